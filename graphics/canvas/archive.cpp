@@ -209,7 +209,6 @@ void Archive::WriteToken(const QString& s) {
   WriteString(s);
 }
 
-namespace {
 std::size_t HashPropertyEntries(const PropertyEntries& list) {
   std::size_t h = list.size();
   const auto mix = [&h](std::size_t v) { h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
@@ -228,14 +227,22 @@ std::size_t HashPropertyEntries(const PropertyEntries& list) {
   }
   return h;
 }
-}  // namespace
+
+void Archive::ReserveForObjects(std::size_t n) {
+  listNumbers_.reserve(n);
+  lists_.reserve(n / 4);
+  tokens_.reserve(n / 4);
+}
 
 std::uint32_t Archive::FindOrAddPropertyList(const PropertyEntries* list) {
+  auto [known, added] = listNumbers_.try_emplace(list, 0);
+  if (!added) return known->second;
   const std::size_t h = HashPropertyEntries(*list);
   auto [from, to] = lists_.equal_range(h);
   for (auto it = from; it != to; ++it)
-    if (it->second.second == list || *it->second.second == *list) return it->second.first;
+    if (*it->second.second == *list) return known->second = it->second.first;
   lists_.emplace(h, std::make_pair(++listCount_, list));
+  known->second = listCount_;
   return 0;
 }
 

@@ -28,6 +28,8 @@ class ArchiveObject;
 // A plain property value, and the properties of one object sorted by id.
 using PropertyValue = std::variant<std::int32_t, std::uint32_t, bool, double, QString>;
 using PropertyEntries = std::vector<std::pair<int, PropertyValue>>;
+// A hash of the ids, types and values of a property list.
+std::size_t HashPropertyEntries(const PropertyEntries& list);
 
 class ArchiveError : public std::runtime_error {
  public:
@@ -74,6 +76,9 @@ class Archive {
   // ahead of them), and Flush, or the destructor, cuts it to the bytes written.
   explicit Archive(QByteArray* out);
   void Flush();
+  // Room for the bookkeeping of about n objects to be written (a large diagram), so that the
+  // tables of texts and property lists are not rebuilt while they grow.
+  void ReserveForObjects(std::size_t n);
   // A loading archive over the bytes (which must outlive it).
   explicit Archive(const QByteArray& in);
   ~Archive();
@@ -190,6 +195,9 @@ class Archive {
   std::vector<QString> readTokens_;
   // Storing: content hash to (number, list) of the property lists written; loading: the lists.
   std::unordered_multimap<std::size_t, std::pair<std::uint32_t, const PropertyEntries*>> lists_;
+  // Storing: the number of every list met so far by its address (lists shared by many parts are
+  // found without comparing their content).
+  std::unordered_map<const PropertyEntries*, std::uint32_t> listNumbers_;
   std::uint32_t listCount_ = 0;
   std::vector<std::shared_ptr<PropertyEntries>> readLists_;
 };

@@ -55,7 +55,7 @@ bool CanvasModel::InsertSymbol(std::size_t index, Component* c) {
   scene_->addItem(c);
   if (index + 1 != children_.size()) RenumberDrawingOrder();
   OnSymbolAdded(c);
-  modified_ = true;
+  modified_ = !(keepReadOnlyUnmodified_ && IsReadOnly());
   return true;
 }
 
@@ -69,7 +69,7 @@ Component* CanvasModel::TakeSymbolAt(std::size_t index) {
   scene_->removeItem(c);
   c->SetModel(nullptr);
   c->SetOwned(false);
-  modified_ = true;
+  modified_ = !(keepReadOnlyUnmodified_ && IsReadOnly());
   return c;
 }
 
@@ -80,7 +80,8 @@ bool CanvasModel::RemoveSymbolAt(std::size_t index) {
 }
 
 void CanvasModel::DeleteAllSymbols() {
-  while (!children_.empty()) RemoveSymbolAt(children_.size() - 1);
+  // Every symbol goes, whatever a derived model refuses to remove one by one.
+  while (!children_.empty()) CanvasModel::RemoveSymbolAt(children_.size() - 1);
 }
 
 void CanvasModel::AdoptLoadedChildren(std::vector<Component*> children) {

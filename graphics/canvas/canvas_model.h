@@ -70,6 +70,8 @@ class CanvasModel {
   // (used by loading); the scene gets them in one pass.
   void AdoptLoadedChildren(std::vector<Component*> children);
   int& LastId() { return lastId_; }
+  // The program's diagrams: adding or taking out a symbol leaves a read-only diagram unmodified.
+  void KeepReadOnlyUnmodified() { keepReadOnlyUnmodified_ = true; }
 
  private:
   void Enter(Component* c);
@@ -81,6 +83,7 @@ class CanvasModel {
   PropertyMap props_;
   QSize canvasSize_{3100, 3300};
   bool modified_ = false;
+  bool keepReadOnlyUnmodified_ = false;
   int lastId_ = 0;
 };
 

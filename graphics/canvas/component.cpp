@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 
 #include <QFont>
 #include <QPainter>
@@ -84,6 +85,30 @@ void PropertyMap::Remove(int id) {
   auto it = std::lower_bound(v.begin(), v.end(), id, [](const auto& e, int k) { return e.first < k; });
   if (it != v.end() && it->first == id) v.erase(it);
 }
+void PropertyMap::Intern() {
+  if (!values_ || values_->empty()) return;
+  // Lists come from the templates' parts, so the table stays small; it lives for the process.
+  static std::mutex lock;
+  static std::unordered_multimap<std::size_t, std::shared_ptr<PropertyEntries>> interned;
+  const std::size_t h = HashPropertyEntries(*values_);
+  const std::lock_guard<std::mutex> hold(lock);
+  auto [from, to] = interned.equal_range(h);
+  for (auto it = from; it != to; ++it) {
+    if (it->second == values_) return;
+    if (*it->second == *values_) {
+      values_ = it->second;
+      return;
+    }
+  }
+  interned.emplace(h, values_);
+}
+
+void InternPropertiesTree(Component* c) {
+  if (!c) return;
+  c->Properties().Intern();
+  for (Component* child : c->Children()) InternPropertiesTree(child);
+}
+
 PropertySet* PropertyMap::FindSet(int id) const {
   for (const auto& s : sets_)
     if (s->OwnsId(id)) return s.get();

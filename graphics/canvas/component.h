@@ -80,6 +80,9 @@ class PropertyMap {
   QString GetString(int id) const;
   void Set(int id, PropertyValue value);
   void Remove(int id);
+  // Shares the plain properties with every map interned with equal ones before (the parts that
+  // templates build look alike), until one of them changes; a stream then refers to one list.
+  void Intern();
   const PropertyEntries& Values() const;
 
   PropertySet* FindSet(int id) const;
@@ -174,6 +177,9 @@ class Component : public QGraphicsItem, public ArchiveObject {
   mutable bool boundsValid_ = false;
   bool tracking_ = false;
 };
+
+// Interns the plain properties of the component and of all its descendants.
+void InternPropertiesTree(Component* c);
 
 class RectShape : public Component {
  public:

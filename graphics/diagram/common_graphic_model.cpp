@@ -16,7 +16,9 @@ constexpr int kCommonReadError = 5;
 constexpr int kCommonNoGraphic = 6;
 }  // namespace
 
-VCommonGraphicModel::VCommonGraphicModel(std::int32_t programVersion) : programVersion_(programVersion) {}
+VCommonGraphicModel::VCommonGraphicModel(std::int32_t programVersion) : programVersion_(programVersion) {
+  KeepReadOnlyUnmodified();
+}
 
 VCommonGraphicModel::~VCommonGraphicModel() {
   // The symbols go first (they announce nothing to a registry being torn down).
@@ -32,32 +34,16 @@ void VCommonGraphicModel::Initialize() {
     for (const auto& [key, c] : components_->All()) c->ClearDesignObject();
 }
 
-bool VCommonGraphicModel::AppendSymbol(Component* c) {
-  const bool r = CanvasModel::AppendSymbol(c);
-  if (IsReadOnly()) SetModified(false);
-  return r;
-}
-
-bool VCommonGraphicModel::InsertSymbol(std::size_t index, Component* c) {
-  const bool r = CanvasModel::InsertSymbol(index, c);
-  if (IsReadOnly()) SetModified(false);
-  return r;
-}
-
 bool VCommonGraphicModel::RemoveSymbolAt(std::size_t index) {
   if (index >= Children().size()) throw std::invalid_argument("no symbol at this index");
   if (!Children()[index]) return false;
-  const bool r = CanvasModel::RemoveSymbolAt(index);
-  if (IsReadOnly()) SetModified(false);
-  return r;
+  return CanvasModel::RemoveSymbolAt(index);
 }
 
 int VCommonGraphicModel::RemoveComponent(Component* symbol) {
   const int i = IndexOf(symbol);
   if (i < 0) return 0;
-  const bool r = CanvasModel::RemoveSymbolAt(static_cast<std::size_t>(i));
-  if (IsReadOnly()) SetModified(false);
-  return r ? 1 : 0;
+  return CanvasModel::RemoveSymbolAt(static_cast<std::size_t>(i)) ? 1 : 0;
 }
 
 void VCommonGraphicModel::OnSymbolAdded(Component* c) {

@@ -29,6 +29,7 @@ class VCommonGraphicModel : public mr::canvas::CanvasModel, public VIGraphicMode
   void CollectBlocks(std::vector<VSmartPtr<VIGraphicComponent>>*) override {}
   void CollectPorts(std::vector<VSmartPtr<VIGraphicComponent>>*) override {}
   void CollectConnections(std::vector<VSmartPtr<VIGraphicComponent>>*) override {}
+  const std::vector<mr::canvas::CanvasObserver*>& GetObservers() override { return Observers(); }
   VModelComponentManager* GetComponentManager() override { return components_.get(); }
   VVersionManager* GetVersionManager() override { return versions_.get(); }
   void SetRescaleOnResize(int on) override { rearrange_ = on; }
@@ -37,8 +38,7 @@ class VCommonGraphicModel : public mr::canvas::CanvasModel, public VIGraphicMode
   int GetLoadState() const { return loadState_; }
   // Takes the symbol out of the model and deletes it; 0 when it is not a child.
   int RemoveComponent(mr::canvas::Component* symbol);
-  bool AppendSymbol(mr::canvas::Component* c) override;
-  bool InsertSymbol(std::size_t index, mr::canvas::Component* c) override;
+  // Adding and removing symbols leave a read-only diagram unmodified.
   bool RemoveSymbolAt(std::size_t index) override;
   void SetCanvasSize(QSize size) override;
   // The extent kept from before the last size change while rearranging.

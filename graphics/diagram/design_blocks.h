@@ -47,6 +47,7 @@ class VSignalInterface : public VObject {
   void SetStoredSide(int side) override { side_ = side; }
   int GetDirection() const override;
   int HasPortLabel() const override { return 1; }
+  int AcceptsConnections() const override { return 1; }
   int GetSubShapeMask() const override { return 2390; }
   int GetSymbolTemplateId() const override;
   std::uint32_t GetFillColour(int code) const override;

@@ -71,6 +71,10 @@ class VObject : public VIRefCount {
   // A design connection's line: colour (GetFillColour with code 0), width and pen style.
   virtual std::int32_t GetLineWidth() const { return 1; }
   virtual std::int32_t GetPenStyle() const { return 0; }
+  // 1 for a port that may be connected.
+  virtual int AcceptsConnections() const { return 0; }
+  // The object's own refresh after its symbol asked for it (most objects have none).
+  virtual void Update() {}
 };
 
 // A design object that owns a diagram stream (a sheet, a component type).

@@ -46,6 +46,15 @@ void VGraphicComponent::SetDesignObject(VObject* object) {
   if (symbol_ && object) symbol_->SetClient(object);
 }
 
+void VGraphicComponent::UpdateDesignObject() {
+  if (const VSmartPtr<VObject> o = GetDesignObject()) o->Update();
+}
+
+int VGraphicComponent::CanConnect() const {
+  const VSmartPtr<VObject> o = GetDesignObject();
+  return o ? o->AcceptsConnections() : 0;
+}
+
 void VGraphicComponent::SetTracking(int flag) {
   if (kind_ != -1 && symbol_) SetTrackingTree(symbol_, (flag & 0xFF) != 0);
 }
@@ -196,6 +205,24 @@ void VGraphicBlock::UpdateTexts() {
     if (p->ParentComponent() != b) VGraphicInterface(p).UpdateTexts();
 }
 
+void VGraphicBlock::UpdateDesignObject() {
+  VGraphicComponent::UpdateDesignObject();
+  ApplyOwner(nullptr);
+}
+
+void VGraphicBlock::RefreshAppearance() {
+  VBlockComponent* b = Block();
+  b->RefreshFromDesignBlock();
+  if (const VSmartPtr<VObject> design = GetDesignObject()) b->UpdateAnnotation(design->GetBlockAnnotationText());
+  b->update();
+}
+
+void VGraphicBlock::ApplyOwner(VObject*) {
+  if (!HasDesignObject()) return;
+  Block()->ApplyDesignImage();
+  Block()->ApplyDesignColours();
+}
+
 void VGraphicBlock::CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const {
   std::vector<const Component*> seen;
   const auto add = [&](Component* symbol) {
@@ -341,6 +368,20 @@ QRect VGraphicInterface::GetBounds() const {
 }
 void VGraphicInterface::EnsureProperties() { Port()->EnsureProperties(); }
 void VGraphicInterface::UpdateTexts() { Port()->SetLabelText(Port()->GetLabelText()); }
+
+void VGraphicInterface::RefreshAppearance() {
+  VInterfaceComponent* p = Port();
+  p->RefreshFromDesignPort();
+  if (const VSmartPtr<VObject> design = GetDesignObject()) {
+    if (const QString label = design->GetLabelText(); !label.isEmpty()) p->SetLabelText(label);
+    p->UpdateAnnotation(design->GetAnnotationText());
+  }
+  p->update();
+}
+
+void VGraphicInterface::ApplyOwner(VObject*) {
+  if (HasDesignObject()) Port()->ApplyDesignColours();
+}
 
 void VGraphicInterface::CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const {
   for (VConnectionComponent* c : Port()->ConnectionsOfPort()) out->push_back(CreateGraphicComponentForSymbol(c));
@@ -555,6 +596,10 @@ QString VGraphicConnection::GetKey() const {
 }
 
 QString VGraphicConnection::GetStoredKey() const { return Connection()->GetKey(); }
+QString VGraphicConnection::GetAuxKey() const {
+  const VSmartPtr<VObject> design = GetDesignObject();
+  return design ? design->GetName() : QString();
+}
 void VGraphicConnection::SetKey(const QString& key) { Connection()->SetKey(key); }
 QRect VGraphicConnection::GetBounds() const { return Connection()->Bounds(); }
 

@@ -26,6 +26,11 @@ class VIGraphicComponent : public VIRefCount {
   virtual QString GetKey() const = 0;
   virtual QString GetStoredKey() const = 0;
   virtual void SetKey(const QString& key) = 0;
+  // A second key beside the registration key: a connector's stored key (its design
+  // connection's name), empty for every other kind.
+  virtual QString GetAuxKey() const = 0;
+  // A further text no kind fills.
+  virtual QString GetExtraText() const = 0;
   virtual QString GetName() const = 0;
   virtual void SetName(const QString& name) = 0;
   virtual QString GetSecondName() const = 0;
@@ -39,10 +44,16 @@ class VIGraphicComponent : public VIRefCount {
   virtual bool HasDesignObject() const = 0;
   // Makes sure the symbol has the property sets of its kind.
   virtual void EnsureProperties() = 0;
+  // Lets the bound design object refresh itself (a block then takes its owner's look again).
+  virtual void UpdateDesignObject() = 0;
+  // Takes name, key and the texts shown beside the symbol again from the bound design object
+  // and redraws (blocks and ports).
+  virtual void RefreshAppearance() = 0;
   virtual QRect GetBounds() const = 0;
   virtual void MoveTo(QPoint topLeft) = 0;
   // The symbol whatever the kind.
   virtual mr::canvas::Component* GetSymbolComponent() const = 0;
+  virtual mr::canvas::Component* GetShape() const = 0;
   virtual QString GetDisplayText() const = 0;
   virtual QRect GetTextBounds() const = 0;
   virtual int IsNode() const = 0;
@@ -86,6 +97,8 @@ class VGraphicComponent : public VIGraphicComponent {
   QString GetKey() const override { return {}; }
   QString GetStoredKey() const override { return GetKey(); }
   void SetKey(const QString&) override {}
+  QString GetAuxKey() const override { return {}; }
+  QString GetExtraText() const override { return {}; }
   QString GetName() const override { return {}; }
   void SetName(const QString&) override {}
   QString GetSecondName() const override { return {}; }
@@ -96,9 +109,12 @@ class VGraphicComponent : public VIGraphicComponent {
   void ClearDesignObject() override;
   bool HasDesignObject() const override;
   void EnsureProperties() override {}
+  void UpdateDesignObject() override;
+  void RefreshAppearance() override {}
   QRect GetBounds() const override { return {}; }
   void MoveTo(QPoint topLeft) override;
   mr::canvas::Component* GetSymbolComponent() const override { return symbol_; }
+  mr::canvas::Component* GetShape() const override { return symbol_; }
   QString GetDisplayText() const override;
   QRect GetTextBounds() const override;
   int IsNode() const override { return 0; }
@@ -138,6 +154,8 @@ class VGraphicComponent : public VIGraphicComponent {
   int CountConnections(int mode) const;
   // Whether the symbol has a transform scaling x or y (never: geometry is kept in canvas units).
   bool IsScaled() const { return false; }
+  // Whether the bound design object accepts connections; 0 when nothing is bound.
+  int CanConnect() const;
 
   // Block operations.
   void AddPort(VIGraphicComponent* port);
@@ -166,6 +184,11 @@ class VGraphicBlock : public VGraphicComponent {
   QRect GetTextBounds() const override;
   int IsNode() const override { return 1; }
   void UpdateTexts() override;
+  void UpdateDesignObject() override;
+  // Header name and key from the design block, its annotation above the block.
+  void RefreshAppearance() override;
+  // Image and colours again from the design block (the owner plays no part).
+  void ApplyOwner(VObject* owner) override;
   void CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const override;
   void Refresh(VGraphicModel* model) override;
   void SyncConnections(VGraphicModel* model) override;
@@ -195,6 +218,10 @@ class VGraphicInterface : public VGraphicComponent {
   int IsNode() const override { return 1; }
   void EnsureProperties() override;
   void UpdateTexts() override;
+  // Label and key from the design port, its annotation beside the port.
+  void RefreshAppearance() override;
+  // The design port's colours again.
+  void ApplyOwner(VObject* owner) override;
   void CollectChildren(std::vector<VSmartPtr<VIGraphicComponent>>* out) const override;
   // Rebuilds the symbol from its template (its side's, its class's), keeping it on its block's
   // edge at its height (a delegation port keeps its top-left corner), with its connectors.
@@ -225,6 +252,8 @@ class VGraphicConnection : public VGraphicComponent {
   QString GetKey() const override;
   QString GetStoredKey() const override;
   void SetKey(const QString& key) override;
+  // The key of the bound design connection (its name); empty when none is bound.
+  QString GetAuxKey() const override;
   QRect GetBounds() const override;
   void Migrate(std::int32_t storedVersion) override;
   // Unbinds the design connection when the diagram belongs to a design block.

@@ -185,6 +185,7 @@ void VGraphicVersionManager::SetStoredFromPeek(std::int32_t peek) {
 // ---- model ----
 
 VGraphicModel::VGraphicModel() {
+  KeepReadOnlyUnmodified();
   InitDiagramClasses();
   RegisterClass(&kDiagramModelPropertyClass);
 }
@@ -241,6 +242,17 @@ bool VGraphicModel::GrowCanvasFor(const VIGraphicComponent* c) {
 Component* VGraphicModel::FindSymbol(const QString& key) {
   auto c = components_.Find(key);
   return c ? c->GetSymbol() : nullptr;
+}
+
+bool VGraphicModel::RemoveSymbolAt(std::size_t index) {
+  if (index >= Children().size()) return false;
+  if (IsReadOnly() && Children()[index]->GetClient()) return false;
+  return CanvasModel::RemoveSymbolAt(index);
+}
+
+bool VGraphicModel::RemoveSymbol(Component* c) {
+  const int i = c ? IndexOf(c) : -1;
+  return i >= 0 && RemoveSymbolAt(static_cast<std::size_t>(i));
 }
 
 void VGraphicModel::OnSymbolAdded(Component* c) {
@@ -365,15 +377,25 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
   VConnectionComponent::ClearRegistry();
   if (out) {
     loadState_ = kLoadSaving;
-    for (const auto& [key, c] : components_.Connections()) static_cast<VGraphicConnection*>(c.Get())->Connection()->RegisterByKey();
-    Archive ar(out);
-    ar.WriteInt32(VGraphicVersionManager::kProgramVersion);
-    ar.WriteInt32(routingStyle_);
-    WriteModelRecord(ar);
-    ar.Flush();
-    lastStreamSize_ = out->size();
-    loadState_ = kLoadSaved;
-    SetModified(false);
+    // A write that fails part-way leaves the state at saving and no bytes to store.
+    try {
+      for (const auto& [key, c] : components_.Connections())
+        static_cast<VGraphicConnection*>(c.Get())->Connection()->RegisterByKey();
+      Archive ar(out);
+      // A symbol holds about seven parts.
+      if (Children().size() > 1000) ar.ReserveForObjects(8 * Children().size());
+      ar.WriteInt32(VGraphicVersionManager::kProgramVersion);
+      ar.WriteInt32(routingStyle_);
+      WriteModelRecord(ar);
+      ar.Flush();
+      lastStreamSize_ = out->size();
+      loadState_ = kLoadSaved;
+      SetModified(false);
+    } catch (const ArchiveError&) {
+      out->clear();
+    } catch (const std::bad_alloc&) {
+      out->clear();
+    }
     VConnectionComponent::ClearRegistry();
     return;
   }
@@ -458,5 +480,7 @@ int VGraphicModel::Save(VBlock* target) {
   QByteArray bytes;
   bytes.reserve(std::max<qsizetype>(4096, expected + expected / 16));
   Serialize(&bytes, nullptr);
+  // The stored stream is never replaced by a partial image.
+  if (loadState_ != kLoadSaved) return 0;
   return versions_.WriteStream(to, bytes) ? 1 : 0;
 }

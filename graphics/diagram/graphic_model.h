@@ -92,6 +92,8 @@ class VIGraphicModel {
   virtual void CollectBlocks(std::vector<VSmartPtr<VIGraphicComponent>>* out) = 0;
   virtual void CollectPorts(std::vector<VSmartPtr<VIGraphicComponent>>* out) = 0;
   virtual void CollectConnections(std::vector<VSmartPtr<VIGraphicComponent>>* out) = 0;
+  // The views attached to the diagram.
+  virtual const std::vector<mr::canvas::CanvasObserver*>& GetObservers() = 0;
   virtual VModelComponentManager* GetComponentManager() = 0;
   virtual VVersionManager* GetVersionManager() = 0;
   virtual void SetRescaleOnResize(int on) = 0;
@@ -121,7 +123,8 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   void Reset() override;
   int IsModified() override { return CanvasModel::IsModified() ? 1 : 0; }
   int Load() override;
-  // Refused (0, the stored stream untouched) while the last load failed or was refused.
+  // Refused (0, the stored stream untouched) while the last load failed or was refused, and
+  // when writing the diagram fails part-way.
   int Save(VBlock* target = nullptr) override;
   std::int32_t GetStoredVersion() override { return versions_.GetStoredVersion(); }
   VSmartPtr<VBlock> GetOwner() override { return owner_; }
@@ -131,6 +134,7 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   void CollectBlocks(std::vector<VSmartPtr<VIGraphicComponent>>* out) override;
   void CollectPorts(std::vector<VSmartPtr<VIGraphicComponent>>* out) override;
   void CollectConnections(std::vector<VSmartPtr<VIGraphicComponent>>* out) override;
+  const std::vector<mr::canvas::CanvasObserver*>& GetObservers() override { return Observers(); }
   VModelComponentManager* GetComponentManager() override { return &components_; }
   VGraphicVersionManager* GetVersionManager() override { return &versions_; }
   void SetRescaleOnResize(int on) override { rescaleOnResize_ = on; }
@@ -146,6 +150,11 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   void Serialize(QByteArray* out, const QByteArray* in);
   bool GrowCanvasFor(const VIGraphicComponent* c);
   mr::canvas::Component* FindSymbol(const QString& key);
+  // A read-only diagram stays unmodified by adding and removing symbols, and keeps every symbol
+  // bound to a design object: removing one is refused (false), as is an index without symbol.
+  bool RemoveSymbolAt(std::size_t index) override;
+  // The same for a symbol among the top-level ones; false when it is not there.
+  bool RemoveSymbol(mr::canvas::Component* c);
 
   // Port layout on a selection, in the order of selection (graphics/diagram/model_port_layout.cpp).
   // The kind of the first component decides between whole blocks and single ports; each marks

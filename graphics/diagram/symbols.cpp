@@ -337,6 +337,7 @@ bool VInterfaceComponent::CreateFromTemplate(int templateId) {
   shownTemplateId_ = templateId;
   BindSubShapes();
   EnsureProperties();
+  InternPropertiesTree(this);
   return true;
 }
 
@@ -427,6 +428,8 @@ void VInterfaceComponent::ApplyDesignColours() {
         c->update();
       }
   }
+  // Ports of one kind take the same colours: their parts share their lists again.
+  InternPropertiesTree(this);
 }
 
 VInterfaceProperties* VInterfaceComponent::EnsureProperties() {
@@ -486,6 +489,15 @@ void VInterfaceComponent::RefreshFromDesignPort() {
   if (!design) return;
   SetLabelText(design->GetDisplayText());
   SetName(design->GetKeyText());
+}
+
+void VInterfaceComponent::AttachDesignPort(VObject* design) {
+  if (!design) return;
+  const QString label = design->GetLabelText();
+  SetLabelText(label.isEmpty() ? design->GetDisplayText() : label);
+  SetName(design->GetName());
+  ShowSubShapes(design->GetSubShapeMask());
+  if (GetClient() != design) SetClient(design);
 }
 
 int VInterfaceComponent::InitPortSymbol(const QString& name, const QString& label, const QString& second,
@@ -602,6 +614,7 @@ bool VBlockComponent::CreateFromTemplate(int templateId) {
   LoadSymbolTemplate(templateId, this, at);
   BindSubShapes();
   if (PortShape* p = FirstPort()) p->Properties().Set(prop::kPortVisible, false);
+  InternPropertiesTree(this);
   return true;
 }
 
@@ -640,6 +653,12 @@ void VBlockComponent::AddPort(VInterfaceComponent* port) {
   if (port->owningBlock_ && port->owningBlock_ != this) port->owningBlock_->RemovePort(port);
   ports_.push_back(port);
   port->owningBlock_ = this;
+}
+
+void VInterfaceComponent::SetOwningBlock(VBlockComponent* block) {
+  if (block == owningBlock_) return;
+  if (owningBlock_) owningBlock_->RemovePort(this);
+  if (block) block->AddPort(this);
 }
 
 void VBlockComponent::RemovePort(VInterfaceComponent* port) {

@@ -98,6 +98,9 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   // Where the port meets its block.
   QPoint AttachPoint() const;
   VBlockComponent* OwningBlock() const { return owningBlock_; }
+  // Another owning block (none allowed): the port leaves the old block's port set and joins the
+  // new one's, so that a block's port set and its ports' owning block always agree.
+  void SetOwningBlock(VBlockComponent* block);
   mr::canvas::PortShape* KitPort() const { return kitPort_; }
   mr::canvas::LineShape* LeadingLine() const { return leadingLine_; }
   mr::canvas::TextShape* Label() const { return labels_.empty() ? nullptr : labels_.front(); }
@@ -163,6 +166,9 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   int MoveLabel(int index, QPoint topLeft);
   // The texts again from the design port held: label from its display text, name from its key.
   void RefreshFromDesignPort();
+  // Takes the design port's label (its label text, else its display text), name and drag
+  // outline, and holds the port when it holds another (none: nothing changes).
+  void AttachDesignPort(VObject* design);
   // Builds from the template with the texts and drag outline: 0 when the template is unknown.
   struct SetUp {
     std::int32_t templateId = 0;

@@ -1,7 +1,10 @@
 // Named streams and text values in the special data groups of an element's ADMIN-DATA.
 #include "platform/objsrv/streams.h"
 
+#include <array>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model.h"
@@ -97,28 +100,55 @@ std::string_view ElementTextView(const xml::DocTree& t, xml::NodeId n, std::stri
   return *joined;
 }
 
-std::string Base64Text(const QByteArray& bytes) {
+// The Base64 text of a stream, written straight into the tree (diagrams run to megabytes): two
+// digits (12 bits) at a time, padded with "=".
+std::size_t Base64Size(std::size_t n) { return (n + 2) / 3 * 4; }
+
+void EncodeBase64(const unsigned char* in, std::size_t n, char* o) {
   static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
-  const std::size_t n = static_cast<std::size_t>(bytes.size());
-  std::string out((n + 2) / 3 * 4, '=');
-  char* o = out.data();
+  static const auto kPairs = [] {
+    std::array<std::array<char, 2>, 4096> t{};
+    for (std::size_t v = 0; v < t.size(); ++v) t[v] = {kDigits[v >> 6], kDigits[v & 63]};
+    return t;
+  }();
   std::size_t i = 0;
   for (; i + 3 <= n; i += 3, o += 4) {
     const std::uint32_t v = std::uint32_t(in[i]) << 16 | std::uint32_t(in[i + 1]) << 8 | in[i + 2];
-    o[0] = kDigits[v >> 18], o[1] = kDigits[(v >> 12) & 63], o[2] = kDigits[(v >> 6) & 63], o[3] = kDigits[v & 63];
+    std::memcpy(o, kPairs[v >> 12].data(), 2);
+    std::memcpy(o + 2, kPairs[v & 4095].data(), 2);
   }
   if (i < n) {
     const std::uint32_t v = std::uint32_t(in[i]) << 16 | (i + 1 < n ? std::uint32_t(in[i + 1]) << 8 : 0u);
     o[0] = kDigits[v >> 18], o[1] = kDigits[(v >> 12) & 63];
-    if (i + 1 < n) o[2] = kDigits[(v >> 6) & 63];
+    o[2] = i + 1 < n ? kDigits[(v >> 6) & 63] : '=';
+    o[3] = '=';
   }
-  return out;
 }
+
+// Whether the text is the Base64 of the bytes, encoded a slice at a time for the comparison.
+bool IsBase64Of(std::string_view text, const QByteArray& bytes) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const std::size_t n = static_cast<std::size_t>(bytes.size());
+  if (text.size() != Base64Size(n)) return false;
+  constexpr std::size_t kSliceBytes = 3 * 4096;
+  std::array<char, kSliceBytes / 3 * 4> slice;
+  for (std::size_t at = 0; at < n; at += kSliceBytes) {
+    const std::size_t part = std::min(kSliceBytes, n - at);
+    EncodeBase64(in + at, part, slice.data());
+    if (text.substr(at / 3 * 4, Base64Size(part)) != std::string_view(slice.data(), Base64Size(part))) return false;
+  }
+  return true;
+}
+
+// What an entry is set to: a text, or the Base64 of bytes.
+struct EntryText {
+  std::string_view text;
+  const QByteArray* base64Of = nullptr;
+};
 
 // Sets the entry key below (group, name) to text; an empty text with erase removes it, and the
 // groups it leaves empty go with it.
-HRESULT Store(const Target& x, std::string_view group, const QString& name, const QString& key, const std::string& text,
+HRESULT Store(const Target& x, std::string_view group, const QString& name, const QString& key, const EntryText& text,
               bool erase) {
   Model::Impl& m = x.m();
   if (HRESULT hr = m.CheckWritable(x.elem); FAILED(hr)) return hr;
@@ -137,7 +167,14 @@ HRESULT Store(const Target& x, std::string_view group, const QString& name, cons
     m.Flush();
     return S_OK;
   }
-  if (sd != xml::kNoNode && SameElementText(m.Tree(doc), sd, text)) return S_OK;  // as stored already
+  if (sd != xml::kNoNode) {  // as stored already: nothing changes
+    if (text.base64Of) {
+      std::string joined;
+      if (IsBase64Of(ElementTextView(m.Tree(doc), sd, &joined), *text.base64Of)) return S_OK;
+    } else if (SameElementText(m.Tree(doc), sd, text.text)) {
+      return S_OK;
+    }
+  }
   holder = Holder(x, group, name, true);
   TreeEditor t = m.MutableTree(doc);
   if (sd == xml::kNoNode) {
@@ -145,7 +182,13 @@ HRESULT Store(const Target& x, std::string_view group, const QString& name, cons
     t.SetAttribute(sd, N("GID"), U8(key));
     t.Append(holder, sd);
   }
-  t.SetElementText(sd, text);
+  if (const QByteArray* bytes = text.base64Of) {
+    t.SetElementTextFilled(sd, Base64Size(static_cast<std::size_t>(bytes->size())), [bytes](char* out) {
+      EncodeBase64(reinterpret_cast<const unsigned char*>(bytes->constData()), static_cast<std::size_t>(bytes->size()), out);
+    });
+  } else {
+    t.SetElementText(sd, text.text);
+  }
   m.Flush();
   return S_OK;
 }
@@ -190,7 +233,7 @@ HRESULT Open(IElement* element, const QString& name, const QString& key, bool cr
   xml::NodeId sd = ChildWithGid(t, Holder(x, kStreamGroup, name, false), "SD", U8(key));
   if (sd == xml::kNoNode) {
     if (!create) return S_FALSE;
-    return Store(x, kStreamGroup, name, key, std::string(), false);
+    return Store(x, kStreamGroup, name, key, EntryText{}, false);
   }
   // Line breaks and indentation that another writer put into the text are no data.
   std::string joined;
@@ -214,14 +257,14 @@ HRESULT Write(IElement* element, const QString& name, const QString& key, const 
   if (HRESULT hr = CheckArgs(name, key); FAILED(hr)) return hr;
   Target x;
   if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
-  return Store(x, kStreamGroup, name, key, Base64Text(bytes), false);
+  return Store(x, kStreamGroup, name, key, EntryText{{}, &bytes}, false);
 }
 
 HRESULT Remove(IElement* element, const QString& name, const QString& key) {
   if (HRESULT hr = CheckArgs(name, key); FAILED(hr)) return hr;
   Target x;
   if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
-  return Store(x, kStreamGroup, name, key, std::string(), true);
+  return Store(x, kStreamGroup, name, key, EntryText{}, true);
 }
 
 HRESULT GetText(IElement* element, const QString& ns, const QString& key, QString* out) {
@@ -241,7 +284,8 @@ HRESULT SetText(IElement* element, const QString& ns, const QString& key, const 
   if (HRESULT hr = CheckArgs(ns, key); FAILED(hr)) return hr;
   Target x;
   if (HRESULT hr = Resolve(element, &x); FAILED(hr)) return hr;
-  HRESULT hr = Store(x, kTextGroup, ns, key, U8(value), value.isEmpty());
+  const std::string text = U8(value);
+  HRESULT hr = Store(x, kTextGroup, ns, key, EntryText{text}, value.isEmpty());
   return hr == S_FALSE ? S_OK : hr;
 }
 

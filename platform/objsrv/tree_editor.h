@@ -2,6 +2,7 @@
 // Edits of a document tree that can be undone: inside a change set every edit records how to
 // take it back, so a revert restores the tree without a copy of it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,21 +46,19 @@ class TreeEditor {
   }
   void SetElementText(xml::NodeId n, std::string_view utf8) {
     if (!log_) return t_->SetElementText(n, utf8);
-    // An element of one text or none (a name, a value) is taken back by writing its old text
-    // again: its text is replaced where it is held, without a node made for the old one.
-    if (const xml::NodeId first = t_->FirstChild(n);
-        first == xml::kNoNode || (first == t_->LastChild(n) && t_->Kind(first) == xml::NodeKind::Text)) {
-      TreeUndo u{TreeUndo::Text, doc_, n};
-      if (first != xml::kNoNode) u.text.assign(t_->NodeText(first));
-      log_->push_back(std::move(u));
-      t_->SetElementText(n, utf8);
-      return;
-    }
+    if (JournalOldText(n)) return t_->SetElementText(n, utf8);
     while (t_->FirstChild(n) != xml::kNoNode) Unlink(t_->FirstChild(n));
     if (!utf8.empty()) Append(n, t_->CreateNode(xml::NodeKind::Text, utf8));
     t_->SetModified(true);
   }
   void SetElementText(xml::NodeId n, const QString& text) { SetElementText(n, text.toUtf8().toStdString()); }
+  // A long text written in place by fill (size bytes); journalled as SetElementText is.
+  void SetElementTextFilled(xml::NodeId n, std::size_t size, const std::function<void(char*)>& fill) {
+    if (!log_ || JournalOldText(n)) return t_->SetElementTextFilled(n, size, fill);
+    std::string text(size, '\0');
+    fill(text.data());
+    SetElementText(n, text);
+  }
   void SetAttribute(xml::NodeId n, xml::NameId name, std::string_view value) {
     SaveAttributes(n);
     t_->SetAttribute(n, name, value);
@@ -106,6 +105,17 @@ class TreeEditor {
     for (std::size_t i = 0; i < t_->AttributeCount(n); ++i)
       u.attrs.emplace_back(t_->AttributeName(n, i), std::string(t_->AttributeValue(n, i)));
     log_->push_back(std::move(u));
+  }
+  // An element of one text or none (a name, a value) is taken back by writing its old text
+  // again: its text is replaced where it is held, without a node made for the old one. Records
+  // that old text; false (nothing recorded) for an element of other content.
+  bool JournalOldText(xml::NodeId n) {
+    const xml::NodeId first = t_->FirstChild(n);
+    if (first != xml::kNoNode && (first != t_->LastChild(n) || t_->Kind(first) != xml::NodeKind::Text)) return false;
+    TreeUndo u{TreeUndo::Text, doc_, n};
+    if (first != xml::kNoNode) u.text.assign(t_->NodeText(first));
+    log_->push_back(std::move(u));
+    return true;
   }
   xml::DocTree* t_;
   std::vector<TreeUndo>* log_;

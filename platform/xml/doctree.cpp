@@ -293,26 +293,45 @@ void DocTree::Unlink(NodeId n) {
   x.parent = x.prev = x.next = kNoNode;
 }
 
-void DocTree::SetElementText(NodeId n, std::string_view utf8) {
+void DocTree::SetElementText(NodeId n, std::string_view utf8) { ReplaceElementText(n, utf8, utf8.size(), nullptr); }
+
+void DocTree::SetElementTextFilled(NodeId n, std::size_t size, const std::function<void(char*)>& fill) {
+  ReplaceElementText(n, std::string_view(), size, &fill);
+}
+
+std::uint32_t DocTree::AddFilledText(std::size_t size, const std::function<void(char*)>& fill) {
+  const auto off = static_cast<std::uint32_t>(arena_.size());
+  arena_.resize(arena_.size() + size);
+  fill(arena_.data() + off);
+  return off;
+}
+
+void DocTree::ReplaceElementText(NodeId n, std::string_view utf8, std::size_t size,
+                                 const std::function<void(char*)>* fill) {
+  const auto place = [&] { return fill ? AddFilledText(size, *fill) : AddText(utf8); };
   n = Real(n);
   Edited(n, Node::kContentEdited);
-  if ((nodes_[n].nameKind & Node::kInlineText) && !utf8.empty()) {
-    const std::uint32_t offset = AddText(utf8);
+  if ((nodes_[n].nameKind & Node::kInlineText) && size != 0) {
+    const std::uint32_t offset = place();
     nodes_[n].firstChild = offset;
-    nodes_[n].lastChild = static_cast<std::uint32_t>(utf8.size());
+    nodes_[n].lastChild = static_cast<std::uint32_t>(size);
     return;
   }
   Materialize(n);
   while (nodes_[n].firstChild != kNoNode) Unlink(nodes_[n].firstChild);
-  if (utf8.empty()) return;
+  if (size == 0) return;
   if (CanInline(n)) {
-    const std::uint32_t offset = AddText(utf8);
+    const std::uint32_t offset = place();
     nodes_[n].firstChild = offset;
-    nodes_[n].lastChild = static_cast<std::uint32_t>(utf8.size());
+    nodes_[n].lastChild = static_cast<std::uint32_t>(size);
     nodes_[n].nameKind |= Node::kInlineText;
     return;
   }
-  Append(n, CreateNode(NodeKind::Text, utf8));
+  Edited(kNoNode, 0);
+  const NodeId t = NewNode(NodeKind::Text, kNoName);
+  nodes_[t].u0 = place();
+  nodes_[t].u1 = static_cast<std::uint32_t>(size);
+  Append(n, t);
 }
 
 void DocTree::SetAttribute(NodeId n, NameId name, std::string_view value) {

@@ -5,6 +5,7 @@
 // CDATA, comments, processing instructions, attributes in file order); whitespace-only text
 // between elements is not stored (a save copies it from the source, or writes it in the file's
 // form), text in mixed content is.
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -183,6 +184,9 @@ class DocTree {
   // Replaces an element's children by one text node (none for an empty text).
   void SetElementText(NodeId n, std::string_view utf8);
   void SetElementText(NodeId n, const QString& text) { SetElementText(n, text.toUtf8().toStdString()); }
+  // The same for a text of `size` bytes that `fill` writes straight into the tree's text store,
+  // so that a long text (a stream's Base64) is not built in a buffer of its own first.
+  void SetElementTextFilled(NodeId n, std::size_t size, const std::function<void(char*)>& fill);
   void SetAttribute(NodeId n, NameId name, std::string_view value);
   bool RemoveAttribute(NodeId n, NameId name);
   // Copies the subtree at `n` of `from` (which may be this tree) into this tree, detached.
@@ -265,6 +269,10 @@ class DocTree {
   NodeId NewNode(NodeKind kind, NameId name);
   NodeId CopyNode(const DocTree& from, NodeId n);  // one node with its attributes or text, detached
   std::uint32_t AddText(std::string_view s);
+  // Room for size bytes at the end of the text store, written by fill.
+  std::uint32_t AddFilledText(std::size_t size, const std::function<void(char*)>& fill);
+  // SetElementText's steps for a text given either as bytes or as its size and filler.
+  void ReplaceElementText(NodeId n, std::string_view utf8, std::size_t size, const std::function<void(char*)>* fill);
   std::uint32_t AddSharedText(std::string_view s);  // AddText, or the bytes of an equal text
   void Edited(NodeId n, std::uint32_t flag) {
     modified_ = true;

@@ -360,3 +360,40 @@ TEST(DiagramStream, LargeDiagramsGetTheirHeapOnceAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A symbol that cannot be written (as when memory runs out half-way).
+class UnwritableSymbol : public mr::canvas::SymbolComponent {
+ public:
+  const mr::canvas::ClassInfo& GetClassInfo() const override;
+  void Serialize(mr::canvas::Archive& ar) override {
+    if (ar.IsStoring()) throw mr::canvas::ArchiveError("cannot be written");
+  }
+};
+mr::canvas::ArchiveObject* MakeUnwritableSymbol() { return new UnwritableSymbol(); }
+const mr::canvas::ClassInfo kUnwritableSymbolClass{"UnwritableSymbol", 1, false, &MakeUnwritableSymbol};
+const mr::canvas::ClassInfo& UnwritableSymbol::GetClassInfo() const { return kUnwritableSymbolClass; }
+
+TEST(DiagramStream, AFailedWriteLeavesTheStoredStream) {
+  SavedDiagram saved;
+  const QByteArray good = StoredBytes(saved.comp.Get());
+  VGraphicModel m;
+  m.SetOwner(VSmartPtr<VObject>(new VSheet(saved.comp, QStringLiteral("0"), QStringLiteral("Sheet1"))));
+  ASSERT_EQ(m.Load(), 1);
+  m.AppendSymbol(new UnwritableSymbol());
+  EXPECT_EQ(m.Save(), 0);
+  EXPECT_EQ(m.GetLoadState(), kLoadSaving);
+  EXPECT_TRUE(m.IsModified());
+  EXPECT_EQ(StoredBytes(saved.comp.Get()), good);
+  // Without the symbol the diagram is written again.
+  m.RemoveSymbol(m.Children().back());
+  EXPECT_EQ(m.Save(), 1);
+  EXPECT_EQ(m.GetLoadState(), kLoadSaved);
+  VGraphicModel back;
+  back.SetOwner(VSmartPtr<VObject>(new VSheet(saved.comp, QStringLiteral("0"), QStringLiteral("Sheet1"))));
+  ASSERT_EQ(back.Load(), 1);
+  EXPECT_EQ(Table(back), saved.rows);
+}
+
+}  // namespace

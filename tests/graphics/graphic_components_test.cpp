@@ -524,3 +524,143 @@ TEST(GraphicComponent, BlocksAndPortsMadeForDesignObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+// A design object that counts its own refreshes and answers whether it may be connected (a
+// block, so that a block symbol takes its texts; it has no diagram of its own).
+class RefreshingPart : public VBlock {
+ public:
+  RefreshingPart(QString key, int accepts, QString note = {}) : key_(std::move(key)), accepts_(accepts), note_(std::move(note)) {}
+  QString GetKeyText() const override { return key_; }
+  QString GetDisplayText() const override { return key_ + QStringLiteral(" shown"); }
+  int AcceptsConnections() const override { return accepts_; }
+  void Update() override { ++updates; }
+  QString GetAnnotationText() const override { return note_; }
+  QString GetBlockAnnotationText() const override { return note_; }
+  std::uint32_t GetFillColour(int code) const override { return code == 32 ? 0x00FF00 : 0xFFFFFF; }
+  int ReadDiagramStream(QByteArray* out) override { return 0; }
+  int WriteDiagramStream(const QByteArray&) override { return 0; }
+  int IsDiagramReadOnly() override { return 1; }
+  int updates = 0;
+
+ private:
+  QString key_;
+  int accepts_;
+  QString note_;
+};
+
+TEST(GraphicComponent, AuxKeysConnectabilityRefreshAndOwningBlocks) {
+  CompDiagram d;
+  VSmartPtr<VObject> port(new RefreshingPart(QStringLiteral("P1"), 1, QStringLiteral("note")));
+  VSmartPtr<VObject> block(new RefreshingPart(QStringLiteral("{A}"), 0, QStringLiteral("block note")));
+  VSmartPtr<VObject> link(new RefreshingPart(QStringLiteral("Link1"), 0));
+  auto* c = AddConnector(d.m, d.p1, d.p2, QStringLiteral("P1_P2_Comp"));
+
+  // Kind by kind: the second key, connectability, the shape and the extra text.
+  struct Case {
+    Component* symbol;
+    VObject* design;
+    const char* auxKey;
+    int canConnect;
+  };
+  const Case cases[] = {
+      {d.a, block.Get(), "", 0},
+      {d.p1, port.Get(), "", 1},
+      {d.p2, nullptr, "", 0},  // nothing bound
+      {c, link.Get(), "Link1", 0},
+      {c, nullptr, "", 0},
+  };
+  for (const Case& k : cases) {
+    auto g = Wrap(k.symbol);
+    ASSERT_TRUE(g);
+    static_cast<VGraphicComponent*>(g.Get())->SetDesignObject(k.design);
+    EXPECT_EQ(g->GetAuxKey(), QString::fromLatin1(k.auxKey)) << g->GetKind();
+    EXPECT_EQ(static_cast<VGraphicComponent*>(g.Get())->CanConnect(), k.canConnect) << g->GetKind();
+    EXPECT_EQ(g->GetShape(), k.symbol);
+    EXPECT_EQ(g->GetExtraText(), QString());
+  }
+  EXPECT_EQ(VGraphicConnection(c).GetKey(), QStringLiteral("P1_P2_Comp"));
+
+  // The design object refreshes itself; a block then takes its colours again.
+  VGraphicBlock a(d.a);
+  a.SetDesignObject(block.Get());
+  a.UpdateDesignObject();
+  EXPECT_EQ(static_cast<RefreshingPart*>(block.Get())->updates, 1);
+  EXPECT_EQ(d.a->Header()->Properties().GetUInt(mr::canvas::prop::kFillColour), 0x00FF00u);
+  VGraphicComponent(nullptr).UpdateDesignObject();  // nothing bound: nothing happens
+
+  // The texts again from the design objects, annotations beside the symbols.
+  a.RefreshAppearance();
+  EXPECT_EQ(d.a->GetHeaderName(), QStringLiteral("{A} shown"));
+  ASSERT_TRUE(d.a->Annotation());
+  EXPECT_EQ(d.a->Annotation()->text, QStringLiteral("block note"));
+  VGraphicInterface p1(d.p1);
+  p1.SetDesignObject(port.Get());
+  p1.RefreshAppearance();
+  EXPECT_EQ(d.p1->GetLabelText(), QStringLiteral("P1 shown"));
+  ASSERT_TRUE(d.p1->Annotation());
+  EXPECT_EQ(d.p1->Annotation()->text, QStringLiteral("note"));
+
+  // A port given another owning block leaves the old block's port set and joins the new one's.
+  d.p1->SetOwningBlock(d.b);
+  EXPECT_EQ(d.p1->OwningBlock(), d.b);
+  EXPECT_EQ(std::count(d.a->PortSet().begin(), d.a->PortSet().end(), d.p1), 0);
+  EXPECT_EQ(std::count(d.b->PortSet().begin(), d.b->PortSet().end(), d.p1), 1);
+  d.p1->SetOwningBlock(d.b);
+  EXPECT_EQ(d.b->PortSet().size(), 2u);
+  d.p1->SetOwningBlock(nullptr);
+  EXPECT_EQ(d.p1->OwningBlock(), nullptr);
+  EXPECT_EQ(d.b->PortSet().size(), 1u);
+  EXPECT_TRUE(VGraphicInterface(d.p1).IsDelegationPort());
+
+  // A port symbol takes its texts and drag outline from the design port it is attached to.
+  VSmartPtr<VObject> other(new RefreshingPart(QStringLiteral("Other"), 1));
+  const int count = other->GetCount();
+  d.p2->AttachDesignPort(other.Get());
+  EXPECT_EQ(d.p2->GetLabelText(), QStringLiteral("Other shown"));
+  EXPECT_EQ(d.p2->GetKey(), QStringLiteral("Other"));
+  EXPECT_EQ(d.p2->TrackingSubShapes().size(), d.p2->Children().size());  // mask 1: every part
+  EXPECT_EQ(d.p2->GetClient(), other.Get());
+  d.p2->AttachDesignPort(other.Get());
+  EXPECT_EQ(other->GetCount(), count + 1);  // held once
+  d.p2->AttachDesignPort(nullptr);
+  EXPECT_EQ(d.p2->GetClient(), other.Get());
+}
+
+}  // namespace
+
+namespace {
+
+class CountingObserver : public mr::canvas::CanvasObserver {
+ public:
+  void OnModelUpdate(mr::canvas::CanvasModel*, int) override {}
+};
+
+TEST(GraphicModel, ReadOnlyDiagramsKeepTheirBoundSymbols) {
+  CompDiagram d;
+  VSmartPtr<VObject> design(new BoundObject(QStringLiteral("A")));
+  VGraphicBlock(d.a).SetDesignObject(design.Get());
+  d.m.SetReadOnly(true);
+  d.m.SetModified(false);
+  auto* loose = AddBlock(d.m, QStringLiteral("{C}"), QPoint(900, 100));
+  EXPECT_FALSE(d.m.IsModified());
+  EXPECT_FALSE(d.m.RemoveSymbol(d.a));  // bound to its design block
+  EXPECT_EQ(d.m.IndexOf(d.a), 0);
+  EXPECT_FALSE(d.m.RemoveSymbolAt(d.m.Children().size()));
+  EXPECT_FALSE(d.m.RemoveSymbol(nullptr));
+  EXPECT_TRUE(d.m.RemoveSymbol(loose));
+  EXPECT_FALSE(d.m.IsModified());
+  d.m.SetReadOnly(false);
+  EXPECT_TRUE(d.m.RemoveSymbol(d.a));
+  EXPECT_TRUE(d.m.IsModified());
+
+  CountingObserver view;
+  d.m.AddObserver(&view);
+  VIGraphicModel& diagram = d.m;
+  ASSERT_EQ(diagram.GetObservers().size(), 1u);
+  EXPECT_EQ(diagram.GetObservers().front(), &view);
+  d.m.RemoveObserver(&view);
+}
+
+}  // namespace

@@ -213,3 +213,24 @@ TEST(PortLayout, DeployAlongTheSides) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parts built from one template share their property lists until one of them changes.
+TEST(SymbolTemplates, PartsOfOneTemplateShareTheirProperties) {
+  VInterfaceComponent a, b;
+  ASSERT_TRUE(a.CreateFromTemplate(19210));
+  ASSERT_TRUE(b.CreateFromTemplate(19210));
+  ASSERT_EQ(a.Children().size(), b.Children().size());
+  ASSERT_FALSE(a.Children().empty());
+  for (std::size_t i = 0; i < a.Children().size(); ++i)
+    EXPECT_EQ(&a.Children()[i]->Properties().Values(), &b.Children()[i]->Properties().Values()) << i;
+  mr::canvas::Component* part = a.Children().front();
+  const mr::canvas::PropertyEntries before = b.Children().front()->Properties().Values();
+  part->Properties().Set(mr::canvas::prop::kFillColour, std::uint32_t{0x123456});
+  EXPECT_EQ(part->Properties().GetUInt(mr::canvas::prop::kFillColour), 0x123456u);
+  EXPECT_EQ(b.Children().front()->Properties().Values(), before);
+  EXPECT_NE(&part->Properties().Values(), &b.Children().front()->Properties().Values());
+}
+
+}  // namespace

@@ -138,3 +138,32 @@ TEST(ObjsrvStreams, StoredTextFormAndWrappedText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rewrite is compared with the stored text slice by slice: a change in the last byte of a
+// long stream is written, the same bytes are not.
+TEST(ObjsrvStreams, RewritesCompareEverySliceOfTheText) {
+  TestingModel t;
+  auto comp = t.ComponentType(t.Package("P"), "Comp", 77);
+  const QString name = QStringLiteral("StructureGraphic"), key = QStringLiteral("0");
+  QByteArray changed = AllBytes();
+  ASSERT_EQ(streams::Write(comp.Get(), name, key, changed), S_OK);
+  for (qsizetype at : {qsizetype(0), qsizetype(12288), changed.size() - 1}) {
+    SCOPED_TRACE(at);
+    t.model().MarkSaved();
+    ASSERT_EQ(streams::Write(comp.Get(), name, key, changed), S_OK);
+    EXPECT_FALSE(t.model().DocumentModified(0));
+    changed[at] = static_cast<char>(changed[at] ^ 0x5A);
+    ASSERT_EQ(streams::Write(comp.Get(), name, key, changed), S_OK);
+    EXPECT_TRUE(t.model().DocumentModified(0));
+    QByteArray bytes;
+    ASSERT_EQ(streams::Open(comp.Get(), name, key, false, &bytes), S_OK);
+    EXPECT_EQ(bytes, changed);
+  }
+  t.model().MarkSaved();
+  ASSERT_EQ(streams::Write(comp.Get(), name, key, changed.left(changed.size() - 1)), S_OK);
+  EXPECT_TRUE(t.model().DocumentModified(0));
+}
+
+}  // namespace

@@ -176,3 +176,33 @@ TEST(DocTree, SharedTextsStayApartUnderEdits) {
   EXPECT_EQ(t.ElementText(other), "/Types/uint8x");
   EXPECT_GE(t.MemoryBytes(), shared);
 }
+
+// A text written in place by its filler replaces an element's content as a given text does:
+// inline texts, text nodes, mixed content and the empty text.
+TEST(DocTree, FilledTextsReplaceContentAsGivenTextsDo) {
+  DocTree t;
+  const NameId e = Names::Intern("E"), sd = Names::Intern("SD"), b = Names::Intern("B");
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), e);
+  const NodeId inlined = t.AppendElementFast(root, sd);
+  t.AppendTextFast(inlined, NodeKind::Text, "old");
+  const NodeId mixed = t.AppendElementFast(root, sd);
+  t.AppendTextFast(mixed, NodeKind::Text, "a");
+  t.AppendElementFast(mixed, b);
+  t.AppendTextFast(mixed, NodeKind::Text, "c");
+  const NodeId empty = t.AppendElementFast(root, sd);
+  const auto fillWith = [](std::string text) {
+    return [text](char* out) { std::copy(text.begin(), text.end(), out); };
+  };
+  for (NodeId n : {inlined, mixed, empty}) {
+    t.SetElementTextFilled(n, 6, fillWith("QUJDRA"));
+    EXPECT_EQ(t.ElementText(n), "QUJDRA") << n;
+    EXPECT_FALSE(t.HasElementChildren(n)) << n;
+    t.SetElementTextFilled(n, 4, fillWith("TWFu"));
+    EXPECT_EQ(t.ElementText(n), "TWFu") << n;
+    t.SetElementTextFilled(n, 0, fillWith(""));
+    EXPECT_EQ(t.FirstChild(n), kNoNode) << n;
+    t.SetElementText(n, std::string_view("z"));
+    EXPECT_EQ(t.ElementText(n), "z") << n;
+  }
+  EXPECT_TRUE(t.Modified());
+}
