@@ -79,6 +79,7 @@ class VContextPortPrototype : public VSignalInterface {
   int GetKind() const override { return 108; }
   int GetPlacedSymbolTemplateId(int placement) const override;
   bool HasSeveralSheets() const { return severalSheets_; }
+  void SetSeveralSheets(bool several) { severalSheets_ = several; }
 
  private:
   bool severalSheets_;

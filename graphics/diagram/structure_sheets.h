@@ -100,6 +100,7 @@ class VComponentTypeSheet : public VSheet {
   void MoveInterfacesToSheet(const QString& sheetName, const QStringList& keys);
 
  private:
+  friend class VSWDStructureViewAppDataInterface;  // keeps the maps in step with the model
   void List(int category, std::vector<VSmartPtr<VObject>>* out) const;
   VSWDStructureViewAppDataInterface* data_;
   QString sheetKey_;
@@ -151,42 +152,103 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
 
   // Rebuilds every sheet's objects from the model and the membership.
   void Reload();
-  // Follows the model's events until detached; every batch of changes that touches the diagram
-  // ends in one Reload, after which the listener is called.
+  // Follows the model's events until detached. Each batch of changes that touches the diagram
+  // is applied to the sheets when it ends: only the objects of the prototypes, ports and
+  // connectors it names change (a rename of the composition itself, a move of one of its
+  // elements or a removed sheet rebuild them all); then the listener is called.
   void Follow(mr::objsrv::IModel* model);
   void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+  // The number of complete rebuilds so far.
   int ReloadCount() const { return reloads_; }
 
  private:
   class Sink;
   friend class Sink;
-  void OnModelChange(mr::objsrv::IElement* element, int kind);
+  void OnCreatedOrChanged(mr::objsrv::IElement* element);
+  void OnDeleted(const QString& key, int kind, const QString& path);
   void OnRenamed(mr::objsrv::IElement* element, const QString& oldName);
+  void OnMoved(mr::objsrv::IElement* element, mr::objsrv::IElement* from, mr::objsrv::IElement* to);
+  void OnReference(mr::objsrv::IElement* owner);
   void OnBatch(bool begin);
   void ReloadNow();
-  // Applies what the events since the last reload asked for: re-keys after renames only, else
-  // a reload.
+  // Applies what the events since the last flush asked for.
   void Flush();
-  void CollectConnections();
-  // Where each model element (by identity key) is shown: re-keys those objects after renames.
+  void ApplyPending();
+  void ClearShown();
+  bool IsOwn(mr::objsrv::IElement* element) const;
+  QString ParentKeyOf(mr::objsrv::IElement* element) const;
+  void Touch();
+
+  // An object shown on a sheet under a key; an object whose key the sheet shows already waits
+  // behind it and takes its place when it goes.
+  QString Show(VComponentTypeSheet* sheet, int category, const VSmartPtr<VObject>& object, bool first);
+  void Hide(VComponentTypeSheet* sheet, int category, const QString& key, VObject* object);
+  struct Waiting {
+    VComponentTypeSheet* sheet;
+    int category;
+    QString key;
+    bool operator<(const Waiting& o) const {
+      return sheet != o.sheet ? sheet < o.sheet : category != o.category ? category < o.category : key < o.key;
+    }
+  };
+  std::map<Waiting, std::vector<VSmartPtr<VObject>>> waiting_;
+
+  // The first sheet whose membership of the category holds the name, else the first sheet.
+  VComponentTypeSheet* ClaimedSheet(int category, const QString& name) const;
+  // A prototype's block and an outer port, on the sheet that claims them.
+  struct Placed {
+    VComponentTypeSheet* sheet = nullptr;
+    QString key;  // under which the sheet shows it
+    VSmartPtr<VObject> object;
+    QString typeKey;  // the identity key of a block's component type
+  };
+  void PlaceBlock(const mr::com::ComPtr<mr::objsrv::IElement>& prototype, const QString& elementKey);
+  void PlaceOuterPort(const mr::com::ComPtr<mr::objsrv::IElement>& port, const QString& elementKey);
+  void Unplace(std::map<QString, Placed>* placed, int category, const QString& elementKey);
+  // Moves an outer port to the sheet that claims it now.
+  void ReplaceOuterPort(const QString& elementKey);
+  std::map<QString, Placed> blocks_, outer_;  // by identity key
+  std::map<QString, int> typeUse_;            // component type key -> blocks of it
+
+  // What each connector (by identity key) shows, and the elements its ends name.
   struct Shown {
     VComponentTypeSheet* sheet;
     int category;
     QString key;
     VSmartPtr<VObject> object;
-    int connector;  // index into shownEnds_ for connections, else -1
   };
-  void Index(std::initializer_list<const QString*> keys, VComponentTypeSheet* sheet, int category,
-             const VSmartPtr<VObject>& object, int connector = -1);
-  bool ApplyRenames();
-  std::map<QString, std::vector<std::size_t>> shownBy_;
-  std::vector<Shown> shown_;
-  struct ShownEnds {
-    mr::com::ComPtr<mr::objsrv::IElement> port[2], ctx[2];
+  struct ConnectorShown {
+    mr::com::ComPtr<mr::objsrv::IElement> connector;
+    std::vector<Shown> shown;
+    std::vector<QString> names;  // identity keys of its ports and prototypes
+    QString copyPort;            // the outer port it brings onto copySheet
+    VComponentTypeSheet* copySheet = nullptr;
   };
-  std::vector<ShownEnds> shownEnds_;
-  std::set<QString> renamed_;
-  bool structural_ = false;
+  void AddConnector(const mr::com::ComPtr<mr::objsrv::IElement>& connector, const QString& connectorKey);
+  void RemoveConnector(const QString& connectorKey);
+  std::map<QString, ConnectorShown> connectors_;
+  std::map<QString, std::set<QString>> referrers_;  // element key -> connector keys
+  // The copies of an outer port that its delegation connectors bring onto the inner sheets,
+  // with the number of connectors that need each.
+  struct PortCopy {
+    VSmartPtr<VContextPortPrototype> object;
+    QString key;
+    int users = 0;
+  };
+  void AddPortCopy(const QString& portKey, VComponentTypeSheet* sheet, const mr::com::ComPtr<mr::objsrv::IElement>& port);
+  void RemovePortCopy(const QString& portKey, VComponentTypeSheet* sheet);
+  std::map<QString, std::map<VComponentTypeSheet*, PortCopy>> copies_;
+
+  // What the events of the current batch named: the element (null when deleted) by key.
+  std::map<QString, mr::com::ComPtr<mr::objsrv::IElement>> pendingBlocks_, pendingPorts_, pendingConnectors_;
+  std::set<QString> touched_;  // elements whose connectors are read again
+  // Connectors with an end and prototypes with a type that named nothing when last read: a load
+  // or an import resolves such references without an event per element, so every batch that
+  // ends looks at these again.
+  std::set<QString> unresolved_, untyped_;
+  void RecheckUnresolved();
+  bool full_ = false;
+  QString typeKey_;
 
   // The ends of each connector (by identity key) as last read: a connector's ends change only
   // with an event about the connector itself, which drops its entry.
@@ -195,7 +257,7 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
     QString portKey[2], ctxKey[2];  // identity keys
     bool usable = false;
   };
-  const ConnectorEnds& EndsOf(mr::objsrv::IElement* connector);
+  const ConnectorEnds& EndsOf(mr::objsrv::IElement* connector, const QString& connectorKey);
   std::map<QString, ConnectorEnds> ends_;
 
   mr::com::ComPtr<mr::objsrv::IElement> type_;

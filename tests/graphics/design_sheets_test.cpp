@@ -14,7 +14,9 @@
 #include "graphics/diagram/sheet_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/com/comerror.h"
+#include "core/bo/port_queries.h"
 #include "platform/imex/arxml_reader.h"
+#include "platform/imex/imex_server.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
@@ -60,6 +62,9 @@ std::vector<SheetRow> Rows(const VSWDStructureViewAppDataInterface& data) {
   return rows;
 }
 
+// The keys of a row as one readable text.
+std::string Joined(const QStringList& keys) { return keys.join(QStringLiteral(", ")).toStdString(); }
+
 void ExpectRows(const VSWDStructureViewAppDataInterface& data, const std::vector<SheetRow>& want) {
   const std::vector<SheetRow> got = Rows(data);
   ASSERT_EQ(got.size(), want.size());
@@ -70,9 +75,9 @@ void ExpectRows(const VSWDStructureViewAppDataInterface& data, const std::vector
     w.blocks.sort();
     w.interfaces.sort();
     w.connections.sort();
-    EXPECT_EQ(got[i].blocks, w.blocks);
-    EXPECT_EQ(got[i].interfaces, w.interfaces);
-    EXPECT_EQ(got[i].connections, w.connections);
+    EXPECT_EQ(Joined(got[i].blocks), Joined(w.blocks));
+    EXPECT_EQ(Joined(got[i].interfaces), Joined(w.interfaces));
+    EXPECT_EQ(Joined(got[i].connections), Joined(w.connections));
   }
 }
 
@@ -87,7 +92,7 @@ class DesignSheets : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     path = dir.filePath(QStringLiteral("W.mcf"));
     mr::imex::McfFile m = mr::imex::NewMcf(path, *mr::imex::SchemaByCode(32), QString());
-    for (const char* file : {"types.arxml", "structure.arxml"}) {
+    for (const char* file : Files()) {
       const QString f = QString::fromLatin1(file);
       ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/diagram_editors/") + f, dir.filePath(f)));
       QFile::setPermissions(dir.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
@@ -102,6 +107,7 @@ class DesignSheets : public ::testing::Test {
     ASSERT_EQ(t.Root()->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   }
 
+  virtual std::vector<const char*> Files() const { return {"types.arxml", "structure.arxml"}; }
   ComPtr<IElement> Find(const char* p) { return t.Find(QString::fromLatin1(p)); }
 
   QTemporaryDir dir;
@@ -297,6 +303,152 @@ TEST(DesignSheetTexts, SettingsAndTabLayoutTexts) {
   int active = 0;
   QStringList labels;
   EXPECT_FALSE(ParseSheetTabLayout("garbage", &active, &labels));
+}
+
+// The rear lights composition of rear.arxml (types in types.arxml, a lamp type that lamp.arxml
+// brings in later) on its two sheets, "Inputs" and "Outputs", which claims the back sensor and
+// the lamp.
+#define DSN_LIGHTS "/Swcs/Rear/Compositions/Lights"
+#define DSN_FB "Speed_Front_Speed_Back_CrossSheetReference"
+#define DSN_XB "Speed_Extra_Speed_Back_CrossSheetReference"
+#define DSN_XV "Speed_Extra_Velocity_Back_CrossSheetReference"
+#define DSN_FL "Speed_Front_Speed_Lamp_CrossSheetReference"
+
+class DesignSheetsFollow : public DesignSheets {
+ protected:
+  std::vector<const char*> Files() const override { return {"types.arxml", "rear.arxml"}; }
+  void SetUp() override {
+    DesignSheets::SetUp();
+    if (HasFatalFailure()) return;
+    data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(Find(DSN_LIGHTS)));
+    data->SetSheetObjectNames("1", 0, {"Back", "Lamp"});
+    data->Reload();
+    data->Follow(t.Root());
+    data->SetChangeListener([this] { ++told; });
+  }
+  void TearDown() override {
+    if (data) data->Follow(nullptr);
+  }
+  // A change in one change set, as another editor makes it.
+  template <class F>
+  void Change(F&& f) {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    f();
+    ASSERT_EQ(set.Commit(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  }
+  // What the sheets show after the change: as the table says, as a complete rebuild shows it,
+  // and reached without one.
+  void Expect(const std::vector<SheetRow>& want) {
+    EXPECT_EQ(data->ReloadCount(), reloads);
+    ExpectRows(*data, want);
+    const std::vector<SheetRow> applied = Rows(*data);
+    data->Reload();
+    reloads = data->ReloadCount();
+    const std::vector<SheetRow> rebuilt = Rows(*data);
+    ASSERT_EQ(applied.size(), rebuilt.size());
+    for (std::size_t i = 0; i < applied.size(); ++i) {
+      EXPECT_EQ(Joined(applied[i].blocks), Joined(rebuilt[i].blocks));
+      EXPECT_EQ(Joined(applied[i].interfaces), Joined(rebuilt[i].interfaces));
+      EXPECT_EQ(Joined(applied[i].connections), Joined(rebuilt[i].connections));
+    }
+  }
+
+  VSmartPtr<VSWDStructureViewAppDataInterface> data;
+  int told = 0;
+  int reloads = 0;
+};
+
+TEST_F(DesignSheetsFollow, ChangesMadeElsewhereAreAppliedWithoutARebuild) {
+  reloads = data->ReloadCount();
+  ExpectRows(*data, {
+      {"Inputs", {"Front"}, {"FaultOut", DSN_FB, "SpeedOut"},
+       {"Speed_Front_" DSN_FB "_Lights", "Speed_Front_SpeedOut_Lights"}},
+      {"Outputs", {"Back", "Lamp"}, {DSN_FB}, {DSN_FB "_Speed_Back_Lights"}},
+  });
+  auto lights = Find(DSN_LIGHTS);
+  auto sensor = Find("/Swcs/Body/Sensor");
+  auto back = Find(DSN_LIGHTS "/Back");
+
+  // A new prototype no sheet claims lies on the first sheet.
+  ComPtr<IElement> extra;
+  Change([&] { extra = t.Prototype(lights, "Extra", sensor); });
+  EXPECT_EQ(told, 1);
+  Expect({
+      {"Inputs", {"Extra", "Front"}, {"FaultOut", DSN_FB, "SpeedOut"},
+       {"Speed_Front_" DSN_FB "_Lights", "Speed_Front_SpeedOut_Lights"}},
+      {"Outputs", {"Back", "Lamp"}, {DSN_FB}, {DSN_FB "_Speed_Back_Lights"}},
+  });
+
+  // A new connector to a prototype on the other sheet; then the old one is deleted.
+  Change([&] {
+    t.Connector(lights, "ExtraBack", Find("/Swcs/Body/Sensor/Speed"), extra, Find("/Swcs/Chassis/Sensor/Speed"), back);
+  });
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/FrontBack")->Delete(), S_OK); });
+  Expect({
+      {"Inputs", {"Extra", "Front"}, {"FaultOut", "SpeedOut", DSN_XB},
+       {"Speed_Extra_" DSN_XB "_Lights", "Speed_Front_SpeedOut_Lights"}},
+      {"Outputs", {"Back", "Lamp"}, {DSN_XB}, {DSN_XB "_Speed_Back_Lights"}},
+  });
+
+  // A port of a type in another file renamed: the connectors to it change their keys.
+  Change([&] { ASSERT_EQ(Find("/Swcs/Chassis/Sensor/Speed")->SetShortName("Velocity"), S_OK); });
+  Expect({
+      {"Inputs", {"Extra", "Front"}, {"FaultOut", "SpeedOut", DSN_XV},
+       {"Speed_Extra_" DSN_XV "_Lights", "Speed_Front_SpeedOut_Lights"}},
+      {"Outputs", {"Back", "Lamp"}, {DSN_XV}, {DSN_XV "_Velocity_Back_Lights"}},
+  });
+
+  // The lamp's type imported: its connectors appear, and the fault delegation brings its outer
+  // port onto the lamp's sheet, which claims it from now on.
+  mr::imex::ImExServer imex;
+  imex.SetObjectServer(&t.model());
+  const QString lamp = dir.filePath("lamp.arxml");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/diagram_editors/lamp.arxml"), lamp));
+  const int toldBefore = told;
+  ASSERT_EQ(imex.Import({lamp}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(told, toldBefore + 1);
+  Expect({
+      {"Inputs", {"Extra", "Front"}, {DSN_FL, "SpeedOut", DSN_XV},
+       {"Speed_Extra_" DSN_XV "_Lights", "Speed_Front_" DSN_FL "_Lights", "Speed_Front_SpeedOut_Lights"}},
+      {"Outputs", {"Back", "Lamp"}, {DSN_FL, "FaultOut", DSN_XV},
+       {DSN_FL "_Speed_Lamp_Lights", DSN_XV "_Velocity_Back_Lights", "Fault_Lamp_FaultOut_Lights"}},
+  });
+
+  // An outer port delegated to prototypes on both sheets is marked so on each.
+  ComPtr<IElement> twice;
+  Change([&] {
+    ASSERT_EQ(CreateConnector(lights.Get(), lights.Get(), Find("/Swcs/Lamps/Lamp/Fault").Get(),
+                              Find(DSN_LIGHTS "/Lamp").Get(), Find(DSN_LIGHTS "/SpeedOut").Get(), nullptr, &twice),
+              S_OK);
+  });
+  EXPECT_EQ(data->ReloadCount(), reloads);
+  auto* copy = dynamic_cast<VContextPortPrototype*>(data->GetSheet("1")->GetObjectMap(1).at("SpeedOut").Get());
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->HasSeveralSheets());
+  Change([&] { ASSERT_EQ(twice->Delete(), S_OK); });
+  EXPECT_FALSE(data->GetSheet("1")->GetObjectMap(1).count("SpeedOut"));
+
+  // A deleted prototype takes its connectors off the sheets; a renamed outer port re-keys its own.
+  Change([&] { ASSERT_EQ(back->Delete(), S_OK); });
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/SpeedOut")->SetShortName("SpeedOutput"), S_OK); });
+  Expect({
+      {"Inputs", {"Extra", "Front"}, {DSN_FL, "SpeedOutput"},
+       {"Speed_Front_" DSN_FL "_Lights", "Speed_Front_SpeedOutput_Lights"}},
+      {"Outputs", {"Lamp"}, {DSN_FL, "FaultOut"}, {DSN_FL "_Speed_Lamp_Lights", "Fault_Lamp_FaultOut_Lights"}},
+  });
+}
+
+TEST_F(DesignSheetsFollow, OtherCompositionsAndTheirPrototypesLeaveTheSheetsAlone) {
+  const int before = told;
+  reloads = data->ReloadCount();
+  auto other = t.ComponentType(t.Package("Swcs/Rear/Compositions"), "Other", 77);
+  Change([&] { t.Prototype(other, "Front", Find("/Swcs/Body/Sensor")); });
+  EXPECT_EQ(told, before);
+  EXPECT_EQ(data->ReloadCount(), reloads);
+  // Renaming the composition itself renames every connection: the sheets are rebuilt.
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS)->SetShortName("Lamps"), S_OK); });
+  EXPECT_EQ(data->ReloadCount(), reloads + 1);
+  EXPECT_TRUE(data->GetSheet("0")->GetObjectMap(2).count("Speed_Front_SpeedOut_Lamps"));
 }
 
 }  // namespace
