@@ -7,20 +7,12 @@
 
 #include <QString>
 
+#include "core/object/editor_settings.h"
 #include "core/object/ref_count.h"
 #include "graphics/diagram/design_object.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
 
-// The display flags of the editor that owns a diagram.
-class VConfigurator : public VIRefCount {
- public:
-  bool GetHighlightConnectors() const { return highlight_; }
-  void SetHighlightConnectors(bool on) { highlight_ = on; }
-
- private:
-  bool highlight_ = false;
-};
 
 namespace mr::design {
 using mr::com::ComPtr;

@@ -263,11 +263,11 @@ class VSWDStructureViewAppDataInterface::Sink : public mr::com::ComObject<mr::ob
   void OnItemMoved(IElement* e, IElement* from, IElement* to) override {
     if (owner_ && e) owner_->OnMoved(e, from, to);
   }
-  void OnReferenceResolved(IElement* owner, const QString&, IElement*) override {
-    if (owner_ && owner) owner_->OnReference(owner);
+  void OnReferenceResolved(IElement* owner, const QString&, IElement* target) override {
+    if (owner_ && owner) owner_->OnReference(owner, target);
   }
   void OnReferenceUnresolved(IElement* owner, const QString&) override {
-    if (owner_ && owner) owner_->OnReference(owner);
+    if (owner_ && owner) owner_->OnReference(owner, nullptr);
   }
   void OnSaved(const QString&) override {}
   void OnAccessStateChanged(int, int) override {}
@@ -645,6 +645,8 @@ void VSWDStructureViewAppDataInterface::ReloadNow() {
   pendingPorts_.clear();
   pendingConnectors_.clear();
   touched_.clear();
+  retexted_.clear();
+  sameEnds_.clear();
   ClearShown();
   if (sheets_.empty() || !owner_) return;
   owner_->ForgetTexts();
@@ -725,14 +727,21 @@ void VSWDStructureViewAppDataInterface::Touch() {
   if (batchDepth_ == 0) Flush();
 }
 
-void VSWDStructureViewAppDataInterface::OnCreatedOrChanged(IElement* element) {
+void VSWDStructureViewAppDataInterface::MarkConnector(const QString& key, IElement* connector, bool sameEnds) {
+  const auto [it, fresh] = pendingConnectors_.try_emplace(key, ComPtr<IElement>(connector));
+  if (!fresh && connector) it->second = ComPtr<IElement>(connector);
+  if (!sameEnds) sameEnds_.erase(key);
+  else if (fresh) sameEnds_.insert(key);
+}
+
+void VSWDStructureViewAppDataInterface::OnCreatedOrChanged(IElement* element, bool renamed) {
   QString key;
   if (FAILED(element->GetKey(&key)) || key.isEmpty()) return;
   switch (mr::design::KindOf(element)) {
     case sskind::kComponentPrototype:
       if (!IsOwn(element) && !blocks_.count(key)) return;
       pendingBlocks_[key] = ComPtr<IElement>(element);
-      touched_.insert(key);
+      (renamed ? retexted_ : touched_).insert(key);
       break;
     case sskind::kPortPrototype:
       if (IsOwn(element) || outer_.count(key)) {
@@ -740,11 +749,11 @@ void VSWDStructureViewAppDataInterface::OnCreatedOrChanged(IElement* element) {
       } else if (!referrers_.count(key) && !typeUse_.count(ParentKeyOf(element))) {
         return;  // a port of a type no prototype here has
       }
-      touched_.insert(key);
+      (renamed ? retexted_ : touched_).insert(key);
       break;
     case sskind::kConnector:
-      if (!IsOwn(element) && !connectors_.count(key)) return;
-      pendingConnectors_[key] = ComPtr<IElement>(element);
+      if (renamed || (!IsOwn(element) && !connectors_.count(key))) return;  // its own name is not shown
+      MarkConnector(key, element, false);
       break;
     case sskind::kComponentType:
       // The prototypes of a changed type show it from the model when asked.
@@ -773,6 +782,7 @@ void VSWDStructureViewAppDataInterface::OnDeleted(const QString& key, int kind, 
   forget(&blocks_, &pendingBlocks_);
   forget(&outer_, &pendingPorts_);
   if (connectors_.count(key) || pendingConnectors_.count(key)) {
+    MarkConnector(key, nullptr, false);
     pendingConnectors_[key] = nullptr;
     shown = true;
   }
@@ -808,7 +818,7 @@ void VSWDStructureViewAppDataInterface::OnRenamed(IElement* element, const QStri
     for (auto& [sheetKey, names] : membership_[category])
       if (names.erase(oldName)) names.insert(newName);
   }
-  OnCreatedOrChanged(element);
+  OnCreatedOrChanged(element, true);
 }
 
 void VSWDStructureViewAppDataInterface::OnMoved(IElement* element, IElement* from, IElement* to) {
@@ -829,25 +839,40 @@ void VSWDStructureViewAppDataInterface::OnMoved(IElement* element, IElement* fro
   }
 }
 
-void VSWDStructureViewAppDataInterface::OnReference(IElement* owner) {
+void VSWDStructureViewAppDataInterface::OnReference(IElement* owner, IElement* target) {
   const int kind = mr::design::KindOf(owner);
+  // A connector's end that names what it named (its target was renamed) keeps its ends.
+  QString key, targetKey;
+  if (kind == sskind::kConnector && target && SUCCEEDED(owner->GetKey(&key)) && SUCCEEDED(target->GetKey(&targetKey))) {
+    const auto it = connectors_.find(key);
+    if (it != connectors_.end() &&
+        std::find(it->second.names.begin(), it->second.names.end(), targetKey) != it->second.names.end()) {
+      MarkConnector(key, owner, true);
+      Touch();
+      return;
+    }
+  }
   // A prototype's type, or a connector's end, now names an element or none.
   if (kind == sskind::kComponentPrototype || kind == sskind::kConnector) OnCreatedOrChanged(owner);
 }
 
 void VSWDStructureViewAppDataInterface::ApplyPending() {
   // The connectors that name a changed element are read again.
-  for (const QString& key : touched_) {
-    const auto r = referrers_.find(key);
-    if (r == referrers_.end()) continue;
-    for (const QString& c : r->second)
-      if (!pendingConnectors_.count(c)) pendingConnectors_[c] = connectors_[c].connector;
+  for (const std::set<QString>* keys : {&touched_, &retexted_}) {
+    const bool sameEnds = keys == &retexted_;
+    for (const QString& key : *keys) {
+      const auto r = referrers_.find(key);
+      if (r == referrers_.end()) continue;
+      for (const QString& c : r->second) MarkConnector(c, connectors_[c].connector.Get(), sameEnds);
+    }
   }
   touched_.clear();
+  retexted_.clear();
   for (const auto& [key, e] : pendingConnectors_) {
     RemoveConnector(key);
-    ends_.erase(key);
+    if (!sameEnds_.count(key)) ends_.erase(key);
   }
+  sameEnds_.clear();
   for (const auto& [key, e] : pendingBlocks_) {
     Unplace(&blocks_, 0, key);
     if (e && IsOwn(e.Get())) PlaceBlock(e, key);
@@ -885,7 +910,7 @@ void VSWDStructureViewAppDataInterface::RecheckUnresolved() {
                mr::design::KindOf(port.Get()) == sskind::kPortPrototype;
     }
     if (!usable) continue;
-    pendingConnectors_[key] = it->second.connector;
+    MarkConnector(key, it->second.connector.Get(), false);
     dirty_ = true;
   }
   for (const QString& key : untyped_) {

@@ -164,11 +164,15 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
  private:
   class Sink;
   friend class Sink;
-  void OnCreatedOrChanged(mr::objsrv::IElement* element);
+  // renamed: only the element's name changed, so the ends of its connectors stay as read.
+  void OnCreatedOrChanged(mr::objsrv::IElement* element, bool renamed = false);
   void OnDeleted(const QString& key, int kind, const QString& path);
   void OnRenamed(mr::objsrv::IElement* element, const QString& oldName);
   void OnMoved(mr::objsrv::IElement* element, mr::objsrv::IElement* from, mr::objsrv::IElement* to);
-  void OnReference(mr::objsrv::IElement* owner);
+  void OnReference(mr::objsrv::IElement* owner, mr::objsrv::IElement* target);
+  // A connector to read again; sameEnds: its ends name the elements they named (their texts
+  // changed), so the ends as read are kept.
+  void MarkConnector(const QString& key, mr::objsrv::IElement* connector, bool sameEnds);
   void OnBatch(bool begin);
   void ReloadNow();
   // Applies what the events since the last flush asked for.
@@ -241,7 +245,9 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
 
   // What the events of the current batch named: the element (null when deleted) by key.
   std::map<QString, mr::com::ComPtr<mr::objsrv::IElement>> pendingBlocks_, pendingPorts_, pendingConnectors_;
-  std::set<QString> touched_;  // elements whose connectors are read again
+  std::set<QString> touched_;   // elements whose connectors are read again
+  std::set<QString> retexted_;  // renamed elements whose connectors take the new names
+  std::set<QString> sameEnds_;  // pending connectors whose ends are kept
   // Connectors with an end and prototypes with a type that named nothing when last read: a load
   // or an import resolves such references without an event per element, so every batch that
   // ends looks at these again.
