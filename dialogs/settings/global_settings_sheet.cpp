@@ -59,9 +59,9 @@ QString VGlobalSettingsDlgData::GetKindCaption() const {
 bool VGlobalSettingsDlgData::Load(bool) {
   VConfigurator config;
   config.Load();
-  connectors = config.GetHighlightInconsistentConnectors();
-  ports = config.GetHighlightInconsistentPorts();
-  connectivity = config.GetPortConnectivityStatus();
+  connectors = config.GetHighlightConnectors();
+  ports = config.GetHighlightPorts();
+  connectivity = config.GetShowConnectivity();
   QString folder;
   if (VWorkspace* w = OpenWorkspace()) {
     VWspReadAccess read;
@@ -80,9 +80,9 @@ bool VGlobalSettingsDlgData::Store(bool) {
   VWorkspace* w = OpenWorkspace();
   if (w && !folder.isEmpty() && folder != loadedFolder_) w->SetWorkingFolder(folder);
   VConfigurator config;
-  config.SetHighlightInconsistentConnectors(connectors);
-  config.SetHighlightInconsistentPorts(ports);
-  config.SetPortConnectivityStatus(connectivity);
+  config.SetHighlightConnectors(connectors);
+  config.SetHighlightPorts(ports);
+  config.SetShowConnectivity(connectivity);
   config.Save();
   // Without a workspace the working directory is not written.
   if (w && folder != loadedFolder_) WriteRegistryString(kSettingsSection, kWorkingFolderValue, folder);

@@ -1,5 +1,9 @@
 #include "graphics/diagram/design_blocks.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "core/bo/port_queries.h"
 #include "core/object/model_service_access.h"
 #include "platform/objsrv/change_set_scope.h"
@@ -85,6 +89,83 @@ constexpr std::uint32_t kDsnRequiringColour = 0xEAF2F2;
 
 // ---- ports ----
 
+namespace {
+
+// Context ports: per interface kind, side and direction column (required, provided, both) the
+// variants {several sheets, terminated, plain}. Client/server and calibration ports draw every
+// direction but required as provided.
+constexpr int kDsnContextSymbols[6][2][3][3] = {
+    {{{19209, 19266, 19208}, {19211, 19275, 19210}, {19323, 19325, 19324}},
+     {{19200, 19294, 19199}, {19202, 19288, 19201}, {19329, 19331, 19330}}},
+    {{{19213, 19270, 4}, {19207, 19298, 19205}, {19207, 19298, 19205}},
+     {{19204, 19283, 19203}, {19198, 19297, 19197}, {19198, 19297, 19197}}},
+    {{{19233, 19279, 19232}, {19230, 19273, 19229}, {19230, 19273, 19229}},
+     {{19227, 19292, 19238}, {19236, 19286, 19235}, {19236, 19286, 19235}}},
+    {{{19254, 19280, 19253}, {19251, 19274, 19262}, {19334, 19336, 19335}},
+     {{19259, 19293, 19258}, {19256, 19287, 19255}, {19344, 19346, 19345}}},
+    {{{19306, 19308, 19307}, {19301, 19303, 19302}, {19340, 19339, 19341}},
+     {{19316, 19318, 19321}, {19311, 19313, 19312}, {19349, 19351, 19350}}},
+    {{{42043, 42045, 42044}, {42042, 42040, 42041}, {42046, 42048, 42047}},
+     {{42052, 42054, 42053}, {42049, 42051, 42050}, {42055, 42057, 42056}}},
+};
+// Ports of prototypes (and of the interface diagram's block): the variants {terminated, plain}.
+constexpr int kDsnIncludedSymbols[6][2][3][2] = {
+    {{{19300, 25015}, {19277, 25013}, {19327, 19326}}, {{19296, 25014}, {19290, 25016}, {19333, 19332}}},
+    {{{19271, 19192}, {19282, 19191}, {19282, 19191}}, {{19284, 19190}, {19269, 19189}, {19269, 19189}}},
+    {{{19278, 19231}, {19272, 19228}, {19272, 19228}}, {{19291, 19237}, {19285, 19234}, {19285, 19234}}},
+    {{{19267, 19249}, {19276, 19252}, {19338, 19337}}, {{19295, 19248}, {19289, 19257}, {19348, 19347}}},
+    {{{19310, 19309}, {19305, 19304}, {19343, 19342}}, {{19320, 19319}, {19315, 19314}, {19353, 19352}}},
+    {{{42037, 42031}, {42036, 42030}, {42034, 42028}}, {{42039, 42033}, {42038, 42032}, {42035, 42029}}},
+};
+
+// The direction column of the tables: required, provided, both.
+int DsnDirectionColumn(int direction) { return direction == 1 ? 0 : direction == 0 ? 1 : 2; }
+bool DsnInTables(int interfaceKind, int side) { return interfaceKind >= 1 && interfaceKind <= 6 && (side == 0 || side == 1); }
+
+constexpr std::uint32_t kDsnLowGrey = 0xC0C0C0;
+constexpr std::uint32_t kDsnDimRequiring = 0xDEDEDE;
+constexpr std::uint32_t kDsnWhite = 0xFFFFFF;
+
+}  // namespace
+
+namespace mr::design {
+
+int ContextPortSymbol(int interfaceKind, int side, int direction, bool severalSheets, bool terminated) {
+  if (!DsnInTables(interfaceKind, side)) return 0;
+  const int* v = kDsnContextSymbols[interfaceKind - 1][side][DsnDirectionColumn(direction)];
+  return severalSheets ? v[0] : terminated ? v[1] : v[2];
+}
+
+int IncludedPortSymbol(int interfaceKind, int side, int direction, bool terminated) {
+  if (!DsnInTables(interfaceKind, side)) return 0;
+  return kDsnIncludedSymbols[interfaceKind - 1][side][DsnDirectionColumn(direction)][terminated ? 0 : 1];
+}
+
+bool IsLowColourDisplay() {
+  const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
+                                                                                         : nullptr;
+  return !screen || screen->depth() < 9;
+}
+
+ComPtr<IElement> PortTerminatorOf(IElement* port, IElement* context) {
+  QString contextKey;
+  if (!port || !context || FAILED(context->GetKey(&contextKey))) return nullptr;
+  ComPtr<ICollection> terminators;
+  if (FAILED(port->GetReferrersOfKind(dsnkind::kPortTerminator, &terminators)) || !terminators) return nullptr;
+  int n = 0;
+  terminators->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> t, ctx;
+    QString key;
+    if (SUCCEEDED(terminators->GetItem(i, &t)) && t && SUCCEEDED(t->GetReference(Prop::ContextComponent, &ctx)) && ctx &&
+        SUCCEEDED(ctx->GetKey(&key)) && key == contextKey)
+      return t;
+  }
+  return nullptr;
+}
+
+}  // namespace mr::design
+
 VSignalInterface::VSignalInterface(ComPtr<IElement> port, VSmartPtr<VConfigurator> conf)
     : port_(std::move(port)), conf_(std::move(conf)) {}
 
@@ -103,15 +184,51 @@ int VSignalInterface::GetDirection() const {
   return d == 0 || d == 1 ? d : 2;
 }
 
+bool VSignalInterface::IsReadOnly() const { return DsnReadOnly(port_.Get()); }
+
 int VSignalInterface::GetSymbolTemplateId() const {
   if (!IsValid()) return 0;
-  return side_ == 0 ? 19210 : 19201;
+  return SymbolFor(GetInterfaceKind(), side_, GetDirection());
 }
 
 std::uint32_t VSignalInterface::GetFillColour(int code) const {
-  if (code == 1024) return triangle_;
-  if (code == 4 || code == 1) return fill_;
-  return 0xFFFFFF;
+  if (code != 2 && code != 4 && code != 2048 && code != 4096) return kDsnWhite;
+  const ComPtr<IElement> host = IsValid() ? DiagramHost() : nullptr;
+  if (!host) return kDsnWhite;
+  const bool c = bool(conf_);
+  const bool active = c && conf_->GetConnectivityDisplayActive();
+  const bool highlight = c && conf_->GetHighlightPorts();
+  const bool showing = c && conf_->GetShowConnectivity() && active;
+  const bool readOnly = IsReadOnly();
+  const bool locked = readOnly || (c && !conf_->IsEditable());
+  if (mr::design::IsLowColourDisplay()) {
+    if (!active && locked) return kDsnLowGrey;
+    if (showing && (code == 4 || code == 4096)) return fill_;
+    return kDsnLowGrey;
+  }
+  VARIANT_BOOL answer = VARIANT_FALSE;
+  if (FAILED(IsProvidingInContext(port_.Get(), host.Get(), &answer))) return kDsnWhite;
+  const bool providing = answer != VARIANT_FALSE;
+  if (!(active || highlight) && locked) return providing ? kDsnLowGrey : kDsnDimRequiring;
+  if (showing) {
+    if (code == 4 || code == 4096) return fill_;
+    return providing ? kDsnProvidingColour : kDsnRequiringColour;
+  }
+  if (highlight) {
+    const bool dim = readOnly || !conf_->IsEditable();
+    const std::uint32_t base = dim ? (providing ? kDsnLowGrey : kDsnDimRequiring)
+                                   : (providing ? kDsnProvidingColour : kDsnRequiringColour);
+    if (code != 4) return base;
+    int verdict = -1;
+    if (!QueryPortCompatibility(port_.Get(), PortHolder(), &verdict)) return base;
+    switch (verdict) {
+      case 0: return 0x1E14FA;
+      case 1: return 0x00E4FF;
+      case 2: return 0xFAD185;
+      default: return base;
+    }
+  }
+  return providing ? kDsnProvidingColour : kDsnRequiringColour;
 }
 
 void VSignalInterface::SetPartColour(int code, std::uint32_t colour) {
@@ -137,10 +254,26 @@ VContextPortPrototype::VContextPortPrototype(ComPtr<IElement> port, bool several
   if (!IsValid()) return;
   ComPtr<IElement> parent;
   if (FAILED(port_->GetParent(&parent)) || !parent) return;
-  ComPtr<IElement> host;
-  if (KindOf(parent.Get()) == dsnkind::kEcuSwComposition) host = parent;
-  else if (KindOf(parent.Get()) == dsnkind::kComponentType) host = mr::design::StructureContainerOf(parent.Get());
-  ColourFromHost(host.Get());
+  ColourFromHost(DiagramHost().Get());
+  terminator_ = mr::design::PortTerminatorOf(port_.Get(), parent.Get());
+}
+
+ComPtr<IElement> VContextPortPrototype::DiagramHost() const {
+  ComPtr<IElement> parent;
+  if (!port_ || FAILED(port_->GetParent(&parent)) || !parent) return nullptr;
+  if (KindOf(parent.Get()) == dsnkind::kEcuSwComposition) return parent;
+  if (KindOf(parent.Get()) == dsnkind::kComponentType) return mr::design::StructureContainerOf(parent.Get());
+  return nullptr;
+}
+
+IElement* VContextPortPrototype::PortHolder() const {
+  ComPtr<IElement> parent;
+  if (!port_ || FAILED(port_->GetParent(&parent))) return nullptr;
+  return parent.Get();  // the model holds its elements
+}
+
+int VContextPortPrototype::SymbolFor(int interfaceKind, int side, int direction) const {
+  return mr::design::ContextPortSymbol(interfaceKind, side, direction, severalSheets_, IsTerminated());
 }
 
 int VContextPortPrototype::GetPlacedSymbolTemplateId(int placement) const {
@@ -155,9 +288,18 @@ VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IEl
     : VSignalInterface(std::move(port), std::move(conf)), prototype_(std::move(prototype)) {
   if (!IsValid()) return;
   side_ = GetDirection() == 1 ? 0 : 1;
+  ColourFromHost(DiagramHost().Get());
+  terminator_ = mr::design::PortTerminatorOf(port_.Get(), prototype_.Get());
+}
+
+ComPtr<IElement> VIncludedPortPrototype::DiagramHost() const {
   ComPtr<IElement> parent;
-  if (SUCCEEDED(prototype_->GetParent(&parent)) && parent)
-    ColourFromHost(mr::design::StructureContainerOf(parent.Get()).Get());
+  if (!prototype_ || FAILED(prototype_->GetParent(&parent)) || !parent) return nullptr;
+  return mr::design::StructureContainerOf(parent.Get());
+}
+
+int VIncludedPortPrototype::SymbolFor(int interfaceKind, int side, int direction) const {
+  return mr::design::IncludedPortSymbol(interfaceKind, side, direction, IsTerminated());
 }
 
 bool VIncludedPortPrototype::IsValid() const { return port_ && prototype_; }

@@ -22,6 +22,16 @@ QString NameOf(IElement* e);
 int KindOf(IElement* e);
 // The composition's structure container: its kind object (kind 77); null for any other type.
 ComPtr<IElement> StructureContainerOf(IElement* compositionType);
+// The port terminator that leaves the port open in the context (a component prototype, or the
+// composition or ECU composition for its own ports); null when there is none.
+ComPtr<IElement> PortTerminatorOf(IElement* port, IElement* context);
+// The symbol template of a port by interface kind (1 to 6), side (0 left, 1 right), direction
+// (0 provided, 1 required, 2 both) and variant: for a composition's own port the several-sheets
+// and the terminated variant, for a prototype's port the terminated one; 0 outside the tables.
+int ContextPortSymbol(int interfaceKind, int side, int direction, bool severalSheets, bool terminated);
+int IncludedPortSymbol(int interfaceKind, int side, int direction, bool terminated);
+// Whether the screen shows fewer than 512 colours (or there is none): diagrams are then grey.
+bool IsLowColourDisplay();
 }  // namespace mr::design
 
 class VComponentPrototype;
@@ -40,7 +50,13 @@ class VSignalInterface : public VObject {
   int GetDirection() const override;
   int HasPortLabel() const override { return 1; }
   int GetSubShapeMask() const override { return 2390; }
+  // The template for the port's interface kind, side, direction and variants; 0 before the port
+  // has a side, without model port or interface.
   int GetSymbolTemplateId() const override;
+  // The colours of the parts Polygon (2), Rectangle (4), ClosedCurve (2048) and Rectangle1
+  // (4096) after the editor's display flags, whether the port provides in its diagram and, when
+  // inconsistent ports are highlighted, the model service's compatibility verdict; white for
+  // every other part.
   std::uint32_t GetFillColour(int code) const override;
   std::int32_t GetStoredColour(int) const override { return stored_; }
   void SetPartColour(int code, std::uint32_t colour);
@@ -51,12 +67,23 @@ class VSignalInterface : public VObject {
   int GetInterfaceKind() const;
   // Drops the cached name after the model renamed the port or its prototype.
   void ForgetTexts() { name_.clear(); }
+  bool IsReadOnly() const;
+  // The model's port terminator of this port in the diagram's context.
+  bool IsTerminated() const { return bool(terminator_); }
+  mr::com::ComPtr<mr::objsrv::IElement> GetTerminator() const { return terminator_; }
+  void SetTerminator(mr::com::ComPtr<mr::objsrv::IElement> terminator) { terminator_ = std::move(terminator); }
 
  protected:
   VSignalInterface(mr::com::ComPtr<mr::objsrv::IElement> port, VSmartPtr<VConfigurator> conf);
   // The fill colour after whether the port provides in the diagram of the host.
   void ColourFromHost(mr::objsrv::IElement* host);
+  // The element that hosts the port's diagram (null when there is none) and the one the
+  // compatibility service takes as the port's holder.
+  virtual mr::com::ComPtr<mr::objsrv::IElement> DiagramHost() const = 0;
+  virtual mr::objsrv::IElement* PortHolder() const = 0;
+  virtual int SymbolFor(int interfaceKind, int side, int direction) const = 0;
   mr::com::ComPtr<mr::objsrv::IElement> port_;
+  mr::com::ComPtr<mr::objsrv::IElement> terminator_;
   VSmartPtr<VConfigurator> conf_;
   mutable QString name_;
   int side_ = -1;
@@ -74,6 +101,9 @@ class VContextPortPrototype : public VSignalInterface {
   void SetSeveralSheets(bool several) { severalSheets_ = several; }
 
  private:
+  mr::com::ComPtr<mr::objsrv::IElement> DiagramHost() const override;
+  mr::objsrv::IElement* PortHolder() const override;
+  int SymbolFor(int interfaceKind, int side, int direction) const override;
   bool severalSheets_;
 };
 
@@ -90,6 +120,9 @@ class VIncludedPortPrototype : public VSignalInterface {
   mr::objsrv::IElement* GetPrototypeObject() const { return prototype_.Get(); }
 
  private:
+  mr::com::ComPtr<mr::objsrv::IElement> DiagramHost() const override;
+  mr::objsrv::IElement* PortHolder() const override { return prototype_.Get(); }
+  int SymbolFor(int interfaceKind, int side, int direction) const override;
   mr::com::ComPtr<mr::objsrv::IElement> prototype_;
 };
 

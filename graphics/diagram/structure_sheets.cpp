@@ -7,6 +7,7 @@
 #include "platform/com/sinks.h"
 #include "platform/com/unknown.h"
 #include "platform/objsrv/events.h"
+#include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/streams.h"
 
@@ -755,6 +756,18 @@ void VSWDStructureViewAppDataInterface::OnCreatedOrChanged(IElement* element, bo
       if (renamed || (!IsOwn(element) && !connectors_.count(key))) return;  // its own name is not shown
       MarkConnector(key, element, false);
       break;
+    case sskind::kPortTerminator: {
+      if (!IsOwn(element)) return;
+      ComPtr<IElement> port;
+      QString portKey;
+      if (SUCCEEDED(element->GetReference(mr::objsrv::Prop::TerminatedPort, &port)) && port &&
+          SUCCEEDED(port->GetKey(&portKey)) && outer_.count(portKey)) {
+        pendingPorts_[portKey] = port;
+        touched_.insert(portKey);
+      }
+      ReplaceTerminatedPorts();
+      break;
+    }
     case sskind::kComponentType:
       // The prototypes of a changed type show it from the model when asked.
       if (key == typeKey_ || !typeUse_.count(key)) return;
@@ -799,6 +812,11 @@ void VSWDStructureViewAppDataInterface::OnDeleted(const QString& key, int kind, 
       shown = typeUse_.count(owningType) != 0;
   }
   if (!shown && kind == sskind::kComponentType) shown = typeUse_.count(key) != 0;
+  if (kind == sskind::kPortTerminator) {
+    // Its port is one of those shown terminated, or a prototype's port.
+    ReplaceTerminatedPorts();
+    shown = true;
+  }
   if (shown) Touch();
 }
 
@@ -837,6 +855,14 @@ void VSWDStructureViewAppDataInterface::OnMoved(IElement* element, IElement* fro
     touched_.insert(key);
     Touch();
   }
+}
+
+void VSWDStructureViewAppDataInterface::ReplaceTerminatedPorts() {
+  for (const auto& [key, placed] : outer_)
+    if (auto* port = dynamic_cast<VSignalInterface*>(placed.object.Get()); port && port->IsTerminated()) {
+      pendingPorts_[key] = ComPtr<IElement>(port->GetModelObject());
+      touched_.insert(key);
+    }
 }
 
 void VSWDStructureViewAppDataInterface::OnReference(IElement* owner, IElement* target) {

@@ -174,6 +174,8 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   // changed), so the ends as read are kept.
   void MarkConnector(const QString& key, mr::objsrv::IElement* connector, bool sameEnds);
   void OnBatch(bool begin);
+  // The outer ports shown with a terminator are placed again (a terminator went or changed).
+  void ReplaceTerminatedPorts();
   void ReloadNow();
   // Applies what the events since the last flush asked for.
   void Flush();

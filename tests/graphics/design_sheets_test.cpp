@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "graphics/canvas/symbol_template.h"
 #include "graphics/diagram/sheet_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/com/comerror.h"
@@ -452,3 +453,84 @@ TEST_F(DesignSheetsFollow, OtherCompositionsAndTheirPrototypesLeaveTheSheetsAlon
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DesignPortSymbols, ChoiceByKindSideDirectionAndVariant) {
+  using mr::design::ContextPortSymbol;
+  using mr::design::IncludedPortSymbol;
+  struct Row {
+    const char* what;
+    int got, want;
+  } rows[] = {
+      {"context, not placed", ContextPortSymbol(1, -1, 1, false, false), 0},
+      {"context, kind 7", ContextPortSymbol(7, 0, 1, false, false), 0},
+      {"context S/R left required", ContextPortSymbol(1, 0, 1, false, false), 19208},
+      {"context S/R left required, terminated", ContextPortSymbol(1, 0, 1, false, true), 19266},
+      {"context S/R left required, several sheets", ContextPortSymbol(1, 0, 1, true, true), 19209},
+      {"context C/S left required", ContextPortSymbol(2, 0, 1, false, false), 4},
+      {"context C/S right both draws provided", ContextPortSymbol(2, 1, 2, false, false), 19197},
+      {"context trigger right both, terminated", ContextPortSymbol(6, 1, 2, false, true), 42057},
+      {"included S/R right provided", IncludedPortSymbol(1, 1, 0, false), 25016},
+      {"included S/R right provided, terminated", IncludedPortSymbol(1, 1, 0, true), 19290},
+      {"included S/R right both", IncludedPortSymbol(1, 1, 2, false), 19332},
+      {"included calibration left both draws provided", IncludedPortSymbol(3, 0, 2, false), 19228},
+      {"included NV left required, terminated", IncludedPortSymbol(5, 0, 1, true), 19310},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.what;
+  // Every template of the tables is one the symbols are built from.
+  for (int kind = 1; kind <= 6; ++kind)
+    for (int side = 0; side <= 1; ++side)
+      for (int direction = 0; direction <= 2; ++direction)
+        for (int variant = 0; variant < 3; ++variant) {
+          const int context = ContextPortSymbol(kind, side, direction, variant == 0, variant == 1);
+          const int included = IncludedPortSymbol(kind, side, direction, variant == 1);
+          EXPECT_TRUE(mr::canvas::HasSymbolTemplate(context)) << context;
+          EXPECT_TRUE(mr::canvas::HasSymbolTemplate(included)) << included;
+        }
+}
+
+}  // namespace
+
+TEST_F(DesignSheets, PortsDrawnAfterTheirTerminatorsAndTheEditorsFlags) {
+  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(Find(DSN_BODY)));
+  auto* chassis = dynamic_cast<VComponentPrototype*>(data->GetSheet("0")->GetObjectMap(0).at("ChassisSensor").Get());
+  ASSERT_TRUE(chassis);
+  std::vector<VSmartPtr<VObject>> ports;
+  chassis->CollectDesignPorts(&ports);
+  std::map<QString, VIncludedPortPrototype*> byKey;
+  for (const auto& p : ports) byKey[p->GetKeyText()] = dynamic_cast<VIncludedPortPrototype*>(p.Get());
+  // The diagnosis port (client/server, provided, on the right) is left open by a terminator.
+  ASSERT_TRUE(byKey["Diag_ChassisSensor"] && byKey["Speed_ChassisSensor"]);
+  EXPECT_TRUE(byKey["Diag_ChassisSensor"]->IsTerminated());
+  EXPECT_EQ(byKey["Diag_ChassisSensor"]->GetSymbolTemplateId(), 19269);
+  EXPECT_FALSE(byKey["Speed_ChassisSensor"]->IsTerminated());
+  EXPECT_EQ(byKey["Speed_ChassisSensor"]->GetSymbolTemplateId(), 25015);  // required, on the left
+
+  // Colours of the composition's own provided and required ports under the editor's flags: inside
+  // the composition its provided port takes data in, its required port hands data out.
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  VContextPortPrototype out(Find(DSN_BODY "/SpeedOut"), false, conf), in(Find(DSN_BODY "/DiagIn"), false, conf);
+  struct Row {
+    const char* what;
+    bool editable, showing;
+    std::uint32_t out2, out4, in2, in4;
+  } rows[] = {
+      {"editable", true, false, 0xEAF2F2, 0xEAF2F2, 0xD5E8E7, 0xD5E8E7},
+      {"not editable", false, false, 0xDEDEDE, 0xDEDEDE, 0xC0C0C0, 0xC0C0C0},
+      {"drawing a connector", true, true, 0xEAF2F2, 0x123456, 0xD5E8E7, 0x123456},
+  };
+  out.SetPartColour(4, 0x123456);
+  in.SetPartColour(4, 0x123456);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    conf->SetEditable(r.editable);
+    conf->SetShowConnectivity(r.showing);
+    conf->SetConnectivityDisplayActive(r.showing);
+    EXPECT_EQ(out.GetFillColour(2), r.out2);
+    EXPECT_EQ(out.GetFillColour(4), r.out4);
+    EXPECT_EQ(in.GetFillColour(2048), r.in2);
+    EXPECT_EQ(in.GetFillColour(4096), r.in4);
+    EXPECT_EQ(out.GetFillColour(1024), 0xFFFFFFu);  // the triangle
+  }
+}
