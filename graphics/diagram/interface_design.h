@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "core/object/editor_settings.h"
+#include "core/object/neighbours/design_binding.h"
 #include "graphics/diagram/design_object.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
@@ -143,4 +144,22 @@ class VSWDMasterInterface : public VObject {
   VSmartPtr<VSWDMasterComponent> owner_;
   int side_ = -1;
   mutable QString name_;
+};
+
+// The data interface of a component type's interface diagram (kind 1501): no sheets of its own,
+// its one design root is the type's interface context.
+class VSWDInterfaceViewAppDataInterface : public VIAppDataInterface {
+ public:
+  static constexpr int kKindCode = 1501;
+  VSWDInterfaceViewAppDataInterface(mr::com::ComPtr<mr::objsrv::IElement> componentType,
+                                    VSmartPtr<VConfigurator> conf = nullptr);
+  int GetKindCode() const override { return kKindCode; }
+  mr::com::ComPtr<VModelObject> GetSheetBusinessObject() const override;
+  void UpdateFrom(VIAppDataInterface*) override {}
+  // One copy of the interface context; sheets are neither made nor deleted.
+  void GetSheets(std::vector<VSmartPtr<VBlock>>* out) override;
+  VSWDInterfaceContextComponent* GetContext() const { return context_.Get(); }
+
+ private:
+  VSmartPtr<VSWDInterfaceContextComponent> context_;
 };

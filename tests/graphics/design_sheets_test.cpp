@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/canvas/symbol_template.h"
+#include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/sheet_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/com/comerror.h"
@@ -533,4 +534,82 @@ TEST_F(DesignSheets, PortsDrawnAfterTheirTerminatorsAndTheEditorsFlags) {
     EXPECT_EQ(in.GetFillColour(4096), r.in4);
     EXPECT_EQ(out.GetFillColour(1024), 0xFFFFFFu);  // the triangle
   }
+}
+
+TEST_F(DesignSheets, InterfaceDiagramShowsTheTypeWithItsPorts) {
+  auto sensor = Find("/Swcs/Body/Sensor");
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  auto view = VSmartPtr<VSWDInterfaceViewAppDataInterface>(new VSWDInterfaceViewAppDataInterface(sensor, conf));
+  EXPECT_EQ(view->GetKindCode(), 1501);
+  std::vector<VSmartPtr<VBlock>> roots;
+  view->GetSheets(&roots);
+  ASSERT_EQ(roots.size(), 1u);
+  auto context = VSmartPtr<VSWDInterfaceContextComponent>(dynamic_cast<VSWDInterfaceContextComponent*>(roots[0].Get()));
+  ASSERT_TRUE(context);
+  EXPECT_NE(context.Get(), view->GetContext());  // a copy of the view's own
+  EXPECT_EQ(context->GetKind(), 1602);
+  EXPECT_EQ(context->GetObjectKey(), "SensorSWDInterfaceContextComponent");
+  std::vector<VSmartPtr<VBlock>> blocks;
+  context->GetDesignBlocks(&blocks);
+  ASSERT_EQ(blocks.size(), 1u);
+  auto* block = dynamic_cast<VSWDMasterComponent*>(blocks[0].Get());
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->GetKind(), 1001);
+  EXPECT_EQ(block->GetLabelText(), "Sensor");
+  EXPECT_EQ(block->GetSymbolTemplateId(), 25012);
+  EXPECT_EQ(block->GetImageId(), 19237);  // an application component type
+  EXPECT_EQ(block->GetFillColour(4), 0xE1EEEDu);
+  EXPECT_EQ(block->GetConfigurator().Get(), conf.Get());
+
+  // The diagnosis port's interface is kept out of the diagrams; a calibration port shows only with
+  // the element filter.
+  t.Port(sensor, "Dimming", 1, Find("/Shared/Interfaces/Calib"));
+  auto keys = [&] {
+    std::vector<VSmartPtr<VObject>> ports;
+    block->CollectDesignPorts(&ports);
+    QStringList out;
+    for (const auto& p : ports) out << p->GetKeyText();
+    return out.join(",").toStdString();
+  };
+  EXPECT_EQ(keys(), "Speed");
+  conf->SetElementFilter(true);
+  EXPECT_EQ(keys(), "Dimming,Speed");  // from the type's last port to its first
+
+  std::vector<VSmartPtr<VObject>> ports;
+  block->CollectDesignPorts(&ports);
+  auto* speed = dynamic_cast<VSWDMasterInterface*>(ports[1].Get());
+  ASSERT_TRUE(speed);
+  EXPECT_EQ(speed->GetKind(), 1102);
+  EXPECT_EQ(speed->GetSymbolTemplateId(), 0);  // not placed yet
+  speed->SetStoredSide(1);
+  EXPECT_EQ(speed->GetSymbolTemplateId(), 25016);
+  EXPECT_EQ(speed->GetSubShapeMask(), 2070);
+  EXPECT_EQ(speed->GetFillColour(2), 0xD5E8E7u);
+  conf->SetEditable(false);
+  EXPECT_EQ(speed->GetFillColour(2), 0xD7D7D7u);
+  EXPECT_EQ(block->GetFillColour(32), 0xD7D7D7u);
+  EXPECT_TRUE(context->IsReadOnly());
+
+  // The interface graphic is the stream the type's prototypes on structure diagrams read.
+  const QByteArray diagram("\xd5\0\0\0\2\0\0\0", 8);
+  ASSERT_EQ(context->WriteDiagramStream(diagram), 1);
+  EXPECT_EQ(context->PeekDiagramVersion(), 213);
+  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(Find(DSN_BODY)));
+  auto* body = dynamic_cast<VComponentPrototype*>(data->GetSheet("0")->GetObjectMap(0).at("BodySensor").Get());
+  ASSERT_TRUE(body);
+  QByteArray read;
+  ASSERT_EQ(body->ReadDiagramStream(&read), 1);
+  EXPECT_EQ(read, diagram);
+  context->SetValue("InterfaceGraphicSettings", "1 1 0 100 100 0 0 0 3.175000 3.175000");
+  EXPECT_EQ(context->GetValue("InterfaceGraphicSettings"), "1 1 0 100 100 0 0 0 3.175000 3.175000");
+
+  // A write-protected type keeps its stream and texts.
+  auto packaged = sensor.As<mr::objsrv::IPackageableElement>();
+  ASSERT_TRUE(packaged);
+  ASSERT_EQ(packaged->SetLocked(VARIANT_TRUE), S_OK);
+  EXPECT_EQ(context->WriteDiagramStream(QByteArray("\xd5\0\0\0", 4)), 0);
+  context->SetValue("InterfaceGraphicSettings", "changed");
+  EXPECT_EQ(context->GetValue("InterfaceGraphicSettings"), "1 1 0 100 100 0 0 0 3.175000 3.175000");
+  ASSERT_TRUE(context->ReadDiagramStream(&read));
+  EXPECT_EQ(read, diagram);
 }
