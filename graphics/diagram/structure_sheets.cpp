@@ -561,14 +561,18 @@ void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& con
     }
   if (!k.usable) unresolved_.insert(connectorKey);
   if (!k.usable || (!k.ctx[0] && !k.ctx[1])) return;  // dangling, or two outer ends
+  // Calibration ports are shown only with the editor's element filter.
+  const bool calibration = conf_ && conf_->GetElementFilter();
   VComponentTypeSheet* sheet[2] = {nullptr, nullptr};
   for (int i = 0; i < 2; ++i) {
+    if (k.interfaceKind[i] == 3 && !calibration) return;
     if (!k.ctx[i]) {
       if (!outer_.count(k.portKey[i])) return;  // an outer end must be a port of this composition
       continue;
     }
     const auto it = blocks_.find(k.ctxKey[i]);
-    if (it == blocks_.end()) return;  // names a prototype the composition does not hold
+    // The end names a prototype of this composition and a port of that prototype's type.
+    if (it == blocks_.end() || it->second.typeKey.isEmpty() || it->second.typeKey != k.portOwner[i]) return;
     sheet[i] = it->second.sheet;
   }
   const QString owner = owner_->GetName();
@@ -686,7 +690,12 @@ const VSWDStructureViewAppDataInterface::ConnectorEnds& VSWDStructureViewAppData
     if (FAILED(GetConnectorEnd(connector, i + 1, &e.port[i], &e.ctx[i])) || !e.port[i] ||
         mr::design::KindOf(e.port[i].Get()) != sskind::kPortPrototype)
       e.usable = false;
-    if (e.port[i]) e.port[i]->GetKey(&e.portKey[i]);
+    if (e.port[i]) {
+      e.port[i]->GetKey(&e.portKey[i]);
+      ComPtr<IElement> owner;
+      if (SUCCEEDED(e.port[i]->GetParent(&owner)) && owner) owner->GetKey(&e.portOwner[i]);
+      if (FAILED(GetPortInterfaceKindOfPort(e.port[i].Get(), &e.interfaceKind[i]))) e.interfaceKind[i] = 0;
+    }
     if (e.ctx[i]) e.ctx[i]->GetKey(&e.ctxKey[i]);
   }
   return e;

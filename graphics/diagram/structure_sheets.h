@@ -263,6 +263,8 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   struct ConnectorEnds {
     mr::com::ComPtr<mr::objsrv::IElement> port[2], ctx[2];
     QString portKey[2], ctxKey[2];  // identity keys
+    QString portOwner[2];           // identity key of the element that has the port
+    int interfaceKind[2] = {0, 0};
     bool usable = false;
   };
   const ConnectorEnds& EndsOf(mr::objsrv::IElement* connector, const QString& connectorKey);

@@ -613,3 +613,32 @@ TEST_F(DesignSheets, InterfaceDiagramShowsTheTypeWithItsPorts) {
   ASSERT_TRUE(context->ReadDiagramStream(&read));
   EXPECT_EQ(read, diagram);
 }
+
+TEST_F(DesignSheetsFollow, ConnectorsToForeignPortsAndCalibrationPortsStayOff) {
+  auto lights = Find(DSN_LIGHTS);
+  auto front = Find(DSN_LIGHTS "/Front"), back = Find(DSN_LIGHTS "/Back");
+  auto dimming = Find("/Shared/Interfaces/Dimming");
+  ComPtr<IElement> out, in;
+  Change([&] {
+    out = t.Port(Find("/Swcs/Body/Sensor"), "Dim", 0, dimming);
+    in = t.Port(Find("/Swcs/Chassis/Sensor"), "Dim", 1, dimming);
+    // The front prototype's end names a port of the back prototype's type.
+    t.Connector(lights, "Foreign", Find("/Swcs/Chassis/Sensor/Diag"), front, Find("/Swcs/Chassis/Sensor/Speed"), back);
+    t.Connector(lights, "Dimming", out, front, in, back);
+  });
+  reloads = data->ReloadCount();
+  Expect({
+      {"Inputs", {"Front"}, {"FaultOut", DSN_FB, "SpeedOut"},
+       {"Speed_Front_" DSN_FB "_Lights", "Speed_Front_SpeedOut_Lights"}},
+      {"Outputs", {"Back", "Lamp"}, {DSN_FB}, {DSN_FB "_Speed_Back_Lights"}},
+  });
+  // With the element filter of the editor calibration connectors are shown.
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  conf->SetElementFilter(true);
+  auto filtered = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(lights, conf));
+  filtered->SetSheetObjectNames("1", 0, {"Back", "Lamp"});
+  filtered->Reload();
+  EXPECT_TRUE(filtered->GetSheet("0")->GetObjectMap(1).count("Dim_Front_Dim_Back_CrossSheetReference"));
+  EXPECT_TRUE(filtered->GetSheet("1")->GetObjectMap(1).count("Dim_Front_Dim_Back_CrossSheetReference"));
+  EXPECT_FALSE(filtered->GetSheet("0")->GetObjectMap(1).count("Diag_Front_Speed_Back_CrossSheetReference"));
+}
