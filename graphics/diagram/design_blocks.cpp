@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
 #include "core/object/model_service_access.h"
 #include "platform/objsrv/change_set_scope.h"
@@ -139,6 +140,23 @@ int ContextPortSymbol(int interfaceKind, int side, int direction, bool severalSh
 int IncludedPortSymbol(int interfaceKind, int side, int direction, bool terminated) {
   if (!DsnInTables(interfaceKind, side)) return 0;
   return kDsnIncludedSymbols[interfaceKind - 1][side][DsnDirectionColumn(direction)][terminated ? 0 : 1];
+}
+
+bool IsPortShown(IElement* port, const VConfigurator* conf) {
+  ComPtr<IElement> iface;
+  if (!port || FAILED(port->GetReference(Prop::PortInterface, &iface)) || !iface) return false;
+  QVariant hidden;
+  if (SUCCEEDED(iface->GetProperty(Prop::InterfaceHidden, &hidden)) && hidden.toBool()) return false;
+  int kind = 0;
+  return !(SUCCEEDED(GetPortInterfaceKindOfPort(port, &kind)) && kind == 3 && !(conf && conf->GetElementFilter()));
+}
+
+bool IsPrototypeShown(IElement* prototype, const VConfigurator* conf) {
+  ComPtr<IElement> type, kindObject;
+  if (!prototype || FAILED(prototype->GetReference(Prop::ComponentType, &type)) || !type) return true;
+  if (FAILED(bo::GetComponentKindObject(type.Get(), &kindObject)) || !kindObject) return true;
+  const int kind = KindOf(kindObject.Get());
+  return kind != 195 && (kind != 200 || (conf && conf->GetElementFilter()));
 }
 
 bool IsLowColourDisplay() {
@@ -410,13 +428,36 @@ int VComponentPrototype::HasGraphic() const {
   return hr == S_OK && !bytes.isEmpty() ? 1 : -1;
 }
 
-std::uint32_t VComponentPrototype::GetFillColour(int code) const { return 0xFFFFFF; }
+std::uint32_t VComponentPrototype::GetFillColour(int code) const {
+  if (!IsValid() || !conf_ || (code != 4 && code != 32)) return 0xFFFFFF;
+  if (mr::design::IsLowColourDisplay()) return 0xC0C0C0;
+  const ComPtr<IElement> type = GetComponentType();
+  const bool readOnly = DsnReadOnly(object_.Get()) || (type && DsnReadOnly(type.Get()));
+  if (readOnly || !conf_->IsEditable()) return code == 4 ? 0xE6E6E6 : 0xD7D7D7;
+  return code == 4 ? 0xE1EEED : 0xD2E7E6;
+}
+
+int VComponentPrototype::GetImageId() const {
+  const ComPtr<IElement> type = GetComponentType();
+  ComPtr<IElement> kindObject;
+  if (!type || FAILED(bo::GetComponentKindObject(type.Get(), &kindObject)) || !kindObject) return 0;
+  // The object server keeps no icon flags of application types: their last choice stands.
+  switch (KindOf(kindObject.Get())) {
+    case 73: return 19237;
+    case 74: return 19238;
+    case 77: return 19239;
+    case 200: return 19243;
+    case 272: return 19322;
+    default: return 0;
+  }
+}
 
 void VComponentPrototype::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) {
   const ComPtr<IElement> type = GetComponentType();
   if (!type) return;
   for (const auto& port : DsnChildren(type.Get(), dsnkind::kPortPrototype))
-    out->push_back(VSmartPtr<VObject>(new VIncludedPortPrototype(port, object_, conf_)));
+    if (mr::design::IsPortShown(port.Get(), conf_.Get()))
+      out->push_back(VSmartPtr<VObject>(new VIncludedPortPrototype(port, object_, conf_)));
 }
 
 int VComponentPrototype::ReadDiagramStream(QByteArray* out) {
@@ -436,12 +477,14 @@ mr::objsrv::IModel* VContextComponentType::ModelOf() const { return DsnModelOf(o
 
 void VContextComponentType::CollectBlocks(std::vector<VSmartPtr<VComponentPrototype>>* out) const {
   for (const auto& p : DsnChildren(object_.Get(), dsnkind::kComponentPrototype))
-    out->push_back(VSmartPtr<VComponentPrototype>(new VComponentPrototype(p, conf_)));
+    if (mr::design::IsPrototypeShown(p.Get(), conf_.Get()))
+      out->push_back(VSmartPtr<VComponentPrototype>(new VComponentPrototype(p, conf_)));
 }
 
 void VContextComponentType::CollectPorts(std::vector<VSmartPtr<VSignalInterface>>* out) const {
   for (const auto& p : DsnChildren(object_.Get(), dsnkind::kPortPrototype))
-    out->push_back(VSmartPtr<VSignalInterface>(new VContextPortPrototype(p, false, conf_)));
+    if (mr::design::IsPortShown(p.Get(), conf_.Get()))
+      out->push_back(VSmartPtr<VSignalInterface>(new VContextPortPrototype(p, false, conf_)));
 }
 
 void VContextComponentType::CollectConnections(std::vector<VSmartPtr<VSoftwareDesignConnection>>* out) const {

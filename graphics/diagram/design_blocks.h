@@ -30,6 +30,12 @@ ComPtr<IElement> PortTerminatorOf(IElement* port, IElement* context);
 // and the terminated variant, for a prototype's port the terminated one; 0 outside the tables.
 int ContextPortSymbol(int interfaceKind, int side, int direction, bool severalSheets, bool terminated);
 int IncludedPortSymbol(int interfaceKind, int side, int direction, bool terminated);
+// Whether a structure diagram shows a port (one with an interface that is not hidden; a
+// calibration port only with the editor's element filter) and a prototype (none of a type of
+// kind 195; one of kind 200 only with the element filter). A prototype whose type cannot be read
+// is shown, so that the user sees what is left of it.
+bool IsPortShown(IElement* port, const VConfigurator* conf);
+bool IsPrototypeShown(IElement* prototype, const VConfigurator* conf);
 // Whether the screen shows fewer than 512 colours (or there is none): diagrams are then grey.
 bool IsLowColourDisplay();
 }  // namespace mr::design
@@ -192,7 +198,11 @@ class VComponentPrototype : public VDesignBlock {
   std::int32_t GetBlockRole(int code) const override { return 2; }
   QString GetShortLabel() const override { return GetName(); }
   int HasGraphic() const override;
+  // Body (4) and header (32) after the editor's flags and whether prototype or type are read-only;
+  // white without configurator.
   std::uint32_t GetFillColour(int code) const override;
+  // The image of the type's component kind (0 when it has none).
+  int GetImageId() const override;
   mr::com::ComPtr<mr::objsrv::IElement> GetComponentType() const;
   void CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) override;
   // The interface diagram of the prototype's type.

@@ -473,6 +473,7 @@ VComponentTypeSheet* VSWDStructureViewAppDataInterface::ClaimedSheet(int categor
 }
 
 void VSWDStructureViewAppDataInterface::PlaceBlock(const ComPtr<IElement>& prototype, const QString& elementKey) {
+  if (!mr::design::IsPrototypeShown(prototype.Get(), conf_.Get())) return;
   auto* block = new VComponentPrototype(prototype, conf_);
   const auto object = VSmartPtr<VObject>(block);
   VComponentTypeSheet* sheet = ClaimedSheet(0, block->GetKeyText());
@@ -488,6 +489,7 @@ void VSWDStructureViewAppDataInterface::PlaceBlock(const ComPtr<IElement>& proto
 }
 
 void VSWDStructureViewAppDataInterface::PlaceOuterPort(const ComPtr<IElement>& port, const QString& elementKey) {
+  if (!mr::design::IsPortShown(port.Get(), conf_.Get())) return;
   const auto object = VSmartPtr<VObject>(new VContextPortPrototype(port, false, conf_));
   VComponentTypeSheet* sheet = ClaimedSheet(1, object->GetKeyText());
   if (!sheet) return;
@@ -567,7 +569,7 @@ void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& con
   for (int i = 0; i < 2; ++i) {
     if (k.interfaceKind[i] == 3 && !calibration) return;
     if (!k.ctx[i]) {
-      if (!outer_.count(k.portKey[i])) return;  // an outer end must be a port of this composition
+      if (k.portOwner[i] != typeKey_) return;  // an outer end must be a port of this composition
       continue;
     }
     const auto it = blocks_.find(k.ctxKey[i]);

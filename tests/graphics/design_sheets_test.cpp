@@ -159,7 +159,8 @@ TEST_F(DesignSheets, DesignObjectsAnswerFromTheModel) {
     ASSERT_TRUE(s);
     got.push_back({s->GetKeyText(), s->GetDirection(), s->GetStoredSide(), s->GetKind()});
   }
-  const std::vector<PortRow> want = {{"Speed_BodySensor", 0, 1, 109}, {"Diag_BodySensor", 1, 0, 109}};
+  // The diagnosis port's interface is kept out of the diagrams.
+  const std::vector<PortRow> want = {{"Speed_BodySensor", 0, 1, 109}};
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(got[i].key, want[i].key);
@@ -238,7 +239,8 @@ TEST_F(DesignSheets, ChangesMadeElsewhereReachEverySheetInOneReload) {
   ASSERT_TRUE(body);
   EXPECT_EQ(data->GetSheet("0")->RemoveBlock(VSmartPtr<VComponentPrototype>(body).Get()), 1);
   EXPECT_EQ(told, 4);
-  ExpectRows(*data, {{"Sheet1", {}, {"DiagIn", "SpeedOutput"}, {}}, {"Sheet2", {"Extra", "RearSensor"}, {}, {}}});
+  // The outer diagnosis port was shown only as the end of its delegation: its interface is hidden.
+  ExpectRows(*data, {{"Sheet1", {}, {"SpeedOutput"}, {}}, {"Sheet2", {"Extra", "RearSensor"}, {}, {}}});
   EXPECT_FALSE(t.Find(DSN_BODY "/SpeedOutDelegation"));
   data->Follow(nullptr);
 }
@@ -501,8 +503,12 @@ TEST_F(DesignSheets, PortsDrawnAfterTheirTerminatorsAndTheEditorsFlags) {
   chassis->CollectDesignPorts(&ports);
   std::map<QString, VIncludedPortPrototype*> byKey;
   for (const auto& p : ports) byKey[p->GetKeyText()] = dynamic_cast<VIncludedPortPrototype*>(p.Get());
-  // The diagnosis port (client/server, provided, on the right) is left open by a terminator.
-  ASSERT_TRUE(byKey["Diag_ChassisSensor"] && byKey["Speed_ChassisSensor"]);
+  // The diagnosis port (client/server, provided, on the right; its interface kept out of the
+  // block) is left open by a terminator.
+  EXPECT_FALSE(byKey.count("Diag_ChassisSensor"));
+  VIncludedPortPrototype diag(Find("/Swcs/Chassis/Sensor/Diag"), ComPtr<IElement>(chassis->GetModelObject()), nullptr);
+  byKey["Diag_ChassisSensor"] = &diag;
+  ASSERT_TRUE(byKey["Speed_ChassisSensor"]);
   EXPECT_TRUE(byKey["Diag_ChassisSensor"]->IsTerminated());
   EXPECT_EQ(byKey["Diag_ChassisSensor"]->GetSymbolTemplateId(), 19269);
   EXPECT_FALSE(byKey["Speed_ChassisSensor"]->IsTerminated());
@@ -641,4 +647,30 @@ TEST_F(DesignSheetsFollow, ConnectorsToForeignPortsAndCalibrationPortsStayOff) {
   EXPECT_TRUE(filtered->GetSheet("0")->GetObjectMap(1).count("Dim_Front_Dim_Back_CrossSheetReference"));
   EXPECT_TRUE(filtered->GetSheet("1")->GetObjectMap(1).count("Dim_Front_Dim_Back_CrossSheetReference"));
   EXPECT_FALSE(filtered->GetSheet("0")->GetObjectMap(1).count("Diag_Front_Speed_Back_CrossSheetReference"));
+}
+
+TEST_F(DesignSheetsFollow, PrototypesOfSomeKindsStayOffTheSheets) {
+  auto lights = Find(DSN_LIGHTS);
+  auto pkg = t.Package("Swcs/Rear/Services");
+  Change([&] {
+    t.Prototype(lights, "Memory", t.ComponentType(pkg, "NvBlock", 200));
+    t.Prototype(lights, "Helper", t.ComponentType(pkg, "Service", 195));
+  });
+  EXPECT_FALSE(data->GetSheet("0")->GetObjectMap(0).count("Memory"));
+  EXPECT_FALSE(data->GetSheet("0")->GetObjectMap(0).count("Helper"));
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  conf->SetElementFilter(true);
+  auto filtered = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(lights, conf));
+  QStringList blocks;
+  for (const auto& [key, o] : filtered->GetSheet("0")->GetObjectMap(0)) blocks << key;
+  EXPECT_EQ(Joined(blocks), "Back, Front, Lamp, Memory");
+  // A prototype's block takes its look from its type's kind and the editor's flags.
+  auto* memory = dynamic_cast<VComponentPrototype*>(filtered->GetSheet("0")->GetObjectMap(0).at("Memory").Get());
+  auto* front = dynamic_cast<VComponentPrototype*>(filtered->GetSheet("0")->GetObjectMap(0).at("Front").Get());
+  ASSERT_TRUE(memory && front);
+  EXPECT_EQ(memory->GetImageId(), 19243);
+  EXPECT_EQ(front->GetImageId(), 19237);
+  EXPECT_EQ(front->GetFillColour(4), 0xE1EEEDu);
+  conf->SetEditable(false);
+  EXPECT_EQ(front->GetFillColour(32), 0xD7D7D7u);
 }
