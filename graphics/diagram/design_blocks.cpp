@@ -320,11 +320,11 @@ int VIncludedPortPrototype::SymbolFor(int interfaceKind, int side, int direction
   return mr::design::IncludedPortSymbol(interfaceKind, side, direction, IsTerminated());
 }
 
-bool VIncludedPortPrototype::IsValid() const { return port_ && prototype_; }
+bool VIncludedPortPrototype::IsValid() const { return bool(port_); }
 
 QString VIncludedPortPrototype::GetNameText() const {
   if (!name_.isEmpty() || !IsValid()) return name_;
-  name_ = NameOf(port_.Get()) + QLatin1Char('_') + NameOf(prototype_.Get());
+  name_ = prototype_ ? NameOf(port_.Get()) + QLatin1Char('_') + NameOf(prototype_.Get()) : NameOf(port_.Get());
   return name_;
 }
 
@@ -394,6 +394,27 @@ std::uint32_t VSoftwareDesignConnection::GetFillColour(int code) const {
 
 // ---- blocks ----
 
+int mr::design::ComponentKindImage(IElement* componentType) {
+  ComPtr<IElement> kindObject;
+  if (!componentType || FAILED(bo::GetComponentKindObject(componentType, &kindObject)) || !kindObject) return 0;
+  switch (KindOf(kindObject.Get())) {
+    case 73: return 19237;
+    case 74: return 19238;
+    case 77: return 19239;
+    case 200: return 19243;
+    case 272: return 19322;
+    default: return 0;
+  }
+}
+
+int mr::design::ReadInterfaceGraphic(IElement* componentType, QByteArray* out) {
+  out->clear();
+  if (!componentType) return 0;
+  const HRESULT hr = mr::objsrv::streams::Open(componentType, QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphic),
+                                               QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphicKey), false, out);
+  return hr == S_OK && !out->isEmpty() ? 1 : 0;
+}
+
 QString VDesignBlock::GetName() const {
   if (name_.isEmpty() && object_) name_ = NameOf(object_.Get());
   return name_;
@@ -420,12 +441,8 @@ QString VComponentPrototype::GetLabelText() const {
 }
 
 int VComponentPrototype::HasGraphic() const {
-  const ComPtr<IElement> type = GetComponentType();
-  if (!type) return -1;
   QByteArray bytes;
-  const HRESULT hr = mr::objsrv::streams::Open(type.Get(), QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphic),
-                                               QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphicKey), false, &bytes);
-  return hr == S_OK && !bytes.isEmpty() ? 1 : -1;
+  return mr::design::ReadInterfaceGraphic(GetComponentType().Get(), &bytes) ? 1 : -1;
 }
 
 std::uint32_t VComponentPrototype::GetFillColour(int code) const {
@@ -437,20 +454,7 @@ std::uint32_t VComponentPrototype::GetFillColour(int code) const {
   return code == 4 ? 0xE1EEED : 0xD2E7E6;
 }
 
-int VComponentPrototype::GetImageId() const {
-  const ComPtr<IElement> type = GetComponentType();
-  ComPtr<IElement> kindObject;
-  if (!type || FAILED(bo::GetComponentKindObject(type.Get(), &kindObject)) || !kindObject) return 0;
-  // The object server keeps no icon flags of application types: their last choice stands.
-  switch (KindOf(kindObject.Get())) {
-    case 73: return 19237;
-    case 74: return 19238;
-    case 77: return 19239;
-    case 200: return 19243;
-    case 272: return 19322;
-    default: return 0;
-  }
-}
+int VComponentPrototype::GetImageId() const { return mr::design::ComponentKindImage(GetComponentType().Get()); }
 
 void VComponentPrototype::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) {
   const ComPtr<IElement> type = GetComponentType();
@@ -461,13 +465,34 @@ void VComponentPrototype::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* ou
 }
 
 int VComponentPrototype::ReadDiagramStream(QByteArray* out) {
-  out->clear();
-  const ComPtr<IElement> type = GetComponentType();
-  if (!type) return 0;
-  const HRESULT hr = mr::objsrv::streams::Open(type.Get(), QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphic),
-                                               QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphicKey), false, out);
-  return hr == S_OK && !out->isEmpty() ? 1 : 0;
+  return mr::design::ReadInterfaceGraphic(GetComponentType().Get(), out);
 }
+
+
+int VDropComponentType::HasGraphic() const {
+  QByteArray bytes;
+  return IsValid() && mr::design::ReadInterfaceGraphic(object_.Get(), &bytes) ? 1 : -1;
+}
+
+std::uint32_t VDropComponentType::GetFillColour(int code) const {
+  if (code != 4 && code != 32) return 0xFFFFFF;
+  if (mr::design::IsLowColourDisplay()) return 0xC0C0C0;
+  if (conf_ && !conf_->IsEditable()) return code == 4 ? 0xE6E6E6 : 0xD7D7D7;
+  return code == 4 ? 0xE1EEED : 0xD2E7E6;
+}
+
+int VDropComponentType::GetImageId() const { return mr::design::ComponentKindImage(object_.Get()); }
+
+void VDropComponentType::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) {
+  // Every port with a visible interface, calibration ports too.
+  auto all = VSmartPtr<VConfigurator>(new VConfigurator);
+  all->SetElementFilter(true);
+  for (const auto& port : DsnChildren(object_.Get(), dsnkind::kPortPrototype))
+    if (mr::design::IsPortShown(port.Get(), all.Get()))
+      out->push_back(VSmartPtr<VObject>(new VIncludedPortPrototype(port, nullptr, conf_)));
+}
+
+int VDropComponentType::ReadDiagramStream(QByteArray* out) { return mr::design::ReadInterfaceGraphic(object_.Get(), out); }
 
 ComPtr<IElement> VContextComponentType::GetStructureContainer() const {
   return mr::design::StructureContainerOf(object_.Get());
@@ -510,6 +535,12 @@ VSmartPtr<VComponentPrototype> VContextComponentType::CreatePrototype(const QStr
   if (FAILED(proto->SetReference(Prop::ComponentType, componentType))) return nullptr;
   if (FAILED(set.Commit())) return nullptr;
   return VSmartPtr<VComponentPrototype>(new VComponentPrototype(proto, conf_));
+}
+
+VSmartPtr<VComponentPrototype> VContextComponentType::CreateBlockFromDrop(const QString& name, VObject* dropped) {
+  auto* type = dynamic_cast<VDropComponentType*>(dropped);
+  if (!type || !type->IsValid()) return nullptr;
+  return CreatePrototype(name, type->GetModelObject());
 }
 
 VSmartPtr<VSoftwareDesignConnection> VContextComponentType::CreateConnection(VSignalInterface* first,

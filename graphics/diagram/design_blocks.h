@@ -30,6 +30,12 @@ ComPtr<IElement> PortTerminatorOf(IElement* port, IElement* context);
 // and the terminated variant, for a prototype's port the terminated one; 0 outside the tables.
 int ContextPortSymbol(int interfaceKind, int side, int direction, bool severalSheets, bool terminated);
 int IncludedPortSymbol(int interfaceKind, int side, int direction, bool terminated);
+// The component type's interface graphic (the stream its interface diagram writes and its
+// prototypes and dropped blocks are drawn with): 1 when it holds any byte.
+int ReadInterfaceGraphic(IElement* componentType, QByteArray* out);
+// The image of a component type's kind (0 without kind): application types take their plain
+// image, since the object server keeps none of their icon flags.
+int ComponentKindImage(IElement* componentType);
 // Whether a structure diagram shows a port (one with an interface that is not hidden; a
 // calibration port only with the editor's element filter) and a prototype (none of a type of
 // kind 195; one of kind 200 only with the element filter). A prototype whose type cannot be read
@@ -115,6 +121,7 @@ class VContextPortPrototype : public VSignalInterface {
 
 class VIncludedPortPrototype : public VSignalInterface {
  public:
+  // Without prototype: a port of a component type dropped on a diagram, named as the port.
   VIncludedPortPrototype(mr::com::ComPtr<mr::objsrv::IElement> port, mr::com::ComPtr<mr::objsrv::IElement> prototype,
                          VSmartPtr<VConfigurator> conf);
   int GetKind() const override { return 109; }
@@ -210,6 +217,24 @@ class VComponentPrototype : public VDesignBlock {
   int WriteDiagramStream(const QByteArray&) override { return 0; }
 };
 
+// A component type placed on a diagram from the library (kind 12): drawn with its type's
+// interface graphic and every port that has a visible interface (calibration ports too).
+class VDropComponentType : public VDesignBlock {
+ public:
+  VDropComponentType(mr::com::ComPtr<mr::objsrv::IElement> componentType, VSmartPtr<VConfigurator> conf)
+      : VDesignBlock(std::move(componentType), std::move(conf)) {}
+  int GetKind() const override { return 12; }
+  QString GetLabelText() const override { return IsValid() ? GetName() : QString(); }
+  int GetSymbolTemplateId() const override { return 25012; }
+  std::int32_t GetBlockRole(int) const override { return 2; }
+  int HasGraphic() const override;
+  std::uint32_t GetFillColour(int code) const override;
+  int GetImageId() const override;
+  void CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) override;
+  int ReadDiagramStream(QByteArray* out) override;
+  int WriteDiagramStream(const QByteArray&) override { return 0; }
+};
+
 // The frame of a composition's structure diagram (kind 6): its prototypes, its own ports and its
 // connectors, and the model operations the diagram asks for.
 class VContextComponentType : public VDesignBlock {
@@ -228,6 +253,8 @@ class VContextComponentType : public VDesignBlock {
   int WriteDiagramStream(const QByteArray&) override { return 0; }
   // Model operations, each in one change set (null / 0 when refused; the model is then as it was).
   VSmartPtr<VComponentPrototype> CreatePrototype(const QString& name, mr::objsrv::IElement* componentType);
+  // A new prototype of the dropped component type (a VDropComponentType); null for anything else.
+  VSmartPtr<VComponentPrototype> CreateBlockFromDrop(const QString& name, VObject* dropped);
   VSmartPtr<VSoftwareDesignConnection> CreateConnection(VSignalInterface* first, VSignalInterface* second);
   int RemoveDesignChild(VObject* child) override;
   QString GetStoredText(const QString& key) const;

@@ -94,11 +94,7 @@ bool VSWDInterfaceContextComponent::IsReadOnly() const {
 bool VSWDInterfaceContextComponent::IsStorageReadOnly() const { return IsValid() && IfWriteProtected(type_.Get()); }
 
 int VSWDInterfaceContextComponent::ReadDiagramStream(QByteArray* out) {
-  out->clear();
-  if (!IsValid()) return 0;
-  const HRESULT hr = ifstreams::Open(type_.Get(), QString::fromLatin1(ifstreams::kInterfaceGraphic),
-                                     QString::fromLatin1(ifstreams::kInterfaceGraphicKey), false, out);
-  return hr == S_OK && !out->isEmpty() ? 1 : 0;
+  return mr::design::ReadInterfaceGraphic(type_.Get(), out);
 }
 
 int VSWDInterfaceContextComponent::WriteDiagramStream(const QByteArray& bytes) {
@@ -153,17 +149,7 @@ std::uint32_t VSWDMasterComponent::GetFillColour(int code) const {
 int VSWDMasterComponent::GetImageId() const {
   ComPtr<IElement> kindObject;
   if (!IsValid() || FAILED(bo::GetComponentKindObject(type_.Get(), &kindObject)) || !kindObject) return 0;
-  // The icon flags of application and sensor-actuator types are not kept by the object server:
-  // their last choice stands.
-  switch (mr::design::KindOf(kindObject.Get())) {
-    case 73: return 19237;
-    case 195: return 19264;
-    case 74: return 19238;
-    case 77: return 19239;
-    case 200: return 19243;
-    case 272: return 19322;
-    default: return 0;
-  }
+  return mr::design::KindOf(kindObject.Get()) == 195 ? 19264 : mr::design::ComponentKindImage(type_.Get());
 }
 
 void VSWDMasterComponent::GetDefaultSize(int* width, int* height) const {

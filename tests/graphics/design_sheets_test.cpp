@@ -674,3 +674,23 @@ TEST_F(DesignSheetsFollow, PrototypesOfSomeKindsStayOffTheSheets) {
   conf->SetEditable(false);
   EXPECT_EQ(front->GetFillColour(32), 0xD7D7D7u);
 }
+
+TEST_F(DesignSheetsFollow, ADroppedComponentTypeBecomesAPrototype) {
+  auto sensor = Find("/Swcs/Body/Sensor");
+  t.Port(sensor, "Dim", 1, Find("/Shared/Interfaces/Dimming"));
+  auto dropped = VSmartPtr<VDropComponentType>(new VDropComponentType(sensor, nullptr));
+  EXPECT_EQ(dropped->GetKind(), 12);
+  EXPECT_EQ(dropped->GetLabelText(), "Sensor");
+  EXPECT_EQ(dropped->GetImageId(), 19237);
+  EXPECT_EQ(dropped->HasGraphic(), -1);
+  std::vector<VSmartPtr<VObject>> ports;
+  dropped->CollectDesignPorts(&ports);
+  QStringList keys;
+  for (const auto& p : ports) keys << p->GetKeyText();
+  EXPECT_EQ(Joined(keys), "Speed, Dim");  // the hidden diagnosis interface stays off, calibration is shown
+  VSmartPtr<VComponentPrototype> made = data->GetFunction()->CreateBlockFromDrop("Third", dropped.Get());
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->GetLabelText(), "Third::Sensor");
+  EXPECT_TRUE(data->GetSheet("0")->GetObjectMap(0).count("Third"));
+  EXPECT_FALSE(data->GetFunction()->CreateBlockFromDrop("Fourth", made.Get()));  // no type dropped
+}
