@@ -166,17 +166,16 @@ bool IsLowColourDisplay() {
 }
 
 ComPtr<IElement> PortTerminatorOf(IElement* port, IElement* context) {
-  QString contextKey;
-  if (!port || !context || FAILED(context->GetKey(&contextKey))) return nullptr;
-  ComPtr<ICollection> terminators;
-  if (FAILED(port->GetReferrersOfKind(dsnkind::kPortTerminator, &terminators)) || !terminators) return nullptr;
-  int n = 0;
-  terminators->GetCount(&n);
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> t, ctx;
-    QString key;
-    if (SUCCEEDED(terminators->GetItem(i, &t)) && t && SUCCEEDED(t->GetReference(Prop::ContextComponent, &ctx)) && ctx &&
-        SUCCEEDED(ctx->GetKey(&key)) && key == contextKey)
+  QString portKey, contextKey;
+  if (!port || !context || FAILED(port->GetKey(&portKey)) || FAILED(context->GetKey(&contextKey))) return nullptr;
+  // The terminators are kept by the composition (or ECU composition) that holds the context.
+  ComPtr<IElement> holder(context);
+  if (KindOf(context) == dsnkind::kComponentPrototype && (FAILED(context->GetParent(&holder)) || !holder)) return nullptr;
+  for (const auto& t : DsnChildren(holder.Get(), dsnkind::kPortTerminator)) {
+    ComPtr<IElement> p, ctx;
+    QString k;
+    if (SUCCEEDED(t->GetReference(Prop::TerminatedPort, &p)) && p && SUCCEEDED(p->GetKey(&k)) && k == portKey &&
+        SUCCEEDED(t->GetReference(Prop::ContextComponent, &ctx)) && ctx && SUCCEEDED(ctx->GetKey(&k)) && k == contextKey)
       return t;
   }
   return nullptr;
@@ -510,6 +509,14 @@ void VContextComponentType::CollectPorts(std::vector<VSmartPtr<VSignalInterface>
   for (const auto& p : DsnChildren(object_.Get(), dsnkind::kPortPrototype))
     if (mr::design::IsPortShown(p.Get(), conf_.Get()))
       out->push_back(VSmartPtr<VSignalInterface>(new VContextPortPrototype(p, false, conf_)));
+}
+
+void VECUComposition::CollectPorts(std::vector<VSmartPtr<VSignalInterface>>* out) const {
+  for (const auto& p : DsnChildren(object_.Get(), dsnkind::kPortPrototype)) {
+    ComPtr<IElement> iface;
+    if (SUCCEEDED(p->GetReference(Prop::PortInterface, &iface)) && iface)
+      out->push_back(VSmartPtr<VSignalInterface>(new VContextPortPrototype(p, false, conf_)));
+  }
 }
 
 void VContextComponentType::CollectConnections(std::vector<VSmartPtr<VSoftwareDesignConnection>>* out) const {

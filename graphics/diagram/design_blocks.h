@@ -244,10 +244,10 @@ class VContextComponentType : public VDesignBlock {
   int GetKind() const override { return 6; }
   int IsContextBlock() const override { return 1; }
   int HasGraphic() const override { return 1; }
-  mr::com::ComPtr<mr::objsrv::IElement> GetStructureContainer() const;
+  virtual mr::com::ComPtr<mr::objsrv::IElement> GetStructureContainer() const;
   // The prototypes, own ports and connectors in model order.
   void CollectBlocks(std::vector<VSmartPtr<VComponentPrototype>>* out) const;
-  void CollectPorts(std::vector<VSmartPtr<VSignalInterface>>* out) const;
+  virtual void CollectPorts(std::vector<VSmartPtr<VSignalInterface>>* out) const;
   void CollectConnections(std::vector<VSmartPtr<VSoftwareDesignConnection>>* out) const;
   int ReadDiagramStream(QByteArray* out) override;
   int WriteDiagramStream(const QByteArray&) override { return 0; }
@@ -260,6 +260,18 @@ class VContextComponentType : public VDesignBlock {
   QString GetStoredText(const QString& key) const;
   void SetStoredText(const QString& key, const QString& value);
 
- private:
+ protected:
   mr::objsrv::IModel* ModelOf() const;
+};
+
+// The frame of an ECU project's software structure diagram (kind 10): the ECU composition holds
+// its prototypes, ports, connectors and diagram streams itself, and shows every port that has an
+// interface.
+class VECUComposition : public VContextComponentType {
+ public:
+  VECUComposition(mr::com::ComPtr<mr::objsrv::IElement> ecuComposition, VSmartPtr<VConfigurator> conf)
+      : VContextComponentType(std::move(ecuComposition), std::move(conf)) {}
+  int GetKind() const override { return 10; }
+  mr::com::ComPtr<mr::objsrv::IElement> GetStructureContainer() const override { return object_; }
+  void CollectPorts(std::vector<VSmartPtr<VSignalInterface>>* out) const override;
 };

@@ -20,6 +20,7 @@ namespace {
 
 constexpr char kSsSettingsName[] = "StructureGraphicSettings";
 constexpr char kSsWindowStatus[] = "VehicleProjectWindowStatus";
+constexpr char kSsEcuWindowStatus[] = "ECUCompositionEditorWindowStatus";
 constexpr char kSsTabSeparator[] = "<||>";
 
 // The decimal number at the start of a text part (0 when there is none or it is negative).
@@ -286,15 +287,32 @@ class VSWDStructureViewAppDataInterface::Sink : public mr::com::ComObject<mr::ob
 VSWDStructureViewAppDataInterface::VSWDStructureViewAppDataInterface(ComPtr<IElement> compositionType,
                                                                      VSmartPtr<VConfigurator> conf)
     : type_(std::move(compositionType)), conf_(std::move(conf)) {
-  container_ = mr::design::StructureContainerOf(type_.Get());
   owner_ = VSmartPtr<VContextComponentType>(new VContextComponentType(type_, conf_));
+  Open();
+}
+
+VSWDStructureViewAppDataInterface::VSWDStructureViewAppDataInterface(ComPtr<IElement> ecuComposition,
+                                                                     VSmartPtr<VConfigurator> conf, EcuFlavour)
+    : ecu_(true), type_(std::move(ecuComposition)), conf_(std::move(conf)) {
+  if (mr::design::KindOf(type_.Get()) != sskind::kEcuSwComposition) type_.Reset();
+  owner_ = VSmartPtr<VContextComponentType>(new VECUComposition(type_, conf_));
+  Open();
+}
+
+void VSWDStructureViewAppDataInterface::Open() {
+  container_ = type_ ? owner_->GetStructureContainer() : nullptr;
   if (type_) type_->GetKey(&typeKey_);
   if (!container_) return;
   QStringList keys;
   if (SUCCEEDED(ssstreams::Keys(container_.Get(), QString::fromLatin1(ssstreams::kStructureGraphic), &keys)))
-    for (const QString& k : keys) sheets_[k] = VSmartPtr<VComponentTypeSheet>(new VComponentTypeSheet(this, container_, k));
+    for (const QString& k : keys) sheets_[k] = NewSheet(k);
   if (sheets_.empty()) AddSheet();
   ReloadNow();
+}
+
+VSmartPtr<VComponentTypeSheet> VSWDStructureViewAppDataInterface::NewSheet(const QString& key) {
+  if (ecu_) return VSmartPtr<VComponentTypeSheet>(new VECUCompositionSheet(this, container_, key));
+  return VSmartPtr<VComponentTypeSheet>(new VComponentTypeSheet(this, container_, key));
 }
 
 VSWDStructureViewAppDataInterface::~VSWDStructureViewAppDataInterface() { Follow(nullptr); }
@@ -323,9 +341,13 @@ VComponentTypeSheet* VSWDStructureViewAppDataInterface::AddSheet() {
   if (!container_ || static_cast<int>(sheets_.size()) >= kMaxSheets) return nullptr;
   QString key;
   if (FAILED(ssstreams::NewKey(container_.Get(), QString::fromLatin1(ssstreams::kStructureGraphic), &key)) ||
-      key.isEmpty() || sheets_.count(key))
+      key.isEmpty())
     return nullptr;
-  auto sheet = VSmartPtr<VComponentTypeSheet>(new VComponentTypeSheet(this, container_, key));
+  // A sheet whose diagram is not stored yet holds its key already.
+  bool numeric = false;
+  for (int next = key.toInt(&numeric); sheets_.count(key) && numeric;) key = QString::number(++next);
+  if (sheets_.count(key)) return nullptr;
+  auto sheet = NewSheet(key);
   sheets_[key] = sheet;
   membership_[0][key];
   membership_[1][key];
@@ -412,7 +434,7 @@ void VSWDStructureViewAppDataInterface::WriteSheetSettings(const QString& sheetK
 QString VSWDStructureViewAppDataInterface::ReadWindowStatus() const {
   QString text;
   if (!container_ || FAILED(ssstreams::GetText(container_.Get(), QString::fromLatin1(ssstreams::kTextNamespace),
-                                               QString::fromLatin1(kSsWindowStatus), &text)))
+                                               QString::fromLatin1(ecu_ ? kSsEcuWindowStatus : kSsWindowStatus), &text)))
     return {};
   return text;
 }
@@ -420,7 +442,7 @@ QString VSWDStructureViewAppDataInterface::ReadWindowStatus() const {
 void VSWDStructureViewAppDataInterface::WriteWindowStatus(const QString& text) {
   if (!container_) return;
   (void)ssstreams::SetText(container_.Get(), QString::fromLatin1(ssstreams::kTextNamespace),
-                           QString::fromLatin1(kSsWindowStatus), text);
+                           QString::fromLatin1(ecu_ ? kSsEcuWindowStatus : kSsWindowStatus), text);
 }
 
 void VSWDStructureViewAppDataInterface::Reload() { ReloadNow(); }
@@ -489,7 +511,10 @@ void VSWDStructureViewAppDataInterface::PlaceBlock(const ComPtr<IElement>& proto
 }
 
 void VSWDStructureViewAppDataInterface::PlaceOuterPort(const ComPtr<IElement>& port, const QString& elementKey) {
-  if (!mr::design::IsPortShown(port.Get(), conf_.Get())) return;
+  ComPtr<IElement> iface;
+  const bool shown = ecu_ ? SUCCEEDED(port->GetReference(mr::objsrv::Prop::PortInterface, &iface)) && iface
+                          : mr::design::IsPortShown(port.Get(), conf_.Get());
+  if (!shown) return;
   const auto object = VSmartPtr<VObject>(new VContextPortPrototype(port, false, conf_));
   VComponentTypeSheet* sheet = ClaimedSheet(1, object->GetKeyText());
   if (!sheet) return;
@@ -564,7 +589,7 @@ void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& con
   if (!k.usable) unresolved_.insert(connectorKey);
   if (!k.usable || (!k.ctx[0] && !k.ctx[1])) return;  // dangling, or two outer ends
   // Calibration ports are shown only with the editor's element filter.
-  const bool calibration = conf_ && conf_->GetElementFilter();
+  const bool calibration = ecu_ || (conf_ && conf_->GetElementFilter());
   VComponentTypeSheet* sheet[2] = {nullptr, nullptr};
   for (int i = 0; i < 2; ++i) {
     if (k.interfaceKind[i] == 3 && !calibration) return;
@@ -605,8 +630,10 @@ void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& con
   } else {
     // Each sheet shows the far end as a cross-sheet reference and the connector as a line to it.
     for (int i = 0; i < 2; ++i) {
+      const int flag = i == 1 ? 1 : 0;
       auto ref = VSmartPtr<VSWDCrossSheetReference>(
-          new VSWDCrossSheetReference(k.port[0], k.port[1], k.ctx[0], k.ctx[1], i == 1 ? 1 : 0, sheet[1 - i]));
+          ecu_ ? new VECUDCrossSheetReference(k.port[0], k.port[1], k.ctx[0], k.ctx[1], flag, sheet[1 - i])
+               : new VSWDCrossSheetReference(k.port[0], k.port[1], k.ctx[0], k.ctx[1], flag, sheet[1 - i]));
       show(sheet[i], 1, VSmartPtr<VObject>(ref.Get()));
       auto* cross = new VSoftwareDesignCrossSheetConnection(connector, ref, conf_);
       cross->PresetTexts(first, second, owner);

@@ -28,7 +28,7 @@ class VSWDCrossSheetReference : public VObject {
   VSWDCrossSheetReference(mr::com::ComPtr<mr::objsrv::IElement> firstPort, mr::com::ComPtr<mr::objsrv::IElement> secondPort,
                           mr::com::ComPtr<mr::objsrv::IElement> firstContext,
                           mr::com::ComPtr<mr::objsrv::IElement> secondContext, int endFlag, VComponentTypeSheet* target);
-  int GetKind() const { return 110; }
+  virtual int GetKind() const { return 110; }
   // "<port1>_<context1>_<port2>_<context2>_CrossSheetReference".
   QString GetKeyText() const override;
   QString GetDisplayText() const override { return GetKeyText(); }
@@ -48,6 +48,13 @@ class VSWDCrossSheetReference : public VObject {
   VComponentTypeSheet* target_;
   int side_ = -1;
   mutable QString key_;
+};
+
+// The same on the sheets of an ECU composition (kind 114).
+class VECUDCrossSheetReference : public VSWDCrossSheetReference {
+ public:
+  using VSWDCrossSheetReference::VSWDCrossSheetReference;
+  int GetKind() const override { return 114; }
 };
 
 // A connector whose far end lies on another sheet (kind 205).
@@ -71,7 +78,7 @@ class VComponentTypeSheet : public VSheet {
   static constexpr int kCategories = 10;
   VComponentTypeSheet(VSWDStructureViewAppDataInterface* data, mr::com::ComPtr<mr::objsrv::IElement> container,
                       const QString& sheetKey);
-  int GetType() const { return 303; }
+  virtual int GetType() const { return 303; }
   const QString& GetSheetKey() const { return sheetKey_; }
   // The name kept in the settings text, else "Sheet<key + 1>".
   QString GetSheetName() const;
@@ -108,6 +115,13 @@ class VComponentTypeSheet : public VSheet {
   ObjectMap maps_[kCategories];
 };
 
+// One sheet of an ECU composition's structure diagram (type 305).
+class VECUCompositionSheet : public VComponentTypeSheet {
+ public:
+  using VComponentTypeSheet::VComponentTypeSheet;
+  int GetType() const override { return 305; }
+};
+
 // The data interface of a composition's structure diagram (kind 1502).
 class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
  public:
@@ -116,6 +130,15 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   VSWDStructureViewAppDataInterface(mr::com::ComPtr<mr::objsrv::IElement> compositionType,
                                     VSmartPtr<VConfigurator> conf = nullptr);
   ~VSWDStructureViewAppDataInterface() override;
+
+ protected:
+  // An ECU composition's diagram: the composition holds its streams and shows every port with
+  // an interface, calibration connectors too.
+  struct EcuFlavour {};
+  VSWDStructureViewAppDataInterface(mr::com::ComPtr<mr::objsrv::IElement> ecuComposition, VSmartPtr<VConfigurator> conf,
+                                    EcuFlavour);
+
+ public:
 
   int GetKindCode() const override { return kKindCode; }
   mr::com::ComPtr<VModelObject> GetSheetBusinessObject() const override;
@@ -270,6 +293,10 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   const ConnectorEnds& EndsOf(mr::objsrv::IElement* connector, const QString& connectorKey);
   std::map<QString, ConnectorEnds> ends_;
 
+  // Finds the container and the stored sheets, then builds what they show.
+  void Open();
+  VSmartPtr<VComponentTypeSheet> NewSheet(const QString& key);
+  bool ecu_ = false;
   mr::com::ComPtr<mr::objsrv::IElement> type_;
   mr::com::ComPtr<mr::objsrv::IElement> container_;
   VSmartPtr<VConfigurator> conf_;
@@ -284,6 +311,16 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   int batchDepth_ = 0;
   bool dirty_ = false;
   int reloads_ = 0;
+};
+
+// The data interface of an ECU project's software structure diagram (kind 1508).
+class VECUCompositionViewAppDataInterface : public VSWDStructureViewAppDataInterface {
+ public:
+  static constexpr int kKindCode = 1508;
+  explicit VECUCompositionViewAppDataInterface(mr::com::ComPtr<mr::objsrv::IElement> ecuComposition,
+                                               VSmartPtr<VConfigurator> conf = nullptr)
+      : VSWDStructureViewAppDataInterface(std::move(ecuComposition), std::move(conf), EcuFlavour{}) {}
+  int GetKindCode() const override { return kKindCode; }
 };
 
 // Sheet tab layout text: "100 <active>  <L> <label1><||><label2>...".

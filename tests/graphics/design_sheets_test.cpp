@@ -26,6 +26,7 @@
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/persistence.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/streams.h"
 #include "platform/objsrv/testing_model.h"
 
 using mr::com::ComPtr;
@@ -693,4 +694,39 @@ TEST_F(DesignSheetsFollow, ADroppedComponentTypeBecomesAPrototype) {
   EXPECT_EQ(made->GetLabelText(), "Third::Sensor");
   EXPECT_TRUE(data->GetSheet("0")->GetObjectMap(0).count("Third"));
   EXPECT_FALSE(data->GetFunction()->CreateBlockFromDrop("Fourth", made.Get()));  // no type dropped
+}
+
+TEST_F(DesignSheets, AnEcuCompositionHasSheetsOfItsOwn) {
+  auto data = VSmartPtr<VECUCompositionViewAppDataInterface>(new VECUCompositionViewAppDataInterface(Find("/Ecu/BodyEcu")));
+  EXPECT_EQ(data->GetKindCode(), 1508);
+  EXPECT_EQ(data->GetFunction()->GetKind(), 10);
+  // Nothing stored yet: one new sheet; every port with an interface is shown, also a hidden one.
+  ExpectRows(*data, {{"Sheet1", {"Front"}, {"DiagBus", "SpeedBus"}, {"SpeedOut_Front_SpeedBus_BodyEcu"}}});
+  VComponentTypeSheet* sheet = data->Sheets().front();
+  EXPECT_EQ(sheet->GetType(), 305);
+  auto* diagBus = dynamic_cast<VContextPortPrototype*>(sheet->GetObjectMap(1).at("DiagBus").Get());
+  ASSERT_TRUE(diagBus);
+  EXPECT_TRUE(diagBus->IsTerminated());
+  auto* front = dynamic_cast<VComponentPrototype*>(sheet->GetObjectMap(0).at("Front").Get());
+  ASSERT_TRUE(front);
+  EXPECT_EQ(front->GetLabelText(), "Front::Front");
+  data->WriteWindowStatus(FormatSheetTabLayout(0, {"Sheet1"}));
+  QString text;
+  ASSERT_EQ(mr::objsrv::streams::GetText(Find("/Ecu/BodyEcu").Get(), mr::objsrv::streams::kTextNamespace,
+                                         "ECUCompositionEditorWindowStatus", &text),
+            S_OK);
+  EXPECT_EQ(text, "100 0  6 Sheet1");
+
+  // A second sheet (the first one's diagram is not stored yet) with the prototype on it: the
+  // delegation brings the bus port along, and the first sheet keeps its claim on it.
+  VComponentTypeSheet* second = data->AddSheet();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->GetSheetKey(), "1");
+  data->SetSheetObjectNames(second->GetSheetKey(), 0, {"Front"});
+  data->Reload();
+  ExpectRows(*data, {{"Sheet1", {}, {"DiagBus", "SpeedBus"}, {}},
+                     {"Sheet2", {"Front"}, {"SpeedBus"}, {"SpeedOut_Front_SpeedBus_BodyEcu"}}});
+  // A composition type is no ECU composition.
+  auto wrong = VSmartPtr<VECUCompositionViewAppDataInterface>(new VECUCompositionViewAppDataInterface(Find(DSN_BODY)));
+  EXPECT_TRUE(wrong->Sheets().empty());
 }
