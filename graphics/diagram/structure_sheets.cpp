@@ -287,7 +287,7 @@ class VSWDStructureViewAppDataInterface::Sink : public mr::com::ComObject<mr::ob
 VSWDStructureViewAppDataInterface::VSWDStructureViewAppDataInterface(ComPtr<IElement> compositionType,
                                                                      VSmartPtr<VConfigurator> conf)
     : type_(std::move(compositionType)), conf_(std::move(conf)) {
-  owner_ = VSmartPtr<VContextComponentType>(new VContextComponentType(type_, conf_));
+  context_ = VSmartPtr<VStructureDIContextComponent>(new VSWD_StructureDIContextComponent(type_, conf_));
   Open();
 }
 
@@ -295,12 +295,15 @@ VSWDStructureViewAppDataInterface::VSWDStructureViewAppDataInterface(ComPtr<IEle
                                                                      VSmartPtr<VConfigurator> conf, EcuFlavour)
     : ecu_(true), type_(std::move(ecuComposition)), conf_(std::move(conf)) {
   if (mr::design::KindOf(type_.Get()) != sskind::kEcuSwComposition) type_.Reset();
-  owner_ = VSmartPtr<VContextComponentType>(new VECUComposition(type_, conf_));
+  context_ = VSmartPtr<VStructureDIContextComponent>(new VECUCompositionDIContextComponent(type_, conf_));
   Open();
 }
 
 void VSWDStructureViewAppDataInterface::Open() {
-  container_ = type_ ? owner_->GetStructureContainer() : nullptr;
+  // The one frame block the sheets forward their model operations to.
+  const VSmartPtr<VBlock> frame = context_->GetFunction();
+  owner_ = VSmartPtr<VContextComponentType>(dynamic_cast<VContextComponentType*>(frame.Get()));
+  container_ = owner_ ? owner_->GetStructureContainer() : nullptr;
   if (type_) type_->GetKey(&typeKey_);
   if (!container_) return;
   QStringList keys;

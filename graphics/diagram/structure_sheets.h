@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include "core/object/neighbours/design_binding.h"
+#include "graphics/diagram/context_components.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/sheet.h"
 
@@ -151,6 +152,8 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
                            int kind) override;
 
   VContextComponentType* GetFunction() const { return owner_.Get(); }
+  // The context component that holds the shown composition.
+  VStructureDIContextComponent* GetContextComponent() const { return context_.Get(); }
   mr::objsrv::IElement* GetContainer() const { return container_.Get(); }
   // The sheets in ascending order of their keys.
   std::vector<VComponentTypeSheet*> Sheets() const;
@@ -300,6 +303,7 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   mr::com::ComPtr<mr::objsrv::IElement> type_;
   mr::com::ComPtr<mr::objsrv::IElement> container_;
   VSmartPtr<VConfigurator> conf_;
+  VSmartPtr<VStructureDIContextComponent> context_;
   VSmartPtr<VContextComponentType> owner_;
   std::map<QString, VSmartPtr<VComponentTypeSheet>> sheets_;
   std::map<QString, std::set<QString>> membership_[2];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/canvas/symbol_template.h"
+#include "graphics/diagram/context_components.h"
 #include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/sheet_model.h"
 #include "graphics/diagram/structure_sheets.h"
@@ -699,6 +700,7 @@ TEST_F(DesignSheetsFollow, ADroppedComponentTypeBecomesAPrototype) {
 TEST_F(DesignSheets, AnEcuCompositionHasSheetsOfItsOwn) {
   auto data = VSmartPtr<VECUCompositionViewAppDataInterface>(new VECUCompositionViewAppDataInterface(Find("/Ecu/BodyEcu")));
   EXPECT_EQ(data->GetKindCode(), 1508);
+  EXPECT_EQ(data->GetContextComponent()->GetKind(), 1710);
   EXPECT_EQ(data->GetFunction()->GetKind(), 10);
   // Nothing stored yet: one new sheet; every port with an interface is shown, also a hidden one.
   ExpectRows(*data, {{"Sheet1", {"Front"}, {"DiagBus", "SpeedBus"}, {"SpeedOut_Front_SpeedBus_BodyEcu"}}});
@@ -729,4 +731,46 @@ TEST_F(DesignSheets, AnEcuCompositionHasSheetsOfItsOwn) {
   // A composition type is no ECU composition.
   auto wrong = VSmartPtr<VECUCompositionViewAppDataInterface>(new VECUCompositionViewAppDataInterface(Find(DSN_BODY)));
   EXPECT_TRUE(wrong->Sheets().empty());
+}
+
+TEST_F(DesignSheets, ContextComponentsHoldWhatTheDiagramShows) {
+  auto front = Find(DSN_BODY);
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  VSWD_StructureDIContextComponent structure(front, conf);
+  EXPECT_EQ(structure.GetKind(), 1707);
+  EXPECT_EQ(structure.GetKey(), mr::objsrv::KeyOf(front.Get()));
+  EXPECT_FALSE(structure.IsReadOnly());
+  conf->SetEditable(false);
+  EXPECT_TRUE(structure.IsReadOnly());  // the editor forbids edits
+  EXPECT_FALSE(structure.IsWriteProtected());
+  // Each request makes a new block over the same object.
+  const VSmartPtr<VBlock> a = structure.GetFunction(), b = structure.GetFunction();
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a.Get(), b.Get());
+  EXPECT_EQ(dynamic_cast<VContextComponentType*>(a.Get())->GetKind(), 6);
+  std::vector<VSmartPtr<VObject>> listed;
+  structure.ListObjects(0, &listed);
+  EXPECT_EQ(listed.size(), 2u);  // the two sensors
+  structure.ListObjects(2, &listed);
+  EXPECT_EQ(listed.size(), 2u);  // connections are listed on their own
+  structure.ListConnections(&listed);
+  EXPECT_EQ(listed.size(), 5u);
+  EXPECT_EQ(structure.GetValue("StructureGraphicSettings"), "6 Sheet1 1 1 0 85 85 0 0 0 3.175000 3.175000");
+
+  // The interface view's context keeps no texts; the placeholder's holds nothing.
+  VSWD_InterfaceDIContextComponent iface(Find("/Swcs/Body/Sensor"), conf);
+  EXPECT_EQ(iface.GetKind(), 1703);
+  EXPECT_EQ(iface.GetValue("StructureGraphicSettings"), "");
+  EXPECT_TRUE(dynamic_cast<VSWDInterfaceContextComponent*>(iface.GetFunction().Get()));
+  VDummyDataInterfaceContextComponent dummy;
+  EXPECT_EQ(dummy.GetKind(), 1702);
+  EXPECT_TRUE(dummy.IsReadOnly());
+  EXPECT_TRUE(dummy.IsWriteProtected());
+  EXPECT_EQ(dummy.GetKey(), "");
+  EXPECT_FALSE(dummy.GetFunction());
+  VECUCompositionDIContextComponent ecu(Find("/Ecu/BodyEcu"), nullptr);
+  EXPECT_EQ(ecu.GetKind(), 1710);
+  ASSERT_TRUE(ecu.GetFunction());
+  EXPECT_EQ(dynamic_cast<VECUComposition*>(ecu.GetFunction().Get())->GetKind(), 10);
+  EXPECT_FALSE(VECUCompositionDIContextComponent(front, nullptr).GetFunction());
 }
