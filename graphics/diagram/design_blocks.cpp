@@ -5,6 +5,7 @@
 #include <QScreen>
 
 #include "core/bo/model_access.h"
+#include "graphics/canvas/archive.h"
 #include "core/bo/port_queries.h"
 #include "core/object/model_service_access.h"
 #include "platform/objsrv/change_set_scope.h"
@@ -412,6 +413,36 @@ int mr::design::ReadInterfaceGraphic(IElement* componentType, QByteArray* out) {
   const HRESULT hr = mr::objsrv::streams::Open(componentType, QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphic),
                                                QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphicKey), false, out);
   return hr == S_OK && !out->isEmpty() ? 1 : 0;
+}
+
+VDesignBlock::FamilyState& VDesignBlock::Family() const {
+  static FamilyState families[3];
+  const int i = FamilyIndex();
+  return families[i >= 0 && i < 3 ? i : 1];
+}
+
+int VDesignBlock::LoadObjectSet(mr::canvas::Archive& ar) {
+  mr::objsrv::IModel* model = IsValid() ? DsnModelOf(object_.Get()) : nullptr;
+  if (!model || !ar.IsLoading()) {
+    ClearObjectSet();
+    return 0;
+  }
+  ObjectSet found;
+  try {
+    const std::int32_t n = ar.ReadCount(5);  // a path of at least one byte and a type id each
+    for (std::int32_t i = 0; i < n; ++i) {
+      const QString path = ar.ReadString();
+      const std::int32_t kind = ar.ReadInt32();
+      ComPtr<IElement> e;
+      QString key;
+      if (SUCCEEDED(model->FindByPath(path, &e)) && e && KindOf(e.Get()) == kind && SUCCEEDED(e->GetKey(&key)))
+        found.emplace(key, e);
+    }
+  } catch (const mr::canvas::ArchiveError&) {
+    return 0;
+  }
+  Family().objects = std::move(found);
+  return static_cast<int>(Family().objects.size());
 }
 
 QString VDesignBlock::GetName() const {

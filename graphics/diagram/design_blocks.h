@@ -3,6 +3,7 @@
 // component prototypes, ports for the composition's own ports and the prototypes' ports, and
 // connections for the connectors. They read the model through the object server's roles and
 // write it only inside one change set per diagram change.
+#include <map>
 #include <vector>
 
 #include <QString>
@@ -168,9 +169,28 @@ class VSoftwareDesignConnection : public VObject {
   mutable QString name_;
 };
 
+namespace mr::canvas {
+class Archive;
+}
+
 // A design block over one model object.
 class VDesignBlock : public VBlock {
  public:
+  // The model objects handed to the blocks of one family (prototypes; component types and their
+  // dropped blocks; ECU compositions), ordered by identity key, and a shared object: one of each
+  // per family for the whole run.
+  using ObjectSet = std::map<QString, mr::com::ComPtr<mr::objsrv::IElement>>;
+  // Reads a count, then per object its path and model type id, and takes the objects the model
+  // holds as the family's set; answers their number. An invalid block, or one whose model
+  // cannot be reached, empties the set and answers 0; a damaged record leaves it as it was and
+  // answers 0.
+  int LoadObjectSet(mr::canvas::Archive& ar);
+  void ClearObjectSet() { Family().objects.clear(); }
+  void SetObjectSet(const ObjectSet& objects) { Family().objects = objects; }
+  const ObjectSet& GetObjectSet() const { return Family().objects; }
+  void SetSharedObject(mr::com::ComPtr<mr::com::IUnknown> object) { Family().shared = std::move(object); }
+  mr::com::ComPtr<mr::com::IUnknown> GetSharedObject() const { return Family().shared; }
+
   virtual int GetKind() const = 0;
   mr::objsrv::IElement* GetModelObject() const { return object_.Get(); }
   bool IsValid() const { return bool(object_); }
@@ -187,6 +207,13 @@ class VDesignBlock : public VBlock {
  protected:
   VDesignBlock(mr::com::ComPtr<mr::objsrv::IElement> object, VSmartPtr<VConfigurator> conf)
       : object_(std::move(object)), conf_(std::move(conf)) {}
+  struct FamilyState {
+    ObjectSet objects;
+    mr::com::ComPtr<mr::com::IUnknown> shared;
+  };
+  // 0 prototypes, 1 component types, 2 ECU compositions.
+  virtual int FamilyIndex() const { return 1; }
+  FamilyState& Family() const;
   mr::com::ComPtr<mr::objsrv::IElement> object_;
   VSmartPtr<VConfigurator> conf_;
   mutable QString name_;
@@ -199,6 +226,7 @@ class VComponentPrototype : public VDesignBlock {
   VComponentPrototype(mr::com::ComPtr<mr::objsrv::IElement> prototype, VSmartPtr<VConfigurator> conf)
       : VDesignBlock(std::move(prototype), std::move(conf)) {}
   int GetKind() const override { return 7; }
+  int FamilyIndex() const override { return 0; }
   // "<prototype>::<type>" (the prototype's name alone when its type is unknown).
   QString GetLabelText() const override;
   int GetSymbolTemplateId() const override { return 25012; }
@@ -272,6 +300,7 @@ class VECUComposition : public VContextComponentType {
   VECUComposition(mr::com::ComPtr<mr::objsrv::IElement> ecuComposition, VSmartPtr<VConfigurator> conf)
       : VContextComponentType(std::move(ecuComposition), std::move(conf)) {}
   int GetKind() const override { return 10; }
+  int FamilyIndex() const override { return 2; }
   mr::com::ComPtr<mr::objsrv::IElement> GetStructureContainer() const override { return object_; }
   void CollectPorts(std::vector<VSmartPtr<VSignalInterface>>* out) const override;
 };

@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "graphics/canvas/archive.h"
 #include "graphics/canvas/symbol_template.h"
 #include "graphics/diagram/context_components.h"
 #include "graphics/diagram/interface_design.h"
@@ -773,4 +774,33 @@ TEST_F(DesignSheets, ContextComponentsHoldWhatTheDiagramShows) {
   ASSERT_TRUE(ecu.GetFunction());
   EXPECT_EQ(dynamic_cast<VECUComposition*>(ecu.GetFunction().Get())->GetKind(), 10);
   EXPECT_FALSE(VECUCompositionDIContextComponent(front, nullptr).GetFunction());
+}
+
+TEST_F(DesignSheets, BlocksOfAFamilyShareTheObjectSetTheyLoad) {
+  VComponentPrototype body(Find(DSN_BODY "/BodySensor"), nullptr), chassis(Find(DSN_BODY "/ChassisSensor"), nullptr);
+  VContextComponentType frame(Find(DSN_BODY), nullptr);
+  QByteArray bytes;
+  {
+    mr::canvas::Archive out(&bytes);
+    out.WriteInt32(4);
+    out.WriteString("/Swcs/Body/Sensor");
+    out.WriteInt32(mr::objsrv::kind::kComponentType);
+    out.WriteString("/Swcs/Body/Sensor");  // twice: held once
+    out.WriteInt32(mr::objsrv::kind::kComponentType);
+    out.WriteString("/Swcs/Chassis/Sensor");
+    out.WriteInt32(mr::objsrv::kind::kPortPrototype);  // not of that type id
+    out.WriteString("/Nowhere/Thing");
+    out.WriteInt32(mr::objsrv::kind::kComponentType);
+  }
+  mr::canvas::Archive in(bytes);
+  EXPECT_EQ(body.LoadObjectSet(in), 1);
+  EXPECT_EQ(chassis.GetObjectSet().size(), 1u);  // the family's set
+  EXPECT_TRUE(frame.GetObjectSet().empty());     // another family's
+  // A damaged record leaves the set as it was.
+  QByteArray damaged("\x05\0\0\0\x03/A", 7);
+  mr::canvas::Archive broken(damaged);
+  EXPECT_EQ(chassis.LoadObjectSet(broken), 0);
+  EXPECT_EQ(body.GetObjectSet().size(), 1u);
+  body.ClearObjectSet();
+  EXPECT_TRUE(chassis.GetObjectSet().empty());
 }
