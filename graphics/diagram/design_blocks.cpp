@@ -470,6 +470,15 @@ QString VComponentPrototype::GetLabelText() const {
   return type ? own + QStringLiteral("::") + NameOf(type.Get()) : own;
 }
 
+QString VComponentPrototype::GetLegacyKey(std::int32_t version) const {
+  if (!IsValid() || version > 102) return {};
+  const ComPtr<IElement> type = GetComponentType();
+  ComPtr<IElement> kindObject;
+  if (type && SUCCEEDED(bo::GetComponentKindObject(type.Get(), &kindObject)) && kindObject && KindOf(kindObject.Get()) == 74)
+    return GetName();
+  return type ? NameOf(type.Get()) : QString();
+}
+
 int VComponentPrototype::HasGraphic() const {
   QByteArray bytes;
   return mr::design::ReadInterfaceGraphic(GetComponentType().Get(), &bytes) ? 1 : -1;

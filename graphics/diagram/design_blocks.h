@@ -232,6 +232,9 @@ class VComponentPrototype : public VDesignBlock {
   int GetSymbolTemplateId() const override { return 25012; }
   std::int32_t GetBlockRole(int code) const override { return 2; }
   QString GetShortLabel() const override { return GetName(); }
+  // Diagrams up to version 102 keyed a block by its type's name, or by its own name for a type
+  // of kind 74; empty for later versions.
+  QString GetLegacyKey(std::int32_t version) const override;
   int HasGraphic() const override;
   // Body (4) and header (32) after the editor's flags and whether prototype or type are read-only;
   // white without configurator.

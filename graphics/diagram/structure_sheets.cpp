@@ -450,6 +450,47 @@ void VSWDStructureViewAppDataInterface::WriteWindowStatus(const QString& text) {
 
 void VSWDStructureViewAppDataInterface::Reload() { ReloadNow(); }
 
+void VSWDStructureViewAppDataInterface::Reload(int version) {
+  MigrateSheetContents(version);
+  ReloadNow();
+}
+
+void VSWDStructureViewAppDataInterface::MigrateSheetContents(int version) {
+  if (ecu_ || !owner_ || (version != 92 && version != 93 && version != 94 && version != 98 && version != 102)) return;
+  std::map<QString, QString> blockNames, portNames;  // legacy name -> current name
+  std::vector<VSmartPtr<VComponentPrototype>> blocks;
+  owner_->CollectBlocks(&blocks);
+  for (const auto& b : blocks)
+    if (const QString legacy = b->GetLegacyKey(version); !legacy.isEmpty()) blockNames[legacy] = b->GetName();
+  std::vector<VSmartPtr<VSignalInterface>> ports;
+  owner_->CollectPorts(&ports);
+  for (const auto& p : ports) portNames[p->GetName()] = p->GetName();  // a composition's own ports keep theirs
+  struct Change {
+    QString sheet, from, to;
+  };
+  std::vector<Change> changes[2];
+  for (const auto& [sheetKey, names] : membership_[0])
+    for (const QString& n : names)
+      if (const auto it = blockNames.find(n); it != blockNames.end()) changes[0].push_back({sheetKey, n, it->second});
+  for (const auto& [sheetKey, names] : membership_[1])
+    for (const QString& n : names) {
+      if (const auto it = blockNames.find(n); it != blockNames.end()) {
+        // A block an older diagram listed among its ports moves to the sheet's blocks.
+        changes[0].push_back({sheetKey, n, it->second});
+        changes[1].push_back({sheetKey, n, QString()});
+      } else if (const auto p = portNames.find(n); p != portNames.end()) {
+        changes[1].push_back({sheetKey, n, p->second});
+      }
+    }
+  for (int category = 0; category < 2; ++category)
+    for (const Change& c : changes[category]) {
+      const auto entry = membership_[category].find(c.sheet);
+      if (entry == membership_[category].end()) continue;
+      entry->second.erase(c.from);
+      if (!c.to.isEmpty()) entry->second.insert(c.to);
+    }
+}
+
 // ---- what the sheets show ----
 
 QString VSWDStructureViewAppDataInterface::Show(VComponentTypeSheet* sheet, int category,

@@ -178,6 +178,11 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
 
   // Rebuilds every sheet's objects from the model and the membership.
   void Reload();
+  // The same after the sheet model recorded what its loaded diagrams hold: diagrams of the
+  // versions 92, 93, 94, 98 and 102 named blocks and ports by their older keys (and listed blocks
+  // among the ports), so those claims take the current names first.
+  void Reload(int version);
+  void StoreData(int version) override { Reload(version); }
   // Follows the model's events until detached. Each batch of changes that touches the diagram
   // is applied to the sheets when it ends: only the objects of the prototypes, ports and
   // connectors it names change (a rename of the composition itself, a move of one of its
@@ -296,6 +301,7 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   const ConnectorEnds& EndsOf(mr::objsrv::IElement* connector, const QString& connectorKey);
   std::map<QString, ConnectorEnds> ends_;
 
+  void MigrateSheetContents(int version);
   // Finds the container and the stored sheets, then builds what they show.
   void Open();
   VSmartPtr<VComponentTypeSheet> NewSheet(const QString& key);

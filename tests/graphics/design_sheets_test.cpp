@@ -804,3 +804,23 @@ TEST_F(DesignSheets, BlocksOfAFamilyShareTheObjectSetTheyLoad) {
   body.ClearObjectSet();
   EXPECT_TRUE(chassis.GetObjectSet().empty());
 }
+
+TEST_F(DesignSheets, OlderDiagramsClaimBlocksByTheirTypesNames) {
+  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(Find(DSN_BODY)));
+  // A diagram of version 98 on the second sheet named the chassis sensor by its type ("Sensor"
+  // is the name of both sensors' types; the chassis one comes last) and listed it among its ports.
+  struct Row {
+    int version;
+    const char* second;
+  } rows[] = {{98, "ChassisSensor"}, {213, ""}, {0, ""}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.version);
+    data->SetSheetObjectNames("0", 0, {});
+    data->SetSheetObjectNames("1", 0, {});
+    data->SetSheetObjectNames("1", 1, {"Sensor"});
+    data->StoreData(r.version);
+    QStringList blocks;
+    for (const auto& [key, o] : data->GetSheet("1")->GetObjectMap(0)) blocks << key;
+    EXPECT_EQ(Joined(blocks), r.second);
+  }
+}
