@@ -92,6 +92,8 @@ int main(int argc, char** argv) {
   std::printf("the object server alone, without the sheets following:\n");
   DesignTimeChanges("a prototype renamed", repetitions, model,
                     [&](int r) { protos[8]->SetShortName(QStringLiteral("Solo%1").arg(r)); });
+  DesignTimeChanges("a port of the shared type renamed", repetitions, model,
+                    [&](int r) { provided[3]->SetShortName(QStringLiteral("Out3_%1").arg(r)); });
   const int reloads = data->ReloadCount();
   data->Follow(model);
   std::printf("one model change applied to the open sheets (goal 5 ms), server included:\n");

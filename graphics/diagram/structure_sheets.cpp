@@ -568,7 +568,7 @@ void VSWDStructureViewAppDataInterface::PlaceOuterPort(const ComPtr<IElement>& p
   p.key = Show(sheet, 1, object, true);
 }
 
-void VSWDStructureViewAppDataInterface::Unplace(std::map<QString, Placed>* placed, int category,
+void VSWDStructureViewAppDataInterface::Unplace(KeyMap<Placed>* placed, int category,
                                                 const QString& elementKey) {
   const auto it = placed->find(elementKey);
   if (it == placed->end()) return;
@@ -620,7 +620,8 @@ void VSWDStructureViewAppDataInterface::RemovePortCopy(const QString& portKey, V
   for (auto& [s, copy] : all->second) copy.object->SetSeveralSheets(all->second.size() > 1);
 }
 
-void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& connector, const QString& connectorKey) {
+void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& connector, const QString& connectorKey,
+                                                     bool keepReferrers) {
   using mr::design::NameOf;
   ConnectorShown& shown = connectors_[connectorKey];
   shown.connector = connector;
@@ -628,7 +629,7 @@ void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& con
   for (const QString* name : {&k.portKey[0], &k.portKey[1], &k.ctxKey[0], &k.ctxKey[1]})
     if (!name->isEmpty()) {
       shown.names.push_back(*name);
-      referrers_[*name].insert(connectorKey);
+      if (!keepReferrers) referrers_[*name].insert(connectorKey);
     }
   if (!k.usable) unresolved_.insert(connectorKey);
   if (!k.usable || (!k.ctx[0] && !k.ctx[1])) return;  // dangling, or two outer ends
@@ -686,13 +687,17 @@ void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& con
   }
 }
 
-void VSWDStructureViewAppDataInterface::RemoveConnector(const QString& connectorKey) {
+void VSWDStructureViewAppDataInterface::RemoveConnector(const QString& connectorKey, bool keepReferrers) {
   const auto it = connectors_.find(connectorKey);
   if (it == connectors_.end()) return;
   unresolved_.erase(connectorKey);
   ConnectorShown& shown = it->second;
   for (const Shown& s : shown.shown) Hide(s.sheet, s.category, s.key, s.object.Get());
   if (shown.copySheet) RemovePortCopy(shown.copyPort, shown.copySheet);
+  if (keepReferrers) {
+    connectors_.erase(it);
+    return;
+  }
   for (const QString& name : shown.names) {
     const auto r = referrers_.find(name);
     if (r == referrers_.end()) continue;
@@ -741,7 +746,7 @@ void VSWDStructureViewAppDataInterface::ReloadNow() {
   owner_->CollectConnections(&found);
   // Ends that named nothing may name something now.
   std::erase_if(ends_, [](const auto& entry) { return !entry.second.usable; });
-  std::set<QString> seen;
+  KeySet seen;
   for (const auto& c : found)
     if (SUCCEEDED(c->GetConnectorObject()->GetKey(&key))) {
       seen.insert(key);
@@ -868,7 +873,7 @@ void VSWDStructureViewAppDataInterface::OnDeleted(const QString& key, int kind, 
     return;
   }
   bool shown = false;
-  auto forget = [&](const std::map<QString, Placed>* placed, std::map<QString, ComPtr<IElement>>* pending) {
+  auto forget = [&](const KeyMap<Placed>* placed, KeyMap<ComPtr<IElement>>* pending) {
     if ((placed && placed->count(key)) || pending->count(key)) {
       (*pending)[key] = nullptr;
       shown = true;
@@ -966,21 +971,24 @@ void VSWDStructureViewAppDataInterface::OnReference(IElement* owner, IElement* t
 
 void VSWDStructureViewAppDataInterface::ApplyPending() {
   // The connectors that name a changed element are read again.
-  for (const std::set<QString>* keys : {&touched_, &retexted_}) {
+  for (const KeySet* keys : {&touched_, &retexted_}) {
     const bool sameEnds = keys == &retexted_;
     for (const QString& key : *keys) {
       const auto r = referrers_.find(key);
       if (r == referrers_.end()) continue;
-      for (const QString& c : r->second) MarkConnector(c, connectors_[c].connector.Get(), sameEnds);
+      for (const QString& c : r->second) {
+        const auto shown = connectors_.find(c);
+        MarkConnector(c, shown != connectors_.end() ? shown->second.connector.Get() : nullptr, sameEnds);
+      }
     }
   }
   touched_.clear();
   retexted_.clear();
   for (const auto& [key, e] : pendingConnectors_) {
-    RemoveConnector(key);
-    if (!sameEnds_.count(key)) ends_.erase(key);
+    const bool same = sameEnds_.count(key) != 0;
+    RemoveConnector(key, same);
+    if (!same) ends_.erase(key);
   }
-  sameEnds_.clear();
   for (const auto& [key, e] : pendingBlocks_) {
     Unplace(&blocks_, 0, key);
     if (e && IsOwn(e.Get())) PlaceBlock(e, key);
@@ -990,7 +998,8 @@ void VSWDStructureViewAppDataInterface::ApplyPending() {
     if (e && IsOwn(e.Get())) PlaceOuterPort(e, key);
   }
   for (const auto& [key, e] : pendingConnectors_)
-    if (e && IsOwn(e.Get())) AddConnector(e, key);
+    if (e && IsOwn(e.Get())) AddConnector(e, key, sameEnds_.count(key) != 0);
+  sameEnds_.clear();
   pendingBlocks_.clear();
   pendingPorts_.clear();
   pendingConnectors_.clear();

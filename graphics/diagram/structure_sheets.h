@@ -9,8 +9,11 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -216,6 +219,14 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   QString ParentKeyOf(mr::objsrv::IElement* element) const;
   void Touch();
 
+  // The indexes below are by identity key, hashed (no order is needed).
+  struct KeyHash {
+    std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
+  };
+  template <class T>
+  using KeyMap = std::unordered_map<QString, T, KeyHash>;
+  using KeySet = std::unordered_set<QString, KeyHash>;
+
   // An object shown on a sheet under a key; an object whose key the sheet shows already waits
   // behind it and takes its place when it goes.
   QString Show(VComponentTypeSheet* sheet, int category, const VSmartPtr<VObject>& object, bool first);
@@ -241,11 +252,11 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   };
   void PlaceBlock(const mr::com::ComPtr<mr::objsrv::IElement>& prototype, const QString& elementKey);
   void PlaceOuterPort(const mr::com::ComPtr<mr::objsrv::IElement>& port, const QString& elementKey);
-  void Unplace(std::map<QString, Placed>* placed, int category, const QString& elementKey);
+  void Unplace(KeyMap<Placed>* placed, int category, const QString& elementKey);
   // Moves an outer port to the sheet that claims it now.
   void ReplaceOuterPort(const QString& elementKey);
-  std::map<QString, Placed> blocks_, outer_;  // by identity key
-  std::map<QString, int> typeUse_;            // component type key -> blocks of it
+  KeyMap<Placed> blocks_, outer_;  // by identity key
+  KeyMap<int> typeUse_;            // component type key -> blocks of it
 
   // What each connector (by identity key) shows, and the elements its ends name.
   struct Shown {
@@ -261,10 +272,12 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
     QString copyPort;            // the outer port it brings onto copySheet
     VComponentTypeSheet* copySheet = nullptr;
   };
-  void AddConnector(const mr::com::ComPtr<mr::objsrv::IElement>& connector, const QString& connectorKey);
-  void RemoveConnector(const QString& connectorKey);
-  std::map<QString, ConnectorShown> connectors_;
-  std::map<QString, std::set<QString>> referrers_;  // element key -> connector keys
+  // keepReferrers: the connector's ends name what they named, so the index of referrers stays.
+  void AddConnector(const mr::com::ComPtr<mr::objsrv::IElement>& connector, const QString& connectorKey,
+                    bool keepReferrers = false);
+  void RemoveConnector(const QString& connectorKey, bool keepReferrers = false);
+  KeyMap<ConnectorShown> connectors_;
+  KeyMap<KeySet> referrers_;  // element key -> connector keys
   // The copies of an outer port that its delegation connectors bring onto the inner sheets,
   // with the number of connectors that need each.
   struct PortCopy {
@@ -274,17 +287,17 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   };
   void AddPortCopy(const QString& portKey, VComponentTypeSheet* sheet, const mr::com::ComPtr<mr::objsrv::IElement>& port);
   void RemovePortCopy(const QString& portKey, VComponentTypeSheet* sheet);
-  std::map<QString, std::map<VComponentTypeSheet*, PortCopy>> copies_;
+  KeyMap<std::map<VComponentTypeSheet*, PortCopy>> copies_;
 
   // What the events of the current batch named: the element (null when deleted) by key.
-  std::map<QString, mr::com::ComPtr<mr::objsrv::IElement>> pendingBlocks_, pendingPorts_, pendingConnectors_;
-  std::set<QString> touched_;   // elements whose connectors are read again
-  std::set<QString> retexted_;  // renamed elements whose connectors take the new names
-  std::set<QString> sameEnds_;  // pending connectors whose ends are kept
+  KeyMap<mr::com::ComPtr<mr::objsrv::IElement>> pendingBlocks_, pendingPorts_, pendingConnectors_;
+  KeySet touched_;   // elements whose connectors are read again
+  KeySet retexted_;  // renamed elements whose connectors take the new names
+  KeySet sameEnds_;  // pending connectors whose ends are kept
   // Connectors with an end and prototypes with a type that named nothing when last read: a load
   // or an import resolves such references without an event per element, so every batch that
   // ends looks at these again.
-  std::set<QString> unresolved_, untyped_;
+  KeySet unresolved_, untyped_;
   void RecheckUnresolved();
   bool full_ = false;
   QString typeKey_;
@@ -299,7 +312,7 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
     bool usable = false;
   };
   const ConnectorEnds& EndsOf(mr::objsrv::IElement* connector, const QString& connectorKey);
-  std::map<QString, ConnectorEnds> ends_;
+  KeyMap<ConnectorEnds> ends_;
 
   void MigrateSheetContents(int version);
   // Finds the container and the stored sheets, then builds what they show.
