@@ -33,6 +33,19 @@ int KindOf(IElement* e) {
   return k;
 }
 
+bool IsReadOnlyFlag(IElement* e) {
+  VARIANT_BOOL ro = VARIANT_FALSE;
+  return !e || FAILED(e->GetReadOnly(&ro)) || ro != VARIANT_FALSE;
+}
+
+mr::objsrv::IModel* ModelOf(IElement* e) {
+  ComPtr<mr::objsrv::IModelService> svc;
+  if (!e || FAILED(e->GetOwnerModel(&svc)) || !svc) return nullptr;
+  ComPtr<mr::objsrv::IModel> model;
+  if (FAILED(svc->GetModel(&model)) || !model) return nullptr;
+  return model.Get();  // the model outlives its elements
+}
+
 ComPtr<IElement> StructureContainerOf(IElement* compositionType) {
   if (!compositionType) return nullptr;
   ComPtr<ICollection> kinds;
@@ -71,18 +84,8 @@ std::vector<ComPtr<IElement>> DsnChildren(IElement* e, int kind) {
   return out;
 }
 
-bool DsnReadOnly(IElement* e) {
-  VARIANT_BOOL ro = VARIANT_FALSE;
-  return !e || FAILED(e->GetReadOnly(&ro)) || ro != VARIANT_FALSE;
-}
-
-mr::objsrv::IModel* DsnModelOf(IElement* e) {
-  ComPtr<mr::objsrv::IModelService> svc;
-  if (!e || FAILED(e->GetOwnerModel(&svc)) || !svc) return nullptr;
-  ComPtr<mr::objsrv::IModel> model;
-  if (FAILED(svc->GetModel(&model)) || !model) return nullptr;
-  return model.Get();  // the model outlives its elements
-}
+bool DsnReadOnly(IElement* e) { return mr::design::IsReadOnlyFlag(e); }
+mr::objsrv::IModel* DsnModelOf(IElement* e) { return mr::design::ModelOf(e); }
 
 constexpr std::uint32_t kDsnProvidingColour = 0xD5E8E7;
 constexpr std::uint32_t kDsnRequiringColour = 0xEAF2F2;

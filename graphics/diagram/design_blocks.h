@@ -21,6 +21,9 @@ using mr::objsrv::IElement;
 // The element's short name ("" when none); its model type id (-1 when none).
 QString NameOf(IElement* e);
 int KindOf(IElement* e);
+// The element's read-only flag (true without element or answer); the model that holds it.
+bool IsReadOnlyFlag(IElement* e);
+mr::objsrv::IModel* ModelOf(IElement* e);
 // The composition's structure container: its kind object (kind 77); null for any other type.
 ComPtr<IElement> StructureContainerOf(IElement* compositionType);
 // The port terminator that leaves the port open in the context (a component prototype, or the

@@ -16,11 +16,6 @@ namespace ifstreams = mr::objsrv::streams;
 
 namespace {
 
-bool IfReadOnlyFlag(IElement* e) {
-  VARIANT_BOOL ro = VARIANT_FALSE;
-  return !e || FAILED(e->GetReadOnly(&ro)) || ro != VARIANT_FALSE;
-}
-
 // The write protection of a packageable element; true when it has none to ask.
 bool IfWriteProtected(IElement* e) {
   const ComPtr<mr::objsrv::IPackageableElement> p =
@@ -28,14 +23,6 @@ bool IfWriteProtected(IElement* e) {
   VARIANT_BOOL locked = VARIANT_FALSE;
   if (!p || FAILED(p->GetLocked(&locked))) return true;
   return locked != VARIANT_FALSE;
-}
-
-mr::objsrv::IModel* IfModelOf(IElement* e) {
-  ComPtr<mr::objsrv::IModelService> svc;
-  if (!e || FAILED(e->GetOwnerModel(&svc)) || !svc) return nullptr;
-  ComPtr<mr::objsrv::IModel> model;
-  if (FAILED(svc->GetModel(&model)) || !model) return nullptr;
-  return model.Get();  // the model outlives its elements
 }
 
 // The editor forbids edits: a configurator whose editable flag is cleared.
@@ -57,7 +44,7 @@ QString VGenContextComponent::GetValue(const QString& name) const {
 void VGenContextComponent::SetValue(const QString& name, const QString& value) {
   IElement* object = GetModelObject();
   if (!object || IsWriteProtected() || mr::design::KindOf(object) != ifkind::kComponentType) return;
-  mr::objsrv::ChangeSetScope set(IfModelOf(object));
+  mr::objsrv::ChangeSetScope set(mr::design::ModelOf(object));
   if (!set.IsOpen()) return;
   if (SUCCEEDED(ifstreams::SetText(object, QString::fromLatin1(ifstreams::kTextNamespace), name, value))) set.Commit();
 }
@@ -88,7 +75,7 @@ QString VSWDInterfaceContextComponent::GetObjectKey() const {
 bool VSWDInterfaceContextComponent::IsReadOnly() const {
   if (!IsValid()) return false;
   if (IfLockedByEditor(conf_.Get())) return true;
-  return IfReadOnlyFlag(type_.Get());
+  return mr::design::IsReadOnlyFlag(type_.Get());
 }
 
 bool VSWDInterfaceContextComponent::IsStorageReadOnly() const { return IsValid() && IfWriteProtected(type_.Get()); }
@@ -99,7 +86,7 @@ int VSWDInterfaceContextComponent::ReadDiagramStream(QByteArray* out) {
 
 int VSWDInterfaceContextComponent::WriteDiagramStream(const QByteArray& bytes) {
   if (!IsValid() || IsStorageReadOnly()) return 0;
-  mr::objsrv::ChangeSetScope set(IfModelOf(type_.Get()));
+  mr::objsrv::ChangeSetScope set(mr::design::ModelOf(type_.Get()));
   if (!set.IsOpen()) return 0;
   if (FAILED(ifstreams::Write(type_.Get(), QString::fromLatin1(ifstreams::kInterfaceGraphic),
                               QString::fromLatin1(ifstreams::kInterfaceGraphicKey), bytes)))
@@ -135,7 +122,7 @@ QString VSWDMasterComponent::GetLabelText() const { return IsValid() ? mr::desig
 bool VSWDMasterComponent::IsReadOnly() const {
   if (!IsValid()) return false;
   if (IfLockedByEditor(GetConfigurator().Get())) return true;
-  return IfReadOnlyFlag(type_.Get());
+  return mr::design::IsReadOnlyFlag(type_.Get());
 }
 
 std::uint32_t VSWDMasterComponent::GetFillColour(int code) const {
@@ -211,7 +198,7 @@ VSmartPtr<VConfigurator> VSWDMasterInterface::Configurator() const {
 bool VSWDMasterInterface::IsReadOnly() const {
   if (!IsValid()) return false;
   if (IfLockedByEditor(Configurator().Get())) return true;
-  return IfReadOnlyFlag(port_.Get());
+  return mr::design::IsReadOnlyFlag(port_.Get());
 }
 
 int VSWDMasterInterface::DirectionValue() const {
