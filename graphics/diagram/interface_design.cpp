@@ -2,6 +2,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
+#include "graphics/diagram/context_components.h"
 #include "graphics/diagram/design_blocks.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/properties.h"
@@ -248,4 +249,29 @@ ComPtr<VModelObject> VSWDInterfaceViewAppDataInterface::GetSheetBusinessObject()
 
 void VSWDInterfaceViewAppDataInterface::GetSheets(std::vector<VSmartPtr<VBlock>>* out) {
   out->push_back(VSmartPtr<VBlock>(context_->Clone().Get()));
+}
+
+// ---- the placeholder ----
+
+int VDummySheetFunction::ReadDiagramStream(QByteArray* out) {
+  out->clear();
+  return 0;
+}
+
+void VDummyAppDataInterface::GetSheets(std::vector<VSmartPtr<VBlock>>* out) {
+  out->push_back(VSmartPtr<VBlock>(new VDummySheetFunction));
+}
+
+bool VDummyAppDataInterface::IsSheetKey(VBlock* sheet, const QString& key) {
+  auto* s = dynamic_cast<VDummySheetFunction*>(sheet);
+  return s && s->GetSheetKey() == key;
+}
+
+bool VDummyAppDataInterface::CreateSheet(const QString&, VSmartPtr<VBlock>* out) {
+  *out = VSmartPtr<VBlock>(new VDummySheetFunction);
+  return true;
+}
+
+VSmartPtr<VDummyDataInterfaceContextComponent> VDummyAppDataInterface::GetContextComponent() const {
+  return VSmartPtr<VDummyDataInterfaceContextComponent>(new VDummyDataInterfaceContextComponent);
 }

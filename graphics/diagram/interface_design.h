@@ -163,3 +163,40 @@ class VSWDInterfaceViewAppDataInterface : public VIAppDataInterface {
  private:
   VSmartPtr<VSWDInterfaceContextComponent> context_;
 };
+
+// The sheet a placeholder data interface hands out (kind 304): key "0000", named "Sheet1",
+// without diagram or objects.
+class VDummySheetFunction : public VBlock {
+ public:
+  static constexpr char kKey[] = "0000";
+  VDummySheetFunction() = default;
+  int GetKind() const { return 304; }
+  QString GetKeyText() const override { return QString::fromLatin1(kKey); }
+  QString GetDisplayText() const override { return GetSheetName(); }
+  QString GetSheetName() const { return QStringLiteral("Sheet1"); }
+  QString GetSheetKey() const { return GetKeyText(); }
+  int ReadDiagramStream(QByteArray* out) override;
+  int WriteDiagramStream(const QByteArray&) override { return 0; }
+  int IsDiagramReadOnly() override { return 1; }
+};
+
+class VDummyDataInterfaceContextComponent;
+
+// The placeholder the component type editor gives its interface diagram part while the diagram's
+// view shows a table or is closed (kind 505): read-only, with no model object and one empty
+// sheet.
+class VDummyAppDataInterface : public VIAppDataInterface {
+ public:
+  static constexpr int kKindCode = 505;
+  int GetKindCode() const override { return kKindCode; }
+  mr::com::ComPtr<VModelObject> GetSheetBusinessObject() const override { return nullptr; }
+  void UpdateFrom(VIAppDataInterface*) override {}
+  // A new placeholder sheet on every call.
+  void GetSheets(std::vector<VSmartPtr<VBlock>>* out) override;
+  bool IsSheetKey(VBlock* sheet, const QString& key) override;
+  // A placeholder sheet that no later GetSheets lists; never refused.
+  bool CreateSheet(const QString& key, VSmartPtr<VBlock>* out) override;
+  bool DeleteSheet(VBlock*) override { return false; }
+  // A new placeholder context on every call.
+  VSmartPtr<VDummyDataInterfaceContextComponent> GetContextComponent() const;
+};

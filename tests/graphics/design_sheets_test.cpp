@@ -824,3 +824,26 @@ TEST_F(DesignSheets, OlderDiagramsClaimBlocksByTheirTypesNames) {
     EXPECT_EQ(Joined(blocks), r.second);
   }
 }
+
+TEST(DesignPlaceholder, HandsOutEmptySheetsOfOneKey) {
+  VDummyAppDataInterface dummy;
+  EXPECT_EQ(dummy.GetKindCode(), 505);
+  EXPECT_FALSE(dummy.GetSheetBusinessObject());
+  std::vector<VSmartPtr<VBlock>> sheets;
+  dummy.GetSheets(&sheets);
+  dummy.GetSheets(&sheets);
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_NE(sheets[0].Get(), sheets[1].Get());
+  EXPECT_TRUE(dummy.IsSheetKey(sheets[0].Get(), "0000"));
+  EXPECT_TRUE(dummy.IsSheetKey(sheets[1].Get(), "0000"));
+  auto* sheet = dynamic_cast<VDummySheetFunction*>(sheets[0].Get());
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->GetKind(), 304);
+  EXPECT_EQ(sheet->GetSheetName(), "Sheet1");
+  VSmartPtr<VBlock> added;
+  EXPECT_TRUE(dummy.CreateSheet("new", &added));
+  EXPECT_TRUE(dummy.IsSheetKey(added.Get(), "0000"));
+  EXPECT_FALSE(dummy.DeleteSheet(added.Get()));
+  EXPECT_EQ(dummy.GetContextComponent()->GetKind(), 1702);
+  EXPECT_NE(dummy.GetContextComponent().Get(), dummy.GetContextComponent().Get());
+}
