@@ -10,6 +10,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "core/object/notify_message.h"
+#include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/sheet_model_registry.h"
 #include "platform/gui/wnd_base.h"
 #include "platform/objsrv/roles.h"

@@ -1,12 +1,16 @@
 // A composition of 500 prototypes (each of a type with 8 ports: 4,000 ports) and 2,000
 // connectors, its prototypes spread over four sheets: builds the sheets' design objects from the
-// model (goal: under 300 ms), then applies one model change made elsewhere (a prototype renamed
-// in one change set) to the open sheets (goal: under 5 ms). Prints the times and the machine's
-// load average beside them.
-//   QT_QPA_PLATFORM=offscreen design_bench [prototypes]   (default 500)
+// model (goal: under 300 ms), then applies model changes made elsewhere, each in one change set,
+// to the open sheets (goal: under 5 ms each): a prototype renamed, made and deleted, a connector
+// made and deleted, an outer port made, and a port of the type all prototypes share renamed.
+// Prints the median and the worst of each over the repetitions, and the machine's load average.
+//   QT_QPA_PLATFORM=offscreen design_bench [prototypes] [repetitions]   (default 500 20)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include <QApplication>
 #include <QFile>
@@ -31,9 +35,26 @@ QString LoadAverage() {
 }
 }  // namespace
 
+// Runs the change once per repetition in its own change set and prints its median and worst time.
+void DesignTimeChanges(const char* what, int repetitions, mr::objsrv::IModel* model, const std::function<void(int)>& change) {
+  std::vector<double> ms;
+  for (int r = 0; r < repetitions; ++r) {
+    const auto a = DesignClock::now();
+    {
+      mr::objsrv::ChangeSetScope set(model);
+      change(r);
+      set.Commit();
+    }
+    ms.push_back(DesignMs(a, DesignClock::now()));
+  }
+  std::sort(ms.begin(), ms.end());
+  std::printf("  %-44s median %6.2f ms, worst %6.2f ms\n", what, ms[ms.size() / 2], ms.back());
+}
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const int prototypes = argc > 1 ? std::atoi(argv[1]) : 500;
+  const int repetitions = std::max(1, argc > 2 ? std::atoi(argv[2]) : 20);
   mr::objsrv::TestingModel t;
   auto pkg = t.Package(QStringLiteral("Bench"));
   auto iface = t.Interface(pkg, QStringLiteral("If"), 1);
@@ -47,10 +68,11 @@ int main(int argc, char** argv) {
   std::vector<ComPtr<IElement>> protos;
   for (int i = 0; i < prototypes; ++i) protos.push_back(t.Prototype(comp, QStringLiteral("W%1").arg(i), type));
   int connectors = 0;
+  std::vector<ComPtr<IElement>> links;
   for (int i = 0; i < prototypes; ++i)
     for (int j = 0; j < 4; ++j, ++connectors)
-      t.Connector(comp, QStringLiteral("C%1_%2").arg(i).arg(j), provided[j], protos[i], required[j],
-                  protos[(i + 1) % prototypes]);
+      links.push_back(t.Connector(comp, QStringLiteral("C%1_%2").arg(i).arg(j), provided[j], protos[i], required[j],
+                                  protos[(i + 1) % prototypes]));
 
   const auto a = DesignClock::now();
   auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(comp));
@@ -63,32 +85,38 @@ int main(int argc, char** argv) {
   for (VComponentTypeSheet* s : data->Sheets())
     for (int c = 0; c < 3; ++c) objects += s->GetObjectMap(c).size();
 
-  // The same kind of change without the sheets following: what the object server itself takes.
-  const auto m0 = DesignClock::now();
-  {
-    mr::objsrv::ChangeSetScope set(t.Root());
-    protos[8]->SetShortName(QStringLiteral("Other"));
-    set.Commit();
-  }
-  const auto m1 = DesignClock::now();
-  data->Reload();
-  const auto m2 = DesignClock::now();
-
-  data->Follow(t.Root());
-  const auto c = DesignClock::now();
-  {
-    mr::objsrv::ChangeSetScope set(t.Root());
-    protos[7]->SetShortName(QStringLiteral("Renamed"));
-    set.Commit();
-  }
-  const auto d = DesignClock::now();
-  data->Follow(nullptr);
   std::printf("prototypes %d, ports %d, connectors %d, design objects on the sheets %zu\n", prototypes,
               prototypes * 8, connectors, objects);
   std::printf("sheets built from the model   %8.1f ms  (goal 300 ms)\n", DesignMs(a, b));
-  std::printf("one model change applied      %8.2f ms  (goal 5 ms)\n", DesignMs(c, d));
-  std::printf("  of which the server's own commit %6.2f ms, one reload of the sheets %6.2f ms\n", DesignMs(m0, m1),
-              DesignMs(m1, m2));
+  mr::objsrv::IModel* model = t.Root();
+  std::printf("the object server alone, without the sheets following:\n");
+  DesignTimeChanges("a prototype renamed", repetitions, model,
+                    [&](int r) { protos[8]->SetShortName(QStringLiteral("Solo%1").arg(r)); });
+  DesignTimeChanges("a port of the shared type renamed", repetitions, model,
+                    [&](int r) { provided[3]->SetShortName(QStringLiteral("Out3_%1").arg(r)); });
+  const int reloads = data->ReloadCount();
+  data->Follow(model);
+  std::printf("one model change applied to the open sheets (goal 5 ms), server included:\n");
+  DesignTimeChanges("a prototype renamed", repetitions, model,
+                    [&](int r) { protos[7]->SetShortName(QStringLiteral("Renamed%1").arg(r)); });
+  std::vector<ComPtr<IElement>> made;
+  DesignTimeChanges("a new prototype", repetitions, model,
+                    [&](int r) { made.push_back(t.Prototype(comp, QStringLiteral("New%1").arg(r), type)); });
+  DesignTimeChanges("a new connector across two sheets", repetitions, model, [&](int r) {
+    t.Connector(comp, QStringLiteral("X%1").arg(r), provided[0], made[r], required[1], protos[r * 25 % prototypes]);
+  });
+  DesignTimeChanges("a connector deleted", repetitions, model, [&](int r) { links[r * 7]->Delete(); });
+  DesignTimeChanges("a prototype deleted (its connectors dangle)", repetitions, model,
+                    [&](int r) { protos[100 + r]->Delete(); });
+  DesignTimeChanges("a new outer port", repetitions, model,
+                    [&](int r) { t.Port(comp, QStringLiteral("Outer%1").arg(r), r % 2, iface); });
+  DesignTimeChanges("a port of the shared type renamed (its connectors)", repetitions, model,
+                    [&](int r) { provided[2]->SetShortName(QStringLiteral("Out2_%1").arg(r)); });
+  data->Follow(nullptr);
+  std::printf("complete rebuilds while following: %d\n", data->ReloadCount() - reloads);
+  const auto r0 = DesignClock::now();
+  data->Reload();
+  std::printf("one complete rebuild of the sheets %8.2f ms\n", DesignMs(r0, DesignClock::now()));
   std::printf("load average %s\n", qPrintable(LoadAverage()));
   return 0;
 }

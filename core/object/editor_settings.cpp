@@ -10,14 +10,32 @@ const QString kEditorPortsKey = QStringLiteral("COMPONENT_GRAPHICS_HIGHLIGHT_INC
 const QString kEditorConnectivityKey = QStringLiteral("COMPONENT_GRAPHICS_PORT_CONNECTIVITY_STATUS");
 }  // namespace
 
-void VConfigurator::Load() {
+bool VConfigurator::Load() {
   connectors_ = ReadRegistryValueMachineThenUser(kEditorSettingsSection, kEditorConnectorsKey, 1) != 0;
   ports_ = ReadRegistryValueMachineThenUser(kEditorSettingsSection, kEditorPortsKey, 1) != 0;
   connectivity_ = ReadRegistryValueMachineThenUser(kEditorSettingsSection, kEditorConnectivityKey, 1) != 0;
+  return connectivity_;
 }
 
-void VConfigurator::Save() const {
+bool VConfigurator::Save() const {
   WriteRegistryDword(kEditorSettingsSection, kEditorConnectorsKey, connectors_ ? 1 : 0);
   WriteRegistryDword(kEditorSettingsSection, kEditorPortsKey, ports_ ? 1 : 0);
-  WriteRegistryDword(kEditorSettingsSection, kEditorConnectivityKey, connectivity_ ? 1 : 0);
+  return WriteRegistryDword(kEditorSettingsSection, kEditorConnectivityKey, connectivity_ ? 1 : 0);
+}
+
+VSmartPtr<VConfigurator> VConfigurator::Assign(const VConfigurator* other) {
+  if (other && other != this) {
+    connectors_ = other->GetHighlightConnectors();
+    ports_ = other->GetHighlightPorts();
+    connectivity_ = other->GetShowConnectivity();
+    connectivityActive_ = other->GetConnectivityDisplayActive();
+    elementFilter_ = other->GetElementFilter();
+    editable_ = other->IsEditable();
+    object_ = other->GetBusinessObject();
+  }
+  return VSmartPtr<VConfigurator>(this);
+}
+
+void VConfigurator::SetBusinessObject(mr::com::ComPtr<VModelObject> object) {
+  if (object.Get() != object_.Get()) object_ = std::move(object);
 }

@@ -165,9 +165,9 @@ bool VGlobalSettingsNotifyMessage::GetCurrentSetting(int i) const {
   VSmartPtr<VConfigurator> config = MakeCounted<VConfigurator>();
   config->Load();
   switch (i) {
-    case 0: return config->GetHighlightInconsistentConnectors();
-    case 1: return config->GetHighlightInconsistentPorts();
-    case 2: return config->GetPortConnectivityStatus();
+    case 0: return config->GetHighlightConnectors();
+    case 1: return config->GetHighlightPorts();
+    case 2: return config->GetShowConnectivity();
     default: return false;
   }
 }

@@ -59,9 +59,9 @@ QString VGlobalSettingsDlgData::GetKindCaption() const {
 bool VGlobalSettingsDlgData::Load(bool) {
   VConfigurator config;
   config.Load();
-  connectors.LoadValue(config.GetHighlightInconsistentConnectors());
-  ports.LoadValue(config.GetHighlightInconsistentPorts());
-  connectivity.LoadValue(config.GetPortConnectivityStatus());
+  connectors.LoadValue(config.GetHighlightConnectors());
+  ports.LoadValue(config.GetHighlightPorts());
+  connectivity.LoadValue(config.GetShowConnectivity());
   QString folder;
   if (VWorkspace* w = OpenWorkspace()) {
     VWspReadAccess read;
@@ -82,9 +82,9 @@ bool VGlobalSettingsDlgData::Store(bool) {
   // The profile keeps the three switches together: they are written when one changed.
   if (connectors.IsDirty() || ports.IsDirty() || connectivity.IsDirty()) {
     VConfigurator config;
-    config.SetHighlightInconsistentConnectors(connectors);
-    config.SetHighlightInconsistentPorts(ports);
-    config.SetPortConnectivityStatus(connectivity);
+    config.SetHighlightConnectors(connectors);
+    config.SetHighlightPorts(ports);
+    config.SetShowConnectivity(connectivity);
     config.Save();
     for (VBoolField* field : {&connectors, &ports, &connectivity}) field->LoadValue(field->Get());
   }

@@ -1,5 +1,11 @@
 #include "graphics/diagram/design_blocks.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "core/bo/model_access.h"
+#include "graphics/canvas/archive.h"
 #include "core/bo/port_queries.h"
 #include "core/object/model_service_access.h"
 #include "platform/objsrv/change_set_scope.h"
@@ -25,6 +31,19 @@ int KindOf(IElement* e) {
   int k = -1;
   if (!e || FAILED(e->GetModelTypeId(&k))) return -1;
   return k;
+}
+
+bool IsReadOnlyFlag(IElement* e) {
+  VARIANT_BOOL ro = VARIANT_FALSE;
+  return !e || FAILED(e->GetReadOnly(&ro)) || ro != VARIANT_FALSE;
+}
+
+mr::objsrv::IModel* ModelOf(IElement* e) {
+  ComPtr<mr::objsrv::IModelService> svc;
+  if (!e || FAILED(e->GetOwnerModel(&svc)) || !svc) return nullptr;
+  ComPtr<mr::objsrv::IModel> model;
+  if (FAILED(svc->GetModel(&model)) || !model) return nullptr;
+  return model.Get();  // the model outlives its elements
 }
 
 ComPtr<IElement> StructureContainerOf(IElement* compositionType) {
@@ -65,18 +84,8 @@ std::vector<ComPtr<IElement>> DsnChildren(IElement* e, int kind) {
   return out;
 }
 
-bool DsnReadOnly(IElement* e) {
-  VARIANT_BOOL ro = VARIANT_FALSE;
-  return !e || FAILED(e->GetReadOnly(&ro)) || ro != VARIANT_FALSE;
-}
-
-mr::objsrv::IModel* DsnModelOf(IElement* e) {
-  ComPtr<mr::objsrv::IModelService> svc;
-  if (!e || FAILED(e->GetOwnerModel(&svc)) || !svc) return nullptr;
-  ComPtr<mr::objsrv::IModel> model;
-  if (FAILED(svc->GetModel(&model)) || !model) return nullptr;
-  return model.Get();  // the model outlives its elements
-}
+bool DsnReadOnly(IElement* e) { return mr::design::IsReadOnlyFlag(e); }
+mr::objsrv::IModel* DsnModelOf(IElement* e) { return mr::design::ModelOf(e); }
 
 constexpr std::uint32_t kDsnProvidingColour = 0xD5E8E7;
 constexpr std::uint32_t kDsnRequiringColour = 0xEAF2F2;
@@ -84,6 +93,99 @@ constexpr std::uint32_t kDsnRequiringColour = 0xEAF2F2;
 }  // namespace
 
 // ---- ports ----
+
+namespace {
+
+// Context ports: per interface kind, side and direction column (required, provided, both) the
+// variants {several sheets, terminated, plain}. Client/server and calibration ports draw every
+// direction but required as provided.
+constexpr int kDsnContextSymbols[6][2][3][3] = {
+    {{{19209, 19266, 19208}, {19211, 19275, 19210}, {19323, 19325, 19324}},
+     {{19200, 19294, 19199}, {19202, 19288, 19201}, {19329, 19331, 19330}}},
+    {{{19213, 19270, 4}, {19207, 19298, 19205}, {19207, 19298, 19205}},
+     {{19204, 19283, 19203}, {19198, 19297, 19197}, {19198, 19297, 19197}}},
+    {{{19233, 19279, 19232}, {19230, 19273, 19229}, {19230, 19273, 19229}},
+     {{19227, 19292, 19238}, {19236, 19286, 19235}, {19236, 19286, 19235}}},
+    {{{19254, 19280, 19253}, {19251, 19274, 19262}, {19334, 19336, 19335}},
+     {{19259, 19293, 19258}, {19256, 19287, 19255}, {19344, 19346, 19345}}},
+    {{{19306, 19308, 19307}, {19301, 19303, 19302}, {19340, 19339, 19341}},
+     {{19316, 19318, 19321}, {19311, 19313, 19312}, {19349, 19351, 19350}}},
+    {{{42043, 42045, 42044}, {42042, 42040, 42041}, {42046, 42048, 42047}},
+     {{42052, 42054, 42053}, {42049, 42051, 42050}, {42055, 42057, 42056}}},
+};
+// Ports of prototypes (and of the interface diagram's block): the variants {terminated, plain}.
+constexpr int kDsnIncludedSymbols[6][2][3][2] = {
+    {{{19300, 25015}, {19277, 25013}, {19327, 19326}}, {{19296, 25014}, {19290, 25016}, {19333, 19332}}},
+    {{{19271, 19192}, {19282, 19191}, {19282, 19191}}, {{19284, 19190}, {19269, 19189}, {19269, 19189}}},
+    {{{19278, 19231}, {19272, 19228}, {19272, 19228}}, {{19291, 19237}, {19285, 19234}, {19285, 19234}}},
+    {{{19267, 19249}, {19276, 19252}, {19338, 19337}}, {{19295, 19248}, {19289, 19257}, {19348, 19347}}},
+    {{{19310, 19309}, {19305, 19304}, {19343, 19342}}, {{19320, 19319}, {19315, 19314}, {19353, 19352}}},
+    {{{42037, 42031}, {42036, 42030}, {42034, 42028}}, {{42039, 42033}, {42038, 42032}, {42035, 42029}}},
+};
+
+// The direction column of the tables: required, provided, both.
+int DsnDirectionColumn(int direction) { return direction == 1 ? 0 : direction == 0 ? 1 : 2; }
+bool DsnInTables(int interfaceKind, int side) { return interfaceKind >= 1 && interfaceKind <= 6 && (side == 0 || side == 1); }
+
+constexpr std::uint32_t kDsnLowGrey = 0xC0C0C0;
+constexpr std::uint32_t kDsnDimRequiring = 0xDEDEDE;
+constexpr std::uint32_t kDsnWhite = 0xFFFFFF;
+
+}  // namespace
+
+namespace mr::design {
+
+int ContextPortSymbol(int interfaceKind, int side, int direction, bool severalSheets, bool terminated) {
+  if (!DsnInTables(interfaceKind, side)) return 0;
+  const int* v = kDsnContextSymbols[interfaceKind - 1][side][DsnDirectionColumn(direction)];
+  return severalSheets ? v[0] : terminated ? v[1] : v[2];
+}
+
+int IncludedPortSymbol(int interfaceKind, int side, int direction, bool terminated) {
+  if (!DsnInTables(interfaceKind, side)) return 0;
+  return kDsnIncludedSymbols[interfaceKind - 1][side][DsnDirectionColumn(direction)][terminated ? 0 : 1];
+}
+
+bool IsPortShown(IElement* port, const VConfigurator* conf) {
+  ComPtr<IElement> iface;
+  if (!port || FAILED(port->GetReference(Prop::PortInterface, &iface)) || !iface) return false;
+  QVariant hidden;
+  if (SUCCEEDED(iface->GetProperty(Prop::InterfaceHidden, &hidden)) && hidden.toBool()) return false;
+  int kind = 0;
+  return !(SUCCEEDED(GetPortInterfaceKindOfPort(port, &kind)) && kind == 3 && !(conf && conf->GetElementFilter()));
+}
+
+bool IsPrototypeShown(IElement* prototype, const VConfigurator* conf) {
+  ComPtr<IElement> type, kindObject;
+  if (!prototype || FAILED(prototype->GetReference(Prop::ComponentType, &type)) || !type) return true;
+  if (FAILED(bo::GetComponentKindObject(type.Get(), &kindObject)) || !kindObject) return true;
+  const int kind = KindOf(kindObject.Get());
+  return kind != 195 && (kind != 200 || (conf && conf->GetElementFilter()));
+}
+
+bool IsLowColourDisplay() {
+  const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
+                                                                                         : nullptr;
+  return !screen || screen->depth() < 9;
+}
+
+ComPtr<IElement> PortTerminatorOf(IElement* port, IElement* context) {
+  QString portKey, contextKey;
+  if (!port || !context || FAILED(port->GetKey(&portKey)) || FAILED(context->GetKey(&contextKey))) return nullptr;
+  // The terminators are kept by the composition (or ECU composition) that holds the context.
+  ComPtr<IElement> holder(context);
+  if (KindOf(context) == dsnkind::kComponentPrototype && (FAILED(context->GetParent(&holder)) || !holder)) return nullptr;
+  for (const auto& t : DsnChildren(holder.Get(), dsnkind::kPortTerminator)) {
+    ComPtr<IElement> p, ctx;
+    QString k;
+    if (SUCCEEDED(t->GetReference(Prop::TerminatedPort, &p)) && p && SUCCEEDED(p->GetKey(&k)) && k == portKey &&
+        SUCCEEDED(t->GetReference(Prop::ContextComponent, &ctx)) && ctx && SUCCEEDED(ctx->GetKey(&k)) && k == contextKey)
+      return t;
+  }
+  return nullptr;
+}
+
+}  // namespace mr::design
 
 VSignalInterface::VSignalInterface(ComPtr<IElement> port, VSmartPtr<VConfigurator> conf)
     : port_(std::move(port)), conf_(std::move(conf)) {}
@@ -103,15 +205,51 @@ int VSignalInterface::GetDirection() const {
   return d == 0 || d == 1 ? d : 2;
 }
 
+bool VSignalInterface::IsReadOnly() const { return DsnReadOnly(port_.Get()); }
+
 int VSignalInterface::GetSymbolTemplateId() const {
   if (!IsValid()) return 0;
-  return side_ == 0 ? 19210 : 19201;
+  return SymbolFor(GetInterfaceKind(), side_, GetDirection());
 }
 
 std::uint32_t VSignalInterface::GetFillColour(int code) const {
-  if (code == 1024) return triangle_;
-  if (code == 4 || code == 1) return fill_;
-  return 0xFFFFFF;
+  if (code != 2 && code != 4 && code != 2048 && code != 4096) return kDsnWhite;
+  const ComPtr<IElement> host = IsValid() ? DiagramHost() : nullptr;
+  if (!host) return kDsnWhite;
+  const bool c = bool(conf_);
+  const bool active = c && conf_->GetConnectivityDisplayActive();
+  const bool highlight = c && conf_->GetHighlightPorts();
+  const bool showing = c && conf_->GetShowConnectivity() && active;
+  const bool readOnly = IsReadOnly();
+  const bool locked = readOnly || (c && !conf_->IsEditable());
+  if (mr::design::IsLowColourDisplay()) {
+    if (!active && locked) return kDsnLowGrey;
+    if (showing && (code == 4 || code == 4096)) return fill_;
+    return kDsnLowGrey;
+  }
+  VARIANT_BOOL answer = VARIANT_FALSE;
+  if (FAILED(IsProvidingInContext(port_.Get(), host.Get(), &answer))) return kDsnWhite;
+  const bool providing = answer != VARIANT_FALSE;
+  if (!(active || highlight) && locked) return providing ? kDsnLowGrey : kDsnDimRequiring;
+  if (showing) {
+    if (code == 4 || code == 4096) return fill_;
+    return providing ? kDsnProvidingColour : kDsnRequiringColour;
+  }
+  if (highlight) {
+    const bool dim = readOnly || !conf_->IsEditable();
+    const std::uint32_t base = dim ? (providing ? kDsnLowGrey : kDsnDimRequiring)
+                                   : (providing ? kDsnProvidingColour : kDsnRequiringColour);
+    if (code != 4) return base;
+    int verdict = -1;
+    if (!QueryPortCompatibility(port_.Get(), PortHolder(), &verdict)) return base;
+    switch (verdict) {
+      case 0: return 0x1E14FA;
+      case 1: return 0x00E4FF;
+      case 2: return 0xFAD185;
+      default: return base;
+    }
+  }
+  return providing ? kDsnProvidingColour : kDsnRequiringColour;
 }
 
 void VSignalInterface::SetPartColour(int code, std::uint32_t colour) {
@@ -137,10 +275,26 @@ VContextPortPrototype::VContextPortPrototype(ComPtr<IElement> port, bool several
   if (!IsValid()) return;
   ComPtr<IElement> parent;
   if (FAILED(port_->GetParent(&parent)) || !parent) return;
-  ComPtr<IElement> host;
-  if (KindOf(parent.Get()) == dsnkind::kEcuSwComposition) host = parent;
-  else if (KindOf(parent.Get()) == dsnkind::kComponentType) host = mr::design::StructureContainerOf(parent.Get());
-  ColourFromHost(host.Get());
+  ColourFromHost(DiagramHost().Get());
+  terminator_ = mr::design::PortTerminatorOf(port_.Get(), parent.Get());
+}
+
+ComPtr<IElement> VContextPortPrototype::DiagramHost() const {
+  ComPtr<IElement> parent;
+  if (!port_ || FAILED(port_->GetParent(&parent)) || !parent) return nullptr;
+  if (KindOf(parent.Get()) == dsnkind::kEcuSwComposition) return parent;
+  if (KindOf(parent.Get()) == dsnkind::kComponentType) return mr::design::StructureContainerOf(parent.Get());
+  return nullptr;
+}
+
+IElement* VContextPortPrototype::PortHolder() const {
+  ComPtr<IElement> parent;
+  if (!port_ || FAILED(port_->GetParent(&parent))) return nullptr;
+  return parent.Get();  // the model holds its elements
+}
+
+int VContextPortPrototype::SymbolFor(int interfaceKind, int side, int direction) const {
+  return mr::design::ContextPortSymbol(interfaceKind, side, direction, severalSheets_, IsTerminated());
 }
 
 int VContextPortPrototype::GetPlacedSymbolTemplateId(int placement) const {
@@ -155,16 +309,25 @@ VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IEl
     : VSignalInterface(std::move(port), std::move(conf)), prototype_(std::move(prototype)) {
   if (!IsValid()) return;
   side_ = GetDirection() == 1 ? 0 : 1;
-  ComPtr<IElement> parent;
-  if (SUCCEEDED(prototype_->GetParent(&parent)) && parent)
-    ColourFromHost(mr::design::StructureContainerOf(parent.Get()).Get());
+  ColourFromHost(DiagramHost().Get());
+  terminator_ = mr::design::PortTerminatorOf(port_.Get(), prototype_.Get());
 }
 
-bool VIncludedPortPrototype::IsValid() const { return port_ && prototype_; }
+ComPtr<IElement> VIncludedPortPrototype::DiagramHost() const {
+  ComPtr<IElement> parent;
+  if (!prototype_ || FAILED(prototype_->GetParent(&parent)) || !parent) return nullptr;
+  return mr::design::StructureContainerOf(parent.Get());
+}
+
+int VIncludedPortPrototype::SymbolFor(int interfaceKind, int side, int direction) const {
+  return mr::design::IncludedPortSymbol(interfaceKind, side, direction, IsTerminated());
+}
+
+bool VIncludedPortPrototype::IsValid() const { return bool(port_); }
 
 QString VIncludedPortPrototype::GetNameText() const {
   if (!name_.isEmpty() || !IsValid()) return name_;
-  name_ = NameOf(port_.Get()) + QLatin1Char('_') + NameOf(prototype_.Get());
+  name_ = prototype_ ? NameOf(port_.Get()) + QLatin1Char('_') + NameOf(prototype_.Get()) : NameOf(port_.Get());
   return name_;
 }
 
@@ -234,6 +397,57 @@ std::uint32_t VSoftwareDesignConnection::GetFillColour(int code) const {
 
 // ---- blocks ----
 
+int mr::design::ComponentKindImage(IElement* componentType) {
+  ComPtr<IElement> kindObject;
+  if (!componentType || FAILED(bo::GetComponentKindObject(componentType, &kindObject)) || !kindObject) return 0;
+  switch (KindOf(kindObject.Get())) {
+    case 73: return 19237;
+    case 74: return 19238;
+    case 77: return 19239;
+    case 200: return 19243;
+    case 272: return 19322;
+    default: return 0;
+  }
+}
+
+int mr::design::ReadInterfaceGraphic(IElement* componentType, QByteArray* out) {
+  out->clear();
+  if (!componentType) return 0;
+  const HRESULT hr = mr::objsrv::streams::Open(componentType, QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphic),
+                                               QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphicKey), false, out);
+  return hr == S_OK && !out->isEmpty() ? 1 : 0;
+}
+
+VDesignBlock::FamilyState& VDesignBlock::Family() const {
+  static FamilyState families[3];
+  const int i = FamilyIndex();
+  return families[i >= 0 && i < 3 ? i : 1];
+}
+
+int VDesignBlock::LoadObjectSet(mr::canvas::Archive& ar) {
+  mr::objsrv::IModel* model = IsValid() ? DsnModelOf(object_.Get()) : nullptr;
+  if (!model || !ar.IsLoading()) {
+    ClearObjectSet();
+    return 0;
+  }
+  ObjectSet found;
+  try {
+    const std::int32_t n = ar.ReadCount(5);  // a path of at least one byte and a type id each
+    for (std::int32_t i = 0; i < n; ++i) {
+      const QString path = ar.ReadString();
+      const std::int32_t kind = ar.ReadInt32();
+      ComPtr<IElement> e;
+      QString key;
+      if (SUCCEEDED(model->FindByPath(path, &e)) && e && KindOf(e.Get()) == kind && SUCCEEDED(e->GetKey(&key)))
+        found.emplace(key, e);
+    }
+  } catch (const mr::canvas::ArchiveError&) {
+    return 0;
+  }
+  Family().objects = std::move(found);
+  return static_cast<int>(Family().objects.size());
+}
+
 QString VDesignBlock::GetName() const {
   if (name_.isEmpty() && object_) name_ = NameOf(object_.Get());
   return name_;
@@ -259,32 +473,68 @@ QString VComponentPrototype::GetLabelText() const {
   return type ? own + QStringLiteral("::") + NameOf(type.Get()) : own;
 }
 
-int VComponentPrototype::HasGraphic() const {
+QString VComponentPrototype::GetLegacyKey(std::int32_t version) const {
+  if (!IsValid() || version > 102) return {};
   const ComPtr<IElement> type = GetComponentType();
-  if (!type) return -1;
-  QByteArray bytes;
-  const HRESULT hr = mr::objsrv::streams::Open(type.Get(), QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphic),
-                                               QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphicKey), false, &bytes);
-  return hr == S_OK && !bytes.isEmpty() ? 1 : -1;
+  ComPtr<IElement> kindObject;
+  if (type && SUCCEEDED(bo::GetComponentKindObject(type.Get(), &kindObject)) && kindObject && KindOf(kindObject.Get()) == 74)
+    return GetName();
+  return type ? NameOf(type.Get()) : QString();
 }
 
-std::uint32_t VComponentPrototype::GetFillColour(int code) const { return 0xFFFFFF; }
+int VComponentPrototype::HasGraphic() const {
+  QByteArray bytes;
+  return mr::design::ReadInterfaceGraphic(GetComponentType().Get(), &bytes) ? 1 : -1;
+}
+
+std::uint32_t VComponentPrototype::GetFillColour(int code) const {
+  if (!IsValid() || !conf_ || (code != 4 && code != 32)) return 0xFFFFFF;
+  if (mr::design::IsLowColourDisplay()) return 0xC0C0C0;
+  const ComPtr<IElement> type = GetComponentType();
+  const bool readOnly = DsnReadOnly(object_.Get()) || (type && DsnReadOnly(type.Get()));
+  if (readOnly || !conf_->IsEditable()) return code == 4 ? 0xE6E6E6 : 0xD7D7D7;
+  return code == 4 ? 0xE1EEED : 0xD2E7E6;
+}
+
+int VComponentPrototype::GetImageId() const { return mr::design::ComponentKindImage(GetComponentType().Get()); }
 
 void VComponentPrototype::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) {
   const ComPtr<IElement> type = GetComponentType();
   if (!type) return;
   for (const auto& port : DsnChildren(type.Get(), dsnkind::kPortPrototype))
-    out->push_back(VSmartPtr<VObject>(new VIncludedPortPrototype(port, object_, conf_)));
+    if (mr::design::IsPortShown(port.Get(), conf_.Get()))
+      out->push_back(VSmartPtr<VObject>(new VIncludedPortPrototype(port, object_, conf_)));
 }
 
 int VComponentPrototype::ReadDiagramStream(QByteArray* out) {
-  out->clear();
-  const ComPtr<IElement> type = GetComponentType();
-  if (!type) return 0;
-  const HRESULT hr = mr::objsrv::streams::Open(type.Get(), QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphic),
-                                               QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphicKey), false, out);
-  return hr == S_OK && !out->isEmpty() ? 1 : 0;
+  return mr::design::ReadInterfaceGraphic(GetComponentType().Get(), out);
 }
+
+
+int VDropComponentType::HasGraphic() const {
+  QByteArray bytes;
+  return IsValid() && mr::design::ReadInterfaceGraphic(object_.Get(), &bytes) ? 1 : -1;
+}
+
+std::uint32_t VDropComponentType::GetFillColour(int code) const {
+  if (code != 4 && code != 32) return 0xFFFFFF;
+  if (mr::design::IsLowColourDisplay()) return 0xC0C0C0;
+  if (conf_ && !conf_->IsEditable()) return code == 4 ? 0xE6E6E6 : 0xD7D7D7;
+  return code == 4 ? 0xE1EEED : 0xD2E7E6;
+}
+
+int VDropComponentType::GetImageId() const { return mr::design::ComponentKindImage(object_.Get()); }
+
+void VDropComponentType::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) {
+  // Every port with a visible interface, calibration ports too.
+  auto all = VSmartPtr<VConfigurator>(new VConfigurator);
+  all->SetElementFilter(true);
+  for (const auto& port : DsnChildren(object_.Get(), dsnkind::kPortPrototype))
+    if (mr::design::IsPortShown(port.Get(), all.Get()))
+      out->push_back(VSmartPtr<VObject>(new VIncludedPortPrototype(port, nullptr, conf_)));
+}
+
+int VDropComponentType::ReadDiagramStream(QByteArray* out) { return mr::design::ReadInterfaceGraphic(object_.Get(), out); }
 
 ComPtr<IElement> VContextComponentType::GetStructureContainer() const {
   return mr::design::StructureContainerOf(object_.Get());
@@ -294,12 +544,22 @@ mr::objsrv::IModel* VContextComponentType::ModelOf() const { return DsnModelOf(o
 
 void VContextComponentType::CollectBlocks(std::vector<VSmartPtr<VComponentPrototype>>* out) const {
   for (const auto& p : DsnChildren(object_.Get(), dsnkind::kComponentPrototype))
-    out->push_back(VSmartPtr<VComponentPrototype>(new VComponentPrototype(p, conf_)));
+    if (mr::design::IsPrototypeShown(p.Get(), conf_.Get()))
+      out->push_back(VSmartPtr<VComponentPrototype>(new VComponentPrototype(p, conf_)));
 }
 
 void VContextComponentType::CollectPorts(std::vector<VSmartPtr<VSignalInterface>>* out) const {
   for (const auto& p : DsnChildren(object_.Get(), dsnkind::kPortPrototype))
-    out->push_back(VSmartPtr<VSignalInterface>(new VContextPortPrototype(p, false, conf_)));
+    if (mr::design::IsPortShown(p.Get(), conf_.Get()))
+      out->push_back(VSmartPtr<VSignalInterface>(new VContextPortPrototype(p, false, conf_)));
+}
+
+void VECUComposition::CollectPorts(std::vector<VSmartPtr<VSignalInterface>>* out) const {
+  for (const auto& p : DsnChildren(object_.Get(), dsnkind::kPortPrototype)) {
+    ComPtr<IElement> iface;
+    if (SUCCEEDED(p->GetReference(Prop::PortInterface, &iface)) && iface)
+      out->push_back(VSmartPtr<VSignalInterface>(new VContextPortPrototype(p, false, conf_)));
+  }
 }
 
 void VContextComponentType::CollectConnections(std::vector<VSmartPtr<VSoftwareDesignConnection>>* out) const {
@@ -325,6 +585,12 @@ VSmartPtr<VComponentPrototype> VContextComponentType::CreatePrototype(const QStr
   if (FAILED(proto->SetReference(Prop::ComponentType, componentType))) return nullptr;
   if (FAILED(set.Commit())) return nullptr;
   return VSmartPtr<VComponentPrototype>(new VComponentPrototype(proto, conf_));
+}
+
+VSmartPtr<VComponentPrototype> VContextComponentType::CreateBlockFromDrop(const QString& name, VObject* dropped) {
+  auto* type = dynamic_cast<VDropComponentType*>(dropped);
+  if (!type || !type->IsValid()) return nullptr;
+  return CreatePrototype(name, type->GetModelObject());
 }
 
 VSmartPtr<VSoftwareDesignConnection> VContextComponentType::CreateConnection(VSignalInterface* first,

@@ -3,24 +3,17 @@
 // component prototypes, ports for the composition's own ports and the prototypes' ports, and
 // connections for the connectors. They read the model through the object server's roles and
 // write it only inside one change set per diagram change.
+#include <map>
 #include <vector>
 
 #include <QString>
 
+#include "core/object/editor_settings.h"
 #include "core/object/ref_count.h"
 #include "graphics/diagram/design_object.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
 
-// The display flags of the editor that owns a diagram.
-class VConfigurator : public VIRefCount {
- public:
-  bool GetHighlightConnectors() const { return highlight_; }
-  void SetHighlightConnectors(bool on) { highlight_ = on; }
-
- private:
-  bool highlight_ = false;
-};
 
 namespace mr::design {
 using mr::com::ComPtr;
@@ -28,8 +21,33 @@ using mr::objsrv::IElement;
 // The element's short name ("" when none); its model type id (-1 when none).
 QString NameOf(IElement* e);
 int KindOf(IElement* e);
+// The element's read-only flag (true without element or answer); the model that holds it.
+bool IsReadOnlyFlag(IElement* e);
+mr::objsrv::IModel* ModelOf(IElement* e);
 // The composition's structure container: its kind object (kind 77); null for any other type.
 ComPtr<IElement> StructureContainerOf(IElement* compositionType);
+// The port terminator that leaves the port open in the context (a component prototype, or the
+// composition or ECU composition for its own ports); null when there is none.
+ComPtr<IElement> PortTerminatorOf(IElement* port, IElement* context);
+// The symbol template of a port by interface kind (1 to 6), side (0 left, 1 right), direction
+// (0 provided, 1 required, 2 both) and variant: for a composition's own port the several-sheets
+// and the terminated variant, for a prototype's port the terminated one; 0 outside the tables.
+int ContextPortSymbol(int interfaceKind, int side, int direction, bool severalSheets, bool terminated);
+int IncludedPortSymbol(int interfaceKind, int side, int direction, bool terminated);
+// The component type's interface graphic (the stream its interface diagram writes and its
+// prototypes and dropped blocks are drawn with): 1 when it holds any byte.
+int ReadInterfaceGraphic(IElement* componentType, QByteArray* out);
+// The image of a component type's kind (0 without kind): application types take their plain
+// image, since the object server keeps none of their icon flags.
+int ComponentKindImage(IElement* componentType);
+// Whether a structure diagram shows a port (one with an interface that is not hidden; a
+// calibration port only with the editor's element filter) and a prototype (none of a type of
+// kind 195; one of kind 200 only with the element filter). A prototype whose type cannot be read
+// is shown, so that the user sees what is left of it.
+bool IsPortShown(IElement* port, const VConfigurator* conf);
+bool IsPrototypeShown(IElement* prototype, const VConfigurator* conf);
+// Whether the screen shows fewer than 512 colours (or there is none): diagrams are then grey.
+bool IsLowColourDisplay();
 }  // namespace mr::design
 
 class VComponentPrototype;
@@ -49,7 +67,13 @@ class VSignalInterface : public VObject {
   int HasPortLabel() const override { return 1; }
   int AcceptsConnections() const override { return 1; }
   int GetSubShapeMask() const override { return 2390; }
+  // The template for the port's interface kind, side, direction and variants; 0 before the port
+  // has a side, without model port or interface.
   int GetSymbolTemplateId() const override;
+  // The colours of the parts Polygon (2), Rectangle (4), ClosedCurve (2048) and Rectangle1
+  // (4096) after the editor's display flags, whether the port provides in its diagram and, when
+  // inconsistent ports are highlighted, the model service's compatibility verdict; white for
+  // every other part.
   std::uint32_t GetFillColour(int code) const override;
   std::int32_t GetStoredColour(int) const override { return stored_; }
   void SetPartColour(int code, std::uint32_t colour);
@@ -60,12 +84,23 @@ class VSignalInterface : public VObject {
   int GetInterfaceKind() const;
   // Drops the cached name after the model renamed the port or its prototype.
   void ForgetTexts() { name_.clear(); }
+  bool IsReadOnly() const;
+  // The model's port terminator of this port in the diagram's context.
+  bool IsTerminated() const { return bool(terminator_); }
+  mr::com::ComPtr<mr::objsrv::IElement> GetTerminator() const { return terminator_; }
+  void SetTerminator(mr::com::ComPtr<mr::objsrv::IElement> terminator) { terminator_ = std::move(terminator); }
 
  protected:
   VSignalInterface(mr::com::ComPtr<mr::objsrv::IElement> port, VSmartPtr<VConfigurator> conf);
   // The fill colour after whether the port provides in the diagram of the host.
   void ColourFromHost(mr::objsrv::IElement* host);
+  // The element that hosts the port's diagram (null when there is none) and the one the
+  // compatibility service takes as the port's holder.
+  virtual mr::com::ComPtr<mr::objsrv::IElement> DiagramHost() const = 0;
+  virtual mr::objsrv::IElement* PortHolder() const = 0;
+  virtual int SymbolFor(int interfaceKind, int side, int direction) const = 0;
   mr::com::ComPtr<mr::objsrv::IElement> port_;
+  mr::com::ComPtr<mr::objsrv::IElement> terminator_;
   VSmartPtr<VConfigurator> conf_;
   mutable QString name_;
   int side_ = -1;
@@ -80,13 +115,18 @@ class VContextPortPrototype : public VSignalInterface {
   int GetKind() const override { return 108; }
   int GetPlacedSymbolTemplateId(int placement) const override;
   bool HasSeveralSheets() const { return severalSheets_; }
+  void SetSeveralSheets(bool several) { severalSheets_ = several; }
 
  private:
+  mr::com::ComPtr<mr::objsrv::IElement> DiagramHost() const override;
+  mr::objsrv::IElement* PortHolder() const override;
+  int SymbolFor(int interfaceKind, int side, int direction) const override;
   bool severalSheets_;
 };
 
 class VIncludedPortPrototype : public VSignalInterface {
  public:
+  // Without prototype: a port of a component type dropped on a diagram, named as the port.
   VIncludedPortPrototype(mr::com::ComPtr<mr::objsrv::IElement> port, mr::com::ComPtr<mr::objsrv::IElement> prototype,
                          VSmartPtr<VConfigurator> conf);
   int GetKind() const override { return 109; }
@@ -98,6 +138,9 @@ class VIncludedPortPrototype : public VSignalInterface {
   mr::objsrv::IElement* GetPrototypeObject() const { return prototype_.Get(); }
 
  private:
+  mr::com::ComPtr<mr::objsrv::IElement> DiagramHost() const override;
+  mr::objsrv::IElement* PortHolder() const override { return prototype_.Get(); }
+  int SymbolFor(int interfaceKind, int side, int direction) const override;
   mr::com::ComPtr<mr::objsrv::IElement> prototype_;
 };
 
@@ -130,9 +173,28 @@ class VSoftwareDesignConnection : public VObject {
   mutable QString name_;
 };
 
+namespace mr::canvas {
+class Archive;
+}
+
 // A design block over one model object.
 class VDesignBlock : public VBlock {
  public:
+  // The model objects handed to the blocks of one family (prototypes; component types and their
+  // dropped blocks; ECU compositions), ordered by identity key, and a shared object: one of each
+  // per family for the whole run.
+  using ObjectSet = std::map<QString, mr::com::ComPtr<mr::objsrv::IElement>>;
+  // Reads a count, then per object its path and model type id, and takes the objects the model
+  // holds as the family's set; answers their number. An invalid block, or one whose model
+  // cannot be reached, empties the set and answers 0; a damaged record leaves it as it was and
+  // answers 0.
+  int LoadObjectSet(mr::canvas::Archive& ar);
+  void ClearObjectSet() { Family().objects.clear(); }
+  void SetObjectSet(const ObjectSet& objects) { Family().objects = objects; }
+  const ObjectSet& GetObjectSet() const { return Family().objects; }
+  void SetSharedObject(mr::com::ComPtr<mr::com::IUnknown> object) { Family().shared = std::move(object); }
+  mr::com::ComPtr<mr::com::IUnknown> GetSharedObject() const { return Family().shared; }
+
   virtual int GetKind() const = 0;
   mr::objsrv::IElement* GetModelObject() const { return object_.Get(); }
   bool IsValid() const { return bool(object_); }
@@ -149,6 +211,13 @@ class VDesignBlock : public VBlock {
  protected:
   VDesignBlock(mr::com::ComPtr<mr::objsrv::IElement> object, VSmartPtr<VConfigurator> conf)
       : object_(std::move(object)), conf_(std::move(conf)) {}
+  struct FamilyState {
+    ObjectSet objects;
+    mr::com::ComPtr<mr::com::IUnknown> shared;
+  };
+  // 0 prototypes, 1 component types, 2 ECU compositions.
+  virtual int FamilyIndex() const { return 1; }
+  FamilyState& Family() const;
   mr::com::ComPtr<mr::objsrv::IElement> object_;
   VSmartPtr<VConfigurator> conf_;
   mutable QString name_;
@@ -161,16 +230,42 @@ class VComponentPrototype : public VDesignBlock {
   VComponentPrototype(mr::com::ComPtr<mr::objsrv::IElement> prototype, VSmartPtr<VConfigurator> conf)
       : VDesignBlock(std::move(prototype), std::move(conf)) {}
   int GetKind() const override { return 7; }
+  int FamilyIndex() const override { return 0; }
   // "<prototype>::<type>" (the prototype's name alone when its type is unknown).
   QString GetLabelText() const override;
   int GetSymbolTemplateId() const override { return 25012; }
   std::int32_t GetBlockRole(int code) const override { return 2; }
   QString GetShortLabel() const override { return GetName(); }
+  // Diagrams up to version 102 keyed a block by its type's name, or by its own name for a type
+  // of kind 74; empty for later versions.
+  QString GetLegacyKey(std::int32_t version) const override;
   int HasGraphic() const override;
+  // Body (4) and header (32) after the editor's flags and whether prototype or type are read-only;
+  // white without configurator.
   std::uint32_t GetFillColour(int code) const override;
+  // The image of the type's component kind (0 when it has none).
+  int GetImageId() const override;
   mr::com::ComPtr<mr::objsrv::IElement> GetComponentType() const;
   void CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) override;
   // The interface diagram of the prototype's type.
+  int ReadDiagramStream(QByteArray* out) override;
+  int WriteDiagramStream(const QByteArray&) override { return 0; }
+};
+
+// A component type placed on a diagram from the library (kind 12): drawn with its type's
+// interface graphic and every port that has a visible interface (calibration ports too).
+class VDropComponentType : public VDesignBlock {
+ public:
+  VDropComponentType(mr::com::ComPtr<mr::objsrv::IElement> componentType, VSmartPtr<VConfigurator> conf)
+      : VDesignBlock(std::move(componentType), std::move(conf)) {}
+  int GetKind() const override { return 12; }
+  QString GetLabelText() const override { return IsValid() ? GetName() : QString(); }
+  int GetSymbolTemplateId() const override { return 25012; }
+  std::int32_t GetBlockRole(int) const override { return 2; }
+  int HasGraphic() const override;
+  std::uint32_t GetFillColour(int code) const override;
+  int GetImageId() const override;
+  void CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) override;
   int ReadDiagramStream(QByteArray* out) override;
   int WriteDiagramStream(const QByteArray&) override { return 0; }
 };
@@ -184,20 +279,35 @@ class VContextComponentType : public VDesignBlock {
   int GetKind() const override { return 6; }
   int IsContextBlock() const override { return 1; }
   int HasGraphic() const override { return 1; }
-  mr::com::ComPtr<mr::objsrv::IElement> GetStructureContainer() const;
+  virtual mr::com::ComPtr<mr::objsrv::IElement> GetStructureContainer() const;
   // The prototypes, own ports and connectors in model order.
   void CollectBlocks(std::vector<VSmartPtr<VComponentPrototype>>* out) const;
-  void CollectPorts(std::vector<VSmartPtr<VSignalInterface>>* out) const;
+  virtual void CollectPorts(std::vector<VSmartPtr<VSignalInterface>>* out) const;
   void CollectConnections(std::vector<VSmartPtr<VSoftwareDesignConnection>>* out) const;
   int ReadDiagramStream(QByteArray* out) override;
   int WriteDiagramStream(const QByteArray&) override { return 0; }
   // Model operations, each in one change set (null / 0 when refused; the model is then as it was).
   VSmartPtr<VComponentPrototype> CreatePrototype(const QString& name, mr::objsrv::IElement* componentType);
+  // A new prototype of the dropped component type (a VDropComponentType); null for anything else.
+  VSmartPtr<VComponentPrototype> CreateBlockFromDrop(const QString& name, VObject* dropped);
   VSmartPtr<VSoftwareDesignConnection> CreateConnection(VSignalInterface* first, VSignalInterface* second);
   int RemoveDesignChild(VObject* child) override;
   QString GetStoredText(const QString& key) const;
   void SetStoredText(const QString& key, const QString& value);
 
- private:
+ protected:
   mr::objsrv::IModel* ModelOf() const;
+};
+
+// The frame of an ECU project's software structure diagram (kind 10): the ECU composition holds
+// its prototypes, ports, connectors and diagram streams itself, and shows every port that has an
+// interface.
+class VECUComposition : public VContextComponentType {
+ public:
+  VECUComposition(mr::com::ComPtr<mr::objsrv::IElement> ecuComposition, VSmartPtr<VConfigurator> conf)
+      : VContextComponentType(std::move(ecuComposition), std::move(conf)) {}
+  int GetKind() const override { return 10; }
+  int FamilyIndex() const override { return 2; }
+  mr::com::ComPtr<mr::objsrv::IElement> GetStructureContainer() const override { return object_; }
+  void CollectPorts(std::vector<VSmartPtr<VSignalInterface>>* out) const override;
 };

@@ -1,10 +1,13 @@
 #include "graphics/diagram/structure_sheets.h"
 
+#include <algorithm>
+
 #include "core/bo/port_queries.h"
 #include "graphics/diagram/graphic_component.h"
 #include "platform/com/sinks.h"
 #include "platform/com/unknown.h"
 #include "platform/objsrv/events.h"
+#include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/streams.h"
 
@@ -17,6 +20,7 @@ namespace {
 
 constexpr char kSsSettingsName[] = "StructureGraphicSettings";
 constexpr char kSsWindowStatus[] = "VehicleProjectWindowStatus";
+constexpr char kSsEcuWindowStatus[] = "ECUCompositionEditorWindowStatus";
 constexpr char kSsTabSeparator[] = "<||>";
 
 // The decimal number at the start of a text part (0 when there is none or it is negative).
@@ -246,26 +250,26 @@ class VSWDStructureViewAppDataInterface::Sink : public mr::com::ComObject<mr::ob
   explicit Sink(VSWDStructureViewAppDataInterface* owner) : owner_(owner) {}
   void Detach() { owner_ = nullptr; }
   void OnItemCreated(IElement* e) override {
-    if (owner_ && e) owner_->OnModelChange(e, mr::design::KindOf(e));
+    if (owner_ && e) owner_->OnCreatedOrChanged(e);
   }
   void OnItemPreDelete(IElement*) override {}
-  void OnItemDeleted(const QString&, int kind, const QString&) override {
-    if (owner_) owner_->OnModelChange(nullptr, kind);
+  void OnItemDeleted(const QString& key, int kind, const QString& path) override {
+    if (owner_) owner_->OnDeleted(key, kind, path);
   }
   void OnItemChanged(IElement* e, mr::objsrv::Prop) override {
-    if (owner_ && e) owner_->OnModelChange(e, mr::design::KindOf(e));
+    if (owner_ && e) owner_->OnCreatedOrChanged(e);
   }
   void OnItemRenamed(IElement* e, const QString& oldName) override {
     if (owner_ && e) owner_->OnRenamed(e, oldName);
   }
-  void OnItemMoved(IElement* e, IElement*, IElement*) override {
-    if (owner_ && e) owner_->OnModelChange(e, mr::design::KindOf(e));
+  void OnItemMoved(IElement* e, IElement* from, IElement* to) override {
+    if (owner_ && e) owner_->OnMoved(e, from, to);
   }
-  void OnReferenceResolved(IElement*, const QString&, IElement*) override {
-    if (owner_) owner_->OnModelChange(nullptr, -1);
+  void OnReferenceResolved(IElement* owner, const QString&, IElement* target) override {
+    if (owner_ && owner) owner_->OnReference(owner, target);
   }
-  void OnReferenceUnresolved(IElement*, const QString&) override {
-    if (owner_) owner_->OnModelChange(nullptr, -1);
+  void OnReferenceUnresolved(IElement* owner, const QString&) override {
+    if (owner_ && owner) owner_->OnReference(owner, nullptr);
   }
   void OnSaved(const QString&) override {}
   void OnAccessStateChanged(int, int) override {}
@@ -283,14 +287,35 @@ class VSWDStructureViewAppDataInterface::Sink : public mr::com::ComObject<mr::ob
 VSWDStructureViewAppDataInterface::VSWDStructureViewAppDataInterface(ComPtr<IElement> compositionType,
                                                                      VSmartPtr<VConfigurator> conf)
     : type_(std::move(compositionType)), conf_(std::move(conf)) {
-  container_ = mr::design::StructureContainerOf(type_.Get());
-  owner_ = VSmartPtr<VContextComponentType>(new VContextComponentType(type_, conf_));
+  context_ = VSmartPtr<VStructureDIContextComponent>(new VSWD_StructureDIContextComponent(type_, conf_));
+  Open();
+}
+
+VSWDStructureViewAppDataInterface::VSWDStructureViewAppDataInterface(ComPtr<IElement> ecuComposition,
+                                                                     VSmartPtr<VConfigurator> conf, EcuFlavour)
+    : ecu_(true), type_(std::move(ecuComposition)), conf_(std::move(conf)) {
+  if (mr::design::KindOf(type_.Get()) != sskind::kEcuSwComposition) type_.Reset();
+  context_ = VSmartPtr<VStructureDIContextComponent>(new VECUCompositionDIContextComponent(type_, conf_));
+  Open();
+}
+
+void VSWDStructureViewAppDataInterface::Open() {
+  // The one frame block the sheets forward their model operations to.
+  const VSmartPtr<VBlock> frame = context_->GetFunction();
+  owner_ = VSmartPtr<VContextComponentType>(dynamic_cast<VContextComponentType*>(frame.Get()));
+  container_ = owner_ ? owner_->GetStructureContainer() : nullptr;
+  if (type_) type_->GetKey(&typeKey_);
   if (!container_) return;
   QStringList keys;
   if (SUCCEEDED(ssstreams::Keys(container_.Get(), QString::fromLatin1(ssstreams::kStructureGraphic), &keys)))
-    for (const QString& k : keys) sheets_[k] = VSmartPtr<VComponentTypeSheet>(new VComponentTypeSheet(this, container_, k));
+    for (const QString& k : keys) sheets_[k] = NewSheet(k);
   if (sheets_.empty()) AddSheet();
   ReloadNow();
+}
+
+VSmartPtr<VComponentTypeSheet> VSWDStructureViewAppDataInterface::NewSheet(const QString& key) {
+  if (ecu_) return VSmartPtr<VComponentTypeSheet>(new VECUCompositionSheet(this, container_, key));
+  return VSmartPtr<VComponentTypeSheet>(new VComponentTypeSheet(this, container_, key));
 }
 
 VSWDStructureViewAppDataInterface::~VSWDStructureViewAppDataInterface() { Follow(nullptr); }
@@ -319,9 +344,13 @@ VComponentTypeSheet* VSWDStructureViewAppDataInterface::AddSheet() {
   if (!container_ || static_cast<int>(sheets_.size()) >= kMaxSheets) return nullptr;
   QString key;
   if (FAILED(ssstreams::NewKey(container_.Get(), QString::fromLatin1(ssstreams::kStructureGraphic), &key)) ||
-      key.isEmpty() || sheets_.count(key))
+      key.isEmpty())
     return nullptr;
-  auto sheet = VSmartPtr<VComponentTypeSheet>(new VComponentTypeSheet(this, container_, key));
+  // A sheet whose diagram is not stored yet holds its key already.
+  bool numeric = false;
+  for (int next = key.toInt(&numeric); sheets_.count(key) && numeric;) key = QString::number(++next);
+  if (sheets_.count(key)) return nullptr;
+  auto sheet = NewSheet(key);
   sheets_[key] = sheet;
   membership_[0][key];
   membership_[1][key];
@@ -408,7 +437,7 @@ void VSWDStructureViewAppDataInterface::WriteSheetSettings(const QString& sheetK
 QString VSWDStructureViewAppDataInterface::ReadWindowStatus() const {
   QString text;
   if (!container_ || FAILED(ssstreams::GetText(container_.Get(), QString::fromLatin1(ssstreams::kTextNamespace),
-                                               QString::fromLatin1(kSsWindowStatus), &text)))
+                                               QString::fromLatin1(ecu_ ? kSsEcuWindowStatus : kSsWindowStatus), &text)))
     return {};
   return text;
 }
@@ -416,138 +445,322 @@ QString VSWDStructureViewAppDataInterface::ReadWindowStatus() const {
 void VSWDStructureViewAppDataInterface::WriteWindowStatus(const QString& text) {
   if (!container_) return;
   (void)ssstreams::SetText(container_.Get(), QString::fromLatin1(ssstreams::kTextNamespace),
-                           QString::fromLatin1(kSsWindowStatus), text);
+                           QString::fromLatin1(ecu_ ? kSsEcuWindowStatus : kSsWindowStatus), text);
 }
 
 void VSWDStructureViewAppDataInterface::Reload() { ReloadNow(); }
 
+void VSWDStructureViewAppDataInterface::Reload(int version) {
+  MigrateSheetContents(version);
+  ReloadNow();
+}
+
+void VSWDStructureViewAppDataInterface::MigrateSheetContents(int version) {
+  if (ecu_ || !owner_ || (version != 92 && version != 93 && version != 94 && version != 98 && version != 102)) return;
+  std::map<QString, QString> blockNames, portNames;  // legacy name -> current name
+  std::vector<VSmartPtr<VComponentPrototype>> blocks;
+  owner_->CollectBlocks(&blocks);
+  for (const auto& b : blocks)
+    if (const QString legacy = b->GetLegacyKey(version); !legacy.isEmpty()) blockNames[legacy] = b->GetName();
+  std::vector<VSmartPtr<VSignalInterface>> ports;
+  owner_->CollectPorts(&ports);
+  for (const auto& p : ports) portNames[p->GetName()] = p->GetName();  // a composition's own ports keep theirs
+  struct Change {
+    QString sheet, from, to;
+  };
+  std::vector<Change> changes[2];
+  for (const auto& [sheetKey, names] : membership_[0])
+    for (const QString& n : names)
+      if (const auto it = blockNames.find(n); it != blockNames.end()) changes[0].push_back({sheetKey, n, it->second});
+  for (const auto& [sheetKey, names] : membership_[1])
+    for (const QString& n : names) {
+      if (const auto it = blockNames.find(n); it != blockNames.end()) {
+        // A block an older diagram listed among its ports moves to the sheet's blocks.
+        changes[0].push_back({sheetKey, n, it->second});
+        changes[1].push_back({sheetKey, n, QString()});
+      } else if (const auto p = portNames.find(n); p != portNames.end()) {
+        changes[1].push_back({sheetKey, n, p->second});
+      }
+    }
+  for (int category = 0; category < 2; ++category)
+    for (const Change& c : changes[category]) {
+      const auto entry = membership_[category].find(c.sheet);
+      if (entry == membership_[category].end()) continue;
+      entry->second.erase(c.from);
+      if (!c.to.isEmpty()) entry->second.insert(c.to);
+    }
+}
+
+// ---- what the sheets show ----
+
+QString VSWDStructureViewAppDataInterface::Show(VComponentTypeSheet* sheet, int category,
+                                                const VSmartPtr<VObject>& object, bool first) {
+  const QString key = object->GetKeyText();
+  auto [it, fresh] = sheet->maps_[category].try_emplace(key, object);
+  if (!fresh) {
+    auto& queue = waiting_[{sheet, category, key}];
+    if (first) {
+      queue.insert(queue.begin(), it->second);
+      it->second = object;
+    } else {
+      queue.push_back(object);
+    }
+  }
+  return key;
+}
+
+void VSWDStructureViewAppDataInterface::Hide(VComponentTypeSheet* sheet, int category, const QString& key,
+                                             VObject* object) {
+  auto& map = sheet->maps_[category];
+  const auto it = map.find(key);
+  const auto w = waiting_.find({sheet, category, key});
+  if (it != map.end() && it->second.Get() == object) {
+    if (w == waiting_.end()) {
+      map.erase(it);
+      return;
+    }
+    it->second = w->second.front();
+    w->second.erase(w->second.begin());
+  } else if (w != waiting_.end()) {
+    auto& queue = w->second;
+    const auto at = std::find_if(queue.begin(), queue.end(),
+                                 [&](const VSmartPtr<VObject>& o) { return o.Get() == object; });
+    if (at != queue.end()) queue.erase(at);
+  }
+  if (w != waiting_.end() && w->second.empty()) waiting_.erase(w);
+}
+
+VComponentTypeSheet* VSWDStructureViewAppDataInterface::ClaimedSheet(int category, const QString& name) const {
+  if (category >= 0 && category <= 1)
+    for (const auto& [sheetKey, names] : membership_[category])
+      if (names.count(name))
+        if (VComponentTypeSheet* s = GetSheet(sheetKey)) return s;
+  return sheets_.empty() ? nullptr : sheets_.begin()->second.Get();
+}
+
+void VSWDStructureViewAppDataInterface::PlaceBlock(const ComPtr<IElement>& prototype, const QString& elementKey) {
+  if (!mr::design::IsPrototypeShown(prototype.Get(), conf_.Get())) return;
+  auto* block = new VComponentPrototype(prototype, conf_);
+  const auto object = VSmartPtr<VObject>(block);
+  VComponentTypeSheet* sheet = ClaimedSheet(0, block->GetKeyText());
+  if (!sheet) return;
+  Placed& p = blocks_[elementKey];
+  p.sheet = sheet;
+  p.object = object;
+  p.key = Show(sheet, 0, object, false);
+  if (const ComPtr<IElement> type = block->GetComponentType(); type && SUCCEEDED(type->GetKey(&p.typeKey)))
+    ++typeUse_[p.typeKey];
+  else
+    untyped_.insert(elementKey);
+}
+
+void VSWDStructureViewAppDataInterface::PlaceOuterPort(const ComPtr<IElement>& port, const QString& elementKey) {
+  ComPtr<IElement> iface;
+  const bool shown = ecu_ ? SUCCEEDED(port->GetReference(mr::objsrv::Prop::PortInterface, &iface)) && iface
+                          : mr::design::IsPortShown(port.Get(), conf_.Get());
+  if (!shown) return;
+  const auto object = VSmartPtr<VObject>(new VContextPortPrototype(port, false, conf_));
+  VComponentTypeSheet* sheet = ClaimedSheet(1, object->GetKeyText());
+  if (!sheet) return;
+  Placed& p = outer_[elementKey];
+  p.sheet = sheet;
+  p.object = object;
+  p.key = Show(sheet, 1, object, true);
+}
+
+void VSWDStructureViewAppDataInterface::Unplace(KeyMap<Placed>* placed, int category,
+                                                const QString& elementKey) {
+  const auto it = placed->find(elementKey);
+  if (it == placed->end()) return;
+  Hide(it->second.sheet, category, it->second.key, it->second.object.Get());
+  untyped_.erase(elementKey);
+  if (!it->second.typeKey.isEmpty()) {
+    const auto use = typeUse_.find(it->second.typeKey);
+    if (use != typeUse_.end() && --use->second <= 0) typeUse_.erase(use);
+  }
+  placed->erase(it);
+}
+
+void VSWDStructureViewAppDataInterface::ReplaceOuterPort(const QString& elementKey) {
+  const auto it = outer_.find(elementKey);
+  if (it == outer_.end()) return;
+  Placed& p = it->second;
+  VComponentTypeSheet* target = ClaimedSheet(1, p.object->GetKeyText());
+  if (!target || target == p.sheet) return;
+  Hide(p.sheet, 1, p.key, p.object.Get());
+  p.sheet = target;
+  p.key = Show(target, 1, p.object, true);
+}
+
+void VSWDStructureViewAppDataInterface::AddPortCopy(const QString& portKey, VComponentTypeSheet* sheet,
+                                                    const ComPtr<IElement>& port) {
+  auto& copies = copies_[portKey];
+  PortCopy& c = copies[sheet];
+  if (c.users++ == 0) {
+    c.object = VSmartPtr<VContextPortPrototype>(new VContextPortPrototype(port, false, conf_));
+    c.key = Show(sheet, 1, VSmartPtr<VObject>(c.object.Get()), false);
+  }
+  // The flag tells whether the port's connectors reach prototypes on more than one sheet.
+  for (auto& [s, copy] : copies) copy.object->SetSeveralSheets(copies.size() > 1);
+}
+
+void VSWDStructureViewAppDataInterface::RemovePortCopy(const QString& portKey, VComponentTypeSheet* sheet) {
+  const auto all = copies_.find(portKey);
+  if (all == copies_.end()) return;
+  const auto it = all->second.find(sheet);
+  if (it == all->second.end()) return;
+  if (--it->second.users <= 0) {
+    Hide(sheet, 1, it->second.key, it->second.object.Get());
+    all->second.erase(it);
+  }
+  if (all->second.empty()) {
+    copies_.erase(all);
+    return;
+  }
+  for (auto& [s, copy] : all->second) copy.object->SetSeveralSheets(all->second.size() > 1);
+}
+
+void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& connector, const QString& connectorKey,
+                                                     bool keepReferrers) {
+  using mr::design::NameOf;
+  ConnectorShown& shown = connectors_[connectorKey];
+  shown.connector = connector;
+  const ConnectorEnds& k = EndsOf(connector.Get(), connectorKey);
+  for (const QString* name : {&k.portKey[0], &k.portKey[1], &k.ctxKey[0], &k.ctxKey[1]})
+    if (!name->isEmpty()) {
+      shown.names.push_back(*name);
+      if (!keepReferrers) referrers_[*name].insert(connectorKey);
+    }
+  if (!k.usable) unresolved_.insert(connectorKey);
+  if (!k.usable || (!k.ctx[0] && !k.ctx[1])) return;  // dangling, or two outer ends
+  // Calibration ports are shown only with the editor's element filter.
+  const bool calibration = ecu_ || (conf_ && conf_->GetElementFilter());
+  VComponentTypeSheet* sheet[2] = {nullptr, nullptr};
+  for (int i = 0; i < 2; ++i) {
+    if (k.interfaceKind[i] == 3 && !calibration) return;
+    if (!k.ctx[i]) {
+      if (k.portOwner[i] != typeKey_) return;  // an outer end must be a port of this composition
+      continue;
+    }
+    const auto it = blocks_.find(k.ctxKey[i]);
+    // The end names a prototype of this composition and a port of that prototype's type.
+    if (it == blocks_.end() || it->second.typeKey.isEmpty() || it->second.typeKey != k.portOwner[i]) return;
+    sheet[i] = it->second.sheet;
+  }
+  const QString owner = owner_->GetName();
+  auto endText = [&](int i) {
+    return k.ctx[i] ? NameOf(k.port[i].Get()) + QLatin1Char('_') + NameOf(k.ctx[i].Get()) : NameOf(k.port[i].Get());
+  };
+  const QString first = endText(0), second = endText(1);
+  auto show = [&](VComponentTypeSheet* s, int category, const VSmartPtr<VObject>& o) {
+    shown.shown.push_back({s, category, Show(s, category, o, false), o});
+  };
+  auto plain = [&] {
+    auto* c = new VSoftwareDesignConnection(connector, conf_);
+    c->PresetTexts(first, second, owner);
+    return VSmartPtr<VObject>(c);
+  };
+  if (!k.ctx[0] || !k.ctx[1]) {
+    // A delegation brings the outer port onto the inner prototype's sheet, which claims it.
+    const int inner = k.ctx[0] ? 0 : 1;
+    VComponentTypeSheet* s = sheet[inner];
+    AddMembership(s->GetSheetKey(), 1, {NameOf(k.port[1 - inner].Get())});
+    ReplaceOuterPort(k.portKey[1 - inner]);
+    AddPortCopy(k.portKey[1 - inner], s, k.port[1 - inner]);
+    shown.copyPort = k.portKey[1 - inner];
+    shown.copySheet = s;
+    show(s, 2, plain());
+  } else if (sheet[0] == sheet[1]) {
+    show(sheet[0], 2, plain());
+  } else {
+    // Each sheet shows the far end as a cross-sheet reference and the connector as a line to it.
+    for (int i = 0; i < 2; ++i) {
+      const int flag = i == 1 ? 1 : 0;
+      auto ref = VSmartPtr<VSWDCrossSheetReference>(
+          ecu_ ? new VECUDCrossSheetReference(k.port[0], k.port[1], k.ctx[0], k.ctx[1], flag, sheet[1 - i])
+               : new VSWDCrossSheetReference(k.port[0], k.port[1], k.ctx[0], k.ctx[1], flag, sheet[1 - i]));
+      show(sheet[i], 1, VSmartPtr<VObject>(ref.Get()));
+      auto* cross = new VSoftwareDesignCrossSheetConnection(connector, ref, conf_);
+      cross->PresetTexts(first, second, owner);
+      show(sheet[i], 2, VSmartPtr<VObject>(cross));
+    }
+  }
+}
+
+void VSWDStructureViewAppDataInterface::RemoveConnector(const QString& connectorKey, bool keepReferrers) {
+  const auto it = connectors_.find(connectorKey);
+  if (it == connectors_.end()) return;
+  unresolved_.erase(connectorKey);
+  ConnectorShown& shown = it->second;
+  for (const Shown& s : shown.shown) Hide(s.sheet, s.category, s.key, s.object.Get());
+  if (shown.copySheet) RemovePortCopy(shown.copyPort, shown.copySheet);
+  if (keepReferrers) {
+    connectors_.erase(it);
+    return;
+  }
+  for (const QString& name : shown.names) {
+    const auto r = referrers_.find(name);
+    if (r == referrers_.end()) continue;
+    r->second.erase(connectorKey);
+    if (r->second.empty()) referrers_.erase(r);
+  }
+  connectors_.erase(it);
+}
+
+void VSWDStructureViewAppDataInterface::ClearShown() {
+  for (const auto& [k, s] : sheets_) s->ClearObjects();
+  waiting_.clear();
+  blocks_.clear();
+  outer_.clear();
+  typeUse_.clear();
+  connectors_.clear();
+  referrers_.clear();
+  copies_.clear();
+  unresolved_.clear();
+  untyped_.clear();
+}
+
 void VSWDStructureViewAppDataInterface::ReloadNow() {
   ++reloads_;
   dirty_ = false;
-  structural_ = false;
-  renamed_.clear();
-  shown_.clear();
-  shownBy_.clear();
-  shownEnds_.clear();
-  for (const auto& [k, s] : sheets_) s->ClearObjects();
+  full_ = false;
+  pendingBlocks_.clear();
+  pendingPorts_.clear();
+  pendingConnectors_.clear();
+  touched_.clear();
+  retexted_.clear();
+  sameEnds_.clear();
+  ClearShown();
   if (sheets_.empty() || !owner_) return;
-  VComponentTypeSheet* first = sheets_.begin()->second.Get();
-  auto place = [&](int category, const VSmartPtr<VObject>& object, IElement* element) {
-    std::vector<VComponentTypeSheet*> claims = SheetsOf(category, object->GetKeyText());
-    VComponentTypeSheet* sheet = claims.empty() ? first : claims.front();
-    sheet->AddObject(category, object);
-    QString key;
-    if (element) element->GetKey(&key);
-    Index({&key}, sheet, category, object);
-  };
+  owner_->ForgetTexts();
+  QString key;
   std::vector<VSmartPtr<VComponentPrototype>> blocks;
   owner_->CollectBlocks(&blocks);
-  for (const auto& b : blocks) place(0, VSmartPtr<VObject>(b.Get()), b->GetModelObject());
+  for (const auto& b : blocks)
+    if (SUCCEEDED(b->GetModelObject()->GetKey(&key))) PlaceBlock(ComPtr<IElement>(b->GetModelObject()), key);
   std::vector<VSmartPtr<VSignalInterface>> ports;
   owner_->CollectPorts(&ports);
-  for (const auto& p : ports) place(1, VSmartPtr<VObject>(p.Get()), p->GetModelObject());
-  CollectConnections();
+  for (const auto& p : ports)
+    if (SUCCEEDED(p->GetModelObject()->GetKey(&key))) PlaceOuterPort(ComPtr<IElement>(p->GetModelObject()), key);
+  std::vector<VSmartPtr<VSoftwareDesignConnection>> found;
+  owner_->CollectConnections(&found);
+  // Ends that named nothing may name something now.
+  std::erase_if(ends_, [](const auto& entry) { return !entry.second.usable; });
+  KeySet seen;
+  for (const auto& c : found)
+    if (SUCCEEDED(c->GetConnectorObject()->GetKey(&key))) {
+      seen.insert(key);
+      AddConnector(ComPtr<IElement>(c->GetConnectorObject()), key);
+    }
+  for (auto it = ends_.begin(); it != ends_.end();) it = seen.count(it->first) ? std::next(it) : ends_.erase(it);
   if (listener_) listener_();
 }
 
-void VSWDStructureViewAppDataInterface::CollectConnections() {
-  using mr::design::KindOf;
-  using mr::design::NameOf;
-  // The sheet that shows each prototype, by its name.
-  std::map<QString, VComponentTypeSheet*> sheetOf;
-  for (const auto& [k, s] : sheets_)
-    for (const auto& [key, object] : s->GetObjectMap(0)) sheetOf.emplace(key, s.Get());
-  // Which sheets each outer port's connectors reach.
-  struct End {
-    ComPtr<IElement> port, ctx;
-    VComponentTypeSheet* sheet = nullptr;
-  };
-  struct Conn {
-    ComPtr<IElement> connector;
-    End e[2];
-    const ConnectorEnds* ends = nullptr;
-  };
-  std::vector<Conn> conns;
-  std::map<IElement*, std::set<VComponentTypeSheet*>> outerSheets;
-  std::vector<VSmartPtr<VSoftwareDesignConnection>> found;
-  owner_->CollectConnections(&found);
-  conns.reserve(found.size());
-  std::set<QString> seen;
-  for (const auto& c : found) {
-    Conn conn;
-    conn.connector = ComPtr<IElement>(c->GetConnectorObject());
-    QString key;
-    if (SUCCEEDED(conn.connector->GetKey(&key))) seen.insert(key);
-    const ConnectorEnds& ends = EndsOf(conn.connector.Get());
-    conn.ends = &ends;
-    bool usable = ends.usable;
-    for (int i = 0; usable && i < 2; ++i) {
-      End& e = conn.e[i];
-      e.port = ends.port[i];
-      e.ctx = ends.ctx[i];
-      if (e.ctx) {
-        auto it = sheetOf.find(NameOf(e.ctx.Get()));
-        if (it == sheetOf.end()) usable = false;
-        else e.sheet = it->second;
-      }
-    }
-    if (!usable || (!conn.e[0].ctx && !conn.e[1].ctx)) continue;  // dangling, or two outer ends
-    for (int i = 0; i < 2; ++i)
-      if (!conn.e[i].ctx && conn.e[1 - i].sheet) outerSheets[conn.e[i].port.Get()].insert(conn.e[1 - i].sheet);
-    conns.push_back(std::move(conn));
-  }
-  for (auto it = ends_.begin(); it != ends_.end();) it = seen.count(it->first) ? std::next(it) : ends_.erase(it);
-  const QString owner = owner_->GetName();
-  auto endText = [](const End& e) {
-    return e.ctx ? NameOf(e.port.Get()) + QLatin1Char('_') + NameOf(e.ctx.Get()) : NameOf(e.port.Get());
-  };
-  for (Conn& conn : conns) {
-    const int ci = static_cast<int>(shownEnds_.size());
-    shownEnds_.push_back({{conn.e[0].port, conn.e[1].port}, {conn.e[0].ctx, conn.e[1].ctx}});
-    const ConnectorEnds& k = *conn.ends;
-    const std::initializer_list<const QString*> involved = {&k.portKey[0], &k.portKey[1], &k.ctxKey[0], &k.ctxKey[1]};
-    const QString first = endText(conn.e[0]), second = endText(conn.e[1]);
-    auto makePlain = [&](const ComPtr<IElement>& connector) {
-      auto* c = new VSoftwareDesignConnection(connector, conf_);
-      c->PresetTexts(first, second, owner);
-      return c;
-    };
-    auto plain = VSmartPtr<VObject>(makePlain(conn.connector));
-    for (int i = 0; i < 2; ++i) {
-      End& here = conn.e[i];
-      End& there = conn.e[1 - i];
-      if (!here.ctx) continue;  // the outer end is drawn on the inner end's sheet
-      if (!there.ctx) {
-        const bool several = outerSheets[there.port.Get()].size() > 1;
-        auto port = VSmartPtr<VObject>(new VContextPortPrototype(there.port, several, conf_));
-        here.sheet->AddObject(1, port);
-        Index({&k.portKey[1 - i]}, here.sheet, 1, port);
-        AddMembership(here.sheet->GetSheetKey(), 1, {port->GetKeyText()});
-        here.sheet->AddObject(2, plain);
-        Index(involved, here.sheet, 2, plain, ci);
-      } else if (there.sheet == here.sheet) {
-        here.sheet->AddObject(2, plain);
-        Index(involved, here.sheet, 2, plain, ci);
-      } else {
-        const int flag = i == 1 ? 1 : 0;
-        auto ref = VSmartPtr<VSWDCrossSheetReference>(new VSWDCrossSheetReference(
-            conn.e[0].port, conn.e[1].port, conn.e[0].ctx, conn.e[1].ctx, flag, there.sheet));
-        here.sheet->AddObject(1, VSmartPtr<VObject>(ref.Get()));
-        Index(involved, here.sheet, 1, VSmartPtr<VObject>(ref.Get()));
-        auto cross = VSmartPtr<VObject>(new VSoftwareDesignCrossSheetConnection(conn.connector, ref, conf_));
-        static_cast<VSoftwareDesignCrossSheetConnection*>(cross.Get())->PresetTexts(first, second, owner);
-        here.sheet->AddObject(2, cross);
-        Index(involved, here.sheet, 2, cross, ci);
-      }
-    }
-  }
-}
-
-const VSWDStructureViewAppDataInterface::ConnectorEnds& VSWDStructureViewAppDataInterface::EndsOf(IElement* connector) {
-  QString key;
+const VSWDStructureViewAppDataInterface::ConnectorEnds& VSWDStructureViewAppDataInterface::EndsOf(
+    IElement* connector, const QString& connectorKey) {
   static const ConnectorEnds kNoEnds;
-  if (!connector || FAILED(connector->GetKey(&key)) || key.isEmpty()) return kNoEnds;
-  auto [it, fresh] = ends_.try_emplace(key);
+  if (!connector || connectorKey.isEmpty()) return kNoEnds;
+  auto [it, fresh] = ends_.try_emplace(connectorKey);
   if (!fresh) return it->second;
   ConnectorEnds& e = it->second;
   e.usable = true;
@@ -555,69 +768,15 @@ const VSWDStructureViewAppDataInterface::ConnectorEnds& VSWDStructureViewAppData
     if (FAILED(GetConnectorEnd(connector, i + 1, &e.port[i], &e.ctx[i])) || !e.port[i] ||
         mr::design::KindOf(e.port[i].Get()) != sskind::kPortPrototype)
       e.usable = false;
-    if (e.port[i]) e.port[i]->GetKey(&e.portKey[i]);
+    if (e.port[i]) {
+      e.port[i]->GetKey(&e.portKey[i]);
+      ComPtr<IElement> owner;
+      if (SUCCEEDED(e.port[i]->GetParent(&owner)) && owner) owner->GetKey(&e.portOwner[i]);
+      if (FAILED(GetPortInterfaceKindOfPort(e.port[i].Get(), &e.interfaceKind[i]))) e.interfaceKind[i] = 0;
+    }
     if (e.ctx[i]) e.ctx[i]->GetKey(&e.ctxKey[i]);
   }
   return e;
-}
-
-void VSWDStructureViewAppDataInterface::Index(std::initializer_list<const QString*> keys, VComponentTypeSheet* sheet,
-                                              int category, const VSmartPtr<VObject>& object, int connector) {
-  const std::size_t at = shown_.size();
-  shown_.push_back({sheet, category, object->GetKeyText(), object, connector});
-  for (const QString* key : keys) {
-    if (!key || key->isEmpty()) continue;
-    auto& list = shownBy_[*key];
-    if (list.empty() || list.back() != at) list.push_back(at);
-  }
-}
-
-bool VSWDStructureViewAppDataInterface::ApplyRenames() {
-  std::set<std::size_t> touched;
-  for (const QString& key : renamed_) {
-    auto it = shownBy_.find(key);
-    if (it != shownBy_.end()) touched.insert(it->second.begin(), it->second.end());
-  }
-  renamed_.clear();
-  // Every cached text first, so that an object whose key uses another's (a cross-sheet
-  // connection its reference's) reads the new one.
-  for (std::size_t i : touched) {
-    Shown& s = shown_[i];
-    auto& map = const_cast<VComponentTypeSheet::ObjectMap&>(s.sheet->GetObjectMap(s.category));
-    auto at = map.find(s.key);
-    if (at != map.end() && at->second.Get() == s.object.Get()) map.erase(at);
-    VObject* o = s.object.Get();
-    if (auto* b = dynamic_cast<VDesignBlock*>(o)) b->ForgetTexts();
-    if (auto* p = dynamic_cast<VSignalInterface*>(o)) p->ForgetTexts();
-    if (auto* r = dynamic_cast<VSWDCrossSheetReference*>(o)) r->ForgetTexts();
-    if (auto* c = dynamic_cast<VSoftwareDesignConnection*>(o); c && s.connector >= 0) {
-      const ShownEnds& e = shownEnds_[s.connector];
-      auto endText = [](const ComPtr<IElement>& port, const ComPtr<IElement>& ctx) {
-        using mr::design::NameOf;
-        return ctx ? NameOf(port.Get()) + QLatin1Char('_') + NameOf(ctx.Get()) : NameOf(port.Get());
-      };
-      c->ForgetTexts();
-      c->PresetTexts(endText(e.port[0], e.ctx[0]), endText(e.port[1], e.ctx[1]), owner_->GetName());
-      if (auto* x = dynamic_cast<VSoftwareDesignCrossSheetConnection*>(c); x && x->GetReference())
-        x->GetReference()->ForgetTexts();
-    }
-  }
-  for (std::size_t i : touched) {
-    Shown& s = shown_[i];
-    s.key = s.object->GetKeyText();
-    s.sheet->AddObject(s.category, s.object);
-  }
-  return true;
-}
-
-void VSWDStructureViewAppDataInterface::Flush() {
-  if (!dirty_) return;
-  if (!structural_ && ApplyRenames()) {
-    dirty_ = false;
-    if (listener_) listener_();
-    return;
-  }
-  ReloadNow();
 }
 
 // ---- following the model ----
@@ -637,38 +796,249 @@ void VSWDStructureViewAppDataInterface::Follow(mr::objsrv::IModel* model) {
   if (FAILED(model_->AdviseModelEvents(sink.Get(), &cookie_))) cookie_ = 0;
 }
 
-void VSWDStructureViewAppDataInterface::OnModelChange(IElement* element, int kind) {
-  if (element && kind == sskind::kConnector) {
-    QString key;
-    if (SUCCEEDED(element->GetKey(&key))) ends_.erase(key);
-  } else if (!element && kind != sskind::kConnector) {
-    ends_.clear();  // a deleted port or prototype leaves connectors that named it
-  }
-  // Prototypes, ports, connectors and component types decide what the sheets show.
-  if (kind != sskind::kComponentPrototype && kind != sskind::kPortPrototype && kind != sskind::kConnector &&
-      kind != sskind::kComponentType && kind != -1)
-    return;
+bool VSWDStructureViewAppDataInterface::IsOwn(IElement* element) const {
+  ComPtr<IElement> parent;
+  QString key;
+  return element && !typeKey_.isEmpty() && SUCCEEDED(element->GetParent(&parent)) && parent &&
+         SUCCEEDED(parent->GetKey(&key)) && key == typeKey_;
+}
+
+QString VSWDStructureViewAppDataInterface::ParentKeyOf(IElement* element) const {
+  ComPtr<IElement> parent;
+  QString key;
+  if (element && SUCCEEDED(element->GetParent(&parent)) && parent) parent->GetKey(&key);
+  return key;
+}
+
+void VSWDStructureViewAppDataInterface::Touch() {
   dirty_ = true;
-  structural_ = true;
   if (batchDepth_ == 0) Flush();
 }
 
+void VSWDStructureViewAppDataInterface::MarkConnector(const QString& key, IElement* connector, bool sameEnds) {
+  const auto [it, fresh] = pendingConnectors_.try_emplace(key, ComPtr<IElement>(connector));
+  if (!fresh && connector) it->second = ComPtr<IElement>(connector);
+  if (!sameEnds) sameEnds_.erase(key);
+  else if (fresh) sameEnds_.insert(key);
+}
+
+void VSWDStructureViewAppDataInterface::OnCreatedOrChanged(IElement* element, bool renamed) {
+  QString key;
+  if (FAILED(element->GetKey(&key)) || key.isEmpty()) return;
+  switch (mr::design::KindOf(element)) {
+    case sskind::kComponentPrototype:
+      if (!IsOwn(element) && !blocks_.count(key)) return;
+      pendingBlocks_[key] = ComPtr<IElement>(element);
+      (renamed ? retexted_ : touched_).insert(key);
+      break;
+    case sskind::kPortPrototype:
+      if (IsOwn(element) || outer_.count(key)) {
+        pendingPorts_[key] = ComPtr<IElement>(element);
+      } else if (!referrers_.count(key) && !typeUse_.count(ParentKeyOf(element))) {
+        return;  // a port of a type no prototype here has
+      }
+      (renamed ? retexted_ : touched_).insert(key);
+      break;
+    case sskind::kConnector:
+      if (renamed || (!IsOwn(element) && !connectors_.count(key))) return;  // its own name is not shown
+      MarkConnector(key, element, false);
+      break;
+    case sskind::kPortTerminator: {
+      if (!IsOwn(element)) return;
+      ComPtr<IElement> port;
+      QString portKey;
+      if (SUCCEEDED(element->GetReference(mr::objsrv::Prop::TerminatedPort, &port)) && port &&
+          SUCCEEDED(port->GetKey(&portKey)) && outer_.count(portKey)) {
+        pendingPorts_[portKey] = port;
+        touched_.insert(portKey);
+      }
+      ReplaceTerminatedPorts();
+      break;
+    }
+    case sskind::kComponentType:
+      // The prototypes of a changed type show it from the model when asked.
+      if (key == typeKey_ || !typeUse_.count(key)) return;
+      break;
+    default:
+      return;
+  }
+  Touch();
+}
+
+void VSWDStructureViewAppDataInterface::OnDeleted(const QString& key, int kind, const QString& path) {
+  if (key.isEmpty()) return;
+  if (key == typeKey_) {
+    full_ = true;
+    Touch();
+    return;
+  }
+  bool shown = false;
+  auto forget = [&](const KeyMap<Placed>* placed, KeyMap<ComPtr<IElement>>* pending) {
+    if ((placed && placed->count(key)) || pending->count(key)) {
+      (*pending)[key] = nullptr;
+      shown = true;
+    }
+  };
+  forget(&blocks_, &pendingBlocks_);
+  forget(&outer_, &pendingPorts_);
+  if (connectors_.count(key) || pendingConnectors_.count(key)) {
+    MarkConnector(key, nullptr, false);
+    pendingConnectors_[key] = nullptr;
+    shown = true;
+  }
+  if (referrers_.count(key)) {
+    touched_.insert(key);
+    shown = true;
+  }
+  // A port of a type that prototypes here have: their blocks lose it.
+  if (!shown && kind == sskind::kPortPrototype && model_) {
+    ComPtr<IElement> type;
+    QString owningType;
+    if (SUCCEEDED(model_->FindByPath(path.section(QLatin1Char('/'), 0, -2), &type)) && type &&
+        SUCCEEDED(type->GetKey(&owningType)))
+      shown = typeUse_.count(owningType) != 0;
+  }
+  if (!shown && kind == sskind::kComponentType) shown = typeUse_.count(key) != 0;
+  if (kind == sskind::kPortTerminator) {
+    // Its port is one of those shown terminated, or a prototype's port.
+    ReplaceTerminatedPorts();
+    shown = true;
+  }
+  if (shown) Touch();
+}
+
 void VSWDStructureViewAppDataInterface::OnRenamed(IElement* element, const QString& oldName) {
+  QString key;
+  if (FAILED(element->GetKey(&key))) return;
+  if (key == typeKey_) {
+    full_ = true;  // the composition's name is part of every connection's key
+    Touch();
+    return;
+  }
   const int kind = mr::design::KindOf(element);
-  if (kind == sskind::kComponentPrototype || kind == sskind::kPortPrototype) {
+  if ((kind == sskind::kComponentPrototype || kind == sskind::kPortPrototype) && IsOwn(element)) {
     // The sheet that claimed the old name claims the new one.
     const int category = kind == sskind::kComponentPrototype ? 0 : 1;
     const QString newName = mr::design::NameOf(element);
     for (auto& [sheetKey, names] : membership_[category])
       if (names.erase(oldName)) names.insert(newName);
-    // Only the objects that show the element (or a connector to it) change their keys.
-    QString key;
-    if (SUCCEEDED(element->GetKey(&key))) renamed_.insert(key);
-    dirty_ = true;
-    if (batchDepth_ == 0) Flush();
+  }
+  OnCreatedOrChanged(element, true);
+}
+
+void VSWDStructureViewAppDataInterface::OnMoved(IElement* element, IElement* from, IElement* to) {
+  QString key, fromKey, toKey;
+  element->GetKey(&key);
+  if (from) from->GetKey(&fromKey);
+  if (to) to->GetKey(&toKey);
+  const int kind = mr::design::KindOf(element);
+  if (kind != sskind::kComponentPrototype && kind != sskind::kPortPrototype && kind != sskind::kConnector) return;
+  if (fromKey == typeKey_ || toKey == typeKey_ || blocks_.count(key) || outer_.count(key) || connectors_.count(key)) {
+    full_ = true;
+    Touch();
     return;
   }
-  OnModelChange(element, kind);
+  if (kind == sskind::kPortPrototype && (typeUse_.count(fromKey) || typeUse_.count(toKey) || referrers_.count(key))) {
+    touched_.insert(key);
+    Touch();
+  }
+}
+
+void VSWDStructureViewAppDataInterface::ReplaceTerminatedPorts() {
+  for (const auto& [key, placed] : outer_)
+    if (auto* port = dynamic_cast<VSignalInterface*>(placed.object.Get()); port && port->IsTerminated()) {
+      pendingPorts_[key] = ComPtr<IElement>(port->GetModelObject());
+      touched_.insert(key);
+    }
+}
+
+void VSWDStructureViewAppDataInterface::OnReference(IElement* owner, IElement* target) {
+  const int kind = mr::design::KindOf(owner);
+  // A connector's end that names what it named (its target was renamed) keeps its ends.
+  QString key, targetKey;
+  if (kind == sskind::kConnector && target && SUCCEEDED(owner->GetKey(&key)) && SUCCEEDED(target->GetKey(&targetKey))) {
+    const auto it = connectors_.find(key);
+    if (it != connectors_.end() &&
+        std::find(it->second.names.begin(), it->second.names.end(), targetKey) != it->second.names.end()) {
+      MarkConnector(key, owner, true);
+      Touch();
+      return;
+    }
+  }
+  // A prototype's type, or a connector's end, now names an element or none.
+  if (kind == sskind::kComponentPrototype || kind == sskind::kConnector) OnCreatedOrChanged(owner);
+}
+
+void VSWDStructureViewAppDataInterface::ApplyPending() {
+  // The connectors that name a changed element are read again.
+  for (const KeySet* keys : {&touched_, &retexted_}) {
+    const bool sameEnds = keys == &retexted_;
+    for (const QString& key : *keys) {
+      const auto r = referrers_.find(key);
+      if (r == referrers_.end()) continue;
+      for (const QString& c : r->second) {
+        const auto shown = connectors_.find(c);
+        MarkConnector(c, shown != connectors_.end() ? shown->second.connector.Get() : nullptr, sameEnds);
+      }
+    }
+  }
+  touched_.clear();
+  retexted_.clear();
+  for (const auto& [key, e] : pendingConnectors_) {
+    const bool same = sameEnds_.count(key) != 0;
+    RemoveConnector(key, same);
+    if (!same) ends_.erase(key);
+  }
+  for (const auto& [key, e] : pendingBlocks_) {
+    Unplace(&blocks_, 0, key);
+    if (e && IsOwn(e.Get())) PlaceBlock(e, key);
+  }
+  for (const auto& [key, e] : pendingPorts_) {
+    Unplace(&outer_, 1, key);
+    if (e && IsOwn(e.Get())) PlaceOuterPort(e, key);
+  }
+  for (const auto& [key, e] : pendingConnectors_)
+    if (e && IsOwn(e.Get())) AddConnector(e, key, sameEnds_.count(key) != 0);
+  sameEnds_.clear();
+  pendingBlocks_.clear();
+  pendingPorts_.clear();
+  pendingConnectors_.clear();
+}
+
+void VSWDStructureViewAppDataInterface::Flush() {
+  if (!dirty_) return;
+  if (full_) {
+    ReloadNow();
+    return;
+  }
+  ApplyPending();
+  dirty_ = false;
+  if (listener_) listener_();
+}
+
+void VSWDStructureViewAppDataInterface::RecheckUnresolved() {
+  for (const QString& key : unresolved_) {
+    const auto it = connectors_.find(key);
+    if (it == connectors_.end() || pendingConnectors_.count(key)) continue;
+    bool usable = true;
+    for (int end = 1; usable && end <= 2; ++end) {
+      ComPtr<IElement> port, ctx;
+      usable = SUCCEEDED(GetConnectorEnd(it->second.connector.Get(), end, &port, &ctx)) && port &&
+               mr::design::KindOf(port.Get()) == sskind::kPortPrototype;
+    }
+    if (!usable) continue;
+    MarkConnector(key, it->second.connector.Get(), false);
+    dirty_ = true;
+  }
+  for (const QString& key : untyped_) {
+    const auto it = blocks_.find(key);
+    if (it == blocks_.end() || pendingBlocks_.count(key)) continue;
+    auto* block = static_cast<VComponentPrototype*>(it->second.object.Get());
+    if (!block->GetComponentType()) continue;
+    pendingBlocks_[key] = ComPtr<IElement>(block->GetModelObject());
+    touched_.insert(key);
+    dirty_ = true;
+  }
 }
 
 void VSWDStructureViewAppDataInterface::OnBatch(bool begin) {
@@ -677,5 +1047,7 @@ void VSWDStructureViewAppDataInterface::OnBatch(bool begin) {
     return;
   }
   if (batchDepth_ > 0) --batchDepth_;
-  if (batchDepth_ == 0 && dirty_) Flush();
+  if (batchDepth_ != 0) return;
+  if (!full_) RecheckUnresolved();
+  if (dirty_) Flush();
 }

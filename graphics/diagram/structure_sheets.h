@@ -9,12 +9,16 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include "core/object/neighbours/design_binding.h"
+#include "graphics/diagram/context_components.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/sheet.h"
 
@@ -28,7 +32,7 @@ class VSWDCrossSheetReference : public VObject {
   VSWDCrossSheetReference(mr::com::ComPtr<mr::objsrv::IElement> firstPort, mr::com::ComPtr<mr::objsrv::IElement> secondPort,
                           mr::com::ComPtr<mr::objsrv::IElement> firstContext,
                           mr::com::ComPtr<mr::objsrv::IElement> secondContext, int endFlag, VComponentTypeSheet* target);
-  int GetKind() const { return 110; }
+  virtual int GetKind() const { return 110; }
   // "<port1>_<context1>_<port2>_<context2>_CrossSheetReference".
   QString GetKeyText() const override;
   QString GetDisplayText() const override { return GetKeyText(); }
@@ -48,6 +52,13 @@ class VSWDCrossSheetReference : public VObject {
   VComponentTypeSheet* target_;
   int side_ = -1;
   mutable QString key_;
+};
+
+// The same on the sheets of an ECU composition (kind 114).
+class VECUDCrossSheetReference : public VSWDCrossSheetReference {
+ public:
+  using VSWDCrossSheetReference::VSWDCrossSheetReference;
+  int GetKind() const override { return 114; }
 };
 
 // A connector whose far end lies on another sheet (kind 205).
@@ -71,7 +82,7 @@ class VComponentTypeSheet : public VSheet {
   static constexpr int kCategories = 10;
   VComponentTypeSheet(VSWDStructureViewAppDataInterface* data, mr::com::ComPtr<mr::objsrv::IElement> container,
                       const QString& sheetKey);
-  int GetType() const { return 303; }
+  virtual int GetType() const { return 303; }
   const QString& GetSheetKey() const { return sheetKey_; }
   // The name kept in the settings text, else "Sheet<key + 1>".
   QString GetSheetName() const;
@@ -100,11 +111,19 @@ class VComponentTypeSheet : public VSheet {
   void MoveInterfacesToSheet(const QString& sheetName, const QStringList& keys);
 
  private:
+  friend class VSWDStructureViewAppDataInterface;  // keeps the maps in step with the model
   void List(int category, std::vector<VSmartPtr<VObject>>* out) const;
   VSWDStructureViewAppDataInterface* data_;
   QString sheetKey_;
   mutable QString name_;
   ObjectMap maps_[kCategories];
+};
+
+// One sheet of an ECU composition's structure diagram (type 305).
+class VECUCompositionSheet : public VComponentTypeSheet {
+ public:
+  using VComponentTypeSheet::VComponentTypeSheet;
+  int GetType() const override { return 305; }
 };
 
 // The data interface of a composition's structure diagram (kind 1502).
@@ -115,6 +134,15 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   VSWDStructureViewAppDataInterface(mr::com::ComPtr<mr::objsrv::IElement> compositionType,
                                     VSmartPtr<VConfigurator> conf = nullptr);
   ~VSWDStructureViewAppDataInterface() override;
+
+ protected:
+  // An ECU composition's diagram: the composition holds its streams and shows every port with
+  // an interface, calibration connectors too.
+  struct EcuFlavour {};
+  VSWDStructureViewAppDataInterface(mr::com::ComPtr<mr::objsrv::IElement> ecuComposition, VSmartPtr<VConfigurator> conf,
+                                    EcuFlavour);
+
+ public:
 
   int GetKindCode() const override { return kKindCode; }
   mr::com::ComPtr<VModelObject> GetSheetBusinessObject() const override;
@@ -127,6 +155,8 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
                            int kind) override;
 
   VContextComponentType* GetFunction() const { return owner_.Get(); }
+  // The context component that holds the shown composition.
+  VStructureDIContextComponent* GetContextComponent() const { return context_.Get(); }
   mr::objsrv::IElement* GetContainer() const { return container_.Get(); }
   // The sheets in ascending order of their keys.
   std::vector<VComponentTypeSheet*> Sheets() const;
@@ -151,56 +181,148 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
 
   // Rebuilds every sheet's objects from the model and the membership.
   void Reload();
-  // Follows the model's events until detached; every batch of changes that touches the diagram
-  // ends in one Reload, after which the listener is called.
+  // The same after the sheet model recorded what its loaded diagrams hold: diagrams of the
+  // versions 92, 93, 94, 98 and 102 named blocks and ports by their older keys (and listed blocks
+  // among the ports), so those claims take the current names first.
+  void Reload(int version);
+  void StoreData(int version) override { Reload(version); }
+  // Follows the model's events until detached. Each batch of changes that touches the diagram
+  // is applied to the sheets when it ends: only the objects of the prototypes, ports and
+  // connectors it names change (a rename of the composition itself, a move of one of its
+  // elements or a removed sheet rebuild them all); then the listener is called.
   void Follow(mr::objsrv::IModel* model);
   void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+  // The number of complete rebuilds so far.
   int ReloadCount() const { return reloads_; }
 
  private:
   class Sink;
   friend class Sink;
-  void OnModelChange(mr::objsrv::IElement* element, int kind);
+  // renamed: only the element's name changed, so the ends of its connectors stay as read.
+  void OnCreatedOrChanged(mr::objsrv::IElement* element, bool renamed = false);
+  void OnDeleted(const QString& key, int kind, const QString& path);
   void OnRenamed(mr::objsrv::IElement* element, const QString& oldName);
+  void OnMoved(mr::objsrv::IElement* element, mr::objsrv::IElement* from, mr::objsrv::IElement* to);
+  void OnReference(mr::objsrv::IElement* owner, mr::objsrv::IElement* target);
+  // A connector to read again; sameEnds: its ends name the elements they named (their texts
+  // changed), so the ends as read are kept.
+  void MarkConnector(const QString& key, mr::objsrv::IElement* connector, bool sameEnds);
   void OnBatch(bool begin);
+  // The outer ports shown with a terminator are placed again (a terminator went or changed).
+  void ReplaceTerminatedPorts();
   void ReloadNow();
-  // Applies what the events since the last reload asked for: re-keys after renames only, else
-  // a reload.
+  // Applies what the events since the last flush asked for.
   void Flush();
-  void CollectConnections();
-  // Where each model element (by identity key) is shown: re-keys those objects after renames.
+  void ApplyPending();
+  void ClearShown();
+  bool IsOwn(mr::objsrv::IElement* element) const;
+  QString ParentKeyOf(mr::objsrv::IElement* element) const;
+  void Touch();
+
+  // The indexes below are by identity key, hashed (no order is needed).
+  struct KeyHash {
+    std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
+  };
+  template <class T>
+  using KeyMap = std::unordered_map<QString, T, KeyHash>;
+  using KeySet = std::unordered_set<QString, KeyHash>;
+
+  // An object shown on a sheet under a key; an object whose key the sheet shows already waits
+  // behind it and takes its place when it goes.
+  QString Show(VComponentTypeSheet* sheet, int category, const VSmartPtr<VObject>& object, bool first);
+  void Hide(VComponentTypeSheet* sheet, int category, const QString& key, VObject* object);
+  struct Waiting {
+    VComponentTypeSheet* sheet;
+    int category;
+    QString key;
+    bool operator<(const Waiting& o) const {
+      return sheet != o.sheet ? sheet < o.sheet : category != o.category ? category < o.category : key < o.key;
+    }
+  };
+  std::map<Waiting, std::vector<VSmartPtr<VObject>>> waiting_;
+
+  // The first sheet whose membership of the category holds the name, else the first sheet.
+  VComponentTypeSheet* ClaimedSheet(int category, const QString& name) const;
+  // A prototype's block and an outer port, on the sheet that claims them.
+  struct Placed {
+    VComponentTypeSheet* sheet = nullptr;
+    QString key;  // under which the sheet shows it
+    VSmartPtr<VObject> object;
+    QString typeKey;  // the identity key of a block's component type
+  };
+  void PlaceBlock(const mr::com::ComPtr<mr::objsrv::IElement>& prototype, const QString& elementKey);
+  void PlaceOuterPort(const mr::com::ComPtr<mr::objsrv::IElement>& port, const QString& elementKey);
+  void Unplace(KeyMap<Placed>* placed, int category, const QString& elementKey);
+  // Moves an outer port to the sheet that claims it now.
+  void ReplaceOuterPort(const QString& elementKey);
+  KeyMap<Placed> blocks_, outer_;  // by identity key
+  KeyMap<int> typeUse_;            // component type key -> blocks of it
+
+  // What each connector (by identity key) shows, and the elements its ends name.
   struct Shown {
     VComponentTypeSheet* sheet;
     int category;
     QString key;
     VSmartPtr<VObject> object;
-    int connector;  // index into shownEnds_ for connections, else -1
   };
-  void Index(std::initializer_list<const QString*> keys, VComponentTypeSheet* sheet, int category,
-             const VSmartPtr<VObject>& object, int connector = -1);
-  bool ApplyRenames();
-  std::map<QString, std::vector<std::size_t>> shownBy_;
-  std::vector<Shown> shown_;
-  struct ShownEnds {
-    mr::com::ComPtr<mr::objsrv::IElement> port[2], ctx[2];
+  struct ConnectorShown {
+    mr::com::ComPtr<mr::objsrv::IElement> connector;
+    std::vector<Shown> shown;
+    std::vector<QString> names;  // identity keys of its ports and prototypes
+    QString copyPort;            // the outer port it brings onto copySheet
+    VComponentTypeSheet* copySheet = nullptr;
   };
-  std::vector<ShownEnds> shownEnds_;
-  std::set<QString> renamed_;
-  bool structural_ = false;
+  // keepReferrers: the connector's ends name what they named, so the index of referrers stays.
+  void AddConnector(const mr::com::ComPtr<mr::objsrv::IElement>& connector, const QString& connectorKey,
+                    bool keepReferrers = false);
+  void RemoveConnector(const QString& connectorKey, bool keepReferrers = false);
+  KeyMap<ConnectorShown> connectors_;
+  KeyMap<KeySet> referrers_;  // element key -> connector keys
+  // The copies of an outer port that its delegation connectors bring onto the inner sheets,
+  // with the number of connectors that need each.
+  struct PortCopy {
+    VSmartPtr<VContextPortPrototype> object;
+    QString key;
+    int users = 0;
+  };
+  void AddPortCopy(const QString& portKey, VComponentTypeSheet* sheet, const mr::com::ComPtr<mr::objsrv::IElement>& port);
+  void RemovePortCopy(const QString& portKey, VComponentTypeSheet* sheet);
+  KeyMap<std::map<VComponentTypeSheet*, PortCopy>> copies_;
+
+  // What the events of the current batch named: the element (null when deleted) by key.
+  KeyMap<mr::com::ComPtr<mr::objsrv::IElement>> pendingBlocks_, pendingPorts_, pendingConnectors_;
+  KeySet touched_;   // elements whose connectors are read again
+  KeySet retexted_;  // renamed elements whose connectors take the new names
+  KeySet sameEnds_;  // pending connectors whose ends are kept
+  // Connectors with an end and prototypes with a type that named nothing when last read: a load
+  // or an import resolves such references without an event per element, so every batch that
+  // ends looks at these again.
+  KeySet unresolved_, untyped_;
+  void RecheckUnresolved();
+  bool full_ = false;
+  QString typeKey_;
 
   // The ends of each connector (by identity key) as last read: a connector's ends change only
   // with an event about the connector itself, which drops its entry.
   struct ConnectorEnds {
     mr::com::ComPtr<mr::objsrv::IElement> port[2], ctx[2];
     QString portKey[2], ctxKey[2];  // identity keys
+    QString portOwner[2];           // identity key of the element that has the port
+    int interfaceKind[2] = {0, 0};
     bool usable = false;
   };
-  const ConnectorEnds& EndsOf(mr::objsrv::IElement* connector);
-  std::map<QString, ConnectorEnds> ends_;
+  const ConnectorEnds& EndsOf(mr::objsrv::IElement* connector, const QString& connectorKey);
+  KeyMap<ConnectorEnds> ends_;
 
+  void MigrateSheetContents(int version);
+  // Finds the container and the stored sheets, then builds what they show.
+  void Open();
+  VSmartPtr<VComponentTypeSheet> NewSheet(const QString& key);
+  bool ecu_ = false;
   mr::com::ComPtr<mr::objsrv::IElement> type_;
   mr::com::ComPtr<mr::objsrv::IElement> container_;
   VSmartPtr<VConfigurator> conf_;
+  VSmartPtr<VStructureDIContextComponent> context_;
   VSmartPtr<VContextComponentType> owner_;
   std::map<QString, VSmartPtr<VComponentTypeSheet>> sheets_;
   std::map<QString, std::set<QString>> membership_[2];
@@ -212,6 +334,16 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   int batchDepth_ = 0;
   bool dirty_ = false;
   int reloads_ = 0;
+};
+
+// The data interface of an ECU project's software structure diagram (kind 1508).
+class VECUCompositionViewAppDataInterface : public VSWDStructureViewAppDataInterface {
+ public:
+  static constexpr int kKindCode = 1508;
+  explicit VECUCompositionViewAppDataInterface(mr::com::ComPtr<mr::objsrv::IElement> ecuComposition,
+                                               VSmartPtr<VConfigurator> conf = nullptr)
+      : VSWDStructureViewAppDataInterface(std::move(ecuComposition), std::move(conf), EcuFlavour{}) {}
+  int GetKindCode() const override { return kKindCode; }
 };
 
 // Sheet tab layout text: "100 <active>  <L> <label1><||><label2>...".

@@ -11,10 +11,16 @@
 #include <map>
 #include <vector>
 
+#include "graphics/canvas/archive.h"
+#include "graphics/canvas/symbol_template.h"
+#include "graphics/diagram/context_components.h"
+#include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/sheet_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/com/comerror.h"
+#include "core/bo/port_queries.h"
 #include "platform/imex/arxml_reader.h"
+#include "platform/imex/imex_server.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
@@ -22,6 +28,7 @@
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/persistence.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/streams.h"
 #include "platform/objsrv/testing_model.h"
 
 using mr::com::ComPtr;
@@ -60,6 +67,9 @@ std::vector<SheetRow> Rows(const VSWDStructureViewAppDataInterface& data) {
   return rows;
 }
 
+// The keys of a row as one readable text.
+std::string Joined(const QStringList& keys) { return keys.join(QStringLiteral(", ")).toStdString(); }
+
 void ExpectRows(const VSWDStructureViewAppDataInterface& data, const std::vector<SheetRow>& want) {
   const std::vector<SheetRow> got = Rows(data);
   ASSERT_EQ(got.size(), want.size());
@@ -70,9 +80,9 @@ void ExpectRows(const VSWDStructureViewAppDataInterface& data, const std::vector
     w.blocks.sort();
     w.interfaces.sort();
     w.connections.sort();
-    EXPECT_EQ(got[i].blocks, w.blocks);
-    EXPECT_EQ(got[i].interfaces, w.interfaces);
-    EXPECT_EQ(got[i].connections, w.connections);
+    EXPECT_EQ(Joined(got[i].blocks), Joined(w.blocks));
+    EXPECT_EQ(Joined(got[i].interfaces), Joined(w.interfaces));
+    EXPECT_EQ(Joined(got[i].connections), Joined(w.connections));
   }
 }
 
@@ -87,7 +97,7 @@ class DesignSheets : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     path = dir.filePath(QStringLiteral("W.mcf"));
     mr::imex::McfFile m = mr::imex::NewMcf(path, *mr::imex::SchemaByCode(32), QString());
-    for (const char* file : {"types.arxml", "structure.arxml"}) {
+    for (const char* file : Files()) {
       const QString f = QString::fromLatin1(file);
       ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/diagram_editors/") + f, dir.filePath(f)));
       QFile::setPermissions(dir.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
@@ -102,6 +112,7 @@ class DesignSheets : public ::testing::Test {
     ASSERT_EQ(t.Root()->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   }
 
+  virtual std::vector<const char*> Files() const { return {"types.arxml", "structure.arxml"}; }
   ComPtr<IElement> Find(const char* p) { return t.Find(QString::fromLatin1(p)); }
 
   QTemporaryDir dir;
@@ -151,7 +162,8 @@ TEST_F(DesignSheets, DesignObjectsAnswerFromTheModel) {
     ASSERT_TRUE(s);
     got.push_back({s->GetKeyText(), s->GetDirection(), s->GetStoredSide(), s->GetKind()});
   }
-  const std::vector<PortRow> want = {{"Speed_BodySensor", 0, 1, 109}, {"Diag_BodySensor", 1, 0, 109}};
+  // The diagnosis port's interface is kept out of the diagrams.
+  const std::vector<PortRow> want = {{"Speed_BodySensor", 0, 1, 109}};
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_EQ(got[i].key, want[i].key);
@@ -230,7 +242,8 @@ TEST_F(DesignSheets, ChangesMadeElsewhereReachEverySheetInOneReload) {
   ASSERT_TRUE(body);
   EXPECT_EQ(data->GetSheet("0")->RemoveBlock(VSmartPtr<VComponentPrototype>(body).Get()), 1);
   EXPECT_EQ(told, 4);
-  ExpectRows(*data, {{"Sheet1", {}, {"DiagIn", "SpeedOutput"}, {}}, {"Sheet2", {"Extra", "RearSensor"}, {}, {}}});
+  // The outer diagnosis port was shown only as the end of its delegation: its interface is hidden.
+  ExpectRows(*data, {{"Sheet1", {}, {"SpeedOutput"}, {}}, {"Sheet2", {"Extra", "RearSensor"}, {}, {}}});
   EXPECT_FALSE(t.Find(DSN_BODY "/SpeedOutDelegation"));
   data->Follow(nullptr);
 }
@@ -299,4 +312,538 @@ TEST(DesignSheetTexts, SettingsAndTabLayoutTexts) {
   EXPECT_FALSE(ParseSheetTabLayout("garbage", &active, &labels));
 }
 
+// The rear lights composition of rear.arxml (types in types.arxml, a lamp type that lamp.arxml
+// brings in later) on its two sheets, "Inputs" and "Outputs", which claims the back sensor and
+// the lamp.
+#define DSN_LIGHTS "/Swcs/Rear/Compositions/Lights"
+#define DSN_FB "Speed_Front_Speed_Back_CrossSheetReference"
+#define DSN_XB "Speed_Extra_Speed_Back_CrossSheetReference"
+#define DSN_XV "Speed_Extra_Velocity_Back_CrossSheetReference"
+#define DSN_FL "Speed_Front_Speed_Lamp_CrossSheetReference"
+
+class DesignSheetsFollow : public DesignSheets {
+ protected:
+  std::vector<const char*> Files() const override { return {"types.arxml", "rear.arxml"}; }
+  void SetUp() override {
+    DesignSheets::SetUp();
+    if (HasFatalFailure()) return;
+    data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(Find(DSN_LIGHTS)));
+    data->SetSheetObjectNames("1", 0, {"Back", "Lamp"});
+    data->Reload();
+    data->Follow(t.Root());
+    data->SetChangeListener([this] { ++told; });
+  }
+  void TearDown() override {
+    if (data) data->Follow(nullptr);
+  }
+  // A change in one change set, as another editor makes it.
+  template <class F>
+  void Change(F&& f) {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    f();
+    ASSERT_EQ(set.Commit(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  }
+  // What the sheets show after the change: as the table says, as a complete rebuild shows it,
+  // and reached without one.
+  void Expect(const std::vector<SheetRow>& want) {
+    EXPECT_EQ(data->ReloadCount(), reloads);
+    ExpectRows(*data, want);
+    const std::vector<SheetRow> applied = Rows(*data);
+    data->Reload();
+    reloads = data->ReloadCount();
+    const std::vector<SheetRow> rebuilt = Rows(*data);
+    ASSERT_EQ(applied.size(), rebuilt.size());
+    for (std::size_t i = 0; i < applied.size(); ++i) {
+      EXPECT_EQ(Joined(applied[i].blocks), Joined(rebuilt[i].blocks));
+      EXPECT_EQ(Joined(applied[i].interfaces), Joined(rebuilt[i].interfaces));
+      EXPECT_EQ(Joined(applied[i].connections), Joined(rebuilt[i].connections));
+    }
+  }
+
+  VSmartPtr<VSWDStructureViewAppDataInterface> data;
+  int told = 0;
+  int reloads = 0;
+};
+
+TEST_F(DesignSheetsFollow, ChangesMadeElsewhereAreAppliedWithoutARebuild) {
+  reloads = data->ReloadCount();
+  ExpectRows(*data, {
+      {"Inputs", {"Front"}, {"FaultOut", DSN_FB, "SpeedOut"},
+       {"Speed_Front_" DSN_FB "_Lights", "Speed_Front_SpeedOut_Lights"}},
+      {"Outputs", {"Back", "Lamp"}, {DSN_FB}, {DSN_FB "_Speed_Back_Lights"}},
+  });
+  auto lights = Find(DSN_LIGHTS);
+  auto sensor = Find("/Swcs/Body/Sensor");
+  auto back = Find(DSN_LIGHTS "/Back");
+
+  // A new prototype no sheet claims lies on the first sheet.
+  ComPtr<IElement> extra;
+  Change([&] { extra = t.Prototype(lights, "Extra", sensor); });
+  EXPECT_EQ(told, 1);
+  Expect({
+      {"Inputs", {"Extra", "Front"}, {"FaultOut", DSN_FB, "SpeedOut"},
+       {"Speed_Front_" DSN_FB "_Lights", "Speed_Front_SpeedOut_Lights"}},
+      {"Outputs", {"Back", "Lamp"}, {DSN_FB}, {DSN_FB "_Speed_Back_Lights"}},
+  });
+
+  // A new connector to a prototype on the other sheet; then the old one is deleted.
+  Change([&] {
+    t.Connector(lights, "ExtraBack", Find("/Swcs/Body/Sensor/Speed"), extra, Find("/Swcs/Chassis/Sensor/Speed"), back);
+  });
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/FrontBack")->Delete(), S_OK); });
+  Expect({
+      {"Inputs", {"Extra", "Front"}, {"FaultOut", "SpeedOut", DSN_XB},
+       {"Speed_Extra_" DSN_XB "_Lights", "Speed_Front_SpeedOut_Lights"}},
+      {"Outputs", {"Back", "Lamp"}, {DSN_XB}, {DSN_XB "_Speed_Back_Lights"}},
+  });
+
+  // A port of a type in another file renamed: the connectors to it change their keys.
+  Change([&] { ASSERT_EQ(Find("/Swcs/Chassis/Sensor/Speed")->SetShortName("Velocity"), S_OK); });
+  Expect({
+      {"Inputs", {"Extra", "Front"}, {"FaultOut", "SpeedOut", DSN_XV},
+       {"Speed_Extra_" DSN_XV "_Lights", "Speed_Front_SpeedOut_Lights"}},
+      {"Outputs", {"Back", "Lamp"}, {DSN_XV}, {DSN_XV "_Velocity_Back_Lights"}},
+  });
+
+  // The lamp's type imported: its connectors appear, and the fault delegation brings its outer
+  // port onto the lamp's sheet, which claims it from now on.
+  mr::imex::ImExServer imex;
+  imex.SetObjectServer(&t.model());
+  const QString lamp = dir.filePath("lamp.arxml");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/diagram_editors/lamp.arxml"), lamp));
+  const int toldBefore = told;
+  ASSERT_EQ(imex.Import({lamp}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(told, toldBefore + 1);
+  Expect({
+      {"Inputs", {"Extra", "Front"}, {DSN_FL, "SpeedOut", DSN_XV},
+       {"Speed_Extra_" DSN_XV "_Lights", "Speed_Front_" DSN_FL "_Lights", "Speed_Front_SpeedOut_Lights"}},
+      {"Outputs", {"Back", "Lamp"}, {DSN_FL, "FaultOut", DSN_XV},
+       {DSN_FL "_Speed_Lamp_Lights", DSN_XV "_Velocity_Back_Lights", "Fault_Lamp_FaultOut_Lights"}},
+  });
+
+  // An outer port delegated to prototypes on both sheets is marked so on each.
+  ComPtr<IElement> twice;
+  Change([&] {
+    ASSERT_EQ(CreateConnector(lights.Get(), lights.Get(), Find("/Swcs/Lamps/Lamp/Fault").Get(),
+                              Find(DSN_LIGHTS "/Lamp").Get(), Find(DSN_LIGHTS "/SpeedOut").Get(), nullptr, &twice),
+              S_OK);
+  });
+  EXPECT_EQ(data->ReloadCount(), reloads);
+  auto* copy = dynamic_cast<VContextPortPrototype*>(data->GetSheet("1")->GetObjectMap(1).at("SpeedOut").Get());
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(copy->HasSeveralSheets());
+  Change([&] { ASSERT_EQ(twice->Delete(), S_OK); });
+  EXPECT_FALSE(data->GetSheet("1")->GetObjectMap(1).count("SpeedOut"));
+
+  // A deleted prototype takes its connectors off the sheets; a renamed outer port re-keys its own.
+  Change([&] { ASSERT_EQ(back->Delete(), S_OK); });
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/SpeedOut")->SetShortName("SpeedOutput"), S_OK); });
+  Expect({
+      {"Inputs", {"Extra", "Front"}, {DSN_FL, "SpeedOutput"},
+       {"Speed_Front_" DSN_FL "_Lights", "Speed_Front_SpeedOutput_Lights"}},
+      {"Outputs", {"Lamp"}, {DSN_FL, "FaultOut"}, {DSN_FL "_Speed_Lamp_Lights", "Fault_Lamp_FaultOut_Lights"}},
+  });
+}
+
+TEST_F(DesignSheetsFollow, OtherCompositionsAndTheirPrototypesLeaveTheSheetsAlone) {
+  const int before = told;
+  reloads = data->ReloadCount();
+  auto other = t.ComponentType(t.Package("Swcs/Rear/Compositions"), "Other", 77);
+  Change([&] { t.Prototype(other, "Front", Find("/Swcs/Body/Sensor")); });
+  EXPECT_EQ(told, before);
+  EXPECT_EQ(data->ReloadCount(), reloads);
+  // Renaming the composition itself renames every connection: the sheets are rebuilt.
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS)->SetShortName("Lamps"), S_OK); });
+  EXPECT_EQ(data->ReloadCount(), reloads + 1);
+  EXPECT_TRUE(data->GetSheet("0")->GetObjectMap(2).count("Speed_Front_SpeedOut_Lamps"));
+}
+
 }  // namespace
+
+namespace {
+
+TEST(DesignPortSymbols, ChoiceByKindSideDirectionAndVariant) {
+  using mr::design::ContextPortSymbol;
+  using mr::design::IncludedPortSymbol;
+  struct Row {
+    const char* what;
+    int got, want;
+  } rows[] = {
+      {"context, not placed", ContextPortSymbol(1, -1, 1, false, false), 0},
+      {"context, kind 7", ContextPortSymbol(7, 0, 1, false, false), 0},
+      {"context S/R left required", ContextPortSymbol(1, 0, 1, false, false), 19208},
+      {"context S/R left required, terminated", ContextPortSymbol(1, 0, 1, false, true), 19266},
+      {"context S/R left required, several sheets", ContextPortSymbol(1, 0, 1, true, true), 19209},
+      {"context C/S left required", ContextPortSymbol(2, 0, 1, false, false), 4},
+      {"context C/S right both draws provided", ContextPortSymbol(2, 1, 2, false, false), 19197},
+      {"context trigger right both, terminated", ContextPortSymbol(6, 1, 2, false, true), 42057},
+      {"included S/R right provided", IncludedPortSymbol(1, 1, 0, false), 25016},
+      {"included S/R right provided, terminated", IncludedPortSymbol(1, 1, 0, true), 19290},
+      {"included S/R right both", IncludedPortSymbol(1, 1, 2, false), 19332},
+      {"included calibration left both draws provided", IncludedPortSymbol(3, 0, 2, false), 19228},
+      {"included NV left required, terminated", IncludedPortSymbol(5, 0, 1, true), 19310},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.got, r.want) << r.what;
+  // Every template of the tables is one the symbols are built from.
+  for (int kind = 1; kind <= 6; ++kind)
+    for (int side = 0; side <= 1; ++side)
+      for (int direction = 0; direction <= 2; ++direction)
+        for (int variant = 0; variant < 3; ++variant) {
+          const int context = ContextPortSymbol(kind, side, direction, variant == 0, variant == 1);
+          const int included = IncludedPortSymbol(kind, side, direction, variant == 1);
+          EXPECT_TRUE(mr::canvas::HasSymbolTemplate(context)) << context;
+          EXPECT_TRUE(mr::canvas::HasSymbolTemplate(included)) << included;
+        }
+}
+
+}  // namespace
+
+TEST_F(DesignSheets, PortsDrawnAfterTheirTerminatorsAndTheEditorsFlags) {
+  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(Find(DSN_BODY)));
+  auto* chassis = dynamic_cast<VComponentPrototype*>(data->GetSheet("0")->GetObjectMap(0).at("ChassisSensor").Get());
+  ASSERT_TRUE(chassis);
+  std::vector<VSmartPtr<VObject>> ports;
+  chassis->CollectDesignPorts(&ports);
+  std::map<QString, VIncludedPortPrototype*> byKey;
+  for (const auto& p : ports) byKey[p->GetKeyText()] = dynamic_cast<VIncludedPortPrototype*>(p.Get());
+  // The diagnosis port (client/server, provided, on the right; its interface kept out of the
+  // block) is left open by a terminator.
+  EXPECT_FALSE(byKey.count("Diag_ChassisSensor"));
+  VIncludedPortPrototype diag(Find("/Swcs/Chassis/Sensor/Diag"), ComPtr<IElement>(chassis->GetModelObject()), nullptr);
+  byKey["Diag_ChassisSensor"] = &diag;
+  ASSERT_TRUE(byKey["Speed_ChassisSensor"]);
+  EXPECT_TRUE(byKey["Diag_ChassisSensor"]->IsTerminated());
+  EXPECT_EQ(byKey["Diag_ChassisSensor"]->GetSymbolTemplateId(), 19269);
+  EXPECT_FALSE(byKey["Speed_ChassisSensor"]->IsTerminated());
+  EXPECT_EQ(byKey["Speed_ChassisSensor"]->GetSymbolTemplateId(), 25015);  // required, on the left
+
+  // Colours of the composition's own provided and required ports under the editor's flags: inside
+  // the composition its provided port takes data in, its required port hands data out.
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  VContextPortPrototype out(Find(DSN_BODY "/SpeedOut"), false, conf), in(Find(DSN_BODY "/DiagIn"), false, conf);
+  struct Row {
+    const char* what;
+    bool editable, showing;
+    std::uint32_t out2, out4, in2, in4;
+  } rows[] = {
+      {"editable", true, false, 0xEAF2F2, 0xEAF2F2, 0xD5E8E7, 0xD5E8E7},
+      {"not editable", false, false, 0xDEDEDE, 0xDEDEDE, 0xC0C0C0, 0xC0C0C0},
+      {"drawing a connector", true, true, 0xEAF2F2, 0x123456, 0xD5E8E7, 0x123456},
+  };
+  out.SetPartColour(4, 0x123456);
+  in.SetPartColour(4, 0x123456);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    conf->SetEditable(r.editable);
+    conf->SetShowConnectivity(r.showing);
+    conf->SetConnectivityDisplayActive(r.showing);
+    EXPECT_EQ(out.GetFillColour(2), r.out2);
+    EXPECT_EQ(out.GetFillColour(4), r.out4);
+    EXPECT_EQ(in.GetFillColour(2048), r.in2);
+    EXPECT_EQ(in.GetFillColour(4096), r.in4);
+    EXPECT_EQ(out.GetFillColour(1024), 0xFFFFFFu);  // the triangle
+  }
+}
+
+TEST_F(DesignSheets, InterfaceDiagramShowsTheTypeWithItsPorts) {
+  auto sensor = Find("/Swcs/Body/Sensor");
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  auto view = VSmartPtr<VSWDInterfaceViewAppDataInterface>(new VSWDInterfaceViewAppDataInterface(sensor, conf));
+  EXPECT_EQ(view->GetKindCode(), 1501);
+  std::vector<VSmartPtr<VBlock>> roots;
+  view->GetSheets(&roots);
+  ASSERT_EQ(roots.size(), 1u);
+  auto context = VSmartPtr<VSWDInterfaceContextComponent>(dynamic_cast<VSWDInterfaceContextComponent*>(roots[0].Get()));
+  ASSERT_TRUE(context);
+  EXPECT_NE(context.Get(), view->GetContext());  // a copy of the view's own
+  EXPECT_EQ(context->GetKind(), 1602);
+  EXPECT_EQ(context->GetObjectKey(), "SensorSWDInterfaceContextComponent");
+  std::vector<VSmartPtr<VBlock>> blocks;
+  context->GetDesignBlocks(&blocks);
+  ASSERT_EQ(blocks.size(), 1u);
+  auto* block = dynamic_cast<VSWDMasterComponent*>(blocks[0].Get());
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->GetKind(), 1001);
+  EXPECT_EQ(block->GetLabelText(), "Sensor");
+  EXPECT_EQ(block->GetSymbolTemplateId(), 25012);
+  EXPECT_EQ(block->GetImageId(), 19237);  // an application component type
+  EXPECT_EQ(block->GetFillColour(4), 0xE1EEEDu);
+  EXPECT_EQ(block->GetConfigurator().Get(), conf.Get());
+
+  // The diagnosis port's interface is kept out of the diagrams; a calibration port shows only with
+  // the element filter.
+  t.Port(sensor, "Dimming", 1, Find("/Shared/Interfaces/Calib"));
+  auto keys = [&] {
+    std::vector<VSmartPtr<VObject>> ports;
+    block->CollectDesignPorts(&ports);
+    QStringList out;
+    for (const auto& p : ports) out << p->GetKeyText();
+    return out.join(",").toStdString();
+  };
+  EXPECT_EQ(keys(), "Speed");
+  conf->SetElementFilter(true);
+  EXPECT_EQ(keys(), "Dimming,Speed");  // from the type's last port to its first
+
+  std::vector<VSmartPtr<VObject>> ports;
+  block->CollectDesignPorts(&ports);
+  auto* speed = dynamic_cast<VSWDMasterInterface*>(ports[1].Get());
+  ASSERT_TRUE(speed);
+  EXPECT_EQ(speed->GetKind(), 1102);
+  EXPECT_EQ(speed->GetSymbolTemplateId(), 0);  // not placed yet
+  speed->SetStoredSide(1);
+  EXPECT_EQ(speed->GetSymbolTemplateId(), 25016);
+  EXPECT_EQ(speed->GetSubShapeMask(), 2070);
+  EXPECT_EQ(speed->GetFillColour(2), 0xD5E8E7u);
+  conf->SetEditable(false);
+  EXPECT_EQ(speed->GetFillColour(2), 0xD7D7D7u);
+  EXPECT_EQ(block->GetFillColour(32), 0xD7D7D7u);
+  EXPECT_TRUE(context->IsReadOnly());
+
+  // The interface graphic is the stream the type's prototypes on structure diagrams read.
+  const QByteArray diagram("\xd5\0\0\0\2\0\0\0", 8);
+  ASSERT_EQ(context->WriteDiagramStream(diagram), 1);
+  EXPECT_EQ(context->PeekDiagramVersion(), 213);
+  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(Find(DSN_BODY)));
+  auto* body = dynamic_cast<VComponentPrototype*>(data->GetSheet("0")->GetObjectMap(0).at("BodySensor").Get());
+  ASSERT_TRUE(body);
+  QByteArray read;
+  ASSERT_EQ(body->ReadDiagramStream(&read), 1);
+  EXPECT_EQ(read, diagram);
+  context->SetValue("InterfaceGraphicSettings", "1 1 0 100 100 0 0 0 3.175000 3.175000");
+  EXPECT_EQ(context->GetValue("InterfaceGraphicSettings"), "1 1 0 100 100 0 0 0 3.175000 3.175000");
+
+  // A write-protected type keeps its stream and texts.
+  auto packaged = sensor.As<mr::objsrv::IPackageableElement>();
+  ASSERT_TRUE(packaged);
+  ASSERT_EQ(packaged->SetLocked(VARIANT_TRUE), S_OK);
+  EXPECT_EQ(context->WriteDiagramStream(QByteArray("\xd5\0\0\0", 4)), 0);
+  context->SetValue("InterfaceGraphicSettings", "changed");
+  EXPECT_EQ(context->GetValue("InterfaceGraphicSettings"), "1 1 0 100 100 0 0 0 3.175000 3.175000");
+  ASSERT_TRUE(context->ReadDiagramStream(&read));
+  EXPECT_EQ(read, diagram);
+}
+
+TEST_F(DesignSheetsFollow, ConnectorsToForeignPortsAndCalibrationPortsStayOff) {
+  auto lights = Find(DSN_LIGHTS);
+  auto front = Find(DSN_LIGHTS "/Front"), back = Find(DSN_LIGHTS "/Back");
+  auto dimming = Find("/Shared/Interfaces/Dimming");
+  ComPtr<IElement> out, in;
+  Change([&] {
+    out = t.Port(Find("/Swcs/Body/Sensor"), "Dim", 0, dimming);
+    in = t.Port(Find("/Swcs/Chassis/Sensor"), "Dim", 1, dimming);
+    // The front prototype's end names a port of the back prototype's type.
+    t.Connector(lights, "Foreign", Find("/Swcs/Chassis/Sensor/Diag"), front, Find("/Swcs/Chassis/Sensor/Speed"), back);
+    t.Connector(lights, "Dimming", out, front, in, back);
+  });
+  reloads = data->ReloadCount();
+  Expect({
+      {"Inputs", {"Front"}, {"FaultOut", DSN_FB, "SpeedOut"},
+       {"Speed_Front_" DSN_FB "_Lights", "Speed_Front_SpeedOut_Lights"}},
+      {"Outputs", {"Back", "Lamp"}, {DSN_FB}, {DSN_FB "_Speed_Back_Lights"}},
+  });
+  // With the element filter of the editor calibration connectors are shown.
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  conf->SetElementFilter(true);
+  auto filtered = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(lights, conf));
+  filtered->SetSheetObjectNames("1", 0, {"Back", "Lamp"});
+  filtered->Reload();
+  EXPECT_TRUE(filtered->GetSheet("0")->GetObjectMap(1).count("Dim_Front_Dim_Back_CrossSheetReference"));
+  EXPECT_TRUE(filtered->GetSheet("1")->GetObjectMap(1).count("Dim_Front_Dim_Back_CrossSheetReference"));
+  EXPECT_FALSE(filtered->GetSheet("0")->GetObjectMap(1).count("Diag_Front_Speed_Back_CrossSheetReference"));
+}
+
+TEST_F(DesignSheetsFollow, PrototypesOfSomeKindsStayOffTheSheets) {
+  auto lights = Find(DSN_LIGHTS);
+  auto pkg = t.Package("Swcs/Rear/Services");
+  Change([&] {
+    t.Prototype(lights, "Memory", t.ComponentType(pkg, "NvBlock", 200));
+    t.Prototype(lights, "Helper", t.ComponentType(pkg, "Service", 195));
+  });
+  EXPECT_FALSE(data->GetSheet("0")->GetObjectMap(0).count("Memory"));
+  EXPECT_FALSE(data->GetSheet("0")->GetObjectMap(0).count("Helper"));
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  conf->SetElementFilter(true);
+  auto filtered = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(lights, conf));
+  QStringList blocks;
+  for (const auto& [key, o] : filtered->GetSheet("0")->GetObjectMap(0)) blocks << key;
+  EXPECT_EQ(Joined(blocks), "Back, Front, Lamp, Memory");
+  // A prototype's block takes its look from its type's kind and the editor's flags.
+  auto* memory = dynamic_cast<VComponentPrototype*>(filtered->GetSheet("0")->GetObjectMap(0).at("Memory").Get());
+  auto* front = dynamic_cast<VComponentPrototype*>(filtered->GetSheet("0")->GetObjectMap(0).at("Front").Get());
+  ASSERT_TRUE(memory && front);
+  EXPECT_EQ(memory->GetImageId(), 19243);
+  EXPECT_EQ(front->GetImageId(), 19237);
+  EXPECT_EQ(front->GetFillColour(4), 0xE1EEEDu);
+  conf->SetEditable(false);
+  EXPECT_EQ(front->GetFillColour(32), 0xD7D7D7u);
+}
+
+TEST_F(DesignSheetsFollow, ADroppedComponentTypeBecomesAPrototype) {
+  auto sensor = Find("/Swcs/Body/Sensor");
+  t.Port(sensor, "Dim", 1, Find("/Shared/Interfaces/Dimming"));
+  auto dropped = VSmartPtr<VDropComponentType>(new VDropComponentType(sensor, nullptr));
+  EXPECT_EQ(dropped->GetKind(), 12);
+  EXPECT_EQ(dropped->GetLabelText(), "Sensor");
+  EXPECT_EQ(dropped->GetImageId(), 19237);
+  EXPECT_EQ(dropped->HasGraphic(), -1);
+  std::vector<VSmartPtr<VObject>> ports;
+  dropped->CollectDesignPorts(&ports);
+  QStringList keys;
+  for (const auto& p : ports) keys << p->GetKeyText();
+  EXPECT_EQ(Joined(keys), "Speed, Dim");  // the hidden diagnosis interface stays off, calibration is shown
+  VSmartPtr<VComponentPrototype> made = data->GetFunction()->CreateBlockFromDrop("Third", dropped.Get());
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->GetLabelText(), "Third::Sensor");
+  EXPECT_TRUE(data->GetSheet("0")->GetObjectMap(0).count("Third"));
+  EXPECT_FALSE(data->GetFunction()->CreateBlockFromDrop("Fourth", made.Get()));  // no type dropped
+}
+
+TEST_F(DesignSheets, AnEcuCompositionHasSheetsOfItsOwn) {
+  auto data = VSmartPtr<VECUCompositionViewAppDataInterface>(new VECUCompositionViewAppDataInterface(Find("/Ecu/BodyEcu")));
+  EXPECT_EQ(data->GetKindCode(), 1508);
+  EXPECT_EQ(data->GetContextComponent()->GetKind(), 1710);
+  EXPECT_EQ(data->GetFunction()->GetKind(), 10);
+  // Nothing stored yet: one new sheet; every port with an interface is shown, also a hidden one.
+  ExpectRows(*data, {{"Sheet1", {"Front"}, {"DiagBus", "SpeedBus"}, {"SpeedOut_Front_SpeedBus_BodyEcu"}}});
+  VComponentTypeSheet* sheet = data->Sheets().front();
+  EXPECT_EQ(sheet->GetType(), 305);
+  auto* diagBus = dynamic_cast<VContextPortPrototype*>(sheet->GetObjectMap(1).at("DiagBus").Get());
+  ASSERT_TRUE(diagBus);
+  EXPECT_TRUE(diagBus->IsTerminated());
+  auto* front = dynamic_cast<VComponentPrototype*>(sheet->GetObjectMap(0).at("Front").Get());
+  ASSERT_TRUE(front);
+  EXPECT_EQ(front->GetLabelText(), "Front::Front");
+  data->WriteWindowStatus(FormatSheetTabLayout(0, {"Sheet1"}));
+  QString text;
+  ASSERT_EQ(mr::objsrv::streams::GetText(Find("/Ecu/BodyEcu").Get(), mr::objsrv::streams::kTextNamespace,
+                                         "ECUCompositionEditorWindowStatus", &text),
+            S_OK);
+  EXPECT_EQ(text, "100 0  6 Sheet1");
+
+  // A second sheet (the first one's diagram is not stored yet) with the prototype on it: the
+  // delegation brings the bus port along, and the first sheet keeps its claim on it.
+  VComponentTypeSheet* second = data->AddSheet();
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->GetSheetKey(), "1");
+  data->SetSheetObjectNames(second->GetSheetKey(), 0, {"Front"});
+  data->Reload();
+  ExpectRows(*data, {{"Sheet1", {}, {"DiagBus", "SpeedBus"}, {}},
+                     {"Sheet2", {"Front"}, {"SpeedBus"}, {"SpeedOut_Front_SpeedBus_BodyEcu"}}});
+  // A composition type is no ECU composition.
+  auto wrong = VSmartPtr<VECUCompositionViewAppDataInterface>(new VECUCompositionViewAppDataInterface(Find(DSN_BODY)));
+  EXPECT_TRUE(wrong->Sheets().empty());
+}
+
+TEST_F(DesignSheets, ContextComponentsHoldWhatTheDiagramShows) {
+  auto front = Find(DSN_BODY);
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  VSWD_StructureDIContextComponent structure(front, conf);
+  EXPECT_EQ(structure.GetKind(), 1707);
+  EXPECT_EQ(structure.GetKey(), mr::objsrv::KeyOf(front.Get()));
+  EXPECT_FALSE(structure.IsReadOnly());
+  conf->SetEditable(false);
+  EXPECT_TRUE(structure.IsReadOnly());  // the editor forbids edits
+  EXPECT_FALSE(structure.IsWriteProtected());
+  // Each request makes a new block over the same object.
+  const VSmartPtr<VBlock> a = structure.GetFunction(), b = structure.GetFunction();
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a.Get(), b.Get());
+  EXPECT_EQ(dynamic_cast<VContextComponentType*>(a.Get())->GetKind(), 6);
+  std::vector<VSmartPtr<VObject>> listed;
+  structure.ListObjects(0, &listed);
+  EXPECT_EQ(listed.size(), 2u);  // the two sensors
+  structure.ListObjects(2, &listed);
+  EXPECT_EQ(listed.size(), 2u);  // connections are listed on their own
+  structure.ListConnections(&listed);
+  EXPECT_EQ(listed.size(), 5u);
+  EXPECT_EQ(structure.GetValue("StructureGraphicSettings"), "6 Sheet1 1 1 0 85 85 0 0 0 3.175000 3.175000");
+
+  // The interface view's context keeps no texts; the placeholder's holds nothing.
+  VSWD_InterfaceDIContextComponent iface(Find("/Swcs/Body/Sensor"), conf);
+  EXPECT_EQ(iface.GetKind(), 1703);
+  EXPECT_EQ(iface.GetValue("StructureGraphicSettings"), "");
+  EXPECT_TRUE(dynamic_cast<VSWDInterfaceContextComponent*>(iface.GetFunction().Get()));
+  VDummyDataInterfaceContextComponent dummy;
+  EXPECT_EQ(dummy.GetKind(), 1702);
+  EXPECT_TRUE(dummy.IsReadOnly());
+  EXPECT_TRUE(dummy.IsWriteProtected());
+  EXPECT_EQ(dummy.GetKey(), "");
+  EXPECT_FALSE(dummy.GetFunction());
+  VECUCompositionDIContextComponent ecu(Find("/Ecu/BodyEcu"), nullptr);
+  EXPECT_EQ(ecu.GetKind(), 1710);
+  ASSERT_TRUE(ecu.GetFunction());
+  EXPECT_EQ(dynamic_cast<VECUComposition*>(ecu.GetFunction().Get())->GetKind(), 10);
+  EXPECT_FALSE(VECUCompositionDIContextComponent(front, nullptr).GetFunction());
+}
+
+TEST_F(DesignSheets, BlocksOfAFamilyShareTheObjectSetTheyLoad) {
+  VComponentPrototype body(Find(DSN_BODY "/BodySensor"), nullptr), chassis(Find(DSN_BODY "/ChassisSensor"), nullptr);
+  VContextComponentType frame(Find(DSN_BODY), nullptr);
+  QByteArray bytes;
+  {
+    mr::canvas::Archive out(&bytes);
+    out.WriteInt32(4);
+    out.WriteString("/Swcs/Body/Sensor");
+    out.WriteInt32(mr::objsrv::kind::kComponentType);
+    out.WriteString("/Swcs/Body/Sensor");  // twice: held once
+    out.WriteInt32(mr::objsrv::kind::kComponentType);
+    out.WriteString("/Swcs/Chassis/Sensor");
+    out.WriteInt32(mr::objsrv::kind::kPortPrototype);  // not of that type id
+    out.WriteString("/Nowhere/Thing");
+    out.WriteInt32(mr::objsrv::kind::kComponentType);
+  }
+  mr::canvas::Archive in(bytes);
+  EXPECT_EQ(body.LoadObjectSet(in), 1);
+  EXPECT_EQ(chassis.GetObjectSet().size(), 1u);  // the family's set
+  EXPECT_TRUE(frame.GetObjectSet().empty());     // another family's
+  // A damaged record leaves the set as it was.
+  QByteArray damaged("\x05\0\0\0\x03/A", 7);
+  mr::canvas::Archive broken(damaged);
+  EXPECT_EQ(chassis.LoadObjectSet(broken), 0);
+  EXPECT_EQ(body.GetObjectSet().size(), 1u);
+  body.ClearObjectSet();
+  EXPECT_TRUE(chassis.GetObjectSet().empty());
+}
+
+TEST_F(DesignSheets, OlderDiagramsClaimBlocksByTheirTypesNames) {
+  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(Find(DSN_BODY)));
+  // A diagram of version 98 on the second sheet named the chassis sensor by its type ("Sensor"
+  // is the name of both sensors' types; the chassis one comes last) and listed it among its ports.
+  struct Row {
+    int version;
+    const char* second;
+  } rows[] = {{98, "ChassisSensor"}, {213, ""}, {0, ""}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.version);
+    data->SetSheetObjectNames("0", 0, {});
+    data->SetSheetObjectNames("1", 0, {});
+    data->SetSheetObjectNames("1", 1, {"Sensor"});
+    data->StoreData(r.version);
+    QStringList blocks;
+    for (const auto& [key, o] : data->GetSheet("1")->GetObjectMap(0)) blocks << key;
+    EXPECT_EQ(Joined(blocks), r.second);
+  }
+}
+
+TEST(DesignPlaceholder, HandsOutEmptySheetsOfOneKey) {
+  VDummyAppDataInterface dummy;
+  EXPECT_EQ(dummy.GetKindCode(), 505);
+  EXPECT_FALSE(dummy.GetSheetBusinessObject());
+  std::vector<VSmartPtr<VBlock>> sheets;
+  dummy.GetSheets(&sheets);
+  dummy.GetSheets(&sheets);
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_NE(sheets[0].Get(), sheets[1].Get());
+  EXPECT_TRUE(dummy.IsSheetKey(sheets[0].Get(), "0000"));
+  EXPECT_TRUE(dummy.IsSheetKey(sheets[1].Get(), "0000"));
+  auto* sheet = dynamic_cast<VDummySheetFunction*>(sheets[0].Get());
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->GetKind(), 304);
+  EXPECT_EQ(sheet->GetSheetName(), "Sheet1");
+  VSmartPtr<VBlock> added;
+  EXPECT_TRUE(dummy.CreateSheet("new", &added));
+  EXPECT_TRUE(dummy.IsSheetKey(added.Get(), "0000"));
+  EXPECT_FALSE(dummy.DeleteSheet(added.Get()));
+  EXPECT_EQ(dummy.GetContextComponent()->GetKind(), 1702);
+  EXPECT_NE(dummy.GetContextComponent().Get(), dummy.GetContextComponent().Get());
+}

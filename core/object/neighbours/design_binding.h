@@ -49,13 +49,7 @@ class VIAppDataInterface : public VIRefCount {
   virtual VSmartPtr<VISheetObject> FindSheetObject(const QString& name) { return nullptr; }
 };
 
-class VDummyAppDataInterface : public VIAppDataInterface {
- public:
-  static constexpr int kKindCode = 505;
-  int GetKindCode() const override { return kKindCode; }
-  mr::com::ComPtr<VModelObject> GetSheetBusinessObject() const override { return nullptr; }
-  void UpdateFrom(VIAppDataInterface*) override {}
-};
+// The placeholder data interface (kind 505) and its sheet: graphics/diagram/interface_design.h.
 
 // 1 "docType_CTEInterfaceGraphicDoc", 2 "docType_CTEStructureGraphicDoc", 3
 // "docType_ECUStructureGraphicDoc"; empty for any other doc type.
