@@ -59,8 +59,13 @@ bool WriteVector(VGraphicViewport* view, const QString& path, bool pdf) {
 }  // namespace
 
 const QStringList& ExportExtensions() {
-  static const QStringList kExtensions{QStringLiteral("svg"), QStringLiteral("pdf"), QStringLiteral("jpg"),
-                                       QStringLiteral("png"), QStringLiteral("bmp")};
+  // The patterns of the save dialog's filter: "*.svg" gives "svg".
+  static const QStringList kExtensions = [] {
+    QStringList out;
+    const QStringList parts = LoadResourceString(kExportFilter).split(u'|', Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < parts.size(); i += 2) out << parts[i].section(u'.', -1).toLower();
+    return out;
+  }();
   return kExtensions;
 }
 

@@ -10,7 +10,7 @@ class VGraphicViewport;
 
 // The export formats in the order of the save dialog's filter and of the export-all dialog.
 const QStringList& ExportExtensions();
-// The format's extension ("svg", "pdf", "jpg", "png", "bmp"); empty for another index.
+// The format's extension ("svg", "jpg", "png", "bmp", "pdf"); empty for another index.
 QString ExportExtensionOfFormat(int index);
 // "<folder>/<prefix><sheet>.<ext>".
 QString ExportSheetPath(const QString& folder, const QString& prefix, const QString& sheet, const QString& extension);

@@ -82,8 +82,9 @@ TEST_F(ViewExport, VectorFilesAndTheExtensionRule) {
   EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Unknown file format")});
   EXPECT_TRUE(ExportGraphic(view.get(), dir.filePath(QStringLiteral("cutepng"))));
   EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("cutepng")), "PNG").isNull());
-  EXPECT_EQ(ExportSheetPath(QStringLiteral("/D"), QStringLiteral("P"), QStringLiteral("Sheet1"), ExportExtensionOfFormat(2)),
+  EXPECT_EQ(ExportSheetPath(QStringLiteral("/D"), QStringLiteral("P"), QStringLiteral("Sheet1"), ExportExtensionOfFormat(1)),
             "/D/PSheet1.jpg");
+  EXPECT_EQ(ExportExtensions(), (QStringList{"svg", "jpg", "png", "bmp", "pdf"}));
 }
 
 TEST_F(ViewExport, TheSaveDialogChoosesThePathAndCancelWritesNothing) {
@@ -91,7 +92,7 @@ TEST_F(ViewExport, TheSaveDialogChoosesThePathAndCancelWritesNothing) {
   EXPECT_TRUE(ExportGraphicToFile(view.get()));
   ASSERT_EQ(boxes.dialogs.size(), 1u);
   EXPECT_EQ(boxes.dialogs[0].title, "Export graphic to file...");
-  EXPECT_TRUE(boxes.dialogs[0].filter.startsWith("Scalable Vector Graphics (*.svg);;PDF Document (*.pdf)"));
+  EXPECT_TRUE(boxes.dialogs[0].filter.startsWith("Scalable Vector Graphics (*.svg);;JPEG Fileformat (*.jpg);;"));
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("chosen.png"))));
   EXPECT_FALSE(ExportGraphicToFile(view.get()));  // cancelled
 }
