@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -66,7 +67,14 @@ void Guarded(Run&& run) {
   }
 }
 
+QPointer<VGraphicViewport>& CurrentViewport() {
+  static QPointer<VGraphicViewport> current;
+  return current;
+}
+
 }  // namespace
+
+VGraphicViewport* VGraphicViewport::Current() { return CurrentViewport().data(); }
 
 int MagnificationOfPercent(int percent) {
   for (const ZoomPreset& p : kZoomPresets)
@@ -522,6 +530,15 @@ void VGraphicViewport::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void VGraphicViewport::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+
+void VGraphicViewport::focusInEvent(QFocusEvent* event) {
+  CurrentViewport() = this;
+  if (controller_) {
+    controller_->NotifyZoom(displayedZoom_ >= 0 ? displayedZoom_ : DisplayedZoomOfMagnification(magX_));
+    controller_->ShowModePrompt();
+  }
+  QGraphicsView::focusInEvent(event);
+}
 
 void VGraphicViewport::leaveEvent(QEvent* event) {
   viewport()->update();

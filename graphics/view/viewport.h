@@ -116,6 +116,9 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   // CanvasObserver
   void OnModelUpdate(mr::canvas::CanvasModel* model, int kind) override;
 
+  // The diagram view that had the focus last (the zoom field of the main window acts on it).
+  static VGraphicViewport* Current();
+
  protected:
   void drawBackground(QPainter* painter, const QRectF& rect) override;
   void drawForeground(QPainter* painter, const QRectF& rect) override;
@@ -128,6 +131,8 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   void keyReleaseEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // Becomes the current view and shows its zoom and mode in the main window.
+  void focusInEvent(QFocusEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
