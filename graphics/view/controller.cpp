@@ -15,6 +15,7 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
+#include "graphics/view/canvas_size_dialog.h"
 #include "graphics/view/viewport.h"
 #include "util/string_resources.h"
 
@@ -364,8 +365,51 @@ std::vector<Component*> VGraphicController::SymbolsInside(const QRect& r) const 
 }
 
 QLine VGraphicController::ConnectorRubberLine() const {
+  if (state_ == kStateReconnect && reLink_) {
+    const QPolygon v = reLink_->Vertices();
+    if (v.size() < 2) return {};
+    return QLine(reEnd_ == 0 ? v.back() : v.front(), lastLogical_);
+  }
   if (state_ != kStateConnectorEnd || !start_ || !hasTarget_) return {};
   return QLine(start_->AttachPoint(), lastLogical_);
+}
+
+VInterfaceComponent* VGraphicController::EndPortSymbol(VConnectionComponent* link, int end) {
+  if (!link) return nullptr;
+  mr::canvas::PortShape* port = end == 0 ? link->Source() : link->Target();
+  return port ? dynamic_cast<VInterfaceComponent*>(port->OwnerSymbol()) : nullptr;
+}
+
+bool VGraphicController::PressOnConnectionEnd(QPoint device) {
+  if (state_ != kStateIdle || !viewport_ || IsReadOnly()) return false;
+  auto* link = dynamic_cast<VConnectionComponent*>(Primary());
+  if (!link) return false;
+  const QPolygon v = link->Vertices();
+  if (v.size() < 2) return false;
+  for (int end = 0; end < 2; ++end) {
+    const QPoint d = viewport_->ToDevice(end == 0 ? v.front() : v.back());
+    if (std::abs(d.x() - device.x()) > kHandleTolerance || std::abs(d.y() - device.y()) > kHandleTolerance) continue;
+    if (CanReconnect(link) != 1) return false;
+    reLink_ = link;
+    reEnd_ = end;
+    state_ = kStateReconnectArmed;
+    return true;
+  }
+  return false;
+}
+
+void VGraphicController::EndReconnect(QPoint logical) {
+  VConnectionComponent* link = reLink_;
+  const int end = reEnd_;
+  reLink_ = nullptr;
+  reEnd_ = -1;
+  state_ = kStateIdle;
+  hasTarget_ = targetOk_ = false;
+  VInterfaceComponent* port = NearestPort(logical);
+  if (!link || !port || port == EndPortSymbol(link, end) || AcceptReconnectTarget(link, end, port) != 1)
+    OnReconnectCancelled();
+  SetCursorId(vcursor::kArrow);
+  Redraw();
 }
 
 QRect VGraphicController::RubberBand() const { return state_ == kStateRubberBand ? band_.normalized() : QRect(); }
@@ -464,6 +508,12 @@ bool VGraphicController::ExecuteCommand(int id) {
       if (viewport_) viewport_->SetPageBoundsShown(!viewport_->PageBoundsShown());
       return true;
     case vcmd::kOrthogonal: SwitchRoutingStyle(); return true;
+    case vcmd::kCanvasSize:
+      if (viewport_ && m) {
+        VCanvasSizeDlg dialog(viewport_, 1, viewport_);
+        dialog.DoModal();
+      }
+      return true;
     case vcmd::kResume: {
       if (!viewport_) return true;
       ResumeInterruptedMode(viewport_->viewport()->mapFromGlobal(QCursor::pos()));
@@ -901,6 +951,7 @@ void VGraphicController::OnLeftButtonDown(Qt::KeyboardModifiers mods, QPoint dev
     case kStatePan: SetCursorId(vcursor::kPan); return;
     default: break;
   }
+  if (PressOnConnectionEnd(device)) return;
   if (PressOnHandle(device, pressLogical_)) return;
   PressInSelectMode(mods, pressLogical_);
 }
@@ -989,6 +1040,18 @@ void VGraphicController::OnMouseMove(Qt::KeyboardModifiers mods, Qt::MouseButton
     case kStateResize:
       if (buttons & Qt::LeftButton) TrackResize(mods, logical);
       return;
+    case kStateReconnectArmed:
+      if (logical != pressLogical_) state_ = kStateReconnect;
+      [[fallthrough]];
+    case kStateReconnect:
+      if (state_ == kStateReconnect) {
+        VInterfaceComponent* port = NearestPort(logical);
+        hasTarget_ = true;
+        targetOk_ = port && port != EndPortSymbol(reLink_, reEnd_) && CanReconnectTo(reLink_, reEnd_, port);
+        SetCursorId(GetConnectorCursor(targetOk_));
+        Redraw();
+      }
+      return;
     default: break;
   }
   Q_UNUSED(previous);
@@ -1031,7 +1094,12 @@ bool VGraphicController::EndMoveOrResize() {
 void VGraphicController::OnLeftButtonUp(Qt::KeyboardModifiers mods, QPoint device) {
   if (!TakesInput() || !viewport_) return;
   switch (state_) {
-    case kStateDragPending: state_ = kStateIdle; return;
+    case kStateDragPending:
+    case kStateReconnectArmed:
+      state_ = kStateIdle;
+      reLink_ = nullptr;
+      return;
+    case kStateReconnect: EndReconnect(viewport_->ToLogical(device)); return;
     case kStateRubberBand: {
       const QRect r = band_.normalized();
       state_ = kStateIdle;
@@ -1172,6 +1240,11 @@ bool VGraphicController::OnKeyUp(int key, Qt::KeyboardModifiers mods) {
   } else if (state_ == kStateConnectorStart || state_ == kStateConnectorEnd) {
     if (handler_) handler_->End();
     else CancelConnectorStep();
+  } else if (state_ == kStateReconnect || state_ == kStateReconnectArmed) {
+    reLink_ = nullptr;
+    state_ = kStateIdle;
+    hasTarget_ = targetOk_ = false;
+    OnReconnectCancelled();
   } else if (state_ == kStateMove || state_ == kStateResize) {
     // Escape during a drag puts everything back where it stood.
     const bool pushed = EndMoveOrResize();

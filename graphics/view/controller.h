@@ -28,6 +28,7 @@ class VIGraphicComponent;
 class VBlock;
 class VObject;
 class VInterfaceComponent;
+class VConnectionComponent;
 
 // Interaction states.
 enum VControllerState {
@@ -180,6 +181,9 @@ class VGraphicController {
   virtual bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return false; }
   virtual bool OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return false; }
 
+  // The port symbol at an end of the connector (0 its source, 1 its target), or null.
+  static VInterfaceComponent* EndPortSymbol(VConnectionComponent* link, int end);
+
   // Input, in device coordinates of the view's viewport (called by the viewport).
   void OnLeftButtonDown(Qt::KeyboardModifiers mods, QPoint device);
   void OnLeftButtonUp(Qt::KeyboardModifiers mods, QPoint device);
@@ -192,6 +196,13 @@ class VGraphicController {
   bool OnKeyUp(int key, Qt::KeyboardModifiers mods);
 
  protected:
+  // Reconnection: whether an end of the connector may be dragged to another port, whether the
+  // port would take it (feedback while dragging), and taking it (1: done; the hook changes model
+  // and diagram); a refused or cancelled drag leaves the connector as it was.
+  virtual int CanReconnect(VConnectionComponent* link) { return 0; }
+  virtual bool CanReconnectTo(VConnectionComponent* link, int end, VInterfaceComponent* port) { return false; }
+  virtual int AcceptReconnectTarget(VConnectionComponent* link, int end, VInterfaceComponent* port) { return 0; }
+  virtual void OnReconnectCancelled() {}
   // Hooks of connector drawing and reconnection (the structure controller decides).
   virtual int CanStartConnector(VIGraphicComponent* component);
   virtual int CanEndConnector(VIGraphicComponent* component);
@@ -220,6 +231,8 @@ class VGraphicController {
  private:
   void PressInSelectMode(Qt::KeyboardModifiers mods, QPoint logical);
   bool PressOnHandle(QPoint device, QPoint logical);
+  bool PressOnConnectionEnd(QPoint device);
+  void EndReconnect(QPoint logical);
   void TrackResize(Qt::KeyboardModifiers mods, QPoint logical);
   // Records a finished move or resize in the history; true when a step was recorded.
   bool EndMoveOrResize();
@@ -242,6 +255,9 @@ class VGraphicController {
   QRect band_;             // rubber band
   bool targetOk_ = false;  // connector feedback
   bool hasTarget_ = false;
+  // The connector whose end is dragged (states 49, 50) and which end.
+  VConnectionComponent* reLink_ = nullptr;
+  int reEnd_ = -1;
   // Resize by a handle of the primary block.
   int handle_ = -1;
   QRect resizeStart_;

@@ -1,10 +1,13 @@
 #include "graphics/view/structure_controller.h"
 
+#include <set>
+
 #include "core/object/model_service_access.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "graphics/view/viewport.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 
@@ -25,6 +28,17 @@ bool PortInContext(VSignalInterface* port, VComponentTypeSheet* sheet, IElement*
     *context = data && data->GetFunction() ? data->GetFunction()->GetModelObject() : nullptr;
   }
   return *element && *context;
+}
+
+// The design connection a connector symbol shows (no cross-sheet one), or null.
+VSoftwareDesignConnection* DesignConnectionOf(const Component* link) {
+  auto* c = link ? dynamic_cast<VSoftwareDesignConnection*>(static_cast<VObject*>(link->GetClient())) : nullptr;
+  return c && c->IsValid() && !dynamic_cast<VSoftwareDesignCrossSheetConnection*>(c) ? c : nullptr;
+}
+
+VSignalInterface* DesignPortOf(const Component* port) {
+  auto* p = port ? dynamic_cast<VSignalInterface*>(static_cast<VObject*>(port->GetClient())) : nullptr;
+  return p && p->IsValid() ? p : nullptr;
 }
 
 // A library drop places component types as prototypes.
@@ -154,4 +168,105 @@ bool VStructureController::OnDrop(const std::vector<VDndEntry>& entries, QPoint 
   m->NotifyObservers(0);
   SelectSymbols(placed);
   return true;
+}
+
+mr::objsrv::IModel* VStructureController::ObjectModel() const {
+  VComponentTypeSheet* sheet = GetSheet();
+  IElement* container = sheet ? sheet->GetContainer() : nullptr;
+  ComPtr<mr::objsrv::IModelService> service;
+  ComPtr<mr::objsrv::IModel> model;
+  if (!container || FAILED(container->GetOwnerModel(&service)) || !service || FAILED(service->GetModel(&model)))
+    return nullptr;
+  return model.Get();  // the model outlives its elements
+}
+
+bool VStructureController::DeleteSelection() {
+  VComponentTypeSheet* sheet = GetSheet();
+  VGraphicModel* m = GetGraphicModel();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  VContextComponentType* function = data ? data->GetFunction() : nullptr;
+  if (!m || m->IsReadOnly() || !function || Selection().empty()) return false;
+  // Connectors first, then ports, then prototypes.
+  std::vector<Component*> order;
+  for (int pass = 0; pass < 3; ++pass)
+    for (Component* c : Selection()) {
+      const bool link = dynamic_cast<VConnectionComponent*>(c), port = dynamic_cast<VInterfaceComponent*>(c);
+      if ((pass == 0 && link) || (pass == 1 && port) || (pass == 2 && !link && !port)) order.push_back(c);
+    }
+  std::vector<Component*> leaving;
+  {
+    mr::objsrv::ChangeSetScope set(ObjectModel());
+    if (!set.IsOpen()) return false;
+    for (Component* c : order) {
+      if (auto* link = dynamic_cast<VConnectionComponent*>(c)) {
+        VSoftwareDesignConnection* design = DesignConnectionOf(link);
+        if (!design) continue;
+        if (!function->RemoveDesignChild(design)) return false;
+        leaving.push_back(link);
+      } else if (auto* port = dynamic_cast<VInterfaceComponent*>(c)) {
+        auto* own = dynamic_cast<VContextPortPrototype*>(DesignPortOf(port));
+        if (!own) continue;
+        if (!function->RemoveDesignChild(own)) return false;
+        for (VConnectionComponent* l : port->ConnectionsOfPort()) leaving.push_back(l);
+        leaving.push_back(port);
+      } else if (auto* block = dynamic_cast<VBlockComponent*>(c)) {
+        auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(block->GetClient()));
+        if (!prototype) continue;
+        if (!sheet->RemoveBlock(prototype)) return false;
+        for (VConnectionComponent* l : block->ConnectionsOfBlock()) leaving.push_back(l);
+        for (VInterfaceComponent* p : block->PortSet()) leaving.push_back(p);
+        leaving.push_back(block);
+      }
+    }
+    if (leaving.empty() || FAILED(set.Commit())) return false;
+  }
+  ClearSelection();
+  // Connectors before their ports, ports before their blocks; each symbol once.
+  std::set<Component*> gone;
+  for (Component* c : leaving) {
+    if (!gone.insert(c).second) continue;
+    const int index = m->IndexOf(c);
+    if (index >= 0) m->RemoveSymbolAt(std::size_t(index));
+  }
+  m->SetModified(true);
+  m->NotifyObservers(0);
+  return true;
+}
+
+int VStructureController::CanReconnect(VConnectionComponent* link) {
+  return !IsReadOnly() && DesignConnectionOf(link) && EndPortSymbol(link, 0) && EndPortSymbol(link, 1) ? 1 : 0;
+}
+
+bool VStructureController::CanReconnectTo(VConnectionComponent* link, int end, VInterfaceComponent* port) {
+  VSignalInterface* kept = DesignPortOf(EndPortSymbol(link, end == 0 ? 1 : 0));
+  VSignalInterface* candidate = DesignPortOf(port);
+  return kept && candidate && !dynamic_cast<VSWDCrossSheetReference*>(static_cast<VObject*>(port->GetClient())) &&
+         PortsCanConnect(kept, candidate);
+}
+
+int VStructureController::AcceptReconnectTarget(VConnectionComponent* link, int end, VInterfaceComponent* port) {
+  VComponentTypeSheet* sheet = GetSheet();
+  VGraphicModel* m = GetGraphicModel();
+  VSoftwareDesignConnection* old = DesignConnectionOf(link);
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  if (!m || !old || !data || !data->GetFunction() || !CanReconnectTo(link, end, port)) return 0;
+  VSignalInterface* kept = DesignPortOf(EndPortSymbol(link, end == 0 ? 1 : 0));
+  VSignalInterface* moved = DesignPortOf(port);
+  VSmartPtr<VSoftwareDesignConnection> keepOld(old);
+  VSmartPtr<VSoftwareDesignConnection> made;
+  {
+    mr::objsrv::ChangeSetScope set(ObjectModel());
+    if (!set.IsOpen() || !data->GetFunction()->RemoveDesignChild(old)) return 0;
+    made = end == 0 ? sheet->CreateConnection(moved, kept) : sheet->CreateConnection(kept, moved);
+    if (!made || FAILED(set.Commit())) return 0;
+  }
+  sheet->DetachObject(2, old);
+  if (end == 0) link->AttachSource(port->KitPort());
+  else link->AttachTarget(port->KitPort());
+  if (auto g = CreateGraphicConnectionWrapper(link)) static_cast<VGraphicConnection*>(g.Get())->BindConnection(made.Get());
+  link->Reroute();
+  link->InvalidateBounds();
+  m->SetModified(true);
+  m->NotifyObservers(0);
+  return 1;
 }

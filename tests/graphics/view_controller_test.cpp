@@ -4,13 +4,19 @@
 // text of the viewport.
 #include <array>
 
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QUndoStack>
 
+#include "graphics/view/canvas_size_dialog.h"
 #include "graphics/view/drop_target.h"
+#include "platform/gui/resizing_windows.h"
+#include "platform/objsrv/roles.h"
+#include "tests/util/scripted_runner.h"
 #include "tests/graphics/view_fixture.h"
 
 namespace {
@@ -316,6 +322,116 @@ TEST_F(ViewInput, ALibraryComponentTypeDroppedBecomesAPrototypeOnTheSheet) {
   EXPECT_EQ(model.Children().size(), after);
   delete mime;
   delete foreign;
+}
+
+// ---- delete, reconnect, canvas size ----
+
+TEST_F(ViewInput, DeleteTakesAPrototypeWithItsConnectorsOutOfModelAndDiagramInOneStep) {
+  VBlockComponent* body = Block("BodySensor");
+  controller()->SelectSymbols({body});
+  QTest::keyClick(view.get(), Qt::Key_Delete);
+  std::vector<VSmartPtr<VComponentPrototype>> blocks;
+  data->GetFunction()->CollectBlocks(&blocks);
+  EXPECT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(ModelConnectors(), 0u);  // all three reach the body sensor
+  EXPECT_EQ(DiagramConnectors(), 0u);
+  EXPECT_FALSE(Block("BodySensor"));
+  for (Component* c : model.Children())
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) EXPECT_FALSE(p->GetKey().endsWith(u"_BodySensor"));
+  EXPECT_TRUE(controller()->Selection().empty());
+}
+
+TEST_F(ViewInput, ARefusedDeleteChangesNeitherModelNorDiagram) {
+  // The composition locked: the model refuses, nothing leaves.
+  auto comp = t.Find(QStringLiteral(VIEW_BODY));
+  ASSERT_EQ(comp.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  const std::size_t symbols = model.Children().size();
+  controller()->SelectSymbols({Block("BodySensor"), ports.at(QStringLiteral("SpeedOut"))});
+  EXPECT_FALSE(controller()->DeleteSelection());
+  EXPECT_EQ(model.Children().size(), symbols);
+  EXPECT_EQ(ModelConnectors(), 3u);
+  std::vector<VSmartPtr<VComponentPrototype>> blocks;
+  data->GetFunction()->CollectBlocks(&blocks);
+  EXPECT_EQ(blocks.size(), 2u);
+}
+
+TEST_F(ViewInput, AConnectorEndDraggedToAnotherPortRepointsItInOneChange) {
+  // A second chassis sensor, and the sheet drawn again with it.
+  ASSERT_TRUE(sheet->CreateBlock(QStringLiteral("Spare"), t.Find(QStringLiteral("/Swcs/Chassis/Sensor")).Get()));
+  data->Reload();
+  sheet = data->Sheets().front();
+  view->SetModel(nullptr);
+  model.DeleteAllSymbols();
+  ports = BuildSheetDiagram(model, sheet);
+  view->SetModel(&model);
+  VInterfaceComponent* body = ports.at(QStringLiteral("Speed_BodySensor"));
+  VInterfaceComponent* chassis = ports.at(QStringLiteral("Speed_ChassisSensor"));
+  VInterfaceComponent* spare = ports.at(QStringLiteral("Speed_Spare"));
+  VConnectionComponent* link = nullptr;
+  for (VConnectionComponent* c : chassis->ConnectionsOfPort()) link = c;
+  ASSERT_TRUE(link);
+  const int end = link->Target()->OwnerSymbol() == chassis ? 1 : 0;
+  const QPoint endAt = end == 1 ? link->Vertices().back() : link->Vertices().front();
+  controller()->SelectSymbols({link});
+  // Escape while dragging leaves it as it was.
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(endAt));
+  ASSERT_EQ(controller()->GetState(), kStateReconnectArmed);
+  controller()->OnMouseMove({}, Qt::LeftButton, At(spare->AttachPoint()));
+  EXPECT_EQ(controller()->GetState(), kStateReconnect);
+  EXPECT_TRUE(controller()->ConnectorTargetAcceptable());
+  QTest::keyRelease(view.get(), Qt::Key_Escape);
+  EXPECT_EQ(controller()->GetState(), kStateIdle);
+  EXPECT_EQ(VGraphicController::EndPortSymbol(link, end), chassis);
+  // Over a port that cannot take it: red, and a release there changes nothing.
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(endAt));
+  controller()->OnMouseMove({}, Qt::LeftButton, At(ports.at(QStringLiteral("Diag_Spare"))->AttachPoint()));
+  EXPECT_FALSE(controller()->ConnectorTargetAcceptable());
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(ports.at(QStringLiteral("Diag_Spare"))->AttachPoint()));
+  EXPECT_EQ(VGraphicController::EndPortSymbol(link, end), chassis);
+  // Onto the spare sensor's speed port.
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(endAt));
+  controller()->OnMouseMove({}, Qt::LeftButton, At(spare->AttachPoint()));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(spare->AttachPoint()));
+  EXPECT_EQ(VGraphicController::EndPortSymbol(link, end), spare);
+  EXPECT_EQ(VGraphicController::EndPortSymbol(link, 1 - end), body);
+  EXPECT_EQ(ModelConnectors(), 3u);
+  QStringList ends;
+  std::vector<VSmartPtr<VSoftwareDesignConnection>> all;
+  data->GetFunction()->CollectConnections(&all);
+  for (const auto& c : all) ends << c->GetFirstEndText() + u'|' + c->GetSecondEndText();
+  ends.sort();
+  EXPECT_EQ(ends, (QStringList{"Diag_BodySensor|DiagIn", "Speed_BodySensor|SpeedOut", "Speed_BodySensor|Speed_Spare"}));
+}
+
+TEST_F(ViewInput, TheCanvasSizeDialogRaisesTooSmallValues) {
+  ScriptedBoxes boxes;
+  SetMessageBoxRunner(&boxes);
+  struct Entry {
+    const char* width;
+    const char* height;
+  };
+  std::vector<Entry> entries = {{"abc", "10"}, {"10", "10"}};
+  VModalDialogRunner previous = SetModalDialogRunner([&](QDialog* d) {
+    for (const Entry& e : entries) {
+      d->findChild<QLineEdit*>(QStringLiteral("18102"))->setText(QString::fromLatin1(e.width));
+      d->findChild<QLineEdit*>(QStringLiteral("18103"))->setText(QString::fromLatin1(e.height));
+      d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+      if (d->result() == IDOK) return IDOK;
+    }
+    return int(IDCANCEL);
+  });
+  const QSize extent = model.GetExtent();
+  controller()->ExecuteCommand(vcmd::kCanvasSize);
+  SetModalDialogRunner(std::move(previous));
+  SetMessageBoxRunner(nullptr);
+  ASSERT_EQ(boxes.texts.size(), 2);
+  EXPECT_EQ(boxes.texts[0], "Please enter a number between 0 and 5000.");
+  const double w = extent.width() / VGraphicViewport::kUnitsPerMm, h = extent.height() / VGraphicViewport::kUnitsPerMm;
+  EXPECT_EQ(boxes.texts[1], QStringLiteral("Entered values exceed minimal size of the canvas.\nThe size is adjusted to <%1,%2>.")
+                                .arg(w, 0, 'f', 2)
+                                .arg(h, 0, 'f', 2));
+  EXPECT_NEAR(model.CanvasSize().width(), extent.width(), 1);
+  EXPECT_NEAR(model.CanvasSize().height(), extent.height(), 1);
 }
 
 // ---- viewport ----

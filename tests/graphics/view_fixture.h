@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "tests/graphics/sheet_drawing.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/structure_sheets.h"
@@ -30,73 +31,6 @@ inline void EnsureViewApp() {
   static char name[] = "test_graphics";
   static char* argv[] = {name, nullptr};
   if (!QApplication::instance()) new QApplication(argc, argv);
-}
-
-// Places the port symbol on the block's left (side 0) or right edge at the height of the body.
-inline void PlacePortOnBlock(VBlockComponent* b, VInterfaceComponent* p, int side, int dy) {
-  p->SetPortLocating(static_cast<std::uint32_t>(side));
-  p->SetPortSnap(1);
-  const QRect body = b->BodyRect();
-  const QPoint a = p->AttachPoint();
-  const int x = side == 0 ? body.left() : body.left() + body.width();
-  p->Translate(x - a.x(), body.top() + dy - a.y());
-}
-
-// The diagram of a sheet: blocks in a row from (120, 120), 320 apart; provided ports right,
-// required ports left; own ports in a column at x 20. The port symbols by key.
-inline std::map<QString, VInterfaceComponent*> BuildSheetDiagram(VGraphicModel& m, VComponentTypeSheet* sheet) {
-  std::map<QString, VInterfaceComponent*> ports;
-  m.SetOwner(VSmartPtr<VObject>(sheet));
-  std::vector<VSmartPtr<VObject>> blocks;
-  sheet->ListBlocks(&blocks);
-  int x = 120;
-  for (const auto& design : blocks) {
-    auto g = CreateGraphicBlock(design.Get());
-    auto* b = static_cast<VBlockComponent*>(g->GetSymbol());
-    b->MoveTo(QPoint(x, 120));
-    m.AppendSymbol(b);
-    std::vector<VSmartPtr<VObject>> designPorts;
-    static_cast<VBlock*>(design.Get())->CollectDesignPorts(&designPorts);
-    int dy[2] = {20, 20};
-    for (const auto& dp : designPorts) {
-      auto pg = CreateGraphicPort(dp.Get());
-      if (!pg) continue;
-      auto* p = static_cast<VInterfaceComponent*>(pg->GetSymbol());
-      const int side = dp->GetDirection() == 1 ? 0 : 1;
-      m.AppendSymbol(p);
-      b->AddPort(p);
-      PlacePortOnBlock(b, p, side, dy[side]);
-      dy[side] += 30;
-      ports[p->GetKey()] = p;
-    }
-    x += 320;
-  }
-  std::vector<VSmartPtr<VObject>> own;
-  sheet->ListInterfaces(&own);
-  int y = 140;
-  for (const auto& dp : own) {
-    auto pg = CreateGraphicPort(dp.Get());
-    if (!pg) continue;
-    auto* p = static_cast<VInterfaceComponent*>(pg->GetSymbol());
-    const QPoint a = p->AttachPoint();
-    p->Translate(40 - a.x(), y - a.y());
-    m.AppendSymbol(p);
-    ports[p->GetKey()] = p;
-    y += 60;
-  }
-  std::vector<VSmartPtr<VObject>> connections;
-  sheet->ListConnections(&connections);
-  for (const auto& dc : connections) {
-    auto* c = dynamic_cast<VSoftwareDesignConnection*>(dc.Get());
-    if (!c || !ports.count(c->GetFirstEndText()) || !ports.count(c->GetSecondEndText())) continue;
-    auto g = CreateGraphicConnection(dc.Get());
-    auto* link = static_cast<VConnectionComponent*>(g->GetSymbol());
-    link->SetRoutingStyle(m.GetRoutingStyle());
-    m.AppendSymbol(link);
-    link->Connect(ports[c->GetFirstEndText()], ports[c->GetSecondEndText()]);
-  }
-  m.SetInput(true);
-  return ports;
 }
 
 #define VIEW_BODY "/Swcs/Body/Compositions/Front"
