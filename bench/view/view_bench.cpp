@@ -4,6 +4,7 @@
 // step with its connectors routed again (goal: under 5 ms). Prints the median and the worst of
 // the runs and the machine's load average beside them.
 //   QT_QPA_PLATFORM=offscreen view_bench [prototypes] [runs]   (default 500, 50)
+// With VIEW_BENCH_PARTS set it also times zoom to fit alone and a full frame at the fitted zoom.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,11 +13,10 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 
 #include "graphics/view/structure_controller.h"
 #include "graphics/view/viewport.h"
+#include "platform/objsrv/init.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/testing_model.h"
 #include "tests/graphics/sheet_drawing.h"
@@ -102,19 +102,23 @@ int main(int argc, char** argv) {
   view.SetSnapToGrid(false);
   view.show();
   QApplication::processEvents();
-  QImage frame(view.viewport()->size(), QImage::Format_RGB32);
-  auto draw = [&] {
-    QPainter p(&frame);
-    view.render(&p, QRectF(), view.viewport()->rect());
-  };
+  // A frame as the window draws it: the view's own paint of what changed.
+  auto draw = [&] { QApplication::processEvents(); };
   std::printf("view_bench: %d prototypes, %zu symbols, %zu connectors, load %s\n", prototypes, symbols, links,
               qPrintable(ViewLoadAverage()));
 
   Report("zoom to fit, frame drawn", Measure(runs, [&](int i) {
            view.SetMagnification(i % 2 ? 85 : 100, i % 2 ? 85 : 100);
            view.ZoomToFit();
-           draw();
+           view.viewport()->repaint();
          }), 16);
+  if (qEnvironmentVariableIsSet("VIEW_BENCH_PARTS")) {
+    Report("  zoom to fit alone", Measure(runs, [&](int i) {
+             view.SetMagnification(i % 2 ? 85 : 100, i % 2 ? 85 : 100);
+             view.ZoomToFit();
+           }), 16);
+    Report("  full frame at the fitted zoom", Measure(runs, [&](int) { view.viewport()->repaint(); }), 16);
+  }
   view.SetZoomPercent(100);
   Report("one frame of panning (40 px) at 100 %", Measure(runs, [&](int i) {
            view.ScrollBy(i % 2 ? -40 : 40, 0);

@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QStyleOptionGraphicsItem>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
@@ -322,8 +324,11 @@ void VGraphicViewport::ZoomToFit() {
   const double fx = s.width() * 100.0 / std::max(1, box.width());
   const double fy = s.height() * 100.0 / std::max(1, box.height());
   const int m = std::clamp(int(std::min(fx, fy)), kMinMagnification, kMaxMagnification);
+  // One redraw of the new view: no scrolling of the old picture on the way.
+  viewport()->setUpdatesEnabled(false);
   SetMagnification(m, m);
   SetVisibleOrigin(box.topLeft());
+  viewport()->setUpdatesEnabled(true);
   displayedZoom_ = int(magX_ / 0.85 + 0.5);
   viewport()->update();
 }
@@ -349,6 +354,89 @@ void VGraphicViewport::ApplyConnectorStyle() {
 }
 
 // ---- drawing ----
+
+void VGraphicViewport::paintEvent(QPaintEvent* event) {
+  if (!model_) {
+    QGraphicsView::paintEvent(event);
+    return;
+  }
+  // The view draws the model's symbols itself: it finds those of the exposed part from their
+  // cached bounds, and asks no other item of the scene.
+  QPainter painter(viewport());
+  painter.setRenderHints(renderHints());
+  painter.setClipRegion(event->region());
+  const QRectF exposed = mapToScene(event->rect()).boundingRect().adjusted(-2, -2, 2, 2);
+  painter.setTransform(viewportTransform());
+  drawBackground(&painter, exposed);
+  if (magX_ >= kDetailMagnification && magY_ >= kDetailMagnification) DrawSymbols(&painter, exposed);
+  else DrawOutlines(&painter, exposed);
+  drawForeground(&painter, exposed);
+}
+
+namespace {
+void PaintTree(Component* c, const QRect& area, QPainter* painter, const QStyleOptionGraphicsItem& option,
+               QWidget* widget) {
+  if (!c->isVisible() || !c->Bounds().adjusted(-1, -1, 1, 1).intersects(area)) return;
+  c->paint(painter, &option, widget);
+  for (Component* child : c->Children()) PaintTree(child, area, painter, option, widget);
+}
+}  // namespace
+
+void VGraphicViewport::DrawSymbols(QPainter* painter, const QRectF& rect) const {
+  const QRect area = rect.toAlignedRect();
+  QStyleOptionGraphicsItem option;
+  option.exposedRect = rect;
+  for (Component* c : model_->Children()) {
+    PaintTree(c, area, painter, option, viewport());
+    // Annotations stand in the scene beside their symbols.
+    mr::canvas::TextShape* note = nullptr;
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) note = b->Annotation();
+    else if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) note = p->Annotation();
+    if (note) PaintTree(note, area, painter, option, viewport());
+  }
+}
+
+void VGraphicViewport::DrawOutlines(QPainter* painter, const QRectF& rect) const {
+  using mr::canvas::prop::kFillColour;
+  using mr::canvas::prop::kFillTransparent;
+  using mr::canvas::prop::kLineColour;
+  const QRect area = rect.toAlignedRect();
+  QPen line(Qt::black, 0);
+  painter->setBrush(Qt::NoBrush);
+  // Port squares under two pixels are left out: they would only speckle the block edges.
+  const bool ports = std::min(magX_, magY_) * 7 >= 200;
+  auto fillOf = [](const Component* c, QColor fallback) {
+    if (!c || c->Properties().GetBool(kFillTransparent)) return fallback;
+    return ColourOfColorref(c->Properties().GetUInt(kFillColour, 0xFFFFFF));
+  };
+  for (Component* c : model_->Children()) {
+    const QRect b = c->Bounds();
+    if (!b.intersects(area)) continue;
+    if (auto* link = dynamic_cast<VConnectionComponent*>(c)) {
+      line.setColor(ColourOfColorref(link->Shape() ? link->Shape()->props.GetUInt(kLineColour, 0) : 0));
+      painter->setPen(line);
+      painter->drawPolyline(link->Vertices());
+    } else if (auto* block = dynamic_cast<VBlockComponent*>(c)) {
+      line.setColor(Qt::black);
+      painter->setPen(line);
+      if (block->Body()) {
+        painter->setBrush(fillOf(block->Body(), Qt::white));
+        painter->drawRect(block->Body()->rect);
+      }
+      if (block->Header()) {
+        painter->setBrush(fillOf(block->Header(), Qt::white));
+        painter->drawRect(block->Header()->rect);
+      }
+      painter->setBrush(Qt::NoBrush);
+    } else if (auto* port = dynamic_cast<VInterfaceComponent*>(c)) {
+      if (ports) painter->fillRect(QRect(port->AttachPoint() - QPoint(3, 3), QSize(7, 7)), Qt::darkGray);
+    } else {
+      line.setColor(Qt::black);
+      painter->setPen(line);
+      painter->drawRect(b);
+    }
+  }
+}
 
 void VGraphicViewport::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->fillRect(rect, Qt::white);

@@ -29,6 +29,9 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   static constexpr int kMinMagnification = 5;
   static constexpr int kMaxMagnification = 1500;
   static constexpr int kDefaultMagnification = 85;
+  // Below this magnification texts are less than 5 pixels high: the view draws the symbols as
+  // their outlines, which reads the same and keeps large diagrams fluent.
+  static constexpr int kDetailMagnification = 40;
   // Logical units per millimetre of the grid spacing (96 units to the inch).
   static constexpr double kUnitsPerMm = 96.0 / 25.4;
 
@@ -120,7 +123,13 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   static VGraphicViewport* Current();
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void drawBackground(QPainter* painter, const QRectF& rect) override;
+  // The symbols meeting the area, each with its parts and annotation, in stacking order.
+  void DrawSymbols(QPainter* painter, const QRectF& rect) const;
+  // The symbols meeting the area as outlines: block frames and headers, port squares, connector
+  // lines.
+  void DrawOutlines(QPainter* painter, const QRectF& rect) const;
   void drawForeground(QPainter* painter, const QRectF& rect) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -52,6 +52,15 @@ TEST_F(ViewInput, TheFixtureSheetIsDrawnAsTheEditorDrawsIt) {
     for (int dx = -1; dx <= 1; ++dx) ink += shot.pixelColor(At(QPoint(b.left(), b.center().y())) + QPoint(dx, dy)) != QColor(Qt::white);
   EXPECT_GT(ink, 0);
   EXPECT_EQ(shot.pixelColor(At(b.center() + QPoint(0, 20))), QColor(Qt::white));
+  // Below the detail magnification the symbols are drawn as outlines, at the same places.
+  view->SetMagnification(30, 30);
+  const QImage small = view->grab().toImage();
+  small.save(QStringLiteral("/tmp/ctl41_outline.png"));
+  const QRect frame(At(b.topLeft()), At(b.bottomRight()));
+  int edge = 0;
+  for (int dx = -1; dx <= 1; ++dx) edge += small.pixelColor(frame.left() + dx, frame.center().y()).lightness() < 128;
+  EXPECT_GT(edge, 0);
+  EXPECT_EQ(small.pixelColor(frame.center() + QPoint(0, 3)), QColor(Qt::white));
 }
 
 TEST_F(ViewInput, ClicksSelectAndShiftAddsAndEmptySpaceClears) {
