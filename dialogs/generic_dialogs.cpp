@@ -269,14 +269,19 @@ constexpr VControlSpec kExportControls[] = {
 };
 }  // namespace
 
+namespace {
+constexpr int kExportFormatFilter = 16337;
+}  // namespace
+
 VExportGraphicSheetsDlg::VExportGraphicSheetsDlg(QWidget* parent)
     : VTableDialog(kTemplate, QStringLiteral("Export graphic sheets"), kExportControls, VDlgButtons::OkCancel,
                    parent) {
   path_ = ControlAs<QLineEdit>(kOutputPath);
   prefixEdit_ = ControlAs<QLineEdit>(kPrefix);
   type_ = ControlAs<QComboBox>(kType);
-  type_->addItems({QStringLiteral("Enhanced Metafile (*.emf)"), QStringLiteral("JPEG Fileformat (*.jpg)"),
-                   QStringLiteral("Tag Image File (*.tif)"), QStringLiteral("Targa Image File (*.tga)")});
+  // The formats of the diagram export, named as its save dialog's filter (string 16337) names them.
+  const QStringList filter = LoadResourceString(kExportFormatFilter).split(u'|', Qt::SkipEmptyParts);
+  for (qsizetype i = 0; i + 1 < filter.size(); i += 2) type_->addItem(filter[i]);
   OnClicked(kBrowse, [this] { OnBrowse(); });
 }
 

@@ -134,8 +134,8 @@ class VExportGraphicSheetsDlg : public VTableDialog {
 
   const QString& GetOutputPath() const { return outputPath_; }
   const QString& GetPrefix() const { return prefix_; }
-  // 0 "Enhanced Metafile (*.emf)", 1 "JPEG Fileformat (*.jpg)" (the default), 2 "Tag Image File
-  // (*.tif)", 3 "Targa Image File (*.tga)".
+  // The formats of string 16337 in its order: 0 "Scalable Vector Graphics (*.svg)", 1 "JPEG
+  // Fileformat (*.jpg)" (the default), 2 PNG, 3 BMP, 4 PDF.
   int GetTypeIndex() const { return typeIndex_; }
 
  private:

@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
+#include "graphics/view/main_window_messages.h"
 #include "program/program_editors.h"
 #include "util/gui/qt_message_box_runner.h"
 
@@ -54,7 +55,11 @@ int main(int argc, char** argv) {
       // Qt removed its own options (-platform, -style) from argv.
       QStringList appArgs = QCoreApplication::arguments();
       appArgs.removeFirst();
-      if (app.InitInstance(appArgs)) qapp->exec();
+      if (app.InitInstance(appArgs)) {
+        InstallGraphicMainWindowMessages(app.MainWindow());
+        qapp->exec();
+        InstallGraphicMainWindowMessages(nullptr);
+      }
       code = app.ExitInstance();
     }
     SetMessageBoxRunner(nullptr);

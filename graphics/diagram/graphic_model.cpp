@@ -75,6 +75,10 @@ class ChildProgress {
 
 void SetGraphicProgressSink(VGraphicProgressSink sink) { ProgressSink() = std::move(sink); }
 
+void SendGraphicMainMessage(int message, quintptr wParam, const QString& text) {
+  if (ProgressSink()) ProgressSink()(message, wParam, text);
+}
+
 // ---- version managers ----
 
 bool VVersionManager::CheckChildren(VObject* object) {

@@ -110,6 +110,11 @@ enum VGraphicLoadState {
 // 2026 step, 2027 end. Nothing is sent without a sink.
 using VGraphicProgressSink = std::function<void(int message, quintptr wParam, const QString& text)>;
 void SetGraphicProgressSink(VGraphicProgressSink sink);
+// Sends one message to the installed sink (nothing without one): the views send the zoom shown
+// (2028, the percentage as wParam) and the mode prompt (kGraphicMessageString, the text).
+void SendGraphicMainMessage(int message, quintptr wParam, const QString& text);
+inline constexpr int kGraphicZoomMessage = 2028;
+inline constexpr int kGraphicMessageString = 0x0362;
 
 // The extent of a model's top-level symbols: with sizesOnly the largest symbol and a margin of
 // 50 (a model that rescales on resize), else the right and bottom edge of the farthest symbol.

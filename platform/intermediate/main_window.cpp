@@ -1,5 +1,6 @@
 #include "platform/intermediate/main_window.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QAction>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QProgressBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -183,6 +186,16 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   progress_->setMaximumWidth(220);
   progress_->setVisible(false);
   statusBar()->addPermanentWidget(progress_);
+  zoomBox_ = new QComboBox;
+  zoomBox_->setObjectName(QStringLiteral("ZoomBox"));
+  zoomBox_->setEditable(true);
+  zoomBox_->setInsertPolicy(QComboBox::NoInsert);
+  for (int p : {25, 50, 75, 90, 100, 110, 125, 150, 200, 400}) zoomBox_->addItem(QString::number(p) + u'%');
+  zoomBox_->setCurrentText(QString());
+  zoomBox_->setEnabled(false);
+  zoomBox_->setMinimumContentsLength(5);
+  connect(zoomBox_, &QComboBox::textActivated, this, &VIntermediateMainWindow::ApplyZoomEntry);
+  statusBar()->addPermanentWidget(zoomBox_);
 
   // The enable state follows the program while the window is idle, as menus and tool bars of
   // such tools do.
@@ -302,6 +315,46 @@ void VIntermediateMainWindow::EndProgress() {
   statusText_->setText(busy_ ? tr("Busy") : tr("Ready"));
   QApplication::restoreOverrideCursor();
 }
+
+void VIntermediateMainWindow::OnGraphicMessage(int message, quintptr wParam, const QString& text) {
+  switch (message) {
+    case 2025: BeginProgress(text, std::max(0, int(wParam & 0xFFFF) - 1)); break;
+    case 2026: SetProgress(progress_->value() + 1); break;
+    case 2027: EndProgress(); break;
+    case 2028: SetZoomText(int(wParam)); break;
+    case 0x0362: SetMessageString(text); break;
+    default: break;
+  }
+}
+
+void VIntermediateMainWindow::SetZoomText(int percent) {
+  const QSignalBlocker block(zoomBox_);
+  zoomBox_->setCurrentText(QString::number(percent) + u'%');
+}
+
+QString VIntermediateMainWindow::ZoomText() const { return zoomBox_->currentText(); }
+
+void VIntermediateMainWindow::SetZoomHandler(ZoomHandler handler) {
+  zoomHandler_ = std::move(handler);
+  zoomBox_->setEnabled(bool(zoomHandler_));
+}
+
+void VIntermediateMainWindow::ApplyZoomEntry(const QString& text) {
+  QString digits = text.trimmed();
+  if (digits.endsWith(u'%')) digits.chop(1);
+  bool ok = false;
+  const int percent = digits.trimmed().toInt(&ok);
+  // Entries that are no percentage from 5 to 1765 (the magnifications 5 to 1500) change nothing.
+  if (!ok || percent < 5 || percent > 1765 || !zoomHandler_) return;
+  zoomHandler_(percent);
+  SetZoomText(percent);
+}
+
+void VIntermediateMainWindow::SetMessageString(const QString& text) {
+  if (!progress_->isVisible()) statusText_->setText(text);
+}
+
+QString VIntermediateMainWindow::MessageString() const { return statusText_->text(); }
 
 void VIntermediateMainWindow::WriteOutputWindowLine(const QString& text, int messageCategory, int viewCategory,
                                                     int flag) {

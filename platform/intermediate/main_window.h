@@ -8,12 +8,14 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <map>
 
 #include "platform/intermediate/intermediate.h"
 #include "platform/intermediate/layer_host.h"
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -73,6 +75,20 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   void BeginProgress(const QString& text, int total = 0);
   void SetProgress(int done);
   void EndProgress();
+
+  // The main-window messages of the diagrams: 2025 starts progress (the text; the steps in the
+  // low word of wParam, one more than the step count), 2026 one step, 2027 the end, 2028 the zoom
+  // shown (the percentage in wParam), 0x0362 the mode prompt in the status text.
+  void OnGraphicMessage(int message, quintptr wParam, const QString& text);
+  // The zoom field ("ZoomBox"): "%d%%" of the percentage the active diagram shows; a percentage
+  // entered there (or chosen from its presets) goes to the handler, while one is set.
+  void SetZoomText(int percent);
+  QString ZoomText() const;
+  QComboBox* ZoomBox() const { return zoomBox_; }
+  using ZoomHandler = std::function<void(int percent)>;
+  void SetZoomHandler(ZoomHandler handler);
+  void SetMessageString(const QString& text);
+  QString MessageString() const;
 
   // Output line from any thread (queued to the window's thread).
   void WriteOutputWindowLine(const QString& text, int messageCategory, int viewCategory, int flag);
@@ -142,6 +158,9 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   QMenu* libraryMenu_ = nullptr;
   QLabel* statusText_ = nullptr;
   QProgressBar* progress_ = nullptr;
+  QComboBox* zoomBox_ = nullptr;
+  ZoomHandler zoomHandler_;
+  void ApplyZoomEntry(const QString& text);
   QTimer* updateTimer_ = nullptr;
   std::map<int, QAction*> commands_;
   bool busy_ = false;

@@ -1,0 +1,266 @@
+#pragma once
+// The input and command half of a diagram editor: one controller per viewport turns the view's
+// mouse and key events into selection, moving, resizing, nudging, zooming, panning and
+// connector drawing, runs the diagram commands (zoom steps, grid, routing style, port layout,
+// undo), builds the canvas menu and sends the mode prompt and the zoom shown to the main
+// window. Diagram-only edits (moves, resizes, layout) are undoable through the controller's
+// history; model changes go through the design objects, one change set each.
+#include <memory>
+#include <vector>
+
+#include <QCursor>
+#include <QPoint>
+#include <QPolygon>
+#include <QRect>
+#include <QString>
+
+#include "core/object/dnd_text.h"
+#include "core/object/ref_count.h"
+#include "graphics/canvas/component.h"
+#include "graphics/diagram/design_object.h"
+
+class QMenu;
+class QUndoStack;
+class QUndoCommand;
+class VGraphicModel;
+class VGraphicViewport;
+class VIGraphicComponent;
+class VBlock;
+class VObject;
+class VInterfaceComponent;
+class VConnectionComponent;
+
+// Interaction states.
+enum VControllerState {
+  kStateIdle = 0,
+  kStateRubberBand = 2,
+  kStateRotate = 4,
+  kStateMove = 6,
+  kStateOleDrag = 7,
+  kStateResize = 8,
+  kStateVertexMove = 38,
+  kStatePan = 46,
+  kStateReconnectArmed = 49,
+  kStateReconnect = 50,
+  kStateConnectorStart = 1004,
+  kStateConnectorEnd = 1005,
+  kStateZoomInClick = 1007,
+  kStateZoomOutClick = 1008,
+  kStateDragPending = 1015,
+};
+
+// Command ids of the diagram editors.
+namespace vcmd {
+inline constexpr int kErase = 57632, kCut = 57635, kUndo = 57643, kRedo = 57644;
+inline constexpr int kZoomInMode = 5011, kZoomOutMode = 5023, kZoomIn = 41021, kZoomOut = 41022;
+inline constexpr int kActualSize = 41020, kZoomPresetFirst = 41010, kZoomPresetLast = 41019, kZoomToFit = 5014;
+inline constexpr int kGridProperties = 41000, kShowGrid = 5009, kSnapToGrid = 5007, kPageBounds = 5003;
+inline constexpr int kCanvasSize = 5001, kOrthogonal = 5021;
+inline constexpr int kAlignSpread = 41001, kAlignPacked = 41002, kSortAscending = 41003, kSortDescending = 41004;
+inline constexpr int kConnectedFirst = 41005, kConnectedLast = 41006, kAutoLayoutDelegation = 41008;
+inline constexpr int kFlip = 41009, kAutoLayoutPorts = 41026;
+inline constexpr int kResume = 18034, kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
+}  // namespace vcmd
+
+// Cursor resource ids of the modes.
+namespace vcursor {
+inline constexpr int kZoomIn = 18100, kZoomOut = 18101, kPan = 1013, kConnectOk = 18105, kConnectNone = 18106;
+inline constexpr int kBlockWithCtrl = 18041, kHover = 1022, kMovable = 18107, kMovableSelected = 1023;
+inline constexpr int kArrow = 0;
+}  // namespace vcursor
+
+// The percentage of each zoom preset command (41010-41019).
+int ZoomPresetPercent(int command);
+
+// Holds one connector drawing across the views of a sheet tab window: the source and target
+// chosen on any of its sheets; the controllers of every view follow its steps.
+class VIDrawConnectorHandler {
+ public:
+  virtual ~VIDrawConnectorHandler() = default;
+  virtual void Begin() = 0;
+  virtual void SetSource(VIGraphicComponent* port) = 0;
+  virtual void ConnectToPort(VIGraphicComponent* port) = 0;
+  virtual void ConnectToBlock(VIGraphicComponent* block) = 0;
+  virtual void End() = 0;
+  virtual VSmartPtr<VObject> GetSource() const = 0;
+  virtual VSmartPtr<VObject> GetTarget() const = 0;
+  virtual VSmartPtr<VObject> GetTargetBlock() const = 0;
+};
+
+class VGraphicController {
+ public:
+  explicit VGraphicController(VGraphicViewport* viewport);
+  virtual ~VGraphicController();
+  VGraphicController(const VGraphicController&) = delete;
+  VGraphicController& operator=(const VGraphicController&) = delete;
+
+  VGraphicViewport* GetViewport() const { return viewport_; }
+  VGraphicModel* GetGraphicModel() const;
+  // The sheet (design block) that owns the model, or null.
+  VSmartPtr<VBlock> GetModelOwner() const;
+  int GetState() const { return state_; }
+  void SetState(int state) { state_ = state; }
+  int GetInterruptedState() const { return interrupted_; }
+  int GetCursorId() const { return cursor_; }
+  QUndoStack* History() const { return history_.get(); }
+
+  // The selection in order; the last one is the primary.
+  const std::vector<mr::canvas::Component*>& Selection() const { return selection_; }
+  mr::canvas::Component* Primary() const { return selection_.empty() ? nullptr : selection_.back(); }
+  bool IsSelected(const mr::canvas::Component* c) const;
+  void ClearSelection();
+  // Replaces the selection by the components' symbols.
+  void SelectComponents(const std::vector<VSmartPtr<VIGraphicComponent>>& components);
+  int SelectComponent(VIGraphicComponent* component);
+  void SelectSymbols(const std::vector<mr::canvas::Component*>& symbols);
+  // The graphic components of the selected symbols, in order.
+  void CollectSelectedComponents(std::vector<VSmartPtr<VIGraphicComponent>>* out) const;
+  // The common kind of the selection's components: -1 when empty or mixed.
+  int GetSelectionKind() const;
+  bool SelectionIsPortsOfOneBlock() const;
+  bool SelectionIsPortsWithoutBlock() const;
+
+  // The top-level symbol under a logical point (connectors by their line), last drawn first.
+  mr::canvas::Component* SymbolAt(QPoint logical) const;
+  // The port symbol whose attachment lies nearest to the point within the hit tolerance.
+  VInterfaceComponent* NearestPort(QPoint logical) const;
+  // The top-level symbols whose bounds lie inside the rectangle.
+  std::vector<mr::canvas::Component*> SymbolsInside(const QRect& logical) const;
+
+  // Commands: the enable and check state, and the execution (false when not handled).
+  struct CommandState {
+    bool enabled = false;
+    bool checked = false;
+  };
+  virtual CommandState UpdateCommand(int id) const;
+  virtual bool ExecuteCommand(int id);
+
+  // Zoom and prompt towards the main window.
+  QString GetModePrompt() const;
+  void ShowModePrompt() const;
+  void NotifyZoom(int percent) const;
+  void SetZoomPercent(int percent);
+
+  // Connector drawing. The handler (not owned), when set, holds source and target.
+  void SetConnectorHandler(VIDrawConnectorHandler* handler) { handler_ = handler; }
+  VIDrawConnectorHandler* GetConnectorHandler() const { return handler_; }
+  // Command 42027: the handler's Begin, else BeginConnectorMode.
+  void OnDrawConnector();
+  // State 1004 (pick a source), forgetting source and target.
+  virtual void StartConnectorDrawing();
+  virtual void BeginConnectorMode();
+  // State 1005 (pick a target), forgetting the target.
+  virtual void StartConnectorTarget();
+  // Connects the source to the target port or block; 1 when the connection was made.
+  virtual int ConnectToPort() { return 1; }
+  virtual int ConnectToBlock() { return 1; }
+  // Source and target of the drawing: the handler's, else the controller's own.
+  VSmartPtr<VObject> ConnectorSource() const;
+  VSmartPtr<VObject> ConnectorTarget() const;
+  VSmartPtr<VObject> ConnectorTargetBlock() const;
+  int ResumeInterruptedMode(QPoint device);
+  virtual void CancelConnectorStep();
+  // The start port chosen so far (state 1005), or null.
+  VInterfaceComponent* ConnectorStart() const { return start_; }
+  // The rubber line of connector drawing: from the start port to the mouse, and whether the
+  // port under the mouse is acceptable (drawn green, else red). Empty outside state 1005.
+  QLine ConnectorRubberLine() const;
+  bool ConnectorTargetAcceptable() const { return targetOk_; }
+  // The rubber band of a selection by area (logical), empty outside state 2.
+  QRect RubberBand() const;
+
+  // Moves the symbols by the offset as one undoable step (ports on moved blocks go with them,
+  // connectors route again); nothing when nothing can move.
+  bool MoveSelection(int dx, int dy);
+  // Removes the selection from the diagram and the design (connectors, then ports, then blocks).
+  virtual bool DeleteSelection();
+  // Builds the canvas menu into the menu.
+  virtual void FillCanvasMenu(QMenu* menu);
+  // Drops of the program's drag text at a logical point: whether the entries are taken, and
+  // taking them (the base takes nothing).
+  virtual bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return false; }
+  virtual bool OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return false; }
+
+  // The port symbol at an end of the connector (0 its source, 1 its target), or null.
+  static VInterfaceComponent* EndPortSymbol(VConnectionComponent* link, int end);
+
+  // Input, in device coordinates of the view's viewport (called by the viewport).
+  void OnLeftButtonDown(Qt::KeyboardModifiers mods, QPoint device);
+  void OnLeftButtonUp(Qt::KeyboardModifiers mods, QPoint device);
+  void OnLeftDoubleClick(Qt::KeyboardModifiers mods, QPoint device);
+  void OnMouseMove(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, QPoint device);
+  bool OnMouseWheel(Qt::KeyboardModifiers mods, int delta, QPoint device);
+  // True when the menu should open (the viewport shows it).
+  bool OnRightButtonUp(Qt::KeyboardModifiers mods, QPoint device);
+  bool OnKeyDown(int key, Qt::KeyboardModifiers mods);
+  bool OnKeyUp(int key, Qt::KeyboardModifiers mods);
+
+ protected:
+  // Reconnection: whether an end of the connector may be dragged to another port, whether the
+  // port would take it (feedback while dragging), and taking it (1: done; the hook changes model
+  // and diagram); a refused or cancelled drag leaves the connector as it was.
+  virtual int CanReconnect(VConnectionComponent* link) { return 0; }
+  virtual bool CanReconnectTo(VConnectionComponent* link, int end, VInterfaceComponent* port) { return false; }
+  virtual int AcceptReconnectTarget(VConnectionComponent* link, int end, VInterfaceComponent* port) { return 0; }
+  virtual void OnReconnectCancelled() {}
+  // Hooks of connector drawing and reconnection (the structure controller decides).
+  virtual int CanStartConnector(VIGraphicComponent* component);
+  virtual int CanEndConnector(VIGraphicComponent* component);
+  virtual void OnConnectorStartChosen();
+  virtual int OnConnectorEndChosen();
+  virtual int OnConnectorBlockChosen(VIGraphicComponent* block);
+  virtual int GetConnectorCursor(bool acceptable) const;
+  virtual void OnComponentDoubleClicked(VIGraphicComponent* component, Qt::KeyboardModifiers mods, QPoint logical);
+  // After the selection changed (connectors of selected ports are highlighted).
+  virtual void OnSelectionChange(const std::vector<mr::canvas::Component*>& changed);
+  virtual void BeginLayoutCommand() {}
+  virtual void EndLayoutCommand() {}
+  void PickConnectorStart(QPoint logical);
+  void PickConnectorEnd(Qt::KeyboardModifiers mods, QPoint logical);
+  void TrackConnectorTarget(Qt::KeyboardModifiers mods, QPoint logical);
+  void SetCursorId(int id);
+  void Redraw() const;
+  bool TakesInput() const;
+  bool IsReadOnly() const;
+  mr::canvas::Component* start_symbol() const;
+  VInterfaceComponent* start_ = nullptr;
+  VInterfaceComponent* end_ = nullptr;
+  VSmartPtr<VObject> source_, target_, targetBlock_;
+  VIDrawConnectorHandler* handler_ = nullptr;
+
+ private:
+  void PressInSelectMode(Qt::KeyboardModifiers mods, QPoint logical);
+  bool PressOnHandle(QPoint device, QPoint logical);
+  bool PressOnConnectionEnd(QPoint device);
+  void EndReconnect(QPoint logical);
+  void TrackResize(Qt::KeyboardModifiers mods, QPoint logical);
+  // Records a finished move or resize in the history; true when a step was recorded.
+  bool EndMoveOrResize();
+  void EnterMode(int state, int cursor);
+  bool RunLayoutCommand(int id);
+  void SwitchRoutingStyle();
+  void ZoomAtCentre(bool in);
+  bool CycleTab(bool backward);
+  void SetSelection(std::vector<mr::canvas::Component*> selection);
+
+  VGraphicViewport* viewport_;
+  std::unique_ptr<QUndoStack> history_;
+  std::vector<mr::canvas::Component*> selection_;
+  int state_ = kStateIdle;
+  int interrupted_ = 0;
+  int cursor_ = vcursor::kArrow;
+  QPoint pressDevice_, pressLogical_, lastLogical_, dragStart_;
+  QPoint moved_;           // the offset a mouse move has applied so far
+  std::vector<std::pair<int, QPoint>> moveStart_;  // where the moved symbols stood
+  QRect band_;             // rubber band
+  bool targetOk_ = false;  // connector feedback
+  bool hasTarget_ = false;
+  // The connector whose end is dragged (states 49, 50) and which end.
+  VConnectionComponent* reLink_ = nullptr;
+  int reEnd_ = -1;
+  // Resize by a handle of the primary block.
+  int handle_ = -1;
+  QRect resizeStart_;
+  double lastFx_ = 1, lastFy_ = 1;
+  QPointF anchor_;
+};

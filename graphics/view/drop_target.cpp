@@ -1,0 +1,55 @@
+#include "graphics/view/drop_target.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+#include "graphics/view/controller.h"
+#include "graphics/view/viewport.h"
+
+bool VDropTarget::ReadEntries(const QMimeData* data, std::vector<VDndEntry>* out) {
+  if (!data || !data->hasFormat(QString::fromLatin1(kDragDropMimeType))) return false;
+  VDndParseResult r = ParseDragDropText(data->data(QString::fromLatin1(kDragDropMimeType)));
+  if (!r.ok) return false;
+  *out = std::move(r.entries);
+  return true;
+}
+
+namespace {
+bool DropAcceptable(VGraphicViewport* view, const QMimeData* data, QPoint device) {
+  VGraphicController* c = view->GetController();
+  std::vector<VDndEntry> entries;
+  return c && VDropTarget::ReadEntries(data, &entries) && c->CanDrop(entries, view->ToLogical(device));
+}
+}  // namespace
+
+void VDropTarget::DragEnter(VGraphicViewport* view, QDragEnterEvent* event) {
+  if (DropAcceptable(view, event->mimeData(), event->position().toPoint())) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void VDropTarget::DragMove(VGraphicViewport* view, QDragMoveEvent* event) {
+  if (DropAcceptable(view, event->mimeData(), event->position().toPoint())) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void VDropTarget::Drop(VGraphicViewport* view, QDropEvent* event) {
+  VGraphicController* c = view->GetController();
+  std::vector<VDndEntry> entries;
+  if (c && ReadEntries(event->mimeData(), &entries) &&
+      c->OnDrop(entries, view->ToLogical(event->position().toPoint()))) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}

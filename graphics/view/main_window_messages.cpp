@@ -1,0 +1,23 @@
+#include "graphics/view/main_window_messages.h"
+
+#include <QPointer>
+
+#include "graphics/diagram/graphic_model.h"
+#include "graphics/view/controller.h"
+#include "graphics/view/viewport.h"
+#include "platform/intermediate/main_window.h"
+
+void InstallGraphicMainWindowMessages(mr::intermediate::VIntermediateMainWindow* window) {
+  if (!window) {
+    SetGraphicProgressSink(nullptr);
+    return;
+  }
+  QPointer<mr::intermediate::VIntermediateMainWindow> target(window);
+  SetGraphicProgressSink([target](int message, quintptr wParam, const QString& text) {
+    if (target) target->OnGraphicMessage(message, wParam, text);
+  });
+  window->SetZoomHandler([](int percent) {
+    VGraphicViewport* view = VGraphicViewport::Current();
+    if (view && view->GetController()) view->GetController()->SetZoomPercent(percent);
+  });
+}

@@ -1,0 +1,272 @@
+#include "graphics/view/structure_controller.h"
+
+#include <set>
+
+#include "core/object/model_service_access.h"
+#include "graphics/diagram/graphic_component.h"
+#include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/structure_sheets.h"
+#include "graphics/view/viewport.h"
+#include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/roles.h"
+
+using mr::canvas::Component;
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+
+namespace {
+
+// The port element and its context (the prototype, or the composition for its own port).
+bool PortInContext(VSignalInterface* port, VComponentTypeSheet* sheet, IElement** element, IElement** context) {
+  if (!port || !port->IsValid()) return false;
+  *element = port->GetModelObject();
+  if (auto* inner = dynamic_cast<VIncludedPortPrototype*>(port)) {
+    *context = inner->GetPrototypeObject();
+  } else {
+    VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+    *context = data && data->GetFunction() ? data->GetFunction()->GetModelObject() : nullptr;
+  }
+  return *element && *context;
+}
+
+// The design connection a connector symbol shows (no cross-sheet one), or null.
+VSoftwareDesignConnection* DesignConnectionOf(const Component* link) {
+  auto* c = link ? dynamic_cast<VSoftwareDesignConnection*>(static_cast<VObject*>(link->GetClient())) : nullptr;
+  return c && c->IsValid() && !dynamic_cast<VSoftwareDesignCrossSheetConnection*>(c) ? c : nullptr;
+}
+
+VSignalInterface* DesignPortOf(const Component* port) {
+  auto* p = port ? dynamic_cast<VSignalInterface*>(static_cast<VObject*>(port->GetClient())) : nullptr;
+  return p && p->IsValid() ? p : nullptr;
+}
+
+// A library drop places component types as prototypes.
+bool IsComponentTypeKind(int kind) { return kind == mr::objsrv::kind::kComponentType; }
+
+}  // namespace
+
+VSignalInterface* ConnectablePort(VIGraphicComponent* component) {
+  if (!component || component->GetKind() != 1) return nullptr;
+  VSmartPtr<VObject> design = component->GetBoundObject();
+  auto* port = dynamic_cast<VSignalInterface*>(design.Get());
+  return port && port->IsValid() ? port : nullptr;
+}
+
+VComponentTypeSheet* VStructureController::GetSheet() const {
+  VGraphicModel* m = GetGraphicModel();
+  return m ? dynamic_cast<VComponentTypeSheet*>(m->GetOwner().Get()) : nullptr;
+}
+
+bool VStructureController::PortsCanConnect(VSignalInterface* first, VSignalInterface* second) const {
+  if (!first || !second || first == second) return false;
+  IElement *pa = nullptr, *ca = nullptr, *pb = nullptr, *cb = nullptr;
+  VComponentTypeSheet* sheet = GetSheet();
+  if (!PortInContext(first, sheet, &pa, &ca) || !PortInContext(second, sheet, &pb, &cb)) return false;
+  // Two port instances are joined once: a connector that joins them already (either way round)
+  // refuses another.
+  if (VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr; data && data->GetFunction()) {
+    const QString a = first->GetNameText(), b = second->GetNameText();
+    std::vector<VSmartPtr<VSoftwareDesignConnection>> existing;
+    data->GetFunction()->CollectConnections(&existing);
+    for (const auto& c : existing) {
+      const QString x = c->GetFirstEndText(), y = c->GetSecondEndText();
+      if ((x == a && y == b) || (x == b && y == a)) return false;
+    }
+  }
+  // The service of the ports' own model answers (the process-wide one without it).
+  ComPtr<mr::objsrv::IModelService> owner;
+  ComPtr<mr::objsrv::IModelServiceAPI> service;
+  if (SUCCEEDED(pa->GetOwnerModel(&owner)) && owner) service = owner.As<mr::objsrv::IModelServiceAPI>();
+  if (!service) GetModelServiceAPI(&service);
+  ComPtr<mr::objsrv::IServiceModelAccess> modelAccess;
+  ComPtr<mr::objsrv::IElementAccess> access;
+  if (!service || FAILED(service->GetModelAccess(&modelAccess)) || !modelAccess ||
+      FAILED(modelAccess->GetElementAccess(&access)) || !access)
+    return false;
+  VARIANT_BOOL ok = VARIANT_FALSE;
+  if (access->CanConnect(pa, ca, pb, cb, nullptr, &ok) != S_OK) return false;
+  return ok == VARIANT_TRUE;
+}
+
+int VStructureController::CanStartConnector(VIGraphicComponent* component) {
+  return ConnectablePort(component) ? 1 : 0;
+}
+
+int VStructureController::CanEndConnector(VIGraphicComponent* component) {
+  VSignalInterface* candidate = ConnectablePort(component);
+  VSmartPtr<VObject> source = ConnectorSource();
+  return candidate && PortsCanConnect(dynamic_cast<VSignalInterface*>(source.Get()), candidate) ? 1 : 0;
+}
+
+VInterfaceComponent* VStructureController::SymbolOfPort(const VObject* port) const {
+  VGraphicModel* m = GetGraphicModel();
+  if (!m || !port) return nullptr;
+  for (Component* c : m->Children())
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && p->GetClient() == port) return p;
+  return nullptr;
+}
+
+int VStructureController::ConnectToPort() {
+  VComponentTypeSheet* sheet = GetSheet();
+  VGraphicModel* m = GetGraphicModel();
+  VSmartPtr<VObject> source = ConnectorSource(), target = ConnectorTarget();
+  auto* first = dynamic_cast<VSignalInterface*>(source.Get());
+  auto* second = dynamic_cast<VSignalInterface*>(target.Get());
+  // Never a connector the model service refuses, whatever offered the ports.
+  if (!sheet || !m || m->IsReadOnly() || !PortsCanConnect(first, second)) return 0;
+  VInterfaceComponent* a = SymbolOfPort(first);
+  VInterfaceComponent* b = SymbolOfPort(second);
+  VSmartPtr<VSoftwareDesignConnection> connection = sheet->CreateConnection(first, second);
+  if (!connection) return 0;
+  if (a && b) {
+    VSmartPtr<VIGraphicComponent> g = CreateGraphicConnection(connection.Get());
+    auto* symbol = static_cast<VConnectionComponent*>(g->GetSymbol());
+    symbol->SetRoutingStyle(m->GetRoutingStyle());
+    m->AppendSymbol(symbol);
+    symbol->Connect(a, b);
+    symbol->InvalidateBounds();
+    m->SetModified(true);
+    m->NotifyObservers(0);
+  }
+  return 1;
+}
+
+bool VStructureController::CanDrop(const std::vector<VDndEntry>& entries, QPoint) {
+  if (IsReadOnly() || !GetSheet() || entries.empty()) return false;
+  for (const VDndEntry& e : entries)
+    if (!e.object || !IsComponentTypeKind(e.object->typeId)) return false;
+  return true;
+}
+
+bool VStructureController::OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
+  if (!CanDrop(entries, logical)) return false;
+  VComponentTypeSheet* sheet = GetSheet();
+  VGraphicModel* m = GetGraphicModel();
+  IElement* container = sheet->GetContainer();
+  ComPtr<mr::objsrv::IModelService> service;
+  ComPtr<mr::objsrv::IModel> model;
+  if (!container || FAILED(container->GetOwnerModel(&service)) || !service || FAILED(service->GetModel(&model)) || !model)
+    return false;
+  std::vector<Component*> placed;
+  QPoint at = logical;
+  for (const VDndEntry& e : entries) {
+    ComPtr<IElement> type;
+    if (model->FindByKey(e.object->typeId, QString::fromLatin1(e.object->key), &type) != S_OK || !type) continue;
+    VSmartPtr<VComponentPrototype> prototype = sheet->CreateBlock(mr::design::NameOf(type.Get()), type.Get());
+    if (!prototype) continue;
+    VSmartPtr<VIGraphicComponent> g = CreateGraphicBlock(prototype.Get());
+    if (!g || !g->GetSymbol()) continue;
+    Component* symbol = g->GetSymbol();
+    symbol->MoveTo(QPoint(std::max(0, at.x()), std::max(0, at.y())));
+    m->AppendSymbol(symbol);
+    placed.push_back(symbol);
+    at += QPoint(30, 30);
+  }
+  if (placed.empty()) return false;
+  m->SetModified(true);
+  m->NotifyObservers(0);
+  SelectSymbols(placed);
+  return true;
+}
+
+mr::objsrv::IModel* VStructureController::ObjectModel() const {
+  VComponentTypeSheet* sheet = GetSheet();
+  IElement* container = sheet ? sheet->GetContainer() : nullptr;
+  ComPtr<mr::objsrv::IModelService> service;
+  ComPtr<mr::objsrv::IModel> model;
+  if (!container || FAILED(container->GetOwnerModel(&service)) || !service || FAILED(service->GetModel(&model)))
+    return nullptr;
+  return model.Get();  // the model outlives its elements
+}
+
+bool VStructureController::DeleteSelection() {
+  VComponentTypeSheet* sheet = GetSheet();
+  VGraphicModel* m = GetGraphicModel();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  VContextComponentType* function = data ? data->GetFunction() : nullptr;
+  if (!m || m->IsReadOnly() || !function || Selection().empty()) return false;
+  // Connectors first, then ports, then prototypes.
+  std::vector<Component*> order;
+  for (int pass = 0; pass < 3; ++pass)
+    for (Component* c : Selection()) {
+      const bool link = dynamic_cast<VConnectionComponent*>(c), port = dynamic_cast<VInterfaceComponent*>(c);
+      if ((pass == 0 && link) || (pass == 1 && port) || (pass == 2 && !link && !port)) order.push_back(c);
+    }
+  std::vector<Component*> leaving;
+  {
+    mr::objsrv::ChangeSetScope set(ObjectModel());
+    if (!set.IsOpen()) return false;
+    for (Component* c : order) {
+      if (auto* link = dynamic_cast<VConnectionComponent*>(c)) {
+        VSoftwareDesignConnection* design = DesignConnectionOf(link);
+        if (!design) continue;
+        if (!function->RemoveDesignChild(design)) return false;
+        leaving.push_back(link);
+      } else if (auto* port = dynamic_cast<VInterfaceComponent*>(c)) {
+        auto* own = dynamic_cast<VContextPortPrototype*>(DesignPortOf(port));
+        if (!own) continue;
+        if (!function->RemoveDesignChild(own)) return false;
+        for (VConnectionComponent* l : port->ConnectionsOfPort()) leaving.push_back(l);
+        leaving.push_back(port);
+      } else if (auto* block = dynamic_cast<VBlockComponent*>(c)) {
+        auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(block->GetClient()));
+        if (!prototype) continue;
+        if (!sheet->RemoveBlock(prototype)) return false;
+        for (VConnectionComponent* l : block->ConnectionsOfBlock()) leaving.push_back(l);
+        for (VInterfaceComponent* p : block->PortSet()) leaving.push_back(p);
+        leaving.push_back(block);
+      }
+    }
+    if (leaving.empty() || FAILED(set.Commit())) return false;
+  }
+  ClearSelection();
+  // Connectors before their ports, ports before their blocks; each symbol once.
+  std::set<Component*> gone;
+  for (Component* c : leaving) {
+    if (!gone.insert(c).second) continue;
+    const int index = m->IndexOf(c);
+    if (index >= 0) m->RemoveSymbolAt(std::size_t(index));
+  }
+  m->SetModified(true);
+  m->NotifyObservers(0);
+  return true;
+}
+
+int VStructureController::CanReconnect(VConnectionComponent* link) {
+  return !IsReadOnly() && DesignConnectionOf(link) && EndPortSymbol(link, 0) && EndPortSymbol(link, 1) ? 1 : 0;
+}
+
+bool VStructureController::CanReconnectTo(VConnectionComponent* link, int end, VInterfaceComponent* port) {
+  VSignalInterface* kept = DesignPortOf(EndPortSymbol(link, end == 0 ? 1 : 0));
+  VSignalInterface* candidate = DesignPortOf(port);
+  return kept && candidate && !dynamic_cast<VSWDCrossSheetReference*>(static_cast<VObject*>(port->GetClient())) &&
+         PortsCanConnect(kept, candidate);
+}
+
+int VStructureController::AcceptReconnectTarget(VConnectionComponent* link, int end, VInterfaceComponent* port) {
+  VComponentTypeSheet* sheet = GetSheet();
+  VGraphicModel* m = GetGraphicModel();
+  VSoftwareDesignConnection* old = DesignConnectionOf(link);
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  if (!m || !old || !data || !data->GetFunction() || !CanReconnectTo(link, end, port)) return 0;
+  VSignalInterface* kept = DesignPortOf(EndPortSymbol(link, end == 0 ? 1 : 0));
+  VSignalInterface* moved = DesignPortOf(port);
+  VSmartPtr<VSoftwareDesignConnection> keepOld(old);
+  VSmartPtr<VSoftwareDesignConnection> made;
+  {
+    mr::objsrv::ChangeSetScope set(ObjectModel());
+    if (!set.IsOpen() || !data->GetFunction()->RemoveDesignChild(old)) return 0;
+    made = end == 0 ? sheet->CreateConnection(moved, kept) : sheet->CreateConnection(kept, moved);
+    if (!made || FAILED(set.Commit())) return 0;
+  }
+  sheet->DetachObject(2, old);
+  if (end == 0) link->AttachSource(port->KitPort());
+  else link->AttachTarget(port->KitPort());
+  if (auto g = CreateGraphicConnectionWrapper(link)) static_cast<VGraphicConnection*>(g.Get())->BindConnection(made.Get());
+  link->Reroute();
+  link->InvalidateBounds();
+  m->SetModified(true);
+  m->NotifyObservers(0);
+  return 1;
+}

@@ -1,0 +1,505 @@
+// The diagram view as a user works it: mouse and keys on the viewport of a structure sheet
+// opened through persistence (select, rubber band, move, nudge, undo, modes), connector drawing
+// against the model service's answer, drops from the library, and the zoom steps and settings
+// text of the viewport.
+#include <array>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTest>
+#include <QUndoStack>
+
+#include "graphics/view/canvas_size_dialog.h"
+#include "graphics/view/drop_target.h"
+#include "platform/gui/resizing_windows.h"
+#include "platform/objsrv/roles.h"
+#include "tests/util/scripted_runner.h"
+#include "tests/graphics/view_fixture.h"
+
+namespace {
+
+using mr::canvas::Component;
+
+QString Keys(const std::vector<Component*>& symbols) {
+  QStringList keys;
+  for (Component* c : symbols) {
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) keys << b->GetHeaderName();
+    else if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) keys << p->GetKey();
+    else if (auto* l = dynamic_cast<VConnectionComponent*>(c)) keys << l->GetKey();
+  }
+  return keys.join(u',');
+}
+
+class ViewInput : public ViewFixture {};
+
+TEST_F(ViewInput, TheFixtureSheetIsDrawnAsTheEditorDrawsIt) {
+  ASSERT_TRUE(Block("BodySensor"));
+  ASSERT_TRUE(Block("ChassisSensor"));
+  for (const char* key : {"Speed_BodySensor", "Diag_BodySensor", "Speed_ChassisSensor", "Diag_ChassisSensor",
+                          "SpeedOut", "DiagIn"})
+    EXPECT_TRUE(ports.count(QString::fromLatin1(key))) << key;
+  EXPECT_EQ(DiagramConnectors(), 3u);
+  EXPECT_EQ(ModelConnectors(), 3u);
+  const QImage shot = view->grab().toImage();
+  shot.save(QStringLiteral("/tmp/ctl41_view.png"));
+  // The body sensor's frame is drawn where the block stands: ink on its left edge, none inside.
+  const QRect b = Block("BodySensor")->BodyRect();
+  int ink = 0;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) ink += shot.pixelColor(At(QPoint(b.left(), b.center().y())) + QPoint(dx, dy)) != QColor(Qt::white);
+  EXPECT_GT(ink, 0);
+  EXPECT_EQ(shot.pixelColor(At(b.center() + QPoint(0, 20))), QColor(Qt::white));
+  // Below the detail magnification the symbols are drawn as outlines, at the same places.
+  view->SetMagnification(30, 30);
+  const QImage small = view->grab().toImage();
+  small.save(QStringLiteral("/tmp/ctl41_outline.png"));
+  const QRect frame(At(b.topLeft()), At(b.bottomRight()));
+  int edge = 0;
+  for (int dx = -1; dx <= 1; ++dx) edge += small.pixelColor(frame.left() + dx, frame.center().y()).lightness() < 128;
+  EXPECT_GT(edge, 0);
+  EXPECT_EQ(small.pixelColor(frame.center() + QPoint(0, 3)), QColor(Qt::white));
+}
+
+TEST_F(ViewInput, ClicksSelectAndShiftAddsAndEmptySpaceClears) {
+  VBlockComponent* body = Block("BodySensor");
+  VBlockComponent* chassis = Block("ChassisSensor");
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(body->BodyRect().center()));
+  EXPECT_EQ(Keys(controller()->Selection()), body->GetHeaderName());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, At(chassis->BodyRect().center()));
+  EXPECT_EQ(Keys(controller()->Selection()), body->GetHeaderName() + u',' + chassis->GetHeaderName());
+  EXPECT_EQ(controller()->Primary(), chassis);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(QPoint(700, 500)));
+  EXPECT_TRUE(controller()->Selection().empty());
+  EXPECT_EQ(controller()->GetState(), kStateIdle);
+}
+
+TEST_F(ViewInput, RubberBandSelectsWhatLiesInsideIt) {
+  VBlockComponent* body = Block("BodySensor");
+  const QRect r = body->Bounds();
+  QWidget* vp = view->viewport();
+  const QPoint from = At(r.topLeft() - QPoint(50, 50)), to = At(r.bottomRight() + QPoint(80, 50));
+  QTest::mousePress(vp, Qt::LeftButton, {}, from);
+  // QTest's moves carry no buttons: the band is driven as the view drives it while dragging.
+  controller()->OnMouseMove({}, Qt::LeftButton, to);
+  EXPECT_EQ(controller()->GetState(), kStateRubberBand);
+  EXPECT_EQ(controller()->RubberBand(), QRect(r.topLeft() - QPoint(50, 50), r.bottomRight() + QPoint(80, 50)));
+  QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+  // The block and its ports, not the other block.
+  const QString keys = Keys(controller()->Selection());
+  EXPECT_TRUE(keys.contains(body->GetHeaderName())) << keys.toStdString();
+  EXPECT_TRUE(keys.contains(QStringLiteral("Speed_BodySensor"))) << keys.toStdString();
+  EXPECT_FALSE(keys.contains(QStringLiteral("ChassisSensor"))) << keys.toStdString();
+}
+
+TEST_F(ViewInput, DraggingABlockMovesItsPortsAndConnectorsAndUndoPutsThemBack) {
+  VBlockComponent* body = Block("BodySensor");
+  VInterfaceComponent* speed = ports.at(QStringLiteral("Speed_BodySensor"));
+  const QPoint blockAt = body->Bounds().topLeft();
+  const QPoint portAt = speed->AttachPoint();
+  VConnectionComponent* link = speed->ConnectionsOfPort().front();
+  const QPolygon route = link->Vertices();
+  const QPoint linkEnd = link->Source()->OwnerSymbol() == speed ? route.front() : route.back();
+  auto end = [&] { return link->Source()->OwnerSymbol() == speed ? link->Vertices().front() : link->Vertices().back(); };
+  const QPoint from = At(body->BodyRect().center());
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+  EXPECT_EQ(controller()->GetState(), kStateMove);
+  controller()->OnMouseMove({}, Qt::LeftButton, from + QPoint(40, 60));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, from + QPoint(40, 60));
+  EXPECT_EQ(body->Bounds().topLeft(), blockAt + QPoint(40, 60));
+  EXPECT_EQ(speed->AttachPoint(), portAt + QPoint(40, 60));
+  EXPECT_EQ(end(), linkEnd + QPoint(40, 60));
+  EXPECT_NE(link->Vertices(), route);
+  EXPECT_TRUE(model.IsModified());
+  ASSERT_EQ(controller()->History()->count(), 1);
+  controller()->ExecuteCommand(vcmd::kUndo);
+  EXPECT_EQ(body->Bounds().topLeft(), blockAt);
+  EXPECT_EQ(speed->AttachPoint(), portAt);
+  EXPECT_EQ(end(), linkEnd);
+  controller()->ExecuteCommand(vcmd::kRedo);
+  EXPECT_EQ(body->Bounds().topLeft(), blockAt + QPoint(40, 60));
+}
+
+TEST_F(ViewInput, EscapeDuringADragPutsTheBlockBack) {
+  VBlockComponent* body = Block("BodySensor");
+  const QPoint blockAt = body->Bounds().topLeft();
+  const QPoint from = At(body->BodyRect().center());
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+  controller()->OnMouseMove({}, Qt::LeftButton, from + QPoint(25, 0));
+  QTest::keyRelease(view.get(), Qt::Key_Escape);
+  EXPECT_EQ(body->Bounds().topLeft(), blockAt);
+  EXPECT_EQ(controller()->GetState(), kStateIdle);
+  EXPECT_FALSE(controller()->History()->canUndo());
+}
+
+TEST_F(ViewInput, ArrowKeysNudgeByFiveAndCtrlByOneButNotOnAReadOnlyDiagram) {
+  VBlockComponent* body = Block("BodySensor");
+  controller()->SelectSymbols({body});
+  const QPoint at = body->Bounds().topLeft();
+  struct Step {
+    int key;
+    Qt::KeyboardModifiers mods;
+    QPoint delta;
+  };
+  const Step steps[] = {{Qt::Key_Left, {}, {-5, 0}}, {Qt::Key_Right, {}, {5, 0}}, {Qt::Key_Up, {}, {0, -5}},
+                        {Qt::Key_Down, {}, {0, 5}}, {Qt::Key_Left, Qt::ControlModifier, {-1, 0}},
+                        {Qt::Key_Down, Qt::ControlModifier, {0, 1}}};
+  for (const Step& s : steps) {
+    const QPoint before = body->Bounds().topLeft();
+    QTest::keyClick(view.get(), Qt::Key(s.key), s.mods);
+    EXPECT_EQ(body->Bounds().topLeft() - before, s.delta) << s.key;
+  }
+  EXPECT_EQ(controller()->History()->count(), 6);
+  while (controller()->History()->canUndo()) controller()->ExecuteCommand(vcmd::kUndo);
+  EXPECT_EQ(body->Bounds().topLeft(), at);
+  model.SetReadOnly(true);
+  QTest::keyClick(view.get(), Qt::Key_Left);
+  EXPECT_EQ(body->Bounds().topLeft(), at);
+}
+
+TEST_F(ViewInput, ResizeByTheRightHandleScalesTheBlockAndUndoRestoresIt) {
+  VBlockComponent* body = Block("BodySensor");
+  controller()->SelectSymbols({body});
+  const QRect before = body->Bounds();
+  const QPoint handle = At(QPoint(before.right(), before.center().y()));
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, handle);
+  ASSERT_EQ(controller()->GetState(), kStateResize);
+  controller()->OnMouseMove({}, Qt::LeftButton, handle + QPoint(50, 0));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, handle + QPoint(50, 0));
+  EXPECT_GT(body->Bounds().width(), before.width() + 30);
+  EXPECT_EQ(body->Bounds().left(), before.left());
+  controller()->ExecuteCommand(vcmd::kUndo);
+  EXPECT_NEAR(body->Bounds().width(), before.width(), 2);
+}
+
+// ---- connector drawing ----
+
+TEST_F(ViewInput, AConnectorBetweenCompatiblePortsIsMadeOnceInTheModel) {
+  VInterfaceComponent* from = ports.at(QStringLiteral("Diag_ChassisSensor"));
+  VInterfaceComponent* to = ports.at(QStringLiteral("Diag_BodySensor"));
+  controller()->ExecuteCommand(vcmd::kDrawConnector);
+  EXPECT_EQ(controller()->GetState(), kStateConnectorStart);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(from->AttachPoint()));
+  ASSERT_EQ(controller()->GetState(), kStateConnectorEnd);
+  QTest::mouseMove(view->viewport(), At(to->AttachPoint()));
+  EXPECT_TRUE(controller()->ConnectorTargetAcceptable());
+  EXPECT_EQ(controller()->GetCursorId(), vcursor::kConnectOk);
+  const QImage green = view->grab().toImage();
+  green.save(QStringLiteral("/tmp/ctl41_connect_green.png"));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(to->AttachPoint()));
+  EXPECT_EQ(ModelConnectors(), 4u);
+  EXPECT_EQ(DiagramConnectors(), 4u);
+  // Ready for the next connector.
+  EXPECT_EQ(controller()->GetState(), kStateConnectorStart);
+  bool joined = false;
+  for (VConnectionComponent* c : from->ConnectionsOfPort()) joined = joined || c->SecondEndPortSymbol() == to || c->FirstEndPortSymbol() == to;
+  EXPECT_TRUE(joined);
+  // The same pair again is refused: the two are joined already.
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(from->AttachPoint()));
+  EXPECT_FALSE(controller()->ConnectorTargetAcceptable());
+  controller()->OnMouseMove({}, {}, At(to->AttachPoint()));
+  EXPECT_FALSE(controller()->ConnectorTargetAcceptable());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(to->AttachPoint()));
+  EXPECT_EQ(ModelConnectors(), 4u);
+  EXPECT_EQ(DiagramConnectors(), 4u);
+}
+
+TEST_F(ViewInput, NoConnectorBetweenIncompatiblePortsAndEscapeStepsBack) {
+  VInterfaceComponent* from = ports.at(QStringLiteral("Speed_BodySensor"));
+  VInterfaceComponent* to = ports.at(QStringLiteral("Diag_ChassisSensor"));  // two providers
+  controller()->ExecuteCommand(vcmd::kDrawConnector);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(from->AttachPoint()));
+  ASSERT_EQ(controller()->GetState(), kStateConnectorEnd);
+  QTest::mouseMove(view->viewport(), At(to->AttachPoint()));
+  EXPECT_FALSE(controller()->ConnectorTargetAcceptable());
+  EXPECT_EQ(controller()->GetCursorId(), vcursor::kConnectNone);
+  view->grab().toImage().save(QStringLiteral("/tmp/ctl41_connect_red.png"));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(to->AttachPoint()));
+  EXPECT_EQ(ModelConnectors(), 3u);
+  EXPECT_EQ(DiagramConnectors(), 3u);
+  EXPECT_EQ(controller()->GetState(), kStateConnectorEnd);
+  QTest::keyRelease(view.get(), Qt::Key_Escape);
+  EXPECT_EQ(controller()->GetState(), kStateConnectorStart);
+  QTest::keyRelease(view.get(), Qt::Key_Escape);
+  EXPECT_EQ(controller()->GetState(), kStateIdle);
+}
+
+TEST_F(ViewInput, PanInterruptsConnectorDrawingAndContinueResumesIt) {
+  controller()->ExecuteCommand(vcmd::kDrawConnector);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(ports.at(QStringLiteral("Diag_ChassisSensor"))->AttachPoint()));
+  ASSERT_EQ(controller()->GetState(), kStateConnectorEnd);
+  controller()->ExecuteCommand(vcmd::kPanMode);
+  EXPECT_EQ(controller()->GetState(), kStatePan);
+  EXPECT_TRUE(controller()->UpdateCommand(vcmd::kResume).enabled);
+  EXPECT_TRUE(controller()->UpdateCommand(vcmd::kPanMode).checked);
+  // Zoom by click from pan keeps the stored connector state.
+  controller()->ExecuteCommand(vcmd::kZoomInMode);
+  EXPECT_EQ(controller()->GetInterruptedState(), kStateConnectorEnd);
+  controller()->ExecuteCommand(vcmd::kResume);
+  EXPECT_EQ(controller()->GetState(), kStateConnectorEnd);
+  EXPECT_EQ(controller()->GetCursorId(), vcursor::kConnectNone);
+  EXPECT_FALSE(controller()->UpdateCommand(vcmd::kResume).enabled);
+  controller()->ExecuteCommand(vcmd::kSelectMode);
+  EXPECT_EQ(controller()->GetState(), kStateIdle);
+}
+
+TEST_F(ViewInput, PanModeDragsTheCanvasAndRightClickKeepsTheMode) {
+  model.SetCanvasSize(QSize(4000, 4000));
+  view->OnModelUpdate(&model, 0);
+  controller()->ExecuteCommand(vcmd::kPanMode);
+  const int h = view->horizontalScrollBar()->value();
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(400, 300));
+  controller()->OnMouseMove({}, Qt::LeftButton, QPoint(300, 300));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(300, 300));
+  EXPECT_EQ(view->horizontalScrollBar()->value(), h + 100);
+  EXPECT_TRUE(controller()->OnRightButtonUp({}, QPoint(10, 10)));
+  EXPECT_EQ(controller()->GetState(), kStatePan);
+  QTest::keyRelease(view.get(), Qt::Key_Escape);
+  EXPECT_EQ(controller()->GetState(), kStateIdle);
+}
+
+TEST_F(ViewInput, ModePromptAndZoomGoToTheMainWindow) {
+  std::vector<std::pair<int, QString>> messages;
+  SetGraphicProgressSink([&](int message, quintptr w, const QString& text) {
+    messages.emplace_back(message, message == kGraphicZoomMessage ? QString::number(w) : text);
+  });
+  controller()->ExecuteCommand(vcmd::kPanMode);
+  controller()->ExecuteCommand(vcmd::kSelectMode);
+  view->SetMagnification(85, 85);
+  controller()->ExecuteCommand(vcmd::kZoomIn);
+  controller()->ExecuteCommand(vcmd::kZoomPresetFirst);
+  controller()->ExecuteCommand(vcmd::kActualSize);
+  SetGraphicProgressSink(nullptr);
+  const std::vector<std::pair<int, QString>> want = {
+      {kGraphicMessageString, QStringLiteral("Pan the canvas")},
+      {kGraphicMessageString, QStringLiteral("Select or move objects")},
+      {kGraphicZoomMessage, QStringLiteral("118")},
+      {kGraphicZoomMessage, QStringLiteral("25")},
+      {kGraphicZoomMessage, QStringLiteral("100")},
+  };
+  EXPECT_EQ(messages, want);
+  EXPECT_EQ(view->MagnificationX(), 85);
+}
+
+TEST_F(ViewInput, TheCanvasMenuReadsTopToBottom) {
+  QMenu menu;
+  controller()->FillCanvasMenu(&menu);
+  QStringList items;
+  for (QAction* a : menu.actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(items.join(u'|'),
+            "Continue interrupted action|Selection Mode|Pan Mode|-|Zoom to Fit|Zoom in the Canvas|Zoom out the Canvas|-|"
+            "Show or hide the grid\nShow/Hide the Grid|Snap to Grid|Edit Grid Properties...|-|Page Bounds|Canvas Size...");
+  EXPECT_FALSE(menu.actions().first()->isEnabled());
+}
+
+TEST_F(ViewInput, ALibraryComponentTypeDroppedBecomesAPrototypeOnTheSheet) {
+  auto type = t.Find(QStringLiteral("/Swcs/Chassis/Sensor"));
+  ASSERT_TRUE(type);
+  QString key;
+  type->GetKey(&key);
+  VDndEntry entry;
+  entry.object = VDndPart{mr::objsrv::kind::kComponentType, key.toLatin1()};
+  auto* mime = new QMimeData;
+  mime->setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText({entry}));
+  const std::size_t before = model.Children().size();
+  QDragEnterEvent enter(At(QPoint(300, 400)), Qt::CopyAction, mime, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(At(QPoint(300, 400))), Qt::CopyAction, mime, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_GT(model.Children().size(), before);
+  const std::size_t after = model.Children().size();
+  std::vector<VSmartPtr<VComponentPrototype>> blocks;
+  data->GetFunction()->CollectBlocks(&blocks);
+  EXPECT_EQ(blocks.size(), 3u);
+  ASSERT_EQ(controller()->Selection().size(), 1u);
+  EXPECT_EQ(controller()->Selection().front()->Bounds().topLeft(), QPoint(300, 400));
+  data->Reload();  // the sheet claims the new prototype
+  EXPECT_EQ(data->Sheets().front()->GetObjectMap(0).size(), 3u);
+  // Foreign text is refused and changes nothing.
+  auto* foreign = new QMimeData;
+  foreign->setText(QStringLiteral("no drag text"));
+  QDragEnterEvent refused(At(QPoint(300, 400)), Qt::CopyAction, foreign, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &refused);
+  EXPECT_FALSE(refused.isAccepted());
+  QDropEvent other(QPointF(At(QPoint(300, 400))), Qt::CopyAction, foreign, Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &other);
+  EXPECT_FALSE(other.isAccepted());
+  EXPECT_EQ(model.Children().size(), after);
+  delete mime;
+  delete foreign;
+}
+
+// ---- delete, reconnect, canvas size ----
+
+TEST_F(ViewInput, DeleteTakesAPrototypeWithItsConnectorsOutOfModelAndDiagramInOneStep) {
+  VBlockComponent* body = Block("BodySensor");
+  controller()->SelectSymbols({body});
+  QTest::keyClick(view.get(), Qt::Key_Delete);
+  std::vector<VSmartPtr<VComponentPrototype>> blocks;
+  data->GetFunction()->CollectBlocks(&blocks);
+  EXPECT_EQ(blocks.size(), 1u);
+  EXPECT_EQ(ModelConnectors(), 0u);  // all three reach the body sensor
+  EXPECT_EQ(DiagramConnectors(), 0u);
+  EXPECT_FALSE(Block("BodySensor"));
+  for (Component* c : model.Children())
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) EXPECT_FALSE(p->GetKey().endsWith(u"_BodySensor"));
+  EXPECT_TRUE(controller()->Selection().empty());
+}
+
+TEST_F(ViewInput, ARefusedDeleteChangesNeitherModelNorDiagram) {
+  // The composition locked: the model refuses, nothing leaves.
+  auto comp = t.Find(QStringLiteral(VIEW_BODY));
+  ASSERT_EQ(comp.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  const std::size_t symbols = model.Children().size();
+  controller()->SelectSymbols({Block("BodySensor"), ports.at(QStringLiteral("SpeedOut"))});
+  EXPECT_FALSE(controller()->DeleteSelection());
+  EXPECT_EQ(model.Children().size(), symbols);
+  EXPECT_EQ(ModelConnectors(), 3u);
+  std::vector<VSmartPtr<VComponentPrototype>> blocks;
+  data->GetFunction()->CollectBlocks(&blocks);
+  EXPECT_EQ(blocks.size(), 2u);
+}
+
+TEST_F(ViewInput, AConnectorEndDraggedToAnotherPortRepointsItInOneChange) {
+  // A second chassis sensor, and the sheet drawn again with it.
+  ASSERT_TRUE(sheet->CreateBlock(QStringLiteral("Spare"), t.Find(QStringLiteral("/Swcs/Chassis/Sensor")).Get()));
+  data->Reload();
+  sheet = data->Sheets().front();
+  view->SetModel(nullptr);
+  model.DeleteAllSymbols();
+  ports = BuildSheetDiagram(model, sheet);
+  view->SetModel(&model);
+  VInterfaceComponent* body = ports.at(QStringLiteral("Speed_BodySensor"));
+  VInterfaceComponent* chassis = ports.at(QStringLiteral("Speed_ChassisSensor"));
+  VInterfaceComponent* spare = ports.at(QStringLiteral("Speed_Spare"));
+  VConnectionComponent* link = nullptr;
+  for (VConnectionComponent* c : chassis->ConnectionsOfPort()) link = c;
+  ASSERT_TRUE(link);
+  const int end = link->Target()->OwnerSymbol() == chassis ? 1 : 0;
+  const QPoint endAt = end == 1 ? link->Vertices().back() : link->Vertices().front();
+  controller()->SelectSymbols({link});
+  // Escape while dragging leaves it as it was.
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(endAt));
+  ASSERT_EQ(controller()->GetState(), kStateReconnectArmed);
+  controller()->OnMouseMove({}, Qt::LeftButton, At(spare->AttachPoint()));
+  EXPECT_EQ(controller()->GetState(), kStateReconnect);
+  EXPECT_TRUE(controller()->ConnectorTargetAcceptable());
+  QTest::keyRelease(view.get(), Qt::Key_Escape);
+  EXPECT_EQ(controller()->GetState(), kStateIdle);
+  EXPECT_EQ(VGraphicController::EndPortSymbol(link, end), chassis);
+  // Over a port that cannot take it: red, and a release there changes nothing.
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(endAt));
+  controller()->OnMouseMove({}, Qt::LeftButton, At(ports.at(QStringLiteral("Diag_Spare"))->AttachPoint()));
+  EXPECT_FALSE(controller()->ConnectorTargetAcceptable());
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(ports.at(QStringLiteral("Diag_Spare"))->AttachPoint()));
+  EXPECT_EQ(VGraphicController::EndPortSymbol(link, end), chassis);
+  // Onto the spare sensor's speed port.
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(endAt));
+  controller()->OnMouseMove({}, Qt::LeftButton, At(spare->AttachPoint()));
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(spare->AttachPoint()));
+  EXPECT_EQ(VGraphicController::EndPortSymbol(link, end), spare);
+  EXPECT_EQ(VGraphicController::EndPortSymbol(link, 1 - end), body);
+  EXPECT_EQ(ModelConnectors(), 3u);
+  QStringList ends;
+  std::vector<VSmartPtr<VSoftwareDesignConnection>> all;
+  data->GetFunction()->CollectConnections(&all);
+  for (const auto& c : all) ends << c->GetFirstEndText() + u'|' + c->GetSecondEndText();
+  ends.sort();
+  EXPECT_EQ(ends, (QStringList{"Diag_BodySensor|DiagIn", "Speed_BodySensor|SpeedOut", "Speed_BodySensor|Speed_Spare"}));
+}
+
+TEST_F(ViewInput, TheCanvasSizeDialogRaisesTooSmallValues) {
+  ScriptedBoxes boxes;
+  SetMessageBoxRunner(&boxes);
+  struct Entry {
+    const char* width;
+    const char* height;
+  };
+  std::vector<Entry> entries = {{"abc", "10"}, {"10", "10"}};
+  VModalDialogRunner previous = SetModalDialogRunner([&](QDialog* d) {
+    for (const Entry& e : entries) {
+      d->findChild<QLineEdit*>(QStringLiteral("18102"))->setText(QString::fromLatin1(e.width));
+      d->findChild<QLineEdit*>(QStringLiteral("18103"))->setText(QString::fromLatin1(e.height));
+      d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+      if (d->result() == IDOK) return IDOK;
+    }
+    return int(IDCANCEL);
+  });
+  const QSize extent = model.GetExtent();
+  controller()->ExecuteCommand(vcmd::kCanvasSize);
+  SetModalDialogRunner(std::move(previous));
+  SetMessageBoxRunner(nullptr);
+  ASSERT_EQ(boxes.texts.size(), 2);
+  EXPECT_EQ(boxes.texts[0], "Please enter a number between 0 and 5000.");
+  const double w = extent.width() / VGraphicViewport::kUnitsPerMm, h = extent.height() / VGraphicViewport::kUnitsPerMm;
+  EXPECT_EQ(boxes.texts[1], QStringLiteral("Entered values exceed minimal size of the canvas.\nThe size is adjusted to <%1,%2>.")
+                                .arg(w, 0, 'f', 2)
+                                .arg(h, 0, 'f', 2));
+  EXPECT_NEAR(model.CanvasSize().width(), extent.width(), 1);
+  EXPECT_NEAR(model.CanvasSize().height(), extent.height(), 1);
+}
+
+// ---- viewport ----
+
+TEST(ViewZoom, StepsAndPresetsFollowTheTable) {
+  EnsureViewApp();
+  VGraphicViewport v;
+  v.resize(400, 300);
+  struct Preset {
+    int percent;
+    int magnification;
+  };
+  for (const Preset& p : {Preset{25, 22}, {50, 43}, {75, 64}, {90, 77}, {100, 85}, {110, 94}, {125, 107}, {150, 128},
+                          {200, 170}, {400, 340}, {30, 25}, {5, 25}}) {
+    v.SetZoomPercent(p.percent);
+    EXPECT_EQ(v.MagnificationX(), p.magnification) << p.percent;
+    EXPECT_EQ(v.MagnificationY(), p.magnification) << p.percent;
+  }
+  v.SetMagnification(85, 85);
+  v.ZoomInAt(QPoint(10, 10), false);
+  EXPECT_EQ(v.MagnificationX(), 100);
+  EXPECT_EQ(v.DisplayedZoom(), 117);
+  v.SetMagnification(1490, 1490);
+  v.ZoomInAt(QPoint(10, 10), false);
+  EXPECT_EQ(v.MagnificationX(), 1490);
+  v.SetMagnification(19, 19);
+  v.ZoomOutAt(QPoint(10, 10), false);
+  EXPECT_EQ(v.MagnificationX(), 19);
+  v.SetMagnification(20, 20);
+  v.ZoomOutAt(QPoint(10, 10), false);
+  EXPECT_EQ(v.MagnificationX(), 5);
+  for (int cmd = vcmd::kZoomPresetFirst; cmd <= vcmd::kZoomPresetLast; ++cmd)
+    EXPECT_EQ(MagnificationOfPercent(ZoomPresetPercent(cmd)), (std::array{22, 43, 64, 77, 85, 94, 107, 128, 170, 340})[cmd - vcmd::kZoomPresetFirst]);
+}
+
+TEST(ViewZoom, SettingsTextRoundTrip) {
+  EnsureViewApp();
+  VGraphicViewport v;
+  v.resize(400, 300);
+  v.ResetSettings();
+  EXPECT_EQ(v.GetSettingsText(), "1 1 0 85 85 0 0 0 3.175000 3.175000");
+  struct Case {
+    const char* text;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"1 0 1 100 100 0 0", "1 0 1 100 100 0 0 65280 2.000000 2.000000"},
+      {"1 1 0 85 85 0 0 255 5.0 5.0", "1 1 0 85 85 0 0 255 5.000000 5.000000"},
+      {"0 1 0 85 85 0 0 255 5.0", "1 1 0 85 85 0 0 0 3.175000 3.175000"},
+      {"", "1 1 0 85 85 0 0 0 3.175000 3.175000"},
+  };
+  for (const Case& c : cases) {
+    v.ApplySettingsText(QStringLiteral("0 0 1 50 50 0 0 65280 2.0 2.0"));
+    v.ApplySettingsText(QString::fromLatin1(c.text));
+    EXPECT_EQ(v.GetSettingsText(), QString::fromLatin1(c.after)) << c.text;
+  }
+  v.ApplySettingsText(QStringLiteral("0 0 1 50 50 0 0 65280 2.0 2.0"));
+  v.ApplySettingsText(QStringLiteral("grid 1 1"));
+  EXPECT_EQ(v.GetSettingsText(), "0 0 1 50 50 0 0 65280 2.000000 2.000000");
+}
+
+}  // namespace

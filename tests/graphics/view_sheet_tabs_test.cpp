@@ -1,0 +1,193 @@
+// The sheet tab window over the composition's two sheets: the tabs and their stored layout, new,
+// rename and delete of sheets through the new-sheet dialog and the message boxes, export of every
+// sheet, and one connector drawing that every sheet's controller follows.
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "graphics/diagram/sheet_model.h"
+#include "graphics/view/sheet_tab_window.h"
+#include "tests/graphics/view_fixture.h"
+#include "tests/util/scripted_runner.h"
+
+namespace {
+
+class SheetTabs : public ViewFixture {
+ protected:
+  void SetUp() override {
+    ViewFixture::SetUp();
+    view.reset();
+    SetMessageBoxRunner(&boxes);
+    sheets.SetDataInterface(VSmartPtr<VIAppDataInterface>(data.Get()));
+    sheets.SetModelClass(QStringLiteral("VGraphicModel"));
+    first = dynamic_cast<VGraphicModel*>(sheets.FindComponent(QStringLiteral("0")));
+    ASSERT_TRUE(first);
+    BuildSheetDiagram(*first, data->GetSheet(QStringLiteral("0")));
+    dynamic_cast<VGraphicModel*>(sheets.FindComponent(QStringLiteral("1")))->SetInput(true);
+    // The stored layout as the window writes it (the fixture's own text counts 6 characters of
+    // labels: only "Sheet2" would be read back).
+    data->WriteWindowStatus(FormatSheetTabLayout(1, {QStringLiteral("Sheet1"), QStringLiteral("Sheet2")}));
+    tabs = std::make_unique<VGraphicTabWnd>(&sheets);
+    tabs->resize(900, 600);
+    tabs->OnInitialUpdate();
+    tabs->show();
+  }
+  void TearDown() override {
+    SetModalDialogRunner({});
+    tabs.reset();
+    SetMessageBoxRunner(nullptr);
+    ViewFixture::TearDown();
+  }
+  // The new-sheet dialog answers with the name (OK), or is cancelled for an empty script.
+  void AnswerDialog(QStringList names, bool shift = false) {
+    SetModalDialogRunner([this, names, shift](QDialog* d) mutable {
+      captions << d->windowTitle();
+      if (auto* check = d->findChild<QCheckBox*>(QStringLiteral("16118"))) {
+        checkEnabled << check->isEnabled();
+        check->setChecked(shift);
+      }
+      while (!names.isEmpty()) {
+        d->findChild<QLineEdit*>(QStringLiteral("16015"))->setText(names.takeFirst());
+        d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+        if (d->result() == IDOK) return IDOK;
+      }
+      return int(IDCANCEL);
+    });
+  }
+
+  ScriptedBoxes boxes;
+  VGraphicSheetModel sheets;
+  VGraphicModel* first = nullptr;
+  std::unique_ptr<VGraphicTabWnd> tabs;
+  QStringList captions;
+  QList<bool> checkEnabled;
+};
+
+TEST_F(SheetTabs, TabsFollowTheSheetsAndTheStoredLayout) {
+  ASSERT_EQ(tabs->GetTabCount(), 2);
+  EXPECT_EQ(tabs->GetTabLabels(), (QStringList{"Sheet1", "Sheet2"}));
+  // "100 1  16 Sheet1<||>Sheet2": the second tab is active.
+  EXPECT_EQ(data->ReadWindowStatus(), "100 1  16 Sheet1<||>Sheet2");
+  EXPECT_EQ(tabs->GetActiveTab(), 1);
+  tabs->ApplyTabOrder({QStringLiteral("Sheet2"), QStringLiteral("Sheet1")});
+  EXPECT_EQ(tabs->GetTabLabels(), (QStringList{"Sheet2", "Sheet1"}));
+  EXPECT_EQ(tabs->GetSheetName(0), "Sheet2");
+  EXPECT_EQ(tabs->SheetOfView(tabs->GetViewAt(1))->GetSheetKey(), "0");
+  tabs->ActivateTab(0);
+  tabs->StoreViewSettings();
+  EXPECT_EQ(data->ReadWindowStatus(), "100 0  16 Sheet2<||>Sheet1");
+  EXPECT_EQ(data->ReadSheetSettings(QStringLiteral("1")), "6 Sheet2 1 1 0 85 85 0 0 0 3.175000 3.175000");
+  // Read back into a window of its own.
+  VGraphicTabWnd again(&sheets);
+  again.OnInitialUpdate();
+  EXPECT_EQ(again.GetTabLabels(), (QStringList{"Sheet2", "Sheet1"}));
+  EXPECT_EQ(again.GetActiveTab(), 0);
+  EXPECT_TRUE(again.ActivateSheetByName(QStringLiteral("Sheet1")));
+  EXPECT_EQ(again.GetActiveTab(), 1);
+  EXPECT_FALSE(again.ActivateSheetByName(QString()));
+}
+
+TEST_F(SheetTabs, ANewSheetIsNamedInTheDialogWhichRefusesUsedAndEmptyNames) {
+  tabs->ActivateTab(0);
+  AnswerDialog({QStringLiteral("Sheet2"), QString(), QStringLiteral("Rear part")});
+  EXPECT_TRUE(tabs->InsertSheet(0));
+  EXPECT_EQ(captions, QStringList{"New sheet"});  // nothing selected: the caption given, no shift
+  EXPECT_EQ(checkEnabled, QList<bool>{false});
+  EXPECT_EQ(boxes.Firsts(), "Sheet name already exists|Please ensure the following conditions:");
+  EXPECT_EQ(tabs->GetTabLabels(), (QStringList{"Sheet1", "Rear part", "Sheet2"}));
+  EXPECT_EQ(data->Sheets().size(), 3u);
+  EXPECT_TRUE(data->FindSheetByName(QStringLiteral("Rear part")));
+  // Cancel adds nothing.
+  AnswerDialog({});
+  EXPECT_TRUE(tabs->InsertSheet(0));
+  EXPECT_EQ(tabs->GetTabCount(), 3);
+}
+
+TEST_F(SheetTabs, ShiftingTheSelectedBlocksOntoANewSheet) {
+  tabs->ActivateTab(0);
+  VGraphicViewport* v = tabs->GetViewAt(0);
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == u"ChassisSensor") v->GetController()->SelectSymbols({b});
+  ASSERT_EQ(v->GetController()->Selection().size(), 1u);
+  AnswerDialog({QStringLiteral("Chassis")}, true);
+  tabs->InsertSheet(0);
+  EXPECT_EQ(captions, QStringList{"New Sheet"});
+  EXPECT_EQ(checkEnabled, QList<bool>{true});
+  VComponentTypeSheet* chassis = data->FindSheetByName(QStringLiteral("Chassis"));
+  ASSERT_TRUE(chassis);
+  EXPECT_EQ(chassis->GetObjectMap(0).size(), 1u);
+  EXPECT_TRUE(chassis->GetObjectMap(0).count(QStringLiteral("ChassisSensor")));
+  EXPECT_TRUE(v->GetController()->Selection().empty());
+}
+
+TEST_F(SheetTabs, RenameRefusesUsedAndEmptyNamesAndKeepsTheNameOnTheSheet) {
+  EXPECT_FALSE(tabs->RenameSheet(0, QStringLiteral("Sheet2"), false));
+  EXPECT_FALSE(tabs->RenameSheet(0, QString(), false));
+  EXPECT_TRUE(tabs->RenameSheet(0, QString(), true));  // silent: nothing shown, nothing changed
+  EXPECT_EQ(boxes.Firsts(), "Sheet name already exists|Please ensure the following conditions:");
+  EXPECT_TRUE(tabs->RenameSheet(0, QStringLiteral("Front part"), false));
+  EXPECT_EQ(tabs->GetTabLabels(), (QStringList{"Front part", "Sheet2"}));
+  EXPECT_EQ(data->ReadSheetSettings(QStringLiteral("0")).section(u' ', 0, 2), "10 Front part");
+  // Through the dialog: its own name is accepted without a rename, another's keeps it open.
+  tabs->ActivateTab(1);
+  AnswerDialog({QStringLiteral("Front part"), QStringLiteral("Sheet2")});
+  EXPECT_TRUE(tabs->RenameSheetWithDialog(1));
+  EXPECT_EQ(captions, QStringList{"Edit sheet"});
+  EXPECT_EQ(tabs->GetTabLabels(), (QStringList{"Front part", "Sheet2"}));
+}
+
+TEST_F(SheetTabs, DeletingASheetAsksToShiftItsComponentsAndCancelKeepsIt) {
+  boxes.answers = {IDCANCEL};
+  EXPECT_FALSE(tabs->DeleteSheet(0));
+  EXPECT_EQ(boxes.Firsts(), "All components will be shifted to the sheet [Sheet2]. Continue?");
+  EXPECT_EQ(tabs->GetTabCount(), 2);
+  EXPECT_EQ(data->Sheets().size(), 2u);
+  boxes.answers = {IDOK};
+  EXPECT_TRUE(tabs->DeleteSheet(0));
+  EXPECT_EQ(tabs->GetTabLabels(), QStringList{"Sheet2"});
+  ASSERT_EQ(data->Sheets().size(), 1u);
+  EXPECT_EQ(data->Sheets().front()->GetObjectMap(0).size(), 2u);  // both prototypes came along
+  // The last sheet stays.
+  EXPECT_FALSE(tabs->DeleteSheet(0));
+  EXPECT_FALSE(tabs->CanDeleteSheet());
+}
+
+TEST_F(SheetTabs, ExportAllWritesOneFilePerSheet) {
+  tabs->RenameSheet(1, QStringLiteral("Empty"), false);
+  EXPECT_EQ(tabs->ExportSheets(dir.path(), QStringLiteral("P"), 1), 2);
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("PSheet1.jpg"))));
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("PEmpty.jpg"))));
+  EXPECT_EQ(tabs->ExportSheets(dir.path(), QStringLiteral("P"), 7), 0);
+}
+
+TEST_F(SheetTabs, OneConnectorDrawingSpansTheSheets) {
+  tabs->ActivateTab(0);
+  VGraphicViewport* v = tabs->GetViewAt(0);
+  VGraphicViewport* other = tabs->GetViewAt(1);
+  v->GetController()->ExecuteCommand(vcmd::kDrawConnector);
+  EXPECT_EQ(tabs->GetDrawingState(), 1);
+  EXPECT_EQ(v->GetController()->GetState(), kStateConnectorStart);
+  EXPECT_EQ(other->GetController()->GetState(), kStateConnectorStart);
+  VInterfaceComponent* from = nullptr;
+  VInterfaceComponent* to = nullptr;
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) {
+      if (p->GetKey() == u"Diag_ChassisSensor") from = p;
+      if (p->GetKey() == u"Diag_BodySensor") to = p;
+    }
+  ASSERT_TRUE(from && to);
+  const std::size_t before = ModelConnectors();
+  v->GetController()->OnLeftButtonDown({}, v->ToDevice(from->AttachPoint()));
+  EXPECT_EQ(tabs->GetDrawingState(), 2);
+  EXPECT_EQ(other->GetController()->GetState(), kStateConnectorEnd);
+  v->GetController()->OnLeftButtonDown({}, v->ToDevice(to->AttachPoint()));
+  EXPECT_EQ(ModelConnectors(), before + 1);
+  EXPECT_EQ(tabs->GetDrawingState(), 1);
+  tabs->End();
+  EXPECT_EQ(tabs->GetDrawingState(), 0);
+  EXPECT_EQ(v->GetController()->GetState(), kStateIdle);
+  EXPECT_EQ(other->GetController()->GetState(), kStateIdle);
+}
+
+}  // namespace
