@@ -112,7 +112,7 @@ void VTypedElementDlgData::SetCalibrationAccess(int access) {
   calibrationAccess_ = access;
 }
 
-bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool withInitValue) {
+bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool typed) {
   dataType_ = loadedDataType_ = TypedElementReference(element, Prop::DataType);
   addressingMethod_ = loadedAddressingMethod_ = TypedElementReference(element, Prop::AddressingMethod);
   QVariant access;
@@ -121,7 +121,7 @@ bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool withInitValue
   calibrationAccess_ = loadedAccess_ = access.isNull() ? 2 : access.toInt();
   initValue_ = nullptr;
   initValueKind_ = init_value_kind::kNone;
-  if (withInitValue)
+  if (typed)
     if (const ElementPtr value = TypedElementInitValue(element)) {
       initValue_ = LoadConstantValue(value.Get(), EmbeddedValueConfig());
       if (!initValue_) return false;
@@ -131,11 +131,11 @@ bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool withInitValue
   return true;
 }
 
-void VTypedElementDlgData::StoreTypedValues(IElement* element, bool withInitValue) {
-  if (!SameElementObject(TypedElementReference(element, Prop::DataType).Get(), dataType_.Get()))
+void VTypedElementDlgData::StoreTypedValues(IElement* element, bool typed) {
+  if (typed && !SameElementObject(TypedElementReference(element, Prop::DataType).Get(), dataType_.Get()))
     ThrowIfFailed(element->SetReference(Prop::DataType, dataType_.Get()));
   if (calibrationAccess_ != loadedAccess_) ThrowIfFailed(element->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
-  if (withInitValue) {
+  if (typed) {
     ElementPtr value = TypedElementInitValue(element);
     if (initValueKind_ == init_value_kind::kNone) {
       if (value) ThrowIfFailed(value->Delete());
@@ -392,12 +392,10 @@ bool VPerInstanceMemoryDlgData::Store(bool) {
   if (IsReadOnly()) return true;
   IElement* e = GetElement().Get();
   // The server turns the memory into the element form of its typing: what the other form had
-  // (type texts, or data type and init value) is gone, so this form's values are written anew.
+  // (type texts, or data type and init value) is gone, so this form's values are written anew;
+  // access and addressing method stay with the element.
   const bool retyped = !created && typedByDataType_ != loadedTyped_;
-  if (retyped) {
-    ThrowIfFailed(e->SetProperty(Prop::TypedByDataType, typedByDataType_));
-    loadedAccess_ = -1;
-  }
+  if (retyped) ThrowIfFailed(e->SetProperty(Prop::TypedByDataType, typedByDataType_));
   loadedTyped_ = typedByDataType_;
   if (!typedByDataType_) {
     if (typeText_ != loadedTypeText_ || created || retyped) ThrowIfFailed(e->SetProperty(Prop::TypeText, typeText_));

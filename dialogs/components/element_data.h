@@ -39,9 +39,11 @@ class VTypedElementDlgData : public VDialogData {
 
  protected:
   // Reads data type, access, addressing method and init value (with the holder of the init
-  // value); false when the init value cannot be read.
-  bool LoadTypedValues(mr::objsrv::IElement* element, bool withInitValue);
-  void StoreTypedValues(mr::objsrv::IElement* element, bool withInitValue);
+  // value); false when the init value cannot be read. An element that is not typed by a data
+  // type has neither data type nor init value: only its access and addressing method are
+  // read and written.
+  bool LoadTypedValues(mr::objsrv::IElement* element, bool typed);
+  void StoreTypedValues(mr::objsrv::IElement* element, bool typed);
   QString ReferenceToolTip(int labelId, const ElementPtr& e) const;
 
   ElementPtr dataType_;

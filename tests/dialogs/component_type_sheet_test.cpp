@@ -976,8 +976,8 @@ TEST_F(ComponentSheetTest, ACalibrationParameterSheetWritesItsParameter) {
 }
 
 // "Properties" of a parameter in the library opens its sheet; "Create New" of the data type
-// offers the kinds of data types, and the new one becomes the parameter's type. A memory that
-// changes the way it is typed is written in the other form.
+// offers the kinds of data types, and the new one becomes the parameter's type. Memories that
+// change the way they are typed are written in the other form.
 TEST_F(ComponentSheetTest, TheLibraryOpensAParameterWhoseNewDataTypeIsWritten) {
   int refused = 0;
   ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Types", &refused), S_OK);
@@ -1013,14 +1013,22 @@ TEST_F(ComponentSheetTest, TheLibraryOpensAParameterWhoseNewDataTypeIsWritten) {
     if (m->GetName() == u"Raw") {
       m->SetTypedByDataType(true);
       m->SetDataType(Find(QStringLiteral("/Types/UInt8")));
+    } else {
+      m->SetTypedByDataType(false);
+      m->SetTypeText(QStringLiteral("uint16"));
+      m->SetTypeDefinition(QStringLiteral("unsigned short"));
     }
   ASSERT_TRUE(StoreInChangeSet(type.Get()));
   Save();
   const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
   EXPECT_NE(atomic.indexOf("<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/" + created.toUtf8() + "</TYPE-TREF>"), -1);
   EXPECT_NE(atomic.indexOf("<SHORT-NAME>Raw</SHORT-NAME>\n\t\t\t\t\t\t\t\t\t<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt8</TYPE-TREF>"), -1);
-  EXPECT_EQ(atomic.indexOf("<PER-INSTANCE-MEMORYS>"), -1);
   EXPECT_EQ(atomic.indexOf("<TYPE>uint8</TYPE>"), -1);
+  // Drops went the other way: a memory of the C form, without its data type.
+  EXPECT_NE(atomic.indexOf("<PER-INSTANCE-MEMORY>\n\t\t\t\t\t\t\t\t\t<SHORT-NAME>Drops</SHORT-NAME>\n\t\t\t\t\t\t\t\t\t"
+                           "<TYPE>uint16</TYPE>\n\t\t\t\t\t\t\t\t\t<TYPE-DEFINITION>unsigned short</TYPE-DEFINITION>"),
+            -1);
+  EXPECT_EQ(atomic.indexOf("/Types/UInt16</TYPE-TREF>"), -1);
 }
 
 // The parameter sheet shows a data type renamed elsewhere while it is open, and keeps what was
