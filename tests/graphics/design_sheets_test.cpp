@@ -847,3 +847,31 @@ TEST(DesignPlaceholder, HandsOutEmptySheetsOfOneKey) {
   EXPECT_EQ(dummy.GetContextComponent()->GetKind(), 1702);
   EXPECT_NE(dummy.GetContextComponent().Get(), dummy.GetContextComponent().Get());
 }
+
+TEST_F(DesignSheets, AnEcuCompositionsSheetsFollowTheModel) {
+  auto ecu = Find("/Ecu/BodyEcu");
+  auto data = VSmartPtr<VECUCompositionViewAppDataInterface>(new VECUCompositionViewAppDataInterface(ecu));
+  data->Follow(t.Root());
+  const int reloads = data->ReloadCount();
+  ComPtr<IElement> rear;
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    rear = t.Prototype(ecu, "Rear", Find("/Swcs/Chassis/Compositions/Front"));
+    ComPtr<IElement> link;
+    ASSERT_EQ(CreateConnector(ecu.Get(), ecu.Get(), Find("/Swcs/Chassis/Compositions/Front/SpeedOut").Get(), rear.Get(),
+                              Find("/Ecu/BodyEcu/SpeedBus").Get(), nullptr, &link),
+              S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_EQ(data->ReloadCount(), reloads);
+  ExpectRows(*data, {{"Sheet1", {"Front", "Rear"}, {"DiagBus", "SpeedBus"},
+                      {"SpeedOut_Front_SpeedBus_BodyEcu", "SpeedOut_Rear_SpeedBus_BodyEcu"}}});
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_EQ(rear->Delete(), S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_EQ(data->ReloadCount(), reloads);
+  ExpectRows(*data, {{"Sheet1", {"Front"}, {"DiagBus", "SpeedBus"}, {"SpeedOut_Front_SpeedBus_BodyEcu"}}});
+  data->Follow(nullptr);
+}
