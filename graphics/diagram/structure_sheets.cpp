@@ -5,6 +5,7 @@
 #include "core/bo/port_queries.h"
 #include "graphics/diagram/graphic_component.h"
 #include "platform/com/sinks.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "platform/com/unknown.h"
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/properties.h"
@@ -162,6 +163,24 @@ QString VComponentTypeSheet::GetSheetName() const {
     name_ = QStringLiteral("Sheet%1").arg(k + 1);
   }
   return name_;
+}
+
+QString VComponentTypeSheet::GetDisplayText() const {
+  const QString owner = GetName();
+  if (owner.isEmpty()) return {};
+  return QStringLiteral("%1 - Sheet[%2]").arg(owner, sheetKey_);
+}
+
+QString VComponentTypeSheet::GetName() const {
+  return data_ && data_->GetFunction() && data_->GetFunction()->IsValid() ? data_->GetFunction()->GetName() : QString();
+}
+
+bool VComponentTypeSheet::IsReadOnly() const {
+  return !data_ || !data_->GetContextComponent() || data_->GetContextComponent()->IsReadOnly();
+}
+
+bool VComponentTypeSheet::IsWriteProtected() const {
+  return !data_ || !data_->GetContextComponent() || data_->GetContextComponent()->IsWriteProtected();
 }
 
 QString VComponentTypeSheet::GetValue(const QString&) const {
@@ -377,7 +396,12 @@ bool VSWDStructureViewAppDataInterface::DeleteSheet(VBlock* sheet) {
   auto* s = dynamic_cast<VComponentTypeSheet*>(sheet);
   if (!s || !container_ || !sheets_.count(s->GetSheetKey())) return false;
   const QString key = s->GetSheetKey();
-  (void)ssstreams::Remove(container_.Get(), QString::fromLatin1(ssstreams::kStructureGraphic), key);
+  {
+    mr::objsrv::ChangeSetScope set(mr::design::ModelOf(container_.Get()));
+    if (set.IsOpen() &&
+        SUCCEEDED(ssstreams::Remove(container_.Get(), QString::fromLatin1(ssstreams::kStructureGraphic), key)))
+      set.Commit();
+  }
   membership_[0].erase(key);
   membership_[1].erase(key);
   sheets_.erase(key);

@@ -84,6 +84,16 @@ class VComponentTypeSheet : public VSheet {
                       const QString& sheetKey);
   virtual int GetType() const { return 303; }
   const QString& GetSheetKey() const { return sheetKey_; }
+  // "<shown composition> - Sheet[<sheet key>]"; empty without data interface or composition.
+  QString GetDisplayText() const override;
+  // The shown composition's name.
+  QString GetName() const override;
+  // After the data interface's context component (true without data interface).
+  bool IsReadOnly() const;
+  bool IsEditable() const { return !IsReadOnly(); }
+  bool IsWriteProtected() const;
+  // The structure owners answer 1 (the diagram version check applies its list to kind 1).
+  int GetGraphicKind() const { return 1; }
   // The name kept in the settings text, else "Sheet<key + 1>".
   QString GetSheetName() const;
   void SetSheetName(const QString& name) { name_ = name; }

@@ -18,6 +18,8 @@
 #include "graphics/diagram/sheet_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/com/comerror.h"
+#include "platform/com/unknown.h"
+#include "platform/objsrv/events.h"
 #include "core/bo/port_queries.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/imex_server.h"
@@ -874,4 +876,42 @@ TEST_F(DesignSheets, AnEcuCompositionsSheetsFollowTheModel) {
   EXPECT_EQ(data->ReloadCount(), reloads);
   ExpectRows(*data, {{"Sheet1", {"Front"}, {"DiagBus", "SpeedBus"}, {"SpeedOut_Front_SpeedBus_BodyEcu"}}});
   data->Follow(nullptr);
+}
+
+TEST_F(DesignSheets, SheetsAnswerAfterTheirComposition) {
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(Find(DSN_BODY), conf));
+  VComponentTypeSheet* second = data->GetSheet("1");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->GetDisplayText(), "Front - Sheet[1]");
+  EXPECT_EQ(second->GetName(), "Front");
+  EXPECT_FALSE(second->IsReadOnly());
+  EXPECT_TRUE(second->IsEditable());
+  EXPECT_FALSE(second->IsWriteProtected());
+  EXPECT_EQ(second->GetGraphicKind(), 1);
+  conf->SetEditable(false);
+  EXPECT_TRUE(second->IsReadOnly());
+  // A stored diagram and a deleted sheet are each one batch of the model's events.
+  struct Counter : mr::com::ComObject<mr::objsrv::IModelEvents> {
+    int batches = 0;
+    void OnItemCreated(IElement*) override {}
+    void OnItemPreDelete(IElement*) override {}
+    void OnItemDeleted(const QString&, int, const QString&) override {}
+    void OnItemChanged(IElement*, mr::objsrv::Prop) override {}
+    void OnItemRenamed(IElement*, const QString&) override {}
+    void OnSaved(const QString&) override {}
+    void OnAccessStateChanged(int, int) override {}
+    void OnBatchEnd() override { ++batches; }
+  };
+  auto counter = mr::com::MakeComObject<Counter>();
+  mr::com::Cookie cookie = 0;
+  ASSERT_EQ(t.Root()->AdviseModelEvents(counter.Get(), &cookie), S_OK);
+  ASSERT_EQ(second->WriteDiagramStream(QByteArray("\xd5\0\0\0\1\0\0\0", 8)), 1);
+  EXPECT_EQ(counter->batches, 1);
+  EXPECT_TRUE(data->DeleteSheet(second));
+  EXPECT_EQ(counter->batches, 2);
+  t.Root()->Unadvise(cookie);
+  QStringList keys;
+  ASSERT_EQ(mr::objsrv::streams::Keys(data->GetContainer(), mr::objsrv::streams::kStructureGraphic, &keys), S_OK);
+  EXPECT_EQ(keys, QStringList{"0"});
 }
