@@ -915,3 +915,113 @@ TEST_F(DesignSheets, SheetsAnswerAfterTheirComposition) {
   ASSERT_EQ(mr::objsrv::streams::Keys(data->GetContainer(), mr::objsrv::streams::kStructureGraphic, &keys), S_OK);
   EXPECT_EQ(keys, QStringList{"0"});
 }
+
+// A run of changes of every kind in a fixed pseudo-random order, on a composition built in
+// memory over three sheets: after each batch the sheets show what a complete rebuild shows.
+TEST(DesignSheetsFollowRun, EveryBatchEndsWhereARebuildWould) {
+  EnsureDesignSheetApp();
+  mr::objsrv::TestingModel t;
+  auto pkg = t.Package("Run");
+  auto iface = t.Interface(pkg, "If", 1);
+  auto type = t.ComponentType(pkg, "Worker", 73);
+  std::vector<ComPtr<IElement>> outs, ins;
+  for (int j = 0; j < 3; ++j) {
+    outs.push_back(t.Port(type, QStringLiteral("Out%1").arg(j), 0, iface));
+    ins.push_back(t.Port(type, QStringLiteral("In%1").arg(j), 1, iface));
+  }
+  auto comp = t.ComponentType(pkg, "Top", 77);
+  std::vector<ComPtr<IElement>> protos, outer, links;
+  for (int i = 0; i < 6; ++i) protos.push_back(t.Prototype(comp, QStringLiteral("P%1").arg(i), type));
+  for (int i = 0; i < 2; ++i) outer.push_back(t.Port(comp, QStringLiteral("Outer%1").arg(i), i % 2, iface));
+  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(comp));
+  data->AddSheet();
+  data->AddSheet();
+  for (int i = 0; i < 6; ++i) data->AddMembership(QString::number(i % 3), 0, {QStringLiteral("P%1").arg(i)});
+  data->Reload();
+  data->Follow(t.Root());
+  std::uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+  };
+  int made = 0, crossings = 0, copies = 0;
+  for (int step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    const int reloads = data->ReloadCount();
+    {
+      mr::objsrv::ChangeSetScope set(t.Root());
+      for (int k = 0, n = 1 + next(3); k < n; ++k) {
+        switch (next(7)) {
+          case 0:
+            protos.push_back(t.Prototype(comp, QStringLiteral("N%1").arg(made++), type));
+            break;
+          case 1:
+            if (protos.size() > 2) {
+              const int i = next(static_cast<int>(protos.size()));
+              ASSERT_EQ(protos[i]->Delete(), S_OK);
+              protos.erase(protos.begin() + i);
+            }
+            break;
+          case 2:
+          case 3: {
+            const int a = next(static_cast<int>(protos.size())), b = next(static_cast<int>(protos.size()));
+            if (a == b) break;
+            links.push_back(t.Connector(comp, QStringLiteral("L%1").arg(made++), outs[next(3)], protos[a], ins[next(3)],
+                                        protos[b]));
+            break;
+          }
+          case 4: {
+            ComPtr<IElement> link;
+            const int j = next(2);
+            if (SUCCEEDED(CreateConnector(comp.Get(), comp.Get(), j ? ins[0].Get() : outs[0].Get(),
+                                          protos[next(static_cast<int>(protos.size()))].Get(), outer[j].Get(), nullptr,
+                                          &link)))
+              links.push_back(link);
+            break;
+          }
+          case 5:
+            if (!links.empty()) {
+              const int i = next(static_cast<int>(links.size()));
+              links[i]->Delete();  // it may have gone with a prototype's connectors already
+              links.erase(links.begin() + i);
+            }
+            break;
+          case 6: {
+            auto& port = next(2) ? outs[next(3)] : outer[next(2)];
+            ASSERT_EQ(port->SetShortName(mr::objsrv::NameOf(port.Get()) + "x"), S_OK);
+            break;
+          }
+        }
+      }
+      ASSERT_EQ(set.Commit(), S_OK);
+    }
+    EXPECT_EQ(data->ReloadCount(), reloads);
+    const std::vector<SheetRow> applied = Rows(*data);
+    std::map<QString, bool> several;
+    for (VComponentTypeSheet* s : data->Sheets())
+      for (const auto& [key, o] : s->GetObjectMap(1))
+        if (auto* p = dynamic_cast<VContextPortPrototype*>(o.Get()))
+          several[s->GetSheetKey() + "/" + key] = p->HasSeveralSheets();
+    for (const SheetRow& r : applied) {
+      for (const QString& k : r.interfaces) crossings += k.endsWith("_CrossSheetReference");
+      for (const QString& k : r.interfaces) copies += k.startsWith("Outer");
+    }
+    data->Reload();
+    const std::vector<SheetRow> rebuilt = Rows(*data);
+    ASSERT_EQ(applied.size(), rebuilt.size());
+    for (std::size_t i = 0; i < applied.size(); ++i) {
+      EXPECT_EQ(Joined(applied[i].blocks), Joined(rebuilt[i].blocks));
+      EXPECT_EQ(Joined(applied[i].interfaces), Joined(rebuilt[i].interfaces));
+      EXPECT_EQ(Joined(applied[i].connections), Joined(rebuilt[i].connections));
+    }
+    for (VComponentTypeSheet* s : data->Sheets())
+      for (const auto& [key, o] : s->GetObjectMap(1))
+        if (auto* p = dynamic_cast<VContextPortPrototype*>(o.Get()))
+          EXPECT_EQ(several[s->GetSheetKey() + "/" + key], p->HasSeveralSheets()) << key.toStdString();
+    if (HasFailure()) break;
+  }
+  // The run met cross-sheet connectors and delegated outer ports.
+  EXPECT_GT(crossings, 0);
+  EXPECT_GT(copies, 0);
+  data->Follow(nullptr);
+}
