@@ -88,6 +88,16 @@ void ExpectRows(const VSWDStructureViewAppDataInterface& data, const std::vector
   }
 }
 
+// What the sheets show after the changes, as applied, against what a complete rebuild shows.
+void ExpectSameRows(const std::vector<SheetRow>& applied, const std::vector<SheetRow>& rebuilt) {
+  ASSERT_EQ(applied.size(), rebuilt.size());
+  for (std::size_t i = 0; i < applied.size(); ++i) {
+    EXPECT_EQ(Joined(applied[i].blocks), Joined(rebuilt[i].blocks));
+    EXPECT_EQ(Joined(applied[i].interfaces), Joined(rebuilt[i].interfaces));
+    EXPECT_EQ(Joined(applied[i].connections), Joined(rebuilt[i].connections));
+  }
+}
+
 #define DSN_REF "Speed_BodySensor_Speed_ChassisSensor_CrossSheetReference"
 
 class DesignSheets : public ::testing::Test {
@@ -354,12 +364,7 @@ class DesignSheetsFollow : public DesignSheets {
     data->Reload();
     reloads = data->ReloadCount();
     const std::vector<SheetRow> rebuilt = Rows(*data);
-    ASSERT_EQ(applied.size(), rebuilt.size());
-    for (std::size_t i = 0; i < applied.size(); ++i) {
-      EXPECT_EQ(Joined(applied[i].blocks), Joined(rebuilt[i].blocks));
-      EXPECT_EQ(Joined(applied[i].interfaces), Joined(rebuilt[i].interfaces));
-      EXPECT_EQ(Joined(applied[i].connections), Joined(rebuilt[i].connections));
-    }
+    ExpectSameRows(applied, rebuilt);
   }
 
   VSmartPtr<VSWDStructureViewAppDataInterface> data;
@@ -1008,12 +1013,7 @@ TEST(DesignSheetsFollowRun, EveryBatchEndsWhereARebuildWould) {
     }
     data->Reload();
     const std::vector<SheetRow> rebuilt = Rows(*data);
-    ASSERT_EQ(applied.size(), rebuilt.size());
-    for (std::size_t i = 0; i < applied.size(); ++i) {
-      EXPECT_EQ(Joined(applied[i].blocks), Joined(rebuilt[i].blocks));
-      EXPECT_EQ(Joined(applied[i].interfaces), Joined(rebuilt[i].interfaces));
-      EXPECT_EQ(Joined(applied[i].connections), Joined(rebuilt[i].connections));
-    }
+    ExpectSameRows(applied, rebuilt);
     for (VComponentTypeSheet* s : data->Sheets())
       for (const auto& [key, o] : s->GetObjectMap(1))
         if (auto* p = dynamic_cast<VContextPortPrototype*>(o.Get()))
@@ -1025,3 +1025,11 @@ TEST(DesignSheetsFollowRun, EveryBatchEndsWhereARebuildWould) {
   EXPECT_GT(copies, 0);
   data->Follow(nullptr);
 }
+
+#undef DSN_BODY
+#undef DSN_REF
+#undef DSN_LIGHTS
+#undef DSN_FB
+#undef DSN_XB
+#undef DSN_XV
+#undef DSN_FL
