@@ -673,7 +673,8 @@ void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& con
   }
   const QString owner = owner_->GetName();
   auto endText = [&](int i) {
-    return k.ctx[i] ? NameOf(k.port[i].Get()) + QLatin1Char('_') + NameOf(k.ctx[i].Get()) : NameOf(k.port[i].Get());
+    return k.ctx[i] ? NameOfKey(k.port[i].Get(), k.portKey[i]) + QLatin1Char('_') + NameOfKey(k.ctx[i].Get(), k.ctxKey[i])
+                    : NameOfKey(k.port[i].Get(), k.portKey[i]);
   };
   const QString first = endText(0), second = endText(1);
   auto show = [&](VComponentTypeSheet* s, int category, const VSmartPtr<VObject>& o) {
@@ -709,6 +710,13 @@ void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& con
       show(sheet[i], 2, VSmartPtr<VObject>(cross));
     }
   }
+}
+
+QString VSWDStructureViewAppDataInterface::NameOfKey(IElement* element, const QString& key) {
+  if (key.isEmpty()) return mr::design::NameOf(element);
+  const auto [it, fresh] = names_.try_emplace(key);
+  if (fresh) it->second = mr::design::NameOf(element);
+  return it->second;
 }
 
 void VSWDStructureViewAppDataInterface::RemoveConnector(const QString& connectorKey, bool keepReferrers) {
@@ -755,6 +763,7 @@ void VSWDStructureViewAppDataInterface::ReloadNow() {
   retexted_.clear();
   sameEnds_.clear();
   ClearShown();
+  names_.clear();
   if (sheets_.empty() || !owner_) return;
   owner_->ForgetTexts();
   QString key;
@@ -994,6 +1003,7 @@ void VSWDStructureViewAppDataInterface::OnReference(IElement* owner, IElement* t
 }
 
 void VSWDStructureViewAppDataInterface::ApplyPending() {
+  names_.clear();  // the names are read afresh once per batch
   // The connectors that name a changed element are read again.
   for (const KeySet* keys : {&touched_, &retexted_}) {
     const bool sameEnds = keys == &retexted_;

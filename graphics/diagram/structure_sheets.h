@@ -286,6 +286,9 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   void AddConnector(const mr::com::ComPtr<mr::objsrv::IElement>& connector, const QString& connectorKey,
                     bool keepReferrers = false);
   void RemoveConnector(const QString& connectorKey, bool keepReferrers = false);
+  // The short name of the element of the key, read once per rebuild or batch.
+  QString NameOfKey(mr::objsrv::IElement* element, const QString& key);
+  KeyMap<QString> names_;
   KeyMap<ConnectorShown> connectors_;
   KeyMap<KeySet> referrers_;  // element key -> connector keys
   // The copies of an outer port that its delegation connectors bring onto the inner sheets,
