@@ -1,5 +1,7 @@
 #include "graphics/diagram/sheet.h"
 
+#include "graphics/diagram/design_blocks.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/streams.h"
 
 VSheet::VSheet(mr::com::ComPtr<mr::objsrv::IElement> container, QString key, QString name)
@@ -27,10 +29,13 @@ int VSheet::ReadDiagramStream(QByteArray* out) {
 
 int VSheet::WriteDiagramStream(const QByteArray& bytes) {
   if (!container_ || IsDiagramReadOnly()) return 0;
-  return mr::objsrv::streams::Write(container_.Get(), QString::fromLatin1(mr::objsrv::streams::kStructureGraphic), key_,
-                                    bytes) == S_OK
-             ? 1
-             : 0;
+  // One change set: a stored diagram is one step of the model's history.
+  mr::objsrv::ChangeSetScope set(mr::design::ModelOf(container_.Get()));
+  if (!set.IsOpen()) return 0;
+  if (mr::objsrv::streams::Write(container_.Get(), QString::fromLatin1(mr::objsrv::streams::kStructureGraphic), key_,
+                                 bytes) != S_OK)
+    return 0;
+  return SUCCEEDED(set.Commit()) ? 1 : 0;
 }
 
 int VSheet::IsDiagramReadOnly() {

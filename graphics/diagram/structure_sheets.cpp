@@ -5,6 +5,7 @@
 #include "core/bo/port_queries.h"
 #include "graphics/diagram/graphic_component.h"
 #include "platform/com/sinks.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "platform/com/unknown.h"
 #include "platform/objsrv/events.h"
 #include "platform/objsrv/properties.h"
@@ -162,6 +163,24 @@ QString VComponentTypeSheet::GetSheetName() const {
     name_ = QStringLiteral("Sheet%1").arg(k + 1);
   }
   return name_;
+}
+
+QString VComponentTypeSheet::GetDisplayText() const {
+  const QString owner = GetName();
+  if (owner.isEmpty()) return {};
+  return QStringLiteral("%1 - Sheet[%2]").arg(owner, sheetKey_);
+}
+
+QString VComponentTypeSheet::GetName() const {
+  return data_ && data_->GetFunction() && data_->GetFunction()->IsValid() ? data_->GetFunction()->GetName() : QString();
+}
+
+bool VComponentTypeSheet::IsReadOnly() const {
+  return !data_ || !data_->GetContextComponent() || data_->GetContextComponent()->IsReadOnly();
+}
+
+bool VComponentTypeSheet::IsWriteProtected() const {
+  return !data_ || !data_->GetContextComponent() || data_->GetContextComponent()->IsWriteProtected();
 }
 
 QString VComponentTypeSheet::GetValue(const QString&) const {
@@ -377,7 +396,12 @@ bool VSWDStructureViewAppDataInterface::DeleteSheet(VBlock* sheet) {
   auto* s = dynamic_cast<VComponentTypeSheet*>(sheet);
   if (!s || !container_ || !sheets_.count(s->GetSheetKey())) return false;
   const QString key = s->GetSheetKey();
-  (void)ssstreams::Remove(container_.Get(), QString::fromLatin1(ssstreams::kStructureGraphic), key);
+  {
+    mr::objsrv::ChangeSetScope set(mr::design::ModelOf(container_.Get()));
+    if (set.IsOpen() &&
+        SUCCEEDED(ssstreams::Remove(container_.Get(), QString::fromLatin1(ssstreams::kStructureGraphic), key)))
+      set.Commit();
+  }
   membership_[0].erase(key);
   membership_[1].erase(key);
   sheets_.erase(key);
@@ -649,7 +673,8 @@ void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& con
   }
   const QString owner = owner_->GetName();
   auto endText = [&](int i) {
-    return k.ctx[i] ? NameOf(k.port[i].Get()) + QLatin1Char('_') + NameOf(k.ctx[i].Get()) : NameOf(k.port[i].Get());
+    return k.ctx[i] ? NameOfKey(k.port[i].Get(), k.portKey[i]) + QLatin1Char('_') + NameOfKey(k.ctx[i].Get(), k.ctxKey[i])
+                    : NameOfKey(k.port[i].Get(), k.portKey[i]);
   };
   const QString first = endText(0), second = endText(1);
   auto show = [&](VComponentTypeSheet* s, int category, const VSmartPtr<VObject>& o) {
@@ -685,6 +710,13 @@ void VSWDStructureViewAppDataInterface::AddConnector(const ComPtr<IElement>& con
       show(sheet[i], 2, VSmartPtr<VObject>(cross));
     }
   }
+}
+
+QString VSWDStructureViewAppDataInterface::NameOfKey(IElement* element, const QString& key) {
+  if (key.isEmpty()) return mr::design::NameOf(element);
+  const auto [it, fresh] = names_.try_emplace(key);
+  if (fresh) it->second = mr::design::NameOf(element);
+  return it->second;
 }
 
 void VSWDStructureViewAppDataInterface::RemoveConnector(const QString& connectorKey, bool keepReferrers) {
@@ -731,6 +763,7 @@ void VSWDStructureViewAppDataInterface::ReloadNow() {
   retexted_.clear();
   sameEnds_.clear();
   ClearShown();
+  names_.clear();
   if (sheets_.empty() || !owner_) return;
   owner_->ForgetTexts();
   QString key;
@@ -970,6 +1003,7 @@ void VSWDStructureViewAppDataInterface::OnReference(IElement* owner, IElement* t
 }
 
 void VSWDStructureViewAppDataInterface::ApplyPending() {
+  names_.clear();  // the names are read afresh once per batch
   // The connectors that name a changed element are read again.
   for (const KeySet* keys : {&touched_, &retexted_}) {
     const bool sameEnds = keys == &retexted_;

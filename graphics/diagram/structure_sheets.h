@@ -84,6 +84,16 @@ class VComponentTypeSheet : public VSheet {
                       const QString& sheetKey);
   virtual int GetType() const { return 303; }
   const QString& GetSheetKey() const { return sheetKey_; }
+  // "<shown composition> - Sheet[<sheet key>]"; empty without data interface or composition.
+  QString GetDisplayText() const override;
+  // The shown composition's name.
+  QString GetName() const override;
+  // After the data interface's context component (true without data interface).
+  bool IsReadOnly() const;
+  bool IsEditable() const { return !IsReadOnly(); }
+  bool IsWriteProtected() const;
+  // The structure owners answer 1 (the diagram version check applies its list to kind 1).
+  int GetGraphicKind() const { return 1; }
   // The name kept in the settings text, else "Sheet<key + 1>".
   QString GetSheetName() const;
   void SetSheetName(const QString& name) { name_ = name; }
@@ -276,6 +286,9 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   void AddConnector(const mr::com::ComPtr<mr::objsrv::IElement>& connector, const QString& connectorKey,
                     bool keepReferrers = false);
   void RemoveConnector(const QString& connectorKey, bool keepReferrers = false);
+  // The short name of the element of the key, read once per rebuild or batch.
+  QString NameOfKey(mr::objsrv::IElement* element, const QString& key);
+  KeyMap<QString> names_;
   KeyMap<ConnectorShown> connectors_;
   KeyMap<KeySet> referrers_;  // element key -> connector keys
   // The copies of an outer port that its delegation connectors bring onto the inner sheets,

@@ -18,6 +18,8 @@
 #include "graphics/diagram/sheet_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/com/comerror.h"
+#include "platform/com/unknown.h"
+#include "platform/objsrv/events.h"
 #include "core/bo/port_queries.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/imex_server.h"
@@ -83,6 +85,16 @@ void ExpectRows(const VSWDStructureViewAppDataInterface& data, const std::vector
     EXPECT_EQ(Joined(got[i].blocks), Joined(w.blocks));
     EXPECT_EQ(Joined(got[i].interfaces), Joined(w.interfaces));
     EXPECT_EQ(Joined(got[i].connections), Joined(w.connections));
+  }
+}
+
+// What the sheets show after the changes, as applied, against what a complete rebuild shows.
+void ExpectSameRows(const std::vector<SheetRow>& applied, const std::vector<SheetRow>& rebuilt) {
+  ASSERT_EQ(applied.size(), rebuilt.size());
+  for (std::size_t i = 0; i < applied.size(); ++i) {
+    EXPECT_EQ(Joined(applied[i].blocks), Joined(rebuilt[i].blocks));
+    EXPECT_EQ(Joined(applied[i].interfaces), Joined(rebuilt[i].interfaces));
+    EXPECT_EQ(Joined(applied[i].connections), Joined(rebuilt[i].connections));
   }
 }
 
@@ -352,12 +364,7 @@ class DesignSheetsFollow : public DesignSheets {
     data->Reload();
     reloads = data->ReloadCount();
     const std::vector<SheetRow> rebuilt = Rows(*data);
-    ASSERT_EQ(applied.size(), rebuilt.size());
-    for (std::size_t i = 0; i < applied.size(); ++i) {
-      EXPECT_EQ(Joined(applied[i].blocks), Joined(rebuilt[i].blocks));
-      EXPECT_EQ(Joined(applied[i].interfaces), Joined(rebuilt[i].interfaces));
-      EXPECT_EQ(Joined(applied[i].connections), Joined(rebuilt[i].connections));
-    }
+    ExpectSameRows(applied, rebuilt);
   }
 
   VSmartPtr<VSWDStructureViewAppDataInterface> data;
@@ -847,3 +854,182 @@ TEST(DesignPlaceholder, HandsOutEmptySheetsOfOneKey) {
   EXPECT_EQ(dummy.GetContextComponent()->GetKind(), 1702);
   EXPECT_NE(dummy.GetContextComponent().Get(), dummy.GetContextComponent().Get());
 }
+
+TEST_F(DesignSheets, AnEcuCompositionsSheetsFollowTheModel) {
+  auto ecu = Find("/Ecu/BodyEcu");
+  auto data = VSmartPtr<VECUCompositionViewAppDataInterface>(new VECUCompositionViewAppDataInterface(ecu));
+  data->Follow(t.Root());
+  const int reloads = data->ReloadCount();
+  ComPtr<IElement> rear;
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    rear = t.Prototype(ecu, "Rear", Find("/Swcs/Chassis/Compositions/Front"));
+    ComPtr<IElement> link;
+    ASSERT_EQ(CreateConnector(ecu.Get(), ecu.Get(), Find("/Swcs/Chassis/Compositions/Front/SpeedOut").Get(), rear.Get(),
+                              Find("/Ecu/BodyEcu/SpeedBus").Get(), nullptr, &link),
+              S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_EQ(data->ReloadCount(), reloads);
+  ExpectRows(*data, {{"Sheet1", {"Front", "Rear"}, {"DiagBus", "SpeedBus"},
+                      {"SpeedOut_Front_SpeedBus_BodyEcu", "SpeedOut_Rear_SpeedBus_BodyEcu"}}});
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_EQ(rear->Delete(), S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_EQ(data->ReloadCount(), reloads);
+  ExpectRows(*data, {{"Sheet1", {"Front"}, {"DiagBus", "SpeedBus"}, {"SpeedOut_Front_SpeedBus_BodyEcu"}}});
+  data->Follow(nullptr);
+}
+
+TEST_F(DesignSheets, SheetsAnswerAfterTheirComposition) {
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(Find(DSN_BODY), conf));
+  VComponentTypeSheet* second = data->GetSheet("1");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->GetDisplayText(), "Front - Sheet[1]");
+  EXPECT_EQ(second->GetName(), "Front");
+  EXPECT_FALSE(second->IsReadOnly());
+  EXPECT_TRUE(second->IsEditable());
+  EXPECT_FALSE(second->IsWriteProtected());
+  EXPECT_EQ(second->GetGraphicKind(), 1);
+  conf->SetEditable(false);
+  EXPECT_TRUE(second->IsReadOnly());
+  // A stored diagram and a deleted sheet are each one batch of the model's events.
+  struct Counter : mr::com::ComObject<mr::objsrv::IModelEvents> {
+    int batches = 0;
+    void OnItemCreated(IElement*) override {}
+    void OnItemPreDelete(IElement*) override {}
+    void OnItemDeleted(const QString&, int, const QString&) override {}
+    void OnItemChanged(IElement*, mr::objsrv::Prop) override {}
+    void OnItemRenamed(IElement*, const QString&) override {}
+    void OnSaved(const QString&) override {}
+    void OnAccessStateChanged(int, int) override {}
+    void OnBatchEnd() override { ++batches; }
+  };
+  auto counter = mr::com::MakeComObject<Counter>();
+  mr::com::Cookie cookie = 0;
+  ASSERT_EQ(t.Root()->AdviseModelEvents(counter.Get(), &cookie), S_OK);
+  ASSERT_EQ(second->WriteDiagramStream(QByteArray("\xd5\0\0\0\1\0\0\0", 8)), 1);
+  EXPECT_EQ(counter->batches, 1);
+  EXPECT_TRUE(data->DeleteSheet(second));
+  EXPECT_EQ(counter->batches, 2);
+  t.Root()->Unadvise(cookie);
+  QStringList keys;
+  ASSERT_EQ(mr::objsrv::streams::Keys(data->GetContainer(), mr::objsrv::streams::kStructureGraphic, &keys), S_OK);
+  EXPECT_EQ(keys, QStringList{"0"});
+}
+
+// A run of changes of every kind in a fixed pseudo-random order, on a composition built in
+// memory over three sheets: after each batch the sheets show what a complete rebuild shows.
+TEST(DesignSheetsFollowRun, EveryBatchEndsWhereARebuildWould) {
+  EnsureDesignSheetApp();
+  mr::objsrv::TestingModel t;
+  auto pkg = t.Package("Run");
+  auto iface = t.Interface(pkg, "If", 1);
+  auto type = t.ComponentType(pkg, "Worker", 73);
+  std::vector<ComPtr<IElement>> outs, ins;
+  for (int j = 0; j < 3; ++j) {
+    outs.push_back(t.Port(type, QStringLiteral("Out%1").arg(j), 0, iface));
+    ins.push_back(t.Port(type, QStringLiteral("In%1").arg(j), 1, iface));
+  }
+  auto comp = t.ComponentType(pkg, "Top", 77);
+  std::vector<ComPtr<IElement>> protos, outer, links;
+  for (int i = 0; i < 6; ++i) protos.push_back(t.Prototype(comp, QStringLiteral("P%1").arg(i), type));
+  for (int i = 0; i < 2; ++i) outer.push_back(t.Port(comp, QStringLiteral("Outer%1").arg(i), i % 2, iface));
+  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(comp));
+  data->AddSheet();
+  data->AddSheet();
+  for (int i = 0; i < 6; ++i) data->AddMembership(QString::number(i % 3), 0, {QStringLiteral("P%1").arg(i)});
+  data->Reload();
+  data->Follow(t.Root());
+  std::uint32_t seed = 12345;
+  auto next = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 16) % static_cast<std::uint32_t>(n));
+  };
+  int made = 0, crossings = 0, copies = 0;
+  for (int step = 0; step < 60; ++step) {
+    SCOPED_TRACE(step);
+    const int reloads = data->ReloadCount();
+    {
+      mr::objsrv::ChangeSetScope set(t.Root());
+      for (int k = 0, n = 1 + next(3); k < n; ++k) {
+        switch (next(7)) {
+          case 0:
+            protos.push_back(t.Prototype(comp, QStringLiteral("N%1").arg(made++), type));
+            break;
+          case 1:
+            if (protos.size() > 2) {
+              const int i = next(static_cast<int>(protos.size()));
+              ASSERT_EQ(protos[i]->Delete(), S_OK);
+              protos.erase(protos.begin() + i);
+            }
+            break;
+          case 2:
+          case 3: {
+            const int a = next(static_cast<int>(protos.size())), b = next(static_cast<int>(protos.size()));
+            if (a == b) break;
+            links.push_back(t.Connector(comp, QStringLiteral("L%1").arg(made++), outs[next(3)], protos[a], ins[next(3)],
+                                        protos[b]));
+            break;
+          }
+          case 4: {
+            ComPtr<IElement> link;
+            const int j = next(2);
+            if (SUCCEEDED(CreateConnector(comp.Get(), comp.Get(), j ? ins[0].Get() : outs[0].Get(),
+                                          protos[next(static_cast<int>(protos.size()))].Get(), outer[j].Get(), nullptr,
+                                          &link)))
+              links.push_back(link);
+            break;
+          }
+          case 5:
+            if (!links.empty()) {
+              const int i = next(static_cast<int>(links.size()));
+              links[i]->Delete();  // it may have gone with a prototype's connectors already
+              links.erase(links.begin() + i);
+            }
+            break;
+          case 6: {
+            auto& port = next(2) ? outs[next(3)] : outer[next(2)];
+            ASSERT_EQ(port->SetShortName(mr::objsrv::NameOf(port.Get()) + "x"), S_OK);
+            break;
+          }
+        }
+      }
+      ASSERT_EQ(set.Commit(), S_OK);
+    }
+    EXPECT_EQ(data->ReloadCount(), reloads);
+    const std::vector<SheetRow> applied = Rows(*data);
+    std::map<QString, bool> several;
+    for (VComponentTypeSheet* s : data->Sheets())
+      for (const auto& [key, o] : s->GetObjectMap(1))
+        if (auto* p = dynamic_cast<VContextPortPrototype*>(o.Get()))
+          several[s->GetSheetKey() + "/" + key] = p->HasSeveralSheets();
+    for (const SheetRow& r : applied) {
+      for (const QString& k : r.interfaces) crossings += k.endsWith("_CrossSheetReference");
+      for (const QString& k : r.interfaces) copies += k.startsWith("Outer");
+    }
+    data->Reload();
+    const std::vector<SheetRow> rebuilt = Rows(*data);
+    ExpectSameRows(applied, rebuilt);
+    for (VComponentTypeSheet* s : data->Sheets())
+      for (const auto& [key, o] : s->GetObjectMap(1))
+        if (auto* p = dynamic_cast<VContextPortPrototype*>(o.Get()))
+          EXPECT_EQ(several[s->GetSheetKey() + "/" + key], p->HasSeveralSheets()) << key.toStdString();
+    if (HasFailure()) break;
+  }
+  // The run met cross-sheet connectors and delegated outer ports.
+  EXPECT_GT(crossings, 0);
+  EXPECT_GT(copies, 0);
+  data->Follow(nullptr);
+}
+
+#undef DSN_BODY
+#undef DSN_REF
+#undef DSN_LIGHTS
+#undef DSN_FB
+#undef DSN_XB
+#undef DSN_XV
+#undef DSN_FL
