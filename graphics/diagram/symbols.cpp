@@ -420,7 +420,7 @@ bool VInterfaceComponent::CreateFromTemplate(int templateId) {
   shownTemplateId_ = templateId;
   BindSubShapes();
   EnsureProperties();
-  InternPropertiesTree(this);
+  InternPartProperties(this);
   return true;
 }
 
@@ -512,7 +512,7 @@ void VInterfaceComponent::ApplyDesignColours() {
       }
   }
   // Ports of one kind take the same colours: their parts share their lists again.
-  InternPropertiesTree(this);
+  InternPartProperties(this);
 }
 
 VInterfaceProperties* VInterfaceComponent::EnsureProperties() {
@@ -697,7 +697,9 @@ bool VBlockComponent::CreateFromTemplate(int templateId) {
   LoadSymbolTemplate(templateId, this, at);
   BindSubShapes();
   if (PortShape* p = FirstPort()) p->Properties().Set(prop::kPortVisible, false);
-  InternPropertiesTree(this);
+  // A block's own list holds no key: blocks share it as their parts share theirs.
+  Properties().Intern();
+  InternPartProperties(this);
   return true;
 }
 
@@ -839,6 +841,8 @@ int VConnectionComponent::SetRoutingStyle(int orthogonal) {
   shape->vertices = QPolygon({QPoint(0, 0), QPoint(0, 0)});
   for (const auto& [id, v] : line) shape->props.Set(id, v);
   SetShape(std::move(shape));
+  // Connectors look alike: they share their own list until one of them changes.
+  Properties().Intern();
   return Reroute();
 }
 
@@ -905,6 +909,7 @@ void VConnectionComponent::BindDesignConnection(VObject* design) {
   ResetLook();
   key_ = design->GetName();
   ApplyDesignLine(this, *design, savedColour_);
+  Properties().Intern();
 }
 
 void VConnectionComponent::RefreshFromDesignConnection() {
