@@ -103,10 +103,12 @@ void PropertyMap::Intern() {
   interned.emplace(h, values_);
 }
 
-void InternPropertiesTree(Component* c) {
+void InternPartProperties(Component* c) {
   if (!c) return;
-  c->Properties().Intern();
-  for (Component* child : c->Children()) InternPropertiesTree(child);
+  for (Component* part : c->Children()) {
+    part->Properties().Intern();
+    InternPartProperties(part);
+  }
 }
 
 PropertySet* PropertyMap::FindSet(int id) const {

@@ -178,8 +178,9 @@ class Component : public QGraphicsItem, public ArchiveObject {
   bool tracking_ = false;
 };
 
-// Interns the plain properties of the component and of all its descendants.
-void InternPropertiesTree(Component* c);
+// Interns the plain properties of all descendants of the component (its parts); its own stay
+// apart (a symbol's own list holds its key, which no other symbol shares).
+void InternPartProperties(Component* c);
 
 class RectShape : public Component {
  public:

@@ -119,7 +119,8 @@ void VBlockComponent::ApplyDesignColours() {
   auto* design = dynamic_cast<VObject*>(GetClient());
   if (!design) return;
   ApplyColours(design->GetFillColour(32), design->GetStoredColour(32), design->GetFillColour(4), design->GetStoredColour(4));
-  InternPropertiesTree(this);
+  Properties().Intern();
+  InternPartProperties(this);
 }
 
 void VBlockComponent::RemoveSubShapes(bool withPorts) {

@@ -5,10 +5,13 @@
 #include <map>
 #include <mutex>
 
+#include <QLocale>
+
 #include "graphics/canvas/canvas_model.h"
 #include "graphics/canvas/router.h"
 #include "graphics/canvas/symbol_template.h"
 #include "graphics/diagram/design_object.h"
+#include "util/string_resources.h"
 
 using namespace mr::canvas;
 
@@ -70,6 +73,86 @@ void InitDiagramClasses() {
 const ClassInfo& VInterfaceProperties::GetClassInfo() const { return kInterfacePropertiesClass; }
 
 std::unique_ptr<PropertySet> VInterfaceProperties::Clone() const { return std::make_unique<VInterfaceProperties>(*this); }
+
+const VInterfaceProperties::Descriptor* VInterfaceProperties::FindDescriptor(int subId) {
+  static constexpr Descriptor kDescriptors[] = {
+      {1, 18020, 18021, false},
+      {2, 18023, 18024, false},
+      {4, 18025, 18026, true},
+  };
+  for (const Descriptor& d : kDescriptors)
+    if (d.subId == subId) return &d;
+  return nullptr;
+}
+
+QString VInterfaceProperties::DescriptorName(int subId) {
+  const Descriptor* d = FindDescriptor(subId);
+  return d ? LoadResourceString(d->nameId) : QString();
+}
+
+QString VInterfaceProperties::DescriptorDescription(int subId) {
+  const Descriptor* d = FindDescriptor(subId);
+  return d ? LoadResourceString(d->descriptionId) : QString();
+}
+
+bool VInterfaceProperties::GetSigned(int subId, std::int32_t* out) const {
+  const Descriptor* d = FindDescriptor(subId);
+  if (!d) return false;
+  if (d->isUnsigned) throw VPropertyConversionError();
+  *out = subId == 1 ? direction : snap;
+  return true;
+}
+
+bool VInterfaceProperties::SetSigned(int subId, std::int32_t value) {
+  const Descriptor* d = FindDescriptor(subId);
+  if (!d) return false;
+  if (d->isUnsigned) throw VPropertyConversionError();
+  (subId == 1 ? direction : snap) = value;
+  return true;
+}
+
+bool VInterfaceProperties::GetUnsigned(int subId, std::uint32_t* out) const {
+  const Descriptor* d = FindDescriptor(subId);
+  if (!d) return false;
+  if (!d->isUnsigned) throw VPropertyConversionError();
+  *out = locating;
+  return true;
+}
+
+bool VInterfaceProperties::SetUnsigned(int subId, std::uint32_t value) {
+  const Descriptor* d = FindDescriptor(subId);
+  if (!d) return false;
+  if (!d->isUnsigned) throw VPropertyConversionError();
+  locating = value;
+  return true;
+}
+
+bool VInterfaceProperties::GetText(int subId, QString* out) const {
+  const Descriptor* d = FindDescriptor(subId);
+  if (!d) return false;
+  *out = d->isUnsigned ? QLocale().toString(locating) : QLocale().toString(subId == 1 ? direction : snap);
+  return true;
+}
+
+bool VInterfaceProperties::SetText(int subId, const QString& text) {
+  const Descriptor* d = FindDescriptor(subId);
+  if (!d) return false;
+  bool ok = false;
+  if (d->isUnsigned) {
+    const std::uint32_t v = QLocale().toUInt(text, &ok);
+    if (ok) locating = v;
+  } else {
+    const std::int32_t v = QLocale().toInt(text, &ok);
+    if (ok) (subId == 1 ? direction : snap) = v;
+  }
+  return ok;
+}
+
+void VInterfaceProperties::CopyValues(const VInterfaceProperties& other, int mask) {
+  if (mask & 1) direction = other.direction;
+  if (mask & 2) snap = other.snap;
+  if (mask & 4) locating = other.locating;
+}
 
 void VInterfaceProperties::Serialize(Archive& ar) {
   if (ar.IsStoring()) {
@@ -337,7 +420,7 @@ bool VInterfaceComponent::CreateFromTemplate(int templateId) {
   shownTemplateId_ = templateId;
   BindSubShapes();
   EnsureProperties();
-  InternPropertiesTree(this);
+  InternPartProperties(this);
   return true;
 }
 
@@ -429,7 +512,7 @@ void VInterfaceComponent::ApplyDesignColours() {
       }
   }
   // Ports of one kind take the same colours: their parts share their lists again.
-  InternPropertiesTree(this);
+  InternPartProperties(this);
 }
 
 VInterfaceProperties* VInterfaceComponent::EnsureProperties() {
@@ -614,7 +697,9 @@ bool VBlockComponent::CreateFromTemplate(int templateId) {
   LoadSymbolTemplate(templateId, this, at);
   BindSubShapes();
   if (PortShape* p = FirstPort()) p->Properties().Set(prop::kPortVisible, false);
-  InternPropertiesTree(this);
+  // A block's own list holds no key: blocks share it as their parts share theirs.
+  Properties().Intern();
+  InternPartProperties(this);
   return true;
 }
 
@@ -756,6 +841,8 @@ int VConnectionComponent::SetRoutingStyle(int orthogonal) {
   shape->vertices = QPolygon({QPoint(0, 0), QPoint(0, 0)});
   for (const auto& [id, v] : line) shape->props.Set(id, v);
   SetShape(std::move(shape));
+  // Connectors look alike: they share their own list until one of them changes.
+  Properties().Intern();
   return Reroute();
 }
 
@@ -822,6 +909,7 @@ void VConnectionComponent::BindDesignConnection(VObject* design) {
   ResetLook();
   key_ = design->GetName();
   ApplyDesignLine(this, *design, savedColour_);
+  Properties().Intern();
 }
 
 void VConnectionComponent::RefreshFromDesignConnection() {

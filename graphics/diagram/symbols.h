@@ -5,7 +5,10 @@
 // field (docs/diagram-stream.md).
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
+
+#include <QString>
 
 #include "graphics/canvas/component.h"
 
@@ -20,9 +23,38 @@ enum VSymbolType {
   kConnectionSymbolType,
 };
 
+// A property asked for in a type it does not have.
+class VPropertyConversionError : public std::runtime_error {
+ public:
+  VPropertyConversionError() : std::runtime_error("the property has another type") {}
+};
+
 // Property set 65736 of a port symbol: direction (65737), snap (65738), locating (65740).
 class VInterfaceProperties : public mr::canvas::PropertySet {
  public:
+  // Its sub-properties by sub-id (the id minus 65736): name and description are texts of the
+  // string table; direction and snap are signed, locating unsigned.
+  struct Descriptor {
+    int subId;
+    int nameId;
+    int descriptionId;
+    bool isUnsigned;
+  };
+  static const Descriptor* FindDescriptor(int subId);
+  static QString DescriptorName(int subId);
+  static QString DescriptorDescription(int subId);
+  // Typed access by sub-id: false for a sub-id not registered ("not handled"); a registered one
+  // asked in the other integer type raises VPropertyConversionError.
+  bool GetSigned(int subId, std::int32_t* out) const;
+  bool SetSigned(int subId, std::int32_t value);
+  bool GetUnsigned(int subId, std::uint32_t* out) const;
+  bool SetUnsigned(int subId, std::uint32_t value);
+  // The value as text in the locale's form; set from such a text. A text that does not convert
+  // leaves the value and answers false.
+  bool GetText(int subId, QString* out) const;
+  bool SetText(int subId, const QString& text);
+  // Takes the values of the mask's bits from the other: 1 direction, 2 snap, 4 locating.
+  void CopyValues(const VInterfaceProperties& other, int mask);
   static constexpr int kId = 65736;
   static constexpr int kDirection = 65737;
   static constexpr int kSnap = 65738;

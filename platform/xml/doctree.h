@@ -5,8 +5,8 @@
 // CDATA, comments, processing instructions, attributes in file order); whitespace-only text
 // between elements is not stored (a save copies it from the source, or writes it in the file's
 // form), text in mixed content is.
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -234,3 +234,68 @@ TEST(SymbolTemplates, PartsOfOneTemplateShareTheirProperties) {
 }
 
 }  // namespace
+
+namespace {
+
+// The port properties by sub-id: their names, typed access, texts and copies by mask.
+TEST(PortSymbol, PropertiesAnswerBySubId) {
+  struct Case {
+    int subId;
+    const char* name;
+    const char* description;
+    bool isUnsigned;
+  };
+  const Case cases[] = {
+      {1, "Port direction", "Returns/sets a value, which determines the direction of the interface.", false},
+      {2, "Port snap", "Returns/Sets a value, which determines the snap mode of the port.", false},
+      {4, "Port locating", "Returns/Sets the locating of the port", true},
+  };
+  VInterfaceProperties p;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.subId);
+    EXPECT_EQ(VInterfaceProperties::DescriptorName(c.subId), QString::fromLatin1(c.name));
+    EXPECT_EQ(VInterfaceProperties::DescriptorDescription(c.subId), QString::fromLatin1(c.description));
+    std::int32_t s = 0;
+    std::uint32_t u = 0;
+    if (c.isUnsigned) {
+      EXPECT_THROW(p.GetSigned(c.subId, &s), VPropertyConversionError);
+      EXPECT_TRUE(p.SetUnsigned(c.subId, 1));
+      EXPECT_TRUE(p.GetUnsigned(c.subId, &u));
+      EXPECT_EQ(u, 1u);
+    } else {
+      EXPECT_THROW(p.SetUnsigned(c.subId, 1), VPropertyConversionError);
+      EXPECT_TRUE(p.SetSigned(c.subId, 7));
+      EXPECT_TRUE(p.GetSigned(c.subId, &s));
+      EXPECT_EQ(s, 7);
+    }
+    QString text;
+    EXPECT_TRUE(p.SetText(c.subId, QStringLiteral("3")));
+    EXPECT_TRUE(p.GetText(c.subId, &text));
+    EXPECT_EQ(text, QStringLiteral("3"));
+    EXPECT_FALSE(p.SetText(c.subId, QStringLiteral("three")));
+    EXPECT_TRUE(p.GetText(c.subId, &text));
+    EXPECT_EQ(text, QStringLiteral("3"));  // unchanged
+  }
+  // Sub-id 3 (id 65739) is not registered: not handled, no error.
+  std::int32_t s = 0;
+  QString text;
+  EXPECT_FALSE(p.GetSigned(3, &s));
+  EXPECT_FALSE(p.SetUnsigned(3, 1));
+  EXPECT_FALSE(p.GetText(3, &text));
+  EXPECT_EQ(VInterfaceProperties::DescriptorName(3), QString());
+  // A new set's locating as text is the decimal number of "no side".
+  VInterfaceProperties fresh;
+  EXPECT_TRUE(fresh.GetText(4, &text));
+  EXPECT_EQ(text, QLocale().toString(0xFFFFFFFFu));
+
+  VInterfaceProperties other;
+  other.direction = 2, other.snap = 1, other.locating = 0;
+  fresh.CopyValues(other, 2 | 4);
+  EXPECT_EQ(fresh.direction, 1);
+  EXPECT_EQ(fresh.snap, 1);
+  EXPECT_EQ(fresh.locating, 0u);
+  fresh.CopyValues(other, 1);
+  EXPECT_TRUE(fresh == other);
+}
+
+}  // namespace
