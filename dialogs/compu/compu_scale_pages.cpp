@@ -337,24 +337,19 @@ void VCompuScaleBitfieldPropPage::CommitValueInRange() {
 bool VCompuScaleBitfieldPropPage::DataToControls(bool) {
   VCompuScaleBitfieldDlgData* scale = Scale();
   if (!scale) return true;
-  label_ = scale->GetLabel();
-  symbol_ = scale->GetSymbolText();
-  constant_ = scale->GetTextValue();
-  mask_ = scale->mask;
-  bitList_ = scale->bitList;
-  valueDecimal_ = scale->valueDecimal;
-  valueBinary_ = scale->valueBinary;
-  valueInRange_ = scale->valueInRange;
+  FieldsToControls();
+  TakeGoodTexts(*scale);
   flags_ = 0;
-  Show(kLabelEdit, label_);
-  Show(kSymbolEdit, symbol_);
-  Show(kConstantEdit, constant_);
-  Show(kMaskEdit, mask_);
-  Show(kBitListEdit, bitList_);
-  Show(kDecimalEdit, valueDecimal_);
-  Show(kValueBinaryEdit, valueBinary_);
-  Show(kValueInRangeEdit, valueInRange_);
   return true;
+}
+
+void VCompuScaleBitfieldPropPage::TakeGoodTexts(const VCompuScaleBitfieldDlgData& scale) {
+  label_ = scale.GetLabel();
+  mask_ = scale.mask;
+  bitList_ = scale.bitList;
+  valueDecimal_ = scale.valueDecimal;
+  valueBinary_ = scale.valueBinary;
+  valueInRange_ = scale.valueInRange;
 }
 
 void VCompuScaleBitfieldPropPage::PropagateLabelMaskChange() {
@@ -398,17 +393,8 @@ bool VCompuScaleBitfieldPropPage::ControlsToData(bool) {
   VCompuScaleBitfieldDlgData* scale = Scale();
   if (!scale) return false;
   PropagateLabelMaskChange();
-  label_ = Edit(kLabelEdit)->text();
-  symbol_ = Edit(kSymbolEdit)->text();
-  constant_ = Edit(kConstantEdit)->text();
-  scale->SetLabel(label_);
-  scale->SetSymbol(symbol_);
-  scale->SetTextValue(constant_);
-  scale->mask = mask_ = Edit(kMaskEdit)->text();
-  scale->bitList = bitList_ = Edit(kBitListEdit)->text();
-  scale->valueDecimal = valueDecimal_ = Edit(kDecimalEdit)->text();
-  scale->valueBinary = valueBinary_ = Edit(kValueBinaryEdit)->text();
-  scale->valueInRange = valueInRange_ = Edit(kValueInRangeEdit)->text();
+  if (!ControlsToFields()) return false;
+  TakeGoodTexts(*scale);
   return true;
 }
 
