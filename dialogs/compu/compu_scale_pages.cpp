@@ -104,8 +104,6 @@ constexpr VControlSpec kScalesListControls[] = {MR_SCALE_LIST_CONTROLS(VCompuSca
 constexpr VControlSpec kBitfieldListControls[] = {MR_SCALE_LIST_CONTROLS(VCompuScalesBitfieldPropPage::kCopy, "Copy")};
 #undef MR_SCALE_LIST_CONTROLS
 
-const QStringList kIntervalTexts = {"[ Min - Max ]", "] Min - Max ]", "[ Min - Max [", "] Min - Max ["};
-
 QString CaptionOf(int direction) {
   return LoadResourceString(direction == compu::kIntToPhys ? compu_text::kIntToPhysCaption
                                                            : compu_text::kPhysToIntCaption);
@@ -145,7 +143,7 @@ VCompuScalePropPage::VCompuScalePropPage(VNotifyParent* notifyParent)
   // Factor and offset take every text the number exchange reads: exponents, fractions, "INF".
   for (int id : {kFactorEdit, kOffsetEdit}) AcceptExchangedNumbers(Edit(id), 256);
   auto* range = qobject_cast<QComboBox*>(Control(kRangeCombo));
-  range->addItems(kIntervalTexts);
+  range->addItems(IntervalKindTexts());
   for (int id :
        {kLabelEdit, kSymbolEdit, kConstantEdit, kFactorEdit, kOffsetEdit, kMinimumEdit, kMaximumEdit, kRangeCombo})
     WatchControl(id);
