@@ -1,5 +1,7 @@
 #include "dialogs/dialog_fields.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -401,6 +403,45 @@ bool VEnumField::FromControl(QWidget* control, VFieldError*) {
   // No entry chosen: the value stays as loaded (unknown or indeterminate).
   if (index < 0 || index >= int(entries_.size())) return true;
   if (unknown_ || indeterminate_ || entries_[index].value != value_) Set(entries_[index].value);
+  return true;
+}
+
+// --- interval kind ----------------------------------------------------------------------------
+
+const QStringList& IntervalKindTexts() {
+  static const QStringList texts = {QStringLiteral("[ Min - Max ]"), QStringLiteral("] Min - Max ]"),
+                                    QStringLiteral("[ Min - Max ["), QStringLiteral("] Min - Max [")};
+  return texts;
+}
+
+void VIntervalField::Load(IElement* element) {
+  // An absent interval type is a closed limit.
+  auto closed = [element](Prop p) {
+    QVariant v;
+    ThrowIfFailed(element->GetProperty(p, &v));
+    return v.isNull() || v.toBool();
+  };
+  lower_ = loadedLower_ = closed(prop_);
+  upper_ = loadedUpper_ = closed(upperProp_);
+  wasLoaded_ = true;
+}
+
+void VIntervalField::ToControl(QWidget* control) const {
+  auto* combo = qobject_cast<QComboBox*>(control);
+  if (!combo) return;
+  if (combo->count() != IntervalKindTexts().size()) {
+    combo->clear();
+    combo->addItems(IntervalKindTexts());
+  }
+  combo->setCurrentIndex((lower_ ? 0 : 1) + (upper_ ? 0 : 2));
+}
+
+bool VIntervalField::FromControl(QWidget* control, VFieldError*) {
+  auto* combo = qobject_cast<QComboBox*>(control);
+  if (!combo) return true;
+  const int index = std::clamp(combo->currentIndex(), 0, 3);
+  lower_ = (index & 1) == 0;
+  upper_ = (index & 2) == 0;
   return true;
 }
 

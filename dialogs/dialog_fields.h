@@ -16,6 +16,7 @@
 // and the pages call FieldsToControls / ControlsToFields of the page base; Load, Store and
 // Validate of the data call LoadFields / StoreFields / ValidateFields of VDialogData.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <cmath>
 #include <functional>
@@ -378,6 +379,43 @@ class VEnumField : public VBoundField {
   bool unknown_ = false;
   bool showUnknown_ = false;
   bool writeLeftOut_ = false;
+};
+
+// The texts of a "Range:" combo, by index: "[ Min - Max ]", "] Min - Max ]", "[ Min - Max [",
+// "] Min - Max [" (index bit 0: the lower limit is open, bit 1: the upper).
+const QStringList& IntervalKindTexts();
+
+// The interval kind of a range in a "Range:" combo (filled from IntervalKindTexts): whether its
+// lower and its upper limit are closed, two flags of the element (a limit the element leaves them
+// out of is closed). The data writes them with the limits (an element's interval type of a limit
+// may also say whether it is infinite); Store writes nothing.
+class VIntervalField : public VBoundField {
+ public:
+  VIntervalField(int comboId, mr::objsrv::Prop lowerClosed, mr::objsrv::Prop upperClosed)
+      : VBoundField(comboId, lowerClosed), upperProp_(upperClosed) {}
+  bool LowerClosed() const { return lower_; }
+  bool UpperClosed() const { return upper_; }
+  bool LowerDirty() const { return lower_ != loadedLower_; }
+  bool UpperDirty() const { return upper_ != loadedUpper_; }
+  void Set(bool lowerClosed, bool upperClosed) {
+    lower_ = lowerClosed;
+    upper_ = upperClosed;
+  }
+
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement*) override { return false; }
+  bool IsDirty() const override { return LowerDirty() || UpperDirty(); }
+  void Revert() override {
+    lower_ = loadedLower_;
+    upper_ = loadedUpper_;
+  }
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget* control, VFieldError* error) override;
+
+ private:
+  mr::objsrv::Prop upperProp_;
+  bool lower_ = true, upper_ = true;
+  bool loadedLower_ = true, loadedUpper_ = true;
 };
 
 // The element as a loaded reference for a reference field or list, or null (no element, or one

@@ -55,9 +55,12 @@ constexpr int kFactorEdit = 14635;
 constexpr int kOffsetEdit = 14637;
 // Controls of the bitfield scale page.
 constexpr int kBitfieldSymbol = 7109;
+constexpr int kBitfieldConstant = 7110;
 constexpr int kBitfieldLabel = 7107;
 constexpr int kMaskEdit = 6793;
+constexpr int kBitListEdit = 6794;
 constexpr int kDecimalEdit = 6795;
+constexpr int kValueInRangeEdit = 6797;
 constexpr int kValueBinaryEdit = 6798;
 
 QVariant PropValue(IElement* e, Prop p) {
@@ -306,6 +309,17 @@ QString VCompuScaleBitfieldDlgData::GetIdentifier() const {
   return label_;
 }
 
+void VCompuScaleBitfieldDlgData::BindFields() {
+  label_.Bind(kBitfieldLabel);
+  symbol_.Bind(kBitfieldSymbol);
+  textValue_.Bind(kBitfieldConstant);
+  mask.Bind(kMaskEdit);
+  bitList.Bind(kBitListEdit);
+  valueDecimal.Bind(kDecimalEdit);
+  valueBinary.Bind(kValueBinaryEdit);
+  valueInRange.Bind(kValueInRangeEdit);
+}
+
 QString VCompuScaleBitfieldDlgData::GetComparisonText() const {
   VWspReadAccess access;
   if (!HasElement() || !method_ || !method_->HasElement() || !ModelScale()) return QStringLiteral("-");
@@ -376,7 +390,7 @@ int VCompuScaleBitfieldDlgData::Validate() {
     ShowErrorMessage(compu_text::kIdentifierMissing, {caption});
     return kBitfieldLabel;
   }
-  if (mask.isEmpty()) {
+  if (mask.Get().isEmpty()) {
     ShowErrorMessage(compu_text::kMaskMissing, {caption});
     return kMaskEdit;
   }
@@ -385,7 +399,7 @@ int VCompuScaleBitfieldDlgData::Validate() {
   if (const int r = CheckBitText(valueDecimal, false, caption, "Decimal", kDecimalEdit); r != -1) return r;
   if (const int r = CheckBitText(valueBinary, true, caption, "Value-Binary", kValueBinaryEdit); r != -1) return r;
   if (!bitfield::ValueFitsMask(mask, valueBinary) &&
-      AskYesNo(compu_text::kValueOutOfRange, {label_.Get(), mask, valueBinary}) != IDYES)
+      AskYesNo(compu_text::kValueOutOfRange, {label_.Get(), mask.Get(), valueBinary.Get()}) != IDYES)
     return kValueBinaryEdit;
   return -1;
 }
@@ -875,7 +889,7 @@ void VCompuMethodDlgData::WriteScale(IElement* s, VCompuScaleCommon& data) {
     quint64 modelValue = 0, dialogValue = 0;
     const bool hasValue = ReadModelInteger(TextProp(s, Prop::LowerLimit), &modelValue);
     if (ReadModelInteger(bits->valueDecimal, &dialogValue) && (!hasValue || modelValue != dialogValue)) {
-      ThrowIfFailed(s->SetProperty(Prop::LowerLimit, bits->valueDecimal));
+      ThrowIfFailed(s->SetProperty(Prop::LowerLimit, bits->valueDecimal.Get()));
       ThrowIfFailed(s->SetProperty(Prop::UpperLimit, TextProp(s, Prop::LowerLimit)));
     }
     return;

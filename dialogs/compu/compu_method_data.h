@@ -158,10 +158,12 @@ class VCompuScaleBitfieldDlgData : public VCompuScaleCommon {
                              int direction)
       : VCompuScaleCommon(method, item, editable, direction, QStringLiteral("Bitfield")) {
     SetDefaults();
+    BindFields();
   }
   VCompuScaleBitfieldDlgData(VCompuMethodDlgData* method, int direction)
       : VCompuScaleCommon(method, direction, QStringLiteral("Bitfield")) {
     SetDefaults();
+    BindFields();
   }
 
   VSmartPtr<VDialogData> Clone() const override {
@@ -171,19 +173,29 @@ class VCompuScaleBitfieldDlgData : public VCompuScaleCommon {
   int Validate() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   QString GetIdentifier() const override;
-  QStringList OrderTexts() const override { return {label_.Get(), bitList, valueInRange, valueDecimal, GetIdentifier()}; }
+  QStringList OrderTexts() const override {
+    return {label_.Get(), bitList.Get(), valueInRange.Get(), valueDecimal.Get(), GetIdentifier()};
+  }
   // "-" without a model scale, else the decimal value of the value binary text.
   QString GetComparisonText() const;
   // The value in bit range recomputed from the mask and the value.
   void UpdateValueInRange();
+  // The texts the bitfield scale page shows and takes: label, symbol, constant, the mask in its
+  // two forms and the value in its three.
+  std::vector<VBoundField*> BoundFields() override {
+    return {&label_, &symbol_, &textValue_, &mask, &bitList, &valueDecimal, &valueBinary, &valueInRange};
+  }
 
-  QString mask;
-  QString bitList;
-  QString valueBinary;
-  QString valueDecimal;
-  QString valueInRange;
+  // The mask and the value, in the text forms the page shows (the data writes the numbers).
+  VTextField mask{kSettingField};
+  VTextField bitList{kSettingField};
+  VTextField valueBinary{kSettingField};
+  VTextField valueDecimal{kSettingField};
+  VTextField valueInRange{kSettingField};
 
  private:
+  // Binds the fields to the controls of the bitfield scale page.
+  void BindFields();
   void SetDefaults() {
     symbol_ = QStringLiteral("Value");
     textValue_ = QStringLiteral("ValueConst");

@@ -104,8 +104,6 @@ constexpr VControlSpec kScalesListControls[] = {MR_SCALE_LIST_CONTROLS(VCompuSca
 constexpr VControlSpec kBitfieldListControls[] = {MR_SCALE_LIST_CONTROLS(VCompuScalesBitfieldPropPage::kCopy, "Copy")};
 #undef MR_SCALE_LIST_CONTROLS
 
-const QStringList kIntervalTexts = {"[ Min - Max ]", "] Min - Max ]", "[ Min - Max [", "] Min - Max ["};
-
 QString CaptionOf(int direction) {
   return LoadResourceString(direction == compu::kIntToPhys ? compu_text::kIntToPhysCaption
                                                            : compu_text::kPhysToIntCaption);
@@ -145,7 +143,7 @@ VCompuScalePropPage::VCompuScalePropPage(VNotifyParent* notifyParent)
   // Factor and offset take every text the number exchange reads: exponents, fractions, "INF".
   for (int id : {kFactorEdit, kOffsetEdit}) AcceptExchangedNumbers(Edit(id), 256);
   auto* range = qobject_cast<QComboBox*>(Control(kRangeCombo));
-  range->addItems(kIntervalTexts);
+  range->addItems(IntervalKindTexts());
   for (int id :
        {kLabelEdit, kSymbolEdit, kConstantEdit, kFactorEdit, kOffsetEdit, kMinimumEdit, kMaximumEdit, kRangeCombo})
     WatchControl(id);
@@ -337,24 +335,19 @@ void VCompuScaleBitfieldPropPage::CommitValueInRange() {
 bool VCompuScaleBitfieldPropPage::DataToControls(bool) {
   VCompuScaleBitfieldDlgData* scale = Scale();
   if (!scale) return true;
-  label_ = scale->GetLabel();
-  symbol_ = scale->GetSymbolText();
-  constant_ = scale->GetTextValue();
-  mask_ = scale->mask;
-  bitList_ = scale->bitList;
-  valueDecimal_ = scale->valueDecimal;
-  valueBinary_ = scale->valueBinary;
-  valueInRange_ = scale->valueInRange;
+  FieldsToControls();
+  TakeGoodTexts(*scale);
   flags_ = 0;
-  Show(kLabelEdit, label_);
-  Show(kSymbolEdit, symbol_);
-  Show(kConstantEdit, constant_);
-  Show(kMaskEdit, mask_);
-  Show(kBitListEdit, bitList_);
-  Show(kDecimalEdit, valueDecimal_);
-  Show(kValueBinaryEdit, valueBinary_);
-  Show(kValueInRangeEdit, valueInRange_);
   return true;
+}
+
+void VCompuScaleBitfieldPropPage::TakeGoodTexts(const VCompuScaleBitfieldDlgData& scale) {
+  label_ = scale.GetLabel();
+  mask_ = scale.mask;
+  bitList_ = scale.bitList;
+  valueDecimal_ = scale.valueDecimal;
+  valueBinary_ = scale.valueBinary;
+  valueInRange_ = scale.valueInRange;
 }
 
 void VCompuScaleBitfieldPropPage::PropagateLabelMaskChange() {
@@ -398,17 +391,8 @@ bool VCompuScaleBitfieldPropPage::ControlsToData(bool) {
   VCompuScaleBitfieldDlgData* scale = Scale();
   if (!scale) return false;
   PropagateLabelMaskChange();
-  label_ = Edit(kLabelEdit)->text();
-  symbol_ = Edit(kSymbolEdit)->text();
-  constant_ = Edit(kConstantEdit)->text();
-  scale->SetLabel(label_);
-  scale->SetSymbol(symbol_);
-  scale->SetTextValue(constant_);
-  scale->mask = mask_ = Edit(kMaskEdit)->text();
-  scale->bitList = bitList_ = Edit(kBitListEdit)->text();
-  scale->valueDecimal = valueDecimal_ = Edit(kDecimalEdit)->text();
-  scale->valueBinary = valueBinary_ = Edit(kValueBinaryEdit)->text();
-  scale->valueInRange = valueInRange_ = Edit(kValueInRangeEdit)->text();
+  if (!ControlsToFields()) return false;
+  TakeGoodTexts(*scale);
   return true;
 }
 

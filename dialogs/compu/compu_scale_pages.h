@@ -86,10 +86,11 @@ class VCompuScaleBitfieldPropPage : public VMerovanDataNestedPropPage {
   // A refused text: the message, and the edit shows the last good text again.
   void Refuse(int id, const QString& goodText, int messageId, const char* what);
   void PropagateLabelMaskChange();
+  // The texts of the scale as the last good ones an edit goes back to when it refuses a text.
+  void TakeGoodTexts(const VCompuScaleBitfieldDlgData& scale);
 
+  // The last good texts: what the scale holds, and what the edits committed since.
   QString label_ = QStringLiteral("Bitfield");
-  QString symbol_ = QStringLiteral("Value");
-  QString constant_ = QStringLiteral("ValueConst");
   QString mask_, bitList_, valueDecimal_, valueBinary_, valueInRange_;
   int flags_ = 0;
   QSet<QString> markedPairs_;

@@ -50,25 +50,6 @@ constexpr VControlSpec kConstraintControls[] = {
     {PDataConstraintSheet::kInternalUpperInfinite, VCtl::Check, "+INF", 8, 6},
 };
 
-// The interval kinds of the "Range:" combos, by index: lower closed, upper closed.
-struct IntervalKind {
-  const char* text;
-  bool lowerClosed;
-  bool upperClosed;
-};
-constexpr IntervalKind kIntervalKinds[] = {
-    {"[ Min - Max ]", true, true},
-    {"] Min - Max ]", false, true},
-    {"[ Min - Max [", true, false},
-    {"] Min - Max [", false, false},
-};
-
-int IntervalIndex(bool lowerClosed, bool upperClosed) {
-  for (int i = 0; i < int(std::size(kIntervalKinds)); ++i)
-    if (kIntervalKinds[i].lowerClosed == lowerClosed && kIntervalKinds[i].upperClosed == upperClosed) return i;
-  return 0;
-}
-
 const QString kMinusInfinity = QStringLiteral("-INF");
 const QString kPlusInfinity = QStringLiteral("INF");
 const QString kZero = QStringLiteral("0.0");
@@ -127,27 +108,6 @@ const RangeProps& PropsFor(bool physical) { return physical ? kPhysicalProps : k
 }  // namespace
 
 // --- fields ----------------------------------------------------------------------------------
-
-void VConstraintIntervalField::Load(IElement* element) {
-  // An absent interval type is a closed limit.
-  lower_ = loadedLower_ = ReadFlag(element, prop_, true);
-  upper_ = loadedUpper_ = ReadFlag(element, upperProp_, true);
-  wasLoaded_ = true;
-}
-
-void VConstraintIntervalField::ToControl(QWidget* control) const {
-  if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentIndex(IntervalIndex(lower_, upper_));
-}
-
-bool VConstraintIntervalField::FromControl(QWidget* control, VFieldError*) {
-  auto* combo = qobject_cast<QComboBox*>(control);
-  if (!combo) return true;
-  const int index = combo->currentIndex();
-  const IntervalKind& kind = kIntervalKinds[index < 0 || index >= int(std::size(kIntervalKinds)) ? 0 : index];
-  lower_ = kind.lowerClosed;
-  upper_ = kind.upperClosed;
-  return true;
-}
 
 VConstraintRangeFields::VConstraintRangeFields(bool isPhysical)
     : interval(isPhysical ? PDataConstraintSheet::kPhysicalRange : PDataConstraintSheet::kInternalRange,
@@ -295,8 +255,6 @@ const VDataConstrPropPage::RangeControls VDataConstrPropPage::kInternal{
 VDataConstrPropPage::VDataConstrPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kConstraintControls) {
   for (const RangeControls* c : {&kPhysical, &kInternal}) {
-    auto* combo = qobject_cast<QComboBox*>(Control(c->range));
-    for (const IntervalKind& k : kIntervalKinds) combo->addItem(QString::fromLatin1(k.text));
     for (int id : {c->lower, c->upper}) {
       AcceptExchangedNumbers(Edit(id), kLimitTextLength);
       Edit(id)->setText(kZero);

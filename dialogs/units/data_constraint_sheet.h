@@ -6,34 +6,6 @@
 #include "dialogs/property_sheet.h"
 #include "dialogs/units/unit_strings.h"
 
-// The interval kind of a range, its "Range:" combo: whether its lower and its upper limit are
-// closed (a limit the model leaves it out of is closed). It is written with its limits (the
-// file's one interval type of a limit also says whether it is infinite), not by itself.
-class VConstraintIntervalField : public VBoundField {
- public:
-  VConstraintIntervalField(int comboId, mr::objsrv::Prop lowerClosed, mr::objsrv::Prop upperClosed)
-      : VBoundField(comboId, lowerClosed), upperProp_(upperClosed) {}
-  bool LowerClosed() const { return lower_; }
-  bool UpperClosed() const { return upper_; }
-  bool LowerDirty() const { return lower_ != loadedLower_; }
-  bool UpperDirty() const { return upper_ != loadedUpper_; }
-
-  void Load(mr::objsrv::IElement* element) override;
-  bool Store(mr::objsrv::IElement*) override { return false; }
-  bool IsDirty() const override { return LowerDirty() || UpperDirty(); }
-  void Revert() override {
-    lower_ = loadedLower_;
-    upper_ = loadedUpper_;
-  }
-  void ToControl(QWidget* control) const override;
-  bool FromControl(QWidget* control, VFieldError* error) override;
-
- private:
-  mr::objsrv::Prop upperProp_;
-  bool lower_ = true, upper_ = true;
-  bool loadedLower_ = true, loadedUpper_ = true;
-};
-
 // One limit of a range: its text (the limit's edit) and whether it is infinite (its box).
 struct VConstraintLimitFields {
   VTextField text;
@@ -49,7 +21,9 @@ struct VConstraintLimitFields {
 // new constraint gives both ranges, closed, from 0.0 to 0.0.
 struct VConstraintRangeFields {
   explicit VConstraintRangeFields(bool physical);
-  VConstraintIntervalField interval;
+  // Written with its limits (the file's one interval type of a limit also says whether it is
+  // infinite), not by itself.
+  VIntervalField interval;
   VConstraintLimitFields lower, upper;
   VBoolField specified;
   bool physical;

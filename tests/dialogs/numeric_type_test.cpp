@@ -157,6 +157,8 @@ TEST_F(NumericTypeTest, ValidationNamesTheProblemAndFocusesItsControl) {
     EXPECT_EQ(sheet.DoModal(), kModalCancel);
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts[0].startsWith(c.message)) << boxes.texts[0].toStdString();
+    // The rule in words, not its pattern.
+    EXPECT_FALSE(boxes.texts[0].contains("[0-9]") || boxes.texts[0].contains("Pattern:")) << boxes.texts[0].toStdString();
     EXPECT_EQ(focus, QString::number(c.control));
   }
   EXPECT_EQ(events->batches, 0);
