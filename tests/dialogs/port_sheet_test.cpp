@@ -932,8 +932,12 @@ TEST_F(PortListTest, OkWithoutAChangeWritesNothing) {
   const QString before = Saved();
   ResetEvents();
   EXPECT_EQ(RunLists([&](QDialog* d) {
-              Page(d, QStringLiteral("Calibration Ports"));
-              Page(d, QStringLiteral("Application Ports"));
+              // Every port shown beside the list in turn, and left without an edit.
+              for (const char* caption : {"Calibration Ports", "Application Ports"}) {
+                VPortPrototypeListPropPage_AR4* page = Page(d, QLatin1String(caption));
+                ASSERT_TRUE(page);
+                for (const QString& row : Rows(page)) ClickRow(page, row);
+              }
               Click(d, kIdOk);
             }),
             kModalOk);
