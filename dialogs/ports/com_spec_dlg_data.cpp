@@ -4,6 +4,7 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
 #include "platform/objsrv/roles.h"
 #include "util/time_units.h"
@@ -192,9 +193,63 @@ std::vector<std::pair<VBoundField*, VBoundField*>> VSenderReceiverCommSpecDlgDat
 
 void VSenderReceiverCommSpecDlgData::LoadSide(int side, IElement* comSpec) {
   if (side == 0 && !IsNv()) txAckTimeout.Load(comSpec);
+  if (side != 1 || !HasTransformation()) return;
+  transformation_ = nullptr;
+  transformationKind_ = -1;
+  for (const ComPtr<IElement>& props : vmodel::Children(comSpec, kind::kTransformationComSpecProps)) {
+    transformation_ = props;
+    transformationKind_ = port_model::IntOf(props.Get(), Prop::TransformationKind, 0) == 1 ? 1 : 0;
+    break;
+  }
+  loadedTransformationKind_ = transformationKind_;
+  if (transformationKind_ == 1)
+    for (VBoundField* f : EndToEndFields()) f->Load(transformation_.Get());
+}
+
+std::vector<VBoundField*> VSenderReceiverCommSpecDlgData::EndToEndFields() {
+  return {&endToEndCheckDisabled, &maxDeltaCounter,   &minOkStateInit,     &maxErrorStateInit,
+          &minOkStateInvalid,     &maxErrorStateInvalid, &minOkStateValid, &maxErrorStateValid,
+          &syncCounterInit,       &maxNoNewOrRepeatedData, &windowSize};
+}
+
+std::vector<VBoundField*> VSenderReceiverCommSpecDlgData::BoundFields() {
+  std::vector<VBoundField*> all = VPortComSpecDlgData::BoundFields();
+  if (HasTransformation() && PortDirection() != 0)
+    for (VBoundField* f : EndToEndFields()) all.push_back(f);
+  return all;
+}
+
+void VSenderReceiverCommSpecDlgData::SetTransformationKind(int kind) {
+  if (kind < -1 || kind > 1) return;
+  transformationKind_ = kind;
+}
+
+bool VSenderReceiverCommSpecDlgData::SideDirty(int side) {
+  if (VPortComSpecDlgData::SideDirty(side)) return true;
+  if (side != 1 || !HasTransformation()) return false;
+  if (transformationKind_ != loadedTransformationKind_) return true;
+  for (VBoundField* f : EndToEndFields())
+    if (transformationKind_ == 1 && f->IsDirty()) return true;
+  return false;
 }
 
 void VSenderReceiverCommSpecDlgData::StoreSide(int side, IElement* comSpec) {
+  if (side == 1 && HasTransformation()) {
+    // A new kind replaces the properties of the old one.
+    if (transformationKind_ != loadedTransformationKind_ || (transformationKind_ >= 0 && !transformation_)) {
+      for (const ComPtr<IElement>& props : vmodel::Children(comSpec, kind::kTransformationComSpecProps))
+        ThrowIfFailed(props->Delete());
+      transformation_ = nullptr;
+      if (transformationKind_ >= 0) {
+        ThrowIfFailed(comSpec->CreateChild(kind::kTransformationComSpecProps, QString(), transformationKind_, &transformation_));
+        for (VBoundField* f : EndToEndFields()) f->ForgetLoad();
+      }
+      loadedTransformationKind_ = transformationKind_;
+    }
+    if (transformationKind_ == 1 && transformation_)
+      for (VBoundField* f : EndToEndFields()) f->Store(transformation_.Get());
+    return;
+  }
   if (side != 0 || IsNv()) return;
   // The timeout lives inside the acknowledgement: it is written only while one is asked for,
   // and before the flag, which the timeout would otherwise set.
@@ -250,6 +305,18 @@ bool VSenderReceiverCommSpecDlgData::IsControlReadOnly(int pageIndex, int contro
     case kEnableUpdateCheck:
       return queued;
     case kQueueLengthEdit: return !queued;
+    case kEndToEndDisabledCheck: return transformationKind_ != 1;
+    case kMaxDeltaCounterEdit:
+    case kMinOkStateInitEdit:
+    case kMaxErrorStateInitEdit:
+    case kMinOkStateInvalidEdit:
+    case kMaxErrorStateInvalidEdit:
+    case kMinOkStateValidEdit:
+    case kMaxErrorStateValidEdit:
+    case kSyncCounterInitEdit:
+    case kMaxNoNewOrRepeatedDataEdit:
+    case kWindowSizeEdit:
+      return transformationKind_ != 1 || endToEndCheckDisabled.Get();
     case kTxAckTimeoutEdit:
     case kTxAckUnitCombo:
       return !usesTxAck.Get();

@@ -34,6 +34,20 @@ inline constexpr int kFilterCombo = 16665;
 inline constexpr int kUsesEndToEndCheck = 16746;
 inline constexpr int kHandleNeverReceivedCheck = 16747;
 inline constexpr int kEnableUpdateCheck = 16752;
+// receiver: the transformation group
+inline constexpr int kTransformationGroup = 16830;
+inline constexpr int kTransformationCombo = 16828;
+inline constexpr int kEndToEndDisabledCheck = 16827;
+inline constexpr int kMaxDeltaCounterEdit = 16805;
+inline constexpr int kMinOkStateInitEdit = 16815;
+inline constexpr int kMaxErrorStateInitEdit = 16809;
+inline constexpr int kMinOkStateInvalidEdit = 16816;
+inline constexpr int kMaxErrorStateInvalidEdit = 16808;
+inline constexpr int kMinOkStateValidEdit = 16818;
+inline constexpr int kMaxErrorStateValidEdit = 16807;
+inline constexpr int kSyncCounterInitEdit = 16817;
+inline constexpr int kMaxNoNewOrRepeatedDataEdit = 16806;
+inline constexpr int kWindowSizeEdit = 16819;
 // sender
 inline constexpr int kUsesTxAckCheck = 16206;
 inline constexpr int kTxAckTimeoutEdit = 16289;
@@ -142,6 +156,14 @@ class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
   std::vector<VBoundField*> SideFields(int side) override;
   std::vector<std::pair<VBoundField*, VBoundField*>> SharedFields() override;
   int CreationSubKind(int side) const override;
+  std::vector<VBoundField*> BoundFields() override;
+  bool SideDirty(int side) override;
+
+  // The transformation properties of the required side: -1 none, 1 end to end, 0 user defined.
+  int GetTransformationKind() const { return transformationKind_; }
+  void SetTransformationKind(int kind);
+  // The end-to-end check values, written while the kind is end to end.
+  std::vector<VBoundField*> EndToEndFields();
 
   // provided side and both
   VRefField initValue{comspec_ctl::kInitValueEdit, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
@@ -156,6 +178,17 @@ class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
   VEnumField filter{comspec_ctl::kFilterCombo, mr::objsrv::Prop::ReceiveFilter, kRxFilterValues, 0};
   VBoolField handleNeverReceived{comspec_ctl::kHandleNeverReceivedCheck, mr::objsrv::Prop::HandleNeverReceived};
   VBoolField enableUpdate{comspec_ctl::kEnableUpdateCheck, mr::objsrv::Prop::EnableUpdate};
+  VBoolField endToEndCheckDisabled{comspec_ctl::kEndToEndDisabledCheck, mr::objsrv::Prop::EndToEndCheckDisabled};
+  VIntField maxDeltaCounter{comspec_ctl::kMaxDeltaCounterEdit, mr::objsrv::Prop::MaxDeltaCounter, 0, 0};
+  VIntField minOkStateInit{comspec_ctl::kMinOkStateInitEdit, mr::objsrv::Prop::MinOkStateInit, 0, 0};
+  VIntField maxErrorStateInit{comspec_ctl::kMaxErrorStateInitEdit, mr::objsrv::Prop::MaxErrorStateInit, 0, 0};
+  VIntField minOkStateInvalid{comspec_ctl::kMinOkStateInvalidEdit, mr::objsrv::Prop::MinOkStateInvalid, 0, 0};
+  VIntField maxErrorStateInvalid{comspec_ctl::kMaxErrorStateInvalidEdit, mr::objsrv::Prop::MaxErrorStateInvalid, 0, 0};
+  VIntField minOkStateValid{comspec_ctl::kMinOkStateValidEdit, mr::objsrv::Prop::MinOkStateValid, 0, 0};
+  VIntField maxErrorStateValid{comspec_ctl::kMaxErrorStateValidEdit, mr::objsrv::Prop::MaxErrorStateValid, 0, 0};
+  VIntField syncCounterInit{comspec_ctl::kSyncCounterInitEdit, mr::objsrv::Prop::SyncCounterInit, 0, 0};
+  VIntField maxNoNewOrRepeatedData{comspec_ctl::kMaxNoNewOrRepeatedDataEdit, mr::objsrv::Prop::MaxNoNewOrRepeatedData, 0, 0};
+  VIntField windowSize{comspec_ctl::kWindowSizeEdit, mr::objsrv::Prop::WindowSize, 0, 0};
 
  protected:
   void LoadSide(int side, mr::objsrv::IElement* comSpec) override;
@@ -163,6 +196,11 @@ class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
 
  private:
   bool IsNv() const;
+  // Whether the required side can hold transformation properties (not an NV com spec).
+  bool HasTransformation() const { return !IsNv(); }
+  int transformationKind_ = -1;
+  int loadedTransformationKind_ = -1;
+  ElementPtr transformation_;
 };
 
 // The com spec of a calibration element: its init value on each side.

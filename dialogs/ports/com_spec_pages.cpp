@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -50,7 +52,34 @@ constexpr VControlSpec kReceiverComSpecControls[] = {
     MR_INIT_VALUE_GROUP(0),
     {16664, VCtl::Group, "Rx Filter", 7, 0, 4, kAnchorStretchX},
     {cc::kFilterCombo, VCtl::Combo, "", 8, 0, 4, kAnchorStretchX},
+    {cc::kTransformationGroup, VCtl::Group, "Transformation", 9, 0, 4, kAnchorStretchX},
+    {16829, VCtl::Label, "Type:", 10, 0},
+    {cc::kTransformationCombo, VCtl::Combo, "", 10, 1, 1, kAnchorStretchX},
+    {cc::kEndToEndDisabledCheck, VCtl::Check, "Disabled:", 10, 2, 2},
+    {16810, VCtl::Label, "Max Delta Counter:", 11, 0},
+    {cc::kMaxDeltaCounterEdit, VCtl::Edit, "", 11, 1, 1, kAnchorStretchX},
+    {16820, VCtl::Label, "Min Ok State Init:", 11, 2},
+    {cc::kMinOkStateInitEdit, VCtl::Edit, "", 11, 3, 1, kAnchorStretchX},
+    {16811, VCtl::Label, "Max Error State Init:", 12, 0},
+    {cc::kMaxErrorStateInitEdit, VCtl::Edit, "", 12, 1, 1, kAnchorStretchX},
+    {16821, VCtl::Label, "Min Ok State Invalid:", 12, 2},
+    {cc::kMinOkStateInvalidEdit, VCtl::Edit, "", 12, 3, 1, kAnchorStretchX},
+    {16812, VCtl::Label, "Max Error State Invalid:", 13, 0},
+    {cc::kMaxErrorStateInvalidEdit, VCtl::Edit, "", 13, 1, 1, kAnchorStretchX},
+    {16822, VCtl::Label, "Min Ok State Valid:", 13, 2},
+    {cc::kMinOkStateValidEdit, VCtl::Edit, "", 13, 3, 1, kAnchorStretchX},
+    {16813, VCtl::Label, "Max Error State Valid:", 14, 0},
+    {cc::kMaxErrorStateValidEdit, VCtl::Edit, "", 14, 1, 1, kAnchorStretchX},
+    {16823, VCtl::Label, "Sync Counter Init:", 14, 2},
+    {cc::kSyncCounterInitEdit, VCtl::Edit, "", 14, 3, 1, kAnchorStretchX},
+    {16814, VCtl::Label, "Max No New Or Repeated Data:", 15, 0},
+    {cc::kMaxNoNewOrRepeatedDataEdit, VCtl::Edit, "", 15, 1, 1, kAnchorStretchX},
+    {16824, VCtl::Label, "Window Size:", 15, 2},
+    {cc::kWindowSizeEdit, VCtl::Edit, "", 15, 3, 1, kAnchorStretchX},
 };
+
+// The entries of the transformation type combo and the kinds they stand for.
+constexpr std::pair<const char*, int> kTransformationTypes[] = {{"None", -1}, {"End to End", 1}, {"User", 0}};
 
 constexpr VControlSpec kNonVolatileComSpecControls[] = {
     MR_INIT_VALUE_GROUP(0),
@@ -273,7 +302,36 @@ void VSenderCommunicationSpec4PropPage::ExtraFromControls() {
 }
 
 VReceiverCommunicationSpec4PropPage::VReceiverCommunicationSpec4PropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("Receiver ComSpec"), kReceiverComSpecControls, owner) {}
+    : VComSpecNestedPropPage(kTemplateId, tr("Receiver ComSpec"), kReceiverComSpecControls, owner) {
+  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kTransformationCombo))) {
+    for (const auto& [text, kind] : kTransformationTypes) combo->addItem(QString::fromLatin1(text), kind);
+    connect(combo, &QComboBox::activated, this, [this](int index) { OnTransformationTypeChanged(index); });
+  }
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(cc::kEndToEndDisabledCheck)))
+    connect(b, &QAbstractButton::clicked, this, [this] {
+      if (!GetDlgData()) return;
+      ControlsToData(false);
+      UpdateControlStates();
+    });
+}
+
+void VReceiverCommunicationSpec4PropPage::ExtraToControls() {
+  auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec());
+  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kTransformationCombo)))
+    combo->setCurrentIndex(std::max(0, combo->findData(sr ? sr->GetTransformationKind() : -1)));
+}
+
+void VReceiverCommunicationSpec4PropPage::OnTransformationTypeChanged(int index) {
+  auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec());
+  auto* combo = qobject_cast<QComboBox*>(Control(cc::kTransformationCombo));
+  if (!sr || !combo || index < 0 || sr->IsReadOnly()) return;
+  const int kind = combo->itemData(index).toInt();
+  if (kind != sr->GetTransformationKind()) {
+    sr->SetTransformationKind(kind);
+    OnControlChanged();
+  }
+  UpdateControlStates();
+}
 
 VNonVolatileComSpecPropPage::VNonVolatileComSpecPropPage(VNotifyParent* owner)
     : VComSpecNestedPropPage(kTemplateId, tr("NV ComSpec"), kNonVolatileComSpecControls, owner) {}
@@ -343,6 +401,13 @@ VPortElementNestedPropSheet::VPortElementNestedPropSheet(VNotifyParent* owner, i
   }
   element_ = new VPortElementPropPage(owner);
   description_ = new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner);
+  // Room for the largest page, whichever the port's direction will show, below the tabs.
+  QSize room;
+  for (VMerovanDataNestedPropPage* page : std::initializer_list<VMerovanDataNestedPropPage*>{
+           sender_, receiver_, nonVolatile_, server_, modeSender_, modeReceiver_, calibration_, element_})
+    if (page) room = room.expandedTo(page->minimumSizeHint());
+  const int tabs = TabControl() ? TabControl()->tabBar()->sizeHint().height() : 0;
+  setMinimumSize(room + QSize(16, tabs + 16));
   AddPages();
 }
 
@@ -410,6 +475,12 @@ VPortComSpecListPropPage::VPortComSpecListPropPage(VSmartPtr<VDialogData> data, 
     case kind::kParameterDataPrototype: sheetIndex_ = AddSheet(new VCalibrationCommunicationPropSheet(this)); break;
     case kind::kModeDeclarationGroupPrototype: sheetIndex_ = AddSheet(new VModeSwitchComSpecPropSheet(this)); break;
     default: sheetIndex_ = AddSheet(new VTriggerElementNestedPropSheet(this)); break;
+  }
+  // The sheets lie over the frame outside its layout: the frame keeps room for the tallest.
+  if (QWidget* frame = Control(nested_page::kSheetFrame)) {
+    QSize room = frame->minimumSize();
+    for (int i = 0; i < SheetCount(); ++i) room = room.expandedTo(Sheet(i)->minimumSize()).expandedTo(Sheet(i)->minimumSizeHint());
+    frame->setMinimumSize(room);
   }
 }
 

@@ -56,6 +56,11 @@ class VReceiverCommunicationSpec4PropPage : public VComSpecNestedPropPage {
  public:
   static constexpr int kTemplateId = 16749;
   explicit VReceiverCommunicationSpec4PropPage(VNotifyParent* owner);
+  // The transformation type combo: none, end to end, user defined.
+  void OnTransformationTypeChanged(int index);
+
+ protected:
+  void ExtraToControls() override;
 };
 
 // The init value of an NV data element's com spec.

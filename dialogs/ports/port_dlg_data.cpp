@@ -1,6 +1,7 @@
 #include "dialogs/ports/port_dlg_data.h"
 
 #include "core/object/workspace_access.h"
+#include "dialogs/element_dialog_data.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
@@ -147,6 +148,7 @@ bool VPortPrototypeDlgData::Load(bool complete) {
     category_ = GetInterfaceKind() == 3 ? 2 : (GetServiceFlag() ? 1 : 0);
   RecomputeFlags();
   direction_ = IntOf(port.Get(), Prop::Direction);
+  ReadServiceNeedAssignments();
   if (category_ >= 0 && category_ <= 2) {
     if (GetInterfaceKind() == 6)
       BuildTriggerHolders();
@@ -154,6 +156,19 @@ bool VPortPrototypeDlgData::Load(bool complete) {
       BuildElementHolders();
   }
   return true;
+}
+
+void VPortPrototypeDlgData::ReadServiceNeedAssignments() {
+  needsToAssign_.clear();
+  if (!componentType_ || category_ != 1 || !HasElement()) return;
+  ComPtr<mr::objsrv::ICollection> assignments;
+  if (FAILED(GetElement()->GetReferrersOfKind(kind::kRoleBasedPortAssignment, &assignments)) || !assignments) return;
+  for (const ComPtr<IElement>& assignment : vmodel::Items(assignments.Get())) {
+    const ComPtr<IElement> need = vmodel::Parent(assignment.Get());
+    if (!need) continue;
+    VSmartPtr<VDataItemDlgData> data(new VServiceNeedsDlgData(VDataManager::WrapObject(need.Get())));
+    if (data->Load()) needsToAssign_.push_back(data);
+  }
 }
 
 void VPortPrototypeDlgData::ClearHolders() {

@@ -119,6 +119,10 @@ class VPortPrototypeDlgData : public VDialogData {
   void SetComponentTypeDlgData(VDialogData* data) { componentType_ = data; }
   // The blueprint map that names the port, when there is one.
   const ElementPtr& GetBlueprintMap() const { return blueprintMap_; }
+  // The service needs of the component the port is assigned to (each a VServiceNeedsDlgData),
+  // read when a service port is loaded within its component type.
+  const VDataItemDlgDataList& GetNeedsToAssign() const { return needsToAssign_; }
+  void ReadServiceNeedAssignments();
 
  private:
   struct NewPortTag {};
@@ -146,5 +150,6 @@ class VPortPrototypeDlgData : public VDialogData {
   VHolderList<VPortPrototypeCEPDlgData> calibrationElements_;
   VHolderList<VPortPrototypeMDGPrototypeDlgData> modeGroups_;
   VDataItemDlgDataList selectable_;
+  VDataItemDlgDataList needsToAssign_;
   VDialogData* componentType_ = nullptr;
 };

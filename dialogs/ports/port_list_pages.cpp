@@ -59,8 +59,9 @@ VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialog
     list_->setRootIsDecorated(false);
     list_->InsertColumn(0, tr("Name"), 200);
     list_->setMinimumWidth(200);
-    list_->header()->setStretchLastSection(true);
+    // The sort header replaces the list's own: the name column fills the list after it.
     list_->AttachSortHeader();
+    list_->header()->setStretchLastSection(true);
     connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnProperties(); });
   }
   auto* buttons = new QHBoxLayout;
@@ -74,8 +75,10 @@ VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialog
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 5);
   }
-  if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(380);
   portSheet_ = AddSheet(new VPortPrototypeNestedPropSheet(this));
+  // The sheets lie over the frame outside its layout: the frame keeps room for the port's.
+  if (QWidget* frame = Control(nested_page::kSheetFrame))
+    frame->setMinimumSize(Sheet(portSheet_)->minimumSize().expandedTo(QSize(380, 0)));
   newMenu_ = new QMenu(this);
   QAction* fromInterface = newMenu_->addAction(tr("From Port Interface..."));
   fromInterface->setData(plc::kNewFromInterface);

@@ -1,7 +1,10 @@
 #include "dialogs/ports/port_sheet.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
@@ -9,6 +12,7 @@
 #include "dialogs/description_page.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/port_strings.h"
+#include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;
@@ -17,6 +21,20 @@ namespace kind = mr::objsrv::kind;
 namespace pc = port_ctl;
 
 namespace {
+
+// The basic-software module of a service need, by its kind.
+QString ServiceNeedModuleText(int needKind) {
+  switch (needKind) {
+    case 230: return QStringLiteral("NvM");
+    case 231: return QStringLiteral("ComM");
+    case 232: return QStringLiteral("FIM");
+    case 233: return QStringLiteral("DEM");
+    case 234: return QStringLiteral("EcuM");
+    case 235: return QStringLiteral("DCM");
+    case 236: return QStringLiteral("WdgM");
+    default: return {};
+  }
+}
 
 constexpr VControlSpec kPortMainControls[] = {
     {16213, VCtl::Label, "Name:", 0, 0},
@@ -104,7 +122,36 @@ bool VPortPrototypeMainPage<Page>::DataToControls(bool) {
   this->Edit(pc::kNameEdit)->setText(port->GetName());
   this->FieldsToControls();
   ShowDirection();
+  FillServiceNeedList();
   return true;
+}
+
+template <class Page>
+void VPortPrototypeMainPage<Page>::FillServiceNeedList() {
+  VPortPrototypeDlgData* port = Port();
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(pc::kServiceNeedList));
+  if (!port || !list || port->GetCategory() != 1 || !port->GetComponentTypeDlgData()) return;
+  if (list->GetColumnCount() == 0) {
+    // ",22,Service Need,150,BSWModule,150"
+    list->InsertColumn(0, QString(), 22);
+    list->InsertColumn(1, QObject::tr("Service Need"), 150);
+    list->InsertColumn(2, QObject::tr("BSWModule"), 150);
+    list->AttachSortHeader();
+    list->sortingSwitch = 1;
+    // The sort header takes the widths of the column text.
+    for (const auto& [column, width] : {std::pair{0, 22}, std::pair{1, 150}, std::pair{2, 150}})
+      list->header()->resizeSection(column, width);
+  }
+  const int column = list->GetSortColumn();
+  const bool ascending = list->GetSortDirection() != 1;
+  list->DeleteAllItems();
+  for (const auto& need : port->GetNeedsToAssign()) {
+    if (!need) continue;
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString());
+    list->InsertOrSetItem(row, 1, need->GetName());
+    list->InsertOrSetItem(row, 2, ServiceNeedModuleText(need->GetItemTypeId()));
+  }
+  list->SortByColumn(column >= 0 ? column : 1, ascending);
 }
 
 template <class Page>
@@ -205,6 +252,9 @@ VPortPrototypeNestedPropSheet::VPortPrototypeNestedPropSheet(VNotifyParent* owne
     : VMerovanDataNestedPropSheet(owner),
       main_(new VPortPrototypeNestedPropPage(owner)),
       description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
+  // Room for the main page below the tabs.
+  const int tabs = TabControl() ? TabControl()->tabBar()->sizeHint().height() : 0;
+  setMinimumSize(main_->minimumSizeHint() + QSize(16, tabs + 16));
   AddPages();
 }
 

@@ -28,6 +28,8 @@ class VPortPrototypeMainPage : public Page {
   VPortPrototypeDlgData* Port() const;
   void OnDirectionClicked(int direction);
   void ShowDirection();
+  // The service needs a service port of a component type is assigned to.
+  void FillServiceNeedList();
   // After the interface or blueprint changed: the texts, states and the com spec pages.
   void InterfaceChanged();
   QWidget* DialogParent();

@@ -16,6 +16,7 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/select_dialog.h"
+#include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 #include "tests/util/screenshot.h"
 
@@ -305,6 +306,52 @@ TEST_F(PortCreationTest, OnlyNoneChosenMakesNothing) {
   EXPECT_TRUE(selected.isEmpty());
   EXPECT_TRUE(PortsOf(QStringLiteral("/Kinds/Plain")).isEmpty());
   EXPECT_EQ(Saved(QStringLiteral("creation.arxml")), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The service needs a service port is assigned to, beside the port in its component's list.
+class ServiceNeedRowsTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("service_needs");
+    fixtureFiles = {QStringLiteral("components.arxml"), QStringLiteral("services.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+};
+
+TEST_F(ServiceNeedRowsTest, AServicePortShowsTheNeedsItIsAssignedToWithTheirModules) {
+  auto* config = new VComponentTypeDlgConfig;
+  config->SetObject(Item(QStringLiteral("/Swcs/Body/Lamp")));
+  config->SetPortsOnly(true);
+  VComponentTypePropSheet sheet{VSmartPtr<VDialogConfig>(config)};
+  QMap<QString, QStringList> shown;
+  Script([&](QDialog* d) {
+    QTabWidget* tabs = TabsOf(d);
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+      if (tabs->tabText(i) == QLatin1String("Service Ports")) {
+        tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        auto* page = dynamic_cast<VPortPrototypeListPropPage_AR4*>(tabs->widget(i));
+        ASSERT_TRUE(page);
+        for (const char* port : {"NvM_Mirror", "Event_LampBroken"}) {
+          page->SelectPortByName(QLatin1String(port));
+          page->SelectionChanged();
+          auto* list = page->findChild<VAdvancedListCtrl*>(QString::number(port_ctl::kServiceNeedList));
+          ASSERT_TRUE(list);
+          for (int r = 0; r < list->GetItemCount(); ++r)
+            shown[QLatin1String(port)] << list->GetItemText(r, 1) + QLatin1Char('/') + list->GetItemText(r, 2);
+          KeepScreenshot(d, QStringLiteral("port_service_needs"));
+        }
+      }
+    Click(d, kIdCancel);
+  });
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(shown.value(QStringLiteral("NvM_Mirror")), QStringList{QStringLiteral("Block/NvM")});
+  EXPECT_EQ(shown.value(QStringLiteral("Event_LampBroken")), QStringList{QStringLiteral("Event/DEM")});
 }
 
 }  // namespace

@@ -265,6 +265,29 @@ TEST_F(PortTest, EachComSpecValueIsSavedAndReadBack) {
        [](auto* s) { return static_cast<SR*>(s)->initValue.DisplayText(); }, "<None>"},
       {"Tune", "Gain", [](auto* s) { static_cast<VCalibrationCommSpecDlgData*>(s)->initValue.SetElement(nullptr); },
        [](auto* s) { return static_cast<VCalibrationCommSpecDlgData*>(s)->initValue.DisplayText(); }, "<None>"},
+      // The transformation properties of a receiver: end to end with its check values, then
+      // user defined, then none.
+      {"LevelIn", "Level",
+       [](auto* s) {
+         auto* sr = static_cast<SR*>(s);
+         sr->SetTransformationKind(1);
+         sr->maxDeltaCounter.Set(3);
+         sr->windowSize.Set(5);
+         sr->endToEndCheckDisabled.Set(true);
+       },
+       [](auto* s) {
+         auto* sr = static_cast<SR*>(s);
+         return QStringLiteral("%1 %2 %3 %4")
+             .arg(sr->GetTransformationKind())
+             .arg(sr->maxDeltaCounter.Get())
+             .arg(sr->windowSize.Get())
+             .arg(sr->endToEndCheckDisabled.Get());
+       },
+       "1 3 5 1"},
+      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->SetTransformationKind(0); },
+       [](auto* s) { return QString::number(static_cast<SR*>(s)->GetTransformationKind()); }, "0"},
+      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->SetTransformationKind(-1); },
+       [](auto* s) { return QString::number(static_cast<SR*>(s)->GetTransformationKind()); }, "-1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.port, c.element, c.expected).toStdString());
@@ -283,6 +306,50 @@ TEST_F(PortTest, EachComSpecValueIsSavedAndReadBack) {
     VSmartPtr<VPortPrototypeDlgData> again = Port(path);
     EXPECT_EQ(c.read(spec(again.Get())), QLatin1String(c.expected));
   }
+}
+
+TEST_F(PortTest, EndToEndTransformationPropertiesAreWrittenAsOtherToolsWriteThem) {
+  const QString path = QStringLiteral("/Swcs/Body/Lamp/LevelIn");
+  VSmartPtr<VPortPrototypeDlgData> port = Port(path);
+  auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(Named(port->DataElements(), QStringLiteral("Level"))->GetComSpec().Get());
+  ASSERT_TRUE(sr);
+  EXPECT_EQ(sr->GetTransformationKind(), -1);
+  sr->SetTransformationKind(1);
+  sr->maxDeltaCounter.Set(2);
+  ASSERT_EQ(port->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  const QString xml = PortXml(Saved(), QStringLiteral("LevelIn"));
+  const QRegularExpression props(
+      QStringLiteral("<TRANSFORMATION-COM-SPEC-PROPSS>\\s*<END-TO-END-TRANSFORMATION-COM-SPEC-PROPS>.*"
+                     "<MAX-DELTA-COUNTER>2</MAX-DELTA-COUNTER>.*</END-TO-END-TRANSFORMATION-COM-SPEC-PROPS>\\s*"
+                     "</TRANSFORMATION-COM-SPEC-PROPSS>"),
+      QRegularExpression::DotMatchesEverythingOption);
+  EXPECT_TRUE(props.match(xml).hasMatch()) << xml.toStdString();
+  // The receiver page shows the kind and lets the values be edited while the check is on.
+  QString shownType;
+  bool valuesEditable = false;
+  EXPECT_EQ(RunSheet(path,
+                     [&](QDialog* d) {
+                       QWidget* page = ShowTab(d, QStringLiteral("Communication Spec"));
+                       ASSERT_TRUE(page);
+                       for (QWidget* w : page->findChildren<QWidget*>(QString::number(comspec_ctl::kTransformationCombo)))
+                         if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isVisibleTo(page))
+                           shownType = combo->currentText();
+                       for (QLineEdit* e : page->findChildren<QLineEdit*>(QString::number(comspec_ctl::kWindowSizeEdit)))
+                         if (e->isVisibleTo(page)) valuesEditable = !e->isReadOnly();
+                       KeepScreenshot(d, QStringLiteral("port_receiver_transformation"));
+                       Click(d, kIdCancel);
+                     }),
+            kModalCancel);
+  EXPECT_EQ(shownType, QStringLiteral("End to End"));
+  EXPECT_TRUE(valuesEditable);
+  // Saving again without a change writes nothing.
+  const QString before = Saved();
+  VSmartPtr<VPortPrototypeDlgData> again = Port(path);
+  ResetEvents();
+  ASSERT_TRUE(StoreInChangeSet(again.Get()));
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  EXPECT_EQ(Saved(), before);
 }
 
 TEST_F(PortTest, EveryReceiveFilterKeepsItsCodeAndShowsItsText) {
@@ -865,8 +932,12 @@ TEST_F(PortListTest, OkWithoutAChangeWritesNothing) {
   const QString before = Saved();
   ResetEvents();
   EXPECT_EQ(RunLists([&](QDialog* d) {
-              Page(d, QStringLiteral("Calibration Ports"));
-              Page(d, QStringLiteral("Application Ports"));
+              // Every port shown beside the list in turn, and left without an edit.
+              for (const char* caption : {"Calibration Ports", "Application Ports"}) {
+                VPortPrototypeListPropPage_AR4* page = Page(d, QLatin1String(caption));
+                ASSERT_TRUE(page);
+                for (const QString& row : Rows(page)) ClickRow(page, row);
+              }
               Click(d, kIdOk);
             }),
             kModalOk);
