@@ -54,6 +54,9 @@ inline std::map<QString, VInterfaceComponent*> BuildSheetDiagram(VGraphicModel& 
   sheet->ListInterfaces(&own);
   int y = 140;
   for (const auto& dp : own) {
+    // A port of the composition not placed before takes a side as the editor gives it one:
+    // required ports on the left, the others on the right.
+    if (dp->GetStoredSide() < 0) dp->SetStoredSide(dp->GetDirection() == 1 ? 0 : 1);
     auto pg = CreateGraphicPort(dp.Get());
     if (!pg) continue;
     auto* p = static_cast<VInterfaceComponent*>(pg->GetSymbol());

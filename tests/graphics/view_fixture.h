@@ -35,6 +35,18 @@ inline void EnsureViewApp() {
 
 #define VIEW_BODY "/Swcs/Body/Compositions/Front"
 
+// The diagnosis interface of the fixture is one the tool keeps out of diagrams; the view tests
+// draw connectors between its ports too, so their copy of the files shows it.
+inline void UnhideInterfaces(const QString& path) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray bytes = f.readAll();
+  f.close();
+  bytes.replace("<SD GID=\"InterfaceHidden\">true</SD>", "<SD GID=\"InterfaceHidden\">false</SD>");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
 // The application exists before any member of the fixture (scenes need it).
 struct ViewApp {
   ViewApp() { EnsureViewApp(); }
@@ -54,6 +66,7 @@ class ViewFixture : public ::testing::Test, private ViewApp {
       const QString f = QString::fromLatin1(file);
       ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/diagram_editors/") + f, dir.filePath(f)));
       QFile::setPermissions(dir.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+      UnhideInterfaces(dir.filePath(f));
       mr::imex::McfFileRef r;
       r.arxml = f;
       r.rootItem = QStringLiteral("PACKAGE");
