@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
@@ -152,13 +153,12 @@ bool VDataTypeMappingSetDlgData::Load(bool complete) {
     unassigned_.clear();
     ComPtr<mr::objsrv::ICollection> referrers;
     ThrowIfFailed(GetElement()->GetReferrersOfKind(kind::kComponentType, &referrers));
+    // A set that thousands of types name is listed in one pass: each type once, by its key.
+    std::set<QString> listed;
     for (const ComPtr<IElement>& type : vmodel::Items(referrers.Get())) {
+      if (!listed.insert(vmodel::Key(type.Get())).second) continue;
       VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(type.Get());
-      if (!item) continue;
-      const bool listed = std::any_of(assigned_.begin(), assigned_.end(), [&](const VSmartPtr<VDataItem>& a) {
-        return SameMapObject(ElementPtr(a->GetObject()).Get(), type.Get());
-      });
-      if (!listed) assigned_.push_back(item);
+      if (item) assigned_.push_back(item);
     }
     GetDataTypeMaps();
   }
