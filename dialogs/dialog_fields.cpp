@@ -365,18 +365,35 @@ void VEnumField::ToControl(QWidget* control) const {
   auto* combo = qobject_cast<QComboBox*>(control);
   if (!combo) return;
   const QString extra = UnknownText();
-  const int count = int(entries_.size()) + (extra.isEmpty() ? 0 : 1);
-  if (combo->count() != count || (!extra.isEmpty() && combo->itemText(count - 1) != extra)) {
+  const std::vector<const VEnumEntry*> offered = Offered();
+  const int count = int(offered.size()) + (extra.isEmpty() ? 0 : 1);
+  bool same = combo->count() == count && (extra.isEmpty() || combo->itemText(count - 1) == extra);
+  for (int i = 0; same && i < int(offered.size()); ++i) same = combo->itemData(i) == QVariant(offered[i]->value);
+  if (!same) {
     combo->clear();
-    for (const VEnumEntry& e : entries_) combo->addItem(EnumEntryText(e), e.value);
+    for (const VEnumEntry* e : offered) combo->addItem(EnumEntryText(*e), e->value);
     if (!extra.isEmpty()) combo->addItem(extra);
   }
   int index = -1;
   if (!indeterminate_ && unknown_ && !extra.isEmpty()) index = count - 1;
   if (!indeterminate_ && !unknown_)
-    for (int i = 0; i < int(entries_.size()); ++i)
-      if (entries_[i].value == value_) index = i;
+    for (int i = 0; i < int(offered.size()); ++i)
+      if (offered[i]->value == value_) index = i;
   combo->setCurrentIndex(index);
+}
+
+std::vector<const VEnumEntry*> VEnumField::Offered() const {
+  std::vector<const VEnumEntry*> out;
+  out.reserve(entries_.size());
+  for (const VEnumEntry& e : entries_)
+    if (std::find(withheld_.begin(), withheld_.end(), e.value) == withheld_.end()) out.push_back(&e);
+  return out;
+}
+
+VEnumField& VEnumField::Offer(int value, bool offered) {
+  withheld_.erase(std::remove(withheld_.begin(), withheld_.end(), value), withheld_.end());
+  if (!offered) withheld_.push_back(value);
+  return *this;
 }
 
 bool VEnumField::FromControl(QWidget* control, VFieldError*) {
@@ -392,8 +409,9 @@ bool VEnumField::FromControl(QWidget* control, VFieldError*) {
   auto* combo = qobject_cast<QComboBox*>(control);
   if (!combo) return true;
   const int index = combo->currentIndex();
+  const std::vector<const VEnumEntry*> offered = Offered();
   // The entry of the value as loaded, which the table does not know.
-  if (index == int(entries_.size()) && !UnknownText().isEmpty()) {
+  if (index == int(offered.size()) && !UnknownText().isEmpty()) {
     if (!unknown_ || indeterminate_) {
       Revert();
       indeterminate_ = false;
@@ -401,8 +419,9 @@ bool VEnumField::FromControl(QWidget* control, VFieldError*) {
     return true;
   }
   // No entry chosen: the value stays as loaded (unknown or indeterminate).
-  if (index < 0 || index >= int(entries_.size())) return true;
-  if (unknown_ || indeterminate_ || entries_[index].value != value_) Set(entries_[index].value);
+  if (index < 0 || index >= int(offered.size())) return true;
+  const int chosen = offered[static_cast<std::size_t>(index)]->value;
+  if (unknown_ || indeterminate_ || chosen != value_) Set(chosen);
   return true;
 }
 

@@ -349,6 +349,9 @@ class VEnumField : public VBoundField {
     if (!radios_.empty()) controlId_ = radios_.front();
     return *this;
   }
+  // Leaves the entry of a code out of the combo (or offers it again); the value itself is the
+  // data's to keep among what is offered.
+  VEnumField& Offer(int value, bool offered);
   // An element that leaves the value out is given it, the initial value too (a value whose
   // absence the model reads as no value rather than as the initial one).
   VEnumField& WriteWhenLeftOut(bool on = true) {
@@ -369,8 +372,12 @@ class VEnumField : public VBoundField {
  private:
   const VEnumEntry* EntryOf(int value) const;
 
+  // The entries the combo offers, in the table's order.
+  std::vector<const VEnumEntry*> Offered() const;
+
   std::span<const VEnumEntry> entries_;
   std::span<const int> radios_;
+  std::vector<int> withheld_;  // codes whose entries the combo leaves out
   int initial_;
   int value_;
   int loaded_;

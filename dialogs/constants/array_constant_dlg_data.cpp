@@ -451,6 +451,8 @@ void VArrayConstant4DlgData::MakeDefault() {
   SetNumberOfValues(QStringLiteral("1"));
 }
 
+void VArrayConstant4DlgData::OfferKindsForRule() { elementKind_.Offer(ConstantKind::kReference, !ruleBased_); }
+
 bool VArrayConstant4DlgData::CanBeRuleBased() const {
   // Numbers or texts, and arrays, records or application values (the two forms of a rule in the
   // model); the model keeps a rule for a constant's own array value only.

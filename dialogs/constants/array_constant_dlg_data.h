@@ -191,6 +191,8 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
   // fills the rest of the array by the rule. Only a constant of a package holding numbers can
   // be specified by rule: the AUTOSAR form of such a value takes numbers.
   bool IsRuleBased() const { return ruleBased_; }
+  // The element kinds the page offers: "Reference" only while the array is not specified by rule.
+  void OfferKindsForRule();
   void SetRuleBased(bool ruleBased) { ruleBased_ = ruleBased; }
   bool CanBeRuleBased() const;
   int GetRule() const { return rule_.Get(); }

@@ -216,6 +216,7 @@ void VArrayConstant4PropPage::ShowStructure() {
   VArrayConstant4DlgData* data = Data();
   if (!data) return;
   // The structure, not the maximum size the user may be typing.
+  data->OfferKindsForRule();
   for (int id : {ArrayConstData::kCountEdit, ArrayConstData::kElementTypeCombo, ArrayConstData::kRuleCheck,
                  ArrayConstData::kRuleCombo})
     FieldToControl(id);

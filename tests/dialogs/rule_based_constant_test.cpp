@@ -206,6 +206,34 @@ TEST_F(RuleBasedConstantTest, TheSheetOffersTheRuleForCompositeValues) {
   EXPECT_EQ(ModelValues(Constant("Pressures").Get(), true), "5,5,5");
 }
 
+// The element types offered follow the rule: no "Reference" while the array is specified by rule.
+TEST_F(RuleBasedConstantTest, ReferenceIsOfferedAsElementTypeOnlyWithoutTheRule) {
+  QStringList seen;
+  Script([&](QDialog* d) {
+    auto* kinds = d->findChild<QComboBox*>(QString::number(Arr::kElementTypeCombo));
+    ASSERT_TRUE(kinds);
+    auto texts = [&] {
+      QStringList out;
+      for (int i = 0; i < kinds->count(); ++i) out << kinds->itemText(i);
+      return out.join(",") + " [" + kinds->currentText() + "]";
+    };
+    QAbstractButton* rule = ButtonOfRuleBasedConstant(d, Arr::kRuleCheck);
+    seen << texts();
+    rule->click();
+    seen << texts();
+    rule->click();
+    seen << texts();
+    Click(d, kIdCancel);
+  });
+  VArrayConstant4PropSheet sheet(Config("Pressures"));
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  ASSERT_EQ(seen.size(), 3);
+  EXPECT_TRUE(seen[0].contains("Reference")) << seen[0].toStdString();
+  EXPECT_FALSE(seen[1].contains("Reference")) << seen[1].toStdString();
+  EXPECT_EQ(seen[2], seen[0]);
+  EXPECT_EQ(seen[0].section('[', 1), seen[1].section('[', 1));  // the kind shown stays
+}
+
 TEST_F(RuleBasedConstantTest, TheRuleKeepsTheValuesUpToTheFillValue) {
   Arr knock(Config("Knock"));
   ASSERT_TRUE(knock.Load());
