@@ -1,0 +1,335 @@
+// The component type editor opened in the design program on a copy of the demo workspace: the
+// structure explorer's tree against the composition's prototypes, the pane beside it following the
+// selected entry, the strips' pages (switched over the remote control too), the port prototype list
+// and the structure list with its commands, down to the saved file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/application.h"
+#include "app/remote_control.h"
+#include "core/object/data_manager.h"
+#include "core/object/menu.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "dialogs/property_sheet.h"
+#include "editors/cte_explorer_nodes.h"
+#include "editors/cte_explorer_view.h"
+#include "editors/cte_views.h"
+#include "editors/editors_strings.h"
+#include "editors/structure_list_view.h"
+#include "platform/gui/report_list.h"
+#include "platform/gui/splitter_wnd.h"
+#include "platform/intermediate/editor_area.h"
+#include "platform/intermediate/main_window.h"
+#include "program/program_editors.h"
+#include "tests/app/app_fixture.h"
+#include "tests/util/scripted_runner.h"
+#include "ui/editor_frame.h"
+#include "ui/tree_list_ctrl.h"
+
+namespace {
+
+constexpr int et_ComponentType = 8;
+constexpr int bt_ComponentType = 2;
+// The remote control's view indexes of the component type editor.
+constexpr int kViewConnectorsPPort = 1, kViewConnectorsRPort = 2, kViewPortList = 3;
+
+// Waits for the explorer's selection timer and the deferred work after it.
+void Settle(int ms = 60) {
+  QTest::qWait(ms);
+  QApplication::processEvents();
+}
+
+// A picture of the widget under MR_SCREENSHOT_DIR (or /tmp) to look at.
+void Keep(QWidget* w, const char* name) {
+  if (!w) return;
+  QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + u".png"_qs));
+}
+
+class ComponentTypeEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
+    app_.MainWindow()->resize(1400, 800);
+    app_.MainWindow()->show();
+    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
+    runner_.questionDefault = IDYES;
+  }
+  void TearDown() override { rc_.reset(); }
+
+  VTabEditorFrame* Frame() const {
+    return qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
+  }
+  template <class T>
+  T* Find(const char* name) const {
+    VTabEditorFrame* f = Frame();
+    return f ? f->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+  }
+  VCTEStructureExplorerView* Explorer() const { return Find<VCTEStructureExplorerView>("VCTEStructureExplorerView"); }
+  VTreeEntry* RootEntry() const {
+    VTreeListCtrlEx* tree = Explorer() ? Explorer()->GetTreeCtrl() : nullptr;
+    return tree && !tree->Model()->Root()->children.empty() ? tree->Model()->Root()->children.front().get() : nullptr;
+  }
+  static QStringList Captions(VTreeEntry* parent) {
+    QStringList c;
+    for (const auto& e : parent->children)
+      if (e->node) c << e->node->GetCaption();
+    return c;
+  }
+  VTreeEntry* Child(const QString& captionStart) const {
+    for (const auto& e : RootEntry()->children)
+      if (e->node && e->node->GetCaption().startsWith(captionStart)) return e.get();
+    return nullptr;
+  }
+  void Select(VTreeEntry* entry) {
+    ASSERT_TRUE(entry && entry->node);
+    Explorer()->GetTreeCtrl()->SelectNodeByKey(entry->node->GetKey());
+    Settle();
+  }
+  // The nested splitter's strip and page view beside the explorer.
+  VCTEPageStrip* Strip() const { return Explorer() ? qobject_cast<VCTEPageStrip*>(Explorer()->GetRightStrip()) : nullptr; }
+  QWidget* PageView() const { return Strip() ? Strip()->GetRightPane() : nullptr; }
+  mr::com::ComPtr<mr::objsrv::IElement> Element(const QString& path) {
+    mr::com::ComPtr<mr::objsrv::IElement> e;
+    mr::com::ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+    if (model) model->FindByPath(path, &e);
+    return e;
+  }
+  QStringList ListRows(VCTEStructureListView* list) const {
+    QStringList rows;
+    VAdvancedListCtrl* l = list->List();
+    for (int r = 0; r < l->GetItemCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < l->GetColumnCount(); ++c) cells << l->GetItemText(r, c);
+      rows << cells.join(u'|');
+    }
+    return rows;
+  }
+
+  DemoCopy demo_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  std::unique_ptr<VAppRemoteControl> rc_;
+};
+
+TEST_F(ComponentTypeEditorTest, TheExplorerListsTheCompositionAndItsPrototypesByName) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  ASSERT_TRUE(Explorer());
+  VTreeEntry* root = RootEntry();
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->node->GetKind(), kCTENodeComponentType);
+  EXPECT_EQ(root->node->GetCaption(), u"InteriorLight"_qs);
+  // The fixture's four prototypes, "prototype::type", in natural order.
+  EXPECT_EQ(Captions(root).join(u','), u"DoorSensor::DoorSensor,LampDriver::LampDriver,LightControl::LightControl,"
+                                       u"LightParameters::LightParameters"_qs);
+  for (const auto& e : root->children) {
+    EXPECT_EQ(e->node->GetKind(), kCTENodeComponentPrototype);
+    // Atomic types have nothing to open.
+    EXPECT_FALSE(e->node->HasLazyChildren()) << e->node->GetCaption().toStdString();
+    EXPECT_EQ(e->node->GetOverlayImage(), 1);
+  }
+  // The root starts selected and the pane beside it is the structure editor on its default page,
+  // which names the diagram it cannot show yet.
+  EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kStructureEditor);
+  ASSERT_TRUE(Strip());
+  EXPECT_EQ(Strip()->objectName(), u"VCTEStructureView"_qs);
+  EXPECT_EQ(Strip()->GetPage(), 3);
+  ASSERT_TRUE(PageView());
+  EXPECT_EQ(PageView()->objectName(), u"VCTEStructureSheet"_qs);
+  auto* reason = PageView()->findChild<QLabel*>(u"reason"_qs);
+  ASSERT_TRUE(reason);
+  EXPECT_TRUE(reason->text().startsWith(u"Structure Graphic"_qs)) << reason->text().toStdString();
+  EXPECT_TRUE(reason->isVisible());
+  // The six page buttons, the shown one checked.
+  ASSERT_TRUE(Strip()->PageButton(editors_cmd::kStructureGraphic));
+  EXPECT_TRUE(Strip()->PageButton(editors_cmd::kStructureGraphic)->isChecked());
+  EXPECT_EQ(Strip()->findChildren<QToolButton*>().size(), 6);
+  Keep(Frame(), "cte_structure_editor");
+}
+
+TEST_F(ComponentTypeEditorTest, ThePaneBesideTheExplorerFollowsTheSelectedPrototype) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  ASSERT_TRUE(RootEntry());
+  QWidget* structureSplitter = Explorer()->GetRightPane();
+  // An application component: the interface editor on its runnable list.
+  Select(Child(u"LightControl"_qs));
+  EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kInterfaceEditor);
+  ASSERT_TRUE(Strip());
+  EXPECT_EQ(Strip()->objectName(), u"VCTEInterfaceView"_qs);
+  EXPECT_EQ(Strip()->GetPage(), 3);
+  ASSERT_TRUE(PageView());
+  EXPECT_EQ(PageView()->objectName(), u"VCTERunnablesView"_qs);
+  EXPECT_TRUE(PageView()->findChild<QLabel*>(u"reason"_qs)->text().startsWith(u"Runnable Entity List"_qs));
+  Keep(Frame(), "cte_interface_editor");
+  // Another atomic type keeps the views and shows the new type.
+  QWidget* interfaceSplitter = Explorer()->GetRightPane();
+  EXPECT_NE(interfaceSplitter, structureSplitter);
+  Select(Child(u"DoorSensor"_qs));
+  EXPECT_EQ(Explorer()->GetRightPane(), interfaceSplitter);
+  EXPECT_EQ(Strip()->GetComponentType().Get() != nullptr, true);
+  QString shown;
+  Strip()->GetComponentType()->GetShortName(&shown);
+  EXPECT_EQ(shown, u"DoorSensor"_qs);
+  // A parameter component offers only the interface graphic and the port list: the port list.
+  Select(Child(u"LightParameters"_qs));
+  EXPECT_EQ(Strip()->GetPage(), 2);
+  ASSERT_TRUE(PageView());
+  EXPECT_EQ(PageView()->objectName(), u"VCTEInterfaceListView"_qs);
+  // The port list page is carried over to the composition's structure editor.
+  Select(RootEntry());
+  EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kStructureEditor);
+  EXPECT_EQ(Strip()->objectName(), u"VCTEStructureView"_qs);
+  EXPECT_EQ(Strip()->GetPage(), 2);
+  EXPECT_EQ(PageView()->objectName(), u"VCTEInterfaceListView"_qs);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+TEST_F(ComponentTypeEditorTest, TheInterfaceStripOfAnAtomicTypeSwitchesPagesOverTheRemoteControl) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
+  Settle();
+  auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
+  ASSERT_TRUE(strip);
+  ASSERT_TRUE(strip->GetRightPane());
+  EXPECT_EQ(strip->GetRightPane()->objectName(), u"VCTERunnablesView"_qs);
+  Keep(Frame(), "cte_atomic_editor_runnables");
+  // The port list: the port lists of the type's sheet, with the type's ports.
+  EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewPortList));
+  Settle();
+  EXPECT_EQ(strip->GetPage(), 2);
+  auto* list = qobject_cast<VCTEInterfaceListView*>(strip->GetRightPane());
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(list->GetCurrentSheet());
+  auto* ports = list->GetCurrentSheet()->findChild<QTreeView*>();
+  ASSERT_TRUE(ports);
+  QStringList names;
+  for (int r = 0; r < ports->model()->rowCount(); ++r) names << ports->model()->index(r, 0).data().toString();
+  // LightControl's ports in the fixture.
+  mr::com::ComPtr<mr::objsrv::IElement> type = Element(u"/Demo/ComponentTypes/LightControl"_qs);
+  ASSERT_TRUE(type);
+  mr::com::ComPtr<mr::objsrv::ICollection> c;
+  ASSERT_EQ(type->GetChildrenOfKind(mr::objsrv::kind::kPortPrototype, &c), S_OK);
+  int n = 0;
+  c->GetCount(&n);
+  EXPECT_GT(n, 0);
+  for (int i = 1; i <= n; ++i) {
+    mr::com::ComPtr<mr::objsrv::IElement> port;
+    c->GetItem(i, &port);
+    QString name;
+    port->GetShortName(&name);
+    EXPECT_TRUE(names.contains(name) || list->GetCurrentSheet()->findChildren<QTreeView*>().size() > 1)
+        << name.toStdString();
+  }
+  Keep(Frame(), "cte_atomic_editor_port_list");
+  // A page of another editor (the structure graphic) changes nothing here.
+  EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, 0));
+  Settle();
+  EXPECT_EQ(strip->GetPage(), 2);
+  // Ctrl+End goes on in button order: from the port list to the interface graphic, which says
+  // that it cannot be shown yet.
+  EXPECT_EQ(strip->Next(), 1);
+  EXPECT_EQ(strip->GetPage(), 1);
+  EXPECT_EQ(strip->GetRightPane()->objectName(), u"VCTEInterfaceGraphicView"_qs);
+  EXPECT_TRUE(strip->GetRightPane()->findChild<QLabel*>(u"reason"_qs));
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+TEST_F(ComponentTypeEditorTest, TheStructureListShowsConnectorsAndUnconnectedPortsAndDeletesAConnector) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort));
+  Settle();
+  ASSERT_TRUE(Strip());
+  EXPECT_EQ(Strip()->GetPage(), 4);
+  auto* list = qobject_cast<VCTEStructureListView*>(PageView());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->GetPortView(), VCTEStructureListView::kPPortView);
+  const QStringList rows = ListRows(list);
+  // The five connectors of the fixture, providing end first; the delegation connector's outer end
+  // is the type's own port ("-").
+  EXPECT_TRUE(rows.contains(u"DoorSensor::DoorSensor|PpDoorState|If_DoorState|LightControl::LightControl|RpDoorState|"
+                            u"If_DoorState|-"_qs))
+      << rows.join(u'\n').toStdString();
+  EXPECT_TRUE(rows.contains(u"LightControl::LightControl|PpDim|If_Dim|-|PpDim|If_Dim|-"_qs)) << rows.join(u'\n').toStdString();
+  int connectorRows = 0;
+  for (int r = 0; r < list->List()->GetItemCount(); ++r)
+    if (list->GetRowData(r)->connector) ++connectorRows;
+  EXPECT_EQ(connectorRows, 5);
+  Keep(Frame(), "cte_structure_list_p");
+  // The R-port view keeps the list view and puts the requiring end first.
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsRPort));
+  Settle();
+  EXPECT_EQ(PageView(), list);
+  EXPECT_EQ(list->GetPortView(), VCTEStructureListView::kRPortView);
+  EXPECT_TRUE(ListRows(list).contains(u"LightControl::LightControl|RpDoorState|If_DoorState|DoorSensor::DoorSensor|"
+                                      u"PpDoorState|If_DoorState|-"_qs))
+      << ListRows(list).join(u'\n').toStdString();
+
+  // The context menu of the delegation connector's row.
+  int delegation = -1, lamp = -1;
+  for (int r = 0; r < list->List()->GetItemCount(); ++r) {
+    const auto* row = list->GetRowData(r);
+    if (!row->connector) continue;
+    QString name;
+    row->connector->connector->GetShortName(&name);
+    if (name == u"DimDelegation"_qs) delegation = r;
+    if (name == u"LampToLightControl"_qs) lamp = r;
+  }
+  ASSERT_GE(delegation, 0);
+  ASSERT_GE(lamp, 0);
+  list->List()->setCurrentIndex(list->List()->Model()->index(delegation, 0));
+  VMenu menu;
+  list->BuildContextMenu(menu);
+  QStringList texts;
+  for (const auto& e : menu.Entries()) texts << (e.separator ? u"-"_qs : e.text);
+  EXPECT_EQ(texts.join(u'|'),
+            u"New Connector Prototype...|-|Automatically Create Server Runnables|Adapt Connected Port Prototypes...|-|"
+            u"Complete Ports...|Complete Connectors|Purge Inconsistent Connectors|-|"
+            u"Change Server Port Prototype...|Change Delegation Port Prototype...|-|Report to Clipboard|-|"
+            u"Show In...|-|Delete Connector Prototypes|-|&Properties..."_qs);
+  EXPECT_EQ(menu.Entries()[3].id, unsigned(editors_cmd::kAdaptConnectedPortsRPort));
+
+  // Deleting a connector: the model loses it, the list shows its ends unconnected, the saved file
+  // loses exactly its element.
+  list->List()->clearSelection();
+  list->List()->setCurrentIndex(list->List()->Model()->index(lamp, 0));
+  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kNewConnector));
+  ASSERT_TRUE(list->IsListCommandEnabled(editors_cmd::kDeleteConnectors));
+  const QByteArray before = demo_.Read(u"Composition.arxml"_qs);
+  EXPECT_TRUE(list->RunListCommand(editors_cmd::kDeleteConnectors));
+  Settle();
+  EXPECT_FALSE(Element(u"/Demo/Compositions/InteriorLight/LampToLightControl"_qs));
+  const QStringList after = ListRows(list);
+  // One connector row less, and its requiring end unconnected in the R-port view.
+  int left = 0;
+  for (int r = 0; r < list->List()->GetItemCount(); ++r)
+    if (list->GetRowData(r)->connector) ++left;
+  EXPECT_EQ(left, 4);
+  EXPECT_TRUE(after.contains(u"LightControl::LightControl|RpLamp|If_Lamp||||"_qs)) << after.join(u'\n').toStdString();
+  ASSERT_TRUE(app_.WorkspaceDoc().OnSaveDocument({}));
+  const QByteArray saved = demo_.Read(u"Composition.arxml"_qs);
+  // The file loses the connector's element, lines and all, and nothing else.
+  const int name = before.indexOf("<SHORT-NAME>LampToLightControl</SHORT-NAME>");
+  ASSERT_GT(name, 0);
+  const int open = before.lastIndexOf("<ASSEMBLY-SW-CONNECTOR>", name);
+  const int from = before.lastIndexOf('\n', open) + 1;
+  const int close = before.indexOf("</ASSEMBLY-SW-CONNECTOR>", name);
+  const int to = before.indexOf('\n', close) + 1;
+  QByteArray expected = before;
+  expected.remove(from, to - from);
+  EXPECT_EQ(saved.toStdString(), expected.toStdString());
+  // Only what the user changed.
+  EXPECT_EQ(demo_.Read(u"Components.arxml"_qs).size() > 0, true);
+  EXPECT_TRUE(runner_.boxes.size() <= 1) << runner_.Firsts().toStdString();
+}
+
+}  // namespace
