@@ -24,12 +24,6 @@ namespace os = mr::objsrv;
 
 namespace {
 
-// The explorer's command item over prototypes and the root: the element commands of the base.
-class VCTEExplorerCommandItem : public VElementCommandItem {
- public:
-  using VElementCommandItem::VElementCommandItem;
-};
-
 template <class Aspect>
 void SetPart(VEditorDoc* doc, const ComPtr<IElement>& object) {
   if (auto* part = dynamic_cast<VBOItemEditorDocImpl<Aspect>*>(doc)) part->SetPrimary(object);
@@ -145,7 +139,7 @@ VSmartPtr<VCommandItem> VCTEStructureExplorerView::CreateCommandItem(int kind, c
   if (selection.empty() || (kind != kCTENodeComponentType && kind != kCTENodeComponentPrototype)) return nullptr;
   VEditorDoc* doc = GetDocument();
   if (!doc || !GetDataManager()->CreateTypedDataItem(doc->GetBusinessObject().Get())) return nullptr;
-  return new VCTEExplorerCommandItem(selection);
+  return new VExplorerElementCommandItem(selection);
 }
 
 // ---- selection and the right pane ----

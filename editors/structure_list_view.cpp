@@ -15,7 +15,6 @@
 #include "core/object/library_items.h"
 #include "core/object/menu.h"
 #include "core/object/model_service_access.h"
-#include "core/object/neighbours/property_dialogs.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "editors/editors_strings.h"
@@ -23,6 +22,7 @@
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
+#include "ui/explorer_view.h"
 #include "ui/ui_strings.h"
 
 using mr::com::ComPtr;
@@ -87,35 +87,25 @@ class VStructureListDelegate : public QStyledItemDelegate {
   VCTEStructureListView* view_;
 };
 
-// The commands of port rows and connector rows: the element commands of the base; properties
-// open the element's sheet.
-class VStructureListCommandItem : public VElementCommandItem {
+// The commands of port rows and connector rows: those of explorer entries (properties open the
+// element's sheet); deleting is for connector rows, as a port row stands for a port of a type.
+class VStructureListCommandItem : public VExplorerElementCommandItem {
  public:
-  VStructureListCommandItem(const VSelection& selection, bool connectors, bool pPortView)
-      : VElementCommandItem(selection), connectors_(connectors), pPortView_(pPortView) {}
+  VStructureListCommandItem(const VSelection& selection, bool connectors)
+      : VExplorerElementCommandItem(selection), connectors_(connectors) {}
   bool IsEnabled(unsigned id) override {
-    if (id == cmd::kProperties) return bool(SheetElement());
-    // Deleting is for connector rows: a port row stands for a port of a component type.
-    if (id == cmd::kDelete) return connectors_ && VElementCommandItem::IsEnabled(id);
+    if (id == cmd::kProperties) return VExplorerElementCommandItem::IsEnabled(id);
+    if (id == cmd::kDelete) return connectors_ && VExplorerElementCommandItem::IsEnabled(id);
+    // The other row commands come with their dialogs.
     return false;
   }
   bool Execute(unsigned id, VWindowHandle parent) override {
-    if (id == cmd::kProperties) {
-      if (ComPtr<IElement> e = SheetElement()) RunElementSheet(e.Get(), parent);
-      return true;
-    }
-    if (id == cmd::kDelete) return connectors_ && VElementCommandItem::Execute(id, parent);
-    return true;
+    if (!IsEnabled(id)) return true;
+    return VExplorerElementCommandItem::Execute(id, parent);
   }
 
  private:
-  ComPtr<IElement> SheetElement() {
-    if (GetSelection().size() != 1 || !GetSelection().front().object) return {};
-    ComPtr<IElement> e = GetSelection().front().object->GetObject();
-    return HasElementSheet(e.Get()) ? e : nullptr;
-  }
   bool connectors_;
-  bool pPortView_;
 };
 
 constexpr int kListCommands[] = {cmd::kDelete,           cmd::kProperties,        ec::kListCommand42014,
@@ -356,7 +346,7 @@ VSmartPtr<VCommandItem> VCTEStructureListView::CreateCommandItem(const VSelectio
   ComPtr<IElement> object = selection.front().object->GetObject();
   const int kind = TypeIdOf(object.Get());
   if (kind != os::kind::kPortPrototype && kind != os::kind::kConnector) return nullptr;
-  return new VStructureListCommandItem(selection, kind == os::kind::kConnector, portView_ == kPPortView);
+  return new VStructureListCommandItem(selection, kind == os::kind::kConnector);
 }
 
 void VCTEStructureListView::BuildContextMenu(VMenu& menu) {

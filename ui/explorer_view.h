@@ -10,6 +10,7 @@
 #include <QBasicTimer>
 
 #include "core/object/command_item.h"
+#include "core/object/library_items.h"
 #include "core/object/selection.h"
 #include "ui/editor_views.h"
 #include "ui/tree_list_ctrl.h"
@@ -107,6 +108,18 @@ class VExplorerView : public VEditorView, public VITreeNotifyTarget {
   VTreeEntryList previous_;
   VTreeEntryList current_;
   bool broadcast_ = true;
+};
+
+// The command item of an explorer's element entries: "Properties" opens the sheet of the one
+// selected element, when the program has a sheet for it.
+class VExplorerElementCommandItem : public VElementCommandItem {
+ public:
+  using VElementCommandItem::VElementCommandItem;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+
+ private:
+  mr::com::ComPtr<mr::objsrv::IElement> SheetElement();
 };
 
 // The explorer of an editor whose own explorer is not built yet: the document's
