@@ -294,7 +294,7 @@ void VCTEStructureListView::OnNotify(const VSmartPtr<VIListener>&, const VSmartP
   const auto select = [&](int r) {
     const QModelIndex i = list_->Model()->index(r, 0);
     list_->selectionModel()->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    list_->setCurrentIndex(i);
+    list_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
     list_->scrollTo(i);
   };
   for (int r = 0; r < list_->GetItemCount(); ++r) {

@@ -333,3 +333,91 @@ TEST_F(ComponentTypeEditorTest, TheStructureListShowsConnectorsAndUnconnectedPor
 }
 
 }  // namespace
+
+namespace {
+
+// A prototype deleted elsewhere: the tree loses it once the deletion's broadcast is over; when it
+// was selected the pane beside the explorer is locked and replaced a moment later.
+TEST_F(ComponentTypeEditorTest, DeletingTheSelectedPrototypeLocksThePaneUntilItIsReplaced) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  Select(Child(u"LampDriver"_qs));
+  ASSERT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kInterfaceEditor);
+  mr::com::ComPtr<mr::objsrv::IElement> prototype = Element(u"/Demo/Compositions/InteriorLight/LampDriver"_qs);
+  ASSERT_TRUE(prototype);
+  ASSERT_EQ(prototype->Delete(), S_OK);
+  // Nothing happens inside the deletion itself.
+  EXPECT_EQ(Captions(RootEntry()).size(), 4);
+  EXPECT_GT(Explorer()->PendingChangeCount(), 0);
+  QTest::qWait(VCTEStructureExplorerView::kDeferredMs + 60);
+  EXPECT_EQ(Captions(RootEntry()).join(u','),
+            u"DoorSensor::DoorSensor,LightControl::LightControl,LightParameters::LightParameters"_qs);
+  EXPECT_TRUE(Explorer()->IsDeleteTimerRunning());
+  EXPECT_TRUE(Explorer()->IsRightPaneLocked());
+  // A click on the locked strip does not switch its page.
+  ASSERT_TRUE(Strip());
+  const int page = Strip()->GetPage();
+  Strip()->PageButton(editors_cmd::kPortPrototypeList)->click();
+  Settle(10);
+  EXPECT_EQ(Strip()->GetPage(), page);
+  QTest::qWait(VCTEStructureExplorerView::kDeleteMs + 60);
+  EXPECT_FALSE(Explorer()->IsDeleteTimerRunning());
+  EXPECT_FALSE(Explorer()->IsRightPaneLocked());
+  // Nothing is selected any more: the pane holds no editor.
+  EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kPlaceholder);
+  EXPECT_EQ(Explorer()->GetRightPane()->objectName(), u"VNoCtxEditorView"_qs);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// A select request for an explorer entry (target codes 3, 4, 5) selects it; other codes do not.
+TEST_F(ComponentTypeEditorTest, ASelectRequestSelectsTheEntryOfItsItem) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  mr::com::ComPtr<mr::objsrv::IElement> prototype = Element(u"/Demo/Compositions/InteriorLight/LightControl"_qs);
+  ASSERT_TRUE(prototype);
+  VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(prototype.Get());
+  ASSERT_TRUE(item);
+  const auto send = [&](int first, int second, int third) {
+    VTabInfo info;
+    info.kind = first;
+    info.view = second;
+    info.extra = third;
+    VSmartPtr<VSelectItemNotifyMessage> m(new VSelectItemNotifyMessage(info));
+    m->AddItem(item, true);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(m.Get()));
+    Settle();
+  };
+  const auto selected = [&] {
+    VSmartPtr<VTreeNode> n = Explorer()->GetTreeCtrl()->GetFirstSelectedNode();
+    return n ? n->GetCaption() : QString();
+  };
+  send(3, 4, 6);
+  EXPECT_EQ(selected(), u"InteriorLight"_qs);
+  send(3, 4, 5);
+  EXPECT_EQ(selected(), u"LightControl::LightControl"_qs);
+  EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kInterfaceEditor);
+}
+
+// A select request for a component prototype (target code 21) selects the rows whose leading end
+// it holds: in the P-port view the connectors it provides.
+TEST_F(ComponentTypeEditorTest, TheStructureListSelectsTheRowsOfARequestedPrototype) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort));
+  Settle();
+  auto* list = qobject_cast<VCTEStructureListView*>(PageView());
+  ASSERT_TRUE(list);
+  mr::com::ComPtr<mr::objsrv::IElement> prototype = Element(u"/Demo/Compositions/InteriorLight/LightControl"_qs);
+  VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(prototype.Get());
+  VTabInfo info;
+  info.extra = 21;
+  VSmartPtr<VSelectItemNotifyMessage> m(new VSelectItemNotifyMessage(info));
+  m->AddItem(item, true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(m.Get()));
+  QStringList rows;
+  for (int r : list->List()->GetSelectedRows()) rows << list->List()->GetItemText(r, 1);
+  rows.sort();
+  EXPECT_EQ(rows.join(u','), u"PpDim,PpLightMode"_qs);
+}
+
+}  // namespace
