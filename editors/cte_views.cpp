@@ -4,7 +4,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/application.h"
+#include "app/workspace.h"
 #include "core/bo/component_kinds.h"
+#include "core/constants/workspace_option_keys.h"
 #include "core/bo/model_access.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
@@ -13,6 +16,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_sheet.h"
+#include "dialogs/ports/port_list_pages.h"
 #include "editors/cte_explorer_view.h"
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
@@ -106,7 +110,17 @@ VCTEPageStrip* StripOf(QWidget* pane) {
   return splitter ? qobject_cast<VCTEPageStrip*>(splitter->GetExistingPane(0)) : nullptr;
 }
 
+bool IsGraphicPage(int command) {
+  return command == editors_cmd::kInterfaceGraphic || command == editors_cmd::kStructureGraphic;
+}
+
 }  // namespace
+
+bool UsesGraphicEditors() {
+  VMerovanPNTApp* app = VMerovanPNTApp::Instance();
+  if (!app || !app->Workspace().IsOpen()) return true;
+  return app->Workspace().Options().Flag(kOptUseGraphicEditors);
+}
 
 int StructurePageOfCommand(int command) {
   for (const VCTEPage& p : kStructurePages)
@@ -232,7 +246,11 @@ bool VCTEPageStrip::IsShowingDataItem(VDataItem* item) {
 
 bool VCTEPageStrip::IsShowingItem(QObject* item) { return false; }
 
-bool VCTEPageStrip::IsPageEnabled(int command) { return GetComponentType() && PageOfCommand(command); }
+bool VCTEPageStrip::IsPageEnabled(int command) {
+  if (!GetComponentType() || !PageOfCommand(command)) return false;
+  // The diagram pages only while the workspace uses the graphic editors.
+  return !IsGraphicPage(command) || UsesGraphicEditors();
+}
 
 bool VCTEPageStrip::RunPageCommand(int command) {
   // The strip's command item: the switch-view message goes out with the strip as sender; the
@@ -349,7 +367,15 @@ VCTEStructureView::VCTEStructureView(QWidget* parent) : VCTEPageStrip(kStructure
 
 ComPtr<IElement> VCTEStructureView::GetComponentType() { return PartObject<VIStructureViewEditorDoc>(Doc()); }
 
-int VCTEStructureView::GetEffectivePage(int page) { return page >= 1 && page <= 6 ? page : 3; }
+int VCTEStructureView::GetEffectivePage(int page) {
+  if (page < 1 || page > 6) page = 3;
+  // Without the graphic editors the diagrams give way to the lists.
+  if (!UsesGraphicEditors()) {
+    if (page == 1) return 2;
+    if (page == 3) return 4;
+  }
+  return page;
+}
 
 bool VCTEStructureView::IsPageEnabled(int command) { return VCTEPageStrip::IsPageEnabled(command); }
 
@@ -367,6 +393,7 @@ VCTEInterfaceView::VCTEInterfaceView(QWidget* parent) : VCTEPageStrip(kInterface
 ComPtr<IElement> VCTEInterfaceView::GetComponentType() { return PartObject<VIAtomicEditorDoc>(Doc()); }
 
 int VCTEInterfaceView::GetEffectivePage(int page) {
+  if (page == 1 && !UsesGraphicEditors()) page = 2;
   const auto valid = [page](std::initializer_list<int> pages) {
     return std::find(pages.begin(), pages.end(), page) != pages.end();
   };
@@ -403,6 +430,14 @@ VMerovanDataPropSheet* VCTEInterfaceListView::CreateItemSheet(const VSmartPtr<VD
   config->SetEditable(!(doc && doc->IsObjectReadOnly()) && !item->IsReadOnly());
   config->SetOffersServiceKind(false);
   return new VComponentTypePropSheet(VSmartPtr<VDialogConfig>(config.Get()));
+}
+
+int VCTEInterfaceListView::HandleShortcut(int key) {
+  if (key != 0) return 0;
+  VMerovanDataPropSheet* sheet = GetCurrentSheet();
+  if (auto* page = sheet ? dynamic_cast<VPortPrototypeListPropPage_AR4*>(sheet->GetActivePage()) : nullptr)
+    page->OnNewFromInterface();
+  return 1;
 }
 
 void VCTEInterfaceListView::DoInitialUpdate() {

@@ -121,15 +121,20 @@ class VCTEInterfaceView : public VCTEPageStrip {
 };
 
 // The port prototype list page: the port lists of the component type sheet, embedded.
-class VCTEInterfaceListView : public VDlgPropertyView {
+class VCTEInterfaceListView : public VDlgPropertyView, public VIShortcutHandler {
   Q_OBJECT
  public:
   explicit VCTEInterfaceListView(QWidget* parent = nullptr);
+  // Ctrl+Alt+N (key 0): a new port prototype from a port interface on the port list page.
+  int HandleShortcut(int key) override;
 
  protected:
   VMerovanDataPropSheet* CreateItemSheet(const VSmartPtr<VDataItem>& item) override;
   void DoInitialUpdate() override;
 };
+
+// The workspace option "UseGraphicEditors" (on without an open workspace).
+bool UsesGraphicEditors();
 
 // The page a switch-view command id stands for on a strip, or 0.
 int StructurePageOfCommand(int command);

@@ -11,6 +11,9 @@
 
 #include "app/application.h"
 #include "app/remote_control.h"
+#include "app/workspace.h"
+#include "core/constants/workspace_option_keys.h"
+#include "platform/gui/resizing_windows.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
 #include "core/object/notify_manager.h"
@@ -418,6 +421,51 @@ TEST_F(ComponentTypeEditorTest, TheStructureListSelectsTheRowsOfARequestedProtot
   for (int r : list->List()->GetSelectedRows()) rows << list->List()->GetItemText(r, 1);
   rows.sort();
   EXPECT_EQ(rows.join(u','), u"PpDim,PpLightMode"_qs);
+}
+
+}  // namespace
+
+namespace {
+
+// Without the graphic editors the diagram pages give way to the lists and their buttons are off.
+TEST_F(ComponentTypeEditorTest, WithoutGraphicEditorsTheStripsOpenOnTheirLists) {
+  app_.Workspace().Options().SetFlag(kOptUseGraphicEditors, false);
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  ASSERT_TRUE(Strip());
+  EXPECT_EQ(Strip()->GetPage(), 4);
+  EXPECT_EQ(PageView()->objectName(), u"VCTEStructureListView"_qs);
+  EXPECT_FALSE(Strip()->PageButton(editors_cmd::kStructureGraphic)->isEnabled());
+  EXPECT_FALSE(Strip()->PageButton(editors_cmd::kInterfaceGraphic)->isEnabled());
+  EXPECT_TRUE(Strip()->PageButton(editors_cmd::kPortGroupList)->isEnabled());
+  // The interface graphic page likewise gives way to the port prototype list.
+  Strip()->SetPage(1);
+  Strip()->Refresh(nullptr, 0, nullptr);
+  EXPECT_EQ(Strip()->GetPage(), 2);
+  app_.Workspace().Options().SetFlag(kOptUseGraphicEditors, true);
+}
+
+// Ctrl+Alt+N on the port prototype list starts a new port prototype from a port interface.
+TEST_F(ComponentTypeEditorTest, CtrlAltNOnThePortListStartsANewPortPrototype) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"DoorSensor"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"DoorSensor"_qs, kViewPortList));
+  Settle();
+  auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
+  ASSERT_TRUE(strip);
+  auto* list = qobject_cast<VCTEInterfaceListView*>(strip->GetRightPane());
+  ASSERT_TRUE(list);
+  QStringList titles;
+  VModalDialogRunner previous = SetModalDialogRunner([&](QDialog* d) {
+    titles << d->windowTitle();
+    return kModalCancel;
+  });
+  EXPECT_EQ(list->HandleShortcut(1), 0);
+  EXPECT_TRUE(titles.isEmpty());
+  EXPECT_EQ(list->HandleShortcut(0), 1);
+  SetModalDialogRunner(previous);
+  EXPECT_FALSE(titles.isEmpty());
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
 }  // namespace
