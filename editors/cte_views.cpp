@@ -377,8 +377,6 @@ int VCTEStructureView::GetEffectivePage(int page) {
   return page;
 }
 
-bool VCTEStructureView::IsPageEnabled(int command) { return VCTEPageStrip::IsPageEnabled(command); }
-
 void VCTEStructureView::ReuseView(QWidget* view, int page) { PrepareView(view, page); }
 
 void VCTEStructureView::PrepareView(QWidget* view, int page) {
@@ -411,8 +409,6 @@ int VCTEInterfaceView::GetEffectivePage(int page) {
       return page;
   }
 }
-
-bool VCTEInterfaceView::IsPageEnabled(int command) { return VCTEPageStrip::IsPageEnabled(command); }
 
 // ---- the port prototype list ----
 

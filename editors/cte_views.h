@@ -103,7 +103,6 @@ class VCTEStructureView : public VCTEPageStrip {
   int GetEffectivePage(int page) override;
 
  protected:
-  bool IsPageEnabled(int command) override;
   void ReuseView(QWidget* view, int page) override;
   void PrepareView(QWidget* view, int page) override;
 };
@@ -115,9 +114,6 @@ class VCTEInterfaceView : public VCTEPageStrip {
   explicit VCTEInterfaceView(QWidget* parent = nullptr);
   mr::com::ComPtr<mr::objsrv::IElement> GetComponentType() override;
   int GetEffectivePage(int page) override;
-
- protected:
-  bool IsPageEnabled(int command) override;
 };
 
 // The port prototype list page: the port lists of the component type sheet, embedded.

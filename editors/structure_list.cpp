@@ -40,19 +40,6 @@ int DirectionOf(IElement* port) {
   return d;
 }
 
-std::vector<ComPtr<IElement>> ChildrenOf(IElement* e, int kind) {
-  std::vector<ComPtr<IElement>> out;
-  ComPtr<ICollection> c;
-  if (!e || FAILED(e->GetChildrenOfKind(kind, &c)) || !c) return out;
-  int n = 0;
-  c->GetCount(&n);
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> child;
-    if (SUCCEEDED(c->GetItem(i, &child)) && child) out.push_back(child);
-  }
-  return out;
-}
-
 QString PairKey(IElement* port, IElement* context) { return vmodel::Key(port) + u'|' + vmodel::Key(context); }
 
 std::shared_ptr<VStructureListPortEnd> MakeEnd(IElement* port, IElement* context, IElement* shownType) {
@@ -82,7 +69,7 @@ std::shared_ptr<VStructureListPortEnd> MakeEnd(IElement* port, IElement* context
 // supplies the inner components.
 void CollectPortEnds(IElement* type, std::map<QString, std::pair<ComPtr<IElement>, ComPtr<IElement>>>& providing,
                      std::map<QString, std::pair<ComPtr<IElement>, ComPtr<IElement>>>& requiring) {
-  for (const auto& port : ChildrenOf(type, os::kind::kPortPrototype)) {
+  for (const auto& port : vmodel::Children(type, os::kind::kPortPrototype)) {
     if (!InterfaceOf(port.Get())) continue;
     const int d = DirectionOf(port.Get());
     if (d == 1 || d == 2) providing[PairKey(port.Get(), type)] = {port, type};
@@ -90,10 +77,10 @@ void CollectPortEnds(IElement* type, std::map<QString, std::pair<ComPtr<IElement
   }
   ComPtr<IElement> composition = CompositionOfType(type);
   if (!composition) return;
-  for (const auto& prototype : ChildrenOf(composition.Get(), os::kind::kComponentPrototype)) {
+  for (const auto& prototype : vmodel::Children(composition.Get(), os::kind::kComponentPrototype)) {
     ComPtr<IElement> inner = TypeOfPrototype(prototype.Get());
     if (!inner) continue;
-    for (const auto& port : ChildrenOf(inner.Get(), os::kind::kPortPrototype)) {
+    for (const auto& port : vmodel::Children(inner.Get(), os::kind::kPortPrototype)) {
       if (!InterfaceOf(port.Get())) continue;
       const int d = DirectionOf(port.Get());
       if (d == 0 || d == 2) providing[PairKey(port.Get(), prototype.Get())] = {port, prototype};
@@ -213,7 +200,7 @@ void VCTEStructureListEditorController::BuildEntry(VStructureListEntry& entry) {
   ComPtr<IElement> composition = CompositionOfType(type);
   // A type that is no composition has no rows, and is looked at again on every request.
   if (!composition) return;
-  const auto connectors = ChildrenOf(composition.Get(), os::kind::kConnector);
+  const auto connectors = vmodel::Children(composition.Get(), os::kind::kConnector);
   for (auto it = connectors.rbegin(); it != connectors.rend(); ++it) {
     ComPtr<IElement> p1, c1, p2, c2;
     if (FAILED(GetConnectorEnd(it->Get(), 1, &p1, &c1)) || FAILED(GetConnectorEnd(it->Get(), 2, &p2, &c2))) continue;
