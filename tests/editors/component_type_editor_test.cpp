@@ -34,6 +34,8 @@
 #include "ui/editor_frame.h"
 #include "ui/tree_list_ctrl.h"
 
+using mr::com::ComPtr;
+
 namespace {
 
 constexpr int et_ComponentType = 8;
@@ -466,6 +468,69 @@ TEST_F(ComponentTypeEditorTest, CtrlAltNOnThePortListStartsANewPortPrototype) {
   SetModalDialogRunner(previous);
   EXPECT_FALSE(titles.isEmpty());
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Prototypes of a composition inside the edited one open on that composition's prototypes, those
+// without a type too (by their name alone); at the top only typed prototypes are listed, in natural
+// order.
+TEST_F(ComponentTypeEditorTest, ANestedCompositionOpensOnItsPrototypesToAnyDepth) {
+  using namespace mr::objsrv;
+  ComPtr<IModel> model = GetDataManager()->GetModel();
+  ComPtr<IElement> package = Element(u"/Demo/Compositions"_qs), outer = Element(u"/Demo/Compositions/InteriorLight"_qs);
+  ComPtr<IElement> door = Element(u"/Demo/ComponentTypes/DoorSensor"_qs), lamp = Element(u"/Demo/ComponentTypes/LampDriver"_qs);
+  ASSERT_TRUE(model && package && outer && door && lamp);
+  ComPtr<IElement> inner;
+  ASSERT_EQ(model->CreateElement(kind::kComponentType, package.Get(), u"Inner"_qs, kind::kCompositionKind, &inner), S_OK);
+  const auto add = [](IElement* composition, const QString& name, IElement* type) {
+    ComPtr<IElement> p;
+    EXPECT_EQ(composition->CreateChild(kind::kComponentPrototype, name, -1, &p), S_OK);
+    if (p && type) EXPECT_EQ(p->SetReference(Prop::ComponentType, type), S_OK);
+  };
+  ComPtr<IElement> innerComposition = CompositionOfType(inner.Get()), outerComposition = CompositionOfType(outer.Get());
+  ASSERT_TRUE(innerComposition && outerComposition);
+  add(innerComposition.Get(), u"Sensor"_qs, door.Get());
+  add(innerComposition.Get(), u"Loose"_qs, nullptr);
+  add(outerComposition.Get(), u"A10"_qs, door.Get());
+  add(outerComposition.Get(), u"A9"_qs, lamp.Get());
+  add(outerComposition.Get(), u"Nested"_qs, inner.Get());
+  add(outerComposition.Get(), u"Twin"_qs, inner.Get());
+  add(outerComposition.Get(), u"Untyped"_qs, nullptr);
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  ASSERT_TRUE(RootEntry());
+  EXPECT_EQ(Captions(RootEntry()).join(u','),
+            u"A9::LampDriver,A10::DoorSensor,DoorSensor::DoorSensor,LampDriver::LampDriver,LightControl::LightControl,"
+            u"LightParameters::LightParameters,Nested::Inner,Twin::Inner"_qs);
+  VTreeEntry* nested = Child(u"Nested::"_qs);
+  ASSERT_TRUE(nested);
+  EXPECT_TRUE(nested->node->HasLazyChildren());
+  VTreeNodeList children;
+  ASSERT_TRUE(nested->node->GetChildren(children));
+  QStringList below;
+  for (const auto& c : children) {
+    below << c->GetCaption();
+    EXPECT_EQ(c->GetKind(), kCTENodeComponentPrototype);
+    EXPECT_FALSE(c->HasLazyChildren());
+  }
+  below.sort();
+  EXPECT_EQ(below.join(u','), u"Loose,Sensor::DoorSensor"_qs);
+  // The nested composition gets the structure editor; its twin prototype keeps the same views.
+  Select(nested);
+  EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kStructureEditor);
+  QWidget* pane = Explorer()->GetRightPane();
+  ASSERT_TRUE(Strip());
+  QString shown;
+  Strip()->GetComponentType()->GetShortName(&shown);
+  EXPECT_EQ(shown, u"Inner"_qs);
+  QWidget* page = PageView();
+  Select(Child(u"Twin::"_qs));
+  EXPECT_EQ(Explorer()->GetRightPane(), pane);
+  EXPECT_EQ(PageView(), page);
+  Keep(Frame(), "cte_nested_composition");
 }
 
 }  // namespace
