@@ -340,6 +340,14 @@ void VCTEStructureExplorerView::timerEvent(QTimerEvent* event) {
     ProcessChanges();
     return;
   }
+  if (event->timerId() == highlightTimer_.timerId()) {
+    highlightTimer_.stop();
+    if (VSmartPtr<VIMessage> m = std::exchange(pendingHighlight_, nullptr)) {
+      VWspReadAccess read;
+      GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(this), m);
+    }
+    return;
+  }
   if (event->timerId() == deleteTimer_.timerId()) {
     deleteTimer_.stop();
     UnlockRightPaneInput();
@@ -364,6 +372,10 @@ void VCTEStructureExplorerView::OnNotify(const VSmartPtr<VIListener>&, const VSm
       break;
     case 42:
       OnPreDelete(message.Get());
+      break;
+    case 10:
+    case 11:
+      OnHierarchy(message.Get(), message->GetTypeId() == 10);
       break;
     default:
       break;
@@ -400,4 +412,49 @@ void VCTEStructureExplorerView::OnPreDelete(VIMessage* message) {
       if (auto* listener = dynamic_cast<VIListener*>(GetRightPane())) listener->Mute(true);
       return;
     }
+}
+
+void VCTEStructureExplorerView::OnHierarchy(VIMessage* message, bool navigate) {
+  auto* m = dynamic_cast<VNotifyMessage*>(message);
+  VTreeListCtrlEx* tree = GetTreeCtrl();
+  // Only the explorer of the editor in front follows.
+  if (!m || !tree || !GetFrameContentFlag() || m->GetItems().size() != 1) return;
+  auto* info = dynamic_cast<VNavigateInHierarchyMessageInfo*>(m->GetItems().begin()->second.Get());
+  if (!info) return;
+  VTreeEntry* first = tree->GetFirstSelectedItem();
+  const bool upward = info->value != 0;
+  VSmartPtr<VHilightNotifyMessage> highlight;
+  if (upward) {
+    if ((navigate && !info->item) || !first || !first->node || !first->node->IsSelectable() || !first->node->GetDataItem())
+      return;
+    VTreeEntry* parent = first->parent;
+    if (!parent || !parent->node || !parent->node->IsSelectable() || parent->node->GetKey().isEmpty()) return;
+    const VSmartPtr<VDataItem> previous = first->node->GetDataItem();
+    SetBroadcastSelection(false);
+    tree->SelectNodeByKeyAndKind(parent->node->GetKey(), parent->node->GetKind());
+    SetBroadcastSelection(true);
+    if (navigate) {
+      highlight = new VHilightNotifyMessage(4);
+      highlight->AddHighlight(VModelRef(info->item->GetObject().Get()), VModelRef(previous->GetObject().Get()), info->item,
+                             previous, 1);
+    }
+  } else {
+    // Stepping goes to the payload's item, navigating to its target.
+    const VSmartPtr<VDataItem> to = navigate ? info->target : info->item;
+    if ((navigate && !info->item) || !to || to->GetKey().isEmpty() || !first) return;
+    tree->ExpandSubtree(first, true);
+    tree->ExpandLazyEntry(first);
+    SetBroadcastSelection(false);
+    tree->SelectNodeByKey(to->GetKey());
+    SetBroadcastSelection(true);
+    if (navigate) {
+      highlight = new VHilightNotifyMessage(4);
+      const VModelRef object(info->item->GetObject().Get());
+      highlight->AddHighlight(object, object, info->item, info->item, 0);
+    }
+  }
+  if (highlight) {
+    pendingHighlight_ = VSmartPtr<VIMessage>(highlight.Get());
+    highlightTimer_.start(kHighlightMs, this);
+  }
 }

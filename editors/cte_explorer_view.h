@@ -21,6 +21,7 @@ class VCTEStructureExplorerView : public VExplorerView {
   static constexpr int kDeferredTimer = 105, kDeferredMs = 200;
   static constexpr int kDeleteTimer = 103, kDeleteMs = 700;
   static constexpr int kExplorerWidth = 260;
+  static constexpr int kHighlightTimer = 107, kHighlightMs = 200;
 
   explicit VCTEStructureExplorerView(QWidget* parent = nullptr);
   ~VCTEStructureExplorerView() override;
@@ -67,6 +68,9 @@ class VCTEStructureExplorerView : public VExplorerView {
   void ProcessChanges();
   void OnSelectItem(VIMessage* message);
   void OnPreDelete(VIMessage* message);
+  // Navigate (10, with a highlight for the diagram) and step (11) up to the parent entry or down
+  // into the selected one.
+  void OnHierarchy(VIMessage* message, bool navigate);
   void ReleaseStructureGraphic();
 
   std::unique_ptr<Follower> follower_;
@@ -74,5 +78,7 @@ class VCTEStructureExplorerView : public VExplorerView {
   std::deque<QString> deleted_;
   QBasicTimer deferredTimer_;
   QBasicTimer deleteTimer_;
+  QBasicTimer highlightTimer_;
+  VSmartPtr<VIMessage> pendingHighlight_;
   int mode_ = kPlaceholder;
 };

@@ -534,3 +534,60 @@ TEST_F(ComponentTypeEditorTest, ANestedCompositionOpensOnItsPrototypesToAnyDepth
 }
 
 }  // namespace
+
+namespace {
+
+// Every message of a type the notify manager broadcasts.
+class TypeRecorder : public VIListenerImpl {
+ public:
+  explicit TypeRecorder(int type) : type_(type) { GetNotifyManager()->AddListener(this); }
+  ~TypeRecorder() override { GetNotifyManager()->RemoveListener(this); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override {
+    if (message && message->GetTypeId() == type_) ++count;
+  }
+  int count = 0;
+
+ private:
+  int type_;
+};
+
+// The diagram's port commands step and navigate through the explorer: down into an entry's
+// prototype, up to the enclosing entry; a navigation highlights its item a moment later.
+TEST_F(ComponentTypeEditorTest, StepAndNavigateMoveTheSelectionThroughTheHierarchy) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  VSmartPtr<VDataItem> control =
+      GetDataManager()->CreateTypedDataItem(Element(u"/Demo/Compositions/InteriorLight/LightControl"_qs).Get());
+  VSmartPtr<VDataItem> port = GetDataManager()->CreateTypedDataItem(Element(u"/Demo/Compositions/InteriorLight/PpDim"_qs).Get());
+  ASSERT_TRUE(control && port);
+  const auto selected = [&] {
+    VSmartPtr<VTreeNode> n = Explorer()->GetTreeCtrl()->GetFirstSelectedNode();
+    return n ? n->GetCaption() : QString();
+  };
+  {
+    VSmartPtr<VStepInHierarchyNotifyMessage> down(new VStepInHierarchyNotifyMessage);
+    down->AddItem(control, nullptr, control, 0);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(down.Get()));
+  }
+  Settle();
+  EXPECT_EQ(selected(), u"LightControl::LightControl"_qs);
+  {
+    VSmartPtr<VStepInHierarchyNotifyMessage> up(new VStepInHierarchyNotifyMessage);
+    up->AddItem(control, nullptr, control, 1);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(up.Get()));
+  }
+  Settle();
+  EXPECT_EQ(selected(), u"InteriorLight"_qs);
+  TypeRecorder highlights(25);
+  {
+    VSmartPtr<VNavigateInHierarchyNotifyMessage> down(new VNavigateInHierarchyNotifyMessage);
+    down->AddItem(port, control, control, 0);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(down.Get()));
+  }
+  EXPECT_EQ(selected(), u"LightControl::LightControl"_qs);
+  EXPECT_EQ(highlights.count, 0);
+  QTest::qWait(VCTEStructureExplorerView::kHighlightMs + 60);
+  EXPECT_EQ(highlights.count, 1);
+}
+
+}  // namespace
