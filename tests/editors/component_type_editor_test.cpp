@@ -4,6 +4,7 @@
 // and the structure list with its commands, down to the saved file.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QTest>
@@ -588,6 +589,52 @@ TEST_F(ComponentTypeEditorTest, StepAndNavigateMoveTheSelectionThroughTheHierarc
   EXPECT_EQ(highlights.count, 0);
   QTest::qWait(VCTEStructureExplorerView::kHighlightMs + 60);
   EXPECT_EQ(highlights.count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A connector row offers deleting, its properties and the report, which puts the selected rows
+// on the clipboard, cells by tabs; the commands whose dialogs are not there stay off.
+TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort));
+  Settle();
+  auto* list = qobject_cast<VCTEStructureListView*>(PageView());
+  ASSERT_TRUE(list);
+  int row = -1;
+  for (int r = 0; r < list->List()->GetItemCount(); ++r)
+    if (list->GetRowData(r)->connector) row = r;
+  ASSERT_GE(row, 0);
+  list->List()->setCurrentIndex(list->List()->Model()->index(row, 0));
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kDeleteConnectors));
+  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kCompleteConnectors));
+  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kChangeSenderPort));
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kProperties));
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kReportToClipboard));
+  EXPECT_TRUE(list->RunListCommand(editors_cmd::kReportToClipboard));
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_EQ(copied.section(u'\t', 0, 0), list->List()->GetItemText(row, 0)) << copied.toStdString();
+  EXPECT_EQ(copied.count(u'\t'), 6) << copied.toStdString();
+}
+
+// Connectors the model service finds incompatible (grades 0 and 1) are drawn red, others black.
+TEST(StructureListRowTest, TheTextColourFollowsTheCompatibilityGrade) {
+  auto connector = std::make_shared<VStructureListConnector>();
+  for (const auto& [state, red] : {std::pair{0, true}, {1, true}, {2, false}, {-1, false}}) {
+    VCTEStructureListView::RowData row;
+    row.connector = connector;
+    row.state = state;
+    EXPECT_EQ(row.GetTextColor() == QColor(255, 0, 0), red) << state;
+  }
+  VCTEStructureListView::RowData port;
+  port.end = std::make_shared<VStructureListPortEnd>();
+  port.state = 0;
+  EXPECT_EQ(port.GetTextColor(), QColor(0, 0, 0));
+  // A row that is neither port nor connector has no kind.
+  EXPECT_EQ(VCTEStructureListView::RowData{}.GetKind(), -1);
 }
 
 }  // namespace
