@@ -268,6 +268,30 @@ bool VCTEPageStrip::RunPageCommand(int command) {
 
 void VCTEPageStrip::OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) {
   if (!message || IsMuted()) return;
+  if (auto* settings = dynamic_cast<VWorkspaceSettingsNotifyMessage*>(message.Get())) {
+    // "UseGraphicEditors" switched: the diagram pages give way to the lists, or their buttons
+    // come back.
+    if (!settings->HasChanged(1)) return;
+    if (!settings->GetSetting1(false) && (page_ == 1 || page_ == 3)) {
+      CommitRightPane();
+      if (IsActive() || isVisible()) Refresh(nullptr, 0, nullptr);
+      else SetUpToDate(false);
+    }
+    UpdateButtons();
+    return;
+  }
+  if (message->GetTypeId() == VReloadAllNotifyMessage().GetTypeId()) {
+    // Only the strip on the screen builds its page anew.
+    if (!isVisible()) return;
+    if (auto* splitter = qobject_cast<VSplitterWndEx*>(parentWidget()); splitter && GetRightPane()) {
+      auto* empty = new VNoCtxEditorView;
+      empty->setObjectName(QStringLiteral("VNoCtxEditorView"));
+      empty->SetCreateContext(GetCreateContext());
+      splitter->ReplacePane(1, empty);
+    }
+    Refresh(nullptr, 0, nullptr);
+    return;
+  }
   if (message->GetTypeId() != VSwitchViewNotifyMessage().GetTypeId()) return;
   if (sender.Get() != static_cast<VIListener*>(this)) return;
   auto* m = dynamic_cast<VNotifyMessage*>(message.Get());

@@ -638,3 +638,42 @@ TEST(StructureListRowTest, TheTextColourFollowsTheCompatibilityGrade) {
 }
 
 }  // namespace
+
+namespace {
+
+// Switching the graphic editors off moves a strip on a diagram page to its list; reload all
+// builds the shown page anew.
+TEST_F(ComponentTypeEditorTest, TheStripsFollowTheGraphicEditorsSettingAndReloadAll) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  ASSERT_TRUE(Strip());
+  ASSERT_EQ(Strip()->GetPage(), 3);
+  app_.Workspace().Options().SetFlag(kOptUseGraphicEditors, false);
+  {
+    VSmartPtr<VWorkspaceSettingsNotifyMessage> m(new VWorkspaceSettingsNotifyMessage);
+    m->SetSetting1(true, true);
+    m->SetSetting1(false, false);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(m.Get()));
+  }
+  EXPECT_EQ(Strip()->GetPage(), 4);
+  EXPECT_EQ(PageView()->objectName(), u"VCTEStructureListView"_qs);
+  EXPECT_FALSE(Strip()->PageButton(editors_cmd::kStructureGraphic)->isEnabled());
+  app_.Workspace().Options().SetFlag(kOptUseGraphicEditors, true);
+  {
+    VSmartPtr<VWorkspaceSettingsNotifyMessage> m(new VWorkspaceSettingsNotifyMessage);
+    m->SetSetting1(false, true);
+    m->SetSetting1(true, false);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(m.Get()));
+  }
+  // The page stays where it went; the diagram's button is back.
+  EXPECT_EQ(Strip()->GetPage(), 4);
+  EXPECT_TRUE(Strip()->PageButton(editors_cmd::kStructureGraphic)->isEnabled());
+  QWidget* before = PageView();
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VReloadAllNotifyMessage));
+  Settle();
+  ASSERT_TRUE(PageView());
+  EXPECT_NE(PageView(), before);
+  EXPECT_EQ(PageView()->objectName(), u"VCTEStructureListView"_qs);
+}
+
+}  // namespace
