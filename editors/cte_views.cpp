@@ -13,6 +13,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/dialog_config.h"
 #include "core/object/notify_manager.h"
+#include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_sheet.h"
@@ -460,16 +461,32 @@ int VCTEInterfaceListView::HandleShortcut(int key) {
   return 1;
 }
 
-void VCTEInterfaceListView::DoInitialUpdate() {
-  VDlgPropertyView::DoInitialUpdate();
+mr::com::ComPtr<IElement> VCTEInterfaceListView::ShownType() {
   // The ports of the type the strip beside it shows (a prototype's type in the structure
   // explorer), not of the edited element.
   VCTEPageStrip* strip = StripOf(this);
-  ComPtr<IElement> type = strip ? strip->GetComponentType() : PartObject<VIAtomicEditorDoc>(GetDocument());
+  return strip ? strip->GetComponentType() : PartObject<VIAtomicEditorDoc>(GetDocument());
+}
+
+void VCTEInterfaceListView::DoInitialUpdate() {
+  VDlgPropertyView::DoInitialUpdate();
+  ComPtr<IElement> type = ShownType();
   VEditorDoc* doc = GetDocument();
   ComPtr<IElement> own = doc ? doc->GetBusinessObject() : nullptr;
   if (type && (!own || vmodel::Key(type.Get()) != vmodel::Key(own.Get())))
     ShowItem(VSmartPtr<VDataItem>(new VComponentTypeDataItem(type.Get())));
+}
+
+void VCTEInterfaceListView::Refresh(QWidget*, int, QObject*) {
+  SetUpToDate(true);
+  if (!IsInitialised()) return;
+  ComPtr<IElement> type = ShownType();
+  if (!type) return;
+  VSmartPtr<VDataItem> item(new VComponentTypeDataItem(type.Get()));
+  VWaitCursor wait;
+  VWspReadAccess read;
+  if (IsShowingDataItem(item.Get())) RefreshSheet();
+  else ShowItem(item);
 }
 
 // ---- registration ----

@@ -123,10 +123,16 @@ class VCTEInterfaceListView : public VDlgPropertyView, public VIShortcutHandler 
   explicit VCTEInterfaceListView(QWidget* parent = nullptr);
   // Ctrl+Alt+N (key 0): a new port prototype from a port interface on the port list page.
   int HandleShortcut(int key) override;
+  // Shows the ports of the type the strip beside it shows now (the sheet is reloaded, or made
+  // for another type).
+  void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
 
  protected:
   VMerovanDataPropSheet* CreateItemSheet(const VSmartPtr<VDataItem>& item) override;
   void DoInitialUpdate() override;
+
+ private:
+  mr::com::ComPtr<mr::objsrv::IElement> ShownType();
 };
 
 // The workspace option "UseGraphicEditors" (on without an open workspace).

@@ -191,6 +191,14 @@ TEST_F(ComponentTypeEditorTest, ThePaneBesideTheExplorerFollowsTheSelectedProtot
   EXPECT_EQ(Strip()->GetPage(), 2);
   ASSERT_TRUE(PageView());
   EXPECT_EQ(PageView()->objectName(), u"VCTEInterfaceListView"_qs);
+  // Another atomic type on the same page: the port list shows its ports.
+  auto* ports = qobject_cast<VCTEInterfaceListView*>(PageView());
+  ASSERT_TRUE(ports);
+  Select(Child(u"DoorSensor"_qs));
+  EXPECT_EQ(PageView(), ports);
+  ASSERT_TRUE(ports->GetCurrentSheetData());
+  EXPECT_TRUE(ports->IsShowingDataItem(GetDataManager()->CreateTypedDataItem(Element(u"/Demo/ComponentTypes/DoorSensor"_qs).Get()).Get()));
+  Select(Child(u"LightParameters"_qs));
   // The port list page is carried over to the composition's structure editor.
   Select(RootEntry());
   EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kStructureEditor);
