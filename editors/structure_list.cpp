@@ -104,15 +104,37 @@ class VCTEStructureListEditorController::Follower : public VModelEventFollower {
   explicit Follower(VCTEStructureListEditorController* c) : c_(c) {}
 
  protected:
-  void OnCreated(IElement*) override { Due(); }
+  void OnCreated(IElement* e) override { Note(e); }
   void OnDeleted(const QString&) override { Due(); }
-  void OnChanged(IElement*, bool) override { Due(); }
-  void OnMoved(IElement*) override { Due(); }
-  void OnBatchDone() override { Due(); }
+  void OnChanged(IElement* e, bool) override { Note(e); }
+  void OnMoved(IElement* e) override { Note(e); }
+  void OnBatchDone() override {
+    if (pending_) Due();
+  }
 
  private:
+  // Only the kinds the rows are made of matter.
+  void Note(IElement* e) {
+    int kind = -1;
+    if (e) e->GetModelTypeId(&kind);
+    switch (kind) {
+      case os::kind::kPortInterface:
+      case os::kind::kComponentType:
+      case os::kind::kCompositionKind:
+      case os::kind::kPortPrototype:
+      case os::kind::kComponentPrototype:
+      case os::kind::kConnector:
+      case os::kind::kVariationPoint:
+        Due();
+        break;
+      default:
+        break;
+    }
+  }
   void Due() {
+    pending_ = true;
     if (InBatch() || queued_) return;
+    pending_ = false;
     queued_ = true;
     QTimer::singleShot(0, [this] {
       queued_ = false;
@@ -121,6 +143,7 @@ class VCTEStructureListEditorController::Follower : public VModelEventFollower {
   }
   VCTEStructureListEditorController* c_;
   bool queued_ = false;
+  bool pending_ = false;
 };
 
 VCTEStructureListEditorController::VCTEStructureListEditorController() { GetNotifyManager()->AddListener(this); }
