@@ -685,3 +685,33 @@ TEST_F(ComponentTypeEditorTest, TheStripsFollowTheGraphicEditorsSettingAndReload
 }
 
 }  // namespace
+
+namespace {
+
+// The rows follow the model: a new port with an interface shows unconnected on its side, one
+// without interface in no row.
+TEST_F(ComponentTypeEditorTest, TheStructureListFollowsNewPortsOfItsPrototypes) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort));
+  Settle();
+  auto* list = qobject_cast<VCTEStructureListView*>(PageView());
+  ASSERT_TRUE(list);
+  const int before = list->List()->GetItemCount();
+  ComPtr<mr::objsrv::IElement> control = Element(u"/Demo/ComponentTypes/LightControl"_qs);
+  ComPtr<mr::objsrv::IElement> lampPort = Element(u"/Demo/ComponentTypes/LightControl/PpLightMode"_qs);
+  ASSERT_TRUE(control && lampPort);
+  ComPtr<mr::objsrv::IElement> iface;
+  ASSERT_EQ(lampPort->GetReference(mr::objsrv::Prop::PortInterface, &iface), S_OK);
+  ComPtr<mr::objsrv::IElement> bare, provided;
+  ASSERT_EQ(control->CreateChild(mr::objsrv::kind::kPortPrototype, u"PpBare"_qs, 0, &bare), S_OK);
+  ASSERT_EQ(control->CreateChild(mr::objsrv::kind::kPortPrototype, u"PpExtra"_qs, 0, &provided), S_OK);
+  ASSERT_EQ(provided->SetReference(mr::objsrv::Prop::PortInterface, iface.Get()), S_OK);
+  Settle();
+  const QStringList rows = ListRows(list);
+  EXPECT_EQ(list->List()->GetItemCount(), before + 1) << rows.join(u'\n').toStdString();
+  EXPECT_TRUE(rows.contains(u"LightControl::LightControl|PpExtra|If_LightMode||||"_qs)) << rows.join(u'\n').toStdString();
+  for (const QString& r : rows) EXPECT_FALSE(r.contains(u"PpBare"_qs)) << r.toStdString();
+}
+
+}  // namespace
