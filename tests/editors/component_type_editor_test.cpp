@@ -108,6 +108,15 @@ class ComponentTypeEditorTest : public ::testing::Test {
     if (model) model->FindByPath(path, &e);
     return e;
   }
+  // The editor of the demo's composition on its P-port connector list, switched over the remote
+  // control.
+  VCTEStructureListView* OpenStructureList() {
+    if (!rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs)) return nullptr;
+    Settle();
+    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort)) return nullptr;
+    Settle();
+    return qobject_cast<VCTEStructureListView*>(PageView());
+  }
   QStringList ListRows(VCTEStructureListView* list) const {
     QStringList rows;
     VAdvancedListCtrl* l = list->List();
@@ -258,14 +267,10 @@ TEST_F(ComponentTypeEditorTest, TheInterfaceStripOfAnAtomicTypeSwitchesPagesOver
 }
 
 TEST_F(ComponentTypeEditorTest, TheStructureListShowsConnectorsAndUnconnectedPortsAndDeletesAConnector) {
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort));
-  Settle();
+  VCTEStructureListView* list = OpenStructureList();
+  ASSERT_TRUE(list);
   ASSERT_TRUE(Strip());
   EXPECT_EQ(Strip()->GetPage(), 4);
-  auto* list = qobject_cast<VCTEStructureListView*>(PageView());
-  ASSERT_TRUE(list);
   EXPECT_EQ(list->GetPortView(), VCTEStructureListView::kPPortView);
   const QStringList rows = ListRows(list);
   // The five connectors of the fixture, providing end first; the delegation connector's outer end
@@ -415,11 +420,7 @@ TEST_F(ComponentTypeEditorTest, ASelectRequestSelectsTheEntryOfItsItem) {
 // A select request for a component prototype (target code 21) selects the rows whose leading end
 // it holds: in the P-port view the connectors it provides.
 TEST_F(ComponentTypeEditorTest, TheStructureListSelectsTheRowsOfARequestedPrototype) {
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort));
-  Settle();
-  auto* list = qobject_cast<VCTEStructureListView*>(PageView());
+  VCTEStructureListView* list = OpenStructureList();
   ASSERT_TRUE(list);
   mr::com::ComPtr<mr::objsrv::IElement> prototype = Element(u"/Demo/Compositions/InteriorLight/LightControl"_qs);
   VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(prototype.Get());
@@ -606,11 +607,7 @@ namespace {
 // A connector row offers deleting, its properties and the report, which puts the selected rows
 // on the clipboard, cells by tabs; the commands whose dialogs are not there stay off.
 TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort));
-  Settle();
-  auto* list = qobject_cast<VCTEStructureListView*>(PageView());
+  VCTEStructureListView* list = OpenStructureList();
   ASSERT_TRUE(list);
   int row = -1;
   for (int r = 0; r < list->List()->GetItemCount(); ++r)
@@ -691,11 +688,7 @@ namespace {
 // The rows follow the model: a new port with an interface shows unconnected on its side, one
 // without interface in no row.
 TEST_F(ComponentTypeEditorTest, TheStructureListFollowsNewPortsOfItsPrototypes) {
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort));
-  Settle();
-  auto* list = qobject_cast<VCTEStructureListView*>(PageView());
+  VCTEStructureListView* list = OpenStructureList();
   ASSERT_TRUE(list);
   const int before = list->List()->GetItemCount();
   ComPtr<mr::objsrv::IElement> control = Element(u"/Demo/ComponentTypes/LightControl"_qs);
