@@ -708,3 +708,33 @@ TEST_F(ComponentTypeEditorTest, TheStructureListFollowsNewPortsOfItsPrototypes) 
 }
 
 }  // namespace
+
+namespace {
+
+// A prototype of a service component type leads to no editor: the pane beside the explorer holds
+// the view without context.
+TEST_F(ComponentTypeEditorTest, AServiceComponentPrototypeGetsThePlaceholder) {
+  using namespace mr::objsrv;
+  ComPtr<IModel> model = GetDataManager()->GetModel();
+  ComPtr<IElement> package = Element(u"/Demo/ComponentTypes"_qs), outer = Element(u"/Demo/Compositions/InteriorLight"_qs);
+  ASSERT_TRUE(model && package && outer);
+  ComPtr<IElement> service, prototype;
+  ASSERT_EQ(model->CreateElement(kind::kComponentType, package.Get(), u"Diagnostics"_qs, kind::kServiceComponentKind,
+                                 &service),
+            S_OK);
+  ASSERT_EQ(CompositionOfType(outer.Get())->CreateChild(kind::kComponentPrototype, u"Diag"_qs, -1, &prototype), S_OK);
+  ASSERT_EQ(prototype->SetReference(Prop::ComponentType, service.Get()), S_OK);
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  Select(Child(u"Diag::"_qs));
+  EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kPlaceholder);
+  ASSERT_TRUE(Explorer()->GetRightPane());
+  EXPECT_EQ(Explorer()->GetRightPane()->objectName(), u"VNoCtxEditorView"_qs);
+  EXPECT_FALSE(Strip());
+  // Back on the root, the structure editor comes again.
+  Select(RootEntry());
+  EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kStructureEditor);
+  EXPECT_TRUE(Strip());
+}
+
+}  // namespace
