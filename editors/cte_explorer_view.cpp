@@ -324,6 +324,7 @@ void VCTEStructureExplorerView::ProcessChanges() {
     if (deleteTimer_.isActive() || selectedGone) {
       LockRightPaneInput();
       deleteTimer_.start(kDeleteMs, this);
+      StopSelectionTimer();
     } else {
       UpdateRightPane(false);
     }

@@ -63,6 +63,8 @@ class VExplorerView : public VEditorView, public VITreeNotifyTarget {
   // Timer 102 while it runs (the settling delay in ms), or 0.
   int PendingSelectionDelay() const { return timer_.isActive() ? pendingDelay_ : 0; }
   int SelectionTimerId() const { return timer_.isActive() ? timer_.timerId() : 0; }
+  // Drops a pending settling of the selection (the derived view settles the pane itself).
+  void StopSelectionTimer() { timer_.stop(); }
   const VTreeEntryList &PreviousSelection() const { return previous_; }
   const VTreeEntryList &CurrentSelection() const { return current_; }
 

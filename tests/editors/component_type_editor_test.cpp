@@ -373,6 +373,8 @@ TEST_F(ComponentTypeEditorTest, DeletingTheSelectedPrototypeLocksThePaneUntilItI
             u"DoorSensor::DoorSensor,LightControl::LightControl,LightParameters::LightParameters"_qs);
   EXPECT_TRUE(Explorer()->IsDeleteTimerRunning());
   EXPECT_TRUE(Explorer()->IsRightPaneLocked());
+  // The pane waits for the deletion's timer alone, not for the selection's.
+  EXPECT_EQ(Explorer()->SelectionTimerId(), 0);
   // A click on the locked strip does not switch its page.
   ASSERT_TRUE(Strip());
   const int page = Strip()->GetPage();
