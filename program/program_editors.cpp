@@ -10,6 +10,7 @@
 #include "dialogs/packages/external_files_dialog.h"
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/settings/shell_dialogs.h"
+#include "editors/cte_views.h"
 #include "platform/objsrv/roles.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
@@ -84,6 +85,8 @@ int ModelTypeOf(IElement* e) {
 VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   app_->SetEditorHost(this);
   InitPropertySheets();
+  // The component type editor's panes show their views.
+  RegisterComponentTypeEditorViews();
   RegisterShellDialogs(*app_);
   app_->ShellDialogs().newWorkspace = [](QWidget*, QString* path, int* schemaCode) {
     return RunCreateWorkspaceDialog(path, schemaCode);

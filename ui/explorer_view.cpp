@@ -378,33 +378,24 @@ void VElementExplorerView::GetRootNodes(VTreeNodeList &nodes) {
   if (element) nodes.push_back(new VElementTreeNode(element));
 }
 
-namespace {
+bool VExplorerElementCommandItem::IsEnabled(unsigned id) {
+  if (id == cmd::kProperties) return bool(SheetElement());
+  // No editor of administrative data answers the base's request yet.
+  if (id == cmd::kAdminData) return false;
+  return VElementCommandItem::IsEnabled(id);
+}
 
-// "Properties" opens the sheet of the one selected element, when the program has a sheet for it.
-class VExplorerElementCommandItem : public VElementCommandItem {
- public:
-  using VElementCommandItem::VElementCommandItem;
-  bool IsEnabled(unsigned id) override {
-    if (id == cmd::kProperties) return bool(SheetElement());
-    // No editor of administrative data answers the base's request yet.
-    if (id == cmd::kAdminData) return false;
-    return VElementCommandItem::IsEnabled(id);
-  }
-  bool Execute(unsigned id, VWindowHandle parent) override {
-    if (id != cmd::kProperties) return VElementCommandItem::Execute(id, parent);
-    if (ComPtr<IElement> element = SheetElement()) RunElementSheet(element.Get(), parent);
-    return true;
-  }
+bool VExplorerElementCommandItem::Execute(unsigned id, VWindowHandle parent) {
+  if (id != cmd::kProperties) return VElementCommandItem::Execute(id, parent);
+  if (ComPtr<IElement> element = SheetElement()) RunElementSheet(element.Get(), parent);
+  return true;
+}
 
- private:
-  ComPtr<IElement> SheetElement() {
-    if (GetSelection().size() != 1 || !GetSelection().front().object) return {};
-    ComPtr<IElement> element = GetSelection().front().object->GetObject();
-    return HasElementSheet(element.Get()) ? element : nullptr;
-  }
-};
-
-}  // namespace
+ComPtr<IElement> VExplorerElementCommandItem::SheetElement() {
+  if (GetSelection().size() != 1 || !GetSelection().front().object) return {};
+  ComPtr<IElement> element = GetSelection().front().object->GetObject();
+  return HasElementSheet(element.Get()) ? element : nullptr;
+}
 
 VSmartPtr<VCommandItem> VElementExplorerView::CreateCommandItem(int, const VSelection &selection) {
   if (selection.empty()) return nullptr;

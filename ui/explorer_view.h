@@ -10,6 +10,7 @@
 #include <QBasicTimer>
 
 #include "core/object/command_item.h"
+#include "core/object/library_items.h"
 #include "core/object/selection.h"
 #include "ui/editor_views.h"
 #include "ui/tree_list_ctrl.h"
@@ -62,6 +63,8 @@ class VExplorerView : public VEditorView, public VITreeNotifyTarget {
   // Timer 102 while it runs (the settling delay in ms), or 0.
   int PendingSelectionDelay() const { return timer_.isActive() ? pendingDelay_ : 0; }
   int SelectionTimerId() const { return timer_.isActive() ? timer_.timerId() : 0; }
+  // Drops a pending settling of the selection (the derived view settles the pane itself).
+  void StopSelectionTimer() { timer_.stop(); }
   const VTreeEntryList &PreviousSelection() const { return previous_; }
   const VTreeEntryList &CurrentSelection() const { return current_; }
 
@@ -107,6 +110,18 @@ class VExplorerView : public VEditorView, public VITreeNotifyTarget {
   VTreeEntryList previous_;
   VTreeEntryList current_;
   bool broadcast_ = true;
+};
+
+// The command item of an explorer's element entries: "Properties" opens the sheet of the one
+// selected element, when the program has a sheet for it.
+class VExplorerElementCommandItem : public VElementCommandItem {
+ public:
+  using VElementCommandItem::VElementCommandItem;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+
+ private:
+  mr::com::ComPtr<mr::objsrv::IElement> SheetElement();
 };
 
 // The explorer of an editor whose own explorer is not built yet: the document's

@@ -19,6 +19,11 @@
 
 #include "app/application.h"
 #include "core/constants/workspace_option_keys.h"
+#include "editors/cte_explorer_nodes.h"
+#include "editors/cte_views.h"
+#include "editors/editors_strings.h"
+#include "editors/structure_list_view.h"
+#include "platform/gui/report_list.h"
 #include "demo_window_fixture.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
@@ -106,7 +111,7 @@ TEST_F(ProgramEditorsTest, AComponentTypeOpensOnceInATabWithItsViews) {
   EXPECT_TRUE(runner_.boxes.empty());
 }
 
-TEST_F(ProgramEditorsTest, ACompositionOpensWithItsExplorerAndTheViewWithoutContext) {
+TEST_F(ProgramEditorsTest, ACompositionOpensWithItsExplorerAndItsStructureStrip) {
   DoubleClick(kCompositions, "InteriorLight");
   VTabEditorFrame* frame = Current();
   ASSERT_TRUE(frame);
@@ -121,7 +126,8 @@ TEST_F(ProgramEditorsTest, ACompositionOpensWithItsExplorerAndTheViewWithoutCont
   EXPECT_EQ(root.data().toString(), "InteriorLight");
   EXPECT_TRUE(tree->isExpanded(root));
   EXPECT_GT(tree->model()->rowCount(root), 0);
-  EXPECT_TRUE(frame->findChild<VNoCtxEditorView*>());
+  // Beside it the structure editor of the composition.
+  EXPECT_TRUE(frame->findChild<VCTEStructureView*>("VCTEStructureView"));
   EXPECT_TRUE(runner_.boxes.empty());
 }
 
@@ -523,12 +529,22 @@ TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
   EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, kNodeNone, kContextGeneral, {}));
   SetModalDialogRunner({});
   EXPECT_EQ(typeSheet.join(","), "Properties,Mapping Sets,Package,Description");
-  QModelIndex connector;
-  for (int i = 0; i < tree->model()->rowCount(root); ++i)
-    if (tree->model()->index(i, 0, root).data().toString() == "DimDelegation") connector = tree->model()->index(i, 0, root);
-  ASSERT_TRUE(connector.isValid());
-  select(connector);
-  EXPECT_TRUE(app_.IsCommandEnabled(kCmdEditProperties, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  // The connectors are rows of the structure list beside the explorer.
+  auto* strip = frame->findChild<VCTEStructureView*>("VCTEStructureView");
+  ASSERT_TRUE(strip);
+  strip->RunPageCommand(editors_cmd::kConnectorListPPort);
+  QApplication::processEvents();
+  auto* list = qobject_cast<VCTEStructureListView*>(strip->GetRightPane());
+  ASSERT_TRUE(list);
+  int connector = -1;
+  for (int r = 0; r < list->List()->GetItemCount(); ++r) {
+    QString name;
+    if (const auto* row = list->GetRowData(r); row && row->connector) row->connector->connector->GetShortName(&name);
+    if (name == "DimDelegation") connector = r;
+  }
+  ASSERT_GE(connector, 0);
+  list->List()->setCurrentIndex(list->List()->Model()->index(connector, 0));
+  EXPECT_TRUE(list->IsListCommandEnabled(cmd::kProperties));
   QStringList seen;
   SetModalDialogRunner([&](QDialog* d) {
     seen << d->windowTitle();
@@ -536,7 +552,7 @@ TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
       for (int i = 0; i < tabs->count(); ++i) seen << tabs->tabText(i);
     return kModalCancel;
   });
-  EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, kNodeNone, kContextGeneral, {}));
+  EXPECT_TRUE(list->RunListCommand(cmd::kProperties));
   SetModalDialogRunner({});
   ASSERT_EQ(seen.size(), 3) << seen.join("|").toStdString();
   EXPECT_TRUE(seen[0].contains("Connector")) << seen[0].toStdString();
@@ -546,31 +562,42 @@ TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
   EXPECT_TRUE(runner_.boxes.empty());
 }
 
-// The explorer of an open editor follows the model: a rename shows in its root entry, a port
-// made or deleted elsewhere appears and goes below it, without the tree being built again.
+// The explorer of an open editor follows the model: a rename shows in its root entry, a component
+// prototype made or deleted elsewhere appears and goes below it, without the tree being built again.
 TEST_F(ProgramEditorsTest, TheExplorerOfAnEditorFollowsTheModel) {
   DoubleClick(kCompositions, "InteriorLight");
   VTabEditorFrame* frame = Current();
   ASSERT_TRUE(frame);
-  auto* explorer = frame->findChild<VElementExplorerView*>("VCTEStructureExplorerView");
+  auto* explorer = frame->findChild<VExplorerView*>("VCTEStructureExplorerView");
   ASSERT_TRUE(explorer);
   VTreeListCtrlEx* tree = explorer->GetTreeCtrl();
   ASSERT_TRUE(tree);
   VTreeEntry* root = tree->Model()->Root()->children.front().get();
-  const int ports = static_cast<int>(root->children.size());
+  const int prototypes = static_cast<int>(root->children.size());
   QSignalSpy reset(tree->Model(), &QAbstractItemModel::modelReset);
+  // The explorer takes the model's changes once their broadcast is over.
+  const auto settle = [] { QTest::qWait(300); };
 
   mr::com::ComPtr<mr::objsrv::IElement> swc = frame->GetDocument()->GetBusinessObject();
   ASSERT_EQ(swc->SetShortName("InteriorLightRenamed"), S_OK);
+  settle();
   EXPECT_EQ(root->text, "InteriorLightRenamed");
-  mr::com::ComPtr<mr::objsrv::IElement> port;
-  ASSERT_EQ(swc->CreateChild(mr::objsrv::kind::kPortPrototype, "PNew", 0, &port), S_OK);
-  ASSERT_EQ(static_cast<int>(root->children.size()), ports + 1);
+  mr::com::ComPtr<mr::objsrv::IElement> composition = CompositionOfType(swc.Get());
+  ASSERT_TRUE(composition);
+  mr::com::ComPtr<mr::objsrv::IElement> type = TypeOfPrototype(
+      static_cast<VTreeNode*>(root->children.front()->node.Get())->GetDataItem()->GetObject().Get());
+  ASSERT_TRUE(type);
+  mr::com::ComPtr<mr::objsrv::IElement> prototype;
+  ASSERT_EQ(composition->CreateChild(mr::objsrv::kind::kComponentPrototype, "PNew", -1, &prototype), S_OK);
+  ASSERT_EQ(prototype->SetReference(mr::objsrv::Prop::ComponentType, type.Get()), S_OK);
+  settle();
+  ASSERT_EQ(static_cast<int>(root->children.size()), prototypes + 1);
   QString key;
-  port->GetKey(&key);
+  prototype->GetKey(&key);
   ASSERT_TRUE(tree->FindEntriesByKey(key));
-  ASSERT_EQ(port->Delete(), S_OK);
-  EXPECT_EQ(static_cast<int>(root->children.size()), ports);
+  ASSERT_EQ(prototype->Delete(), S_OK);
+  settle();
+  EXPECT_EQ(static_cast<int>(root->children.size()), prototypes);
   EXPECT_FALSE(tree->FindEntriesByKey(key));
   EXPECT_EQ(reset.count(), 0);
   EXPECT_TRUE(runner_.boxes.empty());

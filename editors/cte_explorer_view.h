@@ -1,0 +1,84 @@
+#pragma once
+// The explorer of the component type editor's "Structure" tab: the edited type and the component
+// prototypes of its composition as a tree, kept in step with the model, and the pane to its right
+// filled with the editor of the type the selected entry leads to: the structure editor of a
+// composition, the interface editor of an atomic type, or nothing.
+#include <QBasicTimer>
+#include <deque>
+#include <memory>
+
+#include "platform/com/comptr.h"
+#include "platform/objsrv/interfaces.h"
+#include "ui/explorer_view.h"
+
+class VSplitterWndEx;
+
+class VCTEStructureExplorerView : public VExplorerView {
+  Q_OBJECT
+ public:
+  // What the right pane shows.
+  enum RightPaneMode { kPlaceholder = 0, kStructureEditor = 1, kInterfaceEditor = 2 };
+  static constexpr int kDeferredTimer = 105, kDeferredMs = 200;
+  static constexpr int kDeleteTimer = 103, kDeleteMs = 700;
+  static constexpr int kExplorerWidth = 260;
+  static constexpr int kHighlightTimer = 107, kHighlightMs = 200;
+
+  explicit VCTEStructureExplorerView(QWidget* parent = nullptr);
+  ~VCTEStructureExplorerView() override;
+
+  int GetRightPaneMode() const { return mode_; }
+  // The window in pane (0,1) of the tab's splitter.
+  QWidget* GetRightPane() const;
+  // The strip in the right pane's nested splitter (null for the placeholder).
+  QWidget* GetRightStrip() const;
+  bool IsRightPaneLocked() const;
+
+  // Rebuilds the tree's top level from the model and updates the right pane.
+  void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
+  void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
+  int GetPriority() override { return 10; }
+
+  void UpdateRightPane(bool initial);
+  void ShowRightPane(int mode, const mr::com::ComPtr<mr::objsrv::IElement>& type, bool initial);
+  void CommitRightEditor();
+  void LockRightPaneInput() { SetRightPaneLock(true); }
+  void UnlockRightPaneInput() { SetRightPaneLock(false); }
+  // Model changes wait here until the deferred timer runs them (tests look at the queue).
+  int PendingChangeCount() const { return int(changed_.size() + deleted_.size()); }
+  bool IsDeleteTimerRunning() const { return deleteTimer_.isActive(); }
+
+ protected:
+  void DoInitialUpdate() override;
+  void GetRootNodes(VTreeNodeList& nodes) override;
+  void OnSelectionLeft(const VTreeEntryList& previous) override;
+  void OnSelectionEntered(const VTreeEntryList& current) override;
+  void PreSelectionChange(const VTreeEntryList& previous, const VTreeEntryList& current, bool programmatic) override;
+  void OnSelectionTimer() override;
+  VSmartPtr<VCommandItem> CreateCommandItem(int kind, const VSelection& selection) override;
+  void timerEvent(QTimerEvent* event) override;
+
+ private:
+  class Follower;
+  friend class Follower;
+  VSplitterWndEx* ParentSplitter() const;
+  void ResolveAndShow(const VSmartPtr<VTreeNode>& node, bool initial);
+  void SetRightPaneLock(bool locked);
+  void RebuildTopLevel();
+  void NoteChange(const QString& key, bool deleted);
+  void ProcessChanges();
+  void OnSelectItem(VIMessage* message);
+  void OnPreDelete(VIMessage* message);
+  // Navigate (10, with a highlight for the diagram) and step (11) up to the parent entry or down
+  // into the selected one.
+  void OnHierarchy(VIMessage* message, bool navigate);
+  void ReleaseStructureGraphic();
+
+  std::unique_ptr<Follower> follower_;
+  std::deque<QString> changed_;
+  std::deque<QString> deleted_;
+  QBasicTimer deferredTimer_;
+  QBasicTimer deleteTimer_;
+  QBasicTimer highlightTimer_;
+  VSmartPtr<VIMessage> pendingHighlight_;
+  int mode_ = kPlaceholder;
+};
