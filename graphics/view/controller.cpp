@@ -174,6 +174,24 @@ std::array<QPoint, 8> HandlePoints(const QRect& b) {
           b.bottomRight(), QPoint(c.x(), b.bottom()), b.bottomLeft(), QPoint(b.left(), c.y())};
 }
 
+// The port layout operation of a layout command, or none for another command.
+using VLayoutOperation = void (*)(VGraphicModel*, const VGraphicModel::Selection&);
+VLayoutOperation LayoutOperation(int id) {
+  using S = const VGraphicModel::Selection&;
+  switch (id) {
+    case vcmd::kAlignSpread: return [](VGraphicModel* m, S s) { m->DeploySelectionProportionally(s); };
+    case vcmd::kAlignPacked: return [](VGraphicModel* m, S s) { m->DeploySelectionPacked(s); };
+    case vcmd::kSortAscending: return [](VGraphicModel* m, S s) { m->SortPortsByName(s, 1); };
+    case vcmd::kSortDescending: return [](VGraphicModel* m, S s) { m->SortPortsByName(s, 0); };
+    case vcmd::kConnectedFirst: return [](VGraphicModel* m, S s) { m->GroupPortsByConnection(s, 1); };
+    case vcmd::kConnectedLast: return [](VGraphicModel* m, S s) { m->GroupPortsByConnection(s, 0); };
+    case vcmd::kAutoLayoutDelegation: return [](VGraphicModel* m, S s) { m->AlignDelegationOnSelection(s); };
+    case vcmd::kFlip: return [](VGraphicModel* m, S s) { m->FlipSelection(s); };
+    case vcmd::kAutoLayoutPorts: return [](VGraphicModel* m, S s) { m->AlignAssemblyOnSelection(s); };
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 int ZoomPresetPercent(int command) {
@@ -445,7 +463,7 @@ VGraphicController::CommandState VGraphicController::UpdateCommand(int id) const
     case vcmd::kSortDescending:
     case vcmd::kConnectedFirst:
     case vcmd::kConnectedLast:
-    case vcmd::kAutoLayoutDelegation: {
+    case vcmd::kAutoLayoutDelegation: {  // rules A and B
       const int kind = GetSelectionKind();
       const bool a = kind == 0 || SelectionIsPortsOfOneBlock() || SelectionIsPortsWithoutBlock();
       s.enabled = !ro && (a || (id == vcmd::kAutoLayoutDelegation && selection_.empty()));
@@ -530,16 +548,8 @@ bool VGraphicController::ExecuteCommand(int id) {
       EnterMode(kStateIdle, vcursor::kArrow);
       return true;
     case vcmd::kDrawConnector: OnDrawConnector(); return true;
-    case vcmd::kAlignSpread:
-    case vcmd::kAlignPacked:
-    case vcmd::kSortAscending:
-    case vcmd::kSortDescending:
-    case vcmd::kConnectedFirst:
-    case vcmd::kConnectedLast:
-    case vcmd::kAutoLayoutDelegation:
-    case vcmd::kFlip:
-    case vcmd::kAutoLayoutPorts: return m && RunLayoutCommand(id);
     default:
+      if (LayoutOperation(id)) return m && RunLayoutCommand(id);
       if (id >= vcmd::kZoomPresetFirst && id <= vcmd::kZoomPresetLast) {
         SetZoomPercent(ZoomPresetPercent(id));
         return true;
@@ -604,18 +614,7 @@ bool VGraphicController::RunLayoutCommand(int id) {
   std::vector<std::pair<int, QPoint>> before;
   for (Component* c : m->Children()) before.emplace_back(c->GetId(), c->Bounds().topLeft());
   BeginLayoutCommand();
-  switch (id) {
-    case vcmd::kAlignSpread: m->DeploySelectionProportionally(sel); break;
-    case vcmd::kAlignPacked: m->DeploySelectionPacked(sel); break;
-    case vcmd::kSortAscending: m->SortPortsByName(sel, 1); break;
-    case vcmd::kSortDescending: m->SortPortsByName(sel, 0); break;
-    case vcmd::kConnectedFirst: m->GroupPortsByConnection(sel, 1); break;
-    case vcmd::kConnectedLast: m->GroupPortsByConnection(sel, 0); break;
-    case vcmd::kAutoLayoutDelegation: m->AlignDelegationOnSelection(sel); break;
-    case vcmd::kFlip: m->FlipSelection(sel); break;
-    case vcmd::kAutoLayoutPorts: m->AlignAssemblyOnSelection(sel); break;
-    default: break;
-  }
+  LayoutOperation(id)(m, sel);
   EndLayoutCommand();
   std::vector<VSymbolShift> shifts;
   for (const auto& [sid, at] : before)

@@ -22,25 +22,21 @@ bool DropAcceptable(VGraphicViewport* view, const QMimeData* data, QPoint device
   std::vector<VDndEntry> entries;
   return c && VDropTarget::ReadEntries(data, &entries) && c->CanDrop(entries, view->ToLogical(device));
 }
+
+// Enter and move over the view answer alike: copy where the controller takes the entries.
+void AnswerDragOver(VGraphicViewport* view, QDragMoveEvent* event) {
+  if (DropAcceptable(view, event->mimeData(), event->position().toPoint())) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
 }  // namespace
 
-void VDropTarget::DragEnter(VGraphicViewport* view, QDragEnterEvent* event) {
-  if (DropAcceptable(view, event->mimeData(), event->position().toPoint())) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+void VDropTarget::DragEnter(VGraphicViewport* view, QDragEnterEvent* event) { AnswerDragOver(view, event); }
 
-void VDropTarget::DragMove(VGraphicViewport* view, QDragMoveEvent* event) {
-  if (DropAcceptable(view, event->mimeData(), event->position().toPoint())) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+void VDropTarget::DragMove(VGraphicViewport* view, QDragMoveEvent* event) { AnswerDragOver(view, event); }
 
 void VDropTarget::Drop(VGraphicViewport* view, QDropEvent* event) {
   VGraphicController* c = view->GetController();
