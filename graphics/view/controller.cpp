@@ -16,6 +16,7 @@
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/view/canvas_size_dialog.h"
+#include "graphics/view/grid_dialog.h"
 #include "graphics/view/viewport.h"
 #include "util/string_resources.h"
 
@@ -526,6 +527,12 @@ bool VGraphicController::ExecuteCommand(int id) {
       if (viewport_) viewport_->SetPageBoundsShown(!viewport_->PageBoundsShown());
       return true;
     case vcmd::kOrthogonal: SwitchRoutingStyle(); return true;
+    case vcmd::kGridProperties:
+      if (viewport_) {
+        VGridDlg dialog(viewport_, viewport_);
+        dialog.DoModal();
+      }
+      return true;
     case vcmd::kCanvasSize:
       if (viewport_ && m) {
         VCanvasSizeDlg dialog(viewport_, 1, viewport_);

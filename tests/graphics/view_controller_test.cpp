@@ -4,6 +4,7 @@
 // text of the viewport.
 #include <array>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -441,6 +442,57 @@ TEST_F(ViewInput, TheCanvasSizeDialogRaisesTooSmallValues) {
                                 .arg(h, 0, 'f', 2));
   EXPECT_NEAR(model.CanvasSize().width(), extent.width(), 1);
   EXPECT_NEAR(model.CanvasSize().height(), extent.height(), 1);
+}
+
+TEST_F(ViewInput, TheGridDialogSetsGridSnapAndSpacing) {
+  ScriptedBoxes boxes;
+  SetMessageBoxRunner(&boxes);
+  QStringList spacings = {QStringLiteral("0"), QStringLiteral("5")};
+  VModalDialogRunner previous = SetModalDialogRunner([&](QDialog* d) {
+    d->findChild<QCheckBox*>(QStringLiteral("61491"))->setChecked(false);
+    d->findChild<QCheckBox*>(QStringLiteral("61492"))->setChecked(true);
+    for (const QString& v : spacings) {
+      d->findChild<QLineEdit*>(QStringLiteral("61493"))->setText(v);
+      d->findChild<QLineEdit*>(QStringLiteral("61494"))->setText(QStringLiteral("2.5"));
+      d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+      if (d->result() == IDOK) return IDOK;
+    }
+    return int(IDCANCEL);
+  });
+  controller()->ExecuteCommand(vcmd::kGridProperties);
+  SetModalDialogRunner(std::move(previous));
+  SetMessageBoxRunner(nullptr);
+  EXPECT_EQ(boxes.texts.size(), 1);  // the spacing 0 was refused
+  EXPECT_EQ(view->GetSettingsText().section(u' ', 0, 2), "0 1 0");
+  EXPECT_EQ(view->GetSettingsText().section(u' ', 8), "5.000000 2.500000");
+  // Snapping follows the new spacing: 5 mm are about 19 units, 2.5 mm about 9.
+  EXPECT_EQ(view->Snap(QPoint(20, 7)), QPoint(19, 9));
+}
+
+TEST_F(ViewInput, KeypadZoomKeepsTheCentreAndTabCyclesTheBlocks) {
+  model.SetCanvasSize(QSize(4000, 4000));
+  view->OnModelUpdate(&model, 0);
+  view->SetVisibleOrigin(QPoint(200, 100));
+  const QPoint centre = view->ToLogical(view->viewport()->rect().center());
+  QTest::keyClick(view.get(), Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(view->MagnificationX(), 115);
+  const QPoint after = view->ToLogical(view->viewport()->rect().center());
+  EXPECT_LE((after - centre).manhattanLength(), 2);
+  QTest::keyClick(view.get(), Qt::Key_Minus, Qt::KeypadModifier);
+  EXPECT_EQ(view->MagnificationX(), 100);
+  // Plain minus is no zoom key.
+  QTest::keyClick(view.get(), Qt::Key_Minus);
+  EXPECT_EQ(view->MagnificationX(), 100);
+  VBlockComponent* body = Block("BodySensor");
+  VBlockComponent* chassis = Block("ChassisSensor");
+  controller()->SelectSymbols({body});
+  QTest::keyClick(view.get(), Qt::Key_Tab);
+  EXPECT_EQ(controller()->Primary(), chassis);
+  QTest::keyClick(view.get(), Qt::Key_Tab);
+  EXPECT_EQ(controller()->Primary(), body);
+  controller()->SelectSymbols({body, chassis});
+  QTest::keyClick(view.get(), Qt::Key_Tab);
+  EXPECT_EQ(controller()->Selection().size(), 2u);  // two selected: nothing cycles
 }
 
 // ---- viewport ----
