@@ -433,6 +433,33 @@ void VGraphicController::EndReconnect(QPoint logical) {
 
 QRect VGraphicController::RubberBand() const { return state_ == kStateRubberBand ? band_.normalized() : QRect(); }
 
+// ---- drops ----
+
+int VGraphicController::GetDropPositionCode(QPoint device) const {
+  VGraphicModel* m = GetGraphicModel();
+  if (!m || !viewport_) return 0;
+  const QPoint p = viewport_->ToLogical(device);
+  auto half = [&](Component* block, int left, int right) {
+    auto g = CreateGraphicComponentForSymbol(block);
+    const QRect area = g ? g->GetBounds() : block->Bounds();
+    return p.x() < area.left() + area.width() / 2 ? left : right;
+  };
+  std::vector<Component*> blocks;
+  for (Component* c : m->Children())
+    if (dynamic_cast<VBlockComponent*>(c)) blocks.push_back(c);
+  if (blocks.size() == 1) {
+    const VSmartPtr<VBlock> owner = m->GetOwner();
+    if (owner && static_cast<VObject*>(blocks.front()->GetClient()) == owner.Get()) return half(blocks.front(), 4, 8);
+  }
+  const int canvas = p.x() < m->CanvasSize().width() / 2 ? 1 : 2;
+  Component* hit = SymbolAt(p);
+  if (dynamic_cast<VBlockComponent*>(hit)) return canvas + half(hit, 16, 32);
+  const QRect square(p - QPoint(70, 70), p + QPoint(70, 70));
+  for (Component* c : m->Children())
+    if (c->Bounds().intersects(square)) return dynamic_cast<VBlockComponent*>(c) ? canvas + half(c, 4, 8) : canvas;
+  return canvas;
+}
+
 // ---- commands ----
 
 VGraphicController::CommandState VGraphicController::UpdateCommand(int id) const {

@@ -176,6 +176,11 @@ class VGraphicController {
   virtual bool DeleteSelection();
   // Builds the canvas menu into the menu.
   virtual void FillCanvasMenu(QMenu* menu);
+  // Where in the diagram a drop at the device point lands, as bits: the diagram's only block when it
+  // shows its owner (an interface diagram): 4 left of the middle of the block's port area, else 8;
+  // otherwise 1 left of the canvas middle, else 2, plus 16 or 32 for the left or right half of
+  // the block under the point, or plus 4 or 8 for a block within 70 units; 0 without a model.
+  int GetDropPositionCode(QPoint device) const;
   // Drops of the program's drag text at a logical point: whether the entries are taken, and
   // taking them (the base takes nothing).
   virtual bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return false; }

@@ -495,6 +495,33 @@ TEST_F(ViewInput, KeypadZoomKeepsTheCentreAndTabCyclesTheBlocks) {
   EXPECT_EQ(controller()->Selection().size(), 2u);  // two selected: nothing cycles
 }
 
+TEST_F(ViewInput, DropPositionCodes) {
+  VBlockComponent* body = Block("BodySensor");
+  const QRect area = body->BodyRect();
+  struct Case {
+    QPoint at;
+    int code;
+  };
+  const Case cases[] = {
+      {area.center() - QPoint(20, 0), 1 + 16},             // left of the canvas middle, the block's left half
+      {area.center() + QPoint(20, 0), 1 + 32},             // its right half
+      {QPoint(area.right() + 60, area.bottom() - 5), 1 + 8},  // beside it: no symbol under the point
+      {QPoint(2500, 2500), 2},                             // right of the middle, nothing near
+  };
+  for (const Case& c : cases) EXPECT_EQ(controller()->GetDropPositionCode(At(c.at)), c.code) << c.at.x() << "," << c.at.y();
+  body->MoveTo(QPoint(2000, 600));
+  EXPECT_EQ(controller()->GetDropPositionCode(At(Block("BodySensor")->BodyRect().center() - QPoint(20, 0))), 2 + 16);
+}
+
+TEST_F(ViewInput, TheStructureViewKeepsItsSettingsBehindTheSheetName) {
+  sheet->SetValue(QString(), QStringLiteral("6 Sheet1 0 0 1 100 100 0 0 255 5.000000 5.000000"));
+  view->LoadSettings();
+  EXPECT_EQ(view->GetSettingsText(), "0 0 1 100 100 0 0 255 5.000000 5.000000");
+  view->SetGridShown(true);
+  view->StoreSettings();
+  EXPECT_EQ(sheet->GetValue(), "6 Sheet1 1 0 1 100 100 0 0 255 5.000000 5.000000");
+}
+
 // ---- viewport ----
 
 TEST(ViewZoom, StepsAndPresetsFollowTheTable) {
