@@ -7,6 +7,8 @@
 #include <typeinfo>
 
 #include <QAction>
+#include <QDrag>
+#include <QMimeData>
 #include <QMenu>
 #include <QScrollBar>
 #include <QUndoCommand>
@@ -193,7 +195,23 @@ VLayoutOperation LayoutOperation(int id) {
   }
 }
 
+VDragRunner& InstalledDragRunner() {
+  static VDragRunner runner;
+  return runner;
+}
+
+VGraphicController*& RunningDrag() {
+  static VGraphicController* running = nullptr;
+  return running;
+}
+
 }  // namespace
+
+VDragRunner SetDragRunner(VDragRunner runner) {
+  VDragRunner previous = std::move(InstalledDragRunner());
+  InstalledDragRunner() = std::move(runner);
+  return previous;
+}
 
 int ZoomPresetPercent(int command) {
   static constexpr int kPercents[] = {25, 50, 75, 90, 100, 110, 125, 150, 200, 400};
@@ -432,6 +450,51 @@ void VGraphicController::EndReconnect(QPoint logical) {
 }
 
 QRect VGraphicController::RubberBand() const { return state_ == kStateRubberBand ? band_.normalized() : QRect(); }
+
+// ---- dragging the selection out ----
+
+VGraphicController* VGraphicController::Dragging() { return RunningDrag(); }
+
+Qt::DropAction VGraphicController::StartDrag() {
+  const QByteArray text = SelectionDragText();
+  if (text.isEmpty() || !viewport_) return Qt::IgnoreAction;
+  const int previous = state_;
+  state_ = kStateOleDrag;
+  droppedOnSelf_ = false;
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kDragDropMimeType), text);
+  data->setData(QString::fromLatin1(kDragDropOperationMimeType), QByteArray::number(kDndDrag));
+  QDrag drag(viewport_);
+  drag.setMimeData(data);
+  std::vector<Component*> moved = selection_;
+  RunningDrag() = this;
+  const Qt::DropAction effect = InstalledDragRunner() ? InstalledDragRunner()(&drag)
+                                                      : drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+  RunningDrag() = nullptr;
+  // A move into another diagram takes the symbols out of this one (the design moved with them).
+  if (effect == Qt::MoveAction && !droppedOnSelf_) {
+    if (VGraphicModel* m = GetGraphicModel()) {
+      ClearSelection();
+      std::vector<Component*> leaving;
+      for (Component* c : moved) {
+        if (auto* b = dynamic_cast<VBlockComponent*>(c)) {
+          for (VConnectionComponent* l : b->ConnectionsOfBlock()) leaving.push_back(l);
+          for (VInterfaceComponent* p : b->PortSet()) leaving.push_back(p);
+        }
+        leaving.push_back(c);
+      }
+      std::set<Component*> gone;
+      for (Component* c : leaving)
+        if (gone.insert(c).second)
+          if (const int index = m->IndexOf(c); index >= 0) m->RemoveSymbolAt(std::size_t(index));
+      m->NotifyObservers(0);
+    }
+  }
+  droppedOnSelf_ = false;
+  state_ = previous == kStateOleDrag ? kStateIdle : previous;
+  Redraw();
+  return effect;
+}
 
 // ---- drops ----
 
@@ -1016,7 +1079,10 @@ void VGraphicController::PressInSelectMode(Qt::KeyboardModifiers mods, QPoint lo
   VGraphicModel* m = GetGraphicModel();
   const bool movable = !m->IsReadOnly() && !dynamic_cast<VConnectionComponent*>(s) &&
                        (!s->Properties().Has(mr::canvas::prop::kCanMove) || s->Properties().GetBool(mr::canvas::prop::kCanMove));
-  if (movable) {
+  if (movable && offerDrag_) {
+    state_ = kStateDragPending;
+    dragStart_ = logical;
+  } else if (movable) {
     state_ = kStateMove;
     dragStart_ = logical;
     moveStart_.clear();
@@ -1072,6 +1138,12 @@ void VGraphicController::OnMouseMove(Qt::KeyboardModifiers mods, Qt::MouseButton
     }
     case kStateResize:
       if (buttons & Qt::LeftButton) TrackResize(mods, logical);
+      return;
+    case kStateDragPending:
+      if (logical != dragStart_) {
+        state_ = kStateIdle;
+        StartDrag();
+      }
       return;
     case kStateReconnectArmed:
       if (logical != pressLogical_) state_ = kStateReconnect;

@@ -5,6 +5,7 @@
 // undo), builds the canvas menu and sends the mode prompt and the zoom shown to the main
 // window. Diagram-only edits (moves, resizes, layout) are undoable through the controller's
 // history; model changes go through the design objects, one change set each.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,6 +69,12 @@ inline constexpr int kZoomIn = 18100, kZoomOut = 18101, kPan = 1013, kConnectOk 
 inline constexpr int kBlockWithCtrl = 18041, kHover = 1022, kMovable = 18107, kMovableSelected = 1023;
 inline constexpr int kArrow = 0;
 }  // namespace vcursor
+
+class QDrag;
+// Runs the drag of a selection out of a view and answers the drop's effect; tests install one that
+// drops where they want instead of the nested drag loop. Without one the drag runs its own loop.
+using VDragRunner = std::function<Qt::DropAction(QDrag* drag)>;
+VDragRunner SetDragRunner(VDragRunner runner);
 
 // The percentage of each zoom preset command (41010-41019).
 int ZoomPresetPercent(int command);
@@ -181,10 +188,23 @@ class VGraphicController {
   // otherwise 1 left of the canvas middle, else 2, plus 16 or 32 for the left or right half of
   // the block under the point, or plus 4 or 8 for a block within 70 units; 0 without a model.
   int GetDropPositionCode(QPoint device) const;
+  // Whether a press on a movable symbol may become a drag of the selection out of the view (state
+  // 1015 first); otherwise the press moves the selection in the view.
+  void SetOfferDrag(bool on) { offerDrag_ = on; }
+  // The drag of the selection: the program's drag text of the selected symbols' design objects;
+  // a move into another diagram takes the symbols out of this one. The effect of the drop.
+  Qt::DropAction StartDrag();
+  // What the drag of the selection carries (empty when nothing selected has a design object).
+  virtual QByteArray SelectionDragText() const { return {}; }
+  // Told by a drop target when a drag of this controller landed in its own view.
+  void SetDroppedOnSelf(bool on) { droppedOnSelf_ = on; }
+  // The controller whose drag is running, or null.
+  static VGraphicController* Dragging();
   // Drops of the program's drag text at a logical point: whether the entries are taken, and
   // taking them (the base takes nothing).
   virtual bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return false; }
-  virtual bool OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return false; }
+  // The effect of the drop: ignore (nothing taken), copy, or move (the source lets go).
+  virtual Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return Qt::IgnoreAction; }
 
   // The port symbol at an end of the connector (0 its source, 1 its target), or null.
   static VInterfaceComponent* EndPortSymbol(VConnectionComponent* link, int end);
@@ -260,6 +280,8 @@ class VGraphicController {
   QRect band_;             // rubber band
   bool targetOk_ = false;  // connector feedback
   bool hasTarget_ = false;
+  bool offerDrag_ = false;
+  bool droppedOnSelf_ = false;
   // The connector whose end is dragged (states 49, 50) and which end.
   VConnectionComponent* reLink_ = nullptr;
   int reEnd_ = -1;

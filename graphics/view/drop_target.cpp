@@ -41,11 +41,13 @@ void VDropTarget::DragMove(VGraphicViewport* view, QDragMoveEvent* event) { Answ
 void VDropTarget::Drop(VGraphicViewport* view, QDropEvent* event) {
   VGraphicController* c = view->GetController();
   std::vector<VDndEntry> entries;
-  if (c && ReadEntries(event->mimeData(), &entries) &&
-      c->OnDrop(entries, view->ToLogical(event->position().toPoint()))) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-  } else {
+  const Qt::DropAction effect = c && ReadEntries(event->mimeData(), &entries)
+                                    ? c->OnDrop(entries, view->ToLogical(event->position().toPoint()))
+                                    : Qt::IgnoreAction;
+  if (effect == Qt::IgnoreAction) {
     event->ignore();
+    return;
   }
+  event->setDropAction(effect);
+  event->accept();
 }

@@ -3,6 +3,10 @@
 // model service lets connect (the rubber line shows green over such a port, red otherwise);
 // a new connector is made in the model in one change set and shown on the sheet; component
 // types dropped from the library become prototypes on the sheet.
+#include <map>
+
+#include <QString>
+
 #include "graphics/view/controller.h"
 
 namespace mr::objsrv {
@@ -10,6 +14,8 @@ class IModel;
 }
 class VComponentTypeSheet;
 class VSignalInterface;
+class VBlockComponent;
+class VGraphicModel;
 
 class VStructureController : public VGraphicController {
  public:
@@ -23,8 +29,16 @@ class VStructureController : public VGraphicController {
   // prototypes with the connectors reaching them), then the diagram; a refused removal changes
   // neither. Ports of a prototype belong to its type and stay.
   bool DeleteSelection() override;
+  // Drops: component types from the library become new prototypes; prototypes of the same
+  // composition dragged from another sheet move onto this one (a drop on the own view moves them
+  // in it).
   bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
-  bool OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+  Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+  // The selected prototypes as the program's drag text.
+  QByteArray SelectionDragText() const override;
+  // A block for the design prototype at the point, with its ports on its edges (provided ports
+  // right, required ones left); the block symbol, already in the diagram.
+  VBlockComponent* PlaceBlock(VObject* prototype, QPoint at);
 
  protected:
   int CanStartConnector(VIGraphicComponent* component) override;
@@ -39,7 +53,15 @@ class VStructureController : public VGraphicController {
   // The port symbol of this diagram that shows the design port, or null.
   VInterfaceComponent* SymbolOfPort(const VObject* port) const;
   mr::objsrv::IModel* ObjectModel() const;
+  // The name of the prototype of this composition that an entry names, or empty.
+  QString PrototypeOfEntry(const VDndEntry& entry) const;
 };
+
+// A block for the design prototype with its top-left at the point and its ports on its edges
+// (provided ports right, required ones left, 30 apart from 20 below the body's top), all in the
+// diagram; the port symbols by key into ports when given. Null without model or block symbol.
+VBlockComponent* PlaceDesignBlock(VGraphicModel* m, VObject* prototype, QPoint at,
+                                  std::map<QString, VInterfaceComponent*>* ports);
 
 // A design port that can be a connector's end (a port of the composition or of a prototype; no
 // cross-sheet reference), or null.

@@ -2,6 +2,8 @@
 // rename and delete of sheets through the new-sheet dialog and the message boxes, export of every
 // sheet, and one connector drawing that every sheet's controller follows.
 #include <QCheckBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -159,6 +161,61 @@ TEST_F(SheetTabs, ExportAllWritesOneFilePerSheet) {
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("PSheet1.jpg"))));
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("PEmpty.jpg"))));
   EXPECT_EQ(tabs->ExportSheets(dir.path(), QStringLiteral("P"), 7), 0);
+}
+
+// Drops the drag's data on the view at the logical point, as the drag loop would.
+Qt::DropAction DropOn(VGraphicViewport* target, QDrag* drag, QPoint logical) {
+  const QPoint at = target->ToDevice(logical);
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+  QApplication::sendEvent(target->viewport(), &enter);
+  if (!enter.isAccepted()) return Qt::IgnoreAction;
+  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+  QApplication::sendEvent(target->viewport(), &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+TEST_F(SheetTabs, ABlockDraggedOntoAnotherSheetMovesThere) {
+  VGraphicViewport* from = tabs->GetViewAt(0);
+  VGraphicViewport* to = tabs->GetViewAt(1);
+  VBlockComponent* chassis = nullptr;
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == u"ChassisSensor") chassis = b;
+  ASSERT_TRUE(chassis);
+  const QPoint press = from->ToDevice(chassis->BodyRect().center());
+  VDragRunner previous = SetDragRunner([&](QDrag* drag) { return DropOn(to, drag, QPoint(200, 300)); });
+  from->GetController()->OnLeftButtonDown({}, press);
+  EXPECT_EQ(from->GetController()->GetState(), kStateDragPending);
+  from->GetController()->OnMouseMove({}, Qt::LeftButton, press + QPoint(10, 0));
+  SetDragRunner(std::move(previous));
+  EXPECT_EQ(from->GetController()->GetState(), kStateIdle);
+  VComponentTypeSheet* second = data->GetSheet(QStringLiteral("1"));
+  EXPECT_TRUE(second->GetObjectMap(0).count(QStringLiteral("ChassisSensor")));
+  EXPECT_FALSE(data->GetSheet(QStringLiteral("0"))->GetObjectMap(0).count(QStringLiteral("ChassisSensor")));
+  // The block left the first diagram with its ports, and stands on the second with them.
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) EXPECT_NE(b->GetKey(), u"ChassisSensor");
+  int ports = 0;
+  VBlockComponent* arrived = nullptr;
+  for (mr::canvas::Component* c : to->GetModel()->Children()) {
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) arrived = b;
+    ports += dynamic_cast<VInterfaceComponent*>(c) != nullptr;
+  }
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(arrived->GetKey(), "ChassisSensor");
+  EXPECT_EQ(arrived->Bounds().topLeft(), QPoint(200, 300));
+  EXPECT_EQ(ports, 2);
+  // Dropped on its own view, a block only moves there.
+  VBlockComponent* body = nullptr;
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) body = b;
+  ASSERT_TRUE(body);
+  previous = SetDragRunner([&](QDrag* drag) { return DropOn(from, drag, QPoint(500, 400)); });
+  const QPoint again = from->ToDevice(body->BodyRect().center());
+  from->GetController()->OnLeftButtonDown({}, again);
+  from->GetController()->OnMouseMove({}, Qt::LeftButton, again + QPoint(10, 0));
+  SetDragRunner(std::move(previous));
+  EXPECT_EQ(body->Bounds().topLeft(), QPoint(500, 400));
+  EXPECT_TRUE(data->GetSheet(QStringLiteral("0"))->GetObjectMap(0).count(QStringLiteral("BodySensor")));
 }
 
 TEST_F(SheetTabs, OneConnectorDrawingSpansTheSheets) {
