@@ -3,6 +3,8 @@
 #include <set>
 
 #include "core/object/model_service_access.h"
+#include "core/object/neighbours/window_foundation.h"
+#include "dialogs/generic_dialogs.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/structure_sheets.h"
@@ -346,4 +348,45 @@ int VStructureController::AcceptReconnectTarget(VConnectionComponent* link, int 
   m->SetModified(true);
   m->NotifyObservers(0);
   return 1;
+}
+
+VGraphicController::CommandState VStructureController::UpdateCommand(int id) const {
+  if (id != vcmd::kShiftToSheet) return VGraphicController::UpdateCommand(id);
+  CommandState state;
+  if (!GetSheet()) return state;
+  for (Component* c : Selection())
+    if (auto* port = dynamic_cast<VInterfaceComponent*>(c); port && dynamic_cast<VContextPortPrototype*>(DesignPortOf(port)))
+      state.enabled = port->ConnectionsOfPort().empty();
+  return state;
+}
+
+bool VStructureController::ExecuteCommand(int id) {
+  if (id != vcmd::kShiftToSheet) return VGraphicController::ExecuteCommand(id);
+  VComponentTypeSheet* sheet = GetSheet();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  if (!data) return true;
+  QStringList names;
+  for (VComponentTypeSheet* s : data->Sheets())
+    if (s->GetSheetName() != sheet->GetSheetName()) names << s->GetSheetName();
+  if (names.isEmpty()) return true;
+  VSheetSelectionDlg dialog(names, GetViewport());
+  if (dialog.DoModal() != IDOK || dialog.GetSelectedName().isEmpty()) return true;
+  VWaitCursor wait;
+  QStringList keys;
+  std::vector<Component*> leaving;
+  for (Component* c : Selection())
+    if (auto* port = dynamic_cast<VInterfaceComponent*>(c); port && dynamic_cast<VContextPortPrototype*>(DesignPortOf(port))) {
+      if (!keys.contains(port->GetKey())) keys << port->GetKey();
+      leaving.push_back(port);
+    }
+  if (keys.isEmpty()) return true;
+  sheet->MoveInterfacesToSheet(dialog.GetSelectedName(), keys);
+  data->Reload();
+  // The ports now stand on the other sheet.
+  ClearSelection();
+  VGraphicModel* m = GetGraphicModel();
+  for (Component* c : leaving)
+    if (const int index = m->IndexOf(c); index >= 0) m->RemoveSymbolAt(std::size_t(index));
+  m->NotifyObservers(0);
+  return true;
 }

@@ -25,6 +25,10 @@ class VStructureController : public VGraphicController {
   // Whether the model service lets the two design ports be joined by a new connector.
   bool PortsCanConnect(VSignalInterface* first, VSignalInterface* second) const;
   int ConnectToPort() override;
+  // "Shift To Sheet" (41024): the selected own ports go to the sheet chosen in the sheet selection
+  // dialog; enabled as the last selected own port is free of connectors.
+  CommandState UpdateCommand(int id) const override;
+  bool ExecuteCommand(int id) override;
   // The selection leaves the model in one change set (connectors, the composition's own ports,
   // prototypes with the connectors reaching them), then the diagram; a refused removal changes
   // neither. Ports of a prototype belong to its type and stay.

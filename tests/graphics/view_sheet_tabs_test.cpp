@@ -218,6 +218,29 @@ TEST_F(SheetTabs, ABlockDraggedOntoAnotherSheetMovesThere) {
   EXPECT_TRUE(data->GetSheet(QStringLiteral("0"))->GetObjectMap(0).count(QStringLiteral("BodySensor")));
 }
 
+TEST_F(SheetTabs, AFreeOwnPortShiftsToTheChosenSheet) {
+  VGraphicViewport* v = tabs->GetViewAt(0);
+  VInterfaceComponent* diagIn = nullptr;
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && p->GetKey() == u"DiagIn") diagIn = p;
+  ASSERT_TRUE(diagIn);
+  // With its delegation connector it stays; once that is deleted it is free to go.
+  v->GetController()->SelectSymbols({diagIn});
+  EXPECT_FALSE(v->GetController()->UpdateCommand(vcmd::kShiftToSheet).enabled);
+  v->GetController()->SelectSymbols({diagIn->ConnectionsOfPort().front()});
+  ASSERT_TRUE(v->GetController()->DeleteSelection());
+  v->GetController()->SelectSymbols({diagIn});
+  EXPECT_TRUE(v->GetController()->UpdateCommand(vcmd::kShiftToSheet).enabled);
+  SetModalDialogRunner([](QDialog* d) {
+    d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(v->GetController()->ExecuteCommand(vcmd::kShiftToSheet));
+  EXPECT_TRUE(data->GetSheet(QStringLiteral("1"))->GetObjectMap(1).count(QStringLiteral("DiagIn")));
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) EXPECT_NE(p->GetKey(), u"DiagIn");
+}
+
 TEST_F(SheetTabs, OneConnectorDrawingSpansTheSheets) {
   tabs->ActivateTab(0);
   VGraphicViewport* v = tabs->GetViewAt(0);
