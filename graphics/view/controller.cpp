@@ -277,6 +277,18 @@ void VGraphicController::SetSelection(std::vector<Component*> selection) {
   OnSelectionChange(changed);
 }
 
+void VGraphicController::PruneSelection() {
+  VGraphicModel* m = GetGraphicModel();
+  const auto gone = [m](const Component* c) { return !m || m->IndexOf(c) < 0; };
+  if (std::none_of(selection_.begin(), selection_.end(), gone)) return;
+  std::erase_if(selection_, gone);
+  if (reLink_ && gone(reLink_)) reLink_ = nullptr;
+  if (start_ && gone(start_)) start_ = nullptr;
+  if (end_ && gone(end_)) end_ = nullptr;
+}
+
+void VGraphicController::ForgetHistory() { history_->clear(); }
+
 void VGraphicController::ClearSelection() {
   if (!selection_.empty()) SetSelection({});
 }
@@ -579,6 +591,7 @@ VGraphicController::CommandState VGraphicController::UpdateCommand(int id) const
 }
 
 bool VGraphicController::ExecuteCommand(int id) {
+  PruneSelection();
   VGraphicModel* m = GetGraphicModel();
   switch (id) {
     case vcmd::kErase: return DeleteSelection();
@@ -1031,6 +1044,7 @@ void VGraphicController::TrackResize(Qt::KeyboardModifiers mods, QPoint logical)
 
 void VGraphicController::OnLeftButtonDown(Qt::KeyboardModifiers mods, QPoint device) {
   if (!TakesInput() || !viewport_) return;
+  PruneSelection();
   viewport_->setFocus();
   pressDevice_ = device;
   pressLogical_ = lastLogical_ = viewport_->ToLogical(device);
@@ -1298,6 +1312,7 @@ bool VGraphicController::CycleTab(bool backward) {
 }
 
 bool VGraphicController::OnKeyDown(int key, Qt::KeyboardModifiers mods) {
+  PruneSelection();
   const bool keypad = key & int(Qt::KeypadModifier);
   key &= ~int(Qt::KeypadModifier);
   switch (key) {

@@ -117,6 +117,10 @@ class VGraphicController {
   mr::canvas::Component* Primary() const { return selection_.empty() ? nullptr : selection_.back(); }
   bool IsSelected(const mr::canvas::Component* c) const;
   void ClearSelection();
+  // Drops from the selection what is no longer a symbol of the model (taken out elsewhere), and
+  // forgets the history when the view shows another model.
+  void PruneSelection();
+  void ForgetHistory();
   // Replaces the selection by the components' symbols.
   void SelectComponents(const std::vector<VSmartPtr<VIGraphicComponent>>& components);
   int SelectComponent(VIGraphicComponent* component);

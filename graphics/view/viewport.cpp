@@ -107,6 +107,11 @@ VGraphicViewport::~VGraphicViewport() {
 }
 
 void VGraphicViewport::SetModel(VGraphicModel* model) {
+  // The selection and the history belong to the model shown so far.
+  if (controller_) {
+    controller_->ClearSelection();
+    controller_->ForgetHistory();
+  }
   if (model_) model_->RemoveObserver(this);
   model_ = model;
   if (model_) {
@@ -116,7 +121,6 @@ void VGraphicViewport::SetModel(VGraphicModel* model) {
   } else {
     setScene(nullptr);
   }
-  if (controller_) controller_->ClearSelection();
 }
 
 void VGraphicViewport::SetController(std::unique_ptr<VGraphicController> controller) {
@@ -124,6 +128,7 @@ void VGraphicViewport::SetController(std::unique_ptr<VGraphicController> control
 }
 
 void VGraphicViewport::OnModelUpdate(mr::canvas::CanvasModel*, int) {
+  if (controller_) controller_->PruneSelection();
   UpdateSceneRect();
   viewport()->update();
 }
@@ -480,6 +485,7 @@ void VGraphicViewport::drawBackground(QPainter* painter, const QRectF& rect) {
 
 void VGraphicViewport::drawForeground(QPainter* painter, const QRectF& rect) {
   if (!controller_) return;
+  controller_->PruneSelection();
   painter->save();
   painter->resetTransform();
   const auto& sel = controller_->Selection();

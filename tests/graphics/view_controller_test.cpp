@@ -64,6 +64,17 @@ TEST_F(ViewInput, TheFixtureSheetIsDrawnAsTheEditorDrawsIt) {
   EXPECT_EQ(small.pixelColor(frame.center() + QPoint(0, 3)), QColor(Qt::white));
 }
 
+TEST_F(ViewInput, ASelectedSymbolTakenOutElsewhereLeavesTheSelection) {
+  VBlockComponent* chassis = Block("ChassisSensor");
+  controller()->SelectSymbols({Block("BodySensor"), chassis});
+  // Taken out by someone else (a synchronisation, another command), without telling the view.
+  ASSERT_TRUE(model.RemoveSymbolAt(std::size_t(model.IndexOf(chassis))));
+  view->grab();
+  QTest::keyClick(view.get(), Qt::Key_Left);
+  ASSERT_EQ(controller()->Selection().size(), 1u);
+  EXPECT_EQ(controller()->Selection().front(), Block("BodySensor"));
+}
+
 TEST_F(ViewInput, ClicksSelectAndShiftAddsAndEmptySpaceClears) {
   VBlockComponent* body = Block("BodySensor");
   VBlockComponent* chassis = Block("ChassisSensor");
