@@ -155,6 +155,22 @@ TEST_F(SheetTabs, DeletingASheetAsksToShiftItsComponentsAndCancelKeepsIt) {
   EXPECT_FALSE(tabs->CanDeleteSheet());
 }
 
+TEST_F(SheetTabs, MoveSheetsReordersTheTabsAndKeepsTheActiveSheet) {
+  tabs->ActivateTab(0);
+  QString caption;
+  SetModalDialogRunner([&](QDialog* d) {
+    caption = d->windowTitle();
+    d->findChild<QPushButton*>(QStringLiteral("37783"))->click();  // the preselected active sheet down
+    d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(tabs->MoveSheets());
+  EXPECT_EQ(caption, "Move sheets");
+  EXPECT_EQ(tabs->GetTabLabels(), (QStringList{"Sheet2", "Sheet1"}));
+  EXPECT_EQ(tabs->GetSheetName(tabs->GetActiveTab()), "Sheet1");
+  EXPECT_EQ(tabs->SheetOfView(tabs->GetViewAt(0))->GetSheetKey(), "1");
+}
+
 TEST_F(SheetTabs, ExportAllWritesOneFilePerSheet) {
   tabs->RenameSheet(1, QStringLiteral("Empty"), false);
   EXPECT_EQ(tabs->ExportSheets(dir.path(), QStringLiteral("P"), 1), 2);
