@@ -587,7 +587,13 @@ VGraphicController::CommandState VGraphicController::UpdateCommand(int id) const
       }
       break;
   }
+  const bool mode = id == vcmd::kZoomInMode || id == vcmd::kZoomOutMode || id == vcmd::kPanMode || id == vcmd::kSelectMode;
+  if (mode && s.checked && IsCursorInView()) ShowModePrompt();
   return s;
+}
+
+bool VGraphicController::IsCursorInView() const {
+  return viewport_ && viewport_->viewport()->rect().contains(viewport_->viewport()->mapFromGlobal(QCursor::pos()));
 }
 
 bool VGraphicController::ExecuteCommand(int id) {

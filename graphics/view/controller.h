@@ -147,7 +147,9 @@ class VGraphicController {
   virtual CommandState UpdateCommand(int id) const;
   virtual bool ExecuteCommand(int id);
 
-  // Zoom and prompt towards the main window.
+  // Zoom and prompt towards the main window. The update of a mode command shows the prompt again
+  // while its mode is on and the mouse is over the view, so that it stays in the status bar.
+  bool IsCursorInView() const;
   QString GetModePrompt() const;
   void ShowModePrompt() const;
   void NotifyZoom(int percent) const;

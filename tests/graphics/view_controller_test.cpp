@@ -283,7 +283,6 @@ TEST_F(ViewInput, ModePromptAndZoomGoToTheMainWindow) {
   controller()->ExecuteCommand(vcmd::kZoomIn);
   controller()->ExecuteCommand(vcmd::kZoomPresetFirst);
   controller()->ExecuteCommand(vcmd::kActualSize);
-  SetGraphicProgressSink(nullptr);
   const std::vector<std::pair<int, QString>> want = {
       {kGraphicMessageString, QStringLiteral("Pan the canvas")},
       {kGraphicMessageString, QStringLiteral("Select or move objects")},
@@ -293,6 +292,19 @@ TEST_F(ViewInput, ModePromptAndZoomGoToTheMainWindow) {
   };
   EXPECT_EQ(messages, want);
   EXPECT_EQ(view->MagnificationX(), 85);
+  // While pan mode is on, its update shows the prompt again with the mouse over the view only.
+  controller()->ExecuteCommand(vcmd::kPanMode);
+  messages.clear();
+  QCursor::setPos(view->viewport()->mapToGlobal(QPoint(-500, -500)));
+  controller()->UpdateCommand(vcmd::kPanMode);
+  EXPECT_TRUE(messages.empty());
+  QCursor::setPos(view->viewport()->mapToGlobal(QPoint(50, 50)));
+  if (controller()->IsCursorInView()) {  // the platform lets the cursor be placed
+    controller()->UpdateCommand(vcmd::kPanMode);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().second, "Pan the canvas");
+  }
+  SetGraphicProgressSink(nullptr);
 }
 
 TEST_F(ViewInput, TheCanvasMenuReadsTopToBottom) {
