@@ -390,3 +390,9 @@ bool VStructureController::ExecuteCommand(int id) {
   m->NotifyObservers(0);
   return true;
 }
+
+void VStructureController::OnComponentDoubleClicked(VIGraphicComponent* component, Qt::KeyboardModifiers mods, QPoint) {
+  if (!component || !component->HasDesignObject() || !(mods & Qt::ControlModifier)) return;
+  if (component->GetKind() == 1) ExecuteCommand(vcmd::kAutoLayoutDelegation);
+  if (component->GetKind() == 0 || component->GetKind() == 1) ExecuteCommand(vcmd::kAutoLayoutPorts);
+}

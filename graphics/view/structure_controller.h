@@ -45,6 +45,9 @@ class VStructureController : public VGraphicController {
   VBlockComponent* PlaceBlock(VObject* prototype, QPoint at);
 
  protected:
+  // Ctrl with a double click lays out: a block's connected ports, a port's delegation ports
+  // first.
+  void OnComponentDoubleClicked(VIGraphicComponent* component, Qt::KeyboardModifiers mods, QPoint logical) override;
   int CanStartConnector(VIGraphicComponent* component) override;
   int CanEndConnector(VIGraphicComponent* component) override;
   // A connector of this sheet's composition may have an end moved to another port: the old

@@ -307,6 +307,23 @@ TEST_F(ViewInput, ModePromptAndZoomGoToTheMainWindow) {
   SetGraphicProgressSink(nullptr);
 }
 
+TEST_F(ViewInput, CtrlDoubleClickOnABlockLaysOutItsPorts) {
+  VBlockComponent* body = Block("BodySensor");
+  VInterfaceComponent* speed = ports.at(QStringLiteral("Speed_BodySensor"));
+  // The provided port pushed to the bottom of its side: the layout puts it back near its partner.
+  speed->MoveBy(0, 80);
+  const QPoint moved = speed->AttachPoint();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(body->BodyRect().center()));
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, At(body->BodyRect().center()));
+  EXPECT_EQ(speed->AttachPoint(), moved);  // without Ctrl nothing is laid out
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, At(body->BodyRect().center()));
+  EXPECT_EQ(speed->AttachPoint(), moved - QPoint(0, 80));  // back beside its partner
+  ASSERT_TRUE(controller()->History()->canUndo());
+  controller()->ExecuteCommand(vcmd::kUndo);
+  EXPECT_EQ(speed->AttachPoint(), moved);
+  EXPECT_EQ(controller()->GetState(), kStateIdle);
+}
+
 TEST_F(ViewInput, TheCanvasMenuReadsTopToBottom) {
   QMenu menu;
   controller()->FillCanvasMenu(&menu);
