@@ -457,7 +457,7 @@ int VCTEInterfaceListView::HandleShortcut(int key) {
   if (key != 0) return 0;
   VMerovanDataPropSheet* sheet = GetCurrentSheet();
   if (auto* page = sheet ? dynamic_cast<VPortPrototypeListPropPage_AR4*>(sheet->GetActivePage()) : nullptr)
-    page->OnNewFromInterface();
+    page->OnNewFromPortInterface();
   return 1;
 }
 

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 
+#include "bench/common/bench_composition.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
@@ -56,23 +57,15 @@ int main(int argc, char** argv) {
   const int prototypes = argc > 1 ? std::atoi(argv[1]) : 500;
   const int repetitions = std::max(1, argc > 2 ? std::atoi(argv[2]) : 20);
   mr::objsrv::TestingModel t;
-  auto pkg = t.Package(QStringLiteral("Bench"));
-  auto iface = t.Interface(pkg, QStringLiteral("If"), 1);
-  auto type = t.ComponentType(pkg, QStringLiteral("Worker"), 73);
-  std::vector<ComPtr<IElement>> provided, required;
-  for (int j = 0; j < 4; ++j) {
-    provided.push_back(t.Port(type, QStringLiteral("Out%1").arg(j), 0, iface));
-    required.push_back(t.Port(type, QStringLiteral("In%1").arg(j), 1, iface));
-  }
-  auto comp = t.ComponentType(pkg, QStringLiteral("Top"), 77);
-  std::vector<ComPtr<IElement>> protos;
-  for (int i = 0; i < prototypes; ++i) protos.push_back(t.Prototype(comp, QStringLiteral("W%1").arg(i), type));
-  int connectors = 0;
-  std::vector<ComPtr<IElement>> links;
-  for (int i = 0; i < prototypes; ++i)
-    for (int j = 0; j < 4; ++j, ++connectors)
-      links.push_back(t.Connector(comp, QStringLiteral("C%1_%2").arg(i).arg(j), provided[j], protos[i], required[j],
-                                  protos[(i + 1) % prototypes]));
+  const VBenchComposition bench = MakeBenchComposition(t, prototypes);
+  const ComPtr<IElement>& comp = bench.composition;
+  const ComPtr<IElement>& type = bench.type;
+  const ComPtr<IElement>& iface = bench.iface;
+  const std::vector<ComPtr<IElement>>& protos = bench.prototypes;
+  const std::vector<ComPtr<IElement>>& provided = bench.provided;
+  const std::vector<ComPtr<IElement>>& required = bench.required;
+  const std::vector<ComPtr<IElement>>& links = bench.links;
+  const int connectors = bench.connectors;
 
   const auto a = DesignClock::now();
   auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(comp));

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QFile>
 
+#include "bench/common/bench_composition.h"
 #include "graphics/view/structure_controller.h"
 #include "graphics/view/viewport.h"
 #include "platform/objsrv/init.h"
@@ -68,21 +69,11 @@ int main(int argc, char** argv) {
   const int prototypes = argc > 1 ? std::atoi(argv[1]) : 500;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 50;
   mr::objsrv::TestingModel t;
-  auto pkg = t.Package(QStringLiteral("Bench"));
-  auto iface = t.Interface(pkg, QStringLiteral("If"), 1);
-  auto type = t.ComponentType(pkg, QStringLiteral("Worker"), 73);
-  std::vector<ComPtr<IElement>> provided, required;
-  for (int j = 0; j < 4; ++j) {
-    provided.push_back(t.Port(type, QStringLiteral("Out%1").arg(j), 0, iface));
-    required.push_back(t.Port(type, QStringLiteral("In%1").arg(j), 1, iface));
-  }
-  auto comp = t.ComponentType(pkg, QStringLiteral("Top"), 77);
-  std::vector<ComPtr<IElement>> protos;
-  for (int i = 0; i < prototypes; ++i) protos.push_back(t.Prototype(comp, QStringLiteral("W%1").arg(i), type));
-  for (int i = 0; i < prototypes; ++i)
-    for (int j = 0; j < 4; ++j)
-      t.Connector(comp, QStringLiteral("C%1_%2").arg(i).arg(j), provided[j], protos[i], required[j],
-                  protos[(i + 1) % prototypes]);
+  const VBenchComposition bench = MakeBenchComposition(t, prototypes);
+  const ComPtr<IElement>& comp = bench.composition;
+  const auto& protos = bench.prototypes;
+  const auto& provided = bench.provided;
+  const auto& required = bench.required;
   // The hub: W1 gets 12 more connectors, 20 in all.
   for (int k = 0; k < 12; ++k)
     t.Connector(comp, QStringLiteral("H%1").arg(k), provided[k % 4], protos[1], required[k % 4], protos[3 + k]);

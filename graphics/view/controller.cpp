@@ -7,6 +7,8 @@
 #include <typeinfo>
 
 #include <QAction>
+#include <QDrag>
+#include <QMimeData>
 #include <QMenu>
 #include <QScrollBar>
 #include <QUndoCommand>
@@ -16,6 +18,7 @@
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/view/canvas_size_dialog.h"
+#include "graphics/view/grid_dialog.h"
 #include "graphics/view/viewport.h"
 #include "util/string_resources.h"
 
@@ -174,7 +177,41 @@ std::array<QPoint, 8> HandlePoints(const QRect& b) {
           b.bottomRight(), QPoint(c.x(), b.bottom()), b.bottomLeft(), QPoint(b.left(), c.y())};
 }
 
+// The port layout operation of a layout command, or none for another command.
+using VLayoutOperation = void (*)(VGraphicModel*, const VGraphicModel::Selection&);
+VLayoutOperation LayoutOperation(int id) {
+  using S = const VGraphicModel::Selection&;
+  switch (id) {
+    case vcmd::kAlignSpread: return [](VGraphicModel* m, S s) { m->DeploySelectionProportionally(s); };
+    case vcmd::kAlignPacked: return [](VGraphicModel* m, S s) { m->DeploySelectionPacked(s); };
+    case vcmd::kSortAscending: return [](VGraphicModel* m, S s) { m->SortPortsByName(s, 1); };
+    case vcmd::kSortDescending: return [](VGraphicModel* m, S s) { m->SortPortsByName(s, 0); };
+    case vcmd::kConnectedFirst: return [](VGraphicModel* m, S s) { m->GroupPortsByConnection(s, 1); };
+    case vcmd::kConnectedLast: return [](VGraphicModel* m, S s) { m->GroupPortsByConnection(s, 0); };
+    case vcmd::kAutoLayoutDelegation: return [](VGraphicModel* m, S s) { m->AlignDelegationOnSelection(s); };
+    case vcmd::kFlip: return [](VGraphicModel* m, S s) { m->FlipSelection(s); };
+    case vcmd::kAutoLayoutPorts: return [](VGraphicModel* m, S s) { m->AlignAssemblyOnSelection(s); };
+    default: return nullptr;
+  }
+}
+
+VDragRunner& InstalledDragRunner() {
+  static VDragRunner runner;
+  return runner;
+}
+
+VGraphicController*& RunningDrag() {
+  static VGraphicController* running = nullptr;
+  return running;
+}
+
 }  // namespace
+
+VDragRunner SetDragRunner(VDragRunner runner) {
+  VDragRunner previous = std::move(InstalledDragRunner());
+  InstalledDragRunner() = std::move(runner);
+  return previous;
+}
 
 int ZoomPresetPercent(int command) {
   static constexpr int kPercents[] = {25, 50, 75, 90, 100, 110, 125, 150, 200, 400};
@@ -239,6 +276,18 @@ void VGraphicController::SetSelection(std::vector<Component*> selection) {
   selection_ = std::move(selection);
   OnSelectionChange(changed);
 }
+
+void VGraphicController::PruneSelection() {
+  VGraphicModel* m = GetGraphicModel();
+  const auto gone = [m](const Component* c) { return !m || m->IndexOf(c) < 0; };
+  if (std::none_of(selection_.begin(), selection_.end(), gone)) return;
+  std::erase_if(selection_, gone);
+  if (reLink_ && gone(reLink_)) reLink_ = nullptr;
+  if (start_ && gone(start_)) start_ = nullptr;
+  if (end_ && gone(end_)) end_ = nullptr;
+}
+
+void VGraphicController::ForgetHistory() { history_->clear(); }
 
 void VGraphicController::ClearSelection() {
   if (!selection_.empty()) SetSelection({});
@@ -414,6 +463,78 @@ void VGraphicController::EndReconnect(QPoint logical) {
 
 QRect VGraphicController::RubberBand() const { return state_ == kStateRubberBand ? band_.normalized() : QRect(); }
 
+// ---- dragging the selection out ----
+
+VGraphicController* VGraphicController::Dragging() { return RunningDrag(); }
+
+Qt::DropAction VGraphicController::StartDrag() {
+  const QByteArray text = SelectionDragText();
+  if (text.isEmpty() || !viewport_) return Qt::IgnoreAction;
+  const int previous = state_;
+  state_ = kStateOleDrag;
+  droppedOnSelf_ = false;
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kDragDropMimeType), text);
+  data->setData(QString::fromLatin1(kDragDropOperationMimeType), QByteArray::number(kDndDrag));
+  QDrag drag(viewport_);
+  drag.setMimeData(data);
+  std::vector<Component*> moved = selection_;
+  RunningDrag() = this;
+  const Qt::DropAction effect = InstalledDragRunner() ? InstalledDragRunner()(&drag)
+                                                      : drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+  RunningDrag() = nullptr;
+  // A move into another diagram takes the symbols out of this one (the design moved with them).
+  if (effect == Qt::MoveAction && !droppedOnSelf_) {
+    if (VGraphicModel* m = GetGraphicModel()) {
+      ClearSelection();
+      std::vector<Component*> leaving;
+      for (Component* c : moved) {
+        if (auto* b = dynamic_cast<VBlockComponent*>(c)) {
+          for (VConnectionComponent* l : b->ConnectionsOfBlock()) leaving.push_back(l);
+          for (VInterfaceComponent* p : b->PortSet()) leaving.push_back(p);
+        }
+        leaving.push_back(c);
+      }
+      std::set<Component*> gone;
+      for (Component* c : leaving)
+        if (gone.insert(c).second)
+          if (const int index = m->IndexOf(c); index >= 0) m->RemoveSymbolAt(std::size_t(index));
+      m->NotifyObservers(0);
+    }
+  }
+  droppedOnSelf_ = false;
+  state_ = previous == kStateOleDrag ? kStateIdle : previous;
+  Redraw();
+  return effect;
+}
+
+// ---- drops ----
+
+int VGraphicController::GetDropPositionCode(QPoint device) const {
+  VGraphicModel* m = GetGraphicModel();
+  if (!m || !viewport_) return 0;
+  const QPoint p = viewport_->ToLogical(device);
+  auto half = [&](Component* block, int left, int right) {
+    auto g = CreateGraphicComponentForSymbol(block);
+    const QRect area = g ? g->GetBounds() : block->Bounds();
+    return p.x() < area.left() + area.width() / 2 ? left : right;
+  };
+  std::vector<Component*> blocks;
+  for (Component* c : m->Children())
+    if (dynamic_cast<VBlockComponent*>(c)) blocks.push_back(c);
+  if (blocks.size() == 1) {
+    const VSmartPtr<VBlock> owner = m->GetOwner();
+    if (owner && static_cast<VObject*>(blocks.front()->GetClient()) == owner.Get()) return half(blocks.front(), 4, 8);
+  }
+  const int canvas = p.x() < m->CanvasSize().width() / 2 ? 1 : 2;
+  Component* hit = SymbolAt(p);
+  if (dynamic_cast<VBlockComponent*>(hit)) return canvas + half(hit, 16, 32);
+  const QRect square(p - QPoint(70, 70), p + QPoint(70, 70));
+  for (Component* c : m->Children())
+    if (c->Bounds().intersects(square)) return dynamic_cast<VBlockComponent*>(c) ? canvas + half(c, 4, 8) : canvas;
+  return canvas;
+}
+
 // ---- commands ----
 
 VGraphicController::CommandState VGraphicController::UpdateCommand(int id) const {
@@ -445,7 +566,7 @@ VGraphicController::CommandState VGraphicController::UpdateCommand(int id) const
     case vcmd::kSortDescending:
     case vcmd::kConnectedFirst:
     case vcmd::kConnectedLast:
-    case vcmd::kAutoLayoutDelegation: {
+    case vcmd::kAutoLayoutDelegation: {  // rules A and B
       const int kind = GetSelectionKind();
       const bool a = kind == 0 || SelectionIsPortsOfOneBlock() || SelectionIsPortsWithoutBlock();
       s.enabled = !ro && (a || (id == vcmd::kAutoLayoutDelegation && selection_.empty()));
@@ -466,10 +587,17 @@ VGraphicController::CommandState VGraphicController::UpdateCommand(int id) const
       }
       break;
   }
+  const bool mode = id == vcmd::kZoomInMode || id == vcmd::kZoomOutMode || id == vcmd::kPanMode || id == vcmd::kSelectMode;
+  if (mode && s.checked && IsCursorInView()) ShowModePrompt();
   return s;
 }
 
+bool VGraphicController::IsCursorInView() const {
+  return viewport_ && viewport_->viewport()->rect().contains(viewport_->viewport()->mapFromGlobal(QCursor::pos()));
+}
+
 bool VGraphicController::ExecuteCommand(int id) {
+  PruneSelection();
   VGraphicModel* m = GetGraphicModel();
   switch (id) {
     case vcmd::kErase: return DeleteSelection();
@@ -508,6 +636,12 @@ bool VGraphicController::ExecuteCommand(int id) {
       if (viewport_) viewport_->SetPageBoundsShown(!viewport_->PageBoundsShown());
       return true;
     case vcmd::kOrthogonal: SwitchRoutingStyle(); return true;
+    case vcmd::kGridProperties:
+      if (viewport_) {
+        VGridDlg dialog(viewport_, viewport_);
+        dialog.DoModal();
+      }
+      return true;
     case vcmd::kCanvasSize:
       if (viewport_ && m) {
         VCanvasSizeDlg dialog(viewport_, 1, viewport_);
@@ -530,16 +664,8 @@ bool VGraphicController::ExecuteCommand(int id) {
       EnterMode(kStateIdle, vcursor::kArrow);
       return true;
     case vcmd::kDrawConnector: OnDrawConnector(); return true;
-    case vcmd::kAlignSpread:
-    case vcmd::kAlignPacked:
-    case vcmd::kSortAscending:
-    case vcmd::kSortDescending:
-    case vcmd::kConnectedFirst:
-    case vcmd::kConnectedLast:
-    case vcmd::kAutoLayoutDelegation:
-    case vcmd::kFlip:
-    case vcmd::kAutoLayoutPorts: return m && RunLayoutCommand(id);
     default:
+      if (LayoutOperation(id)) return m && RunLayoutCommand(id);
       if (id >= vcmd::kZoomPresetFirst && id <= vcmd::kZoomPresetLast) {
         SetZoomPercent(ZoomPresetPercent(id));
         return true;
@@ -604,18 +730,7 @@ bool VGraphicController::RunLayoutCommand(int id) {
   std::vector<std::pair<int, QPoint>> before;
   for (Component* c : m->Children()) before.emplace_back(c->GetId(), c->Bounds().topLeft());
   BeginLayoutCommand();
-  switch (id) {
-    case vcmd::kAlignSpread: m->DeploySelectionProportionally(sel); break;
-    case vcmd::kAlignPacked: m->DeploySelectionPacked(sel); break;
-    case vcmd::kSortAscending: m->SortPortsByName(sel, 1); break;
-    case vcmd::kSortDescending: m->SortPortsByName(sel, 0); break;
-    case vcmd::kConnectedFirst: m->GroupPortsByConnection(sel, 1); break;
-    case vcmd::kConnectedLast: m->GroupPortsByConnection(sel, 0); break;
-    case vcmd::kAutoLayoutDelegation: m->AlignDelegationOnSelection(sel); break;
-    case vcmd::kFlip: m->FlipSelection(sel); break;
-    case vcmd::kAutoLayoutPorts: m->AlignAssemblyOnSelection(sel); break;
-    default: break;
-  }
+  LayoutOperation(id)(m, sel);
   EndLayoutCommand();
   std::vector<VSymbolShift> shifts;
   for (const auto& [sid, at] : before)
@@ -935,6 +1050,7 @@ void VGraphicController::TrackResize(Qt::KeyboardModifiers mods, QPoint logical)
 
 void VGraphicController::OnLeftButtonDown(Qt::KeyboardModifiers mods, QPoint device) {
   if (!TakesInput() || !viewport_) return;
+  PruneSelection();
   viewport_->setFocus();
   pressDevice_ = device;
   pressLogical_ = lastLogical_ = viewport_->ToLogical(device);
@@ -983,7 +1099,10 @@ void VGraphicController::PressInSelectMode(Qt::KeyboardModifiers mods, QPoint lo
   VGraphicModel* m = GetGraphicModel();
   const bool movable = !m->IsReadOnly() && !dynamic_cast<VConnectionComponent*>(s) &&
                        (!s->Properties().Has(mr::canvas::prop::kCanMove) || s->Properties().GetBool(mr::canvas::prop::kCanMove));
-  if (movable) {
+  if (movable && offerDrag_) {
+    state_ = kStateDragPending;
+    dragStart_ = logical;
+  } else if (movable) {
     state_ = kStateMove;
     dragStart_ = logical;
     moveStart_.clear();
@@ -1039,6 +1158,12 @@ void VGraphicController::OnMouseMove(Qt::KeyboardModifiers mods, Qt::MouseButton
     }
     case kStateResize:
       if (buttons & Qt::LeftButton) TrackResize(mods, logical);
+      return;
+    case kStateDragPending:
+      if (logical != dragStart_) {
+        state_ = kStateIdle;
+        StartDrag();
+      }
       return;
     case kStateReconnectArmed:
       if (logical != pressLogical_) state_ = kStateReconnect;
@@ -1193,6 +1318,7 @@ bool VGraphicController::CycleTab(bool backward) {
 }
 
 bool VGraphicController::OnKeyDown(int key, Qt::KeyboardModifiers mods) {
+  PruneSelection();
   const bool keypad = key & int(Qt::KeypadModifier);
   key &= ~int(Qt::KeypadModifier);
   switch (key) {

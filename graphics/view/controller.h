@@ -5,6 +5,7 @@
 // undo), builds the canvas menu and sends the mode prompt and the zoom shown to the main
 // window. Diagram-only edits (moves, resizes, layout) are undoable through the controller's
 // history; model changes go through the design objects, one change set each.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,7 @@ inline constexpr int kAlignSpread = 41001, kAlignPacked = 41002, kSortAscending 
 inline constexpr int kConnectedFirst = 41005, kConnectedLast = 41006, kAutoLayoutDelegation = 41008;
 inline constexpr int kFlip = 41009, kAutoLayoutPorts = 41026;
 inline constexpr int kResume = 18034, kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
+inline constexpr int kShiftToSheet = 41024;
 }  // namespace vcmd
 
 // Cursor resource ids of the modes.
@@ -68,6 +70,12 @@ inline constexpr int kZoomIn = 18100, kZoomOut = 18101, kPan = 1013, kConnectOk 
 inline constexpr int kBlockWithCtrl = 18041, kHover = 1022, kMovable = 18107, kMovableSelected = 1023;
 inline constexpr int kArrow = 0;
 }  // namespace vcursor
+
+class QDrag;
+// Runs the drag of a selection out of a view and answers the drop's effect; tests install one that
+// drops where they want instead of the nested drag loop. Without one the drag runs its own loop.
+using VDragRunner = std::function<Qt::DropAction(QDrag* drag)>;
+VDragRunner SetDragRunner(VDragRunner runner);
 
 // The percentage of each zoom preset command (41010-41019).
 int ZoomPresetPercent(int command);
@@ -109,6 +117,10 @@ class VGraphicController {
   mr::canvas::Component* Primary() const { return selection_.empty() ? nullptr : selection_.back(); }
   bool IsSelected(const mr::canvas::Component* c) const;
   void ClearSelection();
+  // Drops from the selection what is no longer a symbol of the model (taken out elsewhere), and
+  // forgets the history when the view shows another model.
+  void PruneSelection();
+  void ForgetHistory();
   // Replaces the selection by the components' symbols.
   void SelectComponents(const std::vector<VSmartPtr<VIGraphicComponent>>& components);
   int SelectComponent(VIGraphicComponent* component);
@@ -135,7 +147,9 @@ class VGraphicController {
   virtual CommandState UpdateCommand(int id) const;
   virtual bool ExecuteCommand(int id);
 
-  // Zoom and prompt towards the main window.
+  // Zoom and prompt towards the main window. The update of a mode command shows the prompt again
+  // while its mode is on and the mouse is over the view, so that it stays in the status bar.
+  bool IsCursorInView() const;
   QString GetModePrompt() const;
   void ShowModePrompt() const;
   void NotifyZoom(int percent) const;
@@ -176,10 +190,28 @@ class VGraphicController {
   virtual bool DeleteSelection();
   // Builds the canvas menu into the menu.
   virtual void FillCanvasMenu(QMenu* menu);
+  // Where in the diagram a drop at the device point lands, as bits: the diagram's only block when it
+  // shows its owner (an interface diagram): 4 left of the middle of the block's port area, else 8;
+  // otherwise 1 left of the canvas middle, else 2, plus 16 or 32 for the left or right half of
+  // the block under the point, or plus 4 or 8 for a block within 70 units; 0 without a model.
+  int GetDropPositionCode(QPoint device) const;
+  // Whether a press on a movable symbol may become a drag of the selection out of the view (state
+  // 1015 first); otherwise the press moves the selection in the view.
+  void SetOfferDrag(bool on) { offerDrag_ = on; }
+  // The drag of the selection: the program's drag text of the selected symbols' design objects;
+  // a move into another diagram takes the symbols out of this one. The effect of the drop.
+  Qt::DropAction StartDrag();
+  // What the drag of the selection carries (empty when nothing selected has a design object).
+  virtual QByteArray SelectionDragText() const { return {}; }
+  // Told by a drop target when a drag of this controller landed in its own view.
+  void SetDroppedOnSelf(bool on) { droppedOnSelf_ = on; }
+  // The controller whose drag is running, or null.
+  static VGraphicController* Dragging();
   // Drops of the program's drag text at a logical point: whether the entries are taken, and
   // taking them (the base takes nothing).
   virtual bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return false; }
-  virtual bool OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return false; }
+  // The effect of the drop: ignore (nothing taken), copy, or move (the source lets go).
+  virtual Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return Qt::IgnoreAction; }
 
   // The port symbol at an end of the connector (0 its source, 1 its target), or null.
   static VInterfaceComponent* EndPortSymbol(VConnectionComponent* link, int end);
@@ -255,6 +287,8 @@ class VGraphicController {
   QRect band_;             // rubber band
   bool targetOk_ = false;  // connector feedback
   bool hasTarget_ = false;
+  bool offerDrag_ = false;
+  bool droppedOnSelf_ = false;
   // The connector whose end is dragged (states 49, 50) and which end.
   VConnectionComponent* reLink_ = nullptr;
   int reEnd_ = -1;

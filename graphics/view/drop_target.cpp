@@ -22,34 +22,32 @@ bool DropAcceptable(VGraphicViewport* view, const QMimeData* data, QPoint device
   std::vector<VDndEntry> entries;
   return c && VDropTarget::ReadEntries(data, &entries) && c->CanDrop(entries, view->ToLogical(device));
 }
+
+// Enter and move over the view answer alike: copy where the controller takes the entries.
+void AnswerDragOver(VGraphicViewport* view, QDragMoveEvent* event) {
+  if (DropAcceptable(view, event->mimeData(), event->position().toPoint())) {
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
 }  // namespace
 
-void VDropTarget::DragEnter(VGraphicViewport* view, QDragEnterEvent* event) {
-  if (DropAcceptable(view, event->mimeData(), event->position().toPoint())) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+void VDropTarget::DragEnter(VGraphicViewport* view, QDragEnterEvent* event) { AnswerDragOver(view, event); }
 
-void VDropTarget::DragMove(VGraphicViewport* view, QDragMoveEvent* event) {
-  if (DropAcceptable(view, event->mimeData(), event->position().toPoint())) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-  } else {
-    event->ignore();
-  }
-}
+void VDropTarget::DragMove(VGraphicViewport* view, QDragMoveEvent* event) { AnswerDragOver(view, event); }
 
 void VDropTarget::Drop(VGraphicViewport* view, QDropEvent* event) {
   VGraphicController* c = view->GetController();
   std::vector<VDndEntry> entries;
-  if (c && ReadEntries(event->mimeData(), &entries) &&
-      c->OnDrop(entries, view->ToLogical(event->position().toPoint()))) {
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-  } else {
+  const Qt::DropAction effect = c && ReadEntries(event->mimeData(), &entries)
+                                    ? c->OnDrop(entries, view->ToLogical(event->position().toPoint()))
+                                    : Qt::IgnoreAction;
+  if (effect == Qt::IgnoreAction) {
     event->ignore();
+    return;
   }
+  event->setDropAction(effect);
+  event->accept();
 }

@@ -91,6 +91,8 @@ VGraphicViewport* VGraphicTabWnd::CreateView(const QString& key) {
   view->setObjectName(QString::number(kFirstViewId + createdViews_));
   view->SetController(std::make_unique<VStructureController>(view));
   view->GetController()->SetConnectorHandler(this);
+  // Blocks may be dragged onto the other sheets.
+  view->GetController()->SetOfferDrag(true);
   view->SetModel(model);
   view->LoadSettings();
   return view;

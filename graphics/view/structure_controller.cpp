@@ -3,6 +3,8 @@
 #include <set>
 
 #include "core/object/model_service_access.h"
+#include "core/object/neighbours/window_foundation.h"
+#include "dialogs/generic_dialogs.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/structure_sheets.h"
@@ -132,42 +134,119 @@ int VStructureController::ConnectToPort() {
   return 1;
 }
 
+VBlockComponent* VStructureController::PlaceBlock(VObject* prototype, QPoint at) {
+  return PlaceDesignBlock(GetGraphicModel(), prototype, at, nullptr);
+}
+
+VBlockComponent* PlaceDesignBlock(VGraphicModel* m, VObject* prototype, QPoint at,
+                                  std::map<QString, VInterfaceComponent*>* ports) {
+  VSmartPtr<VIGraphicComponent> g = m && prototype ? CreateGraphicBlock(prototype) : nullptr;
+  auto* block = g ? dynamic_cast<VBlockComponent*>(g->GetSymbol()) : nullptr;
+  if (!block) return nullptr;
+  block->MoveTo(QPoint(std::max(0, at.x()), std::max(0, at.y())));
+  m->AppendSymbol(block);
+  std::vector<VSmartPtr<VObject>> designPorts;
+  static_cast<VBlock*>(prototype)->CollectDesignPorts(&designPorts);
+  int dy[2] = {20, 20};
+  for (const auto& design : designPorts) {
+    VSmartPtr<VIGraphicComponent> pg = CreateGraphicPort(design.Get());
+    auto* port = pg ? static_cast<VInterfaceComponent*>(pg->GetSymbol()) : nullptr;
+    if (!port) continue;
+    const int side = design->GetDirection() == 1 ? 0 : 1;
+    m->AppendSymbol(port);
+    block->AddPort(port);
+    port->SetPortLocating(static_cast<std::uint32_t>(side));
+    port->SetPortSnap(1);
+    const QRect body = block->BodyRect();
+    const QPoint attach = port->AttachPoint();
+    port->Translate((side == 0 ? body.left() : body.left() + body.width()) - attach.x(), body.top() + dy[side] - attach.y());
+    dy[side] += 30;
+    if (ports) (*ports)[port->GetKey()] = port;
+  }
+  return block;
+}
+
+QString VStructureController::PrototypeOfEntry(const VDndEntry& entry) const {
+  VComponentTypeSheet* sheet = GetSheet();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  mr::objsrv::IModel* model = ObjectModel();
+  if (!entry.object || entry.object->typeId != mr::objsrv::kind::kComponentPrototype || !data || !model) return {};
+  ComPtr<IElement> element;
+  if (FAILED(model->FindByKey(entry.object->typeId, QString::fromLatin1(entry.object->key), &element)) || !element) return {};
+  std::vector<VSmartPtr<VComponentPrototype>> blocks;
+  data->GetFunction()->CollectBlocks(&blocks);
+  const QString name = mr::design::NameOf(element.Get());
+  for (const auto& b : blocks)
+    if (b->GetName() == name) return name;
+  return {};
+}
+
+QByteArray VStructureController::SelectionDragText() const {
+  std::vector<VDndEntry> entries;
+  for (Component* c : Selection()) {
+    auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(c->GetClient()));
+    QString key;
+    if (!prototype || !prototype->GetModelObject() || FAILED(prototype->GetModelObject()->GetKey(&key))) continue;
+    VDndEntry e;
+    e.object = VDndPart{mr::objsrv::kind::kComponentPrototype, key.toLatin1()};
+    entries.push_back(e);
+  }
+  return entries.empty() ? QByteArray() : BuildDragDropText(entries);
+}
+
 bool VStructureController::CanDrop(const std::vector<VDndEntry>& entries, QPoint) {
   if (IsReadOnly() || !GetSheet() || entries.empty()) return false;
   for (const VDndEntry& e : entries)
-    if (!e.object || !IsComponentTypeKind(e.object->typeId)) return false;
+    if (!e.object || (!IsComponentTypeKind(e.object->typeId) && PrototypeOfEntry(e).isEmpty())) return false;
   return true;
 }
 
-bool VStructureController::OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
-  if (!CanDrop(entries, logical)) return false;
+Qt::DropAction VStructureController::OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
+  if (!CanDrop(entries, logical)) return Qt::IgnoreAction;
   VComponentTypeSheet* sheet = GetSheet();
   VGraphicModel* m = GetGraphicModel();
-  IElement* container = sheet->GetContainer();
-  ComPtr<mr::objsrv::IModelService> service;
-  ComPtr<mr::objsrv::IModel> model;
-  if (!container || FAILED(container->GetOwnerModel(&service)) || !service || FAILED(service->GetModel(&model)) || !model)
-    return false;
+  VSWDStructureViewAppDataInterface* data = sheet->GetDataInterface();
+  // A drag of this view's own selection dropped on it: the selection moves to the point.
+  if (VGraphicController::Dragging() == this) {
+    SetDroppedOnSelf(true);
+    const Component* primary = Primary();
+    const QPoint from = primary ? primary->Bounds().topLeft() : logical;
+    MoveSelection(logical.x() - from.x(), logical.y() - from.y());
+    return Qt::MoveAction;
+  }
   std::vector<Component*> placed;
   QPoint at = logical;
-  for (const VDndEntry& e : entries) {
-    ComPtr<IElement> type;
-    if (model->FindByKey(e.object->typeId, QString::fromLatin1(e.object->key), &type) != S_OK || !type) continue;
-    VSmartPtr<VComponentPrototype> prototype = sheet->CreateBlock(mr::design::NameOf(type.Get()), type.Get());
-    if (!prototype) continue;
-    VSmartPtr<VIGraphicComponent> g = CreateGraphicBlock(prototype.Get());
-    if (!g || !g->GetSymbol()) continue;
-    Component* symbol = g->GetSymbol();
-    symbol->MoveTo(QPoint(std::max(0, at.x()), std::max(0, at.y())));
-    m->AppendSymbol(symbol);
-    placed.push_back(symbol);
+  QStringList moved;
+  for (const VDndEntry& e : entries)
+    if (const QString name = PrototypeOfEntry(e); !name.isEmpty()) {
+      // The sheet that shows it now gives it up (a prototype no sheet claims lies on the first).
+      for (VComponentTypeSheet* from : data->Sheets())
+        if (from != sheet && from->GetObjectMap(0).count(name)) from->MoveBlocksToSheet(sheet->GetSheetName(), {name});
+      moved << name;
+    }
+  if (!moved.isEmpty()) data->Reload();
+  for (const QString& name : moved) {
+    const auto& blocks = sheet->GetObjectMap(0);
+    auto it = blocks.find(name);
+    if (it == blocks.end()) continue;
+    if (VBlockComponent* b = PlaceBlock(it->second.Get(), at)) placed.push_back(b);
     at += QPoint(30, 30);
   }
-  if (placed.empty()) return false;
+  mr::objsrv::IModel* model = ObjectModel();
+  for (const VDndEntry& e : entries) {
+    if (!IsComponentTypeKind(e.object->typeId) || !model) continue;
+    ComPtr<IElement> type;
+    if (FAILED(model->FindByKey(e.object->typeId, QString::fromLatin1(e.object->key), &type)) || !type) continue;
+    VSmartPtr<VComponentPrototype> prototype = sheet->CreateBlock(mr::design::NameOf(type.Get()), type.Get());
+    if (!prototype) continue;
+    if (VBlockComponent* b = PlaceBlock(prototype.Get(), at)) placed.push_back(b);
+    at += QPoint(30, 30);
+  }
+  if (placed.empty()) return Qt::IgnoreAction;
   m->SetModified(true);
   m->NotifyObservers(0);
   SelectSymbols(placed);
-  return true;
+  return moved.isEmpty() ? Qt::CopyAction : Qt::MoveAction;
 }
 
 mr::objsrv::IModel* VStructureController::ObjectModel() const {
@@ -269,4 +348,51 @@ int VStructureController::AcceptReconnectTarget(VConnectionComponent* link, int 
   m->SetModified(true);
   m->NotifyObservers(0);
   return 1;
+}
+
+VGraphicController::CommandState VStructureController::UpdateCommand(int id) const {
+  if (id != vcmd::kShiftToSheet) return VGraphicController::UpdateCommand(id);
+  CommandState state;
+  if (!GetSheet()) return state;
+  for (Component* c : Selection())
+    if (auto* port = dynamic_cast<VInterfaceComponent*>(c); port && dynamic_cast<VContextPortPrototype*>(DesignPortOf(port)))
+      state.enabled = port->ConnectionsOfPort().empty();
+  return state;
+}
+
+bool VStructureController::ExecuteCommand(int id) {
+  if (id != vcmd::kShiftToSheet) return VGraphicController::ExecuteCommand(id);
+  VComponentTypeSheet* sheet = GetSheet();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  if (!data) return true;
+  QStringList names;
+  for (VComponentTypeSheet* s : data->Sheets())
+    if (s->GetSheetName() != sheet->GetSheetName()) names << s->GetSheetName();
+  if (names.isEmpty()) return true;
+  VSheetSelectionDlg dialog(names, GetViewport());
+  if (dialog.DoModal() != IDOK || dialog.GetSelectedName().isEmpty()) return true;
+  VWaitCursor wait;
+  QStringList keys;
+  std::vector<Component*> leaving;
+  for (Component* c : Selection())
+    if (auto* port = dynamic_cast<VInterfaceComponent*>(c); port && dynamic_cast<VContextPortPrototype*>(DesignPortOf(port))) {
+      if (!keys.contains(port->GetKey())) keys << port->GetKey();
+      leaving.push_back(port);
+    }
+  if (keys.isEmpty()) return true;
+  sheet->MoveInterfacesToSheet(dialog.GetSelectedName(), keys);
+  data->Reload();
+  // The ports now stand on the other sheet.
+  ClearSelection();
+  VGraphicModel* m = GetGraphicModel();
+  for (Component* c : leaving)
+    if (const int index = m->IndexOf(c); index >= 0) m->RemoveSymbolAt(std::size_t(index));
+  m->NotifyObservers(0);
+  return true;
+}
+
+void VStructureController::OnComponentDoubleClicked(VIGraphicComponent* component, Qt::KeyboardModifiers mods, QPoint) {
+  if (!component || !component->HasDesignObject() || !(mods & Qt::ControlModifier)) return;
+  if (component->GetKind() == 1) ExecuteCommand(vcmd::kAutoLayoutDelegation);
+  if (component->GetKind() == 0 || component->GetKind() == 1) ExecuteCommand(vcmd::kAutoLayoutPorts);
 }

@@ -3,6 +3,10 @@
 // model service lets connect (the rubber line shows green over such a port, red otherwise);
 // a new connector is made in the model in one change set and shown on the sheet; component
 // types dropped from the library become prototypes on the sheet.
+#include <map>
+
+#include <QString>
+
 #include "graphics/view/controller.h"
 
 namespace mr::objsrv {
@@ -10,6 +14,8 @@ class IModel;
 }
 class VComponentTypeSheet;
 class VSignalInterface;
+class VBlockComponent;
+class VGraphicModel;
 
 class VStructureController : public VGraphicController {
  public:
@@ -19,14 +25,29 @@ class VStructureController : public VGraphicController {
   // Whether the model service lets the two design ports be joined by a new connector.
   bool PortsCanConnect(VSignalInterface* first, VSignalInterface* second) const;
   int ConnectToPort() override;
+  // "Shift To Sheet" (41024): the selected own ports go to the sheet chosen in the sheet selection
+  // dialog; enabled as the last selected own port is free of connectors.
+  CommandState UpdateCommand(int id) const override;
+  bool ExecuteCommand(int id) override;
   // The selection leaves the model in one change set (connectors, the composition's own ports,
   // prototypes with the connectors reaching them), then the diagram; a refused removal changes
   // neither. Ports of a prototype belong to its type and stay.
   bool DeleteSelection() override;
+  // Drops: component types from the library become new prototypes; prototypes of the same
+  // composition dragged from another sheet move onto this one (a drop on the own view moves them
+  // in it).
   bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
-  bool OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+  Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+  // The selected prototypes as the program's drag text.
+  QByteArray SelectionDragText() const override;
+  // A block for the design prototype at the point, with its ports on its edges (provided ports
+  // right, required ones left); the block symbol, already in the diagram.
+  VBlockComponent* PlaceBlock(VObject* prototype, QPoint at);
 
  protected:
+  // Ctrl with a double click lays out: a block's connected ports, a port's delegation ports
+  // first.
+  void OnComponentDoubleClicked(VIGraphicComponent* component, Qt::KeyboardModifiers mods, QPoint logical) override;
   int CanStartConnector(VIGraphicComponent* component) override;
   int CanEndConnector(VIGraphicComponent* component) override;
   // A connector of this sheet's composition may have an end moved to another port: the old
@@ -39,7 +60,15 @@ class VStructureController : public VGraphicController {
   // The port symbol of this diagram that shows the design port, or null.
   VInterfaceComponent* SymbolOfPort(const VObject* port) const;
   mr::objsrv::IModel* ObjectModel() const;
+  // The name of the prototype of this composition that an entry names, or empty.
+  QString PrototypeOfEntry(const VDndEntry& entry) const;
 };
+
+// A block for the design prototype with its top-left at the point and its ports on its edges
+// (provided ports right, required ones left, 30 apart from 20 below the body's top), all in the
+// diagram; the port symbols by key into ports when given. Null without model or block symbol.
+VBlockComponent* PlaceDesignBlock(VGraphicModel* m, VObject* prototype, QPoint at,
+                                  std::map<QString, VInterfaceComponent*>* ports);
 
 // A design port that can be a connector's end (a port of the composition or of a prototype; no
 // cross-sheet reference), or null.

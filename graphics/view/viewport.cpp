@@ -1,6 +1,7 @@
 #include "graphics/view/viewport.h"
 
 #include <cmath>
+#include <map>
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -106,6 +107,11 @@ VGraphicViewport::~VGraphicViewport() {
 }
 
 void VGraphicViewport::SetModel(VGraphicModel* model) {
+  // The selection and the history belong to the model shown so far.
+  if (controller_) {
+    controller_->ClearSelection();
+    controller_->ForgetHistory();
+  }
   if (model_) model_->RemoveObserver(this);
   model_ = model;
   if (model_) {
@@ -115,7 +121,6 @@ void VGraphicViewport::SetModel(VGraphicModel* model) {
   } else {
     setScene(nullptr);
   }
-  if (controller_) controller_->ClearSelection();
 }
 
 void VGraphicViewport::SetController(std::unique_ptr<VGraphicController> controller) {
@@ -123,6 +128,7 @@ void VGraphicViewport::SetController(std::unique_ptr<VGraphicController> control
 }
 
 void VGraphicViewport::OnModelUpdate(mr::canvas::CanvasModel*, int) {
+  if (controller_) controller_->PruneSelection();
   UpdateSceneRect();
   viewport()->update();
 }
@@ -401,40 +407,50 @@ void VGraphicViewport::DrawOutlines(QPainter* painter, const QRectF& rect) const
   using mr::canvas::prop::kFillTransparent;
   using mr::canvas::prop::kLineColour;
   const QRect area = rect.toAlignedRect();
-  QPen line(Qt::black, 0);
-  painter->setBrush(Qt::NoBrush);
   // Port squares under two pixels are left out: they would only speckle the block edges.
   const bool ports = std::min(magX_, magY_) * 7 >= 200;
-  auto fillOf = [](const Component* c, QColor fallback) {
-    if (!c || c->Properties().GetBool(kFillTransparent)) return fallback;
-    return ColourOfColorref(c->Properties().GetUInt(kFillColour, 0xFFFFFF));
+  auto fillOf = [](const Component* c) {
+    if (!c || c->Properties().GetBool(kFillTransparent)) return std::uint32_t(0xFFFFFF);
+    return c->Properties().GetUInt(kFillColour, 0xFFFFFF);
   };
+  // Gathered by colour and drawn in a few calls: the painter's cost is per call, not per line.
+  std::map<std::uint32_t, std::vector<QLine>> lines;
+  std::map<std::uint32_t, std::vector<QRect>> fills;
+  std::vector<QRect> frames, squares;
   for (Component* c : model_->Children()) {
     const QRect b = c->Bounds();
     if (!b.intersects(area)) continue;
     if (auto* link = dynamic_cast<VConnectionComponent*>(c)) {
-      line.setColor(ColourOfColorref(link->Shape() ? link->Shape()->props.GetUInt(kLineColour, 0) : 0));
-      painter->setPen(line);
-      painter->drawPolyline(link->Vertices());
+      const QPolygon v = link->Vertices();
+      auto& out = lines[link->Shape() ? link->Shape()->props.GetUInt(kLineColour, 0) : 0];
+      for (int i = 1; i < v.size(); ++i) out.emplace_back(v[i - 1], v[i]);
     } else if (auto* block = dynamic_cast<VBlockComponent*>(c)) {
-      line.setColor(Qt::black);
-      painter->setPen(line);
-      if (block->Body()) {
-        painter->setBrush(fillOf(block->Body(), Qt::white));
-        painter->drawRect(block->Body()->rect);
+      for (mr::canvas::RectShape* part : {static_cast<mr::canvas::RectShape*>(block->Body()),
+                                          static_cast<mr::canvas::RectShape*>(block->Header())}) {
+        if (!part) continue;
+        fills[fillOf(part)].push_back(part->rect);
+        frames.push_back(part->rect);
       }
-      if (block->Header()) {
-        painter->setBrush(fillOf(block->Header(), Qt::white));
-        painter->drawRect(block->Header()->rect);
-      }
-      painter->setBrush(Qt::NoBrush);
     } else if (auto* port = dynamic_cast<VInterfaceComponent*>(c)) {
-      if (ports) painter->fillRect(QRect(port->AttachPoint() - QPoint(3, 3), QSize(7, 7)), Qt::darkGray);
+      if (ports) squares.emplace_back(port->AttachPoint() - QPoint(3, 3), QSize(7, 7));
     } else {
-      line.setColor(Qt::black);
-      painter->setPen(line);
-      painter->drawRect(b);
+      frames.push_back(b);
     }
+  }
+  painter->setPen(Qt::NoPen);
+  for (const auto& [colour, rects] : fills) {
+    if (colour == 0xFFFFFF) continue;  // the background is white already
+    painter->setBrush(ColourOfColorref(colour));
+    painter->drawRects(rects.data(), int(rects.size()));
+  }
+  painter->setBrush(Qt::darkGray);
+  if (!squares.empty()) painter->drawRects(squares.data(), int(squares.size()));
+  painter->setBrush(Qt::NoBrush);
+  painter->setPen(QPen(Qt::black, 0));
+  if (!frames.empty()) painter->drawRects(frames.data(), int(frames.size()));
+  for (const auto& [colour, segments] : lines) {
+    painter->setPen(QPen(ColourOfColorref(colour), 0));
+    painter->drawLines(segments.data(), int(segments.size()));
   }
 }
 
@@ -469,6 +485,7 @@ void VGraphicViewport::drawBackground(QPainter* painter, const QRectF& rect) {
 
 void VGraphicViewport::drawForeground(QPainter* painter, const QRectF& rect) {
   if (!controller_) return;
+  controller_->PruneSelection();
   painter->save();
   painter->resetTransform();
   const auto& sel = controller_->Selection();

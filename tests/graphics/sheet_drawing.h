@@ -9,16 +9,7 @@
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/structure_sheets.h"
-
-// Places the port symbol on the block's left (side 0) or right edge at the height of the body.
-inline void PlacePortOnBlock(VBlockComponent* b, VInterfaceComponent* p, int side, int dy) {
-  p->SetPortLocating(static_cast<std::uint32_t>(side));
-  p->SetPortSnap(1);
-  const QRect body = b->BodyRect();
-  const QPoint a = p->AttachPoint();
-  const int x = side == 0 ? body.left() : body.left() + body.width();
-  p->Translate(x - a.x(), body.top() + dy - a.y());
-}
+#include "graphics/view/structure_controller.h"
 
 // The diagram of a sheet: blocks in rows from (120, 120), 320 apart, columns to a row; own ports
 // in a column at x 40. The port symbols by key.
@@ -30,25 +21,8 @@ inline std::map<QString, VInterfaceComponent*> BuildSheetDiagram(VGraphicModel& 
   sheet->ListBlocks(&blocks);
   int placed = 0;
   for (const auto& design : blocks) {
-    auto g = CreateGraphicBlock(design.Get());
-    auto* b = static_cast<VBlockComponent*>(g->GetSymbol());
-    b->MoveTo(QPoint(120 + 320 * (placed % columns), 120 + 260 * (placed / columns)));
+    PlaceDesignBlock(&m, design.Get(), QPoint(120 + 320 * (placed % columns), 120 + 260 * (placed / columns)), &ports);
     ++placed;
-    m.AppendSymbol(b);
-    std::vector<VSmartPtr<VObject>> designPorts;
-    static_cast<VBlock*>(design.Get())->CollectDesignPorts(&designPorts);
-    int dy[2] = {20, 20};
-    for (const auto& dp : designPorts) {
-      auto pg = CreateGraphicPort(dp.Get());
-      if (!pg) continue;
-      auto* p = static_cast<VInterfaceComponent*>(pg->GetSymbol());
-      const int side = dp->GetDirection() == 1 ? 0 : 1;
-      m.AppendSymbol(p);
-      b->AddPort(p);
-      PlacePortOnBlock(b, p, side, dy[side]);
-      dy[side] += 30;
-      ports[p->GetKey()] = p;
-    }
   }
   std::vector<VSmartPtr<VObject>> own;
   sheet->ListInterfaces(&own);

@@ -4,6 +4,7 @@
 // text of the viewport.
 #include <array>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -61,6 +62,17 @@ TEST_F(ViewInput, TheFixtureSheetIsDrawnAsTheEditorDrawsIt) {
   for (int dx = -1; dx <= 1; ++dx) edge += small.pixelColor(frame.left() + dx, frame.center().y()).lightness() < 128;
   EXPECT_GT(edge, 0);
   EXPECT_EQ(small.pixelColor(frame.center() + QPoint(0, 3)), QColor(Qt::white));
+}
+
+TEST_F(ViewInput, ASelectedSymbolTakenOutElsewhereLeavesTheSelection) {
+  VBlockComponent* chassis = Block("ChassisSensor");
+  controller()->SelectSymbols({Block("BodySensor"), chassis});
+  // Taken out by someone else (a synchronisation, another command), without telling the view.
+  ASSERT_TRUE(model.RemoveSymbolAt(std::size_t(model.IndexOf(chassis))));
+  view->grab();
+  QTest::keyClick(view.get(), Qt::Key_Left);
+  ASSERT_EQ(controller()->Selection().size(), 1u);
+  EXPECT_EQ(controller()->Selection().front(), Block("BodySensor"));
 }
 
 TEST_F(ViewInput, ClicksSelectAndShiftAddsAndEmptySpaceClears) {
@@ -271,7 +283,6 @@ TEST_F(ViewInput, ModePromptAndZoomGoToTheMainWindow) {
   controller()->ExecuteCommand(vcmd::kZoomIn);
   controller()->ExecuteCommand(vcmd::kZoomPresetFirst);
   controller()->ExecuteCommand(vcmd::kActualSize);
-  SetGraphicProgressSink(nullptr);
   const std::vector<std::pair<int, QString>> want = {
       {kGraphicMessageString, QStringLiteral("Pan the canvas")},
       {kGraphicMessageString, QStringLiteral("Select or move objects")},
@@ -281,6 +292,36 @@ TEST_F(ViewInput, ModePromptAndZoomGoToTheMainWindow) {
   };
   EXPECT_EQ(messages, want);
   EXPECT_EQ(view->MagnificationX(), 85);
+  // While pan mode is on, its update shows the prompt again with the mouse over the view only.
+  controller()->ExecuteCommand(vcmd::kPanMode);
+  messages.clear();
+  QCursor::setPos(view->viewport()->mapToGlobal(QPoint(-500, -500)));
+  controller()->UpdateCommand(vcmd::kPanMode);
+  EXPECT_TRUE(messages.empty());
+  QCursor::setPos(view->viewport()->mapToGlobal(QPoint(50, 50)));
+  if (controller()->IsCursorInView()) {  // the platform lets the cursor be placed
+    controller()->UpdateCommand(vcmd::kPanMode);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().second, "Pan the canvas");
+  }
+  SetGraphicProgressSink(nullptr);
+}
+
+TEST_F(ViewInput, CtrlDoubleClickOnABlockLaysOutItsPorts) {
+  VBlockComponent* body = Block("BodySensor");
+  VInterfaceComponent* speed = ports.at(QStringLiteral("Speed_BodySensor"));
+  // The provided port pushed to the bottom of its side: the layout puts it back near its partner.
+  speed->MoveBy(0, 80);
+  const QPoint moved = speed->AttachPoint();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(body->BodyRect().center()));
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, At(body->BodyRect().center()));
+  EXPECT_EQ(speed->AttachPoint(), moved);  // without Ctrl nothing is laid out
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, At(body->BodyRect().center()));
+  EXPECT_EQ(speed->AttachPoint(), moved - QPoint(0, 80));  // back beside its partner
+  ASSERT_TRUE(controller()->History()->canUndo());
+  controller()->ExecuteCommand(vcmd::kUndo);
+  EXPECT_EQ(speed->AttachPoint(), moved);
+  EXPECT_EQ(controller()->GetState(), kStateIdle);
 }
 
 TEST_F(ViewInput, TheCanvasMenuReadsTopToBottom) {
@@ -441,6 +482,84 @@ TEST_F(ViewInput, TheCanvasSizeDialogRaisesTooSmallValues) {
                                 .arg(h, 0, 'f', 2));
   EXPECT_NEAR(model.CanvasSize().width(), extent.width(), 1);
   EXPECT_NEAR(model.CanvasSize().height(), extent.height(), 1);
+}
+
+TEST_F(ViewInput, TheGridDialogSetsGridSnapAndSpacing) {
+  ScriptedBoxes boxes;
+  SetMessageBoxRunner(&boxes);
+  QStringList spacings = {QStringLiteral("0"), QStringLiteral("5")};
+  VModalDialogRunner previous = SetModalDialogRunner([&](QDialog* d) {
+    d->findChild<QCheckBox*>(QStringLiteral("61491"))->setChecked(false);
+    d->findChild<QCheckBox*>(QStringLiteral("61492"))->setChecked(true);
+    for (const QString& v : spacings) {
+      d->findChild<QLineEdit*>(QStringLiteral("61493"))->setText(v);
+      d->findChild<QLineEdit*>(QStringLiteral("61494"))->setText(QStringLiteral("2.5"));
+      d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+      if (d->result() == IDOK) return IDOK;
+    }
+    return int(IDCANCEL);
+  });
+  controller()->ExecuteCommand(vcmd::kGridProperties);
+  SetModalDialogRunner(std::move(previous));
+  SetMessageBoxRunner(nullptr);
+  EXPECT_EQ(boxes.texts.size(), 1);  // the spacing 0 was refused
+  EXPECT_EQ(view->GetSettingsText().section(u' ', 0, 2), "0 1 0");
+  EXPECT_EQ(view->GetSettingsText().section(u' ', 8), "5.000000 2.500000");
+  // Snapping follows the new spacing: 5 mm are about 19 units, 2.5 mm about 9.
+  EXPECT_EQ(view->Snap(QPoint(20, 7)), QPoint(19, 9));
+}
+
+TEST_F(ViewInput, KeypadZoomKeepsTheCentreAndTabCyclesTheBlocks) {
+  model.SetCanvasSize(QSize(4000, 4000));
+  view->OnModelUpdate(&model, 0);
+  view->SetVisibleOrigin(QPoint(200, 100));
+  const QPoint centre = view->ToLogical(view->viewport()->rect().center());
+  QTest::keyClick(view.get(), Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(view->MagnificationX(), 115);
+  const QPoint after = view->ToLogical(view->viewport()->rect().center());
+  EXPECT_LE((after - centre).manhattanLength(), 2);
+  QTest::keyClick(view.get(), Qt::Key_Minus, Qt::KeypadModifier);
+  EXPECT_EQ(view->MagnificationX(), 100);
+  // Plain minus is no zoom key.
+  QTest::keyClick(view.get(), Qt::Key_Minus);
+  EXPECT_EQ(view->MagnificationX(), 100);
+  VBlockComponent* body = Block("BodySensor");
+  VBlockComponent* chassis = Block("ChassisSensor");
+  controller()->SelectSymbols({body});
+  QTest::keyClick(view.get(), Qt::Key_Tab);
+  EXPECT_EQ(controller()->Primary(), chassis);
+  QTest::keyClick(view.get(), Qt::Key_Tab);
+  EXPECT_EQ(controller()->Primary(), body);
+  controller()->SelectSymbols({body, chassis});
+  QTest::keyClick(view.get(), Qt::Key_Tab);
+  EXPECT_EQ(controller()->Selection().size(), 2u);  // two selected: nothing cycles
+}
+
+TEST_F(ViewInput, DropPositionCodes) {
+  VBlockComponent* body = Block("BodySensor");
+  const QRect area = body->BodyRect();
+  struct Case {
+    QPoint at;
+    int code;
+  };
+  const Case cases[] = {
+      {area.center() - QPoint(20, 0), 1 + 16},             // left of the canvas middle, the block's left half
+      {area.center() + QPoint(20, 0), 1 + 32},             // its right half
+      {QPoint(area.right() + 60, area.bottom() - 5), 1 + 8},  // beside it: no symbol under the point
+      {QPoint(2500, 2500), 2},                             // right of the middle, nothing near
+  };
+  for (const Case& c : cases) EXPECT_EQ(controller()->GetDropPositionCode(At(c.at)), c.code) << c.at.x() << "," << c.at.y();
+  body->MoveTo(QPoint(2000, 600));
+  EXPECT_EQ(controller()->GetDropPositionCode(At(Block("BodySensor")->BodyRect().center() - QPoint(20, 0))), 2 + 16);
+}
+
+TEST_F(ViewInput, TheStructureViewKeepsItsSettingsBehindTheSheetName) {
+  sheet->SetValue(QString(), QStringLiteral("6 Sheet1 0 0 1 100 100 0 0 255 5.000000 5.000000"));
+  view->LoadSettings();
+  EXPECT_EQ(view->GetSettingsText(), "0 0 1 100 100 0 0 255 5.000000 5.000000");
+  view->SetGridShown(true);
+  view->StoreSettings();
+  EXPECT_EQ(sheet->GetValue(), "6 Sheet1 1 0 1 100 100 0 0 255 5.000000 5.000000");
 }
 
 // ---- viewport ----

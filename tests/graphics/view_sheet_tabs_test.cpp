@@ -2,6 +2,8 @@
 // rename and delete of sheets through the new-sheet dialog and the message boxes, export of every
 // sheet, and one connector drawing that every sheet's controller follows.
 #include <QCheckBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,12 +155,106 @@ TEST_F(SheetTabs, DeletingASheetAsksToShiftItsComponentsAndCancelKeepsIt) {
   EXPECT_FALSE(tabs->CanDeleteSheet());
 }
 
+TEST_F(SheetTabs, MoveSheetsReordersTheTabsAndKeepsTheActiveSheet) {
+  tabs->ActivateTab(0);
+  QString caption;
+  SetModalDialogRunner([&](QDialog* d) {
+    caption = d->windowTitle();
+    d->findChild<QPushButton*>(QStringLiteral("37783"))->click();  // the preselected active sheet down
+    d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(tabs->MoveSheets());
+  EXPECT_EQ(caption, "Move sheets");
+  EXPECT_EQ(tabs->GetTabLabels(), (QStringList{"Sheet2", "Sheet1"}));
+  EXPECT_EQ(tabs->GetSheetName(tabs->GetActiveTab()), "Sheet1");
+  EXPECT_EQ(tabs->SheetOfView(tabs->GetViewAt(0))->GetSheetKey(), "1");
+}
+
 TEST_F(SheetTabs, ExportAllWritesOneFilePerSheet) {
   tabs->RenameSheet(1, QStringLiteral("Empty"), false);
   EXPECT_EQ(tabs->ExportSheets(dir.path(), QStringLiteral("P"), 1), 2);
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("PSheet1.jpg"))));
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("PEmpty.jpg"))));
   EXPECT_EQ(tabs->ExportSheets(dir.path(), QStringLiteral("P"), 7), 0);
+}
+
+// Drops the drag's data on the view at the logical point, as the drag loop would.
+Qt::DropAction DropOn(VGraphicViewport* target, QDrag* drag, QPoint logical) {
+  const QPoint at = target->ToDevice(logical);
+  QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+  QApplication::sendEvent(target->viewport(), &enter);
+  if (!enter.isAccepted()) return Qt::IgnoreAction;
+  QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+  QApplication::sendEvent(target->viewport(), &drop);
+  return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+TEST_F(SheetTabs, ABlockDraggedOntoAnotherSheetMovesThere) {
+  VGraphicViewport* from = tabs->GetViewAt(0);
+  VGraphicViewport* to = tabs->GetViewAt(1);
+  VBlockComponent* chassis = nullptr;
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == u"ChassisSensor") chassis = b;
+  ASSERT_TRUE(chassis);
+  const QPoint press = from->ToDevice(chassis->BodyRect().center());
+  VDragRunner previous = SetDragRunner([&](QDrag* drag) { return DropOn(to, drag, QPoint(200, 300)); });
+  from->GetController()->OnLeftButtonDown({}, press);
+  EXPECT_EQ(from->GetController()->GetState(), kStateDragPending);
+  from->GetController()->OnMouseMove({}, Qt::LeftButton, press + QPoint(10, 0));
+  SetDragRunner(std::move(previous));
+  EXPECT_EQ(from->GetController()->GetState(), kStateIdle);
+  VComponentTypeSheet* second = data->GetSheet(QStringLiteral("1"));
+  EXPECT_TRUE(second->GetObjectMap(0).count(QStringLiteral("ChassisSensor")));
+  EXPECT_FALSE(data->GetSheet(QStringLiteral("0"))->GetObjectMap(0).count(QStringLiteral("ChassisSensor")));
+  // The block left the first diagram with its ports, and stands on the second with them.
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) EXPECT_NE(b->GetKey(), u"ChassisSensor");
+  int ports = 0;
+  VBlockComponent* arrived = nullptr;
+  for (mr::canvas::Component* c : to->GetModel()->Children()) {
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) arrived = b;
+    ports += dynamic_cast<VInterfaceComponent*>(c) != nullptr;
+  }
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(arrived->GetKey(), "ChassisSensor");
+  EXPECT_EQ(arrived->Bounds().topLeft(), QPoint(200, 300));
+  EXPECT_EQ(ports, 2);
+  // Dropped on its own view, a block only moves there.
+  VBlockComponent* body = nullptr;
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) body = b;
+  ASSERT_TRUE(body);
+  previous = SetDragRunner([&](QDrag* drag) { return DropOn(from, drag, QPoint(500, 400)); });
+  const QPoint again = from->ToDevice(body->BodyRect().center());
+  from->GetController()->OnLeftButtonDown({}, again);
+  from->GetController()->OnMouseMove({}, Qt::LeftButton, again + QPoint(10, 0));
+  SetDragRunner(std::move(previous));
+  EXPECT_EQ(body->Bounds().topLeft(), QPoint(500, 400));
+  EXPECT_TRUE(data->GetSheet(QStringLiteral("0"))->GetObjectMap(0).count(QStringLiteral("BodySensor")));
+}
+
+TEST_F(SheetTabs, AFreeOwnPortShiftsToTheChosenSheet) {
+  VGraphicViewport* v = tabs->GetViewAt(0);
+  VInterfaceComponent* diagIn = nullptr;
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && p->GetKey() == u"DiagIn") diagIn = p;
+  ASSERT_TRUE(diagIn);
+  // With its delegation connector it stays; once that is deleted it is free to go.
+  v->GetController()->SelectSymbols({diagIn});
+  EXPECT_FALSE(v->GetController()->UpdateCommand(vcmd::kShiftToSheet).enabled);
+  v->GetController()->SelectSymbols({diagIn->ConnectionsOfPort().front()});
+  ASSERT_TRUE(v->GetController()->DeleteSelection());
+  v->GetController()->SelectSymbols({diagIn});
+  EXPECT_TRUE(v->GetController()->UpdateCommand(vcmd::kShiftToSheet).enabled);
+  SetModalDialogRunner([](QDialog* d) {
+    d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(v->GetController()->ExecuteCommand(vcmd::kShiftToSheet));
+  EXPECT_TRUE(data->GetSheet(QStringLiteral("1"))->GetObjectMap(1).count(QStringLiteral("DiagIn")));
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) EXPECT_NE(p->GetKey(), u"DiagIn");
 }
 
 TEST_F(SheetTabs, OneConnectorDrawingSpansTheSheets) {
