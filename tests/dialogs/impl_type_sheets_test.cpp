@@ -652,6 +652,41 @@ TEST_F(ImplTypeSheetsTest, AReadOnlyStructureOrUnionLetsItsElementsTypesBeOpened
   EXPECT_TRUE(ChangedFiles().isEmpty());
 }
 
+// An element that a read-only file refers to keeps its name: OK on a rename says so and the
+// sheet stays open; Cancel leaves both files as they were.
+class ImplElementReadOnlyReferrerTest : public ImplTypeSheetsTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("sub_element_paths");
+    fixtureFiles = {QStringLiteral("types.arxml"), QStringLiteral("mappings.arxml")};
+    readOnlyFiles = {QStringLiteral("mappings.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+    for (const QString& f : fixtureFiles) originals[f] = Bytes(f);
+  }
+};
+
+TEST_F(ImplElementReadOnlyReferrerTest, AnElementThatAReadOnlyFileNamesIsNotRenamed) {
+  using RC = VRecordImplDlgData;
+  QStringList seen;
+  EXPECT_EQ(RunOn("/Vehicle/Types/ChassisImpl",
+                  [&](QDialog* d) {
+                    TabsOf(d)->setCurrentIndex(1);
+                    ASSERT_TRUE(SelectMember(d, RC::kMemberList, 0));
+                    Retype(d, RC::kMemberNameEdit, "Beam");
+                    Click(d, kIdOk);
+                    seen << (d->isVisible() ? "open" : "closed");
+                    Click(d, kIdCancel);
+                  }),
+            kModalCancel);
+  EXPECT_EQ(seen, QStringList{"open"});
+  ASSERT_FALSE(boxes.texts.isEmpty());
+  EXPECT_TRUE(boxes.texts.back().contains("referenced by one or more read-only items")) << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(Find("/Vehicle/Types/ChassisImpl/Axle"));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(ChangedFiles().isEmpty());
+}
+
 // "Define Order..." of a structure puts its elements in the order chosen, Cancel of the order
 // leaves them; a union's elements have no such command.
 TEST_F(ImplTypeSheetsTest, DefineOrderPutsAStructuresElementsInTheChosenOrder) {
