@@ -104,12 +104,14 @@ VSmartPtr<VDialogData> MakeElementTypeData(int kindPosition, IElement* element, 
 int RunElementTypeSheet(VDialogData* elementType, QWidget* parent) {
   auto* impl = dynamic_cast<VImplTypeDlgData*>(elementType);
   if (!impl || !impl->TypeConfig()) return -1;
-  VDataTypeDlgConfig* config = impl->TypeConfig();
+  // Held for the run: the sheet may give the data another configuration (a read-only one).
+  const VSmartPtr<VDataTypeDlgConfig> config(impl->TypeConfig());
   // The sheet shows the values held in memory; the owner's store writes them.
   const bool load = config->GetLoadWhenEmbedded();
   config->SetLoadWhenEmbedded(false);
   const int result = RunDataPropertySheet(elementType, parent);
   config->SetLoadWhenEmbedded(load);
+  if (VDataTypeDlgConfig* now = impl->TypeConfig(); now && now != config.Get()) now->SetLoadWhenEmbedded(load);
   return result;
 }
 

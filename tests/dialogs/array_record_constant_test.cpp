@@ -31,7 +31,8 @@ namespace {
 // ("elements"), by control id.
 QTableWidget* GridOf(QWidget* d, const char* name = "values") {
   const bool elements = QByteArray(name) == "elements";
-  for (int id : elements ? std::initializer_list<int>{Rec::kElementsList} : std::initializer_list<int>{Arr::kValuesList, Rec::kValuesList})
+  const std::vector<int> ids = elements ? std::vector<int>{Rec::kElementsList} : std::vector<int>{Arr::kValuesList, Rec::kValuesList};
+  for (int id : ids)
     if (auto* grid = d->findChild<QTableWidget*>(QString::number(id))) return grid;
   return nullptr;
 }
