@@ -32,6 +32,10 @@ class CompuSheetTest : public CompuTest {
     });
     return sheet.DoModal();
   }
+  // Runs the sheet of the method, plays the work and ends it with OK, which must close it.
+  void RunToOk(const QString& path, const std::function<void(VCompuMethodPropSheet&)>& work) {
+    EXPECT_EQ(Run(path, work, true), kModalOk) << answering.Firsts().toStdString();
+  }
   static QStringList Captions(VCompuMethodPropSheet& sheet) {
     QStringList captions;
     for (int i = 0; i < sheet.GetPageCount(); ++i) {
@@ -169,16 +173,10 @@ TEST_F(CompuSheetTest, OkAfterShowingEveryScaleWritesNothing) {
     SCOPED_TRACE(path);
     ResetEvents();
     int shown = 0;
-    EXPECT_EQ(Run(
-                  path,
-                  [&](VCompuMethodPropSheet& sheet) {
-                    sheet.SetActivePage(1);
-                    for (int r = 0; r < sheet.intToPhysPage->List()->GetItemCount(); ++r, ++shown)
-                      Select(sheet.intToPhysPage, r);
-                  },
-                  true),
-              kModalOk)
-        << answering.Firsts().toStdString();
+    RunToOk(path, [&](VCompuMethodPropSheet& sheet) {
+      sheet.SetActivePage(1);
+      for (int r = 0; r < sheet.intToPhysPage->List()->GetItemCount(); ++r, ++shown) Select(sheet.intToPhysPage, r);
+    });
     EXPECT_GT(shown, 0);
     EXPECT_EQ(events->batches, 0);
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("|").toStdString();
@@ -190,27 +188,20 @@ TEST_F(CompuSheetTest, OkAfterShowingEveryScaleWritesNothing) {
 TEST_F(CompuSheetTest, TheRangeComboShowsAndWritesTheIntervalKind) {
   using S = VCompuScalePropPage;
   QStringList shown;
-  EXPECT_EQ(Run(
-                "/Types/Compu/Level_Mixed",
-                [&](VCompuMethodPropSheet& sheet) {
-                  sheet.SetActivePage(1);
-                  Page* page = sheet.intToPhysPage;
-                  auto range = [&] {
-                    return page->ScaleSheet()->scalePage->findChild<QComboBox*>(QString::number(S::kRangeCombo));
-                  };
-                  int open = -1;
-                  for (int r = 0; r < page->List()->GetItemCount(); ++r) {
-                    Select(page, r);
-                    shown << page->List()->GetItemText(r, 1) + " " + range()->currentText();
-                    if (page->List()->GetItemText(r, 1) == "-INF..-10") open = r;
-                  }
-                  ASSERT_NE(open, -1);
-                  Select(page, open);
-                  range()->setCurrentIndex(1);  // "] Min - Max ]": the upper limit closed
-                },
-                true),
-            kModalOk)
-      << answering.Firsts().toStdString();
+  RunToOk("/Types/Compu/Level_Mixed", [&](VCompuMethodPropSheet& sheet) {
+    sheet.SetActivePage(1);
+    Page* page = sheet.intToPhysPage;
+    auto range = [&] { return page->ScaleSheet()->scalePage->findChild<QComboBox*>(QString::number(S::kRangeCombo)); };
+    int open = -1;
+    for (int r = 0; r < page->List()->GetItemCount(); ++r) {
+      Select(page, r);
+      shown << page->List()->GetItemText(r, 1) + " " + range()->currentText();
+      if (page->List()->GetItemText(r, 1) == "-INF..-10") open = r;
+    }
+    ASSERT_NE(open, -1);
+    Select(page, open);
+    range()->setCurrentIndex(1);  // "] Min - Max ]": the upper limit closed
+  });
   EXPECT_TRUE(shown.contains("-INF..-10 ] Min - Max [")) << shown.join('|').toStdString();
   EXPECT_TRUE(shown.contains("-2 [ Min - Max ]")) << shown.join('|').toStdString();
   VSmartPtr<VCompuMethodDlgData> again = Method("/Types/Compu/Level_Mixed");
