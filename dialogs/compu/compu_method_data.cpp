@@ -51,6 +51,7 @@ constexpr int kMinimumEdit = 14627;
 constexpr int kMinusInfCheck = 14657;
 constexpr int kMaximumEdit = 14633;
 constexpr int kPlusInfCheck = 14658;
+constexpr int kRangeCombo = 14630;
 constexpr int kFactorEdit = 14635;
 constexpr int kOffsetEdit = 14637;
 // Controls of the bitfield scale page.
@@ -183,6 +184,7 @@ void VCompuScaleDlgData::BindFields() {
   upperText.Bind(kMaximumEdit);
   lowerInfinite.Bind(kMinusInfCheck);
   upperInfinite.Bind(kPlusInfCheck);
+  range.BindControl(kRangeCombo);
   factor.Bind(kFactorEdit);
   offset.Bind(kOffsetEdit);
 }
@@ -192,7 +194,7 @@ std::vector<VBoundField*> VCompuScaleDlgData::BoundFields() {
   // anything else is taken.
   std::vector<VBoundField*> fields;
   if (UsesScaling()) fields = {&factor, &offset};
-  fields.insert(fields.end(), {&label_, &lowerText, &upperText, &lowerInfinite, &upperInfinite});
+  fields.insert(fields.end(), {&label_, &range, &lowerText, &upperText, &lowerInfinite, &upperInfinite});
   if (UsesTexts()) fields.insert(fields.end(), {&symbol_, &textValue_});
   return fields;
 }
@@ -228,7 +230,7 @@ QString VCompuScaleDlgData::GetValueText() const {
 }
 
 bool VCompuScaleDlgData::IsPointTextEntry() const {
-  if (Category() != compu::kScaleLinearAndTextTable || !lowerClosed || !upperClosed || lowerInfinite || upperInfinite)
+  if (Category() != compu::kScaleLinearAndTextTable || !LowerClosed() || !UpperClosed() || lowerInfinite || upperInfinite)
     return false;
   double lower = 0, upper = 0;
   if (!ReadDecimalNumber(lowerText, &lower) || !ReadDecimalNumber(upperText, &upper)) return false;
@@ -245,12 +247,12 @@ bool VCompuScaleDlgData::Load(bool complete) {
   position_ = std::max(0, IntProp(s, Prop::ScaleKey));
   // What the model leaves out: no texts, closed limits, not unbounded, factor 1 and offset 0.
   for (VTextField* text : {&symbol_, &textValue_, &label_, &lowerText, &upperText}) *text = QString();
-  for (VBoolField* closed : {&lowerClosed, &upperClosed}) *closed = true;
+  range.Set(true, true);
   for (VBoolField* infinite : {&lowerInfinite, &upperInfinite}) *infinite = false;
   factor = 1.0;
   offset = 0.0;
-  for (VBoundField* field : std::initializer_list<VBoundField*>{&symbol_, &textValue_, &label_, &lowerClosed,
-                                                                &upperClosed, &factor, &offset, &lowerText, &upperText,
+  for (VBoundField* field : std::initializer_list<VBoundField*>{&symbol_, &textValue_, &label_, &range,
+                                                                &factor, &offset, &lowerText, &upperText,
                                                                 &lowerInfinite, &upperInfinite})
     field->Load(s);
   // A limit is also infinite by its text; the edit then shows the zero limit.
@@ -914,9 +916,9 @@ void VCompuMethodDlgData::WriteScale(IElement* s, VCompuScaleCommon& data) {
     StoreBool(s, closed, isClosed, true);
   };
   storeLimit(Prop::LowerLimit, Prop::LowerUnbounded, Prop::LowerClosed, scale->lowerInfinite, compu::kMinusInf,
-             scale->lowerText, scale->lowerClosed);
+             scale->lowerText, scale->LowerClosed());
   storeLimit(Prop::UpperLimit, Prop::UpperUnbounded, Prop::UpperClosed, scale->upperInfinite, compu::kPlusInf,
-             scale->upperText, scale->upperClosed);
+             scale->upperText, scale->UpperClosed());
   // A scale converts either by a constant or by rational coefficients: a text entry of a mixed
   // table gets no coefficients, and a text table never does.
   const bool linear = GetCategory() == compu::kLinear || GetCategory() == compu::kScaleLinear ||

@@ -133,9 +133,13 @@ class VCompuScaleDlgData : public VCompuScaleCommon {
   // Both limits closed, finite and of numerically equal value (category 4 only).
   bool IsPointTextEntry() const;
 
-  // The closed flags are the page's "Range:" combo (a limit without an interval type is closed).
-  VBoolField lowerClosed{mr::objsrv::Prop::LowerClosed, true};
-  VBoolField upperClosed{mr::objsrv::Prop::UpperClosed, true};
+  // Whether the lower and the upper limit are closed: the page's "Range:" combo (a limit without
+  // an interval type is closed). The method writes them with the limits.
+  bool LowerClosed() const { return range.LowerClosed(); }
+  bool UpperClosed() const { return range.UpperClosed(); }
+  void SetLowerClosed(bool closed) { range.Set(closed, range.UpperClosed()); }
+  void SetUpperClosed(bool closed) { range.Set(range.LowerClosed(), closed); }
+  VIntervalField range{-1, mr::objsrv::Prop::LowerClosed, mr::objsrv::Prop::UpperClosed};
   VTextField lowerText{mr::objsrv::Prop::LowerLimit, compu::kZeroLimit};
   VTextField upperText{mr::objsrv::Prop::UpperLimit, compu::kZeroLimit};
   // Also infinite: a limit whose text is the infinity text.

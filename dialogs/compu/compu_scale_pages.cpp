@@ -142,8 +142,6 @@ VCompuScalePropPage::VCompuScalePropPage(VNotifyParent* notifyParent)
   for (int id : {kMinimumEdit, kMaximumEdit}) InitLimitEdit(Edit(id));
   // Factor and offset take every text the number exchange reads: exponents, fractions, "INF".
   for (int id : {kFactorEdit, kOffsetEdit}) AcceptExchangedNumbers(Edit(id), 256);
-  auto* range = qobject_cast<QComboBox*>(Control(kRangeCombo));
-  range->addItems(IntervalKindTexts());
   for (int id :
        {kLabelEdit, kSymbolEdit, kConstantEdit, kFactorEdit, kOffsetEdit, kMinimumEdit, kMaximumEdit, kRangeCombo})
     WatchControl(id);
@@ -175,8 +173,6 @@ bool VCompuScalePropPage::DataToControls(bool) {
     ExchangeDoubleText(Edit(kFactorEdit), factor, false, false);
     ExchangeDoubleText(Edit(kOffsetEdit), offset, false, false);
   }
-  qobject_cast<QComboBox*>(Control(kRangeCombo))
-      ->setCurrentIndex((scale->lowerClosed ? 0 : 1) + (scale->upperClosed ? 0 : 2));
   UpdateLimitEdits();
   return true;
 }
@@ -185,11 +181,7 @@ bool VCompuScalePropPage::ControlsToData(bool) {
   VCompuScaleDlgData* scale = Scale();
   if (!scale) return false;
   // Texts and numbers the category does not use are no fields of the page: the scale keeps them.
-  if (!ControlsToFields()) return false;
-  const int interval = std::max(0, qobject_cast<QComboBox*>(Control(kRangeCombo))->currentIndex());
-  scale->lowerClosed = (interval & 1) == 0;
-  scale->upperClosed = (interval & 2) == 0;
-  return true;
+  return ControlsToFields();
 }
 
 // ---- bitfield scale page

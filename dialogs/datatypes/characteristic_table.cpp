@@ -77,6 +77,33 @@ bool IsAxisCategoryType(IElement* t) {
 
 }  // namespace
 
+// --- axes ---------------------------------------------------------------------------------------
+
+VAxisAppDlgData* VTableAxesField::RowAxis(const VAdvancedListCtrl* list, int row) {
+  if (!list || row < 0 || row >= list->GetItemCount()) return nullptr;
+  return static_cast<VAxisAppDlgData*>(list->GetItemData(row).value<void*>());
+}
+
+void VTableAxesField::ToControl(QWidget* control) const {
+  auto* list = qobject_cast<VAdvancedListCtrl*>(control);
+  if (!list) return;
+  list->DeleteAllItems();
+  for (const char* fixed : {"#1 (X)", "#2 (Y)", "#3 (Z)"}) list->InsertOrSetItem(list->GetItemCount(), 0, fixed);
+  for (const auto& [index, axis] : axes_) {
+    const int row = index - 1;
+    if (row < 0) continue;
+    const bool individual = axis->IsEmbeddedAxis();
+    const QString type = LoadResourceString(individual ? agg_text::kIndividual : agg_text::kGrouped);
+    const QString reference = individual                  ? LoadResourceString(agg_text::kLocalAxis)
+                              : axis->GetName().isEmpty() ? LoadResourceString(agg_text::kNoAxisName)
+                                                          : axis->GetName();
+    if (index > 3) list->InsertOrSetItem(row, 0, FormatText(LoadResourceString(agg_text::kAxisRowNumber), {index}));
+    list->InsertOrSetItem(row, 1, type);
+    list->InsertOrSetItem(row, 2, reference);
+    list->SetItemData(row, QVariant::fromValue(static_cast<void*>(axis.Get())));
+  }
+}
+
 // --- dialog data -------------------------------------------------------------------------------
 
 VCharacteristicTableAppDlgData::VCharacteristicTableAppDlgData(const VSmartPtr<VDialogConfig>& config)
@@ -128,7 +155,7 @@ bool VCharacteristicTableAppDlgData::Load(bool complete) {
 }
 
 void VCharacteristicTableAppDlgData::LoadAxes() {
-  axes_.clear();
+  VTableAxesField::Axes axes;
   removed_.clear();
   individualToWrite_.clear();
   groupedToWrite_.clear();
@@ -152,8 +179,9 @@ void VCharacteristicTableAppDlgData::LoadAxes() {
     axis->Load(false);
     axis->axisIndex = agg::ReadInt(entry.Get(), Prop::AxisIndex, 0);
     axis->SetName(AxisOwnerName(entry.Get()));
-    axes_.emplace(axis->axisIndex, axis);
+    axes.emplace(axis->axisIndex, axis);
   }
+  axes_.LoadValue(std::move(axes));
 }
 
 int VCharacteristicTableAppDlgData::Validate() {
@@ -161,7 +189,7 @@ int VCharacteristicTableAppDlgData::Validate() {
     ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
     return TablePage::kNameEdit;
   }
-  if (const int category = GetCategory(); category >= 0 && category <= 2 && int(axes_.size()) != category + 1) {
+  if (const int category = GetCategory(); category >= 0 && category <= 2 && int(Axes().size()) != category + 1) {
     const int questions[] = {agg_text::kCurveAxes, agg_text::kMapAxes, agg_text::kCuboidAxes};
     if (AskYesNo(questions[category]) != IDYES) return TablePage::kCategoryCombo;
   }
@@ -255,13 +283,13 @@ bool VCharacteristicTableAppDlgData::ApplyNewAxes() {
 }
 
 bool VCharacteristicTableAppDlgData::StoreEmbeddedAxes() {
-  for (const auto& [index, axis] : axes_)
+  for (const auto& [index, axis] : axes_.Get())
     if (axis->IsEmbeddedAxis() && !axis->Store(false)) return false;
   return true;
 }
 
 void VCharacteristicTableAppDlgData::StoreAxisIndexes() {
-  for (const auto& [index, axis] : axes_) {
+  for (const auto& [index, axis] : axes_.Get()) {
     IElement* e = axis->GetElement().Get();
     if (!e || !bo::Answers<mr::objsrv::IAxis>(e)) continue;
     if (agg::ReadInt(e, Prop::AxisIndex, -1) != index) ThrowIfFailed(e->SetProperty(Prop::AxisIndex, index));
@@ -275,57 +303,61 @@ void VCharacteristicTableAppDlgData::Withdraw(VAxisAppDlgData* axis) {
 }
 
 bool VCharacteristicTableAppDlgData::SetAxis(int index, const AxisPtr& axis, bool individual) {
+  VTableAxesField::Axes& axes = axes_.Edit();
   if (index == -1 || !axis) return false;
   axis->axisIndex = index;
-  if (auto it = axes_.find(index); it != axes_.end()) {
+  if (auto it = axes.find(index); it != axes.end()) {
     removed_.push_back(it->second);
     Withdraw(it->second.Get());
     it->second = axis;
   } else {
-    axes_.emplace(index, axis);
+    axes.emplace(index, axis);
   }
   (individual ? individualToWrite_ : groupedToWrite_).push_back(axis);
   return true;
 }
 
 bool VCharacteristicTableAppDlgData::RemoveAxis(VAxisAppDlgData* axis) {
+  VTableAxesField::Axes& axes = axes_.Edit();
   if (!axis) return false;
-  auto it = axes_.find(axis->axisIndex);
-  if (it == axes_.end() || it->second.Get() != axis) return false;
+  auto it = axes.find(axis->axisIndex);
+  if (it == axes.end() || it->second.Get() != axis) return false;
   removed_.push_back(it->second);
   Withdraw(axis);
   if (axis->axisIndex <= 3)
-    axes_.erase(it);
+    axes.erase(it);
   else
     RemoveAxisAndShift(axis->axisIndex);
   return true;
 }
 
 void VCharacteristicTableAppDlgData::RemoveAxisAndShift(int key) {
-  auto it = axes_.find(key);
-  if (it == axes_.end()) return;
+  VTableAxesField::Axes& axes = axes_.Edit();
+  auto it = axes.find(key);
+  if (it == axes.end()) return;
   int previous = key;
-  for (auto next = std::next(it); next != axes_.end(); ++next) {
-    axes_[previous] = next->second;
+  for (auto next = std::next(it); next != axes.end(); ++next) {
+    axes[previous] = next->second;
     next->second->axisIndex = previous;
     previous = next->first;
   }
-  axes_.erase(previous);
+  axes.erase(previous);
 }
 
 bool VCharacteristicTableAppDlgData::MoveAxisDown(VAxisAppDlgData* axis, VAxisAppDlgData* neighbour) {
+  VTableAxesField::Axes& axes = axes_.Edit();
   if (!axis) return false;
   const int a = axis->axisIndex;
   const int b = neighbour ? neighbour->axisIndex : a + 1;
-  auto at = axes_.find(a);
-  if (at == axes_.end()) return false;
+  auto at = axes.find(a);
+  if (at == axes.end()) return false;
   AxisPtr moving = at->second;
   axis->axisIndex = b;
   if (neighbour) neighbour->axisIndex = a;
-  auto to = axes_.find(b);
-  if (to == axes_.end()) {
-    axes_.erase(at);
-    axes_.emplace(b, moving);
+  auto to = axes.find(b);
+  if (to == axes.end()) {
+    axes.erase(at);
+    axes.emplace(b, moving);
   } else {
     std::swap(at->second, to->second);
   }
@@ -333,21 +365,22 @@ bool VCharacteristicTableAppDlgData::MoveAxisDown(VAxisAppDlgData* axis, VAxisAp
 }
 
 bool VCharacteristicTableAppDlgData::MoveAxisUp(VAxisAppDlgData* axis, VAxisAppDlgData* neighbour) {
+  VTableAxesField::Axes& axes = axes_.Edit();
   if (!axis) return false;
   const int a = axis->axisIndex;
   const int b = neighbour ? neighbour->axisIndex : (a > 1 ? a - 1 : 1);
-  auto at = axes_.find(a);
-  if (at == axes_.end()) return false;
+  auto at = axes.find(a);
+  if (at == axes.end()) return false;
   AxisPtr moving = at->second;
   axis->axisIndex = b;
   if (neighbour) neighbour->axisIndex = a;
-  auto to = axes_.find(b);
-  if (to == axes_.end()) {
-    axes_.emplace(b, moving);
+  auto to = axes.find(b);
+  if (to == axes.end()) {
+    axes.emplace(b, moving);
     if (a > 3)
       RemoveAxisAndShift(a);
     else
-      axes_.erase(a);
+      axes.erase(a);
   } else {
     std::swap(at->second, to->second);
   }
@@ -459,16 +492,12 @@ VCharacteristicTableAppDlgData* VCharacteristicTableAppPropPage::Table() const {
   return dynamic_cast<VCharacteristicTableAppDlgData*>(GetDlgData().Get());
 }
 
-VAxisAppDlgData* VCharacteristicTableAppPropPage::RowAxis(int row) const {
-  if (row < 0 || row >= list_->GetItemCount()) return nullptr;
-  return static_cast<VAxisAppDlgData*>(list_->GetItemData(row).value<void*>());
-}
+VAxisAppDlgData* VCharacteristicTableAppPropPage::RowAxis(int row) const { return VTableAxesField::RowAxis(list_, row); }
 
 bool VCharacteristicTableAppPropPage::DataToControls(bool) {
   VCharacteristicTableAppDlgData* table = Table();
   if (!table) return false;
   Edit(kNameEdit)->setText(table->GetName());
-  FillAxisList();
   FieldsToControls();
   UpdateAxisButtons();
   return true;
@@ -481,26 +510,7 @@ bool VCharacteristicTableAppPropPage::ControlsToData(bool) {
   return ControlsToFields();
 }
 
-void VCharacteristicTableAppPropPage::FillAxisList() {
-  list_->DeleteAllItems();
-  for (const char* fixed : {"#1 (X)", "#2 (Y)", "#3 (Z)"}) list_->InsertOrSetItem(list_->GetItemCount(), 0, fixed);
-  VCharacteristicTableAppDlgData* table = Table();
-  if (!table) return;
-  for (const auto& [index, axis] : table->Axes()) {
-    const int row = index - 1;
-    if (row < 0) continue;
-    const bool individual = axis->IsEmbeddedAxis();
-    const QString type = LoadResourceString(individual ? agg_text::kIndividual : agg_text::kGrouped);
-    const QString reference = individual                  ? LoadResourceString(agg_text::kLocalAxis)
-                              : axis->GetName().isEmpty() ? LoadResourceString(agg_text::kNoAxisName)
-                                                          : axis->GetName();
-    if (index > 3)
-      list_->InsertOrSetItem(row, 0, FormatText(LoadResourceString(agg_text::kAxisRowNumber), {index}));
-    list_->InsertOrSetItem(row, 1, type);
-    list_->InsertOrSetItem(row, 2, reference);
-    list_->SetItemData(row, QVariant::fromValue(static_cast<void*>(axis.Get())));
-  }
-}
+void VCharacteristicTableAppPropPage::FillAxisList() { FieldToControl(kAxisList); }
 
 int VCharacteristicTableAppPropPage::FirstFreeAxisIndex() const {
   for (int row = 0; row < 3; ++row)

@@ -14,6 +14,39 @@
 inline constexpr VEnumEntry kTableCategoryValues[] = {
     {0, "CURVE", "Curve"}, {1, "MAP", "Map"}, {2, "CUBOID", "Cuboid"}};
 
+// The input axes of a table by position (from 1), shown in the axis list: one row for each of
+// the three fixed positions "#1 (X)", "#2 (Y)", "#3 (Z)" whether it holds an axis or not, a
+// numbered row for each axis above them, and each axis's type and reference. The table's data
+// reads the axes and writes them (entries created, moved and removed on OK); the list holds no
+// value of its own, the axis buttons change the axes.
+class VTableAxesField : public VBoundField {
+ public:
+  using AxisPtr = VSmartPtr<VAxisAppDlgData>;
+  using Axes = std::map<int, AxisPtr>;
+  explicit VTableAxesField(int listId) : VBoundField(listId, kSettingField) {}
+
+  const Axes& Get() const { return axes_; }
+  Axes& Edit() { return axes_; }
+  // Takes the axes read from the table as what was loaded.
+  void LoadValue(Axes axes) {
+    axes_ = loaded_ = std::move(axes);
+    wasLoaded_ = true;
+  }
+
+  void Load(mr::objsrv::IElement*) override {}
+  bool Store(mr::objsrv::IElement*) override { return false; }
+  bool IsDirty() const override { return axes_ != loaded_; }
+  void Revert() override { axes_ = loaded_; }
+  // The axis of a row of the list (null for a row without one).
+  static VAxisAppDlgData* RowAxis(const VAdvancedListCtrl* list, int row);
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget*, VFieldError*) override { return true; }
+
+ private:
+  Axes axes_;
+  Axes loaded_;
+};
+
 class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
  public:
   using AxisPtr = VSmartPtr<VAxisAppDlgData>;
@@ -48,7 +81,7 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
   void SetCategory(int v) { category_.Set(v); }
   int GetCalibrationAccess() const { return calibrationAccess_.Get(); }
   void SetCalibrationAccess(int v) { calibrationAccess_.Set(v); }
-  const std::map<int, AxisPtr>& Axes() const { return axes_; }
+  const std::map<int, AxisPtr>& Axes() const { return axes_.Get(); }
 
   // The edits of the reference rows (their buttons follow at the next three ids).
   static constexpr int kValueTypeEdit = 36455;
@@ -60,9 +93,11 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
   static constexpr int kCalibrationCombo = 36476;
   static constexpr int kCategoryCombo = 36450;
 
+  static constexpr int kAxisList = 36452;
+
   std::vector<VBoundField*> BoundFields() override {
     std::vector<VBoundField*> fields = TableFields();
-    fields.insert(fields.begin(), &category_);
+    fields.insert(fields.begin(), {&category_, &axes_});
     return fields;
   }
   // The fields of properties of the table itself (the category is its detail's).
@@ -89,7 +124,7 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
 
   // A new table is a curve; the category is a property of the table's detail.
   VEnumField category_{kCategoryCombo, mr::objsrv::Prop::TableCategory, kTableCategoryValues, 0};
-  std::map<int, AxisPtr> axes_;
+  VTableAxesField axes_{kAxisList};
   std::vector<AxisPtr> removed_;
   std::vector<AxisPtr> individualToWrite_;
   std::vector<AxisPtr> groupedToWrite_;
@@ -105,7 +140,7 @@ class VCharacteristicTableAppPropPage : public VMerovanDataPropPage,
   static constexpr int kTemplateId = 36440;
   static constexpr int kNameEdit = 36446;
   static constexpr int kCategoryCombo = VCharacteristicTableAppDlgData::kCategoryCombo;
-  static constexpr int kAxisList = 36452;
+  static constexpr int kAxisList = VCharacteristicTableAppDlgData::kAxisList;
   static constexpr int kSelectAxis = 36441;
   static constexpr int kNewAxis = 36442;
   static constexpr int kAxisProperties = 36443;

@@ -74,6 +74,33 @@ TEST_F(CharacteristicTableSheetTest, ShowsTheAxesAndTheOutput) {
   }
 }
 
+// OK without a change writes nothing, whichever row was selected, and the file stays as it was.
+TEST_F(CharacteristicTableSheetTest, OkWithoutAChangeWritesNothing) {
+  const QString file = dir.filePath("aggregates.arxml");
+  for (const char* path : {"/Types/Tables/FuelMap", "/Types/Tables/TorqueCurve"}) {
+    SCOPED_TRACE(path);
+    QFile before(file);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray text = before.readAll();
+    before.close();
+    ResetEvents();
+    QStringList rows;
+    Play({[&](QDialog* d) {
+      for (int r = 0; r < 3; ++r) SelectRow(d, r);
+      rows = Rows(d);
+      Click(d, kIdOk);
+    }});
+    VCharacteristicTableAppPropSheet sheet(TypeConfig(path));
+    EXPECT_EQ(sheet.DoModal(), kModalOk) << boxes.texts.join('|').toStdString();
+    EXPECT_EQ(rows.size(), 3);
+    EXPECT_EQ(events->batches, 0);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("|").toStdString();
+    QFile after(file);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), text);
+  }
+}
+
 TEST_F(CharacteristicTableSheetTest, AMapWithOneAxisAsksBeforeItIsStored) {
   for (const bool yes : {false, true}) {
     struct YesNo : RecordingBoxes {

@@ -57,12 +57,12 @@ TEST_F(CompuMethodTest, LoadReadsWhatTheFilesSay) {
   auto* first = dynamic_cast<VCompuScaleDlgData*>(Sorted(level->GetScaleList(1)).front());
   EXPECT_TRUE(first->lowerInfinite);
   EXPECT_EQ(first->lowerText, "0.0");
-  EXPECT_FALSE(first->upperClosed);
+  EXPECT_FALSE(first->UpperClosed());
   // A limit without an interval kind is closed.
   VSmartPtr<VCompuMethodDlgData> gear = Method("/Types/Compu/Gear_TextTable");
   EXPECT_EQ(gear->defaultIntToPhys, "UNKNOWN");
   for (VCompuScaleCommon* s : Sorted(gear->GetScaleList(1)))
-    EXPECT_TRUE(static_cast<VCompuScaleDlgData*>(s)->lowerClosed && static_cast<VCompuScaleDlgData*>(s)->upperClosed);
+    EXPECT_TRUE(static_cast<VCompuScaleDlgData*>(s)->LowerClosed() && static_cast<VCompuScaleDlgData*>(s)->UpperClosed());
 }
 
 TEST_F(CompuMethodTest, AnUnchangedStoreLeavesTheFilesAsTheyWere) {
@@ -294,7 +294,7 @@ TEST_F(CompuMethodTest, ScaleValidationNeedsIdentifiersWhereTheCategoryDoes) {
     VCompuScaleDlgData scale(m.Get(), 1);
     scale.lowerText = c.lower;
     scale.upperText = c.upper;
-    scale.upperClosed = c.upperClosed;
+    scale.SetUpperClosed(c.upperClosed);
     scale.SetSymbol(c.symbol);
     scale.SetTextValue(c.text);
     scale.SetLabel(c.label);

@@ -32,6 +32,10 @@ class CompuSheetTest : public CompuTest {
     });
     return sheet.DoModal();
   }
+  // Runs the sheet of the method, plays the work and ends it with OK, which must close it.
+  void RunToOk(const QString& path, const std::function<void(VCompuMethodPropSheet&)>& work) {
+    EXPECT_EQ(Run(path, work, true), kModalOk) << answering.Firsts().toStdString();
+  }
   static QStringList Captions(VCompuMethodPropSheet& sheet) {
     QStringList captions;
     for (int i = 0; i < sheet.GetPageCount(); ++i) {
@@ -160,6 +164,57 @@ TEST_F(CompuSheetTest, AddDeleteMoveAndSortReachTheModelOnlyByOk) {
     EXPECT_EQ(events->batches, ok ? 1 : 0);
   }
   EXPECT_TRUE(answering.texts.isEmpty()) << answering.Firsts().toStdString();
+}
+
+// OK after every scale of a direction was shown in the nested sheet writes nothing: the limits,
+// their interval kinds in the "Range:" combo and the coefficients stay as the file has them.
+TEST_F(CompuSheetTest, OkAfterShowingEveryScaleWritesNothing) {
+  for (const char* path : {"/Types/Compu/Level_Mixed", "/Types/Compu/Temp_Rational", "/Types/Compu/Gear_TextTable"}) {
+    SCOPED_TRACE(path);
+    ResetEvents();
+    int shown = 0;
+    RunToOk(path, [&](VCompuMethodPropSheet& sheet) {
+      sheet.SetActivePage(1);
+      for (int r = 0; r < sheet.intToPhysPage->List()->GetItemCount(); ++r, ++shown) Select(sheet.intToPhysPage, r);
+    });
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(events->batches, 0);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("|").toStdString();
+  }
+}
+
+// The "Range:" combo shows whether each limit of the shown scale is closed, and a kind chosen
+// there reaches the scale's limits on OK; the other scales keep theirs.
+TEST_F(CompuSheetTest, TheRangeComboShowsAndWritesTheIntervalKind) {
+  using S = VCompuScalePropPage;
+  QStringList shown;
+  RunToOk("/Types/Compu/Level_Mixed", [&](VCompuMethodPropSheet& sheet) {
+    sheet.SetActivePage(1);
+    Page* page = sheet.intToPhysPage;
+    auto range = [&] { return page->ScaleSheet()->scalePage->findChild<QComboBox*>(QString::number(S::kRangeCombo)); };
+    int open = -1;
+    for (int r = 0; r < page->List()->GetItemCount(); ++r) {
+      Select(page, r);
+      shown << page->List()->GetItemText(r, 1) + " " + range()->currentText();
+      if (page->List()->GetItemText(r, 1) == "-INF..-10") open = r;
+    }
+    ASSERT_NE(open, -1);
+    Select(page, open);
+    range()->setCurrentIndex(1);  // "] Min - Max ]": the upper limit closed
+  });
+  EXPECT_TRUE(shown.contains("-INF..-10 ] Min - Max [")) << shown.join('|').toStdString();
+  EXPECT_TRUE(shown.contains("-2 [ Min - Max ]")) << shown.join('|').toStdString();
+  VSmartPtr<VCompuMethodDlgData> again = Method("/Types/Compu/Level_Mixed");
+  for (VCompuScaleCommon* s : Sorted(again->GetScaleList(1))) {
+    auto* scale = static_cast<VCompuScaleDlgData*>(s);
+    SCOPED_TRACE(scale->GetValueText().toStdString());
+    if (scale->GetValueText() == "-INF..-10") {
+      EXPECT_TRUE(scale->lowerInfinite);
+      EXPECT_TRUE(scale->UpperClosed());
+    } else if (scale->GetValueText() == "-2") {
+      EXPECT_TRUE(scale->LowerClosed() && scale->UpperClosed());
+    }
+  }
 }
 
 // The number edits take the forms the files and the number exchange hold (exponents, fractions
