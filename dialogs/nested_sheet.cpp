@@ -347,7 +347,9 @@ void VMerovanDataNestedPropSheet::UpdatePages() {
       p->InitPage();
   }
   // The minimum taken when the sheet held only its placeholder would let the host crush the
-  // pages it holds now.
+  // pages it holds now. The tabs' size is asked anew: a hidden sheet's layout keeps the one of
+  // the pages it held before.
+  for (QTabWidget *tabs : findChildren<QTabWidget *>(Qt::FindDirectChildrenOnly)) tabs->updateGeometry();
   setMinimumSize(sizeHint());
   if (!data_->IsReadOnly()) return;
   for (QWidget *w : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {

@@ -536,3 +536,20 @@ TEST_F(CompuSheetTest, PagesLayOutTheirControls) {
 }
 
 }  // namespace
+
+// The nested sheet of the selected scale has room for its page: the list beside it gives way
+// and the sheet grows, rather than the scale's controls being cut off at the sheet's edge.
+TEST_F(CompuSheetTest, TheScaleSheetBesideTheListHasRoomForItsControls) {
+  RunToOk("/Types/Compu/Level_Mixed", [&](VCompuMethodPropSheet& sheet) {
+    sheet.SetActivePage(1);
+    Select(sheet.intToPhysPage, 0);
+    QApplication::processEvents();
+    auto* nested = sheet.intToPhysPage->GetCurrentNestedSheet();
+    ASSERT_TRUE(nested);
+    EXPECT_GE(nested->width(), nested->sizeHint().width());
+    auto* range = nested->findChild<QWidget*>(QString::number(VCompuScalePropPage::kRangeCombo));
+    ASSERT_TRUE(range);
+    const QRect inSheet(range->mapTo(nested, QPoint(0, 0)), range->size());
+    EXPECT_TRUE(nested->rect().contains(inSheet)) << inSheet.right() << " of " << nested->width();
+  });
+}
