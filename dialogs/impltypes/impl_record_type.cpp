@@ -16,7 +16,7 @@
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/description_page.h"
 #include "core/constants/patterns.h"
-#include "ui/ui_strings.h"
+#include "dialogs/dialog_strings.h"
 #include "util/unique_names.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/impltypes/type_reference.h"
@@ -183,7 +183,7 @@ int VCompositeElementImplDlgData::Validate() {
   if (!descriptionFirst)
     if (const int r = VDialogData::Validate(); r != -1) return r;
   if (!displayFormat.Get().isEmpty() && !IsValidDisplayFormat(displayFormat.Get())) {
-    ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+    ShowErrorMessage(dlg_text::kDisplayFormatRule);
     return kDisplayFormatEdit;
   }
   if (auto* reference = dynamic_cast<VTypeReferenceDlgData*>(type.Get()); reference && !reference->dataType.Get()) {

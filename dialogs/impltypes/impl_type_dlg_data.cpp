@@ -10,7 +10,7 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/select_dialog.h"
-#include "ui/ui_strings.h"
+#include "dialogs/dialog_strings.h"
 #include "util/output_messages.h"
 
 using mr::com::ComPtr;
@@ -250,7 +250,7 @@ int VImplTypeDlgData::Validate() {
   if (DisplayFormatControl() >= 0)
     if (auto* format = dynamic_cast<VTextField*>(FieldOf(DisplayFormatControl()));
         format && !format->Get().isEmpty() && !IsValidDisplayFormat(format->Get())) {
-      ShowErrorMessage(ui_string::kInvalidDisplayFormat, {QString::fromStdString(kDisplayFormatPattern)});
+      ShowErrorMessage(dlg_text::kDisplayFormatRule);
       return DisplayFormatControl();
     }
   if (HasInvalidValue()) return invalidValue_.Validate();

@@ -277,6 +277,8 @@ TEST_F(ImplTypeSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
               kModalCancel);
     ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
     EXPECT_TRUE(boxes.texts.front().startsWith(QString::fromUtf8(c.message))) << boxes.texts.front().toStdString();
+    // A rule is said in words, never as the pattern that checks it.
+    EXPECT_FALSE(boxes.texts.front().contains("Pattern:")) << boxes.texts.front().toStdString();
     EXPECT_EQ(focus, QString::number(c.focus));
     EXPECT_EQ(events->batches, 0);
   }
