@@ -33,6 +33,16 @@ inline void PrefetchLine(std::uintptr_t a) {
 #endif
 }
 
+// The home of a hash among `count` places (any count, not only a power of two): the hash is
+// mixed so that its high bits depend on all of it, then scaled to the count.
+inline std::size_t ScaledHome(std::uint64_t h, std::size_t count) {
+  h ^= h >> 31;
+  h *= 0x7fb5d329728ea185ull;
+  h ^= h >> 27;
+  h *= 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>((static_cast<unsigned __int128>(h) * count) >> 64);
+}
+
 template <class K, class V>
 struct Slot {
   K first{};
@@ -77,18 +87,8 @@ class Table {
   }
 
  protected:
-  // A key's home is its hash scaled to the count of slots, which need not be a power of two.
-  std::size_t Home(const K& k) const {
-    return static_cast<std::size_t>((static_cast<unsigned __int128>(Spread(H{}(k))) * slots_.size()) >> 64);
-  }
+  std::size_t Home(const K& k) const { return ScaledHome(static_cast<std::uint64_t>(H{}(k)), slots_.size()); }
   std::size_t Next(std::size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
-  static std::size_t Spread(std::size_t h) {
-    h ^= h >> 31;
-    h *= 0x7fb5d329728ea185ull;
-    h ^= h >> 27;
-    h *= 0x9E3779B97F4A7C15ull;  // the scaling takes the high bits: mix them too
-    return h;
-  }
   void Grow() {
     if ((size_ + 1) * 10 > slots_.size() * 7) Rehash(slots_.empty() ? 16 : slots_.size() * 2);
   }
@@ -362,12 +362,7 @@ class KeyTable {
   static constexpr std::size_t kMinBuckets = 16;
   static std::size_t BucketsFor(std::size_t n) { return std::max(kMinBuckets, (n * 4 + 8) / 9); }
   std::size_t Home(const K& k) const {
-    std::uint64_t h = static_cast<std::uint64_t>(H{}(k));
-    h ^= h >> 31;
-    h *= 0x7fb5d329728ea185ull;
-    h ^= h >> 27;
-    h *= 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>((static_cast<unsigned __int128>(h) * buckets_.size()) >> 64);
+    return flat_detail::ScaledHome(static_cast<std::uint64_t>(H{}(k)), buckets_.size());
   }
   std::size_t Next(std::size_t b) const { return b + 1 == buckets_.size() ? 0 : b + 1; }
   // Bit i set when the bucket's key i (of those it holds) is k. Compared without a branch per
