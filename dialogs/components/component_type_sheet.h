@@ -31,10 +31,11 @@ class VComponentTypePropPage : public VMerovanDataPropPage {
  private:
   VComponentTypeDlgData* Data() const { return dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get()); }
   QComboBox* KindList() const;
-  bool HasKindText(int textId) const;
-  void AddKindText(int textId);
-  void RemoveKindText(int textId);
-  bool IsSelectedKind(int textId) const;
+  // The kind code of the list's selected entry (-1 for none), and whether it is one of these.
+  int SelectedKind() const;
+  bool IsSelectedKind(std::initializer_list<int> codes) const;
+  // The kinds the "Type:" list offers: by whether the type is new, its kind and the mode.
+  void OfferKinds(VComponentTypeDlgData* d);
   void SetEditable(std::initializer_list<int> ids, bool editable);
   // Unmarked: the dialog data does not hold the control read-only.
   bool Unmarked(int id) const;
@@ -160,11 +161,3 @@ class VComponentTypePropSheet : public VMerovanDataPropSheet {
   // Every page made, whether the sheet shows it or not.
   std::vector<VMerovanDataPropPage*> owned_;
 };
-
-// The port list pages of the port-only form of the sheet (the interface list view of the
-// component type editor): application ports for realizations 73, 74, 77, 195 and 272, service
-// ports for 73, 74 and 195, calibration ports for 73, 74, 77 and 200 unless the type is a
-// service proxy. Until the port sheets' list pages take their place, each page lists the ports
-// of its kind with their interfaces and opens a port's sheet through the sheet registry.
-void AddPortListPages(VComponentTypePropSheet* sheet, int realization, bool serviceProxy,
-                      std::vector<VMerovanDataPropPage*>* owned);

@@ -11,6 +11,7 @@
 #include "dialogs/constants/array_constant_dlg_data.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/constants/reference_constant_dlg_data.h"
+#include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
@@ -51,12 +52,20 @@ VSmartPtr<VConstantDlgConfig> EmbeddedValueConfig() {
 // Ids of the tool tips: "Properties", "Create New", "Select Existing".
 constexpr int kToolTipProperties = 61502;
 
+// "ReadOnly", "NotAccessible", "ReadWrite": the three values an element's access takes.
+constexpr std::span<const VEnumEntry> kElementAccessValues(kCalibrationAccessValues, 3);
+
+constexpr VEnumEntry kScopeValues[] = {{0, nullptr, "Shared"}, {1, nullptr, "Per Instance"}};
+
 }  // namespace
 
 // ---- what the typed elements share ------------------------------------------------------------
 
 VTypedElementDlgData::VTypedElementDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, true) {}
+    : VDialogData(item, parent, true),
+      calibrationAccess_(typed_element_ctl::kAccess, Prop::CalibrationAccess, kElementAccessValues, 2) {
+  calibrationAccess_.WriteWhenLeftOut();
+}
 
 VTypedElementDlgData::VTypedElementDlgData(const VTypedElementDlgData& other)
     : VDialogData(other),
@@ -65,9 +74,7 @@ VTypedElementDlgData::VTypedElementDlgData(const VTypedElementDlgData& other)
       calibrationAccess_(other.calibrationAccess_),
       initValueKind_(other.initValueKind_),
       loadedDataType_(other.loadedDataType_),
-      loadedAddressingMethod_(other.loadedAddressingMethod_),
-      loadedAccess_(other.loadedAccess_),
-      loadedInitValueKind_(other.loadedInitValueKind_) {}
+      loadedAddressingMethod_(other.loadedAddressingMethod_) {}
 
 VComponentTypeDlgData* VTypedElementDlgData::GetParentComponentTypeDlgData() const {
   return dynamic_cast<VComponentTypeDlgData*>(GetParent());
@@ -82,13 +89,13 @@ void VTypedElementDlgData::SetInitValueKind(int k) {
   } else {
     return;
   }
-  if (k != initValueKind_) SetModified(true);
-  initValueKind_ = k;
+  if (k != initValueKind_.Get()) SetModified(true);
+  initValueKind_.Set(k);
 }
 
 QString VTypedElementDlgData::GetInitValueText(int maxLength) const {
-  if (initValueKind_ == init_value_kind::kNone) return select_dlg::kNoneEntry;
-  if (!initValue_ || ConstantKindOfClass(initValue_.Get()) != initValueKind_) return {};
+  if (GetInitValueKind() == init_value_kind::kNone) return select_dlg::kNoneEntry;
+  if (!initValue_ || ConstantKindOfClass(initValue_.Get()) != GetInitValueKind()) return {};
   if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(initValue_.Get())) return text->GetValueText();
   if (auto* array = dynamic_cast<const VArrayConstant4DlgData*>(initValue_.Get())) return array->GetValueText(maxLength);
   if (auto* record = dynamic_cast<const VRecordConstant4DlgData*>(initValue_.Get())) return record->GetValueText(maxLength);
@@ -108,44 +115,42 @@ void VTypedElementDlgData::SetAddressingMethod(const ElementPtr& method) {
 }
 
 void VTypedElementDlgData::SetCalibrationAccess(int access) {
-  if (access != calibrationAccess_) SetModified(true);
-  calibrationAccess_ = access;
+  if (access != calibrationAccess_.Get()) SetModified(true);
+  calibrationAccess_.Set(access);
 }
 
 bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool typed) {
   dataType_ = loadedDataType_ = TypedElementReference(element, Prop::DataType);
   addressingMethod_ = loadedAddressingMethod_ = TypedElementReference(element, Prop::AddressingMethod);
-  QVariant access;
-  ThrowIfFailed(element->GetProperty(Prop::CalibrationAccess, &access));
   // An element that leaves its access out reads as the model's default.
-  calibrationAccess_ = loadedAccess_ = access.isNull() ? 2 : access.toInt();
+  calibrationAccess_.Load(element);
   initValue_ = nullptr;
-  initValueKind_ = init_value_kind::kNone;
+  initValueKind_.LoadValue(init_value_kind::kNone);
   if (typed)
     if (const ElementPtr value = TypedElementInitValue(element)) {
       initValue_ = LoadConstantValue(value.Get(), EmbeddedValueConfig());
       if (!initValue_) return false;
-      initValueKind_ = ConstantKindOfClass(initValue_.Get());
+      initValueKind_.LoadValue(ConstantKindOfClass(initValue_.Get()));
     }
-  loadedInitValueKind_ = initValueKind_;
   return true;
 }
 
 void VTypedElementDlgData::StoreTypedValues(IElement* element, bool typed) {
   if (typed && !SameElementObject(TypedElementReference(element, Prop::DataType).Get(), dataType_.Get()))
     ThrowIfFailed(element->SetReference(Prop::DataType, dataType_.Get()));
-  if (calibrationAccess_ != loadedAccess_) ThrowIfFailed(element->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
+  calibrationAccess_.Store(element);
   if (typed) {
+    const int initValueKind = GetInitValueKind();
     ElementPtr value = TypedElementInitValue(element);
-    if (initValueKind_ == init_value_kind::kNone) {
+    if (initValueKind == init_value_kind::kNone) {
       if (value) ThrowIfFailed(value->Delete());
     } else if (initValue_) {
       if (!value) {
-        ThrowIfFailed(element->CreateChild(kind::kInitValueSpec, QString(), initValueKind_, &value));
+        ThrowIfFailed(element->CreateChild(kind::kInitValueSpec, QString(), initValueKind, &value));
       } else {
         QVariant k;
         ThrowIfFailed(value->GetProperty(Prop::ConstantKind, &k));
-        if (k.toInt() != initValueKind_) ThrowIfFailed(value->SetProperty(Prop::ConstantKind, initValueKind_));
+        if (k.toInt() != initValueKind) ThrowIfFailed(value->SetProperty(Prop::ConstantKind, initValueKind));
       }
       StoreConstantValue(value.Get(), initValue_.Get());
     }
@@ -154,8 +159,7 @@ void VTypedElementDlgData::StoreTypedValues(IElement* element, bool typed) {
     ThrowIfFailed(element->SetReference(Prop::AddressingMethod, addressingMethod_.Get()));
   loadedDataType_ = dataType_;
   loadedAddressingMethod_ = addressingMethod_;
-  loadedAccess_ = calibrationAccess_;
-  loadedInitValueKind_ = initValueKind_;
+  initValueKind_.LoadValue(initValueKind_.Get());
 }
 
 QString VTypedElementDlgData::ReferenceToolTip(int labelId, const ElementPtr& e) const {
@@ -204,7 +208,9 @@ VDataItemDlgDataList CollectAddressingMethodReferences() { return LoadedReferenc
 // ---- calibration parameters -------------------------------------------------------------
 
 VCalibrationParameterDlgData::VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VTypedElementDlgData(parent, item) {}
+    : VTypedElementDlgData(parent, item), perInstance_(typed_element_ctl::kScopeRadios[0], Prop::ParameterScope, kScopeValues, 0) {
+  perInstance_.ShowAsRadios(typed_element_ctl::kScopeRadios);
+}
 
 VSmartPtr<VDialogData> VCalibrationParameterDlgData::Clone() const {
   return VSmartPtr<VDialogData>(new VCalibrationParameterDlgData(*this));
@@ -215,8 +221,8 @@ void VCalibrationParameterDlgData::Assign(const VDialogData& other) {
   if (!p || p == this) return;
   VDialogData::Assign(other);
   dataType_ = p->dataType_;
-  perInstance_ = p->perInstance_;
-  calibrationAccess_ = p->calibrationAccess_;
+  perInstance_.Set(p->perInstance_.Get());
+  calibrationAccess_.Set(p->calibrationAccess_.Get());
   addressingMethod_ = p->addressingMethod_;
 }
 
@@ -230,8 +236,8 @@ QString VCalibrationParameterDlgData::GetKindCaption() const {
 }
 
 void VCalibrationParameterDlgData::SetPerInstance(int perInstance) {
-  if ((perInstance ? 1 : 0) != perInstance_) SetModified(true);
-  perInstance_ = perInstance ? 1 : 0;
+  if ((perInstance ? 1 : 0) != perInstance_.Get()) SetModified(true);
+  perInstance_.Set(perInstance ? 1 : 0);
 }
 
 bool VCalibrationParameterDlgData::Load(bool complete) {
@@ -239,12 +245,12 @@ bool VCalibrationParameterDlgData::Load(bool complete) {
   VWspReadAccess access;
   VDialogData::Load(complete);
   if (!HasElement()) {
-    if (initValueKind_ != init_value_kind::kReference) SetInitValueKind(init_value_kind::kNone);
+    if (GetInitValueKind() != init_value_kind::kReference) SetInitValueKind(init_value_kind::kNone);
     return true;
   }
   QVariant scope;
   ThrowIfFailed(GetElement()->GetProperty(Prop::ParameterScope, &scope));
-  perInstance_ = loadedPerInstance_ = scope.toInt() == 1 ? 1 : 0;
+  perInstance_.LoadValue(scope.toInt() == 1 ? 1 : 0);
   return LoadTypedValues(GetElement().Get(), true);
 }
 
@@ -252,7 +258,7 @@ bool VCalibrationParameterDlgData::CreateModelElement() {
   if (name_.isEmpty() || !ResolveOwner()) return false;
   ElementPtr created;
   // Sub-kind 1 is a shared parameter, 0 one per instance.
-  ThrowIfFailed(owner_->CreateChild(kind::kCalibrationParameter, name_, perInstance_ ? 0 : 1, &created));
+  ThrowIfFailed(owner_->CreateChild(kind::kCalibrationParameter, name_, GetPerInstance() ? 0 : 1, &created));
   if (!created) return false;
   SetElement(created);
   ThrowIfFailed(created->GetKey(&key_));
@@ -266,13 +272,13 @@ bool VCalibrationParameterDlgData::Store(bool) {
   if (created && !CreateModelElement()) return false;
   VDialogData::Store(false);
   if (IsReadOnly()) return true;
+  // A new parameter was made in its scope; a changed scope moves a stored one into the
+  // behaviour's list of that scope.
   if (created) {
-    loadedAccess_ = -1;
-  } else if (perInstance_ != loadedPerInstance_) {
-    // The server moves the parameter into the behaviour's list of its scope.
-    ThrowIfFailed(GetElement()->SetProperty(Prop::ParameterScope, perInstance_));
+    calibrationAccess_.ForgetLoad();
+  } else {
+    perInstance_.Store(GetElement().Get());
   }
-  loadedPerInstance_ = perInstance_;
   StoreTypedValues(GetElement().Get(), true);
   return true;
 }
@@ -338,9 +344,9 @@ void VPerInstanceMemoryDlgData::Assign(const VDialogData& other) {
   dataType_ = m->dataType_;
   typeText_ = m->typeText_;
   typeDefinition_ = m->typeDefinition_;
-  calibrationAccess_ = m->calibrationAccess_;
+  calibrationAccess_.Set(m->calibrationAccess_.Get());
   addressingMethod_ = m->addressingMethod_;
-  initValueKind_ = m->initValueKind_;
+  initValueKind_.Set(m->initValueKind_.Get());
 }
 
 bool VPerInstanceMemoryDlgData::IsNew() const {
@@ -386,7 +392,7 @@ bool VPerInstanceMemoryDlgData::Store(bool) {
     if (!made) return false;
     SetElement(made);
     ThrowIfFailed(made->GetKey(&key_));
-    loadedAccess_ = -1;
+    calibrationAccess_.ForgetLoad();
   }
   VDialogData::Store(false);
   if (IsReadOnly()) return true;
