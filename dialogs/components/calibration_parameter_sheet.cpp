@@ -49,13 +49,6 @@ constexpr VControlSpec kCalibrationParameterControls[] = {
 
 constexpr VTypedElementPageIds kCalibrationParameterIds{cctl::kDataTypeEdit, cctl::kInitValueEdit};
 
-// The element of a stored parameter among those its component type's dialog data loaded.
-VSmartPtr<VCalibrationParameterDlgData> LoadedParameter(VComponentTypeDlgData* type, IElement* parameter) {
-  for (const auto& p : type->GetCalibrationParameters())
-    if (p->HasElement() && ModelObjectEqual(p->GetElement().Get(), parameter)) return p;
-  return nullptr;
-}
-
 }  // namespace
 
 // ---- the page ---------------------------------------------------------------------------------
@@ -187,21 +180,9 @@ bool VCalibrationParameterNestedPropSheet::RemoveAllPages() {
 }
 
 int RunCalibrationParameterSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
-  const VSmartPtr<VDataItem> item = config ? config->GetObject() : nullptr;
-  if (!item || !item->GetObject()) return -1;
-  // The parameter is a child of its component type's dialog data, which loads it.
-  ComPtr<IElement> owner;
-  {
-    VWspReadAccess access;
-    if (FAILED(item->GetObject()->GetTopLevelOwner(&owner)) || !owner) return -1;
-  }
-  VSmartPtr<VDialogConfig> typeConfig(new VComponentTypeDlgConfig);
-  typeConfig->SetObject(VDataManager::WrapObject(owner.Get()));
-  typeConfig->SetEditable(config->IsEditable());
-  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(typeConfig));
-  type->editScope = VComponentTypeDlgData::kScopeElements;
-  if (!type->Load()) return -1;
-  const VSmartPtr<VCalibrationParameterDlgData> parameter = LoadedParameter(type.Get(), item->GetObject().Get());
+  VSmartPtr<VComponentTypeDlgData> type = LoadComponentTypeOfElement(config);
+  const VSmartPtr<VCalibrationParameterDlgData> parameter =
+      type ? LoadedElementOf(type->GetCalibrationParameters(), config->GetObject()->GetObject().Get()) : nullptr;
   if (!parameter) return -1;
   VCalibrationParameterPropSheet sheet(VSmartPtr<VDialogData>(parameter.Get()), parent);
   if (startPage >= 0) sheet.SetStartPage(startPage);

@@ -579,3 +579,21 @@ bool VComponentTypeDlgData::Store(bool complete) {
   StoreMappingSets(type.Get());
   return true;
 }
+
+VSmartPtr<VComponentTypeDlgData> LoadComponentTypeOfElement(const VSmartPtr<VDialogConfig>& config) {
+  const VSmartPtr<VDataItem> item = config ? config->GetObject() : nullptr;
+  if (!item || !item->GetObject()) return nullptr;
+  // The element is a child of its component type's dialog data, which loads it.
+  ComPtr<IElement> owner;
+  {
+    VWspReadAccess access;
+    if (FAILED(item->GetObject()->GetTopLevelOwner(&owner)) || !owner) return nullptr;
+  }
+  VSmartPtr<VDialogConfig> typeConfig(new VComponentTypeDlgConfig);
+  typeConfig->SetObject(VDataManager::WrapObject(owner.Get()));
+  typeConfig->SetEditable(config->IsEditable());
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(typeConfig));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  if (!type->Load()) return nullptr;
+  return type;
+}

@@ -196,3 +196,16 @@ class VComponentTypeDlgData : public VDialogData, public VComponentSubElementSet
   bool loadedImplementationAuto_ = true;
   bool loadedBehaviorAuto_ = true;
 };
+
+// The dialog data of the component type that holds the configuration's element (a stored
+// calibration parameter or per-instance memory), loaded with its elements; null when the
+// element has no component type or the type does not load.
+VSmartPtr<VComponentTypeDlgData> LoadComponentTypeOfElement(const VSmartPtr<VDialogConfig>& config);
+
+// The entry of a type's element list that holds the element.
+template <class T>
+VSmartPtr<T> LoadedElementOf(const std::vector<VSmartPtr<T>>& list, mr::objsrv::IElement* element) {
+  for (const auto& e : list)
+    if (e->HasElement() && ModelObjectEqual(e->GetElement().Get(), element)) return e;
+  return nullptr;
+}

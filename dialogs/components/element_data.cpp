@@ -56,6 +56,7 @@ constexpr int kToolTipProperties = 61502;
 constexpr std::span<const VEnumEntry> kElementAccessValues(kCalibrationAccessValues, 3);
 
 constexpr VEnumEntry kScopeValues[] = {{0, nullptr, "Shared"}, {1, nullptr, "Per Instance"}};
+constexpr VEnumEntry kMemoryTypingValues[] = {{1, nullptr, "Typed by data type"}, {0, nullptr, "Typed by C type"}};
 
 }  // namespace
 
@@ -330,7 +331,9 @@ bool VCalibrationParameterDlgData::IsControlReadOnly(int pageIndex, int controlI
 // ---- per-instance memories --------------------------------------------------------------
 
 VPerInstanceMemoryDlgData::VPerInstanceMemoryDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VTypedElementDlgData(parent, item) {}
+    : VTypedElementDlgData(parent, item), typedByDataType_(memory_ctl::kTypedRadios[0], kSettingField, kMemoryTypingValues, 1) {
+  typedByDataType_.ShowAsRadios(memory_ctl::kTypedRadios);
+}
 
 VSmartPtr<VDialogData> VPerInstanceMemoryDlgData::Clone() const {
   return VSmartPtr<VDialogData>(new VPerInstanceMemoryDlgData(*this));
@@ -340,10 +343,10 @@ void VPerInstanceMemoryDlgData::Assign(const VDialogData& other) {
   auto* m = dynamic_cast<const VPerInstanceMemoryDlgData*>(&other);
   if (!m || m == this) return;
   VDialogData::Assign(other);
-  typedByDataType_ = m->typedByDataType_;
+  typedByDataType_.Set(m->typedByDataType_.Get());
   dataType_ = m->dataType_;
-  typeText_ = m->typeText_;
-  typeDefinition_ = m->typeDefinition_;
+  typeText_ = m->typeText_.Get();
+  typeDefinition_ = m->typeDefinition_.Get();
   calibrationAccess_.Set(m->calibrationAccess_.Get());
   addressingMethod_ = m->addressingMethod_;
   initValueKind_.Set(m->initValueKind_.Get());
@@ -368,16 +371,17 @@ bool VPerInstanceMemoryDlgData::Load(bool complete) {
   }
   QVariant v;
   ThrowIfFailed(GetElement()->GetProperty(Prop::TypedByDataType, &v));
-  typedByDataType_ = loadedTyped_ = v.toBool();
+  typedByDataType_.LoadValue(v.toBool() ? 1 : 0);
   // Only a memory of the C form has type texts.
-  typeText_ = loadedTypeText_ = typeDefinition_ = loadedTypeDefinition_ = QString();
-  if (!typedByDataType_) {
+  typeText_.LoadValue(QString());
+  typeDefinition_.LoadValue(QString());
+  if (!IsTypedByDataType()) {
     ThrowIfFailed(GetElement()->GetProperty(Prop::TypeText, &v));
-    typeText_ = loadedTypeText_ = v.toString();
+    typeText_.LoadValue(v.toString());
     ThrowIfFailed(GetElement()->GetProperty(Prop::TypeDefinition, &v));
-    typeDefinition_ = loadedTypeDefinition_ = v.toString();
+    typeDefinition_.LoadValue(v.toString());
   }
-  return LoadTypedValues(GetElement().Get(), typedByDataType_);
+  return LoadTypedValues(GetElement().Get(), IsTypedByDataType());
 }
 
 bool VPerInstanceMemoryDlgData::Store(bool) {
@@ -388,7 +392,7 @@ bool VPerInstanceMemoryDlgData::Store(bool) {
     if (name_.isEmpty() || !ResolveOwner()) return false;
     ElementPtr made;
     // Sub-kind 1 is typed by a data type, 0 by the type texts.
-    ThrowIfFailed(owner_->CreateChild(kind::kPerInstanceMemory, name_, typedByDataType_ ? 1 : 0, &made));
+    ThrowIfFailed(owner_->CreateChild(kind::kPerInstanceMemory, name_, IsTypedByDataType() ? 1 : 0, &made));
     if (!made) return false;
     SetElement(made);
     ThrowIfFailed(made->GetKey(&key_));
@@ -400,17 +404,18 @@ bool VPerInstanceMemoryDlgData::Store(bool) {
   // The server turns the memory into the element form of its typing: what the other form had
   // (type texts, or data type and init value) is gone, so this form's values are written anew;
   // access and addressing method stay with the element.
-  const bool retyped = !created && typedByDataType_ != loadedTyped_;
-  if (retyped) ThrowIfFailed(e->SetProperty(Prop::TypedByDataType, typedByDataType_));
-  loadedTyped_ = typedByDataType_;
-  if (!typedByDataType_) {
-    if (typeText_ != loadedTypeText_ || created || retyped) ThrowIfFailed(e->SetProperty(Prop::TypeText, typeText_));
-    if (typeDefinition_ != loadedTypeDefinition_ || created || retyped)
-      ThrowIfFailed(e->SetProperty(Prop::TypeDefinition, typeDefinition_));
-    loadedTypeText_ = typeText_;
-    loadedTypeDefinition_ = typeDefinition_;
+  const bool typed = IsTypedByDataType();
+  const bool retyped = !created && typedByDataType_.IsDirty();
+  if (retyped) ThrowIfFailed(e->SetProperty(Prop::TypedByDataType, typed));
+  typedByDataType_.LoadValue(typed ? 1 : 0);
+  if (!typed) {
+    for (VTextField* text : {&typeText_, &typeDefinition_}) {
+      const Prop p = text == &typeText_ ? Prop::TypeText : Prop::TypeDefinition;
+      if (text->IsDirty() || created || retyped) ThrowIfFailed(e->SetProperty(p, text->Get()));
+      text->LoadValue(text->Get());
+    }
   }
-  StoreTypedValues(e, typedByDataType_);
+  StoreTypedValues(e, typed);
   return true;
 }
 
@@ -458,15 +463,19 @@ bool VPerInstanceMemoryDlgData::IsControlReadOnly(int pageIndex, int controlId) 
     case 8575:
     case 16692:
     case 36560:
-    case 36561: return !typedByDataType_ || locked;
+    case 36561: return !IsTypedByDataType() || locked;
     case 4055:
     case 16077:
     case 8555:
-    case 8559: return typedByDataType_ || locked;
-    case 8573: return !(typedByDataType_ && dataType_);
-    case 36558: return !(typedByDataType_ && addressingMethod_);
-    case 16693: return !(typedByDataType_ && initValue_);
-    case 8580: return true;  // no NvM block need links here yet
+    case 8559: return IsTypedByDataType() || locked;
+    case 8573: return !(IsTypedByDataType() && dataType_);
+    case 36558: return !(IsTypedByDataType() && addressingMethod_);
+    case 16693: return !(IsTypedByDataType() && initValue_);
+    // The NvM block needs of the type's service needs are not part of this program yet: no
+    // memory links one, and none can be chosen or made.
+    case 8578:
+    case 8579:
+    case 8580: return true;
     default: return locked;
   }
 }

@@ -102,6 +102,13 @@ class VCalibrationParameterDlgData : public VTypedElementDlgData {
 VDataItemDlgDataList CollectDataTypeReferences();
 VDataItemDlgDataList CollectAddressingMethodReferences();
 
+// The controls of the per-instance memory page that its own fields are bound to.
+namespace memory_ctl {
+inline constexpr int kTypedRadios[] = {8552, 8553};  // by the data type, by the type texts
+inline constexpr int kTypeEdit = 16077;
+inline constexpr int kTypeDefinitionEdit = 8555;
+}  // namespace memory_ctl
+
 class VPerInstanceMemoryDlgData : public VTypedElementDlgData {
  public:
   VPerInstanceMemoryDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
@@ -114,22 +121,26 @@ class VPerInstanceMemoryDlgData : public VTypedElementDlgData {
   QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
-
-  bool IsTypedByDataType() const { return typedByDataType_; }
-  void SetTypedByDataType(bool on) {
-    if (on != typedByDataType_) SetModified(true);
-    typedByDataType_ = on;
+  std::vector<VBoundField*> BoundFields() override {
+    return {&typedByDataType_, &initValueKind_, &calibrationAccess_, &typeText_, &typeDefinition_};
   }
-  const QString& GetTypeText() const { return typeText_; }
+
+  bool IsTypedByDataType() const { return typedByDataType_.Get() != 0; }
+  void SetTypedByDataType(bool on) {
+    if (on != IsTypedByDataType()) SetModified(true);
+    typedByDataType_.Set(on ? 1 : 0);
+  }
+  const QString& GetTypeText() const { return typeText_.Get(); }
   void SetTypeText(const QString& text) { typeText_ = text; }
-  const QString& GetTypeDefinition() const { return typeDefinition_; }
+  const QString& GetTypeDefinition() const { return typeDefinition_.Get(); }
   void SetTypeDefinition(const QString& text) { typeDefinition_ = text; }
 
  private:
-  bool typedByDataType_ = true;
-  QString typeText_, typeDefinition_;
-  bool loadedTyped_ = true;
-  QString loadedTypeText_, loadedTypeDefinition_;
+  // 1 typed by the data type, 0 by the type texts; a change turns the element into the other
+  // form, so the data writes these three itself.
+  VEnumField typedByDataType_;
+  VTextField typeText_{memory_ctl::kTypeEdit, kSettingField};
+  VTextField typeDefinition_{memory_ctl::kTypeDefinitionEdit, kSettingField};
 };
 
 // An NV block descriptor as far as its mapping sets: the sets it refers to, edited on its

@@ -25,6 +25,7 @@
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/components/element_data.h"
 #include "dialogs/components/mapping_set_sheet.h"
+#include "dialogs/components/per_instance_memory_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/packages/package_assignment_page.h"
 #include "dialogs/select_dialog.h"
@@ -1147,3 +1148,132 @@ TEST_F(ComponentSheetTest, TheNestedParameterSheetEditsTheParameterItShows) {
 }
 
 }  // namespace
+
+// The library opens a stored per-instance memory in its sheet: the controls of the form it does
+// not have are locked; turning the C form into one typed by a data type with an access writes
+// the memory in that form; Cancel after edits writes nothing.
+TEST_F(ComponentSheetTest, AMemorySheetTurnsTheMemoryIntoTheOtherForm) {
+  auto enabled = [](QDialog* d, int id) {
+    QWidget* w = d->findChild<QWidget*>(QString::number(id));
+    auto* e = qobject_cast<QLineEdit*>(w);
+    return w && w->isEnabled() && !(e && e->isReadOnly());
+  };
+  struct States {
+    bool type = false, definition = false, selectType = false, kinds = false, need = false;
+  } before, after;
+  QString typeText, kindsText;
+  Play({[&](QDialog* d) {
+          typeText = EditOf(d, memory_ctl::kTypeEdit)->text();
+          before = {enabled(d, memory_ctl::kTypeEdit), enabled(d, memory_ctl::kTypeDefinitionEdit),
+                    enabled(d, memory_ctl::kSelectDataType), enabled(d, typed_element_ctl::kInitValueKind),
+                    enabled(d, 8578)};
+          KeepPicture(d, QStringLiteral("memory_c_form"));
+          Click(d, memory_ctl::kByDataType);
+          after = {enabled(d, memory_ctl::kTypeEdit), enabled(d, memory_ctl::kTypeDefinitionEdit),
+                   enabled(d, memory_ctl::kSelectDataType), enabled(d, typed_element_ctl::kInitValueKind),
+                   enabled(d, 8578)};
+          Click(d, memory_ctl::kSelectDataType);
+          auto* access = d->findChild<QComboBox*>(QString::number(typed_element_ctl::kAccess));
+          ASSERT_TRUE(access);
+          access->setCurrentIndex(access->findText(QStringLiteral("ReadOnly")));
+          emit access->activated(access->currentIndex());
+          auto* kinds = d->findChild<QComboBox*>(QString::number(typed_element_ctl::kInitValueKind));
+          for (int i = 0; kinds && i < kinds->count(); ++i) kindsText += kinds->itemText(i) + QLatin1Char(',');
+          KeepPicture(d, QStringLiteral("memory_typed"));
+          Click(d, kIdOk);
+        }});
+  picks.push_back({QStringLiteral("UInt16")});
+  EXPECT_EQ(Open("/Swcs/RainSensor/RainSensor_InternalBehavior/Raw"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(typeText, "uint8");
+  EXPECT_TRUE(before.type && before.definition);
+  EXPECT_FALSE(before.selectType || before.kinds);
+  EXPECT_FALSE(after.type || after.definition);
+  EXPECT_TRUE(after.selectType && after.kinds);
+  EXPECT_FALSE(before.need || after.need);  // no NvM block needs to choose yet
+  EXPECT_EQ(kindsText, "Textual,Numeric,Array,Record,Reference,Application,None,");
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_EQ(atomic.indexOf("<TYPE>uint8</TYPE>"), -1);
+  const qsizetype raw = atomic.indexOf("<SHORT-NAME>Raw</SHORT-NAME>");
+  ASSERT_NE(raw, -1);
+  EXPECT_GT(raw, atomic.indexOf("<AR-TYPED-PER-INSTANCE-MEMORYS>"));
+  EXPECT_LT(raw, atomic.indexOf("</AR-TYPED-PER-INSTANCE-MEMORYS>"));
+  EXPECT_NE(atomic.indexOf("<SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>", raw), -1);
+  EXPECT_NE(atomic.indexOf("/Types/UInt16</TYPE-TREF>", raw), -1);
+
+  // Cancel after edits on the typed memory: nothing changes.
+  const QByteArray saved = Bytes(QStringLiteral("atomic.arxml"));
+  Play({[&](QDialog* d) {
+    Click(d, memory_ctl::kByTypeTexts);
+    Type(d, memory_ctl::kTypeEdit, QStringLiteral("uint32"));
+    Click(d, kIdCancel);
+  }});
+  EXPECT_EQ(Open("/Swcs/RainSensor/RainSensor_InternalBehavior/Drops"), kModalCancel);
+  Save();
+  EXPECT_EQ(Bytes(QStringLiteral("atomic.arxml")), saved);
+}
+
+// The kinds the "Type:" list offers, by whether the type is new, its kind and the creation
+// mode; which of the realization radios stay usable.
+TEST_F(ComponentSheetTest, TheTypeListOffersTheKindsOfTheTypeAndTheMode) {
+  const struct {
+    const char* path;  // null: a new type
+    int mode;
+    bool offersService;
+    const char* kinds;
+    const char* selected;
+    bool switchable;  // "Composition" and "Atomic" usable
+  } rows[] = {
+      {nullptr, 2, true,
+       "Application,SensorActuator,Calibration,Non-Volatile Memory Block,Service,"
+       "I/O - Hardware Abstraction (application layer),Complex Driver (application layer),Service Proxy",
+       "Application", true},
+      {nullptr, 1, true,
+       "Application,SensorActuator,Calibration,Non-Volatile Memory Block,"
+       "I/O - Hardware Abstraction (application layer),Complex Driver (application layer),Service Proxy",
+       "Application", true},
+      {nullptr, 0, true, "Service", "Service", false},
+      {"/Swcs/Nvm", 2, true, "Service", "Service", false},
+      {"/Swcs/IoHwAb", 2, true,
+       "Application,SensorActuator,I/O - Hardware Abstraction (application layer),Complex Driver (application layer),"
+       "Service Proxy",
+       "I/O - Hardware Abstraction (application layer)", true},
+      {"/Swcs/WiperParams", 2, true, "Application,SensorActuator,Calibration", "Calibration", false},
+      {"/Swcs/Wiper", 2, true,
+       "Application,SensorActuator,I/O - Hardware Abstraction (application layer),Complex Driver (application layer),"
+       "Service Proxy",
+       "Application", true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path ? r.path : "new");
+    QStringList kinds;
+    QString selected;
+    bool composition = false, atomic = false;
+    Play({[&](QDialog* d) {
+      auto* combo = d->findChild<QComboBox*>(QString::number(component_ctl::kTypeCombo));
+      ASSERT_TRUE(combo);
+      for (int i = 0; i < combo->count(); ++i) kinds << combo->itemText(i);
+      selected = combo->currentText();
+      composition = d->findChild<QWidget*>(QString::number(component_ctl::kCompositionRadio))->isEnabled();
+      atomic = d->findChild<QWidget*>(QString::number(component_ctl::kAtomicRadio))->isEnabled();
+      // Another page and back keeps the list as it is.
+      ShowTab(d, QStringLiteral("Description"));
+      ShowTab(d, QStringLiteral("Properties"));
+      EXPECT_EQ(combo->count(), kinds.size());
+      Click(d, kIdCancel);
+    }});
+    VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
+    if (r.path) config->SetObject(Item(QString::fromLatin1(r.path)));
+    config->SetDlgConfigMode(r.mode);
+    config->SetOffersServiceKind(r.offersService);
+    VComponentTypePropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
+    EXPECT_EQ(sheet.DoModal(), kModalCancel);
+    EXPECT_EQ(kinds.join(","), r.kinds);
+    EXPECT_EQ(selected, r.selected);
+    EXPECT_EQ(composition, r.switchable);
+    EXPECT_EQ(atomic, r.switchable || !r.path);
+  }
+  Save();
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
