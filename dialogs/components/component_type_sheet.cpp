@@ -20,6 +20,7 @@
 #include "dialogs/components/element_data.h"
 #include "dialogs/components/mapping_set_sheet.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
@@ -619,16 +620,21 @@ void VComponentTypePropSheet::Listener::OnNotify(const VSmartPtr<VIListener>&, c
 }
 
 void VComponentTypePropSheet::OnSelectItems(VSelectItemNotifyMessage* message) {
-  constexpr int kPortView = 4, kBringPort = 17;
+  constexpr int kPortView = 4, kBringPort = 17, kBringPortElement = 18;
   const VTabInfo tab = message->GetTabInfo();
-  if (tab.view != kPortView || tab.extra != kBringPort) return;
+  if (tab.view != kPortView || (tab.extra != kBringPort && tab.extra != kBringPortElement)) return;
   const std::vector<VSmartPtr<VMessageInfo>> entries = message->Payloads();
   if (entries.empty() || !entries.front() || !entries.front()->item) return;
-  const ComPtr<IElement> port = entries.front()->item->GetObject();
-  if (!port) throw mr::com::ComError(E_POINTER);
+  const ComPtr<IElement> element = entries.front()->item->GetObject();
+  if (!element) throw mr::com::ComError(E_POINTER);
   int k = -1;
-  ThrowIfFailed(port->GetModelTypeId(&k));
+  ThrowIfFailed(element->GetModelTypeId(&k));
+  if (tab.extra == kBringPortElement) {
+    SelectElementOfPort(element.Get(), k);
+    return;
+  }
   if (k != kind::kPortPrototype) return;
+  const ComPtr<IElement> port = element;
   ComPtr<IElement> iface;
   if (port->GetReference(Prop::PortInterface, &iface) != S_OK || !iface) return;
   // The list of the port: service interfaces, calibration interfaces, the others.
@@ -652,6 +658,40 @@ void VComponentTypePropSheet::OnSelectItems(VSelectItemNotifyMessage* message) {
       list->SelectionChanged();
       return;
     }
+}
+
+void SelectListRowByName(VAdvancedListCtrl* list, const QString& name) {
+  if (!list || list->GetItemCount() == 0) return;
+  DeselectAllListItems(list);
+  for (int r = 0; r < list->GetItemCount(); ++r)
+    if (QString::compare(list->GetItemText(r, 0), name, Qt::CaseSensitive) == 0) {
+      SelectAndShowListItem(list, r);
+      return;
+    }
+}
+
+void VComponentTypePropSheet::SelectElementOfPort(IElement* element, int elementKind) {
+  // The port list in front shows the selected port in its nested sheet: the element is looked
+  // for on that sheet's third page (the port's elements of the element's kind).
+  auto* ports = dynamic_cast<VPortPrototypeListPropPage_AR4*>(GetActivePage());
+  if (!ports || ports->GetCurrentSheetIndex() == 0) return;
+  VMerovanDataNestedPropSheet* port = ports->GetCurrentNestedSheet();
+  if (!port) return;
+  constexpr int kElementsPage = 2;
+  if (kElementsPage < port->GetPageCount()) port->SetActivePage(kElementsPage);
+  VResizingPropertyPage* page = port->GetActivePage();
+  if (!page) return;
+  VPortComSpecListPropPage* elements = nullptr;
+  if (elementKind == kind::kDataElement)
+    elements = dynamic_cast<VPortPrototypeDataElementPrototypesPropPage*>(page);
+  else if (elementKind == kind::kOperation && ports->GetCategory() != 0)
+    // The application ports select no operation.
+    elements = dynamic_cast<VPortPrototypeOperationPrototypesPropPage*>(page);
+  if (!elements) return;
+  QString name;
+  ThrowIfFailed(element->GetShortName(&name));
+  SelectListRowByName(elements->List(), name);
+  elements->SelectionChanged();
 }
 
 VComponentTypePropSheet::~VComponentTypePropSheet() {

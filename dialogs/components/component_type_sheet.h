@@ -12,6 +12,10 @@
 
 class QComboBox;
 class VAdvancedListCtrl;
+
+// Selects the first row whose first column is the name (case-sensitive), shown; no match
+// selects nothing.
+void SelectListRowByName(VAdvancedListCtrl* list, const QString& name);
 class VComponentTypePropSheet;
 
 // "Properties" (14230).
@@ -140,11 +144,14 @@ class VComponentTypePropSheet : public VMerovanDataPropSheet {
   // The realization of the type as the sheet was opened (-1 for a new type).
   int ComponentKind() const { return kind_; }
   // A request to bring a port (view 4, code 17) or an element of a port (code 18) into view:
-  // the port's list page comes to the front with the port selected. The port list pages show
-  // no nested sheet, so an element of a port selects nothing more.
+  // the port's list page comes to the front with the port selected; an element of the port
+  // shown in the list page in front is selected on the third page of the port's nested sheet,
+  // when that page lists the port's elements of its kind (operations: not on the application
+  // ports).
   void OnSelectItems(VSelectItemNotifyMessage* message);
 
  private:
+  void SelectElementOfPort(mr::objsrv::IElement* element, int elementKind);
   // The sheet hears the notification core for its whole life.
   struct Listener : VIListenerImpl {
     explicit Listener(VComponentTypePropSheet* s) : sheet(s) {}

@@ -29,6 +29,7 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/packages/package_assignment_page.h"
 #include "dialogs/select_dialog.h"
+#include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;
@@ -903,16 +904,24 @@ TEST_F(ComponentSheetTest, APortSelectionRequestShowsThePortInItsList) {
     GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(select.Get()));
     QApplication::processEvents();
   };
-  QString before, after, selected;
+  QString before, after, selected, afterElement;
+  auto selectedRow = [](QDialog* d) {
+    auto* list = Front(d)->findChild<QTreeView*>();
+    if (list && list->selectionModel()->selectedRows().size() == 1)
+      return list->selectionModel()->selectedRows().front().data().toString();
+    return QString();
+  };
   Play({[&](QDialog* d) {
     ShowTab(d, QStringLiteral("Calibration Ports"));
     request(18);
     before = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
     request(17);
     after = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
-    auto* list = Front(d)->findChild<QTreeView*>();
-    if (list && list->selectionModel()->selectedRows().size() == 1)
-      selected = list->selectionModel()->selectedRows().front().data().toString();
+    selected = selectedRow(d);
+    // An element of the port shown: the port's nested sheet lists no elements of its own, so
+    // the port stays shown as it is.
+    request(18);
+    afterElement = TabsOf(d)->tabText(TabsOf(d)->currentIndex()) + QLatin1Char('/') + selectedRow(d);
     Click(d, kIdCancel);
   }});
   VComponentTypePropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
@@ -920,6 +929,25 @@ TEST_F(ComponentSheetTest, APortSelectionRequestShowsThePortInItsList) {
   EXPECT_EQ(before, "Calibration Ports");
   EXPECT_EQ(after, "Application Ports");
   EXPECT_EQ(selected, "Speed");
+  EXPECT_EQ(afterElement, "Application Ports/Speed");
+}
+
+// A row is found by its name as it stands: of "Speed" and "speed" a request for "speed" selects
+// the second only; a name no row has selects none.
+TEST(SelectListRowByNameTest, SelectsTheRowOfTheNameAsItStands) {
+  const struct {
+    const char* name;
+    QList<int> rows;
+  } cases[] = {{"speed", {1}}, {"Speed", {0}}, {"SPEED", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VAdvancedListCtrl list;
+    list.InsertColumn(0, QStringLiteral("Name"), 100);
+    for (const char* row : {"Speed", "speed", "Torque"}) list.InsertOrSetItem(list.GetItemCount(), 0, QString::fromLatin1(row));
+    SelectAndShowListItem(&list, 2);
+    SelectListRowByName(&list, QString::fromLatin1(c.name));
+    EXPECT_EQ(list.GetSelectedRows(), c.rows);
+  }
 }
 
 // The sheet of a calibration parameter the type's dialog data holds: the access, the data type
