@@ -5,6 +5,7 @@
 
 #include "core/bo/component_kinds.h"
 #include "core/bo/model_access.h"
+#include "core/object/component_items.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/library_items.h"
@@ -139,7 +140,9 @@ VSmartPtr<VCommandItem> VCTEStructureExplorerView::CreateCommandItem(int kind, c
   if (selection.empty() || (kind != kCTENodeComponentType && kind != kCTENodeComponentPrototype)) return nullptr;
   VEditorDoc* doc = GetDocument();
   if (!doc || !GetDataManager()->CreateTypedDataItem(doc->GetBusinessObject().Get())) return nullptr;
-  return new VExplorerElementCommandItem(selection);
+  // The edited type and the prototypes below it: their sheets and "New Component...".
+  if (kind == kCTENodeComponentType) return new VCommandItemComponentType_SWDExplorer(selection);
+  return new VCommandItemComponentPrototype(selection);
 }
 
 // ---- selection and the right pane ----

@@ -15,14 +15,6 @@ inline constexpr int kCreateType = 16089;
 inline constexpr int kTypeProperties = 8691;
 }  // namespace prototype_ctl
 
-// A new prototype names its owner (the composition component type or the ECU composition) as
-// the configuration's owner; an existing one is the configuration's object.
-class VComponentPrototypeDlgConfig
-    : public VDialogConfigOf<VComponentPrototypeDlgConfig, mr::objsrv::kind::kComponentPrototype> {
- public:
-  QString ClassName() const override { return QStringLiteral("VComponentPrototypeDlgConfig"); }
-};
-
 class VComponentPrototypeDlgData : public VDialogData {
  public:
   explicit VComponentPrototypeDlgData(const VSmartPtr<VDialogConfig>& config);

@@ -16,6 +16,8 @@
 #include "dialog_fixture.h"
 #include "core/bo/data_type_categories.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/component_items.h"
+#include "core/object/menu.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/property_messages.h"
@@ -934,7 +936,7 @@ TEST_F(ComponentSheetTest, APortSelectionRequestShowsThePortInItsList) {
 
 // A row is found by its name as it stands: of "Speed" and "speed" a request for "speed" selects
 // the second only; a name no row has selects none.
-TEST(SelectListRowByNameTest, SelectsTheRowOfTheNameAsItStands) {
+TEST_F(ComponentSheetTest, ARowIsSelectedByItsNameAsItStands) {
   const struct {
     const char* name;
     QList<int> rows;
@@ -1304,4 +1306,98 @@ TEST_F(ComponentSheetTest, TheTypeListOffersTheKindsOfTheTypeAndTheMode) {
   }
   Save();
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+// The command texts of a menu, top to bottom ("-" for a separator).
+QStringList MenuTexts(const VMenu& menu) {
+  QStringList texts;
+  for (const VMenu::Entry& e : menu.Entries()) texts << (e.separator ? QStringLiteral("-") : e.text);
+  return texts;
+}
+
+// "New Component..." on a prototype typed by a composition (the library tree's prototype nodes
+// and the editor's explorer) and on a composition at the explorer's root opens the sheet of a
+// new prototype in that composition: a type the model service refuses there is refused with its
+// reason and writes nothing; an accepted one is written, with its type, in one change set.
+TEST_F(ComponentSheetTest, NewComponentMakesAPrototypeInTheComposition) {
+  MainWindow window;
+  HeardMessages heard;
+  // A prototype of an atomic type offers no new component.
+  VSmartPtr<VCommandItemComponentPrototype> rain(new VCommandItemComponentPrototype(Item(QStringLiteral("/Swcs/Body/Rain"))));
+  VMenu rainMenu;
+  EXPECT_TRUE(rain->BuildContextMenu(&rainMenu));
+  EXPECT_FALSE(MenuTexts(rainMenu).contains("New Component..."));
+  EXPECT_FALSE(rain->IsEnabled(component_cmd::kNewComponent));
+  VSmartPtr<VCommandItemComponentType_SWDExplorer> wiper(
+      new VCommandItemComponentType_SWDExplorer(Item(QStringLiteral("/Swcs/Wiper"))));
+  VMenu wiperMenu;
+  EXPECT_TRUE(wiper->BuildContextMenu(&wiperMenu));
+  EXPECT_FALSE(MenuTexts(wiperMenu).contains("New Component..."));
+  EXPECT_FALSE(wiper->IsEnabled(component_cmd::kNewComponent));
+
+  // BodyPart is typed by the composition Body: Vehicle placed in Body is refused.
+  VSmartPtr<VCommandItemComponentPrototype> bodyPart(
+      new VCommandItemComponentPrototype(Item(QStringLiteral("/Systems/Vehicle/BodyPart"))));
+  VMenu menu;
+  EXPECT_TRUE(bodyPart->BuildContextMenu(&menu));
+  ASSERT_GE(MenuTexts(menu).size(), 4);
+  EXPECT_EQ(MenuTexts(menu).mid(0, 4).join("|"), "New Component...|-|&Open...|-");
+  EXPECT_TRUE(bodyPart->IsEnabled(component_cmd::kNewComponent));
+  picks.push_back({QStringLiteral("Vehicle")});
+  Play({[&](QDialog* d) {
+    Type(d, prototype_ctl::kNameEdit, QStringLiteral("Everything"));
+    Click(d, prototype_ctl::kSelectType);
+    Click(d, kIdOk);
+    EXPECT_TRUE(d->isVisible());
+    Click(d, kIdCancel);
+  }});
+  EXPECT_TRUE(bodyPart->Execute(component_cmd::kNewComponent, nullptr));
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "/Systems/Vehicle cannot be used in /Swcs/Body: the composition would contain itself.");
+  EXPECT_FALSE(Find(QStringLiteral("/Swcs/Body/Everything")));
+  Save();
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+
+  // From the explorer's root, Body: a second wiper.
+  boxes.texts.clear();
+  VSmartPtr<VCommandItemComponentType_SWDExplorer> body(
+      new VCommandItemComponentType_SWDExplorer(Item(QStringLiteral("/Swcs/Body"))));
+  VMenu bodyMenu;
+  EXPECT_TRUE(body->BuildContextMenu(&bodyMenu));
+  EXPECT_EQ(MenuTexts(bodyMenu).value(0), "New Component...");
+  ASSERT_TRUE(body->IsEnabled(component_cmd::kNewComponent));
+  picks.push_back({QStringLiteral("Wiper")});
+  Play({[&](QDialog* d) {
+    Type(d, prototype_ctl::kNameEdit, QStringLiteral("RearWiper"));
+    Click(d, prototype_ctl::kSelectType);
+    KeepPicture(d, QStringLiteral("new_component_prototype"));
+    Click(d, kIdOk);
+  }});
+  ResetEvents();
+  heard.types.clear();
+  EXPECT_TRUE(body->Execute(component_cmd::kNewComponent, nullptr));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(heard.Count(3), 1);  // one create message for the new prototype
+  ASSERT_TRUE(Find(QStringLiteral("/Swcs/Body/RearWiper")));
+  Save();
+  EXPECT_EQ(ChangedFiles(), QStringList{"body.arxml"});
+  const QByteArray text = Bytes(QStringLiteral("body.arxml"));
+  // After the prototypes the composition had, in the file's own form.
+  EXPECT_NE(text.indexOf("\t\t\t\t\t\t\t<SHORT-NAME>RearWiper</SHORT-NAME>\n"
+                         "\t\t\t\t\t\t\t<TYPE-TREF DEST=\"APPLICATION-SW-COMPONENT-TYPE\">/Swcs/Wiper</TYPE-TREF>\n"
+                         "\t\t\t\t\t\t</SW-COMPONENT-PROTOTYPE>\n\t\t\t\t\t</COMPONENTS>"),
+            -1)
+      << text.toStdString();
+  EXPECT_GT(text.indexOf("<SHORT-NAME>RearWiper</SHORT-NAME>"), text.indexOf("<SHORT-NAME>Rain</SHORT-NAME>"));
+  // The new prototype's properties open on it from its own item.
+  VSmartPtr<VCommandItemComponentPrototype> rear(
+      new VCommandItemComponentPrototype(Item(QStringLiteral("/Swcs/Body/RearWiper"))));
+  QString shownType;
+  Play({[&](QDialog* d) {
+    shownType = EditOf(d, prototype_ctl::kTypeEdit)->text();
+    Click(d, kIdCancel);
+  }});
+  ASSERT_TRUE(rear->IsEnabled(cmd::kProperties));
+  EXPECT_TRUE(rear->Execute(cmd::kProperties, nullptr));
+  EXPECT_EQ(shownType, "Wiper");
 }
