@@ -145,6 +145,14 @@ VSmartPtr<VCommandItem> VCTEStructureExplorerView::CreateCommandItem(int kind, c
   return new VCommandItemComponentPrototype(selection);
 }
 
+bool VCTEStructureExplorerView::OnViewCommand(int id, int code) {
+  if (id != int(component_cmd::kNewComponent)) return VExplorerView::OnViewCommand(id, code);
+  VSmartPtr<VCommandItem> item = CommandItemForSelection();
+  const bool enabled = item && item->IsEnabled(component_cmd::kNewComponent);
+  if (code != 0 || !enabled) return enabled;
+  return item->Execute(component_cmd::kNewComponent, this);
+}
+
 // ---- selection and the right pane ----
 
 void VCTEStructureExplorerView::PreSelectionChange(const VTreeEntryList&, const VTreeEntryList&, bool) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "core/bo/data_type_categories.h"
 #include "core/object/data_item_kinds.h"
@@ -692,6 +693,16 @@ void VComponentTypePropSheet::SelectElementOfPort(IElement* element, int element
   ThrowIfFailed(element->GetShortName(&name));
   SelectListRowByName(elements->List(), name);
   elements->SelectionChanged();
+}
+
+void VComponentTypePropSheet::showEvent(QShowEvent* event) {
+  VMerovanDataPropSheet::showEvent(event);
+  // Once the pages have laid out what they show.
+  QTimer::singleShot(0, this, [this] {
+    const QSize hint = sizeHint();
+    setMinimumSize(minimumSize().expandedTo(hint));
+    resize(size().expandedTo(hint));
+  });
 }
 
 VComponentTypePropSheet::~VComponentTypePropSheet() {

@@ -150,6 +150,11 @@ class VComponentTypePropSheet : public VMerovanDataPropSheet {
   // ports).
   void OnSelectItems(VSelectItemNotifyMessage* message);
 
+ protected:
+  // The main page fills its kinds and shows or hides the included data type sets when it first
+  // displays: the sheet then takes the room its pages ask for.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void SelectElementOfPort(mr::objsrv::IElement* element, int elementKind);
   // The sheet hears the notification core for its whole life.

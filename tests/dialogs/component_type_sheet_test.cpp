@@ -1401,3 +1401,24 @@ TEST_F(ComponentSheetTest, NewComponentMakesAPrototypeInTheComposition) {
   EXPECT_TRUE(rear->Execute(cmd::kProperties, nullptr));
   EXPECT_EQ(shownType, "Wiper");
 }
+// A new composition's sheet opened over a small window (the prototype sheet's "Create New")
+// takes the room its pages ask for once they show what they hold: its tabs need no scrolling.
+TEST_F(ComponentSheetTest, ANewCompositionSheetOverAnotherWindowHasRoomForItsPages) {
+  for (const bool withParent : {false, true}) {
+    SCOPED_TRACE(withParent);
+    QWidget parentWidget;
+    parentWidget.resize(300, 200);
+    QSize size, hint;
+    Play({[&](QDialog* d) {
+      QApplication::processEvents();
+      size = d->size();
+      hint = d->sizeHint();
+      Click(d, kIdCancel);
+    }});
+    EXPECT_EQ(RunNewPropertySheet(kind::kComponentType, withParent ? &parentWidget : nullptr,
+                                  Find(QStringLiteral("/Swcs")).Get(), kind::kCompositionKind, nullptr),
+              kModalCancel);
+    EXPECT_GE(size.width(), hint.width());
+    EXPECT_GE(size.height(), hint.height());
+  }
+}
