@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "core/bo/data_type_categories.h"
@@ -698,11 +700,18 @@ void VComponentTypePropSheet::SelectElementOfPort(IElement* element, int element
 void VComponentTypePropSheet::showEvent(QShowEvent* event) {
   VMerovanDataPropSheet::showEvent(event);
   // Once the pages have laid out what they show.
-  QTimer::singleShot(0, this, [this] {
-    const QSize hint = sizeHint();
-    setMinimumSize(minimumSize().expandedTo(hint));
-    resize(size().expandedTo(hint));
-  });
+  QTimer::singleShot(0, this, [this] { GrowToPages(); });
+}
+
+void VComponentTypePropSheet::GrowToPages() {
+  QSize hint = sizeHint();
+  // Every tab in view, none behind the scroll buttons.
+  if (auto* tabs = findChild<QTabWidget*>()) {
+    const int spare = width() - tabs->tabBar()->width();
+    hint.setWidth(std::max(hint.width(), tabs->tabBar()->sizeHint().width() + spare));
+  }
+  setMinimumSize(minimumSize().expandedTo(hint));
+  resize(size().expandedTo(hint));
 }
 
 VComponentTypePropSheet::~VComponentTypePropSheet() {
@@ -728,6 +737,7 @@ void VComponentTypePropSheet::ShowIncludedDataTypeSetsPage(bool show) {
   } else if (!show && shown) {
     RemovePage(includedSetsPage_);
   }
+  if (show && !shown && isVisible()) QTimer::singleShot(0, this, [this] { GrowToPages(); });
   RefreshPackagePageStates();
 }
 

@@ -156,6 +156,7 @@ class VComponentTypePropSheet : public VMerovanDataPropSheet {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void GrowToPages();
   void SelectElementOfPort(mr::objsrv::IElement* element, int elementKind);
   // The sheet hears the notification core for its whole life.
   struct Listener : VIListenerImpl {

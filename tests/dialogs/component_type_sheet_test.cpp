@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTreeView>
 #include <deque>
 
@@ -1409,10 +1410,16 @@ TEST_F(ComponentSheetTest, ANewCompositionSheetOverAnotherWindowHasRoomForItsPag
     QWidget parentWidget;
     parentWidget.resize(300, 200);
     QSize size, hint;
+    bool tabsInView = false;
     Play({[&](QDialog* d) {
       QApplication::processEvents();
       size = d->size();
       hint = d->sizeHint();
+      // Atomic adds a tab: still every tab in view.
+      Click(d, component_ctl::kAtomicRadio);
+      QApplication::processEvents();
+      QTabBar* bar = TabsOf(d)->tabBar();
+      tabsInView = bar->count() == 5 && bar->tabRect(bar->count() - 1).right() <= bar->width();
       Click(d, kIdCancel);
     }});
     EXPECT_EQ(RunNewPropertySheet(kind::kComponentType, withParent ? &parentWidget : nullptr,
@@ -1420,5 +1427,6 @@ TEST_F(ComponentSheetTest, ANewCompositionSheetOverAnotherWindowHasRoomForItsPag
               kModalCancel);
     EXPECT_GE(size.width(), hint.width());
     EXPECT_GE(size.height(), hint.height());
+    EXPECT_TRUE(tabsInView);
   }
 }
