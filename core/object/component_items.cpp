@@ -22,6 +22,14 @@ bool IsCompositionObject(VModelObject* type) {
   return type && SUCCEEDED(IsCompositionType(type, &composition)) && composition != VARIANT_FALSE;
 }
 
+// The sheet of the one selected element.
+bool RunSheetOfSingleSelection(const VCommandItem& item, VWindowHandle parent) {
+  VSmartPtr<VDataItem> first = item.GetFirstObject();
+  if (item.GetSelection().size() != 1 || !first || !first->GetObject()) return true;
+  RunElementSheet(first->GetObject().Get(), parent, item.IsEditable());
+  return true;
+}
+
 // "New Component..." and a separator on top of the menu.
 void InsertNewComponentEntry(VMenu* menu) {
   menu->InsertSeparator(0);
@@ -73,12 +81,7 @@ bool VCommandItemComponentType::Execute(unsigned id, VWindowHandle parent) {
   }
 }
 
-bool VCommandItemComponentType::EditProperties(VWindowHandle parent) {
-  VSmartPtr<VDataItem> first = GetFirstObject();
-  if (selection_.size() != 1 || !first || !first->GetObject()) return true;
-  RunElementSheet(first->GetObject().Get(), parent, IsEditable());
-  return true;
-}
+bool VCommandItemComponentType::EditProperties(VWindowHandle parent) { return RunSheetOfSingleSelection(*this, parent); }
 
 bool VCommandItemComponentType::NewComponentPrototype(VWindowHandle parent) {
   if (!CanNewComponentPrototype()) return true;
@@ -154,12 +157,7 @@ bool VCommandItemComponentPrototype::Execute(unsigned id, VWindowHandle parent) 
   }
 }
 
-bool VCommandItemComponentPrototype::EditProperties(VWindowHandle parent) {
-  VSmartPtr<VDataItem> first = GetFirstObject();
-  if (selection_.size() != 1 || !first || !first->GetObject()) return true;
-  RunElementSheet(first->GetObject().Get(), parent, IsEditable());
-  return true;
-}
+bool VCommandItemComponentPrototype::EditProperties(VWindowHandle parent) { return RunSheetOfSingleSelection(*this, parent); }
 
 bool VCommandItemComponentPrototype::NewComponentPrototype(VWindowHandle parent) {
   if (!CanNewComponentPrototype()) return true;

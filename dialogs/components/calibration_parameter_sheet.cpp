@@ -160,31 +160,7 @@ void VCalibrationParameterPropSheet::OnModelMessage(const VSmartPtr<VIListener>&
   RefreshPages();
 }
 
-VCalibrationParameterNestedPropSheet::VCalibrationParameterNestedPropSheet(VNotifyParent* owner)
-    : VMerovanDataNestedPropSheet(owner),
-      page_(new VCalibrationParameterNestedPropPage(owner)),
-      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
-  SetNotifyProperties(true);
-  AddPages();
-}
-
-void VCalibrationParameterNestedPropSheet::AddPages() {
-  AddNestedPage(page_);
-  AddNestedPage(description_);
-}
-
-bool VCalibrationParameterNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
-}
-
 int RunCalibrationParameterSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
-  VSmartPtr<VComponentTypeDlgData> type = LoadComponentTypeOfElement(config);
-  const VSmartPtr<VCalibrationParameterDlgData> parameter =
-      type ? LoadedElementOf(type->GetCalibrationParameters(), config->GetObject()->GetObject().Get()) : nullptr;
-  if (!parameter) return -1;
-  VCalibrationParameterPropSheet sheet(VSmartPtr<VDialogData>(parameter.Get()), parent);
-  if (startPage >= 0) sheet.SetStartPage(startPage);
-  return sheet.DoModal();
+  return RunStoredTypedElementSheet<VCalibrationParameterPropSheet>(config, parent, startPage,
+                                                                    &VComponentTypeDlgData::GetCalibrationParameters);
 }

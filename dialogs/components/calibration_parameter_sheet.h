@@ -79,17 +79,10 @@ class VCalibrationParameterPropSheet : public VMerovanDataPropSheet {
 
 // The sheet beside a list of parameters: it shows the parameter selected there and reports its
 // changes to the page that hosts it.
-class VCalibrationParameterNestedPropSheet : public VMerovanDataNestedPropSheet {
-  Q_OBJECT
+class VCalibrationParameterNestedPropSheet : public VTypedElementNestedPropSheet<VCalibrationParameterNestedPropPage> {
  public:
-  explicit VCalibrationParameterNestedPropSheet(VNotifyParent* owner = nullptr);
-  bool RemoveAllPages() override;
-  VCalibrationParameterNestedPropPage* ParameterPage() const { return page_; }
-
- private:
-  void AddPages();
-  VCalibrationParameterNestedPropPage* page_;
-  VMerovanDataNestedPropPage* description_;
+  using VTypedElementNestedPropSheet::VTypedElementNestedPropSheet;
+  VCalibrationParameterNestedPropPage* ParameterPage() const { return ElementPropPage(); }
 };
 
 // The modal sheet of a stored parameter (the library's "Properties"): the parameter as its

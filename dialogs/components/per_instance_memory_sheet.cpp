@@ -119,31 +119,7 @@ VPerInstanceMemoryPropSheet::VPerInstanceMemoryPropSheet(const VSmartPtr<VDialog
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
 }
 
-VPerInstanceMemoryNestedPropSheet::VPerInstanceMemoryNestedPropSheet(VNotifyParent* owner)
-    : VMerovanDataNestedPropSheet(owner),
-      page_(new VPerInstanceMemoryNestedPropPage(owner)),
-      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
-  SetNotifyProperties(true);
-  AddPages();
-}
-
-void VPerInstanceMemoryNestedPropSheet::AddPages() {
-  AddNestedPage(page_);
-  AddNestedPage(description_);
-}
-
-bool VPerInstanceMemoryNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
-}
-
 int RunPerInstanceMemorySheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
-  VSmartPtr<VComponentTypeDlgData> type = LoadComponentTypeOfElement(config);
-  const VSmartPtr<VPerInstanceMemoryDlgData> memory =
-      type ? LoadedElementOf(type->GetPerInstanceMemories(), config->GetObject()->GetObject().Get()) : nullptr;
-  if (!memory) return -1;
-  VPerInstanceMemoryPropSheet sheet(VSmartPtr<VDialogData>(memory.Get()), parent);
-  if (startPage >= 0) sheet.SetStartPage(startPage);
-  return sheet.DoModal();
+  return RunStoredTypedElementSheet<VPerInstanceMemoryPropSheet>(config, parent, startPage,
+                                                                 &VComponentTypeDlgData::GetPerInstanceMemories);
 }

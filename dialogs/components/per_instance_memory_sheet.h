@@ -57,17 +57,10 @@ class VPerInstanceMemoryPropSheet : public VMerovanDataPropSheet {
 
 // The sheet beside a list of memories: it shows the memory selected there and reports its
 // changes to the page that hosts it.
-class VPerInstanceMemoryNestedPropSheet : public VMerovanDataNestedPropSheet {
-  Q_OBJECT
+class VPerInstanceMemoryNestedPropSheet : public VTypedElementNestedPropSheet<VPerInstanceMemoryNestedPropPage> {
  public:
-  explicit VPerInstanceMemoryNestedPropSheet(VNotifyParent* owner = nullptr);
-  bool RemoveAllPages() override;
-  VPerInstanceMemoryNestedPropPage* MemoryPage() const { return page_; }
-
- private:
-  void AddPages();
-  VPerInstanceMemoryNestedPropPage* page_;
-  VMerovanDataNestedPropPage* description_;
+  using VTypedElementNestedPropSheet::VTypedElementNestedPropSheet;
+  VPerInstanceMemoryNestedPropPage* MemoryPage() const { return ElementPropPage(); }
 };
 
 // The modal sheet of a stored memory (the library's "Properties"): the memory as its component

@@ -4,7 +4,9 @@
 // the init value, whose kind combo replaces the value by a fresh one of its class and whose
 // properties button opens the value's own sheet. One class over the page base of a top-level
 // sheet (VMerovanDataPropPage) or of a nested one (VMerovanDataNestedPropPage).
+#include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
+#include "dialogs/description_page.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
 
@@ -61,3 +63,46 @@ class VTypedElementPropPage : public Page {
 
   VTypedElementPageIds ids_;
 };
+
+// The sheet beside a list of a type's elements: it shows the element selected there (its page and
+// the description) and reports its changes to the page that hosts it.
+template <class ElementPage>
+class VTypedElementNestedPropSheet : public VMerovanDataNestedPropSheet {
+ public:
+  explicit VTypedElementNestedPropSheet(VNotifyParent* owner = nullptr)
+      : VMerovanDataNestedPropSheet(owner),
+        page_(new ElementPage(owner)),
+        description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
+    SetNotifyProperties(true);
+    AddPages();
+  }
+  bool RemoveAllPages() override {
+    VMerovanDataNestedPropSheet::RemoveAllPages();
+    AddPages();
+    return true;
+  }
+  ElementPage* ElementPropPage() const { return page_; }
+
+ private:
+  void AddPages() {
+    AddNestedPage(page_);
+    AddNestedPage(description_);
+  }
+  ElementPage* page_;
+  VMerovanDataNestedPropPage* description_;
+};
+
+// The modal sheet of a stored element of a component type (the library's "Properties"): the
+// element as its type's dialog data loads it, from the list of the type that holds it; OK writes
+// it. -1 when the element is not found.
+template <class Sheet, class Data>
+int RunStoredTypedElementSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage,
+                               const std::vector<VSmartPtr<Data>>& (VComponentTypeDlgData::*list)() const) {
+  VSmartPtr<VComponentTypeDlgData> type = LoadComponentTypeOfElement(config);
+  const VSmartPtr<Data> element =
+      type ? LoadedElementOf(((*type).*list)(), config->GetObject()->GetObject().Get()) : nullptr;
+  if (!element) return -1;
+  Sheet sheet(VSmartPtr<VDialogData>(element.Get()), parent);
+  if (startPage >= 0) sheet.SetStartPage(startPage);
+  return sheet.DoModal();
+}
