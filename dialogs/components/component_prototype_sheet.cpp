@@ -281,6 +281,18 @@ bool VComponentPrototypePropPage::CreateReference(int editId) {
   return true;
 }
 
+bool VComponentPrototypePropPage::ShowReferenceProperties(int editId) {
+  VRefField* field = ReferenceField(editId);
+  VComponentPrototypeDlgData* data = Data();
+  if (editId != pctl::kTypeEdit || !field || !data) return VMerovanDataPropPage::ShowReferenceProperties(editId);
+  const QString before = Edit(editId)->text();
+  QWidget* parent = GetSheet() ? static_cast<QWidget*>(GetSheet()) : this;
+  if (!refgroup::ShowProperties(field, parent, !data->IsReadOnly())) return false;
+  ShowReferenceField(editId);
+  if (Edit(editId)->text() != before) OnControlChanged();
+  return true;
+}
+
 VComponentPrototypePropSheet::VComponentPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VComponentPrototypeDlgData(config)), parent) {
   AddDataPage(new VComponentPrototypePropPage(GetDlgData()));

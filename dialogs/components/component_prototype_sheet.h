@@ -60,6 +60,8 @@ class VComponentPrototypePropPage : public VMerovanDataPropPage {
   // "Create New": a new component type, proposed as a composition, that may not be a service
   // component; "Properties": the chosen type's sheet, after which the name is read again.
   bool CreateReference(int editId) override;
+  // The type's sheet changes the prototype only when it renamed the type.
+  bool ShowReferenceProperties(int editId) override;
 
  private:
   VComponentPrototypeDlgData* Data() const { return dynamic_cast<VComponentPrototypeDlgData*>(GetDlgData().Get()); }

@@ -1430,3 +1430,37 @@ TEST_F(ComponentSheetTest, ANewCompositionSheetOverAnotherWindowHasRoomForItsPag
     EXPECT_TRUE(tabsInView);
   }
 }
+
+// The type's sheet opened from a prototype's page changes the prototype only when it renamed the
+// type: the field then shows the new name and the sheet can apply.
+TEST_F(ComponentSheetTest, ThePrototypePageFollowsARenameInTheTypeSheet) {
+  auto applyEnabled = [](QDialog* d) {
+    auto* b = d->findChild<QAbstractButton*>(QString::number(kIdApplyNow));
+    return b && b->isEnabled();
+  };
+  bool afterCancel = true, afterRename = false;
+  QString shown;
+  Play({[&](QDialog* d) {  // the prototype
+          Click(d, prototype_ctl::kTypeProperties);
+          afterCancel = applyEnabled(d);
+          Click(d, prototype_ctl::kTypeProperties);
+          shown = EditOf(d, prototype_ctl::kTypeEdit)->text();
+          afterRename = applyEnabled(d);
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {  // the type's sheet: no change
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {  // the type's sheet: a new name
+          Type(d, component_ctl::kNameEdit, QStringLiteral("FrontWiperType"));
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(Open("/Swcs/Body/FrontWiper"), kModalCancel);
+  EXPECT_FALSE(afterCancel);
+  EXPECT_EQ(shown, "FrontWiperType");
+  EXPECT_TRUE(afterRename);
+  // Cancel of the prototype's sheet takes the rename back with it.
+  EXPECT_TRUE(Find(QStringLiteral("/Swcs/Wiper")));
+  Save();
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
