@@ -236,6 +236,10 @@ QString VCalibrationParameterDlgData::GetKindCaption() const {
   return LoadResourceString(component_text::kCalibrationParameterCaption);
 }
 
+void VCalibrationParameterDlgData::SetInitValueKind(int kind) {
+  if (GetParentComponentTypeDlgData()) VTypedElementDlgData::SetInitValueKind(kind);
+}
+
 void VCalibrationParameterDlgData::SetPerInstance(int perInstance) {
   if ((perInstance ? 1 : 0) != perInstance_.Get()) SetModified(true);
   perInstance_.Set(perInstance ? 1 : 0);

@@ -86,6 +86,8 @@ class VCalibrationParameterDlgData : public VTypedElementDlgData {
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
   std::vector<VBoundField*> BoundFields() override { return {&initValueKind_, &calibrationAccess_, &perInstance_}; }
+  // Only a parameter of a component type's dialog data takes another init value kind.
+  void SetInitValueKind(int kind) override;
 
   // 0 shared, 1 per instance.
   int GetPerInstance() const { return perInstance_.Get(); }

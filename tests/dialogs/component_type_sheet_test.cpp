@@ -1464,3 +1464,19 @@ TEST_F(ComponentSheetTest, ThePrototypePageFollowsARenameInTheTypeSheet) {
   Save();
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
+
+// A parameter outside a component type's dialog data keeps its init value kind; one of a type
+// takes a fresh value of the kind asked for.
+TEST_F(ComponentSheetTest, OnlyAParameterOfATypeTakesAnotherInitValueKind) {
+  VSmartPtr<VCalibrationParameterDlgData> alone(new VCalibrationParameterDlgData(nullptr, nullptr));
+  alone->SetInitValueKind(init_value_kind::kNumeric);
+  EXPECT_EQ(alone->GetInitValueKind(), init_value_kind::kNone);
+  EXPECT_FALSE(alone->GetInitValue());
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  VSmartPtr<VCalibrationParameterDlgData> child(new VCalibrationParameterDlgData(type.Get(), nullptr));
+  child->SetInitValueKind(init_value_kind::kNumeric);
+  EXPECT_EQ(child->GetInitValueKind(), init_value_kind::kNumeric);
+  EXPECT_TRUE(child->GetInitValue());
+}
