@@ -5,8 +5,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/dialog_config.h"
 #include "core/object/menu.h"
-#include "core/object/notify_manager.h"
-#include "core/object/notify_message.h"
+#include "core/object/neighbours/application_shell.h"
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "platform/objsrv/roles.h"
@@ -171,15 +170,9 @@ bool VCommandItemComponentPrototype::NewComponentPrototype(VWindowHandle parent)
 }
 
 bool VCommandItemComponentPrototype::OpenTypeEditor() {
-  VSmartPtr<VDataItem> type;
-  {
-    VWspReadAccess access;
-    if (const ComPtr<VModelObject> t = PrototypeType()) type = GetDataManager()->CreateTypedDataItem(t.Get());
-  }
-  if (!type) return true;
+  VWspReadAccess access;
   constexpr int kComponentTypeEditor = 8;
-  VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(kComponentTypeEditor, 0));
-  message->AddCommandItem(type, true);
-  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  // The shell opens the type's editor, or brings it to the front.
+  if (const ComPtr<VModelObject> type = PrototypeType()) OpenObjectInEditor(type.Get(), nullptr, kComponentTypeEditor);
   return true;
 }

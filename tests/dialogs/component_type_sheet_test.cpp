@@ -19,6 +19,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/component_items.h"
 #include "core/object/menu.h"
+#include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/property_messages.h"
@@ -1401,6 +1402,19 @@ TEST_F(ComponentSheetTest, NewComponentMakesAPrototypeInTheComposition) {
   ASSERT_TRUE(rear->IsEnabled(cmd::kProperties));
   EXPECT_TRUE(rear->Execute(cmd::kProperties, nullptr));
   EXPECT_EQ(shownType, "Wiper");
+  // "&Open..." opens the editor of the prototype's type.
+  QString opened;
+  int view = -1;
+  SetOpenObjectInEditorHandler([&](VModelObject* e, int code) {
+    opened = mr::objsrv::PathOf(e);
+    view = code;
+    return true;
+  });
+  ASSERT_TRUE(bodyPart->IsEnabled(cmd::kOpen));
+  EXPECT_TRUE(bodyPart->Execute(cmd::kOpen, nullptr));
+  SetOpenObjectInEditorHandler(nullptr);
+  EXPECT_EQ(opened, "/Swcs/Body");
+  EXPECT_EQ(view, 8);
 }
 // A new composition's sheet opened over a small window (the prototype sheet's "Create New")
 // takes the room its pages ask for once they show what they hold: its tabs need no scrolling.
