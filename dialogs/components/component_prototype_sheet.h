@@ -62,6 +62,9 @@ class VComponentPrototypePropPage : public VMerovanDataPropPage {
   bool CreateReference(int editId) override;
   // The type's sheet changes the prototype only when it renamed the type.
   bool ShowReferenceProperties(int editId) override;
+  // "...": one of the component types that are no service components; a prototype always has a
+  // type, so there is no "<None>" to choose.
+  bool SelectReference(int editId) override;
 
  private:
   VComponentPrototypeDlgData* Data() const { return dynamic_cast<VComponentPrototypeDlgData*>(GetDlgData().Get()); }

@@ -656,6 +656,7 @@ TEST_F(ComponentSheetTest, APrototypeTakesAnotherTypeAndANewOneIsMade) {
   EXPECT_EQ(Open("/Swcs/Body/FrontWiper"), kModalOk);
   EXPECT_FALSE(offered.contains("Nvm"));
   EXPECT_TRUE(offered.contains("Wiper"));
+  EXPECT_FALSE(offered.contains(select_dlg::kNoneEntry));  // a prototype always has a type
   VSmartPtr<VDialogConfig> config(new VComponentPrototypeDlgConfig);
   config->SetOwner(Item(QStringLiteral("/Swcs/Body")));
   picks.push_back({QStringLiteral("Wiper")});
