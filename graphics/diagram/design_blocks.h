@@ -64,6 +64,8 @@ class VSignalInterface : public VObject {
   int GetStoredSide() const override { return side_; }
   void SetStoredSide(int side) override { side_ = side; }
   int GetDirection() const override;
+  // The port's class is its direction: a required port (1) stands on the left.
+  int GetPortClass() const override { return GetDirection(); }
   int HasPortLabel() const override { return 1; }
   int AcceptsConnections() const override { return 1; }
   int GetSubShapeMask() const override { return 2390; }
@@ -158,6 +160,8 @@ class VSoftwareDesignConnection : public VObject {
   virtual QString GetSecondEndText() const;
   QString GetOwnerText() const;
   std::uint32_t GetFillColour(int code) const override;
+  QString GetSourceKey() const override { return GetFirstEndText(); }
+  QString GetTargetKey() const override { return GetSecondEndText(); }
   bool IsValid() const { return bool(connector_); }
   mr::objsrv::IElement* GetConnectorObject() const { return connector_.Get(); }
   // Takes the end and owner texts from a caller that has read the connector already.
@@ -240,6 +244,7 @@ class VComponentPrototype : public VDesignBlock {
   // of kind 74; empty for later versions.
   QString GetLegacyKey(std::int32_t version) const override;
   int HasGraphic() const override;
+  int HasStoredInterfaceDiagram() override { return HasGraphic(); }
   // Body (4) and header (32) after the editor's flags and whether prototype or type are read-only;
   // white without configurator.
   std::uint32_t GetFillColour(int code) const override;

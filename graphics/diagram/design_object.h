@@ -75,6 +75,11 @@ class VObject : public VIRefCount {
   virtual int AcceptsConnections() const { return 0; }
   // The object's own refresh after its symbol asked for it (most objects have none).
   virtual void Update() {}
+  // A design connection's ends: the keys of the design ports it joins (empty for other objects).
+  virtual QString GetSourceKey() const { return {}; }
+  virtual QString GetTargetKey() const { return {}; }
+  // A preset size of the object's block symbol; 0 x 0 when it has none.
+  virtual void GetStoredSize(int* width, int* height) const { *width = *height = 0; }
 };
 
 // A design object that owns a diagram stream (a sheet, a component type).
@@ -90,7 +95,13 @@ class VBlock : public VObject {
   virtual int IsDiagramReadOnly() = 0;
   // 1 for component types, prototypes and compositions, -1 for generic context components.
   virtual int IsModelBacked() { return 0; }
-  // The design blocks shown on the sheet (empty for other objects).
+  // The design blocks shown on the sheet (empty for other objects); a sheet's delegation ports
+  // come from CollectDesignPorts, its connections from CollectDesignConnections.
   virtual void GetDesignBlocks(std::vector<VSmartPtr<VBlock>>* out) {}
+  virtual void CollectDesignConnections(std::vector<VSmartPtr<VObject>>* out) {}
+  // 1 when the block's type keeps a stored diagram of non-zero size, -1 when it keeps none.
   virtual int HasStoredInterfaceDiagram() { return 0; }
+  // Non-zero for the owner of a diagram that shows one block with its ports (a component type's
+  // port diagram); 0 for sheets with many blocks.
+  virtual int IsSingleBlockOwner() const { return 0; }
 };

@@ -111,6 +111,9 @@ class VComponentTypeSheet : public VSheet {
   void ListInterfaces(std::vector<VSmartPtr<VObject>>* out) const { List(1, out); }
   void ListConnections(std::vector<VSmartPtr<VObject>>* out) const { List(2, out); }
   void GetDesignBlocks(std::vector<VSmartPtr<VBlock>>* out) override;
+  // The delegation ports and cross-sheet references, and the connections the sheet shows.
+  void CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) override { List(1, out); }
+  void CollectDesignConnections(std::vector<VSmartPtr<VObject>>* out) override { List(2, out); }
 
   // Model changes from this sheet, each in one change set, keeping the membership up to date.
   VSmartPtr<VComponentPrototype> CreateBlock(const QString& name, mr::objsrv::IElement* componentType);

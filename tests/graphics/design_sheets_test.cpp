@@ -1026,6 +1026,217 @@ TEST(DesignSheetsFollowRun, EveryBatchEndsWhereARebuildWould) {
   data->Follow(nullptr);
 }
 
+
+// ---- the diagrams of the sheets ----
+
+// What a sheet's diagram holds, by the registers of its components: blocks, the ports that stand
+// on the diagram itself (delegation ports and cross-sheet references) and connections.
+SheetRow DiagramRow(VIGraphicModel* m) {
+  SheetRow r;
+  VModelComponentManager* c = m->GetComponentManager();
+  for (const auto& [k, b] : c->Blocks()) r.blocks << k;
+  for (const auto& [k, p] : c->FreeInterfaces()) r.interfaces << k;
+  for (const auto& [k, l] : c->Connections()) r.connections << k;
+  return r;
+}
+
+// Every sheet's diagram shows what its design objects say, each symbol bound to its object, every
+// connector between the symbols of its ends and every block's port on its block's edge.
+void ExpectDiagramsShowTheSheets(const VSWDStructureViewAppDataInterface& data, const VGraphicSheetModel& sheets) {
+  const std::vector<SheetRow> want = Rows(data);
+  ASSERT_EQ(sheets.Models().size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(want[i].name.toStdString());
+    VIGraphicModel* m = sheets.Models()[i];
+    SheetRow got = DiagramRow(m);
+    got.blocks.sort();
+    got.interfaces.sort();
+    got.connections.sort();
+    EXPECT_EQ(Joined(got.blocks), Joined(want[i].blocks));
+    EXPECT_EQ(Joined(got.interfaces), Joined(want[i].interfaces));
+    EXPECT_EQ(Joined(got.connections), Joined(want[i].connections));
+    for (const auto& [k, c] : m->GetComponentManager()->All()) {
+      SCOPED_TRACE(k.toStdString());
+      EXPECT_TRUE(c->HasDesignObject());
+      if (c->GetKind() == 2) {
+        auto* l = static_cast<VGraphicConnection*>(c.Get());
+        ASSERT_TRUE(l->GetFirstEndPort() && l->GetSecondEndPort());
+        EXPECT_EQ(l->GetFirstEndPort()->GetKey(), c->GetBoundObject()->GetSourceKey());
+        EXPECT_EQ(l->GetSecondEndPort()->GetKey(), c->GetBoundObject()->GetTargetKey());
+      }
+      if (c->GetKind() == 0) {
+        auto* b = static_cast<VBlockComponent*>(c->GetSymbol());
+        const QRect body = b->BodyRect();
+        for (VInterfaceComponent* p : b->PortSet()) {
+          const int side = p->GetLocating();
+          EXPECT_EQ(p->AttachPoint().x(), side == 0 ? body.left() : body.left() + body.width()) << p->GetKey().toStdString();
+          EXPECT_GT(p->AttachPoint().y(), body.top());
+          EXPECT_LT(p->AttachPoint().y(), body.top() + body.height());
+        }
+      }
+    }
+  }
+}
+
+QPoint BlockCorner(const VGraphicSheetModel& sheets, std::size_t sheet, const char* key) {
+  auto b = sheets.Models()[sheet]->FindGraphicComponent(QString::fromLatin1(key));
+  return b && b->GetSymbol() ? b->GetSymbol()->Bounds().topLeft() : QPoint(-1, -1);
+}
+
+class DesignSheetDiagrams : public DesignSheetsFollow {
+ protected:
+  void SetUp() override {
+    DesignSheetsFollow::SetUp();
+    if (HasFatalFailure()) return;
+    sheets.SetDataInterface(VSmartPtr<VIAppDataInterface>(data.Get()));
+    sheets.SetModelClass(QStringLiteral("VGraphicModel"));
+    // The editor's diagrams follow each batch the sheets applied.
+    data->SetChangeListener([this] {
+      ++told;
+      sheets.SynchroniseAll();
+    });
+  }
+  VGraphicSheetModel sheets;
+};
+
+TEST_F(DesignSheetDiagrams, SymbolsAreMadeBoundPlacedAndRemovedAsTheModelChanges) {
+  // The first showing builds each sheet's diagram from its design objects.
+  for (VIGraphicModel* m : sheets.Models()) m->Update(0, {}, {});
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  // New blocks fall in a cascade, 50 apart, fitted to their ports.
+  EXPECT_EQ(BlockCorner(sheets, 1, "Lamp") - BlockCorner(sheets, 1, "Back"), QPoint(50, 50));
+  auto* inputs = static_cast<VGraphicModel*>(sheets.Models()[0]);
+  auto* outputs = static_cast<VGraphicModel*>(sheets.Models()[1]);
+  const QPoint front = BlockCorner(sheets, 0, "Front");
+  auto* frontBlock = static_cast<VBlockComponent*>(inputs->FindSymbol("Front"));
+  ASSERT_TRUE(frontBlock);
+  // Its ports stand on their sides, ordered by name from the top.
+  QStringList right;
+  std::vector<VInterfaceComponent*> ports = frontBlock->PortSet();
+  std::sort(ports.begin(), ports.end(), [](auto* a, auto* b) { return a->AttachPoint().y() < b->AttachPoint().y(); });
+  for (VInterfaceComponent* p : ports)
+    if (p->GetLocating() == 1) right << p->GetKey();
+  EXPECT_EQ(right.join(u','), "Speed_Front");
+  // A second showing binds what is there again and moves nothing.
+  inputs->Update(0, {}, {});
+  EXPECT_EQ(BlockCorner(sheets, 0, "Front"), front);
+  EXPECT_EQ(inputs->Children().size(), DiagramRow(inputs).blocks.size() + inputs->GetComponentManager()->Ports().size() +
+                                           DiagramRow(inputs).connections.size());
+
+  // A prototype made elsewhere gets its block on the first sheet, where the cascade of one new
+  // block puts it; the blocks there stay.
+  auto lights = Find(DSN_LIGHTS);
+  ComPtr<IElement> extra;
+  Change([&] { extra = t.Prototype(lights, "Extra", Find("/Swcs/Body/Sensor")); });
+  EXPECT_EQ(told, 1);
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  EXPECT_EQ(BlockCorner(sheets, 0, "Front"), front);
+  EXPECT_EQ(BlockCorner(sheets, 0, "Extra"), QPoint(50, 50));
+
+  // A connector to the other sheet: cross-sheet references and connections on both.
+  Change([&] {
+    t.Connector(lights, "ExtraBack", Find("/Swcs/Body/Sensor/Speed"), extra, Find("/Swcs/Chassis/Sensor/Speed"),
+                Find(DSN_LIGHTS "/Back"));
+  });
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  EXPECT_TRUE(inputs->FindSymbol(DSN_XB));
+  EXPECT_TRUE(outputs->FindSymbol(DSN_XB));
+  // The connector deleted elsewhere leaves both diagrams.
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/ExtraBack")->Delete(), S_OK); });
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  EXPECT_FALSE(inputs->FindSymbol(DSN_XB));
+  EXPECT_FALSE(outputs->FindSymbol(DSN_XB));
+
+  // A renamed outer port: its symbol and its connector take the new key.
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/SpeedOut")->SetShortName("SpeedOutput"), S_OK); });
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  EXPECT_TRUE(inputs->FindSymbol("SpeedOutput"));
+  EXPECT_TRUE(inputs->FindSymbol("Speed_Front_SpeedOutput_Lights"));
+  EXPECT_FALSE(inputs->FindSymbol("SpeedOut"));
+
+  // A deleted prototype takes its block, its ports and its connectors off the diagram.
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/Back")->Delete(), S_OK); });
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  EXPECT_FALSE(outputs->FindSymbol("Back"));
+  EXPECT_FALSE(outputs->FindSymbol("Speed_Back"));
+}
+
+TEST_F(DesignSheetDiagrams, SavedDiagramsReopenWithTheirSymbolsInPlace) {
+  for (VIGraphicModel* m : sheets.Models()) m->Update(0, {}, {});
+  // The lamp block moved by the user.
+  auto* lamp = static_cast<VGraphicModel*>(sheets.Models()[1])->FindSymbol("Lamp");
+  ASSERT_TRUE(lamp);
+  lamp->Translate(300, 40);
+  const QPoint lampAt = lamp->Bounds().topLeft(), front = BlockCorner(sheets, 0, "Front");
+  ASSERT_EQ(sheets.SaveAll(), 1);
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  data->Follow(nullptr);
+
+  mr::objsrv::TestingModel again;
+  std::vector<mr::imex::LoadedDocument> documents;
+  mr::imex::ReadError error;
+  ASSERT_TRUE(mr::imex::LoadArxmlFiles(files, &documents, &error));
+  for (mr::imex::LoadedDocument& d : documents) again.model().AddDocument(d.path, std::move(d.tree));
+  auto reopened = VSmartPtr<VSWDStructureViewAppDataInterface>(
+      new VSWDStructureViewAppDataInterface(again.Find(QStringLiteral(DSN_LIGHTS))));
+  VGraphicSheetModel loaded;
+  loaded.SetDataInterface(VSmartPtr<VIAppDataInterface>(reopened.Get()));
+  loaded.SetModelClass(QStringLiteral("VGraphicModel"));
+  // The stored diagrams say which sheet holds which block.
+  ASSERT_EQ(loaded.LoadAll(), 1);
+  for (VIGraphicModel* m : loaded.Models()) {
+    m->Update(0, {}, {});
+    EXPECT_FALSE(m->IsModified());
+  }
+  ExpectRows(*reopened, Rows(*data));
+  ExpectDiagramsShowTheSheets(*reopened, loaded);
+  EXPECT_EQ(BlockCorner(loaded, 1, "Lamp"), lampAt);
+  EXPECT_EQ(BlockCorner(loaded, 0, "Front"), front);
+}
+
+TEST(DiagramKeys, ConnectorsStoredTheOtherWayRoundAreFoundAndTurned) {
+  EnsureDesignSheetApp();
+  struct Row {
+    const char* stored;  // the key the diagram holds
+    const char* asked;
+    bool found;
+  } rows[] = {
+      {"P_A_Q_B_Top", "P_A_Q_B_Top", true},  // as it is
+      {"Q_B_P_A_Top", "P_A_Q_B_Top", true},  // five parts: 3, 4, 1, 2, 5
+      {"c_a_b_d", "a_b_c_d", true},          // four parts: 3, 1, 2, 4
+      {"b_c_a_d", "a_b_c_d", true},          // then 2, 3, 1, 4
+      {"b_a_c", "a_b_c", true},              // three parts: 2, 1, 3
+      {"b_a", "a_b", false},                 // two parts: none
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.asked);
+    VGraphicModel m;
+    VBlockComponent* b = new VBlockComponent();
+    b->CreateFromTemplate(25012);
+    m.AppendSymbol(b);
+    auto* from = new VInterfaceComponent();
+    from->CreateFromTemplate(19201);
+    from->SetName("from");
+    m.AppendSymbol(from);
+    auto* to = new VInterfaceComponent();
+    to->CreateFromTemplate(19210);
+    to->SetName("to");
+    to->Translate(300, 0);
+    m.AppendSymbol(to);
+    auto* c = new VConnectionComponent();
+    c->SetKey(QString::fromLatin1(r.stored));
+    m.AppendSymbol(c);
+    c->Connect(from, to);
+    QString under;
+    auto found = m.FindGraphicComponentByKey(QString::fromLatin1(r.asked), &under);
+    EXPECT_EQ(bool(found), r.found);
+    if (!r.found) continue;
+    EXPECT_EQ(under, r.stored);
+    // A connector met under another key runs the other way now.
+    EXPECT_EQ(c->FirstEndPortSymbol(), QLatin1String(r.stored) == r.asked ? from : to);
+  }
+}
+
 #undef DSN_BODY
 #undef DSN_REF
 #undef DSN_LIGHTS
