@@ -3,6 +3,7 @@
 // counted objects whose concrete classes belong to the design binding. The base answers are
 // neutral, so a design object overrides only what it has.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -104,4 +105,12 @@ class VBlock : public VObject {
   // Non-zero for the owner of a diagram that shows one block with its ports (a component type's
   // port diagram); 0 for sheets with many blocks.
   virtual int IsSingleBlockOwner() const { return 0; }
+  // What a sheet shows changes: its revision counts every object that came, went or took another's
+  // place. The changes since a revision, as (category, key) with category 0 blocks, 1 ports and
+  // 2 connections (a key may come more than once); false when they cannot be told (the sheet was
+  // rebuilt since, or keeps no record), so that the caller compares everything.
+  virtual std::uint64_t GetContentRevision() const { return 0; }
+  virtual bool GetChangesSince(std::uint64_t revision, std::vector<std::pair<int, QString>>* out) const { return false; }
+  // The design object shown under the key in the category; null when none.
+  virtual VSmartPtr<VObject> FindDesignObject(int category, const QString& key) const { return nullptr; }
 };

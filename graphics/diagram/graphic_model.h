@@ -227,6 +227,11 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   // The size of the stream last written or read: the next save reserves it at once.
   qsizetype lastStreamSize_ = 0;
   void RemoveStaleComponents(const VGraphicComponentMap& stale);
+  // The synchronisation limited to the objects the owner reports changed.
+  void ApplyDesignChanges(const std::vector<std::pair<int, QString>>& changes);
+  bool AdoptDrawnConnection(VObject* design);
+  // The owner's revision the diagram was last brought into step with (0: never).
+  std::uint64_t syncedRevision_ = 0;
   void FitNewBlock(VIGraphicComponent* block);
   void CascadeNewBlocks(const std::vector<VSmartPtr<VIGraphicComponent>>& blocks);
   void PlaceNewPorts(VIGraphicComponent* block, const std::vector<VSmartPtr<VIGraphicComponent>>& ports);

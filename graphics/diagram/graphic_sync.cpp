@@ -3,6 +3,7 @@
 // drawing order renumbered; the older key forms of connections; the delete consent.
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_set>
 
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/port_layout.h"
@@ -59,6 +60,15 @@ void VGraphicModel::Update(int kind, const QString& oldKey, const QString& newKe
 
 int VGraphicModel::SynchroniseWithDesign() {
   if (!owner_) return 0;
+  // A sheet that tells what changed since the last synchronisation: only that is compared.
+  std::vector<std::pair<int, QString>> changes;
+  if (syncedRevision_ != 0 && !owner_->IsSingleBlockOwner() && versions_.IsCurrent() &&
+      owner_->GetChangesSince(syncedRevision_, &changes)) {
+    ApplyDesignChanges(changes);
+    syncedRevision_ = owner_->GetContentRevision();
+    return 1;
+  }
+  syncedRevision_ = owner_->GetContentRevision();
   for (const auto& [key, c] : components_.All()) c->ClearDesignObject();
   if (versions_.MigrateDiagram(this)) SetModified(true);
   if (owner_->IsSingleBlockOwner()) {
@@ -85,6 +95,104 @@ int VGraphicModel::SynchroniseWithDesign() {
     for (VInterfaceComponent* p : std::exchange(newPorts_, {})) AlignDelegationPorts(p);
   RenumberDrawingOrder();
   return 1;
+}
+
+namespace {
+// A component that goes lets go of its design object, and so do the components that go with it
+// (a block's ports, the connectors at them), none of which may take anything out of the design.
+void ReleaseWithChildren(VIGraphicComponent* c) {
+  std::vector<VSmartPtr<VIGraphicComponent>> related;
+  c->CollectChildren(&related);
+  for (const auto& r : related) r->ClearDesignObject();
+  c->ClearDesignObject();
+}
+}  // namespace
+
+void VGraphicModel::ApplyDesignChanges(const std::vector<std::pair<int, QString>>& changes) {
+  if (changes.empty()) return;
+  // Each key once, blocks first, then ports, then connections (whose ends must be there).
+  std::vector<QString> keys[3];
+  std::unordered_set<QString, VGraphicKeyHash> seen[3];
+  for (const auto& [category, key] : changes)
+    if (category >= 0 && category < 3 && seen[category].insert(key).second) keys[category].push_back(key);
+  VGraphicComponentMap stale;
+  std::vector<VSmartPtr<VIGraphicComponent>> madeBlocks;
+  for (const QString& key : keys[0]) {
+    const VSmartPtr<VBlock> design = owner_->FindDesignObject(0, key).DynamicCast<VBlock>();
+    const VSmartPtr<VIGraphicComponent> block = components_.Blocks().Find(key);
+    if (block && design) {
+      static_cast<VGraphicBlock*>(block.Get())->BindAndRefresh(design.Get());
+      SyncPorts(block.Get());
+      block->GetSymbol()->InvalidateBounds();
+    } else if (block) {
+      ReleaseWithChildren(block.Get());
+      stale.Insert(key, block);
+    } else if (design) {
+      if (VSmartPtr<VIGraphicComponent> made = AddDesignBlock(design.Get())) {
+        if (design->HasStoredInterfaceDiagram() != 1) FitNewBlock(made.Get());
+        madeBlocks.push_back(std::move(made));
+      }
+    }
+  }
+  RemoveStaleComponents(stale);
+  if (!madeBlocks.empty()) CascadeNewBlocks(madeBlocks);
+  stale.Clear();
+  std::vector<VSmartPtr<VIGraphicComponent>> madePorts;
+  for (const QString& key : keys[1]) {
+    const VSmartPtr<VObject> design = owner_->FindDesignObject(1, key);
+    VSmartPtr<VIGraphicComponent> port = components_.FreeInterfaces().Find(key);
+    if (port && !IsFreeInterface(port.Get())) port = nullptr;
+    if (port && design) {
+      auto* p = static_cast<VGraphicInterface*>(port.Get());
+      const int placed = p->GetPortSide();
+      design->SetStoredSide(placed == -1 ? SideOfClass(design.Get()) : placed);
+      p->BindPort(design.Get());
+    } else if (port) {
+      ReleaseWithChildren(port.Get());
+      stale.Insert(key, port);
+    } else if (design) {
+      if (VSmartPtr<VIGraphicComponent> made = AddDesignPort(design.Get(), nullptr)) {
+        made->RefreshAppearance();
+        madePorts.push_back(std::move(made));
+      }
+    }
+  }
+  RemoveStaleComponents(stale);
+  PlaceNewPorts(nullptr, madePorts);
+  stale.Clear();
+  for (const QString& key : keys[2]) {
+    const VSmartPtr<VObject> design = owner_->FindDesignObject(2, key);
+    QString foundKey;
+    VSmartPtr<VIGraphicComponent> found = FindGraphicComponentByKey(key, &foundKey);
+    auto* connection = found && found->GetKind() == 2 ? static_cast<VGraphicConnection*>(found.Get()) : nullptr;
+    if (connection && design && connection->GetFirstEndPort() && connection->GetSecondEndPort()) {
+      connection->BindConnection(design.Get());
+      connection->UpdateSymbol(this);
+    } else if (connection) {
+      connection->ClearDesignObject();
+      stale.Insert(foundKey, found);
+    } else if (design && !AdoptDrawnConnection(design.Get())) {
+      AddDesignConnection(design.Get());
+      if (Component* made = FindSymbol(key)) made->setZValue(-1);  // below what it joins
+    }
+  }
+  RemoveStaleComponents(stale);
+}
+
+bool VGraphicModel::AdoptDrawnConnection(VObject* design) {
+  // A connector the view drew for the design connection before the sheet showed it.
+  const VSmartPtr<VIGraphicComponent> source = components_.Find(design->GetSourceKey());
+  auto* port = source ? dynamic_cast<VInterfaceComponent*>(source->GetSymbol()) : nullptr;
+  if (!port) return false;
+  for (VConnectionComponent* link : port->ConnectionsOfPort()) {
+    if (link->GetClient() != design) continue;
+    VGraphicConnection connection(link);
+    components_.Remove(&connection);
+    connection.UpdateSymbol(this);
+    components_.Add(VSmartPtr<VIGraphicComponent>(new VGraphicConnection(link)));
+    return true;
+  }
+  return false;
 }
 
 void VGraphicModel::SyncBlocks() {

@@ -1159,6 +1159,23 @@ TEST_F(DesignSheetDiagrams, SymbolsAreMadeBoundPlacedAndRemovedAsTheModelChanges
   ExpectDiagramsShowTheSheets(*data, sheets);
   EXPECT_FALSE(outputs->FindSymbol("Back"));
   EXPECT_FALSE(outputs->FindSymbol("Speed_Back"));
+
+  // What the changes left is what comparing everything again leaves, in the same places.
+  for (VIGraphicModel* im : sheets.Models()) {
+    auto* m = static_cast<VGraphicModel*>(im);
+    const SheetRow before = DiagramRow(m);
+    std::map<QString, QRect> at;
+    for (const auto& [key, c] : m->GetComponentManager()->Blocks()) at[key] = c->GetSymbol()->Bounds();
+    const std::size_t symbols = m->Children().size();
+    m->SetOwner(VSmartPtr<VObject>(m->GetOwner().Get()));
+    m->Update(0, {}, {});
+    const SheetRow after = DiagramRow(m);
+    EXPECT_EQ(Joined(after.blocks), Joined(before.blocks));
+    EXPECT_EQ(Joined(after.interfaces), Joined(before.interfaces));
+    EXPECT_EQ(Joined(after.connections), Joined(before.connections));
+    EXPECT_EQ(m->Children().size(), symbols);
+    for (const auto& [key, c] : m->GetComponentManager()->Blocks()) EXPECT_EQ(c->GetSymbol()->Bounds(), at[key]);
+  }
 }
 
 TEST_F(DesignSheetDiagrams, SavedDiagramsReopenWithTheirSymbolsInPlace) {
@@ -1235,6 +1252,60 @@ TEST(DiagramKeys, ConnectorsStoredTheOtherWayRoundAreFoundAndTurned) {
     // A connector met under another key runs the other way now.
     EXPECT_EQ(c->FirstEndPortSymbol(), QLatin1String(r.stored) == r.asked ? from : to);
   }
+}
+
+TEST(DesignSheetDiagramPlacement, NewPortsByNameAndDelegationPortsKeepTheirSide) {
+  EnsureDesignSheetApp();
+  mr::objsrv::TestingModel t;
+  auto pkg = t.Package("Place");
+  auto iface = t.Interface(pkg, "If", 1);
+  auto type = t.ComponentType(pkg, "Worker", 73);
+  for (const char* name : {"b", "A", "c"}) t.Port(type, QString::fromLatin1(name), 1, iface);
+  t.Port(type, "Out", 0, iface);
+  auto comp = t.ComponentType(pkg, "Top", 77);
+  t.Prototype(comp, "W", type);
+  t.Port(comp, "In", 1, iface);
+  t.Port(comp, "Sent", 0, iface);
+  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(comp));
+  VGraphicSheetModel sheets;
+  sheets.SetDataInterface(VSmartPtr<VIAppDataInterface>(data.Get()));
+  sheets.SetModelClass(QStringLiteral("VGraphicModel"));
+  ASSERT_EQ(sheets.Models().size(), 1u);
+  auto* m = static_cast<VGraphicModel*>(sheets.Models()[0]);
+  m->Update(0, {}, {});
+  auto* block = static_cast<VBlockComponent*>(m->FindSymbol("W"));
+  ASSERT_TRUE(block);
+  // Required ports on the left, ordered by name whatever the case, equally spaced.
+  std::vector<VInterfaceComponent*> left;
+  for (VInterfaceComponent* p : block->PortSet())
+    if (p->GetLocating() == 0) left.push_back(p);
+  std::sort(left.begin(), left.end(), [](auto* a, auto* b) { return a->AttachPoint().y() < b->AttachPoint().y(); });
+  QStringList order;
+  for (VInterfaceComponent* p : left) order << p->GetKey();
+  EXPECT_EQ(order.join(u','), "A_W,b_W,c_W");
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(left[1]->AttachPoint().y() - left[0]->AttachPoint().y(), left[2]->AttachPoint().y() - left[1]->AttachPoint().y());
+  auto* out = static_cast<VInterfaceComponent*>(m->FindSymbol("Out_W"));
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->GetLocating(), 1);
+  // The composition's own ports: a required one on the left, a provided one on the right.
+  auto* in = static_cast<VInterfaceComponent*>(m->FindSymbol("In"));
+  auto* sent = static_cast<VInterfaceComponent*>(m->FindSymbol("Sent"));
+  ASSERT_TRUE(in && sent);
+  EXPECT_EQ(in->GetLocating(), 0);
+  EXPECT_EQ(sent->GetLocating(), 1);
+  EXPECT_LT(in->Bounds().left(), sent->Bounds().left());
+  // A port turned to the other side keeps it when the diagram compares everything again.
+  in->SetPortLocating(1);
+  const QPoint inAt = in->Bounds().topLeft();
+  m->SetOwner(VSmartPtr<VObject>(m->GetOwner().Get()));
+  sheets.SynchroniseAll();
+  EXPECT_EQ(static_cast<VInterfaceComponent*>(m->FindSymbol("In")), in);
+  EXPECT_EQ(in->GetLocating(), 1);
+  EXPECT_EQ(in->Bounds().topLeft(), inAt);
+  EXPECT_EQ(data->GetSheet("0")->GetObjectMap(1).at("In")->GetStoredSide(), 1);
+  // A block's ports are drawn over it.
+  EXPECT_LT(block->zValue(), out->zValue());
 }
 
 #undef DSN_BODY
