@@ -103,10 +103,9 @@ bool VGraphicViewBase::OnCmdMsg(int id, int code) {
     VIWndBase* target = WndBaseOf(modal);
     return target && target->OnCmdMsg(id, code);
   }
-  if (dynamic_cast<VEditorDoc*>(GetDocument()))
-    if (VGraphicController* c = GetController()) {
-      if (code == -1 ? c->UpdateCommand(id).enabled : c->ExecuteCommand(id)) return true;
-    }
+  // A view with a diagram lets its controller answer first (an update query: whether enabled).
+  if (VGraphicController* c = GetGraphicModel() ? GetController() : nullptr)
+    if (code == -1 ? c->UpdateCommand(id).enabled : c->ExecuteCommand(id)) return true;
   return VEditorView::OnCmdMsg(id, code);
 }
 
