@@ -8,6 +8,7 @@
 #include "graphics/canvas/archive.h"
 #include "core/bo/port_queries.h"
 #include "core/object/model_service_access.h"
+#include "graphics/diagram/interface_design.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
@@ -508,6 +509,17 @@ void VComponentPrototype::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* ou
 
 int VComponentPrototype::ReadDiagramStream(QByteArray* out) {
   return mr::design::ReadInterfaceGraphic(GetComponentType().Get(), out);
+}
+
+int VComponentPrototype::WriteDiagramStream(const QByteArray& bytes) {
+  const ComPtr<IElement> type = GetComponentType();
+  // The type's port diagram writes its own stream, as it does when it is edited.
+  return type ? VSWDInterfaceContextComponent(type, conf_).WriteDiagramStream(bytes) : 0;
+}
+
+QString VComponentPrototype::GetTypeKey() const {
+  const ComPtr<IElement> type = GetComponentType();
+  return type ? NameOf(type.Get()) : QString();
 }
 
 

@@ -252,9 +252,11 @@ class VComponentPrototype : public VDesignBlock {
   int GetImageId() const override;
   mr::com::ComPtr<mr::objsrv::IElement> GetComponentType() const;
   void CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) override;
-  // The interface diagram of the prototype's type.
+  // The interface diagram of the prototype's type, read and written (the type's package must not
+  // be write-protected; one change set).
   int ReadDiagramStream(QByteArray* out) override;
-  int WriteDiagramStream(const QByteArray&) override { return 0; }
+  int WriteDiagramStream(const QByteArray& bytes) override;
+  QString GetTypeKey() const override;
 };
 
 // A component type placed on a diagram from the library (kind 12): drawn with its type's

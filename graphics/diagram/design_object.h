@@ -79,6 +79,8 @@ class VObject : public VIRefCount {
   // A design connection's ends: the keys of the design ports it joins (empty for other objects).
   virtual QString GetSourceKey() const { return {}; }
   virtual QString GetTargetKey() const { return {}; }
+  // The key of a prototype's component type in the type's own diagram (empty for other objects).
+  virtual QString GetTypeKey() const { return {}; }
   // A preset size of the object's block symbol; 0 x 0 when it has none.
   virtual void GetStoredSize(int* width, int* height) const { *width = *height = 0; }
 };

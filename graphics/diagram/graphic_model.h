@@ -205,6 +205,13 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   int CanDeleteBlock(VIGraphicComponent* c);
   int CanDeletePort(VIGraphicComponent* c);
   int CanDeleteConnection(VIGraphicComponent* c);
+  // "Save current graphic symbol as the library default": the block's look (size, ports and
+  // their places) becomes its prototype's component type's own diagram. "Replace current
+  // graphic symbol with the library default": the block is built again from that diagram, its
+  // connectors kept on the ports of the same name. False for anything but a bound block.
+  void StoreSymbolAsTypeDefault(VIGraphicComponent* block);
+  bool SaveBlockSymbolAsTypeDefault(VIGraphicComponent* c);
+  bool ReplaceBlockSymbolWithTypeDefault(VIGraphicComponent* c);
   // New delegation ports are aligned to their partners after each synchronisation while set.
   void SetAlignNewPorts(bool on) { alignNewPorts_ = on; }
   // Stacking by kind: connectors lowest, then blocks each with its ports, then the other ports.

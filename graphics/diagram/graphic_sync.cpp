@@ -516,3 +516,61 @@ int VGraphicModel::CanDeletePort(VIGraphicComponent* c) {
   port->ClearDesignObject();
   return 1;
 }
+
+// ---- the library default of a block's symbol ----
+
+void VGraphicModel::StoreSymbolAsTypeDefault(VIGraphicComponent* block) {
+  auto* b = block ? dynamic_cast<VBlockComponent*>(block->GetSymbol()) : nullptr;
+  const VSmartPtr<VBlock> design = block ? block->GetBoundObject().DynamicCast<VBlock>() : nullptr;
+  if (!b || !design) return;
+  b->InvalidateBounds();
+  const QString typeKey = design->GetTypeKey(), ownKey = design->GetKeyText();
+  const VSmartPtr<VIGraphicComponent> fresh = CreateGraphicBlockFromTemplate(design.Get());
+  auto* n = fresh ? static_cast<VBlockComponent*>(fresh->GetSymbol()) : nullptr;
+  if (!n) return;
+  const QRect u = block->GetBounds() | static_cast<VGraphicComponent*>(block)->GetHeaderRect();
+  const QRect now = n->Bounds();
+  if (now.width() > 0 && now.height() > 0 && u.width() > 0 && u.height() > 0)
+    n->ScaleAbout(double(u.width()) / now.width(), double(u.height()) / now.height(), QPointF(now.topLeft()));
+  n->MoveTo(b->Bounds().topLeft());
+  n->SetKey(typeKey.isEmpty() ? b->GetKey() : typeKey);
+  b->storedScaleX = b->storedScaleY = 1.f;
+  VGraphicModel stored;
+  stored.AppendSymbol(n);
+  const QString suffix = QLatin1Char('_') + ownKey;
+  for (VInterfaceComponent* p : std::vector<VInterfaceComponent*>(b->PortSet())) {
+    const VSmartPtr<VObject> portDesign = VGraphicInterface(p).GetDesignObject();
+    const VSmartPtr<VIGraphicComponent> copy = portDesign ? CreateGraphicPort(portDesign.Get()) : nullptr;
+    if (!copy) continue;
+    auto* q = static_cast<VInterfaceComponent*>(copy->GetSymbol());
+    n->AddPort(q);
+    const QRect at = p->Bounds();
+    q->Translate(at.left() - q->Bounds().left(), at.top() - q->Bounds().top());
+    static_cast<VGraphicInterface*>(copy.Get())->BindPort(portDesign.Get());
+    // The type's diagram names its ports without the prototype.
+    if (!ownKey.isEmpty()) q->SetName(q->GetName().remove(suffix));
+    copy->ClearDesignObject();
+    stored.AppendSymbol(q);
+  }
+  stored.GrowCanvasFor(fresh.Get());
+  n->MoveTo(QPoint(50, 50));
+  fresh->ClearDesignObject();
+  stored.Save(design.Get());
+}
+
+bool VGraphicModel::SaveBlockSymbolAsTypeDefault(VIGraphicComponent* c) {
+  if (!c || !c->HasDesignObject() || c->GetKind() != 0) return false;
+  StoreSymbolAsTypeDefault(c);
+  return true;
+}
+
+bool VGraphicModel::ReplaceBlockSymbolWithTypeDefault(VIGraphicComponent* c) {
+  if (!c || !c->HasDesignObject() || c->GetKind() != 0) return false;
+  const VSmartPtr<VBlock> design = c->GetBoundObject().DynamicCast<VBlock>();
+  auto* b = static_cast<VBlockComponent*>(c->GetSymbol());
+  if (design) b->Rebuild(this, design.Get());
+  SyncPorts(c);
+  c->ApplyOwner(nullptr);
+  NotifyObservers(0);
+  return true;
+}

@@ -1211,6 +1211,48 @@ TEST_F(DesignSheetDiagrams, SavedDiagramsReopenWithTheirSymbolsInPlace) {
   EXPECT_EQ(BlockCorner(loaded, 0, "Front"), front);
 }
 
+TEST_F(DesignSheetDiagrams, ABlocksLookBecomesItsTypesDefaultForEveryPrototype) {
+  for (VIGraphicModel* m : sheets.Models()) m->Update(0, {}, {});
+  auto* inputs = static_cast<VGraphicModel*>(sheets.Models()[0]);
+  const VSmartPtr<VIGraphicComponent> front = inputs->FindGraphicComponent("Front");
+  ASSERT_TRUE(front);
+  auto* block = static_cast<VBlockComponent*>(front->GetSymbol());
+  block->ResizeWithPorts(1.5, 1.2, QPointF(block->Bounds().topLeft()));
+  const QSize size = block->Bounds().size();
+  auto* prototype = dynamic_cast<VComponentPrototype*>(front->GetBoundObject().Get());
+  ASSERT_TRUE(prototype);
+  EXPECT_EQ(prototype->HasStoredInterfaceDiagram(), -1);
+  // Only a bound block has a default to save.
+  EXPECT_FALSE(inputs->SaveBlockSymbolAsTypeDefault(inputs->FindGraphicComponent("SpeedOut").Get()));
+  ASSERT_TRUE(inputs->SaveBlockSymbolAsTypeDefault(front.Get()));
+  EXPECT_EQ(prototype->HasStoredInterfaceDiagram(), 1);
+  // The type's diagram holds one block of the type's name with its ports named as in the type.
+  {
+    VGraphicModel stored;
+    QByteArray bytes;
+    ASSERT_TRUE(stored.GetVersionManager()->ReadStream(prototype, &bytes));
+    stored.Serialize(nullptr, &bytes);
+    ASSERT_EQ(stored.GetLoadState(), kLoadLoaded);
+    ASSERT_EQ(stored.GetComponentManager()->Blocks().size(), 1u);
+    EXPECT_EQ(stored.GetComponentManager()->Blocks().begin()->first, "Sensor");
+    EXPECT_TRUE(stored.FindSymbol("Speed"));
+    EXPECT_EQ(stored.GetComponentManager()->Blocks().begin()->second->GetSymbol()->Bounds().size(), size);
+  }
+  // A new prototype of that type is drawn with it.
+  Change([&] { t.Prototype(Find(DSN_LIGHTS), "Extra", Find("/Swcs/Body/Sensor")); });
+  auto* extra = static_cast<VBlockComponent*>(inputs->FindSymbol("Extra"));
+  ASSERT_TRUE(extra);
+  EXPECT_EQ(extra->Bounds().size(), size);
+  EXPECT_TRUE(inputs->FindSymbol("Speed_Extra"));
+  // The block built again from the default keeps its connectors.
+  const std::size_t links = block->ConnectionsOfBlock().size();
+  ASSERT_GT(links, 0u);
+  EXPECT_TRUE(inputs->ReplaceBlockSymbolWithTypeDefault(front.Get()));
+  EXPECT_EQ(block->ConnectionsOfBlock().size(), links);
+  EXPECT_EQ(block->Bounds().size(), size);
+  ExpectDiagramsShowTheSheets(*data, sheets);
+}
+
 TEST(DiagramKeys, ConnectorsStoredTheOtherWayRoundAreFoundAndTurned) {
   EnsureDesignSheetApp();
   struct Row {
