@@ -552,6 +552,41 @@ TEST_F(DesignSheets, PortsDrawnAfterTheirTerminatorsAndTheEditorsFlags) {
   }
 }
 
+TEST_F(DesignSheets, APortDiagramGetsItsOneBlockOnceAndStoresIt) {
+  auto sensor = Find("/Swcs/Body/Sensor");
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  auto context = VSmartPtr<VSWDInterfaceContextComponent>(new VSWDInterfaceContextComponent(sensor, conf));
+  QByteArray bytes;
+  ASSERT_EQ(context->ReadDiagramStream(&bytes), 0);
+  VGraphicModel m;
+  m.Reset();
+  m.SetOwner(VSmartPtr<VObject>(context.Get()));
+  m.Update(0, {}, {});
+  // One block for the type at (50, 50) with the type's port, stored at once.
+  ASSERT_EQ(m.GetComponentManager()->Blocks().size(), 1u);
+  const auto block = m.GetComponentManager()->GetSingleBlock();
+  EXPECT_EQ(block->GetKey(), "Sensor");
+  EXPECT_EQ(block->GetSymbol()->Bounds().topLeft(), QPoint(50, 50));
+  EXPECT_TRUE(m.FindSymbol("Speed"));
+  EXPECT_EQ(context->ReadDiagramStream(&bytes), 1);
+  // Shown again, the block is bound again and stays where it is.
+  block->GetSymbol()->Translate(20, 0);
+  m.Update(0, {}, {});
+  EXPECT_EQ(m.GetComponentManager()->GetSingleBlock()->GetSymbol(), block->GetSymbol());
+  EXPECT_EQ(block->GetSymbol()->Bounds().topLeft(), QPoint(70, 50));
+  EXPECT_TRUE(block->HasDesignObject());
+  // The diagram's own block may not be deleted.
+  EXPECT_EQ(m.CanDeleteBlock(block.Get()), 0);
+  // A diagram whose one block has another key is left as it is.
+  block->SetKey("Other");
+  block->ClearDesignObject();
+  m.GetComponentManager()->Clear();
+  m.GetComponentManager()->Add(block);
+  m.Update(0, {}, {});
+  EXPECT_EQ(m.GetComponentManager()->Blocks().size(), 1u);
+  EXPECT_FALSE(block->HasDesignObject());
+}
+
 TEST_F(DesignSheets, InterfaceDiagramShowsTheTypeWithItsPorts) {
   auto sensor = Find("/Swcs/Body/Sensor");
   auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
