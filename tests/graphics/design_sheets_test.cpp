@@ -125,6 +125,13 @@ class DesignSheets : public ::testing::Test {
   }
 
   virtual std::vector<const char*> Files() const { return {"types.arxml", "structure.arxml"}; }
+  // The workspace's files as saved, read into another object server.
+  void ReadFilesInto(mr::objsrv::TestingModel& again) {
+    std::vector<mr::imex::LoadedDocument> documents;
+    mr::imex::ReadError error;
+    ASSERT_TRUE(mr::imex::LoadArxmlFiles(files, &documents, &error));
+    for (mr::imex::LoadedDocument& d : documents) again.model().AddDocument(d.path, std::move(d.tree));
+  }
   ComPtr<IElement> Find(const char* p) { return t.Find(QString::fromLatin1(p)); }
 
   QTemporaryDir dir;
@@ -278,10 +285,8 @@ TEST_F(DesignSheets, SheetsAndTheirSettingsSurviveSaveAndReopen) {
   }
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   mr::objsrv::TestingModel again;
-  std::vector<mr::imex::LoadedDocument> documents;
-  mr::imex::ReadError error;
-  ASSERT_TRUE(mr::imex::LoadArxmlFiles(files, &documents, &error));
-  for (mr::imex::LoadedDocument& d : documents) again.model().AddDocument(d.path, std::move(d.tree));
+  ReadFilesInto(again);
+  if (HasFatalFailure()) return;
   auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(
       new VSWDStructureViewAppDataInterface(again.Find(QStringLiteral(DSN_BODY))));
   QStringList names;
@@ -1225,10 +1230,8 @@ TEST_F(DesignSheetDiagrams, SavedDiagramsReopenWithTheirSymbolsInPlace) {
   data->Follow(nullptr);
 
   mr::objsrv::TestingModel again;
-  std::vector<mr::imex::LoadedDocument> documents;
-  mr::imex::ReadError error;
-  ASSERT_TRUE(mr::imex::LoadArxmlFiles(files, &documents, &error));
-  for (mr::imex::LoadedDocument& d : documents) again.model().AddDocument(d.path, std::move(d.tree));
+  ReadFilesInto(again);
+  if (HasFatalFailure()) return;
   auto reopened = VSmartPtr<VSWDStructureViewAppDataInterface>(
       new VSWDStructureViewAppDataInterface(again.Find(QStringLiteral(DSN_LIGHTS))));
   VGraphicSheetModel loaded;
