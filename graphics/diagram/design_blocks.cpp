@@ -314,6 +314,15 @@ VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IEl
   terminator_ = mr::design::PortTerminatorOf(port_.Get(), prototype_.Get());
 }
 
+VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IElement> prototype,
+                                               VSmartPtr<VConfigurator> conf, IElement* host, ComPtr<IElement> terminator)
+    : VSignalInterface(std::move(port), std::move(conf)), prototype_(std::move(prototype)) {
+  if (!IsValid()) return;
+  side_ = GetDirection() == 1 ? 0 : 1;
+  ColourFromHost(host);
+  terminator_ = std::move(terminator);
+}
+
 ComPtr<IElement> VIncludedPortPrototype::DiagramHost() const {
   ComPtr<IElement> parent;
   if (!prototype_ || FAILED(prototype_->GetParent(&parent)) || !parent) return nullptr;
@@ -502,9 +511,28 @@ int VComponentPrototype::GetImageId() const { return mr::design::ComponentKindIm
 void VComponentPrototype::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) {
   const ComPtr<IElement> type = GetComponentType();
   if (!type) return;
-  for (const auto& port : DsnChildren(type.Get(), dsnkind::kPortPrototype))
-    if (mr::design::IsPortShown(port.Get(), conf_.Get()))
-      out->push_back(VSmartPtr<VObject>(new VIncludedPortPrototype(port, object_, conf_)));
+  // The composition's structure and the terminators of this prototype, read once for its ports.
+  ComPtr<IElement> parent, host;
+  QString ownKey;
+  std::map<QString, ComPtr<IElement>> terminators;  // by port key
+  if (object_ && SUCCEEDED(object_->GetParent(&parent)) && parent && SUCCEEDED(object_->GetKey(&ownKey))) {
+    host = mr::design::StructureContainerOf(parent.Get());
+    for (const auto& t : DsnChildren(parent.Get(), dsnkind::kPortTerminator)) {
+      ComPtr<IElement> p, ctx;
+      QString k, portKey;
+      if (SUCCEEDED(t->GetReference(Prop::ContextComponent, &ctx)) && ctx && SUCCEEDED(ctx->GetKey(&k)) && k == ownKey &&
+          SUCCEEDED(t->GetReference(Prop::TerminatedPort, &p)) && p && SUCCEEDED(p->GetKey(&portKey)))
+        terminators.emplace(portKey, t);
+    }
+  }
+  for (const auto& port : DsnChildren(type.Get(), dsnkind::kPortPrototype)) {
+    if (!mr::design::IsPortShown(port.Get(), conf_.Get())) continue;
+    QString portKey;
+    port->GetKey(&portKey);
+    const auto t = terminators.find(portKey);
+    out->push_back(VSmartPtr<VObject>(
+        new VIncludedPortPrototype(port, object_, conf_, host.Get(), t == terminators.end() ? nullptr : t->second)));
+  }
 }
 
 int VComponentPrototype::ReadDiagramStream(QByteArray* out) {

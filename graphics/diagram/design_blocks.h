@@ -131,6 +131,11 @@ class VIncludedPortPrototype : public VSignalInterface {
   // Without prototype: a port of a component type dropped on a diagram, named as the port.
   VIncludedPortPrototype(mr::com::ComPtr<mr::objsrv::IElement> port, mr::com::ComPtr<mr::objsrv::IElement> prototype,
                          VSmartPtr<VConfigurator> conf);
+  // The same with the diagram's host and the port's terminator looked up already (a block reads
+  // them once for all its ports).
+  VIncludedPortPrototype(mr::com::ComPtr<mr::objsrv::IElement> port, mr::com::ComPtr<mr::objsrv::IElement> prototype,
+                         VSmartPtr<VConfigurator> conf, mr::objsrv::IElement* host,
+                         mr::com::ComPtr<mr::objsrv::IElement> terminator);
   int GetKind() const override { return 109; }
   int GetIncludedFlag() const override { return 1; }
   // "<port>_<prototype>": the key by which connections find the port.
