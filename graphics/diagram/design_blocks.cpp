@@ -314,16 +314,46 @@ VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IEl
   terminator_ = mr::design::PortTerminatorOf(port_.Get(), prototype_.Get());
 }
 
+namespace {
+// Whether two handles stand for one element (handles of one element may differ).
+bool DsnSameElement(IElement* a, IElement* b) {
+  if (a == b) return true;
+  QString x, y;
+  return a && b && SUCCEEDED(a->GetKey(&x)) && SUCCEEDED(b->GetKey(&y)) && !x.isEmpty() && x == y;
+}
+}  // namespace
+
+bool VSignalInterface::IsSameModelObject(const VObject* other) const {
+  const auto* o = dynamic_cast<const VSignalInterface*>(other);
+  if (!o || !port_ || o->GetKind() != GetKind() || !DsnSameElement(o->port_.Get(), port_.Get())) return false;
+  const auto* a = dynamic_cast<const VIncludedPortPrototype*>(this);
+  const auto* b = dynamic_cast<const VIncludedPortPrototype*>(o);
+  return !a || (b && DsnSameElement(a->GetPrototypeObject(), b->GetPrototypeObject()));
+}
+
+bool VSoftwareDesignConnection::IsSameModelObject(const VObject* other) const {
+  const auto* o = dynamic_cast<const VSoftwareDesignConnection*>(other);
+  return o && connector_ && o->GetKind() == GetKind() && DsnSameElement(o->connector_.Get(), connector_.Get());
+}
+
+bool VDesignBlock::IsSameModelObject(const VObject* other) const {
+  const auto* o = dynamic_cast<const VDesignBlock*>(other);
+  return o && object_ && o->GetKind() == GetKind() && DsnSameElement(o->object_.Get(), object_.Get());
+}
+
 VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IElement> prototype,
                                                VSmartPtr<VConfigurator> conf, IElement* host, ComPtr<IElement> terminator)
     : VSignalInterface(std::move(port), std::move(conf)), prototype_(std::move(prototype)) {
   if (!IsValid()) return;
   side_ = GetDirection() == 1 ? 0 : 1;
+  host_ = ComPtr<IElement>(host);
+  hostKnown_ = true;
   ColourFromHost(host);
   terminator_ = std::move(terminator);
 }
 
 ComPtr<IElement> VIncludedPortPrototype::DiagramHost() const {
+  if (hostKnown_) return host_;
   ComPtr<IElement> parent;
   if (!prototype_ || FAILED(prototype_->GetParent(&parent)) || !parent) return nullptr;
   return mr::design::StructureContainerOf(parent.Get());

@@ -61,6 +61,7 @@ class VSignalInterface : public VObject {
   QString GetName() const override { return GetNameText(); }
   virtual QString GetNameText() const;
   QString GetLabelText() const override;
+  bool IsSameModelObject(const VObject* other) const override;
   int GetStoredSide() const override { return side_; }
   void SetStoredSide(int side) override { side_ = side; }
   int GetDirection() const override;
@@ -149,6 +150,9 @@ class VIncludedPortPrototype : public VSignalInterface {
   mr::objsrv::IElement* PortHolder() const override { return prototype_.Get(); }
   int SymbolFor(int interfaceKind, int side, int direction) const override;
   mr::com::ComPtr<mr::objsrv::IElement> prototype_;
+  // The host handed over by the block (it stays while the prototype lies in its composition).
+  mr::com::ComPtr<mr::objsrv::IElement> host_;
+  bool hostKnown_ = false;
 };
 
 // A connector line (kind 204): named "<end1>_<end2>_<owner>", the ends "<port>_<prototype>" or,
@@ -165,6 +169,7 @@ class VSoftwareDesignConnection : public VObject {
   virtual QString GetSecondEndText() const;
   QString GetOwnerText() const;
   std::uint32_t GetFillColour(int code) const override;
+  bool IsSameModelObject(const VObject* other) const override;
   QString GetSourceKey() const override { return GetFirstEndText(); }
   QString GetTargetKey() const override { return GetSecondEndText(); }
   bool IsValid() const { return bool(connector_); }
@@ -214,6 +219,7 @@ class VDesignBlock : public VBlock {
   void SetStoredColour(int code, std::int32_t value);
   int IsModelBacked() override { return 1; }
   int IsDiagramReadOnly() override;
+  bool IsSameModelObject(const VObject* other) const override;
   VConfigurator* GetConfigurator() const { return conf_.Get(); }
   void ForgetTexts() { name_.clear(); }
 

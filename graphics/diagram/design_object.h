@@ -79,6 +79,9 @@ class VObject : public VIRefCount {
   // A design connection's ends: the keys of the design ports it joins (empty for other objects).
   virtual QString GetSourceKey() const { return {}; }
   virtual QString GetTargetKey() const { return {}; }
+  // Whether the other stands for the same model object as this one (a port also in the same
+  // context), whatever their keys say: a renamed element keeps its symbol.
+  virtual bool IsSameModelObject(const VObject* other) const { return false; }
   // The key of a prototype's component type in the type's own diagram (empty for other objects).
   virtual QString GetTypeKey() const { return {}; }
   // A preset size of the object's block symbol; 0 x 0 when it has none.

@@ -237,6 +237,8 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   // The synchronisation limited to the objects the owner reports changed.
   void ApplyDesignChanges(const std::vector<std::pair<int, QString>>& changes);
   bool AdoptDrawnConnection(VObject* design);
+  // Binds the component to the design object again, as the synchronisation does.
+  void Rebind(VIGraphicComponent* c, VObject* design);
   // The owner's revision the diagram was last brought into step with (0: never).
   std::uint64_t syncedRevision_ = 0;
   void FitNewBlock(VIGraphicComponent* block);

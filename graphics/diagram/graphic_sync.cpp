@@ -115,68 +115,96 @@ void VGraphicModel::ApplyDesignChanges(const std::vector<std::pair<int, QString>
   std::unordered_set<QString, VGraphicKeyHash> seen[3];
   for (const auto& [category, key] : changes)
     if (category >= 0 && category < 3 && seen[category].insert(key).second) keys[category].push_back(key);
-  VGraphicComponentMap stale;
-  std::vector<VSmartPtr<VIGraphicComponent>> madeBlocks;
-  for (const QString& key : keys[0]) {
-    const VSmartPtr<VBlock> design = owner_->FindDesignObject(0, key).DynamicCast<VBlock>();
-    const VSmartPtr<VIGraphicComponent> block = components_.Blocks().Find(key);
-    if (block && design) {
-      static_cast<VGraphicBlock*>(block.Get())->BindAndRefresh(design.Get());
-      SyncPorts(block.Get());
-      block->GetSymbol()->InvalidateBounds();
-    } else if (block) {
-      ReleaseWithChildren(block.Get());
-      stale.Insert(key, block);
-    } else if (design) {
-      if (VSmartPtr<VIGraphicComponent> made = AddDesignBlock(design.Get())) {
-        if (design->HasStoredInterfaceDiagram() != 1) FitNewBlock(made.Get());
-        madeBlocks.push_back(std::move(made));
+  for (int category = 0; category < 3; ++category) {
+    // What the sheet shows now under each key, against the symbol registered under it.
+    struct Came {
+      QString key;
+      VSmartPtr<VObject> design;
+    };
+    std::vector<Came> came;
+    std::vector<std::pair<QString, VSmartPtr<VIGraphicComponent>>> gone;
+    for (const QString& key : keys[category]) {
+      const VSmartPtr<VObject> design = owner_->FindDesignObject(category, key);
+      QString foundKey = key;
+      VSmartPtr<VIGraphicComponent> c;
+      if (category == 0) c = components_.Blocks().Find(key);
+      else if (category == 1) c = components_.FreeInterfaces().Find(key);
+      else c = FindGraphicComponentByKey(key, &foundKey);
+      if (c && ((category == 1 && !IsFreeInterface(c.Get())) || (category == 2 && c->GetKind() != 2))) c = nullptr;
+      auto* link = category == 2 && c ? static_cast<VGraphicConnection*>(c.Get()) : nullptr;
+      if (link && (!link->GetFirstEndPort() || !link->GetSecondEndPort())) {
+        gone.emplace_back(foundKey, c);
+        c = nullptr;
+      }
+      if (c && design) Rebind(c.Get(), design.Get());
+      else if (c) gone.emplace_back(foundKey, c);
+      else if (design) came.push_back({key, design});
+    }
+    // A renamed element keeps its symbol, which takes its new key.
+    for (auto it = came.begin(); it != came.end();) {
+      const auto same = std::find_if(gone.begin(), gone.end(), [&](const auto& g) {
+        const VSmartPtr<VObject> bound = g.second->GetBoundObject();
+        return bound && it->design->IsSameModelObject(bound.Get());
+      });
+      if (same == gone.end()) {
+        ++it;
+        continue;
+      }
+      components_.RemoveByKey(same->first);
+      Rebind(same->second.Get(), it->design.Get());
+      components_.Add(same->second);
+      gone.erase(same);
+      it = came.erase(it);
+    }
+    VGraphicComponentMap stale;
+    for (const auto& [key, c] : gone) {
+      ReleaseWithChildren(c.Get());
+      stale.Insert(key, c);
+    }
+    RemoveStaleComponents(stale);
+    std::vector<VSmartPtr<VIGraphicComponent>> made;
+    for (const Came& c : came) {
+      if (category == 0) {
+        auto* design = dynamic_cast<VBlock*>(c.design.Get());
+        if (VSmartPtr<VIGraphicComponent> block = design ? AddDesignBlock(design) : nullptr) {
+          if (design->HasStoredInterfaceDiagram() != 1) FitNewBlock(block.Get());
+          made.push_back(std::move(block));
+        }
+      } else if (category == 1) {
+        if (VSmartPtr<VIGraphicComponent> port = AddDesignPort(c.design.Get(), nullptr)) {
+          port->RefreshAppearance();
+          made.push_back(std::move(port));
+        }
+      } else if (!AdoptDrawnConnection(c.design.Get())) {
+        AddDesignConnection(c.design.Get());
+        if (Component* link = FindSymbol(c.key)) link->setZValue(-1);  // below what it joins
       }
     }
+    if (category == 0 && !made.empty()) CascadeNewBlocks(made);
+    if (category == 1) PlaceNewPorts(nullptr, made);
   }
-  RemoveStaleComponents(stale);
-  if (!madeBlocks.empty()) CascadeNewBlocks(madeBlocks);
-  stale.Clear();
-  std::vector<VSmartPtr<VIGraphicComponent>> madePorts;
-  for (const QString& key : keys[1]) {
-    const VSmartPtr<VObject> design = owner_->FindDesignObject(1, key);
-    VSmartPtr<VIGraphicComponent> port = components_.FreeInterfaces().Find(key);
-    if (port && !IsFreeInterface(port.Get())) port = nullptr;
-    if (port && design) {
-      auto* p = static_cast<VGraphicInterface*>(port.Get());
+}
+
+void VGraphicModel::Rebind(VIGraphicComponent* c, VObject* design) {
+  switch (c->GetKind()) {
+    case 0:
+      static_cast<VGraphicBlock*>(c)->BindAndRefresh(design);
+      SyncPorts(c);
+      c->GetSymbol()->InvalidateBounds();
+      break;
+    case 1: {
+      auto* p = static_cast<VGraphicInterface*>(c);
       const int placed = p->GetPortSide();
-      design->SetStoredSide(placed == -1 ? SideOfClass(design.Get()) : placed);
-      p->BindPort(design.Get());
-    } else if (port) {
-      ReleaseWithChildren(port.Get());
-      stale.Insert(key, port);
-    } else if (design) {
-      if (VSmartPtr<VIGraphicComponent> made = AddDesignPort(design.Get(), nullptr)) {
-        made->RefreshAppearance();
-        madePorts.push_back(std::move(made));
-      }
+      design->SetStoredSide(placed == -1 ? SideOfClass(design) : placed);
+      p->BindPort(design);
+      break;
     }
+    case 2:
+      static_cast<VGraphicConnection*>(c)->BindConnection(design);
+      c->UpdateSymbol(this);
+      break;
+    default: break;
   }
-  RemoveStaleComponents(stale);
-  PlaceNewPorts(nullptr, madePorts);
-  stale.Clear();
-  for (const QString& key : keys[2]) {
-    const VSmartPtr<VObject> design = owner_->FindDesignObject(2, key);
-    QString foundKey;
-    VSmartPtr<VIGraphicComponent> found = FindGraphicComponentByKey(key, &foundKey);
-    auto* connection = found && found->GetKind() == 2 ? static_cast<VGraphicConnection*>(found.Get()) : nullptr;
-    if (connection && design && connection->GetFirstEndPort() && connection->GetSecondEndPort()) {
-      connection->BindConnection(design.Get());
-      connection->UpdateSymbol(this);
-    } else if (connection) {
-      connection->ClearDesignObject();
-      stale.Insert(foundKey, found);
-    } else if (design && !AdoptDrawnConnection(design.Get())) {
-      AddDesignConnection(design.Get());
-      if (Component* made = FindSymbol(key)) made->setZValue(-1);  // below what it joins
-    }
-  }
-  RemoveStaleComponents(stale);
 }
 
 bool VGraphicModel::AdoptDrawnConnection(VObject* design) {
@@ -254,6 +282,24 @@ void VGraphicModel::SyncPorts(VIGraphicComponent* block) {
       port->Port()->Translate(1, 0);
     }
     left.Erase(key);
+  }
+  // A renamed port (still bound to what it showed) keeps its symbol and takes the new key.
+  for (auto it = fresh.begin(); it != fresh.end();) {
+    const auto same = std::find_if(left.begin(), left.end(), [&](const auto& e) {
+      const VSmartPtr<VObject> bound = e.second->GetBoundObject();
+      return bound && (*it)->IsSameModelObject(bound.Get());
+    });
+    if (same == left.end()) {
+      ++it;
+      continue;
+    }
+    const VSmartPtr<VIGraphicComponent> port = same->second;
+    const QString oldKey = same->first;
+    left.Erase(oldKey);
+    components_.RemoveByKey(oldKey);
+    Rebind(port.Get(), *it);
+    components_.Add(port);
+    it = fresh.erase(it);
   }
   RemoveStaleComponents(left);
   newPorts_.clear();

@@ -1187,12 +1187,24 @@ TEST_F(DesignSheetDiagrams, SymbolsAreMadeBoundPlacedAndRemovedAsTheModelChanges
   EXPECT_FALSE(inputs->FindSymbol(DSN_XB));
   EXPECT_FALSE(outputs->FindSymbol(DSN_XB));
 
-  // A renamed outer port: its symbol and its connector take the new key.
+  // A renamed outer port: its symbol and its connector take the new key and stay where they are.
+  const mr::canvas::Component* outer = inputs->FindSymbol("SpeedOut");
+  ASSERT_TRUE(outer);
+  const QPoint outerAt = static_cast<const VInterfaceComponent*>(outer)->AttachPoint();
   Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/SpeedOut")->SetShortName("SpeedOutput"), S_OK); });
   ExpectDiagramsShowTheSheets(*data, sheets);
-  EXPECT_TRUE(inputs->FindSymbol("SpeedOutput"));
+  EXPECT_EQ(inputs->FindSymbol("SpeedOutput"), outer);
+  EXPECT_EQ(static_cast<const VInterfaceComponent*>(outer)->AttachPoint(), outerAt);
   EXPECT_TRUE(inputs->FindSymbol("Speed_Front_SpeedOutput_Lights"));
   EXPECT_FALSE(inputs->FindSymbol("SpeedOut"));
+  // So does a renamed prototype's block, with its ports.
+  const mr::canvas::Component* frontSymbol = inputs->FindSymbol("Front");
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/Front")->SetShortName("Head"), S_OK); });
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  EXPECT_EQ(inputs->FindSymbol("Head"), frontSymbol);
+  EXPECT_EQ(BlockCorner(sheets, 0, "Head"), front);
+  EXPECT_TRUE(inputs->FindSymbol("Speed_Head"));
+  EXPECT_FALSE(inputs->FindSymbol("Speed_Front"));
 
   // A deleted prototype takes its block, its ports and its connectors off the diagram.
   Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/Back")->Delete(), S_OK); });
