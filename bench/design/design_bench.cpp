@@ -140,7 +140,11 @@ int main(int argc, char** argv) {
   data->Follow(nullptr);
   const auto r0 = DesignClock::now();
   data->Reload();
-  std::printf("one complete rebuild of the sheets %8.2f ms\n", DesignMs(r0, DesignClock::now()));
+  std::printf("one complete rebuild of the sheets and their diagrams %8.2f ms\n", DesignMs(r0, DesignClock::now()));
+  data->SetChangeListener({});
+  const auto r1 = DesignClock::now();
+  data->Reload();
+  std::printf("one complete rebuild of the sheets alone %8.2f ms\n", DesignMs(r1, DesignClock::now()));
   std::printf("load average %s\n", qPrintable(LoadAverage()));
   return 0;
 }
