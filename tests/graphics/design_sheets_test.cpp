@@ -125,12 +125,22 @@ class DesignSheets : public ::testing::Test {
   }
 
   virtual std::vector<const char*> Files() const { return {"types.arxml", "structure.arxml"}; }
-  // The workspace's files as saved, read into another object server.
-  void ReadFilesInto(mr::objsrv::TestingModel& again) {
+  // The workspace saved and its files read into another object server: the data interface of the
+  // composition there (null when that fails).
+  VSmartPtr<VSWDStructureViewAppDataInterface> SaveAndReopen(mr::objsrv::TestingModel& again, const char* composition) {
+    if (t.Root()->Save() != S_OK) {
+      ADD_FAILURE() << mr::com::TakeErrorInfo().description.toStdString();
+      return nullptr;
+    }
     std::vector<mr::imex::LoadedDocument> documents;
     mr::imex::ReadError error;
-    ASSERT_TRUE(mr::imex::LoadArxmlFiles(files, &documents, &error));
+    if (!mr::imex::LoadArxmlFiles(files, &documents, &error)) {
+      ADD_FAILURE() << "the saved files do not read";
+      return nullptr;
+    }
     for (mr::imex::LoadedDocument& d : documents) again.model().AddDocument(d.path, std::move(d.tree));
+    return VSmartPtr<VSWDStructureViewAppDataInterface>(
+        new VSWDStructureViewAppDataInterface(again.Find(QString::fromLatin1(composition))));
   }
   ComPtr<IElement> Find(const char* p) { return t.Find(QString::fromLatin1(p)); }
 
@@ -283,12 +293,9 @@ TEST_F(DesignSheets, SheetsAndTheirSettingsSurviveSaveAndReopen) {
     // A new sheet's stream comes into being with its diagram; store one for the third sheet.
     ASSERT_EQ(third->WriteDiagramStream(QByteArray("\xd5\0\0\0\1\0\0\0", 8)), 1);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   mr::objsrv::TestingModel again;
-  ReadFilesInto(again);
-  if (HasFatalFailure()) return;
-  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(
-      new VSWDStructureViewAppDataInterface(again.Find(QStringLiteral(DSN_BODY))));
+  auto data = SaveAndReopen(again, DSN_BODY);
+  ASSERT_TRUE(data);
   QStringList names;
   for (VComponentTypeSheet* s : data->Sheets()) names << s->GetSheetKey() + ":" + s->GetSheetName();
   EXPECT_EQ(names, (QStringList{"0:Sheet1", "1:Rear part", "2:Sheet3"}));
@@ -1238,14 +1245,10 @@ TEST_F(DesignSheetDiagrams, SavedDiagramsReopenWithTheirSymbolsInPlace) {
   lamp->Translate(300, 40);
   const QPoint lampAt = lamp->Bounds().topLeft(), front = BlockCorner(sheets, 0, "Front");
   ASSERT_EQ(sheets.SaveAll(), 1);
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   data->Follow(nullptr);
-
   mr::objsrv::TestingModel again;
-  ReadFilesInto(again);
-  if (HasFatalFailure()) return;
-  auto reopened = VSmartPtr<VSWDStructureViewAppDataInterface>(
-      new VSWDStructureViewAppDataInterface(again.Find(QStringLiteral(DSN_LIGHTS))));
+  auto reopened = SaveAndReopen(again, DSN_LIGHTS);
+  ASSERT_TRUE(reopened);
   VGraphicSheetModel loaded;
   loaded.SetDataInterface(VSmartPtr<VIAppDataInterface>(reopened.Get()));
   loaded.SetModelClass(QStringLiteral("VGraphicModel"));
