@@ -3,6 +3,8 @@
 // model (goal: under 300 ms), then applies model changes made elsewhere, each in one change set,
 // to the open sheets (goal: under 5 ms each): a prototype renamed, made and deleted, a connector
 // made and deleted, an outer port made, and a port of the type all prototypes share renamed.
+// Then the sheets' diagrams: built from the design objects, and following the same kinds of
+// change (each diagram bound again, new symbols placed, stale ones removed).
 // Prints the median and the worst of each over the repetitions, and the machine's load average.
 //   QT_QPA_PLATFORM=offscreen design_bench [prototypes] [repetitions]   (default 500 20)
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <QFile>
 
 #include "bench/common/bench_composition.h"
+#include "graphics/diagram/sheet_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
@@ -105,11 +108,43 @@ int main(int argc, char** argv) {
                     [&](int r) { t.Port(comp, QStringLiteral("Outer%1").arg(r), r % 2, iface); });
   DesignTimeChanges("a port of the shared type renamed (its connectors)", repetitions, model,
                     [&](int r) { provided[2]->SetShortName(QStringLiteral("Out2_%1").arg(r)); });
-  data->Follow(nullptr);
   std::printf("complete rebuilds while following: %d\n", data->ReloadCount() - reloads);
+
+  VGraphicSheetModel sheets;
+  sheets.SetDataInterface(VSmartPtr<VIAppDataInterface>(data.Get()));
+  sheets.SetModelClass(QStringLiteral("VGraphicModel"));
+  const auto d0 = DesignClock::now();
+  for (VIGraphicModel* m : sheets.Models()) m->Update(0, {}, {});
+  const auto d1 = DesignClock::now();
+  std::size_t symbols = 0;
+  for (VIGraphicModel* m : sheets.Models()) symbols += static_cast<VGraphicModel*>(m)->Children().size();
+  std::printf("diagrams of the sheets built from their design objects %8.1f ms (%zu symbols)\n", DesignMs(d0, d1), symbols);
+  // Diagrams given their sheets anew compare everything (as after loading).
+  for (VIGraphicModel* m : sheets.Models()) m->SetOwner(VSmartPtr<VObject>(m->GetOwner().Get()));
+  const auto s0 = DesignClock::now();
+  sheets.SynchroniseAll();
+  std::printf("every diagram compared whole with its design objects %8.1f ms\n", DesignMs(s0, DesignClock::now()));
+  data->SetChangeListener([&] { sheets.SynchroniseAll(); });
+  std::printf("one model change applied to the open sheets and their diagrams, server included:\n");
+  DesignTimeChanges("a prototype renamed", repetitions, model,
+                    [&](int r) { protos[9]->SetShortName(QStringLiteral("Again%1").arg(r)); });
+  std::vector<ComPtr<IElement>> more;
+  DesignTimeChanges("a new prototype", repetitions, model,
+                    [&](int r) { more.push_back(t.Prototype(comp, QStringLiteral("More%1").arg(r), type)); });
+  DesignTimeChanges("a new connector across two sheets", repetitions, model, [&](int r) {
+    t.Connector(comp, QStringLiteral("Y%1").arg(r), provided[0], more[r], required[1], protos[(r * 25 + 3) % 100]);
+  });
+  DesignTimeChanges("a connector deleted", repetitions, model, [&](int r) { links[r * 7 + 3]->Delete(); });
+  DesignTimeChanges("a port of the shared type renamed (every block)", std::min(repetitions, 5), model,
+                    [&](int r) { provided[1]->SetShortName(QStringLiteral("Out1_%1").arg(r)); });
+  data->Follow(nullptr);
   const auto r0 = DesignClock::now();
   data->Reload();
-  std::printf("one complete rebuild of the sheets %8.2f ms\n", DesignMs(r0, DesignClock::now()));
+  std::printf("one complete rebuild of the sheets and their diagrams %8.2f ms\n", DesignMs(r0, DesignClock::now()));
+  data->SetChangeListener({});
+  const auto r1 = DesignClock::now();
+  data->Reload();
+  std::printf("one complete rebuild of the sheets alone %8.2f ms\n", DesignMs(r1, DesignClock::now()));
   std::printf("load average %s\n", qPrintable(LoadAverage()));
   return 0;
 }

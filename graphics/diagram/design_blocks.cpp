@@ -8,6 +8,7 @@
 #include "graphics/canvas/archive.h"
 #include "core/bo/port_queries.h"
 #include "core/object/model_service_access.h"
+#include "graphics/diagram/interface_design.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
@@ -313,7 +314,46 @@ VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IEl
   terminator_ = mr::design::PortTerminatorOf(port_.Get(), prototype_.Get());
 }
 
+namespace {
+// Whether two handles stand for one element (handles of one element may differ).
+bool DsnSameElement(IElement* a, IElement* b) {
+  if (a == b) return true;
+  QString x, y;
+  return a && b && SUCCEEDED(a->GetKey(&x)) && SUCCEEDED(b->GetKey(&y)) && !x.isEmpty() && x == y;
+}
+}  // namespace
+
+bool VSignalInterface::IsSameModelObject(const VObject* other) const {
+  const auto* o = dynamic_cast<const VSignalInterface*>(other);
+  if (!o || !port_ || o->GetKind() != GetKind() || !DsnSameElement(o->port_.Get(), port_.Get())) return false;
+  const auto* a = dynamic_cast<const VIncludedPortPrototype*>(this);
+  const auto* b = dynamic_cast<const VIncludedPortPrototype*>(o);
+  return !a || (b && DsnSameElement(a->GetPrototypeObject(), b->GetPrototypeObject()));
+}
+
+bool VSoftwareDesignConnection::IsSameModelObject(const VObject* other) const {
+  const auto* o = dynamic_cast<const VSoftwareDesignConnection*>(other);
+  return o && connector_ && o->GetKind() == GetKind() && DsnSameElement(o->connector_.Get(), connector_.Get());
+}
+
+bool VDesignBlock::IsSameModelObject(const VObject* other) const {
+  const auto* o = dynamic_cast<const VDesignBlock*>(other);
+  return o && object_ && o->GetKind() == GetKind() && DsnSameElement(o->object_.Get(), object_.Get());
+}
+
+VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IElement> prototype,
+                                               VSmartPtr<VConfigurator> conf, IElement* host, ComPtr<IElement> terminator)
+    : VSignalInterface(std::move(port), std::move(conf)), prototype_(std::move(prototype)) {
+  if (!IsValid()) return;
+  side_ = GetDirection() == 1 ? 0 : 1;
+  host_ = ComPtr<IElement>(host);
+  hostKnown_ = true;
+  ColourFromHost(host);
+  terminator_ = std::move(terminator);
+}
+
 ComPtr<IElement> VIncludedPortPrototype::DiagramHost() const {
+  if (hostKnown_) return host_;
   ComPtr<IElement> parent;
   if (!prototype_ || FAILED(prototype_->GetParent(&parent)) || !parent) return nullptr;
   return mr::design::StructureContainerOf(parent.Get());
@@ -501,13 +541,43 @@ int VComponentPrototype::GetImageId() const { return mr::design::ComponentKindIm
 void VComponentPrototype::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) {
   const ComPtr<IElement> type = GetComponentType();
   if (!type) return;
-  for (const auto& port : DsnChildren(type.Get(), dsnkind::kPortPrototype))
-    if (mr::design::IsPortShown(port.Get(), conf_.Get()))
-      out->push_back(VSmartPtr<VObject>(new VIncludedPortPrototype(port, object_, conf_)));
+  // The composition's structure and the terminators of this prototype, read once for its ports.
+  ComPtr<IElement> parent, host;
+  QString ownKey;
+  std::map<QString, ComPtr<IElement>> terminators;  // by port key
+  if (object_ && SUCCEEDED(object_->GetParent(&parent)) && parent && SUCCEEDED(object_->GetKey(&ownKey))) {
+    host = mr::design::StructureContainerOf(parent.Get());
+    for (const auto& t : DsnChildren(parent.Get(), dsnkind::kPortTerminator)) {
+      ComPtr<IElement> p, ctx;
+      QString k, portKey;
+      if (SUCCEEDED(t->GetReference(Prop::ContextComponent, &ctx)) && ctx && SUCCEEDED(ctx->GetKey(&k)) && k == ownKey &&
+          SUCCEEDED(t->GetReference(Prop::TerminatedPort, &p)) && p && SUCCEEDED(p->GetKey(&portKey)))
+        terminators.emplace(portKey, t);
+    }
+  }
+  for (const auto& port : DsnChildren(type.Get(), dsnkind::kPortPrototype)) {
+    if (!mr::design::IsPortShown(port.Get(), conf_.Get())) continue;
+    QString portKey;
+    port->GetKey(&portKey);
+    const auto t = terminators.find(portKey);
+    out->push_back(VSmartPtr<VObject>(
+        new VIncludedPortPrototype(port, object_, conf_, host.Get(), t == terminators.end() ? nullptr : t->second)));
+  }
 }
 
 int VComponentPrototype::ReadDiagramStream(QByteArray* out) {
   return mr::design::ReadInterfaceGraphic(GetComponentType().Get(), out);
+}
+
+int VComponentPrototype::WriteDiagramStream(const QByteArray& bytes) {
+  const ComPtr<IElement> type = GetComponentType();
+  // The type's port diagram writes its own stream, as it does when it is edited.
+  return type ? VSWDInterfaceContextComponent(type, conf_).WriteDiagramStream(bytes) : 0;
+}
+
+QString VComponentPrototype::GetTypeKey() const {
+  const ComPtr<IElement> type = GetComponentType();
+  return type ? NameOf(type.Get()) : QString();
 }
 
 

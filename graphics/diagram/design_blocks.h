@@ -61,9 +61,12 @@ class VSignalInterface : public VObject {
   QString GetName() const override { return GetNameText(); }
   virtual QString GetNameText() const;
   QString GetLabelText() const override;
+  bool IsSameModelObject(const VObject* other) const override;
   int GetStoredSide() const override { return side_; }
   void SetStoredSide(int side) override { side_ = side; }
   int GetDirection() const override;
+  // The port's class is its direction: a required port (1) stands on the left.
+  int GetPortClass() const override { return GetDirection(); }
   int HasPortLabel() const override { return 1; }
   int AcceptsConnections() const override { return 1; }
   int GetSubShapeMask() const override { return 2390; }
@@ -129,6 +132,11 @@ class VIncludedPortPrototype : public VSignalInterface {
   // Without prototype: a port of a component type dropped on a diagram, named as the port.
   VIncludedPortPrototype(mr::com::ComPtr<mr::objsrv::IElement> port, mr::com::ComPtr<mr::objsrv::IElement> prototype,
                          VSmartPtr<VConfigurator> conf);
+  // The same with the diagram's host and the port's terminator looked up already (a block reads
+  // them once for all its ports).
+  VIncludedPortPrototype(mr::com::ComPtr<mr::objsrv::IElement> port, mr::com::ComPtr<mr::objsrv::IElement> prototype,
+                         VSmartPtr<VConfigurator> conf, mr::objsrv::IElement* host,
+                         mr::com::ComPtr<mr::objsrv::IElement> terminator);
   int GetKind() const override { return 109; }
   int GetIncludedFlag() const override { return 1; }
   // "<port>_<prototype>": the key by which connections find the port.
@@ -142,6 +150,9 @@ class VIncludedPortPrototype : public VSignalInterface {
   mr::objsrv::IElement* PortHolder() const override { return prototype_.Get(); }
   int SymbolFor(int interfaceKind, int side, int direction) const override;
   mr::com::ComPtr<mr::objsrv::IElement> prototype_;
+  // The host handed over by the block (it stays while the prototype lies in its composition).
+  mr::com::ComPtr<mr::objsrv::IElement> host_;
+  bool hostKnown_ = false;
 };
 
 // A connector line (kind 204): named "<end1>_<end2>_<owner>", the ends "<port>_<prototype>" or,
@@ -158,6 +169,9 @@ class VSoftwareDesignConnection : public VObject {
   virtual QString GetSecondEndText() const;
   QString GetOwnerText() const;
   std::uint32_t GetFillColour(int code) const override;
+  bool IsSameModelObject(const VObject* other) const override;
+  QString GetSourceKey() const override { return GetFirstEndText(); }
+  QString GetTargetKey() const override { return GetSecondEndText(); }
   bool IsValid() const { return bool(connector_); }
   mr::objsrv::IElement* GetConnectorObject() const { return connector_.Get(); }
   // Takes the end and owner texts from a caller that has read the connector already.
@@ -205,6 +219,7 @@ class VDesignBlock : public VBlock {
   void SetStoredColour(int code, std::int32_t value);
   int IsModelBacked() override { return 1; }
   int IsDiagramReadOnly() override;
+  bool IsSameModelObject(const VObject* other) const override;
   VConfigurator* GetConfigurator() const { return conf_.Get(); }
   void ForgetTexts() { name_.clear(); }
 
@@ -240,6 +255,7 @@ class VComponentPrototype : public VDesignBlock {
   // of kind 74; empty for later versions.
   QString GetLegacyKey(std::int32_t version) const override;
   int HasGraphic() const override;
+  int HasStoredInterfaceDiagram() override { return HasGraphic(); }
   // Body (4) and header (32) after the editor's flags and whether prototype or type are read-only;
   // white without configurator.
   std::uint32_t GetFillColour(int code) const override;
@@ -247,9 +263,11 @@ class VComponentPrototype : public VDesignBlock {
   int GetImageId() const override;
   mr::com::ComPtr<mr::objsrv::IElement> GetComponentType() const;
   void CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) override;
-  // The interface diagram of the prototype's type.
+  // The interface diagram of the prototype's type, read and written (the type's package must not
+  // be write-protected; one change set).
   int ReadDiagramStream(QByteArray* out) override;
-  int WriteDiagramStream(const QByteArray&) override { return 0; }
+  int WriteDiagramStream(const QByteArray& bytes) override;
+  QString GetTypeKey() const override;
 };
 
 // A component type placed on a diagram from the library (kind 12): drawn with its type's

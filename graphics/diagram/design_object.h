@@ -3,6 +3,7 @@
 // counted objects whose concrete classes belong to the design binding. The base answers are
 // neutral, so a design object overrides only what it has.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -75,6 +76,16 @@ class VObject : public VIRefCount {
   virtual int AcceptsConnections() const { return 0; }
   // The object's own refresh after its symbol asked for it (most objects have none).
   virtual void Update() {}
+  // A design connection's ends: the keys of the design ports it joins (empty for other objects).
+  virtual QString GetSourceKey() const { return {}; }
+  virtual QString GetTargetKey() const { return {}; }
+  // Whether the other stands for the same model object as this one (a port also in the same
+  // context), whatever their keys say: a renamed element keeps its symbol.
+  virtual bool IsSameModelObject(const VObject* other) const { return false; }
+  // The key of a prototype's component type in the type's own diagram (empty for other objects).
+  virtual QString GetTypeKey() const { return {}; }
+  // A preset size of the object's block symbol; 0 x 0 when it has none.
+  virtual void GetStoredSize(int* width, int* height) const { *width = *height = 0; }
 };
 
 // A design object that owns a diagram stream (a sheet, a component type).
@@ -90,7 +101,21 @@ class VBlock : public VObject {
   virtual int IsDiagramReadOnly() = 0;
   // 1 for component types, prototypes and compositions, -1 for generic context components.
   virtual int IsModelBacked() { return 0; }
-  // The design blocks shown on the sheet (empty for other objects).
+  // The design blocks shown on the sheet (empty for other objects); a sheet's delegation ports
+  // come from CollectDesignPorts, its connections from CollectDesignConnections.
   virtual void GetDesignBlocks(std::vector<VSmartPtr<VBlock>>* out) {}
+  virtual void CollectDesignConnections(std::vector<VSmartPtr<VObject>>* out) {}
+  // 1 when the block's type keeps a stored diagram of non-zero size, -1 when it keeps none.
   virtual int HasStoredInterfaceDiagram() { return 0; }
+  // Non-zero for the owner of a diagram that shows one block with its ports (a component type's
+  // port diagram); 0 for sheets with many blocks.
+  virtual int IsSingleBlockOwner() const { return 0; }
+  // What a sheet shows changes: its revision counts every object that came, went or took another's
+  // place. The changes since a revision, as (category, key) with category 0 blocks, 1 ports and
+  // 2 connections (a key may come more than once); false when they cannot be told (the sheet was
+  // rebuilt since, or keeps no record), so that the caller compares everything.
+  virtual std::uint64_t GetContentRevision() const { return 0; }
+  virtual bool GetChangesSince(std::uint64_t revision, std::vector<std::pair<int, QString>>* out) const { return false; }
+  // The design object shown under the key in the category; null when none.
+  virtual VSmartPtr<VObject> FindDesignObject(int category, const QString& key) const { return nullptr; }
 };

@@ -394,12 +394,12 @@ void VGraphicInterface::BindPort(VObject* design) {
   VInterfaceProperties* props = p->EnsureProperties();
   props->locating = static_cast<std::uint32_t>(design->GetStoredSide());
   props->snap = design->GetIncludedFlag();
-  p->SetLabelText(design->GetDisplayText());
+  // The label text, else the display text (laid out once).
+  const QString label = design->GetLabelText();
+  p->SetLabelText(label.isEmpty() ? design->GetDisplayText() : label);
   p->SetName(design->GetKeyText());
   const int id = design->GetSymbolTemplateId();
   if (p->GetTemplateId() == -1 && id != 0) p->SetTemplateId(id);
-  const QString label = design->GetLabelText();
-  if (!label.isEmpty()) p->SetLabelText(label);
   p->ShowSubShapes(design->GetSubShapeMask());
   p->ApplyDesignColours();
   // The design's text when it has one; a symbol's own annotation stays otherwise.

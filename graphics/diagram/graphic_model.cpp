@@ -200,11 +200,15 @@ VGraphicModel::~VGraphicModel() {
 }
 
 void VGraphicModel::Reset() {
+  syncedRevision_ = 0;
   SetCanvasSize(QSize(3100, 3300));
   SetModified(false);
 }
 
-void VGraphicModel::SetOwner(const VSmartPtr<VObject>& owner) { owner_ = dynamic_cast<VBlock*>(owner.Get()); }
+void VGraphicModel::SetOwner(const VSmartPtr<VObject>& owner) {
+  owner_ = dynamic_cast<VBlock*>(owner.Get());
+  syncedRevision_ = 0;
+}
 
 void VGraphicModel::CollectBlocks(std::vector<VSmartPtr<VIGraphicComponent>>* out) {
   for (const auto& e : components_.Blocks()) out->push_back(e.second);
@@ -437,6 +441,8 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
 
 int VGraphicModel::Load() {
   if (!owner_) return 1;
+  // What is read is compared whole with the design at the next synchronisation.
+  syncedRevision_ = 0;
   const QString name = owner_->GetDisplayText();
   // The stream is copied once; its version is peeked from the copy.
   QByteArray bytes;

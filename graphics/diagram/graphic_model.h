@@ -134,7 +134,11 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   std::int32_t GetStoredVersion() override { return versions_.GetStoredVersion(); }
   VSmartPtr<VBlock> GetOwner() override { return owner_; }
   void SetOwner(const VSmartPtr<VObject>& owner) override;
-  void Update(int kind, const QString& oldKey, const QString& newKey) override {}
+  // Brings the diagram into step with its owner's design objects (graphics/diagram/
+  // graphic_sync.cpp); kind kUpdateOwnerOnly only gives the component of the old key, or every
+  // component when both keys are empty, the owner's look again. The views are told either way.
+  static constexpr int kUpdateOwnerOnly = 0x4000;
+  void Update(int kind, const QString& oldKey, const QString& newKey) override;
   VSmartPtr<VIGraphicComponent> FindGraphicComponent(const QString& key) override { return components_.Find(key); }
   void CollectBlocks(std::vector<VSmartPtr<VIGraphicComponent>>* out) override;
   void CollectPorts(std::vector<VSmartPtr<VIGraphicComponent>>* out) override;
@@ -179,6 +183,40 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   void DeploySelectedPortsPacked(const std::vector<VInterfaceComponent*>& ports);
   void DeploySelectedDelegationPortsProportionally(const std::vector<VInterfaceComponent*>& ports);
 
+  // Synchronisation with the design objects. Every symbol is bound again to the design object of
+  // its key; design objects without symbol get one, placed (new blocks fitted to their ports and
+  // cascaded, new ports spread over their side by name); symbols whose object is gone are
+  // removed; the drawing order is renumbered. 0 without owner. A diagram of one block (a single
+  // block owner) makes its block only when it holds none, and stores itself at once then.
+  int SynchroniseWithDesign();
+  void SyncBlocks();
+  // The ports of a block, or with none the delegation ports of the owner.
+  void SyncPorts(VIGraphicComponent* block);
+  void SyncConnections();
+  VSmartPtr<VIGraphicComponent> AddDesignBlock(VBlock* design);
+  VSmartPtr<VIGraphicComponent> AddDesignPort(VObject* design, VIGraphicComponent* block);
+  // A connector only when both its ends are on the diagram.
+  void AddDesignConnection(VObject* design);
+  // The component of the key, else a connector stored under an older order of the key's parts,
+  // which is turned round and registered under its key again; the key it was found under.
+  VSmartPtr<VIGraphicComponent> FindGraphicComponentByKey(const QString& key, QString* foundKey);
+  // The delete command's consent (1 the symbol may go); what may go lets go of its design object,
+  // which the owner or the holding block has taken out of the design.
+  int CanDeleteBlock(VIGraphicComponent* c);
+  int CanDeletePort(VIGraphicComponent* c);
+  int CanDeleteConnection(VIGraphicComponent* c);
+  // "Save current graphic symbol as the library default": the block's look (size, ports and
+  // their places) becomes its prototype's component type's own diagram. "Replace current
+  // graphic symbol with the library default": the block is built again from that diagram, its
+  // connectors kept on the ports of the same name. False for anything but a bound block.
+  void StoreSymbolAsTypeDefault(VIGraphicComponent* block);
+  bool SaveBlockSymbolAsTypeDefault(VIGraphicComponent* c);
+  bool ReplaceBlockSymbolWithTypeDefault(VIGraphicComponent* c);
+  // New delegation ports are aligned to their partners after each synchronisation while set.
+  void SetAlignNewPorts(bool on) { alignNewPorts_ = on; }
+  // Stacking by kind: connectors lowest, then blocks each with its ports, then the other ports.
+  void RenumberDrawingOrder();
+
  protected:
   void OnSymbolAdded(mr::canvas::Component* c) override;
   void OnSymbolRemoved(mr::canvas::Component* c) override;
@@ -195,4 +233,18 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   std::vector<mr::canvas::Component*> pendingRemovals_;
   // The size of the stream last written or read: the next save reserves it at once.
   qsizetype lastStreamSize_ = 0;
+  void RemoveStaleComponents(const VGraphicComponentMap& stale);
+  // The synchronisation limited to the objects the owner reports changed.
+  void ApplyDesignChanges(const std::vector<std::pair<int, QString>>& changes);
+  bool AdoptDrawnConnection(VObject* design);
+  // Binds the component to the design object again, as the synchronisation does.
+  void Rebind(VIGraphicComponent* c, VObject* design);
+  // The owner's revision the diagram was last brought into step with (0: never).
+  std::uint64_t syncedRevision_ = 0;
+  void FitNewBlock(VIGraphicComponent* block);
+  void CascadeNewBlocks(const std::vector<VSmartPtr<VIGraphicComponent>>& blocks);
+  void PlaceNewPorts(VIGraphicComponent* block, const std::vector<VSmartPtr<VIGraphicComponent>>& ports);
+  void RemoveStrayPortShapes(VIGraphicComponent* block);
+  bool alignNewPorts_ = false;
+  std::vector<VInterfaceComponent*> newPorts_;
 };

@@ -71,6 +71,7 @@ class VSWDInterfaceContextComponent : public VGenContextComponent {
   // The one block of the diagram, over the component type.
   void CollectBlocks(std::vector<VSmartPtr<VSWDMasterComponent>>* out) const;
   void GetDesignBlocks(std::vector<VSmartPtr<VBlock>>* out) override;
+  int IsSingleBlockOwner() const override { return 1; }
 
  private:
   mr::com::ComPtr<mr::objsrv::IElement> type_;
@@ -99,6 +100,7 @@ class VSWDMasterComponent : public VGenComponent {
   int GetImageId() const override;
   // 150 x 55 for the kind that answers it (74), else none.
   void GetDefaultSize(int* width, int* height) const;
+  void GetStoredSize(int* width, int* height) const override { GetDefaultSize(width, height); }
   // The ports the diagram shows, from the type's last port to its first: none without
   // configurator; no port without interface, of a hidden interface, or of a calibration
   // interface while the element filter is off.
@@ -136,6 +138,8 @@ class VSWDMasterInterface : public VObject {
   // 2070 for a provided port (or one that does both), 340 for a required one.
   int GetSubShapeMask() const override;
   int GetDirection() const override;
+  // The port's class is its direction: a required port (1) stands on the left.
+  int GetPortClass() const override { return GetDirection(); }
 
  private:
   int DirectionValue() const;

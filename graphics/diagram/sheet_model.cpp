@@ -120,6 +120,10 @@ int VGraphicSheetModel::ContainsGraphicComponent(const QString& key) const {
   return FindGraphicComponentInSheets(key) ? 1 : 0;
 }
 
+void VGraphicSheetModel::SynchroniseAll() {
+  for (VIGraphicModel* m : models_) m->Update(2048, {}, {});
+}
+
 void VGraphicSheetModel::NotifyChange(int kind, const QString& oldKey, const QString& newKey) {
   if (!data_) return;
   int k = kind;

@@ -40,6 +40,9 @@ class VGraphicSheetModel {
   VSmartPtr<VIGraphicComponent> FindGraphicComponentInSheets(const QString& key) const;
   int ContainsGraphicComponent(const QString& key) const;
   void NotifyChange(int kind, const QString& oldKey, const QString& newKey);
+  // Every model follows its sheet's design objects again (after the data interface applied a
+  // batch of model changes to them): symbols made, bound and removed, the views told.
+  void SynchroniseAll();
   const std::vector<VIGraphicModel*>& Models() const { return models_; }
   const QString& GetModelClass() const { return modelClass_; }
 

@@ -193,16 +193,44 @@ void VComponentTypeSheet::SetValue(const QString&, const QString& text) {
 
 void VComponentTypeSheet::ClearObjects() {
   for (auto& m : maps_) m.clear();
+  NoteReset();
+}
+
+void VComponentTypeSheet::NoteReset() {
+  base_ += journal_.size() + 1;
+  journal_.clear();
+}
+
+void VComponentTypeSheet::NoteChange(int category, const QString& key) {
+  // A record longer than a rebuild is worth is dropped: the next reader compares everything.
+  constexpr std::size_t kMaxJournal = 8192;
+  if (journal_.size() >= kMaxJournal) NoteReset();
+  else journal_.emplace_back(category, key);
+}
+
+bool VComponentTypeSheet::GetChangesSince(std::uint64_t revision, std::vector<std::pair<int, QString>>* out) const {
+  if (revision < base_ || revision > GetContentRevision()) return false;
+  out->insert(out->end(), journal_.begin() + static_cast<std::ptrdiff_t>(revision - base_), journal_.end());
+  return true;
+}
+
+VSmartPtr<VObject> VComponentTypeSheet::FindDesignObject(int category, const QString& key) const {
+  if (category < 0 || category >= kCategories) return nullptr;
+  const auto it = maps_[category].find(key);
+  return it == maps_[category].end() ? nullptr : it->second;
 }
 
 void VComponentTypeSheet::AddObject(int category, const VSmartPtr<VObject>& object) {
   if (category < 0 || category >= kCategories || !object) return;
-  maps_[category].emplace(object->GetKeyText(), object);  // keeps the first of a key
+  // Keeps the first of a key.
+  if (maps_[category].emplace(object->GetKeyText(), object).second) NoteChange(category, object->GetKeyText());
 }
 
 int VComponentTypeSheet::DetachObject(int category, VObject* object) {
   if (category < 0 || category >= kCategories || !object) return 0;
-  return maps_[category].erase(object->GetKeyText()) ? 1 : 0;
+  if (!maps_[category].erase(object->GetKeyText())) return 0;
+  NoteChange(category, object->GetKeyText());
+  return 1;
 }
 
 void VComponentTypeSheet::List(int category, std::vector<VSmartPtr<VObject>>* out) const {
@@ -530,6 +558,7 @@ QString VSWDStructureViewAppDataInterface::Show(VComponentTypeSheet* sheet, int 
       queue.push_back(object);
     }
   }
+  if (fresh || first) sheet->NoteChange(category, key);
   return key;
 }
 
@@ -539,6 +568,7 @@ void VSWDStructureViewAppDataInterface::Hide(VComponentTypeSheet* sheet, int cat
   const auto it = map.find(key);
   const auto w = waiting_.find({sheet, category, key});
   if (it != map.end() && it->second.Get() == object) {
+    sheet->NoteChange(category, key);
     if (w == waiting_.end()) {
       map.erase(it);
       return;
@@ -761,6 +791,7 @@ void VSWDStructureViewAppDataInterface::ReloadNow() {
   pendingConnectors_.clear();
   touched_.clear();
   retexted_.clear();
+  changedTypes_.clear();
   sameEnds_.clear();
   ClearShown();
   names_.clear();
@@ -867,7 +898,9 @@ void VSWDStructureViewAppDataInterface::OnCreatedOrChanged(IElement* element, bo
     case sskind::kPortPrototype:
       if (IsOwn(element) || outer_.count(key)) {
         pendingPorts_[key] = ComPtr<IElement>(element);
-      } else if (!referrers_.count(key) && !typeUse_.count(ParentKeyOf(element))) {
+      } else if (const QString type = ParentKeyOf(element); typeUse_.count(type)) {
+        changedTypes_.insert(type);
+      } else if (!referrers_.count(key)) {
         return;  // a port of a type no prototype here has
       }
       (renamed ? retexted_ : touched_).insert(key);
@@ -972,6 +1005,8 @@ void VSWDStructureViewAppDataInterface::OnMoved(IElement* element, IElement* fro
     return;
   }
   if (kind == sskind::kPortPrototype && (typeUse_.count(fromKey) || typeUse_.count(toKey) || referrers_.count(key))) {
+    for (const QString& type : {fromKey, toKey})
+      if (typeUse_.count(type)) changedTypes_.insert(type);
     touched_.insert(key);
     Touch();
   }
@@ -1037,6 +1072,11 @@ void VSWDStructureViewAppDataInterface::ApplyPending() {
   pendingBlocks_.clear();
   pendingPorts_.clear();
   pendingConnectors_.clear();
+  // The blocks of a type whose ports changed show other ports now.
+  if (!changedTypes_.empty())
+    for (const auto& [key, placed] : blocks_)
+      if (placed.sheet && changedTypes_.count(placed.typeKey)) placed.sheet->NoteChange(0, placed.key);
+  changedTypes_.clear();
 }
 
 void VSWDStructureViewAppDataInterface::Flush() {

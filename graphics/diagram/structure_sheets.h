@@ -111,6 +111,15 @@ class VComponentTypeSheet : public VSheet {
   void ListInterfaces(std::vector<VSmartPtr<VObject>>* out) const { List(1, out); }
   void ListConnections(std::vector<VSmartPtr<VObject>>* out) const { List(2, out); }
   void GetDesignBlocks(std::vector<VSmartPtr<VBlock>>* out) override;
+  // The delegation ports and cross-sheet references, and the connections the sheet shows.
+  void CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) override { List(1, out); }
+  void CollectDesignConnections(std::vector<VSmartPtr<VObject>>* out) override { List(2, out); }
+  std::uint64_t GetContentRevision() const override { return base_ + journal_.size(); }
+  bool GetChangesSince(std::uint64_t revision, std::vector<std::pair<int, QString>>* out) const override;
+  VSmartPtr<VObject> FindDesignObject(int category, const QString& key) const override;
+  // Records that the object shown under the key came, went or was replaced (also one whose
+  // ports changed with its type).
+  void NoteChange(int category, const QString& key);
 
   // Model changes from this sheet, each in one change set, keeping the membership up to date.
   VSmartPtr<VComponentPrototype> CreateBlock(const QString& name, mr::objsrv::IElement* componentType);
@@ -127,6 +136,10 @@ class VComponentTypeSheet : public VSheet {
   QString sheetKey_;
   mutable QString name_;
   ObjectMap maps_[kCategories];
+  // The changes since revision base_; a rebuild (or a record grown too long) starts anew.
+  void NoteReset();
+  std::vector<std::pair<int, QString>> journal_;
+  std::uint64_t base_ = 1;
 };
 
 // One sheet of an ECU composition's structure diagram (type 305).
@@ -307,6 +320,7 @@ class VSWDStructureViewAppDataInterface : public VIAppDataInterface {
   KeySet touched_;   // elements whose connectors are read again
   KeySet retexted_;  // renamed elements whose connectors take the new names
   KeySet sameEnds_;  // pending connectors whose ends are kept
+  KeySet changedTypes_;  // component types here whose ports changed
   // Connectors with an end and prototypes with a type that named nothing when last read: a load
   // or an import resolves such references without an event per element, so every batch that
   // ends looks at these again.

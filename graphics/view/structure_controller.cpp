@@ -65,17 +65,6 @@ bool VStructureController::PortsCanConnect(VSignalInterface* first, VSignalInter
   IElement *pa = nullptr, *ca = nullptr, *pb = nullptr, *cb = nullptr;
   VComponentTypeSheet* sheet = GetSheet();
   if (!PortInContext(first, sheet, &pa, &ca) || !PortInContext(second, sheet, &pb, &cb)) return false;
-  // Two port instances are joined once: a connector that joins them already (either way round)
-  // refuses another.
-  if (VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr; data && data->GetFunction()) {
-    const QString a = first->GetNameText(), b = second->GetNameText();
-    std::vector<VSmartPtr<VSoftwareDesignConnection>> existing;
-    data->GetFunction()->CollectConnections(&existing);
-    for (const auto& c : existing) {
-      const QString x = c->GetFirstEndText(), y = c->GetSecondEndText();
-      if ((x == a && y == b) || (x == b && y == a)) return false;
-    }
-  }
   // The service of the ports' own model answers (the process-wide one without it).
   ComPtr<mr::objsrv::IModelService> owner;
   ComPtr<mr::objsrv::IModelServiceAPI> service;

@@ -125,6 +125,23 @@ class DesignSheets : public ::testing::Test {
   }
 
   virtual std::vector<const char*> Files() const { return {"types.arxml", "structure.arxml"}; }
+  // The workspace saved and its files read into another object server: the data interface of the
+  // composition there (null when that fails).
+  VSmartPtr<VSWDStructureViewAppDataInterface> SaveAndReopen(mr::objsrv::TestingModel& again, const char* composition) {
+    if (t.Root()->Save() != S_OK) {
+      ADD_FAILURE() << mr::com::TakeErrorInfo().description.toStdString();
+      return nullptr;
+    }
+    std::vector<mr::imex::LoadedDocument> documents;
+    mr::imex::ReadError error;
+    if (!mr::imex::LoadArxmlFiles(files, &documents, &error)) {
+      ADD_FAILURE() << "the saved files do not read";
+      return nullptr;
+    }
+    for (mr::imex::LoadedDocument& d : documents) again.model().AddDocument(d.path, std::move(d.tree));
+    return VSmartPtr<VSWDStructureViewAppDataInterface>(
+        new VSWDStructureViewAppDataInterface(again.Find(QString::fromLatin1(composition))));
+  }
   ComPtr<IElement> Find(const char* p) { return t.Find(QString::fromLatin1(p)); }
 
   QTemporaryDir dir;
@@ -276,14 +293,9 @@ TEST_F(DesignSheets, SheetsAndTheirSettingsSurviveSaveAndReopen) {
     // A new sheet's stream comes into being with its diagram; store one for the third sheet.
     ASSERT_EQ(third->WriteDiagramStream(QByteArray("\xd5\0\0\0\1\0\0\0", 8)), 1);
   }
-  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   mr::objsrv::TestingModel again;
-  std::vector<mr::imex::LoadedDocument> documents;
-  mr::imex::ReadError error;
-  ASSERT_TRUE(mr::imex::LoadArxmlFiles(files, &documents, &error));
-  for (mr::imex::LoadedDocument& d : documents) again.model().AddDocument(d.path, std::move(d.tree));
-  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(
-      new VSWDStructureViewAppDataInterface(again.Find(QStringLiteral(DSN_BODY))));
+  auto data = SaveAndReopen(again, DSN_BODY);
+  ASSERT_TRUE(data);
   QStringList names;
   for (VComponentTypeSheet* s : data->Sheets()) names << s->GetSheetKey() + ":" + s->GetSheetName();
   EXPECT_EQ(names, (QStringList{"0:Sheet1", "1:Rear part", "2:Sheet3"}));
@@ -550,6 +562,41 @@ TEST_F(DesignSheets, PortsDrawnAfterTheirTerminatorsAndTheEditorsFlags) {
     EXPECT_EQ(in.GetFillColour(4096), r.in4);
     EXPECT_EQ(out.GetFillColour(1024), 0xFFFFFFu);  // the triangle
   }
+}
+
+TEST_F(DesignSheets, APortDiagramGetsItsOneBlockOnceAndStoresIt) {
+  auto sensor = Find("/Swcs/Body/Sensor");
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  auto context = VSmartPtr<VSWDInterfaceContextComponent>(new VSWDInterfaceContextComponent(sensor, conf));
+  QByteArray bytes;
+  ASSERT_EQ(context->ReadDiagramStream(&bytes), 0);
+  VGraphicModel m;
+  m.Reset();
+  m.SetOwner(VSmartPtr<VObject>(context.Get()));
+  m.Update(0, {}, {});
+  // One block for the type at (50, 50) with the type's port, stored at once.
+  ASSERT_EQ(m.GetComponentManager()->Blocks().size(), 1u);
+  const auto block = m.GetComponentManager()->GetSingleBlock();
+  EXPECT_EQ(block->GetKey(), "Sensor");
+  EXPECT_EQ(block->GetSymbol()->Bounds().topLeft(), QPoint(50, 50));
+  EXPECT_TRUE(m.FindSymbol("Speed"));
+  EXPECT_EQ(context->ReadDiagramStream(&bytes), 1);
+  // Shown again, the block is bound again and stays where it is.
+  block->GetSymbol()->Translate(20, 0);
+  m.Update(0, {}, {});
+  EXPECT_EQ(m.GetComponentManager()->GetSingleBlock()->GetSymbol(), block->GetSymbol());
+  EXPECT_EQ(block->GetSymbol()->Bounds().topLeft(), QPoint(70, 50));
+  EXPECT_TRUE(block->HasDesignObject());
+  // The diagram's own block may not be deleted.
+  EXPECT_EQ(m.CanDeleteBlock(block.Get()), 0);
+  // A diagram whose one block has another key is left as it is.
+  block->SetKey("Other");
+  block->ClearDesignObject();
+  m.GetComponentManager()->Clear();
+  m.GetComponentManager()->Add(block);
+  m.Update(0, {}, {});
+  EXPECT_EQ(m.GetComponentManager()->Blocks().size(), 1u);
+  EXPECT_FALSE(block->HasDesignObject());
 }
 
 TEST_F(DesignSheets, InterfaceDiagramShowsTheTypeWithItsPorts) {
@@ -1024,6 +1071,336 @@ TEST(DesignSheetsFollowRun, EveryBatchEndsWhereARebuildWould) {
   EXPECT_GT(crossings, 0);
   EXPECT_GT(copies, 0);
   data->Follow(nullptr);
+}
+
+
+// ---- the diagrams of the sheets ----
+
+// What a sheet's diagram holds, by the registers of its components: blocks, the ports that stand
+// on the diagram itself (delegation ports and cross-sheet references) and connections.
+SheetRow DiagramRow(VIGraphicModel* m) {
+  SheetRow r;
+  VModelComponentManager* c = m->GetComponentManager();
+  for (const auto& [k, b] : c->Blocks()) r.blocks << k;
+  for (const auto& [k, p] : c->FreeInterfaces()) r.interfaces << k;
+  for (const auto& [k, l] : c->Connections()) r.connections << k;
+  return r;
+}
+
+// Every sheet's diagram shows what its design objects say, each symbol bound to its object, every
+// connector between the symbols of its ends and every block's port on its block's edge.
+void ExpectDiagramsShowTheSheets(const VSWDStructureViewAppDataInterface& data, const VGraphicSheetModel& sheets) {
+  const std::vector<SheetRow> want = Rows(data);
+  ASSERT_EQ(sheets.Models().size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(want[i].name.toStdString());
+    VIGraphicModel* m = sheets.Models()[i];
+    SheetRow got = DiagramRow(m);
+    got.blocks.sort();
+    got.interfaces.sort();
+    got.connections.sort();
+    EXPECT_EQ(Joined(got.blocks), Joined(want[i].blocks));
+    EXPECT_EQ(Joined(got.interfaces), Joined(want[i].interfaces));
+    EXPECT_EQ(Joined(got.connections), Joined(want[i].connections));
+    for (const auto& [k, c] : m->GetComponentManager()->All()) {
+      SCOPED_TRACE(k.toStdString());
+      EXPECT_TRUE(c->HasDesignObject());
+      if (c->GetKind() == 2) {
+        auto* l = static_cast<VGraphicConnection*>(c.Get());
+        ASSERT_TRUE(l->GetFirstEndPort() && l->GetSecondEndPort());
+        EXPECT_EQ(l->GetFirstEndPort()->GetKey(), c->GetBoundObject()->GetSourceKey());
+        EXPECT_EQ(l->GetSecondEndPort()->GetKey(), c->GetBoundObject()->GetTargetKey());
+      }
+      if (c->GetKind() == 0) {
+        auto* b = static_cast<VBlockComponent*>(c->GetSymbol());
+        const QRect body = b->BodyRect();
+        for (VInterfaceComponent* p : b->PortSet()) {
+          const int side = p->GetLocating();
+          EXPECT_EQ(p->AttachPoint().x(), side == 0 ? body.left() : body.left() + body.width()) << p->GetKey().toStdString();
+          EXPECT_GT(p->AttachPoint().y(), body.top());
+          EXPECT_LT(p->AttachPoint().y(), body.top() + body.height());
+        }
+      }
+    }
+  }
+}
+
+QPoint BlockCorner(const VGraphicSheetModel& sheets, std::size_t sheet, const char* key) {
+  auto b = sheets.Models()[sheet]->FindGraphicComponent(QString::fromLatin1(key));
+  return b && b->GetSymbol() ? b->GetSymbol()->Bounds().topLeft() : QPoint(-1, -1);
+}
+
+class DesignSheetDiagrams : public DesignSheetsFollow {
+ protected:
+  void SetUp() override {
+    DesignSheetsFollow::SetUp();
+    if (HasFatalFailure()) return;
+    sheets.SetDataInterface(VSmartPtr<VIAppDataInterface>(data.Get()));
+    sheets.SetModelClass(QStringLiteral("VGraphicModel"));
+    // The editor's diagrams follow each batch the sheets applied.
+    data->SetChangeListener([this] {
+      ++told;
+      sheets.SynchroniseAll();
+    });
+  }
+  VGraphicSheetModel sheets;
+};
+
+TEST_F(DesignSheetDiagrams, SymbolsAreMadeBoundPlacedAndRemovedAsTheModelChanges) {
+  // The first showing builds each sheet's diagram from its design objects.
+  for (VIGraphicModel* m : sheets.Models()) m->Update(0, {}, {});
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  // New blocks fall in a cascade, 50 apart, fitted to their ports.
+  EXPECT_EQ(BlockCorner(sheets, 1, "Lamp") - BlockCorner(sheets, 1, "Back"), QPoint(50, 50));
+  auto* inputs = static_cast<VGraphicModel*>(sheets.Models()[0]);
+  auto* outputs = static_cast<VGraphicModel*>(sheets.Models()[1]);
+  const QPoint front = BlockCorner(sheets, 0, "Front");
+  auto* frontBlock = static_cast<VBlockComponent*>(inputs->FindSymbol("Front"));
+  ASSERT_TRUE(frontBlock);
+  // Its ports stand on their sides, ordered by name from the top.
+  QStringList right;
+  std::vector<VInterfaceComponent*> ports = frontBlock->PortSet();
+  std::sort(ports.begin(), ports.end(), [](auto* a, auto* b) { return a->AttachPoint().y() < b->AttachPoint().y(); });
+  for (VInterfaceComponent* p : ports)
+    if (p->GetLocating() == 1) right << p->GetKey();
+  EXPECT_EQ(right.join(u','), "Speed_Front");
+  // A second showing binds what is there again and moves nothing.
+  inputs->Update(0, {}, {});
+  EXPECT_EQ(BlockCorner(sheets, 0, "Front"), front);
+  EXPECT_EQ(inputs->Children().size(), DiagramRow(inputs).blocks.size() + inputs->GetComponentManager()->Ports().size() +
+                                           DiagramRow(inputs).connections.size());
+
+  // A prototype made elsewhere gets its block on the first sheet, where the cascade of one new
+  // block puts it; the blocks there stay.
+  auto lights = Find(DSN_LIGHTS);
+  ComPtr<IElement> extra;
+  Change([&] { extra = t.Prototype(lights, "Extra", Find("/Swcs/Body/Sensor")); });
+  EXPECT_EQ(told, 1);
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  EXPECT_EQ(BlockCorner(sheets, 0, "Front"), front);
+  EXPECT_EQ(BlockCorner(sheets, 0, "Extra"), QPoint(50, 50));
+
+  // A connector to the other sheet: cross-sheet references and connections on both.
+  Change([&] {
+    t.Connector(lights, "ExtraBack", Find("/Swcs/Body/Sensor/Speed"), extra, Find("/Swcs/Chassis/Sensor/Speed"),
+                Find(DSN_LIGHTS "/Back"));
+  });
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  EXPECT_TRUE(inputs->FindSymbol(DSN_XB));
+  EXPECT_TRUE(outputs->FindSymbol(DSN_XB));
+  // The connector deleted elsewhere leaves both diagrams.
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/ExtraBack")->Delete(), S_OK); });
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  EXPECT_FALSE(inputs->FindSymbol(DSN_XB));
+  EXPECT_FALSE(outputs->FindSymbol(DSN_XB));
+
+  // A renamed outer port: its symbol and its connector take the new key and stay where they are.
+  const mr::canvas::Component* outer = inputs->FindSymbol("SpeedOut");
+  ASSERT_TRUE(outer);
+  const QPoint outerAt = static_cast<const VInterfaceComponent*>(outer)->AttachPoint();
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/SpeedOut")->SetShortName("SpeedOutput"), S_OK); });
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  EXPECT_EQ(inputs->FindSymbol("SpeedOutput"), outer);
+  EXPECT_EQ(static_cast<const VInterfaceComponent*>(outer)->AttachPoint(), outerAt);
+  EXPECT_TRUE(inputs->FindSymbol("Speed_Front_SpeedOutput_Lights"));
+  EXPECT_FALSE(inputs->FindSymbol("SpeedOut"));
+  // So does a renamed prototype's block, with its ports.
+  const mr::canvas::Component* frontSymbol = inputs->FindSymbol("Front");
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/Front")->SetShortName("Head"), S_OK); });
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  EXPECT_EQ(inputs->FindSymbol("Head"), frontSymbol);
+  EXPECT_EQ(BlockCorner(sheets, 0, "Head"), front);
+  EXPECT_TRUE(inputs->FindSymbol("Speed_Head"));
+  EXPECT_FALSE(inputs->FindSymbol("Speed_Front"));
+
+  // A deleted prototype takes its block, its ports and its connectors off the diagram.
+  Change([&] { ASSERT_EQ(Find(DSN_LIGHTS "/Back")->Delete(), S_OK); });
+  ExpectDiagramsShowTheSheets(*data, sheets);
+  EXPECT_FALSE(outputs->FindSymbol("Back"));
+  EXPECT_FALSE(outputs->FindSymbol("Speed_Back"));
+
+  // What the changes left is what comparing everything again leaves, in the same places.
+  for (VIGraphicModel* im : sheets.Models()) {
+    auto* m = static_cast<VGraphicModel*>(im);
+    const SheetRow before = DiagramRow(m);
+    std::map<QString, QRect> at;
+    for (const auto& [key, c] : m->GetComponentManager()->Blocks()) at[key] = c->GetSymbol()->Bounds();
+    const std::size_t symbols = m->Children().size();
+    m->SetOwner(VSmartPtr<VObject>(m->GetOwner().Get()));
+    m->Update(0, {}, {});
+    const SheetRow after = DiagramRow(m);
+    EXPECT_EQ(Joined(after.blocks), Joined(before.blocks));
+    EXPECT_EQ(Joined(after.interfaces), Joined(before.interfaces));
+    EXPECT_EQ(Joined(after.connections), Joined(before.connections));
+    EXPECT_EQ(m->Children().size(), symbols);
+    for (const auto& [key, c] : m->GetComponentManager()->Blocks()) EXPECT_EQ(c->GetSymbol()->Bounds(), at[key]);
+  }
+}
+
+TEST_F(DesignSheetDiagrams, SavedDiagramsReopenWithTheirSymbolsInPlace) {
+  for (VIGraphicModel* m : sheets.Models()) m->Update(0, {}, {});
+  // The lamp block moved by the user.
+  auto* lamp = static_cast<VGraphicModel*>(sheets.Models()[1])->FindSymbol("Lamp");
+  ASSERT_TRUE(lamp);
+  lamp->Translate(300, 40);
+  const QPoint lampAt = lamp->Bounds().topLeft(), front = BlockCorner(sheets, 0, "Front");
+  ASSERT_EQ(sheets.SaveAll(), 1);
+  data->Follow(nullptr);
+  mr::objsrv::TestingModel again;
+  auto reopened = SaveAndReopen(again, DSN_LIGHTS);
+  ASSERT_TRUE(reopened);
+  VGraphicSheetModel loaded;
+  loaded.SetDataInterface(VSmartPtr<VIAppDataInterface>(reopened.Get()));
+  loaded.SetModelClass(QStringLiteral("VGraphicModel"));
+  // The stored diagrams say which sheet holds which block.
+  ASSERT_EQ(loaded.LoadAll(), 1);
+  for (VIGraphicModel* m : loaded.Models()) {
+    m->Update(0, {}, {});
+    EXPECT_FALSE(m->IsModified());
+  }
+  ExpectRows(*reopened, Rows(*data));
+  ExpectDiagramsShowTheSheets(*reopened, loaded);
+  EXPECT_EQ(BlockCorner(loaded, 1, "Lamp"), lampAt);
+  EXPECT_EQ(BlockCorner(loaded, 0, "Front"), front);
+}
+
+TEST_F(DesignSheetDiagrams, ABlocksLookBecomesItsTypesDefaultForEveryPrototype) {
+  for (VIGraphicModel* m : sheets.Models()) m->Update(0, {}, {});
+  auto* inputs = static_cast<VGraphicModel*>(sheets.Models()[0]);
+  const VSmartPtr<VIGraphicComponent> front = inputs->FindGraphicComponent("Front");
+  ASSERT_TRUE(front);
+  auto* block = static_cast<VBlockComponent*>(front->GetSymbol());
+  block->ResizeWithPorts(1.5, 1.2, QPointF(block->Bounds().topLeft()));
+  const QSize size = block->Bounds().size();
+  auto* prototype = dynamic_cast<VComponentPrototype*>(front->GetBoundObject().Get());
+  ASSERT_TRUE(prototype);
+  EXPECT_EQ(prototype->HasStoredInterfaceDiagram(), -1);
+  // Only a bound block has a default to save.
+  EXPECT_FALSE(inputs->SaveBlockSymbolAsTypeDefault(inputs->FindGraphicComponent("SpeedOut").Get()));
+  ASSERT_TRUE(inputs->SaveBlockSymbolAsTypeDefault(front.Get()));
+  EXPECT_EQ(prototype->HasStoredInterfaceDiagram(), 1);
+  // The type's diagram holds one block of the type's name with its ports named as in the type.
+  {
+    VGraphicModel stored;
+    QByteArray bytes;
+    ASSERT_TRUE(stored.GetVersionManager()->ReadStream(prototype, &bytes));
+    stored.Serialize(nullptr, &bytes);
+    ASSERT_EQ(stored.GetLoadState(), kLoadLoaded);
+    ASSERT_EQ(stored.GetComponentManager()->Blocks().size(), 1u);
+    EXPECT_EQ(stored.GetComponentManager()->Blocks().begin()->first, "Sensor");
+    EXPECT_TRUE(stored.FindSymbol("Speed"));
+    EXPECT_EQ(stored.GetComponentManager()->Blocks().begin()->second->GetSymbol()->Bounds().size(), size);
+  }
+  // A new prototype of that type is drawn with it.
+  Change([&] { t.Prototype(Find(DSN_LIGHTS), "Extra", Find("/Swcs/Body/Sensor")); });
+  auto* extra = static_cast<VBlockComponent*>(inputs->FindSymbol("Extra"));
+  ASSERT_TRUE(extra);
+  EXPECT_EQ(extra->Bounds().size(), size);
+  EXPECT_TRUE(inputs->FindSymbol("Speed_Extra"));
+  // The block built again from the default keeps its connectors.
+  const std::size_t links = block->ConnectionsOfBlock().size();
+  ASSERT_GT(links, 0u);
+  EXPECT_TRUE(inputs->ReplaceBlockSymbolWithTypeDefault(front.Get()));
+  EXPECT_EQ(block->ConnectionsOfBlock().size(), links);
+  EXPECT_EQ(block->Bounds().size(), size);
+  ExpectDiagramsShowTheSheets(*data, sheets);
+}
+
+TEST(DiagramKeys, ConnectorsStoredTheOtherWayRoundAreFoundAndTurned) {
+  EnsureDesignSheetApp();
+  struct Row {
+    const char* stored;  // the key the diagram holds
+    const char* asked;
+    bool found;
+  } rows[] = {
+      {"P_A_Q_B_Top", "P_A_Q_B_Top", true},  // as it is
+      {"Q_B_P_A_Top", "P_A_Q_B_Top", true},  // five parts: 3, 4, 1, 2, 5
+      {"c_a_b_d", "a_b_c_d", true},          // four parts: 3, 1, 2, 4
+      {"b_c_a_d", "a_b_c_d", true},          // then 2, 3, 1, 4
+      {"b_a_c", "a_b_c", true},              // three parts: 2, 1, 3
+      {"b_a", "a_b", false},                 // two parts: none
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.asked);
+    VGraphicModel m;
+    VBlockComponent* b = new VBlockComponent();
+    b->CreateFromTemplate(25012);
+    m.AppendSymbol(b);
+    auto* from = new VInterfaceComponent();
+    from->CreateFromTemplate(19201);
+    from->SetName("from");
+    m.AppendSymbol(from);
+    auto* to = new VInterfaceComponent();
+    to->CreateFromTemplate(19210);
+    to->SetName("to");
+    to->Translate(300, 0);
+    m.AppendSymbol(to);
+    auto* c = new VConnectionComponent();
+    c->SetKey(QString::fromLatin1(r.stored));
+    m.AppendSymbol(c);
+    c->Connect(from, to);
+    QString under;
+    auto found = m.FindGraphicComponentByKey(QString::fromLatin1(r.asked), &under);
+    EXPECT_EQ(bool(found), r.found);
+    if (!r.found) continue;
+    EXPECT_EQ(under, r.stored);
+    // A connector met under another key runs the other way now.
+    EXPECT_EQ(c->FirstEndPortSymbol(), QLatin1String(r.stored) == r.asked ? from : to);
+  }
+}
+
+TEST(DesignSheetDiagramPlacement, NewPortsByNameAndDelegationPortsKeepTheirSide) {
+  EnsureDesignSheetApp();
+  mr::objsrv::TestingModel t;
+  auto pkg = t.Package("Place");
+  auto iface = t.Interface(pkg, "If", 1);
+  auto type = t.ComponentType(pkg, "Worker", 73);
+  for (const char* name : {"b", "A", "c"}) t.Port(type, QString::fromLatin1(name), 1, iface);
+  t.Port(type, "Out", 0, iface);
+  auto comp = t.ComponentType(pkg, "Top", 77);
+  t.Prototype(comp, "W", type);
+  t.Port(comp, "In", 1, iface);
+  t.Port(comp, "Sent", 0, iface);
+  auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(comp));
+  VGraphicSheetModel sheets;
+  sheets.SetDataInterface(VSmartPtr<VIAppDataInterface>(data.Get()));
+  sheets.SetModelClass(QStringLiteral("VGraphicModel"));
+  ASSERT_EQ(sheets.Models().size(), 1u);
+  auto* m = static_cast<VGraphicModel*>(sheets.Models()[0]);
+  m->Update(0, {}, {});
+  auto* block = static_cast<VBlockComponent*>(m->FindSymbol("W"));
+  ASSERT_TRUE(block);
+  // Required ports on the left, ordered by name whatever the case, equally spaced.
+  std::vector<VInterfaceComponent*> left;
+  for (VInterfaceComponent* p : block->PortSet())
+    if (p->GetLocating() == 0) left.push_back(p);
+  std::sort(left.begin(), left.end(), [](auto* a, auto* b) { return a->AttachPoint().y() < b->AttachPoint().y(); });
+  QStringList order;
+  for (VInterfaceComponent* p : left) order << p->GetKey();
+  EXPECT_EQ(order.join(u','), "A_W,b_W,c_W");
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(left[1]->AttachPoint().y() - left[0]->AttachPoint().y(), left[2]->AttachPoint().y() - left[1]->AttachPoint().y());
+  auto* out = static_cast<VInterfaceComponent*>(m->FindSymbol("Out_W"));
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->GetLocating(), 1);
+  // The composition's own ports: a required one on the left, a provided one on the right.
+  auto* in = static_cast<VInterfaceComponent*>(m->FindSymbol("In"));
+  auto* sent = static_cast<VInterfaceComponent*>(m->FindSymbol("Sent"));
+  ASSERT_TRUE(in && sent);
+  EXPECT_EQ(in->GetLocating(), 0);
+  EXPECT_EQ(sent->GetLocating(), 1);
+  EXPECT_LT(in->Bounds().left(), sent->Bounds().left());
+  // A port turned to the other side keeps it when the diagram compares everything again.
+  in->SetPortLocating(1);
+  const QPoint inAt = in->Bounds().topLeft();
+  m->SetOwner(VSmartPtr<VObject>(m->GetOwner().Get()));
+  sheets.SynchroniseAll();
+  EXPECT_EQ(static_cast<VInterfaceComponent*>(m->FindSymbol("In")), in);
+  EXPECT_EQ(in->GetLocating(), 1);
+  EXPECT_EQ(in->Bounds().topLeft(), inAt);
+  EXPECT_EQ(data->GetSheet("0")->GetObjectMap(1).at("In")->GetStoredSide(), 1);
+  // A block's ports are drawn over it.
+  EXPECT_LT(block->zValue(), out->zValue());
 }
 
 #undef DSN_BODY

@@ -9,6 +9,7 @@
 
 #include "arxml_workspace.h"
 #include "platform/com/comerror.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/model_service.h"
 
@@ -217,6 +218,58 @@ TEST_F(ModelServiceWorkspace, CandidatesAreThePortsOfTheCompositionThatMayBeJoin
   ComPtr<IObjectList> list;
   EXPECT_EQ(elements->GetConnectionCandidates(Find(SWCS "Requirer/DimIn").Get(), nullptr, nullptr, &list), E_INVALIDARG);
   mr::com::TakeErrorInfo();
+}
+
+// Two port instances are joined by one connector: whichever way round they are asked, and
+// whether the connector was read from the files or made just now (in a change set or by a
+// single write), another is refused; the connector being moved does not count.
+TEST_F(ModelServiceWorkspace, APairJoinedAlreadyTakesNoSecondConnector) {
+  auto can = [&](const char* a, const char* ca, const char* b, const char* cb, IElement* moved) {
+    VARIANT_BOOL v = VARIANT_TRUE;
+    EXPECT_EQ(elements->CanConnect(Find(a).Get(), Find(ca).Get(), Find(b).Get(), Find(cb).Get(), moved, &v), S_OK);
+    return v == VARIANT_TRUE;
+  };
+#define MIDDLE "/Lights/Compositions/Middle"
+  struct Row {
+    const char* portA;
+    const char* ctxA;
+    const char* portB;
+    const char* ctxB;
+    const char* connector;
+  } rows[] = {
+      // an assembly of a sender and a receiver (a receiver may have many senders)
+      {"/Lights/Compositions/Inner/SpeedOut", MIDDLE "/InnerP", SWCS "Requirer/SpeedLiteIn", MIDDLE "/Lamp", MIDDLE "/SpeedToLamp"},
+      // delegations of a provided and of a required port (each named as its outer port, so
+      // that the path finds the port)
+      {"/Lights/Compositions/Inner/SpeedOut", MIDDLE "/InnerP", MIDDLE "/SpeedOut", MIDDLE, nullptr},
+      {SWCS "Requirer/DimIn", MIDDLE "/Lamp", MIDDLE "/DimIn", MIDDLE, nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.portB);
+    EXPECT_FALSE(can(r.portA, r.ctxA, r.portB, r.ctxB, nullptr));
+    EXPECT_FALSE(can(r.portB, r.ctxB, r.portA, r.ctxA, nullptr));
+    if (r.connector) EXPECT_TRUE(can(r.portA, r.ctxA, r.portB, r.ctxB, Find(r.connector).Get()));
+  }
+#undef MIDDLE
+  // A sender joined to a receiver just now.
+  const char* out = SWCS "Provider/SpeedOut";
+  const char* in = SWCS "Requirer/SpeedLiteIn";
+  ASSERT_TRUE(can(out, BENCH "/Prov", in, BENCH "/Req", nullptr));
+  ComPtr<IElement> made;
+  {
+    ChangeSetScope set(t.Root());
+    made = t.Connector(Find(BENCH), "Made", Find(out), Find(BENCH "/Prov"), Find(in), Find(BENCH "/Req"));
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_FALSE(can(out, BENCH "/Prov", in, BENCH "/Req", nullptr));
+  EXPECT_FALSE(can(in, BENCH "/Req", out, BENCH "/Prov", nullptr));
+  EXPECT_TRUE(can(out, BENCH "/Prov", in, BENCH "/Req", made.Get()));
+  // The same made by single writes, the other way round.
+  ASSERT_EQ(made->Delete(), S_OK);
+  ASSERT_TRUE(can(out, BENCH "/Prov", in, BENCH "/Req", nullptr));
+  t.Connector(Find(BENCH), "Again", Find(in), Find(BENCH "/Req"), Find(out), Find(BENCH "/Prov"));
+  EXPECT_FALSE(can(out, BENCH "/Prov", in, BENCH "/Req", nullptr));
+  EXPECT_FALSE(can(in, BENCH "/Req", out, BENCH "/Prov", nullptr));
 }
 
 TEST_F(ModelServiceWorkspace, CanConnectAndThePairTestsAnswerAsTheCandidates) {

@@ -1,0 +1,182 @@
+// The editor view of one structure sheet over the real object server: the diagram it is given at
+// its first initial update (found by its sheet key through the editor document), the zoom it
+// announces on activation, locking, the blocks it holds and selects, the view settings it lends
+// to a view of its kind only, and the commands a modal window takes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QUndoStack>
+
+#include <vector>
+
+#include "graphics/diagram/sheet_model.h"
+#include "graphics/diagram/structure_sheets.h"
+#include "graphics/editor_view/graphic_view.h"
+#include "graphics/view/controller.h"
+#include "graphics/view/viewport.h"
+#include "platform/gui/resizing_windows.h"
+#include "platform/objsrv/testing_model.h"
+#include "ui/editor_doc.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+
+namespace {
+
+void EnsureGraphicViewApp() {
+  static int argc = 1;
+  static char name[] = "test_graphics";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+// A structure view whose document part is the structure diagram's.
+template <class Viewport>
+class GvView : public VGraphicView<Viewport> {
+ public:
+  explicit GvView(VIGraphicDoc* doc) : doc_(doc) {}
+  VIGraphicDoc* GetGraphicDoc() override { return doc_; }
+
+ private:
+  VIGraphicDoc* doc_;
+};
+using GvStructureView = GvView<VStructureViewport>;
+using GvPlainView = GvView<VGraphicViewport>;
+
+class GraphicView : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureGraphicViewApp();
+    auto pkg = t.Package("Gv");
+    auto iface = t.Interface(pkg, "If", 1);
+    auto type = t.ComponentType(pkg, "Worker", 73);
+    auto out = t.Port(type, "Out", 0, iface);
+    auto in = t.Port(type, "In", 1, iface);
+    comp = t.ComponentType(pkg, "Top", 77);
+    auto a = t.Prototype(comp, "A", type);
+    auto b = t.Prototype(comp, "B", type);
+    t.Connector(comp, "AB", out, a, in, b);
+    data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(comp));
+    doc.SetAppData(VSmartPtr<VIAppDataInterface>(data.Get()));
+    doc.SetModelClass(QStringLiteral("VGraphicModel"));
+    SetGraphicProgressSink([this](int message, quintptr wParam, const QString& text) {
+      if (message == kGraphicZoomMessage) zooms.push_back(static_cast<int>(wParam));
+      if (message == kGraphicMessageString) prompts.push_back(text);
+    });
+  }
+  void TearDown() override { SetGraphicProgressSink({}); }
+  // A view of the first sheet, shown and given its diagram.
+  template <class View>
+  std::unique_ptr<View> Open() {
+    auto view = std::make_unique<View>(&doc);
+    view->setWindowTitle(QStringLiteral("0"));
+    view->resize(500, 400);
+    view->show();
+    view->OnInitialUpdate();
+    view->SetActive(true);
+    return view;
+  }
+
+  mr::objsrv::TestingModel t;
+  ComPtr<IElement> comp;
+  VSmartPtr<VSWDStructureViewAppDataInterface> data;
+  VGraphicDocImpl<VICTEStructureGraphicDoc> doc;
+  std::vector<int> zooms;
+  QStringList prompts;
+};
+
+TEST(GraphicViewZoom, ActivationAnnouncesTheMagnificationAsZoom) {
+  const int rows[][2] = {{85, 100}, {100, 118}, {170, 200}, {25, 29}, {400, 471}};
+  for (const auto& r : rows) EXPECT_EQ(ActivationZoomOfMagnification(r[0]), r[1]) << r[0];
+}
+
+TEST_F(GraphicView, TheFirstInitialUpdateBindsTheSheetsDiagram) {
+  auto view = Open<GvStructureView>();
+  ASSERT_TRUE(view->GetGraphicModel());
+  EXPECT_EQ(view->GetGraphicModel(), doc.GetModel()->FindComponent(QStringLiteral("0")));
+  ASSERT_TRUE(view->GetController());
+  EXPECT_TRUE(view->IsInitialised());
+  EXPECT_TRUE(view->IsFirstSized());
+  // The diagram shows the sheet: two blocks and the connector between them.
+  EXPECT_TRUE(view->HasComponents());
+  EXPECT_TRUE(view->GetGraphicModel()->FindSymbol("A"));
+  EXPECT_TRUE(view->GetGraphicModel()->FindSymbol("Out_A_In_B_Top"));
+  view->grab().toImage().save(QStringLiteral("/tmp/dsn40_graphic_view.png"));
+
+  // Activated again: the zoom shown for the magnification, and the selection told again.
+  zooms.clear();
+  view->GetViewport()->SetMagnification(170, 170);
+  view->SetActive(false);
+  EXPECT_EQ(prompts.value(prompts.size() - 1), "Ready");
+  view->SetActive(true);
+  ASSERT_FALSE(zooms.empty());
+  EXPECT_EQ(zooms.back(), 200);
+
+  // Selections: ports alone hold no block.
+  VGraphicModel* m = view->GetGraphicModel();
+  VGraphicController* c = view->GetController();
+  c->SelectSymbols({m->FindSymbol("Out_A"), m->FindSymbol("Out_A_In_B_Top")});
+  EXPECT_FALSE(view->SelectionHasBlocks());
+  c->SelectSymbols({m->FindSymbol("Out_A"), m->FindSymbol("B")});
+  EXPECT_TRUE(view->SelectionHasBlocks());
+}
+
+TEST_F(GraphicView, LockingStopsInputAndSettingsGoToViewsOfTheSameKind) {
+  auto view = Open<GvStructureView>();
+  VGraphicModel* m = view->GetGraphicModel();
+  ASSERT_TRUE(m);
+  EXPECT_FALSE(view->SetLocked(true));
+  EXPECT_FALSE(m->AcceptsInput());
+  EXPECT_TRUE(view->SetLocked(false));
+  EXPECT_TRUE(m->AcceptsInput());
+
+  auto other = std::make_unique<GvStructureView>(&doc);
+  other->GetViewport()->SetMagnification(200, 200);
+  other->GetViewport()->SetGridShown(false);
+  EXPECT_TRUE(view->CopyViewSettingsFrom(other.get()));
+  EXPECT_EQ(view->GetViewport()->MagnificationX(), 200);
+  EXPECT_FALSE(view->GetViewport()->GridShown());
+  // A view of another kind lends nothing.
+  auto plain = std::make_unique<GvPlainView>(&doc);
+  plain->GetViewport()->SetMagnification(300, 300);
+  EXPECT_FALSE(view->CopyViewSettingsFrom(plain.get()));
+  EXPECT_EQ(view->GetViewport()->MagnificationX(), 200);
+
+  // The history empties on request.
+  view->GetController()->SelectSymbols({m->FindSymbol("A")});
+  view->GetController()->MoveSelection(10, 0);
+  ASSERT_GT(view->GetController()->History()->count(), 0);
+  view->ResetCommandHistory();
+  EXPECT_EQ(view->GetController()->History()->count(), 0);
+}
+
+TEST_F(GraphicView, AModalWindowTakesTheCommandsAndAViewWithoutDiagramStaysEmpty) {
+  auto view = Open<GvStructureView>();
+  VGraphicModel* m = view->GetGraphicModel();
+  view->GetController()->SelectSymbols({m->FindSymbol("A")});
+  QWidget modal;
+  {
+    ModalWindowEntry entry(&modal);
+    EXPECT_FALSE(view->OnCmdMsg(vcmd::kErase, 0));
+  }
+  EXPECT_TRUE(m->FindSymbol("A"));
+  // Without a modal window the command reaches the controller (of an unlocked view).
+  view->SetLocked(false);
+  EXPECT_TRUE(view->OnCmdMsg(vcmd::kZoomIn, -1));
+  EXPECT_TRUE(view->OnCmdMsg(vcmd::kZoomIn, 0));
+  EXPECT_GT(view->GetViewport()->MagnificationX(), VGraphicViewport::kDefaultMagnification);
+
+  // A view whose window text names no sheet gets no diagram and is not initialised.
+  auto lost = std::make_unique<GvStructureView>(&doc);
+  lost->setWindowTitle(QStringLiteral("7"));
+  lost->show();
+  lost->OnInitialUpdate();
+  lost->SetActive(true);
+  EXPECT_FALSE(lost->GetGraphicModel());
+  EXPECT_FALSE(lost->IsInitialised());
+  EXPECT_FALSE(lost->HasComponents());
+  EXPECT_FALSE(lost->SelectionHasBlocks());
+}
+
+}  // namespace
