@@ -356,10 +356,18 @@ QAbstractButton* EnumRadio(QWidget* first, int id) {
 
 void VEnumField::ToControl(QWidget* control) const {
   if (!radios_.empty()) {
-    for (std::size_t i = 0; i < radios_.size() && i < entries_.size(); ++i)
-      if (QAbstractButton* b = EnumRadio(control, radios_[i]); b && !indeterminate_ && !unknown_ &&
-                                                               entries_[i].value == value_)
-        b->setChecked(true);
+    // A value the table does not know (or none while indeterminate) checks no radio, even where
+    // the page showed another element's value before.
+    for (std::size_t i = 0; i < radios_.size() && i < entries_.size(); ++i) {
+      QAbstractButton* b = EnumRadio(control, radios_[i]);
+      if (!b) continue;
+      const bool on = !indeterminate_ && !unknown_ && entries_[i].value == value_;
+      if (b->isChecked() == on) continue;
+      const bool exclusive = b->autoExclusive();
+      if (!on) b->setAutoExclusive(false);
+      b->setChecked(on);
+      b->setAutoExclusive(exclusive);
+    }
     return;
   }
   auto* combo = qobject_cast<QComboBox*>(control);

@@ -75,6 +75,10 @@ class VBoundField {
   bool IsIndeterminate() const { return indeterminate_; }
   void SetIndeterminate(bool on) { indeterminate_ = on; }
   bool WasLoaded() const { return wasLoaded_; }
+  // The control only shows the value (a read-only edit of what the data keeps and changes
+  // itself, such as a place in a list): the pages never read the value back from it.
+  void SetShowOnly(bool on = true) { showOnly_ = on; }
+  bool IsShowOnly() const { return showOnly_; }
   // Treats the value as never loaded: the next store writes what differs from the element (a
   // copy of an element's data stored into a new element).
   void ForgetLoad() { wasLoaded_ = false; }
@@ -85,6 +89,7 @@ class VBoundField {
   bool readOnly_ = false;
   bool indeterminate_ = false;
   bool wasLoaded_ = false;
+  bool showOnly_ = false;
 };
 
 template <class T>

@@ -138,7 +138,7 @@ void VMerovanDataNestedPropPage::FieldsToControls() {
 bool VMerovanDataNestedPropPage::ControlsToFields() {
   if (!data_) return true;
   for (VBoundField *field : data_->BoundFields()) {
-    QWidget *control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+    QWidget *control = field->ControlId() == -1 || field->IsShowOnly() ? nullptr : Control(field->ControlId());
     if (!control || !IsOwnControl(control, this)) continue;
     VFieldError error;
     if (field->FromControl(control, &error)) continue;

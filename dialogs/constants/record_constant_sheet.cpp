@@ -162,7 +162,6 @@ bool VRecordElementConstant4PropPage::DataToControls(bool complete) {
   E* element = Element();
   if (!element || !complete) return true;
   Edit(E::kLabelEdit)->setText(element->GetName());
-  Edit(E::kOrderEdit)->setText(QString::number(element->GetOrderIndex()));
   FieldsToControls();
   UpdateControlStates();
   return true;
