@@ -248,6 +248,46 @@ bool VNumberField::FromControl(QWidget* control, VFieldError* error) {
   return true;
 }
 
+// --- optional boolean -------------------------------------------------------------------------
+
+namespace {
+int OptionalBoolOf(const QVariant& v) {
+  return v.isNull() ? VOptionalBoolField::kLeftOut : v.toBool() ? VOptionalBoolField::kTrue : VOptionalBoolField::kFalse;
+}
+}  // namespace
+
+void VOptionalBoolField::Load(IElement* element) {
+  QVariant v;
+  ThrowIfFailed(element->GetProperty(prop_, &v));
+  value_ = loaded_ = OptionalBoolOf(v);
+  wasLoaded_ = true;
+  indeterminate_ = false;
+}
+
+bool VOptionalBoolField::Store(IElement* element) {
+  if (indeterminate_ || readOnly_) return false;
+  if (wasLoaded_ && !IsDirty()) return false;
+  QVariant v;
+  ThrowIfFailed(element->GetProperty(prop_, &v));
+  if (OptionalBoolOf(v) == value_) return false;
+  ThrowIfFailed(element->SetProperty(prop_, value_ == kLeftOut ? QVariant() : QVariant(value_ == kTrue)));
+  loaded_ = value_;
+  return true;
+}
+
+void VOptionalBoolField::ToControl(QWidget* control) const {
+  auto* check = qobject_cast<QCheckBox*>(control);
+  if (!check) return;
+  check->setTristate(true);
+  check->setCheckState(value_ == kLeftOut ? Qt::PartiallyChecked : value_ == kTrue ? Qt::Checked : Qt::Unchecked);
+}
+
+bool VOptionalBoolField::FromControl(QWidget* control, VFieldError*) {
+  if (auto* check = qobject_cast<QCheckBox*>(control))
+    value_ = check->checkState() == Qt::PartiallyChecked ? kLeftOut : check->checkState() == Qt::Checked ? kTrue : kFalse;
+  return true;
+}
+
 // --- enumeration ------------------------------------------------------------------------------
 
 QString EnumEntryText(const VEnumEntry& entry) {

@@ -310,6 +310,31 @@ class VShortNameField : public VTextField {
   bool Store(mr::objsrv::IElement* element) override;
 };
 
+// An optional boolean: true, false, or left out (the element has no value), in a check box of
+// three states (partly checked: left out). Left out is a value the user can choose: storing it
+// removes the element's value.
+class VOptionalBoolField : public VBoundField {
+ public:
+  enum Value : int { kFalse = 0, kTrue = 1, kLeftOut = 2 };
+  VOptionalBoolField(int controlId, mr::objsrv::Prop prop) : VBoundField(controlId, prop) {}
+
+  int Get() const { return value_; }
+  void Set(int value) {
+    if (value >= kFalse && value <= kLeftOut) value_ = value;
+  }
+
+  bool IsDirty() const override { return value_ != loaded_; }
+  void Revert() override { value_ = loaded_; }
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement* element) override;
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget* control, VFieldError* error) override;
+
+ private:
+  int value_ = kLeftOut;
+  int loaded_ = kLeftOut;
+};
+
 // One value of an enumeration: the model's code (an integer property) or its AUTOSAR literal
 // (a text property), beside the text the combo box shows.
 struct VEnumEntry {

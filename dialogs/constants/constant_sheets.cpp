@@ -370,19 +370,15 @@ VApplicationConstantPropPage::VApplicationConstantPropPage(VSmartPtr<VDialogData
   for (int id : kTypeRadios)
     if (QAbstractButton* b = ButtonOf(this, id))
       connect(b, &QAbstractButton::clicked, this, [this] {
+        ControlToField(kTypeRadios[0]);
         UpdateValueMask();
         OnControlChanged();
       });
 }
 
-int VApplicationConstantPropPage::CheckedType() const {
-  for (int i = 0; i < 4; ++i)
-    if (QAbstractButton* b = ButtonOf(this, kTypeRadios[i]); b && b->isChecked()) return i;
-  return A::kNoType;
-}
-
 void VApplicationConstantPropPage::UpdateValueMask() {
-  if (value_) value_->SetAllowedChars(CheckedType() == A::kValue ? kNumberChars : QString());
+  VApplicationConstantDlgData* data = Data();
+  if (value_) value_->SetAllowedChars(data && data->GetValueType() == A::kValue ? kNumberChars : QString());
 }
 
 bool VApplicationConstantPropPage::DataToControls(bool complete) {
@@ -391,8 +387,8 @@ bool VApplicationConstantPropPage::DataToControls(bool complete) {
   if (!complete) return true;
   Edit(A::kNameEdit)->setText(data->GetName());
   FieldsToControls();
-  // A value without a type shows as a string.
-  if (CheckedType() == A::kNoType)
+  // A value without a type shows as a string (and is one once the page is taken).
+  if (data->GetValueType() == A::kNoType)
     if (QAbstractButton* b = ButtonOf(this, kTypeRadios[A::kString])) b->setChecked(true);
   UpdateValueMask();
   return true;

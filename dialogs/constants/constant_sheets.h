@@ -110,7 +110,6 @@ class VApplicationConstantPropPage : public VMerovanDataPropPage {
   VApplicationConstantDlgData* Data() const {
     return dynamic_cast<VApplicationConstantDlgData*>(GetDlgData().Get());
   }
-  int CheckedType() const;
   // "Value" lets only a number's characters be typed.
   void UpdateValueMask();
 
