@@ -71,23 +71,13 @@ constexpr VControlSpec kUnionControls[] = {MR_COMPOSITE_TEXT_ROWS(6), MR_COMPOSI
 // The list with its buttons under it; the nested sheet of the selected element takes the rest.
 using EP = VCompositeElementsPropPage;
 constexpr int kElementListHolder = 6911;
-constexpr VControlSpec kRecordElementsControls[] = {
-    {kElementListHolder, VCtl::Frame, "", 0, 0, 5, kAnchorStretchY},
-    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 5, 1, kAnchorStretchX | kAnchorStretchY},
-    {EP::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
-    {EP::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
-    {EP::kMoveDown, VCtl::Button, "\u2193", 1, 2, 1, kAnchorMoveY},
-    {EP::kDefineOrder, VCtl::Button, "Define Order...", 1, 3, 1, kAnchorMoveY},
-    {EP::kDelete, VCtl::Button, "Delete", 1, 4, 1, kAnchorMoveY},
-};
-constexpr VControlSpec kUnionElementsControls[] = {
-    {kElementListHolder, VCtl::Frame, "", 0, 0, 4, kAnchorStretchY},
-    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 4, 1, kAnchorStretchX | kAnchorStretchY},
-    {EP::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
-    {EP::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
-    {EP::kMoveDown, VCtl::Button, "\u2193", 1, 2, 1, kAnchorMoveY},
-    {EP::kDelete, VCtl::Button, "Delete", 1, 3, 1, kAnchorMoveY},
-};
+constexpr auto kRecordElementsControls = nested_page::ListBesideSheetControls(
+    kElementListHolder, VCtl::Frame, "",
+    {{EP::kNew, "New"}, {EP::kMoveUp, "\u2191"}, {EP::kMoveDown, "\u2193"}, {EP::kDefineOrder, "Define Order..."},
+     {EP::kDelete, "Delete"}});
+constexpr auto kUnionElementsControls = nested_page::ListBesideSheetControls(
+    kElementListHolder, VCtl::Frame, "",
+    {{EP::kNew, "New"}, {EP::kMoveUp, "\u2191"}, {EP::kMoveDown, "\u2193"}, {EP::kDelete, "Delete"}});
 
 using EL = VCompositeElementImplDlgData;
 using REL = VRecordElementImplDlgData;
