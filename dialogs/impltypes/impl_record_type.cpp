@@ -70,13 +70,12 @@ constexpr VControlSpec kUnionControls[] = {MR_COMPOSITE_TEXT_ROWS(6), MR_COMPOSI
 
 // The list with its buttons under it; the nested sheet of the selected element takes the rest.
 using EP = VCompositeElementsPropPage;
-constexpr int kElementListHolder = 6911;
 constexpr auto kRecordElementsControls = nested_page::ListBesideSheetControls(
-    kElementListHolder, VCtl::Frame, "",
+    RC::kMemberList, VCtl::NotifyList, "",
     {{EP::kNew, "New"}, {EP::kMoveUp, "\u2191"}, {EP::kMoveDown, "\u2193"}, {EP::kDefineOrder, "Define Order..."},
      {EP::kDelete, "Delete"}});
 constexpr auto kUnionElementsControls = nested_page::ListBesideSheetControls(
-    kElementListHolder, VCtl::Frame, "",
+    UN::kMemberList, VCtl::NotifyList, "",
     {{EP::kNew, "New"}, {EP::kMoveUp, "\u2191"}, {EP::kMoveDown, "\u2193"}, {EP::kDelete, "Delete"}});
 
 using EL = VCompositeElementImplDlgData;
@@ -518,11 +517,8 @@ VCompositeElementsPropPage::VCompositeElementsPropPage(VSmartPtr<VDialogData> da
                                                        std::span<const VControlSpec> controls, const ListForm& form,
                                                        VCompositeElementNestedPropSheet* (*makeSheet)(VNotifyParent*))
     : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, title, controls, nullptr), form_(form) {
-  QWidget* holder = Control(kElementListHolder);
-  auto* layout = new QGridLayout(holder);
-  layout->setContentsMargins(0, 0, 0, 0);
-  list_ = new VSelectionNotifyListCtrl(this, holder);
-  list_->setObjectName(QString::number(form_.listId));
+  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(form_.listId));
+  list_->SetTarget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setRootIsDecorated(false);
@@ -534,7 +530,6 @@ VCompositeElementsPropPage::VCompositeElementsPropPage(VSmartPtr<VDialogData> da
   // The name takes the list's width beside "Index".
   list_->header()->setStretchLastSection(true);
   list_->setMinimumWidth(180);
-  layout->addWidget(list_, 0, 0);
   for (int id : {kMoveUp, kMoveDown})
     if (QWidget* button = Control(id)) button->setMaximumWidth(32);
   if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(320);
