@@ -523,12 +523,12 @@ bool VDataElementPrototypePropPage_AR4::SelectReference(int editId) {
 
 void VDataElementPrototypePropPage_AR4::OnQueuedToggled() {
   VDataElementPrototypeDlgData* e = Element();
-  auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck));
-  if (!e || !check) return;
-  e->queued = check->isChecked();
-  if (check->isChecked()) {
+  if (!e) return;
+  ControlToField(sr_ctl::kQueuedCheck);
+  // A queued element is not accessible to calibration.
+  if (e->queued.Get()) {
     e->calibrationAccess.Set(1);
-    if (QWidget* combo = Control(sr_ctl::kCalibrationAccessCombo)) e->calibrationAccess.ToControl(combo);
+    FieldToControl(sr_ctl::kCalibrationAccessCombo);
   }
   UpdateControlStates();
   OnControlChanged();
