@@ -681,6 +681,15 @@ VBoundField* FieldOf(std::span<VBoundField* const> fields, int controlId) {
   return nullptr;
 }
 
+bool TakeFromControl(VBoundField* field, QWidget* control, const std::function<void(int)>& keepUserOn) {
+  if (!control || field->IsShowOnly()) return true;
+  VFieldError error;
+  if (field->FromControl(control, &error)) return true;
+  keepUserOn(field->ControlId());
+  if (!error.message.isEmpty()) ShowErrorText(error.message);
+  return false;
+}
+
 }  // namespace vfields
 
 // --- the dialog data's fields -----------------------------------------------------------------

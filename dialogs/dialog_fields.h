@@ -555,4 +555,8 @@ VFieldError ValidateAll(std::span<VBoundField* const> fields);
 bool AnyDirty(std::span<VBoundField* const> fields);
 // The field bound to the control (null for none).
 VBoundField* FieldOf(std::span<VBoundField* const> fields, int controlId);
+// The control's value into its field (none for a field that only shows): when the control holds
+// no value of the field, the window keeps the user on it (keepUserOn with the control id) and
+// the field's message is shown; false then.
+bool TakeFromControl(VBoundField* field, QWidget* control, const std::function<void(int)>& keepUserOn);
 }  // namespace vfields

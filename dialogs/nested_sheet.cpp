@@ -156,13 +156,9 @@ bool VMerovanDataNestedPropPage::ControlToField(int controlId) {
 }
 
 bool VMerovanDataNestedPropPage::TakeFieldFromControl(VBoundField *field) {
-  QWidget *control = field->ControlId() == -1 || field->IsShowOnly() ? nullptr : Control(field->ControlId());
+  QWidget *control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
   if (!control || !IsOwnControl(control, this)) return true;
-  VFieldError error;
-  if (field->FromControl(control, &error)) return true;
-  FocusControl(field->ControlId());
-  if (!error.message.isEmpty()) ShowErrorText(error.message);
-  return false;
+  return vfields::TakeFromControl(field, control, [this](int id) { FocusControl(id); });
 }
 
 VMerovanDataNestedPropPage::~VMerovanDataNestedPropPage() = default;

@@ -591,14 +591,12 @@ bool VMerovanDataPropPage::ControlToField(int controlId) {
 }
 
 bool VMerovanDataPropPage::TakeFieldFromControl(VBoundField* field) {
-  QWidget* control = field->ControlId() == -1 || field->IsShowOnly() ? nullptr : Control(field->ControlId());
+  QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
   if (!control || !IsOwnControl(control, this)) return true;
-  VFieldError error;
-  if (field->FromControl(control, &error)) return true;
   // The page keeps the user until the control holds a value.
-  if (sheet_) sheet_->ActivateControl(field->ControlId());
-  if (!error.message.isEmpty()) ShowErrorText(error.message);
-  return false;
+  return vfields::TakeFromControl(field, control, [this](int id) {
+    if (sheet_) sheet_->ActivateControl(id);
+  });
 }
 
 bool VMerovanDataPropPage::ApplyIfModified() {
@@ -1094,12 +1092,9 @@ void VMerovanDataDlg::FieldsToControls() {
 bool VMerovanDataDlg::ControlsToFields() {
   if (!data_) return true;
   for (VBoundField* field : data_->BoundFields()) {
-    QWidget* control = field->ControlId() == -1 || field->IsShowOnly() ? nullptr : FindControl(this, field->ControlId());
-    VFieldError error;
-    if (!control || field->FromControl(control, &error)) continue;
-    control->setFocus(Qt::OtherFocusReason);
-    if (!error.message.isEmpty()) ShowErrorText(error.message);
-    return false;
+    QWidget* control = field->ControlId() == -1 ? nullptr : FindControl(this, field->ControlId());
+    if (!vfields::TakeFromControl(field, control, [control](int) { control->setFocus(Qt::OtherFocusReason); }))
+      return false;
   }
   return true;
 }
