@@ -84,20 +84,20 @@ QString KindNameList() {
   return names.join(u',');
 }
 
-VGenerator::VGenerator() {
+VCheckerGenerator::VCheckerGenerator() {
   SetConsoleStringTable(&Strings());
   job_.kindsToProcess = DefaultKindList();
 }
 
-bool VGenerator::IsOptionArgument(const QString& arg) { return IsOptionArgumentOf(arg, KnownCheckerOptionNames()); }
+bool VCheckerGenerator::IsOptionArgument(const QString& arg) { return IsOptionArgumentOf(arg, KnownCheckerOptionNames()); }
 
-QString VGenerator::BannerText() const {
+QString VCheckerGenerator::BannerText() const {
   return FormatText(LoadResourceString(1006),
                     {QStringLiteral("Ostrel"), QStringLiteral("MRWspChecker - workspace checker"),
                      QStringLiteral(MR_VERSION_TEXT), QStringLiteral("Copyright (C) Ostrel. All rights reserved.")});
 }
 
-void VGenerator::PrintUsage() {
+void VCheckerGenerator::PrintUsage() {
   Print(QStringLiteral("\n\n"));
   PrintResource(1001);
   PrintResource(1019, {KindNameList()});
@@ -107,18 +107,18 @@ void VGenerator::PrintUsage() {
   Print(QString::fromLatin1(kExitCodeHelp));
 }
 
-void VGenerator::PrintTimeStamp(bool finished) {
+void VCheckerGenerator::PrintTimeStamp(bool finished) {
   if (finished)
     Print(QStringLiteral("\n\nExecution finished at %s\n"), {ConsoleTimeText()});
   else
     Print(QStringLiteral("\nExecution started at %s\n\n"), {ConsoleTimeText()});
 }
 
-QString VGenerator::GetToolSuiteVersionText() const { return SuiteVersionText(QStringLiteral("Merovan Pentaro")); }
+QString VCheckerGenerator::GetToolSuiteVersionText() const { return SuiteVersionText(QStringLiteral("Merovan Pentaro")); }
 
-QString VGenerator::BuildUsedLibrariesText() const { return BuildConsoleUsedLibrariesText(); }
+QString VCheckerGenerator::BuildUsedLibrariesText() const { return BuildConsoleUsedLibrariesText(); }
 
-bool VGenerator::ResolveProjectAssistantFile(const QString& path, QString* workspacePath) {
+bool VCheckerGenerator::ResolveProjectAssistantFile(const QString& path, QString* workspacePath) {
   if (path.isEmpty() || !path.endsWith(u".mpa"_qs)) {
     *workspacePath = path;
     return true;
@@ -129,7 +129,7 @@ bool VGenerator::ResolveProjectAssistantFile(const QString& path, QString* works
   return true;
 }
 
-bool VGenerator::ParseKinds(const QString& value, bool included) {
+bool VCheckerGenerator::ParseKinds(const QString& value, bool included) {
   if (value.isEmpty()) return false;
   for (const QString& piece : value.split(u',', Qt::SkipEmptyParts)) {
     const int id = KindIdOf(piece.trimmed());
@@ -140,12 +140,12 @@ bool VGenerator::ParseKinds(const QString& value, bool included) {
   return true;
 }
 
-bool VGenerator::ParseCommandLine(const QStringList& args) {
+bool VCheckerGenerator::ParseCommandLine(const QStringList& args) {
   if (args.isEmpty()) {
     PrintUsage();
     return false;
   }
-  Job& j = job_;
+  CheckerJob& j = job_;
   for (int i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     if (!IsOptionArgument(arg)) return Refuse(1002, {arg, arg});
@@ -204,8 +204,8 @@ bool VGenerator::ParseCommandLine(const QStringList& args) {
   return true;
 }
 
-bool VGenerator::CheckParameters() {
-  const Job& j = job_;
+bool VCheckerGenerator::CheckParameters() {
+  const CheckerJob& j = job_;
   if (j.sourceKind == -1) {
     Print(QStringLiteral("Missing data source for generation."));
     PrintUsage();

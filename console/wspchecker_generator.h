@@ -1,5 +1,6 @@
 #pragma once
-// MRWspChecker's driver: command line, parameter check and console texts.
+// MRWspChecker's driver (the checker's twin of MRSwcGen's VGenerator, with options and a job of its
+// own): command line, parameter check and console texts.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,9 +11,9 @@
 
 namespace wspchecker {
 
-class VGenerator : public VConsoleTool {
+class VCheckerGenerator : public VConsoleTool {
  public:
-  VGenerator();
+  VCheckerGenerator();
 
   // `args` are the arguments after the program name.
   bool ParseCommandLine(const QStringList& args);
@@ -25,8 +26,8 @@ class VGenerator : public VConsoleTool {
   QString GetToolSuiteVersionText() const;
   QString BuildUsedLibrariesText() const;
 
-  const Job& job() const { return job_; }
-  Job& job() { return job_; }
+  const CheckerJob& job() const { return job_; }
+  CheckerJob& job() { return job_; }
 
   static bool IsOptionArgument(const QString& arg);
 
@@ -34,7 +35,7 @@ class VGenerator : public VConsoleTool {
   QString BannerText() const override;
   bool ParseKinds(const QString& value, bool included);
 
-  Job job_;
+  CheckerJob job_;
 };
 
 }  // namespace wspchecker

@@ -1,5 +1,5 @@
 #pragma once
-// The job of MRWspChecker as the command line states it.
+// The job of MRWspChecker as the command line states it (MRSwcGen has a job of its own).
 #include <set>
 
 #include <QList>
@@ -7,7 +7,7 @@
 
 namespace wspchecker {
 
-struct Job {
+struct CheckerJob {
   int sourceKind = -1;              // 0: configuration file (-d)
   QString modelObject;              // -m, as typed
   QString configurationFile;        // -d, absolute (the workspace a project-assistant file names)

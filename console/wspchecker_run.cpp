@@ -25,7 +25,7 @@ namespace {
 
 class CheckerRunner final : public IDeleteNotification {
  public:
-  explicit CheckerRunner(VGenerator& gen) : gen_(gen), job_(gen.job()) {}
+  explicit CheckerRunner(VCheckerGenerator& gen) : gen_(gen), job_(gen.job()) {}
 
   void OnDelete(mr::objsrv::IElement* element) override {
     int kind = -1;
@@ -182,8 +182,8 @@ class CheckerRunner final : public IDeleteNotification {
     return true;
   }
 
-  VGenerator& gen_;
-  const Job& job_;
+  VCheckerGenerator& gen_;
+  const CheckerJob& job_;
   ObjectServerConnection server_;
   mr::com::ComPtr<mr::objsrv::IElement> object_;
   QList<GeneratorMessage> messages_;
@@ -195,7 +195,7 @@ class CheckerRunner final : public IDeleteNotification {
 }  // namespace
 
 int RunWspChecker(const QStringList& args) {
-  VGenerator gen;
+  VCheckerGenerator gen;
   if (!gen.ParseCommandLine(args)) return kExitFailure;
   if (!CheckConsoleLibraries()) return kExitFailure;
   if (!gen.CheckParameters()) return kExitFailure;

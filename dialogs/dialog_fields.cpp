@@ -248,6 +248,46 @@ bool VNumberField::FromControl(QWidget* control, VFieldError* error) {
   return true;
 }
 
+// --- optional boolean -------------------------------------------------------------------------
+
+namespace {
+int OptionalBoolOf(const QVariant& v) {
+  return v.isNull() ? VOptionalBoolField::kLeftOut : v.toBool() ? VOptionalBoolField::kTrue : VOptionalBoolField::kFalse;
+}
+}  // namespace
+
+void VOptionalBoolField::Load(IElement* element) {
+  QVariant v;
+  ThrowIfFailed(element->GetProperty(prop_, &v));
+  value_ = loaded_ = OptionalBoolOf(v);
+  wasLoaded_ = true;
+  indeterminate_ = false;
+}
+
+bool VOptionalBoolField::Store(IElement* element) {
+  if (indeterminate_ || readOnly_) return false;
+  if (wasLoaded_ && !IsDirty()) return false;
+  QVariant v;
+  ThrowIfFailed(element->GetProperty(prop_, &v));
+  if (OptionalBoolOf(v) == value_) return false;
+  ThrowIfFailed(element->SetProperty(prop_, value_ == kLeftOut ? QVariant() : QVariant(value_ == kTrue)));
+  loaded_ = value_;
+  return true;
+}
+
+void VOptionalBoolField::ToControl(QWidget* control) const {
+  auto* check = qobject_cast<QCheckBox*>(control);
+  if (!check) return;
+  check->setTristate(true);
+  check->setCheckState(value_ == kLeftOut ? Qt::PartiallyChecked : value_ == kTrue ? Qt::Checked : Qt::Unchecked);
+}
+
+bool VOptionalBoolField::FromControl(QWidget* control, VFieldError*) {
+  if (auto* check = qobject_cast<QCheckBox*>(control))
+    value_ = check->checkState() == Qt::PartiallyChecked ? kLeftOut : check->checkState() == Qt::Checked ? kTrue : kFalse;
+  return true;
+}
+
 // --- enumeration ------------------------------------------------------------------------------
 
 QString EnumEntryText(const VEnumEntry& entry) {
@@ -356,10 +396,18 @@ QAbstractButton* EnumRadio(QWidget* first, int id) {
 
 void VEnumField::ToControl(QWidget* control) const {
   if (!radios_.empty()) {
-    for (std::size_t i = 0; i < radios_.size() && i < entries_.size(); ++i)
-      if (QAbstractButton* b = EnumRadio(control, radios_[i]); b && !indeterminate_ && !unknown_ &&
-                                                               entries_[i].value == value_)
-        b->setChecked(true);
+    // A value the table does not know (or none while indeterminate) checks no radio, even where
+    // the page showed another element's value before.
+    for (std::size_t i = 0; i < radios_.size() && i < entries_.size(); ++i) {
+      QAbstractButton* b = EnumRadio(control, radios_[i]);
+      if (!b) continue;
+      const bool on = !indeterminate_ && !unknown_ && entries_[i].value == value_;
+      if (b->isChecked() == on) continue;
+      const bool exclusive = b->autoExclusive();
+      if (!on) b->setAutoExclusive(false);
+      b->setChecked(on);
+      b->setAutoExclusive(exclusive);
+    }
     return;
   }
   auto* combo = qobject_cast<QComboBox*>(control);
@@ -631,6 +679,15 @@ VBoundField* FieldOf(std::span<VBoundField* const> fields, int controlId) {
   for (VBoundField* f : fields)
     if (f->ControlId() == controlId) return f;
   return nullptr;
+}
+
+bool TakeFromControl(VBoundField* field, QWidget* control, const std::function<void(int)>& keepUserOn) {
+  if (!control || field->IsShowOnly()) return true;
+  VFieldError error;
+  if (field->FromControl(control, &error)) return true;
+  keepUserOn(field->ControlId());
+  if (!error.message.isEmpty()) ShowErrorText(error.message);
+  return false;
 }
 
 }  // namespace vfields

@@ -75,6 +75,10 @@ class VBoundField {
   bool IsIndeterminate() const { return indeterminate_; }
   void SetIndeterminate(bool on) { indeterminate_ = on; }
   bool WasLoaded() const { return wasLoaded_; }
+  // The control only shows the value (a read-only edit of what the data keeps and changes
+  // itself, such as a place in a list): the pages never read the value back from it.
+  void SetShowOnly(bool on = true) { showOnly_ = on; }
+  bool IsShowOnly() const { return showOnly_; }
   // Treats the value as never loaded: the next store writes what differs from the element (a
   // copy of an element's data stored into a new element).
   void ForgetLoad() { wasLoaded_ = false; }
@@ -85,6 +89,7 @@ class VBoundField {
   bool readOnly_ = false;
   bool indeterminate_ = false;
   bool wasLoaded_ = false;
+  bool showOnly_ = false;
 };
 
 template <class T>
@@ -303,6 +308,31 @@ class VShortNameField : public VTextField {
   using VTextField::operator=;
   void Load(mr::objsrv::IElement* element) override;
   bool Store(mr::objsrv::IElement* element) override;
+};
+
+// An optional boolean: true, false, or left out (the element has no value), in a check box of
+// three states (partly checked: left out). Left out is a value the user can choose: storing it
+// removes the element's value.
+class VOptionalBoolField : public VBoundField {
+ public:
+  enum Value : int { kFalse = 0, kTrue = 1, kLeftOut = 2 };
+  VOptionalBoolField(int controlId, mr::objsrv::Prop prop) : VBoundField(controlId, prop) {}
+
+  int Get() const { return value_; }
+  void Set(int value) {
+    if (value >= kFalse && value <= kLeftOut) value_ = value;
+  }
+
+  bool IsDirty() const override { return value_ != loaded_; }
+  void Revert() override { value_ = loaded_; }
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement* element) override;
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget* control, VFieldError* error) override;
+
+ private:
+  int value_ = kLeftOut;
+  int loaded_ = kLeftOut;
 };
 
 // One value of an enumeration: the model's code (an integer property) or its AUTOSAR literal
@@ -525,4 +555,8 @@ VFieldError ValidateAll(std::span<VBoundField* const> fields);
 bool AnyDirty(std::span<VBoundField* const> fields);
 // The field bound to the control (null for none).
 VBoundField* FieldOf(std::span<VBoundField* const> fields, int controlId);
+// The control's value into its field (none for a field that only shows): when the control holds
+// no value of the field, the window keeps the user on it (keepUserOn with the control id) and
+// the field's message is shown; false then.
+bool TakeFromControl(VBoundField* field, QWidget* control, const std::function<void(int)>& keepUserOn);
 }  // namespace vfields

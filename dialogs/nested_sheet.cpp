@@ -137,16 +137,28 @@ void VMerovanDataNestedPropPage::FieldsToControls() {
 
 bool VMerovanDataNestedPropPage::ControlsToFields() {
   if (!data_) return true;
-  for (VBoundField *field : data_->BoundFields()) {
-    QWidget *control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
-    if (!control || !IsOwnControl(control, this)) continue;
-    VFieldError error;
-    if (field->FromControl(control, &error)) continue;
-    FocusControl(field->ControlId());
-    if (!error.message.isEmpty()) ShowErrorText(error.message);
-    return false;
-  }
+  for (VBoundField *field : data_->BoundFields())
+    if (!TakeFieldFromControl(field)) return false;
   return true;
+}
+
+void VMerovanDataNestedPropPage::FieldToControl(int controlId) {
+  VBoundField *field = data_ ? data_->FieldOf(controlId) : nullptr;
+  QWidget *control = field ? Control(controlId) : nullptr;
+  if (!control || !IsOwnControl(control, this)) return;
+  const QSignalBlocker quiet(control);
+  field->ToControl(control);
+}
+
+bool VMerovanDataNestedPropPage::ControlToField(int controlId) {
+  VBoundField *field = data_ ? data_->FieldOf(controlId) : nullptr;
+  return !field || TakeFieldFromControl(field);
+}
+
+bool VMerovanDataNestedPropPage::TakeFieldFromControl(VBoundField *field) {
+  QWidget *control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+  if (!control || !IsOwnControl(control, this)) return true;
+  return vfields::TakeFromControl(field, control, [this](int id) { FocusControl(id); });
 }
 
 VMerovanDataNestedPropPage::~VMerovanDataNestedPropPage() = default;

@@ -92,6 +92,9 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   // holds no value of its field, with the field's message, and answers false).
   void FieldsToControls();
   bool ControlsToFields();
+  // One field into its control and one control into its field (a page's reaction).
+  void FieldToControl(int controlId);
+  bool ControlToField(int controlId);
 
   // The reference groups of the page's table, as on a top-level page; the
   // sheets they open are modal over the outer sheet.
@@ -113,6 +116,7 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
  private:
   // The window the reference sheets open over.
   QWidget *DialogParent();
+  bool TakeFieldFromControl(VBoundField *field);
 
   VSmartPtr<VDialogData> data_;
   VReferenceGroups references_;

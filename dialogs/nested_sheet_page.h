@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,28 @@
 
 namespace nested_page {
 inline constexpr int kSheetFrame = 16192;
+
+// A button of a list page, in its row under the list.
+struct ListButton {
+  int id;
+  const char* text;
+};
+// The control table of a list page with the nested sheet of the selection beside it: the list
+// (or the frame that holds it) over one row of its buttons, and the sheet's frame beside both.
+// A list that takes a share of the spare width (listTakesWidth) spans a column more than its
+// buttons, and the frame covers the buttons' row too.
+template <std::size_t N>
+constexpr std::array<VControlSpec, N + 2> ListBesideSheetControls(int listId, VCtl listKind, const char *listText,
+                                                                   const ListButton (&buttons)[N],
+                                                                   bool listTakesWidth = false) {
+  const int columns = int(N) + (listTakesWidth ? 1 : 0);
+  std::array<VControlSpec, N + 2> controls{};
+  controls[0] = {listId, listKind, listText, 0, 0, columns, listTakesWidth ? kAnchorStretchX | kAnchorStretchY : kAnchorStretchY};
+  controls[1] = {kSheetFrame, VCtl::Frame, "", 0, columns, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, listTakesWidth ? 2 : 1};
+  for (std::size_t i = 0; i < N; ++i)
+    controls[i + 2] = {buttons[i].id, VCtl::Button, buttons[i].text, 1, int(i), 1, kAnchorMoveY};
+  return controls;
+}
 inline constexpr int kShowInFirst = ::kShowInFirst;
 inline constexpr int kShowInLast = ::kShowInLast;
 // The commands the page hands to the command item of its selection.

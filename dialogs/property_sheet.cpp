@@ -580,17 +580,23 @@ void VMerovanDataPropPage::FieldToControl(int controlId) {
 
 bool VMerovanDataPropPage::ControlsToFields() {
   if (!data_) return true;
-  for (VBoundField* field : data_->BoundFields()) {
-    QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
-    if (!control || !IsOwnControl(control, this)) continue;
-    VFieldError error;
-    if (field->FromControl(control, &error)) continue;
-    // The page keeps the user until the control holds a value.
-    if (sheet_) sheet_->ActivateControl(field->ControlId());
-    if (!error.message.isEmpty()) ShowErrorText(error.message);
-    return false;
-  }
+  for (VBoundField* field : data_->BoundFields())
+    if (!TakeFieldFromControl(field)) return false;
   return true;
+}
+
+bool VMerovanDataPropPage::ControlToField(int controlId) {
+  VBoundField* field = data_ ? data_->FieldOf(controlId) : nullptr;
+  return !field || TakeFieldFromControl(field);
+}
+
+bool VMerovanDataPropPage::TakeFieldFromControl(VBoundField* field) {
+  QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
+  if (!control || !IsOwnControl(control, this)) return true;
+  // The page keeps the user until the control holds a value.
+  return vfields::TakeFromControl(field, control, [this](int id) {
+    if (sheet_) sheet_->ActivateControl(id);
+  });
 }
 
 bool VMerovanDataPropPage::ApplyIfModified() {
@@ -1087,11 +1093,8 @@ bool VMerovanDataDlg::ControlsToFields() {
   if (!data_) return true;
   for (VBoundField* field : data_->BoundFields()) {
     QWidget* control = field->ControlId() == -1 ? nullptr : FindControl(this, field->ControlId());
-    VFieldError error;
-    if (!control || field->FromControl(control, &error)) continue;
-    control->setFocus(Qt::OtherFocusReason);
-    if (!error.message.isEmpty()) ShowErrorText(error.message);
-    return false;
+    if (!vfields::TakeFromControl(field, control, [control](int) { control->setFocus(Qt::OtherFocusReason); }))
+      return false;
   }
   return true;
 }

@@ -231,8 +231,11 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   // that control comes to the front with the field's message, and it answers false.
   void FieldsToControls();
   bool ControlsToFields();
-  // One field's value into its control (a page that shows part of its fields after a reaction).
+  // One field's value into its control (a page that shows part of its fields after a reaction),
+  // and one control's value into its field (a reaction to that control), refused as
+  // ControlsToFields refuses.
   void FieldToControl(int controlId);
+  bool ControlToField(int controlId);
 
   // The reference groups of the page's table (VCtl::Reference), over the data's VRefField bound
   // to the group's edit. Select: the choice among the field's candidates ("<None>" included).
@@ -265,6 +268,7 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   bool filling_ = false;
   VReferenceGroups references_;
   void UpdateReferenceButtons(int editId);
+  bool TakeFieldFromControl(VBoundField* field);
 };
 
 class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {

@@ -1,5 +1,7 @@
 #include "dialogs/basetypes/base_type_dlg_data.h"
 
+#include <QLineEdit>
+
 #include "core/object/workspace_access.h"
 #include "dialogs/basetypes/basetype_strings.h"
 #include "platform/objsrv/roles.h"
@@ -58,6 +60,17 @@ bool VBaseTypeNumberField::Store(IElement* element) {
   return true;
 }
 
+void VBaseTypeNumberField::ToControl(QWidget* control) const {
+  if (!blank_ || applies_) return VTextField::ToControl(control);
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->clear();
+}
+
+bool VBaseTypeNumberField::FromControl(QWidget* control, VFieldError* error) {
+  // The empty edit of a size kind not chosen leaves the size as it is.
+  if (blank_ && !applies_) return true;
+  return VTextField::FromControl(control, error);
+}
+
 VFieldError VBaseTypeNumberField::Validate() const {
   if (!applies_ || indeterminate_ || LeadingNumber(value_) > 0) return {};
   return {controlId_, LoadResourceString(messageId_)};
@@ -70,8 +83,7 @@ VBaseTypeDlgData::VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config)
       encoding_(kEncodingCombo, Prop::BaseTypeEncoding, kEncodingValues, 12),
       byteOrder_(kByteOrderCombo, Prop::ByteOrder, kByteOrderValues) {
   nativeDeclaration_.LeaveOutWhenEmpty();
-  absoluteSize.BindControl(kAbsoluteSizeEdit);
-  maximumSize.BindControl(kMaximumSizeEdit);
+  category.ShowAsRadios(kSizeKindRadios);
   if (auto* c = dynamic_cast<VBaseTypeDlgConfig*>(config.Get())) {
     const int preset = c->GetInitialNumber();
     if (preset >= 0 && preset < kEncodingCount) encoding_ = VEnumField(kEncodingCombo, Prop::BaseTypeEncoding, kEncodingValues, preset);
@@ -82,8 +94,8 @@ VBaseTypeDlgData::VBaseTypeDlgData(const VSmartPtr<VDialogConfig>& config)
 }
 
 void VBaseTypeDlgData::UpdateApplying() {
-  absoluteSize.SetApplies(category_ == kFixedLength);
-  maximumSize.SetApplies(category_ == kVariableLength);
+  absoluteSize.SetApplies(category.Get() == kFixedLength);
+  maximumSize.SetApplies(category.Get() == kVariableLength);
   alignment.SetApplies(platformSpecific);
 }
 
@@ -103,10 +115,10 @@ bool VBaseTypeDlgData::Load(bool complete) {
   const ElementPtr base = GetBaseTypeObject();
   if (!base) return false;
   IElement* b = base.Get();
-  category_ = ModelCategory(b);
+  category.LoadValue(ModelCategory(b));
   // Only the size of the type's kind is read; the other edit starts as it is.
-  if (category_ == kFixedLength) absoluteSize.Load(b);
-  if (category_ == kVariableLength) maximumSize.Load(b);
+  if (category.Get() == kFixedLength) absoluteSize.Load(b);
+  if (category.Get() == kVariableLength) maximumSize.Load(b);
   for (VBoundField* field : std::initializer_list<VBoundField*>{&encoding_, &nativeDeclaration_, &platformSpecific})
     field->Load(b);
   // Without the flag another tool's alignment and byte order are none of the sheet's business:
@@ -155,8 +167,8 @@ bool VBaseTypeDlgData::Store(bool complete) {
   const ElementPtr base = GetBaseTypeObject();
   if (!base) return false;
   IElement* b = base.Get();
-  if (created || ModelCategory(b) != category_) ThrowIfFailed(b->SetProperty(Prop::SizeKind, category_));
-  if (category_ == kVoid && ReadBaseTypeProp(b, Prop::BaseTypeSize).toInt() != 0) ThrowIfFailed(b->SetProperty(Prop::BaseTypeSize, 0));
+  if (created || ModelCategory(b) != category.Get()) ThrowIfFailed(b->SetProperty(Prop::SizeKind, category.Get()));
+  if (category.Get() == kVoid && ReadBaseTypeProp(b, Prop::BaseTypeSize).toInt() != 0) ThrowIfFailed(b->SetProperty(Prop::BaseTypeSize, 0));
   // Without the flag the alignment and byte order stay as the model has them.
   UpdateApplying();
   byteOrder_.SetReadOnly(!platformSpecific);
@@ -180,7 +192,7 @@ bool VBaseTypeDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   switch (controlId) {
     case kVariableLengthRadio:
     case kMaximumSizeEdit:
-    case kVariableLengthNote: return category_ != kVariableLength;
+    case kVariableLengthNote: return category.Get() != kVariableLength;
     default: return false;
   }
 }

@@ -35,24 +35,36 @@ inline constexpr VEnumEntry kEncodingValues[] = {
     {15, "UTF-16", "UTF-16: Character encoding for Unicode code points based on 16 bit code units"},
 };
 
+// The size kinds in the model's order (CATEGORY), shown by the page's radio buttons.
+inline constexpr VEnumEntry kSizeKindValues[] = {
+    {0, "FIXED-LENGTH", "Fixed length"},
+    {1, "VOID", "Void"},
+    {2, "VARIABLE-LENGTH", "Variable length"},
+};
+
 // A size or the alignment in bits: the text its edit shows, over an integer property. It loads
 // the model's number ("0" when the model has none), stores its leading number ("16x" is 16) and
 // is refused with its own message unless that number is positive. While it does not apply (a
 // size of another size kind, the alignment without the platform flag) it is neither checked
-// nor stored.
+// nor stored; a size also shows an empty edit then and keeps its text for when its kind is
+// chosen again.
 class VBaseTypeNumberField : public VTextField {
  public:
-  VBaseTypeNumberField(int controlId, mr::objsrv::Prop prop, const QString& initial, int messageId)
-      : VTextField(controlId, prop, initial), messageId_(messageId) {}
+  VBaseTypeNumberField(int controlId, mr::objsrv::Prop prop, const QString& initial, int messageId,
+                       bool blankWhileNotApplying = false)
+      : VTextField(controlId, prop, initial), messageId_(messageId), blank_(blankWhileNotApplying) {}
   using VTextField::operator=;
   bool Applies() const { return applies_; }
   void SetApplies(bool on) { applies_ = on; }
   void Load(mr::objsrv::IElement* element) override;
   bool Store(mr::objsrv::IElement* element) override;
   VFieldError Validate() const override;
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget* control, VFieldError* error) override;
 
  private:
   int messageId_;
+  bool blank_;
   bool applies_ = true;
 };
 
@@ -70,6 +82,7 @@ class VBaseTypeDlgData : public VDialogData {
   static constexpr int kFixedLengthRadio = 6756;
   static constexpr int kVoidRadio = 6770;
   static constexpr int kVariableLengthRadio = 6757;
+  static constexpr int kSizeKindRadios[] = {kFixedLengthRadio, kVoidRadio, kVariableLengthRadio};
   static constexpr int kAbsoluteSizeEdit = 6758;
   static constexpr int kMaximumSizeEdit = 6761;
   static constexpr int kVariableLengthNote = 7200;
@@ -102,10 +115,13 @@ class VBaseTypeDlgData : public VDialogData {
   bool CreateModelBaseType();
 
   // Each setter ignores a value out of its range.
-  int GetCategory() const { return category_; }
-  void SetCategory(int category) {
-    if (category >= kFixedLength && category <= kVariableLength) category_ = category;
+  int GetCategory() const { return category.Get(); }
+  void SetCategory(int kind) {
+    category.Set(kind);
+    UpdateApplying();
   }
+  // Which of the sizes and the alignment apply to the size kind and the platform flag.
+  void UpdateApplying();
   int GetEncoding() const { return encoding_.Get(); }
   void SetEncoding(int encoding) { encoding_.Set(encoding); }
   int GetByteOrder() const { return byteOrder_.Get(); }
@@ -113,24 +129,24 @@ class VBaseTypeDlgData : public VDialogData {
   const QString& GetNativeDeclaration() const { return nativeDeclaration_.Get(); }
   void SetNativeDeclaration(const QString& text) { nativeDeclaration_.Set(text); }
 
-  // The page shows the sizes itself (it keeps the size of a kind not chosen): they are bound to
-  // no control.
+  // The size kind comes first: the sizes read their edits only while their kind is chosen.
   std::vector<VBoundField*> BoundFields() override {
-    return {&absoluteSize, &maximumSize, &alignment, &encoding_, &nativeDeclaration_, &platformSpecific, &byteOrder_};
+    return {&category, &absoluteSize, &maximumSize, &alignment, &encoding_, &nativeDeclaration_, &platformSpecific,
+            &byteOrder_};
   }
 
-  VBaseTypeNumberField absoluteSize{-1, mr::objsrv::Prop::BaseTypeSize, QStringLiteral("1"),
-                                    basetype_text::kAbsoluteSizeInvalid};
-  VBaseTypeNumberField maximumSize{-1, mr::objsrv::Prop::BaseTypeSize, QString(), basetype_text::kMaximumSizeInvalid};
+  // The size kind: a CATEGORY of another release counts as fixed length; the data reads and
+  // writes it itself (a new base type names it even where the model reads the default).
+  VEnumField category{kFixedLengthRadio, kSettingField, kSizeKindValues, kFixedLength};
+  VBaseTypeNumberField absoluteSize{kAbsoluteSizeEdit, mr::objsrv::Prop::BaseTypeSize, QStringLiteral("1"),
+                                    basetype_text::kAbsoluteSizeInvalid, true};
+  VBaseTypeNumberField maximumSize{kMaximumSizeEdit, mr::objsrv::Prop::BaseTypeSize, QString(),
+                                   basetype_text::kMaximumSizeInvalid, true};
   VBoolField platformSpecific{kPlatformSpecificCheck, mr::objsrv::Prop::PlatformSpecific};
   VBaseTypeNumberField alignment{kAlignmentEdit, mr::objsrv::Prop::Alignment, QStringLiteral("1"),
                                  basetype_text::kAlignmentInvalid};
 
  private:
-  // Which of the sizes and the alignment apply to the size kind and the platform flag.
-  void UpdateApplying();
-
-  int category_ = kFixedLength;
   // A value the model leaves out shows as the preset and is written only when the user changes
   // it; one the table does not know (of another release, or another tool's) is shown as it
   // stands and kept.

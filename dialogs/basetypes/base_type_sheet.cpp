@@ -41,8 +41,6 @@ constexpr VControlSpec kBaseTypeControls[] = {
     {P::kByteOrderCombo, VCtl::Combo, "", 11, 1, 2},
 };
 
-constexpr int kCategoryRadios[] = {D::kFixedLengthRadio, D::kVoidRadio, D::kVariableLengthRadio};
-
 }  // namespace
 
 VBaseTypePropPage::VBaseTypePropPage(VSmartPtr<VDialogData> data)
@@ -57,30 +55,20 @@ VBaseTypePropPage::VBaseTypePropPage(VSmartPtr<VDialogData> data)
   for (int id : {D::kNameEdit, D::kAbsoluteSizeEdit, D::kMaximumSizeEdit, kNativeDeclarationEdit, D::kAlignmentEdit,
                  kEncodingCombo, kByteOrderCombo})
     WatchControl(id);
-  for (int category = 0; category < 3; ++category)
-    connect(qobject_cast<QAbstractButton*>(Control(kCategoryRadios[category])), &QAbstractButton::clicked, this,
-            [this, category] { OnCategory(category); });
+  for (int id : D::kSizeKindRadios)
+    connect(qobject_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this, [this] { OnCategory(); });
   connect(qobject_cast<QAbstractButton*>(Control(kPlatformSpecificCheck)), &QAbstractButton::clicked, this,
           [this] { OnPlatformSpecific(); });
 }
 
-int VBaseTypePropPage::CurrentCategory() const {
-  for (int category = 0; category < 3; ++category)
-    if (qobject_cast<QAbstractButton*>(Control(kCategoryRadios[category]))->isChecked()) return category;
-  return Data() ? Data()->GetCategory() : D::kFixedLength;
-}
+int VBaseTypePropPage::CurrentCategory() const { return Data() ? Data()->GetCategory() : D::kFixedLength; }
 
 bool VBaseTypePropPage::DataToControls(bool) {
   VBaseTypeDlgData* data = Data();
   if (!data) return false;
   Edit(D::kNameEdit)->setText(data->GetName());
-  qobject_cast<QAbstractButton*>(Control(kCategoryRadios[data->GetCategory()]))->setChecked(true);
+  // The edit of a size kind not chosen stays empty; its field keeps the size.
   FieldsToControls();
-  // The edit of a size kind not chosen stays empty; the page keeps its size.
-  keptAbsoluteSize_ = data->absoluteSize.Get();
-  keptMaximumSize_ = data->maximumSize.Get();
-  Edit(D::kAbsoluteSizeEdit)->setText(data->GetCategory() == D::kFixedLength ? keptAbsoluteSize_ : QString());
-  Edit(D::kMaximumSizeEdit)->setText(data->GetCategory() == D::kVariableLength ? keptMaximumSize_ : QString());
   ShowStates();
   return true;
 }
@@ -88,14 +76,8 @@ bool VBaseTypePropPage::DataToControls(bool) {
 bool VBaseTypePropPage::ControlsToData(bool) {
   VBaseTypeDlgData* data = Data();
   if (!data) return true;
-  const int category = CurrentCategory();
   data->SetName(Edit(D::kNameEdit)->text());
-  data->SetCategory(category);
-  if (!ControlsToFields()) return false;
-  // The size of a kind not chosen is the one the page keeps for it.
-  if (category != D::kFixedLength) data->absoluteSize = keptAbsoluteSize_;
-  if (category != D::kVariableLength) data->maximumSize = keptMaximumSize_;
-  return true;
+  return ControlsToFields();
 }
 
 void VBaseTypePropPage::UpdateControlStates() {
@@ -117,24 +99,25 @@ void VBaseTypePropPage::ShowStates() {
   // Once left, variable length is not offered again.
   Enable(D::kVariableLengthRadio, category == D::kVariableLength);
   Enable(D::kVariableLengthNote, category == D::kVariableLength);
-  const bool platform = qobject_cast<QAbstractButton*>(Control(kPlatformSpecificCheck))->isChecked();
+  const bool platform = Data() && Data()->platformSpecific.Get();
   for (int id : {int(D::kAlignmentEdit), int(kAlignmentLabel), int(kByteOrderCombo), int(kByteOrderLabel)})
     Enable(id, platform);
 }
 
-void VBaseTypePropPage::OnCategory(int category) {
-  QLineEdit* absolute = Edit(D::kAbsoluteSizeEdit);
-  QLineEdit* maximum = Edit(D::kMaximumSizeEdit);
-  // The edit that is left keeps its text in the page; the one chosen shows its kept text.
-  if (absolute->isEnabled() && !absolute->isReadOnly()) keptAbsoluteSize_ = absolute->text();
-  if (maximum->isEnabled() && !maximum->isReadOnly()) keptMaximumSize_ = maximum->text();
-  absolute->setText(category == D::kFixedLength ? keptAbsoluteSize_ : QString());
-  maximum->setText(category == D::kVariableLength ? keptMaximumSize_ : QString());
+void VBaseTypePropPage::OnCategory() {
+  VBaseTypeDlgData* data = Data();
+  if (!data) return;
+  // The size of the kind left keeps what its edit shows; the edit of the kind chosen shows its size.
+  for (int id : {D::kAbsoluteSizeEdit, D::kMaximumSizeEdit}) ControlToField(id);
+  ControlToField(D::kFixedLengthRadio);
+  data->UpdateApplying();
+  for (int id : {D::kAbsoluteSizeEdit, D::kMaximumSizeEdit}) FieldToControl(id);
   ShowStates();
   OnControlChanged();
 }
 
 void VBaseTypePropPage::OnPlatformSpecific() {
+  ControlToField(kPlatformSpecificCheck);
   ShowStates();
   OnControlChanged();
 }

@@ -24,20 +24,17 @@ class VBaseTypePropPage : public VMerovanDataPropPage {
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
 
-  // The size kind chosen on the page (the dialog data's while no button is checked yet).
+  // The size kind chosen on the page.
   int CurrentCategory() const;
 
  private:
   VBaseTypeDlgData* Data() const { return dynamic_cast<VBaseTypeDlgData*>(GetDlgData().Get()); }
   // The category buttons: the sizes of the other kinds are kept while their edits are empty.
-  void OnCategory(int category);
+  void OnCategory();
   void OnPlatformSpecific();
   // Enables the size and platform-specific controls of the page's choices.
   void ShowStates();
   void Enable(int id, bool on);
-
-  QString keptAbsoluteSize_;
-  QString keptMaximumSize_;
 };
 
 class VBaseTypePropSheet : public VMerovanDataPropSheet {

@@ -429,10 +429,10 @@ VCompuMethodDlgData::VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config)
 
 VCompuMethodDlgData::VCompuMethodDlgData(const VCompuMethodDlgData& other)
     : VDialogData(other),
+      category(other.category),
       useIntToPhys(other.useIntToPhys),
       usePhysToInt(other.usePhysToInt),
-      unit(other.unit),
-      category(other.category) {
+      unit(other.unit) {
   displayFormat.LeaveOutWhenEmpty();
   defaultIntToPhys.LeaveOutWhenEmpty();
   defaultPhysToInt.LeaveOutWhenEmpty();

@@ -138,7 +138,7 @@ bool VCompuMethodPropPage::MayDropDirection(int checkId, int direction, const QS
 void VCompuMethodPropPage::OnUseIntToPhys() {
   if (!MayDropDirection(kUseIntToPhys, compu::kIntToPhys, QStringLiteral("Int To Phys"))) return;
   SetControlEditable(kDefaultIntToPhys, IsChecked(kUseIntToPhys));
-  if (Method()) Method()->useIntToPhys = IsChecked(kUseIntToPhys);
+  ControlToField(kUseIntToPhys);
   if (VCompuMethodPropSheet* sheet = CompuSheet())
     sheet->ArrangePages(IsChecked(kUseIntToPhys), IsChecked(kUsePhysToInt), false);
   OnControlChanged();
@@ -147,7 +147,7 @@ void VCompuMethodPropPage::OnUseIntToPhys() {
 void VCompuMethodPropPage::OnUsePhysToInt() {
   if (!MayDropDirection(kUsePhysToInt, compu::kPhysToInt, QStringLiteral("Phys To Int"))) return;
   SetControlEditable(kDefaultPhysToInt, IsChecked(kUsePhysToInt));
-  if (Method()) Method()->usePhysToInt = IsChecked(kUsePhysToInt);
+  ControlToField(kUsePhysToInt);
   if (VCompuMethodPropSheet* sheet = CompuSheet())
     sheet->ArrangePages(IsChecked(kUseIntToPhys), IsChecked(kUsePhysToInt), false);
   OnControlChanged();

@@ -90,19 +90,17 @@ constexpr VControlSpec kBitfieldControls[] = {
 
 // The list with its buttons in one row under it, and the nested sheet of the selected scale
 // beside them.
-#define MR_SCALE_LIST_CONTROLS(secondId, secondText)                                                       \
-  {VCompuScaleListPage::kList, VCtl::NotifyList, "", 0, 0, 7, kAnchorStretchX | kAnchorStretchY},          \
-      {nested_page::kSheetFrame, VCtl::Frame, "", 0, 7, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 2},   \
-      {VCompuScaleListPage::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},                             \
-      {secondId, VCtl::Button, secondText, 1, 1, 1, kAnchorMoveY},                                         \
-      {VCompuScaleListPage::kMoveUp, VCtl::Button, "", 1, 2, 1, kAnchorMoveY},                             \
-      {VCompuScaleListPage::kMoveDown, VCtl::Button, "", 1, 3, 1, kAnchorMoveY},                           \
-      {VCompuScaleListPage::kDefineOrder, VCtl::Button, "Define Order...", 1, 4, 1, kAnchorMoveY},         \
-      {VCompuScaleListPage::kDelete, VCtl::Button, "Delete", 1, 5, 1, kAnchorMoveY}
+// The second button is the page's own.
+constexpr auto ScaleListControls(nested_page::ListButton second) {
+  using L = VCompuScaleListPage;
+  return nested_page::ListBesideSheetControls(
+      L::kList, VCtl::NotifyList, "",
+      {{L::kNew, "New"}, second, {L::kMoveUp, ""}, {L::kMoveDown, ""}, {L::kDefineOrder, "Define Order..."}, {L::kDelete, "Delete"}},
+      true);
+}
 
-constexpr VControlSpec kScalesListControls[] = {MR_SCALE_LIST_CONTROLS(VCompuScalesPropPage::kSortByValue, "Sort By Val.")};
-constexpr VControlSpec kBitfieldListControls[] = {MR_SCALE_LIST_CONTROLS(VCompuScalesBitfieldPropPage::kCopy, "Copy")};
-#undef MR_SCALE_LIST_CONTROLS
+constexpr auto kScalesListControls = ScaleListControls({VCompuScalesPropPage::kSortByValue, "Sort By Val."});
+constexpr auto kBitfieldListControls = ScaleListControls({VCompuScalesBitfieldPropPage::kCopy, "Copy"});
 
 QString CaptionOf(int direction) {
   return LoadResourceString(direction == compu::kIntToPhys ? compu_text::kIntToPhysCaption

@@ -243,13 +243,13 @@ bool VArrayConstant4PropPage::ControlsToData(bool complete) {
 
 void VArrayConstant4PropPage::OnRuleBasedChanged() {
   VArrayConstant4DlgData* data = Data();
-  QAbstractButton* rule = ArrayPageButton(this, ArrayConstData::kRuleCheck);
-  if (!data || !rule) return;
-  if (rule->isChecked() && !data->CanBeRuleBased()) {
-    rule->setChecked(false);
+  if (!data) return;
+  ControlToField(ArrayConstData::kRuleCheck);
+  if (data->IsRuleBased() && !data->CanBeRuleBased()) {
+    data->SetRuleBased(false);
+    FieldToControl(ArrayConstData::kRuleCheck);
     return;
   }
-  data->SetRuleBased(rule->isChecked());
   // The values equal to the fill value at the end are left to the rule.
   if (data->IsRuleBased()) data->SetNumberOfValues(data->ComputeRuleCount());
   ShowStructure();

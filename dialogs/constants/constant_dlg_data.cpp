@@ -231,16 +231,25 @@ bool IsBinaryText(const QString& text) {
 }
 
 VTextualConstantDlgData::VTextualConstantDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VValueTextConstantDlgData(config, ConstantKind::kTextual, kNameEdit, kValueEdit, QString()) {}
+    : VValueTextConstantDlgData(config, ConstantKind::kTextual, kNameEdit, kValueEdit, QString()) {
+  notation.ShowAsRadios(kNotationRadios);
+}
 
 VTextualConstantDlgData::VTextualConstantDlgData(const VTextualConstantDlgData& other)
-    : VValueTextConstantDlgData(other), binary_(IsBinaryText(other.valueText_.Get()) ? 1 : 0) {}
+    : VValueTextConstantDlgData(other), notation(other.notation) {
+  notation.LoadValue(IsBinaryText(valueText_.Get()) ? 1 : 0);
+}
 
 QString VTextualConstantDlgData::GetKindCaption() const { return LoadResourceString(const_text::kTextualCaption); }
 
+void VTextualConstantDlgData::ShowNotationOfText() {
+  const QString& text = valueText_.Get();
+  notation.LoadValue(!text.isEmpty() && IsBinaryText(text) ? 1 : 0);
+}
+
 void VTextualConstantDlgData::LoadValue(IElement* value) {
   VValueTextConstantDlgData::LoadValue(value);
-  binary_ = IsBinaryText(valueText_.Get()) ? 1 : 0;
+  notation.LoadValue(IsBinaryText(valueText_.Get()) ? 1 : 0);
 }
 
 // --- application value ---------------------------------------------------------------------

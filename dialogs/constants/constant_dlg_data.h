@@ -116,25 +116,32 @@ int ValueKindOf(mr::objsrv::IElement* value);
 // A text is binary when it is colon hex: pairs of hex digits with ":" between them (empty too).
 bool IsBinaryText(const QString& text);
 
+// How the textual constant's page shows its value: as a string or as colon hex bytes.
+inline constexpr VEnumEntry kTextNotationValues[] = {{0, nullptr, "String"}, {1, nullptr, "Binary"}};
+
 class VTextualConstantDlgData : public VValueTextConstantDlgData {
  public:
   static constexpr int kNameEdit = 8655;
   static constexpr int kValueEdit = 16216;
+  // The notation radios, String and Binary.
+  static constexpr int kNotationRadios[] = {8633, 8634};
   explicit VTextualConstantDlgData(const VSmartPtr<VDialogConfig>& config);
   // The binary flag follows from the text, it is not copied.
   VTextualConstantDlgData(const VTextualConstantDlgData& other);
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VTextualConstantDlgData(*this)); }
   QString GetKindCaption() const override;
+  std::vector<VBoundField*> BoundFields() override { return {&valueText_, &notation}; }
 
   // 1 while the page shows the text as bytes ("Binary"), 0 for "String".
-  int GetBinary() const { return binary_; }
-  void SetBinary(int binary) { binary_ = binary != 0 ? 1 : 0; }
+  int GetBinary() const { return notation.Get(); }
+  // The notation follows the value text: a non-empty colon hex text is shown as bytes.
+  void ShowNotationOfText();
+
+  // The notation the page shows the value in; no property of the value (its text says it).
+  VEnumField notation{kNotationRadios[0], kSettingField, kTextNotationValues, 0};
 
  protected:
   void LoadValue(mr::objsrv::IElement* value) override;
-
- private:
-  int binary_ = 0;
 };
 
 // The types of an application value, by VApplicationConstantDlgData::ValueType.

@@ -240,10 +240,14 @@ VTextualConstantPropPage::VTextualConstantPropPage(VSmartPtr<VDialogData> data)
   if (QAbstractButton* b = ButtonOf(this, kHexButton)) connect(b, &QAbstractButton::clicked, this, [this] { OnHexClicked(); });
 }
 
+VTextualConstantPropPage::Notation VTextualConstantPropPage::GetNotation() const {
+  VTextualConstantDlgData* data = Data();
+  return data && data->notation.Get() == kBinary ? kBinary : kString;
+}
+
 void VTextualConstantPropPage::SetNotation(Notation notation) {
-  notation_ = notation;
-  if (QAbstractButton* b = ButtonOf(this, kBinaryRadio)) b->setChecked(notation == kBinary);
-  if (QAbstractButton* s = ButtonOf(this, kStringRadio)) s->setChecked(notation == kString);
+  if (VTextualConstantDlgData* data = Data()) data->notation.Set(notation);
+  FieldToControl(kStringRadio);
   if (value_) value_->SetAllowedChars(notation == kBinary ? kBinaryChars : kStringChars);
 }
 
@@ -251,8 +255,8 @@ void VTextualConstantPropPage::OnChanged() {
   OnControlChanged();
   if (!value_) return;
   const QString text = value_->text();
-  SetNotation(notation_);
-  if (notation_ == kBinary) return;
+  SetNotation(GetNotation());
+  if (GetNotation() == kBinary) return;
   bool canBeBytes = true;
   if (text.size() == 1)
     canBeBytes = false;
@@ -302,7 +306,7 @@ void VTextualConstantPropPage::OnStringClicked() {
 void VTextualConstantPropPage::OnHexClicked() {
   if (!value_) return;
   const QString text = value_->text();
-  const bool binary = notation_ == kBinary;
+  const bool binary = GetNotation() == kBinary;
   if (binary && !IsBinaryText(text)) {
     ShowErrorMessage(const_text::kBinaryInvalid, {text});
     value_->setText(text);
@@ -330,9 +334,9 @@ bool VTextualConstantPropPage::DataToControls(bool complete) {
   if (!data) return false;
   if (!complete) return true;
   Edit(T::kNameEdit)->setText(data->GetName());
-  const QString& text = data->GetValueText();
-  size_ = static_cast<int>(text.size());
-  SetNotation(!text.isEmpty() && IsBinaryText(text) ? kBinary : kString);
+  size_ = static_cast<int>(data->GetValueText().size());
+  data->ShowNotationOfText();
+  SetNotation(GetNotation());
   // The stored text is shown as it is, whatever the notation lets the user type.
   FieldsToControls();
   if (QAbstractButton* hex = ButtonOf(this, kHexButton)) hex->setEnabled(size_ != 0 && !data->IsReadOnly());
@@ -343,10 +347,7 @@ bool VTextualConstantPropPage::ControlsToData(bool complete) {
   VTextualConstantDlgData* data = Data();
   if (!data || !complete) return true;
   data->SetName(Edit(T::kNameEdit)->text());
-  if (!ControlsToFields()) return false;
-  QAbstractButton* binary = ButtonOf(this, kBinaryRadio);
-  data->SetBinary(binary && binary->isChecked() ? 1 : 0);
-  return true;
+  return ControlsToFields();
 }
 
 VTextualConstantPropSheet::VTextualConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
@@ -369,19 +370,15 @@ VApplicationConstantPropPage::VApplicationConstantPropPage(VSmartPtr<VDialogData
   for (int id : kTypeRadios)
     if (QAbstractButton* b = ButtonOf(this, id))
       connect(b, &QAbstractButton::clicked, this, [this] {
+        ControlToField(kTypeRadios[0]);
         UpdateValueMask();
         OnControlChanged();
       });
 }
 
-int VApplicationConstantPropPage::CheckedType() const {
-  for (int i = 0; i < 4; ++i)
-    if (QAbstractButton* b = ButtonOf(this, kTypeRadios[i]); b && b->isChecked()) return i;
-  return A::kNoType;
-}
-
 void VApplicationConstantPropPage::UpdateValueMask() {
-  if (value_) value_->SetAllowedChars(CheckedType() == A::kValue ? kNumberChars : QString());
+  VApplicationConstantDlgData* data = Data();
+  if (value_) value_->SetAllowedChars(data && data->GetValueType() == A::kValue ? kNumberChars : QString());
 }
 
 bool VApplicationConstantPropPage::DataToControls(bool complete) {
@@ -390,8 +387,8 @@ bool VApplicationConstantPropPage::DataToControls(bool complete) {
   if (!complete) return true;
   Edit(A::kNameEdit)->setText(data->GetName());
   FieldsToControls();
-  // A value without a type shows as a string.
-  if (CheckedType() == A::kNoType)
+  // A value without a type shows as a string (and is one once the page is taken).
+  if (data->GetValueType() == A::kNoType)
     if (QAbstractButton* b = ButtonOf(this, kTypeRadios[A::kString])) b->setChecked(true);
   UpdateValueMask();
   return true;

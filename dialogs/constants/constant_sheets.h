@@ -60,15 +60,16 @@ class VTextualConstantPropPage : public VMerovanDataPropPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6333;
-  static constexpr int kStringRadio = 8633;
-  static constexpr int kBinaryRadio = 8634;
+  static constexpr int kStringRadio = VTextualConstantDlgData::kNotationRadios[0];
+  static constexpr int kBinaryRadio = VTextualConstantDlgData::kNotationRadios[1];
   static constexpr int kHexButton = 8635;
   enum Notation { kString = 0, kBinary = 1 };
 
   explicit VTextualConstantPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
-  Notation GetNotation() const { return notation_; }
+  // The notation the value is shown in (the data's).
+  Notation GetNotation() const;
 
  private:
   VTextualConstantDlgData* Data() const { return dynamic_cast<VTextualConstantDlgData*>(GetDlgData().Get()); }
@@ -82,7 +83,6 @@ class VTextualConstantPropPage : public VMerovanDataPropPage {
   void OnHexClicked();
 
   VMaskedControlImpl* value_ = nullptr;
-  Notation notation_ = kString;
   // The characters of the value when the page was filled or last changed: the bytes a
   // conversion fills up to.
   int size_ = 0;
@@ -110,7 +110,6 @@ class VApplicationConstantPropPage : public VMerovanDataPropPage {
   VApplicationConstantDlgData* Data() const {
     return dynamic_cast<VApplicationConstantDlgData*>(GetDlgData().Get());
   }
-  int CheckedType() const;
   // "Value" lets only a number's characters be typed.
   void UpdateValueMask();
 

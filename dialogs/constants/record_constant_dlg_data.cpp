@@ -138,12 +138,15 @@ class ValueBuilder {
 // --- element ----------------------------------------------------------------------------------
 
 VRecordElementConstant4DlgData::VRecordElementConstant4DlgData(VSmartPtr<VDialogData> value) {
+  order_.SetShowOnly();
   valueKind_.BindControl(kKindCombo);
   SetValue(std::move(value));
 }
 
 VRecordElementConstant4DlgData::VRecordElementConstant4DlgData(VRecordConstant4DlgData* owner, int orderIndex)
-    : owner_(owner), order_(orderIndex) {
+    : owner_(owner) {
+  order_.Set(orderIndex);
+  order_.SetShowOnly();
   valueKind_.BindControl(kKindCombo);
   name_ = QLatin1String(kDefaultLabel);
   parent_ = owner;
@@ -172,7 +175,7 @@ void VRecordElementConstant4DlgData::SetCompositeValue(const VSmartPtr<VDialogDa
 QString VRecordElementConstant4DlgData::BuildContextText() const {
   const VConstantDlgConfig* config = owner_ ? owner_->ConstantConfig() : nullptr;
   if (!config) return {};
-  const QString own = name_.isEmpty() ? QStringLiteral("[%1]").arg(order_) : name_;
+  const QString own = name_.isEmpty() ? QStringLiteral("[%1]").arg(order_.Get()) : name_;
   return config->GetContextText().isEmpty() ? own : config->GetContextText() + QLatin1Char('.') + own;
 }
 

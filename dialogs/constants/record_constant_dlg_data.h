@@ -24,8 +24,8 @@ class VRecordElementConstant4DlgData : public VCompositeElementDlgData {
 
   VRecordConstant4DlgData* GetRecord() const { return owner_; }
   void SetRecord(VRecordConstant4DlgData* owner);
-  int GetOrderIndex() const { return order_; }
-  void SetOrderIndex(int order) { order_ = order; }
+  int GetOrderIndex() const { return order_.Get(); }
+  void SetOrderIndex(int order) { order_.Set(order); }
   // A fresh value of the kind (0 to 5; the kind the value has changes nothing): the former
   // value with everything below it goes.
   void SetValueKind(int kind, bool rebuild);
@@ -42,14 +42,16 @@ class VRecordElementConstant4DlgData : public VCompositeElementDlgData {
   QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsEqual(const VRecordElementConstant4DlgData* other) const;
-  // The kind of the value, in the element page's combo (the label is the element's name).
-  std::vector<VBoundField*> BoundFields() override { return {&valueKind_}; }
+  // The kind of the value, in the element page's combo (the label is the element's name), and
+  // the order index the page shows.
+  std::vector<VBoundField*> BoundFields() override { return {&valueKind_, &order_}; }
 
  private:
   VRecordElementConstant4DlgData(const VRecordElementConstant4DlgData& other) = default;
 
   VRecordConstant4DlgData* owner_ = nullptr;
-  int order_ = 0;
+  // The place among the record's elements: the record writes its elements in that order.
+  VIntField order_{kOrderEdit, kSettingField, 0};
 };
 
 class VRecordConstant4DlgData : public VStructuredConstantDlgData {

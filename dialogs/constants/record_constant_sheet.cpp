@@ -40,15 +40,13 @@ constexpr VControlSpec kRecordControls[] = {
 
 // The list with its buttons in one row under it; the nested sheet of the selected element takes
 // the rest of the page.
-constexpr VControlSpec kElementsControls[] = {
-    {Page::kList, VCtl::Table, "Index|Label", 0, 0, 5, kAnchorStretchY},
-    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 5, 1, kAnchorStretchX | kAnchorStretchY},
-    {Page::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
-    {Page::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
-    {Page::kMoveDown, VCtl::Button, "\u2193", 1, 2, 1, kAnchorMoveY},
-    {Page::kDefineOrder, VCtl::Button, "Define Order...", 1, 3, 1, kAnchorMoveY},
-    {Page::kDelete, VCtl::Button, "Delete", 1, 4, 1, kAnchorMoveY},
-};
+constexpr auto kElementsControls = nested_page::ListBesideSheetControls(
+    Page::kList, VCtl::Table, "Index|Label",
+    {{Page::kNew, "New"},
+     {Page::kMoveUp, "\u2191"},
+     {Page::kMoveDown, "\u2193"},
+     {Page::kDefineOrder, "Define Order..."},
+     {Page::kDelete, "Delete"}});
 
 constexpr VControlSpec kElementPageControls[] = {
     {7013, VCtl::Label, "Label:", 0, 0},
@@ -162,7 +160,6 @@ bool VRecordElementConstant4PropPage::DataToControls(bool complete) {
   E* element = Element();
   if (!element || !complete) return true;
   Edit(E::kLabelEdit)->setText(element->GetName());
-  Edit(E::kOrderEdit)->setText(QString::number(element->GetOrderIndex()));
   FieldsToControls();
   UpdateControlStates();
   return true;

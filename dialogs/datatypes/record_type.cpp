@@ -448,15 +448,14 @@ using ListPage = VRecordElementsAppPropPage;
 
 // The list with its buttons in one row under it (column 5 takes the list's share of the spare
 // width), and the nested sheet of the selected element beside them.
-constexpr VControlSpec kRecordTypeElementsControls[] = {
-    {ListPage::kList, VCtl::NotifyList, "", 0, 0, 6, kAnchorStretchX | kAnchorStretchY},
-    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 6, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 2},
-    {ListPage::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
-    {ListPage::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
-    {ListPage::kMoveDown, VCtl::Button, "\u2193", 1, 2, 1, kAnchorMoveY},
-    {ListPage::kDefineOrder, VCtl::Button, "Define Order...", 1, 3, 1, kAnchorMoveY},
-    {ListPage::kDelete, VCtl::Button, "Delete", 1, 4, 1, kAnchorMoveY},
-};
+constexpr auto kRecordTypeElementsControls = nested_page::ListBesideSheetControls(
+    ListPage::kList, VCtl::NotifyList, "",
+    {{ListPage::kNew, "New"},
+     {ListPage::kMoveUp, "\u2191"},
+     {ListPage::kMoveDown, "\u2193"},
+     {ListPage::kDefineOrder, "Define Order..."},
+     {ListPage::kDelete, "Delete"}},
+    true);
 
 }  // namespace
 

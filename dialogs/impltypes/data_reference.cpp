@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QRadioButton>
 
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
@@ -67,7 +66,7 @@ VDataReferenceDlgData::VDataReferenceDlgData(const VSmartPtr<VDialogConfig>& con
 }
 
 VDataReferenceDlgData::VDataReferenceDlgData(const VDataReferenceDlgData& other)
-    : VImplTypeDlgData(other), implPolicy(other.implPolicy), targetPolicy(other.targetPolicy) {
+    : VImplTypeDlgData(other), targetKind(other.targetKind), implPolicy(other.implPolicy), targetPolicy(other.targetPolicy) {
   BindFields();
 }
 
@@ -76,6 +75,7 @@ void VDataReferenceDlgData::BindFields() {
   codeSymbol.Bind(kCodeSymbolEdit);
   nativeTypeQualifier.Bind(kNativeQualifierEdit);
   typeEmitter.Bind(kTypeEmitterEdit);
+  targetKind.ShowAsRadios(kTargetKindRadios);
   voidTarget.SetCandidates(&CollectBaseTypeTargets);
   typeTarget.SetCandidates([this] { return CollectDataTypeTargets(); });
 }
@@ -86,8 +86,10 @@ std::span<const VImplReferenceRow> VDataReferenceDlgData::ReferenceRows() const 
 
 std::vector<VBoundField*> VDataReferenceDlgData::BoundFields() {
   return {&symbolShortName, &codeSymbol, &nativeTypeQualifier, &typeEmitter,
-          &implPolicy,      &targetPolicy, &voidTarget,        &typeTarget};
+          &implPolicy,      &targetPolicy, &voidTarget,        &typeTarget, &targetKind};
 }
+
+void VDataReferenceDlgData::ShowTargetKindOfTargets() { targetKind.LoadValue(!voidTarget.Get() && typeTarget.Get() ? 1 : 0); }
 
 VDataItemDlgDataList VDataReferenceDlgData::CollectBaseTypeTargets() {
   VDataItemDlgDataList list;
@@ -118,21 +120,12 @@ VDataReferencePropPage::VDataReferencePropPage(VSmartPtr<VDialogData> data)
     connect(r, &QAbstractButton::clicked, this, [this] { OnTypeReference(); });
 }
 
-bool VDataReferencePropPage::VoidChosen() const {
-  auto* r = qobject_cast<QAbstractButton*>(Control(DR::kVoidRadio));
-  return !r || r->isChecked();
-}
-
 bool VDataReferencePropPage::DataToControls(bool complete) {
   VDataReferenceDlgData* data = Data();
   if (!data) return false;
   Edit(DR::kNameEdit)->setText(data->GetName());
+  if (complete) data->ShowTargetKindOfTargets();
   FieldsToControls();
-  if (complete) {
-    // A type target alone shows as a type reference; anything else as a void reference.
-    const bool type = !data->voidTarget.Get() && data->typeTarget.Get();
-    if (auto* r = qobject_cast<QAbstractButton*>(Control(type ? DR::kTypeRadio : DR::kVoidRadio))) r->setChecked(true);
-  }
   UpdateControlStates();
   return true;
 }
@@ -149,7 +142,7 @@ void VDataReferencePropPage::UpdateControlStates() {
   VDataReferenceDlgData* data = Data();
   if (!data) return;
   // Only the chosen kind of target may be picked, made or opened.
-  const bool voidChosen = VoidChosen();
+  const bool voidChosen = data->IsVoidChosen();
   for (int id : {7032, 7033, 7034})
     if (QWidget* w = Control(id); w && !voidChosen) w->setEnabled(false);
   for (int id : {7017, DR::kTypeTargetCreate, 7019})
@@ -157,6 +150,7 @@ void VDataReferencePropPage::UpdateControlStates() {
 }
 
 void VDataReferencePropPage::OnVoidReference() {
+  ControlToField(DR::kVoidRadio);
   Data()->typeTarget.Set(nullptr);
   ShowReferenceField(DR::kTypeTargetEdit);
   UpdateControlStates();
@@ -164,6 +158,7 @@ void VDataReferencePropPage::OnVoidReference() {
 }
 
 void VDataReferencePropPage::OnTypeReference() {
+  ControlToField(DR::kVoidRadio);
   Data()->voidTarget.Set(nullptr);
   ShowReferenceField(DR::kVoidTargetEdit);
   UpdateControlStates();

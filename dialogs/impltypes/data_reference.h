@@ -48,6 +48,14 @@ class VDataReferenceDlgData : public VImplTypeDlgData {
   // Value, array, structure, type reference and union types that do not lead back to the type.
   VDataItemDlgDataList CollectDataTypeTargets() const;
 
+  // The kind of target chosen by the radios: a type target alone shows as a type reference,
+  // anything else as a void reference. No property: the targets say it.
+  static constexpr int kTargetKindRadios[] = {kVoidRadio, kTypeRadio};
+  static constexpr VEnumEntry kTargetKinds[] = {{0, nullptr, "Void-Reference"}, {1, nullptr, "Type-Reference"}};
+  void ShowTargetKindOfTargets();
+  bool IsVoidChosen() const { return targetKind.Get() == 0; }
+  VEnumField targetKind{kVoidRadio, kSettingField, kTargetKinds, 0};
+
   VRefField voidTarget{kVoidTargetEdit, mr::objsrv::Prop::BaseType, mr::objsrv::kind::kBaseType};
   VRefField typeTarget{kTypeTargetEdit, mr::objsrv::Prop::ReferencedType, mr::objsrv::kind::kDataType};
   VEnumField implPolicy{kImplPolicyCombo, mr::objsrv::Prop::ImplPolicy, kPointerPolicyValues, 0};
@@ -76,7 +84,6 @@ class VDataReferencePropPage : public VMerovanDataPropPage {
  private:
   VDataReferenceDlgData* Data() const { return static_cast<VDataReferenceDlgData*>(GetDlgData().Get()); }
   // The target kind the radio buttons show: true for a void base type.
-  bool VoidChosen() const;
 };
 
 class VDataReferencePropSheet : public VImplTypePropSheet {

@@ -27,8 +27,6 @@ namespace {
 
 using AR = VArrayImplDlgData;
 
-// The kinds of the element type combo, in the order of the element kind list.
-constexpr const char* kElementKindTexts[] = {"Value", "Type Reference", "Array", "Record", "Union", "Data Reference"};
 constexpr int kDataReferenceKind = 5;
 constexpr int kTypeReferenceKind = 1;
 
@@ -148,6 +146,10 @@ VArrayImplDlgData::VArrayImplDlgData(const VArrayImplDlgData& other)
 }
 
 void VArrayImplDlgData::BindFields() {
+  // No kind is shown before the element has one; a data reference element is offered only to an
+  // array that has one already.
+  elementKind.SetIndeterminate(elementType_ < 0);
+  elementKind.Offer(kDataReferenceKind, elementType_ == kDataReferenceKind);
   symbolShortName.Bind(kShortNameEdit);
   codeSymbol.Bind(kCodeSymbolEdit);
   nativeTypeQualifier.Bind(kNativeQualifierEdit);
@@ -163,9 +165,16 @@ bool VArrayImplDlgData::Load(bool complete) {
 
 QString VArrayImplDlgData::GetKindCaption() const { return LoadResourceString(impl_text::kArrayCaption); }
 
-std::vector<VBoundField*> VArrayImplDlgData::BoundFields() {
+std::vector<VBoundField*> VArrayImplDlgData::DetailFields() {
   return {&sizeHandling, &sizeSemantics, &size, &symbolShortName, &codeSymbol, &calibrationAccess,
           &indexMode,    &nativeTypeQualifier, &typeEmitter, &displayFormat};
+}
+
+std::vector<VBoundField*> VArrayImplDlgData::BoundFields() {
+  std::vector<VBoundField*> fields = DetailFields();
+  fields.push_back(&elementName);
+  fields.push_back(&elementKind);
+  return fields;
 }
 
 QString VArrayImplDlgData::GetToolTipText(int, int controlId) const {
@@ -193,7 +202,12 @@ void VArrayImplDlgData::SetElementType(int kindPosition) {
   const ComPtr<IElement> element = ModelElement();
   element_ = MakeElementTypeData(kindPosition, element.Get(), this, GetName());
   elementType_ = kindPosition;
+  elementKind.Set(kindPosition);
   if (element_) element_->Load(false);
+}
+
+void VArrayImplDlgData::TakeElementKind() {
+  if (!elementKind.IsIndeterminate()) SetElementType(elementKind.Get());
 }
 
 bool VArrayImplDlgData::LoadKind(IElement*) {
@@ -201,11 +215,11 @@ bool VArrayImplDlgData::LoadKind(IElement*) {
   if (!element) return false;
   const int position = ElementKindOfCategory(agg::ReadInt(element.Get(), Prop::Category, -1));
   if (position < 0) return false;
-  QString name;
-  ThrowIfFailed(element->GetShortName(&name));
-  elementName = loadedElementName_ = name;
+  elementName.Load(element.Get());
   elementType_ = -1;
   SetElementType(position);
+  elementKind.LoadValue(position);
+  elementKind.Offer(kDataReferenceKind, position == kDataReferenceKind);
   return true;
 }
 
@@ -215,13 +229,9 @@ bool VArrayImplDlgData::StoreKind(IElement*) {
     // A new array gets its element with the kind chosen.
     ThrowIfFailed(GetElement()->CreateChild(kind::kArrayDetail, elementName, kElementKindCategories[elementType_], &element));
     if (!element) return false;
-    loadedElementName_ = elementName;
   }
   if (!element) return false;
-  if (elementName != loadedElementName_) {
-    ThrowIfFailed(element->SetShortName(elementName));
-    loadedElementName_ = elementName;
-  }
+  elementName.Store(element.Get());
   if (element_) StoreElementType(element_.Get(), element.Get(), elementType_);
   return true;
 }
@@ -251,7 +261,7 @@ QString VArrayImplDlgData::ElementTypeText() const {
   else if (auto* p = dynamic_cast<VDataReferenceDlgData*>(element_.Get()))
     reference = p->typeTarget.Get() ? &p->typeTarget : &p->voidTarget;
   if (reference) return reference->DisplayText();
-  return elementType_ >= 0 ? QString::fromLatin1(kElementKindTexts[elementType_]) : select_dlg::kNoneEntry;
+  return elementType_ >= 0 ? EnumEntryText(kElementKindValues[elementType_]) : select_dlg::kNoneEntry;
 }
 
 VArrayImplPropPage::VArrayImplPropPage(VSmartPtr<VDialogData> data)
@@ -262,10 +272,8 @@ VArrayImplPropPage::VArrayImplPropPage(VSmartPtr<VDialogData> data)
                  AR::kCalibrationCombo, AR::kNativeQualifierEdit, AR::kTypeEmitterEdit, AR::kDisplayFormatEdit,
                  AR::kIndexModeCombo})
     WatchControl(id);
-  if (auto* combo = qobject_cast<QComboBox*>(Control(AR::kElementTypeCombo))) {
-    for (const char* text : kElementKindTexts) combo->addItem(QString::fromLatin1(text));
+  if (auto* combo = qobject_cast<QComboBox*>(Control(AR::kElementTypeCombo)))
     connect(combo, &QComboBox::activated, this, [this] { OnElementTypeChanged(); });
-  }
   for (int id : {AR::kSizeSemanticsCombo, AR::kSizeHandlingCombo})
     if (auto* combo = qobject_cast<QComboBox*>(Control(id)))
       connect(combo, &QComboBox::activated, this, [this] {
@@ -283,14 +291,7 @@ bool VArrayImplPropPage::DataToControls(bool) {
   VArrayImplDlgData* data = Data();
   if (!data) return false;
   Edit(AR::kNameEdit)->setText(data->GetName());
-  Edit(AR::kElementNameEdit)->setText(data->elementName);
   FieldsToControls();
-  if (auto* combo = qobject_cast<QComboBox*>(Control(AR::kElementTypeCombo))) {
-    // A data reference element is offered only to an array that has one already.
-    if (data->GetElementType() != kDataReferenceKind && combo->count() > kDataReferenceKind)
-      combo->removeItem(kDataReferenceKind);
-    combo->setCurrentIndex(data->GetElementType());
-  }
   UpdateElementTypeText();
   UpdateControlStates();
   return true;
@@ -300,9 +301,9 @@ bool VArrayImplPropPage::ControlsToData(bool) {
   VArrayImplDlgData* data = Data();
   if (!data) return false;
   data->SetName(Edit(AR::kNameEdit)->text());
-  data->elementName = Edit(AR::kElementNameEdit)->text();
-  if (auto* combo = qobject_cast<QComboBox*>(Control(AR::kElementTypeCombo))) data->SetElementType(combo->currentIndex());
-  return ControlsToFields();
+  const bool taken = ControlsToFields();
+  data->TakeElementKind();
+  return taken;
 }
 
 void VArrayImplPropPage::UpdateControlStates() {
@@ -315,9 +316,8 @@ void VArrayImplPropPage::UpdateElementTypeText() {
 }
 
 void VArrayImplPropPage::OnElementTypeChanged() {
-  auto* combo = qobject_cast<QComboBox*>(Control(AR::kElementTypeCombo));
-  if (!combo) return;
-  Data()->SetElementType(combo->currentIndex());
+  if (!ControlToField(AR::kElementTypeCombo)) return;
+  Data()->TakeElementKind();
   UpdateElementTypeText();
   UpdateControlStates();
   OnControlChanged();

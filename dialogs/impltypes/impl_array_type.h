@@ -38,6 +38,12 @@ inline constexpr VEnumEntry kIndexModeValues[] = {
     {2, nullptr, "RowDir"},
 };
 
+// The kinds of the element type combo, by their position in the element kind list.
+inline constexpr VEnumEntry kElementKindValues[] = {
+    {0, nullptr, "Value"}, {1, nullptr, "Type Reference"}, {2, nullptr, "Array"},
+    {3, nullptr, "Record"}, {4, nullptr, "Union"}, {5, nullptr, "Data Reference"},
+};
+
 class VArrayImplDlgData : public VImplTypeDlgData {
  public:
   static constexpr int kNameEdit = 6874;
@@ -79,12 +85,17 @@ class VArrayImplDlgData : public VImplTypeDlgData {
   // dialog data; a change of kind builds the new kind's dialog data on the same model element.
   int GetElementType() const { return elementType_; }
   void SetElementType(int kindPosition);
+  // The kind the combo shows taken as the element's kind.
+  void TakeElementKind();
   const VSmartPtr<VDialogData>& GetElementData() const { return element_; }
   // What the element's data type edit shows: the referenced type of a type reference or data
   // reference, the base type of a value, else the kind.
   QString ElementTypeText() const;
 
-  QString elementName = QStringLiteral("Element");
+  // The element's name and kind: the element's name is no property of the detail, its kind is
+  // the element's category; the data reads and writes both itself.
+  VShortNameField elementName{kElementNameEdit, QStringLiteral("Element")};
+  VEnumField elementKind{kElementTypeCombo, kSettingField, kElementKindValues, 1};
   VIntField size{kSizeEdit, mr::objsrv::Prop::ArraySize, 1};
   VEnumField sizeSemantics{kSizeSemanticsCombo, mr::objsrv::Prop::SizeSemantics, kSizeSemanticsValues, 0};
   VEnumField sizeHandling{kSizeHandlingCombo, mr::objsrv::Prop::SizeHandling, kSizeHandlingValues, 0};
@@ -95,6 +106,7 @@ class VArrayImplDlgData : public VImplTypeDlgData {
  protected:
   int ValidateKind() override;
   int ValidateAfterName() override;
+  std::vector<VBoundField*> DetailFields() override;
   bool LoadKind(mr::objsrv::IElement* detail) override;
   bool StoreKind(mr::objsrv::IElement* detail) override;
 
@@ -105,7 +117,6 @@ class VArrayImplDlgData : public VImplTypeDlgData {
 
   int elementType_ = -1;
   VSmartPtr<VDialogData> element_;
-  QString loadedElementName_;
 };
 
 class VArrayImplPropPage : public VMerovanDataPropPage {

@@ -33,7 +33,6 @@ using RC = VRecordImplDlgData;
 using UN = VUnionDlgData;
 using CO = VCompositeImplDlgData;
 
-constexpr const char* kMemberKindTexts[] = {"Value", "Type Reference", "Array", "Record", "Union", "Data Reference"};
 
 // The rows both "Properties" pages have: the name and the texts under the groups (a row listed
 // after a group sits inside it), then the groups of the symbol and the calibration access.
@@ -71,24 +70,13 @@ constexpr VControlSpec kUnionControls[] = {MR_COMPOSITE_TEXT_ROWS(6), MR_COMPOSI
 
 // The list with its buttons under it; the nested sheet of the selected element takes the rest.
 using EP = VCompositeElementsPropPage;
-constexpr int kElementListHolder = 6911;
-constexpr VControlSpec kRecordElementsControls[] = {
-    {kElementListHolder, VCtl::Frame, "", 0, 0, 5, kAnchorStretchY},
-    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 5, 1, kAnchorStretchX | kAnchorStretchY},
-    {EP::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
-    {EP::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
-    {EP::kMoveDown, VCtl::Button, "\u2193", 1, 2, 1, kAnchorMoveY},
-    {EP::kDefineOrder, VCtl::Button, "Define Order...", 1, 3, 1, kAnchorMoveY},
-    {EP::kDelete, VCtl::Button, "Delete", 1, 4, 1, kAnchorMoveY},
-};
-constexpr VControlSpec kUnionElementsControls[] = {
-    {kElementListHolder, VCtl::Frame, "", 0, 0, 4, kAnchorStretchY},
-    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 4, 1, kAnchorStretchX | kAnchorStretchY},
-    {EP::kNew, VCtl::Button, "New", 1, 0, 1, kAnchorMoveY},
-    {EP::kMoveUp, VCtl::Button, "\u2191", 1, 1, 1, kAnchorMoveY},
-    {EP::kMoveDown, VCtl::Button, "\u2193", 1, 2, 1, kAnchorMoveY},
-    {EP::kDelete, VCtl::Button, "Delete", 1, 3, 1, kAnchorMoveY},
-};
+constexpr auto kRecordElementsControls = nested_page::ListBesideSheetControls(
+    RC::kMemberList, VCtl::NotifyList, "",
+    {{EP::kNew, "New"}, {EP::kMoveUp, "\u2191"}, {EP::kMoveDown, "\u2193"}, {EP::kDefineOrder, "Define Order..."},
+     {EP::kDelete, "Delete"}});
+constexpr auto kUnionElementsControls = nested_page::ListBesideSheetControls(
+    UN::kMemberList, VCtl::NotifyList, "",
+    {{EP::kNew, "New"}, {EP::kMoveUp, "\u2191"}, {EP::kMoveDown, "\u2193"}, {EP::kDelete, "Delete"}});
 
 using EL = VCompositeElementImplDlgData;
 using REL = VRecordElementImplDlgData;
@@ -148,8 +136,9 @@ QString VCompositeElementImplDlgData::ContextText() const {
 }
 
 void VCompositeElementImplDlgData::SetKind(int kindPosition) {
-  if (kindPosition < 0 || kindPosition >= int(std::size(kElementKindCategories)) || (type && kindPosition == kind)) return;
-  kind = kindPosition;
+  if (kindPosition < 0 || kindPosition >= int(std::size(kElementKindCategories)) || (type && kindPosition == typeKind_)) return;
+  kind.Set(kindPosition);
+  typeKind_ = kindPosition;
   type = MakeElementTypeData(kindPosition, GetElement().Get(), owner_, ContextText());
   if (type) type->Load(false);
 }
@@ -194,7 +183,9 @@ int VCompositeElementImplDlgData::Validate() {
 }
 
 VRecordElementImplDlgData::VRecordElementImplDlgData(VCompositeImplDlgData* owner)
-    : VCompositeElementImplDlgData(owner) {}
+    : VCompositeElementImplDlgData(owner) {
+  kind.BindControl(kKindCombo);
+}
 
 bool VRecordElementImplDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if ((controlId == kIndexModeCombo || controlId == kIndexModeLabel) && annotation.Get() != kFunctionValues) return true;
@@ -203,7 +194,9 @@ bool VRecordElementImplDlgData::IsControlReadOnly(int pageIndex, int controlId) 
 
 int VRecordElementImplDlgData::TypeMissingMessage() const { return kRecordElementTypeMissing; }
 
-VUnionElementDlgData::VUnionElementDlgData(VCompositeImplDlgData* owner) : VCompositeElementImplDlgData(owner) {}
+VUnionElementDlgData::VUnionElementDlgData(VCompositeImplDlgData* owner) : VCompositeElementImplDlgData(owner) {
+  kind.BindControl(kKindCombo);
+}
 
 int VUnionElementDlgData::TypeMissingMessage() const { return kUnionElementTypeMissing; }
 
@@ -311,13 +304,13 @@ bool VCompositeImplDlgData::StoreKind(IElement*) {
   for (Member& m : members_) {
     if (!m->HasElement()) {
       ComPtr<IElement> created;
-      ThrowIfFailed(GetElement()->CreateChild(MemberModelKind(), m->GetName(), kElementKindCategories[m->kind], &created));
+      ThrowIfFailed(GetElement()->CreateChild(MemberModelKind(), m->GetName(), kElementKindCategories[m->kind.Get()], &created));
       if (!created) return false;
       m->SetElement(created);
     }
     // The name and the description.
     if (!m->VDialogData::Store(true)) return false;
-    if (m->type) StoreElementType(m->type.Get(), m->GetElement().Get(), m->kind);
+    if (m->type) StoreElementType(m->type.Get(), m->GetElement().Get(), m->kind.Get());
     m->StoreFields(m->GetElement().Get());  // answers whether it wrote
   }
   // The order of the list is the order of the elements.
@@ -400,7 +393,7 @@ VCompositeElementImplPropPage::VCompositeElementImplPropPage(int templateId, std
                                                              int kindControl, VNotifyParent* owner)
     : VMerovanDataNestedPropPage(templateId, tr("Properties"), controls, owner), kindControl_(kindControl) {
   if (auto* combo = qobject_cast<QComboBox*>(Control(kindControl_)))
-    connect(combo, &QComboBox::activated, this, [this, combo] { OnKindChanged(combo->currentData().toInt()); });
+    connect(combo, &QComboBox::activated, this, [this] { OnKindChanged(); });
   if (QAbstractButton* b = ImplRecordButton(this, E::kProperties)) {
     SetReferenceButtonPictures(nullptr, b);
     connect(b, &QAbstractButton::clicked, this, [this] { OnProperties(); });
@@ -409,23 +402,11 @@ VCompositeElementImplPropPage::VCompositeElementImplPropPage(int templateId, std
   for (int id : {E::kNameEdit, E::kDisplayFormatEdit}) WatchControl(id);
 }
 
-void VCompositeElementImplPropPage::FillKinds() {
-  auto* combo = qobject_cast<QComboBox*>(Control(kindControl_));
-  E* element = Element();
-  if (!combo || !element) return;
-  const QSignalBlocker block(combo);
-  combo->clear();
-  const bool offersDataReference = element->OffersDataReference();
-  for (int i = 0; i < int(std::size(kMemberKindTexts)); ++i)
-    if (i != E::kDataReferenceKindPosition || offersDataReference) combo->addItem(QString::fromLatin1(kMemberKindTexts[i]), i);
-  combo->setCurrentIndex(combo->findData(element->kind));
-}
-
 bool VCompositeElementImplPropPage::DataToControls(bool complete) {
   E* element = Element();
   if (!element || !complete) return true;
   Edit(E::kNameEdit)->setText(element->GetName());
-  FillKinds();
+  element->OfferKinds();
   FieldsToControls();
   UpdateControlStates();
   return true;
@@ -437,7 +418,9 @@ bool VCompositeElementImplPropPage::ControlsToData(bool complete) {
   if (!element) return false;
   if (!complete) return true;
   element->SetName(Edit(E::kNameEdit)->text());
-  return ControlsToFields();
+  const bool taken = ControlsToFields();
+  element->TakeKind();
+  return taken;
 }
 
 void VCompositeElementImplPropPage::UpdateControlStates() {
@@ -446,10 +429,13 @@ void VCompositeElementImplPropPage::UpdateControlStates() {
   SetControlEditable(E::kProperties, element && element->type);
 }
 
-void VCompositeElementImplPropPage::OnKindChanged(int kindPosition) {
+void VCompositeElementImplPropPage::OnKindChanged() {
   E* element = Element();
-  if (!element || kindPosition == element->kind) return;
-  element->SetKind(kindPosition);
+  if (!element) return;
+  const int before = element->kind.Get();
+  ControlToField(kindControl_);
+  if (element->kind.Get() == before) return;
+  element->TakeKind();
   UpdateControlStates();
   OnControlChanged();
 }
@@ -486,13 +472,12 @@ void VRecordElementImplPropPage::UpdateControlStates() {
 
 void VRecordElementImplPropPage::OnAnnotationChanged() {
   auto* element = dynamic_cast<R*>(Element());
-  auto* combo = qobject_cast<QComboBox*>(Control(R::kAnnotationCombo));
-  if (!element || !combo || combo->currentIndex() < 0) return;
-  element->annotation.Set(combo->currentIndex());
+  if (!element) return;
+  ControlToField(R::kAnnotationCombo);
   // The index mode belongs to function values only.
-  if (combo->currentIndex() != R::kFunctionValues) {
+  if (element->annotation.Get() != R::kFunctionValues) {
     element->indexMode.Set(0);
-    if (auto* mode = qobject_cast<QComboBox*>(Control(R::kIndexModeCombo))) mode->setCurrentIndex(0);
+    FieldToControl(R::kIndexModeCombo);
   }
   UpdateControlStates();
   OnControlChanged();
@@ -532,11 +517,8 @@ VCompositeElementsPropPage::VCompositeElementsPropPage(VSmartPtr<VDialogData> da
                                                        std::span<const VControlSpec> controls, const ListForm& form,
                                                        VCompositeElementNestedPropSheet* (*makeSheet)(VNotifyParent*))
     : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, title, controls, nullptr), form_(form) {
-  QWidget* holder = Control(kElementListHolder);
-  auto* layout = new QGridLayout(holder);
-  layout->setContentsMargins(0, 0, 0, 0);
-  list_ = new VSelectionNotifyListCtrl(this, holder);
-  list_->setObjectName(QString::number(form_.listId));
+  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(form_.listId));
+  list_->SetTarget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setRootIsDecorated(false);
@@ -548,7 +530,6 @@ VCompositeElementsPropPage::VCompositeElementsPropPage(VSmartPtr<VDialogData> da
   // The name takes the list's width beside "Index".
   list_->header()->setStretchLastSection(true);
   list_->setMinimumWidth(180);
-  layout->addWidget(list_, 0, 0);
   for (int id : {kMoveUp, kMoveDown})
     if (QWidget* button = Control(id)) button->setMaximumWidth(32);
   if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(320);

@@ -51,6 +51,10 @@ class VCompositeElementImplDlgData : public VDialogData {
   // A change of kind builds the new kind's dialog data on the same model element: the edits of
   // the former type are gone.
   void SetKind(int kindPosition);
+  // The kind the page's list shows taken as the element's kind.
+  void TakeKind() { SetKind(kind.Get()); }
+  // The kinds the list offers ("Data Reference" only where the element may be one).
+  void OfferKinds() { kind.Offer(kDataReferenceKindPosition, OffersDataReference()); }
   // The context text of the element's type: the element's name, after the owner's derived name
   // when the owner is itself embedded.
   QString ContextText() const;
@@ -61,9 +65,11 @@ class VCompositeElementImplDlgData : public VDialogData {
   QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
-  std::vector<VBoundField*> BoundFields() override { return {&displayFormat}; }
+  std::vector<VBoundField*> BoundFields() override { return {&displayFormat, &kind}; }
 
-  int kind = kTypeReferenceKindPosition;
+  // The kind (a position of the element kind list), bound to the kind list of the element's
+  // page; no property of the element (its category says it).
+  VEnumField kind{-1, kSettingField, kElementKindValues, kTypeReferenceKindPosition};
   VSmartPtr<VDialogData> type;
   VTextField displayFormat{kDisplayFormatEdit, mr::objsrv::Prop::DisplayFormat};
 
@@ -75,6 +81,8 @@ class VCompositeElementImplDlgData : public VDialogData {
 
  private:
   VCompositeImplDlgData* owner_;
+  // The kind the type's dialog data was built for (-1: none yet).
+  int typeKind_ = -1;
 };
 
 class VRecordElementImplDlgData : public VCompositeElementImplDlgData {
@@ -88,7 +96,7 @@ class VRecordElementImplDlgData : public VCompositeElementImplDlgData {
   explicit VRecordElementImplDlgData(VCompositeImplDlgData* owner);
   int KindControl() const override { return kKindCombo; }
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
-  std::vector<VBoundField*> BoundFields() override { return {&displayFormat, &annotation, &indexMode}; }
+  std::vector<VBoundField*> BoundFields() override { return {&displayFormat, &kind, &annotation, &indexMode}; }
 
   VEnumField annotation{kAnnotationCombo, mr::objsrv::Prop::LayoutAnnotation, kLayoutAnnotationValues, 0};
   VEnumField indexMode{kIndexModeCombo, mr::objsrv::Prop::IndexMode, kIndexModeValues, 0};
@@ -105,7 +113,7 @@ class VUnionElementDlgData : public VCompositeElementImplDlgData {
   explicit VUnionElementDlgData(VCompositeImplDlgData* owner);
   int KindControl() const override { return kKindCombo; }
   // An element that is no data reference yet cannot become one.
-  bool OffersDataReference() const override { return HasElement() && kind == kDataReferenceKindPosition; }
+  bool OffersDataReference() const override { return HasElement() && kind.Get() == kDataReferenceKindPosition; }
 
  protected:
   bool ChecksDescriptionFirst() const override { return true; }
@@ -253,7 +261,7 @@ class VCompositeElementImplPropPage : public VMerovanDataNestedPropPage {
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
-  void OnKindChanged(int kindPosition);
+  void OnKindChanged();
   // The type in its own sheet, on the type's dialog data (no copy).
   void OnProperties();
 
@@ -261,7 +269,6 @@ class VCompositeElementImplPropPage : public VMerovanDataNestedPropPage {
   E* Element() const { return dynamic_cast<E*>(GetDlgData().Get()); }
 
  private:
-  void FillKinds();
   int kindControl_;
 };
 

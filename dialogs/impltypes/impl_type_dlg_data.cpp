@@ -168,7 +168,7 @@ bool VImplTypeDlgData::LoadUnguarded(bool complete) {
   if (!detail) return true;
   // "RTE" is what a new type starts with; a type of the model that names no emitter has none.
   typeEmitter = QString();
-  LoadFields(detail.Get());
+  vfields::LoadAll(DetailFields(), detail.Get());
   if (HasInvalidValue()) invalidValue_.Load(GetElement().Get());
   return LoadKind(detail.Get());
 }
@@ -212,7 +212,7 @@ bool VImplTypeDlgData::StoreUnguarded(bool complete) {
   if (IsReadOnly()) return true;
   ComPtr<IElement> detail = Detail();
   if (!detail) return false;
-  for (VBoundField* field : BoundFields()) {
+  for (VBoundField* field : DetailFields()) {
     if (embedded && IsNameLevelField(field)) continue;
     field->Store(detail.Get());
   }

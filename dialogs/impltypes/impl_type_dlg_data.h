@@ -91,7 +91,10 @@ class VImplTypeDlgData : public VDataTypeDlgData {
   // (-1 when they hold), and after the name checks.
   virtual int ValidateKind() { return -1; }
   virtual int ValidateAfterName() { return -1; }
-  // The kind's values besides its bound fields, from and into the detail.
+  // The bound fields over properties of the detail (all of them, unless a kind binds fields of
+  // another element too).
+  virtual std::vector<VBoundField*> DetailFields() { return BoundFields(); }
+  // The kind's values besides its detail fields, from and into the detail.
   virtual bool LoadKind(mr::objsrv::IElement*) { return true; }
   virtual bool StoreKind(mr::objsrv::IElement*) { return true; }
   // The fields that an embedded type never stores (its owner names it).

@@ -51,14 +51,6 @@ constexpr VControlSpec kTriggerControls[] = {
     {trigger_ctl::kPolicyCombo, VCtl::Combo, "", 2, 0, 2, kAnchorStretchX},
 };
 
-// The policies the trigger list offers: Standard and Queued always, the others only for a
-// trigger that has one of them.
-struct TriggerPolicyText {
-  int value;
-  const char* text;
-};
-constexpr TriggerPolicyText kTriggerPolicyTexts[] = {{5, "Standard"}, {4, "Queued"}, {1, "Const"}, {2, "Fixed"}, {3, "MPoint"}, {0, "None"}};
-
 QString CalibrationTip(const QString& label, const VRefField& field) {
   QString text = label + (field.Get() ? field->GetDisplayName() : QStringLiteral("<None>"));
   return text + QStringLiteral("\nPackage    : ");
@@ -232,6 +224,14 @@ VTriggerElementDlgData::VTriggerElementDlgData(VTriggerPortInterfaceDlgData* par
                                                bool editable)
     : VDialogData(item, parent, editable), parent_(parent) {
   if (!item) name_ = QStringLiteral("Trigger");
+  // A new trigger names its policy, the standard one too.
+  policy.WriteWhenLeftOut();
+  OfferPolicies();
+}
+
+void VTriggerElementDlgData::OfferPolicies() {
+  for (const VEnumEntry& p : kTriggerPolicyValues)
+    if (p.value < 4) policy.Offer(p.value, p.value == policy.Get());
 }
 
 bool VTriggerElementDlgData::Load(bool complete) {
@@ -240,6 +240,7 @@ bool VTriggerElementDlgData::Load(bool complete) {
   if (!HasElement()) return true;
   if (!GetElement().As<mr::objsrv::ITrigger>()) return false;
   LoadFields(GetElement().Get());
+  OfferPolicies();
   return true;
 }
 
@@ -386,21 +387,15 @@ bool VTriggerElementNestedPropPage::DataToControls(bool) {
   }
   if (!t) return true;
   Edit(interface_ctl::kNameEdit)->setText(t->GetName());
-  const QSignalBlocker quiet(combo);
-  combo->clear();
-  for (const TriggerPolicyText& p : kTriggerPolicyTexts)
-    if (p.value >= 4 || p.value == t->policy.Get()) combo->addItem(QString::fromLatin1(p.text), p.value);
-  combo->setCurrentIndex(combo->findData(t->policy.Get()));
+  FieldsToControls();
   return true;
 }
 
 bool VTriggerElementNestedPropPage::ControlsToData(bool) {
   auto* t = dynamic_cast<VTriggerElementDlgData*>(GetDlgData().Get());
-  auto* combo = qobject_cast<QComboBox*>(Control(trigger_ctl::kPolicyCombo));
-  if (!t || !combo) return true;
+  if (!t) return true;
   t->SetName(Edit(interface_ctl::kNameEdit)->text());
-  if (combo->currentIndex() >= 0) t->policy.Set(combo->currentData().toInt());
-  return true;
+  return ControlsToFields();
 }
 
 VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {

@@ -77,6 +77,12 @@ class VCalibrationPortInterfaceDlgData : public VDialogData {
   VSmartPtr<VDataItem> defaultDataType_;
 };
 
+// A trigger's software implementation policies, in the order of its combo.
+inline constexpr VEnumEntry kTriggerPolicyValues[] = {
+    {5, "STANDARD", "Standard"}, {4, "QUEUED", "Queued"}, {1, "CONST", "Const"},
+    {2, "FIXED", "Fixed"},       {3, "MEASUREMENT-POINT", "MPoint"}, {0, nullptr, "None"},
+};
+
 class VTriggerElementDlgData : public VDialogData {
  public:
   VTriggerElementDlgData(VTriggerPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
@@ -87,10 +93,13 @@ class VTriggerElementDlgData : public VDialogData {
   QString GetKindCaption() const override { return LoadResourceString(interface_text::kTriggerCaption); }
   std::vector<VBoundField*> BoundFields() override { return {&policy}; }
 
-  // 0 none, 1 const, 2 fixed, 3 measurement point, 4 queued, 5 standard.
-  VIntField policy{mr::objsrv::Prop::SwImplPolicy, 5};
+  // Standard and Queued are offered always, another policy only to a trigger that has it.
+  VEnumField policy{trigger_ctl::kPolicyCombo, mr::objsrv::Prop::SwImplPolicy, kTriggerPolicyValues, 5};
 
  private:
+  // The combo offers the policies other than Standard and Queued only to a trigger that has one.
+  void OfferPolicies();
+
   VTriggerPortInterfaceDlgData* parent_;
 };
 

@@ -260,9 +260,7 @@ bool VOperationPrototypeDlgData::Load(bool complete) {
   if (!HasElement()) return true;
   IElement* element = GetElement().Get();
   if (!GetElement().As<mr::objsrv::IOperation>()) return false;
-  QVariant diag;
-  ThrowIfFailed(element->GetProperty(Prop::DiagArgIntegrity, &diag));
-  diagnosticArgumentIntegrity = diag.isNull() ? 2 : diag.toBool() ? 1 : 0;
+  diagnosticArgumentIntegrity.Load(element);
   arguments_.clear();
   for (const auto& a : interface_store::ChildrenOf(element, kind::kArgument)) {
     VSmartPtr<VArgumentPrototypeDlgData> argument(
@@ -290,13 +288,7 @@ bool VOperationPrototypeDlgData::Store(bool complete) {
   }
   if (!VDialogData::Store(false)) return false;
   IElement* element = GetElement().Get();
-  QVariant diag;
-  ThrowIfFailed(element->GetProperty(Prop::DiagArgIntegrity, &diag));
-  const int modelDiag = diag.isNull() ? 2 : diag.toBool() ? 1 : 0;
-  if (modelDiag != diagnosticArgumentIntegrity)
-    ThrowIfFailed(element->SetProperty(Prop::DiagArgIntegrity, diagnosticArgumentIntegrity == 2
-                                                                    ? QVariant()
-                                                                    : QVariant(diagnosticArgumentIntegrity == 1)));
+  diagnosticArgumentIntegrity.Store(element);
   // Arguments without a data type are not made.
   interface_store::Reconcile<VArgumentPrototypeDlgData>(
       element, kind::kArgument, arguments_,
@@ -756,10 +748,8 @@ VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> 
     connect(errors, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
       if (!filling_) OnErrorTicked(ErrorList()->row(item), item->checkState() == Qt::Checked);
     });
-  if (auto* check = qobject_cast<QCheckBox*>(Control(cs_ctl::kDiagnosticCheck))) {
-    check->setTristate(true);
+  if (auto* check = qobject_cast<QCheckBox*>(Control(cs_ctl::kDiagnosticCheck)))
     connect(check, &QCheckBox::clicked, this, [this] { OnControlChanged(); });
-  }
   auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(id)); };
   connect(button(interface_ctl::kNew), &QPushButton::clicked, this, [this] { OnNewArgument(); });
   connect(button(cs_ctl::kMoveUp), &QPushButton::clicked, this, [this] { OnMove(-1); });
@@ -837,10 +827,7 @@ bool VOperationPrototypePropPage::DataToControls(bool complete) {
   VOperationPrototypeDlgData* o = Operation();
   if (!o || !complete) return true;
   Edit(interface_ctl::kNameEdit)->setText(o->GetName());
-  if (auto* check = qobject_cast<QCheckBox*>(Control(cs_ctl::kDiagnosticCheck)))
-    check->setCheckState(o->diagnosticArgumentIntegrity == 2   ? Qt::PartiallyChecked
-                         : o->diagnosticArgumentIntegrity == 1 ? Qt::Checked
-                                                               : Qt::Unchecked);
+  FieldsToControls();
   FillArgumentGrid(nullptr);
   FillErrorList();
   return true;
@@ -851,11 +838,7 @@ bool VOperationPrototypePropPage::ControlsToData(bool complete) {
   if (!o) return false;
   if (!complete) return true;
   o->SetName(Edit(interface_ctl::kNameEdit)->text());
-  if (auto* check = qobject_cast<QCheckBox*>(Control(cs_ctl::kDiagnosticCheck)))
-    o->diagnosticArgumentIntegrity = check->checkState() == Qt::PartiallyChecked ? 2
-                                     : check->checkState() == Qt::Checked       ? 1
-                                                                                : 0;
-  return true;
+  return ControlsToFields();
 }
 
 bool VOperationPrototypePropPage::EndCellEdit(int row, int column, const QString& text) {

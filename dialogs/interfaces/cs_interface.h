@@ -107,8 +107,10 @@ class VOperationPrototypeDlgData : public VDialogData {
   // "Get(In uint8 a, Out <none> b) [E1]".
   QString SignatureText() const;
 
-  // 0 false, 1 true, 2 not set (the operation leaves the setting out).
-  int diagnosticArgumentIntegrity = 2;
+  std::vector<VBoundField*> BoundFields() override { return {&diagnosticArgumentIntegrity}; }
+
+  // Left out until the user sets it.
+  VOptionalBoolField diagnosticArgumentIntegrity{cs_ctl::kDiagnosticCheck, mr::objsrv::Prop::DiagArgIntegrity};
 
  private:
   VCSPortInterfaceDlgData* parent_;

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/model_access.h"
@@ -28,9 +27,13 @@ using mr::objsrv::IElement;
 
 namespace {
 
-constexpr VControlSpec kPrototypeListControls[] = {
-    {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY},
-};
+// The list of the children with New, Delete and Copy under it, the child's sheet beside them.
+constexpr auto PrototypeListControls(int listId) {
+  return nested_page::ListBesideSheetControls(
+      listId, VCtl::NotifyList, "",
+      {{VPrototypeListPage::kNew, "New"}, {VPrototypeListPage::kDelete, "Delete"}, {VPrototypeListPage::kCopy, "Copy"}},
+      true);
+}
 
 // The data types of the workspace, in the model's order.
 std::vector<ComPtr<IElement>> WorkspaceDataTypes() {
@@ -236,34 +239,22 @@ void SeparateCreationCategories(QAbstractButton* createButton) {
 // ---- list page
 
 VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int listId)
-    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption,
-                                          std::span<const VControlSpec>(kPrototypeListControls), nullptr),
+    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption, PrototypeListControls(listId), nullptr),
       listId_(listId) {
-  list_ = new VSelectionNotifyListCtrl(this, this);
-  list_->setObjectName(QString::number(listId));
+  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(listId));
+  list_->SetTarget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setRootIsDecorated(false);
   list_->AttachSortHeader();
-  auto* left = new QWidget(this);
-  auto* leftLayout = new QVBoxLayout(left);
-  leftLayout->setContentsMargins(0, 0, 2, 0);
-  leftLayout->addWidget(list_, 1);
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(12);
-  int index = 0;
-  for (const auto& [id, text] : {std::pair{kNew, "New"}, std::pair{kDelete, "Delete"}, std::pair{kCopy, "Copy"}}) {
-    buttons_[index] = MakeControlButton(this, id, QString::fromLatin1(text));
-    buttons->addWidget(buttons_[index++]);
-  }
-  buttons->addStretch(1);
-  leftLayout->addLayout(buttons);
+  // Found before the child sheet exists: its pages have controls of the same ids.
+  for (int i = 0; i < 3; ++i) buttons_[i] = qobject_cast<QAbstractButton*>(Control(std::array{kNew, kDelete, kCopy}[i]));
+  // The buttons keep their size; the list takes a third of the spare width, the child's sheet the rest.
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
-    grid->addWidget(left, 0, 0);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 2);
+    for (int column = 0; column < 3; ++column) grid->setColumnStretch(column, 0);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(4, 2);
   }
-  SetControlAnchor(listId, kAnchorStretchY);
   connect(buttons_[0], &QAbstractButton::clicked, this, [this] { OnNew(); });
   connect(buttons_[1], &QAbstractButton::clicked, this, [this] { OnDelete(); });
   connect(buttons_[2], &QAbstractButton::clicked, this, [this] { OnCopy(); });

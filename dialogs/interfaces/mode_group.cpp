@@ -46,13 +46,6 @@ bool ModeNameLess(const VSmartPtr<VModeDeclarationDlgData>& a, const VSmartPtr<V
   return QString::compare(a->GetName(), b->GetName(), Qt::CaseSensitive) < 0;
 }
 
-// Refuses a number text beyond 32 bits with the value-range message naming the value.
-bool AcceptUnsigned32(const QString& what, const QString& text) {
-  if (IsUnsigned32Text(text)) return true;
-  ShowErrorMessage(interface_text::kValueOutOfRange, {what, text});
-  return false;
-}
-
 void DigitsOnly(VMaskedControlImpl* edit) {
   if (!edit) return;
   edit->SetAllowedChars(QStringLiteral("1234567890"));
@@ -72,6 +65,17 @@ void WriteModeValue(IElement* mode, const QString& text) {
 
 }  // namespace
 
+// ---- value
+
+bool VUnsigned32TextField::FromControl(QWidget* control, VFieldError* error) {
+  if (auto* edit = qobject_cast<QLineEdit*>(control); edit && !IsUnsigned32Text(edit->text())) {
+    if (error)
+      *error = {controlId_, FormatText(LoadResourceString(interface_text::kValueOutOfRange), {subject_, edit->text()})};
+    return false;
+  }
+  return VTextField::FromControl(control, error);
+}
+
 // ---- mode
 
 VModeDeclarationDlgData::VModeDeclarationDlgData(const VSmartPtr<VDataItem>& item, VModeDeclarationGroupDlgData* group,
@@ -82,7 +86,7 @@ void VModeDeclarationDlgData::Assign(const VDialogData& other) {
   auto* mode = dynamic_cast<const VModeDeclarationDlgData*>(&other);
   if (!mode) return;
   VDialogData::Assign(other);
-  valueText = mode->valueText;
+  value = mode->value;
 }
 
 bool VModeDeclarationDlgData::Load(bool complete) {
@@ -91,8 +95,12 @@ bool VModeDeclarationDlgData::Load(bool complete) {
   if (!VDialogData::Load(false)) return false;
   if (!HasElement()) return true;
   if (!GetElement().As<mr::objsrv::IModeDeclaration>()) return false;
-  valueText = ModeValueText(GetElement().Get());
+  value.LoadValue(ModeValueText(GetElement().Get()));
   return true;
+}
+
+void VModeDeclarationDlgData::StoreValue() {
+  if (HasElement() && (value.IsDirty() || !value.WasLoaded())) WriteModeValue(GetElement().Get(), value.Get());
 }
 
 bool VModeDeclarationDlgData::Store(bool complete) { return complete ? true : VDialogData::Store(false); }
@@ -195,7 +203,7 @@ bool VModeDeclarationGroupDlgData::Store(bool complete) {
       if (!m->GetDescription().isEmpty()) ThrowIfFailed(created->SetProperty(Prop::Description, m->GetDescription()));
       m->SetElement(created);
     }
-    WriteModeValue(m->GetElement().Get(), m->valueText);
+    m->StoreValue();
   }
   if (!initial_ || !initial_->HasElement()) return false;
   ComPtr<IElement> current;
@@ -271,7 +279,7 @@ void VModeDeclarationGroupPropPage::AddRow(const VSmartPtr<VModeDeclarationDlgDa
   initial->setData(Qt::Unchecked, Qt::CheckStateRole);
   const VModeDeclarationGroupDlgData* group = Group();
   initial->setEnabled(group && !group->IsReadOnly());
-  auto* value = new QStandardItem(mode->valueText);
+  auto* value = new QStandardItem(mode->value.Get());
   rows_.appendRow({name, initial, value});
   rowModes_.push_back(mode);
 }
@@ -316,7 +324,6 @@ bool VModeDeclarationGroupPropPage::ControlsToData(bool complete) {
     return true;
   }
   group->SetInitialMode(VSmartPtr<VModeDeclarationDlgData>(ModeOfRow(initialRow_)));
-  if (!AcceptUnsigned32(QStringLiteral("TransitionValue"), Edit(mode_ctl::kOnTransitionEdit)->text())) return false;
   return ControlsToFields();
 }
 
@@ -348,8 +355,8 @@ void VModeDeclarationGroupPropPage::OnEditMode() {
     rows_.item(row, 0)->setText(mode->GetName());
     changed = true;
   }
-  if (QString::compare(rows_.item(row, 2)->text(), mode->valueText, Qt::CaseSensitive) != 0) {
-    rows_.item(row, 2)->setText(mode->valueText);
+  if (QString::compare(rows_.item(row, 2)->text(), mode->value.Get(), Qt::CaseSensitive) != 0) {
+    rows_.item(row, 2)->setText(mode->value.Get());
     changed = true;
   }
   if (changed) OnControlChanged();
@@ -410,7 +417,7 @@ bool VModeDeclarationPropPage::DataToControls(bool) {
   auto* mode = dynamic_cast<VModeDeclarationDlgData*>(GetDlgData().Get());
   if (!mode) return false;
   Edit(mode_ctl::kNameEdit)->setText(mode->GetName());
-  Edit(mode_ctl::kValueEdit)->setText(mode->valueText);
+  FieldsToControls();
   return true;
 }
 
@@ -418,10 +425,9 @@ bool VModeDeclarationPropPage::ControlsToData(bool complete) {
   auto* mode = dynamic_cast<VModeDeclarationDlgData*>(GetDlgData().Get());
   if (!mode) return false;
   if (!complete) return true;
-  const QString value = Edit(mode_ctl::kValueEdit)->text();
-  if (!AcceptUnsigned32(Edit(mode_ctl::kNameEdit)->text(), value)) return false;
+  mode->value.SetSubject(Edit(mode_ctl::kNameEdit)->text());
+  if (!ControlsToFields()) return false;
   mode->SetName(Edit(mode_ctl::kNameEdit)->text());
-  mode->valueText = value;
   return true;
 }
 

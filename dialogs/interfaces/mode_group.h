@@ -32,6 +32,21 @@ inline constexpr VEnumEntry kModeGroupCategoryValues[] = {
     {1, "EXPLICIT_ORDER", "Explicit"},
 };
 
+// A decimal value of 0 to 4294967295 kept as its text (empty: none). A text beyond 32 bits
+// keeps the user on its edit with the value-range message naming what it is the value of.
+class VUnsigned32TextField : public VTextField {
+ public:
+  VUnsigned32TextField(int controlId, mr::objsrv::Prop prop, const QString& subject)
+      : VTextField(controlId, prop), subject_(subject) {}
+  using VTextField::operator=;
+  // What the refusal names (a mode's value is that of the mode's name as the page shows it).
+  void SetSubject(const QString& subject) { subject_ = subject; }
+  bool FromControl(QWidget* control, VFieldError* error) override;
+
+ private:
+  QString subject_;
+};
+
 // One mode of a group (a working copy; its group writes it).
 class VModeDeclarationDlgData : public VDialogData {
  public:
@@ -44,9 +59,13 @@ class VModeDeclarationDlgData : public VDialogData {
   int Validate() override;
   QString GetKindCaption() const override { return LoadResourceString(interface_text::kModeCaption); }
   VModeDeclarationGroupDlgData* Group() const { return group_; }
+  std::vector<VBoundField*> BoundFields() override { return {&value}; }
+  // Writes the value into the mode's element when it differs from the element's.
+  void StoreValue();
 
-  // Decimal digits, 0 to 4294967295; empty when the mode has no value.
-  QString valueText;
+  // Decimal digits, 0 to 4294967295; empty when the mode has no value. The mode's element holds
+  // it as a number: the data reads and writes it itself.
+  VUnsigned32TextField value{mode_ctl::kValueEdit, kSettingField, QString()};
 
  private:
   VModeDeclarationGroupDlgData* group_;
@@ -75,7 +94,8 @@ class VModeDeclarationGroupDlgData : public VDialogData {
   bool CreateElement();
 
   VEnumField category{mode_ctl::kCategoryCombo, mr::objsrv::Prop::ExtInteger, kModeGroupCategoryValues, 0};
-  VTextField onTransitionValue{mode_ctl::kOnTransitionEdit, mr::objsrv::Prop::ExtText};
+  VUnsigned32TextField onTransitionValue{mode_ctl::kOnTransitionEdit, mr::objsrv::Prop::ExtText,
+                                         QStringLiteral("TransitionValue")};
 
  private:
   std::vector<VSmartPtr<VModeDeclarationDlgData>> modes_;

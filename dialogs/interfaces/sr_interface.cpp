@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QRadioButton>
 #include <algorithm>
 
 #include "core/bo/data_type_categories.h"
@@ -154,6 +153,7 @@ VDataElementPrototypeDlgData::VDataElementPrototypeDlgData(VSRPortInterfaceDlgDa
                                                            const VSmartPtr<VDataItem>& item, bool editable)
     : VDialogData(item, parent, editable), parent_(parent) {
   if (!item) name_ = QStringLiteral("Element");
+  handleInvalid.ShowAsRadios(kHandleInvalidRadios);
   // Data references, axes and characteristic tables are no data element types.
   dataType.SetCandidates([] { return DataTypesWithout(
         {DataTypeCategory::kDataReference, DataTypeCategory::kAxis, DataTypeCategory::kCharacteristicTable}); });
@@ -503,9 +503,6 @@ bool VDataElementPrototypePropPage_AR4::DataToControls(bool) {
   if (!e) return true;
   Edit(interface_ctl::kNameEdit)->setText(e->GetName());
   FieldsToControls();
-  const int handle = e->handleInvalid.Get();
-  for (int i = 0; i < 3; ++i)
-    if (auto* radio = qobject_cast<QRadioButton*>(Control(sr_ctl::kHandleKeep + i))) radio->setChecked(i == handle);
   return true;
 }
 
@@ -514,9 +511,6 @@ bool VDataElementPrototypePropPage_AR4::ControlsToData(bool) {
   if (!e) return true;
   if (!ControlsToFields()) return false;
   e->SetName(Edit(interface_ctl::kNameEdit)->text());
-  for (int i = 0; i < 3; ++i)
-    if (auto* radio = qobject_cast<QRadioButton*>(Control(sr_ctl::kHandleKeep + i)); radio && radio->isChecked())
-      e->handleInvalid.Set(i);
   return true;
 }
 
@@ -529,12 +523,12 @@ bool VDataElementPrototypePropPage_AR4::SelectReference(int editId) {
 
 void VDataElementPrototypePropPage_AR4::OnQueuedToggled() {
   VDataElementPrototypeDlgData* e = Element();
-  auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck));
-  if (!e || !check) return;
-  e->queued = check->isChecked();
-  if (check->isChecked()) {
+  if (!e) return;
+  ControlToField(sr_ctl::kQueuedCheck);
+  // A queued element is not accessible to calibration.
+  if (e->queued.Get()) {
     e->calibrationAccess.Set(1);
-    if (QWidget* combo = Control(sr_ctl::kCalibrationAccessCombo)) e->calibrationAccess.ToControl(combo);
+    FieldToControl(sr_ctl::kCalibrationAccessCombo);
   }
   UpdateControlStates();
   OnControlChanged();

@@ -59,6 +59,14 @@ class VPrototypeAccessField : public VEnumField {
   bool FromControl(QWidget* control, VFieldError* error) override;
 };
 
+// How a data element's receivers handle an invalid value, shown by the "Handle Invalid" radios.
+inline constexpr VEnumEntry kHandleInvalidValues[] = {
+    {0, "KEEP", "Keep"},
+    {1, "REPLACE", "Replace"},
+    {2, "DONT-INVALIDATE", "None"},
+};
+inline constexpr int kHandleInvalidRadios[] = {sr_ctl::kHandleKeep, sr_ctl::kHandleReplace, sr_ctl::kHandleNone};
+
 // The kinds of data types "Create New" of a data element's type offers: the application kinds,
 // then the implementation kinds.
 inline constexpr unsigned kDataElementTypeCommands[] = {37934, 37935, 37936, 37937, 37938, 37939,
@@ -92,8 +100,8 @@ class VDataElementPrototypeDlgData : public VDialogData {
   VRefField dataConstraint{sr_ctl::kConstraintEdit, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};
   VBoolField queued{sr_ctl::kQueuedCheck, mr::objsrv::Prop::Queued};
   VPrototypeAccessField calibrationAccess{sr_ctl::kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess, 1};
-  // 0 keep, 1 replace, 2 none; shown by the radio buttons.
-  VIntField handleInvalid{mr::objsrv::Prop::ExtInteger, 2};
+  // A policy the model has no value for (another tool's) checks no radio and stays as it is.
+  VEnumField handleInvalid{sr_ctl::kHandleKeep, mr::objsrv::Prop::ExtInteger, kHandleInvalidValues, 2};
 
  private:
   VSRPortInterfaceDlgData* parent_;

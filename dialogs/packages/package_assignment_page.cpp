@@ -1,10 +1,7 @@
 #include "dialogs/packages/package_assignment_page.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/package_select_dialog.h"
@@ -21,15 +18,19 @@ constexpr VControlSpec kAnyKindControls[] = {
     {PPackageAssignmentPage::kChooseButton, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
 };
 
-// The radio pairs sit in the first row of their groups; the table leaves that row free.
+// The radio pairs sit in the first row of their groups (the group's own row).
 constexpr VControlSpec kComponentControls[] = {
     {6704, VCtl::Label, "Package:", 0, 0},
     {PPackageAssignmentPage::kPathEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
     {PPackageAssignmentPage::kChooseButton, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
     {7187, VCtl::Group, "Name handling for SWC Internal Behavior", 1, 0, 3, kAnchorStretchX},
+    {PPackageAssignmentPage::kBehaviorAuto, VCtl::Radio, "automatically", 1, 0},
+    {PPackageAssignmentPage::kBehaviorManual, VCtl::Radio, "manually", 1, 1},
     {PPackageAssignmentPage::kBehaviorNameLabel, VCtl::Label, "Name:", 2, 0},
     {PPackageAssignmentPage::kBehaviorNameEdit, VCtl::NameEdit, "", 2, 1, 2, kAnchorStretchX},
     {7185, VCtl::Group, "Sub-Element handling for SWC Implementation", 3, 0, 3, kAnchorStretchX},
+    {PPackageAssignmentPage::kImplementationAuto, VCtl::Radio, "automatically", 3, 0},
+    {PPackageAssignmentPage::kImplementationManual, VCtl::Radio, "manually", 3, 1},
     {PPackageAssignmentPage::kImplementationNameLabel, VCtl::Label, "Name:", 4, 0},
     {PPackageAssignmentPage::kImplementationNameEdit, VCtl::NameEdit, "", 4, 1, 2, kAnchorStretchX},
     {PPackageAssignmentPage::kImplementationPackageLabel, VCtl::Label, "Package:", 5, 0},
@@ -42,25 +43,12 @@ constexpr VControlSpec kCompositionControls[] = {
     {PPackageAssignmentPage::kPathEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
     {PPackageAssignmentPage::kChooseButton, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
     {6727, VCtl::Group, "Sub-Element handling", 1, 0, 3, kAnchorStretchX | kAnchorStretchY},
+    {PPackageAssignmentPage::kCompositionAuto, VCtl::Radio, "automatically", 1, 0},
+    {PPackageAssignmentPage::kCompositionManual, VCtl::Radio, "manually", 1, 1},
     {PPackageAssignmentPage::kCompositionLabel, VCtl::Label, "Composition", 2, 0},
     {6743, VCtl::Frame, "", 2, 1, 2, kAnchorStretchX},
     {PPackageAssignmentPage::kCompositionNameLabel, VCtl::Label, "Name:", 3, 0},
     {PPackageAssignmentPage::kCompositionNameEdit, VCtl::NameEdit, "", 3, 1, 2, kAnchorStretchX},
-};
-
-struct RadioSpec {
-  int group;
-  int id;
-  const char* text;
-  int column;
-};
-constexpr RadioSpec kRadios[] = {
-    {7187, PPackageAssignmentPage::kBehaviorAuto, "automatically", 0},
-    {7187, PPackageAssignmentPage::kBehaviorManual, "manually", 1},
-    {7185, PPackageAssignmentPage::kImplementationAuto, "automatically", 0},
-    {7185, PPackageAssignmentPage::kImplementationManual, "manually", 1},
-    {6727, PPackageAssignmentPage::kCompositionAuto, "automatically", 0},
-    {6727, PPackageAssignmentPage::kCompositionManual, "manually", 1},
 };
 
 bool IsComponentKind(int kind) { return kind == mr::objsrv::kind::kComponentType; }
@@ -84,14 +72,6 @@ VPackageAssignmentPropPage::VPackageAssignmentPropPage(VSmartPtr<VDialogData> da
                                                        int kind)
     : VMerovanDataPropPage(std::move(data), TemplateOf(kind), tr("Package"), ControlsOf(kind), notifyParent),
       kind_(IsComponentKind(kind) || IsCompositionKind(kind) ? kind : -1) {
-  for (const RadioSpec& r : kRadios) {
-    auto* group = findChild<QGroupBox*>(QString::number(r.group));
-    auto* grid = group ? qobject_cast<QGridLayout*>(group->layout()) : nullptr;
-    if (!grid) continue;
-    auto* radio = new QRadioButton(tr(r.text), group);
-    radio->setObjectName(QString::number(r.id));
-    grid->addWidget(radio, 0, r.column);
-  }
   for (int id : {kBehaviorNameEdit, kImplementationNameEdit, kCompositionNameEdit})
     if (QLineEdit* e = Edit(id)) {
       e->setMaxLength(kSubElementNameLength);

@@ -12,8 +12,8 @@
 #include "console/console_servers.h"
 #include "console_capture.h"
 
-using CheckerJob = wspchecker::Job;
-using CheckerGenerator = wspchecker::VGenerator;
+using wspchecker::CheckerJob;
+using CheckerGenerator = wspchecker::VCheckerGenerator;
 
 namespace {
 

@@ -387,6 +387,27 @@ TEST_F(ConstantTest, TheTextualPageShowsBytesOrTextAndConvertsBetweenThem) {
   EXPECT_EQ(TextOf(Find("/Shared/Constants/Greeting").Get(), Prop::ValueText), "ABC");
 }
 
+// The notation radios show how the value is written: OK on the bytes as they stand writes
+// nothing, and the bytes switched to a string are written as that string.
+TEST_F(ConstantTest, TheTextualNotationIsWrittenOnlyWhenTheUserSwitchesIt) {
+  const QByteArray before = FileBytes(QStringLiteral("values.arxml"));
+  for (const bool change : {false, true}) {
+    SCOPED_TRACE(change ? "switched" : "untouched");
+    Script([&](QDialog* d) {
+      EXPECT_TRUE(Checked(d, VTextualConstantPropPage::kBinaryRadio));
+      if (change) Click(d, VTextualConstantPropPage::kStringRadio);
+      Click(d, kIdOk);
+    });
+    VTextualConstantPropSheet pattern(ConfigOf("/Shared/Constants/Pattern"));
+    EXPECT_EQ(pattern.DoModal(), kModalOk);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    QByteArray expected = before;
+    if (change) expected.replace("<VALUE>41:42</VALUE>", "<VALUE>AB</VALUE>");
+    EXPECT_EQ(QString::fromUtf8(FileBytes(QStringLiteral("values.arxml"))), QString::fromUtf8(expected));
+  }
+}
+
 TEST_F(ConstantTest, TheLibrarySheetTableOpensTheSheetOfTheValueKind) {
   InitPropertySheets();
   EXPECT_TRUE(HasElementPropertySheet(Find("/Shared/Constants/Limit").Get()));

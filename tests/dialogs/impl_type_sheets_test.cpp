@@ -166,6 +166,59 @@ TEST_F(ImplTypeSheetsTest, OneEditPerCategoryChangesTheFileByWhatTheUserChanged)
   }
 }
 
+// The kind of an array's element and of a structure's element is the one their list shows when
+// OK is pressed (an array offers no data reference to an element that is none): untouched, the
+// file stays as it is; another kind, the element is of that category.
+TEST_F(ImplTypeSheetsTest, TheElementKindListsGiveTheElementsTheirCategory) {
+  using AR = VArrayImplDlgData;
+  using RC = VRecordImplDlgData;
+  using E = VRecordElementImplDlgData;
+  struct Case {
+    const char* path;
+    const char* element;
+    int page;
+    int combo;
+    int position;  // in the element kind list
+    const char* category;
+    QStringList offered;
+  } cases[] = {
+      {"/ImplTypes/Wheels", "/ImplTypes/Wheels/Wheel", 0, AR::kElementTypeCombo, 0, "VALUE",
+       {"Value", "Type Reference", "Array", "Record", "Union"}},
+      {"/ImplTypes/Wheel", "/ImplTypes/Wheel/Speed", 1, E::kKindCombo, 2, "ARRAY",
+       {"Value", "Type Reference", "Array", "Record", "Union", "Data Reference"}},
+  };
+  for (const Case& c : cases)
+    for (const bool change : {false, true}) {
+      SCOPED_TRACE(std::string(c.element) + (change ? ", changed" : ", untouched"));
+      QStringList offered;
+      EXPECT_EQ(RunOn(c.path,
+                      [&](QDialog* d) {
+                        TabsOf(d)->setCurrentIndex(c.page);
+                        if (c.page == 1) ASSERT_TRUE(SelectMember(d, RC::kMemberList, 0));
+                        auto* combo = d->findChild<QComboBox*>(QString::number(c.combo));
+                        ASSERT_TRUE(combo);
+                        for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+                        EXPECT_EQ(combo->currentText(), "Type Reference");
+                        if (change) SelectCombo(d, c.combo, c.position);
+                        Click(d, kIdOk);
+                      }),
+                kModalOk)
+          << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(offered, c.offered);
+      ASSERT_EQ(t.Root()->Save(), S_OK);
+      if (!change) {
+        EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(",").toStdString();
+        continue;
+      }
+      ComPtr<IElement> element = Find(QString::fromLatin1(c.element));
+      ASSERT_TRUE(element);
+      EXPECT_EQ(ElementKindOfCategory(agg::ReadInt(element.Get(), Prop::Category, -1)), c.position);
+      EXPECT_TRUE(QString::fromUtf8(Bytes(QStringLiteral("types.arxml")))
+                      .contains(QStringLiteral("<CATEGORY>%1</CATEGORY>").arg(QLatin1String(c.category))));
+      originals[QStringLiteral("types.arxml")] = Bytes(QStringLiteral("types.arxml"));
+    }
+}
+
 // The element type of an array opens in the sheet of its kind on the values the array holds;
 // what is changed there reaches the model with the array's OK, and not before.
 TEST_F(ImplTypeSheetsTest, AnArraysElementTypeIsEditedInItsOwnSheetAndStoredWithTheArray) {

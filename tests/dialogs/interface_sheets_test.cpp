@@ -18,6 +18,7 @@
 #include "core/object/notify_message.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/cs_interface.h"
 #include "dialogs/interfaces/list_columns.h"
@@ -985,6 +986,97 @@ TEST_F(InterfaceSheetsTest, CalibrationAccessLeftOutIsShownAndKeptOut) {
       }
     }
   }
+}
+
+// The values of the children that their interface's OK writes: untouched, OK writes nothing
+// (the fixture leaves the handling of invalid values, the trigger's policy and the operation's
+// diagnostic flag out); changed, the file holds the new value.
+TEST_F(InterfaceSheetsTest, ChildValuesAreWrittenOnlyWhenChanged) {
+  struct Case {
+    const char* what;
+    const char* path;
+    // The outer sheet: reaches the value and changes it when asked to.
+    std::function<void(QDialog*, bool)> outer;
+    // The sheet the outer one opens for the child (none: the child is edited beside its list).
+    std::function<void(QDialog*, bool)> inner;
+    const char* file;
+    const char* written;
+  };
+  const auto editMode = [](QDialog* d, bool) {
+    auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+    ASSERT_TRUE(grid);
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      if (grid->model()->index(r, 0).data().toString() == "Run")
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(r, 0)).center());
+    ClickShown(d, mode_ctl::kEditMode);
+  };
+  const auto editOperation = [](QDialog* d, bool) {
+    ShowPage(d, 1);
+    auto* list = Shown<VAdvancedListCtrl>(d, 16265);
+    ASSERT_TRUE(list);
+    agg::SelectOnly(list, list->GetItemText(0, 0) == "Release" ? 0 : 1);
+    ClickShown(d, 16044);  // Edit...
+  };
+  const Case cases[] = {
+      {"handle invalid", "/Interfaces/SpeedInfo",
+       [](QDialog* d, bool change) {
+         ShowPage(d, 1);
+         ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+         EXPECT_TRUE(Shown<QAbstractButton>(d, sr_ctl::kHandleNone)->isChecked());
+         if (change) ClickShown(d, sr_ctl::kHandleReplace);
+       },
+       nullptr, "interfaces.arxml", "<HANDLE-INVALID>REPLACE</HANDLE-INVALID>"},
+      {"trigger policy", "/Interfaces/Ticks",
+       [](QDialog* d, bool change) {
+         ShowPage(d, 1);
+         ASSERT_TRUE(SelectChild(d, "Tick"));
+         auto* combo = Shown<QComboBox>(d, trigger_ctl::kPolicyCombo);
+         ASSERT_TRUE(combo);
+         // A policy left out reads as none, which the list offers beside Standard and Queued.
+         EXPECT_EQ(combo->currentText(), "None");
+         EXPECT_EQ(combo->count(), 3);
+         if (change) combo->setCurrentIndex(combo->findText("Queued"));
+       },
+       nullptr, "interfaces_more.arxml", "<SW-IMPL-POLICY>QUEUED</SW-IMPL-POLICY>"},
+      {"mode value", "/Interfaces/Modes/EcuMode", editMode,
+       [](QDialog* d, bool change) {
+         EXPECT_EQ(Shown<QLineEdit>(d, mode_ctl::kValueEdit)->text(), "1");
+         if (change) TypeShown(d, mode_ctl::kValueEdit, "7");
+       },
+       "interfaces.arxml", "<VALUE>7</VALUE>"},
+      {"diagnostic flag", "/Interfaces/BrakeService", editOperation,
+       [](QDialog* d, bool change) {
+         auto* check = Shown<QCheckBox>(d, cs_ctl::kDiagnosticCheck);
+         ASSERT_TRUE(check);
+         EXPECT_EQ(check->checkState(), Qt::PartiallyChecked);
+         if (change) check->click();
+       },
+       "interfaces.arxml", "<DIAG-ARG-INTEGRITY>true</DIAG-ARG-INTEGRITY>"},
+  };
+  for (const Case& c : cases)
+    for (const bool change : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (change ? ", changed" : ", unchanged"));
+      const QString before = AllFiles();
+      std::deque<std::function<void(QDialog*)>> steps{[&](QDialog* d) {
+        c.outer(d, change);
+        Click(d, kIdOk);
+      }};
+      if (c.inner)
+        steps.push_back([&](QDialog* d) {
+          c.inner(d, change);
+          Click(d, kIdOk);
+        });
+      Play(steps);
+      EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalOk);
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      ASSERT_EQ(t.Root()->Save(), S_OK);
+      if (!change) {
+        EXPECT_EQ(AllFiles(), before);
+      } else {
+        EXPECT_TRUE(FileText(QString::fromLatin1(c.file)).contains(QLatin1String(c.written)))
+            << FileText(QString::fromLatin1(c.file)).toStdString();
+      }
+    }
 }
 
 // A data element that becomes queued gets queued com specs in the ports of its interface, one

@@ -53,8 +53,8 @@ class RecordingListener : public VIListenerImpl {
 };
 
 // Records the texts of the boxes; answers from the script, else Yes to a question and OK.
-struct RecordingBoxes : ScriptedBoxes {
-  RecordingBoxes() { questionDefault = IDYES; }
+struct AgreeingBoxes : ScriptedBoxes {
+  AgreeingBoxes() { questionDefault = IDYES; }
 };
 
 class ObjectLayerTest : public ::testing::Test {
@@ -118,7 +118,7 @@ class ObjectLayerTest : public ::testing::Test {
   CallLogOutputWindow output{main.calls};
   VMemoryClipboard clipboard;
   RecordingListener listener;
-  RecordingBoxes boxRunner;
+  AgreeingBoxes boxRunner;
   QStringList& boxes = boxRunner.texts;
   std::deque<int>& answers = boxRunner.answers;
   QStringList modals;
