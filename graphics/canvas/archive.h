@@ -88,10 +88,18 @@ class Archive {
   bool IsStoring() const { return out_ != nullptr; }
   bool IsLoading() const { return out_ == nullptr; }
 
-  void WriteInt32(std::int32_t v);
-  void WriteUInt32(std::uint32_t v);
-  void WriteUInt16(std::uint16_t v);
-  void WriteUInt8(std::uint8_t v);
+  // The fixed-size fields, written and read inline (a diagram has hundreds of thousands).
+  void WriteInt32(std::int32_t v) { WriteUInt32(static_cast<std::uint32_t>(v)); }
+  void WriteUInt32(std::uint32_t v) {
+    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    Put(b, 4);
+  }
+  void WriteUInt16(std::uint16_t v) {
+    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    Put(b, 2);
+  }
+  void WriteUInt8(std::uint8_t v) { Put(&v, 1); }
   void WriteFloat(float v);
   void WriteDouble(double v);
   void WriteRect(const QRect& r);  // left, top, right, bottom (right and bottom exclusive)
@@ -101,10 +109,16 @@ class Archive {
   // its 1-based number among the texts written so.
   void WriteToken(const QString& s);
 
-  std::int32_t ReadInt32();
-  std::uint32_t ReadUInt32();
-  std::uint16_t ReadUInt16();
-  std::uint8_t ReadUInt8();
+  std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
+  std::uint32_t ReadUInt32() {
+    const auto* b = reinterpret_cast<const unsigned char*>(Take(4));
+    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+  }
+  std::uint16_t ReadUInt16() {
+    const auto* b = reinterpret_cast<const unsigned char*>(Take(2));
+    return static_cast<std::uint16_t>(b[0] | b[1] << 8);
+  }
+  std::uint8_t ReadUInt8() { return static_cast<std::uint8_t>(*Take(1)); }
   float ReadFloat();
   double ReadDouble();
   QRect ReadRect();
@@ -152,8 +166,17 @@ class Archive {
   void DeleteUnowned();
 
  private:
-  void Need(qsizetype n) const;
-  const char* Take(qsizetype n);
+  // Refuses n more bytes when they overrun the stream or the record being read.
+  void Need(qsizetype n) const {
+    if (n < 0 || n > end_ - pos_) Overrun();
+  }
+  [[noreturn]] static void Overrun();
+  const char* Take(qsizetype n) {
+    Need(n);
+    const char* p = in_->constData() + pos_;
+    pos_ += n;
+    return p;
+  }
   // Room for n more bytes at wbuf_ + wpos_.
   void Reserve(qsizetype n) {
     if (wpos_ + n > wcap_) Grow(n);
@@ -177,6 +200,7 @@ class Archive {
   const QByteArray* in_ = nullptr;
   qsizetype pos_ = 0;
   std::vector<qsizetype> limits_;  // ends of the records being read
+  qsizetype end_ = 0;              // the innermost of them, or the stream's end
   std::uint16_t schema_ = 0;
   int depth_ = 0;
   // Storing: numbers of the stored classes (objects keep theirs; shared counter from 1).
