@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -24,6 +25,7 @@ namespace mr::canvas {
 
 class Archive;
 class ArchiveObject;
+class Component;
 
 // A plain property value, and the properties of one object sorted by id.
 using PropertyValue = std::variant<std::int32_t, std::uint32_t, bool, double, QString>;
@@ -56,6 +58,9 @@ class ArchiveObject {
   virtual ~ArchiveObject() = default;
   virtual const ClassInfo& GetClassInfo() const = 0;
   virtual void Serialize(Archive& ar) = 0;
+  // The object as a canvas component (null for the others): a component is the most read
+  // class of a diagram, and finding it this way is cheaper than a cast across the item base.
+  virtual Component* AsComponent() { return nullptr; }
   // Set while a parent or another holder owns the object (objects a failed load made and nobody
   // adopted are deleted by the loader).
   bool IsOwned() const { return owned_; }
@@ -134,7 +139,9 @@ class Archive {
   T* ReadObjectAs() {
     ArchiveObject* o = ReadObject();
     if (!o) return nullptr;
-    T* t = dynamic_cast<T*>(o);
+    T* t = nullptr;
+    if constexpr (std::is_same_v<T, Component>) t = o->AsComponent();
+    else t = dynamic_cast<T*>(o);
     if (!t) throw ArchiveError("object of an unexpected class");
     return t;
   }

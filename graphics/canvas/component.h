@@ -117,6 +117,7 @@ class Component : public QGraphicsItem, public ArchiveObject {
  public:
   Component();
   ~Component() override;
+  Component* AsComponent() override { return this; }
 
   int GetId() const { return id_; }
   void SetId(int id) { id_ = id; }

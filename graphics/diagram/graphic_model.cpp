@@ -430,6 +430,7 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
     components_.Clear();
     pendingRemovals_.clear();
     routingStyle_ = routing;
+    components_.Reserve(children.size());
     AdoptLoadedChildren(std::move(children));
     ar.DeleteUnowned();
     lastStreamSize_ = in->size();

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include <QtEndian>
+
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/model_impl.h"
@@ -112,6 +114,16 @@ void EncodeBase64(const unsigned char* in, std::size_t n, char* o) {
     return t;
   }();
   std::size_t i = 0;
+  // Six bytes at a time from one 8-byte load (the last two are read, not used).
+  for (; i + 8 <= n; i += 6, o += 8) {
+    const std::uint64_t w = qFromBigEndian<quint64>(in + i);
+    char four[8];
+    std::memcpy(four, kPairs[w >> 52].data(), 2);
+    std::memcpy(four + 2, kPairs[(w >> 40) & 4095].data(), 2);
+    std::memcpy(four + 4, kPairs[(w >> 28) & 4095].data(), 2);
+    std::memcpy(four + 6, kPairs[(w >> 16) & 4095].data(), 2);
+    std::memcpy(o, four, 8);
+  }
   for (; i + 3 <= n; i += 3, o += 4) {
     const std::uint32_t v = std::uint32_t(in[i]) << 16 | std::uint32_t(in[i + 1]) << 8 | in[i + 2];
     std::memcpy(o, kPairs[v >> 12].data(), 2);

@@ -185,6 +185,8 @@ TEST(ObjsrvStreams, ReadsStoredTextsAsTheReferenceDecoder) {
       {" Q Q = = ", true}, {"QUJD\nRA==", true}, {"QUJD\tREVG\r\nR0g=", true},            {"QQ=\n=", true},
       {"QQ=", false},      {"QQ===", false},     {"Q===", false},      {"====", false},      {"QQ==QQ==", false},
       {"QUJD=", false},    {"QU*D", false},      {"-_AA", false},      {"QUJ\xC3\xA9", false}, {"QUJDRA==RA", false},
+      {"QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo=", true}, {"QUJDREVG R0hJSktM\nTU5PUFFS\n  VFVW", true},
+      {"QUJDREVGR0hJ*ktMTU5P", false},
   };
   QByteArray xml = R"(
   <AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><ELEMENTS>
