@@ -56,6 +56,21 @@ void StoreBlockWithPorts(const VSmartPtr<VObject>& owner) {
   ASSERT_EQ(m.Save(), 1);
 }
 
+// The block and its ports put into a diagram of a sheet of the type, saved and read back into
+// back; the block read back, or null.
+VBlockComponent* StoreAndReadBack(const ComPtr<IElement>& type, VBlockComponent* symbol, VGraphicModel& m,
+                                  VGraphicModel& back) {
+  m.SetOwner(VSmartPtr<VObject>(new VSheet(type, QStringLiteral("0"), QStringLiteral("Sheet1"))));
+  m.AppendSymbol(symbol);
+  for (VInterfaceComponent* p : symbol->PortSet()) m.AppendSymbol(p);
+  if (m.Save() != 1) return nullptr;
+  back.SetOwner(m.GetOwner());
+  if (back.Load() != 1) return nullptr;
+  for (Component* c : back.Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) return b;
+  return nullptr;
+}
+
 TEST(DesignLook, BlockBuildsWithImageColoursAndLabelledPorts) {
   LookWorkspace w;
   VSmartPtr<VObject> stored(new LookBlock(w.type, QStringLiteral("0"), QStringLiteral("Interface")));
@@ -108,17 +123,8 @@ TEST(DesignLook, BlockBuildsWithImageColoursAndLabelledPorts) {
   EXPECT_FALSE(body.Has(prop::kHatchStyle) && body.GetInt(prop::kHatchStyle) == 7);  // above 5: kept
 
   // The image is stored with the block and comes back.
-  VGraphicModel m;
-  m.SetOwner(VSmartPtr<VObject>(new VSheet(w.bare, QStringLiteral("0"), QStringLiteral("Sheet1"))));
-  m.AppendSymbol(symbol);
-  for (VInterfaceComponent* p : symbol->PortSet()) m.AppendSymbol(p);
-  ASSERT_EQ(m.Save(), 1);
-  VGraphicModel back;
-  back.SetOwner(m.GetOwner());
-  ASSERT_EQ(back.Load(), 1);
-  VBlockComponent* loaded = nullptr;
-  for (Component* c : back.Children())
-    if (auto* b = dynamic_cast<VBlockComponent*>(c)) loaded = b;
+  VGraphicModel m, back;
+  VBlockComponent* loaded = StoreAndReadBack(w.bare, symbol, m, back);
   ASSERT_TRUE(loaded);
   auto* again = dynamic_cast<mr::canvas::ImageShape*>(loaded->SubShape(QStringLiteral("BlockImage")));
   ASSERT_TRUE(again);
@@ -166,17 +172,8 @@ TEST(DesignLook, HeaderTextKeepsClearOfTheImage) {
     auto block = CreateGraphicBlock(design);
     auto* symbol = static_cast<VBlockComponent*>(block->GetSymbol());
     symbol->SetHeaderName(QString::fromUtf8(r.name));
-    VGraphicModel m;
-    m.SetOwner(VSmartPtr<VObject>(new VSheet(w.bare, QStringLiteral("0"), QStringLiteral("Sheet1"))));
-    m.AppendSymbol(symbol);
-    for (VInterfaceComponent* p : symbol->PortSet()) m.AppendSymbol(p);
-    ASSERT_EQ(m.Save(), 1);
-    VGraphicModel back;
-    back.SetOwner(m.GetOwner());
-    ASSERT_EQ(back.Load(), 1);
-    VBlockComponent* loaded = nullptr;
-    for (Component* c : back.Children())
-      if (auto* b = dynamic_cast<VBlockComponent*>(c)) loaded = b;
+    VGraphicModel m, back;
+    VBlockComponent* loaded = StoreAndReadBack(w.bare, symbol, m, back);
     ASSERT_TRUE(loaded);
     for (VBlockComponent* b : {symbol, loaded}) {
       const mr::canvas::TextShape* header = b->Header();
