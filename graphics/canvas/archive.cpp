@@ -199,9 +199,11 @@ std::size_t HashPropertyEntries(const PropertyEntries& list) {
 }
 
 void Archive::ReserveForObjects(std::size_t n) {
-  listNumbers_.reserve(n);
-  lists_.reserve(n / 4);
-  tokens_.reserve(n / 4);
+  // About one object in ten brings a property list and a text not met before (the parts of a
+  // template share theirs): room for twice that.
+  listNumbers_.reserve(n / 5);
+  lists_.reserve(n / 5);
+  tokens_.reserve(n / 5);
 }
 
 std::uint32_t Archive::FindOrAddPropertyList(const PropertyEntries* list) {

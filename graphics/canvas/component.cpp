@@ -203,7 +203,9 @@ void PropertyMap::SerializeShared(Archive& ar) {
 
 // ---- component ----
 
-Component::Component() { setFlag(QGraphicsItem::ItemHasNoContents, false); }
+// An item draws its contents unless told otherwise: nothing to set (a flag change costs an
+// item change notice, on every part a load makes).
+Component::Component() = default;
 
 Component::~Component() {
   auto kids = std::move(children_);
