@@ -2,14 +2,16 @@
 // templates, saves it into a sheet's stream on the object server and loads it back into a new
 // model. Prints the times (goals: save under 100 ms, load under 500 ms) and the stream size.
 // Beside each time: the CPU time in the program's own code (user) and in the system (mostly
-// clearing fresh memory), and the fresh memory pages the step touched (minor faults), which on a
-// virtual machine can cost more than the code. The machine's load average belongs beside them.
+// clearing fresh memory), the fresh memory pages the step touched (minor faults), which on a
+// virtual machine can cost more than the code, and how much the resident memory grew. The
+// machine's load average belongs beside them.
 //   QT_QPA_PLATFORM=offscreen graphics_bench [blocks]   (default 5000)
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 
@@ -23,20 +25,31 @@ using Clock = std::chrono::steady_clock;
 namespace {
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
+// The resident memory of the process in MiB (0 where the system does not say).
+double ResidentMiB() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024.0) / 1024.0;
+}
+
 struct BenchUsage {
   double userMs = 0;
   double systemMs = 0;
   long faults = 0;
+  double residentMiB = 0;
   static BenchUsage Now() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return {u.ru_utime.tv_sec * 1000.0 + u.ru_utime.tv_usec / 1000.0,
-            u.ru_stime.tv_sec * 1000.0 + u.ru_stime.tv_usec / 1000.0, u.ru_minflt};
+            u.ru_stime.tv_sec * 1000.0 + u.ru_stime.tv_usec / 1000.0, u.ru_minflt, ResidentMiB()};
   }
 };
 void PrintStep(const char* what, double ms, const BenchUsage& a, const BenchUsage& b, const char* tail) {
-  std::printf("%-22s%8.1f ms  (user %6.1f ms, system %6.1f ms, %6ld page faults)%s\n", what, ms, b.userMs - a.userMs,
-              b.systemMs - a.systemMs, b.faults - a.faults, tail);
+  std::printf("%-22s%8.1f ms  (user %6.1f ms, system %6.1f ms, %6ld page faults, resident %+6.1f MiB)%s\n", what, ms,
+              b.userMs - a.userMs, b.systemMs - a.systemMs, b.faults - a.faults, b.residentMiB - a.residentMiB, tail);
 }
 
 VInterfaceComponent* BenchPort(VGraphicModel& m, VBlockComponent* b, const QString& name, int side, int dy) {

@@ -39,7 +39,7 @@ Archive::Archive(QByteArray* out) : out_(out) {
   serial_ = ++serials;
   start_ = wpos_ = wcap_ = out->size();
 }
-Archive::Archive(const QByteArray& in) : in_(&in) { loadMap_.emplace_back(); }
+Archive::Archive(const QByteArray& in) : in_(&in), end_(in.size()) { loadMap_.emplace_back(); }
 Archive::~Archive() {
   if (out_) Flush();
 }
@@ -59,29 +59,8 @@ void Archive::Grow(qsizetype n) {
   wcap_ = out_->size();
 }
 
-void Archive::Need(qsizetype n) const {
-  const qsizetype end = limits_.empty() ? in_->size() : limits_.back();
-  if (n < 0 || pos_ + n > end) throw ArchiveError("the stream ends inside a record");
-}
+void Archive::Overrun() { throw ArchiveError("the stream ends inside a record"); }
 
-const char* Archive::Take(qsizetype n) {
-  Need(n);
-  const char* p = in_->constData() + pos_;
-  pos_ += n;
-  return p;
-}
-
-void Archive::WriteInt32(std::int32_t v) { WriteUInt32(static_cast<std::uint32_t>(v)); }
-void Archive::WriteUInt32(std::uint32_t v) {
-  const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                              static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-  Put(b, 4);
-}
-void Archive::WriteUInt16(std::uint16_t v) {
-  const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
-  Put(b, 2);
-}
-void Archive::WriteUInt8(std::uint8_t v) { Put(&v, 1); }
 void Archive::WriteFloat(float v) {
   std::uint32_t u;
   std::memcpy(&u, &v, 4);
@@ -136,16 +115,6 @@ void Archive::WriteString(const QString& s) {
   for (QChar c : s) WriteUInt16(c.unicode());
 }
 
-std::int32_t Archive::ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
-std::uint32_t Archive::ReadUInt32() {
-  const auto* b = reinterpret_cast<const unsigned char*>(Take(4));
-  return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
-}
-std::uint16_t Archive::ReadUInt16() {
-  const auto* b = reinterpret_cast<const unsigned char*>(Take(2));
-  return static_cast<std::uint16_t>(b[0] | b[1] << 8);
-}
-std::uint8_t Archive::ReadUInt8() { return static_cast<std::uint8_t>(*Take(1)); }
 float Archive::ReadFloat() {
   const std::uint32_t u = ReadUInt32();
   float v;
@@ -200,11 +169,12 @@ QString Archive::ReadString() {
 }
 
 void Archive::WriteToken(const QString& s) {
-  auto [it, added] = tokens_.emplace(s, static_cast<std::uint32_t>(tokens_.size() + 1));
-  if (!added) {
+  // Looked up first: most texts were written before, and an entry costs an allocation.
+  if (auto it = tokens_.find(s); it != tokens_.end()) {
     WriteUInt32(it->second);
     return;
   }
+  tokens_.emplace(s, static_cast<std::uint32_t>(tokens_.size() + 1));
   WriteUInt32(0);
   WriteString(s);
 }
@@ -229,9 +199,11 @@ std::size_t HashPropertyEntries(const PropertyEntries& list) {
 }
 
 void Archive::ReserveForObjects(std::size_t n) {
-  listNumbers_.reserve(n);
-  lists_.reserve(n / 4);
-  tokens_.reserve(n / 4);
+  // About one object in ten brings a property list and a text not met before (the parts of a
+  // template share theirs): room for twice that.
+  listNumbers_.reserve(n / 5);
+  lists_.reserve(n / 5);
+  tokens_.reserve(n / 5);
 }
 
 std::uint32_t Archive::FindOrAddPropertyList(const PropertyEntries* list) {
@@ -264,8 +236,7 @@ QString Archive::ReadToken() {
 std::int32_t Archive::ReadCount(int minBytes) {
   const std::int32_t n = ReadInt32();
   if (n < 0) throw ArchiveError("negative count");
-  const qsizetype end = limits_.empty() ? in_->size() : limits_.back();
-  if (static_cast<qsizetype>(n) * minBytes > end - pos_) throw ArchiveError("count larger than the stream");
+  if (static_cast<qsizetype>(n) * minBytes > end_ - pos_) throw ArchiveError("count larger than the stream");
   return n;
 }
 
@@ -374,6 +345,7 @@ std::uint32_t Archive::BeginReadRecord(std::uint32_t maxVersion) {
   if (version == 0 || version > maxVersion) throw ArchiveError("unsupported record version");
   Need(static_cast<qsizetype>(len));
   limits_.push_back(pos_ + static_cast<qsizetype>(len));
+  end_ = limits_.back();
   return version;
 }
 
@@ -381,6 +353,7 @@ void Archive::EndReadRecord() {
   if (limits_.empty()) throw ArchiveError("record end without record");
   const qsizetype end = limits_.back();
   limits_.pop_back();
+  end_ = limits_.empty() ? in_->size() : limits_.back();
   if (pos_ > end) throw ArchiveError("record overruns its length");
   pos_ = end;  // skips what a newer version appended
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -24,6 +25,7 @@ namespace mr::canvas {
 
 class Archive;
 class ArchiveObject;
+class Component;
 
 // A plain property value, and the properties of one object sorted by id.
 using PropertyValue = std::variant<std::int32_t, std::uint32_t, bool, double, QString>;
@@ -56,6 +58,9 @@ class ArchiveObject {
   virtual ~ArchiveObject() = default;
   virtual const ClassInfo& GetClassInfo() const = 0;
   virtual void Serialize(Archive& ar) = 0;
+  // The object as a canvas component (null for the others): a component is the most read
+  // class of a diagram, and finding it this way is cheaper than a cast across the item base.
+  virtual Component* AsComponent() { return nullptr; }
   // Set while a parent or another holder owns the object (objects a failed load made and nobody
   // adopted are deleted by the loader).
   bool IsOwned() const { return owned_; }
@@ -88,10 +93,18 @@ class Archive {
   bool IsStoring() const { return out_ != nullptr; }
   bool IsLoading() const { return out_ == nullptr; }
 
-  void WriteInt32(std::int32_t v);
-  void WriteUInt32(std::uint32_t v);
-  void WriteUInt16(std::uint16_t v);
-  void WriteUInt8(std::uint8_t v);
+  // The fixed-size fields, written and read inline (a diagram has hundreds of thousands).
+  void WriteInt32(std::int32_t v) { WriteUInt32(static_cast<std::uint32_t>(v)); }
+  void WriteUInt32(std::uint32_t v) {
+    const unsigned char b[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+                                static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    Put(b, 4);
+  }
+  void WriteUInt16(std::uint16_t v) {
+    const unsigned char b[2] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8)};
+    Put(b, 2);
+  }
+  void WriteUInt8(std::uint8_t v) { Put(&v, 1); }
   void WriteFloat(float v);
   void WriteDouble(double v);
   void WriteRect(const QRect& r);  // left, top, right, bottom (right and bottom exclusive)
@@ -101,10 +114,16 @@ class Archive {
   // its 1-based number among the texts written so.
   void WriteToken(const QString& s);
 
-  std::int32_t ReadInt32();
-  std::uint32_t ReadUInt32();
-  std::uint16_t ReadUInt16();
-  std::uint8_t ReadUInt8();
+  std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
+  std::uint32_t ReadUInt32() {
+    const auto* b = reinterpret_cast<const unsigned char*>(Take(4));
+    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+  }
+  std::uint16_t ReadUInt16() {
+    const auto* b = reinterpret_cast<const unsigned char*>(Take(2));
+    return static_cast<std::uint16_t>(b[0] | b[1] << 8);
+  }
+  std::uint8_t ReadUInt8() { return static_cast<std::uint8_t>(*Take(1)); }
   float ReadFloat();
   double ReadDouble();
   QRect ReadRect();
@@ -120,7 +139,9 @@ class Archive {
   T* ReadObjectAs() {
     ArchiveObject* o = ReadObject();
     if (!o) return nullptr;
-    T* t = dynamic_cast<T*>(o);
+    T* t = nullptr;
+    if constexpr (std::is_same_v<T, Component>) t = o->AsComponent();
+    else t = dynamic_cast<T*>(o);
     if (!t) throw ArchiveError("object of an unexpected class");
     return t;
   }
@@ -152,8 +173,17 @@ class Archive {
   void DeleteUnowned();
 
  private:
-  void Need(qsizetype n) const;
-  const char* Take(qsizetype n);
+  // Refuses n more bytes when they overrun the stream or the record being read.
+  void Need(qsizetype n) const {
+    if (n < 0 || n > end_ - pos_) Overrun();
+  }
+  [[noreturn]] static void Overrun();
+  const char* Take(qsizetype n) {
+    Need(n);
+    const char* p = in_->constData() + pos_;
+    pos_ += n;
+    return p;
+  }
   // Room for n more bytes at wbuf_ + wpos_.
   void Reserve(qsizetype n) {
     if (wpos_ + n > wcap_) Grow(n);
@@ -177,6 +207,7 @@ class Archive {
   const QByteArray* in_ = nullptr;
   qsizetype pos_ = 0;
   std::vector<qsizetype> limits_;  // ends of the records being read
+  qsizetype end_ = 0;              // the innermost of them, or the stream's end
   std::uint16_t schema_ = 0;
   int depth_ = 0;
   // Storing: numbers of the stored classes (objects keep theirs; shared counter from 1).

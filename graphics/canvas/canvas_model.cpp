@@ -85,6 +85,8 @@ void CanvasModel::DeleteAllSymbols() {
 }
 
 void CanvasModel::AdoptLoadedChildren(std::vector<Component*> children) {
+  children_.reserve(children_.size() + children.size());
+  ids_.reserve(ids_.size() + children.size());
   for (std::size_t i = 0; i < children.size(); ++i) {
     Component* c = children[i];
     Enter(c);

@@ -203,7 +203,9 @@ void PropertyMap::SerializeShared(Archive& ar) {
 
 // ---- component ----
 
-Component::Component() { setFlag(QGraphicsItem::ItemHasNoContents, false); }
+// An item draws its contents unless told otherwise: nothing to set (a flag change costs an
+// item change notice, on every part a load makes).
+Component::Component() = default;
 
 Component::~Component() {
   auto kids = std::move(children_);
@@ -542,6 +544,28 @@ void TextShape::Serialize(Archive& ar) {
   ar.EndReadRecord();
 }
 
+void TextShape::KeepClearOf(const QRect& picture) {
+  clearLeft = clearRight = 0;
+  if (picture.isNull() || !picture.intersects(rect)) return;
+  if (picture.center().x() < rect.center().x()) clearLeft = std::min(rect.width(), picture.left() + picture.width() - rect.left());
+  else clearRight = std::min(rect.width(), rect.left() + rect.width() - picture.left());
+}
+
+QRect TextShape::TextRect() const {
+  // Inside the text margins that label shortening and sizing count.
+  const int margin = std::min(Margin(), rect.width() / 4);
+  const int left = rect.left() + clearLeft + margin;
+  const int right = rect.left() + rect.width() - clearRight - margin;
+  return QRect(left, rect.top(), std::max(0, right - left), rect.height());
+}
+
+void TextShape::ScaleOwn(double sx, double sy, QPointF anchor) {
+  RectShape::ScaleOwn(sx, sy, anchor);
+  clearLeft = static_cast<int>(std::lround(clearLeft * std::abs(sx)));
+  clearRight = static_cast<int>(std::lround(clearRight * std::abs(sx)));
+  if (sx < 0) std::swap(clearLeft, clearRight);
+}
+
 int TextShape::TextExtent(const QString& s) const { return PinnedTextWidth(s, FontSize(), Bold()); }
 int TextShape::TextHeight() const { return PinnedTextHeight(FontSize()); }
 int TextShape::Margin() const { return 2 * PinnedAverageCharWidth(FontSize()); }
@@ -555,9 +579,7 @@ void TextShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
   painter->setPen(FromColourRef(Properties().GetUInt(prop::kFontColour, 0)));
   const int align = Properties().GetInt(prop::kHorzAlign, 0);
   const Qt::Alignment h = align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft;
-  // Inside the text margins that label shortening and sizing count.
-  const int margin = std::min(Margin(), rect.width() / 4);
-  painter->drawText(rect.adjusted(margin, 0, -margin, 0), static_cast<int>(h | Qt::AlignVCenter | Qt::TextDontClip), text);
+  painter->drawText(TextRect(), static_cast<int>(h | Qt::AlignVCenter | Qt::TextDontClip), text);
 }
 
 // ---- ports and links ----

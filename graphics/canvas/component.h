@@ -117,6 +117,7 @@ class Component : public QGraphicsItem, public ArchiveObject {
  public:
   Component();
   ~Component() override;
+  Component* AsComponent() override { return this; }
 
   int GetId() const { return id_; }
   void SetId(int id) { id_ = id; }
@@ -253,6 +254,15 @@ class PolygonShape : public LineShape {
 class TextShape : public RectShape {
  public:
   QString text;
+  // Room at the rectangle's left and right that the text keeps clear of (a picture beside it in
+  // the same rectangle); laid out by the symbol, not stored.
+  int clearLeft = 0;
+  int clearRight = 0;
+  // Clears the side of the rectangle nearer to the picture's centre up to the picture's far
+  // edge; a null picture, or one beside the rectangle, leaves it all to the text.
+  void KeepClearOf(const QRect& picture);
+  // Where the text is drawn: the rectangle less the clear room and the text margins.
+  QRect TextRect() const;
   int type() const override { return kTextType; }
   const ClassInfo& GetClassInfo() const override;
   void Serialize(Archive& ar) override;
@@ -263,6 +273,9 @@ class TextShape : public RectShape {
   int TextExtent(const QString& s) const;
   int TextHeight() const;
   int Margin() const;
+
+ protected:
+  void ScaleOwn(double sx, double sy, QPointF anchor) override;
 };
 
 // A connection port: where links attach. Its exit side (-1 any, 0 left, 1 right, 2 up, 3 down)

@@ -99,6 +99,7 @@ void VBlockComponent::ApplyDesignImage() {
     DetachChild(image_);
     delete image_;
     image_ = nullptr;
+    if (header_) header_->KeepClearOf(QRect());
   }
   if (id == 0) {
     InvalidateBounds();

@@ -219,6 +219,7 @@ void VBlockComponent::PlaceImage(int contextBlock) {
   const QRect i = image_->Bounds();
   const QPoint at = contextBlock == 1 ? QPoint(h.left() + h.width() - i.width() - 4, h.top() + 8) : QPoint(h.left() + 8, h.top() + 8);
   image_->MoveTo(at);
+  header_->KeepClearOf(image_->Bounds());
   InvalidateBounds();
 }
 

@@ -10,8 +10,10 @@
 
 #include "graphics/diagram/graphic_component.h"
 
-// Keys to components: unique keys hashed with HashGraphicKey and compared as case-sensitive
-// texts; walked in the order of insertion. Every entry holds one reference on its component.
+// Keys to components: unique keys compared as case-sensitive texts; walked in the order of
+// insertion. Every entry holds one reference on its component. The index hashes with the
+// library's text hash: keys of one diagram differ mostly in their digits, which HashGraphicKey
+// folds onto a few hundred values, so thousands of keys would share a bucket.
 class VGraphicComponentMap {
  public:
   using Entry = std::pair<QString, VSmartPtr<VIGraphicComponent>>;
@@ -35,7 +37,7 @@ class VGraphicComponentMap {
 
  private:
   List list_;
-  std::unordered_map<QString, List::iterator, VGraphicKeyHash> index_;
+  std::unordered_map<QString, List::iterator> index_;
 };
 
 class VIComponentManager {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <new>
-#include <unordered_set>
 
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
@@ -355,14 +354,23 @@ std::vector<Component*> VGraphicModel::ReadModelRecord(Archive& ar) {
   const std::int32_t n = ar.ReadCount(2);
   std::vector<Component*> children;
   children.reserve(static_cast<std::size_t>(n));
-  std::unordered_set<Component*> seen;
+  // While the rest is read, the top-level symbols count as owned: one stored twice, or also as
+  // another's part (before or after), is refused. They are let go again at the end: the model
+  // adopts them only once everything is read, and a failed load deletes them.
+  struct HeldWhileReading {
+    const std::vector<Component*>& held;
+    ~HeldWhileReading() {
+      for (Component* c : held) c->SetOwned(false);
+    }
+  } hold{children};
   {
     ChildProgress progress(n, " Loading graphic ");
     for (std::int32_t i = 0; i < n; ++i) {
       progress.Before(i);
       Component* c = ar.ReadObjectAs<Component>();
       if (!c) continue;
-      if (c->IsOwned() || !seen.insert(c).second) throw ArchiveError("a top-level symbol is also stored elsewhere");
+      if (c->IsOwned()) throw ArchiveError("a top-level symbol is also stored elsewhere");
+      c->SetOwned(true);
       children.push_back(c);
     }
   }
@@ -378,6 +386,7 @@ std::vector<Component*> VGraphicModel::ReadModelRecord(Archive& ar) {
   // Only now, with everything read, does the model take it over.
   for (const auto& [id, v] : props.Values()) Properties().Set(id, v);
   SetCanvasSize(QSize(w, h));
+  for (Component* c : children) c->SetOwned(false);
   return children;
 }
 
@@ -425,6 +434,7 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
     components_.Clear();
     pendingRemovals_.clear();
     routingStyle_ = routing;
+    components_.Reserve(children.size());
     AdoptLoadedChildren(std::move(children));
     ar.DeleteUnowned();
     lastStreamSize_ = in->size();

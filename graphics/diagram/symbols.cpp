@@ -717,12 +717,15 @@ void VBlockComponent::BindSubShapes() {
     if (!body_ && c->GetTypeText() == u"Rectangle" && c->type() == kRectType) body_ = static_cast<RectShape*>(c);
     if (!header_ && c->GetTypeText() == u"Text" && c->type() == kTextType) header_ = static_cast<TextShape*>(c);
   }
+  // The header's text stands beside the block's image, never over it.
+  if (header_) header_->KeepClearOf(image_ ? image_->Bounds() : QRect());
 }
 
 void VBlockComponent::SetHeaderName(const QString& name) {
   headerName_ = name;
   if (!header_) return;
-  const int available = BodyRect().width() - (image_ ? image_->Bounds().width() + 2 : 0);
+  // The room the image leaves beside it.
+  const int available = BodyRect().width() - header_->clearLeft - header_->clearRight;
   header_->text = ShortenToWidth(name, available, *header_);
   if (!typeName_.isEmpty()) header_->text += QStringLiteral(" : ") + typeName_;
   header_->update();

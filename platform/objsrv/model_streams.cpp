@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include <QtEndian>
+
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/model_impl.h"
@@ -112,6 +114,16 @@ void EncodeBase64(const unsigned char* in, std::size_t n, char* o) {
     return t;
   }();
   std::size_t i = 0;
+  // Six bytes at a time from one 8-byte load (the last two are read, not used).
+  for (; i + 8 <= n; i += 6, o += 8) {
+    const std::uint64_t w = qFromBigEndian<quint64>(in + i);
+    char four[8];
+    std::memcpy(four, kPairs[w >> 52].data(), 2);
+    std::memcpy(four + 2, kPairs[(w >> 40) & 4095].data(), 2);
+    std::memcpy(four + 4, kPairs[(w >> 28) & 4095].data(), 2);
+    std::memcpy(four + 6, kPairs[(w >> 16) & 4095].data(), 2);
+    std::memcpy(o, four, 8);
+  }
   for (; i + 3 <= n; i += 3, o += 4) {
     const std::uint32_t v = std::uint32_t(in[i]) << 16 | std::uint32_t(in[i + 1]) << 8 | in[i + 2];
     std::memcpy(o, kPairs[v >> 12].data(), 2);
@@ -123,6 +135,68 @@ void EncodeBase64(const unsigned char* in, std::size_t n, char* o) {
     o[2] = i + 1 < n ? kDigits[(v >> 6) & 63] : '=';
     o[3] = '=';
   }
+}
+
+// The bytes of a Base64 text, decoded in one pass straight into out (diagrams run to megabytes).
+// Line breaks and indentation that another writer put into the text are no data; any other
+// character outside the digits, or padding anywhere but in the last one or two places of a text
+// whose digits and padding come to a multiple of four, makes the text damaged (false). Digits
+// that end without padding give the bytes they complete.
+bool DecodeBase64(std::string_view text, QByteArray* out) {
+  static constexpr std::int8_t kSkip = -2, kPad = -3, kBad = -1;
+  static const auto kValues = [] {
+    std::array<std::int8_t, 256> v{};
+    v.fill(kBad);
+    const std::string_view digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < digits.size(); ++i) v[static_cast<unsigned char>(digits[i])] = static_cast<std::int8_t>(i);
+    for (unsigned char c : {' ', '\n', '\r', '\t'}) v[c] = kSkip;
+    v['='] = kPad;
+    return v;
+  }();
+  QByteArray bytes(static_cast<qsizetype>(text.size() / 4 * 3 + 3), Qt::Uninitialized);
+  auto* o = reinterpret_cast<unsigned char*>(bytes.data());
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const unsigned char* const end = p + text.size();
+  std::uint32_t group = 0;  // the digits of the group begun, six bits each
+  int inGroup = 0;
+  std::size_t counted = 0;  // digits and padding so far
+  while (p < end) {
+    if (inGroup == 0) {  // whole groups of four digits, the usual case
+      while (end - p >= 4) {
+        const std::int32_t a = kValues[p[0]], b = kValues[p[1]], c = kValues[p[2]], d = kValues[p[3]];
+        if ((a | b | c | d) < 0) break;
+        const std::uint32_t v = std::uint32_t(a) << 18 | std::uint32_t(b) << 12 | std::uint32_t(c) << 6 | std::uint32_t(d);
+        o[0] = static_cast<unsigned char>(v >> 16), o[1] = static_cast<unsigned char>(v >> 8), o[2] = static_cast<unsigned char>(v);
+        o += 3, p += 4, counted += 4;
+      }
+      if (p == end) break;
+    }
+    const std::int8_t v = kValues[*p++];
+    if (v == kSkip) continue;
+    if (v == kBad) return false;
+    if (v == kPad) {
+      std::size_t pads = 1;
+      for (; p < end; ++p) {
+        const std::int8_t w = kValues[*p];
+        if (w == kSkip) continue;
+        if (w != kPad || ++pads > 2) return false;
+      }
+      if ((counted + pads) % 4 != 0) return false;
+      break;
+    }
+    group = group << 6 | static_cast<std::uint32_t>(v);
+    ++counted;
+    if (++inGroup == 4) {
+      o[0] = static_cast<unsigned char>(group >> 16), o[1] = static_cast<unsigned char>(group >> 8);
+      o[2] = static_cast<unsigned char>(group);
+      o += 3, group = 0, inGroup = 0;
+    }
+  }
+  if (inGroup >= 2) *o++ = static_cast<unsigned char>(group >> (inGroup == 2 ? 4 : 10));
+  if (inGroup == 3) *o++ = static_cast<unsigned char>(group >> 2);
+  bytes.resize(o - reinterpret_cast<unsigned char*>(bytes.data()));
+  *out = std::move(bytes);
+  return true;
 }
 
 // Whether the text is the Base64 of the bytes, encoded a slice at a time for the comparison.
@@ -235,21 +309,9 @@ HRESULT Open(IElement* element, const QString& name, const QString& key, bool cr
     if (!create) return S_FALSE;
     return Store(x, kStreamGroup, name, key, EntryText{}, false);
   }
-  // Line breaks and indentation that another writer put into the text are no data.
   std::string joined;
-  const std::string_view view = ElementTextView(t, sd, &joined);
-  const bool spaced = view.find_first_of(" \n\r\t") != std::string_view::npos;
-  QByteArray text;
-  if (spaced) {
-    text.reserve(static_cast<qsizetype>(view.size()));
-    for (char c : view)
-      if (c != ' ' && c != '\n' && c != '\r' && c != '\t') text += c;
-  } else {
-    text = QByteArray::fromRawData(view.data(), static_cast<qsizetype>(view.size()));
-  }
-  auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
-  if (!decoded) return Fail(MR_E_FILE_FORMAT, QStringLiteral("Stream %1 %2 of %3 is damaged.").arg(name, key, x.m().Path(x.elem)));
-  *out = std::move(*decoded);
+  if (!DecodeBase64(ElementTextView(t, sd, &joined), out))
+    return Fail(MR_E_FILE_FORMAT, QStringLiteral("Stream %1 %2 of %3 is damaged.").arg(name, key, x.m().Path(x.elem)));
   return S_OK;
 }
 

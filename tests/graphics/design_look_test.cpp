@@ -56,6 +56,21 @@ void StoreBlockWithPorts(const VSmartPtr<VObject>& owner) {
   ASSERT_EQ(m.Save(), 1);
 }
 
+// The block and its ports put into a diagram of a sheet of the type, saved and read back into
+// back; the block read back, or null.
+VBlockComponent* StoreAndReadBack(const ComPtr<IElement>& type, VBlockComponent* symbol, VGraphicModel& m,
+                                  VGraphicModel& back) {
+  m.SetOwner(VSmartPtr<VObject>(new VSheet(type, QStringLiteral("0"), QStringLiteral("Sheet1"))));
+  m.AppendSymbol(symbol);
+  for (VInterfaceComponent* p : symbol->PortSet()) m.AppendSymbol(p);
+  if (m.Save() != 1) return nullptr;
+  back.SetOwner(m.GetOwner());
+  if (back.Load() != 1) return nullptr;
+  for (Component* c : back.Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) return b;
+  return nullptr;
+}
+
 TEST(DesignLook, BlockBuildsWithImageColoursAndLabelledPorts) {
   LookWorkspace w;
   VSmartPtr<VObject> stored(new LookBlock(w.type, QStringLiteral("0"), QStringLiteral("Interface")));
@@ -108,17 +123,8 @@ TEST(DesignLook, BlockBuildsWithImageColoursAndLabelledPorts) {
   EXPECT_FALSE(body.Has(prop::kHatchStyle) && body.GetInt(prop::kHatchStyle) == 7);  // above 5: kept
 
   // The image is stored with the block and comes back.
-  VGraphicModel m;
-  m.SetOwner(VSmartPtr<VObject>(new VSheet(w.bare, QStringLiteral("0"), QStringLiteral("Sheet1"))));
-  m.AppendSymbol(symbol);
-  for (VInterfaceComponent* p : symbol->PortSet()) m.AppendSymbol(p);
-  ASSERT_EQ(m.Save(), 1);
-  VGraphicModel back;
-  back.SetOwner(m.GetOwner());
-  ASSERT_EQ(back.Load(), 1);
-  VBlockComponent* loaded = nullptr;
-  for (Component* c : back.Children())
-    if (auto* b = dynamic_cast<VBlockComponent*>(c)) loaded = b;
+  VGraphicModel m, back;
+  VBlockComponent* loaded = StoreAndReadBack(w.bare, symbol, m, back);
   ASSERT_TRUE(loaded);
   auto* again = dynamic_cast<mr::canvas::ImageShape*>(loaded->SubShape(QStringLiteral("BlockImage")));
   ASSERT_TRUE(again);
@@ -142,6 +148,51 @@ TEST(DesignLook, BlockBuildsWithImageColoursAndLabelledPorts) {
 
   VBlockComponent unbound;
   EXPECT_EQ(unbound.BuildSymbol(), 0);
+}
+
+// A block's header text stands beside its image, never over it, with the image on either side
+// and after the diagram is read back; the shortened name fits the room the image leaves.
+TEST(DesignLook, HeaderTextKeepsClearOfTheImage) {
+  LookWorkspace w;
+  VSmartPtr<VObject> owner(new LookBlock(w.bare, QStringLiteral("3"), QStringLiteral("Interface")));
+  auto* design = static_cast<LookBlock*>(owner.Get());
+  const struct {
+    int imageId;
+    int right;
+    const char* name;
+  } rows[] = {
+      {19238, 0, "Heater"}, {19238, 0, "SeatHeatingController_FrontLeft"},
+      {19238, 1, "Heater"}, {19238, 1, "SeatHeatingController_FrontLeft"},
+      {0, 0, "SeatHeatingController_FrontLeft"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::string(r.name) + (r.right ? " right" : " left") + (r.imageId ? "" : " no image"));
+    design->imageId = r.imageId;
+    design->right = r.right;
+    auto block = CreateGraphicBlock(design);
+    auto* symbol = static_cast<VBlockComponent*>(block->GetSymbol());
+    symbol->SetHeaderName(QString::fromUtf8(r.name));
+    VGraphicModel m, back;
+    VBlockComponent* loaded = StoreAndReadBack(w.bare, symbol, m, back);
+    ASSERT_TRUE(loaded);
+    for (VBlockComponent* b : {symbol, loaded}) {
+      const mr::canvas::TextShape* header = b->Header();
+      ASSERT_TRUE(header);
+      const QRect text = header->TextRect();
+      EXPECT_LE(header->TextExtent(header->text), text.width()) << header->text.toStdString();
+      Component* image = b->SubShape(QStringLiteral("BlockImage"));
+      if (!r.imageId) {
+        EXPECT_EQ(image, nullptr);
+        EXPECT_EQ(text, header->rect.adjusted(header->Margin(), 0, -header->Margin(), 0));
+        continue;
+      }
+      ASSERT_TRUE(image);
+      EXPECT_FALSE(text.intersects(image->Bounds())) << "text " << text.left() << ".." << text.right();
+      // The text keeps its margin from the image as from the header's edge.
+      if (r.right) EXPECT_EQ(text.left() + text.width() + header->Margin(), image->Bounds().left());
+      else EXPECT_EQ(text.left() - header->Margin(), image->Bounds().left() + image->Bounds().width());
+    }
+  }
 }
 
 // A design connection with a line of its own.

@@ -397,3 +397,67 @@ TEST(DiagramStream, AFailedWriteLeavesTheStoredStream) {
 }
 
 }  // namespace
+
+namespace {
+
+// The outer layout of a diagram stream around the given top-level objects.
+QByteArray StreamAround(const std::vector<const mr::canvas::ArchiveObject*>& topLevel) {
+  QByteArray bytes;
+  mr::canvas::Archive ar(&bytes);
+  ar.WriteInt32(VGraphicVersionManager::kProgramVersion);
+  ar.WriteInt32(0);  // routing style
+  ar.WriteInt32(2);  // model record
+  ar.WriteInt32(0);
+  ar.WriteRect(QRect(0, 0, 3100, 3300));
+  ar.WriteObject(nullptr);
+  ar.WriteInt32(0);
+  ar.WriteInt32(static_cast<std::int32_t>(topLevel.size()));
+  for (const auto* o : topLevel) ar.WriteObject(o);
+  ar.WriteObject(nullptr);
+  ar.WriteInt32(4);
+  const qsizetype page = ar.BeginRecord(1);
+  ar.WriteInt32(3100);
+  ar.WriteInt32(3300);
+  ar.EndRecord(page);
+  ar.WriteObject(nullptr);
+  ar.Flush();
+  return bytes;
+}
+
+// A symbol is either top-level or another's part, and top-level once: a stream claiming more is
+// refused (whichever comes first) and the diagram keeps what it held.
+TEST(DiagramStream, SymbolsOfTwoOwnersAreRefused) {
+  App();
+  InitDiagramClasses();
+  auto whole = std::make_unique<mr::canvas::SymbolComponent>();
+  auto* part = new mr::canvas::SymbolComponent();
+  whole->AppendChild(part);
+  mr::canvas::SymbolComponent single, other;
+  struct Case {
+    const char* what;
+    QByteArray stream;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"two symbols", StreamAround({&single, &other}), true},
+      {"top-level, then a part of the next", StreamAround({part, whole.get()}), false},
+      {"a part, then top-level", StreamAround({whole.get(), part}), false},
+      {"top-level twice", StreamAround({&single, &single}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VGraphicModel m;
+    auto* kept = AddBlock(m, QStringLiteral("{A}"), QPoint(100, 100));
+    m.Serialize(nullptr, &c.stream);
+    if (c.readable) {
+      EXPECT_EQ(m.GetLoadState(), kLoadLoaded);
+      EXPECT_EQ(m.Children().size(), 2u);
+      continue;
+    }
+    EXPECT_EQ(m.GetLoadState(), kLoadLoading);
+    ASSERT_EQ(m.Children().size(), 1u);
+    EXPECT_EQ(m.Children()[0], kept);
+  }
+}
+
+}  // namespace

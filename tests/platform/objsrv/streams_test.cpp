@@ -1,4 +1,6 @@
 // Diagram streams and text values kept in an element's special data.
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "platform/com/comerror.h"
@@ -164,6 +166,53 @@ TEST(ObjsrvStreams, RewritesCompareEverySliceOfTheText) {
   t.model().MarkSaved();
   ASSERT_EQ(streams::Write(comp.Get(), name, key, changed.left(changed.size() - 1)), S_OK);
   EXPECT_TRUE(t.model().DocumentModified(0));
+}
+
+}  // namespace
+
+namespace {
+
+// Stored texts as other writers leave them, read as the reference decoder of the library reads
+// them once line breaks and indentation are taken out: the same bytes, or damaged.
+TEST(ObjsrvStreams, ReadsStoredTextsAsTheReferenceDecoder) {
+  struct Case {
+    const char* text;
+    bool readable;
+  };
+  const Case cases[] = {
+      {"", true},          {"   ", true},        {"QQ==", true},       {"QUI=", true},       {"QUJD", true},
+      {"QQ", true},        {"QUI", true},        {"Q", true},          {"QUJDRA", true},     {"QUJDREU", true},
+      {" Q Q = = ", true}, {"QUJD\nRA==", true}, {"QUJD\tREVG\r\nR0g=", true},            {"QQ=\n=", true},
+      {"QQ=", false},      {"QQ===", false},     {"Q===", false},      {"====", false},      {"QQ==QQ==", false},
+      {"QUJD=", false},    {"QU*D", false},      {"-_AA", false},      {"QUJ\xC3\xA9", false}, {"QUJDRA==RA", false},
+      {"QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo=", true}, {"QUJDREVG R0hJSktM\nTU5PUFFS\n  VFVW", true},
+      {"QUJDREVGR0hJ*ktMTU5P", false},
+  };
+  QByteArray xml = R"(
+  <AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><ELEMENTS>
+    <COMPOSITION-SW-COMPONENT-TYPE><SHORT-NAME>Top</SHORT-NAME>
+      <ADMIN-DATA><SDGS><SDG GID="MR-STREAMS"><SDG GID="StructureGraphic">)";
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    xml += QByteArray("\n        <SD GID=\"") + QByteArray::number(static_cast<qulonglong>(i)) + "\">" + cases[i].text + "</SD>";
+  xml += R"(
+      </SDG></SDG></SDGS></ADMIN-DATA>
+    </COMPOSITION-SW-COMPONENT-TYPE>
+  </ELEMENTS></AR-PACKAGE>)";
+  TestingModel t;
+  t.model().AddDocument(QStringLiteral("swcs.arxml"), TreeFromPackages(xml));
+  auto top = t.Find(QStringLiteral("/Swcs/Top"));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].text);
+    QByteArray stripped(cases[i].text);
+    stripped.replace('\r', "").replace('\n', "").replace('\t', "").replace(' ', "");
+    const auto reference = QByteArray::fromBase64Encoding(stripped, QByteArray::AbortOnBase64DecodingErrors);
+    ASSERT_EQ(static_cast<bool>(reference), cases[i].readable);
+    QByteArray bytes("left over");
+    const HRESULT hr = streams::Open(top.Get(), QStringLiteral("StructureGraphic"), QString::number(i), false, &bytes);
+    EXPECT_EQ(SUCCEEDED(hr), cases[i].readable);
+    if (cases[i].readable) EXPECT_EQ(bytes, *reference);
+    else EXPECT_TRUE(bytes.isEmpty());
+  }
 }
 
 }  // namespace
