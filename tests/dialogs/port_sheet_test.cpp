@@ -11,6 +11,8 @@
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/adapt_port_dlg_data.h"
 #include "dialogs/ports/port_list_pages.h"
+#include "dialogs/ports/port_row_commands.h"
+#include "tests/dialogs/broadcast_log.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/property_sheet.h"
@@ -1043,5 +1045,30 @@ TEST_F(PortListTest, TheSheetBesideTheListShowsTheSelectedPortAndKeepsItWhileIts
   EXPECT_EQ(Saved(), before);
 }
 
-}  // namespace
+// The connector rows' "Adapt Connected Port Prototypes...": the dialog on the rows' connectors
+// with the row's side; OK refreshes the composition's type, Cancel leaves everything.
+TEST_F(AdaptPortTest, TheListCommandAdaptsTheRowsConnectorsAndRefreshesTheType) {
+  VAdaptPortPrototypeDlg::Remembered() = {};
+  const VSelection rows = {VSelectionEntry(Item(QStringLiteral("/Cars/Car/toReceiver")), nullptr, nullptr)};
+  const QString before = Saved();
+  BroadcastLog log;
+  Script([&](QDialog* d) { Click(d, kIdCancel); });
+  EXPECT_FALSE(port_row_commands::AdaptConnectedPorts(rows, false));
+  EXPECT_TRUE(log.seen.isEmpty());
+  EXPECT_EQ(Saved(), before);
+  // A selection that is no connector does nothing.
+  Script([&](QDialog*) { ADD_FAILURE() << "shown"; });
+  EXPECT_FALSE(port_row_commands::AdaptConnectedPorts({VSelectionEntry(Item(QStringLiteral("/Cars/Car")))}, false));
+  boxes.answers = {IDYES};
+  RecordingOutputWindow out;
+  Script([&](QDialog* d) {
+    Click(d, VAdaptPortPrototypeDlg::kPortInterfaceCheck);
+    Click(d, kIdOk);
+  });
+  EXPECT_TRUE(port_row_commands::AdaptConnectedPorts(rows, false));
+  EXPECT_EQ(out.Text(), "The Port Prototype r::In was successfully adapted.\n");
+  EXPECT_EQ(log.seen, QStringList{QStringLiteral("35:/Cars/Car")});
+  VAdaptPortPrototypeDlg::Remembered() = {};
+}
 
+}  // namespace

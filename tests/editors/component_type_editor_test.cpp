@@ -621,10 +621,30 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
   EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kChangeSenderPort));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kProperties));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kReportToClipboard));
+  // Adapting goes to the connectors, completing to the ports.
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kAdaptConnectedPortsPPort));
+  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kCompletePorts));
   EXPECT_TRUE(list->RunListCommand(editors_cmd::kReportToClipboard));
   const QString copied = QApplication::clipboard()->text();
   EXPECT_EQ(copied.section(u'\t', 0, 0), list->List()->GetItemText(row, 0)) << copied.toStdString();
   EXPECT_EQ(copied.count(u'\t'), 6) << copied.toStdString();
+  // A row of an unconnected port offers completing it.
+  ComPtr<mr::objsrv::IElement> control = Element(u"/Demo/ComponentTypes/LightControl"_qs);
+  ComPtr<mr::objsrv::IElement> lampPort = Element(u"/Demo/ComponentTypes/LightControl/PpLightMode"_qs);
+  ASSERT_TRUE(control && lampPort);
+  ComPtr<mr::objsrv::IElement> iface, extra;
+  ASSERT_EQ(lampPort->GetReference(mr::objsrv::Prop::PortInterface, &iface), S_OK);
+  ASSERT_EQ(control->CreateChild(mr::objsrv::kind::kPortPrototype, u"PpExtra"_qs, 0, &extra), S_OK);
+  ASSERT_EQ(extra->SetReference(mr::objsrv::Prop::PortInterface, iface.Get()), S_OK);
+  Settle();
+  int portRow = -1;
+  for (int r = 0; r < list->List()->GetItemCount(); ++r)
+    if (list->GetRowData(r)->end) portRow = r;
+  ASSERT_GE(portRow, 0);
+  list->List()->clearSelection();
+  list->List()->setCurrentIndex(list->List()->Model()->index(portRow, 0));
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kCompletePorts));
+  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kAdaptConnectedPortsPPort));
 }
 
 // Connectors the model service finds incompatible (grades 0 and 1) are drawn red, others black.
