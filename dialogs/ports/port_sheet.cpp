@@ -12,6 +12,7 @@
 #include "dialogs/description_page.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/port_strings.h"
+#include "dialogs/scroll_window.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 
@@ -75,6 +76,9 @@ VPortPrototypeMainPage<Page>::VPortPrototypeMainPage(VNotifyParent* owner) requi
 
 template <class Page>
 void VPortPrototypeMainPage<Page>::Init() {
+  // Beside a port list the page gets the height its host leaves: the page scrolls rather than
+  // cut off its lower groups.
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
   this->WatchControl(pc::kNameEdit);
   for (int d = 0; d < 3; ++d)
     if (auto* b = qobject_cast<QAbstractButton*>(this->Control(kDirectionRadios[d])))
@@ -261,6 +265,11 @@ VPortPrototypeNestedPropSheet::VPortPrototypeNestedPropSheet(VNotifyParent* owne
 void VPortPrototypeNestedPropSheet::AddPages() {
   AddNestedPage(main_);
   AddNestedPage(description_);
+}
+
+void VPortPrototypeNestedPropSheet::UpdatePages() {
+  VMerovanDataNestedPropSheet::UpdatePages();
+  setMinimumHeight(minimumSizeHint().height());
 }
 
 bool VPortPrototypeNestedPropSheet::RemoveAllPages() {

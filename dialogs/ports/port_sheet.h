@@ -46,6 +46,9 @@ class VPortPrototypeNestedPropSheet : public VMerovanDataNestedPropSheet {
  public:
   explicit VPortPrototypeNestedPropSheet(VNotifyParent* owner);
   bool RemoveAllPages() override;
+  // Keeps the width its pages ask for; in height the pages scroll, so that a host lower than the
+  // page still shows the sheet whole.
+  void UpdatePages() override;
 
  private:
   void AddPages();

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/application.h"
 #include "app/remote_control.h"
@@ -25,6 +27,8 @@
 #include "editors/cte_views.h"
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
+#include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/ports/port_list_pages.h"
 #include "platform/gui/report_list.h"
 #include "platform/gui/splitter_wnd.h"
 #include "platform/intermediate/editor_area.h"
@@ -757,6 +761,64 @@ TEST_F(ComponentTypeEditorTest, AServiceComponentPrototypeGetsThePlaceholder) {
   Select(RootEntry());
   EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kStructureEditor);
   EXPECT_TRUE(Strip());
+}
+
+}  // namespace
+
+namespace {
+
+// A service port beside the editor's port list shows its page whole, the group of its service
+// needs down to its lower border, however little height the editor leaves.
+TEST_F(ComponentTypeEditorTest, AServicePortBesideThePortListShowsItsNeedsGroupWhole) {
+  ComPtr<mr::objsrv::IElement> iface = Element(u"/Demo/PortInterfaces/If_Dim"_qs);
+  ASSERT_TRUE(iface);
+  ASSERT_EQ(iface->SetProperty(mr::objsrv::Prop::IsService, true), S_OK);
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewPortList));
+  Settle();
+  auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
+  ASSERT_TRUE(strip);
+  auto* list = qobject_cast<VCTEInterfaceListView*>(strip->GetRightPane());
+  ASSERT_TRUE(list && list->GetCurrentSheet());
+  auto* tabs = list->GetCurrentSheet()->findChild<QTabWidget*>();
+  ASSERT_TRUE(tabs);
+  VPortPrototypeListPropPage_AR4* page = nullptr;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabText(i) == u"Service Ports"_qs) {
+      tabs->setCurrentIndex(i);
+      page = dynamic_cast<VPortPrototypeListPropPage_AR4*>(tabs->widget(i));
+    }
+  ASSERT_TRUE(page);
+  Settle();
+  page->SelectPortByName(u"PpDim"_qs);
+  page->SelectionChanged();
+  Settle();
+  for (const int height : {800, 560}) {
+    app_.MainWindow()->resize(1400, height);
+    Settle();
+    Keep(Frame(), height == 800 ? "cte_service_port" : "cte_service_port_low");
+    auto* group = page->findChild<QWidget*>(QString::number(port_ctl::kServiceNeedGroup));
+    ASSERT_TRUE(group && group->isVisible());
+    // Inside every widget up to the frame, or inside a scrolled page whose scroll bar reaches it:
+    // nothing cuts it off.
+    QRect rect(QPoint(0, 0), group->size());
+    for (QWidget* w = group; w && w != Frame(); w = w->parentWidget()) {
+      QWidget* parent = w->parentWidget();
+      if (!parent) break;
+      rect.translate(w->pos());
+      if (auto* area = qobject_cast<QScrollArea*>(parent->parentWidget()); area && area->viewport() == parent) {
+        EXPECT_LE(rect.bottom(), area->widget()->height()) << height;
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), std::max(0, area->widget()->height() - parent->height()))
+            << height;
+        rect = QRect(QPoint(0, 0), parent->size());
+        continue;
+      }
+      EXPECT_TRUE(parent->rect().contains(rect))
+          << height << " " << parent->metaObject()->className() << " " << parent->objectName().toStdString();
+      rect = rect.intersected(parent->rect());
+    }
+  }
 }
 
 }  // namespace
