@@ -11,6 +11,7 @@
 #include "dialogs/common_pages.h"
 #include "dialogs/description_page.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/ports/api_options_page.h"
 #include "dialogs/ports/port_strings.h"
 #include "dialogs/scroll_window.h"
 #include "platform/gui/report_list.h"
@@ -317,6 +318,8 @@ bool VPortPrototypePropSheet::BuildPages() {
     const int interfaceKind = port->GetInterfaceKind();
     const bool ecu = ownerKind == kind::kEcuSwComposition;
     const bool composition = ownerKind == kind::kCompositionKind;
+    if (!ecu && !composition && ownerKind != kind::kNvBlockComponentKind)
+      AddDataPage(new VPortAPIOptionsPropPage(GetDlgData()));
     if (interfaceKind == 1 || interfaceKind == 5)
       AddDataPage(new VPortPrototypeDataElementPrototypesPropPage(GetDlgData()));
     if (interfaceKind == 4 && !ecu && !composition)

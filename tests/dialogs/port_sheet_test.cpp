@@ -550,15 +550,15 @@ TEST_F(PortTest, KindCaptionsAndPagesFollowTheInterface) {
     const char* caption;
     const char* pages;
   } cases[] = {
-      {"LevelIn", "Receiver Port Prototype", "Properties|Communication Spec|Description"},
-      {"LevelOut", "Sender Port Prototype", "Properties|Communication Spec|Description"},
-      {"Dim", "Sender-Receiver Port Prototype", "Properties|Communication Spec|Description"},
-      {"Mode", "Mode Port Prototype (Sender)", "Properties|Mode Switch Communication Spec|Description"},
-      {"HoursIn", "NV Receiver Port Prototype", "Properties|Communication Spec|Description"},
-      {"SwitchSrv", "Server Port Prototype", "Properties|Communication Spec|Description"},
-      {"SwitchCli", "Client Port Prototype", "Properties|Communication Spec|Description"},
-      {"Tune", "Calibration R-Port Prototype", "Properties|Communication Spec|Description"},
-      {"Beat", "Trigger Port (Sender)", "Properties|Trigger Elements|Description"},
+      {"LevelIn", "Receiver Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"LevelOut", "Sender Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"Dim", "Sender-Receiver Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"Mode", "Mode Port Prototype (Sender)", "Properties|Port API Options|Mode Switch Communication Spec|Description"},
+      {"HoursIn", "NV Receiver Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"SwitchSrv", "Server Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"SwitchCli", "Client Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"Tune", "Calibration R-Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"Beat", "Trigger Port (Sender)", "Properties|Port API Options|Trigger Elements|Description"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port);
