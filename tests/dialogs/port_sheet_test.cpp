@@ -261,10 +261,10 @@ TEST_F(PortTest, EachComSpecValueIsSavedAndReadBack) {
        [](auto* s) { return QString::number(static_cast<VModeSwitchComSpecDlgData*>(s)->enhancedModeApi.Get()); }, "1"},
       {"SwitchSrv", "Toggle", [](auto* s) { static_cast<VClientServerCommSpecDlgData*>(s)->queueLength.Set(12); },
        [](auto* s) { return QString::number(static_cast<VClientServerCommSpecDlgData*>(s)->queueLength.Get()); }, "12"},
-      {"HoursOut", "Total", [](auto* s) { static_cast<SR*>(s)->initValue.SetElement(nullptr); },
-       [](auto* s) { return static_cast<SR*>(s)->initValue.DisplayText(); }, "<None>"},
-      {"HoursIn", "Total", [](auto* s) { static_cast<SR*>(s)->initValue.SetElement(nullptr); },
-       [](auto* s) { return static_cast<SR*>(s)->initValue.DisplayText(); }, "<None>"},
+      {"HoursOut", "Total", [](auto* s) { static_cast<SR*>(s)->nvInitValue.SetElement(nullptr); },
+       [](auto* s) { return static_cast<SR*>(s)->nvInitValue.DisplayText(); }, "<None>"},
+      {"HoursIn", "Total", [](auto* s) { static_cast<SR*>(s)->nvInitValue.SetElement(nullptr); },
+       [](auto* s) { return static_cast<SR*>(s)->nvInitValue.DisplayText(); }, "<None>"},
       {"Tune", "Gain", [](auto* s) { static_cast<VCalibrationCommSpecDlgData*>(s)->initValue.SetElement(nullptr); },
        [](auto* s) { return static_cast<VCalibrationCommSpecDlgData*>(s)->initValue.DisplayText(); }, "<None>"},
       // The transformation properties of a receiver: end to end with its check values, then
@@ -423,14 +423,18 @@ TEST_F(PortTest, TheReceiverPageStoresWhatTheUserTypes) {
 }
 
 TEST_F(PortTest, TheInitValueCanBeChosenOnEveryPageThatShowsIt) {
+  // The kind of the value on the sender, receiver and calibration pages; the constant on the NV
+  // pages.
   for (const char* name : {"LevelIn", "LevelOut", "HoursOut", "HoursIn", "Tune"}) {
     SCOPED_TRACE(name);
     bool enabled = false;
+    const bool nv = QByteArray(name).startsWith("Hours");
     EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(name),
                        [&](QDialog* d) {
                          ShowTab(d, QStringLiteral("Communication Spec"));
-                         auto* select = d->findChild<QWidget*>(QString::number(comspec_ctl::kInitValueSelect));
-                         enabled = select && select->isEnabled();
+                         const int id = nv ? comspec_ctl::kInitValueSelect : comspec_ctl::kInitValueKindCombo;
+                         for (QWidget* w : d->findChildren<QWidget*>(QString::number(id)))
+                           if (w->isVisibleTo(d)) enabled = w->isEnabled();
                          Click(d, kIdCancel);
                        }),
               kModalCancel);
@@ -536,7 +540,7 @@ TEST_F(PortTest, TurningAProvidePortIntoARequirePortTurnsItsComSpecs) {
   VSmartPtr<VPortPrototypeDlgData> port = Port("/Swcs/Body/Lamp/LevelOut");
   port->SetDirection(1);
   ASSERT_EQ(port->Validate(), -1);
-  ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  ASSERT_TRUE(StoreInChangeSet(port.Get())) << boxes.texts.join("|").toStdString();
   const QString xml = PortXml(Saved(), QStringLiteral("LevelOut"));
   EXPECT_EQ(ComSpecs(xml), "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks");
   // The init value stays; a receiver's values are added as a new receiver has them.
