@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include "dialog_fixture.h"
+#include "dialogs/constants/array_constant_dlg_data.h"
+#include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/adapt_port_dlg_data.h"
@@ -16,6 +18,7 @@
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/property_sheet.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
 #include "tests/util/output_sink.h"
 #include "tests/util/screenshot.h"
@@ -1073,6 +1076,97 @@ TEST_F(AdaptPortTest, TheListCommandAdaptsTheRowsConnectorsAndRefreshesTheType) 
   EXPECT_EQ(out.Text(), "The Port Prototype r::In was successfully adapted.\n");
   EXPECT_EQ(log.seen, QStringList{QStringLiteral("35:/Cars/Car")});
   VAdaptPortPrototypeDlg::Remembered() = {};
+}
+
+}  // namespace
+
+namespace {
+
+// Init values of every kind on a sender's com spec, one after the other: chosen, written in the
+// file's form, read back; the rest of the file unchanged.
+TEST_F(PortTest, AnInitValueOfEveryKindIsSavedAndReadBack) {
+  using SR = VSenderReceiverCommSpecDlgData;
+  struct Case {
+    const char* what;
+    int kind;
+    std::function<void(VDialogData*)> fill;
+    const char* xml;  // what the com spec's INIT-VALUE holds, spaces and tabs left out
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"textual", 0, [](VDialogData* v) { static_cast<VValueTextConstantDlgData*>(v)->SetValueText("ON"); },
+       "<INIT-VALUE><TEXT-VALUE-SPECIFICATION><VALUE>ON</VALUE></TEXT-VALUE-SPECIFICATION></INIT-VALUE>", "ON"},
+      {"numeric", 1, [](VDialogData* v) { static_cast<VValueTextConstantDlgData*>(v)->SetValueText("7"); },
+       "<INIT-VALUE><NUMERICAL-VALUE-SPECIFICATION><VALUE>7</VALUE></NUMERICAL-VALUE-SPECIFICATION></INIT-VALUE>", "7"},
+      {"array", 2,
+       [](VDialogData* v) {
+         auto* a = static_cast<VArrayConstant4DlgData*>(v);
+         a->SetElementKind(ConstantKind::kNumeric);
+         a->SetNumberOfValues("2");
+       },
+       "<INIT-VALUE><ARRAY-VALUE-SPECIFICATION><ELEMENTS><NUMERICAL-VALUE-SPECIFICATION><VALUE>0</VALUE>"
+       "</NUMERICAL-VALUE-SPECIFICATION><NUMERICAL-VALUE-SPECIFICATION><VALUE>0</VALUE>"
+       "</NUMERICAL-VALUE-SPECIFICATION></ELEMENTS></ARRAY-VALUE-SPECIFICATION></INIT-VALUE>",
+       nullptr},
+      {"reference", 4, nullptr,
+       "<INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">/Shared/Full</CONSTANT-REF>"
+       "</CONSTANT-REFERENCE></INIT-VALUE>",
+       "255"},
+      {"none", 6, nullptr, "", "<None>"},
+  };
+  const QString path = QStringLiteral("/Swcs/Body/Lamp/LevelOut");
+  const auto portOf = [](const QString& xml) {
+    return PortXml(xml, QStringLiteral("LevelOut")).remove(QRegularExpression(QStringLiteral("[ \\t\\n]")));
+  };
+  const auto withoutInitValues = [](QString xml) {
+    return xml.remove(QRegularExpression(QStringLiteral("\\s*<INIT-VALUE>.*?</INIT-VALUE>"),
+                                         QRegularExpression::DotMatchesEverythingOption));
+  };
+  const QString before = Saved();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      VSmartPtr<VPortPrototypeDlgData> port = Port(path);
+      SR* spec = Named(port->DataElements(), "Level")->SenderReceiver();
+      if (c.kind == 4)
+        spec->initValue.SetElement(Find("/Shared/Full").Get());
+      else
+        spec->initValue.SetKind(c.kind);
+      if (c.fill) c.fill(spec->initValue.Value().Get());
+      ASSERT_EQ(port->Validate(), -1);
+      ASSERT_TRUE(StoreInChangeSet(port.Get())) << boxes.texts.join("|").toStdString();
+    }
+    const QString saved = Saved();
+    const QString xml = portOf(saved);
+    if (*c.xml)
+      EXPECT_TRUE(xml.contains(QLatin1String(c.xml))) << xml.toStdString();
+    else
+      EXPECT_FALSE(xml.contains("<NONQUEUED-SENDER-COM-SPEC><DATA-ELEMENT-REFDEST=\"VARIABLE-DATA-PROTOTYPE\">/Interfaces/Light/Level</DATA-ELEMENT-REF><TRANSMISSION-ACKNOWLEDGE><TIMEOUT>0.25</TIMEOUT></TRANSMISSION-ACKNOWLEDGE><INIT-VALUE>"))
+          << xml.toStdString();
+    EXPECT_EQ(withoutInitValues(saved), withoutInitValues(before));
+    // Read back.
+    VSmartPtr<VPortPrototypeDlgData> again = Port(path);
+    const SR* loaded = Named(again->DataElements(), "Level")->SenderReceiver();
+    EXPECT_EQ(loaded->initValue.Kind(), c.kind);
+    if (c.shown) EXPECT_EQ(loaded->initValue.DisplayText(), QLatin1String(c.shown));
+    // OK without a change after it writes nothing.
+    ASSERT_TRUE(StoreInChangeSet(again.Get()));
+    EXPECT_EQ(Saved(), saved);
+  }
+}
+
+// The init value of a provide/require port is edited once and goes to both sides.
+TEST_F(PortTest, BothSidesOfAProvideRequirePortTakeTheInitValue) {
+  VSmartPtr<VPortPrototypeDlgData> port = Port("/Swcs/Body/Lamp/Dim");
+  auto* spec = Named(port->DataElements(), "Step")->SenderReceiver();
+  spec->initValue.SetKind(ConstantKind::kNumeric);
+  static_cast<VValueTextConstantDlgData*>(spec->initValue.Value().Get())->SetValueText("3");
+  ASSERT_EQ(port->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(port.Get())) << boxes.texts.join("|").toStdString();
+  const QString xml = PortXml(Saved(), QStringLiteral("Dim"));
+  EXPECT_EQ(xml.count(QStringLiteral("<NUMERICAL-VALUE-SPECIFICATION>")), 2) << xml.toStdString();
+  VSmartPtr<VPortPrototypeDlgData> again = Port("/Swcs/Body/Lamp/Dim");
+  EXPECT_EQ(Named(again->DataElements(), "Step")->SenderReceiver()->requiredInitValue.DisplayText(), "3");
 }
 
 }  // namespace
