@@ -1170,3 +1170,51 @@ TEST_F(PortTest, BothSidesOfAProvideRequirePortTakeTheInitValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the sender page the user picks "Numeric" for the init value and types the number into the
+// value's own sheet; OK writes it in place of the constant reference.
+TEST_F(PortTest, TheSenderPageTakesANumericInitValueFromItsSheet) {
+  const QString path = QStringLiteral("/Swcs/Body/Lamp/LevelOut");
+  QStringList seen;
+  bool propertiesOffForNone = false;
+  EXPECT_EQ(RunSheet(path,
+                     [&](QDialog* d) {
+                       if (d->findChild<QWidget*>(QString::number(VNumericConstantDlgData::kValueEdit))) {
+                         seen << d->windowTitle();
+                         Retype(d, VNumericConstantDlgData::kValueEdit, QStringLiteral("42"));
+                         Click(d, kIdOk);
+                         return;
+                       }
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       QComboBox* kinds = nullptr;
+                       for (auto* c : d->findChildren<QComboBox*>(QString::number(comspec_ctl::kInitValueKindCombo)))
+                         if (c->isVisibleTo(d)) kinds = c;
+                       ASSERT_TRUE(kinds);
+                       seen << kinds->currentText();
+                       // None first: no properties to show.
+                       kinds->setCurrentIndex(6);
+                       emit kinds->activated(6);
+                       propertiesOffForNone = !FindControl(kinds->parentWidget(), comspec_ctl::kInitValueProperties)->isEnabled();
+                       kinds->setCurrentIndex(1);
+                       emit kinds->activated(1);
+                       Click(kinds->parentWidget(), comspec_ctl::kInitValueProperties);
+                       seen << EditOf(kinds->parentWidget(), comspec_ctl::kInitValueEdit)->text();
+                       KeepScreenshot(d, QStringLiteral("port_sender_numeric_init_value"));
+                       Click(d, kIdOk);
+                     }),
+            kModalOk);
+  ASSERT_EQ(seen.size(), 3) << seen.join(u'|').toStdString();
+  EXPECT_EQ(seen[0], "Reference");
+  EXPECT_EQ(seen[2], "42");
+  EXPECT_TRUE(propertiesOffForNone);
+  const QString xml = PortXml(Saved(), QStringLiteral("LevelOut"));
+  EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral(
+      "<INIT-VALUE>\\s*<NUMERICAL-VALUE-SPECIFICATION>\\s*<VALUE>42</VALUE>\\s*</NUMERICAL-VALUE-SPECIFICATION>\\s*</INIT-VALUE>"))))
+      << xml.toStdString();
+  EXPECT_FALSE(xml.contains("/Shared/Half"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+}
+
+}  // namespace
