@@ -1218,3 +1218,33 @@ TEST_F(PortTest, TheSenderPageTakesANumericInitValueFromItsSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+// An init value of its own kind (not a constant) goes over as a copy of the sender's value.
+TEST_F(AdaptPortTest, ANumericInitValueIsCopiedToTheAdaptedEnd) {
+  VSmartPtr<VPortPrototypeDlgData> sender(new VPortPrototypeDlgData(Item(QStringLiteral("/Cars/Sender/Out"))));
+  ASSERT_TRUE(sender->Load());
+  VSenderReceiverCommSpecDlgData* level = nullptr;
+  for (const auto& h : sender->DataElements())
+    if (h->GetName() == QLatin1String("Level")) level = h->SenderReceiver();
+  ASSERT_TRUE(level);
+  level->initValue.SetKind(ConstantKind::kNumeric);
+  static_cast<VValueTextConstantDlgData*>(level->initValue.Value().Get())->SetValueText("9");
+  ASSERT_TRUE(StoreInChangeSet(sender.Get()));
+  const QString text = Adapt({"toReceiver"}, false, [](auto& d) {
+    d.adaptPortInterface = true;
+    d.adaptInitValue = true;
+  });
+  EXPECT_EQ(text, "The Port Prototype r::In was successfully adapted.\n");
+  const QString xml = PortXml(Saved(), "Receiver", "In");
+  const QRegularExpression copied("<DATA-ELEMENT-REF[^>]*>/Interfaces/Dimmer/Level<.*?<INIT-VALUE>\\s*<NUMERICAL-VALUE-SPECIFICATION>"
+                                  "\\s*<VALUE>9</VALUE>",
+                                  QRegularExpression::DotMatchesEverythingOption);
+  EXPECT_TRUE(copied.match(xml).hasMatch()) << xml.toStdString();
+  // Adapting again finds nothing to do.
+  EXPECT_EQ(Adapt({"toReceiver"}, false, [](auto& d) { d.adaptInitValue = true; }),
+            "The Port Prototype r::In was not adapted. No adaptation necessary.\n");
+}
+
+}  // namespace
