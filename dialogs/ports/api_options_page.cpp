@@ -485,10 +485,7 @@ VDataItemSet VPortAPIOptionsPropPage::Candidates(VArgumentNumbering* numbering, 
         QVariant text;
         value->GetProperty(Prop::ValueText, &text);
         if (text.toString().isEmpty()) continue;
-        const auto values = vmodel::Children(option.Get(), kind::kPortDefinedArgumentValue);
-        int index = 0;
-        for (std::size_t i = 0; i < values.size(); ++i)
-          if (ModelObjectEqual(values[i].Get(), value.Get())) index = int(i);
+        const int index = ArgumentValueIndex(value.Get());
         const int number = int(text.toString().toLongLong()) + 1;
         (*numbering)[index] = std::max((*numbering)[index], number);
       }
@@ -502,24 +499,33 @@ VDataItemSet VPortAPIOptionsPropPage::Candidates(VArgumentNumbering* numbering, 
   return set;
 }
 
-void VPortAPIOptionsPropPage::OnGetArgumentValuesFrom() {
-  VPortPrototypeDlgData* port = Port();
-  if (!port) return;
-  VArgumentNumbering numbering;
+std::vector<VDialogData::ElementPtr> VPortAPIOptionsPropPage::ChoosePorts(bool copy, VArgumentNumbering* numbering) {
+  std::vector<VDialogData::ElementPtr> chosen;
   VDataItemSet candidates;
   {
     VWaitCursor wait;
     VWspReadAccess access;
-    candidates = Candidates(&numbering, false);
+    candidates = Candidates(numbering, copy);
   }
+  // "Get from..." takes one port, "Copy to..." any number.
   VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(!copy);
   config->SetOffersNone(false);
   VDataItemSelectDlg dialog(this, &candidates, config);
   dialog.SetTitle(tr("Select Port Prototype"));
-  if (dialog.DoModal() != IDOK || dialog.GetResult().size() != 1) return;
+  if (dialog.DoModal() != IDOK || dialog.GetResult().empty() || (!copy && dialog.GetResult().size() != 1)) return chosen;
+  for (const VSmartPtr<VDataItem>& item : dialog.GetResult()) chosen.push_back(item->GetObject());
+  return chosen;
+}
+
+void VPortAPIOptionsPropPage::OnGetArgumentValuesFrom() {
+  VPortPrototypeDlgData* port = Port();
+  if (!port) return;
+  VArgumentNumbering numbering;
+  const std::vector<VDialogData::ElementPtr> sources = ChoosePorts(false, &numbering);
+  if (sources.empty()) return;
   VWspReadAccess access;
-  const ComPtr<IElement> source = (*dialog.GetResult().begin())->GetObject();
-  port->TakeArgumentValuesFrom(source.Get(), numbering);
+  port->TakeArgumentValuesFrom(sources.front().Get(), numbering);
   OnControlChanged();
   FillArgumentValueList();
   UpdateControlStates();
@@ -529,20 +535,8 @@ void VPortAPIOptionsPropPage::OnCopyArgumentValuesTo() {
   VPortPrototypeDlgData* port = Port();
   if (!port) return;
   VArgumentNumbering numbering;
-  VDataItemSet candidates;
-  {
-    VWaitCursor wait;
-    VWspReadAccess access;
-    candidates = Candidates(&numbering, true);
-  }
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(false);
-  config->SetOffersNone(false);
-  VDataItemSelectDlg dialog(this, &candidates, config);
-  dialog.SetTitle(tr("Select Port Prototype"));
-  if (dialog.DoModal() != IDOK || dialog.GetResult().empty()) return;
-  std::vector<VDialogData::ElementPtr> targets;
-  for (const VSmartPtr<VDataItem>& item : dialog.GetResult()) targets.push_back(item->GetObject());
+  const std::vector<VDialogData::ElementPtr> targets = ChoosePorts(true, &numbering);
+  if (targets.empty()) return;
   // The targets are written at once, together: a failure leaves every one as it was.
   mr::com::ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
   mr::objsrv::ChangeSetScope set(model.Get());

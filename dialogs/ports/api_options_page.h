@@ -117,4 +117,6 @@ class VPortAPIOptionsPropPage : public VMerovanDataPropPage {
   // The ports with the same service interface for "Get from..." and "Copy to...", and the
   // numbering of each index (one above the highest number any of them gives it).
   VDataItemSet Candidates(VArgumentNumbering* numbering, bool countOwn) const;
+  // The selection dialog over those ports: one for "Get from...", any for "Copy to..." (copy).
+  std::vector<VDialogData::ElementPtr> ChoosePorts(bool copy, VArgumentNumbering* numbering);
 };

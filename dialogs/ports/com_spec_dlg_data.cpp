@@ -157,17 +157,22 @@ void VInitValueField::CopyFrom(VInitValueField& shown) {
   source_ = &shown;
 }
 
-void VInitValueField::Load(IElement* comSpec) {
-  modelValue_ = comSpec ? InitValueElementOf(comSpec) : nullptr;
-  value_ = modelValue_ ? LoadConstantValue(modelValue_.Get(), InitValueConfig(context_)) : nullptr;
-  kind_ = value_ ? ConstantKindOfClass(value_.Get()) : kNone;
-  if (kind_ < 0) kind_ = kNone;
+void VInitValueField::Settle(const ComPtr<IElement>& modelValue, bool stored) {
+  modelValue_ = modelValue;
   loadedKind_ = kind_;
   loadedValue_ = value_;
   edited_ = false;
-  source_ = nullptr;
-  storedInRun_ = false;
+  storedInRun_ = stored;
   wasLoaded_ = true;
+}
+
+void VInitValueField::Load(IElement* comSpec) {
+  const ComPtr<IElement> element = comSpec ? InitValueElementOf(comSpec) : nullptr;
+  value_ = element ? LoadConstantValue(element.Get(), InitValueConfig(context_)) : nullptr;
+  kind_ = value_ ? ConstantKindOfClass(value_.Get()) : kNone;
+  if (kind_ < 0) kind_ = kNone;
+  source_ = nullptr;
+  Settle(element, false);
 }
 
 bool VInitValueField::IsDirty() const { return kind_ != loadedKind_ || edited_; }
@@ -189,12 +194,7 @@ bool VInitValueField::Store(IElement* comSpec) {
   if (wasLoaded_ && !IsDirty()) return false;
   ComPtr<IElement> value = InitValueElementOf(comSpec);
   const auto done = [&](const ComPtr<IElement>& now, bool wrote) {
-    modelValue_ = now;
-    loadedKind_ = kind_;
-    loadedValue_ = value_;
-    edited_ = false;
-    wasLoaded_ = true;
-    storedInRun_ = wrote;
+    Settle(now, wrote);
     return wrote;
   };
   // A copy of the other side's element; false when that element is gone (a new direction of

@@ -123,6 +123,8 @@ class VInitValueField : public VBoundField {
   bool FromControl(QWidget*, VFieldError*) override { return true; }
 
  private:
+  // The value as it stands is what the model holds (in modelValue; stored: written just now).
+  void Settle(const mr::com::ComPtr<mr::objsrv::IElement>& modelValue, bool stored);
   int kind_ = kNone;
   int loadedKind_ = kNone;
   bool edited_ = false;

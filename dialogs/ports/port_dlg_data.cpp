@@ -664,6 +664,13 @@ void VPortPrototypeDlgData::StoreBlueprintMap() {
 
 // --- port API options ----------------------------------------------------------------------------
 
+int ArgumentValueIndex(IElement* value) {
+  const auto values = ArgumentValuesOf(vmodel::Parent(value).Get());
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (ModelObjectEqual(values[i].Get(), value)) return int(i);
+  return 0;
+}
+
 VPortDefinedArgumentValueDlgData::VPortDefinedArgumentValueDlgData(VPortPrototypeDlgData* owner,
                                                                    const ElementPtr& element)
     : VDialogData(element ? VDataManager::WrapObject(element.Get()) : VSmartPtr<VDataItem>(), VSmartPtr<VDataItem>(),
@@ -681,10 +688,7 @@ bool VPortDefinedArgumentValueDlgData::Load(bool complete) {
   if (!port || !port->HasElement() || vmodel::TypeId(GetElement().Get()) != kind::kPortDefinedArgumentValue)
     return false;
   const ElementPtr& e = GetElement();
-  const ComPtr<IElement> option = vmodel::Parent(e.Get());
-  const auto values = ArgumentValuesOf(option.Get());
-  for (std::size_t i = 0; i < values.size(); ++i)
-    if (ModelObjectEqual(values[i].Get(), e.Get())) index = int(i);
+  index = ArgumentValueIndex(e.Get());
   if (const ComPtr<IElement> type = ReferenceOf(e.Get(), Prop::DataType)) {
     dataType = VDataManager::Wrap<VDataTypeDataItem>(type.Get());
     if (!dataType) return false;
@@ -768,10 +772,7 @@ VSmartPtr<VPortDefinedArgumentValueDlgData> VPortPrototypeDlgData::ArgumentValue
   VSmartPtr<VDataItem> typeItem = type ? VDataManager::Wrap<VDataTypeDataItem>(type.Get()) : VSmartPtr<VDataItem>();
   if (!typeItem) return nullptr;
   VSmartPtr<VPortDefinedArgumentValueDlgData> v(new VPortDefinedArgumentValueDlgData(this));
-  const ComPtr<IElement> option = vmodel::Parent(source);
-  const auto values = ArgumentValuesOf(option.Get());
-  for (std::size_t i = 0; i < values.size(); ++i)
-    if (ModelObjectEqual(values[i].Get(), source)) v->index = int(i);
+  v->index = ArgumentValueIndex(source);
   v->SetName(TextOf(source, Prop::Label));
   const auto number = numbering.find(v->index);
   v->value = number != numbering.end() ? QString::number(number->second) : TextOf(source, Prop::ValueText);

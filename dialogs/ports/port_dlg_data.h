@@ -77,6 +77,8 @@ class VPortDefinedArgumentValueDlgData : public VDialogData {
   VPortPrototypeDlgData* port = nullptr;
 };
 using VArgumentValueList = std::vector<VSmartPtr<VPortDefinedArgumentValueDlgData>>;
+// The index of an argument value of the model: its position among its option's values.
+int ArgumentValueIndex(mr::objsrv::IElement* value);
 // The numbers "Get from..." and "Copy to..." give the values of each index.
 using VArgumentNumbering = std::map<int, int>;
 
