@@ -130,6 +130,22 @@ void VInitValueField::SetElement(IElement* constant) {
   }
 }
 
+bool VInitValueField::FitsType(IElement* dataType) const {
+  int typeKind = -1;
+  if (!dataType || FAILED(GetConstantKindForDataType(dataType, &typeKind)) || typeKind < 0) return true;
+  const bool composite = kind_ == ConstantKind::kArray || kind_ == ConstantKind::kRecord;
+  switch (typeKind) {
+    case ConstantKind::kArray:
+    case ConstantKind::kRecord:
+      return kind_ == typeKind || kind_ == ConstantKind::kReference || kind_ == ConstantKind::kApplicationValue ||
+             kind_ == kNone;
+    case ConstantKind::kTextual:
+    case ConstantKind::kNumeric:
+      return !composite;
+    default: return true;
+  }
+}
+
 void VInitValueField::SetContextText(const QString& text) {
   context_ = text;
   if (value_)
@@ -248,6 +264,15 @@ int VPortComSpecDlgData::PortDirection() const {
 }
 
 bool VPortComSpecDlgData::OwnerQueued() const { return owner_ && owner_->IsQueued(); }
+
+int VPortComSpecDlgData::ValidateInitValue(const VInitValueField& value) const {
+  if (!owner_ || IsReadOnly()) return -1;
+  const ComPtr<IElement> element = owner_->GetElement();
+  const ComPtr<IElement> type = port_model::ReferenceOf(element.Get(), Prop::DataType);
+  if (value.FitsType(type.Get())) return -1;
+  ShowErrorMessage(port_text::kInitValueKindMismatch, {owner_->GetName(), vmodel::ShortName(type.Get())});
+  return comspec_ctl::kInitValueKindCombo;
+}
 
 std::vector<VBoundField*> VPortComSpecDlgData::BoundFields() {
   // The fields the pages show: each side's, shared values once (the shown one).
@@ -422,6 +447,8 @@ void VSenderReceiverCommSpecDlgData::StoreSide(int side, IElement* comSpec) {
 }
 
 int VSenderReceiverCommSpecDlgData::Validate() {
+  if (!IsNv() && !OwnerQueued())
+    if (const int r = ValidateInitValue(initValue); r != -1) return r;
   const int direction = PortDirection();
   if (direction == 0) return ValidateFields();
   if (!OwnerQueued() && !IsNv() && !aliveTimeout.Get().isEmpty() &&
@@ -500,6 +527,11 @@ std::vector<VBoundField*> VCalibrationCommSpecDlgData::SideFields(int side) {
 
 std::vector<std::pair<VBoundField*, VBoundField*>> VCalibrationCommSpecDlgData::SharedFields() {
   return {{&initValue, &requiredInitValue}};
+}
+
+int VCalibrationCommSpecDlgData::Validate() {
+  if (const int r = ValidateInitValue(initValue); r != -1) return r;
+  return ValidateFields();
 }
 
 // --- client/server -----------------------------------------------------------------------------

@@ -110,6 +110,9 @@ class VInitValueField : public VBoundField {
   QString DisplayText(int maxLength = 200) const;
   // Takes the value the other side's field shows.
   void CopyFrom(VInitValueField& shown);
+  // False for an array or record value of a type of another kind, or a single value of an array
+  // or record type; a reference, none and a type of no known kind fit.
+  bool FitsType(mr::objsrv::IElement* dataType) const;
   // What the value's sheet names it after ("<element>.InitValue").
   void SetContextText(const QString& text);
   // A store of the com specs begins: what the field wrote before is no copy source.
@@ -184,6 +187,9 @@ class VPortComSpecDlgData : public VDialogData {
   // The direction of the owning port (0 when unknown).
   int PortDirection() const;
   bool OwnerQueued() const;
+  // An init value that does not fit the element's data type: the message, and the kind combo to
+  // focus (-1 when it fits).
+  int ValidateInitValue(const VInitValueField& value) const;
 
   VPortElementHolderDlgData* owner_;
   int kind_;
@@ -261,6 +267,7 @@ class VCalibrationCommSpecDlgData : public VPortComSpecDlgData {
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCalibrationCommSpecDlgData(*this)); }
   std::vector<VBoundField*> SideFields(int side) override;
   std::vector<std::pair<VBoundField*, VBoundField*>> SharedFields() override;
+  int Validate() override;
 
   VInitValueField initValue{comspec_ctl::kInitValueEdit};
   VInitValueField requiredInitValue{-1};

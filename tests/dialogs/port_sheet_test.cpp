@@ -7,7 +7,6 @@
 #include <QRegularExpression>
 
 #include "dialog_fixture.h"
-#include "dialogs/constants/array_constant_dlg_data.h"
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/adapt_port_dialog.h"
@@ -487,6 +486,9 @@ TEST_F(PortTest, BadInputIsRefusedAndNothingIsStored) {
       {"queue length 0 of a queued receiver",
        [this](auto* p) { Named(p->DataElements(), "Blinks")->SenderReceiver()->queueLength.Set(0); },
        comspec_ctl::kQueueLengthEdit, "Incorrect queue length."},
+      {"an array init value for a single value",
+       [this](auto* p) { Named(p->DataElements(), "Level")->SenderReceiver()->initValue.SetKind(ConstantKind::kArray); },
+       comspec_ctl::kInitValueKindCombo, "The init value of Level does not fit its data type UInt8."},
       {"alive timeout with two points",
        [this](auto* p) { Named(p->DataElements(), "Level")->SenderReceiver()->aliveTimeout.Set("1.2.3"); },
        comspec_ctl::kAliveTimeoutEdit, "Incorrect real format."},
@@ -1098,16 +1100,6 @@ TEST_F(PortTest, AnInitValueOfEveryKindIsSavedAndReadBack) {
        "<INIT-VALUE><TEXT-VALUE-SPECIFICATION><VALUE>ON</VALUE></TEXT-VALUE-SPECIFICATION></INIT-VALUE>", "ON"},
       {"numeric", 1, [](VDialogData* v) { static_cast<VValueTextConstantDlgData*>(v)->SetValueText("7"); },
        "<INIT-VALUE><NUMERICAL-VALUE-SPECIFICATION><VALUE>7</VALUE></NUMERICAL-VALUE-SPECIFICATION></INIT-VALUE>", "7"},
-      {"array", 2,
-       [](VDialogData* v) {
-         auto* a = static_cast<VArrayConstant4DlgData*>(v);
-         a->SetElementKind(ConstantKind::kNumeric);
-         a->SetNumberOfValues("2");
-       },
-       "<INIT-VALUE><ARRAY-VALUE-SPECIFICATION><ELEMENTS><NUMERICAL-VALUE-SPECIFICATION><VALUE>0</VALUE>"
-       "</NUMERICAL-VALUE-SPECIFICATION><NUMERICAL-VALUE-SPECIFICATION><VALUE>0</VALUE>"
-       "</NUMERICAL-VALUE-SPECIFICATION></ELEMENTS></ARRAY-VALUE-SPECIFICATION></INIT-VALUE>",
-       nullptr},
       {"reference", 4, nullptr,
        "<INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">/Shared/Full</CONSTANT-REF>"
        "</CONSTANT-REFERENCE></INIT-VALUE>",
