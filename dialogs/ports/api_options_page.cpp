@@ -9,6 +9,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
+#include "core/object/library_items.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_refs.h"
@@ -60,7 +61,8 @@ constexpr VControlSpec kArgumentValueControls[] = {
     {16193, VCtl::Label, "Data Type:", 9, 0},
     {vc::kTypeEdit, VCtl::ReadOnlyEdit, "", 9, 1, 2, kAnchorStretchX},
     {vc::kSelectType, VCtl::Button, "...", 9, 3, 1, kAnchorMoveX},
-    {vc::kTypeProperties, VCtl::Button, "Properties", 9, 4, 1, kAnchorMoveX},
+    {vc::kNewType, VCtl::Button, "Create New", 10, 3, 1, kAnchorMoveX},
+    {vc::kTypeProperties, VCtl::Button, "Properties", 10, 4, 1, kAnchorMoveX},
 };
 
 QString RowIndexText(int index) { return QStringLiteral("Arg_%1").arg(index); }
@@ -215,6 +217,7 @@ bool VPortDefinedArgumentValuesDlgData::Store(bool) {
 QString VPortDefinedArgumentValuesDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
     case vc::kSelectType: return QStringLiteral("Select Existing");
+    case vc::kNewType: return QStringLiteral("Create New");
     case vc::kTypeProperties: return QStringLiteral("Properties");
     case vc::kTypeEdit: {
       QString name = QStringLiteral("<None>"), package;
@@ -250,6 +253,9 @@ VPortDefinedArgumentValuesDlg::VPortDefinedArgumentValuesDlg(VPortPrototypeDlgDa
   onClick(vc::kDown, [this] { OnMove(1); });
   onClick(vc::kSelectType, [this] { OnSelectDataType(); });
   onClick(vc::kTypeProperties, [this] { OnDataTypeProperties(); });
+  onClick(vc::kNewType, [this] { OnNewDataType(); });
+  SetReferenceButtonPictures(qobject_cast<QAbstractButton*>(FindControl(this, vc::kNewType)),
+                             qobject_cast<QAbstractButton*>(FindControl(this, vc::kTypeProperties)));
   // A decimal number: digits, a sign, one point.
   if (auto* value = qobject_cast<VMaskedControlImpl*>(FindControl(this, vc::kValueEdit))) {
     value->SetAllowedChars(QStringLiteral(".-1234567890"));
@@ -313,6 +319,7 @@ void VPortDefinedArgumentValuesDlg::ShowEntry(int row) {
   setText(vc::kTypeEdit, entry ? entry->DataTypeName() : QString());
   for (int id : {vc::kValueEdit, vc::kNameEdit}) SetControlEditable(id, editable);
   SetControlEditable(vc::kSelectType, editable);
+  SetControlEditable(vc::kNewType, editable);
   SetControlEditable(vc::kTypeProperties, entry && entry->dataType);
   SetControlEditable(vc::kRemove, editable);
   const int n = int(values->Entries().size());
@@ -389,6 +396,26 @@ void VPortDefinedArgumentValuesDlg::OnSelectDataType() {
   if (!chosen) return;
   values->current->dataType = chosen;
   FillList(list->GetFirstSelectedRow());
+}
+
+void VPortDefinedArgumentValuesDlg::OnNewDataType() {
+  VPortDefinedArgumentValuesDlgData* values = Values();
+  VAdvancedListCtrl* list = List();
+  if (!values || !values->current || values->IsReadOnly() || !list) return;
+  // A new primitive implementation type, in the data types' default package.
+  ComPtr<IElement> package;
+  if (const QString* option = DefaultPackageOptionOfKind(kind::kDataType))
+    if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
+  ComPtr<IElement> created;
+  if (RunNewPropertySheet(kind::kDataType, this, package.Get(), DataTypeCategory::kImplementationValue, &created) !=
+          kModalOk ||
+      !created)
+    return;
+  VWspReadAccess access;
+  if (VSmartPtr<VDataItem> type = VDataManager::Wrap<VDataTypeDataItem>(created.Get())) {
+    values->current->dataType = type;
+    FillList(list->GetFirstSelectedRow());
+  }
 }
 
 void VPortDefinedArgumentValuesDlg::OnDataTypeProperties() {

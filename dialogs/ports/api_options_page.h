@@ -25,6 +25,7 @@ inline constexpr int kValueEdit = 6632;
 inline constexpr int kNameEdit = 6623;
 inline constexpr int kTypeEdit = 6630;
 inline constexpr int kSelectType = 6626;
+inline constexpr int kNewType = 6627;
 inline constexpr int kTypeProperties = 6628;
 inline constexpr int kIndexText = 6624;
 }  // namespace argvalue_ctl
@@ -82,6 +83,8 @@ class VPortDefinedArgumentValuesDlg : public VMerovanDataDlg {
   void OnRemove();
   void OnMove(int step);
   void OnSelectDataType();
+  // A new primitive implementation data type for the selected entry.
+  void OnNewDataType();
   void OnDataTypeProperties();
 
  protected:

@@ -143,6 +143,7 @@ TEST_F(PortApiOptionsTest, TheValuesDialogAddsMovesAndRemovesAndRefusesBadEntrie
   // Adding: the data type chosen, "<port>_<n>", value 0, at the end.
   {
     int selections = 0;
+    QStringList newTypeSheets;
     Script([&](QDialog* d) {
       if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
         ++selections;
@@ -153,8 +154,15 @@ TEST_F(PortApiOptionsTest, TheValuesDialogAddsMovesAndRemovesAndRefusesBadEntrie
         Click(d, kIdOk);
         return;
       }
+      if (!dynamic_cast<VPortDefinedArgumentValuesDlg*>(d)) {
+        // The sheet of a new data type: cancelled, the entry keeps its type.
+        newTypeSheets << d->windowTitle();
+        Click(d, kIdCancel);
+        return;
+      }
       Click(d, argvalue_ctl::kAdd);
       KeepScreenshot(d, QStringLiteral("port_argument_values"));
+      Click(d, argvalue_ctl::kNewType);
       // The new last row moves up once.
       Click(d, argvalue_ctl::kUp);
       Click(d, kIdOk);
@@ -162,6 +170,7 @@ TEST_F(PortApiOptionsTest, TheValuesDialogAddsMovesAndRemovesAndRefusesBadEntrie
     VPortDefinedArgumentValuesDlg dialog(a.Get());
     EXPECT_EQ(dialog.DoModal(), kModalOk);
     EXPECT_EQ(selections, 1);
+    EXPECT_EQ(newTypeSheets.size(), 1);
   }
   EXPECT_EQ(Values(*a), (QStringList{"Arg_0:BlockId:UInt8:5", "Arg_1:PpA_2:UInt16:0", "Arg_2::UInt16:12"}));
   // The refusals keep the dialog open and the port as it was.
