@@ -121,6 +121,15 @@ class ComponentTypeEditorTest : public ::testing::Test {
     Settle();
     return qobject_cast<VCTEStructureListView*>(PageView());
   }
+  // The editor of an atomic type on its port prototype list, switched over the remote control.
+  VCTEInterfaceListView* OpenPortList(const QString& type) {
+    if (!rc_->OpenEditor(et_ComponentType, bt_ComponentType, type)) return nullptr;
+    Settle();
+    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, type, kViewPortList)) return nullptr;
+    Settle();
+    auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
+    return strip ? qobject_cast<VCTEInterfaceListView*>(strip->GetRightPane()) : nullptr;
+  }
   QStringList ListRows(VCTEStructureListView* list) const {
     QStringList rows;
     VAdvancedListCtrl* l = list->List();
@@ -465,13 +474,7 @@ TEST_F(ComponentTypeEditorTest, WithoutGraphicEditorsTheStripsOpenOnTheirLists) 
 
 // Ctrl+Alt+N on the port prototype list starts a new port prototype from a port interface.
 TEST_F(ComponentTypeEditorTest, CtrlAltNOnThePortListStartsANewPortPrototype) {
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"DoorSensor"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"DoorSensor"_qs, kViewPortList));
-  Settle();
-  auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
-  ASSERT_TRUE(strip);
-  auto* list = qobject_cast<VCTEInterfaceListView*>(strip->GetRightPane());
+  VCTEInterfaceListView* list = OpenPortList(u"DoorSensor"_qs);
   ASSERT_TRUE(list);
   QStringList titles;
   VModalDialogRunner previous = SetModalDialogRunner([&](QDialog* d) {
@@ -773,13 +776,7 @@ TEST_F(ComponentTypeEditorTest, AServicePortBesideThePortListShowsItsNeedsGroupW
   ComPtr<mr::objsrv::IElement> iface = Element(u"/Demo/PortInterfaces/If_Dim"_qs);
   ASSERT_TRUE(iface);
   ASSERT_EQ(iface->SetProperty(mr::objsrv::Prop::IsService, true), S_OK);
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewPortList));
-  Settle();
-  auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
-  ASSERT_TRUE(strip);
-  auto* list = qobject_cast<VCTEInterfaceListView*>(strip->GetRightPane());
+  VCTEInterfaceListView* list = OpenPortList(u"LightControl"_qs);
   ASSERT_TRUE(list && list->GetCurrentSheet());
   auto* tabs = list->GetCurrentSheet()->findChild<QTabWidget*>();
   ASSERT_TRUE(tabs);
