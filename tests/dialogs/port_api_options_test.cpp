@@ -7,6 +7,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/define_order_dialog.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/api_options_page.h"
 #include "dialogs/select_dialog.h"
@@ -242,6 +243,31 @@ TEST_F(PortApiOptionsTest, ACopyOrATakeOverNumbersTheValuesAboveTheOtherPorts) {
       "<NUMERICAL-VALUE-SPECIFICATION>\n\t+<SHORT-LABEL>BlockId</SHORT-LABEL>\n\t+<VALUE>7</VALUE>\n\t+"
       "</NUMERICAL-VALUE-SPECIFICATION>\n\t+</VALUE>\n\t+<VALUE-TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Shared/UInt8<"))))
       << OptionXml(saved, "PpC").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// "Define Order..." gives each value the place of its row; values with the same texts keep apart.
+TEST_F(PortApiOptionsTest, DefineOrderRenumbersTheValuesByTheirRows) {
+  VSmartPtr<VPortPrototypeDlgData> a = Port("PpA");
+  VPortAPIOptionsPropPage page(VSmartPtr<VDialogData>(a.Get()));
+  int shown = 0;
+  Script([&](QDialog* d) {
+    auto* order = dynamic_cast<VDefineOrderDialog*>(d);
+    ASSERT_TRUE(order);
+    ++shown;
+    agg::SelectOnly(order->List(), 0);
+    order->OnMoveDown();
+    Click(d, kIdOk);
+  });
+  page.OnDefineOrder();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Values(*a), (QStringList{"Arg_0::UInt16:12", "Arg_1:BlockId:UInt8:5"}));
+  // The save writes the values in their new order.
+  ASSERT_TRUE(StoreInChangeSet(a.Get()));
+  EXPECT_EQ(Values(*Port("PpA")), (QStringList{"Arg_0::UInt16:12", "Arg_1:BlockId:UInt8:5"}));
 }
 
 }  // namespace

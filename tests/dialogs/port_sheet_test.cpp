@@ -1240,3 +1240,29 @@ TEST_F(AdaptPortTest, ANumericInitValueIsCopiedToTheAdaptedEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Transformation Error Handling" shows for sender/receiver, client/server and trigger ports, not
+// for NV data and mode-switch ports; the API switches are editable on an existing port.
+TEST_F(PortTest, TheApiOptionsShowByTheKindOfInterface) {
+  struct Case {
+    const char* port;
+    bool errorHandling;
+  } cases[] = {{"LevelIn", true}, {"SwitchSrv", true}, {"Beat", true}, {"HoursIn", false}, {"Mode", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    VSmartPtr<VPortPrototypeDlgData> port = Port(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port));
+    EXPECT_EQ(port->IsControlVisible(1, api_ctl::kErrorHandling), c.errorHandling);
+    EXPECT_EQ(port->HasTransformationErrorHandling(), c.errorHandling);
+    EXPECT_TRUE(port->IsControlVisible(1, api_ctl::kIndirectApi));
+    EXPECT_FALSE(port->IsControlReadOnly(1, api_ctl::kIndirectApi));
+  }
+  // A new port shows none of them.
+  VSmartPtr<VPortPrototypeDlgData> fresh = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/Bulb"), 0);
+  ASSERT_TRUE(fresh->Load());
+  EXPECT_FALSE(fresh->IsControlVisible(1, api_ctl::kIndirectApi));
+  EXPECT_FALSE(fresh->IsControlVisible(1, api_ctl::kArgumentList));
+}
+
+}  // namespace
