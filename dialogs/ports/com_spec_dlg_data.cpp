@@ -146,6 +146,18 @@ bool VInitValueField::FitsType(IElement* dataType) const {
   }
 }
 
+bool VInitValueField::CopyValueOf(IElement* constant) {
+  const int k = port_model::IntOf(constant, Prop::ConstantKind, -1);
+  if (k < ConstantKind::kTextual || k > ConstantKind::kApplicationValue) return false;
+  SetKind(k);
+  if (!value_) return false;
+  // Read from the constant, then set free of it: the port stores the value as its own.
+  value_->SetElement(ComPtr<IElement>(constant));
+  value_->Load(true);
+  value_->SetElement(nullptr);
+  return true;
+}
+
 void VInitValueField::SetContextText(const QString& text) {
   context_ = text;
   if (value_)

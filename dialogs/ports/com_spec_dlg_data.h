@@ -106,6 +106,9 @@ class VInitValueField : public VBoundField {
   void MarkEdited() { edited_ = true; }
   // A reference to the constant (kind 4), or none for null.
   void SetElement(mr::objsrv::IElement* constant);
+  // A copy of the constant's value, of the constant's kind (false: a constant of no known kind,
+  // the field unchanged).
+  bool CopyValueOf(mr::objsrv::IElement* constant);
   // The text the edit shows: "<None>", the value's text, or the composite value cut at the length.
   QString DisplayText(int maxLength = 200) const;
   // Takes the value the other side's field shows.

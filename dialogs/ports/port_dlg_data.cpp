@@ -345,7 +345,7 @@ void VPortPrototypeDlgData::TakeOverBlueprintInitValues() {
     if (!element || !constant) continue;
     for (const auto& h : dataElements_) {
       if (!ModelObjectEqual(h->GetElement().Get(), element.Get())) continue;
-      h->SenderReceiver()->initValue.SetElement(constant.Get());
+      h->SenderReceiver()->initValue.CopyValueOf(constant.Get());
     }
   }
 }

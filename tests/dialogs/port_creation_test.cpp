@@ -244,7 +244,11 @@ TEST_F(PortCreationTest, APortFromABlueprintIsMappedToItAndTakesItsInitValue) {
                                 QRegularExpression::DotMatchesEverythingOption);
   const QString xml = port.match(after).captured(0);
   ASSERT_FALSE(xml.isEmpty()) << after.toStdString();
-  EXPECT_TRUE(xml.contains(QLatin1String("/Shared/Full"))) << xml.toStdString();
+  // The blueprint's init value constant is copied into the port's com spec as its own value.
+  EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral(
+      "<INIT-VALUE>\\s*<NUMERICAL-VALUE-SPECIFICATION>\\s*<VALUE>255</VALUE>\\s*</NUMERICAL-VALUE-SPECIFICATION>"))))
+      << xml.toStdString();
+  EXPECT_FALSE(xml.contains(QLatin1String("/Shared/Full"))) << xml.toStdString();
   EXPECT_TRUE(xml.contains(QLatin1String("<PROVIDED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/Interfaces/Light<")))
       << xml.toStdString();
   const QRegularExpression map(
