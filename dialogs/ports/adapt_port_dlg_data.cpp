@@ -133,14 +133,14 @@ ComPtr<IElement> AdaptedInitValueElement(IElement* comSpec) {
 bool CopyAdaptedInitValue(IElement* reference, IElement* target) {
   const ComPtr<IElement> referenceType = AdaptedElementType(reference), targetType = AdaptedElementType(target);
   if (!referenceType || !targetType || !ModelObjectEqual(referenceType.Get(), targetType.Get())) return false;
-  const ComPtr<IElement> spec = AdaptedInitValueElement(reference);
-  const int specKind = spec ? port_model::IntOf(spec.Get(), Prop::ConstantKind, -1) : -1;
-  if (spec && specKind != ConstantKind::kReference) {
+  const ComPtr<IElement> source = AdaptedInitValueElement(reference);
+  const int sourceKind = source ? port_model::IntOf(source.Get(), Prop::ConstantKind, -1) : -1;
+  if (source && sourceKind != ConstantKind::kReference) {
     const ComPtr<IElement> current = AdaptedInitValueElement(target);
-    if (current && port_model::IntOf(current.Get(), Prop::ConstantKind, -1) == specKind &&
-        specKind != ConstantKind::kArray && specKind != ConstantKind::kRecord) {
+    if (current && port_model::IntOf(current.Get(), Prop::ConstantKind, -1) == sourceKind &&
+        sourceKind != ConstantKind::kArray && sourceKind != ConstantKind::kRecord) {
       QVariant a, b;
-      ThrowIfFailed(spec->GetProperty(Prop::ValueText, &a));
+      ThrowIfFailed(source->GetProperty(Prop::ValueText, &a));
       ThrowIfFailed(current->GetProperty(Prop::ValueText, &b));
       if (QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) == 0) return false;
     }
@@ -148,7 +148,7 @@ bool CopyAdaptedInitValue(IElement* reference, IElement* target) {
     if (!service) return false;
     if (current) ThrowIfFailed(current->Delete());
     ComPtr<IElement> copy;
-    ThrowIfFailed(service->CopyInto(spec.Get(), target, 0, &copy));
+    ThrowIfFailed(service->CopyInto(source.Get(), target, 0, &copy));
     return true;
   }
   const ComPtr<IElement> value = port_model::ReferenceOf(reference, Prop::InitValue);
