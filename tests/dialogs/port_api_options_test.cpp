@@ -271,3 +271,32 @@ TEST_F(PortApiOptionsTest, DefineOrderRenumbersTheValuesByTheirRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Get from..." on the page: the other ports of the service interface are offered; the values
+// taken are numbered one above the highest number the ports give each index.
+TEST_F(PortApiOptionsTest, GetFromOffersThePortsOfTheServiceAndNumbersAboveThem) {
+  VSmartPtr<VPortPrototypeDlgData> c = Port("PpC");
+  VPortAPIOptionsPropPage page(VSmartPtr<VDialogData>(c.Get()));
+  QStringList offered;
+  Script([&](QDialog* d) {
+    auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
+    ASSERT_TRUE(select);
+    offered << d->windowTitle();
+    for (int row = 0; row < select->Model().rowCount(); ++row) {
+      offered << select->Model().Rows()[std::size_t(row)].name;
+      if (select->Model().Rows()[std::size_t(row)].name.endsWith(QLatin1String(".PpA")))
+        select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    Click(d, kIdOk);
+  });
+  page.OnGetArgumentValuesFrom();
+  offered.sort();
+  EXPECT_EQ(offered, (QStringList{"Select Port Prototype", "Store.PpA", "Store.PpB"}));
+  // A gives index 0 the number 5 and B 2: C takes 6; index 1 has A's 12 and takes 13.
+  EXPECT_EQ(Values(*c), (QStringList{"Arg_0:BlockId:UInt8:6", "Arg_1::UInt16:13"}));
+}
+
+}  // namespace
