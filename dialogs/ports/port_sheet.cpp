@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -84,6 +86,26 @@ void VPortPrototypeMainPage<Page>::Init() {
   for (int d = 0; d < 3; ++d)
     if (auto* b = qobject_cast<QAbstractButton*>(this->Control(kDirectionRadios[d])))
       QObject::connect(b, &QAbstractButton::clicked, this, [this, d] { OnDirectionClicked(d); });
+}
+
+template <class Page>
+QSize VPortPrototypeMainPage<Page>::sizeHint() const {
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) {
+    const auto* area = this->template findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (area && area->widget()) return area->widget()->sizeHint();
+  }
+  return Page::sizeHint();
+}
+
+template <class Page>
+QSize VPortPrototypeMainPage<Page>::minimumSizeHint() const {
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) {
+    const auto* area = this->template findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (area && area->widget())
+      return QSize(area->widget()->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width(),
+                   area->minimumSizeHint().height());
+  }
+  return Page::minimumSizeHint();
 }
 
 template <class Page>
