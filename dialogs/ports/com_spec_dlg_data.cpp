@@ -541,6 +541,12 @@ std::vector<std::pair<VBoundField*, VBoundField*>> VCalibrationCommSpecDlgData::
   return {{&initValue, &requiredInitValue}};
 }
 
+bool VCalibrationCommSpecDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == comspec_ctl::kInitValueEdit) return true;
+  if (controlId == comspec_ctl::kInitValueProperties) return initValue.Kind() == VInitValueField::kNone;
+  return ComSpecReadOnlyEverywhere(*this, pageIndex);
+}
+
 int VCalibrationCommSpecDlgData::Validate() {
   if (const int r = ValidateInitValue(initValue); r != -1) return r;
   return ValidateFields();

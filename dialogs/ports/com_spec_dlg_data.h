@@ -271,6 +271,8 @@ class VCalibrationCommSpecDlgData : public VPortComSpecDlgData {
   std::vector<VBoundField*> SideFields(int side) override;
   std::vector<std::pair<VBoundField*, VBoundField*>> SharedFields() override;
   int Validate() override;
+  // The value's text only shows it; its properties need a value.
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
   VInitValueField initValue{comspec_ctl::kInitValueEdit};
   VInitValueField requiredInitValue{-1};
