@@ -17,6 +17,7 @@
 #include "core/object/model_service_access.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/ports/port_row_commands.h"
 #include "editors/editors_strings.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
@@ -96,11 +97,21 @@ class VStructureListCommandItem : public VExplorerElementCommandItem {
   bool IsEnabled(unsigned id) override {
     if (id == cmd::kProperties) return VExplorerElementCommandItem::IsEnabled(id);
     if (id == cmd::kDelete) return connectors_ && VExplorerElementCommandItem::IsEnabled(id);
+    if (id == ec::kAdaptConnectedPortsRPort || id == ec::kAdaptConnectedPortsPPort)
+      return connectors_ && !IsTargetReadOnly();
+    if (id == ec::kCompletePorts) return !connectors_ && port_row_commands::CanCompletePortPrototypes(GetSelection());
     // The other row commands come with their dialogs.
     return false;
   }
   bool Execute(unsigned id, VWindowHandle parent) override {
     if (!IsEnabled(id)) return true;
+    if (id == ec::kAdaptConnectedPortsRPort)
+      return port_row_commands::AdaptConnectedPorts(GetSelection(), true);
+    if (id == ec::kAdaptConnectedPortsPPort) {
+      port_row_commands::AdaptConnectedPorts(GetSelection(), false);
+      return true;
+    }
+    if (id == ec::kCompletePorts) return port_row_commands::CompletePortPrototypes(GetSelection());
     return VExplorerElementCommandItem::Execute(id, parent);
   }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "core/bo/data_type_categories.h"
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "dialogs/com_spec_functions.h"
@@ -122,11 +123,34 @@ ComPtr<IElement> AdaptedElementType(IElement* comSpec) {
   return port_model::ReferenceOf(port_model::ReferenceOf(comSpec, Prop::AccessedElement).Get(), Prop::DataType);
 }
 
-// The init value goes over when both elements are typed alike; the init values this program
-// writes are constant references, which the target then shares.
+ComPtr<IElement> AdaptedInitValueElement(IElement* comSpec) {
+  for (const ComPtr<IElement>& v : vmodel::Children(comSpec, kind::kInitValueSpec)) return v;
+  return nullptr;
+}
+
+// The init value goes over when both elements are typed alike: a constant reference is shared,
+// a value of another kind is copied (unless the target holds the same text of the same kind).
 bool CopyAdaptedInitValue(IElement* reference, IElement* target) {
   const ComPtr<IElement> referenceType = AdaptedElementType(reference), targetType = AdaptedElementType(target);
   if (!referenceType || !targetType || !ModelObjectEqual(referenceType.Get(), targetType.Get())) return false;
+  const ComPtr<IElement> source = AdaptedInitValueElement(reference);
+  const int sourceKind = source ? port_model::IntOf(source.Get(), Prop::ConstantKind, -1) : -1;
+  if (source && sourceKind != ConstantKind::kReference) {
+    const ComPtr<IElement> current = AdaptedInitValueElement(target);
+    if (current && port_model::IntOf(current.Get(), Prop::ConstantKind, -1) == sourceKind &&
+        sourceKind != ConstantKind::kArray && sourceKind != ConstantKind::kRecord) {
+      QVariant a, b;
+      ThrowIfFailed(source->GetProperty(Prop::ValueText, &a));
+      ThrowIfFailed(current->GetProperty(Prop::ValueText, &b));
+      if (QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) == 0) return false;
+    }
+    const ComPtr<mr::objsrv::IModelService> service = vmodel::ServiceOf(target);
+    if (!service) return false;
+    if (current) ThrowIfFailed(current->Delete());
+    ComPtr<IElement> copy;
+    ThrowIfFailed(service->CopyInto(source.Get(), target, 0, &copy));
+    return true;
+  }
   const ComPtr<IElement> value = port_model::ReferenceOf(reference, Prop::InitValue);
   if (!value) return false;
   const ComPtr<IElement> current = port_model::ReferenceOf(target, Prop::InitValue);

@@ -1,8 +1,18 @@
 #include "dialogs/ports/com_spec_dlg_data.h"
 
+#include <QLineEdit>
 #include <QSet>
+#include <utility>
 
+#include "core/bo/data_type_categories.h"
+#include "core/bo/model_access.h"
+#include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/constants/array_constant_dlg_data.h"
+#include "dialogs/constants/record_constant_dlg_data.h"
+#include "dialogs/constants/reference_constant_dlg_data.h"
+#include "dialogs/datatypes/value_constants.h"
+#include "dialogs/select_dialog.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
@@ -75,6 +85,182 @@ bool VTimeoutValue::Store(IElement* element) {
   return true;
 }
 
+// --- init values -------------------------------------------------------------------------------
+
+namespace {
+
+VSmartPtr<VConstantDlgConfig> InitValueConfig(const QString& context) {
+  VSmartPtr<VConstantDlgConfig> config(new VConstantDlgConfig);
+  config->SetEmbedded(true);
+  config->SetCompositeMember(true);
+  if (!context.isEmpty()) config->SetContextText(context);
+  return config;
+}
+
+ComPtr<IElement> InitValueElementOf(IElement* comSpec) {
+  for (const ComPtr<IElement>& v : vmodel::Children(comSpec, kind::kInitValueSpec)) return v;
+  return nullptr;
+}
+
+}  // namespace
+
+void VInitValueField::SetKind(int k) {
+  if (k >= ConstantKind::kTextual && k <= ConstantKind::kApplicationValue) {
+    value_ = MakeConstantDlgData(k, VSmartPtr<VDialogConfig>(InitValueConfig(context_).Get()));
+    if (value_) value_->Load(false);
+  } else if (k == kNone) {
+    value_ = nullptr;
+  } else {
+    return;
+  }
+  kind_ = k;
+  edited_ = true;
+  indeterminate_ = false;
+}
+
+void VInitValueField::SetElement(IElement* constant) {
+  if (!constant) {
+    SetKind(kNone);
+    return;
+  }
+  SetKind(ConstantKind::kReference);
+  if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(value_.Get())) {
+    VSmartPtr<VDataItemDlgData> target(new VDataItemDlgData(VDataManager::WrapObject(constant)));
+    if (target->Load()) reference->SetReferencedConstant(target);
+  }
+}
+
+bool VInitValueField::FitsType(IElement* dataType) const {
+  int typeKind = -1;
+  if (!dataType || FAILED(GetConstantKindForDataType(dataType, &typeKind)) || typeKind < 0) return true;
+  const bool composite = kind_ == ConstantKind::kArray || kind_ == ConstantKind::kRecord;
+  switch (typeKind) {
+    case ConstantKind::kArray:
+    case ConstantKind::kRecord:
+      return kind_ == typeKind || kind_ == ConstantKind::kReference || kind_ == ConstantKind::kApplicationValue ||
+             kind_ == kNone;
+    case ConstantKind::kTextual:
+    case ConstantKind::kNumeric:
+      return !composite;
+    default: return true;
+  }
+}
+
+bool VInitValueField::CopyValueOf(IElement* constant) {
+  const int k = port_model::IntOf(constant, Prop::ConstantKind, -1);
+  if (k < ConstantKind::kTextual || k > ConstantKind::kApplicationValue) return false;
+  SetKind(k);
+  if (!value_) return false;
+  // Read from the constant, then set free of it: the port stores the value as its own.
+  value_->SetElement(ComPtr<IElement>(constant));
+  value_->Load(true);
+  value_->SetElement(nullptr);
+  return true;
+}
+
+void VInitValueField::SetContextText(const QString& text) {
+  context_ = text;
+  if (value_)
+    if (auto* config = dynamic_cast<VConstantDlgConfig*>(value_->GetConfig().Get())) config->SetContextText(text);
+}
+
+QString VInitValueField::DisplayText(int maxLength) const {
+  if (kind_ == kNone) return select_dlg::kNoneEntry;
+  if (!value_ || ConstantKindOfClass(value_.Get()) != kind_) return {};
+  if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(value_.Get())) return text->GetValueText();
+  if (auto* array = dynamic_cast<const VArrayConstant4DlgData*>(value_.Get())) return array->GetValueText(maxLength);
+  if (auto* record = dynamic_cast<const VRecordConstant4DlgData*>(value_.Get())) return record->GetValueText(maxLength);
+  if (auto* reference = dynamic_cast<const VReferenceConstantDlgData*>(value_.Get()))
+    return reference->GetValueText(maxLength);
+  return {};
+}
+
+void VInitValueField::CopyFrom(VInitValueField& shown) {
+  if (&shown == this) return;
+  // No value on either side is no change.
+  if (shown.kind_ == kNone && kind_ == kNone && loadedKind_ == kNone) return;
+  kind_ = shown.kind_;
+  value_ = shown.value_;
+  edited_ = true;
+  source_ = &shown;
+}
+
+void VInitValueField::Settle(const ComPtr<IElement>& modelValue, bool stored) {
+  modelValue_ = modelValue;
+  loadedKind_ = kind_;
+  loadedValue_ = value_;
+  edited_ = false;
+  storedInRun_ = stored;
+  wasLoaded_ = true;
+}
+
+void VInitValueField::Load(IElement* comSpec) {
+  const ComPtr<IElement> element = comSpec ? InitValueElementOf(comSpec) : nullptr;
+  value_ = element ? LoadConstantValue(element.Get(), InitValueConfig(context_)) : nullptr;
+  kind_ = value_ ? ConstantKindOfClass(value_.Get()) : kNone;
+  if (kind_ < 0) kind_ = kNone;
+  source_ = nullptr;
+  Settle(element, false);
+}
+
+bool VInitValueField::IsDirty() const { return kind_ != loadedKind_ || edited_; }
+
+void VInitValueField::Revert() {
+  kind_ = loadedKind_;
+  value_ = loadedValue_;
+  edited_ = false;
+  source_ = nullptr;
+}
+
+void VInitValueField::ToControl(QWidget* control) const {
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setText(DisplayText(200));
+}
+
+bool VInitValueField::Store(IElement* comSpec) {
+  VInitValueField* source = std::exchange(source_, nullptr);
+  if (!comSpec || readOnly_ || indeterminate_) return false;
+  if (wasLoaded_ && !IsDirty()) return false;
+  ComPtr<IElement> value = InitValueElementOf(comSpec);
+  const auto done = [&](const ComPtr<IElement>& now, bool wrote) {
+    Settle(now, wrote);
+    return wrote;
+  };
+  // A copy of the other side's element; false when that element is gone (a new direction of
+  // the port replaced it), and the value is written from its dialog data.
+  const auto copyOf = [&](IElement* from) {
+    ComPtr<mr::objsrv::IModelService> service = vmodel::ServiceOf(comSpec);
+    ComPtr<IElement> holder;
+    if (!service || !from || FAILED(from->GetParent(&holder)) || !holder) return false;
+    if (value) ThrowIfFailed(value->Delete());
+    ComPtr<IElement> copy;
+    ThrowIfFailed(service->CopyInto(from, comSpec, 0, &copy));
+    value = copy;
+    return true;
+  };
+  if (source && source->storedInRun_ && copyOf(source->modelValue_.Get())) return done(value, true);
+  if (source && !source->IsDirty()) {
+    // The value shown was not changed: a com spec that holds a value already (one the port's
+    // new direction carried over) keeps it; else it gets a copy of the other side's element.
+    if (value) return done(value, false);
+    if (copyOf(source->modelValue_.Get())) return done(value, true);
+  }
+  if (kind_ == kNone) {
+    if (!value) return done(nullptr, false);
+    ThrowIfFailed(value->Delete());
+    return done(nullptr, true);
+  }
+  if (!value_) return false;
+  if (!value) {
+    ThrowIfFailed(comSpec->CreateChild(kind::kInitValueSpec, QString(), kind_, &value));
+  } else {
+    QVariant k;
+    ThrowIfFailed(value->GetProperty(Prop::ConstantKind, &k));
+    if (k.toInt() != kind_) ThrowIfFailed(value->SetProperty(Prop::ConstantKind, kind_));
+  }
+  StoreConstantValue(value.Get(), value_.Get());
+  return done(value, true);
+}
+
 // --- the com spec of both sides ----------------------------------------------------------------
 
 VPortComSpecDlgData::VPortComSpecDlgData(VPortElementHolderDlgData* owner, int comSpecKind)
@@ -90,6 +276,15 @@ int VPortComSpecDlgData::PortDirection() const {
 }
 
 bool VPortComSpecDlgData::OwnerQueued() const { return owner_ && owner_->IsQueued(); }
+
+int VPortComSpecDlgData::ValidateInitValue(const VInitValueField& value) const {
+  if (!owner_ || IsReadOnly()) return -1;
+  const ComPtr<IElement> element = owner_->GetElement();
+  const ComPtr<IElement> type = port_model::ReferenceOf(element.Get(), Prop::DataType);
+  if (value.FitsType(type.Get())) return -1;
+  ShowErrorMessage(port_text::kInitValueKindMismatch, {owner_->GetName(), vmodel::ShortName(type.Get())});
+  return comspec_ctl::kInitValueKindCombo;
+}
 
 std::vector<VBoundField*> VPortComSpecDlgData::BoundFields() {
   // The fields the pages show: each side's, shared values once (the shown one).
@@ -137,9 +332,12 @@ void VPortComSpecDlgData::StoreInto(IElement* port, IElement* interfaceElement, 
   DeleteSidesLeftOut(direction);
   // The shared values go to the other side's field where the user changed them (or where that
   // side is new), so that each side then writes only what differs from its com spec.
+  for (const auto& [shown, other] : SharedFields())
+    if (auto* init = dynamic_cast<VInitValueField*>(shown)) init->BeginStore();
   for (const auto& [shown, other] : SharedFields()) {
     if (!shown->IsDirty() && shown->WasLoaded() && other->WasLoaded()) continue;
     if (auto* s = dynamic_cast<VRefField*>(shown)) static_cast<VRefField*>(other)->Set(s->Get());
+    if (auto* s = dynamic_cast<VInitValueField*>(shown)) static_cast<VInitValueField*>(other)->CopyFrom(*s);
     if (auto* s = dynamic_cast<VBoolField*>(shown)) static_cast<VBoolField*>(other)->Set(s->Get());
   }
   for (int side : {0, 1}) {
@@ -177,7 +375,7 @@ std::vector<VBoundField*> VSenderReceiverCommSpecDlgData::SideFields(int side) {
   // What each AUTOSAR form of the com spec holds: NV com specs an init value only, queued
   // ones no init value, receivers their filter and timeouts only when not queued.
   const bool queued = OwnerQueued();
-  if (IsNv()) return {side == 0 ? &initValue : &requiredInitValue};
+  if (IsNv()) return {side == 0 ? &nvInitValue : &requiredNvInitValue};
   if (side == 0) {
     std::vector<VBoundField*> f{&usesEndToEnd, &usesTxAck};
     if (!queued) f.insert(f.begin(), &initValue);
@@ -188,6 +386,7 @@ std::vector<VBoundField*> VSenderReceiverCommSpecDlgData::SideFields(int side) {
 }
 
 std::vector<std::pair<VBoundField*, VBoundField*>> VSenderReceiverCommSpecDlgData::SharedFields() {
+  if (IsNv()) return {{&nvInitValue, &requiredNvInitValue}};
   return {{&initValue, &requiredInitValue}, {&usesEndToEnd, &requiredUsesEndToEnd}};
 }
 
@@ -260,6 +459,8 @@ void VSenderReceiverCommSpecDlgData::StoreSide(int side, IElement* comSpec) {
 }
 
 int VSenderReceiverCommSpecDlgData::Validate() {
+  if (!IsNv() && !OwnerQueued())
+    if (const int r = ValidateInitValue(initValue); r != -1) return r;
   const int direction = PortDirection();
   if (direction == 0) return ValidateFields();
   if (!OwnerQueued() && !IsNv() && !aliveTimeout.Get().isEmpty() &&
@@ -280,7 +481,8 @@ int VSenderReceiverCommSpecDlgData::Validate() {
 
 QString VSenderReceiverCommSpecDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
-    case comspec_ctl::kInitValueEdit: return QStringLiteral("Constant : ") + initValue.DisplayText();
+    case comspec_ctl::kInitValueEdit:
+      return QStringLiteral("Constant : ") + (IsNv() ? nvInitValue.DisplayText() : initValue.DisplayText(500));
     case comspec_ctl::kInitValueProperties: return QStringLiteral("Properties");
     case comspec_ctl::kInitValueCreate: return QStringLiteral("Create New");
     case comspec_ctl::kInitValueSelect: return QStringLiteral("Select Existing");
@@ -291,12 +493,14 @@ QString VSenderReceiverCommSpecDlgData::GetToolTipText(int, int controlId) const
 bool VSenderReceiverCommSpecDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   using namespace comspec_ctl;
   const bool queued = OwnerQueued();
-  if (controlId == kInitValueProperties) return queued || !initValue.Get();
+  if (controlId == kInitValueProperties)
+    return IsNv() ? !nvInitValue.Get() : queued || initValue.Kind() == VInitValueField::kNone;
   if (ComSpecReadOnlyEverywhere(*this, pageIndex)) return true;
   // The NV page holds the init value alone.
   if (IsNv()) return false;
   switch (controlId) {
-    case kInitValueEdit:
+    case kInitValueEdit: return true;
+    case kInitValueKindCombo:
     case kInitValueSelect:
     case kInitValueCreate:
     case kAliveTimeoutEdit:
@@ -335,6 +539,17 @@ std::vector<VBoundField*> VCalibrationCommSpecDlgData::SideFields(int side) {
 
 std::vector<std::pair<VBoundField*, VBoundField*>> VCalibrationCommSpecDlgData::SharedFields() {
   return {{&initValue, &requiredInitValue}};
+}
+
+bool VCalibrationCommSpecDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == comspec_ctl::kInitValueEdit) return true;
+  if (controlId == comspec_ctl::kInitValueProperties) return initValue.Kind() == VInitValueField::kNone;
+  return ComSpecReadOnlyEverywhere(*this, pageIndex);
+}
+
+int VCalibrationCommSpecDlgData::Validate() {
+  if (const int r = ValidateInitValue(initValue); r != -1) return r;
+  return ValidateFields();
 }
 
 // --- client/server -----------------------------------------------------------------------------

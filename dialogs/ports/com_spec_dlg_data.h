@@ -24,6 +24,7 @@ class VPortElementHolderDlgData;
 namespace comspec_ctl {
 // sender/receiver: init value group
 inline constexpr int kInitValueEdit = 16202;
+inline constexpr int kInitValueKindCombo = 16692;
 inline constexpr int kInitValueSelect = 16301;
 inline constexpr int kInitValueCreate = 16300;
 inline constexpr int kInitValueProperties = 16299;
@@ -89,6 +90,59 @@ class VTimeoutValue {
   bool wasLoaded_ = false;
 };
 
+// The init value of a com spec side: a value of one of the kinds 0 textual, 1 numeric, 2 array,
+// 3 record, 4 reference and 5 application value, held as constant dialog data, or 6 none. It is
+// written only when the user changed it (another kind, or the value edited in its sheet); a side
+// that takes the value shown for the other side gets a copy of what that side holds.
+class VInitValueField : public VBoundField {
+ public:
+  static constexpr int kNone = 6;
+  explicit VInitValueField(int controlId) : VBoundField(controlId, mr::objsrv::Prop::InitValue) {}
+  int Kind() const { return kind_; }
+  // A fresh value of the kind (0 to 5), or none (6); other kinds change nothing.
+  void SetKind(int kind);
+  const VSmartPtr<VDialogData>& Value() const { return value_; }
+  // The value was changed in its sheet.
+  void MarkEdited() { edited_ = true; }
+  // A reference to the constant (kind 4), or none for null.
+  void SetElement(mr::objsrv::IElement* constant);
+  // A copy of the constant's value, of the constant's kind (false: a constant of no known kind,
+  // the field unchanged).
+  bool CopyValueOf(mr::objsrv::IElement* constant);
+  // The text the edit shows: "<None>", the value's text, or the composite value cut at the length.
+  QString DisplayText(int maxLength = 200) const;
+  // Takes the value the other side's field shows.
+  void CopyFrom(VInitValueField& shown);
+  // False for an array or record value of a type of another kind, or a single value of an array
+  // or record type; a reference, none and a type of no known kind fit.
+  bool FitsType(mr::objsrv::IElement* dataType) const;
+  // What the value's sheet names it after ("<element>.InitValue").
+  void SetContextText(const QString& text);
+  // A store of the com specs begins: what the field wrote before is no copy source.
+  void BeginStore() { storedInRun_ = false; }
+
+  void Load(mr::objsrv::IElement* comSpec) override;
+  bool Store(mr::objsrv::IElement* comSpec) override;
+  bool IsDirty() const override;
+  void Revert() override;
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget*, VFieldError*) override { return true; }
+
+ private:
+  // The value as it stands is what the model holds (in modelValue; stored: written just now).
+  void Settle(const mr::com::ComPtr<mr::objsrv::IElement>& modelValue, bool stored);
+  int kind_ = kNone;
+  int loadedKind_ = kNone;
+  bool edited_ = false;
+  VSmartPtr<VDialogData> value_, loadedValue_;
+  // The model's value element that holds what the field shows (null: none yet).
+  mr::com::ComPtr<mr::objsrv::IElement> modelValue_;
+  VInitValueField* source_ = nullptr;
+  // The field wrote its value in the running store (the other side copies that element).
+  bool storedInRun_ = false;
+  QString context_;
+};
+
 // The com spec of one interface element on the sides of a port.
 class VPortComSpecDlgData : public VDialogData {
  public:
@@ -136,6 +190,9 @@ class VPortComSpecDlgData : public VDialogData {
   // The direction of the owning port (0 when unknown).
   int PortDirection() const;
   bool OwnerQueued() const;
+  // An init value that does not fit the element's data type: the message, and the kind combo to
+  // focus (-1 when it fits).
+  int ValidateInitValue(const VInitValueField& value) const;
 
   VPortElementHolderDlgData* owner_;
   int kind_;
@@ -166,12 +223,15 @@ class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
   std::vector<VBoundField*> EndToEndFields();
 
   // provided side and both
-  VRefField initValue{comspec_ctl::kInitValueEdit, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
+  VInitValueField initValue{comspec_ctl::kInitValueEdit};
   VBoolField usesEndToEnd{comspec_ctl::kUsesEndToEndCheck, mr::objsrv::Prop::UsesEndToEndProtection};
   VBoolField usesTxAck{comspec_ctl::kUsesTxAckCheck, mr::objsrv::Prop::TransmissionAcknowledge};
   VTimeoutValue txAckTimeout{mr::objsrv::Prop::TransmissionAcknowledgeTimeout};
   // required side
-  VRefField requiredInitValue{-1, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
+  VInitValueField requiredInitValue{-1};
+  // NV com specs refer to an init value constant on each side.
+  VRefField nvInitValue{comspec_ctl::kInitValueEdit, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
+  VRefField requiredNvInitValue{-1, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
   VBoolField requiredUsesEndToEnd{-1, mr::objsrv::Prop::UsesEndToEndProtection};
   VTextField aliveTimeout{comspec_ctl::kAliveTimeoutEdit, mr::objsrv::Prop::AliveTimeout, QStringLiteral("0")};
   VIntField queueLength{comspec_ctl::kQueueLengthEdit, mr::objsrv::Prop::QueueLength, 1};
@@ -210,9 +270,12 @@ class VCalibrationCommSpecDlgData : public VPortComSpecDlgData {
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCalibrationCommSpecDlgData(*this)); }
   std::vector<VBoundField*> SideFields(int side) override;
   std::vector<std::pair<VBoundField*, VBoundField*>> SharedFields() override;
+  int Validate() override;
+  // The value's text only shows it; its properties need a value.
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
-  VRefField initValue{comspec_ctl::kInitValueEdit, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
-  VRefField requiredInitValue{-1, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
+  VInitValueField initValue{comspec_ctl::kInitValueEdit};
+  VInitValueField requiredInitValue{-1};
 };
 
 // The com spec of an operation: the server's queue length (a client's com spec holds nothing).

@@ -26,8 +26,14 @@ namespace cc = comspec_ctl;
 
 namespace {
 
-// The init value group of the com spec pages: the constant's name, then select, create, properties.
+// The init value group of the com spec pages: the value's text, its kind and its properties.
 #define MR_INIT_VALUE_GROUP(row)                                                          \
+  {16381, VCtl::Group, "Init Value", row, 0, 4, kAnchorStretchX},                         \
+  {cc::kInitValueEdit, VCtl::ReadOnlyEdit, "", row + 1, 0, 2, kAnchorStretchX},           \
+  {cc::kInitValueKindCombo, VCtl::Combo, "", row + 1, 2, 1, kAnchorMoveX},                \
+  {cc::kInitValueProperties, VCtl::Button, "Properties", row + 1, 3, 1, kAnchorMoveX}
+// The NV pages refer to an init value constant: its name, then select, create, properties.
+#define MR_INIT_VALUE_REFERENCE_GROUP(row)                                                \
   {16381, VCtl::Group, "Init Value", row, 0, 4, kAnchorStretchX},                         \
   {cc::kInitValueEdit, VCtl::Reference, "", row + 1, 0, 1, kAnchorStretchX,               \
    {cc::kInitValueSelect, cc::kInitValueCreate, cc::kInitValueProperties}}
@@ -82,7 +88,7 @@ constexpr VControlSpec kReceiverComSpecControls[] = {
 constexpr std::pair<const char*, int> kTransformationTypes[] = {{"None", -1}, {"End to End", 1}, {"User", 0}};
 
 constexpr VControlSpec kNonVolatileComSpecControls[] = {
-    MR_INIT_VALUE_GROUP(0),
+    MR_INIT_VALUE_REFERENCE_GROUP(0),
 };
 
 constexpr VControlSpec kCalibrationComSpecControls[] = {
@@ -119,6 +125,10 @@ constexpr VControlSpec kPortElementControls[] = {
 };
 
 #undef MR_INIT_VALUE_GROUP
+#undef MR_INIT_VALUE_REFERENCE_GROUP
+
+// The items of the init value kind combo, by kind code.
+constexpr const char* kInitValueKindNames[] = {"Textual", "Numeric", "Array", "Record", "Reference", "Application", "None"};
 
 constexpr VControlSpec kComSpecListControls[] = {
     {VPortComSpecListPropPage::kList, VCtl::NotifyList, "", 0, 0, 1, kAnchorStretchY},
@@ -191,6 +201,8 @@ bool VComSpecNestedPropPage::DataToControls(bool) {
         else
           f->ToControl(control);
       }
+  if (VInitValueField* init = InitValueSpecField())
+    if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kInitValueKindCombo))) combo->setCurrentIndex(init->Kind());
   if (Holder()) ExtraToControls();
   fillingControls_ = saved;
   return true;
@@ -215,11 +227,19 @@ bool VComSpecNestedPropPage::ControlsToData(bool) {
 
 void VComSpecNestedPropPage::UpdateControlStates() {
   VMerovanDataNestedPropPage::UpdateControlStates();
+  // A value of no kind has no properties.
+  if (VInitValueField* init = InitValueSpecField(); init && init->Kind() == VInitValueField::kNone)
+    SetControlEditable(cc::kInitValueProperties, false);
 }
 
 VRefField* VComSpecNestedPropPage::InitValueField() const {
   VPortComSpecDlgData* spec = ComSpec();
   return spec ? dynamic_cast<VRefField*>(spec->FieldOf(cc::kInitValueEdit)) : nullptr;
+}
+
+VInitValueField* VComSpecNestedPropPage::InitValueSpecField() const {
+  VPortComSpecDlgData* spec = ComSpec();
+  return spec ? dynamic_cast<VInitValueField*>(spec->FieldOf(cc::kInitValueEdit)) : nullptr;
 }
 
 void VComSpecNestedPropPage::ConnectInitValueButtons() {
@@ -231,6 +251,19 @@ void VComSpecNestedPropPage::ConnectInitValueButtons() {
     if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) connect(b, &QAbstractButton::clicked, this, slot);
   SetReferenceButtonPictures(qobject_cast<QAbstractButton*>(Control(cc::kInitValueCreate)),
                              qobject_cast<QAbstractButton*>(Control(cc::kInitValueProperties)));
+  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kInitValueKindCombo))) {
+    for (const char* name : kInitValueKindNames) combo->addItem(QString::fromLatin1(name));
+    connect(combo, &QComboBox::activated, this, [this](int index) { OnInitValueKindChanged(index); });
+  }
+}
+
+void VComSpecNestedPropPage::OnInitValueKindChanged(int index) {
+  VInitValueField* init = InitValueSpecField();
+  if (!init || ComSpec()->IsReadOnly() || index < 0 || index == init->Kind()) return;
+  init->SetKind(index);
+  init->ToControl(Control(cc::kInitValueEdit));
+  UpdateControlStates();
+  OnControlChanged();
 }
 
 void VComSpecNestedPropPage::SelectInitValue() {
@@ -278,6 +311,20 @@ void VComSpecNestedPropPage::CreateInitValue() {
 }
 
 void VComSpecNestedPropPage::ShowInitValueProperties() {
+  if (VInitValueField* init = InitValueSpecField()) {
+    // The value is edited in place, in the sheet of its kind, named after its element; a record
+    // value follows the data type the model gives the com spec's element.
+    VPortElementHolderDlgData* holder = Holder();
+    if (!init->Value() || !holder) return;
+    if (init->Kind() == ConstantKind::kRecord && !ComSpec()->HasElement()) return;
+    init->SetContextText(holder->GetName() + QStringLiteral(".InitValue"));
+    if (RunDataPropertySheet(init->Value().Get(), this) == kModalOk && !ComSpec()->IsReadOnly()) {
+      init->MarkEdited();
+      OnControlChanged();
+    }
+    init->ToControl(Control(cc::kInitValueEdit));
+    return;
+  }
   VRefField* field = InitValueField();
   if (!field || !field->Element()) return;
   RunPropertySheet(field->Element().Get(), kind::kConstant, this, nullptr, -1, !ComSpec()->IsReadOnly());

@@ -30,9 +30,13 @@ class VComSpecNestedPropPage : public VMerovanDataNestedPropPage {
   void SelectInitValue();
   void CreateInitValue();
   void ShowInitValueProperties();
+  // The kind combo of the init value: a fresh value of the chosen kind.
+  void OnInitValueKindChanged(int index);
 
  private:
+  // The init value as a constant reference (NV pages) or as a value of its kind (the others).
   VRefField* InitValueField() const;
+  VInitValueField* InitValueSpecField() const;
   // Set while the controls are filled, when their signals are no input of the user.
   bool fillingControls_ = false;
   std::vector<int> watched_;

@@ -1,5 +1,11 @@
 #include "dialogs/ports/port_dlg_data.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "core/bo/model_access.h"
+#include "core/object/data_item_kinds.h"
+#include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/element_dialog_data.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
@@ -52,6 +58,46 @@ void AttachComSpecs(IElement* port, int comSpecKind, const VHolderList<Holder>& 
 
 }  // namespace
 
+namespace {
+
+// The number an argument value's text stands for: its leading digits with an optional sign, 0
+// without any (beyond the 32-bit range: the nearest end of it).
+int LeadingNumber(const QString& text) {
+  int i = 0;
+  while (i < text.size() && text[i].isSpace()) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) negative = text[i++] == QLatin1Char('-');
+  qint64 n = 0;
+  for (; i < text.size() && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i)
+    n = std::min<qint64>(n * 10 + (text[i].unicode() - '0'), qint64(1) << 32);
+  n = negative ? -n : n;
+  return int(std::clamp<qint64>(n, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+QString TextOf(IElement* e, Prop p) {
+  QVariant v;
+  if (!e) return {};
+  const HRESULT hr = e->GetProperty(p, &v);
+  if (hr == MR_E_NOT_FOUND) return {};
+  ThrowIfFailed(hr);
+  return v.toString();
+}
+
+std::vector<ComPtr<IElement>> ArgumentValuesOf(IElement* option) {
+  return option ? vmodel::Children(option, kind::kPortDefinedArgumentValue) : std::vector<ComPtr<IElement>>{};
+}
+
+ComPtr<IElement> ApiOptionOfPort(IElement* port) {
+  if (!port) return nullptr;
+  ComPtr<mr::objsrv::ICollection> options;
+  ThrowIfFailed(port->GetReferrersOfKind(kind::kPortApiOption, &options));
+  for (const ComPtr<IElement>& option : vmodel::Items(options.Get()))
+    if (ModelObjectEqual(ReferenceOf(option.Get(), Prop::AccessedPort).Get(), port)) return option;
+  return nullptr;
+}
+
+}  // namespace
+
 // --- construction ------------------------------------------------------------------------------
 
 VPortPrototypeDlgData::VPortPrototypeDlgData(VSmartPtr<VDataItem> port, int category, int presetDirection,
@@ -90,6 +136,9 @@ VPortPrototypeDlgData::VPortPrototypeDlgData(const VPortPrototypeDlgData& other)
       category_(other.category_),
       context_(other.context_),
       componentType_(other.componentType_) {
+  indirectApi = other.indirectApi;
+  apiByAddress = other.apiByAddress;
+  transformationErrorHandling = other.transformationErrorHandling;
   blueprint.Set(nullptr);
 }
 
@@ -155,6 +204,7 @@ bool VPortPrototypeDlgData::Load(bool complete) {
     else
       BuildElementHolders();
   }
+  LoadApiOptions();
   return true;
 }
 
@@ -295,13 +345,15 @@ void VPortPrototypeDlgData::TakeOverBlueprintInitValues() {
     if (!element || !constant) continue;
     for (const auto& h : dataElements_) {
       if (!ModelObjectEqual(h->GetElement().Get(), element.Get())) continue;
-      h->SenderReceiver()->initValue.SetElement(constant.Get());
+      h->SenderReceiver()->initValue.CopyValueOf(constant.Get());
     }
   }
 }
 
 void VPortPrototypeDlgData::SetDirection(int direction) {
   if (static_cast<unsigned>(direction) > 2) return;
+  // A trigger receiver has no API options of its own.
+  if (GetInterfaceKind() == 6 && direction == 1) indirectApi = apiByAddress = 0;
   direction_ = direction;
 }
 
@@ -388,6 +440,32 @@ bool VPortPrototypeDlgData::IsControlReadOnly(int pageIndex, int controlId) cons
   using namespace port_ctl;
   const bool readOnly = IsReadOnly();
   switch (controlId) {
+    case api_ctl::kByAddress:
+      if (!HasElement()) return false;
+      // A component of several instances keeps its ports' API usage by address: it can be
+      // cleared, not set.
+      if (apiByAddress != 1) {
+        ComPtr<IElement> kindObject;
+        if (const ElementPtr owner = OwnerObject(); vmodel::TypeId(owner.Get()) == kind::kComponentType)
+          ThrowIfFailed(bo::GetComponentKindObject(owner.Get(), &kindObject));
+        QVariant multiple;
+        if (kindObject && SUCCEEDED(kindObject->GetProperty(Prop::MultipleInstantiation, &multiple)) && multiple.toBool())
+          return true;
+      }
+      return readOnly || (GetInterfaceKind() == 6 && direction_ == 1);
+    case api_ctl::kIndirectApi:
+      if (!HasElement()) return true;
+      return readOnly || (GetInterfaceKind() == 6 && direction_ == 1);
+    case api_ctl::kArgumentGroup:
+    case api_ctl::kArgumentList:
+    case api_ctl::kEdit:
+    case api_ctl::kGetFrom:
+    case api_ctl::kCopyTo: {
+      if (!HasElement()) return true;
+      if (!argumentValues_.empty() || !ArgumentValuesOf(ApiOption().Get()).empty()) return readOnly;
+      // Argument values are what a server gives its clients.
+      return readOnly || !(direction_ == 0 && GetInterfaceKind() == 2);
+    }
     case kServiceNeedList:
     case kInterfaceEdit:
     case kBlueprintEdit:
@@ -412,6 +490,24 @@ bool VPortPrototypeDlgData::IsControlReadOnly(int pageIndex, int controlId) cons
 
 bool VPortPrototypeDlgData::IsControlVisible(int pageIndex, int controlId) const {
   using namespace port_ctl;
+  switch (controlId) {
+    case api_ctl::kErrorHandling: return HasElement() && HasTransformationErrorHandling();
+    case api_ctl::kIndirectApi:
+    case api_ctl::kByAddress:
+    case api_ctl::kOptionsGroup: {
+      if (!HasElement()) return false;
+      const int k = OwnerKindObject();
+      return k != -1 && k != kind::kCompositionKind && k != kind::kParameterComponentKind;
+    }
+    case api_ctl::kArgumentGroup:
+    case api_ctl::kArgumentList:
+    case api_ctl::kEdit:
+    case api_ctl::kGetFrom:
+    case api_ctl::kCopyTo:
+    case api_ctl::kDefineOrder:
+      return HasElement();
+    default: break;
+  }
   if (pageIndex == 0 && presetDirection_ != -1 &&
       (controlId == kDirectionGroup || controlId == kProvideRadio || controlId == kRequireRadio ||
        controlId == kProvideRequireRadio))
@@ -526,6 +622,7 @@ bool VPortPrototypeDlgData::Store(bool complete) {
     portInterface.Store(port.Get());
     if (category_ >= 0 && category_ <= 2) StoreComSpecs(newPort || interfaceChanged || directionChanged);
   }
+  StoreApiOptions();
   return true;
 }
 
@@ -563,4 +660,220 @@ void VPortPrototypeDlgData::StoreBlueprintMap() {
   ThrowIfFailed(map->SetReference(Prop::DerivedElement, GetElement().Get()));
   blueprint.Store(map.Get());
   blueprintMap_ = map;
+}
+
+// --- port API options ----------------------------------------------------------------------------
+
+int ArgumentValueIndex(IElement* value) {
+  const auto values = ArgumentValuesOf(vmodel::Parent(value).Get());
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (ModelObjectEqual(values[i].Get(), value)) return int(i);
+  return 0;
+}
+
+VPortDefinedArgumentValueDlgData::VPortDefinedArgumentValueDlgData(VPortPrototypeDlgData* owner,
+                                                                   const ElementPtr& element)
+    : VDialogData(element ? VDataManager::WrapObject(element.Get()) : VSmartPtr<VDataItem>(), VSmartPtr<VDataItem>(),
+                  true),
+      port(owner) {}
+
+QString VPortDefinedArgumentValueDlgData::DataTypeName() const {
+  return dataType ? const_cast<VDataItem*>(dataType.Get())->GetName(false) : QString();
+}
+
+bool VPortDefinedArgumentValueDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement()) return true;
+  if (!port || !port->HasElement() || vmodel::TypeId(GetElement().Get()) != kind::kPortDefinedArgumentValue)
+    return false;
+  const ElementPtr& e = GetElement();
+  index = ArgumentValueIndex(e.Get());
+  if (const ComPtr<IElement> type = ReferenceOf(e.Get(), Prop::DataType)) {
+    dataType = VDataManager::Wrap<VDataTypeDataItem>(type.Get());
+    if (!dataType) return false;
+  }
+  value = TextOf(e.Get(), Prop::ValueText);
+  name_ = TextOf(e.Get(), Prop::Label);
+  return true;
+}
+
+VDialogData::ElementPtr VPortPrototypeDlgData::ApiOption() const {
+  return HasElement() ? ApiOptionOfPort(GetElement().Get()) : nullptr;
+}
+
+void VPortPrototypeDlgData::LoadApiOptions() {
+  argumentValues_.clear();
+  const ElementPtr option = ApiOption();
+  if (!option) return;
+  indirectApi = BoolOf(option.Get(), Prop::IndirectApi) ? 1 : 0;
+  apiByAddress = BoolOf(option.Get(), Prop::EnableTakeAddress) ? 1 : 0;
+  transformationErrorHandling = IntOf(option.Get(), Prop::TransformerErrorHandling) == 1 ? 1 : 0;
+  const auto values = ArgumentValuesOf(option.Get());
+  for (auto it = values.rbegin(); it != values.rend(); ++it) {
+    VSmartPtr<VPortDefinedArgumentValueDlgData> v(new VPortDefinedArgumentValueDlgData(this, *it));
+    if (v->Load()) argumentValues_.push_back(v);
+  }
+}
+
+void VPortPrototypeDlgData::MergeArgumentValue(const VSmartPtr<VPortDefinedArgumentValueDlgData>& value) {
+  if (!value) return;
+  for (const auto& entry : argumentValues_)
+    if (entry->index == value->index) {
+      entry->dataType = value->dataType;
+      entry->value = value->value;
+      return;
+    }
+  value->port = this;
+  argumentValues_.push_back(value);
+}
+
+void VPortPrototypeDlgData::RemoveArgumentValue(const VPortDefinedArgumentValueDlgData* value) {
+  if (!value) return;
+  for (auto it = argumentValues_.begin(); it != argumentValues_.end(); ++it)
+    if ((*it)->index == value->index) {
+      argumentValues_.erase(it);
+      return;
+    }
+}
+
+bool VPortPrototypeDlgData::HasTransformationErrorHandling() const {
+  if (!HasElement()) return true;
+  const ComPtr<IElement> iface = ReferenceOf(GetElement().Get(), Prop::PortInterface);
+  if (!iface) return true;
+  switch (IntOf(iface.Get(), Prop::InterfaceKind)) {
+    case 1: return !modeSwitchFlag_;
+    case 2:
+    case 6: return true;
+    default: return false;
+  }
+}
+
+std::vector<VDialogData::ElementPtr> VPortPrototypeDlgData::SameServicePorts() const {
+  std::vector<ElementPtr> ports;
+  if (!HasElement()) return ports;
+  const ElementPtr& self = GetElement();
+  const ComPtr<IElement> iface = ReferenceOf(self.Get(), Prop::PortInterface);
+  const ElementPtr owner = OwnerObject();
+  if (!iface || !owner || vmodel::TypeId(owner.Get()) != kind::kComponentType) return ports;
+  const auto all = vmodel::Children(owner.Get(), kind::kPortPrototype);
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    const ComPtr<IElement> other = ReferenceOf(it->Get(), Prop::PortInterface);
+    if (other && BoolOf(other.Get(), Prop::IsService) && ModelObjectEqual(other.Get(), iface.Get()) &&
+        !ModelObjectEqual(it->Get(), self.Get()))
+      ports.push_back(*it);
+  }
+  return ports;
+}
+
+VSmartPtr<VPortDefinedArgumentValueDlgData> VPortPrototypeDlgData::ArgumentValueFrom(
+    IElement* source, const VArgumentNumbering& numbering) {
+  const ComPtr<IElement> type = ReferenceOf(source, Prop::DataType);
+  VSmartPtr<VDataItem> typeItem = type ? VDataManager::Wrap<VDataTypeDataItem>(type.Get()) : VSmartPtr<VDataItem>();
+  if (!typeItem) return nullptr;
+  VSmartPtr<VPortDefinedArgumentValueDlgData> v(new VPortDefinedArgumentValueDlgData(this));
+  v->index = ArgumentValueIndex(source);
+  v->SetName(TextOf(source, Prop::Label));
+  const auto number = numbering.find(v->index);
+  v->value = number != numbering.end() ? QString::number(number->second) : TextOf(source, Prop::ValueText);
+  v->dataType = typeItem;
+  return v;
+}
+
+void VPortPrototypeDlgData::TakeArgumentValuesFrom(IElement* source, VArgumentNumbering& numbering) {
+  if (!source) return;
+  const VArgumentValueList current = argumentValues_;
+  for (const auto& v : current) {
+    RemoveArgumentValue(v.Get());
+    // This port keeps its own number.
+    if (numbering.count(v->index) && !v->value.isEmpty()) numbering[v->index] = LeadingNumber(v->value);
+  }
+  const auto values = ArgumentValuesOf(ApiOptionOfPort(source).Get());
+  for (auto it = values.rbegin(); it != values.rend(); ++it)
+    MergeArgumentValue(ArgumentValueFrom(it->Get(), numbering));
+}
+
+void VPortPrototypeDlgData::CopyArgumentValuesTo(const std::vector<ElementPtr>& targets, VArgumentNumbering& numbering) {
+  if (!HasElement() || vmodel::TypeId(GetElement().Get()) != kind::kPortPrototype) return;
+  const ElementPtr sourceOption = ApiOption();
+  for (const ElementPtr& target : targets) {
+    if (vmodel::TypeId(target.Get()) != kind::kPortPrototype) continue;
+    VArgumentNumbering own = numbering;
+    for (auto& [index, number] : numbering) ++number;
+    VSmartPtr<VPortPrototypeDlgData> data(new VPortPrototypeDlgData(VSmartPtr<VDataItem>(new VPortPrototypeDataItem(target.Get()))));
+    if (!data->Load(false)) continue;
+    const VArgumentValueList held = data->argumentValues_;
+    for (const auto& v : held) {
+      data->RemoveArgumentValue(v.Get());
+      if (own.count(v->index) && !v->value.isEmpty()) own[v->index] = LeadingNumber(v->value);
+    }
+    if (sourceOption) {
+      const auto values = ArgumentValuesOf(sourceOption.Get());
+      for (auto it = values.rbegin(); it != values.rend(); ++it) data->MergeArgumentValue(data->ArgumentValueFrom(it->Get(), own));
+    }
+    data->Store(false);
+  }
+}
+
+void VPortPrototypeDlgData::StoreApiOptions() {
+  const ElementPtr& port = GetElement();
+  ElementPtr option = ApiOption();
+  const bool wanted = indirectApi == 1 || apiByAddress == 1 || transformationErrorHandling >= 1 || !argumentValues_.empty();
+  if (!option) {
+    if (!wanted) return;
+    const ElementPtr owner = OwnerObject();
+    if (!owner || vmodel::TypeId(owner.Get()) != kind::kComponentType) return;
+    ThrowIfFailed(owner->CreateChild(kind::kPortApiOption, QString(), -1, &option));
+    ThrowIfFailed(option->SetReference(Prop::AccessedPort, port.Get()));
+  }
+  // Each flag is written where it differs from the model, so that an option as the file has it
+  // stays as it is.
+  const auto writeFlag = [&](Prop p, bool on) {
+    if (BoolOf(option.Get(), p) != on) ThrowIfFailed(option->SetProperty(p, on));
+  };
+  writeFlag(Prop::IndirectApi, indirectApi == 1);
+  writeFlag(Prop::EnableTakeAddress, apiByAddress == 1);
+  const int handling = transformationErrorHandling == 1 ? 1 : 0;
+  if (IntOf(option.Get(), Prop::TransformerErrorHandling) != handling) {
+    QVariant current;
+    ThrowIfFailed(option->GetProperty(Prop::TransformerErrorHandling, &current));
+    if (!(current.isNull() && handling == 0)) ThrowIfFailed(option->SetProperty(Prop::TransformerErrorHandling, handling));
+  }
+  StoreArgumentValues(option.Get());
+}
+
+void VPortPrototypeDlgData::StoreArgumentValues(IElement* option) {
+  // The values in index order; the model holds them by position.
+  VArgumentValueList ordered = argumentValues_;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a->index < b->index; });
+  const auto values = ArgumentValuesOf(option);
+  // Values that no entry holds go.
+  for (auto it = values.rbegin(); it != values.rend(); ++it) {
+    bool held = false;
+    for (const auto& v : ordered) held = held || (v->HasElement() && ModelObjectEqual(v->GetElement().Get(), it->Get()));
+    if (!held) ThrowIfFailed((*it)->Delete());
+  }
+  // The entries that keep their place are updated where they differ; from the first entry out
+  // of place on, the values are written anew in order.
+  std::vector<ComPtr<IElement>> kept = ArgumentValuesOf(option);
+  std::size_t i = 0;
+  for (; i < ordered.size() && i < kept.size(); ++i)
+    if (!ordered[i]->HasElement() || !ModelObjectEqual(ordered[i]->GetElement().Get(), kept[i].Get())) break;
+  for (std::size_t j = i; j < kept.size(); ++j) ThrowIfFailed(kept[j]->Delete());
+  for (std::size_t n = 0; n < ordered.size(); ++n) {
+    VPortDefinedArgumentValueDlgData& v = *ordered[n];
+    ComPtr<IElement> e = n < i ? kept[n] : nullptr;
+    const bool created = !e;
+    if (created) ThrowIfFailed(option->CreateChild(kind::kPortDefinedArgumentValue, QString(), -1, &e));
+    const ComPtr<IElement> type = v.dataType ? ComPtr<IElement>(v.dataType->GetObject()) : nullptr;
+    if (type && (created || !ModelObjectEqual(ReferenceOf(e.Get(), Prop::DataType).Get(), type.Get())))
+      ThrowIfFailed(e->SetReference(Prop::DataType, type.Get()));
+    if (created || QString::compare(TextOf(e.Get(), Prop::ValueText), v.value, Qt::CaseSensitive) != 0)
+      ThrowIfFailed(e->SetProperty(Prop::ValueText, v.value));
+    const QString label = TextOf(e.Get(), Prop::Label);
+    if (!v.GetName().isEmpty() && QString::compare(label, v.GetName(), Qt::CaseSensitive) != 0)
+      ThrowIfFailed(e->SetProperty(Prop::Label, v.GetName()));
+    v.SetElement(e);
+    v.index = int(n);
+  }
 }

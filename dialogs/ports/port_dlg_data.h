@@ -8,6 +8,7 @@
 // Codes: direction 0 provide, 1 require, 2 provide/require; category 0 application port,
 // 1 service port, 2 calibration port; interface kind 1 sender/receiver, 2 client/server,
 // 3 calibration, 4 mode switch, 5 NV data, 6 trigger.
+#include <map>
 #include <vector>
 
 #include "dialogs/dialog_fields.h"
@@ -35,6 +36,51 @@ inline constexpr int kProvideRequireRadio = 16155;
 inline constexpr int kServiceNeedGroup = 6024;
 inline constexpr int kServiceNeedList = 16207;
 }  // namespace port_ctl
+
+// The controls of the "Port API Options" page.
+namespace api_ctl {
+inline constexpr int kTemplate = 16427;
+inline constexpr int kOptionsGroup = 8608;
+inline constexpr int kIndirectApi = 16668;
+inline constexpr int kByAddress = 16669;
+inline constexpr int kErrorHandling = 16674;
+inline constexpr int kArgumentGroup = 16670;
+inline constexpr int kArgumentList = 16671;
+inline constexpr int kEdit = 16672;
+inline constexpr int kGetFrom = 16673;
+inline constexpr int kCopyTo = 16675;
+inline constexpr int kDefineOrder = 16045;
+}  // namespace api_ctl
+
+class VPortPrototypeDlgData;
+
+// One port-defined argument value of a port's API options: its position among the port's
+// values (shown as "Arg_<index>"), its name, its value text and its data type. The port dialog
+// data writes it.
+class VPortDefinedArgumentValueDlgData : public VDialogData {
+ public:
+  // A new value (no model element) or the model's value.
+  explicit VPortDefinedArgumentValueDlgData(VPortPrototypeDlgData* port, const ElementPtr& value = nullptr);
+  VPortDefinedArgumentValueDlgData(const VPortDefinedArgumentValueDlgData& other) = default;
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VPortDefinedArgumentValueDlgData(*this));
+  }
+  bool Load(bool complete = true) override;
+  bool Store(bool = true) override { return true; }
+  int Validate() override { return -1; }
+  // The data type's name ("" without one).
+  QString DataTypeName() const;
+
+  int index = 0;
+  QString value = QStringLiteral("0");
+  VSmartPtr<VDataItem> dataType;
+  VPortPrototypeDlgData* port = nullptr;
+};
+using VArgumentValueList = std::vector<VSmartPtr<VPortDefinedArgumentValueDlgData>>;
+// The index of an argument value of the model: its position among its option's values.
+int ArgumentValueIndex(mr::objsrv::IElement* value);
+// The numbers "Get from..." and "Copy to..." give the values of each index.
+using VArgumentNumbering = std::map<int, int>;
 
 class VPortPrototypeDlgData : public VDialogData {
  public:
@@ -124,6 +170,30 @@ class VPortPrototypeDlgData : public VDialogData {
   const VDataItemDlgDataList& GetNeedsToAssign() const { return needsToAssign_; }
   void ReadServiceNeedAssignments();
 
+  // Port API options: "Enable indirect API", "Enable API usage by address", "Transformation
+  // Error Handling" (1 set, 0 not set), and the port-defined argument values. Store writes an
+  // option only where one of them is set or the port has an option already.
+  int indirectApi = 0;
+  int apiByAddress = 0;
+  int transformationErrorHandling = 0;
+  const VArgumentValueList& ArgumentValues() const { return argumentValues_; }
+  // An entry of the value's index takes its data type and value text; else the value is added.
+  void MergeArgumentValue(const VSmartPtr<VPortDefinedArgumentValueDlgData>& value);
+  // Removes the first entry of the value's index.
+  void RemoveArgumentValue(const VPortDefinedArgumentValueDlgData* value);
+  // Whether the interface admits transformation error handling.
+  bool HasTransformationErrorHandling() const;
+  // The port's API option in the model (null: none).
+  ElementPtr ApiOption() const;
+  // The ports of the owning component with the same service interface (this port left out).
+  std::vector<ElementPtr> SameServicePorts() const;
+  // "Get from...": the values become those of the other port in the model, each numbered one
+  // above the highest number of its index (this port keeps its own).
+  void TakeArgumentValuesFrom(mr::objsrv::IElement* source, VArgumentNumbering& numbering);
+  // "Copy to...": each target port gets this port's stored values, numbered as above, and is
+  // stored at once; the next target gets the next numbers.
+  void CopyArgumentValuesTo(const std::vector<ElementPtr>& targets, VArgumentNumbering& numbering);
+
  private:
   struct NewPortTag {};
   VPortPrototypeDlgData(NewPortTag, const VSmartPtr<VDataItem>& owner, int category);
@@ -134,6 +204,13 @@ class VPortPrototypeDlgData : public VDialogData {
   ElementPtr OwnerObject() const;
   int OwnerKindObject() const;
   void StoreBlueprintMap();
+  void LoadApiOptions();
+  void StoreApiOptions();
+  void StoreArgumentValues(mr::objsrv::IElement* option);
+  // Builds a new value of this port from a value of another port in the model (null when it has
+  // no data type).
+  VSmartPtr<VPortDefinedArgumentValueDlgData> ArgumentValueFrom(mr::objsrv::IElement* source,
+                                                               const VArgumentNumbering& numbering);
 
   bool nvFlag_ = false;
   bool modeSwitchFlag_ = false;
@@ -152,4 +229,5 @@ class VPortPrototypeDlgData : public VDialogData {
   VDataItemDlgDataList selectable_;
   VDataItemDlgDataList needsToAssign_;
   VDialogData* componentType_ = nullptr;
+  VArgumentValueList argumentValues_;
 };

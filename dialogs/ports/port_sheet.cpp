@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -11,7 +13,9 @@
 #include "dialogs/common_pages.h"
 #include "dialogs/description_page.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/ports/api_options_page.h"
 #include "dialogs/ports/port_strings.h"
+#include "dialogs/scroll_window.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 
@@ -75,10 +79,33 @@ VPortPrototypeMainPage<Page>::VPortPrototypeMainPage(VNotifyParent* owner) requi
 
 template <class Page>
 void VPortPrototypeMainPage<Page>::Init() {
+  // Beside a port list the page gets the height its host leaves: the page scrolls rather than
+  // cut off its lower groups.
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
   this->WatchControl(pc::kNameEdit);
   for (int d = 0; d < 3; ++d)
     if (auto* b = qobject_cast<QAbstractButton*>(this->Control(kDirectionRadios[d])))
       QObject::connect(b, &QAbstractButton::clicked, this, [this, d] { OnDirectionClicked(d); });
+}
+
+template <class Page>
+QSize VPortPrototypeMainPage<Page>::sizeHint() const {
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) {
+    const auto* area = this->template findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (area && area->widget()) return area->widget()->sizeHint();
+  }
+  return Page::sizeHint();
+}
+
+template <class Page>
+QSize VPortPrototypeMainPage<Page>::minimumSizeHint() const {
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) {
+    const auto* area = this->template findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+    if (area && area->widget())
+      return QSize(area->widget()->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width(),
+                   area->minimumSizeHint().height());
+  }
+  return Page::minimumSizeHint();
 }
 
 template <class Page>
@@ -263,6 +290,11 @@ void VPortPrototypeNestedPropSheet::AddPages() {
   AddNestedPage(description_);
 }
 
+void VPortPrototypeNestedPropSheet::UpdatePages() {
+  VMerovanDataNestedPropSheet::UpdatePages();
+  setMinimumHeight(minimumSizeHint().height());
+}
+
 bool VPortPrototypeNestedPropSheet::RemoveAllPages() {
   VMerovanDataNestedPropSheet::RemoveAllPages();
   AddPages();
@@ -308,6 +340,8 @@ bool VPortPrototypePropSheet::BuildPages() {
     const int interfaceKind = port->GetInterfaceKind();
     const bool ecu = ownerKind == kind::kEcuSwComposition;
     const bool composition = ownerKind == kind::kCompositionKind;
+    if (!ecu && !composition && ownerKind != kind::kNvBlockComponentKind)
+      AddDataPage(new VPortAPIOptionsPropPage(GetDlgData()));
     if (interfaceKind == 1 || interfaceKind == 5)
       AddDataPage(new VPortPrototypeDataElementPrototypesPropPage(GetDlgData()));
     if (interfaceKind == 4 && !ecu && !composition)

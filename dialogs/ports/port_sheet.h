@@ -22,6 +22,11 @@ class VPortPrototypeMainPage : public Page {
   bool SelectReference(int editId) override;
   bool CreateReference(int editId) override;
   bool ShowReferenceProperties(int editId) override;
+  // Beside a port list the page scrolls; it still asks for the room its controls take, so that
+  // a sheet that has the room shows it whole.
+  QSize sizeHint() const override;
+  // The width its controls need; in height it gives way to its scroll bar.
+  QSize minimumSizeHint() const override;
 
  private:
   void Init();
@@ -46,6 +51,9 @@ class VPortPrototypeNestedPropSheet : public VMerovanDataNestedPropSheet {
  public:
   explicit VPortPrototypeNestedPropSheet(VNotifyParent* owner);
   bool RemoveAllPages() override;
+  // Keeps the width its pages ask for; in height the pages scroll, so that a host lower than the
+  // page still shows the sheet whole.
+  void UpdatePages() override;
 
  private:
   void AddPages();

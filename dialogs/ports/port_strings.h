@@ -38,6 +38,9 @@ inline constexpr int kClientServer = 8744;
 inline constexpr int kNoProvideRequire = 61740;
 // "The Port Interface %s cannot type this port." (an interface the port's category refuses)
 inline constexpr int kInterfaceNotSelectable = 61741;
+// "The init value of %s does not fit its data type %s. ..." (a composite value for a scalar type
+// or the other way round)
+inline constexpr int kInitValueKindMismatch = 61742;
 // "Cannot create Port Prototype.\n\nNo application/service/calibration Port Interfaces defined."
 inline constexpr int kNoApplicationInterfaces = 6194;
 inline constexpr int kNoServiceInterfaces = 6195;

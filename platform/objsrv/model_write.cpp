@@ -685,7 +685,15 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
     KindIndexRemove(x);
     --s.live;
   }
-  MutableTree(E(e).doc).Unlink(E(e).node);
+  {
+    TreeEditor t = MutableTree(E(e).doc);
+    const xml::NodeId holder = t.tree().Parent(E(e).node);
+    t.Unlink(E(e).node);
+    // An init value's holder holds that one value: it goes with it rather than stay empty.
+    if (E(e).kind == kind::kInitValueSpec && holder != xml::kNoNode && t.TagName(holder) == "INIT-VALUE" &&
+        t.FirstChildElement(holder) == xml::kNoNode)
+      t.Unlink(holder);
+  }
   if (auto it = s.fragments.find(e); it != s.fragments.end()) {
     for (auto& [doc, node] : it->second) MutableTree(doc).Unlink(node);
     SaveFragments(e);

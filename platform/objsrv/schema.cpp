@@ -725,6 +725,9 @@ const PropertySpec kProps[] = {
     {kind::kPortDefinedArgumentValue, Prop::ValueText,
      "VALUE/NUMERICAL-VALUE-SPECIFICATION/VALUE|VALUE/TEXT-VALUE-SPECIFICATION/VALUE"},
     {kind::kPortDefinedArgumentValue, Prop::DataType, "VALUE-TYPE-TREF"},
+    // the argument's name is the short label of its value
+    {kind::kPortDefinedArgumentValue, Prop::Label,
+     "VALUE/NUMERICAL-VALUE-SPECIFICATION/SHORT-LABEL|VALUE/TEXT-VALUE-SPECIFICATION/SHORT-LABEL"},
     {kind::kPortDefinedArgumentValue, Prop::ArrayIndex, "#position"},
     // port interface elements
     {kind::kTrigger, Prop::SwImplPolicy, "SW-IMPL-POLICY", nullptr, nullptr, kTriggerImplPolicy, ""},

@@ -9,6 +9,9 @@
 #include "core/object/workspace_access.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "dialogs/ports/complete_ports_dialog.h"
+#include "dialogs/ports/port_row_commands.h"
+#include "core/object/data_item_kinds.h"
+#include "tests/dialogs/broadcast_log.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "tests/util/output_sink.h"
@@ -207,6 +210,55 @@ TEST_F(CompletePortsTest, TheDialogPresetsByTheSelectionAndKeepsSplitAndMerge) {
     EXPECT_TRUE(output.lines.empty());
   }
   VCompletePortPrototypeDlg::AllowSplitAndMerge() = false;
+}
+
+// The structure list's "Complete Ports...": the rows' ports under one parent, the completion on
+// the composition's type, and the created ports announced with where they stand.
+TEST_F(CompletePortsTest, TheListCommandCompletesTheRowsPortsAndAnnouncesThem) {
+  const auto row = [&](const char* port, const char* parent) {
+    return VSelectionEntry(VSmartPtr<VDataItem>(new VPortPrototypeDataItem(Find(QLatin1String(port)).Get())), nullptr,
+                           GetDataManager()->CreateTypedDataItem(Find(QLatin1String(parent)).Get()));
+  };
+  struct Case {
+    const char* what;
+    VSelection rows;
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"no rows", {}, false},
+      {"two ports of one prototype", {row("/Garage/Door/Bell", "/Garage/Garage/door"), row("/Garage/Door/Open", "/Garage/Garage/door")}, true},
+      {"a port of a prototype and one of the type",
+       {row("/Garage/Door/Bell", "/Garage/Garage/door"), row("/Garage/Garage/OpenOut", "/Garage/Garage")}, false},
+      {"the type's own port", {row("/Garage/Garage/OpenOut", "/Garage/Garage")}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(port_row_commands::CanCompletePortPrototypes(c.rows), c.enabled) << c.what;
+
+  VCompletePortPrototypeDlg::AllowSplitAndMerge() = false;
+  const VSelection rows = {row("/Garage/Door/Bell", "/Garage/Garage/door"), row("/Garage/Door/Bell", "/Garage/Garage/door")};
+  // Cancel: nothing made, nothing announced.
+  {
+    BroadcastLog heard;
+    Script([&](QDialog* d) { Click(d, kIdCancel); });
+    EXPECT_TRUE(port_row_commands::CompletePortPrototypes(rows));
+    EXPECT_TRUE(heard.seen.isEmpty()) << heard.seen.join(u' ').toStdString();
+    EXPECT_EQ(Ports("/Garage/Garage"), QStringList{QStringLiteral("OpenOut:0")});
+  }
+  RecordingOutputWindow output;
+  BroadcastLog heard;
+  int shown = 0;
+  Script([&](QDialog* d) {
+    ++shown;
+    Click(d, kIdOk);
+  });
+  EXPECT_TRUE(port_row_commands::CompletePortPrototypes(rows));
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Ports("/Garage/Garage"), (QStringList{QStringLiteral("Bell:1"), QStringLiteral("OpenOut:0")}));
+  EXPECT_EQ(heard.seen, QStringList{QStringLiteral("57:/Garage/Garage/Bell@/Garage/Garage")});
+  // Ports without an interface open no dialog.
+  Script([&](QDialog*) { ADD_FAILURE() << "shown"; });
+  EXPECT_TRUE(port_row_commands::CompletePortPrototypes({VSelectionEntry(
+      VSmartPtr<VDataItem>(new VPortPrototypeDataItem(Find(QStringLiteral("/Garage/Garage/door")).Get())), nullptr,
+      Item(QStringLiteral("/Garage/Garage")))}));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
+#include <QScrollArea>
+#include <QScrollBar>
 #include "platform/objsrv/roles.h"
 #include "tests/util/screenshot.h"
 
@@ -244,7 +246,11 @@ TEST_F(PortCreationTest, APortFromABlueprintIsMappedToItAndTakesItsInitValue) {
                                 QRegularExpression::DotMatchesEverythingOption);
   const QString xml = port.match(after).captured(0);
   ASSERT_FALSE(xml.isEmpty()) << after.toStdString();
-  EXPECT_TRUE(xml.contains(QLatin1String("/Shared/Full"))) << xml.toStdString();
+  // The blueprint's init value constant is copied into the port's com spec as its own value.
+  EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral(
+      "<INIT-VALUE>\\s*<NUMERICAL-VALUE-SPECIFICATION>\\s*<VALUE>255</VALUE>\\s*</NUMERICAL-VALUE-SPECIFICATION>"))))
+      << xml.toStdString();
+  EXPECT_FALSE(xml.contains(QLatin1String("/Shared/Full"))) << xml.toStdString();
   EXPECT_TRUE(xml.contains(QLatin1String("<PROVIDED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/Interfaces/Light<")))
       << xml.toStdString();
   const QRegularExpression map(
@@ -345,6 +351,17 @@ TEST_F(ServiceNeedRowsTest, AServicePortShowsTheNeedsItIsAssignedToWithTheirModu
           for (int r = 0; r < list->GetItemCount(); ++r)
             shown[QLatin1String(port)] << list->GetItemText(r, 1) + QLatin1Char('/') + list->GetItemText(r, 2);
           KeepScreenshot(d, QStringLiteral("port_service_needs"));
+          // At the sheet's own size the page shows whole: nothing to scroll to.
+          auto* group = page->findChild<QWidget*>(QString::number(port_ctl::kServiceNeedGroup));
+          ASSERT_TRUE(group);
+          QWidget* inner = group;
+          for (QWidget* w = group; w && w != page; w = w->parentWidget()) {
+            if (auto* area = qobject_cast<QScrollArea*>(w)) EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << port;
+            if (qobject_cast<QTabWidget*>(w)) inner = w;
+          }
+          const QRect shown(inner->mapTo(d, QPoint(0, 0)), inner->size());
+          EXPECT_TRUE(shown.contains(QRect(group->mapTo(d, QPoint(0, 0)), group->size()))) << port;
+          EXPECT_TRUE(d->rect().contains(shown)) << port;
         }
       }
     Click(d, kIdCancel);

@@ -7,13 +7,17 @@
 #include <QRegularExpression>
 
 #include "dialog_fixture.h"
+#include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/adapt_port_dlg_data.h"
 #include "dialogs/ports/port_list_pages.h"
+#include "dialogs/ports/port_row_commands.h"
+#include "tests/dialogs/broadcast_log.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/property_sheet.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
 #include "tests/util/output_sink.h"
 #include "tests/util/screenshot.h"
@@ -259,10 +263,10 @@ TEST_F(PortTest, EachComSpecValueIsSavedAndReadBack) {
        [](auto* s) { return QString::number(static_cast<VModeSwitchComSpecDlgData*>(s)->enhancedModeApi.Get()); }, "1"},
       {"SwitchSrv", "Toggle", [](auto* s) { static_cast<VClientServerCommSpecDlgData*>(s)->queueLength.Set(12); },
        [](auto* s) { return QString::number(static_cast<VClientServerCommSpecDlgData*>(s)->queueLength.Get()); }, "12"},
-      {"HoursOut", "Total", [](auto* s) { static_cast<SR*>(s)->initValue.SetElement(nullptr); },
-       [](auto* s) { return static_cast<SR*>(s)->initValue.DisplayText(); }, "<None>"},
-      {"HoursIn", "Total", [](auto* s) { static_cast<SR*>(s)->initValue.SetElement(nullptr); },
-       [](auto* s) { return static_cast<SR*>(s)->initValue.DisplayText(); }, "<None>"},
+      {"HoursOut", "Total", [](auto* s) { static_cast<SR*>(s)->nvInitValue.SetElement(nullptr); },
+       [](auto* s) { return static_cast<SR*>(s)->nvInitValue.DisplayText(); }, "<None>"},
+      {"HoursIn", "Total", [](auto* s) { static_cast<SR*>(s)->nvInitValue.SetElement(nullptr); },
+       [](auto* s) { return static_cast<SR*>(s)->nvInitValue.DisplayText(); }, "<None>"},
       {"Tune", "Gain", [](auto* s) { static_cast<VCalibrationCommSpecDlgData*>(s)->initValue.SetElement(nullptr); },
        [](auto* s) { return static_cast<VCalibrationCommSpecDlgData*>(s)->initValue.DisplayText(); }, "<None>"},
       // The transformation properties of a receiver: end to end with its check values, then
@@ -421,14 +425,18 @@ TEST_F(PortTest, TheReceiverPageStoresWhatTheUserTypes) {
 }
 
 TEST_F(PortTest, TheInitValueCanBeChosenOnEveryPageThatShowsIt) {
+  // The kind of the value on the sender, receiver and calibration pages; the constant on the NV
+  // pages.
   for (const char* name : {"LevelIn", "LevelOut", "HoursOut", "HoursIn", "Tune"}) {
     SCOPED_TRACE(name);
     bool enabled = false;
+    const bool nv = QByteArray(name).startsWith("Hours");
     EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(name),
                        [&](QDialog* d) {
                          ShowTab(d, QStringLiteral("Communication Spec"));
-                         auto* select = d->findChild<QWidget*>(QString::number(comspec_ctl::kInitValueSelect));
-                         enabled = select && select->isEnabled();
+                         const int id = nv ? comspec_ctl::kInitValueSelect : comspec_ctl::kInitValueKindCombo;
+                         for (QWidget* w : d->findChildren<QWidget*>(QString::number(id)))
+                           if (w->isVisibleTo(d)) enabled = w->isEnabled();
                          Click(d, kIdCancel);
                        }),
               kModalCancel);
@@ -478,6 +486,9 @@ TEST_F(PortTest, BadInputIsRefusedAndNothingIsStored) {
       {"queue length 0 of a queued receiver",
        [this](auto* p) { Named(p->DataElements(), "Blinks")->SenderReceiver()->queueLength.Set(0); },
        comspec_ctl::kQueueLengthEdit, "Incorrect queue length."},
+      {"an array init value for a single value",
+       [this](auto* p) { Named(p->DataElements(), "Level")->SenderReceiver()->initValue.SetKind(ConstantKind::kArray); },
+       comspec_ctl::kInitValueKindCombo, "The init value of Level does not fit its data type UInt8."},
       {"alive timeout with two points",
        [this](auto* p) { Named(p->DataElements(), "Level")->SenderReceiver()->aliveTimeout.Set("1.2.3"); },
        comspec_ctl::kAliveTimeoutEdit, "Incorrect real format."},
@@ -534,7 +545,7 @@ TEST_F(PortTest, TurningAProvidePortIntoARequirePortTurnsItsComSpecs) {
   VSmartPtr<VPortPrototypeDlgData> port = Port("/Swcs/Body/Lamp/LevelOut");
   port->SetDirection(1);
   ASSERT_EQ(port->Validate(), -1);
-  ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  ASSERT_TRUE(StoreInChangeSet(port.Get())) << boxes.texts.join("|").toStdString();
   const QString xml = PortXml(Saved(), QStringLiteral("LevelOut"));
   EXPECT_EQ(ComSpecs(xml), "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks");
   // The init value stays; a receiver's values are added as a new receiver has them.
@@ -548,15 +559,15 @@ TEST_F(PortTest, KindCaptionsAndPagesFollowTheInterface) {
     const char* caption;
     const char* pages;
   } cases[] = {
-      {"LevelIn", "Receiver Port Prototype", "Properties|Communication Spec|Description"},
-      {"LevelOut", "Sender Port Prototype", "Properties|Communication Spec|Description"},
-      {"Dim", "Sender-Receiver Port Prototype", "Properties|Communication Spec|Description"},
-      {"Mode", "Mode Port Prototype (Sender)", "Properties|Mode Switch Communication Spec|Description"},
-      {"HoursIn", "NV Receiver Port Prototype", "Properties|Communication Spec|Description"},
-      {"SwitchSrv", "Server Port Prototype", "Properties|Communication Spec|Description"},
-      {"SwitchCli", "Client Port Prototype", "Properties|Communication Spec|Description"},
-      {"Tune", "Calibration R-Port Prototype", "Properties|Communication Spec|Description"},
-      {"Beat", "Trigger Port (Sender)", "Properties|Trigger Elements|Description"},
+      {"LevelIn", "Receiver Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"LevelOut", "Sender Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"Dim", "Sender-Receiver Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"Mode", "Mode Port Prototype (Sender)", "Properties|Port API Options|Mode Switch Communication Spec|Description"},
+      {"HoursIn", "NV Receiver Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"SwitchSrv", "Server Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"SwitchCli", "Client Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"Tune", "Calibration R-Port Prototype", "Properties|Port API Options|Communication Spec|Description"},
+      {"Beat", "Trigger Port (Sender)", "Properties|Port API Options|Trigger Elements|Description"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port);
@@ -1043,5 +1054,215 @@ TEST_F(PortListTest, TheSheetBesideTheListShowsTheSelectedPortAndKeepsItWhileIts
   EXPECT_EQ(Saved(), before);
 }
 
+// The connector rows' "Adapt Connected Port Prototypes...": the dialog on the rows' connectors
+// with the row's side; OK refreshes the composition's type, Cancel leaves everything.
+TEST_F(AdaptPortTest, TheListCommandAdaptsTheRowsConnectorsAndRefreshesTheType) {
+  VAdaptPortPrototypeDlg::Remembered() = {};
+  const VSelection rows = {VSelectionEntry(Item(QStringLiteral("/Cars/Car/toReceiver")), nullptr, nullptr)};
+  const QString before = Saved();
+  BroadcastLog log;
+  Script([&](QDialog* d) { Click(d, kIdCancel); });
+  EXPECT_FALSE(port_row_commands::AdaptConnectedPorts(rows, false));
+  EXPECT_TRUE(log.seen.isEmpty());
+  EXPECT_EQ(Saved(), before);
+  // A selection that is no connector does nothing.
+  Script([&](QDialog*) { ADD_FAILURE() << "shown"; });
+  EXPECT_FALSE(port_row_commands::AdaptConnectedPorts({VSelectionEntry(Item(QStringLiteral("/Cars/Car")))}, false));
+  boxes.answers = {IDYES};
+  RecordingOutputWindow out;
+  Script([&](QDialog* d) {
+    Click(d, VAdaptPortPrototypeDlg::kPortInterfaceCheck);
+    Click(d, kIdOk);
+  });
+  EXPECT_TRUE(port_row_commands::AdaptConnectedPorts(rows, false));
+  EXPECT_EQ(out.Text(), "The Port Prototype r::In was successfully adapted.\n");
+  EXPECT_EQ(log.seen, QStringList{QStringLiteral("35:/Cars/Car")});
+  VAdaptPortPrototypeDlg::Remembered() = {};
+}
+
 }  // namespace
 
+namespace {
+
+// Init values of every kind on a sender's com spec, one after the other: chosen, written in the
+// file's form, read back; the rest of the file unchanged.
+TEST_F(PortTest, AnInitValueOfEveryKindIsSavedAndReadBack) {
+  using SR = VSenderReceiverCommSpecDlgData;
+  struct Case {
+    const char* what;
+    int kind;
+    std::function<void(VDialogData*)> fill;
+    const char* xml;  // what the com spec's INIT-VALUE holds, spaces and tabs left out
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"textual", 0, [](VDialogData* v) { static_cast<VValueTextConstantDlgData*>(v)->SetValueText("ON"); },
+       "<INIT-VALUE><TEXT-VALUE-SPECIFICATION><VALUE>ON</VALUE></TEXT-VALUE-SPECIFICATION></INIT-VALUE>", "ON"},
+      {"numeric", 1, [](VDialogData* v) { static_cast<VValueTextConstantDlgData*>(v)->SetValueText("7"); },
+       "<INIT-VALUE><NUMERICAL-VALUE-SPECIFICATION><VALUE>7</VALUE></NUMERICAL-VALUE-SPECIFICATION></INIT-VALUE>", "7"},
+      {"reference", 4, nullptr,
+       "<INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">/Shared/Full</CONSTANT-REF>"
+       "</CONSTANT-REFERENCE></INIT-VALUE>",
+       "255"},
+      {"none", 6, nullptr, "", "<None>"},
+  };
+  const QString path = QStringLiteral("/Swcs/Body/Lamp/LevelOut");
+  const auto portOf = [](const QString& xml) {
+    return PortXml(xml, QStringLiteral("LevelOut")).remove(QRegularExpression(QStringLiteral("[ \\t\\n]")));
+  };
+  const auto withoutInitValues = [](QString xml) {
+    return xml.remove(QRegularExpression(QStringLiteral("\\s*<INIT-VALUE>.*?</INIT-VALUE>"),
+                                         QRegularExpression::DotMatchesEverythingOption));
+  };
+  const QString before = Saved();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      VSmartPtr<VPortPrototypeDlgData> port = Port(path);
+      SR* spec = Named(port->DataElements(), "Level")->SenderReceiver();
+      if (c.kind == 4)
+        spec->initValue.SetElement(Find("/Shared/Full").Get());
+      else
+        spec->initValue.SetKind(c.kind);
+      if (c.fill) c.fill(spec->initValue.Value().Get());
+      ASSERT_EQ(port->Validate(), -1);
+      ASSERT_TRUE(StoreInChangeSet(port.Get())) << boxes.texts.join("|").toStdString();
+    }
+    const QString saved = Saved();
+    const QString xml = portOf(saved);
+    if (*c.xml)
+      EXPECT_TRUE(xml.contains(QLatin1String(c.xml))) << xml.toStdString();
+    else
+      EXPECT_FALSE(xml.contains("<NONQUEUED-SENDER-COM-SPEC><DATA-ELEMENT-REFDEST=\"VARIABLE-DATA-PROTOTYPE\">/Interfaces/Light/Level</DATA-ELEMENT-REF><TRANSMISSION-ACKNOWLEDGE><TIMEOUT>0.25</TIMEOUT></TRANSMISSION-ACKNOWLEDGE><INIT-VALUE>"))
+          << xml.toStdString();
+    EXPECT_EQ(withoutInitValues(saved), withoutInitValues(before));
+    // Read back.
+    VSmartPtr<VPortPrototypeDlgData> again = Port(path);
+    const SR* loaded = Named(again->DataElements(), "Level")->SenderReceiver();
+    EXPECT_EQ(loaded->initValue.Kind(), c.kind);
+    if (c.shown) EXPECT_EQ(loaded->initValue.DisplayText(), QLatin1String(c.shown));
+    // OK without a change after it writes nothing.
+    ASSERT_TRUE(StoreInChangeSet(again.Get()));
+    EXPECT_EQ(Saved(), saved);
+  }
+}
+
+// The init value of a provide/require port is edited once and goes to both sides.
+TEST_F(PortTest, BothSidesOfAProvideRequirePortTakeTheInitValue) {
+  VSmartPtr<VPortPrototypeDlgData> port = Port("/Swcs/Body/Lamp/Dim");
+  auto* spec = Named(port->DataElements(), "Step")->SenderReceiver();
+  spec->initValue.SetKind(ConstantKind::kNumeric);
+  static_cast<VValueTextConstantDlgData*>(spec->initValue.Value().Get())->SetValueText("3");
+  ASSERT_EQ(port->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(port.Get())) << boxes.texts.join("|").toStdString();
+  const QString xml = PortXml(Saved(), QStringLiteral("Dim"));
+  EXPECT_EQ(xml.count(QStringLiteral("<NUMERICAL-VALUE-SPECIFICATION>")), 2) << xml.toStdString();
+  VSmartPtr<VPortPrototypeDlgData> again = Port("/Swcs/Body/Lamp/Dim");
+  EXPECT_EQ(Named(again->DataElements(), "Step")->SenderReceiver()->requiredInitValue.DisplayText(), "3");
+}
+
+}  // namespace
+
+namespace {
+
+// On the sender page the user picks "Numeric" for the init value and types the number into the
+// value's own sheet; OK writes it in place of the constant reference.
+TEST_F(PortTest, TheSenderPageTakesANumericInitValueFromItsSheet) {
+  const QString path = QStringLiteral("/Swcs/Body/Lamp/LevelOut");
+  QStringList seen;
+  bool propertiesOffForNone = false;
+  EXPECT_EQ(RunSheet(path,
+                     [&](QDialog* d) {
+                       if (d->findChild<QWidget*>(QString::number(VNumericConstantDlgData::kValueEdit))) {
+                         seen << d->windowTitle();
+                         Retype(d, VNumericConstantDlgData::kValueEdit, QStringLiteral("42"));
+                         Click(d, kIdOk);
+                         return;
+                       }
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       QComboBox* kinds = nullptr;
+                       for (auto* c : d->findChildren<QComboBox*>(QString::number(comspec_ctl::kInitValueKindCombo)))
+                         if (c->isVisibleTo(d)) kinds = c;
+                       ASSERT_TRUE(kinds);
+                       seen << kinds->currentText();
+                       // None first: no properties to show.
+                       kinds->setCurrentIndex(6);
+                       emit kinds->activated(6);
+                       propertiesOffForNone = !FindControl(kinds->parentWidget(), comspec_ctl::kInitValueProperties)->isEnabled();
+                       kinds->setCurrentIndex(1);
+                       emit kinds->activated(1);
+                       Click(kinds->parentWidget(), comspec_ctl::kInitValueProperties);
+                       seen << EditOf(kinds->parentWidget(), comspec_ctl::kInitValueEdit)->text();
+                       KeepScreenshot(d, QStringLiteral("port_sender_numeric_init_value"));
+                       Click(d, kIdOk);
+                     }),
+            kModalOk);
+  ASSERT_EQ(seen.size(), 3) << seen.join(u'|').toStdString();
+  EXPECT_EQ(seen[0], "Reference");
+  EXPECT_EQ(seen[2], "42");
+  EXPECT_TRUE(propertiesOffForNone);
+  const QString xml = PortXml(Saved(), QStringLiteral("LevelOut"));
+  EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral(
+      "<INIT-VALUE>\\s*<NUMERICAL-VALUE-SPECIFICATION>\\s*<VALUE>42</VALUE>\\s*</NUMERICAL-VALUE-SPECIFICATION>\\s*</INIT-VALUE>"))))
+      << xml.toStdString();
+  EXPECT_FALSE(xml.contains("/Shared/Half"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// An init value of its own kind (not a constant) goes over as a copy of the sender's value.
+TEST_F(AdaptPortTest, ANumericInitValueIsCopiedToTheAdaptedEnd) {
+  VSmartPtr<VPortPrototypeDlgData> sender(new VPortPrototypeDlgData(Item(QStringLiteral("/Cars/Sender/Out"))));
+  ASSERT_TRUE(sender->Load());
+  VSenderReceiverCommSpecDlgData* level = nullptr;
+  for (const auto& h : sender->DataElements())
+    if (h->GetName() == QLatin1String("Level")) level = h->SenderReceiver();
+  ASSERT_TRUE(level);
+  level->initValue.SetKind(ConstantKind::kNumeric);
+  static_cast<VValueTextConstantDlgData*>(level->initValue.Value().Get())->SetValueText("9");
+  ASSERT_TRUE(StoreInChangeSet(sender.Get()));
+  const QString text = Adapt({"toReceiver"}, false, [](auto& d) {
+    d.adaptPortInterface = true;
+    d.adaptInitValue = true;
+  });
+  EXPECT_EQ(text, "The Port Prototype r::In was successfully adapted.\n");
+  const QString xml = PortXml(Saved(), "Receiver", "In");
+  const QRegularExpression copied("<DATA-ELEMENT-REF[^>]*>/Interfaces/Dimmer/Level<.*?<INIT-VALUE>\\s*<NUMERICAL-VALUE-SPECIFICATION>"
+                                  "\\s*<VALUE>9</VALUE>",
+                                  QRegularExpression::DotMatchesEverythingOption);
+  EXPECT_TRUE(copied.match(xml).hasMatch()) << xml.toStdString();
+  // Adapting again finds nothing to do.
+  EXPECT_EQ(Adapt({"toReceiver"}, false, [](auto& d) { d.adaptInitValue = true; }),
+            "The Port Prototype r::In was not adapted. No adaptation necessary.\n");
+}
+
+}  // namespace
+
+namespace {
+
+// "Transformation Error Handling" shows for sender/receiver, client/server and trigger ports, not
+// for NV data and mode-switch ports; the API switches are editable on an existing port.
+TEST_F(PortTest, TheApiOptionsShowByTheKindOfInterface) {
+  struct Case {
+    const char* port;
+    bool errorHandling;
+  } cases[] = {{"LevelIn", true}, {"SwitchSrv", true}, {"Beat", true}, {"HoursIn", false}, {"Mode", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    VSmartPtr<VPortPrototypeDlgData> port = Port(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port));
+    EXPECT_EQ(port->IsControlVisible(1, api_ctl::kErrorHandling), c.errorHandling);
+    EXPECT_EQ(port->HasTransformationErrorHandling(), c.errorHandling);
+    EXPECT_TRUE(port->IsControlVisible(1, api_ctl::kIndirectApi));
+    EXPECT_FALSE(port->IsControlReadOnly(1, api_ctl::kIndirectApi));
+  }
+  // A new port shows none of them.
+  VSmartPtr<VPortPrototypeDlgData> fresh = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/Bulb"), 0);
+  ASSERT_TRUE(fresh->Load());
+  EXPECT_FALSE(fresh->IsControlVisible(1, api_ctl::kIndirectApi));
+  EXPECT_FALSE(fresh->IsControlVisible(1, api_ctl::kArgumentList));
+}
+
+}  // namespace

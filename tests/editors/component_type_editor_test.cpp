@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/application.h"
 #include "app/remote_control.h"
@@ -25,6 +27,8 @@
 #include "editors/cte_views.h"
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
+#include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/ports/port_list_pages.h"
 #include "platform/gui/report_list.h"
 #include "platform/gui/splitter_wnd.h"
 #include "platform/intermediate/editor_area.h"
@@ -116,6 +120,15 @@ class ComponentTypeEditorTest : public ::testing::Test {
     if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort)) return nullptr;
     Settle();
     return qobject_cast<VCTEStructureListView*>(PageView());
+  }
+  // The editor of an atomic type on its port prototype list, switched over the remote control.
+  VCTEInterfaceListView* OpenPortList(const QString& type) {
+    if (!rc_->OpenEditor(et_ComponentType, bt_ComponentType, type)) return nullptr;
+    Settle();
+    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, type, kViewPortList)) return nullptr;
+    Settle();
+    auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
+    return strip ? qobject_cast<VCTEInterfaceListView*>(strip->GetRightPane()) : nullptr;
   }
   QStringList ListRows(VCTEStructureListView* list) const {
     QStringList rows;
@@ -461,13 +474,7 @@ TEST_F(ComponentTypeEditorTest, WithoutGraphicEditorsTheStripsOpenOnTheirLists) 
 
 // Ctrl+Alt+N on the port prototype list starts a new port prototype from a port interface.
 TEST_F(ComponentTypeEditorTest, CtrlAltNOnThePortListStartsANewPortPrototype) {
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"DoorSensor"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"DoorSensor"_qs, kViewPortList));
-  Settle();
-  auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
-  ASSERT_TRUE(strip);
-  auto* list = qobject_cast<VCTEInterfaceListView*>(strip->GetRightPane());
+  VCTEInterfaceListView* list = OpenPortList(u"DoorSensor"_qs);
   ASSERT_TRUE(list);
   QStringList titles;
   VModalDialogRunner previous = SetModalDialogRunner([&](QDialog* d) {
@@ -621,10 +628,30 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
   EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kChangeSenderPort));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kProperties));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kReportToClipboard));
+  // Adapting goes to the connectors, completing to the ports.
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kAdaptConnectedPortsPPort));
+  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kCompletePorts));
   EXPECT_TRUE(list->RunListCommand(editors_cmd::kReportToClipboard));
   const QString copied = QApplication::clipboard()->text();
   EXPECT_EQ(copied.section(u'\t', 0, 0), list->List()->GetItemText(row, 0)) << copied.toStdString();
   EXPECT_EQ(copied.count(u'\t'), 6) << copied.toStdString();
+  // A row of an unconnected port offers completing it.
+  ComPtr<mr::objsrv::IElement> control = Element(u"/Demo/ComponentTypes/LightControl"_qs);
+  ComPtr<mr::objsrv::IElement> lampPort = Element(u"/Demo/ComponentTypes/LightControl/PpLightMode"_qs);
+  ASSERT_TRUE(control && lampPort);
+  ComPtr<mr::objsrv::IElement> iface, extra;
+  ASSERT_EQ(lampPort->GetReference(mr::objsrv::Prop::PortInterface, &iface), S_OK);
+  ASSERT_EQ(control->CreateChild(mr::objsrv::kind::kPortPrototype, u"PpExtra"_qs, 0, &extra), S_OK);
+  ASSERT_EQ(extra->SetReference(mr::objsrv::Prop::PortInterface, iface.Get()), S_OK);
+  Settle();
+  int portRow = -1;
+  for (int r = 0; r < list->List()->GetItemCount(); ++r)
+    if (list->GetRowData(r)->end) portRow = r;
+  ASSERT_GE(portRow, 0);
+  list->List()->clearSelection();
+  list->List()->setCurrentIndex(list->List()->Model()->index(portRow, 0));
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kCompletePorts));
+  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kAdaptConnectedPortsPPort));
 }
 
 // Connectors the model service finds incompatible (grades 0 and 1) are drawn red, others black.
@@ -737,6 +764,58 @@ TEST_F(ComponentTypeEditorTest, AServiceComponentPrototypeGetsThePlaceholder) {
   Select(RootEntry());
   EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kStructureEditor);
   EXPECT_TRUE(Strip());
+}
+
+}  // namespace
+
+namespace {
+
+// A service port beside the editor's port list shows its page whole, the group of its service
+// needs down to its lower border, however little height the editor leaves.
+TEST_F(ComponentTypeEditorTest, AServicePortBesideThePortListShowsItsNeedsGroupWhole) {
+  ComPtr<mr::objsrv::IElement> iface = Element(u"/Demo/PortInterfaces/If_Dim"_qs);
+  ASSERT_TRUE(iface);
+  ASSERT_EQ(iface->SetProperty(mr::objsrv::Prop::IsService, true), S_OK);
+  VCTEInterfaceListView* list = OpenPortList(u"LightControl"_qs);
+  ASSERT_TRUE(list && list->GetCurrentSheet());
+  auto* tabs = list->GetCurrentSheet()->findChild<QTabWidget*>();
+  ASSERT_TRUE(tabs);
+  VPortPrototypeListPropPage_AR4* page = nullptr;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabText(i) == u"Service Ports"_qs) {
+      tabs->setCurrentIndex(i);
+      page = dynamic_cast<VPortPrototypeListPropPage_AR4*>(tabs->widget(i));
+    }
+  ASSERT_TRUE(page);
+  Settle();
+  page->SelectPortByName(u"PpDim"_qs);
+  page->SelectionChanged();
+  Settle();
+  for (const int height : {800, 560}) {
+    app_.MainWindow()->resize(1400, height);
+    Settle();
+    Keep(Frame(), height == 800 ? "cte_service_port" : "cte_service_port_low");
+    auto* group = page->findChild<QWidget*>(QString::number(port_ctl::kServiceNeedGroup));
+    ASSERT_TRUE(group && group->isVisible());
+    // Inside every widget up to the frame, or inside a scrolled page whose scroll bar reaches it:
+    // nothing cuts it off.
+    QRect rect(QPoint(0, 0), group->size());
+    for (QWidget* w = group; w && w != Frame(); w = w->parentWidget()) {
+      QWidget* parent = w->parentWidget();
+      if (!parent) break;
+      rect.translate(w->pos());
+      if (auto* area = qobject_cast<QScrollArea*>(parent->parentWidget()); area && area->viewport() == parent) {
+        EXPECT_LE(rect.bottom(), area->widget()->height()) << height;
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), std::max(0, area->widget()->height() - parent->height()))
+            << height;
+        rect = QRect(QPoint(0, 0), parent->size());
+        continue;
+      }
+      EXPECT_TRUE(parent->rect().contains(rect))
+          << height << " " << parent->metaObject()->className() << " " << parent->objectName().toStdString();
+      rect = rect.intersected(parent->rect());
+    }
+  }
 }
 
 }  // namespace

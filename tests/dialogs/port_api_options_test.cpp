@@ -1,0 +1,302 @@
+// Port API options and port-defined argument values on the real object server: what a port
+// loads from a file as other tools write it, the page of the port's sheet, the argument values
+// dialog with its refusals, "Get from..." and "Copy to..." numbering, and saves that change only
+// what the user changed.
+#include <QAbstractButton>
+#include <QRegularExpression>
+
+#include "dialog_fixture.h"
+#include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/define_order_dialog.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/ports/api_options_page.h"
+#include "dialogs/select_dialog.h"
+#include "platform/gui/report_list.h"
+#include "platform/objsrv/roles.h"
+#include "tests/util/screenshot.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+
+namespace {
+
+class PortApiOptionsTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("services.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+  QString Saved() {
+    EXPECT_EQ(t.Root()->Save(), S_OK);
+    QFile f(dir.filePath(QStringLiteral("services.arxml")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  VSmartPtr<VPortPrototypeDlgData> Port(const char* name) {
+    VSmartPtr<VPortPrototypeDlgData> data(
+        new VPortPrototypeDlgData(Item(QStringLiteral("/Svc/Store/") + QLatin1String(name))));
+    EXPECT_TRUE(data->Load()) << name;
+    return data;
+  }
+  // "Arg_<index>:<name>:<type>:<value>" in index order.
+  static QStringList Values(const VPortPrototypeDlgData& port) {
+    QStringList out;
+    for (const VPortDefinedArgumentValueDlgData* v : ArgumentValuesByIndex(port.ArgumentValues()))
+      out << QStringLiteral("Arg_%1:%2:%3:%4").arg(v->index).arg(v->GetName(), v->DataTypeName(), v->value);
+    return out;
+  }
+  // The option of the port in the saved file.
+  static QString OptionXml(const QString& xml, const char* port) {
+    const QRegularExpression re(QStringLiteral("<PORT-API-OPTION>(?:(?!</PORT-API-OPTION>).)*?/Svc/Store/%1<")
+                                    .arg(QLatin1String(port)),
+                                QRegularExpression::DotMatchesEverythingOption);
+    return re.match(xml).captured(0);
+  }
+  VSmartPtr<VDataItem> Type(const char* path) { return Item(QLatin1String(path)); }
+};
+
+TEST_F(PortApiOptionsTest, APortLoadsItsOptionsAndItsValuesInIndexOrder) {
+  VSmartPtr<VPortPrototypeDlgData> a = Port("PpA");
+  EXPECT_EQ(a->indirectApi, 1);
+  EXPECT_EQ(a->apiByAddress, 0);
+  EXPECT_EQ(a->transformationErrorHandling, 0);
+  EXPECT_EQ(Values(*a), (QStringList{"Arg_0:BlockId:UInt8:5", "Arg_1::UInt16:12"}));
+  // The file's order comes back reversed in the list, as the model is walked from its end.
+  EXPECT_EQ(a->ArgumentValues().front()->index, 1);
+  VSmartPtr<VPortPrototypeDlgData> c = Port("PpC");
+  EXPECT_EQ(c->indirectApi, 0);
+  EXPECT_TRUE(c->ArgumentValues().empty());
+  // The other ports of the service interface, the edited one left out.
+  QStringList others;
+  for (const auto& p : a->SameServicePorts()) others << vmodel::ShortName(p.Get());
+  others.sort();
+  EXPECT_EQ(others, (QStringList{"PpB", "PpC"}));
+  EXPECT_TRUE(Port("Level")->SameServicePorts().empty());
+}
+
+TEST_F(PortApiOptionsTest, ThePageOfTheSheetSetsTheOptionsAndOkWritesOnlyWhatChanged) {
+  const QString before = Saved();
+  const auto run = [&](const char* port, const std::function<void(QDialog*)>& act) {
+    Script([&](QDialog* d) {
+      QTabWidget* tabs = TabsOf(d);
+      ASSERT_TRUE(tabs);
+      QStringList captions;
+      for (int i = 0; i < tabs->count(); ++i) captions << tabs->tabText(i);
+      EXPECT_EQ(captions.join(u','), "Properties,Port API Options,Communication Spec,Description");
+      tabs->setCurrentIndex(1);
+      QApplication::processEvents();
+      act(d);
+    });
+    return RunPropertySheet(Find(QStringLiteral("/Svc/Store/") + QLatin1String(port)).Get(), -1, nullptr);
+  };
+  // OK without a change writes nothing.
+  QStringList rows;
+  bool errorHandlingShown = false;
+  EXPECT_EQ(run("PpA",
+                [&](QDialog* d) {
+                  auto* list = d->findChild<VAdvancedListCtrl*>(QString::number(api_ctl::kArgumentList));
+                  ASSERT_TRUE(list);
+                  for (int r = 0; r < list->GetItemCount(); ++r)
+                    rows << list->GetItemText(r, 0) + u'|' + list->GetItemText(r, 1) + u'|' +
+                                list->GetItemText(r, 2) + u'|' + list->GetItemText(r, 3);
+                  errorHandlingShown = FindControl(d, api_ctl::kErrorHandling)->isVisibleTo(d);
+                  KeepScreenshot(d, QStringLiteral("port_api_options"));
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_EQ(rows, (QStringList{"Arg_0|BlockId|UInt8|5", "Arg_1||UInt16|12"}));
+  EXPECT_TRUE(errorHandlingShown);
+  EXPECT_EQ(Saved(), before);
+  // Cancel after a change: nothing.
+  EXPECT_EQ(run("PpA",
+                [&](QDialog* d) {
+                  Click(d, api_ctl::kByAddress);
+                  Click(d, kIdCancel);
+                }),
+            kModalCancel);
+  EXPECT_EQ(Saved(), before);
+  // A changed switch is the one change of the file.
+  EXPECT_EQ(run("PpA",
+                [&](QDialog* d) {
+                  Click(d, api_ctl::kByAddress);
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  const QString after = Saved();
+  EXPECT_TRUE(OptionXml(after, "PpA").contains("<ENABLE-TAKE-ADDRESS>true</ENABLE-TAKE-ADDRESS>"))
+      << OptionXml(after, "PpA").toStdString();
+  QString expected = before;
+  EXPECT_EQ(QString(after).remove(QRegularExpression(QStringLiteral("\\s*<ENABLE-TAKE-ADDRESS>true</ENABLE-TAKE-ADDRESS>"))),
+            expected);
+  // A port without option gets one when a switch is set.
+  EXPECT_EQ(run("PpC",
+                [&](QDialog* d) {
+                  Click(d, api_ctl::kIndirectApi);
+                  Click(d, kIdOk);
+                }),
+            kModalOk);
+  EXPECT_TRUE(OptionXml(Saved(), "PpC").contains("<INDIRECT-API>true</INDIRECT-API>")) << Saved().toStdString();
+}
+
+TEST_F(PortApiOptionsTest, TheValuesDialogAddsMovesAndRemovesAndRefusesBadEntries) {
+  VSmartPtr<VPortPrototypeDlgData> a = Port("PpA");
+  // Adding: the data type chosen, "<port>_<n>", value 0, at the end.
+  {
+    int selections = 0;
+    QStringList newTypeSheets;
+    Script([&](QDialog* d) {
+      if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+        ++selections;
+        for (int row = 0; row < select->Model().rowCount(); ++row)
+          if (select->Model().Rows()[std::size_t(row)].name == QLatin1String("UInt16"))
+            select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Click(d, kIdOk);
+        return;
+      }
+      if (!dynamic_cast<VPortDefinedArgumentValuesDlg*>(d)) {
+        // The sheet of a new data type: cancelled, the entry keeps its type.
+        newTypeSheets << d->windowTitle();
+        Click(d, kIdCancel);
+        return;
+      }
+      Click(d, argvalue_ctl::kAdd);
+      KeepScreenshot(d, QStringLiteral("port_argument_values"));
+      Click(d, argvalue_ctl::kNewType);
+      // The new last row moves up once.
+      Click(d, argvalue_ctl::kUp);
+      Click(d, kIdOk);
+    });
+    VPortDefinedArgumentValuesDlg dialog(a.Get());
+    EXPECT_EQ(dialog.DoModal(), kModalOk);
+    EXPECT_EQ(selections, 1);
+    EXPECT_EQ(newTypeSheets.size(), 1);
+  }
+  EXPECT_EQ(Values(*a), (QStringList{"Arg_0:BlockId:UInt8:5", "Arg_1:PpA_2:UInt16:0", "Arg_2::UInt16:12"}));
+  // The refusals keep the dialog open and the port as it was.
+  struct Case {
+    const char* what;
+    std::function<void(VPortDefinedArgumentValuesDlgData&)> change;
+    int message;
+  };
+  const Case cases[] = {
+      {"names that differ in case only",
+       [](VPortDefinedArgumentValuesDlgData& v) { v.Entries().at(1)->SetName(QStringLiteral("BLOCKID")); }, 6594},
+      {"no data type", [](VPortDefinedArgumentValuesDlgData& v) { v.Entries().at(2)->dataType = nullptr; }, 6595},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.texts.clear();
+    const QStringList was = Values(*a);
+    bool stayed = false;
+    Script([&](QDialog* d) {
+      auto* dialog = dynamic_cast<VPortDefinedArgumentValuesDlg*>(d);
+      ASSERT_TRUE(dialog);
+      c.change(*dialog->Values());
+      Click(d, kIdOk);
+      stayed = d->isVisible();
+      Click(d, kIdCancel);
+    });
+    VPortDefinedArgumentValuesDlg dialog(a.Get());
+    EXPECT_EQ(dialog.DoModal(), kModalCancel);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts.front(), LoadResourceString(c.message));
+    EXPECT_EQ(Values(*a), was);
+  }
+  // Removing the middle one numbers the others anew; the save holds them in that order.
+  Script([&](QDialog* d) {
+    auto* dialog = dynamic_cast<VPortDefinedArgumentValuesDlg*>(d);
+    ASSERT_TRUE(dialog);
+    agg::SelectOnly(dialog->findChild<VAdvancedListCtrl*>(QString::number(argvalue_ctl::kList)), 1);
+    Click(d, argvalue_ctl::kRemove);
+    Click(d, kIdOk);
+  });
+  {
+    VPortDefinedArgumentValuesDlg dialog(a.Get());
+    EXPECT_EQ(dialog.DoModal(), kModalOk);
+  }
+  EXPECT_EQ(Values(*a), (QStringList{"Arg_0:BlockId:UInt8:5", "Arg_1::UInt16:12"}));
+  const QString before = Saved();
+  ASSERT_TRUE(StoreInChangeSet(a.Get()));
+  EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(PortApiOptionsTest, ACopyOrATakeOverNumbersTheValuesAboveTheOtherPorts) {
+  // A gives index 0 the number 5, B 2: the next number is 6.
+  VArgumentNumbering numbering{{0, 6}};
+  VSmartPtr<VPortPrototypeDlgData> a = Port("PpA");
+  a->CopyArgumentValuesTo({Find(QStringLiteral("/Svc/Store/PpB")), Find(QStringLiteral("/Svc/Store/PpC"))}, numbering);
+  // B keeps its own number; C, after B, gets the one after 6.
+  EXPECT_EQ(Values(*Port("PpB")), (QStringList{"Arg_0:BlockId:UInt8:2", "Arg_1::UInt16:12"}));
+  EXPECT_EQ(Values(*Port("PpC")), (QStringList{"Arg_0:BlockId:UInt8:7", "Arg_1::UInt16:12"}));
+  // "Get from..." on a port without values takes A's, numbered above the others.
+  VSmartPtr<VPortPrototypeDlgData> fresh = Port("PpC");
+  VArgumentNumbering again{{0, 8}};
+  VSmartPtr<VPortPrototypeDlgData> b = Port("PpB");
+  b->TakeArgumentValuesFrom(Find(QStringLiteral("/Svc/Store/PpA")).Get(), again);
+  EXPECT_EQ(Values(*b), (QStringList{"Arg_0:BlockId:UInt8:2", "Arg_1::UInt16:12"}));
+  const QString saved = Saved();
+  // The new option in the file's own form: the value's label before its number, the type after.
+  EXPECT_TRUE(OptionXml(saved, "PpC").contains(QRegularExpression(QStringLiteral(
+      "<NUMERICAL-VALUE-SPECIFICATION>\n\t+<SHORT-LABEL>BlockId</SHORT-LABEL>\n\t+<VALUE>7</VALUE>\n\t+"
+      "</NUMERICAL-VALUE-SPECIFICATION>\n\t+</VALUE>\n\t+<VALUE-TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Shared/UInt8<"))))
+      << OptionXml(saved, "PpC").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// "Define Order..." gives each value the place of its row; values with the same texts keep apart.
+TEST_F(PortApiOptionsTest, DefineOrderRenumbersTheValuesByTheirRows) {
+  VSmartPtr<VPortPrototypeDlgData> a = Port("PpA");
+  VPortAPIOptionsPropPage page(VSmartPtr<VDialogData>(a.Get()));
+  int shown = 0;
+  Script([&](QDialog* d) {
+    auto* order = dynamic_cast<VDefineOrderDialog*>(d);
+    ASSERT_TRUE(order);
+    ++shown;
+    agg::SelectOnly(order->List(), 0);
+    order->OnMoveDown();
+    Click(d, kIdOk);
+  });
+  page.OnDefineOrder();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Values(*a), (QStringList{"Arg_0::UInt16:12", "Arg_1:BlockId:UInt8:5"}));
+  // The save writes the values in their new order.
+  ASSERT_TRUE(StoreInChangeSet(a.Get()));
+  EXPECT_EQ(Values(*Port("PpA")), (QStringList{"Arg_0::UInt16:12", "Arg_1:BlockId:UInt8:5"}));
+}
+
+}  // namespace
+
+namespace {
+
+// "Get from..." on the page: the other ports of the service interface are offered; the values
+// taken are numbered one above the highest number the ports give each index.
+TEST_F(PortApiOptionsTest, GetFromOffersThePortsOfTheServiceAndNumbersAboveThem) {
+  VSmartPtr<VPortPrototypeDlgData> c = Port("PpC");
+  VPortAPIOptionsPropPage page(VSmartPtr<VDialogData>(c.Get()));
+  QStringList offered;
+  Script([&](QDialog* d) {
+    auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
+    ASSERT_TRUE(select);
+    offered << d->windowTitle();
+    for (int row = 0; row < select->Model().rowCount(); ++row) {
+      offered << select->Model().Rows()[std::size_t(row)].name;
+      if (select->Model().Rows()[std::size_t(row)].name.endsWith(QLatin1String(".PpA")))
+        select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    Click(d, kIdOk);
+  });
+  page.OnGetArgumentValuesFrom();
+  offered.sort();
+  EXPECT_EQ(offered, (QStringList{"Select Port Prototype", "Store.PpA", "Store.PpB"}));
+  // A gives index 0 the number 5 and B 2: C takes 6; index 1 has A's 12 and takes 13.
+  EXPECT_EQ(Values(*c), (QStringList{"Arg_0:BlockId:UInt8:6", "Arg_1::UInt16:13"}));
+}
+
+}  // namespace
