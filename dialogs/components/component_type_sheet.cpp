@@ -699,8 +699,9 @@ void VComponentTypePropSheet::SelectElementOfPort(IElement* element, int element
 
 void VComponentTypePropSheet::showEvent(QShowEvent* event) {
   VMerovanDataPropSheet::showEvent(event);
-  // Once the pages have laid out what they show.
-  QTimer::singleShot(0, this, [this] { GrowToPages(); });
+  // Once the pages have laid out what they show. A sheet embedded in an editor takes the room its
+  // host gives it, and its pages scroll.
+  if (isWindow()) QTimer::singleShot(0, this, [this] { GrowToPages(); });
 }
 
 void VComponentTypePropSheet::GrowToPages() {
