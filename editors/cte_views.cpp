@@ -19,6 +19,7 @@
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "editors/cte_explorer_view.h"
+#include "editors/cte_graphic_views.h"
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
 #include "platform/gui/splitter_wnd.h"
@@ -71,8 +72,6 @@ struct VMissingView {
   int reasonId;
 };
 constexpr VMissingView kMissingViews[] = {
-    {"VCTEInterfaceGraphicView", editors_cmd::kInterfaceGraphic, editors_string::kDiagramPageMissing},
-    {"VCTEStructureSheet", editors_cmd::kStructureGraphic, editors_string::kDiagramPageMissing},
     {"VCTERunnablesView", editors_cmd::kRunnableList, editors_string::kTablePageMissing},
     {"VCTEExclusiveAreaView", editors_cmd::kExclusiveAreaList, editors_string::kTablePageMissing},
     {"VCTEInterRunnableVarsView", editors_cmd::kInterRunnableVariableList, editors_string::kTablePageMissing},
@@ -170,6 +169,11 @@ VCTEUnavailableView::VCTEUnavailableView(const QString& viewClass, int reasonId,
 }
 
 // ---- the strips ----
+
+void VCTEPageStrip::CommitRightPane() {
+  // A diagram page stores its window status and saves a modified diagram before it is left.
+  if (auto* page = qobject_cast<VCTEGraphicPage*>(GetRightPane())) page->Commit();
+}
 
 VCTEPageStrip::VCTEPageStrip(std::vector<VCTEPage> pages, std::vector<int> buttonOrder, QWidget* parent)
     : VEditorView(parent), pages_(std::move(pages)), order_(std::move(buttonOrder)) {
@@ -500,6 +504,7 @@ void RegisterComponentTypeEditorViews() {
                  [](QWidget* p) -> QWidget* { return new VCTEInterfaceListView(p); });
   SetViewFactory(QStringLiteral("VCTEStructureListView"),
                  [](QWidget* p) -> QWidget* { return new VCTEStructureListView(p); });
+  RegisterComponentTypeGraphicViews();
   for (const VMissingView& m : kMissingViews) {
     const QString name = QString::fromLatin1(m.viewClass);
     const int reason = m.reasonId;

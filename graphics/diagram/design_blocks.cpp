@@ -290,7 +290,8 @@ ComPtr<IElement> VContextPortPrototype::DiagramHost() const {
 IElement* VContextPortPrototype::PortHolder() const {
   ComPtr<IElement> parent;
   if (!port_ || FAILED(port_->GetParent(&parent))) return nullptr;
-  return parent.Get();  // the model holds its elements
+  holder_ = parent;
+  return holder_.Get();
 }
 
 int VContextPortPrototype::SymbolFor(int interfaceKind, int side, int direction) const {

@@ -122,6 +122,9 @@ class VContextPortPrototype : public VSignalInterface {
   mr::objsrv::IElement* PortHolder() const override;
   int SymbolFor(int interfaceKind, int side, int direction) const override;
   bool severalSheets_;
+  // The port's parent, held while the port is: a parent read from the model is a counted
+  // object that would go with the last reference to it.
+  mutable mr::com::ComPtr<mr::objsrv::IElement> holder_;
 };
 
 class VIncludedPortPrototype : public VSignalInterface {

@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -153,17 +154,17 @@ TEST_F(ComponentTypeEditorTest, TheExplorerListsTheCompositionAndItsPrototypesBy
     EXPECT_EQ(e->node->GetOverlayImage(), 1);
   }
   // The root starts selected and the pane beside it is the structure editor on its default page,
-  // which names the diagram it cannot show yet.
+  // the composition's structure diagram.
   EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kStructureEditor);
   ASSERT_TRUE(Strip());
   EXPECT_EQ(Strip()->objectName(), u"VCTEStructureView"_qs);
   EXPECT_EQ(Strip()->GetPage(), 3);
   ASSERT_TRUE(PageView());
   EXPECT_EQ(PageView()->objectName(), u"VCTEStructureSheet"_qs);
-  auto* reason = PageView()->findChild<QLabel*>(u"reason"_qs);
-  ASSERT_TRUE(reason);
-  EXPECT_TRUE(reason->text().startsWith(u"Structure Graphic"_qs)) << reason->text().toStdString();
-  EXPECT_TRUE(reason->isVisible());
+  EXPECT_FALSE(PageView()->findChild<QLabel*>(u"reason"_qs));
+  auto* diagram = PageView()->findChild<QGraphicsView*>();
+  ASSERT_TRUE(diagram);
+  EXPECT_TRUE(diagram->isVisible());
   // The six page buttons, the shown one checked.
   ASSERT_TRUE(Strip()->PageButton(editors_cmd::kStructureGraphic));
   EXPECT_TRUE(Strip()->PageButton(editors_cmd::kStructureGraphic)->isChecked());
@@ -257,12 +258,12 @@ TEST_F(ComponentTypeEditorTest, TheInterfaceStripOfAnAtomicTypeSwitchesPagesOver
   EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, 0));
   Settle();
   EXPECT_EQ(strip->GetPage(), 2);
-  // Ctrl+End goes on in button order: from the port list to the interface graphic, which says
-  // that it cannot be shown yet.
+  // Ctrl+End goes on in button order: from the port list to the interface graphic, the type's
+  // port diagram.
   EXPECT_EQ(strip->Next(), 1);
   EXPECT_EQ(strip->GetPage(), 1);
   EXPECT_EQ(strip->GetRightPane()->objectName(), u"VCTEInterfaceGraphicView"_qs);
-  EXPECT_TRUE(strip->GetRightPane()->findChild<QLabel*>(u"reason"_qs));
+  EXPECT_TRUE(strip->GetRightPane()->findChild<QGraphicsView*>());
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 

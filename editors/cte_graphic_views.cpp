@@ -1,0 +1,661 @@
+#include "editors/cte_graphic_views.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/workspace.h"
+#include "core/bo/element_operations.h"
+#include "core/bo/model_access.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/data_manager.h"
+#include "core/object/editor_settings.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "core/object/workspace_access.h"
+#include "editors/cte_diagram_sync.h"
+#include "editors/cte_views.h"
+#include "graphics/diagram/graphic_component.h"
+#include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/interface_design.h"
+#include "graphics/diagram/structure_sheets.h"
+#include "graphics/view/sheet_tab_window.h"
+#include "platform/gui/splitter_wnd.h"
+#include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/roles.h"
+#include "ui/editor_doc.h"
+
+using mr::canvas::Component;
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace os = mr::objsrv;
+
+namespace {
+
+const QString kGraphicModelClassName = QStringLiteral("VGraphicModel");
+
+ComPtr<os::IModel> ModelOfElement(IElement* element) {
+  ComPtr<os::IModelService> service;
+  ComPtr<os::IModel> model;
+  if (!element || FAILED(element->GetOwnerModel(&service)) || !service || FAILED(service->GetModel(&model))) return nullptr;
+  return model;
+}
+
+ComPtr<IElement> ElementOfEntry(os::IModel* model, const VDndEntry& e) {
+  ComPtr<IElement> element;
+  if (!model || !e.object || FAILED(model->FindByKey(e.object->typeId, QString::fromLatin1(e.object->key), &element)))
+    return nullptr;
+  return element;
+}
+
+bool IsPortSource(int kind) { return kind == os::kind::kPortInterface || kind == os::kind::kPortPrototypeBlueprint; }
+
+// Every entry of one kind that passes the test.
+template <class Test>
+bool AllEntries(const std::vector<VDndEntry>& entries, Test test) {
+  if (entries.empty()) return false;
+  for (const VDndEntry& e : entries)
+    if (!e.object || !test(e.object->typeId)) return false;
+  return true;
+}
+
+// The strip a page's view sits beside: column 0 of its parent splitter.
+VCTEPageStrip* StripBeside(QWidget* pane) {
+  auto* splitter = pane ? qobject_cast<VSplitterWndEx*>(pane->parentWidget()) : nullptr;
+  return splitter ? qobject_cast<VCTEPageStrip*>(splitter->GetExistingPane(0)) : nullptr;
+}
+
+QString IdentityOf(IElement* e) { return e ? vmodel::Key(e) : QString(); }
+
+// The model object a design object stands for (a prototype, a port, a connector), or null.
+IElement* ElementOfDesign(VObject* design) {
+  if (auto* b = dynamic_cast<VComponentPrototype*>(design)) return b->GetModelObject();
+  if (auto* p = dynamic_cast<VSignalInterface*>(design)) return p->GetModelObject();
+  if (auto* c = dynamic_cast<VSoftwareDesignConnection*>(design)) return c->GetConnectorObject();
+  if (auto* m = dynamic_cast<VSWDMasterInterface*>(design)) return m->GetModelObject();
+  return nullptr;
+}
+
+void ClearModelHistory(VGraphicViewport* view) {
+  if (VGraphicController* c = view ? view->GetController() : nullptr) c->ForgetHistory();
+}
+
+}  // namespace
+
+// ---- shared helpers ----
+
+VSmartPtr<VConfigurator> CreateStructureConfigurator(IElement* type, VEditorDoc* doc) {
+  if (!type) return nullptr;
+  VSmartPtr<VConfigurator> conf(new VConfigurator);
+  conf->Load();
+  conf->SetBusinessObject(doc ? doc->GetBusinessObject() : ComPtr<IElement>(type));
+  conf->SetEditable(!vmodel::IsReadOnly(type));
+  VMerovanPNTApp* app = VMerovanPNTApp::Instance();
+  conf->SetElementFilter(app && app->Workspace().IsOpen() && app->Workspace().Options().Flag(kOptShowCalibrationObjects));
+  return conf;
+}
+
+std::vector<ComPtr<IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries, IElement* target) {
+  std::vector<ComPtr<IElement>> made;
+  ComPtr<os::IModel> model = ModelOfElement(target);
+  if (!model) return made;
+  {
+    os::ChangeSetScope set(model.Get());
+    if (!set.IsOpen()) return made;
+    for (const VDndEntry& e : entries) {
+      ComPtr<IElement> source = ElementOfEntry(model.Get(), e);
+      ComPtr<IElement> created;
+      if (!source || FAILED(DropElementOn(source.Get(), target, &created)) || !created) continue;
+      made.push_back(created);
+    }
+    if (made.empty() || FAILED(set.Commit())) return {};
+  }
+  // Told as the library's drop tells it.
+  VSmartPtr<VCreateNotifyMessage> message(new VCreateNotifyMessage);
+  for (const auto& e : made)
+    if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(e.Get())) message->AddItem(item, true);
+  if (!message->IsEmpty()) GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  return made;
+}
+
+// ---- structure controller ----
+
+bool VCTEStructureController::CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
+  if (IsReadOnly() || !GetSheet()) return false;
+  if (AllEntries(entries, IsPortSource)) return true;
+  return VStructureController::CanDrop(entries, logical);
+}
+
+Qt::DropAction VCTEStructureController::OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
+  VComponentTypeSheet* sheet = GetSheet();
+  VGraphicModel* m = GetGraphicModel();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  if (!m || !data || !CanDrop(entries, logical)) return Qt::IgnoreAction;
+  const bool ports = AllEntries(entries, IsPortSource);
+  const bool types = AllEntries(entries, [](int k) { return k == os::kind::kComponentType; });
+  // Prototypes dragged from another sheet, and the view's own selection, move as before.
+  if (!ports && !types) return VStructureController::OnDrop(entries, logical);
+  auto* page = qobject_cast<VCTEGraphicPage*>(GetViewport() ? GetViewport()->parentWidget() : nullptr);
+  for (QWidget* w = GetViewport(); w && !page; w = w->parentWidget()) page = qobject_cast<VCTEGraphicPage*>(w);
+  // The drop places its own symbols; the page's refresh waits.
+  if (page) page->SetBusy(true);
+  IElement* target = data->GetFunction() ? data->GetFunction()->GetModelObject() : nullptr;
+  VBlockComponent* onBlock = nullptr;
+  if (ports)
+    if (auto* b = dynamic_cast<VBlockComponent*>(SymbolAt(logical)))
+      if (auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(b->GetClient()));
+          prototype && prototype->GetModelObject()) {
+        onBlock = b;
+        target = prototype->GetModelObject();
+      }
+  const bool ctrl = QApplication::keyboardModifiers() & Qt::ControlModifier;
+  std::vector<ComPtr<IElement>> made = target ? DropLibraryElements(entries, target) : decltype(made){};
+  if (made.empty()) {
+    if (page) page->SetBusy(false);
+    return Qt::IgnoreAction;
+  }
+  data->Reload();
+  SynchroniseSheetDiagram(m, sheet, logical);
+  // A new port of the composition goes where it was dropped, on the side Ctrl chose.
+  std::vector<Component*> placed;
+  std::vector<QString> keys;
+  for (const auto& e : made) keys.push_back(IdentityOf(e.Get()));
+  for (Component* c : m->Children()) {
+    IElement* element = ElementOfDesign(static_cast<VObject*>(c->GetClient()));
+    if (!element || std::find(keys.begin(), keys.end(), IdentityOf(element)) == keys.end()) continue;
+    auto* p = dynamic_cast<VInterfaceComponent*>(c);
+    if (p && !p->OwningBlock() && !onBlock) {
+      const int side = ctrl ? 1 : 0;
+      if (auto* design = static_cast<VObject*>(p->GetClient())) design->SetStoredSide(side);
+      p->SetPortLocating(static_cast<std::uint32_t>(side));
+      const QPoint attach = p->AttachPoint();
+      p->Translate(logical.x() - attach.x(), logical.y() - attach.y());
+    }
+    if (!dynamic_cast<VConnectionComponent*>(c)) placed.push_back(c);
+  }
+  m->SetModified(true);
+  m->NotifyObservers(0);
+  SelectSymbols(placed);
+  if (page) page->SetBusy(false);
+  return Qt::CopyAction;
+}
+
+// ---- interface controller ----
+
+VSWDInterfaceContextComponent* VCTEInterfaceController::GetContext() const {
+  VGraphicModel* m = GetGraphicModel();
+  return m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
+}
+
+bool VCTEInterfaceController::CanDrop(const std::vector<VDndEntry>& entries, QPoint) {
+  VSWDInterfaceContextComponent* context = GetContext();
+  if (IsReadOnly() || !context || !context->IsValid() || context->IsReadOnly()) return false;
+  return AllEntries(entries, IsPortSource);
+}
+
+Qt::DropAction VCTEInterfaceController::OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
+  VSWDInterfaceContextComponent* context = GetContext();
+  VGraphicModel* m = GetGraphicModel();
+  if (!m || !CanDrop(entries, logical)) return Qt::IgnoreAction;
+  VBlockComponent* block = nullptr;
+  for (Component* c : m->Children())
+    if ((block = dynamic_cast<VBlockComponent*>(c))) break;
+  // The side of the block's port area the drop landed on.
+  const int side = block && logical.x() < block->BodyRect().center().x() ? 0 : 1;
+  auto* page = qobject_cast<VCTEGraphicPage*>(GetViewport() ? GetViewport()->parentWidget() : nullptr);
+  if (page) page->SetBusy(true);
+  const std::vector<ComPtr<IElement>> made = DropLibraryElements(entries, context->GetModelObject());
+  std::vector<QString> keys;
+  for (const auto& e : made) keys.push_back(IdentityOf(e.Get()));
+  // The new ports take the side they were dropped on.
+  SynchroniseInterfaceDiagram(m, context, [&](VObject* port) {
+    IElement* e = ElementOfDesign(port);
+    return e && std::find(keys.begin(), keys.end(), IdentityOf(e)) != keys.end() ? side : -1;
+  });
+  std::vector<Component*> placed;
+  for (Component* c : m->Children())
+    if (IElement* e = ElementOfDesign(static_cast<VObject*>(c->GetClient()));
+        e && std::find(keys.begin(), keys.end(), IdentityOf(e)) != keys.end())
+      placed.push_back(c);
+  m->NotifyObservers(0);
+  SelectSymbols(placed);
+  if (page) page->SetBusy(false);
+  return made.empty() ? Qt::IgnoreAction : Qt::CopyAction;
+}
+
+bool VCTEInterfaceController::DeleteSelection() {
+  VSWDInterfaceContextComponent* context = GetContext();
+  VGraphicModel* m = GetGraphicModel();
+  if (!m || IsReadOnly() || !context || context->IsReadOnly() || Selection().empty()) return false;
+  std::vector<ComPtr<IElement>> ports;
+  for (Component* c : Selection())
+    if (auto* design = dynamic_cast<VSWDMasterInterface*>(static_cast<VObject*>(c->GetClient())); design && design->IsValid())
+      ports.emplace_back(design->GetModelObject());
+  if (ports.empty()) return false;
+  ComPtr<os::IModel> model = ModelOfElement(context->GetModelObject());
+  VSmartPtr<VDeleteNotifyMessage> message(new VDeleteNotifyMessage);
+  for (const auto& p : ports)
+    if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(p.Get()))
+      message->AddDeletedItem(item, item->GetParentItem());
+  {
+    os::ChangeSetScope set(model.Get());
+    if (!set.IsOpen()) return false;
+    for (const auto& p : ports)
+      if (FAILED(p->Delete())) return false;
+    if (FAILED(set.Commit())) return false;
+  }
+  ClearSelection();
+  SynchroniseInterfaceDiagram(m, context);
+  m->NotifyObservers(0);
+  if (!message->IsEmpty()) GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  return true;
+}
+
+// ---- interface viewport ----
+
+void VCTEInterfaceViewport::LoadSettings() {
+  auto* context = GetModel() ? dynamic_cast<VSWDInterfaceContextComponent*>(GetModel()->GetOwner().Get()) : nullptr;
+  if (!context) return;
+  const QString text = context->GetValue(QString::fromLatin1(kInterfaceGraphicSettings));
+  if (!text.isEmpty()) ApplySettingsText(text);
+}
+
+void VCTEInterfaceViewport::StoreSettings() {
+  auto* context = GetModel() ? dynamic_cast<VSWDInterfaceContextComponent*>(GetModel()->GetOwner().Get()) : nullptr;
+  if (!context || context->IsWriteProtected()) return;
+  const QString name = QString::fromLatin1(kInterfaceGraphicSettings);
+  const QString text = GetSettingsText();
+  if (text != context->GetValue(name)) context->SetValue(name, text);
+}
+
+// ---- the pages' common part ----
+
+VCTEGraphicPage::VCTEGraphicPage(QWidget* parent) : VEditorView(parent) {
+  timer_.setSingleShot(true);
+  timer_.setInterval(100);
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    if (busy_) {
+      timer_.start();
+      return;
+    }
+    DeferredRefresh();
+  });
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  GetNotifyManager()->AddListener(this);
+}
+
+VCTEGraphicPage::~VCTEGraphicPage() { GetNotifyManager()->RemoveListener(this); }
+
+ComPtr<IElement> VCTEGraphicPage::ShownType() {
+  // The strip beside the page knows the type it shows (a prototype's type in the explorer).
+  if (VCTEPageStrip* strip = StripBeside(this)) return strip->GetComponentType();
+  VEditorDoc* doc = GetDocument();
+  ComPtr<IElement> object = doc ? doc->GetBusinessObject() : nullptr;
+  return bo::Answers<os::IComponentType>(object.Get()) ? object : nullptr;
+}
+
+bool VCTEGraphicPage::IsShowingDataItem(VDataItem* item) {
+  ComPtr<IElement> type = ShownType();
+  ComPtr<IElement> object = item ? item->GetObject() : nullptr;
+  return type && object && IdentityOf(type.Get()) == IdentityOf(object.Get());
+}
+
+void VCTEGraphicPage::DeferredRefresh() {
+  if (isVisible()) Refresh(nullptr, 0, nullptr);
+  else SetUpToDate(false);
+}
+
+void VCTEGraphicPage::SetActive(bool state) {
+  VEditorView::SetActive(state);
+  if (state && IsInitialised() && !IsUpToDate()) Refresh(nullptr, 0, nullptr);
+}
+
+void VCTEGraphicPage::showEvent(QShowEvent* event) {
+  VEditorView::showEvent(event);
+  if (IsInitialised() && !IsUpToDate()) Refresh(nullptr, 0, nullptr);
+}
+
+// ---- structure sheets ----
+
+namespace {
+using StructurePart = VGraphicDocImpl<VICTEStructureGraphicDoc>;
+using InterfacePart = VGraphicDocImpl<VICTEInterfaceGraphicDoc>;
+
+// Messages that carry property changes of elements.
+bool IsPropertyMessage(int type) { return type == 101 || type == 102 || (type >= 104 && type <= 149); }
+
+// The first payload's model object of a message, or null.
+ComPtr<IElement> FirstObject(VIMessage* message) {
+  auto* m = dynamic_cast<VNotifyMessage*>(message);
+  if (!m) return nullptr;
+  for (const auto& [key, info] : m->GetItems())
+    if (info && info->item) return info->item->GetObject();
+  return nullptr;
+}
+
+bool HasItemOfType(VIMessage* message, std::initializer_list<int> types) {
+  auto* m = dynamic_cast<VNotifyMessage*>(message);
+  if (!m) return false;
+  for (const auto& [key, info] : m->GetItems())
+    if (info && std::find(types.begin(), types.end(), info->typeId) != types.end()) return true;
+  return false;
+}
+}  // namespace
+
+VCTEStructureSheet::VCTEStructureSheet(QWidget* parent) : VCTEGraphicPage(parent) {
+  setObjectName(QStringLiteral("VCTEStructureSheet"));
+}
+
+VCTEStructureSheet::~VCTEStructureSheet() {
+  // A diagram left without commit (the pane replaced) keeps what was drawn.
+  if (doc_ && !doc_->IsClosing()) Commit();
+  Release();
+}
+
+VIGraphicDoc* VCTEStructureSheet::Part() {
+  return dynamic_cast<StructurePart*>(doc_ ? doc_.data() : GetDocument());
+}
+
+VSWDStructureViewAppDataInterface* VCTEStructureSheet::GetDataInterface() const {
+  auto* part = const_cast<VCTEStructureSheet*>(this)->Part();
+  return part ? dynamic_cast<VSWDStructureViewAppDataInterface*>(part->GetAppData().Get()) : nullptr;
+}
+
+void VCTEStructureSheet::DoInitialUpdate() {
+  VEditorView::DoInitialUpdate();
+  Attach();
+}
+
+void VCTEStructureSheet::Attach() {
+  if (tabs_) return;
+  doc_ = GetDocument();
+  auto* part = dynamic_cast<StructurePart*>(doc_.data());
+  ComPtr<IElement> type = ShownType();
+  if (!part || !type) return;
+  VWaitCursor wait;
+  VWspReadAccess read;
+  part->SetAppData(VSmartPtr<VIAppDataInterface>(
+      new VSWDStructureViewAppDataInterface(type, CreateStructureConfigurator(type.Get(), doc_))));
+  // A diagram another editor of the type shows already keeps its models.
+  if (part->IsOwner()) {
+    part->SetModelClass(kGraphicModelClassName);
+    LoadStoredDiagrams(part->GetModel());
+  }
+  SetStructureGraphicActive(doc_, true, part);
+  VSWDStructureViewAppDataInterface* data = GetDataInterface();
+  VGraphicSheetModel* sheets = part->GetModel();
+  if (!data || !sheets) return;
+  if (ComPtr<os::IModel> model = ModelOfElement(type.Get())) data->Follow(model.Get());
+  // Changes made elsewhere reach the sheets at the end of their batch; the symbols follow once.
+  data->SetChangeListener([this] {
+    if (!IsBusy()) StartRefreshTimer();
+  });
+  for (VComponentTypeSheet* s : data->Sheets())
+    SynchroniseSheetDiagram(dynamic_cast<VGraphicModel*>(sheets->FindComponent(s->GetSheetKey())), s);
+  tabs_ = new VGraphicTabWnd(sheets, this);
+  tabs_->SetCreateContext(GetCreateContext());
+  tabs_->SetControllerFactory(
+      [](VGraphicViewport* v) -> std::unique_ptr<VGraphicController> { return std::make_unique<VCTEStructureController>(v); });
+  layout()->addWidget(tabs_);
+  tabs_->OnInitialUpdate();
+  shownSettings_ = SettingsShown();
+  SetUpToDate(true);
+}
+
+QString VCTEStructureSheet::SettingsShown() const {
+  if (!tabs_) return {};
+  QStringList parts;
+  for (VGraphicViewport* v : tabs_->GetViews()) parts << v->GetSettingsText();
+  parts << QString::number(tabs_->GetActiveTab()) << tabs_->GetTabLabels();
+  return parts.join(u'\n');
+}
+
+void VCTEStructureSheet::Release() {
+  if (VSWDStructureViewAppDataInterface* data = GetDataInterface()) {
+    data->SetChangeListener({});
+    data->Follow(nullptr);
+  }
+  delete tabs_;
+  tabs_ = nullptr;
+  // The part shows nothing while its page is not shown.
+  auto* part = dynamic_cast<StructurePart*>(doc_.data());
+  if (!part || doc_->IsClosing()) return;
+  if (part->IsActive()) SetStructureGraphicActive(doc_, false, part);
+  if (part->IsOwner()) {
+    part->SetAppData(VSmartPtr<VIAppDataInterface>(new VDummyAppDataInterface));
+    part->SetModelClass(kGraphicModelClassName);
+  }
+}
+
+void VCTEStructureSheet::ClearHistory() {
+  if (tabs_) ClearModelHistory(tabs_->GetActiveView());
+}
+
+void VCTEStructureSheet::Commit() {
+  auto* part = Part();
+  if (!tabs_ || !part) return;
+  VWaitCursor wait;
+  // Only what the user changed is written: the settings when they differ from those shown first.
+  if (const QString now = SettingsShown(); now != shownSettings_) {
+    tabs_->StoreViewSettings();
+    shownSettings_ = now;
+  }
+  if (part->GetModel() && part->GetModel()->IsModified()) part->Save(false);
+}
+
+void VCTEStructureSheet::Refresh(QWidget*, int, QObject*) {
+  SetUpToDate(true);
+  if (!IsInitialised()) return;
+  VSWDStructureViewAppDataInterface* data = GetDataInterface();
+  ComPtr<IElement> type = ShownType();
+  // The strip beside shows another composition now: its sheets take the place of these.
+  if (!tabs_ || !data || !data->GetFunction() || IdentityOf(data->GetFunction()->GetModelObject()) != IdentityOf(type.Get())) {
+    if (tabs_) Commit();
+    Release();
+    Attach();
+    return;
+  }
+  auto* part = Part();
+  VGraphicSheetModel* sheets = part ? part->GetModel() : nullptr;
+  if (!sheets) return;
+  VWspReadAccess read;
+  for (VComponentTypeSheet* s : data->Sheets())
+    SynchroniseSheetDiagram(dynamic_cast<VGraphicModel*>(sheets->FindComponent(s->GetSheetKey())), s);
+  for (VGraphicViewport* v : tabs_->GetViews()) {
+    if (VGraphicController* c = v->GetController()) c->PruneSelection();
+    if (VGraphicModel* m = v->GetModel()) m->NotifyObservers(0);
+  }
+}
+
+bool VCTEStructureSheet::NavigateTo(IElement* element) {
+  const QString key = IdentityOf(element);
+  if (!tabs_ || key.isEmpty()) return false;
+  for (int i = 0; i < tabs_->GetTabCount(); ++i) {
+    VGraphicViewport* view = tabs_->GetViewAt(i);
+    VGraphicModel* m = view ? view->GetModel() : nullptr;
+    if (!m) continue;
+    for (Component* c : m->Children()) {
+      IElement* shown = ElementOfDesign(static_cast<VObject*>(c->GetClient()));
+      if (!shown || IdentityOf(shown) != key) continue;
+      tabs_->ActivateTab(i);
+      if (VGraphicController* controller = view->GetController()) controller->SelectSymbols({c});
+      view->centerOn(c->Bounds().center());
+      view->viewport()->update();
+      return true;
+    }
+  }
+  return false;
+}
+
+void VCTEStructureSheet::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) {
+  if (!message || IsMuted() || !tabs_) return;
+  VIGraphicDoc* part = Part();
+  const bool partActive = part && part->IsActive();
+  const int type = message->GetTypeId();
+  switch (type) {
+    case 3:
+    case 29:
+    case 57:
+      // New elements: placed once when their batch has ended (a drop places its own).
+      ClearHistory();
+      if (!IsBusy()) StartRefreshTimer();
+      return;
+    case 5:
+    case 35:
+    case 52:
+      if (!partActive) return;
+      ClearHistory();
+      DeferredRefresh();
+      return;
+    case 51:
+      ClearHistory();
+      DeferredRefresh();
+      return;
+    case 23: {
+      auto* settings = dynamic_cast<VWorkspaceSettingsNotifyMessage*>(message.Get());
+      VSWDStructureViewAppDataInterface* data = GetDataInterface();
+      if (!settings || !settings->HasChanged(0) || !data || !data->GetContextComponent()) return;
+      ClearHistory();
+      VSmartPtr<VConfigurator> conf = data->GetContextComponent()->GetConfigurator();
+      if (!conf) return;
+      conf->SetElementFilter(settings->GetSetting0(false));
+      if (partActive) {
+        data->Reload();
+        DeferredRefresh();
+      }
+      return;
+    }
+    case 25: {
+      auto* hilight = dynamic_cast<VHilightNotifyMessage*>(message.Get());
+      if (!hilight || hilight->GetHilightKind() != 4) return;
+      if (ComPtr<IElement> element = FirstObject(message.Get())) NavigateTo(element.Get());
+      return;
+    }
+    case 103:
+      if (!partActive) return;
+      ClearHistory();
+      DeferredRefresh();
+      return;
+    default:
+      if (!IsPropertyMessage(type)) return;
+      ClearHistory();
+      if (HasItemOfType(message.Get(), {os::kind::kComponentPrototype, os::kind::kComponentType})) DeferredRefresh();
+      return;
+  }
+}
+
+// ---- interface graphic ----
+
+VCTEInterfaceGraphicView::VCTEInterfaceGraphicView(QWidget* parent) : VCTEGraphicPage(parent) {
+  setObjectName(QStringLiteral("VCTEInterfaceGraphicView"));
+}
+
+VCTEInterfaceGraphicView::~VCTEInterfaceGraphicView() {
+  if (doc_ && !doc_->IsClosing()) Commit();
+  Release();
+}
+
+VIGraphicDoc* VCTEInterfaceGraphicView::Part() {
+  return dynamic_cast<InterfacePart*>(doc_ ? doc_.data() : GetDocument());
+}
+
+VGraphicModel* VCTEInterfaceGraphicView::Model() const { return view_ ? view_->GetModel() : nullptr; }
+
+void VCTEInterfaceGraphicView::DoInitialUpdate() {
+  VEditorView::DoInitialUpdate();
+  Attach();
+}
+
+void VCTEInterfaceGraphicView::Attach() {
+  if (view_) return;
+  doc_ = GetDocument();
+  auto* part = dynamic_cast<InterfacePart*>(doc_.data());
+  ComPtr<IElement> type = ShownType();
+  if (!part || !type) return;
+  VWaitCursor wait;
+  VWspReadAccess read;
+  part->SetAppData(VSmartPtr<VIAppDataInterface>(
+      new VSWDInterfaceViewAppDataInterface(type, CreateStructureConfigurator(type.Get(), doc_))));
+  if (part->IsOwner()) {
+    part->SetModelClass(kGraphicModelClassName);
+    LoadStoredDiagrams(part->GetModel());
+  }
+  SetInterfaceGraphicActive(doc_, true, part);
+  VGraphicSheetModel* sheets = part->GetModel();
+  auto* m = sheets ? dynamic_cast<VGraphicModel*>(sheets->FindComponent(QString())) : nullptr;
+  auto* context = m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
+  if (!context) return;
+  SynchroniseInterfaceDiagram(m, context);
+  view_ = new VCTEInterfaceViewport(this);
+  view_->setObjectName(QStringLiteral("InterfaceViewport"));
+  view_->SetController(std::make_unique<VCTEInterfaceController>(view_));
+  view_->SetModel(m);
+  view_->LoadSettings();
+  // The block starts near the top-left corner, on the grid when the view snaps.
+  PlaceInterfaceBlockAtStart(m, view_->Snap(QPoint(50, 50)));
+  layout()->addWidget(view_);
+  shownSettings_ = view_->GetSettingsText();
+  m->NotifyObservers(0);
+  SetUpToDate(true);
+}
+
+void VCTEInterfaceGraphicView::Release() {
+  delete view_;
+  view_ = nullptr;
+  auto* part = dynamic_cast<InterfacePart*>(doc_.data());
+  if (!part || doc_->IsClosing()) return;
+  if (part->IsActive()) SetInterfaceGraphicActive(doc_, false, part);
+  if (part->IsOwner()) {
+    part->SetAppData(VSmartPtr<VIAppDataInterface>(new VDummyAppDataInterface));
+    part->SetModelClass(kGraphicModelClassName);
+  }
+}
+
+void VCTEInterfaceGraphicView::ClearHistory() { ClearModelHistory(view_); }
+
+void VCTEInterfaceGraphicView::Commit() {
+  auto* part = Part();
+  if (!view_ || !part) return;
+  VWaitCursor wait;
+  if (view_->GetSettingsText() != shownSettings_) {
+    view_->StoreSettings();
+    shownSettings_ = view_->GetSettingsText();
+  }
+  if (part->GetModel() && part->GetModel()->IsModified()) part->Save(false);
+}
+
+void VCTEInterfaceGraphicView::Refresh(QWidget*, int, QObject*) {
+  SetUpToDate(true);
+  if (!IsInitialised()) return;
+  VGraphicModel* m = Model();
+  auto* context = m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
+  ComPtr<IElement> type = ShownType();
+  if (!context || IdentityOf(context->GetModelObject()) != IdentityOf(type.Get())) {
+    if (view_) Commit();
+    Release();
+    Attach();
+    return;
+  }
+  VWspReadAccess read;
+  SynchroniseInterfaceDiagram(m, context);
+  if (VGraphicController* c = view_->GetController()) c->PruneSelection();
+  m->NotifyObservers(0);
+}
+
+void VCTEInterfaceGraphicView::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) {
+  if (!message || IsMuted() || !view_) return;
+  const int type = message->GetTypeId();
+  // The port diagram is small: every change that may touch the type's ports reads them again.
+  const bool relevant = type == 3 || type == 4 || type == 5 || type == 23 || type == 29 || type == 35 || type == 57 ||
+                        type == 301 || IsPropertyMessage(type) || type == 103;
+  if (!relevant || IsBusy()) return;
+  if (type != 301) ClearHistory();
+  StartRefreshTimer();
+}
+
+void RegisterComponentTypeGraphicViews() {
+  SetViewFactory(QStringLiteral("VCTEStructureSheet"), [](QWidget* p) -> QWidget* { return new VCTEStructureSheet(p); });
+  SetViewFactory(QStringLiteral("VCTEInterfaceGraphicView"),
+                 [](QWidget* p) -> QWidget* { return new VCTEInterfaceGraphicView(p); });
+}

@@ -1,0 +1,156 @@
+#pragma once
+// The diagram pages of the component type editor: the structure sheets of a composition (a tab
+// per sheet, each a diagram view with the structure controller) and the port diagram of a
+// component type (its block with its ports on the two sides). Both bind the document's graphic
+// part to the type, load the stored diagrams, bring them up to date with the model and follow it.
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+#include "graphics/view/controller.h"
+#include "graphics/view/structure_controller.h"
+#include "graphics/view/viewport.h"
+#include "platform/com/comptr.h"
+#include "platform/objsrv/interfaces.h"
+#include "ui/editor_views.h"
+
+class VGraphicTabWnd;
+class VGraphicModel;
+class VSWDStructureViewAppDataInterface;
+class VSWDInterfaceContextComponent;
+class VSWDInterfaceViewAppDataInterface;
+class VConfigurator;
+class VIGraphicDoc;
+class VEditorDoc;
+
+// The text value on the component type that keeps the port diagram's view settings.
+inline constexpr char kInterfaceGraphicSettings[] = "InterfaceGraphicSettings";
+
+// The editor's configurator for a component type: the stored display flags, the edited object,
+// editable unless the type is read-only, calibration ports after "ShowCalibrationObjects".
+VSmartPtr<VConfigurator> CreateStructureConfigurator(mr::objsrv::IElement* componentType, VEditorDoc* doc);
+
+// Dropped library elements, created as the library's own drop creates them (a port from a port
+// interface or blueprint, a prototype from a component type), in one change set, each announced.
+// The elements made, in the order dropped.
+std::vector<mr::com::ComPtr<mr::objsrv::IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries,
+                                                                       mr::objsrv::IElement* target);
+
+// The structure sheets' controller: besides what the structure controller takes, port
+// interfaces and blueprints become ports (of the composition on the sheet, of a prototype's type
+// on its block), and component types become prototypes at the drop point.
+class VCTEStructureController : public VStructureController {
+ public:
+  using VStructureController::VStructureController;
+  bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+  Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+};
+
+// The port diagram's controller: port interfaces and blueprints dropped on it become ports of the
+// component type, on the side of the block they were dropped on; selected ports are deleted from
+// the type.
+class VCTEInterfaceController : public VGraphicController {
+ public:
+  using VGraphicController::VGraphicController;
+  VSWDInterfaceContextComponent* GetContext() const;
+  bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+  Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+  bool DeleteSelection() override;
+};
+
+// The port diagram's viewport: its settings are the component type's "InterfaceGraphicSettings".
+class VCTEInterfaceViewport : public VGraphicViewport {
+ public:
+  using VGraphicViewport::VGraphicViewport;
+  void LoadSettings() override;
+  void StoreSettings() override;
+};
+
+// What both diagram pages share: the document part they bind, a refresh deferred while hidden
+// (or while a drop places its own symbols), the history cleared by changes from elsewhere.
+class VCTEGraphicPage : public VEditorView {
+  Q_OBJECT
+ public:
+  explicit VCTEGraphicPage(QWidget* parent);
+  ~VCTEGraphicPage() override;
+  int GetPriority() override { return 12; }
+  // The component type shown (the strip's beside it, else the document's).
+  mr::com::ComPtr<mr::objsrv::IElement> ShownType();
+  bool IsShowingDataItem(VDataItem* item) override;
+  // Stores the view settings and saves a modified diagram (before the page is left).
+  virtual void Commit() = 0;
+  void SetBusy(bool busy) { busy_ = busy; }
+  bool IsBusy() const { return busy_; }
+  // One refresh 100 ms after the last request.
+  void StartRefreshTimer() { timer_.start(); }
+  bool IsRefreshPending() const { return timer_.isActive(); }
+  // The refresh now when the page is shown, else when it is next shown.
+  void DeferredRefresh();
+  void SetActive(bool state) override;
+
+ protected:
+  virtual VIGraphicDoc* Part() = 0;
+  virtual void ClearHistory() = 0;
+  void showEvent(QShowEvent* event) override;
+  QPointer<VEditorDoc> doc_;
+  // The view settings as first shown: stored only when the user changed them.
+  QString shownSettings_;
+
+ private:
+  QTimer timer_;
+  bool busy_ = false;
+};
+
+// The structure graphic page: the tab window of the composition's sheets.
+class VCTEStructureSheet : public VCTEGraphicPage {
+  Q_OBJECT
+ public:
+  explicit VCTEStructureSheet(QWidget* parent = nullptr);
+  ~VCTEStructureSheet() override;
+  VGraphicTabWnd* TabWindow() const { return tabs_; }
+  VSWDStructureViewAppDataInterface* GetDataInterface() const;
+  // The models of all sheets brought up to date with the sheets, the views redrawn.
+  void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
+  void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
+  void Commit() override;
+  // Shows the symbol of the element (a prototype, a port or a connector of the composition) on
+  // the sheet that holds it, selected; false when no sheet shows it.
+  bool NavigateTo(mr::objsrv::IElement* element);
+
+ protected:
+  void DoInitialUpdate() override;
+  VIGraphicDoc* Part() override;
+  void ClearHistory() override;
+
+ private:
+  void Attach();
+  void Release();
+  QString SettingsShown() const;
+  VGraphicTabWnd* tabs_ = nullptr;
+};
+
+// The interface graphic page: the component type's block with its ports.
+class VCTEInterfaceGraphicView : public VCTEGraphicPage {
+  Q_OBJECT
+ public:
+  explicit VCTEInterfaceGraphicView(QWidget* parent = nullptr);
+  ~VCTEInterfaceGraphicView() override;
+  VCTEInterfaceViewport* Viewport() const { return view_; }
+  VGraphicModel* Model() const;
+  void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
+  void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
+  void Commit() override;
+
+ protected:
+  void DoInitialUpdate() override;
+  VIGraphicDoc* Part() override;
+  void ClearHistory() override;
+
+ private:
+  void Attach();
+  void Release();
+  VCTEInterfaceViewport* view_ = nullptr;
+};
+
+// Registers the two diagram pages' view classes.
+void RegisterComponentTypeGraphicViews();
