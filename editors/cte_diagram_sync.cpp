@@ -1,6 +1,7 @@
 #include "editors/cte_diagram_sync.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -22,9 +23,8 @@ template <class T>
 using SyncKeyMap = std::unordered_map<QString, T, SyncKeyHash>;
 
 // Room kept around new blocks and the column of the composition's own ports.
-constexpr int kBlockColumns = 6;
-constexpr int kBlockPitchX = 320;
-constexpr int kBlockGapY = 80;
+constexpr int kBlockPitchX = 420;
+constexpr int kBlockGapY = 100;
 constexpr int kFirstBlockX = 160;
 constexpr int kPortColumnX = 40;
 constexpr int kPortPitch = 60;
@@ -133,19 +133,20 @@ void SyncBlockPorts(VGraphicModel* m, VBlockComponent* block, VObject* design, V
   }
 }
 
-// Where the next new block goes: rows below everything drawn, a few columns wide.
+// Where the next new block goes: rows below everything drawn, about as many columns as rows.
 class BlockRows {
  public:
-  explicit BlockRows(const VGraphicModel* m) {
+  BlockRows(const VGraphicModel* m, int blocks) : columns_(std::clamp(int(std::ceil(std::sqrt(double(blocks)))), 2, 40)) {
     int bottom = 0;
     for (const Component* c : m->Children())
       if (dynamic_cast<const VBlockComponent*>(c)) bottom = std::max(bottom, c->Bounds().bottom());
     y_ = bottom > 0 ? bottom + kBlockGapY : 120;
   }
   QPoint Next() { return QPoint(kFirstBlockX + kBlockPitchX * column_, y_); }
+  int Columns() const { return columns_; }
   void Placed(const VBlockComponent* b) {
     rowHeight_ = std::max(rowHeight_, b->Bounds().height());
-    if (++column_ == kBlockColumns) {
+    if (++column_ == columns_) {
       column_ = 0;
       y_ += rowHeight_ + kBlockGapY;
       rowHeight_ = 0;
@@ -153,10 +154,25 @@ class BlockRows {
   }
 
  private:
+  int columns_;
   int y_ = 120;
   int column_ = 0;
   int rowHeight_ = 0;
 };
+
+// The canvas takes in every symbol with a margin.
+void GrowCanvasToSymbols(VGraphicModel* m) {
+  int right = 0, bottom = 0;
+  for (const Component* c : m->Children()) {
+    if (dynamic_cast<const VConnectionComponent*>(c)) continue;
+    const QRect r = c->Bounds();
+    right = std::max(right, r.right());
+    bottom = std::max(bottom, r.bottom());
+  }
+  const QSize old = m->CanvasSize();
+  const QSize grown(std::max(old.width(), right + 200), std::max(old.height(), bottom + 200));
+  if (grown != old) m->SetCanvasSize(grown);
+}
 
 }  // namespace
 
@@ -222,38 +238,54 @@ VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* m, VComponentTypeSheet*
       ++count.bound;
     }
   }
-  // Connectors whose design connection is gone, or whose ends no longer are its ends.
+  // Connectors by key, else by their ends (one drawn without key yet); a connector whose design
+  // connection is gone, or whose ends are no longer its ends, leaves.
+  SyncKeyMap<VSoftwareDesignConnection*> byEnds;
+  for (const auto& [key, o] : connections)
+    if (auto* conn = dynamic_cast<VSoftwareDesignConnection*>(o))
+      byEnds.emplace(conn->GetFirstEndText() + QLatin1Char('\n') + conn->GetSecondEndText(), conn);
   std::unordered_set<QString, SyncKeyHash> linked;
   for (Component* c : children) {
     auto* l = dynamic_cast<VConnectionComponent*>(c);
     if (!l) continue;
-    auto it = connections.find(l->GetKey());
-    auto* conn = it == connections.end() ? nullptr : dynamic_cast<VSoftwareDesignConnection*>(it->second);
+    const VInterfaceComponent* s = l->FirstEndPortSymbol();
+    const VInterfaceComponent* t = l->SecondEndPortSymbol();
+    VSoftwareDesignConnection* conn = nullptr;
+    if (auto it = connections.find(l->GetKey()); it != connections.end())
+      conn = dynamic_cast<VSoftwareDesignConnection*>(it->second);
+    if (!conn && s && t) {
+      auto it = byEnds.find(s->GetKey() + QLatin1Char('\n') + t->GetKey());
+      if (it == byEnds.end()) it = byEnds.find(t->GetKey() + QLatin1Char('\n') + s->GetKey());
+      if (it != byEnds.end()) conn = it->second;
+    }
     const auto end = [&](const QString& key) {
       auto p = portSymbols.find(key);
       return p == portSymbols.end() ? nullptr : p->second;
     };
     VInterfaceComponent* a = conn ? end(conn->GetFirstEndText()) : nullptr;
     VInterfaceComponent* b = conn ? end(conn->GetSecondEndText()) : nullptr;
-    const VInterfaceComponent* s = l->FirstEndPortSymbol();
-    const VInterfaceComponent* t = l->SecondEndPortSymbol();
-    if (!conn || linked.count(it->first) || !a || !b || !((s == a && t == b) || (s == b && t == a))) {
+    if (!conn || linked.count(conn->GetKeyText()) || !a || !b || !((s == a && t == b) || (s == b && t == a))) {
       gone.push_back(l);
       ++count.removed;
       continue;
     }
-    if (l->GetClient() != conn)
-      if (auto g = CreateGraphicConnectionWrapper(l)) static_cast<VGraphicConnection*>(g.Get())->BindConnection(conn);
-    linked.insert(it->first);
+    if (l->GetClient() != conn || l->GetKey() != conn->GetKeyText())
+      if (auto g = CreateGraphicConnectionWrapper(l)) {
+        static_cast<VGraphicConnection*>(g.Get())->BindConnection(conn);
+        g->UpdateSymbol(m);
+      }
+    linked.insert(conn->GetKeyText());
     ++count.bound;
   }
   RemoveSymbols(m, gone);
 
   // What has no symbol yet.
-  BlockRows rows(m);
-  QPoint at = newBlocksAt;
   std::vector<VSmartPtr<VObject>> listed;
   sheet->ListBlocks(&listed);
+  int missing = 0;
+  for (const auto& design : listed) missing += blockSymbols.count(design->GetKeyText()) ? 0 : 1;
+  BlockRows rows(m, missing);
+  QPoint at = newBlocksAt;
   for (const auto& design : listed) {
     const QString key = design->GetKeyText();
     if (blockSymbols.count(key)) continue;
@@ -275,7 +307,7 @@ VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* m, VComponentTypeSheet*
   for (const auto& [key, p] : portSymbols)
     if (!blockPorts.count(p) && p->GetLocating() >= 0 && p->GetLocating() <= 1)
       y[p->GetLocating()] = std::max(y[p->GetLocating()], p->AttachPoint().y() + kPortPitch);
-  int rightX = kFirstBlockX + kBlockPitchX * kBlockColumns;
+  int rightX = kFirstBlockX + kBlockPitchX * rows.Columns();
   for (const auto& [key, b] : blockSymbols) rightX = std::max(rightX, b->Bounds().right() + 120);
   for (const auto& design : listed) {
     const QString key = design->GetKeyText();
@@ -301,6 +333,7 @@ VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* m, VComponentTypeSheet*
     auto b = portSymbols.find(conn->GetSecondEndText());
     if (a == portSymbols.end() || b == portSymbols.end()) continue;
     VSmartPtr<VIGraphicComponent> g = CreateGraphicConnection(conn);
+    g->UpdateSymbol(m);
     auto* link = static_cast<VConnectionComponent*>(g->GetSymbol());
     link->SetRoutingStyle(m->GetRoutingStyle());
     m->AppendSymbol(link);
@@ -309,6 +342,7 @@ VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* m, VComponentTypeSheet*
     linked.insert(conn->GetKeyText());
     ++count.added;
   }
+  if (count.added) GrowCanvasToSymbols(m);
   m->SetInput(true);
   return count;
 }

@@ -23,6 +23,10 @@
 #include "dialogs/property_sheet.h"
 #include "editors/cte_explorer_nodes.h"
 #include "editors/cte_explorer_view.h"
+#include "editors/cte_graphic_views.h"
+#include "graphics/diagram/symbols.h"
+#include "graphics/view/sheet_tab_window.h"
+#include "core/bo/model_access.h"
 #include "editors/cte_views.h"
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
@@ -738,6 +742,92 @@ TEST_F(ComponentTypeEditorTest, AServiceComponentPrototypeGetsThePlaceholder) {
   Select(RootEntry());
   EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kStructureEditor);
   EXPECT_TRUE(Strip());
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kViewStructureGraphic = 0, kViewInterfaceGraphic = 4;
+
+// The diagram pages: what the structure sheets and the port diagram draw against the model, and
+// what drops, connectors and deletions on them leave in the model and the saved file.
+class ComponentTypeDiagramTest : public ComponentTypeEditorTest {
+ protected:
+  // The composition's editor on its structure diagram, over the remote control.
+  VCTEStructureSheet* OpenStructureDiagram() {
+    if (!rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs)) return nullptr;
+    Settle();
+    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewStructureGraphic)) return nullptr;
+    Settle();
+    return qobject_cast<VCTEStructureSheet*>(PageView());
+  }
+  // The first diagram view below the editor frame.
+  VGraphicViewport* DiagramView() const {
+    VTabEditorFrame* f = Frame();
+    return f ? f->findChild<VGraphicViewport*>() : nullptr;
+  }
+  static QStringList Keys(const std::vector<QString>& v) { return QStringList(v.begin(), v.end()); }
+  // The scene's symbols by kind: blocks by key, ports standing alone and on blocks by key,
+  // connectors by key, each list sorted.
+  struct Drawn {
+    QStringList blocks, ownPorts, blockPorts, connectors;
+  };
+  static Drawn DrawnOf(QGraphicsView* view) {
+    Drawn d;
+    for (QGraphicsItem* item : view->scene()->items()) {
+      if (auto* b = dynamic_cast<VBlockComponent*>(item)) d.blocks << b->GetKey();
+      else if (auto* p = dynamic_cast<VInterfaceComponent*>(item)) (p->OwningBlock() ? d.blockPorts : d.ownPorts) << p->GetKey();
+      else if (auto* c = dynamic_cast<VConnectionComponent*>(item)) d.connectors << c->GetKey();
+    }
+    for (QStringList* l : {&d.blocks, &d.ownPorts, &d.blockPorts, &d.connectors}) l->sort();
+    return d;
+  }
+  // Short names of the children of a kind below an element.
+  QStringList ChildNames(const QString& path, int kind) {
+    QStringList names;
+    ComPtr<mr::objsrv::IElement> e = Element(path);
+    if (!e) return names;
+    for (const auto& c : vmodel::Children(e.Get(), kind)) names << vmodel::ShortName(c.Get());
+    names.sort();
+    return names;
+  }
+  VDndEntry EntryOf(const QString& path) {
+    ComPtr<mr::objsrv::IElement> e = Element(path);
+    VDndEntry entry;
+    int kind = -1;
+    QString key;
+    if (e && SUCCEEDED(e->GetModelTypeId(&kind)) && SUCCEEDED(e->GetKey(&key))) entry.object = VDndPart{kind, key.toLatin1()};
+    return entry;
+  }
+};
+
+TEST_F(ComponentTypeDiagramTest, TheStructureDiagramDrawsThePrototypesPortsAndConnectorsOfTheComposition) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(sheet->TabWindow());
+  EXPECT_EQ(sheet->TabWindow()->GetTabLabels(), QStringList{u"Sheet1"_qs});
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_TRUE(dynamic_cast<VCTEStructureController*>(view->GetController()));
+  const Drawn d = DrawnOf(view);
+  // A block per prototype, the composition's own port, a connector per connector.
+  const QString composition = u"/Demo/Compositions/InteriorLight"_qs;
+  EXPECT_EQ(d.blocks, ChildNames(composition, mr::objsrv::kind::kComponentPrototype));
+  EXPECT_EQ(d.ownPorts, ChildNames(composition, mr::objsrv::kind::kPortPrototype));
+  EXPECT_TRUE(d.blockPorts.contains(u"PpDoorState_DoorSensor"_qs)) << d.blockPorts.join(u' ').toStdString();
+  EXPECT_TRUE(d.blockPorts.contains(u"RpDoorState_LightControl"_qs));
+  EXPECT_EQ(d.connectors.size(), ChildNames(composition, mr::objsrv::kind::kConnector).size());
+  for (const QString& c : d.connectors) EXPECT_TRUE(c.endsWith(u"_InteriorLight"_qs)) << c.toStdString();
+  Keep(Frame(), "cte_structure_diagram");
+  // Opening and leaving the diagram writes nothing.
+  const QByteArray before = demo_.Read(u"Composition.arxml"_qs);
+  EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort));
+  Settle();
+  ASSERT_TRUE(app_.WorkspaceDoc().OnSaveDocument({}));
+  EXPECT_EQ(demo_.Read(u"Composition.arxml"_qs).toStdString(), before.toStdString());
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
 }  // namespace
