@@ -80,6 +80,8 @@ void BindBlock(VBlockComponent* b, VObject* design) {
 
 void BindPortSymbol(VInterfaceComponent* p, VObject* design) {
   if (p->GetClient() == design) return;
+  // A design port made anew for this update takes the side its symbol stands on.
+  if (const int side = p->GetLocating(); design->GetStoredSide() < 0 && (side == 0 || side == 1)) design->SetStoredSide(side);
   if (auto g = CreateGraphicInterface(p)) static_cast<VGraphicInterface*>(g.Get())->BindPort(design);
 }
 
@@ -406,7 +408,10 @@ void PlaceInterfaceBlockAtStart(VGraphicModel* m, QPoint margin) {
       block = b;
     }
   if (!block) return;
-  const QRect r = block->Bounds();
+  // The block with its ports and their labels, so that labels outside the block stay on the
+  // canvas too.
+  QRect r = block->Bounds();
+  for (const VInterfaceComponent* p : block->PortSet()) r = r.united(p->Bounds());
   const QSize canvas = m->CanvasSize();
   const int x = r.width() + margin.x() <= canvas.width() ? margin.x() : canvas.width() - r.width() - 10;
   const int y = r.height() + margin.y() <= canvas.height() ? margin.y() : canvas.height() - r.height() - 10;

@@ -37,9 +37,9 @@ int DefaultPortSide(int direction);
 // (30 apart, the first 20 below the body's top); null when the object makes no symbol.
 VInterfaceComponent* AddDesignPortToBlock(VGraphicModel* model, VBlockComponent* block, VObject* port, int side);
 
-// The interface diagram's block goes 50 units from the canvas' top-left corner (the grid point
-// nearest to it when snapping), or 10 units from the far edge when it does not fit; its ports go
-// with it. Nothing unless the diagram holds exactly one block.
+// The interface diagram's block, with its ports and their labels, goes 50 units from the canvas'
+// top-left corner (the grid point nearest to it when snapping), or 10 units from the far edge
+// when it does not fit; its ports go with it. Nothing unless the diagram holds exactly one block.
 void PlaceInterfaceBlockAtStart(VGraphicModel* model, QPoint margin);
 
 // Reads the stored diagram of every sheet that has one; a sheet without stored diagram starts

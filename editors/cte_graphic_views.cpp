@@ -313,6 +313,11 @@ void VCTEGraphicPage::SetActive(bool state) {
 
 void VCTEGraphicPage::showEvent(QShowEvent* event) {
   VEditorView::showEvent(event);
+  if (!shown_ && IsInitialised()) {
+    shown_ = true;
+    // After the layout has given the views their size.
+    QTimer::singleShot(0, this, [this] { ApplyViewSettings(); });
+  }
   if (IsInitialised() && !IsUpToDate()) Refresh(nullptr, 0, nullptr);
 }
 
@@ -401,6 +406,16 @@ void VCTEStructureSheet::Attach() {
   tabs_->OnInitialUpdate();
   shownSettings_ = SettingsShown();
   SetUpToDate(true);
+}
+
+void VCTEStructureSheet::ApplyViewSettings() {
+  if (!tabs_) return;
+  for (VGraphicViewport* v : tabs_->GetViews()) {
+    VComponentTypeSheet* s = tabs_->SheetOfView(v);
+    if (s && !s->GetValue().isEmpty()) v->LoadSettings();
+    else v->SetVisibleOrigin(QPoint(0, 0));
+  }
+  shownSettings_ = SettingsShown();
 }
 
 QString VCTEStructureSheet::SettingsShown() const {
@@ -613,6 +628,15 @@ void VCTEInterfaceGraphicView::Release() {
 }
 
 void VCTEInterfaceGraphicView::ClearHistory() { ClearModelHistory(view_); }
+
+void VCTEInterfaceGraphicView::ApplyViewSettings() {
+  VGraphicModel* m = Model();
+  auto* context = m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
+  if (!context) return;
+  if (!context->GetValue(QString::fromLatin1(kInterfaceGraphicSettings)).isEmpty()) view_->LoadSettings();
+  else view_->SetVisibleOrigin(QPoint(0, 0));
+  shownSettings_ = view_->GetSettingsText();
+}
 
 void VCTEInterfaceGraphicView::Commit() {
   auto* part = Part();

@@ -91,6 +91,9 @@ class VCTEGraphicPage : public VEditorView {
  protected:
   virtual VIGraphicDoc* Part() = 0;
   virtual void ClearHistory() = 0;
+  // The views have their size: the stored settings apply again (their origin needs the size),
+  // a view without stored settings shows the canvas' top-left corner.
+  virtual void ApplyViewSettings() = 0;
   void showEvent(QShowEvent* event) override;
   QPointer<VEditorDoc> doc_;
   // The view settings as first shown: stored only when the user changed them.
@@ -99,6 +102,7 @@ class VCTEGraphicPage : public VEditorView {
  private:
   QTimer timer_;
   bool busy_ = false;
+  bool shown_ = false;
 };
 
 // The structure graphic page: the tab window of the composition's sheets.
@@ -121,6 +125,7 @@ class VCTEStructureSheet : public VCTEGraphicPage {
   void DoInitialUpdate() override;
   VIGraphicDoc* Part() override;
   void ClearHistory() override;
+  void ApplyViewSettings() override;
 
  private:
   void Attach();
@@ -145,6 +150,7 @@ class VCTEInterfaceGraphicView : public VCTEGraphicPage {
   void DoInitialUpdate() override;
   VIGraphicDoc* Part() override;
   void ClearHistory() override;
+  void ApplyViewSettings() override;
 
  private:
   void Attach();

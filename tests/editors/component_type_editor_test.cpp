@@ -24,6 +24,8 @@
 #include "editors/cte_explorer_nodes.h"
 #include "editors/cte_explorer_view.h"
 #include "editors/cte_graphic_views.h"
+#include "graphics/diagram/graphic_component.h"
+#include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/symbols.h"
 #include "graphics/view/sheet_tab_window.h"
 #include "core/bo/model_access.h"
@@ -830,4 +832,168 @@ TEST_F(ComponentTypeDiagramTest, TheStructureDiagramDrawsThePrototypesPortsAndCo
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
+
+TEST_F(ComponentTypeDiagramTest, DropsAConnectorAndADeletionChangeTheModelAndTheSavedFile) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  auto* controller = dynamic_cast<VCTEStructureController*>(view->GetController());
+  ASSERT_TRUE(controller);
+  VGraphicModel* m = view->GetModel();
+  const QString composition = u"/Demo/Compositions/InteriorLight"_qs;
+  const QStringList prototypes = ChildNames(composition, mr::objsrv::kind::kComponentPrototype);
+  const QStringList ports = ChildNames(composition, mr::objsrv::kind::kPortPrototype);
+  const int connectors = ChildNames(composition, mr::objsrv::kind::kConnector).size();
+
+  // A component type dropped on the sheet: one prototype more, its block where it was dropped.
+  const std::vector<VDndEntry> type{EntryOf(u"/Demo/ComponentTypes/DoorSensor"_qs)};
+  ASSERT_TRUE(controller->CanDrop(type, QPoint(1000, 700)));
+  EXPECT_EQ(controller->OnDrop(type, QPoint(1000, 700)), Qt::CopyAction);
+  const QStringList withNew = ChildNames(composition, mr::objsrv::kind::kComponentPrototype);
+  ASSERT_EQ(withNew.size(), prototypes.size() + 1);
+  QString added;
+  for (const QString& p : withNew)
+    if (!prototypes.contains(p)) added = p;
+  ASSERT_FALSE(added.isEmpty());
+  EXPECT_TRUE(DrawnOf(view).blocks.contains(added));
+  VBlockComponent* block = nullptr;
+  for (mr::canvas::Component* c : m->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == added) block = b;
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->Bounds().topLeft(), QPoint(1000, 700));
+  EXPECT_FALSE(block->PortSet().empty());
+  EXPECT_TRUE(m->IsModified());
+
+  // An interface dropped on the sheet beside every block: a port of the composition there.
+  const std::vector<VDndEntry> port{EntryOf(u"/Demo/PortInterfaces/If_Lamp"_qs)};
+  ASSERT_TRUE(controller->CanDrop(port, QPoint(60, 900)));
+  EXPECT_EQ(controller->OnDrop(port, QPoint(60, 900)), Qt::CopyAction);
+  const QStringList withPort = ChildNames(composition, mr::objsrv::kind::kPortPrototype);
+  ASSERT_EQ(withPort.size(), ports.size() + 1);
+  QString newPort;
+  for (const QString& p : withPort)
+    if (!ports.contains(p)) newPort = p;
+  EXPECT_TRUE(DrawnOf(view).ownPorts.contains(newPort)) << newPort.toStdString();
+  // The same interface on a block: a port of the prototype's type, on its block.
+  const QStringList typePorts = ChildNames(u"/Demo/ComponentTypes/DoorSensor"_qs, mr::objsrv::kind::kPortPrototype);
+  EXPECT_EQ(controller->OnDrop(port, block->BodyRect().center()), Qt::CopyAction);
+  EXPECT_EQ(ChildNames(u"/Demo/ComponentTypes/DoorSensor"_qs, mr::objsrv::kind::kPortPrototype).size(), typePorts.size() + 1);
+  Settle(150);
+  // Every block of that type shows it.
+  for (mr::canvas::Component* c : m->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && (b->GetKey() == added || b->GetKey() == u"DoorSensor"_qs))
+      EXPECT_EQ(b->PortSet().size(), typePorts.size() + 1) << b->GetKey().toStdString();
+
+  // A connector drawn from the new block's provided port to a port the model service accepts.
+  VInterfaceComponent* from = nullptr;
+  for (VInterfaceComponent* p : block->PortSet())
+    if (p->GetKey().startsWith(u"PpDoorState"_qs)) from = p;
+  ASSERT_TRUE(from);
+  VInterfaceComponent* to = nullptr;
+  for (mr::canvas::Component* c : m->Children())
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && p != from && !to &&
+        controller->PortsCanConnect(ConnectablePort(CreateGraphicInterface(p).Get()),
+                                    ConnectablePort(CreateGraphicInterface(from).Get())))
+      to = p;
+  ASSERT_TRUE(to);
+  view->centerOn(from->AttachPoint());
+  controller->ExecuteCommand(vcmd::kDrawConnector);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToDevice(from->AttachPoint()));
+  ASSERT_EQ(controller->GetState(), kStateConnectorEnd);
+  controller->OnMouseMove({}, Qt::NoButton, view->ToDevice(to->AttachPoint()));
+  controller->OnLeftButtonDown({}, view->ToDevice(to->AttachPoint()));
+  controller->OnLeftButtonUp({}, view->ToDevice(to->AttachPoint()));
+  EXPECT_EQ(ChildNames(composition, mr::objsrv::kind::kConnector).size(), connectors + 1);
+  controller->ExecuteCommand(vcmd::kSelectMode);
+  Settle(150);
+  EXPECT_EQ(DrawnOf(view).connectors.size(), connectors + 1);
+
+  // The lamp driver deleted: its prototype and its connectors leave the model and the sheet.
+  VBlockComponent* lamp = nullptr;
+  for (mr::canvas::Component* c : m->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == u"LampDriver"_qs) lamp = b;
+  ASSERT_TRUE(lamp);
+  const int lampLinks = int(lamp->ConnectionsOfBlock().size());
+  EXPECT_GT(lampLinks, 0);
+  controller->SelectSymbols({lamp});
+  ASSERT_TRUE(controller->DeleteSelection());
+  Settle(150);
+  EXPECT_FALSE(ChildNames(composition, mr::objsrv::kind::kComponentPrototype).contains(u"LampDriver"_qs));
+  EXPECT_EQ(ChildNames(composition, mr::objsrv::kind::kConnector).size(), connectors + 1 - lampLinks);
+  const Drawn d = DrawnOf(view);
+  EXPECT_FALSE(d.blocks.contains(u"LampDriver"_qs));
+  EXPECT_EQ(d.connectors.size(), connectors + 1 - lampLinks);
+  Keep(Frame(), "cte_structure_diagram_edited");
+
+  // Saved as the program saves (the editors first): the new prototype and port, no lamp
+  // driver, and the diagram the user drew.
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Composition.arxml"_qs);
+  EXPECT_TRUE(saved.contains("<SHORT-NAME>" + added.toUtf8() + "</SHORT-NAME>"));
+  EXPECT_TRUE(saved.contains("<SHORT-NAME>" + newPort.toUtf8() + "</SHORT-NAME>"));
+  EXPECT_FALSE(saved.contains("<SHORT-NAME>LampDriver</SHORT-NAME>"));
+  EXPECT_TRUE(saved.contains("<SDG GID=\"StructureGraphic\">"));
+  EXPECT_TRUE(runner_.boxes.size() <= 1) << runner_.Firsts().toStdString();
+}
+
+TEST_F(ComponentTypeDiagramTest, TheInterfaceDiagramShowsTheTypesPortsOnTheirSides) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewInterfaceGraphic));
+  Settle();
+  auto* page = qobject_cast<VCTEInterfaceGraphicView*>(Find<VCTEInterfaceView>("VCTEInterfaceView")->GetRightPane());
+  ASSERT_TRUE(page);
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(dynamic_cast<VCTEInterfaceController*>(view->GetController()));
+  const Drawn d = DrawnOf(view);
+  EXPECT_EQ(d.blocks, QStringList{u"LightControl"_qs});
+  EXPECT_TRUE(d.ownPorts.isEmpty());
+  const QString type = u"/Demo/ComponentTypes/LightControl"_qs;
+  EXPECT_EQ(d.blockPorts, ChildNames(type, mr::objsrv::kind::kPortPrototype));
+  // Required ports on the left edge, provided ones on the right; the block with its port labels
+  // near the corner.
+  VBlockComponent* block = nullptr;
+  for (QGraphicsItem* item : view->scene()->items())
+    if (auto* b = dynamic_cast<VBlockComponent*>(item)) block = b;
+  ASSERT_TRUE(block);
+  QRect all = block->Bounds();
+  for (VInterfaceComponent* p : block->PortSet()) all = all.united(p->Bounds());
+  EXPECT_LE(std::abs(all.left() - 50), 12);
+  EXPECT_LE(std::abs(all.top() - 50), 12);
+  for (VInterfaceComponent* p : block->PortSet()) {
+    ComPtr<mr::objsrv::IElement> e = Element(type + u'/' + p->GetKey());
+    ASSERT_TRUE(e) << p->GetKey().toStdString();
+    auto* design = dynamic_cast<VObject*>(static_cast<VObject*>(p->GetClient()));
+    ASSERT_TRUE(design);
+    const int side = design->GetDirection() == 1 ? 0 : 1;
+    EXPECT_EQ(p->GetLocating(), side) << p->GetKey().toStdString();
+    const int edge = side == 0 ? block->BodyRect().left() : block->BodyRect().right() + 1;
+    EXPECT_LE(std::abs(p->AttachPoint().x() - edge), 1) << p->GetKey().toStdString();
+  }
+  Keep(Frame(), "cte_interface_diagram");
+
+  // An interface dropped on the block's left half: a port of the type on the left edge.
+  auto* controller = dynamic_cast<VCTEInterfaceController*>(view->GetController());
+  const QStringList before = ChildNames(type, mr::objsrv::kind::kPortPrototype);
+  const std::vector<VDndEntry> port{EntryOf(u"/Demo/PortInterfaces/If_DoorState"_qs)};
+  ASSERT_TRUE(controller->CanDrop(port, block->BodyRect().topLeft() + QPoint(5, 5)));
+  EXPECT_EQ(controller->OnDrop(port, block->BodyRect().topLeft() + QPoint(5, 5)), Qt::CopyAction);
+  const QStringList after = ChildNames(type, mr::objsrv::kind::kPortPrototype);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  QString added;
+  for (const QString& p : after)
+    if (!before.contains(p)) added = p;
+  VInterfaceComponent* symbol = nullptr;
+  for (VInterfaceComponent* p : block->PortSet())
+    if (p->GetKey() == added) symbol = p;
+  ASSERT_TRUE(symbol) << added.toStdString();
+  EXPECT_EQ(symbol->GetLocating(), 0);
+  // Deleting it from the diagram deletes the port of the type.
+  controller->SelectSymbols({symbol});
+  ASSERT_TRUE(controller->DeleteSelection());
+  EXPECT_EQ(ChildNames(type, mr::objsrv::kind::kPortPrototype), before);
+  EXPECT_EQ(DrawnOf(view).blockPorts, before);
+}
 }  // namespace
