@@ -97,6 +97,9 @@ class VSignalInterface : public VObject {
   // The element that hosts the port's diagram (null when there is none) and the one the
   // compatibility service takes as the port's holder.
   virtual mr::com::ComPtr<mr::objsrv::IElement> DiagramHost() const = 0;
+  // DiagramHost, looked up once: the host stays while the design port lives (a port that moves
+  // gets a design port of its own on the next rebuild).
+  mr::com::ComPtr<mr::objsrv::IElement> Host() const;
   virtual mr::objsrv::IElement* PortHolder() const = 0;
   virtual int SymbolFor(int interfaceKind, int side, int direction) const = 0;
   mr::com::ComPtr<mr::objsrv::IElement> port_;
@@ -107,6 +110,10 @@ class VSignalInterface : public VObject {
   std::uint32_t fill_ = 0;
   std::uint32_t triangle_ = 0;
   std::int32_t stored_ = 0;
+
+ private:
+  mutable mr::com::ComPtr<mr::objsrv::IElement> host_;
+  mutable bool hostRead_ = false;
 };
 
 class VContextPortPrototype : public VSignalInterface {

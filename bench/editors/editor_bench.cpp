@@ -1,0 +1,107 @@
+// Opening the structure diagram page of a composition of 500 prototypes (each of a type with 8
+// ports: 4,000 ports) and 2,000 connectors, as the component type editor opens it: the sheets
+// built from the model, the stored diagram read (none on the first open), the symbols brought up
+// to date, the tab window made and the first sheet drawn in a 1600 x 1000 window (goal: under
+// 500 ms). Then the same page opened again on the diagram stored by the first. Prints the median
+// and the worst of the runs and the machine's load average beside them.
+//   QT_QPA_PLATFORM=offscreen editor_bench [prototypes] [runs]   (default 500, 10)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <QApplication>
+#include <QFile>
+
+#include "bench/common/bench_composition.h"
+#include "editors/cte_graphic_views.h"
+#include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/structure_sheets.h"
+#include "graphics/diagram/symbols.h"
+#include "graphics/view/sheet_tab_window.h"
+#include "platform/objsrv/init.h"
+#include "platform/objsrv/testing_model.h"
+#include "ui/editor_doc.h"
+
+using EditorClock = std::chrono::steady_clock;
+
+namespace {
+
+QString EditorLoadAverage() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+  return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+struct EditorTimes {
+  std::vector<double> ms;
+  double Median() {
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[ms.size() / 2];
+  }
+  double Worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+void EditorReport(const char* step, EditorTimes t, double goal) {
+  const double median = t.Median();
+  std::printf("%-52s median %8.2f ms  worst %8.2f ms  goal < %g %s\n", step, median, t.Worst(), goal,
+              median < goal ? "met" : "MISSED");
+}
+
+// One open of the page: made, initialised, shown and drawn once. The symbols on the first sheet.
+std::size_t OpenPage(VComponentTypeEditorDoc* doc, double* ms, bool store) {
+  VCreateContext context;
+  context.currentDocument = doc;
+  const auto a = EditorClock::now();
+  auto* page = new VCTEStructureSheet;
+  page->SetCreateContext(&context);
+  page->resize(1600, 1000);
+  page->show();
+  page->SetActive(true);
+  page->OnInitialUpdate();
+  QApplication::processEvents();
+  page->repaint();
+  if (VGraphicViewport* v = page->TabWindow() ? page->TabWindow()->GetActiveView() : nullptr) v->viewport()->repaint();
+  *ms = std::chrono::duration<double, std::milli>(EditorClock::now() - a).count();
+  std::size_t symbols = 0;
+  if (VGraphicViewport* v = page->TabWindow() ? page->TabWindow()->GetActiveView() : nullptr)
+    symbols = v->GetModel() ? v->GetModel()->Children().size() : 0;
+  // The first open stores its diagram (as a user's move of a block would) for the reopen.
+  if (store)
+    if (VGraphicViewport* v = page->TabWindow() ? page->TabWindow()->GetActiveView() : nullptr) v->GetModel()->SetModified(true);
+  page->Commit();
+  delete page;
+  return symbols;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  const int n = argc > 1 ? std::atoi(argv[1]) : 500;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 10;
+  mr::objsrv::InitObjectServer();
+  InitDiagramClasses();
+  std::printf("structure editor: %d prototypes, load %s\n", n, EditorLoadAverage().toLatin1().constData());
+  EditorTimes first, again;
+  std::size_t shown = 0;
+  for (int i = 0; i < runs; ++i) {
+    // A workspace of its own per run: the first open finds no stored diagram.
+    mr::objsrv::TestingModel t;
+    const VBenchComposition c = MakeBenchComposition(t, n);
+    auto* doc = new VComponentTypeEditorDoc;
+    doc->SetBusinessObject(c.composition);
+    double ms = 0;
+    shown = OpenPage(doc, &ms, true);
+    first.ms.push_back(ms);
+    OpenPage(doc, &ms, false);
+    again.ms.push_back(ms);
+    delete doc;
+  }
+  std::printf("symbols on the first sheet: %zu\n", shown);
+  EditorReport("open, no stored diagram: first sheet drawn", first, 500);
+  EditorReport("open, stored diagram: first sheet drawn", again, 500);
+  return 0;
+}
