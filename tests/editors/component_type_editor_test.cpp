@@ -29,6 +29,8 @@
 #include "graphics/diagram/symbols.h"
 #include "graphics/view/sheet_tab_window.h"
 #include "core/bo/model_access.h"
+#include "core/bo/element_operations.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "editors/cte_views.h"
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
@@ -995,5 +997,51 @@ TEST_F(ComponentTypeDiagramTest, TheInterfaceDiagramShowsTheTypesPortsOnTheirSid
   ASSERT_TRUE(controller->DeleteSelection());
   EXPECT_EQ(ChildNames(type, mr::objsrv::kind::kPortPrototype), before);
   EXPECT_EQ(DrawnOf(view).blockPorts, before);
+}
+
+TEST_F(ComponentTypeDiagramTest, ChangesElsewhereReachTheSheetAndAHighlightShowsTheObject) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  const QString composition = u"/Demo/Compositions/InteriorLight"_qs;
+  ComPtr<mr::objsrv::IElement> top = Element(composition);
+  ComPtr<mr::objsrv::IElement> lamp = Element(composition + u"/LampDriver"_qs);
+  ASSERT_TRUE(top && lamp);
+  // A highlight of a prototype selects its block.
+  VSmartPtr<VHilightNotifyMessage> hilight(new VHilightNotifyMessage(4));
+  hilight->AddItem(GetDataManager()->CreateTypedDataItem(lamp.Get()), true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(hilight.Get()));
+  ASSERT_EQ(view->GetController()->Selection().size(), 1u);
+  auto* selected = dynamic_cast<VBlockComponent*>(view->GetController()->Selection().front());
+  ASSERT_TRUE(selected);
+  EXPECT_EQ(selected->GetKey(), u"LampDriver"_qs);
+  // Of another kind it changes nothing.
+  view->GetController()->ClearSelection();
+  VSmartPtr<VHilightNotifyMessage> other(new VHilightNotifyMessage(1));
+  other->AddItem(GetDataManager()->CreateTypedDataItem(lamp.Get()), true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(other.Get()));
+  EXPECT_TRUE(view->GetController()->Selection().empty());
+
+  // A prototype made and one deleted elsewhere (another editor, a script): the sheet follows
+  // once their batch has ended.
+  ComPtr<mr::objsrv::IElement> made;
+  {
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    ASSERT_TRUE(SUCCEEDED(MakeComponentPrototype(Element(u"/Demo/ComponentTypes/LampDriver"_qs).Get(), top.Get(), &made)));
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(SUCCEEDED(lamp->Delete()));
+    ASSERT_TRUE(SUCCEEDED(set.Commit()));
+  }
+  Settle(250);
+  const Drawn d = DrawnOf(view);
+  EXPECT_FALSE(d.blocks.contains(u"LampDriver"_qs));
+  EXPECT_TRUE(d.blocks.contains(vmodel::ShortName(made.Get()))) << d.blocks.join(u' ').toStdString();
+  EXPECT_EQ(d.blocks, ChildNames(composition, mr::objsrv::kind::kComponentPrototype));
+  // The lamp driver's two connectors stay in the model with an end that names nothing; they are
+  // not drawn.
+  EXPECT_EQ(d.connectors.size(), ChildNames(composition, mr::objsrv::kind::kConnector).size() - 2);
+  // Following the model is no edit of the diagram: nothing to save.
+  EXPECT_FALSE(view->GetModel()->IsModified());
 }
 }  // namespace
