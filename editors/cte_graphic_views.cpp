@@ -1,6 +1,7 @@
 #include "editors/cte_graphic_views.h"
 
 #include <QApplication>
+#include <utility>
 #include <QVBoxLayout>
 
 #include "app/application.h"
@@ -290,7 +291,7 @@ VCTEGraphicPage::~VCTEGraphicPage() { GetNotifyManager()->RemoveListener(this); 
 ComPtr<IElement> VCTEGraphicPage::ShownType() {
   // The strip beside the page knows the type it shows (a prototype's type in the explorer).
   if (VCTEPageStrip* strip = StripBeside(this)) return strip->GetComponentType();
-  VEditorDoc* doc = GetDocument();
+  VEditorDoc* doc = Doc();
   ComPtr<IElement> object = doc ? doc->GetBusinessObject() : nullptr;
   return bo::Answers<os::IComponentType>(object.Get()) ? object : nullptr;
 }
@@ -299,6 +300,20 @@ bool VCTEGraphicPage::IsShowingDataItem(VDataItem* item) {
   ComPtr<IElement> type = ShownType();
   ComPtr<IElement> object = item ? item->GetObject() : nullptr;
   return type && object && IdentityOf(type.Get()) == IdentityOf(object.Get());
+}
+
+VEditorDoc* VCTEGraphicPage::Doc() { return bound_ ? doc_.data() : GetDocument(); }
+
+void VCTEGraphicPage::SaveChanges(const QString& settingsNow, const std::function<void()>& storeSettings) {
+  VIGraphicDoc* part = Part();
+  if (!part) return;
+  VWaitCursor wait;
+  // Only what the user changed is written: the settings when they differ from those shown first.
+  if (settingsNow != shownSettings_) {
+    storeSettings();
+    shownSettings_ = settingsNow;
+  }
+  if (part->GetModel() && part->GetModel()->IsModified()) part->Save(false);
 }
 
 void VCTEGraphicPage::DeferredRefresh() {
@@ -326,6 +341,31 @@ void VCTEGraphicPage::showEvent(QShowEvent* event) {
 namespace {
 using StructurePart = VGraphicDocImpl<VICTEStructureGraphicDoc>;
 using InterfacePart = VGraphicDocImpl<VICTEInterfaceGraphicDoc>;
+
+using GraphicActivation = void (*)(VEditorDoc*, bool, VIGraphicDoc*);
+
+// Binds the document's part to the data interface and reads the stored diagrams (a diagram that
+// another editor of the type shows keeps its models); the part becomes the active one.
+template <class Kind>
+void BindGraphicPart(VEditorDoc* doc, VGraphicDocImpl<Kind>* part, VIAppDataInterface* data, GraphicActivation activate) {
+  part->SetAppData(VSmartPtr<VIAppDataInterface>(data));
+  if (part->IsOwner()) {
+    part->SetModelClass(kGraphicModelClassName);
+    LoadStoredDiagrams(part->GetModel());
+  }
+  activate(doc, true, part);
+}
+
+// The part shows nothing while its page is not shown.
+template <class Kind>
+void ReleaseGraphicPart(VEditorDoc* doc, VGraphicDocImpl<Kind>* part, GraphicActivation activate) {
+  if (!doc || !part || doc->IsClosing()) return;
+  if (part->IsActive()) activate(doc, false, part);
+  if (part->IsOwner()) {
+    part->SetAppData(VSmartPtr<VIAppDataInterface>(new VDummyAppDataInterface));
+    part->SetModelClass(kGraphicModelClassName);
+  }
+}
 
 // Messages that carry property changes of elements.
 bool IsPropertyMessage(int type) { return type == 101 || type == 102 || (type >= 104 && type <= 149); }
@@ -359,7 +399,8 @@ VCTEStructureSheet::~VCTEStructureSheet() {
 }
 
 VIGraphicDoc* VCTEStructureSheet::Part() {
-  return dynamic_cast<StructurePart*>(doc_ ? doc_.data() : GetDocument());
+  // Only the document the page bound: it may go before the page (the workspace closes).
+  return dynamic_cast<StructurePart*>(doc_.data());
 }
 
 VSWDStructureViewAppDataInterface* VCTEStructureSheet::GetDataInterface() const {
@@ -374,23 +415,19 @@ void VCTEStructureSheet::DoInitialUpdate() {
 
 void VCTEStructureSheet::Attach() {
   if (tabs_) return;
-  doc_ = GetDocument();
+  doc_ = Doc();
+  bound_ = true;
   auto* part = dynamic_cast<StructurePart*>(doc_.data());
   ComPtr<IElement> type = ShownType();
   if (!part || !type) return;
   VWaitCursor wait;
   VWspReadAccess read;
-  part->SetAppData(VSmartPtr<VIAppDataInterface>(
-      new VSWDStructureViewAppDataInterface(type, CreateStructureConfigurator(type.Get(), doc_))));
-  // A diagram another editor of the type shows already keeps its models.
-  if (part->IsOwner()) {
-    part->SetModelClass(kGraphicModelClassName);
-    LoadStoredDiagrams(part->GetModel());
-  }
-  SetStructureGraphicActive(doc_, true, part);
+  BindGraphicPart(doc_, part, new VSWDStructureViewAppDataInterface(type, CreateStructureConfigurator(type.Get(), doc_)),
+                  &SetStructureGraphicActive);
   VSWDStructureViewAppDataInterface* data = GetDataInterface();
   VGraphicSheetModel* sheets = part->GetModel();
   if (!data || !sheets) return;
+  followed_ = VSmartPtr<VSWDStructureViewAppDataInterface>(data);
   if (ComPtr<os::IModel> model = ModelOfElement(type.Get())) data->Follow(model.Get());
   // Changes made elsewhere reach the sheets at the end of their batch; the symbols follow once.
   data->SetChangeListener([this] {
@@ -427,20 +464,14 @@ QString VCTEStructureSheet::SettingsShown() const {
 }
 
 void VCTEStructureSheet::Release() {
-  if (VSWDStructureViewAppDataInterface* data = GetDataInterface()) {
+  // Held by the page, so that it lets go even when the document went first.
+  if (VSmartPtr<VSWDStructureViewAppDataInterface> data = std::exchange(followed_, nullptr)) {
     data->SetChangeListener({});
     data->Follow(nullptr);
   }
   delete tabs_;
   tabs_ = nullptr;
-  // The part shows nothing while its page is not shown.
-  auto* part = dynamic_cast<StructurePart*>(doc_.data());
-  if (!part || doc_->IsClosing()) return;
-  if (part->IsActive()) SetStructureGraphicActive(doc_, false, part);
-  if (part->IsOwner()) {
-    part->SetAppData(VSmartPtr<VIAppDataInterface>(new VDummyAppDataInterface));
-    part->SetModelClass(kGraphicModelClassName);
-  }
+  ReleaseGraphicPart(doc_, dynamic_cast<StructurePart*>(doc_.data()), &SetStructureGraphicActive);
 }
 
 void VCTEStructureSheet::ClearHistory() {
@@ -448,15 +479,7 @@ void VCTEStructureSheet::ClearHistory() {
 }
 
 void VCTEStructureSheet::Commit() {
-  auto* part = Part();
-  if (!tabs_ || !part) return;
-  VWaitCursor wait;
-  // Only what the user changed is written: the settings when they differ from those shown first.
-  if (const QString now = SettingsShown(); now != shownSettings_) {
-    tabs_->StoreViewSettings();
-    shownSettings_ = now;
-  }
-  if (part->GetModel() && part->GetModel()->IsModified()) part->Save(false);
+  if (tabs_) SaveChanges(SettingsShown(), [this] { tabs_->StoreViewSettings(); });
 }
 
 void VCTEStructureSheet::Refresh(QWidget*, int, QObject*) {
@@ -572,7 +595,7 @@ VCTEInterfaceGraphicView::~VCTEInterfaceGraphicView() {
 }
 
 VIGraphicDoc* VCTEInterfaceGraphicView::Part() {
-  return dynamic_cast<InterfacePart*>(doc_ ? doc_.data() : GetDocument());
+  return dynamic_cast<InterfacePart*>(doc_.data());
 }
 
 VGraphicModel* VCTEInterfaceGraphicView::Model() const { return view_ ? view_->GetModel() : nullptr; }
@@ -584,19 +607,15 @@ void VCTEInterfaceGraphicView::DoInitialUpdate() {
 
 void VCTEInterfaceGraphicView::Attach() {
   if (view_) return;
-  doc_ = GetDocument();
+  doc_ = Doc();
+  bound_ = true;
   auto* part = dynamic_cast<InterfacePart*>(doc_.data());
   ComPtr<IElement> type = ShownType();
   if (!part || !type) return;
   VWaitCursor wait;
   VWspReadAccess read;
-  part->SetAppData(VSmartPtr<VIAppDataInterface>(
-      new VSWDInterfaceViewAppDataInterface(type, CreateStructureConfigurator(type.Get(), doc_))));
-  if (part->IsOwner()) {
-    part->SetModelClass(kGraphicModelClassName);
-    LoadStoredDiagrams(part->GetModel());
-  }
-  SetInterfaceGraphicActive(doc_, true, part);
+  BindGraphicPart(doc_, part, new VSWDInterfaceViewAppDataInterface(type, CreateStructureConfigurator(type.Get(), doc_)),
+                  &SetInterfaceGraphicActive);
   VGraphicSheetModel* sheets = part->GetModel();
   auto* m = sheets ? dynamic_cast<VGraphicModel*>(sheets->FindComponent(QString())) : nullptr;
   auto* context = m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
@@ -618,13 +637,7 @@ void VCTEInterfaceGraphicView::Attach() {
 void VCTEInterfaceGraphicView::Release() {
   delete view_;
   view_ = nullptr;
-  auto* part = dynamic_cast<InterfacePart*>(doc_.data());
-  if (!part || doc_->IsClosing()) return;
-  if (part->IsActive()) SetInterfaceGraphicActive(doc_, false, part);
-  if (part->IsOwner()) {
-    part->SetAppData(VSmartPtr<VIAppDataInterface>(new VDummyAppDataInterface));
-    part->SetModelClass(kGraphicModelClassName);
-  }
+  ReleaseGraphicPart(doc_, dynamic_cast<InterfacePart*>(doc_.data()), &SetInterfaceGraphicActive);
 }
 
 void VCTEInterfaceGraphicView::ClearHistory() { ClearModelHistory(view_); }
@@ -639,14 +652,7 @@ void VCTEInterfaceGraphicView::ApplyViewSettings() {
 }
 
 void VCTEInterfaceGraphicView::Commit() {
-  auto* part = Part();
-  if (!view_ || !part) return;
-  VWaitCursor wait;
-  if (view_->GetSettingsText() != shownSettings_) {
-    view_->StoreSettings();
-    shownSettings_ = view_->GetSettingsText();
-  }
-  if (part->GetModel() && part->GetModel()->IsModified()) part->Save(false);
+  if (view_) SaveChanges(view_->GetSettingsText(), [this] { view_->StoreSettings(); });
 }
 
 void VCTEInterfaceGraphicView::Refresh(QWidget*, int, QObject*) {

@@ -5,6 +5,7 @@
 // part to the type, load the stored diagrams, bring them up to date with the model and follow it.
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "graphics/view/controller.h"
@@ -94,8 +95,15 @@ class VCTEGraphicPage : public VEditorView {
   // The views have their size: the stored settings apply again (their origin needs the size),
   // a view without stored settings shows the canvas' top-left corner.
   virtual void ApplyViewSettings() = 0;
+  // Stores the view settings when they differ from those shown first, and saves a modified
+  // diagram.
+  void SaveChanges(const QString& settingsNow, const std::function<void()>& storeSettings);
   void showEvent(QShowEvent* event) override;
+  // The document of the creation context until the page binds it, then the bound one while it
+  // lives (a document may go before its pages when the workspace closes).
+  VEditorDoc* Doc();
   QPointer<VEditorDoc> doc_;
+  bool bound_ = false;
   // The view settings as first shown: stored only when the user changed them.
   QString shownSettings_;
 
@@ -132,6 +140,8 @@ class VCTEStructureSheet : public VCTEGraphicPage {
   void Release();
   QString SettingsShown() const;
   VGraphicTabWnd* tabs_ = nullptr;
+  // The data interface whose events the page follows.
+  VSmartPtr<VSWDStructureViewAppDataInterface> followed_;
 };
 
 // The interface graphic page: the component type's block with its ports.

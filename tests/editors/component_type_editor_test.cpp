@@ -796,6 +796,11 @@ class ComponentTypeDiagramTest : public ComponentTypeEditorTest {
     names.sort();
     return names;
   }
+  static VBlockComponent* BlockOf(VGraphicModel* m, const QString& key) {
+    for (mr::canvas::Component* c : m->Children())
+      if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == key) return b;
+    return nullptr;
+  }
   VDndEntry EntryOf(const QString& path) {
     ComPtr<mr::objsrv::IElement> e = Element(path);
     VDndEntry entry;
@@ -859,9 +864,7 @@ TEST_F(ComponentTypeDiagramTest, DropsAConnectorAndADeletionChangeTheModelAndThe
     if (!prototypes.contains(p)) added = p;
   ASSERT_FALSE(added.isEmpty());
   EXPECT_TRUE(DrawnOf(view).blocks.contains(added));
-  VBlockComponent* block = nullptr;
-  for (mr::canvas::Component* c : m->Children())
-    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == added) block = b;
+  VBlockComponent* block = BlockOf(m, added);
   ASSERT_TRUE(block);
   EXPECT_EQ(block->Bounds().topLeft(), QPoint(1000, 700));
   EXPECT_FALSE(block->PortSet().empty());
@@ -883,9 +886,10 @@ TEST_F(ComponentTypeDiagramTest, DropsAConnectorAndADeletionChangeTheModelAndThe
   EXPECT_EQ(ChildNames(u"/Demo/ComponentTypes/DoorSensor"_qs, mr::objsrv::kind::kPortPrototype).size(), typePorts.size() + 1);
   Settle(150);
   // Every block of that type shows it.
-  for (mr::canvas::Component* c : m->Children())
-    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && (b->GetKey() == added || b->GetKey() == u"DoorSensor"_qs))
-      EXPECT_EQ(b->PortSet().size(), typePorts.size() + 1) << b->GetKey().toStdString();
+  for (const QString& key : {added, u"DoorSensor"_qs}) {
+    ASSERT_TRUE(BlockOf(m, key));
+    EXPECT_EQ(BlockOf(m, key)->PortSet().size(), typePorts.size() + 1) << key.toStdString();
+  }
 
   // A connector drawn from the new block's provided port to a port the model service accepts.
   VInterfaceComponent* from = nullptr;
@@ -912,9 +916,7 @@ TEST_F(ComponentTypeDiagramTest, DropsAConnectorAndADeletionChangeTheModelAndThe
   EXPECT_EQ(DrawnOf(view).connectors.size(), connectors + 1);
 
   // The lamp driver deleted: its prototype and its connectors leave the model and the sheet.
-  VBlockComponent* lamp = nullptr;
-  for (mr::canvas::Component* c : m->Children())
-    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == u"LampDriver"_qs) lamp = b;
+  VBlockComponent* lamp = BlockOf(m, u"LampDriver"_qs);
   ASSERT_TRUE(lamp);
   const int lampLinks = int(lamp->ConnectionsOfBlock().size());
   EXPECT_GT(lampLinks, 0);
