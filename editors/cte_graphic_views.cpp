@@ -29,6 +29,7 @@
 using mr::canvas::Component;
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
+using mr::objsrv::Prop;
 namespace os = mr::objsrv;
 
 namespace {
@@ -179,6 +180,68 @@ Qt::DropAction VCTEStructureController::OnDrop(const std::vector<VDndEntry>& ent
   SelectSymbols(placed);
   if (page) page->SetBusy(false);
   return Qt::CopyAction;
+}
+
+std::vector<QString> VCTEStructureController::ConnectorKeys() const {
+  std::vector<QString> keys;
+  VComponentTypeSheet* sheet = GetSheet();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  IElement* type = data && data->GetFunction() ? data->GetFunction()->GetModelObject() : nullptr;
+  if (!type) return keys;
+  for (const auto& c : vmodel::Children(type, os::kind::kConnector)) keys.push_back(IdentityOf(c.Get()));
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+void VCTEStructureController::AnnounceNewConnectors(const std::vector<QString>& before) {
+  VComponentTypeSheet* sheet = GetSheet();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  IElement* type = data && data->GetFunction() ? data->GetFunction()->GetModelObject() : nullptr;
+  if (!type) return;
+  VSmartPtr<VCreateNotifyMessage> message(new VCreateNotifyMessage);
+  for (const auto& c : vmodel::Children(type, os::kind::kConnector))
+    if (!std::binary_search(before.begin(), before.end(), IdentityOf(c.Get())))
+      if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(c.Get())) message->AddItem(item, true);
+  if (!message->IsEmpty()) GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+}
+
+int VCTEStructureController::ConnectToPort() {
+  const std::vector<QString> before = ConnectorKeys();
+  const int made = VStructureController::ConnectToPort();
+  if (made == 1) AnnounceNewConnectors(before);
+  return made;
+}
+
+int VCTEStructureController::ConnectToBlock() {
+  VComponentTypeSheet* sheet = GetSheet();
+  VGraphicModel* m = GetGraphicModel();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  VSmartPtr<VObject> source = ConnectorSource(), block = ConnectorTargetBlock();
+  auto* from = dynamic_cast<VSignalInterface*>(source.Get());
+  auto* to = dynamic_cast<VComponentPrototype*>(block.Get());
+  if (!m || !data || m->IsReadOnly() || !from || !from->IsValid() || !to || !to->GetModelObject()) return 0;
+  ComPtr<IElement> iface;
+  if (FAILED(bo::ReadRef(from->GetModelObject(), Prop::PortInterface, &iface)) || !iface) return 0;
+  const int direction = dynamic_cast<VContextPortPrototype*>(from) ? from->GetDirection() : from->GetDirection() == 1 ? 0 : 1;
+  const std::vector<QString> before = ConnectorKeys();
+  ComPtr<os::IModel> model = ModelOfElement(to->GetModelObject());
+  {
+    os::ChangeSetScope set(model.Get());
+    ComPtr<IElement> port;
+    if (!set.IsOpen() || FAILED(MakePortFromInterface(iface.Get(), to->GetModelObject(), &port)) || !port) return 0;
+    if (FAILED(bo::WriteInt(port.Get(), Prop::Direction, direction))) return 0;
+    VSmartPtr<VIncludedPortPrototype> end(
+        new VIncludedPortPrototype(port, ComPtr<IElement>(to->GetModelObject()), data->GetContextComponent()->GetConfigurator()));
+    // Never a port the connector then refuses.
+    if (!PortsCanConnect(from, end.Get()) || !sheet->CreateConnection(from, end.Get())) return 0;
+    if (FAILED(set.Commit())) return 0;
+  }
+  data->Reload();
+  SynchroniseSheetDiagram(m, sheet);
+  m->SetModified(true);
+  m->NotifyObservers(0);
+  AnnounceNewConnectors(before);
+  return 1;
 }
 
 // ---- interface controller ----

@@ -45,6 +45,17 @@ class VCTEStructureController : public VStructureController {
   using VStructureController::VStructureController;
   bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
   Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+  // A connector drawn between two ports is announced as made.
+  int ConnectToPort() override;
+  // A connector drawn from a port onto a prototype's block (Ctrl held): the prototype's type gets
+  // a port of the source's interface (a delegation keeps the source's direction, else the
+  // opposite one) and the connector joins them, all in one change set; a connector the model
+  // service refuses leaves no port behind.
+  int ConnectToBlock() override;
+
+ private:
+  void AnnounceNewConnectors(const std::vector<QString>& before);
+  std::vector<QString> ConnectorKeys() const;
 };
 
 // The port diagram's controller: port interfaces and blueprints dropped on it become ports of the

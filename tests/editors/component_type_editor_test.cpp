@@ -754,6 +754,18 @@ namespace {
 
 constexpr int kViewStructureGraphic = 0, kViewInterfaceGraphic = 4;
 
+// Counts the connectors announced as made while it listens.
+struct MadeConnectors : VIListenerImpl {
+  MadeConnectors() { GetNotifyManager()->AddListener(this); }
+  ~MadeConnectors() override { GetNotifyManager()->RemoveListener(this); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override {
+    auto* created = dynamic_cast<VCreateNotifyMessage*>(message.Get());
+    for (const auto& info : created ? created->Payloads() : std::vector<VSmartPtr<VMessageInfo>>{})
+      count += info->typeId == mr::objsrv::kind::kConnector;
+  }
+  int count = 0;
+};
+
 // The diagram pages: what the structure sheets and the port diagram draw against the model, and
 // what drops, connectors and deletions on them leave in the model and the saved file.
 class ComponentTypeDiagramTest : public ComponentTypeEditorTest {
@@ -1045,5 +1057,52 @@ TEST_F(ComponentTypeDiagramTest, ChangesElsewhereReachTheSheetAndAHighlightShows
   EXPECT_EQ(d.connectors.size(), ChildNames(composition, mr::objsrv::kind::kConnector).size() - 2);
   // Following the model is no edit of the diagram: nothing to save.
   EXPECT_FALSE(view->GetModel()->IsModified());
+}
+
+TEST_F(ComponentTypeDiagramTest, AConnectorDrawnOntoABlockGivesThePrototypesTypeAPortAndIsAnnounced) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  auto* controller = dynamic_cast<VCTEStructureController*>(view->GetController());
+  VGraphicModel* m = view->GetModel();
+  const QString composition = u"/Demo/Compositions/InteriorLight"_qs;
+  const QString lampType = u"/Demo/ComponentTypes/LampDriver"_qs;
+  const QStringList typePorts = ChildNames(lampType, mr::objsrv::kind::kPortPrototype);
+  const int connectors = ChildNames(composition, mr::objsrv::kind::kConnector).size();
+  VBlockComponent* door = BlockOf(m, u"DoorSensor"_qs);
+  VBlockComponent* lamp = BlockOf(m, u"LampDriver"_qs);
+  ASSERT_TRUE(door && lamp);
+  VInterfaceComponent* from = nullptr;
+  for (VInterfaceComponent* p : door->PortSet())
+    if (p->GetKey() == u"PpDoorState_DoorSensor"_qs) from = p;
+  ASSERT_TRUE(from);
+  MadeConnectors told;
+  // Ctrl and a click on the lamp driver's block: its type gets a required port of the door state
+  // interface, joined to the door sensor's port.
+  controller->ExecuteCommand(vcmd::kDrawConnector);
+  controller->OnLeftButtonDown({}, view->ToDevice(from->AttachPoint()));
+  controller->OnLeftButtonUp({}, view->ToDevice(from->AttachPoint()));
+  ASSERT_EQ(controller->GetState(), kStateConnectorEnd);
+  const QPoint onBlock = view->ToDevice(lamp->BodyRect().center());
+  controller->OnMouseMove(Qt::ControlModifier, Qt::NoButton, onBlock);
+  controller->OnLeftButtonDown(Qt::ControlModifier, onBlock);
+  controller->OnLeftButtonUp(Qt::ControlModifier, onBlock);
+  const QStringList after = ChildNames(lampType, mr::objsrv::kind::kPortPrototype);
+  ASSERT_EQ(after.size(), typePorts.size() + 1);
+  QString added;
+  for (const QString& p : after)
+    if (!typePorts.contains(p)) added = p;
+  ComPtr<mr::objsrv::IElement> port = Element(lampType + u'/' + added);
+  ASSERT_TRUE(port);
+  int direction = -1;
+  ASSERT_TRUE(SUCCEEDED(bo::ReadInt(port.Get(), mr::objsrv::Prop::Direction, &direction)));
+  EXPECT_EQ(direction, 1);
+  EXPECT_EQ(ChildNames(composition, mr::objsrv::kind::kConnector).size(), connectors + 1);
+  EXPECT_EQ(DrawnOf(view).connectors.size(), connectors + 1);
+  EXPECT_TRUE(DrawnOf(view).blockPorts.contains(added + u"_LampDriver"_qs));
+  // The connector is announced as made.
+  EXPECT_EQ(told.count, 1);
+  controller->ExecuteCommand(vcmd::kSelectMode);
 }
 }  // namespace
