@@ -11,6 +11,8 @@
 #include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/sheet_model.h"
 #include "graphics/diagram/structure_sheets.h"
+#include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/roles.h"
 
 using mr::canvas::Component;
 
@@ -73,9 +75,36 @@ void PutOnEdge(VBlockComponent* block, VInterfaceComponent* port, int side, int 
   port->Translate((side == 0 ? body.left() : body.left() + body.width()) - attach.x(), body.top() + dy - attach.y());
 }
 
-void BindBlock(VBlockComponent* b, VObject* design) {
-  if (b->GetClient() == design) return;
+// True when the block took another design object.
+bool BindBlock(VBlockComponent* b, VObject* design) {
+  if (b->GetClient() == design) return false;
   if (auto g = CreateGraphicBlockWrapper(b)) static_cast<VGraphicBlock*>(g.Get())->BindAndRefresh(design);
+  return true;
+}
+
+// The names of the ports a block shows (its port symbols' keys without "_<block>"), sorted; empty
+// when a symbol has no design port or another key form.
+std::vector<QString> ShownPortNames(const VBlockComponent* b, const QString& blockName) {
+  std::vector<QString> names;
+  const QString suffix = QLatin1Char('_') + blockName;
+  for (const VInterfaceComponent* p : b->PortSet()) {
+    const QString key = p->GetKey();
+    if (!p->GetClient() || !key.endsWith(suffix)) return {};
+    names.push_back(key.left(key.size() - suffix.size()));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The identity key of a prototype's component type, or empty.
+QString TypeKeyOf(VObject* design) {
+  auto* prototype = dynamic_cast<VComponentPrototype*>(design);
+  mr::com::ComPtr<mr::objsrv::IElement> type;
+  if (!prototype || !prototype->GetModelObject() ||
+      FAILED(prototype->GetModelObject()->GetReference(mr::objsrv::Prop::ComponentType, &type)) || !type)
+    return {};
+  QString key;
+  return SUCCEEDED(type->GetKey(&key)) ? key : QString();
 }
 
 void BindPortSymbol(VInterfaceComponent* p, VObject* design) {
@@ -195,7 +224,8 @@ VInterfaceComponent* AddDesignPortToBlock(VGraphicModel* m, VBlockComponent* blo
   return port;
 }
 
-VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* m, VComponentTypeSheet* sheet, QPoint newBlocksAt) {
+VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* m, VComponentTypeSheet* sheet, QPoint newBlocksAt,
+                                          bool rebindAll) {
   VDiagramSyncCount count;
   if (!m || !sheet) return count;
   WritableWhileSyncing writable(m);
@@ -207,6 +237,7 @@ VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* m, VComponentTypeSheet*
   std::vector<Component*> gone;
   SyncKeyMap<VInterfaceComponent*> portSymbols;
   SyncKeyMap<VBlockComponent*> blockSymbols;
+  SyncKeyMap<std::vector<QString>> typePorts;  // component type key -> the port names its blocks show
   std::unordered_set<const Component*> blockPorts;
   const std::vector<Component*> children = m->Children();
   for (Component* c : children)
@@ -223,10 +254,22 @@ VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* m, VComponentTypeSheet*
         ++count.removed;
         continue;
       }
-      BindBlock(b, it->second);
+      const bool rebound = BindBlock(b, it->second);
       blockSymbols.emplace(it->first, b);
       ++count.bound;
+      // A block that keeps its design object and shows the ports every block of its type shows
+      // (read once per type) keeps its port symbols as they are.
+      const QString typeKey = rebound || rebindAll ? QString() : TypeKeyOf(it->second);
+      const QString blockName = it->second->GetName();
+      if (auto known = typePorts.find(typeKey); !typeKey.isEmpty() && known != typePorts.end()) {
+        if (const std::vector<QString> shown = ShownPortNames(b, blockName); !shown.empty() && shown == known->second) {
+          for (VInterfaceComponent* p : b->PortSet()) portSymbols.emplace(p->GetKey(), p);
+          count.bound += int(shown.size());
+          continue;
+        }
+      }
       SyncBlockPorts(m, b, it->second, &count, &portSymbols, &gone);
+      if (!typeKey.isEmpty()) typePorts.emplace(typeKey, ShownPortNames(b, blockName));
     } else if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && !blockPorts.count(p)) {
       auto it = ownPorts.find(p->GetKey());
       if (it == ownPorts.end() || portSymbols.count(it->first)) {

@@ -22,7 +22,10 @@ struct VDiagramSyncCount {
 
 // A new block goes to the point when one is given (x >= 0), else into the next free row. The
 // diagram's modified flag is left as it was: what follows the model is no edit of the diagram.
-VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* model, VComponentTypeSheet* sheet, QPoint newBlocksAt = {-1, -1});
+// A block that keeps its design object keeps its port symbols while it shows the ports of its
+// type; rebindAll binds every symbol anew (after property changes that alter how they look).
+VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* model, VComponentTypeSheet* sheet, QPoint newBlocksAt = {-1, -1},
+                                          bool rebindAll = false);
 // A new port symbol's side: newPortSide's answer when it gives 0 or 1, else the stored side, else
 // after the port's direction (DefaultPortSide).
 using VNewPortSide = std::function<int(VObject* port)>;

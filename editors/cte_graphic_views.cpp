@@ -561,8 +561,9 @@ void VCTEStructureSheet::Refresh(QWidget*, int, QObject*) {
   VGraphicSheetModel* sheets = part ? part->GetModel() : nullptr;
   if (!sheets) return;
   VWspReadAccess read;
+  const bool rebind = std::exchange(rebindAll_, false);
   for (VComponentTypeSheet* s : data->Sheets())
-    SynchroniseSheetDiagram(dynamic_cast<VGraphicModel*>(sheets->FindComponent(s->GetSheetKey())), s);
+    SynchroniseSheetDiagram(dynamic_cast<VGraphicModel*>(sheets->FindComponent(s->GetSheetKey())), s, {-1, -1}, rebind);
   for (VGraphicViewport* v : tabs_->GetViews()) {
     if (VGraphicController* c = v->GetController()) c->PruneSelection();
     if (VGraphicModel* m = v->GetModel()) m->NotifyObservers(0);
@@ -621,6 +622,7 @@ void VCTEStructureSheet::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<
       VSmartPtr<VConfigurator> conf = data->GetContextComponent()->GetConfigurator();
       if (!conf) return;
       conf->SetElementFilter(settings->GetSetting0(false));
+      rebindAll_ = true;
       if (partActive) {
         data->Reload();
         DeferredRefresh();
@@ -636,12 +638,16 @@ void VCTEStructureSheet::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<
     case 103:
       if (!partActive) return;
       ClearHistory();
+      rebindAll_ = true;
       DeferredRefresh();
       return;
     default:
       if (!IsPropertyMessage(type)) return;
       ClearHistory();
-      if (HasItemOfType(message.Get(), {os::kind::kComponentPrototype, os::kind::kComponentType})) DeferredRefresh();
+      if (HasItemOfType(message.Get(), {os::kind::kComponentPrototype, os::kind::kComponentType})) {
+        rebindAll_ = true;
+        DeferredRefresh();
+      }
       return;
   }
 }

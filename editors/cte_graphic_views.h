@@ -153,6 +153,8 @@ class VCTEStructureSheet : public VCTEGraphicPage {
   VGraphicTabWnd* tabs_ = nullptr;
   // The data interface whose events the page follows.
   VSmartPtr<VSWDStructureViewAppDataInterface> followed_;
+  // The next refresh binds every symbol anew (a property of what they show changed).
+  bool rebindAll_ = false;
 };
 
 // The interface graphic page: the component type's block with its ports.

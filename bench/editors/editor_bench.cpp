@@ -15,7 +15,9 @@
 #include <QFile>
 
 #include "bench/common/bench_composition.h"
+#include "core/bo/element_operations.h"
 #include "editors/cte_graphic_views.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "graphics/diagram/symbols.h"
@@ -50,7 +52,10 @@ void EditorReport(const char* step, EditorTimes t, double goal) {
 }
 
 // One open of the page: made, initialised, shown and drawn once. The symbols on the first sheet.
-std::size_t OpenPage(VComponentTypeEditorDoc* doc, double* ms, bool store) {
+// With change set, a prototype is added to the composition while the page is open and the time
+// until the page shows it is kept there.
+std::size_t OpenPage(VComponentTypeEditorDoc* doc, double* ms, bool store, const VBenchComposition* change = nullptr,
+                     double* changeMs = nullptr) {
   VCreateContext context;
   context.currentDocument = doc;
   const auto a = EditorClock::now();
@@ -67,6 +72,22 @@ std::size_t OpenPage(VComponentTypeEditorDoc* doc, double* ms, bool store) {
   std::size_t symbols = 0;
   if (VGraphicViewport* v = page->TabWindow() ? page->TabWindow()->GetActiveView() : nullptr)
     symbols = v->GetModel() ? v->GetModel()->Children().size() : 0;
+  if (change && changeMs) {
+    mr::com::ComPtr<mr::objsrv::IElement> made;
+    const auto b = EditorClock::now();
+    {
+      mr::com::ComPtr<mr::objsrv::IModelService> service;
+      mr::com::ComPtr<mr::objsrv::IModel> model;
+      change->composition->GetOwnerModel(&service);
+      if (service) service->GetModel(&model);
+      mr::objsrv::ChangeSetScope set(model.Get());
+      MakeComponentPrototype(change->type.Get(), change->composition.Get(), &made);
+      set.Commit();
+    }
+    page->Refresh(nullptr, 0, nullptr);
+    if (VGraphicViewport* v = page->TabWindow()->GetActiveView()) v->viewport()->repaint();
+    *changeMs = std::chrono::duration<double, std::milli>(EditorClock::now() - b).count();
+  }
   // The first open stores its diagram (as a user's move of a block would) for the reopen.
   if (store)
     if (VGraphicViewport* v = page->TabWindow() ? page->TabWindow()->GetActiveView() : nullptr) v->GetModel()->SetModified(true);
@@ -85,8 +106,8 @@ int main(int argc, char** argv) {
   mr::objsrv::InitObjectServer();
   InitDiagramClasses();
   std::printf("structure editor: %d prototypes, load %s\n", n, EditorLoadAverage().toLatin1().constData());
-  EditorTimes first, again;
-  std::size_t shown = 0;
+  EditorTimes first, again, change;
+  std::size_t shown = 0, shownAgain = 0;
   for (int i = 0; i < runs; ++i) {
     // A workspace of its own per run: the first open finds no stored diagram.
     mr::objsrv::TestingModel t;
@@ -96,12 +117,15 @@ int main(int argc, char** argv) {
     double ms = 0;
     shown = OpenPage(doc, &ms, true);
     first.ms.push_back(ms);
-    OpenPage(doc, &ms, false);
+    double changeMs = 0;
+    shownAgain = OpenPage(doc, &ms, false, &c, &changeMs);
     again.ms.push_back(ms);
+    change.ms.push_back(changeMs);
     delete doc;
   }
-  std::printf("symbols on the first sheet: %zu\n", shown);
+  std::printf("symbols on the first sheet: %zu, on reopening: %zu\n", shown, shownAgain);
   EditorReport("open, no stored diagram: first sheet drawn", first, 500);
   EditorReport("open, stored diagram: first sheet drawn", again, 500);
+  EditorReport("a prototype made elsewhere: shown on the sheet", change, 100);
   return 0;
 }
