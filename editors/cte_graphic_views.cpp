@@ -281,6 +281,8 @@ Qt::DropAction VCTEInterfaceController::OnDrop(const std::vector<VDndEntry>& ent
     if (IElement* e = ElementOfDesign(static_cast<VObject*>(c->GetClient()));
         e && std::find(keys.begin(), keys.end(), IdentityOf(e)) != keys.end())
       placed.push_back(c);
+  // Where the user put the new ports is the diagram's to keep.
+  if (!placed.empty()) m->SetModified(true);
   m->NotifyObservers(0);
   SelectSymbols(placed);
   if (page) page->SetBusy(false);
@@ -310,6 +312,7 @@ bool VCTEInterfaceController::DeleteSelection() {
   }
   ClearSelection();
   SynchroniseInterfaceDiagram(m, context);
+  m->SetModified(true);
   m->NotifyObservers(0);
   if (!message->IsEmpty()) GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
   return true;

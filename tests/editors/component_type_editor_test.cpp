@@ -1011,6 +1011,31 @@ TEST_F(ComponentTypeDiagramTest, TheInterfaceDiagramShowsTheTypesPortsOnTheirSid
   ASSERT_TRUE(controller->DeleteSelection());
   EXPECT_EQ(ChildNames(type, mr::objsrv::kind::kPortPrototype), before);
   EXPECT_EQ(DrawnOf(view).blockPorts, before);
+  // The user's drop and deletion are edits of the diagram.
+  EXPECT_TRUE(view->GetModel()->IsModified());
+  view->GetModel()->SetModified(false);
+  // A port made elsewhere (the port list, a script) comes onto the diagram, on the side of its
+  // direction.
+  ComPtr<mr::objsrv::IElement> made;
+  {
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    ASSERT_TRUE(SUCCEEDED(MakePortFromInterface(Element(u"/Demo/PortInterfaces/If_Lamp"_qs).Get(), Element(type).Get(), &made)));
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(SUCCEEDED(set.Commit()));
+  }
+  VSmartPtr<VCreateNotifyMessage> created(new VCreateNotifyMessage);
+  created->AddItem(GetDataManager()->CreateTypedDataItem(made.Get()), true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(created.Get()));
+  Settle(250);
+  EXPECT_EQ(DrawnOf(view).blockPorts, ChildNames(type, mr::objsrv::kind::kPortPrototype));
+  VInterfaceComponent* shown = nullptr;
+  for (VInterfaceComponent* p : block->PortSet())
+    if (p->GetKey() == vmodel::ShortName(made.Get())) shown = p;
+  ASSERT_TRUE(shown);
+  int direction = -1;
+  ASSERT_TRUE(SUCCEEDED(bo::ReadInt(made.Get(), mr::objsrv::Prop::Direction, &direction)));
+  EXPECT_EQ(shown->GetLocating(), direction == 1 ? 0 : 1);
+  EXPECT_FALSE(view->GetModel()->IsModified());
 }
 
 TEST_F(ComponentTypeDiagramTest, ChangesElsewhereReachTheSheetAndAHighlightShowsTheObject) {
