@@ -493,12 +493,16 @@ void VCTEStructureSheet::Attach() {
   VSWDStructureViewAppDataInterface* data = GetDataInterface();
   VGraphicSheetModel* sheets = part->GetModel();
   if (!data || !sheets) return;
-  followed_ = VSmartPtr<VSWDStructureViewAppDataInterface>(data);
-  if (ComPtr<os::IModel> model = ModelOfElement(type.Get())) data->Follow(model.Get());
   // Changes made elsewhere reach the sheets at the end of their batch; the symbols follow once.
-  data->SetChangeListener([this] {
-    if (!IsBusy()) StartRefreshTimer();
-  });
+  // Only the page that owns the binding follows: the pages of a second editor of the type show
+  // the same diagrams and learn of changes through the notifications.
+  if (part->IsOwner()) {
+    followed_ = VSmartPtr<VSWDStructureViewAppDataInterface>(data);
+    if (ComPtr<os::IModel> model = ModelOfElement(type.Get())) data->Follow(model.Get());
+    data->SetChangeListener([this] {
+      if (!IsBusy()) StartRefreshTimer();
+    });
+  }
   for (VComponentTypeSheet* s : data->Sheets())
     SynchroniseSheetDiagram(dynamic_cast<VGraphicModel*>(sheets->FindComponent(s->GetSheetKey())), s);
   tabs_ = new VGraphicTabWnd(sheets, this);
@@ -564,6 +568,8 @@ void VCTEStructureSheet::Refresh(QWidget*, int, QObject*) {
   VGraphicSheetModel* sheets = part ? part->GetModel() : nullptr;
   if (!sheets) return;
   VWspReadAccess read;
+  // A page that does not follow the model (a second editor's) reads the sheets again.
+  if (!followed_) data->Reload();
   const bool rebind = std::exchange(rebindAll_, false);
   for (VComponentTypeSheet* s : data->Sheets())
     SynchroniseSheetDiagram(dynamic_cast<VGraphicModel*>(sheets->FindComponent(s->GetSheetKey())), s, {-1, -1}, rebind);
