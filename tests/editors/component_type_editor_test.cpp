@@ -29,6 +29,10 @@
 #include "graphics/diagram/symbols.h"
 #include "graphics/view/sheet_tab_window.h"
 #include "core/bo/model_access.h"
+#include "graphics/diagram/structure_sheets.h"
+#include "platform/imex/persistence.h"
+#include "platform/imex/schemas.h"
+#include "platform/imex/workspace_io.h"
 #include "core/bo/element_operations.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "editors/cte_views.h"
@@ -1129,5 +1133,77 @@ TEST_F(ComponentTypeDiagramTest, AConnectorDrawnOntoABlockGivesThePrototypesType
   // The connector is announced as made.
   EXPECT_EQ(told.count, 1);
   controller->ExecuteCommand(vcmd::kSelectMode);
+}
+
+// The structure diagram on a workspace of other tools' files: compositions of the same short name
+// in two packages, prototypes across files, two sheets with their membership and tab layout, and
+// stored diagram streams another program left damaged.
+class ForeignWorkspaceDiagramTest : public ComponentTypeDiagramTest {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    const QString path = demo_.Path(u"Foreign.mcf"_qs);
+    mr::imex::McfFile mcf = mr::imex::NewMcf(path, *mr::imex::SchemaByCode(32), QString());
+    for (const char* file : {"types.arxml", "structure.arxml"}) {
+      const QString f = QString::fromLatin1(file);
+      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/diagram_editors/") + f, demo_.Path(f)));
+      QFile::setPermissions(demo_.Path(f), QFile::ReadOwner | QFile::WriteOwner);
+      mr::imex::McfFileRef r;
+      r.arxml = f;
+      r.rootItem = QStringLiteral("PACKAGE");
+      mcf.fileRefs.push_back(r);
+    }
+    QString err;
+    ASSERT_TRUE(mr::imex::SaveMcfFile(mcf, path, &err)) << err.toStdString();
+    runner_.questionDefault = IDYES;
+    ASSERT_TRUE(app_.InitInstance({path}));
+    app_.MainWindow()->resize(1400, 800);
+    app_.MainWindow()->show();
+    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
+  }
+};
+
+TEST_F(ForeignWorkspaceDiagramTest, EverySheetDrawsWhatItsSheetHoldsAndDamagedStreamsStayUnwritten) {
+  const QByteArray before = demo_.Read(u"structure.arxml"_qs);
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"Front"_qs));
+  Settle();
+  auto* sheet = qobject_cast<VCTEStructureSheet*>(PageView());
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(sheet->TabWindow());
+  VSWDStructureViewAppDataInterface* data = sheet->GetDataInterface();
+  ASSERT_TRUE(data);
+  VGraphicTabWnd* tabs = sheet->TabWindow();
+  ASSERT_EQ(tabs->GetTabCount(), int(data->Sheets().size()));
+  EXPECT_GE(tabs->GetTabCount(), 2);
+  // Each tab draws the blocks, ports and connections its sheet holds, by key.
+  for (int i = 0; i < tabs->GetTabCount(); ++i) {
+    VGraphicViewport* view = tabs->GetViewAt(i);
+    VComponentTypeSheet* s = tabs->SheetOfView(view);
+    ASSERT_TRUE(view && s);
+    QStringList blocks, ports, connections;
+    for (const auto& [key, o] : s->GetObjectMap(0)) blocks << o->GetKeyText();
+    for (const auto& [key, o] : s->GetObjectMap(1)) ports << o->GetKeyText();
+    const Drawn d = DrawnOf(view);
+    // A connection is drawn between the port symbols of its ends (a port of a hidden interface
+    // has none on its block).
+    for (const auto& [key, o] : s->GetObjectMap(2))
+      if (auto* c = dynamic_cast<VSoftwareDesignConnection*>(o.Get())) {
+        const auto drawn = [&](const QString& end) { return d.ownPorts.contains(end) || d.blockPorts.contains(end); };
+        if (drawn(c->GetFirstEndText()) && drawn(c->GetSecondEndText())) connections << c->GetKeyText();
+      }
+    for (QStringList* l : {&blocks, &ports, &connections}) l->sort();
+    EXPECT_EQ(d.blocks, blocks) << s->GetSheetName().toStdString();
+    EXPECT_EQ(d.ownPorts, ports) << s->GetSheetName().toStdString();
+    EXPECT_EQ(d.connectors, connections) << s->GetSheetName().toStdString();
+    tabs->ActivateTab(i);
+    Settle();
+    Keep(Frame(), i == 0 ? "cte_foreign_sheet1" : "cte_foreign_sheet2");
+  }
+  // The damaged streams were reported, and neither leaving the page nor saving writes over them.
+  EXPECT_FALSE(runner_.boxes.empty());
+  EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"Front"_qs, kViewConnectorsPPort));
+  Settle();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(demo_.Read(u"structure.arxml"_qs).toStdString(), before.toStdString());
 }
 }  // namespace
