@@ -1,5 +1,7 @@
 #include "editors/cte_views.h"
 
+#include <cstdlib>
+
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,6 +91,21 @@ const VMissingView* MissingView(const QString& viewClass) {
 
 // The first line of a command's text (the caption; the tool tip is the same text).
 QString CommandCaption(int command) { return UiString(command).section(u'\n', 0, 0); }
+
+// A long caption on two lines, broken at the blank nearest its middle, so that the strip stays
+// narrow beside the page.
+QString StripButtonText(const QString& caption) {
+  constexpr int kOneLine = 16;
+  if (caption.size() <= kOneLine) return caption;
+  const int middle = int(caption.size()) / 2;
+  int best = -1;
+  for (int i = 0; i < caption.size(); ++i)
+    if (caption[i] == u' ' && (best < 0 || std::abs(i - middle) < std::abs(best - middle))) best = i;
+  if (best < 0) return caption;
+  QString text = caption;
+  text[best] = u'\n';
+  return text;
+}
 
 template <class Aspect>
 ComPtr<IElement> PartObject(VEditorDoc* doc) {
@@ -183,7 +200,7 @@ VCTEPageStrip::VCTEPageStrip(std::vector<VCTEPage> pages, std::vector<int> butto
   for (int command : order_) {
     auto* b = new QToolButton(this);
     b->setObjectName(QString::number(command));
-    b->setText(CommandCaption(command));
+    b->setText(StripButtonText(CommandCaption(command)));
     b->setToolTip(CommandCaption(command));
     b->setCheckable(true);
     b->setAutoRaise(true);
