@@ -436,15 +436,6 @@ void ReleaseGraphicPart(VEditorDoc* doc, VGraphicDocImpl<Kind>* part, GraphicAct
 // Messages that carry property changes of elements.
 bool IsPropertyMessage(int type) { return type == 101 || type == 102 || (type >= 104 && type <= 149); }
 
-// The first payload's model object of a message, or null.
-ComPtr<IElement> FirstObject(VIMessage* message) {
-  auto* m = dynamic_cast<VNotifyMessage*>(message);
-  if (!m) return nullptr;
-  for (const auto& [key, info] : m->GetItems())
-    if (info && info->item) return info->item->GetObject();
-  return nullptr;
-}
-
 bool HasItemOfType(VIMessage* message, std::initializer_list<int> types) {
   auto* m = dynamic_cast<VNotifyMessage*>(message);
   if (!m) return false;
@@ -579,16 +570,26 @@ void VCTEStructureSheet::Refresh(QWidget*, int, QObject*) {
   }
 }
 
-bool VCTEStructureSheet::NavigateTo(IElement* element) {
-  const QString key = IdentityOf(element);
+bool VCTEStructureSheet::NavigateTo(IElement* element, IElement* context, const QString& sheetName) {
+  const QString key = IdentityOf(element), contextKey = IdentityOf(context);
   if (!tabs_ || key.isEmpty()) return false;
-  for (int i = 0; i < tabs_->GetTabCount(); ++i) {
+  // The named sheet first, then the tabs in their order.
+  std::vector<int> order;
+  for (int i = 0; i < tabs_->GetTabCount(); ++i)
+    if (!sheetName.isEmpty() && tabs_->GetSheetName(i) == sheetName) order.insert(order.begin(), i);
+    else order.push_back(i);
+  for (const int i : order) {
     VGraphicViewport* view = tabs_->GetViewAt(i);
     VGraphicModel* m = view ? view->GetModel() : nullptr;
     if (!m) continue;
     for (Component* c : m->Children()) {
-      IElement* shown = ElementOfDesign(static_cast<VObject*>(c->GetClient()));
+      auto* design = static_cast<VObject*>(c->GetClient());
+      IElement* shown = ElementOfDesign(design);
       if (!shown || IdentityOf(shown) != key) continue;
+      // A port of a prototype's type is shown on every block of that type: the one of the context.
+      if (auto* included = dynamic_cast<VIncludedPortPrototype*>(design);
+          included && !contextKey.isEmpty() && IdentityOf(included->GetPrototypeObject()) != contextKey)
+        continue;
       tabs_->ActivateTab(i);
       if (VGraphicController* controller = view->GetController()) controller->SelectSymbols({c});
       view->centerOn(c->Bounds().center());
@@ -641,7 +642,14 @@ void VCTEStructureSheet::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<
     case 25: {
       auto* hilight = dynamic_cast<VHilightNotifyMessage*>(message.Get());
       if (!hilight || hilight->GetHilightKind() != 4) return;
-      if (ComPtr<IElement> element = FirstObject(message.Get())) NavigateTo(element.Get());
+      auto* m = dynamic_cast<VNotifyMessage*>(message.Get());
+      for (const auto& [key, info] : m->GetItems()) {
+        // Only the first item is shown.
+        if (!info || !info->item) return;
+        ComPtr<IElement> context = info->context ? info->context->GetObject() : nullptr;
+        if (ComPtr<IElement> element = info->item->GetObject()) NavigateTo(element.Get(), context.Get(), hilight->GetText());
+        return;
+      }
       return;
     }
     case 103:

@@ -137,8 +137,10 @@ class VCTEStructureSheet : public VCTEGraphicPage {
   void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
   void Commit() override;
   // Shows the symbol of the element (a prototype, a port or a connector of the composition) on
-  // the sheet that holds it, selected; false when no sheet shows it.
-  bool NavigateTo(mr::objsrv::IElement* element);
+  // the sheet that holds it, selected; false when no sheet shows it. A port of a prototype's type
+  // is the one on the context prototype's block; the named sheet is looked at first.
+  bool NavigateTo(mr::objsrv::IElement* element, mr::objsrv::IElement* context = nullptr,
+                  const QString& sheetName = {});
 
  protected:
   void DoInitialUpdate() override;

@@ -1059,6 +1059,16 @@ TEST_F(ComponentTypeDiagramTest, ChangesElsewhereReachTheSheetAndAHighlightShows
   auto* selected = dynamic_cast<VBlockComponent*>(view->GetController()->Selection().front());
   ASSERT_TRUE(selected);
   EXPECT_EQ(selected->GetKey(), u"LampDriver"_qs);
+  // A port of a prototype's type, with the prototype as context: the port on that block.
+  ComPtr<mr::objsrv::IElement> lampPort = Element(u"/Demo/ComponentTypes/LampDriver/PpLamp"_qs);
+  ASSERT_TRUE(lampPort);
+  VSmartPtr<VHilightNotifyMessage> port(new VHilightNotifyMessage(4));
+  port->AddItemPair(GetDataManager()->CreateTypedDataItem(lampPort.Get()), GetDataManager()->CreateTypedDataItem(lamp.Get()), true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(port.Get()));
+  ASSERT_EQ(view->GetController()->Selection().size(), 1u);
+  auto* selectedPort = dynamic_cast<VInterfaceComponent*>(view->GetController()->Selection().front());
+  ASSERT_TRUE(selectedPort);
+  EXPECT_EQ(selectedPort->GetKey(), u"PpLamp_LampDriver"_qs);
   // Of another kind it changes nothing.
   view->GetController()->ClearSelection();
   VSmartPtr<VHilightNotifyMessage> other(new VHilightNotifyMessage(1));
