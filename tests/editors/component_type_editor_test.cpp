@@ -35,6 +35,7 @@
 #include "platform/imex/workspace_io.h"
 #include "core/bo/element_operations.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/streams.h"
 #include "editors/cte_views.h"
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
@@ -1143,6 +1144,46 @@ TEST_F(ComponentTypeDiagramTest, AConnectorDrawnOntoABlockGivesThePrototypesType
   // The connector is announced as made.
   EXPECT_EQ(told.count, 1);
   controller->ExecuteCommand(vcmd::kSelectMode);
+}
+
+TEST_F(ComponentTypeDiagramTest, ABlockDrawnWithItsTypesStoredPortDiagramShowsEachPortOnce) {
+  const QString type = u"/Demo/ComponentTypes/LightControl"_qs;
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewInterfaceGraphic));
+  Settle();
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  auto* controller = dynamic_cast<VCTEInterfaceController*>(view->GetController());
+  ASSERT_TRUE(controller);
+  VBlockComponent* block = BlockOf(view->GetModel(), u"LightControl"_qs);
+  ASSERT_TRUE(block);
+  // A port dropped on the right: the diagram is changed and stored when its page is left.
+  const std::vector<VDndEntry> port{EntryOf(u"/Demo/PortInterfaces/If_Lamp"_qs)};
+  ASSERT_EQ(controller->OnDrop(port, block->BodyRect().topRight() + QPoint(-5, 5)), Qt::CopyAction);
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewPortList));
+  Settle();
+  QByteArray stored;
+  ASSERT_EQ(mr::objsrv::streams::Open(Element(type).Get(), QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphic),
+                                      QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphicKey), false, &stored),
+            S_OK);
+  EXPECT_FALSE(stored.isEmpty());
+  // The composition's sheet draws the prototype with that diagram: every port of the type once.
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewStructureGraphic));
+  Settle();
+  VGraphicViewport* structure = DiagramView();
+  ASSERT_TRUE(structure);
+  VBlockComponent* light = BlockOf(structure->GetModel(), u"LightControl"_qs);
+  ASSERT_TRUE(light);
+  QStringList shown;
+  for (VInterfaceComponent* p : light->PortSet()) shown << p->GetKey();
+  shown.sort();
+  QStringList expected;
+  for (const QString& name : ChildNames(type, mr::objsrv::kind::kPortPrototype)) expected << name + u"_LightControl"_qs;
+  EXPECT_EQ(shown, expected);
+  Keep(Frame(), "cte_structure_with_stored_symbol");
 }
 
 // The structure diagram on a workspace of other tools' files: compositions of the same short name
