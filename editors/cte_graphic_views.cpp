@@ -1,6 +1,7 @@
 #include "editors/cte_graphic_views.h"
 
 #include <QApplication>
+#include <unordered_set>
 #include <utility>
 #include <QVBoxLayout>
 
@@ -410,6 +411,13 @@ using InterfacePart = VGraphicDocImpl<VICTEInterfaceGraphicDoc>;
 
 using GraphicActivation = void (*)(VEditorDoc*, bool, VIGraphicDoc*);
 
+// The data interfaces a structure page follows (a cached diagram reopened, or shown by a second
+// editor, keeps its data interface).
+std::unordered_set<const VSWDStructureViewAppDataInterface*>& Followers() {
+  static std::unordered_set<const VSWDStructureViewAppDataInterface*> followers;
+  return followers;
+}
+
 // Binds the document's part to the data interface and reads the stored diagrams (a diagram that
 // another editor of the type shows keeps its models); the part becomes the active one.
 template <class Kind>
@@ -485,9 +493,10 @@ void VCTEStructureSheet::Attach() {
   VGraphicSheetModel* sheets = part->GetModel();
   if (!data || !sheets) return;
   // Changes made elsewhere reach the sheets at the end of their batch; the symbols follow once.
-  // Only the page that owns the binding follows: the pages of a second editor of the type show
-  // the same diagrams and learn of changes through the notifications.
-  if (part->IsOwner()) {
+  // One page follows a data interface: the pages of a second editor of the type show the same
+  // diagrams and learn of changes through the notifications.
+  if (!Followers().count(data)) {
+    Followers().insert(data);
     followed_ = VSmartPtr<VSWDStructureViewAppDataInterface>(data);
     if (ComPtr<os::IModel> model = ModelOfElement(type.Get())) data->Follow(model.Get());
     data->SetChangeListener([this] {
@@ -529,6 +538,7 @@ void VCTEStructureSheet::Release() {
   if (VSmartPtr<VSWDStructureViewAppDataInterface> data = std::exchange(followed_, nullptr)) {
     data->SetChangeListener({});
     data->Follow(nullptr);
+    Followers().erase(data.Get());
   }
   delete tabs_;
   tabs_ = nullptr;

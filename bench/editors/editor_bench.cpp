@@ -2,7 +2,8 @@
 // ports: 4,000 ports) and 2,000 connectors, as the component type editor opens it: the sheets
 // built from the model, the stored diagram read (none on the first open), the symbols brought up
 // to date, the tab window made and the first sheet drawn in a 1600 x 1000 window (goal: under
-// 500 ms). Then the same page opened again on the diagram stored by the first. Prints the median
+// 500 ms). Then the same page opened again, in a new editor, on the diagram the first stored, and
+// one prototype made elsewhere while it is open (goal: under 100 ms). Prints the median
 // and the worst of the runs and the machine's load average beside them.
 //   QT_QPA_PLATFORM=offscreen editor_bench [prototypes] [runs]   (default 500, 10)
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "editors/cte_graphic_views.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/sheet_model_registry.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "graphics/diagram/symbols.h"
 #include "graphics/view/sheet_tab_window.h"
@@ -118,6 +120,11 @@ int main(int argc, char** argv) {
     shown = OpenPage(doc, &ms, true);
     first.ms.push_back(ms);
     double changeMs = 0;
+    // Read from the stored stream, not from the diagrams the registry keeps for a reopened editor.
+    delete doc;
+    VGraphicSheetModelRegistry::Instance().ClearCache();
+    doc = new VComponentTypeEditorDoc;
+    doc->SetBusinessObject(c.composition);
     shownAgain = OpenPage(doc, &ms, false, &c, &changeMs);
     again.ms.push_back(ms);
     change.ms.push_back(changeMs);

@@ -315,8 +315,13 @@ int VContextPortPrototype::GetPlacedSymbolTemplateId(int placement) const {
 
 VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IElement> prototype,
                                                VSmartPtr<VConfigurator> conf)
+    : VIncludedPortPrototype(std::move(port), std::move(prototype), std::move(conf), nullptr) {}
+
+VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IElement> prototype,
+                                               VSmartPtr<VConfigurator> conf, ComPtr<IElement> host)
     : VSignalInterface(std::move(port), std::move(conf)), prototype_(std::move(prototype)) {
   if (!IsValid()) return;
+  if (host) SeedHost(std::move(host));
   side_ = GetDirection() == 1 ? 0 : 1;
   ColourFromHost(Host().Get());
   terminator_ = mr::design::PortTerminatorOf(port_.Get(), prototype_.Get());
@@ -510,9 +515,17 @@ int VComponentPrototype::GetImageId() const { return mr::design::ComponentKindIm
 void VComponentPrototype::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) {
   const ComPtr<IElement> type = GetComponentType();
   if (!type) return;
+  // Every port of the prototype is hosted by its composition's diagram: looked up once.
+  ComPtr<IElement> host, parent;
+  bool hostRead = false;
   for (const auto& port : DsnChildren(type.Get(), dsnkind::kPortPrototype))
-    if (mr::design::IsPortShown(port.Get(), conf_.Get()))
-      out->push_back(VSmartPtr<VObject>(new VIncludedPortPrototype(port, object_, conf_)));
+    if (mr::design::IsPortShown(port.Get(), conf_.Get())) {
+      if (!hostRead) {
+        hostRead = true;
+        if (object_ && SUCCEEDED(object_->GetParent(&parent)) && parent) host = mr::design::StructureContainerOf(parent.Get());
+      }
+      out->push_back(VSmartPtr<VObject>(new VIncludedPortPrototype(port, object_, conf_, host)));
+    }
 }
 
 int VComponentPrototype::ReadDiagramStream(QByteArray* out) {

@@ -100,6 +100,11 @@ class VSignalInterface : public VObject {
   // DiagramHost, looked up once: the host stays while the design port lives (a port that moves
   // gets a design port of its own on the next rebuild).
   mr::com::ComPtr<mr::objsrv::IElement> Host() const;
+  // The host when the caller knows it already (every port of a prototype has the same).
+  void SeedHost(mr::com::ComPtr<mr::objsrv::IElement> host) {
+    host_ = std::move(host);
+    hostRead_ = true;
+  }
   virtual mr::objsrv::IElement* PortHolder() const = 0;
   virtual int SymbolFor(int interfaceKind, int side, int direction) const = 0;
   mr::com::ComPtr<mr::objsrv::IElement> port_;
@@ -139,6 +144,9 @@ class VIncludedPortPrototype : public VSignalInterface {
   // Without prototype: a port of a component type dropped on a diagram, named as the port.
   VIncludedPortPrototype(mr::com::ComPtr<mr::objsrv::IElement> port, mr::com::ComPtr<mr::objsrv::IElement> prototype,
                          VSmartPtr<VConfigurator> conf);
+  // The same with the element that hosts the prototype's diagram, read once for all its ports.
+  VIncludedPortPrototype(mr::com::ComPtr<mr::objsrv::IElement> port, mr::com::ComPtr<mr::objsrv::IElement> prototype,
+                         VSmartPtr<VConfigurator> conf, mr::com::ComPtr<mr::objsrv::IElement> host);
   int GetKind() const override { return 109; }
   int GetIncludedFlag() const override { return 1; }
   // "<port>_<prototype>": the key by which connections find the port.
