@@ -369,6 +369,11 @@ bool VCTEGraphicPage::IsShowingDataItem(VDataItem* item) {
   return type && object && IdentityOf(type.Get()) == IdentityOf(object.Get());
 }
 
+void VCTEGraphicPage::DoInitialUpdate() {
+  VEditorView::DoInitialUpdate();
+  Attach();
+}
+
 VEditorDoc* VCTEGraphicPage::Doc() { return bound_ ? doc_.data() : GetDocument(); }
 
 void VCTEGraphicPage::SaveChanges(const QString& settingsNow, const std::function<void()>& storeSettings) {
@@ -471,11 +476,6 @@ VIGraphicDoc* VCTEStructureSheet::Part() {
 VSWDStructureViewAppDataInterface* VCTEStructureSheet::GetDataInterface() const {
   auto* part = const_cast<VCTEStructureSheet*>(this)->Part();
   return part ? dynamic_cast<VSWDStructureViewAppDataInterface*>(part->GetAppData().Get()) : nullptr;
-}
-
-void VCTEStructureSheet::DoInitialUpdate() {
-  VEditorView::DoInitialUpdate();
-  Attach();
 }
 
 void VCTEStructureSheet::Attach() {
@@ -695,11 +695,6 @@ VIGraphicDoc* VCTEInterfaceGraphicView::Part() {
 }
 
 VGraphicModel* VCTEInterfaceGraphicView::Model() const { return view_ ? view_->GetModel() : nullptr; }
-
-void VCTEInterfaceGraphicView::DoInitialUpdate() {
-  VEditorView::DoInitialUpdate();
-  Attach();
-}
 
 void VCTEInterfaceGraphicView::Attach() {
   if (view_) return;

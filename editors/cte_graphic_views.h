@@ -101,6 +101,11 @@ class VCTEGraphicPage : public VEditorView {
   void SetActive(bool state) override;
 
  protected:
+  // Binds the document's part and builds the page's views (at the initial update); the other
+  // way round before the page goes.
+  void DoInitialUpdate() override;
+  virtual void Attach() = 0;
+  virtual void Release() = 0;
   virtual VIGraphicDoc* Part() = 0;
   virtual void ClearHistory() = 0;
   // The views have their size: the stored settings apply again (their origin needs the size),
@@ -143,14 +148,13 @@ class VCTEStructureSheet : public VCTEGraphicPage {
                   const QString& sheetName = {});
 
  protected:
-  void DoInitialUpdate() override;
+  void Attach() override;
+  void Release() override;
   VIGraphicDoc* Part() override;
   void ClearHistory() override;
   void ApplyViewSettings() override;
 
  private:
-  void Attach();
-  void Release();
   QString SettingsShown() const;
   VGraphicTabWnd* tabs_ = nullptr;
   // The data interface whose events the page follows.
@@ -172,14 +176,13 @@ class VCTEInterfaceGraphicView : public VCTEGraphicPage {
   void Commit() override;
 
  protected:
-  void DoInitialUpdate() override;
+  void Attach() override;
+  void Release() override;
   VIGraphicDoc* Part() override;
   void ClearHistory() override;
   void ApplyViewSettings() override;
 
  private:
-  void Attach();
-  void Release();
   VCTEInterfaceViewport* view_ = nullptr;
 };
 

@@ -30,9 +30,7 @@
 #include "graphics/view/sheet_tab_window.h"
 #include "core/bo/model_access.h"
 #include "graphics/diagram/structure_sheets.h"
-#include "platform/imex/persistence.h"
-#include "platform/imex/schemas.h"
-#include "platform/imex/workspace_io.h"
+#include "tests/graphics/diagram_workspace.h"
 #include "core/bo/element_operations.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/streams.h"
@@ -1194,18 +1192,8 @@ class ForeignWorkspaceDiagramTest : public ComponentTypeDiagramTest {
   void SetUp() override {
     EnsureAppTestApp();
     const QString path = demo_.Path(u"Foreign.mcf"_qs);
-    mr::imex::McfFile mcf = mr::imex::NewMcf(path, *mr::imex::SchemaByCode(32), QString());
-    for (const char* file : {"types.arxml", "structure.arxml"}) {
-      const QString f = QString::fromLatin1(file);
-      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/diagram_editors/") + f, demo_.Path(f)));
-      QFile::setPermissions(demo_.Path(f), QFile::ReadOwner | QFile::WriteOwner);
-      mr::imex::McfFileRef r;
-      r.arxml = f;
-      r.rootItem = QStringLiteral("PACKAGE");
-      mcf.fileRefs.push_back(r);
-    }
     QString err;
-    ASSERT_TRUE(mr::imex::SaveMcfFile(mcf, path, &err)) << err.toStdString();
+    ASSERT_FALSE(WriteDiagramWorkspace(path, {"types.arxml", "structure.arxml"}, &err).isEmpty()) << err.toStdString();
     runner_.questionDefault = IDYES;
     ASSERT_TRUE(app_.InitInstance({path}));
     app_.MainWindow()->resize(1400, 800);
