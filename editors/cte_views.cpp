@@ -1,5 +1,7 @@
 #include "editors/cte_views.h"
 
+#include <cstdlib>
+
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "editors/cte_explorer_view.h"
+#include "editors/cte_graphic_views.h"
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
 #include "platform/gui/splitter_wnd.h"
@@ -71,8 +74,6 @@ struct VMissingView {
   int reasonId;
 };
 constexpr VMissingView kMissingViews[] = {
-    {"VCTEInterfaceGraphicView", editors_cmd::kInterfaceGraphic, editors_string::kDiagramPageMissing},
-    {"VCTEStructureSheet", editors_cmd::kStructureGraphic, editors_string::kDiagramPageMissing},
     {"VCTERunnablesView", editors_cmd::kRunnableList, editors_string::kTablePageMissing},
     {"VCTEExclusiveAreaView", editors_cmd::kExclusiveAreaList, editors_string::kTablePageMissing},
     {"VCTEInterRunnableVarsView", editors_cmd::kInterRunnableVariableList, editors_string::kTablePageMissing},
@@ -90,6 +91,21 @@ const VMissingView* MissingView(const QString& viewClass) {
 
 // The first line of a command's text (the caption; the tool tip is the same text).
 QString CommandCaption(int command) { return UiString(command).section(u'\n', 0, 0); }
+
+// A long caption on two lines, broken at the blank nearest its middle, so that the strip stays
+// narrow beside the page.
+QString StripButtonText(const QString& caption) {
+  constexpr int kOneLine = 16;
+  if (caption.size() <= kOneLine) return caption;
+  const int middle = int(caption.size()) / 2;
+  int best = -1;
+  for (int i = 0; i < caption.size(); ++i)
+    if (caption[i] == u' ' && (best < 0 || std::abs(i - middle) < std::abs(best - middle))) best = i;
+  if (best < 0) return caption;
+  QString text = caption;
+  text[best] = u'\n';
+  return text;
+}
 
 template <class Aspect>
 ComPtr<IElement> PartObject(VEditorDoc* doc) {
@@ -171,6 +187,11 @@ VCTEUnavailableView::VCTEUnavailableView(const QString& viewClass, int reasonId,
 
 // ---- the strips ----
 
+void VCTEPageStrip::CommitRightPane() {
+  // A diagram page stores its window status and saves a modified diagram before it is left.
+  if (auto* page = qobject_cast<VCTEGraphicPage*>(GetRightPane())) page->Commit();
+}
+
 VCTEPageStrip::VCTEPageStrip(std::vector<VCTEPage> pages, std::vector<int> buttonOrder, QWidget* parent)
     : VEditorView(parent), pages_(std::move(pages)), order_(std::move(buttonOrder)) {
   auto* layout = new QVBoxLayout(this);
@@ -179,7 +200,7 @@ VCTEPageStrip::VCTEPageStrip(std::vector<VCTEPage> pages, std::vector<int> butto
   for (int command : order_) {
     auto* b = new QToolButton(this);
     b->setObjectName(QString::number(command));
-    b->setText(CommandCaption(command));
+    b->setText(StripButtonText(CommandCaption(command)));
     b->setToolTip(CommandCaption(command));
     b->setCheckable(true);
     b->setAutoRaise(true);
@@ -500,6 +521,7 @@ void RegisterComponentTypeEditorViews() {
                  [](QWidget* p) -> QWidget* { return new VCTEInterfaceListView(p); });
   SetViewFactory(QStringLiteral("VCTEStructureListView"),
                  [](QWidget* p) -> QWidget* { return new VCTEStructureListView(p); });
+  RegisterComponentTypeGraphicViews();
   for (const VMissingView& m : kMissingViews) {
     const QString name = QString::fromLatin1(m.viewClass);
     const int reason = m.reasonId;

@@ -53,8 +53,8 @@ class VCTEPageStrip : public VEditorView, public VIEditorNavigation {
   virtual int GetEffectivePage(int page) { return page; }
   // The window in column 1 of the parent splitter.
   QWidget* GetRightPane() const;
-  // Before the page is left: the diagram pages would store their window status here.
-  virtual void CommitRightPane() {}
+  // Before the page is left: a diagram page stores its window status and saves its diagram.
+  virtual void CommitRightPane();
   // Runs the page's button as a click would: through the switch-view message.
   bool RunPageCommand(int command);
   QToolButton* PageButton(int command) const;

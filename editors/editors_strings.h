@@ -40,7 +40,6 @@ inline constexpr int kListCommand42014 = 42014;
 namespace editors_string {
 inline constexpr int kStructureListColumns = 6175;
 inline constexpr int kChangeDelegationPort = 61763;
-inline constexpr int kDiagramPageMissing = 61764;
 inline constexpr int kTablePageMissing = 61765;
 // The structure list's menu texts, by command.
 struct VMenuText {

@@ -213,9 +213,17 @@ int VSignalInterface::GetSymbolTemplateId() const {
   return SymbolFor(GetInterfaceKind(), side_, GetDirection());
 }
 
+ComPtr<IElement> VSignalInterface::Host() const {
+  if (!hostRead_) {
+    host_ = DiagramHost();
+    hostRead_ = true;
+  }
+  return host_;
+}
+
 std::uint32_t VSignalInterface::GetFillColour(int code) const {
   if (code != 2 && code != 4 && code != 2048 && code != 4096) return kDsnWhite;
-  const ComPtr<IElement> host = IsValid() ? DiagramHost() : nullptr;
+  const ComPtr<IElement> host = IsValid() ? Host() : nullptr;
   if (!host) return kDsnWhite;
   const bool c = bool(conf_);
   const bool active = c && conf_->GetConnectivityDisplayActive();
@@ -276,7 +284,7 @@ VContextPortPrototype::VContextPortPrototype(ComPtr<IElement> port, bool several
   if (!IsValid()) return;
   ComPtr<IElement> parent;
   if (FAILED(port_->GetParent(&parent)) || !parent) return;
-  ColourFromHost(DiagramHost().Get());
+  ColourFromHost(Host().Get());
   terminator_ = mr::design::PortTerminatorOf(port_.Get(), parent.Get());
 }
 
@@ -291,7 +299,8 @@ ComPtr<IElement> VContextPortPrototype::DiagramHost() const {
 IElement* VContextPortPrototype::PortHolder() const {
   ComPtr<IElement> parent;
   if (!port_ || FAILED(port_->GetParent(&parent))) return nullptr;
-  return parent.Get();  // the model holds its elements
+  holder_ = parent;
+  return holder_.Get();
 }
 
 int VContextPortPrototype::SymbolFor(int interfaceKind, int side, int direction) const {
@@ -310,7 +319,7 @@ VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IEl
     : VSignalInterface(std::move(port), std::move(conf)), prototype_(std::move(prototype)) {
   if (!IsValid()) return;
   side_ = GetDirection() == 1 ? 0 : 1;
-  ColourFromHost(DiagramHost().Get());
+  ColourFromHost(Host().Get());
   terminator_ = mr::design::PortTerminatorOf(port_.Get(), prototype_.Get());
 }
 
@@ -346,14 +355,12 @@ VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IEl
     : VSignalInterface(std::move(port), std::move(conf)), prototype_(std::move(prototype)) {
   if (!IsValid()) return;
   side_ = GetDirection() == 1 ? 0 : 1;
-  host_ = ComPtr<IElement>(host);
-  hostKnown_ = true;
+  SeedHost(ComPtr<IElement>(host));
   ColourFromHost(host);
   terminator_ = std::move(terminator);
 }
 
 ComPtr<IElement> VIncludedPortPrototype::DiagramHost() const {
-  if (hostKnown_) return host_;
   ComPtr<IElement> parent;
   if (!prototype_ || FAILED(prototype_->GetParent(&parent)) || !parent) return nullptr;
   return mr::design::StructureContainerOf(parent.Get());

@@ -100,6 +100,14 @@ class VSignalInterface : public VObject {
   // The element that hosts the port's diagram (null when there is none) and the one the
   // compatibility service takes as the port's holder.
   virtual mr::com::ComPtr<mr::objsrv::IElement> DiagramHost() const = 0;
+  // DiagramHost, looked up once: the host stays while the design port lives (a port that moves
+  // gets a design port of its own on the next rebuild).
+  mr::com::ComPtr<mr::objsrv::IElement> Host() const;
+  // The host when the caller knows it already (every port of a prototype has the same).
+  void SeedHost(mr::com::ComPtr<mr::objsrv::IElement> host) {
+    host_ = std::move(host);
+    hostRead_ = true;
+  }
   virtual mr::objsrv::IElement* PortHolder() const = 0;
   virtual int SymbolFor(int interfaceKind, int side, int direction) const = 0;
   mr::com::ComPtr<mr::objsrv::IElement> port_;
@@ -110,6 +118,10 @@ class VSignalInterface : public VObject {
   std::uint32_t fill_ = 0;
   std::uint32_t triangle_ = 0;
   std::int32_t stored_ = 0;
+
+ private:
+  mutable mr::com::ComPtr<mr::objsrv::IElement> host_;
+  mutable bool hostRead_ = false;
 };
 
 class VContextPortPrototype : public VSignalInterface {
@@ -125,6 +137,9 @@ class VContextPortPrototype : public VSignalInterface {
   mr::objsrv::IElement* PortHolder() const override;
   int SymbolFor(int interfaceKind, int side, int direction) const override;
   bool severalSheets_;
+  // The port's parent, held while the port is: a parent read from the model is a counted
+  // object that would go with the last reference to it.
+  mutable mr::com::ComPtr<mr::objsrv::IElement> holder_;
 };
 
 class VIncludedPortPrototype : public VSignalInterface {
@@ -150,9 +165,6 @@ class VIncludedPortPrototype : public VSignalInterface {
   mr::objsrv::IElement* PortHolder() const override { return prototype_.Get(); }
   int SymbolFor(int interfaceKind, int side, int direction) const override;
   mr::com::ComPtr<mr::objsrv::IElement> prototype_;
-  // The host handed over by the block (it stays while the prototype lies in its composition).
-  mr::com::ComPtr<mr::objsrv::IElement> host_;
-  bool hostKnown_ = false;
 };
 
 // A connector line (kind 204): named "<end1>_<end2>_<owner>", the ends "<port>_<prototype>" or,

@@ -89,7 +89,7 @@ VGraphicViewport* VGraphicTabWnd::CreateView(const QString& key) {
   if (!model) return nullptr;
   auto* view = new VStructureViewport;
   view->setObjectName(QString::number(kFirstViewId + createdViews_));
-  view->SetController(std::make_unique<VStructureController>(view));
+  view->SetController(controllerFactory_ ? controllerFactory_(view) : std::make_unique<VStructureController>(view));
   view->GetController()->SetConnectorHandler(this);
   // Blocks may be dragged onto the other sheets.
   view->GetController()->SetOfferDrag(true);

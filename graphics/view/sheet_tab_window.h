@@ -5,6 +5,8 @@
 // connector drawing that spans the views of its sheets.
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "dialogs/table_dialog.h"
@@ -68,6 +70,11 @@ class VGraphicTabWnd : public VTabWndBase, public VTabControlEvents, public VAdd
   // The sheets (not owned) whose models the views show; its data interface is the structure's.
   explicit VGraphicTabWnd(VGraphicSheetModel* sheets, QWidget* parent = nullptr);
   ~VGraphicTabWnd() override;
+
+  // The controller each new view gets (a structure controller while none is set); set before
+  // the first view is made.
+  using ControllerFactory = std::function<std::unique_ptr<VGraphicController>(VGraphicViewport*)>;
+  void SetControllerFactory(ControllerFactory factory) { controllerFactory_ = std::move(factory); }
 
   // One view per sheet (a first sheet when there is none), then the stored layout.
   void OnInitialUpdate();
@@ -144,6 +151,7 @@ class VGraphicTabWnd : public VTabWndBase, public VTabControlEvents, public VAdd
   bool DataIsWritable() const;
   VGraphicController* ActiveController() const;
   VGraphicSheetModel* sheets_;
+  ControllerFactory controllerFactory_;
   VTabControl* tabs_ = nullptr;
   bool labelEdit_ = false;
   bool insertDialog_ = false;

@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -24,6 +25,17 @@
 #include "dialogs/property_sheet.h"
 #include "editors/cte_explorer_nodes.h"
 #include "editors/cte_explorer_view.h"
+#include "editors/cte_graphic_views.h"
+#include "graphics/diagram/graphic_component.h"
+#include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/symbols.h"
+#include "graphics/view/sheet_tab_window.h"
+#include "core/bo/model_access.h"
+#include "graphics/diagram/structure_sheets.h"
+#include "tests/graphics/diagram_workspace.h"
+#include "core/bo/element_operations.h"
+#include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/streams.h"
 #include "editors/cte_views.h"
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
@@ -166,17 +178,17 @@ TEST_F(ComponentTypeEditorTest, TheExplorerListsTheCompositionAndItsPrototypesBy
     EXPECT_EQ(e->node->GetOverlayImage(), 1);
   }
   // The root starts selected and the pane beside it is the structure editor on its default page,
-  // which names the diagram it cannot show yet.
+  // the composition's structure diagram.
   EXPECT_EQ(Explorer()->GetRightPaneMode(), VCTEStructureExplorerView::kStructureEditor);
   ASSERT_TRUE(Strip());
   EXPECT_EQ(Strip()->objectName(), u"VCTEStructureView"_qs);
   EXPECT_EQ(Strip()->GetPage(), 3);
   ASSERT_TRUE(PageView());
   EXPECT_EQ(PageView()->objectName(), u"VCTEStructureSheet"_qs);
-  auto* reason = PageView()->findChild<QLabel*>(u"reason"_qs);
-  ASSERT_TRUE(reason);
-  EXPECT_TRUE(reason->text().startsWith(u"Structure Graphic"_qs)) << reason->text().toStdString();
-  EXPECT_TRUE(reason->isVisible());
+  EXPECT_FALSE(PageView()->findChild<QLabel*>(u"reason"_qs));
+  auto* diagram = PageView()->findChild<QGraphicsView*>();
+  ASSERT_TRUE(diagram);
+  EXPECT_TRUE(diagram->isVisible());
   // The six page buttons, the shown one checked.
   ASSERT_TRUE(Strip()->PageButton(editors_cmd::kStructureGraphic));
   EXPECT_TRUE(Strip()->PageButton(editors_cmd::kStructureGraphic)->isChecked());
@@ -270,12 +282,12 @@ TEST_F(ComponentTypeEditorTest, TheInterfaceStripOfAnAtomicTypeSwitchesPagesOver
   EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, 0));
   Settle();
   EXPECT_EQ(strip->GetPage(), 2);
-  // Ctrl+End goes on in button order: from the port list to the interface graphic, which says
-  // that it cannot be shown yet.
+  // Ctrl+End goes on in button order: from the port list to the interface graphic, the type's
+  // port diagram.
   EXPECT_EQ(strip->Next(), 1);
   EXPECT_EQ(strip->GetPage(), 1);
   EXPECT_EQ(strip->GetRightPane()->objectName(), u"VCTEInterfaceGraphicView"_qs);
-  EXPECT_TRUE(strip->GetRightPane()->findChild<QLabel*>(u"reason"_qs));
+  EXPECT_TRUE(strip->GetRightPane()->findChild<QGraphicsView*>());
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
@@ -816,6 +828,497 @@ TEST_F(ComponentTypeEditorTest, AServicePortBesideThePortListShowsItsNeedsGroupW
       rect = rect.intersected(parent->rect());
     }
   }
+}
+
+constexpr int kViewStructureGraphic = 0, kViewInterfaceGraphic = 4;
+
+// Counts the connectors announced as made while it listens.
+struct MadeConnectors : VIListenerImpl {
+  MadeConnectors() { GetNotifyManager()->AddListener(this); }
+  ~MadeConnectors() override { GetNotifyManager()->RemoveListener(this); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override {
+    auto* created = dynamic_cast<VCreateNotifyMessage*>(message.Get());
+    for (const auto& info : created ? created->Payloads() : std::vector<VSmartPtr<VMessageInfo>>{})
+      count += info->typeId == mr::objsrv::kind::kConnector;
+  }
+  int count = 0;
+};
+
+// The diagram pages: what the structure sheets and the port diagram draw against the model, and
+// what drops, connectors and deletions on them leave in the model and the saved file.
+class ComponentTypeDiagramTest : public ComponentTypeEditorTest {
+ protected:
+  // The composition's editor on its structure diagram, over the remote control.
+  VCTEStructureSheet* OpenStructureDiagram() {
+    if (!rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs)) return nullptr;
+    Settle();
+    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewStructureGraphic)) return nullptr;
+    Settle();
+    return qobject_cast<VCTEStructureSheet*>(PageView());
+  }
+  // The first diagram view below the editor frame.
+  VGraphicViewport* DiagramView() const {
+    VTabEditorFrame* f = Frame();
+    return f ? f->findChild<VGraphicViewport*>() : nullptr;
+  }
+  static QStringList Keys(const std::vector<QString>& v) { return QStringList(v.begin(), v.end()); }
+  // The scene's symbols by kind: blocks by key, ports standing alone and on blocks by key,
+  // connectors by key, each list sorted.
+  struct Drawn {
+    QStringList blocks, ownPorts, blockPorts, connectors;
+  };
+  static Drawn DrawnOf(QGraphicsView* view) {
+    Drawn d;
+    for (QGraphicsItem* item : view->scene()->items()) {
+      if (auto* b = dynamic_cast<VBlockComponent*>(item)) d.blocks << b->GetKey();
+      else if (auto* p = dynamic_cast<VInterfaceComponent*>(item)) (p->OwningBlock() ? d.blockPorts : d.ownPorts) << p->GetKey();
+      else if (auto* c = dynamic_cast<VConnectionComponent*>(item)) d.connectors << c->GetKey();
+    }
+    for (QStringList* l : {&d.blocks, &d.ownPorts, &d.blockPorts, &d.connectors}) l->sort();
+    return d;
+  }
+  // Short names of the children of a kind below an element.
+  QStringList ChildNames(const QString& path, int kind) {
+    QStringList names;
+    ComPtr<mr::objsrv::IElement> e = Element(path);
+    if (!e) return names;
+    for (const auto& c : vmodel::Children(e.Get(), kind)) names << vmodel::ShortName(c.Get());
+    names.sort();
+    return names;
+  }
+  static VBlockComponent* BlockOf(VGraphicModel* m, const QString& key) {
+    for (mr::canvas::Component* c : m->Children())
+      if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == key) return b;
+    return nullptr;
+  }
+  VDndEntry EntryOf(const QString& path) {
+    ComPtr<mr::objsrv::IElement> e = Element(path);
+    VDndEntry entry;
+    int kind = -1;
+    QString key;
+    if (e && SUCCEEDED(e->GetModelTypeId(&kind)) && SUCCEEDED(e->GetKey(&key))) entry.object = VDndPart{kind, key.toLatin1()};
+    return entry;
+  }
+};
+
+TEST_F(ComponentTypeDiagramTest, TheStructureDiagramDrawsThePrototypesPortsAndConnectorsOfTheComposition) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(sheet->TabWindow());
+  EXPECT_EQ(sheet->TabWindow()->GetTabLabels(), QStringList{u"Sheet1"_qs});
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_TRUE(dynamic_cast<VCTEStructureController*>(view->GetController()));
+  const Drawn d = DrawnOf(view);
+  // A block per prototype, the composition's own port, a connector per connector.
+  const QString composition = u"/Demo/Compositions/InteriorLight"_qs;
+  EXPECT_EQ(d.blocks, ChildNames(composition, mr::objsrv::kind::kComponentPrototype));
+  EXPECT_EQ(d.ownPorts, ChildNames(composition, mr::objsrv::kind::kPortPrototype));
+  EXPECT_TRUE(d.blockPorts.contains(u"PpDoorState_DoorSensor"_qs)) << d.blockPorts.join(u' ').toStdString();
+  EXPECT_TRUE(d.blockPorts.contains(u"RpDoorState_LightControl"_qs));
+  EXPECT_EQ(d.connectors.size(), ChildNames(composition, mr::objsrv::kind::kConnector).size());
+  for (const QString& c : d.connectors) EXPECT_TRUE(c.endsWith(u"_InteriorLight"_qs)) << c.toStdString();
+  Keep(Frame(), "cte_structure_diagram");
+  // Opening and leaving the diagram writes nothing.
+  const QByteArray before = demo_.Read(u"Composition.arxml"_qs);
+  EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort));
+  Settle();
+  ASSERT_TRUE(app_.WorkspaceDoc().OnSaveDocument({}));
+  EXPECT_EQ(demo_.Read(u"Composition.arxml"_qs).toStdString(), before.toStdString());
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+
+TEST_F(ComponentTypeDiagramTest, DropsAConnectorAndADeletionChangeTheModelAndTheSavedFile) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  auto* controller = dynamic_cast<VCTEStructureController*>(view->GetController());
+  ASSERT_TRUE(controller);
+  VGraphicModel* m = view->GetModel();
+  const QString composition = u"/Demo/Compositions/InteriorLight"_qs;
+  const QStringList prototypes = ChildNames(composition, mr::objsrv::kind::kComponentPrototype);
+  const QStringList ports = ChildNames(composition, mr::objsrv::kind::kPortPrototype);
+  const int connectors = ChildNames(composition, mr::objsrv::kind::kConnector).size();
+
+  // A component type dropped on the sheet: one prototype more, its block where it was dropped.
+  const std::vector<VDndEntry> type{EntryOf(u"/Demo/ComponentTypes/DoorSensor"_qs)};
+  ASSERT_TRUE(controller->CanDrop(type, QPoint(1000, 700)));
+  EXPECT_EQ(controller->OnDrop(type, QPoint(1000, 700)), Qt::CopyAction);
+  const QStringList withNew = ChildNames(composition, mr::objsrv::kind::kComponentPrototype);
+  ASSERT_EQ(withNew.size(), prototypes.size() + 1);
+  QString added;
+  for (const QString& p : withNew)
+    if (!prototypes.contains(p)) added = p;
+  ASSERT_FALSE(added.isEmpty());
+  EXPECT_TRUE(DrawnOf(view).blocks.contains(added));
+  VBlockComponent* block = BlockOf(m, added);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->Bounds().topLeft(), QPoint(1000, 700));
+  EXPECT_FALSE(block->PortSet().empty());
+  EXPECT_TRUE(m->IsModified());
+
+  // An interface dropped on the sheet beside every block: a port of the composition there.
+  const std::vector<VDndEntry> port{EntryOf(u"/Demo/PortInterfaces/If_Lamp"_qs)};
+  ASSERT_TRUE(controller->CanDrop(port, QPoint(60, 900)));
+  EXPECT_EQ(controller->OnDrop(port, QPoint(60, 900)), Qt::CopyAction);
+  const QStringList withPort = ChildNames(composition, mr::objsrv::kind::kPortPrototype);
+  ASSERT_EQ(withPort.size(), ports.size() + 1);
+  QString newPort;
+  for (const QString& p : withPort)
+    if (!ports.contains(p)) newPort = p;
+  EXPECT_TRUE(DrawnOf(view).ownPorts.contains(newPort)) << newPort.toStdString();
+  // The same interface on a block: a port of the prototype's type, on its block.
+  const QStringList typePorts = ChildNames(u"/Demo/ComponentTypes/DoorSensor"_qs, mr::objsrv::kind::kPortPrototype);
+  EXPECT_EQ(controller->OnDrop(port, block->BodyRect().center()), Qt::CopyAction);
+  EXPECT_EQ(ChildNames(u"/Demo/ComponentTypes/DoorSensor"_qs, mr::objsrv::kind::kPortPrototype).size(), typePorts.size() + 1);
+  Settle(150);
+  // Every block of that type shows it.
+  for (const QString& key : {added, u"DoorSensor"_qs}) {
+    ASSERT_TRUE(BlockOf(m, key));
+    EXPECT_EQ(BlockOf(m, key)->PortSet().size(), typePorts.size() + 1) << key.toStdString();
+  }
+
+  // A connector drawn from the new block's provided port to a port the model service accepts.
+  VInterfaceComponent* from = nullptr;
+  for (VInterfaceComponent* p : block->PortSet())
+    if (p->GetKey().startsWith(u"PpDoorState"_qs)) from = p;
+  ASSERT_TRUE(from);
+  VInterfaceComponent* to = nullptr;
+  for (mr::canvas::Component* c : m->Children())
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && p != from && !to &&
+        controller->PortsCanConnect(ConnectablePort(CreateGraphicInterface(p).Get()),
+                                    ConnectablePort(CreateGraphicInterface(from).Get())))
+      to = p;
+  ASSERT_TRUE(to);
+  view->centerOn(from->AttachPoint());
+  controller->ExecuteCommand(vcmd::kDrawConnector);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToDevice(from->AttachPoint()));
+  ASSERT_EQ(controller->GetState(), kStateConnectorEnd);
+  controller->OnMouseMove({}, Qt::NoButton, view->ToDevice(to->AttachPoint()));
+  controller->OnLeftButtonDown({}, view->ToDevice(to->AttachPoint()));
+  controller->OnLeftButtonUp({}, view->ToDevice(to->AttachPoint()));
+  EXPECT_EQ(ChildNames(composition, mr::objsrv::kind::kConnector).size(), connectors + 1);
+  controller->ExecuteCommand(vcmd::kSelectMode);
+  Settle(150);
+  EXPECT_EQ(DrawnOf(view).connectors.size(), connectors + 1);
+
+  // The lamp driver deleted: its prototype and its connectors leave the model and the sheet.
+  VBlockComponent* lamp = BlockOf(m, u"LampDriver"_qs);
+  ASSERT_TRUE(lamp);
+  const int lampLinks = int(lamp->ConnectionsOfBlock().size());
+  EXPECT_GT(lampLinks, 0);
+  controller->SelectSymbols({lamp});
+  ASSERT_TRUE(controller->DeleteSelection());
+  Settle(150);
+  EXPECT_FALSE(ChildNames(composition, mr::objsrv::kind::kComponentPrototype).contains(u"LampDriver"_qs));
+  EXPECT_EQ(ChildNames(composition, mr::objsrv::kind::kConnector).size(), connectors + 1 - lampLinks);
+  const Drawn d = DrawnOf(view);
+  EXPECT_FALSE(d.blocks.contains(u"LampDriver"_qs));
+  EXPECT_EQ(d.connectors.size(), connectors + 1 - lampLinks);
+  Keep(Frame(), "cte_structure_diagram_edited");
+
+  // Saved as the program saves (the editors first): the new prototype and port, no lamp
+  // driver, and the diagram the user drew.
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Composition.arxml"_qs);
+  EXPECT_TRUE(saved.contains("<SHORT-NAME>" + added.toUtf8() + "</SHORT-NAME>"));
+  EXPECT_TRUE(saved.contains("<SHORT-NAME>" + newPort.toUtf8() + "</SHORT-NAME>"));
+  EXPECT_FALSE(saved.contains("<SHORT-NAME>LampDriver</SHORT-NAME>"));
+  EXPECT_TRUE(saved.contains("<SDG GID=\"StructureGraphic\">"));
+  EXPECT_TRUE(runner_.boxes.size() <= 1) << runner_.Firsts().toStdString();
+}
+
+TEST_F(ComponentTypeDiagramTest, TheInterfaceDiagramShowsTheTypesPortsOnTheirSides) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewInterfaceGraphic));
+  Settle();
+  auto* page = qobject_cast<VCTEInterfaceGraphicView*>(Find<VCTEInterfaceView>("VCTEInterfaceView")->GetRightPane());
+  ASSERT_TRUE(page);
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(dynamic_cast<VCTEInterfaceController*>(view->GetController()));
+  const Drawn d = DrawnOf(view);
+  EXPECT_EQ(d.blocks, QStringList{u"LightControl"_qs});
+  EXPECT_TRUE(d.ownPorts.isEmpty());
+  const QString type = u"/Demo/ComponentTypes/LightControl"_qs;
+  EXPECT_EQ(d.blockPorts, ChildNames(type, mr::objsrv::kind::kPortPrototype));
+  // Required ports on the left edge, provided ones on the right; the block with its port labels
+  // near the corner.
+  VBlockComponent* block = nullptr;
+  for (QGraphicsItem* item : view->scene()->items())
+    if (auto* b = dynamic_cast<VBlockComponent*>(item)) block = b;
+  ASSERT_TRUE(block);
+  QRect all = block->Bounds();
+  for (VInterfaceComponent* p : block->PortSet()) all = all.united(p->Bounds());
+  EXPECT_LE(std::abs(all.left() - 50), 12);
+  EXPECT_LE(std::abs(all.top() - 50), 12);
+  for (VInterfaceComponent* p : block->PortSet()) {
+    ComPtr<mr::objsrv::IElement> e = Element(type + u'/' + p->GetKey());
+    ASSERT_TRUE(e) << p->GetKey().toStdString();
+    auto* design = dynamic_cast<VObject*>(static_cast<VObject*>(p->GetClient()));
+    ASSERT_TRUE(design);
+    const int side = design->GetDirection() == 1 ? 0 : 1;
+    EXPECT_EQ(p->GetLocating(), side) << p->GetKey().toStdString();
+    const int edge = side == 0 ? block->BodyRect().left() : block->BodyRect().right() + 1;
+    EXPECT_LE(std::abs(p->AttachPoint().x() - edge), 1) << p->GetKey().toStdString();
+  }
+  Keep(Frame(), "cte_interface_diagram");
+
+  // An interface dropped on the block's left half: a port of the type on the left edge.
+  auto* controller = dynamic_cast<VCTEInterfaceController*>(view->GetController());
+  const QStringList before = ChildNames(type, mr::objsrv::kind::kPortPrototype);
+  const std::vector<VDndEntry> port{EntryOf(u"/Demo/PortInterfaces/If_DoorState"_qs)};
+  ASSERT_TRUE(controller->CanDrop(port, block->BodyRect().topLeft() + QPoint(5, 5)));
+  EXPECT_EQ(controller->OnDrop(port, block->BodyRect().topLeft() + QPoint(5, 5)), Qt::CopyAction);
+  const QStringList after = ChildNames(type, mr::objsrv::kind::kPortPrototype);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  QString added;
+  for (const QString& p : after)
+    if (!before.contains(p)) added = p;
+  VInterfaceComponent* symbol = nullptr;
+  for (VInterfaceComponent* p : block->PortSet())
+    if (p->GetKey() == added) symbol = p;
+  ASSERT_TRUE(symbol) << added.toStdString();
+  EXPECT_EQ(symbol->GetLocating(), 0);
+  // Deleting it from the diagram deletes the port of the type.
+  controller->SelectSymbols({symbol});
+  ASSERT_TRUE(controller->DeleteSelection());
+  EXPECT_EQ(ChildNames(type, mr::objsrv::kind::kPortPrototype), before);
+  EXPECT_EQ(DrawnOf(view).blockPorts, before);
+  // The user's drop and deletion are edits of the diagram.
+  EXPECT_TRUE(view->GetModel()->IsModified());
+  view->GetModel()->SetModified(false);
+  // A port made elsewhere (the port list, a script) comes onto the diagram, on the side of its
+  // direction.
+  ComPtr<mr::objsrv::IElement> made;
+  {
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    ASSERT_TRUE(SUCCEEDED(MakePortFromInterface(Element(u"/Demo/PortInterfaces/If_Lamp"_qs).Get(), Element(type).Get(), &made)));
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(SUCCEEDED(set.Commit()));
+  }
+  VSmartPtr<VCreateNotifyMessage> created(new VCreateNotifyMessage);
+  created->AddItem(GetDataManager()->CreateTypedDataItem(made.Get()), true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(created.Get()));
+  Settle(250);
+  EXPECT_EQ(DrawnOf(view).blockPorts, ChildNames(type, mr::objsrv::kind::kPortPrototype));
+  VInterfaceComponent* shown = nullptr;
+  for (VInterfaceComponent* p : block->PortSet())
+    if (p->GetKey() == vmodel::ShortName(made.Get())) shown = p;
+  ASSERT_TRUE(shown);
+  int direction = -1;
+  ASSERT_TRUE(SUCCEEDED(bo::ReadInt(made.Get(), mr::objsrv::Prop::Direction, &direction)));
+  EXPECT_EQ(shown->GetLocating(), direction == 1 ? 0 : 1);
+  EXPECT_FALSE(view->GetModel()->IsModified());
+}
+
+TEST_F(ComponentTypeDiagramTest, ChangesElsewhereReachTheSheetAndAHighlightShowsTheObject) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  const QString composition = u"/Demo/Compositions/InteriorLight"_qs;
+  ComPtr<mr::objsrv::IElement> top = Element(composition);
+  ComPtr<mr::objsrv::IElement> lamp = Element(composition + u"/LampDriver"_qs);
+  ASSERT_TRUE(top && lamp);
+  // A highlight of a prototype selects its block.
+  VSmartPtr<VHilightNotifyMessage> hilight(new VHilightNotifyMessage(4));
+  hilight->AddItem(GetDataManager()->CreateTypedDataItem(lamp.Get()), true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(hilight.Get()));
+  ASSERT_EQ(view->GetController()->Selection().size(), 1u);
+  auto* selected = dynamic_cast<VBlockComponent*>(view->GetController()->Selection().front());
+  ASSERT_TRUE(selected);
+  EXPECT_EQ(selected->GetKey(), u"LampDriver"_qs);
+  // A port of a prototype's type, with the prototype as context: the port on that block.
+  ComPtr<mr::objsrv::IElement> lampPort = Element(u"/Demo/ComponentTypes/LampDriver/PpLamp"_qs);
+  ASSERT_TRUE(lampPort);
+  VSmartPtr<VHilightNotifyMessage> port(new VHilightNotifyMessage(4));
+  port->AddItemPair(GetDataManager()->CreateTypedDataItem(lampPort.Get()), GetDataManager()->CreateTypedDataItem(lamp.Get()), true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(port.Get()));
+  ASSERT_EQ(view->GetController()->Selection().size(), 1u);
+  auto* selectedPort = dynamic_cast<VInterfaceComponent*>(view->GetController()->Selection().front());
+  ASSERT_TRUE(selectedPort);
+  EXPECT_EQ(selectedPort->GetKey(), u"PpLamp_LampDriver"_qs);
+  // Of another kind it changes nothing.
+  view->GetController()->ClearSelection();
+  VSmartPtr<VHilightNotifyMessage> other(new VHilightNotifyMessage(1));
+  other->AddItem(GetDataManager()->CreateTypedDataItem(lamp.Get()), true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(other.Get()));
+  EXPECT_TRUE(view->GetController()->Selection().empty());
+
+  // A prototype made and one deleted elsewhere (another editor, a script): the sheet follows
+  // once their batch has ended.
+  ComPtr<mr::objsrv::IElement> made;
+  {
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    ASSERT_TRUE(SUCCEEDED(MakeComponentPrototype(Element(u"/Demo/ComponentTypes/LampDriver"_qs).Get(), top.Get(), &made)));
+    ASSERT_TRUE(made);
+    ASSERT_TRUE(SUCCEEDED(lamp->Delete()));
+    ASSERT_TRUE(SUCCEEDED(set.Commit()));
+  }
+  Settle(250);
+  const Drawn d = DrawnOf(view);
+  EXPECT_FALSE(d.blocks.contains(u"LampDriver"_qs));
+  EXPECT_TRUE(d.blocks.contains(vmodel::ShortName(made.Get()))) << d.blocks.join(u' ').toStdString();
+  EXPECT_EQ(d.blocks, ChildNames(composition, mr::objsrv::kind::kComponentPrototype));
+  // The lamp driver's two connectors stay in the model with an end that names nothing; they are
+  // not drawn.
+  EXPECT_EQ(d.connectors.size(), ChildNames(composition, mr::objsrv::kind::kConnector).size() - 2);
+  // Following the model is no edit of the diagram: nothing to save.
+  EXPECT_FALSE(view->GetModel()->IsModified());
+}
+
+TEST_F(ComponentTypeDiagramTest, AConnectorDrawnOntoABlockGivesThePrototypesTypeAPortAndIsAnnounced) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  auto* controller = dynamic_cast<VCTEStructureController*>(view->GetController());
+  VGraphicModel* m = view->GetModel();
+  const QString composition = u"/Demo/Compositions/InteriorLight"_qs;
+  const QString lampType = u"/Demo/ComponentTypes/LampDriver"_qs;
+  const QStringList typePorts = ChildNames(lampType, mr::objsrv::kind::kPortPrototype);
+  const int connectors = ChildNames(composition, mr::objsrv::kind::kConnector).size();
+  VBlockComponent* door = BlockOf(m, u"DoorSensor"_qs);
+  VBlockComponent* lamp = BlockOf(m, u"LampDriver"_qs);
+  ASSERT_TRUE(door && lamp);
+  VInterfaceComponent* from = nullptr;
+  for (VInterfaceComponent* p : door->PortSet())
+    if (p->GetKey() == u"PpDoorState_DoorSensor"_qs) from = p;
+  ASSERT_TRUE(from);
+  MadeConnectors told;
+  // Ctrl and a click on the lamp driver's block: its type gets a required port of the door state
+  // interface, joined to the door sensor's port.
+  controller->ExecuteCommand(vcmd::kDrawConnector);
+  controller->OnLeftButtonDown({}, view->ToDevice(from->AttachPoint()));
+  controller->OnLeftButtonUp({}, view->ToDevice(from->AttachPoint()));
+  ASSERT_EQ(controller->GetState(), kStateConnectorEnd);
+  const QPoint onBlock = view->ToDevice(lamp->BodyRect().center());
+  controller->OnMouseMove(Qt::ControlModifier, Qt::NoButton, onBlock);
+  controller->OnLeftButtonDown(Qt::ControlModifier, onBlock);
+  controller->OnLeftButtonUp(Qt::ControlModifier, onBlock);
+  const QStringList after = ChildNames(lampType, mr::objsrv::kind::kPortPrototype);
+  ASSERT_EQ(after.size(), typePorts.size() + 1);
+  QString added;
+  for (const QString& p : after)
+    if (!typePorts.contains(p)) added = p;
+  ComPtr<mr::objsrv::IElement> port = Element(lampType + u'/' + added);
+  ASSERT_TRUE(port);
+  int direction = -1;
+  ASSERT_TRUE(SUCCEEDED(bo::ReadInt(port.Get(), mr::objsrv::Prop::Direction, &direction)));
+  EXPECT_EQ(direction, 1);
+  EXPECT_EQ(ChildNames(composition, mr::objsrv::kind::kConnector).size(), connectors + 1);
+  EXPECT_EQ(DrawnOf(view).connectors.size(), connectors + 1);
+  EXPECT_TRUE(DrawnOf(view).blockPorts.contains(added + u"_LampDriver"_qs));
+  // The connector is announced as made.
+  EXPECT_EQ(told.count, 1);
+  controller->ExecuteCommand(vcmd::kSelectMode);
+}
+
+TEST_F(ComponentTypeDiagramTest, ABlockDrawnWithItsTypesStoredPortDiagramShowsEachPortOnce) {
+  const QString type = u"/Demo/ComponentTypes/LightControl"_qs;
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewInterfaceGraphic));
+  Settle();
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  auto* controller = dynamic_cast<VCTEInterfaceController*>(view->GetController());
+  ASSERT_TRUE(controller);
+  VBlockComponent* block = BlockOf(view->GetModel(), u"LightControl"_qs);
+  ASSERT_TRUE(block);
+  // A port dropped on the right: the diagram is changed and stored when its page is left.
+  const std::vector<VDndEntry> port{EntryOf(u"/Demo/PortInterfaces/If_Lamp"_qs)};
+  ASSERT_EQ(controller->OnDrop(port, block->BodyRect().topRight() + QPoint(-5, 5)), Qt::CopyAction);
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewPortList));
+  Settle();
+  QByteArray stored;
+  ASSERT_EQ(mr::objsrv::streams::Open(Element(type).Get(), QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphic),
+                                      QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphicKey), false, &stored),
+            S_OK);
+  EXPECT_FALSE(stored.isEmpty());
+  // The composition's sheet draws the prototype with that diagram: every port of the type once.
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewStructureGraphic));
+  Settle();
+  VGraphicViewport* structure = DiagramView();
+  ASSERT_TRUE(structure);
+  VBlockComponent* light = BlockOf(structure->GetModel(), u"LightControl"_qs);
+  ASSERT_TRUE(light);
+  QStringList shown;
+  for (VInterfaceComponent* p : light->PortSet()) shown << p->GetKey();
+  shown.sort();
+  QStringList expected;
+  for (const QString& name : ChildNames(type, mr::objsrv::kind::kPortPrototype)) expected << name + u"_LightControl"_qs;
+  EXPECT_EQ(shown, expected);
+  Keep(Frame(), "cte_structure_with_stored_symbol");
+}
+
+// The structure diagram on a workspace of other tools' files: compositions of the same short name
+// in two packages, prototypes across files, two sheets with their membership and tab layout, and
+// stored diagram streams another program left damaged.
+class ForeignWorkspaceDiagramTest : public ComponentTypeDiagramTest {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    const QString path = demo_.Path(u"Foreign.mcf"_qs);
+    QString err;
+    ASSERT_FALSE(WriteDiagramWorkspace(path, {"types.arxml", "structure.arxml"}, &err).isEmpty()) << err.toStdString();
+    runner_.questionDefault = IDYES;
+    ASSERT_TRUE(app_.InitInstance({path}));
+    app_.MainWindow()->resize(1400, 800);
+    app_.MainWindow()->show();
+    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
+  }
+};
+
+TEST_F(ForeignWorkspaceDiagramTest, EverySheetDrawsWhatItsSheetHoldsAndDamagedStreamsStayUnwritten) {
+  const QByteArray before = demo_.Read(u"structure.arxml"_qs);
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"Front"_qs));
+  Settle();
+  auto* sheet = qobject_cast<VCTEStructureSheet*>(PageView());
+  ASSERT_TRUE(sheet);
+  ASSERT_TRUE(sheet->TabWindow());
+  VSWDStructureViewAppDataInterface* data = sheet->GetDataInterface();
+  ASSERT_TRUE(data);
+  VGraphicTabWnd* tabs = sheet->TabWindow();
+  ASSERT_EQ(tabs->GetTabCount(), int(data->Sheets().size()));
+  EXPECT_GE(tabs->GetTabCount(), 2);
+  // Each tab draws the blocks, ports and connections its sheet holds, by key.
+  for (int i = 0; i < tabs->GetTabCount(); ++i) {
+    VGraphicViewport* view = tabs->GetViewAt(i);
+    VComponentTypeSheet* s = tabs->SheetOfView(view);
+    ASSERT_TRUE(view && s);
+    QStringList blocks, ports, connections;
+    for (const auto& [key, o] : s->GetObjectMap(0)) blocks << o->GetKeyText();
+    for (const auto& [key, o] : s->GetObjectMap(1)) ports << o->GetKeyText();
+    const Drawn d = DrawnOf(view);
+    // A connection is drawn between the port symbols of its ends (a port of a hidden interface
+    // has none on its block).
+    for (const auto& [key, o] : s->GetObjectMap(2))
+      if (auto* c = dynamic_cast<VSoftwareDesignConnection*>(o.Get())) {
+        const auto drawn = [&](const QString& end) { return d.ownPorts.contains(end) || d.blockPorts.contains(end); };
+        if (drawn(c->GetFirstEndText()) && drawn(c->GetSecondEndText())) connections << c->GetKeyText();
+      }
+    for (QStringList* l : {&blocks, &ports, &connections}) l->sort();
+    EXPECT_EQ(d.blocks, blocks) << s->GetSheetName().toStdString();
+    EXPECT_EQ(d.ownPorts, ports) << s->GetSheetName().toStdString();
+    EXPECT_EQ(d.connectors, connections) << s->GetSheetName().toStdString();
+    tabs->ActivateTab(i);
+    Settle();
+    Keep(Frame(), i == 0 ? "cte_foreign_sheet1" : "cte_foreign_sheet2");
+  }
+  // The damaged streams were reported, and neither leaving the page nor saving writes over them.
+  EXPECT_FALSE(runner_.boxes.empty());
+  EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"Front"_qs, kViewConnectorsPPort));
+  Settle();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(demo_.Read(u"structure.arxml"_qs).toStdString(), before.toStdString());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/imex/imex_server.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
+#include "tests/graphics/diagram_workspace.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/init.h"
@@ -108,19 +109,9 @@ class DesignSheets : public ::testing::Test {
     mr::imex::InitImex();
     ASSERT_TRUE(dir.isValid());
     path = dir.filePath(QStringLiteral("W.mcf"));
-    mr::imex::McfFile m = mr::imex::NewMcf(path, *mr::imex::SchemaByCode(32), QString());
-    for (const char* file : Files()) {
-      const QString f = QString::fromLatin1(file);
-      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/diagram_editors/") + f, dir.filePath(f)));
-      QFile::setPermissions(dir.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
-      mr::imex::McfFileRef r;
-      r.arxml = f;
-      r.rootItem = QStringLiteral("PACKAGE");
-      m.fileRefs.push_back(r);
-      files << dir.filePath(f);
-    }
     QString err;
-    ASSERT_TRUE(mr::imex::SaveMcfFile(m, path, &err)) << err.toStdString();
+    files = WriteDiagramWorkspace(path, Files(), &err);
+    ASSERT_FALSE(files.isEmpty()) << err.toStdString();
     ASSERT_EQ(t.Root()->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   }
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "tests/graphics/diagram_workspace.h"
 #include "tests/graphics/sheet_drawing.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
@@ -61,19 +62,10 @@ class ViewFixture : public ::testing::Test, private ViewApp {
     InitDiagramClasses();
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("W.mcf"));
-    mr::imex::McfFile mcf = mr::imex::NewMcf(path, *mr::imex::SchemaByCode(32), QString());
-    for (const char* file : {"types.arxml", "structure.arxml"}) {
-      const QString f = QString::fromLatin1(file);
-      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/diagram_editors/") + f, dir.filePath(f)));
-      QFile::setPermissions(dir.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
-      UnhideInterfaces(dir.filePath(f));
-      mr::imex::McfFileRef r;
-      r.arxml = f;
-      r.rootItem = QStringLiteral("PACKAGE");
-      mcf.fileRefs.push_back(r);
-    }
     QString err;
-    ASSERT_TRUE(mr::imex::SaveMcfFile(mcf, path, &err)) << err.toStdString();
+    ASSERT_FALSE(WriteDiagramWorkspace(path, {"types.arxml", "structure.arxml"}, &err, [](const QString& f) { UnhideInterfaces(f); })
+                     .isEmpty())
+        << err.toStdString();
     ASSERT_EQ(t.Root()->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(t.Find(QStringLiteral(VIEW_BODY))));
     sheet = data->Sheets().front();

@@ -1,0 +1,138 @@
+// Opening the structure diagram page of a composition of 500 prototypes (each of a type with 8
+// ports: 4,000 ports) and 2,000 connectors, as the component type editor opens it: the sheets
+// built from the model, the stored diagram read (none on the first open), the symbols brought up
+// to date, the tab window made and the first sheet drawn in a 1600 x 1000 window (goal: under
+// 500 ms). Then the same page opened again, in a new editor, on the diagram the first stored, and
+// one prototype made elsewhere while it is open (goal: under 100 ms). Prints the median
+// and the worst of the runs and the machine's load average beside them.
+//   QT_QPA_PLATFORM=offscreen editor_bench [prototypes] [runs]   (default 500, 10)
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <QApplication>
+#include <QFile>
+
+#include "bench/common/bench_composition.h"
+#include "core/bo/element_operations.h"
+#include "editors/cte_graphic_views.h"
+#include "platform/objsrv/change_set_scope.h"
+#include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/sheet_model_registry.h"
+#include "graphics/diagram/structure_sheets.h"
+#include "graphics/diagram/symbols.h"
+#include "graphics/view/sheet_tab_window.h"
+#include "platform/objsrv/init.h"
+#include "platform/objsrv/testing_model.h"
+#include "ui/editor_doc.h"
+
+using EditorClock = std::chrono::steady_clock;
+
+namespace {
+
+QString EditorLoadAverage() {
+  QFile f(QStringLiteral("/proc/loadavg"));
+  if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+  return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+struct EditorTimes {
+  std::vector<double> ms;
+  double Median() {
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[ms.size() / 2];
+  }
+  double Worst() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+void EditorReport(const char* step, EditorTimes t, double goal) {
+  const double median = t.Median();
+  std::printf("%-52s median %8.2f ms  worst %8.2f ms  goal < %g %s\n", step, median, t.Worst(), goal,
+              median < goal ? "met" : "MISSED");
+}
+
+// One open of the page: made, initialised, shown and drawn once. The symbols on the first sheet.
+// With change set, a prototype is added to the composition while the page is open and the time
+// until the page shows it is kept there.
+std::size_t OpenPage(VComponentTypeEditorDoc* doc, double* ms, bool store, const VBenchComposition* change = nullptr,
+                     double* changeMs = nullptr) {
+  VCreateContext context;
+  context.currentDocument = doc;
+  const auto a = EditorClock::now();
+  auto* page = new VCTEStructureSheet;
+  page->SetCreateContext(&context);
+  page->resize(1600, 1000);
+  page->show();
+  page->SetActive(true);
+  page->OnInitialUpdate();
+  QApplication::processEvents();
+  page->repaint();
+  if (VGraphicViewport* v = page->TabWindow() ? page->TabWindow()->GetActiveView() : nullptr) v->viewport()->repaint();
+  *ms = std::chrono::duration<double, std::milli>(EditorClock::now() - a).count();
+  std::size_t symbols = 0;
+  if (VGraphicViewport* v = page->TabWindow() ? page->TabWindow()->GetActiveView() : nullptr)
+    symbols = v->GetModel() ? v->GetModel()->Children().size() : 0;
+  if (change && changeMs) {
+    mr::com::ComPtr<mr::objsrv::IElement> made;
+    const auto b = EditorClock::now();
+    {
+      mr::com::ComPtr<mr::objsrv::IModelService> service;
+      mr::com::ComPtr<mr::objsrv::IModel> model;
+      change->composition->GetOwnerModel(&service);
+      if (service) service->GetModel(&model);
+      mr::objsrv::ChangeSetScope set(model.Get());
+      MakeComponentPrototype(change->type.Get(), change->composition.Get(), &made);
+      set.Commit();
+    }
+    page->Refresh(nullptr, 0, nullptr);
+    if (VGraphicViewport* v = page->TabWindow()->GetActiveView()) v->viewport()->repaint();
+    *changeMs = std::chrono::duration<double, std::milli>(EditorClock::now() - b).count();
+  }
+  // The first open stores its diagram (as a user's move of a block would) for the reopen.
+  if (store)
+    if (VGraphicViewport* v = page->TabWindow() ? page->TabWindow()->GetActiveView() : nullptr) v->GetModel()->SetModified(true);
+  page->Commit();
+  delete page;
+  return symbols;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  const int n = argc > 1 ? std::atoi(argv[1]) : 500;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 10;
+  mr::objsrv::InitObjectServer();
+  InitDiagramClasses();
+  std::printf("structure editor: %d prototypes, load %s\n", n, EditorLoadAverage().toLatin1().constData());
+  EditorTimes first, again, change;
+  std::size_t shown = 0, shownAgain = 0;
+  for (int i = 0; i < runs; ++i) {
+    // A workspace of its own per run: the first open finds no stored diagram.
+    mr::objsrv::TestingModel t;
+    const VBenchComposition c = MakeBenchComposition(t, n);
+    auto* doc = new VComponentTypeEditorDoc;
+    doc->SetBusinessObject(c.composition);
+    double ms = 0;
+    shown = OpenPage(doc, &ms, true);
+    first.ms.push_back(ms);
+    double changeMs = 0;
+    // Read from the stored stream, not from the diagrams the registry keeps for a reopened editor.
+    delete doc;
+    VGraphicSheetModelRegistry::Instance().ClearCache();
+    doc = new VComponentTypeEditorDoc;
+    doc->SetBusinessObject(c.composition);
+    shownAgain = OpenPage(doc, &ms, false, &c, &changeMs);
+    again.ms.push_back(ms);
+    change.ms.push_back(changeMs);
+    delete doc;
+  }
+  std::printf("symbols on the first sheet: %zu, on reopening: %zu\n", shown, shownAgain);
+  EditorReport("open, no stored diagram: first sheet drawn", first, 500);
+  EditorReport("open, stored diagram: first sheet drawn", again, 500);
+  EditorReport("a prototype made elsewhere: shown on the sheet", change, 100);
+  return 0;
+}

@@ -1,0 +1,782 @@
+#include "editors/cte_graphic_views.h"
+
+#include <QApplication>
+#include <unordered_set>
+#include <utility>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/workspace.h"
+#include "core/bo/element_operations.h"
+#include "core/bo/model_access.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/data_manager.h"
+#include "core/object/editor_settings.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "core/object/workspace_access.h"
+#include "editors/cte_diagram_sync.h"
+#include "editors/cte_views.h"
+#include "graphics/diagram/graphic_component.h"
+#include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/interface_design.h"
+#include "graphics/diagram/structure_sheets.h"
+#include "graphics/view/sheet_tab_window.h"
+#include "platform/gui/splitter_wnd.h"
+#include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/roles.h"
+#include "ui/editor_doc.h"
+
+using mr::canvas::Component;
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace os = mr::objsrv;
+
+namespace {
+
+const QString kGraphicModelClassName = QStringLiteral("VGraphicModel");
+
+ComPtr<os::IModel> ModelOfElement(IElement* element) {
+  ComPtr<os::IModelService> service;
+  ComPtr<os::IModel> model;
+  if (!element || FAILED(element->GetOwnerModel(&service)) || !service || FAILED(service->GetModel(&model))) return nullptr;
+  return model;
+}
+
+ComPtr<IElement> ElementOfEntry(os::IModel* model, const VDndEntry& e) {
+  ComPtr<IElement> element;
+  if (!model || !e.object || FAILED(model->FindByKey(e.object->typeId, QString::fromLatin1(e.object->key), &element)))
+    return nullptr;
+  return element;
+}
+
+bool IsPortSource(int kind) { return kind == os::kind::kPortInterface || kind == os::kind::kPortPrototypeBlueprint; }
+
+// Every entry of one kind that passes the test.
+template <class Test>
+bool AllEntries(const std::vector<VDndEntry>& entries, Test test) {
+  if (entries.empty()) return false;
+  for (const VDndEntry& e : entries)
+    if (!e.object || !test(e.object->typeId)) return false;
+  return true;
+}
+
+// The strip a page's view sits beside: column 0 of its parent splitter.
+VCTEPageStrip* StripBeside(QWidget* pane) {
+  auto* splitter = pane ? qobject_cast<VSplitterWndEx*>(pane->parentWidget()) : nullptr;
+  return splitter ? qobject_cast<VCTEPageStrip*>(splitter->GetExistingPane(0)) : nullptr;
+}
+
+QString IdentityOf(IElement* e) { return e ? vmodel::Key(e) : QString(); }
+
+// The model object a design object stands for (a prototype, a port, a connector), or null.
+IElement* ElementOfDesign(VObject* design) {
+  if (auto* b = dynamic_cast<VComponentPrototype*>(design)) return b->GetModelObject();
+  if (auto* p = dynamic_cast<VSignalInterface*>(design)) return p->GetModelObject();
+  if (auto* c = dynamic_cast<VSoftwareDesignConnection*>(design)) return c->GetConnectorObject();
+  if (auto* m = dynamic_cast<VSWDMasterInterface*>(design)) return m->GetModelObject();
+  return nullptr;
+}
+
+void ClearModelHistory(VGraphicViewport* view) {
+  if (VGraphicController* c = view ? view->GetController() : nullptr) c->ForgetHistory();
+}
+
+}  // namespace
+
+// ---- shared helpers ----
+
+VSmartPtr<VConfigurator> CreateStructureConfigurator(IElement* type, VEditorDoc* doc) {
+  if (!type) return nullptr;
+  VSmartPtr<VConfigurator> conf(new VConfigurator);
+  conf->Load();
+  conf->SetBusinessObject(doc ? doc->GetBusinessObject() : ComPtr<IElement>(type));
+  conf->SetEditable(!vmodel::IsReadOnly(type));
+  VMerovanPNTApp* app = VMerovanPNTApp::Instance();
+  conf->SetElementFilter(app && app->Workspace().IsOpen() && app->Workspace().Options().Flag(kOptShowCalibrationObjects));
+  return conf;
+}
+
+std::vector<ComPtr<IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries, IElement* target) {
+  std::vector<ComPtr<IElement>> made;
+  ComPtr<os::IModel> model = ModelOfElement(target);
+  if (!model) return made;
+  {
+    os::ChangeSetScope set(model.Get());
+    if (!set.IsOpen()) return made;
+    for (const VDndEntry& e : entries) {
+      ComPtr<IElement> source = ElementOfEntry(model.Get(), e);
+      ComPtr<IElement> created;
+      if (!source || FAILED(DropElementOn(source.Get(), target, &created)) || !created) continue;
+      made.push_back(created);
+    }
+    if (made.empty() || FAILED(set.Commit())) return {};
+  }
+  // Told as the library's drop tells it.
+  VSmartPtr<VCreateNotifyMessage> message(new VCreateNotifyMessage);
+  for (const auto& e : made)
+    if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(e.Get())) message->AddItem(item, true);
+  if (!message->IsEmpty()) GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  return made;
+}
+
+// ---- structure controller ----
+
+bool VCTEStructureController::CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
+  if (IsReadOnly() || !GetSheet()) return false;
+  if (AllEntries(entries, IsPortSource)) return true;
+  return VStructureController::CanDrop(entries, logical);
+}
+
+Qt::DropAction VCTEStructureController::OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
+  VComponentTypeSheet* sheet = GetSheet();
+  VGraphicModel* m = GetGraphicModel();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  if (!m || !data || !CanDrop(entries, logical)) return Qt::IgnoreAction;
+  const bool ports = AllEntries(entries, IsPortSource);
+  const bool types = AllEntries(entries, [](int k) { return k == os::kind::kComponentType; });
+  // Prototypes dragged from another sheet, and the view's own selection, move as before.
+  if (!ports && !types) return VStructureController::OnDrop(entries, logical);
+  auto* page = qobject_cast<VCTEGraphicPage*>(GetViewport() ? GetViewport()->parentWidget() : nullptr);
+  for (QWidget* w = GetViewport(); w && !page; w = w->parentWidget()) page = qobject_cast<VCTEGraphicPage*>(w);
+  // The drop places its own symbols; the page's refresh waits.
+  if (page) page->SetBusy(true);
+  IElement* target = data->GetFunction() ? data->GetFunction()->GetModelObject() : nullptr;
+  VBlockComponent* onBlock = nullptr;
+  if (ports)
+    if (auto* b = dynamic_cast<VBlockComponent*>(SymbolAt(logical)))
+      if (auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(b->GetClient()));
+          prototype && prototype->GetModelObject()) {
+        onBlock = b;
+        target = prototype->GetModelObject();
+      }
+  const bool ctrl = QApplication::keyboardModifiers() & Qt::ControlModifier;
+  std::vector<ComPtr<IElement>> made = target ? DropLibraryElements(entries, target) : decltype(made){};
+  if (made.empty()) {
+    if (page) page->SetBusy(false);
+    return Qt::IgnoreAction;
+  }
+  data->Reload();
+  SynchroniseSheetDiagram(m, sheet, logical);
+  // A new port of the composition goes where it was dropped, on the side Ctrl chose.
+  std::vector<Component*> placed;
+  std::vector<QString> keys;
+  for (const auto& e : made) keys.push_back(IdentityOf(e.Get()));
+  for (Component* c : m->Children()) {
+    IElement* element = ElementOfDesign(static_cast<VObject*>(c->GetClient()));
+    if (!element || std::find(keys.begin(), keys.end(), IdentityOf(element)) == keys.end()) continue;
+    auto* p = dynamic_cast<VInterfaceComponent*>(c);
+    if (p && !p->OwningBlock() && !onBlock) {
+      const int side = ctrl ? 1 : 0;
+      if (auto* design = static_cast<VObject*>(p->GetClient())) design->SetStoredSide(side);
+      p->SetPortLocating(static_cast<std::uint32_t>(side));
+      const QPoint attach = p->AttachPoint();
+      p->Translate(logical.x() - attach.x(), logical.y() - attach.y());
+    }
+    if (!dynamic_cast<VConnectionComponent*>(c)) placed.push_back(c);
+  }
+  m->SetModified(true);
+  m->NotifyObservers(0);
+  SelectSymbols(placed);
+  if (page) page->SetBusy(false);
+  return Qt::CopyAction;
+}
+
+std::vector<QString> VCTEStructureController::ConnectorKeys() const {
+  std::vector<QString> keys;
+  VComponentTypeSheet* sheet = GetSheet();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  IElement* type = data && data->GetFunction() ? data->GetFunction()->GetModelObject() : nullptr;
+  if (!type) return keys;
+  for (const auto& c : vmodel::Children(type, os::kind::kConnector)) keys.push_back(IdentityOf(c.Get()));
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+void VCTEStructureController::AnnounceNewConnectors(const std::vector<QString>& before) {
+  VComponentTypeSheet* sheet = GetSheet();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  IElement* type = data && data->GetFunction() ? data->GetFunction()->GetModelObject() : nullptr;
+  if (!type) return;
+  VSmartPtr<VCreateNotifyMessage> message(new VCreateNotifyMessage);
+  for (const auto& c : vmodel::Children(type, os::kind::kConnector))
+    if (!std::binary_search(before.begin(), before.end(), IdentityOf(c.Get())))
+      if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(c.Get())) message->AddItem(item, true);
+  if (!message->IsEmpty()) GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+}
+
+int VCTEStructureController::ConnectToPort() {
+  const std::vector<QString> before = ConnectorKeys();
+  const int made = VStructureController::ConnectToPort();
+  if (made == 1) AnnounceNewConnectors(before);
+  return made;
+}
+
+int VCTEStructureController::ConnectToBlock() {
+  VComponentTypeSheet* sheet = GetSheet();
+  VGraphicModel* m = GetGraphicModel();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  VSmartPtr<VObject> source = ConnectorSource(), block = ConnectorTargetBlock();
+  auto* from = dynamic_cast<VSignalInterface*>(source.Get());
+  auto* to = dynamic_cast<VComponentPrototype*>(block.Get());
+  if (!m || !data || m->IsReadOnly() || !from || !from->IsValid() || !to || !to->GetModelObject()) return 0;
+  ComPtr<IElement> iface;
+  if (FAILED(bo::ReadRef(from->GetModelObject(), Prop::PortInterface, &iface)) || !iface) return 0;
+  const int direction = dynamic_cast<VContextPortPrototype*>(from) ? from->GetDirection() : from->GetDirection() == 1 ? 0 : 1;
+  const std::vector<QString> before = ConnectorKeys();
+  ComPtr<os::IModel> model = ModelOfElement(to->GetModelObject());
+  {
+    os::ChangeSetScope set(model.Get());
+    ComPtr<IElement> port;
+    if (!set.IsOpen() || FAILED(MakePortFromInterface(iface.Get(), to->GetModelObject(), &port)) || !port) return 0;
+    if (FAILED(bo::WriteInt(port.Get(), Prop::Direction, direction))) return 0;
+    VSmartPtr<VIncludedPortPrototype> end(
+        new VIncludedPortPrototype(port, ComPtr<IElement>(to->GetModelObject()), data->GetContextComponent()->GetConfigurator()));
+    // Never a port the connector then refuses.
+    if (!PortsCanConnect(from, end.Get()) || !sheet->CreateConnection(from, end.Get())) return 0;
+    if (FAILED(set.Commit())) return 0;
+  }
+  data->Reload();
+  SynchroniseSheetDiagram(m, sheet);
+  m->SetModified(true);
+  m->NotifyObservers(0);
+  AnnounceNewConnectors(before);
+  return 1;
+}
+
+// ---- interface controller ----
+
+VSWDInterfaceContextComponent* VCTEInterfaceController::GetContext() const {
+  VGraphicModel* m = GetGraphicModel();
+  return m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
+}
+
+bool VCTEInterfaceController::CanDrop(const std::vector<VDndEntry>& entries, QPoint) {
+  VSWDInterfaceContextComponent* context = GetContext();
+  if (IsReadOnly() || !context || !context->IsValid() || context->IsReadOnly()) return false;
+  return AllEntries(entries, IsPortSource);
+}
+
+Qt::DropAction VCTEInterfaceController::OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
+  VSWDInterfaceContextComponent* context = GetContext();
+  VGraphicModel* m = GetGraphicModel();
+  if (!m || !CanDrop(entries, logical)) return Qt::IgnoreAction;
+  VBlockComponent* block = nullptr;
+  for (Component* c : m->Children())
+    if ((block = dynamic_cast<VBlockComponent*>(c))) break;
+  // The side of the block's port area the drop landed on.
+  const int side = block && logical.x() < block->BodyRect().center().x() ? 0 : 1;
+  auto* page = qobject_cast<VCTEGraphicPage*>(GetViewport() ? GetViewport()->parentWidget() : nullptr);
+  if (page) page->SetBusy(true);
+  const std::vector<ComPtr<IElement>> made = DropLibraryElements(entries, context->GetModelObject());
+  std::vector<QString> keys;
+  for (const auto& e : made) keys.push_back(IdentityOf(e.Get()));
+  // The new ports take the side they were dropped on.
+  SynchroniseInterfaceDiagram(m, context, [&](VObject* port) {
+    IElement* e = ElementOfDesign(port);
+    return e && std::find(keys.begin(), keys.end(), IdentityOf(e)) != keys.end() ? side : -1;
+  });
+  std::vector<Component*> placed;
+  for (Component* c : m->Children())
+    if (IElement* e = ElementOfDesign(static_cast<VObject*>(c->GetClient()));
+        e && std::find(keys.begin(), keys.end(), IdentityOf(e)) != keys.end())
+      placed.push_back(c);
+  // Where the user put the new ports is the diagram's to keep.
+  if (!placed.empty()) m->SetModified(true);
+  m->NotifyObservers(0);
+  SelectSymbols(placed);
+  if (page) page->SetBusy(false);
+  return made.empty() ? Qt::IgnoreAction : Qt::CopyAction;
+}
+
+bool VCTEInterfaceController::DeleteSelection() {
+  VSWDInterfaceContextComponent* context = GetContext();
+  VGraphicModel* m = GetGraphicModel();
+  if (!m || IsReadOnly() || !context || context->IsReadOnly() || Selection().empty()) return false;
+  std::vector<ComPtr<IElement>> ports;
+  for (Component* c : Selection())
+    if (auto* design = dynamic_cast<VSWDMasterInterface*>(static_cast<VObject*>(c->GetClient())); design && design->IsValid())
+      ports.emplace_back(design->GetModelObject());
+  if (ports.empty()) return false;
+  ComPtr<os::IModel> model = ModelOfElement(context->GetModelObject());
+  VSmartPtr<VDeleteNotifyMessage> message(new VDeleteNotifyMessage);
+  for (const auto& p : ports)
+    if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(p.Get()))
+      message->AddDeletedItem(item, item->GetParentItem());
+  {
+    os::ChangeSetScope set(model.Get());
+    if (!set.IsOpen()) return false;
+    for (const auto& p : ports)
+      if (FAILED(p->Delete())) return false;
+    if (FAILED(set.Commit())) return false;
+  }
+  ClearSelection();
+  SynchroniseInterfaceDiagram(m, context);
+  m->SetModified(true);
+  m->NotifyObservers(0);
+  if (!message->IsEmpty()) GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  return true;
+}
+
+// ---- interface viewport ----
+
+void VCTEInterfaceViewport::LoadSettings() {
+  auto* context = GetModel() ? dynamic_cast<VSWDInterfaceContextComponent*>(GetModel()->GetOwner().Get()) : nullptr;
+  if (!context) return;
+  const QString text = context->GetValue(QString::fromLatin1(kInterfaceGraphicSettings));
+  if (!text.isEmpty()) ApplySettingsText(text);
+}
+
+void VCTEInterfaceViewport::StoreSettings() {
+  auto* context = GetModel() ? dynamic_cast<VSWDInterfaceContextComponent*>(GetModel()->GetOwner().Get()) : nullptr;
+  if (!context || context->IsWriteProtected()) return;
+  const QString name = QString::fromLatin1(kInterfaceGraphicSettings);
+  const QString text = GetSettingsText();
+  if (text != context->GetValue(name)) context->SetValue(name, text);
+}
+
+// ---- the pages' common part ----
+
+VCTEGraphicPage::VCTEGraphicPage(QWidget* parent) : VEditorView(parent) {
+  timer_.setSingleShot(true);
+  timer_.setInterval(100);
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    if (busy_) {
+      timer_.start();
+      return;
+    }
+    DeferredRefresh();
+  });
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  GetNotifyManager()->AddListener(this);
+}
+
+VCTEGraphicPage::~VCTEGraphicPage() { GetNotifyManager()->RemoveListener(this); }
+
+ComPtr<IElement> VCTEGraphicPage::ShownType() {
+  // The strip beside the page knows the type it shows (a prototype's type in the explorer).
+  if (VCTEPageStrip* strip = StripBeside(this)) return strip->GetComponentType();
+  VEditorDoc* doc = Doc();
+  ComPtr<IElement> object = doc ? doc->GetBusinessObject() : nullptr;
+  return bo::Answers<os::IComponentType>(object.Get()) ? object : nullptr;
+}
+
+bool VCTEGraphicPage::IsShowingDataItem(VDataItem* item) {
+  ComPtr<IElement> type = ShownType();
+  ComPtr<IElement> object = item ? item->GetObject() : nullptr;
+  return type && object && IdentityOf(type.Get()) == IdentityOf(object.Get());
+}
+
+void VCTEGraphicPage::DoInitialUpdate() {
+  VEditorView::DoInitialUpdate();
+  Attach();
+}
+
+VEditorDoc* VCTEGraphicPage::Doc() { return bound_ ? doc_.data() : GetDocument(); }
+
+void VCTEGraphicPage::SaveChanges(const QString& settingsNow, const std::function<void()>& storeSettings) {
+  VIGraphicDoc* part = Part();
+  if (!part) return;
+  VWaitCursor wait;
+  // Only what the user changed is written: the settings when they differ from those shown first.
+  if (settingsNow != shownSettings_) {
+    storeSettings();
+    shownSettings_ = settingsNow;
+  }
+  if (part->GetModel() && part->GetModel()->IsModified()) part->Save(false);
+}
+
+void VCTEGraphicPage::DeferredRefresh() {
+  if (isVisible()) Refresh(nullptr, 0, nullptr);
+  else SetUpToDate(false);
+}
+
+void VCTEGraphicPage::SetActive(bool state) {
+  VEditorView::SetActive(state);
+  if (state && IsInitialised() && !IsUpToDate()) Refresh(nullptr, 0, nullptr);
+}
+
+void VCTEGraphicPage::showEvent(QShowEvent* event) {
+  VEditorView::showEvent(event);
+  if (!shown_ && IsInitialised()) {
+    shown_ = true;
+    // After the layout has given the views their size.
+    QTimer::singleShot(0, this, [this] { ApplyViewSettings(); });
+  }
+  if (IsInitialised() && !IsUpToDate()) Refresh(nullptr, 0, nullptr);
+}
+
+// ---- structure sheets ----
+
+namespace {
+using StructurePart = VGraphicDocImpl<VICTEStructureGraphicDoc>;
+using InterfacePart = VGraphicDocImpl<VICTEInterfaceGraphicDoc>;
+
+using GraphicActivation = void (*)(VEditorDoc*, bool, VIGraphicDoc*);
+
+// The data interfaces a structure page follows (a cached diagram reopened, or shown by a second
+// editor, keeps its data interface).
+std::unordered_set<const VSWDStructureViewAppDataInterface*>& Followers() {
+  static std::unordered_set<const VSWDStructureViewAppDataInterface*> followers;
+  return followers;
+}
+
+// Binds the document's part to the data interface and reads the stored diagrams (a diagram that
+// another editor of the type shows keeps its models); the part becomes the active one.
+template <class Kind>
+void BindGraphicPart(VEditorDoc* doc, VGraphicDocImpl<Kind>* part, VIAppDataInterface* data, GraphicActivation activate) {
+  part->SetAppData(VSmartPtr<VIAppDataInterface>(data));
+  if (part->IsOwner()) {
+    part->SetModelClass(kGraphicModelClassName);
+    LoadStoredDiagrams(part->GetModel());
+  }
+  activate(doc, true, part);
+}
+
+// The part shows nothing while its page is not shown.
+template <class Kind>
+void ReleaseGraphicPart(VEditorDoc* doc, VGraphicDocImpl<Kind>* part, GraphicActivation activate) {
+  if (!doc || !part || doc->IsClosing()) return;
+  if (part->IsActive()) activate(doc, false, part);
+  if (part->IsOwner()) {
+    part->SetAppData(VSmartPtr<VIAppDataInterface>(new VDummyAppDataInterface));
+    part->SetModelClass(kGraphicModelClassName);
+  }
+}
+
+// Messages that carry property changes of elements.
+bool IsPropertyMessage(int type) { return type == 101 || type == 102 || (type >= 104 && type <= 149); }
+
+bool HasItemOfType(VIMessage* message, std::initializer_list<int> types) {
+  auto* m = dynamic_cast<VNotifyMessage*>(message);
+  if (!m) return false;
+  for (const auto& [key, info] : m->GetItems())
+    if (info && std::find(types.begin(), types.end(), info->typeId) != types.end()) return true;
+  return false;
+}
+}  // namespace
+
+VCTEStructureSheet::VCTEStructureSheet(QWidget* parent) : VCTEGraphicPage(parent) {
+  setObjectName(QStringLiteral("VCTEStructureSheet"));
+}
+
+VCTEStructureSheet::~VCTEStructureSheet() {
+  // A diagram left without commit (the pane replaced) keeps what was drawn.
+  if (doc_ && !doc_->IsClosing()) Commit();
+  Release();
+}
+
+VIGraphicDoc* VCTEStructureSheet::Part() {
+  // Only the document the page bound: it may go before the page (the workspace closes).
+  return dynamic_cast<StructurePart*>(doc_.data());
+}
+
+VSWDStructureViewAppDataInterface* VCTEStructureSheet::GetDataInterface() const {
+  auto* part = const_cast<VCTEStructureSheet*>(this)->Part();
+  return part ? dynamic_cast<VSWDStructureViewAppDataInterface*>(part->GetAppData().Get()) : nullptr;
+}
+
+void VCTEStructureSheet::Attach() {
+  if (tabs_) return;
+  doc_ = Doc();
+  bound_ = true;
+  auto* part = dynamic_cast<StructurePart*>(doc_.data());
+  ComPtr<IElement> type = ShownType();
+  if (!part || !type) return;
+  VWaitCursor wait;
+  VWspReadAccess read;
+  BindGraphicPart(doc_, part, new VSWDStructureViewAppDataInterface(type, CreateStructureConfigurator(type.Get(), doc_)),
+                  &SetStructureGraphicActive);
+  VSWDStructureViewAppDataInterface* data = GetDataInterface();
+  VGraphicSheetModel* sheets = part->GetModel();
+  if (!data || !sheets) return;
+  // Changes made elsewhere reach the sheets at the end of their batch; the symbols follow once.
+  // One page follows a data interface: the pages of a second editor of the type show the same
+  // diagrams and learn of changes through the notifications.
+  if (!Followers().count(data)) {
+    Followers().insert(data);
+    followed_ = VSmartPtr<VSWDStructureViewAppDataInterface>(data);
+    if (ComPtr<os::IModel> model = ModelOfElement(type.Get())) data->Follow(model.Get());
+    data->SetChangeListener([this] {
+      if (!IsBusy()) StartRefreshTimer();
+    });
+  }
+  for (VComponentTypeSheet* s : data->Sheets())
+    SynchroniseSheetDiagram(dynamic_cast<VGraphicModel*>(sheets->FindComponent(s->GetSheetKey())), s);
+  tabs_ = new VGraphicTabWnd(sheets, this);
+  tabs_->SetCreateContext(GetCreateContext());
+  tabs_->SetControllerFactory(
+      [](VGraphicViewport* v) -> std::unique_ptr<VGraphicController> { return std::make_unique<VCTEStructureController>(v); });
+  layout()->addWidget(tabs_);
+  tabs_->OnInitialUpdate();
+  shownSettings_ = SettingsShown();
+  SetUpToDate(true);
+}
+
+void VCTEStructureSheet::ApplyViewSettings() {
+  if (!tabs_) return;
+  for (VGraphicViewport* v : tabs_->GetViews()) {
+    VComponentTypeSheet* s = tabs_->SheetOfView(v);
+    if (s && !s->GetValue().isEmpty()) v->LoadSettings();
+    else v->SetVisibleOrigin(QPoint(0, 0));
+  }
+  shownSettings_ = SettingsShown();
+}
+
+QString VCTEStructureSheet::SettingsShown() const {
+  if (!tabs_) return {};
+  QStringList parts;
+  for (VGraphicViewport* v : tabs_->GetViews()) parts << v->GetSettingsText();
+  parts << QString::number(tabs_->GetActiveTab()) << tabs_->GetTabLabels();
+  return parts.join(u'\n');
+}
+
+void VCTEStructureSheet::Release() {
+  // Held by the page, so that it lets go even when the document went first.
+  if (VSmartPtr<VSWDStructureViewAppDataInterface> data = std::exchange(followed_, nullptr)) {
+    data->SetChangeListener({});
+    data->Follow(nullptr);
+    Followers().erase(data.Get());
+  }
+  delete tabs_;
+  tabs_ = nullptr;
+  ReleaseGraphicPart(doc_, dynamic_cast<StructurePart*>(doc_.data()), &SetStructureGraphicActive);
+}
+
+void VCTEStructureSheet::ClearHistory() {
+  if (tabs_) ClearModelHistory(tabs_->GetActiveView());
+}
+
+void VCTEStructureSheet::Commit() {
+  if (tabs_) SaveChanges(SettingsShown(), [this] { tabs_->StoreViewSettings(); });
+}
+
+void VCTEStructureSheet::Refresh(QWidget*, int, QObject*) {
+  SetUpToDate(true);
+  if (!IsInitialised()) return;
+  VSWDStructureViewAppDataInterface* data = GetDataInterface();
+  ComPtr<IElement> type = ShownType();
+  // The strip beside shows another composition now: its sheets take the place of these.
+  if (!tabs_ || !data || !data->GetFunction() || IdentityOf(data->GetFunction()->GetModelObject()) != IdentityOf(type.Get())) {
+    if (tabs_) Commit();
+    Release();
+    Attach();
+    return;
+  }
+  auto* part = Part();
+  VGraphicSheetModel* sheets = part ? part->GetModel() : nullptr;
+  if (!sheets) return;
+  VWspReadAccess read;
+  // A page that does not follow the model (a second editor's) reads the sheets again.
+  if (!followed_) data->Reload();
+  const bool rebind = std::exchange(rebindAll_, false);
+  for (VComponentTypeSheet* s : data->Sheets())
+    SynchroniseSheetDiagram(dynamic_cast<VGraphicModel*>(sheets->FindComponent(s->GetSheetKey())), s, {-1, -1}, rebind);
+  for (VGraphicViewport* v : tabs_->GetViews()) {
+    if (VGraphicController* c = v->GetController()) c->PruneSelection();
+    if (VGraphicModel* m = v->GetModel()) m->NotifyObservers(0);
+  }
+}
+
+bool VCTEStructureSheet::NavigateTo(IElement* element, IElement* context, const QString& sheetName) {
+  const QString key = IdentityOf(element), contextKey = IdentityOf(context);
+  if (!tabs_ || key.isEmpty()) return false;
+  // The named sheet first, then the tabs in their order.
+  std::vector<int> order;
+  for (int i = 0; i < tabs_->GetTabCount(); ++i)
+    if (!sheetName.isEmpty() && tabs_->GetSheetName(i) == sheetName) order.insert(order.begin(), i);
+    else order.push_back(i);
+  for (const int i : order) {
+    VGraphicViewport* view = tabs_->GetViewAt(i);
+    VGraphicModel* m = view ? view->GetModel() : nullptr;
+    if (!m) continue;
+    for (Component* c : m->Children()) {
+      auto* design = static_cast<VObject*>(c->GetClient());
+      IElement* shown = ElementOfDesign(design);
+      if (!shown || IdentityOf(shown) != key) continue;
+      // A port of a prototype's type is shown on every block of that type: the one of the context.
+      if (auto* included = dynamic_cast<VIncludedPortPrototype*>(design);
+          included && !contextKey.isEmpty() && IdentityOf(included->GetPrototypeObject()) != contextKey)
+        continue;
+      tabs_->ActivateTab(i);
+      if (VGraphicController* controller = view->GetController()) controller->SelectSymbols({c});
+      view->centerOn(c->Bounds().center());
+      view->viewport()->update();
+      return true;
+    }
+  }
+  return false;
+}
+
+void VCTEStructureSheet::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) {
+  if (!message || IsMuted() || !tabs_) return;
+  VIGraphicDoc* part = Part();
+  const bool partActive = part && part->IsActive();
+  const int type = message->GetTypeId();
+  switch (type) {
+    case 3:
+    case 29:
+    case 57:
+      // New elements: placed once when their batch has ended (a drop places its own).
+      ClearHistory();
+      if (!IsBusy()) StartRefreshTimer();
+      return;
+    case 5:
+    case 35:
+    case 52:
+      if (!partActive) return;
+      ClearHistory();
+      DeferredRefresh();
+      return;
+    case 51:
+      ClearHistory();
+      DeferredRefresh();
+      return;
+    case 23: {
+      auto* settings = dynamic_cast<VWorkspaceSettingsNotifyMessage*>(message.Get());
+      VSWDStructureViewAppDataInterface* data = GetDataInterface();
+      if (!settings || !settings->HasChanged(0) || !data || !data->GetContextComponent()) return;
+      ClearHistory();
+      VSmartPtr<VConfigurator> conf = data->GetContextComponent()->GetConfigurator();
+      if (!conf) return;
+      conf->SetElementFilter(settings->GetSetting0(false));
+      rebindAll_ = true;
+      if (partActive) {
+        data->Reload();
+        DeferredRefresh();
+      }
+      return;
+    }
+    case 25: {
+      auto* hilight = dynamic_cast<VHilightNotifyMessage*>(message.Get());
+      if (!hilight || hilight->GetHilightKind() != 4) return;
+      auto* m = dynamic_cast<VNotifyMessage*>(message.Get());
+      for (const auto& [key, info] : m->GetItems()) {
+        // Only the first item is shown.
+        if (!info || !info->item) return;
+        ComPtr<IElement> context = info->context ? info->context->GetObject() : nullptr;
+        if (ComPtr<IElement> element = info->item->GetObject()) NavigateTo(element.Get(), context.Get(), hilight->GetText());
+        return;
+      }
+      return;
+    }
+    case 103:
+      if (!partActive) return;
+      ClearHistory();
+      rebindAll_ = true;
+      DeferredRefresh();
+      return;
+    default:
+      if (!IsPropertyMessage(type)) return;
+      ClearHistory();
+      if (HasItemOfType(message.Get(), {os::kind::kComponentPrototype, os::kind::kComponentType})) {
+        rebindAll_ = true;
+        DeferredRefresh();
+      }
+      return;
+  }
+}
+
+// ---- interface graphic ----
+
+VCTEInterfaceGraphicView::VCTEInterfaceGraphicView(QWidget* parent) : VCTEGraphicPage(parent) {
+  setObjectName(QStringLiteral("VCTEInterfaceGraphicView"));
+}
+
+VCTEInterfaceGraphicView::~VCTEInterfaceGraphicView() {
+  if (doc_ && !doc_->IsClosing()) Commit();
+  Release();
+}
+
+VIGraphicDoc* VCTEInterfaceGraphicView::Part() {
+  return dynamic_cast<InterfacePart*>(doc_.data());
+}
+
+VGraphicModel* VCTEInterfaceGraphicView::Model() const { return view_ ? view_->GetModel() : nullptr; }
+
+void VCTEInterfaceGraphicView::Attach() {
+  if (view_) return;
+  doc_ = Doc();
+  bound_ = true;
+  auto* part = dynamic_cast<InterfacePart*>(doc_.data());
+  ComPtr<IElement> type = ShownType();
+  if (!part || !type) return;
+  VWaitCursor wait;
+  VWspReadAccess read;
+  BindGraphicPart(doc_, part, new VSWDInterfaceViewAppDataInterface(type, CreateStructureConfigurator(type.Get(), doc_)),
+                  &SetInterfaceGraphicActive);
+  VGraphicSheetModel* sheets = part->GetModel();
+  auto* m = sheets ? dynamic_cast<VGraphicModel*>(sheets->FindComponent(QString())) : nullptr;
+  auto* context = m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
+  if (!context) return;
+  SynchroniseInterfaceDiagram(m, context);
+  view_ = new VCTEInterfaceViewport(this);
+  view_->setObjectName(QStringLiteral("InterfaceViewport"));
+  view_->SetController(std::make_unique<VCTEInterfaceController>(view_));
+  view_->SetModel(m);
+  view_->LoadSettings();
+  // The block starts near the top-left corner, on the grid when the view snaps.
+  PlaceInterfaceBlockAtStart(m, view_->Snap(QPoint(50, 50)));
+  layout()->addWidget(view_);
+  shownSettings_ = view_->GetSettingsText();
+  m->NotifyObservers(0);
+  SetUpToDate(true);
+}
+
+void VCTEInterfaceGraphicView::Release() {
+  delete view_;
+  view_ = nullptr;
+  ReleaseGraphicPart(doc_, dynamic_cast<InterfacePart*>(doc_.data()), &SetInterfaceGraphicActive);
+}
+
+void VCTEInterfaceGraphicView::ClearHistory() { ClearModelHistory(view_); }
+
+void VCTEInterfaceGraphicView::ApplyViewSettings() {
+  VGraphicModel* m = Model();
+  auto* context = m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
+  if (!context) return;
+  if (!context->GetValue(QString::fromLatin1(kInterfaceGraphicSettings)).isEmpty()) view_->LoadSettings();
+  else view_->SetVisibleOrigin(QPoint(0, 0));
+  shownSettings_ = view_->GetSettingsText();
+}
+
+void VCTEInterfaceGraphicView::Commit() {
+  if (view_) SaveChanges(view_->GetSettingsText(), [this] { view_->StoreSettings(); });
+}
+
+void VCTEInterfaceGraphicView::Refresh(QWidget*, int, QObject*) {
+  SetUpToDate(true);
+  if (!IsInitialised()) return;
+  VGraphicModel* m = Model();
+  auto* context = m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
+  ComPtr<IElement> type = ShownType();
+  if (!context || IdentityOf(context->GetModelObject()) != IdentityOf(type.Get())) {
+    if (view_) Commit();
+    Release();
+    Attach();
+    return;
+  }
+  VWspReadAccess read;
+  SynchroniseInterfaceDiagram(m, context);
+  if (VGraphicController* c = view_->GetController()) c->PruneSelection();
+  m->NotifyObservers(0);
+}
+
+void VCTEInterfaceGraphicView::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) {
+  if (!message || IsMuted() || !view_) return;
+  const int type = message->GetTypeId();
+  // The port diagram is small: every change that may touch the type's ports reads them again.
+  const bool relevant = type == 3 || type == 4 || type == 5 || type == 23 || type == 29 || type == 35 || type == 57 ||
+                        type == 301 || IsPropertyMessage(type) || type == 103;
+  if (!relevant || IsBusy()) return;
+  if (type != 301) ClearHistory();
+  StartRefreshTimer();
+}
+
+void RegisterComponentTypeGraphicViews() {
+  SetViewFactory(QStringLiteral("VCTEStructureSheet"), [](QWidget* p) -> QWidget* { return new VCTEStructureSheet(p); });
+  SetViewFactory(QStringLiteral("VCTEInterfaceGraphicView"),
+                 [](QWidget* p) -> QWidget* { return new VCTEInterfaceGraphicView(p); });
+}

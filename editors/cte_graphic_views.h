@@ -1,0 +1,190 @@
+#pragma once
+// The diagram pages of the component type editor: the structure sheets of a composition (a tab
+// per sheet, each a diagram view with the structure controller) and the port diagram of a
+// component type (its block with its ports on the two sides). Both bind the document's graphic
+// part to the type, load the stored diagrams, bring them up to date with the model and follow it.
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "graphics/view/controller.h"
+#include "graphics/view/structure_controller.h"
+#include "graphics/view/viewport.h"
+#include "platform/com/comptr.h"
+#include "platform/objsrv/interfaces.h"
+#include "ui/editor_views.h"
+
+class VGraphicTabWnd;
+class VGraphicModel;
+class VSWDStructureViewAppDataInterface;
+class VSWDInterfaceContextComponent;
+class VSWDInterfaceViewAppDataInterface;
+class VConfigurator;
+class VIGraphicDoc;
+class VEditorDoc;
+
+// The text value on the component type that keeps the port diagram's view settings.
+inline constexpr char kInterfaceGraphicSettings[] = "InterfaceGraphicSettings";
+
+// The editor's configurator for a component type: the stored display flags, the edited object,
+// editable unless the type is read-only, calibration ports after "ShowCalibrationObjects".
+VSmartPtr<VConfigurator> CreateStructureConfigurator(mr::objsrv::IElement* componentType, VEditorDoc* doc);
+
+// Dropped library elements, created as the library's own drop creates them (a port from a port
+// interface or blueprint, a prototype from a component type), in one change set, each announced.
+// The elements made, in the order dropped.
+std::vector<mr::com::ComPtr<mr::objsrv::IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries,
+                                                                       mr::objsrv::IElement* target);
+
+// The structure sheets' controller: besides what the structure controller takes, port
+// interfaces and blueprints become ports (of the composition on the sheet, of a prototype's type
+// on its block), and component types become prototypes at the drop point.
+class VCTEStructureController : public VStructureController {
+ public:
+  using VStructureController::VStructureController;
+  bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+  Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+  // A connector drawn between two ports is announced as made.
+  int ConnectToPort() override;
+  // A connector drawn from a port onto a prototype's block (Ctrl held): the prototype's type gets
+  // a port of the source's interface (a delegation keeps the source's direction, else the
+  // opposite one) and the connector joins them, all in one change set; a connector the model
+  // service refuses leaves no port behind.
+  int ConnectToBlock() override;
+
+ private:
+  void AnnounceNewConnectors(const std::vector<QString>& before);
+  std::vector<QString> ConnectorKeys() const;
+};
+
+// The port diagram's controller: port interfaces and blueprints dropped on it become ports of the
+// component type, on the side of the block they were dropped on; selected ports are deleted from
+// the type.
+class VCTEInterfaceController : public VGraphicController {
+ public:
+  using VGraphicController::VGraphicController;
+  VSWDInterfaceContextComponent* GetContext() const;
+  bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+  Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
+  bool DeleteSelection() override;
+};
+
+// The port diagram's viewport: its settings are the component type's "InterfaceGraphicSettings".
+class VCTEInterfaceViewport : public VGraphicViewport {
+ public:
+  using VGraphicViewport::VGraphicViewport;
+  void LoadSettings() override;
+  void StoreSettings() override;
+};
+
+// What both diagram pages share: the document part they bind, a refresh deferred while hidden
+// (or while a drop places its own symbols), the history cleared by changes from elsewhere.
+class VCTEGraphicPage : public VEditorView {
+  Q_OBJECT
+ public:
+  explicit VCTEGraphicPage(QWidget* parent);
+  ~VCTEGraphicPage() override;
+  int GetPriority() override { return 12; }
+  // The component type shown (the strip's beside it, else the document's).
+  mr::com::ComPtr<mr::objsrv::IElement> ShownType();
+  bool IsShowingDataItem(VDataItem* item) override;
+  // Stores the view settings and saves a modified diagram (before the page is left).
+  virtual void Commit() = 0;
+  void SetBusy(bool busy) { busy_ = busy; }
+  bool IsBusy() const { return busy_; }
+  // One refresh 100 ms after the last request.
+  void StartRefreshTimer() { timer_.start(); }
+  bool IsRefreshPending() const { return timer_.isActive(); }
+  // The refresh now when the page is shown, else when it is next shown.
+  void DeferredRefresh();
+  void SetActive(bool state) override;
+
+ protected:
+  // Binds the document's part and builds the page's views (at the initial update); the other
+  // way round before the page goes.
+  void DoInitialUpdate() override;
+  virtual void Attach() = 0;
+  virtual void Release() = 0;
+  virtual VIGraphicDoc* Part() = 0;
+  virtual void ClearHistory() = 0;
+  // The views have their size: the stored settings apply again (their origin needs the size),
+  // a view without stored settings shows the canvas' top-left corner.
+  virtual void ApplyViewSettings() = 0;
+  // Stores the view settings when they differ from those shown first, and saves a modified
+  // diagram.
+  void SaveChanges(const QString& settingsNow, const std::function<void()>& storeSettings);
+  void showEvent(QShowEvent* event) override;
+  // The document of the creation context until the page binds it, then the bound one while it
+  // lives (a document may go before its pages when the workspace closes).
+  VEditorDoc* Doc();
+  QPointer<VEditorDoc> doc_;
+  bool bound_ = false;
+  // The view settings as first shown: stored only when the user changed them.
+  QString shownSettings_;
+
+ private:
+  QTimer timer_;
+  bool busy_ = false;
+  bool shown_ = false;
+};
+
+// The structure graphic page: the tab window of the composition's sheets.
+class VCTEStructureSheet : public VCTEGraphicPage {
+  Q_OBJECT
+ public:
+  explicit VCTEStructureSheet(QWidget* parent = nullptr);
+  ~VCTEStructureSheet() override;
+  VGraphicTabWnd* TabWindow() const { return tabs_; }
+  VSWDStructureViewAppDataInterface* GetDataInterface() const;
+  // The models of all sheets brought up to date with the sheets, the views redrawn.
+  void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
+  void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
+  void Commit() override;
+  // Shows the symbol of the element (a prototype, a port or a connector of the composition) on
+  // the sheet that holds it, selected; false when no sheet shows it. A port of a prototype's type
+  // is the one on the context prototype's block; the named sheet is looked at first.
+  bool NavigateTo(mr::objsrv::IElement* element, mr::objsrv::IElement* context = nullptr,
+                  const QString& sheetName = {});
+
+ protected:
+  void Attach() override;
+  void Release() override;
+  VIGraphicDoc* Part() override;
+  void ClearHistory() override;
+  void ApplyViewSettings() override;
+
+ private:
+  QString SettingsShown() const;
+  VGraphicTabWnd* tabs_ = nullptr;
+  // The data interface whose events the page follows.
+  VSmartPtr<VSWDStructureViewAppDataInterface> followed_;
+  // The next refresh binds every symbol anew (a property of what they show changed).
+  bool rebindAll_ = false;
+};
+
+// The interface graphic page: the component type's block with its ports.
+class VCTEInterfaceGraphicView : public VCTEGraphicPage {
+  Q_OBJECT
+ public:
+  explicit VCTEInterfaceGraphicView(QWidget* parent = nullptr);
+  ~VCTEInterfaceGraphicView() override;
+  VCTEInterfaceViewport* Viewport() const { return view_; }
+  VGraphicModel* Model() const;
+  void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
+  void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
+  void Commit() override;
+
+ protected:
+  void Attach() override;
+  void Release() override;
+  VIGraphicDoc* Part() override;
+  void ClearHistory() override;
+  void ApplyViewSettings() override;
+
+ private:
+  VCTEInterfaceViewport* view_ = nullptr;
+};
+
+// Registers the two diagram pages' view classes.
+void RegisterComponentTypeGraphicViews();
