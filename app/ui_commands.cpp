@@ -3,6 +3,7 @@
 #include <map>
 
 #include "core/object/command_item.h"
+#include "core/object/component_items.h"
 #include "core/object/data_manager.h"
 #include "core/object/layer_command_items.h"
 #include "core/object/library_items.h"
@@ -438,6 +439,9 @@ VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const El
     default:
       if (kind == mr::intermediate::kNodeMultiple || InRange(kind, 119, 137))
         return OnLibrarySelection(std::move(selection), kind);
+      // A component prototype: its sheet, the editor of its type, a new prototype beside it.
+      if (kind == 301 && !selection.empty())
+        return VSmartPtr<VCommandItem>(new VCommandItemComponentPrototype(std::move(selection)));
       if (InRange(kind, 300, 301) || InRange(kind, 306, 307)) return OnSelection(std::move(selection));
       return nullptr;
   }

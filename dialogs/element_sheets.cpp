@@ -12,6 +12,7 @@
 #include "dialogs/components/component_prototype_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/components/mapping_set_sheet.h"
+#include "dialogs/components/per_instance_memory_sheet.h"
 #include "dialogs/compu/compu_method_sheet.h"
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/constant_sheets.h"
@@ -228,6 +229,8 @@ constexpr SheetEntry kSheets[] = {
      &Make<VDataTypeMappingSetDlgConfig>},
     {"VCalibrationParameterPropSheet", mr::objsrv::kind::kCalibrationParameter, -1, &RunCalibrationParameterSheet,
      &MakeOfKind<mr::objsrv::kind::kCalibrationParameter>},
+    {"VPerInstanceMemoryNestedPropSheet", mr::objsrv::kind::kPerInstanceMemory, -1, &RunPerInstanceMemorySheet,
+     &MakeOfKind<mr::objsrv::kind::kPerInstanceMemory>},
 };
 
 const SheetEntry* Find(int kind, int subKind) {

@@ -5,6 +5,7 @@
 
 #include "core/bo/component_kinds.h"
 #include "core/bo/model_access.h"
+#include "core/object/component_items.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/library_items.h"
@@ -139,7 +140,17 @@ VSmartPtr<VCommandItem> VCTEStructureExplorerView::CreateCommandItem(int kind, c
   if (selection.empty() || (kind != kCTENodeComponentType && kind != kCTENodeComponentPrototype)) return nullptr;
   VEditorDoc* doc = GetDocument();
   if (!doc || !GetDataManager()->CreateTypedDataItem(doc->GetBusinessObject().Get())) return nullptr;
-  return new VExplorerElementCommandItem(selection);
+  // The edited type and the prototypes below it: their sheets and "New Component...".
+  if (kind == kCTENodeComponentType) return new VCommandItemComponentType_SWDExplorer(selection);
+  return new VCommandItemComponentPrototype(selection);
+}
+
+bool VCTEStructureExplorerView::OnViewCommand(int id, int code) {
+  if (id != int(component_cmd::kNewComponent)) return VExplorerView::OnViewCommand(id, code);
+  VSmartPtr<VCommandItem> item = CommandItemForSelection();
+  const bool enabled = item && item->IsEnabled(component_cmd::kNewComponent);
+  if (code != 0 || !enabled) return enabled;
+  return item->Execute(component_cmd::kNewComponent, this);
 }
 
 // ---- selection and the right pane ----

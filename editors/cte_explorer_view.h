@@ -55,6 +55,8 @@ class VCTEStructureExplorerView : public VExplorerView {
   void PreSelectionChange(const VTreeEntryList& previous, const VTreeEntryList& current, bool programmatic) override;
   void OnSelectionTimer() override;
   VSmartPtr<VCommandItem> CreateCommandItem(int kind, const VSelection& selection) override;
+  // "New Component..." of the selection's menu, besides the commands every explorer routes.
+  bool OnViewCommand(int id, int code) override;
   void timerEvent(QTimerEvent* event) override;
 
  private:

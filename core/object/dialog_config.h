@@ -215,6 +215,14 @@ class VComponentTypeDlgConfig : public VDialogConfigOf<VComponentTypeDlgConfig, 
   bool flags_[4] = {false, false, true, false};
 };
 
+// A new component prototype names its owner (the composition component type or the ECU
+// composition) as the configuration's owner; an existing one is the configuration's object.
+class VComponentPrototypeDlgConfig
+    : public VDialogConfigOf<VComponentPrototypeDlgConfig, mr::objsrv::kind::kComponentPrototype> {
+ public:
+  MR_DIALOG_CONFIG_NAME(VComponentPrototypeDlgConfig)
+};
+
 // What the constant and data type configurations share: embedding and its load/store switches.
 template <class Self, int kType>
 class VEmbeddableDlgConfig : public VDialogConfigOf<Self, kType> {

@@ -3,6 +3,7 @@
 // group prototype, a data element, an inter-runnable variable, a per-instance memory, an NV data
 // element) and the item of the library window itself. Each holds a selection of exactly one
 // entry, the part, or none (the library window); the standard element menu is theirs.
+#include "core/object/component_items.h"
 #include "core/object/library_items.h"
 
 class VCommandItemOperationPrototype : public VElementCommandItem {
@@ -42,15 +43,6 @@ class VCommandItemPerInstanceMemory : public VElementCommandItem {
 class VCommanItemNvDataPrototype : public VElementCommandItem {
  public:
   explicit VCommanItemNvDataPrototype(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
-};
-
-// A component type: the port prototypes dropped on it are linked to it; nothing else is.
-class VCommandItemComponentType : public VElementCommandItem {
- public:
-  explicit VCommandItemComponentType(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
-  bool AcceptsLink(const VSelectionEntry& entry) override {
-    return entry.object && entry.object->GetTypeId() == mr::objsrv::kind::kPortPrototype;
-  }
 };
 
 // The library window itself (no tree node): its menu has no element to act on.

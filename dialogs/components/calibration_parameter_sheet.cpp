@@ -30,7 +30,7 @@ constexpr VControlSpec kCalibrationParameterControls[] = {
     {cctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX, {}, kCalibrationNameLength},
     {8566, VCtl::Group, "Data Type", 1, 0, 5, kAnchorStretchX},
     {cctl::kDataTypeEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
-     {cctl::kSelectDataType, cctl::kCreateDataType, cctl::kDataTypeProperties}, 0, 1, cctl::kDataTypeCreateCommands},
+     {cctl::kSelectDataType, cctl::kCreateDataType, cctl::kDataTypeProperties}, 0, 1, typed_element_ctl::kDataTypeCreateCommands},
     {16190, VCtl::Group, "Init Value", 3, 0, 5, kAnchorStretchX},
     {cctl::kInitValueEdit, VCtl::ReadOnlyEdit, "", 4, 0, 2, kAnchorStretchX},
     {cctl::kInitValueKind, VCtl::Combo, "", 4, 2, 2, kAnchorMoveX},
@@ -46,21 +46,8 @@ constexpr VControlSpec kCalibrationParameterControls[] = {
     {cctl::kAccess, VCtl::Combo, "", 10, 1, 2},
 };
 
-constexpr const char* kInitValueKinds[] = {"Textual", "Numeric", "Array", "Record", "Reference", "Application", "None"};
-constexpr const char* kAccessTexts[] = {"ReadOnly", "NotAccessible", "ReadWrite"};
 
-QString ShortNameText(IElement* e) {
-  QString name;
-  if (!e || FAILED(e->GetShortName(&name))) return select_dlg::kNoneEntry;
-  return name;
-}
-
-// The element of a stored parameter among those its component type's dialog data loaded.
-VSmartPtr<VCalibrationParameterDlgData> LoadedParameter(VComponentTypeDlgData* type, IElement* parameter) {
-  for (const auto& p : type->GetCalibrationParameters())
-    if (p->HasElement() && ModelObjectEqual(p->GetElement().Get(), parameter)) return p;
-  return nullptr;
-}
+constexpr VTypedElementPageIds kCalibrationParameterIds{cctl::kDataTypeEdit, cctl::kInitValueEdit};
 
 }  // namespace
 
@@ -69,57 +56,25 @@ VSmartPtr<VCalibrationParameterDlgData> LoadedParameter(VComponentTypeDlgData* t
 template <class Page>
 VCalibrationParameter4PropPage<Page>::VCalibrationParameter4PropPage(VSmartPtr<VDialogData> data) requires
     std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), kTemplateId, QStringLiteral("Properties"), kCalibrationParameterControls) {
+    : VTypedElementPropPage<Page>(std::move(data), kTemplateId, QStringLiteral("Properties"),
+                                  kCalibrationParameterControls, kCalibrationParameterIds) {
   Init();
 }
 
 template <class Page>
 VCalibrationParameter4PropPage<Page>::VCalibrationParameter4PropPage(VNotifyParent* owner) requires
     std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(kTemplateId, QStringLiteral("Properties"), kCalibrationParameterControls, owner) {
+    : VTypedElementPropPage<Page>(owner, kTemplateId, QStringLiteral("Properties"), kCalibrationParameterControls,
+                                  kCalibrationParameterIds) {
   Init();
 }
 
 template <class Page>
 void VCalibrationParameter4PropPage<Page>::Init() {
-  if (auto* kinds = qobject_cast<QComboBox*>(this->Control(cctl::kInitValueKind)))
-    for (const char* t : kInitValueKinds) kinds->addItem(QString::fromLatin1(t));
-  if (auto* access = qobject_cast<QComboBox*>(this->Control(cctl::kAccess)))
-    for (const char* t : kAccessTexts) access->addItem(QString::fromLatin1(t));
   this->WatchControl(cctl::kNameEdit);
-  if (auto* kinds = qobject_cast<QComboBox*>(this->Control(cctl::kInitValueKind)))
-    QObject::connect(kinds, qOverload<int>(&QComboBox::activated), this, [this](int i) { OnInitValueKind(i); });
-  if (auto* access = qobject_cast<QComboBox*>(this->Control(cctl::kAccess)))
-    QObject::connect(access, qOverload<int>(&QComboBox::activated), this, [this](int) { OnScopeOrAccess(); });
   for (int id : {cctl::kShared, cctl::kPerInstance})
     if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id)))
-      QObject::connect(b, &QAbstractButton::clicked, this, [this] { OnScopeOrAccess(); });
-  if (auto* b = qobject_cast<QAbstractButton*>(this->Control(cctl::kInitValueProperties))) {
-    // The picture of the properties buttons of the reference rows.
-    b->setText(QString());
-    SetReferenceButtonPictures(nullptr, b);
-    QObject::connect(b, &QAbstractButton::clicked, this, [this] { OnInitValueProperties(); });
-  }
-}
-
-template <class Page>
-QWidget* VCalibrationParameter4PropPage<Page>::DialogParent() {
-  if constexpr (std::derived_from<Page, VMerovanDataPropPage>) {
-    if (this->GetSheet()) return this->GetSheet();
-  } else {
-    if (VMerovanDataPropSheet* outer = this->GetOuterSheet()) return outer;
-  }
-  return this;
-}
-
-template <class Page>
-void VCalibrationParameter4PropPage<Page>::ShowTexts() {
-  VCalibrationParameterDlgData* d = Data();
-  if (!d) return;
-  VWspReadAccess access;
-  this->Edit(cctl::kDataTypeEdit)->setText(ShortNameText(d->GetDataType().Get()));
-  this->Edit(cctl::kInitValueEdit)->setText(d->GetInitValueText(200));
-  this->Edit(cctl::kAddressingMethodEdit)->setText(ShortNameText(d->GetAddressingMethod().Get()));
+      QObject::connect(b, &QAbstractButton::clicked, this, [this] { this->OnChangeApplied(); });
 }
 
 template <class Page>
@@ -128,12 +83,9 @@ bool VCalibrationParameter4PropPage<Page>::DataToControls(bool complete) {
   if (!d) return !this->GetDlgData();
   if (!complete) return true;
   this->Edit(cctl::kNameEdit)->setText(d->GetName());
-  ShowTexts();
-  if (auto* kinds = qobject_cast<QComboBox*>(this->Control(cctl::kInitValueKind))) kinds->setCurrentIndex(d->GetInitValueKind());
-  if (auto* b = qobject_cast<QAbstractButton*>(this->Control(d->GetPerInstance() ? cctl::kPerInstance : cctl::kShared)))
-    b->setChecked(true);
-  if (auto* access = qobject_cast<QComboBox*>(this->Control(cctl::kAccess))) access->setCurrentIndex(d->GetCalibrationAccess());
-  UpdateControlStates();
+  this->ShowTexts();
+  this->FieldsToControls();
+  this->UpdateControlStates();
   return true;
 }
 
@@ -143,13 +95,8 @@ bool VCalibrationParameter4PropPage<Page>::ControlsToData(bool complete) {
   if (!d) return !this->GetDlgData();
   if (!complete) return true;
   d->SetName(this->Edit(cctl::kNameEdit)->text());
-  if (auto* b = qobject_cast<QAbstractButton*>(this->Control(cctl::kPerInstance))) d->SetPerInstance(b->isChecked() ? 1 : 0);
-  // A parameter that leaves its access out shows none; it keeps that until one is chosen.
-  if (auto* access = qobject_cast<QComboBox*>(this->Control(cctl::kAccess)); access && access->currentIndex() >= 0) {
-    const int i = access->currentIndex();
-    d->SetCalibrationAccess(i == 0 ? 0 : i == 1 ? 1 : 2);
-  }
-  return true;
+  // An access the list shows no entry for stays as it is until one is chosen.
+  return this->ControlsToFields();
 }
 
 template <class Page>
@@ -168,95 +115,8 @@ void VCalibrationParameter4PropPage<Page>::UpdateControlStates() {
 }
 
 template <class Page>
-void VCalibrationParameter4PropPage<Page>::OnScopeOrAccess() {
-  ControlsToData(true);
-  this->OnControlChanged();
-}
-
-template <class Page>
-void VCalibrationParameter4PropPage<Page>::TakeReference(int editId, const VDialogData::ElementPtr& element) {
-  VCalibrationParameterDlgData* d = Data();
-  if (editId == cctl::kDataTypeEdit) {
-    d->SetDataType(element);
-    // An init value is one of its data type: it starts again with the new type.
-    if (d->GetInitValueKind() != init_value_kind::kNone) d->SetInitValueKind(d->GetInitValueKind());
-  } else {
-    d->SetAddressingMethod(element);
-  }
-  ShowTexts();
-  UpdateControlStates();
-  OnScopeOrAccess();
-}
-
-template <class Page>
-bool VCalibrationParameter4PropPage<Page>::SelectReference(int editId) {
-  VCalibrationParameterDlgData* d = Data();
-  if (!d || d->IsReadOnly()) return false;
-  const bool dataType = editId == cctl::kDataTypeEdit;
-  const VDialogData::ElementPtr current = dataType ? d->GetDataType() : d->GetAddressingMethod();
-  bool changed = false;
-  const VSmartPtr<VDataItemDlgData> chosen =
-      SelectReferenceAmong(DialogParent(), current ? VDataManager::WrapObject(current.Get()) : nullptr,
-                           (dataType ? CollectDataTypeReferences() : CollectAddressingMethodReferences()), &changed);
-  if (!changed) return false;
-  TakeReference(editId, chosen && chosen->GetDataItem() ? VDialogData::ElementPtr(chosen->GetDataItem()->GetObject()) : nullptr);
-  return true;
-}
-
-template <class Page>
-bool VCalibrationParameter4PropPage<Page>::CreateReference(int editId) {
-  return CreateReferenceOf(editId, 0);
-}
-
-template <class Page>
-bool VCalibrationParameter4PropPage<Page>::CreateReferenceOf(int editId, unsigned command) {
-  VCalibrationParameterDlgData* d = Data();
-  if (!d || d->IsReadOnly()) return false;
-  const int k = editId == cctl::kDataTypeEdit ? kind::kDataType : kind::kAddressingMethod;
-  // A data type is made of one of the kinds of the menu.
-  if (k == kind::kDataType && !command) return false;
-  ComPtr<IElement> created;
-  if (!refgroup::CreateElement(k, command, DialogParent(), &created)) return false;
-  TakeReference(editId, created);
-  return true;
-}
-
-template <class Page>
-bool VCalibrationParameter4PropPage<Page>::ShowReferenceProperties(int editId) {
-  VCalibrationParameterDlgData* d = Data();
-  if (!d) return false;
-  const VDialogData::ElementPtr e = editId == cctl::kDataTypeEdit ? d->GetDataType() : d->GetAddressingMethod();
-  if (!e) return false;
-  RunPropertySheet(e.Get(), -1, DialogParent(), nullptr, -1, !d->IsReadOnly());
-  ShowTexts();
-  return true;
-}
-
-template <class Page>
-void VCalibrationParameter4PropPage<Page>::OnInitValueKind(int index) {
-  VCalibrationParameterDlgData* d = Data();
-  if (!d || index < 0 || index == d->GetInitValueKind()) return;
-  d->SetInitValueKind(index);
-  ShowTexts();
-  UpdateControlStates();
-  this->OnControlChanged();
-}
-
-template <class Page>
-void VCalibrationParameter4PropPage<Page>::OnInitValueProperties() {
-  VCalibrationParameterDlgData* d = Data();
-  if (!d || !d->GetInitValue()) return;
-  // A record value is edited along the data type the model holds for the parameter: a new
-  // parameter has none yet.
-  if (d->GetInitValueKind() == init_value_kind::kRecord && !d->HasElement()) return;
-  // The value's sheet names it after its parameter.
-  if (auto* config = dynamic_cast<VConstantDlgConfig*>(d->GetInitValue()->GetConfig().Get())) {
-    const QString name = this->Edit(cctl::kNameEdit)->text();
-    config->SetContextText((name.isEmpty() ? QStringLiteral("???") : name) + QStringLiteral(".InitValue"));
-  }
-  RunDataPropertySheet(d->GetInitValue().Get(), DialogParent());
-  ShowTexts();
-  this->OnControlChanged();
+QString VCalibrationParameter4PropPage<Page>::ElementName() const {
+  return this->Edit(cctl::kNameEdit)->text();
 }
 
 template class VCalibrationParameter4PropPage<VMerovanDataPropPage>;
@@ -300,43 +160,7 @@ void VCalibrationParameterPropSheet::OnModelMessage(const VSmartPtr<VIListener>&
   RefreshPages();
 }
 
-VCalibrationParameterNestedPropSheet::VCalibrationParameterNestedPropSheet(VNotifyParent* owner)
-    : VMerovanDataNestedPropSheet(owner),
-      page_(new VCalibrationParameterNestedPropPage(owner)),
-      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
-  SetNotifyProperties(true);
-  AddPages();
-}
-
-void VCalibrationParameterNestedPropSheet::AddPages() {
-  AddNestedPage(page_);
-  AddNestedPage(description_);
-}
-
-bool VCalibrationParameterNestedPropSheet::RemoveAllPages() {
-  VMerovanDataNestedPropSheet::RemoveAllPages();
-  AddPages();
-  return true;
-}
-
 int RunCalibrationParameterSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
-  const VSmartPtr<VDataItem> item = config ? config->GetObject() : nullptr;
-  if (!item || !item->GetObject()) return -1;
-  // The parameter is a child of its component type's dialog data, which loads it.
-  ComPtr<IElement> owner;
-  {
-    VWspReadAccess access;
-    if (FAILED(item->GetObject()->GetTopLevelOwner(&owner)) || !owner) return -1;
-  }
-  VSmartPtr<VDialogConfig> typeConfig(new VComponentTypeDlgConfig);
-  typeConfig->SetObject(VDataManager::WrapObject(owner.Get()));
-  typeConfig->SetEditable(config->IsEditable());
-  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(typeConfig));
-  type->editScope = VComponentTypeDlgData::kScopeElements;
-  if (!type->Load()) return -1;
-  const VSmartPtr<VCalibrationParameterDlgData> parameter = LoadedParameter(type.Get(), item->GetObject().Get());
-  if (!parameter) return -1;
-  VCalibrationParameterPropSheet sheet(VSmartPtr<VDialogData>(parameter.Get()), parent);
-  if (startPage >= 0) sheet.SetStartPage(startPage);
-  return sheet.DoModal();
+  return RunStoredTypedElementSheet<VCalibrationParameterPropSheet>(config, parent, startPage,
+                                                                    &VComponentTypeDlgData::GetCalibrationParameters);
 }

@@ -6,6 +6,7 @@
 // parameter's store.
 #include "core/object/notify_manager.h"
 #include "dialogs/components/element_data.h"
+#include "dialogs/components/typed_element_page.h"
 #include "dialogs/description_page.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
@@ -17,25 +18,21 @@ inline constexpr int kSelectDataType = 8568;
 inline constexpr int kCreateDataType = 8542;
 inline constexpr int kDataTypeProperties = 8541;
 inline constexpr int kInitValueEdit = 8569;
-inline constexpr int kInitValueKind = 16692;
-inline constexpr int kInitValueProperties = 16693;
-inline constexpr int kAddressingMethodEdit = 36559;
-inline constexpr int kSelectAddressingMethod = 36561;
-inline constexpr int kCreateAddressingMethod = 36560;
-inline constexpr int kAddressingMethodProperties = 36558;
-inline constexpr int kShared = 8546;
-inline constexpr int kPerInstance = 8547;
-inline constexpr int kAccess = 16661;
-// The kinds of data types "Create New" offers: application Boolean, value, string, array and
-// record types, implementation value, array and record types, type references and unions.
-inline constexpr unsigned kDataTypeCreateCommands[] = {37934, 37935, 37936, 37937, 37938,
-                                                       37939, 37940, 37941, 37947, 42043};
+inline constexpr int kInitValueKind = typed_element_ctl::kInitValueKind;
+inline constexpr int kInitValueProperties = typed_element_ctl::kInitValueProperties;
+inline constexpr int kAddressingMethodEdit = typed_element_ctl::kAddressingMethodEdit;
+inline constexpr int kSelectAddressingMethod = typed_element_ctl::kSelectAddressingMethod;
+inline constexpr int kCreateAddressingMethod = typed_element_ctl::kCreateAddressingMethod;
+inline constexpr int kAddressingMethodProperties = typed_element_ctl::kAddressingMethodProperties;
+inline constexpr int kShared = typed_element_ctl::kScopeRadios[0];
+inline constexpr int kPerInstance = typed_element_ctl::kScopeRadios[1];
+inline constexpr int kAccess = typed_element_ctl::kAccess;
 }  // namespace calparam_ctl
 
 // "Properties" (8747), over the page base of a top-level sheet (VMerovanDataPropPage) or of a
 // nested one (VMerovanDataNestedPropPage).
 template <class Page>
-class VCalibrationParameter4PropPage : public Page {
+class VCalibrationParameter4PropPage : public VTypedElementPropPage<Page> {
  public:
   static constexpr int kTemplateId = 8747;
   // In a top-level sheet: the sheet's dialog data.
@@ -46,23 +43,13 @@ class VCalibrationParameter4PropPage : public Page {
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
-  // The two references have no bound field: the parameter keeps them as elements.
-  bool SelectReference(int editId) override;
-  bool CreateReference(int editId) override;
-  bool CreateReferenceOf(int editId, unsigned command) override;
-  bool ShowReferenceProperties(int editId) override;
+
+ protected:
+  QString ElementName() const override;
 
  private:
   void Init();
   VCalibrationParameterDlgData* Data() const { return dynamic_cast<VCalibrationParameterDlgData*>(this->GetDlgData().Get()); }
-  // The window the sheets of the references open over.
-  QWidget* DialogParent();
-  void ShowTexts();
-  // A new data type or addressing method became the reference.
-  void TakeReference(int editId, const VDialogData::ElementPtr& element);
-  void OnScopeOrAccess();
-  void OnInitValueKind(int index);
-  void OnInitValueProperties();
 };
 
 using VCalibrationParameterPropPage = VCalibrationParameter4PropPage<VMerovanDataPropPage>;
@@ -92,17 +79,10 @@ class VCalibrationParameterPropSheet : public VMerovanDataPropSheet {
 
 // The sheet beside a list of parameters: it shows the parameter selected there and reports its
 // changes to the page that hosts it.
-class VCalibrationParameterNestedPropSheet : public VMerovanDataNestedPropSheet {
-  Q_OBJECT
+class VCalibrationParameterNestedPropSheet : public VTypedElementNestedPropSheet<VCalibrationParameterNestedPropPage> {
  public:
-  explicit VCalibrationParameterNestedPropSheet(VNotifyParent* owner = nullptr);
-  bool RemoveAllPages() override;
-  VCalibrationParameterNestedPropPage* ParameterPage() const { return page_; }
-
- private:
-  void AddPages();
-  VCalibrationParameterNestedPropPage* page_;
-  VMerovanDataNestedPropPage* description_;
+  using VTypedElementNestedPropSheet::VTypedElementNestedPropSheet;
+  VCalibrationParameterNestedPropPage* ParameterPage() const { return ElementPropPage(); }
 };
 
 // The modal sheet of a stored parameter (the library's "Properties"): the parameter as its

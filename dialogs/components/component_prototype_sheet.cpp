@@ -10,6 +10,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/dialog_strings.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/select_dialog.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
@@ -278,6 +279,49 @@ bool VComponentPrototypePropPage::CreateReference(int editId) {
   ShowReferenceField(editId);
   UpdateControlStates();
   OnControlChanged();
+  return true;
+}
+
+bool VComponentPrototypePropPage::SelectReference(int editId) {
+  VRefField* field = ReferenceField(editId);
+  VComponentPrototypeDlgData* data = Data();
+  if (editId != pctl::kTypeEdit || !field || !data) return VMerovanDataPropPage::SelectReference(editId);
+  if (data->IsReadOnly() || data->IsControlReadOnly(PageIndex(), pctl::kSelectType)) return false;
+  VDataItemSet candidates;
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  {
+    VWspReadAccess access;
+    for (const VSmartPtr<VDataItemDlgData>& c : field->CollectCandidates())
+      if (c && c->GetDataItem()) candidates.insert(c->GetDataItem());
+    if (const VDialogData::ElementPtr current = data->ChosenComponentType()) config->Preselection().insert(vmodel::Key(current.Get()));
+  }
+  config->SetSingleSelection(true);
+  config->SetOffersNone(false);
+  config->SetShowsPackageColumn(true);
+  VDataItemSelectDlg dialog(GetSheet() ? static_cast<QWidget*>(GetSheet()) : this, &candidates, config);
+  if (dialog.DoModal() != kModalOk || dialog.GetResult().empty()) return false;
+  {
+    VWspReadAccess access;
+    const VSmartPtr<VDataItem>& item = *dialog.GetResult().begin();
+    const VDialogData::ElementPtr before = data->ChosenComponentType();
+    if (!item || !data->SetComponentType(item->GetObject().Get())) return false;
+    if (before && ModelObjectEqual(before.Get(), item->GetObject().Get())) return false;
+  }
+  ShowReferenceField(editId);
+  UpdateControlStates();
+  OnControlChanged();
+  return true;
+}
+
+bool VComponentPrototypePropPage::ShowReferenceProperties(int editId) {
+  VRefField* field = ReferenceField(editId);
+  VComponentPrototypeDlgData* data = Data();
+  if (editId != pctl::kTypeEdit || !field || !data) return VMerovanDataPropPage::ShowReferenceProperties(editId);
+  const QString before = Edit(editId)->text();
+  QWidget* parent = GetSheet() ? static_cast<QWidget*>(GetSheet()) : this;
+  if (!refgroup::ShowProperties(field, parent, !data->IsReadOnly())) return false;
+  ShowReferenceField(editId);
+  if (Edit(editId)->text() != before) OnControlChanged();
   return true;
 }
 

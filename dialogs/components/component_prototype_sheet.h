@@ -15,14 +15,6 @@ inline constexpr int kCreateType = 16089;
 inline constexpr int kTypeProperties = 8691;
 }  // namespace prototype_ctl
 
-// A new prototype names its owner (the composition component type or the ECU composition) as
-// the configuration's owner; an existing one is the configuration's object.
-class VComponentPrototypeDlgConfig
-    : public VDialogConfigOf<VComponentPrototypeDlgConfig, mr::objsrv::kind::kComponentPrototype> {
- public:
-  QString ClassName() const override { return QStringLiteral("VComponentPrototypeDlgConfig"); }
-};
-
 class VComponentPrototypeDlgData : public VDialogData {
  public:
   explicit VComponentPrototypeDlgData(const VSmartPtr<VDialogConfig>& config);
@@ -68,6 +60,11 @@ class VComponentPrototypePropPage : public VMerovanDataPropPage {
   // "Create New": a new component type, proposed as a composition, that may not be a service
   // component; "Properties": the chosen type's sheet, after which the name is read again.
   bool CreateReference(int editId) override;
+  // The type's sheet changes the prototype only when it renamed the type.
+  bool ShowReferenceProperties(int editId) override;
+  // "...": one of the component types that are no service components; a prototype always has a
+  // type, so there is no "<None>" to choose.
+  bool SelectReference(int editId) override;
 
  private:
   VComponentPrototypeDlgData* Data() const { return dynamic_cast<VComponentPrototypeDlgData*>(GetDlgData().Get()); }

@@ -134,6 +134,8 @@ void VComponentTypeDlgData::StoreName() {
 }
 
 VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  atomic.ShowAsRadios(component_kind::kRealizationRadios);
+  objectCode.ShowAsRadios(component_kind::kCodeTypeRadios);
   if (auto* c = dynamic_cast<VComponentTypeDlgConfig*>(config.Get())) offerServiceKind = c->OffersServiceKind();
 }
 
@@ -192,13 +194,13 @@ bool VComponentTypeDlgData::Load(bool complete) {
   if (!GetElement().As<mr::objsrv::IComponentType>()) return false;
   const int realization = ModelRealization();
   if (realization < 0) return false;
-  atomic = realization != kind::kCompositionKind;
-  kindCode = KindCodeOf(realization, ComponentTypeProperty(type, Prop::ComponentCategoryFlag1).toBool(),
-                        ComponentTypeProperty(type, Prop::ComponentCategoryFlag2).toBool(),
-                        ComponentTypeProperty(type, Prop::ComponentCategoryFlag3).toBool());
-  objectCode = ComponentTypeProperty(type, Prop::CodeType).toInt() == 1;
+  atomic.LoadValue(realization != kind::kCompositionKind);
+  kindCode.LoadValue(KindCodeOf(realization, ComponentTypeProperty(type, Prop::ComponentCategoryFlag1).toBool(),
+                                ComponentTypeProperty(type, Prop::ComponentCategoryFlag2).toBool(),
+                                ComponentTypeProperty(type, Prop::ComponentCategoryFlag3).toBool()));
+  objectCode.Load(type);
   // Compositions and calibration components have no behaviour and no symbol.
-  if (ElementPtr kindObject = KindObject(); kindObject && HasBehavior()) LoadFields(kindObject.Get());
+  if (ElementPtr kindObject = KindObject(); kindObject && HasBehavior()) vfields::LoadAll(KindObjectFields(), kindObject.Get());
   if (HasBehavior()) {
     const ElementPtr impl = ImplementationOfType(type);
     // Without an implementation there is nothing to name by hand: it follows the type when the
@@ -566,14 +568,32 @@ bool VComponentTypeDlgData::Store(bool complete) {
   const ElementPtr type = GetElement();
   if (!type.As<mr::objsrv::IComponentType>()) return false;
   StoreKindAndFlags(type.Get());
-  if (const ElementPtr kindObject = KindObject(); kindObject && HasBehavior()) StoreFields(kindObject.Get());
+  if (const ElementPtr kindObject = KindObject(); kindObject && HasBehavior())
+    vfields::StoreAll(KindObjectFields(), kindObject.Get());
   if (HasBehavior()) {
-    if (ComponentTypeProperty(type.Get(), Prop::CodeType).toInt() != (objectCode ? 1 : 0))
-      ThrowIfFailed(type->SetProperty(Prop::CodeType, objectCode ? 1 : 0));
+    objectCode.Store(type.Get());
     StoreSubElementNames(type.Get(), created);
     for (const auto& set : includedSets_) set->Store(false);
   }
   StoreElementLists();
   StoreMappingSets(type.Get());
   return true;
+}
+
+VSmartPtr<VComponentTypeDlgData> LoadComponentTypeOfElement(const VSmartPtr<VDialogConfig>& config) {
+  const VSmartPtr<VDataItem> item = config ? config->GetObject() : nullptr;
+  if (!item || !item->GetObject()) return nullptr;
+  // The element is a child of its component type's dialog data, which loads it.
+  ComPtr<IElement> owner;
+  {
+    VWspReadAccess access;
+    if (FAILED(item->GetObject()->GetTopLevelOwner(&owner)) || !owner) return nullptr;
+  }
+  VSmartPtr<VDialogConfig> typeConfig(new VComponentTypeDlgConfig);
+  typeConfig->SetObject(VDataManager::WrapObject(owner.Get()));
+  typeConfig->SetEditable(config->IsEditable());
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(typeConfig));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  if (!type->Load()) return nullptr;
+  return type;
 }

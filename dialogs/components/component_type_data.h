@@ -4,6 +4,7 @@
 // sheets and table views edit (calibration parameters, per-instance memories, NV block
 // descriptors, included data type sets, data type mapping sets). The element dialog data are
 // children of this object and reach the model only through its Store.
+#include <array>
 #include <vector>
 
 #include "dialogs/components/mapping_set_data.h"
@@ -53,19 +54,41 @@ struct Entry {
   int textId;       // the text of the "Type:" list
   int realization;  // the model type id of the realization
 };
-// In the order the page compares the texts.
+// In the order the "Type:" list offers them (each kind's place among those a type is offered).
 inline constexpr Entry kEntries[] = {
     {kApplication, 8390, 73},          {kSensorActuator, 8391, 74},       {kCalibration, 6092, 200},
-    {kService, 6190, 195},             {kIoServiceLayer, 196, 195},       {kIoApplicationLayer, 197, 73},
-    {kDriverServiceLayer, 6283, 195},  {kDriverApplicationLayer, 6284, 73}, {kNvBlock, 6854, 272},
+    {kNvBlock, 6854, 272},             {kService, 6190, 195},             {kIoServiceLayer, 196, 195},
+    {kDriverServiceLayer, 6283, 195},  {kIoApplicationLayer, 197, 73},    {kDriverApplicationLayer, 6284, 73},
     {kServiceProxy, 8905, 73},
 };
+// The entries of the "Type:" list's field, from the table above.
+inline constexpr auto kChoices = [] {
+  std::array<VEnumEntry, std::size(kEntries)> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = {kEntries[i].code, nullptr, nullptr, kEntries[i].textId};
+  return out;
+}();
+// "Composition" / "Atomic" and "Source code" / "Object code": the radio buttons of each pair.
+inline constexpr VEnumEntry kRealizationChoices[] = {{0, nullptr, "Composition"}, {1, nullptr, "Atomic"}};
+inline constexpr int kRealizationRadios[] = {component_ctl::kCompositionRadio, component_ctl::kAtomicRadio};
+inline constexpr VEnumEntry kCodeTypeChoices[] = {{0, nullptr, "Source code"}, {1, nullptr, "Object code"}};
+inline constexpr int kCodeTypeRadios[] = {component_ctl::kSourceCode, component_ctl::kObjectCode};
 // The realization a code is written as (73 for a code outside the table).
 int RealizationOf(int code);
 // The list text of a code (empty for a code outside the table), and the code of a text (-1).
 QString TextOf(int code);
 int CodeOfText(const QString& text);
 }  // namespace component_kind
+
+// An enumeration field that reads and takes its code as the plain member it replaces.
+class VCodeField : public VEnumField {
+ public:
+  using VEnumField::VEnumField;
+  operator int() const { return Get(); }
+  VCodeField& operator=(int code) {
+    Set(code);
+    return *this;
+  }
+};
 
 // The rule check of the element's own model (null without one).
 mr::com::ComPtr<mr::objsrv::IRuleCheck> ComponentRuleCheck(mr::objsrv::IElement* element);
@@ -87,7 +110,9 @@ class VComponentTypeDlgData : public VDialogData, public VComponentSubElementSet
   QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;
-  std::vector<VBoundField*> BoundFields() override { return {&multipleInstantiation, &symbolShortName, &codeSymbol}; }
+  std::vector<VBoundField*> BoundFields() override {
+    return {&atomic, &kindCode, &multipleInstantiation, &objectCode, &symbolShortName, &codeSymbol};
+  }
 
   // Atomic and not a calibration component: it has an internal behaviour, an implementation
   // and a symbol.
@@ -132,9 +157,11 @@ class VComponentTypeDlgData : public VDialogData, public VComponentSubElementSet
   const QString& GetCodeSymbol() const { return codeSymbol.Get(); }
   void SetCodeSymbol(const QString& text) { codeSymbol = text; }
 
-  int atomic = 1;
-  int kindCode = component_kind::kApplication;
-  bool objectCode = false;
+  // 1 atomic, 0 composition; the component kind code (the realization and the three flags are
+  // written from both); the implementation is object code (1) or source code (0), on the type.
+  VCodeField atomic{component_ctl::kCompositionRadio, kSettingField, component_kind::kRealizationChoices, 1};
+  VCodeField kindCode{component_ctl::kTypeCombo, kSettingField, component_kind::kChoices, component_kind::kApplication};
+  VCodeField objectCode{component_ctl::kSourceCode, mr::objsrv::Prop::CodeType, component_kind::kCodeTypeChoices, 0};
   bool offerServiceKind = true;
   int editScope = kScopeDefault;
   bool implementationAutoNamed = true;
@@ -142,12 +169,14 @@ class VComponentTypeDlgData : public VDialogData, public VComponentSubElementSet
   QString internalBehaviorName;
   QString implementationName;
   PackagePtr implementationPackage;
-  // On the kind object.
+  // On the kind object (KindObjectFields).
   VBoolField multipleInstantiation{component_ctl::kMultipleInstantiation, mr::objsrv::Prop::MultipleInstantiation};
   VTextField symbolShortName{component_ctl::kShortNameEdit, mr::objsrv::Prop::SymbolShortName};
   VTextField codeSymbol{component_ctl::kCodeSymbolEdit, mr::objsrv::Prop::CodeSymbol};
 
  private:
+  // The fields the type's kind object holds.
+  std::vector<VBoundField*> KindObjectFields() { return {&multipleInstantiation, &symbolShortName, &codeSymbol}; }
   // The model's realization and kind code of the element (for the checks of a change).
   int ModelRealization() const;
   int ValidateRealizationChange();
@@ -167,3 +196,16 @@ class VComponentTypeDlgData : public VDialogData, public VComponentSubElementSet
   bool loadedImplementationAuto_ = true;
   bool loadedBehaviorAuto_ = true;
 };
+
+// The dialog data of the component type that holds the configuration's element (a stored
+// calibration parameter or per-instance memory), loaded with its elements; null when the
+// element has no component type or the type does not load.
+VSmartPtr<VComponentTypeDlgData> LoadComponentTypeOfElement(const VSmartPtr<VDialogConfig>& config);
+
+// The entry of a type's element list that holds the element.
+template <class T>
+VSmartPtr<T> LoadedElementOf(const std::vector<VSmartPtr<T>>& list, mr::objsrv::IElement* element) {
+  for (const auto& e : list)
+    if (e->HasElement() && ModelObjectEqual(e->GetElement().Get(), element)) return e;
+  return nullptr;
+}

@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 
 #include "core/bo/data_type_categories.h"
 #include "core/object/data_item_kinds.h"
@@ -20,6 +23,7 @@
 #include "dialogs/components/element_data.h"
 #include "dialogs/components/mapping_set_sheet.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
@@ -119,22 +123,14 @@ VComponentTypePropPage::VComponentTypePropPage(VSmartPtr<VDialogData> data, VCom
 
 QComboBox* VComponentTypePropPage::KindList() const { return qobject_cast<QComboBox*>(Control(ctl::kTypeCombo)); }
 
-bool VComponentTypePropPage::HasKindText(int textId) const {
-  return KindList() && KindList()->findText(LoadResourceString(textId), Qt::MatchExactly) >= 0;
+int VComponentTypePropPage::SelectedKind() const {
+  const QVariant code = KindList() ? KindList()->currentData() : QVariant();
+  return code.isValid() ? code.toInt() : -1;
 }
 
-void VComponentTypePropPage::AddKindText(int textId) {
-  if (KindList() && !HasKindText(textId)) KindList()->addItem(LoadResourceString(textId));
-}
-
-void VComponentTypePropPage::RemoveKindText(int textId) {
-  if (!KindList()) return;
-  const int i = KindList()->findText(LoadResourceString(textId), Qt::MatchExactly);
-  if (i >= 0) KindList()->removeItem(i);
-}
-
-bool VComponentTypePropPage::IsSelectedKind(int textId) const {
-  return KindList() && KindList()->currentText() == LoadResourceString(textId);
+bool VComponentTypePropPage::IsSelectedKind(std::initializer_list<int> codes) const {
+  const int selected = SelectedKind();
+  return std::find(codes.begin(), codes.end(), selected) != codes.end();
 }
 
 void VComponentTypePropPage::SetEditable(std::initializer_list<int> ids, bool editable) {
@@ -146,60 +142,44 @@ bool VComponentTypePropPage::Unmarked(int id) const {
   return d && !d->IsControlReadOnly(0, id);
 }
 
+void VComponentTypePropPage::OfferKinds(VComponentTypeDlgData* d) {
+  using namespace component_kind;
+  const bool any = mode_ != 0;
+  std::vector<int> offered;
+  if (any) offered = {kApplication, kSensorActuator};
+  if (d->IsNew()) {
+    if (any) offered.insert(offered.end(), {kCalibration, kNvBlock, kIoApplicationLayer, kDriverApplicationLayer, kServiceProxy});
+    if (d->offerServiceKind && mode_ != 1) offered.push_back(kService);
+  } else {
+    switch (d->kindCode) {
+      case kService:
+      case kIoServiceLayer:
+      case kDriverServiceLayer:
+        // A service-layer type is offered the service kinds only, its own among them.
+        offered = {kService};
+        if (d->kindCode != kService) offered.push_back(d->kindCode);
+        break;
+      case kCalibration:
+      case kNvBlock:
+        offered.push_back(d->kindCode);
+        break;
+      default:
+        if (any) offered.insert(offered.end(), {kIoApplicationLayer, kDriverApplicationLayer, kServiceProxy});
+        break;
+    }
+  }
+  for (const Entry& e : kEntries) d->kindCode.Offer(e.code, std::find(offered.begin(), offered.end(), e.code) != offered.end());
+}
+
 bool VComponentTypePropPage::DataToControls(bool complete) {
-  using namespace component_text;
   VComponentTypeDlgData* d = Data();
   QComboBox* list = KindList();
   if (!d || !list) return false;
   const QSignalBlocker block(list);
-  if (complete && mode_ != 0) {
-    list->clear();
-    AddKindText(kKindApplication);
-    AddKindText(kKindSensorActuator);
-  }
+  // The kinds are chosen once per window, from the kind the type had when the page was built.
+  if (complete) OfferKinds(d);
   Edit(ctl::kNameEdit)->setText(d->GetName());
   fixedRealization_ = false;
-  if (d->IsNew()) {
-    if (mode_ != 0) AddKindText(kKindCalibration);
-    if (mode_ != 0) AddKindText(kKindNvBlock);
-    if (d->offerServiceKind && mode_ != 1) AddKindText(kKindService);
-    if (mode_ != 0) AddKindText(kKindIoApplicationLayer);
-    if (mode_ != 0) AddKindText(kKindDriverApplicationLayer);
-    if (mode_ != 0) AddKindText(kKindServiceProxy);
-  } else {
-    switch (d->kindCode) {
-      case ck::kService:
-      case ck::kIoServiceLayer:
-      case ck::kDriverServiceLayer:
-        for (int id : {kKindCalibration, kKindApplication, kKindSensorActuator, kKindIoApplicationLayer,
-                       kKindDriverApplicationLayer, kKindServiceProxy})
-          RemoveKindText(id);
-        // A service-layer type keeps the text of its own kind in the list.
-        AddKindText(kKindService);
-        if (d->kindCode == ck::kIoServiceLayer) AddKindText(kKindIoServiceLayer);
-        if (d->kindCode == ck::kDriverServiceLayer) AddKindText(kKindDriverServiceLayer);
-        break;
-      case ck::kCalibration:
-        AddKindText(kKindCalibration);
-        break;
-      case ck::kNvBlock:
-        AddKindText(kKindNvBlock);
-        break;
-      default:
-        for (int id : {kKindCalibration, kKindService, kKindIoServiceLayer, kKindDriverServiceLayer}) RemoveKindText(id);
-        if (mode_ != 0) {
-          AddKindText(kKindIoApplicationLayer);
-          AddKindText(kKindDriverApplicationLayer);
-          AddKindText(kKindServiceProxy);
-        }
-        break;
-    }
-  }
-  list->setCurrentIndex(list->findText(ck::TextOf(d->kindCode), Qt::MatchExactly));
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(d->atomic ? ctl::kAtomicRadio : ctl::kCompositionRadio)))
-    b->setChecked(true);
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(d->objectCode ? ctl::kObjectCode : ctl::kSourceCode)))
-    b->setChecked(true);
   FieldsToControls();
   const int k = d->kindCode;
   fixedRealization_ = !d->IsNew() && d->atomic &&
@@ -238,11 +218,9 @@ void VComponentTypePropPage::UpdateControlStates() {
                 false);
     return;
   }
-  const bool calibration = IsSelectedKind(component_text::kKindCalibration);
-  const bool nv = IsSelectedKind(component_text::kKindNvBlock);
-  const bool serviceLayer = IsSelectedKind(component_text::kKindService) ||
-                            IsSelectedKind(component_text::kKindIoServiceLayer) ||
-                            IsSelectedKind(component_text::kKindDriverServiceLayer);
+  const bool calibration = IsSelectedKind({ck::kCalibration});
+  const bool nv = IsSelectedKind({ck::kNvBlock});
+  const bool serviceLayer = IsSelectedKind({ck::kService, ck::kIoServiceLayer, ck::kDriverServiceLayer});
   if (calibration || nv) SetEditable({ctl::kCodeTypeLabel, ctl::kSourceCode, ctl::kObjectCode}, false);
   if (mode_ == 0 || calibration || nv || serviceLayer) SetEditable({ctl::kMultipleInstantiation}, false);
   if (calibration)
@@ -254,7 +232,7 @@ void VComponentTypePropPage::SetAtomicState(int atomic) {
   VComponentTypeDlgData* d = Data();
   if (!d || !sheet_) return;
   d->atomic = atomic ? 1 : 0;
-  if (atomic && IsSelectedKind(component_text::kKindCalibration))
+  if (atomic && IsSelectedKind({ck::kCalibration}))
     if (auto* c = qobject_cast<QCheckBox*>(Control(ctl::kMultipleInstantiation))) c->setChecked(true);
   // The kind code decides the symbol controls: it follows the list at once.
   ControlsToData(false);
@@ -263,14 +241,11 @@ void VComponentTypePropPage::SetAtomicState(int atomic) {
 }
 
 void VComponentTypePropPage::OnKindChanged() {
-  auto* check = qobject_cast<QCheckBox*>(Control(ctl::kMultipleInstantiation));
-  if (check) {
-    if (IsSelectedKind(component_text::kKindService) || IsSelectedKind(component_text::kKindIoServiceLayer) ||
-        IsSelectedKind(component_text::kKindDriverServiceLayer) ||
-        IsSelectedKind(component_text::kKindDriverApplicationLayer) ||
-        IsSelectedKind(component_text::kKindIoApplicationLayer) || IsSelectedKind(component_text::kKindNvBlock))
+  if (auto* check = qobject_cast<QCheckBox*>(Control(ctl::kMultipleInstantiation))) {
+    if (IsSelectedKind({ck::kService, ck::kIoServiceLayer, ck::kDriverServiceLayer, ck::kDriverApplicationLayer,
+                        ck::kIoApplicationLayer, ck::kNvBlock}))
       check->setChecked(false);
-    if (IsSelectedKind(component_text::kKindCalibration)) check->setChecked(true);
+    if (IsSelectedKind({ck::kCalibration})) check->setChecked(true);
   }
   ControlsToData(false);
   UpdateControlStates();
@@ -281,11 +256,7 @@ void VComponentTypePropPage::OnKindChanged() {
 bool VComponentTypePropPage::ControlsToData(bool) {
   VComponentTypeDlgData* d = Data();
   if (!d) return true;
-  if (QComboBox* list = KindList())
-    if (const int code = ck::CodeOfText(list->currentText()); code >= 0) d->kindCode = code;
   d->SetName(Edit(ctl::kNameEdit)->text());
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(ctl::kAtomicRadio))) d->atomic = b->isChecked() ? 1 : 0;
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(ctl::kObjectCode))) d->objectCode = b->isChecked();
   return ControlsToFields();
 }
 
@@ -652,16 +623,21 @@ void VComponentTypePropSheet::Listener::OnNotify(const VSmartPtr<VIListener>&, c
 }
 
 void VComponentTypePropSheet::OnSelectItems(VSelectItemNotifyMessage* message) {
-  constexpr int kPortView = 4, kBringPort = 17;
+  constexpr int kPortView = 4, kBringPort = 17, kBringPortElement = 18;
   const VTabInfo tab = message->GetTabInfo();
-  if (tab.view != kPortView || tab.extra != kBringPort) return;
+  if (tab.view != kPortView || (tab.extra != kBringPort && tab.extra != kBringPortElement)) return;
   const std::vector<VSmartPtr<VMessageInfo>> entries = message->Payloads();
   if (entries.empty() || !entries.front() || !entries.front()->item) return;
-  const ComPtr<IElement> port = entries.front()->item->GetObject();
-  if (!port) throw mr::com::ComError(E_POINTER);
+  const ComPtr<IElement> element = entries.front()->item->GetObject();
+  if (!element) throw mr::com::ComError(E_POINTER);
   int k = -1;
-  ThrowIfFailed(port->GetModelTypeId(&k));
+  ThrowIfFailed(element->GetModelTypeId(&k));
+  if (tab.extra == kBringPortElement) {
+    SelectElementOfPort(element.Get(), k);
+    return;
+  }
   if (k != kind::kPortPrototype) return;
+  const ComPtr<IElement> port = element;
   ComPtr<IElement> iface;
   if (port->GetReference(Prop::PortInterface, &iface) != S_OK || !iface) return;
   // The list of the port: service interfaces, calibration interfaces, the others.
@@ -687,6 +663,57 @@ void VComponentTypePropSheet::OnSelectItems(VSelectItemNotifyMessage* message) {
     }
 }
 
+void SelectListRowByName(VAdvancedListCtrl* list, const QString& name) {
+  if (!list || list->GetItemCount() == 0) return;
+  DeselectAllListItems(list);
+  for (int r = 0; r < list->GetItemCount(); ++r)
+    if (QString::compare(list->GetItemText(r, 0), name, Qt::CaseSensitive) == 0) {
+      SelectAndShowListItem(list, r);
+      return;
+    }
+}
+
+void VComponentTypePropSheet::SelectElementOfPort(IElement* element, int elementKind) {
+  // The port list in front shows the selected port in its nested sheet: the element is looked
+  // for on that sheet's third page (the port's elements of the element's kind).
+  auto* ports = dynamic_cast<VPortPrototypeListPropPage_AR4*>(GetActivePage());
+  if (!ports || ports->GetCurrentSheetIndex() == 0) return;
+  VMerovanDataNestedPropSheet* port = ports->GetCurrentNestedSheet();
+  if (!port) return;
+  constexpr int kElementsPage = 2;
+  if (kElementsPage < port->GetPageCount()) port->SetActivePage(kElementsPage);
+  VResizingPropertyPage* page = port->GetActivePage();
+  if (!page) return;
+  VPortComSpecListPropPage* elements = nullptr;
+  if (elementKind == kind::kDataElement)
+    elements = dynamic_cast<VPortPrototypeDataElementPrototypesPropPage*>(page);
+  else if (elementKind == kind::kOperation && ports->GetCategory() != 0)
+    // The application ports select no operation.
+    elements = dynamic_cast<VPortPrototypeOperationPrototypesPropPage*>(page);
+  if (!elements) return;
+  QString name;
+  ThrowIfFailed(element->GetShortName(&name));
+  SelectListRowByName(elements->List(), name);
+  elements->SelectionChanged();
+}
+
+void VComponentTypePropSheet::showEvent(QShowEvent* event) {
+  VMerovanDataPropSheet::showEvent(event);
+  // Once the pages have laid out what they show.
+  QTimer::singleShot(0, this, [this] { GrowToPages(); });
+}
+
+void VComponentTypePropSheet::GrowToPages() {
+  QSize hint = sizeHint();
+  // Every tab in view, none behind the scroll buttons.
+  if (auto* tabs = findChild<QTabWidget*>()) {
+    const int spare = width() - tabs->tabBar()->width();
+    hint.setWidth(std::max(hint.width(), tabs->tabBar()->sizeHint().width() + spare));
+  }
+  setMinimumSize(minimumSize().expandedTo(hint));
+  resize(size().expandedTo(hint));
+}
+
 VComponentTypePropSheet::~VComponentTypePropSheet() {
   GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&listener_));
   // The pages the sheet does not show at the end are not children of its window.
@@ -710,6 +737,7 @@ void VComponentTypePropSheet::ShowIncludedDataTypeSetsPage(bool show) {
   } else if (!show && shown) {
     RemovePage(includedSetsPage_);
   }
+  if (show && !shown && isVisible()) QTimer::singleShot(0, this, [this] { GrowToPages(); });
   RefreshPackagePageStates();
 }
 
@@ -724,87 +752,4 @@ void VComponentTypePropSheet::NotifyStored() {
   VSmartPtr<VComponentTypeDlgData> data = GetComponentTypeDlgData();
   if (!data || !data->HasElement()) return;
   AnnounceNewElement(GetDataManager()->CreateTypedDataItem(data->GetElement().Get()));
-}
-
-// ---- port lists of the port-only form --------------------------------------------------------
-
-namespace {
-
-constexpr int kPortListTemplate = 6252;
-constexpr int kPortList = 6253;
-
-constexpr VControlSpec kPortListControls[] = {
-    {kPortList, VCtl::ReportList, "", 0, 0, 1, kAnchorStretchX | kAnchorStretchY},
-};
-
-// The ports of one list kind (0 application, 1 service, 2 calibration) with their interfaces.
-class VComponentPortsPropPage : public VMerovanDataPropPage {
- public:
-  VComponentPortsPropPage(VSmartPtr<VDialogData> data, int listKind, int captionId)
-      : VMerovanDataPropPage(std::move(data), kPortListTemplate, LoadResourceString(captionId), kPortListControls),
-        listKind_(listKind) {
-    PrepareComponentPageList(List(), {{"Name", 180}, {"Port Interface", 220}});
-    if (VAdvancedListCtrl* list = List())
-      connect(list, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { Open(index.row()); });
-  }
-  bool DataToControls(bool) override {
-    VAdvancedListCtrl* list = List();
-    if (!list || !GetDlgData() || !GetDlgData()->HasElement()) return true;
-    list->DeleteAllItems();
-    ports_.clear();
-    VWspReadAccess access;
-    for (const ComPtr<IElement>& port : vmodel::Children(GetDlgData()->GetElement().Get(), kind::kPortPrototype)) {
-      // A port whose interface the workspace does not hold is listed with the application ports.
-      ComPtr<IElement> pi;
-      if (FAILED(port->GetReference(Prop::PortInterface, &pi))) pi = nullptr;
-      QVariant k, service;
-      if (pi) {
-        pi->GetProperty(Prop::InterfaceKind, &k);
-        pi->GetProperty(Prop::IsService, &service);
-      }
-      const int listKind = k.toInt() == 3 ? 2 : service.toBool() ? 1 : 0;
-      if (listKind != listKind_) continue;
-      const int row = list->InsertOrSetItem(list->GetItemCount(), 0, ComponentElementNameText(port.Get()));
-      list->InsertOrSetItem(row, 1, pi ? ComponentElementNameText(pi.Get()) : select_dlg::kNoneEntry);
-      list->SetItemData(row, static_cast<int>(ports_.size()));
-      ports_.push_back(port);
-    }
-    return true;
-  }
-  bool ControlsToData(bool) override { return true; }
-
- private:
-  VAdvancedListCtrl* List() const { return qobject_cast<VAdvancedListCtrl*>(Control(kPortList)); }
-  void Open(int row) {
-    const int i = List()->GetItemData(row).toInt();
-    if (i >= 0 && i < static_cast<int>(ports_.size()))
-      RunPropertySheet(ports_[i].Get(), kind::kPortPrototype, this, nullptr, -1, !GetDlgData()->IsReadOnly());
-  }
-  int listKind_;
-  std::vector<ComPtr<IElement>> ports_;
-};
-
-}  // namespace
-
-void AddPortListPages(VComponentTypePropSheet* sheet, int realization, bool serviceProxy,
-                      std::vector<VMerovanDataPropPage*>* owned) {
-  auto add = [&](int listKind, int captionId) {
-    auto* page = new VComponentPortsPropPage(sheet->GetDlgData(), listKind, captionId);
-    owned->push_back(page);
-    sheet->AddDataPage(page);
-    return page;
-  };
-  const int r = realization;
-  using namespace mr::objsrv::kind;
-  if (r == kApplicationComponentKind || r == kSensorActuatorComponentKind || r == kCompositionKind ||
-      r == kServiceComponentKind || r == kNvBlockComponentKind)
-    add(0, component_text::kApplicationPorts);
-  VMerovanDataPropPage* service = nullptr;
-  if (r == kApplicationComponentKind || r == kSensorActuatorComponentKind || r == kServiceComponentKind)
-    service = add(1, component_text::kServicePorts);
-  if ((r == kApplicationComponentKind || r == kSensorActuatorComponentKind || r == kCompositionKind ||
-       r == kParameterComponentKind) &&
-      !serviceProxy)
-    add(2, component_text::kCalibrationPorts);
-  if (service && r == kServiceComponentKind) sheet->SetStartPage(sheet->GetPageIndex(service));
 }

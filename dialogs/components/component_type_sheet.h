@@ -12,6 +12,10 @@
 
 class QComboBox;
 class VAdvancedListCtrl;
+
+// Selects the first row whose first column is the name (case-sensitive), shown; no match
+// selects nothing.
+void SelectListRowByName(VAdvancedListCtrl* list, const QString& name);
 class VComponentTypePropSheet;
 
 // "Properties" (14230).
@@ -31,10 +35,11 @@ class VComponentTypePropPage : public VMerovanDataPropPage {
  private:
   VComponentTypeDlgData* Data() const { return dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get()); }
   QComboBox* KindList() const;
-  bool HasKindText(int textId) const;
-  void AddKindText(int textId);
-  void RemoveKindText(int textId);
-  bool IsSelectedKind(int textId) const;
+  // The kind code of the list's selected entry (-1 for none), and whether it is one of these.
+  int SelectedKind() const;
+  bool IsSelectedKind(std::initializer_list<int> codes) const;
+  // The kinds the "Type:" list offers: by whether the type is new, its kind and the mode.
+  void OfferKinds(VComponentTypeDlgData* d);
   void SetEditable(std::initializer_list<int> ids, bool editable);
   // Unmarked: the dialog data does not hold the control read-only.
   bool Unmarked(int id) const;
@@ -139,11 +144,20 @@ class VComponentTypePropSheet : public VMerovanDataPropSheet {
   // The realization of the type as the sheet was opened (-1 for a new type).
   int ComponentKind() const { return kind_; }
   // A request to bring a port (view 4, code 17) or an element of a port (code 18) into view:
-  // the port's list page comes to the front with the port selected. The port list pages show
-  // no nested sheet, so an element of a port selects nothing more.
+  // the port's list page comes to the front with the port selected; an element of the port
+  // shown in the list page in front is selected on the third page of the port's nested sheet,
+  // when that page lists the port's elements of its kind (operations: not on the application
+  // ports).
   void OnSelectItems(VSelectItemNotifyMessage* message);
 
+ protected:
+  // The main page fills its kinds and shows or hides the included data type sets when it first
+  // displays: the sheet then takes the room its pages ask for.
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void GrowToPages();
+  void SelectElementOfPort(mr::objsrv::IElement* element, int elementKind);
   // The sheet hears the notification core for its whole life.
   struct Listener : VIListenerImpl {
     explicit Listener(VComponentTypePropSheet* s) : sheet(s) {}
@@ -160,11 +174,3 @@ class VComponentTypePropSheet : public VMerovanDataPropSheet {
   // Every page made, whether the sheet shows it or not.
   std::vector<VMerovanDataPropPage*> owned_;
 };
-
-// The port list pages of the port-only form of the sheet (the interface list view of the
-// component type editor): application ports for realizations 73, 74, 77, 195 and 272, service
-// ports for 73, 74 and 195, calibration ports for 73, 74, 77 and 200 unless the type is a
-// service proxy. Until the port sheets' list pages take their place, each page lists the ports
-// of its kind with their interfaces and opens a port's sheet through the sheet registry.
-void AddPortListPages(VComponentTypePropSheet* sheet, int realization, bool serviceProxy,
-                      std::vector<VMerovanDataPropPage*>* owned);

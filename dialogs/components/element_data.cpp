@@ -11,6 +11,7 @@
 #include "dialogs/constants/array_constant_dlg_data.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/constants/reference_constant_dlg_data.h"
+#include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
@@ -51,12 +52,21 @@ VSmartPtr<VConstantDlgConfig> EmbeddedValueConfig() {
 // Ids of the tool tips: "Properties", "Create New", "Select Existing".
 constexpr int kToolTipProperties = 61502;
 
+// "ReadOnly", "NotAccessible", "ReadWrite": the three values an element's access takes.
+constexpr std::span<const VEnumEntry> kElementAccessValues(kCalibrationAccessValues, 3);
+
+constexpr VEnumEntry kScopeValues[] = {{0, nullptr, "Shared"}, {1, nullptr, "Per Instance"}};
+constexpr VEnumEntry kMemoryTypingValues[] = {{1, nullptr, "Typed by data type"}, {0, nullptr, "Typed by C type"}};
+
 }  // namespace
 
 // ---- what the typed elements share ------------------------------------------------------------
 
 VTypedElementDlgData::VTypedElementDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, true) {}
+    : VDialogData(item, parent, true),
+      calibrationAccess_(typed_element_ctl::kAccess, Prop::CalibrationAccess, kElementAccessValues, 2) {
+  calibrationAccess_.WriteWhenLeftOut();
+}
 
 VTypedElementDlgData::VTypedElementDlgData(const VTypedElementDlgData& other)
     : VDialogData(other),
@@ -65,9 +75,7 @@ VTypedElementDlgData::VTypedElementDlgData(const VTypedElementDlgData& other)
       calibrationAccess_(other.calibrationAccess_),
       initValueKind_(other.initValueKind_),
       loadedDataType_(other.loadedDataType_),
-      loadedAddressingMethod_(other.loadedAddressingMethod_),
-      loadedAccess_(other.loadedAccess_),
-      loadedInitValueKind_(other.loadedInitValueKind_) {}
+      loadedAddressingMethod_(other.loadedAddressingMethod_) {}
 
 VComponentTypeDlgData* VTypedElementDlgData::GetParentComponentTypeDlgData() const {
   return dynamic_cast<VComponentTypeDlgData*>(GetParent());
@@ -82,13 +90,13 @@ void VTypedElementDlgData::SetInitValueKind(int k) {
   } else {
     return;
   }
-  if (k != initValueKind_) SetModified(true);
-  initValueKind_ = k;
+  if (k != initValueKind_.Get()) SetModified(true);
+  initValueKind_.Set(k);
 }
 
 QString VTypedElementDlgData::GetInitValueText(int maxLength) const {
-  if (initValueKind_ == init_value_kind::kNone) return select_dlg::kNoneEntry;
-  if (!initValue_ || ConstantKindOfClass(initValue_.Get()) != initValueKind_) return {};
+  if (GetInitValueKind() == init_value_kind::kNone) return select_dlg::kNoneEntry;
+  if (!initValue_ || ConstantKindOfClass(initValue_.Get()) != GetInitValueKind()) return {};
   if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(initValue_.Get())) return text->GetValueText();
   if (auto* array = dynamic_cast<const VArrayConstant4DlgData*>(initValue_.Get())) return array->GetValueText(maxLength);
   if (auto* record = dynamic_cast<const VRecordConstant4DlgData*>(initValue_.Get())) return record->GetValueText(maxLength);
@@ -108,44 +116,42 @@ void VTypedElementDlgData::SetAddressingMethod(const ElementPtr& method) {
 }
 
 void VTypedElementDlgData::SetCalibrationAccess(int access) {
-  if (access != calibrationAccess_) SetModified(true);
-  calibrationAccess_ = access;
+  if (access != calibrationAccess_.Get()) SetModified(true);
+  calibrationAccess_.Set(access);
 }
 
 bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool typed) {
   dataType_ = loadedDataType_ = TypedElementReference(element, Prop::DataType);
   addressingMethod_ = loadedAddressingMethod_ = TypedElementReference(element, Prop::AddressingMethod);
-  QVariant access;
-  ThrowIfFailed(element->GetProperty(Prop::CalibrationAccess, &access));
   // An element that leaves its access out reads as the model's default.
-  calibrationAccess_ = loadedAccess_ = access.isNull() ? 2 : access.toInt();
+  calibrationAccess_.Load(element);
   initValue_ = nullptr;
-  initValueKind_ = init_value_kind::kNone;
+  initValueKind_.LoadValue(init_value_kind::kNone);
   if (typed)
     if (const ElementPtr value = TypedElementInitValue(element)) {
       initValue_ = LoadConstantValue(value.Get(), EmbeddedValueConfig());
       if (!initValue_) return false;
-      initValueKind_ = ConstantKindOfClass(initValue_.Get());
+      initValueKind_.LoadValue(ConstantKindOfClass(initValue_.Get()));
     }
-  loadedInitValueKind_ = initValueKind_;
   return true;
 }
 
 void VTypedElementDlgData::StoreTypedValues(IElement* element, bool typed) {
   if (typed && !SameElementObject(TypedElementReference(element, Prop::DataType).Get(), dataType_.Get()))
     ThrowIfFailed(element->SetReference(Prop::DataType, dataType_.Get()));
-  if (calibrationAccess_ != loadedAccess_) ThrowIfFailed(element->SetProperty(Prop::CalibrationAccess, calibrationAccess_));
+  calibrationAccess_.Store(element);
   if (typed) {
+    const int initValueKind = GetInitValueKind();
     ElementPtr value = TypedElementInitValue(element);
-    if (initValueKind_ == init_value_kind::kNone) {
+    if (initValueKind == init_value_kind::kNone) {
       if (value) ThrowIfFailed(value->Delete());
     } else if (initValue_) {
       if (!value) {
-        ThrowIfFailed(element->CreateChild(kind::kInitValueSpec, QString(), initValueKind_, &value));
+        ThrowIfFailed(element->CreateChild(kind::kInitValueSpec, QString(), initValueKind, &value));
       } else {
         QVariant k;
         ThrowIfFailed(value->GetProperty(Prop::ConstantKind, &k));
-        if (k.toInt() != initValueKind_) ThrowIfFailed(value->SetProperty(Prop::ConstantKind, initValueKind_));
+        if (k.toInt() != initValueKind) ThrowIfFailed(value->SetProperty(Prop::ConstantKind, initValueKind));
       }
       StoreConstantValue(value.Get(), initValue_.Get());
     }
@@ -154,8 +160,7 @@ void VTypedElementDlgData::StoreTypedValues(IElement* element, bool typed) {
     ThrowIfFailed(element->SetReference(Prop::AddressingMethod, addressingMethod_.Get()));
   loadedDataType_ = dataType_;
   loadedAddressingMethod_ = addressingMethod_;
-  loadedAccess_ = calibrationAccess_;
-  loadedInitValueKind_ = initValueKind_;
+  initValueKind_.LoadValue(initValueKind_.Get());
 }
 
 QString VTypedElementDlgData::ReferenceToolTip(int labelId, const ElementPtr& e) const {
@@ -204,7 +209,9 @@ VDataItemDlgDataList CollectAddressingMethodReferences() { return LoadedReferenc
 // ---- calibration parameters -------------------------------------------------------------
 
 VCalibrationParameterDlgData::VCalibrationParameterDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VTypedElementDlgData(parent, item) {}
+    : VTypedElementDlgData(parent, item), perInstance_(typed_element_ctl::kScopeRadios[0], Prop::ParameterScope, kScopeValues, 0) {
+  perInstance_.ShowAsRadios(typed_element_ctl::kScopeRadios);
+}
 
 VSmartPtr<VDialogData> VCalibrationParameterDlgData::Clone() const {
   return VSmartPtr<VDialogData>(new VCalibrationParameterDlgData(*this));
@@ -215,8 +222,8 @@ void VCalibrationParameterDlgData::Assign(const VDialogData& other) {
   if (!p || p == this) return;
   VDialogData::Assign(other);
   dataType_ = p->dataType_;
-  perInstance_ = p->perInstance_;
-  calibrationAccess_ = p->calibrationAccess_;
+  perInstance_.Set(p->perInstance_.Get());
+  calibrationAccess_.Set(p->calibrationAccess_.Get());
   addressingMethod_ = p->addressingMethod_;
 }
 
@@ -229,9 +236,13 @@ QString VCalibrationParameterDlgData::GetKindCaption() const {
   return LoadResourceString(component_text::kCalibrationParameterCaption);
 }
 
+void VCalibrationParameterDlgData::SetInitValueKind(int kind) {
+  if (GetParentComponentTypeDlgData()) VTypedElementDlgData::SetInitValueKind(kind);
+}
+
 void VCalibrationParameterDlgData::SetPerInstance(int perInstance) {
-  if ((perInstance ? 1 : 0) != perInstance_) SetModified(true);
-  perInstance_ = perInstance ? 1 : 0;
+  if ((perInstance ? 1 : 0) != perInstance_.Get()) SetModified(true);
+  perInstance_.Set(perInstance ? 1 : 0);
 }
 
 bool VCalibrationParameterDlgData::Load(bool complete) {
@@ -239,12 +250,12 @@ bool VCalibrationParameterDlgData::Load(bool complete) {
   VWspReadAccess access;
   VDialogData::Load(complete);
   if (!HasElement()) {
-    if (initValueKind_ != init_value_kind::kReference) SetInitValueKind(init_value_kind::kNone);
+    if (GetInitValueKind() != init_value_kind::kReference) SetInitValueKind(init_value_kind::kNone);
     return true;
   }
   QVariant scope;
   ThrowIfFailed(GetElement()->GetProperty(Prop::ParameterScope, &scope));
-  perInstance_ = loadedPerInstance_ = scope.toInt() == 1 ? 1 : 0;
+  perInstance_.LoadValue(scope.toInt() == 1 ? 1 : 0);
   return LoadTypedValues(GetElement().Get(), true);
 }
 
@@ -252,7 +263,7 @@ bool VCalibrationParameterDlgData::CreateModelElement() {
   if (name_.isEmpty() || !ResolveOwner()) return false;
   ElementPtr created;
   // Sub-kind 1 is a shared parameter, 0 one per instance.
-  ThrowIfFailed(owner_->CreateChild(kind::kCalibrationParameter, name_, perInstance_ ? 0 : 1, &created));
+  ThrowIfFailed(owner_->CreateChild(kind::kCalibrationParameter, name_, GetPerInstance() ? 0 : 1, &created));
   if (!created) return false;
   SetElement(created);
   ThrowIfFailed(created->GetKey(&key_));
@@ -266,13 +277,13 @@ bool VCalibrationParameterDlgData::Store(bool) {
   if (created && !CreateModelElement()) return false;
   VDialogData::Store(false);
   if (IsReadOnly()) return true;
+  // A new parameter was made in its scope; a changed scope moves a stored one into the
+  // behaviour's list of that scope.
   if (created) {
-    loadedAccess_ = -1;
-  } else if (perInstance_ != loadedPerInstance_) {
-    // The server moves the parameter into the behaviour's list of its scope.
-    ThrowIfFailed(GetElement()->SetProperty(Prop::ParameterScope, perInstance_));
+    calibrationAccess_.ForgetLoad();
+  } else {
+    perInstance_.Store(GetElement().Get());
   }
-  loadedPerInstance_ = perInstance_;
   StoreTypedValues(GetElement().Get(), true);
   return true;
 }
@@ -324,7 +335,9 @@ bool VCalibrationParameterDlgData::IsControlReadOnly(int pageIndex, int controlI
 // ---- per-instance memories --------------------------------------------------------------
 
 VPerInstanceMemoryDlgData::VPerInstanceMemoryDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VTypedElementDlgData(parent, item) {}
+    : VTypedElementDlgData(parent, item), typedByDataType_(memory_ctl::kTypedRadios[0], kSettingField, kMemoryTypingValues, 1) {
+  typedByDataType_.ShowAsRadios(memory_ctl::kTypedRadios);
+}
 
 VSmartPtr<VDialogData> VPerInstanceMemoryDlgData::Clone() const {
   return VSmartPtr<VDialogData>(new VPerInstanceMemoryDlgData(*this));
@@ -334,13 +347,13 @@ void VPerInstanceMemoryDlgData::Assign(const VDialogData& other) {
   auto* m = dynamic_cast<const VPerInstanceMemoryDlgData*>(&other);
   if (!m || m == this) return;
   VDialogData::Assign(other);
-  typedByDataType_ = m->typedByDataType_;
+  typedByDataType_.Set(m->typedByDataType_.Get());
   dataType_ = m->dataType_;
-  typeText_ = m->typeText_;
-  typeDefinition_ = m->typeDefinition_;
-  calibrationAccess_ = m->calibrationAccess_;
+  typeText_ = m->typeText_.Get();
+  typeDefinition_ = m->typeDefinition_.Get();
+  calibrationAccess_.Set(m->calibrationAccess_.Get());
   addressingMethod_ = m->addressingMethod_;
-  initValueKind_ = m->initValueKind_;
+  initValueKind_.Set(m->initValueKind_.Get());
 }
 
 bool VPerInstanceMemoryDlgData::IsNew() const {
@@ -362,16 +375,17 @@ bool VPerInstanceMemoryDlgData::Load(bool complete) {
   }
   QVariant v;
   ThrowIfFailed(GetElement()->GetProperty(Prop::TypedByDataType, &v));
-  typedByDataType_ = loadedTyped_ = v.toBool();
+  typedByDataType_.LoadValue(v.toBool() ? 1 : 0);
   // Only a memory of the C form has type texts.
-  typeText_ = loadedTypeText_ = typeDefinition_ = loadedTypeDefinition_ = QString();
-  if (!typedByDataType_) {
+  typeText_.LoadValue(QString());
+  typeDefinition_.LoadValue(QString());
+  if (!IsTypedByDataType()) {
     ThrowIfFailed(GetElement()->GetProperty(Prop::TypeText, &v));
-    typeText_ = loadedTypeText_ = v.toString();
+    typeText_.LoadValue(v.toString());
     ThrowIfFailed(GetElement()->GetProperty(Prop::TypeDefinition, &v));
-    typeDefinition_ = loadedTypeDefinition_ = v.toString();
+    typeDefinition_.LoadValue(v.toString());
   }
-  return LoadTypedValues(GetElement().Get(), typedByDataType_);
+  return LoadTypedValues(GetElement().Get(), IsTypedByDataType());
 }
 
 bool VPerInstanceMemoryDlgData::Store(bool) {
@@ -382,11 +396,11 @@ bool VPerInstanceMemoryDlgData::Store(bool) {
     if (name_.isEmpty() || !ResolveOwner()) return false;
     ElementPtr made;
     // Sub-kind 1 is typed by a data type, 0 by the type texts.
-    ThrowIfFailed(owner_->CreateChild(kind::kPerInstanceMemory, name_, typedByDataType_ ? 1 : 0, &made));
+    ThrowIfFailed(owner_->CreateChild(kind::kPerInstanceMemory, name_, IsTypedByDataType() ? 1 : 0, &made));
     if (!made) return false;
     SetElement(made);
     ThrowIfFailed(made->GetKey(&key_));
-    loadedAccess_ = -1;
+    calibrationAccess_.ForgetLoad();
   }
   VDialogData::Store(false);
   if (IsReadOnly()) return true;
@@ -394,17 +408,18 @@ bool VPerInstanceMemoryDlgData::Store(bool) {
   // The server turns the memory into the element form of its typing: what the other form had
   // (type texts, or data type and init value) is gone, so this form's values are written anew;
   // access and addressing method stay with the element.
-  const bool retyped = !created && typedByDataType_ != loadedTyped_;
-  if (retyped) ThrowIfFailed(e->SetProperty(Prop::TypedByDataType, typedByDataType_));
-  loadedTyped_ = typedByDataType_;
-  if (!typedByDataType_) {
-    if (typeText_ != loadedTypeText_ || created || retyped) ThrowIfFailed(e->SetProperty(Prop::TypeText, typeText_));
-    if (typeDefinition_ != loadedTypeDefinition_ || created || retyped)
-      ThrowIfFailed(e->SetProperty(Prop::TypeDefinition, typeDefinition_));
-    loadedTypeText_ = typeText_;
-    loadedTypeDefinition_ = typeDefinition_;
+  const bool typed = IsTypedByDataType();
+  const bool retyped = !created && typedByDataType_.IsDirty();
+  if (retyped) ThrowIfFailed(e->SetProperty(Prop::TypedByDataType, typed));
+  typedByDataType_.LoadValue(typed ? 1 : 0);
+  if (!typed) {
+    for (VTextField* text : {&typeText_, &typeDefinition_}) {
+      const Prop p = text == &typeText_ ? Prop::TypeText : Prop::TypeDefinition;
+      if (text->IsDirty() || created || retyped) ThrowIfFailed(e->SetProperty(p, text->Get()));
+      text->LoadValue(text->Get());
+    }
   }
-  StoreTypedValues(e, typedByDataType_);
+  StoreTypedValues(e, typed);
   return true;
 }
 
@@ -452,15 +467,19 @@ bool VPerInstanceMemoryDlgData::IsControlReadOnly(int pageIndex, int controlId) 
     case 8575:
     case 16692:
     case 36560:
-    case 36561: return !typedByDataType_ || locked;
+    case 36561: return !IsTypedByDataType() || locked;
     case 4055:
     case 16077:
     case 8555:
-    case 8559: return typedByDataType_ || locked;
-    case 8573: return !(typedByDataType_ && dataType_);
-    case 36558: return !(typedByDataType_ && addressingMethod_);
-    case 16693: return !(typedByDataType_ && initValue_);
-    case 8580: return true;  // no NvM block need links here yet
+    case 8559: return IsTypedByDataType() || locked;
+    case 8573: return !(IsTypedByDataType() && dataType_);
+    case 36558: return !(IsTypedByDataType() && addressingMethod_);
+    case 16693: return !(IsTypedByDataType() && initValue_);
+    // The NvM block needs of the type's service needs are not part of this program yet: no
+    // memory links one, and none can be chosen or made.
+    case 8578:
+    case 8579:
+    case 8580: return true;
     default: return locked;
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/dialog_data.h"
+#include "dialogs/dialog_fields.h"
 
 class VComponentTypeDlgData;
 class VDataTypeMappingSetDlgData;
@@ -13,7 +14,19 @@ class VDataTypeMappingSetDlgData;
 // The init value kinds of the elements (the item index of their combo boxes).
 namespace init_value_kind {
 inline constexpr int kTextual = 0, kNumeric = 1, kArray = 2, kRecord = 3, kReference = 4, kApplication = 5, kNone = 6;
+inline constexpr VEnumEntry kChoices[] = {{kTextual, nullptr, "Textual"},       {kNumeric, nullptr, "Numeric"},
+                                          {kArray, nullptr, "Array"},           {kRecord, nullptr, "Record"},
+                                          {kReference, nullptr, "Reference"},   {kApplication, nullptr, "Application"},
+                                          {kNone, nullptr, "None"}};
 }
+
+// The controls of the typed elements' pages that their fields are bound to.
+namespace typed_element_ctl {
+inline constexpr int kInitValueKind = 16692;
+inline constexpr int kAccess = 16661;
+// "Shared" and "Per Instance" of a calibration parameter.
+inline constexpr int kScopeRadios[] = {8546, 8547};
+}  // namespace typed_element_ctl
 
 // What calibration parameters and per-instance memories share: data type, calibration access,
 // addressing method and the init value as constant dialog data of its kind.
@@ -23,7 +36,8 @@ class VTypedElementDlgData : public VDialogData {
   VTypedElementDlgData(const VTypedElementDlgData& other);
 
   VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
-  int GetInitValueKind() const { return initValueKind_; }
+  std::vector<VBoundField*> BoundFields() override { return {&initValueKind_, &calibrationAccess_}; }
+  int GetInitValueKind() const { return initValueKind_.Get(); }
   // Kinds 0 to 5: a fresh init value of the kind; 6: none. Other kinds change nothing.
   virtual void SetInitValueKind(int kind);
   const VSmartPtr<VDialogData>& GetInitValue() const { return initValue_; }
@@ -34,7 +48,7 @@ class VTypedElementDlgData : public VDialogData {
   void SetDataType(const ElementPtr& type);
   const ElementPtr& GetAddressingMethod() const { return addressingMethod_; }
   void SetAddressingMethod(const ElementPtr& method);
-  int GetCalibrationAccess() const { return calibrationAccess_; }
+  int GetCalibrationAccess() const { return calibrationAccess_.Get(); }
   void SetCalibrationAccess(int access);
 
  protected:
@@ -48,13 +62,14 @@ class VTypedElementDlgData : public VDialogData {
 
   ElementPtr dataType_;
   ElementPtr addressingMethod_;
-  int calibrationAccess_ = 2;
-  int initValueKind_ = init_value_kind::kNone;
+  // The model's numbering: 0 ReadOnly, 1 NotAccessible, 2 ReadWrite; a new element is given it.
+  VEnumField calibrationAccess_;
+  // The kind of the init value (the class of initValue_), which SetInitValueKind changes.
+  VEnumField initValueKind_{typed_element_ctl::kInitValueKind, kSettingField, init_value_kind::kChoices,
+                            init_value_kind::kNone};
   VSmartPtr<VDialogData> initValue_;
   // As loaded: a store writes only what differs.
   ElementPtr loadedDataType_, loadedAddressingMethod_;
-  int loadedAccess_ = -1;
-  int loadedInitValueKind_ = init_value_kind::kNone;
 };
 
 class VCalibrationParameterDlgData : public VTypedElementDlgData {
@@ -70,20 +85,31 @@ class VCalibrationParameterDlgData : public VTypedElementDlgData {
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
+  std::vector<VBoundField*> BoundFields() override { return {&initValueKind_, &calibrationAccess_, &perInstance_}; }
+  // Only a parameter of a component type's dialog data takes another init value kind.
+  void SetInitValueKind(int kind) override;
+
   // 0 shared, 1 per instance.
-  int GetPerInstance() const { return perInstance_; }
+  int GetPerInstance() const { return perInstance_.Get(); }
   void SetPerInstance(int perInstance);
 
  private:
   bool CreateModelElement();
-  int perInstance_ = 0;
-  int loadedPerInstance_ = 0;
+  // "Shared" / "Per Instance"; a change moves the parameter into the behaviour's other list.
+  VEnumField perInstance_;
 };
 
 // The candidates of the data type and the addressing method references of the typed elements:
 // every data type of the workspace but data references, every addressing method; loaded.
 VDataItemDlgDataList CollectDataTypeReferences();
 VDataItemDlgDataList CollectAddressingMethodReferences();
+
+// The controls of the per-instance memory page that its own fields are bound to.
+namespace memory_ctl {
+inline constexpr int kTypedRadios[] = {8552, 8553};  // by the data type, by the type texts
+inline constexpr int kTypeEdit = 16077;
+inline constexpr int kTypeDefinitionEdit = 8555;
+}  // namespace memory_ctl
 
 class VPerInstanceMemoryDlgData : public VTypedElementDlgData {
  public:
@@ -97,22 +123,26 @@ class VPerInstanceMemoryDlgData : public VTypedElementDlgData {
   QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
-
-  bool IsTypedByDataType() const { return typedByDataType_; }
-  void SetTypedByDataType(bool on) {
-    if (on != typedByDataType_) SetModified(true);
-    typedByDataType_ = on;
+  std::vector<VBoundField*> BoundFields() override {
+    return {&typedByDataType_, &initValueKind_, &calibrationAccess_, &typeText_, &typeDefinition_};
   }
-  const QString& GetTypeText() const { return typeText_; }
+
+  bool IsTypedByDataType() const { return typedByDataType_.Get() != 0; }
+  void SetTypedByDataType(bool on) {
+    if (on != IsTypedByDataType()) SetModified(true);
+    typedByDataType_.Set(on ? 1 : 0);
+  }
+  const QString& GetTypeText() const { return typeText_.Get(); }
   void SetTypeText(const QString& text) { typeText_ = text; }
-  const QString& GetTypeDefinition() const { return typeDefinition_; }
+  const QString& GetTypeDefinition() const { return typeDefinition_.Get(); }
   void SetTypeDefinition(const QString& text) { typeDefinition_ = text; }
 
  private:
-  bool typedByDataType_ = true;
-  QString typeText_, typeDefinition_;
-  bool loadedTyped_ = true;
-  QString loadedTypeText_, loadedTypeDefinition_;
+  // 1 typed by the data type, 0 by the type texts; a change turns the element into the other
+  // form, so the data writes these three itself.
+  VEnumField typedByDataType_;
+  VTextField typeText_{memory_ctl::kTypeEdit, kSettingField};
+  VTextField typeDefinition_{memory_ctl::kTypeDefinitionEdit, kSettingField};
 };
 
 // An NV block descriptor as far as its mapping sets: the sets it refers to, edited on its

@@ -10,12 +10,16 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTreeView>
 #include <deque>
 
 #include "dialog_fixture.h"
 #include "core/bo/data_type_categories.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/component_items.h"
+#include "core/object/menu.h"
+#include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/property_messages.h"
@@ -25,9 +29,11 @@
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/components/element_data.h"
 #include "dialogs/components/mapping_set_sheet.h"
+#include "dialogs/components/per_instance_memory_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/packages/package_assignment_page.h"
 #include "dialogs/select_dialog.h"
+#include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;
@@ -650,6 +656,7 @@ TEST_F(ComponentSheetTest, APrototypeTakesAnotherTypeAndANewOneIsMade) {
   EXPECT_EQ(Open("/Swcs/Body/FrontWiper"), kModalOk);
   EXPECT_FALSE(offered.contains("Nvm"));
   EXPECT_TRUE(offered.contains("Wiper"));
+  EXPECT_FALSE(offered.contains(select_dlg::kNoneEntry));  // a prototype always has a type
   VSmartPtr<VDialogConfig> config(new VComponentPrototypeDlgConfig);
   config->SetOwner(Item(QStringLiteral("/Swcs/Body")));
   picks.push_back({QStringLiteral("Wiper")});
@@ -902,16 +909,24 @@ TEST_F(ComponentSheetTest, APortSelectionRequestShowsThePortInItsList) {
     GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(select.Get()));
     QApplication::processEvents();
   };
-  QString before, after, selected;
+  QString before, after, selected, afterElement;
+  auto selectedRow = [](QDialog* d) {
+    auto* list = Front(d)->findChild<QTreeView*>();
+    if (list && list->selectionModel()->selectedRows().size() == 1)
+      return list->selectionModel()->selectedRows().front().data().toString();
+    return QString();
+  };
   Play({[&](QDialog* d) {
     ShowTab(d, QStringLiteral("Calibration Ports"));
     request(18);
     before = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
     request(17);
     after = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
-    auto* list = Front(d)->findChild<QTreeView*>();
-    if (list && list->selectionModel()->selectedRows().size() == 1)
-      selected = list->selectionModel()->selectedRows().front().data().toString();
+    selected = selectedRow(d);
+    // An element of the port shown: the port's nested sheet lists no elements of its own, so
+    // the port stays shown as it is.
+    request(18);
+    afterElement = TabsOf(d)->tabText(TabsOf(d)->currentIndex()) + QLatin1Char('/') + selectedRow(d);
     Click(d, kIdCancel);
   }});
   VComponentTypePropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
@@ -919,6 +934,25 @@ TEST_F(ComponentSheetTest, APortSelectionRequestShowsThePortInItsList) {
   EXPECT_EQ(before, "Calibration Ports");
   EXPECT_EQ(after, "Application Ports");
   EXPECT_EQ(selected, "Speed");
+  EXPECT_EQ(afterElement, "Application Ports/Speed");
+}
+
+// A row is found by its name as it stands: of "Speed" and "speed" a request for "speed" selects
+// the second only; a name no row has selects none.
+TEST_F(ComponentSheetTest, ARowIsSelectedByItsNameAsItStands) {
+  const struct {
+    const char* name;
+    QList<int> rows;
+  } cases[] = {{"speed", {1}}, {"Speed", {0}}, {"SPEED", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    VAdvancedListCtrl list;
+    list.InsertColumn(0, QStringLiteral("Name"), 100);
+    for (const char* row : {"Speed", "speed", "Torque"}) list.InsertOrSetItem(list.GetItemCount(), 0, QString::fromLatin1(row));
+    SelectAndShowListItem(&list, 2);
+    SelectListRowByName(&list, QString::fromLatin1(c.name));
+    EXPECT_EQ(list.GetSelectedRows(), c.rows);
+  }
 }
 
 // The sheet of a calibration parameter the type's dialog data holds: the access, the data type
@@ -1147,3 +1181,317 @@ TEST_F(ComponentSheetTest, TheNestedParameterSheetEditsTheParameterItShows) {
 }
 
 }  // namespace
+
+// The library opens a stored per-instance memory in its sheet: the controls of the form it does
+// not have are locked; turning the C form into one typed by a data type with an access writes
+// the memory in that form; Cancel after edits writes nothing.
+TEST_F(ComponentSheetTest, AMemorySheetTurnsTheMemoryIntoTheOtherForm) {
+  auto enabled = [](QDialog* d, int id) {
+    QWidget* w = d->findChild<QWidget*>(QString::number(id));
+    auto* e = qobject_cast<QLineEdit*>(w);
+    return w && w->isEnabled() && !(e && e->isReadOnly());
+  };
+  struct States {
+    bool type = false, definition = false, selectType = false, kinds = false, need = false;
+  } before, after;
+  QString typeText, kindsText;
+  Play({[&](QDialog* d) {
+          typeText = EditOf(d, memory_ctl::kTypeEdit)->text();
+          before = {enabled(d, memory_ctl::kTypeEdit), enabled(d, memory_ctl::kTypeDefinitionEdit),
+                    enabled(d, memory_ctl::kSelectDataType), enabled(d, typed_element_ctl::kInitValueKind),
+                    enabled(d, 8578)};
+          KeepPicture(d, QStringLiteral("memory_c_form"));
+          Click(d, memory_ctl::kByDataType);
+          after = {enabled(d, memory_ctl::kTypeEdit), enabled(d, memory_ctl::kTypeDefinitionEdit),
+                   enabled(d, memory_ctl::kSelectDataType), enabled(d, typed_element_ctl::kInitValueKind),
+                   enabled(d, 8578)};
+          Click(d, memory_ctl::kSelectDataType);
+          auto* access = d->findChild<QComboBox*>(QString::number(typed_element_ctl::kAccess));
+          ASSERT_TRUE(access);
+          access->setCurrentIndex(access->findText(QStringLiteral("ReadOnly")));
+          emit access->activated(access->currentIndex());
+          auto* kinds = d->findChild<QComboBox*>(QString::number(typed_element_ctl::kInitValueKind));
+          for (int i = 0; kinds && i < kinds->count(); ++i) kindsText += kinds->itemText(i) + QLatin1Char(',');
+          KeepPicture(d, QStringLiteral("memory_typed"));
+          Click(d, kIdOk);
+        }});
+  picks.push_back({QStringLiteral("UInt16")});
+  EXPECT_EQ(Open("/Swcs/RainSensor/RainSensor_InternalBehavior/Raw"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(typeText, "uint8");
+  EXPECT_TRUE(before.type && before.definition);
+  EXPECT_FALSE(before.selectType || before.kinds);
+  EXPECT_FALSE(after.type || after.definition);
+  EXPECT_TRUE(after.selectType && after.kinds);
+  EXPECT_FALSE(before.need || after.need);  // no NvM block needs to choose yet
+  EXPECT_EQ(kindsText, "Textual,Numeric,Array,Record,Reference,Application,None,");
+  Save();
+  const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
+  EXPECT_EQ(atomic.indexOf("<TYPE>uint8</TYPE>"), -1);
+  const qsizetype raw = atomic.indexOf("<SHORT-NAME>Raw</SHORT-NAME>");
+  ASSERT_NE(raw, -1);
+  EXPECT_GT(raw, atomic.indexOf("<AR-TYPED-PER-INSTANCE-MEMORYS>"));
+  EXPECT_LT(raw, atomic.indexOf("</AR-TYPED-PER-INSTANCE-MEMORYS>"));
+  EXPECT_NE(atomic.indexOf("<SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>", raw), -1);
+  EXPECT_NE(atomic.indexOf("/Types/UInt16</TYPE-TREF>", raw), -1);
+
+  // Cancel after edits on the typed memory: nothing changes.
+  const QByteArray saved = Bytes(QStringLiteral("atomic.arxml"));
+  Play({[&](QDialog* d) {
+    Click(d, memory_ctl::kByTypeTexts);
+    Type(d, memory_ctl::kTypeEdit, QStringLiteral("uint32"));
+    Click(d, kIdCancel);
+  }});
+  EXPECT_EQ(Open("/Swcs/RainSensor/RainSensor_InternalBehavior/Drops"), kModalCancel);
+  Save();
+  EXPECT_EQ(Bytes(QStringLiteral("atomic.arxml")), saved);
+}
+
+// The kinds the "Type:" list offers, by whether the type is new, its kind and the creation
+// mode; which of the realization radios stay usable.
+TEST_F(ComponentSheetTest, TheTypeListOffersTheKindsOfTheTypeAndTheMode) {
+  const struct {
+    const char* path;  // null: a new type
+    int mode;
+    bool offersService;
+    const char* kinds;
+    const char* selected;
+    bool switchable;  // "Composition" and "Atomic" usable
+  } rows[] = {
+      {nullptr, 2, true,
+       "Application,SensorActuator,Calibration,Non-Volatile Memory Block,Service,"
+       "I/O - Hardware Abstraction (application layer),Complex Driver (application layer),Service Proxy",
+       "Application", true},
+      {nullptr, 1, true,
+       "Application,SensorActuator,Calibration,Non-Volatile Memory Block,"
+       "I/O - Hardware Abstraction (application layer),Complex Driver (application layer),Service Proxy",
+       "Application", true},
+      {nullptr, 0, true, "Service", "Service", false},
+      {"/Swcs/Nvm", 2, true, "Service", "Service", false},
+      {"/Swcs/IoHwAb", 2, true,
+       "Application,SensorActuator,I/O - Hardware Abstraction (application layer),Complex Driver (application layer),"
+       "Service Proxy",
+       "I/O - Hardware Abstraction (application layer)", true},
+      {"/Swcs/WiperParams", 2, true, "Application,SensorActuator,Calibration", "Calibration", false},
+      {"/Swcs/Wiper", 2, true,
+       "Application,SensorActuator,I/O - Hardware Abstraction (application layer),Complex Driver (application layer),"
+       "Service Proxy",
+       "Application", true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path ? r.path : "new");
+    QStringList kinds;
+    QString selected;
+    bool composition = false, atomic = false;
+    Play({[&](QDialog* d) {
+      auto* combo = d->findChild<QComboBox*>(QString::number(component_ctl::kTypeCombo));
+      ASSERT_TRUE(combo);
+      for (int i = 0; i < combo->count(); ++i) kinds << combo->itemText(i);
+      selected = combo->currentText();
+      composition = d->findChild<QWidget*>(QString::number(component_ctl::kCompositionRadio))->isEnabled();
+      atomic = d->findChild<QWidget*>(QString::number(component_ctl::kAtomicRadio))->isEnabled();
+      // Another page and back keeps the list as it is.
+      ShowTab(d, QStringLiteral("Description"));
+      ShowTab(d, QStringLiteral("Properties"));
+      EXPECT_EQ(combo->count(), kinds.size());
+      Click(d, kIdCancel);
+    }});
+    VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
+    if (r.path) config->SetObject(Item(QString::fromLatin1(r.path)));
+    config->SetDlgConfigMode(r.mode);
+    config->SetOffersServiceKind(r.offersService);
+    VComponentTypePropSheet sheet(VSmartPtr<VDialogConfig>(config.Get()));
+    EXPECT_EQ(sheet.DoModal(), kModalCancel);
+    EXPECT_EQ(kinds.join(","), r.kinds);
+    EXPECT_EQ(selected, r.selected);
+    EXPECT_EQ(composition, r.switchable);
+    EXPECT_EQ(atomic, r.switchable || !r.path);
+  }
+  Save();
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+// The command texts of a menu, top to bottom ("-" for a separator).
+QStringList MenuTexts(const VMenu& menu) {
+  QStringList texts;
+  for (const VMenu::Entry& e : menu.Entries()) texts << (e.separator ? QStringLiteral("-") : e.text);
+  return texts;
+}
+
+// "New Component..." on a prototype typed by a composition (the library tree's prototype nodes
+// and the editor's explorer) and on a composition at the explorer's root opens the sheet of a
+// new prototype in that composition: a type the model service refuses there is refused with its
+// reason and writes nothing; an accepted one is written, with its type, in one change set.
+TEST_F(ComponentSheetTest, NewComponentMakesAPrototypeInTheComposition) {
+  MainWindow window;
+  HeardMessages heard;
+  // A prototype of an atomic type offers no new component.
+  VSmartPtr<VCommandItemComponentPrototype> rain(new VCommandItemComponentPrototype(Item(QStringLiteral("/Swcs/Body/Rain"))));
+  VMenu rainMenu;
+  EXPECT_TRUE(rain->BuildContextMenu(&rainMenu));
+  EXPECT_FALSE(MenuTexts(rainMenu).contains("New Component..."));
+  EXPECT_FALSE(rain->IsEnabled(component_cmd::kNewComponent));
+  VSmartPtr<VCommandItemComponentType_SWDExplorer> wiper(
+      new VCommandItemComponentType_SWDExplorer(Item(QStringLiteral("/Swcs/Wiper"))));
+  VMenu wiperMenu;
+  EXPECT_TRUE(wiper->BuildContextMenu(&wiperMenu));
+  EXPECT_FALSE(MenuTexts(wiperMenu).contains("New Component..."));
+  EXPECT_FALSE(wiper->IsEnabled(component_cmd::kNewComponent));
+
+  // BodyPart is typed by the composition Body: Vehicle placed in Body is refused.
+  VSmartPtr<VCommandItemComponentPrototype> bodyPart(
+      new VCommandItemComponentPrototype(Item(QStringLiteral("/Systems/Vehicle/BodyPart"))));
+  VMenu menu;
+  EXPECT_TRUE(bodyPart->BuildContextMenu(&menu));
+  ASSERT_GE(MenuTexts(menu).size(), 4);
+  EXPECT_EQ(MenuTexts(menu).mid(0, 4).join("|"), "New Component...|-|&Open...|-");
+  EXPECT_TRUE(bodyPart->IsEnabled(component_cmd::kNewComponent));
+  picks.push_back({QStringLiteral("Vehicle")});
+  Play({[&](QDialog* d) {
+    Type(d, prototype_ctl::kNameEdit, QStringLiteral("Everything"));
+    Click(d, prototype_ctl::kSelectType);
+    Click(d, kIdOk);
+    EXPECT_TRUE(d->isVisible());
+    Click(d, kIdCancel);
+  }});
+  EXPECT_TRUE(bodyPart->Execute(component_cmd::kNewComponent, nullptr));
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "/Systems/Vehicle cannot be used in /Swcs/Body: the composition would contain itself.");
+  EXPECT_FALSE(Find(QStringLiteral("/Swcs/Body/Everything")));
+  Save();
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+
+  // From the explorer's root, Body: a second wiper.
+  boxes.texts.clear();
+  VSmartPtr<VCommandItemComponentType_SWDExplorer> body(
+      new VCommandItemComponentType_SWDExplorer(Item(QStringLiteral("/Swcs/Body"))));
+  VMenu bodyMenu;
+  EXPECT_TRUE(body->BuildContextMenu(&bodyMenu));
+  EXPECT_EQ(MenuTexts(bodyMenu).value(0), "New Component...");
+  ASSERT_TRUE(body->IsEnabled(component_cmd::kNewComponent));
+  picks.push_back({QStringLiteral("Wiper")});
+  Play({[&](QDialog* d) {
+    Type(d, prototype_ctl::kNameEdit, QStringLiteral("RearWiper"));
+    Click(d, prototype_ctl::kSelectType);
+    KeepPicture(d, QStringLiteral("new_component_prototype"));
+    Click(d, kIdOk);
+  }});
+  ResetEvents();
+  heard.types.clear();
+  EXPECT_TRUE(body->Execute(component_cmd::kNewComponent, nullptr));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(heard.Count(3), 1);  // one create message for the new prototype
+  ASSERT_TRUE(Find(QStringLiteral("/Swcs/Body/RearWiper")));
+  Save();
+  EXPECT_EQ(ChangedFiles(), QStringList{"body.arxml"});
+  const QByteArray text = Bytes(QStringLiteral("body.arxml"));
+  // After the prototypes the composition had, in the file's own form.
+  EXPECT_NE(text.indexOf("\t\t\t\t\t\t\t<SHORT-NAME>RearWiper</SHORT-NAME>\n"
+                         "\t\t\t\t\t\t\t<TYPE-TREF DEST=\"APPLICATION-SW-COMPONENT-TYPE\">/Swcs/Wiper</TYPE-TREF>\n"
+                         "\t\t\t\t\t\t</SW-COMPONENT-PROTOTYPE>\n\t\t\t\t\t</COMPONENTS>"),
+            -1)
+      << text.toStdString();
+  EXPECT_GT(text.indexOf("<SHORT-NAME>RearWiper</SHORT-NAME>"), text.indexOf("<SHORT-NAME>Rain</SHORT-NAME>"));
+  // The new prototype's properties open on it from its own item.
+  VSmartPtr<VCommandItemComponentPrototype> rear(
+      new VCommandItemComponentPrototype(Item(QStringLiteral("/Swcs/Body/RearWiper"))));
+  QString shownType;
+  Play({[&](QDialog* d) {
+    shownType = EditOf(d, prototype_ctl::kTypeEdit)->text();
+    Click(d, kIdCancel);
+  }});
+  ASSERT_TRUE(rear->IsEnabled(cmd::kProperties));
+  EXPECT_TRUE(rear->Execute(cmd::kProperties, nullptr));
+  EXPECT_EQ(shownType, "Wiper");
+  // "&Open..." opens the editor of the prototype's type.
+  QString opened;
+  int view = -1;
+  SetOpenObjectInEditorHandler([&](VModelObject* e, int code) {
+    opened = mr::objsrv::PathOf(e);
+    view = code;
+    return true;
+  });
+  ASSERT_TRUE(bodyPart->IsEnabled(cmd::kOpen));
+  EXPECT_TRUE(bodyPart->Execute(cmd::kOpen, nullptr));
+  SetOpenObjectInEditorHandler(nullptr);
+  EXPECT_EQ(opened, "/Swcs/Body");
+  EXPECT_EQ(view, 8);
+}
+// A new composition's sheet opened over a small window (the prototype sheet's "Create New")
+// takes the room its pages ask for once they show what they hold: its tabs need no scrolling.
+TEST_F(ComponentSheetTest, ANewCompositionSheetOverAnotherWindowHasRoomForItsPages) {
+  for (const bool withParent : {false, true}) {
+    SCOPED_TRACE(withParent);
+    QWidget parentWidget;
+    parentWidget.resize(300, 200);
+    QSize size, hint;
+    bool tabsInView = false;
+    Play({[&](QDialog* d) {
+      QApplication::processEvents();
+      size = d->size();
+      hint = d->sizeHint();
+      // Atomic adds a tab: still every tab in view.
+      Click(d, component_ctl::kAtomicRadio);
+      QApplication::processEvents();
+      QTabBar* bar = TabsOf(d)->tabBar();
+      tabsInView = bar->count() == 5 && bar->tabRect(bar->count() - 1).right() <= bar->width();
+      Click(d, kIdCancel);
+    }});
+    EXPECT_EQ(RunNewPropertySheet(kind::kComponentType, withParent ? &parentWidget : nullptr,
+                                  Find(QStringLiteral("/Swcs")).Get(), kind::kCompositionKind, nullptr),
+              kModalCancel);
+    EXPECT_GE(size.width(), hint.width());
+    EXPECT_GE(size.height(), hint.height());
+    EXPECT_TRUE(tabsInView);
+  }
+}
+
+// The type's sheet opened from a prototype's page changes the prototype only when it renamed the
+// type: the field then shows the new name and the sheet can apply.
+TEST_F(ComponentSheetTest, ThePrototypePageFollowsARenameInTheTypeSheet) {
+  auto applyEnabled = [](QDialog* d) {
+    auto* b = d->findChild<QAbstractButton*>(QString::number(kIdApplyNow));
+    return b && b->isEnabled();
+  };
+  bool afterCancel = true, afterRename = false;
+  QString shown;
+  Play({[&](QDialog* d) {  // the prototype
+          Click(d, prototype_ctl::kTypeProperties);
+          afterCancel = applyEnabled(d);
+          Click(d, prototype_ctl::kTypeProperties);
+          shown = EditOf(d, prototype_ctl::kTypeEdit)->text();
+          afterRename = applyEnabled(d);
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {  // the type's sheet: no change
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {  // the type's sheet: a new name
+          Type(d, component_ctl::kNameEdit, QStringLiteral("FrontWiperType"));
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(Open("/Swcs/Body/FrontWiper"), kModalCancel);
+  EXPECT_FALSE(afterCancel);
+  EXPECT_EQ(shown, "FrontWiperType");
+  EXPECT_TRUE(afterRename);
+  // Cancel of the prototype's sheet takes the rename back with it.
+  EXPECT_TRUE(Find(QStringLiteral("/Swcs/Wiper")));
+  Save();
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+// A parameter outside a component type's dialog data keeps its init value kind; one of a type
+// takes a fresh value of the kind asked for.
+TEST_F(ComponentSheetTest, OnlyAParameterOfATypeTakesAnotherInitValueKind) {
+  VSmartPtr<VCalibrationParameterDlgData> alone(new VCalibrationParameterDlgData(nullptr, nullptr));
+  alone->SetInitValueKind(init_value_kind::kNumeric);
+  EXPECT_EQ(alone->GetInitValueKind(), init_value_kind::kNone);
+  EXPECT_FALSE(alone->GetInitValue());
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  VSmartPtr<VCalibrationParameterDlgData> child(new VCalibrationParameterDlgData(type.Get(), nullptr));
+  child->SetInitValueKind(init_value_kind::kNumeric);
+  EXPECT_EQ(child->GetInitValueKind(), init_value_kind::kNumeric);
+  EXPECT_TRUE(child->GetInitValue());
+}

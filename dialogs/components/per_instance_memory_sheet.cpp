@@ -1,0 +1,125 @@
+#include "dialogs/components/per_instance_memory_sheet.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+
+#include "core/object/data_manager.h"
+#include "dialogs/common_pages.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/select_dialog.h"
+
+namespace mctl = memory_ctl;
+namespace tctl = typed_element_ctl;
+
+namespace {
+
+constexpr int kMemoryNameLength = 128;
+
+constexpr VControlSpec kPerInstanceMemoryControls[] = {
+    {3574, VCtl::Label, "Name:", 0, 0},
+    {mctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX, {}, kMemoryNameLength},
+    {mctl::kByDataType, VCtl::Radio, "Typed by data type", 1, 0, 5},
+    {8803, VCtl::Label, "Data Type:", 2, 0},
+    {mctl::kDataTypeEdit, VCtl::Reference, "", 2, 1, 1, kAnchorStretchX,
+     {mctl::kSelectDataType, mctl::kCreateDataType, mctl::kDataTypeProperties}, 0, 1, tctl::kDataTypeCreateCommands},
+    {8805, VCtl::Label, "Init Value:", 3, 0},
+    {mctl::kInitValueEdit, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorStretchX},
+    {tctl::kInitValueKind, VCtl::Combo, "", 3, 2, 2, kAnchorMoveX},
+    {tctl::kInitValueProperties, VCtl::Button, "Properties", 3, 4, 1, kAnchorMoveX},
+    {4056, VCtl::Label, "Addressing Method:", 4, 0},
+    {tctl::kAddressingMethodEdit, VCtl::Reference, "", 4, 1, 1, kAnchorStretchX,
+     {tctl::kSelectAddressingMethod, tctl::kCreateAddressingMethod, tctl::kAddressingMethodProperties}},
+    {mctl::kByTypeTexts, VCtl::Radio, "Typed by C type", 5, 0, 5},
+    {4055, VCtl::Label, "Type:", 6, 0},
+    {mctl::kTypeEdit, VCtl::Edit, "", 6, 1, 4, kAnchorStretchX},
+    {8559, VCtl::Label, "Type Definition:", 7, 0},
+    {mctl::kTypeDefinitionEdit, VCtl::Edit, "", 7, 1, 4, kAnchorStretchX},
+    {16662, VCtl::Group, "Measurement&&Calibration", 8, 0, 5, kAnchorStretchX},
+    {16663, VCtl::Label, "Calibration Access:", 9, 0},
+    {tctl::kAccess, VCtl::Combo, "", 9, 1, 2},
+    {8600, VCtl::Group, "NvM Block Need", 10, 0, 5, kAnchorStretchX},
+    {mctl::kNvmBlockNeedEdit, VCtl::Reference, "", 11, 0, 2, kAnchorStretchX, {8578, 8579, 8580}},
+};
+
+constexpr VTypedElementPageIds kPerInstanceMemoryIds{mctl::kDataTypeEdit, mctl::kInitValueEdit};
+
+}  // namespace
+
+// ---- the page ---------------------------------------------------------------------------------
+
+template <class Page>
+VPerInstanceMemoryPropPageOf<Page>::VPerInstanceMemoryPropPageOf(VSmartPtr<VDialogData> data) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : VTypedElementPropPage<Page>(std::move(data), kTemplateId, QStringLiteral("Properties"),
+                                  kPerInstanceMemoryControls, kPerInstanceMemoryIds) {
+  Init();
+}
+
+template <class Page>
+VPerInstanceMemoryPropPageOf<Page>::VPerInstanceMemoryPropPageOf(VNotifyParent* owner) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : VTypedElementPropPage<Page>(owner, kTemplateId, QStringLiteral("Properties"), kPerInstanceMemoryControls,
+                                  kPerInstanceMemoryIds) {
+  Init();
+}
+
+template <class Page>
+void VPerInstanceMemoryPropPageOf<Page>::Init() {
+  for (int id : {mctl::kNameEdit, mctl::kTypeEdit, mctl::kTypeDefinitionEdit}) this->WatchControl(id);
+  for (int id : mctl::kTypedRadios)
+    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id)))
+      QObject::connect(b, &QAbstractButton::clicked, this, [this] { OnTyping(); });
+}
+
+template <class Page>
+QString VPerInstanceMemoryPropPageOf<Page>::ElementName() const {
+  return this->Edit(mctl::kNameEdit)->text();
+}
+
+template <class Page>
+bool VPerInstanceMemoryPropPageOf<Page>::DataToControls(bool complete) {
+  VPerInstanceMemoryDlgData* d = Data();
+  if (!d) return !this->GetDlgData();
+  if (!complete) return true;
+  this->Edit(mctl::kNameEdit)->setText(d->GetName());
+  this->ShowTexts();
+  this->FieldsToControls();
+  // No memory links an NvM block need here yet.
+  this->Edit(mctl::kNvmBlockNeedEdit)->setText(select_dlg::kNoneEntry);
+  this->UpdateControlStates();
+  return true;
+}
+
+template <class Page>
+bool VPerInstanceMemoryPropPageOf<Page>::ControlsToData(bool complete) {
+  VPerInstanceMemoryDlgData* d = Data();
+  if (!d) return !this->GetDlgData();
+  if (!complete) return true;
+  d->SetName(this->Edit(mctl::kNameEdit)->text());
+  return this->ControlsToFields();
+}
+
+template <class Page>
+void VPerInstanceMemoryPropPageOf<Page>::OnTyping() {
+  if (!Data()) return;
+  this->ControlsToData(true);
+  this->UpdateControlStates();
+  this->OnControlChanged();
+}
+
+template class VPerInstanceMemoryPropPageOf<VMerovanDataPropPage>;
+template class VPerInstanceMemoryPropPageOf<VMerovanDataNestedPropPage>;
+
+// ---- the sheets -------------------------------------------------------------------------------
+
+VPerInstanceMemoryPropSheet::VPerInstanceMemoryPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
+    : VMerovanDataPropSheet(data, parent) {
+  AddDataPage(new VPerInstanceMemoryPropPage(GetDlgData()));
+  AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
+  if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
+}
+
+int RunPerInstanceMemorySheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
+  return RunStoredTypedElementSheet<VPerInstanceMemoryPropSheet>(config, parent, startPage,
+                                                                 &VComponentTypeDlgData::GetPerInstanceMemories);
+}

@@ -1,0 +1,108 @@
+#pragma once
+// What the pages of calibration parameters and per-instance memories share: the data type and
+// addressing method references, which the element keeps as model elements (no bound field), and
+// the init value, whose kind combo replaces the value by a fresh one of its class and whose
+// properties button opens the value's own sheet. One class over the page base of a top-level
+// sheet (VMerovanDataPropPage) or of a nested one (VMerovanDataNestedPropPage).
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/components/element_data.h"
+#include "dialogs/description_page.h"
+#include "dialogs/nested_sheet.h"
+#include "dialogs/property_sheet.h"
+
+// The ids of the controls that differ between the pages.
+struct VTypedElementPageIds {
+  int dataTypeEdit;
+  int initValueEdit;
+};
+
+namespace typed_element_ctl {
+inline constexpr int kInitValueProperties = 16693;
+inline constexpr int kAddressingMethodEdit = 36559;
+inline constexpr int kSelectAddressingMethod = 36561;
+inline constexpr int kCreateAddressingMethod = 36560;
+inline constexpr int kAddressingMethodProperties = 36558;
+// The kinds of data types "Create New" offers: application Boolean, value, string, array and
+// record types, implementation value, array and record types, type references and unions.
+inline constexpr unsigned kDataTypeCreateCommands[] = {37934, 37935, 37936, 37937, 37938,
+                                                       37939, 37940, 37941, 37947, 42043};
+}  // namespace typed_element_ctl
+
+template <class Page>
+class VTypedElementPropPage : public Page {
+ public:
+  VTypedElementPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                        std::span<const VControlSpec> controls, VTypedElementPageIds ids)
+    requires std::derived_from<Page, VMerovanDataPropPage>;
+  VTypedElementPropPage(VNotifyParent* owner, int templateId, const QString& caption,
+                        std::span<const VControlSpec> controls, VTypedElementPageIds ids)
+    requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+
+  bool SelectReference(int editId) override;
+  bool CreateReference(int editId) override;
+  bool CreateReferenceOf(int editId, unsigned command) override;
+  bool ShowReferenceProperties(int editId) override;
+
+ protected:
+  VTypedElementDlgData* TypedData() const { return dynamic_cast<VTypedElementDlgData*>(this->GetDlgData().Get()); }
+  // The window the sheets of the references open over.
+  QWidget* DialogParent();
+  // The reference and init value texts.
+  void ShowTexts();
+  // The element's values changed by a reaction: into the data, and the page applies.
+  virtual void OnChangeApplied();
+  // The name the init value's sheet is opened for (the page's name edit).
+  virtual QString ElementName() const = 0;
+
+ private:
+  void Init();
+  // A new data type or addressing method became the reference.
+  void TakeReference(int editId, const VDialogData::ElementPtr& element);
+  void OnInitValueKind(int index);
+  void OnInitValueProperties();
+
+  VTypedElementPageIds ids_;
+};
+
+// The sheet beside a list of a type's elements: it shows the element selected there (its page and
+// the description) and reports its changes to the page that hosts it.
+template <class ElementPage>
+class VTypedElementNestedPropSheet : public VMerovanDataNestedPropSheet {
+ public:
+  explicit VTypedElementNestedPropSheet(VNotifyParent* owner = nullptr)
+      : VMerovanDataNestedPropSheet(owner),
+        page_(new ElementPage(owner)),
+        description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
+    SetNotifyProperties(true);
+    AddPages();
+  }
+  bool RemoveAllPages() override {
+    VMerovanDataNestedPropSheet::RemoveAllPages();
+    AddPages();
+    return true;
+  }
+  ElementPage* ElementPropPage() const { return page_; }
+
+ private:
+  void AddPages() {
+    AddNestedPage(page_);
+    AddNestedPage(description_);
+  }
+  ElementPage* page_;
+  VMerovanDataNestedPropPage* description_;
+};
+
+// The modal sheet of a stored element of a component type (the library's "Properties"): the
+// element as its type's dialog data loads it, from the list of the type that holds it; OK writes
+// it. -1 when the element is not found.
+template <class Sheet, class Data>
+int RunStoredTypedElementSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage,
+                               const std::vector<VSmartPtr<Data>>& (VComponentTypeDlgData::*list)() const) {
+  VSmartPtr<VComponentTypeDlgData> type = LoadComponentTypeOfElement(config);
+  const VSmartPtr<Data> element =
+      type ? LoadedElementOf(((*type).*list)(), config->GetObject()->GetObject().Get()) : nullptr;
+  if (!element) return -1;
+  Sheet sheet(VSmartPtr<VDialogData>(element.Get()), parent);
+  if (startPage >= 0) sheet.SetStartPage(startPage);
+  return sheet.DoModal();
+}
