@@ -4,7 +4,17 @@
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/call_log.h"
 
+namespace {
+VExportToMcfHandler& ExportToMcfHandler() {
+  static VExportToMcfHandler handler;
+  return handler;
+}
+}  // namespace
+
+void SetExportToMcfHandler(VExportToMcfHandler handler) { ExportToMcfHandler() = std::move(handler); }
+
 bool ExportToMcf(VModelCollection* objects) {
+  if (const VExportToMcfHandler& handler = ExportToMcfHandler()) return handler(objects);
   QStringList keys;
   for (const auto& e : vmodel::Items(objects)) keys << vmodel::Key(e.Get());
   NeighbourCallLog() << QStringLiteral("ExportToMcf(%1)").arg(keys.join(QLatin1Char(',')));
