@@ -37,9 +37,9 @@ VARIANT_BOOL VariantBool(const QObject* o, const char* name) {
 
 // The settings of a configurator on the bus as the command messages read them; a configurator
 // that went meanwhile reads as failing.
-class VImportSettings : public mr::com::ComObject<VImportConfiguratorObj> {
+class VImportConfiguratorObj : public mr::com::ComObject<IImportConfigurator>, public VArxmlFileList {
  public:
-  explicit VImportSettings(VRemoteImportConfigurator* c) : c_(c) {}
+  explicit VImportConfiguratorObj(VRemoteImportConfigurator* c) : c_(c) {}
   HRESULT get_DisableUuidUsage(VARIANT_BOOL* out) override { return Bool("DisableUuidUsage", out); }
   HRESULT get_UseImportModePreset(VARIANT_BOOL* out) override { return Bool("UseImportModePreset", out); }
   HRESULT get_ImportModePreset(int* out) override {
@@ -72,9 +72,9 @@ class VImportSettings : public mr::com::ComObject<VImportConfiguratorObj> {
   QPointer<VRemoteImportConfigurator> c_;
 };
 
-class VExportSettings : public mr::com::ComObject<IExportConfigurator> {
+class VExportConfiguratorObj : public mr::com::ComObject<IExportConfigurator> {
  public:
-  explicit VExportSettings(VRemoteExportConfigurator* c) : c_(c) {}
+  explicit VExportConfiguratorObj(VRemoteExportConfigurator* c) : c_(c) {}
   HRESULT get_OutputFile(QString* out) override {
     if (!out) return E_INVALIDARG;
     if (!c_) return E_UNEXPECTED;
@@ -308,11 +308,11 @@ VRemoteExportConfigurator::VRemoteExportConfigurator(QObject* parent) : VRemoteC
 void VRemoteExportConfigurator::AddObject(int type, const QString& bstrName) { objects_.append({type, bstrName}); }
 
 mr::com::ComPtr<IImportConfigurator> VRemoteImportConfigurator::Settings() {
-  return mr::com::ComPtr<IImportConfigurator>(new VImportSettings(this));
+  return mr::com::ComPtr<IImportConfigurator>(new VImportConfiguratorObj(this));
 }
 
 mr::com::ComPtr<IExportConfigurator> VRemoteExportConfigurator::Settings() {
-  return mr::com::ComPtr<IExportConfigurator>(new VExportSettings(this));
+  return mr::com::ComPtr<IExportConfigurator>(new VExportConfiguratorObj(this));
 }
 
 HRESULT VCheckConfiguratorObj::get_IsWorkspaceCheck(VARIANT_BOOL* out) {

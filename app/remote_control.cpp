@@ -18,6 +18,7 @@
 #include "app/remote_control_adaptor.h"
 #include "app/run_result.h"
 #include "app/workspace.h"
+#include "core/object/command_item.h"
 #include "core/object/command_messages.h"
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/application_shell.h"

@@ -268,10 +268,11 @@ class VDialogData : public VIRefCount {
     if (item) package_ = ElementPtr(item->GetObject()).As<mr::objsrv::IPackage>();
   }
   // "/" and the package path, or empty without a package.
-  QString GetPackagePath() const {
-    if (!package_) return {};
+  QString GetPackagePath() const { return PackagePathText(package_.Get()); }
+  static QString PackagePathText(mr::objsrv::IElement* package) {
+    if (!package) return {};
     QString path;
-    mr::com::ThrowIfFailed(::GetPackagePath(package_.Get(), &path));
+    mr::com::ThrowIfFailed(::GetPackagePath(package, &path));
     return QStringLiteral("/") + path;
   }
 

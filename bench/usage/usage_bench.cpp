@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QTreeWidget>
 
+#include "core/object/command_item.h"
 #include "core/object/data_manager.h"
 #include "dialogs/usage/duplicate_uuids_dialog.h"
 #include "dialogs/usage/object_usage_dialog.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/object/data_item.h"
+#include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_message.h"
 #include "core/object/ref_count.h"
@@ -16,6 +17,16 @@ class VMenu;
 namespace mr::objsrv {
 class ICheckMessage;
 }
+
+// A "Find Unused Objects" menu command: the kinds it searches, in search order, and its filter.
+struct VUnusedObjectsScope {
+  unsigned command;
+  std::vector<int> kinds;
+  VUnusedObjectFilter filter;
+};
+inline constexpr unsigned kFindAllUnusedObjects = 33057;  // "All..."
+// The scope of a command, null for another command.
+const VUnusedObjectsScope* FindUnusedObjectsScope(unsigned command);
 
 // The command-update request of a menu entry or control.
 struct VCommandUI {

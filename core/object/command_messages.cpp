@@ -40,7 +40,7 @@ VExportCommandParameters::VExportCommandParameters(IExportConfigurator* c) {
 VImportCommandParameters::VImportCommandParameters(IImportConfigurator* c) {
   if (!c) ThrowIfFailed(E_POINTER);
   // The file list lives in the program's own configurator object only.
-  auto* own = dynamic_cast<VImportConfiguratorObj*>(c);
+  const auto* own = dynamic_cast<const VArxmlFileList*>(c);
   if (!own) mr::com::ThrowComError(E_POINTER);
   flags_[0] = ReadBool(c, &IImportConfigurator::get_DisableUuidUsage);
   flags_[1] = ReadBool(c, &IImportConfigurator::get_UseImportModePreset);

@@ -136,22 +136,26 @@ void VComponentTypeDlgData::StoreName() {
 VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
   atomic.ShowAsRadios(component_kind::kRealizationRadios);
   objectCode.ShowAsRadios(component_kind::kCodeTypeRadios);
+  behaviorHandling.ShowAsRadios(sub_element::kBehaviorRadios);
+  implementationHandling.ShowAsRadios(sub_element::kImplementationRadios);
+  implementationPackagePath.SetShowOnly();
   if (auto* c = dynamic_cast<VComponentTypeDlgConfig*>(config.Get())) offerServiceKind = c->OffersServiceKind();
 }
 
 // The copy shares the element dialog data of the lists; included sets start empty.
 VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
     : VDialogData(other),
-      VComponentSubElementSettings(other),
+      VSubElementNaming(other),
       atomic(other.atomic),
       kindCode(other.kindCode),
       objectCode(other.objectCode),
       offerServiceKind(other.offerServiceKind),
       editScope(other.editScope),
-      implementationAutoNamed(other.implementationAutoNamed),
-      internalBehaviorAutoNamed(other.internalBehaviorAutoNamed),
+      behaviorHandling(other.behaviorHandling),
+      implementationHandling(other.implementationHandling),
       internalBehaviorName(other.internalBehaviorName),
       implementationName(other.implementationName),
+      implementationPackagePath(other.implementationPackagePath),
       implementationPackage(other.implementationPackage),
       multipleInstantiation(other.multipleInstantiation),
       symbolShortName(other.symbolShortName),
@@ -161,9 +165,7 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
       perInstanceMemories_(other.perInstanceMemories_),
       removedPerInstanceMemories_(other.removedPerInstanceMemories_),
       mappingSets_(other.mappingSets_),
-      removedMappingSets_(other.removedMappingSets_),
-      loadedImplementationAuto_(other.loadedImplementationAuto_),
-      loadedBehaviorAuto_(other.loadedBehaviorAuto_) {}
+      removedMappingSets_(other.removedMappingSets_) {}
 
 VComponentTypeDlgData::~VComponentTypeDlgData() = default;
 
@@ -205,20 +207,20 @@ bool VComponentTypeDlgData::Load(bool complete) {
     const ElementPtr impl = ImplementationOfType(type);
     // Without an implementation there is nothing to name by hand: it follows the type when the
     // code type makes one.
-    implementationAutoNamed = ComponentTypeProperty(type, Prop::ImplementationAutoNamed).toBool() || !impl;
-    loadedImplementationAuto_ = implementationAutoNamed;
-    if (implementationAutoNamed) {
-      implementationName = name_ + QLatin1String(kImplementationSuffix);
-      implementationPackage = GetPackage();
-    } else if (impl) {
-      ThrowIfFailed(impl->GetShortName(&implementationName));
+    const bool implementationAuto = ComponentTypeProperty(type, Prop::ImplementationAutoNamed).toBool() || !impl;
+    implementationHandling.LoadValue(implementationAuto);
+    QString name = name_ + QLatin1String(kImplementationSuffix);
+    implementationPackage = GetPackage();
+    if (!implementationAuto && impl) {
+      ThrowIfFailed(impl->GetShortName(&name));
       implementationPackage = PackageOfElement(impl.Get());
     }
+    implementationName.LoadValue(name);
+    implementationPackagePath.LoadValue(PackagePathText(implementationPackage.Get()));
     const QVariant behavior = ComponentTypeProperty(type, Prop::InternalBehaviorName);
-    internalBehaviorAutoNamed = ComponentTypeProperty(type, Prop::InternalBehaviorAutoNamed).toBool() || behavior.isNull();
-    loadedBehaviorAuto_ = internalBehaviorAutoNamed;
-    internalBehaviorName = internalBehaviorAutoNamed ? name_ + QLatin1String(kBehaviorSuffix)
-                                                     : behavior.toString();
+    const bool behaviorAuto = ComponentTypeProperty(type, Prop::InternalBehaviorAutoNamed).toBool() || behavior.isNull();
+    behaviorHandling.LoadValue(behaviorAuto);
+    internalBehaviorName.LoadValue(behaviorAuto ? name_ + QLatin1String(kBehaviorSuffix) : behavior.toString());
   }
   if (atomic && (editScope == kScopeElements || editScope == kScopeServiceNeeds)) {
     calibrationParameters_.clear();
@@ -259,39 +261,25 @@ bool VComponentTypeDlgData::Load(bool complete) {
 
 // ---- naming of the sub-elements ------------------------------------------------------------
 
-QString VComponentTypeDlgData::GetImplementationName() const {
-  return implementationAutoNamed ? name_ + QLatin1String(kImplementationSuffix) : implementationName;
-}
-
-QString VComponentTypeDlgData::GetInternalBehaviorName() const {
-  return internalBehaviorAutoNamed ? name_ + QLatin1String(kBehaviorSuffix) : internalBehaviorName;
+void VComponentTypeDlgData::FollowElement() {
+  if (implementationHandling) {
+    implementationName = name_ + QLatin1String(kImplementationSuffix);
+    implementationPackage = GetPackage();
+  }
+  if (behaviorHandling) internalBehaviorName = name_ + QLatin1String(kBehaviorSuffix);
+  implementationPackagePath = PackagePathText(implementationPackage.Get());
 }
 
 VSmartPtr<VDataItem> VComponentTypeDlgData::GetImplementationPackageItem() const {
-  const PackagePtr& package = implementationAutoNamed ? GetPackage() : implementationPackage;
+  const PackagePtr& package = implementationHandling ? GetPackage() : implementationPackage;
   return package ? VDataManager::WrapObject(package.Get()) : nullptr;
 }
 
-QString VComponentTypeDlgData::GetImplementationPackagePath() const {
-  const PackagePtr& package = implementationAutoNamed ? GetPackage() : implementationPackage;
-  if (!package) return {};
-  QString path;
-  ThrowIfFailed(::GetPackagePath(package.Get(), &path));
-  return QStringLiteral("/") + path;
-}
-
-void VComponentTypeDlgData::SetImplementationName(const QString& name) {
-  if (!implementationAutoNamed) implementationName = name;
-}
-
-void VComponentTypeDlgData::SetInternalBehaviorName(const QString& name) {
-  if (!internalBehaviorAutoNamed) internalBehaviorName = name;
-}
-
 void VComponentTypeDlgData::SetImplementationPackage(const VSmartPtr<VDataItem>& package) {
-  if (implementationAutoNamed) return;
+  if (implementationHandling) return;
   implementationPackage = nullptr;
   if (package) implementationPackage = ElementPtr(package->GetObject()).As<mr::objsrv::IPackage>();
+  implementationPackagePath = PackagePathText(implementationPackage.Get());
 }
 
 // ---- per-control answers ---------------------------------------------------------------------
@@ -422,11 +410,11 @@ int VComponentTypeDlgData::Validate() {
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (HasBehavior()) {
-    if (!implementationAutoNamed && (implementationName.isEmpty() || !implementationPackage)) {
+    if (!implementationHandling && (implementationName.Get().isEmpty() || !implementationPackage)) {
       ShowErrorMessage(component_text::kManualSubElementsIncomplete, {caption});
       return VPackageAssignmentPropPage::kImplementationNameEdit;
     }
-    if (!internalBehaviorAutoNamed && internalBehaviorName.isEmpty()) {
+    if (!behaviorHandling && internalBehaviorName.Get().isEmpty()) {
       ShowErrorMessage(component_text::kManualSubElementsIncomplete, {caption});
       return VPackageAssignmentPropPage::kBehaviorNameEdit;
     }
@@ -503,9 +491,9 @@ void VComponentTypeDlgData::StoreKindAndFlags(IElement* type) {
 }
 
 void VComponentTypeDlgData::StoreSubElementNames(IElement* type, bool created) {
-  if (created || implementationAutoNamed != loadedImplementationAuto_)
-    ThrowIfFailed(type->SetProperty(Prop::ImplementationAutoNamed, implementationAutoNamed ? QVariant(true) : QVariant()));
-  if (implementationAutoNamed) {
+  if (created || implementationHandling.IsDirty())
+    ThrowIfFailed(type->SetProperty(Prop::ImplementationAutoNamed, implementationHandling ? QVariant(true) : QVariant()));
+  if (implementationHandling) {
     implementationName = name_ + QLatin1String(kImplementationSuffix);
     implementationPackage = GetPackage();
   }
@@ -516,22 +504,25 @@ void VComponentTypeDlgData::StoreSubElementNames(IElement* type, bool created) {
     ThrowIfFailed(impl->GetShortName(&current));
     const PackagePtr currentPackage = PackageOfElement(impl.Get());
     const PackagePtr target = implementationPackage ? implementationPackage : currentPackage;
-    if (current != implementationName || !SameTypeObject(currentPackage.Get(), target.Get())) {
+    if (current != implementationName.Get() || !SameTypeObject(currentPackage.Get(), target.Get())) {
       ComPtr<mr::objsrv::IModelService> service;
       ThrowIfFailed(impl->GetOwnerModel(&service));
-      ThrowIfFailed(service->MoveAndRename(impl.Get(), target.Get(), implementationName));
+      ThrowIfFailed(service->MoveAndRename(impl.Get(), target.Get(), implementationName.Get()));
     }
   }
-  if (created || internalBehaviorAutoNamed != loadedBehaviorAuto_)
-    ThrowIfFailed(type->SetProperty(Prop::InternalBehaviorAutoNamed, internalBehaviorAutoNamed ? QVariant(true) : QVariant()));
-  if (internalBehaviorAutoNamed) internalBehaviorName = name_ + QLatin1String(kBehaviorSuffix);
+  if (created || behaviorHandling.IsDirty())
+    ThrowIfFailed(type->SetProperty(Prop::InternalBehaviorAutoNamed, behaviorHandling ? QVariant(true) : QVariant()));
+  if (behaviorHandling) internalBehaviorName = name_ + QLatin1String(kBehaviorSuffix);
   // A type without a behaviour gets one when it is made here or when a name was typed for it.
+  const QString behaviorName = internalBehaviorName.Get();
   const QVariant current = ComponentTypeProperty(type, Prop::InternalBehaviorName);
-  const bool write = current.isNull() ? !internalBehaviorName.isEmpty() && (created || !internalBehaviorAutoNamed)
-                                      : current.toString() != internalBehaviorName;
-  if (write) ThrowIfFailed(type->SetProperty(Prop::InternalBehaviorName, internalBehaviorName));
-  loadedImplementationAuto_ = implementationAutoNamed;
-  loadedBehaviorAuto_ = internalBehaviorAutoNamed;
+  const bool write = current.isNull() ? !behaviorName.isEmpty() && (created || !behaviorHandling)
+                                      : current.toString() != behaviorName;
+  if (write) ThrowIfFailed(type->SetProperty(Prop::InternalBehaviorName, behaviorName));
+  // What is stored is what was loaded from now on.
+  for (VCodeField* handling : {&implementationHandling, &behaviorHandling}) handling->LoadValue(handling->Get());
+  for (VTextField* text : {&implementationName, &internalBehaviorName, &implementationPackagePath})
+    text->LoadValue(text->Get());
 }
 
 void VComponentTypeDlgData::StoreMappingSets(IElement* type) {

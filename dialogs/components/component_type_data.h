@@ -93,7 +93,7 @@ class VCodeField : public VEnumField {
 // The rule check of the element's own model (null without one).
 mr::com::ComPtr<mr::objsrv::IRuleCheck> ComponentRuleCheck(mr::objsrv::IElement* element);
 
-class VComponentTypeDlgData : public VDialogData, public VComponentSubElementSettings {
+class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
  public:
   // What Load reads and Store writes besides the type's own settings.
   enum EditScope { kScopeDefault = 0, kScopePorts = 1, kScopeElements = 2, kScopeSheet = 3, kScopeServiceNeeds = 5 };
@@ -111,7 +111,9 @@ class VComponentTypeDlgData : public VDialogData, public VComponentSubElementSet
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override {
-    return {&atomic, &kindCode, &multipleInstantiation, &objectCode, &symbolShortName, &codeSymbol};
+    return {&atomic,         &kindCode,       &multipleInstantiation, &objectCode, &symbolShortName, &codeSymbol,
+            &behaviorHandling, &implementationHandling, &internalBehaviorName, &implementationName,
+            &implementationPackagePath};
   }
 
   // Atomic and not a calibration component: it has an internal behaviour, an implementation
@@ -122,17 +124,9 @@ class VComponentTypeDlgData : public VDialogData, public VComponentSubElementSet
   // The type's kind object (its realization), which holds the behaviour's flag and the symbol.
   ElementPtr KindObject() const;
 
-  // VComponentSubElementSettings (the package page).
-  bool GetImplementationFlag() const override { return implementationAutoNamed; }
-  void SetImplementationFlag(bool automatic) override { implementationAutoNamed = automatic; }
-  bool GetInternalBehaviorFlag() const override { return internalBehaviorAutoNamed; }
-  void SetInternalBehaviorFlag(bool automatic) override { internalBehaviorAutoNamed = automatic; }
-  QString GetInternalBehaviorName() const override;
-  QString GetImplementationName() const override;
+  // The package page's naming: the automatic names and package follow the type.
+  void FollowElement() override;
   VSmartPtr<VDataItem> GetImplementationPackageItem() const override;
-  QString GetImplementationPackagePath() const override;
-  void SetInternalBehaviorName(const QString& name) override;
-  void SetImplementationName(const QString& name) override;
   void SetImplementationPackage(const VSmartPtr<VDataItem>& package) override;
 
   // Element lists (an entry is listed when the very same dialog data is there).
@@ -164,10 +158,16 @@ class VComponentTypeDlgData : public VDialogData, public VComponentSubElementSet
   VCodeField objectCode{component_ctl::kSourceCode, mr::objsrv::Prop::CodeType, component_kind::kCodeTypeChoices, 0};
   bool offerServiceKind = true;
   int editScope = kScopeDefault;
-  bool implementationAutoNamed = true;
-  bool internalBehaviorAutoNamed = true;
-  QString internalBehaviorName;
-  QString implementationName;
+  // The naming of the internal behaviour and the implementation (code 1: they follow the type;
+  // no property: the data reads and writes the flags), their names and the implementation's
+  // package ("/" and its path, shown only).
+  VCodeField behaviorHandling{VPackageAssignmentPropPage::kBehaviorManual, kSettingField,
+                              sub_element::kHandlingChoices, 1};
+  VCodeField implementationHandling{VPackageAssignmentPropPage::kImplementationManual, kSettingField,
+                                    sub_element::kHandlingChoices, 1};
+  VTextField internalBehaviorName{VPackageAssignmentPropPage::kBehaviorNameEdit, kSettingField};
+  VTextField implementationName{VPackageAssignmentPropPage::kImplementationNameEdit, kSettingField};
+  VTextField implementationPackagePath{VPackageAssignmentPropPage::kImplementationPackageEdit, kSettingField};
   PackagePtr implementationPackage;
   // On the kind object (KindObjectFields).
   VBoolField multipleInstantiation{component_ctl::kMultipleInstantiation, mr::objsrv::Prop::MultipleInstantiation};
@@ -192,9 +192,6 @@ class VComponentTypeDlgData : public VDialogData, public VComponentSubElementSet
   std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
   std::vector<ElementPtr> removedMappingSets_;
   std::vector<VSmartPtr<VIncludedDataTypeSetDlgData>> includedSets_;
-  // The naming as loaded: a store writes the flags only when the user changed them.
-  bool loadedImplementationAuto_ = true;
-  bool loadedBehaviorAuto_ = true;
 };
 
 // The dialog data of the component type that holds the configuration's element (a stored

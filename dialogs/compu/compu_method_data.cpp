@@ -432,11 +432,10 @@ VCompuMethodDlgData::VCompuMethodDlgData(const VCompuMethodDlgData& other)
       category(other.category),
       useIntToPhys(other.useIntToPhys),
       usePhysToInt(other.usePhysToInt),
-      unit(other.unit) {
-  displayFormat.LeaveOutWhenEmpty();
-  defaultIntToPhys.LeaveOutWhenEmpty();
-  defaultPhysToInt.LeaveOutWhenEmpty();
-}
+      displayFormat(other.displayFormat),
+      defaultIntToPhys(other.defaultIntToPhys),
+      defaultPhysToInt(other.defaultPhysToInt),
+      unit(other.unit) {}
 
 VCompuScaleList& VCompuMethodDlgData::GetScaleList(int direction) {
   if (GetCategory() == compu::kBitfieldTextTable) return bitfield_;

@@ -212,7 +212,8 @@ class VCompuScaleBitfieldDlgData : public VCompuScaleCommon {
 class VCompuMethodDlgData : public VDialogData {
  public:
   explicit VCompuMethodDlgData(const VSmartPtr<VDialogConfig>& config);
-  // The copy shares the unit; its lists and texts start empty.
+  // The copy keeps the fields (what was loaded and what was changed) and shares the unit; its
+  // scale lists start empty.
   VCompuMethodDlgData(const VCompuMethodDlgData& other);
 
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCompuMethodDlgData(*this)); }

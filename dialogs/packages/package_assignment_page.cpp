@@ -88,12 +88,8 @@ VPackageAssignmentPropPage::VPackageAssignmentPropPage(VSmartPtr<VDialogData> da
   onClick(kImplementationManual, [this] { ImplementationHandling(false); });
 }
 
-VComponentSubElementSettings* VPackageAssignmentPropPage::Component() const {
-  return IsComponentKind(kind_) ? dynamic_cast<VComponentSubElementSettings*>(GetDlgData().Get()) : nullptr;
-}
-
-VCompositionSubElementSettings* VPackageAssignmentPropPage::Composition() const {
-  return IsCompositionKind(kind_) ? dynamic_cast<VCompositionSubElementSettings*>(GetDlgData().Get()) : nullptr;
+VSubElementNaming* VPackageAssignmentPropPage::Naming() const {
+  return kind_ != -1 ? dynamic_cast<VSubElementNaming*>(GetDlgData().Get()) : nullptr;
 }
 
 bool VPackageAssignmentPropPage::IsChecked(int id) const {
@@ -101,57 +97,37 @@ bool VPackageAssignmentPropPage::IsChecked(int id) const {
   return b && b->isChecked();
 }
 
-void VPackageAssignmentPropPage::SetChecked(int id) {
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) b->setChecked(true);
-}
-
 void VPackageAssignmentPropPage::SetText(int id, const QString& text) {
   if (QLineEdit* e = Edit(id)) e->setText(text);
+}
+
+void VPackageAssignmentPropPage::Follow(std::initializer_list<int> taken, std::initializer_list<int> shown) {
+  VSubElementNaming* naming = Naming();
+  if (!naming) return;
+  for (int id : taken)
+    if (!ControlToField(id)) return;
+  naming->FollowElement();
+  for (int id : shown) FieldToControl(id);
 }
 
 bool VPackageAssignmentPropPage::DataToControls(bool complete) {
   VDialogData* data = GetDlgData().Get();
   if (!data) return true;
   if (complete) SetText(kPathEdit, data->GetPackagePath());
-  if (VComponentSubElementSettings* c = Component()) {
-    if (complete) {
-      SetChecked(c->GetImplementationFlag() ? kImplementationAuto : kImplementationManual);
-      SetChecked(c->GetInternalBehaviorFlag() ? kBehaviorAuto : kBehaviorManual);
-    }
-    // The automatic names follow what the other pages changed meanwhile.
-    if (complete || IsChecked(kImplementationAuto)) {
-      SetText(kImplementationNameEdit, c->GetImplementationName());
-      SetText(kImplementationPackageEdit, c->GetImplementationPackagePath());
-    }
-    if (complete || IsChecked(kBehaviorAuto)) SetText(kBehaviorNameEdit, c->GetInternalBehaviorName());
-  }
-  if (VCompositionSubElementSettings* c = Composition(); c && complete) {
-    SetChecked(c->GetAutomaticFlag() ? kCompositionAuto : kCompositionManual);
-    if (!c->GetAutomaticFlag()) SetText(kCompositionNameEdit, c->GetCompositionName());
+  // The automatic names follow what the other pages changed meanwhile.
+  if (VSubElementNaming* naming = Naming()) {
+    naming->FollowElement();
+    FieldsToControls();
   }
   ApplyHandlingStates();
   return true;
 }
 
 bool VPackageAssignmentPropPage::ControlsToData(bool complete) {
-  if (IsComponentKind(kind_)) {
-    VComponentSubElementSettings* c = Component();
-    if (!c) return false;
-    c->SetImplementationFlag(IsChecked(kImplementationAuto));
-    c->SetInternalBehaviorFlag(IsChecked(kBehaviorAuto));
-    c->SetInternalBehaviorName(Edit(kBehaviorNameEdit)->text());
-    c->SetImplementationName(Edit(kImplementationNameEdit)->text());
-    return true;
-  }
-  if (IsCompositionKind(kind_)) {
-    if (!complete) return true;
-    VCompositionSubElementSettings* c = Composition();
-    if (!c) return false;
-    c->SetAutomaticFlag(IsChecked(kCompositionAuto));
-    c->SetCompositionName(Edit(kCompositionNameEdit)->text());
-    return true;
-  }
-  return true;
+  if (kind_ == -1) return true;
+  if (!Naming()) return false;
+  if (IsCompositionKind(kind_) && !complete) return true;
+  return ControlsToFields();
 }
 
 void VPackageAssignmentPropPage::UpdateControlStates() {
@@ -200,39 +176,29 @@ void VPackageAssignmentPropPage::Choose() {
   if (!chosen) return;
   data->SetPackageItem(chosen);
   SetText(kPathEdit, data->GetPackagePath());
-  if (VComponentSubElementSettings* c = Component(); c && IsChecked(kImplementationAuto))
-    SetText(kImplementationPackageEdit, c->GetImplementationPackagePath());
+  Follow({}, {kImplementationPackageEdit});
   OnControlChanged();
 }
 
 void VPackageAssignmentPropPage::ChooseImplementationPackage() {
-  VComponentSubElementSettings* c = Component();
-  if (!c || IsChecked(kImplementationAuto)) return;
-  VSelectPackageDlg dialog(c->GetImplementationPackageItem(), this);
+  VSubElementNaming* naming = Naming();
+  if (!naming || !IsComponentKind(kind_) || IsChecked(kImplementationAuto)) return;
+  VSelectPackageDlg dialog(naming->GetImplementationPackageItem(), this);
   if (dialog.DoModal() != kModalOk || !dialog.GetSelectedPackage()) return;
-  c->SetImplementationPackage(dialog.GetSelectedPackage());
-  SetText(kImplementationPackageEdit, c->GetImplementationPackagePath());
+  naming->SetImplementationPackage(dialog.GetSelectedPackage());
+  FieldToControl(kImplementationPackageEdit);
   OnControlChanged();
 }
 
-void VPackageAssignmentPropPage::BehaviorHandling(bool automatic) {
-  VComponentSubElementSettings* c = Component();
-  if (!c) return;
-  c->SetInternalBehaviorFlag(automatic);
-  // Switching to manual keeps the last automatic name as the start of the manual one.
-  if (automatic) SetText(kBehaviorNameEdit, c->GetInternalBehaviorName());
+// Switching to manual keeps the last automatic name as the start of the manual one.
+void VPackageAssignmentPropPage::BehaviorHandling(bool) {
+  Follow({kBehaviorManual, kBehaviorNameEdit}, {kBehaviorNameEdit});
   ApplyHandlingStates();
   OnControlChanged();
 }
 
-void VPackageAssignmentPropPage::ImplementationHandling(bool automatic) {
-  VComponentSubElementSettings* c = Component();
-  if (!c) return;
-  c->SetImplementationFlag(automatic);
-  if (automatic) {
-    SetText(kImplementationNameEdit, c->GetImplementationName());
-    SetText(kImplementationPackageEdit, c->GetImplementationPackagePath());
-  }
+void VPackageAssignmentPropPage::ImplementationHandling(bool) {
+  Follow({kImplementationManual, kImplementationNameEdit}, {kImplementationNameEdit, kImplementationPackageEdit});
   ApplyHandlingStates();
   OnControlChanged();
 }

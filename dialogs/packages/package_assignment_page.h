@@ -1,38 +1,25 @@
 #pragma once
 // "Package": the page of an element sheet that shows the package holding the element and lets
 // the user choose another one. Component types and ECU compositions show the handling of their
-// sub-elements on it too; their dialog data answer the settings interfaces below.
+// sub-elements on it too, from fields of their dialog data.
+#include <initializer_list>
+
+#include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
 
-// What the package page of a component type reads and writes in the component's dialog data.
-// Each name and package setter takes effect only while its handling is manual.
-class VComponentSubElementSettings {
+// What the package page asks of the dialog data of a component type or an ECU composition
+// besides the fields bound to its sub-element controls (the handling radio pairs, the name edits
+// and the implementation package's path, see sub_element below): that the fields of the
+// automatic handlings follow the element, and where a manual implementation goes.
+class VSubElementNaming {
  public:
-  virtual ~VComponentSubElementSettings() = default;
-  // Set: the implementation follows the component (automatic handling).
-  virtual bool GetImplementationFlag() const = 0;
-  virtual void SetImplementationFlag(bool automatic) = 0;
-  // Set: the internal behaviour's name follows the component (automatic naming).
-  virtual bool GetInternalBehaviorFlag() const = 0;
-  virtual void SetInternalBehaviorFlag(bool automatic) = 0;
-  virtual QString GetInternalBehaviorName() const = 0;
-  virtual QString GetImplementationName() const = 0;
-  virtual VSmartPtr<VDataItem> GetImplementationPackageItem() const = 0;
-  // "/" and the path of the implementation package; empty without one.
-  virtual QString GetImplementationPackagePath() const = 0;
-  virtual void SetInternalBehaviorName(const QString& name) = 0;
-  virtual void SetImplementationName(const QString& name) = 0;
-  virtual void SetImplementationPackage(const VSmartPtr<VDataItem>& package) = 0;
-};
-
-// What the package page of an ECU composition reads and writes in the composition's dialog data.
-class VCompositionSubElementSettings {
- public:
-  virtual ~VCompositionSubElementSettings() = default;
-  virtual bool GetAutomaticFlag() const = 0;
-  virtual void SetAutomaticFlag(bool automatic) = 0;
-  virtual QString GetCompositionName() const = 0;
-  virtual void SetCompositionName(const QString& name) = 0;
+  virtual ~VSubElementNaming() = default;
+  // Gives the fields whose handling is automatic what follows from the element's name and
+  // package; the others keep what they hold.
+  virtual void FollowElement() = 0;
+  // The package of a manual implementation and its choice (component types only).
+  virtual VSmartPtr<VDataItem> GetImplementationPackageItem() const { return nullptr; }
+  virtual void SetImplementationPackage(const VSmartPtr<VDataItem>&) {}
 };
 
 // "Package" (6302 for any kind, 14448 for component types, 14450 for ECU compositions): the
@@ -74,11 +61,12 @@ class VPackageAssignmentPropPage : public VMerovanDataPropPage {
   int Kind() const { return kind_; }
 
  private:
-  VComponentSubElementSettings* Component() const;
-  VCompositionSubElementSettings* Composition() const;
+  // The data's naming for a component type or ECU composition page (null otherwise).
+  VSubElementNaming* Naming() const;
   bool IsChecked(int id) const;
-  void SetChecked(int id);
   void SetText(int id, const QString& text);
+  // Takes the controls into their fields, lets the automatic ones follow and shows them.
+  void Follow(std::initializer_list<int> taken, std::initializer_list<int> shown);
   // Read-only states that follow the automatic handlings.
   void ApplyHandlingStates();
   // False (after the warning) when a read-only element refers to the element.
@@ -90,3 +78,15 @@ class VPackageAssignmentPropPage : public VMerovanDataPropPage {
 
   int kind_;
 };
+
+// The fields of the sub-element handling: a "manually" / "automatically" radio pair each (code 1:
+// automatic), bound to the page's radios.
+namespace sub_element {
+inline constexpr VEnumEntry kHandlingChoices[] = {{0, nullptr, "manually"}, {1, nullptr, "automatically"}};
+inline constexpr int kBehaviorRadios[] = {VPackageAssignmentPropPage::kBehaviorManual,
+                                          VPackageAssignmentPropPage::kBehaviorAuto};
+inline constexpr int kImplementationRadios[] = {VPackageAssignmentPropPage::kImplementationManual,
+                                                VPackageAssignmentPropPage::kImplementationAuto};
+inline constexpr int kCompositionRadios[] = {VPackageAssignmentPropPage::kCompositionManual,
+                                             VPackageAssignmentPropPage::kCompositionAuto};
+}  // namespace sub_element

@@ -325,6 +325,34 @@ TEST_F(ComponentSheetTest, ARenameUnlocksTheElementsThatReferToTheType) {
   EXPECT_TRUE(locked("/Swcs/Body"));
 }
 
+// The package page's naming: a behaviour named by hand is written and shown as manual the next
+// time, where OK without a change writes nothing.
+TEST_F(ComponentSheetTest, ABehaviourNamedByHandIsWrittenAndThenLeftAsItIs) {
+  Play({[&](QDialog* d) {
+    ShowTab(d, QStringLiteral("Package"));
+    Click(d, Pkg::kBehaviorManual);
+    Type(d, Pkg::kBehaviorNameEdit, QStringLiteral("WiperLogic"));
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(Open("/Swcs/Wiper"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(Find(QStringLiteral("/Swcs/Wiper/WiperLogic")));
+  ResetEvents();
+  bool shown = false;
+  Play({[&](QDialog* d) {
+    ShowTab(d, QStringLiteral("Package"));
+    auto* manual = d->findChild<QAbstractButton*>(QString::number(Pkg::kBehaviorManual));
+    shown = manual && manual->isChecked() &&
+            d->findChild<QLineEdit*>(QString::number(Pkg::kBehaviorNameEdit))->text() == u"WiperLogic";
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(Open("/Swcs/Wiper"), kModalOk);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  Save();
+  EXPECT_NE(Bytes(QStringLiteral("atomic.arxml")).indexOf("<BEHAVIOR-REF DEST=\"SWC-INTERNAL-BEHAVIOR\">/Swcs/Wiper/WiperLogic</BEHAVIOR-REF>"), -1);
+}
+
 // OK without a change writes nothing, for every type and prototype of the workspace; Cancel
 // after changes leaves the model and the files as they were.
 TEST_F(ComponentSheetTest, OkWithoutAChangeWritesNothingAndCancelLeavesEverything) {

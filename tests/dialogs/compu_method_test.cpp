@@ -79,6 +79,20 @@ TEST_F(CompuMethodTest, AnUnchangedStoreLeavesTheFilesAsTheyWere) {
   EXPECT_TRUE(answering.texts.isEmpty()) << answering.Firsts().toStdString();
 }
 
+TEST_F(CompuMethodTest, ACopyKeepsTheDisplayFormatAndTheDefaultValues) {
+  VSmartPtr<VCompuMethodDlgData> m = Method("/Types/Compu/Temp_Rational");
+  m->defaultIntToPhys = "5";
+  VSmartPtr<VDialogData> copy = m->Clone();
+  auto* c = dynamic_cast<VCompuMethodDlgData*>(copy.Get());
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->displayFormat, "%5.2f");
+  EXPECT_FALSE(c->displayFormat.IsDirty());
+  // What the user changed stays a change in the copy.
+  EXPECT_EQ(c->defaultIntToPhys, "5");
+  EXPECT_TRUE(c->defaultIntToPhys.IsDirty());
+  EXPECT_EQ(c->unit ? c->unit->GetName() : QString(), "Volt");
+}
+
 TEST_F(CompuMethodTest, StoreWritesOnlyWhatChanged) {
   VSmartPtr<VCompuMethodDlgData> m = Method("/Types/Compu/Temp_Rational");
   auto* scale = dynamic_cast<VCompuScaleDlgData*>(m->GetScaleList(1).front().Get());

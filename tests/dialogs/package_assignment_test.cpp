@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QRadioButton>
 
+#include "dialogs/components/component_type_data.h"
 #include "dialogs/units/unit_sheet.h"
 #include "package_fixture.h"
 
@@ -122,51 +123,57 @@ TEST_F(PackageAssignmentTest, ANewElementShowsItsTargetPackageAndNoChoiceIsNoCha
 
 // The settings of a component type as its dialog data keeps them: automatic names follow the
 // component's name, the automatic implementation package is the component's own.
-class ComponentData : public VDialogData, public VComponentSubElementSettings {
+class ComponentData : public VDialogData, public VSubElementNaming {
  public:
-  explicit ComponentData(const VSmartPtr<VDialogConfig>& c) : VDialogData(c) {}
-  bool GetImplementationFlag() const override { return implementationAuto; }
-  void SetImplementationFlag(bool on) override { implementationAuto = on; }
-  bool GetInternalBehaviorFlag() const override { return behaviorAuto; }
-  void SetInternalBehaviorFlag(bool on) override { behaviorAuto = on; }
-  QString GetInternalBehaviorName() const override {
-    return behaviorAuto ? GetName() + "_InternalBehavior" : behaviorName;
+  explicit ComponentData(const VSmartPtr<VDialogConfig>& c) : VDialogData(c) {
+    behaviorAuto.ShowAsRadios(sub_element::kBehaviorRadios);
+    implementationAuto.ShowAsRadios(sub_element::kImplementationRadios);
+    implementationPackagePath.SetShowOnly();
   }
-  QString GetImplementationName() const override {
-    return implementationAuto ? GetName() + "_Implementation" : implementationName;
+  std::vector<VBoundField*> BoundFields() override {
+    return {&behaviorAuto, &implementationAuto, &behaviorName, &implementationName, &implementationPackagePath};
+  }
+  void FollowElement() override {
+    if (implementationAuto) {
+      implementationName = GetName() + "_Implementation";
+      implementationPackage = GetPackageItem();
+    }
+    if (behaviorAuto) behaviorName = GetName() + "_InternalBehavior";
+    implementationPackagePath = PathOf(implementationPackage);
   }
   VSmartPtr<VDataItem> GetImplementationPackageItem() const override {
     return implementationAuto ? GetPackageItem() : implementationPackage;
   }
-  QString GetImplementationPackagePath() const override {
-    VSmartPtr<VDataItem> p = GetImplementationPackageItem();
-    QString path;
-    if (p) ::GetPackagePath(p->GetObject().Get(), &path);
-    return p ? "/" + path : QString();
-  }
-  void SetInternalBehaviorName(const QString& n) override {
-    if (!behaviorAuto) behaviorName = n;
-  }
-  void SetImplementationName(const QString& n) override {
-    if (!implementationAuto) implementationName = n;
-  }
   void SetImplementationPackage(const VSmartPtr<VDataItem>& p) override {
-    if (!implementationAuto) implementationPackage = p;
+    if (implementationAuto) return;
+    implementationPackage = p;
+    implementationPackagePath = PathOf(p);
   }
-  bool implementationAuto = true, behaviorAuto = true;
-  QString behaviorName, implementationName;
+  QString GetImplementationPackagePath() const { return implementationPackagePath; }
+  static QString PathOf(const VSmartPtr<VDataItem>& p) {
+    return p ? PackagePathText(p->GetObject().Get()) : QString();
+  }
+  VCodeField implementationAuto{PPackageAssignment::kImplementationManual, kSettingField,
+                                sub_element::kHandlingChoices, 1};
+  VCodeField behaviorAuto{PPackageAssignment::kBehaviorManual, kSettingField, sub_element::kHandlingChoices, 1};
+  VTextField behaviorName{PPackageAssignment::kBehaviorNameEdit, kSettingField};
+  VTextField implementationName{PPackageAssignment::kImplementationNameEdit, kSettingField};
+  VTextField implementationPackagePath{PPackageAssignment::kImplementationPackageEdit, kSettingField};
   VSmartPtr<VDataItem> implementationPackage;
 };
 
-class CompositionData : public VDialogData, public VCompositionSubElementSettings {
+// An automatic composition shows no name of its own.
+class CompositionData : public VDialogData, public VSubElementNaming {
  public:
-  explicit CompositionData(const VSmartPtr<VDialogConfig>& c) : VDialogData(c) {}
-  bool GetAutomaticFlag() const override { return automatic; }
-  void SetAutomaticFlag(bool on) override { automatic = on; }
-  QString GetCompositionName() const override { return name; }
-  void SetCompositionName(const QString& n) override { name = n; }
-  bool automatic = false;
-  QString name = "Front";
+  explicit CompositionData(const VSmartPtr<VDialogConfig>& c) : VDialogData(c) {
+    automatic.ShowAsRadios(sub_element::kCompositionRadios);
+  }
+  std::vector<VBoundField*> BoundFields() override { return {&automatic, &name}; }
+  void FollowElement() override {
+    if (automatic) name = QString();
+  }
+  VCodeField automatic{PPackageAssignment::kCompositionManual, kSettingField, sub_element::kHandlingChoices, 0};
+  VTextField name{PPackageAssignment::kCompositionNameEdit, kSettingField, "Front"};
 };
 
 class PageSheet : public VMerovanDataPropSheet {

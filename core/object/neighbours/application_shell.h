@@ -1,14 +1,17 @@
 #pragma once
 // What the application shell does for this layer and installs from above: the export of objects
-// to the workspace format, and the opening of an element in its editor. Until the shell
-// installs them, the requests are recorded in the call log.
+// to the workspace format, the opening of an element in its editor and the options object's
+// copy of a changed workspace option. A request no handler takes is recorded in the call log.
 #include <QString>
 #include <functional>
 
 #include "core/object/model_fwd.h"
 #include "platform/com/comptr.h"
 
-// Exports the objects to the MCF workspace format; shows its own errors.
+// Exports the objects to the MCF workspace format through the shell's handler, which shows its
+// own errors; without a handler the request is only recorded.
+using VExportToMcfHandler = std::function<bool(VModelCollection* objects)>;
+void SetExportToMcfHandler(VExportToMcfHandler handler);
 bool ExportToMcf(VModelCollection* objects);
 // Opens the element in its editor with a view code (1 or 8).
 bool OpenObjectInEditor(VModelObject* element, mr::com::IUnknown* second, int viewCode);

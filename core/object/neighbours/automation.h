@@ -1,6 +1,6 @@
 #pragma once
-// The automation configurators of the application shell whose properties the command messages
-// copy, and the program's own import configurator that also holds the file list.
+// The automation configurator interfaces of the program's type library. The command messages of
+// this layer read their properties; the application shell's configurator objects implement them.
 #include <QString>
 #include <QStringList>
 
@@ -41,8 +41,10 @@ class IImportConfigurator : public mr::com::IUnknown {
   virtual HRESULT AddArxmlFile(const QString& path) = 0;
 };
 
-// The program's import configurator: the AUTOSAR XML files added with AddArxmlFile, in order.
-class VImportConfiguratorObj : public IImportConfigurator {
+// What the program's own import configurator answers besides its interface: the AUTOSAR XML
+// files added with AddArxmlFile, in order. An import configurator of another program has none.
+class VArxmlFileList {
  public:
+  virtual ~VArxmlFileList() = default;
   virtual QStringList GetArxmlFiles() const = 0;
 };

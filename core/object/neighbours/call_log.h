@@ -1,6 +1,6 @@
 #pragma once
-// Services of neighbouring subsystems that are not built yet record their calls here, one line
-// each ("OpenObjectInEditor(<key>,8)"), so that callers can be followed before the real ones land.
+// The requests of the application shell's hooks made while the shell has installed none (the
+// console tools, the object layer's tests), one line each ("OpenObjectInEditor(<key>,8)").
 #include <QStringList>
 
 QStringList& NeighbourCallLog();

@@ -20,16 +20,6 @@ struct VUnusedObjectFilter {
 inline constexpr std::uint32_t kUnusedFilterService = 1;
 inline constexpr std::uint32_t kUnusedFilterImplementation = 2;
 
-// A "Find Unused Objects" menu command: the kinds it searches, in search order, and its filter.
-struct VUnusedObjectsScope {
-  unsigned command;
-  std::vector<int> kinds;
-  VUnusedObjectFilter filter;
-};
-inline constexpr unsigned kFindAllUnusedObjects = 33057;  // "All..."
-// The scope of a command, null for another command.
-const VUnusedObjectsScope* FindUnusedObjectsScope(unsigned command);
-
 struct VOtherDialogHooks {
   std::function<int(VModelObject* element, VWindowHandle parent)> objectUsage;
   std::function<int(const std::vector<int>& kinds, const VUnusedObjectFilter& filter, VWindowHandle parent)>

@@ -5,6 +5,8 @@
 #include "core/object/command_messages.h"
 #include "core/object/menu.h"
 #include "core/object/model_service_access.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/bo/model_access.h"
 #include "object_fixture.h"
 
 namespace {
@@ -239,6 +241,21 @@ TEST_F(CommandItemTest, McfExportOfConsistentAndEmptySelections) {
   VSmartPtr<TestItem> empty(new TestItem(VSelection{}));
   EXPECT_FALSE(empty->Execute(cmd::kExportMcf, nullptr));
   EXPECT_EQ(boxes, QStringList{"No exportable item selected."});
+}
+
+TEST_F(CommandItemTest, McfExportGoesToTheShellsHandlerOnceInstalled) {
+  auto pkg = t.Package("A");
+  auto a = Item(t.Interface(pkg, "A", 1));
+  QStringList exported;
+  SetExportToMcfHandler([&](VModelCollection* objects) {
+    for (const auto& e : vmodel::Items(objects)) exported << vmodel::Key(e.Get());
+    return true;
+  });
+  VSmartPtr<TestItem> ci(new TestItem(a, nullptr, nullptr));
+  EXPECT_TRUE(ci->Execute(cmd::kExportMcf, nullptr));
+  SetExportToMcfHandler({});
+  EXPECT_EQ(exported, QStringList{Key(a)});
+  EXPECT_TRUE(NeighbourCallLog().isEmpty());
 }
 
 TEST_F(CommandItemTest, McfExportAsksForAnInconsistentObject) {

@@ -139,7 +139,7 @@ struct Configurators : mr::com::ComObject<ICheckConfigurator, IExportConfigurato
   bool failSchema = false;
 };
 
-struct ImportConfigurator : mr::com::ComObject<VImportConfiguratorObj> {
+struct ImportConfigurator : mr::com::ComObject<IImportConfigurator>, VArxmlFileList {
   HRESULT get_DisableUuidUsage(VARIANT_BOOL* out) override { *out = VARIANT_TRUE; return S_OK; }
   HRESULT get_UseImportModePreset(VARIANT_BOOL* out) override { *out = VARIANT_FALSE; return S_OK; }
   HRESULT get_ImportModePreset(int* out) override { *out = 2; return S_OK; }

@@ -1,18 +1,12 @@
-// Least working bodies of the neighbouring subsystems' services until those subsystems land.
+// The hooks through which this layer opens the dialogs and sheets of the dialogs layer above it:
+// the workspace dialogs, the named sheets and the element sheets. The dialogs layer installs
+// them; a request without a hook goes to the modal runner with what it was opened for.
+#include <utility>
+
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
-#include "core/object/workspace_access.h"
-#include "core/object/neighbours/call_log.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/property_dialogs.h"
-#include "platform/com/comerror.h"
-#include "util/app_message_box.h"
-#include "platform/objsrv/check.h"
-#include "platform/objsrv/interfaces.h"
-#include "core/bo/element_identity.h"
-
-using mr::com::ComPtr;
-namespace os = mr::objsrv;
 
 namespace {
 
