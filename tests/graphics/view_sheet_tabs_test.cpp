@@ -27,9 +27,7 @@ class SheetTabs : public ViewFixture {
     ASSERT_TRUE(first);
     BuildSheetDiagram(*first, data->GetSheet(QStringLiteral("0")));
     dynamic_cast<VGraphicModel*>(sheets.FindComponent(QStringLiteral("1")))->SetInput(true);
-    // The stored layout as the window writes it (the fixture's own text counts 6 characters of
-    // labels: only "Sheet2" would be read back).
-    data->WriteWindowStatus(FormatSheetTabLayout(1, {QStringLiteral("Sheet1"), QStringLiteral("Sheet2")}));
+    // The stored layout is the file's own: "100 1  16 Sheet1<||>Sheet2".
     tabs = std::make_unique<VGraphicTabWnd>(&sheets);
     tabs->resize(900, 600);
     tabs->OnInitialUpdate();
@@ -88,6 +86,29 @@ TEST_F(SheetTabs, TabsFollowTheSheetsAndTheStoredLayout) {
   EXPECT_TRUE(again.ActivateSheetByName(QStringLiteral("Sheet1")));
   EXPECT_EQ(again.GetActiveTab(), 1);
   EXPECT_FALSE(again.ActivateSheetByName(QString()));
+}
+
+// Older layout texts: three numbers with a first one below 100 carry the active index third and
+// no labels; 100 with two numbers the active index second; an index past the tabs shows the first.
+TEST_F(SheetTabs, OlderLayoutTextsActivateTheirTabAndKeepTheOrder) {
+  struct Row {
+    const char* text;
+    int active;
+  };
+  const Row rows[] = {{"5 6 1", 1}, {"100 1 0", 1}, {"100 7  16 Sheet2<||>Sheet1", 0}, {"", 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    data->WriteWindowStatus(QString::fromLatin1(r.text));
+    VGraphicTabWnd again(&sheets);
+    again.OnInitialUpdate();
+    EXPECT_EQ(again.GetActiveTab(), r.active);
+  }
+  // The labels of the last text reorder the tabs.
+  data->WriteWindowStatus(QStringLiteral("100 1  16 Sheet2<||>Sheet1"));
+  VGraphicTabWnd reordered(&sheets);
+  reordered.OnInitialUpdate();
+  EXPECT_EQ(reordered.GetTabLabels(), (QStringList{"Sheet2", "Sheet1"}));
+  EXPECT_EQ(reordered.GetActiveTab(), 1);
 }
 
 TEST_F(SheetTabs, ANewSheetIsNamedInTheDialogWhichRefusesUsedAndEmptyNames) {
