@@ -4,7 +4,8 @@
 // step with its connectors routed again (goal: under 5 ms). Prints the median and the worst of
 // the runs and the machine's load average beside them.
 //   QT_QPA_PLATFORM=offscreen view_bench [prototypes] [runs]   (default 500, 50)
-// With VIEW_BENCH_PARTS set it also times zoom to fit alone and a full frame at the fitted zoom.
+// With VIEW_BENCH_PARTS set it also times zoom to fit alone, a full frame at the fitted zoom and
+// the scroll bars drawn alone.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScrollBar>
 
 #include "bench/common/bench_composition.h"
 #include "graphics/view/structure_controller.h"
@@ -109,6 +111,13 @@ int main(int argc, char** argv) {
              view.ZoomToFit();
            }), 16);
     Report("  full frame at the fitted zoom", Measure(runs, [&](int) { view.viewport()->repaint(); }), 16);
+    // The scroll bars alone, redrawn while the picture stays as it is (the style's share of a
+    // zoom's frame).
+    Report("  scroll bars drawn", Measure(runs, [&](int) {
+             view.horizontalScrollBar()->update();
+             view.verticalScrollBar()->update();
+             view.horizontalScrollBar()->repaint();
+           }), 16);
   }
   view.SetZoomPercent(100);
   Report("one frame of panning (40 px) at 100 %", Measure(runs, [&](int i) {
