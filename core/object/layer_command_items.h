@@ -48,6 +48,7 @@ class VCommanItemNvDataPrototype : public VElementCommandItem {
 class VCommandItemComponentType : public VElementCommandItem {
  public:
   explicit VCommandItemComponentType(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
+  explicit VCommandItemComponentType(const VSelection& selection) : VElementCommandItem(selection) {}
   bool AcceptsLink(const VSelectionEntry& entry) override {
     return entry.object && entry.object->GetTypeId() == mr::objsrv::kind::kPortPrototype;
   }

@@ -1,8 +1,22 @@
 #include "graphics/view/structure_controller.h"
 
+#include <functional>
 #include <set>
 
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+
+#include "core/bo/identity.h"
+#include "core/bo/port_queries.h"
+#include "core/gui/object/qt_clipboard.h"
+#include "core/object/data_manager.h"
+#include "core/object/menu.h"
 #include "core/object/model_service_access.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "core/object/workspace_access.h"
+#include "graphics/view/structure_items.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "dialogs/generic_dialogs.h"
 #include "graphics/diagram/graphic_component.h"
@@ -350,9 +364,161 @@ int VStructureController::AcceptReconnectTarget(VConnectionComponent* link, int 
   return 1;
 }
 
+namespace {
+
+// The commands the item of the selection answers.
+bool IsSelectionCommand(int id) {
+  switch (id) {
+    case cmd::kOpen:
+    case cmd::kProperties:
+    case cmd::kAdminData:
+    case cmd::kDelete:
+    case cmd::kCopy:
+    case cmd::kPaste:
+    case cmd::kObjectUsage:
+    case cmd::kConnectorTracing:
+    case 42029:
+    case scmd::kShowConnected:
+    case scmd::kStepIn:
+    case scmd::kStepOut: return true;
+    default: return false;
+  }
+}
+
+// Marks every entry of the menu and its popups enabled as the answer for its id says.
+void EnableEntries(QMenu* menu, const std::function<bool(int)>& enabled) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) EnableEntries(a->menu(), enabled);
+    else if (a->data().isValid()) a->setEnabled(enabled(a->data().toInt()));
+  }
+}
+
+}  // namespace
+
+VStructureController::VStructureController(VGraphicViewport* viewport) : VGraphicController(viewport) {}
+
+VStructureController::~VStructureController() = default;
+
+VSWDStructureViewAppDataInterface* VStructureController::GetDataInterface() const {
+  VComponentTypeSheet* sheet = GetSheet();
+  return sheet ? sheet->GetDataInterface() : nullptr;
+}
+
+VContextComponentType* VStructureController::GetOwnerFunction() const {
+  VSWDStructureViewAppDataInterface* data = GetDataInterface();
+  return data ? data->GetFunction() : nullptr;
+}
+
+std::vector<VSmartPtr<VObject>> VStructureController::SelectedObjects() const {
+  std::vector<VSmartPtr<VObject>> out;
+  for (Component* c : Selection())
+    if (auto* o = static_cast<VObject*>(c->GetClient())) out.emplace_back(o);
+  return out;
+}
+
+VSmartPtr<VCommandItem> VStructureController::ItemFor(std::vector<VSmartPtr<VObject>> objects, bool withData) const {
+  VContextComponentType* owner = GetOwnerFunction();
+  if (!owner) return nullptr;
+  VStructureEditorCommandItemAdapter adapter(std::move(objects), VSmartPtr<VContextComponentType>(owner),
+                                             withData ? GetDataInterface() : nullptr);
+  return adapter.CreateCommandItem();
+}
+
+VSmartPtr<VCommandItem> VStructureController::SelectionItem(bool frameWithData) const {
+  std::vector<VSmartPtr<VObject>> objects = SelectedObjects();
+  if (!objects.empty()) return ItemFor(std::move(objects), true);
+  VContextComponentType* owner = GetOwnerFunction();
+  if (!owner) return nullptr;
+  return ItemFor({VSmartPtr<VObject>(owner)}, frameWithData);
+}
+
+bool VStructureController::RunItem(const VSmartPtr<VCommandItem>& item, int id, bool fromSelection) {
+  if (!item || !item->IsEnabled(unsigned(id))) return false;
+  std::vector<VSmartPtr<VIGraphicComponent>> taken;
+  CollectSelectedComponents(&taken);
+  if (fromSelection && id == cmd::kDelete) {
+    // The symbols of the design objects that go leave the selection first.
+    std::vector<Component*> kept;
+    for (Component* c : Selection())
+      if (!c->GetClient()) kept.push_back(c);
+    SelectSymbols(kept);
+  }
+  const bool done = item->Execute(unsigned(id), nullptr);
+  if (fromSelection && id == cmd::kPaste) SelectComponents(taken);
+  return done;
+}
+
+bool VStructureController::OnSelectionCommand(int id) {
+  if (!GetOwnerFunction() || !GetSheet() || !GetDataInterface()) return false;
+  return RunItem(SelectionItem(true), id, !Selection().empty());
+}
+
+bool VStructureController::OnUpdateSelectionCommand(int id, CommandState* state) const {
+  if (!GetOwnerFunction() || !GetSheet() || !GetDataInterface()) return false;
+  VSmartPtr<VCommandItem> item = SelectionItem(true);
+  state->enabled = item && item->IsEnabled(unsigned(id));
+  return true;
+}
+
+bool VStructureController::OnOwnerCommand(int id) {
+  VContextComponentType* owner = GetOwnerFunction();
+  if (!owner || !GetSheet() || !GetDataInterface()) return false;
+  return RunItem(ItemFor({VSmartPtr<VObject>(owner)}, true), id, false);
+}
+
+bool VStructureController::OnUpdateOwnerCommand(int id, CommandState* state) const {
+  VContextComponentType* owner = GetOwnerFunction();
+  if (!owner || !GetSheet() || !GetDataInterface()) return false;
+  VSmartPtr<VCommandItem> item = ItemFor({VSmartPtr<VObject>(owner)}, true);
+  state->enabled = item && item->IsEnabled(unsigned(id));
+  return true;
+}
+
+// The context of "Show In": a prototype's port goes with its prototype.
+static VSmartPtr<VDataItem> ShowInContextOf(VCommandItem* item) {
+  auto* port = dynamic_cast<VCommandItemIncludedPortPrototype_SWDStructureGraphic*>(item);
+  return port && item->GetFirstObject() && item->GetFirstObject()->GetTypeId() == mr::objsrv::kind::kPortPrototype
+             ? port->GetComponentPrototype()
+             : nullptr;
+}
+
+bool VStructureController::OnShowIn(int id) {
+  if (!GetOwnerFunction()) return false;
+  VSmartPtr<VCommandItem> item = SelectionItem(false);
+  if (!item || !item->GetFirstObject()) return true;
+  item->ShowIn(int(item->GetShowInSource()), unsigned(id), item->GetFirstObject(), ShowInContextOf(item.Get()));
+  return true;
+}
+
+void VStructureController::FillCanvasMenu(QMenu* menu) {
+  if (!menu || !GetOwnerFunction()) return;
+  if (!Selection().empty() && !GetDataInterface()) return;
+  VSmartPtr<VCommandItem> item = SelectionItem(false);
+  if (!item) return;
+  VMenu entries;
+  item->BuildContextMenu(&entries);
+  if (item->GetShowInSource() != 0 && item->GetFirstObject())
+    item->ExpandShowInMenu(&entries, item->GetFirstObject(), item->GetShowInSource(), ShowInContextOf(item.Get()));
+  FillQtMenu(entries, menu);
+  EnableEntries(menu, [this](int id) { return UpdateCommand(id).enabled; });
+}
+
 VGraphicController::CommandState VStructureController::UpdateCommand(int id) const {
-  if (id != vcmd::kShiftToSheet) return VGraphicController::UpdateCommand(id);
   CommandState state;
+  if (id >= vcmd::kShowInFirst && id <= vcmd::kShowInLast) {
+    state.enabled = true;
+    return state;
+  }
+  if (IsSelectionCommand(id)) {
+    OnUpdateSelectionCommand(id, &state);
+    return state;
+  }
+  switch (id) {
+    case vcmd::kAdaptConnected: return UpdateAdaptConnectedPorts();
+    case vcmd::kGoToSheet: return UpdateGoToSheet();
+    case vcmd::kShiftToSheet: break;
+    default: return VGraphicController::UpdateCommand(id);
+  }
   if (!GetSheet()) return state;
   for (Component* c : Selection())
     if (auto* port = dynamic_cast<VInterfaceComponent*>(c); port && dynamic_cast<VContextPortPrototype*>(DesignPortOf(port)))
@@ -361,7 +527,121 @@ VGraphicController::CommandState VStructureController::UpdateCommand(int id) con
 }
 
 bool VStructureController::ExecuteCommand(int id) {
-  if (id != vcmd::kShiftToSheet) return VGraphicController::ExecuteCommand(id);
+  if (id >= vcmd::kShowInFirst && id <= vcmd::kShowInLast) return OnShowIn(id);
+  if (IsSelectionCommand(id)) return OnSelectionCommand(id);
+  switch (id) {
+    case vcmd::kAdaptConnected: return AdaptConnectedPorts();
+    case vcmd::kGoToSheet: return GoToSheet();
+    case vcmd::kShiftToSheet: return ShiftToSheet();
+    default: return VGraphicController::ExecuteCommand(id);
+  }
+}
+
+// The connectors at the selected ports: those whose first port is the selected one (list B,
+// 37909) and the others (list A, 37908). False when something else than ports is selected.
+static bool ConnectorsAtSelectedPorts(const std::vector<Component*>& selection, std::vector<VSmartPtr<VObject>>* a,
+                                      std::vector<VSmartPtr<VObject>>* b) {
+  for (Component* c : selection) {
+    auto* port = dynamic_cast<VInterfaceComponent*>(c);
+    if (!port) return false;
+    VSignalInterface* design = DesignPortOf(port);
+    if (!design || !design->GetModelObject()) continue;
+    for (VConnectionComponent* link : port->ConnectionsOfPort()) {
+      auto* connection = dynamic_cast<VSoftwareDesignConnection*>(static_cast<VObject*>(link->GetClient()));
+      IElement* connector = connection ? connection->GetConnectorObject() : nullptr;
+      if (!connector) continue;
+      ComPtr<IElement> first, second, context;
+      GetConnectorEnd(connector, 1, &first, &context);
+      GetConnectorEnd(connector, 2, &second, &context);
+      if (ModelObjectEqual(first.Get(), design->GetModelObject())) b->emplace_back(connection);
+      else if (ModelObjectEqual(second.Get(), design->GetModelObject())) a->emplace_back(connection);
+    }
+  }
+  return true;
+}
+
+bool VStructureController::AdaptConnectedPorts() {
+  VWaitCursor wait;
+  std::vector<VSmartPtr<VObject>> a, b;
+  if (!ConnectorsAtSelectedPorts(Selection(), &a, &b)) return true;
+  if (!a.empty()) {
+    if (!GetDataInterface()) return true;
+    VSmartPtr<VCommandItem> item = ItemFor(a, true);
+    if (!item || !item->Execute(37908, nullptr)) return true;
+  }
+  if (!b.empty() && GetDataInterface()) {
+    VSmartPtr<VCommandItem> item = ItemFor(b, true);
+    // After the provider side, the requester side repeats its choices without asking again.
+    int silent = 1;
+    if (item) item->Execute(unsigned(vcmd::kAdaptConnected), a.empty() ? nullptr : &silent);
+  }
+  return true;
+}
+
+VGraphicController::CommandState VStructureController::UpdateAdaptConnectedPorts() const {
+  CommandState state;
+  std::vector<VSmartPtr<VObject>> a, b;
+  for (Component* c : Selection()) {
+    auto* port = dynamic_cast<VInterfaceComponent*>(c);
+    if (!port) return state;
+    VSignalInterface* design = DesignPortOf(port);
+    if (!design || !design->GetModelObject()) continue;
+    const int interfaceKind = design->GetInterfaceKind();
+    if (interfaceKind == 0) continue;
+    if (interfaceKind == 6) return CommandState{};
+    // Ports that deliver into the diagram: provided ports of inner blocks, required ports on the
+    // sheet's border.
+    const bool required = design->GetDirection() == 1, onBorder = !port->OwningBlock();
+    for (VConnectionComponent* link : port->ConnectionsOfPort()) {
+      VSmartPtr<VObject> connection(static_cast<VObject*>(link->GetClient()));
+      if (!dynamic_cast<VSoftwareDesignConnection*>(connection.Get())) continue;
+      (required == onBorder ? b : a).push_back(connection);
+    }
+  }
+  if (!GetDataInterface()) return state;
+  if (!a.empty()) {
+    VSmartPtr<VCommandItem> item = ItemFor(a, true);
+    state.enabled = item && item->IsEnabled(37908);
+  }
+  if (!b.empty()) {
+    VSmartPtr<VCommandItem> item = ItemFor(b, true);
+    state.enabled = item && item->IsEnabled(unsigned(vcmd::kAdaptConnected));
+  }
+  return state;
+}
+
+bool VStructureController::GoToSheet() {
+  VComponentTypeSheet* sheet = GetSheet();
+  VSWDStructureViewAppDataInterface* data = GetDataInterface();
+  std::vector<VSmartPtr<VObject>> objects = SelectedObjects();
+  if (!GetOwnerFunction() || !sheet || !data || objects.size() != 1) return true;
+  auto* port = dynamic_cast<VContextPortPrototype*>(objects.front().Get());
+  if (!port) return true;
+  QStringList names;
+  for (VComponentTypeSheet* s : data->SheetsOf(1, port->GetNameText()))
+    if (s->GetSheetName() != sheet->GetSheetName()) names << s->GetSheetName();
+  if (names.isEmpty()) return true;
+  VSheetSelectionDlg dialog(names, GetViewport());
+  if (dialog.DoModal() != IDOK || dialog.GetSelectedName().isEmpty()) return true;
+  VWaitCursor wait;
+  VSmartPtr<VDataItem> item = VDataManager::WrapObject(port->GetModelObject());
+  VSmartPtr<VHilightNotifyMessage> message(new VHilightNotifyMessage(4));
+  message->AddItem(item, true);
+  message->SetText(dialog.GetSelectedName());
+  VWspReadAccess read;
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  return true;
+}
+
+VGraphicController::CommandState VStructureController::UpdateGoToSheet() const {
+  CommandState state;
+  std::vector<VSmartPtr<VObject>> objects = SelectedObjects();
+  auto* port = objects.size() == 1 ? dynamic_cast<VContextPortPrototype*>(objects.front().Get()) : nullptr;
+  state.enabled = GetOwnerFunction() && GetSheet() && GetDataInterface() && port && port->HasSeveralSheets();
+  return state;
+}
+
+bool VStructureController::ShiftToSheet() {
   VComponentTypeSheet* sheet = GetSheet();
   VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
   if (!data) return true;
@@ -392,7 +672,63 @@ bool VStructureController::ExecuteCommand(int id) {
 }
 
 void VStructureController::OnComponentDoubleClicked(VIGraphicComponent* component, Qt::KeyboardModifiers mods, QPoint) {
-  if (!component || !component->HasDesignObject() || !(mods & Qt::ControlModifier)) return;
-  if (component->GetKind() == 1) ExecuteCommand(vcmd::kAutoLayoutDelegation);
-  if (component->GetKind() == 0 || component->GetKind() == 1) ExecuteCommand(vcmd::kAutoLayoutPorts);
+  if (component && !component->HasDesignObject()) return;
+  if (component && (mods & Qt::ControlModifier)) {
+    if (component->GetKind() == 1) ExecuteCommand(vcmd::kAutoLayoutDelegation);
+    if (component->GetKind() == 0 || component->GetKind() == 1) ExecuteCommand(vcmd::kAutoLayoutPorts);
+    return;
+  }
+  // The default action of the symbol's item, or of the frame on the empty canvas.
+  VSmartPtr<VCommandItem> item;
+  if (component) {
+    if (GetDataInterface()) item = ItemFor({component->GetBoundObject()}, true);
+  } else if (VContextComponentType* owner = GetOwnerFunction()) {
+    item = ItemFor({VSmartPtr<VObject>(owner)}, false);
+  }
+  if (item && item->IsEnabled(scmd::kDefaultAction)) item->Execute(scmd::kDefaultAction, nullptr);
+}
+
+void VStructureController::OnSelectionChange(const std::vector<Component*>& changed) {
+  VGraphicController::OnSelectionChange(changed);
+  if (!notice_) {
+    notice_ = std::make_unique<QTimer>();
+    notice_->setSingleShot(true);
+    notice_->setInterval(kSelectionNoticeMs);
+    QObject::connect(notice_.get(), &QTimer::timeout, [this] { OnSelectionTimer(); });
+  }
+  notice_->start();
+}
+
+void VStructureController::OnSelectionTimer() {
+  if (notice_) notice_->stop();
+  if (!GetOwnerFunction()) return;
+  if (!Selection().empty() && !GetDataInterface()) return;
+  VSmartPtr<VCommandItem> item = SelectionItem(true);
+  VSmartPtr<VDataItem> first = item ? item->GetFirstObject() : nullptr;
+  if (!first) return;
+  VSmartPtr<VChangeSelectionNotifyMessage> message(new VChangeSelectionNotifyMessage);
+  message->AddItem(first, true);
+  VWspReadAccess read;
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+}
+
+void VStructureController::MoveSelectedBlocksToSheet(const QString& sheetName) {
+  VComponentTypeSheet* sheet = GetSheet();
+  if (sheetName.isEmpty() || !sheet) return;
+  QStringList names;
+  for (Component* c : Selection())
+    if (dynamic_cast<VBlockComponent*>(c) && c->GetClient())
+      if (const QString n = static_cast<VObject*>(c->GetClient())->GetName(); !names.contains(n)) names << n;
+  if (!names.isEmpty()) sheet->MoveBlocksToSheet(sheetName, names);
+}
+
+void VStructureController::MoveAllBlocksToSheet(const QString& sheetName) {
+  VComponentTypeSheet* sheet = GetSheet();
+  VGraphicModel* m = GetGraphicModel();
+  if (sheetName.isEmpty() || !sheet || !m) return;
+  QStringList names;
+  for (Component* c : m->Children())
+    if (dynamic_cast<VBlockComponent*>(c) && c->GetClient())
+      if (const QString n = static_cast<VObject*>(c->GetClient())->GetName(); !names.contains(n)) names << n;
+  if (!names.isEmpty()) sheet->MoveBlocksToSheet(sheetName, names);
 }

@@ -4,10 +4,16 @@
 // a new connector is made in the model in one change set and shown on the sheet; component
 // types dropped from the library become prototypes on the sheet.
 #include <map>
+#include <memory>
 
 #include <QString>
 
 #include "graphics/view/controller.h"
+
+class QTimer;
+class VCommandItem;
+class VContextComponentType;
+class VSWDStructureViewAppDataInterface;
 
 namespace mr::objsrv {
 class IModel;
@@ -17,16 +23,49 @@ class VSignalInterface;
 class VBlockComponent;
 class VGraphicModel;
 
+// Model commands go through the command item of the selection (VStructureEditorCommandItemAdapter):
+// of the selected symbols' design objects, or of the frame (the composition shown) when nothing
+// is selected.
 class VStructureController : public VGraphicController {
  public:
-  using VGraphicController::VGraphicController;
+  // The selection notice waits this long after the last change.
+  static constexpr int kSelectionNoticeMs = 200;
+  explicit VStructureController(VGraphicViewport* viewport);
+  ~VStructureController() override;
   // The sheet that owns the diagram, or null.
   VComponentTypeSheet* GetSheet() const;
+  VSWDStructureViewAppDataInterface* GetDataInterface() const;
+  // The frame whose inside the sheet shows, or null.
+  VContextComponentType* GetOwnerFunction() const;
+  // The design objects of the selected symbols, in selection order.
+  std::vector<VSmartPtr<VObject>> SelectedObjects() const;
+  // The item of the selection (the frame's when nothing is selected; without the data interface
+  // for the frame when asked so), or null.
+  VSmartPtr<VCommandItem> SelectionItem(bool frameWithData = false) const;
+  // The generic model commands (open, properties, delete, copy, paste ...): run by the item of
+  // the selection when it accepts them; false lets the command travel on.
+  bool OnSelectionCommand(int id);
+  bool OnUpdateSelectionCommand(int id, CommandState* state) const;
+  // The same for the frame alone, whatever is selected.
+  bool OnOwnerCommand(int id);
+  bool OnUpdateOwnerCommand(int id, CommandState* state) const;
+  // "Show In" destinations (57502-57600) of the item's first object.
+  bool OnShowIn(int id);
+  // The context menu is the item's, with its "Show In" popup; every entry enabled as the
+  // commands' updates answer.
+  void FillCanvasMenu(QMenu* menu) override;
+  // The prototypes of the selected blocks, or of every block of the diagram, go to the named
+  // sheet.
+  virtual void MoveSelectedBlocksToSheet(const QString& sheetName);
+  virtual void MoveAllBlocksToSheet(const QString& sheetName);
   // Whether the model service lets the two design ports be joined by a new connector.
   bool PortsCanConnect(VSignalInterface* first, VSignalInterface* second) const;
   int ConnectToPort() override;
   // "Shift To Sheet" (41024): the selected own ports go to the sheet chosen in the sheet selection
-  // dialog; enabled as the last selected own port is free of connectors.
+  // dialog; enabled as the last selected own port is free of connectors. "Go To Sheet" (41025):
+  // one own port shown on several sheets; the views are asked to show the sheet chosen.
+  // "Adapt connected Port Prototypes" (37909): the connectors at the selected ports, those that
+  // start at them by 37909, the others by 37908 (first).
   CommandState UpdateCommand(int id) const override;
   bool ExecuteCommand(int id) override;
   // The selection leaves the model in one change set (connectors, the composition's own ports,
@@ -48,6 +87,9 @@ class VStructureController : public VGraphicController {
   // Ctrl with a double click lays out: a block's connected ports, a port's delegation ports
   // first.
   void OnComponentDoubleClicked(VIGraphicComponent* component, Qt::KeyboardModifiers mods, QPoint logical) override;
+  // One selection notice (a change selection message) 200 ms after a burst of changes.
+  void OnSelectionChange(const std::vector<mr::canvas::Component*>& changed) override;
+  void OnSelectionTimer();
   int CanStartConnector(VIGraphicComponent* component) override;
   int CanEndConnector(VIGraphicComponent* component) override;
   // A connector of this sheet's composition may have an end moved to another port: the old
@@ -57,6 +99,14 @@ class VStructureController : public VGraphicController {
   int AcceptReconnectTarget(VConnectionComponent* link, int end, VInterfaceComponent* port) override;
 
  private:
+  VSmartPtr<VCommandItem> ItemFor(std::vector<VSmartPtr<VObject>> objects, bool withData) const;
+  bool RunItem(const VSmartPtr<VCommandItem>& item, int id, bool reselect);
+  bool AdaptConnectedPorts();
+  CommandState UpdateAdaptConnectedPorts() const;
+  bool GoToSheet();
+  CommandState UpdateGoToSheet() const;
+  bool ShiftToSheet();
+  std::unique_ptr<QTimer> notice_;
   // The port symbol of this diagram that shows the design port, or null.
   VInterfaceComponent* SymbolOfPort(const VObject* port) const;
   mr::objsrv::IModel* ObjectModel() const;

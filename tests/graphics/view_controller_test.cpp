@@ -324,7 +324,9 @@ TEST_F(ViewInput, CtrlDoubleClickOnABlockLaysOutItsPorts) {
   EXPECT_EQ(controller()->GetState(), kStateIdle);
 }
 
+// The diagram's own menu (structure sheets show their items' menus instead).
 TEST_F(ViewInput, TheCanvasMenuReadsTopToBottom) {
+  view->SetController(std::make_unique<VGraphicController>(view.get()));
   QMenu menu;
   controller()->FillCanvasMenu(&menu);
   QStringList items;
