@@ -265,6 +265,12 @@ class VGraphicController {
   void PressInSelectMode(Qt::KeyboardModifiers mods, QPoint logical);
   bool PressOnHandle(QPoint device, QPoint logical);
   bool PressOnConnectionEnd(QPoint device);
+  // An inner vertex of the selected connector: the mouse moves it (state 38); Ctrl on a straight
+  // connector adds a vertex there first. The finished move is one step of the history; Escape
+  // puts the route back.
+  bool PressOnVertex(Qt::KeyboardModifiers mods, QPoint device);
+  void TrackVertex(QPoint logical);
+  void EndVertexMove(bool keep);
   void EndReconnect(QPoint logical);
   void TrackResize(Qt::KeyboardModifiers mods, QPoint logical);
   // Records a finished move or resize in the history; true when a step was recorded.
@@ -293,6 +299,10 @@ class VGraphicController {
   // The connector whose end is dragged (states 49, 50) and which end.
   VConnectionComponent* reLink_ = nullptr;
   int reEnd_ = -1;
+  // The connector whose vertex is moved (state 38), which vertex and the route before.
+  VConnectionComponent* vertexLink_ = nullptr;
+  int vertexIndex_ = -1;
+  QPolygon vertexStart_;
   // Resize by a handle of the primary block.
   int handle_ = -1;
   QRect resizeStart_;

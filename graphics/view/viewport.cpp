@@ -12,8 +12,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
+#include "core/object/workspace_access.h"
+#include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "graphics/view/controller.h"
@@ -714,6 +717,38 @@ void VGraphicViewport::focusInEvent(QFocusEvent* event) {
     controller_->ShowModePrompt();
   }
   QGraphicsView::focusInEvent(event);
+}
+
+bool VGraphicViewport::HitTestToolTip(QPoint device, QString* text, QRect* area) const {
+  if (!controller_ || !model_) return false;
+  Component* symbol = controller_->SymbolAt(ToLogical(device));
+  VSmartPtr<VIGraphicComponent> component = symbol ? CreateGraphicComponentForSymbol(symbol) : nullptr;
+  if (!component || component->IsNode() != 1) return false;
+  const QString tip = GetToolTipText(component.Get());
+  if (tip.isEmpty()) return false;
+  *text = tip;
+  const QRect b = symbol->Bounds();
+  *area = QRect(ToDevice(b.topLeft()), ToDevice(b.bottomRight()));
+  return true;
+}
+
+bool VGraphicViewport::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QGraphicsView::viewportEvent(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  QString text;
+  QRect area;
+  bool shown = false;
+  Guarded([&] { shown = HitTestToolTip(help->pos(), &text, &area); });
+  if (shown) QToolTip::showText(help->globalPos(), text, viewport(), area);
+  else QToolTip::hideText();
+  return true;
+}
+
+QString VStructureViewport::GetToolTipText(VIGraphicComponent* component) const {
+  if (!component) return {};
+  VWspReadAccess read;
+  VSmartPtr<VObject> design = component->GetBoundObject();
+  return design ? design->GetLabelText() : QString();
 }
 
 void VGraphicViewport::leaveEvent(QEvent* event) {

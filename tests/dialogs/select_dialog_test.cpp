@@ -221,6 +221,10 @@ TEST_F(SelectDialogTest, SingleSelectionCaptionsAndTheNoneEntry) {
       SelectRows(dlg, {"<None>"});
       EXPECT_TRUE(Enabled(dlg, IDOK));
       EXPECT_FALSE(Enabled(dlg, select_dlg::kProperties));
+      // A component type has its properties.
+      SelectRows(dlg, {"SpeedSensor"});
+      EXPECT_TRUE(Enabled(dlg, select_dlg::kProperties));
+      SelectRows(dlg, {"<None>"});
       dlg->OnOK();
     };
     EXPECT_EQ(RunScripted(d, work_), IDOK);

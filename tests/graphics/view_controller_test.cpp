@@ -624,3 +624,73 @@ TEST(ViewZoom, SettingsTextRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewInput, ATipShowsTheLabelOfABlockOrPortAndNoneElsewhere) {
+  QString text;
+  QRect area;
+  VBlockComponent* body = Block("BodySensor");
+  ASSERT_TRUE(view->HitTestToolTip(At(body->BodyRect().center()), &text, &area));
+  auto design = VSmartPtr<VObject>(static_cast<VObject*>(body->GetClient()));
+  EXPECT_EQ(text, design->GetLabelText());
+  EXPECT_FALSE(text.isEmpty());
+  EXPECT_TRUE(area.contains(At(body->BodyRect().center())));
+  // A connector and the empty canvas have none.
+  QPoint onLine;
+  bool found = false;
+  for (mr::canvas::Component* c : model.Children()) {
+    auto* link = dynamic_cast<VConnectionComponent*>(c);
+    const QPolygon v = link ? link->Vertices() : QPolygon();
+    for (int k = 1; k < v.size() && !found; ++k)
+      if (controller()->SymbolAt((v[k] + v[k - 1]) / 2) == link) {
+        onLine = (v[k] + v[k - 1]) / 2;
+        found = true;
+      }
+  }
+  ASSERT_TRUE(found);
+  EXPECT_FALSE(view->HitTestToolTip(At(onLine), &text, &area));
+  EXPECT_FALSE(view->HitTestToolTip(At(QPoint(850, 520)), &text, &area));
+  // The base view shows no tips.
+  VGraphicViewport plain;
+  plain.SetController(std::make_unique<VGraphicController>(&plain));
+  plain.SetModel(&model);
+  EXPECT_FALSE(plain.HitTestToolTip(plain.ToDevice(body->BodyRect().center()), &text, &area));
+}
+
+TEST_F(ViewInput, AConnectorVertexMovesWithTheMouseAndUndoAndEscapePutTheRouteBack) {
+  VConnectionComponent* link = nullptr;
+  for (mr::canvas::Component* c : model.Children())
+    if (auto* l = dynamic_cast<VConnectionComponent*>(c); l && l->Vertices().size() >= 4) link = l;
+  ASSERT_TRUE(link);
+  controller()->SelectSymbols({link});
+  const QPolygon before = link->Vertices();
+  const int i = 1;
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(before[i]));
+  EXPECT_EQ(controller()->GetState(), kStateVertexMove);
+  QMouseEvent move(QEvent::MouseMove, QPointF(At(before[i] + QPoint(0, 30))), view->viewport()->mapToGlobal(QPointF(At(before[i] + QPoint(0, 30)))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &move);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(before[i] + QPoint(0, 30)));
+  EXPECT_EQ(controller()->GetState(), kStateIdle);
+  const QPolygon after = link->Vertices();
+  EXPECT_EQ(after[i].y(), before[i].y() + 30);
+  EXPECT_EQ(after.front(), before.front());  // the ends stay at their ports
+  EXPECT_EQ(after.back(), before.back());
+  ASSERT_TRUE(controller()->History()->canUndo());
+  controller()->ExecuteCommand(vcmd::kUndo);
+  EXPECT_EQ(link->Vertices(), before);
+  controller()->ExecuteCommand(vcmd::kRedo);
+  EXPECT_EQ(link->Vertices(), after);
+  // Escape while moving puts the route back and records nothing.
+  const int steps = controller()->History()->count();
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(after[i]));
+  QMouseEvent again(QEvent::MouseMove, QPointF(At(after[i] + QPoint(0, 40))), view->viewport()->mapToGlobal(QPointF(At(after[i] + QPoint(0, 40)))),
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &again);
+  QTest::keyRelease(view.get(), Qt::Key_Escape);
+  EXPECT_EQ(link->Vertices(), after);
+  EXPECT_EQ(controller()->History()->count(), steps);
+}
+
+}  // namespace
