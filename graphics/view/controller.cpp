@@ -159,6 +159,49 @@ class VResizeBlockCommand : public QUndoCommand {
   bool first_ = true;
 };
 
+void ApplyPortPlaces(VGraphicModel* model, const std::vector<VPortPlace>& places) {
+  std::vector<Component*> moved;
+  for (const VPortPlace& place : places) {
+    auto* port = dynamic_cast<VInterfaceComponent*>(model->FindById(place.id));
+    if (!port) continue;
+    VGraphicInterface g(port);
+    if (g.GetPortSide() != place.side) g.ChangeSide(place.side);
+    const QPoint d = place.attach - port->AttachPoint();
+    port->Translate(d.x(), d.y());
+    port->InvalidateBounds();
+    moved.push_back(port);
+  }
+  RerouteAround(moved);
+  model->SetModified(true);
+  model->NotifyObservers(0);
+}
+
+class VMovePortsCommand : public QUndoCommand {
+ public:
+  VMovePortsCommand(VGraphicModel* model, std::vector<VPortPlace> before, std::vector<VPortPlace> after)
+      : QUndoCommand(QStringLiteral("Move")), model_(model), before_(std::move(before)), after_(std::move(after)) {}
+  void redo() override {
+    if (first_) {
+      first_ = false;
+      return;
+    }
+    ApplyPortPlaces(model_, after_);
+  }
+  void undo() override { ApplyPortPlaces(model_, before_); }
+
+ private:
+  VGraphicModel* model_;
+  std::vector<VPortPlace> before_, after_;
+  bool first_ = true;
+};
+
+std::vector<VPortPlace> PortPlaces(const std::vector<Component*>& symbols) {
+  std::vector<VPortPlace> out;
+  for (Component* c : symbols)
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) out.push_back({p->GetId(), VGraphicInterface(p).GetPortSide(), p->AttachPoint()});
+  return out;
+}
+
 // A connector's route edited by hand (a vertex moved or added): undone by the route it had.
 class VEditRouteCommand : public QUndoCommand {
  public:
@@ -1199,6 +1242,14 @@ void VGraphicController::PressInSelectMode(Qt::KeyboardModifiers mods, QPoint lo
     state_ = kStateMove;
     dragStart_ = logical;
     moveStart_.clear();
+    // Ports of one block only: they slide around it and, when they all stood on one side, take
+    // the side of the block the mouse is on.
+    portsStart_.clear();
+    if (SelectionIsPortsOfOneBlock()) {
+      portsStart_ = PortPlaces(selection_);
+      portsOneSide_ = std::all_of(portsStart_.begin(), portsStart_.end(),
+                                  [&](const VPortPlace& p) { return p.side == portsStart_.front().side; });
+    }
     std::set<const Component*> seen;
     for (Component* c : selection_) {
       std::vector<Component*> group{c};
@@ -1246,6 +1297,7 @@ void VGraphicController::OnMouseMove(Qt::KeyboardModifiers mods, Qt::MouseButton
       if (step.isNull()) return;
       ShiftSymbols(selection_, step.x(), step.y());
       moved_ += primary->Bounds().topLeft() - corner;
+      if (!portsStart_.empty() && portsOneSide_) TurnPortsToMouseSide(logical);
       Redraw();
       return;
     }
@@ -1283,10 +1335,35 @@ void VGraphicController::OnMouseMove(Qt::KeyboardModifiers mods, Qt::MouseButton
   }
 }
 
+void VGraphicController::TurnPortsToMouseSide(QPoint logical) {
+  auto* first = dynamic_cast<VInterfaceComponent*>(selection_.empty() ? nullptr : selection_.front());
+  VBlockComponent* block = first ? first->OwningBlock() : nullptr;
+  if (!block) return;
+  const QRect body = block->BodyRect();
+  const int side = logical.x() < body.left() + body.width() / 2 ? 0 : 1;
+  std::vector<Component*> turned;
+  for (Component* c : selection_)
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && VGraphicInterface(p).GetPortSide() != side) {
+      VGraphicInterface(p).ChangeSide(side);
+      turned.push_back(p);
+    }
+  RerouteAround(turned);
+}
+
 bool VGraphicController::EndMoveOrResize() {
   VGraphicModel* m = GetGraphicModel();
   bool pushed = false;
-  if (state_ == kStateMove && m) {
+  if (state_ == kStateMove && m && !portsStart_.empty()) {
+    std::vector<VPortPlace> now = PortPlaces(selection_);
+    bool changed = now.size() != portsStart_.size();
+    for (std::size_t i = 0; i < now.size() && !changed; ++i)
+      changed = now[i].side != portsStart_[i].side || now[i].attach != portsStart_[i].attach;
+    if (changed) {
+      m->SetModified(true);
+      history_->push(new VMovePortsCommand(m, portsStart_, std::move(now)));
+      pushed = true;
+    }
+  } else if (state_ == kStateMove && m) {
     // What the mouse moved, as one step of the history: undo moves everything back.
     std::vector<VSymbolShift> shifts;
     for (const auto& [id, at] : moveStart_)
@@ -1307,6 +1384,7 @@ bool VGraphicController::EndMoveOrResize() {
     }
   }
   moveStart_.clear();
+  portsStart_.clear();
   moved_ = {};
   handle_ = -1;
   return pushed;

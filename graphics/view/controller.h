@@ -96,6 +96,13 @@ class VIDrawConnectorHandler {
   virtual VSmartPtr<VObject> GetTargetBlock() const = 0;
 };
 
+// Where a port of a dragged set stood (its symbol identifier, its side and its attach point).
+struct VPortPlace {
+  int id;
+  int side;
+  QPoint attach;
+};
+
 class VGraphicController {
  public:
   explicit VGraphicController(VGraphicViewport* viewport);
@@ -275,6 +282,8 @@ class VGraphicController {
   void TrackResize(Qt::KeyboardModifiers mods, QPoint logical);
   // Records a finished move or resize in the history; true when a step was recorded.
   bool EndMoveOrResize();
+  // Ports of one block dragged across its middle turn to that side.
+  void TurnPortsToMouseSide(QPoint logical);
   void EnterMode(int state, int cursor);
   bool RunLayoutCommand(int id);
   void SwitchRoutingStyle();
@@ -291,6 +300,10 @@ class VGraphicController {
   QPoint pressDevice_, pressLogical_, lastLogical_, dragStart_;
   QPoint moved_;           // the offset a mouse move has applied so far
   std::vector<std::pair<int, QPoint>> moveStart_;  // where the moved symbols stood
+  // Ports of one block being dragged: where and on which side each stood, and whether they all
+  // stood on one side.
+  std::vector<VPortPlace> portsStart_;
+  bool portsOneSide_ = false;
   QRect band_;             // rubber band
   bool targetOk_ = false;  // connector feedback
   bool hasTarget_ = false;

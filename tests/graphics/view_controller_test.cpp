@@ -694,3 +694,36 @@ TEST_F(ViewInput, AConnectorVertexMovesWithTheMouseAndUndoAndEscapePutTheRouteBa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ViewInput, APortDraggedAcrossItsBlockTakesTheOtherSideAndUndoTurnsItBack) {
+  VInterfaceComponent* port = ports.at("Speed_BodySensor");
+  VBlockComponent* body = Block("BodySensor");
+  ASSERT_EQ(port->OwningBlock(), body);
+  const int side = VGraphicInterface(port).GetPortSide();
+  const QPoint attach = port->AttachPoint();
+  const std::size_t links = port->ConnectionsOfPort().size();
+  controller()->SelectSymbols({port});
+  const QRect b = body->BodyRect();
+  // To the far side of the block's middle.
+  const QPoint to(side == 0 ? b.left() + b.width() - 5 : b.left() + 5, attach.y());
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(attach));
+  ASSERT_EQ(controller()->GetState(), kStateMove);
+  QMouseEvent move(QEvent::MouseMove, QPointF(At(to)), view->viewport()->mapToGlobal(QPointF(At(to))), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &move);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(to));
+  EXPECT_EQ(VGraphicInterface(port).GetPortSide(), side == 0 ? 1 : 0);
+  EXPECT_EQ(port->OwningBlock(), body);
+  EXPECT_EQ(port->ConnectionsOfPort().size(), links);
+  const int edge = side == 0 ? b.left() + b.width() : b.left();
+  EXPECT_LE(std::abs(port->AttachPoint().x() - edge), 20) << port->AttachPoint().x() << " " << edge;
+  view->grab().save(QStringLiteral("/tmp/ctl41_port_turned.png"));
+  ASSERT_TRUE(controller()->History()->canUndo());
+  controller()->ExecuteCommand(vcmd::kUndo);
+  EXPECT_EQ(VGraphicInterface(port).GetPortSide(), side);
+  EXPECT_EQ(port->AttachPoint(), attach);
+}
+
+}  // namespace
