@@ -1,17 +1,11 @@
 #include "graphics/view/structure_controller.h"
 
-#include <functional>
 #include <set>
 
-#include <QAction>
-#include <QMenu>
-#include <QTimer>
 
 #include "core/bo/identity.h"
 #include "core/bo/port_queries.h"
-#include "core/gui/object/qt_clipboard.h"
 #include "core/object/data_manager.h"
-#include "core/object/menu.h"
 #include "core/object/model_service_access.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -364,38 +358,7 @@ int VStructureController::AcceptReconnectTarget(VConnectionComponent* link, int 
   return 1;
 }
 
-namespace {
-
-// The commands the item of the selection answers.
-bool IsSelectionCommand(int id) {
-  switch (id) {
-    case cmd::kOpen:
-    case cmd::kProperties:
-    case cmd::kAdminData:
-    case cmd::kDelete:
-    case cmd::kCopy:
-    case cmd::kPaste:
-    case cmd::kObjectUsage:
-    case cmd::kConnectorTracing:
-    case 42029:
-    case scmd::kShowConnected:
-    case scmd::kStepIn:
-    case scmd::kStepOut: return true;
-    default: return false;
-  }
-}
-
-// Marks every entry of the menu and its popups enabled as the answer for its id says.
-void EnableEntries(QMenu* menu, const std::function<bool(int)>& enabled) {
-  for (QAction* a : menu->actions()) {
-    if (a->menu()) EnableEntries(a->menu(), enabled);
-    else if (a->data().isValid()) a->setEnabled(enabled(a->data().toInt()));
-  }
-}
-
-}  // namespace
-
-VStructureController::VStructureController(VGraphicViewport* viewport) : VGraphicController(viewport) {}
+VStructureController::VStructureController(VGraphicViewport* viewport) : VItemController(viewport) {}
 
 VStructureController::~VStructureController() = default;
 
@@ -407,13 +370,6 @@ VSWDStructureViewAppDataInterface* VStructureController::GetDataInterface() cons
 VContextComponentType* VStructureController::GetOwnerFunction() const {
   VSWDStructureViewAppDataInterface* data = GetDataInterface();
   return data ? data->GetFunction() : nullptr;
-}
-
-std::vector<VSmartPtr<VObject>> VStructureController::SelectedObjects() const {
-  std::vector<VSmartPtr<VObject>> out;
-  for (Component* c : Selection())
-    if (auto* o = static_cast<VObject*>(c->GetClient())) out.emplace_back(o);
-  return out;
 }
 
 VSmartPtr<VCommandItem> VStructureController::ItemFor(std::vector<VSmartPtr<VObject>> objects, bool withData) const {
@@ -432,33 +388,12 @@ VSmartPtr<VCommandItem> VStructureController::SelectionItem(bool frameWithData) 
   return ItemFor({VSmartPtr<VObject>(owner)}, frameWithData);
 }
 
-bool VStructureController::RunItem(const VSmartPtr<VCommandItem>& item, int id, bool fromSelection) {
-  if (!item || !item->IsEnabled(unsigned(id))) return false;
-  std::vector<VSmartPtr<VIGraphicComponent>> taken;
-  CollectSelectedComponents(&taken);
-  if (fromSelection && id == cmd::kDelete) {
-    // The symbols of the design objects that go leave the selection first.
-    std::vector<Component*> kept;
-    for (Component* c : Selection())
-      if (!c->GetClient()) kept.push_back(c);
-    SelectSymbols(kept);
-  }
-  const bool done = item->Execute(unsigned(id), nullptr);
-  if (fromSelection && id == cmd::kPaste) SelectComponents(taken);
-  return done;
+VSmartPtr<VCommandItem> VStructureController::MenuItem() const {
+  if (!GetOwnerFunction() || (!Selection().empty() && !GetDataInterface())) return nullptr;
+  return SelectionItem(false);
 }
 
-bool VStructureController::OnSelectionCommand(int id) {
-  if (!GetOwnerFunction() || !GetSheet() || !GetDataInterface()) return false;
-  return RunItem(SelectionItem(true), id, !Selection().empty());
-}
-
-bool VStructureController::OnUpdateSelectionCommand(int id, CommandState* state) const {
-  if (!GetOwnerFunction() || !GetSheet() || !GetDataInterface()) return false;
-  VSmartPtr<VCommandItem> item = SelectionItem(true);
-  state->enabled = item && item->IsEnabled(unsigned(id));
-  return true;
-}
+bool VStructureController::CanRunItems() const { return GetOwnerFunction() && GetSheet() && GetDataInterface(); }
 
 bool VStructureController::OnOwnerCommand(int id) {
   VContextComponentType* owner = GetOwnerFunction();
@@ -474,50 +409,20 @@ bool VStructureController::OnUpdateOwnerCommand(int id, CommandState* state) con
   return true;
 }
 
-// The context of "Show In": a prototype's port goes with its prototype.
-static VSmartPtr<VDataItem> ShowInContextOf(VCommandItem* item) {
+VSmartPtr<VDataItem> VStructureController::ShowInContext(VCommandItem* item) const {
   auto* port = dynamic_cast<VCommandItemIncludedPortPrototype_SWDStructureGraphic*>(item);
   return port && item->GetFirstObject() && item->GetFirstObject()->GetTypeId() == mr::objsrv::kind::kPortPrototype
              ? port->GetComponentPrototype()
              : nullptr;
 }
 
-bool VStructureController::OnShowIn(int id) {
-  if (!GetOwnerFunction()) return false;
-  VSmartPtr<VCommandItem> item = SelectionItem(false);
-  if (!item || !item->GetFirstObject()) return true;
-  item->ShowIn(int(item->GetShowInSource()), unsigned(id), item->GetFirstObject(), ShowInContextOf(item.Get()));
-  return true;
-}
-
-void VStructureController::FillCanvasMenu(QMenu* menu) {
-  if (!menu || !GetOwnerFunction()) return;
-  if (!Selection().empty() && !GetDataInterface()) return;
-  VSmartPtr<VCommandItem> item = SelectionItem(false);
-  if (!item) return;
-  VMenu entries;
-  item->BuildContextMenu(&entries);
-  if (item->GetShowInSource() != 0 && item->GetFirstObject())
-    item->ExpandShowInMenu(&entries, item->GetFirstObject(), item->GetShowInSource(), ShowInContextOf(item.Get()));
-  FillQtMenu(entries, menu);
-  EnableEntries(menu, [this](int id) { return UpdateCommand(id).enabled; });
-}
-
 VGraphicController::CommandState VStructureController::UpdateCommand(int id) const {
   CommandState state;
-  if (id >= vcmd::kShowInFirst && id <= vcmd::kShowInLast) {
-    state.enabled = true;
-    return state;
-  }
-  if (IsSelectionCommand(id)) {
-    OnUpdateSelectionCommand(id, &state);
-    return state;
-  }
   switch (id) {
     case vcmd::kAdaptConnected: return UpdateAdaptConnectedPorts();
     case vcmd::kGoToSheet: return UpdateGoToSheet();
     case vcmd::kShiftToSheet: break;
-    default: return VGraphicController::UpdateCommand(id);
+    default: return VItemController::UpdateCommand(id);
   }
   if (!GetSheet()) return state;
   for (Component* c : Selection())
@@ -527,13 +432,11 @@ VGraphicController::CommandState VStructureController::UpdateCommand(int id) con
 }
 
 bool VStructureController::ExecuteCommand(int id) {
-  if (id >= vcmd::kShowInFirst && id <= vcmd::kShowInLast) return OnShowIn(id);
-  if (IsSelectionCommand(id)) return OnSelectionCommand(id);
   switch (id) {
     case vcmd::kAdaptConnected: return AdaptConnectedPorts();
     case vcmd::kGoToSheet: return GoToSheet();
     case vcmd::kShiftToSheet: return ShiftToSheet();
-    default: return VGraphicController::ExecuteCommand(id);
+    default: return VItemController::ExecuteCommand(id);
   }
 }
 
@@ -686,30 +589,6 @@ void VStructureController::OnComponentDoubleClicked(VIGraphicComponent* componen
     item = ItemFor({VSmartPtr<VObject>(owner)}, false);
   }
   if (item && item->IsEnabled(scmd::kDefaultAction)) item->Execute(scmd::kDefaultAction, nullptr);
-}
-
-void VStructureController::OnSelectionChange(const std::vector<Component*>& changed) {
-  VGraphicController::OnSelectionChange(changed);
-  if (!notice_) {
-    notice_ = std::make_unique<QTimer>();
-    notice_->setSingleShot(true);
-    notice_->setInterval(kSelectionNoticeMs);
-    QObject::connect(notice_.get(), &QTimer::timeout, [this] { OnSelectionTimer(); });
-  }
-  notice_->start();
-}
-
-void VStructureController::OnSelectionTimer() {
-  if (notice_) notice_->stop();
-  if (!GetOwnerFunction()) return;
-  if (!Selection().empty() && !GetDataInterface()) return;
-  VSmartPtr<VCommandItem> item = SelectionItem(true);
-  VSmartPtr<VDataItem> first = item ? item->GetFirstObject() : nullptr;
-  if (!first) return;
-  VSmartPtr<VChangeSelectionNotifyMessage> message(new VChangeSelectionNotifyMessage);
-  message->AddItem(first, true);
-  VWspReadAccess read;
-  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
 }
 
 void VStructureController::MoveSelectedBlocksToSheet(const QString& sheetName) {

@@ -8,9 +8,8 @@
 
 #include <QString>
 
-#include "graphics/view/controller.h"
+#include "graphics/view/item_controller.h"
 
-class QTimer;
 class VCommandItem;
 class VContextComponentType;
 class VSWDStructureViewAppDataInterface;
@@ -26,10 +25,8 @@ class VGraphicModel;
 // Model commands go through the command item of the selection (VStructureEditorCommandItemAdapter):
 // of the selected symbols' design objects, or of the frame (the composition shown) when nothing
 // is selected.
-class VStructureController : public VGraphicController {
+class VStructureController : public VItemController {
  public:
-  // The selection notice waits this long after the last change.
-  static constexpr int kSelectionNoticeMs = 200;
   explicit VStructureController(VGraphicViewport* viewport);
   ~VStructureController() override;
   // The sheet that owns the diagram, or null.
@@ -37,23 +34,15 @@ class VStructureController : public VGraphicController {
   VSWDStructureViewAppDataInterface* GetDataInterface() const;
   // The frame whose inside the sheet shows, or null.
   VContextComponentType* GetOwnerFunction() const;
-  // The design objects of the selected symbols, in selection order.
-  std::vector<VSmartPtr<VObject>> SelectedObjects() const;
   // The item of the selection (the frame's when nothing is selected; without the data interface
   // for the frame when asked so), or null.
   VSmartPtr<VCommandItem> SelectionItem(bool frameWithData = false) const;
-  // The generic model commands (open, properties, delete, copy, paste ...): run by the item of
-  // the selection when it accepts them; false lets the command travel on.
-  bool OnSelectionCommand(int id);
-  bool OnUpdateSelectionCommand(int id, CommandState* state) const;
-  // The same for the frame alone, whatever is selected.
+  // The menu's item: none without frame, or with a selection but without data interface.
+  VSmartPtr<VCommandItem> MenuItem() const override;
+  VSmartPtr<VCommandItem> CommandItem() const override { return SelectionItem(true); }
+  // The generic commands for the frame alone, whatever is selected.
   bool OnOwnerCommand(int id);
   bool OnUpdateOwnerCommand(int id, CommandState* state) const;
-  // "Show In" destinations (57502-57600) of the item's first object.
-  bool OnShowIn(int id);
-  // The context menu is the item's, with its "Show In" popup; every entry enabled as the
-  // commands' updates answer.
-  void FillCanvasMenu(QMenu* menu) override;
   // The prototypes of the selected blocks, or of every block of the diagram, go to the named
   // sheet.
   virtual void MoveSelectedBlocksToSheet(const QString& sheetName);
@@ -87,9 +76,9 @@ class VStructureController : public VGraphicController {
   // Ctrl with a double click lays out: a block's connected ports, a port's delegation ports
   // first.
   void OnComponentDoubleClicked(VIGraphicComponent* component, Qt::KeyboardModifiers mods, QPoint logical) override;
-  // One selection notice (a change selection message) 200 ms after a burst of changes.
-  void OnSelectionChange(const std::vector<mr::canvas::Component*>& changed) override;
-  void OnSelectionTimer();
+  // A prototype's port goes to "Show In" with its prototype.
+  VSmartPtr<VDataItem> ShowInContext(VCommandItem* item) const override;
+  bool CanRunItems() const override;
   int CanStartConnector(VIGraphicComponent* component) override;
   int CanEndConnector(VIGraphicComponent* component) override;
   // A connector of this sheet's composition may have an end moved to another port: the old
@@ -100,13 +89,11 @@ class VStructureController : public VGraphicController {
 
  private:
   VSmartPtr<VCommandItem> ItemFor(std::vector<VSmartPtr<VObject>> objects, bool withData) const;
-  bool RunItem(const VSmartPtr<VCommandItem>& item, int id, bool reselect);
   bool AdaptConnectedPorts();
   CommandState UpdateAdaptConnectedPorts() const;
   bool GoToSheet();
   CommandState UpdateGoToSheet() const;
   bool ShiftToSheet();
-  std::unique_ptr<QTimer> notice_;
   // The port symbol of this diagram that shows the design port, or null.
   VInterfaceComponent* SymbolOfPort(const VObject* port) const;
   mr::objsrv::IModel* ObjectModel() const;

@@ -165,7 +165,7 @@ TEST_F(StructureItems, ABurstOfSelectionChangesGivesOneNoticeOfTheLastSelection)
   StructureMessages messages;
   for (int i = 0; i < 10; ++i) controller()->SelectSymbols({i % 2 ? Block("BodySensor") : Block("ChassisSensor")});
   EXPECT_EQ(messages.Count(22), 0);
-  QTest::qWait(VStructureController::kSelectionNoticeMs + 150);
+  QTest::qWait(VItemController::kSelectionNoticeMs + 150);
   ASSERT_EQ(messages.Count(22), 1);
   auto* notice = static_cast<VNotifyMessage*>(messages.Last(22));
   ASSERT_EQ(notice->GetItems().size(), 1u);
