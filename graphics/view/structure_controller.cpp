@@ -157,6 +157,8 @@ VBlockComponent* PlaceDesignBlock(VGraphicModel* m, VObject* prototype, QPoint a
   static_cast<VBlock*>(prototype)->CollectDesignPorts(&designPorts);
   int dy[2] = {20, 20};
   for (const auto& design : designPorts) {
+    // A port not placed yet takes the side it goes to (its symbol follows the side).
+    if (design->GetStoredSide() < 0) design->SetStoredSide(design->GetDirection() == 1 ? 0 : 1);
     VSmartPtr<VIGraphicComponent> pg = CreateGraphicPort(design.Get());
     auto* port = pg ? static_cast<VInterfaceComponent*>(pg->GetSymbol()) : nullptr;
     if (!port) continue;

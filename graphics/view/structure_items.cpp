@@ -41,9 +41,9 @@ void Broadcast(VNotifyMessage* message) {
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message));
 }
 
-// The diagram entries every structure item's menu ends with (each inserted at the top): the
-// modes and the zoom steps.
-void InsertDiagramEntries(VMenu* menu) {
+}  // namespace
+
+void InsertDiagramMenuEntries(VMenu* menu) {
   menu->InsertSeparator(0);
   menu->InsertCommand(0, scmd::kZoomOut, LoadResourceString(18075));
   menu->InsertCommand(0, scmd::kZoomIn, LoadResourceString(18074));
@@ -51,6 +51,8 @@ void InsertDiagramEntries(VMenu* menu) {
   menu->InsertCommand(0, scmd::kPanMode, LoadResourceString(18008));
   menu->InsertCommand(0, scmd::kSelectMode, LoadResourceString(18009));
 }
+
+namespace {
 
 // The end of an assembly connector's provider (end 1) or requester (end 2): the port and its
 // context.
@@ -143,14 +145,14 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::StepOut() {
 bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu* menu) {
   if (!menu) return false;
   AppendStandardMenu(menu, 0x1);
-  InsertDiagramEntries(menu);
+  InsertDiagramMenuEntries(menu);
   return true;
 }
 
 bool VStructurePortCommandItem::BuildContextMenu(VMenu* menu) {
   if (!menu) return false;
   AppendStandardMenu(menu, 0);
-  InsertDiagramEntries(menu);
+  InsertDiagramMenuEntries(menu);
   return true;
 }
 

@@ -28,6 +28,10 @@ inline constexpr unsigned kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 
 inline constexpr unsigned kZoomIn = 41021, kZoomOut = 41022, kLayoutDelegation = 41008;
 }  // namespace scmd
 
+// The diagram entries of the items' menus (each inserted at the top): the modes and the zoom
+// steps.
+void InsertDiagramMenuEntries(VMenu* menu);
+
 // The frame: the composition itself (a component type's item). Open, Step In and Delete never act
 // on it; a double click steps out.
 class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItemComponentType {

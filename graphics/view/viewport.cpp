@@ -744,7 +744,7 @@ bool VGraphicViewport::viewportEvent(QEvent* event) {
   return true;
 }
 
-QString VStructureViewport::GetToolTipText(VIGraphicComponent* component) const {
+QString VGraphicViewport::DesignLabel(VIGraphicComponent* component) {
   if (!component) return {};
   VWspReadAccess read;
   VSmartPtr<VObject> design = component->GetBoundObject();

@@ -131,6 +131,8 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   bool HitTestToolTip(QPoint device, QString* text, QRect* area) const;
 
  protected:
+  // The label of the symbol's design object (read under read access), empty without one.
+  static QString DesignLabel(VIGraphicComponent* component);
   void paintEvent(QPaintEvent* event) override;
   void drawBackground(QPainter* painter, const QRectF& rect) override;
   // The symbols meeting the area, each with its parts and annotation, in stacking order.
@@ -182,6 +184,5 @@ class VStructureViewport : public VGraphicViewport {
   using VGraphicViewport::VGraphicViewport;
   void LoadSettings() override;
   void StoreSettings() override;
-  // The label of the symbol's design object.
-  QString GetToolTipText(VIGraphicComponent* component) const override;
+  QString GetToolTipText(VIGraphicComponent* component) const override { return DesignLabel(component); }
 };
