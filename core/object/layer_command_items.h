@@ -44,11 +44,17 @@ class VCommanItemNvDataPrototype : public VElementCommandItem {
   explicit VCommanItemNvDataPrototype(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
 };
 
+// The one selected element when the program has a property sheet for it, else null.
+mr::com::ComPtr<VModelObject> SingleSheetElement(const VCommandItem& item);
+
 // A component type: the port prototypes dropped on it are linked to it; nothing else is.
+// "Properties" opens its property sheet.
 class VCommandItemComponentType : public VElementCommandItem {
  public:
   explicit VCommandItemComponentType(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
   explicit VCommandItemComponentType(const VSelection& selection) : VElementCommandItem(selection) {}
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
   bool AcceptsLink(const VSelectionEntry& entry) override {
     return entry.object && entry.object->GetTypeId() == mr::objsrv::kind::kPortPrototype;
   }

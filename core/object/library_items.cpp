@@ -1,4 +1,5 @@
 #include "core/object/library_items.h"
+#include "core/object/layer_command_items.h"
 
 #include <algorithm>
 #include <memory>
@@ -736,4 +737,24 @@ VSelection CollectWorkspaceCommandSelection(mr::objsrv::IModel* model) {
     }
   }
   return selection;
+}
+
+// ---- component types ----
+
+ComPtr<VModelObject> SingleSheetElement(const VCommandItem& item) {
+  const VSelection& selection = item.GetSelection();
+  if (selection.size() != 1 || !selection.front().object) return {};
+  ComPtr<VModelObject> element = selection.front().object->GetObject();
+  return HasElementSheet(element.Get()) ? element : nullptr;
+}
+
+bool VCommandItemComponentType::IsEnabled(unsigned id) {
+  if (id == cmd::kProperties) return bool(SingleSheetElement(*this));
+  return VElementCommandItem::IsEnabled(id);
+}
+
+bool VCommandItemComponentType::Execute(unsigned id, VWindowHandle parent) {
+  if (id != cmd::kProperties) return VElementCommandItem::Execute(id, parent);
+  if (ComPtr<VModelObject> element = SingleSheetElement(*this)) RunElementSheet(element.Get(), parent);
+  return true;
 }

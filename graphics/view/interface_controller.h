@@ -7,6 +7,7 @@
 
 #include "core/object/layer_command_items.h"
 #include "graphics/view/item_controller.h"
+#include "graphics/view/structure_items.h"
 #include "graphics/view/viewport.h"
 
 class VSWDMasterInterface;
@@ -38,10 +39,10 @@ class VCommandItemMasterComponentType_SWDInterfGraphic : public VCommandItemComp
 };
 
 // A port of the type's block, with its side.
-class VCommandItemPortPrototype_SWDInterfaceGraphic : public VElementCommandItem {
+class VCommandItemPortPrototype_SWDInterfaceGraphic : public VSheetPropertiesItem<VElementCommandItem> {
  public:
   VCommandItemPortPrototype_SWDInterfaceGraphic(const VSelection& selection, int side)
-      : VElementCommandItem(selection), side_(side) {}
+      : VSheetPropertiesItem(selection), side_(side) {}
   bool BuildContextMenu(VMenu* menu) override;
   int GetSide() const { return side_; }
 

@@ -284,13 +284,15 @@ bool VCommandItemSWDStructureConnection::Adapt(bool providerSide, VWindowHandle 
 bool VCommandItemSWDStructureConnection::IsEnabled(unsigned id) {
   if (id == scmd::kAdaptProviders) return CanAdapt(true);
   if (id == scmd::kAdaptRequesters) return CanAdapt(false);
-  return VCommandItem::IsEnabled(id);
+  if (id == cmd::kOpen || id == scmd::kDefaultAction) id = cmd::kProperties;
+  return VSheetPropertiesItem::IsEnabled(id);
 }
 
 bool VCommandItemSWDStructureConnection::Execute(unsigned id, VWindowHandle parent) {
   if (id == scmd::kAdaptProviders) return Adapt(true, parent);
   if (id == scmd::kAdaptRequesters) return Adapt(false, parent);
-  return VCommandItem::Execute(id, parent);
+  if (id == cmd::kOpen || id == scmd::kDefaultAction) id = cmd::kProperties;
+  return VSheetPropertiesItem::Execute(id, parent);
 }
 
 bool VCommandItemSWDStructureConnection::ConfirmDelete() {

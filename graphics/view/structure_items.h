@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "core/object/layer_command_items.h"
+#include "core/object/neighbours/property_dialogs.h"
 #include "graphics/diagram/design_object.h"
 
 class VContextComponentType;
@@ -27,6 +28,21 @@ inline constexpr unsigned kShowConnected = 42021, kAdaptProviders = 37908, kAdap
 inline constexpr unsigned kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
 inline constexpr unsigned kZoomIn = 41021, kZoomOut = 41022, kLayoutDelegation = 41008;
 }  // namespace scmd
+
+// An item whose "Properties" opens the property sheet of its one selected element.
+template <class Base>
+class VSheetPropertiesItem : public Base {
+ public:
+  using Base::Base;
+  bool IsEnabled(unsigned id) override {
+    return id == cmd::kProperties ? bool(SingleSheetElement(*this)) : Base::IsEnabled(id);
+  }
+  bool Execute(unsigned id, VWindowHandle parent) override {
+    if (id != cmd::kProperties) return Base::Execute(id, parent);
+    if (mr::com::ComPtr<VModelObject> element = SingleSheetElement(*this)) RunElementSheet(element.Get(), parent);
+    return true;
+  }
+};
 
 // The diagram entries of the items' menus (each inserted at the top): the modes and the zoom
 // steps.
@@ -49,10 +65,10 @@ class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItem
 };
 
 // A component prototype's block; in an ECU project's diagram it carries the ECU project.
-class VCommandItemComponentPrototype_SWDStructureGraphic : public VElementCommandItem {
+class VCommandItemComponentPrototype_SWDStructureGraphic : public VSheetPropertiesItem<VElementCommandItem> {
  public:
   VCommandItemComponentPrototype_SWDStructureGraphic(const VSelection& selection, VSmartPtr<VDataItem> ecuProject)
-      : VElementCommandItem(selection), ecuProject_(std::move(ecuProject)) {}
+      : VSheetPropertiesItem(selection), ecuProject_(std::move(ecuProject)) {}
   bool BuildContextMenu(VMenu* menu) override;
   unsigned GetShowInSource() override { return 14; }
   VSmartPtr<VDataItem> GetEcuProject() const { return ecuProject_; }
@@ -62,10 +78,10 @@ class VCommandItemComponentPrototype_SWDStructureGraphic : public VElementComman
 };
 
 // A port on the diagram: its side and where the diagram's objects lie.
-class VStructurePortCommandItem : public VElementCommandItem {
+class VStructurePortCommandItem : public VSheetPropertiesItem<VElementCommandItem> {
  public:
   VStructurePortCommandItem(const VSelection& selection, int side, VSheetPlacements placements)
-      : VElementCommandItem(selection), side_(side), placements_(std::move(placements)) {}
+      : VSheetPropertiesItem(selection), side_(side), placements_(std::move(placements)) {}
   bool BuildContextMenu(VMenu* menu) override;
   unsigned GetShowInSource() override { return 14; }
   int GetSide() const { return side_; }
@@ -127,11 +143,12 @@ class VCommandItemSoftwareDesignCrossSheetReference : public VCommandItem {
 // A connector line; it may stand for several connectors joining the same two ends. Adapting the
 // connected ports: 37908 adapts the provider side, 37909 the requester side; a parameter other
 // than null repeats the last adaptation without asking.
-class VCommandItemSWDStructureConnection : public VCommandItem {
+// Open and its double click show the connector's properties too.
+class VCommandItemSWDStructureConnection : public VSheetPropertiesItem<VElementCommandItem> {
  public:
   VCommandItemSWDStructureConnection(const VSelection& selection, VSheetPlacements placements,
                                      std::vector<VSmartPtr<VDataItem>> connectors)
-      : VCommandItem(selection), placements_(std::move(placements)), connectors_(std::move(connectors)) {}
+      : VSheetPropertiesItem(selection), placements_(std::move(placements)), connectors_(std::move(connectors)) {}
   ~VCommandItemSWDStructureConnection() override;
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/object/neighbours/property_dialogs.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "dialogs/generic_dialogs.h"
@@ -73,6 +74,25 @@ QAction* Entry(const QMenu& menu, int id) {
 class StructureItems : public ViewFixture {
  protected:
   bool WithConfigurator() const override { return true; }
+  // Every element has a sheet here; the ones run are counted.
+  void SetUp() override {
+    ViewFixture::SetUp();
+    VElementSheetHooks hooks;
+    hooks.has = [](VModelObject* e) { return e != nullptr; };
+    hooks.run = [this](VModelObject* e, VWindowHandle, bool) {
+      QString name;
+      if (e) e->GetShortName(&name);
+      sheetsRun << name;
+      return int(IDCANCEL);
+    };
+    savedHooks = SetElementSheetHooks(hooks);
+  }
+  void TearDown() override {
+    SetElementSheetHooks(savedHooks);
+    ViewFixture::TearDown();
+  }
+  VElementSheetHooks savedHooks;
+  QStringList sheetsRun;
   VStructureController* structure() const { return static_cast<VStructureController*>(controller()); }
   VSmartPtr<VCommandItem> ItemOf(std::vector<Component*> symbols) {
     controller()->SelectSymbols(symbols);
@@ -159,6 +179,25 @@ TEST_F(StructureItems, AConnectorLineHasItsMenuAndAsksBeforeItGoes) {
   SetMessageBoxRunner(nullptr);
   EXPECT_EQ(boxes.Firsts(), "Please confirm the deletion.");
   EXPECT_FALSE(item->CanCopy());
+}
+
+TEST_F(StructureItems, PropertiesOpenTheSheetOfTheOneSelectedElement) {
+  EXPECT_TRUE(structure()->ExecuteCommand(cmd::kProperties));  // nothing selected: the composition
+  controller()->SelectSymbols({Block("BodySensor")});
+  EXPECT_TRUE(structure()->ExecuteCommand(cmd::kProperties));
+  controller()->SelectSymbols({ports.at("SpeedOut")});
+  EXPECT_TRUE(structure()->ExecuteCommand(cmd::kProperties));
+  EXPECT_EQ(sheetsRun, (QStringList{"Front", "BodySensor", "SpeedOut"}));
+  // Two blocks have no one sheet.
+  controller()->SelectSymbols({Block("BodySensor"), Block("ChassisSensor")});
+  EXPECT_FALSE(structure()->UpdateCommand(cmd::kProperties).enabled);
+  // A connector line opens its connector's properties with a double click.
+  VConnectionComponent* link = ports.at("Speed_BodySensor")->ConnectionsOfPort().front();
+  controller()->SelectSymbols({link});
+  VSmartPtr<VCommandItem> item = structure()->SelectionItem();
+  ASSERT_TRUE(item->IsEnabled(37930));
+  item->Execute(37930, nullptr);
+  EXPECT_EQ(sheetsRun.size(), 4);
 }
 
 TEST_F(StructureItems, ABurstOfSelectionChangesGivesOneNoticeOfTheLastSelection) {
