@@ -5,12 +5,11 @@
 // notice (a change selection message) follows a burst of selection changes.
 #include <memory>
 
+#include "core/object/command_item.h"
 #include "core/object/ref_count.h"
 #include "graphics/view/controller.h"
 
 class QTimer;
-class VCommandItem;
-class VDataItem;
 
 class VItemController : public VGraphicController {
  public:
