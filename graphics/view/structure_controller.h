@@ -47,6 +47,10 @@ class VStructureController : public VItemController {
   // sheet.
   virtual void MoveSelectedBlocksToSheet(const QString& sheetName);
   virtual void MoveAllBlocksToSheet(const QString& sheetName);
+  // The marks of the ports that fit the chosen connector source, and showing them (the editors
+  // fill both; here there are none).
+  virtual VSmartPtr<VIRefCount> GetConnectorHints() { return nullptr; }
+  virtual void ShowConnectorHints(const VSmartPtr<VIRefCount>& hints) {}
   // Whether the model service lets the two design ports be joined by a new connector.
   bool PortsCanConnect(VSignalInterface* first, VSignalInterface* second) const;
   int ConnectToPort() override;

@@ -307,4 +307,46 @@ TEST_F(SheetTabs, OneConnectorDrawingSpansTheSheets) {
   EXPECT_EQ(other->GetController()->GetState(), kStateIdle);
 }
 
+// With the user's show-connectivity setting on, the display of fitting ports is active from the
+// chosen source until the connector is made or the step is cancelled.
+class SheetTabsWithSettings : public SheetTabs {
+ protected:
+  bool WithConfigurator() const override { return true; }
+};
+
+TEST_F(SheetTabsWithSettings, TheConnectivityDisplayLastsFromTheSourceToTheConnector) {
+  ASSERT_TRUE(conf);
+  conf->SetShowConnectivity(true);
+  tabs->ActivateTab(0);
+  VGraphicViewport* v = tabs->GetViewAt(0);
+  VInterfaceComponent* from = nullptr;
+  VInterfaceComponent* to = nullptr;
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) {
+      if (p->GetKey() == u"Diag_ChassisSensor") from = p;
+      if (p->GetKey() == u"Diag_BodySensor") to = p;
+    }
+  ASSERT_TRUE(from && to);
+  v->GetController()->ExecuteCommand(vcmd::kDrawConnector);
+  v->GetController()->OnLeftButtonDown({}, v->ToDevice(from->AttachPoint()));
+  EXPECT_EQ(tabs->GetDrawingState(), 2);
+  EXPECT_TRUE(conf->GetConnectivityDisplayActive());
+  tabs->End();  // back to picking a source
+  EXPECT_EQ(tabs->GetDrawingState(), 1);
+  EXPECT_FALSE(conf->GetConnectivityDisplayActive());
+  v->GetController()->OnLeftButtonDown({}, v->ToDevice(from->AttachPoint()));
+  EXPECT_TRUE(conf->GetConnectivityDisplayActive());
+  v->GetController()->OnLeftButtonDown({}, v->ToDevice(to->AttachPoint()));
+  EXPECT_EQ(tabs->GetDrawingState(), 1);
+  EXPECT_FALSE(conf->GetConnectivityDisplayActive());
+  // Off, the display stays off.
+  conf->SetShowConnectivity(false);
+  v->GetController()->OnLeftButtonDown({}, v->ToDevice(from->AttachPoint()));
+  EXPECT_EQ(tabs->GetDrawingState(), 2);
+  EXPECT_FALSE(conf->GetConnectivityDisplayActive());
+  tabs->End();
+  tabs->End();
+  EXPECT_EQ(tabs->GetDrawingState(), 0);
+}
+
 }  // namespace
