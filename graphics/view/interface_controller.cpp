@@ -31,10 +31,7 @@ bool NeverOnInterfaceBlocks(unsigned id) { return id == cmd::kOpen || id == 3293
 // ---- items ----
 
 bool VCommandItemContextComponentType_SWDInterfGraphic::BuildContextMenu(VMenu* menu) {
-  if (!menu) return false;
-  AppendStandardMenu(menu, 0);
-  InsertDiagramMenuEntries(menu);
-  return true;
+  return BuildDiagramElementMenu(this, menu, 0);
 }
 
 bool VCommandItemContextComponentType_SWDInterfGraphic::IsEnabled(unsigned id) {
@@ -48,10 +45,7 @@ bool VCommandItemContextComponentType_SWDInterfGraphic::Execute(unsigned id, VWi
 }
 
 bool VCommandItemMasterComponentType_SWDInterfGraphic::BuildContextMenu(VMenu* menu) {
-  if (!menu) return false;
-  AppendStandardMenu(menu, 0x10);
-  InsertDiagramMenuEntries(menu);
-  return true;
+  return BuildDiagramElementMenu(this, menu, 0x10);
 }
 
 bool VCommandItemMasterComponentType_SWDInterfGraphic::IsEnabled(unsigned id) {
@@ -68,10 +62,7 @@ bool VCommandItemMasterComponentType_SWDInterfGraphic::Execute(unsigned id, VWin
 }
 
 bool VCommandItemPortPrototype_SWDInterfaceGraphic::BuildContextMenu(VMenu* menu) {
-  if (!menu) return false;
-  AppendStandardMenu(menu, 0);
-  InsertDiagramMenuEntries(menu);
-  return true;
+  return BuildDiagramElementMenu(this, menu, 0);
 }
 
 // ---- adapters ----
@@ -85,23 +76,11 @@ int InterfaceDesignKind(const VObject* object) {
 
 VInterfaceEditorCommandItemAdapter::VInterfaceEditorCommandItemAdapter(VSmartPtr<VObject> object,
                                                                        VSmartPtr<VObject> owner)
-    : objects_{std::move(object)}, owner_(std::move(owner)) {}
+    : VDesignObjectList({std::move(object)}, InterfaceDesignKind), owner_(std::move(owner)) {}
 
 VInterfaceEditorCommandItemAdapter::VInterfaceEditorCommandItemAdapter(std::vector<VSmartPtr<VObject>> objects,
                                                                        VSmartPtr<VObject> owner)
-    : objects_(std::move(objects)), owner_(std::move(owner)) {}
-
-int VInterfaceEditorCommandItemAdapter::GetCommonKind() const {
-  if (objects_.empty() || !objects_.front()) return -1;
-  const int k = InterfaceDesignKind(objects_.front().Get());
-  for (const auto& o : objects_)
-    if (InterfaceDesignKind(o.Get()) != k) return -1;
-  return k;
-}
-
-VSmartPtr<VObject> VInterfaceEditorCommandItemAdapter::GetFirstDesignObject() const {
-  return objects_.empty() ? nullptr : objects_.front();
-}
+    : VDesignObjectList(std::move(objects), InterfaceDesignKind), owner_(std::move(owner)) {}
 
 VSmartPtr<VDataItem> VInterfaceEditorCommandItemAdapter::GetEntryObject(VObject* object) const {
   switch (InterfaceDesignKind(object)) {

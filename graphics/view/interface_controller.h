@@ -51,20 +51,16 @@ class VCommandItemPortPrototype_SWDInterfaceGraphic : public VSheetPropertiesIte
 };
 
 // The item for design objects of the interface diagram (all of one kind), or null.
-class VInterfaceEditorCommandItemAdapter {
+class VInterfaceEditorCommandItemAdapter : public VDesignObjectList {
  public:
   VInterfaceEditorCommandItemAdapter(VSmartPtr<VObject> object, VSmartPtr<VObject> owner);
   VInterfaceEditorCommandItemAdapter(std::vector<VSmartPtr<VObject>> objects, VSmartPtr<VObject> owner);
-  virtual ~VInterfaceEditorCommandItemAdapter() = default;
-  int GetCommonKind() const;
-  VSmartPtr<VObject> GetFirstDesignObject() const;
   void BuildSelectionEntries(VSelection* out) const;
   VSmartPtr<VDataItem> GetEntryObject(VObject* object) const;
   VSmartPtr<VDataItem> GetEntryContext(VObject*) const { return nullptr; }
   VSmartPtr<VCommandItem> CreateCommandItem() const;
 
  private:
-  std::vector<VSmartPtr<VObject>> objects_;
   VSmartPtr<VObject> owner_;
 };
 

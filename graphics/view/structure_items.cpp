@@ -43,13 +43,29 @@ void Broadcast(VNotifyMessage* message) {
 
 }  // namespace
 
-void InsertDiagramMenuEntries(VMenu* menu) {
-  menu->InsertSeparator(0);
+void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector) {
+  if (menu->Count() > 0) menu->InsertSeparator(0);
   menu->InsertCommand(0, scmd::kZoomOut, LoadResourceString(18075));
   menu->InsertCommand(0, scmd::kZoomIn, LoadResourceString(18074));
   menu->InsertSeparator(0);
+  if (drawConnector) menu->InsertCommand(0, scmd::kDrawConnector, LoadResourceString(61941));
   menu->InsertCommand(0, scmd::kPanMode, LoadResourceString(18008));
   menu->InsertCommand(0, scmd::kSelectMode, LoadResourceString(18009));
+}
+
+bool BuildDiagramElementMenu(VCommandItem* item, VMenu* menu, unsigned flags) {
+  if (!menu) return false;
+  item->AppendStandardMenu(menu, flags);
+  InsertDiagramMenuEntries(menu);
+  return true;
+}
+
+int VDesignObjectList::GetCommonKind() const {
+  if (objects_.empty() || !objects_.front()) return -1;
+  const int k = kindOf_(objects_.front().Get());
+  for (const auto& o : objects_)
+    if (kindOf_(o.Get()) != k) return -1;
+  return k;
 }
 
 namespace {
@@ -86,13 +102,7 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::BuildContextMenu(VMen
   menu->InsertCommand(0, cmd::kCopy, QStringLiteral("&Copy\tCtrl+C"));
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
-  menu->InsertSeparator(0);
-  menu->InsertCommand(0, scmd::kZoomOut, LoadResourceString(18075));
-  menu->InsertCommand(0, scmd::kZoomIn, LoadResourceString(18074));
-  menu->InsertSeparator(0);
-  menu->InsertCommand(0, scmd::kDrawConnector, LoadResourceString(61941));
-  menu->InsertCommand(0, scmd::kPanMode, LoadResourceString(18008));
-  menu->InsertCommand(0, scmd::kSelectMode, LoadResourceString(18009));
+  InsertDiagramMenuEntries(menu, true);
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kConnectorTracing, QStringLiteral("Connector &Tracing..."));
   menu->InsertCommand(0, cmd::kObjectUsage, LoadResourceString(16358));
@@ -143,28 +153,16 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::StepOut() {
 // ---- prototypes and ports ----
 
 bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu* menu) {
-  if (!menu) return false;
-  AppendStandardMenu(menu, 0x1);
-  InsertDiagramMenuEntries(menu);
-  return true;
+  return BuildDiagramElementMenu(this, menu, 0x1);
 }
 
-bool VStructurePortCommandItem::BuildContextMenu(VMenu* menu) {
-  if (!menu) return false;
-  AppendStandardMenu(menu, 0);
-  InsertDiagramMenuEntries(menu);
-  return true;
-}
+bool VStructurePortCommandItem::BuildContextMenu(VMenu* menu) { return BuildDiagramElementMenu(this, menu, 0); }
 
 // ---- cross-sheet references ----
 
 bool VCommandItemSoftwareDesignCrossSheetReference::BuildContextMenu(VMenu* menu) {
   if (!menu) return false;
-  menu->InsertCommand(0, scmd::kZoomOut, LoadResourceString(18075));
-  menu->InsertCommand(0, scmd::kZoomIn, LoadResourceString(18074));
-  menu->InsertSeparator(0);
-  menu->InsertCommand(0, scmd::kPanMode, LoadResourceString(18008));
-  menu->InsertCommand(0, scmd::kSelectMode, LoadResourceString(18009));
+  InsertDiagramMenuEntries(menu);
   menu->InsertSeparator(0);
   auto layout = std::make_shared<VMenu>();
   layout->AppendCommand(41001, LoadResourceString(61947));
@@ -227,12 +225,7 @@ bool VCommandItemSWDStructureConnection::BuildContextMenu(VMenu* menu) {
   menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
-  menu->InsertSeparator(0);
-  menu->InsertCommand(0, scmd::kZoomOut, LoadResourceString(18075));
-  menu->InsertCommand(0, scmd::kZoomIn, LoadResourceString(18074));
-  menu->InsertSeparator(0);
-  menu->InsertCommand(0, scmd::kPanMode, LoadResourceString(18008));
-  menu->InsertCommand(0, scmd::kSelectMode, LoadResourceString(18009));
+  InsertDiagramMenuEntries(menu);
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kObjectUsage, LoadResourceString(16358));
   return true;
@@ -313,24 +306,12 @@ int StructureDesignKind(const VObject* object) {
 VStructureEditorCommandItemAdapter::VStructureEditorCommandItemAdapter(VSmartPtr<VObject> object,
                                                                        VSmartPtr<VContextComponentType> owner,
                                                                        VSWDStructureViewAppDataInterface* data)
-    : objects_{std::move(object)}, owner_(std::move(owner)), data_(data) {}
+    : VDesignObjectList({std::move(object)}, StructureDesignKind), owner_(std::move(owner)), data_(data) {}
 
 VStructureEditorCommandItemAdapter::VStructureEditorCommandItemAdapter(std::vector<VSmartPtr<VObject>> objects,
                                                                        VSmartPtr<VContextComponentType> owner,
                                                                        VSWDStructureViewAppDataInterface* data)
-    : objects_(std::move(objects)), owner_(std::move(owner)), data_(data) {}
-
-int VStructureEditorCommandItemAdapter::GetCommonKind() const {
-  if (objects_.empty() || !objects_.front()) return -1;
-  const int k = StructureDesignKind(objects_.front().Get());
-  for (const auto& o : objects_)
-    if (StructureDesignKind(o.Get()) != k) return -1;
-  return k;
-}
-
-VSmartPtr<VObject> VStructureEditorCommandItemAdapter::GetFirstDesignObject() const {
-  return objects_.empty() ? nullptr : objects_.front();
-}
+    : VDesignObjectList(std::move(objects), StructureDesignKind), owner_(std::move(owner)), data_(data) {}
 
 VSmartPtr<VDataItem> VStructureEditorCommandItemAdapter::GetEntryObject(VObject* object) const {
   switch (StructureDesignKind(object)) {

@@ -44,9 +44,29 @@ class VSheetPropertiesItem : public Base {
   }
 };
 
-// The diagram entries of the items' menus (each inserted at the top): the modes and the zoom
-// steps.
-void InsertDiagramMenuEntries(VMenu* menu);
+// The diagram entries of the items' menus (each inserted at the top): the modes (with connector
+// drawing when asked) and the zoom steps, above a separator when the menu has entries already.
+void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector = false);
+// The element menu of the item (AppendStandardMenu's flags) under the diagram entries.
+bool BuildDiagramElementMenu(VCommandItem* item, VMenu* menu, unsigned flags);
+
+// The design objects an adapter builds one item for, in order, and the kind they share.
+class VDesignObjectList {
+ public:
+  using KindOf = int (*)(const VObject*);
+  VDesignObjectList(std::vector<VSmartPtr<VObject>> objects, KindOf kindOf)
+      : objects_(std::move(objects)), kindOf_(kindOf) {}
+  virtual ~VDesignObjectList() = default;
+  // The kind all objects share; -1 when there is none, the first is null or the kinds differ.
+  int GetCommonKind() const;
+  VSmartPtr<VObject> GetFirstDesignObject() const { return objects_.empty() ? nullptr : objects_.front(); }
+
+ protected:
+  std::vector<VSmartPtr<VObject>> objects_;
+
+ private:
+  KindOf kindOf_;
+};
 
 // The frame: the composition itself (a component type's item). Open, Step In and Delete never act
 // on it; a double click steps out.
@@ -170,17 +190,13 @@ class VCommandItemSWDStructureConnection : public VSheetPropertiesItem<VElementC
 // The command item for design objects of a structure diagram. The owner is the frame whose
 // inside the objects belong to; the data interface that of the diagram's sheets (either may be
 // null).
-class VStructureEditorCommandItemAdapter {
+class VStructureEditorCommandItemAdapter : public VDesignObjectList {
  public:
   VStructureEditorCommandItemAdapter(VSmartPtr<VObject> object, VSmartPtr<VContextComponentType> owner,
                                      VSWDStructureViewAppDataInterface* data);
   VStructureEditorCommandItemAdapter(std::vector<VSmartPtr<VObject>> objects, VSmartPtr<VContextComponentType> owner,
                                      VSWDStructureViewAppDataInterface* data);
-  virtual ~VStructureEditorCommandItemAdapter() = default;
 
-  // The kind all objects share; -1 when there is none, the first is null or the kinds differ.
-  int GetCommonKind() const;
-  VSmartPtr<VObject> GetFirstDesignObject() const;
   // One entry per object, in order; an object that gives neither object nor context is skipped.
   void BuildSelectionEntries(VSelection* out) const;
   // The item, or null.
@@ -192,7 +208,6 @@ class VStructureEditorCommandItemAdapter {
 
  private:
   VSheetPlacements Placements() const;
-  std::vector<VSmartPtr<VObject>> objects_;
   VSmartPtr<VContextComponentType> owner_;
   VSWDStructureViewAppDataInterface* data_;
 };

@@ -56,6 +56,18 @@ class SheetTabs : public ViewFixture {
     });
   }
 
+  // The diagnosis ports of the two sensors on the first sheet.
+  std::pair<VInterfaceComponent*, VInterfaceComponent*> DiagPorts() const {
+    VInterfaceComponent* from = nullptr;
+    VInterfaceComponent* to = nullptr;
+    for (mr::canvas::Component* c : first->Children())
+      if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) {
+        if (p->GetKey() == u"Diag_ChassisSensor") from = p;
+        if (p->GetKey() == u"Diag_BodySensor") to = p;
+      }
+    return {from, to};
+  }
+
   ScriptedBoxes boxes;
   VGraphicSheetModel sheets;
   VGraphicModel* first = nullptr;
@@ -286,13 +298,7 @@ TEST_F(SheetTabs, OneConnectorDrawingSpansTheSheets) {
   EXPECT_EQ(tabs->GetDrawingState(), 1);
   EXPECT_EQ(v->GetController()->GetState(), kStateConnectorStart);
   EXPECT_EQ(other->GetController()->GetState(), kStateConnectorStart);
-  VInterfaceComponent* from = nullptr;
-  VInterfaceComponent* to = nullptr;
-  for (mr::canvas::Component* c : first->Children())
-    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) {
-      if (p->GetKey() == u"Diag_ChassisSensor") from = p;
-      if (p->GetKey() == u"Diag_BodySensor") to = p;
-    }
+  auto [from, to] = DiagPorts();
   ASSERT_TRUE(from && to);
   const std::size_t before = ModelConnectors();
   v->GetController()->OnLeftButtonDown({}, v->ToDevice(from->AttachPoint()));
@@ -319,13 +325,7 @@ TEST_F(SheetTabsWithSettings, TheConnectivityDisplayLastsFromTheSourceToTheConne
   conf->SetShowConnectivity(true);
   tabs->ActivateTab(0);
   VGraphicViewport* v = tabs->GetViewAt(0);
-  VInterfaceComponent* from = nullptr;
-  VInterfaceComponent* to = nullptr;
-  for (mr::canvas::Component* c : first->Children())
-    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) {
-      if (p->GetKey() == u"Diag_ChassisSensor") from = p;
-      if (p->GetKey() == u"Diag_BodySensor") to = p;
-    }
+  auto [from, to] = DiagPorts();
   ASSERT_TRUE(from && to);
   v->GetController()->ExecuteCommand(vcmd::kDrawConnector);
   v->GetController()->OnLeftButtonDown({}, v->ToDevice(from->AttachPoint()));
