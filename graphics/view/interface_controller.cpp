@@ -106,13 +106,8 @@ void VInterfaceEditorCommandItemAdapter::BuildSelectionEntries(VSelection* out) 
     if (VSmartPtr<VDataItem> object = GetEntryObject(o.Get())) out->emplace_back(object);
 }
 
-VSmartPtr<VCommandItem> VInterfaceEditorCommandItemAdapter::CreateCommandItem() const {
-  const int k = GetCommonKind();
-  if (k == -1) return nullptr;
-  VSelection entries;
-  BuildSelectionEntries(&entries);
-  VSmartPtr<VObject> first = GetFirstDesignObject();
-  if (!first) return nullptr;
+VSmartPtr<VCommandItem> VInterfaceEditorCommandItemAdapter::ItemOfKind(int k, const VSelection& entries,
+                                                                    VObject* first) const {
   switch (k) {
     case 1602: return VSmartPtr<VCommandItem>(new VCommandItemContextComponentType_SWDInterfGraphic(entries));
     case 1001: return VSmartPtr<VCommandItem>(new VCommandItemMasterComponentType_SWDInterfGraphic(entries));

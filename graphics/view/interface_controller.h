@@ -55,12 +55,12 @@ class VInterfaceEditorCommandItemAdapter : public VDesignObjectList {
  public:
   VInterfaceEditorCommandItemAdapter(VSmartPtr<VObject> object, VSmartPtr<VObject> owner);
   VInterfaceEditorCommandItemAdapter(std::vector<VSmartPtr<VObject>> objects, VSmartPtr<VObject> owner);
-  void BuildSelectionEntries(VSelection* out) const;
+  void BuildSelectionEntries(VSelection* out) const override;
   VSmartPtr<VDataItem> GetEntryObject(VObject* object) const;
   VSmartPtr<VDataItem> GetEntryContext(VObject*) const { return nullptr; }
-  VSmartPtr<VCommandItem> CreateCommandItem() const;
 
  private:
+  VSmartPtr<VCommandItem> ItemOfKind(int kind, const VSelection& entries, VObject* first) const override;
   VSmartPtr<VObject> owner_;
 };
 

@@ -60,6 +60,15 @@ bool BuildDiagramElementMenu(VCommandItem* item, VMenu* menu, unsigned flags) {
   return true;
 }
 
+VSmartPtr<VCommandItem> VDesignObjectList::CreateCommandItem() const {
+  const int k = GetCommonKind();
+  VSmartPtr<VObject> first = GetFirstDesignObject();
+  if (k == -1 || !first) return nullptr;
+  VSelection entries;
+  BuildSelectionEntries(&entries);
+  return ItemOfKind(k, entries, first.Get());
+}
+
 int VDesignObjectList::GetCommonKind() const {
   if (objects_.empty() || !objects_.front()) return -1;
   const int k = kindOf_(objects_.front().Get());
@@ -368,13 +377,8 @@ VSheetPlacements VStructureEditorCommandItemAdapter::Placements() const {
   return out;
 }
 
-VSmartPtr<VCommandItem> VStructureEditorCommandItemAdapter::CreateCommandItem() const {
-  const int k = GetCommonKind();
-  if (k == -1) return nullptr;
-  VSelection entries;
-  BuildSelectionEntries(&entries);
-  VSmartPtr<VObject> first = GetFirstDesignObject();
-  if (!first) return nullptr;
+VSmartPtr<VCommandItem> VStructureEditorCommandItemAdapter::ItemOfKind(int k, const VSelection& entries,
+                                                                    VObject* first) const {
   switch (k) {
     case 6: {
       auto* item = new VCommandItemContextComponentType_SWDStructureGraphic(entries);
@@ -382,7 +386,7 @@ VSmartPtr<VCommandItem> VStructureEditorCommandItemAdapter::CreateCommandItem() 
       return VSmartPtr<VCommandItem>(item);
     }
     case 7: {
-      auto* prototype = static_cast<VComponentPrototype*>(first.Get());
+      auto* prototype = static_cast<VComponentPrototype*>(first);
       VConfigurator* conf = prototype->GetConfigurator();
       if (!conf) return nullptr;
       ComPtr<VModelObject> root = conf->GetBusinessObject();
@@ -402,7 +406,7 @@ VSmartPtr<VCommandItem> VStructureEditorCommandItemAdapter::CreateCommandItem() 
       if (data_ && data_->GetFunction()) conf = data_->GetFunction()->GetConfigurator();
       if (!data_ || !conf) return nullptr;
       VSmartPtr<VDataItem> root = GetDataManager()->CreateTypedDataItem(conf->GetBusinessObject().Get());
-      auto* port = static_cast<VIncludedPortPrototype*>(first.Get());
+      auto* port = static_cast<VIncludedPortPrototype*>(first);
       VSmartPtr<VDataItem> prototype =
           ItemOfType<VComponentPrototypeDataItem>(port->GetPrototypeObject(), kind::kComponentPrototype);
       if (!prototype) return nullptr;
@@ -413,7 +417,7 @@ VSmartPtr<VCommandItem> VStructureEditorCommandItemAdapter::CreateCommandItem() 
     }
     case 110:
     case 114: {
-      auto* r = static_cast<VSWDCrossSheetReference*>(first.Get());
+      auto* r = static_cast<VSWDCrossSheetReference*>(first);
       VSmartPtr<VDataItem> p1 = ItemOfType<VPortPrototypeDataItem>(r->GetFirstPort(), kind::kPortPrototype);
       VSmartPtr<VDataItem> p2 = ItemOfType<VPortPrototypeDataItem>(r->GetSecondPort(), kind::kPortPrototype);
       VSmartPtr<VDataItem> c1 = ItemOfType<VComponentPrototypeDataItem>(r->GetFirstContext(), kind::kComponentPrototype);
@@ -426,7 +430,7 @@ VSmartPtr<VCommandItem> VStructureEditorCommandItemAdapter::CreateCommandItem() 
     case 204:
     case 205: {
       if (!data_) return VSmartPtr<VCommandItem>(new VCommandItemSWDStructureConnection(entries, {}, {}));
-      auto* connection = static_cast<VSoftwareDesignConnection*>(first.Get());
+      auto* connection = static_cast<VSoftwareDesignConnection*>(first);
       IElement* connector = connection->GetConnectorObject();
       if (!connector) return nullptr;
       // The connectors that join the same two ends, by identity text.

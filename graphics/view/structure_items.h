@@ -60,8 +60,13 @@ class VDesignObjectList {
   // The kind all objects share; -1 when there is none, the first is null or the kinds differ.
   int GetCommonKind() const;
   VSmartPtr<VObject> GetFirstDesignObject() const { return objects_.empty() ? nullptr : objects_.front(); }
+  // One selection entry per object, in order (objects without entry are skipped).
+  virtual void BuildSelectionEntries(VSelection* out) const = 0;
+  // The item of the common kind over the entries, or null (none without a common kind).
+  VSmartPtr<VCommandItem> CreateCommandItem() const;
 
  protected:
+  virtual VSmartPtr<VCommandItem> ItemOfKind(int kind, const VSelection& entries, VObject* first) const = 0;
   std::vector<VSmartPtr<VObject>> objects_;
 
  private:
@@ -197,16 +202,15 @@ class VStructureEditorCommandItemAdapter : public VDesignObjectList {
   VStructureEditorCommandItemAdapter(std::vector<VSmartPtr<VObject>> objects, VSmartPtr<VContextComponentType> owner,
                                      VSWDStructureViewAppDataInterface* data);
 
-  // One entry per object, in order; an object that gives neither object nor context is skipped.
-  void BuildSelectionEntries(VSelection* out) const;
-  // The item, or null.
-  VSmartPtr<VCommandItem> CreateCommandItem() const;
+  // An object that gives neither object nor context is skipped.
+  void BuildSelectionEntries(VSelection* out) const override;
 
   VSmartPtr<VDataItem> GetEntryObject(VObject* object) const;
   VSmartPtr<VDataItem> GetEntryContext(VObject* object) const;
   VSmartPtr<VDataItem> GetEntryParent(VObject* object) const;
 
  private:
+  VSmartPtr<VCommandItem> ItemOfKind(int kind, const VSelection& entries, VObject* first) const override;
   VSheetPlacements Placements() const;
   VSmartPtr<VContextComponentType> owner_;
   VSWDStructureViewAppDataInterface* data_;
