@@ -458,3 +458,32 @@ VSmartPtr<VCommandItem> VStructureEditorCommandItemAdapter::ItemOfKind(int k, co
     default: return nullptr;
   }
 }
+
+// ---- design objects from data items ----
+
+VStructureEditorObjectAdapter::VStructureEditorObjectAdapter(VSmartPtr<VDataItem> item, VSmartPtr<VDataItem> context) {
+  if (!item || !item->GetObject()) return;
+  item_ = std::move(item);
+  context_ = std::move(context);
+}
+
+VSmartPtr<VComponentPrototype> VStructureEditorObjectAdapter::CreateComponentPrototype() const {
+  ComPtr<IElement> e = item_ ? item_->GetObject() : nullptr;
+  if (TypeOf(e.Get()) != kind::kComponentPrototype || !e.As<mr::objsrv::IComponentPrototype>()) return nullptr;
+  return VSmartPtr<VComponentPrototype>(new VComponentPrototype(e, nullptr));
+}
+
+VSmartPtr<VContextPortPrototype> VStructureEditorObjectAdapter::CreateContextPortPrototype() const {
+  ComPtr<IElement> e = item_ ? item_->GetObject() : nullptr;
+  if (TypeOf(e.Get()) != kind::kPortPrototype) return nullptr;
+  return VSmartPtr<VContextPortPrototype>(new VContextPortPrototype(e, false, nullptr));
+}
+
+VSmartPtr<VIncludedPortPrototype> VStructureEditorObjectAdapter::CreateIncludedPortPrototype() const {
+  ComPtr<IElement> e = item_ ? item_->GetObject() : nullptr;
+  ComPtr<IElement> prototype = context_ ? context_->GetObject() : nullptr;
+  if (TypeOf(e.Get()) != kind::kPortPrototype || TypeOf(prototype.Get()) != kind::kComponentPrototype ||
+      !prototype.As<mr::objsrv::IComponentPrototype>())
+    return nullptr;
+  return VSmartPtr<VIncludedPortPrototype>(new VIncludedPortPrototype(e, prototype, nullptr));
+}

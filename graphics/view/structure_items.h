@@ -14,7 +14,10 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "graphics/diagram/design_object.h"
 
+class VComponentPrototype;
 class VContextComponentType;
+class VContextPortPrototype;
+class VIncludedPortPrototype;
 class VSWDStructureViewAppDataInterface;
 class VMenu;
 
@@ -214,6 +217,24 @@ class VStructureEditorCommandItemAdapter : public VDesignObjectList {
   VSheetPlacements Placements() const;
   VSmartPtr<VContextComponentType> owner_;
   VSWDStructureViewAppDataInterface* data_;
+};
+
+// A fresh design object for a model object held as data item (and its context), for what the
+// editors drop or place on a structure diagram. Both are kept only when the item has a model
+// object.
+class VStructureEditorObjectAdapter {
+ public:
+  VStructureEditorObjectAdapter(VSmartPtr<VDataItem> item, VSmartPtr<VDataItem> context);
+  virtual ~VStructureEditorObjectAdapter() = default;
+  // A block of a component prototype (null for anything else); without configurator.
+  VSmartPtr<VComponentPrototype> CreateComponentPrototype() const;
+  // One of the composition's own ports, shown on one sheet (null for anything but a port).
+  VSmartPtr<VContextPortPrototype> CreateContextPortPrototype() const;
+  // A port of the context's component prototype (null without such a context).
+  VSmartPtr<VIncludedPortPrototype> CreateIncludedPortPrototype() const;
+
+ private:
+  VSmartPtr<VDataItem> item_, context_;
 };
 
 // The design kind of an object of a structure diagram (the kinds the adapter knows; -1 else).

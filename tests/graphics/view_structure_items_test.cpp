@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -265,6 +266,22 @@ TEST_F(StructureItems, AdaptingAtAPortRunsTheDialogForTheConnectorsThatEndThere)
   SetModalDialogRunner({});
   EXPECT_GE(runs, 1);
   EXPECT_EQ(ModelConnectors(), 3u);
+}
+
+TEST_F(StructureItems, DesignObjectsAreMadeFromTheItemsTheEditorsPlace) {
+  auto body = VDataManager::WrapObject(t.Find(QStringLiteral(VIEW_BODY "/BodySensor")).Get());
+  auto speed = VDataManager::WrapObject(t.Find(QStringLiteral("/Swcs/Body/Sensor/Speed")).Get());
+  ASSERT_TRUE(body && body->GetObject() && speed && speed->GetObject());
+  EXPECT_TRUE(VStructureEditorObjectAdapter(body, nullptr).CreateComponentPrototype());
+  EXPECT_FALSE(VStructureEditorObjectAdapter(speed, nullptr).CreateComponentPrototype());
+  auto own = VStructureEditorObjectAdapter(speed, nullptr).CreateContextPortPrototype();
+  ASSERT_TRUE(own);
+  EXPECT_FALSE(own->HasSeveralSheets());
+  EXPECT_FALSE(VStructureEditorObjectAdapter(speed, nullptr).CreateIncludedPortPrototype());
+  auto inner = VStructureEditorObjectAdapter(speed, body).CreateIncludedPortPrototype();
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->GetNameText(), "Speed_BodySensor");
+  EXPECT_FALSE(VStructureEditorObjectAdapter(nullptr, body).CreateIncludedPortPrototype());
 }
 
 }  // namespace
