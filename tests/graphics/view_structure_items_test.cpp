@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "core/object/data_manager.h"
+#include "core/object/menu.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -282,6 +283,35 @@ TEST_F(StructureItems, DesignObjectsAreMadeFromTheItemsTheEditorsPlace) {
   ASSERT_TRUE(inner);
   EXPECT_EQ(inner->GetNameText(), "Speed_BodySensor");
   EXPECT_FALSE(VStructureEditorObjectAdapter(nullptr, body).CreateIncludedPortPrototype());
+}
+
+TEST_F(StructureItems, ACrossSheetReferenceShowsTheConnectedPortOnItsSheet) {
+  auto port = [&](const char* path) { return t.Find(QString::fromLatin1(path)); };
+  auto reference = [&] {
+    return VSmartPtr<VObject>(new VSWDCrossSheetReference(
+        port("/Swcs/Body/Sensor/Speed"), port("/Swcs/Chassis/Sensor/Speed"), port(VIEW_BODY "/BodySensor"),
+        port(VIEW_BODY "/ChassisSensor"), 1, data->Sheets().back()));
+  };
+  VSmartPtr<VContextComponentType> owner(data->GetFunction());
+  VSmartPtr<VCommandItem> item = VStructureEditorCommandItemAdapter(reference(), owner, data.Get()).CreateCommandItem();
+  ASSERT_TRUE(dynamic_cast<VCommandItemSoftwareDesignCrossSheetReference*>(item.Get()));
+  EXPECT_FALSE(item->CanCopy());
+  EXPECT_FALSE(item->CanPaste());
+  VMenu menu;
+  item->BuildContextMenu(&menu);
+  EXPECT_EQ(menu.Describe().toStdString(),
+            "42021 - [&Layout]{41001 41002 44504 44502 - 41009 - 41003 41004 - 41008} - 5018 5016 - 41021 41022");
+  StructureMessages messages;
+  ASSERT_TRUE(item->IsEnabled(37930));
+  item->Execute(37930, nullptr);
+  ASSERT_EQ(messages.Count(25), 1);
+  EXPECT_EQ(static_cast<VHilightNotifyMessage*>(messages.Last(25))->GetHilightKind(), 4);
+  // With two references selected "Show" does nothing.
+  VSmartPtr<VCommandItem> two =
+      VStructureEditorCommandItemAdapter({reference(), reference()}, owner, data.Get()).CreateCommandItem();
+  ASSERT_TRUE(two);
+  two->Execute(42021, nullptr);
+  EXPECT_EQ(messages.Count(25), 1);
 }
 
 }  // namespace
