@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -12,6 +13,8 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "dialogs/components/component_prototype_sheet.h"
+#include "dialogs/element_sheets.h"
 #include "dialogs/generic_dialogs.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "graphics/view/structure_items.h"
@@ -312,6 +315,49 @@ TEST_F(StructureItems, ACrossSheetReferenceShowsTheConnectedPortOnItsSheet) {
   ASSERT_TRUE(two);
   two->Execute(42021, nullptr);
   EXPECT_EQ(messages.Count(25), 1);
+}
+
+// The prototype's own sheet, opened from its block: Cancel leaves model and diagram as they were,
+// OK renames the prototype in the model.
+class StructureItemSheets : public ViewFixture {
+ protected:
+  bool WithConfigurator() const override { return true; }
+};
+
+TEST_F(StructureItemSheets, ThePrototypeSheetOpenedFromItsBlockChangesNothingOnCancel) {
+  const VElementSheetHooks saved = SetElementSheetHooks({});
+  InitPropertySheets();
+  ScriptedBoxes boxes;
+  SetMessageBoxRunner(&boxes);
+  VBlockComponent* body = Block("BodySensor");
+  const QString header = body->GetHeaderName();
+  controller()->SelectSymbols({body});
+  ASSERT_TRUE(controller()->UpdateCommand(cmd::kProperties).enabled);
+  int shown = 0;
+  auto answer = [&](int button) {
+    SetModalDialogRunner([&shown, button](QDialog* d) {
+      ++shown;
+      auto* name = d->findChild<QLineEdit*>(QString::number(prototype_ctl::kNameEdit));
+      if (name) name->setText(QStringLiteral("FrontSensor"));
+      if (auto* b = d->findChild<QPushButton*>(QString::number(button))) b->click();
+      return d->result();
+    });
+  };
+  answer(kIdCancel);
+  EXPECT_TRUE(controller()->ExecuteCommand(cmd::kProperties));
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(t.Find(QStringLiteral(VIEW_BODY "/BodySensor")));
+  EXPECT_FALSE(t.Find(QStringLiteral(VIEW_BODY "/FrontSensor")));
+  EXPECT_EQ(Block("BodySensor"), body);
+  EXPECT_EQ(body->GetHeaderName(), header);
+  answer(kIdOk);
+  EXPECT_TRUE(controller()->ExecuteCommand(cmd::kProperties));
+  SetModalDialogRunner({});
+  SetMessageBoxRunner(nullptr);
+  SetElementSheetHooks(saved);
+  EXPECT_EQ(shown, 2);
+  EXPECT_TRUE(t.Find(QStringLiteral(VIEW_BODY "/FrontSensor")));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
 }
 
 }  // namespace
