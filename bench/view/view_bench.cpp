@@ -134,5 +134,11 @@ int main(int argc, char** argv) {
   char label[96];
   std::snprintf(label, sizeof label, "drag one block with %zu connectors, one step", hubLinks);
   Report(label, Measure(runs * 4, [&](int i) { controller->MoveSelection(i % 2 ? -3 : 3, i % 3 ? 2 : -2); }), 5);
+  // The update of a menu command with a connector selected: the item of the selection is made
+  // for each question (goal: well under a frame).
+  if (hub && !hub->ConnectionsOfBlock().empty()) {
+    controller->SelectSymbols({hub->ConnectionsOfBlock().front()});
+    Report("command update, a connector selected", Measure(runs, [&](int) { controller->UpdateCommand(42002); }), 1);
+  }
   return hub && hubLinks == 20 ? 0 : 1;
 }

@@ -433,20 +433,29 @@ VSmartPtr<VCommandItem> VStructureEditorCommandItemAdapter::ItemOfKind(int k, co
       auto* connection = static_cast<VSoftwareDesignConnection*>(first);
       IElement* connector = connection->GetConnectorObject();
       if (!connector) return nullptr;
-      // The connectors that join the same two ends, by identity text.
+      // The connectors that join the same two ends (either way round), found among those that
+      // refer to an end's component prototype (a port of a shared type has many more), by
+      // identity text.
       std::vector<std::pair<QString, VSmartPtr<VDataItem>>> same;
-      if (VContextComponentType* function = data_->GetFunction()) {
-        std::vector<VSmartPtr<VSoftwareDesignConnection>> all;
-        function->CollectConnections(&all);
-        const QString a = connection->GetFirstEndText(), b = connection->GetSecondEndText();
-        for (const auto& c : all) {
-          if (!c->GetConnectorObject()) continue;
-          const QString x = c->GetFirstEndText(), y = c->GetSecondEndText();
-          if (!((x == a && y == b) || (x == b && y == a))) continue;
-          QString key;
-          c->GetConnectorObject()->GetKey(&key);
-          same.emplace_back(key, VDataManager::WrapObject(c->GetConnectorObject()));
-        }
+      const ConnectorSide a = SideOf(connector, 1), b = SideOf(connector, 2);
+      auto sameEnd = [](const ConnectorSide& x, const ConnectorSide& y) {
+        return ModelObjectEqual(x.port.Get(), y.port.Get()) && ModelObjectEqual(x.context.Get(), y.context.Get());
+      };
+      IElement* anchor = TypeOf(a.context.Get()) == kind::kComponentPrototype   ? a.context.Get()
+                         : TypeOf(b.context.Get()) == kind::kComponentPrototype ? b.context.Get()
+                                                                                 : a.port.Get();
+      ComPtr<mr::objsrv::ICollection> referrers;
+      int count = 0;
+      if (anchor && SUCCEEDED(anchor->GetReferrersOfKind(kind::kConnector, &referrers)) && referrers)
+        referrers->GetCount(&count);
+      for (int i = 1; i <= count; ++i) {
+        ComPtr<IElement> other;
+        if (FAILED(referrers->GetItem(i, &other)) || !other) continue;
+        const ConnectorSide x = SideOf(other.Get(), 1), y = SideOf(other.Get(), 2);
+        if (!((sameEnd(x, a) && sameEnd(y, b)) || (sameEnd(x, b) && sameEnd(y, a)))) continue;
+        QString key;
+        other->GetKey(&key);
+        same.emplace_back(key, VDataManager::WrapObject(other.Get()));
       }
       std::stable_sort(same.begin(), same.end(), [](const auto& x, const auto& y) {
         return x.first.compare(y.first, Qt::CaseSensitive) < 0;

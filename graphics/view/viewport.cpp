@@ -508,8 +508,10 @@ void VGraphicViewport::DrawOutlines(QPainter* painter, const QRectF& rect) const
   }
   painter->setBrush(Qt::darkGray);
   if (!squares.empty()) painter->drawRects(squares.data(), int(squares.size()));
-  for (const auto& [colour, rects] : strokes)
-    for (const QRect& r : rects) painter->fillRect(r, ColourOfColorref(colour));
+  for (const auto& [colour, rects] : strokes) {
+    painter->setBrush(ColourOfColorref(colour));
+    painter->drawRects(rects.data(), int(rects.size()));
+  }
   painter->setBrush(Qt::NoBrush);
   painter->setPen(QPen(Qt::black, 0));
   if (!frames.empty()) painter->drawRects(frames.data(), int(frames.size()));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/bo/identity.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/property_dialogs.h"
@@ -180,6 +181,11 @@ TEST_F(StructureItems, AConnectorLineHasItsMenuAndAsksBeforeItGoes) {
   ScriptedBoxes boxes;
   SetMessageBoxRunner(&boxes);
   VSmartPtr<VCommandItem> item = structure()->SelectionItem();
+  // The line stands for its one connector.
+  auto* line = dynamic_cast<VCommandItemSWDStructureConnection*>(item.Get());
+  ASSERT_TRUE(line);
+  ASSERT_EQ(line->GetConnectors().size(), 1u);
+  EXPECT_TRUE(ModelObjectEqual(line->GetConnectors().front()->GetObject().Get(), line->GetFirstObject()->GetObject().Get()));
   EXPECT_FALSE(item->ConfirmDelete());
   SetMessageBoxRunner(nullptr);
   EXPECT_EQ(boxes.Firsts(), "Please confirm the deletion.");
