@@ -1,8 +1,9 @@
 // The structure sheet of a composition of 500 prototypes (each of a type with 8 ports: 4,000
 // ports) and 2,012 connectors, drawn in a 1600 x 1000 view: zoom to fit with its frame drawn and
 // one frame of panning (goal: each under 16 ms), and one block with 20 connectors dragged by one
-// step with its connectors routed again (goal: under 5 ms). Prints the median and the worst of
-// the runs and the machine's load average beside them.
+// step with its connectors routed again (goal: under 5 ms), and the update of a menu command with
+// a connector or a port selected (the selection's command item made each time; goal: under 1 ms).
+// Prints the median and the worst of the runs and the machine's load average beside them.
 //   QT_QPA_PLATFORM=offscreen view_bench [prototypes] [runs]   (default 500, 50)
 // With VIEW_BENCH_PARTS set it also times zoom to fit alone, a full frame at the fitted zoom and
 // the scroll bars drawn alone.
@@ -139,6 +140,10 @@ int main(int argc, char** argv) {
   if (hub && !hub->ConnectionsOfBlock().empty()) {
     controller->SelectSymbols({hub->ConnectionsOfBlock().front()});
     Report("command update, a connector selected", Measure(runs, [&](int) { controller->UpdateCommand(42002); }), 1);
+  }
+  if (hub && !hub->PortSet().empty()) {
+    controller->SelectSymbols({hub->PortSet().front()});
+    Report("command update, a port selected", Measure(runs, [&](int) { controller->UpdateCommand(42002); }), 1);
   }
   return hub && hubLinks == 20 ? 0 : 1;
 }
