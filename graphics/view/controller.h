@@ -62,7 +62,7 @@ inline constexpr int kConnectedFirst = 41005, kConnectedLast = 41006, kAutoLayou
 inline constexpr int kFlip = 41009, kAutoLayoutPorts = 41026;
 inline constexpr int kResume = 18034, kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
 inline constexpr int kShiftToSheet = 41024, kGoToSheet = 41025, kAdaptConnected = 37909;
-inline constexpr int kShowInFirst = 57502, kShowInLast = 57600;
+inline constexpr int kShowInFirst = 57502, kShowInLast = 57600, kZoomText = 41023;
 }  // namespace vcmd
 
 // Cursor resource ids of the modes.

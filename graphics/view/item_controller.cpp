@@ -13,6 +13,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "graphics/view/structure_items.h"
+#include "graphics/view/viewport.h"
 
 using mr::canvas::Component;
 
@@ -92,8 +93,19 @@ bool VItemController::OnShowIn(int id) {
   return true;
 }
 
+QString VItemController::ZoomText() const {
+  VGraphicViewport* v = GetViewport();
+  if (!v) return {};
+  if (v->DisplayedZoom() < 0) v->SetDisplayedZoom(DisplayedZoomOfMagnification(v->MagnificationX()));
+  return QStringLiteral("%1%").arg(v->DisplayedZoom());
+}
+
 VGraphicController::CommandState VItemController::UpdateCommand(int id) const {
   CommandState state;
+  if (id == vcmd::kZoomText) {
+    state.enabled = true;
+    return state;
+  }
   if (id >= vcmd::kShowInFirst && id <= vcmd::kShowInLast) {
     state.enabled = true;
     return state;

@@ -36,6 +36,9 @@ class VItemController : public VGraphicController {
   // The context menu is the item's, with its "Show In" popup; every entry enabled as the
   // commands' updates answer.
   void FillCanvasMenu(QMenu* menu) override;
+  // The text of the zoom field (41023, always enabled): the displayed percentage, "%d%%"; the
+  // viewport keeps it once computed.
+  QString ZoomText() const;
   // The item commands and "Show In" go to the item, the rest to the diagram.
   CommandState UpdateCommand(int id) const override;
   bool ExecuteCommand(int id) override;

@@ -211,6 +211,16 @@ TEST_F(StructureItems, PropertiesOpenTheSheetOfTheOneSelectedElement) {
   EXPECT_EQ(sheetsRun.size(), 4);
 }
 
+TEST_F(StructureItems, TheZoomFieldShowsTheDisplayedPercentage) {
+  EXPECT_TRUE(structure()->UpdateCommand(vcmd::kZoomText).enabled);
+  view->SetDisplayedZoom(-1);
+  view->SetMagnification(85, 85);
+  EXPECT_EQ(structure()->ZoomText(), "100%");
+  EXPECT_EQ(view->DisplayedZoom(), 100);  // kept once computed
+  structure()->ExecuteCommand(vcmd::kZoomIn);
+  EXPECT_EQ(structure()->ZoomText(), "117%");
+}
+
 TEST_F(StructureItems, ABurstOfSelectionChangesGivesOneNoticeOfTheLastSelection) {
   StructureMessages messages;
   for (int i = 0; i < 10; ++i) controller()->SelectSymbols({i % 2 ? Block("BodySensor") : Block("ChassisSensor")});
