@@ -16,6 +16,8 @@
 #include "core/bo/model_access.h"
 #include "core/object/command_item.h"
 #include "core/object/data_manager.h"
+#include "core/object/component_items.h"
+#include "core/object/layer_command_items.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
@@ -42,6 +44,9 @@ std::map<int, VSelectPropertiesFactory>& PropertiesFactories() {
     };
     f[os::kind::kDataType] = [](const VSmartPtr<VDataItem>& item) -> VSmartPtr<VCommandItem> {
       return new VCommandItemDataType4X(item, false);
+    };
+    f[os::kind::kComponentType] = [](const VSmartPtr<VDataItem>& item) -> VSmartPtr<VCommandItem> {
+      return new VCommandItemComponentType(item);
     };
     return f;
   }();

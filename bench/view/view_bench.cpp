@@ -1,10 +1,12 @@
 // The structure sheet of a composition of 500 prototypes (each of a type with 8 ports: 4,000
 // ports) and 2,012 connectors, drawn in a 1600 x 1000 view: zoom to fit with its frame drawn and
 // one frame of panning (goal: each under 16 ms), and one block with 20 connectors dragged by one
-// step with its connectors routed again (goal: under 5 ms). Prints the median and the worst of
-// the runs and the machine's load average beside them.
+// step with its connectors routed again (goal: under 5 ms), and the update of a menu command with
+// a connector or a port selected (the selection's command item made each time; goal: under 1 ms).
+// Prints the median and the worst of the runs and the machine's load average beside them.
 //   QT_QPA_PLATFORM=offscreen view_bench [prototypes] [runs]   (default 500, 50)
-// With VIEW_BENCH_PARTS set it also times zoom to fit alone and a full frame at the fitted zoom.
+// With VIEW_BENCH_PARTS set it also times zoom to fit alone, a full frame at the fitted zoom and
+// the scroll bars drawn alone.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QScrollBar>
 
 #include "bench/common/bench_composition.h"
 #include "graphics/view/structure_controller.h"
@@ -109,6 +112,13 @@ int main(int argc, char** argv) {
              view.ZoomToFit();
            }), 16);
     Report("  full frame at the fitted zoom", Measure(runs, [&](int) { view.viewport()->repaint(); }), 16);
+    // The scroll bars alone, redrawn while the picture stays as it is (the style's share of a
+    // zoom's frame).
+    Report("  scroll bars drawn", Measure(runs, [&](int) {
+             view.horizontalScrollBar()->update();
+             view.verticalScrollBar()->update();
+             view.horizontalScrollBar()->repaint();
+           }), 16);
   }
   view.SetZoomPercent(100);
   Report("one frame of panning (40 px) at 100 %", Measure(runs, [&](int i) {
@@ -125,5 +135,15 @@ int main(int argc, char** argv) {
   char label[96];
   std::snprintf(label, sizeof label, "drag one block with %zu connectors, one step", hubLinks);
   Report(label, Measure(runs * 4, [&](int i) { controller->MoveSelection(i % 2 ? -3 : 3, i % 3 ? 2 : -2); }), 5);
+  // The update of a menu command with a connector selected: the item of the selection is made
+  // for each question (goal: well under a frame).
+  if (hub && !hub->ConnectionsOfBlock().empty()) {
+    controller->SelectSymbols({hub->ConnectionsOfBlock().front()});
+    Report("command update, a connector selected", Measure(runs, [&](int) { controller->UpdateCommand(42002); }), 1);
+  }
+  if (hub && !hub->PortSet().empty()) {
+    controller->SelectSymbols({hub->PortSet().front()});
+    Report("command update, a port selected", Measure(runs, [&](int) { controller->UpdateCommand(42002); }), 1);
+  }
   return hub && hubLinks == 20 ? 0 : 1;
 }

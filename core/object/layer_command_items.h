@@ -45,6 +45,9 @@ class VCommanItemNvDataPrototype : public VElementCommandItem {
   explicit VCommanItemNvDataPrototype(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
 };
 
+// The one selected element when the program has a property sheet for it, else null.
+mr::com::ComPtr<VModelObject> SingleSheetElement(const VCommandItem& item);
+
 // The library window itself (no tree node): its menu has no element to act on.
 class VCommandItemLibraryWnd : public VElementCommandItem {
  public:

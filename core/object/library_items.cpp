@@ -1,4 +1,5 @@
 #include "core/object/library_items.h"
+#include "core/object/layer_command_items.h"
 
 #include <algorithm>
 #include <memory>
@@ -736,4 +737,13 @@ VSelection CollectWorkspaceCommandSelection(mr::objsrv::IModel* model) {
     }
   }
   return selection;
+}
+
+// ---- element sheets ----
+
+ComPtr<VModelObject> SingleSheetElement(const VCommandItem& item) {
+  const VSelection& selection = item.GetSelection();
+  if (selection.size() != 1 || !selection.front().object) return {};
+  ComPtr<VModelObject> element = selection.front().object->GetObject();
+  return HasElementSheet(element.Get()) ? element : nullptr;
 }

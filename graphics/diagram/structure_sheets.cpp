@@ -1,5 +1,6 @@
 #include "graphics/diagram/structure_sheets.h"
 
+#include <climits>
 #include <algorithm>
 
 #include "core/bo/port_queries.h"
@@ -69,17 +70,46 @@ QString FormatSheetTabLayout(int activeIndex, const QStringList& labels) {
 }
 
 bool ParseSheetTabLayout(const QString& text, int* activeIndex, QStringList* labels) {
-  // "100 <active>  <L> <joined>": the joined labels are the last L characters.
-  const QStringList head = text.left(text.indexOf(QLatin1Char(' '), text.indexOf(QStringLiteral("  ")) + 2))
-                               .split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (head.size() != 3 || head[0] != QLatin1String("100")) return false;
-  bool okA = false, okL = false;
-  const int active = head[1].toInt(&okA);
-  const int length = head[2].toInt(&okL);
-  if (!okA || !okL || length < 0 || length > text.size()) return false;
-  const QString joined = text.right(length);
-  *activeIndex = active;
-  *labels = joined.isEmpty() ? QStringList() : joined.split(QString::fromLatin1(kSsTabSeparator));
+  // Up to four leading integers, each after optional blanks (the way "%d %d %d %d" reads them).
+  long long n[4] = {};
+  int count = 0;
+  qsizetype pos = 0;
+  while (count < 4) {
+    qsizetype i = pos;
+    while (i < text.size() && text[i].isSpace()) ++i;
+    const qsizetype start = i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) ++i;
+    const qsizetype digits = i;
+    while (i < text.size() && text[i].isDigit()) ++i;
+    bool ok = false;
+    if (i == digits) break;
+    n[count] = text.mid(start, i - start).toLongLong(&ok);
+    if (!ok) break;
+    ++count;
+    pos = i;
+  }
+  // "100 <active>  <L> <joined>" now; older texts carry four numbers, or three with a first one
+  // below 100 (no labels).
+  long long active = 0, length = 0;
+  if (count == 4) {
+    active = n[2];
+    length = n[3];
+  } else if (count == 3 && n[0] < 100) {
+    active = n[2];
+  } else if (count == 3) {
+    active = n[1];
+    length = n[2];
+  } else {
+    return false;
+  }
+  *activeIndex = active < INT_MIN || active > INT_MAX ? -1 : int(active);
+  labels->clear();
+  if (length <= 0) return true;
+  // The labels are the last L characters; a separator at the very end adds no empty label.
+  const QString joined = text.right(qsizetype(std::min<long long>(length, text.size())));
+  if (joined.isEmpty()) return true;
+  *labels = joined.split(QString::fromLatin1(kSsTabSeparator));
+  if (labels->size() > 1 && labels->back().isEmpty()) labels->removeLast();
   return true;
 }
 

@@ -44,6 +44,11 @@ class VSWDCrossSheetReference : public VObject {
   void SetStoredSide(int side) override { side_ = side; }
   int GetEndFlag() const { return endFlag_; }
   VComponentTypeSheet* GetTargetSheet() const { return target_; }
+  // The connector's two ends: the ports and the prototypes that carry them.
+  mr::objsrv::IElement* GetFirstPort() const { return port1_.Get(); }
+  mr::objsrv::IElement* GetSecondPort() const { return port2_.Get(); }
+  mr::objsrv::IElement* GetFirstContext() const { return ctx1_.Get(); }
+  mr::objsrv::IElement* GetSecondContext() const { return ctx2_.Get(); }
   void ForgetTexts() { key_.clear(); }
 
  private:
@@ -375,7 +380,9 @@ class VECUCompositionViewAppDataInterface : public VSWDStructureViewAppDataInter
 
 // Sheet tab layout text: "100 <active>  <L> <label1><||><label2>...".
 QString FormatSheetTabLayout(int activeIndex, const QStringList& labels);
-// The labels and active tab of a layout text; false when it is none of the known forms.
+// The labels and active tab of a layout text; also the older forms with four leading numbers
+// (active index third, label length fourth) or three with a first one below 100 (active index
+// third, no labels). False when it is none of them.
 bool ParseSheetTabLayout(const QString& text, int* activeIndex, QStringList* labels);
 // The settings text of a structure sheet: "<n> <name> <view settings>", and its parts.
 QString FormatStructureSettings(const QString& sheetName, const QString& viewSettings);

@@ -159,6 +159,80 @@ class VResizeBlockCommand : public QUndoCommand {
   bool first_ = true;
 };
 
+void ApplyPortPlaces(VGraphicModel* model, const std::vector<VPortPlace>& places) {
+  std::vector<Component*> moved;
+  for (const VPortPlace& place : places) {
+    auto* port = dynamic_cast<VInterfaceComponent*>(model->FindById(place.id));
+    if (!port) continue;
+    VGraphicInterface g(port);
+    if (g.GetPortSide() != place.side) g.ChangeSide(place.side);
+    const QPoint d = place.attach - port->AttachPoint();
+    port->Translate(d.x(), d.y());
+    port->InvalidateBounds();
+    moved.push_back(port);
+  }
+  RerouteAround(moved);
+  model->SetModified(true);
+  model->NotifyObservers(0);
+}
+
+class VMovePortsCommand : public QUndoCommand {
+ public:
+  VMovePortsCommand(VGraphicModel* model, std::vector<VPortPlace> before, std::vector<VPortPlace> after)
+      : QUndoCommand(QStringLiteral("Move")), model_(model), before_(std::move(before)), after_(std::move(after)) {}
+  void redo() override {
+    if (first_) {
+      first_ = false;
+      return;
+    }
+    ApplyPortPlaces(model_, after_);
+  }
+  void undo() override { ApplyPortPlaces(model_, before_); }
+
+ private:
+  VGraphicModel* model_;
+  std::vector<VPortPlace> before_, after_;
+  bool first_ = true;
+};
+
+std::vector<VPortPlace> PortPlaces(const std::vector<Component*>& symbols) {
+  std::vector<VPortPlace> out;
+  for (Component* c : symbols)
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) out.push_back({p->GetId(), VGraphicInterface(p).GetPortSide(), p->AttachPoint()});
+  return out;
+}
+
+// A connector's route edited by hand (a vertex moved or added): undone by the route it had.
+class VEditRouteCommand : public QUndoCommand {
+ public:
+  VEditRouteCommand(VGraphicModel* model, int id, QPolygon before, QPolygon after)
+      : QUndoCommand(QStringLiteral("Move Vertex")), model_(model), id_(id), before_(std::move(before)),
+        after_(std::move(after)) {}
+  void redo() override {
+    if (first_) {
+      first_ = false;
+      return;
+    }
+    SetRoute(model_, id_, after_);
+  }
+  void undo() override { SetRoute(model_, id_, before_); }
+  static void SetRoute(VGraphicModel* model, int id, const QPolygon& route) {
+    auto* link = dynamic_cast<VConnectionComponent*>(model->FindById(id));
+    if (!link || !link->Shape()) return;
+    link->Shape()->vertices = route;
+    if (auto* orthogonal = dynamic_cast<VOrthogonalLinkShape*>(link->Shape())) orthogonal->RememberRoute(route);
+    link->InvalidateBounds();
+    model->SetModified(true);
+    model->NotifyObservers(0);
+  }
+
+ private:
+  VGraphicModel* model_;
+  int id_;
+  QPolygon before_, after_;
+  bool first_ = true;
+};
+
 // The text of the string before its first line break.
 QString PromptOf(int id) { return LoadResourceString(id).section(u'\n', 0, 0); }
 
@@ -283,6 +357,10 @@ void VGraphicController::PruneSelection() {
   if (std::none_of(selection_.begin(), selection_.end(), gone)) return;
   std::erase_if(selection_, gone);
   if (reLink_ && gone(reLink_)) reLink_ = nullptr;
+  if (vertexLink_ && gone(vertexLink_)) {
+    vertexLink_ = nullptr;
+    if (state_ == kStateVertexMove) state_ = kStateIdle;
+  }
   if (start_ && gone(start_)) start_ = nullptr;
   if (end_ && gone(end_)) end_ = nullptr;
 }
@@ -445,6 +523,63 @@ bool VGraphicController::PressOnConnectionEnd(QPoint device) {
     return true;
   }
   return false;
+}
+
+bool VGraphicController::PressOnVertex(Qt::KeyboardModifiers mods, QPoint device) {
+  if (state_ != kStateIdle || !viewport_ || IsReadOnly()) return false;
+  auto* link = dynamic_cast<VConnectionComponent*>(Primary());
+  VGraphicModel* m = GetGraphicModel();
+  if (!link || !link->Shape() || !m) return false;
+  if (m->Properties().Has(mr::canvas::prop::kCanMove) && !m->Properties().GetBool(mr::canvas::prop::kCanMove)) return false;
+  const QPolygon v = link->Vertices();
+  // The ends belong to the ports (dragging them re-points the connector): inner vertices only.
+  for (int i = 1; i + 1 < v.size(); ++i) {
+    const QPoint d = viewport_->ToDevice(v[i]);
+    if (std::abs(d.x() - device.x()) > kHandleTolerance || std::abs(d.y() - device.y()) > kHandleTolerance) continue;
+    vertexLink_ = link;
+    vertexIndex_ = i;
+    vertexStart_ = v;
+    const bool orthogonal = dynamic_cast<VOrthogonalLinkShape*>(link->Shape()) != nullptr;
+    if ((mods & Qt::ControlModifier) && !orthogonal) {
+      // A straight connector takes a new vertex at the handle, which the mouse then moves.
+      link->Shape()->vertices.insert(i, v[i]);
+      ++vertexIndex_;
+      link->InvalidateBounds();
+    }
+    state_ = kStateVertexMove;
+    return true;
+  }
+  return false;
+}
+
+void VGraphicController::TrackVertex(QPoint logical) {
+  VConnectionComponent* link = vertexLink_;
+  if (!link || !link->Shape() || vertexIndex_ >= link->Shape()->vertices.size()) return;
+  const QPoint target = viewport_ ? viewport_->Snap(logical) : logical;
+  const QPoint step = target - link->Shape()->vertices[vertexIndex_];
+  if (step.isNull()) return;
+  if (auto* orthogonal = dynamic_cast<VOrthogonalLinkShape*>(link->Shape()))
+    orthogonal->MoveVertex(vertexIndex_, step.x(), step.y());
+  else
+    link->Shape()->vertices[vertexIndex_] = target;
+  link->InvalidateBounds();
+  Redraw();
+}
+
+void VGraphicController::EndVertexMove(bool keep) {
+  VConnectionComponent* link = vertexLink_;
+  VGraphicModel* m = GetGraphicModel();
+  vertexLink_ = nullptr;
+  state_ = kStateIdle;
+  if (!link || !m || !link->Shape()) return;
+  const QPolygon now = link->Shape()->vertices;
+  if (!keep) {
+    VEditRouteCommand::SetRoute(m, link->GetId(), vertexStart_);
+  } else if (now != vertexStart_) {
+    m->SetModified(true);
+    history_->push(new VEditRouteCommand(m, link->GetId(), vertexStart_, now));
+  }
+  Redraw();
 }
 
 void VGraphicController::EndReconnect(QPoint logical) {
@@ -1068,6 +1203,7 @@ void VGraphicController::OnLeftButtonDown(Qt::KeyboardModifiers mods, QPoint dev
     default: break;
   }
   if (PressOnConnectionEnd(device)) return;
+  if (PressOnVertex(mods, device)) return;
   if (PressOnHandle(device, pressLogical_)) return;
   PressInSelectMode(mods, pressLogical_);
 }
@@ -1106,6 +1242,14 @@ void VGraphicController::PressInSelectMode(Qt::KeyboardModifiers mods, QPoint lo
     state_ = kStateMove;
     dragStart_ = logical;
     moveStart_.clear();
+    // Ports of one block only: they slide around it and, when they all stood on one side, take
+    // the side of the block the mouse is on.
+    portsStart_.clear();
+    if (SelectionIsPortsOfOneBlock()) {
+      portsStart_ = PortPlaces(selection_);
+      portsOneSide_ = std::all_of(portsStart_.begin(), portsStart_.end(),
+                                  [&](const VPortPlace& p) { return p.side == portsStart_.front().side; });
+    }
     std::set<const Component*> seen;
     for (Component* c : selection_) {
       std::vector<Component*> group{c};
@@ -1153,11 +1297,15 @@ void VGraphicController::OnMouseMove(Qt::KeyboardModifiers mods, Qt::MouseButton
       if (step.isNull()) return;
       ShiftSymbols(selection_, step.x(), step.y());
       moved_ += primary->Bounds().topLeft() - corner;
+      if (!portsStart_.empty() && portsOneSide_) TurnPortsToMouseSide(logical);
       Redraw();
       return;
     }
     case kStateResize:
       if (buttons & Qt::LeftButton) TrackResize(mods, logical);
+      return;
+    case kStateVertexMove:
+      if (buttons & Qt::LeftButton) TrackVertex(logical);
       return;
     case kStateDragPending:
       if (logical != dragStart_) {
@@ -1187,10 +1335,35 @@ void VGraphicController::OnMouseMove(Qt::KeyboardModifiers mods, Qt::MouseButton
   }
 }
 
+void VGraphicController::TurnPortsToMouseSide(QPoint logical) {
+  auto* first = dynamic_cast<VInterfaceComponent*>(selection_.empty() ? nullptr : selection_.front());
+  VBlockComponent* block = first ? first->OwningBlock() : nullptr;
+  if (!block) return;
+  const QRect body = block->BodyRect();
+  const int side = logical.x() < body.left() + body.width() / 2 ? 0 : 1;
+  std::vector<Component*> turned;
+  for (Component* c : selection_)
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && VGraphicInterface(p).GetPortSide() != side) {
+      VGraphicInterface(p).ChangeSide(side);
+      turned.push_back(p);
+    }
+  RerouteAround(turned);
+}
+
 bool VGraphicController::EndMoveOrResize() {
   VGraphicModel* m = GetGraphicModel();
   bool pushed = false;
-  if (state_ == kStateMove && m) {
+  if (state_ == kStateMove && m && !portsStart_.empty()) {
+    std::vector<VPortPlace> now = PortPlaces(selection_);
+    bool changed = now.size() != portsStart_.size();
+    for (std::size_t i = 0; i < now.size() && !changed; ++i)
+      changed = now[i].side != portsStart_[i].side || now[i].attach != portsStart_[i].attach;
+    if (changed) {
+      m->SetModified(true);
+      history_->push(new VMovePortsCommand(m, portsStart_, std::move(now)));
+      pushed = true;
+    }
+  } else if (state_ == kStateMove && m) {
     // What the mouse moved, as one step of the history: undo moves everything back.
     std::vector<VSymbolShift> shifts;
     for (const auto& [id, at] : moveStart_)
@@ -1211,6 +1384,7 @@ bool VGraphicController::EndMoveOrResize() {
     }
   }
   moveStart_.clear();
+  portsStart_.clear();
   moved_ = {};
   handle_ = -1;
   return pushed;
@@ -1225,6 +1399,7 @@ void VGraphicController::OnLeftButtonUp(Qt::KeyboardModifiers mods, QPoint devic
       reLink_ = nullptr;
       return;
     case kStateReconnect: EndReconnect(viewport_->ToLogical(device)); return;
+    case kStateVertexMove: EndVertexMove(true); return;
     case kStateRubberBand: {
       const QRect r = band_.normalized();
       state_ = kStateIdle;
@@ -1371,6 +1546,8 @@ bool VGraphicController::OnKeyUp(int key, Qt::KeyboardModifiers mods) {
     state_ = kStateIdle;
     hasTarget_ = targetOk_ = false;
     OnReconnectCancelled();
+  } else if (state_ == kStateVertexMove) {
+    EndVertexMove(false);
   } else if (state_ == kStateMove || state_ == kStateResize) {
     // Escape during a drag puts everything back where it stood.
     const bool pushed = EndMoveOrResize();

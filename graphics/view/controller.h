@@ -61,7 +61,8 @@ inline constexpr int kAlignSpread = 41001, kAlignPacked = 41002, kSortAscending 
 inline constexpr int kConnectedFirst = 41005, kConnectedLast = 41006, kAutoLayoutDelegation = 41008;
 inline constexpr int kFlip = 41009, kAutoLayoutPorts = 41026;
 inline constexpr int kResume = 18034, kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
-inline constexpr int kShiftToSheet = 41024;
+inline constexpr int kShiftToSheet = 41024, kGoToSheet = 41025, kAdaptConnected = 37909;
+inline constexpr int kShowInFirst = 57502, kShowInLast = 57600, kZoomText = 41023;
 }  // namespace vcmd
 
 // Cursor resource ids of the modes.
@@ -93,6 +94,13 @@ class VIDrawConnectorHandler {
   virtual VSmartPtr<VObject> GetSource() const = 0;
   virtual VSmartPtr<VObject> GetTarget() const = 0;
   virtual VSmartPtr<VObject> GetTargetBlock() const = 0;
+};
+
+// Where a port of a dragged set stood (its symbol identifier, its side and its attach point).
+struct VPortPlace {
+  int id;
+  int side;
+  QPoint attach;
 };
 
 class VGraphicController {
@@ -264,10 +272,18 @@ class VGraphicController {
   void PressInSelectMode(Qt::KeyboardModifiers mods, QPoint logical);
   bool PressOnHandle(QPoint device, QPoint logical);
   bool PressOnConnectionEnd(QPoint device);
+  // An inner vertex of the selected connector: the mouse moves it (state 38); Ctrl on a straight
+  // connector adds a vertex there first. The finished move is one step of the history; Escape
+  // puts the route back.
+  bool PressOnVertex(Qt::KeyboardModifiers mods, QPoint device);
+  void TrackVertex(QPoint logical);
+  void EndVertexMove(bool keep);
   void EndReconnect(QPoint logical);
   void TrackResize(Qt::KeyboardModifiers mods, QPoint logical);
   // Records a finished move or resize in the history; true when a step was recorded.
   bool EndMoveOrResize();
+  // Ports of one block dragged across its middle turn to that side.
+  void TurnPortsToMouseSide(QPoint logical);
   void EnterMode(int state, int cursor);
   bool RunLayoutCommand(int id);
   void SwitchRoutingStyle();
@@ -284,6 +300,10 @@ class VGraphicController {
   QPoint pressDevice_, pressLogical_, lastLogical_, dragStart_;
   QPoint moved_;           // the offset a mouse move has applied so far
   std::vector<std::pair<int, QPoint>> moveStart_;  // where the moved symbols stood
+  // Ports of one block being dragged: where and on which side each stood, and whether they all
+  // stood on one side.
+  std::vector<VPortPlace> portsStart_;
+  bool portsOneSide_ = false;
   QRect band_;             // rubber band
   bool targetOk_ = false;  // connector feedback
   bool hasTarget_ = false;
@@ -292,6 +312,10 @@ class VGraphicController {
   // The connector whose end is dragged (states 49, 50) and which end.
   VConnectionComponent* reLink_ = nullptr;
   int reEnd_ = -1;
+  // The connector whose vertex is moved (state 38), which vertex and the route before.
+  VConnectionComponent* vertexLink_ = nullptr;
+  int vertexIndex_ = -1;
+  QPolygon vertexStart_;
   // Resize by a handle of the primary block.
   int handle_ = -1;
   QRect resizeStart_;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
+#include "core/object/editor_settings.h"
 #include "dialogs/generic_dialogs.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
@@ -404,14 +405,40 @@ void VGraphicTabWnd::Begin() {
   drawState_ = 1;
 }
 
+namespace {
+
+// The configurator of the frame whose structure the controller's sheet shows, or null (the
+// controller being no structure controller, or without frame).
+VConfigurator* FrameConfigurator(VGraphicController* c, bool* hasOwner) {
+  auto* structure = dynamic_cast<VStructureController*>(c);
+  VContextComponentType* owner = structure ? structure->GetOwnerFunction() : nullptr;
+  *hasOwner = owner != nullptr;
+  return owner ? owner->GetConfigurator() : nullptr;
+}
+
+}  // namespace
+
 void VGraphicTabWnd::SetSource(VIGraphicComponent* port) {
   source_ = target_ = nullptr;
   VSignalInterface* design = ConnectablePort(port);
   if (!design) return;
   source_ = VSmartPtr<VObject>(design);
-  if (!ActiveController()) return;
-  for (VGraphicViewport* v : GetViews())
-    if (v->GetController()) v->GetController()->StartConnectorTarget();
+  VGraphicController* active = ActiveController();
+  bool hasOwner = false;
+  VConfigurator* conf = FrameConfigurator(active, &hasOwner);
+  if (!active || !hasOwner) return;
+  // Ports that fit the source are marked on every sheet while the user shows connectivity.
+  VSmartPtr<VIRefCount> hints;
+  if (conf) {
+    conf->SetConnectivityDisplayActive(conf->GetShowConnectivity());
+    if (conf->GetConnectivityDisplayActive()) hints = static_cast<VStructureController*>(active)->GetConnectorHints();
+  }
+  for (VGraphicViewport* v : GetViews()) {
+    auto* c = dynamic_cast<VStructureController*>(v->GetController());
+    if (!c) continue;
+    c->ShowConnectorHints(hints);
+    c->StartConnectorTarget();
+  }
   drawState_ = 2;
 }
 
@@ -421,8 +448,16 @@ void VGraphicTabWnd::ConnectToPort(VIGraphicComponent* port) {
   target_ = VSmartPtr<VObject>(design);
   VGraphicController* c = ActiveController();
   if (!c || c->ConnectToPort() != 1) return;
+  ConnectionMade(c);
+}
+
+void VGraphicTabWnd::ConnectionMade(VGraphicController* active) {
   for (VGraphicViewport* v : GetViews())
     if (v->GetController()) v->GetController()->StartConnectorDrawing();
+  bool hasOwner = false;
+  VConfigurator* conf = FrameConfigurator(active, &hasOwner);
+  if (!hasOwner) return;
+  if (conf) conf->SetConnectivityDisplayActive(false);
   drawState_ = 1;
 }
 
@@ -431,14 +466,16 @@ void VGraphicTabWnd::ConnectToBlock(VIGraphicComponent* block) {
   targetBlock_ = block->GetBoundObject();
   VGraphicController* c = ActiveController();
   if (!c || c->ConnectToBlock() != 1) return;
-  for (VGraphicViewport* v : GetViews())
-    if (v->GetController()) v->GetController()->StartConnectorDrawing();
-  drawState_ = 1;
+  ConnectionMade(c);
 }
 
 void VGraphicTabWnd::End() {
   for (VGraphicViewport* v : GetViews())
     if (v->GetController()) v->GetController()->CancelConnectorStep();
+  bool hasOwner = false;
+  VConfigurator* conf = FrameConfigurator(ActiveController(), &hasOwner);
+  if (!hasOwner) return;
+  if (conf) conf->SetConnectivityDisplayActive(false);
   if (drawState_ == 1) drawState_ = 0;
   else if (drawState_ == 2) drawState_ = 1;
 }

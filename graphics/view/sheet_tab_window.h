@@ -149,6 +149,8 @@ class VGraphicTabWnd : public VTabWndBase, public VTabControlEvents, public VAdd
  private:
   VGraphicViewport* CreateView(const QString& key);
   bool DataIsWritable() const;
+  // After a connection was made: every sheet picks the next source.
+  void ConnectionMade(VGraphicController* active);
   VGraphicController* ActiveController() const;
   VGraphicSheetModel* sheets_;
   ControllerFactory controllerFactory_;

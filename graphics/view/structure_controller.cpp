@@ -2,7 +2,15 @@
 
 #include <set>
 
+
+#include "core/bo/identity.h"
+#include "core/bo/port_queries.h"
+#include "core/object/data_manager.h"
 #include "core/object/model_service_access.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "core/object/workspace_access.h"
+#include "graphics/view/structure_items.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "dialogs/generic_dialogs.h"
 #include "graphics/diagram/graphic_component.h"
@@ -138,6 +146,8 @@ VBlockComponent* PlaceDesignBlock(VGraphicModel* m, VObject* prototype, QPoint a
   static_cast<VBlock*>(prototype)->CollectDesignPorts(&designPorts);
   int dy[2] = {20, 20};
   for (const auto& design : designPorts) {
+    // A port not placed yet takes the side it goes to (its symbol follows the side).
+    if (design->GetStoredSide() < 0) design->SetStoredSide(design->GetDirection() == 1 ? 0 : 1);
     VSmartPtr<VIGraphicComponent> pg = CreateGraphicPort(design.Get());
     auto* port = pg ? static_cast<VInterfaceComponent*>(pg->GetSymbol()) : nullptr;
     if (!port) continue;
@@ -339,9 +349,72 @@ int VStructureController::AcceptReconnectTarget(VConnectionComponent* link, int 
   return 1;
 }
 
+VStructureController::VStructureController(VGraphicViewport* viewport) : VItemController(viewport) {}
+
+VStructureController::~VStructureController() = default;
+
+VSWDStructureViewAppDataInterface* VStructureController::GetDataInterface() const {
+  VComponentTypeSheet* sheet = GetSheet();
+  return sheet ? sheet->GetDataInterface() : nullptr;
+}
+
+VContextComponentType* VStructureController::GetOwnerFunction() const {
+  VSWDStructureViewAppDataInterface* data = GetDataInterface();
+  return data ? data->GetFunction() : nullptr;
+}
+
+VSmartPtr<VCommandItem> VStructureController::ItemFor(std::vector<VSmartPtr<VObject>> objects, bool withData) const {
+  VContextComponentType* owner = GetOwnerFunction();
+  if (!owner) return nullptr;
+  VStructureEditorCommandItemAdapter adapter(std::move(objects), VSmartPtr<VContextComponentType>(owner),
+                                             withData ? GetDataInterface() : nullptr);
+  return adapter.CreateCommandItem();
+}
+
+VSmartPtr<VCommandItem> VStructureController::SelectionItem(bool frameWithData) const {
+  std::vector<VSmartPtr<VObject>> objects = SelectedObjects();
+  if (!objects.empty()) return ItemFor(std::move(objects), true);
+  VContextComponentType* owner = GetOwnerFunction();
+  if (!owner) return nullptr;
+  return ItemFor({VSmartPtr<VObject>(owner)}, frameWithData);
+}
+
+VSmartPtr<VCommandItem> VStructureController::MenuItem() const {
+  if (!GetOwnerFunction() || (!Selection().empty() && !GetDataInterface())) return nullptr;
+  return SelectionItem(false);
+}
+
+bool VStructureController::CanRunItems() const { return GetOwnerFunction() && GetSheet() && GetDataInterface(); }
+
+bool VStructureController::OnOwnerCommand(int id) {
+  VContextComponentType* owner = GetOwnerFunction();
+  if (!owner || !GetSheet() || !GetDataInterface()) return false;
+  return RunItem(ItemFor({VSmartPtr<VObject>(owner)}, true), id, false);
+}
+
+bool VStructureController::OnUpdateOwnerCommand(int id, CommandState* state) const {
+  VContextComponentType* owner = GetOwnerFunction();
+  if (!owner || !GetSheet() || !GetDataInterface()) return false;
+  VSmartPtr<VCommandItem> item = ItemFor({VSmartPtr<VObject>(owner)}, true);
+  state->enabled = item && item->IsEnabled(unsigned(id));
+  return true;
+}
+
+VSmartPtr<VDataItem> VStructureController::ShowInContext(VCommandItem* item) const {
+  auto* port = dynamic_cast<VCommandItemIncludedPortPrototype_SWDStructureGraphic*>(item);
+  return port && item->GetFirstObject() && item->GetFirstObject()->GetTypeId() == mr::objsrv::kind::kPortPrototype
+             ? port->GetComponentPrototype()
+             : nullptr;
+}
+
 VGraphicController::CommandState VStructureController::UpdateCommand(int id) const {
-  if (id != vcmd::kShiftToSheet) return VGraphicController::UpdateCommand(id);
   CommandState state;
+  switch (id) {
+    case vcmd::kAdaptConnected: return UpdateAdaptConnectedPorts();
+    case vcmd::kGoToSheet: return UpdateGoToSheet();
+    case vcmd::kShiftToSheet: break;
+    default: return VItemController::UpdateCommand(id);
+  }
   if (!GetSheet()) return state;
   for (Component* c : Selection())
     if (auto* port = dynamic_cast<VInterfaceComponent*>(c); port && dynamic_cast<VContextPortPrototype*>(DesignPortOf(port)))
@@ -350,7 +423,119 @@ VGraphicController::CommandState VStructureController::UpdateCommand(int id) con
 }
 
 bool VStructureController::ExecuteCommand(int id) {
-  if (id != vcmd::kShiftToSheet) return VGraphicController::ExecuteCommand(id);
+  switch (id) {
+    case vcmd::kAdaptConnected: return AdaptConnectedPorts();
+    case vcmd::kGoToSheet: return GoToSheet();
+    case vcmd::kShiftToSheet: return ShiftToSheet();
+    default: return VItemController::ExecuteCommand(id);
+  }
+}
+
+// The connectors at the selected ports: those whose first port is the selected one (list B,
+// 37909) and the others (list A, 37908). False when something else than ports is selected.
+static bool ConnectorsAtSelectedPorts(const std::vector<Component*>& selection, std::vector<VSmartPtr<VObject>>* a,
+                                      std::vector<VSmartPtr<VObject>>* b) {
+  for (Component* c : selection) {
+    auto* port = dynamic_cast<VInterfaceComponent*>(c);
+    if (!port) return false;
+    VSignalInterface* design = DesignPortOf(port);
+    if (!design || !design->GetModelObject()) continue;
+    for (VConnectionComponent* link : port->ConnectionsOfPort()) {
+      auto* connection = dynamic_cast<VSoftwareDesignConnection*>(static_cast<VObject*>(link->GetClient()));
+      IElement* connector = connection ? connection->GetConnectorObject() : nullptr;
+      if (!connector) continue;
+      ComPtr<IElement> first, second, context;
+      GetConnectorEnd(connector, 1, &first, &context);
+      GetConnectorEnd(connector, 2, &second, &context);
+      if (ModelObjectEqual(first.Get(), design->GetModelObject())) b->emplace_back(connection);
+      else if (ModelObjectEqual(second.Get(), design->GetModelObject())) a->emplace_back(connection);
+    }
+  }
+  return true;
+}
+
+bool VStructureController::AdaptConnectedPorts() {
+  VWaitCursor wait;
+  std::vector<VSmartPtr<VObject>> a, b;
+  if (!ConnectorsAtSelectedPorts(Selection(), &a, &b)) return true;
+  if (!a.empty()) {
+    if (!GetDataInterface()) return true;
+    VSmartPtr<VCommandItem> item = ItemFor(a, true);
+    if (!item || !item->Execute(37908, nullptr)) return true;
+  }
+  if (!b.empty() && GetDataInterface()) {
+    VSmartPtr<VCommandItem> item = ItemFor(b, true);
+    // After the provider side, the requester side repeats its choices without asking again.
+    int silent = 1;
+    if (item) item->Execute(unsigned(vcmd::kAdaptConnected), a.empty() ? nullptr : &silent);
+  }
+  return true;
+}
+
+VGraphicController::CommandState VStructureController::UpdateAdaptConnectedPorts() const {
+  CommandState state;
+  std::vector<VSmartPtr<VObject>> a, b;
+  for (Component* c : Selection()) {
+    auto* port = dynamic_cast<VInterfaceComponent*>(c);
+    if (!port) return state;
+    VSignalInterface* design = DesignPortOf(port);
+    if (!design || !design->GetModelObject()) continue;
+    const int interfaceKind = design->GetInterfaceKind();
+    if (interfaceKind == 0) continue;
+    if (interfaceKind == 6) return CommandState{};
+    // Ports that deliver into the diagram: provided ports of inner blocks, required ports on the
+    // sheet's border.
+    const bool required = design->GetDirection() == 1, onBorder = !port->OwningBlock();
+    for (VConnectionComponent* link : port->ConnectionsOfPort()) {
+      VSmartPtr<VObject> connection(static_cast<VObject*>(link->GetClient()));
+      if (!dynamic_cast<VSoftwareDesignConnection*>(connection.Get())) continue;
+      (required == onBorder ? b : a).push_back(connection);
+    }
+  }
+  if (!GetDataInterface()) return state;
+  if (!a.empty()) {
+    VSmartPtr<VCommandItem> item = ItemFor(a, true);
+    state.enabled = item && item->IsEnabled(37908);
+  }
+  if (!b.empty()) {
+    VSmartPtr<VCommandItem> item = ItemFor(b, true);
+    state.enabled = item && item->IsEnabled(unsigned(vcmd::kAdaptConnected));
+  }
+  return state;
+}
+
+bool VStructureController::GoToSheet() {
+  VComponentTypeSheet* sheet = GetSheet();
+  VSWDStructureViewAppDataInterface* data = GetDataInterface();
+  std::vector<VSmartPtr<VObject>> objects = SelectedObjects();
+  if (!GetOwnerFunction() || !sheet || !data || objects.size() != 1) return true;
+  auto* port = dynamic_cast<VContextPortPrototype*>(objects.front().Get());
+  if (!port) return true;
+  QStringList names;
+  for (VComponentTypeSheet* s : data->SheetsOf(1, port->GetNameText()))
+    if (s->GetSheetName() != sheet->GetSheetName()) names << s->GetSheetName();
+  if (names.isEmpty()) return true;
+  VSheetSelectionDlg dialog(names, GetViewport());
+  if (dialog.DoModal() != IDOK || dialog.GetSelectedName().isEmpty()) return true;
+  VWaitCursor wait;
+  VSmartPtr<VDataItem> item = VDataManager::WrapObject(port->GetModelObject());
+  VSmartPtr<VHilightNotifyMessage> message(new VHilightNotifyMessage(4));
+  message->AddItem(item, true);
+  message->SetText(dialog.GetSelectedName());
+  VWspReadAccess read;
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  return true;
+}
+
+VGraphicController::CommandState VStructureController::UpdateGoToSheet() const {
+  CommandState state;
+  std::vector<VSmartPtr<VObject>> objects = SelectedObjects();
+  auto* port = objects.size() == 1 ? dynamic_cast<VContextPortPrototype*>(objects.front().Get()) : nullptr;
+  state.enabled = GetOwnerFunction() && GetSheet() && GetDataInterface() && port && port->HasSeveralSheets();
+  return state;
+}
+
+bool VStructureController::ShiftToSheet() {
   VComponentTypeSheet* sheet = GetSheet();
   VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
   if (!data) return true;
@@ -381,7 +566,39 @@ bool VStructureController::ExecuteCommand(int id) {
 }
 
 void VStructureController::OnComponentDoubleClicked(VIGraphicComponent* component, Qt::KeyboardModifiers mods, QPoint) {
-  if (!component || !component->HasDesignObject() || !(mods & Qt::ControlModifier)) return;
-  if (component->GetKind() == 1) ExecuteCommand(vcmd::kAutoLayoutDelegation);
-  if (component->GetKind() == 0 || component->GetKind() == 1) ExecuteCommand(vcmd::kAutoLayoutPorts);
+  if (component && !component->HasDesignObject()) return;
+  if (component && (mods & Qt::ControlModifier)) {
+    if (component->GetKind() == 1) ExecuteCommand(vcmd::kAutoLayoutDelegation);
+    if (component->GetKind() == 0 || component->GetKind() == 1) ExecuteCommand(vcmd::kAutoLayoutPorts);
+    return;
+  }
+  // The default action of the symbol's item, or of the frame on the empty canvas.
+  VSmartPtr<VCommandItem> item;
+  if (component) {
+    if (GetDataInterface()) item = ItemFor({component->GetBoundObject()}, true);
+  } else if (VContextComponentType* owner = GetOwnerFunction()) {
+    item = ItemFor({VSmartPtr<VObject>(owner)}, false);
+  }
+  if (item && item->IsEnabled(scmd::kDefaultAction)) item->Execute(scmd::kDefaultAction, nullptr);
+}
+
+void VStructureController::MoveSelectedBlocksToSheet(const QString& sheetName) {
+  VComponentTypeSheet* sheet = GetSheet();
+  if (sheetName.isEmpty() || !sheet) return;
+  QStringList names;
+  for (Component* c : Selection())
+    if (dynamic_cast<VBlockComponent*>(c) && c->GetClient())
+      if (const QString n = static_cast<VObject*>(c->GetClient())->GetName(); !names.contains(n)) names << n;
+  if (!names.isEmpty()) sheet->MoveBlocksToSheet(sheetName, names);
+}
+
+void VStructureController::MoveAllBlocksToSheet(const QString& sheetName) {
+  VComponentTypeSheet* sheet = GetSheet();
+  VGraphicModel* m = GetGraphicModel();
+  if (sheetName.isEmpty() || !sheet || !m) return;
+  QStringList names;
+  for (Component* c : m->Children())
+    if (dynamic_cast<VBlockComponent*>(c) && c->GetClient())
+      if (const QString n = static_cast<VObject*>(c->GetClient())->GetName(); !names.contains(n)) names << n;
+  if (!names.isEmpty()) sheet->MoveBlocksToSheet(sheetName, names);
 }

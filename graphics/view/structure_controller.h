@@ -4,10 +4,15 @@
 // a new connector is made in the model in one change set and shown on the sheet; component
 // types dropped from the library become prototypes on the sheet.
 #include <map>
+#include <memory>
 
 #include <QString>
 
-#include "graphics/view/controller.h"
+#include "graphics/view/item_controller.h"
+
+class VCommandItem;
+class VContextComponentType;
+class VSWDStructureViewAppDataInterface;
 
 namespace mr::objsrv {
 class IModel;
@@ -17,16 +22,43 @@ class VSignalInterface;
 class VBlockComponent;
 class VGraphicModel;
 
-class VStructureController : public VGraphicController {
+// Model commands go through the command item of the selection (VStructureEditorCommandItemAdapter):
+// of the selected symbols' design objects, or of the frame (the composition shown) when nothing
+// is selected.
+class VStructureController : public VItemController {
  public:
-  using VGraphicController::VGraphicController;
+  explicit VStructureController(VGraphicViewport* viewport);
+  ~VStructureController() override;
   // The sheet that owns the diagram, or null.
   VComponentTypeSheet* GetSheet() const;
+  VSWDStructureViewAppDataInterface* GetDataInterface() const;
+  // The frame whose inside the sheet shows, or null.
+  VContextComponentType* GetOwnerFunction() const;
+  // The item of the selection (the frame's when nothing is selected; without the data interface
+  // for the frame when asked so), or null.
+  VSmartPtr<VCommandItem> SelectionItem(bool frameWithData = false) const;
+  // The menu's item: none without frame, or with a selection but without data interface.
+  VSmartPtr<VCommandItem> MenuItem() const override;
+  VSmartPtr<VCommandItem> CommandItem() const override { return SelectionItem(true); }
+  // The generic commands for the frame alone, whatever is selected.
+  bool OnOwnerCommand(int id);
+  bool OnUpdateOwnerCommand(int id, CommandState* state) const;
+  // The prototypes of the selected blocks, or of every block of the diagram, go to the named
+  // sheet.
+  virtual void MoveSelectedBlocksToSheet(const QString& sheetName);
+  virtual void MoveAllBlocksToSheet(const QString& sheetName);
+  // The marks of the ports that fit the chosen connector source, and showing them (the editors
+  // fill both; here there are none).
+  virtual VSmartPtr<VIRefCount> GetConnectorHints() { return nullptr; }
+  virtual void ShowConnectorHints(const VSmartPtr<VIRefCount>& hints) {}
   // Whether the model service lets the two design ports be joined by a new connector.
   bool PortsCanConnect(VSignalInterface* first, VSignalInterface* second) const;
   int ConnectToPort() override;
   // "Shift To Sheet" (41024): the selected own ports go to the sheet chosen in the sheet selection
-  // dialog; enabled as the last selected own port is free of connectors.
+  // dialog; enabled as the last selected own port is free of connectors. "Go To Sheet" (41025):
+  // one own port shown on several sheets; the views are asked to show the sheet chosen.
+  // "Adapt connected Port Prototypes" (37909): the connectors at the selected ports, those that
+  // start at them by 37909, the others by 37908 (first).
   CommandState UpdateCommand(int id) const override;
   bool ExecuteCommand(int id) override;
   // The selection leaves the model in one change set (connectors, the composition's own ports,
@@ -48,6 +80,9 @@ class VStructureController : public VGraphicController {
   // Ctrl with a double click lays out: a block's connected ports, a port's delegation ports
   // first.
   void OnComponentDoubleClicked(VIGraphicComponent* component, Qt::KeyboardModifiers mods, QPoint logical) override;
+  // A prototype's port goes to "Show In" with its prototype.
+  VSmartPtr<VDataItem> ShowInContext(VCommandItem* item) const override;
+  bool CanRunItems() const override;
   int CanStartConnector(VIGraphicComponent* component) override;
   int CanEndConnector(VIGraphicComponent* component) override;
   // A connector of this sheet's composition may have an end moved to another port: the old
@@ -57,6 +92,12 @@ class VStructureController : public VGraphicController {
   int AcceptReconnectTarget(VConnectionComponent* link, int end, VInterfaceComponent* port) override;
 
  private:
+  VSmartPtr<VCommandItem> ItemFor(std::vector<VSmartPtr<VObject>> objects, bool withData) const;
+  bool AdaptConnectedPorts();
+  CommandState UpdateAdaptConnectedPorts() const;
+  bool GoToSheet();
+  CommandState UpdateGoToSheet() const;
+  bool ShiftToSheet();
   // The port symbol of this diagram that shows the design port, or null.
   VInterfaceComponent* SymbolOfPort(const VObject* port) const;
   mr::objsrv::IModel* ObjectModel() const;

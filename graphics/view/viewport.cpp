@@ -12,8 +12,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 
+#include "core/object/workspace_access.h"
+#include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "graphics/view/controller.h"
@@ -98,6 +101,8 @@ VGraphicViewport::VGraphicViewport(QWidget* parent) : QGraphicsView(parent) {
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
   setOptimizationFlag(QGraphicsView::DontAdjustForAntialiasing, true);
   setFocusPolicy(Qt::StrongFocus);
+  // The view paints every exposed pixel itself: no background fill before it.
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   ApplyTransform();
 }
 
@@ -363,7 +368,8 @@ void VGraphicViewport::ApplyConnectorStyle() {
 
 void VGraphicViewport::paintEvent(QPaintEvent* event) {
   if (!model_) {
-    QGraphicsView::paintEvent(event);
+    QPainter blank(viewport());
+    blank.fillRect(event->rect(), Qt::white);
     return;
   }
   // The view draws the model's symbols itself: it finds those of the exposed part from their
@@ -380,6 +386,16 @@ void VGraphicViewport::paintEvent(QPaintEvent* event) {
 }
 
 namespace {
+// The symbol classes the view tells apart, by the item type (a class deriving further falls back
+// to a cast).
+template <class T>
+T* SymbolAs(Component* c, int type) {
+  const int own = c->type();
+  if (own == type) return static_cast<T*>(c);
+  if (own == kConnectionSymbolType || own == kBlockSymbolType || own == kInterfaceSymbolType) return nullptr;
+  return dynamic_cast<T*>(c);
+}
+
 void PaintTree(Component* c, const QRect& area, QPainter* painter, const QStyleOptionGraphicsItem& option,
                QWidget* widget) {
   if (!c->isVisible() || !c->Bounds().adjusted(-1, -1, 1, 1).intersects(area)) return;
@@ -396,17 +412,42 @@ void VGraphicViewport::DrawSymbols(QPainter* painter, const QRectF& rect) const 
     PaintTree(c, area, painter, option, viewport());
     // Annotations stand in the scene beside their symbols.
     mr::canvas::TextShape* note = nullptr;
-    if (auto* b = dynamic_cast<VBlockComponent*>(c)) note = b->Annotation();
-    else if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) note = p->Annotation();
+    if (auto* b = SymbolAs<VBlockComponent>(c, kBlockSymbolType)) note = b->Annotation();
+    else if (auto* p = SymbolAs<VInterfaceComponent>(c, kInterfaceSymbolType)) note = p->Annotation();
     if (note) PaintTree(note, area, painter, option, viewport());
   }
 }
+
+namespace {
+
+// Logical to device coordinates under a scale and a translation.
+struct DeviceMap {
+  double sx, sy, dx, dy;
+  int X(int x) const { return int(std::lround(x * sx + dx)); }
+  int Y(int y) const { return int(std::lround(y * sy + dy)); }
+  QRect Area(const QRect& r) const {
+    const int l = X(r.left()), t = Y(r.top()), rr = X(r.left() + r.width()), b = Y(r.top() + r.height());
+    return QRect(QPoint(std::min(l, rr), std::min(t, b)), QPoint(std::max(l, rr) - 1, std::max(t, b) - 1));
+  }
+  // A one pixel wide line as the rectangle it covers.
+  QRect Line(QPoint a, QPoint b) const {
+    const int x1 = X(a.x()), y1 = Y(a.y()), x2 = X(b.x()), y2 = Y(b.y());
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
+  }
+};
+
+}  // namespace
 
 void VGraphicViewport::DrawOutlines(QPainter* painter, const QRectF& rect) const {
   using mr::canvas::prop::kFillColour;
   using mr::canvas::prop::kFillTransparent;
   using mr::canvas::prop::kLineColour;
   const QRect area = rect.toAlignedRect();
+  const QTransform t = painter->transform();
+  // Drawn in device pixels: frames and orthogonal connector segments become one pixel wide
+  // rectangles, which the painter fills without stroking (the view only scales and translates).
+  const bool device = t.type() <= QTransform::TxScale;
+  const DeviceMap map{t.m11(), t.m22(), t.dx(), t.dy()};
   // Port squares under two pixels are left out: they would only speckle the block edges.
   const bool ports = std::min(magX_, magY_) * 7 >= 200;
   auto fillOf = [](const Component* c) {
@@ -415,28 +456,50 @@ void VGraphicViewport::DrawOutlines(QPainter* painter, const QRectF& rect) const
   };
   // Gathered by colour and drawn in a few calls: the painter's cost is per call, not per line.
   std::map<std::uint32_t, std::vector<QLine>> lines;
-  std::map<std::uint32_t, std::vector<QRect>> fills;
+  std::map<std::uint32_t, std::vector<QRect>> fills, strokes;
   std::vector<QRect> frames, squares;
+  auto frame = [&](const QRect& r) {
+    if (!device) {
+      frames.push_back(r);
+      return;
+    }
+    auto& out = strokes[0];
+    const QPoint tl = r.topLeft(), br(r.left() + r.width(), r.top() + r.height());
+    out.push_back(map.Line(tl, QPoint(br.x(), tl.y())));
+    out.push_back(map.Line(QPoint(br.x(), tl.y()), br));
+    out.push_back(map.Line(QPoint(tl.x(), br.y()), br));
+    out.push_back(map.Line(tl, QPoint(tl.x(), br.y())));
+  };
   for (Component* c : model_->Children()) {
     const QRect b = c->Bounds();
     if (!b.intersects(area)) continue;
-    if (auto* link = dynamic_cast<VConnectionComponent*>(c)) {
-      const QPolygon v = link->Vertices();
-      auto& out = lines[link->Shape() ? link->Shape()->props.GetUInt(kLineColour, 0) : 0];
-      for (int i = 1; i < v.size(); ++i) out.emplace_back(v[i - 1], v[i]);
-    } else if (auto* block = dynamic_cast<VBlockComponent*>(c)) {
+    if (auto* link = SymbolAs<VConnectionComponent>(c, kConnectionSymbolType)) {
+      const mr::canvas::LinkShape* shape = link->Shape();
+      if (!shape) continue;
+      const QPolygon& v = shape->vertices;
+      const std::uint32_t colour = shape->props.GetUInt(kLineColour, 0);
+      for (int i = 1; i < v.size(); ++i) {
+        const QPoint p = v[i - 1], q = v[i];
+        if (device && (p.x() == q.x() || p.y() == q.y())) strokes[colour].push_back(map.Line(p, q));
+        else lines[colour].emplace_back(p, q);
+      }
+    } else if (auto* block = SymbolAs<VBlockComponent>(c, kBlockSymbolType)) {
       for (mr::canvas::RectShape* part : {static_cast<mr::canvas::RectShape*>(block->Body()),
                                           static_cast<mr::canvas::RectShape*>(block->Header())}) {
         if (!part) continue;
-        fills[fillOf(part)].push_back(part->rect);
-        frames.push_back(part->rect);
+        fills[fillOf(part)].push_back(device ? map.Area(part->rect) : part->rect);
+        frame(part->rect);
       }
-    } else if (auto* port = dynamic_cast<VInterfaceComponent*>(c)) {
-      if (ports) squares.emplace_back(port->AttachPoint() - QPoint(3, 3), QSize(7, 7));
+    } else if (auto* port = SymbolAs<VInterfaceComponent>(c, kInterfaceSymbolType)) {
+      if (!ports) continue;
+      const QRect square(port->AttachPoint() - QPoint(3, 3), QSize(7, 7));
+      squares.push_back(device ? map.Area(square) : square);
     } else {
-      frames.push_back(b);
+      frame(b);
     }
   }
+  painter->save();
+  if (device) painter->resetTransform();
   painter->setPen(Qt::NoPen);
   for (const auto& [colour, rects] : fills) {
     if (colour == 0xFFFFFF) continue;  // the background is white already
@@ -445,13 +508,26 @@ void VGraphicViewport::DrawOutlines(QPainter* painter, const QRectF& rect) const
   }
   painter->setBrush(Qt::darkGray);
   if (!squares.empty()) painter->drawRects(squares.data(), int(squares.size()));
+  for (const auto& [colour, rects] : strokes) {
+    painter->setBrush(ColourOfColorref(colour));
+    painter->drawRects(rects.data(), int(rects.size()));
+  }
   painter->setBrush(Qt::NoBrush);
   painter->setPen(QPen(Qt::black, 0));
   if (!frames.empty()) painter->drawRects(frames.data(), int(frames.size()));
   for (const auto& [colour, segments] : lines) {
     painter->setPen(QPen(ColourOfColorref(colour), 0));
-    painter->drawLines(segments.data(), int(segments.size()));
+    if (!device) {
+      painter->drawLines(segments.data(), int(segments.size()));
+      continue;
+    }
+    std::vector<QLine> mapped;
+    mapped.reserve(segments.size());
+    for (const QLine& l : segments)
+      mapped.emplace_back(map.X(l.x1()), map.Y(l.y1()), map.X(l.x2()), map.Y(l.y2()));
+    painter->drawLines(mapped.data(), int(mapped.size()));
   }
+  painter->restore();
 }
 
 void VGraphicViewport::drawBackground(QPainter* painter, const QRectF& rect) {
@@ -643,6 +719,38 @@ void VGraphicViewport::focusInEvent(QFocusEvent* event) {
     controller_->ShowModePrompt();
   }
   QGraphicsView::focusInEvent(event);
+}
+
+bool VGraphicViewport::HitTestToolTip(QPoint device, QString* text, QRect* area) const {
+  if (!controller_ || !model_) return false;
+  Component* symbol = controller_->SymbolAt(ToLogical(device));
+  VSmartPtr<VIGraphicComponent> component = symbol ? CreateGraphicComponentForSymbol(symbol) : nullptr;
+  if (!component || component->IsNode() != 1) return false;
+  const QString tip = GetToolTipText(component.Get());
+  if (tip.isEmpty()) return false;
+  *text = tip;
+  const QRect b = symbol->Bounds();
+  *area = QRect(ToDevice(b.topLeft()), ToDevice(b.bottomRight()));
+  return true;
+}
+
+bool VGraphicViewport::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QGraphicsView::viewportEvent(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  QString text;
+  QRect area;
+  bool shown = false;
+  Guarded([&] { shown = HitTestToolTip(help->pos(), &text, &area); });
+  if (shown) QToolTip::showText(help->globalPos(), text, viewport(), area);
+  else QToolTip::hideText();
+  return true;
+}
+
+QString VGraphicViewport::DesignLabel(VIGraphicComponent* component) {
+  if (!component) return {};
+  VWspReadAccess read;
+  VSmartPtr<VObject> design = component->GetBoundObject();
+  return design ? design->GetLabelText() : QString();
 }
 
 void VGraphicViewport::leaveEvent(QEvent* event) {

@@ -17,6 +17,7 @@ class QPainter;
 class VBlock;
 class VGraphicController;
 class VGraphicModel;
+class VIGraphicComponent;
 
 // The magnification of a displayed zoom percentage (the preset table, else percent * 85 / 100).
 int MagnificationOfPercent(int percent);
@@ -122,7 +123,16 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   // The diagram view that had the focus last (the zoom field of the main window acts on it).
   static VGraphicViewport* Current();
 
+  // The tip shown while the mouse rests on a symbol: none here (the diagram views show the label
+  // of the symbol's design object).
+  virtual QString GetToolTipText(VIGraphicComponent* component) const { return {}; }
+  // The tip at a device point, for blocks and ports only: its text and the symbol's device
+  // rectangle; false when no tip applies.
+  bool HitTestToolTip(QPoint device, QString* text, QRect* area) const;
+
  protected:
+  // The label of the symbol's design object (read under read access), empty without one.
+  static QString DesignLabel(VIGraphicComponent* component);
   void paintEvent(QPaintEvent* event) override;
   void drawBackground(QPainter* painter, const QRectF& rect) override;
   // The symbols meeting the area, each with its parts and annotation, in stacking order.
@@ -140,6 +150,8 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   void keyReleaseEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // Tool tips come from HitTestToolTip.
+  bool viewportEvent(QEvent* event) override;
   // Becomes the current view and shows its zoom and mode in the main window.
   void focusInEvent(QFocusEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -172,4 +184,5 @@ class VStructureViewport : public VGraphicViewport {
   using VGraphicViewport::VGraphicViewport;
   void LoadSettings() override;
   void StoreSettings() override;
+  QString GetToolTipText(VIGraphicComponent* component) const override { return DesignLabel(component); }
 };

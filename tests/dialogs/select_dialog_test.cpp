@@ -1,6 +1,7 @@
 // The "Select Objects" dialog over the elements of a workspace of two files (interfaces and data
 // elements in a shared package tree, components of the same name in two packages), run through
 // the scripted modal runner.
+#include "core/object/neighbours/property_dialogs.h"
 #include "dialogs/select_dialog.h"
 
 #include <gtest/gtest.h>
@@ -221,6 +222,18 @@ TEST_F(SelectDialogTest, SingleSelectionCaptionsAndTheNoneEntry) {
       SelectRows(dlg, {"<None>"});
       EXPECT_TRUE(Enabled(dlg, IDOK));
       EXPECT_FALSE(Enabled(dlg, select_dlg::kProperties));
+      // A component type has its properties, which open its sheet.
+      VElementSheetHooks hooks;
+      int sheets = 0;
+      hooks.has = [](VModelObject* e) { return e != nullptr; };
+      hooks.run = [&](VModelObject*, VWindowHandle, bool) { return ++sheets, int(IDCANCEL); };
+      const VElementSheetHooks saved = SetElementSheetHooks(hooks);
+      SelectRows(dlg, {"SpeedSensor"});
+      EXPECT_TRUE(Enabled(dlg, select_dlg::kProperties));
+      QTest::mouseClick(dlg->findChild<QPushButton*>(QString::number(select_dlg::kProperties)), Qt::LeftButton);
+      SetElementSheetHooks(saved);
+      EXPECT_EQ(sheets, 1);
+      SelectRows(dlg, {"<None>"});
       dlg->OnOK();
     };
     EXPECT_EQ(RunScripted(d, work_), IDOK);

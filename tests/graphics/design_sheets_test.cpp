@@ -325,6 +325,29 @@ TEST(DesignSheetTexts, SettingsAndTabLayoutTexts) {
   int active = 0;
   QStringList labels;
   EXPECT_FALSE(ParseSheetTabLayout("garbage", &active, &labels));
+  // The forms a layout text comes in: today's, four numbers, three with a first one below 100.
+  struct Form {
+    const char* text;
+    int active;
+    QStringList labels;
+  };
+  const Form forms[] = {
+      {"100 1  15 Sheet1<||>Pumps", 1, {"Sheet1", "Pumps"}},
+      {"100 2  11 A<||>B<||>C", 2, {"A", "B", "C"}},
+      {"100 0  5 A<||>", 0, {"A"}},           // a separator at the end adds no label
+      {"100 1  6 Sheet1<||>Sheet2", 1, {"Sheet2"}},  // the count says which labels there are
+      {"1 2 3 2 Ab", 3, {"Ab"}},              // four numbers: index third, length fourth
+      {"5 6 2", 2, {}},                       // three, the first below 100: no labels
+      {"100 1 0", 1, {}},
+      {"100 1  99 A", 1, {"100 1  99 A"}},     // a count past the text takes all of it
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.text);
+    ASSERT_TRUE(ParseSheetTabLayout(QString::fromLatin1(f.text), &active, &labels));
+    EXPECT_EQ(active, f.active);
+    EXPECT_EQ(labels, f.labels);
+  }
+  EXPECT_FALSE(ParseSheetTabLayout("100 1", &active, &labels));
 }
 
 // The rear lights composition of rear.arxml (types in types.arxml, a lamp type that lamp.arxml

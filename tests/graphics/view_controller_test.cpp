@@ -324,7 +324,9 @@ TEST_F(ViewInput, CtrlDoubleClickOnABlockLaysOutItsPorts) {
   EXPECT_EQ(controller()->GetState(), kStateIdle);
 }
 
+// The diagram's own menu (structure sheets show their items' menus instead).
 TEST_F(ViewInput, TheCanvasMenuReadsTopToBottom) {
+  view->SetController(std::make_unique<VGraphicController>(view.get()));
   QMenu menu;
   controller()->FillCanvasMenu(&menu);
   QStringList items;
@@ -619,6 +621,109 @@ TEST(ViewZoom, SettingsTextRoundTrip) {
   v.ApplySettingsText(QStringLiteral("0 0 1 50 50 0 0 65280 2.0 2.0"));
   v.ApplySettingsText(QStringLiteral("grid 1 1"));
   EXPECT_EQ(v.GetSettingsText(), "0 0 1 50 50 0 0 65280 2.000000 2.000000");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewInput, ATipShowsTheLabelOfABlockOrPortAndNoneElsewhere) {
+  QString text;
+  QRect area;
+  VBlockComponent* body = Block("BodySensor");
+  ASSERT_TRUE(view->HitTestToolTip(At(body->BodyRect().center()), &text, &area));
+  auto design = VSmartPtr<VObject>(static_cast<VObject*>(body->GetClient()));
+  EXPECT_EQ(text, design->GetLabelText());
+  EXPECT_FALSE(text.isEmpty());
+  EXPECT_TRUE(area.contains(At(body->BodyRect().center())));
+  // A connector and the empty canvas have none.
+  QPoint onLine;
+  bool found = false;
+  for (mr::canvas::Component* c : model.Children()) {
+    auto* link = dynamic_cast<VConnectionComponent*>(c);
+    const QPolygon v = link ? link->Vertices() : QPolygon();
+    for (int k = 1; k < v.size() && !found; ++k)
+      if (controller()->SymbolAt((v[k] + v[k - 1]) / 2) == link) {
+        onLine = (v[k] + v[k - 1]) / 2;
+        found = true;
+      }
+  }
+  ASSERT_TRUE(found);
+  EXPECT_FALSE(view->HitTestToolTip(At(onLine), &text, &area));
+  EXPECT_FALSE(view->HitTestToolTip(At(QPoint(850, 520)), &text, &area));
+  // The base view shows no tips.
+  VGraphicViewport plain;
+  plain.SetController(std::make_unique<VGraphicController>(&plain));
+  plain.SetModel(&model);
+  EXPECT_FALSE(plain.HitTestToolTip(plain.ToDevice(body->BodyRect().center()), &text, &area));
+}
+
+TEST_F(ViewInput, AConnectorVertexMovesWithTheMouseAndUndoAndEscapePutTheRouteBack) {
+  VConnectionComponent* link = nullptr;
+  for (mr::canvas::Component* c : model.Children())
+    if (auto* l = dynamic_cast<VConnectionComponent*>(c); l && l->Vertices().size() >= 4) link = l;
+  ASSERT_TRUE(link);
+  controller()->SelectSymbols({link});
+  const QPolygon before = link->Vertices();
+  const int i = 1;
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(before[i]));
+  EXPECT_EQ(controller()->GetState(), kStateVertexMove);
+  QMouseEvent move(QEvent::MouseMove, QPointF(At(before[i] + QPoint(0, 30))), view->viewport()->mapToGlobal(QPointF(At(before[i] + QPoint(0, 30)))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &move);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(before[i] + QPoint(0, 30)));
+  EXPECT_EQ(controller()->GetState(), kStateIdle);
+  const QPolygon after = link->Vertices();
+  EXPECT_EQ(after[i].y(), before[i].y() + 30);
+  EXPECT_EQ(after.front(), before.front());  // the ends stay at their ports
+  EXPECT_EQ(after.back(), before.back());
+  ASSERT_TRUE(controller()->History()->canUndo());
+  controller()->ExecuteCommand(vcmd::kUndo);
+  EXPECT_EQ(link->Vertices(), before);
+  controller()->ExecuteCommand(vcmd::kRedo);
+  EXPECT_EQ(link->Vertices(), after);
+  // Escape while moving puts the route back and records nothing.
+  const int steps = controller()->History()->count();
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(after[i]));
+  QMouseEvent again(QEvent::MouseMove, QPointF(At(after[i] + QPoint(0, 40))), view->viewport()->mapToGlobal(QPointF(At(after[i] + QPoint(0, 40)))),
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &again);
+  QTest::keyRelease(view.get(), Qt::Key_Escape);
+  EXPECT_EQ(link->Vertices(), after);
+  EXPECT_EQ(controller()->History()->count(), steps);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ViewInput, APortDraggedAcrossItsBlockTakesTheOtherSideAndUndoTurnsItBack) {
+  VInterfaceComponent* port = ports.at("Speed_BodySensor");
+  VBlockComponent* body = Block("BodySensor");
+  ASSERT_EQ(port->OwningBlock(), body);
+  const int side = VGraphicInterface(port).GetPortSide();
+  const QPoint attach = port->AttachPoint();
+  const std::size_t links = port->ConnectionsOfPort().size();
+  controller()->SelectSymbols({port});
+  const QRect b = body->BodyRect();
+  // To the far side of the block's middle.
+  const QPoint to(side == 0 ? b.left() + b.width() - 5 : b.left() + 5, attach.y());
+  QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(attach));
+  ASSERT_EQ(controller()->GetState(), kStateMove);
+  QMouseEvent move(QEvent::MouseMove, QPointF(At(to)), view->viewport()->mapToGlobal(QPointF(At(to))), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view->viewport(), &move);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(to));
+  EXPECT_EQ(VGraphicInterface(port).GetPortSide(), side == 0 ? 1 : 0);
+  EXPECT_EQ(port->OwningBlock(), body);
+  EXPECT_EQ(port->ConnectionsOfPort().size(), links);
+  const int edge = side == 0 ? b.left() + b.width() : b.left();
+  EXPECT_LE(std::abs(port->AttachPoint().x() - edge), 20) << port->AttachPoint().x() << " " << edge;
+  view->grab().save(QStringLiteral("/tmp/ctl41_port_turned.png"));
+  ASSERT_TRUE(controller()->History()->canUndo());
+  controller()->ExecuteCommand(vcmd::kUndo);
+  EXPECT_EQ(VGraphicInterface(port).GetPortSide(), side);
+  EXPECT_EQ(port->AttachPoint(), attach);
 }
 
 }  // namespace

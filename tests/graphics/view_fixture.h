@@ -15,6 +15,7 @@
 
 #include "tests/graphics/diagram_workspace.h"
 #include "tests/graphics/sheet_drawing.h"
+#include "core/object/editor_settings.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/structure_sheets.h"
@@ -67,7 +68,13 @@ class ViewFixture : public ::testing::Test, private ViewApp {
                      .isEmpty())
         << err.toStdString();
     ASSERT_EQ(t.Root()->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-    data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(t.Find(QStringLiteral(VIEW_BODY))));
+    // The editor's configurator (it edits the composition), when the test asks for one.
+    if (WithConfigurator()) {
+      conf = VSmartPtr<VConfigurator>(new VConfigurator);
+      conf->SetBusinessObject(t.Find(QStringLiteral(VIEW_BODY)));
+    }
+    data = VSmartPtr<VSWDStructureViewAppDataInterface>(
+        new VSWDStructureViewAppDataInterface(t.Find(QStringLiteral(VIEW_BODY)), conf));
     sheet = data->Sheets().front();
     ports = BuildSheetDiagram(model, sheet);
     view = std::make_unique<VStructureViewport>();
@@ -83,6 +90,7 @@ class ViewFixture : public ::testing::Test, private ViewApp {
     view.reset();
   }
 
+  virtual bool WithConfigurator() const { return false; }
   VGraphicController* controller() const { return view->GetController(); }
   // The connectors of the composition in the model.
   std::size_t ModelConnectors() const {
@@ -105,6 +113,7 @@ class ViewFixture : public ::testing::Test, private ViewApp {
 
   QTemporaryDir dir;
   mr::objsrv::TestingModel t;
+  VSmartPtr<VConfigurator> conf;
   VSmartPtr<VSWDStructureViewAppDataInterface> data;
   VComponentTypeSheet* sheet = nullptr;
   VGraphicModel model;

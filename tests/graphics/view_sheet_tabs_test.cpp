@@ -27,9 +27,7 @@ class SheetTabs : public ViewFixture {
     ASSERT_TRUE(first);
     BuildSheetDiagram(*first, data->GetSheet(QStringLiteral("0")));
     dynamic_cast<VGraphicModel*>(sheets.FindComponent(QStringLiteral("1")))->SetInput(true);
-    // The stored layout as the window writes it (the fixture's own text counts 6 characters of
-    // labels: only "Sheet2" would be read back).
-    data->WriteWindowStatus(FormatSheetTabLayout(1, {QStringLiteral("Sheet1"), QStringLiteral("Sheet2")}));
+    // The stored layout is the file's own: "100 1  16 Sheet1<||>Sheet2".
     tabs = std::make_unique<VGraphicTabWnd>(&sheets);
     tabs->resize(900, 600);
     tabs->OnInitialUpdate();
@@ -56,6 +54,18 @@ class SheetTabs : public ViewFixture {
       }
       return int(IDCANCEL);
     });
+  }
+
+  // The diagnosis ports of the two sensors on the first sheet.
+  std::pair<VInterfaceComponent*, VInterfaceComponent*> DiagPorts() const {
+    VInterfaceComponent* from = nullptr;
+    VInterfaceComponent* to = nullptr;
+    for (mr::canvas::Component* c : first->Children())
+      if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) {
+        if (p->GetKey() == u"Diag_ChassisSensor") from = p;
+        if (p->GetKey() == u"Diag_BodySensor") to = p;
+      }
+    return {from, to};
   }
 
   ScriptedBoxes boxes;
@@ -88,6 +98,29 @@ TEST_F(SheetTabs, TabsFollowTheSheetsAndTheStoredLayout) {
   EXPECT_TRUE(again.ActivateSheetByName(QStringLiteral("Sheet1")));
   EXPECT_EQ(again.GetActiveTab(), 1);
   EXPECT_FALSE(again.ActivateSheetByName(QString()));
+}
+
+// Older layout texts: three numbers with a first one below 100 carry the active index third and
+// no labels; 100 with two numbers the active index second; an index past the tabs shows the first.
+TEST_F(SheetTabs, OlderLayoutTextsActivateTheirTabAndKeepTheOrder) {
+  struct Row {
+    const char* text;
+    int active;
+  };
+  const Row rows[] = {{"5 6 1", 1}, {"100 1 0", 1}, {"100 7  16 Sheet2<||>Sheet1", 0}, {"", 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    data->WriteWindowStatus(QString::fromLatin1(r.text));
+    VGraphicTabWnd again(&sheets);
+    again.OnInitialUpdate();
+    EXPECT_EQ(again.GetActiveTab(), r.active);
+  }
+  // The labels of the last text reorder the tabs.
+  data->WriteWindowStatus(QStringLiteral("100 1  16 Sheet2<||>Sheet1"));
+  VGraphicTabWnd reordered(&sheets);
+  reordered.OnInitialUpdate();
+  EXPECT_EQ(reordered.GetTabLabels(), (QStringList{"Sheet2", "Sheet1"}));
+  EXPECT_EQ(reordered.GetActiveTab(), 1);
 }
 
 TEST_F(SheetTabs, ANewSheetIsNamedInTheDialogWhichRefusesUsedAndEmptyNames) {
@@ -265,13 +298,7 @@ TEST_F(SheetTabs, OneConnectorDrawingSpansTheSheets) {
   EXPECT_EQ(tabs->GetDrawingState(), 1);
   EXPECT_EQ(v->GetController()->GetState(), kStateConnectorStart);
   EXPECT_EQ(other->GetController()->GetState(), kStateConnectorStart);
-  VInterfaceComponent* from = nullptr;
-  VInterfaceComponent* to = nullptr;
-  for (mr::canvas::Component* c : first->Children())
-    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) {
-      if (p->GetKey() == u"Diag_ChassisSensor") from = p;
-      if (p->GetKey() == u"Diag_BodySensor") to = p;
-    }
+  auto [from, to] = DiagPorts();
   ASSERT_TRUE(from && to);
   const std::size_t before = ModelConnectors();
   v->GetController()->OnLeftButtonDown({}, v->ToDevice(from->AttachPoint()));
@@ -284,6 +311,42 @@ TEST_F(SheetTabs, OneConnectorDrawingSpansTheSheets) {
   EXPECT_EQ(tabs->GetDrawingState(), 0);
   EXPECT_EQ(v->GetController()->GetState(), kStateIdle);
   EXPECT_EQ(other->GetController()->GetState(), kStateIdle);
+}
+
+// With the user's show-connectivity setting on, the display of fitting ports is active from the
+// chosen source until the connector is made or the step is cancelled.
+class SheetTabsWithSettings : public SheetTabs {
+ protected:
+  bool WithConfigurator() const override { return true; }
+};
+
+TEST_F(SheetTabsWithSettings, TheConnectivityDisplayLastsFromTheSourceToTheConnector) {
+  ASSERT_TRUE(conf);
+  conf->SetShowConnectivity(true);
+  tabs->ActivateTab(0);
+  VGraphicViewport* v = tabs->GetViewAt(0);
+  auto [from, to] = DiagPorts();
+  ASSERT_TRUE(from && to);
+  v->GetController()->ExecuteCommand(vcmd::kDrawConnector);
+  v->GetController()->OnLeftButtonDown({}, v->ToDevice(from->AttachPoint()));
+  EXPECT_EQ(tabs->GetDrawingState(), 2);
+  EXPECT_TRUE(conf->GetConnectivityDisplayActive());
+  tabs->End();  // back to picking a source
+  EXPECT_EQ(tabs->GetDrawingState(), 1);
+  EXPECT_FALSE(conf->GetConnectivityDisplayActive());
+  v->GetController()->OnLeftButtonDown({}, v->ToDevice(from->AttachPoint()));
+  EXPECT_TRUE(conf->GetConnectivityDisplayActive());
+  v->GetController()->OnLeftButtonDown({}, v->ToDevice(to->AttachPoint()));
+  EXPECT_EQ(tabs->GetDrawingState(), 1);
+  EXPECT_FALSE(conf->GetConnectivityDisplayActive());
+  // Off, the display stays off.
+  conf->SetShowConnectivity(false);
+  v->GetController()->OnLeftButtonDown({}, v->ToDevice(from->AttachPoint()));
+  EXPECT_EQ(tabs->GetDrawingState(), 2);
+  EXPECT_FALSE(conf->GetConnectivityDisplayActive());
+  tabs->End();
+  tabs->End();
+  EXPECT_EQ(tabs->GetDrawingState(), 0);
 }
 
 }  // namespace

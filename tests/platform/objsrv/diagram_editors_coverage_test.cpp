@@ -146,7 +146,7 @@ TEST_F(DiagramEditorsWorkspace, StructureContainersAnswerWhatTheDiagramsRead) {
   EXPECT_EQ(text, QStringLiteral("6 Sheet1 1 1 0 85 85 0 0 0 3.175000 3.175000"));
   ASSERT_EQ(streams::GetText(Container(BODY).Get(), QString::fromLatin1(streams::kTextNamespace),
                              QStringLiteral("VehicleProjectWindowStatus"), &text), S_OK);
-  EXPECT_EQ(text, QStringLiteral("100 1  6 Sheet1<||>Sheet2"));
+  EXPECT_EQ(text, QStringLiteral("100 1  16 Sheet1<||>Sheet2"));
   // A type without an interface diagram has no interface graphic stream.
   EXPECT_EQ(streams::Open(Find("/Swcs/Body/Sensor").Get(), QString::fromLatin1(streams::kInterfaceGraphic),
                           QString::fromLatin1(streams::kInterfaceGraphicKey), false, &bytes), S_FALSE);

@@ -1,0 +1,498 @@
+#include "graphics/view/structure_items.h"
+
+#include <algorithm>
+
+#include "core/bo/identity.h"
+#include "core/bo/port_queries.h"
+#include "core/object/data_item_kinds.h"
+#include "core/object/data_manager.h"
+#include "core/object/menu.h"
+#include "core/object/neighbours/window_foundation.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/ports/adapt_port_dialog.h"
+#include "graphics/diagram/design_blocks.h"
+#include "graphics/diagram/structure_sheets.h"
+#include "platform/objsrv/roles.h"
+#include "util/message_box_runner.h"
+#include "util/string_resources.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+int TypeOf(IElement* e) {
+  int type = -1;
+  if (e) e->GetModelTypeId(&type);
+  return type;
+}
+
+// The element wrapped as an item of the class, when it is of the model type.
+template <class T>
+VSmartPtr<VDataItem> ItemOfType(IElement* e, int type) {
+  return e && TypeOf(e) == type ? VDataManager::Wrap<T>(e) : nullptr;
+}
+
+void Broadcast(VNotifyMessage* message) {
+  VWspReadAccess read;
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message));
+}
+
+}  // namespace
+
+void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector) {
+  if (menu->Count() > 0) menu->InsertSeparator(0);
+  menu->InsertCommand(0, scmd::kZoomOut, LoadResourceString(18075));
+  menu->InsertCommand(0, scmd::kZoomIn, LoadResourceString(18074));
+  menu->InsertSeparator(0);
+  if (drawConnector) menu->InsertCommand(0, scmd::kDrawConnector, LoadResourceString(61941));
+  menu->InsertCommand(0, scmd::kPanMode, LoadResourceString(18008));
+  menu->InsertCommand(0, scmd::kSelectMode, LoadResourceString(18009));
+}
+
+bool BuildDiagramElementMenu(VCommandItem* item, VMenu* menu, unsigned flags) {
+  if (!menu) return false;
+  item->AppendStandardMenu(menu, flags);
+  InsertDiagramMenuEntries(menu);
+  return true;
+}
+
+VSmartPtr<VCommandItem> VDesignObjectList::CreateCommandItem() const {
+  const int k = GetCommonKind();
+  VSmartPtr<VObject> first = GetFirstDesignObject();
+  if (k == -1 || !first) return nullptr;
+  VSelection entries;
+  BuildSelectionEntries(&entries);
+  return ItemOfKind(k, entries, first.Get());
+}
+
+int VDesignObjectList::GetCommonKind() const {
+  if (objects_.empty() || !objects_.front()) return -1;
+  const int k = kindOf_(objects_.front().Get());
+  for (const auto& o : objects_)
+    if (kindOf_(o.Get()) != k) return -1;
+  return k;
+}
+
+namespace {
+
+// The end of an assembly connector's provider (end 1) or requester (end 2): the port and its
+// context.
+struct ConnectorSide {
+  ComPtr<IElement> port, context;
+};
+ConnectorSide SideOf(IElement* connector, int end) {
+  ConnectorSide s;
+  if (!connector) return s;
+  GetConnectorEnd(connector, end, &s.port, &s.context);
+  // An outer end's context is the composition that holds the connector.
+  if (s.port && !s.context) connector->GetParent(&s.context);
+  return s;
+}
+
+}  // namespace
+
+// ---- the frame ----
+
+bool VCommandItemContextComponentType_SWDStructureGraphic::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  if (!first || first->GetTypeId() != kind::kComponentType) return false;
+  // Inserted at the top in reverse, so that it reads: navigation and layout, usage and tracing,
+  // modes, zoom, Show In, clipboard and delete, properties.
+  menu->InsertCommand(0, cmd::kAdminData, QStringLiteral("Admin Data..."));
+  menu->InsertCommand(0, cmd::kProperties, LoadResourceString(6008));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
+  menu->InsertCommand(0, cmd::kPaste, QStringLiteral("Paste\tCtrl+V"));
+  menu->InsertCommand(0, cmd::kCopy, QStringLiteral("&Copy\tCtrl+C"));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
+  InsertDiagramMenuEntries(menu, true);
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kConnectorTracing, QStringLiteral("Connector &Tracing..."));
+  menu->InsertCommand(0, cmd::kObjectUsage, LoadResourceString(16358));
+  menu->InsertSeparator(0);
+  auto layout = std::make_shared<VMenu>();
+  layout->AppendCommand(scmd::kLayoutDelegation, LoadResourceString(61942));
+  menu->InsertPopup(0, LoadResourceString(61943), layout);
+  auto navigate = std::make_shared<VMenu>();
+  navigate->AppendCommand(scmd::kStepIn, LoadResourceString(61944));
+  navigate->AppendCommand(scmd::kStepOut, LoadResourceString(61945));
+  menu->InsertPopup(0, LoadResourceString(61946), navigate);
+  return true;
+}
+
+bool VCommandItemContextComponentType_SWDStructureGraphic::IsEnabled(unsigned id) {
+  if (GetSelection().size() != 1) return false;
+  switch (id) {
+    case cmd::kOpen:
+    case scmd::kStepIn:
+    case cmd::kDelete: return false;
+    case scmd::kStepOut:
+    case scmd::kDefaultAction: return true;
+    default: return VCommandItemComponentType::IsEnabled(id);
+  }
+}
+
+bool VCommandItemContextComponentType_SWDStructureGraphic::Execute(unsigned id, VWindowHandle parent) {
+  if (GetSelection().size() != 1) return true;
+  switch (id) {
+    case cmd::kOpen:
+    case scmd::kStepIn:
+    case cmd::kDelete: return true;
+    case scmd::kStepOut:
+    case scmd::kDefaultAction: return StepOut();
+    default: return VCommandItemComponentType::Execute(id, parent);
+  }
+}
+
+bool VCommandItemContextComponentType_SWDStructureGraphic::StepOut() {
+  VSmartPtr<VDataItem> item = GetFirstObject();
+  if (!item || item->GetTypeId() != kind::kComponentType) return true;
+  VSmartPtr<VStepInHierarchyNotifyMessage> message(new VStepInHierarchyNotifyMessage);
+  message->AddItem(item, nullptr, item, 1);
+  Broadcast(message.Get());
+  return true;
+}
+
+// ---- prototypes and ports ----
+
+bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu* menu) {
+  return BuildDiagramElementMenu(this, menu, 0x1);
+}
+
+bool VStructurePortCommandItem::BuildContextMenu(VMenu* menu) { return BuildDiagramElementMenu(this, menu, 0); }
+
+// ---- cross-sheet references ----
+
+bool VCommandItemSoftwareDesignCrossSheetReference::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  InsertDiagramMenuEntries(menu);
+  menu->InsertSeparator(0);
+  auto layout = std::make_shared<VMenu>();
+  layout->AppendCommand(41001, LoadResourceString(61947));
+  layout->AppendCommand(41002, LoadResourceString(61948));
+  layout->AppendCommand(44504, LoadResourceString(61949));
+  layout->AppendCommand(44502, LoadResourceString(61950));
+  layout->AppendSeparator();
+  layout->AppendCommand(41009, LoadResourceString(61951));
+  layout->AppendSeparator();
+  layout->AppendCommand(41003, LoadResourceString(61952));
+  layout->AppendCommand(41004, LoadResourceString(61953));
+  layout->AppendSeparator();
+  layout->AppendCommand(scmd::kLayoutDelegation, LoadResourceString(61942));
+  menu->InsertPopup(0, LoadResourceString(61943), layout);
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, scmd::kShowConnected, LoadResourceString(61954));
+  return true;
+}
+
+bool VCommandItemSoftwareDesignCrossSheetReference::IsEnabled(unsigned id) {
+  return (id == scmd::kShowConnected || id == scmd::kDefaultAction) && HasBothEnds();
+}
+
+bool VCommandItemSoftwareDesignCrossSheetReference::Execute(unsigned id, VWindowHandle) {
+  if (id != scmd::kShowConnected && id != scmd::kDefaultAction) return false;
+  return ShowConnectedSheet();
+}
+
+void VCommandItemSoftwareDesignCrossSheetReference::SetReferenceEnds(VSmartPtr<VDataItem> firstPort,
+                                                                      VSmartPtr<VDataItem> firstPrototype,
+                                                                      VSmartPtr<VDataItem> secondPort,
+                                                                      VSmartPtr<VDataItem> secondPrototype, bool flag) {
+  if (firstPort) firstPort_ = std::move(firstPort);
+  if (firstPrototype) firstPrototype_ = std::move(firstPrototype);
+  if (secondPort) secondPort_ = std::move(secondPort);
+  if (secondPrototype) secondPrototype_ = std::move(secondPrototype);
+  flag_ = flag;
+}
+
+bool VCommandItemSoftwareDesignCrossSheetReference::ShowConnectedSheet() {
+  if (GetSelection().size() != 1 || !HasBothEnds()) return true;
+  VSmartPtr<VHilightNotifyMessage> message(new VHilightNotifyMessage(4));
+  message->AddHighlight(VModelRef(firstPort_->GetObject().Get()), VModelRef(firstPrototype_->GetObject().Get()),
+                        secondPort_, secondPrototype_, flag_ ? 1 : 0);
+  Broadcast(message.Get());
+  return true;
+}
+
+// ---- connector lines ----
+
+VCommandItemSWDStructureConnection::~VCommandItemSWDStructureConnection() {
+  connectors_.clear();
+  placements_.clear();
+}
+
+bool VCommandItemSWDStructureConnection::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  menu->InsertCommand(0, cmd::kProperties, LoadResourceString(6008));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
+  InsertDiagramMenuEntries(menu);
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kObjectUsage, LoadResourceString(16358));
+  return true;
+}
+
+bool VCommandItemSWDStructureConnection::CanAdapt(bool providerSide) {
+  VWspReadAccess read;
+  for (const VSelectionEntry& e : GetSelection()) {
+    IElement* connector = e.object ? e.object->GetObject().Get() : nullptr;
+    if (!connector || TypeOf(connector) != kind::kConnector) continue;
+    const ConnectorSide provider = SideOf(connector, 1);
+    const ConnectorSide side = providerSide ? provider : SideOf(connector, 2);
+    int interfaceKind = 0;
+    if (!side.context || !provider.port || TypeOf(provider.port.Get()) != kind::kPortPrototype ||
+        FAILED(GetPortInterfaceKindOfPort(provider.port.Get(), &interfaceKind)) || interfaceKind == 0)
+      continue;
+    if (interfaceKind == 6) return false;
+    VARIANT_BOOL readOnly = VARIANT_FALSE;
+    side.context->GetReadOnly(&readOnly);
+    if (readOnly != VARIANT_TRUE) return true;
+  }
+  return false;
+}
+
+bool VCommandItemSWDStructureConnection::Adapt(bool providerSide, VWindowHandle parameter) {
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  IElement* connector = first ? first->GetObject().Get() : nullptr;
+  if (!connector || TypeOf(connector) != kind::kConnector) return true;
+  std::vector<ComPtr<IElement>> connectors;
+  VDataItemSet objects;
+  CollectSelectedObjects(objects);
+  for (const auto& item : objects)
+    if (ComPtr<IElement> o = item->GetObject()) connectors.push_back(o);
+  VAdaptPortPrototypeDlg dialog(std::move(connectors), providerSide);
+  dialog.runSilently = parameter != nullptr;
+  if (dialog.DoModal() != IDOK) return !providerSide;
+  ComPtr<IElement> owner;
+  connector->GetParent(&owner);
+  if (owner) {
+    VSmartPtr<VRefreshNotifyMessage> refresh(new VRefreshNotifyMessage);
+    const int type = TypeOf(owner.Get());
+    if (type == kind::kEcuSwComposition || type == kind::kComponentType)
+      refresh->AddItem(VDataManager::WrapObject(owner.Get()), true);
+    Broadcast(refresh.Get());
+  }
+  return true;
+}
+
+bool VCommandItemSWDStructureConnection::IsEnabled(unsigned id) {
+  if (id == scmd::kAdaptProviders) return CanAdapt(true);
+  if (id == scmd::kAdaptRequesters) return CanAdapt(false);
+  if (id == cmd::kOpen || id == scmd::kDefaultAction) id = cmd::kProperties;
+  return VSheetPropertiesItem::IsEnabled(id);
+}
+
+bool VCommandItemSWDStructureConnection::Execute(unsigned id, VWindowHandle parent) {
+  if (id == scmd::kAdaptProviders) return Adapt(true, parent);
+  if (id == scmd::kAdaptRequesters) return Adapt(false, parent);
+  if (id == cmd::kOpen || id == scmd::kDefaultAction) id = cmd::kProperties;
+  return VSheetPropertiesItem::Execute(id, parent);
+}
+
+bool VCommandItemSWDStructureConnection::ConfirmDelete() {
+  if (GetSelection().empty()) return false;
+  return AskYesNo(16384) == IDYES;
+}
+
+// ---- the adapter ----
+
+int StructureDesignKind(const VObject* object) {
+  if (auto* b = dynamic_cast<const VDesignBlock*>(object)) return b->GetKind();
+  if (auto* p = dynamic_cast<const VSignalInterface*>(object)) return p->GetKind();
+  if (auto* r = dynamic_cast<const VSWDCrossSheetReference*>(object)) return r->GetKind();
+  if (auto* c = dynamic_cast<const VSoftwareDesignConnection*>(object)) return c->GetKind();
+  return -1;
+}
+
+VStructureEditorCommandItemAdapter::VStructureEditorCommandItemAdapter(VSmartPtr<VObject> object,
+                                                                       VSmartPtr<VContextComponentType> owner,
+                                                                       VSWDStructureViewAppDataInterface* data)
+    : VDesignObjectList({std::move(object)}, StructureDesignKind), owner_(std::move(owner)), data_(data) {}
+
+VStructureEditorCommandItemAdapter::VStructureEditorCommandItemAdapter(std::vector<VSmartPtr<VObject>> objects,
+                                                                       VSmartPtr<VContextComponentType> owner,
+                                                                       VSWDStructureViewAppDataInterface* data)
+    : VDesignObjectList(std::move(objects), StructureDesignKind), owner_(std::move(owner)), data_(data) {}
+
+VSmartPtr<VDataItem> VStructureEditorCommandItemAdapter::GetEntryObject(VObject* object) const {
+  switch (StructureDesignKind(object)) {
+    case 6: return ItemOfType<VComponentTypeDataItem>(static_cast<VDesignBlock*>(object)->GetModelObject(), kind::kComponentType);
+    case 7:
+      return ItemOfType<VComponentPrototypeDataItem>(static_cast<VDesignBlock*>(object)->GetModelObject(),
+                                                     kind::kComponentPrototype);
+    case 10: return ItemOfType<VDataItem>(static_cast<VDesignBlock*>(object)->GetModelObject(), kind::kEcuSwComposition);
+    case 108:
+    case 109:
+      return ItemOfType<VPortPrototypeDataItem>(static_cast<VSignalInterface*>(object)->GetModelObject(),
+                                                kind::kPortPrototype);
+    case 110:
+    case 114: {
+      auto* r = static_cast<VSWDCrossSheetReference*>(object);
+      return ItemOfType<VPortPrototypeDataItem>(r->GetEndFlag() == 1 ? r->GetFirstPort() : r->GetSecondPort(),
+                                                kind::kPortPrototype);
+    }
+    case 204:
+    case 205: return ItemOfType<VDataItem>(static_cast<VSoftwareDesignConnection*>(object)->GetConnectorObject(), kind::kConnector);
+    default: return nullptr;
+  }
+}
+
+VSmartPtr<VDataItem> VStructureEditorCommandItemAdapter::GetEntryContext(VObject* object) const {
+  if (StructureDesignKind(object) != 109) return nullptr;
+  return ItemOfType<VComponentPrototypeDataItem>(static_cast<VIncludedPortPrototype*>(object)->GetPrototypeObject(),
+                                                 kind::kComponentPrototype);
+}
+
+VSmartPtr<VDataItem> VStructureEditorCommandItemAdapter::GetEntryParent(VObject* object) const {
+  const int k = StructureDesignKind(object);
+  const bool regular = k == 7 || k == 108 || k == 109 || k == 204 || k == 205;
+  if (!owner_ || (!regular && k != 114)) return nullptr;
+  if (owner_->GetKind() == 6 && regular) return ItemOfType<VComponentTypeDataItem>(owner_->GetModelObject(), kind::kComponentType);
+  if (owner_->GetKind() == 10) return ItemOfType<VDataItem>(owner_->GetModelObject(), kind::kEcuSwComposition);
+  return nullptr;
+}
+
+void VStructureEditorCommandItemAdapter::BuildSelectionEntries(VSelection* out) const {
+  for (const auto& o : objects_) {
+    VSmartPtr<VDataItem> object = GetEntryObject(o.Get()), context = GetEntryContext(o.Get());
+    if (!object && !context) continue;
+    out->emplace_back(object, context, GetEntryParent(o.Get()));
+  }
+}
+
+VSheetPlacements VStructureEditorCommandItemAdapter::Placements() const {
+  VSheetPlacements out;
+  if (!data_) return out;
+  for (VComponentTypeSheet* sheet : data_->Sheets())
+    for (int category = 0; category < 2; ++category)
+      for (const auto& [name, object] : sheet->GetObjectMap(category)) out.emplace_back(name, sheet->GetSheetName());
+  return out;
+}
+
+VSmartPtr<VCommandItem> VStructureEditorCommandItemAdapter::ItemOfKind(int k, const VSelection& entries,
+                                                                    VObject* first) const {
+  switch (k) {
+    case 6: {
+      auto* item = new VCommandItemContextComponentType_SWDStructureGraphic(entries);
+      item->flag = 1;
+      return VSmartPtr<VCommandItem>(item);
+    }
+    case 7: {
+      auto* prototype = static_cast<VComponentPrototype*>(first);
+      VConfigurator* conf = prototype->GetConfigurator();
+      if (!conf) return nullptr;
+      ComPtr<VModelObject> root = conf->GetBusinessObject();
+      VSmartPtr<VDataItem> project;
+      if (root && TypeOf(root.Get()) == kind::kEcuProject) {
+        project = VDataManager::Wrap<VECUProjectDataItem>(root.Get());
+        if (!project) return nullptr;
+      }
+      return VSmartPtr<VCommandItem>(new VCommandItemComponentPrototype_SWDStructureGraphic(entries, project));
+    }
+    case 10: return VSmartPtr<VCommandItem>(new VElementCommandItem(entries));
+    case 108:
+      return VSmartPtr<VCommandItem>(new VCommandItemContextPortPrototype_SWDStructureGraphic(
+          entries, first->GetStoredSide(), Placements()));
+    case 109: {
+      VConfigurator* conf = nullptr;
+      if (data_ && data_->GetFunction()) conf = data_->GetFunction()->GetConfigurator();
+      if (!data_ || !conf) return nullptr;
+      VSmartPtr<VDataItem> root = GetDataManager()->CreateTypedDataItem(conf->GetBusinessObject().Get());
+      auto* port = static_cast<VIncludedPortPrototype*>(first);
+      VSmartPtr<VDataItem> prototype =
+          ItemOfType<VComponentPrototypeDataItem>(port->GetPrototypeObject(), kind::kComponentPrototype);
+      if (!prototype) return nullptr;
+      VSelection cleared = entries;
+      for (VSelectionEntry& e : cleared) e.context = nullptr;
+      return VSmartPtr<VCommandItem>(new VCommandItemIncludedPortPrototype_SWDStructureGraphic(
+          cleared, entries, port->GetStoredSide(), Placements(), prototype, root));
+    }
+    case 110:
+    case 114: {
+      auto* r = static_cast<VSWDCrossSheetReference*>(first);
+      VSmartPtr<VDataItem> p1 = ItemOfType<VPortPrototypeDataItem>(r->GetFirstPort(), kind::kPortPrototype);
+      VSmartPtr<VDataItem> p2 = ItemOfType<VPortPrototypeDataItem>(r->GetSecondPort(), kind::kPortPrototype);
+      VSmartPtr<VDataItem> c1 = ItemOfType<VComponentPrototypeDataItem>(r->GetFirstContext(), kind::kComponentPrototype);
+      VSmartPtr<VDataItem> c2 = ItemOfType<VComponentPrototypeDataItem>(r->GetSecondContext(), kind::kComponentPrototype);
+      if (!p1 || !p2 || !c1 || !c2) return nullptr;
+      auto* item = new VCommandItemSoftwareDesignCrossSheetReference(entries);
+      item->SetReferenceEnds(p1, c1, p2, c2, r->GetEndFlag() == 1);
+      return VSmartPtr<VCommandItem>(item);
+    }
+    case 204:
+    case 205: {
+      if (!data_) return VSmartPtr<VCommandItem>(new VCommandItemSWDStructureConnection(entries, {}, {}));
+      auto* connection = static_cast<VSoftwareDesignConnection*>(first);
+      IElement* connector = connection->GetConnectorObject();
+      if (!connector) return nullptr;
+      // The connectors that join the same two ends (either way round), found among those that
+      // refer to an end's component prototype (a port of a shared type has many more), by
+      // identity text.
+      std::vector<std::pair<QString, VSmartPtr<VDataItem>>> same;
+      const ConnectorSide a = SideOf(connector, 1), b = SideOf(connector, 2);
+      auto sameEnd = [](const ConnectorSide& x, const ConnectorSide& y) {
+        return ModelObjectEqual(x.port.Get(), y.port.Get()) && ModelObjectEqual(x.context.Get(), y.context.Get());
+      };
+      IElement* anchor = TypeOf(a.context.Get()) == kind::kComponentPrototype   ? a.context.Get()
+                         : TypeOf(b.context.Get()) == kind::kComponentPrototype ? b.context.Get()
+                                                                                 : a.port.Get();
+      ComPtr<mr::objsrv::ICollection> referrers;
+      int count = 0;
+      if (anchor && SUCCEEDED(anchor->GetReferrersOfKind(kind::kConnector, &referrers)) && referrers)
+        referrers->GetCount(&count);
+      for (int i = 1; i <= count; ++i) {
+        ComPtr<IElement> other;
+        if (FAILED(referrers->GetItem(i, &other)) || !other) continue;
+        const ConnectorSide x = SideOf(other.Get(), 1), y = SideOf(other.Get(), 2);
+        if (!((sameEnd(x, a) && sameEnd(y, b)) || (sameEnd(x, b) && sameEnd(y, a)))) continue;
+        QString key;
+        other->GetKey(&key);
+        same.emplace_back(key, VDataManager::WrapObject(other.Get()));
+      }
+      std::stable_sort(same.begin(), same.end(), [](const auto& x, const auto& y) {
+        return x.first.compare(y.first, Qt::CaseSensitive) < 0;
+      });
+      std::vector<VSmartPtr<VDataItem>> set;
+      for (auto& [key, item] : same) set.push_back(item);
+      return VSmartPtr<VCommandItem>(new VCommandItemSWDStructureConnection(entries, Placements(), std::move(set)));
+    }
+    default: return nullptr;
+  }
+}
+
+// ---- design objects from data items ----
+
+VStructureEditorObjectAdapter::VStructureEditorObjectAdapter(VSmartPtr<VDataItem> item, VSmartPtr<VDataItem> context) {
+  if (!item || !item->GetObject()) return;
+  item_ = std::move(item);
+  context_ = std::move(context);
+}
+
+VSmartPtr<VComponentPrototype> VStructureEditorObjectAdapter::CreateComponentPrototype() const {
+  ComPtr<IElement> e = item_ ? item_->GetObject() : nullptr;
+  if (TypeOf(e.Get()) != kind::kComponentPrototype || !e.As<mr::objsrv::IComponentPrototype>()) return nullptr;
+  return VSmartPtr<VComponentPrototype>(new VComponentPrototype(e, nullptr));
+}
+
+VSmartPtr<VContextPortPrototype> VStructureEditorObjectAdapter::CreateContextPortPrototype() const {
+  ComPtr<IElement> e = item_ ? item_->GetObject() : nullptr;
+  if (TypeOf(e.Get()) != kind::kPortPrototype) return nullptr;
+  return VSmartPtr<VContextPortPrototype>(new VContextPortPrototype(e, false, nullptr));
+}
+
+VSmartPtr<VIncludedPortPrototype> VStructureEditorObjectAdapter::CreateIncludedPortPrototype() const {
+  ComPtr<IElement> e = item_ ? item_->GetObject() : nullptr;
+  ComPtr<IElement> prototype = context_ ? context_->GetObject() : nullptr;
+  if (TypeOf(e.Get()) != kind::kPortPrototype || TypeOf(prototype.Get()) != kind::kComponentPrototype ||
+      !prototype.As<mr::objsrv::IComponentPrototype>())
+    return nullptr;
+  return VSmartPtr<VIncludedPortPrototype>(new VIncludedPortPrototype(e, prototype, nullptr));
+}

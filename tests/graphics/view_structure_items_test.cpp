@@ -1,0 +1,379 @@
+// The command items of a structure sheet as the user reaches them: which item the selection makes,
+// the context menus, the selection notice, the default action of a double click, "Go To Sheet"
+// and the adaptation of the ports at the selected ports' connectors.
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "core/bo/identity.h"
+#include "core/object/data_manager.h"
+#include "core/object/menu.h"
+#include "core/object/neighbours/property_dialogs.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "dialogs/components/component_prototype_sheet.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/generic_dialogs.h"
+#include "dialogs/ports/adapt_port_dialog.h"
+#include "graphics/view/structure_items.h"
+#include "platform/gui/resizing_windows.h"
+#include "platform/intermediate/intermediate.h"
+#include "ui/grid_list_ctrl.h"
+#include "tests/graphics/view_fixture.h"
+#include "tests/util/scripted_runner.h"
+
+namespace {
+
+using mr::canvas::Component;
+
+// Every message broadcast while it lives, by type.
+class StructureMessages : public VIListenerImpl {
+ public:
+  StructureMessages() {
+    saved_ = mr::intermediate::SetIntermediateMain(&main_);
+    GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this));
+  }
+  ~StructureMessages() override {
+    GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(this));
+    mr::intermediate::SetIntermediateMain(saved_);
+  }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override {
+    if (message) received.push_back(message);
+  }
+  int Count(int type) const {
+    int n = 0;
+    for (const auto& m : received) n += m->GetTypeId() == type;
+    return n;
+  }
+  VIMessage* Last(int type) const {
+    for (auto it = received.rbegin(); it != received.rend(); ++it)
+      if ((*it)->GetTypeId() == type) return it->Get();
+    return nullptr;
+  }
+  std::vector<VSmartPtr<VIMessage>> received;
+
+ private:
+  mr::intermediate::NullIntermediateMain main_;
+  mr::intermediate::IIntermediateMain* saved_ = nullptr;
+};
+
+// The entries of a menu, "-" for separators and "[title]" for popups.
+QString MenuText(const QMenu& menu) {
+  QStringList items;
+  for (QAction* a : menu.actions()) {
+    if (a->isSeparator()) items << QStringLiteral("-");
+    else if (a->menu()) items << u'[' + a->text() + u']';
+    else items << a->text();
+  }
+  return items.join(u'|');
+}
+
+QAction* Entry(const QMenu& menu, int id) {
+  for (QAction* a : menu.actions())
+    if (a->data().isValid() && a->data().toInt() == id) return a;
+  return nullptr;
+}
+
+class StructureItems : public ViewFixture {
+ protected:
+  bool WithConfigurator() const override { return true; }
+  // Every element has a sheet here; the ones run are counted.
+  void SetUp() override {
+    ViewFixture::SetUp();
+    VElementSheetHooks hooks;
+    hooks.has = [](VModelObject* e) { return e != nullptr; };
+    hooks.run = [this](VModelObject* e, VWindowHandle, bool) {
+      QString name;
+      if (e) e->GetShortName(&name);
+      sheetsRun << name;
+      return int(IDCANCEL);
+    };
+    savedHooks = SetElementSheetHooks(hooks);
+  }
+  void TearDown() override {
+    SetElementSheetHooks(savedHooks);
+    ViewFixture::TearDown();
+  }
+  VElementSheetHooks savedHooks;
+  QStringList sheetsRun;
+  VStructureController* structure() const { return static_cast<VStructureController*>(controller()); }
+  VSmartPtr<VCommandItem> ItemOf(std::vector<Component*> symbols) {
+    controller()->SelectSymbols(symbols);
+    return structure()->SelectionItem();
+  }
+};
+
+TEST_F(StructureItems, TheSelectionMakesTheItemOfItsKind) {
+  struct Row {
+    std::vector<Component*> symbols;
+    const char* item;  // the class the item is of, "" for none
+  };
+  VConnectionComponent* link = nullptr;
+  for (Component* c : model.Children())
+    if (auto* l = dynamic_cast<VConnectionComponent*>(c)) link = l;
+  ASSERT_TRUE(link);
+  const Row rows[] = {
+      {{}, "VCommandItemContextComponentType_SWDStructureGraphic"},
+      {{Block("BodySensor")}, "VCommandItemComponentPrototype_SWDStructureGraphic"},
+      {{Block("BodySensor"), Block("ChassisSensor")}, "VCommandItemComponentPrototype_SWDStructureGraphic"},
+      {{ports.at("SpeedOut")}, "VCommandItemContextPortPrototype_SWDStructureGraphic"},
+      {{ports.at("Speed_BodySensor")}, "VCommandItemIncludedPortPrototype_SWDStructureGraphic"},
+      {{link}, "VCommandItemSWDStructureConnection"},
+      {{Block("BodySensor"), ports.at("SpeedOut")}, ""},  // no common kind
+  };
+  for (const Row& r : rows) {
+    VSmartPtr<VCommandItem> item = ItemOf(r.symbols);
+    const std::string want = r.item;
+    SCOPED_TRACE(want);
+    if (want.empty()) {
+      EXPECT_FALSE(item);
+      continue;
+    }
+    ASSERT_TRUE(item);
+    EXPECT_NE(std::string(typeid(*item.Get()).name()).find(want), std::string::npos) << typeid(*item.Get()).name();
+  }
+  // The frame's item addresses the composition itself; a block's the prototype with the
+  // composition as parent.
+  VSmartPtr<VCommandItem> frame = ItemOf({});
+  ASSERT_TRUE(frame && frame->GetFirstObject());
+  EXPECT_EQ(frame->GetFirstObject()->GetTypeId(), mr::objsrv::kind::kComponentType);
+  VSmartPtr<VCommandItem> block = ItemOf({Block("BodySensor")});
+  ASSERT_EQ(block->GetSelection().size(), 1u);
+  EXPECT_EQ(block->GetFirstObject()->GetTypeId(), mr::objsrv::kind::kComponentPrototype);
+  ASSERT_TRUE(block->GetSelection().front().parent);
+  EXPECT_EQ(block->GetSelection().front().parent->GetTypeId(), mr::objsrv::kind::kComponentType);
+}
+
+TEST_F(StructureItems, TheEmptyCanvasShowsTheMenuOfTheCompositionAndAMixedSelectionNone) {
+  QMenu menu;
+  structure()->FillCanvasMenu(&menu);
+  const QString text = MenuText(menu);
+  EXPECT_TRUE(text.startsWith("[Navigate]|[&Layout]|-|&Object Usage...|Connector &Tracing...|-|Selection Mode|Pan Mode|"
+                              "Draw Connector Mode|-|Zoom In|Zoom Out|-|"))
+      << text.toStdString();
+  EXPECT_TRUE(text.endsWith("-|[Show In...]|-|&Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel|-|Properties...\tAlt+Enter|Admin Data..."))
+      << text.toStdString();
+  // Delete never acts on the frame; the diagram commands follow the controller.
+  ASSERT_TRUE(Entry(menu, cmd::kDelete));
+  EXPECT_FALSE(Entry(menu, cmd::kDelete)->isEnabled());
+  EXPECT_TRUE(Entry(menu, cmd::kProperties)->isEnabled());
+  EXPECT_TRUE(Entry(menu, vcmd::kZoomIn)->isEnabled());
+  EXPECT_TRUE(Entry(menu, vcmd::kSelectMode)->isEnabled());
+  QMenu none;
+  controller()->SelectSymbols({Block("BodySensor"), ports.at("SpeedOut")});
+  structure()->FillCanvasMenu(&none);
+  EXPECT_TRUE(none.isEmpty());
+  EXPECT_FALSE(structure()->UpdateCommand(cmd::kProperties).enabled);
+}
+
+TEST_F(StructureItems, AConnectorLineHasItsMenuAndAsksBeforeItGoes) {
+  ASSERT_FALSE(ports.at("Speed_BodySensor")->ConnectionsOfPort().empty());
+  VConnectionComponent* link = ports.at("Speed_BodySensor")->ConnectionsOfPort().front();
+  controller()->SelectSymbols({link});
+  QMenu menu;
+  structure()->FillCanvasMenu(&menu);
+  EXPECT_TRUE(MenuText(menu).startsWith("&Object Usage...|-|Selection Mode|Pan Mode|-|Zoom In|Zoom Out|-|"))
+      << MenuText(menu).toStdString();
+  EXPECT_TRUE(MenuText(menu).endsWith("-|Delete\tDel|-|Properties...\tAlt+Enter")) << MenuText(menu).toStdString();
+  ScriptedBoxes boxes;
+  SetMessageBoxRunner(&boxes);
+  VSmartPtr<VCommandItem> item = structure()->SelectionItem();
+  // The line stands for its one connector.
+  auto* line = dynamic_cast<VCommandItemSWDStructureConnection*>(item.Get());
+  ASSERT_TRUE(line);
+  ASSERT_EQ(line->GetConnectors().size(), 1u);
+  EXPECT_TRUE(ModelObjectEqual(line->GetConnectors().front()->GetObject().Get(), line->GetFirstObject()->GetObject().Get()));
+  EXPECT_FALSE(item->ConfirmDelete());
+  SetMessageBoxRunner(nullptr);
+  EXPECT_EQ(boxes.Firsts(), "Please confirm the deletion.");
+  EXPECT_FALSE(item->CanCopy());
+}
+
+TEST_F(StructureItems, PropertiesOpenTheSheetOfTheOneSelectedElement) {
+  EXPECT_TRUE(structure()->ExecuteCommand(cmd::kProperties));  // nothing selected: the composition
+  controller()->SelectSymbols({Block("BodySensor")});
+  EXPECT_TRUE(structure()->ExecuteCommand(cmd::kProperties));
+  controller()->SelectSymbols({ports.at("SpeedOut")});
+  EXPECT_TRUE(structure()->ExecuteCommand(cmd::kProperties));
+  EXPECT_EQ(sheetsRun, (QStringList{"Front", "BodySensor", "SpeedOut"}));
+  // Two blocks have no one sheet.
+  controller()->SelectSymbols({Block("BodySensor"), Block("ChassisSensor")});
+  EXPECT_FALSE(structure()->UpdateCommand(cmd::kProperties).enabled);
+  // A connector line opens its connector's properties with a double click.
+  VConnectionComponent* link = ports.at("Speed_BodySensor")->ConnectionsOfPort().front();
+  controller()->SelectSymbols({link});
+  VSmartPtr<VCommandItem> item = structure()->SelectionItem();
+  ASSERT_TRUE(item->IsEnabled(37930));
+  item->Execute(37930, nullptr);
+  EXPECT_EQ(sheetsRun.size(), 4);
+}
+
+TEST_F(StructureItems, TheZoomFieldShowsTheDisplayedPercentage) {
+  EXPECT_TRUE(structure()->UpdateCommand(vcmd::kZoomText).enabled);
+  view->SetDisplayedZoom(-1);
+  view->SetMagnification(85, 85);
+  EXPECT_EQ(structure()->ZoomText(), "100%");
+  EXPECT_EQ(view->DisplayedZoom(), 100);  // kept once computed
+  structure()->ExecuteCommand(vcmd::kZoomIn);
+  EXPECT_EQ(structure()->ZoomText(), "117%");
+}
+
+TEST_F(StructureItems, ABurstOfSelectionChangesGivesOneNoticeOfTheLastSelection) {
+  StructureMessages messages;
+  for (int i = 0; i < 10; ++i) controller()->SelectSymbols({i % 2 ? Block("BodySensor") : Block("ChassisSensor")});
+  EXPECT_EQ(messages.Count(22), 0);
+  QTest::qWait(VItemController::kSelectionNoticeMs + 150);
+  ASSERT_EQ(messages.Count(22), 1);
+  auto* notice = static_cast<VNotifyMessage*>(messages.Last(22));
+  ASSERT_EQ(notice->GetItems().size(), 1u);
+  EXPECT_EQ(notice->GetItems().begin()->second->item->GetName(false), "BodySensor");
+}
+
+TEST_F(StructureItems, ADoubleClickOnTheEmptyCanvasStepsOutOfTheComposition) {
+  StructureMessages messages;
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(QPoint(700, 450)));
+  ASSERT_EQ(messages.Count(11), 1);
+  // Ctrl with the double click lays out instead, and a block has no default action here.
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(Block("BodySensor")->BodyRect().center()));
+  EXPECT_EQ(messages.Count(11), 1);
+}
+
+TEST_F(StructureItems, GoToSheetOffersTheOtherSheetsOfAPortAndAsksTheViewsToShowTheChosenOne) {
+  // Alone on its sheet: nothing to go to.
+  controller()->SelectSymbols({ports.at("SpeedOut")});
+  EXPECT_FALSE(structure()->UpdateCommand(vcmd::kGoToSheet).enabled);
+  // Claimed by both sheets, and marked as the sheets mark a port whose connectors reach
+  // prototypes on both.
+  for (const char* key : {"0", "1"}) data->AddMembership(QString::fromLatin1(key), 1, {QStringLiteral("SpeedOut")});
+  auto* design = dynamic_cast<VContextPortPrototype*>(static_cast<VObject*>(ports.at("SpeedOut")->GetClient()));
+  ASSERT_TRUE(design);
+  design->SetSeveralSheets(true);
+  ASSERT_TRUE(structure()->UpdateCommand(vcmd::kGoToSheet).enabled);
+  QStringList offered;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* list = d->findChild<VGridListCtrl*>(QString::number(VSheetSelectionDlg::kList));
+    for (int r = 0; list && r < list->GetItemCount(); ++r) offered << list->GetItemText(r, 0);
+    d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    return d->result();
+  });
+  StructureMessages messages;
+  EXPECT_TRUE(structure()->ExecuteCommand(vcmd::kGoToSheet));
+  SetModalDialogRunner({});
+  EXPECT_EQ(offered, QStringList{"Sheet2"});
+  ASSERT_EQ(messages.Count(25), 1);
+  auto* highlight = static_cast<VHilightNotifyMessage*>(messages.Last(25));
+  EXPECT_EQ(highlight->GetHilightKind(), 4);
+  EXPECT_EQ(highlight->GetText(), "Sheet2");
+}
+
+TEST_F(StructureItems, AdaptingAtAPortRunsTheDialogForTheConnectorsThatEndThere) {
+  // Ports only: a block in the selection leaves the command as it is.
+  controller()->SelectSymbols({ports.at("SpeedOut"), Block("BodySensor")});
+  EXPECT_FALSE(structure()->UpdateCommand(vcmd::kAdaptConnected).enabled);
+  controller()->SelectSymbols({ports.at("Speed_BodySensor")});
+  ASSERT_TRUE(structure()->UpdateCommand(vcmd::kAdaptConnected).enabled);
+  QList<bool> directions;
+  int runs = 0;
+  SetModalDialogRunner([&](QDialog* d) {
+    ++runs;
+    directions << static_cast<VAdaptPortPrototypeDlg*>(d)->Data()->direction;
+    return int(IDCANCEL);
+  });
+  EXPECT_TRUE(structure()->ExecuteCommand(vcmd::kAdaptConnected));
+  SetModalDialogRunner({});
+  EXPECT_GE(runs, 1);
+  EXPECT_EQ(ModelConnectors(), 3u);
+}
+
+TEST_F(StructureItems, DesignObjectsAreMadeFromTheItemsTheEditorsPlace) {
+  auto body = VDataManager::WrapObject(t.Find(QStringLiteral(VIEW_BODY "/BodySensor")).Get());
+  auto speed = VDataManager::WrapObject(t.Find(QStringLiteral("/Swcs/Body/Sensor/Speed")).Get());
+  ASSERT_TRUE(body && body->GetObject() && speed && speed->GetObject());
+  EXPECT_TRUE(VStructureEditorObjectAdapter(body, nullptr).CreateComponentPrototype());
+  EXPECT_FALSE(VStructureEditorObjectAdapter(speed, nullptr).CreateComponentPrototype());
+  auto own = VStructureEditorObjectAdapter(speed, nullptr).CreateContextPortPrototype();
+  ASSERT_TRUE(own);
+  EXPECT_FALSE(own->HasSeveralSheets());
+  EXPECT_FALSE(VStructureEditorObjectAdapter(speed, nullptr).CreateIncludedPortPrototype());
+  auto inner = VStructureEditorObjectAdapter(speed, body).CreateIncludedPortPrototype();
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->GetNameText(), "Speed_BodySensor");
+  EXPECT_FALSE(VStructureEditorObjectAdapter(nullptr, body).CreateIncludedPortPrototype());
+}
+
+TEST_F(StructureItems, ACrossSheetReferenceShowsTheConnectedPortOnItsSheet) {
+  auto port = [&](const char* path) { return t.Find(QString::fromLatin1(path)); };
+  auto reference = [&] {
+    return VSmartPtr<VObject>(new VSWDCrossSheetReference(
+        port("/Swcs/Body/Sensor/Speed"), port("/Swcs/Chassis/Sensor/Speed"), port(VIEW_BODY "/BodySensor"),
+        port(VIEW_BODY "/ChassisSensor"), 1, data->Sheets().back()));
+  };
+  VSmartPtr<VContextComponentType> owner(data->GetFunction());
+  VSmartPtr<VCommandItem> item = VStructureEditorCommandItemAdapter(reference(), owner, data.Get()).CreateCommandItem();
+  ASSERT_TRUE(dynamic_cast<VCommandItemSoftwareDesignCrossSheetReference*>(item.Get()));
+  EXPECT_FALSE(item->CanCopy());
+  EXPECT_FALSE(item->CanPaste());
+  VMenu menu;
+  item->BuildContextMenu(&menu);
+  EXPECT_EQ(menu.Describe().toStdString(),
+            "42021 - [&Layout]{41001 41002 44504 44502 - 41009 - 41003 41004 - 41008} - 5018 5016 - 41021 41022");
+  StructureMessages messages;
+  ASSERT_TRUE(item->IsEnabled(37930));
+  item->Execute(37930, nullptr);
+  ASSERT_EQ(messages.Count(25), 1);
+  EXPECT_EQ(static_cast<VHilightNotifyMessage*>(messages.Last(25))->GetHilightKind(), 4);
+  // With two references selected "Show" does nothing.
+  VSmartPtr<VCommandItem> two =
+      VStructureEditorCommandItemAdapter({reference(), reference()}, owner, data.Get()).CreateCommandItem();
+  ASSERT_TRUE(two);
+  two->Execute(42021, nullptr);
+  EXPECT_EQ(messages.Count(25), 1);
+}
+
+// The prototype's own sheet, opened from its block: Cancel leaves model and diagram as they were,
+// OK renames the prototype in the model.
+class StructureItemSheets : public ViewFixture {
+ protected:
+  bool WithConfigurator() const override { return true; }
+};
+
+TEST_F(StructureItemSheets, ThePrototypeSheetOpenedFromItsBlockChangesNothingOnCancel) {
+  const VElementSheetHooks saved = SetElementSheetHooks({});
+  InitPropertySheets();
+  ScriptedBoxes boxes;
+  SetMessageBoxRunner(&boxes);
+  VBlockComponent* body = Block("BodySensor");
+  const QString header = body->GetHeaderName();
+  controller()->SelectSymbols({body});
+  ASSERT_TRUE(controller()->UpdateCommand(cmd::kProperties).enabled);
+  int shown = 0;
+  auto answer = [&](int button) {
+    SetModalDialogRunner([&shown, button](QDialog* d) {
+      ++shown;
+      auto* name = d->findChild<QLineEdit*>(QString::number(prototype_ctl::kNameEdit));
+      if (name) name->setText(QStringLiteral("FrontSensor"));
+      if (auto* b = d->findChild<QPushButton*>(QString::number(button))) b->click();
+      return d->result();
+    });
+  };
+  answer(kIdCancel);
+  EXPECT_TRUE(controller()->ExecuteCommand(cmd::kProperties));
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(t.Find(QStringLiteral(VIEW_BODY "/BodySensor")));
+  EXPECT_FALSE(t.Find(QStringLiteral(VIEW_BODY "/FrontSensor")));
+  EXPECT_EQ(Block("BodySensor"), body);
+  EXPECT_EQ(body->GetHeaderName(), header);
+  answer(kIdOk);
+  EXPECT_TRUE(controller()->ExecuteCommand(cmd::kProperties));
+  SetModalDialogRunner({});
+  SetMessageBoxRunner(nullptr);
+  SetElementSheetHooks(saved);
+  EXPECT_EQ(shown, 2);
+  EXPECT_TRUE(t.Find(QStringLiteral(VIEW_BODY "/FrontSensor")));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
+}
+
+}  // namespace
