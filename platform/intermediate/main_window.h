@@ -104,12 +104,17 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
  protected:
   void closeEvent(QCloseEvent* event) override;
   // Entries dragged inside the library tree are linked to the entry they are dropped on, when
-  // the program accepts them there.
+  // the program accepts them there. A key pressed anywhere in the window first brings the
+  // state of the commands it is the shortcut of up to date.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QAction* AddCommand(QMenu* menu, int layerCommand, const QString& text, const QKeySequence& key = {});
   void RunCommand(int layerCommand);
+  void UpdateCommandState(int layerCommand, QAction* action);
+  // The commands whose shortcut the key is take the program's present state, so that the key
+  // acts on what the user sees now and not on the last idle time update.
+  void UpdateCommandsOfKey(QObject* receiver, const QKeyEvent* key);
   void ShowLibraryMenu(const QPoint& pos);
   // One library context command, its state, text and tip asked of the program.
   void AddLibraryCommand(QMenu* menu, int command, const QString& text, int node, const ElementList& elements);
