@@ -35,21 +35,14 @@ class EditorSaveKeyTest : public DemoWindowTest {
     if (HasFatalFailure()) return;
     // Shown without the idle time command update: a key finds the states as they were when
     // the editor opened, as it does when pressed right after a change.
-    window_->resize(1200, 800);
-    window_->show();
+    ShowDemoWindow();
     window_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     OpenPortPage();
   }
 
   void OpenPortPage() {
-    const QModelIndex row = LibraryRow(window_, kComponentTypesSaveKey, "LampDriver");
-    ASSERT_TRUE(row.isValid());
-    QTreeView* tree = window_->LibraryView();
-    tree->scrollTo(row);
-    const QPoint at = tree->visualRect(row).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    DoubleClickLibraryRow(kComponentTypesSaveKey, "LampDriver");
     frame_ = qobject_cast<VTabEditorFrame*>(window_->Editors()->currentWidget());
     ASSERT_TRUE(frame_);
     strip_ = frame_->findChild<VCTEPageStrip*>();
