@@ -260,13 +260,16 @@ void VIntermediateMainWindow::UpdateCommandState(int layerCommand, QAction* acti
   if (!text.isEmpty() && text != action->text()) action->setText(text);
 }
 
-void VIntermediateMainWindow::UpdateCommandsOfKey(QObject* receiver, const QKeyEvent* key) {
-  if (!receiver->isWidgetType()) return;
-  // Only keys typed in this window: its editors, its library and its docked panes, floating
-  // or not.
-  QWidget* w = static_cast<QWidget*>(receiver);
+bool VIntermediateMainWindow::IsInWindow(QObject* receiver) const {
+  if (!receiver->isWidgetType()) return false;
+  // This window's editors, its library and its docked panes, floating or not.
+  const QWidget* w = static_cast<QWidget*>(receiver);
   while (w && w != this) w = w->parentWidget();
-  if (!w) return;
+  return w;
+}
+
+void VIntermediateMainWindow::UpdateCommandsOfKey(QObject* receiver, const QKeyEvent* key) {
+  if (!IsInWindow(receiver)) return;
   const QKeySequence pressed(key->keyCombination());
   for (auto& [command, action] : commands_) {
     const QList<QKeySequence> keys = action->shortcuts();
@@ -686,7 +689,18 @@ bool VIntermediateMainWindow::LibraryDrop(const QPoint& pos, bool perform) {
 bool VIntermediateMainWindow::eventFilter(QObject* watched, QEvent* event) {
   // The shortcut override goes to the focus widget before any shortcut is looked up: the state
   // set here is the one the shortcut finds.
-  if (event->type() == QEvent::ShortcutOverride) UpdateCommandsOfKey(watched, static_cast<QKeyEvent*>(event));
+  const QEvent::Type input = event->type();
+  if (input == QEvent::ShortcutOverride) UpdateCommandsOfKey(watched, static_cast<QKeyEvent*>(event));
+  // A change typed or clicked in an editor shows in the save state once it is stored, not at
+  // the next idle time update.
+  if ((input == QEvent::KeyPress || input == QEvent::MouseButtonRelease) && !updateAfterInput_ &&
+      IsInWindow(watched)) {
+    updateAfterInput_ = true;
+    QTimer::singleShot(0, this, [this] {
+      updateAfterInput_ = false;
+      UpdateCommandStates();
+    });
+  }
   if (watched != libraryView_->viewport()) return QMainWindow::eventFilter(watched, event);
   const QEvent::Type type = event->type();
   if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)

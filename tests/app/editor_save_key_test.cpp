@@ -108,6 +108,20 @@ TEST_F(EditorSaveKeyTest, CtrlSSavesWhatWasJustTypedWhereverTheFocusIs) {
   EXPECT_TRUE(runner_.boxes.empty());
 }
 
+TEST_F(EditorSaveKeyTest, ATypedChangeShowsInTheSaveStateAtOnce) {
+  nameEdit_->setFocus();
+  ASSERT_FALSE(Save()->isEnabled());
+  QTest::keyClicks(nameEdit_, "Z");
+  QApplication::processEvents();
+  EXPECT_TRUE(Save()->isEnabled());
+  EXPECT_TRUE(window_->isWindowModified());
+  QTest::keyClick(nameEdit_, Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_FALSE(Save()->isEnabled());
+  EXPECT_FALSE(window_->isWindowModified());
+  EXPECT_TRUE(demo_.Read("Components.arxml").contains("<SHORT-NAME>PpLampZ</SHORT-NAME>"));
+}
+
 TEST_F(EditorSaveKeyTest, CtrlSOnAnUnchangedWorkspaceWritesNothing) {
   const QDateTime written = QFileInfo(demo_.Path("Components.arxml")).lastModified();
   nameEdit_->setFocus();
