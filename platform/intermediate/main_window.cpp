@@ -10,6 +10,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -202,6 +203,9 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   updateTimer_ = new QTimer(this);
   updateTimer_->setInterval(kCommandUpdateMs);
   connect(updateTimer_, &QTimer::timeout, this, &VIntermediateMainWindow::UpdateCommandStates);
+  // A shortcut does not wait for that update: a change typed in an editor just before Ctrl+S
+  // is saved, not refused by a command state that is not yet its own.
+  qApp->installEventFilter(this);
 
   resize(1280, 800);
   setWindowTitle(QStringLiteral("Ostrel Merovan Pentaro"));
@@ -211,6 +215,7 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
 }
 
 VIntermediateMainWindow::~VIntermediateMainWindow() {
+  qApp->removeEventFilter(this);
   if (GetIntermediateMain() == this) SetIntermediateMain(nullptr);
   library_->SetModel(nullptr);
 }
@@ -243,13 +248,34 @@ void VIntermediateMainWindow::RunCommand(int layerCommand) {
 }
 
 void VIntermediateMainWindow::UpdateCommandStates() {
+  for (auto& [command, action] : commands_) UpdateCommandState(command, action);
+}
+
+void VIntermediateMainWindow::UpdateCommandState(int layerCommand, QAction* action) {
+  bool checked = false;
+  QString text = action->text();
+  const bool enabled = !busy_ && app_->IsCommandEnabled(layerCommand, kNodeNone, kContextGeneral, {}, &checked, &text);
+  action->setEnabled(enabled);
+  if (action->isCheckable()) action->setChecked(checked);
+  if (!text.isEmpty() && text != action->text()) action->setText(text);
+}
+
+bool VIntermediateMainWindow::IsInWindow(QObject* receiver) const {
+  if (!receiver->isWidgetType()) return false;
+  // This window's editors, its library and its docked panes, floating or not.
+  const QWidget* w = static_cast<QWidget*>(receiver);
+  while (w && w != this) w = w->parentWidget();
+  return w;
+}
+
+void VIntermediateMainWindow::UpdateCommandsOfKey(QObject* receiver, const QKeyEvent* key) {
+  if (!IsInWindow(receiver)) return;
+  const QKeySequence pressed(key->keyCombination());
   for (auto& [command, action] : commands_) {
-    bool checked = false;
-    QString text = action->text();
-    const bool enabled = !busy_ && app_->IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, &checked, &text);
-    action->setEnabled(enabled);
-    if (action->isCheckable()) action->setChecked(checked);
-    if (!text.isEmpty() && text != action->text()) action->setText(text);
+    const QList<QKeySequence> keys = action->shortcuts();
+    if (std::any_of(keys.begin(), keys.end(),
+                    [&](const QKeySequence& k) { return k.matches(pressed) == QKeySequence::ExactMatch; }))
+      UpdateCommandState(command, action);
   }
 }
 
@@ -661,6 +687,20 @@ bool VIntermediateMainWindow::LibraryDrop(const QPoint& pos, bool perform) {
 }
 
 bool VIntermediateMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The shortcut override goes to the focus widget before any shortcut is looked up: the state
+  // set here is the one the shortcut finds.
+  const QEvent::Type input = event->type();
+  if (input == QEvent::ShortcutOverride) UpdateCommandsOfKey(watched, static_cast<QKeyEvent*>(event));
+  // A change typed or clicked in an editor shows in the save state once it is stored, not at
+  // the next idle time update.
+  if ((input == QEvent::KeyPress || input == QEvent::MouseButtonRelease) && !updateAfterInput_ &&
+      IsInWindow(watched)) {
+    updateAfterInput_ = true;
+    QTimer::singleShot(0, this, [this] {
+      updateAfterInput_ = false;
+      UpdateCommandStates();
+    });
+  }
   if (watched != libraryView_->viewport()) return QMainWindow::eventFilter(watched, event);
   const QEvent::Type type = event->type();
   if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)

@@ -104,12 +104,19 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
  protected:
   void closeEvent(QCloseEvent* event) override;
   // Entries dragged inside the library tree are linked to the entry they are dropped on, when
-  // the program accepts them there.
+  // the program accepts them there. A key pressed anywhere in the window first brings the
+  // state of the commands it is the shortcut of up to date, and every key or click is followed
+  // by an update of all states, so that what it changed shows at once.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QAction* AddCommand(QMenu* menu, int layerCommand, const QString& text, const QKeySequence& key = {});
   void RunCommand(int layerCommand);
+  void UpdateCommandState(int layerCommand, QAction* action);
+  // The commands whose shortcut the key is take the program's present state, so that the key
+  // acts on what the user sees now and not on the last idle time update.
+  void UpdateCommandsOfKey(QObject* receiver, const QKeyEvent* key);
+  bool IsInWindow(QObject* receiver) const;
   void ShowLibraryMenu(const QPoint& pos);
   // One library context command, its state, text and tip asked of the program.
   void AddLibraryCommand(QMenu* menu, int command, const QString& text, int node, const ElementList& elements);
@@ -162,6 +169,8 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   ZoomHandler zoomHandler_;
   void ApplyZoomEntry(const QString& text);
   QTimer* updateTimer_ = nullptr;
+  // An update of the command states is due once the input being handled is done.
+  bool updateAfterInput_ = false;
   std::map<int, QAction*> commands_;
   bool busy_ = false;
   bool broadcasting_ = false;

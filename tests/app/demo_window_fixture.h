@@ -3,6 +3,9 @@
 // boxes: what the tests of the main window and its editors start from.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QTreeView>
+
 #include "app/application.h"
 #include "app_fixture.h"
 #include "platform/intermediate/main_window.h"
@@ -17,6 +20,22 @@ class DemoWindowTest : public ::testing::Test {
     ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
     window_ = app_.MainWindow();
     ASSERT_TRUE(window_);
+  }
+
+  // The window at the size the editor tests see it, shown without its idle time command update.
+  void ShowDemoWindow() {
+    window_->resize(1200, 800);
+    window_->show();
+  }
+  // Double-clicks the element's row in the library tree, as a user opens an editor.
+  void DoubleClickLibraryRow(int category, const QString& name) {
+    const QModelIndex row = LibraryRow(window_, category, name);
+    ASSERT_TRUE(row.isValid()) << name.toStdString();
+    QTreeView* view = window_->LibraryView();
+    view->scrollTo(row);
+    const QPoint at = view->visualRect(row).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
   }
 
   DemoCopy demo_;

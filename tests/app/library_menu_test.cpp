@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 #include <QTreeView>
 #include <QTreeWidget>

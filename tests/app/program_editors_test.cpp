@@ -53,8 +53,7 @@ class ProgramEditorsTest : public DemoWindowTest {
   void SetUp() override {
     DemoWindowTest::SetUp();
     if (HasFatalFailure()) return;
-    window_->resize(1200, 800);
-    window_->show();
+    ShowDemoWindow();
     area_ = window_->Editors();
   }
   int Templates() const {
@@ -62,15 +61,7 @@ class ProgramEditorsTest : public DemoWindowTest {
   }
   QModelIndex Row(int category, const QString& name) { return LibraryRow(window_, category, name); }
   // Double-clicks the element's row in the library tree, as a user opens an editor.
-  void DoubleClick(int category, const QString& name) {
-    const QModelIndex row = Row(category, name);
-    ASSERT_TRUE(row.isValid()) << name.toStdString();
-    QTreeView* view = window_->LibraryView();
-    view->scrollTo(row);
-    const QPoint at = view->visualRect(row).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-  }
+  void DoubleClick(int category, const QString& name) { DoubleClickLibraryRow(category, name); }
   VTabEditorFrame* Current() const { return qobject_cast<VTabEditorFrame*>(area_->currentWidget()); }
   QString CurrentName() const {
     VTabEditorFrame* f = Current();
