@@ -327,6 +327,18 @@ void DocTree::ReplaceElementText(NodeId n, std::string_view utf8, std::size_t si
     nodes_[n].lastChild = static_cast<std::uint32_t>(size);
     return;
   }
+  // A text that is a node of its own and the only child keeps its node: the node made for it
+  // once stays its one holder (a detached copy would keep the old text alive), and an undo that
+  // puts the element's content back finds the node it journalled.
+  if (const NodeId only = nodes_[n].firstChild;
+      size != 0 && !(nodes_[n].nameKind & Node::kInlineText) && only != kNoNode && only == nodes_[n].lastChild &&
+      nodes_[only].Kind() == NodeKind::Text) {
+    Replaced(nodes_[only].u1);
+    const std::uint32_t offset = place();
+    nodes_[only].u0 = offset;
+    nodes_[only].u1 = static_cast<std::uint32_t>(size);
+    return;
+  }
   Materialize(n);
   while (nodes_[n].firstChild != kNoNode) {
     // A text let go here is no longer counted as live, though its node, detached, keeps it.

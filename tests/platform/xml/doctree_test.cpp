@@ -323,3 +323,21 @@ TEST(DocTree, FullTextStoreRefusesInsteadOfWrapping) {
   EXPECT_EQ(t.ElementText(leaf), "8 bytes!");
   EXPECT_THROW(t.SetElementText(leaf, std::string_view("y")), std::length_error);
 }
+
+// An element whose text became a node of its own (it once had a sibling) keeps that node when
+// its text is replaced, so its old texts can be dropped rather than kept by detached nodes.
+TEST(DocTree, ATextOfItsOwnNodeIsReplacedInPlace) {
+  DocTree t;
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), Names::Intern("E"));
+  const NodeId sd = t.AppendElementFast(root, Names::Intern("SD"));
+  t.AppendTextFast(sd, NodeKind::Text, "AAEC");
+  t.Unlink(t.AppendTextFast(sd, NodeKind::Comment, "c"));
+  const NodeId text = t.FirstChild(sd);
+  for (int i = 0; i < 20; ++i) t.SetElementText(sd, std::string(300000, static_cast<char>('B' + i % 2)));
+  EXPECT_EQ(t.FirstChild(sd), text);
+  EXPECT_EQ(t.LastChild(sd), text);
+  EXPECT_EQ(t.ElementText(sd), std::string(300000, 'C'));
+  t.ReclaimTexts();
+  EXPECT_LT(t.TextStoreBytes(), 2u * 300000);
+  EXPECT_EQ(t.ElementText(sd), std::string(300000, 'C'));
+}
