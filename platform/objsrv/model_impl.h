@@ -189,6 +189,13 @@ struct Model::Impl {
   void OpenLog();
   void CommitLog();  // the innermost set into the one around it (or for good)
   void RevertLog();  // the innermost set: puts back what it saved
+  // Ends the pins a set's journal held on the trees it edited.
+  void UnpinTexts(const ChangeLog& l);
+  // After the outermost set: ReclaimTexts for the documents it edited.
+  void ReclaimTexts(const ChangeLog& l);
+  // Outside a change set, where no view of the tree's texts is held: drops the replaced texts
+  // of a document once they outweigh the live ones.
+  void ReclaimTexts(std::uint32_t doc);
   void SaveElem(std::uint32_t e) {
     ChangeLog& l = Log();
     if (e < l.elemCount) l.elems.try_emplace(e, s.elems[e]);

@@ -76,7 +76,8 @@ TreeEditor Model::Impl::MutableTree(std::uint32_t doc) {
   BeforeWrite();
   DocRec& d = s.docs[doc];
   if (InChangeSet()) {
-    Log().docModified.try_emplace(doc, d.tree->Modified());
+    // The journal keeps where the old texts stand: the tree's store only appends until it ends.
+    if (Log().docModified.try_emplace(doc, d.tree->Modified()).second) d.tree->PinTexts();
     return TreeEditor(*d.tree, &Log().tree, doc);
   }
   return TreeEditor(*d.tree, nullptr, doc);
@@ -89,6 +90,19 @@ xml::DocTree& Model::Impl::MutableSettings() {
     Log().settingsDetached = true;
   }
   return *s.settings;
+}
+
+void Model::Impl::UnpinTexts(const ChangeLog& l) {
+  for (const auto& [doc, modified] : l.docModified)
+    if (doc < s.docs.size() && s.docs[doc].tree) s.docs[doc].tree->UnpinTexts();
+}
+
+void Model::Impl::ReclaimTexts(const ChangeLog& l) {
+  for (const auto& [doc, modified] : l.docModified) ReclaimTexts(doc);
+}
+
+void Model::Impl::ReclaimTexts(std::uint32_t doc) {
+  if (!InChangeSet() && doc < s.docs.size() && s.docs[doc].tree) s.docs[doc].tree->ReclaimTexts();
 }
 
 void Model::Impl::BeforeWrite() {
@@ -117,7 +131,12 @@ void Model::Impl::CommitLog() {
   ChangeLog in = std::move(logs.back());
   logs.pop_back();
   changeSetDepth = static_cast<int>(logs.size());
-  if (logs.empty()) return;
+  // The journal goes to the set around it (which pins the trees it did not pin yet) or away.
+  if (!logs.empty())
+    for (const auto& [d, m] : in.docModified)
+      if (logs.back().docModified.try_emplace(d, m).second && d < s.docs.size() && s.docs[d].tree) s.docs[d].tree->PinTexts();
+  UnpinTexts(in);
+  if (logs.empty()) return ReclaimTexts(in);
   // What the inner set saved first is what the outer set saw, unless the outer set saved it
   // already or made it itself.
   ChangeLog& out = logs.back();
@@ -140,7 +159,6 @@ void Model::Impl::CommitLog() {
     }
   }
   out.tree.insert(out.tree.end(), std::make_move_iterator(in.tree.begin()), std::make_move_iterator(in.tree.end()));
-  for (auto& [d, m] : in.docModified) out.docModified.try_emplace(d, m);
   out.settingsDetached = out.settingsDetached || in.settingsDetached;
   out.wrote = out.wrote || in.wrote;
 }
@@ -156,6 +174,7 @@ void Model::Impl::RevertLog() {
     UndoTreeEdits(trees, l.tree);
     for (auto& [doc, modified] : l.docModified)
       if (doc < l.docCount) s.docs[doc].tree->SetModified(modified);
+    UnpinTexts(l);
   }
   for (auto& [i, rec] : l.elems) s.elems[i] = rec;
   for (auto& [i, rec] : l.refs) s.refs[i] = rec;
@@ -204,6 +223,7 @@ void Model::Impl::RevertLog() {
   s.modifiedFlag = l.modifiedFlag;
   s.settings = l.settings;
   pending.resize(std::min(pending.size(), l.pendingMark));
+  ReclaimTexts(l);
 }
 
 namespace {

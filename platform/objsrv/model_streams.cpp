@@ -263,6 +263,7 @@ HRESULT Store(const Target& x, std::string_view group, const QString& name, cons
   } else {
     t.SetElementText(sd, text.text);
   }
+  m.ReclaimTexts(doc);  // a stream rewritten save after save leaves its old text behind
   m.Flush();
   return S_OK;
 }

@@ -9,7 +9,7 @@ void UndoTreeEdits(std::vector<xml::DocTree*> trees, const std::vector<TreeUndo>
     switch (it->kind) {
       case TreeUndo::Unlink: t.Unlink(it->node); break;
       case TreeUndo::Reinsert: t.InsertBefore(it->parent, it->node, it->next); break;
-      case TreeUndo::Text: t.SetElementText(it->node, std::string_view(it->text)); break;
+      case TreeUndo::Text: t.SetElementText(it->node, it->text); break;
       case TreeUndo::Attributes: {
         while (t.AttributeCount(it->node) > 0) t.RemoveAttribute(it->node, t.AttributeName(it->node, 0));
         for (const auto& [name, value] : it->attrs) t.SetAttribute(it->node, name, value);

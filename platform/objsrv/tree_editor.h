@@ -20,7 +20,7 @@ struct TreeUndo {
   xml::NodeId node;
   xml::NodeId parent = xml::kNoNode, next = xml::kNoNode;  // Reinsert: where it was
   std::vector<std::pair<xml::NameId, std::string>> attrs{};  // Attributes: all of them, in order
-  std::string text{};                                       // Text: the element's text before
+  xml::DocTree::StoredText text{};  // Text: the element's text before, kept by the tree (see PinTexts)
 };
 
 class TreeEditor {
@@ -108,12 +108,14 @@ class TreeEditor {
   }
   // An element of one text or none (a name, a value) is taken back by writing its old text
   // again: its text is replaced where it is held, without a node made for the old one. Records
-  // that old text; false (nothing recorded) for an element of other content.
+  // where the old text stands in the tree's store (the owner pins the store's texts while the
+  // journal is open, so the store only appends: a stream's megabytes are not copied); false
+  // (nothing recorded) for an element of other content.
   bool JournalOldText(xml::NodeId n) {
     const xml::NodeId first = t_->FirstChild(n);
     if (first != xml::kNoNode && (first != t_->LastChild(n) || t_->Kind(first) != xml::NodeKind::Text)) return false;
     TreeUndo u{TreeUndo::Text, doc_, n};
-    if (first != xml::kNoNode) u.text.assign(t_->NodeText(first));
+    u.text = t_->ElementStoredText(n);
     log_->push_back(std::move(u));
     return true;
   }

@@ -88,7 +88,13 @@ NodeId DocTree::NewNode(NodeKind kind, NameId name) {
   return static_cast<NodeId>(nodes_.size() - 1);
 }
 
+void DocTree::CheckTextRoom(std::size_t size) const {
+  if (size > textLimit_ || arena_.size() > textLimit_ - size)
+    throw std::length_error("The document holds more text than its store can address; save it and open it again.");
+}
+
 std::uint32_t DocTree::AddText(std::string_view s) {
+  CheckTextRoom(s.size());
   const auto off = static_cast<std::uint32_t>(arena_.size());
   arena_.append(s);
   return off;
@@ -255,6 +261,7 @@ NodeId DocTree::CreateElement(NameId tag) {
 }
 
 NodeId DocTree::CreateNode(NodeKind kind, std::string_view text, NameId name) {
+  CheckTextRoom(text.size());
   Edited(kNoNode, 0);
   NodeId n = NewNode(kind, name);
   nodes_[n].u0 = AddText(text);
@@ -300,6 +307,7 @@ void DocTree::SetElementTextFilled(NodeId n, std::size_t size, const std::functi
 }
 
 std::uint32_t DocTree::AddFilledText(std::size_t size, const std::function<void(char*)>& fill) {
+  CheckTextRoom(size);
   const auto off = static_cast<std::uint32_t>(arena_.size());
   arena_.resize(arena_.size() + size);
   fill(arena_.data() + off);
@@ -307,18 +315,36 @@ std::uint32_t DocTree::AddFilledText(std::size_t size, const std::function<void(
 }
 
 void DocTree::ReplaceElementText(NodeId n, std::string_view utf8, std::size_t size,
-                                 const std::function<void(char*)>* fill) {
-  const auto place = [&] { return fill ? AddFilledText(size, *fill) : AddText(utf8); };
+                                 const std::function<void(char*)>* fill, const StoredText* at) {
+  const auto place = [&] { return at ? at->offset : fill ? AddFilledText(size, *fill) : AddText(utf8); };
+  if (!at) CheckTextRoom(size);  // refused before anything changes
   n = Real(n);
   Edited(n, Node::kContentEdited);
   if ((nodes_[n].nameKind & Node::kInlineText) && size != 0) {
+    Replaced(nodes_[n].lastChild);
     const std::uint32_t offset = place();
     nodes_[n].firstChild = offset;
     nodes_[n].lastChild = static_cast<std::uint32_t>(size);
     return;
   }
+  // A text that is a node of its own and the only child keeps its node: the node made for it
+  // once stays its one holder (a detached copy would keep the old text alive), and an undo that
+  // puts the element's content back finds the node it journalled.
+  if (const NodeId only = nodes_[n].firstChild;
+      size != 0 && !(nodes_[n].nameKind & Node::kInlineText) && only != kNoNode && only == nodes_[n].lastChild &&
+      nodes_[only].Kind() == NodeKind::Text) {
+    Replaced(nodes_[only].u1);
+    const std::uint32_t offset = place();
+    nodes_[only].u0 = offset;
+    nodes_[only].u1 = static_cast<std::uint32_t>(size);
+    return;
+  }
   Materialize(n);
-  while (nodes_[n].firstChild != kNoNode) Unlink(nodes_[n].firstChild);
+  while (nodes_[n].firstChild != kNoNode) {
+    // A text let go here is no longer counted as live, though its node, detached, keeps it.
+    if (nodes_[nodes_[n].firstChild].Kind() != NodeKind::Element) Replaced(nodes_[nodes_[n].firstChild].u1);
+    Unlink(nodes_[n].firstChild);
+  }
   if (size == 0) return;
   if (CanInline(n)) {
     const std::uint32_t offset = place();
@@ -336,11 +362,13 @@ void DocTree::ReplaceElementText(NodeId n, std::string_view utf8, std::size_t si
 
 void DocTree::SetAttribute(NodeId n, NameId name, std::string_view value) {
   if (IsInlineId(n) || nodes_[n].Kind() != NodeKind::Element) return;  // only elements carry attributes
+  CheckTextRoom(value.size());  // refused before anything changes
   Edited(n, Node::kAttrsEdited);
   Node& x = nodes_[n];
   for (std::uint32_t i = 0; i < x.u1; ++i) {
     Attr& a = attrs_[x.u0 + i];
     if (a.name == name) {
+      Replaced(a.valLen);
       a.valBegin = AddText(value);
       a.valLen = static_cast<std::uint32_t>(value.size());
       return;
@@ -362,6 +390,7 @@ bool DocTree::RemoveAttribute(NodeId n, NameId name) {
   if (x.Kind() != NodeKind::Element) return false;
   for (std::uint32_t i = 0; i < x.u1; ++i) {
     if (attrs_[x.u0 + i].name == name) {
+      Replaced(attrs_[x.u0 + i].valLen);
       for (std::uint32_t j = i + 1; j < x.u1; ++j) attrs_[x.u0 + j - 1] = attrs_[x.u0 + j];
       --x.u1;
       Edited(n, Node::kAttrsEdited);
@@ -402,6 +431,87 @@ NodeId DocTree::CopySubtree(const DocTree& from, NodeId n) {
     if (const NodeId child = from.FirstChild(src); child != kNoNode) pending.emplace_back(child, copy);
   }
   return root;
+}
+
+DocTree::StoredText DocTree::ElementStoredText(NodeId n) const {
+  StoredText r;
+  r.generation = generation_;
+  const NodeId first = FirstChild(n);
+  if (first == kNoNode) return r;
+  if (first != LastChild(n) || Kind(first) == NodeKind::Element)
+    throw std::logic_error("Only the text of an element of one text can be kept.");
+  const std::string_view text = NodeText(first);
+  r.offset = static_cast<std::uint32_t>(text.data() - arena_.data());
+  r.length = static_cast<std::uint32_t>(text.size());
+  return r;
+}
+
+void DocTree::SetElementText(NodeId n, const StoredText& text) {
+  if (text.generation != generation_ || std::size_t(text.offset) + text.length > arena_.size())
+    throw std::logic_error("A kept text was moved by a reclaim of the text store.");
+  ReplaceElementText(n, std::string_view(), text.length, nullptr, &text);
+}
+
+std::size_t DocTree::ReclaimTexts(bool force) {
+  constexpr std::size_t kFloor = std::size_t(1) << 20;
+  if (pins_.n > 0 || sharing_ || replaced_ == 0) return 0;
+  if (!force && (replaced_ < kFloor || replaced_ * 2 < arena_.size())) return 0;
+  // Every offset the tree holds, and where it is held: texts of nodes (detached ones too: an id
+  // can be put back), texts held in their elements, values of the attribute blocks in use.
+  struct Ref {
+    std::uint32_t offset, length;
+    std::uint32_t* field;
+  };
+  std::vector<Ref> refs;
+  refs.reserve(nodes_.size() + attrs_.size());
+  std::vector<bool> attrLive(attrs_.size(), false);
+  for (Node& x : nodes_) {
+    if (x.Kind() != NodeKind::Element) {
+      refs.push_back({x.u0, x.u1, &x.u0});
+      continue;
+    }
+    if (x.nameKind & Node::kInlineText) refs.push_back({x.firstChild, x.lastChild, &x.firstChild});
+    for (std::uint32_t i = 0; i < x.u1; ++i) attrLive[x.u0 + i] = true;
+  }
+  for (std::size_t i = 0; i < attrs_.size(); ++i) {
+    Attr& a = attrs_[i];
+    if (attrLive[i]) refs.push_back({a.valBegin, a.valLen, &a.valBegin});
+    else a.valBegin = a.valLen = 0;  // a block left behind when its node's grew: nothing reads it
+  }
+  std::sort(refs.begin(), refs.end(), [](const Ref& a, const Ref& b) { return a.offset < b.offset; });
+  // Overlapping texts (a shared one) stay one range; each range is copied once, in order.
+  std::size_t kept = 0;
+  std::uint64_t end = 0;
+  for (const Ref& r : refs) {
+    const std::uint64_t e = std::uint64_t(r.offset) + r.length;
+    if (e <= end) continue;
+    kept += e - std::max<std::uint64_t>(end, r.offset);
+    end = e;
+  }
+  decltype(arena_) out;
+  out.reserve(kept);
+  std::uint64_t begin = 0;
+  std::size_t base = 0;
+  end = 0;
+  bool open = false;
+  for (const Ref& r : refs) {
+    const std::uint64_t e = std::uint64_t(r.offset) + r.length;
+    if (!open || r.offset >= end) {
+      open = true;
+      begin = end = r.offset;
+      base = out.size();
+    }
+    if (e > end) {
+      out.append(arena_, end, e - end);
+      end = e;
+    }
+    *r.field = static_cast<std::uint32_t>(base + (r.offset - begin));
+  }
+  const std::size_t dropped = arena_.size() - out.size();
+  arena_.swap(out);
+  replaced_ = 0;
+  ++generation_;
+  return dropped;
 }
 
 std::size_t DocTree::MemoryBytes() const {

@@ -5,6 +5,7 @@
 // CDATA, comments, processing instructions, attributes in file order); whitespace-only text
 // between elements is not stored (a save copies it from the source, or writes it in the file's
 // form), text in mixed content is.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -216,6 +217,34 @@ class DocTree {
   // Bytes held (nodes, attributes, text arena), for memory figures.
   std::size_t MemoryBytes() const;
 
+  // ---- the text store
+  // Texts are appended and never written over: a replaced text stays behind, dead, until
+  // ReclaimTexts drops it. Texts are addressed by 32-bit offsets: a text that would end past the
+  // store's limit (4 GiB less one byte; a test lowers it) is refused with std::length_error
+  // before anything changes, instead of wrapping an offset.
+  std::size_t TextStoreBytes() const { return arena_.size(); }
+  void LimitTextStore(std::size_t bytes) { textLimit_ = std::min<std::size_t>(bytes, kNoOffset); }
+  // Drops the texts no node or attribute holds any more once the texts replaced since the last
+  // time outweigh the rest (and pass a megabyte); with force, whenever one is dead. Offsets move:
+  // the owner calls it where no view of a text is held, and it does nothing while a text is
+  // kept (below) or texts are shared. Returns the bytes dropped.
+  std::size_t ReclaimTexts(bool force = false);
+  // A text of the store kept by the owner to give an element back later (an undo) without a
+  // copy: while the texts are pinned the store only appends, so the text stays where it is.
+  struct StoredText {
+    std::uint32_t offset = 0, length = 0;
+    std::uint32_t generation = 0;  // of the store's offsets: a reclaim moves them
+  };
+  // The text of an element of one text child or none (empty).
+  StoredText ElementStoredText(NodeId n) const;
+  // Replaces an element's children by that text again (as SetElementText does); a text of
+  // offsets a reclaim has moved since is refused (std::logic_error).
+  void SetElementText(NodeId n, const StoredText& text);
+  void PinTexts() { ++pins_.n; }
+  void UnpinTexts() {
+    if (pins_.n > 0) --pins_.n;
+  }
+
   // Builders for readers: append a node as last child without the edit bookkeeping.
   NodeId AppendElementFast(NodeId parent, NameId tag);
   void AddAttributeFast(NodeId element, NameId name, std::string_view value);
@@ -269,10 +298,15 @@ class DocTree {
   NodeId NewNode(NodeKind kind, NameId name);
   NodeId CopyNode(const DocTree& from, NodeId n);  // one node with its attributes or text, detached
   std::uint32_t AddText(std::string_view s);
+  // Refuses a text of size bytes the store has no offsets left for.
+  void CheckTextRoom(std::size_t size) const;
   // Room for size bytes at the end of the text store, written by fill.
   std::uint32_t AddFilledText(std::size_t size, const std::function<void(char*)>& fill);
   // SetElementText's steps for a text given either as bytes or as its size and filler.
-  void ReplaceElementText(NodeId n, std::string_view utf8, std::size_t size, const std::function<void(char*)>* fill);
+  // A stored text (at, size) is placed as it is, without a copy.
+  void ReplaceElementText(NodeId n, std::string_view utf8, std::size_t size, const std::function<void(char*)>* fill,
+                          const StoredText* at = nullptr);
+  void Replaced(std::size_t bytes) { replaced_ += bytes; }
   std::uint32_t AddSharedText(std::string_view s);  // AddText, or the bytes of an equal text
   void Edited(NodeId n, std::uint32_t flag) {
     modified_ = true;
@@ -294,6 +328,18 @@ class DocTree {
   SharedSlots shared_;
   std::size_t sharedCount_ = 0;
   bool sharing_ = false;
+  // Texts replaced or dropped since the last reclaim (an upper bound of the dead bytes: a
+  // shared text may still be held elsewhere), the store's limit, the offsets' generation.
+  std::size_t replaced_ = 0;
+  std::size_t textLimit_ = kNoOffset;
+  std::uint32_t generation_ = 0;
+  // Pins belong to the owner of this tree: a copy starts without any.
+  struct PinCount {
+    int n = 0;
+    PinCount() = default;
+    PinCount(const PinCount&) {}
+    PinCount& operator=(const PinCount&) { return *this; }
+  } pins_;
   bool modified_ = false;
   std::uint64_t edits_ = 0;
   SourceImage source_;

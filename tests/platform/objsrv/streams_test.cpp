@@ -215,4 +215,44 @@ TEST(ObjsrvStreams, ReadsStoredTextsAsTheReferenceDecoder) {
   }
 }
 
+// A diagram saved again and again in one session rewrites its stream each time: the document's
+// text store keeps only about as many dead copies as live text, inside and outside change sets,
+// and a reverted set still gives the stream back as it was.
+TEST(ObjsrvStreams, RewrittenStreamsDoNotPileUpInTheDocument) {
+  TestingModel t;
+  const int doc = t.model().AddDocument(QStringLiteral("swcs.arxml"), TreeFromPackages(kComposition));
+  auto top = t.Find(QStringLiteral("/Swcs/Top"));
+  const QString name = QStringLiteral("StructureGraphic");
+  const auto variant = [](int i) {
+    QByteArray b = AllBytes();
+    b[0] = static_cast<char>(i);
+    return b;
+  };
+  const auto& tree = t.model().Document(doc);
+  const std::size_t base64 = static_cast<std::size_t>(AllBytes().toBase64().size());
+  ASSERT_EQ(streams::Write(top.Get(), name, QStringLiteral("0"), variant(0)), S_OK);
+  for (int i = 1; i <= 40; ++i) ASSERT_EQ(streams::Write(top.Get(), name, QStringLiteral("0"), variant(i)), S_OK);
+  EXPECT_LT(tree.TextStoreBytes(), (2u << 20) + base64);  // 41 copies would be 3.8 MB
+  // Inside change sets: nested ones committed into the outer, then the outer reverted.
+  ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+  for (int i = 41; i <= 52; ++i) {
+    ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+    ASSERT_EQ(streams::Write(top.Get(), name, QStringLiteral("0"), variant(i)), S_OK);
+    ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
+  }
+  ASSERT_EQ(t.Root()->RevertChangeSet(), S_OK);
+  QByteArray bytes;
+  ASSERT_EQ(streams::Open(top.Get(), name, QStringLiteral("0"), false, &bytes), S_OK);
+  EXPECT_EQ(bytes, variant(40));
+  EXPECT_LT(tree.TextStoreBytes(), (2u << 20) + base64);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+    for (int i = 0; i < 12; ++i) ASSERT_EQ(streams::Write(top.Get(), name, QStringLiteral("0"), variant(60 + round * 12 + i)), S_OK);
+    ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
+  }
+  EXPECT_LT(tree.TextStoreBytes(), (2u << 20) + base64);
+  ASSERT_EQ(streams::Open(top.Get(), name, QStringLiteral("0"), false, &bytes), S_OK);
+  EXPECT_EQ(bytes, variant(95));
+}
+
 }  // namespace

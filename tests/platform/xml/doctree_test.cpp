@@ -206,3 +206,138 @@ TEST(DocTree, FilledTextsReplaceContentAsGivenTextsDo) {
   }
   EXPECT_TRUE(t.Modified());
 }
+
+namespace {
+// Everything a reader of the tree sees below n, in document order.
+void DumpTree(const DocTree& t, NodeId n, std::string* out) {
+  *out += std::to_string(static_cast<int>(t.Kind(n))) + "<" + std::string(t.TagName(n));
+  for (std::size_t i = 0; i < t.AttributeCount(n); ++i)
+    *out += " " + std::string(Names::Text(t.AttributeName(n, i))) + "=" + std::string(t.AttributeValue(n, i));
+  *out += ">" + std::string(t.NodeText(n));
+  for (NodeId c = t.FirstChild(n); c != kNoNode; c = t.NextSibling(c)) DumpTree(t, c, out);
+  *out += "</>";
+}
+std::string Dump(const DocTree& t) {
+  std::string s;
+  DumpTree(t, t.DocumentNode(), &s);
+  return s;
+}
+}  // namespace
+
+// A long text rewritten again and again leaves its old copies in the store until a reclaim drops
+// them; every text read, shared, detached or kept in an attribute reads the same afterwards.
+TEST(DocTree, ReclaimDropsReplacedTextsAndKeepsEveryOther) {
+  DocTree t;
+  const NameId e = Names::Intern("E"), sd = Names::Intern("SD"), gid = Names::Intern("GID"), x = Names::Intern("X");
+  t.ShareTexts(true);
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), e);
+  t.AddAttributeFast(root, gid, "shared-value");
+  const NodeId a = t.AppendElementFast(root, x);
+  t.AddAttributeFast(a, gid, "shared-value");
+  t.AppendTextFast(a, NodeKind::Text, "/Pkg/Shared/Path");
+  const NodeId b = t.AppendElementFast(root, x);
+  t.AppendTextFast(b, NodeKind::Text, "/Pkg/Shared/Path");
+  t.AppendTextFast(root, NodeKind::Comment, " a comment ");
+  t.AppendTextFast(root, NodeKind::ProcessingInstruction, "data", Names::Intern("pi"));
+  const NodeId stream = t.AppendElementFast(root, sd);
+  t.AppendTextFast(stream, NodeKind::Text, std::string(300000, 'A'));
+  const NodeId mixed = t.AppendElementFast(root, x);
+  t.AppendTextFast(mixed, NodeKind::CData, "<raw>");
+  t.AppendElementFast(mixed, x);
+  t.ShareTexts(false);
+  // Edits that leave texts behind: a shared text replaced in one place, a grown attribute block,
+  // a detached text node (an undo may put it back).
+  t.SetElementText(b, std::string_view("/Pkg/Other"));
+  t.SetAttribute(a, Names::Intern("T"), "t");
+  const NodeId detached = t.FirstChild(mixed);
+  t.Unlink(detached);
+  const std::size_t live = t.TextStoreBytes();
+  for (int i = 0; i < 20; ++i) t.SetElementText(stream, std::string(300000, static_cast<char>('B' + i % 2)));
+  EXPECT_GE(t.TextStoreBytes(), live + 20 * 300000u);  // every old copy is still there
+  const std::string before = Dump(t);
+
+  t.PinTexts();
+  EXPECT_EQ(t.ReclaimTexts(true), 0u);  // a kept text may stand anywhere
+  t.UnpinTexts();
+  EXPECT_GE(t.ReclaimTexts(), 20 * 300000u);
+  EXPECT_LE(t.TextStoreBytes(), live);
+  EXPECT_EQ(Dump(t), before);
+  EXPECT_EQ(t.NodeText(detached), "<raw>");
+  t.InsertBefore(mixed, detached, t.FirstChild(mixed));
+  EXPECT_EQ(t.ElementText(mixed), "<raw>");
+  // The tree edits on as before.
+  t.SetElementText(a, std::string_view("/Pkg/Again"));
+  t.SetAttribute(root, gid, "v2");
+  EXPECT_EQ(t.ElementText(a), "/Pkg/Again");
+  EXPECT_EQ(t.Attribute(a, gid), "shared-value");
+  EXPECT_EQ(t.Attribute(root, gid), "v2");
+  EXPECT_EQ(t.ElementText(b), "/Pkg/Other");
+  EXPECT_EQ(t.ReclaimTexts(), 0u);  // too little dead to be worth a pass
+}
+
+// A text kept by the owner gives an element its text back without a copy while the store is
+// pinned; once a reclaim has moved the offsets it is refused instead of reading other bytes.
+TEST(DocTree, KeptTextsComeBackUntilAReclaimMovesThem) {
+  DocTree t;
+  const NameId e = Names::Intern("E"), sd = Names::Intern("SD");
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), e);
+  const NodeId stream = t.AppendElementFast(root, sd);
+  t.AppendTextFast(stream, NodeKind::Text, std::string(2 << 20, 'A'));
+  const NodeId empty = t.AppendElementFast(root, sd);
+  t.PinTexts();
+  const DocTree::StoredText old = t.ElementStoredText(stream), none = t.ElementStoredText(empty);
+  const std::size_t bytes = t.TextStoreBytes();
+  t.SetElementText(stream, std::string(2 << 20, 'B'));
+  t.SetElementText(empty, std::string_view("now"));
+  t.SetElementText(stream, old);
+  t.SetElementText(empty, none);
+  EXPECT_EQ(t.ElementText(stream), std::string(2 << 20, 'A'));
+  EXPECT_EQ(t.FirstChild(empty), kNoNode);
+  EXPECT_EQ(t.TextStoreBytes(), bytes + (2 << 20) + 3);  // put back, not copied
+  t.UnpinTexts();
+  EXPECT_GT(t.ReclaimTexts(true), 0u);
+  EXPECT_THROW(t.SetElementText(stream, old), std::logic_error);
+  EXPECT_EQ(t.ElementText(stream), std::string(2 << 20, 'A'));
+}
+
+// A text the store has no offsets left for is refused before the tree changes.
+TEST(DocTree, FullTextStoreRefusesInsteadOfWrapping) {
+  DocTree t;
+  const NameId e = Names::Intern("E"), v = Names::Intern("V"), g = Names::Intern("G");
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), e);
+  const NodeId leaf = t.AppendElementFast(root, v);
+  t.AppendTextFast(leaf, NodeKind::Text, "kept");
+  t.AddAttributeFast(root, g, "g");
+  t.LimitTextStore(t.TextStoreBytes() + 8);
+  const std::string long9(9, 'x');
+  EXPECT_THROW(t.SetElementText(leaf, std::string_view(long9)), std::length_error);
+  EXPECT_THROW(t.SetElementTextFilled(leaf, 9, [](char* o) { std::fill(o, o + 9, 'y'); }), std::length_error);
+  EXPECT_THROW(t.SetAttribute(root, g, long9), std::length_error);
+  EXPECT_THROW(t.SetAttribute(root, v, long9), std::length_error);
+  EXPECT_THROW(t.CreateNode(NodeKind::Comment, long9), std::length_error);
+  EXPECT_FALSE(t.Modified());
+  EXPECT_EQ(t.ElementText(leaf), "kept");
+  EXPECT_EQ(t.Attribute(root, g), "g");
+  EXPECT_EQ(t.AttributeCount(root), 1u);
+  t.SetElementText(leaf, std::string_view("8 bytes!"));  // what fits still goes in
+  EXPECT_EQ(t.ElementText(leaf), "8 bytes!");
+  EXPECT_THROW(t.SetElementText(leaf, std::string_view("y")), std::length_error);
+}
+
+// An element whose text became a node of its own (it once had a sibling) keeps that node when
+// its text is replaced, so its old texts can be dropped rather than kept by detached nodes.
+TEST(DocTree, ATextOfItsOwnNodeIsReplacedInPlace) {
+  DocTree t;
+  const NodeId root = t.AppendElementFast(t.DocumentNode(), Names::Intern("E"));
+  const NodeId sd = t.AppendElementFast(root, Names::Intern("SD"));
+  t.AppendTextFast(sd, NodeKind::Text, "AAEC");
+  t.Unlink(t.AppendTextFast(sd, NodeKind::Comment, "c"));
+  const NodeId text = t.FirstChild(sd);
+  for (int i = 0; i < 20; ++i) t.SetElementText(sd, std::string(300000, static_cast<char>('B' + i % 2)));
+  EXPECT_EQ(t.FirstChild(sd), text);
+  EXPECT_EQ(t.LastChild(sd), text);
+  EXPECT_EQ(t.ElementText(sd), std::string(300000, 'C'));
+  t.ReclaimTexts();
+  EXPECT_LT(t.TextStoreBytes(), 2u * 300000);
+  EXPECT_EQ(t.ElementText(sd), std::string(300000, 'C'));
+}
