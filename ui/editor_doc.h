@@ -7,7 +7,7 @@
 
 #include "core/object/data_item.h"
 #include "core/object/model_fwd.h"
-#include "core/object/neighbours/design_binding.h"
+#include "graphics/diagram/app_data.h"
 #include "graphics/diagram/sheet_model.h"
 #include "core/object/notify_manager.h"
 #include "platform/com/comptr.h"

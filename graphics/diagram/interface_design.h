@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "core/object/editor_settings.h"
-#include "core/object/neighbours/design_binding.h"
+#include "graphics/diagram/app_data.h"
 #include "graphics/diagram/design_object.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"

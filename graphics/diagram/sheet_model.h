@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "core/object/neighbours/design_binding.h"
+#include "graphics/diagram/app_data.h"
 #include "graphics/diagram/graphic_model.h"
 
 class VGraphicSheetModel {

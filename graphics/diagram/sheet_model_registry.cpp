@@ -2,7 +2,7 @@
 
 #include <QElapsedTimer>
 
-#include "core/object/neighbours/design_binding.h"
+#include "graphics/diagram/app_data.h"
 #include "graphics/diagram/sheet_model.h"
 
 VGraphicSheetModelRegistry& VGraphicSheetModelRegistry::Instance() {

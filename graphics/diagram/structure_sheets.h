@@ -17,7 +17,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/object/neighbours/design_binding.h"
+#include "graphics/diagram/app_data.h"
 #include "graphics/diagram/context_components.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/sheet.h"

@@ -1,5 +1,5 @@
 #pragma once
-// What the design model binding and the graphic editors (above this layer) implement for it:
+// What the design model binding and the graphic editors implement for the editor documents:
 // the application data of a diagram and its sheet objects; and the names of the graphic document
 // types.
 #include <QString>

@@ -1,4 +1,4 @@
-#include "core/object/neighbours/design_binding.h"
+#include "graphics/diagram/app_data.h"
 
 QString GetGraphicDocTypeName(int docType) {
   switch (docType) {
