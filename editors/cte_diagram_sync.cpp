@@ -82,31 +82,6 @@ bool BindBlock(VBlockComponent* b, VObject* design) {
   return true;
 }
 
-// The names of the ports a block shows (its port symbols' keys without "_<block>"), sorted; empty
-// when a symbol has no design port or another key form.
-std::vector<QString> ShownPortNames(const VBlockComponent* b, const QString& blockName) {
-  std::vector<QString> names;
-  const QString suffix = QLatin1Char('_') + blockName;
-  for (const VInterfaceComponent* p : b->PortSet()) {
-    const QString key = p->GetKey();
-    if (!p->GetClient() || !key.endsWith(suffix)) return {};
-    names.push_back(key.left(key.size() - suffix.size()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The identity key of a prototype's component type, or empty.
-QString TypeKeyOf(VObject* design) {
-  auto* prototype = dynamic_cast<VComponentPrototype*>(design);
-  mr::com::ComPtr<mr::objsrv::IElement> type;
-  if (!prototype || !prototype->GetModelObject() ||
-      FAILED(prototype->GetModelObject()->GetReference(mr::objsrv::Prop::ComponentType, &type)) || !type)
-    return {};
-  QString key;
-  return SUCCEEDED(type->GetKey(&key)) ? key : QString();
-}
-
 void BindPortSymbol(VInterfaceComponent* p, VObject* design) {
   if (p->GetClient() == design) return;
   // A design port made anew for this update takes the side its symbol stands on.
@@ -167,10 +142,11 @@ void SyncBlockPorts(VGraphicModel* m, VBlockComponent* block, VObject* design, V
 // Where the next new block goes: rows below everything drawn, about as many columns as rows.
 class BlockRows {
  public:
-  BlockRows(const VGraphicModel* m, int blocks) : columns_(std::clamp(int(std::ceil(std::sqrt(double(blocks)))), 2, 40)) {
+  BlockRows(const VGraphicModel* m, int blocks, const std::unordered_set<const Component*>& fresh)
+      : columns_(std::clamp(int(std::ceil(std::sqrt(double(blocks)))), 2, 40)) {
     int bottom = 0;
     for (const Component* c : m->Children())
-      if (dynamic_cast<const VBlockComponent*>(c)) bottom = std::max(bottom, c->Bounds().bottom());
+      if (dynamic_cast<const VBlockComponent*>(c) && !fresh.count(c)) bottom = std::max(bottom, c->Bounds().bottom());
     y_ = bottom > 0 ? bottom + kBlockGapY : 120;
   }
   QPoint Next() { return QPoint(kFirstBlockX + kBlockPitchX * column_, y_); }
@@ -224,172 +200,68 @@ VInterfaceComponent* AddDesignPortToBlock(VGraphicModel* m, VBlockComponent* blo
   return port;
 }
 
-VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* m, VComponentTypeSheet* sheet, QPoint newBlocksAt,
-                                          bool rebindAll) {
-  VDiagramSyncCount count;
-  if (!m || !sheet) return count;
-  WritableWhileSyncing writable(m);
-  SyncKeyMap<VObject*> blocks, ownPorts, connections;
-  for (const auto& [key, o] : sheet->GetObjectMap(0)) blocks.emplace(o->GetKeyText(), o.Get());
-  for (const auto& [key, o] : sheet->GetObjectMap(1)) ownPorts.emplace(o->GetKeyText(), o.Get());
-  for (const auto& [key, o] : sheet->GetObjectMap(2)) connections.emplace(o->GetKeyText(), o.Get());
+VStructureSheetPlacement::VStructureSheetPlacement(QPoint dropAt) : dropAt_(dropAt) {}
 
-  std::vector<Component*> gone;
-  SyncKeyMap<VInterfaceComponent*> portSymbols;
-  SyncKeyMap<VBlockComponent*> blockSymbols;
-  SyncKeyMap<std::vector<QString>> typePorts;  // component type key -> the port names its blocks show
-  std::unordered_set<const Component*> blockPorts;
-  const std::vector<Component*> children = m->Children();
-  for (Component* c : children)
-    if (auto* b = dynamic_cast<VBlockComponent*>(c))
-      for (const VInterfaceComponent* p : b->PortSet()) blockPorts.insert(p);
-  // Blocks and the composition's own ports first, by key; each object once.
-  for (Component* c : children) {
-    if (auto* b = dynamic_cast<VBlockComponent*>(c)) {
-      auto it = blocks.find(b->GetKey());
-      if (it == blocks.end() || blockSymbols.count(it->first)) {
-        for (VConnectionComponent* l : b->ConnectionsOfBlock()) gone.push_back(l);
-        for (VInterfaceComponent* p : b->PortSet()) gone.push_back(p);
-        gone.push_back(b);
-        ++count.removed;
-        continue;
-      }
-      const bool rebound = BindBlock(b, it->second);
-      blockSymbols.emplace(it->first, b);
-      ++count.bound;
-      // A block that keeps its design object and shows the ports every block of its type shows
-      // (read once per type) keeps its port symbols as they are.
-      const QString typeKey = rebound || rebindAll ? QString() : TypeKeyOf(it->second);
-      const QString blockName = it->second->GetName();
-      if (auto known = typePorts.find(typeKey); !typeKey.isEmpty() && known != typePorts.end()) {
-        if (const std::vector<QString> shown = ShownPortNames(b, blockName); !shown.empty() && shown == known->second) {
-          for (VInterfaceComponent* p : b->PortSet()) portSymbols.emplace(p->GetKey(), p);
-          count.bound += int(shown.size());
-          continue;
-        }
-      }
-      SyncBlockPorts(m, b, it->second, &count, &portSymbols, &gone);
-      if (!typeKey.isEmpty()) typePorts.emplace(typeKey, ShownPortNames(b, blockName));
-    } else if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && !blockPorts.count(p)) {
-      auto it = ownPorts.find(p->GetKey());
-      if (it == ownPorts.end() || portSymbols.count(it->first)) {
-        for (VConnectionComponent* l : p->ConnectionsOfPort()) gone.push_back(l);
-        gone.push_back(p);
-        ++count.removed;
-        continue;
-      }
-      BindPortSymbol(p, it->second);
-      portSymbols.emplace(it->first, p);
-      ++count.bound;
-    }
-  }
-  // Connectors by key, else by their ends (one drawn without key yet); a connector whose design
-  // connection is gone, or whose ends are no longer its ends, leaves.
-  SyncKeyMap<VSoftwareDesignConnection*> byEnds;
-  for (const auto& [key, o] : connections)
-    if (auto* conn = dynamic_cast<VSoftwareDesignConnection*>(o))
-      byEnds.emplace(conn->GetFirstEndText() + QLatin1Char('\n') + conn->GetSecondEndText(), conn);
-  std::unordered_set<QString, SyncKeyHash> linked;
-  for (Component* c : children) {
-    auto* l = dynamic_cast<VConnectionComponent*>(c);
-    if (!l) continue;
-    const VInterfaceComponent* s = l->FirstEndPortSymbol();
-    const VInterfaceComponent* t = l->SecondEndPortSymbol();
-    VSoftwareDesignConnection* conn = nullptr;
-    if (auto it = connections.find(l->GetKey()); it != connections.end())
-      conn = dynamic_cast<VSoftwareDesignConnection*>(it->second);
-    if (!conn && s && t) {
-      auto it = byEnds.find(s->GetKey() + QLatin1Char('\n') + t->GetKey());
-      if (it == byEnds.end()) it = byEnds.find(t->GetKey() + QLatin1Char('\n') + s->GetKey());
-      if (it != byEnds.end()) conn = it->second;
-    }
-    const auto end = [&](const QString& key) {
-      auto p = portSymbols.find(key);
-      return p == portSymbols.end() ? nullptr : p->second;
-    };
-    VInterfaceComponent* a = conn ? end(conn->GetFirstEndText()) : nullptr;
-    VInterfaceComponent* b = conn ? end(conn->GetSecondEndText()) : nullptr;
-    if (!conn || linked.count(conn->GetKeyText()) || !a || !b || !((s == a && t == b) || (s == b && t == a))) {
-      gone.push_back(l);
-      ++count.removed;
-      continue;
-    }
-    if (l->GetClient() != conn || l->GetKey() != conn->GetKeyText())
-      if (auto g = CreateGraphicConnectionWrapper(l)) {
-        static_cast<VGraphicConnection*>(g.Get())->BindConnection(conn);
-        g->UpdateSymbol(m);
-      }
-    linked.insert(conn->GetKeyText());
-    ++count.bound;
-  }
-  RemoveSymbols(m, gone);
-
-  // What has no symbol yet.
-  std::vector<VSmartPtr<VObject>> listed;
-  sheet->ListBlocks(&listed);
-  int missing = 0;
-  for (const auto& design : listed) missing += blockSymbols.count(design->GetKeyText()) ? 0 : 1;
-  BlockRows rows(m, missing);
-  QPoint at = newBlocksAt;
-  for (const auto& design : listed) {
-    const QString key = design->GetKeyText();
-    if (blockSymbols.count(key)) continue;
-    VSmartPtr<VIGraphicComponent> g = CreateGraphicBlock(design.Get());
-    auto* b = g ? dynamic_cast<VBlockComponent*>(g->GetSymbol()) : nullptr;
+void VStructureSheetPlacement::PlaceNewBlocks(VGraphicModel* m, const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
+  std::unordered_set<const Component*> fresh;
+  for (const auto& c : made) fresh.insert(c->GetSymbol());
+  BlockRows rows(m, int(made.size()), fresh);
+  QPoint at = dropAt_;
+  for (const auto& c : made) {
+    auto* b = dynamic_cast<VBlockComponent*>(c->GetSymbol());
     if (!b) continue;
     const QPoint to = at.x() >= 0 ? at : rows.Next();
-    b->MoveTo(QPoint(std::max(0, to.x()), std::max(0, to.y())));
-    m->AppendSymbol(b);
-    SyncBlockPorts(m, b, design.Get(), &count, &portSymbols, &gone);
-    blockSymbols.emplace(key, b);
-    ++count.added;
+    const QPoint from = b->Bounds().topLeft();
+    // The block's ports go with it.
+    b->Translate(std::max(0, to.x()) - from.x(), std::max(0, to.y()) - from.y());
+    b->InvalidateBounds();
     if (at.x() >= 0) at += QPoint(30, 30);
     else rows.Placed(b);
   }
-  listed.clear();
-  sheet->ListInterfaces(&listed);
+  columns_ = rows.Columns();
+  GrowCanvasToSymbols(m);
+}
+
+void VStructureSheetPlacement::PlaceNewPorts(VGraphicModel* m, const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
+  std::unordered_set<const Component*> fresh, onBlocks;
+  for (const auto& c : made) fresh.insert(c->GetSymbol());
+  int rightX = kFirstBlockX + kBlockPitchX * columns_;
+  for (const Component* c : m->Children())
+    if (auto* b = dynamic_cast<const VBlockComponent*>(c)) {
+      rightX = std::max(rightX, b->Bounds().right() + 120);
+      for (const VInterfaceComponent* p : b->PortSet()) onBlocks.insert(p);
+    }
+  // Below the composition's own ports already drawn on each side.
   int y[2] = {140, 140};
-  for (const auto& [key, p] : portSymbols)
-    if (!blockPorts.count(p) && p->GetLocating() >= 0 && p->GetLocating() <= 1)
-      y[p->GetLocating()] = std::max(y[p->GetLocating()], p->AttachPoint().y() + kPortPitch);
-  int rightX = kFirstBlockX + kBlockPitchX * rows.Columns();
-  for (const auto& [key, b] : blockSymbols) rightX = std::max(rightX, b->Bounds().right() + 120);
-  for (const auto& design : listed) {
-    const QString key = design->GetKeyText();
-    if (portSymbols.count(key)) continue;
-    const int side = SideOf(design.Get());
-    design->SetStoredSide(side);
-    VSmartPtr<VIGraphicComponent> g = CreateGraphicPort(design.Get());
-    auto* p = g ? static_cast<VInterfaceComponent*>(g->GetSymbol()) : nullptr;
+  for (const Component* c : m->Children())
+    if (auto* p = dynamic_cast<const VInterfaceComponent*>(c); p && !fresh.count(p) && !onBlocks.count(p))
+      if (const int side = p->GetLocating(); side == 0 || side == 1) y[side] = std::max(y[side], p->AttachPoint().y() + kPortPitch);
+  for (const auto& c : made) {
+    auto* p = dynamic_cast<VInterfaceComponent*>(c->GetSymbol());
     if (!p) continue;
+    const int side = p->GetLocating() == 0 ? 0 : 1;
     const QPoint attach = p->AttachPoint();
     p->Translate((side == 0 ? kPortColumnX : rightX) - attach.x(), y[side] - attach.y());
+    p->RerouteConnections();
     y[side] += kPortPitch;
-    m->AppendSymbol(p);
-    portSymbols.emplace(key, p);
-    ++count.added;
   }
-  listed.clear();
-  sheet->ListConnections(&listed);
-  for (const auto& design : listed) {
-    auto* conn = dynamic_cast<VSoftwareDesignConnection*>(design.Get());
-    if (!conn || linked.count(conn->GetKeyText())) continue;
-    auto a = portSymbols.find(conn->GetFirstEndText());
-    auto b = portSymbols.find(conn->GetSecondEndText());
-    if (a == portSymbols.end() || b == portSymbols.end()) continue;
-    VSmartPtr<VIGraphicComponent> g = CreateGraphicConnection(conn);
-    g->UpdateSymbol(m);
-    auto* link = static_cast<VConnectionComponent*>(g->GetSymbol());
-    link->SetRoutingStyle(m->GetRoutingStyle());
-    m->AppendSymbol(link);
-    link->Connect(a->second, b->second);
-    link->InvalidateBounds();
-    linked.insert(conn->GetKeyText());
-    ++count.added;
-  }
-  if (count.added) GrowCanvasToSymbols(m);
+  GrowCanvasToSymbols(m);
+}
+
+void FollowSheetDiagram(VGraphicModel* m, QPoint newBlocksAt, bool full) {
+  if (!m) return;
+  WritableWhileSyncing writable(m);
+  m->SetNewSymbolPlacement(std::make_shared<VStructureSheetPlacement>(newBlocksAt));
+  if (full) m->RequireFullSynchronisation();
+  m->Update(2048, {}, {});
+  // Blocks made later (a change from elsewhere) go into the grid again.
+  if (newBlocksAt.x() >= 0) m->SetNewSymbolPlacement(std::make_shared<VStructureSheetPlacement>());
   m->SetInput(true);
-  return count;
+}
+
+void FollowSheetDiagrams(VGraphicSheetModel* sheets, bool full) {
+  if (!sheets) return;
+  for (VIGraphicModel* model : sheets->Models()) FollowSheetDiagram(dynamic_cast<VGraphicModel*>(model), {-1, -1}, full);
 }
 
 VDiagramSyncCount SynchroniseInterfaceDiagram(VGraphicModel* m, VSWDInterfaceContextComponent* context,

@@ -7,7 +7,8 @@
 #include <QPoint>
 #include <functional>
 
-class VGraphicModel;
+#include "graphics/diagram/graphic_model.h"
+
 class VComponentTypeSheet;
 class VSWDInterfaceContextComponent;
 class VBlockComponent;
@@ -20,12 +21,31 @@ struct VDiagramSyncCount {
   int removed = 0;  // symbols whose object is gone
 };
 
-// A new block goes to the point when one is given (x >= 0), else into the next free row. The
-// diagram's modified flag is left as it was: what follows the model is no edit of the diagram.
-// A block that keeps its design object keeps its port symbols while it shows the ports of its
-// type; rebindAll binds every symbol anew (after property changes that alter how they look).
-VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* model, VComponentTypeSheet* sheet, QPoint newBlocksAt = {-1, -1},
-                                          bool rebindAll = false);
+// The structure editor's place for the symbols of new objects: blocks in a square grid below
+// what is drawn (420 units apart, rows as high as their highest block plus 100), or from a drop
+// point on, each 30 units further; the composition's own ports in a column on their side (x 40 on
+// the left, right of the blocks on the right), 60 apart below those drawn. The canvas grows to
+// take them in.
+class VStructureSheetPlacement : public VNewSymbolPlacement {
+ public:
+  explicit VStructureSheetPlacement(QPoint dropAt = {-1, -1});
+  void PlaceNewBlocks(VGraphicModel* model, const std::vector<VSmartPtr<VIGraphicComponent>>& blocks) override;
+  void PlaceNewPorts(VGraphicModel* model, const std::vector<VSmartPtr<VIGraphicComponent>>& ports) override;
+
+ private:
+  QPoint dropAt_;
+  int columns_ = 2;
+};
+
+// Brings a sheet's diagram into step with its sheet through the diagram's own synchronisation,
+// new symbols placed as above (new blocks from newBlocksAt on when given). What follows the model
+// is no edit of the diagram: its modified flag and its permission stay as they were. full compares
+// every symbol anew (after changes of how the objects look).
+void FollowSheetDiagram(VGraphicModel* model, QPoint newBlocksAt = {-1, -1}, bool full = false);
+// The same for the diagram of every sheet.
+class VGraphicSheetModel;
+void FollowSheetDiagrams(VGraphicSheetModel* sheets, bool full = false);
+
 // A new port symbol's side: newPortSide's answer when it gives 0 or 1, else the stored side, else
 // after the port's direction (DefaultPortSide).
 using VNewPortSide = std::function<int(VObject* port)>;
@@ -47,5 +67,4 @@ void PlaceInterfaceBlockAtStart(VGraphicModel* model, QPoint margin);
 
 // Reads the stored diagram of every sheet that has one; a sheet without stored diagram starts
 // empty and stays unwritten until the user changes it (opening an editor changes no file).
-class VGraphicSheetModel;
 void LoadStoredDiagrams(VGraphicSheetModel* sheets);

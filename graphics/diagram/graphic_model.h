@@ -120,6 +120,20 @@ inline constexpr int kGraphicMessageString = 0x0362;
 // 50 (a model that rescales on resize), else the right and bottom edge of the farthest symbol.
 QSize ChildrenExtent(const mr::canvas::CanvasModel& model, bool sizesOnly);
 
+class VGraphicModel;
+
+// Where a synchronisation puts the symbols it made for new design objects of a structure sheet,
+// for an editor that places them its own way. Without one, new blocks are cascaded and new
+// delegation ports spread down their side.
+class VNewSymbolPlacement {
+ public:
+  virtual ~VNewSymbolPlacement() = default;
+  // The blocks made by one synchronisation, already fitted and on the diagram.
+  virtual void PlaceNewBlocks(VGraphicModel* model, const std::vector<VSmartPtr<VIGraphicComponent>>& blocks) = 0;
+  // The delegation ports made by one synchronisation, already on the diagram.
+  virtual void PlaceNewPorts(VGraphicModel* model, const std::vector<VSmartPtr<VIGraphicComponent>>& ports) = 0;
+};
+
 class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
  public:
   VGraphicModel();
@@ -214,6 +228,11 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   bool ReplaceBlockSymbolWithTypeDefault(VIGraphicComponent* c);
   // New delegation ports are aligned to their partners after each synchronisation while set.
   void SetAlignNewPorts(bool on) { alignNewPorts_ = on; }
+  // The placement of new symbols (null: cascade and spread); shared by the diagrams of an editor.
+  void SetNewSymbolPlacement(std::shared_ptr<VNewSymbolPlacement> placement) { placement_ = std::move(placement); }
+  // The next synchronisation compares every symbol, not only what the sheet reports changed (after
+  // a change of how the design objects look rather than of which there are).
+  void RequireFullSynchronisation() { syncedRevision_ = 0; }
   // Stacking by kind: connectors lowest, then blocks each with its ports, then the other ports.
   void RenumberDrawingOrder();
 
@@ -247,4 +266,6 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   void RemoveStrayPortShapes(VIGraphicComponent* block);
   bool alignNewPorts_ = false;
   std::vector<VInterfaceComponent*> newPorts_;
+  std::shared_ptr<VNewSymbolPlacement> placement_;
+  void PlaceMadeBlocks(const std::vector<VSmartPtr<VIGraphicComponent>>& blocks);
 };
