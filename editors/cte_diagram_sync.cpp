@@ -51,21 +51,13 @@ class WritableWhileSyncing {
   bool modified_;
 };
 
-void RemoveSymbols(VGraphicModel* m, const std::vector<Component*>& symbols) {
-  std::unordered_set<Component*> gone;
-  for (Component* c : symbols) {
-    if (!gone.insert(c).second) continue;
-    if (const int index = m->IndexOf(c); index >= 0) m->RemoveSymbolAt(std::size_t(index));
-  }
-}
-
 // The lowest attachment height used on a side of the block, relative to the body's top; the
 // first free slot below it.
-int NextPortOffset(const VBlockComponent* block, int side) {
+int NextPortOffset(const VBlockComponent* block, int side, const std::unordered_set<const Component*>& unplaced) {
   const QRect body = block->BodyRect();
   int next = 20;
   for (const VInterfaceComponent* p : block->PortSet())
-    if (p->GetLocating() == side) next = std::max(next, p->AttachPoint().y() - body.top() + 30);
+    if (p->GetLocating() == side && !unplaced.count(p)) next = std::max(next, p->AttachPoint().y() - body.top() + 30);
   return next;
 }
 
@@ -73,70 +65,6 @@ void PutOnEdge(VBlockComponent* block, VInterfaceComponent* port, int side, int 
   const QRect body = block->BodyRect();
   const QPoint attach = port->AttachPoint();
   port->Translate((side == 0 ? body.left() : body.left() + body.width()) - attach.x(), body.top() + dy - attach.y());
-}
-
-// True when the block took another design object.
-bool BindBlock(VBlockComponent* b, VObject* design) {
-  if (b->GetClient() == design) return false;
-  if (auto g = CreateGraphicBlockWrapper(b)) static_cast<VGraphicBlock*>(g.Get())->BindAndRefresh(design);
-  return true;
-}
-
-void BindPortSymbol(VInterfaceComponent* p, VObject* design) {
-  if (p->GetClient() == design) return;
-  // A design port made anew for this update takes the side its symbol stands on.
-  if (const int side = p->GetLocating(); design->GetStoredSide() < 0 && (side == 0 || side == 1)) design->SetStoredSide(side);
-  if (auto g = CreateGraphicInterface(p)) static_cast<VGraphicInterface*>(g.Get())->BindPort(design);
-}
-
-// The side of a port symbol made for a design port: the stored one, else after its direction.
-int SideOf(VObject* port) {
-  const int stored = port->GetStoredSide();
-  return stored == 0 || stored == 1 ? stored : DefaultPortSide(port->GetDirection());
-}
-
-// Binds the block's port symbols to the design ports by key, takes away those without one and
-// adds the missing ones; the port symbols by key into ports when given.
-void SyncBlockPorts(VGraphicModel* m, VBlockComponent* block, VObject* design, VDiagramSyncCount* count,
-                    SyncKeyMap<VInterfaceComponent*>* ports, std::vector<Component*>* gone,
-                    const VNewPortSide& newPortSide = {}) {
-  std::vector<VSmartPtr<VObject>> designPorts;
-  static_cast<VBlock*>(design)->CollectDesignPorts(&designPorts);
-  SyncKeyMap<VObject*> byKey;
-  for (const auto& d : designPorts) byKey.emplace(d->GetKeyText(), d.Get());
-  const QString blockName = design->GetName();
-  SyncKeyMap<VInterfaceComponent*> kept;
-  const std::vector<VInterfaceComponent*> symbols = block->PortSet();
-  for (VInterfaceComponent* p : symbols) {
-    // A port symbol taken from the type's own diagram carries the port's name only.
-    auto it = byKey.find(p->GetKey());
-    if (it == byKey.end()) it = byKey.find(p->GetKey() + QLatin1Char('_') + blockName);
-    if (it == byKey.end() || kept.count(it->first)) {
-      for (VConnectionComponent* l : p->ConnectionsOfPort()) gone->push_back(l);
-      if (m->IndexOf(p) >= 0) {
-        gone->push_back(p);
-      } else {
-        block->RemovePort(p);
-        delete p;
-      }
-      ++count->removed;
-      continue;
-    }
-    if (m->IndexOf(p) < 0) m->AppendSymbol(p);
-    BindPortSymbol(p, it->second);
-    kept.emplace(it->first, p);
-    ++count->bound;
-  }
-  for (const auto& d : designPorts) {
-    const QString key = d->GetKeyText();
-    VInterfaceComponent* p = nullptr;
-    if (auto k = kept.find(key); k != kept.end()) p = k->second;
-    else {
-      const int chosen = newPortSide ? newPortSide(d.Get()) : -1;
-      if ((p = AddDesignPortToBlock(m, block, d.Get(), chosen == 0 || chosen == 1 ? chosen : SideOf(d.Get())))) ++count->added;
-    }
-    if (p && ports) ports->emplace(key, p);
-  }
 }
 
 // Where the next new block goes: rows below everything drawn, about as many columns as rows.
@@ -183,26 +111,9 @@ void GrowCanvasToSymbols(VGraphicModel* m) {
 
 }  // namespace
 
-int DefaultPortSide(int direction) { return direction == 1 ? 0 : 1; }
-
-VInterfaceComponent* AddDesignPortToBlock(VGraphicModel* m, VBlockComponent* block, VObject* design, int side) {
-  if (!m || !block || !design) return nullptr;
-  design->SetStoredSide(side);
-  VSmartPtr<VIGraphicComponent> g = CreateGraphicPort(design);
-  auto* port = g ? static_cast<VInterfaceComponent*>(g->GetSymbol()) : nullptr;
-  if (!port) return nullptr;
-  const int dy = NextPortOffset(block, side);
-  m->AppendSymbol(port);
-  block->AddPort(port);
-  port->SetPortLocating(static_cast<std::uint32_t>(side));
-  port->SetPortSnap(1);
-  PutOnEdge(block, port, side, dy);
-  return port;
-}
-
 VStructureSheetPlacement::VStructureSheetPlacement(QPoint dropAt) : dropAt_(dropAt) {}
 
-void VStructureSheetPlacement::PlaceNewBlocks(VGraphicModel* m, const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
+bool VStructureSheetPlacement::PlaceNewBlocks(VGraphicModel* m, const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
   std::unordered_set<const Component*> fresh;
   for (const auto& c : made) fresh.insert(c->GetSymbol());
   BlockRows rows(m, int(made.size()), fresh);
@@ -220,9 +131,10 @@ void VStructureSheetPlacement::PlaceNewBlocks(VGraphicModel* m, const std::vecto
   }
   columns_ = rows.Columns();
   GrowCanvasToSymbols(m);
+  return true;
 }
 
-void VStructureSheetPlacement::PlaceNewPorts(VGraphicModel* m, const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
+bool VStructureSheetPlacement::PlaceNewPorts(VGraphicModel* m, const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
   std::unordered_set<const Component*> fresh, onBlocks;
   for (const auto& c : made) fresh.insert(c->GetSymbol());
   int rightX = kFirstBlockX + kBlockPitchX * columns_;
@@ -246,6 +158,7 @@ void VStructureSheetPlacement::PlaceNewPorts(VGraphicModel* m, const std::vector
     y[side] += kPortPitch;
   }
   GrowCanvasToSymbols(m);
+  return true;
 }
 
 void FollowSheetDiagram(VGraphicModel* m, QPoint newBlocksAt, bool full) {
@@ -264,54 +177,38 @@ void FollowSheetDiagrams(VGraphicSheetModel* sheets, bool full) {
   for (VIGraphicModel* model : sheets->Models()) FollowSheetDiagram(dynamic_cast<VGraphicModel*>(model), {-1, -1}, full);
 }
 
-VDiagramSyncCount SynchroniseInterfaceDiagram(VGraphicModel* m, VSWDInterfaceContextComponent* context,
-                                              const VNewPortSide& newPortSide) {
-  VDiagramSyncCount count;
-  if (!m || !context) return count;
+VInterfacePortPlacement::VInterfacePortPlacement(VNewPortSide newPortSide) : newPortSide_(std::move(newPortSide)) {}
+
+int VInterfacePortPlacement::SideOfNewBlockPort(VObject* port) { return newPortSide_ ? newPortSide_(port) : -1; }
+
+bool VInterfacePortPlacement::PlaceNewBlockPorts(VGraphicModel*, VIGraphicComponent* block,
+                                                 const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
+  auto* b = dynamic_cast<VBlockComponent*>(block->GetSymbol());
+  if (!b) return false;
+  std::unordered_set<const Component*> fresh;
+  for (const auto& c : made) fresh.insert(c->GetSymbol());
+  for (const auto& c : made) {
+    auto* p = dynamic_cast<VInterfaceComponent*>(c->GetSymbol());
+    auto* design = p ? static_cast<VObject*>(p->GetClient()) : nullptr;
+    if (!design) continue;
+    const int side = design->GetStoredSide() == 0 ? 0 : 1;
+    const int dy = NextPortOffset(b, side, fresh);
+    p->SetPortLocating(static_cast<std::uint32_t>(side));
+    p->SetPortSnap(1);
+    PutOnEdge(b, p, side, dy);
+    fresh.erase(p);
+  }
+  return true;
+}
+
+void FollowInterfaceDiagram(VGraphicModel* m, const VNewPortSide& newPortSide) {
+  if (!m) return;
   WritableWhileSyncing writable(m);
-  std::vector<VSmartPtr<VSWDMasterComponent>> masters;
-  context->CollectBlocks(&masters);
-  VSWDMasterComponent* master = masters.empty() ? nullptr : masters.front().Get();
-  std::vector<Component*> gone;
-  VBlockComponent* block = nullptr;
-  std::unordered_set<const Component*> onBlock;
-  for (Component* c : m->Children()) {
-    auto* b = dynamic_cast<VBlockComponent*>(c);
-    if (!b) continue;
-    if (!block && master && b->GetKey() == master->GetKeyText()) {
-      block = b;
-      for (const VInterfaceComponent* p : b->PortSet()) onBlock.insert(p);
-      continue;
-    }
-    for (VInterfaceComponent* p : b->PortSet()) gone.push_back(p);
-    gone.push_back(b);
-    ++count.removed;
-  }
-  // Whatever does not hang on the component type's block has nothing to show.
-  for (Component* c : m->Children())
-    if (!dynamic_cast<VBlockComponent*>(c) && !onBlock.count(c) &&
-        std::find(gone.begin(), gone.end(), c) == gone.end()) {
-      gone.push_back(c);
-      ++count.removed;
-    }
-  RemoveSymbols(m, gone);
-  gone.clear();
-  if (!master) return count;
-  if (block) {
-    BindBlock(block, master);
-    ++count.bound;
-  } else {
-    VSmartPtr<VIGraphicComponent> g = CreateGraphicBlock(master);
-    block = g ? dynamic_cast<VBlockComponent*>(g->GetSymbol()) : nullptr;
-    if (!block) return count;
-    block->MoveTo(QPoint(50, 50));
-    m->AppendSymbol(block);
-    ++count.added;
-  }
-  SyncBlockPorts(m, block, master, &count, nullptr, &gone, newPortSide);
-  RemoveSymbols(m, gone);
+  m->SetNewSymbolPlacement(std::make_shared<VInterfacePortPlacement>(newPortSide));
+  m->Update(0, {}, {});
+  // Ports made later (elsewhere) take the side of their direction.
+  if (newPortSide) m->SetNewSymbolPlacement(std::make_shared<VInterfacePortPlacement>());
   m->SetInput(true);
-  return count;
 }
 
 void PlaceInterfaceBlockAtStart(VGraphicModel* m, QPoint margin) {

@@ -273,7 +273,7 @@ Qt::DropAction VCTEInterfaceController::OnDrop(const std::vector<VDndEntry>& ent
   std::vector<QString> keys;
   for (const auto& e : made) keys.push_back(IdentityOf(e.Get()));
   // The new ports take the side they were dropped on.
-  SynchroniseInterfaceDiagram(m, context, [&](VObject* port) {
+  FollowInterfaceDiagram(m, [&](VObject* port) {
     IElement* e = ElementOfDesign(port);
     return e && std::find(keys.begin(), keys.end(), IdentityOf(e)) != keys.end() ? side : -1;
   });
@@ -312,7 +312,7 @@ bool VCTEInterfaceController::DeleteSelection() {
     if (FAILED(set.Commit())) return false;
   }
   ClearSelection();
-  SynchroniseInterfaceDiagram(m, context);
+  FollowInterfaceDiagram(m);
   m->SetModified(true);
   m->NotifyObservers(0);
   if (!message->IsEmpty()) GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
@@ -709,7 +709,7 @@ void VCTEInterfaceGraphicView::Attach() {
   auto* m = sheets ? dynamic_cast<VGraphicModel*>(sheets->FindComponent(QString())) : nullptr;
   auto* context = m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
   if (!context) return;
-  SynchroniseInterfaceDiagram(m, context);
+  FollowInterfaceDiagram(m);
   view_ = new VCTEInterfaceViewport(this);
   view_->setObjectName(QStringLiteral("InterfaceViewport"));
   view_->SetController(std::make_unique<VCTEInterfaceController>(view_));
@@ -757,7 +757,7 @@ void VCTEInterfaceGraphicView::Refresh(QWidget*, int, QObject*) {
     return;
   }
   VWspReadAccess read;
-  SynchroniseInterfaceDiagram(m, context);
+  FollowInterfaceDiagram(m);
   if (VGraphicController* c = view_->GetController()) c->PruneSelection();
   m->NotifyObservers(0);
 }

@@ -122,16 +122,25 @@ QSize ChildrenExtent(const mr::canvas::CanvasModel& model, bool sizesOnly);
 
 class VGraphicModel;
 
-// Where a synchronisation puts the symbols it made for new design objects of a structure sheet,
-// for an editor that places them its own way. Without one, new blocks are cascaded and new
-// delegation ports spread down their side.
+// Where a synchronisation puts the symbols it made for new design objects, for an editor that
+// places them its own way. Each step answers false to leave the symbols to the diagram: new blocks
+// cascaded, new ports spread down their side by name.
 class VNewSymbolPlacement {
  public:
   virtual ~VNewSymbolPlacement() = default;
-  // The blocks made by one synchronisation, already fitted and on the diagram.
-  virtual void PlaceNewBlocks(VGraphicModel* model, const std::vector<VSmartPtr<VIGraphicComponent>>& blocks) = 0;
-  // The delegation ports made by one synchronisation, already on the diagram.
-  virtual void PlaceNewPorts(VGraphicModel* model, const std::vector<VSmartPtr<VIGraphicComponent>>& ports) = 0;
+  // The blocks made by one synchronisation of a sheet, already fitted and on the diagram.
+  virtual bool PlaceNewBlocks(VGraphicModel*, const std::vector<VSmartPtr<VIGraphicComponent>>&) { return false; }
+  // The delegation ports made by one synchronisation of a sheet, already on the diagram.
+  virtual bool PlaceNewPorts(VGraphicModel*, const std::vector<VSmartPtr<VIGraphicComponent>>&) { return false; }
+  // The side (0 left, 1 right) a new port of a block takes; any other answer: after its direction.
+  virtual int SideOfNewBlockPort(VObject*) { return -1; }
+  // The ports made on one block, already on its side.
+  virtual bool PlaceNewBlockPorts(VGraphicModel*, VIGraphicComponent*, const std::vector<VSmartPtr<VIGraphicComponent>>&) {
+    return false;
+  }
+  // A diagram of one block that made its block stores itself at once unless this says no (an
+  // editor whose opening changes nothing stores it with the user's first edit).
+  virtual bool StoresNewSingleBlock() const { return true; }
 };
 
 class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
@@ -268,4 +277,5 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   std::vector<VInterfaceComponent*> newPorts_;
   std::shared_ptr<VNewSymbolPlacement> placement_;
   void PlaceMadeBlocks(const std::vector<VSmartPtr<VIGraphicComponent>>& blocks);
+  void PlaceMadePorts(VIGraphicComponent* block, const std::vector<VSmartPtr<VIGraphicComponent>>& ports);
 };

@@ -83,7 +83,7 @@ int VGraphicModel::SynchroniseWithDesign() {
     } else if (const VSmartPtr<VIGraphicComponent> made = AddDesignBlock(design.Get())) {
       made->MoveTo(QPoint(50, 50));
       FitNewBlock(made.Get());
-      Save();
+      if (!placement_ || placement_->StoresNewSingleBlock()) Save();
     }
   } else {
     SyncBlocks();
@@ -181,8 +181,7 @@ void VGraphicModel::ApplyDesignChanges(const std::vector<std::pair<int, QString>
       }
     }
     if (category == 0) PlaceMadeBlocks(made);
-    if (category == 1 && placement_ && !made.empty()) placement_->PlaceNewPorts(this, made);
-    else if (category == 1) PlaceNewPorts(nullptr, made);
+    if (category == 1) PlaceMadePorts(nullptr, made);
   }
 }
 
@@ -261,10 +260,15 @@ void VGraphicModel::SyncBlocks() {
   PlaceMadeBlocks(made);
 }
 
+void VGraphicModel::PlaceMadePorts(VIGraphicComponent* block, const std::vector<VSmartPtr<VIGraphicComponent>>& ports) {
+  if (ports.empty()) return;
+  const bool placed = placement_ && (block ? placement_->PlaceNewBlockPorts(this, block, ports) : placement_->PlaceNewPorts(this, ports));
+  if (!placed) PlaceNewPorts(block, ports);
+}
+
 void VGraphicModel::PlaceMadeBlocks(const std::vector<VSmartPtr<VIGraphicComponent>>& blocks) {
   if (blocks.empty()) return;
-  if (placement_) placement_->PlaceNewBlocks(this, blocks);
-  else CascadeNewBlocks(blocks);
+  if (!placement_ || !placement_->PlaceNewBlocks(this, blocks)) CascadeNewBlocks(blocks);
 }
 
 void VGraphicModel::SyncPorts(VIGraphicComponent* block) {
@@ -326,8 +330,7 @@ void VGraphicModel::SyncPorts(VIGraphicComponent* block) {
     if (alignNewPorts_ && !block) newPorts_.push_back(static_cast<VGraphicInterface*>(port.Get())->Port());
     made.push_back(std::move(port));
   }
-  if (!block && placement_ && !made.empty()) placement_->PlaceNewPorts(this, made);
-  else PlaceNewPorts(block, made);
+  PlaceMadePorts(block, made);
   if (block && !static_cast<VGraphicComponent*>(block)->HasEmbeddedPorts()) RemoveStrayPortShapes(block);
 }
 
@@ -412,7 +415,8 @@ VSmartPtr<VIGraphicComponent> VGraphicModel::AddDesignBlock(VBlock* design) {
 
 VSmartPtr<VIGraphicComponent> VGraphicModel::AddDesignPort(VObject* design, VIGraphicComponent* block) {
   if (!design) return nullptr;
-  design->SetStoredSide(SideOfClass(design));
+  const int chosen = block && placement_ ? placement_->SideOfNewBlockPort(design) : -1;
+  design->SetStoredSide(chosen == 0 || chosen == 1 ? chosen : SideOfClass(design));
   VSmartPtr<VIGraphicComponent> port = CreateGraphicPort(design);
   if (!port) return nullptr;
   if (block) static_cast<VGraphicComponent*>(block)->AddPort(port.Get());
