@@ -2,27 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
-#include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/sheet_model.h"
-#include "graphics/diagram/structure_sheets.h"
-#include "platform/objsrv/interfaces.h"
-#include "platform/objsrv/roles.h"
+#include "graphics/diagram/symbols.h"
 
 using mr::canvas::Component;
 
 namespace {
-
-struct SyncKeyHash {
-  std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
-};
-template <class T>
-using SyncKeyMap = std::unordered_map<QString, T, SyncKeyHash>;
 
 // Room kept around new blocks and the column of the composition's own ports.
 constexpr int kBlockPitchX = 420;
