@@ -2,27 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
-#include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/sheet_model.h"
-#include "graphics/diagram/structure_sheets.h"
-#include "platform/objsrv/interfaces.h"
-#include "platform/objsrv/roles.h"
+#include "graphics/diagram/symbols.h"
 
 using mr::canvas::Component;
 
 namespace {
-
-struct SyncKeyHash {
-  std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
-};
-template <class T>
-using SyncKeyMap = std::unordered_map<QString, T, SyncKeyHash>;
 
 // Room kept around new blocks and the column of the composition's own ports.
 constexpr int kBlockPitchX = 420;
@@ -51,21 +41,13 @@ class WritableWhileSyncing {
   bool modified_;
 };
 
-void RemoveSymbols(VGraphicModel* m, const std::vector<Component*>& symbols) {
-  std::unordered_set<Component*> gone;
-  for (Component* c : symbols) {
-    if (!gone.insert(c).second) continue;
-    if (const int index = m->IndexOf(c); index >= 0) m->RemoveSymbolAt(std::size_t(index));
-  }
-}
-
 // The lowest attachment height used on a side of the block, relative to the body's top; the
 // first free slot below it.
-int NextPortOffset(const VBlockComponent* block, int side) {
+int NextPortOffset(const VBlockComponent* block, int side, const std::unordered_set<const Component*>& unplaced) {
   const QRect body = block->BodyRect();
   int next = 20;
   for (const VInterfaceComponent* p : block->PortSet())
-    if (p->GetLocating() == side) next = std::max(next, p->AttachPoint().y() - body.top() + 30);
+    if (p->GetLocating() == side && !unplaced.count(p)) next = std::max(next, p->AttachPoint().y() - body.top() + 30);
   return next;
 }
 
@@ -75,102 +57,14 @@ void PutOnEdge(VBlockComponent* block, VInterfaceComponent* port, int side, int 
   port->Translate((side == 0 ? body.left() : body.left() + body.width()) - attach.x(), body.top() + dy - attach.y());
 }
 
-// True when the block took another design object.
-bool BindBlock(VBlockComponent* b, VObject* design) {
-  if (b->GetClient() == design) return false;
-  if (auto g = CreateGraphicBlockWrapper(b)) static_cast<VGraphicBlock*>(g.Get())->BindAndRefresh(design);
-  return true;
-}
-
-// The names of the ports a block shows (its port symbols' keys without "_<block>"), sorted; empty
-// when a symbol has no design port or another key form.
-std::vector<QString> ShownPortNames(const VBlockComponent* b, const QString& blockName) {
-  std::vector<QString> names;
-  const QString suffix = QLatin1Char('_') + blockName;
-  for (const VInterfaceComponent* p : b->PortSet()) {
-    const QString key = p->GetKey();
-    if (!p->GetClient() || !key.endsWith(suffix)) return {};
-    names.push_back(key.left(key.size() - suffix.size()));
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The identity key of a prototype's component type, or empty.
-QString TypeKeyOf(VObject* design) {
-  auto* prototype = dynamic_cast<VComponentPrototype*>(design);
-  mr::com::ComPtr<mr::objsrv::IElement> type;
-  if (!prototype || !prototype->GetModelObject() ||
-      FAILED(prototype->GetModelObject()->GetReference(mr::objsrv::Prop::ComponentType, &type)) || !type)
-    return {};
-  QString key;
-  return SUCCEEDED(type->GetKey(&key)) ? key : QString();
-}
-
-void BindPortSymbol(VInterfaceComponent* p, VObject* design) {
-  if (p->GetClient() == design) return;
-  // A design port made anew for this update takes the side its symbol stands on.
-  if (const int side = p->GetLocating(); design->GetStoredSide() < 0 && (side == 0 || side == 1)) design->SetStoredSide(side);
-  if (auto g = CreateGraphicInterface(p)) static_cast<VGraphicInterface*>(g.Get())->BindPort(design);
-}
-
-// The side of a port symbol made for a design port: the stored one, else after its direction.
-int SideOf(VObject* port) {
-  const int stored = port->GetStoredSide();
-  return stored == 0 || stored == 1 ? stored : DefaultPortSide(port->GetDirection());
-}
-
-// Binds the block's port symbols to the design ports by key, takes away those without one and
-// adds the missing ones; the port symbols by key into ports when given.
-void SyncBlockPorts(VGraphicModel* m, VBlockComponent* block, VObject* design, VDiagramSyncCount* count,
-                    SyncKeyMap<VInterfaceComponent*>* ports, std::vector<Component*>* gone,
-                    const VNewPortSide& newPortSide = {}) {
-  std::vector<VSmartPtr<VObject>> designPorts;
-  static_cast<VBlock*>(design)->CollectDesignPorts(&designPorts);
-  SyncKeyMap<VObject*> byKey;
-  for (const auto& d : designPorts) byKey.emplace(d->GetKeyText(), d.Get());
-  const QString blockName = design->GetName();
-  SyncKeyMap<VInterfaceComponent*> kept;
-  const std::vector<VInterfaceComponent*> symbols = block->PortSet();
-  for (VInterfaceComponent* p : symbols) {
-    // A port symbol taken from the type's own diagram carries the port's name only.
-    auto it = byKey.find(p->GetKey());
-    if (it == byKey.end()) it = byKey.find(p->GetKey() + QLatin1Char('_') + blockName);
-    if (it == byKey.end() || kept.count(it->first)) {
-      for (VConnectionComponent* l : p->ConnectionsOfPort()) gone->push_back(l);
-      if (m->IndexOf(p) >= 0) {
-        gone->push_back(p);
-      } else {
-        block->RemovePort(p);
-        delete p;
-      }
-      ++count->removed;
-      continue;
-    }
-    if (m->IndexOf(p) < 0) m->AppendSymbol(p);
-    BindPortSymbol(p, it->second);
-    kept.emplace(it->first, p);
-    ++count->bound;
-  }
-  for (const auto& d : designPorts) {
-    const QString key = d->GetKeyText();
-    VInterfaceComponent* p = nullptr;
-    if (auto k = kept.find(key); k != kept.end()) p = k->second;
-    else {
-      const int chosen = newPortSide ? newPortSide(d.Get()) : -1;
-      if ((p = AddDesignPortToBlock(m, block, d.Get(), chosen == 0 || chosen == 1 ? chosen : SideOf(d.Get())))) ++count->added;
-    }
-    if (p && ports) ports->emplace(key, p);
-  }
-}
-
 // Where the next new block goes: rows below everything drawn, about as many columns as rows.
 class BlockRows {
  public:
-  BlockRows(const VGraphicModel* m, int blocks) : columns_(std::clamp(int(std::ceil(std::sqrt(double(blocks)))), 2, 40)) {
+  BlockRows(const VGraphicModel* m, int blocks, const std::unordered_set<const Component*>& fresh)
+      : columns_(std::clamp(int(std::ceil(std::sqrt(double(blocks)))), 2, 40)) {
     int bottom = 0;
     for (const Component* c : m->Children())
-      if (dynamic_cast<const VBlockComponent*>(c)) bottom = std::max(bottom, c->Bounds().bottom());
+      if (dynamic_cast<const VBlockComponent*>(c) && !fresh.count(c)) bottom = std::max(bottom, c->Bounds().bottom());
     y_ = bottom > 0 ? bottom + kBlockGapY : 120;
   }
   QPoint Next() { return QPoint(kFirstBlockX + kBlockPitchX * column_, y_); }
@@ -207,239 +101,104 @@ void GrowCanvasToSymbols(VGraphicModel* m) {
 
 }  // namespace
 
-int DefaultPortSide(int direction) { return direction == 1 ? 0 : 1; }
+VStructureSheetPlacement::VStructureSheetPlacement(QPoint dropAt) : dropAt_(dropAt) {}
 
-VInterfaceComponent* AddDesignPortToBlock(VGraphicModel* m, VBlockComponent* block, VObject* design, int side) {
-  if (!m || !block || !design) return nullptr;
-  design->SetStoredSide(side);
-  VSmartPtr<VIGraphicComponent> g = CreateGraphicPort(design);
-  auto* port = g ? static_cast<VInterfaceComponent*>(g->GetSymbol()) : nullptr;
-  if (!port) return nullptr;
-  const int dy = NextPortOffset(block, side);
-  m->AppendSymbol(port);
-  block->AddPort(port);
-  port->SetPortLocating(static_cast<std::uint32_t>(side));
-  port->SetPortSnap(1);
-  PutOnEdge(block, port, side, dy);
-  return port;
-}
-
-VDiagramSyncCount SynchroniseSheetDiagram(VGraphicModel* m, VComponentTypeSheet* sheet, QPoint newBlocksAt,
-                                          bool rebindAll) {
-  VDiagramSyncCount count;
-  if (!m || !sheet) return count;
-  WritableWhileSyncing writable(m);
-  SyncKeyMap<VObject*> blocks, ownPorts, connections;
-  for (const auto& [key, o] : sheet->GetObjectMap(0)) blocks.emplace(o->GetKeyText(), o.Get());
-  for (const auto& [key, o] : sheet->GetObjectMap(1)) ownPorts.emplace(o->GetKeyText(), o.Get());
-  for (const auto& [key, o] : sheet->GetObjectMap(2)) connections.emplace(o->GetKeyText(), o.Get());
-
-  std::vector<Component*> gone;
-  SyncKeyMap<VInterfaceComponent*> portSymbols;
-  SyncKeyMap<VBlockComponent*> blockSymbols;
-  SyncKeyMap<std::vector<QString>> typePorts;  // component type key -> the port names its blocks show
-  std::unordered_set<const Component*> blockPorts;
-  const std::vector<Component*> children = m->Children();
-  for (Component* c : children)
-    if (auto* b = dynamic_cast<VBlockComponent*>(c))
-      for (const VInterfaceComponent* p : b->PortSet()) blockPorts.insert(p);
-  // Blocks and the composition's own ports first, by key; each object once.
-  for (Component* c : children) {
-    if (auto* b = dynamic_cast<VBlockComponent*>(c)) {
-      auto it = blocks.find(b->GetKey());
-      if (it == blocks.end() || blockSymbols.count(it->first)) {
-        for (VConnectionComponent* l : b->ConnectionsOfBlock()) gone.push_back(l);
-        for (VInterfaceComponent* p : b->PortSet()) gone.push_back(p);
-        gone.push_back(b);
-        ++count.removed;
-        continue;
-      }
-      const bool rebound = BindBlock(b, it->second);
-      blockSymbols.emplace(it->first, b);
-      ++count.bound;
-      // A block that keeps its design object and shows the ports every block of its type shows
-      // (read once per type) keeps its port symbols as they are.
-      const QString typeKey = rebound || rebindAll ? QString() : TypeKeyOf(it->second);
-      const QString blockName = it->second->GetName();
-      if (auto known = typePorts.find(typeKey); !typeKey.isEmpty() && known != typePorts.end()) {
-        if (const std::vector<QString> shown = ShownPortNames(b, blockName); !shown.empty() && shown == known->second) {
-          for (VInterfaceComponent* p : b->PortSet()) portSymbols.emplace(p->GetKey(), p);
-          count.bound += int(shown.size());
-          continue;
-        }
-      }
-      SyncBlockPorts(m, b, it->second, &count, &portSymbols, &gone);
-      if (!typeKey.isEmpty()) typePorts.emplace(typeKey, ShownPortNames(b, blockName));
-    } else if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && !blockPorts.count(p)) {
-      auto it = ownPorts.find(p->GetKey());
-      if (it == ownPorts.end() || portSymbols.count(it->first)) {
-        for (VConnectionComponent* l : p->ConnectionsOfPort()) gone.push_back(l);
-        gone.push_back(p);
-        ++count.removed;
-        continue;
-      }
-      BindPortSymbol(p, it->second);
-      portSymbols.emplace(it->first, p);
-      ++count.bound;
-    }
-  }
-  // Connectors by key, else by their ends (one drawn without key yet); a connector whose design
-  // connection is gone, or whose ends are no longer its ends, leaves.
-  SyncKeyMap<VSoftwareDesignConnection*> byEnds;
-  for (const auto& [key, o] : connections)
-    if (auto* conn = dynamic_cast<VSoftwareDesignConnection*>(o))
-      byEnds.emplace(conn->GetFirstEndText() + QLatin1Char('\n') + conn->GetSecondEndText(), conn);
-  std::unordered_set<QString, SyncKeyHash> linked;
-  for (Component* c : children) {
-    auto* l = dynamic_cast<VConnectionComponent*>(c);
-    if (!l) continue;
-    const VInterfaceComponent* s = l->FirstEndPortSymbol();
-    const VInterfaceComponent* t = l->SecondEndPortSymbol();
-    VSoftwareDesignConnection* conn = nullptr;
-    if (auto it = connections.find(l->GetKey()); it != connections.end())
-      conn = dynamic_cast<VSoftwareDesignConnection*>(it->second);
-    if (!conn && s && t) {
-      auto it = byEnds.find(s->GetKey() + QLatin1Char('\n') + t->GetKey());
-      if (it == byEnds.end()) it = byEnds.find(t->GetKey() + QLatin1Char('\n') + s->GetKey());
-      if (it != byEnds.end()) conn = it->second;
-    }
-    const auto end = [&](const QString& key) {
-      auto p = portSymbols.find(key);
-      return p == portSymbols.end() ? nullptr : p->second;
-    };
-    VInterfaceComponent* a = conn ? end(conn->GetFirstEndText()) : nullptr;
-    VInterfaceComponent* b = conn ? end(conn->GetSecondEndText()) : nullptr;
-    if (!conn || linked.count(conn->GetKeyText()) || !a || !b || !((s == a && t == b) || (s == b && t == a))) {
-      gone.push_back(l);
-      ++count.removed;
-      continue;
-    }
-    if (l->GetClient() != conn || l->GetKey() != conn->GetKeyText())
-      if (auto g = CreateGraphicConnectionWrapper(l)) {
-        static_cast<VGraphicConnection*>(g.Get())->BindConnection(conn);
-        g->UpdateSymbol(m);
-      }
-    linked.insert(conn->GetKeyText());
-    ++count.bound;
-  }
-  RemoveSymbols(m, gone);
-
-  // What has no symbol yet.
-  std::vector<VSmartPtr<VObject>> listed;
-  sheet->ListBlocks(&listed);
-  int missing = 0;
-  for (const auto& design : listed) missing += blockSymbols.count(design->GetKeyText()) ? 0 : 1;
-  BlockRows rows(m, missing);
-  QPoint at = newBlocksAt;
-  for (const auto& design : listed) {
-    const QString key = design->GetKeyText();
-    if (blockSymbols.count(key)) continue;
-    VSmartPtr<VIGraphicComponent> g = CreateGraphicBlock(design.Get());
-    auto* b = g ? dynamic_cast<VBlockComponent*>(g->GetSymbol()) : nullptr;
+bool VStructureSheetPlacement::PlaceNewBlocks(VGraphicModel* m, const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
+  std::unordered_set<const Component*> fresh;
+  for (const auto& c : made) fresh.insert(c->GetSymbol());
+  BlockRows rows(m, int(made.size()), fresh);
+  QPoint at = dropAt_;
+  for (const auto& c : made) {
+    auto* b = dynamic_cast<VBlockComponent*>(c->GetSymbol());
     if (!b) continue;
     const QPoint to = at.x() >= 0 ? at : rows.Next();
-    b->MoveTo(QPoint(std::max(0, to.x()), std::max(0, to.y())));
-    m->AppendSymbol(b);
-    SyncBlockPorts(m, b, design.Get(), &count, &portSymbols, &gone);
-    blockSymbols.emplace(key, b);
-    ++count.added;
+    const QPoint from = b->Bounds().topLeft();
+    // The block's ports go with it.
+    b->Translate(std::max(0, to.x()) - from.x(), std::max(0, to.y()) - from.y());
+    b->InvalidateBounds();
     if (at.x() >= 0) at += QPoint(30, 30);
     else rows.Placed(b);
   }
-  listed.clear();
-  sheet->ListInterfaces(&listed);
-  int y[2] = {140, 140};
-  for (const auto& [key, p] : portSymbols)
-    if (!blockPorts.count(p) && p->GetLocating() >= 0 && p->GetLocating() <= 1)
-      y[p->GetLocating()] = std::max(y[p->GetLocating()], p->AttachPoint().y() + kPortPitch);
-  int rightX = kFirstBlockX + kBlockPitchX * rows.Columns();
-  for (const auto& [key, b] : blockSymbols) rightX = std::max(rightX, b->Bounds().right() + 120);
-  for (const auto& design : listed) {
-    const QString key = design->GetKeyText();
-    if (portSymbols.count(key)) continue;
-    const int side = SideOf(design.Get());
-    design->SetStoredSide(side);
-    VSmartPtr<VIGraphicComponent> g = CreateGraphicPort(design.Get());
-    auto* p = g ? static_cast<VInterfaceComponent*>(g->GetSymbol()) : nullptr;
-    if (!p) continue;
-    const QPoint attach = p->AttachPoint();
-    p->Translate((side == 0 ? kPortColumnX : rightX) - attach.x(), y[side] - attach.y());
-    y[side] += kPortPitch;
-    m->AppendSymbol(p);
-    portSymbols.emplace(key, p);
-    ++count.added;
-  }
-  listed.clear();
-  sheet->ListConnections(&listed);
-  for (const auto& design : listed) {
-    auto* conn = dynamic_cast<VSoftwareDesignConnection*>(design.Get());
-    if (!conn || linked.count(conn->GetKeyText())) continue;
-    auto a = portSymbols.find(conn->GetFirstEndText());
-    auto b = portSymbols.find(conn->GetSecondEndText());
-    if (a == portSymbols.end() || b == portSymbols.end()) continue;
-    VSmartPtr<VIGraphicComponent> g = CreateGraphicConnection(conn);
-    g->UpdateSymbol(m);
-    auto* link = static_cast<VConnectionComponent*>(g->GetSymbol());
-    link->SetRoutingStyle(m->GetRoutingStyle());
-    m->AppendSymbol(link);
-    link->Connect(a->second, b->second);
-    link->InvalidateBounds();
-    linked.insert(conn->GetKeyText());
-    ++count.added;
-  }
-  if (count.added) GrowCanvasToSymbols(m);
-  m->SetInput(true);
-  return count;
+  columns_ = rows.Columns();
+  GrowCanvasToSymbols(m);
+  return true;
 }
 
-VDiagramSyncCount SynchroniseInterfaceDiagram(VGraphicModel* m, VSWDInterfaceContextComponent* context,
-                                              const VNewPortSide& newPortSide) {
-  VDiagramSyncCount count;
-  if (!m || !context) return count;
+bool VStructureSheetPlacement::PlaceNewPorts(VGraphicModel* m, const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
+  std::unordered_set<const Component*> fresh, onBlocks;
+  for (const auto& c : made) fresh.insert(c->GetSymbol());
+  int rightX = kFirstBlockX + kBlockPitchX * columns_;
+  for (const Component* c : m->Children())
+    if (auto* b = dynamic_cast<const VBlockComponent*>(c)) {
+      rightX = std::max(rightX, b->Bounds().right() + 120);
+      for (const VInterfaceComponent* p : b->PortSet()) onBlocks.insert(p);
+    }
+  // Below the composition's own ports already drawn on each side.
+  int y[2] = {140, 140};
+  for (const Component* c : m->Children())
+    if (auto* p = dynamic_cast<const VInterfaceComponent*>(c); p && !fresh.count(p) && !onBlocks.count(p))
+      if (const int side = p->GetLocating(); side == 0 || side == 1) y[side] = std::max(y[side], p->AttachPoint().y() + kPortPitch);
+  for (const auto& c : made) {
+    auto* p = dynamic_cast<VInterfaceComponent*>(c->GetSymbol());
+    if (!p) continue;
+    const int side = p->GetLocating() == 0 ? 0 : 1;
+    const QPoint attach = p->AttachPoint();
+    p->Translate((side == 0 ? kPortColumnX : rightX) - attach.x(), y[side] - attach.y());
+    p->RerouteConnections();
+    y[side] += kPortPitch;
+  }
+  GrowCanvasToSymbols(m);
+  return true;
+}
+
+void FollowSheetDiagram(VGraphicModel* m, QPoint newBlocksAt, bool full) {
+  if (!m) return;
   WritableWhileSyncing writable(m);
-  std::vector<VSmartPtr<VSWDMasterComponent>> masters;
-  context->CollectBlocks(&masters);
-  VSWDMasterComponent* master = masters.empty() ? nullptr : masters.front().Get();
-  std::vector<Component*> gone;
-  VBlockComponent* block = nullptr;
-  std::unordered_set<const Component*> onBlock;
-  for (Component* c : m->Children()) {
-    auto* b = dynamic_cast<VBlockComponent*>(c);
-    if (!b) continue;
-    if (!block && master && b->GetKey() == master->GetKeyText()) {
-      block = b;
-      for (const VInterfaceComponent* p : b->PortSet()) onBlock.insert(p);
-      continue;
-    }
-    for (VInterfaceComponent* p : b->PortSet()) gone.push_back(p);
-    gone.push_back(b);
-    ++count.removed;
-  }
-  // Whatever does not hang on the component type's block has nothing to show.
-  for (Component* c : m->Children())
-    if (!dynamic_cast<VBlockComponent*>(c) && !onBlock.count(c) &&
-        std::find(gone.begin(), gone.end(), c) == gone.end()) {
-      gone.push_back(c);
-      ++count.removed;
-    }
-  RemoveSymbols(m, gone);
-  gone.clear();
-  if (!master) return count;
-  if (block) {
-    BindBlock(block, master);
-    ++count.bound;
-  } else {
-    VSmartPtr<VIGraphicComponent> g = CreateGraphicBlock(master);
-    block = g ? dynamic_cast<VBlockComponent*>(g->GetSymbol()) : nullptr;
-    if (!block) return count;
-    block->MoveTo(QPoint(50, 50));
-    m->AppendSymbol(block);
-    ++count.added;
-  }
-  SyncBlockPorts(m, block, master, &count, nullptr, &gone, newPortSide);
-  RemoveSymbols(m, gone);
+  m->SetNewSymbolPlacement(std::make_shared<VStructureSheetPlacement>(newBlocksAt));
+  if (full) m->RequireFullSynchronisation();
+  m->Update(2048, {}, {});
+  // Blocks made later (a change from elsewhere) go into the grid again.
+  if (newBlocksAt.x() >= 0) m->SetNewSymbolPlacement(std::make_shared<VStructureSheetPlacement>());
   m->SetInput(true);
-  return count;
+}
+
+void FollowSheetDiagrams(VGraphicSheetModel* sheets, bool full) {
+  if (!sheets) return;
+  for (VIGraphicModel* model : sheets->Models()) FollowSheetDiagram(dynamic_cast<VGraphicModel*>(model), {-1, -1}, full);
+}
+
+VInterfacePortPlacement::VInterfacePortPlacement(VNewPortSide newPortSide) : newPortSide_(std::move(newPortSide)) {}
+
+int VInterfacePortPlacement::SideOfNewBlockPort(VObject* port) { return newPortSide_ ? newPortSide_(port) : -1; }
+
+bool VInterfacePortPlacement::PlaceNewBlockPorts(VGraphicModel*, VIGraphicComponent* block,
+                                                 const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
+  auto* b = dynamic_cast<VBlockComponent*>(block->GetSymbol());
+  if (!b) return false;
+  std::unordered_set<const Component*> fresh;
+  for (const auto& c : made) fresh.insert(c->GetSymbol());
+  for (const auto& c : made) {
+    auto* p = dynamic_cast<VInterfaceComponent*>(c->GetSymbol());
+    auto* design = p ? static_cast<VObject*>(p->GetClient()) : nullptr;
+    if (!design) continue;
+    const int side = design->GetStoredSide() == 0 ? 0 : 1;
+    const int dy = NextPortOffset(b, side, fresh);
+    p->SetPortLocating(static_cast<std::uint32_t>(side));
+    p->SetPortSnap(1);
+    PutOnEdge(b, p, side, dy);
+    fresh.erase(p);
+  }
+  return true;
+}
+
+void FollowInterfaceDiagram(VGraphicModel* m, const VNewPortSide& newPortSide) {
+  if (!m) return;
+  WritableWhileSyncing writable(m);
+  m->SetNewSymbolPlacement(std::make_shared<VInterfacePortPlacement>(newPortSide));
+  m->Update(0, {}, {});
+  // Ports made later (elsewhere) take the side of their direction.
+  if (newPortSide) m->SetNewSymbolPlacement(std::make_shared<VInterfacePortPlacement>());
+  m->SetInput(true);
 }
 
 void PlaceInterfaceBlockAtStart(VGraphicModel* m, QPoint margin) {

@@ -158,7 +158,7 @@ Qt::DropAction VCTEStructureController::OnDrop(const std::vector<VDndEntry>& ent
     return Qt::IgnoreAction;
   }
   data->Reload();
-  SynchroniseSheetDiagram(m, sheet, logical);
+  FollowSheetDiagram(m, logical);
   // A new port of the composition goes where it was dropped, on the side Ctrl chose.
   std::vector<Component*> placed;
   std::vector<QString> keys;
@@ -238,7 +238,7 @@ int VCTEStructureController::ConnectToBlock() {
     if (FAILED(set.Commit())) return 0;
   }
   data->Reload();
-  SynchroniseSheetDiagram(m, sheet);
+  FollowSheetDiagram(m);
   m->SetModified(true);
   m->NotifyObservers(0);
   AnnounceNewConnectors(before);
@@ -273,7 +273,7 @@ Qt::DropAction VCTEInterfaceController::OnDrop(const std::vector<VDndEntry>& ent
   std::vector<QString> keys;
   for (const auto& e : made) keys.push_back(IdentityOf(e.Get()));
   // The new ports take the side they were dropped on.
-  SynchroniseInterfaceDiagram(m, context, [&](VObject* port) {
+  FollowInterfaceDiagram(m, [&](VObject* port) {
     IElement* e = ElementOfDesign(port);
     return e && std::find(keys.begin(), keys.end(), IdentityOf(e)) != keys.end() ? side : -1;
   });
@@ -312,7 +312,7 @@ bool VCTEInterfaceController::DeleteSelection() {
     if (FAILED(set.Commit())) return false;
   }
   ClearSelection();
-  SynchroniseInterfaceDiagram(m, context);
+  FollowInterfaceDiagram(m);
   m->SetModified(true);
   m->NotifyObservers(0);
   if (!message->IsEmpty()) GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
@@ -503,8 +503,7 @@ void VCTEStructureSheet::Attach() {
       if (!IsBusy()) StartRefreshTimer();
     });
   }
-  for (VComponentTypeSheet* s : data->Sheets())
-    SynchroniseSheetDiagram(dynamic_cast<VGraphicModel*>(sheets->FindComponent(s->GetSheetKey())), s);
+  FollowSheetDiagrams(sheets);
   tabs_ = new VGraphicTabWnd(sheets, this);
   tabs_->SetCreateContext(GetCreateContext());
   tabs_->SetControllerFactory(
@@ -572,8 +571,7 @@ void VCTEStructureSheet::Refresh(QWidget*, int, QObject*) {
   // A page that does not follow the model (a second editor's) reads the sheets again.
   if (!followed_) data->Reload();
   const bool rebind = std::exchange(rebindAll_, false);
-  for (VComponentTypeSheet* s : data->Sheets())
-    SynchroniseSheetDiagram(dynamic_cast<VGraphicModel*>(sheets->FindComponent(s->GetSheetKey())), s, {-1, -1}, rebind);
+  FollowSheetDiagrams(sheets, rebind);
   for (VGraphicViewport* v : tabs_->GetViews()) {
     if (VGraphicController* c = v->GetController()) c->PruneSelection();
     if (VGraphicModel* m = v->GetModel()) m->NotifyObservers(0);
@@ -711,7 +709,7 @@ void VCTEInterfaceGraphicView::Attach() {
   auto* m = sheets ? dynamic_cast<VGraphicModel*>(sheets->FindComponent(QString())) : nullptr;
   auto* context = m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
   if (!context) return;
-  SynchroniseInterfaceDiagram(m, context);
+  FollowInterfaceDiagram(m);
   view_ = new VCTEInterfaceViewport(this);
   view_->setObjectName(QStringLiteral("InterfaceViewport"));
   view_->SetController(std::make_unique<VCTEInterfaceController>(view_));
@@ -759,7 +757,7 @@ void VCTEInterfaceGraphicView::Refresh(QWidget*, int, QObject*) {
     return;
   }
   VWspReadAccess read;
-  SynchroniseInterfaceDiagram(m, context);
+  FollowInterfaceDiagram(m);
   if (VGraphicController* c = view_->GetController()) c->PruneSelection();
   m->NotifyObservers(0);
 }

@@ -120,6 +120,29 @@ inline constexpr int kGraphicMessageString = 0x0362;
 // 50 (a model that rescales on resize), else the right and bottom edge of the farthest symbol.
 QSize ChildrenExtent(const mr::canvas::CanvasModel& model, bool sizesOnly);
 
+class VGraphicModel;
+
+// Where a synchronisation puts the symbols it made for new design objects, for an editor that
+// places them its own way. Each step answers false to leave the symbols to the diagram: new blocks
+// cascaded, new ports spread down their side by name.
+class VNewSymbolPlacement {
+ public:
+  virtual ~VNewSymbolPlacement() = default;
+  // The blocks made by one synchronisation of a sheet, already fitted and on the diagram.
+  virtual bool PlaceNewBlocks(VGraphicModel*, const std::vector<VSmartPtr<VIGraphicComponent>>&) { return false; }
+  // The delegation ports made by one synchronisation of a sheet, already on the diagram.
+  virtual bool PlaceNewPorts(VGraphicModel*, const std::vector<VSmartPtr<VIGraphicComponent>>&) { return false; }
+  // The side (0 left, 1 right) a new port of a block takes; any other answer: after its direction.
+  virtual int SideOfNewBlockPort(VObject*) { return -1; }
+  // The ports made on one block, already on its side.
+  virtual bool PlaceNewBlockPorts(VGraphicModel*, VIGraphicComponent*, const std::vector<VSmartPtr<VIGraphicComponent>>&) {
+    return false;
+  }
+  // A diagram of one block that made its block stores itself at once unless this says no (an
+  // editor whose opening changes nothing stores it with the user's first edit).
+  virtual bool StoresNewSingleBlock() const { return true; }
+};
+
 class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
  public:
   VGraphicModel();
@@ -214,6 +237,11 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   bool ReplaceBlockSymbolWithTypeDefault(VIGraphicComponent* c);
   // New delegation ports are aligned to their partners after each synchronisation while set.
   void SetAlignNewPorts(bool on) { alignNewPorts_ = on; }
+  // The placement of new symbols (null: cascade and spread); shared by the diagrams of an editor.
+  void SetNewSymbolPlacement(std::shared_ptr<VNewSymbolPlacement> placement) { placement_ = std::move(placement); }
+  // The next synchronisation compares every symbol, not only what the sheet reports changed (after
+  // a change of how the design objects look rather than of which there are).
+  void RequireFullSynchronisation() { syncedRevision_ = 0; }
   // Stacking by kind: connectors lowest, then blocks each with its ports, then the other ports.
   void RenumberDrawingOrder();
 
@@ -247,4 +275,7 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   void RemoveStrayPortShapes(VIGraphicComponent* block);
   bool alignNewPorts_ = false;
   std::vector<VInterfaceComponent*> newPorts_;
+  std::shared_ptr<VNewSymbolPlacement> placement_;
+  void PlaceMadeBlocks(const std::vector<VSmartPtr<VIGraphicComponent>>& blocks);
+  void PlaceMadePorts(VIGraphicComponent* block, const std::vector<VSmartPtr<VIGraphicComponent>>& ports);
 };

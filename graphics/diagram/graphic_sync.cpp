@@ -83,7 +83,7 @@ int VGraphicModel::SynchroniseWithDesign() {
     } else if (const VSmartPtr<VIGraphicComponent> made = AddDesignBlock(design.Get())) {
       made->MoveTo(QPoint(50, 50));
       FitNewBlock(made.Get());
-      Save();
+      if (!placement_ || placement_->StoresNewSingleBlock()) Save();
     }
   } else {
     SyncBlocks();
@@ -180,8 +180,8 @@ void VGraphicModel::ApplyDesignChanges(const std::vector<std::pair<int, QString>
         if (Component* link = FindSymbol(c.key)) link->setZValue(-1);  // below what it joins
       }
     }
-    if (category == 0 && !made.empty()) CascadeNewBlocks(made);
-    if (category == 1) PlaceNewPorts(nullptr, made);
+    if (category == 0) PlaceMadeBlocks(made);
+    if (category == 1) PlaceMadePorts(nullptr, made);
   }
 }
 
@@ -212,10 +212,18 @@ bool VGraphicModel::AdoptDrawnConnection(VObject* design) {
   const VSmartPtr<VIGraphicComponent> source = components_.Find(design->GetSourceKey());
   auto* port = source ? dynamic_cast<VInterfaceComponent*>(source->GetSymbol()) : nullptr;
   if (!port) return false;
+  const VSmartPtr<VIGraphicComponent> target = components_.Find(design->GetTargetKey());
   for (VConnectionComponent* link : port->ConnectionsOfPort()) {
-    if (link->GetClient() != design) continue;
+    // Drawn for this design connection, or for an earlier reading of it; or drawn between its
+    // two ends without a connection of its own yet.
+    auto* drawnFor = static_cast<VObject*>(link->GetClient());
+    const bool same = drawnFor == design || (drawnFor && design->IsSameModelObject(drawnFor));
+    const bool betweenEnds = target && ((link->FirstEndPortSymbol() == port && link->SecondEndPortSymbol() == target->GetSymbol()) ||
+                                        (link->SecondEndPortSymbol() == port && link->FirstEndPortSymbol() == target->GetSymbol()));
+    if (!same && !(betweenEnds && !components_.Find(link->GetKey()))) continue;
     VGraphicConnection connection(link);
     components_.Remove(&connection);
+    if (drawnFor != design) connection.BindConnection(design);
     connection.UpdateSymbol(this);
     components_.Add(VSmartPtr<VIGraphicComponent>(new VGraphicConnection(link)));
     return true;
@@ -249,7 +257,18 @@ void VGraphicModel::SyncBlocks() {
     if (design->HasStoredInterfaceDiagram() != 1) FitNewBlock(block.Get());
     made.push_back(std::move(block));
   }
-  if (!made.empty()) CascadeNewBlocks(made);
+  PlaceMadeBlocks(made);
+}
+
+void VGraphicModel::PlaceMadePorts(VIGraphicComponent* block, const std::vector<VSmartPtr<VIGraphicComponent>>& ports) {
+  if (ports.empty()) return;
+  const bool placed = placement_ && (block ? placement_->PlaceNewBlockPorts(this, block, ports) : placement_->PlaceNewPorts(this, ports));
+  if (!placed) PlaceNewPorts(block, ports);
+}
+
+void VGraphicModel::PlaceMadeBlocks(const std::vector<VSmartPtr<VIGraphicComponent>>& blocks) {
+  if (blocks.empty()) return;
+  if (!placement_ || !placement_->PlaceNewBlocks(this, blocks)) CascadeNewBlocks(blocks);
 }
 
 void VGraphicModel::SyncPorts(VIGraphicComponent* block) {
@@ -311,7 +330,7 @@ void VGraphicModel::SyncPorts(VIGraphicComponent* block) {
     if (alignNewPorts_ && !block) newPorts_.push_back(static_cast<VGraphicInterface*>(port.Get())->Port());
     made.push_back(std::move(port));
   }
-  PlaceNewPorts(block, made);
+  PlaceMadePorts(block, made);
   if (block && !static_cast<VGraphicComponent*>(block)->HasEmbeddedPorts()) RemoveStrayPortShapes(block);
 }
 
@@ -335,7 +354,8 @@ void VGraphicModel::SyncConnections() {
     if (left.Erase(foundKey) != 1) left.Erase(key);
   }
   RemoveStaleComponents(left);
-  for (VObject* design : fresh) AddDesignConnection(design);
+  for (VObject* design : fresh)
+    if (!AdoptDrawnConnection(design)) AddDesignConnection(design);
 }
 
 VSmartPtr<VIGraphicComponent> VGraphicModel::FindGraphicComponentByKey(const QString& key, QString* foundKey) {
@@ -395,7 +415,8 @@ VSmartPtr<VIGraphicComponent> VGraphicModel::AddDesignBlock(VBlock* design) {
 
 VSmartPtr<VIGraphicComponent> VGraphicModel::AddDesignPort(VObject* design, VIGraphicComponent* block) {
   if (!design) return nullptr;
-  design->SetStoredSide(SideOfClass(design));
+  const int chosen = block && placement_ ? placement_->SideOfNewBlockPort(design) : -1;
+  design->SetStoredSide(chosen == 0 || chosen == 1 ? chosen : SideOfClass(design));
   VSmartPtr<VIGraphicComponent> port = CreateGraphicPort(design);
   if (!port) return nullptr;
   if (block) static_cast<VGraphicComponent*>(block)->AddPort(port.Get());

@@ -1067,6 +1067,12 @@ TEST_F(ComponentTypeDiagramTest, TheInterfaceDiagramShowsTheTypesPortsOnTheirSid
     EXPECT_LE(std::abs(p->AttachPoint().x() - edge), 1) << p->GetKey().toStdString();
   }
   Keep(Frame(), "cte_interface_diagram");
+  // Opening the page stores nothing: the block made for the type waits for the user's first edit.
+  QByteArray unstored;
+  mr::objsrv::streams::Open(Element(type).Get(), QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphic),
+                            QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphicKey), false, &unstored);
+  EXPECT_TRUE(unstored.isEmpty());
+  EXPECT_FALSE(view->GetModel()->IsModified());
 
   // An interface dropped on the block's left half: a port of the type on the left edge.
   auto* controller = dynamic_cast<VCTEInterfaceController*>(view->GetController());
