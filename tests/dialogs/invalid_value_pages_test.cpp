@@ -1,6 +1,7 @@
 // The invalid value row of every data type page that has one, on types as other tools write
 // them (nothing but the category and the invalid value): OK without a change writes nothing,
 // and a value typed into the row is written and shown again when the sheet opens anew.
+#include <QComboBox>
 #include <QFile>
 
 #include "dialog_fixture.h"
@@ -91,6 +92,27 @@ TEST_F(InvalidValuePagesTest, AChangedValueIsWrittenAndReadBack) {
   for (const InvalidValuePageCase& c : kInvalidValuePageCases) EXPECT_TRUE(file.contains(c.inFile)) << c.inFile;
   // Only the values changed: the file keeps its tabs and its comment.
   EXPECT_TRUE(file.contains("\t\t\t\t\t\t<!-- only the invalid value besides the category -->"));
+}
+
+TEST_F(InvalidValuePagesTest, NoneRemovesTheValue) {
+  for (const InvalidValuePageCase& c : kInvalidValuePageCases) {
+    EXPECT_EQ(RunOn(c.path,
+                    [&](QDialog* d) {
+                      auto* kinds = d->findChild<QComboBox*>(QString::number(VInvalidValueCtrlGroup::kComboId));
+                      ASSERT_TRUE(kinds);
+                      const int none = kinds->findText(QStringLiteral("None"));
+                      ASSERT_GE(none, 0) << c.path;
+                      kinds->setCurrentIndex(none);
+                      emit kinds->activated(none);
+                      Click(d, kIdOk);
+                    }),
+              kModalOk)
+        << c.path;
+    EXPECT_FALSE(VInvalidValueCtrlGroup::FindInvalidValue(Find(c.path).Get())) << c.path;
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_FALSE(FileBytes().contains("INVALID-VALUE")) << FileBytes().toStdString();
 }
 
 }  // namespace
