@@ -1,10 +1,9 @@
 #pragma once
 // The "Invalid Value:" row of the data type pages: an edit with the value text, a combo that
 // chooses the kind of value, and a button that opens the value in the sheet of its kind. The
-// group holds the invalid value as constant dialog data of one of six kinds (or none), offers the
-// kinds that suit the data type's category, switches the constant when the kind changes and
-// writes the edit's text into it. What it shows and changes is the dialog data's
-// VInvalidValueField (a field of its own until the page binds one); nothing reaches the model
+// value itself is the dialog data's VInvalidValueField (the group has a field of its own until
+// the page binds one): the group fills the combo with the kinds the field offers, switches the
+// field's kind when the user picks one and runs the value's sheet. Nothing reaches the model
 // before the data type's store.
 #include <QString>
 #include <functional>
