@@ -53,7 +53,7 @@ bool VPrimitiveAppDlgData::Load(bool complete) {
   if (!HasElement()) return true;
   ComPtr<IElement> content = Content();
   if (!content) return false;
-  LoadFields(content.Get());
+  vfields::LoadAll(ContentFields(), content.Get());
   invalidValue_.Load(GetElement().Get());
   return LoadOwn(content.Get());
 }
@@ -71,7 +71,7 @@ int VPrimitiveAppDlgData::Validate() {
     ShowErrorMessage(dlg_text::kDisplayFormatRule);
     return kDisplayFormatEdit;
   }
-  return invalidValue_.Validate();
+  return invalidValue_.Validate().controlId;
 }
 
 bool VPrimitiveAppDlgData::CreateElement() {
@@ -98,7 +98,7 @@ bool VPrimitiveAppDlgData::Store(bool complete) {
   if (IsReadOnly()) return true;
   ComPtr<IElement> content = Content();
   if (!content) return false;
-  StoreFields(content.Get());
+  vfields::StoreAll(ContentFields(), content.Get());
   if (!StoreOwn(content.Get())) return false;
   invalidValue_.Store(GetElement().Get());
   return true;

@@ -52,6 +52,7 @@ class VPrimitiveAppDlgData : public VDataTypeDlgData {
   int GetCalibrationAccess() const { return calibrationAccess.Get(); }
   const VSmartPtr<VDialogData>& GetInvalidValue() const { return invalidValue_.Get(); }
   void SetInvalidValue(const VSmartPtr<VDialogData>& value) { invalidValue_.Set(value); }
+  VInvalidValueField& InvalidValueField() { return invalidValue_; }
   const VSmartPtr<VDataItemDlgData>& GetCompuMethod() const { return compuMethod.Get(); }
   void SetCompuMethod(const VSmartPtr<VDataItemDlgData>& r) { compuMethod.Set(r); }
   const VSmartPtr<VDataItemDlgData>& GetDataConstraint() const { return dataConstraint.Get(); }
@@ -60,7 +61,13 @@ class VPrimitiveAppDlgData : public VDataTypeDlgData {
   void SetDisplayFormat(const QString& text) { displayFormat.Set(text); }
 
   std::vector<VBoundField*> BoundFields() override {
-    return {&calibrationAccess, &compuMethod, &dataConstraint, &displayFormat};
+    return {&calibrationAccess, &compuMethod, &dataConstraint, &displayFormat, &invalidValue_};
+  }
+  // The fields over the category's content: all but the invalid value, which is the type's own.
+  std::vector<VBoundField*> ContentFields() {
+    std::vector<VBoundField*> fields = BoundFields();
+    std::erase(fields, &invalidValue_);
+    return fields;
   }
 
   // Creates the type in the model (the category's content must answer): false when nothing
@@ -98,5 +105,5 @@ class VPrimitiveAppDlgData : public VDataTypeDlgData {
   // The kind's own checks after the name checks; -1 when valid.
   virtual int ValidateOwn() { return -1; }
 
-  VInvalidValueSlot invalidValue_;
+  VInvalidValueField invalidValue_;
 };

@@ -31,21 +31,20 @@ VPrimitiveAppPropPage::VPrimitiveAppPropPage(VSmartPtr<VDialogData> data, int te
   group_.InitControls(this);
   for (int id : {nameEdit_, calibrationCombo_, int(kDisplayFormatEdit), int(VInvalidValueCtrlGroup::kEditId)})
     WatchControl(id);
-  group_.Attach([this](const VSmartPtr<VDialogData>& value) { Data()->SetInvalidValue(value); });
+  if (Data()) group_.Bind(&Data()->InvalidValueField());
+  group_.Attach();
 }
 
 bool VPrimitiveAppPropPage::DataToControls(bool complete) {
   VPrimitiveAppDlgData* data = Data();
   if (QLineEdit* name = Edit(nameEdit_)) name->setText(data->GetName());
   FieldsToControls();
-  group_.ToControls(complete, data->Category(), data->GetCompuMethod(), data->GetInvalidValue());
+  group_.ToControls(complete, data->Category(), data->GetCompuMethod(), data->InvalidValueField());
   return true;
 }
 
 bool VPrimitiveAppPropPage::ControlsToData(bool) {
   VPrimitiveAppDlgData* data = Data();
   if (QLineEdit* name = Edit(nameEdit_)) data->SetName(name->text());
-  if (!ControlsToFields()) return false;
-  group_.SaveEditText();
-  return true;
+  return ControlsToFields();
 }

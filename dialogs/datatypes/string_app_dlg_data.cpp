@@ -73,6 +73,7 @@ VFieldError VStringCountField::Validate() const {
 }
 
 VStringAppDlgData::VStringAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
+  invalidValue.AcceptAnyValueOf(ConstantKind::kApplicationValue);
   displayFormat.LeaveOutWhenEmpty();
   baseType.SetCandidates(&CollectBaseTypeDlgData);
   compuMethod.SetCandidates(&CollectCompuMethodDlgData);
@@ -91,7 +92,7 @@ bool VStringAppDlgData::Load(bool complete) {
   if (!HasElement()) return true;
   const ElementPtr content = GetStringContent();
   if (!content) return false;
-  LoadFields(content.Get());
+  vfields::LoadAll(ContentFields(), content.Get());
   invalidValue.Load(GetElement().Get());
   return true;
 }
@@ -117,8 +118,7 @@ int VStringAppDlgData::Validate() {
 }
 
 int VStringAppDlgData::ValidateInvalidValue() const {
-  if (ConstantKindOfClass(invalidValue.Get().Get()) == ConstantKind::kApplicationValue) return -1;
-  return invalidValue.Validate();
+  return invalidValue.Validate().controlId;
 }
 
 bool VStringAppDlgData::CreateElement() {
@@ -154,7 +154,7 @@ bool VStringAppDlgData::Store(bool complete) {
     int value = 0;
     if (!ReadCount(count->Get(), &value)) return false;
   }
-  StoreFields(c);
+  vfields::StoreAll(ContentFields(), c);
   invalidValue.Store(GetElement().Get());
   return true;
 }

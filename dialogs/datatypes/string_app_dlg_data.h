@@ -80,6 +80,12 @@ class VStringAppDlgData : public VDataTypeDlgData {
   void SetCompuMethod(const VSmartPtr<VDataItemDlgData>& reference) { compuMethod.Set(reference); }
 
   std::vector<VBoundField*> BoundFields() override {
+    std::vector<VBoundField*> fields = ContentFields();
+    fields.push_back(&invalidValue);
+    return fields;
+  }
+  // The fields over the string content: all but the invalid value, which is the type's own.
+  std::vector<VBoundField*> ContentFields() {
     return {&size, &fillCharacter, &calibrationAccess, &sizeSemantic, &baseType, &compuMethod, &displayFormat};
   }
 
@@ -91,5 +97,5 @@ class VStringAppDlgData : public VDataTypeDlgData {
   VRefField compuMethod{kCompuMethodEdit, mr::objsrv::Prop::CompuMethod, mr::objsrv::kind::kCompuMethod};
   VEnumField calibrationAccess{kCalibrationAccessCombo, mr::objsrv::Prop::CalibrationAccess, kCalibrationAccessValues, 0};
   VEnumField sizeSemantic{kSizeSemanticCombo, mr::objsrv::Prop::SizeSemantics, kStringSizeSemanticValues, 0};
-  VInvalidValueSlot invalidValue;
+  VInvalidValueField invalidValue{kInvalidValueEdit};
 };

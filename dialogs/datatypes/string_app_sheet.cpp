@@ -59,9 +59,8 @@ VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
   }
   if (VMaskedControlImpl* format = MaskedEdit(DStringAppSheet::kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   group_.InitControls(this);
-  group_.Attach([this](const VSmartPtr<VDialogData>& value) {
-    if (VStringAppDlgData* data = Data()) data->invalidValue.Set(value);
-  });
+  if (VStringAppDlgData* data = Data()) group_.Bind(&data->invalidValue);
+  group_.Attach();
   // The reference edits take the width; the buttons keep to the right, small.
   for (int group : {6963, 6968, 6978})
     if (auto* grid = qobject_cast<QGridLayout*>(findChild<QGroupBox*>(QString::number(group))->layout()))
@@ -83,7 +82,7 @@ bool VStringAppPropPage::DataToControls(bool complete) {
   if (!data) return false;
   Edit(DStringAppSheet::kNameEdit)->setText(data->GetName());
   FieldsToControls();
-  group_.ToControls(complete, DStringAppSheet::kCategory, data->compuMethod, data->invalidValue.Get());
+  group_.ToControls(complete, DStringAppSheet::kCategory, data->compuMethod, data->invalidValue);
   return true;
 }
 
@@ -91,9 +90,7 @@ bool VStringAppPropPage::ControlsToData(bool) {
   VStringAppDlgData* data = Data();
   if (!data) return false;
   data->SetName(Edit(DStringAppSheet::kNameEdit)->text());
-  if (!ControlsToFields()) return false;
-  group_.SaveEditText();
-  return true;
+  return ControlsToFields();
 }
 
 void VStringAppPropPage::UpdateControlStates() {

@@ -246,14 +246,20 @@ int VImplTypeDlgData::Validate() {
       return r;
   }
   if (const int r = ValidateAfterName(); r != -1) return r;
-  if (const int r = ValidateFields(); r != -1) return r;
+  // The invalid value is checked last.
+  std::vector<VBoundField*> fields = BoundFields();
+  std::erase(fields, &invalidValue_);
+  if (const VFieldError e = vfields::ValidateAll(fields)) {
+    if (!e.message.isEmpty()) ShowErrorText(e.message);
+    return e.controlId;
+  }
   if (DisplayFormatControl() >= 0)
     if (auto* format = dynamic_cast<VTextField*>(FieldOf(DisplayFormatControl()));
         format && !format->Get().isEmpty() && !IsValidDisplayFormat(format->Get())) {
       ShowErrorMessage(dlg_text::kDisplayFormatRule);
       return DisplayFormatControl();
     }
-  if (HasInvalidValue()) return invalidValue_.Validate();
+  if (HasInvalidValue()) return invalidValue_.Validate().controlId;
   return -1;
 }
 

@@ -79,6 +79,7 @@ class VImplTypeDlgData : public VDataTypeDlgData {
 
   const VSmartPtr<VDialogData>& GetInvalidValue() const { return invalidValue_.Get(); }
   void SetInvalidValue(const VSmartPtr<VDialogData>& value) { invalidValue_.Set(value); }
+  VInvalidValueField& InvalidValueField() { return invalidValue_; }
 
   // The symbol and the type emitter (on every kind); the kinds bind them to their controls.
   VTextField symbolShortName{mr::objsrv::Prop::SymbolShortName};
@@ -93,7 +94,12 @@ class VImplTypeDlgData : public VDataTypeDlgData {
   virtual int ValidateAfterName() { return -1; }
   // The bound fields over properties of the detail (all of them, unless a kind binds fields of
   // another element too).
-  virtual std::vector<VBoundField*> DetailFields() { return BoundFields(); }
+  // The invalid value is the type's own, never one of them.
+  virtual std::vector<VBoundField*> DetailFields() {
+    std::vector<VBoundField*> fields = BoundFields();
+    std::erase(fields, &invalidValue_);
+    return fields;
+  }
   // The kind's values besides its detail fields, from and into the detail.
   virtual bool LoadKind(mr::objsrv::IElement*) { return true; }
   virtual bool StoreKind(mr::objsrv::IElement*) { return true; }
@@ -101,7 +107,7 @@ class VImplTypeDlgData : public VDataTypeDlgData {
   bool IsNameLevelField(const VBoundField* field) const;
   bool IsNameLevelControl(int controlId) const;
 
-  VInvalidValueSlot invalidValue_;
+  VInvalidValueField invalidValue_;
 
  private:
   bool CreateModelDataType();

@@ -77,7 +77,7 @@ std::span<const VImplReferenceRow> VNumericImplDlgData::ReferenceRows() const { 
 std::vector<VBoundField*> VNumericImplDlgData::BoundFields() {
   return {&symbolShortName, &codeSymbol,          &calibrationAccess, &nativeTypeQualifier,
           &typeEmitter,     &baseType,            &compuMethod,       &dataConstraint,
-          &displayFormat};
+          &displayFormat,   &invalidValue_};
 }
 
 VNumericImplPropPage::VNumericImplPropPage(VSmartPtr<VDialogData> data)
@@ -87,7 +87,8 @@ VNumericImplPropPage::VNumericImplPropPage(VSmartPtr<VDialogData> data)
   for (int id : {D::kNameEdit, D::kShortNameEdit, D::kCodeSymbolEdit, D::kCalibrationCombo, D::kNativeQualifierEdit,
                  D::kTypeEmitterEdit, D::kDisplayFormatEdit, int(VInvalidValueCtrlGroup::kEditId)})
     WatchControl(id);
-  group_.Attach([this](const VSmartPtr<VDialogData>& value) { Data()->SetInvalidValue(value); });
+  if (Data()) group_.Bind(&Data()->InvalidValueField());
+  group_.Attach();
 }
 
 bool VNumericImplPropPage::DataToControls(bool complete) {
@@ -95,7 +96,7 @@ bool VNumericImplPropPage::DataToControls(bool complete) {
   if (!data) return false;
   Edit(D::kNameEdit)->setText(data->GetName());
   FieldsToControls();
-  group_.ToControls(complete, data->Category(), data->compuMethod.Get(), data->GetInvalidValue());
+  group_.ToControls(complete, data->Category(), data->compuMethod.Get(), data->InvalidValueField());
   return true;
 }
 
@@ -103,9 +104,7 @@ bool VNumericImplPropPage::ControlsToData(bool) {
   VNumericImplDlgData* data = Data();
   if (!data) return false;
   data->SetName(Edit(D::kNameEdit)->text());
-  if (!ControlsToFields()) return false;
-  group_.SaveEditText();
-  return true;
+  return ControlsToFields();
 }
 
 void VNumericImplPropPage::RefreshInvalidValueKinds(int editId) {

@@ -73,7 +73,8 @@ QString VTypeReferenceDlgData::GetKindCaption() const { return LoadResourceStrin
 std::span<const VImplReferenceRow> VTypeReferenceDlgData::ReferenceRows() const { return kTypeRefReferences; }
 
 std::vector<VBoundField*> VTypeReferenceDlgData::BoundFields() {
-  return {&symbolShortName, &codeSymbol, &nativeTypeQualifier, &typeEmitter, &dataType, &compuMethod, &dataConstraint};
+  return {&symbolShortName, &codeSymbol, &nativeTypeQualifier, &typeEmitter, &dataType, &compuMethod, &dataConstraint,
+          &invalidValue_};
 }
 
 VDataItemDlgDataList VTypeReferenceDlgData::CollectDataTypeTargets() const {
@@ -136,7 +137,8 @@ VTypeReferencePropPage::VTypeReferencePropPage(VSmartPtr<VDialogData> data)
   for (int id : {TR::kNameEdit, TR::kShortNameEdit, TR::kCodeValueEdit, TR::kNativeQualifierEdit,
                  TR::kTypeEmitterEdit, int(VInvalidValueCtrlGroup::kEditId)})
     WatchControl(id);
-  group_.Attach([this](const VSmartPtr<VDialogData>& value) { Data()->SetInvalidValue(value); });
+  if (Data()) group_.Bind(&Data()->InvalidValueField());
+  group_.Attach();
 }
 
 void VTypeReferencePropPage::RefreshInvalidValueGroup() {
@@ -153,7 +155,7 @@ bool VTypeReferencePropPage::DataToControls(bool complete) {
   int category = DataTypeCategory::kTypeReference;
   VSmartPtr<VDataItemDlgData> compu;
   data->InvalidValueBasis(&category, &compu);
-  group_.ToControls(complete, category, compu, data->GetInvalidValue());
+  group_.ToControls(complete, category, compu, data->InvalidValueField());
   return true;
 }
 
@@ -161,9 +163,7 @@ bool VTypeReferencePropPage::ControlsToData(bool) {
   VTypeReferenceDlgData* data = Data();
   if (!data) return false;
   data->SetName(Edit(TR::kNameEdit)->text());
-  if (!ControlsToFields()) return false;
-  group_.SaveEditText();
-  return true;
+  return ControlsToFields();
 }
 
 bool VTypeReferencePropPage::SelectReference(int editId) {

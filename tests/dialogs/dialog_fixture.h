@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -150,6 +151,13 @@ class DialogTest : public ::testing::Test {
   // Runs every modal dialog through the script (the dialog is shown first); the dialog's
   // result when the script ended it, else Cancel.
   void Script(std::function<void(QDialog*)> script) { SetModalDialogRunner(ScriptedDialogRunner(std::move(script))); }
+  // Plays the script on the first dialog that runs (a sheet), not on the dialogs it opens.
+  void ScriptFirst(std::function<void(QDialog*)> script) {
+    auto first = std::make_shared<bool>(true);
+    Script([first, script = std::move(script)](QDialog* d) {
+      if (std::exchange(*first, false)) script(d);
+    });
+  }
 
   mr::com::ComPtr<mr::objsrv::IElement> Find(const QString& path) { return t.Find(path); }
   VSmartPtr<VDataItem> Item(const QString& path) { return VDataManager::WrapObject(Find(path).Get()); }

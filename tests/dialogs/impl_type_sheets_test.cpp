@@ -50,11 +50,7 @@ class ImplTypeSheetsTest : public DialogTest {
   }
   // The element's sheet from the registry with the script played on it (not on sheets it opens).
   int RunOn(const char* path, const std::function<void(QDialog*)>& work) {
-    bool first = true;
-    Script([&](QDialog* d) {
-      if (!std::exchange(first, false)) return;
-      work(d);
-    });
+    ScriptFirst(work);
     return RunPropertySheet(Find(path).Get(), -1, nullptr);
   }
   template <class Data>
