@@ -582,6 +582,11 @@ int VComponentPrototype::WriteDiagramStream(const QByteArray& bytes) {
   return type ? VSWDInterfaceContextComponent(type, conf_).WriteDiagramStream(bytes) : 0;
 }
 
+VSmartPtr<VSWDInterfaceContextComponent> VComponentPrototype::GetTypeContext() const {
+  ComPtr<IElement> type = GetComponentType();
+  return type ? VSmartPtr<VSWDInterfaceContextComponent>(new VSWDInterfaceContextComponent(std::move(type), conf_)) : nullptr;
+}
+
 QString VComponentPrototype::GetTypeKey() const {
   const ComPtr<IElement> type = GetComponentType();
   return type ? NameOf(type.Get()) : QString();

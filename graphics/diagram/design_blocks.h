@@ -14,6 +14,8 @@
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
 
+class VSWDInterfaceContextComponent;
+
 
 namespace mr::design {
 using mr::com::ComPtr;
@@ -280,6 +282,9 @@ class VComponentPrototype : public VDesignBlock {
   int ReadDiagramStream(QByteArray* out) override;
   int WriteDiagramStream(const QByteArray& bytes) override;
   QString GetTypeKey() const override;
+  // The context of the type's own port diagram (its stream and view settings), or null without
+  // type.
+  VSmartPtr<VSWDInterfaceContextComponent> GetTypeContext() const;
 };
 
 // A component type placed on a diagram from the library (kind 12): drawn with its type's

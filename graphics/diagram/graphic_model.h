@@ -231,8 +231,9 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   // "Save current graphic symbol as the library default": the block's look (size, ports and
   // their places) becomes its prototype's component type's own diagram. "Replace current
   // graphic symbol with the library default": the block is built again from that diagram, its
-  // connectors kept on the ports of the same name. False for anything but a bound block.
-  void StoreSymbolAsTypeDefault(VIGraphicComponent* block);
+  // connectors kept on the ports of the same name. False for anything but a bound block, and
+  // when the type's diagram could not be written (the block then stays as it was).
+  bool StoreSymbolAsTypeDefault(VIGraphicComponent* block);
   bool SaveBlockSymbolAsTypeDefault(VIGraphicComponent* c);
   bool ReplaceBlockSymbolWithTypeDefault(VIGraphicComponent* c);
   // New delegation ports are aligned to their partners after each synchronisation while set.

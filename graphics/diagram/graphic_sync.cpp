@@ -586,21 +586,22 @@ int VGraphicModel::CanDeletePort(VIGraphicComponent* c) {
 
 // ---- the library default of a block's symbol ----
 
-void VGraphicModel::StoreSymbolAsTypeDefault(VIGraphicComponent* block) {
+bool VGraphicModel::StoreSymbolAsTypeDefault(VIGraphicComponent* block) {
   auto* b = block ? dynamic_cast<VBlockComponent*>(block->GetSymbol()) : nullptr;
   const VSmartPtr<VBlock> design = block ? block->GetBoundObject().DynamicCast<VBlock>() : nullptr;
-  if (!b || !design) return;
+  if (!b || !design) return false;
   b->InvalidateBounds();
   const QString typeKey = design->GetTypeKey(), ownKey = design->GetKeyText();
   const VSmartPtr<VIGraphicComponent> fresh = CreateGraphicBlockFromTemplate(design.Get());
   auto* n = fresh ? static_cast<VBlockComponent*>(fresh->GetSymbol()) : nullptr;
-  if (!n) return;
+  if (!n) return false;
   const QRect u = block->GetBounds() | static_cast<VGraphicComponent*>(block)->GetHeaderRect();
   const QRect now = n->Bounds();
   if (now.width() > 0 && now.height() > 0 && u.width() > 0 && u.height() > 0)
     n->ScaleAbout(double(u.width()) / now.width(), double(u.height()) / now.height(), QPointF(now.topLeft()));
   n->MoveTo(b->Bounds().topLeft());
   n->SetKey(typeKey.isEmpty() ? b->GetKey() : typeKey);
+  const float scaleX = b->storedScaleX, scaleY = b->storedScaleY;
   b->storedScaleX = b->storedScaleY = 1.f;
   VGraphicModel stored;
   stored.AppendSymbol(n);
@@ -622,13 +623,16 @@ void VGraphicModel::StoreSymbolAsTypeDefault(VIGraphicComponent* block) {
   stored.GrowCanvasFor(fresh.Get());
   n->MoveTo(QPoint(50, 50));
   fresh->ClearDesignObject();
-  stored.Save(design.Get());
+  if (stored.Save(design.Get()) == 1) return true;
+  // A type whose diagram could not be written keeps the block as it was.
+  b->storedScaleX = scaleX;
+  b->storedScaleY = scaleY;
+  return false;
 }
 
 bool VGraphicModel::SaveBlockSymbolAsTypeDefault(VIGraphicComponent* c) {
   if (!c || !c->HasDesignObject() || c->GetKind() != 0) return false;
-  StoreSymbolAsTypeDefault(c);
-  return true;
+  return StoreSymbolAsTypeDefault(c);
 }
 
 bool VGraphicModel::ReplaceBlockSymbolWithTypeDefault(VIGraphicComponent* c) {

@@ -15,7 +15,10 @@
 #include <QUndoStack>
 
 #include "core/object/neighbours/window_foundation.h"
+#include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/graphic_component.h"
+#include "graphics/diagram/interface_design.h"
+#include "graphics/view/interface_controller.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/view/canvas_size_dialog.h"
 #include "graphics/view/grid_dialog.h"
@@ -391,6 +394,22 @@ int VGraphicController::SelectComponent(VIGraphicComponent* component) {
   if (!IsSelected(component->GetSymbol())) s.push_back(component->GetSymbol());
   SetSelection(std::move(s));
   return 1;
+}
+
+int VGraphicController::SaveSymbolAsDefault(VIGraphicComponent* component) {
+  VGraphicModel* m = GetGraphicModel();
+  if (!component || !component->HasDesignObject() || !m || !m->SaveBlockSymbolAsTypeDefault(component)) return 0;
+  // The plain view settings, also where the view wraps its own with the sheet's name.
+  if (auto* prototype = dynamic_cast<VComponentPrototype*>(component->GetBoundObject().Get()); prototype && viewport_)
+    if (const VSmartPtr<VSWDInterfaceContextComponent> type = prototype->GetTypeContext())
+      type->SetValue(QString::fromLatin1(VInterfaceViewport::kSettingsName), viewport_->GetSettingsText());
+  return 1;
+}
+
+int VGraphicController::ReplaceSymbolWithDefault(VIGraphicComponent* component) {
+  VGraphicModel* m = GetGraphicModel();
+  if (!component || !component->HasDesignObject() || !m) return 0;
+  return m->ReplaceBlockSymbolWithTypeDefault(component) ? 1 : 0;
 }
 
 void VGraphicController::CollectSelectedComponents(std::vector<VSmartPtr<VIGraphicComponent>>* out) const {

@@ -132,6 +132,11 @@ class VGraphicController {
   // Replaces the selection by the components' symbols.
   void SelectComponents(const std::vector<VSmartPtr<VIGraphicComponent>>& components);
   int SelectComponent(VIGraphicComponent* component);
+  // A bound block's look becomes its prototype's type's own symbol, with this view's settings
+  // as the type diagram's (1), or nothing is written (0). The block built again from its type's
+  // symbol (1), or left as it was (0).
+  int SaveSymbolAsDefault(VIGraphicComponent* component);
+  int ReplaceSymbolWithDefault(VIGraphicComponent* component);
   void SelectSymbols(const std::vector<mr::canvas::Component*>& symbols);
   // The graphic components of the selected symbols, in order.
   void CollectSelectedComponents(std::vector<VSmartPtr<VIGraphicComponent>>* out) const;

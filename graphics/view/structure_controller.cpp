@@ -13,7 +13,9 @@
 #include "graphics/view/structure_items.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "dialogs/generic_dialogs.h"
+#include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/graphic_component.h"
+#include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "graphics/view/viewport.h"
@@ -413,6 +415,8 @@ VGraphicController::CommandState VStructureController::UpdateCommand(int id) con
     case vcmd::kAdaptConnected: return UpdateAdaptConnectedPorts();
     case vcmd::kGoToSheet: return UpdateGoToSheet();
     case vcmd::kShiftToSheet: break;
+    case scmd::kSaveSymbolAsDefault:
+    case scmd::kReplaceSymbolWithDefault: return UpdateSymbolDefault(id);
     default: return VItemController::UpdateCommand(id);
   }
   if (!GetSheet()) return state;
@@ -427,6 +431,8 @@ bool VStructureController::ExecuteCommand(int id) {
     case vcmd::kAdaptConnected: return AdaptConnectedPorts();
     case vcmd::kGoToSheet: return GoToSheet();
     case vcmd::kShiftToSheet: return ShiftToSheet();
+    case scmd::kSaveSymbolAsDefault: return SaveSymbolsAsDefault();
+    case scmd::kReplaceSymbolWithDefault: return ReplaceSymbolsWithDefault();
     default: return VItemController::ExecuteCommand(id);
   }
 }
@@ -562,6 +568,94 @@ bool VStructureController::ShiftToSheet() {
   for (Component* c : leaving)
     if (const int index = m->IndexOf(c); index >= 0) m->RemoveSymbolAt(std::size_t(index));
   m->NotifyObservers(0);
+  return true;
+}
+
+std::vector<VSmartPtr<VIGraphicComponent>> VStructureController::SelectedPrototypeBlocks() const {
+  std::vector<VSmartPtr<VIGraphicComponent>> blocks;
+  CollectSelectedComponents(&blocks);
+  for (const auto& b : blocks)
+    if (b->GetKind() != 0 || !dynamic_cast<VComponentPrototype*>(b->GetBoundObject().Get())) return {};
+  return blocks;
+}
+
+VGraphicController::CommandState VStructureController::UpdateSymbolDefault(int id) const {
+  CommandState state;
+  VGraphicModel* m = GetGraphicModel();
+  const std::vector<VSmartPtr<VIGraphicComponent>> blocks = SelectedPrototypeBlocks();
+  if (!m || m->IsReadOnly() || blocks.empty() || blocks.size() != Selection().size()) return state;
+  const VSmartPtr<VCommandItem> item = ItemFor(SelectedObjects(), false);
+  if (!item || !item->IsEnabled(unsigned(id))) return state;
+  if (id == int(scmd::kSaveSymbolAsDefault))
+    for (const auto& b : blocks) {
+      const VSmartPtr<VSWDInterfaceContextComponent> type =
+          static_cast<VComponentPrototype*>(b->GetBoundObject().Get())->GetTypeContext();
+      if (!type || type->IsStorageReadOnly()) return state;
+    }
+  state.enabled = true;
+  return state;
+}
+
+bool VStructureController::SaveSymbolsAsDefault() {
+  if (!UpdateSymbolDefault(int(scmd::kSaveSymbolAsDefault)).enabled) return true;
+  VWaitCursor wait;
+  const std::vector<VSmartPtr<VIGraphicComponent>> blocks = SelectedPrototypeBlocks();
+  // A block whose type is saved loses its scale; a save undone gives it back.
+  std::vector<std::pair<float, float>> scales;
+  for (const auto& b : blocks) {
+    auto* symbol = static_cast<VBlockComponent*>(b->GetSymbol());
+    scales.emplace_back(symbol->storedScaleX, symbol->storedScaleY);
+  }
+  bool saved = true;
+  {
+    mr::objsrv::ChangeSetScope set(ObjectModel());
+    if (!set.IsOpen()) return true;
+    for (const auto& b : blocks)
+      if (!SaveSymbolAsDefault(b.Get())) {
+        saved = false;
+        break;
+      }
+    saved = saved && SUCCEEDED(set.Commit());
+  }
+  if (!saved) {
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      auto* symbol = static_cast<VBlockComponent*>(blocks[i]->GetSymbol());
+      symbol->storedScaleX = scales[i].first;
+      symbol->storedScaleY = scales[i].second;
+    }
+    return true;
+  }
+  // The editors of the types show their new symbols.
+  VWspReadAccess read;
+  for (const auto& b : blocks)
+    if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(static_cast<VComponentPrototype*>(b->GetBoundObject().Get())->GetModelObject())) {
+      VSmartPtr<VSaveAsDefaultNotifyMessage> message(new VSaveAsDefaultNotifyMessage);
+      message->AddItem(item, true);
+      GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+    }
+  return true;
+}
+
+bool VStructureController::ReplaceSymbolsWithDefault() {
+  if (!UpdateSymbolDefault(int(scmd::kReplaceSymbolWithDefault)).enabled) return true;
+  VWaitCursor wait;
+  const std::vector<VSmartPtr<VIGraphicComponent>> blocks = SelectedPrototypeBlocks();
+  {
+    // Open editors of the types store their symbols first, so the default is the one shown.
+    VWspReadAccess read;
+    VSmartPtr<VSaveNotifyMessage> message(new VSaveNotifyMessage(false));
+    for (const auto& b : blocks) {
+      const ComPtr<IElement> type = static_cast<VComponentPrototype*>(b->GetBoundObject().Get())->GetComponentType();
+      if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(type.Get())) message->AddSaveItem(item, true);
+    }
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  }
+  VGraphicModel* m = GetGraphicModel();
+  bool changed = false;
+  for (const auto& b : blocks) changed = ReplaceSymbolWithDefault(b.Get()) || changed;
+  if (changed) m->SetModified(true);
+  m->NotifyObservers(0);
+  if (VGraphicViewport* v = GetViewport()) v->viewport()->update();
   return true;
 }
 

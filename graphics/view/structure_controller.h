@@ -59,6 +59,10 @@ class VStructureController : public VItemController {
   // one own port shown on several sheets; the views are asked to show the sheet chosen.
   // "Adapt connected Port Prototypes" (37909): the connectors at the selected ports, those that
   // start at them by 37909, the others by 37908 (first).
+  // "Save current graphic symbol as the library default" (36271) and "Replace current graphic
+  // symbol with the library default" (36272): on selected prototype blocks only, whose
+  // prototypes may change and, to save, whose types' port diagrams may be written; the saves run
+  // in one change set, all or none.
   CommandState UpdateCommand(int id) const override;
   bool ExecuteCommand(int id) override;
   // The selection leaves the model in one change set (connectors, the composition's own ports,
@@ -98,6 +102,11 @@ class VStructureController : public VItemController {
   bool GoToSheet();
   CommandState UpdateGoToSheet() const;
   bool ShiftToSheet();
+  // The selected blocks when every selected symbol is a prototype's block, else none.
+  std::vector<VSmartPtr<VIGraphicComponent>> SelectedPrototypeBlocks() const;
+  CommandState UpdateSymbolDefault(int id) const;
+  bool SaveSymbolsAsDefault();
+  bool ReplaceSymbolsWithDefault();
   // The port symbol of this diagram that shows the design port, or null.
   VInterfaceComponent* SymbolOfPort(const VObject* port) const;
   mr::objsrv::IModel* ObjectModel() const;

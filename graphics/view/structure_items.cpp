@@ -162,7 +162,21 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::StepOut() {
 // ---- prototypes and ports ----
 
 bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu* menu) {
-  return BuildDiagramElementMenu(this, menu, 0x1);
+  if (!BuildDiagramElementMenu(this, menu, 0x1)) return false;
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, scmd::kReplaceSymbolWithDefault, LoadResourceString(61956));
+  menu->InsertCommand(0, scmd::kSaveSymbolAsDefault, LoadResourceString(61955));
+  return true;
+}
+
+bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) {
+  if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return !IsTargetReadOnly();
+  return VSheetPropertiesItem::IsEnabled(id);
+}
+
+bool VCommandItemComponentPrototype_SWDStructureGraphic::Execute(unsigned id, VWindowHandle parent) {
+  if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return true;
+  return VSheetPropertiesItem::Execute(id, parent);
 }
 
 bool VStructurePortCommandItem::BuildContextMenu(VMenu* menu) { return BuildDiagramElementMenu(this, menu, 0); }

@@ -31,6 +31,7 @@ inline constexpr unsigned kStepIn = 37928, kStepOut = 37929, kDefaultAction = 37
 inline constexpr unsigned kShowConnected = 42021, kAdaptProviders = 37908, kAdaptRequesters = 37909;
 inline constexpr unsigned kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
 inline constexpr unsigned kZoomIn = 41021, kZoomOut = 41022, kLayoutDelegation = 41008;
+inline constexpr unsigned kSaveSymbolAsDefault = 36271, kReplaceSymbolWithDefault = 36272;
 }  // namespace scmd
 
 // An item whose "Properties" opens the property sheet of its one selected element.
@@ -99,6 +100,10 @@ class VCommandItemComponentPrototype_SWDStructureGraphic : public VSheetProperti
   VCommandItemComponentPrototype_SWDStructureGraphic(const VSelection& selection, VSmartPtr<VDataItem> ecuProject)
       : VSheetPropertiesItem(selection), ecuProject_(std::move(ecuProject)) {}
   bool BuildContextMenu(VMenu* menu) override;
+  // The library-default symbol commands are the controller's; the item only says whether the
+  // prototype may be changed.
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
   unsigned GetShowInSource() override { return 14; }
   VSmartPtr<VDataItem> GetEcuProject() const { return ecuProject_; }
 

@@ -18,6 +18,9 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/generic_dialogs.h"
 #include "dialogs/ports/adapt_port_dialog.h"
+#include "graphics/diagram/design_blocks.h"
+#include "graphics/diagram/interface_design.h"
+#include "graphics/view/interface_controller.h"
 #include "graphics/view/structure_items.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/intermediate/intermediate.h"
@@ -374,6 +377,117 @@ TEST_F(StructureItemSheets, ThePrototypeSheetOpenedFromItsBlockChangesNothingOnC
   EXPECT_EQ(shown, 2);
   EXPECT_TRUE(t.Find(QStringLiteral(VIEW_BODY "/FrontSensor")));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
+}
+
+// The block's size as its type's stored diagram holds it (empty without one).
+QSize StoredTypeSymbolSize(VComponentPrototype* prototype, QString* key) {
+  VGraphicModel stored;
+  QByteArray bytes;
+  if (!stored.GetVersionManager()->ReadStream(prototype, &bytes) || bytes.isEmpty()) return {};
+  stored.Serialize(nullptr, &bytes);
+  if (stored.GetLoadState() != kLoadLoaded || stored.GetComponentManager()->Blocks().size() != 1u) return {};
+  *key = stored.GetComponentManager()->Blocks().begin()->first;
+  return stored.GetComponentManager()->Blocks().begin()->second->GetSymbol()->Bounds().size();
+}
+
+TEST_F(StructureItems, ABlocksSymbolSavedAsDefaultBecomesItsTypesAndReplaceBringsItBack) {
+  VBlockComponent* block = Block("BodySensor");
+  ASSERT_TRUE(block);
+  auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(block->GetClient()));
+  ASSERT_TRUE(prototype);
+  EXPECT_EQ(prototype->HasStoredInterfaceDiagram(), -1);
+  block->ResizeWithPorts(1.5, 1.25, QPointF(block->Bounds().topLeft()));
+  const QSize size = block->Bounds().size();
+  const std::size_t links = block->ConnectionsOfBlock().size(), modelLinks = ModelConnectors();
+  ASSERT_GT(links, 0u);
+  view->SetMagnification(150, 150);
+  controller()->SelectSymbols({block});
+  ASSERT_TRUE(structure()->UpdateCommand(scmd::kSaveSymbolAsDefault).enabled);
+  ASSERT_TRUE(structure()->UpdateCommand(scmd::kReplaceSymbolWithDefault).enabled);
+  {
+    StructureMessages messages;
+    EXPECT_TRUE(structure()->ExecuteCommand(scmd::kSaveSymbolAsDefault));
+    EXPECT_EQ(messages.Count(301), 1);
+  }
+  // The type's own diagram holds the block under the type's name, with this view's settings.
+  QString key;
+  EXPECT_EQ(StoredTypeSymbolSize(prototype, &key), size);
+  EXPECT_EQ(key, "Sensor");
+  EXPECT_EQ(prototype->GetTypeContext()->GetValue(QString::fromLatin1(VInterfaceViewport::kSettingsName)),
+            view->GetSettingsText());
+  // A new prototype of the type is drawn with it.
+  ASSERT_TRUE(sheet->CreateBlock(QStringLiteral("Spare"), t.Find(QStringLiteral("/Swcs/Body/Sensor")).Get()));
+  data->Reload();
+  std::vector<VSmartPtr<VComponentPrototype>> prototypes;
+  data->GetFunction()->CollectBlocks(&prototypes);
+  VSmartPtr<VComponentPrototype> spare;
+  for (const auto& p : prototypes)
+    if (p->GetName() == "Spare") spare = p;
+  ASSERT_TRUE(spare);
+  const VSmartPtr<VIGraphicComponent> drawn = CreateGraphicBlock(spare.Get());
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->GetSymbol()->Bounds().size(), size);
+  // Grown again by hand, the block takes its type's symbol back and keeps its connectors.
+  block->ResizeWithPorts(1.4, 1.4, QPointF(block->Bounds().topLeft()));
+  ASSERT_NE(block->Bounds().size(), size);
+  {
+    StructureMessages messages;
+    EXPECT_TRUE(structure()->ExecuteCommand(scmd::kReplaceSymbolWithDefault));
+    EXPECT_EQ(messages.Count(8), 1);
+  }
+  EXPECT_EQ(block->Bounds().size(), size);
+  EXPECT_EQ(block->ConnectionsOfBlock().size(), links);
+  EXPECT_EQ(ModelConnectors(), modelLinks);
+  EXPECT_TRUE(model.IsModified());
+}
+
+TEST_F(StructureItems, TheLibraryDefaultCommandsNeedWritablePrototypeBlocks) {
+  VBlockComponent* body = Block("BodySensor");
+  VBlockComponent* chassis = Block("ChassisSensor");
+  ASSERT_TRUE(body && chassis);
+  struct Row {
+    const char* what;
+    std::vector<Component*> selection;
+    bool save, replace;
+  } rows[] = {
+      {"nothing", {}, false, false},
+      {"one block", {body}, true, true},
+      {"two blocks", {body, chassis}, true, true},
+      {"a port", {ports.at("SpeedOut")}, false, false},
+      {"a block and a port", {body, ports.at("SpeedOut")}, false, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    controller()->SelectSymbols(r.selection);
+    EXPECT_EQ(structure()->UpdateCommand(scmd::kSaveSymbolAsDefault).enabled, r.save);
+    EXPECT_EQ(structure()->UpdateCommand(scmd::kReplaceSymbolWithDefault).enabled, r.replace);
+  }
+  // The block's menu offers both.
+  controller()->SelectSymbols({body});
+  QMenu menu;
+  structure()->FillCanvasMenu(&menu);
+  ASSERT_TRUE(Entry(menu, scmd::kSaveSymbolAsDefault) && Entry(menu, scmd::kReplaceSymbolWithDefault));
+  EXPECT_TRUE(Entry(menu, scmd::kSaveSymbolAsDefault)->isEnabled());
+  // A locked type's symbol cannot be written: nothing is, the block keeps its look.
+  auto type = t.Find(QStringLiteral("/Swcs/Body/Sensor"));
+  ASSERT_EQ(type.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  body->storedScaleX = 2.f;
+  EXPECT_FALSE(structure()->UpdateCommand(scmd::kSaveSymbolAsDefault).enabled);
+  EXPECT_TRUE(structure()->UpdateCommand(scmd::kReplaceSymbolWithDefault).enabled);
+  controller()->SelectSymbols({chassis, body});
+  EXPECT_FALSE(structure()->UpdateCommand(scmd::kSaveSymbolAsDefault).enabled);
+  EXPECT_TRUE(structure()->ExecuteCommand(scmd::kSaveSymbolAsDefault));
+  auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(body->GetClient()));
+  ASSERT_TRUE(prototype);
+  EXPECT_FALSE(model.SaveBlockSymbolAsTypeDefault(CreateGraphicComponentForSymbol(body).Get()));
+  EXPECT_EQ(prototype->HasStoredInterfaceDiagram(), -1);
+  EXPECT_EQ(body->storedScaleX, 2.f);
+  // A read-only diagram changes no symbol.
+  ASSERT_EQ(type.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_FALSE), S_OK);
+  model.SetReadOnly(true);
+  controller()->SelectSymbols({body});
+  EXPECT_FALSE(structure()->UpdateCommand(scmd::kSaveSymbolAsDefault).enabled);
+  EXPECT_FALSE(structure()->UpdateCommand(scmd::kReplaceSymbolWithDefault).enabled);
 }
 
 }  // namespace
