@@ -1,6 +1,7 @@
 #include "editors/cte_graphic_views.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 #include <QVBoxLayout>
@@ -598,10 +599,40 @@ bool VCTEStructureSheet::NavigateTo(IElement* element, IElement* context, const 
       if (auto* included = dynamic_cast<VIncludedPortPrototype*>(design);
           included && !contextKey.isEmpty() && IdentityOf(included->GetPrototypeObject()) != contextKey)
         continue;
-      tabs_->ActivateTab(i);
-      if (VGraphicController* controller = view->GetController()) controller->SelectSymbols({c});
-      view->centerOn(c->Bounds().center());
-      view->viewport()->update();
+      ShowSymbol(i, c);
+      return true;
+    }
+  }
+  return false;
+}
+
+void VCTEStructureSheet::ShowSymbol(int tab, Component* symbol) {
+  VGraphicViewport* view = tabs_->GetViewAt(tab);
+  tabs_->ActivateTab(tab);
+  if (VGraphicController* controller = view->GetController()) controller->SelectSymbols({symbol});
+  view->centerOn(symbol->Bounds().center());
+  view->viewport()->update();
+}
+
+bool VCTEStructureSheet::ShowPartnerReference(IElement* firstPort, IElement* firstPrototype, IElement* secondPort,
+                                              IElement* secondPrototype, int endFlag) {
+  const QString ends[] = {IdentityOf(firstPort), IdentityOf(firstPrototype), IdentityOf(secondPort),
+                          IdentityOf(secondPrototype)};
+  if (!tabs_ || std::any_of(std::begin(ends), std::end(ends), [](const QString& k) { return k.isEmpty(); }))
+    return false;
+  // The partner stands for the other end of the same connector: it lies on the sheet of the end
+  // the clicked reference leads to.
+  for (int i = 0; i < tabs_->GetTabCount(); ++i) {
+    VGraphicViewport* view = tabs_->GetViewAt(i);
+    VGraphicModel* m = view ? view->GetModel() : nullptr;
+    if (!m) continue;
+    for (Component* c : m->Children()) {
+      auto* r = dynamic_cast<VSWDCrossSheetReference*>(static_cast<VObject*>(c->GetClient()));
+      if (!r || r->GetEndFlag() == endFlag || IdentityOf(r->GetFirstPort()) != ends[0] ||
+          IdentityOf(r->GetFirstContext()) != ends[1] || IdentityOf(r->GetSecondPort()) != ends[2] ||
+          IdentityOf(r->GetSecondContext()) != ends[3])
+        continue;
+      ShowSymbol(i, c);
       return true;
     }
   }
@@ -655,6 +686,16 @@ void VCTEStructureSheet::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<
         // Only the first item is shown.
         if (!info || !info->item) return;
         ComPtr<IElement> context = info->context ? info->context->GetObject() : nullptr;
+        // A cross-sheet reference asks for its partner on the far end's sheet; a payload whose
+        // two ends are one port on one prototype is a plain request for that port.
+        if (auto* pair = dynamic_cast<VHilightMessageInfo*>(info.Get())) {
+          ComPtr<IElement> a = pair->a.As<IElement>(), b = pair->b.As<IElement>();
+          ComPtr<IElement> c = info->item->GetObject();
+          if (IdentityOf(a.Get()) != IdentityOf(c.Get()) || IdentityOf(b.Get()) != IdentityOf(context.Get())) {
+            ShowPartnerReference(a.Get(), b.Get(), c.Get(), context.Get(), pair->value);
+            return;
+          }
+        }
         if (ComPtr<IElement> element = info->item->GetObject()) NavigateTo(element.Get(), context.Get(), hilight->GetText());
         return;
       }

@@ -146,6 +146,11 @@ class VCTEStructureSheet : public VCTEGraphicPage {
   // is the one on the context prototype's block; the named sheet is looked at first.
   bool NavigateTo(mr::objsrv::IElement* element, mr::objsrv::IElement* context = nullptr,
                   const QString& sheetName = {});
+  // Jumps from a cross-sheet reference to its partner, the reference of the same connector that
+  // stands for the other end (endFlag is the clicked reference's): its tab comes to the front and
+  // it is selected. False when no sheet shows the partner.
+  bool ShowPartnerReference(mr::objsrv::IElement* firstPort, mr::objsrv::IElement* firstPrototype,
+                            mr::objsrv::IElement* secondPort, mr::objsrv::IElement* secondPrototype, int endFlag);
 
  protected:
   void Attach() override;
@@ -156,6 +161,8 @@ class VCTEStructureSheet : public VCTEGraphicPage {
 
  private:
   QString SettingsShown() const;
+  // Brings the tab to the front and selects the symbol there, scrolled into sight.
+  void ShowSymbol(int tab, mr::canvas::Component* symbol);
   VGraphicTabWnd* tabs_ = nullptr;
   // The data interface whose events the page follows.
   VSmartPtr<VSWDStructureViewAppDataInterface> followed_;
