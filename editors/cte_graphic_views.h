@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "graphics/view/controller.h"
+#include "graphics/view/interface_controller.h"
 #include "graphics/view/structure_controller.h"
 #include "graphics/view/viewport.h"
 #include "platform/com/comptr.h"
@@ -25,7 +26,7 @@ class VIGraphicDoc;
 class VEditorDoc;
 
 // The text value on the component type that keeps the port diagram's view settings.
-inline constexpr char kInterfaceGraphicSettings[] = "InterfaceGraphicSettings";
+inline constexpr const char* kInterfaceGraphicSettings = VInterfaceViewport::kSettingsName;
 
 // The editor's configurator for a component type: the stored display flags, the edited object,
 // editable unless the type is read-only, calibration ports after "ShowCalibrationObjects".
