@@ -446,12 +446,7 @@ VPortAPIOptionsPage<Page>::VPortAPIOptionsPage(VNotifyParent* owner) requires
 
 template <class Page>
 QWidget* VPortAPIOptionsPage<Page>::DialogParent() {
-  if constexpr (std::is_base_of_v<VMerovanDataPropPage, Page>) {
-    if (QWidget* sheet = this->GetSheet()) return sheet;
-  } else {
-    if (QWidget* sheet = this->GetOuterSheet()) return sheet;
-  }
-  return this;
+  return PortPageDialogParent(this);
 }
 
 template <class Page>

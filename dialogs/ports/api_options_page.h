@@ -102,6 +102,18 @@ class VPortDefinedArgumentValuesDlg : public VMerovanDataDlg {
   bool filling_ = false;
 };
 
+// The window the dialogs of a port page open over: its own sheet, or the sheet around the port
+// list it is shown beside.
+template <class Page>
+QWidget* PortPageDialogParent(Page* page) {
+  if constexpr (std::is_base_of_v<VMerovanDataPropPage, Page>) {
+    if (QWidget* sheet = page->GetSheet()) return sheet;
+  } else {
+    if (QWidget* sheet = page->GetOuterSheet()) return sheet;
+  }
+  return page;
+}
+
 // The page; one template serves the port's own sheet and the port sheet embedded beside a port
 // list.
 template <class Page>

@@ -105,12 +105,7 @@ VPortPrototypeDlgData* VPortPrototypeMainPage<Page>::Port() const {
 
 template <class Page>
 QWidget* VPortPrototypeMainPage<Page>::DialogParent() {
-  if constexpr (std::is_base_of_v<VMerovanDataPropPage, Page>) {
-    if (QWidget* sheet = this->GetSheet()) return sheet;
-  } else {
-    if (QWidget* sheet = this->GetOuterSheet()) return sheet;
-  }
-  return this;
+  return PortPageDialogParent(this);
 }
 
 template <class Page>
