@@ -131,7 +131,11 @@ class VMerovanDataNestedPropSheetPropPage : public Page, public VINestedSheetHos
   bool CommitCurrentSheet() {
     VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet();
     if (!s || !s->GetDlgData() || s->CommitAndValidate()) return true;
-    if (auto *sheet = this->GetSheet()) sheet->ActivateControl(ControlId(s->focusWidget()));
+    if constexpr (requires { this->GetSheet(); }) {
+      if (auto *sheet = this->GetSheet()) sheet->ActivateControl(ControlId(s->focusWidget()));
+    } else if (auto *sheet = this->GetNestedSheet()) {
+      sheet->ActivateControl(ControlId(s->focusWidget()));
+    }
     return false;
   }
 

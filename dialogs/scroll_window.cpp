@@ -47,3 +47,15 @@ QScrollArea* MovePageIntoScrollArea(QWidget* page) {
   frame->addWidget(area);
   return area;
 }
+
+QSize ScrolledPageSizeHint(const QWidget* page, QSize otherwise) {
+  const auto* area = page->findChild<QScrollArea*>(QStringLiteral("scrollArea"), Qt::FindDirectChildrenOnly);
+  return area && area->widget() ? area->widget()->sizeHint() : otherwise;
+}
+
+QSize ScrolledPageMinimumSizeHint(const QWidget* page, QSize otherwise) {
+  const auto* area = page->findChild<QScrollArea*>(QStringLiteral("scrollArea"), Qt::FindDirectChildrenOnly);
+  if (!area || !area->widget()) return otherwise;
+  return QSize(area->widget()->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width(),
+               area->minimumSizeHint().height());
+}

@@ -14,6 +14,11 @@
 
 // Moves the page's layout and controls onto a scroll area's content widget; answers the area.
 QScrollArea* MovePageIntoScrollArea(QWidget* page);
+// The sizes of a page moved into a scroll area (`otherwise` when it was not): it asks for the room its
+// controls take, so that a sheet that has the room shows it whole; at least it needs their width
+// and the scroll bar's, and in height it gives way to its scroll bar.
+QSize ScrolledPageSizeHint(const QWidget* page, QSize otherwise);
+QSize ScrolledPageMinimumSizeHint(const QWidget* page, QSize otherwise);
 
 template <class Base>
 class VScrollWindow : public Base {

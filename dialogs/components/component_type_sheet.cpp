@@ -684,12 +684,12 @@ void VComponentTypePropSheet::SelectElementOfPort(IElement* element, int element
   if (kElementsPage < port->GetPageCount()) port->SetActivePage(kElementsPage);
   VResizingPropertyPage* page = port->GetActivePage();
   if (!page) return;
-  VPortComSpecListPropPage* elements = nullptr;
+  VPortComSpecListNestedPropPage* elements = nullptr;
   if (elementKind == kind::kDataElement)
-    elements = dynamic_cast<VPortPrototypeDataElementPrototypesPropPage*>(page);
+    elements = dynamic_cast<VPortPrototypeDataElementPrototypesNestedPropPage*>(page);
   else if (elementKind == kind::kOperation && ports->GetCategory() != 0)
     // The application ports select no operation.
-    elements = dynamic_cast<VPortPrototypeOperationPrototypesPropPage*>(page);
+    elements = dynamic_cast<VPortPrototypeOperationPrototypesNestedPropPage*>(page);
   if (!elements) return;
   QString name;
   ThrowIfFailed(element->GetShortName(&name));

@@ -16,6 +16,7 @@
 #include "dialogs/define_order_dialog.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/interfaces/list_columns.h"
+#include "dialogs/scroll_window.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/table_dialog.h"
 #include "platform/gui/report_list.h"
@@ -429,43 +430,78 @@ void VPortDefinedArgumentValuesDlg::OnDataTypeProperties() {
 
 // --- the page ------------------------------------------------------------------------------------
 
-VPortAPIOptionsPropPage::VPortAPIOptionsPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), ac::kTemplate, tr("Port API Options"), kApiOptionControls) {
+template <class Page>
+VPortAPIOptionsPage<Page>::VPortAPIOptionsPage(VSmartPtr<VDialogData> data) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : Page(std::move(data), ac::kTemplate, QObject::tr("Port API Options"), kApiOptionControls) {
+  Init();
+}
+
+template <class Page>
+VPortAPIOptionsPage<Page>::VPortAPIOptionsPage(VNotifyParent* owner) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : Page(ac::kTemplate, QObject::tr("Port API Options"), kApiOptionControls, owner) {
+  Init();
+}
+
+template <class Page>
+QWidget* VPortAPIOptionsPage<Page>::DialogParent() {
+  return PortPageDialogParent(this);
+}
+
+template <class Page>
+QSize VPortAPIOptionsPage<Page>::sizeHint() const {
+  return ScrolledPageSizeHint(this, Page::sizeHint());
+}
+
+template <class Page>
+QSize VPortAPIOptionsPage<Page>::minimumSizeHint() const {
+  return ScrolledPageMinimumSizeHint(this, Page::minimumSizeHint());
+}
+
+template <class Page>
+void VPortAPIOptionsPage<Page>::Init() {
   for (int id : {ac::kIndirectApi, ac::kByAddress, ac::kErrorHandling})
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(id)))
-      connect(b, &QAbstractButton::clicked, this, &VPortAPIOptionsPropPage::OnOptionClicked);
-  const auto onClick = [this](int id, void (VPortAPIOptionsPropPage::*handler)()) {
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) connect(b, &QAbstractButton::clicked, this, handler);
+    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id)))
+      QObject::connect(b, &QAbstractButton::clicked, this, &VPortAPIOptionsPage::OnOptionClicked);
+  const auto onClick = [this](int id, void (VPortAPIOptionsPage::*handler)()) {
+    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id))) QObject::connect(b, &QAbstractButton::clicked, this, handler);
   };
-  onClick(ac::kEdit, &VPortAPIOptionsPropPage::OnEditArgumentValues);
-  onClick(ac::kGetFrom, &VPortAPIOptionsPropPage::OnGetArgumentValuesFrom);
-  onClick(ac::kCopyTo, &VPortAPIOptionsPropPage::OnCopyArgumentValuesTo);
-  onClick(ac::kDefineOrder, &VPortAPIOptionsPropPage::OnDefineOrder);
+  onClick(ac::kEdit, &VPortAPIOptionsPage::OnEditArgumentValues);
+  onClick(ac::kGetFrom, &VPortAPIOptionsPage::OnGetArgumentValuesFrom);
+  onClick(ac::kCopyTo, &VPortAPIOptionsPage::OnCopyArgumentValuesTo);
+  onClick(ac::kDefineOrder, &VPortAPIOptionsPage::OnDefineOrder);
+  // Beside a port list the page gets the height its host leaves.
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
 }
 
-VPortPrototypeDlgData* VPortAPIOptionsPropPage::Port() const {
-  return dynamic_cast<VPortPrototypeDlgData*>(GetDlgData().Get());
+template <class Page>
+VPortPrototypeDlgData* VPortAPIOptionsPage<Page>::Port() const {
+  return dynamic_cast<VPortPrototypeDlgData*>(this->GetDlgData().Get());
 }
 
-bool VPortAPIOptionsPropPage::Checked(int id) const {
-  auto* b = qobject_cast<QAbstractButton*>(Control(id));
+template <class Page>
+bool VPortAPIOptionsPage<Page>::Checked(int id) const {
+  auto* b = qobject_cast<QAbstractButton*>(this->Control(id));
   return b && b->isChecked();
 }
 
-void VPortAPIOptionsPropPage::FillArgumentValueList() {
-  auto* list = qobject_cast<VAdvancedListCtrl*>(Control(ac::kArgumentList));
+template <class Page>
+void VPortAPIOptionsPage<Page>::FillArgumentValueList() {
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ac::kArgumentList));
   VPortPrototypeDlgData* port = Port();
   if (!list || !port) return;
   if (list->GetColumnCount() == 0) SetListColumnsFromResource(list, argvalue_text::kColumns);
   FillArgumentValueRows(list, ArgumentValuesByIndex(port->ArgumentValues()));
 }
 
-bool VPortAPIOptionsPropPage::DataToControls(bool complete) {
+template <class Page>
+bool VPortAPIOptionsPage<Page>::DataToControls(bool complete) {
   VPortPrototypeDlgData* port = Port();
   if (!complete || !port) return true;
   FillArgumentValueList();
   const auto check = [this](int id, bool on) {
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) b->setChecked(on);
+    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id))) b->setChecked(on);
   };
   check(ac::kIndirectApi, port->indirectApi == 1);
   check(ac::kByAddress, port->apiByAddress == 1);
@@ -473,33 +509,38 @@ bool VPortAPIOptionsPropPage::DataToControls(bool complete) {
   return true;
 }
 
-bool VPortAPIOptionsPropPage::ControlsToData(bool) {
+template <class Page>
+bool VPortAPIOptionsPage<Page>::ControlsToData(bool) {
   VPortPrototypeDlgData* port = Port();
-  if (!port) return false;
+  // Beside a port list the page may be shown before its sheet has a port.
+  if (!port) return !std::is_base_of_v<VMerovanDataPropPage, Page>;
   port->indirectApi = Checked(ac::kIndirectApi) ? 1 : 0;
   port->apiByAddress = Checked(ac::kByAddress) ? 1 : 0;
   if (port->HasTransformationErrorHandling()) port->transformationErrorHandling = Checked(ac::kErrorHandling) ? 1 : 0;
   return true;
 }
 
-void VPortAPIOptionsPropPage::OnOptionClicked() {
-  OnControlChanged();
+template <class Page>
+void VPortAPIOptionsPage<Page>::OnOptionClicked() {
+  this->OnControlChanged();
   ControlsToData(false);
   // The answers of the other controls follow the options (API usage by address once cleared).
-  UpdateControlStates();
+  this->UpdateControlStates();
 }
 
-void VPortAPIOptionsPropPage::OnEditArgumentValues() {
+template <class Page>
+void VPortAPIOptionsPage<Page>::OnEditArgumentValues() {
   VPortPrototypeDlgData* port = Port();
   if (!port) return;
-  VPortDefinedArgumentValuesDlg dialog(port, GetSheet());
+  VPortDefinedArgumentValuesDlg dialog(port, DialogParent());
   if (dialog.DoModal() != kModalOk) return;
-  OnControlChanged();
+  this->OnControlChanged();
   FillArgumentValueList();
-  UpdateControlStates();
+  this->UpdateControlStates();
 }
 
-VDataItemSet VPortAPIOptionsPropPage::Candidates(VArgumentNumbering* numbering, bool countOwn) const {
+template <class Page>
+VDataItemSet VPortAPIOptionsPage<Page>::Candidates(VArgumentNumbering* numbering, bool countOwn) const {
   VDataItemSet set;
   VPortPrototypeDlgData* port = Port();
   if (!port || !port->HasElement()) return set;
@@ -526,7 +567,8 @@ VDataItemSet VPortAPIOptionsPropPage::Candidates(VArgumentNumbering* numbering, 
   return set;
 }
 
-std::vector<VDialogData::ElementPtr> VPortAPIOptionsPropPage::ChoosePorts(bool copy, VArgumentNumbering* numbering) {
+template <class Page>
+std::vector<VDialogData::ElementPtr> VPortAPIOptionsPage<Page>::ChoosePorts(bool copy, VArgumentNumbering* numbering) {
   std::vector<VDialogData::ElementPtr> chosen;
   VDataItemSet candidates;
   {
@@ -539,13 +581,14 @@ std::vector<VDialogData::ElementPtr> VPortAPIOptionsPropPage::ChoosePorts(bool c
   config->SetSingleSelection(!copy);
   config->SetOffersNone(false);
   VDataItemSelectDlg dialog(this, &candidates, config);
-  dialog.SetTitle(tr("Select Port Prototype"));
+  dialog.SetTitle(QObject::tr("Select Port Prototype"));
   if (dialog.DoModal() != IDOK || dialog.GetResult().empty() || (!copy && dialog.GetResult().size() != 1)) return chosen;
   for (const VSmartPtr<VDataItem>& item : dialog.GetResult()) chosen.push_back(item->GetObject());
   return chosen;
 }
 
-void VPortAPIOptionsPropPage::OnGetArgumentValuesFrom() {
+template <class Page>
+void VPortAPIOptionsPage<Page>::OnGetArgumentValuesFrom() {
   VPortPrototypeDlgData* port = Port();
   if (!port) return;
   VArgumentNumbering numbering;
@@ -553,12 +596,13 @@ void VPortAPIOptionsPropPage::OnGetArgumentValuesFrom() {
   if (sources.empty()) return;
   VWspReadAccess access;
   port->TakeArgumentValuesFrom(sources.front().Get(), numbering);
-  OnControlChanged();
+  this->OnControlChanged();
   FillArgumentValueList();
-  UpdateControlStates();
+  this->UpdateControlStates();
 }
 
-void VPortAPIOptionsPropPage::OnCopyArgumentValuesTo() {
+template <class Page>
+void VPortAPIOptionsPage<Page>::OnCopyArgumentValuesTo() {
   VPortPrototypeDlgData* port = Port();
   if (!port) return;
   VArgumentNumbering numbering;
@@ -577,12 +621,13 @@ void VPortAPIOptionsPropPage::OnCopyArgumentValuesTo() {
   }
 }
 
-void VPortAPIOptionsPropPage::OnDefineOrder() {
+template <class Page>
+void VPortAPIOptionsPage<Page>::OnDefineOrder() {
   VPortPrototypeDlgData* port = Port();
   if (!port) return;
   const std::vector<VPortDefinedArgumentValueDlgData*> rows = ArgumentValuesByIndex(port->ArgumentValues());
   VOrderModel order;
-  order.headings = {tr("Name"), tr("Data Type"), tr("Value")};
+  order.headings = {QObject::tr("Name"), QObject::tr("Data Type"), QObject::tr("Value")};
   order.widths = {{order.headings[0], 160}, {order.headings[1], 160}, {order.headings[2], 80}};
   for (std::size_t r = 0; r < rows.size(); ++r)
     order.AppendRow({rows[r]->GetName(), rows[r]->dataType ? rows[r]->DataTypeName() : QStringLiteral("<-missing->"),
@@ -595,6 +640,9 @@ void VPortAPIOptionsPropPage::OnDefineOrder() {
   const QList<int> origins = order.Origins();
   for (int place = 0; place < origins.size(); ++place)
     if (origins[place] >= 0 && origins[place] < int(rows.size())) rows[std::size_t(origins[place])]->index = place;
-  OnControlChanged();
+  this->OnControlChanged();
   FillArgumentValueList();
 }
+
+template class VPortAPIOptionsPage<VMerovanDataPropPage>;
+template class VPortAPIOptionsPage<VMerovanDataNestedPropPage>;

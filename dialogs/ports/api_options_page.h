@@ -8,7 +8,9 @@
 #include <map>
 
 #include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
+#include <concepts>
 
 class VAdvancedListCtrl;
 
@@ -100,13 +102,32 @@ class VPortDefinedArgumentValuesDlg : public VMerovanDataDlg {
   bool filling_ = false;
 };
 
-// The page, on the port's own sheet.
-class VPortAPIOptionsPropPage : public VMerovanDataPropPage {
-  Q_OBJECT
+// The window the dialogs of a port page open over: its own sheet, or the sheet around the port
+// list it is shown beside.
+template <class Page>
+QWidget* PortPageDialogParent(Page* page) {
+  if constexpr (std::is_base_of_v<VMerovanDataPropPage, Page>) {
+    if (QWidget* sheet = page->GetSheet()) return sheet;
+  } else {
+    if (QWidget* sheet = page->GetOuterSheet()) return sheet;
+  }
+  return page;
+}
+
+// The page; one template serves the port's own sheet and the port sheet embedded beside a port
+// list.
+template <class Page>
+class VPortAPIOptionsPage : public Page {
  public:
-  explicit VPortAPIOptionsPropPage(VSmartPtr<VDialogData> data);
+  // On the port's own sheet.
+  explicit VPortAPIOptionsPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
+  // In a nested sheet, which supplies the dialog data.
+  explicit VPortAPIOptionsPage(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
+  // Beside a port list the page scrolls in height (see the main page of the port).
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
   void OnOptionClicked();
   void OnEditArgumentValues();
   void OnGetArgumentValuesFrom();
@@ -114,7 +135,10 @@ class VPortAPIOptionsPropPage : public VMerovanDataPropPage {
   void OnDefineOrder();
 
  private:
+  void Init();
   VPortPrototypeDlgData* Port() const;
+  // The window the dialogs of the page open over.
+  QWidget* DialogParent();
   void FillArgumentValueList();
   bool Checked(int id) const;
   // The ports with the same service interface for "Get from..." and "Copy to...", and the
@@ -123,3 +147,7 @@ class VPortAPIOptionsPropPage : public VMerovanDataPropPage {
   // The selection dialog over those ports: one for "Get from...", any for "Copy to..." (copy).
   std::vector<VDialogData::ElementPtr> ChoosePorts(bool copy, VArgumentNumbering* numbering);
 };
+using VPortAPIOptionsPropPage = VPortAPIOptionsPage<VMerovanDataPropPage>;
+using VPortAPIOptionsNestedPropPage = VPortAPIOptionsPage<VMerovanDataNestedPropPage>;
+extern template class VPortAPIOptionsPage<VMerovanDataPropPage>;
+extern template class VPortAPIOptionsPage<VMerovanDataNestedPropPage>;

@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
+#include <QScreen>
+#include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QGridLayout>
@@ -16,6 +19,7 @@
 #include "dialogs/description_page.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/interfaces/calibration_trigger.h"
+#include "dialogs/scroll_window.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 
@@ -494,17 +498,80 @@ VModeSwitchComSpecPropSheet::VModeSwitchComSpecPropSheet(VNotifyParent* owner)
 
 // --- the list pages ----------------------------------------------------------------------------
 
-VPortComSpecListPropPage::VPortComSpecListPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
-                                                   int elementKind)
-    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption,
-                                          std::span<const VControlSpec>(kComSpecListControls), nullptr),
+namespace {
+
+// The template and caption of the list page of one kind of element holder.
+struct ComSpecListForm {
+  int templateId;
+  const char* caption;
+};
+ComSpecListForm ComSpecListFormOf(int elementKind) {
+  switch (elementKind) {
+    case kind::kModeDeclarationGroupPrototype: return {14423, QT_TR_NOOP("Mode Switch Communication Spec")};
+    case kind::kTrigger: return {36576, QT_TR_NOOP("Trigger Elements")};
+    default: return {14288, QT_TR_NOOP("Communication Spec")};
+  }
+}
+
+}  // namespace
+
+template <class Page>
+VPortComSpecListPage<Page>::VPortComSpecListPage(VSmartPtr<VDialogData> data, int elementKind) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : VMerovanDataNestedPropSheetPropPage<Page>(std::move(data), ComSpecListFormOf(elementKind).templateId,
+                                                QObject::tr(ComSpecListFormOf(elementKind).caption),
+                                                std::span<const VControlSpec>(kComSpecListControls), nullptr),
       elementKind_(elementKind) {
-  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(kList));
+  Init();
+}
+
+template <class Page>
+VPortComSpecListPage<Page>::VPortComSpecListPage(VNotifyParent* owner, int elementKind) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : VMerovanDataNestedPropSheetPropPage<Page>(ComSpecListFormOf(elementKind).templateId,
+                                                QObject::tr(ComSpecListFormOf(elementKind).caption),
+                                                std::span<const VControlSpec>(kComSpecListControls), owner),
+      elementKind_(elementKind) {
+  Init();
+}
+
+void GrowFrameToSheet(QWidget* sheet) {
+  QWidget* frame = sheet ? sheet->parentWidget() : nullptr;
+  if (!frame || ControlId(frame) != nested_page::kSheetFrame) return;
+  const QSize room = frame->minimumSize().expandedTo(sheet->minimumSize());
+  if (room == frame->minimumSize()) return;
+  frame->setMinimumSize(room);
+  // A dialog around the frame grows to the room its pages now ask for, as far as its screen
+  // allows; a view's window keeps its size (the pages scroll there).
+  auto* dialog = qobject_cast<QDialog*>(frame->window());
+  if (!dialog) return;
+  QTimer::singleShot(0, dialog, [dialog] {
+    QSize need = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+    if (const QScreen* screen = dialog->screen()) need = need.boundedTo(screen->availableSize());
+    if (need.width() <= dialog->minimumWidth()) return;
+    dialog->setMinimumWidth(need.width());
+    dialog->resize(dialog->size().expandedTo(QSize(need.width(), dialog->height())));
+  });
+}
+
+template <class Page>
+QSize VPortComSpecListPage<Page>::sizeHint() const {
+  return ScrolledPageSizeHint(this, Page::sizeHint());
+}
+
+template <class Page>
+QSize VPortComSpecListPage<Page>::minimumSizeHint() const {
+  return ScrolledPageMinimumSizeHint(this, Page::minimumSizeHint());
+}
+
+template <class Page>
+void VPortComSpecListPage<Page>::Init() {
+  list_ = qobject_cast<VSelectionNotifyListCtrl*>(this->Control(kList));
   if (list_) {
     list_->SetTarget(this);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setRootIsDecorated(false);
-    list_->InsertColumn(0, tr("Name"), 150);
+    list_->InsertColumn(0, QObject::tr("Name"), 150);
     list_->header()->setStretchLastSection(true);
     list_->setMinimumWidth(160);
   }
@@ -512,30 +579,35 @@ VPortComSpecListPropPage::VPortComSpecListPropPage(VSmartPtr<VDialogData> data, 
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 5);
   }
-  if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(360);
-  switch (elementKind) {
+  if (QWidget* frame = this->Control(nested_page::kSheetFrame)) frame->setMinimumWidth(360);
+  switch (elementKind_) {
     case kind::kDataElement:
-      sheetIndex_ = AddSheet(new VSenderReceiverCommunicationPropSheet(this));
-      nvSheetIndex_ = AddSheet(new VNonVolatileComSpecAR4PropSheet(this));
+      sheetIndex_ = this->AddSheet(new VSenderReceiverCommunicationPropSheet(this));
+      nvSheetIndex_ = this->AddSheet(new VNonVolatileComSpecAR4PropSheet(this));
       break;
-    case kind::kOperation: sheetIndex_ = AddSheet(new VServerCommunicationPropSheet(this)); break;
-    case kind::kParameterDataPrototype: sheetIndex_ = AddSheet(new VCalibrationCommunicationPropSheet(this)); break;
-    case kind::kModeDeclarationGroupPrototype: sheetIndex_ = AddSheet(new VModeSwitchComSpecPropSheet(this)); break;
-    default: sheetIndex_ = AddSheet(new VTriggerElementNestedPropSheet(this)); break;
+    case kind::kOperation: sheetIndex_ = this->AddSheet(new VServerCommunicationPropSheet(this)); break;
+    case kind::kParameterDataPrototype: sheetIndex_ = this->AddSheet(new VCalibrationCommunicationPropSheet(this)); break;
+    case kind::kModeDeclarationGroupPrototype: sheetIndex_ = this->AddSheet(new VModeSwitchComSpecPropSheet(this)); break;
+    default: sheetIndex_ = this->AddSheet(new VTriggerElementNestedPropSheet(this)); break;
   }
   // The sheets lie over the frame outside its layout: the frame keeps room for the tallest.
-  if (QWidget* frame = Control(nested_page::kSheetFrame)) {
+  if (QWidget* frame = this->Control(nested_page::kSheetFrame)) {
     QSize room = frame->minimumSize();
-    for (int i = 0; i < SheetCount(); ++i) room = room.expandedTo(Sheet(i)->minimumSize()).expandedTo(Sheet(i)->minimumSizeHint());
+    for (int i = 0; i < this->SheetCount(); ++i)
+      room = room.expandedTo(this->Sheet(i)->minimumSize()).expandedTo(this->Sheet(i)->minimumSizeHint());
     frame->setMinimumSize(room);
   }
+  // Beside a port list the page gets the height its host leaves.
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
 }
 
-VPortPrototypeDlgData* VPortComSpecListPropPage::Port() const {
-  return dynamic_cast<VPortPrototypeDlgData*>(GetDlgData().Get());
+template <class Page>
+VPortPrototypeDlgData* VPortComSpecListPage<Page>::Port() const {
+  return dynamic_cast<VPortPrototypeDlgData*>(this->GetDlgData().Get());
 }
 
-std::vector<VPortElementHolderDlgData*> VPortComSpecListPropPage::Holders() const {
+template <class Page>
+std::vector<VPortElementHolderDlgData*> VPortComSpecListPage<Page>::Holders() const {
   std::vector<VPortElementHolderDlgData*> all;
   VPortPrototypeDlgData* port = Port();
   if (!port) return all;
@@ -552,12 +624,14 @@ std::vector<VPortElementHolderDlgData*> VPortComSpecListPropPage::Holders() cons
   return all;
 }
 
-VPortElementHolderDlgData* VPortComSpecListPropPage::RowHolder(int row) const {
+template <class Page>
+VPortElementHolderDlgData* VPortComSpecListPage<Page>::RowHolder(int row) const {
   if (!list_ || row < 0 || row >= list_->GetItemCount()) return nullptr;
-  return static_cast<VPortElementHolderDlgData*>(list_->GetItemData(row).value<void*>());
+  return static_cast<VPortElementHolderDlgData*>(list_->GetItemData(row).template value<void*>());
 }
 
-void VPortComSpecListPropPage::RefreshList() {
+template <class Page>
+void VPortComSpecListPage<Page>::RefreshList() {
   if (!list_) return;
   list_->DeleteAllItems();
   for (VPortElementHolderDlgData* h : Holders()) {
@@ -566,43 +640,44 @@ void VPortComSpecListPropPage::RefreshList() {
   }
 }
 
-bool VPortComSpecListPropPage::DataToControls(bool complete) {
+template <class Page>
+bool VPortComSpecListPage<Page>::DataToControls(bool complete) {
   if (!complete) return true;
   RefreshList();
   SelectRow(list_ && list_->GetItemCount() > 0 ? 0 : -1);
   return true;
 }
 
-void VPortComSpecListPropPage::SelectRow(int row) {
+template <class Page>
+void VPortComSpecListPage<Page>::SelectRow(int row) {
   if (!list_) return;
   agg::SelectOnly(list_, row);
   SelectionChanged();
 }
 
-bool VPortComSpecListPropPage::ControlsToData(bool) { return CommitCurrentSheet(); }
-
-bool VPortComSpecListPropPage::CanChangeSelection(int, int) { return CommitCurrentSheet(); }
-
-void VPortComSpecListPropPage::SelectionChanged() {
-  VPortElementHolderDlgData* holder = RowHolder(list_ ? list_->GetFirstSelectedRow() : -1);
-  if (!holder) {
-    SelectSheet(0, nullptr);
-    return;
-  }
-  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
-  if (shown && shown->GetDlgData().Get() == holder) return;
-  const bool nv = elementKind_ == kind::kDataElement && Port() && Port()->GetNvFlag();
-  SelectSheet(nv ? nvSheetIndex_ : sheetIndex_, VSmartPtr<VDialogData>(holder));
+template <class Page>
+bool VPortComSpecListPage<Page>::ControlsToData(bool) {
+  return this->CommitCurrentSheet();
 }
 
-VPortPrototypeDataElementPrototypesPropPage::VPortPrototypeDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)
-    : VPortComSpecListPropPage(std::move(data), 14288, tr("Communication Spec"), kind::kDataElement) {}
-VPortPrototypeOperationPrototypesPropPage::VPortPrototypeOperationPrototypesPropPage(VSmartPtr<VDialogData> data)
-    : VPortComSpecListPropPage(std::move(data), 14288, tr("Communication Spec"), kind::kOperation) {}
-VPortPrototypeCalibrationPrototypesPropPage::VPortPrototypeCalibrationPrototypesPropPage(VSmartPtr<VDialogData> data)
-    : VPortComSpecListPropPage(std::move(data), 14288, tr("Communication Spec"), kind::kParameterDataPrototype) {}
-VPortPrototypeModeSwitchComSpecPropPage::VPortPrototypeModeSwitchComSpecPropPage(VSmartPtr<VDialogData> data)
-    : VPortComSpecListPropPage(std::move(data), 14423, tr("Mode Switch Communication Spec"),
-                               kind::kModeDeclarationGroupPrototype) {}
-VPortPrototypeTriggerElementsPropPage::VPortPrototypeTriggerElementsPropPage(VSmartPtr<VDialogData> data)
-    : VPortComSpecListPropPage(std::move(data), 36576, tr("Trigger Elements"), kind::kTrigger) {}
+template <class Page>
+bool VPortComSpecListPage<Page>::CanChangeSelection(int, int) {
+  return this->CommitCurrentSheet();
+}
+
+template <class Page>
+void VPortComSpecListPage<Page>::SelectionChanged() {
+  VPortElementHolderDlgData* holder = RowHolder(list_ ? list_->GetFirstSelectedRow() : -1);
+  if (!holder) {
+    this->SelectSheet(0, nullptr);
+    return;
+  }
+  VMerovanDataNestedPropSheet* shown = this->GetCurrentNestedSheet();
+  if (shown && shown->GetDlgData().Get() == holder) return;
+  const bool nv = elementKind_ == kind::kDataElement && Port() && Port()->GetNvFlag();
+  this->SelectSheet(nv ? nvSheetIndex_ : sheetIndex_, VSmartPtr<VDialogData>(holder));
+  GrowFrameToSheet(this->GetCurrentNestedSheet());
+}
+
+template class VPortComSpecListPage<VMerovanDataPropPage>;
+template class VPortComSpecListPage<VMerovanDataNestedPropPage>;

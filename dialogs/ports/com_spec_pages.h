@@ -5,6 +5,8 @@
 #include "dialogs/nested_sheet_page.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "platform/gui/report_list.h"
+#include "platform/objsrv/roles.h"
+#include <concepts>
 
 class VPortPrototypeDlgData;
 
@@ -170,15 +172,29 @@ class VModeSwitchComSpecPropSheet : public VPortElementNestedPropSheet {
   explicit VModeSwitchComSpecPropSheet(VNotifyParent* owner);
 };
 
+// A sheet over its host's frame asks for more room once it shows the pages of its data: the frame
+// keeps that room, so that the host's layout does not cut the sheet off.
+void GrowFrameToSheet(QWidget* sheet);
+
 // A list of the port's element holders of one kind beside the nested sheet of the selected one.
-class VPortComSpecListPropPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
-                                 public VSelectionNotifyListCtrl::VISelectionNotify {
+// One template serves the port's own sheet and the port sheet embedded beside a port list.
+template <class Page>
+class VPortComSpecListPage : public VMerovanDataNestedPropSheetPropPage<Page>,
+                             public VSelectionNotifyListCtrl::VISelectionNotify {
  public:
   static constexpr int kList = 16190;
-  VPortComSpecListPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int elementKind);
+  // On the port's own sheet.
+  VPortComSpecListPage(VSmartPtr<VDialogData> data, int elementKind) requires std::derived_from<Page, VMerovanDataPropPage>;
+  // In a nested sheet, which supplies the dialog data.
+  VPortComSpecListPage(VNotifyParent* owner, int elementKind) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
+  // Beside a port list the page scrolls in height (see the main page of the port).
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
   VSelectionNotifyListCtrl* List() const { return list_; }
+  // The kind of the holders the page lists (data element 71, operation 161, ...).
+  int ElementKind() const { return elementKind_; }
   // The holders the page lists.
   std::vector<VPortElementHolderDlgData*> Holders() const;
   bool CanChangeSelection(int currentRow, int newRow) override;
@@ -187,6 +203,7 @@ class VPortComSpecListPropPage : public VMerovanDataNestedPropSheetPropPage<VMer
   void SelectRow(int row);
 
  private:
+  void Init();
   VPortPrototypeDlgData* Port() const;
   VPortElementHolderDlgData* RowHolder(int row) const;
   void RefreshList();
@@ -195,25 +212,25 @@ class VPortComSpecListPropPage : public VMerovanDataNestedPropSheetPropPage<VMer
   int sheetIndex_ = 0;
   int nvSheetIndex_ = 0;
 };
+using VPortComSpecListPropPage = VPortComSpecListPage<VMerovanDataPropPage>;
+using VPortComSpecListNestedPropPage = VPortComSpecListPage<VMerovanDataNestedPropPage>;
+extern template class VPortComSpecListPage<VMerovanDataPropPage>;
+extern template class VPortComSpecListPage<VMerovanDataNestedPropPage>;
 
 // The list pages of the port sheet, one per kind of interface element.
-class VPortPrototypeDataElementPrototypesPropPage : public VPortComSpecListPropPage {
+template <class Page, int ElementKind>
+class VPortElementListPage : public VPortComSpecListPage<Page> {
  public:
-  explicit VPortPrototypeDataElementPrototypesPropPage(VSmartPtr<VDialogData> data);
+  template <class Arg>
+  explicit VPortElementListPage(Arg arg) : VPortComSpecListPage<Page>(std::move(arg), ElementKind) {}
 };
-class VPortPrototypeOperationPrototypesPropPage : public VPortComSpecListPropPage {
- public:
-  explicit VPortPrototypeOperationPrototypesPropPage(VSmartPtr<VDialogData> data);
-};
-class VPortPrototypeCalibrationPrototypesPropPage : public VPortComSpecListPropPage {
- public:
-  explicit VPortPrototypeCalibrationPrototypesPropPage(VSmartPtr<VDialogData> data);
-};
-class VPortPrototypeModeSwitchComSpecPropPage : public VPortComSpecListPropPage {
- public:
-  explicit VPortPrototypeModeSwitchComSpecPropPage(VSmartPtr<VDialogData> data);
-};
-class VPortPrototypeTriggerElementsPropPage : public VPortComSpecListPropPage {
- public:
-  explicit VPortPrototypeTriggerElementsPropPage(VSmartPtr<VDialogData> data);
-};
+using VPortPrototypeDataElementPrototypesPropPage = VPortElementListPage<VMerovanDataPropPage, mr::objsrv::kind::kDataElement>;
+using VPortPrototypeOperationPrototypesPropPage = VPortElementListPage<VMerovanDataPropPage, mr::objsrv::kind::kOperation>;
+using VPortPrototypeCalibrationPrototypesPropPage = VPortElementListPage<VMerovanDataPropPage, mr::objsrv::kind::kParameterDataPrototype>;
+using VPortPrototypeModeSwitchComSpecPropPage = VPortElementListPage<VMerovanDataPropPage, mr::objsrv::kind::kModeDeclarationGroupPrototype>;
+using VPortPrototypeTriggerElementsPropPage = VPortElementListPage<VMerovanDataPropPage, mr::objsrv::kind::kTrigger>;
+using VPortPrototypeDataElementPrototypesNestedPropPage = VPortElementListPage<VMerovanDataNestedPropPage, mr::objsrv::kind::kDataElement>;
+using VPortPrototypeOperationPrototypesNestedPropPage = VPortElementListPage<VMerovanDataNestedPropPage, mr::objsrv::kind::kOperation>;
+using VPortPrototypeCalibrationPrototypesNestedPropPage = VPortElementListPage<VMerovanDataNestedPropPage, mr::objsrv::kind::kParameterDataPrototype>;
+using VPortPrototypeModeSwitchComSpecNestedPropPage = VPortElementListPage<VMerovanDataNestedPropPage, mr::objsrv::kind::kModeDeclarationGroupPrototype>;
+using VPortPrototypeTriggerElementsNestedPropPage = VPortElementListPage<VMerovanDataNestedPropPage, mr::objsrv::kind::kTrigger>;

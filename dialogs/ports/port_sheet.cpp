@@ -90,22 +90,12 @@ void VPortPrototypeMainPage<Page>::Init() {
 
 template <class Page>
 QSize VPortPrototypeMainPage<Page>::sizeHint() const {
-  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) {
-    const auto* area = this->template findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-    if (area && area->widget()) return area->widget()->sizeHint();
-  }
-  return Page::sizeHint();
+  return ScrolledPageSizeHint(this, Page::sizeHint());
 }
 
 template <class Page>
 QSize VPortPrototypeMainPage<Page>::minimumSizeHint() const {
-  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) {
-    const auto* area = this->template findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-    if (area && area->widget())
-      return QSize(area->widget()->minimumSizeHint().width() + area->verticalScrollBar()->sizeHint().width(),
-                   area->minimumSizeHint().height());
-  }
-  return Page::minimumSizeHint();
+  return ScrolledPageMinimumSizeHint(this, Page::minimumSizeHint());
 }
 
 template <class Page>
@@ -115,12 +105,7 @@ VPortPrototypeDlgData* VPortPrototypeMainPage<Page>::Port() const {
 
 template <class Page>
 QWidget* VPortPrototypeMainPage<Page>::DialogParent() {
-  if constexpr (std::is_base_of_v<VMerovanDataPropPage, Page>) {
-    if (QWidget* sheet = this->GetSheet()) return sheet;
-  } else {
-    if (QWidget* sheet = this->GetOuterSheet()) return sheet;
-  }
-  return this;
+  return PortPageDialogParent(this);
 }
 
 template <class Page>
@@ -214,6 +199,8 @@ void VPortPrototypeMainPage<Page>::InterfaceChanged() {
       for (int i = 0; i < sheet->GetPageCount(); ++i)
         if (auto* list = dynamic_cast<VPortComSpecListPropPage*>(sheet->DataPage(i)); list && list->IsInitialised())
           list->DataToControls(true);
+  } else if (auto* sheet = dynamic_cast<VPortPrototypeNestedPropSheet*>(this->GetNestedSheet())) {
+    sheet->PortChanged();
   }
 }
 
@@ -273,12 +260,54 @@ bool VPortPrototypeMainPage<Page>::ShowReferenceProperties(int editId) {
 template class VPortPrototypeMainPage<VMerovanDataPropPage>;
 template class VPortPrototypeMainPage<VMerovanDataNestedPropPage>;
 
+// --- the pages of a port ------------------------------------------------------------------------
+
+VPortPageSet PortPagesOf(VPortPrototypeDlgData* port) {
+  VPortPageSet pages;
+  if (!port || !port->portInterface.Get()) return pages;
+  int ownerKind = -1;
+  {
+    VWspReadAccess access;
+    ComPtr<IElement> owner = port->HasElement() ? vmodel::Parent(port->GetElement().Get()) : port->GetOwner();
+    int k = -1;
+    if (owner) owner->GetModelTypeId(&k);
+    ownerKind = k;
+    if (k == kind::kComponentType) {
+      QVariant v;
+      owner->GetProperty(mr::objsrv::Prop::ComponentKind, &v);
+      ownerKind = v.isNull() ? k : v.toInt();
+    }
+  }
+  const int interfaceKind = port->GetInterfaceKind();
+  const bool ecu = ownerKind == kind::kEcuSwComposition;
+  const bool composition = ownerKind == kind::kCompositionKind;
+  pages.apiOptions = !ecu && !composition && ownerKind != kind::kNvBlockComponentKind;
+  pages.dataElements = interfaceKind == 1 || interfaceKind == 5;
+  pages.modeSwitch = interfaceKind == 4 && !ecu && !composition;
+  pages.operations = interfaceKind == 2 && !ecu && !composition && !port->Operations().empty();
+  pages.calibration = port->GetCategory() == 2 && !ecu;
+  pages.triggers = interfaceKind == 6;
+  return pages;
+}
+
 // --- the sheet beside a port list --------------------------------------------------------------
 
 VPortPrototypeNestedPropSheet::VPortPrototypeNestedPropSheet(VNotifyParent* owner)
     : VMerovanDataNestedPropSheet(owner),
       main_(new VPortPrototypeNestedPropPage(owner)),
+      apiOptions_(new VPortAPIOptionsNestedPropPage(owner)),
+      dataElements_(new VPortPrototypeDataElementPrototypesNestedPropPage(owner)),
+      modeSwitch_(new VPortPrototypeModeSwitchComSpecNestedPropPage(owner)),
+      operations_(new VPortPrototypeOperationPrototypesNestedPropPage(owner)),
+      calibration_(new VPortPrototypeCalibrationPrototypesNestedPropPage(owner)),
+      triggers_(new VPortPrototypeTriggerElementsNestedPropPage(owner)),
       description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
+  // Every page is the sheet's from the start, also while the port shown does not call for it.
+  for (VMerovanDataNestedPropPage* page : std::initializer_list<VMerovanDataNestedPropPage*>{
+           apiOptions_, dataElements_, modeSwitch_, operations_, calibration_, triggers_})
+    AddNestedPage(page);
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  AddNestedPage(PlaceholderPage());
   // Room for the main page below the tabs.
   const int tabs = TabControl() ? TabControl()->tabBar()->sizeHint().height() : 0;
   setMinimumSize(main_->minimumSizeHint() + QSize(16, tabs + 16));
@@ -286,19 +315,51 @@ VPortPrototypeNestedPropSheet::VPortPrototypeNestedPropSheet(VNotifyParent* owne
 }
 
 void VPortPrototypeNestedPropSheet::AddPages() {
+  shown_ = PortPagesOf(dynamic_cast<VPortPrototypeDlgData*>(GetDlgData().Get()));
   AddNestedPage(main_);
+  if (shown_.apiOptions) AddNestedPage(apiOptions_);
+  if (shown_.dataElements) AddNestedPage(dataElements_);
+  if (shown_.modeSwitch) AddNestedPage(modeSwitch_);
+  if (shown_.operations) AddNestedPage(operations_);
+  if (shown_.calibration) AddNestedPage(calibration_);
+  if (shown_.triggers) AddNestedPage(triggers_);
   AddNestedPage(description_);
 }
 
 void VPortPrototypeNestedPropSheet::UpdatePages() {
   VMerovanDataNestedPropSheet::UpdatePages();
   setMinimumHeight(minimumSizeHint().height());
+  GrowFrameToSheet(this);
 }
 
 bool VPortPrototypeNestedPropSheet::RemoveAllPages() {
   VMerovanDataNestedPropSheet::RemoveAllPages();
   AddPages();
   return true;
+}
+
+void VPortPrototypeNestedPropSheet::PortChanged() {
+  auto* port = dynamic_cast<VPortPrototypeDlgData*>(GetDlgData().Get());
+  if (!port) return;
+  if (PortPagesOf(port) != shown_) {
+    // The main page stays in front: the user is working on it.
+    VResizingPropertyPage* active = GetActivePage();
+    VMerovanDataNestedPropSheet::RemoveAllPages();
+    AddPages();
+    for (int i = 0; i < GetPageCount(); ++i)
+      if (VMerovanDataNestedPropPage* p = NestedPage(i)) p->SetDlgData(GetDlgData());
+    const int index = GetPageIndex(active);
+    SetActivePage(index >= 0 ? index : 0);
+  }
+  // The list pages show the elements of the new interface.
+  for (int i = 0; i < GetPageCount(); ++i) {
+    VMerovanDataNestedPropPage* p = NestedPage(i);
+    if (!p || p == main_) continue;
+    if (p->IsInitialised())
+      p->Refresh();
+    else
+      p->InitPage();
+  }
 }
 
 // --- sheet -------------------------------------------------------------------------------------
@@ -323,34 +384,13 @@ bool VPortPrototypePropSheet::BuildPages() {
   if (!port) return false;
   built_ = true;
   AddDataPage(new VPortPrototypePropPage(GetDlgData()));
-  if (port->portInterface.Get()) {
-    int ownerKind = -1;
-    {
-      VWspReadAccess access;
-      ComPtr<IElement> owner = port->HasElement() ? vmodel::Parent(port->GetElement().Get()) : port->GetOwner();
-      int k = -1;
-      if (owner) owner->GetModelTypeId(&k);
-      ownerKind = k;
-      if (k == kind::kComponentType) {
-        QVariant v;
-        owner->GetProperty(mr::objsrv::Prop::ComponentKind, &v);
-        ownerKind = v.isNull() ? k : v.toInt();
-      }
-    }
-    const int interfaceKind = port->GetInterfaceKind();
-    const bool ecu = ownerKind == kind::kEcuSwComposition;
-    const bool composition = ownerKind == kind::kCompositionKind;
-    if (!ecu && !composition && ownerKind != kind::kNvBlockComponentKind)
-      AddDataPage(new VPortAPIOptionsPropPage(GetDlgData()));
-    if (interfaceKind == 1 || interfaceKind == 5)
-      AddDataPage(new VPortPrototypeDataElementPrototypesPropPage(GetDlgData()));
-    if (interfaceKind == 4 && !ecu && !composition)
-      AddDataPage(new VPortPrototypeModeSwitchComSpecPropPage(GetDlgData()));
-    if (interfaceKind == 2 && !ecu && !composition && !port->Operations().empty())
-      AddDataPage(new VPortPrototypeOperationPrototypesPropPage(GetDlgData()));
-    if (port->GetCategory() == 2 && !ecu) AddDataPage(new VPortPrototypeCalibrationPrototypesPropPage(GetDlgData()));
-    if (interfaceKind == 6) AddDataPage(new VPortPrototypeTriggerElementsPropPage(GetDlgData()));
-  }
+  const VPortPageSet pages = PortPagesOf(port);
+  if (pages.apiOptions) AddDataPage(new VPortAPIOptionsPropPage(GetDlgData()));
+  if (pages.dataElements) AddDataPage(new VPortPrototypeDataElementPrototypesPropPage(GetDlgData()));
+  if (pages.modeSwitch) AddDataPage(new VPortPrototypeModeSwitchComSpecPropPage(GetDlgData()));
+  if (pages.operations) AddDataPage(new VPortPrototypeOperationPrototypesPropPage(GetDlgData()));
+  if (pages.calibration) AddDataPage(new VPortPrototypeCalibrationPrototypesPropPage(GetDlgData()));
+  if (pages.triggers) AddDataPage(new VPortPrototypeTriggerElementsPropPage(GetDlgData()));
   AddDataPage(new VDescriptionPropPage(GetDlgData()));
   return true;
 }

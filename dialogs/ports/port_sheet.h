@@ -1,6 +1,7 @@
 #pragma once
 // The port prototype sheet: the "Properties" page (name, interface, blueprint, direction), the
 // page of the com specs of the interface's elements, and the description.
+#include "dialogs/ports/api_options_page.h"
 #include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/nested_sheet.h"
@@ -44,8 +45,21 @@ using VPortPrototypeNestedPropPage = VPortPrototypeMainPage<VMerovanDataNestedPr
 extern template class VPortPrototypeMainPage<VMerovanDataPropPage>;
 extern template class VPortPrototypeMainPage<VMerovanDataNestedPropPage>;
 
-// The port sheet embedded beside a port list: the "Properties" page and the description of the
-// selected port; its com specs are edited in the port's own sheet.
+// The pages a port shows besides its main page and its description, by the kind of its interface
+// and of the component that owns it.
+struct VPortPageSet {
+  bool apiOptions = false;
+  bool dataElements = false;
+  bool modeSwitch = false;
+  bool operations = false;
+  bool calibration = false;
+  bool triggers = false;
+  bool operator==(const VPortPageSet&) const = default;
+};
+VPortPageSet PortPagesOf(VPortPrototypeDlgData* port);
+
+// The port sheet embedded beside a port list: the pages of the selected port, as its own sheet
+// shows them (main page, API options, the list pages of its elements, description).
 class VPortPrototypeNestedPropSheet : public VMerovanDataNestedPropSheet {
   Q_OBJECT
  public:
@@ -54,11 +68,21 @@ class VPortPrototypeNestedPropSheet : public VMerovanDataNestedPropSheet {
   // Keeps the width its pages ask for; in height the pages scroll, so that a host lower than the
   // page still shows the sheet whole.
   void UpdatePages() override;
+  // After the main page changed the port's interface or blueprint: the pages of the port as it
+  // is now, filled from its dialog data as it stands (nothing is read again).
+  void PortChanged();
 
  private:
   void AddPages();
   VPortPrototypeNestedPropPage* main_;
+  VPortAPIOptionsNestedPropPage* apiOptions_;
+  VPortPrototypeDataElementPrototypesNestedPropPage* dataElements_;
+  VPortPrototypeModeSwitchComSpecNestedPropPage* modeSwitch_;
+  VPortPrototypeOperationPrototypesNestedPropPage* operations_;
+  VPortPrototypeCalibrationPrototypesNestedPropPage* calibration_;
+  VPortPrototypeTriggerElementsNestedPropPage* triggers_;
   VMerovanDataNestedPropPage* description_;
+  VPortPageSet shown_;
 };
 
 class VPortPrototypePropSheet : public VMerovanDataPropSheet {

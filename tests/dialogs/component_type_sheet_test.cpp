@@ -951,8 +951,8 @@ TEST_F(ComponentSheetTest, APortSelectionRequestShowsThePortInItsList) {
     request(17);
     after = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
     selected = selectedRow(d);
-    // An element of the port shown: the port's nested sheet lists no elements of its own, so
-    // the port stays shown as it is.
+    // An element request naming the port itself: the port's sheet turns to its element page
+    // and selects nothing there, the port stays selected in its list.
     request(18);
     afterElement = TabsOf(d)->tabText(TabsOf(d)->currentIndex()) + QLatin1Char('/') + selectedRow(d);
     Click(d, kIdCancel);

@@ -17,6 +17,9 @@
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/property_sheet.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "platform/intermediate/intermediate.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
 #include "tests/util/output_sink.h"
@@ -915,6 +918,14 @@ class PortListTest : public PortTest {
       }
     ADD_FAILURE() << text.toStdString();
   }
+  // The main page of the port shown beside the list (the element pages of the port's sheet use
+  // the same id for their name edits).
+  static QWidget* PortMain(VPortPrototypeListPropPage_AR4* page) {
+    VMerovanDataNestedPropSheet* sheet = page->GetCurrentNestedSheet();
+    for (int i = 0; sheet && i < sheet->GetPageCount(); ++i)
+      if (auto* main = dynamic_cast<VPortPrototypeNestedPropPage*>(sheet->NestedPage(i))) return main;
+    return nullptr;
+  }
   static QStringList Rows(VPortPrototypeListPropPage_AR4* page) {
     QStringList rows;
     for (int r = 0; page && r < page->List()->GetItemCount(); ++r) rows << page->List()->GetItemText(r, 0);
@@ -992,10 +1003,10 @@ TEST_F(PortListTest, DeleteAndCopyAreKeptByOkAndDroppedByCancel) {
        [](VPortPrototypeListPropPage_AR4* page) {
          page->SelectPortByName(QStringLiteral("LevelIn"));
          page->SelectionChanged();
-         Retype(page, port_ctl::kNameEdit, QStringLiteral("LevelGot"));
+         Retype(PortMain(page), port_ctl::kNameEdit, QStringLiteral("LevelGot"));
          ClickRow(page, QStringLiteral("Beat"));
          // The sheet shows the row clicked; the list the new name.
-         EXPECT_EQ(EditOf(page, port_ctl::kNameEdit)->text(), QStringLiteral("Beat"));
+         EXPECT_EQ(EditOf(PortMain(page), port_ctl::kNameEdit)->text(), QStringLiteral("Beat"));
        },
        nullptr, "LevelIn", "LevelGot"},
   };
@@ -1036,12 +1047,12 @@ TEST_F(PortListTest, TheSheetBesideTheListShowsTheSelectedPortAndKeepsItWhileIts
               VPortPrototypeListPropPage_AR4* page = Page(d, QStringLiteral("Application Ports"));
               ASSERT_TRUE(page);
               ClickRow(page, QStringLiteral("SwitchCli"));
-              shown = EditOf(page, port_ctl::kNameEdit)->text();
+              shown = EditOf(PortMain(page), port_ctl::kNameEdit)->text();
               KeepScreenshot(d, QStringLiteral("port_list_embedded"));
               // A name the component type has already: refused, the row stays.
-              Retype(page, port_ctl::kNameEdit, QStringLiteral("Dim"));
+              Retype(PortMain(page), port_ctl::kNameEdit, QStringLiteral("Dim"));
               ClickRow(page, QStringLiteral("Beat"));
-              stillShown = EditOf(page, port_ctl::kNameEdit)->text();
+              stillShown = EditOf(PortMain(page), port_ctl::kNameEdit)->text();
               rows = Rows(page);
               Click(d, kIdCancel);
             }),
@@ -1052,6 +1063,115 @@ TEST_F(PortListTest, TheSheetBesideTheListShowsTheSelectedPortAndKeepsItWhileIts
   EXPECT_TRUE(boxes.texts.front().contains(QLatin1String("'Dim'"))) << boxes.texts.front().toStdString();
   EXPECT_EQ(rows.count(QStringLiteral("Dim")), 1) << rows.join(u',').toStdString();
   EXPECT_EQ(Saved(), before);
+}
+
+// The sheet beside the port list shows the pages the port's own sheet shows: the main page, the
+// API options, the list of the port's elements and the description.
+TEST_F(PortListTest, TheSheetBesideTheListShowsThePagesOfThePortsOwnSheet) {
+  const struct {
+    const char* list;
+    const char* port;
+    const char* tabs;
+  } cases[] = {
+      {"Application Ports", "LevelIn", "Properties,Port API Options,Communication Spec,Description"},
+      {"Application Ports", "HoursIn", "Properties,Port API Options,Communication Spec,Description"},
+      {"Application Ports", "SwitchCli", "Properties,Port API Options,Communication Spec,Description"},
+      {"Application Ports", "Mode", "Properties,Port API Options,Mode Switch Communication Spec,Description"},
+      {"Application Ports", "Beat", "Properties,Port API Options,Trigger Elements,Description"},
+      {"Calibration Ports", "Tune", "Properties,Port API Options,Communication Spec,Description"},
+  };
+  const auto tabsOf = [](QDialog* d) {
+    QStringList tabs;
+    for (int i = 0; i < TabsOf(d)->count(); ++i) tabs << TabsOf(d)->tabText(i);
+    return tabs.join(u',');
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    QString nested, own;
+    EXPECT_EQ(RunLists(
+                  [&](QDialog* d) {
+                    VPortPrototypeListPropPage_AR4* page = Page(d, QLatin1String(c.list));
+                    ASSERT_TRUE(page);
+                    ClickRow(page, QLatin1String(c.port));
+                    VMerovanDataNestedPropSheet* sheet = page->GetCurrentNestedSheet();
+                    ASSERT_TRUE(sheet);
+                    QStringList tabs;
+                    for (int i = 0; i < sheet->GetPageCount(); ++i) tabs << sheet->GetPage(i)->Caption();
+                    nested = tabs.join(u',');
+                    if (QLatin1String(c.port) == QLatin1String("LevelIn")) {
+                      // Beside the list, on its element page: the whole sheet in view.
+                      sheet->SetActivePage(2);
+                      for (int i = 0; i < 5; ++i) QApplication::processEvents();
+                      KeepScreenshot(d, QStringLiteral("port_list_element_page"));
+                    }
+                    page->OnProperties();
+                    Click(d, kIdCancel);
+                  },
+                  [&](QDialog* d) {
+                    own = tabsOf(d);
+                    Click(d, kIdCancel);
+                  }),
+              kModalCancel);
+    EXPECT_EQ(nested, QLatin1String(c.tabs));
+    EXPECT_EQ(own, nested);
+  }
+}
+
+// A request to bring an element of a port into view turns the sheet beside the application
+// port list to its third page and selects a data element there; an operation is not selected
+// from the application ports.
+TEST_F(PortListTest, AnElementSelectionRequestTurnsThePortSheetToItsElements) {
+  mr::intermediate::RecordingIntermediateMain main;
+  mr::intermediate::SetIntermediateMain(&main);
+  const auto request = [&](const QString& path) {
+    VTabInfo tab;
+    tab.view = 4;
+    tab.extra = 18;
+    VSmartPtr<VSelectItemNotifyMessage> select(new VSelectItemNotifyMessage(tab));
+    select->AddItem(Item(path), true);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(select.Get()));
+    QApplication::processEvents();
+  };
+  const struct {
+    const char* port;
+    const char* element;
+    const char* selectedBefore;  // the row the element page shows first
+    const char* selected;        // the row selected after the request
+  } cases[] = {
+      {"LevelIn", "/Interfaces/Light/Blinks", "Level", "Blinks"},
+      {"LevelIn", "/Interfaces/Light/Level", "Level", "Level"},
+      {"SwitchCli", "/Interfaces/Switch/Set", "Toggle", "Toggle"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    int active = -1;
+    QString before, after;
+    EXPECT_EQ(RunLists([&](QDialog* d) {
+                VPortPrototypeListPropPage_AR4* page = Page(d, QStringLiteral("Application Ports"));
+                ASSERT_TRUE(page);
+                ClickRow(page, QLatin1String(c.port));
+                VMerovanDataNestedPropSheet* sheet = page->GetCurrentNestedSheet();
+                ASSERT_TRUE(sheet && sheet->GetPageCount() > 2);
+                auto* elements = dynamic_cast<VPortComSpecListNestedPropPage*>(sheet->GetPage(2));
+                ASSERT_TRUE(elements);
+                const auto selectedRow = [&] {
+                  const QList<int> rows = elements->List()->GetSelectedRows();
+                  return rows.size() == 1 ? elements->List()->GetItemText(rows.front(), 0) : QString();
+                };
+                sheet->SetActivePage(2);
+                before = selectedRow();
+                sheet->SetActivePage(0);
+                request(QLatin1String(c.element));
+                active = sheet->GetActiveIndex();
+                after = selectedRow();
+                Click(d, kIdCancel);
+              }),
+              kModalCancel);
+    EXPECT_EQ(active, 2);
+    EXPECT_EQ(before, QLatin1String(c.selectedBefore));
+    EXPECT_EQ(after, QLatin1String(c.selected));
+  }
+  mr::intermediate::SetIntermediateMain(nullptr);
 }
 
 // The connector rows' "Adapt Connected Port Prototypes...": the dialog on the rows' connectors
