@@ -519,7 +519,9 @@ TEST_F(ComponentTypeEditorTest, ANestedCompositionOpensOnItsPrototypesToAnyDepth
   const auto add = [](IElement* composition, const QString& name, IElement* type) {
     ComPtr<IElement> p;
     EXPECT_EQ(composition->CreateChild(kind::kComponentPrototype, name, -1, &p), S_OK);
-    if (p && type) EXPECT_EQ(p->SetReference(Prop::ComponentType, type), S_OK);
+    if (p && type) {
+      EXPECT_EQ(p->SetReference(Prop::ComponentType, type), S_OK);
+    }
   };
   ComPtr<IElement> innerComposition = CompositionOfType(inner.Get()), outerComposition = CompositionOfType(outer.Get());
   ASSERT_TRUE(innerComposition && outerComposition);
