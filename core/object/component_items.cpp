@@ -4,6 +4,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/dialog_config.h"
+#include "core/object/layer_command_items.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/workspace_access.h"
@@ -21,11 +22,9 @@ bool IsCompositionObject(VModelObject* type) {
   return type && SUCCEEDED(IsCompositionType(type, &composition)) && composition != VARIANT_FALSE;
 }
 
-// The sheet of the one selected element.
+// The sheet of the one selected element, editable as the item is.
 bool RunSheetOfSingleSelection(const VCommandItem& item, VWindowHandle parent) {
-  VSmartPtr<VDataItem> first = item.GetFirstObject();
-  if (item.GetSelection().size() != 1 || !first || !first->GetObject()) return true;
-  RunElementSheet(first->GetObject().Get(), parent, item.IsEditable());
+  if (ComPtr<VModelObject> element = SingleSheetElement(item)) RunElementSheet(element.Get(), parent, item.IsEditable());
   return true;
 }
 
