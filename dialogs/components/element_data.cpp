@@ -146,14 +146,7 @@ void VTypedElementDlgData::StoreTypedValues(IElement* element, bool typed) {
     if (initValueKind == init_value_kind::kNone) {
       if (value) ThrowIfFailed(value->Delete());
     } else if (initValue_) {
-      if (!value) {
-        ThrowIfFailed(element->CreateChild(kind::kInitValueSpec, QString(), initValueKind, &value));
-      } else {
-        QVariant k;
-        ThrowIfFailed(value->GetProperty(Prop::ConstantKind, &k));
-        if (k.toInt() != initValueKind) ThrowIfFailed(value->SetProperty(Prop::ConstantKind, initValueKind));
-      }
-      StoreConstantValue(value.Get(), initValue_.Get());
+      StoreInitValue(element, value, initValueKind, initValue_.Get());
     }
   }
   if (!SameElementObject(TypedElementReference(element, Prop::AddressingMethod).Get(), addressingMethod_.Get()))

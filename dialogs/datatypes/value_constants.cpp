@@ -53,6 +53,18 @@ void StoreConstantValue(mr::objsrv::IElement* value, VDialogData* constant) {
   if (!stored) throw mr::com::ComError(E_FAIL);
 }
 
+ComPtr<IElement> StoreInitValue(IElement* holder, ComPtr<IElement> value, int constantKind, VDialogData* constant) {
+  if (!value) {
+    ThrowIfFailed(holder->CreateChild(mr::objsrv::kind::kInitValueSpec, QString(), constantKind, &value));
+  } else {
+    QVariant k;
+    ThrowIfFailed(value->GetProperty(Prop::ConstantKind, &k));
+    if (k.toInt() != constantKind) ThrowIfFailed(value->SetProperty(Prop::ConstantKind, constantKind));
+  }
+  StoreConstantValue(value.Get(), constant);
+  return value;
+}
+
 QString ConstantDisplayText(const VDialogData* constant) {
   if (auto* text = dynamic_cast<const VValueTextConstantDlgData*>(constant)) return text->GetValueText();
   if (auto* reference = dynamic_cast<const VReferenceConstantDlgData*>(constant)) {

@@ -250,14 +250,7 @@ bool VInitValueField::Store(IElement* comSpec) {
     return done(nullptr, true);
   }
   if (!value_) return false;
-  if (!value) {
-    ThrowIfFailed(comSpec->CreateChild(kind::kInitValueSpec, QString(), kind_, &value));
-  } else {
-    QVariant k;
-    ThrowIfFailed(value->GetProperty(Prop::ConstantKind, &k));
-    if (k.toInt() != kind_) ThrowIfFailed(value->SetProperty(Prop::ConstantKind, kind_));
-  }
-  StoreConstantValue(value.Get(), value_.Get());
+  value = StoreInitValue(comSpec, value, kind_, value_.Get());
   return done(value, true);
 }
 
