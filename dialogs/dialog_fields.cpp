@@ -12,6 +12,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/units/number_edits.h"
 #include "util/gui/double_exchange.h"

@@ -18,6 +18,8 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/port_row_commands.h"
+#include "dialogs/ports/server_runnables.h"
+#include "graphics/view/structure_items.h"
 #include "editors/editors_strings.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
@@ -100,6 +102,7 @@ class VStructureListCommandItem : public VExplorerElementCommandItem {
     if (id == ec::kAdaptConnectedPortsRPort || id == ec::kAdaptConnectedPortsPPort)
       return connectors_ && !IsTargetReadOnly();
     if (id == ec::kCompletePorts) return !connectors_ && port_row_commands::CanCompletePortPrototypes(GetSelection());
+    if (id == ec::kCreateServerRunnables) return !connectors_ && CanCreateServerRunnables(GetSelection());
     // The other row commands come with their dialogs.
     return false;
   }
@@ -112,6 +115,7 @@ class VStructureListCommandItem : public VExplorerElementCommandItem {
       return true;
     }
     if (id == ec::kCompletePorts) return port_row_commands::CompletePortPrototypes(GetSelection());
+    if (id == ec::kCreateServerRunnables) return CreateServerRunnables(GetSelection());
     return VExplorerElementCommandItem::Execute(id, parent);
   }
 
@@ -417,15 +421,33 @@ bool VCTEStructureListView::IsListCommandEnabled(int id) {
   ComPtr<IElement> type = VCTEStructureListEditorController::TypeOfView(this);
   if (!doc || !type) return false;
   if (vmodel::IsReadOnly(type.Get()) && id != cmd::kProperties) return false;
-  if (id == ec::kCompleteConnectors || id == ec::kPurgeInconsistentConnectors) return false;
+  if (id == ec::kCompleteConnectors || id == ec::kPurgeInconsistentConnectors) {
+    VSmartPtr<VCommandItem> item = CreateStructureCommandItem();
+    return item && item->IsEnabled(unsigned(id));
+  }
   const VSelection selection = GetSelectionTriples(true);
   VSmartPtr<VCommandItem> item = CreateCommandItem(selection);
   return item && item->IsEnabled(unsigned(id));
 }
 
+VSmartPtr<VCommandItem> VCTEStructureListView::CreateStructureCommandItem() const {
+  ComPtr<IElement> type = VCTEStructureListEditorController::TypeOfView(const_cast<VCTEStructureListView*>(this));
+  if (!type || !bo::Answers<os::IComponentType>(type.Get())) return nullptr;
+  VSelection selection;
+  selection.emplace_back(VSmartPtr<VDataItem>(new VComponentTypeDataItem(type.Get())), nullptr, nullptr);
+  auto* item = new VCommandItemContextComponentType_SWDStructureGraphic(selection);
+  item->flag = 1;
+  return VSmartPtr<VCommandItem>(item);
+}
+
 bool VCTEStructureListView::RunListCommand(int id) {
   if (id == ec::kReportToClipboard) {
     list_->CopySelectionToClipboard();
+    return true;
+  }
+  if (id == ec::kCompleteConnectors || id == ec::kPurgeInconsistentConnectors) {
+    if (VSmartPtr<VCommandItem> item = CreateStructureCommandItem(); item && IsListCommandEnabled(id))
+      item->Execute(unsigned(id), this);
     return true;
   }
   const VSelection selection = GetSelectionTriples(true);

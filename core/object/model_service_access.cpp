@@ -130,6 +130,12 @@ void GetElementAccessOfModel(IElement* element, ComPtr<IElementAccess>* out) {
   if (access) ThrowIfFailed(access->GetElementAccess(out));
 }
 
+void GetModelServiceOf(IElement* element, ComPtr<IModelServiceAPI>* out) {
+  if (!out) return;
+  *out = ServiceOfElement(element);
+  if (!*out) GetModelServiceAPI(out);
+}
+
 void GetModelServiceQueryAccess(ComPtr<IQueryAccess>* out) {
   if (!out) return;
   *out = nullptr;

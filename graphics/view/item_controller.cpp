@@ -43,7 +43,10 @@ bool IsItemCommand(int id) {
     case 42029:
     case scmd::kShowConnected:
     case scmd::kStepIn:
-    case scmd::kStepOut: return true;
+    case scmd::kStepOut:
+    case scmd::kCompleteConnectors:
+    case scmd::kPurgeConnectors:
+    case scmd::kCompletePrototypeConnectors: return true;
     default: return false;
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/bo/identity.h"
+#include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
@@ -11,6 +12,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/connectors/connector_commands.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/structure_sheets.h"
@@ -123,7 +125,21 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::BuildContextMenu(VMen
   navigate->AppendCommand(scmd::kStepIn, LoadResourceString(61944));
   navigate->AppendCommand(scmd::kStepOut, LoadResourceString(61945));
   menu->InsertPopup(0, LoadResourceString(61946), navigate);
+  menu->InsertSeparator(0);
+  auto connectors = std::make_shared<VMenu>();
+  connectors->AppendCommand(scmd::kCompleteConnectors, LoadResourceString(61771));
+  connectors->AppendCommand(scmd::kPurgeConnectors, LoadResourceString(61772));
+  menu->InsertPopup(0, LoadResourceString(62216), connectors);
   return true;
+}
+
+bool VCommandItemContextComponentType_SWDStructureGraphic::CanEditConnectors() {
+  if (!flag || IsTargetReadOnly()) return false;
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  if (!first || first->GetTypeId() != kind::kComponentType) return false;
+  ComPtr<IElement> composition;
+  return SUCCEEDED(bo::GetComponentKindObject(first->GetObject().Get(), &composition)) && composition &&
+         TypeOf(composition.Get()) == kind::kCompositionKind;
 }
 
 bool VCommandItemContextComponentType_SWDStructureGraphic::IsEnabled(unsigned id) {
@@ -134,6 +150,8 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::IsEnabled(unsigned id
     case cmd::kDelete: return false;
     case scmd::kStepOut:
     case scmd::kDefaultAction: return true;
+    case scmd::kCompleteConnectors:
+    case scmd::kPurgeConnectors: return CanEditConnectors();
     default: return VCommandItemComponentType::IsEnabled(id);
   }
 }
@@ -146,8 +164,24 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::Execute(unsigned id, 
     case cmd::kDelete: return true;
     case scmd::kStepOut:
     case scmd::kDefaultAction: return StepOut();
+    case scmd::kCompleteConnectors:
+      if (flag) AutoCreateConnectors();
+      return true;
+    case scmd::kPurgeConnectors:
+      if (flag) PurgeInconsistentConnectors();
+      return true;
     default: return VCommandItemComponentType::Execute(id, parent);
   }
+}
+
+bool VCommandItemContextComponentType_SWDStructureGraphic::AutoCreateConnectors() {
+  connector_commands::AutoCreateConnectors(GetSelection());
+  return true;
+}
+
+bool VCommandItemContextComponentType_SWDStructureGraphic::PurgeInconsistentConnectors() {
+  connector_commands::PurgeInconsistentConnectors(GetSelection());
+  return true;
 }
 
 bool VCommandItemContextComponentType_SWDStructureGraphic::StepOut() {
@@ -164,6 +198,8 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::StepOut() {
 bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu* menu) {
   if (!BuildDiagramElementMenu(this, menu, 0x1)) return false;
   menu->InsertSeparator(0);
+  menu->InsertCommand(0, scmd::kCompletePrototypeConnectors, LoadResourceString(61771));
+  menu->InsertSeparator(0);
   menu->InsertCommand(0, scmd::kReplaceSymbolWithDefault, LoadResourceString(61956));
   menu->InsertCommand(0, scmd::kSaveSymbolAsDefault, LoadResourceString(61955));
   return true;
@@ -171,11 +207,16 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu*
 
 bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) {
   if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return !IsTargetReadOnly();
+  if (id == scmd::kCompletePrototypeConnectors) return connector_commands::CanCompleteConnectors(GetSelection());
   return VSheetPropertiesItem::IsEnabled(id);
 }
 
 bool VCommandItemComponentPrototype_SWDStructureGraphic::Execute(unsigned id, VWindowHandle parent) {
   if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return true;
+  if (id == scmd::kCompletePrototypeConnectors) {
+    if (connector_commands::CanCompleteConnectors(GetSelection())) connector_commands::CompleteConnectors(GetSelection());
+    return true;
+  }
   return VSheetPropertiesItem::Execute(id, parent);
 }
 

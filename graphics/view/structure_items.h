@@ -32,6 +32,7 @@ inline constexpr unsigned kShowConnected = 42021, kAdaptProviders = 37908, kAdap
 inline constexpr unsigned kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
 inline constexpr unsigned kZoomIn = 41021, kZoomOut = 41022, kLayoutDelegation = 41008;
 inline constexpr unsigned kSaveSymbolAsDefault = 36271, kReplaceSymbolWithDefault = 36272;
+inline constexpr unsigned kCompleteConnectors = 32942, kPurgeConnectors = 32945, kCompletePrototypeConnectors = 37789;
 }  // namespace scmd
 
 // An item whose "Properties" opens the property sheet of its one selected element.
@@ -88,9 +89,15 @@ class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItem
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
   unsigned GetShowInSource() override { return 14; }
+  // The structure-editing flag: the creation and connector commands act only with it.
   int flag = 0;
+  // The automatic connection of the composition's ports, and the purge of its inconsistent
+  // connectors (both true).
+  bool AutoCreateConnectors();
+  bool PurgeInconsistentConnectors();
 
  private:
+  bool CanEditConnectors();
   bool StepOut();
 };
 

@@ -231,9 +231,13 @@ HRESULT ServiceStore::GetCompatibility(IUnknown* first, IUnknown* second, int* g
   }
 }
 
-class ServiceElementAccess final : public com::ComObject<IElementAccess> {
+class ServiceElementAccess final : public com::ComObject<IElementAccess, IServerRunnableFactory> {
  public:
   explicit ServiceElementAccess(ComPtr<Model> model) : model_(std::move(model)) {}
+  HRESULT CreateServerRunnables(ICollection* ports, ICollection* behaviours, const QString& prefix,
+                                const QString& postfix, ICollection* created) override {
+    return CreateServerRunnablesIn(model_.Get(), ports, behaviours, prefix, postfix, created);
+  }
 
   HRESULT GetConnectionCandidates(IElement* port, IElement* context, IElement* connector, ComPtr<IObjectList>* out) override {
     if (!out) return E_POINTER;
@@ -449,9 +453,12 @@ class ServiceModelAccess final : public com::ComObject<IServiceModelAccess> {
 };
 
 // The main interface: its own object over the model, answering the model's interfaces too.
-class ServiceApi final : public com::ComObject<IModelServiceAPI> {
+class ServiceApi final : public com::ComObject<IModelServiceAPI, IConnectorChecker> {
  public:
   explicit ServiceApi(ComPtr<Model> model) : model_(std::move(model)) {}
+  HRESULT CheckConnectors(IElement* composition, int, int) override {
+    return CheckCompositionConnectors(model_.Get(), composition);
+  }
   HRESULT BeginEvaluation(int) override { return ++St().evaluationDepth, S_OK; }
   HRESULT EndEvaluation() override { return Close(&St().evaluationDepth); }
   HRESULT GetModelAccess(ComPtr<IServiceModelAccess>* out) override {

@@ -354,4 +354,31 @@ class IModelServiceAPI : public com::IUnknown {
   virtual HRESULT GetChecker(ComPtr<IChecker>* out) = 0;
 };
 
+// Notification of the connector checker: a connector that cannot stand as it is (an end gone,
+// or ends that cannot meet). Category 2, text3 the connector's key, text4 its path, text1 its
+// short name.
+constexpr int kNotifyInconsistentConnector = 2001;
+
+// The connector checker (the main interface answers it). One run first withdraws the findings
+// of the run before (a reset of 2001), then notifies each inconsistent connector of the
+// composition: a composition component type, its composition or an ECU composition. flags 0
+// and mode -1 from every caller; E_INVALIDARG for another element.
+class IConnectorChecker : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{4B7D2E90-6C13-4A8F-9D52-1E3F7A6B8C04}");
+  virtual HRESULT CheckConnectors(IElement* composition, int flags, int mode) = 0;
+};
+
+// The creation of server runnables (the element access answers it): for each operation of each
+// provided (or provided-required) client/server port of the list whose component type is in the
+// behaviour list and that no operation invocation event of that type triggers yet, a runnable
+// "<prefix><port>_<operation><postfix>" (made unique among the type's runnables) and the event
+// that starts it on the operation's invocation. created receives each runnable, then its event.
+class IServerRunnableFactory : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{9E2A6C71-3D48-4B05-A1F7-5C8D0B2E6F93}");
+  virtual HRESULT CreateServerRunnables(ICollection* ports, ICollection* behaviours, const QString& prefix,
+                                        const QString& postfix, ICollection* created) = 0;
+};
+
 }  // namespace mr::objsrv

@@ -143,6 +143,11 @@ bool EntryGrade(Model* model, com::IUnknown* entry, int* grade);
 int MappingGrade(Model* model, std::uint32_t mapping);
 int ProtectionGrade(Model* model, std::uint32_t protection);
 
+// The connector checker and the creation of server runnables (model_service_connectors.cpp).
+HRESULT CheckCompositionConnectors(Model* model, IElement* composition);
+HRESULT CreateServerRunnablesIn(Model* model, ICollection* ports, ICollection* behaviours, const QString& prefix,
+                                const QString& postfix, ICollection* created);
+
 // The children of a kind of element e as element indexes, in document order.
 std::vector<std::uint32_t> ServiceChildren(Model* model, std::uint32_t e, int kind);
 

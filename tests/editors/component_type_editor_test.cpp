@@ -628,7 +628,8 @@ TEST_F(ComponentTypeEditorTest, StepAndNavigateMoveTheSelectionThroughTheHierarc
 namespace {
 
 // A connector row offers deleting, its properties and the report, which puts the selected rows
-// on the clipboard, cells by tabs; the commands whose dialogs are not there stay off.
+// on the clipboard, cells by tabs; the composition's connector commands go to its frame item;
+// the commands whose dialogs are not there stay off.
 TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
   VCTEStructureListView* list = OpenStructureList();
   ASSERT_TRUE(list);
@@ -638,7 +639,8 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
   ASSERT_GE(row, 0);
   list->List()->setCurrentIndex(list->List()->Model()->index(row, 0));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kDeleteConnectors));
-  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kCompleteConnectors));
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kCompleteConnectors));
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kPurgeInconsistentConnectors));
   EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kChangeSenderPort));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kProperties));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kReportToClipboard));

@@ -154,7 +154,7 @@ TEST_F(StructureItems, TheEmptyCanvasShowsTheMenuOfTheCompositionAndAMixedSelect
   QMenu menu;
   structure()->FillCanvasMenu(&menu);
   const QString text = MenuText(menu);
-  EXPECT_TRUE(text.startsWith("[Navigate]|[&Layout]|-|&Object Usage...|Connector &Tracing...|-|Selection Mode|Pan Mode|"
+  EXPECT_TRUE(text.startsWith("[Connectors]|-|[Navigate]|[&Layout]|-|&Object Usage...|Connector &Tracing...|-|Selection Mode|Pan Mode|"
                               "Draw Connector Mode|-|Zoom In|Zoom Out|-|"))
       << text.toStdString();
   EXPECT_TRUE(text.endsWith("-|[Show In...]|-|&Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel|-|Properties...\tAlt+Enter|Admin Data..."))
@@ -163,6 +163,13 @@ TEST_F(StructureItems, TheEmptyCanvasShowsTheMenuOfTheCompositionAndAMixedSelect
   ASSERT_TRUE(Entry(menu, cmd::kDelete));
   EXPECT_FALSE(Entry(menu, cmd::kDelete)->isEnabled());
   EXPECT_TRUE(Entry(menu, cmd::kProperties)->isEnabled());
+  // The composition's connector commands, offered while the structure is edited.
+  QMenu* connectors = menu.actions().front()->menu();
+  ASSERT_TRUE(connectors);
+  for (int id : {32942, 32945}) {
+    ASSERT_TRUE(Entry(*connectors, id)) << id;
+    EXPECT_TRUE(Entry(*connectors, id)->isEnabled()) << id;
+  }
   EXPECT_TRUE(Entry(menu, vcmd::kZoomIn)->isEnabled());
   EXPECT_TRUE(Entry(menu, vcmd::kSelectMode)->isEnabled());
   QMenu none;

@@ -1,0 +1,150 @@
+// The model service's connector checker and its creation of server runnables.
+#include <set>
+#include <vector>
+
+#include "platform/com/comerror.h"
+#include "platform/objsrv/model_service_impl.h"
+
+namespace mr::objsrv {
+
+using com::Fail;
+
+namespace {
+
+QString TextOf(IElement* e, HRESULT (IElement::*read)(QString*)) {
+  QString out;
+  if (e) (e->*read)(&out);
+  return out;
+}
+
+int KindOfElement(IElement* e) {
+  int k = -1;
+  if (e) e->GetModelTypeId(&k);
+  return k;
+}
+
+ComPtr<IElement> RefOfElement(IElement* e, Prop p) {
+  ComPtr<IElement> out;
+  if (e && FAILED(e->GetReference(p, &out))) out = nullptr;
+  return out;
+}
+
+int IntOfElement(IElement* e, Prop p, int fallback) {
+  QVariant v;
+  if (!e || FAILED(e->GetProperty(p, &v)) || !v.isValid()) return fallback;
+  return v.toInt();
+}
+
+std::vector<ComPtr<IElement>> ChildrenOf(IElement* e, int kind) {
+  std::vector<ComPtr<IElement>> out;
+  ComPtr<ICollection> c;
+  if (!e || FAILED(e->GetChildrenOfKind(kind, &c)) || !c) return out;
+  int n = 0;
+  c->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> x;
+    if (SUCCEEDED(c->GetItem(i, &x)) && x) out.push_back(x);
+  }
+  return out;
+}
+
+std::vector<ComPtr<IElement>> ItemsOf(ICollection* c) {
+  std::vector<ComPtr<IElement>> out;
+  int n = 0;
+  if (!c || FAILED(c->GetCount(&n))) return out;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> x;
+    if (SUCCEEDED(c->GetItem(i, &x)) && x) out.push_back(x);
+  }
+  return out;
+}
+
+QString KeyOfElement(IElement* e) { return TextOf(e, &IElement::GetKey); }
+
+// A runnable name not yet taken among the names.
+QString UniqueRunnableName(const QString& wanted, std::set<QString>* taken) {
+  QString name = wanted;
+  for (int i = 1; taken->count(name.toUpper()); ++i) name = wanted + QString::number(i);
+  taken->insert(name.toUpper());
+  return name;
+}
+
+}  // namespace
+
+HRESULT CheckCompositionConnectors(Model* model, IElement* composition) {
+  std::uint32_t e = composition ? model->ElemOf(composition) : kNoElem;
+  const Model::Impl& m = model->impl();
+  // A component kind object stands for its component type.
+  while (e != kNoElem && e != 0 && m.Alive(e) && (m.E(e).flags & kFacet)) e = m.E(e).nsParent;
+  if (e == kNoElem || e == 0 || !m.Alive(e) || (m.E(e).kind != kind::kComponentType && m.E(e).kind != kind::kEcuSwComposition))
+    return Fail(E_INVALIDARG, QStringLiteral("The connectors of a composition or an ECU composition can be checked only."));
+  model->FireResetNotify({MSResetNotification{QString(), kNotifyInconsistentConnector}});
+  ServiceRules rules{model, ServiceStateOf(model->impl())};
+  QList<MSNotification> found;
+  for (std::uint32_t c : ServiceChildren(model, e, kind::kConnector)) {
+    if (rules.ConnectorGrade(c) != kGradeIncompatible) continue;
+    ComPtr<IElement> connector = model->ElementAt(c);
+    MSNotification n;
+    n.id = kNotifyInconsistentConnector;
+    n.category = 2;
+    n.text1 = TextOf(connector.Get(), &IElement::GetShortName);
+    n.text3 = KeyOfElement(connector.Get());
+    n.text4 = TextOf(connector.Get(), &IElement::GetPath);
+    found.push_back(n);
+  }
+  if (!found.isEmpty()) model->FireNotify(found);
+  return S_OK;
+}
+
+HRESULT CreateServerRunnablesIn(Model* model, ICollection* ports, ICollection* behaviours, const QString& prefix,
+                                const QString& postfix, ICollection* created) {
+  if (!created) return E_POINTER;
+  std::set<QString> behaviourKeys;
+  for (const ComPtr<IElement>& b : ItemsOf(behaviours)) behaviourKeys.insert(KeyOfElement(b.Get()));
+  for (const ComPtr<IElement>& port : ItemsOf(ports)) {
+    if (KindOfElement(port.Get()) != kind::kPortPrototype || IntOfElement(port.Get(), Prop::Direction, 1) == 1) continue;
+    const ComPtr<IElement> iface = RefOfElement(port.Get(), Prop::PortInterface);
+    if (!iface || IntOfElement(iface.Get(), Prop::InterfaceKind, -1) != 2) continue;
+    ComPtr<IElement> type;
+    port->GetParent(&type);
+    if (!type || !behaviourKeys.count(KeyOfElement(type.Get()))) continue;
+    VARIANT_BOOL readOnly = VARIANT_FALSE;
+    type->GetReadOnly(&readOnly);
+    if (readOnly) return Fail(E_ACCESSDENIED, QStringLiteral("The component type %1 is read-only.").arg(TextOf(type.Get(), &IElement::GetPath)));
+    // The operations of this port that an event of the type starts a runnable on already.
+    std::set<QString> handled;
+    for (const ComPtr<IElement>& event : ChildrenOf(type.Get(), kind::kOperationInvokedEvent)) {
+      const ComPtr<IElement> eventPort = RefOfElement(event.Get(), Prop::AccessedPort);
+      const ComPtr<IElement> operation = RefOfElement(event.Get(), Prop::AccessedElement);
+      if (eventPort && operation && KeyOfElement(eventPort.Get()) == KeyOfElement(port.Get()) &&
+          RefOfElement(event.Get(), Prop::Runnable))
+        handled.insert(KeyOfElement(operation.Get()));
+    }
+    std::set<QString> runnableNames, eventNames;
+    for (const ComPtr<IElement>& r : ChildrenOf(type.Get(), kind::kRunnable))
+      runnableNames.insert(TextOf(r.Get(), &IElement::GetShortName).toUpper());
+    for (const ComPtr<IElement>& ev : ChildrenOf(type.Get(), -1))
+      if (KindOfElement(ev.Get()) != kind::kRunnable) eventNames.insert(TextOf(ev.Get(), &IElement::GetShortName).toUpper());
+    const QString portName = TextOf(port.Get(), &IElement::GetShortName);
+    for (const ComPtr<IElement>& operation : ChildrenOf(iface.Get(), kind::kOperation)) {
+      if (handled.count(KeyOfElement(operation.Get()))) continue;
+      const QString base = portName + QLatin1Char('_') + TextOf(operation.Get(), &IElement::GetShortName);
+      ComPtr<IElement> runnable, event;
+      HRESULT hr = type->CreateChild(kind::kRunnable, UniqueRunnableName(prefix + base + postfix, &runnableNames), -1, &runnable);
+      if (FAILED(hr)) return hr;
+      hr = type->CreateChild(kind::kOperationInvokedEvent, UniqueRunnableName(QStringLiteral("OIT_") + base, &eventNames), -1,
+                             &event);
+      if (FAILED(hr)) return hr;
+      if (FAILED(hr = event->SetReference(Prop::Runnable, runnable.Get())) ||
+          FAILED(hr = event->SetReference(Prop::AccessedPort, port.Get())) ||
+          FAILED(hr = event->SetReference(Prop::AccessedElement, operation.Get())))
+        return hr;
+      created->Add(runnable.Get());
+      created->Add(event.Get());
+      handled.insert(KeyOfElement(operation.Get()));
+    }
+  }
+  return S_OK;
+}
+
+}  // namespace mr::objsrv
