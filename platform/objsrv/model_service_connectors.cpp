@@ -76,7 +76,13 @@ HRESULT CheckCompositionConnectors(Model* model, IElement* composition) {
   const Model::Impl& m = model->impl();
   // A component kind object stands for its component type.
   while (e != kNoElem && e != 0 && m.Alive(e) && (m.E(e).flags & kFacet)) e = m.E(e).nsParent;
-  if (e == kNoElem || e == 0 || !m.Alive(e) || (m.E(e).kind != kind::kComponentType && m.E(e).kind != kind::kEcuSwComposition))
+  bool composite = e != kNoElem && e != 0 && m.Alive(e) && m.E(e).kind == kind::kEcuSwComposition;
+  if (!composite && e != kNoElem && e != 0 && m.Alive(e) && m.E(e).kind == kind::kComponentType) {
+    QVariant realization;
+    composite = SUCCEEDED(model->ElementAt(e)->GetProperty(Prop::ComponentKind, &realization)) &&
+                realization.toInt() == kind::kCompositionKind;
+  }
+  if (!composite)
     return Fail(E_INVALIDARG, QStringLiteral("The connectors of a composition or an ECU composition can be checked only."));
   model->FireResetNotify({MSResetNotification{QString(), kNotifyInconsistentConnector}});
   ServiceRules rules{model, ServiceStateOf(model->impl())};
