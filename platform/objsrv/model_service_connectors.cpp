@@ -35,19 +35,6 @@ int IntOfElement(IElement* e, Prop p, int fallback) {
   return v.toInt();
 }
 
-std::vector<ComPtr<IElement>> ChildrenOf(IElement* e, int kind) {
-  std::vector<ComPtr<IElement>> out;
-  ComPtr<ICollection> c;
-  if (!e || FAILED(e->GetChildrenOfKind(kind, &c)) || !c) return out;
-  int n = 0;
-  c->GetCount(&n);
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> x;
-    if (SUCCEEDED(c->GetItem(i, &x)) && x) out.push_back(x);
-  }
-  return out;
-}
-
 std::vector<ComPtr<IElement>> ItemsOf(ICollection* c) {
   std::vector<ComPtr<IElement>> out;
   int n = 0;
@@ -119,7 +106,7 @@ HRESULT CreateServerRunnablesIn(Model* model, ICollection* ports, ICollection* b
     if (readOnly) return Fail(E_ACCESSDENIED, QStringLiteral("The component type %1 is read-only.").arg(TextOf(type.Get(), &IElement::GetPath)));
     // The operations of this port that an event of the type starts a runnable on already.
     std::set<QString> handled;
-    for (const ComPtr<IElement>& event : ChildrenOf(type.Get(), kind::kOperationInvokedEvent)) {
+    for (const ComPtr<IElement>& event : EntryChildren(type.Get(), kind::kOperationInvokedEvent)) {
       const ComPtr<IElement> eventPort = RefOfElement(event.Get(), Prop::AccessedPort);
       const ComPtr<IElement> operation = RefOfElement(event.Get(), Prop::AccessedElement);
       if (eventPort && operation && KeyOfElement(eventPort.Get()) == KeyOfElement(port.Get()) &&
@@ -127,12 +114,12 @@ HRESULT CreateServerRunnablesIn(Model* model, ICollection* ports, ICollection* b
         handled.insert(KeyOfElement(operation.Get()));
     }
     std::set<QString> runnableNames, eventNames;
-    for (const ComPtr<IElement>& r : ChildrenOf(type.Get(), kind::kRunnable))
+    for (const ComPtr<IElement>& r : EntryChildren(type.Get(), kind::kRunnable))
       runnableNames.insert(TextOf(r.Get(), &IElement::GetShortName).toUpper());
-    for (const ComPtr<IElement>& ev : ChildrenOf(type.Get(), -1))
+    for (const ComPtr<IElement>& ev : EntryChildren(type.Get(), -1))
       if (KindOfElement(ev.Get()) != kind::kRunnable) eventNames.insert(TextOf(ev.Get(), &IElement::GetShortName).toUpper());
     const QString portName = TextOf(port.Get(), &IElement::GetShortName);
-    for (const ComPtr<IElement>& operation : ChildrenOf(iface.Get(), kind::kOperation)) {
+    for (const ComPtr<IElement>& operation : EntryChildren(iface.Get(), kind::kOperation)) {
       if (handled.count(KeyOfElement(operation.Get()))) continue;
       const QString base = portName + QLatin1Char('_') + TextOf(operation.Get(), &IElement::GetShortName);
       ComPtr<IElement> runnable, event;

@@ -16,9 +16,6 @@ namespace mr::objsrv {
 using com::Fail;
 using com::IUnknown;
 
-namespace {
-
-// Small reads over the element interface.
 std::vector<ComPtr<IElement>> EntryChildren(IElement* e, int kind) {
   std::vector<ComPtr<IElement>> out;
   ComPtr<ICollection> c;
@@ -31,6 +28,10 @@ std::vector<ComPtr<IElement>> EntryChildren(IElement* e, int kind) {
   }
   return out;
 }
+
+namespace {
+
+// Small reads over the element interface.
 ComPtr<IElement> EntryRef(IElement* e, Prop p) {
   ComPtr<IElement> t;
   if (!e || e->GetReference(p, &t) != S_OK) return {};

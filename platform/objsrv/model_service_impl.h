@@ -148,6 +148,9 @@ HRESULT CheckCompositionConnectors(Model* model, IElement* composition);
 HRESULT CreateServerRunnablesIn(Model* model, ICollection* ports, ICollection* behaviours, const QString& prefix,
                                 const QString& postfix, ICollection* created);
 
+// The children of a kind (-1: all) of an element, in document order (empty when unreadable).
+std::vector<ComPtr<IElement>> EntryChildren(IElement* e, int kind);
+
 // The children of a kind of element e as element indexes, in document order.
 std::vector<std::uint32_t> ServiceChildren(Model* model, std::uint32_t e, int kind);
 
