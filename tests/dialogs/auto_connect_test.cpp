@@ -176,6 +176,21 @@ TEST_F(AutoConnectTest, HandEditsAndTheSelectionRestrictThePairs) {
   restricted.matchWholeWord = true;
   restricted.Recompute();
   EXPECT_EQ(Proposals(restricted), QStringList{QStringLiteral("engine.EngSpeed>gearbox.Speed")});
+  // Stored, a pair with the composition's own port becomes a delegation connector.
+  {
+    VAutoCreateConnectorsDlgData split(Item(QStringLiteral("/Vehicle/Swc/Plant")));
+    ASSERT_TRUE(split.Load());
+    split.sourcePostfix = QStringLiteral("Out");
+    split.allowSplit = true;
+    split.Recompute();
+    RecordingOutputWindow output;
+    mr::objsrv::ChangeSetScope set(t.Root());
+    EXPECT_TRUE(split.Store());
+    EXPECT_EQ(Connectors("/Vehicle/Swc/Plant"),
+              (QStringList{QStringLiteral("engine.Calc>gearbox.CalcUser"), QStringLiteral("engine.TorqueOut>TorqueReport"),
+                           QStringLiteral("engine.TorqueOut>gearbox.TorqueIn")}));
+    EXPECT_EQ(output.Text(), QStringLiteral("Auto-connect: 2 connector(s) created.\n"));
+  }
   // A component type that is no composition loads nothing.
   VAutoCreateConnectorsDlgData atomic(Item(QStringLiteral("/Vehicle/Swc/Engine")));
   EXPECT_TRUE(atomic.Load());
@@ -284,6 +299,11 @@ TEST_F(AutoConnectTest, PurgeReportsNoneOrDeletesTheInconsistentOnes) {
   const QString saved = FileText(QStringLiteral("drive.arxml"));
   for (const char* gone : {"crossed", "clutch", "retarder"})
     EXPECT_FALSE(saved.contains(QStringLiteral("<SHORT-NAME>%1</SHORT-NAME>").arg(QLatin1String(gone)))) << gone;
+  // A read-only composition keeps its connectors: the delete is refused and nothing changes.
+  VSelection rig;
+  rig.emplace_back(Item(QStringLiteral("/Supplier/Rig")), nullptr, nullptr);
+  EXPECT_THROW(connector_commands::PurgeInconsistentConnectors(rig), mr::com::ComError);
+  EXPECT_EQ(Connectors("/Supplier/Rig").size(), 1);
 }
 
 TEST_F(AutoConnectTest, ServerRunnablesAreMadeOnceAndNotInReadOnlyTypes) {
