@@ -24,6 +24,7 @@
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
+#include "tests/dialogs/broadcast_log.h"
 #include "tests/util/output_sink.h"
 #include "tests/util/screenshot.h"
 #include "ui/grid_list_ctrl.h"
@@ -317,6 +318,7 @@ TEST_F(AutoConnectTest, ServerRunnablesAreMadeOnceAndNotInReadOnlyTypes) {
   EXPECT_FALSE(CanCreateServerRunnables(required));
   VRunnableNameOptionsDlg::LastChoice() = {};
   RecordingOutputWindow output;
+  BroadcastLog log;
   Script([](QDialog* d) {
     Click(d, VRunnableNameOptionsDlg::kUsePrefix);
     Type(d, VRunnableNameOptionsDlg::kPrefix, QStringLiteral("Srv_"));
@@ -331,6 +333,11 @@ TEST_F(AutoConnectTest, ServerRunnablesAreMadeOnceAndNotInReadOnlyTypes) {
     EXPECT_TRUE(port_model::ReferenceOf(e.Get(), Prop::Runnable));
   }
   EXPECT_TRUE(output.Text().isEmpty());
+  // The new runnables are announced, their events are not.
+  ASSERT_EQ(log.seen.size(), 1);
+  EXPECT_TRUE(log.seen.front().startsWith(QStringLiteral("3:"))) << log.seen.front().toStdString();
+  EXPECT_EQ(log.seen.front().count(QStringLiteral("/Srv_Calc_")), 2) << log.seen.front().toStdString();
+  EXPECT_FALSE(log.seen.front().contains(QStringLiteral("OIT_"))) << log.seen.front().toStdString();
   // Once: a second run (closed with Escape) finds every operation handled.
   Script({});
   EXPECT_TRUE(CreateServerRunnables(ports));
