@@ -76,22 +76,7 @@ bool VCommandItemPortPrototype_SWDInterfaceGraphic::BuildContextMenu(VMenu* menu
     else layout->AppendCommand(unsigned(id), LoadResourceString(text));
   }
   menu->InsertPopup(at++, LoadResourceString(61943), layout);
-  separator();
-  add(cmd::kObjectUsage, 16358);
-  add(cmd::kConnectorTracing, port_cmd::kConnectorTracingText);
-  separator();
-  add(scmd::kSelectMode, 18009);
-  add(scmd::kPanMode, 18008);
-  separator();
-  add(scmd::kZoomIn, 18074);
-  add(scmd::kZoomOut, 18075);
-  separator();
-  add(cmd::kShowInPlaceholder, 57499);
-  separator();
-  add(cmd::kCopy, port_cmd::kCopyText);
-  add(cmd::kPaste, port_cmd::kPasteText);
-  add(cmd::kDelete, 6007);
-  separator();
+  at = InsertPortViewEntries(menu, at, scmd::kZoomOut, 18075);
   add(cmd::kAdminData, port_cmd::kAdminDataText);
   add(cmd::kAssignToFunction, port_cmd::kAssignToFunctionText);
   add(cmd::kProperties, 6008);

@@ -195,6 +195,31 @@ std::shared_ptr<VMenu> PopupOf(std::initializer_list<std::pair<unsigned, int>> e
   return popup;
 }
 
+}  // namespace
+
+int InsertPortViewEntries(VMenu* menu, int at, unsigned zoomOut, int zoomOutText) {
+  const auto add = [&](unsigned id, int text) { menu->InsertCommand(at++, id, LoadResourceString(text)); };
+  menu->InsertSeparator(at++);
+  add(cmd::kObjectUsage, 16358);
+  add(cmd::kConnectorTracing, port_cmd::kConnectorTracingText);
+  menu->InsertSeparator(at++);
+  add(scmd::kSelectMode, 18009);
+  add(scmd::kPanMode, 18008);
+  menu->InsertSeparator(at++);
+  add(scmd::kZoomIn, 18074);
+  add(zoomOut, zoomOutText);
+  menu->InsertSeparator(at++);
+  add(cmd::kShowInPlaceholder, 57499);
+  menu->InsertSeparator(at++);
+  add(cmd::kCopy, port_cmd::kCopyText);
+  add(cmd::kPaste, port_cmd::kPasteText);
+  add(cmd::kDelete, 6007);
+  menu->InsertSeparator(at++);
+  return at;
+}
+
+namespace {
+
 // The menu of a port on a structure diagram, above what the menu holds: the port commands, the
 // annotation, navigation and layout popups, usage and tracing, the modes and zoom steps, Show In,
 // the clipboard and the element's own entries.
@@ -231,23 +256,7 @@ void BuildStructurePortMenu(VMenu* menu, bool included) {
                       PopupOf({{41001, 61947}, {41002, 61948}, {44504, 61949}, {44502, 61950}, {0, 0}, {41009, 61951},
                                {0, 0}, {41003, 61952}, {41004, 61953}, {41005, 18059}, {41006, 18060}, {0, 0},
                                {41025, 18077}, {41024, 18076}, {scmd::kLayoutDelegation, 61942}}));
-  separator();
-  add(cmd::kObjectUsage, 16358);
-  add(cmd::kConnectorTracing, port_cmd::kConnectorTracingText);
-  separator();
-  add(scmd::kSelectMode, 18009);
-  add(scmd::kPanMode, 18008);
-  separator();
-  add(scmd::kZoomIn, 18074);
-  if (included) add(scmd::kZoomOut, 18075);
-  else add(5023, 18012);
-  separator();
-  add(cmd::kShowInPlaceholder, 57499);
-  separator();
-  add(cmd::kCopy, port_cmd::kCopyText);
-  add(cmd::kPaste, port_cmd::kPasteText);
-  add(cmd::kDelete, 6007);
-  separator();
+  at = InsertPortViewEntries(menu, at, included ? scmd::kZoomOut : 5023, included ? 18075 : 18012);
   add(cmd::kAssignToFunction, port_cmd::kAssignToFunctionText);
   add(cmd::kAdminData, port_cmd::kAdminDataText);
   add(cmd::kProperties, 6008);
@@ -298,6 +307,17 @@ bool HighlightConnectedPort(std::vector<ConnectorSide> ends) {
   message->AddItemPair(GetDataManager()->CreateTypedDataItem(target.port.Get()),
                        GetDataManager()->CreateTypedDataItem(target.context.Get()), true);
   Broadcast(message.Get());
+  return true;
+}
+
+// The element that holds a component prototype's connectors and the owner its outer ends name:
+// an ECU composition is both, a composition is held by its component type.
+bool IncludedContainer(IElement* prototype, ComPtr<IElement>* container, ComPtr<IElement>* owner) {
+  if (TypeOf(prototype) != kind::kComponentPrototype) return false;
+  prototype->GetParent(container);
+  if (!*container) return false;
+  if (TypeOf(container->Get()) == kind::kEcuSwComposition) *owner = *container;
+  else (*container)->GetParent(owner);
   return true;
 }
 
@@ -488,13 +508,8 @@ bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::NavigateToConnectedP
   {
     VWspReadAccess read;
     ComPtr<IElement> port = GetFirstObject() ? GetFirstObject()->GetObject() : nullptr;
-    ComPtr<IElement> prototype = prototype_->GetObject();
-    if (TypeOf(port.Get()) != kind::kPortPrototype || TypeOf(prototype.Get()) != kind::kComponentPrototype) return true;
-    ComPtr<IElement> container, owner;
-    prototype->GetParent(&container);
-    if (!container) return true;
-    if (TypeOf(container.Get()) == kind::kEcuSwComposition) owner = container;
-    else container->GetParent(&owner);
+    ComPtr<IElement> prototype = prototype_->GetObject(), container, owner;
+    if (TypeOf(port.Get()) != kind::kPortPrototype || !IncludedContainer(prototype.Get(), &container, &owner)) return true;
     ends = ConnectedEnds(container.Get(), owner.Get(), port.Get(), prototype.Get());
   }
   return HighlightConnectedPort(std::move(ends));
@@ -504,11 +519,7 @@ bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::CanNavigateToConnect
   if (!prototype_ || !IsOnePort(*this)) return false;
   VWspReadAccess read;
   ComPtr<IElement> port = GetFirstObject()->GetObject(), prototype = prototype_->GetObject(), container, owner;
-  if (TypeOf(prototype.Get()) != kind::kComponentPrototype) return false;
-  prototype->GetParent(&container);
-  if (!container) return false;
-  if (TypeOf(container.Get()) == kind::kEcuSwComposition) owner = container;
-  else container->GetParent(&owner);
+  if (!IncludedContainer(prototype.Get(), &container, &owner)) return false;
   return !ConnectedEnds(container.Get(), owner.Get(), port.Get(), prototype.Get()).empty();
 }
 

@@ -53,6 +53,10 @@ class VSheetPropertiesItem : public Base {
 // The diagram entries of the items' menus (each inserted at the top): the modes (with connector
 // drawing when asked) and the zoom steps, above a separator when the menu has entries already.
 void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector = false);
+// The entries the port menus of the diagrams share, inserted from position at on: usage and
+// tracing, the modes, the zoom steps (the zoom-out entry given), Show In, the clipboard and
+// delete, each group after a separator and a separator last. The position after them.
+int InsertPortViewEntries(VMenu* menu, int at, unsigned zoomOut, int zoomOutText);
 // The element menu of the item (AppendStandardMenu's flags) under the diagram entries.
 bool BuildDiagramElementMenu(VCommandItem* item, VMenu* menu, unsigned flags);
 

@@ -146,6 +146,24 @@ class ComponentTypeEditorTest : public ::testing::Test {
     auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
     return strip ? qobject_cast<VCTEInterfaceListView*>(strip->GetRightPane()) : nullptr;
   }
+  // A provided port of the light control that no connector reaches ("PpExtra"), shown by the lists.
+  void AddUnconnectedPort() {
+    ComPtr<mr::objsrv::IElement> control = Element(u"/Demo/ComponentTypes/LightControl"_qs);
+    ComPtr<mr::objsrv::IElement> lampPort = Element(u"/Demo/ComponentTypes/LightControl/PpLightMode"_qs);
+    ASSERT_TRUE(control && lampPort);
+    ComPtr<mr::objsrv::IElement> iface, extra;
+    ASSERT_EQ(lampPort->GetReference(mr::objsrv::Prop::PortInterface, &iface), S_OK);
+    ASSERT_EQ(control->CreateChild(mr::objsrv::kind::kPortPrototype, u"PpExtra"_qs, 0, &extra), S_OK);
+    ASSERT_EQ(extra->SetReference(mr::objsrv::Prop::PortInterface, iface.Get()), S_OK);
+    Settle();
+  }
+  // The last row of an unconnected port, -1 without one.
+  static int LastPortRow(VCTEStructureListView* list) {
+    int portRow = -1;
+    for (int r = 0; r < list->List()->GetItemCount(); ++r)
+      if (list->GetRowData(r)->end) portRow = r;
+    return portRow;
+  }
   QStringList ListRows(VCTEStructureListView* list) const {
     QStringList rows;
     VAdvancedListCtrl* l = list->List();
@@ -654,17 +672,8 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
   EXPECT_EQ(copied.section(u'\t', 0, 0), list->List()->GetItemText(row, 0)) << copied.toStdString();
   EXPECT_EQ(copied.count(u'\t'), 6) << copied.toStdString();
   // A row of an unconnected port offers completing it.
-  ComPtr<mr::objsrv::IElement> control = Element(u"/Demo/ComponentTypes/LightControl"_qs);
-  ComPtr<mr::objsrv::IElement> lampPort = Element(u"/Demo/ComponentTypes/LightControl/PpLightMode"_qs);
-  ASSERT_TRUE(control && lampPort);
-  ComPtr<mr::objsrv::IElement> iface, extra;
-  ASSERT_EQ(lampPort->GetReference(mr::objsrv::Prop::PortInterface, &iface), S_OK);
-  ASSERT_EQ(control->CreateChild(mr::objsrv::kind::kPortPrototype, u"PpExtra"_qs, 0, &extra), S_OK);
-  ASSERT_EQ(extra->SetReference(mr::objsrv::Prop::PortInterface, iface.Get()), S_OK);
-  Settle();
-  int portRow = -1;
-  for (int r = 0; r < list->List()->GetItemCount(); ++r)
-    if (list->GetRowData(r)->end) portRow = r;
+  AddUnconnectedPort();
+  const int portRow = LastPortRow(list);
   ASSERT_GE(portRow, 0);
   list->List()->clearSelection();
   list->List()->setCurrentIndex(list->List()->Model()->index(portRow, 0));
@@ -796,15 +805,8 @@ TEST_F(StructureListMenuTest, PortRowsGetThePortItemAndAMixedSelectionRunsNothin
   VCTEStructureListView* list = OpenStructureList();
   ASSERT_TRUE(list);
   // An unconnected providing port of the composition's prototypes.
-  ComPtr<mr::objsrv::IElement> control = Element(u"/Demo/ComponentTypes/LightControl"_qs), iface, extra;
-  ASSERT_EQ(Element(u"/Demo/ComponentTypes/LightControl/PpLightMode"_qs)->GetReference(mr::objsrv::Prop::PortInterface, &iface),
-            S_OK);
-  ASSERT_EQ(control->CreateChild(mr::objsrv::kind::kPortPrototype, u"PpExtra"_qs, 0, &extra), S_OK);
-  ASSERT_EQ(extra->SetReference(mr::objsrv::Prop::PortInterface, iface.Get()), S_OK);
-  Settle();
-  int portRow = -1;
-  for (int r = 0; r < list->List()->GetItemCount(); ++r)
-    if (list->GetRowData(r)->end) portRow = r;
+  AddUnconnectedPort();
+  const int portRow = LastPortRow(list);
   ASSERT_GE(portRow, 0);
   const QString portName = vmodel::ShortName(list->GetRowData(portRow)->end->port.Get());
   SelectRows(list, {portName});
