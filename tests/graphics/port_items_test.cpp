@@ -304,8 +304,25 @@ TEST_F(PortItemsTest, NewPortsFromInterfacesAreRequiredUnlessCtrlOrTheirComponen
       << xml.mid(xml.indexOf(QStringLiteral("Extra")) - 200, 400).toStdString();
 }
 
+// The directions the property messages record as the ports' old ones, "name:direction".
+class PortItemsOldDirections : public VIListenerImpl {
+ public:
+  PortItemsOldDirections() { GetNotifyManager()->AddListener(this); }
+  ~PortItemsOldDirections() override { GetNotifyManager()->RemoveListener(this); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& m) override {
+    auto* n = dynamic_cast<VPropertyPortPrototypeNotifyMessage*>(m.Get());
+    if (!n) return;
+    for (const auto& info : n->Payloads())
+      if (auto* p = dynamic_cast<VPropertyPortPrototypeMessageInfo*>(info.Get()))
+        seen << p->item->GetName(false) + u':' + QString::number(p->oldDirection);
+    seen.sort();
+  }
+  QStringList seen;
+};
+
 TEST_F(PortItemsTest, FlipTurnsProvidedAndRequiredPortsInOneMessageDownToTheFile) {
   BroadcastLog log;
+  PortItemsOldDirections old;
   VSmartPtr<VCommandItem> item(new VCommandItemPortPrototype_PortPrototypeList(
       Rows({LAMP "/Glow", LAMP "/LevelIn", LAMP "/Both"}, LAMP), 0));
   ASSERT_TRUE(item->IsEnabled(42029));
@@ -314,6 +331,7 @@ TEST_F(PortItemsTest, FlipTurnsProvidedAndRequiredPortsInOneMessageDownToTheFile
   EXPECT_EQ(Direction(LAMP "/LevelIn"), 0);
   EXPECT_EQ(Direction(LAMP "/Both"), 2);
   ASSERT_EQ(log.seen, QStringList{QStringLiteral("103:" LAMP "/Glow," LAMP "/LevelIn")});
+  EXPECT_EQ(old.seen, (QStringList{u"Glow:0"_qs, u"LevelIn:1"_qs}));
   const QString xml = Saved(QStringLiteral("port_items.arxml"));
   EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<R-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>Glow</SHORT-NAME>"))));
   EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<P-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>LevelIn</SHORT-NAME>"))));
