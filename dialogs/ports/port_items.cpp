@@ -18,6 +18,7 @@
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/connector_items.h"
 #include "dialogs/ports/port_row_commands.h"
+#include "dialogs/select_dialog.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
@@ -370,6 +371,10 @@ bool VCommandItemPortPrototype_PortPrototypeList::CanInstantiateEntry(const VSel
 }
 
 void RegisterPortCommandItems() {
+  // The dialogs that list single elements open a port's sheet through its item.
+  RegisterSelectPropertiesFactory(kind::kPortPrototype, [](const VSmartPtr<VDataItem>& item) -> VSmartPtr<VCommandItem> {
+    return new VCommandItemPortPrototype(item);
+  });
   SetElementNodeItemFactory(300, [](const VSelection& selection) -> VSmartPtr<VCommandItem> {
     return new VCommandItemPortPrototype(selection);
   });

@@ -114,5 +114,6 @@ bool PortInterfaceMatchesCategory(VModelObject* portInterface, int category);
 // is down; a calibration port is provided on a parameter component and required on application
 // and sensor-actuator components whatever the key. -1: the port keeps its direction.
 int NewPortDirection(VModelObject* port, bool ctrlDown);
-// Registers the port and connector items with the library tree's element factory.
+// Registers the port and connector items with the library tree's element factory, and the port
+// item with the selection dialogs' properties command.
 void RegisterPortCommandItems();

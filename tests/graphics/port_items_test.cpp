@@ -12,6 +12,7 @@
 #include "core/object/property_messages.h"
 #include "dialogs/ports/connector_items.h"
 #include "dialogs/ports/port_items.h"
+#include "dialogs/select_dialog.h"
 #include "graphics/view/interface_controller.h"
 #include "graphics/view/structure_items.h"
 #include "platform/objsrv/roles.h"
@@ -421,6 +422,8 @@ TEST_F(PortItemsTest, TheLibraryTreeMakesThePortAndConnectorItemsForTheirNodes) 
   EXPECT_TRUE(row->IsEnabled(42002));  // sender/receiver ends
   EXPECT_TRUE(row->IsEnabled(37908));
   EXPECT_FALSE(CreateElementCommandItem(300, 0, {}));
+  // The selection dialogs' properties command of a port.
+  EXPECT_TRUE(dynamic_cast<VCommandItemPortPrototype*>(CreateSelectPropertiesCommand(Typed(LAMP "/Level")).Get()));
 }
 
 }  // namespace
