@@ -6,6 +6,7 @@
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
+#include "core/object/change_set.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/dialog_config.h"
@@ -112,8 +113,13 @@ bool ValidatePortCopies(const VCommandItem::PendingChanges& pending) {
 }
 
 // New ports get their direction; each copy of a mapped port gets the first port blueprint
-// mapping of its source in the default set, announced with the paste.
+// mapping of its source in the default set, announced with the paste. One change set.
+bool CompletePortDropSteps(const VCommandItem::PendingChanges& pending, VCreateNotifyMessage* created);
 bool CompletePortDrop(const VCommandItem::PendingChanges& pending, VCreateNotifyMessage* created) {
+  return RunInChangeSet([&] { return CompletePortDropSteps(pending, created); });
+}
+
+bool CompletePortDropSteps(const VCommandItem::PendingChanges& pending, VCreateNotifyMessage* created) {
   const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
   for (const auto& item : pending.newDropResults) {
     ComPtr<IElement> port = ModelOf(item);
@@ -196,6 +202,7 @@ int NewPortDirection(IElement* port, bool ctrlDown) {
 bool FlipDirection(VCommandItem* item) {
   VWaitCursor wait;
   VSmartPtr<VPropertyPortPrototypeNotifyMessage> message(new VPropertyPortPrototypeNotifyMessage);
+  std::vector<std::pair<ComPtr<IElement>, int>> flips;
   for (const VSelectionEntry& e : item->GetSelection()) {
     ComPtr<IElement> port = ModelOf(e.object);
     if (!IsPort(port.Get())) continue;
@@ -207,8 +214,12 @@ bool FlipDirection(VCommandItem* item) {
     }
     // The message takes the direction before the change.
     message->AddPortPropertyItem(e.object, true, true, 0);
-    ThrowIfFailed(port->SetProperty(Prop::Direction, direction == 1 ? 0 : 1));
+    flips.emplace_back(port, direction == 1 ? 0 : 1);
   }
+  // All flips or none: a port that cannot be changed leaves the others as they were.
+  RunInChangeSet([&] {
+    for (const auto& [port, direction] : flips) ThrowIfFailed(port->SetProperty(Prop::Direction, direction));
+  });
   VWspReadAccess read;
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
   return true;
@@ -261,8 +272,6 @@ bool VCommandItemPortPrototype::CanDelete() {
 bool VCommandItemPortPrototype::CheckPendingChanges() {
   return ValidatePortCopies(pending_) && VCommandItem::CheckPendingChanges();
 }
-
-bool VCommandItemPortPrototype::ConfirmPendingChanges() { return VCommandItem::ConfirmPendingChanges(); }
 
 bool VCommandItemPortPrototype::CheckAppliedChanges() { return CompletePortDrop(pending_, createMessage_.Get()); }
 

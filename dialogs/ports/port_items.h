@@ -53,8 +53,6 @@ class VCommandItemPortPrototype : public VCommandItem {
   bool CanDelete() override;
   // A copied port derived from a blueprint needs a writable default blueprint mapping set.
   bool CheckPendingChanges() override;
-  // Every port about to be deleted goes to the model service first.
-  bool ConfirmPendingChanges() override;
   // New ports from dropped interfaces get their direction, copies the blueprint mapping.
   bool CheckAppliedChanges() override;
 
