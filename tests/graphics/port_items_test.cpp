@@ -9,6 +9,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/menu.h"
+#include "core/object/neighbours/call_log.h"
 #include "core/object/property_messages.h"
 #include "dialogs/ports/connector_items.h"
 #include "dialogs/ports/port_items.h"
@@ -424,6 +425,36 @@ TEST_F(PortItemsTest, TheLibraryTreeMakesThePortAndConnectorItemsForTheirNodes) 
   EXPECT_FALSE(CreateElementCommandItem(300, 0, {}));
   // The selection dialogs' properties command of a port.
   EXPECT_TRUE(dynamic_cast<VCommandItemPortPrototype*>(CreateSelectPropertiesCommand(Typed(LAMP "/Level")).Get()));
+}
+
+}  // namespace
+
+
+namespace {
+
+class PortItemsEcuTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ecu_editors");
+    fixtureFiles = {QStringLiteral("types.arxml"), QStringLiteral("swcs.arxml"), QStringLiteral("system.arxml")};
+    DialogTest::SetUp();
+  }
+};
+
+TEST_F(PortItemsEcuTest, AnEcuCompositionsPortShowsInTheDataMappingEditorOfItsProject) {
+  ComPtr<IElement> composition = Find(QStringLiteral("/Body/Ecu/BodyEcu"));
+  ASSERT_TRUE(composition);
+  ASSERT_EQ(vmodel::TypeId(composition.Get()), kind::kEcuSwComposition);
+  VSelection selection{{GetDataManager()->CreateTypedDataItem(Find(QStringLiteral("/Body/Ecu/BodyEcu/SeatOut")).Get()),
+                        nullptr, GetDataManager()->CreateTypedDataItem(composition.Get())}};
+  VSmartPtr<VCommandItem> item(new VCommandItemContextPortPrototype_SWDStructureGraphic(selection, 0, {}));
+  NeighbourCallLog().clear();
+  BroadcastLog log;
+  EXPECT_TRUE(item->IsEnabled(6132));
+  EXPECT_TRUE(item->Execute(6132, nullptr));
+  EXPECT_EQ(NeighbourCallLog().join(u' ').count(u"OpenObjectInEditor("_qs), 1) << NeighbourCallLog().join(u' ').toStdString();
+  EXPECT_TRUE(NeighbourCallLog().join(u' ').contains(u",3)"_qs)) << NeighbourCallLog().join(u' ').toStdString();
+  EXPECT_EQ(log.seen, QStringList{u"40:/Body/Ecu/BodyEcu/SeatOut"_qs});
 }
 
 }  // namespace
