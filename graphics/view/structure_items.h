@@ -28,8 +28,9 @@ using VSheetPlacements = std::vector<std::pair<QString, QString>>;
 
 // Commands of the structure items.
 namespace scmd {
-inline constexpr unsigned kStepIn = 37928, kStepOut = 37929, kDefaultAction = 37930;
-inline constexpr unsigned kShowConnected = 42021, kAdaptProviders = 37908, kAdaptRequesters = 37909;
+inline constexpr unsigned kStepIn = 37928, kStepOut = 37929, kDefaultAction = port_cmd::kDefaultAction;
+inline constexpr unsigned kShowConnected = 42021, kAdaptProviders = port_cmd::kAdaptProviders;
+inline constexpr unsigned kAdaptRequesters = port_cmd::kAdaptRequesters;
 inline constexpr unsigned kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
 inline constexpr unsigned kZoomIn = 41021, kZoomOut = 41022, kLayoutDelegation = 41008;
 inline constexpr unsigned kSaveSymbolAsDefault = 36271, kReplaceSymbolWithDefault = 36272;
