@@ -10,6 +10,7 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/call_log.h"
+#include "core/object/neighbours/property_dialogs.h"
 #include "core/object/property_messages.h"
 #include "dialogs/ports/connector_items.h"
 #include "dialogs/ports/port_items.h"
@@ -214,6 +215,23 @@ TEST_F(PortItemsTest, TheEnableTablesFollowTheKindTheSelectionAndTheModel) {
   BroadcastLog log;
   EXPECT_TRUE(ContextPort(CAR "/LevelOut")->Execute(37915, nullptr));
   EXPECT_TRUE(log.seen.isEmpty());
+}
+
+TEST_F(PortItemsTest, AnIncludedPortsPropertiesShowItInItsComponentPrototype) {
+  QStringList opened;
+  const VPropSheetHook saved = SetPropSheetHook([&](const VPropSheetOpenRequest& r) -> std::optional<int> {
+    VSmartPtr<VDataItem> owner = r.config ? r.config->GetOwner() : nullptr;
+    opened << r.sheet + u':' + (r.config && r.config->GetObject() ? r.config->GetObject()->GetName(false) : QString()) +
+                  u'@' + (owner ? owner->GetName(false) : QString()) + (r.config && r.config->IsEditable() ? QString() : QStringLiteral(" read-only"));
+    return int(kModalCancel);
+  });
+  VSmartPtr<VCommandItem> included = IncludedPort({LAMP "/LevelIn"}, CAR "/rear");
+  EXPECT_TRUE(included->Execute(42002, nullptr));
+  EXPECT_TRUE(included->Execute(37930, nullptr));  // the double click
+  // Copy and delete see the port as an element of its type.
+  EXPECT_FALSE(included->GetFirstContext());
+  SetPropSheetHook(saved);
+  EXPECT_EQ(opened, (QStringList{u"VPortPrototypePropSheet:LevelIn@rear"_qs, u"VPortPrototypePropSheet:LevelIn@rear"_qs}));
 }
 
 TEST_F(PortItemsTest, OperationsOfOtherPartsStayDisabledAndDoNothing) {
