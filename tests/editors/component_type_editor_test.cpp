@@ -40,6 +40,8 @@
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
 #include "dialogs/ports/port_items.h"
+#include "dialogs/ports/adapt_port_dialog.h"
+#include "dialogs/ports/adapt_port_dlg_data.h"
 #include "platform/gui/popup_menu.h"
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -799,6 +801,15 @@ TEST_F(StructureListMenuTest, TheContextMenuFollowsTheSelectedRows) {
   SelectRows(list, {u"DoorStateToLightControl"_qs});
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kAdaptConnectedPortsRPort));
   EXPECT_TRUE(RightClick(list).contains(u"|Adapt Connected Port Prototypes...|"_qs));
+  // The R-port view adapts the provider ends of the selected connectors; Cancel changes nothing.
+  QList<bool> sides;
+  SetModalDialogRunner([&](QDialog* d) {
+    if (auto* adapt = dynamic_cast<VAdaptPortPrototypeDlg*>(d)) sides << adapt->Data()->direction;
+    return kModalCancel;
+  });
+  EXPECT_TRUE(list->RunListCommand(editors_cmd::kAdaptConnectedPortsRPort));
+  SetModalDialogRunner({});
+  EXPECT_EQ(sides, QList<bool>{true});
 }
 
 TEST_F(StructureListMenuTest, PortRowsGetThePortItemAndAMixedSelectionRunsNothing) {
