@@ -263,6 +263,11 @@ VSmartPtr<VCommandItem> OnLibrarySelection(VSelection selection, int kind) {
   return VSmartPtr<VCommandItem>(new VLibraryElementCommandItem(selection, hasEditor ? 0x21u : 0x20u));
 }
 
+std::map<int, std::function<VSmartPtr<VCommandItem>(const VSelection&)>>& ElementNodeItemFactories() {
+  static std::map<int, std::function<VSmartPtr<VCommandItem>(const VSelection&)>> factories;
+  return factories;
+}
+
 // Commands of the items' menus that have no layer command and do not run here yet.
 struct UnavailableFrameCommand {
   int frameCommand;
@@ -442,7 +447,11 @@ VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const El
       // A component prototype: its sheet, the editor of its type, a new prototype beside it.
       if (kind == 301 && !selection.empty())
         return VSmartPtr<VCommandItem>(new VCommandItemComponentPrototype(std::move(selection)));
-      if (InRange(kind, 300, 301) || InRange(kind, 306, 307)) return OnSelection(std::move(selection));
+      if (InRange(kind, 300, 301) || InRange(kind, 306, 307)) {
+        if (auto it = ElementNodeItemFactories().find(kind); it != ElementNodeItemFactories().end() && it->second)
+          return selection.empty() ? nullptr : it->second(selection);
+        return OnSelection(std::move(selection));
+      }
       return nullptr;
   }
 }
@@ -453,6 +462,10 @@ std::function<VSmartPtr<VCommandItem>()>& CheckResultsItemFactory() {
   return factory;
 }
 }  // namespace
+
+void SetElementNodeItemFactory(int nodeValue, std::function<VSmartPtr<VCommandItem>(const VSelection&)> factory) {
+  ElementNodeItemFactories()[nodeValue] = std::move(factory);
+}
 
 void SetCheckResultsItemFactory(std::function<VSmartPtr<VCommandItem>()> factory) {
   CheckResultsItemFactory() = std::move(factory);

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "core/object/selection.h"
+
 #include "platform/intermediate/layer_host.h"
 
 // The command items live in the core object layer; the shell's users need only
@@ -38,6 +40,10 @@ VSmartPtr<VCommandItem> CreateNodeCommandItem(int nodeValue, int context, const 
 // The command item of the consistency messages' current finding (node 140 in the check results
 // context); the program installs it with its main window (empty: none).
 void SetCheckResultsItemFactory(std::function<VSmartPtr<VCommandItem>()> factory);
+// The command item of a tree-node kind whose item lives above the shell (port prototypes 300,
+// connectors 307); the selection is the one CreateElementCommandItem builds. Empty: the plain
+// element item.
+void SetElementNodeItemFactory(int nodeValue, std::function<VSmartPtr<VCommandItem>(const VSelection&)> factory);
 // The layer command that a main-frame command of an item's menu runs as, so that the menu, the
 // shortcuts and automation take one path; 0 when the command item carries it out itself.
 int LayerCommandOfFrameCommand(int frameCommand);

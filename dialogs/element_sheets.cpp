@@ -1,4 +1,5 @@
 #include "dialogs/element_sheets.h"
+#include "dialogs/ports/port_items.h"
 
 #include <QApplication>
 #include <functional>
@@ -255,6 +256,7 @@ void InitPropertySheets() {
     return VDataItemList(dialog.GetResult().begin(), dialog.GetResult().end());
   });
   InitUsageDialogs();
+  RegisterPortCommandItems();
   // Element properties and the library's creation commands open the sheets of this table.
   SetElementSheetHooks({[](mr::objsrv::IElement* e) { return HasElementPropertySheet(e); },
                         [](mr::objsrv::IElement* e, VWindowHandle parent, bool editable) {

@@ -17,8 +17,8 @@
 #include "core/object/model_service_access.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/ports/port_row_commands.h"
-#include "dialogs/ports/server_runnables.h"
+#include "dialogs/ports/connector_items.h"
+#include "dialogs/ports/port_items.h"
 #include "graphics/view/structure_items.h"
 #include "editors/editors_strings.h"
 #include "platform/gui/popup_menu.h"
@@ -88,39 +88,6 @@ class VStructureListDelegate : public QStyledItemDelegate {
 
  private:
   VCTEStructureListView* view_;
-};
-
-// The commands of port rows and connector rows: those of explorer entries (properties open the
-// element's sheet); deleting is for connector rows, as a port row stands for a port of a type.
-class VStructureListCommandItem : public VExplorerElementCommandItem {
- public:
-  VStructureListCommandItem(const VSelection& selection, bool connectors)
-      : VExplorerElementCommandItem(selection), connectors_(connectors) {}
-  bool IsEnabled(unsigned id) override {
-    if (id == cmd::kProperties) return VExplorerElementCommandItem::IsEnabled(id);
-    if (id == cmd::kDelete) return connectors_ && VExplorerElementCommandItem::IsEnabled(id);
-    if (id == ec::kAdaptConnectedPortsRPort || id == ec::kAdaptConnectedPortsPPort)
-      return connectors_ && !IsTargetReadOnly();
-    if (id == ec::kCompletePorts) return !connectors_ && port_row_commands::CanCompletePortPrototypes(GetSelection());
-    if (id == ec::kCreateServerRunnables) return !connectors_ && CanCreateServerRunnables(GetSelection());
-    // The other row commands come with their dialogs.
-    return false;
-  }
-  bool Execute(unsigned id, VWindowHandle parent) override {
-    if (!IsEnabled(id)) return true;
-    if (id == ec::kAdaptConnectedPortsRPort)
-      return port_row_commands::AdaptConnectedPorts(GetSelection(), true);
-    if (id == ec::kAdaptConnectedPortsPPort) {
-      port_row_commands::AdaptConnectedPorts(GetSelection(), false);
-      return true;
-    }
-    if (id == ec::kCompletePorts) return port_row_commands::CompletePortPrototypes(GetSelection());
-    if (id == ec::kCreateServerRunnables) return CreateServerRunnables(GetSelection());
-    return VExplorerElementCommandItem::Execute(id, parent);
-  }
-
- private:
-  bool connectors_;
 };
 
 constexpr int kListCommands[] = {cmd::kDelete,           cmd::kProperties,        ec::kListCommand42014,
@@ -358,10 +325,12 @@ VSelection VCTEStructureListView::GetSelectionTriples(bool strict) const {
 
 VSmartPtr<VCommandItem> VCTEStructureListView::CreateCommandItem(const VSelection& selection) const {
   if (selection.empty() || !selection.front().object) return nullptr;
-  ComPtr<IElement> object = selection.front().object->GetObject();
-  const int kind = TypeIdOf(object.Get());
-  if (kind != os::kind::kPortPrototype && kind != os::kind::kConnector) return nullptr;
-  return new VStructureListCommandItem(selection, kind == os::kind::kConnector);
+  const bool pPortView = portView_ == kPPortView;
+  switch (TypeIdOf(selection.front().object->GetObject().Get())) {
+    case os::kind::kPortPrototype: return new VCommandItemPortPrototype_CTEStructureListView(selection, pPortView);
+    case os::kind::kConnector: return new VCommandItemPortConnector_CTEStructureListView(selection, pPortView);
+    default: return nullptr;
+  }
 }
 
 void VCTEStructureListView::BuildContextMenu(VMenu& menu) {
@@ -417,24 +386,45 @@ void VCTEStructureListView::BuildContextMenu(VMenu& menu) {
 
 bool VCTEStructureListView::IsListCommandEnabled(int id) {
   if (id == ec::kReportToClipboard) return !list_->GetSelectedRows().isEmpty();
-  VEditorDoc* doc = GetDocument();
   ComPtr<IElement> type = VCTEStructureListEditorController::TypeOfView(this);
-  if (!doc || !type) return false;
+  if (!GetDocument() || !type) return false;
   if (vmodel::IsReadOnly(type.Get()) && id != cmd::kProperties) return false;
   if (id == ec::kCompleteConnectors || id == ec::kPurgeInconsistentConnectors) {
-    VSmartPtr<VCommandItem> item = CreateStructureCommandItem();
+    VSmartPtr<VCommandItem> item = StructureCommandItem();
     return item && item->IsEnabled(unsigned(id));
   }
-  const VSelection selection = GetSelectionTriples(true);
+  // The rows whose port (a connector's first port) is a port prototype with an interface, of the
+  // first row's kind; adapting never reaches trigger ports.
+  VSelection selection;
+  int kind = 0;  // 1 ports, 2 connectors
+  for (int r : list_->GetSelectedRows()) {
+    const RowData* row = GetRowData(r);
+    if (!row || bool(row->end) == bool(row->connector)) continue;
+    const VStructureListPortEnd& end = row->end ? *row->end : row->connector->first;
+    int interfaceKind = 0;
+    if (TypeIdOf(end.port.Get()) != os::kind::kPortPrototype || FAILED(GetPortInterfaceKindOfPort(end.port.Get(), &interfaceKind)) ||
+        interfaceKind == 0)
+      continue;
+    const int k = row->end ? 1 : 2;
+    if (kind && k != kind) return false;
+    kind = k;
+    if ((id == ec::kAdaptConnectedPortsRPort || id == ec::kAdaptConnectedPortsPPort) && interfaceKind == 6) return false;
+    if (row->end)
+      selection.emplace_back(VSmartPtr<VDataItem>(new VPortPrototypeDataItem(row->end->port.Get())), nullptr,
+                             GetDataManager()->CreateTypedDataItem(row->end->context.Get()));
+    else
+      selection.emplace_back(VDataManager::WrapObject(row->connector->connector.Get()), nullptr,
+                             GetDataManager()->CreateTypedDataItem(row->connector->first.context.Get()));
+  }
   VSmartPtr<VCommandItem> item = CreateCommandItem(selection);
   return item && item->IsEnabled(unsigned(id));
 }
 
-VSmartPtr<VCommandItem> VCTEStructureListView::CreateStructureCommandItem() const {
+VSmartPtr<VCommandItem> VCTEStructureListView::StructureCommandItem() const {
   ComPtr<IElement> type = VCTEStructureListEditorController::TypeOfView(const_cast<VCTEStructureListView*>(this));
-  if (!type || !bo::Answers<os::IComponentType>(type.Get())) return nullptr;
+  if (!type) return nullptr;
   VSelection selection;
-  selection.emplace_back(VSmartPtr<VDataItem>(new VComponentTypeDataItem(type.Get())), nullptr, nullptr);
+  selection.emplace_back(VSmartPtr<VDataItem>(new VComponentTypeDataItem(type.Get())));
   auto* item = new VCommandItemContextComponentType_SWDStructureGraphic(selection);
   item->flag = 1;
   return VSmartPtr<VCommandItem>(item);
@@ -445,14 +435,13 @@ bool VCTEStructureListView::RunListCommand(int id) {
     list_->CopySelectionToClipboard();
     return true;
   }
+  if (!IsListCommandEnabled(id)) return true;
   if (id == ec::kCompleteConnectors || id == ec::kPurgeInconsistentConnectors) {
-    if (VSmartPtr<VCommandItem> item = CreateStructureCommandItem(); item && IsListCommandEnabled(id))
-      item->Execute(unsigned(id), this);
+    if (VSmartPtr<VCommandItem> item = StructureCommandItem()) item->Execute(unsigned(id), this);
     return true;
   }
   const VSelection selection = GetSelectionTriples(true);
-  VSmartPtr<VCommandItem> item = CreateCommandItem(selection);
-  if (item && IsListCommandEnabled(id)) item->Execute(unsigned(id), this);
+  if (VSmartPtr<VCommandItem> item = CreateCommandItem(selection)) item->Execute(unsigned(id), this);
   return true;
 }
 

@@ -55,9 +55,9 @@ class VCTEStructureListView : public VEditorView {
   // row of another kind gives an empty selection.
   VSelection GetSelectionTriples(bool strict) const;
   VSmartPtr<VCommandItem> CreateCommandItem(const VSelection& selection) const;
-  // The frame item of the shown component type (structure editing on), which carries out the
-  // composition's connector commands.
-  VSmartPtr<VCommandItem> CreateStructureCommandItem() const;
+  // The component type's own commands (complete and purge connectors) go to the item of the
+  // structure diagram's frame over the shown type.
+  VSmartPtr<VCommandItem> StructureCommandItem() const;
   // The list's and the component type's commands: enable (code -1) and run (code 0).
   bool IsListCommandEnabled(int id);
   bool RunListCommand(int id);

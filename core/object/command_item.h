@@ -112,6 +112,12 @@ class VCommandItem : public VIRefCount {
 
   VSmartPtr<VDataItem> GetFirstObject() const;
   VSmartPtr<VDataItem> GetFirstContext() const;
+  // The parent of the first entry: in the editors the element whose structure is shown.
+  VSmartPtr<VDataItem> GetFirstParent() const { return selection_.empty() ? nullptr : selection_.front().parent; }
+  bool IsFirstParentWritable() const {
+    VSmartPtr<VDataItem> parent = GetFirstParent();
+    return parent && !parent->IsReadOnly();
+  }
   void CollectSelectedObjects(VDataItemSet& set) const;
   // The element a drop or paste goes to: the first object, else the first context.
   VSmartPtr<VDataItem> GetTarget();

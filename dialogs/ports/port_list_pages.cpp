@@ -18,6 +18,7 @@
 #include "core/object/neighbours/window_foundation.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "core/constants/workspace_option_keys.h"
+#include "dialogs/ports/port_items.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/ports/port_strings.h"
@@ -100,6 +101,16 @@ int VPortPrototypeListPropPage_AR4::CategoryOf(IElement* port) {
   pi->GetProperty(Prop::InterfaceKind, &k);
   pi->GetProperty(Prop::IsService, &service);
   return k.toInt() == 3 ? 2 : service.toBool() ? 1 : 0;
+}
+
+VSmartPtr<VCommandItem> VPortPrototypeListPropPage_AR4::CreateCommandItem() const {
+  if (ecu_ || !list_) return nullptr;
+  VSelection rows;
+  for (int r : list_->GetSelectedRows())
+    if (VPortPrototypeDlgData* port = RowPort(r); port && port->HasElement())
+      rows.emplace_back(GetDataManager()->CreateTypedDataItem(port->GetElement().Get()), nullptr, OwnerItem());
+  if (rows.empty()) return nullptr;
+  return new VCommandItemPortPrototype_PortPrototypeList(rows, category_);
 }
 
 VSmartPtr<VDataItem> VPortPrototypeListPropPage_AR4::OwnerItem() const {

@@ -12,6 +12,7 @@
 #include "platform/gui/report_list.h"
 
 class QMenu;
+class VCommandItem;
 class VComponentTypePropSheet;
 
 namespace port_list_ctl {
@@ -38,6 +39,9 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   const std::vector<VSmartPtr<VPortPrototypeDlgData>>& Ports() const { return ports_; }
   VSelectionNotifyListCtrl* List() const { return list_; }
   QMenu* NewMenu() const { return newMenu_; }
+  // The command item of the selected rows, of the page's list category: each row as (port, none,
+  // owner). Null without selected rows, and on an ECU composition's page.
+  VSmartPtr<VCommandItem> CreateCommandItem() const;
   // Selects the first row with the name (exact), without showing anything else.
   void SelectPortByName(const QString& name);
 

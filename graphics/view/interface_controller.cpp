@@ -3,6 +3,7 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
+#include "util/string_resources.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/interface_design.h"
@@ -62,7 +63,42 @@ bool VCommandItemMasterComponentType_SWDInterfGraphic::Execute(unsigned id, VWin
 }
 
 bool VCommandItemPortPrototype_SWDInterfaceGraphic::BuildContextMenu(VMenu* menu) {
-  return BuildDiagramElementMenu(this, menu, 0);
+  if (!menu) return false;
+  int at = 0;
+  const auto add = [&](unsigned id, int text) { menu->InsertCommand(at++, id, LoadResourceString(text)); };
+  const auto separator = [&] { menu->InsertSeparator(at++); };
+  add(port_cmd::kFlipDirection, port_cmd::kFlipDirectionText);
+  separator();
+  auto layout = std::make_shared<VMenu>();
+  for (const auto& [id, text] : {std::pair{41001, 61947}, {41002, 61948}, {0, 0}, {41009, 61951}, {0, 0}, {41003, 61952},
+                                 {41004, 61953}}) {
+    if (id == 0) layout->AppendSeparator();
+    else layout->AppendCommand(unsigned(id), LoadResourceString(text));
+  }
+  menu->InsertPopup(at++, LoadResourceString(61943), layout);
+  at = InsertPortViewEntries(menu, at, scmd::kZoomOut, 18075);
+  add(cmd::kAdminData, port_cmd::kAdminDataText);
+  add(cmd::kAssignToFunction, port_cmd::kAssignToFunctionText);
+  add(cmd::kProperties, 6008);
+  return true;
+}
+
+bool VCommandItemPortPrototype_SWDInterfaceGraphic::IsEnabled(unsigned id) {
+  if (id == port_cmd::kDefaultAction) return true;
+  if (id == port_cmd::kFlipDirection) return CanFlipDirection(this);
+  return VCommandItemPortPrototype::IsEnabled(id);
+}
+
+bool VCommandItemPortPrototype_SWDInterfaceGraphic::Execute(unsigned id, VWindowHandle parent) {
+  if (id == port_cmd::kDefaultAction) return EditProperties();
+  if (id == port_cmd::kFlipDirection) return FlipDirection(this);
+  return VCommandItemPortPrototype::Execute(id, parent);
+}
+
+bool VCommandItemPortPrototype_SWDInterfaceGraphic::EditProperties() {
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  if (first && first->GetTypeId() == ifkind::kPortPrototype) RunPortSheet(first, nullptr, true);
+  return true;
 }
 
 // ---- adapters ----

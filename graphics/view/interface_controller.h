@@ -39,12 +39,17 @@ class VCommandItemMasterComponentType_SWDInterfGraphic : public VCommandItemComp
   bool CanDelete() override { return false; }
 };
 
-// A port of the type's block, with its side.
-class VCommandItemPortPrototype_SWDInterfaceGraphic : public VSheetPropertiesItem<VElementCommandItem> {
+// A port of the type's block, with its side: flipping, layout, usage and the element's entries;
+// its double click opens the port's sheet.
+class VCommandItemPortPrototype_SWDInterfaceGraphic : public VCommandItemPortPrototype {
  public:
   VCommandItemPortPrototype_SWDInterfaceGraphic(const VSelection& selection, int side)
-      : VSheetPropertiesItem(selection), side_(side) {}
+      : VCommandItemPortPrototype(selection), side_(side) {}
   bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  // The sheet of the first selected object when it is a port.
+  bool EditProperties() override;
   int GetSide() const { return side_; }
 
  private:

@@ -41,12 +41,23 @@ bool IsItemCommand(int id) {
     case cmd::kObjectUsage:
     case cmd::kConnectorTracing:
     case 42029:
+    case cmd::kAssignToFunction:
+    case port_cmd::kShowInDataMappingEditor:
+    case port_cmd::kCreateServerRunnables:
+    case port_cmd::kNewConnector:
+    case port_cmd::kCompletePorts:
+    case port_cmd::kAddEndToEndProtection:
+    case port_cmd::kCompleteConnectors:
+    case port_cmd::kNavigateDown:
+    case port_cmd::kNavigateUp:
+    case port_cmd::kAddPortTerminator:
+    case port_cmd::kRemovePortTerminator:
+    case port_cmd::kConnectedPorts:
     case scmd::kShowConnected:
     case scmd::kStepIn:
     case scmd::kStepOut:
     case scmd::kCompleteConnectors:
-    case scmd::kPurgeConnectors:
-    case scmd::kCompletePrototypeConnectors: return true;
+    case scmd::kPurgeConnectors: return true;
     default: return false;
   }
 }

@@ -8,12 +8,14 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
+#include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/connectors/connector_commands.h"
 #include "dialogs/ports/adapt_port_dialog.h"
+#include "dialogs/ports/port_row_commands.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/objsrv/roles.h"
@@ -220,7 +222,346 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::Execute(unsigned id, VW
   return VSheetPropertiesItem::Execute(id, parent);
 }
 
-bool VStructurePortCommandItem::BuildContextMenu(VMenu* menu) { return BuildDiagramElementMenu(this, menu, 0); }
+// ---- ports ----
+
+namespace {
+
+std::shared_ptr<VMenu> PopupOf(std::initializer_list<std::pair<unsigned, int>> entries) {
+  auto popup = std::make_shared<VMenu>();
+  for (const auto& [id, text] : entries) {
+    if (id == 0) popup->AppendSeparator();
+    else popup->AppendCommand(id, LoadResourceString(text));
+  }
+  return popup;
+}
+
+}  // namespace
+
+int InsertPortViewEntries(VMenu* menu, int at, unsigned zoomOut, int zoomOutText) {
+  const auto add = [&](unsigned id, int text) { menu->InsertCommand(at++, id, LoadResourceString(text)); };
+  menu->InsertSeparator(at++);
+  add(cmd::kObjectUsage, 16358);
+  add(cmd::kConnectorTracing, port_cmd::kConnectorTracingText);
+  menu->InsertSeparator(at++);
+  add(scmd::kSelectMode, 18009);
+  add(scmd::kPanMode, 18008);
+  menu->InsertSeparator(at++);
+  add(scmd::kZoomIn, 18074);
+  add(zoomOut, zoomOutText);
+  menu->InsertSeparator(at++);
+  add(cmd::kShowInPlaceholder, 57499);
+  menu->InsertSeparator(at++);
+  add(cmd::kCopy, port_cmd::kCopyText);
+  add(cmd::kPaste, port_cmd::kPasteText);
+  add(cmd::kDelete, 6007);
+  menu->InsertSeparator(at++);
+  return at;
+}
+
+namespace {
+
+// The menu of a port on a structure diagram, above what the menu holds: the port commands, the
+// annotation, navigation and layout popups, usage and tracing, the modes and zoom steps, Show In,
+// the clipboard and the element's own entries.
+void BuildStructurePortMenu(VMenu* menu, bool included) {
+  int at = 0;
+  const auto add = [&](unsigned id, int text) { menu->InsertCommand(at++, id, LoadResourceString(text)); };
+  const auto separator = [&] { menu->InsertSeparator(at++); };
+  add(port_cmd::kFlipDirection, port_cmd::kFlipDirectionText);
+  separator();
+  add(port_cmd::kNewConnector, 61767);
+  separator();
+  if (included) add(port_cmd::kCreateServerRunnables, 61768);
+  add(port_cmd::kAdaptRequesters, 61769);
+  separator();
+  add(port_cmd::kAddEndToEndProtection, port_cmd::kEndToEndText);
+  add(port_cmd::kCompletePorts, 61770);
+  add(port_cmd::kCompleteConnectors, 61771);
+  separator();
+  menu->InsertPopup(at++, LoadResourceString(port_cmd::kAnnotationText),
+                    PopupOf({{port_cmd::kAddPortTerminator, port_cmd::kAddTerminatorText},
+                             {port_cmd::kRemovePortTerminator, port_cmd::kRemoveTerminatorText}}));
+  menu->InsertPopup(at++, LoadResourceString(61946),
+                    PopupOf({{port_cmd::kShowInDataMappingEditor, port_cmd::kDataMappingEditorText},
+                             {0, 0},
+                             {port_cmd::kNavigateUp, port_cmd::kMoveUpText},
+                             {port_cmd::kNavigateDown, port_cmd::kMoveDownText},
+                             {port_cmd::kConnectedPorts, port_cmd::kConnectedPortsText}}));
+  if (included)
+    menu->InsertPopup(at++, LoadResourceString(61943),
+                      PopupOf({{41001, 61947}, {41002, 61948}, {0, 0}, {41009, 61951}, {0, 0}, {41003, 61952},
+                               {41004, 61953}, {41005, 18059}, {41006, 18060}, {0, 0}, {41026, 18078}}));
+  else
+    menu->InsertPopup(at++, LoadResourceString(61943),
+                      PopupOf({{41001, 61947}, {41002, 61948}, {44504, 61949}, {44502, 61950}, {0, 0}, {41009, 61951},
+                               {0, 0}, {41003, 61952}, {41004, 61953}, {41005, 18059}, {41006, 18060}, {0, 0},
+                               {41025, 18077}, {41024, 18076}, {scmd::kLayoutDelegation, 61942}}));
+  at = InsertPortViewEntries(menu, at, included ? scmd::kZoomOut : 5023, included ? 18075 : 18012);
+  add(cmd::kAssignToFunction, port_cmd::kAssignToFunctionText);
+  add(cmd::kAdminData, port_cmd::kAdminDataText);
+  add(cmd::kProperties, 6008);
+}
+
+// The connector container of a port seen in a context (owner: the component type or ECU
+// composition whose structure is shown): the ECU composition itself, else the type's composition.
+ComPtr<IElement> ContainerOf(IElement* owner) {
+  const int type = TypeOf(owner);
+  if (type == kind::kEcuSwComposition) return ComPtr<IElement>(owner);
+  if (type != kind::kComponentType) return nullptr;
+  ComPtr<IElement> composition;
+  if (FAILED(bo::GetComponentKindObject(owner, &composition)) || TypeOf(composition.Get()) != kind::kCompositionKind)
+    return nullptr;
+  return composition;
+}
+
+// The other ends of the container's connectors at the port in its context (an outer end's
+// context is the owner).
+std::vector<ConnectorSide> ConnectedEnds(IElement* container, IElement* owner, IElement* port, IElement* context) {
+  std::vector<ConnectorSide> ends;
+  if (!container) return ends;
+  const auto at = [&](const ConnectorSide& s) {
+    return ModelObjectEqual(s.port.Get(), port) && ModelObjectEqual(s.context.Get(), context);
+  };
+  for (const ComPtr<IElement>& connector : vmodel::Children(container, kind::kConnector)) {
+    ConnectorSide a, b;
+    GetConnectorEnd(connector.Get(), 1, &a.port, &a.context);
+    GetConnectorEnd(connector.Get(), 2, &b.port, &b.context);
+    if (a.port && !a.context) a.context = owner;
+    if (b.port && !b.context) b.context = owner;
+    if (at(a)) ends.push_back(b);
+    else if (at(b)) ends.push_back(a);
+  }
+  return ends;
+}
+
+// The port selection dialog that offers the connected ports is not linked yet: no choice.
+bool ChooseConnectedPortNotLinked(ConnectorSide*) { return false; }
+
+// Highlights the port at the one other end; several or none leave the choice to the dialog.
+bool HighlightConnectedPort(std::vector<ConnectorSide> ends) {
+  ConnectorSide target;
+  if (ends.size() == 1) target = ends.front();
+  else if (!ChooseConnectedPortNotLinked(&target)) return true;
+  if (!target.port || !target.context) return true;
+  VSmartPtr<VHilightNotifyMessage> message(new VHilightNotifyMessage(4));
+  message->AddItemPair(GetDataManager()->CreateTypedDataItem(target.port.Get()),
+                       GetDataManager()->CreateTypedDataItem(target.context.Get()), true);
+  Broadcast(message.Get());
+  return true;
+}
+
+// The element that holds a component prototype's connectors and the owner its outer ends name:
+// an ECU composition is both, a composition is held by its component type.
+bool IncludedContainer(IElement* prototype, ComPtr<IElement>* container, ComPtr<IElement>* owner) {
+  if (TypeOf(prototype) != kind::kComponentPrototype) return false;
+  prototype->GetParent(container);
+  if (!*container) return false;
+  if (TypeOf(container->Get()) == kind::kEcuSwComposition) *owner = *container;
+  else (*container)->GetParent(owner);
+  return true;
+}
+
+bool IsOnePort(const VCommandItem& item) {
+  VSmartPtr<VDataItem> first = item.GetFirstObject();
+  return item.GetSelection().size() == 1 && first && TypeOf(first->GetObject().Get()) == kind::kPortPrototype;
+}
+
+}  // namespace
+
+bool VCommandItemContextPortPrototype_SWDStructureGraphic::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  BuildStructurePortMenu(menu, false);
+  return true;
+}
+
+bool VCommandItemContextPortPrototype_SWDStructureGraphic::IsEnabled(unsigned id) {
+  switch (id) {
+    case port_cmd::kShowInDataMappingEditor:
+    case port_cmd::kDefaultAction: return true;
+    case cmd::kOpen:
+    case port_cmd::kNavigateDown: return false;
+    case port_cmd::kNavigateUp: return GetSelection().size() == 1;
+    case port_cmd::kCompletePorts: return CanCompletePorts();
+    case port_cmd::kConnectedPorts: return CanNavigateToConnectedPorts();
+    case port_cmd::kFlipDirection: return CanFlipDirection(this);
+    default: return VCommandItemPortPrototype::IsEnabled(id);
+  }
+}
+
+bool VCommandItemContextPortPrototype_SWDStructureGraphic::Execute(unsigned id, VWindowHandle parent) {
+  switch (id) {
+    case port_cmd::kShowInDataMappingEditor: return ShowInDataMappingEditor();
+    case cmd::kOpen:
+    case port_cmd::kNavigateDown: return true;
+    case port_cmd::kNavigateUp: return NavigateUp();
+    case port_cmd::kCompletePorts: return CompletePorts();
+    case port_cmd::kConnectedPorts: return NavigateToConnectedPorts();
+    case port_cmd::kDefaultAction: return EditProperties();
+    case port_cmd::kFlipDirection: return FlipDirection(this);
+    default: return VCommandItemPortPrototype::Execute(id, parent);
+  }
+}
+
+bool VCommandItemContextPortPrototype_SWDStructureGraphic::CompletePorts() {
+  return port_row_commands::CompletePortPrototypes(GetSelection());
+}
+
+bool VCommandItemContextPortPrototype_SWDStructureGraphic::ShowInDataMappingEditor() {
+  VWspReadAccess read;
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  ComPtr<IElement> port = first ? first->GetObject() : nullptr;
+  if (TypeOf(port.Get()) != kind::kPortPrototype) return true;
+  ComPtr<IElement> composition;
+  port->GetParent(&composition);
+  if (TypeOf(composition.Get()) != kind::kEcuSwComposition) return true;
+  // The ECU project whose root composition it is.
+  ComPtr<mr::objsrv::ICollection> projects;
+  ComPtr<IElement> project;
+  if (SUCCEEDED(composition->GetReferrersOfKind(kind::kEcuProject, &projects)) && projects)
+    for (const ComPtr<IElement>& p : vmodel::Items(projects.Get()))
+      if (!project) project = p;
+  if (!project) return true;
+  OpenObjectInEditor(project.Get(), nullptr, 3);
+  VSmartPtr<VSelectItemNotifyMessage> select(new VSelectItemNotifyMessage(VTabInfo{4, nullptr, 7, 0}));
+  select->AddItem(first, true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(select.Get()));
+  return true;
+}
+
+bool VCommandItemContextPortPrototype_SWDStructureGraphic::NavigateUp() {
+  VWspReadAccess read;
+  VSmartPtr<VDataItem> port = GetFirstObject(), parent = GetFirstParent();
+  if (!port || TypeOf(port->GetObject().Get()) != kind::kPortPrototype || !parent || !parent->GetObject()) return true;
+  VSmartPtr<VNavigateInHierarchyNotifyMessage> message(new VNavigateInHierarchyNotifyMessage);
+  message->AddItem(port, parent, parent, 1);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  return true;
+}
+
+bool VCommandItemContextPortPrototype_SWDStructureGraphic::NavigateToConnectedPorts() {
+  if (GetSelection().size() != 1) return true;
+  std::vector<ConnectorSide> ends;
+  {
+    VWspReadAccess read;
+    VSmartPtr<VDataItem> first = GetFirstObject();
+    ComPtr<IElement> port = first ? first->GetObject() : nullptr, owner;
+    if (TypeOf(port.Get()) != kind::kPortPrototype) return false;
+    port->GetParent(&owner);
+    ComPtr<IElement> container = ContainerOf(owner.Get());
+    if (!container) return false;
+    ends = ConnectedEnds(container.Get(), owner.Get(), port.Get(), owner.Get());
+  }
+  return HighlightConnectedPort(std::move(ends));
+}
+
+bool VCommandItemContextPortPrototype_SWDStructureGraphic::CanNavigateToConnectedPorts() {
+  if (!IsOnePort(*this)) return false;
+  VWspReadAccess read;
+  ComPtr<IElement> port = GetFirstObject()->GetObject(), owner;
+  port->GetParent(&owner);
+  ComPtr<IElement> container = ContainerOf(owner.Get());
+  return container && !ConnectedEnds(container.Get(), owner.Get(), port.Get(), owner.Get()).empty();
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  BuildStructurePortMenu(menu, true);
+  return true;
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::IsEnabled(unsigned id) {
+  switch (id) {
+    case port_cmd::kDefaultAction: return true;
+    case cmd::kOpen:
+    case port_cmd::kNavigateUp: return false;
+    case port_cmd::kNavigateDown: return CanNavigateDown();
+    case port_cmd::kCompletePorts: return CanCompletePorts();
+    case port_cmd::kConnectedPorts: return CanNavigateToConnectedPorts();
+    case port_cmd::kFlipDirection: return CanFlipDirection(this);
+    default: return VCommandItemPortPrototype::IsEnabled(id);
+  }
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::Execute(unsigned id, VWindowHandle parent) {
+  switch (id) {
+    case cmd::kOpen: return true;
+    case port_cmd::kNavigateDown: return NavigateDown();
+    case port_cmd::kCompletePorts: return CompletePorts();
+    case port_cmd::kConnectedPorts: return NavigateToConnectedPorts();
+    case port_cmd::kDefaultAction: return EditProperties();
+    case port_cmd::kFlipDirection: return FlipDirection(this);
+    default: return VCommandItemPortPrototype::Execute(id, parent);
+  }
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::EditProperties() {
+  if (GetSelection().size() != 1 || withContexts_.empty()) return true;
+  const VSelectionEntry& e = withContexts_.front();
+  if (e.object && e.context) RunPortSheet(e.object, e.context, true);
+  return true;
+}
+
+VSelection VCommandItemIncludedPortPrototype_SWDStructureGraphic::PrototypeRows() const {
+  VSelection rows;
+  for (const VSelectionEntry& e : withContexts_)
+    if (e.context && TypeOf(e.context->GetObject().Get()) == kind::kComponentPrototype)
+      rows.emplace_back(e.object, nullptr, e.context);
+  return rows;
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::CompletePorts() {
+  if (!GetFirstParent()) return false;
+  return port_row_commands::CompletePortPrototypes(PrototypeRows());
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::CanCompletePorts() {
+  if (!IsFirstParentWritable()) return false;
+  const VSelection rows = PrototypeRows();
+  return rows.empty() || port_row_commands::CanCompletePortPrototypes(rows);
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::NavigateDown() {
+  VSmartPtr<VDataItem> port = GetFirstObject(), parent = GetFirstParent();
+  if (GetSelection().size() != 1 || !port || !prototype_ || !parent) return true;
+  if (TypeOf(port->GetObject().Get()) != kind::kPortPrototype ||
+      TypeOf(prototype_->GetObject().Get()) != kind::kComponentPrototype || !parent->GetObject())
+    return true;
+  VSmartPtr<VNavigateInHierarchyNotifyMessage> message(new VNavigateInHierarchyNotifyMessage);
+  message->AddItem(port, prototype_, parent, 0);
+  Broadcast(message.Get());
+  return true;
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::CanNavigateDown() {
+  if (!IsOnePort(*this)) return false;
+  VWspReadAccess read;
+  ComPtr<IElement> type, composition;
+  GetFirstObject()->GetObject()->GetParent(&type);
+  if (TypeOf(type.Get()) != kind::kComponentType) return false;
+  return SUCCEEDED(bo::GetComponentKindObject(type.Get(), &composition)) &&
+         TypeOf(composition.Get()) == kind::kCompositionKind;
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::NavigateToConnectedPorts() {
+  if (GetSelection().size() != 1 || !prototype_) return true;
+  std::vector<ConnectorSide> ends;
+  {
+    VWspReadAccess read;
+    ComPtr<IElement> port = GetFirstObject() ? GetFirstObject()->GetObject() : nullptr;
+    ComPtr<IElement> prototype = prototype_->GetObject(), container, owner;
+    if (TypeOf(port.Get()) != kind::kPortPrototype || !IncludedContainer(prototype.Get(), &container, &owner)) return true;
+    ends = ConnectedEnds(container.Get(), owner.Get(), port.Get(), prototype.Get());
+  }
+  return HighlightConnectedPort(std::move(ends));
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::CanNavigateToConnectedPorts() {
+  if (!prototype_ || !IsOnePort(*this)) return false;
+  VWspReadAccess read;
+  ComPtr<IElement> port = GetFirstObject()->GetObject(), prototype = prototype_->GetObject(), container, owner;
+  if (!IncludedContainer(prototype.Get(), &container, &owner)) return false;
+  return !ConnectedEnds(container.Get(), owner.Get(), port.Get(), prototype.Get()).empty();
+}
 
 // ---- cross-sheet references ----
 

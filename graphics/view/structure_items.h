@@ -13,6 +13,7 @@
 #include "core/object/component_items.h"
 #include "core/object/layer_command_items.h"
 #include "core/object/neighbours/property_dialogs.h"
+#include "dialogs/ports/port_items.h"
 #include "graphics/diagram/design_object.h"
 
 class VComponentPrototype;
@@ -27,8 +28,9 @@ using VSheetPlacements = std::vector<std::pair<QString, QString>>;
 
 // Commands of the structure items.
 namespace scmd {
-inline constexpr unsigned kStepIn = 37928, kStepOut = 37929, kDefaultAction = 37930;
-inline constexpr unsigned kShowConnected = 42021, kAdaptProviders = 37908, kAdaptRequesters = 37909;
+inline constexpr unsigned kStepIn = 37928, kStepOut = 37929, kDefaultAction = port_cmd::kDefaultAction;
+inline constexpr unsigned kShowConnected = 42021, kAdaptProviders = port_cmd::kAdaptProviders;
+inline constexpr unsigned kAdaptRequesters = port_cmd::kAdaptRequesters;
 inline constexpr unsigned kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
 inline constexpr unsigned kZoomIn = 41021, kZoomOut = 41022, kLayoutDelegation = 41008;
 inline constexpr unsigned kSaveSymbolAsDefault = 36271, kReplaceSymbolWithDefault = 36272;
@@ -53,6 +55,10 @@ class VSheetPropertiesItem : public Base {
 // The diagram entries of the items' menus (each inserted at the top): the modes (with connector
 // drawing when asked) and the zoom steps, above a separator when the menu has entries already.
 void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector = false);
+// The entries the port menus of the diagrams share, inserted from position at on: usage and
+// tracing, the modes, the zoom steps (the zoom-out entry given), Show In, the clipboard and
+// delete, each group after a separator and a separator last. The position after them.
+int InsertPortViewEntries(VMenu* menu, int at, unsigned zoomOut, int zoomOutText);
 // The element menu of the item (AppendStandardMenu's flags) under the diagram entries.
 bool BuildDiagramElementMenu(VCommandItem* item, VMenu* menu, unsigned flags);
 
@@ -118,44 +124,73 @@ class VCommandItemComponentPrototype_SWDStructureGraphic : public VSheetProperti
   VSmartPtr<VDataItem> ecuProject_;
 };
 
-// A port on the diagram: its side and where the diagram's objects lie.
-class VStructurePortCommandItem : public VSheetPropertiesItem<VElementCommandItem> {
+// One of the composition's own ports (or an ECU composition's): its side on the diagram and where
+// the diagram's objects lie. The selection's parent is the element whose structure is shown.
+class VCommandItemContextPortPrototype_SWDStructureGraphic : public VCommandItemPortPrototype {
  public:
-  VStructurePortCommandItem(const VSelection& selection, int side, VSheetPlacements placements)
-      : VSheetPropertiesItem(selection), side_(side), placements_(std::move(placements)) {}
+  VCommandItemContextPortPrototype_SWDStructureGraphic(const VSelection& selection, int side, VSheetPlacements placements)
+      : VCommandItemPortPrototype(selection), side_(side), placements_(std::move(placements)) {}
   bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
   unsigned GetShowInSource() override { return 14; }
   int GetSide() const { return side_; }
   const VSheetPlacements& GetPlacements() const { return placements_; }
+
+  virtual bool CompletePorts();
+  virtual bool CanCompletePorts() { return IsFirstParentWritable(); }
+  // Opens the data mapping editor of the ECU project whose composition owns the port and asks it
+  // to select the port.
+  virtual bool ShowInDataMappingEditor();
+  virtual bool NavigateUp();
+  // Highlights the port at the other end of the port's one connector.
+  virtual bool NavigateToConnectedPorts();
+  virtual bool CanNavigateToConnectedPorts();
 
  private:
   int side_;
   VSheetPlacements placements_;
 };
 
-// One of the composition's own ports.
-class VCommandItemContextPortPrototype_SWDStructureGraphic : public VStructurePortCommandItem {
- public:
-  using VStructurePortCommandItem::VStructurePortCommandItem;
-};
-
-// A port of a component prototype: the selection without contexts, the prototype it belongs to
-// and the editor's root element beside it.
-class VCommandItemIncludedPortPrototype_SWDStructureGraphic : public VStructurePortCommandItem {
+// A port of a component prototype: the selection without contexts, the same with the prototypes
+// as the diagram gave it, the prototype it belongs to and the editor's root element beside it.
+class VCommandItemIncludedPortPrototype_SWDStructureGraphic : public VCommandItemPortPrototype {
  public:
   VCommandItemIncludedPortPrototype_SWDStructureGraphic(const VSelection& selection, const VSelection& withContexts,
                                                         int side, VSheetPlacements placements,
                                                         VSmartPtr<VDataItem> prototype, VSmartPtr<VDataItem> root)
-      : VStructurePortCommandItem(selection, side, std::move(placements)),
+      : VCommandItemPortPrototype(selection),
         withContexts_(withContexts),
+        side_(side),
+        placements_(std::move(placements)),
         prototype_(std::move(prototype)),
         root_(std::move(root)) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  unsigned GetShowInSource() override { return 14; }
+  // The sheet of the port in its component prototype.
+  bool EditProperties() override;
   const VSelection& GetSelectionWithContexts() const { return withContexts_; }
   VSmartPtr<VDataItem> GetComponentPrototype() const { return prototype_; }
   VSmartPtr<VDataItem> GetRoot() const { return root_; }
+  int GetSide() const { return side_; }
+  const VSheetPlacements& GetPlacements() const { return placements_; }
+
+  virtual bool CompletePorts();
+  virtual bool CanCompletePorts();
+  virtual bool NavigateDown();
+  // The prototype's type has a structure to go down into.
+  virtual bool CanNavigateDown();
+  virtual bool NavigateToConnectedPorts();
+  virtual bool CanNavigateToConnectedPorts();
 
  private:
+  // The ports of the prototypes as rows of the prototypes: (port, none, prototype).
+  VSelection PrototypeRows() const;
   VSelection withContexts_;
+  int side_;
+  VSheetPlacements placements_;
   VSmartPtr<VDataItem> prototype_;
   VSmartPtr<VDataItem> root_;
 };

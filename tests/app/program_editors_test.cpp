@@ -527,12 +527,20 @@ TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
   QApplication::processEvents();
   auto* list = qobject_cast<VCTEStructureListView*>(strip->GetRightPane());
   ASSERT_TRUE(list);
-  int connector = -1;
-  for (int r = 0; r < list->List()->GetItemCount(); ++r) {
-    QString name;
-    if (const auto* row = list->GetRowData(r); row && row->connector) row->connector->connector->GetShortName(&name);
-    if (name == "DimDelegation") connector = r;
-  }
+  const auto rowOf = [&](const QString& connectorName) {
+    for (int r = 0; r < list->List()->GetItemCount(); ++r) {
+      QString name;
+      if (const auto* row = list->GetRowData(r); row && row->connector) row->connector->connector->GetShortName(&name);
+      if (name == connectorName) return r;
+    }
+    return -1;
+  };
+  // The list shows the sheet of sender/receiver and calibration connectors; the client/server
+  // delegation has none here.
+  ASSERT_GE(rowOf("DimDelegation"), 0);
+  list->List()->setCurrentIndex(list->List()->Model()->index(rowOf("DimDelegation"), 0));
+  EXPECT_FALSE(list->IsListCommandEnabled(cmd::kProperties));
+  const int connector = rowOf("DoorStateToLightControl");
   ASSERT_GE(connector, 0);
   list->List()->setCurrentIndex(list->List()->Model()->index(connector, 0));
   EXPECT_TRUE(list->IsListCommandEnabled(cmd::kProperties));
@@ -547,7 +555,7 @@ TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
   SetModalDialogRunner({});
   ASSERT_EQ(seen.size(), 3) << seen.join("|").toStdString();
   EXPECT_TRUE(seen[0].contains("Connector")) << seen[0].toStdString();
-  EXPECT_TRUE(seen[0].contains("DimDelegation")) << seen[0].toStdString();
+  EXPECT_TRUE(seen[0].contains("DoorStateToLightControl")) << seen[0].toStdString();
   EXPECT_EQ(seen[1], "Variation Point");
   EXPECT_EQ(seen[2], "Description");
   EXPECT_TRUE(runner_.boxes.empty());

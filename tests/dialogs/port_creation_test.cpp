@@ -15,6 +15,7 @@
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/port_list_pages.h"
+#include "dialogs/ports/port_items.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include <QScrollArea>
@@ -128,6 +129,40 @@ class PortCreationTest : public DialogTest {
   QStringList selected;
   QString dialogTitle;
 };
+
+TEST_F(PortCreationTest, ThePagesSelectedRowsMakeTheItemOfItsCategory) {
+  auto* config = new VComponentTypeDlgConfig;
+  config->SetObject(Item(QStringLiteral("/Swcs/Body/Lamp")));
+  config->SetPortsOnly(true);
+  VComponentTypePropSheet sheet{VSmartPtr<VDialogConfig>(config)};
+  QStringList seen;
+  Script([&](QDialog* d) {
+    if (d != &sheet) return;
+    QTabWidget* tabs = TabsOf(d);
+    for (int i = 0; tabs && i < tabs->count(); ++i) {
+      auto* page = dynamic_cast<VPortPrototypeListPropPage_AR4*>(tabs->widget(i));
+      if (!page || page->List()->GetItemCount() == 0) continue;
+      tabs->setCurrentIndex(i);
+      QApplication::processEvents();
+      page->List()->clearSelection();
+      EXPECT_FALSE(page->CreateCommandItem());
+      for (int r = 0; r < page->List()->GetItemCount(); ++r)
+        page->List()->selectionModel()->select(page->List()->Model()->index(r, 0),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      VSmartPtr<VCommandItem> item = page->CreateCommandItem();
+      auto* rows = dynamic_cast<VCommandItemPortPrototype_PortPrototypeList*>(item.Get());
+      ASSERT_TRUE(rows);
+      EXPECT_EQ(rows->GetCategory(), page->GetCategory());
+      EXPECT_EQ(int(rows->GetSelection().size()), page->List()->GetItemCount());
+      EXPECT_TRUE(rows->IsEnabled(cmd::kSelectionProperties));
+      EXPECT_EQ(rows->IsEnabled(cmd::kAdminData), page->List()->GetItemCount() == 1);
+      seen << tabs->tabText(i);
+    }
+    Click(d, kIdCancel);
+  });
+  sheet.DoModal();
+  EXPECT_FALSE(seen.isEmpty());
+}
 
 TEST_F(PortCreationTest, EachKindOfComponentTypeGivesItsNewPortsTheirDirection) {
   struct Case {

@@ -3,6 +3,7 @@
 // and the adaptation of the ports at the selected ports' connectors.
 #include <QAction>
 #include <QDialog>
+#include <QDir>
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include "graphics/view/structure_items.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/intermediate/intermediate.h"
+#include "platform/objsrv/roles.h"
 #include "ui/grid_list_ctrl.h"
 #include "tests/graphics/view_fixture.h"
 #include "tests/util/scripted_runner.h"
@@ -495,6 +497,55 @@ TEST_F(StructureItems, TheLibraryDefaultCommandsNeedWritablePrototypeBlocks) {
   controller()->SelectSymbols({body});
   EXPECT_FALSE(structure()->UpdateCommand(scmd::kSaveSymbolAsDefault).enabled);
   EXPECT_FALSE(structure()->UpdateCommand(scmd::kReplaceSymbolWithDefault).enabled);
+}
+
+}  // namespace
+
+namespace {
+
+// The action of a command anywhere in the menu, popups included.
+QAction* DeepEntry(const QMenu& menu, int id) {
+  for (QAction* a : menu.actions()) {
+    if (a->menu())
+      if (QAction* inner = DeepEntry(*a->menu(), id)) return inner;
+    if (!a->menu() && a->data().isValid() && a->data().toInt() == id) return a;
+  }
+  return nullptr;
+}
+
+TEST_F(StructureItems, APortsMenuEnablesWhatItsKindDoesAndFlipsThroughTheController) {
+  struct Row {
+    const char* port;
+    int id;
+    bool enabled;
+  };
+  const Row rows[] = {
+      {"SpeedOut", 37916, true},  {"SpeedOut", 37915, false},         {"SpeedOut", 6132, true},
+      {"SpeedOut", 38002, true},  {"SpeedOut", 42029, true},          {"SpeedOut", 37770, false},
+      {"Speed_BodySensor", 37916, false}, {"Speed_BodySensor", 6132, false}, {"Speed_BodySensor", 38002, true},
+      {"Speed_BodySensor", 6268, false},  {"Speed_BodySensor", 42029, true},
+  };
+  for (const Row& r : rows) {
+    controller()->SelectSymbols({ports.at(r.port)});
+    QMenu menu;
+    structure()->FillCanvasMenu(&menu);
+    QAction* a = DeepEntry(menu, r.id);
+    ASSERT_TRUE(a) << r.port << " " << r.id;
+    EXPECT_EQ(a->isEnabled(), r.enabled) << r.port << " " << r.id;
+    if (r.id == 37916 && r.enabled) {
+      menu.adjustSize();
+      menu.grab().save(QDir::temp().filePath(QStringLiteral("structure_port_menu.png")));
+    }
+  }
+  // "&Flip Direction" on the composition's own provided port makes it a required port.
+  controller()->SelectSymbols({ports.at("SpeedOut")});
+  StructureMessages messages;
+  ASSERT_TRUE(structure()->UpdateCommand(42029).enabled);
+  EXPECT_TRUE(structure()->ExecuteCommand(42029));
+  QVariant direction;
+  t.Find(QStringLiteral(VIEW_BODY "/SpeedOut"))->GetProperty(mr::objsrv::Prop::Direction, &direction);
+  EXPECT_EQ(direction.toInt(), 1);
+  EXPECT_EQ(messages.Count(103), 1);
 }
 
 }  // namespace

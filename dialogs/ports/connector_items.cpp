@@ -1,0 +1,82 @@
+#include "dialogs/ports/connector_items.h"
+
+#include "core/bo/port_queries.h"
+#include "core/object/neighbours/property_dialogs.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/ports/port_items.h"
+#include "dialogs/ports/port_row_commands.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+// Operations of other parts of the program that the connector items do not reach yet.
+constexpr unsigned kConnectorOperationsNotLinkedYet[] = {
+    connector_cmd::kChangeSenderPort, connector_cmd::kChangeReceiverPort,  // changing a connector end
+    connector_cmd::kChangeServerPort, connector_cmd::kChangeClientPort,
+    port_cmd::kNewConnector,  // further connectors from the row's port, through the port selection dialog
+};
+
+int ConnectorTypeOf(IElement* e) {
+  int t = -1;
+  if (!e || FAILED(e->GetModelTypeId(&t))) return -1;
+  return t;
+}
+
+// A port end whose properties the connector sheet shows: a port prototype typed by a
+// sender/receiver or calibration interface; an end of another kind passes.
+bool ShowableEnd(IElement* port) {
+  if (ConnectorTypeOf(port) != kind::kPortPrototype) return true;
+  int interfaceKind = 0;
+  if (FAILED(GetPortInterfaceKindOfPort(port, &interfaceKind))) return false;
+  return interfaceKind == 1 || interfaceKind == 3;
+}
+
+}  // namespace
+
+bool IsConnectorOperationNotLinked(unsigned id) {
+  for (unsigned c : kConnectorOperationsNotLinkedYet)
+    if (c == id) return true;
+  return false;
+}
+
+bool CanShowConnectorProperties(const VCommandItem& item) {
+  if (item.GetSelection().size() != 1) return false;
+  VWspReadAccess read;
+  VSmartPtr<VDataItem> first = item.GetFirstObject();
+  ComPtr<IElement> connector = first ? first->GetObject() : nullptr;
+  if (ConnectorTypeOf(connector.Get()) != kind::kConnector) return false;
+  ComPtr<IElement> provider, providerContext, requester, requesterContext;
+  GetConnectorEnd(connector.Get(), 1, &provider, &providerContext);
+  GetConnectorEnd(connector.Get(), 2, &requester, &requesterContext);
+  return provider && requester && ShowableEnd(provider.Get()) && ShowableEnd(requester.Get());
+}
+
+bool VCommandItemPortConnector_CTEStructureListView::IsEnabled(unsigned id) {
+  if (IsConnectorOperationNotLinked(id)) return false;
+  switch (id) {
+    case port_cmd::kAdaptProviders:
+    case port_cmd::kAdaptRequesters: return !IsTargetReadOnly();
+    case cmd::kProperties: return CanShowConnectorProperties(*this);
+    default: return VCommandItem::IsEnabled(id);
+  }
+}
+
+bool VCommandItemPortConnector_CTEStructureListView::Execute(unsigned id, VWindowHandle parent) {
+  if (IsConnectorOperationNotLinked(id)) return true;
+  switch (id) {
+    case port_cmd::kAdaptProviders:
+    case port_cmd::kAdaptRequesters:
+      port_row_commands::AdaptConnectedPorts(GetSelection(), id == port_cmd::kAdaptProviders);
+      return true;
+    case cmd::kProperties: {
+      VSmartPtr<VDataItem> first = GetFirstObject();
+      if (ComPtr<IElement> connector = first ? first->GetObject() : nullptr) RunElementSheet(connector.Get(), parent, true);
+      return true;
+    }
+    default: return VCommandItem::Execute(id, parent);
+  }
+}

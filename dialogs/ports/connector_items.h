@@ -1,0 +1,32 @@
+#pragma once
+// The command item of a connector row of the component type editor's structure list (also the
+// library tree's connector nodes). The provider-row flag says which end is the row's own port:
+// set in the P-port view (the provider end), clear in the R-port view. The list builds its menu
+// itself; the item answers the enable states and carries out the row commands.
+#include "core/object/command_item.h"
+
+namespace connector_cmd {
+inline constexpr unsigned kChangeSenderPort = 16729, kChangeReceiverPort = 16731;
+inline constexpr unsigned kChangeServerPort = 16733, kChangeClientPort = 16735;
+}  // namespace connector_cmd
+
+// The connector operations that other parts of the program carry out and that the connector
+// items do not reach yet: they stay disabled and do nothing. The one place to link them.
+bool IsConnectorOperationNotLinked(unsigned id);
+
+// Whether a connector's properties can be shown in a list: both ends exist, and a port prototype
+// end is typed by a sender/receiver or calibration interface.
+bool CanShowConnectorProperties(const VCommandItem& item);
+
+class VCommandItemPortConnector_CTEStructureListView : public VCommandItem {
+ public:
+  VCommandItemPortConnector_CTEStructureListView(const VSelection& selection, bool providerRow)
+      : VCommandItem(selection), providerRow_(providerRow) {}
+  bool BuildContextMenu(VMenu* menu) override { return true; }
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  bool IsProviderRow() const { return providerRow_; }
+
+ private:
+  bool providerRow_;
+};

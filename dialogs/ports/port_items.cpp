@@ -1,0 +1,397 @@
+#include "dialogs/ports/port_items.h"
+
+#include <QGuiApplication>
+
+#include "app/ui_commands.h"
+#include "core/bo/identity.h"
+#include "core/bo/model_access.h"
+#include "core/bo/port_queries.h"
+#include "core/object/change_set.h"
+#include "core/object/data_item_kinds.h"
+#include "core/object/data_manager.h"
+#include "core/object/dialog_config.h"
+#include "core/object/menu.h"
+#include "core/object/neighbours/property_dialogs.h"
+#include "core/object/neighbours/window_foundation.h"
+#include "core/object/notify_manager.h"
+#include "core/object/property_messages.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/ports/blueprint_mapping_controller.h"
+#include "dialogs/ports/connector_items.h"
+#include "dialogs/ports/port_row_commands.h"
+#include "dialogs/ports/server_runnables.h"
+#include "dialogs/select_dialog.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/roles.h"
+#include "util/message_box_runner.h"
+#include "util/string_resources.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+// Operations of other parts of the program that the port items do not reach yet, with what
+// carries each out once linked.
+constexpr unsigned kPortOperationsNotLinkedYet[] = {
+    port_cmd::kNewConnector,           // new connector through the port selection dialog
+    port_cmd::kCompleteConnectors,     // connector completion
+    port_cmd::kAddPortTerminator,      // port terminators
+    port_cmd::kRemovePortTerminator,   // port terminator removal
+    port_cmd::kAddEndToEndProtection,  // end-to-end protection of a port
+    cmd::kConnectorTracing,            // the connector tracing sheet
+};
+
+int PortTypeOf(IElement* e) {
+  int t = -1;
+  if (!e || FAILED(e->GetModelTypeId(&t))) return -1;
+  return t;
+}
+
+ComPtr<IElement> ModelOf(const VSmartPtr<VDataItem>& item) { return item ? item->GetObject() : nullptr; }
+
+bool IsPort(IElement* e) { return PortTypeOf(e) == kind::kPortPrototype; }
+
+int DirectionOfPort(IElement* port) {
+  int d = -1;
+  bo::ReadInt(port, Prop::Direction, &d);
+  return d;
+}
+
+ComPtr<IElement> InterfaceOfPort(IElement* port) {
+  ComPtr<IElement> pi;
+  if (port) port->GetReference(Prop::PortInterface, &pi);
+  return pi;
+}
+
+// Whether the model lets the port change between provided and required; ports of other
+// directions are never asked.
+bool MayFlip(IElement* port, int direction) {
+  VARIANT_BOOL answer = VARIANT_TRUE;
+  ThrowIfFailed(CanInvertPortDirection(port, direction == 1 ? 0 : 1, &answer));
+  return answer != VARIANT_FALSE;
+}
+
+// The blueprint of a mapping when it is a port prototype blueprint.
+ComPtr<IElement> PortBlueprintOf(IElement* map) {
+  ComPtr<IElement> blueprint;
+  if (map) map->GetReference(Prop::Blueprint, &blueprint);
+  return PortTypeOf(blueprint.Get()) == kind::kPortPrototypeBlueprint ? blueprint : nullptr;
+}
+
+// The copy sources of the running paste or drop, in clipboard order.
+VDataItemList CopySources(const VCommandItem::PendingChanges& pending) {
+  VDataItemList sources;
+  for (const auto& group : pending.copies) sources.insert(sources.end(), group.members.begin(), group.members.end());
+  return sources;
+}
+
+// A copied port derived from a blueprint needs a writable default blueprint mapping set.
+bool ValidatePortCopies(const VCommandItem::PendingChanges& pending) {
+  const VDataItemList sources = CopySources(pending);
+  bool mapped = false;
+  for (const auto& source : sources) {
+    ComPtr<IElement> port = ModelOf(source);
+    if (!IsPort(port.Get())) continue;
+    for (const ComPtr<IElement>& map : VBlueprintMappingController::Instance().GetBlueprintInfo(port.Get())) {
+      if (PortTypeOf(map.Get()) != kind::kBlueprintMapping) return false;
+      if (PortBlueprintOf(map.Get())) {
+        mapped = true;
+        break;
+      }
+    }
+    if (mapped) break;
+  }
+  if (!mapped) return true;
+  ComPtr<IElement> set = VBlueprintMappingController::Instance().DefaultMappingSet();
+  if (set && !vmodel::IsReadOnly(set.Get())) return true;
+  ShowErrorMessage(port_cmd::kBlueprintCopyRefused);
+  return false;
+}
+
+// New ports get their direction; each copy of a mapped port gets the first port blueprint
+// mapping of its source in the default set, announced with the paste. One change set.
+bool CompletePortDropSteps(const VCommandItem::PendingChanges& pending, VCreateNotifyMessage* created);
+bool CompletePortDrop(const VCommandItem::PendingChanges& pending, VCreateNotifyMessage* created) {
+  return RunInChangeSet([&] { return CompletePortDropSteps(pending, created); });
+}
+
+bool CompletePortDropSteps(const VCommandItem::PendingChanges& pending, VCreateNotifyMessage* created) {
+  const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+  for (const auto& item : pending.newDropResults) {
+    ComPtr<IElement> port = ModelOf(item);
+    if (!IsPort(port.Get())) continue;
+    const int direction = NewPortDirection(port.Get(), ctrl);
+    if (direction >= 0) ThrowIfFailed(port->SetProperty(Prop::Direction, direction));
+  }
+  const VDataItemList sources = CopySources(pending);
+  if (sources.empty() || sources.size() != pending.newCopies.size()) return true;
+  ComPtr<IElement> set = VBlueprintMappingController::Instance().DefaultMappingSet();
+  if (!set) return true;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    ComPtr<IElement> source = ModelOf(sources[i]), copy = ModelOf(pending.newCopies[i]);
+    if (!IsPort(source.Get()) || !IsPort(copy.Get())) continue;
+    for (const ComPtr<IElement>& map : VBlueprintMappingController::Instance().GetBlueprintInfo(source.Get())) {
+      if (PortTypeOf(map.Get()) != kind::kBlueprintMapping) return false;
+      ComPtr<IElement> blueprint = PortBlueprintOf(map.Get());
+      if (!blueprint) continue;
+      ComPtr<IElement> added;
+      ThrowIfFailed(set->CreateChild(kind::kBlueprintMapping, QString(), -1, &added));
+      ThrowIfFailed(added->SetReference(Prop::Blueprint, blueprint.Get()));
+      ThrowIfFailed(added->SetReference(Prop::DerivedElement, copy.Get()));
+      if (created && added) created->AddItem(VDataManager::WrapObject(added.Get()), true);
+      break;
+    }
+  }
+  return true;
+}
+
+void AddPortMenuEntries(VMenu* menu) {
+  // Read top to bottom.
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kAssignToFunction, LoadResourceString(port_cmd::kAssignToFunctionText));
+  menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(port_cmd::kAdminDataText));
+  menu->InsertCommand(0, cmd::kProperties, LoadResourceString(16002));
+  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(port_cmd::kPlainDeleteText));
+}
+
+}  // namespace
+
+bool IsPortOperationNotLinked(unsigned id) {
+  for (unsigned c : kPortOperationsNotLinkedYet)
+    if (c == id) return true;
+  return false;
+}
+
+bool PortInterfaceMatchesCategory(IElement* portInterface, int category) {
+  if (!portInterface) return false;
+  QVariant k, service;
+  portInterface->GetProperty(Prop::InterfaceKind, &k);
+  portInterface->GetProperty(Prop::IsService, &service);
+  const bool calibration = k.toInt() == 3, isService = service.toBool();
+  switch (category) {
+    case 0: return !isService && !calibration;
+    case 1: return isService && !calibration;
+    case 2: return !isService && calibration;
+    default: return false;
+  }
+}
+
+int NewPortDirection(IElement* port, bool ctrlDown) {
+  ComPtr<IElement> pi = InterfaceOfPort(port);
+  if (!pi) return -1;
+  QVariant k;
+  pi->GetProperty(Prop::InterfaceKind, &k);
+  if (k.toInt() != 3) return ctrlDown ? 0 : 1;
+  ComPtr<IElement> type, inner;
+  port->GetParent(&type);
+  if (!type || FAILED(bo::GetComponentKindObject(type.Get(), &inner)) || !inner) return -1;
+  switch (PortTypeOf(inner.Get())) {
+    case kind::kParameterComponentKind: return 0;
+    case kind::kApplicationComponentKind:
+    case kind::kSensorActuatorComponentKind: return 1;
+    default: return ctrlDown ? 0 : 1;
+  }
+}
+
+// ---- flip ----
+
+bool FlipDirection(VCommandItem* item) {
+  VWaitCursor wait;
+  VSmartPtr<VPropertyPortPrototypeNotifyMessage> message(new VPropertyPortPrototypeNotifyMessage);
+  std::vector<std::pair<ComPtr<IElement>, int>> flips;
+  for (const VSelectionEntry& e : item->GetSelection()) {
+    ComPtr<IElement> port = ModelOf(e.object);
+    if (!IsPort(port.Get())) continue;
+    const int direction = DirectionOfPort(port.Get());
+    if (direction != 0 && direction != 1) continue;
+    if (!MayFlip(port.Get(), direction)) {
+      ShowErrorText(LoadResourceString(port_cmd::kMixedModePortText));
+      continue;
+    }
+    // The message takes the direction before the change.
+    message->AddPortPropertyItem(e.object, true, true, 0);
+    flips.emplace_back(port, direction == 1 ? 0 : 1);
+  }
+  // All flips or none: a port that cannot be changed leaves the others as they were.
+  RunInChangeSet([&] {
+    for (const auto& [port, direction] : flips) ThrowIfFailed(port->SetProperty(Prop::Direction, direction));
+  });
+  VWspReadAccess read;
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  return true;
+}
+
+bool CanFlipDirection(VCommandItem* item) {
+  VWaitCursor wait;
+  for (const VSelectionEntry& e : item->GetSelection()) {
+    ComPtr<IElement> port = ModelOf(e.object);
+    if (!IsPort(port.Get())) continue;
+    const int direction = DirectionOfPort(port.Get());
+    if ((direction == 0 || direction == 1) && !MayFlip(port.Get(), direction)) return false;
+  }
+  return !item->IsTargetReadOnly() && !item->GetSelection().empty();
+}
+
+// ---- the plain item ----
+
+bool VCommandItemPortPrototype::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  AddPortMenuEntries(menu);
+  return true;
+}
+
+bool VCommandItemPortPrototype::IsEnabled(unsigned id) {
+  if (IsPortOperationNotLinked(id)) return false;
+  switch (id) {
+    case port_cmd::kCreateServerRunnables: return CanCreateServerRunnables(GetSelection());
+    case cmd::kProperties:
+    case cmd::kAdminData: return GetSelection().size() == 1;
+    default: return VCommandItem::IsEnabled(id);
+  }
+}
+
+bool VCommandItemPortPrototype::Execute(unsigned id, VWindowHandle parent) {
+  if (IsPortOperationNotLinked(id)) return true;
+  switch (id) {
+    case port_cmd::kCreateServerRunnables:
+      if (CanCreateServerRunnables(GetSelection())) CreateServerRunnables(GetSelection(), static_cast<QWidget*>(parent));
+      return true;
+    case cmd::kOpen:
+    case cmd::kProperties: return EditProperties();
+    case cmd::kConnectorTracing: return ShowConnectorTracing(parent);
+    default: return VCommandItem::Execute(id, parent);
+  }
+}
+
+bool VCommandItemPortPrototype::CanDelete() {
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  if (!first || !IsPort(first->GetObject().Get())) return false;
+  return !IsTargetReadOnly();
+}
+
+bool VCommandItemPortPrototype::CheckPendingChanges() {
+  return ValidatePortCopies(pending_) && VCommandItem::CheckPendingChanges();
+}
+
+bool VCommandItemPortPrototype::CheckAppliedChanges() { return CompletePortDrop(pending_, createMessage_.Get()); }
+
+bool VCommandItemPortPrototype::ShowConnectorTracing(VWindowHandle) {
+  // The tracing sheet is not part of the program yet: the command stays disabled.
+  return true;
+}
+
+bool VCommandItemPortPrototype::EditProperties() {
+  if (GetSelection().size() != 1) return true;
+  if (VSmartPtr<VDataItem> port = GetFirstObject()) RunPortSheet(port, nullptr, true);
+  return true;
+}
+
+bool VCommandItemPortPrototype::RunPortSheet(const VSmartPtr<VDataItem>& port, const VSmartPtr<VDataItem>& context,
+                                             bool editable) {
+  ComPtr<IElement> element = ModelOf(port);
+  if (!element) return false;
+  if (!context) return RunElementSheet(element.Get(), nullptr, editable) >= 0;
+  VSmartPtr<VPortPrototypeDlgConfig> config(new VPortPrototypeDlgConfig);
+  config->SetObject(port);
+  config->SetOwner(context);
+  config->SetEditable(editable);
+  return VPropSheetRequest(QStringLiteral("VPortPrototypePropSheet"), VSmartPtr<VDialogConfig>(config.Get())).DoModal() >= 0;
+}
+
+// ---- the structure list's port rows ----
+
+bool VCommandItemPortPrototype_CTEStructureListView::IsEnabled(unsigned id) {
+  switch (id) {
+    case port_cmd::kNewConnector: return CanNewConnector();
+    case port_cmd::kCompletePorts: return port_row_commands::CanCompletePortPrototypes(GetSelection());
+    case cmd::kDelete:
+    case cmd::kAssignToFunction: return false;
+    default: return VCommandItemPortPrototype::IsEnabled(id);
+  }
+}
+
+bool VCommandItemPortPrototype_CTEStructureListView::Execute(unsigned id, VWindowHandle parent) {
+  switch (id) {
+    case port_cmd::kNewConnector: return NewConnector();
+    case port_cmd::kCompletePorts: return port_row_commands::CompletePortPrototypes(GetSelection());
+    default: return VCommandItemPortPrototype::Execute(id, parent);
+  }
+}
+
+bool VCommandItemPortPrototype_CTEStructureListView::NewConnector() { return true; }
+
+bool VCommandItemPortPrototype_CTEStructureListView::CanNewConnector() {
+  return !IsPortOperationNotLinked(port_cmd::kNewConnector);
+}
+
+// ---- the port list page's rows ----
+
+bool VCommandItemPortPrototype_PortPrototypeList::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
+  menu->InsertCommand(0, cmd::kPaste, LoadResourceString(port_cmd::kPasteText));
+  menu->InsertCommand(0, cmd::kCopy, LoadResourceString(port_cmd::kCopyText));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, port_cmd::kFlipDirection, LoadResourceString(port_cmd::kFlipDirectionText));
+  menu->AppendSeparator();
+  menu->AppendCommand(cmd::kAssignToFunction, LoadResourceString(port_cmd::kAssignToFunctionText));
+  menu->AppendCommand(cmd::kAdminData, LoadResourceString(port_cmd::kAdminDataText));
+  menu->AppendCommand(cmd::kSelectionProperties, LoadResourceString(6008));
+  return true;
+}
+
+bool VCommandItemPortPrototype_PortPrototypeList::IsEnabled(unsigned id) {
+  switch (id) {
+    case cmd::kOpen: return false;
+    case port_cmd::kFlipDirection: return CanFlipDirection(this);
+    case cmd::kAdminData: return GetSelection().size() == 1;
+    case cmd::kSelectionProperties: return !GetSelection().empty();
+    default: return VCommandItem::IsEnabled(id);
+  }
+}
+
+bool VCommandItemPortPrototype_PortPrototypeList::Execute(unsigned id, VWindowHandle parent) {
+  switch (id) {
+    case cmd::kOpen: return true;
+    case port_cmd::kFlipDirection: return FlipDirection(this);
+    default: return VCommandItem::Execute(id, parent);
+  }
+}
+
+bool VCommandItemPortPrototype_PortPrototypeList::CheckPendingChanges() {
+  return ValidatePortCopies(pending_) && VCommandItem::CheckPendingChanges();
+}
+
+bool VCommandItemPortPrototype_PortPrototypeList::CheckAppliedChanges() {
+  return CompletePortDrop(pending_, createMessage_.Get());
+}
+
+bool VCommandItemPortPrototype_PortPrototypeList::CanAddEntry(const VSelectionEntry& entry) const {
+  ComPtr<IElement> port = ModelOf(entry.object);
+  if (!IsPort(port.Get())) return false;
+  return PortInterfaceMatchesCategory(InterfaceOfPort(port.Get()).Get(), category_);
+}
+
+bool VCommandItemPortPrototype_PortPrototypeList::CanInstantiateEntry(const VSelectionEntry& entry) const {
+  ComPtr<IElement> e = ModelOf(entry.object);
+  if (PortTypeOf(e.Get()) != kind::kPortInterface) return false;
+  return PortInterfaceMatchesCategory(e.Get(), category_);
+}
+
+void RegisterPortCommandItems() {
+  // The dialogs that list single elements open a port's sheet through its item.
+  RegisterSelectPropertiesFactory(kind::kPortPrototype, [](const VSmartPtr<VDataItem>& item) -> VSmartPtr<VCommandItem> {
+    return new VCommandItemPortPrototype(item);
+  });
+  SetElementNodeItemFactory(300, [](const VSelection& selection) -> VSmartPtr<VCommandItem> {
+    return new VCommandItemPortPrototype(selection);
+  });
+  SetElementNodeItemFactory(307, [](const VSelection& selection) -> VSmartPtr<VCommandItem> {
+    return new VCommandItemPortConnector_CTEStructureListView(selection, false);
+  });
+}
