@@ -21,3 +21,13 @@ void InstallGraphicMainWindowMessages(mr::intermediate::VIntermediateMainWindow*
     if (view && view->GetController()) view->GetController()->SetZoomPercent(percent);
   });
 }
+
+VGraphicViewport* ActiveDiagramView(QWidget* root) {
+  if (!root) return nullptr;
+  const auto shown = [root](VGraphicViewport* v) { return v && v->GetController() && v->GetModel() && v->isVisibleTo(root) && root->isVisible(); };
+  VGraphicViewport* current = VGraphicViewport::Current();
+  if (shown(current) && root->isAncestorOf(current)) return current;
+  for (VGraphicViewport* v : root->findChildren<VGraphicViewport*>())
+    if (shown(v)) return v;
+  return nullptr;
+}

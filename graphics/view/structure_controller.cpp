@@ -5,6 +5,7 @@
 
 #include "core/bo/identity.h"
 #include "core/bo/port_queries.h"
+#include "core/object/component_items.h"
 #include "core/object/data_manager.h"
 #include "core/object/model_service_access.h"
 #include "core/object/notify_manager.h"
@@ -417,6 +418,11 @@ VGraphicController::CommandState VStructureController::UpdateCommand(int id) con
     case vcmd::kShiftToSheet: break;
     case scmd::kSaveSymbolAsDefault:
     case scmd::kReplaceSymbolWithDefault: return UpdateSymbolDefault(id);
+    case int(component_cmd::kNewComponent): OnUpdateOwnerCommand(id, &state); return state;
+    case vcmd::kAlignLeft:
+    case vcmd::kAlignRight:
+    case vcmd::kAlignTop:
+    case vcmd::kAlignBottom: state.enabled = !AlignableSelection().empty(); return state;
     default: return VItemController::UpdateCommand(id);
   }
   if (!GetSheet()) return state;
@@ -433,6 +439,11 @@ bool VStructureController::ExecuteCommand(int id) {
     case vcmd::kShiftToSheet: return ShiftToSheet();
     case scmd::kSaveSymbolAsDefault: return SaveSymbolsAsDefault();
     case scmd::kReplaceSymbolWithDefault: return ReplaceSymbolsWithDefault();
+    case int(component_cmd::kNewComponent): return OnOwnerCommand(id);
+    case vcmd::kAlignLeft:
+    case vcmd::kAlignRight:
+    case vcmd::kAlignTop:
+    case vcmd::kAlignBottom: return AlignSelection(id);
     default: return VItemController::ExecuteCommand(id);
   }
 }
@@ -568,6 +579,39 @@ bool VStructureController::ShiftToSheet() {
   for (Component* c : leaving)
     if (const int index = m->IndexOf(c); index >= 0) m->RemoveSymbolAt(std::size_t(index));
   m->NotifyObservers(0);
+  return true;
+}
+
+std::vector<Component*> VStructureController::AlignableSelection() const {
+  VGraphicModel* m = GetGraphicModel();
+  const std::vector<Component*>& selected = Selection();
+  if (!m || m->IsReadOnly() || selected.size() < 2) return {};
+  const bool blocks = dynamic_cast<VBlockComponent*>(selected.front()) != nullptr;
+  for (Component* c : selected) {
+    auto* port = dynamic_cast<VInterfaceComponent*>(c);
+    // Ports of a block keep to its edges.
+    if (blocks ? !dynamic_cast<VBlockComponent*>(c) : (!port || port->OwningBlock())) return {};
+  }
+  return selected;
+}
+
+bool VStructureController::AlignSelection(int id) {
+  const std::vector<Component*> symbols = AlignableSelection();
+  if (symbols.empty()) return true;
+  const QRect to = symbols.front()->Bounds();
+  std::vector<std::pair<Component*, QPoint>> moves;
+  for (Component* c : symbols) {
+    const QRect at = c->Bounds();
+    QPoint offset;
+    switch (id) {
+      case vcmd::kAlignLeft: offset.setX(to.left() - at.left()); break;
+      case vcmd::kAlignRight: offset.setX(to.right() - at.right()); break;
+      case vcmd::kAlignTop: offset.setY(to.top() - at.top()); break;
+      default: offset.setY(to.bottom() - at.bottom()); break;
+    }
+    moves.emplace_back(c, offset);
+  }
+  MoveSymbols(moves);
   return true;
 }
 
