@@ -12,7 +12,17 @@
 #include <climits>
 #include <functional>
 
+#include <QDropEvent>
+#include <QMimeData>
+
+#include "app/drop_access.h"
+#include "app/workspace.h"
 #include "core/bo/model_access.h"
+#include "core/object/dnd_text.h"
+#include "core/object/workspace_access.h"
+#include "graphics/view/drop_target.h"
+#include "platform/com/unknown.h"
+#include "platform/objsrv/events.h"
 #include "core/object/data_manager.h"
 #include "demo_window_fixture.h"
 #include "graphics/diagram/graphic_model.h"
@@ -321,6 +331,120 @@ TEST_F(ReadOnlyDiagramCommandsTest, OnAReadOnlyCompositionOnlyTheViewingCommands
   const int mag = View()->MagnificationX();
   ASSERT_TRUE(Choose(3063));
   EXPECT_GT(View()->MagnificationX(), mag);
+}
+
+// The access states the object server goes through, in order.
+class AccessRecorder : public mr::com::ComObject<mr::objsrv::IModelEvents> {
+ public:
+  QStringList states;
+  void OnItemCreated(mr::objsrv::IElement*) override {}
+  void OnItemPreDelete(mr::objsrv::IElement*) override {}
+  void OnItemDeleted(const QString&, int, const QString&) override {}
+  void OnItemChanged(mr::objsrv::IElement*, mr::objsrv::Prop) override {}
+  void OnItemRenamed(mr::objsrv::IElement*, const QString&) override {}
+  void OnSaved(const QString&) override {}
+  void OnAccessStateChanged(int, int now) override { states << QString::number(now); }
+};
+
+class DropAccessTest : public DiagramCommandsTest {
+ protected:
+  void SetUp() override {
+    DiagramCommandsTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(app_.Workspace().Server()->AdviseModelEvents(recorder_.Get(), &cookie_), S_OK);
+  }
+  void TearDown() override {
+    if (cookie_) app_.Workspace().Server()->Unadvise(cookie_);
+    DiagramCommandsTest::TearDown();
+  }
+  int State() { return app_.Workspace().GetAccessState(); }
+  // A modal dialog as a sheet runs it; the access state it saw.
+  int RunSheet() {
+    int seen = -2;
+    const VModalDialogRunner before = SetModalDialogRunner([&](QDialog*) {
+      seen = State();
+      return kModalCancel;
+    });
+    QDialog sheet;
+    RunModalDialog(&sheet);
+    SetModalDialogRunner(before);
+    return seen;
+  }
+  mr::com::ComPtr<AccessRecorder> recorder_{new AccessRecorder};
+  mr::com::Cookie cookie_ = 0;
+};
+
+// A component type dropped on the sheet from the library: the whole drop runs in read access and
+// the server is idle again afterwards.
+TEST_F(DropAccessTest, ADropOnTheDiagramHoldsReadAccessAcrossItAndPutsTheStateBack) {
+  ASSERT_NO_FATAL_FAILURE(OpenComposition());
+  ASSERT_EQ(State(), 0);
+  mr::com::ComPtr<mr::objsrv::IElement> type;
+  GetDataManager()->GetModel()->FindByPath(QStringLiteral("/Demo/ComponentTypes/DoorSensor"), &type);
+  ASSERT_TRUE(type);
+  VDndEntry entry;
+  int kind = -1;
+  QString key;
+  type->GetModelTypeId(&kind);
+  type->GetKey(&key);
+  entry.object = VDndPart{kind, key.toLatin1()};
+  QMimeData data;
+  data.setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText({entry}));
+  const int prototypes = Prototypes();
+  recorder_->states.clear();
+  QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, {});
+  VDropTarget::Drop(View(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(Prototypes(), prototypes + 1);
+  // Read from the start; whatever the drop's own guards do inside, idle at the end.
+  ASSERT_FALSE(recorder_->states.isEmpty());
+  EXPECT_EQ(recorder_->states.front(), "1");
+  EXPECT_EQ(recorder_->states.back(), "0");
+  EXPECT_EQ(State(), 0);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// While the drop holds the access, a sheet it opens runs without it and gets it back when it
+// closes; the state before the drop comes back at its end, also inside another guard.
+TEST_F(DropAccessTest, TheDropAccessIsGivenBackWhileASheetRunsAndRestoredAtTheEnd) {
+  VDropAccess access;
+  access.Begin();
+  EXPECT_EQ(State(), 1);
+  EXPECT_EQ(RunSheet(), 0);
+  EXPECT_EQ(State(), 1);
+  // A sheet opening another: the access comes back only when the outer one closes.
+  int inner = -2, between = -2;
+  const VModalDialogRunner before = SetModalDialogRunner([&](QDialog* d) {
+    if (d->objectName() == "outer") {
+      QDialog second;
+      RunModalDialog(&second);
+      between = State();
+    } else {
+      inner = State();
+    }
+    return kModalCancel;
+  });
+  QDialog outer;
+  outer.setObjectName("outer");
+  RunModalDialog(&outer);
+  SetModalDialogRunner(before);
+  EXPECT_EQ(inner, 0);
+  EXPECT_EQ(between, 0);
+  EXPECT_EQ(State(), 1);
+  access.End();
+  EXPECT_EQ(State(), 0);
+  // Sheets after the drop leave the access alone.
+  EXPECT_EQ(RunSheet(), 0);
+  EXPECT_EQ(State(), 0);
+  {
+    VWspReadAccess read;
+    ASSERT_EQ(State(), 1);
+    access.Begin();
+    EXPECT_EQ(State(), 1);
+    access.End();
+    EXPECT_EQ(State(), 1);
+  }
+  EXPECT_EQ(State(), 0);
 }
 
 }  // namespace
