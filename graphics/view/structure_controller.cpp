@@ -2,6 +2,9 @@
 
 #include <set>
 
+#include <QUndoCommand>
+#include <QUndoStack>
+
 
 #include "core/bo/identity.h"
 #include "core/bo/port_queries.h"
@@ -582,6 +585,40 @@ bool VStructureController::ShiftToSheet() {
   return true;
 }
 
+namespace {
+// Blocks built again from another look ("Replace current graphic symbol with the library
+// default"): undo gives each its look from before, redo the one it got.
+class VRebuildBlocksCommand : public QUndoCommand {
+ public:
+  struct Step {
+    int id;
+    QByteArray before, after;
+  };
+  VRebuildBlocksCommand(VGraphicModel* model, std::vector<Step> steps)
+      : QUndoCommand(QStringLiteral("Replace Symbol")), model_(model), steps_(std::move(steps)) {}
+  void redo() override {
+    if (first_) {
+      first_ = false;
+      return;
+    }
+    Apply(false);
+  }
+  void undo() override { Apply(true); }
+
+ private:
+  void Apply(bool back) {
+    for (const Step& s : steps_)
+      if (VSmartPtr<VIGraphicComponent> block = CreateGraphicComponentForSymbol(model_->FindById(s.id)))
+        model_->RebuildBlockFromImage(block.Get(), back ? s.before : s.after);
+    model_->SetModified(true);
+    model_->NotifyObservers(0);
+  }
+  VGraphicModel* model_;
+  std::vector<Step> steps_;
+  bool first_ = true;
+};
+}  // namespace
+
 std::vector<Component*> VStructureController::AlignableSelection() const {
   VGraphicModel* m = GetGraphicModel();
   const std::vector<Component*>& selected = Selection();
@@ -695,9 +732,18 @@ bool VStructureController::ReplaceSymbolsWithDefault() {
     GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
   }
   VGraphicModel* m = GetGraphicModel();
+  // One step of the diagram's history: each block's look before and after.
+  std::vector<VRebuildBlocksCommand::Step> steps;
   bool changed = false;
-  for (const auto& b : blocks) changed = ReplaceSymbolWithDefault(b.Get()) || changed;
+  for (const auto& b : blocks) {
+    VRebuildBlocksCommand::Step step{b->GetSymbol()->GetId(), m->BlockSymbolImage(b.Get()), {}};
+    if (!ReplaceSymbolWithDefault(b.Get())) continue;
+    changed = true;
+    step.after = m->BlockSymbolImage(b.Get());
+    if (!step.before.isEmpty() && !step.after.isEmpty()) steps.push_back(std::move(step));
+  }
   if (changed) m->SetModified(true);
+  if (!steps.empty()) History()->push(new VRebuildBlocksCommand(m, std::move(steps)));
   m->NotifyObservers(0);
   if (VGraphicViewport* v = GetViewport()) v->viewport()->update();
   return true;
