@@ -363,6 +363,7 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   AddDiagramCommands(layout, kLayoutCommands, addDiagram);
   diagram->addSeparator();
   diagram->addMenu(settings);
+  commandMenus_ = {settings, ports, layout};
   // The menus show the diagram's state when they open, not that of the last idle time update.
   for (QMenu* m : {view, settings, diagram, ports, layout})
     connect(m, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);
@@ -474,6 +475,11 @@ void VIntermediateMainWindow::RunCommand(int layerCommand) {
 
 void VIntermediateMainWindow::UpdateCommandStates() {
   for (auto& [command, action] : commands_) UpdateCommandState(command, action);
+  for (QMenu* menu : commandMenus_) {
+    const QList<QAction*> entries = menu->actions();
+    menu->menuAction()->setEnabled(
+        std::any_of(entries.begin(), entries.end(), [](QAction* a) { return !a->isSeparator() && a->isEnabled(); }));
+  }
 }
 
 void VIntermediateMainWindow::UpdateCommandState(int layerCommand, QAction* action) {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QFile>
+#include <QMenu>
 #include <QTest>
 #include <QUndoStack>
 #include <algorithm>
@@ -303,6 +304,12 @@ TEST_F(DiagramCommandsTest, CommandsTheDiagramDoesNotCarryOutStayOff) {
     EXPECT_FALSE(app_.ExecuteCommand(command, kNodeNone, kContextGeneral, {})) << command;
   }
   EXPECT_TRUE(Enabled(3075));
+  // A submenu with nothing to offer is off itself.
+  auto* ports = window_->findChild<QMenu*>(QStringLiteral("NewPortMenu"));
+  auto* layout = window_->findChild<QMenu*>(QStringLiteral("LayoutMenu"));
+  ASSERT_TRUE(ports && layout);
+  EXPECT_FALSE(ports->menuAction()->isEnabled());
+  EXPECT_TRUE(layout->menuAction()->isEnabled());
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
