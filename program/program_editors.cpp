@@ -12,6 +12,7 @@
 #include "dialogs/settings/shell_dialogs.h"
 #include "editors/cte_views.h"
 #include "graphics/view/controller.h"
+#include "graphics/view/item_controller.h"
 #include "graphics/view/main_window_messages.h"
 #include "graphics/view/viewport.h"
 #include "platform/objsrv/roles.h"
@@ -131,12 +132,14 @@ bool VProgramEditors::RunDiagramCommand(int frameCommand) {
   return c && c->ExecuteCommand(frameCommand);
 }
 
-bool VProgramEditors::QueryDiagramCommand(int frameCommand, bool* checked) {
+bool VProgramEditors::QueryDiagramCommand(int frameCommand, bool* checked, QString* text) {
   if (checked) *checked = false;
   VGraphicController* c = frameCommand < 0 ? nullptr : ActiveDiagramController();
   if (!c) return false;
   const VGraphicController::CommandState state = c->UpdateCommand(frameCommand);
   if (checked) *checked = state.checked;
+  if (text && frameCommand == vcmd::kZoomText)
+    if (auto* items = dynamic_cast<VItemController*>(c)) *text = items->ZoomText();
   return state.enabled;
 }
 

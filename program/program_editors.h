@@ -34,7 +34,7 @@ class VProgramEditors : public QObject, public IEditorHost {
   bool QueryFrameCommand(int frameCommand, bool* checked) override;
   // The diagram commands go to the controller of the diagram the editor in front shows.
   bool RunDiagramCommand(int frameCommand) override;
-  bool QueryDiagramCommand(int frameCommand, bool* checked) override;
+  bool QueryDiagramCommand(int frameCommand, bool* checked, QString* text) override;
   bool CanRunLibraryDialog(int command, mr::objsrv::IElement* element) override;
   bool RunLibraryDialog(int command, const mr::com::ComPtr<mr::objsrv::IElement>& element) override;
   bool OpenEditorOfKind(const mr::com::ComPtr<mr::objsrv::IElement>& element, int editorKind) override;

@@ -5,6 +5,7 @@
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/view/controller.h"
 #include "graphics/view/viewport.h"
+#include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
 
 void InstallGraphicMainWindowMessages(mr::intermediate::VIntermediateMainWindow* window) {
@@ -16,8 +17,10 @@ void InstallGraphicMainWindowMessages(mr::intermediate::VIntermediateMainWindow*
   SetGraphicProgressSink([target](int message, quintptr wParam, const QString& text) {
     if (target) target->OnGraphicMessage(message, wParam, text);
   });
-  window->SetZoomHandler([](int percent) {
-    VGraphicViewport* view = VGraphicViewport::Current();
+  window->SetZoomHandler([target](int percent) {
+    // The diagram of the editor in front, else the view that had the focus last while it shows.
+    VGraphicViewport* view = target ? ActiveDiagramView(target->Editors()->currentWidget()) : nullptr;
+    if (!view && VGraphicViewport::Current() && VGraphicViewport::Current()->isVisible()) view = VGraphicViewport::Current();
     if (view && view->GetController()) view->GetController()->SetZoomPercent(percent);
   });
 }

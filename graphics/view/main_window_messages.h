@@ -1,6 +1,7 @@
 #pragma once
 // Joins the diagram views to the main window: their progress, zoom and mode prompt messages go to
-// it, and a percentage entered in its zoom field goes to the diagram view that was active last.
+// it, and a percentage entered in its zoom field goes to the diagram of the editor in front (else to
+// the diagram view that was active last, while it is shown).
 class QWidget;
 class VGraphicViewport;
 namespace mr::intermediate {

@@ -475,6 +475,14 @@ void VIntermediateMainWindow::RunCommand(int layerCommand) {
 
 void VIntermediateMainWindow::UpdateCommandStates() {
   for (auto& [command, action] : commands_) UpdateCommandState(command, action);
+  // The zoom field shows the zoom of the diagram in front, unless the user is typing in it.
+  QString zoom;
+  if (!busy_ && !zoomBox_->hasFocus() &&
+      app_->IsCommandEnabled(kCmdZoomField, kNodeNone, kContextGeneral, {}, nullptr, &zoom) && !zoom.isEmpty() &&
+      zoom != zoomBox_->currentText()) {
+    const QSignalBlocker block(zoomBox_);
+    zoomBox_->setCurrentText(zoom);
+  }
   for (QMenu* menu : commandMenus_) {
     const QList<QAction*> entries = menu->actions();
     menu->menuAction()->setEnabled(

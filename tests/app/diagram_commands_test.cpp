@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include "core/object/dnd_text.h"
 #include "core/object/workspace_access.h"
 #include "graphics/view/drop_target.h"
+#include "graphics/view/main_window_messages.h"
 #include "platform/com/unknown.h"
 #include "platform/objsrv/events.h"
 #include "core/object/data_manager.h"
@@ -198,6 +200,25 @@ TEST_F(DiagramCommandsTest, EachCommandOfTheMenusReachesTheDiagramInFront) {
   EXPECT_EQ(dialogs_.size(), 3);
   EXPECT_EQ(Prototypes(), prototypes);
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// The zoom field follows the diagram in front and zooms it.
+TEST_F(DiagramCommandsTest, TheZoomFieldShowsAndSetsTheZoomOfTheDiagramInFront) {
+  InstallGraphicMainWindowMessages(window_);
+  struct Uninstall {
+    ~Uninstall() { InstallGraphicMainWindowMessages(nullptr); }
+  } uninstall;
+  ASSERT_NO_FATAL_FAILURE(OpenComposition());
+  VGraphicViewport* v = View();
+  window_->UpdateCommandStates();
+  EXPECT_EQ(window_->ZoomText(), QStringLiteral("%1%").arg(DisplayedZoomOfMagnification(v->MagnificationX())));
+  ASSERT_TRUE(Choose(3063));
+  window_->UpdateCommandStates();
+  EXPECT_EQ(window_->ZoomText(), QStringLiteral("%1%").arg(v->DisplayedZoom()));
+  emit window_->ZoomBox()->textActivated(QStringLiteral("200%"));
+  EXPECT_EQ(v->MagnificationX(), MagnificationOfPercent(200));
+  window_->UpdateCommandStates();
+  EXPECT_EQ(window_->ZoomText(), QStringLiteral("200%"));
 }
 
 // The port layout commands on the ports of one block, as the diagram's own menu runs them.
