@@ -3,6 +3,7 @@
 // enable and check states follow the diagram, and none acts without one.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -331,6 +332,32 @@ TEST_F(DiagramCommandsTest, CommandsTheDiagramDoesNotCarryOutStayOff) {
   ASSERT_TRUE(ports && layout);
   EXPECT_FALSE(ports->menuAction()->isEnabled());
   EXPECT_TRUE(layout->menuAction()->isEnabled());
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// An atomic type's editor shows its port diagram: the viewing and layout commands reach it, the
+// composition's commands do not apply.
+TEST_F(DiagramCommandsTest, ThePortDiagramOfAnAtomicTypeTakesTheViewingCommands) {
+  DoubleClickLibraryRow(100, QStringLiteral("LampDriver"));
+  SettleDiagram();
+  // Its page button "Interface Graphic" (37900), as the user clicks it.
+  auto* frame = qobject_cast<VTabEditorFrame*>(window_->Editors()->currentWidget());
+  ASSERT_TRUE(frame);
+  EXPECT_FALSE(View());
+  EXPECT_FALSE(Enabled(3063));
+  auto* page = frame->findChild<QAbstractButton*>(QStringLiteral("37900"));
+  ASSERT_TRUE(page);
+  page->click();
+  SettleDiagram();
+  VGraphicViewport* v = View();
+  ASSERT_TRUE(v);
+  const int mag = v->MagnificationX();
+  ASSERT_TRUE(Choose(3063));
+  EXPECT_EQ(v->MagnificationX(), mag + VGraphicViewport::kZoomStep);
+  ASSERT_TRUE(Choose(3062));
+  EXPECT_EQ(Controller()->GetState(), kStatePan);
+  EXPECT_TRUE(Checked(3062));
+  for (int command : {3075, 3095, 3096, 3097, 3098}) EXPECT_FALSE(Enabled(command)) << command;
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
