@@ -20,14 +20,16 @@ void InstallGraphicMainWindowMessages(mr::intermediate::VIntermediateMainWindow*
   window->SetZoomHandler([target](int percent) {
     // The diagram of the editor in front, else the view that had the focus last while it shows.
     VGraphicViewport* view = target ? ActiveDiagramView(target->Editors()->currentWidget()) : nullptr;
-    if (!view && VGraphicViewport::Current() && VGraphicViewport::Current()->isVisible()) view = VGraphicViewport::Current();
+    if (VGraphicViewport* last = VGraphicViewport::Current(); !view && last && last->isVisible()) view = last;
     if (view && view->GetController()) view->GetController()->SetZoomPercent(percent);
   });
 }
 
 VGraphicViewport* ActiveDiagramView(QWidget* root) {
   if (!root) return nullptr;
-  const auto shown = [root](VGraphicViewport* v) { return v && v->GetController() && v->GetModel() && v->isVisibleTo(root) && root->isVisible(); };
+  const auto shown = [root](VGraphicViewport* v) {
+    return v && v->GetController() && v->GetModel() && v->isVisibleTo(root) && root->isVisible();
+  };
   VGraphicViewport* current = VGraphicViewport::Current();
   if (shown(current) && root->isAncestorOf(current)) return current;
   for (VGraphicViewport* v : root->findChildren<VGraphicViewport*>())

@@ -345,7 +345,9 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   view->addSeparator();
   AddCommand(view, kCmdRefresh, tr("&Refresh"), QKeySequence::Refresh);
   view->addSeparator();
-  const auto addDiagram = [this](QMenu* menu, int command, const char* text) { return AddCommand(menu, command, tr(text)); };
+  const auto addDiagram = [this](QMenu* menu, int command, const char* text) {
+    return AddCommand(menu, command, tr(text));
+  };
   AddDiagramCommands(view, kViewDiagramCommands, addDiagram);
   QMenu* settings = view->addMenu(tr("&Graphic Settings"));
   settings->setObjectName(QStringLiteral("GraphicSettingsMenu"));

@@ -230,28 +230,28 @@ TEST_F(DiagramCommandsTest, ThePortLayoutCommandsArrangeTheSelectedPortsOfABlock
   // Nothing selected: only the delegation layout, which then works on every block.
   Controller()->ClearSelection();
   EXPECT_TRUE(Enabled(3088));
-  for (int command : {3089, 3090, 3091, 3092, 3093, 3094, 3095, 3096, 3097, 3098}) EXPECT_FALSE(Enabled(command)) << command;
+  for (int command : {3089, 3090, 3091, 3092, 3093, 3094, 3095, 3096, 3097, 3098})
+    EXPECT_FALSE(Enabled(command)) << command;
   std::vector<Component*> ports(block->PortSet().begin(), block->PortSet().end());
   Controller()->SelectSymbols(ports);
   ASSERT_TRUE(Choose(3092));
-  // Each side of the block is sorted on its own: compare the side of the first port.
+  // Each side of the block is sorted on its own.
   auto side = [&](bool left) {
     QStringList out;
     for (VInterfaceComponent* p : PortsTopDown(block))
       if ((p->AttachPoint().x() < block->BodyRect().center().x()) == left) out << p->GetName();
     return out;
   };
-  for (bool left : {true, false}) {
-    QStringList s = side(left), d = s;
-    std::sort(d.begin(), d.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) > 0; });
-    EXPECT_EQ(s, d) << "descending, left " << left;
-  }
+  const auto sorted = [](QStringList names, bool ascending) {
+    std::sort(names.begin(), names.end(), [ascending](const QString& a, const QString& b) {
+      const int order = a.compare(b, Qt::CaseInsensitive);
+      return ascending ? order < 0 : order > 0;
+    });
+    return names;
+  };
+  for (bool left : {true, false}) EXPECT_EQ(side(left), sorted(side(left), false)) << "descending, left " << left;
   ASSERT_TRUE(Choose(3091));
-  for (bool left : {true, false}) {
-    QStringList s = side(left), a = s;
-    std::sort(a.begin(), a.end(), [](const QString& x, const QString& y) { return x.compare(y, Qt::CaseInsensitive) < 0; });
-    EXPECT_EQ(s, a) << "ascending, left " << left;
-  }
+  for (bool left : {true, false}) EXPECT_EQ(side(left), sorted(side(left), true)) << "ascending, left " << left;
   // Packed and spread ports stand at even distances on each side.
   const auto even = [&](bool left) {
     std::vector<int> ys;
@@ -289,8 +289,11 @@ TEST_F(DiagramCommandsTest, AlignLinesUpTheSelectedBlocksWithTheFirstAndUndoPuts
     int command;
     std::function<int(const QRect&)> edge;
   };
-  for (const Case& k : {Case{3095, [](const QRect& r) { return r.left(); }}, Case{3096, [](const QRect& r) { return r.right(); }},
-                        Case{3097, [](const QRect& r) { return r.top(); }}, Case{3098, [](const QRect& r) { return r.bottom(); }}}) {
+  const Case cases[] = {{3095, [](const QRect& r) { return r.left(); }},
+                        {3096, [](const QRect& r) { return r.right(); }},
+                        {3097, [](const QRect& r) { return r.top(); }},
+                        {3098, [](const QRect& r) { return r.bottom(); }}};
+  for (const Case& k : cases) {
     ASSERT_TRUE(Choose(k.command)) << k.command;
     const int to = k.edge(blocks[0]->Bounds());
     EXPECT_EQ(k.edge(blocks[1]->Bounds()), to) << k.command;
