@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -366,6 +367,10 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   diagram->addSeparator();
   diagram->addMenu(settings);
   commandMenus_ = {settings, ports, layout};
+  // The diagram's modes: at most one is on (zoom by click is on with neither).
+  auto* modes = new QActionGroup(this);
+  modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (int command : {3061, 3062, 3073}) modes->addAction(CommandAction(command));
   // The menus show the diagram's state when they open, not that of the last idle time update.
   for (QMenu* m : {view, settings, diagram, ports, layout})
     connect(m, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);
