@@ -542,6 +542,9 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
                                       bool* checked, QString* text) {
   if (checked) *checked = false;
   if (Workspace().IsBusy()) return false;
+  // The zoom field's command (3066) answers the zoom shown as its text.
+  if (const int diagram = DiagramFrameCommandOfLayerCommand(command); diagram >= 0)
+    return editorHost_ && editorHost_->QueryDiagramCommand(diagram, checked, command == kCmdZoomField ? text : nullptr);
   // The general menus' element commands act on the active editor; its object usage command
   // asks the command item like the library's.
   if (context == kContextGeneral && IsActiveViewCommand(command) && command != kCmdShowUsage)
@@ -599,6 +602,8 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
   try {
     if (context == kContextGeneral && IsActiveViewCommand(command))
       return editorHost_ && editorHost_->RunFrameCommand(FrameCommandOfLayerCommand(command));
+    if (const int diagram = DiagramFrameCommandOfLayerCommand(command); diagram >= 0)
+      return editorHost_ && editorHost_->RunDiagramCommand(diagram);
     switch (command) {
       case kCmdNewWorkspace:
         return doc_->NewDocument();

@@ -47,6 +47,11 @@ class IEditorHost {
   virtual bool CanRunLibraryDialog(int command, mr::objsrv::IElement* element) { return false; }
   virtual bool RunLibraryDialog(int command, const mr::com::ComPtr<mr::objsrv::IElement>& element) { return false; }
   virtual bool QueryFrameCommand(int frameCommand, bool* checked) { return false; }
+  // The main menus' diagram commands (modes, zoom, grid, layout, new elements) for the diagram of
+  // the editor in front: false when it shows none or its diagram does not take the command. The
+  // query also gives the check mark, and the text of the zoom field (41023) when asked for it.
+  virtual bool RunDiagramCommand(int frameCommand) { return false; }
+  virtual bool QueryDiagramCommand(int frameCommand, bool* checked, QString* text) { return false; }
   // The editor of the editor kind (1, 3, 7, 11 of an ECU project, 8 of a component type, 10
   // without element): opened (or brought to the front) and closed. False for a kind the host has
   // no editor of.

@@ -140,6 +140,49 @@ constexpr LayerFramePair kLayerFrameCommands[] = {
     {3113, 33955},
 };
 
+// The diagram commands of the main menus and tool bars -> the main-frame command they send to the
+// diagram of the editor in front (3066 asks for the zoom field's text).
+constexpr LayerFramePair kDiagramFrameCommands[] = {
+    {3061, 5018},
+    {3062, 5016},
+    {3063, 41021},
+    {3064, 41022},
+    {3065, 5014},
+    {3066, 41023},
+    {3067, 5009},
+    {3068, 5007},
+    {3069, 41000},
+    {3070, 5003},
+    {3071, 5001},
+    {3072, 5021},
+    {3073, 42027},
+    {3074, 32942},
+    {3075, 32939},
+    {3076, 32941},
+    {3077, 32940},
+    {3078, 32943},
+    {3079, 32944},
+    {3080, 37788},
+    {3081, 37787},
+    {3082, 6226},
+    {3083, 6224},
+    {3084, 36579},
+    {3085, 36580},
+    {3086, 32951},
+    {3087, 32950},
+    {3088, 41008},
+    {3089, 41001},
+    {3090, 41002},
+    {3091, 41003},
+    {3092, 41004},
+    {3093, 41005},
+    {3094, 41006},
+    {3095, 44502},
+    {3096, 44504},
+    {3097, 44505},
+    {3098, 44500},
+};
+
 // Workspace commands whose dialog or tool is not part of this program.
 constexpr const char* kNoSettingsSheet = "The settings property sheets are not part of this program yet.";
 constexpr const char* kNoHelp = "There are no help files.";
@@ -147,8 +190,6 @@ constexpr const char* kNoXmlImport =
     "The XML import dialog is not part of this program yet; MRImEx imports from the command line.";
 // A creation command whose kind has no property sheet in this program.
 constexpr const char* kNoCreationSheet = "The property sheet of this kind of element is not part of this program yet.";
-// The diagram commands act on graphic editors, which this program does not have.
-constexpr const char* kNoGraphicEditor = "Graphic editors are not part of this program yet.";
 
 // Library commands whose dialog or tool is not part of this program: one entry
 // per command, removed when its dialog arrives.
@@ -187,44 +228,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {1021, kNoSettingsSheet},
     {1022, "The data type mapping dialog of ECU projects is not part of this program yet."},
     {1029, "The object server has no operation for this command."},
-    {3061, kNoGraphicEditor},
-    {3062, kNoGraphicEditor},
-    {3063, kNoGraphicEditor},
-    {3064, kNoGraphicEditor},
-    {3065, kNoGraphicEditor},
-    {3066, kNoGraphicEditor},
-    {3067, kNoGraphicEditor},
-    {3068, kNoGraphicEditor},
-    {3069, kNoGraphicEditor},
-    {3070, kNoGraphicEditor},
-    {3071, kNoGraphicEditor},
-    {3072, kNoGraphicEditor},
-    {3073, kNoGraphicEditor},
-    {3074, kNoGraphicEditor},
-    {3075, kNoGraphicEditor},
-    {3076, kNoGraphicEditor},
-    {3077, kNoGraphicEditor},
-    {3078, kNoGraphicEditor},
-    {3079, kNoGraphicEditor},
-    {3080, kNoGraphicEditor},
-    {3081, kNoGraphicEditor},
-    {3082, kNoGraphicEditor},
-    {3083, kNoGraphicEditor},
-    {3084, kNoGraphicEditor},
-    {3085, kNoGraphicEditor},
-    {3086, kNoGraphicEditor},
-    {3087, kNoGraphicEditor},
-    {3088, kNoGraphicEditor},
-    {3089, kNoGraphicEditor},
-    {3090, kNoGraphicEditor},
-    {3091, kNoGraphicEditor},
-    {3092, kNoGraphicEditor},
-    {3093, kNoGraphicEditor},
-    {3094, kNoGraphicEditor},
-    {3095, kNoGraphicEditor},
-    {3096, kNoGraphicEditor},
-    {3097, kNoGraphicEditor},
-    {3098, kNoGraphicEditor},
 };
 
 bool InList(int value, std::initializer_list<int> list) {
@@ -288,6 +291,12 @@ int FrameCommandOfLayerCommand(int layerCommand) {
   }();
   const auto it = map.find(layerCommand);
   return it == map.end() ? -1 : it->second;
+}
+
+int DiagramFrameCommandOfLayerCommand(int layerCommand) {
+  for (const LayerFramePair& p : kDiagramFrameCommands)
+    if (p.layerCommand == layerCommand) return p.frameCommand;
+  return -1;
 }
 
 QString UnavailableLayerCommandReason(int layerCommand) {

@@ -20,6 +20,9 @@ class VSmartPtr;
 
 // The main-frame command of a layer command; -1 when it has none.
 int FrameCommandOfLayerCommand(int layerCommand);
+// The main-frame command that a diagram command of the main menus and tool bars (3061 to 3098)
+// sends to the diagram of the editor in front; -1 for any other command.
+int DiagramFrameCommandOfLayerCommand(int layerCommand);
 
 // The command item of a library category node (100 to 118, 140, 141); null for
 // other values.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/drop_access.h"
 #include "graphics/view/controller.h"
 #include "graphics/view/interface_controller.h"
 #include "graphics/view/structure_controller.h"
@@ -69,6 +70,11 @@ class VCTEInterfaceController : public VGraphicController {
   bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
   Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
   bool DeleteSelection() override;
+  void BeginDropAccess() override { dropAccess_.Begin(); }
+  void EndDropAccess() override { dropAccess_.End(); }
+
+ private:
+  VDropAccess dropAccess_;
 };
 
 // The port diagram's viewport: its settings are the component type's "InterfaceGraphicSettings".

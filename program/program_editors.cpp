@@ -11,6 +11,10 @@
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/settings/shell_dialogs.h"
 #include "editors/cte_views.h"
+#include "graphics/view/controller.h"
+#include "graphics/view/item_controller.h"
+#include "graphics/view/main_window_messages.h"
+#include "graphics/view/viewport.h"
 #include "platform/objsrv/roles.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
@@ -116,6 +120,27 @@ bool VProgramEditors::QueryFrameCommand(int frameCommand, bool* checked) {
   if (checked) *checked = false;
   VTabEditorFrame* frame = frameCommand < 0 ? nullptr : ActiveFrame();
   return frame && frame->OnCmdMsg(frameCommand, -1);
+}
+
+VGraphicController* VProgramEditors::ActiveDiagramController() {
+  VGraphicViewport* view = ActiveDiagramView(ActiveFrame());
+  return view ? view->GetController() : nullptr;
+}
+
+bool VProgramEditors::RunDiagramCommand(int frameCommand) {
+  VGraphicController* c = frameCommand < 0 ? nullptr : ActiveDiagramController();
+  return c && c->ExecuteCommand(frameCommand);
+}
+
+bool VProgramEditors::QueryDiagramCommand(int frameCommand, bool* checked, QString* text) {
+  if (checked) *checked = false;
+  VGraphicController* c = frameCommand < 0 ? nullptr : ActiveDiagramController();
+  if (!c) return false;
+  const VGraphicController::CommandState state = c->UpdateCommand(frameCommand);
+  if (checked) *checked = state.checked;
+  if (text && frameCommand == vcmd::kZoomText)
+    if (auto* items = dynamic_cast<VItemController*>(c)) *text = items->ZoomText();
+  return state.enabled;
 }
 
 bool VProgramEditors::CanRunLibraryDialog(int command, IElement* element) {

@@ -10,6 +10,7 @@
 
 class VTabEditorDocTemplate;
 class VTabEditorFrame;
+class VGraphicController;
 namespace mr::intermediate {
 class VEditorArea;
 }
@@ -31,6 +32,9 @@ class VProgramEditors : public QObject, public IEditorHost {
   // The general menus' element commands go to the active editor's frame (its views first).
   bool RunFrameCommand(int frameCommand) override;
   bool QueryFrameCommand(int frameCommand, bool* checked) override;
+  // The diagram commands go to the controller of the diagram the editor in front shows.
+  bool RunDiagramCommand(int frameCommand) override;
+  bool QueryDiagramCommand(int frameCommand, bool* checked, QString* text) override;
   bool CanRunLibraryDialog(int command, mr::objsrv::IElement* element) override;
   bool RunLibraryDialog(int command, const mr::com::ComPtr<mr::objsrv::IElement>& element) override;
   bool OpenEditorOfKind(const mr::com::ComPtr<mr::objsrv::IElement>& element, int editorKind) override;
@@ -39,6 +43,7 @@ class VProgramEditors : public QObject, public IEditorHost {
 
  private:
   VTabEditorFrame* ActiveFrame();
+  VGraphicController* ActiveDiagramController();
   VTabEditorDocTemplate* TemplateFor(mr::objsrv::IElement* element);
   // The template of the editor kind for the element (null for a kind it has no editor of).
   VTabEditorDocTemplate* TemplateFor(mr::objsrv::IElement* element, int editorKind);

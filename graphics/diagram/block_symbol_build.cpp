@@ -5,11 +5,13 @@
 
 using namespace mr::canvas;
 
-VBlockComponent* VBlockComponent::LoadStoredSymbol(VBlock* design, std::vector<VInterfaceComponent*>* ports) const {
+VBlockComponent* VBlockComponent::LoadStoredSymbol(VBlock* design, std::vector<VInterfaceComponent*>* ports,
+                                                  const QByteArray* image) const {
   if (!design) return nullptr;
   VGraphicModel stored;
   QByteArray bytes;
-  if (!stored.GetVersionManager()->ReadStream(design, &bytes)) return nullptr;
+  if (image) bytes = *image;
+  else if (!stored.GetVersionManager()->ReadStream(design, &bytes)) return nullptr;
   stored.Serialize(nullptr, &bytes);
   if (stored.GetLoadState() != kLoadLoaded) {
     stored.ReportLoadError(headerName_);
@@ -38,10 +40,10 @@ int VBlockComponent::BuildFromDesign(VBlock* design) {
   return BuildFromDesignAt(design, Children().empty() ? QPoint() : Bounds().topLeft());
 }
 
-int VBlockComponent::BuildFromDesignAt(VBlock* design, QPoint at) {
+int VBlockComponent::BuildFromDesignAt(VBlock* design, QPoint at, const QByteArray* image) {
   if (!design) return 0;
   std::vector<VInterfaceComponent*> ports;
-  VBlockComponent* stored = LoadStoredSymbol(design, &ports);
+  VBlockComponent* stored = LoadStoredSymbol(design, &ports, image);
   if (stored) {
     const QPoint offset = at - stored->Bounds().topLeft();
     header_ = nullptr;
@@ -134,7 +136,7 @@ void VBlockComponent::RemoveSubShapes(bool withPorts) {
   InvalidateBounds();
 }
 
-int VBlockComponent::Rebuild(CanvasModel* model, VBlock* design) {
+int VBlockComponent::Rebuild(CanvasModel* model, VBlock* design, const QByteArray* image) {
   if (!model || !design) return 0;
   struct Held {
     QString name;
@@ -159,7 +161,7 @@ int VBlockComponent::Rebuild(CanvasModel* model, VBlock* design) {
   update();
   RemoveSubShapes(true);
   // The parts come back where the symbol stood.
-  if (!BuildFromDesignAt(design, at)) return 0;
+  if (!BuildFromDesignAt(design, at, image)) return 0;
   BindSubShapes();
   if (!portsAreChildren_)
     for (VInterfaceComponent* p : ports_) model->AppendSymbol(p);

@@ -236,6 +236,12 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   bool StoreSymbolAsTypeDefault(VIGraphicComponent* block);
   bool SaveBlockSymbolAsTypeDefault(VIGraphicComponent* c);
   bool ReplaceBlockSymbolWithTypeDefault(VIGraphicComponent* c);
+  // The block's look as the diagram its library default is stored as (a block of its template
+  // at its size, its ports where they stand); empty for anything but a bound block. Building the
+  // block again from such a picture gives it that look back, its connectors kept on the ports of
+  // the same name.
+  QByteArray BlockSymbolImage(VIGraphicComponent* block);
+  bool RebuildBlockFromImage(VIGraphicComponent* c, const QByteArray& image);
   // New delegation ports are aligned to their partners after each synchronisation while set.
   void SetAlignNewPorts(bool on) { alignNewPorts_ = on; }
   // The placement of new symbols (null: cascade and spread); shared by the diagrams of an editor.
@@ -255,6 +261,9 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   std::vector<mr::canvas::Component*> ReadModelRecord(mr::canvas::Archive& ar);
   VModelComponentManager components_;
   VGraphicVersionManager versions_;
+  // The block's look into the (empty) diagram, as its library default stores it.
+  bool FillSymbolImage(VIGraphicComponent* block, VGraphicModel* stored);
+  bool RebuildBlock(VIGraphicComponent* c, const QByteArray* image);
   int loadState_ = kLoadNone;
   int routingStyle_ = 1;
   int rescaleOnResize_ = 0;

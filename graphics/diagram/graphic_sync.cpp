@@ -586,7 +586,7 @@ int VGraphicModel::CanDeletePort(VIGraphicComponent* c) {
 
 // ---- the library default of a block's symbol ----
 
-bool VGraphicModel::StoreSymbolAsTypeDefault(VIGraphicComponent* block) {
+bool VGraphicModel::FillSymbolImage(VIGraphicComponent* block, VGraphicModel* stored) {
   auto* b = block ? dynamic_cast<VBlockComponent*>(block->GetSymbol()) : nullptr;
   const VSmartPtr<VBlock> design = block ? block->GetBoundObject().DynamicCast<VBlock>() : nullptr;
   if (!b || !design) return false;
@@ -601,10 +601,7 @@ bool VGraphicModel::StoreSymbolAsTypeDefault(VIGraphicComponent* block) {
     n->ScaleAbout(double(u.width()) / now.width(), double(u.height()) / now.height(), QPointF(now.topLeft()));
   n->MoveTo(b->Bounds().topLeft());
   n->SetKey(typeKey.isEmpty() ? b->GetKey() : typeKey);
-  const float scaleX = b->storedScaleX, scaleY = b->storedScaleY;
-  b->storedScaleX = b->storedScaleY = 1.f;
-  VGraphicModel stored;
-  stored.AppendSymbol(n);
+  stored->AppendSymbol(n);
   const QString suffix = QLatin1Char('_') + ownKey;
   for (VInterfaceComponent* p : std::vector<VInterfaceComponent*>(b->PortSet())) {
     const VSmartPtr<VObject> portDesign = VGraphicInterface(p).GetDesignObject();
@@ -618,11 +615,21 @@ bool VGraphicModel::StoreSymbolAsTypeDefault(VIGraphicComponent* block) {
     // The type's diagram names its ports without the prototype.
     if (!ownKey.isEmpty()) q->SetName(q->GetName().remove(suffix));
     copy->ClearDesignObject();
-    stored.AppendSymbol(q);
+    stored->AppendSymbol(q);
   }
-  stored.GrowCanvasFor(fresh.Get());
+  stored->GrowCanvasFor(fresh.Get());
   n->MoveTo(QPoint(50, 50));
   fresh->ClearDesignObject();
+  return true;
+}
+
+bool VGraphicModel::StoreSymbolAsTypeDefault(VIGraphicComponent* block) {
+  const VSmartPtr<VBlock> design = block ? block->GetBoundObject().DynamicCast<VBlock>() : nullptr;
+  VGraphicModel stored;
+  if (!design || !FillSymbolImage(block, &stored)) return false;
+  auto* b = static_cast<VBlockComponent*>(block->GetSymbol());
+  const float scaleX = b->storedScaleX, scaleY = b->storedScaleY;
+  b->storedScaleX = b->storedScaleY = 1.f;
   if (stored.Save(design.Get()) == 1) return true;
   // A type whose diagram could not be written keeps the block as it was.
   b->storedScaleX = scaleX;
@@ -630,16 +637,30 @@ bool VGraphicModel::StoreSymbolAsTypeDefault(VIGraphicComponent* block) {
   return false;
 }
 
+QByteArray VGraphicModel::BlockSymbolImage(VIGraphicComponent* block) {
+  VGraphicModel stored;
+  if (!block || !block->HasDesignObject() || block->GetKind() != 0 || !FillSymbolImage(block, &stored)) return {};
+  QByteArray bytes;
+  stored.Serialize(&bytes, nullptr);
+  return stored.GetLoadState() == kLoadSaved ? bytes : QByteArray();
+}
+
 bool VGraphicModel::SaveBlockSymbolAsTypeDefault(VIGraphicComponent* c) {
   if (!c || !c->HasDesignObject() || c->GetKind() != 0) return false;
   return StoreSymbolAsTypeDefault(c);
 }
 
-bool VGraphicModel::ReplaceBlockSymbolWithTypeDefault(VIGraphicComponent* c) {
+bool VGraphicModel::ReplaceBlockSymbolWithTypeDefault(VIGraphicComponent* c) { return RebuildBlock(c, nullptr); }
+
+bool VGraphicModel::RebuildBlockFromImage(VIGraphicComponent* c, const QByteArray& image) {
+  return !image.isEmpty() && RebuildBlock(c, &image);
+}
+
+bool VGraphicModel::RebuildBlock(VIGraphicComponent* c, const QByteArray* image) {
   if (!c || !c->HasDesignObject() || c->GetKind() != 0) return false;
   const VSmartPtr<VBlock> design = c->GetBoundObject().DynamicCast<VBlock>();
   auto* b = static_cast<VBlockComponent*>(c->GetSymbol());
-  if (design) b->Rebuild(this, design.Get());
+  if (design) b->Rebuild(this, design.Get(), image);
   SyncPorts(c);
   c->ApplyOwner(nullptr);
   NotifyObservers(0);

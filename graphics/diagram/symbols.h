@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include <QByteArray>
 #include <QString>
 
 #include "graphics/canvas/component.h"
@@ -322,7 +323,9 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   // The first block symbol of the design block's stored diagram, taken out of it with its ports
   // detached (collected into ports, the caller owns all); null when there is none or it cannot
   // be read (then the load error is reported with the header name).
-  VBlockComponent* LoadStoredSymbol(VBlock* design, std::vector<VInterfaceComponent*>* ports) const;
+  // With an image (a diagram as BlockSymbolImage makes it), that is read instead of the design's.
+  VBlockComponent* LoadStoredSymbol(VBlock* design, std::vector<VInterfaceComponent*>* ports,
+                                    const QByteArray* image = nullptr) const;
   // Takes the parts and ports of the stored symbol where this symbol stands, else builds the
   // design's template; 0 when neither works. A design block with a diagram of its own and a short
   // label names the ports it takes "<port>_<label>".
@@ -337,7 +340,7 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   void ApplyDesignColours();
   // Builds again from the design block; every connector stays on the port of the same name, and
   // the connectors of ports that are gone are removed from the model. 0 without model or design.
-  int Rebuild(mr::canvas::CanvasModel* model, VBlock* design);
+  int Rebuild(mr::canvas::CanvasModel* model, VBlock* design, const QByteArray* image = nullptr);
   // Drops the parts (with withPorts also the ports) and the remembered geometry.
   void RemoveSubShapes(bool withPorts);
   std::int32_t portRangeFlag = 0;
@@ -356,7 +359,7 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   mr::canvas::Component* image_ = nullptr;
   std::int32_t portsAreChildren_ = 0;
   std::vector<VInterfaceComponent*> ports_;
-  int BuildFromDesignAt(VBlock* design, QPoint at);
+  int BuildFromDesignAt(VBlock* design, QPoint at, const QByteArray* image = nullptr);
   std::map<const mr::canvas::Component*, VPositionSnapshot> positionMemo_;
   // Drawn in the diagram's scene above the block, never stored: it comes from the design block.
   mr::canvas::TextShape* annotation_ = nullptr;

@@ -704,8 +704,13 @@ VGraphicController::CommandState VGraphicController::UpdateCommand(int id) const
     case vcmd::kRedo: s.enabled = input && history_->canRedo(); break;
     case vcmd::kZoomInMode: s = {input, state_ == kStateZoomInClick}; break;
     case vcmd::kZoomOutMode: s = {input, state_ == kStateZoomOutClick}; break;
+    // A step that the magnification limits would refuse is not offered.
     case vcmd::kZoomIn:
-    case vcmd::kZoomOut: s.enabled = input; break;
+      s.enabled = input && std::max(mx, my) + VGraphicViewport::kZoomStep <= VGraphicViewport::kMaxMagnification;
+      break;
+    case vcmd::kZoomOut:
+      s.enabled = input && std::min(mx, my) - VGraphicViewport::kZoomStep >= VGraphicViewport::kMinMagnification;
+      break;
     case vcmd::kActualSize: s = {input, mx == 85 && my == 85}; break;
     case vcmd::kZoomToFit: s.enabled = input && m && !m->Children().empty(); break;
     case vcmd::kGridProperties: s.enabled = !ro; break;
@@ -902,6 +907,23 @@ bool VGraphicController::MoveSelection(int dx, int dy) {
   if (!m || m->IsReadOnly() || selection_.empty()) return false;
   if (m->Properties().Has(mr::canvas::prop::kCanMove) && !m->Properties().GetBool(mr::canvas::prop::kCanMove)) return false;
   std::vector<VSymbolShift> shifts = ShiftSymbols(selection_, dx, dy);
+  if (shifts.empty()) return false;
+  m->SetModified(true);
+  history_->push(new VMoveSymbolsCommand(m, std::move(shifts)));
+  Redraw();
+  return true;
+}
+
+bool VGraphicController::MoveSymbols(const std::vector<std::pair<Component*, QPoint>>& moves) {
+  VGraphicModel* m = GetGraphicModel();
+  if (!m || m->IsReadOnly() || moves.empty()) return false;
+  if (m->Properties().Has(mr::canvas::prop::kCanMove) && !m->Properties().GetBool(mr::canvas::prop::kCanMove)) return false;
+  std::vector<VSymbolShift> shifts;
+  for (const auto& [symbol, offset] : moves) {
+    if (!symbol || offset.isNull() || m->IndexOf(symbol) < 0) continue;
+    const std::vector<VSymbolShift> one = ShiftSymbols({symbol}, offset.x(), offset.y());
+    shifts.insert(shifts.end(), one.begin(), one.end());
+  }
   if (shifts.empty()) return false;
   m->SetModified(true);
   history_->push(new VMoveSymbolsCommand(m, std::move(shifts)));

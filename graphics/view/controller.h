@@ -63,6 +63,7 @@ inline constexpr int kFlip = 41009, kAutoLayoutPorts = 41026;
 inline constexpr int kResume = 18034, kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
 inline constexpr int kShiftToSheet = 41024, kGoToSheet = 41025, kAdaptConnected = 37909;
 inline constexpr int kShowInFirst = 57502, kShowInLast = 57600, kZoomText = 41023;
+inline constexpr int kAlignLeft = 44502, kAlignRight = 44504, kAlignTop = 44505, kAlignBottom = 44500;
 }  // namespace vcmd
 
 // Cursor resource ids of the modes.
@@ -199,6 +200,8 @@ class VGraphicController {
   // Moves the symbols by the offset as one undoable step (ports on moved blocks go with them,
   // connectors route again); nothing when nothing can move.
   bool MoveSelection(int dx, int dy);
+  // Moves each symbol by its own offset, all as one undoable step; false when nothing moved.
+  bool MoveSymbols(const std::vector<std::pair<mr::canvas::Component*, QPoint>>& moves);
   // Removes the selection from the diagram and the design (connectors, then ports, then blocks).
   virtual bool DeleteSelection();
   // Builds the canvas menu into the menu.
@@ -225,6 +228,10 @@ class VGraphicController {
   virtual bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return false; }
   // The effect of the drop: ignore (nothing taken), copy, or move (the source lets go).
   virtual Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return Qt::IgnoreAction; }
+  // The bracket around a drop: the diagrams that change the model hold the workspace's access
+  // across it (here nothing).
+  virtual void BeginDropAccess() {}
+  virtual void EndDropAccess() {}
 
   // The port symbol at an end of the connector (0 its source, 1 its target), or null.
   static VInterfaceComponent* EndPortSymbol(VConnectionComponent* link, int end);

@@ -38,12 +38,28 @@ void VDropTarget::DragEnter(VGraphicViewport* view, QDragEnterEvent* event) { An
 
 void VDropTarget::DragMove(VGraphicViewport* view, QDragMoveEvent* event) { AnswerDragOver(view, event); }
 
+namespace {
+// The controller's access bracket around one drop, closed however the drop ends.
+class DropAccessScope {
+ public:
+  explicit DropAccessScope(VGraphicController* c) : c_(c) { c_->BeginDropAccess(); }
+  ~DropAccessScope() { c_->EndDropAccess(); }
+  DropAccessScope(const DropAccessScope&) = delete;
+  DropAccessScope& operator=(const DropAccessScope&) = delete;
+
+ private:
+  VGraphicController* c_;
+};
+}  // namespace
+
 void VDropTarget::Drop(VGraphicViewport* view, QDropEvent* event) {
   VGraphicController* c = view->GetController();
   std::vector<VDndEntry> entries;
-  const Qt::DropAction effect = c && ReadEntries(event->mimeData(), &entries)
-                                    ? c->OnDrop(entries, view->ToLogical(event->position().toPoint()))
-                                    : Qt::IgnoreAction;
+  Qt::DropAction effect = Qt::IgnoreAction;
+  if (c && ReadEntries(event->mimeData(), &entries)) {
+    DropAccessScope access(c);
+    effect = c->OnDrop(entries, view->ToLogical(event->position().toPoint()));
+  }
   if (effect == Qt::IgnoreAction) {
     event->ignore();
     return;

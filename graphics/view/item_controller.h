@@ -5,6 +5,7 @@
 // notice (a change selection message) follows a burst of selection changes.
 #include <memory>
 
+#include "app/drop_access.h"
 #include "core/object/command_item.h"
 #include "core/object/ref_count.h"
 #include "graphics/view/controller.h"
@@ -42,6 +43,9 @@ class VItemController : public VGraphicController {
   // The item commands and "Show In" go to the item, the rest to the diagram.
   CommandState UpdateCommand(int id) const override;
   bool ExecuteCommand(int id) override;
+  // A drop holds the workspace's read access from its start to its end.
+  void BeginDropAccess() override { dropAccess_.Begin(); }
+  void EndDropAccess() override { dropAccess_.End(); }
 
  protected:
   // The context of "Show In" for the item, and whether the popup is built for items that name no
@@ -55,6 +59,7 @@ class VItemController : public VGraphicController {
 
  private:
   std::unique_ptr<QTimer> notice_;
+  VDropAccess dropAccess_;
 };
 
 // The commands the item of the selection answers on every diagram with items.

@@ -2,9 +2,13 @@
 
 #include <set>
 
+#include <QUndoCommand>
+#include <QUndoStack>
+
 
 #include "core/bo/identity.h"
 #include "core/bo/port_queries.h"
+#include "core/object/component_items.h"
 #include "core/object/data_manager.h"
 #include "core/object/model_service_access.h"
 #include "core/object/notify_manager.h"
@@ -417,6 +421,11 @@ VGraphicController::CommandState VStructureController::UpdateCommand(int id) con
     case vcmd::kShiftToSheet: break;
     case scmd::kSaveSymbolAsDefault:
     case scmd::kReplaceSymbolWithDefault: return UpdateSymbolDefault(id);
+    case int(component_cmd::kNewComponent): OnUpdateOwnerCommand(id, &state); return state;
+    case vcmd::kAlignLeft:
+    case vcmd::kAlignRight:
+    case vcmd::kAlignTop:
+    case vcmd::kAlignBottom: state.enabled = !AlignableSelection().empty(); return state;
     default: return VItemController::UpdateCommand(id);
   }
   if (!GetSheet()) return state;
@@ -433,6 +442,11 @@ bool VStructureController::ExecuteCommand(int id) {
     case vcmd::kShiftToSheet: return ShiftToSheet();
     case scmd::kSaveSymbolAsDefault: return SaveSymbolsAsDefault();
     case scmd::kReplaceSymbolWithDefault: return ReplaceSymbolsWithDefault();
+    case int(component_cmd::kNewComponent): return OnOwnerCommand(id);
+    case vcmd::kAlignLeft:
+    case vcmd::kAlignRight:
+    case vcmd::kAlignTop:
+    case vcmd::kAlignBottom: return AlignSelection(id);
     default: return VItemController::ExecuteCommand(id);
   }
 }
@@ -571,6 +585,73 @@ bool VStructureController::ShiftToSheet() {
   return true;
 }
 
+namespace {
+// Blocks built again from another look ("Replace current graphic symbol with the library
+// default"): undo gives each its look from before, redo the one it got.
+class VRebuildBlocksCommand : public QUndoCommand {
+ public:
+  struct Step {
+    int id;
+    QByteArray before, after;
+  };
+  VRebuildBlocksCommand(VGraphicModel* model, std::vector<Step> steps)
+      : QUndoCommand(QStringLiteral("Replace Symbol")), model_(model), steps_(std::move(steps)) {}
+  void redo() override {
+    if (first_) {
+      first_ = false;
+      return;
+    }
+    Apply(false);
+  }
+  void undo() override { Apply(true); }
+
+ private:
+  void Apply(bool back) {
+    for (const Step& s : steps_)
+      if (VSmartPtr<VIGraphicComponent> block = CreateGraphicComponentForSymbol(model_->FindById(s.id)))
+        model_->RebuildBlockFromImage(block.Get(), back ? s.before : s.after);
+    model_->SetModified(true);
+    model_->NotifyObservers(0);
+  }
+  VGraphicModel* model_;
+  std::vector<Step> steps_;
+  bool first_ = true;
+};
+}  // namespace
+
+std::vector<Component*> VStructureController::AlignableSelection() const {
+  VGraphicModel* m = GetGraphicModel();
+  const std::vector<Component*>& selected = Selection();
+  if (!m || m->IsReadOnly() || selected.size() < 2) return {};
+  const bool blocks = dynamic_cast<VBlockComponent*>(selected.front()) != nullptr;
+  for (Component* c : selected) {
+    auto* port = dynamic_cast<VInterfaceComponent*>(c);
+    // Ports of a block keep to its edges.
+    if (blocks ? !dynamic_cast<VBlockComponent*>(c) : (!port || port->OwningBlock())) return {};
+  }
+  return selected;
+}
+
+bool VStructureController::AlignSelection(int id) {
+  const std::vector<Component*> symbols = AlignableSelection();
+  if (symbols.empty()) return true;
+  const QRect to = symbols.front()->Bounds();
+  std::vector<std::pair<Component*, QPoint>> moves;
+  for (Component* c : symbols) {
+    const QRect at = c->Bounds();
+    QPoint offset;
+    switch (id) {
+      case vcmd::kAlignLeft: offset.setX(to.left() - at.left()); break;
+      case vcmd::kAlignRight: offset.setX(to.right() - at.right()); break;
+      case vcmd::kAlignTop: offset.setY(to.top() - at.top()); break;
+      default: offset.setY(to.bottom() - at.bottom()); break;
+    }
+    moves.emplace_back(c, offset);
+  }
+  MoveSymbols(moves);
+  return true;
+}
+
 std::vector<VSmartPtr<VIGraphicComponent>> VStructureController::SelectedPrototypeBlocks() const {
   std::vector<VSmartPtr<VIGraphicComponent>> blocks;
   CollectSelectedComponents(&blocks);
@@ -651,9 +732,18 @@ bool VStructureController::ReplaceSymbolsWithDefault() {
     GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
   }
   VGraphicModel* m = GetGraphicModel();
+  // One step of the diagram's history: each block's look before and after.
+  std::vector<VRebuildBlocksCommand::Step> steps;
   bool changed = false;
-  for (const auto& b : blocks) changed = ReplaceSymbolWithDefault(b.Get()) || changed;
+  for (const auto& b : blocks) {
+    VRebuildBlocksCommand::Step step{b->GetSymbol()->GetId(), m->BlockSymbolImage(b.Get()), {}};
+    if (!ReplaceSymbolWithDefault(b.Get())) continue;
+    changed = true;
+    step.after = m->BlockSymbolImage(b.Get());
+    if (!step.before.isEmpty() && !step.after.isEmpty()) steps.push_back(std::move(step));
+  }
   if (changed) m->SetModified(true);
+  if (!steps.empty()) History()->push(new VRebuildBlocksCommand(m, std::move(steps)));
   m->NotifyObservers(0);
   if (VGraphicViewport* v = GetViewport()) v->viewport()->update();
   return true;

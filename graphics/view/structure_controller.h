@@ -63,6 +63,10 @@ class VStructureController : public VItemController {
   // symbol with the library default" (36272): on selected prototype blocks only, whose
   // prototypes may change and, to save, whose types' port diagrams may be written; the saves run
   // in one change set, all or none.
+  // "New Component..." (32939) asks the composition shown, whatever is selected.
+  // "Align Left", "Align Right", "Align Top" and "Align Bottom" (44502, 44504, 44505, 44500): the
+  // selected blocks, or the selected ports that stand on no block, line up their edge with that
+  // of the first selected one, as one undoable step; at least two of them on a writable diagram.
   CommandState UpdateCommand(int id) const override;
   bool ExecuteCommand(int id) override;
   // The selection leaves the model in one change set (connectors, the composition's own ports,
@@ -105,6 +109,9 @@ class VStructureController : public VItemController {
   // The selected blocks when every selected symbol is a prototype's block, else none.
   std::vector<VSmartPtr<VIGraphicComponent>> SelectedPrototypeBlocks() const;
   CommandState UpdateSymbolDefault(int id) const;
+  // The selection when it can be aligned (two or more blocks, or ports on no block), else none.
+  std::vector<mr::canvas::Component*> AlignableSelection() const;
+  bool AlignSelection(int id);
   bool SaveSymbolsAsDefault();
   bool ReplaceSymbolsWithDefault();
   // The port symbol of this diagram that shows the design port, or null.

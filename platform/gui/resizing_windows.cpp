@@ -71,6 +71,30 @@ VModalDialogRunner SetModalDialogRunner(VModalDialogRunner runner) {
 }
 
 namespace {
+VModalRunHook& RunHook() {
+  static VModalRunHook hook;
+  return hook;
+}
+// Tells the hook of the run's start and, however the run ends, of its end.
+class ModalRunHookScope {
+ public:
+  ModalRunHookScope() : hook_(RunHook()) {
+    if (hook_) hook_(true);
+  }
+  ~ModalRunHookScope() {
+    if (hook_) hook_(false);
+  }
+  ModalRunHookScope(const ModalRunHookScope&) = delete;
+  ModalRunHookScope& operator=(const ModalRunHookScope&) = delete;
+
+ private:
+  VModalRunHook hook_;
+};
+}  // namespace
+
+VModalRunHook SetModalRunHook(VModalRunHook hook) { return std::exchange(RunHook(), std::move(hook)); }
+
+namespace {
 // While a dialog runs, the commands of the views go to it: to its own command routing when it
 // has a window base, else to one that handles none, so nothing under the dialog runs a command.
 class ModalCommandTargetScope {
@@ -93,6 +117,7 @@ int RunModalDialog(QDialog* dialog) {
   if (!dialog) return kModalCancel;
   ModalWindowEntry entry(dialog);
   ModalCommandTargetScope commands(dialog);
+  ModalRunHookScope hook;
   try {
     if (DialogRunner()) return DialogRunner()(dialog);
     return dialog->exec();

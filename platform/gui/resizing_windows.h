@@ -59,6 +59,11 @@ using VModalDialogRunner = std::function<int(QDialog* dialog)>;
 // Installs the runner and answers the previous one; an empty runner means the dialog's own loop.
 VModalDialogRunner SetModalDialogRunner(VModalDialogRunner runner);
 
+// Told around every modal dialog run: true before the run starts, false after it ended (also by
+// an exception). Answers the previous hook; whoever installs one calls that one as well.
+using VModalRunHook = std::function<void(bool starting)>;
+VModalRunHook SetModalRunHook(VModalRunHook hook);
+
 // Registers the dialog as the top modal window for the run and returns its result; an exception
 // out of the run is dropped and the result is kModalCancel (the stack stays balanced).
 int RunModalDialog(QDialog* dialog);

@@ -31,6 +31,7 @@ enum LayerCommand : int {
   kCmdFindDuplicateUuids = 1019,
   kCmdCheckMessageFilter = 1024,  // of the check results
   kCmdRefresh = 1026,
+  kCmdZoomField = 3066,  // the zoom of the diagram in front, as the zoom field's text
   kCmdOpenRecentFile = 1027,
   kCmdRunWorkspaceCheck2 = 1035,
   kCmdRunWorkspaceCheck = 1036,

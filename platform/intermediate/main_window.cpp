@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -15,6 +16,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QComboBox>
+#include <QFont>
+#include <QIcon>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QSignalBlocker>
 #include <QProgressBar>
 #include <QSettings>
@@ -66,6 +73,199 @@ constexpr ContextCommand kFindUnusedCommands[] = {
     {3060, "Addressing Methods..."},
     {kCmdFindAllUnused, "All..."},
 };
+
+// The diagram commands of the main menus, for the diagram of the editor in front. A check mark
+// shows their state (modes, grid, snap, page bounds, orthogonal connectors, connector drawing).
+struct DiagramCommand {
+  int command;
+  const char* text;
+  bool checkable;
+};
+constexpr int kMenuSeparator = 0;
+constexpr DiagramCommand kViewDiagramCommands[] = {
+    {3061, "Selection Mode", true}, {3062, "Pan Mode", true}, {kMenuSeparator, nullptr, false},
+    {3063, "Zoom In", false},       {3064, "Zoom Out", false}, {3065, "Zoom to Fit", false},
+};
+constexpr DiagramCommand kGraphicSettingsCommands[] = {
+    {3067, "Show Grid", true},          {3068, "Snap to Grid", true},  {3069, "&Grid Properties...", false},
+    {3070, "Show Page Bounds", true},   {3071, "Canvas Size...", false}, {3072, "Orthogonal Connectors", true},
+};
+constexpr DiagramCommand kDiagramCommands[] = {
+    {3073, "Draw &Connector", true},
+    {3074, "Automatically Create Connector Prototypes", false},
+    {kMenuSeparator, nullptr, false},
+    {3075, "New Co&mponent...", false},
+};
+constexpr DiagramCommand kNewPortCommands[] = {
+    {3076, "New Sender Port Prototype...", false},
+    {3077, "New Receiver Port Prototype...", false},
+    {3078, "New Client Port Prototype...", false},
+    {3079, "New Server Port Prototype...", false},
+    {3080, "New Calibration P-Port Prototype...", false},
+    {3081, "New Calibration R-Port Prototype...", false},
+    {3082, "New Mode P-Port Prototype...", false},
+    {3083, "New Mode R-Port Prototype...", false},
+    {3084, "New Trigger Sender Port Prototype...", false},
+    {3085, "New Trigger Receiver Port Prototype...", false},
+    {3086, "New NV Sender Port Prototype...", false},
+    {3087, "New NV Receiver Port Prototype...", false},
+};
+constexpr DiagramCommand kLayoutCommands[] = {
+    {3095, "Align Left", false},
+    {3096, "Align Right", false},
+    {3097, "Align Top", false},
+    {3098, "Align Bottom", false},
+    {kMenuSeparator, nullptr, false},
+    {3089, "Align &Spread", false},
+    {3090, "Align &Packed", false},
+    {kMenuSeparator, nullptr, false},
+    {3091, "Sort &Ascending", false},
+    {3092, "Sort &Descending", false},
+    {3093, "Sort Connected &First", false},
+    {3094, "Sort Connected &Last", false},
+    {kMenuSeparator, nullptr, false},
+    {3088, "&Auto-Layout Delegation Ports", false},
+};
+// The diagram tool bar, in the order of the menus' commands of the diagram editors.
+constexpr int kDiagramToolBar[] = {3061, 3062, 3063, 3064, 3073, 3088, 3089, 3090, 3093, 3094, 3067,
+                                   3068, 3070, 3072, 3071, 3065, 3095, 3096, 3097, 3098, 3091, 3092};
+
+// A small drawn picture of a diagram command for the tool bar; null for the commands without one.
+QIcon DiagramCommandIcon(int command) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(40, 40, 40), 1.2));
+  const auto magnifier = [&p] {
+    p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+    p.setPen(QPen(QColor(40, 40, 40), 2.2));
+    p.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
+    p.setPen(QPen(QColor(40, 40, 40), 1.2));
+  };
+  const auto box = [&p](QRectF r) {
+    p.setBrush(QColor(120, 160, 220));
+    p.drawRect(r);
+    p.setBrush(Qt::NoBrush);
+  };
+  switch (command) {
+    case 3061:
+      p.setBrush(Qt::white);
+      p.drawPolygon(QPolygonF({{3, 1}, {3, 13}, {6, 10}, {9, 15}, {11, 14}, {8, 9}, {12, 9}}));
+      break;
+    case 3062:
+      p.drawLine(QPointF(8, 1), QPointF(8, 15));
+      p.drawLine(QPointF(1, 8), QPointF(15, 8));
+      p.drawPolyline(QPolygonF({{5, 4}, {8, 1}, {11, 4}}));
+      p.drawPolyline(QPolygonF({{5, 12}, {8, 15}, {11, 12}}));
+      p.drawPolyline(QPolygonF({{4, 5}, {1, 8}, {4, 11}}));
+      p.drawPolyline(QPolygonF({{12, 5}, {15, 8}, {12, 11}}));
+      break;
+    case 3063:
+    case 3064:
+      magnifier();
+      p.drawLine(QPointF(3.5, 6), QPointF(8.5, 6));
+      if (command == 3063) p.drawLine(QPointF(6, 3.5), QPointF(6, 8.5));
+      break;
+    case 3065:
+      magnifier();
+      p.drawRect(QRectF(4, 4, 4, 4));
+      break;
+    case 3073:
+      box(QRectF(1, 2, 4, 4));
+      box(QRectF(11, 10, 4, 4));
+      p.drawPolyline(QPolygonF({{5, 4}, {8, 4}, {8, 12}, {11, 12}}));
+      break;
+    case 3088:
+      box(QRectF(7, 2, 8, 12));
+      p.drawLine(QPointF(1, 8), QPointF(7, 8));
+      box(QRectF(0, 6, 3, 4));
+      break;
+    case 3089:
+    case 3090:
+    case 3093:
+    case 3094: {
+      box(QRectF(7, 1, 8, 14));
+      const double packed[] = {3, 5.5, 8}, spread[] = {3, 8, 13};
+      for (int i = 0; i < 3; ++i) {
+        const double y = command == 3089 ? spread[i] : packed[i];
+        const bool filled = (command == 3093 && i == 0) || (command == 3094 && i == 2);
+        p.setBrush(filled ? QColor(40, 40, 40) : QColor(Qt::white));
+        p.drawRect(QRectF(4.5, y - 1, 2.5, 2));
+      }
+      p.setBrush(Qt::NoBrush);
+      break;
+    }
+    case 3067:
+    case 3068:
+      for (int x = 2; x <= 14; x += 4)
+        for (int y = 2; y <= 14; y += 4) p.drawPoint(QPointF(x, y));
+      if (command == 3068) box(QRectF(6, 6, 4, 4));
+      break;
+    case 3070:
+      p.setPen(QPen(QColor(40, 40, 40), 1, Qt::DashLine));
+      p.drawRect(QRectF(1.5, 1.5, 13, 13));
+      break;
+    case 3071:
+      p.drawRect(QRectF(1.5, 1.5, 13, 13));
+      p.drawLine(QPointF(5, 11), QPointF(11, 5));
+      p.drawPolyline(QPolygonF({{8, 5}, {11, 5}, {11, 8}}));
+      break;
+    case 3072:
+      p.drawPolyline(QPolygonF({{2, 3}, {8, 3}, {8, 13}, {14, 13}}));
+      break;
+    case 3095:
+    case 3096:
+    case 3097:
+    case 3098: {
+      const bool vertical = command == 3095 || command == 3096;
+      const bool low = command == 3095 || command == 3097;
+      if (vertical) {
+        const double x = low ? 1.5 : 14.5;
+        p.drawLine(QPointF(x, 0), QPointF(x, 16));
+        box(low ? QRectF(2, 2, 9, 4) : QRectF(5, 2, 9, 4));
+        box(low ? QRectF(2, 9, 6, 4) : QRectF(8, 9, 6, 4));
+      } else {
+        const double y = low ? 1.5 : 14.5;
+        p.drawLine(QPointF(0, y), QPointF(16, y));
+        box(low ? QRectF(2, 2, 4, 9) : QRectF(2, 5, 4, 9));
+        box(low ? QRectF(9, 2, 4, 6) : QRectF(9, 8, 4, 6));
+      }
+      break;
+    }
+    case 3091:
+    case 3092: {
+      QFont f = p.font();
+      f.setPixelSize(7);
+      f.setBold(true);
+      p.setFont(f);
+      p.drawText(QRectF(0, 0, 9, 8), Qt::AlignCenter, command == 3091 ? QStringLiteral("A") : QStringLiteral("Z"));
+      p.drawText(QRectF(0, 8, 9, 8), Qt::AlignCenter, command == 3091 ? QStringLiteral("Z") : QStringLiteral("A"));
+      p.drawLine(QPointF(12, 2), QPointF(12, 14));
+      p.drawPolyline(QPolygonF({{10, 11}, {12, 14}, {14, 11}}));
+      break;
+    }
+    default:
+      return {};
+  }
+  p.end();
+  return QIcon(pm);
+}
+
+// Adds the commands to the menu, each with its check mark and picture, through the window's own
+// way of adding a command.
+template <std::size_t N, class Add>
+void AddDiagramCommands(QMenu* menu, const DiagramCommand (&commands)[N], const Add& add) {
+  for (const DiagramCommand& c : commands) {
+    if (c.command == kMenuSeparator) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* a = add(menu, c.command, c.text);
+    a->setCheckable(c.checkable);
+    a->setIcon(DiagramCommandIcon(c.command));
+  }
+}
 }  // namespace
 
 VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryContent* content,
@@ -145,6 +345,35 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   view->addAction(outputDock->toggleViewAction());
   view->addSeparator();
   AddCommand(view, kCmdRefresh, tr("&Refresh"), QKeySequence::Refresh);
+  view->addSeparator();
+  const auto addDiagram = [this](QMenu* menu, int command, const char* text) {
+    return AddCommand(menu, command, tr(text));
+  };
+  AddDiagramCommands(view, kViewDiagramCommands, addDiagram);
+  QMenu* settings = view->addMenu(tr("&Graphic Settings"));
+  settings->setObjectName(QStringLiteral("GraphicSettingsMenu"));
+  AddDiagramCommands(settings, kGraphicSettingsCommands, addDiagram);
+
+  QMenu* diagram = menuBar()->addMenu(tr("&Diagram"));
+  diagram->setObjectName(QStringLiteral("DiagramMenu"));
+  AddDiagramCommands(diagram, kDiagramCommands, addDiagram);
+  QMenu* ports = diagram->addMenu(tr("New &Port Prototype"));
+  ports->setObjectName(QStringLiteral("NewPortMenu"));
+  AddDiagramCommands(ports, kNewPortCommands, addDiagram);
+  diagram->addSeparator();
+  QMenu* layout = diagram->addMenu(tr("&Layout"));
+  layout->setObjectName(QStringLiteral("LayoutMenu"));
+  AddDiagramCommands(layout, kLayoutCommands, addDiagram);
+  diagram->addSeparator();
+  diagram->addMenu(settings);
+  commandMenus_ = {settings, ports, layout};
+  // The diagram's modes: at most one is on (zoom by click is on with neither).
+  auto* modes = new QActionGroup(this);
+  modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (int command : {3061, 3062, 3073}) modes->addAction(CommandAction(command));
+  // The menus show the diagram's state when they open, not that of the last idle time update.
+  for (QMenu* m : {view, settings, diagram, ports, layout})
+    connect(m, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);
 
   QMenu* tools = menuBar()->addMenu(tr("&Tools"));
   tools->setObjectName(QStringLiteral("ToolsMenu"));
@@ -178,6 +407,10 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   bar->addAction(CommandAction(kCmdNewWorkspace));
   bar->addAction(CommandAction(kCmdOpenWorkspace));
   bar->addAction(CommandAction(kCmdSaveWorkspace));
+  QToolBar* diagramBar = addToolBar(tr("Diagram"));
+  diagramBar->setObjectName(QStringLiteral("DiagramToolBar"));
+  diagramBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  for (int command : kDiagramToolBar) diagramBar->addAction(CommandAction(command));
 
   statusText_ = new QLabel(tr("Ready"));
   statusText_->setObjectName(QStringLiteral("StatusText"));
@@ -249,6 +482,19 @@ void VIntermediateMainWindow::RunCommand(int layerCommand) {
 
 void VIntermediateMainWindow::UpdateCommandStates() {
   for (auto& [command, action] : commands_) UpdateCommandState(command, action);
+  // The zoom field shows the zoom of the diagram in front, unless the user is typing in it.
+  QString zoom;
+  if (!busy_ && !zoomBox_->hasFocus() &&
+      app_->IsCommandEnabled(kCmdZoomField, kNodeNone, kContextGeneral, {}, nullptr, &zoom) && !zoom.isEmpty() &&
+      zoom != zoomBox_->currentText()) {
+    const QSignalBlocker block(zoomBox_);
+    zoomBox_->setCurrentText(zoom);
+  }
+  for (QMenu* menu : commandMenus_) {
+    const QList<QAction*> entries = menu->actions();
+    menu->menuAction()->setEnabled(
+        std::any_of(entries.begin(), entries.end(), [](QAction* a) { return !a->isSeparator() && a->isEnabled(); }));
+  }
 }
 
 void VIntermediateMainWindow::UpdateCommandState(int layerCommand, QAction* action) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "platform/intermediate/intermediate.h"
 #include "platform/intermediate/layer_host.h"
@@ -172,6 +173,8 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   // An update of the command states is due once the input being handled is done.
   bool updateAfterInput_ = false;
   std::map<int, QAction*> commands_;
+  // Submenus of commands: offered while one of their commands is.
+  std::vector<QMenu*> commandMenus_;
   bool busy_ = false;
   bool broadcasting_ = false;
   bool recordCreated_ = false;

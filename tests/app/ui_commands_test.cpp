@@ -226,7 +226,6 @@ QString KeyOf(const ComPtr<IElement>& e) {
 
 TEST_F(UiCommandsTest, WorkspaceCommandsWithoutTheirDialogAreDisabledAndSayWhy) {
   std::vector<int> commands = {1009, 1012, 1013, 1014, 1015, 1016, 1017, 1021, 1022, 1029};
-  for (int c = 3061; c <= 3098; ++c) commands.push_back(c);
   for (int command : commands) {
     EXPECT_FALSE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
     EXPECT_FALSE(app_.ExecuteCommand(command, kNodeNone, kContextGeneral, {})) << command;

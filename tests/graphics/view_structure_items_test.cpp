@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QUndoStack>
 
 #include "core/bo/identity.h"
 #include "core/object/data_manager.h"
@@ -448,6 +449,45 @@ TEST_F(StructureItems, ABlocksSymbolSavedAsDefaultBecomesItsTypesAndReplaceBring
   EXPECT_EQ(block->ConnectionsOfBlock().size(), links);
   EXPECT_EQ(ModelConnectors(), modelLinks);
   EXPECT_TRUE(model.IsModified());
+}
+
+// Replacing a block's symbol with its type's is one step of the diagram's history: undo gives the
+// block the look it had, with its ports where they stood and its connectors on them.
+TEST_F(StructureItems, ReplacingASymbolWithTheDefaultIsUndoneAndRedoneAsOneStep) {
+  VBlockComponent* block = Block("BodySensor");
+  ASSERT_TRUE(block);
+  block->ResizeWithPorts(1.5, 1.25, QPointF(block->Bounds().topLeft()));
+  const QSize byDefault = block->Bounds().size();
+  controller()->SelectSymbols({block});
+  ASSERT_TRUE(structure()->ExecuteCommand(scmd::kSaveSymbolAsDefault));
+  block->ResizeWithPorts(1.4, 1.4, QPointF(block->Bounds().topLeft()));
+  const QRect own = block->Bounds();
+  ASSERT_NE(own.size(), byDefault);
+  const auto places = [&] {
+    QStringList out;
+    for (VInterfaceComponent* p : block->PortSet())
+      out << QStringLiteral("%1@%2,%3").arg(p->GetName()).arg(p->AttachPoint().x()).arg(p->AttachPoint().y());
+    out.sort();
+    return out;
+  };
+  const QStringList ownPlaces = places();
+  const std::size_t links = block->ConnectionsOfBlock().size(), modelLinks = ModelConnectors();
+  ASSERT_GT(links, 0u);
+  const int steps = controller()->History()->count();
+  ASSERT_TRUE(structure()->ExecuteCommand(scmd::kReplaceSymbolWithDefault));
+  EXPECT_EQ(block->Bounds().size(), byDefault);
+  EXPECT_EQ(controller()->History()->count(), steps + 1);
+  const QStringList defaultPlaces = places();
+  ASSERT_TRUE(structure()->ExecuteCommand(vcmd::kUndo));
+  EXPECT_EQ(block->Bounds(), own);
+  EXPECT_EQ(places(), ownPlaces);
+  EXPECT_EQ(block->ConnectionsOfBlock().size(), links);
+  ASSERT_TRUE(structure()->ExecuteCommand(vcmd::kRedo));
+  EXPECT_EQ(block->Bounds().size(), byDefault);
+  EXPECT_EQ(places(), defaultPlaces);
+  EXPECT_EQ(block->ConnectionsOfBlock().size(), links);
+  // The model keeps its connectors throughout: only the diagram changed.
+  EXPECT_EQ(ModelConnectors(), modelLinks);
 }
 
 TEST_F(StructureItems, TheLibraryDefaultCommandsNeedWritablePrototypeBlocks) {
