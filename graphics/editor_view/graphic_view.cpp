@@ -109,21 +109,25 @@ bool VGraphicViewBase::OnCmdMsg(int id, int code) {
   return VEditorView::OnCmdMsg(id, code);
 }
 
-std::unique_ptr<VGraphicController> VGraphicViewBase::CreateController() {
-  return std::make_unique<VGraphicController>(viewport_.get());
+bool VGraphicViewBase::AttachDiagram() {
+  if (GetGraphicModel()) return true;
+  VWspReadAccess read;
+  VIGraphicDoc* doc = GetGraphicDoc();
+  VGraphicSheetModel* sheets = doc ? doc->GetModel() : nullptr;
+  auto* model = sheets ? dynamic_cast<VGraphicModel*>(sheets->FindComponent(windowTitle())) : nullptr;
+  if (!model) return false;
+  viewport_->SetController(viewport_->CreateController());
+  viewport_->SetModel(model);
+  // A locked editor lets no input reach the diagram.
+  model->SetInput(!IsLocked());
+  // The diagram follows its sheet's design objects the first time it is shown.
+  model->FollowDesign(0);
+  return true;
 }
 
 void VGraphicViewBase::DoInitialUpdate() {
   VWspReadAccess read;
-  VIGraphicDoc* doc = GetGraphicDoc();
-  if (!doc) return;
-  VGraphicSheetModel* sheets = doc->GetModel();
-  auto* model = sheets ? dynamic_cast<VGraphicModel*>(sheets->FindComponent(windowTitle())) : nullptr;
-  if (!model) return;
-  viewport_->SetController(CreateController());
-  viewport_->SetModel(model);
-  // The diagram follows its sheet's design objects the first time it is shown.
-  model->Update(0, {}, {});
+  if (!AttachDiagram()) return;
   VEditorView::DoInitialUpdate();
   if (auto* handler = dynamic_cast<VIDrawConnectorHandler*>(GetContainer()))
     if (VGraphicController* c = GetController()) c->SetConnectorHandler(handler);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QScrollArea>
@@ -30,6 +31,7 @@
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/symbols.h"
 #include "graphics/view/sheet_tab_window.h"
+#include "graphics/view/structure_items.h"
 #include "core/bo/model_access.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "tests/graphics/diagram_workspace.h"
@@ -1265,6 +1267,92 @@ TEST_F(ComponentTypeDiagramTest, ABlockDrawnWithItsTypesStoredPortDiagramShowsEa
   for (const QString& name : ChildNames(type, mr::objsrv::kind::kPortPrototype)) expected << name + u"_LightControl"_qs;
   EXPECT_EQ(shown, expected);
   Keep(Frame(), "cte_structure_with_stored_symbol");
+}
+
+TEST_F(ComponentTypeDiagramTest, TheSheetsAreDiagramViewsThatTakeTheFramesCommandsAndLock) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicTabWnd* tabs = sheet->TabWindow();
+  ASSERT_TRUE(tabs);
+  auto* view = dynamic_cast<VCTEStructureGraphicView*>(tabs->GetTabPage(tabs->GetActiveTab()));
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->GetViewport(), tabs->GetActiveView());
+  EXPECT_TRUE(dynamic_cast<VCTEStructureController*>(view->GetController()));
+  EXPECT_TRUE(view->IsActive());
+  EXPECT_TRUE(view->IsInitialised());
+  EXPECT_EQ(view->GetSheetKey(), tabs->GetDataInterface()->Sheets().front()->GetSheetKey());
+  EXPECT_EQ(view->GetSheetName(), tabs->GetTabCaption(tabs->GetActiveTab()));
+  // A command of the editor's frame goes through the page and the shown sheet's view to its
+  // controller.
+  const int before = view->GetViewport()->MagnificationX();
+  ASSERT_TRUE(Frame()->OnCmdMsg(vcmd::kZoomIn, -1));
+  ASSERT_TRUE(Frame()->OnCmdMsg(vcmd::kZoomIn, 0));
+  EXPECT_GT(view->GetViewport()->MagnificationX(), before);
+  // The locked editor lets no input reach the diagram.
+  VGraphicModel* m = view->GetGraphicModel();
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(m->AcceptsInput());
+  Frame()->SetLocked(true);
+  EXPECT_FALSE(m->AcceptsInput());
+  Frame()->SetLocked(false);
+  EXPECT_TRUE(m->AcceptsInput());
+  // The port diagram is a diagram view too.
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewInterfaceGraphic));
+  Settle();
+  auto* ports = qobject_cast<VCTEInterfaceGraphicView*>(Find<VCTEInterfaceView>("VCTEInterfaceView")->GetRightPane());
+  ASSERT_TRUE(ports);
+  EXPECT_TRUE(ports->IsActive());
+  const int portsBefore = ports->GetViewport()->MagnificationX();
+  ASSERT_TRUE(Frame()->OnCmdMsg(vcmd::kZoomIn, 0));
+  EXPECT_GT(ports->GetViewport()->MagnificationX(), portsBefore);
+}
+
+TEST_F(ComponentTypeDiagramTest, ASymbolSavedAsDefaultReloadsTheOpenPortDiagramOfItsType) {
+  const QString type = u"/Demo/ComponentTypes/LightControl"_qs;
+  // The type's own editor on its port diagram, left open behind the composition's.
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
+  Settle();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewInterfaceGraphic));
+  Settle();
+  QPointer<VCTEInterfaceGraphicView> ports =
+      qobject_cast<VCTEInterfaceGraphicView*>(Find<VCTEInterfaceView>("VCTEInterfaceView")->GetRightPane());
+  ASSERT_TRUE(ports);
+  ASSERT_TRUE(ports->Model());
+  const QSize before = BlockOf(ports->Model(), u"LightControl"_qs)->BodyRect().size();
+  // On the composition's sheet the prototype's block is grown and saved as its type's symbol.
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicViewport* structure = sheet->TabWindow()->GetActiveView();
+  auto* controller = dynamic_cast<VStructureController*>(structure->GetController());
+  ASSERT_TRUE(controller);
+  VBlockComponent* light = BlockOf(structure->GetModel(), u"LightControl"_qs);
+  ASSERT_TRUE(light);
+  light->ResizeWithPorts(1.5, 1.25, QPointF(light->Bounds().topLeft()));
+  const QSize grown = light->BodyRect().size();
+  ASSERT_NE(grown, before);
+  controller->SelectSymbols({light});
+  ASSERT_TRUE(controller->ExecuteCommand(scmd::kSaveSymbolAsDefault));
+  // The open port diagram shows the stored symbol at once, and holds it as no edit of its own.
+  ASSERT_TRUE(ports);
+  VBlockComponent* shown = BlockOf(ports->Model(), u"LightControl"_qs);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->BodyRect().size(), grown);
+  EXPECT_FALSE(ports->Model()->IsModified());
+  // Leaving the port diagram keeps the saved symbol in the type's stream, unwritten.
+  auto storedDiagram = [&] {
+    QByteArray bytes;
+    EXPECT_EQ(mr::objsrv::streams::Open(Element(type).Get(), QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphic),
+                                        QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphicKey), false, &bytes),
+              S_OK);
+    return bytes;
+  };
+  const QByteArray saved = storedDiagram();
+  ASSERT_FALSE(saved.isEmpty());
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewPortList));
+  Settle();
+  EXPECT_EQ(storedDiagram(), saved);
 }
 
 // The structure diagram on a workspace of other tools' files: compositions of the same short name
