@@ -860,6 +860,15 @@ class ComponentTypeDiagramTest : public ComponentTypeEditorTest {
     Settle();
     return qobject_cast<VCTEStructureSheet*>(PageView());
   }
+  // The editor of a component type on its port diagram, over the remote control.
+  VCTEInterfaceGraphicView* OpenPortDiagram(const QString& type) {
+    if (!rc_->OpenEditor(et_ComponentType, bt_ComponentType, type)) return nullptr;
+    Settle();
+    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, type, kViewInterfaceGraphic)) return nullptr;
+    Settle();
+    auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
+    return strip ? qobject_cast<VCTEInterfaceGraphicView*>(strip->GetRightPane()) : nullptr;
+  }
   // The first diagram view below the editor frame.
   VGraphicViewport* DiagramView() const {
     VTabEditorFrame* f = Frame();
@@ -1036,12 +1045,7 @@ TEST_F(ComponentTypeDiagramTest, DropsAConnectorAndADeletionChangeTheModelAndThe
 }
 
 TEST_F(ComponentTypeDiagramTest, TheInterfaceDiagramShowsTheTypesPortsOnTheirSides) {
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewInterfaceGraphic));
-  Settle();
-  auto* page = qobject_cast<VCTEInterfaceGraphicView*>(Find<VCTEInterfaceView>("VCTEInterfaceView")->GetRightPane());
-  ASSERT_TRUE(page);
+  ASSERT_TRUE(OpenPortDiagram(u"LightControl"_qs));
   VGraphicViewport* view = DiagramView();
   ASSERT_TRUE(view);
   EXPECT_TRUE(dynamic_cast<VCTEInterfaceController*>(view->GetController()));
@@ -1231,10 +1235,7 @@ TEST_F(ComponentTypeDiagramTest, AConnectorDrawnOntoABlockGivesThePrototypesType
 
 TEST_F(ComponentTypeDiagramTest, ABlockDrawnWithItsTypesStoredPortDiagramShowsEachPortOnce) {
   const QString type = u"/Demo/ComponentTypes/LightControl"_qs;
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewInterfaceGraphic));
-  Settle();
+  ASSERT_TRUE(OpenPortDiagram(u"LightControl"_qs));
   VGraphicViewport* view = DiagramView();
   ASSERT_TRUE(view);
   auto* controller = dynamic_cast<VCTEInterfaceController*>(view->GetController());
@@ -1297,11 +1298,7 @@ TEST_F(ComponentTypeDiagramTest, TheSheetsAreDiagramViewsThatTakeTheFramesComman
   Frame()->SetLocked(false);
   EXPECT_TRUE(m->AcceptsInput());
   // The port diagram is a diagram view too.
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewInterfaceGraphic));
-  Settle();
-  auto* ports = qobject_cast<VCTEInterfaceGraphicView*>(Find<VCTEInterfaceView>("VCTEInterfaceView")->GetRightPane());
+  auto* ports = OpenPortDiagram(u"LightControl"_qs);
   ASSERT_TRUE(ports);
   EXPECT_TRUE(ports->IsActive());
   const int portsBefore = ports->GetViewport()->MagnificationX();
@@ -1312,12 +1309,7 @@ TEST_F(ComponentTypeDiagramTest, TheSheetsAreDiagramViewsThatTakeTheFramesComman
 TEST_F(ComponentTypeDiagramTest, ASymbolSavedAsDefaultReloadsTheOpenPortDiagramOfItsType) {
   const QString type = u"/Demo/ComponentTypes/LightControl"_qs;
   // The type's own editor on its port diagram, left open behind the composition's.
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewInterfaceGraphic));
-  Settle();
-  QPointer<VCTEInterfaceGraphicView> ports =
-      qobject_cast<VCTEInterfaceGraphicView*>(Find<VCTEInterfaceView>("VCTEInterfaceView")->GetRightPane());
+  QPointer<VCTEInterfaceGraphicView> ports = OpenPortDiagram(u"LightControl"_qs);
   ASSERT_TRUE(ports);
   ASSERT_TRUE(ports->Model());
   const QSize before = BlockOf(ports->Model(), u"LightControl"_qs)->BodyRect().size();

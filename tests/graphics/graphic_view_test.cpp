@@ -122,6 +122,27 @@ TEST_F(GraphicView, TheFirstInitialUpdateBindsTheSheetsDiagram) {
   EXPECT_TRUE(view->SelectionHasBlocks());
 }
 
+TEST_F(GraphicView, FollowingTheDesignIsNoEditOfTheDiagram) {
+  auto view = Open<GvStructureView>();
+  VGraphicModel* m = view->GetGraphicModel();
+  ASSERT_TRUE(m);
+  // Drawn from the design when first shown: nothing the user changed.
+  EXPECT_FALSE(m->IsModified());
+  // A prototype made in the model appears, and the diagram still holds no edit.
+  ASSERT_TRUE(t.Prototype(comp, "C", t.Find(QStringLiteral("/Gv/Worker"))));
+  data->Reload();
+  m->FollowDesign(0);
+  EXPECT_TRUE(m->FindSymbol("C"));
+  EXPECT_FALSE(m->IsModified());
+  // A diagram the user changed stays changed, and a read-only one read-only.
+  m->SetModified(true);
+  m->FollowDesign(0);
+  EXPECT_TRUE(m->IsModified());
+  m->SetReadOnly(true);
+  m->FollowDesign(0);
+  EXPECT_TRUE(m->IsReadOnly());
+}
+
 TEST_F(GraphicView, LockingStopsInputAndSettingsGoToViewsOfTheSameKind) {
   auto view = Open<GvStructureView>();
   VGraphicModel* m = view->GetGraphicModel();
