@@ -60,10 +60,11 @@ class VCTEStructureController : public VStructureController {
 
 // The port diagram's controller: port interfaces and blueprints dropped on it become ports of the
 // component type, on the side of the block they were dropped on; selected ports are deleted from
-// the type.
-class VCTEInterfaceController : public VGraphicController {
+// the type. The context menu, the double click, "Show In" and the selection commands are the
+// interface controller's.
+class VCTEInterfaceController : public VInterfaceController {
  public:
-  using VGraphicController::VGraphicController;
+  using VInterfaceController::VInterfaceController;
   VSWDInterfaceContextComponent* GetContext() const;
   bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
   Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;

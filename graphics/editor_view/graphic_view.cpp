@@ -10,6 +10,7 @@
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/sheet_model.h"
 #include "graphics/view/controller.h"
+#include "graphics/view/structure_controller.h"
 #include "graphics/view/viewport.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/gui/tab_wnd.h"
@@ -63,6 +64,14 @@ bool VGraphicViewBase::SelectionHasBlocks() const {
 
 void VGraphicViewBase::ResetCommandHistory() {
   if (VGraphicController* c = GetGraphicModel() ? GetController() : nullptr) c->ForgetHistory();
+}
+
+void VGraphicViewBase::MoveSelectedBlocksToSheet(const QString& sheetName) {
+  if (auto* c = dynamic_cast<VStructureController*>(GetController())) c->MoveSelectedBlocksToSheet(sheetName);
+}
+
+void VGraphicViewBase::MoveRegisteredComponentsToSheet(const QString& sheetName) {
+  if (auto* c = dynamic_cast<VStructureController*>(GetController())) c->MoveAllToSheet(sheetName);
 }
 
 VSmartPtr<VBlock> VGraphicViewBase::GetSheet() const { return nullptr; }

@@ -49,8 +49,9 @@ class VGraphicViewBase : public VEditorView, public VIGraphicSheetWnd {
   QString GetSheetKey() const override { return {}; }
   QString GetSheetName() const override { return {}; }
   void SetSheetName(const QString&) override {}
-  void MoveSelectedBlocksToSheet(const QString&) override {}
-  void MoveRegisteredComponentsToSheet(const QString&) override {}
+  // A structure controller moves the blocks (nothing for another kind of diagram).
+  void MoveSelectedBlocksToSheet(const QString& sheetName) override;
+  void MoveRegisteredComponentsToSheet(const QString& sheetName) override;
   VSmartPtr<VBlock> GetSheet() const override;
   VSmartPtr<VBlock> GetOwnerFunction() const override;
   VIGraphicModel* GetSheetModel() const override { return nullptr; }

@@ -139,6 +139,11 @@ void VGraphicTabWnd::OnInitialUpdate() {
   if (IsActive()) SetActive(true);
 }
 
+VStructureController* VGraphicTabWnd::StructureControllerAt(int index) const {
+  VGraphicViewport* view = GetViewAt(index);
+  return view ? dynamic_cast<VStructureController*>(view->GetController()) : nullptr;
+}
+
 VIGraphicSheetWnd* VGraphicTabWnd::GetSheetWndAt(int index) const {
   return index >= 0 && index < GetTabCount() ? SheetWndOf(GetTabPage(index)) : nullptr;
 }
@@ -271,17 +276,11 @@ int VGraphicTabWnd::AddSheetView(const QString& name, int index, bool shift) {
   const int at = index >= GetTabCount() - 1 ? GetTabCount() : index + 1;
   InsertTab(at, page, name);
   ++createdViews_;
-  if (shift) {
-    VGraphicViewport* from = GetViewAt(index);
-    VComponentTypeSheet* old = SheetOfView(from);
-    if (old && from->GetController()) {
-      QStringList keys;
-      for (Component* c : from->GetController()->Selection())
-        if (auto* b = dynamic_cast<VBlockComponent*>(c)) keys << b->GetKey();
-      old->MoveBlocksToSheet(name, keys);
+  if (shift)
+    if (VStructureController* from = StructureControllerAt(index)) {
+      from->MoveSelectedBlocksToSheet(name);
       if (VSWDStructureViewAppDataInterface* data = GetDataInterface()) data->Reload();
     }
-  }
   return 1;
 }
 
@@ -295,13 +294,7 @@ bool VGraphicTabWnd::DeleteSheet(int index) {
     const int receiving = index == 0 ? 1 : index - 1;
     const QString target = GetSheetName(receiving);
     if (ShowMessage(kMsgShiftComponents, MB_OKCANCEL | MB_ICONQUESTION, {target}) != IDOK) return false;
-    QStringList blocks, ports;
-    for (Component* c : view->GetModel()->Children()) {
-      if (auto* b = dynamic_cast<VBlockComponent*>(c)) blocks << b->GetKey();
-      else if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && !p->OwningBlock()) ports << p->GetKey();
-    }
-    sheet->MoveBlocksToSheet(target, blocks);
-    sheet->MoveInterfacesToSheet(target, ports);
+    if (VStructureController* c = StructureControllerAt(index)) c->MoveAllToSheet(target);
   }
   const QString key = sheet->GetSheetKey();
   if (!sheets_->FindComponent(key)) return false;

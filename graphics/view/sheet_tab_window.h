@@ -16,6 +16,7 @@
 #include "platform/gui/tab_wnd.h"
 
 class VGraphicSheetModel;
+class VStructureController;
 class VComponentTypeSheet;
 class VSWDStructureViewAppDataInterface;
 class VGraphicViewport;
@@ -88,6 +89,8 @@ class VGraphicTabWnd : public VTabWndBase, public VTabControlEvents, public VAdd
   VGraphicViewport* GetViewAt(int index) const;
   // The tab's view as sheet window (null while the tab holds a bare viewport).
   VIGraphicSheetWnd* GetSheetWndAt(int index) const;
+  // The structure controller of the tab's view, or null.
+  VStructureController* StructureControllerAt(int index) const;
   VGraphicViewport* GetActiveView() const;
   std::vector<VGraphicViewport*> GetViews() const;
   VComponentTypeSheet* SheetOfView(const VGraphicViewport* view) const;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -1304,6 +1305,12 @@ TEST_F(ComponentTypeDiagramTest, TheSheetsAreDiagramViewsThatTakeTheFramesComman
   const int portsBefore = ports->GetViewport()->MagnificationX();
   ASSERT_TRUE(Frame()->OnCmdMsg(vcmd::kZoomIn, 0));
   EXPECT_GT(ports->GetViewport()->MagnificationX(), portsBefore);
+  // Its empty canvas offers the commands of the component type.
+  auto* portController = dynamic_cast<VCTEInterfaceController*>(ports->GetController());
+  ASSERT_TRUE(portController);
+  QMenu canvas;
+  portController->FillCanvasMenu(&canvas);
+  EXPECT_FALSE(canvas.isEmpty());
 }
 
 TEST_F(ComponentTypeDiagramTest, ASymbolSavedAsDefaultReloadsTheOpenPortDiagramOfItsType) {
