@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QUndoStack>
 
 #include <vector>
@@ -14,6 +15,7 @@
 #include "graphics/diagram/structure_sheets.h"
 #include "graphics/editor_view/graphic_view.h"
 #include "graphics/view/controller.h"
+#include "graphics/view/sheet_tab_window.h"
 #include "graphics/view/viewport.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/objsrv/testing_model.h"
@@ -141,6 +143,51 @@ TEST_F(GraphicView, FollowingTheDesignIsNoEditOfTheDiagram) {
   m->SetReadOnly(true);
   m->FollowDesign(0);
   EXPECT_TRUE(m->IsReadOnly());
+}
+
+TEST_F(GraphicView, TheSheetTabWindowMakesEachSheetsViewThroughItsFactory) {
+  VGraphicTabWnd tabs(doc.GetModel());
+  tabs.SetSheetViewFactory([this](QWidget*) -> QWidget* { return new GvStructureView(&doc); });
+  tabs.resize(600, 400);
+  tabs.show();
+  tabs.OnInitialUpdate();
+  ASSERT_EQ(tabs.GetTabCount(), 1);
+  QPointer<GvStructureView> first = dynamic_cast<GvStructureView*>(tabs.GetTabPage(0));
+  ASSERT_TRUE(first);
+  // The view shows the sheet its window text names; the tab window keeps its calls on the
+  // view's viewport.
+  EXPECT_EQ(first->windowTitle(), "0");
+  EXPECT_EQ(tabs.GetSheetWndAt(0), static_cast<VIGraphicSheetWnd*>(first.data()));
+  EXPECT_EQ(tabs.GetViewAt(0), first->GetViewport());
+  EXPECT_EQ(first->GetGraphicModel(), doc.GetModel()->FindComponent(QStringLiteral("0")));
+  EXPECT_TRUE(first->GetGraphicModel()->FindSymbol("A"));
+  // Only the shown sheet's view is active; it completes its initial update then.
+  EXPECT_FALSE(first->IsInitialised());
+  tabs.SetActive(true);
+  EXPECT_TRUE(first->IsActive());
+  EXPECT_TRUE(first->IsInitialised());
+  ASSERT_EQ(tabs.AddSheetView(QStringLiteral("Second"), 0, false), 1);
+  ASSERT_EQ(tabs.GetTabCount(), 2);
+  QPointer<GvStructureView> second = dynamic_cast<GvStructureView*>(tabs.GetTabPage(1));
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->IsActive());
+  zooms.clear();
+  prompts.clear();
+  tabs.ActivateTab(1);
+  EXPECT_TRUE(second->IsActive());
+  EXPECT_FALSE(first->IsActive());
+  EXPECT_EQ(prompts.value(0), "Ready");
+  EXPECT_FALSE(zooms.empty());
+  // The lock reaches every view.
+  tabs.SetLocked(true);
+  EXPECT_FALSE(first->GetGraphicModel()->AcceptsInput());
+  EXPECT_FALSE(second->GetGraphicModel()->AcceptsInput());
+  tabs.SetLocked(false);
+  // A deleted sheet takes its view with it.
+  ASSERT_TRUE(tabs.DeleteSheet(1));
+  EXPECT_EQ(tabs.GetTabCount(), 1);
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(first);
 }
 
 TEST_F(GraphicView, LockingStopsInputAndSettingsGoToViewsOfTheSameKind) {
