@@ -95,7 +95,11 @@ QWidget* VGraphicTabWnd::CreateView(const QString& key) {
     if (!page) return nullptr;
     // The view finds its sheet through its window text.
     page->setWindowTitle(key);
-    if (VIWndBase* b = WndBaseOf(page)) b->SetCreateContext(GetCreateContext());
+    // It is locked with this window.
+    if (VIWndBase* b = WndBaseOf(page)) {
+      b->SetCreateContext(GetCreateContext());
+      b->SetLocked(IsLocked());
+    }
     VIGraphicSheetWnd* wnd = SheetWndOf(page);
     view = wnd && wnd->AttachDiagram() ? wnd->GetSheetViewport() : nullptr;
     if (!view || view->GetModel() != model || !view->GetController()) {

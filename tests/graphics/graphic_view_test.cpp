@@ -182,7 +182,13 @@ TEST_F(GraphicView, TheSheetTabWindowMakesEachSheetsViewThroughItsFactory) {
   tabs.SetLocked(true);
   EXPECT_FALSE(first->GetGraphicModel()->AcceptsInput());
   EXPECT_FALSE(second->GetGraphicModel()->AcceptsInput());
+  // A sheet added while the window is locked has its view locked too.
+  ASSERT_EQ(tabs.AddSheetView(QStringLiteral("Third"), 1, false), 1);
+  ASSERT_EQ(tabs.GetTabCount(), 3);
+  EXPECT_FALSE(tabs.GetViewAt(2)->GetModel()->AcceptsInput());
   tabs.SetLocked(false);
+  EXPECT_TRUE(tabs.GetViewAt(2)->GetModel()->AcceptsInput());
+  ASSERT_TRUE(tabs.DeleteSheet(2));
   // A deleted sheet takes its view with it.
   ASSERT_TRUE(tabs.DeleteSheet(1));
   EXPECT_EQ(tabs.GetTabCount(), 1);
