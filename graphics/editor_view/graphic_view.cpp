@@ -93,6 +93,11 @@ void VGraphicViewBase::SaveViewState() {
 }
 
 void VGraphicViewBase::SetActive(bool state) {
+  // Only a change is announced: a tab window passes its state to every tab, shown or not.
+  if (state == IsActive()) {
+    VEditorView::SetActive(state);
+    return;
+  }
   if (IsInitialised() && !IsUILocked()) {
     if (state) {
       if (VGraphicController* c = GetController()) c->SelectSymbols(std::vector<mr::canvas::Component*>(c->Selection()));

@@ -176,8 +176,13 @@ TEST_F(GraphicView, TheSheetTabWindowMakesEachSheetsViewThroughItsFactory) {
   tabs.ActivateTab(1);
   EXPECT_TRUE(second->IsActive());
   EXPECT_FALSE(first->IsActive());
-  EXPECT_EQ(prompts.value(0), "Ready");
-  EXPECT_FALSE(zooms.empty());
+  EXPECT_EQ(prompts, QStringList{"Ready"});
+  EXPECT_EQ(zooms.size(), 2u);
+  // The window going inactive tells only what its shown view was: one "Ready".
+  prompts.clear();
+  tabs.SetActive(false);
+  EXPECT_EQ(prompts, QStringList{"Ready"});
+  tabs.SetActive(true);
   // The lock reaches every view.
   tabs.SetLocked(true);
   EXPECT_FALSE(first->GetGraphicModel()->AcceptsInput());
