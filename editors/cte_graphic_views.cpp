@@ -746,6 +746,19 @@ void VCTEStructureSheet::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<
       }
       return;
     }
+    case 24: {
+      // The program's three graphic options changed: the sheets show what they say now.
+      auto* settings = dynamic_cast<VGlobalSettingsNotifyMessage*>(message.Get());
+      VSWDStructureViewAppDataInterface* data = GetDataInterface();
+      VSmartPtr<VConfigurator> conf = data && data->GetContextComponent() ? data->GetContextComponent()->GetConfigurator() : nullptr;
+      if (!settings || !conf || !settings->HasAnyChanged()) return;
+      if (settings->HasChanged(0)) conf->SetHighlightConnectors(settings->GetCurrentSetting(0));
+      if (settings->HasChanged(1)) conf->SetHighlightPorts(settings->GetCurrentSetting(1));
+      if (settings->HasChanged(2)) conf->SetShowConnectivity(settings->GetCurrentSetting(2));
+      rebindAll_ = true;
+      DeferredRefresh();
+      return;
+    }
     case 25: {
       auto* hilight = dynamic_cast<VHilightNotifyMessage*>(message.Get());
       if (!hilight || hilight->GetHilightKind() != 4) return;

@@ -1313,6 +1313,28 @@ TEST_F(ComponentTypeDiagramTest, TheSheetsAreDiagramViewsThatTakeTheFramesComman
   EXPECT_FALSE(canvas.isEmpty());
 }
 
+TEST_F(ComponentTypeDiagramTest, TheSheetsFollowTheProgramsGraphicOptions) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VSWDStructureViewAppDataInterface* data = sheet->GetDataInterface();
+  ASSERT_TRUE(data && data->GetContextComponent());
+  VSmartPtr<VConfigurator> conf = data->GetContextComponent()->GetConfigurator();
+  ASSERT_TRUE(conf);
+  VConfigurator stored;
+  stored.Load();
+  const bool ports = stored.GetHighlightPorts(), connectivity = stored.GetShowConnectivity();
+  ASSERT_EQ(conf->GetHighlightPorts(), ports);
+  // The settings sheet tells what it changed: only the port highlighting here.
+  VSmartPtr<VGlobalSettingsNotifyMessage> message(new VGlobalSettingsNotifyMessage);
+  stored.SetHighlightPorts(!ports);
+  ASSERT_TRUE(stored.Save());
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  EXPECT_EQ(conf->GetHighlightPorts(), !ports);
+  EXPECT_EQ(conf->GetShowConnectivity(), connectivity);
+  stored.SetHighlightPorts(ports);
+  stored.Save();
+}
+
 TEST_F(ComponentTypeDiagramTest, ASymbolSavedAsDefaultReloadsTheOpenPortDiagramOfItsType) {
   const QString type = u"/Demo/ComponentTypes/LightControl"_qs;
   // The type's own editor on its port diagram, left open behind the composition's.
