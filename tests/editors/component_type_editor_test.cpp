@@ -136,15 +136,18 @@ class ComponentTypeEditorTest : public ::testing::Test {
     Settle();
     return qobject_cast<VCTEStructureListView*>(PageView());
   }
-  // The editor of an atomic type on its port prototype list, switched over the remote control.
-  VCTEInterfaceListView* OpenPortList(const QString& type) {
+  // The editor of a type on one page of its interface strip, switched over the remote control.
+  template <class View>
+  View* OpenTypePage(const QString& type, int view) {
     if (!rc_->OpenEditor(et_ComponentType, bt_ComponentType, type)) return nullptr;
     Settle();
-    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, type, kViewPortList)) return nullptr;
+    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, type, view)) return nullptr;
     Settle();
     auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
-    return strip ? qobject_cast<VCTEInterfaceListView*>(strip->GetRightPane()) : nullptr;
+    return strip ? qobject_cast<View*>(strip->GetRightPane()) : nullptr;
   }
+  // The editor of an atomic type on its port prototype list.
+  VCTEInterfaceListView* OpenPortList(const QString& type) { return OpenTypePage<VCTEInterfaceListView>(type, kViewPortList); }
   QStringList ListRows(VCTEStructureListView* list) const {
     QStringList rows;
     VAdvancedListCtrl* l = list->List();
@@ -863,12 +866,7 @@ class ComponentTypeDiagramTest : public ComponentTypeEditorTest {
   }
   // The editor of a component type on its port diagram, over the remote control.
   VCTEInterfaceGraphicView* OpenPortDiagram(const QString& type) {
-    if (!rc_->OpenEditor(et_ComponentType, bt_ComponentType, type)) return nullptr;
-    Settle();
-    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, type, kViewInterfaceGraphic)) return nullptr;
-    Settle();
-    auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
-    return strip ? qobject_cast<VCTEInterfaceGraphicView*>(strip->GetRightPane()) : nullptr;
+    return OpenTypePage<VCTEInterfaceGraphicView>(type, kViewInterfaceGraphic);
   }
   // The first diagram view below the editor frame.
   VGraphicViewport* DiagramView() const {
