@@ -21,26 +21,6 @@ constexpr int kFirstBlockX = 160;
 constexpr int kPortColumnX = 40;
 constexpr int kPortPitch = 60;
 
-// Lets a diagram lose symbols during the update even when the user may not change it: the
-// symbols follow the model, whatever the diagram's own permission.
-// The symbols are derived from the model, so following it is no change of the stored diagram:
-// the modified flag stays as the user's edits left it.
-class WritableWhileSyncing {
- public:
-  explicit WritableWhileSyncing(VGraphicModel* m) : m_(m), readOnly_(m->IsReadOnly()), modified_(m->IsModified() != 0) {
-    m_->SetReadOnly(false);
-  }
-  ~WritableWhileSyncing() {
-    m_->SetReadOnly(readOnly_);
-    m_->SetModified(modified_);
-  }
-
- private:
-  VGraphicModel* m_;
-  bool readOnly_;
-  bool modified_;
-};
-
 // The lowest attachment height used on a side of the block, relative to the body's top; the
 // first free slot below it.
 int NextPortOffset(const VBlockComponent* block, int side, const std::unordered_set<const Component*>& unplaced) {
@@ -153,13 +133,11 @@ bool VStructureSheetPlacement::PlaceNewPorts(VGraphicModel* m, const std::vector
 
 void FollowSheetDiagram(VGraphicModel* m, QPoint newBlocksAt, bool full) {
   if (!m) return;
-  WritableWhileSyncing writable(m);
   m->SetNewSymbolPlacement(std::make_shared<VStructureSheetPlacement>(newBlocksAt));
   if (full) m->RequireFullSynchronisation();
-  m->Update(2048, {}, {});
+  m->FollowDesign(2048);
   // Blocks made later (a change from elsewhere) go into the grid again.
   if (newBlocksAt.x() >= 0) m->SetNewSymbolPlacement(std::make_shared<VStructureSheetPlacement>());
-  m->SetInput(true);
 }
 
 void FollowSheetDiagrams(VGraphicSheetModel* sheets, bool full) {
@@ -193,12 +171,10 @@ bool VInterfacePortPlacement::PlaceNewBlockPorts(VGraphicModel*, VIGraphicCompon
 
 void FollowInterfaceDiagram(VGraphicModel* m, const VNewPortSide& newPortSide) {
   if (!m) return;
-  WritableWhileSyncing writable(m);
   m->SetNewSymbolPlacement(std::make_shared<VInterfacePortPlacement>(newPortSide));
-  m->Update(0, {}, {});
+  m->FollowDesign(0);
   // Ports made later (elsewhere) take the side of their direction.
   if (newPortSide) m->SetNewSymbolPlacement(std::make_shared<VInterfacePortPlacement>());
-  m->SetInput(true);
 }
 
 void PlaceInterfaceBlockAtStart(VGraphicModel* m, QPoint margin) {

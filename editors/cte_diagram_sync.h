@@ -1,7 +1,7 @@
 #pragma once
 // The component type editor's diagrams follow the model through the diagram's own
-// synchronisation (VGraphicModel::Update); the editor says only where the symbols of new objects
-// go, and keeps following the model from being an edit of the diagram.
+// synchronisation (VGraphicModel::FollowDesign, which is no edit of the diagram); the editor says
+// only where the symbols of new objects go.
 #include <QPoint>
 #include <functional>
 

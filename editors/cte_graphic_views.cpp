@@ -80,10 +80,6 @@ IElement* ElementOfDesign(VObject* design) {
   return nullptr;
 }
 
-void ClearModelHistory(VGraphicViewport* view) {
-  if (VGraphicController* c = view ? view->GetController() : nullptr) c->ForgetHistory();
-}
-
 }  // namespace
 
 // ---- shared helpers ----
@@ -139,8 +135,7 @@ Qt::DropAction VCTEStructureController::OnDrop(const std::vector<VDndEntry>& ent
   const bool types = AllEntries(entries, [](int k) { return k == os::kind::kComponentType; });
   // Prototypes dragged from another sheet, and the view's own selection, move as before.
   if (!ports && !types) return VStructureController::OnDrop(entries, logical);
-  auto* page = qobject_cast<VCTEGraphicPage*>(GetViewport() ? GetViewport()->parentWidget() : nullptr);
-  for (QWidget* w = GetViewport(); w && !page; w = w->parentWidget()) page = qobject_cast<VCTEGraphicPage*>(w);
+  VICTEGraphicPage* page = GraphicPageOf(GetViewport());
   // The drop places its own symbols; the page's refresh waits.
   if (page) page->SetBusy(true);
   IElement* target = data->GetFunction() ? data->GetFunction()->GetModelObject() : nullptr;
@@ -268,7 +263,7 @@ Qt::DropAction VCTEInterfaceController::OnDrop(const std::vector<VDndEntry>& ent
     if ((block = dynamic_cast<VBlockComponent*>(c))) break;
   // The side of the block's port area the drop landed on.
   const int side = block && logical.x() < block->BodyRect().center().x() ? 0 : 1;
-  auto* page = qobject_cast<VCTEGraphicPage*>(GetViewport() ? GetViewport()->parentWidget() : nullptr);
+  VICTEGraphicPage* page = GraphicPageOf(GetViewport());
   if (page) page->SetBusy(true);
   const std::vector<ComPtr<IElement>> made = DropLibraryElements(entries, context->GetModelObject());
   std::vector<QString> keys;
@@ -320,43 +315,50 @@ bool VCTEInterfaceController::DeleteSelection() {
   return true;
 }
 
-// ---- interface viewport ----
+// ---- viewports ----
 
-void VCTEInterfaceViewport::LoadSettings() {
-  auto* context = GetModel() ? dynamic_cast<VSWDInterfaceContextComponent*>(GetModel()->GetOwner().Get()) : nullptr;
-  if (!context) return;
-  const QString text = context->GetValue(QString::fromLatin1(kInterfaceGraphicSettings));
-  if (!text.isEmpty()) ApplySettingsText(text);
+std::unique_ptr<VGraphicController> VCTEStructureViewport::CreateController() {
+  return std::make_unique<VCTEStructureController>(this);
 }
 
-void VCTEInterfaceViewport::StoreSettings() {
-  auto* context = GetModel() ? dynamic_cast<VSWDInterfaceContextComponent*>(GetModel()->GetOwner().Get()) : nullptr;
-  if (!context || context->IsWriteProtected()) return;
-  const QString name = QString::fromLatin1(kInterfaceGraphicSettings);
-  const QString text = GetSettingsText();
-  if (text != context->GetValue(name)) context->SetValue(name, text);
+std::unique_ptr<VGraphicController> VCTEInterfaceViewport::CreateController() {
+  return std::make_unique<VCTEInterfaceController>(this);
 }
 
 // ---- the pages' common part ----
 
-VCTEGraphicPage::VCTEGraphicPage(QWidget* parent) : VEditorView(parent) {
+VICTEGraphicPage* GraphicPageOf(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget())
+    if (auto* page = dynamic_cast<VICTEGraphicPage*>(w)) return page;
+  return nullptr;
+}
+
+template <class Base>
+VCTEGraphicPage<Base>::VCTEGraphicPage(QWidget* parent) : Base(parent) {
   timer_.setSingleShot(true);
   timer_.setInterval(100);
-  connect(&timer_, &QTimer::timeout, this, [this] {
+  QObject::connect(&timer_, &QTimer::timeout, this, [this] {
     if (busy_) {
       timer_.start();
       return;
     }
     DeferredRefresh();
   });
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
+  // A diagram view brings its own layout around its viewport.
+  if (!this->layout()) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
   GetNotifyManager()->AddListener(this);
 }
 
-VCTEGraphicPage::~VCTEGraphicPage() { GetNotifyManager()->RemoveListener(this); }
+template <class Base>
+VCTEGraphicPage<Base>::~VCTEGraphicPage() {
+  GetNotifyManager()->RemoveListener(this);
+}
 
-ComPtr<IElement> VCTEGraphicPage::ShownType() {
+template <class Base>
+ComPtr<IElement> VCTEGraphicPage<Base>::ShownType() {
   // The strip beside the page knows the type it shows (a prototype's type in the explorer).
   if (VCTEPageStrip* strip = StripBeside(this)) return strip->GetComponentType();
   VEditorDoc* doc = Doc();
@@ -364,20 +366,26 @@ ComPtr<IElement> VCTEGraphicPage::ShownType() {
   return bo::Answers<os::IComponentType>(object.Get()) ? object : nullptr;
 }
 
-bool VCTEGraphicPage::IsShowingDataItem(VDataItem* item) {
+template <class Base>
+bool VCTEGraphicPage<Base>::IsShowingDataItem(VDataItem* item) {
   ComPtr<IElement> type = ShownType();
   ComPtr<IElement> object = item ? item->GetObject() : nullptr;
   return type && object && IdentityOf(type.Get()) == IdentityOf(object.Get());
 }
 
-void VCTEGraphicPage::DoInitialUpdate() {
-  VEditorView::DoInitialUpdate();
+template <class Base>
+void VCTEGraphicPage<Base>::DoInitialUpdate() {
+  Base::DoInitialUpdate();
   Attach();
 }
 
-VEditorDoc* VCTEGraphicPage::Doc() { return bound_ ? doc_.data() : GetDocument(); }
+template <class Base>
+VEditorDoc* VCTEGraphicPage<Base>::Doc() {
+  return bound_ ? doc_.data() : this->GetDocument();
+}
 
-void VCTEGraphicPage::SaveChanges(const QString& settingsNow, const std::function<void()>& storeSettings) {
+template <class Base>
+void VCTEGraphicPage<Base>::SaveChanges(const QString& settingsNow, const std::function<void()>& storeSettings) {
   VIGraphicDoc* part = Part();
   if (!part) return;
   VWaitCursor wait;
@@ -389,25 +397,31 @@ void VCTEGraphicPage::SaveChanges(const QString& settingsNow, const std::functio
   if (part->GetModel() && part->GetModel()->IsModified()) part->Save(false);
 }
 
-void VCTEGraphicPage::DeferredRefresh() {
-  if (isVisible()) Refresh(nullptr, 0, nullptr);
-  else SetUpToDate(false);
+template <class Base>
+void VCTEGraphicPage<Base>::DeferredRefresh() {
+  if (this->isVisible()) this->Refresh(nullptr, 0, nullptr);
+  else this->SetUpToDate(false);
 }
 
-void VCTEGraphicPage::SetActive(bool state) {
-  VEditorView::SetActive(state);
-  if (state && IsInitialised() && !IsUpToDate()) Refresh(nullptr, 0, nullptr);
+template <class Base>
+void VCTEGraphicPage<Base>::SetActive(bool state) {
+  Base::SetActive(state);
+  if (state && this->IsInitialised() && !this->IsUpToDate()) this->Refresh(nullptr, 0, nullptr);
 }
 
-void VCTEGraphicPage::showEvent(QShowEvent* event) {
-  VEditorView::showEvent(event);
-  if (!shown_ && IsInitialised()) {
+template <class Base>
+void VCTEGraphicPage<Base>::showEvent(QShowEvent* event) {
+  Base::showEvent(event);
+  if (!shown_ && this->IsInitialised()) {
     shown_ = true;
     // After the layout has given the views their size.
     QTimer::singleShot(0, this, [this] { ApplyViewSettings(); });
   }
-  if (IsInitialised() && !IsUpToDate()) Refresh(nullptr, 0, nullptr);
+  if (this->IsInitialised() && !this->IsUpToDate()) this->Refresh(nullptr, 0, nullptr);
 }
+
+template class VCTEGraphicPage<VEditorView>;
+template class VCTEGraphicPage<VGraphicView<VCTEInterfaceViewport>>;
 
 // ---- structure sheets ----
 
@@ -459,9 +473,61 @@ bool HasItemOfType(VIMessage* message, std::initializer_list<int> types) {
 }
 }  // namespace
 
+// ---- structure sheet views ----
+
+VCTEStructureGraphicView::VCTEStructureGraphicView(QWidget* parent) : VGraphicView<VCTEStructureViewport>(parent) {}
+
+VIGraphicDoc* VCTEStructureGraphicView::GetGraphicDoc() { return dynamic_cast<StructurePart*>(GetDocument()); }
+
+VComponentTypeSheet* VCTEStructureGraphicView::Sheet() const {
+  VGraphicModel* m = GetGraphicModel();
+  return m ? dynamic_cast<VComponentTypeSheet*>(m->GetOwner().Get()) : nullptr;
+}
+
+QString VCTEStructureGraphicView::GetSheetKey() const {
+  VComponentTypeSheet* s = Sheet();
+  return s ? s->GetSheetKey() : QString();
+}
+
+QString VCTEStructureGraphicView::GetSheetName() const {
+  VComponentTypeSheet* s = Sheet();
+  return s ? s->GetSheetName() : QString();
+}
+
+void VCTEStructureGraphicView::SetSheetName(const QString& name) {
+  VComponentTypeSheet* s = Sheet();
+  if (!s) return;
+  s->SetSheetName(name);
+  GetGraphicModel()->SetModified(true);
+}
+
+VSmartPtr<VBlock> VCTEStructureGraphicView::GetSheet() const { return VSmartPtr<VBlock>(Sheet()); }
+
+VSmartPtr<VBlock> VCTEStructureGraphicView::GetOwnerFunction() const {
+  VComponentTypeSheet* s = Sheet();
+  VSWDStructureViewAppDataInterface* data = s ? s->GetDataInterface() : nullptr;
+  return data ? VSmartPtr<VBlock>(data->GetFunction()) : nullptr;
+}
+
+VIGraphicModel* VCTEStructureGraphicView::GetSheetModel() const { return GetGraphicModel(); }
+
+// ---- structure sheets ----
+
 VCTEStructureSheet::VCTEStructureSheet(QWidget* parent) : VCTEGraphicPage(parent) {
   setObjectName(QStringLiteral("VCTEStructureSheet"));
 }
+
+void VCTEStructureSheet::SetActive(bool state) {
+  VCTEGraphicPage::SetActive(state);
+  if (tabs_) tabs_->SetActive(state);
+}
+
+bool VCTEStructureSheet::SetLocked(bool state) {
+  if (tabs_) tabs_->SetLocked(state);
+  return VCTEGraphicPage::SetLocked(state);
+}
+
+bool VCTEStructureSheet::OnViewCommand(int id, int code) { return tabs_ && tabs_->OnCmdMsg(id, code); }
 
 VCTEStructureSheet::~VCTEStructureSheet() {
   // A diagram left without commit (the pane replaced) keeps what was drawn.
@@ -507,10 +573,11 @@ void VCTEStructureSheet::Attach() {
   FollowSheetDiagrams(sheets);
   tabs_ = new VGraphicTabWnd(sheets, this);
   tabs_->SetCreateContext(GetCreateContext());
-  tabs_->SetControllerFactory(
-      [](VGraphicViewport* v) -> std::unique_ptr<VGraphicController> { return std::make_unique<VCTEStructureController>(v); });
+  tabs_->SetSheetViewFactory([](QWidget* parent) -> QWidget* { return new VCTEStructureGraphicView(parent); });
   layout()->addWidget(tabs_);
+  tabs_->SetLocked(IsLocked());
   tabs_->OnInitialUpdate();
+  if (IsActive()) tabs_->SetActive(true);
   shownSettings_ = SettingsShown();
   SetUpToDate(true);
 }
@@ -546,7 +613,8 @@ void VCTEStructureSheet::Release() {
 }
 
 void VCTEStructureSheet::ClearHistory() {
-  if (tabs_) ClearModelHistory(tabs_->GetActiveView());
+  if (auto* view = tabs_ ? dynamic_cast<VGraphicViewBase*>(tabs_->GetTabPage(tabs_->GetActiveTab())) : nullptr)
+    view->ResetCommandHistory();
 }
 
 void VCTEStructureSheet::Commit() {
@@ -678,6 +746,19 @@ void VCTEStructureSheet::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<
       }
       return;
     }
+    case 24: {
+      // The program's three graphic options changed: the sheets show what they say now.
+      auto* settings = dynamic_cast<VGlobalSettingsNotifyMessage*>(message.Get());
+      VSWDStructureViewAppDataInterface* data = GetDataInterface();
+      VSmartPtr<VConfigurator> conf = data && data->GetContextComponent() ? data->GetContextComponent()->GetConfigurator() : nullptr;
+      if (!settings || !conf || !settings->HasAnyChanged()) return;
+      if (settings->HasChanged(0)) conf->SetHighlightConnectors(settings->GetCurrentSetting(0));
+      if (settings->HasChanged(1)) conf->SetHighlightPorts(settings->GetCurrentSetting(1));
+      if (settings->HasChanged(2)) conf->SetShowConnectivity(settings->GetCurrentSetting(2));
+      rebindAll_ = true;
+      DeferredRefresh();
+      return;
+    }
     case 25: {
       auto* hilight = dynamic_cast<VHilightNotifyMessage*>(message.Get());
       if (!hilight || hilight->GetHilightKind() != 4) return;
@@ -722,6 +803,7 @@ void VCTEStructureSheet::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<
 
 VCTEInterfaceGraphicView::VCTEInterfaceGraphicView(QWidget* parent) : VCTEGraphicPage(parent) {
   setObjectName(QStringLiteral("VCTEInterfaceGraphicView"));
+  GetViewport()->setObjectName(QStringLiteral("InterfaceViewport"));
 }
 
 VCTEInterfaceGraphicView::~VCTEInterfaceGraphicView() {
@@ -733,10 +815,15 @@ VIGraphicDoc* VCTEInterfaceGraphicView::Part() {
   return dynamic_cast<InterfacePart*>(doc_.data());
 }
 
-VGraphicModel* VCTEInterfaceGraphicView::Model() const { return view_ ? view_->GetModel() : nullptr; }
+VIGraphicDoc* VCTEInterfaceGraphicView::GetGraphicDoc() { return Part(); }
+
+bool VCTEInterfaceGraphicView::AttachDiagram() {
+  Attach();
+  return GetGraphicModel() != nullptr;
+}
 
 void VCTEInterfaceGraphicView::Attach() {
-  if (view_) return;
+  if (GetGraphicModel()) return;
   doc_ = Doc();
   bound_ = true;
   auto* part = dynamic_cast<InterfacePart*>(doc_.data());
@@ -750,39 +837,34 @@ void VCTEInterfaceGraphicView::Attach() {
   auto* m = sheets ? dynamic_cast<VGraphicModel*>(sheets->FindComponent(QString())) : nullptr;
   auto* context = m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
   if (!context) return;
+  // New ports take the sides of their directions.
   FollowInterfaceDiagram(m);
-  view_ = new VCTEInterfaceViewport(this);
-  view_->setObjectName(QStringLiteral("InterfaceViewport"));
-  view_->SetController(std::make_unique<VCTEInterfaceController>(view_));
-  view_->SetModel(m);
-  view_->LoadSettings();
+  if (!VGraphicViewBase::AttachDiagram()) return;
+  Viewport()->LoadSettings();
   // The block starts near the top-left corner, on the grid when the view snaps.
-  PlaceInterfaceBlockAtStart(m, view_->Snap(QPoint(50, 50)));
-  layout()->addWidget(view_);
-  shownSettings_ = view_->GetSettingsText();
+  PlaceInterfaceBlockAtStart(m, Viewport()->Snap(QPoint(50, 50)));
+  shownSettings_ = Viewport()->GetSettingsText();
   m->NotifyObservers(0);
   SetUpToDate(true);
 }
 
 void VCTEInterfaceGraphicView::Release() {
-  delete view_;
-  view_ = nullptr;
+  GetViewport()->SetModel(nullptr);
+  GetViewport()->SetController(nullptr);
   ReleaseGraphicPart(doc_, dynamic_cast<InterfacePart*>(doc_.data()), &SetInterfaceGraphicActive);
 }
 
-void VCTEInterfaceGraphicView::ClearHistory() { ClearModelHistory(view_); }
+void VCTEInterfaceGraphicView::ClearHistory() { ResetCommandHistory(); }
 
 void VCTEInterfaceGraphicView::ApplyViewSettings() {
-  VGraphicModel* m = Model();
-  auto* context = m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
-  if (!context) return;
-  if (!context->GetValue(QString::fromLatin1(kInterfaceGraphicSettings)).isEmpty()) view_->LoadSettings();
-  else view_->SetVisibleOrigin(QPoint(0, 0));
-  shownSettings_ = view_->GetSettingsText();
+  if (!Model()) return;
+  if (Viewport()->HasStoredSettings()) Viewport()->LoadSettings();
+  else Viewport()->SetVisibleOrigin(QPoint(0, 0));
+  shownSettings_ = Viewport()->GetSettingsText();
 }
 
 void VCTEInterfaceGraphicView::Commit() {
-  if (view_) SaveChanges(view_->GetSettingsText(), [this] { view_->StoreSettings(); });
+  if (Model()) SaveChanges(Viewport()->GetSettingsText(), [this] { Viewport()->StoreSettings(); });
 }
 
 void VCTEInterfaceGraphicView::Refresh(QWidget*, int, QObject*) {
@@ -792,25 +874,65 @@ void VCTEInterfaceGraphicView::Refresh(QWidget*, int, QObject*) {
   auto* context = m ? dynamic_cast<VSWDInterfaceContextComponent*>(m->GetOwner().Get()) : nullptr;
   ComPtr<IElement> type = ShownType();
   if (!context || IdentityOf(context->GetModelObject()) != IdentityOf(type.Get())) {
-    if (view_) Commit();
+    if (m) Commit();
     Release();
     Attach();
     return;
   }
   VWspReadAccess read;
   FollowInterfaceDiagram(m);
-  if (VGraphicController* c = view_->GetController()) c->PruneSelection();
+  if (VGraphicController* c = GetController()) c->PruneSelection();
   m->NotifyObservers(0);
 }
 
+void VCTEInterfaceGraphicView::ReloadStoredDiagram() {
+  VGraphicModel* m = Model();
+  if (!m) return;
+  VWspReadAccess read;
+  if (VGraphicController* c = GetController()) c->ClearSelection();
+  // The type's new symbol is what the diagram stores now; the one shown goes.
+  QByteArray stored;
+  if (VSmartPtr<VBlock> owner = m->GetOwner(); owner && owner->ReadDiagramStream(&stored) && !stored.isEmpty()) m->Load();
+  m->SetInput(!IsLocked());
+  FollowInterfaceDiagram(m);
+  const QPoint origin = Viewport()->VisibleOrigin();
+  Viewport()->LoadSettings();
+  PlaceInterfaceBlockAtStart(m, Viewport()->Snap(QPoint(50, 50)));
+  Viewport()->SetVisibleOrigin(origin);
+  shownSettings_ = Viewport()->GetSettingsText();
+  DeferredRefresh();
+}
+
 void VCTEInterfaceGraphicView::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) {
-  if (!message || IsMuted() || !view_) return;
+  if (!message || IsMuted() || !Model()) return;
   const int type = message->GetTypeId();
+  if (dynamic_cast<VSaveAsDefaultNotifyMessage*>(message.Get())) {
+    // The default symbol of the shown type, or of a prototype's type, was saved: the diagram
+    // shows what was stored.
+    auto* m = dynamic_cast<VNotifyMessage*>(message.Get());
+    const QString shown = IdentityOf(ShownType().Get());
+    if (!m || shown.isEmpty()) return;
+    for (const auto& [key, info] : m->GetItems()) {
+      ComPtr<IElement> element = info && info->item ? info->item->GetObject() : nullptr;
+      if (!element) continue;
+      ComPtr<IElement> typeOf = element;
+      if (info->typeId == os::kind::kComponentPrototype) {
+        typeOf = nullptr;
+        bo::ReadRef(element.Get(), Prop::ComponentType, &typeOf);
+      } else if (info->typeId != os::kind::kComponentType) {
+        continue;
+      }
+      if (IdentityOf(typeOf.Get()) != shown) continue;
+      ReloadStoredDiagram();
+      return;
+    }
+    return;
+  }
   // The port diagram is small: every change that may touch the type's ports reads them again.
   const bool relevant = type == 3 || type == 4 || type == 5 || type == 23 || type == 29 || type == 35 || type == 57 ||
-                        type == 301 || IsPropertyMessage(type) || type == 103;
+                        IsPropertyMessage(type) || type == 103;
   if (!relevant || IsBusy()) return;
-  if (type != 301) ClearHistory();
+  ClearHistory();
   StartRefreshTimer();
 }
 

@@ -13,21 +13,20 @@
 #include "graphics/view/interface_controller.h"
 #include "graphics/view/structure_controller.h"
 #include "graphics/view/viewport.h"
+#include "graphics/editor_view/graphic_view.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
 #include "ui/editor_views.h"
 
 class VGraphicTabWnd;
 class VGraphicModel;
+class VComponentTypeSheet;
 class VSWDStructureViewAppDataInterface;
 class VSWDInterfaceContextComponent;
 class VSWDInterfaceViewAppDataInterface;
 class VConfigurator;
 class VIGraphicDoc;
 class VEditorDoc;
-
-// The text value on the component type that keeps the port diagram's view settings.
-inline constexpr const char* kInterfaceGraphicSettings = VInterfaceViewport::kSettingsName;
 
 // The editor's configurator for a component type: the stored display flags, the edited object,
 // editable unless the type is read-only, calibration ports after "ShowCalibrationObjects".
@@ -62,10 +61,11 @@ class VCTEStructureController : public VStructureController {
 
 // The port diagram's controller: port interfaces and blueprints dropped on it become ports of the
 // component type, on the side of the block they were dropped on; selected ports are deleted from
-// the type.
-class VCTEInterfaceController : public VGraphicController {
+// the type. The context menu, the double click, "Show In" and the selection commands are the
+// interface controller's.
+class VCTEInterfaceController : public VInterfaceController {
  public:
-  using VGraphicController::VGraphicController;
+  using VInterfaceController::VInterfaceController;
   VSWDInterfaceContextComponent* GetContext() const;
   bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
   Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
@@ -77,18 +77,39 @@ class VCTEInterfaceController : public VGraphicController {
   VDropAccess dropAccess_;
 };
 
-// The port diagram's viewport: its settings are the component type's "InterfaceGraphicSettings".
-class VCTEInterfaceViewport : public VGraphicViewport {
+// The structure sheets' viewport: the editor's structure controller.
+class VCTEStructureViewport : public VStructureViewport {
  public:
-  using VGraphicViewport::VGraphicViewport;
-  void LoadSettings() override;
-  void StoreSettings() override;
+  using VStructureViewport::VStructureViewport;
+  std::unique_ptr<VGraphicController> CreateController() override;
 };
 
-// What both diagram pages share: the document part they bind, a refresh deferred while hidden
-// (or while a drop places its own symbols), the history cleared by changes from elsewhere.
-class VCTEGraphicPage : public VEditorView {
-  Q_OBJECT
+// The port diagram's viewport: the editor's interface controller; the view settings are the
+// interface viewport's, the component type's "InterfaceGraphicSettings".
+class VCTEInterfaceViewport : public VInterfaceViewport {
+ public:
+  using VInterfaceViewport::VInterfaceViewport;
+  std::unique_ptr<VGraphicController> CreateController() override;
+};
+
+// What the strip and the controllers ask of a diagram page: the commit before the page is left,
+// and whether a refresh waits while a drop places its own symbols.
+class VICTEGraphicPage {
+ public:
+  virtual ~VICTEGraphicPage() = default;
+  // Stores the view settings and saves a modified diagram (before the page is left).
+  virtual void Commit() = 0;
+  virtual void SetBusy(bool busy) = 0;
+  virtual bool IsBusy() const = 0;
+};
+// The diagram page the widget lies on (itself included), or null.
+VICTEGraphicPage* GraphicPageOf(QWidget* widget);
+
+// What both diagram pages share, over the page's view class: the document part they bind, a
+// refresh deferred while hidden (or while a drop places its own symbols), the history cleared by
+// changes from elsewhere.
+template <class Base>
+class VCTEGraphicPage : public Base, public VICTEGraphicPage {
  public:
   explicit VCTEGraphicPage(QWidget* parent);
   ~VCTEGraphicPage() override;
@@ -96,10 +117,8 @@ class VCTEGraphicPage : public VEditorView {
   // The component type shown (the strip's beside it, else the document's).
   mr::com::ComPtr<mr::objsrv::IElement> ShownType();
   bool IsShowingDataItem(VDataItem* item) override;
-  // Stores the view settings and saves a modified diagram (before the page is left).
-  virtual void Commit() = 0;
-  void SetBusy(bool busy) { busy_ = busy; }
-  bool IsBusy() const { return busy_; }
+  void SetBusy(bool busy) override { busy_ = busy; }
+  bool IsBusy() const override { return busy_; }
   // One refresh 100 ms after the last request.
   void StartRefreshTimer() { timer_.start(); }
   bool IsRefreshPending() const { return timer_.isActive(); }
@@ -136,8 +155,27 @@ class VCTEGraphicPage : public VEditorView {
   bool shown_ = false;
 };
 
+// The view of one structure sheet, in its tab of the structure page: the sheet of its window
+// text from the document's structure graphic part, the editor's structure controller.
+class VCTEStructureGraphicView : public VGraphicView<VCTEStructureViewport> {
+  Q_OBJECT
+ public:
+  explicit VCTEStructureGraphicView(QWidget* parent = nullptr);
+  VIGraphicDoc* GetGraphicDoc() override;
+  QString GetSheetKey() const override;
+  QString GetSheetName() const override;
+  // The sheet's new name is kept with the view settings: the diagram counts as changed.
+  void SetSheetName(const QString& name) override;
+  VSmartPtr<VBlock> GetSheet() const override;
+  VSmartPtr<VBlock> GetOwnerFunction() const override;
+  VIGraphicModel* GetSheetModel() const override;
+
+ private:
+  VComponentTypeSheet* Sheet() const;
+};
+
 // The structure graphic page: the tab window of the composition's sheets.
-class VCTEStructureSheet : public VCTEGraphicPage {
+class VCTEStructureSheet : public VCTEGraphicPage<VEditorView> {
   Q_OBJECT
  public:
   explicit VCTEStructureSheet(QWidget* parent = nullptr);
@@ -148,6 +186,10 @@ class VCTEStructureSheet : public VCTEGraphicPage {
   void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
   void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
   void Commit() override;
+  // The page's state reaches the tab window and through it the sheet views: only the shown
+  // sheet's view is active, and every view is locked with the page.
+  void SetActive(bool state) override;
+  bool SetLocked(bool state) override;
   // Shows the symbol of the element (a prototype, a port or a connector of the composition) on
   // the sheet that holds it, selected; false when no sheet shows it. A port of a prototype's type
   // is the one on the context prototype's block; the named sheet is looked at first.
@@ -165,6 +207,8 @@ class VCTEStructureSheet : public VCTEGraphicPage {
   VIGraphicDoc* Part() override;
   void ClearHistory() override;
   void ApplyViewSettings() override;
+  // Commands go to the shown sheet's view.
+  bool OnViewCommand(int id, int code) override;
 
  private:
   QString SettingsShown() const;
@@ -177,14 +221,18 @@ class VCTEStructureSheet : public VCTEGraphicPage {
   bool rebindAll_ = false;
 };
 
-// The interface graphic page: the component type's block with its ports.
-class VCTEInterfaceGraphicView : public VCTEGraphicPage {
+// The interface graphic page: the component type's block with its ports, in a diagram view of
+// its own.
+class VCTEInterfaceGraphicView : public VCTEGraphicPage<VGraphicView<VCTEInterfaceViewport>> {
   Q_OBJECT
  public:
   explicit VCTEInterfaceGraphicView(QWidget* parent = nullptr);
   ~VCTEInterfaceGraphicView() override;
-  VCTEInterfaceViewport* Viewport() const { return view_; }
-  VGraphicModel* Model() const;
+  VCTEInterfaceViewport* Viewport() const { return static_cast<VCTEInterfaceViewport*>(GetViewport()); }
+  VGraphicModel* Model() const { return GetGraphicModel(); }
+  VIGraphicDoc* GetGraphicDoc() override;
+  // Binds the document's interface graphic part to the shown type first.
+  bool AttachDiagram() override;
   void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
   void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
   void Commit() override;
@@ -197,7 +245,9 @@ class VCTEInterfaceGraphicView : public VCTEGraphicPage {
   void ApplyViewSettings() override;
 
  private:
-  VCTEInterfaceViewport* view_ = nullptr;
+  // The stored diagram read again and the stored view settings applied, the scroll position
+  // kept (the type's default symbol was saved).
+  void ReloadStoredDiagram();
 };
 
 // Registers the two diagram pages' view classes.

@@ -189,7 +189,7 @@ VCTEUnavailableView::VCTEUnavailableView(const QString& viewClass, int reasonId,
 
 void VCTEPageStrip::CommitRightPane() {
   // A diagram page stores its window status and saves a modified diagram before it is left.
-  if (auto* page = qobject_cast<VCTEGraphicPage*>(GetRightPane())) page->Commit();
+  if (auto* page = dynamic_cast<VICTEGraphicPage*>(GetRightPane())) page->Commit();
 }
 
 VCTEPageStrip::VCTEPageStrip(std::vector<VCTEPage> pages, std::vector<int> buttonOrder, QWidget* parent)

@@ -162,6 +162,10 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   // component when both keys are empty, the owner's look again. The views are told either way.
   static constexpr int kUpdateOwnerOnly = 0x4000;
   void Update(int kind, const QString& oldKey, const QString& newKey) override;
+  // The same as a view's diagram follows the model: the symbols are derived from the design, so
+  // following it is no edit of the stored diagram. The modified flag stays as the user's edits
+  // left it and the diagram's permission as it was.
+  void FollowDesign(int kind);
   VSmartPtr<VIGraphicComponent> FindGraphicComponent(const QString& key) override { return components_.Find(key); }
   void CollectBlocks(std::vector<VSmartPtr<VIGraphicComponent>>* out) override;
   void CollectPorts(std::vector<VSmartPtr<VIGraphicComponent>>* out) override;

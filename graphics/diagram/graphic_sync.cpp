@@ -58,6 +58,14 @@ void VGraphicModel::Update(int kind, const QString& oldKey, const QString& newKe
   NotifyObservers(0);
 }
 
+void VGraphicModel::FollowDesign(int kind) {
+  const bool readOnly = IsReadOnly();
+  const bool modified = IsModified() != 0;
+  Update(kind, {}, {});
+  SetReadOnly(readOnly);
+  SetModified(modified);
+}
+
 int VGraphicModel::SynchroniseWithDesign() {
   if (!owner_) return 0;
   // A sheet that tells what changed since the last synchronisation: only that is compared.

@@ -10,6 +10,7 @@
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/sheet_model.h"
 #include "graphics/view/controller.h"
+#include "graphics/view/structure_controller.h"
 #include "graphics/view/viewport.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/gui/tab_wnd.h"
@@ -65,6 +66,14 @@ void VGraphicViewBase::ResetCommandHistory() {
   if (VGraphicController* c = GetGraphicModel() ? GetController() : nullptr) c->ForgetHistory();
 }
 
+void VGraphicViewBase::MoveSelectedBlocksToSheet(const QString& sheetName) {
+  if (auto* c = dynamic_cast<VStructureController*>(GetController())) c->MoveSelectedBlocksToSheet(sheetName);
+}
+
+void VGraphicViewBase::MoveRegisteredComponentsToSheet(const QString& sheetName) {
+  if (auto* c = dynamic_cast<VStructureController*>(GetController())) c->MoveAllToSheet(sheetName);
+}
+
 VSmartPtr<VBlock> VGraphicViewBase::GetSheet() const { return nullptr; }
 VSmartPtr<VBlock> VGraphicViewBase::GetOwnerFunction() const { return nullptr; }
 
@@ -84,6 +93,11 @@ void VGraphicViewBase::SaveViewState() {
 }
 
 void VGraphicViewBase::SetActive(bool state) {
+  // Only a change is announced: a tab window passes its state to every tab, shown or not.
+  if (state == IsActive()) {
+    VEditorView::SetActive(state);
+    return;
+  }
   if (IsInitialised() && !IsUILocked()) {
     if (state) {
       if (VGraphicController* c = GetController()) c->SelectSymbols(std::vector<mr::canvas::Component*>(c->Selection()));
@@ -109,21 +123,25 @@ bool VGraphicViewBase::OnCmdMsg(int id, int code) {
   return VEditorView::OnCmdMsg(id, code);
 }
 
-std::unique_ptr<VGraphicController> VGraphicViewBase::CreateController() {
-  return std::make_unique<VGraphicController>(viewport_.get());
+bool VGraphicViewBase::AttachDiagram() {
+  if (GetGraphicModel()) return true;
+  VWspReadAccess read;
+  VIGraphicDoc* doc = GetGraphicDoc();
+  VGraphicSheetModel* sheets = doc ? doc->GetModel() : nullptr;
+  auto* model = sheets ? dynamic_cast<VGraphicModel*>(sheets->FindComponent(windowTitle())) : nullptr;
+  if (!model) return false;
+  viewport_->SetController(viewport_->CreateController());
+  viewport_->SetModel(model);
+  // A locked editor lets no input reach the diagram.
+  model->SetInput(!IsLocked());
+  // The diagram follows its sheet's design objects the first time it is shown.
+  model->FollowDesign(0);
+  return true;
 }
 
 void VGraphicViewBase::DoInitialUpdate() {
   VWspReadAccess read;
-  VIGraphicDoc* doc = GetGraphicDoc();
-  if (!doc) return;
-  VGraphicSheetModel* sheets = doc->GetModel();
-  auto* model = sheets ? dynamic_cast<VGraphicModel*>(sheets->FindComponent(windowTitle())) : nullptr;
-  if (!model) return;
-  viewport_->SetController(CreateController());
-  viewport_->SetModel(model);
-  // The diagram follows its sheet's design objects the first time it is shown.
-  model->Update(0, {}, {});
+  if (!AttachDiagram()) return;
   VEditorView::DoInitialUpdate();
   if (auto* handler = dynamic_cast<VIDrawConnectorHandler*>(GetContainer()))
     if (VGraphicController* c = GetController()) c->SetConnectorHandler(handler);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "core/object/ref_count.h"
+#include "graphics/view/sheet_wnd.h"
 #include "ui/editor_views.h"
 
 class QResizeEvent;
@@ -19,22 +20,6 @@ class VGraphicViewport;
 class VIGraphicDoc;
 class VIGraphicModel;
 class VTabWndBase;
-
-// What the sheet tab window asks of the view of one sheet.
-class VIGraphicSheetWnd {
- public:
-  virtual ~VIGraphicSheetWnd() = default;
-  virtual QString GetSheetKey() const = 0;
-  virtual QString GetSheetName() const = 0;
-  virtual void SetSheetName(const QString& name) = 0;
-  virtual void MoveSelectedBlocksToSheet(const QString& sheetName) = 0;
-  virtual void MoveRegisteredComponentsToSheet(const QString& sheetName) = 0;
-  virtual VSmartPtr<VBlock> GetSheet() const = 0;
-  virtual VSmartPtr<VBlock> GetOwnerFunction() const = 0;
-  virtual VIGraphicModel* GetSheetModel() const = 0;
-  // The tab window the view lies in, or null.
-  virtual VTabWndBase* GetContainer() const = 0;
-};
 
 // The zoom the main window shows for a magnification when a view is activated: the magnification
 // divided by 0.85 in single precision, plus 0.5, truncated (85 % shows as 100 %).
@@ -64,12 +49,18 @@ class VGraphicViewBase : public VEditorView, public VIGraphicSheetWnd {
   QString GetSheetKey() const override { return {}; }
   QString GetSheetName() const override { return {}; }
   void SetSheetName(const QString&) override {}
-  void MoveSelectedBlocksToSheet(const QString&) override {}
-  void MoveRegisteredComponentsToSheet(const QString&) override {}
+  // A structure controller moves the blocks (nothing for another kind of diagram).
+  void MoveSelectedBlocksToSheet(const QString& sheetName) override;
+  void MoveRegisteredComponentsToSheet(const QString& sheetName) override;
   VSmartPtr<VBlock> GetSheet() const override;
   VSmartPtr<VBlock> GetOwnerFunction() const override;
   VIGraphicModel* GetSheetModel() const override { return nullptr; }
   VTabWndBase* GetContainer() const override;
+  VGraphicViewport* GetSheetViewport() const override { return GetViewport(); }
+  // The model of the sheet named by the window text, from the graphic document, and the
+  // viewport's controller; the diagram follows its sheet's design objects then. The editors'
+  // views set up their document part first.
+  bool AttachDiagram() override;
 
   // Window base: a locked view lets no input reach the diagram; the view settings are the
   // viewport's, kept on the sheet; another view of the same kind lends its settings (grid, snap,
@@ -86,11 +77,9 @@ class VGraphicViewBase : public VEditorView, public VIGraphicSheetWnd {
 
  protected:
   explicit VGraphicViewBase(std::unique_ptr<VGraphicViewport> viewport, QWidget* parent);
-  // The model of the sheet named by the window text, from the graphic document; without document
-  // or model the view stays empty and is not marked initialised.
+  // The diagram attached; without document or model the view stays empty and is not marked
+  // initialised.
   void DoInitialUpdate() override;
-  // The controller of the viewport's kind (a plain one here).
-  virtual std::unique_ptr<VGraphicController> CreateController();
   void resizeEvent(QResizeEvent* event) override;
 
  private:

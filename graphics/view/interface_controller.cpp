@@ -190,16 +190,26 @@ void VInterfaceController::OnComponentDoubleClicked(VIGraphicComponent* componen
 
 VInterfaceViewport::VInterfaceViewport(QWidget* parent) : VGraphicViewport(parent) {}
 
+std::unique_ptr<VGraphicController> VInterfaceViewport::CreateController() {
+  return std::make_unique<VInterfaceController>(this);
+}
+
+bool VInterfaceViewport::HasStoredSettings() const {
+  auto* context = dynamic_cast<VGenContextComponent*>(OwnerSheet());
+  return context && !context->GetValue(QString::fromLatin1(kSettingsName)).isEmpty();
+}
+
 void VInterfaceViewport::LoadSettings() {
   auto* context = dynamic_cast<VGenContextComponent*>(OwnerSheet());
-  if (!GetController() || !context) return;
-  ApplySettingsText(context->GetValue(QString::fromLatin1(kSettingsName)));
+  if (!context) return;
+  const QString text = context->GetValue(QString::fromLatin1(kSettingsName));
+  if (!text.isEmpty()) ApplySettingsText(text);
 }
 
 void VInterfaceViewport::StoreSettings() {
   auto* context = dynamic_cast<VGenContextComponent*>(OwnerSheet());
-  if (!context) return;
+  if (!context || context->IsWriteProtected()) return;
+  const QString name = QString::fromLatin1(kSettingsName);
   const QString text = GetSettingsText();
-  if (text.compare(context->GetValue(QString::fromLatin1(kSettingsName)), Qt::CaseSensitive) != 0)
-    context->SetValue(QString::fromLatin1(kSettingsName), text);
+  if (!text.isEmpty() && text.compare(context->GetValue(name), Qt::CaseSensitive) != 0) context->SetValue(name, text);
 }

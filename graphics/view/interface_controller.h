@@ -99,11 +99,18 @@ class VInterfaceController : public VItemController {
   void OnComponentDoubleClicked(VIGraphicComponent* component, Qt::KeyboardModifiers mods, QPoint logical) override;
 };
 
+// The port diagram's viewport: an interface controller, and the view settings kept on the
+// diagram's context (the component type) as "InterfaceGraphicSettings". Loading needs no
+// controller and takes no empty text; storing leaves a write-protected context alone and stores
+// no empty text, nor one that is already there.
 class VInterfaceViewport : public VGraphicViewport {
  public:
   static constexpr char kSettingsName[] = "InterfaceGraphicSettings";
   explicit VInterfaceViewport(QWidget* parent = nullptr);
+  std::unique_ptr<VGraphicController> CreateController() override;
   void LoadSettings() override;
   void StoreSettings() override;
+  // Whether the context holds settings of this viewport.
+  bool HasStoredSettings() const;
   QString GetToolTipText(VIGraphicComponent* component) const override { return DesignLabel(component); }
 };

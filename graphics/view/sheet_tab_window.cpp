@@ -85,18 +85,41 @@ VSWDStructureViewAppDataInterface* VGraphicTabWnd::GetDataInterface() const {
   return sheets_ ? dynamic_cast<VSWDStructureViewAppDataInterface*>(sheets_->GetDataInterface()) : nullptr;
 }
 
-VGraphicViewport* VGraphicTabWnd::CreateView(const QString& key) {
+QWidget* VGraphicTabWnd::CreateView(const QString& key) {
   auto* model = sheets_ ? dynamic_cast<VGraphicModel*>(sheets_->FindComponent(key)) : nullptr;
   if (!model) return nullptr;
-  auto* view = new VStructureViewport;
-  view->setObjectName(QString::number(kFirstViewId + createdViews_));
-  view->SetController(controllerFactory_ ? controllerFactory_(view) : std::make_unique<VStructureController>(view));
+  QWidget* page = nullptr;
+  VGraphicViewport* view = nullptr;
+  if (sheetViewFactory_) {
+    page = sheetViewFactory_(this);
+    if (!page) return nullptr;
+    // The view finds its sheet through its window text.
+    page->setWindowTitle(key);
+    // It is locked with this window.
+    if (VIWndBase* b = WndBaseOf(page)) {
+      b->SetCreateContext(GetCreateContext());
+      b->SetLocked(IsLocked());
+    }
+    VIGraphicSheetWnd* wnd = SheetWndOf(page);
+    view = wnd && wnd->AttachDiagram() ? wnd->GetSheetViewport() : nullptr;
+    if (!view || view->GetModel() != model || !view->GetController()) {
+      delete page;
+      return nullptr;
+    }
+  } else {
+    view = new VStructureViewport;
+    page = view;
+    view->SetController(view->CreateController());
+    view->SetModel(model);
+  }
+  page->setObjectName(QString::number(kFirstViewId + createdViews_));
   view->GetController()->SetConnectorHandler(this);
   // Blocks may be dragged onto the other sheets.
   view->GetController()->SetOfferDrag(true);
-  view->SetModel(model);
   view->LoadSettings();
-  return view;
+  // The view's initial update: it completes when its tab is first shown.
+  if (auto* v = dynamic_cast<VViewWndBaseImpl*>(page)) v->OnInitialUpdate();
+  return page;
 }
 
 void VGraphicTabWnd::OnInitialUpdate() {
@@ -106,7 +129,7 @@ void VGraphicTabWnd::OnInitialUpdate() {
   if (sheets.empty() && sheets_->AddSheet(QString())) sheets = data->Sheets();
   for (VComponentTypeSheet* s : sheets) {
     if (HasSheetKey(s->GetSheetKey())) continue;
-    VGraphicViewport* view = CreateView(s->GetSheetKey());
+    QWidget* view = CreateView(s->GetSheetKey());
     if (!view) continue;
     if (GetTabCount() >= kTabLimit) {
       delete view;
@@ -116,10 +139,24 @@ void VGraphicTabWnd::OnInitialUpdate() {
     ++createdViews_;
   }
   LoadViewSettings();
+  // The active tab's view takes the window's state.
+  if (IsActive()) SetActive(true);
+}
+
+VStructureController* VGraphicTabWnd::StructureControllerAt(int index) const {
+  VGraphicViewport* view = GetViewAt(index);
+  return view ? dynamic_cast<VStructureController*>(view->GetController()) : nullptr;
+}
+
+VIGraphicSheetWnd* VGraphicTabWnd::GetSheetWndAt(int index) const {
+  return index >= 0 && index < GetTabCount() ? SheetWndOf(GetTabPage(index)) : nullptr;
 }
 
 VGraphicViewport* VGraphicTabWnd::GetViewAt(int index) const {
-  return index >= 0 && index < GetTabCount() ? dynamic_cast<VGraphicViewport*>(GetTabPage(index)) : nullptr;
+  if (index < 0 || index >= GetTabCount()) return nullptr;
+  QWidget* page = GetTabPage(index);
+  if (VIGraphicSheetWnd* wnd = SheetWndOf(page)) return wnd->GetSheetViewport();
+  return dynamic_cast<VGraphicViewport*>(page);
 }
 
 VGraphicViewport* VGraphicTabWnd::GetActiveView() const { return GetViewAt(GetActiveTab()); }
@@ -229,29 +266,25 @@ int VGraphicTabWnd::AddSheetView(const QString& name, int index, bool shift) {
   VSmartPtr<VBlock> sheet = sheets_->AddSheet(name);
   auto* s = dynamic_cast<VComponentTypeSheet*>(sheet.Get());
   if (!s) return 0;
-  VGraphicViewport* view = CreateView(s->GetSheetKey());
-  if (!view) return 0;
+  QWidget* page = CreateView(s->GetSheetKey());
+  if (!page) return 0;
   s->SetSheetName(name);
+  VIGraphicSheetWnd* wnd = SheetWndOf(page);
+  VGraphicViewport* view = wnd ? wnd->GetSheetViewport() : static_cast<VGraphicViewport*>(page);
   view->CopySettingsFrom(active);
   view->StoreSettings();
   if (GetTabCount() >= kTabLimit) {
-    delete view;
+    delete page;
     return 0;
   }
   const int at = index >= GetTabCount() - 1 ? GetTabCount() : index + 1;
-  InsertTab(at, view, name);
+  InsertTab(at, page, name);
   ++createdViews_;
-  if (shift) {
-    VGraphicViewport* from = GetViewAt(index);
-    VComponentTypeSheet* old = SheetOfView(from);
-    if (old && from->GetController()) {
-      QStringList keys;
-      for (Component* c : from->GetController()->Selection())
-        if (auto* b = dynamic_cast<VBlockComponent*>(c)) keys << b->GetKey();
-      old->MoveBlocksToSheet(name, keys);
+  if (shift)
+    if (VStructureController* from = StructureControllerAt(index)) {
+      from->MoveSelectedBlocksToSheet(name);
       if (VSWDStructureViewAppDataInterface* data = GetDataInterface()) data->Reload();
     }
-  }
   return 1;
 }
 
@@ -265,13 +298,7 @@ bool VGraphicTabWnd::DeleteSheet(int index) {
     const int receiving = index == 0 ? 1 : index - 1;
     const QString target = GetSheetName(receiving);
     if (ShowMessage(kMsgShiftComponents, MB_OKCANCEL | MB_ICONQUESTION, {target}) != IDOK) return false;
-    QStringList blocks, ports;
-    for (Component* c : view->GetModel()->Children()) {
-      if (auto* b = dynamic_cast<VBlockComponent*>(c)) blocks << b->GetKey();
-      else if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && !p->OwningBlock()) ports << p->GetKey();
-    }
-    sheet->MoveBlocksToSheet(target, blocks);
-    sheet->MoveInterfacesToSheet(target, ports);
+    if (VStructureController* c = StructureControllerAt(index)) c->MoveAllToSheet(target);
   }
   const QString key = sheet->GetSheetKey();
   if (!sheets_->FindComponent(key)) return false;
@@ -281,8 +308,8 @@ bool VGraphicTabWnd::DeleteSheet(int index) {
     view->SetModel(dynamic_cast<VGraphicModel*>(sheets_->FindComponent(key)));
     return false;
   }
-  RemoveTab(index);
-  delete view;
+  // The tab's page (the view, with its viewport) goes.
+  delete RemoveTab(index);
   if (hasComponents)
     if (VSWDStructureViewAppDataInterface* data = GetDataInterface()) data->Reload();
   return true;

@@ -11,10 +11,12 @@
 
 #include "dialogs/table_dialog.h"
 #include "graphics/view/controller.h"
+#include "graphics/view/sheet_wnd.h"
 #include "platform/gui/tab_control.h"
 #include "platform/gui/tab_wnd.h"
 
 class VGraphicSheetModel;
+class VStructureController;
 class VComponentTypeSheet;
 class VSWDStructureViewAppDataInterface;
 class VGraphicViewport;
@@ -71,17 +73,24 @@ class VGraphicTabWnd : public VTabWndBase, public VTabControlEvents, public VAdd
   explicit VGraphicTabWnd(VGraphicSheetModel* sheets, QWidget* parent = nullptr);
   ~VGraphicTabWnd() override;
 
-  // The controller each new view gets (a structure controller while none is set); set before
-  // the first view is made.
-  using ControllerFactory = std::function<std::unique_ptr<VGraphicController>(VGraphicViewport*)>;
-  void SetControllerFactory(ControllerFactory factory) { controllerFactory_ = std::move(factory); }
+  // The view of each new sheet, a sheet window (VIGraphicSheetWnd) made with this window as its
+  // parent; it gets the sheet's key as window text, this window's creation context and its
+  // diagram, then its initial update. While none is set, the tab holds a structure viewport
+  // itself. Set before the first view is made.
+  using SheetViewFactory = std::function<QWidget*(QWidget* parent)>;
+  void SetSheetViewFactory(SheetViewFactory factory) { sheetViewFactory_ = std::move(factory); }
 
   // One view per sheet (a first sheet when there is none), then the stored layout.
   void OnInitialUpdate();
   VSWDStructureViewAppDataInterface* GetDataInterface() const;
   VTabControl* TabControl() const { return tabs_; }
 
+  // The viewport of the tab's view.
   VGraphicViewport* GetViewAt(int index) const;
+  // The tab's view as sheet window (null while the tab holds a bare viewport).
+  VIGraphicSheetWnd* GetSheetWndAt(int index) const;
+  // The structure controller of the tab's view, or null.
+  VStructureController* StructureControllerAt(int index) const;
   VGraphicViewport* GetActiveView() const;
   std::vector<VGraphicViewport*> GetViews() const;
   VComponentTypeSheet* SheetOfView(const VGraphicViewport* view) const;
@@ -147,13 +156,14 @@ class VGraphicTabWnd : public VTabWndBase, public VTabControlEvents, public VAdd
   int GetDrawingState() const { return drawState_; }
 
  private:
-  VGraphicViewport* CreateView(const QString& key);
+  // The page of a new tab showing the sheet of the key, or null.
+  QWidget* CreateView(const QString& key);
   bool DataIsWritable() const;
   // After a connection was made: every sheet picks the next source.
   void ConnectionMade(VGraphicController* active);
   VGraphicController* ActiveController() const;
   VGraphicSheetModel* sheets_;
-  ControllerFactory controllerFactory_;
+  SheetViewFactory sheetViewFactory_;
   VTabControl* tabs_ = nullptr;
   bool labelEdit_ = false;
   bool insertDialog_ = false;

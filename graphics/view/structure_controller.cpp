@@ -776,13 +776,15 @@ void VStructureController::MoveSelectedBlocksToSheet(const QString& sheetName) {
   if (!names.isEmpty()) sheet->MoveBlocksToSheet(sheetName, names);
 }
 
-void VStructureController::MoveAllBlocksToSheet(const QString& sheetName) {
+void VStructureController::MoveAllToSheet(const QString& sheetName) {
   VComponentTypeSheet* sheet = GetSheet();
   VGraphicModel* m = GetGraphicModel();
   if (sheetName.isEmpty() || !sheet || !m) return;
-  QStringList names;
-  for (Component* c : m->Children())
-    if (dynamic_cast<VBlockComponent*>(c) && c->GetClient())
-      if (const QString n = static_cast<VObject*>(c->GetClient())->GetName(); !names.contains(n)) names << n;
-  if (!names.isEmpty()) sheet->MoveBlocksToSheet(sheetName, names);
+  QStringList blocks, ports;
+  for (Component* c : m->Children()) {
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) blocks << b->GetKey();
+    else if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && !p->OwningBlock()) ports << p->GetKey();
+  }
+  sheet->MoveBlocksToSheet(sheetName, blocks);
+  sheet->MoveInterfacesToSheet(sheetName, ports);
 }

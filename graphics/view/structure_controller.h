@@ -43,10 +43,10 @@ class VStructureController : public VItemController {
   // The generic commands for the frame alone, whatever is selected.
   bool OnOwnerCommand(int id);
   bool OnUpdateOwnerCommand(int id, CommandState* state) const;
-  // The prototypes of the selected blocks, or of every block of the diagram, go to the named
-  // sheet.
+  // The prototypes of the selected blocks go to the named sheet; or everything the sheet holds,
+  // every block and the composition's own ports (before the sheet is deleted).
   virtual void MoveSelectedBlocksToSheet(const QString& sheetName);
-  virtual void MoveAllBlocksToSheet(const QString& sheetName);
+  virtual void MoveAllToSheet(const QString& sheetName);
   // The marks of the ports that fit the chosen connector source, and showing them (the editors
   // fill both; here there are none).
   virtual VSmartPtr<VIRefCount> GetConnectorHints() { return nullptr; }

@@ -21,6 +21,7 @@
 #include "graphics/diagram/structure_sheets.h"
 #include "graphics/view/controller.h"
 #include "graphics/view/drop_target.h"
+#include "graphics/view/structure_controller.h"
 #include "platform/com/comerror.h"
 #include "util/output_messages.h"
 
@@ -270,6 +271,12 @@ void VGraphicViewport::CopySettingsFrom(const VGraphicViewport* other) {
 }
 
 VBlock* VGraphicViewport::OwnerSheet() const { return model_ ? model_->GetOwner().Get() : nullptr; }
+
+std::unique_ptr<VGraphicController> VGraphicViewport::CreateController() { return std::make_unique<VGraphicController>(this); }
+
+std::unique_ptr<VGraphicController> VStructureViewport::CreateController() {
+  return std::make_unique<VStructureController>(this);
+}
 
 void VGraphicViewport::LoadSettings() {}
 

@@ -44,6 +44,8 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   VGraphicModel* GetModel() const { return model_; }
   // The controller (owned); the viewport hands it its input.
   void SetController(std::unique_ptr<VGraphicController> controller);
+  // A new controller of the viewport's kind for it (a plain diagram controller here).
+  virtual std::unique_ptr<VGraphicController> CreateController();
   VGraphicController* GetController() const { return controller_.get(); }
 
   // View settings.
@@ -182,6 +184,8 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
 class VStructureViewport : public VGraphicViewport {
  public:
   using VGraphicViewport::VGraphicViewport;
+  // A structure controller.
+  std::unique_ptr<VGraphicController> CreateController() override;
   void LoadSettings() override;
   void StoreSettings() override;
   QString GetToolTipText(VIGraphicComponent* component) const override { return DesignLabel(component); }

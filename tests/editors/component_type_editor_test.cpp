@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QToolButton>
 #include <QScrollArea>
@@ -30,6 +32,7 @@
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/symbols.h"
 #include "graphics/view/sheet_tab_window.h"
+#include "graphics/view/structure_items.h"
 #include "core/bo/model_access.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "tests/graphics/diagram_workspace.h"
@@ -139,14 +142,15 @@ class ComponentTypeEditorTest : public ::testing::Test {
     Settle();
     return qobject_cast<VCTEStructureListView*>(PageView());
   }
-  // The editor of an atomic type on its port prototype list, switched over the remote control.
-  VCTEInterfaceListView* OpenPortList(const QString& type) {
+  // The editor of a type on one page of its interface strip, switched over the remote control.
+  template <class View>
+  View* OpenTypePage(const QString& type, int view) {
     if (!rc_->OpenEditor(et_ComponentType, bt_ComponentType, type)) return nullptr;
     Settle();
-    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, type, kViewPortList)) return nullptr;
+    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, type, view)) return nullptr;
     Settle();
     auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
-    return strip ? qobject_cast<VCTEInterfaceListView*>(strip->GetRightPane()) : nullptr;
+    return strip ? qobject_cast<View*>(strip->GetRightPane()) : nullptr;
   }
   // A provided port of the light control that no connector reaches ("PpExtra"), shown by the lists.
   void AddUnconnectedPort() {
@@ -166,6 +170,8 @@ class ComponentTypeEditorTest : public ::testing::Test {
       if (list->GetRowData(r)->end) portRow = r;
     return portRow;
   }
+  // The editor of an atomic type on its port prototype list.
+  VCTEInterfaceListView* OpenPortList(const QString& type) { return OpenTypePage<VCTEInterfaceListView>(type, kViewPortList); }
   QStringList ListRows(VCTEStructureListView* list) const {
     QStringList rows;
     VAdvancedListCtrl* l = list->List();
@@ -1050,6 +1056,10 @@ class ComponentTypeDiagramTest : public ComponentTypeEditorTest {
     Settle();
     return qobject_cast<VCTEStructureSheet*>(PageView());
   }
+  // The editor of a component type on its port diagram, over the remote control.
+  VCTEInterfaceGraphicView* OpenPortDiagram(const QString& type) {
+    return OpenTypePage<VCTEInterfaceGraphicView>(type, kViewInterfaceGraphic);
+  }
   // The first diagram view below the editor frame.
   VGraphicViewport* DiagramView() const {
     VTabEditorFrame* f = Frame();
@@ -1226,12 +1236,7 @@ TEST_F(ComponentTypeDiagramTest, DropsAConnectorAndADeletionChangeTheModelAndThe
 }
 
 TEST_F(ComponentTypeDiagramTest, TheInterfaceDiagramShowsTheTypesPortsOnTheirSides) {
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewInterfaceGraphic));
-  Settle();
-  auto* page = qobject_cast<VCTEInterfaceGraphicView*>(Find<VCTEInterfaceView>("VCTEInterfaceView")->GetRightPane());
-  ASSERT_TRUE(page);
+  ASSERT_TRUE(OpenPortDiagram(u"LightControl"_qs));
   VGraphicViewport* view = DiagramView();
   ASSERT_TRUE(view);
   EXPECT_TRUE(dynamic_cast<VCTEInterfaceController*>(view->GetController()));
@@ -1421,10 +1426,7 @@ TEST_F(ComponentTypeDiagramTest, AConnectorDrawnOntoABlockGivesThePrototypesType
 
 TEST_F(ComponentTypeDiagramTest, ABlockDrawnWithItsTypesStoredPortDiagramShowsEachPortOnce) {
   const QString type = u"/Demo/ComponentTypes/LightControl"_qs;
-  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
-  Settle();
-  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewInterfaceGraphic));
-  Settle();
+  ASSERT_TRUE(OpenPortDiagram(u"LightControl"_qs));
   VGraphicViewport* view = DiagramView();
   ASSERT_TRUE(view);
   auto* controller = dynamic_cast<VCTEInterfaceController*>(view->GetController());
@@ -1457,6 +1459,111 @@ TEST_F(ComponentTypeDiagramTest, ABlockDrawnWithItsTypesStoredPortDiagramShowsEa
   for (const QString& name : ChildNames(type, mr::objsrv::kind::kPortPrototype)) expected << name + u"_LightControl"_qs;
   EXPECT_EQ(shown, expected);
   Keep(Frame(), "cte_structure_with_stored_symbol");
+}
+
+TEST_F(ComponentTypeDiagramTest, TheSheetsAreDiagramViewsThatTakeTheFramesCommandsAndLock) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicTabWnd* tabs = sheet->TabWindow();
+  ASSERT_TRUE(tabs);
+  auto* view = dynamic_cast<VCTEStructureGraphicView*>(tabs->GetTabPage(tabs->GetActiveTab()));
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->GetViewport(), tabs->GetActiveView());
+  EXPECT_TRUE(dynamic_cast<VCTEStructureController*>(view->GetController()));
+  EXPECT_TRUE(view->IsActive());
+  EXPECT_TRUE(view->IsInitialised());
+  EXPECT_EQ(view->GetSheetKey(), tabs->GetDataInterface()->Sheets().front()->GetSheetKey());
+  EXPECT_EQ(view->GetSheetName(), tabs->GetTabCaption(tabs->GetActiveTab()));
+  // A command of the editor's frame goes through the page and the shown sheet's view to its
+  // controller.
+  const int before = view->GetViewport()->MagnificationX();
+  ASSERT_TRUE(Frame()->OnCmdMsg(vcmd::kZoomIn, -1));
+  ASSERT_TRUE(Frame()->OnCmdMsg(vcmd::kZoomIn, 0));
+  EXPECT_GT(view->GetViewport()->MagnificationX(), before);
+  // The locked editor lets no input reach the diagram.
+  VGraphicModel* m = view->GetGraphicModel();
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(m->AcceptsInput());
+  Frame()->SetLocked(true);
+  EXPECT_FALSE(m->AcceptsInput());
+  Frame()->SetLocked(false);
+  EXPECT_TRUE(m->AcceptsInput());
+  // The port diagram is a diagram view too.
+  auto* ports = OpenPortDiagram(u"LightControl"_qs);
+  ASSERT_TRUE(ports);
+  EXPECT_TRUE(ports->IsActive());
+  const int portsBefore = ports->GetViewport()->MagnificationX();
+  ASSERT_TRUE(Frame()->OnCmdMsg(vcmd::kZoomIn, 0));
+  EXPECT_GT(ports->GetViewport()->MagnificationX(), portsBefore);
+  // Its empty canvas offers the commands of the component type.
+  auto* portController = dynamic_cast<VCTEInterfaceController*>(ports->GetController());
+  ASSERT_TRUE(portController);
+  QMenu canvas;
+  portController->FillCanvasMenu(&canvas);
+  EXPECT_FALSE(canvas.isEmpty());
+}
+
+TEST_F(ComponentTypeDiagramTest, TheSheetsFollowTheProgramsGraphicOptions) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VSWDStructureViewAppDataInterface* data = sheet->GetDataInterface();
+  ASSERT_TRUE(data && data->GetContextComponent());
+  VSmartPtr<VConfigurator> conf = data->GetContextComponent()->GetConfigurator();
+  ASSERT_TRUE(conf);
+  VConfigurator stored;
+  stored.Load();
+  const bool ports = stored.GetHighlightPorts(), connectivity = stored.GetShowConnectivity();
+  ASSERT_EQ(conf->GetHighlightPorts(), ports);
+  // The settings sheet tells what it changed: only the port highlighting here.
+  VSmartPtr<VGlobalSettingsNotifyMessage> message(new VGlobalSettingsNotifyMessage);
+  stored.SetHighlightPorts(!ports);
+  ASSERT_TRUE(stored.Save());
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  EXPECT_EQ(conf->GetHighlightPorts(), !ports);
+  EXPECT_EQ(conf->GetShowConnectivity(), connectivity);
+  stored.SetHighlightPorts(ports);
+  stored.Save();
+}
+
+TEST_F(ComponentTypeDiagramTest, ASymbolSavedAsDefaultReloadsTheOpenPortDiagramOfItsType) {
+  const QString type = u"/Demo/ComponentTypes/LightControl"_qs;
+  // The type's own editor on its port diagram, left open behind the composition's.
+  QPointer<VCTEInterfaceGraphicView> ports = OpenPortDiagram(u"LightControl"_qs);
+  ASSERT_TRUE(ports);
+  ASSERT_TRUE(ports->Model());
+  const QSize before = BlockOf(ports->Model(), u"LightControl"_qs)->BodyRect().size();
+  // On the composition's sheet the prototype's block is grown and saved as its type's symbol.
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicViewport* structure = sheet->TabWindow()->GetActiveView();
+  auto* controller = dynamic_cast<VStructureController*>(structure->GetController());
+  ASSERT_TRUE(controller);
+  VBlockComponent* light = BlockOf(structure->GetModel(), u"LightControl"_qs);
+  ASSERT_TRUE(light);
+  light->ResizeWithPorts(1.5, 1.25, QPointF(light->Bounds().topLeft()));
+  const QSize grown = light->BodyRect().size();
+  ASSERT_NE(grown, before);
+  controller->SelectSymbols({light});
+  ASSERT_TRUE(controller->ExecuteCommand(scmd::kSaveSymbolAsDefault));
+  // The open port diagram shows the stored symbol at once, and holds it as no edit of its own.
+  ASSERT_TRUE(ports);
+  VBlockComponent* shown = BlockOf(ports->Model(), u"LightControl"_qs);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->BodyRect().size(), grown);
+  EXPECT_FALSE(ports->Model()->IsModified());
+  // Leaving the port diagram keeps the saved symbol in the type's stream, unwritten.
+  auto storedDiagram = [&] {
+    QByteArray bytes;
+    EXPECT_EQ(mr::objsrv::streams::Open(Element(type).Get(), QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphic),
+                                        QString::fromLatin1(mr::objsrv::streams::kInterfaceGraphicKey), false, &bytes),
+              S_OK);
+    return bytes;
+  };
+  const QByteArray saved = storedDiagram();
+  ASSERT_FALSE(saved.isEmpty());
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewPortList));
+  Settle();
+  EXPECT_EQ(storedDiagram(), saved);
 }
 
 // The structure diagram on a workspace of other tools' files: compositions of the same short name

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QUndoStack>
 
 #include <vector>
@@ -14,6 +15,7 @@
 #include "graphics/diagram/structure_sheets.h"
 #include "graphics/editor_view/graphic_view.h"
 #include "graphics/view/controller.h"
+#include "graphics/view/sheet_tab_window.h"
 #include "graphics/view/viewport.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/objsrv/testing_model.h"
@@ -120,6 +122,83 @@ TEST_F(GraphicView, TheFirstInitialUpdateBindsTheSheetsDiagram) {
   EXPECT_FALSE(view->SelectionHasBlocks());
   c->SelectSymbols({m->FindSymbol("Out_A"), m->FindSymbol("B")});
   EXPECT_TRUE(view->SelectionHasBlocks());
+}
+
+TEST_F(GraphicView, FollowingTheDesignIsNoEditOfTheDiagram) {
+  auto view = Open<GvStructureView>();
+  VGraphicModel* m = view->GetGraphicModel();
+  ASSERT_TRUE(m);
+  // Drawn from the design when first shown: nothing the user changed.
+  EXPECT_FALSE(m->IsModified());
+  // A prototype made in the model appears, and the diagram still holds no edit.
+  ASSERT_TRUE(t.Prototype(comp, "C", t.Find(QStringLiteral("/Gv/Worker"))));
+  data->Reload();
+  m->FollowDesign(0);
+  EXPECT_TRUE(m->FindSymbol("C"));
+  EXPECT_FALSE(m->IsModified());
+  // A diagram the user changed stays changed, and a read-only one read-only.
+  m->SetModified(true);
+  m->FollowDesign(0);
+  EXPECT_TRUE(m->IsModified());
+  m->SetReadOnly(true);
+  m->FollowDesign(0);
+  EXPECT_TRUE(m->IsReadOnly());
+}
+
+TEST_F(GraphicView, TheSheetTabWindowMakesEachSheetsViewThroughItsFactory) {
+  VGraphicTabWnd tabs(doc.GetModel());
+  tabs.SetSheetViewFactory([this](QWidget*) -> QWidget* { return new GvStructureView(&doc); });
+  tabs.resize(600, 400);
+  tabs.show();
+  tabs.OnInitialUpdate();
+  ASSERT_EQ(tabs.GetTabCount(), 1);
+  QPointer<GvStructureView> first = dynamic_cast<GvStructureView*>(tabs.GetTabPage(0));
+  ASSERT_TRUE(first);
+  // The view shows the sheet its window text names; the tab window keeps its calls on the
+  // view's viewport.
+  EXPECT_EQ(first->windowTitle(), "0");
+  EXPECT_EQ(tabs.GetSheetWndAt(0), static_cast<VIGraphicSheetWnd*>(first.data()));
+  EXPECT_EQ(tabs.GetViewAt(0), first->GetViewport());
+  EXPECT_EQ(first->GetGraphicModel(), doc.GetModel()->FindComponent(QStringLiteral("0")));
+  EXPECT_TRUE(first->GetGraphicModel()->FindSymbol("A"));
+  // Only the shown sheet's view is active; it completes its initial update then.
+  EXPECT_FALSE(first->IsInitialised());
+  tabs.SetActive(true);
+  EXPECT_TRUE(first->IsActive());
+  EXPECT_TRUE(first->IsInitialised());
+  ASSERT_EQ(tabs.AddSheetView(QStringLiteral("Second"), 0, false), 1);
+  ASSERT_EQ(tabs.GetTabCount(), 2);
+  QPointer<GvStructureView> second = dynamic_cast<GvStructureView*>(tabs.GetTabPage(1));
+  ASSERT_TRUE(second);
+  EXPECT_FALSE(second->IsActive());
+  zooms.clear();
+  prompts.clear();
+  tabs.ActivateTab(1);
+  EXPECT_TRUE(second->IsActive());
+  EXPECT_FALSE(first->IsActive());
+  EXPECT_EQ(prompts, QStringList{"Ready"});
+  EXPECT_EQ(zooms.size(), 2u);
+  // The window going inactive tells only what its shown view was: one "Ready".
+  prompts.clear();
+  tabs.SetActive(false);
+  EXPECT_EQ(prompts, QStringList{"Ready"});
+  tabs.SetActive(true);
+  // The lock reaches every view.
+  tabs.SetLocked(true);
+  EXPECT_FALSE(first->GetGraphicModel()->AcceptsInput());
+  EXPECT_FALSE(second->GetGraphicModel()->AcceptsInput());
+  // A sheet added while the window is locked has its view locked too.
+  ASSERT_EQ(tabs.AddSheetView(QStringLiteral("Third"), 1, false), 1);
+  ASSERT_EQ(tabs.GetTabCount(), 3);
+  EXPECT_FALSE(tabs.GetViewAt(2)->GetModel()->AcceptsInput());
+  tabs.SetLocked(false);
+  EXPECT_TRUE(tabs.GetViewAt(2)->GetModel()->AcceptsInput());
+  ASSERT_TRUE(tabs.DeleteSheet(2));
+  // A deleted sheet takes its view with it.
+  ASSERT_TRUE(tabs.DeleteSheet(1));
+  EXPECT_EQ(tabs.GetTabCount(), 1);
+  EXPECT_FALSE(second);
+  EXPECT_TRUE(first);
 }
 
 TEST_F(GraphicView, LockingStopsInputAndSettingsGoToViewsOfTheSameKind) {

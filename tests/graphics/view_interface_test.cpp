@@ -114,4 +114,34 @@ TEST_F(InterfaceView, TheViewSettingsAreKeptOnTheComponentType) {
   EXPECT_EQ(text, "Sensor");
 }
 
+TEST_F(InterfaceView, SettingsLoadWithoutControllerAndNeitherEmptyTextsNorWriteProtectedTypesAreStored) {
+  auto* gen = dynamic_cast<VGenContextComponent*>(context.Get());
+  ASSERT_TRUE(gen);
+  const QString name = QString::fromLatin1(VInterfaceViewport::kSettingsName);
+  ifview->SetMagnification(130, 130);
+  ifview->StoreSettings();
+  const QString stored = gen->GetValue(name);
+  ASSERT_FALSE(stored.isEmpty());
+  // A viewport that has no controller yet takes the stored settings.
+  VInterfaceViewport bare;
+  bare.SetModel(&diagram);
+  EXPECT_FALSE(bare.GetController());
+  EXPECT_TRUE(bare.HasStoredSettings());
+  bare.LoadSettings();
+  EXPECT_EQ(bare.MagnificationX(), 130);
+  // No stored text leaves the view as it is.
+  gen->SetValue(name, QString());
+  EXPECT_FALSE(bare.HasStoredSettings());
+  bare.SetMagnification(200, 200);
+  bare.LoadSettings();
+  EXPECT_EQ(bare.MagnificationX(), 200);
+  gen->SetValue(name, stored);
+  // A write-protected type keeps what it holds.
+  ASSERT_EQ(t.Find(QStringLiteral("/Swcs/Body/Sensor")).As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  ASSERT_TRUE(gen->IsWriteProtected());
+  bare.StoreSettings();
+  EXPECT_EQ(gen->GetValue(name), stored);
+  bare.SetModel(nullptr);
+}
+
 }  // namespace
