@@ -324,7 +324,17 @@ TEST_F(DiagramCommandsTest, ZoomStopsBeingOfferedAtTheMagnificationLimits) {
 // answering that they are missing.
 TEST_F(DiagramCommandsTest, CommandsTheDiagramDoesNotCarryOutStayOff) {
   ASSERT_NO_FATAL_FAILURE(OpenComposition());
-  for (int command : {3074, 3076, 3077, 3078, 3079, 3080, 3081, 3082, 3083, 3084, 3085, 3086, 3087}) {
+  // Automatic connector creation opens its dialog on the composition; Cancel leaves it as it was.
+  EXPECT_TRUE(Enabled(3074));
+  QStringList dialogs;
+  VModalDialogRunner saved = SetModalDialogRunner([&](QDialog* d) {
+    dialogs << QString::fromLatin1(d->metaObject()->className());
+    return int(QDialog::Rejected);
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(3074, kNodeNone, kContextGeneral, {}));
+  SetModalDialogRunner(saved);
+  EXPECT_EQ(dialogs, QStringList{QStringLiteral("VAutoCreateConnectorsDlg")});
+  for (int command : {3076, 3077, 3078, 3079, 3080, 3081, 3082, 3083, 3084, 3085, 3086, 3087}) {
     EXPECT_FALSE(Enabled(command)) << command;
     EXPECT_FALSE(app_.ExecuteCommand(command, kNodeNone, kContextGeneral, {})) << command;
   }
