@@ -27,6 +27,9 @@ void ReleaseModelServiceAPI();
 void GetModelServiceAccess(mr::com::ComPtr<mr::objsrv::IServiceModelAccess>* out);
 void GetModelServiceElementAccess(mr::com::ComPtr<mr::objsrv::IElementAccess>* out);
 void GetModelServiceQueryAccess(mr::com::ComPtr<mr::objsrv::IQueryAccess>* out);
+// The element access of the service of the element's own model (the process-wide service's when
+// that model has none); null without a service. A COM error is thrown.
+void GetElementAccessOfModel(mr::objsrv::IElement* element, mr::com::ComPtr<mr::objsrv::IElementAccess>* out);
 
 // The compatibility grade of first (a port, connector, entry ...) in the context of second:
 // -1 compatible, else 0, 1 or 2 (model-service-rules.md). False, state untouched, when first is

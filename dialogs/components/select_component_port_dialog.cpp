@@ -1,0 +1,277 @@
+#include "dialogs/components/select_component_port_dialog.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QSet>
+
+#include "core/bo/model_access.h"
+#include "core/object/model_service_access.h"
+#include "core/object/workspace_access.h"
+#include "core/object/neighbours/window_foundation.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/roles.h"
+#include "ui/grid_list_ctrl.h"
+#include "util/message_box_runner.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+using SelectPortDlg = VSelectComponentPortDlg;
+
+constexpr VControlSpec kSelectPortControls[] = {
+    {SelectPortDlg::kList, VCtl::GridList, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
+    {SelectPortDlg::kCompatibleOnly, VCtl::Check, "Show compatible ports only", 1, 0, 2},
+    {SelectPortDlg::kUnconnectedOnly, VCtl::Check, "Show unconnected ports only", 2, 0, 2},
+};
+const char* const kSelectPortColumns[] = {"Port Prototype", "Component Prototype", "Port Interface", "Sheet"};
+constexpr int kSelectPortColumnWidths[] = {150, 150, 150, 100};
+
+int SelectPortKindOf(IElement* e) {
+  int t = -1;
+  if (e) mr::com::ThrowIfFailed(e->GetModelTypeId(&t));
+  return t;
+}
+
+QString SelectPortNameOf(IElement* e) {
+  QString n;
+  if (e) mr::com::ThrowIfFailed(e->GetShortName(&n));
+  return n;
+}
+
+QString SelectPortKeyOf(IElement* e) {
+  QString k;
+  if (e) mr::com::ThrowIfFailed(e->GetKey(&k));
+  return k;
+}
+
+// A reference the element may leave out or leave unresolved: none then.
+ComPtr<IElement> SelectPortRef(IElement* e, Prop p) {
+  ComPtr<IElement> target;
+  if (e && FAILED(e->GetReference(p, &target))) {
+    mr::com::ClearErrorInfo();
+    return nullptr;
+  }
+  return target;
+}
+
+int SelectPortDirection(IElement* port) {
+  QVariant v;
+  if (!port || FAILED(port->GetProperty(Prop::Direction, &v))) {
+    mr::com::ClearErrorInfo();
+    return -1;
+  }
+  return v.isNull() ? -1 : v.toInt();
+}
+
+int SelectPortInterfaceKind(IElement* interface) {
+  QVariant v;
+  if (!interface || FAILED(interface->GetProperty(Prop::InterfaceKind, &v))) {
+    mr::com::ClearErrorInfo();
+    return -1;
+  }
+  return v.isNull() ? -1 : v.toInt();
+}
+
+QString SelectPortInstanceKey(IElement* port, IElement* context) {
+  return SelectPortKeyOf(port) + u'|' + SelectPortKeyOf(context);
+}
+
+// Whether a port of direction candidate (own port of the composition or not) can be joined to
+// the fixed port: an assembly joins a provider to a requirer, a delegation an inner and an own
+// port of the same direction; a provided-required port serves either way. Two own ports are not
+// offered: the structure commands join a composition's ports only through its prototypes.
+bool SelectPortDirectionsFit(int fixed, bool fixedOwn, int side, int candidate, bool candidateOwn) {
+  if (fixedOwn && candidateOwn) return false;
+  const bool fixedProvides = fixed == 0 || (fixed == 2 && side != 1);
+  const bool fixedRequires = fixed == 1 || (fixed == 2 && side != 0);
+  const bool candidateProvides = candidate == 0 || candidate == 2;
+  const bool candidateRequires = candidate == 1 || candidate == 2;
+  if (fixedOwn != candidateOwn) return (fixedProvides && candidateProvides) || (fixedRequires && candidateRequires);
+  return (fixedProvides && candidateRequires) || (fixedRequires && candidateProvides);
+}
+
+}  // namespace
+
+VSelectComponentPortDlg::VSelectComponentPortDlg(IElement* owner, bool ecu, IElement* prototype, IElement* port,
+                                                 int side, bool unusedFlag, VSheetNameTable sheets, bool single,
+                                                 QWidget* parent)
+    : VTableDialog(kTemplate, QStringLiteral("Select Port"), kSelectPortControls, VDlgButtons::OkCancel, parent),
+      owner_(owner),
+      prototype_(prototype),
+      port_(port),
+      ecu_(ecu),
+      side_(side),
+      unusedFlag_(unusedFlag),
+      sheets_(std::move(sheets)),
+      single_(single) {
+  list_ = ControlAs<VGridListCtrl>(kList);
+  compatibleOnly_ = ControlAs<QCheckBox>(kCompatibleOnly);
+  unconnectedOnly_ = ControlAs<QCheckBox>(kUnconnectedOnly);
+  for (int c = 0; c < 4; ++c) list_->InsertColumn(c, QString::fromLatin1(kSelectPortColumns[c]));
+  list_->AttachSortHeader();
+  for (int c = 0; c < 4; ++c) list_->setColumnWidth(c, kSelectPortColumnWidths[c]);
+  list_->header()->setStretchLastSection(true);
+  list_->setSelectionMode(single_ ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+  compatibleOnly_->setChecked(true);
+  connect(compatibleOnly_, &QCheckBox::toggled, this, [this] { ApplyFilters(); });
+  connect(unconnectedOnly_, &QCheckBox::toggled, this, [this] { ApplyFilters(); });
+  connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnOK(); });
+  resize(620, 360);
+}
+
+VSelectComponentPortDlg::VSelectComponentPortDlg(ComponentTypeOwner owner, IElement* prototype, IElement* port,
+                                                 int side, bool unusedFlag, VSheetNameTable sheets, bool single,
+                                                 QWidget* parent)
+    : VSelectComponentPortDlg(owner.type, false, prototype, port, side, unusedFlag, std::move(sheets), single, parent) {}
+
+VSelectComponentPortDlg::VSelectComponentPortDlg(ComponentTypeOwner owner, IElement* port, int side, bool unusedFlag,
+                                                 VSheetNameTable sheets, bool single, QWidget* parent)
+    : VSelectComponentPortDlg(owner.type, false, nullptr, port, side, unusedFlag, std::move(sheets), single, parent) {}
+
+VSelectComponentPortDlg::VSelectComponentPortDlg(EcuCompositionOwner owner, IElement* prototype, IElement* port,
+                                                 int side, bool unusedFlag, VSheetNameTable sheets, bool single,
+                                                 QWidget* parent)
+    : VSelectComponentPortDlg(owner.composition, true, prototype, port, side, unusedFlag, std::move(sheets), single,
+                              parent) {}
+
+VSelectComponentPortDlg::VSelectComponentPortDlg(EcuCompositionOwner owner, IElement* port, int side, bool unusedFlag,
+                                                 VSheetNameTable sheets, bool single, QWidget* parent)
+    : VSelectComponentPortDlg(owner.composition, true, nullptr, port, side, unusedFlag, std::move(sheets), single,
+                              parent) {}
+
+VSelectComponentPortDlg::~VSelectComponentPortDlg() {
+  candidates_.clear();
+  chosen_.clear();
+}
+
+void VSelectComponentPortDlg::CollectCandidates() {
+  candidates_.clear();
+  if (!owner_ || !port_) return;
+  // The element that holds the prototypes and connectors: the ECU composition itself, the
+  // composition kind of a component type.
+  ComPtr<IElement> holder = owner_;
+  if (!ecu_) {
+    if (FAILED(bo::GetComponentKindObject(owner_.Get(), &holder)) || !holder ||
+        SelectPortKindOf(holder.Get()) != kind::kCompositionKind) {
+      mr::com::ClearErrorInfo();
+      return;
+    }
+  }
+  IElement* fixedContext = prototype_ ? prototype_.Get() : owner_.Get();
+  const bool fixedOwn = !prototype_;
+  const int fixedDirection = SelectPortDirection(port_.Get());
+  const ComPtr<IElement> fixedInterface = SelectPortRef(port_.Get(), Prop::PortInterface);
+  const int fixedKind = SelectPortInterfaceKind(fixedInterface.Get());
+  if (fixedDirection < 0 || fixedKind < 0) return;
+
+  // The port instances the holder's connectors reach; an end without prototype is an own port.
+  QSet<QString> connected;
+  for (const ComPtr<IElement>& c : vmodel::Children(holder.Get(), kind::kConnector)) {
+    for (int end : {1, 2}) {
+      ComPtr<IElement> p, context;
+      if (FAILED(GetConnectorEnd(c.Get(), end, &p, &context))) {
+        mr::com::ClearErrorInfo();
+        continue;
+      }
+      if (p) connected.insert(SelectPortInstanceKey(p.Get(), context ? context.Get() : owner_.Get()));
+    }
+  }
+  auto sheetsOf = [this](const QString& key) {
+    QStringList names;
+    for (const auto& [element, sheet] : sheets_)
+      if (element == key && !names.contains(sheet)) names << sheet;
+    return names.join(QStringLiteral(", "));
+  };
+  ComPtr<mr::objsrv::IElementAccess> access;
+  GetElementAccessOfModel(port_.Get(), &access);
+  const QString fixedKey = SelectPortInstanceKey(port_.Get(), fixedContext);
+  auto consider = [&](IElement* port, IElement* prototype) {
+    IElement* context = prototype ? prototype : owner_.Get();
+    const bool own = !prototype;
+    const ComPtr<IElement> interface = SelectPortRef(port, Prop::PortInterface);
+    if (SelectPortKindOf(port) != kind::kPortPrototype || !interface) return;
+    if (SelectPortInterfaceKind(interface.Get()) != fixedKind) return;
+    if (!SelectPortDirectionsFit(fixedDirection, fixedOwn, side_, SelectPortDirection(port), own)) return;
+    const QString key = SelectPortInstanceKey(port, context);
+    if (key == fixedKey) return;
+    Candidate c;
+    c.port = port;
+    c.prototype = prototype;
+    c.portName = SelectPortNameOf(port);
+    c.prototypeName = prototype ? SelectPortNameOf(prototype) : QString();
+    c.interfaceName = SelectPortNameOf(interface.Get());
+    c.sheets = sheetsOf(prototype ? c.prototypeName : c.portName);
+    c.connected = connected.contains(key);
+    int grade = mr::objsrv::kGradeIncompatible;
+    if (access && FAILED(access->GetPortPairGrade(port_.Get(), fixedContext, port, context, nullptr, &grade))) {
+      mr::com::ClearErrorInfo();
+      grade = mr::objsrv::kGradeIncompatible;
+    }
+    c.compatible = access && mr::objsrv::GradeAllowsConnection(grade);
+    candidates_.push_back(std::move(c));
+  };
+  // The composition's own ports first, then each prototype's ports, as the files hold them.
+  if (!fixedOwn)
+    for (const ComPtr<IElement>& p : vmodel::Children(owner_.Get(), kind::kPortPrototype)) consider(p.Get(), nullptr);
+  for (const ComPtr<IElement>& prototype : vmodel::Children(holder.Get(), kind::kComponentPrototype)) {
+    const ComPtr<IElement> type = SelectPortRef(prototype.Get(), Prop::ComponentType);
+    if (!type) continue;
+    for (const ComPtr<IElement>& p : vmodel::Children(type.Get(), kind::kPortPrototype))
+      consider(p.Get(), prototype.Get());
+  }
+}
+
+int VSelectComponentPortDlg::DoModal() {
+  {
+    VWspReadAccess read;
+    CollectCandidates();
+  }
+  if (candidates_.empty()) {
+    ShowInfoMessage(kNoSuitablePorts);
+    return IDCANCEL;
+  }
+  return VTableDialog::DoModal();
+}
+
+void VSelectComponentPortDlg::OnInitDialog() { ApplyFilters(); }
+
+void VSelectComponentPortDlg::ApplyFilters() {
+  list_->DeleteAllItems();
+  shown_.clear();
+  const bool compatibleOnly = compatibleOnly_->isChecked(), unconnectedOnly = unconnectedOnly_->isChecked();
+  for (int i = 0; i < int(candidates_.size()); ++i) {
+    const Candidate& c = candidates_[std::size_t(i)];
+    if ((compatibleOnly && !c.compatible) || (unconnectedOnly && c.connected)) continue;
+    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, c.portName);
+    list_->InsertOrSetItem(row, 1, c.prototypeName);
+    list_->InsertOrSetItem(row, 2, c.interfaceName);
+    list_->InsertOrSetItem(row, 3, c.sheets);
+    list_->SetItemData(row, i);
+    shown_.push_back(i);
+  }
+  if (list_->GetItemCount() > 0) {
+    const QModelIndex first = list_->Model()->index(0, 0);
+    list_->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list_->setCurrentIndex(first);
+  }
+}
+
+void VSelectComponentPortDlg::OnOK() {
+  chosen_.clear();
+  VWspReadAccess read;
+  for (int row : list_->GetSelectedRows()) {
+    bool ok = false;
+    const int i = list_->GetItemData(row).toInt(&ok);
+    if (!ok || i < 0 || i >= int(candidates_.size())) continue;
+    const Candidate& c = candidates_[std::size_t(i)];
+    // Only port prototypes in a component prototype or of the composition itself.
+    if (SelectPortKindOf(c.port.Get()) != kind::kPortPrototype) continue;
+    if (c.prototype && SelectPortKindOf(c.prototype.Get()) != kind::kComponentPrototype) continue;
+    chosen_.emplace_back(c.prototype, c.port);
+  }
+  done(IDOK);
+}
