@@ -17,6 +17,7 @@
 #include "core/object/model_service_access.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/ports/connector_commands.h"
 #include "dialogs/ports/port_row_commands.h"
 #include "editors/editors_strings.h"
 #include "platform/gui/popup_menu.h"
@@ -92,14 +93,17 @@ class VStructureListDelegate : public QStyledItemDelegate {
 // element's sheet); deleting is for connector rows, as a port row stands for a port of a type.
 class VStructureListCommandItem : public VExplorerElementCommandItem {
  public:
-  VStructureListCommandItem(const VSelection& selection, bool connectors)
-      : VExplorerElementCommandItem(selection), connectors_(connectors) {}
+  VStructureListCommandItem(const VSelection& selection, bool connectors, bool pPortView)
+      : VExplorerElementCommandItem(selection), connectors_(connectors), pPortView_(pPortView) {}
   bool IsEnabled(unsigned id) override {
     if (id == cmd::kProperties) return VExplorerElementCommandItem::IsEnabled(id);
     if (id == cmd::kDelete) return connectors_ && VExplorerElementCommandItem::IsEnabled(id);
     if (id == ec::kAdaptConnectedPortsRPort || id == ec::kAdaptConnectedPortsPPort)
       return connectors_ && !IsTargetReadOnly();
     if (id == ec::kCompletePorts) return !connectors_ && port_row_commands::CanCompletePortPrototypes(GetSelection());
+    if (connector_commands::EndOfChangeCommand(id, false))
+      return connectors_ && connector_commands::CanChangeConnectorEnd(GetSelection());
+    if (id == ec::kNewConnector) return !connectors_ && connector_commands::CanNewConnectorAtListRow(GetSelection());
     // The other row commands come with their dialogs.
     return false;
   }
@@ -112,11 +116,15 @@ class VStructureListCommandItem : public VExplorerElementCommandItem {
       return true;
     }
     if (id == ec::kCompletePorts) return port_row_commands::CompletePortPrototypes(GetSelection());
+    if (const int end = connector_commands::EndOfChangeCommand(id, false))
+      return connector_commands::ChangeConnectorEnd(GetSelection(), end == 1, {});
+    if (id == ec::kNewConnector) return connector_commands::NewConnectorAtListRow(GetSelection(), pPortView_);
     return VExplorerElementCommandItem::Execute(id, parent);
   }
 
  private:
   bool connectors_;
+  bool pPortView_;
 };
 
 constexpr int kListCommands[] = {cmd::kDelete,           cmd::kProperties,        ec::kListCommand42014,
@@ -357,7 +365,7 @@ VSmartPtr<VCommandItem> VCTEStructureListView::CreateCommandItem(const VSelectio
   ComPtr<IElement> object = selection.front().object->GetObject();
   const int kind = TypeIdOf(object.Get());
   if (kind != os::kind::kPortPrototype && kind != os::kind::kConnector) return nullptr;
-  return new VStructureListCommandItem(selection, kind == os::kind::kConnector);
+  return new VStructureListCommandItem(selection, kind == os::kind::kConnector, portView_ == kPPortView);
 }
 
 void VCTEStructureListView::BuildContextMenu(VMenu& menu) {

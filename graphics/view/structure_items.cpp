@@ -12,6 +12,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/adapt_port_dialog.h"
+#include "dialogs/ports/connector_commands.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/objsrv/roles.h"
@@ -251,6 +252,13 @@ bool VCommandItemSWDStructureConnection::BuildContextMenu(VMenu* menu) {
   InsertDiagramMenuEntries(menu);
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kObjectUsage, LoadResourceString(16358));
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  connector_commands::VChangeEndEntries ends;
+  if (first && connector_commands::ChangeEndEntriesOf(first->GetObject().Get(), &ends)) {
+    menu->InsertSeparator(0);
+    menu->InsertCommand(0, ends.requesterCommand, LoadResourceString(ends.requesterText));
+    menu->InsertCommand(0, ends.providerCommand, LoadResourceString(ends.providerText));
+  }
   return true;
 }
 
@@ -300,6 +308,7 @@ bool VCommandItemSWDStructureConnection::Adapt(bool providerSide, VWindowHandle 
 bool VCommandItemSWDStructureConnection::IsEnabled(unsigned id) {
   if (id == scmd::kAdaptProviders) return CanAdapt(true);
   if (id == scmd::kAdaptRequesters) return CanAdapt(false);
+  if (connector_commands::EndOfChangeCommand(id, true)) return connector_commands::CanChangeConnectorEnd(GetSelection());
   if (id == cmd::kOpen || id == scmd::kDefaultAction) id = cmd::kProperties;
   return VSheetPropertiesItem::IsEnabled(id);
 }
@@ -307,6 +316,8 @@ bool VCommandItemSWDStructureConnection::IsEnabled(unsigned id) {
 bool VCommandItemSWDStructureConnection::Execute(unsigned id, VWindowHandle parent) {
   if (id == scmd::kAdaptProviders) return Adapt(true, parent);
   if (id == scmd::kAdaptRequesters) return Adapt(false, parent);
+  if (const int end = connector_commands::EndOfChangeCommand(id, true))
+    return connector_commands::ChangeConnectorEnd(GetSelection(), end == 1, placements_);
   if (id == cmd::kOpen || id == scmd::kDefaultAction) id = cmd::kProperties;
   return VSheetPropertiesItem::Execute(id, parent);
 }

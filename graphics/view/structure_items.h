@@ -13,6 +13,7 @@
 #include "core/object/component_items.h"
 #include "core/object/layer_command_items.h"
 #include "core/object/neighbours/property_dialogs.h"
+#include "dialogs/components/select_component_port_dialog.h"
 #include "graphics/diagram/design_object.h"
 
 class VComponentPrototype;
@@ -23,7 +24,7 @@ class VSWDStructureViewAppDataInterface;
 class VMenu;
 
 // (object name, sheet name) of every object a sheet of the diagram holds.
-using VSheetPlacements = std::vector<std::pair<QString, QString>>;
+using VSheetPlacements = VSheetNameTable;
 
 // Commands of the structure items.
 namespace scmd {

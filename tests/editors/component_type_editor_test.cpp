@@ -9,6 +9,7 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QTest>
+#include <QPushButton>
 #include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -639,7 +640,10 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
   list->List()->setCurrentIndex(list->List()->Model()->index(row, 0));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kDeleteConnectors));
   EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kCompleteConnectors));
-  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kChangeSenderPort));
+  // One connector row: either end can move; a new connector starts at a port row.
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kChangeSenderPort));
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kChangeReceiverPort));
+  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kNewConnector));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kProperties));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kReportToClipboard));
   // Adapting goes to the connectors, completing to the ports.
@@ -666,6 +670,31 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
   list->List()->setCurrentIndex(list->List()->Model()->index(portRow, 0));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kCompletePorts));
   EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kAdaptConnectedPortsPPort));
+  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kChangeSenderPort));
+  // "New Connector Prototype..." from the new port's row: the lamp driver's mode port is picked
+  // in the port dialog, the connector lands in the composition and in its file.
+  ASSERT_TRUE(list->IsListCommandEnabled(editors_cmd::kNewConnector));
+  QStringList offered;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* grid = d->findChild<VAdvancedListCtrl*>();
+    int pick = -1;
+    for (int r = 0; grid && r < grid->GetItemCount(); ++r) {
+      offered << grid->GetItemText(r, 1) + u'.' + grid->GetItemText(r, 0);
+      if (grid->GetItemText(r, 1) == u"LampDriver"_qs) pick = r;
+    }
+    if (pick < 0) return int(IDCANCEL);
+    grid->clearSelection();
+    grid->selectionModel()->select(grid->Model()->index(pick, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(list->RunListCommand(editors_cmd::kNewConnector));
+  SetModalDialogRunner({});
+  Settle();
+  EXPECT_TRUE(offered.contains(u"LampDriver.RpLightMode"_qs)) << offered.join(u',').toStdString();
+  EXPECT_TRUE(Element(u"/Demo/Compositions/InteriorLight/LightControl_PpExtra_LampDriver_RpLightMode"_qs));
+  ASSERT_EQ(GetDataManager()->GetModel()->Save(), S_OK);
+  EXPECT_TRUE(demo_.Read(u"Composition.arxml"_qs).contains("<SHORT-NAME>LightControl_PpExtra_LampDriver_RpLightMode</SHORT-NAME>"));
 }
 
 // Connectors the model service finds incompatible (grades 0 and 1) are drawn red, others black.

@@ -17,6 +17,7 @@
 #include "dialogs/components/component_prototype_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/generic_dialogs.h"
+#include "dialogs/components/select_component_port_dialog.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/interface_design.h"
@@ -178,7 +179,9 @@ TEST_F(StructureItems, AConnectorLineHasItsMenuAndAsksBeforeItGoes) {
   controller()->SelectSymbols({link});
   QMenu menu;
   structure()->FillCanvasMenu(&menu);
-  EXPECT_TRUE(MenuText(menu).startsWith("&Object Usage...|-|Selection Mode|Pan Mode|-|Zoom In|Zoom Out|-|"))
+  // The line is the delegation of the sensor's speed: its outer end is the composition's port.
+  EXPECT_TRUE(MenuText(menu).startsWith("Change Sender Port Prototype...|Change Delegation Port Prototype...|-|"
+                                        "&Object Usage...|-|Selection Mode|Pan Mode|-|Zoom In|Zoom Out|-|"))
       << MenuText(menu).toStdString();
   EXPECT_TRUE(MenuText(menu).endsWith("-|Delete\tDel|-|Properties...\tAlt+Enter")) << MenuText(menu).toStdString();
   ScriptedBoxes boxes;
@@ -193,6 +196,31 @@ TEST_F(StructureItems, AConnectorLineHasItsMenuAndAsksBeforeItGoes) {
   SetMessageBoxRunner(nullptr);
   EXPECT_EQ(boxes.Firsts(), "Please confirm the deletion.");
   EXPECT_FALSE(item->CanCopy());
+}
+
+TEST_F(StructureItems, ChangingAnEndOfALineOffersThePortsWithTheirSheets) {
+  VConnectionComponent* link = ports.at("Speed_BodySensor")->ConnectionsOfPort().front();
+  controller()->SelectSymbols({link});
+  VSmartPtr<VCommandItem> item = structure()->SelectionItem();
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(item->IsEnabled(16729));
+  ASSERT_TRUE(item->IsEnabled(16731));
+  QStringList offered;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* dialog = dynamic_cast<VSelectComponentPortDlg*>(d);
+    for (int r = 0; dialog && r < dialog->List()->GetItemCount(); ++r)
+      offered << dialog->List()->GetItemText(r, 1) + u'.' + dialog->List()->GetItemText(r, 0) + u'@' +
+                     dialog->List()->GetItemText(r, 3);
+    return int(IDCANCEL);
+  });
+  StructureMessages messages;
+  // The outer end stays: the provided ports of the prototypes are offered, with the sheets that
+  // draw them.
+  EXPECT_TRUE(item->Execute(16729, nullptr));
+  SetModalDialogRunner({});
+  EXPECT_EQ(offered, QStringList{"BodySensor.Speed@Sheet1"});
+  EXPECT_EQ(messages.Count(35), 0);
+  EXPECT_EQ(ModelConnectors(), 3u);
 }
 
 TEST_F(StructureItems, PropertiesOpenTheSheetOfTheOneSelectedElement) {
