@@ -1,6 +1,9 @@
 #include "dialogs/ports/connector_commands.h"
 
 #include <QSet>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
@@ -12,6 +15,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/ports/port_model_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
@@ -60,26 +64,9 @@ ComPtr<IElement> ConnObjectOf(const VSmartPtr<VDataItem>& item) {
   return item ? ComPtr<IElement>(item->GetObject()) : ComPtr<IElement>();
 }
 
-int ConnDirectionOf(IElement* port) {
-  QVariant v;
-  if (!port) return -1;
-  const HRESULT hr = port->GetProperty(Prop::Direction, &v);
-  if (hr == MR_E_NOT_FOUND) return -1;
-  ThrowIfFailed(hr);
-  return v.isNull() ? -1 : v.toInt();
-}
+int ConnDirectionOf(IElement* port) { return port_model::IntOf(port, Prop::Direction, -1); }
 
-ComPtr<IElement> ConnRefOf(IElement* e, Prop p) {
-  ComPtr<IElement> target;
-  if (!e) return target;
-  const HRESULT hr = e->GetReference(p, &target);
-  if (hr == MR_E_NOT_FOUND) {
-    mr::com::ClearErrorInfo();
-    return nullptr;
-  }
-  ThrowIfFailed(hr);
-  return target;
-}
+ComPtr<IElement> ConnRefOf(IElement* e, Prop p) { return port_model::ReferenceOf(e, p); }
 
 bool HasPortInterface(IElement* port) {
   return ConnKindOf(port) == kind::kPortPrototype && ConnRefOf(port, Prop::PortInterface);
@@ -336,6 +323,25 @@ ComPtr<IElement> HolderOfFirstParent(const VSelection& selection, ComPtr<IElemen
   return *owner ? StructureHolderOf(owner->Get()) : nullptr;
 }
 
+// Runs a change of the terminators of the structure the first entry's parent stands for, in one
+// change set, and announces what it put into the notice.
+using TerminatorMap = std::map<QString, ComPtr<IElement>>;
+template <class Change>
+bool WithTerminators(const VSelection& selection, Change change) {
+  VWaitCursor wait;
+  VSmartPtr<VPortTerminateNotifyMessage> message(new VPortTerminateNotifyMessage);
+  {
+    VWspReadAccess read;
+    ComPtr<IElement> owner;
+    ComPtr<IElement> holder = HolderOfFirstParent(selection, &owner);
+    if (!holder) return true;
+    TerminatorMap terminators = TerminatorsOf(holder.Get());
+    RunInChangeSet([&] { change(holder.Get(), owner.Get(), terminators, message.Get()); });
+  }
+  if (!message->GetItems().empty()) BroadcastMessage(message.Get());
+  return true;
+}
+
 }  // namespace
 
 namespace connector_commands {
@@ -515,55 +521,35 @@ bool CanAddPortTerminator(const VSelection& selection, const VSelection* include
 }
 
 bool AddPortTerminators(const VSelection& selection, const VSelection* included) {
-  VWaitCursor wait;
-  VSmartPtr<VPortTerminateNotifyMessage> message(new VPortTerminateNotifyMessage);
-  {
-    VWspReadAccess read;
-    ComPtr<IElement> owner;
-    ComPtr<IElement> holder = HolderOfFirstParent(selection, &owner);
-    if (!holder) return true;
-    const QSet<QString> connected = ConnectedEndsOf(holder.Get(), owner.Get());
-    std::map<QString, ComPtr<IElement>> terminated = TerminatorsOf(holder.Get());
-    RunInChangeSet([&] {
-      ForEachSelectedEnd(selection, included, [&](IElement* port, IElement* context) {
-        const QString key = ConnEndKey(port, context);
-        if (connected.contains(key) || terminated.count(key)) return;
-        ComPtr<IElement> terminator;
-        ThrowIfFailed(holder->CreateChild(kind::kPortTerminator, QString(), -1, &terminator));
-        if (!terminator) return;
-        ThrowIfFailed(terminator->SetReference(Prop::TerminatedPort, port));
-        ThrowIfFailed(terminator->SetReference(Prop::ContextComponent, context));
-        terminated[key] = terminator;
-        message->AddPortItem(VDataManager::WrapObject(terminator.Get()), 1);
-      });
+  return WithTerminators(selection, [&](IElement* holder, IElement* owner, TerminatorMap& terminated,
+                                        VPortTerminateNotifyMessage* message) {
+    const QSet<QString> connected = ConnectedEndsOf(holder, owner);
+    ForEachSelectedEnd(selection, included, [&](IElement* port, IElement* context) {
+      const QString key = ConnEndKey(port, context);
+      if (connected.contains(key) || terminated.count(key)) return;
+      ComPtr<IElement> terminator;
+      ThrowIfFailed(holder->CreateChild(kind::kPortTerminator, QString(), -1, &terminator));
+      if (!terminator) return;
+      ThrowIfFailed(terminator->SetReference(Prop::TerminatedPort, port));
+      ThrowIfFailed(terminator->SetReference(Prop::ContextComponent, context));
+      terminated[key] = terminator;
+      message->AddPortItem(VDataManager::WrapObject(terminator.Get()), 1);
     });
-  }
-  if (!message->GetItems().empty()) BroadcastMessage(message.Get());
-  return true;
+  });
 }
 
 bool RemovePortTerminators(const VSelection& selection, const VSelection* included) {
-  VWaitCursor wait;
-  VSmartPtr<VPortTerminateNotifyMessage> message(new VPortTerminateNotifyMessage);
-  {
-    VWspReadAccess read;
-    ComPtr<IElement> owner;
-    ComPtr<IElement> holder = HolderOfFirstParent(selection, &owner);
-    if (!holder) return true;
-    std::map<QString, ComPtr<IElement>> terminators = TerminatorsOf(holder.Get());
-    RunInChangeSet([&] {
-      ForEachSelectedEnd(selection, included, [&](IElement* port, IElement* context) {
-        auto it = terminators.find(ConnEndKey(port, context));
-        if (it == terminators.end()) return;
-        // Into the notice first: it keeps the terminator's identity once it is gone.
-        message->AddPortItem(VDataManager::WrapObject(it->second.Get()), 0);
-        ThrowIfFailed(it->second->Delete());
-        terminators.erase(it);
-      });
+  return WithTerminators(selection, [&](IElement*, IElement*, TerminatorMap& terminators,
+                                        VPortTerminateNotifyMessage* message) {
+    ForEachSelectedEnd(selection, included, [&](IElement* port, IElement* context) {
+      auto it = terminators.find(ConnEndKey(port, context));
+      if (it == terminators.end()) return;
+      // Into the notice first: it keeps the terminator's identity once it is gone.
+      message->AddPortItem(VDataManager::WrapObject(it->second.Get()), 0);
+      ThrowIfFailed(it->second->Delete());
+      terminators.erase(it);
     });
-  }
-  if (!message->GetItems().empty()) BroadcastMessage(message.Get());
-  return true;
+  });
 }
 
 }  // namespace connector_commands
