@@ -13,6 +13,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/connector_commands.h"
+#include "dialogs/select_dialog.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/objsrv/roles.h"
@@ -313,9 +314,29 @@ bool VCommandItemSWDStructureConnection::IsEnabled(unsigned id) {
   return VSheetPropertiesItem::IsEnabled(id);
 }
 
+bool VCommandItemSWDStructureConnection::ChooseConnector() {
+  if (connectors_.size() <= 1 || GetSelection().size() != 1) return true;
+  VDataItemSet candidates;
+  for (const auto& c : connectors_)
+    if (c && c->GetObject()) candidates.insert(VDataManager::WrapObject(c->GetObject().Get()));
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(false);
+  config->SetShowsPackageColumn(false);
+  VDataItemSelectDlg dialog(nullptr, &candidates, config);
+  if (dialog.DoModal() != IDOK || dialog.GetResult().size() != 1) return false;
+  const VSelectionEntry first = selection_.front();
+  selection_ = {VSelectionEntry(*dialog.GetResult().begin(), first.context, first.parent)};
+  return true;
+}
+
 bool VCommandItemSWDStructureConnection::Execute(unsigned id, VWindowHandle parent) {
   if (id == scmd::kAdaptProviders) return Adapt(true, parent);
   if (id == scmd::kAdaptRequesters) return Adapt(false, parent);
+  // The commands on the connector itself ask first which one, when the line stands for several.
+  const bool ownCommand = connector_commands::EndOfChangeCommand(id, true) || id == cmd::kProperties ||
+                          id == cmd::kOpen || id == scmd::kDefaultAction;
+  if (ownCommand && !ChooseConnector()) return true;
   if (const int end = connector_commands::EndOfChangeCommand(id, true))
     return connector_commands::ChangeConnectorEnd(GetSelection(), end == 1, placements_);
   if (id == cmd::kOpen || id == scmd::kDefaultAction) id = cmd::kProperties;

@@ -198,6 +198,9 @@ class VCommandItemSWDStructureConnection : public VSheetPropertiesItem<VElementC
  private:
   bool CanAdapt(bool providerSide);
   bool Adapt(bool providerSide, VWindowHandle parameter);
+  // A line for several connectors: the user picks the one the command is for, which becomes the
+  // item's selection. False when the choice was cancelled.
+  bool ChooseConnector();
   VSheetPlacements placements_;
   std::vector<VSmartPtr<VDataItem>> connectors_;
 };

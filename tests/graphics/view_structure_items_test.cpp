@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include "core/bo/identity.h"
+#include "core/bo/model_access.h"
+#include "core/bo/port_queries.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/property_dialogs.h"
@@ -19,6 +21,7 @@
 #include "dialogs/generic_dialogs.h"
 #include "dialogs/components/select_component_port_dialog.h"
 #include "dialogs/ports/adapt_port_dialog.h"
+#include "dialogs/select_dialog.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/interface_design.h"
 #include "graphics/view/interface_controller.h"
@@ -32,6 +35,8 @@
 namespace {
 
 using mr::canvas::Component;
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
 
 // Every message broadcast while it lives, by type.
 class StructureMessages : public VIListenerImpl {
@@ -221,6 +226,57 @@ TEST_F(StructureItems, ChangingAnEndOfALineOffersThePortsWithTheirSheets) {
   EXPECT_EQ(offered, QStringList{"BodySensor.Speed@Sheet1"});
   EXPECT_EQ(messages.Count(35), 0);
   EXPECT_EQ(ModelConnectors(), 3u);
+}
+
+TEST_F(StructureItems, ALineForTwoConnectorsAsksWhichOneBeforeAnEndMoves) {
+  // A second connector between the ends of the sensors' link.
+  const ComPtr<IElement> front = t.Find(QStringLiteral(VIEW_BODY));
+  ComPtr<IElement> composition, twin;
+  ASSERT_EQ(bo::GetComponentKindObject(front.Get(), &composition), S_OK);
+  ASSERT_EQ(CreateConnector(composition.Get(), front.Get(), t.Find(QStringLiteral("/Swcs/Body/Sensor/Speed")).Get(),
+                            t.Find(QStringLiteral(VIEW_BODY "/BodySensor")).Get(),
+                            t.Find(QStringLiteral("/Swcs/Chassis/Sensor/Speed")).Get(),
+                            t.Find(QStringLiteral(VIEW_BODY "/ChassisSensor")).Get(), &twin),
+            S_OK);
+  VCommandItemSWDStructureConnection* line = nullptr;
+  VSmartPtr<VCommandItem> item;
+  for (Component* c : model.Children()) {
+    auto* link = dynamic_cast<VConnectionComponent*>(c);
+    if (!link) continue;
+    controller()->SelectSymbols({link});
+    item = structure()->SelectionItem();
+    line = dynamic_cast<VCommandItemSWDStructureConnection*>(item.Get());
+    if (line && line->GetConnectors().size() == 2) break;
+    line = nullptr;
+  }
+  ASSERT_TRUE(line);
+  QStringList dialogs;
+  int pick = -1;
+  QString picked;
+  SetModalDialogRunner([&](QDialog* d) {
+    dialogs << d->windowTitle();
+    auto* choice = dynamic_cast<VDataSelectDlgBase*>(d);
+    if (!choice || pick < 0) return int(IDCANCEL);
+    picked = choice->List()->model()->index(pick, 0).data().toString();
+    choice->List()->selectionModel()->select(choice->List()->model()->index(pick, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    choice->OnOK();
+    return d->result();
+  });
+  // Cancel of the choice: no port dialog.
+  EXPECT_TRUE(line->Execute(16731, nullptr));
+  EXPECT_EQ(dialogs, QStringList{"Select Object"});
+  // The second connector chosen: it is the item's selection, and the port dialog opens for it.
+  pick = 1;
+  dialogs.clear();
+  EXPECT_TRUE(line->Execute(16731, nullptr));
+  SetModalDialogRunner({});
+  EXPECT_EQ(dialogs, (QStringList{"Select Object", "Select Port"}));
+  ASSERT_EQ(line->GetSelection().size(), 1u);
+  QString chosen;
+  line->GetFirstObject()->GetObject()->GetShortName(&chosen);
+  EXPECT_EQ(chosen, picked);
+  EXPECT_FALSE(picked.isEmpty());
 }
 
 TEST_F(StructureItems, PropertiesOpenTheSheetOfTheOneSelectedElement) {
