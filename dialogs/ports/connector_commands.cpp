@@ -101,15 +101,13 @@ ComPtr<IElement> OwnerOfHolder(IElement* holder) {
 struct ConnEnd {
   ComPtr<IElement> port, context;
 };
-// The ends of a connector as provider and requester. An assembly names its provider first; a
-// delegation names its inner end first and its outer end (the owner's port) second, and its
-// inner end provides when the inner port is provided (a provided-required inner port: unless
-// the outer port is required).
+// The ends of a connector as the structure views name them: its first end the provider end, its
+// second the requester end. An assembly names its provider first; a delegation its inner end
+// first and its outer end (the owner's own port, context the owner) second.
 struct ConnEnds {
   ConnEnd provider, requester;
   ComPtr<IElement> holder, owner;
   bool delegation = false;
-  bool innerProvides = false;
 };
 bool ReadConnectorEnds(IElement* connector, ConnEnds* out) {
   if (ConnKindOf(connector) != kind::kConnector) return false;
@@ -120,17 +118,10 @@ bool ReadConnectorEnds(IElement* connector, ConnEnds* out) {
   ThrowIfFailed(GetConnectorEnd(connector, 1, &first.port, &first.context));
   ThrowIfFailed(GetConnectorEnd(connector, 2, &second.port, &second.context));
   if (!first.port || !second.port || !first.context) return false;  // a pass-through joins no prototype
-  if (second.context) {
-    out->provider = first;
-    out->requester = second;
-    return true;
-  }
-  second.context = out->owner;
-  out->delegation = true;
-  const int inner = ConnDirectionOf(first.port.Get());
-  out->innerProvides = inner == 0 || (inner == 2 && ConnDirectionOf(second.port.Get()) != 1);
-  out->provider = out->innerProvides ? first : second;
-  out->requester = out->innerProvides ? second : first;
+  out->delegation = !second.context;
+  if (out->delegation) second.context = out->owner;
+  out->provider = first;
+  out->requester = second;
   return true;
 }
 
@@ -182,7 +173,7 @@ bool MoveConnectorEnd(IElement* connector, const ConnEnds& ends, bool providerEn
     ThrowIfFailed(connector->SetReference(providerEnd ? Prop::FirstPort : Prop::SecondPort, port));
     return true;
   }
-  const bool inner = providerEnd == ends.innerProvides;
+  const bool inner = providerEnd;
   if (inner == own) return false;
   if (inner) {
     ThrowIfFailed(connector->SetReference(Prop::FirstComponent, context));

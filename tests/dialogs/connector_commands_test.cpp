@@ -180,6 +180,23 @@ TEST_F(ConnectorCommandsTest, TheChangeEntriesFollowTheInterfaceAndNameADelegati
     EXPECT_EQ(e.providerText, r.providerText);
     EXPECT_EQ(e.requesterText, r.requesterText);
   }
+  // A delegation of a required port names its inner end first too: that end is the one that
+  // moves inside, the outer end is the delegation end.
+  ComPtr<IElement> composition, required;
+  ASSERT_EQ(bo::GetComponentKindObject(Find(QStringLiteral(CC_CABIN)).Get(), &composition), S_OK);
+  ASSERT_EQ(CreateConnector(composition.Get(), Find(QStringLiteral(CC_CABIN)).Get(), Find(QStringLiteral(CC_CABIN "/SpeedIn")).Get(),
+                            Find(QStringLiteral(CC_CABIN)).Get(), Find(QStringLiteral(CC_ATOMIC "/Display/Speed")).Get(),
+                            Find(QStringLiteral(CC_CABIN "/SpareDisplay")).Get(), &required),
+            S_OK);
+  cc::VChangeEndEntries inward;
+  ASSERT_TRUE(cc::ChangeEndEntriesOf(required.Get(), &inward));
+  EXPECT_EQ(inward.providerText, 61773);
+  EXPECT_EQ(inward.requesterText, 61763);
+  const VSelection row{VSelectionEntry(VDataManager::WrapObject(required.Get()), nullptr, nullptr)};
+  Pick({"Gateway.Speed"});
+  EXPECT_TRUE(cc::ChangeConnectorEnd(row, true, {}));
+  EXPECT_EQ(offered, (QStringList{"Display.Speed", "Display.Limit", "SpareDisplay.Speed", "SpareDisplay.Limit", "Gateway.Speed"}));
+  EXPECT_EQ(Connectors(CC_CABIN).last(), "SpeedIn_SpareDisplay_Speed:Gateway.Speed>SpeedIn");
   cc::VChangeEndEntries none;
   EXPECT_FALSE(cc::ChangeEndEntriesOf(Find(QStringLiteral(CC_CABIN "/Sensor")).Get(), &none));
   // The lists move sender/receiver and client/server ends, the diagrams also the others.
