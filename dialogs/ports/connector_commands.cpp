@@ -504,6 +504,26 @@ bool NewConnectorAtEcuListRow(const VSelection& selection, bool pPortView) {
   return NewConnectorAtRow(selection, pPortView, kind::kEcuSwComposition);
 }
 
+// ---- connector completion
+
+bool CanCompleteConnectors(const VSelection& selection) {
+  return !selection.empty() && IsEntryWritable(selection.front().parent);
+}
+
+std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> PortsToCompleteConnectors(const VSelection& selection,
+                                                                                    const VSelection* included) {
+  VWspReadAccess read;
+  std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> out;
+  QSet<QString> seen;
+  ForEachSelectedEnd(selection, included, [&](IElement* port, IElement* context) {
+    if (!HasPortInterface(port) || seen.contains(vmodel::Key(port))) return;
+    if (included && !ConnRefOf(context, Prop::ComponentType)) return;
+    seen.insert(vmodel::Key(port));
+    out.emplace_back(port, context);
+  });
+  return out;
+}
+
 // ---- terminators
 
 bool CanAddPortTerminator(const VSelection& selection, const VSelection* included) {

@@ -10,6 +10,9 @@
 // The port items come in two forms: one of the composition's own ports (the selection's entries
 // are ports whose parent is the composition) and a port of a component prototype (beside its
 // selection the item holds the same entries with the prototype as context: `included`).
+#include <utility>
+#include <vector>
+
 #include "core/bo/port_queries.h"
 #include "core/object/selection.h"
 #include "dialogs/components/select_component_port_dialog.h"
@@ -65,6 +68,16 @@ bool CanNewConnectorAtListRow(const VSelection& selection);
 bool NewConnectorAtListRow(const VSelection& selection, bool pPortView);
 bool CanNewConnectorAtEcuListRow(const VSelection& selection);
 bool NewConnectorAtEcuListRow(const VSelection& selection, bool pPortView);
+
+// ---- connector completion
+
+// "Complete Connectors" is for a writable composition (the first entry's parent).
+bool CanCompleteConnectors(const VSelection& selection);
+// The (port, context) pairs the automatic connector dialog completes, each port once in selection
+// order: own ports with a port interface in their parent, a prototype's ports with a port
+// interface in that prototype (one with a component type).
+std::vector<std::pair<mr::com::ComPtr<mr::objsrv::IElement>, mr::com::ComPtr<mr::objsrv::IElement>>>
+PortsToCompleteConnectors(const VSelection& selection, const VSelection* included);
 
 // ---- port terminators
 

@@ -302,6 +302,26 @@ TEST_F(ConnectorCommandsTest, TerminatorsMarkOpenPortsAndGoWhenRemovedOrConnecte
   EXPECT_TRUE(file.contains("<SD GID=\"Layout\">kept</SD>"));
 }
 
+TEST_F(ConnectorCommandsTest, ConnectorCompletionTakesEachPortWithAnInterfaceOnceInItsContext) {
+  VSelection main, included;
+  for (auto [port, prototype] : {std::pair{CC_ATOMIC "/Sensor/Speed", CC_CABIN "/Sensor"},
+                                 std::pair{CC_ATOMIC "/Sensor/Spare", CC_CABIN "/Sensor"},
+                                 std::pair{CC_ATOMIC "/Display/Speed", CC_CABIN "/Display"},
+                                 std::pair{CC_ATOMIC "/Display/Speed", CC_CABIN "/SpareDisplay"}}) {
+    VSelectionEntry e = PortEntry(port, prototype, CC_CABIN);
+    main.emplace_back(e.object, nullptr, e.parent);
+    included.push_back(e);
+  }
+  ASSERT_TRUE(cc::CanCompleteConnectors(main));
+  QStringList ends;
+  for (const auto& [port, context] : cc::PortsToCompleteConnectors(main, &included))
+    ends << vmodel::ShortName(context.Get()) + u'.' + vmodel::ShortName(port.Get());
+  // The port without interface is left out, the display's port taken in its first prototype.
+  EXPECT_EQ(ends, (QStringList{"Sensor.Speed", "Display.Speed"}));
+  const VSelection own{PortEntry(CC_CABIN "/SpeedIn", nullptr, CC_CABIN), PortEntry(CC_CABIN "/SpeedOut", nullptr, CC_CABIN)};
+  EXPECT_EQ(cc::PortsToCompleteConnectors(own, nullptr).size(), 2u);
+}
+
 #undef CC_CABIN
 #undef CC_ATOMIC
 #undef CC_ECU
