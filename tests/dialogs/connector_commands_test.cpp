@@ -208,8 +208,10 @@ TEST_F(ConnectorCommandsTest, TheChangeEntriesFollowTheInterfaceAndNameADelegati
 
 TEST_F(ConnectorCommandsTest, ANewConnectorJoinsTheChosenPortsAndRefusesThoseThatDoNotFit) {
   BroadcastLog log;
-  // A port that does not fit: nothing is made, the pair is named.
-  const PortSelection limit{{Find(QStringLiteral(CC_CABIN "/Display")), Find(QStringLiteral(CC_ATOMIC "/Display/Limit"))}};
+  // A port that does not fit beside one that does: nothing is made, the pair is named.
+  const PortSelection limit{
+      {Find(QStringLiteral(CC_CABIN "/SpareDisplay")), Find(QStringLiteral(CC_ATOMIC "/Display/Speed"))},
+      {Find(QStringLiteral(CC_CABIN "/Display")), Find(QStringLiteral(CC_ATOMIC "/Display/Limit"))}};
   cc::ConnectPortPrototypes(Find(QStringLiteral(CC_CABIN)).Get(), Find(QStringLiteral(CC_CABIN "/Sensor")).Get(),
                             Find(QStringLiteral(CC_ATOMIC "/Sensor/Speed")).Get(), limit, true);
   EXPECT_EQ(boxes.Firsts(), "<Sensor.Speed> cannot be connected to <Display.Limit>.");
