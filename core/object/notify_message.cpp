@@ -3,6 +3,7 @@
 #include "core/object/data_manager.h"
 #include "core/bo/model_access.h"
 #include "core/object/editor_settings.h"
+#include "platform/objsrv/roles.h"
 
 namespace {
 QByteArray Narrow(const QString& s) { return s.toUtf8(); }
@@ -229,10 +230,19 @@ void VCompletePortPrototypeNotifyMessage::AddItemPair(const VSmartPtr<VDataItem>
 void VPortTerminateNotifyMessage::AddPortItem(const VSmartPtr<VDataItem>& item, int value) {
   if (!Usable(item)) return;
   mr::com::ComPtr<VModelObject> port, instance;
-  mr::com::ComPtr<VModelReference> reference = item->GetReferenceInterface();
-  if (!vmodel::ResolvePortInstance(reference ? static_cast<mr::com::IUnknown*>(reference.Get()) : item->GetAnyInterface(),
-                                   &port, &instance))
-    return;
+  mr::com::ComPtr<VModelObject> object = item->GetObject();
+  if (object && vmodel::TypeId(object.Get()) == mr::objsrv::kind::kPortTerminator) {
+    // A terminator stands for the port it leaves open in its context (a component prototype, or
+    // the composition for its own port).
+    mr::com::ThrowIfFailed(object->GetReference(mr::objsrv::Prop::TerminatedPort, &port));
+    mr::com::ThrowIfFailed(object->GetReference(mr::objsrv::Prop::ContextComponent, &instance));
+    if (!port || !instance) return;
+  } else {
+    mr::com::ComPtr<VModelReference> reference = item->GetReferenceInterface();
+    if (!vmodel::ResolvePortInstance(reference ? static_cast<mr::com::IUnknown*>(reference.Get()) : item->GetAnyInterface(),
+                                     &port, &instance))
+      return;
+  }
   VSmartPtr<VDataItem> portItem = GetDataManager()->CreateTypedDataItem(port.Get());
   VSmartPtr<VDataItem> instanceItem = GetDataManager()->CreateTypedDataItem(instance.Get());
   if (!portItem || !instanceItem) return;

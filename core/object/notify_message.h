@@ -475,7 +475,8 @@ class VPortTerminateMessageInfo : public VMessageInfo {
 class VPortTerminateNotifyMessage : public VNotifyKind<VPortTerminateNotifyMessage, 59, false> {
  public:
   static constexpr const char* kText = "Port terminate notification message.\n";
-  // The item must stand for a port prototype placed in a component prototype.
+  // The item must stand for a port prototype placed in a component prototype, or be a port
+  // terminator (its port in its context).
   void AddPortItem(const VSmartPtr<VDataItem>& item, int value);
 };
 

@@ -8,6 +8,7 @@
 #include "core/object/model_service_access.h"
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/window_foundation.h"
+#include "dialogs/ports/port_model_reads.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "ui/grid_list_ctrl.h"
@@ -46,34 +47,6 @@ QString SelectPortKeyOf(IElement* e) {
   QString k;
   if (e) mr::com::ThrowIfFailed(e->GetKey(&k));
   return k;
-}
-
-// A reference the element may leave out or leave unresolved: none then.
-ComPtr<IElement> SelectPortRef(IElement* e, Prop p) {
-  ComPtr<IElement> target;
-  if (e && FAILED(e->GetReference(p, &target))) {
-    mr::com::ClearErrorInfo();
-    return nullptr;
-  }
-  return target;
-}
-
-int SelectPortDirection(IElement* port) {
-  QVariant v;
-  if (!port || FAILED(port->GetProperty(Prop::Direction, &v))) {
-    mr::com::ClearErrorInfo();
-    return -1;
-  }
-  return v.isNull() ? -1 : v.toInt();
-}
-
-int SelectPortInterfaceKind(IElement* interface) {
-  QVariant v;
-  if (!interface || FAILED(interface->GetProperty(Prop::InterfaceKind, &v))) {
-    mr::com::ClearErrorInfo();
-    return -1;
-  }
-  return v.isNull() ? -1 : v.toInt();
 }
 
 QString SelectPortInstanceKey(IElement* port, IElement* context) {
@@ -163,9 +136,9 @@ void VSelectComponentPortDlg::CollectCandidates() {
   }
   IElement* fixedContext = prototype_ ? prototype_.Get() : owner_.Get();
   const bool fixedOwn = !prototype_;
-  const int fixedDirection = SelectPortDirection(port_.Get());
-  const ComPtr<IElement> fixedInterface = SelectPortRef(port_.Get(), Prop::PortInterface);
-  const int fixedKind = SelectPortInterfaceKind(fixedInterface.Get());
+  const int fixedDirection = port_model::IntOf(port_.Get(), Prop::Direction, -1);
+  const ComPtr<IElement> fixedInterface = port_model::ReferenceOf(port_.Get(), Prop::PortInterface);
+  const int fixedKind = port_model::IntOf(fixedInterface.Get(), Prop::InterfaceKind, -1);
   if (fixedDirection < 0 || fixedKind < 0) return;
 
   // The port instances the holder's connectors reach; an end without prototype is an own port.
@@ -192,10 +165,10 @@ void VSelectComponentPortDlg::CollectCandidates() {
   auto consider = [&](IElement* port, IElement* prototype) {
     IElement* context = prototype ? prototype : owner_.Get();
     const bool own = !prototype;
-    const ComPtr<IElement> interface = SelectPortRef(port, Prop::PortInterface);
+    const ComPtr<IElement> interface = port_model::ReferenceOf(port, Prop::PortInterface);
     if (SelectPortKindOf(port) != kind::kPortPrototype || !interface) return;
-    if (SelectPortInterfaceKind(interface.Get()) != fixedKind) return;
-    if (!SelectPortDirectionsFit(fixedDirection, fixedOwn, side_, SelectPortDirection(port), own)) return;
+    if (port_model::IntOf(interface.Get(), Prop::InterfaceKind, -1) != fixedKind) return;
+    if (!SelectPortDirectionsFit(fixedDirection, fixedOwn, side_, port_model::IntOf(port, Prop::Direction, -1), own)) return;
     const QString key = SelectPortInstanceKey(port, context);
     if (key == fixedKey) return;
     Candidate c;
@@ -218,7 +191,7 @@ void VSelectComponentPortDlg::CollectCandidates() {
   if (!fixedOwn)
     for (const ComPtr<IElement>& p : vmodel::Children(owner_.Get(), kind::kPortPrototype)) consider(p.Get(), nullptr);
   for (const ComPtr<IElement>& prototype : vmodel::Children(holder.Get(), kind::kComponentPrototype)) {
-    const ComPtr<IElement> type = SelectPortRef(prototype.Get(), Prop::ComponentType);
+    const ComPtr<IElement> type = port_model::ReferenceOf(prototype.Get(), Prop::ComponentType);
     if (!type) continue;
     for (const ComPtr<IElement>& p : vmodel::Children(type.Get(), kind::kPortPrototype))
       consider(p.Get(), prototype.Get());

@@ -3,6 +3,7 @@
 #include "core/bo/port_queries.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/ports/connector_commands.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/ports/port_row_commands.h"
 #include "platform/objsrv/roles.h"
@@ -12,13 +13,6 @@ using mr::objsrv::IElement;
 namespace kind = mr::objsrv::kind;
 
 namespace {
-
-// Operations of other parts of the program that the connector items do not reach yet.
-constexpr unsigned kConnectorOperationsNotLinkedYet[] = {
-    connector_cmd::kChangeSenderPort, connector_cmd::kChangeReceiverPort,  // changing a connector end
-    connector_cmd::kChangeServerPort, connector_cmd::kChangeClientPort,
-    port_cmd::kNewConnector,  // further connectors from the row's port, through the port selection dialog
-};
 
 int ConnectorTypeOf(IElement* e) {
   int t = -1;
@@ -37,12 +31,6 @@ bool ShowableEnd(IElement* port) {
 
 }  // namespace
 
-bool IsConnectorOperationNotLinked(unsigned id) {
-  for (unsigned c : kConnectorOperationsNotLinkedYet)
-    if (c == id) return true;
-  return false;
-}
-
 bool CanShowConnectorProperties(const VCommandItem& item) {
   if (item.GetSelection().size() != 1) return false;
   VWspReadAccess read;
@@ -56,8 +44,9 @@ bool CanShowConnectorProperties(const VCommandItem& item) {
 }
 
 bool VCommandItemPortConnector_CTEStructureListView::IsEnabled(unsigned id) {
-  if (IsConnectorOperationNotLinked(id)) return false;
+  if (connector_commands::EndOfChangeCommand(id, false)) return connector_commands::CanChangeConnectorEnd(GetSelection());
   switch (id) {
+    case port_cmd::kNewConnector: return connector_commands::CanNewConnectorAtConnectorRow(GetSelection());
     case port_cmd::kAdaptProviders:
     case port_cmd::kAdaptRequesters: return !IsTargetReadOnly();
     case cmd::kProperties: return CanShowConnectorProperties(*this);
@@ -66,8 +55,16 @@ bool VCommandItemPortConnector_CTEStructureListView::IsEnabled(unsigned id) {
 }
 
 bool VCommandItemPortConnector_CTEStructureListView::Execute(unsigned id, VWindowHandle parent) {
-  if (IsConnectorOperationNotLinked(id)) return true;
+  if (const int end = connector_commands::EndOfChangeCommand(id, false)) {
+    if (connector_commands::CanChangeConnectorEnd(GetSelection()))
+      connector_commands::ChangeConnectorEnd(GetSelection(), end == 1, {});
+    return true;
+  }
   switch (id) {
+    case port_cmd::kNewConnector:
+      if (connector_commands::CanNewConnectorAtConnectorRow(GetSelection()))
+        connector_commands::NewConnectorAtConnectorRow(GetSelection(), providerRow_);
+      return true;
     case port_cmd::kAdaptProviders:
     case port_cmd::kAdaptRequesters:
       port_row_commands::AdaptConnectedPorts(GetSelection(), id == port_cmd::kAdaptProviders);

@@ -10,10 +10,6 @@ inline constexpr unsigned kChangeSenderPort = 16729, kChangeReceiverPort = 16731
 inline constexpr unsigned kChangeServerPort = 16733, kChangeClientPort = 16735;
 }  // namespace connector_cmd
 
-// The connector operations that other parts of the program carry out and that the connector
-// items do not reach yet: they stay disabled and do nothing. The one place to link them.
-bool IsConnectorOperationNotLinked(unsigned id);
-
 // Whether a connector's properties can be shown in a list: both ends exist, and a port prototype
 // end is typed by a sender/receiver or calibration interface.
 bool CanShowConnectorProperties(const VCommandItem& item);

@@ -17,6 +17,7 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
+#include "dialogs/ports/connector_commands.h"
 #include "dialogs/ports/connector_items.h"
 #include "dialogs/ports/port_row_commands.h"
 #include "dialogs/ports/server_runnables.h"
@@ -37,10 +38,6 @@ namespace {
 // Operations of other parts of the program that the port items do not reach yet, with what
 // carries each out once linked.
 constexpr unsigned kPortOperationsNotLinkedYet[] = {
-    port_cmd::kNewConnector,           // new connector through the port selection dialog
-    port_cmd::kCompleteConnectors,     // connector completion
-    port_cmd::kAddPortTerminator,      // port terminators
-    port_cmd::kRemovePortTerminator,   // port terminator removal
     port_cmd::kAddEndToEndProtection,  // end-to-end protection of a port
     cmd::kConnectorTracing,            // the connector tracing sheet
 };
@@ -322,10 +319,13 @@ bool VCommandItemPortPrototype_CTEStructureListView::Execute(unsigned id, VWindo
   }
 }
 
-bool VCommandItemPortPrototype_CTEStructureListView::NewConnector() { return true; }
+bool VCommandItemPortPrototype_CTEStructureListView::NewConnector() {
+  if (CanNewConnector()) connector_commands::NewConnectorAtListRow(GetSelection(), side_);
+  return true;
+}
 
 bool VCommandItemPortPrototype_CTEStructureListView::CanNewConnector() {
-  return !IsPortOperationNotLinked(port_cmd::kNewConnector);
+  return connector_commands::CanNewConnectorAtListRow(GetSelection());
 }
 
 // ---- the port list page's rows ----

@@ -13,9 +13,11 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/connectors/connector_commands.h"
+#include "dialogs/connectors/auto_connect_commands.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/port_row_commands.h"
+#include "dialogs/ports/connector_commands.h"
+#include "dialogs/select_dialog.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "platform/objsrv/roles.h"
@@ -177,12 +179,12 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::Execute(unsigned id, 
 }
 
 bool VCommandItemContextComponentType_SWDStructureGraphic::AutoCreateConnectors() {
-  connector_commands::AutoCreateConnectors(GetSelection());
+  auto_connect_commands::AutoCreateConnectors(GetSelection());
   return true;
 }
 
 bool VCommandItemContextComponentType_SWDStructureGraphic::PurgeInconsistentConnectors() {
-  connector_commands::PurgeInconsistentConnectors(GetSelection());
+  auto_connect_commands::PurgeInconsistentConnectors(GetSelection());
   return true;
 }
 
@@ -216,7 +218,7 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) 
 bool VCommandItemComponentPrototype_SWDStructureGraphic::Execute(unsigned id, VWindowHandle parent) {
   if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return true;
   if (id == scmd::kCompletePrototypeConnectors) {
-    if (connector_commands::CanCompleteConnectors(GetSelection())) connector_commands::CompleteConnectors(GetSelection());
+    if (connector_commands::CanCompleteConnectors(GetSelection())) auto_connect_commands::CompleteConnectors(GetSelection());
     return true;
   }
   return VSheetPropertiesItem::Execute(id, parent);
@@ -374,6 +376,19 @@ bool VCommandItemContextPortPrototype_SWDStructureGraphic::BuildContextMenu(VMen
   return true;
 }
 
+namespace {
+// The selected ends (each port once, in its context) in the automatic connector dialog of the
+// structure's element.
+bool CompleteConnectorsOfPorts(const VSelection& selection, const VSelection* included, VWindowHandle parent) {
+  if (selection.empty() || !selection.front().parent) return true;
+  VPortKeySet ports;
+  for (const auto& [port, context] : connector_commands::PortsToCompleteConnectors(selection, included))
+    ports.Insert(VPortInstanceKey(port, context));
+  auto_connect_commands::AutoCreateConnectorsOfPorts(selection.front().parent, ports, static_cast<QWidget*>(parent));
+  return true;
+}
+}  // namespace
+
 bool VCommandItemContextPortPrototype_SWDStructureGraphic::IsEnabled(unsigned id) {
   switch (id) {
     case port_cmd::kShowInDataMappingEditor:
@@ -384,6 +399,10 @@ bool VCommandItemContextPortPrototype_SWDStructureGraphic::IsEnabled(unsigned id
     case port_cmd::kCompletePorts: return CanCompletePorts();
     case port_cmd::kConnectedPorts: return CanNavigateToConnectedPorts();
     case port_cmd::kFlipDirection: return CanFlipDirection(this);
+    case port_cmd::kNewConnector: return connector_commands::CanNewConnectorAtContextPort(GetSelection());
+    case port_cmd::kCompleteConnectors: return connector_commands::CanCompleteConnectors(GetSelection());
+    case port_cmd::kAddPortTerminator: return connector_commands::CanAddPortTerminator(GetSelection(), nullptr);
+    case port_cmd::kRemovePortTerminator: return connector_commands::CanRemovePortTerminator(GetSelection(), nullptr);
     default: return VCommandItemPortPrototype::IsEnabled(id);
   }
 }
@@ -398,6 +417,17 @@ bool VCommandItemContextPortPrototype_SWDStructureGraphic::Execute(unsigned id, 
     case port_cmd::kConnectedPorts: return NavigateToConnectedPorts();
     case port_cmd::kDefaultAction: return EditProperties();
     case port_cmd::kFlipDirection: return FlipDirection(this);
+    case port_cmd::kNewConnector:
+      if (IsEnabled(id)) connector_commands::NewConnectorAtContextPort(GetSelection(), placements_);
+      return true;
+    case port_cmd::kCompleteConnectors:
+      return !IsEnabled(id) || CompleteConnectorsOfPorts(GetSelection(), nullptr, parent);
+    case port_cmd::kAddPortTerminator:
+      if (IsEnabled(id)) connector_commands::AddPortTerminators(GetSelection(), nullptr);
+      return true;
+    case port_cmd::kRemovePortTerminator:
+      if (IsEnabled(id)) connector_commands::RemovePortTerminators(GetSelection(), nullptr);
+      return true;
     default: return VCommandItemPortPrototype::Execute(id, parent);
   }
 }
@@ -478,6 +508,10 @@ bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::IsEnabled(unsigned i
     case port_cmd::kCompletePorts: return CanCompletePorts();
     case port_cmd::kConnectedPorts: return CanNavigateToConnectedPorts();
     case port_cmd::kFlipDirection: return CanFlipDirection(this);
+    case port_cmd::kNewConnector: return connector_commands::CanNewConnectorAtIncludedPort(GetSelection(), withContexts_);
+    case port_cmd::kCompleteConnectors: return connector_commands::CanCompleteConnectors(GetSelection());
+    case port_cmd::kAddPortTerminator: return connector_commands::CanAddPortTerminator(GetSelection(), &withContexts_);
+    case port_cmd::kRemovePortTerminator: return connector_commands::CanRemovePortTerminator(GetSelection(), &withContexts_);
     default: return VCommandItemPortPrototype::IsEnabled(id);
   }
 }
@@ -490,6 +524,17 @@ bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::Execute(unsigned id,
     case port_cmd::kConnectedPorts: return NavigateToConnectedPorts();
     case port_cmd::kDefaultAction: return EditProperties();
     case port_cmd::kFlipDirection: return FlipDirection(this);
+    case port_cmd::kNewConnector:
+      if (IsEnabled(id)) connector_commands::NewConnectorAtIncludedPort(GetSelection(), withContexts_, placements_);
+      return true;
+    case port_cmd::kCompleteConnectors:
+      return !IsEnabled(id) || CompleteConnectorsOfPorts(GetSelection(), &withContexts_, parent);
+    case port_cmd::kAddPortTerminator:
+      if (IsEnabled(id)) connector_commands::AddPortTerminators(GetSelection(), &withContexts_);
+      return true;
+    case port_cmd::kRemovePortTerminator:
+      if (IsEnabled(id)) connector_commands::RemovePortTerminators(GetSelection(), &withContexts_);
+      return true;
     default: return VCommandItemPortPrototype::Execute(id, parent);
   }
 }
@@ -633,6 +678,13 @@ bool VCommandItemSWDStructureConnection::BuildContextMenu(VMenu* menu) {
   InsertDiagramMenuEntries(menu);
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kObjectUsage, LoadResourceString(16358));
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  connector_commands::VChangeEndEntries ends;
+  if (first && connector_commands::ChangeEndEntriesOf(first->GetObject().Get(), &ends)) {
+    menu->InsertSeparator(0);
+    menu->InsertCommand(0, ends.requesterCommand, LoadResourceString(ends.requesterText));
+    menu->InsertCommand(0, ends.providerCommand, LoadResourceString(ends.providerText));
+  }
   return true;
 }
 
@@ -682,13 +734,36 @@ bool VCommandItemSWDStructureConnection::Adapt(bool providerSide, VWindowHandle 
 bool VCommandItemSWDStructureConnection::IsEnabled(unsigned id) {
   if (id == scmd::kAdaptProviders) return CanAdapt(true);
   if (id == scmd::kAdaptRequesters) return CanAdapt(false);
+  if (connector_commands::EndOfChangeCommand(id, true)) return connector_commands::CanChangeConnectorEnd(GetSelection());
   if (id == cmd::kOpen || id == scmd::kDefaultAction) id = cmd::kProperties;
   return VSheetPropertiesItem::IsEnabled(id);
+}
+
+bool VCommandItemSWDStructureConnection::ChooseConnector() {
+  if (connectors_.size() <= 1 || GetSelection().size() != 1) return true;
+  VDataItemSet candidates;
+  for (const auto& c : connectors_)
+    if (c && c->GetObject()) candidates.insert(VDataManager::WrapObject(c->GetObject().Get()));
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(false);
+  config->SetShowsPackageColumn(false);
+  VDataItemSelectDlg dialog(nullptr, &candidates, config);
+  if (dialog.DoModal() != IDOK || dialog.GetResult().size() != 1) return false;
+  const VSelectionEntry first = selection_.front();
+  selection_ = {VSelectionEntry(*dialog.GetResult().begin(), first.context, first.parent)};
+  return true;
 }
 
 bool VCommandItemSWDStructureConnection::Execute(unsigned id, VWindowHandle parent) {
   if (id == scmd::kAdaptProviders) return Adapt(true, parent);
   if (id == scmd::kAdaptRequesters) return Adapt(false, parent);
+  // The commands on the connector itself ask first which one, when the line stands for several.
+  const bool ownCommand = connector_commands::EndOfChangeCommand(id, true) || id == cmd::kProperties ||
+                          id == cmd::kOpen || id == scmd::kDefaultAction;
+  if (ownCommand && !ChooseConnector()) return true;
+  if (const int end = connector_commands::EndOfChangeCommand(id, true))
+    return connector_commands::ChangeConnectorEnd(GetSelection(), end == 1, placements_);
   if (id == cmd::kOpen || id == scmd::kDefaultAction) id = cmd::kProperties;
   return VSheetPropertiesItem::Execute(id, parent);
 }

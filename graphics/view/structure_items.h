@@ -14,6 +14,7 @@
 #include "core/object/layer_command_items.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "dialogs/ports/port_items.h"
+#include "dialogs/components/select_component_port_dialog.h"
 #include "graphics/diagram/design_object.h"
 
 class VComponentPrototype;
@@ -24,7 +25,7 @@ class VSWDStructureViewAppDataInterface;
 class VMenu;
 
 // (object name, sheet name) of every object a sheet of the diagram holds.
-using VSheetPlacements = std::vector<std::pair<QString, QString>>;
+using VSheetPlacements = VSheetNameTable;
 
 // Commands of the structure items.
 namespace scmd {
@@ -34,7 +35,8 @@ inline constexpr unsigned kAdaptRequesters = port_cmd::kAdaptRequesters;
 inline constexpr unsigned kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
 inline constexpr unsigned kZoomIn = 41021, kZoomOut = 41022, kLayoutDelegation = 41008;
 inline constexpr unsigned kSaveSymbolAsDefault = 36271, kReplaceSymbolWithDefault = 36272;
-inline constexpr unsigned kCompleteConnectors = 32942, kPurgeConnectors = 32945, kCompletePrototypeConnectors = 37789;
+inline constexpr unsigned kCompleteConnectors = 32942, kPurgeConnectors = 32945,
+                         kCompletePrototypeConnectors = port_cmd::kCompleteConnectors;
 }  // namespace scmd
 
 // An item whose "Properties" opens the property sheet of its one selected element.
@@ -239,6 +241,9 @@ class VCommandItemSWDStructureConnection : public VSheetPropertiesItem<VElementC
  private:
   bool CanAdapt(bool providerSide);
   bool Adapt(bool providerSide, VWindowHandle parameter);
+  // A line for several connectors: the user picks the one the command is for, which becomes the
+  // item's selection. False when the choice was cancelled.
+  bool ChooseConnector();
   VSheetPlacements placements_;
   std::vector<VSmartPtr<VDataItem>> connectors_;
 };

@@ -18,7 +18,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/select_component_port_dialog.h"
 #include "dialogs/connectors/auto_connect_dialog.h"
-#include "dialogs/connectors/connector_commands.h"
+#include "dialogs/connectors/auto_connect_commands.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/server_runnables.h"
 #include "platform/gui/report_list.h"
@@ -278,7 +278,7 @@ TEST_F(AutoConnectTest, PurgeReportsNoneOrDeletesTheInconsistentOnes) {
   wreck.emplace_back(Item(QStringLiteral("/Vehicle/Swc/Wreck")), nullptr, nullptr);
   {
     RecordingOutputWindow output;
-    EXPECT_EQ(connector_commands::PurgeInconsistentConnectors(plant), 0);
+    EXPECT_EQ(auto_connect_commands::PurgeInconsistentConnectors(plant), 0);
     EXPECT_EQ(output.Text(), QStringLiteral("Purge connectors: No inconsistent connectors found.\n"));
     EXPECT_TRUE(boxes.texts.isEmpty());
   }
@@ -286,14 +286,14 @@ TEST_F(AutoConnectTest, PurgeReportsNoneOrDeletesTheInconsistentOnes) {
   ASSERT_EQ(all.size(), 4);
   // No keeps them; a second run does not count the first run's findings again.
   boxes.questionDefault = IDNO;
-  EXPECT_EQ(connector_commands::PurgeInconsistentConnectors(wreck), 0);
-  EXPECT_EQ(connector_commands::PurgeInconsistentConnectors(wreck), 0);
+  EXPECT_EQ(auto_connect_commands::PurgeInconsistentConnectors(wreck), 0);
+  EXPECT_EQ(auto_connect_commands::PurgeInconsistentConnectors(wreck), 0);
   ASSERT_EQ(boxes.texts.size(), 2);
   EXPECT_EQ(boxes.texts.back(), QStringLiteral("3 inconsistent connector(s) found.\n\nDelete inconsistent connectors?"));
   EXPECT_EQ(Connectors("/Vehicle/Swc/Wreck"), all);
   boxes.questionDefault = IDYES;
   ResetEvents();
-  EXPECT_EQ(connector_commands::PurgeInconsistentConnectors(wreck), 3);
+  EXPECT_EQ(auto_connect_commands::PurgeInconsistentConnectors(wreck), 3);
   EXPECT_EQ(Connectors("/Vehicle/Swc/Wreck"), QStringList{QStringLiteral("engine.Calc>gearbox.CalcUser")});
   EXPECT_EQ(events->batches, 1);  // one change set
   ASSERT_EQ(t.Root()->Save(), S_OK);
@@ -303,7 +303,7 @@ TEST_F(AutoConnectTest, PurgeReportsNoneOrDeletesTheInconsistentOnes) {
   // A read-only composition keeps its connectors: the delete is refused and nothing changes.
   VSelection rig;
   rig.emplace_back(Item(QStringLiteral("/Supplier/Rig")), nullptr, nullptr);
-  EXPECT_THROW(connector_commands::PurgeInconsistentConnectors(rig), mr::com::ComError);
+  EXPECT_THROW(auto_connect_commands::PurgeInconsistentConnectors(rig), mr::com::ComError);
   EXPECT_EQ(Connectors("/Supplier/Rig").size(), 1);
 }
 

@@ -5,6 +5,7 @@
 #include "core/object/command_item.h"
 #include "dialog_fixture.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/property_sheet.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <QPushButton>
 #include <QToolButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -376,7 +377,8 @@ TEST_F(ComponentTypeEditorTest, TheStructureListShowsConnectorsAndUnconnectedPor
   // loses exactly its element.
   list->List()->clearSelection();
   list->List()->setCurrentIndex(list->List()->Model()->index(lamp, 0));
-  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kNewConnector));
+  // An assembly's row offers further connectors from its own end.
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kNewConnector));
   ASSERT_TRUE(list->IsListCommandEnabled(editors_cmd::kDeleteConnectors));
   const QByteArray before = demo_.Read(u"Composition.arxml"_qs);
   EXPECT_TRUE(list->RunListCommand(editors_cmd::kDeleteConnectors));
@@ -671,7 +673,10 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kDeleteConnectors));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kCompleteConnectors));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kPurgeInconsistentConnectors));
-  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kChangeSenderPort));
+  // One connector row: either end can move, and further connectors start at the row's own end.
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kChangeSenderPort));
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kChangeReceiverPort));
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kNewConnector));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kProperties));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kReportToClipboard));
   // Adapting goes to the connectors, completing to the ports.
@@ -689,6 +694,31 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
   list->List()->setCurrentIndex(list->List()->Model()->index(portRow, 0));
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kCompletePorts));
   EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kAdaptConnectedPortsPPort));
+  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kChangeSenderPort));
+  // "New Connector Prototype..." from the new port's row: the lamp driver's mode port is picked
+  // in the port dialog, the connector lands in the composition and in its file.
+  ASSERT_TRUE(list->IsListCommandEnabled(editors_cmd::kNewConnector));
+  QStringList offered;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* grid = d->findChild<VAdvancedListCtrl*>();
+    int pick = -1;
+    for (int r = 0; grid && r < grid->GetItemCount(); ++r) {
+      offered << grid->GetItemText(r, 1) + u'.' + grid->GetItemText(r, 0);
+      if (grid->GetItemText(r, 1) == u"LampDriver"_qs) pick = r;
+    }
+    if (pick < 0) return int(IDCANCEL);
+    grid->clearSelection();
+    grid->selectionModel()->select(grid->Model()->index(pick, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(list->RunListCommand(editors_cmd::kNewConnector));
+  SetModalDialogRunner({});
+  Settle();
+  EXPECT_TRUE(offered.contains(u"LampDriver.RpLightMode"_qs)) << offered.join(u',').toStdString();
+  EXPECT_TRUE(Element(u"/Demo/Compositions/InteriorLight/LightControl_PpExtra_LampDriver_RpLightMode"_qs));
+  ASSERT_EQ(GetDataManager()->GetModel()->Save(), S_OK);
+  EXPECT_TRUE(demo_.Read(u"Composition.arxml"_qs).contains("<SHORT-NAME>LightControl_PpExtra_LampDriver_RpLightMode</SHORT-NAME>"));
 }
 
 // The demo with a trigger connector beside the others (the door sensor ticks the light control),
@@ -788,7 +818,7 @@ TEST_F(StructureListMenuTest, TheContextMenuFollowsTheSelectedRows) {
   // The client/server delegation: the server item, and the delegation text for the outer end.
   SelectRows(list, {u"DimDelegation"_qs});
   const QString delegation = RightClick(list, "structure_list_menu");
-  EXPECT_TRUE(delegation.contains(u"|-|Change Server Port Prototype...(off)|Change Delegation Port Prototype...(off)|-|"_qs))
+  EXPECT_TRUE(delegation.contains(u"|-|Change Server Port Prototype...|Change Delegation Port Prototype...|-|"_qs))
       << delegation.toStdString();
   EXPECT_TRUE(delegation.contains(u"|Adapt Connected Port Prototypes...|"_qs)) << delegation.toStdString();
   EXPECT_TRUE(delegation.contains(u"|[Show In...]{"_qs)) << delegation.toStdString();
@@ -800,7 +830,7 @@ TEST_F(StructureListMenuTest, TheContextMenuFollowsTheSelectedRows) {
   EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kAdaptConnectedPortsPPort));
   SelectRows(list, {u"DoorStateToLightControl"_qs});
   EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kAdaptConnectedPortsPPort));
-  EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kChangeSenderPort));  // not linked yet
+  EXPECT_TRUE(list->IsListCommandEnabled(editors_cmd::kChangeSenderPort));
   ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsRPort));
   Settle();
   list = qobject_cast<VCTEStructureListView*>(PageView());

@@ -235,7 +235,7 @@ TEST_F(PortItemsTest, AnIncludedPortsPropertiesShowItInItsComponentPrototype) {
 }
 
 TEST_F(PortItemsTest, OperationsOfOtherPartsStayDisabledAndDoNothing) {
-  const unsigned notLinked[] = {37770, 37785, 37789, 37917, 37918, 32988};
+  const unsigned notLinked[] = {37785, 32988};
   BroadcastLog log;
   for (unsigned id : notLinked) {
     EXPECT_TRUE(IsPortOperationNotLinked(id)) << id;
@@ -246,12 +246,6 @@ TEST_F(PortItemsTest, OperationsOfOtherPartsStayDisabledAndDoNothing) {
       EXPECT_FALSE(item->IsEnabled(id)) << id;
       EXPECT_TRUE(item->Execute(id, nullptr)) << id;
     }
-  }
-  for (unsigned id : {16729u, 16731u, 16733u, 16735u, 37770u}) {
-    EXPECT_TRUE(IsConnectorOperationNotLinked(id)) << id;
-    VCommandItemPortConnector_CTEStructureListView item(
-        VSelection{{VDataManager::WrapObject(Find(CAR "/pass").Get()), nullptr, Typed(CAR "/front")}}, true);
-    EXPECT_FALSE(item.IsEnabled(id)) << id;
   }
   EXPECT_TRUE(log.seen.isEmpty()) << log.seen.join(u' ').toStdString();
 }

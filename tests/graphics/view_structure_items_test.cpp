@@ -11,6 +11,8 @@
 #include <QUndoStack>
 
 #include "core/bo/identity.h"
+#include "core/bo/model_access.h"
+#include "core/bo/port_queries.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/property_dialogs.h"
@@ -19,7 +21,9 @@
 #include "dialogs/components/component_prototype_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/generic_dialogs.h"
+#include "dialogs/components/select_component_port_dialog.h"
 #include "dialogs/ports/adapt_port_dialog.h"
+#include "dialogs/select_dialog.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/interface_design.h"
 #include "graphics/view/interface_controller.h"
@@ -34,6 +38,8 @@
 namespace {
 
 using mr::canvas::Component;
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
 
 // Every message broadcast while it lives, by type.
 class StructureMessages : public VIListenerImpl {
@@ -188,7 +194,9 @@ TEST_F(StructureItems, AConnectorLineHasItsMenuAndAsksBeforeItGoes) {
   controller()->SelectSymbols({link});
   QMenu menu;
   structure()->FillCanvasMenu(&menu);
-  EXPECT_TRUE(MenuText(menu).startsWith("&Object Usage...|-|Selection Mode|Pan Mode|-|Zoom In|Zoom Out|-|"))
+  // The line is the delegation of the sensor's speed: its outer end is the composition's port.
+  EXPECT_TRUE(MenuText(menu).startsWith("Change Sender Port Prototype...|Change Delegation Port Prototype...|-|"
+                                        "&Object Usage...|-|Selection Mode|Pan Mode|-|Zoom In|Zoom Out|-|"))
       << MenuText(menu).toStdString();
   EXPECT_TRUE(MenuText(menu).endsWith("-|Delete\tDel|-|Properties...\tAlt+Enter")) << MenuText(menu).toStdString();
   ScriptedBoxes boxes;
@@ -203,6 +211,82 @@ TEST_F(StructureItems, AConnectorLineHasItsMenuAndAsksBeforeItGoes) {
   SetMessageBoxRunner(nullptr);
   EXPECT_EQ(boxes.Firsts(), "Please confirm the deletion.");
   EXPECT_FALSE(item->CanCopy());
+}
+
+TEST_F(StructureItems, ChangingAnEndOfALineOffersThePortsWithTheirSheets) {
+  VConnectionComponent* link = ports.at("Speed_BodySensor")->ConnectionsOfPort().front();
+  controller()->SelectSymbols({link});
+  VSmartPtr<VCommandItem> item = structure()->SelectionItem();
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(item->IsEnabled(16729));
+  ASSERT_TRUE(item->IsEnabled(16731));
+  QStringList offered;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* dialog = dynamic_cast<VSelectComponentPortDlg*>(d);
+    for (int r = 0; dialog && r < dialog->List()->GetItemCount(); ++r)
+      offered << dialog->List()->GetItemText(r, 1) + u'.' + dialog->List()->GetItemText(r, 0) + u'@' +
+                     dialog->List()->GetItemText(r, 3);
+    return int(IDCANCEL);
+  });
+  StructureMessages messages;
+  // The outer end stays: the provided ports of the prototypes are offered, with the sheets that
+  // draw them.
+  EXPECT_TRUE(item->Execute(16729, nullptr));
+  SetModalDialogRunner({});
+  EXPECT_EQ(offered, QStringList{"BodySensor.Speed@Sheet1"});
+  EXPECT_EQ(messages.Count(35), 0);
+  EXPECT_EQ(ModelConnectors(), 3u);
+}
+
+TEST_F(StructureItems, ALineForTwoConnectorsAsksWhichOneBeforeAnEndMoves) {
+  // A second connector between the ends of the sensors' link.
+  const ComPtr<IElement> front = t.Find(QStringLiteral(VIEW_BODY));
+  ComPtr<IElement> composition, twin;
+  ASSERT_EQ(bo::GetComponentKindObject(front.Get(), &composition), S_OK);
+  ASSERT_EQ(CreateConnector(composition.Get(), front.Get(), t.Find(QStringLiteral("/Swcs/Body/Sensor/Speed")).Get(),
+                            t.Find(QStringLiteral(VIEW_BODY "/BodySensor")).Get(),
+                            t.Find(QStringLiteral("/Swcs/Chassis/Sensor/Speed")).Get(),
+                            t.Find(QStringLiteral(VIEW_BODY "/ChassisSensor")).Get(), &twin),
+            S_OK);
+  VCommandItemSWDStructureConnection* line = nullptr;
+  VSmartPtr<VCommandItem> item;
+  for (Component* c : model.Children()) {
+    auto* link = dynamic_cast<VConnectionComponent*>(c);
+    if (!link) continue;
+    controller()->SelectSymbols({link});
+    item = structure()->SelectionItem();
+    line = dynamic_cast<VCommandItemSWDStructureConnection*>(item.Get());
+    if (line && line->GetConnectors().size() == 2) break;
+    line = nullptr;
+  }
+  ASSERT_TRUE(line);
+  QStringList dialogs;
+  int pick = -1;
+  QString picked;
+  SetModalDialogRunner([&](QDialog* d) {
+    dialogs << d->windowTitle();
+    auto* choice = dynamic_cast<VDataSelectDlgBase*>(d);
+    if (!choice || pick < 0) return int(IDCANCEL);
+    picked = choice->List()->model()->index(pick, 0).data().toString();
+    choice->List()->selectionModel()->select(choice->List()->model()->index(pick, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    choice->OnOK();
+    return d->result();
+  });
+  // Cancel of the choice: no port dialog.
+  EXPECT_TRUE(line->Execute(16731, nullptr));
+  EXPECT_EQ(dialogs, QStringList{"Select Object"});
+  // The second connector chosen: it is the item's selection, and the port dialog opens for it.
+  pick = 1;
+  dialogs.clear();
+  EXPECT_TRUE(line->Execute(16731, nullptr));
+  SetModalDialogRunner({});
+  EXPECT_EQ(dialogs, (QStringList{"Select Object", "Select Port"}));
+  ASSERT_EQ(line->GetSelection().size(), 1u);
+  QString chosen;
+  line->GetFirstObject()->GetObject()->GetShortName(&chosen);
+  EXPECT_EQ(chosen, picked);
+  EXPECT_FALSE(picked.isEmpty());
 }
 
 TEST_F(StructureItems, PropertiesOpenTheSheetOfTheOneSelectedElement) {
@@ -561,7 +645,7 @@ TEST_F(StructureItems, APortsMenuEnablesWhatItsKindDoesAndFlipsThroughTheControl
   };
   const Row rows[] = {
       {"SpeedOut", 37916, true},  {"SpeedOut", 37915, false},         {"SpeedOut", 6132, true},
-      {"SpeedOut", 38002, true},  {"SpeedOut", 42029, true},          {"SpeedOut", 37770, false},
+      {"SpeedOut", 38002, true},  {"SpeedOut", 42029, true},          {"SpeedOut", 37770, true},
       {"Speed_BodySensor", 37916, false}, {"Speed_BodySensor", 6132, false}, {"Speed_BodySensor", 38002, true},
       {"Speed_BodySensor", 6268, false},  {"Speed_BodySensor", 42029, true},
   };

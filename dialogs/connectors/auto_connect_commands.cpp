@@ -1,4 +1,4 @@
-#include "dialogs/connectors/connector_commands.h"
+#include "dialogs/connectors/auto_connect_commands.h"
 
 #include <vector>
 
@@ -55,7 +55,7 @@ bool RunAutoConnect(VAutoCreateConnectorsDlg& dialog, const VSmartPtr<VDataItem>
 
 }  // namespace
 
-namespace connector_commands {
+namespace auto_connect_commands {
 
 bool AutoCreateConnectors(const VSelection& selection, QWidget* parent) {
   VSmartPtr<VDataItem> item;
@@ -75,10 +75,6 @@ bool AutoCreateConnectorsOfPorts(const VSmartPtr<VDataItem>& composition, const 
   if (!composition || ports.Empty()) return false;
   VAutoCreateConnectorsDlg dialog(composition, ports, parent);
   return RunAutoConnect(dialog, composition);
-}
-
-bool CanCompleteConnectors(const VSelection& selection) {
-  return !selection.empty() && selection.front().parent && !selection.front().parent->IsReadOnly();
 }
 
 bool CompleteConnectors(const VSelection& selection, QWidget* parent) {
@@ -159,4 +155,4 @@ int PurgeInconsistentConnectors(const VSelection& selection) {
   return deleted;
 }
 
-}  // namespace connector_commands
+}  // namespace auto_connect_commands

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace connector_commands {
+namespace auto_connect_commands {
 
 // Texts by string id.
 inline constexpr int kPurgeQuestion = 6071;  // "%d inconsistent connector(s) found.\n\nDelete ..."
@@ -25,8 +25,8 @@ bool AutoCreateConnectorsOfPorts(const VSmartPtr<VDataItem>& composition, const 
 // "Complete Connectors" of prototypes and ports selected in a structure diagram: every port with
 // an interface of each selected component prototype, and each selected port in its context (the
 // entry's context, else its parent for a port of the composition itself), in the automatic
-// connection dialog of the first entry's parent. Enabled when that parent is writable.
-bool CanCompleteConnectors(const VSelection& selection);
+// connection dialog of the first entry's parent (its enable rule: connector_commands::
+// CanCompleteConnectors).
 bool CompleteConnectors(const VSelection& selection, QWidget* parent = nullptr);
 
 // Asks the model service for the inconsistent connectors of the composition; none: one line in
@@ -34,4 +34,4 @@ bool CompleteConnectors(const VSelection& selection, QWidget* parent = nullptr);
 // set. Answers the number of connectors deleted.
 int PurgeInconsistentConnectors(const VSelection& selection);
 
-}  // namespace connector_commands
+}  // namespace auto_connect_commands
