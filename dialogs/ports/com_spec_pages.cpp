@@ -641,10 +641,32 @@ void VPortComSpecListPage<Page>::RefreshList() {
 }
 
 template <class Page>
+bool VPortComSpecListPage<Page>::RowsAreHolders() const {
+  const std::vector<VPortElementHolderDlgData*> holders = Holders();
+  if (!list_ || list_->GetItemCount() != int(holders.size())) return false;
+  for (int row = 0; row < list_->GetItemCount(); ++row)
+    if (RowHolder(row) != holders[row]) return false;
+  return true;
+}
+
+template <class Page>
 bool VPortComSpecListPage<Page>::DataToControls(bool complete) {
-  if (!complete) return true;
-  RefreshList();
-  SelectRow(list_ && list_->GetItemCount() > 0 ? 0 : -1);
+  if (complete) {
+    RefreshList();
+    SelectRow(list_ && list_->GetItemCount() > 0 ? 0 : -1);
+    return true;
+  }
+  // The page comes to the front: the main page may have changed the port since it was shown.
+  VPortPrototypeDlgData* port = Port();
+  if (!port || !list_) return true;
+  if (!RowsAreHolders()) {
+    // Another interface: the rows of its elements, none chosen yet.
+    RefreshList();
+    SelectRow(-1);
+  } else if (shownDirection_ != port->GetDirection()) {
+    // The other side: the selected element's sheet shows the pages of the new direction.
+    SelectionChanged();
+  }
   return true;
 }
 
@@ -673,8 +695,10 @@ void VPortComSpecListPage<Page>::SelectionChanged() {
     return;
   }
   VMerovanDataNestedPropSheet* shown = this->GetCurrentNestedSheet();
-  if (shown && shown->GetDlgData().Get() == holder) return;
+  const int direction = Port() ? Port()->GetDirection() : -1;
+  if (shown && shown->GetDlgData().Get() == holder && shownDirection_ == direction) return;
   const bool nv = elementKind_ == kind::kDataElement && Port() && Port()->GetNvFlag();
+  shownDirection_ = direction;
   this->SelectSheet(nv ? nvSheetIndex_ : sheetIndex_, VSmartPtr<VDialogData>(holder));
   GrowFrameToSheet(this->GetCurrentNestedSheet());
 }

@@ -207,7 +207,12 @@ class VPortComSpecListPage : public VMerovanDataNestedPropSheetPropPage<Page>,
   VPortPrototypeDlgData* Port() const;
   VPortElementHolderDlgData* RowHolder(int row) const;
   void RefreshList();
+  // The rows hold the port's holders of the page's kind, in their order.
+  bool RowsAreHolders() const;
   int elementKind_;
+  // The port's direction when the shown sheet got its holder: a sheet of the other side is
+  // built anew.
+  int shownDirection_ = -1;
   VSelectionNotifyListCtrl* list_ = nullptr;
   int sheetIndex_ = 0;
   int nvSheetIndex_ = 0;

@@ -597,6 +597,97 @@ TEST_F(PortTest, AProvideRequirePortShowsTheSenderPageFirstThenTheReceiverPage) 
   EXPECT_EQ(nested.join(u'|'), "Sender ComSpec|Receiver ComSpec|Interface Properties|Description");
 }
 
+// The captions of the pages of the element sheet shown beside a com spec list.
+QString ShownElementPages(QWidget* d) {
+  for (auto* s : d->findChildren<VPortElementNestedPropSheet*>())
+    if (s->GetDlgData()) {
+      QStringList captions;
+      for (int i = 0; i < s->GetPageCount(); ++i) captions << s->NestedPage(i)->Caption();
+      return captions.join(u'|');
+    }
+  return {};
+}
+QString TabCaptions(QWidget* d) {
+  QStringList tabs;
+  for (int i = 0; TabsOf(d) && i < TabsOf(d)->count(); ++i) tabs << TabsOf(d)->tabText(i);
+  return tabs.join(u'|');
+}
+
+// The pages of the modal sheet follow the direction clicked on the main page: a server's
+// operations go with the client side and come back before the description; the element sheet
+// shows the com spec pages of the new side on the row that was selected. Only OK writes the
+// new side; Cancel leaves the model as it was.
+TEST_F(PortTest, ThePagesFollowTheDirectionClickedAndOnlyOkWritesIt) {
+  struct Case {
+    const char* port;
+    std::vector<int> clicks;  // the direction radios, in turn
+    std::vector<const char*> tabs;    // the sheet's pages after each click
+    std::vector<const char*> nested;  // the element sheet's pages after each click
+    const char* saved;                // the com specs OK writes
+  };
+  const Case cases[] = {
+      {"SwitchSrv",
+       {port_ctl::kRequireRadio, port_ctl::kProvideRadio},
+       {"Properties|Port API Options|Description", "Properties|Port API Options|Communication Spec|Description"},
+       {"", "Server ComSpec|Interface Properties|Description"},
+       nullptr},
+      {"SwitchSrv",
+       {port_ctl::kRequireRadio},
+       {"Properties|Port API Options|Description"},
+       {""},
+       "R:CLIENT-COM-SPEC/Toggle,CLIENT-COM-SPEC/Set"},
+      {"LevelOut",
+       {port_ctl::kProvideRequireRadio, port_ctl::kRequireRadio},
+       {"Properties|Port API Options|Communication Spec|Description",
+        "Properties|Port API Options|Communication Spec|Description"},
+       {"Sender ComSpec|Receiver ComSpec|Interface Properties|Description",
+        "Receiver ComSpec|Interface Properties|Description"},
+       "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks"},
+  };
+  for (const Case& c : cases) {
+    const QString before = Saved();
+    for (const int result : {kModalCancel, kModalOk}) {
+      if (result == kModalOk && !c.saved) continue;
+      SCOPED_TRACE(std::string(c.port) + (result == kModalOk ? " OK" : " Cancel"));
+      QStringList tabs, nested, selected;
+      EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port),
+                         [&](QDialog* d) {
+                           // The second element is the one in view before the click.
+                           ShowTab(d, QStringLiteral("Communication Spec"));
+                           ListPage(d)->SelectRow(1);
+                           const QString row = ListPage(d)->List()->GetItemText(1, 0);
+                           for (const int radio : c.clicks) {
+                             ShowTab(d, QStringLiteral("Properties"));
+                             Click(d, radio);
+                             tabs << TabCaptions(d);
+                             if (ShowTab(d, QStringLiteral("Communication Spec"))) {
+                               nested << ShownElementPages(d);
+                               const QList<int> rows = ListPage(d)->List()->GetSelectedRows();
+                               selected << (rows.size() == 1 && ListPage(d)->List()->GetItemText(rows[0], 0) == row
+                                                ? QStringLiteral("same")
+                                                : QStringLiteral("other"));
+                             } else {
+                               nested << QString();
+                             }
+                           }
+                           Click(d, result == kModalOk ? kIdOk : kIdCancel);
+                         }),
+                result);
+      QStringList wantTabs, wantNested;
+      for (const char* t : c.tabs) wantTabs << QLatin1String(t);
+      for (const char* n : c.nested) wantNested << QLatin1String(n);
+      EXPECT_EQ(tabs, wantTabs);
+      EXPECT_EQ(nested, wantNested);
+      EXPECT_FALSE(selected.contains(QStringLiteral("other"))) << selected.join(u',').toStdString();
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      if (result == kModalCancel)
+        EXPECT_EQ(Saved(), before);
+      else
+        EXPECT_EQ(ComSpecs(PortXml(Saved(), QLatin1String(c.port))), QLatin1String(c.saved));
+    }
+  }
+}
+
 TEST_F(PortTest, TheSelectableInterfacesFollowTheCategory) {
   struct Case {
     int category;
@@ -908,8 +999,8 @@ class PortListTest : public PortTest {
     return dynamic_cast<VPortPrototypeListPropPage_AR4*>(ShowTab(d, caption));
   }
   // A click on the row with the text, as the user makes it.
-  static void ClickRow(VPortPrototypeListPropPage_AR4* page, const QString& text) {
-    VSelectionNotifyListCtrl* list = page->List();
+  static void ClickRow(VPortPrototypeListPropPage_AR4* page, const QString& text) { ClickRow(page->List(), text); }
+  static void ClickRow(VSelectionNotifyListCtrl* list, const QString& text) {
     for (int r = 0; r < list->GetItemCount(); ++r)
       if (list->GetItemText(r, 0) == text) {
         const QModelIndex index = list->model()->index(r, 0);
@@ -1115,6 +1206,104 @@ TEST_F(PortListTest, TheSheetBesideTheListShowsThePagesOfThePortsOwnSheet) {
     EXPECT_EQ(nested, QLatin1String(c.tabs));
     EXPECT_EQ(own, nested);
   }
+}
+
+// The element sheet beside a port list keeps what the user typed into a com spec while the user
+// looks at another element or another port and comes back; OK writes it, Cancel drops it. A
+// direction clicked there turns the element sheet to the pages of the new side.
+TEST_F(PortListTest, TheSheetBesideTheListKeepsComSpecEditsUntilOkOrCancel) {
+  const QString before = Saved();
+  // The com spec list of the port shown beside the list, on its element row.
+  const auto elementRow = [](VPortPrototypeListPropPage_AR4* page, const QString& row) {
+    VMerovanDataNestedPropSheet* sheet = page->GetCurrentNestedSheet();
+    EXPECT_TRUE(sheet && sheet->GetPageCount() > 2);
+    if (!sheet || sheet->GetPageCount() <= 2) return static_cast<VReceiverCommunicationSpec4PropPage*>(nullptr);
+    sheet->SetActivePage(2);
+    auto* elements = dynamic_cast<VPortComSpecListNestedPropPage*>(sheet->GetPage(2));
+    EXPECT_TRUE(elements);
+    if (!elements) return static_cast<VReceiverCommunicationSpec4PropPage*>(nullptr);
+    ClickRow(elements->List(), row);
+    for (auto* r : sheet->findChildren<VReceiverCommunicationSpec4PropPage*>())
+      if (r->GetDlgData()) return r;
+    return static_cast<VReceiverCommunicationSpec4PropPage*>(nullptr);
+  };
+  for (const int result : {kModalCancel, kModalOk}) {
+    SCOPED_TRACE(result == kModalOk ? "OK" : "Cancel");
+    QString backFromElement, backFromPort;
+    EXPECT_EQ(RunLists([&](QDialog* d) {
+                VPortPrototypeListPropPage_AR4* page = Page(d, QStringLiteral("Application Ports"));
+                ASSERT_TRUE(page);
+                ClickRow(page, QStringLiteral("LevelIn"));
+                VReceiverCommunicationSpec4PropPage* receiver = elementRow(page, QStringLiteral("Level"));
+                ASSERT_TRUE(receiver);
+                Retype(receiver, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("7"));
+                elementRow(page, QStringLiteral("Blinks"));
+                receiver = elementRow(page, QStringLiteral("Level"));
+                ASSERT_TRUE(receiver);
+                backFromElement = EditOf(receiver, comspec_ctl::kAliveTimeoutEdit)->text();
+                ClickRow(page, QStringLiteral("Beat"));
+                ClickRow(page, QStringLiteral("LevelIn"));
+                receiver = elementRow(page, QStringLiteral("Level"));
+                ASSERT_TRUE(receiver);
+                backFromPort = EditOf(receiver, comspec_ctl::kAliveTimeoutEdit)->text();
+                Click(d, result == kModalOk ? kIdOk : kIdCancel);
+              }),
+              result);
+    EXPECT_EQ(backFromElement, QStringLiteral("7"));
+    EXPECT_EQ(backFromPort, QStringLiteral("7"));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    if (result == kModalCancel)
+      EXPECT_EQ(Saved(), before);
+    else
+      EXPECT_TRUE(PortXml(Saved(), QStringLiteral("LevelIn")).contains(QStringLiteral("<ALIVE-TIMEOUT>7</ALIVE-TIMEOUT>")));
+  }
+  // The direction: the element sheet of a sender shows the receiver's page too once the port
+  // provides and requires.
+  const QString now = Saved();
+  QString sender, both;
+  EXPECT_EQ(RunLists([&](QDialog* d) {
+              VPortPrototypeListPropPage_AR4* page = Page(d, QStringLiteral("Application Ports"));
+              ASSERT_TRUE(page);
+              ClickRow(page, QStringLiteral("LevelOut"));
+              elementRow(page, QStringLiteral("Level"));
+              sender = ShownElementPages(page->GetCurrentNestedSheet());
+              page->GetCurrentNestedSheet()->SetActivePage(0);
+              Click(PortMain(page), port_ctl::kProvideRequireRadio);
+              elementRow(page, QStringLiteral("Level"));
+              both = ShownElementPages(page->GetCurrentNestedSheet());
+              Click(d, kIdCancel);
+            }),
+            kModalCancel);
+  EXPECT_EQ(sender, QStringLiteral("Sender ComSpec|Interface Properties|Description"));
+  EXPECT_EQ(both, QStringLiteral("Sender ComSpec|Receiver ComSpec|Interface Properties|Description"));
+  EXPECT_EQ(Saved(), now);
+  // Embedded in a view the sheet stores each change at once, so that what it reads again when
+  // the user comes back holds the edit.
+  auto* config = new VComponentTypeDlgConfig;
+  config->SetObject(Item(QStringLiteral("/Swcs/Body/Lamp")));
+  config->SetPortsOnly(true);
+  QWidget host;
+  auto* sheet = new VComponentTypePropSheet(VSmartPtr<VDialogConfig>(config));
+  ASSERT_TRUE(sheet->OpenEmbedded(&host));
+  host.show();
+  QApplication::processEvents();
+  VPortPrototypeListPropPage_AR4* page = Page(sheet, QStringLiteral("Application Ports"));
+  ASSERT_TRUE(page);
+  ClickRow(page, QStringLiteral("LevelIn"));
+  VReceiverCommunicationSpec4PropPage* receiver = elementRow(page, QStringLiteral("Level"));
+  ASSERT_TRUE(receiver);
+  Retype(receiver, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("8"));
+  elementRow(page, QStringLiteral("Blinks"));
+  receiver = elementRow(page, QStringLiteral("Level"));
+  ASSERT_TRUE(receiver);
+  EXPECT_EQ(EditOf(receiver, comspec_ctl::kAliveTimeoutEdit)->text(), QStringLiteral("8"));
+  ClickRow(page, QStringLiteral("Beat"));
+  ClickRow(page, QStringLiteral("LevelIn"));
+  receiver = elementRow(page, QStringLiteral("Level"));
+  ASSERT_TRUE(receiver);
+  EXPECT_EQ(EditOf(receiver, comspec_ctl::kAliveTimeoutEdit)->text(), QStringLiteral("8"));
+  EXPECT_TRUE(PortXml(Saved(), QStringLiteral("LevelIn")).contains(QStringLiteral("<ALIVE-TIMEOUT>8</ALIVE-TIMEOUT>")));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
 }
 
 // A request to bring an element of a port into view turns the sheet beside the application
