@@ -316,11 +316,10 @@ void VComSpecNestedPropPage::CreateInitValue() {
 
 void VComSpecNestedPropPage::ShowInitValueProperties() {
   if (VInitValueField* init = InitValueSpecField()) {
-    // The value is edited in place, in the sheet of its kind, named after its element; a record
-    // value follows the data type the model gives the com spec's element.
+    // The value is edited in place, in the sheet of its kind, named after its element (also
+    // while the com spec is still to be made: the value lives in the working copy until OK).
     VPortElementHolderDlgData* holder = Holder();
     if (!init->Value() || !holder) return;
-    if (init->Kind() == ConstantKind::kRecord && !ComSpec()->HasElement()) return;
     init->SetContextText(holder->GetName() + QStringLiteral(".InitValue"));
     if (RunDataPropertySheet(init->Value().Get(), this) == kModalOk && !ComSpec()->IsReadOnly()) {
       init->MarkEdited();

@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 
 #include "dialog_fixture.h"
+#include "dialogs/constants/array_constant_dlg_data.h"
 #include "dialogs/constants/constant_dlg_data.h"
+#include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/adapt_port_dlg_data.h"
@@ -1572,6 +1574,171 @@ TEST_F(PortTest, TheApiOptionsShowByTheKindOfInterface) {
   ASSERT_TRUE(fresh->Load());
   EXPECT_FALSE(fresh->IsControlVisible(1, api_ctl::kIndirectApi));
   EXPECT_FALSE(fresh->IsControlVisible(1, api_ctl::kArgumentList));
+}
+
+}  // namespace
+
+namespace {
+
+// Ports whose data elements have record and array types (tracker.arxml).
+class CompositePortTest : public PortTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("tracker.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+  QString Tracker() { return Saved(QStringLiteral("tracker.arxml")); }
+  static constexpr const char* kTrackOut = "/Tracking/Swcs/Tracker/TrackOut";
+};
+
+// A changed array init value is written into the entries the file has, in its form; a new com
+// spec gets an array value of its own.
+TEST_F(CompositePortTest, AnArrayInitValueIsSavedInTheFormOfTheFile) {
+  const QString before = Tracker();
+  {
+    VSmartPtr<VPortPrototypeDlgData> port = Port(QLatin1String(kTrackOut));
+    auto* raw = Named(port->DataElements(), "raw")->SenderReceiver();
+    ASSERT_EQ(raw->initValue.Kind(), ConstantKind::kArray);
+    auto* array = dynamic_cast<VArrayConstant4DlgData*>(raw->initValue.Value().Get());
+    ASSERT_TRUE(array);
+    ASSERT_EQ(array->Elements().size(), 4u);
+    static_cast<VValueTextConstantDlgData*>(array->Elements()[2]->GetValue().Get())->SetValueText("7");
+    raw->initValue.MarkEdited();
+    ASSERT_EQ(port->Validate(), -1);
+    ASSERT_TRUE(StoreInChangeSet(port.Get())) << boxes.texts.join("|").toStdString();
+  }
+  // The third value, nothing else.
+  QString expected = before;
+  const QString zero = QStringLiteral("<VALUE>0</VALUE>");
+  int at = -1;
+  for (int i = 0; i < 3; ++i) at = expected.indexOf(zero, at + 1);
+  ASSERT_GE(at, 0);
+  expected.replace(at, zero.size(), QStringLiteral("<VALUE>7</VALUE>"));
+  EXPECT_EQ(Tracker(), expected);
+
+  // The application array of the trail, on a com spec still to be made.
+  {
+    VSmartPtr<VPortPrototypeDlgData> port = Port(QLatin1String(kTrackOut));
+    auto* trail = Named(port->DataElements(), "trail")->SenderReceiver();
+    ASSERT_FALSE(trail->HasElement());
+    trail->initValue.SetKind(ConstantKind::kArray);
+    auto* array = dynamic_cast<VArrayConstant4DlgData*>(trail->initValue.Value().Get());
+    ASSERT_TRUE(array);
+    array->SetElementKind(ConstantKind::kNumeric);
+    array->SetNumberOfValues(QStringLiteral("3"));
+    ASSERT_EQ(array->Elements().size(), 3u);
+    for (int i = 0; i < 3; ++i)
+      static_cast<VValueTextConstantDlgData*>(array->Elements()[std::size_t(i)]->GetValue().Get())
+          ->SetValueText(QString::number(i + 1));
+    ASSERT_EQ(port->Validate(), -1);
+    ASSERT_TRUE(StoreInChangeSet(port.Get())) << boxes.texts.join("|").toStdString();
+  }
+  const QString xml = PortXml(Tracker(), QStringLiteral("TrackOut")).remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(xml.contains(QStringLiteral(
+      "/Tracking/Interfaces/Track/trail</DATA-ELEMENT-REF>")))
+      << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral(
+      "<INIT-VALUE><ARRAY-VALUE-SPECIFICATION><ELEMENTS><NUMERICAL-VALUE-SPECIFICATION><VALUE>1</VALUE>"
+      "</NUMERICAL-VALUE-SPECIFICATION><NUMERICAL-VALUE-SPECIFICATION><VALUE>2</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+      "<NUMERICAL-VALUE-SPECIFICATION><VALUE>3</VALUE></NUMERICAL-VALUE-SPECIFICATION></ELEMENTS>"
+      "</ARRAY-VALUE-SPECIFICATION></INIT-VALUE>")))
+      << xml.toStdString();
+  // Read back as it was written; OK without a change after it writes nothing.
+  const QString saved = Tracker();
+  VSmartPtr<VPortPrototypeDlgData> again = Port(QLatin1String(kTrackOut));
+  EXPECT_EQ(Named(again->DataElements(), "trail")->SenderReceiver()->initValue.DisplayText(), QStringLiteral("{1,2,3}"));
+  ASSERT_TRUE(StoreInChangeSet(again.Get()));
+  EXPECT_EQ(Tracker(), saved);
+}
+
+// "Record" for the init value of an element whose com spec is still to be made opens the
+// record's sheet; the value lives in the sheet's working copy until OK writes the com spec.
+TEST_F(CompositePortTest, ARecordInitValueOfANewComSpecOpensItsSheet) {
+  const QString before = Tracker();
+  for (const int result : {kModalCancel, kModalOk}) {
+    SCOPED_TRACE(result == kModalOk ? "OK" : "Cancel");
+    QStringList sheets;
+    int dialogs = 0;
+    Script([&](QDialog* d) {
+      if (dialogs++ > 0) {
+        // The record's sheet: its fields after the element's structure.
+        sheets << d->windowTitle();
+        auto* sheet = dynamic_cast<VMerovanDataPropSheet*>(d);
+        ASSERT_TRUE(sheet);
+        auto* record = dynamic_cast<VRecordConstant4DlgData*>(sheet->GetDlgData().Get());
+        ASSERT_TRUE(record);
+        ASSERT_TRUE(record->AdaptToRecordType(Find("/Shared/Pos").Get()));
+        sheet->Refresh(false);
+        Click(d, kIdOk);
+        return;
+      }
+      ShowTab(d, QStringLiteral("Communication Spec"));
+      VPortComSpecListPropPage* list = ListPage(d);
+      ASSERT_TRUE(list);
+      for (int row = 0; row < list->List()->GetItemCount(); ++row)
+        if (list->List()->GetItemText(row, 0) == QLatin1String("pos")) list->SelectRow(row);
+      VSenderCommunicationSpec4PropPage* sender = nullptr;
+      for (auto* p : d->findChildren<VSenderCommunicationSpec4PropPage*>())
+        if (p->GetDlgData()) sender = p;
+      ASSERT_TRUE(sender);
+      auto* combo = sender->findChild<QComboBox*>(QString::number(comspec_ctl::kInitValueKindCombo));
+      ASSERT_TRUE(combo);
+      combo->setCurrentIndex(ConstantKind::kRecord);
+      emit combo->activated(ConstantKind::kRecord);
+      Click(sender, comspec_ctl::kInitValueProperties);
+      // The value shows what its sheet made.
+      sheets << EditOf(sender, comspec_ctl::kInitValueEdit)->text();
+      Click(d, result == kModalOk ? kIdOk : kIdCancel);
+    });
+    EXPECT_EQ(RunPropertySheet(Find(QLatin1String(kTrackOut)).Get(), -1, nullptr), result);
+    ASSERT_EQ(sheets.size(), 2) << sheets.join(u'|').toStdString();
+    EXPECT_TRUE(sheets[0].contains(QStringLiteral("pos.InitValue"))) << sheets[0].toStdString();
+    EXPECT_FALSE(sheets[1].isEmpty());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    if (result == kModalCancel) {
+      EXPECT_EQ(Tracker(), before);
+      continue;
+    }
+    const QString xml = PortXml(Tracker(), QStringLiteral("TrackOut")).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("/Tracking/Interfaces/Track/pos</DATA-ELEMENT-REF>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral(
+        "<INIT-VALUE><RECORD-VALUE-SPECIFICATION><FIELDS><NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>x</SHORT-LABEL>"
+        "<VALUE>0</VALUE></NUMERICAL-VALUE-SPECIFICATION><NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>y</SHORT-LABEL>"
+        "<VALUE>0</VALUE></NUMERICAL-VALUE-SPECIFICATION></FIELDS></RECORD-VALUE-SPECIFICATION></INIT-VALUE>")))
+        << xml.toStdString();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An init value of another kind than the element's record or array type is refused, and the
+// sheet stores nothing.
+TEST_F(CompositePortTest, AnInitValueThatDoesNotFitACompositeTypeIsRefused) {
+  const QString before = Tracker();
+  const struct {
+    const char* element;
+    int kind;
+    const char* message;
+  } cases[] = {
+      {"pos", ConstantKind::kNumeric, "The init value of pos does not fit its data type Pos."},
+      {"raw", ConstantKind::kRecord, "The init value of raw does not fit its data type Bytes4."},
+      {"place", ConstantKind::kArray, "The init value of place does not fit its data type Place."},
+      {"trail", ConstantKind::kTextual, "The init value of trail does not fit its data type Trail."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    boxes.texts.clear();
+    VSmartPtr<VPortPrototypeDlgData> port = Port(QLatin1String(kTrackOut));
+    Named(port->DataElements(), QLatin1String(c.element))->SenderReceiver()->initValue.SetKind(c.kind);
+    EXPECT_EQ(port->Validate(), comspec_ctl::kInitValueKindCombo);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(QLatin1String(c.message))) << boxes.texts[0].toStdString();
+  }
+  EXPECT_EQ(Tracker(), before);
 }
 
 }  // namespace
