@@ -128,11 +128,26 @@ ComPtr<IElement> AdaptedInitValueElement(IElement* comSpec) {
   return nullptr;
 }
 
+// The RAM block's init value constant of an NV com spec goes over to a target that provides it
+// (an NV port that is not a required port).
+bool CopyAdaptedRamBlockInitValue(IElement* reference, IElement* target) {
+  ComPtr<IElement> port;
+  ThrowIfFailed(target->GetParent(&port));
+  if (!port || port_model::IntOf(port.Get(), Prop::Direction) == 1 || AdaptedInterfaceKind(port.Get()) != 5) return false;
+  const ComPtr<IElement> value = port_model::ReferenceOf(reference, Prop::RamBlockInitValue);
+  if (!value) return false;
+  const ComPtr<IElement> current = port_model::ReferenceOf(target, Prop::RamBlockInitValue);
+  if (current && ModelObjectEqual(current.Get(), value.Get())) return false;
+  ThrowIfFailed(target->SetReference(Prop::RamBlockInitValue, value.Get()));
+  return true;
+}
+
 // The init value goes over when both elements are typed alike: a constant reference is shared,
 // a value of another kind is copied (unless the target holds the same text of the same kind).
 bool CopyAdaptedInitValue(IElement* reference, IElement* target) {
   const ComPtr<IElement> referenceType = AdaptedElementType(reference), targetType = AdaptedElementType(target);
   if (!referenceType || !targetType || !ModelObjectEqual(referenceType.Get(), targetType.Get())) return false;
+  const bool ramBlock = CopyAdaptedRamBlockInitValue(reference, target);
   const ComPtr<IElement> source = AdaptedInitValueElement(reference);
   const int sourceKind = source ? port_model::IntOf(source.Get(), Prop::ConstantKind, -1) : -1;
   if (source && sourceKind != ConstantKind::kReference) {
@@ -142,19 +157,19 @@ bool CopyAdaptedInitValue(IElement* reference, IElement* target) {
       QVariant a, b;
       ThrowIfFailed(source->GetProperty(Prop::ValueText, &a));
       ThrowIfFailed(current->GetProperty(Prop::ValueText, &b));
-      if (QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) == 0) return false;
+      if (QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) == 0) return ramBlock;
     }
     const ComPtr<mr::objsrv::IModelService> service = vmodel::ServiceOf(target);
-    if (!service) return false;
+    if (!service) return ramBlock;
     if (current) ThrowIfFailed(current->Delete());
     ComPtr<IElement> copy;
     ThrowIfFailed(service->CopyInto(source.Get(), target, 0, &copy));
     return true;
   }
   const ComPtr<IElement> value = port_model::ReferenceOf(reference, Prop::InitValue);
-  if (!value) return false;
+  if (!value) return ramBlock;
   const ComPtr<IElement> current = port_model::ReferenceOf(target, Prop::InitValue);
-  if (current && ModelObjectEqual(current.Get(), value.Get())) return false;
+  if (current && ModelObjectEqual(current.Get(), value.Get())) return ramBlock;
   ThrowIfFailed(target->SetReference(Prop::InitValue, value.Get()));
   return true;
 }

@@ -368,7 +368,8 @@ std::vector<VBoundField*> VSenderReceiverCommSpecDlgData::SideFields(int side) {
   // What each AUTOSAR form of the com spec holds: NV com specs an init value only, queued
   // ones no init value, receivers their filter and timeouts only when not queued.
   const bool queued = OwnerQueued();
-  if (IsNv()) return {side == 0 ? &nvInitValue : &requiredNvInitValue};
+  if (IsNv()) return side == 0 ? std::vector<VBoundField*>{&nvInitValue, &ramBlockInitValue}
+                                : std::vector<VBoundField*>{&requiredNvInitValue};
   if (side == 0) {
     std::vector<VBoundField*> f{&usesEndToEnd, &usesTxAck};
     if (!queued) f.insert(f.begin(), &initValue);
@@ -476,9 +477,13 @@ QString VSenderReceiverCommSpecDlgData::GetToolTipText(int, int controlId) const
   switch (controlId) {
     case comspec_ctl::kInitValueEdit:
       return QStringLiteral("Constant : ") + (IsNv() ? nvInitValue.DisplayText() : initValue.DisplayText(500));
-    case comspec_ctl::kInitValueProperties: return QStringLiteral("Properties");
-    case comspec_ctl::kInitValueCreate: return QStringLiteral("Create New");
-    case comspec_ctl::kInitValueSelect: return QStringLiteral("Select Existing");
+    case comspec_ctl::kRamBlockInitValueEdit: return QStringLiteral("Constant : ") + ramBlockInitValue.DisplayText();
+    case comspec_ctl::kInitValueProperties:
+    case comspec_ctl::kRamBlockInitValueProperties: return QStringLiteral("Properties");
+    case comspec_ctl::kInitValueCreate:
+    case comspec_ctl::kRamBlockInitValueCreate: return QStringLiteral("Create New");
+    case comspec_ctl::kInitValueSelect:
+    case comspec_ctl::kRamBlockInitValueSelect: return QStringLiteral("Select Existing");
     default: return {};
   }
 }
@@ -488,6 +493,7 @@ bool VSenderReceiverCommSpecDlgData::IsControlReadOnly(int pageIndex, int contro
   const bool queued = OwnerQueued();
   if (controlId == kInitValueProperties)
     return IsNv() ? !nvInitValue.Get() : queued || initValue.Kind() == VInitValueField::kNone;
+  if (controlId == kRamBlockInitValueProperties) return !ramBlockInitValue.Get();
   if (ComSpecReadOnlyEverywhere(*this, pageIndex)) return true;
   // The NV page holds the init value alone.
   if (IsNv()) return false;

@@ -91,7 +91,16 @@ constexpr VControlSpec kReceiverComSpecControls[] = {
 // The entries of the transformation type combo and the kinds they stand for.
 constexpr std::pair<const char*, int> kTransformationTypes[] = {{"None", -1}, {"End to End", 1}, {"User", 0}};
 
-constexpr VControlSpec kNonVolatileComSpecControls[] = {
+constexpr VControlSpec kNvSenderComSpecControls[] = {
+    {16381, VCtl::Group, "ROM Block Init Value", 0, 0, 4, kAnchorStretchX},
+    {cc::kInitValueEdit, VCtl::Reference, "", 1, 0, 1, kAnchorStretchX,
+     {cc::kInitValueSelect, cc::kInitValueCreate, cc::kInitValueProperties}},
+    {16391, VCtl::Group, "RAM Block Init Value", 2, 0, 4, kAnchorStretchX},
+    {cc::kRamBlockInitValueEdit, VCtl::Reference, "", 3, 0, 1, kAnchorStretchX,
+     {cc::kRamBlockInitValueSelect, cc::kRamBlockInitValueCreate, cc::kRamBlockInitValueProperties}},
+};
+
+constexpr VControlSpec kNvReceiverComSpecControls[] = {
     MR_INIT_VALUE_REFERENCE_GROUP(0),
 };
 
@@ -236,9 +245,9 @@ void VComSpecNestedPropPage::UpdateControlStates() {
     SetControlEditable(cc::kInitValueProperties, false);
 }
 
-VRefField* VComSpecNestedPropPage::InitValueField() const {
+VRefField* VComSpecNestedPropPage::InitValueField(int editId) const {
   VPortComSpecDlgData* spec = ComSpec();
-  return spec ? dynamic_cast<VRefField*>(spec->FieldOf(cc::kInitValueEdit)) : nullptr;
+  return spec ? dynamic_cast<VRefField*>(spec->FieldOf(editId)) : nullptr;
 }
 
 VInitValueField* VComSpecNestedPropPage::InitValueSpecField() const {
@@ -247,14 +256,22 @@ VInitValueField* VComSpecNestedPropPage::InitValueSpecField() const {
 }
 
 void VComSpecNestedPropPage::ConnectInitValueButtons() {
-  const std::pair<int, void (VComSpecNestedPropPage::*)()> buttons[] = {
-      {cc::kInitValueSelect, &VComSpecNestedPropPage::SelectInitValue},
-      {cc::kInitValueCreate, &VComSpecNestedPropPage::CreateInitValue},
-      {cc::kInitValueProperties, &VComSpecNestedPropPage::ShowInitValueProperties}};
-  for (const auto& [id, slot] : buttons)
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) connect(b, &QAbstractButton::clicked, this, slot);
-  SetReferenceButtonPictures(qobject_cast<QAbstractButton*>(Control(cc::kInitValueCreate)),
-                             qobject_cast<QAbstractButton*>(Control(cc::kInitValueProperties)));
+  using Slot = void (VComSpecNestedPropPage::*)(int);
+  const struct {
+    int edit, select, create, properties;
+  } groups[] = {{cc::kInitValueEdit, cc::kInitValueSelect, cc::kInitValueCreate, cc::kInitValueProperties},
+                {cc::kRamBlockInitValueEdit, cc::kRamBlockInitValueSelect, cc::kRamBlockInitValueCreate,
+                 cc::kRamBlockInitValueProperties}};
+  for (const auto& g : groups) {
+    const std::pair<int, Slot> buttons[] = {{g.select, &VComSpecNestedPropPage::SelectInitValue},
+                                            {g.create, &VComSpecNestedPropPage::CreateInitValue},
+                                            {g.properties, &VComSpecNestedPropPage::ShowInitValueProperties}};
+    for (const auto& [id, slot] : buttons)
+      if (auto* b = qobject_cast<QAbstractButton*>(Control(id)))
+        connect(b, &QAbstractButton::clicked, this, [this, slot = slot, edit = g.edit] { (this->*slot)(edit); });
+    SetReferenceButtonPictures(qobject_cast<QAbstractButton*>(Control(g.create)),
+                               qobject_cast<QAbstractButton*>(Control(g.properties)));
+  }
   if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kInitValueKindCombo))) {
     for (const char* name : kInitValueKindNames) combo->addItem(QString::fromLatin1(name));
     connect(combo, &QComboBox::activated, this, [this](int index) { OnInitValueKindChanged(index); });
@@ -270,8 +287,8 @@ void VComSpecNestedPropPage::OnInitValueKindChanged(int index) {
   OnControlChanged();
 }
 
-void VComSpecNestedPropPage::SelectInitValue() {
-  VRefField* field = InitValueField();
+void VComSpecNestedPropPage::SelectInitValue(int editId) {
+  VRefField* field = InitValueField(editId);
   if (!field || ComSpec()->IsReadOnly()) return;
   VDataItemSet items;
   for (const auto& c : field->CollectCandidates())
@@ -295,8 +312,8 @@ void VComSpecNestedPropPage::SelectInitValue() {
   OnControlChanged();
 }
 
-void VComSpecNestedPropPage::CreateInitValue() {
-  VRefField* field = InitValueField();
+void VComSpecNestedPropPage::CreateInitValue(int editId) {
+  VRefField* field = InitValueField(editId);
   if (!field || ComSpec()->IsReadOnly()) return;
   ComPtr<IElement> package;
   if (const QString* option = DefaultPackageOptionOfKind(kind::kConstant))
@@ -314,8 +331,8 @@ void VComSpecNestedPropPage::CreateInitValue() {
   OnControlChanged();
 }
 
-void VComSpecNestedPropPage::ShowInitValueProperties() {
-  if (VInitValueField* init = InitValueSpecField()) {
+void VComSpecNestedPropPage::ShowInitValueProperties(int editId) {
+  if (VInitValueField* init = editId == cc::kInitValueEdit ? InitValueSpecField() : nullptr) {
     // The value is edited in place, in the sheet of its kind, named after its element (also
     // while the com spec is still to be made: the value lives in the working copy until OK).
     VPortElementHolderDlgData* holder = Holder();
@@ -328,7 +345,7 @@ void VComSpecNestedPropPage::ShowInitValueProperties() {
     init->ToControl(Control(cc::kInitValueEdit));
     return;
   }
-  VRefField* field = InitValueField();
+  VRefField* field = InitValueField(editId);
   if (!field || !field->Element()) return;
   RunPropertySheet(field->Element().Get(), kind::kConstant, this, nullptr, -1, !ComSpec()->IsReadOnly());
   field->Reload();
@@ -383,8 +400,11 @@ void VReceiverCommunicationSpec4PropPage::OnTransformationTypeChanged(int index)
   UpdateControlStates();
 }
 
-VNonVolatileComSpecPropPage::VNonVolatileComSpecPropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("NV ComSpec"), kNonVolatileComSpecControls, owner) {}
+VNvSenderComSpecPropPage::VNvSenderComSpecPropPage(VNotifyParent* owner)
+    : VComSpecNestedPropPage(kTemplateId, tr("NV Sender ComSpec"), kNvSenderComSpecControls, owner) {}
+
+VNvReceiverComSpecPropPage::VNvReceiverComSpecPropPage(VNotifyParent* owner)
+    : VComSpecNestedPropPage(kTemplateId, tr("NV Receiver ComSpec"), kNvReceiverComSpecControls, owner) {}
 
 VServerCommunicationSpecPropPage::VServerCommunicationSpecPropPage(VNotifyParent* owner)
     : VComSpecNestedPropPage(kTemplateId, tr("Server ComSpec"), kServerComSpecControls, owner) {}
@@ -435,7 +455,8 @@ VPortElementNestedPropSheet::VPortElementNestedPropSheet(VNotifyParent* owner, i
   switch (elementKind) {
     case kind::kDataElement:
       if (nv) {
-        nonVolatile_ = new VNonVolatileComSpecPropPage(owner);
+        nvSender_ = new VNvSenderComSpecPropPage(owner);
+        nvReceiver_ = new VNvReceiverComSpecPropPage(owner);
       } else {
         sender_ = new VSenderCommunicationSpec4PropPage(owner);
         receiver_ = new VReceiverCommunicationSpec4PropPage(owner);
@@ -454,7 +475,7 @@ VPortElementNestedPropSheet::VPortElementNestedPropSheet(VNotifyParent* owner, i
   // Room for the largest page, whichever the port's direction will show, below the tabs.
   QSize room;
   for (VMerovanDataNestedPropPage* page : std::initializer_list<VMerovanDataNestedPropPage*>{
-           sender_, receiver_, nonVolatile_, server_, modeSender_, modeReceiver_, calibration_, element_})
+           sender_, receiver_, nvSender_, nvReceiver_, server_, modeSender_, modeReceiver_, calibration_, element_})
     if (page) room = room.expandedTo(page->minimumSizeHint());
   const int tabs = TabControl() ? TabControl()->tabBar()->sizeHint().height() : 0;
   setMinimumSize(room + QSize(16, tabs + 16));
@@ -468,7 +489,8 @@ void VPortElementNestedPropSheet::AddPages() {
   const bool required = direction != 0;
   if (sender_ && provided) AddNestedPage(sender_);
   if (receiver_ && required) AddNestedPage(receiver_);
-  if (nonVolatile_) AddNestedPage(nonVolatile_);
+  if (nvSender_ && provided) AddNestedPage(nvSender_);
+  if (nvReceiver_ && required) AddNestedPage(nvReceiver_);
   // Only a server has a com spec page of its own.
   if (server_ && direction == 0) AddNestedPage(server_);
   if (modeSender_ && provided) AddNestedPage(modeSender_);

@@ -19,6 +19,7 @@
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/select_dialog.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "platform/intermediate/intermediate.h"
@@ -1739,6 +1740,83 @@ TEST_F(CompositePortTest, AnInitValueThatDoesNotFitACompositeTypeIsRefused) {
     EXPECT_TRUE(boxes.texts[0].startsWith(QLatin1String(c.message))) << boxes.texts[0].toStdString();
   }
   EXPECT_EQ(Tracker(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// An NV com spec: the provided side refers to the ROM block's and the RAM block's init value
+// constants on the NV sender page, the required side to its init value on the NV receiver page;
+// a provide/require port shows both pages. The RAM block's constant chosen on the page is saved
+// and read back, and nothing else of the file changes.
+TEST_F(PortTest, AnNvComSpecShowsTheSidesOfItsDirectionAndKeepsTheRamBlockInitValue) {
+  const struct {
+    const char* port;
+    int click;  // a direction radio, or 0
+    const char* pages;
+  } cases[] = {
+      {"HoursOut", 0, "NV Sender ComSpec|Interface Properties|Description"},
+      {"HoursIn", 0, "NV Receiver ComSpec|Interface Properties|Description"},
+      {"HoursOut", port_ctl::kProvideRequireRadio, "NV Sender ComSpec|NV Receiver ComSpec|Interface Properties|Description"},
+  };
+  const QString before = Saved();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.port) + (c.click ? " provide/require" : ""));
+    QString pages;
+    RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port), [&](QDialog* d) {
+      if (c.click) Click(d, c.click);
+      ShowTab(d, QStringLiteral("Communication Spec"));
+      pages = ShownElementPages(d);
+      Click(d, kIdCancel);
+    });
+    EXPECT_EQ(pages, QLatin1String(c.pages));
+  }
+  EXPECT_EQ(Saved(), before);
+
+  // The RAM block's constant, chosen on the NV sender page.
+  QString shown;
+  EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/HoursOut"),
+                     [&](QDialog* d) {
+                       if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+                         for (int row = 0; row < select->Model().rowCount(); ++row)
+                           if (select->Model().Rows()[std::size_t(row)].name == QLatin1String("Zero"))
+                             select->List()->selectionModel()->select(
+                                 select->Model().index(row, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                         Click(d, kIdOk);
+                         return;
+                       }
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       VNvSenderComSpecPropPage* sender = nullptr;
+                       for (auto* p : d->findChildren<VNvSenderComSpecPropPage*>())
+                         if (p->GetDlgData()) sender = p;
+                       ASSERT_TRUE(sender);
+                       Click(sender, comspec_ctl::kRamBlockInitValueSelect);
+                       shown = EditOf(sender, comspec_ctl::kRamBlockInitValueEdit)->text();
+                       Click(d, kIdOk);
+                     }),
+            kModalOk);
+  EXPECT_EQ(shown, QStringLiteral("Zero"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  const QString saved = Saved();
+  const QString xml = PortXml(saved, QStringLiteral("HoursOut")).remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<RAM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">"
+                                          "/Shared/Zero</CONSTANT-REF></CONSTANT-REFERENCE></RAM-BLOCK-INIT-VALUE>")))
+      << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral("<ROM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">"
+                                          "/Shared/Full</CONSTANT-REF></CONSTANT-REFERENCE></ROM-BLOCK-INIT-VALUE>")))
+      << xml.toStdString();
+  // Only the port's com spec changed.
+  const auto withoutHours = [](const QString& file) { return QString(file).remove(PortXml(file, QStringLiteral("HoursOut"))); };
+  EXPECT_EQ(withoutHours(saved), withoutHours(before));
+  // Read back; OK without a change writes nothing.
+  VSmartPtr<VPortPrototypeDlgData> again = Port(QStringLiteral("/Swcs/Body/Lamp/HoursOut"));
+  auto* spec = Named(again->DataElements(), "Total")->SenderReceiver();
+  EXPECT_EQ(spec->ramBlockInitValue.DisplayText(), QStringLiteral("Zero"));
+  EXPECT_EQ(spec->nvInitValue.DisplayText(), QStringLiteral("Full"));
+  ASSERT_TRUE(StoreInChangeSet(again.Get()));
+  EXPECT_EQ(Saved(), saved);
 }
 
 }  // namespace
