@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <utility>
 
@@ -560,13 +561,27 @@ void GrowFrameToSheet(QWidget* sheet) {
   QWidget* frame = sheet ? sheet->parentWidget() : nullptr;
   if (!frame || ControlId(frame) != nested_page::kSheetFrame) return;
   const QSize room = frame->minimumSize().expandedTo(sheet->minimumSize());
-  if (room == frame->minimumSize()) return;
-  frame->setMinimumSize(room);
+  if (room != frame->minimumSize()) frame->setMinimumSize(room);
+  // The sheets around it (the port's sheet beside a port list) keep the width they were given
+  // for the pages they showed before: each takes the width its pages ask for now.
+  for (QWidget* w = frame->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+    auto* outer = qobject_cast<VMerovanDataNestedPropSheet*>(w);
+    if (!outer) continue;
+    const int width = outer->minimumSizeHint().width();
+    if (width > outer->minimumWidth()) outer->setMinimumWidth(width);
+    if (QWidget* outerFrame = outer->parentWidget();
+        outerFrame && ControlId(outerFrame) == nested_page::kSheetFrame && outerFrame->minimumWidth() < outer->minimumWidth())
+      outerFrame->setMinimumWidth(outer->minimumWidth());
+  }
   // A dialog around the frame grows to the room its pages now ask for, as far as its screen
-  // allows; a view's window keeps its size (the pages scroll there).
+  // allows; a view's window keeps its size (the pages scroll there). The frame may have had the
+  // room before while the dialog had not (a sheet that shows other pages after a change of the
+  // port's direction).
   auto* dialog = qobject_cast<QDialog*>(frame->window());
   if (!dialog) return;
   QTimer::singleShot(0, dialog, [dialog] {
+    // The room the pages ask for once the layouts have taken in the pages shown now.
+    if (QLayout* layout = dialog->layout()) layout->activate();
     QSize need = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
     if (const QScreen* screen = dialog->screen()) need = need.boundedTo(screen->availableSize());
     if (need.width() <= dialog->minimumWidth()) return;

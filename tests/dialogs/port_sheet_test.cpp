@@ -665,6 +665,10 @@ TEST_F(PortTest, ThePagesFollowTheDirectionClickedAndOnlyOkWritesIt) {
                              tabs << TabCaptions(d);
                              if (ShowTab(d, QStringLiteral("Communication Spec"))) {
                                nested << ShownElementPages(d);
+                               if (ScreenshotsWanted()) {
+                                 for (int i = 0; i < 5; ++i) QApplication::processEvents();
+                                 KeepScreenshot(d, QStringLiteral("port_direction_%1_%2").arg(QLatin1String(c.port)).arg(nested.size()));
+                               }
                                const QList<int> rows = ListPage(d)->List()->GetSelectedRows();
                                selected << (rows.size() == 1 && ListPage(d)->List()->GetItemText(rows[0], 0) == row
                                                 ? QStringLiteral("same")
@@ -1274,6 +1278,10 @@ TEST_F(PortListTest, TheSheetBesideTheListKeepsComSpecEditsUntilOkOrCancel) {
               Click(PortMain(page), port_ctl::kProvideRequireRadio);
               elementRow(page, QStringLiteral("Level"));
               both = ShownElementPages(page->GetCurrentNestedSheet());
+              if (ScreenshotsWanted()) {
+                for (int i = 0; i < 5; ++i) QApplication::processEvents();
+                KeepScreenshot(d, QStringLiteral("port_list_direction_both"));
+              }
               Click(d, kIdCancel);
             }),
             kModalCancel);
@@ -1672,6 +1680,7 @@ TEST_F(CompositePortTest, ARecordInitValueOfANewComSpecOpensItsSheet) {
         ASSERT_TRUE(record);
         ASSERT_TRUE(record->AdaptToRecordType(Find("/Shared/Pos").Get()));
         sheet->Refresh(false);
+        KeepScreenshot(d, QStringLiteral("port_record_init_value"));
         Click(d, kIdOk);
         return;
       }
@@ -1691,6 +1700,7 @@ TEST_F(CompositePortTest, ARecordInitValueOfANewComSpecOpensItsSheet) {
       Click(sender, comspec_ctl::kInitValueProperties);
       // The value shows what its sheet made.
       sheets << EditOf(sender, comspec_ctl::kInitValueEdit)->text();
+      KeepScreenshot(d, QStringLiteral("port_record_sender_page"));
       Click(d, result == kModalOk ? kIdOk : kIdCancel);
     });
     EXPECT_EQ(RunPropertySheet(Find(QLatin1String(kTrackOut)).Get(), -1, nullptr), result);
@@ -1768,6 +1778,7 @@ TEST_F(PortTest, AnNvComSpecShowsTheSidesOfItsDirectionAndKeepsTheRamBlockInitVa
       if (c.click) Click(d, c.click);
       ShowTab(d, QStringLiteral("Communication Spec"));
       pages = ShownElementPages(d);
+      KeepScreenshot(d, QStringLiteral("port_nv_%1_%2").arg(QLatin1String(c.port)).arg(c.click));
       Click(d, kIdCancel);
     });
     EXPECT_EQ(pages, QLatin1String(c.pages));
