@@ -128,18 +128,24 @@ ComPtr<IElement> AdaptedInitValueElement(IElement* comSpec) {
   return nullptr;
 }
 
+// The target refers to the reference's constant of the property; false when it does so already
+// or the reference has none.
+bool ShareAdaptedConstant(IElement* reference, IElement* target, Prop p) {
+  const ComPtr<IElement> value = port_model::ReferenceOf(reference, p);
+  if (!value) return false;
+  const ComPtr<IElement> current = port_model::ReferenceOf(target, p);
+  if (current && ModelObjectEqual(current.Get(), value.Get())) return false;
+  ThrowIfFailed(target->SetReference(p, value.Get()));
+  return true;
+}
+
 // The RAM block's init value constant of an NV com spec goes over to a target that provides it
 // (an NV port that is not a required port).
 bool CopyAdaptedRamBlockInitValue(IElement* reference, IElement* target) {
   ComPtr<IElement> port;
   ThrowIfFailed(target->GetParent(&port));
   if (!port || port_model::IntOf(port.Get(), Prop::Direction) == 1 || AdaptedInterfaceKind(port.Get()) != 5) return false;
-  const ComPtr<IElement> value = port_model::ReferenceOf(reference, Prop::RamBlockInitValue);
-  if (!value) return false;
-  const ComPtr<IElement> current = port_model::ReferenceOf(target, Prop::RamBlockInitValue);
-  if (current && ModelObjectEqual(current.Get(), value.Get())) return false;
-  ThrowIfFailed(target->SetReference(Prop::RamBlockInitValue, value.Get()));
-  return true;
+  return ShareAdaptedConstant(reference, target, Prop::RamBlockInitValue);
 }
 
 // The init value goes over when both elements are typed alike: a constant reference is shared,
@@ -166,12 +172,7 @@ bool CopyAdaptedInitValue(IElement* reference, IElement* target) {
     ThrowIfFailed(service->CopyInto(source.Get(), target, 0, &copy));
     return true;
   }
-  const ComPtr<IElement> value = port_model::ReferenceOf(reference, Prop::InitValue);
-  if (!value) return ramBlock;
-  const ComPtr<IElement> current = port_model::ReferenceOf(target, Prop::InitValue);
-  if (current && ModelObjectEqual(current.Get(), value.Get())) return ramBlock;
-  ThrowIfFailed(target->SetReference(Prop::InitValue, value.Get()));
-  return true;
+  return ShareAdaptedConstant(reference, target, Prop::InitValue) || ramBlock;
 }
 
 }  // namespace

@@ -1306,30 +1306,34 @@ TEST_F(PortListTest, TheSheetBesideTheListKeepsComSpecEditsUntilOkOrCancel) {
       if (r->GetDlgData()) return r;
     return static_cast<VReceiverCommunicationSpec4PropPage*>(nullptr);
   };
+  // Types the alive timeout of LevelIn's Level, looks at Blinks and at another port, and answers
+  // what the edit shows each time the user comes back.
+  const auto typeAndComeBack = [&](VPortPrototypeListPropPage_AR4* page, const QString& value) {
+    QStringList shown;
+    ClickRow(page, QStringLiteral("LevelIn"));
+    VReceiverCommunicationSpec4PropPage* receiver = elementRow(page, QStringLiteral("Level"));
+    if (!receiver) return shown;
+    Retype(receiver, comspec_ctl::kAliveTimeoutEdit, value);
+    elementRow(page, QStringLiteral("Blinks"));
+    if (!(receiver = elementRow(page, QStringLiteral("Level")))) return shown;
+    shown << EditOf(receiver, comspec_ctl::kAliveTimeoutEdit)->text();
+    ClickRow(page, QStringLiteral("Beat"));
+    ClickRow(page, QStringLiteral("LevelIn"));
+    if (!(receiver = elementRow(page, QStringLiteral("Level")))) return shown;
+    shown << EditOf(receiver, comspec_ctl::kAliveTimeoutEdit)->text();
+    return shown;
+  };
   for (const int result : {kModalCancel, kModalOk}) {
     SCOPED_TRACE(result == kModalOk ? "OK" : "Cancel");
-    QString backFromElement, backFromPort;
+    QStringList shown;
     EXPECT_EQ(RunLists([&](QDialog* d) {
                 VPortPrototypeListPropPage_AR4* page = Page(d, QStringLiteral("Application Ports"));
                 ASSERT_TRUE(page);
-                ClickRow(page, QStringLiteral("LevelIn"));
-                VReceiverCommunicationSpec4PropPage* receiver = elementRow(page, QStringLiteral("Level"));
-                ASSERT_TRUE(receiver);
-                Retype(receiver, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("7"));
-                elementRow(page, QStringLiteral("Blinks"));
-                receiver = elementRow(page, QStringLiteral("Level"));
-                ASSERT_TRUE(receiver);
-                backFromElement = EditOf(receiver, comspec_ctl::kAliveTimeoutEdit)->text();
-                ClickRow(page, QStringLiteral("Beat"));
-                ClickRow(page, QStringLiteral("LevelIn"));
-                receiver = elementRow(page, QStringLiteral("Level"));
-                ASSERT_TRUE(receiver);
-                backFromPort = EditOf(receiver, comspec_ctl::kAliveTimeoutEdit)->text();
+                shown = typeAndComeBack(page, QStringLiteral("7"));
                 Click(d, result == kModalOk ? kIdOk : kIdCancel);
               }),
               result);
-    EXPECT_EQ(backFromElement, QStringLiteral("7"));
-    EXPECT_EQ(backFromPort, QStringLiteral("7"));
+    EXPECT_EQ(shown, (QStringList{"7", "7"}));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
     if (result == kModalCancel)
       EXPECT_EQ(Saved(), before);
@@ -1372,19 +1376,7 @@ TEST_F(PortListTest, TheSheetBesideTheListKeepsComSpecEditsUntilOkOrCancel) {
   QApplication::processEvents();
   VPortPrototypeListPropPage_AR4* page = Page(sheet, QStringLiteral("Application Ports"));
   ASSERT_TRUE(page);
-  ClickRow(page, QStringLiteral("LevelIn"));
-  VReceiverCommunicationSpec4PropPage* receiver = elementRow(page, QStringLiteral("Level"));
-  ASSERT_TRUE(receiver);
-  Retype(receiver, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("8"));
-  elementRow(page, QStringLiteral("Blinks"));
-  receiver = elementRow(page, QStringLiteral("Level"));
-  ASSERT_TRUE(receiver);
-  EXPECT_EQ(EditOf(receiver, comspec_ctl::kAliveTimeoutEdit)->text(), QStringLiteral("8"));
-  ClickRow(page, QStringLiteral("Beat"));
-  ClickRow(page, QStringLiteral("LevelIn"));
-  receiver = elementRow(page, QStringLiteral("Level"));
-  ASSERT_TRUE(receiver);
-  EXPECT_EQ(EditOf(receiver, comspec_ctl::kAliveTimeoutEdit)->text(), QStringLiteral("8"));
+  EXPECT_EQ(typeAndComeBack(page, QStringLiteral("8")), (QStringList{"8", "8"}));
   EXPECT_TRUE(PortXml(Saved(), QStringLiteral("LevelIn")).contains(QStringLiteral("<ALIVE-TIMEOUT>8</ALIVE-TIMEOUT>")));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
 }
