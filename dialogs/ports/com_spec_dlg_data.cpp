@@ -342,6 +342,11 @@ void VPortComSpecDlgData::StoreInto(IElement* port, IElement* interfaceElement, 
       ThrowIfFailed(port->CreateChild(kind_, QString(), CreationSubKind(side), &created));
       ThrowIfFailed(created->SetReference(Prop::AccessedElement, interfaceElement));
       SetSide(side, created);
+      // The init value the pages show for a new provided side was read from the required side's
+      // com spec: the new com spec is given it too.
+      if (side == 0)
+        for (const auto& [shown, other] : SharedFields())
+          if (dynamic_cast<VRefField*>(shown) || dynamic_cast<VInitValueField*>(shown)) shown->ForgetLoad();
     }
     IElement* spec = sides_[side].Get();
     for (VBoundField* f : SideFields(side)) f->Store(spec);

@@ -71,7 +71,10 @@ class PortTest : public DialogTest {
                                     QRegularExpression::DotMatchesEverythingOption);
       for (auto it = spec.globalMatch(inner); it.hasNext();) {
         const auto m = it.next();
-        const QString ref = QRegularExpression(QStringLiteral("-REF DEST=\"[A-Z-]+\">([^<]+)<")).match(m.captured(2)).captured(1);
+        // The element the com spec is for, not its init value's constant.
+        const QString ref = QRegularExpression(QStringLiteral("<(?!CONSTANT-REF)[A-Z-]+-REF DEST=\"[A-Z-]+\">([^<]+)<"))
+                                .match(m.captured(2))
+                                .captured(1);
         specs << m.captured(1) + QLatin1Char('/') + ref.section(u'/', -1);
       }
       sides << QLatin1String(side).left(1) + QLatin1Char(':') + specs.join(u',');
@@ -627,6 +630,8 @@ TEST_F(PortTest, ThePagesFollowTheDirectionClickedAndOnlyOkWritesIt) {
     std::vector<const char*> tabs;    // the sheet's pages after each click
     std::vector<const char*> nested;  // the element sheet's pages after each click
     const char* saved;                // the com specs OK writes
+    const char* tab = "Communication Spec";
+    int initValues = 0;  // the port's init values referring to Zero after OK (0: not counted)
   };
   const Case cases[] = {
       {"SwitchSrv",
@@ -646,24 +651,44 @@ TEST_F(PortTest, ThePagesFollowTheDirectionClickedAndOnlyOkWritesIt) {
        {"Sender ComSpec|Receiver ComSpec|Interface Properties|Description",
         "Receiver ComSpec|Interface Properties|Description"},
        "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks"},
+      {"HoursIn",
+       {port_ctl::kProvideRequireRadio},
+       {"Properties|Port API Options|Communication Spec|Description"},
+       {"NV Sender ComSpec|NV Receiver ComSpec|Interface Properties|Description"},
+       "P:NV-PROVIDE-COM-SPEC/Total;R:NV-REQUIRE-COM-SPEC/Total", "Communication Spec", 2},
+      {"LevelIn",
+       {port_ctl::kProvideRequireRadio},
+       {"Properties|Port API Options|Communication Spec|Description"},
+       {"Sender ComSpec|Receiver ComSpec|Interface Properties|Description"},
+       "P:NONQUEUED-SENDER-COM-SPEC/Level,QUEUED-SENDER-COM-SPEC/Blinks;"
+       "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks",
+       "Communication Spec", 2},
+      {"ModeIn",
+       {port_ctl::kProvideRadio},
+       {"Properties|Port API Options|Mode Switch Communication Spec|Description"},
+       {"Mode Switch Sender ComSpec|Interface Properties|Description"},
+       "P:MODE-SWITCH-SENDER-COM-SPEC/mode",
+       "Mode Switch Communication Spec"},
   };
   for (const Case& c : cases) {
     const QString before = Saved();
+    const QString tab = QLatin1String(c.tab);
     for (const int result : {kModalCancel, kModalOk}) {
       if (result == kModalOk && !c.saved) continue;
       SCOPED_TRACE(std::string(c.port) + (result == kModalOk ? " OK" : " Cancel"));
       QStringList tabs, nested, selected;
       EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port),
                          [&](QDialog* d) {
-                           // The second element is the one in view before the click.
-                           ShowTab(d, QStringLiteral("Communication Spec"));
-                           ListPage(d)->SelectRow(1);
-                           const QString row = ListPage(d)->List()->GetItemText(1, 0);
+                           // The last element is the one in view before the click.
+                           ShowTab(d, tab);
+                           const int last = ListPage(d)->List()->GetItemCount() - 1;
+                           ListPage(d)->SelectRow(last);
+                           const QString row = ListPage(d)->List()->GetItemText(last, 0);
                            for (const int radio : c.clicks) {
                              ShowTab(d, QStringLiteral("Properties"));
                              Click(d, radio);
                              tabs << TabCaptions(d);
-                             if (ShowTab(d, QStringLiteral("Communication Spec"))) {
+                             if (ShowTab(d, tab)) {
                                nested << ShownElementPages(d);
                                if (ScreenshotsWanted()) {
                                  for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -687,10 +712,16 @@ TEST_F(PortTest, ThePagesFollowTheDirectionClickedAndOnlyOkWritesIt) {
       EXPECT_EQ(nested, wantNested);
       EXPECT_FALSE(selected.contains(QStringLiteral("other"))) << selected.join(u',').toStdString();
       EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-      if (result == kModalCancel)
+      if (result == kModalCancel) {
         EXPECT_EQ(Saved(), before);
-      else
-        EXPECT_EQ(ComSpecs(PortXml(Saved(), QLatin1String(c.port))), QLatin1String(c.saved));
+        continue;
+      }
+      // The new side takes the init value the pages showed for it.
+      const QString xml = PortXml(Saved(), QLatin1String(c.port));
+      EXPECT_EQ(ComSpecs(xml), QLatin1String(c.saved)) << xml.toStdString();
+      if (c.initValues) {
+        EXPECT_EQ(xml.count(QStringLiteral("/Shared/Zero</CONSTANT-REF>")), c.initValues) << xml.toStdString();
+      }
     }
   }
 }
