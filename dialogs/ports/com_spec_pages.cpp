@@ -501,6 +501,14 @@ void VPortElementNestedPropSheet::AddPages() {
   AddNestedPage(description_);
 }
 
+void VPortElementNestedPropSheet::UpdatePages() {
+  VMerovanDataNestedPropSheet::UpdatePages();
+  if (QTabWidget* tabs = TabControl()) {
+    const int width = tabs->tabBar()->sizeHint().width() + 16;
+    if (width > minimumWidth()) setMinimumWidth(width);
+  }
+}
+
 bool VPortElementNestedPropSheet::RemoveAllPages() {
   VMerovanDataNestedPropSheet::RemoveAllPages();
   AddPages();

@@ -142,6 +142,8 @@ class VPortElementNestedPropSheet : public VMerovanDataNestedPropSheet {
   // mode group 211, trigger 345); nv: the NV data form of data elements.
   VPortElementNestedPropSheet(VNotifyParent* owner, int elementKind, bool nv = false);
   bool RemoveAllPages() override;
+  // Wide enough for the tabs of the pages it shows now, so that they need not scroll.
+  void UpdatePages() override;
 
  private:
   void AddPages();
