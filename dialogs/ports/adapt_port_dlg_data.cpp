@@ -140,11 +140,13 @@ bool ShareAdaptedConstant(IElement* reference, IElement* target, Prop p) {
 }
 
 // The RAM block's init value constant of an NV com spec goes over to a target that provides it
-// (an NV port that is not a required port).
+// (the provided side's com spec of an NV port; only that form holds one).
 bool CopyAdaptedRamBlockInitValue(IElement* reference, IElement* target) {
   ComPtr<IElement> port;
   ThrowIfFailed(target->GetParent(&port));
-  if (!port || port_model::IntOf(port.Get(), Prop::Direction) == 1 || AdaptedInterfaceKind(port.Get()) != 5) return false;
+  if (!port || AdaptedInterfaceKind(port.Get()) != 5 || port_model::IntOf(target, Prop::Direction) != 0 ||
+      port_model::IntOf(reference, Prop::Direction) != 0)
+    return false;
   return ShareAdaptedConstant(reference, target, Prop::RamBlockInitValue);
 }
 

@@ -931,14 +931,16 @@ class AdaptPortTest : public DialogTest {
  protected:
   void SetUp() override {
     fixtureFolder = QStringLiteral("ports");
-    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("car.arxml")};
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), carFile};
     DialogTest::SetUp();
   }
   QString Saved() {
     EXPECT_EQ(t.Root()->Save(), S_OK);
-    QFile f(dir.filePath(QStringLiteral("car.arxml")));
+    QFile f(dir.filePath(carFile));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
+  // The file of the compositions whose connectors are adapted.
+  QString carFile = QStringLiteral("car.arxml");
   static QString PortXml(const QString& xml, const QString& component, const QString& port) {
     const int at = xml.indexOf(QStringLiteral("<SHORT-NAME>%1</SHORT-NAME>").arg(component));
     const QRegularExpression re(QStringLiteral("<(P|R|PR)-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>%1</SHORT-NAME>.*?</\\1-PORT-PROTOTYPE>").arg(port),
@@ -1945,6 +1947,45 @@ TEST_F(PortTest, AnNvComSpecShowsTheSidesOfItsDirectionAndKeepsTheRamBlockInitVa
   EXPECT_EQ(spec->nvInitValue.DisplayText(), QStringLiteral("Full"));
   ASSERT_TRUE(StoreInChangeSet(again.Get()));
   EXPECT_EQ(Saved(), saved);
+}
+
+}  // namespace
+
+namespace {
+
+// An NV store connected to a keeper that requires and provides the data (nv_car.arxml).
+class NvAdaptPortTest : public AdaptPortTest {
+ protected:
+  NvAdaptPortTest() { carFile = QStringLiteral("nv_car.arxml"); }
+};
+
+// Adapting the keeper to the store carries the RAM block's init value constant over to the
+// keeper's provided side, beside the ROM block's.
+TEST_F(NvAdaptPortTest, TheProvidedSideTakesTheRamBlockInitValue) {
+  VSmartPtr<VAdaptPortPrototypeDlgData> data(
+      new VAdaptPortPrototypeDlgData({Find(QStringLiteral("/NvCars/NvCar/toKeeper"))}, false));
+  data->adaptInitValue = true;
+  RecordingOutputWindow out;
+  ASSERT_TRUE(data->Load(true));
+  ASSERT_EQ(data->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(data.Get()));
+  EXPECT_EQ(out.Text(), "The Port Prototype keeper::Io was successfully adapted.\n");
+  const QString xml = Saved().remove(QRegularExpression(QStringLiteral("\\s")));
+  const QString keeper = xml.mid(xml.indexOf(QStringLiteral("<SHORT-NAME>Io</SHORT-NAME>")));
+  EXPECT_TRUE(keeper.startsWith(QStringLiteral(
+      "<SHORT-NAME>Io</SHORT-NAME><PROVIDED-COM-SPECS><NV-PROVIDE-COM-SPEC><RAM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE>"
+      "<CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">/Shared/Zero</CONSTANT-REF></CONSTANT-REFERENCE></RAM-BLOCK-INIT-VALUE>"
+      "<ROM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">/Shared/Full</CONSTANT-REF>"
+      "</CONSTANT-REFERENCE></ROM-BLOCK-INIT-VALUE>")))
+      << keeper.left(800).toStdString();
+  // Adapting again finds nothing to do.
+  RecordingOutputWindow again;
+  VSmartPtr<VAdaptPortPrototypeDlgData> second(
+      new VAdaptPortPrototypeDlgData({Find(QStringLiteral("/NvCars/NvCar/toKeeper"))}, false));
+  second->adaptInitValue = true;
+  ASSERT_TRUE(second->Load(true));
+  ASSERT_TRUE(StoreInChangeSet(second.Get()));
+  EXPECT_EQ(again.Text(), "The Port Prototype keeper::Io was not adapted. No adaptation necessary.\n");
 }
 
 }  // namespace
