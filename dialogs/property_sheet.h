@@ -286,6 +286,8 @@ class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {
   // Loads the dialog data and makes the sheet a child window of the host, without buttons of its
   // own: every change a page reports is stored at once. False when the data did not load.
   bool OpenEmbedded(QWidget* host);
+  // True once the sheet lives embedded in a host (its changes are stored at once).
+  bool IsEmbedded() const { return embedded_; }
   // Brings the page with the control to the front and focuses the control.
   bool ActivateControl(int controlId);
   void Refresh(bool reload);

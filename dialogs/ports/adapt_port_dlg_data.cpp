@@ -128,11 +128,34 @@ ComPtr<IElement> AdaptedInitValueElement(IElement* comSpec) {
   return nullptr;
 }
 
+// The target refers to the reference's constant of the property; false when it does so already
+// or the reference has none.
+bool ShareAdaptedConstant(IElement* reference, IElement* target, Prop p) {
+  const ComPtr<IElement> value = port_model::ReferenceOf(reference, p);
+  if (!value) return false;
+  const ComPtr<IElement> current = port_model::ReferenceOf(target, p);
+  if (current && ModelObjectEqual(current.Get(), value.Get())) return false;
+  ThrowIfFailed(target->SetReference(p, value.Get()));
+  return true;
+}
+
+// The RAM block's init value constant of an NV com spec goes over to a target that provides it
+// (the provided side's com spec of an NV port; only that form holds one).
+bool CopyAdaptedRamBlockInitValue(IElement* reference, IElement* target) {
+  ComPtr<IElement> port;
+  ThrowIfFailed(target->GetParent(&port));
+  if (!port || AdaptedInterfaceKind(port.Get()) != 5 || port_model::IntOf(target, Prop::Direction) != 0 ||
+      port_model::IntOf(reference, Prop::Direction) != 0)
+    return false;
+  return ShareAdaptedConstant(reference, target, Prop::RamBlockInitValue);
+}
+
 // The init value goes over when both elements are typed alike: a constant reference is shared,
 // a value of another kind is copied (unless the target holds the same text of the same kind).
 bool CopyAdaptedInitValue(IElement* reference, IElement* target) {
   const ComPtr<IElement> referenceType = AdaptedElementType(reference), targetType = AdaptedElementType(target);
   if (!referenceType || !targetType || !ModelObjectEqual(referenceType.Get(), targetType.Get())) return false;
+  const bool ramBlock = CopyAdaptedRamBlockInitValue(reference, target);
   const ComPtr<IElement> source = AdaptedInitValueElement(reference);
   const int sourceKind = source ? port_model::IntOf(source.Get(), Prop::ConstantKind, -1) : -1;
   if (source && sourceKind != ConstantKind::kReference) {
@@ -142,21 +165,16 @@ bool CopyAdaptedInitValue(IElement* reference, IElement* target) {
       QVariant a, b;
       ThrowIfFailed(source->GetProperty(Prop::ValueText, &a));
       ThrowIfFailed(current->GetProperty(Prop::ValueText, &b));
-      if (QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) == 0) return false;
+      if (QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) == 0) return ramBlock;
     }
     const ComPtr<mr::objsrv::IModelService> service = vmodel::ServiceOf(target);
-    if (!service) return false;
+    if (!service) return ramBlock;
     if (current) ThrowIfFailed(current->Delete());
     ComPtr<IElement> copy;
     ThrowIfFailed(service->CopyInto(source.Get(), target, 0, &copy));
     return true;
   }
-  const ComPtr<IElement> value = port_model::ReferenceOf(reference, Prop::InitValue);
-  if (!value) return false;
-  const ComPtr<IElement> current = port_model::ReferenceOf(target, Prop::InitValue);
-  if (current && ModelObjectEqual(current.Get(), value.Get())) return false;
-  ThrowIfFailed(target->SetReference(Prop::InitValue, value.Get()));
-  return true;
+  return ShareAdaptedConstant(reference, target, Prop::InitValue) || ramBlock;
 }
 
 }  // namespace

@@ -342,6 +342,11 @@ void VPortComSpecDlgData::StoreInto(IElement* port, IElement* interfaceElement, 
       ThrowIfFailed(port->CreateChild(kind_, QString(), CreationSubKind(side), &created));
       ThrowIfFailed(created->SetReference(Prop::AccessedElement, interfaceElement));
       SetSide(side, created);
+      // The init value the pages show for a new provided side was read from the required side's
+      // com spec: the new com spec is given it too.
+      if (side == 0)
+        for (const auto& [shown, other] : SharedFields())
+          if (dynamic_cast<VRefField*>(shown) || dynamic_cast<VInitValueField*>(shown)) shown->ForgetLoad();
     }
     IElement* spec = sides_[side].Get();
     for (VBoundField* f : SideFields(side)) f->Store(spec);
@@ -368,7 +373,8 @@ std::vector<VBoundField*> VSenderReceiverCommSpecDlgData::SideFields(int side) {
   // What each AUTOSAR form of the com spec holds: NV com specs an init value only, queued
   // ones no init value, receivers their filter and timeouts only when not queued.
   const bool queued = OwnerQueued();
-  if (IsNv()) return {side == 0 ? &nvInitValue : &requiredNvInitValue};
+  if (IsNv()) return side == 0 ? std::vector<VBoundField*>{&nvInitValue, &ramBlockInitValue}
+                                : std::vector<VBoundField*>{&requiredNvInitValue};
   if (side == 0) {
     std::vector<VBoundField*> f{&usesEndToEnd, &usesTxAck};
     if (!queued) f.insert(f.begin(), &initValue);
@@ -476,9 +482,13 @@ QString VSenderReceiverCommSpecDlgData::GetToolTipText(int, int controlId) const
   switch (controlId) {
     case comspec_ctl::kInitValueEdit:
       return QStringLiteral("Constant : ") + (IsNv() ? nvInitValue.DisplayText() : initValue.DisplayText(500));
-    case comspec_ctl::kInitValueProperties: return QStringLiteral("Properties");
-    case comspec_ctl::kInitValueCreate: return QStringLiteral("Create New");
-    case comspec_ctl::kInitValueSelect: return QStringLiteral("Select Existing");
+    case comspec_ctl::kRamBlockInitValueEdit: return QStringLiteral("Constant : ") + ramBlockInitValue.DisplayText();
+    case comspec_ctl::kInitValueProperties:
+    case comspec_ctl::kRamBlockInitValueProperties: return QStringLiteral("Properties");
+    case comspec_ctl::kInitValueCreate:
+    case comspec_ctl::kRamBlockInitValueCreate: return QStringLiteral("Create New");
+    case comspec_ctl::kInitValueSelect:
+    case comspec_ctl::kRamBlockInitValueSelect: return QStringLiteral("Select Existing");
     default: return {};
   }
 }
@@ -488,6 +498,7 @@ bool VSenderReceiverCommSpecDlgData::IsControlReadOnly(int pageIndex, int contro
   const bool queued = OwnerQueued();
   if (controlId == kInitValueProperties)
     return IsNv() ? !nvInitValue.Get() : queued || initValue.Kind() == VInitValueField::kNone;
+  if (controlId == kRamBlockInitValueProperties) return !ramBlockInitValue.Get();
   if (ComSpecReadOnlyEverywhere(*this, pageIndex)) return true;
   // The NV page holds the init value alone.
   if (IsNv()) return false;

@@ -28,6 +28,11 @@ inline constexpr int kInitValueKindCombo = 16692;
 inline constexpr int kInitValueSelect = 16301;
 inline constexpr int kInitValueCreate = 16300;
 inline constexpr int kInitValueProperties = 16299;
+// NV sender: the RAM block's init value beside the ROM block's (16202)
+inline constexpr int kRamBlockInitValueEdit = 16392;
+inline constexpr int kRamBlockInitValueSelect = 16393;
+inline constexpr int kRamBlockInitValueCreate = 16394;
+inline constexpr int kRamBlockInitValueProperties = 16395;
 // receiver
 inline constexpr int kAliveTimeoutEdit = 16201;
 inline constexpr int kQueueLengthEdit = 16399;
@@ -229,8 +234,11 @@ class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
   VTimeoutValue txAckTimeout{mr::objsrv::Prop::TransmissionAcknowledgeTimeout};
   // required side
   VInitValueField requiredInitValue{-1};
-  // NV com specs refer to an init value constant on each side.
+  // NV com specs refer to an init value constant on each side (the provided side's is the ROM
+  // block's); the provided side refers to the RAM block's init value as well.
   VRefField nvInitValue{comspec_ctl::kInitValueEdit, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
+  VRefField ramBlockInitValue{comspec_ctl::kRamBlockInitValueEdit, mr::objsrv::Prop::RamBlockInitValue,
+                              mr::objsrv::kind::kConstant};
   VRefField requiredNvInitValue{-1, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
   VBoolField requiredUsesEndToEnd{-1, mr::objsrv::Prop::UsesEndToEndProtection};
   VTextField aliveTimeout{comspec_ctl::kAliveTimeoutEdit, mr::objsrv::Prop::AliveTimeout, QStringLiteral("0")};

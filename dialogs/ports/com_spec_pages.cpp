@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
 #include <utility>
 
@@ -91,7 +92,16 @@ constexpr VControlSpec kReceiverComSpecControls[] = {
 // The entries of the transformation type combo and the kinds they stand for.
 constexpr std::pair<const char*, int> kTransformationTypes[] = {{"None", -1}, {"End to End", 1}, {"User", 0}};
 
-constexpr VControlSpec kNonVolatileComSpecControls[] = {
+constexpr VControlSpec kNvSenderComSpecControls[] = {
+    {16381, VCtl::Group, "ROM Block Init Value", 0, 0, 4, kAnchorStretchX},
+    {cc::kInitValueEdit, VCtl::Reference, "", 1, 0, 1, kAnchorStretchX,
+     {cc::kInitValueSelect, cc::kInitValueCreate, cc::kInitValueProperties}},
+    {16391, VCtl::Group, "RAM Block Init Value", 2, 0, 4, kAnchorStretchX},
+    {cc::kRamBlockInitValueEdit, VCtl::Reference, "", 3, 0, 1, kAnchorStretchX,
+     {cc::kRamBlockInitValueSelect, cc::kRamBlockInitValueCreate, cc::kRamBlockInitValueProperties}},
+};
+
+constexpr VControlSpec kNvReceiverComSpecControls[] = {
     MR_INIT_VALUE_REFERENCE_GROUP(0),
 };
 
@@ -236,9 +246,9 @@ void VComSpecNestedPropPage::UpdateControlStates() {
     SetControlEditable(cc::kInitValueProperties, false);
 }
 
-VRefField* VComSpecNestedPropPage::InitValueField() const {
+VRefField* VComSpecNestedPropPage::InitValueField(int editId) const {
   VPortComSpecDlgData* spec = ComSpec();
-  return spec ? dynamic_cast<VRefField*>(spec->FieldOf(cc::kInitValueEdit)) : nullptr;
+  return spec ? dynamic_cast<VRefField*>(spec->FieldOf(editId)) : nullptr;
 }
 
 VInitValueField* VComSpecNestedPropPage::InitValueSpecField() const {
@@ -247,14 +257,22 @@ VInitValueField* VComSpecNestedPropPage::InitValueSpecField() const {
 }
 
 void VComSpecNestedPropPage::ConnectInitValueButtons() {
-  const std::pair<int, void (VComSpecNestedPropPage::*)()> buttons[] = {
-      {cc::kInitValueSelect, &VComSpecNestedPropPage::SelectInitValue},
-      {cc::kInitValueCreate, &VComSpecNestedPropPage::CreateInitValue},
-      {cc::kInitValueProperties, &VComSpecNestedPropPage::ShowInitValueProperties}};
-  for (const auto& [id, slot] : buttons)
-    if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) connect(b, &QAbstractButton::clicked, this, slot);
-  SetReferenceButtonPictures(qobject_cast<QAbstractButton*>(Control(cc::kInitValueCreate)),
-                             qobject_cast<QAbstractButton*>(Control(cc::kInitValueProperties)));
+  using Slot = void (VComSpecNestedPropPage::*)(int);
+  const struct {
+    int edit, select, create, properties;
+  } groups[] = {{cc::kInitValueEdit, cc::kInitValueSelect, cc::kInitValueCreate, cc::kInitValueProperties},
+                {cc::kRamBlockInitValueEdit, cc::kRamBlockInitValueSelect, cc::kRamBlockInitValueCreate,
+                 cc::kRamBlockInitValueProperties}};
+  for (const auto& g : groups) {
+    const std::pair<int, Slot> buttons[] = {{g.select, &VComSpecNestedPropPage::SelectInitValue},
+                                            {g.create, &VComSpecNestedPropPage::CreateInitValue},
+                                            {g.properties, &VComSpecNestedPropPage::ShowInitValueProperties}};
+    for (const auto& [id, slot] : buttons)
+      if (auto* b = qobject_cast<QAbstractButton*>(Control(id)))
+        connect(b, &QAbstractButton::clicked, this, [this, slot = slot, edit = g.edit] { (this->*slot)(edit); });
+    SetReferenceButtonPictures(qobject_cast<QAbstractButton*>(Control(g.create)),
+                               qobject_cast<QAbstractButton*>(Control(g.properties)));
+  }
   if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kInitValueKindCombo))) {
     for (const char* name : kInitValueKindNames) combo->addItem(QString::fromLatin1(name));
     connect(combo, &QComboBox::activated, this, [this](int index) { OnInitValueKindChanged(index); });
@@ -270,8 +288,8 @@ void VComSpecNestedPropPage::OnInitValueKindChanged(int index) {
   OnControlChanged();
 }
 
-void VComSpecNestedPropPage::SelectInitValue() {
-  VRefField* field = InitValueField();
+void VComSpecNestedPropPage::SelectInitValue(int editId) {
+  VRefField* field = InitValueField(editId);
   if (!field || ComSpec()->IsReadOnly()) return;
   VDataItemSet items;
   for (const auto& c : field->CollectCandidates())
@@ -295,8 +313,8 @@ void VComSpecNestedPropPage::SelectInitValue() {
   OnControlChanged();
 }
 
-void VComSpecNestedPropPage::CreateInitValue() {
-  VRefField* field = InitValueField();
+void VComSpecNestedPropPage::CreateInitValue(int editId) {
+  VRefField* field = InitValueField(editId);
   if (!field || ComSpec()->IsReadOnly()) return;
   ComPtr<IElement> package;
   if (const QString* option = DefaultPackageOptionOfKind(kind::kConstant))
@@ -314,13 +332,12 @@ void VComSpecNestedPropPage::CreateInitValue() {
   OnControlChanged();
 }
 
-void VComSpecNestedPropPage::ShowInitValueProperties() {
-  if (VInitValueField* init = InitValueSpecField()) {
-    // The value is edited in place, in the sheet of its kind, named after its element; a record
-    // value follows the data type the model gives the com spec's element.
+void VComSpecNestedPropPage::ShowInitValueProperties(int editId) {
+  if (VInitValueField* init = editId == cc::kInitValueEdit ? InitValueSpecField() : nullptr) {
+    // The value is edited in place, in the sheet of its kind, named after its element (also
+    // while the com spec is still to be made: the value lives in the working copy until OK).
     VPortElementHolderDlgData* holder = Holder();
     if (!init->Value() || !holder) return;
-    if (init->Kind() == ConstantKind::kRecord && !ComSpec()->HasElement()) return;
     init->SetContextText(holder->GetName() + QStringLiteral(".InitValue"));
     if (RunDataPropertySheet(init->Value().Get(), this) == kModalOk && !ComSpec()->IsReadOnly()) {
       init->MarkEdited();
@@ -329,7 +346,7 @@ void VComSpecNestedPropPage::ShowInitValueProperties() {
     init->ToControl(Control(cc::kInitValueEdit));
     return;
   }
-  VRefField* field = InitValueField();
+  VRefField* field = InitValueField(editId);
   if (!field || !field->Element()) return;
   RunPropertySheet(field->Element().Get(), kind::kConstant, this, nullptr, -1, !ComSpec()->IsReadOnly());
   field->Reload();
@@ -384,8 +401,11 @@ void VReceiverCommunicationSpec4PropPage::OnTransformationTypeChanged(int index)
   UpdateControlStates();
 }
 
-VNonVolatileComSpecPropPage::VNonVolatileComSpecPropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("NV ComSpec"), kNonVolatileComSpecControls, owner) {}
+VNvSenderComSpecPropPage::VNvSenderComSpecPropPage(VNotifyParent* owner)
+    : VComSpecNestedPropPage(kTemplateId, tr("NV Sender ComSpec"), kNvSenderComSpecControls, owner) {}
+
+VNvReceiverComSpecPropPage::VNvReceiverComSpecPropPage(VNotifyParent* owner)
+    : VComSpecNestedPropPage(kTemplateId, tr("NV Receiver ComSpec"), kNvReceiverComSpecControls, owner) {}
 
 VServerCommunicationSpecPropPage::VServerCommunicationSpecPropPage(VNotifyParent* owner)
     : VComSpecNestedPropPage(kTemplateId, tr("Server ComSpec"), kServerComSpecControls, owner) {}
@@ -436,7 +456,8 @@ VPortElementNestedPropSheet::VPortElementNestedPropSheet(VNotifyParent* owner, i
   switch (elementKind) {
     case kind::kDataElement:
       if (nv) {
-        nonVolatile_ = new VNonVolatileComSpecPropPage(owner);
+        nvSender_ = new VNvSenderComSpecPropPage(owner);
+        nvReceiver_ = new VNvReceiverComSpecPropPage(owner);
       } else {
         sender_ = new VSenderCommunicationSpec4PropPage(owner);
         receiver_ = new VReceiverCommunicationSpec4PropPage(owner);
@@ -455,7 +476,7 @@ VPortElementNestedPropSheet::VPortElementNestedPropSheet(VNotifyParent* owner, i
   // Room for the largest page, whichever the port's direction will show, below the tabs.
   QSize room;
   for (VMerovanDataNestedPropPage* page : std::initializer_list<VMerovanDataNestedPropPage*>{
-           sender_, receiver_, nonVolatile_, server_, modeSender_, modeReceiver_, calibration_, element_})
+           sender_, receiver_, nvSender_, nvReceiver_, server_, modeSender_, modeReceiver_, calibration_, element_})
     if (page) room = room.expandedTo(page->minimumSizeHint());
   const int tabs = TabControl() ? TabControl()->tabBar()->sizeHint().height() : 0;
   setMinimumSize(room + QSize(16, tabs + 16));
@@ -469,7 +490,8 @@ void VPortElementNestedPropSheet::AddPages() {
   const bool required = direction != 0;
   if (sender_ && provided) AddNestedPage(sender_);
   if (receiver_ && required) AddNestedPage(receiver_);
-  if (nonVolatile_) AddNestedPage(nonVolatile_);
+  if (nvSender_ && provided) AddNestedPage(nvSender_);
+  if (nvReceiver_ && required) AddNestedPage(nvReceiver_);
   // Only a server has a com spec page of its own.
   if (server_ && direction == 0) AddNestedPage(server_);
   if (modeSender_ && provided) AddNestedPage(modeSender_);
@@ -477,6 +499,14 @@ void VPortElementNestedPropSheet::AddPages() {
   if (calibration_) AddNestedPage(calibration_);
   AddNestedPage(element_);
   AddNestedPage(description_);
+}
+
+void VPortElementNestedPropSheet::UpdatePages() {
+  VMerovanDataNestedPropSheet::UpdatePages();
+  if (QTabWidget* tabs = TabControl()) {
+    const int width = tabs->tabBar()->sizeHint().width() + 16;
+    if (width > minimumWidth()) setMinimumWidth(width);
+  }
 }
 
 bool VPortElementNestedPropSheet::RemoveAllPages() {
@@ -539,13 +569,27 @@ void GrowFrameToSheet(QWidget* sheet) {
   QWidget* frame = sheet ? sheet->parentWidget() : nullptr;
   if (!frame || ControlId(frame) != nested_page::kSheetFrame) return;
   const QSize room = frame->minimumSize().expandedTo(sheet->minimumSize());
-  if (room == frame->minimumSize()) return;
-  frame->setMinimumSize(room);
+  if (room != frame->minimumSize()) frame->setMinimumSize(room);
+  // The sheets around it (the port's sheet beside a port list) keep the width they were given
+  // for the pages they showed before: each takes the width its pages ask for now.
+  for (QWidget* w = frame->parentWidget(); w && !w->isWindow(); w = w->parentWidget()) {
+    auto* outer = qobject_cast<VMerovanDataNestedPropSheet*>(w);
+    if (!outer) continue;
+    const int width = outer->minimumSizeHint().width();
+    if (width > outer->minimumWidth()) outer->setMinimumWidth(width);
+    if (QWidget* outerFrame = outer->parentWidget();
+        outerFrame && ControlId(outerFrame) == nested_page::kSheetFrame && outerFrame->minimumWidth() < outer->minimumWidth())
+      outerFrame->setMinimumWidth(outer->minimumWidth());
+  }
   // A dialog around the frame grows to the room its pages now ask for, as far as its screen
-  // allows; a view's window keeps its size (the pages scroll there).
+  // allows; a view's window keeps its size (the pages scroll there). The frame may have had the
+  // room before while the dialog had not (a sheet that shows other pages after a change of the
+  // port's direction).
   auto* dialog = qobject_cast<QDialog*>(frame->window());
   if (!dialog) return;
   QTimer::singleShot(0, dialog, [dialog] {
+    // The room the pages ask for once the layouts have taken in the pages shown now.
+    if (QLayout* layout = dialog->layout()) layout->activate();
     QSize need = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
     if (const QScreen* screen = dialog->screen()) need = need.boundedTo(screen->availableSize());
     if (need.width() <= dialog->minimumWidth()) return;
@@ -641,10 +685,32 @@ void VPortComSpecListPage<Page>::RefreshList() {
 }
 
 template <class Page>
+bool VPortComSpecListPage<Page>::RowsAreHolders() const {
+  const std::vector<VPortElementHolderDlgData*> holders = Holders();
+  if (!list_ || list_->GetItemCount() != int(holders.size())) return false;
+  for (int row = 0; row < list_->GetItemCount(); ++row)
+    if (RowHolder(row) != holders[row]) return false;
+  return true;
+}
+
+template <class Page>
 bool VPortComSpecListPage<Page>::DataToControls(bool complete) {
-  if (!complete) return true;
-  RefreshList();
-  SelectRow(list_ && list_->GetItemCount() > 0 ? 0 : -1);
+  if (complete) {
+    RefreshList();
+    SelectRow(list_ && list_->GetItemCount() > 0 ? 0 : -1);
+    return true;
+  }
+  // The page comes to the front: the main page may have changed the port since it was shown.
+  VPortPrototypeDlgData* port = Port();
+  if (!port || !list_) return true;
+  if (!RowsAreHolders()) {
+    // Another interface: the rows of its elements, none chosen yet.
+    RefreshList();
+    SelectRow(-1);
+  } else if (shownDirection_ != port->GetDirection()) {
+    // The other side: the selected element's sheet shows the pages of the new direction.
+    SelectionChanged();
+  }
   return true;
 }
 
@@ -673,8 +739,10 @@ void VPortComSpecListPage<Page>::SelectionChanged() {
     return;
   }
   VMerovanDataNestedPropSheet* shown = this->GetCurrentNestedSheet();
-  if (shown && shown->GetDlgData().Get() == holder) return;
+  const int direction = Port() ? Port()->GetDirection() : -1;
+  if (shown && shown->GetDlgData().Get() == holder && shownDirection_ == direction) return;
   const bool nv = elementKind_ == kind::kDataElement && Port() && Port()->GetNvFlag();
+  shownDirection_ = direction;
   this->SelectSheet(nv ? nvSheetIndex_ : sheetIndex_, VSmartPtr<VDialogData>(holder));
   GrowFrameToSheet(this->GetCurrentNestedSheet());
 }

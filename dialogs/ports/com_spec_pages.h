@@ -27,17 +27,18 @@ class VComSpecNestedPropPage : public VMerovanDataNestedPropPage {
   // Values that are no fields (timeouts).
   virtual void ExtraToControls() {}
   virtual void ExtraFromControls() {}
-  // The init value group of the page (edit 16202 with its buttons), when it has one.
+  // The init value groups of the page (edit 16202, on the NV sender page also 16392, with their
+  // buttons), when it has them.
   void ConnectInitValueButtons();
-  void SelectInitValue();
-  void CreateInitValue();
-  void ShowInitValueProperties();
+  void SelectInitValue(int editId);
+  void CreateInitValue(int editId);
+  void ShowInitValueProperties(int editId);
   // The kind combo of the init value: a fresh value of the chosen kind.
   void OnInitValueKindChanged(int index);
 
  private:
   // The init value as a constant reference (NV pages) or as a value of its kind (the others).
-  VRefField* InitValueField() const;
+  VRefField* InitValueField(int editId = comspec_ctl::kInitValueEdit) const;
   VInitValueField* InitValueSpecField() const;
   // Set while the controls are filled, when their signals are no input of the user.
   bool fillingControls_ = false;
@@ -69,12 +70,21 @@ class VReceiverCommunicationSpec4PropPage : public VComSpecNestedPropPage {
   void ExtraToControls() override;
 };
 
-// The init value of an NV data element's com spec.
-class VNonVolatileComSpecPropPage : public VComSpecNestedPropPage {
+// The init values of an NV data element's com spec on the provided side: the ROM block's and
+// the RAM block's constants.
+class VNvSenderComSpecPropPage : public VComSpecNestedPropPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16758;
-  explicit VNonVolatileComSpecPropPage(VNotifyParent* owner);
+  explicit VNvSenderComSpecPropPage(VNotifyParent* owner);
+};
+
+// The init value constant of an NV data element's com spec on the required side.
+class VNvReceiverComSpecPropPage : public VComSpecNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16759;
+  explicit VNvReceiverComSpecPropPage(VNotifyParent* owner);
 };
 
 // "Server ComSpec": the queue length of the server's calls.
@@ -132,6 +142,8 @@ class VPortElementNestedPropSheet : public VMerovanDataNestedPropSheet {
   // mode group 211, trigger 345); nv: the NV data form of data elements.
   VPortElementNestedPropSheet(VNotifyParent* owner, int elementKind, bool nv = false);
   bool RemoveAllPages() override;
+  // Wide enough for the tabs of the pages it shows now, so that they need not scroll.
+  void UpdatePages() override;
 
  private:
   void AddPages();
@@ -139,7 +151,8 @@ class VPortElementNestedPropSheet : public VMerovanDataNestedPropSheet {
   bool nv_;
   VSenderCommunicationSpec4PropPage* sender_ = nullptr;
   VReceiverCommunicationSpec4PropPage* receiver_ = nullptr;
-  VNonVolatileComSpecPropPage* nonVolatile_ = nullptr;
+  VNvSenderComSpecPropPage* nvSender_ = nullptr;
+  VNvReceiverComSpecPropPage* nvReceiver_ = nullptr;
   VServerCommunicationSpecPropPage* server_ = nullptr;
   VModeSwitchSenderComSpecPropPage* modeSender_ = nullptr;
   VModeSwitchReceiverComSpecPropPage* modeReceiver_ = nullptr;
@@ -207,7 +220,12 @@ class VPortComSpecListPage : public VMerovanDataNestedPropSheetPropPage<Page>,
   VPortPrototypeDlgData* Port() const;
   VPortElementHolderDlgData* RowHolder(int row) const;
   void RefreshList();
+  // The rows hold the port's holders of the page's kind, in their order.
+  bool RowsAreHolders() const;
   int elementKind_;
+  // The port's direction when the shown sheet got its holder: a sheet of the other side is
+  // built anew.
+  int shownDirection_ = -1;
   VSelectionNotifyListCtrl* list_ = nullptr;
   int sheetIndex_ = 0;
   int nvSheetIndex_ = 0;

@@ -185,6 +185,13 @@ void VPortPrototypeMainPage<Page>::OnDirectionClicked(int direction) {
   port->SetDirection(direction);
   ShowDirection();
   this->OnControlChanged();
+  // The pages that follow the direction: the com spec pages of the new side, and the operations
+  // of a server.
+  if constexpr (std::is_base_of_v<VMerovanDataPropPage, Page>) {
+    if (auto* sheet = dynamic_cast<VPortPrototypePropSheet*>(this->GetSheet())) sheet->DirectionChanged();
+  } else if (auto* sheet = dynamic_cast<VPortPrototypeNestedPropSheet*>(this->GetNestedSheet())) {
+    sheet->PortChanged();
+  }
 }
 
 template <class Page>
@@ -372,6 +379,11 @@ VPortPrototypePropSheet::VPortPrototypePropSheet(const VSmartPtr<VDialogConfig>&
 VPortPrototypePropSheet::VPortPrototypePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
     : VMerovanDataPropSheet(data, parent) {}
 
+VPortPrototypePropSheet::~VPortPrototypePropSheet() {
+  // A page taken out of the sheet is no child of it any more.
+  if (operations_ && GetPageIndex(operations_) < 0) delete operations_;
+}
+
 VPortPrototypeDlgData* VPortPrototypePropSheet::GetPortDlgData() const {
   return dynamic_cast<VPortPrototypeDlgData*>(GetDlgData().Get());
 }
@@ -388,11 +400,29 @@ bool VPortPrototypePropSheet::BuildPages() {
   if (pages.apiOptions) AddDataPage(new VPortAPIOptionsPropPage(GetDlgData()));
   if (pages.dataElements) AddDataPage(new VPortPrototypeDataElementPrototypesPropPage(GetDlgData()));
   if (pages.modeSwitch) AddDataPage(new VPortPrototypeModeSwitchComSpecPropPage(GetDlgData()));
-  if (pages.operations) AddDataPage(new VPortPrototypeOperationPrototypesPropPage(GetDlgData()));
+  if (pages.operations) AddDataPage(operations_ = new VPortPrototypeOperationPrototypesPropPage(GetDlgData()));
   if (pages.calibration) AddDataPage(new VPortPrototypeCalibrationPrototypesPropPage(GetDlgData()));
   if (pages.triggers) AddDataPage(new VPortPrototypeTriggerElementsPropPage(GetDlgData()));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  AddDataPage(description_ = new VDescriptionPropPage(GetDlgData()));
   return true;
+}
+
+void VPortPrototypePropSheet::DirectionChanged() {
+  VPortPrototypeDlgData* port = GetPortDlgData();
+  // An embedded sheet has stored the direction already; it keeps its pages.
+  if (!port || IsEmbedded() || !description_) return;
+  if (port->GetCategory() != 0 || port->GetDataFlag() || port->GetModeSwitchFlag() || port->GetTriggerFlag()) return;
+  const VPortPageSet pages = PortPagesOf(port);
+  if (!pages.apiOptions || !pages.operations) return;
+  const bool shown = operations_ && GetPageIndex(operations_) >= 0;
+  if (port->GetDirection() == 0 && !shown) {
+    if (!operations_) operations_ = new VPortPrototypeOperationPrototypesPropPage(GetDlgData());
+    RemovePage(description_);
+    AddDataPage(operations_);
+    AddDataPage(description_);
+  } else if (port->GetDirection() != 0 && shown) {
+    RemovePage(operations_);
+  }
 }
 
 void VPortPrototypePropSheet::NotifyStored() {

@@ -91,12 +91,19 @@ class VPortPrototypePropSheet : public VMerovanDataPropSheet {
   explicit VPortPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   // A port whose dialog data its owner holds (a port of a component type's list).
   explicit VPortPrototypePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent = nullptr);
+  ~VPortPrototypePropSheet() override;
   VPortPrototypeDlgData* GetPortDlgData() const;
   bool PrepareAfterLoad() override;
   void NotifyStored() override;
+  // After the user chose another direction on the main page of the modal sheet: the operations
+  // page of an application client/server port of an atomic component shows on the server side
+  // only (a client sets no values of its own there); it comes back before the description.
+  void DirectionChanged();
 
  private:
   // The pages of the port's interface and owner.
   bool BuildPages();
   bool built_ = false;
+  VMerovanDataPropPage* operations_ = nullptr;
+  VMerovanDataPropPage* description_ = nullptr;
 };

@@ -24,7 +24,8 @@ class PortApiOptionsTest : public DialogTest {
  protected:
   void SetUp() override {
     fixtureFolder = QStringLiteral("ports");
-    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("services.arxml")};
+    // The tracker's file brings record and array types.
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("services.arxml"), QStringLiteral("tracker.arxml")};
     DialogTest::SetUp();
     InitPropertySheets();
   }
@@ -184,6 +185,12 @@ TEST_F(PortApiOptionsTest, TheValuesDialogAddsMovesAndRemovesAndRefusesBadEntrie
       {"names that differ in case only",
        [](VPortDefinedArgumentValuesDlgData& v) { v.Entries().at(1)->SetName(QStringLiteral("BLOCKID")); }, 6594},
       {"no data type", [](VPortDefinedArgumentValuesDlgData& v) { v.Entries().at(2)->dataType = nullptr; }, 6595},
+      {"a structure", [this](VPortDefinedArgumentValuesDlgData& v) { v.Entries().at(2)->dataType = Type("/Shared/Pos"); },
+       42046},
+      {"an array", [this](VPortDefinedArgumentValuesDlgData& v) { v.Entries().at(2)->dataType = Type("/Shared/Bytes4"); },
+       42046},
+      {"an application record",
+       [this](VPortDefinedArgumentValuesDlgData& v) { v.Entries().at(2)->dataType = Type("/Shared/Place"); }, 42046},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,7 +7,9 @@
 #include <QRegularExpression>
 
 #include "dialog_fixture.h"
+#include "dialogs/constants/array_constant_dlg_data.h"
 #include "dialogs/constants/constant_dlg_data.h"
+#include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/adapt_port_dlg_data.h"
@@ -17,6 +19,7 @@
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/select_dialog.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "platform/intermediate/intermediate.h"
@@ -68,7 +71,10 @@ class PortTest : public DialogTest {
                                     QRegularExpression::DotMatchesEverythingOption);
       for (auto it = spec.globalMatch(inner); it.hasNext();) {
         const auto m = it.next();
-        const QString ref = QRegularExpression(QStringLiteral("-REF DEST=\"[A-Z-]+\">([^<]+)<")).match(m.captured(2)).captured(1);
+        // The element the com spec is for, not its init value's constant.
+        const QString ref = QRegularExpression(QStringLiteral("<(?!CONSTANT-REF)[A-Z-]+-REF DEST=\"[A-Z-]+\">([^<]+)<"))
+                                .match(m.captured(2))
+                                .captured(1);
         specs << m.captured(1) + QLatin1Char('/') + ref.section(u'/', -1);
       }
       sides << QLatin1String(side).left(1) + QLatin1Char(':') + specs.join(u',');
@@ -597,6 +603,151 @@ TEST_F(PortTest, AProvideRequirePortShowsTheSenderPageFirstThenTheReceiverPage) 
   EXPECT_EQ(nested.join(u'|'), "Sender ComSpec|Receiver ComSpec|Interface Properties|Description");
 }
 
+// The captions of the pages of the element sheet shown beside a com spec list.
+QString ShownElementPages(QWidget* d) {
+  for (auto* s : d->findChildren<VPortElementNestedPropSheet*>())
+    if (s->GetDlgData()) {
+      QStringList captions;
+      for (int i = 0; i < s->GetPageCount(); ++i) captions << s->NestedPage(i)->Caption();
+      return captions.join(u'|');
+    }
+  return {};
+}
+QString TabCaptions(QWidget* d) {
+  QStringList tabs;
+  for (int i = 0; TabsOf(d) && i < TabsOf(d)->count(); ++i) tabs << TabsOf(d)->tabText(i);
+  return tabs.join(u'|');
+}
+
+// The pages of the modal sheet follow the direction clicked on the main page: a server's
+// operations go with the client side and come back before the description; the element sheet
+// shows the com spec pages of the new side on the row that was selected. Only OK writes the
+// new side; Cancel leaves the model as it was.
+TEST_F(PortTest, ThePagesFollowTheDirectionClickedAndOnlyOkWritesIt) {
+  struct Case {
+    const char* port;
+    std::vector<int> clicks;  // the direction radios, in turn
+    std::vector<const char*> tabs;    // the sheet's pages after each click
+    std::vector<const char*> nested;  // the element sheet's pages after each click
+    const char* saved;                // the com specs OK writes
+    const char* tab = "Communication Spec";
+    int initValues = 0;  // the port's init values referring to Zero after OK (0: not counted)
+  };
+  const Case cases[] = {
+      {"SwitchSrv",
+       {port_ctl::kRequireRadio, port_ctl::kProvideRadio},
+       {"Properties|Port API Options|Description", "Properties|Port API Options|Communication Spec|Description"},
+       {"", "Server ComSpec|Interface Properties|Description"},
+       nullptr},
+      {"SwitchSrv",
+       {port_ctl::kRequireRadio},
+       {"Properties|Port API Options|Description"},
+       {""},
+       "R:CLIENT-COM-SPEC/Toggle,CLIENT-COM-SPEC/Set"},
+      {"LevelOut",
+       {port_ctl::kProvideRequireRadio, port_ctl::kRequireRadio},
+       {"Properties|Port API Options|Communication Spec|Description",
+        "Properties|Port API Options|Communication Spec|Description"},
+       {"Sender ComSpec|Receiver ComSpec|Interface Properties|Description",
+        "Receiver ComSpec|Interface Properties|Description"},
+       "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks"},
+      // Each required port is turned into a provide port and back, then into a provide/require
+      // port: every new side takes the init value its page showed.
+      {"LevelIn",
+       {port_ctl::kProvideRadio},
+       {"Properties|Port API Options|Communication Spec|Description"},
+       {"Sender ComSpec|Interface Properties|Description"},
+       "P:NONQUEUED-SENDER-COM-SPEC/Level,QUEUED-SENDER-COM-SPEC/Blinks", "Communication Spec", 1},
+      {"HoursIn",
+       {port_ctl::kProvideRadio},
+       {"Properties|Port API Options|Communication Spec|Description"},
+       {"NV Sender ComSpec|Interface Properties|Description"},
+       "P:NV-PROVIDE-COM-SPEC/Total", "Communication Spec", 1},
+      {"LevelIn",
+       {port_ctl::kRequireRadio},
+       {"Properties|Port API Options|Communication Spec|Description"},
+       {"Receiver ComSpec|Interface Properties|Description"},
+       "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks", "Communication Spec", 1},
+      {"HoursIn",
+       {port_ctl::kRequireRadio},
+       {"Properties|Port API Options|Communication Spec|Description"},
+       {"NV Receiver ComSpec|Interface Properties|Description"},
+       "R:NV-REQUIRE-COM-SPEC/Total", "Communication Spec", 1},
+      {"HoursIn",
+       {port_ctl::kProvideRequireRadio},
+       {"Properties|Port API Options|Communication Spec|Description"},
+       {"NV Sender ComSpec|NV Receiver ComSpec|Interface Properties|Description"},
+       "P:NV-PROVIDE-COM-SPEC/Total;R:NV-REQUIRE-COM-SPEC/Total", "Communication Spec", 2},
+      {"LevelIn",
+       {port_ctl::kProvideRequireRadio},
+       {"Properties|Port API Options|Communication Spec|Description"},
+       {"Sender ComSpec|Receiver ComSpec|Interface Properties|Description"},
+       "P:NONQUEUED-SENDER-COM-SPEC/Level,QUEUED-SENDER-COM-SPEC/Blinks;"
+       "R:NONQUEUED-RECEIVER-COM-SPEC/Level,QUEUED-RECEIVER-COM-SPEC/Blinks",
+       "Communication Spec", 2},
+      {"ModeIn",
+       {port_ctl::kProvideRadio},
+       {"Properties|Port API Options|Mode Switch Communication Spec|Description"},
+       {"Mode Switch Sender ComSpec|Interface Properties|Description"},
+       "P:MODE-SWITCH-SENDER-COM-SPEC/mode",
+       "Mode Switch Communication Spec"},
+  };
+  for (const Case& c : cases) {
+    const QString before = Saved();
+    const QString tab = QLatin1String(c.tab);
+    for (const int result : {kModalCancel, kModalOk}) {
+      if (result == kModalOk && !c.saved) continue;
+      SCOPED_TRACE(std::string(c.port) + (result == kModalOk ? " OK" : " Cancel"));
+      QStringList tabs, nested, selected;
+      EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port),
+                         [&](QDialog* d) {
+                           // The last element is the one in view before the click.
+                           ShowTab(d, tab);
+                           const int last = ListPage(d)->List()->GetItemCount() - 1;
+                           ListPage(d)->SelectRow(last);
+                           const QString row = ListPage(d)->List()->GetItemText(last, 0);
+                           for (const int radio : c.clicks) {
+                             ShowTab(d, QStringLiteral("Properties"));
+                             Click(d, radio);
+                             tabs << TabCaptions(d);
+                             if (ShowTab(d, tab)) {
+                               nested << ShownElementPages(d);
+                               if (ScreenshotsWanted()) {
+                                 for (int i = 0; i < 5; ++i) QApplication::processEvents();
+                                 KeepScreenshot(d, QStringLiteral("port_direction_%1_%2").arg(QLatin1String(c.port)).arg(nested.size()));
+                               }
+                               const QList<int> rows = ListPage(d)->List()->GetSelectedRows();
+                               selected << (rows.size() == 1 && ListPage(d)->List()->GetItemText(rows[0], 0) == row
+                                                ? QStringLiteral("same")
+                                                : QStringLiteral("other"));
+                             } else {
+                               nested << QString();
+                             }
+                           }
+                           Click(d, result == kModalOk ? kIdOk : kIdCancel);
+                         }),
+                result);
+      QStringList wantTabs, wantNested;
+      for (const char* t : c.tabs) wantTabs << QLatin1String(t);
+      for (const char* n : c.nested) wantNested << QLatin1String(n);
+      EXPECT_EQ(tabs, wantTabs);
+      EXPECT_EQ(nested, wantNested);
+      EXPECT_FALSE(selected.contains(QStringLiteral("other"))) << selected.join(u',').toStdString();
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      if (result == kModalCancel) {
+        EXPECT_EQ(Saved(), before);
+        continue;
+      }
+      // The new side takes the init value the pages showed for it.
+      const QString xml = PortXml(Saved(), QLatin1String(c.port));
+      EXPECT_EQ(ComSpecs(xml), QLatin1String(c.saved)) << xml.toStdString();
+      if (c.initValues) {
+        EXPECT_EQ(xml.count(QStringLiteral("/Shared/Zero</CONSTANT-REF>")), c.initValues) << xml.toStdString();
+      }
+    }
+  }
+}
+
 TEST_F(PortTest, TheSelectableInterfacesFollowTheCategory) {
   struct Case {
     int category;
@@ -619,17 +770,17 @@ TEST_F(PortTest, TheSelectableInterfacesFollowTheCategory) {
 // The contract header generator on a component whose ports the port dialog data made: it
 // declares the RTE calls of each port and element, and the header compiles; the workspace
 // check finds nothing that it did not find before.
-TEST_F(PortTest, PortsMadeHereGetTheirRteCallsAndPassTheWorkspaceCheck) {
+// The meter's runnable receives, sends and calls through ports still to be made: the workspace
+// check reports them; once makePorts has made them (LevelIn requiring Light, StepOut providing
+// Dimmer, Press requiring Switch) and the workspace is saved, the check reports nothing, and
+// MRSwcGen -g c declares the RTE calls in a header that compiles. makePorts saves the workspace.
+void ExpectMeterPortsGenerateAndCheck(const QString& folder, const std::function<void()>& makePorts) {
   const QString generator = QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen");
   const QString cc = QStandardPaths::findExecutable(QStringLiteral("cc"));
   const QString checker = QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker");
   if (!QFile::exists(generator) || !QFile::exists(checker) || cc.isEmpty())
     GTEST_SKIP() << "no generator, checker or C compiler";
-  struct NewPort {
-    const char* name;
-    const char* iface;
-    int direction;
-  } ports[] = {{"LevelIn", "Light", 1}, {"StepOut", "Dimmer", 0}, {"Press", "Switch", 1}};
+  const QDir dir(folder);
   {
     QFile mcf(dir.filePath(QStringLiteral("Ports.mcf")));
     ASSERT_TRUE(mcf.open(QIODevice::WriteOnly));
@@ -658,16 +809,8 @@ TEST_F(PortTest, PortsMadeHereGetTheirRteCallsAndPassTheWorkspaceCheck) {
   // Before, the runnable's calls name ports that are not there yet.
   const QStringList before = findings();
   EXPECT_EQ(before.size(), 4) << before.join(u'\n').toStdString();
-  for (const NewPort& n : ports) {
-    VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/Meter"), 0);
-    ASSERT_TRUE(port->Load());
-    port->SetName(QLatin1String(n.name));
-    port->SetPortInterface(Ref(QStringLiteral("/Interfaces/") + QLatin1String(n.iface)));
-    port->SetDirection(n.direction);
-    ASSERT_EQ(port->Validate(), -1) << n.name;
-    ASSERT_TRUE(StoreInChangeSet(port.Get()));
-  }
-  ASSERT_EQ(t.Root()->Save(), S_OK);
+  makePorts();
+  if (::testing::Test::HasFatalFailure()) return;
   // After, nothing is left to report.
   const QStringList after = findings();
   EXPECT_TRUE(after.isEmpty()) << after.join(u'\n').toStdString();
@@ -702,20 +845,102 @@ TEST_F(PortTest, PortsMadeHereGetTheirRteCallsAndPassTheWorkspaceCheck) {
   EXPECT_EQ(ccCode, 0) << complaints.toStdString();
 }
 
+
+TEST_F(PortTest, PortsMadeHereGetTheirRteCallsAndPassTheWorkspaceCheck) {
+  struct NewPort {
+    const char* name;
+    const char* iface;
+    int direction;
+  } ports[] = {{"LevelIn", "Light", 1}, {"StepOut", "Dimmer", 0}, {"Press", "Switch", 1}};
+  ExpectMeterPortsGenerateAndCheck(dir.path(), [&] {
+    for (const NewPort& n : ports) {
+      VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/Meter"), 0);
+      ASSERT_TRUE(port->Load());
+      port->SetName(QLatin1String(n.name));
+      port->SetPortInterface(Ref(QStringLiteral("/Interfaces/") + QLatin1String(n.iface)));
+      port->SetDirection(n.direction);
+      ASSERT_EQ(port->Validate(), -1) << n.name;
+      ASSERT_TRUE(StoreInChangeSet(port.Get()));
+    }
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+  });
+}
+
+// The same ports made as the user makes them: "New" from the three interfaces in the meter's
+// port list, then each renamed and given its direction in the sheet beside the list, and OK.
+TEST_F(PortTest, PortsMadeInTheSheetsGetTheirRteCallsAndPassTheWorkspaceCheck) {
+  ExpectMeterPortsGenerateAndCheck(dir.path(), [&] {
+    auto* config = new VComponentTypeDlgConfig;
+    config->SetObject(Item(QStringLiteral("/Swcs/Body/Meter")));
+    config->SetPortsOnly(true);
+    VComponentTypePropSheet sheet{VSmartPtr<VDialogConfig>(config)};
+    QStringList made;
+    Script([&](QDialog* d) {
+      if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+        QItemSelectionModel* selection = select->List()->selectionModel();
+        selection->clearSelection();
+        for (int row = 0; row < select->Model().rowCount(); ++row)
+          if (QStringList{"Light", "Dimmer", "Switch"}.contains(select->Model().Rows()[std::size_t(row)].name))
+            selection->select(select->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        Click(d, kIdOk);
+        return;
+      }
+      if (d != &sheet) {
+        Click(d, kIdCancel);
+        return;
+      }
+      auto* page = dynamic_cast<VPortPrototypeListPropPage_AR4*>(ShowTab(d, QStringLiteral("Application Ports")));
+      ASSERT_TRUE(page);
+      for (QAction* a : page->NewMenu()->actions())
+        if (a->data().toInt() == port_list_ctl::kNewFromInterface) a->trigger();
+      for (int r = 0; r < page->List()->GetItemCount(); ++r) made << page->List()->GetItemText(r, 0);
+      const struct {
+        const char* row;
+        const char* name;
+        int radio;
+      } edits[] = {{"Light", "LevelIn", port_ctl::kRequireRadio},
+                   {"Dimmer", "StepOut", port_ctl::kProvideRadio},
+                   {"Switch", "Press", port_ctl::kRequireRadio}};
+      for (const auto& e : edits) {
+        // A click on the row, as the user makes it: the port shown before is taken in first.
+        VSelectionNotifyListCtrl* list = page->List();
+        for (int r = 0; r < list->GetItemCount(); ++r)
+          if (list->GetItemText(r, 0) == QLatin1String(e.row))
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(r, 0)).center());
+        VMerovanDataNestedPropSheet* nested = page->GetCurrentNestedSheet();
+        ASSERT_TRUE(nested && nested->GetPageCount() > 0);
+        QWidget* main = nested->GetPage(0);
+        ASSERT_EQ(EditOf(main, port_ctl::kNameEdit)->text(), QLatin1String(e.row));
+        Retype(main, port_ctl::kNameEdit, QLatin1String(e.name));
+        Click(main, e.radio);
+      }
+      // The last edit goes in with OK.
+      Click(d, kIdOk);
+    });
+    ASSERT_EQ(sheet.DoModal(), kModalOk) << boxes.texts.join("|").toStdString();
+    made.sort();
+    EXPECT_EQ(made.join(u','), QStringLiteral("Dimmer,Light,Switch"));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+  });
+}
+
 // --- adapting the ports at the ends of connectors ---------------------------------------------
 
 class AdaptPortTest : public DialogTest {
  protected:
   void SetUp() override {
     fixtureFolder = QStringLiteral("ports");
-    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("car.arxml")};
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), carFile};
     DialogTest::SetUp();
   }
   QString Saved() {
     EXPECT_EQ(t.Root()->Save(), S_OK);
-    QFile f(dir.filePath(QStringLiteral("car.arxml")));
+    QFile f(dir.filePath(carFile));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
   }
+  // The file of the compositions whose connectors are adapted.
+  QString carFile = QStringLiteral("car.arxml");
   static QString PortXml(const QString& xml, const QString& component, const QString& port) {
     const int at = xml.indexOf(QStringLiteral("<SHORT-NAME>%1</SHORT-NAME>").arg(component));
     const QRegularExpression re(QStringLiteral("<(P|R|PR)-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>%1</SHORT-NAME>.*?</\\1-PORT-PROTOTYPE>").arg(port),
@@ -908,8 +1133,8 @@ class PortListTest : public PortTest {
     return dynamic_cast<VPortPrototypeListPropPage_AR4*>(ShowTab(d, caption));
   }
   // A click on the row with the text, as the user makes it.
-  static void ClickRow(VPortPrototypeListPropPage_AR4* page, const QString& text) {
-    VSelectionNotifyListCtrl* list = page->List();
+  static void ClickRow(VPortPrototypeListPropPage_AR4* page, const QString& text) { ClickRow(page->List(), text); }
+  static void ClickRow(VSelectionNotifyListCtrl* list, const QString& text) {
     for (int r = 0; r < list->GetItemCount(); ++r)
       if (list->GetItemText(r, 0) == text) {
         const QModelIndex index = list->model()->index(r, 0);
@@ -1115,6 +1340,100 @@ TEST_F(PortListTest, TheSheetBesideTheListShowsThePagesOfThePortsOwnSheet) {
     EXPECT_EQ(nested, QLatin1String(c.tabs));
     EXPECT_EQ(own, nested);
   }
+}
+
+// The element sheet beside a port list keeps what the user typed into a com spec while the user
+// looks at another element or another port and comes back; OK writes it, Cancel drops it. A
+// direction clicked there turns the element sheet to the pages of the new side.
+TEST_F(PortListTest, TheSheetBesideTheListKeepsComSpecEditsUntilOkOrCancel) {
+  const QString before = Saved();
+  // The com spec list of the port shown beside the list, on its element row.
+  const auto elementRow = [](VPortPrototypeListPropPage_AR4* page, const QString& row) {
+    VMerovanDataNestedPropSheet* sheet = page->GetCurrentNestedSheet();
+    EXPECT_TRUE(sheet && sheet->GetPageCount() > 2);
+    if (!sheet || sheet->GetPageCount() <= 2) return static_cast<VReceiverCommunicationSpec4PropPage*>(nullptr);
+    sheet->SetActivePage(2);
+    auto* elements = dynamic_cast<VPortComSpecListNestedPropPage*>(sheet->GetPage(2));
+    EXPECT_TRUE(elements);
+    if (!elements) return static_cast<VReceiverCommunicationSpec4PropPage*>(nullptr);
+    ClickRow(elements->List(), row);
+    for (auto* r : sheet->findChildren<VReceiverCommunicationSpec4PropPage*>())
+      if (r->GetDlgData()) return r;
+    return static_cast<VReceiverCommunicationSpec4PropPage*>(nullptr);
+  };
+  // Types the alive timeout of LevelIn's Level, looks at Blinks and at another port, and answers
+  // what the edit shows each time the user comes back.
+  const auto typeAndComeBack = [&](VPortPrototypeListPropPage_AR4* page, const QString& value) {
+    QStringList shown;
+    ClickRow(page, QStringLiteral("LevelIn"));
+    VReceiverCommunicationSpec4PropPage* receiver = elementRow(page, QStringLiteral("Level"));
+    if (!receiver) return shown;
+    Retype(receiver, comspec_ctl::kAliveTimeoutEdit, value);
+    elementRow(page, QStringLiteral("Blinks"));
+    if (!(receiver = elementRow(page, QStringLiteral("Level")))) return shown;
+    shown << EditOf(receiver, comspec_ctl::kAliveTimeoutEdit)->text();
+    ClickRow(page, QStringLiteral("Beat"));
+    ClickRow(page, QStringLiteral("LevelIn"));
+    if (!(receiver = elementRow(page, QStringLiteral("Level")))) return shown;
+    shown << EditOf(receiver, comspec_ctl::kAliveTimeoutEdit)->text();
+    return shown;
+  };
+  for (const int result : {kModalCancel, kModalOk}) {
+    SCOPED_TRACE(result == kModalOk ? "OK" : "Cancel");
+    QStringList shown;
+    EXPECT_EQ(RunLists([&](QDialog* d) {
+                VPortPrototypeListPropPage_AR4* page = Page(d, QStringLiteral("Application Ports"));
+                ASSERT_TRUE(page);
+                shown = typeAndComeBack(page, QStringLiteral("7"));
+                Click(d, result == kModalOk ? kIdOk : kIdCancel);
+              }),
+              result);
+    EXPECT_EQ(shown, (QStringList{"7", "7"}));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    if (result == kModalCancel)
+      EXPECT_EQ(Saved(), before);
+    else
+      EXPECT_TRUE(PortXml(Saved(), QStringLiteral("LevelIn")).contains(QStringLiteral("<ALIVE-TIMEOUT>7</ALIVE-TIMEOUT>")));
+  }
+  // The direction: the element sheet of a sender shows the receiver's page too once the port
+  // provides and requires.
+  const QString now = Saved();
+  QString sender, both;
+  EXPECT_EQ(RunLists([&](QDialog* d) {
+              VPortPrototypeListPropPage_AR4* page = Page(d, QStringLiteral("Application Ports"));
+              ASSERT_TRUE(page);
+              ClickRow(page, QStringLiteral("LevelOut"));
+              elementRow(page, QStringLiteral("Level"));
+              sender = ShownElementPages(page->GetCurrentNestedSheet());
+              page->GetCurrentNestedSheet()->SetActivePage(0);
+              Click(PortMain(page), port_ctl::kProvideRequireRadio);
+              elementRow(page, QStringLiteral("Level"));
+              both = ShownElementPages(page->GetCurrentNestedSheet());
+              if (ScreenshotsWanted()) {
+                for (int i = 0; i < 5; ++i) QApplication::processEvents();
+                KeepScreenshot(d, QStringLiteral("port_list_direction_both"));
+              }
+              Click(d, kIdCancel);
+            }),
+            kModalCancel);
+  EXPECT_EQ(sender, QStringLiteral("Sender ComSpec|Interface Properties|Description"));
+  EXPECT_EQ(both, QStringLiteral("Sender ComSpec|Receiver ComSpec|Interface Properties|Description"));
+  EXPECT_EQ(Saved(), now);
+  // Embedded in a view the sheet stores each change at once, so that what it reads again when
+  // the user comes back holds the edit.
+  auto* config = new VComponentTypeDlgConfig;
+  config->SetObject(Item(QStringLiteral("/Swcs/Body/Lamp")));
+  config->SetPortsOnly(true);
+  QWidget host;
+  auto* sheet = new VComponentTypePropSheet(VSmartPtr<VDialogConfig>(config));
+  ASSERT_TRUE(sheet->OpenEmbedded(&host));
+  host.show();
+  QApplication::processEvents();
+  VPortPrototypeListPropPage_AR4* page = Page(sheet, QStringLiteral("Application Ports"));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(typeAndComeBack(page, QStringLiteral("8")), (QStringList{"8", "8"}));
+  EXPECT_TRUE(PortXml(Saved(), QStringLiteral("LevelIn")).contains(QStringLiteral("<ALIVE-TIMEOUT>8</ALIVE-TIMEOUT>")));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
 }
 
 // A request to bring an element of a port into view turns the sheet beside the application
@@ -1383,6 +1702,290 @@ TEST_F(PortTest, TheApiOptionsShowByTheKindOfInterface) {
   ASSERT_TRUE(fresh->Load());
   EXPECT_FALSE(fresh->IsControlVisible(1, api_ctl::kIndirectApi));
   EXPECT_FALSE(fresh->IsControlVisible(1, api_ctl::kArgumentList));
+}
+
+}  // namespace
+
+namespace {
+
+// Ports whose data elements have record and array types (tracker.arxml).
+class CompositePortTest : public PortTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("tracker.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+  QString Tracker() { return Saved(QStringLiteral("tracker.arxml")); }
+  static constexpr const char* kTrackOut = "/Tracking/Swcs/Tracker/TrackOut";
+};
+
+// A changed array init value is written into the entries the file has, in its form; a new com
+// spec gets an array value of its own.
+TEST_F(CompositePortTest, AnArrayInitValueIsSavedInTheFormOfTheFile) {
+  const QString before = Tracker();
+  {
+    VSmartPtr<VPortPrototypeDlgData> port = Port(QLatin1String(kTrackOut));
+    auto* raw = Named(port->DataElements(), "raw")->SenderReceiver();
+    ASSERT_EQ(raw->initValue.Kind(), ConstantKind::kArray);
+    auto* array = dynamic_cast<VArrayConstant4DlgData*>(raw->initValue.Value().Get());
+    ASSERT_TRUE(array);
+    ASSERT_EQ(array->Elements().size(), 4u);
+    static_cast<VValueTextConstantDlgData*>(array->Elements()[2]->GetValue().Get())->SetValueText("7");
+    raw->initValue.MarkEdited();
+    ASSERT_EQ(port->Validate(), -1);
+    ASSERT_TRUE(StoreInChangeSet(port.Get())) << boxes.texts.join("|").toStdString();
+  }
+  // The third value, nothing else.
+  QString expected = before;
+  const QString zero = QStringLiteral("<VALUE>0</VALUE>");
+  int at = -1;
+  for (int i = 0; i < 3; ++i) at = expected.indexOf(zero, at + 1);
+  ASSERT_GE(at, 0);
+  expected.replace(at, zero.size(), QStringLiteral("<VALUE>7</VALUE>"));
+  EXPECT_EQ(Tracker(), expected);
+
+  // The application array of the trail, on a com spec still to be made.
+  {
+    VSmartPtr<VPortPrototypeDlgData> port = Port(QLatin1String(kTrackOut));
+    auto* trail = Named(port->DataElements(), "trail")->SenderReceiver();
+    ASSERT_FALSE(trail->HasElement());
+    trail->initValue.SetKind(ConstantKind::kArray);
+    auto* array = dynamic_cast<VArrayConstant4DlgData*>(trail->initValue.Value().Get());
+    ASSERT_TRUE(array);
+    array->SetElementKind(ConstantKind::kNumeric);
+    array->SetNumberOfValues(QStringLiteral("3"));
+    ASSERT_EQ(array->Elements().size(), 3u);
+    for (int i = 0; i < 3; ++i)
+      static_cast<VValueTextConstantDlgData*>(array->Elements()[std::size_t(i)]->GetValue().Get())
+          ->SetValueText(QString::number(i + 1));
+    ASSERT_EQ(port->Validate(), -1);
+    ASSERT_TRUE(StoreInChangeSet(port.Get())) << boxes.texts.join("|").toStdString();
+  }
+  const QString xml = PortXml(Tracker(), QStringLiteral("TrackOut")).remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(xml.contains(QStringLiteral(
+      "/Tracking/Interfaces/Track/trail</DATA-ELEMENT-REF>")))
+      << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral(
+      "<INIT-VALUE><ARRAY-VALUE-SPECIFICATION><ELEMENTS><NUMERICAL-VALUE-SPECIFICATION><VALUE>1</VALUE>"
+      "</NUMERICAL-VALUE-SPECIFICATION><NUMERICAL-VALUE-SPECIFICATION><VALUE>2</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+      "<NUMERICAL-VALUE-SPECIFICATION><VALUE>3</VALUE></NUMERICAL-VALUE-SPECIFICATION></ELEMENTS>"
+      "</ARRAY-VALUE-SPECIFICATION></INIT-VALUE>")))
+      << xml.toStdString();
+  // Read back as it was written; OK without a change after it writes nothing.
+  const QString saved = Tracker();
+  VSmartPtr<VPortPrototypeDlgData> again = Port(QLatin1String(kTrackOut));
+  EXPECT_EQ(Named(again->DataElements(), "trail")->SenderReceiver()->initValue.DisplayText(), QStringLiteral("{1,2,3}"));
+  ASSERT_TRUE(StoreInChangeSet(again.Get()));
+  EXPECT_EQ(Tracker(), saved);
+}
+
+// "Record" for the init value of an element whose com spec is still to be made opens the
+// record's sheet; the value lives in the sheet's working copy until OK writes the com spec.
+TEST_F(CompositePortTest, ARecordInitValueOfANewComSpecOpensItsSheet) {
+  const QString before = Tracker();
+  for (const int result : {kModalCancel, kModalOk}) {
+    SCOPED_TRACE(result == kModalOk ? "OK" : "Cancel");
+    QStringList sheets;
+    int dialogs = 0;
+    Script([&](QDialog* d) {
+      if (dialogs++ > 0) {
+        // The record's sheet: its fields after the element's structure.
+        sheets << d->windowTitle();
+        auto* sheet = dynamic_cast<VMerovanDataPropSheet*>(d);
+        ASSERT_TRUE(sheet);
+        auto* record = dynamic_cast<VRecordConstant4DlgData*>(sheet->GetDlgData().Get());
+        ASSERT_TRUE(record);
+        ASSERT_TRUE(record->AdaptToRecordType(Find("/Shared/Pos").Get()));
+        sheet->Refresh(false);
+        KeepScreenshot(d, QStringLiteral("port_record_init_value"));
+        Click(d, kIdOk);
+        return;
+      }
+      ShowTab(d, QStringLiteral("Communication Spec"));
+      VPortComSpecListPropPage* list = ListPage(d);
+      ASSERT_TRUE(list);
+      for (int row = 0; row < list->List()->GetItemCount(); ++row)
+        if (list->List()->GetItemText(row, 0) == QLatin1String("pos")) list->SelectRow(row);
+      VSenderCommunicationSpec4PropPage* sender = nullptr;
+      for (auto* p : d->findChildren<VSenderCommunicationSpec4PropPage*>())
+        if (p->GetDlgData()) sender = p;
+      ASSERT_TRUE(sender);
+      auto* combo = sender->findChild<QComboBox*>(QString::number(comspec_ctl::kInitValueKindCombo));
+      ASSERT_TRUE(combo);
+      combo->setCurrentIndex(ConstantKind::kRecord);
+      emit combo->activated(ConstantKind::kRecord);
+      Click(sender, comspec_ctl::kInitValueProperties);
+      // The value shows what its sheet made.
+      sheets << EditOf(sender, comspec_ctl::kInitValueEdit)->text();
+      KeepScreenshot(d, QStringLiteral("port_record_sender_page"));
+      Click(d, result == kModalOk ? kIdOk : kIdCancel);
+    });
+    EXPECT_EQ(RunPropertySheet(Find(QLatin1String(kTrackOut)).Get(), -1, nullptr), result);
+    ASSERT_EQ(sheets.size(), 2) << sheets.join(u'|').toStdString();
+    EXPECT_TRUE(sheets[0].contains(QStringLiteral("pos.InitValue"))) << sheets[0].toStdString();
+    EXPECT_FALSE(sheets[1].isEmpty());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    if (result == kModalCancel) {
+      EXPECT_EQ(Tracker(), before);
+      continue;
+    }
+    const QString xml = PortXml(Tracker(), QStringLiteral("TrackOut")).remove(QRegularExpression(QStringLiteral("\\s")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("/Tracking/Interfaces/Track/pos</DATA-ELEMENT-REF>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral(
+        "<INIT-VALUE><RECORD-VALUE-SPECIFICATION><FIELDS><NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>x</SHORT-LABEL>"
+        "<VALUE>0</VALUE></NUMERICAL-VALUE-SPECIFICATION><NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>y</SHORT-LABEL>"
+        "<VALUE>0</VALUE></NUMERICAL-VALUE-SPECIFICATION></FIELDS></RECORD-VALUE-SPECIFICATION></INIT-VALUE>")))
+        << xml.toStdString();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// An init value of another kind than the element's record or array type is refused, and the
+// sheet stores nothing.
+TEST_F(CompositePortTest, AnInitValueThatDoesNotFitACompositeTypeIsRefused) {
+  const QString before = Tracker();
+  const struct {
+    const char* element;
+    int kind;
+    const char* message;
+  } cases[] = {
+      {"pos", ConstantKind::kNumeric, "The init value of pos does not fit its data type Pos."},
+      {"raw", ConstantKind::kRecord, "The init value of raw does not fit its data type Bytes4."},
+      {"place", ConstantKind::kArray, "The init value of place does not fit its data type Place."},
+      {"trail", ConstantKind::kTextual, "The init value of trail does not fit its data type Trail."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    boxes.texts.clear();
+    VSmartPtr<VPortPrototypeDlgData> port = Port(QLatin1String(kTrackOut));
+    Named(port->DataElements(), QLatin1String(c.element))->SenderReceiver()->initValue.SetKind(c.kind);
+    EXPECT_EQ(port->Validate(), comspec_ctl::kInitValueKindCombo);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(QLatin1String(c.message))) << boxes.texts[0].toStdString();
+  }
+  EXPECT_EQ(Tracker(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// An NV com spec: the provided side refers to the ROM block's and the RAM block's init value
+// constants on the NV sender page, the required side to its init value on the NV receiver page;
+// a provide/require port shows both pages. The RAM block's constant chosen on the page is saved
+// and read back, and nothing else of the file changes.
+TEST_F(PortTest, AnNvComSpecShowsTheSidesOfItsDirectionAndKeepsTheRamBlockInitValue) {
+  const struct {
+    const char* port;
+    int click;  // a direction radio, or 0
+    const char* pages;
+  } cases[] = {
+      {"HoursOut", 0, "NV Sender ComSpec|Interface Properties|Description"},
+      {"HoursIn", 0, "NV Receiver ComSpec|Interface Properties|Description"},
+      {"HoursOut", port_ctl::kProvideRequireRadio, "NV Sender ComSpec|NV Receiver ComSpec|Interface Properties|Description"},
+  };
+  const QString before = Saved();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.port) + (c.click ? " provide/require" : ""));
+    QString pages;
+    RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port), [&](QDialog* d) {
+      if (c.click) Click(d, c.click);
+      ShowTab(d, QStringLiteral("Communication Spec"));
+      pages = ShownElementPages(d);
+      KeepScreenshot(d, QStringLiteral("port_nv_%1_%2").arg(QLatin1String(c.port)).arg(c.click));
+      Click(d, kIdCancel);
+    });
+    EXPECT_EQ(pages, QLatin1String(c.pages));
+  }
+  EXPECT_EQ(Saved(), before);
+
+  // The RAM block's constant, chosen on the NV sender page.
+  QString shown;
+  EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/HoursOut"),
+                     [&](QDialog* d) {
+                       if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+                         for (int row = 0; row < select->Model().rowCount(); ++row)
+                           if (select->Model().Rows()[std::size_t(row)].name == QLatin1String("Zero"))
+                             select->List()->selectionModel()->select(
+                                 select->Model().index(row, 0),
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                         Click(d, kIdOk);
+                         return;
+                       }
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       VNvSenderComSpecPropPage* sender = nullptr;
+                       for (auto* p : d->findChildren<VNvSenderComSpecPropPage*>())
+                         if (p->GetDlgData()) sender = p;
+                       ASSERT_TRUE(sender);
+                       Click(sender, comspec_ctl::kRamBlockInitValueSelect);
+                       shown = EditOf(sender, comspec_ctl::kRamBlockInitValueEdit)->text();
+                       Click(d, kIdOk);
+                     }),
+            kModalOk);
+  EXPECT_EQ(shown, QStringLiteral("Zero"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  const QString saved = Saved();
+  const QString xml = PortXml(saved, QStringLiteral("HoursOut")).remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<RAM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">"
+                                          "/Shared/Zero</CONSTANT-REF></CONSTANT-REFERENCE></RAM-BLOCK-INIT-VALUE>")))
+      << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral("<ROM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">"
+                                          "/Shared/Full</CONSTANT-REF></CONSTANT-REFERENCE></ROM-BLOCK-INIT-VALUE>")))
+      << xml.toStdString();
+  // Only the port's com spec changed.
+  const auto withoutHours = [](const QString& file) { return QString(file).remove(PortXml(file, QStringLiteral("HoursOut"))); };
+  EXPECT_EQ(withoutHours(saved), withoutHours(before));
+  // Read back; OK without a change writes nothing.
+  VSmartPtr<VPortPrototypeDlgData> again = Port(QStringLiteral("/Swcs/Body/Lamp/HoursOut"));
+  auto* spec = Named(again->DataElements(), "Total")->SenderReceiver();
+  EXPECT_EQ(spec->ramBlockInitValue.DisplayText(), QStringLiteral("Zero"));
+  EXPECT_EQ(spec->nvInitValue.DisplayText(), QStringLiteral("Full"));
+  ASSERT_TRUE(StoreInChangeSet(again.Get()));
+  EXPECT_EQ(Saved(), saved);
+}
+
+}  // namespace
+
+namespace {
+
+// An NV store connected to a keeper that requires and provides the data (nv_car.arxml).
+class NvAdaptPortTest : public AdaptPortTest {
+ protected:
+  NvAdaptPortTest() { carFile = QStringLiteral("nv_car.arxml"); }
+};
+
+// Adapting the keeper to the store carries the RAM block's init value constant over to the
+// keeper's provided side, beside the ROM block's.
+TEST_F(NvAdaptPortTest, TheProvidedSideTakesTheRamBlockInitValue) {
+  VSmartPtr<VAdaptPortPrototypeDlgData> data(
+      new VAdaptPortPrototypeDlgData({Find(QStringLiteral("/NvCars/NvCar/toKeeper"))}, false));
+  data->adaptInitValue = true;
+  RecordingOutputWindow out;
+  ASSERT_TRUE(data->Load(true));
+  ASSERT_EQ(data->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(data.Get()));
+  EXPECT_EQ(out.Text(), "The Port Prototype keeper::Io was successfully adapted.\n");
+  const QString xml = Saved().remove(QRegularExpression(QStringLiteral("\\s")));
+  const QString keeper = xml.mid(xml.indexOf(QStringLiteral("<SHORT-NAME>Io</SHORT-NAME>")));
+  EXPECT_TRUE(keeper.startsWith(QStringLiteral(
+      "<SHORT-NAME>Io</SHORT-NAME><PROVIDED-COM-SPECS><NV-PROVIDE-COM-SPEC><RAM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE>"
+      "<CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">/Shared/Zero</CONSTANT-REF></CONSTANT-REFERENCE></RAM-BLOCK-INIT-VALUE>"
+      "<ROM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">/Shared/Full</CONSTANT-REF>"
+      "</CONSTANT-REFERENCE></ROM-BLOCK-INIT-VALUE>")))
+      << keeper.left(800).toStdString();
+  // Adapting again finds nothing to do.
+  RecordingOutputWindow again;
+  VSmartPtr<VAdaptPortPrototypeDlgData> second(
+      new VAdaptPortPrototypeDlgData({Find(QStringLiteral("/NvCars/NvCar/toKeeper"))}, false));
+  second->adaptInitValue = true;
+  ASSERT_TRUE(second->Load(true));
+  ASSERT_TRUE(StoreInChangeSet(second.Get()));
+  EXPECT_EQ(again.Text(), "The Port Prototype keeper::Io was not adapted. No adaptation necessary.\n");
 }
 
 }  // namespace
