@@ -89,6 +89,7 @@ void DeployLayoutSides(VBlockComponent* block, bool packed) {
       ++k;
     }
   }
+  block->RefitPortLabels();
 }
 
 struct LayoutPartnerGroups {
@@ -253,6 +254,7 @@ void DeploySelectedPortsProportionally(VBlockComponent* block, const std::vector
       ++k;
     }
   }
+  block->RefitPortLabels();
 }
 
 void FitBlockToPorts(VBlockComponent* block) {
@@ -313,6 +315,7 @@ void ChangePortSide(VInterfaceComponent* port, int side) {
   if (!port || port->GetLocating() == side) return;
   // The symbol is built again from its new side's template: its label and annotation go along.
   VGraphicInterface(port).ChangeSide(side);
+  if (VBlockComponent* block = port->OwningBlock()) block->RefitPortLabels();
 }
 
 void ChoosePortSide(VBlockComponent* block, VInterfaceComponent* port, bool mirrored) {
@@ -363,6 +366,7 @@ bool AlignAssemblyPorts(VBlockComponent* block) {
     GroupPortsByPartner(sides[side], &groups);
     if (!ArrangePortsByPartner(block, groups, side == 1)) return false;
   }
+  block->RefitPortLabels();
   return true;
 }
 

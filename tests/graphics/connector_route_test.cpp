@@ -1,0 +1,230 @@
+// Connector routes round the blocks of a sheet and port labels on crowded block sides.
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "graphics/diagram/port_layout.h"
+#include "tests/graphics/diagram_fixture.h"
+
+namespace {
+
+void EnsureRouteApp() {
+  static int argc = 1;
+  static char name[] = "test_graphics";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
+// The direction of a segment as a unit step.
+QPoint StepOf(QPoint a, QPoint b) {
+  return {b.x() > a.x() ? 1 : b.x() < a.x() ? -1 : 0, b.y() > a.y() ? 1 : b.y() < a.y() ? -1 : 0};
+}
+
+QPoint ExitOf(const mr::canvas::PortShape* p) {
+  static const QPoint kExit[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  return p->exitSide >= 0 && p->exitSide < 4 ? kExit[p->exitSide] : QPoint();
+}
+
+// The inside of a block: its rectangle without the edges, which a route may run along.
+QRect InsideOf(const VBlockComponent* b) {
+  const QRect r = b->Body()->Bounds().united(b->HeaderRect());
+  return QRect(QPoint(r.left() + 1, r.top() + 1), QPoint(r.right() - 1, r.bottom() - 1));
+}
+
+// Checks a connector's route: it starts and ends on its ports, runs in horizontal and vertical
+// segments through no block's inside, and enters its end from the end's outer side.
+void ExpectClearRoute(const VConnectionComponent* c, const std::vector<VBlockComponent*>& blocks,
+                      QPoint startStep, const char* name) {
+  SCOPED_TRACE(name);
+  const QPolygon v = c->Vertices();
+  ASSERT_GE(v.size(), 2);
+  EXPECT_EQ(v.first(), c->Source()->location);
+  EXPECT_EQ(v.last(), c->Target()->location);
+  for (int i = 1; i < v.size(); ++i) {
+    EXPECT_TRUE(v[i].x() == v[i - 1].x() || v[i].y() == v[i - 1].y()) << "segment " << i << " is slanted";
+    const QRect seg(QPoint(std::min(v[i].x(), v[i - 1].x()), std::min(v[i].y(), v[i - 1].y())),
+                    QPoint(std::max(v[i].x(), v[i - 1].x()), std::max(v[i].y(), v[i - 1].y())));
+    for (const VBlockComponent* b : blocks)
+      EXPECT_FALSE(InsideOf(b).intersects(seg)) << "segment " << i << " runs through " << b->GetKey().toStdString();
+  }
+  EXPECT_EQ(StepOf(v[0], v[1]), startStep) << "first segment";
+  EXPECT_EQ(StepOf(v[v.size() - 2], v.last()), -ExitOf(c->Target())) << "last segment";
+}
+
+// Blocks of the default template (168 x 132) and their ports, as the editors place them.
+struct RouteScene {
+  bool appReady = (EnsureRouteApp(), true);
+  VGraphicModel m;
+  std::vector<VBlockComponent*> blocks;
+  // Scenes are drawn round the origin; the canvas starts at (0, 0), so they stand offset.
+  static constexpr QPoint kOrigin{400, 400};
+  VBlockComponent* Block(const char* key, QPoint at) {
+    blocks.push_back(AddBlock(m, QString::fromLatin1(key), at + kOrigin));
+    return blocks.back();
+  }
+};
+
+TEST(ConnectorRoutes, GoRoundTheBlocksOfTheSheet) {
+  const QPoint right(1, 0), left(-1, 0);
+  const struct {
+    const char* name;
+    std::function<VConnectionComponent*(RouteScene&)> build;
+    QPoint startStep;
+  } rows[] = {
+      {"ports facing each other",
+       [](RouteScene& s) {
+         auto* a = s.Block("A", QPoint(0, 0));
+         auto* b = s.Block("B", QPoint(400, 80));
+         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 20), AddPort(s.m, b, u"in"_qs, 0, 60), u"c"_qs);
+       },
+       right},
+      {"ports facing away",
+       [](RouteScene& s) {
+         auto* a = s.Block("A", QPoint(0, 0));
+         auto* b = s.Block("B", QPoint(400, 40));
+         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 0, 20), AddPort(s.m, b, u"in"_qs, 1, 60), u"c"_qs);
+       },
+       left},
+      {"end behind the start",
+       [](RouteScene& s) {
+         auto* a = s.Block("A", QPoint(400, 0));
+         auto* b = s.Block("B", QPoint(0, 20));
+         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 30), AddPort(s.m, b, u"in"_qs, 0, 30), u"c"_qs);
+       },
+       right},
+      {"a block in between",
+       [](RouteScene& s) {
+         auto* a = s.Block("A", QPoint(0, 0));
+         s.Block("M", QPoint(320, -20));
+         auto* b = s.Block("B", QPoint(640, 0));
+         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 40), AddPort(s.m, b, u"in"_qs, 0, 40), u"c"_qs);
+       },
+       right},
+      {"blocks in between, end below",
+       [](RouteScene& s) {
+         auto* a = s.Block("A", QPoint(0, 0));
+         s.Block("M1", QPoint(300, 0));
+         s.Block("M2", QPoint(300, 220));
+         auto* b = s.Block("B", QPoint(620, 300));
+         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 40), AddPort(s.m, b, u"in"_qs, 0, 40), u"c"_qs);
+       },
+       right},
+      {"both ports on one block",
+       [](RouteScene& s) {
+         auto* a = s.Block("A", QPoint(0, 0));
+         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 20), AddPort(s.m, a, u"in"_qs, 0, 70), u"c"_qs);
+       },
+       right},
+      {"composition port on the left frame, block port facing away",
+       [](RouteScene& s) {
+         auto* a = s.Block("A", QPoint(0, 0));
+         auto* frame = AddDelegationPort(s.m, u"RpFrame"_qs, 0, QPoint(-200, 80) + RouteScene::kOrigin);
+         return AddConnector(s.m, frame, AddPort(s.m, a, u"in"_qs, 1, 40), u"c"_qs);
+       },
+       left},
+      {"block port to the composition port on the right frame",
+       [](RouteScene& s) {
+         auto* a = s.Block("A", QPoint(0, 0));
+         s.Block("M", QPoint(300, 20));
+         auto* frame = AddDelegationPort(s.m, u"PpFrame"_qs, 1, QPoint(700, 90) + RouteScene::kOrigin);
+         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 50), frame, u"c"_qs);
+       },
+       right},
+  };
+  for (const auto& r : rows) {
+    RouteScene scene;
+    VConnectionComponent* c = r.build(scene);
+    ASSERT_TRUE(c && c->Source() && c->Target()) << r.name;
+    ExpectClearRoute(c, scene.blocks, r.startStep, r.name);
+    // Laid out again with nothing moved, the route stays; the same scene built again gets the
+    // same route.
+    const QPolygon first = c->Vertices();
+    c->Reroute();
+    EXPECT_EQ(c->Vertices(), first) << r.name;
+    RouteScene again;
+    EXPECT_EQ(r.build(again)->Vertices(), first) << r.name;
+  }
+}
+
+TEST(ConnectorRoutes, FollowAMovedBlockRoundTheOthers) {
+  RouteScene s;
+  auto* a = s.Block("A", QPoint(0, 0));
+  s.Block("M", QPoint(320, 0));
+  auto* b = s.Block("B", QPoint(640, 400));
+  auto* c = AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 40), AddPort(s.m, b, u"in"_qs, 0, 40), u"c"_qs);
+  ExpectClearRoute(c, s.blocks, QPoint(1, 0), "before");
+  // B comes up level with A, M between them: the connector goes round M.
+  b->Translate(0, -400);
+  for (VConnectionComponent* link : b->ConnectionsOfBlock()) link->Reroute();
+  ExpectClearRoute(c, s.blocks, QPoint(1, 0), "after");
+  EXPECT_GT(c->Vertices().size(), 2);
+}
+
+TEST(ConnectorRoutes, AUsersMiddleSegmentStays) {
+  RouteScene s;
+  auto* a = s.Block("A", QPoint(0, 0));
+  auto* b = s.Block("B", QPoint(500, 100));
+  auto* c = AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 20), AddPort(s.m, b, u"in"_qs, 0, 60), u"c"_qs);
+  ASSERT_EQ(c->Vertices().size(), 4);
+  // The user drags the middle segment to the right; laid out again, the route keeps it.
+  auto* shape = dynamic_cast<VOrthogonalLinkShape*>(c->Shape());
+  ASSERT_TRUE(shape);
+  shape->MoveVertex(1, 60, 0);
+  shape->MoveVertex(2, 60, 0);
+  const QPolygon moved = c->Vertices();
+  c->Reroute();
+  EXPECT_EQ(c->Vertices(), moved);
+}
+
+// The drawn parts of a port without its texts.
+QRect PartsOf(const VInterfaceComponent* p) {
+  QRect box;
+  for (const mr::canvas::Component* c : p->Children())
+    if (c->type() != mr::canvas::kTextType && c->type() != mr::canvas::kPortType)
+      box = box.isNull() ? c->Bounds() : box.united(c->Bounds());
+  return box;
+}
+
+TEST(PortLabels, FitBetweenTheNeighbouringPortsOfACrowdedBlock) {
+  EnsureRouteApp();
+  VGraphicModel m;
+  auto* b = AddBlock(m, u"Crowded"_qs, QPoint(300, 300));
+  // Row by row, left and right: labels inside the block facing each other, an inside label
+  // facing a port whose label stands outside (both ways), and outside labels on both sides.
+  constexpr int kLeftInside = 19191, kLeftOutside = 19210, kRightInside = 19189, kRightOutside = 19201;
+  const struct {
+    int left, right;
+  } rows[] = {{kLeftInside, kRightInside}, {kLeftInside, kRightOutside}, {kLeftOutside, kRightInside},
+              {kLeftInside, kRightOutside}, {kLeftOutside, kRightOutside}, {kLeftInside, kRightInside}};
+  std::vector<VInterfaceComponent*> ports;
+  int row = 0;
+  for (const auto& r : rows) {
+    ports.push_back(AddPort(m, b, u"RequiredPortNumber%1"_qs.arg(row), 0, 4 + 12 * row, r.left));
+    ports.push_back(AddPort(m, b, u"ProvidedPortNumber%1"_qs.arg(row), 1, 4 + 12 * row, r.right));
+    ++row;
+  }
+  DeployPortsPacked(b);
+  for (const VInterfaceComponent* p : ports) {
+    const QRect label = p->Label()->Bounds();
+    for (const VInterfaceComponent* q : ports) {
+      if (q == p) continue;
+      EXPECT_FALSE(label.intersects(PartsOf(q))) << p->GetName().toStdString() << " over " << q->GetName().toStdString();
+      EXPECT_FALSE(label.intersects(q->Label()->Bounds()))
+          << p->GetName().toStdString() << " over the label of " << q->GetName().toStdString();
+    }
+  }
+  // Facing labels are cut with "..."; a label with room for its name keeps it whole.
+  EXPECT_TRUE(ports[0]->Label()->text.endsWith(u"..."_qs)) << ports[0]->Label()->text.toStdString();
+  EXPECT_TRUE(ports[1]->Label()->text.endsWith(u"..."_qs)) << ports[1]->Label()->text.toStdString();
+  EXPECT_EQ(ports[6]->Label()->text, u"RequiredPortNumber3"_qs);
+  EXPECT_EQ(ports[6]->GetLabelText(), u"RequiredPortNumber3"_qs);
+  EXPECT_EQ(ports[8]->Label()->text, u"RequiredPortNumber4"_qs);  // outside, whole
+  // Flipped to the other side, the last row's left port leaves its partner the whole width.
+  ChangePortSide(ports[10], 1);
+  EXPECT_EQ(ports[11]->Label()->text, u"ProvidedPortNumber5"_qs);
+}
+
+}  // namespace
