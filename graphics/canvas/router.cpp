@@ -296,7 +296,7 @@ QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint
 std::vector<QRect> RouteObstacles(const CanvasModel* model) {
   std::vector<QRect> out;
   if (!model) return out;
-  for (const Component* c : model->Children())
+  for (const Component* c : model->RouteObstacleSymbols())
     if (const QRect r = c->RouteObstacle(); !r.isEmpty()) out.push_back(r);
   return out;
 }

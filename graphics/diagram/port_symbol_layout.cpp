@@ -2,6 +2,7 @@
 // is moved, and following its block when the block is resized.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "graphics/canvas/canvas_model.h"
 #include "graphics/diagram/design_object.h"
@@ -234,8 +235,16 @@ int VInterfaceComponent::InsideLabelRoom(int available) const {
   const int top = own.top(), bottom = own.top() + own.height();
   const QRect block = owningBlock_->Bounds();
   const int middle = block.left() + block.width() / 2;
+  // Ports being built or placed stand off their block's edge for a while: facing ports count
+  // only when both stand on their edges (until then the label keeps the block's width).
+  const QRect body = owningBlock_->BodyRect();
+  const auto onEdge = [&body](const VInterfaceComponent* p) {
+    const int edge = p->GetLocating() == 0 ? body.left() : body.left() + body.width();
+    return std::abs(p->AttachPoint().x() - edge) <= 1;
+  };
+  if (!onEdge(this)) return available;
   for (const VInterfaceComponent* q : owningBlock_->PortSet()) {
-    if (q == this || q->GetLocating() != 1 - side) continue;
+    if (q == this || q->GetLocating() != 1 - side || !onEdge(q)) continue;
     const QRect qb = q->Bounds();
     if (qb.top() + qb.height() <= top || qb.top() >= bottom) continue;  // not at the label's height
     const QRect parts = PortPartsBox(q);

@@ -717,6 +717,7 @@ bool VBlockComponent::CreateFromTemplate(int templateId) {
   // A block's own list holds no key: blocks share it as their parts share theirs.
   Properties().Intern();
   InternPartProperties(this);
+  if (CanvasModel* m = Model()) m->ForgetRouteObstacles();  // its body was built anew
   return true;
 }
 
