@@ -51,7 +51,7 @@ bool CanvasModel::InsertSymbol(std::size_t index, Component* c) {
   index = std::min(index, children_.size());
   Enter(c);
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), c);
-  obstaclesListed_ = false;
+  if (!c->RouteObstacle().isEmpty()) obstaclesListed_ = false;
   c->setZValue(static_cast<double>(index));
   scene_->addItem(c);
   if (index + 1 != children_.size()) RenumberDrawingOrder();
@@ -66,7 +66,8 @@ Component* CanvasModel::TakeSymbolAt(std::size_t index) {
   Component* c = children_[index];
   OnSymbolRemoved(c);
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
-  obstaclesListed_ = false;
+  if (obstaclesListed_ && std::find(obstacleSymbols_.begin(), obstacleSymbols_.end(), c) != obstacleSymbols_.end())
+    obstaclesListed_ = false;
   ids_.erase(c->GetId());
   scene_->removeItem(c);
   c->SetModel(nullptr);

@@ -44,7 +44,7 @@ class CanvasModel {
   // Stacking follows the child order.
   void RenumberDrawingOrder();
   // The top-level symbols connectors go round (those with a route obstacle when listed): listed
-  // once, and again after symbols came or went or one was built anew.
+  // once, and again after such a symbol came or went or one was built anew.
   const std::vector<const Component*>& RouteObstacleSymbols() const;
   void ForgetRouteObstacles() { obstaclesListed_ = false; }
 
