@@ -1,5 +1,4 @@
 // Connector routes round the blocks of a sheet and port labels on crowded block sides.
-#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,89 +53,55 @@ void ExpectClearRoute(const VConnectionComponent* c, const std::vector<VBlockCom
   EXPECT_EQ(StepOf(v[v.size() - 2], v.last()), -ExitOf(c->Target())) << "last segment";
 }
 
-// Blocks of the default template (168 x 132) and their ports, as the editors place them.
+// One end of a connector: a port on a block of the scene (by index) at a height of its body, or,
+// without block, a port of the composition standing on the diagram at a point.
+struct RouteEnd {
+  int block;
+  int side;
+  int dy;
+  QPoint at = {};
+};
+
+// Blocks of the default template (168 x 132) with a connector between two ports, as the editors
+// place them. Scenes are drawn round the origin; the canvas starts at (0, 0), so they stand offset.
 struct RouteScene {
+  static constexpr QPoint kOrigin{400, 400};
   bool appReady = (EnsureRouteApp(), true);
   VGraphicModel m;
   std::vector<VBlockComponent*> blocks;
-  // Scenes are drawn round the origin; the canvas starts at (0, 0), so they stand offset.
-  static constexpr QPoint kOrigin{400, 400};
-  VBlockComponent* Block(const char* key, QPoint at) {
-    blocks.push_back(AddBlock(m, QString::fromLatin1(key), at + kOrigin));
-    return blocks.back();
+  VConnectionComponent* Build(const std::vector<QPoint>& at, RouteEnd from, RouteEnd to) {
+    for (const QPoint& p : at) blocks.push_back(AddBlock(m, u"B%1"_qs.arg(blocks.size()), p + kOrigin));
+    return AddConnector(m, Port(from, u"from"_qs), Port(to, u"to"_qs), u"c"_qs);
+  }
+  VInterfaceComponent* Port(const RouteEnd& e, const QString& name) {
+    if (e.block < 0) return AddDelegationPort(m, name, e.side, e.at + kOrigin);
+    return AddPort(m, blocks[static_cast<std::size_t>(e.block)], name, e.side, e.dy);
   }
 };
 
 TEST(ConnectorRoutes, GoRoundTheBlocksOfTheSheet) {
   const QPoint right(1, 0), left(-1, 0);
+  constexpr int kFrame = -1;
   const struct {
     const char* name;
-    std::function<VConnectionComponent*(RouteScene&)> build;
+    std::vector<QPoint> blocks;
+    RouteEnd from, to;
     QPoint startStep;
   } rows[] = {
-      {"ports facing each other",
-       [](RouteScene& s) {
-         auto* a = s.Block("A", QPoint(0, 0));
-         auto* b = s.Block("B", QPoint(400, 80));
-         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 20), AddPort(s.m, b, u"in"_qs, 0, 60), u"c"_qs);
-       },
-       right},
-      {"ports facing away",
-       [](RouteScene& s) {
-         auto* a = s.Block("A", QPoint(0, 0));
-         auto* b = s.Block("B", QPoint(400, 40));
-         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 0, 20), AddPort(s.m, b, u"in"_qs, 1, 60), u"c"_qs);
-       },
-       left},
-      {"end behind the start",
-       [](RouteScene& s) {
-         auto* a = s.Block("A", QPoint(400, 0));
-         auto* b = s.Block("B", QPoint(0, 20));
-         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 30), AddPort(s.m, b, u"in"_qs, 0, 30), u"c"_qs);
-       },
-       right},
-      {"a block in between",
-       [](RouteScene& s) {
-         auto* a = s.Block("A", QPoint(0, 0));
-         s.Block("M", QPoint(320, -20));
-         auto* b = s.Block("B", QPoint(640, 0));
-         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 40), AddPort(s.m, b, u"in"_qs, 0, 40), u"c"_qs);
-       },
-       right},
-      {"blocks in between, end below",
-       [](RouteScene& s) {
-         auto* a = s.Block("A", QPoint(0, 0));
-         s.Block("M1", QPoint(300, 0));
-         s.Block("M2", QPoint(300, 220));
-         auto* b = s.Block("B", QPoint(620, 300));
-         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 40), AddPort(s.m, b, u"in"_qs, 0, 40), u"c"_qs);
-       },
-       right},
-      {"both ports on one block",
-       [](RouteScene& s) {
-         auto* a = s.Block("A", QPoint(0, 0));
-         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 20), AddPort(s.m, a, u"in"_qs, 0, 70), u"c"_qs);
-       },
-       right},
-      {"composition port on the left frame, block port facing away",
-       [](RouteScene& s) {
-         auto* a = s.Block("A", QPoint(0, 0));
-         auto* frame = AddDelegationPort(s.m, u"RpFrame"_qs, 0, QPoint(-200, 80) + RouteScene::kOrigin);
-         return AddConnector(s.m, frame, AddPort(s.m, a, u"in"_qs, 1, 40), u"c"_qs);
-       },
-       left},
-      {"block port to the composition port on the right frame",
-       [](RouteScene& s) {
-         auto* a = s.Block("A", QPoint(0, 0));
-         s.Block("M", QPoint(300, 20));
-         auto* frame = AddDelegationPort(s.m, u"PpFrame"_qs, 1, QPoint(700, 90) + RouteScene::kOrigin);
-         return AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 50), frame, u"c"_qs);
-       },
-       right},
+      {"ports facing each other", {{0, 0}, {400, 80}}, {0, 1, 20}, {1, 0, 60}, right},
+      {"ports facing away", {{0, 0}, {400, 40}}, {0, 0, 20}, {1, 1, 60}, left},
+      {"end behind the start", {{400, 0}, {0, 20}}, {0, 1, 30}, {1, 0, 30}, right},
+      {"a block in between", {{0, 0}, {640, 0}, {320, -20}}, {0, 1, 40}, {1, 0, 40}, right},
+      {"blocks in between, end below", {{0, 0}, {620, 300}, {300, 0}, {300, 220}}, {0, 1, 40}, {1, 0, 40}, right},
+      {"both ports on one block", {{0, 0}}, {0, 1, 20}, {0, 0, 70}, right},
+      {"composition port on the left frame, block port facing away", {{0, 0}}, {kFrame, 0, 0, {-200, 80}},
+       {0, 1, 40}, left},
+      {"block port to the composition port on the right frame", {{0, 0}, {300, 20}}, {0, 1, 50},
+       {kFrame, 1, 0, {700, 90}}, right},
   };
   for (const auto& r : rows) {
     RouteScene scene;
-    VConnectionComponent* c = r.build(scene);
+    VConnectionComponent* c = scene.Build(r.blocks, r.from, r.to);
     ASSERT_TRUE(c && c->Source() && c->Target()) << r.name;
     ExpectClearRoute(c, scene.blocks, r.startStep, r.name);
     // Laid out again with nothing moved, the route stays; the same scene built again gets the
@@ -145,29 +110,25 @@ TEST(ConnectorRoutes, GoRoundTheBlocksOfTheSheet) {
     c->Reroute();
     EXPECT_EQ(c->Vertices(), first) << r.name;
     RouteScene again;
-    EXPECT_EQ(r.build(again)->Vertices(), first) << r.name;
+    EXPECT_EQ(again.Build(r.blocks, r.from, r.to)->Vertices(), first) << r.name;
   }
 }
 
 TEST(ConnectorRoutes, FollowAMovedBlockRoundTheOthers) {
   RouteScene s;
-  auto* a = s.Block("A", QPoint(0, 0));
-  s.Block("M", QPoint(320, 0));
-  auto* b = s.Block("B", QPoint(640, 400));
-  auto* c = AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 40), AddPort(s.m, b, u"in"_qs, 0, 40), u"c"_qs);
+  auto* c = s.Build({{0, 0}, {640, 400}, {320, 0}}, {0, 1, 40}, {1, 0, 40});
   ExpectClearRoute(c, s.blocks, QPoint(1, 0), "before");
-  // B comes up level with A, M between them: the connector goes round M.
-  b->Translate(0, -400);
-  for (VConnectionComponent* link : b->ConnectionsOfBlock()) link->Reroute();
+  // The end's block comes up level with the start's, the third block between them: the
+  // connector goes round it.
+  s.blocks[1]->Translate(0, -400);
+  for (VConnectionComponent* link : s.blocks[1]->ConnectionsOfBlock()) link->Reroute();
   ExpectClearRoute(c, s.blocks, QPoint(1, 0), "after");
   EXPECT_GT(c->Vertices().size(), 2);
 }
 
 TEST(ConnectorRoutes, AUsersMiddleSegmentStays) {
   RouteScene s;
-  auto* a = s.Block("A", QPoint(0, 0));
-  auto* b = s.Block("B", QPoint(500, 100));
-  auto* c = AddConnector(s.m, AddPort(s.m, a, u"out"_qs, 1, 20), AddPort(s.m, b, u"in"_qs, 0, 60), u"c"_qs);
+  auto* c = s.Build({{0, 0}, {500, 100}}, {0, 1, 20}, {1, 0, 60});
   ASSERT_EQ(c->Vertices().size(), 4);
   // The user drags the middle segment to the right; laid out again, the route keeps it.
   auto* shape = dynamic_cast<VOrthogonalLinkShape*>(c->Shape());
