@@ -98,7 +98,7 @@ bool SegmentEntersBox(QPoint a, QPoint c, const RouteBox& o) {
 }
 
 // The most blocks one search goes round; beyond them the plain route is taken.
-constexpr std::size_t kMaxRouteBlocks = 100;
+constexpr std::size_t kMaxRouteBlocks = 64;
 
 bool PointInsideBox(QPoint p, const RouteBox& o) { return o.l < p.x() && p.x() < o.r && o.t < p.y() && p.y() < o.b; }
 
@@ -144,14 +144,21 @@ QPolygon GridRoute(QPoint s1, QPoint ds, QPoint e1, QPoint de, const std::vector
     edgesY.push_back(o.t);
     edgesY.push_back(o.b);
   }
-  // Lanes half way between neighbouring box edges, for gaps narrower than two lanes.
-  const auto addMiddles = [](std::vector<int>& lanes, std::vector<int> edges) {
+  // Lanes half way between neighbouring box edges, for gaps between boxes narrower than two
+  // lanes (a middle inside a box is no lane).
+  const auto addMiddles = [&boxes, lane](std::vector<int>& lanes, std::vector<int> edges, bool alongX) {
     std::sort(edges.begin(), edges.end());
-    for (std::size_t i = 1; i < edges.size(); ++i)
-      if (edges[i] - edges[i - 1] > 1) lanes.push_back((edges[i] + edges[i - 1]) / 2);
+    for (std::size_t i = 1; i < edges.size(); ++i) {
+      const int gap = edges[i] - edges[i - 1], middle = (edges[i] + edges[i - 1]) / 2;
+      if (gap <= 1 || gap >= 2 * lane) continue;
+      const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const RouteBox& o) {
+        return alongX ? o.l < middle && middle < o.r : o.t < middle && middle < o.b;
+      });
+      if (!inside) lanes.push_back(middle);
+    }
   };
-  addMiddles(xs, edgesX);
-  addMiddles(ys, edgesY);
+  addMiddles(xs, edgesX, true);
+  addMiddles(ys, edgesY, false);
   const auto clampSort = [](std::vector<int>& v, int lo, int hi) {
     for (int& c : v) c = std::clamp(c, lo, hi);
     std::sort(v.begin(), v.end());

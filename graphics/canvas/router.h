@@ -24,7 +24,8 @@ QPolygon OrthogonalRoute(QPoint start, QPoint startDir, QPoint end, QPoint endDi
 // their edges (or half way between blocks standing closer) and enters the end from its own
 // direction by a leg of the margin, with as few bends as its length allows. The same input
 // gives the same route. Blocks that an end or its leg stands in cannot be gone round and are
-// passed over; where no way is found the plain route is taken.
+// passed over; where no way is found (or the way would lead past too many blocks to search) the
+// plain route is taken.
 QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
                                const std::vector<QRect>& blocks);
 // True when a segment runs through the inside of a block (touching an edge does not count).
