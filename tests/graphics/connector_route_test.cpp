@@ -140,6 +140,30 @@ TEST(ConnectorRoutes, AUsersMiddleSegmentStays) {
   EXPECT_EQ(c->Vertices(), moved);
 }
 
+TEST(ConnectorRoutes, AKeptSegmentThatWouldRunThroughABlockGivesWay) {
+  RouteScene s;
+  // The plain route runs left of the third block, which stands between the ends' heights.
+  auto* c = s.Build({{0, 0}, {900, 100}, {620, 40}}, {0, 1, 20}, {1, 0, 60});
+  ASSERT_EQ(c->Vertices().size(), 4);
+  ExpectClearRoute(c, s.blocks, QPoint(1, 0), "plain");
+  // The user drags the middle segment to the right of it; then the end's block moves a little.
+  auto* shape = dynamic_cast<VOrthogonalLinkShape*>(c->Shape());
+  ASSERT_TRUE(shape);
+  const int dx = 400 + RouteScene::kOrigin.x() - c->Vertices()[1].x();
+  shape->MoveVertex(1, dx, 0);
+  shape->MoveVertex(2, dx, 0);
+  s.blocks[1]->Translate(0, 10);
+  c->Reroute();
+  EXPECT_EQ(c->Vertices()[1].x(), 400 + RouteScene::kOrigin.x());  // clear of the blocks: kept
+  // Dragged into the block, the kept segment gives way to a route that runs clear of it.
+  const int into = 700 + RouteScene::kOrigin.x() - c->Vertices()[1].x();
+  shape->MoveVertex(1, into, 0);
+  shape->MoveVertex(2, into, 0);
+  s.blocks[1]->Translate(0, 10);
+  c->Reroute();
+  ExpectClearRoute(c, s.blocks, QPoint(1, 0), "after the move");
+}
+
 // The drawn parts of a port without its texts.
 QRect PartsOf(const VInterfaceComponent* p) {
   QRect box;
