@@ -271,7 +271,10 @@ void FitBlockToPorts(VBlockComponent* block) {
     }
     const QRect area = block->BodyRect();
     const int h = ports.front()->Bounds().height();
-    const int needed = std::max(counts[0], counts[1]) * h;
+    // Room for the proportional deployment after it to leave the packed pitch (the port height
+    // and 2) between neighbours: the count times the height alone would leave them overlapping.
+    const int n = std::max(counts[0], counts[1]);
+    const int needed = n > 0 ? (n + 1) * (h + 2) : 0;
     double fy = 1.0, fx = 1.0;
     const QRect bounds = block->Bounds();
     if (area.height() < needed && bounds.height() > 0)

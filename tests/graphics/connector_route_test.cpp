@@ -212,4 +212,25 @@ TEST(PortLabels, FitBetweenTheNeighbouringPortsOfACrowdedBlock) {
   EXPECT_EQ(ports[11]->Label()->text, u"ProvidedPortNumber5"_qs);
 }
 
+TEST(PortLabels, AFittedBlockLeavesItsPortsAndLabelsApart) {
+  EnsureRouteApp();
+  VGraphicModel m;
+  auto* b = AddBlock(m, u"Fitted"_qs, QPoint(300, 300));
+  // Eight ports a side in a body 96 high: crowded until the block is fitted to them.
+  std::vector<VInterfaceComponent*> sides[2];
+  for (int k = 0; k < 8; ++k)
+    for (int side = 0; side < 2; ++side)
+      sides[side].push_back(AddPort(m, b, u"Port%1_%2"_qs.arg(side).arg(k), side, 4 + 10 * k));
+  FitBlockToPorts(b);
+  for (const auto& ports : sides)
+    for (std::size_t k = 1; k < ports.size(); ++k) {
+      const VInterfaceComponent* above = ports[k - 1];
+      const VInterfaceComponent* below = ports[k];
+      EXPECT_GE(below->AttachPoint().y() - above->AttachPoint().y(), above->Bounds().height() + 2) << k;
+      EXPECT_FALSE(PartsOf(above).intersects(PartsOf(below))) << k;
+      EXPECT_FALSE(above->Label()->Bounds().intersects(PartsOf(below))) << k;
+      EXPECT_FALSE(below->Label()->Bounds().intersects(PartsOf(above))) << k;
+    }
+}
+
 }  // namespace
