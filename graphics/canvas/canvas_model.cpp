@@ -51,6 +51,7 @@ bool CanvasModel::InsertSymbol(std::size_t index, Component* c) {
   index = std::min(index, children_.size());
   Enter(c);
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), c);
+  if (!c->RouteObstacle().isEmpty()) obstaclesListed_ = false;
   c->setZValue(static_cast<double>(index));
   scene_->addItem(c);
   if (index + 1 != children_.size()) RenumberDrawingOrder();
@@ -65,6 +66,8 @@ Component* CanvasModel::TakeSymbolAt(std::size_t index) {
   Component* c = children_[index];
   OnSymbolRemoved(c);
   children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(index));
+  if (obstaclesListed_ && std::find(obstacleSymbols_.begin(), obstacleSymbols_.end(), c) != obstacleSymbols_.end())
+    obstaclesListed_ = false;
   ids_.erase(c->GetId());
   scene_->removeItem(c);
   c->SetModel(nullptr);
@@ -86,6 +89,7 @@ void CanvasModel::DeleteAllSymbols() {
 
 void CanvasModel::AdoptLoadedChildren(std::vector<Component*> children) {
   children_.reserve(children_.size() + children.size());
+  obstaclesListed_ = false;
   ids_.reserve(ids_.size() + children.size());
   for (std::size_t i = 0; i < children.size(); ++i) {
     Component* c = children[i];
@@ -95,6 +99,16 @@ void CanvasModel::AdoptLoadedChildren(std::vector<Component*> children) {
     scene_->addItem(c);
     OnSymbolAdded(c);
   }
+}
+
+const std::vector<const Component*>& CanvasModel::RouteObstacleSymbols() const {
+  if (!obstaclesListed_) {
+    obstacleSymbols_.clear();
+    for (const Component* c : children_)
+      if (!c->RouteObstacle().isEmpty()) obstacleSymbols_.push_back(c);
+    obstaclesListed_ = true;
+  }
+  return obstacleSymbols_;
 }
 
 void CanvasModel::RenumberDrawingOrder() {

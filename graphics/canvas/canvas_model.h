@@ -43,6 +43,10 @@ class CanvasModel {
   void DeleteAllSymbols();
   // Stacking follows the child order.
   void RenumberDrawingOrder();
+  // The top-level symbols connectors go round (those with a route obstacle when listed): listed
+  // once, and again after such a symbol came or went or one was built anew.
+  const std::vector<const Component*>& RouteObstacleSymbols() const;
+  void ForgetRouteObstacles() { obstaclesListed_ = false; }
 
   QSize CanvasSize() const { return canvasSize_; }
   virtual void SetCanvasSize(QSize size);
@@ -78,6 +82,8 @@ class CanvasModel {
   void FinishSceneEntries();
   std::unique_ptr<QGraphicsScene> scene_;
   std::vector<Component*> children_;
+  mutable std::vector<const Component*> obstacleSymbols_;
+  mutable bool obstaclesListed_ = false;
   std::unordered_map<int, Component*> ids_;
   std::vector<CanvasObserver*> observers_;
   PropertyMap props_;

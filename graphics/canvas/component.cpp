@@ -663,7 +663,7 @@ int OrthogonalLinkShape::RouteBetweenPorts(PortShape* source, PortShape* target)
   const QPoint e = target ? target->location : vertices.last();
   const QPoint ds = source ? ExitDirection(*source, e) : QPoint(1, 0);
   const QPoint de = target ? ExitDirection(*target, s) : QPoint(-1, 0);
-  vertices = OrthogonalRoute(s, ds, e, de, kRouteMargin);
+  vertices = OrthogonalRouteAround(s, ds, e, de, kRouteMargin, RouteObstacles(link ? link->Model() : nullptr));
   return 1;
 }
 

@@ -147,6 +147,8 @@ class Component : public QGraphicsItem, public ArchiveObject {
   // Bounds in canvas coordinates (own geometry united with the children's), cached.
   QRect Bounds() const;
   virtual QRect OwnBounds() const { return {}; }
+  // The rectangle connectors go round (a block's body), empty for symbols they may cross.
+  virtual QRect RouteObstacle() const { return {}; }
   virtual void Translate(int dx, int dy);
   virtual void ScaleAbout(double sx, double sy, QPointF anchor);
   // Moves the component so that its bounds' top-left lands on the point.

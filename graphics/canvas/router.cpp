@@ -1,7 +1,14 @@
 #include "graphics/canvas/router.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <queue>
+#include <tuple>
 
+#include "graphics/canvas/canvas_model.h"
 #include "graphics/canvas/component.h"
 
 namespace mr::canvas {
@@ -70,6 +77,235 @@ QPoint ExitDirection(const PortShape& port, QPoint towards) {
     case 3: return {0, 1};
     default: return {towards.x() >= port.location.x() ? 1 : -1, 0};
   }
+}
+
+namespace {
+// Rectangles with one-past right and bottom edges; a route may touch an edge but never run
+// through the inside.
+struct RouteBox {
+  int l, t, r, b;
+};
+
+RouteBox BoxOf(const QRect& q) { return {q.left(), q.top(), q.left() + q.width(), q.top() + q.height()}; }
+
+bool SegmentEntersBox(QPoint a, QPoint c, const RouteBox& o) {
+  if (a.y() == c.y()) {
+    const int lo = std::min(a.x(), c.x()), hi = std::max(a.x(), c.x());
+    return o.t < a.y() && a.y() < o.b && std::max(lo, o.l) < std::min(hi, o.r);
+  }
+  const int lo = std::min(a.y(), c.y()), hi = std::max(a.y(), c.y());
+  return o.l < a.x() && a.x() < o.r && std::max(lo, o.t) < std::min(hi, o.b);
+}
+
+// The most blocks one search goes round; beyond them the plain route is taken.
+constexpr std::size_t kMaxRouteBlocks = 64;
+
+bool PointInsideBox(QPoint p, const RouteBox& o) { return o.l < p.x() && p.x() < o.r && o.t < p.y() && p.y() < o.b; }
+
+// The direction index of a unit step: 0 +x, 1 -x, 2 +y, 3 -y.
+int DirIndex(QPoint d) { return d.x() > 0 ? 0 : d.x() < 0 ? 1 : d.y() > 0 ? 2 : 3; }
+
+// Drops points that lie on a straight line between their neighbours, and repeated points.
+QPolygon WithoutStraightPoints(const QPolygon& in) {
+  QPolygon out;
+  for (const QPoint& p : in) {
+    if (!out.isEmpty() && out.last() == p) continue;
+    if (out.size() >= 2) {
+      const QPoint a = out[out.size() - 2], b = out.last();
+      if ((a.x() == b.x() && b.x() == p.x()) || (a.y() == b.y() && b.y() == p.y())) {
+        // b only continues a's segment when p lies beyond it, not back over it.
+        const bool onward = a.x() == b.x() ? (b.y() - a.y()) * (p.y() - b.y()) >= 0 : (b.x() - a.x()) * (p.x() - b.x()) >= 0;
+        if (onward) {
+          out.last() = p;
+          continue;
+        }
+      }
+    }
+    out << p;
+  }
+  return out;
+}
+
+// A cheapest route on the grid of lanes around the boxes: from s1, first heading ds, to e1,
+// not arriving heading away from the end (de). Costs: length plus a penalty per bend, so that
+// of equally short routes the one with fewer bends wins; ties go by the grid order, so the same
+// input always gives the same route. Empty when the boxes leave no way.
+QPolygon GridRoute(QPoint s1, QPoint ds, QPoint e1, QPoint de, const std::vector<RouteBox>& boxes, int lane,
+                   const RouteBox& area) {
+  std::vector<int> xs{s1.x(), e1.x(), area.l, area.r}, ys{s1.y(), e1.y(), area.t, area.b};
+  std::vector<int> edgesX, edgesY;
+  for (const RouteBox& o : boxes) {
+    xs.push_back(o.l - lane);
+    xs.push_back(o.r + lane);
+    ys.push_back(o.t - lane);
+    ys.push_back(o.b + lane);
+    edgesX.push_back(o.l);
+    edgesX.push_back(o.r);
+    edgesY.push_back(o.t);
+    edgesY.push_back(o.b);
+  }
+  // Lanes half way between neighbouring box edges, for gaps between boxes narrower than two
+  // lanes (a middle inside a box is no lane).
+  const auto addMiddles = [&boxes, lane](std::vector<int>& lanes, std::vector<int> edges, bool alongX) {
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t i = 1; i < edges.size(); ++i) {
+      const int gap = edges[i] - edges[i - 1], middle = (edges[i] + edges[i - 1]) / 2;
+      if (gap <= 1 || gap >= 2 * lane) continue;
+      const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const RouteBox& o) {
+        return alongX ? o.l < middle && middle < o.r : o.t < middle && middle < o.b;
+      });
+      if (!inside) lanes.push_back(middle);
+    }
+  };
+  addMiddles(xs, edgesX, true);
+  addMiddles(ys, edgesY, false);
+  const auto clampSort = [](std::vector<int>& v, int lo, int hi) {
+    for (int& c : v) c = std::clamp(c, lo, hi);
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+  };
+  clampSort(xs, area.l, area.r);
+  clampSort(ys, area.t, area.b);
+  const int nx = static_cast<int>(xs.size()), ny = static_cast<int>(ys.size());
+  const auto indexOf = [](const std::vector<int>& v, int c) {
+    return static_cast<int>(std::lower_bound(v.begin(), v.end(), c) - v.begin());
+  };
+  // Blocked grid steps: hBlocked[j * nx + i] is the step from (i, j) to (i + 1, j), vBlocked[j * nx + i]
+  // the step from (i, j) to (i, j + 1).
+  std::vector<char> hBlocked(static_cast<std::size_t>(nx) * ny, 0), vBlocked(static_cast<std::size_t>(nx) * ny, 0);
+  for (const RouteBox& o : boxes) {
+    const int i0 = indexOf(xs, o.l);
+    const int j0 = indexOf(ys, o.t);
+    // Steps crossing the inside: horizontal ones on rows strictly inside, between columns that
+    // overlap the box; vertical ones likewise.
+    for (int j = j0; j < ny && ys[j] < o.b; ++j) {
+      if (ys[j] <= o.t) continue;
+      for (int i = std::max(0, i0 - 1); i + 1 < nx && xs[i] < o.r; ++i)
+        if (xs[i + 1] > o.l) hBlocked[static_cast<std::size_t>(j) * nx + i] = 1;
+    }
+    for (int i = i0; i < nx && xs[i] < o.r; ++i) {
+      if (xs[i] <= o.l) continue;
+      for (int j = std::max(0, j0 - 1); j + 1 < ny && ys[j] < o.b; ++j)
+        if (ys[j + 1] > o.t) vBlocked[static_cast<std::size_t>(j) * nx + i] = 1;
+    }
+  }
+  const int si = indexOf(xs, s1.x()), sj = indexOf(ys, s1.y());
+  const int ei = indexOf(xs, e1.x()), ej = indexOf(ys, e1.y());
+  const int bend = 2 * lane;
+  constexpr int kStepX[4] = {1, -1, 0, 0}, kStepY[4] = {0, 0, 1, -1};
+  const auto state = [nx](int i, int j, int d) { return (static_cast<std::size_t>(j) * nx + i) * 4 + d; };
+  const std::size_t states = static_cast<std::size_t>(nx) * ny * 4;
+  std::vector<long long> cost(states, std::numeric_limits<long long>::max());
+  std::vector<std::int32_t> from(states, -1);
+  using Entry = std::tuple<long long, long long, std::size_t>;  // estimate, cost, state
+  std::priority_queue<Entry, std::vector<Entry>, std::greater<>> open;
+  const auto estimate = [&](int i, int j) {
+    return static_cast<long long>(std::abs(xs[i] - e1.x()) + std::abs(ys[j] - e1.y()));
+  };
+  const int d0 = DirIndex(ds), away = DirIndex(de);
+  const std::size_t start = state(si, sj, d0);
+  cost[start] = 0;
+  open.emplace(estimate(si, sj), 0, start);
+  std::size_t goal = states;
+  while (!open.empty()) {
+    const auto [f, g, s] = open.top();
+    open.pop();
+    if (g != cost[s]) continue;
+    const int d = static_cast<int>(s % 4);
+    const int cell = static_cast<int>(s / 4);
+    const int i = cell % nx, j = cell / nx;
+    if (i == ei && j == ej && d != away) {
+      goal = s;
+      break;
+    }
+    for (int nd = 0; nd < 4; ++nd) {
+      if ((nd ^ 1) == d) continue;  // no turning back
+      const int ni = i + kStepX[nd], nj = j + kStepY[nd];
+      if (ni < 0 || nj < 0 || ni >= nx || nj >= ny) continue;
+      const bool blocked = kStepY[nd] == 0 ? hBlocked[static_cast<std::size_t>(j) * nx + std::min(i, ni)]
+                                            : vBlocked[static_cast<std::size_t>(std::min(j, nj)) * nx + i];
+      if (blocked) continue;
+      const long long ng = g + std::abs(xs[ni] - xs[i]) + std::abs(ys[nj] - ys[j]) + (nd == d ? 0 : bend);
+      const std::size_t ns = state(ni, nj, nd);
+      if (ng >= cost[ns]) continue;
+      cost[ns] = ng;
+      from[ns] = static_cast<std::int32_t>(s);
+      open.emplace(ng + estimate(ni, nj), ng, ns);
+    }
+  }
+  if (goal == states) return {};
+  QPolygon path;
+  for (std::int64_t s = static_cast<std::int64_t>(goal); s >= 0; s = from[static_cast<std::size_t>(s)]) {
+    const int cell = static_cast<int>(s / 4);
+    path.prepend(QPoint(xs[cell % nx], ys[cell / nx]));
+  }
+  return path;
+}
+}  // namespace
+
+bool RouteCrossesBlocks(const QPolygon& route, const std::vector<QRect>& blocks) {
+  for (const QRect& q : blocks) {
+    const RouteBox o = BoxOf(q);
+    for (int i = 1; i < route.size(); ++i)
+      if (SegmentEntersBox(route[i - 1], route[i], o)) return true;
+  }
+  return false;
+}
+
+QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
+                               const std::vector<QRect>& blocks) {
+  const QPolygon plain = OrthogonalRoute(start, startDir, end, endDir, margin);
+  if (blocks.empty() || !RouteCrossesBlocks(plain, blocks)) return plain;
+  const QPoint ds = startDir.manhattanLength() == 1 ? startDir : QPoint(1, 0);
+  const QPoint de = endDir.manhattanLength() == 1 ? endDir : QPoint(-1, 0);
+  const QPoint s1 = start + ds * margin, e1 = end + de * margin;
+  // Only blocks the ends do not stand in can be gone round.
+  std::vector<RouteBox> all;
+  all.reserve(blocks.size());
+  for (const QRect& q : blocks) {
+    const RouteBox o = BoxOf(q);
+    if (!PointInsideBox(start, o) && !PointInsideBox(end, o) && !PointInsideBox(s1, o) && !PointInsideBox(e1, o))
+      all.push_back(o);
+  }
+  // The search looks at the blocks near the ends first and widens its area while it finds no
+  // way, so that a big sheet costs no more than the neighbourhood of the route.
+  const int lane = 2 * margin;
+  RouteBox area{std::min(s1.x(), e1.x()), std::min(s1.y(), e1.y()), std::max(s1.x(), e1.x()),
+                std::max(s1.y(), e1.y())};
+  int grow = 4 * lane;
+  for (int round = 0; round < 6; ++round) {
+    RouteBox wide{area.l - grow, area.t - grow, area.r + grow, area.b + grow};
+    std::vector<RouteBox> near;
+    bool everything = true;
+    for (const RouteBox& o : all) {
+      if (o.r > wide.l && o.l < wide.r && o.b > wide.t && o.t < wide.b) {
+        near.push_back(o);
+        // A block reaching out of the area widens it, so that the lanes round it are in.
+        wide = {std::min(wide.l, o.l - lane), std::min(wide.t, o.t - lane), std::max(wide.r, o.r + lane),
+                std::max(wide.b, o.b + lane)};
+      } else {
+        everything = false;
+      }
+    }
+    if (near.size() > kMaxRouteBlocks) break;  // a search that big costs more than the route is worth
+    const QPolygon middle = GridRoute(s1, ds, e1, de, near, lane, wide);
+    if (!middle.isEmpty()) {
+      QPolygon route;
+      route << start << middle << end;
+      return WithoutStraightPoints(route);
+    }
+    if (everything) break;
+    grow *= 2;
+  }
+  return plain;
+}
+
+std::vector<QRect> RouteObstacles(const CanvasModel* model) {
+  std::vector<QRect> out;
+  if (!model) return out;
+  for (const Component* c : model->RouteObstacleSymbols())
+    if (const QRect r = c->RouteObstacle(); !r.isEmpty()) out.push_back(r);
+  return out;
 }
 
 }  // namespace mr::canvas

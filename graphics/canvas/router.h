@@ -5,16 +5,33 @@
 // legs of the margin (6 points), ends in the same direction meet beyond the farther one
 // (4 points), and a horizontal end meeting a vertical one turns once (3 points) or goes round
 // (5 points).
+#include <vector>
+
 #include <QPoint>
 #include <QPolygon>
+#include <QRect>
 
 namespace mr::canvas {
 
+class CanvasModel;
 class PortShape;
 
 inline constexpr int kRouteMargin = 25;
 
 QPolygon OrthogonalRoute(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin);
+// The same route where it runs through none of the blocks; else a route that leaves the start
+// by a leg of the margin in its direction, goes round the blocks on lanes twice the margin off
+// their edges (or half way between blocks standing closer) and enters the end from its own
+// direction by a leg of the margin, with as few bends as its length allows. The same input
+// gives the same route. Blocks that an end or its leg stands in cannot be gone round and are
+// passed over; where no way is found (or the way would lead past too many blocks to search) the
+// plain route is taken.
+QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
+                               const std::vector<QRect>& blocks);
+// True when a segment runs through the inside of a block (touching an edge does not count).
+bool RouteCrossesBlocks(const QPolygon& route, const std::vector<QRect>& blocks);
+// The rectangles routes go round: those of the model's top-level symbols that have one.
+std::vector<QRect> RouteObstacles(const CanvasModel* model);
 // The direction a route leaves the port: its exit side, or towards the other end when it has none.
 QPoint ExitDirection(const PortShape& port, QPoint towards);
 

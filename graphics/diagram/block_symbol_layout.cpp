@@ -201,9 +201,13 @@ void VBlockComponent::RefreshTexts() {
   SetHeaderName(headerName_);
   if (header_ && !typeName_.isEmpty() && !header_->text.endsWith(QStringLiteral(" : ") + typeName_))
     SetTypeName(typeName_);
+  RefitPortLabels();
+  update();
+}
+
+void VBlockComponent::RefitPortLabels() {
   for (VInterfaceComponent* p : ports_)
     if (!positionMemo_.count(p)) p->SetLabelText(p->GetLabelText());
-  update();
 }
 
 Component* VBlockComponent::SubShape(const QString& name) const {

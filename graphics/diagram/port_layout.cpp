@@ -89,6 +89,7 @@ void DeployLayoutSides(VBlockComponent* block, bool packed) {
       ++k;
     }
   }
+  block->RefitPortLabels();
 }
 
 struct LayoutPartnerGroups {
@@ -253,6 +254,7 @@ void DeploySelectedPortsProportionally(VBlockComponent* block, const std::vector
       ++k;
     }
   }
+  block->RefitPortLabels();
 }
 
 void FitBlockToPorts(VBlockComponent* block) {
@@ -269,7 +271,10 @@ void FitBlockToPorts(VBlockComponent* block) {
     }
     const QRect area = block->BodyRect();
     const int h = ports.front()->Bounds().height();
-    const int needed = std::max(counts[0], counts[1]) * h;
+    // Room for the proportional deployment after it to leave the packed pitch (the port height
+    // and 2) between neighbours: the count times the height alone would leave them overlapping.
+    const int n = std::max(counts[0], counts[1]);
+    const int needed = n > 0 ? (n + 1) * (h + 2) : 0;
     double fy = 1.0, fx = 1.0;
     const QRect bounds = block->Bounds();
     if (area.height() < needed && bounds.height() > 0)
@@ -313,6 +318,7 @@ void ChangePortSide(VInterfaceComponent* port, int side) {
   if (!port || port->GetLocating() == side) return;
   // The symbol is built again from its new side's template: its label and annotation go along.
   VGraphicInterface(port).ChangeSide(side);
+  if (VBlockComponent* block = port->OwningBlock()) block->RefitPortLabels();
 }
 
 void ChoosePortSide(VBlockComponent* block, VInterfaceComponent* port, bool mirrored) {
@@ -363,6 +369,7 @@ bool AlignAssemblyPorts(VBlockComponent* block) {
     GroupPortsByPartner(sides[side], &groups);
     if (!ArrangePortsByPartner(block, groups, side == 1)) return false;
   }
+  block->RefitPortLabels();
   return true;
 }
 

@@ -1,6 +1,8 @@
 // How a port symbol lays itself out: its annotation text, snapping onto its block's edge while it
 // is moved, and following its block when the block is resized.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "graphics/canvas/canvas_model.h"
 #include "graphics/diagram/design_object.h"
@@ -203,6 +205,56 @@ void VInterfaceComponent::PlaceLabel() {
   // whichever side of the square the template puts it on.
   if (rectangle_) PlaceLabelAt(label, rectangle_->Bounds().center().x() < label->Bounds().center().x() ? 0 : 2);
   else PlaceLabelAt(label, GetLocating() == 0 ? 0 : 2);
+}
+
+namespace {
+// The drawn parts of a port symbol without its texts (square, arrows, lines).
+QRect PortPartsBox(const VInterfaceComponent* p) {
+  QRect box;
+  for (const Component* c : p->Children())
+    if (c->type() != kTextType && c->type() != kPortType) box = box.isNull() ? c->Bounds() : box.united(c->Bounds());
+  return box;
+}
+
+// The gap kept between a shortened label and what faces it.
+constexpr int kLabelGap = 2;
+}  // namespace
+
+bool VInterfaceComponent::HasInsideLabel() const {
+  const TextShape* label = Label();
+  if (!label || !rectangle_) return false;
+  const int square = rectangle_->Bounds().center().x(), text = label->rect.center().x();
+  return GetLocating() == 0 ? text > square : GetLocating() == 1 ? text < square : false;
+}
+
+int VInterfaceComponent::InsideLabelRoom(int available) const {
+  const TextShape* label = Label();
+  if (!owningBlock_ || !label || !HasInsideLabel()) return available;
+  const int side = GetLocating();
+  const QRect own = label->rect;
+  const int top = own.top(), bottom = own.top() + own.height();
+  const QRect block = owningBlock_->Bounds();
+  const int middle = block.left() + block.width() / 2;
+  // Ports being built or placed stand off their block's edge for a while: facing ports count
+  // only when both stand on their edges (until then the label keeps the block's width).
+  const QRect body = owningBlock_->BodyRect();
+  const auto onEdge = [&body](const VInterfaceComponent* p) {
+    const int edge = p->GetLocating() == 0 ? body.left() : body.left() + body.width();
+    return std::abs(p->AttachPoint().x() - edge) <= 1;
+  };
+  if (!onEdge(this)) return available;
+  for (const VInterfaceComponent* q : owningBlock_->PortSet()) {
+    if (q == this || q->GetLocating() != 1 - side || !onEdge(q)) continue;
+    const QRect qb = q->Bounds();
+    if (qb.top() + qb.height() <= top || qb.top() >= bottom) continue;  // not at the label's height
+    const QRect parts = PortPartsBox(q);
+    if (parts.isNull()) continue;
+    // A facing inside label shares the width: each takes its half.
+    const int limit = q->HasInsideLabel() ? middle : side == 0 ? parts.left() : parts.left() + parts.width();
+    const int room = (side == 0 ? limit - own.left() : own.left() + own.width() - limit) - kLabelGap;
+    available = std::min(available, std::max(1, room));
+  }
+  return available;
 }
 
 void VInterfaceComponent::PlaceLabelAt(TextShape* label, int placement) {

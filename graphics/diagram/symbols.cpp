@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include <QLocale>
 
@@ -224,14 +225,28 @@ void VOrthogonalLinkShape::SetRoute(const QPolygon& a) {
 }
 
 void VOrthogonalLinkShape::ApplyOrthogonalRoute(QPoint ds, QPoint de) {
-  const QPolygon routed = OrthogonalRoute(vertices.first(), ds, vertices.last(), de, kRouteMargin);
+  const std::vector<QRect> blocks = RouteObstacles(link ? link->Model() : nullptr);
+  const QPolygon routed = OrthogonalRouteAround(vertices.first(), ds, vertices.last(), de, kRouteMargin, blocks);
   QPolygon a = routed;
   const int p = previous.size(), n = a.size();
+  if (p > 0 && routed != OrthogonalRoute(vertices.first(), ds, vertices.last(), de, kRouteMargin)) {
+    // A route round blocks is not one of the forms the kept-segment rules below are made for: it
+    // is kept as it was (with any segment the user moved) while its ends stay where they were
+    // and it still runs clear of the blocks, and laid out anew otherwise.
+    const bool keep = previous.first() == vertices.first() && previous.last() == vertices.last() &&
+                      LinkRouteIsAxisAligned(previous) && !RouteCrossesBlocks(previous, blocks);
+    SetRoute(keep ? QPolygon(previous) : routed);
+    return;
+  }
+  // A kept route that would now run through a block gives way to the router's, which goes round.
+  const auto runsThroughBlocks = [&](const QPolygon& r) {
+    return r != routed && RouteCrossesBlocks(r, blocks) && !RouteCrossesBlocks(routed, blocks);
+  };
   // The kept segments were made for a route of the same form; where an end moved or turned so
   // that they would no longer meet at right angles (a vertical exit, an end on the other side),
   // the router's own route is taken instead.
   const auto settle = [&] {
-    if (!LinkRouteIsAxisAligned(a)) a = routed;
+    if (!LinkRouteIsAxisAligned(a) || runsThroughBlocks(a)) a = routed;
     SetRoute(a);
   };
   if (p == 2 && n == 2) {
@@ -260,8 +275,10 @@ void VOrthogonalLinkShape::ApplyOrthogonalRoute(QPoint ds, QPoint de) {
     settle();
   } else {
     previous = a;  // the first routing only records the route
-    // ... unless the moved ends leave the drawn one off right angles.
-    if (!LinkRouteIsAxisAligned(vertices)) SetRoute(routed);
+    // ... unless the moved ends leave the drawn one off right angles. A route of another form
+    // that was laid out before (not the stored one of a fresh shape) is laid out again where it
+    // now runs through a block.
+    if (!LinkRouteIsAxisAligned(vertices) || (p > 0 && runsThroughBlocks(vertices))) SetRoute(routed);
   }
 }
 
@@ -534,7 +551,7 @@ void VInterfaceComponent::SetLabelText(const QString& text) {
   if (!label) return;
   int available = label->rect.width();
   const auto* design = dynamic_cast<const VObject*>(GetClient());
-  if (owningBlock_) available = owningBlock_->Bounds().width();
+  if (owningBlock_) available = InsideLabelRoom(owningBlock_->Bounds().width());
   else if (auto* parent = dynamic_cast<const VBlockComponent*>(ParentComponent())) available = parent->Bounds().width();
   else if (design && design->HasPortLabel()) available = 300;  // a free port's label has room beside it
   label->text = ShortenToWidth(text, available, *label);
@@ -700,6 +717,7 @@ bool VBlockComponent::CreateFromTemplate(int templateId) {
   // A block's own list holds no key: blocks share it as their parts share theirs.
   Properties().Intern();
   InternPartProperties(this);
+  if (CanvasModel* m = Model()) m->ForgetRouteObstacles();  // its body was built anew
   return true;
 }
 
@@ -757,6 +775,12 @@ void VBlockComponent::RemovePort(VInterfaceComponent* port) {
 }
 
 QRect VBlockComponent::HeaderRect() const { return header_ ? header_->Bounds() : QRect(); }
+
+QRect VBlockComponent::RouteObstacle() const {
+  const QRect b = body_ ? body_->Bounds() : QRect();
+  const QRect h = HeaderRect();
+  return b.isNull() ? h : h.isNull() ? b : b.united(h);
+}
 
 QRect VBlockComponent::BodyRect() const {
   if (!body_) return {};

@@ -159,6 +159,12 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   void PlaceLabel();
   // Placement 0, 2 or 8 (centred) of a label sized to its text.
   void PlaceLabelAt(mr::canvas::TextShape* label, int placement);
+  // True when the label stands on the block's side of the port square (inside its block).
+  bool HasInsideLabel() const;
+  // The width a label inside the block may take: the given width, but no further than the port
+  // symbols facing it on the block's other side at its height, or than the block's middle where
+  // such a port has an inside label too.
+  int InsideLabelRoom(int available) const;
   // A free port drawn as a circle on a line: its label 5 beside the two, by its side.
   void PlaceLabelBesideLine();
   // The move a drag makes: with "Port snap" on, a port of side 0 or 1 stays just outside its
@@ -265,6 +271,8 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   QRect HeaderRect() const;
   // The body's rectangle minus the header's (only a header covering a full side shrinks it).
   QRect BodyRect() const;
+  // Connectors go round the whole block, header and body.
+  QRect RouteObstacle() const override;
   mr::canvas::TextShape* Header() const { return header_; }
   mr::canvas::RectShape* Body() const { return body_; }
   // Ports follow the block when it moves.
@@ -286,6 +294,8 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   void ResizeWithPorts(double sx, double sy, QPointF anchor);
   // The name, " : " and the type name in the header, shortened again to the body.
   void RefreshTexts();
+  // Each port's label shortened again to the room it has now (after its ports moved).
+  void RefitPortLabels();
   // "BlockHeader", "BlockImage", "BlockBody"; null for other names.
   mr::canvas::Component* SubShape(const QString& name) const;
   // Image top-left 8 inside the header's top-left, or at its right (contextBlock 1).

@@ -15,11 +15,12 @@ inline VBlockComponent* AddBlock(VGraphicModel& m, const QString& key, QPoint at
   return b;
 }
 
-// A port on the block's left (side 0, template 19210) or right edge (side 1, template 19201),
-// its attachment point at the given height of the body.
-inline VInterfaceComponent* AddPort(VGraphicModel& m, VBlockComponent* b, const QString& name, int side, int dy) {
+// A port on the block's left (side 0, template 19210) or right edge (side 1, template 19201, or
+// the given template), its attachment point at the given height of the body.
+inline VInterfaceComponent* AddPort(VGraphicModel& m, VBlockComponent* b, const QString& name, int side, int dy,
+                                    int templateId = 0) {
   auto* p = new VInterfaceComponent();
-  p->CreateFromTemplate(side == 0 ? 19210 : 19201);
+  p->CreateFromTemplate(templateId ? templateId : side == 0 ? 19210 : 19201);
   p->SetName(name);
   p->SetPortLocating(static_cast<std::uint32_t>(side));
   p->SetPortSnap(1);
