@@ -73,9 +73,9 @@ class ServiceCheckOptions final : public com::ComObject<ICheckOptions> {
 struct CheckerRun {
   Model* model;
   Model::Impl::ServiceState& st;
-  std::vector<ComPtr<ICheckMessage>> messages;
-  std::vector<std::uint32_t> roots;
-  std::unordered_set<std::uint32_t> rootSet;
+  std::vector<ComPtr<ICheckMessage>> messages{};
+  std::vector<std::uint32_t> roots{};
+  std::unordered_set<std::uint32_t> rootSet{};
 
   const Model::Impl& M() const { return model->impl(); }
 

@@ -721,6 +721,53 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
   EXPECT_TRUE(demo_.Read(u"Composition.arxml"_qs).contains("<SHORT-NAME>LightControl_PpExtra_LampDriver_RpLightMode</SHORT-NAME>"));
 }
 
+// "New Connector Prototype..." on a connector row of the R-port view: the row's requester port is
+// the fixed end and takes one new provider, picked in the port dialog.
+TEST_F(ComponentTypeEditorTest, AConnectorRowGivesItsRequesterAnotherProvider) {
+  VCTEStructureListView* list = OpenStructureList();
+  ASSERT_TRUE(list);
+  AddUnconnectedPort();
+  ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsRPort));
+  Settle();
+  list = qobject_cast<VCTEStructureListView*>(PageView());
+  ASSERT_TRUE(list);
+  int row = -1;
+  for (int r = 0; r < list->List()->GetItemCount(); ++r) {
+    const VCTEStructureListView::RowData* data = list->GetRowData(r);
+    if (data->connector && (data->connector->first.portName == u"RpLightMode"_qs ||
+                            data->connector->second.portName == u"RpLightMode"_qs))
+      row = r;
+  }
+  ASSERT_GE(row, 0);
+  list->List()->setCurrentIndex(list->List()->Model()->index(row, 0));
+  ASSERT_TRUE(list->IsListCommandEnabled(editors_cmd::kNewConnector));
+  QStringList offered;
+  bool single = false;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* grid = d->findChild<VAdvancedListCtrl*>();
+    if (!grid) return int(IDCANCEL);
+    single = grid->selectionMode() == QAbstractItemView::SingleSelection;
+    int pick = -1;
+    for (int r = 0; r < grid->GetItemCount(); ++r) {
+      offered << grid->GetItemText(r, 1) + u'.' + grid->GetItemText(r, 0);
+      if (grid->GetItemText(r, 0) == u"PpExtra"_qs) pick = r;
+    }
+    if (pick < 0) return int(IDCANCEL);
+    grid->clearSelection();
+    grid->selectionModel()->select(grid->Model()->index(pick, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(list->RunListCommand(editors_cmd::kNewConnector));
+  SetModalDialogRunner({});
+  Settle();
+  EXPECT_TRUE(single);
+  EXPECT_TRUE(offered.contains(u"LightControl.PpExtra"_qs)) << offered.join(u',').toStdString();
+  EXPECT_TRUE(Element(u"/Demo/Compositions/InteriorLight/LightControl_PpExtra_LampDriver_RpLightMode"_qs));
+  ASSERT_EQ(GetDataManager()->GetModel()->Save(), S_OK);
+  EXPECT_TRUE(demo_.Read(u"Composition.arxml"_qs).contains("<SHORT-NAME>LightControl_PpExtra_LampDriver_RpLightMode</SHORT-NAME>"));
+}
+
 // The demo with a trigger connector beside the others (the door sensor ticks the light control),
 // optionally with the composition's file delivered read-only.
 class StructureListMenuTest : public ComponentTypeEditorTest {

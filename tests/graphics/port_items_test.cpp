@@ -2,6 +2,7 @@
 // tool writes it: the menus of each kind top to bottom, the enable tables (read-only types, ports
 // the model refuses to flip, mixed selections), the port list's category rules, the direction of
 // new ports, flipping down to the saved file, navigation, and the blueprint rules of copies.
+#include <QDialog>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -17,6 +18,7 @@
 #include "dialogs/select_dialog.h"
 #include "graphics/view/interface_controller.h"
 #include "graphics/view/structure_items.h"
+#include "platform/gui/resizing_windows.h"
 #include "platform/objsrv/roles.h"
 #include "tests/dialogs/broadcast_log.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -248,6 +250,38 @@ TEST_F(PortItemsTest, OperationsOfOtherPartsStayDisabledAndDoNothing) {
     }
   }
   EXPECT_TRUE(log.seen.isEmpty()) << log.seen.join(u' ').toStdString();
+}
+
+// The diagram port kinds carry out the connector commands: terminators on an unconnected port of a
+// prototype come and go, completing connectors opens the automatic connection dialog.
+TEST_F(PortItemsTest, TheDiagramKindsAddAndRemoveTerminatorsAndCompleteConnectors) {
+  const auto terminators = [&] {
+    ComPtr<IElement> holder;
+    bo::GetComponentKindObject(Find(CAR).Get(), &holder);
+    return vmodel::Children(holder.Get(), kind::kPortTerminator).size();
+  };
+  ASSERT_EQ(terminators(), 0u);
+  VSmartPtr<VCommandItem> loose = IncludedPort({LAMP "/Both"}, CAR "/front");
+  ASSERT_TRUE(loose->IsEnabled(37917));
+  EXPECT_TRUE(loose->Execute(37917, nullptr));
+  EXPECT_EQ(terminators(), 1u);
+  EXPECT_EQ(Saved(QStringLiteral("port_items.arxml")).count(QStringLiteral("GID=\"MR-PORT-TERMINATOR\"")), 1);
+  VSmartPtr<VCommandItem> again = IncludedPort({LAMP "/Both"}, CAR "/front");
+  ASSERT_TRUE(again->IsEnabled(37918));
+  EXPECT_TRUE(again->Execute(37918, nullptr));
+  EXPECT_EQ(terminators(), 0u);
+
+  QStringList dialogs;
+  VModalDialogRunner saved = SetModalDialogRunner([&](QDialog* d) {
+    dialogs << QString::fromLatin1(d->metaObject()->className());
+    return int(QDialog::Rejected);
+  });
+  VSmartPtr<VCommandItem> own = ContextPort(CAR "/LevelOut");
+  ASSERT_TRUE(own->IsEnabled(37789));
+  EXPECT_TRUE(own->Execute(37789, nullptr));
+  SetModalDialogRunner(saved);
+  EXPECT_EQ(dialogs, QStringList{QStringLiteral("VAutoCreateConnectorsDlg")});
+  EXPECT_EQ(terminators(), 0u);
 }
 
 TEST_F(PortItemsTest, APortListTakesOnlyPortsAndInterfacesOfItsCategory) {
