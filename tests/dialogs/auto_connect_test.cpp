@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include "dialog_fixture.h"
+#include "tests/dialogs/connector_texts.h"
 #include "app/automation_sinks.h"
 #include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
@@ -76,23 +77,7 @@ class AutoConnectTest : public DialogTest {
   }
   // "first-end>second-end" of each connector of the composition type, sorted.
   QStringList Connectors(const char* type) {
-    ComPtr<IElement> composition;
-    bo::GetComponentKindObject(Find(QLatin1String(type)).Get(), &composition);
-    QStringList out;
-    for (const ComPtr<IElement>& c : vmodel::Children(composition.Get(), kind::kConnector)) {
-      QStringList ends;
-      for (int end : {1, 2}) {
-        ComPtr<IElement> port, context;
-        GetConnectorEnd(c.Get(), end, &port, &context);
-        QString p, x;
-        if (port) port->GetShortName(&p);
-        if (context) context->GetShortName(&x);
-        ends << (x.isEmpty() ? p : x + QLatin1Char('.') + p);
-      }
-      out << ends.join(u'>');
-    }
-    out.sort();
-    return out;
+    return ConnectorEndTexts(Find(QLatin1String(type)).Get());
   }
   QStringList NamesOf(const char* type, int childKind) {
     QStringList out;

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "dialog_fixture.h"
+#include "tests/dialogs/connector_texts.h"
 #include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
 #include "core/object/workspace_access.h"
@@ -60,23 +61,7 @@ class CompletePortsTest : public DialogTest {
     return out;
   }
   QStringList Connectors() {
-    ComPtr<IElement> composition;
-    bo::GetComponentKindObject(Find(QStringLiteral("/Garage/Garage")).Get(), &composition);
-    QStringList out;
-    for (const ComPtr<IElement>& c : vmodel::Children(composition.Get(), kind::kConnector)) {
-      QStringList ends;
-      for (int end : {1, 2}) {
-        ComPtr<IElement> port, context;
-        GetConnectorEnd(c.Get(), end, &port, &context);
-        QString p, x;
-        if (port) port->GetShortName(&p);
-        if (context) context->GetShortName(&x);
-        ends << (x.isEmpty() ? p : x + QLatin1Char('.') + p);
-      }
-      out << ends.join(u'>');
-    }
-    out.sort();
-    return out;
+    return ConnectorEndTexts(Find(QStringLiteral("/Garage/Garage")).Get());
   }
 };
 

@@ -164,6 +164,30 @@ class ComponentTypeEditorTest : public ::testing::Test {
     ASSERT_EQ(extra->SetReference(mr::objsrv::Prop::PortInterface, iface.Get()), S_OK);
     Settle();
   }
+  // Runs "New Connector Prototype..." on the list's current row, picking in the port dialog the
+  // row whose text in the column is the name; what the dialog offered ("context.port") and whether
+  // it let only one row be picked come back.
+  void NewConnectorPicking(VCTEStructureListView* list, int column, const QString& name, QStringList* offered,
+                           bool* single = nullptr) {
+    SetModalDialogRunner([&](QDialog* d) {
+      auto* grid = d->findChild<VAdvancedListCtrl*>();
+      if (!grid) return int(IDCANCEL);
+      if (single) *single = grid->selectionMode() == QAbstractItemView::SingleSelection;
+      int pick = -1;
+      for (int r = 0; r < grid->GetItemCount(); ++r) {
+        *offered << grid->GetItemText(r, 1) + u'.' + grid->GetItemText(r, 0);
+        if (grid->GetItemText(r, column) == name) pick = r;
+      }
+      if (pick < 0) return int(IDCANCEL);
+      grid->clearSelection();
+      grid->selectionModel()->select(grid->Model()->index(pick, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      d->findChild<QPushButton*>(QString::number(IDOK))->click();
+      return d->result();
+    });
+    EXPECT_TRUE(list->RunListCommand(editors_cmd::kNewConnector));
+    SetModalDialogRunner({});
+    Settle();
+  }
   // The last row of an unconnected port, -1 without one.
   static int LastPortRow(VCTEStructureListView* list) {
     int portRow = -1;
@@ -699,22 +723,7 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowOffersItsCommandsAndTheReport) {
   // in the port dialog, the connector lands in the composition and in its file.
   ASSERT_TRUE(list->IsListCommandEnabled(editors_cmd::kNewConnector));
   QStringList offered;
-  SetModalDialogRunner([&](QDialog* d) {
-    auto* grid = d->findChild<VAdvancedListCtrl*>();
-    int pick = -1;
-    for (int r = 0; grid && r < grid->GetItemCount(); ++r) {
-      offered << grid->GetItemText(r, 1) + u'.' + grid->GetItemText(r, 0);
-      if (grid->GetItemText(r, 1) == u"LampDriver"_qs) pick = r;
-    }
-    if (pick < 0) return int(IDCANCEL);
-    grid->clearSelection();
-    grid->selectionModel()->select(grid->Model()->index(pick, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    d->findChild<QPushButton*>(QString::number(IDOK))->click();
-    return d->result();
-  });
-  EXPECT_TRUE(list->RunListCommand(editors_cmd::kNewConnector));
-  SetModalDialogRunner({});
-  Settle();
+  NewConnectorPicking(list, 1, u"LampDriver"_qs, &offered);
   EXPECT_TRUE(offered.contains(u"LampDriver.RpLightMode"_qs)) << offered.join(u',').toStdString();
   EXPECT_TRUE(Element(u"/Demo/Compositions/InteriorLight/LightControl_PpExtra_LampDriver_RpLightMode"_qs));
   ASSERT_EQ(GetDataManager()->GetModel()->Save(), S_OK);
@@ -743,24 +752,7 @@ TEST_F(ComponentTypeEditorTest, AConnectorRowGivesItsRequesterAnotherProvider) {
   ASSERT_TRUE(list->IsListCommandEnabled(editors_cmd::kNewConnector));
   QStringList offered;
   bool single = false;
-  SetModalDialogRunner([&](QDialog* d) {
-    auto* grid = d->findChild<VAdvancedListCtrl*>();
-    if (!grid) return int(IDCANCEL);
-    single = grid->selectionMode() == QAbstractItemView::SingleSelection;
-    int pick = -1;
-    for (int r = 0; r < grid->GetItemCount(); ++r) {
-      offered << grid->GetItemText(r, 1) + u'.' + grid->GetItemText(r, 0);
-      if (grid->GetItemText(r, 0) == u"PpExtra"_qs) pick = r;
-    }
-    if (pick < 0) return int(IDCANCEL);
-    grid->clearSelection();
-    grid->selectionModel()->select(grid->Model()->index(pick, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    d->findChild<QPushButton*>(QString::number(IDOK))->click();
-    return d->result();
-  });
-  EXPECT_TRUE(list->RunListCommand(editors_cmd::kNewConnector));
-  SetModalDialogRunner({});
-  Settle();
+  NewConnectorPicking(list, 0, u"PpExtra"_qs, &offered, &single);
   EXPECT_TRUE(single);
   EXPECT_TRUE(offered.contains(u"LightControl.PpExtra"_qs)) << offered.join(u',').toStdString();
   EXPECT_TRUE(Element(u"/Demo/Compositions/InteriorLight/LightControl_PpExtra_LampDriver_RpLightMode"_qs));
