@@ -287,7 +287,9 @@ TEST_F(SheetTabs, AFreeOwnPortShiftsToTheChosenSheet) {
   EXPECT_TRUE(v->GetController()->ExecuteCommand(vcmd::kShiftToSheet));
   EXPECT_TRUE(data->GetSheet(QStringLiteral("1"))->GetObjectMap(1).count(QStringLiteral("DiagIn")));
   for (mr::canvas::Component* c : first->Children())
-    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) EXPECT_NE(p->GetKey(), u"DiagIn");
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) {
+      EXPECT_NE(p->GetKey(), u"DiagIn");
+    }
 }
 
 TEST_F(SheetTabs, OneConnectorDrawingSpansTheSheets) {

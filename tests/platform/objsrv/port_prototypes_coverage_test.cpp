@@ -276,7 +276,9 @@ TEST(PortPrototypesCreation, KindsAreCreatedWhereThePortDialogsCreateThem) {
     auto port = t.Port(swc, QStringLiteral("P%1").arg(++n), c.direction, *c.iface);
     auto spec = t.Create(c.kind, port, "", c.direction);
     t.SetRef(spec, Prop::AccessedElement, *c.element);
-    if (c.direction == 0) ASSERT_EQ(spec->SetProperty(Prop::QueueLength, 4), S_OK);
+    if (c.direction == 0) {
+      ASSERT_EQ(spec->SetProperty(Prop::QueueLength, 4), S_OK);
+    }
     ComPtr<IElement> parent;
     spec->GetParent(&parent);
     EXPECT_EQ(PathOf(parent.Get()), PathOf(port.Get()));
