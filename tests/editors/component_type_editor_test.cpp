@@ -901,7 +901,8 @@ TEST_F(StructureListMenuTest, PortRowsGetThePortItemAndAMixedSelectionRunsNothin
   SelectRows(list, {portName});
   const VSelection ports = list->GetSelectionTriples(true);
   ASSERT_EQ(ports.size(), 1u);
-  auto* item = dynamic_cast<VCommandItemPortPrototype_CTEStructureListView*>(list->CreateCommandItem(ports).Get());
+  const VSmartPtr<VCommandItem> held = list->CreateCommandItem(ports);
+  auto* item = dynamic_cast<VCommandItemPortPrototype_CTEStructureListView*>(held.Get());
   ASSERT_TRUE(item);
   EXPECT_TRUE(item->GetSide());  // the P-port view
   EXPECT_FALSE(list->IsListCommandEnabled(editors_cmd::kDeleteConnectors));
