@@ -30,7 +30,7 @@ class ConnectorTracingTest : public DialogTest {
  protected:
   void SetUp() override {
     fixtureFolder = QStringLiteral("tracing");
-    fixtureFiles = {QStringLiteral("atomic.arxml"), QStringLiteral("compositions.arxml")};
+    fixtureFiles = {QStringLiteral("atomic.arxml"), QStringLiteral("compositions.arxml"), QStringLiteral("loop.arxml")};
     DialogTest::SetUp();
     InitConnectorTracingSheet();
   }
@@ -268,6 +268,25 @@ TEST_F(ConnectorTracingTest, TheItemMenusOfferOpenOnlyForAComponentPrototype) {
     EXPECT_TRUE(page->RunItemCommand(cmd::kConnectorTracing));
     SetConnectorTracingHook(saved);
     EXPECT_EQ(nested, 1);
+  });
+}
+
+TEST_F(ConnectorTracingTest, APortReachedAgainThroughALoopIsALeaf) {
+  VConnectorTracingScope scope;
+  ASSERT_TRUE(PortTracingScope(Find("/Swcs/Atomic/Filter/Raw").Get(), Find("/Swcs/Loop/Echo/a").Get(), &scope));
+  VConnectorTracingSheet sheet(scope, nullptr);
+  RunScripted<VConnectorTracingSheet, VConnectorTracingSheet>(sheet, [&](VConnectorTracingSheet* s) {
+    TracePage* page = s->ForwardPage();
+    QTreeWidgetItem* item = page->Tree()->topLevelItem(0);
+    QStringList path{Entry(page, item)};
+    for (int depth = 0; depth < 6 && item; ++depth) {
+      const QStringList children = Expand(page, item);
+      if (children.size() != 1) break;
+      item = item->child(0);
+      path << Entry(page, item);
+    }
+    // Each item offered to expand before it was; the port met again at the end offers nothing.
+    EXPECT_EQ(path, (QStringList{"Raw@a+", "a+", "Smooth@a+", "Raw@b+", "b+", "Smooth@b+", "Raw@a"}));
   });
 }
 
