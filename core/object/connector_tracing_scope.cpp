@@ -27,16 +27,6 @@ QString TracingCaption(int id, VModelObject* element) {
   return FormatText(LoadResourceString(id), {vmodel::ShortName(element)});
 }
 
-// The composition object of a composition type; none for an atomic type.
-ComPtr<VModelObject> CompositionOfType(VModelObject* type) {
-  ComPtr<VModelObject> composition;
-  if (FAILED(bo::GetComponentKindObject(type, &composition)) || !composition) {
-    mr::com::ClearErrorInfo();
-    return nullptr;
-  }
-  return vmodel::TypeId(composition.Get()) == kind::kCompositionKind ? composition : nullptr;
-}
-
 // Required ports let data in (forward starts), every other direction lets it out.
 void SplitOwnPorts(VModelObject* owner, VConnectorTracingScope* out) {
   for (const ComPtr<VModelObject>& port : vmodel::Children(owner, kind::kPortPrototype)) {
@@ -55,7 +45,7 @@ bool OwnerScope(VModelObject* owner, VConnectorTracingScope* out) {
     return true;
   }
   if (k != kind::kComponentType) return false;
-  *out = {TracingCaption(kComponentTypeCaption, owner), ComPtr<VModelObject>(owner), CompositionOfType(owner),
+  *out = {TracingCaption(kComponentTypeCaption, owner), ComPtr<VModelObject>(owner), TracedCompositionOf(owner),
           ComPtr<VModelObject>(owner), {}, {}};
   return true;
 }
@@ -69,6 +59,15 @@ ComPtr<VModelObject> OwnerOfPrototype(VModelObject* prototype) {
 }
 
 }  // namespace
+
+ComPtr<VModelObject> TracedCompositionOf(VModelObject* componentType) {
+  ComPtr<VModelObject> composition;
+  if (FAILED(bo::GetComponentKindObject(componentType, &composition)) || !composition) {
+    mr::com::ClearErrorInfo();
+    return nullptr;
+  }
+  return vmodel::TypeId(composition.Get()) == kind::kCompositionKind ? composition : nullptr;
+}
 
 bool ComponentTypeTracingScope(VModelObject* componentType, VConnectorTracingScope* out) {
   if (vmodel::TypeId(componentType) != kind::kComponentType || !OwnerScope(componentType, out)) return false;

@@ -19,6 +19,10 @@ struct VConnectorTracingScope {
   std::vector<mr::com::ComPtr<VModelObject>> forward, backward;  // the start ports of each direction
 };
 
+// The composition object of a composition type, which holds its connectors; none for an atomic
+// type.
+mr::com::ComPtr<VModelObject> TracedCompositionOf(VModelObject* componentType);
+
 // The whole component type: forward from its required ports, backward from its provided ones.
 // False (and nothing built) when the element is no component type.
 bool ComponentTypeTracingScope(VModelObject* componentType, VConnectorTracingScope* out);

@@ -58,16 +58,6 @@ int TracedDirection(IElement* port) {
 // backward (a provided-required port counts as provided).
 bool IsExitPort(IElement* port, bool forward) { return forward ? TracedDirection(port) != 1 : TracedDirection(port) == 1; }
 
-// The composition object of a composition type; none for an atomic type.
-Element TracedCompositionOf(IElement* type) {
-  Element composition;
-  if (FAILED(bo::GetComponentKindObject(type, &composition)) || !composition) {
-    mr::com::ClearErrorInfo();
-    return nullptr;
-  }
-  return vmodel::TypeId(composition.Get()) == kind::kCompositionKind ? composition : nullptr;
-}
-
 // The source and target of the data that flows through a connector: an assembly from its
 // provider end to its requester end, a delegation from a required outer port inwards and to a
 // provided outer port outwards, a pass-through from its required to its provided port.
