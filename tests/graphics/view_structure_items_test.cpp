@@ -703,6 +703,17 @@ TEST_F(StructureItems, ConnectorTracingGoesToTheSelectedElement) {
   const QString composition = traced[0].section(u'|', 0, 0);
   EXPECT_EQ(traced[2].section(u'|', 0, 0), composition);
   EXPECT_EQ(traced[3].section(u'|', 0, 0), composition);
+  // Through the view's command the sheet opens over the view.
+  VWindowHandle parent = nullptr;
+  saved = SetConnectorTracingHook([&](const VConnectorTracingScope&, VWindowHandle p) {
+    parent = p;
+    return int(IDCANCEL);
+  });
+  controller()->SelectSymbols({Block("BodySensor")});
+  EXPECT_TRUE(controller()->UpdateCommand(cmd::kConnectorTracing).enabled);
+  EXPECT_TRUE(controller()->ExecuteCommand(cmd::kConnectorTracing));
+  SetConnectorTracingHook(saved);
+  EXPECT_EQ(parent, static_cast<QWidget*>(controller()->GetViewport()));
 }
 
 }  // namespace
