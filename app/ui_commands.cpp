@@ -278,7 +278,6 @@ struct UnavailableFrameCommand {
 };
 constexpr UnavailableFrameCommand kUnavailableFrameCommands[] = {
     {42014, "The administrative data sheet is not part of this program yet."},
-    {32988, "Connector tracing is not part of this program yet."},
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "dialogs/element_sheets.h"
+#include "dialogs/connectors/connector_tracing_sheet.h"
 #include "dialogs/ports/port_items.h"
 
 #include <QApplication>
@@ -256,6 +257,7 @@ void InitPropertySheets() {
     return VDataItemList(dialog.GetResult().begin(), dialog.GetResult().end());
   });
   InitUsageDialogs();
+  InitConnectorTracingSheet();
   RegisterPortCommandItems();
   // Element properties and the library's creation commands open the sheets of this table.
   SetElementSheetHooks({[](mr::objsrv::IElement* e) { return HasElementPropertySheet(e); },

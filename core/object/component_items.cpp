@@ -2,6 +2,7 @@
 
 #include "core/bo/component_kinds.h"
 #include "core/bo/model_access.h"
+#include "core/object/connector_tracing_scope.h"
 #include "core/object/data_manager.h"
 #include "core/object/dialog_config.h"
 #include "core/object/layer_command_items.h"
@@ -66,6 +67,7 @@ bool VCommandItemComponentType::CanNewComponentPrototype() {
 bool VCommandItemComponentType::IsEnabled(unsigned id) {
   switch (id) {
     case cmd::kProperties: return selection_.size() == 1 && GetFirstObject();
+    case cmd::kConnectorTracing: return selection_.size() == 1;
     case component_cmd::kNewComponent: return CanNewComponentPrototype();
     default: return VElementCommandItem::IsEnabled(id);
   }
@@ -74,12 +76,19 @@ bool VCommandItemComponentType::IsEnabled(unsigned id) {
 bool VCommandItemComponentType::Execute(unsigned id, VWindowHandle parent) {
   switch (id) {
     case cmd::kProperties: return EditProperties(parent);
+    case cmd::kConnectorTracing: return ShowConnectorTracing(parent);
     case component_cmd::kNewComponent: return NewComponentPrototype(parent);
     default: return VElementCommandItem::Execute(id, parent);
   }
 }
 
 bool VCommandItemComponentType::EditProperties(VWindowHandle parent) { return RunSheetOfSingleSelection(*this, parent); }
+
+bool VCommandItemComponentType::ShowConnectorTracing(VWindowHandle parent) {
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  if (selection_.size() == 1 && first) ShowConnectorTracingOf(first->GetObject().Get(), parent);
+  return true;
+}
 
 bool VCommandItemComponentType::NewComponentPrototype(VWindowHandle parent) {
   if (!CanNewComponentPrototype()) return true;
@@ -139,7 +148,8 @@ bool VCommandItemComponentPrototype::IsEnabled(unsigned id) {
   switch (id) {
     case component_cmd::kNewComponent: return CanNewComponentPrototype();
     case cmd::kOpen: return selection_.size() == 1 && GetFirstObject();
-    case cmd::kProperties: return selection_.size() == 1;
+    case cmd::kProperties:
+    case cmd::kConnectorTracing: return selection_.size() == 1;
     // No editor of administrative data answers the request yet.
     case cmd::kAdminData: return false;
     default: return VCommandItem::IsEnabled(id);
@@ -151,8 +161,16 @@ bool VCommandItemComponentPrototype::Execute(unsigned id, VWindowHandle parent) 
     case cmd::kProperties: return EditProperties(parent);
     case component_cmd::kNewComponent: return NewComponentPrototype(parent);
     case cmd::kOpen: return OpenTypeEditor();
+    case cmd::kConnectorTracing: return ShowConnectorTracing(parent);
     default: return VCommandItem::Execute(id, parent);
   }
+}
+
+bool VCommandItemComponentPrototype::ShowConnectorTracing(VWindowHandle parent) {
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  if (selection_.size() == 1 && first && first->GetTypeId() == kind::kComponentPrototype)
+    ShowConnectorTracingOf(first->GetObject().Get(), parent);
+  return true;
 }
 
 bool VCommandItemComponentPrototype::EditProperties(VWindowHandle parent) { return RunSheetOfSingleSelection(*this, parent); }

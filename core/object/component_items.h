@@ -28,6 +28,8 @@ class VCommandItemComponentType : public VElementCommandItem {
   bool Execute(unsigned id, VWindowHandle parent) override;
 
   virtual bool EditProperties(VWindowHandle parent);
+  // The connector tracing sheet of the one selected type (parent: the calling view's window).
+  virtual bool ShowConnectorTracing(VWindowHandle parent);
   virtual bool NewComponentPrototype(VWindowHandle parent);
   // Single, writable and realized as a composition.
   virtual bool CanNewComponentPrototype();
@@ -56,6 +58,8 @@ class VCommandItemComponentPrototype : public VCommandItem {
   bool Execute(unsigned id, VWindowHandle parent) override;
 
   virtual bool EditProperties(VWindowHandle parent);
+  // The connector tracing sheet of the one selected prototype's component type.
+  virtual bool ShowConnectorTracing(VWindowHandle parent);
   virtual bool NewComponentPrototype(VWindowHandle parent);
   virtual bool OpenTypeEditor();
   virtual bool CanNewComponentPrototype();

@@ -7,6 +7,7 @@
 #include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
 #include "core/object/change_set.h"
+#include "core/object/connector_tracing_scope.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/dialog_config.h"
@@ -39,7 +40,6 @@ namespace {
 // carries each out once linked.
 constexpr unsigned kPortOperationsNotLinkedYet[] = {
     port_cmd::kAddEndToEndProtection,  // end-to-end protection of a port
-    cmd::kConnectorTracing,            // the connector tracing sheet
 };
 
 int PortTypeOf(IElement* e) {
@@ -246,6 +246,7 @@ bool VCommandItemPortPrototype::IsEnabled(unsigned id) {
   switch (id) {
     case port_cmd::kCreateServerRunnables: return CanCreateServerRunnables(GetSelection());
     case cmd::kProperties:
+    case cmd::kConnectorTracing:
     case cmd::kAdminData: return GetSelection().size() == 1;
     default: return VCommandItem::IsEnabled(id);
   }
@@ -276,8 +277,9 @@ bool VCommandItemPortPrototype::CheckPendingChanges() {
 
 bool VCommandItemPortPrototype::CheckAppliedChanges() { return CompletePortDrop(pending_, createMessage_.Get()); }
 
-bool VCommandItemPortPrototype::ShowConnectorTracing(VWindowHandle) {
-  // The tracing sheet is not part of the program yet: the command stays disabled.
+bool VCommandItemPortPrototype::ShowConnectorTracing(VWindowHandle parent) {
+  if (GetSelection().size() != 1) return true;
+  if (VSmartPtr<VDataItem> port = GetFirstObject()) ShowPortConnectorTracing(port->GetObject().Get(), nullptr, parent);
   return true;
 }
 

@@ -83,7 +83,9 @@ bool VItemController::RunItem(const VSmartPtr<VCommandItem>& item, int id, bool 
       if (!c->GetClient()) kept.push_back(c);
     SelectSymbols(kept);
   }
-  const bool done = item->Execute(unsigned(id), nullptr);
+  // The tracing sheet opens over the calling view.
+  QWidget* view = id == int(cmd::kConnectorTracing) ? static_cast<QWidget*>(GetViewport()) : nullptr;
+  const bool done = item->Execute(unsigned(id), view);
   if (fromSelection && id == cmd::kPaste) SelectComponents(taken);
   return done;
 }

@@ -5,6 +5,7 @@
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
+#include "core/object/connector_tracing_scope.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
@@ -212,6 +213,7 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu*
 bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) {
   if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return !IsTargetReadOnly();
   if (id == scmd::kCompletePrototypeConnectors) return connector_commands::CanCompleteConnectors(GetSelection());
+  if (id == cmd::kConnectorTracing) return GetSelection().size() == 1;
   return VSheetPropertiesItem::IsEnabled(id);
 }
 
@@ -219,6 +221,12 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::Execute(unsigned id, VW
   if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return true;
   if (id == scmd::kCompletePrototypeConnectors) {
     if (connector_commands::CanCompleteConnectors(GetSelection())) auto_connect_commands::CompleteConnectors(GetSelection());
+    return true;
+  }
+  if (id == cmd::kConnectorTracing) {
+    // The tracing of the prototype's component type.
+    VSmartPtr<VDataItem> first = GetFirstObject();
+    if (GetSelection().size() == 1 && first) ShowConnectorTracingOf(first->GetObject().Get(), parent);
     return true;
   }
   return VSheetPropertiesItem::Execute(id, parent);
@@ -537,6 +545,15 @@ bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::Execute(unsigned id,
       return true;
     default: return VCommandItemPortPrototype::Execute(id, parent);
   }
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::ShowConnectorTracing(VWindowHandle parent) {
+  // Traced in the structure that holds the port's prototype, the prototype as context.
+  if (GetSelection().size() != 1 || withContexts_.empty()) return true;
+  const VSelectionEntry& e = withContexts_.front();
+  if (e.object && e.context && e.context->GetTypeId() == kind::kComponentPrototype)
+    ShowPortConnectorTracing(e.object->GetObject().Get(), e.context->GetObject().Get(), parent);
+  return true;
 }
 
 bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::EditProperties() {

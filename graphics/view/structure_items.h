@@ -173,6 +173,8 @@ class VCommandItemIncludedPortPrototype_SWDStructureGraphic : public VCommandIte
   unsigned GetShowInSource() override { return 14; }
   // The sheet of the port in its component prototype.
   bool EditProperties() override;
+  // The tracing of the port in its component prototype.
+  bool ShowConnectorTracing(VWindowHandle parent) override;
   const VSelection& GetSelectionWithContexts() const { return withContexts_; }
   VSmartPtr<VDataItem> GetComponentPrototype() const { return prototype_; }
   VSmartPtr<VDataItem> GetRoot() const { return root_; }

@@ -8,6 +8,7 @@
 
 #include "app/ui_commands.h"
 #include "core/bo/model_access.h"
+#include "core/object/connector_tracing_scope.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/call_log.h"
@@ -237,7 +238,7 @@ TEST_F(PortItemsTest, AnIncludedPortsPropertiesShowItInItsComponentPrototype) {
 }
 
 TEST_F(PortItemsTest, OperationsOfOtherPartsStayDisabledAndDoNothing) {
-  const unsigned notLinked[] = {37785, 32988};
+  const unsigned notLinked[] = {37785};
   BroadcastLog log;
   for (unsigned id : notLinked) {
     EXPECT_TRUE(IsPortOperationNotLinked(id)) << id;
@@ -501,6 +502,70 @@ TEST_F(PortItemsEcuTest, AnEcuCompositionsPortShowsInTheDataMappingEditorOfItsPr
   EXPECT_EQ(NeighbourCallLog().join(u' ').count(u"OpenObjectInEditor("_qs), 1) << NeighbourCallLog().join(u' ').toStdString();
   EXPECT_TRUE(NeighbourCallLog().join(u' ').contains(u",3)"_qs)) << NeighbourCallLog().join(u' ').toStdString();
   EXPECT_EQ(log.seen, QStringList{u"40:/Body/Ecu/BodyEcu/SeatOut"_qs});
+}
+
+// Connector tracing from the structure diagram: a port of the composition itself is traced in
+// its own type, a port of a component prototype in the composition that holds the prototype,
+// with the prototype as context; two ports selected trace nothing.
+TEST_F(PortItemsTest, ConnectorTracingOfDiagramPortsIsScopedToTheirComposition) {
+  struct Traced {
+    int sheets = 0;
+    QString caption, root, context, start;
+  } traced;
+  VConnectorTracingHook saved = SetConnectorTracingHook([&](const VConnectorTracingScope& s, VWindowHandle) {
+    ++traced.sheets;
+    traced.caption = s.caption;
+    traced.root = vmodel::ShortName(s.root.Get());
+    traced.context = vmodel::ShortName(s.context.Get());
+    traced.start = s.forward.size() == 1 && s.backward.size() == 1 ? vmodel::ShortName(s.forward[0].Get()) : QString();
+    return int(kModalCancel);
+  });
+  struct Row {
+    VSmartPtr<VCommandItem> item;
+    bool enabled;
+    const char* context;
+    const char* start;
+  };
+  const Row rows[] = {
+      {VSmartPtr<VCommandItem>(ContextPort(CAR "/LevelOut")), true, "Car", "LevelOut"},
+      {VSmartPtr<VCommandItem>(IncludedPort({LAMP "/LevelIn"}, CAR "/rear")), true, "rear", "LevelIn"},
+      {VSmartPtr<VCommandItem>(IncludedPort({LAMP "/LevelIn", LAMP "/Level"}, CAR "/rear")), false, "", ""},
+      {VSmartPtr<VCommandItem>(new VCommandItemContextPortPrototype_SWDStructureGraphic(
+           Rows({CAR "/LevelOut", CAR "/Spare"}, CAR), 0, {})),
+       false, "", ""},
+  };
+  for (const Row& r : rows) {
+    traced = {};
+    EXPECT_EQ(r.item->IsEnabled(cmd::kConnectorTracing), r.enabled) << r.start;
+    EXPECT_TRUE(r.item->Execute(cmd::kConnectorTracing, nullptr));
+    EXPECT_EQ(traced.sheets, r.enabled ? 1 : 0) << r.start;
+    if (!r.enabled) continue;
+    EXPECT_EQ(traced.caption, "Connector Tracing of Component Type Car");
+    EXPECT_EQ(traced.root, "Car");
+    EXPECT_EQ(traced.context, QLatin1String(r.context));
+    EXPECT_EQ(traced.start, QLatin1String(r.start));
+  }
+  SetConnectorTracingHook(saved);
+}
+
+
+TEST_F(PortItemsEcuTest, ConnectorTracingOfAnEcuCompositionsPortIsTitledWithTheEcuComposition) {
+  ComPtr<IElement> composition = Find(QStringLiteral("/Body/Ecu/BodyEcu"));
+  VSelection selection{{GetDataManager()->CreateTypedDataItem(Find(QStringLiteral("/Body/Ecu/BodyEcu/SeatOut")).Get()),
+                        nullptr, GetDataManager()->CreateTypedDataItem(composition.Get())}};
+  VSmartPtr<VCommandItem> item(new VCommandItemContextPortPrototype_SWDStructureGraphic(selection, 0, {}));
+  VConnectorTracingScope traced;
+  VConnectorTracingHook saved = SetConnectorTracingHook([&](const VConnectorTracingScope& s, VWindowHandle) {
+    traced = s;
+    return int(kModalCancel);
+  });
+  EXPECT_TRUE(item->IsEnabled(cmd::kConnectorTracing));
+  EXPECT_TRUE(item->Execute(cmd::kConnectorTracing, nullptr));
+  SetConnectorTracingHook(saved);
+  EXPECT_EQ(traced.caption, "Connector Tracing of ECU Composition BodyEcu");
+  // The ECU composition is the scope, holds the connectors and is the context of its own ports.
+  for (const auto& e : {traced.root, traced.composition, traced.context})
+    EXPECT_EQ(vmodel::Key(e.Get()), vmodel::Key(composition.Get()));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
+#include "core/object/connector_tracing_scope.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/property_dialogs.h"
@@ -670,6 +671,49 @@ TEST_F(StructureItems, APortsMenuEnablesWhatItsKindDoesAndFlipsThroughTheControl
   t.Find(QStringLiteral(VIEW_BODY "/SpeedOut"))->GetProperty(mr::objsrv::Prop::Direction, &direction);
   EXPECT_EQ(direction.toInt(), 1);
   EXPECT_EQ(messages.Count(103), 1);
+}
+
+// "Connector Tracing..." of what the structure sheet selects: the composition, one block (its
+// type), one of the composition's ports and a port of a block (in its block); two blocks trace
+// nothing.
+TEST_F(StructureItems, ConnectorTracingGoesToTheSelectedElement) {
+  QStringList traced;
+  VConnectorTracingHook saved = SetConnectorTracingHook([&](const VConnectorTracingScope& s, VWindowHandle) {
+    QString start = s.forward.size() == 1 ? vmodel::ShortName(s.forward[0].Get()) : QString::number(s.forward.size());
+    traced << s.caption + u'|' + vmodel::ShortName(s.context.Get()) + u'|' + start;
+    return int(IDCANCEL);
+  });
+  const std::vector<std::vector<Component*>> selections = {
+      {}, {Block("BodySensor")}, {Block("BodySensor"), Block("ChassisSensor")}, {ports.at("SpeedOut")},
+      {ports.at("Speed_BodySensor")}};
+  QStringList enabled;
+  for (const auto& symbols : selections) {
+    VSmartPtr<VCommandItem> item = ItemOf(symbols);
+    ASSERT_TRUE(item);
+    enabled << QString::number(item->IsEnabled(cmd::kConnectorTracing));
+    EXPECT_TRUE(item->Execute(cmd::kConnectorTracing, nullptr));
+  }
+  SetConnectorTracingHook(saved);
+  EXPECT_EQ(enabled, (QStringList{"1", "1", "0", "1", "1"}));
+  ASSERT_EQ(traced.size(), 4) << traced.join(u'\n').toStdString();
+  EXPECT_TRUE(traced[1].startsWith("Connector Tracing of Component Type ")) << traced[1].toStdString();
+  EXPECT_TRUE(traced[2].endsWith("|SpeedOut")) << traced[2].toStdString();
+  EXPECT_TRUE(traced[3].endsWith("|BodySensor|Speed")) << traced[3].toStdString();
+  // Both ports are traced in the composition the sheet shows, as the composition itself is.
+  const QString composition = traced[0].section(u'|', 0, 0);
+  EXPECT_EQ(traced[2].section(u'|', 0, 0), composition);
+  EXPECT_EQ(traced[3].section(u'|', 0, 0), composition);
+  // Through the view's command the sheet opens over the view.
+  VWindowHandle parent = nullptr;
+  saved = SetConnectorTracingHook([&](const VConnectorTracingScope&, VWindowHandle p) {
+    parent = p;
+    return int(IDCANCEL);
+  });
+  controller()->SelectSymbols({Block("BodySensor")});
+  EXPECT_TRUE(controller()->UpdateCommand(cmd::kConnectorTracing).enabled);
+  EXPECT_TRUE(controller()->ExecuteCommand(cmd::kConnectorTracing));
+  SetConnectorTracingHook(saved);
+  EXPECT_EQ(parent, static_cast<QWidget*>(controller()->GetViewport()));
 }
 
 }  // namespace
