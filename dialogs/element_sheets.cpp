@@ -256,6 +256,7 @@ void InitPropertySheets() {
     return VDataItemList(dialog.GetResult().begin(), dialog.GetResult().end());
   });
   InitUsageDialogs();
+  InstallDataSelectDialog();
   RegisterPortCommandItems();
   // Element properties and the library's creation commands open the sheets of this table.
   SetElementSheetHooks({[](mr::objsrv::IElement* e) { return HasElementPropertySheet(e); },
