@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QItemSelectionModel>
 #include <QMenu>
 #include <QTest>
 #include <QUndoStack>
@@ -30,7 +29,7 @@
 #include "platform/com/unknown.h"
 #include "platform/objsrv/events.h"
 #include "core/object/data_manager.h"
-#include "dialogs/select_dialog.h"
+#include "tests/util/select_rows.h"
 #include "demo_window_fixture.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/symbols.h"
@@ -361,21 +360,8 @@ TEST_F(DiagramCommandsTest, TheNewPortCommandsOfTheMenusMakeAPortOfTheCompositio
   QStringList titles;
   QString picked;
   bool take = false;
-  const VModalDialogRunner saved = SetModalDialogRunner([&](QDialog* d) {
-    auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
-    if (!select) return int(kModalCancel);
-    d->setResult(0);
-    d->show();
-    QApplication::processEvents();
-    titles << select->windowTitle();
-    if (!take || select->Model().rowCount() == 0) return int(kModalCancel);
-    picked = select->Model().Rows().front().name;
-    select->List()->selectionModel()->select(select->Model().index(0, 0),
-                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    select->OnOK();
-    d->hide();
-    return d->result() == 0 ? int(kModalCancel) : d->result();
-  });
+  const VModalDialogRunner saved =
+      SetModalDialogRunner([&](QDialog* d) { return TakeFirstSelectRow(d, take, &titles, &picked); });
   ASSERT_TRUE(Choose(3076));
   EXPECT_EQ(ports().size(), before);
   take = true;

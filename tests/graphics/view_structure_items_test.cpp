@@ -36,6 +36,7 @@
 #include "tests/graphics/view_fixture.h"
 #include "tests/util/scripted_runner.h"
 #include "tests/util/screenshot.h"
+#include "tests/util/select_rows.h"
 
 namespace {
 
@@ -710,20 +711,7 @@ class FirstRowPicker {
  public:
   FirstRowPicker() {
     InstallDataSelectDialog();
-    saved_ = SetModalDialogRunner([this](QDialog* d) {
-      auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
-      if (!select) return int(kModalCancel);
-      d->setResult(0);
-      d->show();
-      QApplication::processEvents();
-      captions << select->windowTitle();
-      if (select->Model().rowCount() == 0) return int(kModalCancel);
-      select->List()->selectionModel()->select(select->Model().index(0, 0),
-                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
-      select->OnOK();
-      d->hide();
-      return d->result() == 0 ? int(kModalCancel) : d->result();
-    });
+    saved_ = SetModalDialogRunner([this](QDialog* d) { return TakeFirstSelectRow(d, true, &captions); });
   }
   ~FirstRowPicker() {
     SetModalDialogRunner(saved_);
