@@ -415,6 +415,26 @@ TEST_F(DiagramCommandsTest, ThePortDiagramOfAnAtomicTypeTakesTheViewingCommands)
   // New ports go to the type shown, as its kind allows: an application type takes no
   // calibration P-port.
   for (int command = 3076; command <= 3087; ++command) EXPECT_EQ(Enabled(command), command != 3080) << command;
+  // A new sender port appears on the type's block.
+  QStringList titles;
+  QString picked;
+  const VModalDialogRunner saved =
+      SetModalDialogRunner([&](QDialog* d) { return TakeFirstSelectRow(d, true, &titles, &picked); });
+  std::size_t before = 0;
+  for (Component* c : Diagram()->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) before += b->PortSet().size();
+  ASSERT_TRUE(Choose(3076));
+  SetModalDialogRunner(saved);
+  EXPECT_EQ(titles, QStringList{"Select S/R Port Interface"});
+  const auto placed = [&] {
+    std::size_t now = 0;
+    for (Component* c : Diagram()->Children())
+      if (auto* b = dynamic_cast<VBlockComponent*>(c)) now += b->PortSet().size();
+    return now == before + 1;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(placed, 5000)) << picked.toStdString();
+  if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
+    v->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath(QStringLiteral("new_port_interface_diagram.png")));
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
