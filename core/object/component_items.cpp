@@ -42,6 +42,9 @@ void InsertNewComponentEntry(VMenu* menu) {
   menu->InsertCommand(0, component_cmd::kNewComponent, LoadResourceString(component_cmd::kNewComponentText));
 }
 
+// Neither read-only nor under a lock: the server takes writes to it.
+bool IsWritableItem(VDataItem* item) { return item && !item->IsReadOnly() && !item->IsLocked(); }
+
 // Whether a component type of the kind (its kind object's model type id; service proxy or not)
 // takes ports of the new-port command.
 bool KindTakesNewPort(int componentKind, bool serviceProxy, unsigned id) {
@@ -118,7 +121,7 @@ bool VCommandItemComponentType::IsComposition() {
 bool VCommandItemComponentType::CanNewComponentPrototype() {
   if (selection_.size() != 1 || !IsEditable()) return false;
   VSmartPtr<VDataItem> first = GetFirstObject();
-  return first && !first->IsReadOnly() && IsComposition();
+  return first && IsWritableItem(first.Get()) && IsComposition();
 }
 
 bool VCommandItemComponentType::CanNewPortPrototype(unsigned id) {
@@ -131,7 +134,7 @@ bool VCommandItemComponentType::CanNewPortPrototype(unsigned id) {
   if (!bo::Answers<mr::objsrv::IComponentType>(type.Get()) || FAILED(bo::GetComponentKindObject(type.Get(), &kindObject)) ||
       !kindObject)
     return false;
-  if (first->IsReadOnly()) return false;
+  if (!IsWritableItem(first.Get())) return false;
   VARIANT_BOOL proxy = VARIANT_FALSE;
   bo::ReadBool(type.Get(), mr::objsrv::Prop::ComponentCategoryFlag3, &proxy);
   return KindTakesNewPort(vmodel::TypeId(kindObject.Get()), proxy == VARIANT_TRUE, id);
@@ -190,9 +193,16 @@ bool VCommandItemComponentType::NewPortPrototype(unsigned id, VWindowHandle pare
   return true;
 }
 
+bool VCommandItemComponentType::CanDrawConnector() {
+  if (selection_.size() != 1 || !IsEditable()) return false;
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  return first && IsWritableItem(first.Get());
+}
+
 bool VCommandItemComponentType::IsEnabled(unsigned id) {
   if (component_cmd::FindNewPortCommand(id)) return CanNewPortPrototype(id);
   switch (id) {
+    case component_cmd::kDrawConnector: return CanDrawConnector();
     case cmd::kProperties: return selection_.size() == 1 && GetFirstObject();
     case component_cmd::kNewComponent: return CanNewComponentPrototype();
     default: return VElementCommandItem::IsEnabled(id);
@@ -229,7 +239,7 @@ VSmartPtr<VCommandItemComponentType> PrototypeTypeItem(VCommandItem& item) {
   }
   if (!typeItem) return nullptr;
   VSmartPtr<VCommandItemComponentType> typeCommands(new VCommandItemComponentType(typeItem));
-  typeCommands->SetEditable(item.IsEditable() && !first->IsReadOnly());
+  typeCommands->SetEditable(item.IsEditable() && IsWritableItem(first.Get()));
   return typeCommands;
 }
 

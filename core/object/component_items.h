@@ -9,6 +9,7 @@ class VMenu;
 
 namespace component_cmd {
 inline constexpr unsigned kNewComponent = 32939;
+inline constexpr unsigned kDrawConnector = 42027;
 inline constexpr int kNewComponentText = 16353;  // "New Component..."
 
 // A command that makes new port prototypes in a component type from port interfaces the user
@@ -79,6 +80,8 @@ class VCommandItemComponentType : public VElementCommandItem {
   virtual bool CanNewPortPrototype(unsigned id);
   // False ("not handled") only without a workspace.
   virtual bool NewPortPrototype(unsigned id, VWindowHandle parent);
+  // "Draw Connector" (42027, carried out by the diagram): single and writable.
+  virtual bool CanDrawConnector();
   // The first object is a component type realized as a composition.
   bool IsComposition();
 };

@@ -159,6 +159,7 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::IsEnabled(unsigned id
     case scmd::kCompleteConnectors:
     case scmd::kPurgeConnectors: return CanEditConnectors();
     case component_cmd::kNewComponent: return flag && CanNewComponentPrototype();
+    case component_cmd::kDrawConnector: return flag && CanDrawConnector();
     default:
       // The new ports need the structure-editing flag too.
       if (component_cmd::FindNewPortCommand(id)) return flag && CanNewPortPrototype(id);

@@ -231,7 +231,7 @@ class ReadOnlyNewPortCommandsTest : public NewPortCommandsTest {
   }
 };
 
-TEST_F(ReadOnlyNewPortCommandsTest, AReadOnlyTypeTakesNoNewPort) {
+TEST_F(ReadOnlyNewPortCommandsTest, AReadOnlyOrLockedTypeTakesNoNewPort) {
   const QString lamp = QStringLiteral("/Swcs/Body/Lamp");
   VSmartPtr<VCommandItem> item = TypeItem(lamp);
   EXPECT_TRUE(EnabledOf(item.Get()).empty());
@@ -241,8 +241,10 @@ TEST_F(ReadOnlyNewPortCommandsTest, AReadOnlyTypeTakesNoNewPort) {
   EXPECT_TRUE(item->Execute(32941, nullptr));
   EXPECT_FALSE(dialog);
   EXPECT_EQ(PortsOf(lamp), before);
-  // A writable type beside it still takes them.
+  // A writable type beside it still takes them, until it is locked.
   EXPECT_FALSE(EnabledOf(TypeItem(QStringLiteral("/Kinds/Plain")).Get()).empty());
+  ASSERT_EQ(Find(QStringLiteral("/Kinds/Plain")).As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  EXPECT_TRUE(EnabledOf(TypeItem(QStringLiteral("/Kinds/Plain")).Get()).empty());
 }
 
 }  // namespace

@@ -207,8 +207,14 @@ TEST_F(StructureItems, TheEmptyCanvasShowsTheMenuOfTheCompositionAndAMixedSelect
   VSmartPtr<VCommandItem> frameItem = structure()->SelectionItem(true);
   auto* frame = dynamic_cast<VCommandItemContextComponentType_SWDStructureGraphic*>(frameItem.Get());
   ASSERT_TRUE(frame);
+  EXPECT_TRUE(frame->IsEnabled(42027));
   frame->flag = 0;
-  for (unsigned id : {32939u, 32941u, 36580u}) EXPECT_FALSE(frame->IsEnabled(id)) << id;
+  for (unsigned id : {32939u, 32941u, 36580u, 42027u}) EXPECT_FALSE(frame->IsEnabled(id)) << id;
+  // Connectors are drawn while the composition may change.
+  EXPECT_TRUE(structure()->UpdateCommand(42027).enabled);
+  frame->flag = 1;
+  frame->SetEditable(false);
+  EXPECT_FALSE(frame->IsEnabled(42027));
   EXPECT_TRUE(Entry(menu, vcmd::kZoomIn)->isEnabled());
   EXPECT_TRUE(Entry(menu, vcmd::kSelectMode)->isEnabled());
   QMenu none;
@@ -755,4 +761,14 @@ TEST_F(StructureItems, NewPortsGoToTheCompositionOrToTheTypeOfTheSelectedPrototy
   // Two blocks make no port.
   controller()->SelectSymbols({Block("BodySensor"), Block("ChassisSensor")});
   EXPECT_FALSE(structure()->UpdateCommand(32940).enabled);
+  // A locked composition takes neither new ports nor connectors drawn, though its diagram is open.
+  controller()->ClearSelection();
+  ASSERT_TRUE(structure()->UpdateCommand(42027).enabled);
+  ASSERT_EQ(composition.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  EXPECT_FALSE(model.IsReadOnly());
+  EXPECT_FALSE(structure()->UpdateCommand(32941).enabled);
+  EXPECT_FALSE(structure()->UpdateCommand(42027).enabled);
+  structure()->ExecuteCommand(32941);
+  EXPECT_EQ(portCount(composition.Get()), own + 1);
+  ASSERT_EQ(composition.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_FALSE), S_OK);
 }
