@@ -258,6 +258,7 @@ void InitPropertySheets() {
   });
   InitUsageDialogs();
   InitConnectorTracingSheet();
+  InstallDataSelectDialog();
   RegisterPortCommandItems();
   // Element properties and the library's creation commands open the sheets of this table.
   SetElementSheetHooks({[](mr::objsrv::IElement* e) { return HasElementPropertySheet(e); },

@@ -18,6 +18,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/component_items.h"
 #include "core/object/layer_command_items.h"
+#include "core/object/neighbours/other_dialogs.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
@@ -435,4 +436,15 @@ bool RunPropertiesCommand(const VSmartPtr<VCommandItem>& command, QWidget* paren
   if (!command) return false;
   command->Execute(cmd::kProperties, parent);
   return true;
+}
+
+void InstallDataSelectDialog() {
+  SetDataSelectHook([](const VDataSelectRequest& r, VDataItemSet* chosen) {
+    QWidget* parent = r.parent ? static_cast<QWidget*>(r.parent) : QApplication::activeWindow();
+    VDataItemSelectDlg dialog(parent, r.candidates, r.config);
+    if (!r.caption.isEmpty()) dialog.SetTitle(r.caption);
+    const int result = dialog.DoModal();
+    if (result == kModalOk && chosen) *chosen = dialog.GetResult();
+    return result;
+  });
 }

@@ -245,6 +245,9 @@ class VDataSelectDlg : public VDataSelectDlgBase {
 // The data-item instance and the dialog-data instances of the framework's users.
 using VDataItemSelectDlg = VDataSelectDlg<VSmartPtr<VDataItem>, VDataItemSet>;
 
+// Lets the layers below open the data-item instance (RunDataSelectDialog; call once at start).
+void InstallDataSelectDialog();
+
 // Whether a dialog data's Properties can open: its element exists, is not of kind 232 and the
 // dialog data may edit.
 bool DialogDataAllowsProperties(VDataItemDlgData* data);

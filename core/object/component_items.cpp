@@ -1,9 +1,15 @@
 #include "core/object/component_items.h"
 
+#include <vector>
+
 #include "core/bo/component_kinds.h"
 #include "core/bo/model_access.h"
 #include "core/object/connector_tracing_scope.h"
+#include "core/object/change_set.h"
 #include "core/object/data_manager.h"
+#include "core/object/neighbours/other_dialogs.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "core/object/dialog_config.h"
 #include "core/object/layer_command_items.h"
 #include "core/object/menu.h"
@@ -11,7 +17,9 @@
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "platform/objsrv/roles.h"
+#include "util/message_box_runner.h"
 #include "util/string_resources.h"
+#include "util/unique_names.h"
 
 using mr::com::ComPtr;
 namespace kind = mr::objsrv::kind;
@@ -35,7 +43,60 @@ void InsertNewComponentEntry(VMenu* menu) {
   menu->InsertCommand(0, component_cmd::kNewComponent, LoadResourceString(component_cmd::kNewComponentText));
 }
 
+// Neither read-only nor under a lock: the server takes writes to it.
+bool IsWritableItem(VDataItem* item) { return item && !item->IsReadOnly() && !item->IsLocked(); }
+
+// Whether a component type of the kind (its kind object's model type id; service proxy or not)
+// takes ports of the new-port command.
+bool KindTakesNewPort(int componentKind, bool serviceProxy, unsigned id) {
+  switch (componentKind) {
+    case kind::kApplicationComponentKind:
+    case kind::kSensorActuatorComponentKind:
+      return serviceProxy ? id == 32940 : id != 37788;
+    case kind::kServiceComponentKind: return false;
+    case kind::kParameterComponentKind: return id == 37788;
+    case kind::kNvBlockComponentKind: return id == 32943 || id == 32944 || id == 32950 || id == 32951 || id == 6224;
+    default: return true;
+  }
+}
+
+// The port interfaces of the workspace that the command offers: of its kind, and no service
+// interface (calibration interfaces whatever their service flag).
+VDataItemSet NewPortCandidates(VModel* model, const component_cmd::NewPortCommand& command) {
+  VDataItemSet out;
+  ComPtr<mr::objsrv::ICollection> all;
+  mr::com::ThrowIfFailed(model->GetElementsOfKind(kind::kPortInterface, &all));
+  for (const ComPtr<VModelObject>& iface : vmodel::Items(all.Get())) {
+    QVariant interfaceKind, service;
+    mr::com::ThrowIfFailed(iface->GetProperty(mr::objsrv::Prop::InterfaceKind, &interfaceKind));
+    if (interfaceKind.toInt() != command.interfaceKind) continue;
+    if (command.interfaceKind != 3) {
+      mr::com::ThrowIfFailed(iface->GetProperty(mr::objsrv::Prop::IsService, &service));
+      if (service.toBool()) continue;
+    }
+    if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(iface.Get())) out.insert(item);
+  }
+  return out;
+}
+
 }  // namespace
+
+const component_cmd::NewPortCommand* component_cmd::FindNewPortCommand(unsigned id) {
+  for (const NewPortCommand& c : kNewPortCommands)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+void InsertNewPortPopup(VMenu* menu, int at) {
+  if (!menu) return;
+  auto popup = std::make_shared<VMenu>();
+  for (const component_cmd::NewPortCommand& c : component_cmd::kNewPortCommands)
+    popup->AppendCommand(c.id, LoadResourceString(c.text));
+  popup->AppendSeparator();
+  popup->AppendCommand(component_cmd::kNewPortFromBlueprintP, LoadResourceString(component_cmd::kNewPortFromBlueprintPText));
+  popup->AppendCommand(component_cmd::kNewPortFromBlueprintR, LoadResourceString(component_cmd::kNewPortFromBlueprintRText));
+  menu->InsertPopup(at, LoadResourceString(component_cmd::kNewPortPopupText), popup);
+}
 
 int RunNewComponentPrototypeSheet(const VSmartPtr<VDataItem>& owner, VWindowHandle parent,
                                   ComPtr<VModelObject>* created) {
@@ -61,11 +122,88 @@ bool VCommandItemComponentType::IsComposition() {
 bool VCommandItemComponentType::CanNewComponentPrototype() {
   if (selection_.size() != 1 || !IsEditable()) return false;
   VSmartPtr<VDataItem> first = GetFirstObject();
-  return first && !first->IsReadOnly() && IsComposition();
+  return first && IsWritableItem(first.Get()) && IsComposition();
+}
+
+bool VCommandItemComponentType::CanNewPortPrototype(unsigned id) {
+  if (!component_cmd::FindNewPortCommand(id) || selection_.size() != 1 || !IsEditable()) return false;
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  ComPtr<VModelObject> type = first ? first->GetObject() : nullptr;
+  if (!type || first->GetTypeId() != kind::kComponentType) return false;
+  VWspReadAccess access;
+  ComPtr<VModelObject> kindObject;
+  if (!bo::Answers<mr::objsrv::IComponentType>(type.Get()) || FAILED(bo::GetComponentKindObject(type.Get(), &kindObject)) ||
+      !kindObject)
+    return false;
+  if (!IsWritableItem(first.Get())) return false;
+  VARIANT_BOOL proxy = VARIANT_FALSE;
+  bo::ReadBool(type.Get(), mr::objsrv::Prop::ComponentCategoryFlag3, &proxy);
+  return KindTakesNewPort(vmodel::TypeId(kindObject.Get()), proxy == VARIANT_TRUE, id);
+}
+
+bool VCommandItemComponentType::NewPortPrototype(unsigned id, VWindowHandle parent) {
+  const component_cmd::NewPortCommand* command = component_cmd::FindNewPortCommand(id);
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  ComPtr<VModelObject> type = first ? first->GetObject() : nullptr;
+  if (!command || !type || !bo::Answers<mr::objsrv::IComponentType>(type.Get())) return true;
+  // The main menus ask before they run a command; a caller that does not finds the type as
+  // it is.
+  if (!CanNewPortPrototype(id)) return true;
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  if (!model) return false;
+  VDataItemSet candidates;
+  {
+    VWspReadAccess access;
+    candidates = NewPortCandidates(model.Get(), *command);
+  }
+  if (candidates.empty()) {
+    ShowInfoMessage(component_cmd::kNoSuitableInterfacesText);
+    return true;
+  }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetOffersNone(false);
+  config->SetShowsPackageColumn(true);
+  VDataItemSet chosen;
+  if (RunDataSelectDialog({&candidates, config, LoadResourceString(command->caption), parent}, &chosen) != IDOK) return true;
+  VWaitCursor wait;
+  VWspReadAccess access;
+  QStringList used;
+  for (const ComPtr<VModelObject>& port : vmodel::Children(type.Get(), kind::kPortPrototype)) used << vmodel::ShortName(port.Get());
+  // Every port or none: a refused one takes back those made before it.
+  const std::vector<VSmartPtr<VDataItem>> made = RunInChangeSet([&] {
+    std::vector<VSmartPtr<VDataItem>> ports;
+    for (const VSmartPtr<VDataItem>& item : chosen) {
+      ComPtr<VModelObject> iface = item ? item->GetObject() : nullptr;
+      const QString base = iface ? vmodel::ShortName(iface.Get()) : QString();
+      if (base.isEmpty()) continue;
+      const QString name = MakeUniqueName(used, base);
+      if (name.isEmpty()) continue;
+      VSmartPtr<VDataItem> port = GetDataManager()->CreateElement(kind::kPortPrototype, type.Get(), name,
+                                                                  {command->required ? 1 : 0, iface.Get()});
+      ComPtr<VModelObject> element = port ? port->GetObject() : nullptr;
+      if (!element || !bo::Answers<mr::objsrv::IPortPrototype>(element.Get())) continue;
+      used << name;
+      ports.push_back(port);
+    }
+    return ports;
+  });
+  VSmartPtr<VCreatePortPrototypeNotifyMessage> message(new VCreatePortPrototypeNotifyMessage);
+  for (const VSmartPtr<VDataItem>& port : made) message->AddItem(port, true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  return true;
+}
+
+bool VCommandItemComponentType::CanDrawConnector() {
+  if (selection_.size() != 1 || !IsEditable()) return false;
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  return first && IsWritableItem(first.Get());
 }
 
 bool VCommandItemComponentType::IsEnabled(unsigned id) {
+  if (component_cmd::FindNewPortCommand(id)) return CanNewPortPrototype(id);
   switch (id) {
+    case component_cmd::kDrawConnector: return CanDrawConnector();
     case cmd::kProperties: return selection_.size() == 1 && GetFirstObject();
     case cmd::kConnectorTracing: return selection_.size() == 1;
     case component_cmd::kNewComponent: return CanNewComponentPrototype();
@@ -74,6 +212,7 @@ bool VCommandItemComponentType::IsEnabled(unsigned id) {
 }
 
 bool VCommandItemComponentType::Execute(unsigned id, VWindowHandle parent) {
+  if (component_cmd::FindNewPortCommand(id)) return NewPortPrototype(id, parent);
   switch (id) {
     case cmd::kProperties: return EditProperties(parent);
     case cmd::kConnectorTracing: return ShowConnectorTracing(parent);
@@ -94,6 +233,23 @@ bool VCommandItemComponentType::NewComponentPrototype(VWindowHandle parent) {
   if (!CanNewComponentPrototype()) return true;
   RunNewComponentPrototypeSheet(GetFirstObject(), parent);
   return true;
+}
+
+VSmartPtr<VCommandItemComponentType> PrototypeTypeItem(VCommandItem& item) {
+  VSmartPtr<VDataItem> first = item.GetFirstObject();
+  if (item.GetSelection().size() != 1 || !first || first->GetTypeId() != kind::kComponentPrototype) return nullptr;
+  ComPtr<VModelObject> prototype = first->GetObject();
+  ComPtr<VModelObject> type;
+  VSmartPtr<VDataItem> typeItem;
+  {
+    VWspReadAccess access;
+    if (!prototype || prototype->GetReference(mr::objsrv::Prop::ComponentType, &type) != S_OK || !type) return nullptr;
+    typeItem = GetDataManager()->CreateTypedDataItem(type.Get());
+  }
+  if (!typeItem) return nullptr;
+  VSmartPtr<VCommandItemComponentType> typeCommands(new VCommandItemComponentType(typeItem));
+  typeCommands->SetEditable(item.IsEditable() && IsWritableItem(first.Get()));
+  return typeCommands;
 }
 
 bool VCommandItemComponentType_SWDExplorer::BuildContextMenu(VMenu* menu) {
@@ -145,6 +301,10 @@ bool VCommandItemComponentPrototype::CanNewComponentPrototype() {
 }
 
 bool VCommandItemComponentPrototype::IsEnabled(unsigned id) {
+  if (component_cmd::FindNewPortCommand(id)) {
+    VSmartPtr<VCommandItemComponentType> type = PrototypeTypeItem(*this);
+    return type && type->IsEnabled(id);
+  }
   switch (id) {
     case component_cmd::kNewComponent: return CanNewComponentPrototype();
     case cmd::kOpen: return selection_.size() == 1 && GetFirstObject();
@@ -157,6 +317,10 @@ bool VCommandItemComponentPrototype::IsEnabled(unsigned id) {
 }
 
 bool VCommandItemComponentPrototype::Execute(unsigned id, VWindowHandle parent) {
+  if (component_cmd::FindNewPortCommand(id)) {
+    VSmartPtr<VCommandItemComponentType> type = PrototypeTypeItem(*this);
+    return !type || type->Execute(id, parent);
+  }
   switch (id) {
     case cmd::kProperties: return EditProperties(parent);
     case component_cmd::kNewComponent: return NewComponentPrototype(parent);

@@ -5,10 +5,49 @@
 // prototype's sheet, which asks the model service whether the type may be placed there).
 #include "core/object/library_items.h"
 
+class VMenu;
+
 namespace component_cmd {
 inline constexpr unsigned kNewComponent = 32939;
+inline constexpr unsigned kDrawConnector = 42027;
 inline constexpr int kNewComponentText = 16353;  // "New Component..."
+
+// A command that makes new port prototypes in a component type from port interfaces the user
+// picks: its menu text, the kind of port interface it offers, whether the ports are required
+// ones, and the caption of the selection.
+struct NewPortCommand {
+  unsigned id;
+  int text;
+  int interfaceKind;
+  bool required;
+  int caption;
+};
+// In the order the diagrams' "New Port Prototype..." popup lists them.
+inline constexpr NewPortCommand kNewPortCommands[] = {
+    {32941, 16345, 1, false, 62240},  // Sender
+    {32940, 16346, 1, true, 62240},   // Receiver
+    {32944, 16725, 2, false, 62241},  // Server
+    {32943, 16724, 2, true, 62241},   // Client
+    {37788, 62230, 3, false, 62242},  // Calibration P-port
+    {37787, 62231, 3, true, 62242},   // Calibration R-port
+    {6226, 62232, 4, false, 62243},   // Mode P-port
+    {6224, 62233, 4, true, 62243},    // Mode R-port
+    {32951, 62234, 5, false, 62244},  // NV sender
+    {32950, 62235, 5, true, 62244},   // NV receiver
+    {36579, 62236, 6, false, 62245},  // Trigger sender
+    {36580, 62237, 6, true, 62245},   // Trigger receiver
+};
+// The command of the id, or null.
+const NewPortCommand* FindNewPortCommand(unsigned id);
+inline constexpr unsigned kNewPortFromBlueprintP = 32971, kNewPortFromBlueprintR = 32970;
+inline constexpr int kNewPortFromBlueprintPText = 62238, kNewPortFromBlueprintRText = 62239;
+inline constexpr int kNewPortPopupText = 8732;          // "New Port Prototype..."
+inline constexpr int kNoSuitableInterfacesText = 10148;  // "No suitable port interfaces found!"
 }  // namespace component_cmd
+
+// The diagrams' "New Port Prototype..." popup inserted at the position: the new-port commands,
+// a separator and the two commands that make ports from blueprints.
+void InsertNewPortPopup(VMenu* menu, int at);
 
 // The sheet of a new component prototype in the owner (a composition component type or an ECU
 // composition): its modal result; after OK *created holds the new prototype.
@@ -16,7 +55,10 @@ int RunNewComponentPrototypeSheet(const VSmartPtr<VDataItem>& owner, VWindowHand
                                   mr::com::ComPtr<VModelObject>* created = nullptr);
 
 // One component type: the port prototypes dropped on it are linked to it; "Properties" opens its
-// sheet and "New Component..." a new prototype in it when it is a writable composition.
+// sheet and "New Component..." a new prototype in it when it is a writable composition. The
+// new-port commands make one port of the command's direction from each port interface of the
+// command's kind the user picks, named after the interface (with "_1", "_2", ... where a port of
+// the type has that name in any letter case), all in one change set, and tell the views.
 class VCommandItemComponentType : public VElementCommandItem {
  public:
   explicit VCommandItemComponentType(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
@@ -33,9 +75,23 @@ class VCommandItemComponentType : public VElementCommandItem {
   virtual bool NewComponentPrototype(VWindowHandle parent);
   // Single, writable and realized as a composition.
   virtual bool CanNewComponentPrototype();
+  // Single, writable, and the command fits the type's kind: a service makes none, a calibration
+  // parameter component only calibration P-ports, an NV block component client, server, NV and
+  // mode R-ports, a service proxy only receivers, other atomic kinds all but calibration P-ports,
+  // a composition (and any other kind) all.
+  virtual bool CanNewPortPrototype(unsigned id);
+  // False ("not handled") only without a workspace.
+  virtual bool NewPortPrototype(unsigned id, VWindowHandle parent);
+  // "Draw Connector" (42027, carried out by the diagram): single and writable.
+  virtual bool CanDrawConnector();
   // The first object is a component type realized as a composition.
   bool IsComposition();
 };
+
+// An item of the component type of the one selected component prototype, editable while the
+// item is and the prototype is writable (null otherwise): a prototype passes the commands of its
+// type on to it.
+VSmartPtr<VCommandItemComponentType> PrototypeTypeItem(VCommandItem& item);
 
 // The component type at the root of the component type editor's explorer: the standard menu with
 // "Connector Tracing...", and "New Component..." on top for a composition.
@@ -47,7 +103,8 @@ class VCommandItemComponentType_SWDExplorer : public VCommandItemComponentType {
 };
 
 // One component prototype: "Properties" opens its sheet, "&Open..." the editor of its type, and
-// "New Component..." a new prototype in its type when that is a writable composition.
+// "New Component..." a new prototype in its type when that is a writable composition; the
+// new-port commands make the ports in its type.
 class VCommandItemComponentPrototype : public VCommandItem {
  public:
   explicit VCommandItemComponentPrototype(const VSmartPtr<VDataItem>& item) : VCommandItem(item, nullptr, nullptr) {}

@@ -46,7 +46,11 @@ bool VCommandItemContextComponentType_SWDInterfGraphic::Execute(unsigned id, VWi
 }
 
 bool VCommandItemMasterComponentType_SWDInterfGraphic::BuildContextMenu(VMenu* menu) {
-  return BuildDiagramElementMenu(this, menu, 0x10);
+  if (!BuildDiagramElementMenu(this, menu, 0x10)) return false;
+  // Ports are added to the edited type here.
+  menu->InsertSeparator(0);
+  InsertNewPortPopup(menu, 0);
+  return true;
 }
 
 bool VCommandItemMasterComponentType_SWDInterfGraphic::IsEnabled(unsigned id) {

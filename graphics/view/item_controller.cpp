@@ -8,6 +8,7 @@
 
 #include "core/gui/object/qt_clipboard.h"
 #include "core/object/command_item.h"
+#include "core/object/component_items.h"
 #include "core/object/menu.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -30,6 +31,7 @@ void EnableMenuEntries(QMenu* menu, const std::function<bool(int)>& enabled) {
 }  // namespace
 
 bool IsItemCommand(int id) {
+  if (id > 0 && component_cmd::FindNewPortCommand(unsigned(id))) return true;
   switch (id) {
     case cmd::kOpen:
     case cmd::kProperties:

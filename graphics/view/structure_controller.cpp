@@ -422,6 +422,14 @@ VGraphicController::CommandState VStructureController::UpdateCommand(int id) con
     case scmd::kSaveSymbolAsDefault:
     case scmd::kReplaceSymbolWithDefault: return UpdateSymbolDefault(id);
     case int(component_cmd::kNewComponent): OnUpdateOwnerCommand(id, &state); return state;
+    case vcmd::kDrawConnector: {
+      // Drawn in a composition of a component type only while its item lets it be changed.
+      state = VItemController::UpdateCommand(id);
+      VContextComponentType* owner = GetOwnerFunction();
+      CommandState frame;
+      if (state.enabled && owner && owner->GetKind() == 6 && OnUpdateOwnerCommand(id, &frame)) state.enabled = frame.enabled;
+      return state;
+    }
     case vcmd::kAlignLeft:
     case vcmd::kAlignRight:
     case vcmd::kAlignTop:

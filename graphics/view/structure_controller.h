@@ -63,7 +63,8 @@ class VStructureController : public VItemController {
   // symbol with the library default" (36272): on selected prototype blocks only, whose
   // prototypes may change and, to save, whose types' port diagrams may be written; the saves run
   // in one change set, all or none.
-  // "New Component..." (32939) asks the composition shown, whatever is selected.
+  // "New Component..." (32939) asks the composition shown, whatever is selected; so does "Draw
+  // Connector" (42027) on a component type's composition, besides the diagram's own test.
   // "Align Left", "Align Right", "Align Top" and "Align Bottom" (44502, 44504, 44505, 44500): the
   // selected blocks, or the selected ports that stand on no block, line up their edge with that
   // of the first selected one, as one undoable step; at least two of them on a writable diagram.

@@ -135,6 +135,8 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::BuildContextMenu(VMen
   connectors->AppendCommand(scmd::kCompleteConnectors, LoadResourceString(61771));
   connectors->AppendCommand(scmd::kPurgeConnectors, LoadResourceString(61772));
   menu->InsertPopup(0, LoadResourceString(62216), connectors);
+  InsertNewPortPopup(menu, 0);
+  menu->InsertCommand(0, component_cmd::kNewComponent, LoadResourceString(component_cmd::kNewComponentText));
   return true;
 }
 
@@ -157,7 +159,12 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::IsEnabled(unsigned id
     case scmd::kDefaultAction: return true;
     case scmd::kCompleteConnectors:
     case scmd::kPurgeConnectors: return CanEditConnectors();
-    default: return VCommandItemComponentType::IsEnabled(id);
+    case component_cmd::kNewComponent: return flag && CanNewComponentPrototype();
+    case component_cmd::kDrawConnector: return flag && CanDrawConnector();
+    default:
+      // The new ports need the structure-editing flag too.
+      if (component_cmd::FindNewPortCommand(id)) return flag && CanNewPortPrototype(id);
+      return VCommandItemComponentType::IsEnabled(id);
   }
 }
 
@@ -175,7 +182,10 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::Execute(unsigned id, 
     case scmd::kPurgeConnectors:
       if (flag) PurgeInconsistentConnectors();
       return true;
-    default: return VCommandItemComponentType::Execute(id, parent);
+    case component_cmd::kNewComponent: return !flag || VCommandItemComponentType::Execute(id, parent);
+    default:
+      if (component_cmd::FindNewPortCommand(id) && !flag) return true;
+      return VCommandItemComponentType::Execute(id, parent);
   }
 }
 
@@ -207,10 +217,16 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu*
   menu->InsertSeparator(0);
   menu->InsertCommand(0, scmd::kReplaceSymbolWithDefault, LoadResourceString(61956));
   menu->InsertCommand(0, scmd::kSaveSymbolAsDefault, LoadResourceString(61955));
+  menu->InsertSeparator(0);
+  InsertNewPortPopup(menu, 0);
   return true;
 }
 
 bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) {
+  if (component_cmd::FindNewPortCommand(id)) {
+    VSmartPtr<VCommandItemComponentType> type = PrototypeTypeItem(*this);
+    return type && type->IsEnabled(id);
+  }
   if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return !IsTargetReadOnly();
   if (id == scmd::kCompletePrototypeConnectors) return connector_commands::CanCompleteConnectors(GetSelection());
   if (id == cmd::kConnectorTracing) return GetSelection().size() == 1;
@@ -218,6 +234,11 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) 
 }
 
 bool VCommandItemComponentPrototype_SWDStructureGraphic::Execute(unsigned id, VWindowHandle parent) {
+  // New ports go to the prototype's type.
+  if (component_cmd::FindNewPortCommand(id)) {
+    VSmartPtr<VCommandItemComponentType> type = PrototypeTypeItem(*this);
+    return !type || type->Execute(id, parent);
+  }
   if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return true;
   if (id == scmd::kCompletePrototypeConnectors) {
     if (connector_commands::CanCompleteConnectors(GetSelection())) auto_connect_commands::CompleteConnectors(GetSelection());

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include "platform/com/unknown.h"
 #include "platform/objsrv/events.h"
 #include "core/object/data_manager.h"
+#include "tests/util/select_rows.h"
 #include "demo_window_fixture.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/symbols.h"
@@ -334,17 +336,56 @@ TEST_F(DiagramCommandsTest, CommandsTheDiagramDoesNotCarryOutStayOff) {
   EXPECT_TRUE(app_.ExecuteCommand(3074, kNodeNone, kContextGeneral, {}));
   SetModalDialogRunner(saved);
   EXPECT_EQ(dialogs, QStringList{QStringLiteral("VAutoCreateConnectorsDlg")});
-  for (int command : {3076, 3077, 3078, 3079, 3080, 3081, 3082, 3083, 3084, 3085, 3086, 3087}) {
-    EXPECT_FALSE(Enabled(command)) << command;
-    EXPECT_FALSE(app_.ExecuteCommand(command, kNodeNone, kContextGeneral, {})) << command;
-  }
   EXPECT_TRUE(Enabled(3075));
-  // A submenu with nothing to offer is off itself.
-  auto* ports = window_->findChild<QMenu*>(QStringLiteral("NewPortMenu"));
+  // The layout submenu has something to offer.
   auto* layout = window_->findChild<QMenu*>(QStringLiteral("LayoutMenu"));
-  ASSERT_TRUE(ports && layout);
-  EXPECT_FALSE(ports->menuAction()->isEnabled());
+  ASSERT_TRUE(layout);
   EXPECT_TRUE(layout->menuAction()->isEnabled());
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// The new-port commands of the main menus on the composition in front: all offered; the selection
+// dialog lists the interfaces of the command's kind, Cancel makes nothing, and an interface picked
+// becomes a port of the composition of the command's direction, which its diagram then shows.
+TEST_F(DiagramCommandsTest, TheNewPortCommandsOfTheMenusMakeAPortOfTheCompositionInFront) {
+  ASSERT_NO_FATAL_FAILURE(OpenComposition());
+  for (int command = 3076; command <= 3087; ++command) EXPECT_TRUE(Enabled(command)) << command;
+  auto* menu = window_->findChild<QMenu*>(QStringLiteral("NewPortMenu"));
+  ASSERT_TRUE(menu);
+  EXPECT_TRUE(menu->menuAction()->isEnabled());
+  mr::com::ComPtr<mr::objsrv::IElement> composition;
+  ASSERT_EQ(GetDataManager()->GetModel()->FindByPath(QStringLiteral("/Demo/Compositions/InteriorLight"), &composition), S_OK);
+  const auto ports = [&] { return vmodel::Children(composition.Get(), mr::objsrv::kind::kPortPrototype); };
+  const std::size_t before = ports().size();
+  QStringList titles;
+  QString picked;
+  bool take = false;
+  const VModalDialogRunner saved =
+      SetModalDialogRunner([&](QDialog* d) { return TakeFirstSelectRow(d, take, &titles, &picked); });
+  ASSERT_TRUE(Choose(3076));
+  EXPECT_EQ(ports().size(), before);
+  take = true;
+  ASSERT_TRUE(Choose(3077));
+  SetModalDialogRunner(saved);
+  EXPECT_EQ(titles, (QStringList{"Select S/R Port Interface", "Select S/R Port Interface"}));
+  ASSERT_EQ(ports().size(), before + 1);
+  mr::com::ComPtr<mr::objsrv::IElement> made;
+  for (const auto& p : ports())
+    if (vmodel::ShortName(p.Get()).startsWith(picked)) made = p;
+  ASSERT_TRUE(made) << picked.toStdString();
+  QVariant direction;
+  made->GetProperty(mr::objsrv::Prop::Direction, &direction);
+  EXPECT_EQ(direction.toInt(), 1);
+  // The diagram places the new port among the composition's own.
+  const QString name = vmodel::ShortName(made.Get());
+  const auto shown = [&] {
+    for (Component* c : Diagram()->Children())
+      if (auto* port = dynamic_cast<VInterfaceComponent*>(c); port && port->GetName() == name) return true;
+    return false;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(shown, 5000)) << name.toStdString();
+  if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR") && Choose(3065))
+    window_->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath(QStringLiteral("new_port_diagram.png")));
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
@@ -371,6 +412,29 @@ TEST_F(DiagramCommandsTest, ThePortDiagramOfAnAtomicTypeTakesTheViewingCommands)
   EXPECT_EQ(Controller()->GetState(), kStatePan);
   EXPECT_TRUE(Checked(3062));
   for (int command : {3075, 3095, 3096, 3097, 3098}) EXPECT_FALSE(Enabled(command)) << command;
+  // New ports go to the type shown, as its kind allows: an application type takes no
+  // calibration P-port.
+  for (int command = 3076; command <= 3087; ++command) EXPECT_EQ(Enabled(command), command != 3080) << command;
+  // A new sender port appears on the type's block.
+  QStringList titles;
+  QString picked;
+  const VModalDialogRunner saved =
+      SetModalDialogRunner([&](QDialog* d) { return TakeFirstSelectRow(d, true, &titles, &picked); });
+  std::size_t before = 0;
+  for (Component* c : Diagram()->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) before += b->PortSet().size();
+  ASSERT_TRUE(Choose(3076));
+  SetModalDialogRunner(saved);
+  EXPECT_EQ(titles, QStringList{"Select S/R Port Interface"});
+  const auto placed = [&] {
+    std::size_t now = 0;
+    for (Component* c : Diagram()->Children())
+      if (auto* b = dynamic_cast<VBlockComponent*>(c)) now += b->PortSet().size();
+    return now == before + 1;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(placed, 5000)) << picked.toStdString();
+  if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
+    v->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath(QStringLiteral("new_port_interface_diagram.png")));
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 

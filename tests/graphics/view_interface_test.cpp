@@ -89,6 +89,24 @@ TEST_F(InterfaceView, TheSelectionMakesTheItemOfItsKindAndAMixedOneNone) {
   QMenu canvas;
   ifc()->FillCanvasMenu(&canvas);
   EXPECT_FALSE(canvas.isEmpty());
+  // Ports are added on the type's block: the new-port popup on top, enabled as the kind allows
+  // (an atomic type takes no calibration P-port).
+  ifc()->SelectSymbols({master});
+  QMenu onBlock;
+  ifc()->FillCanvasMenu(&onBlock);
+  ASSERT_GE(onBlock.actions().size(), 2);
+  QMenu* newPorts = onBlock.actions().front()->menu();
+  ASSERT_TRUE(newPorts);
+  EXPECT_EQ(newPorts->title(), "New Port Prototype...");
+  EXPECT_TRUE(onBlock.actions().at(1)->isSeparator());
+  std::vector<int> off;
+  for (QAction* a : newPorts->actions())
+    if (a->data().isValid() && !a->isEnabled()) off.push_back(a->data().toInt());
+  EXPECT_EQ(off, (std::vector<int>{37788, 32971, 32970}));
+  // The empty canvas stands for the same type: the main menus' commands reach it there too.
+  ifc()->ClearSelection();
+  EXPECT_TRUE(ifc()->UpdateCommand(32941).enabled);
+  EXPECT_FALSE(ifc()->UpdateCommand(37788).enabled);
 }
 
 TEST_F(InterfaceView, TheViewSettingsAreKeptOnTheComponentType) {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +36,8 @@
 #include "ui/grid_list_ctrl.h"
 #include "tests/graphics/view_fixture.h"
 #include "tests/util/scripted_runner.h"
+#include "tests/util/screenshot.h"
+#include "tests/util/select_rows.h"
 
 namespace {
 
@@ -164,7 +167,7 @@ TEST_F(StructureItems, TheEmptyCanvasShowsTheMenuOfTheCompositionAndAMixedSelect
   QMenu menu;
   structure()->FillCanvasMenu(&menu);
   const QString text = MenuText(menu);
-  EXPECT_TRUE(text.startsWith("[Connectors]|-|[Navigate]|[&Layout]|-|&Object Usage...|Connector &Tracing...|-|Selection Mode|Pan Mode|"
+  EXPECT_TRUE(text.startsWith("New Component...|[New Port Prototype...]|[Connectors]|-|[Navigate]|[&Layout]|-|&Object Usage...|Connector &Tracing...|-|Selection Mode|Pan Mode|"
                               "Draw Connector Mode|-|Zoom In|Zoom Out|-|"))
       << text.toStdString();
   EXPECT_TRUE(text.endsWith("-|[Show In...]|-|&Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel|-|Properties...\tAlt+Enter|Admin Data..."))
@@ -174,12 +177,45 @@ TEST_F(StructureItems, TheEmptyCanvasShowsTheMenuOfTheCompositionAndAMixedSelect
   EXPECT_FALSE(Entry(menu, cmd::kDelete)->isEnabled());
   EXPECT_TRUE(Entry(menu, cmd::kProperties)->isEnabled());
   // The composition's connector commands, offered while the structure is edited.
-  QMenu* connectors = menu.actions().front()->menu();
+  QMenu* connectors = menu.actions().at(2)->menu();
   ASSERT_TRUE(connectors);
   for (int id : {32942, 32945}) {
     ASSERT_TRUE(Entry(*connectors, id)) << id;
     EXPECT_TRUE(Entry(*connectors, id)->isEnabled()) << id;
   }
+  // New prototypes and the twelve kinds of new port, all of which a composition takes; the
+  // ports from blueprints are not offered here yet.
+  ASSERT_TRUE(Entry(menu, 32939));
+  EXPECT_TRUE(Entry(menu, 32939)->isEnabled());
+  QMenu* newPorts = menu.actions().at(1)->menu();
+  ASSERT_TRUE(newPorts);
+  EXPECT_EQ(MenuText(*newPorts),
+            "New Sender Port Prototype...|New Receiver Port Prototype...|New Server Port Prototype...|"
+            "New Client Port Prototype...|New Calibration P-Port Prototype...|New Calibration R-Port Prototype...|"
+            "New Mode P-Port Prototype...|New Mode R-Port Prototype...|New NV Sender Port Prototype...|"
+            "New NV Receiver Port Prototype...|New Trigger Sender Port Prototype...|"
+            "New Trigger Receiver Port Prototype...|-|New P-Port Prototype from Blueprint...|"
+            "New R-Port Prototype from Blueprint...");
+  for (const component_cmd::NewPortCommand& c : component_cmd::kNewPortCommands) {
+    ASSERT_TRUE(Entry(*newPorts, int(c.id))) << c.id;
+    EXPECT_TRUE(Entry(*newPorts, int(c.id))->isEnabled()) << c.id;
+  }
+  newPorts->adjustSize();
+  KeepScreenshot(newPorts, QStringLiteral("frame_new_port_menu"));
+  ASSERT_TRUE(Entry(*newPorts, 32970));
+  EXPECT_FALSE(Entry(*newPorts, 32970)->isEnabled());
+  // Without the structure-editing flag the frame makes nothing.
+  VSmartPtr<VCommandItem> frameItem = structure()->SelectionItem(true);
+  auto* frame = dynamic_cast<VCommandItemContextComponentType_SWDStructureGraphic*>(frameItem.Get());
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(frame->IsEnabled(42027));
+  frame->flag = 0;
+  for (unsigned id : {32939u, 32941u, 36580u, 42027u}) EXPECT_FALSE(frame->IsEnabled(id)) << id;
+  // Connectors are drawn while the composition may change.
+  EXPECT_TRUE(structure()->UpdateCommand(42027).enabled);
+  frame->flag = 1;
+  frame->SetEditable(false);
+  EXPECT_FALSE(frame->IsEnabled(42027));
   EXPECT_TRUE(Entry(menu, vcmd::kZoomIn)->isEnabled());
   EXPECT_TRUE(Entry(menu, vcmd::kSelectMode)->isEnabled());
   QMenu none;
@@ -717,3 +753,66 @@ TEST_F(StructureItems, ConnectorTracingGoesToTheSelectedElement) {
 }
 
 }  // namespace
+
+namespace {
+
+// The selection dialog takes its first row and OK (Cancel when it lists none); the captions seen.
+class FirstRowPicker {
+ public:
+  FirstRowPicker() {
+    InstallDataSelectDialog();
+    saved_ = SetModalDialogRunner([this](QDialog* d) { return TakeFirstSelectRow(d, true, &captions); });
+  }
+  ~FirstRowPicker() {
+    SetModalDialogRunner(saved_);
+    GetDataManager()->ClearModel();
+  }
+  QStringList captions;
+
+ private:
+  VModalDialogRunner saved_;
+};
+
+}  // namespace
+
+TEST_F(StructureItems, NewPortsGoToTheCompositionOrToTheTypeOfTheSelectedPrototype) {
+  FirstRowPicker picker;
+  GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(t.Root()));
+  StructureMessages messages;
+  const auto portCount = [](IElement* type) { return vmodel::Children(type, mr::objsrv::kind::kPortPrototype).size(); };
+  ComPtr<IElement> composition = t.Find(QStringLiteral(VIEW_BODY));
+  ASSERT_TRUE(composition);
+  const std::size_t own = portCount(composition.Get());
+  // Nothing selected: the frame, the composition shown.
+  controller()->ClearSelection();
+  ASSERT_TRUE(structure()->UpdateCommand(32941).enabled);
+  EXPECT_TRUE(structure()->ExecuteCommand(32941));
+  EXPECT_EQ(portCount(composition.Get()), own + 1);
+  // A prototype's block: the prototype's type, which every prototype of it shows.
+  auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(Block("BodySensor")->GetClient()));
+  ASSERT_TRUE(prototype);
+  ComPtr<IElement> type;
+  ASSERT_EQ(bo::ReadRef(prototype->GetModelObject(), mr::objsrv::Prop::ComponentType, &type), S_OK);
+  ASSERT_TRUE(type);
+  const std::size_t typePorts = portCount(type.Get());
+  controller()->SelectSymbols({Block("BodySensor")});
+  ASSERT_TRUE(structure()->UpdateCommand(32940).enabled);
+  EXPECT_TRUE(structure()->ExecuteCommand(32940));
+  EXPECT_EQ(portCount(type.Get()), typePorts + 1);
+  EXPECT_EQ(portCount(composition.Get()), own + 1);
+  EXPECT_EQ(picker.captions, (QStringList{"Select S/R Port Interface", "Select S/R Port Interface"}));
+  EXPECT_EQ(messages.Count(29), 2);
+  // Two blocks make no port.
+  controller()->SelectSymbols({Block("BodySensor"), Block("ChassisSensor")});
+  EXPECT_FALSE(structure()->UpdateCommand(32940).enabled);
+  // A locked composition takes neither new ports nor connectors drawn, though its diagram is open.
+  controller()->ClearSelection();
+  ASSERT_TRUE(structure()->UpdateCommand(42027).enabled);
+  ASSERT_EQ(composition.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  EXPECT_FALSE(model.IsReadOnly());
+  EXPECT_FALSE(structure()->UpdateCommand(32941).enabled);
+  EXPECT_FALSE(structure()->UpdateCommand(42027).enabled);
+  structure()->ExecuteCommand(32941);
+  EXPECT_EQ(portCount(composition.Get()), own + 1);
+  ASSERT_EQ(composition.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_FALSE), S_OK);
+}

@@ -7,6 +7,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/property_dialogs.h"
+#include "util/message_box_codes.h"
 
 namespace {
 
@@ -61,6 +62,27 @@ int RunXmlExportDialog(VModelCollection* objects, bool check, VWindowHandle pare
   if (OtherDialogHooks().xmlExport) return OtherDialogHooks().xmlExport(objects, check, parent);
   return RunModal({QStringLiteral("VXMLExport"),
                    {QStringLiteral("objects=") + KeysOf(objects), QStringLiteral("check=%1").arg(check ? 1 : 0)}});
+}
+
+namespace {
+VDataSelectHook& DataSelectHook() {
+  static VDataSelectHook hook;
+  return hook;
+}
+}  // namespace
+
+VDataSelectHook SetDataSelectHook(VDataSelectHook hook) { return std::exchange(DataSelectHook(), std::move(hook)); }
+
+int RunDataSelectDialog(const VDataSelectRequest& request, VDataItemSet* chosen) {
+  if (chosen) chosen->clear();
+  if (!request.candidates) return IDCANCEL;
+  if (DataSelectHook()) return DataSelectHook()(request, chosen);
+  QStringList keys;
+  for (const auto& item : *request.candidates)
+    if (item) keys << item->GetKey();
+  return RunModal({QStringLiteral("VDataSelectDlg"),
+                   {QStringLiteral("caption=") + request.caption, QStringLiteral("candidates=") + keys.join(QLatin1Char(','))},
+                   nullptr});
 }
 
 namespace {

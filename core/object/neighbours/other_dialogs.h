@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/object/data_item.h"
+#include "core/object/dialog_config.h"
 #include "core/object/model_fwd.h"
 #include "core/object/neighbours/window_foundation.h"
 
@@ -40,3 +42,18 @@ int RunDuplicateUuidsDialog(VWindowHandle parent);
 int RunCheckMessageFilterSheet(const std::function<void()>& refreshList, VWindowHandle parent);
 // The XML export dialog over the objects; check: whether it checks them before the export.
 int RunXmlExportDialog(VModelCollection* objects, bool check, VWindowHandle parent);
+
+// The selection dialog over data items ("Select Objects") with its candidates, how it selects
+// and its caption (empty: the dialog's own).
+struct VDataSelectRequest {
+  const VDataItemSet* candidates = nullptr;
+  VSmartPtr<VDataSelectDlgConfig> config;
+  QString caption;
+  VWindowHandle parent = nullptr;
+};
+// Runs the dialog: its modal result, and after OK the chosen candidates in *chosen.
+using VDataSelectHook = std::function<int(const VDataSelectRequest& request, VDataItemSet* chosen)>;
+// Installs the hook and answers the previous one.
+VDataSelectHook SetDataSelectHook(VDataSelectHook hook);
+// Without a hook the request goes to the modal runner and nothing is chosen.
+int RunDataSelectDialog(const VDataSelectRequest& request, VDataItemSet* chosen);
