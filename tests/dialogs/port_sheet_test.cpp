@@ -59,6 +59,19 @@ class PortTest : public DialogTest {
                                   QRegularExpression::DotMatchesEverythingOption);
     return port.match(xml).captured(0);
   }
+  // The file without the port's XML.
+  static QString WithoutPort(const QString& file, const QString& name) { return QString(file).remove(PortXml(file, name)); }
+  // When the dialog is a selection dialog: the row of the name chosen, OK (true).
+  static bool ChooseInSelection(QDialog* d, const QString& name) {
+    auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
+    if (!select) return false;
+    for (int row = 0; row < select->Model().rowCount(); ++row)
+      if (select->Model().Rows()[std::size_t(row)].name == name)
+        select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Click(d, kIdOk);
+    return true;
+  }
   static QString ComSpecs(const QString& portXml) {
     QStringList sides;
     for (const char* side : {"PROVIDED", "REQUIRED"}) {
@@ -1908,15 +1921,7 @@ TEST_F(PortTest, AnNvComSpecShowsTheSidesOfItsDirectionAndKeepsTheRamBlockInitVa
   QString shown;
   EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/HoursOut"),
                      [&](QDialog* d) {
-                       if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
-                         for (int row = 0; row < select->Model().rowCount(); ++row)
-                           if (select->Model().Rows()[std::size_t(row)].name == QLatin1String("Zero"))
-                             select->List()->selectionModel()->select(
-                                 select->Model().index(row, 0),
-                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                         Click(d, kIdOk);
-                         return;
-                       }
+                       if (ChooseInSelection(d, QStringLiteral("Zero"))) return;
                        ShowTab(d, QStringLiteral("Communication Spec"));
                        VNvSenderComSpecPropPage* sender = nullptr;
                        for (auto* p : d->findChildren<VNvSenderComSpecPropPage*>())
@@ -1938,8 +1943,7 @@ TEST_F(PortTest, AnNvComSpecShowsTheSidesOfItsDirectionAndKeepsTheRamBlockInitVa
                                           "/Shared/Full</CONSTANT-REF></CONSTANT-REFERENCE></ROM-BLOCK-INIT-VALUE>")))
       << xml.toStdString();
   // Only the port's com spec changed.
-  const auto withoutHours = [](const QString& file) { return QString(file).remove(PortXml(file, QStringLiteral("HoursOut"))); };
-  EXPECT_EQ(withoutHours(saved), withoutHours(before));
+  EXPECT_EQ(WithoutPort(saved, QStringLiteral("HoursOut")), WithoutPort(before, QStringLiteral("HoursOut")));
   // Read back; OK without a change writes nothing.
   VSmartPtr<VPortPrototypeDlgData> again = Port(QStringLiteral("/Swcs/Body/Lamp/HoursOut"));
   auto* spec = Named(again->DataElements(), "Total")->SenderReceiver();
@@ -2054,15 +2058,7 @@ TEST_F(NvInitValuePortTest, TheNvSenderPageWritesBothBlockInitValuesOfAnyKind) {
                          Click(d, kIdOk);
                          return;
                        }
-                       if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
-                         for (int row = 0; row < select->Model().rowCount(); ++row)
-                           if (select->Model().Rows()[std::size_t(row)].name == QLatin1String("Zero"))
-                             select->List()->selectionModel()->select(
-                                 select->Model().index(row, 0),
-                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                         Click(d, kIdOk);
-                         return;
-                       }
+                       if (ChooseInSelection(d, QStringLiteral("Zero"))) return;
                        ShowTab(d, QStringLiteral("Communication Spec"));
                        VNvSenderComSpecPropPage* sender = nullptr;
                        for (auto* p : d->findChildren<VNvSenderComSpecPropPage*>())
@@ -2101,8 +2097,7 @@ TEST_F(NvInitValuePortTest, TheNvSenderPageWritesBothBlockInitValuesOfAnyKind) {
   EXPECT_TRUE(io.contains(QStringLiteral("<NV-REQUIRE-COM-SPEC><INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST="
                                          "\"CONSTANT-SPECIFICATION\">/Shared/Zero</CONSTANT-REF>")))
       << io.toStdString();
-  const auto withoutIo = [](const QString& file) { return QString(file).remove(PortXml(file, QStringLiteral("TripsIo"))); };
-  EXPECT_EQ(withoutIo(saved), withoutIo(before));
+  EXPECT_EQ(WithoutPort(saved, QStringLiteral("TripsIo")), WithoutPort(before, QStringLiteral("TripsIo")));
   // Read back as written.
   VSmartPtr<VPortPrototypeDlgData> again = Port(QStringLiteral("/Swcs/Body/TripStore/TripsIo"));
   auto* spec = Named(again->DataElements(), "Count")->SenderReceiver();
@@ -2179,6 +2174,37 @@ TEST_F(PortListTest, APortSelectionRequestCommitsThePortShownBefore) {
     }
   }
   mr::intermediate::SetIntermediateMain(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The store's blocks start from numbers of their own (nv_car_values.arxml).
+class NvValueAdaptPortTest : public AdaptPortTest {
+ protected:
+  NvValueAdaptPortTest() { carFile = QStringLiteral("nv_car_values.arxml"); }
+};
+
+// Adapting the keeper to the store copies both numbers, the RAM block's with its label, to the
+// keeper's provided side.
+TEST_F(NvValueAdaptPortTest, TheProvidedSideTakesCopiesOfBothBlockValues) {
+  VSmartPtr<VAdaptPortPrototypeDlgData> data(
+      new VAdaptPortPrototypeDlgData({Find(QStringLiteral("/NvCars/NvCar/toKeeper"))}, false));
+  data->adaptInitValue = true;
+  RecordingOutputWindow out;
+  ASSERT_TRUE(data->Load(true));
+  ASSERT_EQ(data->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(data.Get()));
+  EXPECT_EQ(out.Text(), "The Port Prototype keeper::Io was successfully adapted.\n");
+  const QString xml = Saved().remove(QRegularExpression(QStringLiteral("\\s")));
+  const QString keeper = xml.mid(xml.indexOf(QStringLiteral("<SHORT-NAME>Io</SHORT-NAME>")));
+  EXPECT_TRUE(keeper.startsWith(QStringLiteral(
+      "<SHORT-NAME>Io</SHORT-NAME><PROVIDED-COM-SPECS><NV-PROVIDE-COM-SPEC><RAM-BLOCK-INIT-VALUE>"
+      "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>Start</SHORT-LABEL><VALUE>3</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+      "</RAM-BLOCK-INIT-VALUE><ROM-BLOCK-INIT-VALUE><NUMERICAL-VALUE-SPECIFICATION><VALUE>255</VALUE>"
+      "</NUMERICAL-VALUE-SPECIFICATION></ROM-BLOCK-INIT-VALUE>")))
+      << keeper.left(800).toStdString();
 }
 
 }  // namespace
