@@ -2105,6 +2105,33 @@ TEST_F(NvInitValuePortTest, TheNvSenderPageWritesBothBlockInitValuesOfAnyKind) {
   EXPECT_EQ(spec->nvInitValue.DisplayText(), QStringLiteral("Zero"));
 }
 
+// A new provide/require port gets its values in the holders of its com specs' forms: the ROM
+// block's number (also on the required side) and the RAM block's constant.
+TEST_F(NvInitValuePortTest, ANewNvPortWritesItsInitValuesIntoTheirHolders) {
+  VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/TripStore"), 0);
+  ASSERT_TRUE(port->Load());
+  port->SetName(QStringLiteral("TripsBoth"));
+  port->SetPortInterface(Ref("/Nv/Trips"));
+  port->SetDirection(2);
+  VSenderReceiverCommSpecDlgData* count = Named(port->DataElements(), "Count")->SenderReceiver();
+  ASSERT_TRUE(count->nvInitValue.CopyValueOf(Find("/Shared/Zero").Get()));
+  count->ramBlockInitValue.SetElement(Find("/Shared/Zero").Get());
+  ASSERT_EQ(port->Validate(), -1) << boxes.texts.join("|").toStdString();
+  ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  const QString xml = PortXml(Store(), QStringLiteral("TripsBoth")).remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(xml.contains(QStringLiteral(
+      "<NV-PROVIDE-COM-SPEC><RAM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">"
+      "/Shared/Zero</CONSTANT-REF></CONSTANT-REFERENCE></RAM-BLOCK-INIT-VALUE><ROM-BLOCK-INIT-VALUE>"
+      "<NUMERICAL-VALUE-SPECIFICATION><VALUE>0</VALUE></NUMERICAL-VALUE-SPECIFICATION></ROM-BLOCK-INIT-VALUE>"
+      "<VARIABLE-REFDEST=\"VARIABLE-DATA-PROTOTYPE\">/Nv/Trips/Count</VARIABLE-REF>")))
+      << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral(
+      "<NV-REQUIRE-COM-SPEC><INIT-VALUE><NUMERICAL-VALUE-SPECIFICATION><VALUE>0</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+      "</INIT-VALUE><VARIABLE-REFDEST=\"VARIABLE-DATA-PROTOTYPE\">/Nv/Trips/Count</VARIABLE-REF>")))
+      << xml.toStdString();
+  EXPECT_EQ(xml.count(QStringLiteral("<RAM-BLOCK-INIT-VALUE>")), 1) << xml.toStdString();
+}
+
 // An array for the RAM block of a single number is refused, and nothing is stored.
 TEST_F(NvInitValuePortTest, ARamBlockInitValueThatDoesNotFitTheTypeIsRefused) {
   const QString before = Store();
