@@ -1961,21 +1961,26 @@ namespace {
 class NvAdaptPortTest : public AdaptPortTest {
  protected:
   NvAdaptPortTest() { carFile = QStringLiteral("nv_car.arxml"); }
+  // Adapts the keeper to the store with its init values: the saved XML from the keeper's port on,
+  // without white space.
+  QString AdaptKeeper() {
+    VSmartPtr<VAdaptPortPrototypeDlgData> data(
+        new VAdaptPortPrototypeDlgData({Find(QStringLiteral("/NvCars/NvCar/toKeeper"))}, false));
+    data->adaptInitValue = true;
+    RecordingOutputWindow out;
+    EXPECT_TRUE(data->Load(true));
+    EXPECT_EQ(data->Validate(), -1);
+    EXPECT_TRUE(StoreInChangeSet(data.Get()));
+    EXPECT_EQ(out.Text(), "The Port Prototype keeper::Io was successfully adapted.\n");
+    const QString xml = Saved().remove(QRegularExpression(QStringLiteral("\\s")));
+    return xml.mid(xml.indexOf(QStringLiteral("<SHORT-NAME>Io</SHORT-NAME>")));
+  }
 };
 
 // Adapting the keeper to the store carries the RAM block's init value constant over to the
 // keeper's provided side, beside the ROM block's.
 TEST_F(NvAdaptPortTest, TheProvidedSideTakesTheRamBlockInitValue) {
-  VSmartPtr<VAdaptPortPrototypeDlgData> data(
-      new VAdaptPortPrototypeDlgData({Find(QStringLiteral("/NvCars/NvCar/toKeeper"))}, false));
-  data->adaptInitValue = true;
-  RecordingOutputWindow out;
-  ASSERT_TRUE(data->Load(true));
-  ASSERT_EQ(data->Validate(), -1);
-  ASSERT_TRUE(StoreInChangeSet(data.Get()));
-  EXPECT_EQ(out.Text(), "The Port Prototype keeper::Io was successfully adapted.\n");
-  const QString xml = Saved().remove(QRegularExpression(QStringLiteral("\\s")));
-  const QString keeper = xml.mid(xml.indexOf(QStringLiteral("<SHORT-NAME>Io</SHORT-NAME>")));
+  const QString keeper = AdaptKeeper();
   EXPECT_TRUE(keeper.startsWith(QStringLiteral(
       "<SHORT-NAME>Io</SHORT-NAME><PROVIDED-COM-SPECS><NV-PROVIDE-COM-SPEC><RAM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE>"
       "<CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">/Shared/Zero</CONSTANT-REF></CONSTANT-REFERENCE></RAM-BLOCK-INIT-VALUE>"
@@ -2208,7 +2213,7 @@ TEST_F(PortListTest, APortSelectionRequestCommitsThePortShownBefore) {
 namespace {
 
 // The store's blocks start from numbers of their own (nv_car_values.arxml).
-class NvValueAdaptPortTest : public AdaptPortTest {
+class NvValueAdaptPortTest : public NvAdaptPortTest {
  protected:
   NvValueAdaptPortTest() { carFile = QStringLiteral("nv_car_values.arxml"); }
 };
@@ -2216,16 +2221,7 @@ class NvValueAdaptPortTest : public AdaptPortTest {
 // Adapting the keeper to the store copies both numbers, the RAM block's with its label, to the
 // keeper's provided side.
 TEST_F(NvValueAdaptPortTest, TheProvidedSideTakesCopiesOfBothBlockValues) {
-  VSmartPtr<VAdaptPortPrototypeDlgData> data(
-      new VAdaptPortPrototypeDlgData({Find(QStringLiteral("/NvCars/NvCar/toKeeper"))}, false));
-  data->adaptInitValue = true;
-  RecordingOutputWindow out;
-  ASSERT_TRUE(data->Load(true));
-  ASSERT_EQ(data->Validate(), -1);
-  ASSERT_TRUE(StoreInChangeSet(data.Get()));
-  EXPECT_EQ(out.Text(), "The Port Prototype keeper::Io was successfully adapted.\n");
-  const QString xml = Saved().remove(QRegularExpression(QStringLiteral("\\s")));
-  const QString keeper = xml.mid(xml.indexOf(QStringLiteral("<SHORT-NAME>Io</SHORT-NAME>")));
+  const QString keeper = AdaptKeeper();
   EXPECT_TRUE(keeper.startsWith(QStringLiteral(
       "<SHORT-NAME>Io</SHORT-NAME><PROVIDED-COM-SPECS><NV-PROVIDE-COM-SPEC><RAM-BLOCK-INIT-VALUE>"
       "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>Start</SHORT-LABEL><VALUE>3</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
