@@ -657,8 +657,7 @@ void VComponentTypePropSheet::OnSelectItems(VSelectItemNotifyMessage* message) {
       const int index = GetPageIndex(list);
       if (index < 0) return;
       SetActivePage(index);
-      list->SelectPortByName(name);
-      list->SelectionChanged();
+      if (list->SelectPortByName(name)) list->SelectionChanged();
       return;
     }
 }

@@ -53,9 +53,11 @@ void StoreConstantValue(mr::objsrv::IElement* value, VDialogData* constant) {
   if (!stored) throw mr::com::ComError(E_FAIL);
 }
 
-ComPtr<IElement> StoreInitValue(IElement* holder, ComPtr<IElement> value, int constantKind, VDialogData* constant) {
+ComPtr<IElement> StoreInitValue(IElement* holder, ComPtr<IElement> value, int constantKind, VDialogData* constant,
+                                int valueKind) {
   if (!value) {
-    ThrowIfFailed(holder->CreateChild(mr::objsrv::kind::kInitValueSpec, QString(), constantKind, &value));
+    ThrowIfFailed(holder->CreateChild(valueKind < 0 ? mr::objsrv::kind::kInitValueSpec : valueKind, QString(),
+                                      constantKind, &value));
   } else {
     QVariant k;
     ThrowIfFailed(value->GetProperty(Prop::ConstantKind, &k));

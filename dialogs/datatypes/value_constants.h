@@ -18,10 +18,11 @@ VSmartPtr<VDialogData> LoadConstantValue(mr::objsrv::IElement* value, const VSma
 // Writes the constant into the model's value, which is of the constant's kind.
 void StoreConstantValue(mr::objsrv::IElement* value, VDialogData* constant);
 // Writes the constant as the init value of its holder (a typed element or a com spec): into the
-// holder's value when it has one (given its kind first), else into a new one. Returns the value.
+// holder's value when it has one (given its kind first), else into a new one of the object
+// server's kind valueKind (-1: the init value). Returns the value.
 mr::com::ComPtr<mr::objsrv::IElement> StoreInitValue(mr::objsrv::IElement* holder,
                                                      mr::com::ComPtr<mr::objsrv::IElement> value, int constantKind,
-                                                     VDialogData* constant);
+                                                     VDialogData* constant, int valueKind = -1);
 // What the row shows of a constant: the value text of the text kinds, the referenced constant's
 // name, or the kind's name for array and record values.
 QString ConstantDisplayText(const VDialogData* constant);

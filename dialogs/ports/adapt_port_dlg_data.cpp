@@ -123,8 +123,9 @@ ComPtr<IElement> AdaptedElementType(IElement* comSpec) {
   return port_model::ReferenceOf(port_model::ReferenceOf(comSpec, Prop::AccessedElement).Get(), Prop::DataType);
 }
 
-ComPtr<IElement> AdaptedInitValueElement(IElement* comSpec) {
-  for (const ComPtr<IElement>& v : vmodel::Children(comSpec, kind::kInitValueSpec)) return v;
+// The value element of the kind below the com spec (its init value, or the RAM block's).
+ComPtr<IElement> AdaptedValueElement(IElement* comSpec, int valueKind) {
+  for (const ComPtr<IElement>& v : vmodel::Children(comSpec, valueKind)) return v;
   return nullptr;
 }
 
@@ -139,42 +140,46 @@ bool ShareAdaptedConstant(IElement* reference, IElement* target, Prop p) {
   return true;
 }
 
-// The RAM block's init value constant of an NV com spec goes over to a target that provides it
-// (the provided side's com spec of an NV port; only that form holds one).
+// The value of the kind (property p when it is a constant reference) goes over: a constant
+// reference is shared, a value of another kind is copied (unless the target holds the same text
+// of the same kind).
+bool CopyAdaptedValue(IElement* reference, IElement* target, int valueKind, Prop p) {
+  const ComPtr<IElement> source = AdaptedValueElement(reference, valueKind);
+  const int sourceKind = source ? port_model::IntOf(source.Get(), Prop::ConstantKind, -1) : -1;
+  if (!source || sourceKind == ConstantKind::kReference) return ShareAdaptedConstant(reference, target, p);
+  const ComPtr<IElement> current = AdaptedValueElement(target, valueKind);
+  if (current && port_model::IntOf(current.Get(), Prop::ConstantKind, -1) == sourceKind &&
+      sourceKind != ConstantKind::kArray && sourceKind != ConstantKind::kRecord) {
+    QVariant a, b;
+    ThrowIfFailed(source->GetProperty(Prop::ValueText, &a));
+    ThrowIfFailed(current->GetProperty(Prop::ValueText, &b));
+    if (QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) == 0) return false;
+  }
+  const ComPtr<mr::objsrv::IModelService> service = vmodel::ServiceOf(target);
+  if (!service) return false;
+  if (current) ThrowIfFailed(current->Delete());
+  ComPtr<IElement> copy;
+  ThrowIfFailed(service->CopyInto(source.Get(), target, 0, &copy));
+  return true;
+}
+
+// The RAM block's init value of an NV com spec goes over to a target that provides it (the
+// provided side's com spec of an NV port; only that form holds one).
 bool CopyAdaptedRamBlockInitValue(IElement* reference, IElement* target) {
   ComPtr<IElement> port;
   ThrowIfFailed(target->GetParent(&port));
   if (!port || AdaptedInterfaceKind(port.Get()) != 5 || port_model::IntOf(target, Prop::Direction) != 0 ||
       port_model::IntOf(reference, Prop::Direction) != 0)
     return false;
-  return ShareAdaptedConstant(reference, target, Prop::RamBlockInitValue);
+  return CopyAdaptedValue(reference, target, kind::kRamBlockInitValueSpec, Prop::RamBlockInitValue);
 }
 
-// The init value goes over when both elements are typed alike: a constant reference is shared,
-// a value of another kind is copied (unless the target holds the same text of the same kind).
+// The init values go over when both elements are typed alike.
 bool CopyAdaptedInitValue(IElement* reference, IElement* target) {
   const ComPtr<IElement> referenceType = AdaptedElementType(reference), targetType = AdaptedElementType(target);
   if (!referenceType || !targetType || !ModelObjectEqual(referenceType.Get(), targetType.Get())) return false;
   const bool ramBlock = CopyAdaptedRamBlockInitValue(reference, target);
-  const ComPtr<IElement> source = AdaptedInitValueElement(reference);
-  const int sourceKind = source ? port_model::IntOf(source.Get(), Prop::ConstantKind, -1) : -1;
-  if (source && sourceKind != ConstantKind::kReference) {
-    const ComPtr<IElement> current = AdaptedInitValueElement(target);
-    if (current && port_model::IntOf(current.Get(), Prop::ConstantKind, -1) == sourceKind &&
-        sourceKind != ConstantKind::kArray && sourceKind != ConstantKind::kRecord) {
-      QVariant a, b;
-      ThrowIfFailed(source->GetProperty(Prop::ValueText, &a));
-      ThrowIfFailed(current->GetProperty(Prop::ValueText, &b));
-      if (QString::compare(a.toString(), b.toString(), Qt::CaseSensitive) == 0) return ramBlock;
-    }
-    const ComPtr<mr::objsrv::IModelService> service = vmodel::ServiceOf(target);
-    if (!service) return ramBlock;
-    if (current) ThrowIfFailed(current->Delete());
-    ComPtr<IElement> copy;
-    ThrowIfFailed(service->CopyInto(source.Get(), target, 0, &copy));
-    return true;
-  }
-  return ShareAdaptedConstant(reference, target, Prop::InitValue) || ramBlock;
+  return CopyAdaptedValue(reference, target, kind::kInitValueSpec, Prop::InitValue) || ramBlock;
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ VSmartPtr<VConstantDlgConfig> InitValueConfig(const QString& context) {
   return config;
 }
 
-ComPtr<IElement> InitValueElementOf(IElement* comSpec) {
-  for (const ComPtr<IElement>& v : vmodel::Children(comSpec, kind::kInitValueSpec)) return v;
+ComPtr<IElement> InitValueElementOf(IElement* comSpec, int valueKind) {
+  for (const ComPtr<IElement>& v : vmodel::Children(comSpec, valueKind)) return v;
   return nullptr;
 }
 
@@ -171,7 +171,7 @@ QString VInitValueField::DisplayText(int maxLength) const {
   if (auto* array = dynamic_cast<const VArrayConstant4DlgData*>(value_.Get())) return array->GetValueText(maxLength);
   if (auto* record = dynamic_cast<const VRecordConstant4DlgData*>(value_.Get())) return record->GetValueText(maxLength);
   if (auto* reference = dynamic_cast<const VReferenceConstantDlgData*>(value_.Get()))
-    return reference->GetValueText(maxLength);
+    return namesReference_ ? ConstantDisplayText(reference) : reference->GetValueText(maxLength);
   return {};
 }
 
@@ -195,7 +195,7 @@ void VInitValueField::Settle(const ComPtr<IElement>& modelValue, bool stored) {
 }
 
 void VInitValueField::Load(IElement* comSpec) {
-  const ComPtr<IElement> element = comSpec ? InitValueElementOf(comSpec) : nullptr;
+  const ComPtr<IElement> element = comSpec ? InitValueElementOf(comSpec, valueKind_) : nullptr;
   value_ = element ? LoadConstantValue(element.Get(), InitValueConfig(context_)) : nullptr;
   kind_ = value_ ? ConstantKindOfClass(value_.Get()) : kNone;
   if (kind_ < 0) kind_ = kNone;
@@ -220,7 +220,7 @@ bool VInitValueField::Store(IElement* comSpec) {
   VInitValueField* source = std::exchange(source_, nullptr);
   if (!comSpec || readOnly_ || indeterminate_) return false;
   if (wasLoaded_ && !IsDirty()) return false;
-  ComPtr<IElement> value = InitValueElementOf(comSpec);
+  ComPtr<IElement> value = InitValueElementOf(comSpec, valueKind_);
   const auto done = [&](const ComPtr<IElement>& now, bool wrote) {
     Settle(now, wrote);
     return wrote;
@@ -250,7 +250,7 @@ bool VInitValueField::Store(IElement* comSpec) {
     return done(nullptr, true);
   }
   if (!value_) return false;
-  value = StoreInitValue(comSpec, value, kind_, value_.Get());
+  value = StoreInitValue(comSpec, value, kind_, value_.Get(), valueKind_);
   return done(value, true);
 }
 
@@ -270,13 +270,13 @@ int VPortComSpecDlgData::PortDirection() const {
 
 bool VPortComSpecDlgData::OwnerQueued() const { return owner_ && owner_->IsQueued(); }
 
-int VPortComSpecDlgData::ValidateInitValue(const VInitValueField& value) const {
+int VPortComSpecDlgData::ValidateInitValue(const VInitValueField& value, int combo) const {
   if (!owner_ || IsReadOnly()) return -1;
   const ComPtr<IElement> element = owner_->GetElement();
   const ComPtr<IElement> type = port_model::ReferenceOf(element.Get(), Prop::DataType);
   if (value.FitsType(type.Get())) return -1;
   ShowErrorMessage(port_text::kInitValueKindMismatch, {owner_->GetName(), vmodel::ShortName(type.Get())});
-  return comspec_ctl::kInitValueKindCombo;
+  return combo;
 }
 
 std::vector<VBoundField*> VPortComSpecDlgData::BoundFields() {
@@ -357,7 +357,9 @@ void VPortComSpecDlgData::StoreInto(IElement* port, IElement* interfaceElement, 
 // --- sender/receiver ---------------------------------------------------------------------------
 
 VSenderReceiverCommSpecDlgData::VSenderReceiverCommSpecDlgData(VPortElementHolderDlgData* owner)
-    : VPortComSpecDlgData(owner, kind::kSenderReceiverComSpec) {}
+    : VPortComSpecDlgData(owner, kind::kSenderReceiverComSpec) {
+  for (VInitValueField* f : {&nvInitValue, &ramBlockInitValue, &requiredNvInitValue}) f->ShowReferencedName();
+}
 
 bool VSenderReceiverCommSpecDlgData::IsNv() const {
   return owner_ && owner_->GetPort() && owner_->GetPort()->GetInterfaceKind() == 5;
@@ -460,6 +462,11 @@ void VSenderReceiverCommSpecDlgData::StoreSide(int side, IElement* comSpec) {
 int VSenderReceiverCommSpecDlgData::Validate() {
   if (!IsNv() && !OwnerQueued())
     if (const int r = ValidateInitValue(initValue); r != -1) return r;
+  if (IsNv()) {
+    if (const int r = ValidateInitValue(nvInitValue); r != -1) return r;
+    if (PortDirection() != 1)
+      if (const int r = ValidateInitValue(ramBlockInitValue, comspec_ctl::kRamBlockInitValueKindCombo); r != -1) return r;
+  }
   const int direction = PortDirection();
   if (direction == 0) return ValidateFields();
   if (!OwnerQueued() && !IsNv() && !aliveTimeout.Get().isEmpty() &&
@@ -481,8 +488,8 @@ int VSenderReceiverCommSpecDlgData::Validate() {
 QString VSenderReceiverCommSpecDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
     case comspec_ctl::kInitValueEdit:
-      return QStringLiteral("Constant : ") + (IsNv() ? nvInitValue.DisplayText() : initValue.DisplayText(500));
-    case comspec_ctl::kRamBlockInitValueEdit: return QStringLiteral("Constant : ") + ramBlockInitValue.DisplayText();
+      return QStringLiteral("Constant : ") + (IsNv() ? nvInitValue : initValue).DisplayText(500);
+    case comspec_ctl::kRamBlockInitValueEdit: return QStringLiteral("Constant : ") + ramBlockInitValue.DisplayText(500);
     case comspec_ctl::kInitValueProperties:
     case comspec_ctl::kRamBlockInitValueProperties: return QStringLiteral("Properties");
     case comspec_ctl::kInitValueCreate:
@@ -497,11 +504,11 @@ bool VSenderReceiverCommSpecDlgData::IsControlReadOnly(int pageIndex, int contro
   using namespace comspec_ctl;
   const bool queued = OwnerQueued();
   if (controlId == kInitValueProperties)
-    return IsNv() ? !nvInitValue.Get() : queued || initValue.Kind() == VInitValueField::kNone;
-  if (controlId == kRamBlockInitValueProperties) return !ramBlockInitValue.Get();
+    return IsNv() ? nvInitValue.Kind() == VInitValueField::kNone : queued || initValue.Kind() == VInitValueField::kNone;
+  if (controlId == kRamBlockInitValueProperties) return ramBlockInitValue.Kind() == VInitValueField::kNone;
   if (ComSpecReadOnlyEverywhere(*this, pageIndex)) return true;
-  // The NV page holds the init value alone.
-  if (IsNv()) return false;
+  // The NV pages hold the init values alone: their texts only show them.
+  if (IsNv()) return controlId == kInitValueEdit || controlId == kRamBlockInitValueEdit;
   switch (controlId) {
     case kInitValueEdit: return true;
     case kInitValueKindCombo:

@@ -33,6 +33,7 @@ inline constexpr int kRamBlockInitValueEdit = 16392;
 inline constexpr int kRamBlockInitValueSelect = 16393;
 inline constexpr int kRamBlockInitValueCreate = 16394;
 inline constexpr int kRamBlockInitValueProperties = 16395;
+inline constexpr int kRamBlockInitValueKindCombo = 16396;
 // receiver
 inline constexpr int kAliveTimeoutEdit = 16201;
 inline constexpr int kQueueLengthEdit = 16399;
@@ -102,7 +103,11 @@ class VTimeoutValue {
 class VInitValueField : public VBoundField {
  public:
   static constexpr int kNone = 6;
-  explicit VInitValueField(int controlId) : VBoundField(controlId, mr::objsrv::Prop::InitValue) {}
+  // valueKind: the object server's kind of the value element (a com spec's init value, or the
+  // RAM block's init value of an NV provide com spec with prop RamBlockInitValue).
+  explicit VInitValueField(int controlId, mr::objsrv::Prop prop = mr::objsrv::Prop::InitValue,
+                           int valueKind = mr::objsrv::kind::kInitValueSpec)
+      : VBoundField(controlId, prop), valueKind_(valueKind) {}
   int Kind() const { return kind_; }
   // A fresh value of the kind (0 to 5), or none (6); other kinds change nothing.
   void SetKind(int kind);
@@ -116,6 +121,9 @@ class VInitValueField : public VBoundField {
   bool CopyValueOf(mr::objsrv::IElement* constant);
   // The text the edit shows: "<None>", the value's text, or the composite value cut at the length.
   QString DisplayText(int maxLength = 200) const;
+  // A reference shows the constant's name instead of its value (the NV pages, which choose the
+  // constant beside the text).
+  void ShowReferencedName() { namesReference_ = true; }
   // Takes the value the other side's field shows.
   void CopyFrom(VInitValueField& shown);
   // False for an array or record value of a type of another kind, or a single value of an array
@@ -143,6 +151,8 @@ class VInitValueField : public VBoundField {
   // The model's value element that holds what the field shows (null: none yet).
   mr::com::ComPtr<mr::objsrv::IElement> modelValue_;
   VInitValueField* source_ = nullptr;
+  int valueKind_;
+  bool namesReference_ = false;
   // The field wrote its value in the running store (the other side copies that element).
   bool storedInRun_ = false;
   QString context_;
@@ -197,7 +207,7 @@ class VPortComSpecDlgData : public VDialogData {
   bool OwnerQueued() const;
   // An init value that does not fit the element's data type: the message, and the kind combo to
   // focus (-1 when it fits).
-  int ValidateInitValue(const VInitValueField& value) const;
+  int ValidateInitValue(const VInitValueField& value, int combo = comspec_ctl::kInitValueKindCombo) const;
 
   VPortElementHolderDlgData* owner_;
   int kind_;
@@ -234,12 +244,12 @@ class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
   VTimeoutValue txAckTimeout{mr::objsrv::Prop::TransmissionAcknowledgeTimeout};
   // required side
   VInitValueField requiredInitValue{-1};
-  // NV com specs refer to an init value constant on each side (the provided side's is the ROM
-  // block's); the provided side refers to the RAM block's init value as well.
-  VRefField nvInitValue{comspec_ctl::kInitValueEdit, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
-  VRefField ramBlockInitValue{comspec_ctl::kRamBlockInitValueEdit, mr::objsrv::Prop::RamBlockInitValue,
-                              mr::objsrv::kind::kConstant};
-  VRefField requiredNvInitValue{-1, mr::objsrv::Prop::InitValue, mr::objsrv::kind::kConstant};
+  // NV com specs hold an init value on each side (the provided side's is the ROM block's), the
+  // provided side the RAM block's init value as well; each of any value kind.
+  VInitValueField nvInitValue{comspec_ctl::kInitValueEdit};
+  VInitValueField ramBlockInitValue{comspec_ctl::kRamBlockInitValueEdit, mr::objsrv::Prop::RamBlockInitValue,
+                                    mr::objsrv::kind::kRamBlockInitValueSpec};
+  VInitValueField requiredNvInitValue{-1};
   VBoolField requiredUsesEndToEnd{-1, mr::objsrv::Prop::UsesEndToEndProtection};
   VTextField aliveTimeout{comspec_ctl::kAliveTimeoutEdit, mr::objsrv::Prop::AliveTimeout, QStringLiteral("0")};
   VIntField queueLength{comspec_ctl::kQueueLengthEdit, mr::objsrv::Prop::QueueLength, 1};

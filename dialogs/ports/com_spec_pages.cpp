@@ -16,6 +16,7 @@
 #include "core/bo/data_type_categories.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/description_page.h"
 #include "dialogs/element_sheets.h"
@@ -37,11 +38,15 @@ namespace {
   {cc::kInitValueEdit, VCtl::ReadOnlyEdit, "", row + 1, 0, 2, kAnchorStretchX},           \
   {cc::kInitValueKindCombo, VCtl::Combo, "", row + 1, 2, 1, kAnchorMoveX},                \
   {cc::kInitValueProperties, VCtl::Button, "Properties", row + 1, 3, 1, kAnchorMoveX}
-// The NV pages refer to an init value constant: its name, then select, create, properties.
+// The NV pages: the value's text with select and create (a reference to a constant) and its
+// properties (the three buttons take the columns after the edit), then its kind.
+#define MR_INIT_VALUE_REFERENCE_ROW(row, edit, select, create, properties, combo)          \
+  {edit, VCtl::Reference, "", row, 0, 1, kAnchorStretchX, {select, create, properties}},   \
+  {combo, VCtl::Combo, "", row, 4, 1, kAnchorMoveX}
 #define MR_INIT_VALUE_REFERENCE_GROUP(row)                                                \
   {16381, VCtl::Group, "Init Value", row, 0, 4, kAnchorStretchX},                         \
-  {cc::kInitValueEdit, VCtl::Reference, "", row + 1, 0, 1, kAnchorStretchX,               \
-   {cc::kInitValueSelect, cc::kInitValueCreate, cc::kInitValueProperties}}
+  MR_INIT_VALUE_REFERENCE_ROW(row + 1, cc::kInitValueEdit, cc::kInitValueSelect, cc::kInitValueCreate, \
+                              cc::kInitValueProperties, cc::kInitValueKindCombo)
 
 constexpr VControlSpec kSenderComSpecControls[] = {
     {cc::kUsesTxAckCheck, VCtl::Check, "Uses Tx Acknowledge", 2, 0, 4},
@@ -94,11 +99,12 @@ constexpr std::pair<const char*, int> kTransformationTypes[] = {{"None", -1}, {"
 
 constexpr VControlSpec kNvSenderComSpecControls[] = {
     {16381, VCtl::Group, "ROM Block Init Value", 0, 0, 4, kAnchorStretchX},
-    {cc::kInitValueEdit, VCtl::Reference, "", 1, 0, 1, kAnchorStretchX,
-     {cc::kInitValueSelect, cc::kInitValueCreate, cc::kInitValueProperties}},
+    MR_INIT_VALUE_REFERENCE_ROW(1, cc::kInitValueEdit, cc::kInitValueSelect, cc::kInitValueCreate,
+                                cc::kInitValueProperties, cc::kInitValueKindCombo),
     {16391, VCtl::Group, "RAM Block Init Value", 2, 0, 4, kAnchorStretchX},
-    {cc::kRamBlockInitValueEdit, VCtl::Reference, "", 3, 0, 1, kAnchorStretchX,
-     {cc::kRamBlockInitValueSelect, cc::kRamBlockInitValueCreate, cc::kRamBlockInitValueProperties}},
+    MR_INIT_VALUE_REFERENCE_ROW(3, cc::kRamBlockInitValueEdit, cc::kRamBlockInitValueSelect,
+                                cc::kRamBlockInitValueCreate, cc::kRamBlockInitValueProperties,
+                                cc::kRamBlockInitValueKindCombo),
 };
 
 constexpr VControlSpec kNvReceiverComSpecControls[] = {
@@ -140,6 +146,16 @@ constexpr VControlSpec kPortElementControls[] = {
 
 #undef MR_INIT_VALUE_GROUP
 #undef MR_INIT_VALUE_REFERENCE_GROUP
+#undef MR_INIT_VALUE_REFERENCE_ROW
+
+// The init value groups: the edit that shows the value, its buttons and its kind combo.
+struct VInitValueGroup {
+  int edit, select, create, properties, combo;
+};
+constexpr VInitValueGroup kInitValueGroups[] = {
+    {cc::kInitValueEdit, cc::kInitValueSelect, cc::kInitValueCreate, cc::kInitValueProperties, cc::kInitValueKindCombo},
+    {cc::kRamBlockInitValueEdit, cc::kRamBlockInitValueSelect, cc::kRamBlockInitValueCreate,
+     cc::kRamBlockInitValueProperties, cc::kRamBlockInitValueKindCombo}};
 
 // The items of the init value kind combo, by kind code.
 constexpr const char* kInitValueKindNames[] = {"Textual", "Numeric", "Array", "Record", "Reference", "Application", "None"};
@@ -215,8 +231,9 @@ bool VComSpecNestedPropPage::DataToControls(bool) {
         else
           f->ToControl(control);
       }
-  if (VInitValueField* init = InitValueSpecField())
-    if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kInitValueKindCombo))) combo->setCurrentIndex(init->Kind());
+  for (const VInitValueGroup& g : kInitValueGroups)
+    if (VInitValueField* init = InitValueSpecField(g.edit))
+      if (auto* combo = qobject_cast<QComboBox*>(Control(g.combo))) combo->setCurrentIndex(init->Kind());
   if (Holder()) ExtraToControls();
   fillingControls_ = saved;
   return true;
@@ -242,28 +259,19 @@ bool VComSpecNestedPropPage::ControlsToData(bool) {
 void VComSpecNestedPropPage::UpdateControlStates() {
   VMerovanDataNestedPropPage::UpdateControlStates();
   // A value of no kind has no properties.
-  if (VInitValueField* init = InitValueSpecField(); init && init->Kind() == VInitValueField::kNone)
-    SetControlEditable(cc::kInitValueProperties, false);
+  for (const VInitValueGroup& g : kInitValueGroups)
+    if (VInitValueField* init = InitValueSpecField(g.edit); init && init->Kind() == VInitValueField::kNone)
+      SetControlEditable(g.properties, false);
 }
 
-VRefField* VComSpecNestedPropPage::InitValueField(int editId) const {
+VInitValueField* VComSpecNestedPropPage::InitValueSpecField(int editId) const {
   VPortComSpecDlgData* spec = ComSpec();
-  return spec ? dynamic_cast<VRefField*>(spec->FieldOf(editId)) : nullptr;
-}
-
-VInitValueField* VComSpecNestedPropPage::InitValueSpecField() const {
-  VPortComSpecDlgData* spec = ComSpec();
-  return spec ? dynamic_cast<VInitValueField*>(spec->FieldOf(cc::kInitValueEdit)) : nullptr;
+  return spec ? dynamic_cast<VInitValueField*>(spec->FieldOf(editId)) : nullptr;
 }
 
 void VComSpecNestedPropPage::ConnectInitValueButtons() {
   using Slot = void (VComSpecNestedPropPage::*)(int);
-  const struct {
-    int edit, select, create, properties;
-  } groups[] = {{cc::kInitValueEdit, cc::kInitValueSelect, cc::kInitValueCreate, cc::kInitValueProperties},
-                {cc::kRamBlockInitValueEdit, cc::kRamBlockInitValueSelect, cc::kRamBlockInitValueCreate,
-                 cc::kRamBlockInitValueProperties}};
-  for (const auto& g : groups) {
+  for (const VInitValueGroup& g : kInitValueGroups) {
     const std::pair<int, Slot> buttons[] = {{g.select, &VComSpecNestedPropPage::SelectInitValue},
                                             {g.create, &VComSpecNestedPropPage::CreateInitValue},
                                             {g.properties, &VComSpecNestedPropPage::ShowInitValueProperties}};
@@ -272,50 +280,57 @@ void VComSpecNestedPropPage::ConnectInitValueButtons() {
         connect(b, &QAbstractButton::clicked, this, [this, slot = slot, edit = g.edit] { (this->*slot)(edit); });
     SetReferenceButtonPictures(qobject_cast<QAbstractButton*>(Control(g.create)),
                                qobject_cast<QAbstractButton*>(Control(g.properties)));
-  }
-  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kInitValueKindCombo))) {
-    for (const char* name : kInitValueKindNames) combo->addItem(QString::fromLatin1(name));
-    connect(combo, &QComboBox::activated, this, [this](int index) { OnInitValueKindChanged(index); });
+    if (auto* combo = qobject_cast<QComboBox*>(Control(g.combo))) {
+      for (const char* name : kInitValueKindNames) combo->addItem(QString::fromLatin1(name));
+      connect(combo, &QComboBox::activated, this, [this, edit = g.edit](int index) { OnInitValueKindChanged(edit, index); });
+    }
   }
 }
 
-void VComSpecNestedPropPage::OnInitValueKindChanged(int index) {
-  VInitValueField* init = InitValueSpecField();
-  if (!init || ComSpec()->IsReadOnly() || index < 0 || index == init->Kind()) return;
-  init->SetKind(index);
-  init->ToControl(Control(cc::kInitValueEdit));
-  UpdateControlStates();
-  OnControlChanged();
-}
-
-void VComSpecNestedPropPage::SelectInitValue(int editId) {
-  VRefField* field = InitValueField(editId);
-  if (!field || ComSpec()->IsReadOnly()) return;
-  VDataItemSet items;
-  for (const auto& c : field->CollectCandidates())
-    if (c && c->GetDataItem()) items.insert(c->GetDataItem());
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(true);
-  config->SetOffersNone(true);
-  config->SetShowsPackageColumn(true);
-  if (field->Get() && field->Get()->GetDataItem()) config->Preselection().insert(field->Get()->GetDataItem()->GetKey());
-  VDataItemSelectDlg dialog(this, &items, config);
-  if (dialog.DoModal() != IDOK) return;
-  {
-    VWspReadAccess access;
-    if (dialog.GetResult().empty())
-      field->Set(nullptr);
-    else
-      field->SetElement((*dialog.GetResult().begin())->GetObject().Get());
-  }
+void VComSpecNestedPropPage::InitValueChanged(int editId) {
+  if (VInitValueField* init = InitValueSpecField(editId)) init->ToControl(Control(editId));
   DataToControls(true);
   UpdateControlStates();
   OnControlChanged();
 }
 
+void VComSpecNestedPropPage::OnInitValueKindChanged(int editId, int index) {
+  VInitValueField* init = InitValueSpecField(editId);
+  if (!init || ComSpec()->IsReadOnly() || index < 0 || index == init->Kind()) return;
+  init->SetKind(index);
+  InitValueChanged(editId);
+}
+
+void VComSpecNestedPropPage::SelectInitValue(int editId) {
+  VInitValueField* init = InitValueSpecField(editId);
+  if (!init || ComSpec()->IsReadOnly()) return;
+  // The constants of the workspace, as a reference field offers them.
+  VRefField constants(-1, init->Property(), kind::kConstant);
+  VDataItemSet items;
+  for (const auto& c : constants.CollectCandidates())
+    if (c && c->GetDataItem()) items.insert(c->GetDataItem());
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(true);
+  config->SetShowsPackageColumn(true);
+  if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(init->Value().Get()))
+    if (const VSmartPtr<VDataItemDlgData>& target = reference->GetReferencedConstant(); target && target->GetDataItem())
+      config->Preselection().insert(target->GetDataItem()->GetKey());
+  VDataItemSelectDlg dialog(this, &items, config);
+  if (dialog.DoModal() != IDOK) return;
+  {
+    VWspReadAccess access;
+    if (dialog.GetResult().empty())
+      init->SetKind(VInitValueField::kNone);
+    else
+      init->SetElement((*dialog.GetResult().begin())->GetObject().Get());
+  }
+  InitValueChanged(editId);
+}
+
 void VComSpecNestedPropPage::CreateInitValue(int editId) {
-  VRefField* field = InitValueField(editId);
-  if (!field || ComSpec()->IsReadOnly()) return;
+  VInitValueField* init = InitValueSpecField(editId);
+  if (!init || ComSpec()->IsReadOnly()) return;
   ComPtr<IElement> package;
   if (const QString* option = DefaultPackageOptionOfKind(kind::kConstant))
     if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
@@ -325,32 +340,24 @@ void VComSpecNestedPropPage::CreateInitValue(int editId) {
     return;
   {
     VWspReadAccess access;
-    field->SetElement(created.Get());
+    init->SetElement(created.Get());
   }
-  DataToControls(true);
-  UpdateControlStates();
-  OnControlChanged();
+  InitValueChanged(editId);
 }
 
 void VComSpecNestedPropPage::ShowInitValueProperties(int editId) {
-  if (VInitValueField* init = editId == cc::kInitValueEdit ? InitValueSpecField() : nullptr) {
-    // The value is edited in place, in the sheet of its kind, named after its element (also
-    // while the com spec is still to be made: the value lives in the working copy until OK).
-    VPortElementHolderDlgData* holder = Holder();
-    if (!init->Value() || !holder) return;
-    init->SetContextText(holder->GetName() + QStringLiteral(".InitValue"));
-    if (RunDataPropertySheet(init->Value().Get(), this) == kModalOk && !ComSpec()->IsReadOnly()) {
-      init->MarkEdited();
-      OnControlChanged();
-    }
-    init->ToControl(Control(cc::kInitValueEdit));
-    return;
+  VInitValueField* init = InitValueSpecField(editId);
+  VPortElementHolderDlgData* holder = Holder();
+  if (!init || !init->Value() || !holder) return;
+  // The value is edited in place, in the sheet of its kind, named after its element (also while
+  // the com spec is still to be made: the value lives in the working copy until OK).
+  init->SetContextText(holder->GetName() +
+                       (editId == cc::kRamBlockInitValueEdit ? QStringLiteral(".RamBlockInitValue") : QStringLiteral(".InitValue")));
+  if (RunDataPropertySheet(init->Value().Get(), this) == kModalOk && !ComSpec()->IsReadOnly()) {
+    init->MarkEdited();
+    OnControlChanged();
   }
-  VRefField* field = InitValueField(editId);
-  if (!field || !field->Element()) return;
-  RunPropertySheet(field->Element().Get(), kind::kConstant, this, nullptr, -1, !ComSpec()->IsReadOnly());
-  field->Reload();
-  DataToControls(true);
+  init->ToControl(Control(editId));
 }
 
 // --- the pages ---------------------------------------------------------------------------------

@@ -28,18 +28,21 @@ class VComSpecNestedPropPage : public VMerovanDataNestedPropPage {
   virtual void ExtraToControls() {}
   virtual void ExtraFromControls() {}
   // The init value groups of the page (edit 16202, on the NV sender page also 16392, with their
-  // buttons), when it has them.
+  // kind combo and buttons), when it has them.
   void ConnectInitValueButtons();
+  // A reference to a constant chosen from the workspace's (none: no value).
   void SelectInitValue(int editId);
+  // A reference to a new constant.
   void CreateInitValue(int editId);
   void ShowInitValueProperties(int editId);
-  // The kind combo of the init value: a fresh value of the chosen kind.
-  void OnInitValueKindChanged(int index);
+  // The kind combo of an init value: a fresh value of the chosen kind.
+  void OnInitValueKindChanged(int editId, int index);
 
  private:
-  // The init value as a constant reference (NV pages) or as a value of its kind (the others).
-  VRefField* InitValueField(int editId = comspec_ctl::kInitValueEdit) const;
-  VInitValueField* InitValueSpecField() const;
+  // The init value that the group of the edit shows (null: none on this page).
+  VInitValueField* InitValueSpecField(int editId = comspec_ctl::kInitValueEdit) const;
+  // After the user changed an init value: its group shows it, the sheet is told.
+  void InitValueChanged(int editId);
   // Set while the controls are filled, when their signals are no input of the user.
   bool fillingControls_ = false;
   std::vector<int> watched_;
@@ -71,7 +74,7 @@ class VReceiverCommunicationSpec4PropPage : public VComSpecNestedPropPage {
 };
 
 // The init values of an NV data element's com spec on the provided side: the ROM block's and
-// the RAM block's constants.
+// the RAM block's, each of any value kind.
 class VNvSenderComSpecPropPage : public VComSpecNestedPropPage {
   Q_OBJECT
  public:
@@ -79,7 +82,7 @@ class VNvSenderComSpecPropPage : public VComSpecNestedPropPage {
   explicit VNvSenderComSpecPropPage(VNotifyParent* owner);
 };
 
-// The init value constant of an NV data element's com spec on the required side.
+// The init value of an NV data element's com spec on the required side, of any value kind.
 class VNvReceiverComSpecPropPage : public VComSpecNestedPropPage {
   Q_OBJECT
  public:

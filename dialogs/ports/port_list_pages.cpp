@@ -180,8 +180,11 @@ bool VPortPrototypeListPropPage_AR4::DataToControls(bool complete) {
 // The ports are written when the user acts on them; what is left is the shown port's input.
 bool VPortPrototypeListPropPage_AR4::ControlsToData(bool) { return CommitShownPort(); }
 
-void VPortPrototypeListPropPage_AR4::SelectPortByName(const QString& name) {
-  if (!list_) return;
+bool VPortPrototypeListPropPage_AR4::SelectPortByName(const QString& name) {
+  if (!list_) return false;
+  // As when the user clicks another row: the port shown takes the input made on it first, and
+  // input it refuses keeps it shown.
+  if (!CommitShownPort()) return false;
   DeselectAllListItems(list_);
   for (int r = 0; r < list_->GetItemCount(); ++r)
     if (QString::compare(list_->GetItemText(r, 0), name, Qt::CaseSensitive) == 0) {
@@ -189,6 +192,7 @@ void VPortPrototypeListPropPage_AR4::SelectPortByName(const QString& name) {
       break;
     }
   UpdateButtons();
+  return true;
 }
 
 bool VPortPrototypeListPropPage_AR4::CommitShownPort() {

@@ -42,8 +42,10 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   // The command item of the selected rows, of the page's list category: each row as (port, none,
   // owner). Null without selected rows, and on an ECU composition's page.
   VSmartPtr<VCommandItem> CreateCommandItem() const;
-  // Selects the first row with the name (exact), without showing anything else.
-  void SelectPortByName(const QString& name);
+  // Selects the first row with the name (exact), without showing anything else. The port shown
+  // before is committed first, as a click on another row commits it; false (nothing selected
+  // anew) when it refuses its input.
+  bool SelectPortByName(const QString& name);
 
   // New ports of the category, one from each port interface or blueprint the user picks, each
   // stored at once with a free name from the interface or blueprint and the direction the owner

@@ -195,6 +195,9 @@ MR_KIND(397, RoleBasedDataAssignment, "RoleBasedDataAssignment", IElement, KF_NO
 // The init value of a communication specification, a data prototype or an I-signal (INIT-VALUE;
 // its value kind 0 to 5 is the sub-kind, as for the invalid value 366).
 MR_KIND(398, InitValueSpec, "ValueSpecification", IElement, KF_NONE)
+// The RAM block's init value of an NV provide com spec (RAM-BLOCK-INIT-VALUE), beside the ROM
+// block's, which is the com spec's init value 398; its value kind 0 to 5 is the sub-kind.
+MR_KIND(449, RamBlockInitValueSpec, "ValueSpecification", IElement, KF_NONE)
 // A transformation technology of a data transformation set (the data transformations' chains
 // name them).
 MR_KIND(399, TransformationTechnology, "TransformationTechnology", IElement, KF_NONE)

@@ -170,7 +170,9 @@ struct CheckerRun {
           if (rules.RefOf(spec, Prop::AccessedElement) != element) continue;
           QVariant specQueued;
           std::vector<std::uint32_t> values;
-          m.ModelChildren(spec, kind::kInitValueSpec, &values);
+          // The ROM block's value of an NV provide com spec is no receiver's init value.
+          if (!HeldValueContainer(kind::kInitValueSpec, m.Tree(m.E(spec).doc).TagName(m.E(spec).node)))
+            m.ModelChildren(spec, kind::kInitValueSpec, &values);
           if ((m.GetProp(spec, Prop::Queued, &specQueued) == S_OK && specQueued.toBool()) || !values.empty())
             given = true;
         }

@@ -690,7 +690,8 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
     const xml::NodeId holder = t.tree().Parent(E(e).node);
     t.Unlink(E(e).node);
     // An init value's holder holds that one value: it goes with it rather than stay empty.
-    if (E(e).kind == kind::kInitValueSpec && holder != xml::kNoNode && t.TagName(holder) == "INIT-VALUE" &&
+    if ((E(e).kind == kind::kInitValueSpec || E(e).kind == kind::kRamBlockInitValueSpec) && holder != xml::kNoNode &&
+        t.TagName(holder).ends_with("INIT-VALUE") &&
         t.FirstChildElement(holder) == xml::kNoNode)
       t.Unlink(holder);
   }
@@ -841,16 +842,19 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
                                                                                       : QStringLiteral("signal mapping"),
                                          record ? QStringLiteral("indexes of an array") : QStringLiteral("elements of a record")));
   }
-  if (kind == kind::kInitValueSpec) {
+  if (kind == kind::kInitValueSpec || kind == kind::kRamBlockInitValueSpec) {
     // A holder whose form has no init value (a queued com spec) refuses the element as it
-    // refuses the property.
+    // refuses the property; one whose form names it otherwise (the ROM and RAM block init values
+    // of an NV provide com spec) holds it there.
+    const Prop p = kind == kind::kInitValueSpec ? Prop::InitValue : Prop::RamBlockInitValue;
     const std::string_view parentTag = Tree(E(parent).doc).TagName(E(parent).node);
-    const PropertySpec* spec = FindProperty(parentKind, parentTag, Prop::InitValue);
-    if (spec && std::string_view(spec->path) == "#none")
+    const PropertySpec* spec = FindProperty(parentKind, parentTag, p);
+    if ((!spec && kind == kind::kRamBlockInitValueSpec) || (spec && std::string_view(spec->path) == "#none"))
       return Fail(MR_E_WRONG_KIND,
                   QStringLiteral("A %1 of this form (%2) has no place for reference %3.")
                       .arg(KindName(parentKind), QString::fromUtf8(parentTag.data(), static_cast<qsizetype>(parentTag.size())),
-                           QString::fromLatin1(PropertyName(Prop::InitValue))));
+                           QString::fromLatin1(PropertyName(p))));
+    if (const char* holder = HeldValueContainer(kind, parentTag)) container = holder;
   }
   if (kind == kind::kTextTableMapping &&
       (parentKind == kind::kDataElementInstance || parentKind == kind::kRecordElementSignalMapping) &&
@@ -1047,7 +1051,9 @@ const char* Model::Impl::TargetContainer(std::uint32_t e, std::uint32_t target) 
   if (E(target).kind == kind::kPackage && (IsPackageableKind(kind) || kind == kind::kPackage))
     return kind == kind::kPackage ? "AR-PACKAGES" : "ELEMENTS";
   const ChildRule* rule = FindChildRule(E(target).kind, kind, E(e).subKind, E(target).subKind);
-  return rule ? rule->container : nullptr;
+  if (!rule) return nullptr;
+  if (const char* holder = HeldValueContainer(kind, Tree(E(target).doc).TagName(E(target).node))) return holder;
+  return rule->container;
 }
 
 // ---- copy
@@ -1760,7 +1766,7 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
     Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
     return S_OK;
   }
-  if ((p == Prop::InitValue || p == Prop::InvalidValue) && target != kNoElem)
+  if ((p == Prop::InitValue || p == Prop::RamBlockInitValue || p == Prop::InvalidValue) && target != kNoElem)
     if (HRESULT hr = DropOtherInitValue(loc.elem, loc.spec->path); FAILED(hr)) return hr;
   const bool initValue = p == Prop::InitValue && ValueHolderPath(E(e).kind, Tree(E(e).doc).TagName(E(e).node));
   if ((p == Prop::ReferencedConstant || initValue) && target != kNoElem) {

@@ -384,6 +384,21 @@ const char* const kProcessingStyle[] = {"PROCESSING-STYLE-ASYNCHRONOUS", "PROCES
 const char* const kDiagRoutineType[] = {"ASYNCHRONOUS", "SYNCHRONOUS", nullptr};
 
 #define SWDDP "SW-DATA-DEF-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/"
+// An NV provide com spec holds two init values of any value kind: the ROM block's (its init
+// value) and the RAM block's.
+#define MR_NV_PROVIDE "NV-PROVIDE-COM-SPEC"
+#define MR_ROM_BLOCK_INIT "ROM-BLOCK-INIT-VALUE"
+#define MR_RAM_BLOCK_INIT "RAM-BLOCK-INIT-VALUE"
+
+struct HeldValueHolder {
+  const char* parentTag;
+  int valueKind;
+  const char* holder;
+};
+const HeldValueHolder kHeldValueHolders[] = {
+    {MR_NV_PROVIDE, kind::kInitValueSpec, MR_ROM_BLOCK_INIT},
+    {MR_NV_PROVIDE, kind::kRamBlockInitValueSpec, MR_RAM_BLOCK_INIT},
+};
 
 // Properties. Kind -1: every kind. Paths with "|" list alternatives (the first present one is
 // read; writes use the first). "#computed" entries are answered by code (element access).
@@ -635,10 +650,10 @@ const PropertySpec kProps[] = {
     {kind::kPortInterface, Prop::DataInterfaceFlag2, "#tool:DataInterfaceFlag2", nullptr, "NV-DATA-INTERFACE"},
     {kind::kPortInterface, Prop::InterfaceHidden, "#tool:InterfaceHidden"},
     // NV provide com specs: the ROM block's init value first, the RAM block's second.
-    {kind::kSenderReceiverComSpec, Prop::InitValue, "ROM-BLOCK-INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF", nullptr,
-     "NV-PROVIDE-COM-SPEC"},
-    {kind::kSenderReceiverComSpec, Prop::RamBlockInitValue, "RAM-BLOCK-INIT-VALUE/CONSTANT-REFERENCE/CONSTANT-REF",
-     nullptr, "NV-PROVIDE-COM-SPEC"},
+    {kind::kSenderReceiverComSpec, Prop::InitValue, MR_ROM_BLOCK_INIT "/CONSTANT-REFERENCE/CONSTANT-REF", nullptr,
+     MR_NV_PROVIDE},
+    {kind::kSenderReceiverComSpec, Prop::RamBlockInitValue, MR_RAM_BLOCK_INIT "/CONSTANT-REFERENCE/CONSTANT-REF",
+     nullptr, MR_NV_PROVIDE},
     // Queued com specs have no init value (they answer none and refuse one).
     {kind::kSenderReceiverComSpec, Prop::InitValue, "#none", nullptr, "QUEUED-SENDER-COM-SPEC"},
     {kind::kSenderReceiverComSpec, Prop::InitValue, "#none", nullptr, "QUEUED-RECEIVER-COM-SPEC"},
@@ -1216,6 +1231,7 @@ const PropertySpec kProps[] = {
      "APPLICATION-VALUE-SPECIFICATION"},
     // init values: what they have besides the properties of invalid values (FindProperty)
     {kind::kInitValueSpec, Prop::Label, "SHORT-LABEL"},
+    {kind::kRamBlockInitValueSpec, Prop::Label, "SHORT-LABEL"},
     // component types: the internal behaviour's name (written as a rename, so that what names
     // the behaviour's parts follows), the naming flags of the dialogs, and the implementation
     // that names the behaviour; the implementation names it by its component type
@@ -1233,13 +1249,16 @@ const PropertySpec kProps[] = {
 
 const ChildRule kChildRules[] = {
 // The init value elements of a holder, one tag per value kind, for parents of parentSub (-1: any).
-#define MR_INIT_VALUE(parentKind, parentSub)                                                                   \
-  {parentKind, kind::kInitValueSpec, 0, "INIT-VALUE", "TEXT-VALUE-SPECIFICATION", parentSub},                  \
-  {parentKind, kind::kInitValueSpec, 1, "INIT-VALUE", "NUMERICAL-VALUE-SPECIFICATION", parentSub},             \
-  {parentKind, kind::kInitValueSpec, 2, "INIT-VALUE", "ARRAY-VALUE-SPECIFICATION", parentSub},                 \
-  {parentKind, kind::kInitValueSpec, 3, "INIT-VALUE", "RECORD-VALUE-SPECIFICATION", parentSub},                \
-  {parentKind, kind::kInitValueSpec, 4, "INIT-VALUE", "CONSTANT-REFERENCE", parentSub},                        \
-  {parentKind, kind::kInitValueSpec, -1, "INIT-VALUE", "APPLICATION-VALUE-SPECIFICATION", parentSub},
+// (A holder whose form names its init value otherwise, the ROM block's of an NV provide com spec,
+// takes the holder of its InitValue property instead.)
+#define MR_VALUE_KINDS(parentKind, valueKind, holder, parentSub)                                 \
+  {parentKind, valueKind, 0, holder, "TEXT-VALUE-SPECIFICATION", parentSub},                    \
+  {parentKind, valueKind, 1, holder, "NUMERICAL-VALUE-SPECIFICATION", parentSub},               \
+  {parentKind, valueKind, 2, holder, "ARRAY-VALUE-SPECIFICATION", parentSub},                   \
+  {parentKind, valueKind, 3, holder, "RECORD-VALUE-SPECIFICATION", parentSub},                  \
+  {parentKind, valueKind, 4, holder, "CONSTANT-REFERENCE", parentSub},                          \
+  {parentKind, valueKind, -1, holder, "APPLICATION-VALUE-SPECIFICATION", parentSub},
+#define MR_INIT_VALUE(parentKind, parentSub) MR_VALUE_KINDS(parentKind, kind::kInitValueSpec, "INIT-VALUE", parentSub)
     {kind::kPackage, kind::kPackage, -1, "AR-PACKAGES", "AR-PACKAGE"},
     {kind::kComponentType, kind::kPortPrototype, 0, "PORTS", "P-PORT-PROTOTYPE"},
     {kind::kComponentType, kind::kPortPrototype, 1, "PORTS", "R-PORT-PROTOTYPE"},
@@ -1469,14 +1488,18 @@ const ChildRule kChildRules[] = {
     {kind::kInvalidValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
     // the init value of a sender/receiver com spec, one tag per value kind, and its elements
     MR_INIT_VALUE(kind::kSenderReceiverComSpec, -1)
+    MR_VALUE_KINDS(kind::kSenderReceiverComSpec, kind::kRamBlockInitValueSpec, MR_RAM_BLOCK_INIT, -1)
     // calibration com specs and parameters, and per-instance memories typed by a data type (1)
     MR_INIT_VALUE(kind::kCalibrationComSpec, -1)
     MR_INIT_VALUE(kind::kCalibrationParameter, -1)
     MR_INIT_VALUE(kind::kPerInstanceMemory, 1)
     {kind::kInitValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kInitValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kRamBlockInitValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
+    {kind::kRamBlockInitValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
 };
 #undef MR_INIT_VALUE
+#undef MR_VALUE_KINDS
 
 const ReferenceListRole kReferenceListRoles[] = {
     {kind::kComponentType, kComponentMappingSetsRole},
@@ -1535,6 +1558,7 @@ std::vector<RoleRule> MakeRoleRules() {
     r.push_back({k, -1, IValueSpecification::kIid});
   r.push_back({kind::kInvalidValueSpec, -1, IValueSpecification::kIid});  // data type dialogs
   r.push_back({kind::kInitValueSpec, -1, IValueSpecification::kIid});
+  r.push_back({kind::kRamBlockInitValueSpec, -1, IValueSpecification::kIid});
   r.push_back({kind::kBlueprintInitValue, -1, IValueSpecification::kIid});  // its VALUE
   return r;
 }
@@ -1694,6 +1718,10 @@ Classification ClassifyUnnamed(const xml::DocTree& doc, xml::NodeId node) {
     }
     else if (parent == "INVALID-VALUE") c.kind = kind::kInvalidValueSpec;
     else if (parent == "INIT-VALUE") c.kind = kind::kInitValueSpec;
+    else if (const auto h = std::find_if(std::begin(kHeldValueHolders), std::end(kHeldValueHolders),
+                                         [&](const HeldValueHolder& x) { return parent == x.holder; });
+             h != std::end(kHeldValueHolders))
+      c.kind = h->valueKind;
     else return c;
     c.subKind = i;
     return c;
@@ -1810,7 +1838,7 @@ const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop) {
   // An init value is described as an invalid value is: both are value specifications.
   const int like = typeLike ? kind::kDataType
                    : IsServiceNeedKind(kind) ? kind::kServiceDependency
-                   : kind == kind::kInitValueSpec ? kind::kInvalidValueSpec
+                   : kind == kind::kInitValueSpec || kind == kind::kRamBlockInitValueSpec ? kind::kInvalidValueSpec
                    : kind::kNone;
   for (const auto& p : kProps) {
     if (p.prop != prop) continue;
@@ -1864,7 +1892,15 @@ const ChildRule* FindChildRule(int parentKind, int childKind, int subKind, int p
 
 std::span<const ReferenceListRole> ReferenceListRoles() { return kReferenceListRoles; }
 
-bool IsHeldValueKind(int kind) { return kind == kind::kInitValueSpec || kind == kind::kInvalidValueSpec; }
+const char* HeldValueContainer(int valueKind, std::string_view parentTag) {
+  for (const HeldValueHolder& h : kHeldValueHolders)
+    if (h.valueKind == valueKind && parentTag == h.parentTag) return h.holder;
+  return nullptr;
+}
+
+bool IsHeldValueKind(int kind) {
+  return kind == kind::kInitValueSpec || kind == kind::kRamBlockInitValueSpec || kind == kind::kInvalidValueSpec;
+}
 
 bool IsUnsetByMinusOne(Prop p) {
   switch (p) {
@@ -1975,4 +2011,7 @@ const char* PropertyName(Prop p) {
 #undef MR_KIND
 #undef MR_SERVICE_NEEDS
 #undef SWDDP
+#undef MR_NV_PROVIDE
+#undef MR_ROM_BLOCK_INIT
+#undef MR_RAM_BLOCK_INIT
 #undef MR_PROP

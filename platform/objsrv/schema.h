@@ -75,6 +75,9 @@ struct PropertySpec {
 // a data type's invalid value): the references in them count for the holder, and a write that
 // makes one on the way (a constant reference) makes it an element at once.
 bool IsHeldValueKind(int kind);
+// The holder of a held value of kind below an element of a form that names it otherwise than its
+// child rule (the ROM and RAM block init values of an NV provide com spec); nullptr: the rule's.
+const char* HeldValueContainer(int valueKind, std::string_view parentTag);
 // The end-to-end counters (of com spec transformation props and end-to-end protections), which
 // hold -1 for "not set": writing -1 removes the value.
 bool IsUnsetByMinusOne(Prop p);

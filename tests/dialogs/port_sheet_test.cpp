@@ -59,6 +59,19 @@ class PortTest : public DialogTest {
                                   QRegularExpression::DotMatchesEverythingOption);
     return port.match(xml).captured(0);
   }
+  // The file without the port's XML.
+  static QString WithoutPort(const QString& file, const QString& name) { return QString(file).remove(PortXml(file, name)); }
+  // When the dialog is a selection dialog: the row of the name chosen, OK (true).
+  static bool ChooseInSelection(QDialog* d, const QString& name) {
+    auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
+    if (!select) return false;
+    for (int row = 0; row < select->Model().rowCount(); ++row)
+      if (select->Model().Rows()[std::size_t(row)].name == name)
+        select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Click(d, kIdOk);
+    return true;
+  }
   static QString ComSpecs(const QString& portXml) {
     QStringList sides;
     for (const char* side : {"PROVIDED", "REQUIRED"}) {
@@ -1908,15 +1921,7 @@ TEST_F(PortTest, AnNvComSpecShowsTheSidesOfItsDirectionAndKeepsTheRamBlockInitVa
   QString shown;
   EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/HoursOut"),
                      [&](QDialog* d) {
-                       if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
-                         for (int row = 0; row < select->Model().rowCount(); ++row)
-                           if (select->Model().Rows()[std::size_t(row)].name == QLatin1String("Zero"))
-                             select->List()->selectionModel()->select(
-                                 select->Model().index(row, 0),
-                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                         Click(d, kIdOk);
-                         return;
-                       }
+                       if (ChooseInSelection(d, QStringLiteral("Zero"))) return;
                        ShowTab(d, QStringLiteral("Communication Spec"));
                        VNvSenderComSpecPropPage* sender = nullptr;
                        for (auto* p : d->findChildren<VNvSenderComSpecPropPage*>())
@@ -1938,8 +1943,7 @@ TEST_F(PortTest, AnNvComSpecShowsTheSidesOfItsDirectionAndKeepsTheRamBlockInitVa
                                           "/Shared/Full</CONSTANT-REF></CONSTANT-REFERENCE></ROM-BLOCK-INIT-VALUE>")))
       << xml.toStdString();
   // Only the port's com spec changed.
-  const auto withoutHours = [](const QString& file) { return QString(file).remove(PortXml(file, QStringLiteral("HoursOut"))); };
-  EXPECT_EQ(withoutHours(saved), withoutHours(before));
+  EXPECT_EQ(WithoutPort(saved, QStringLiteral("HoursOut")), WithoutPort(before, QStringLiteral("HoursOut")));
   // Read back; OK without a change writes nothing.
   VSmartPtr<VPortPrototypeDlgData> again = Port(QStringLiteral("/Swcs/Body/Lamp/HoursOut"));
   auto* spec = Named(again->DataElements(), "Total")->SenderReceiver();
@@ -1957,21 +1961,26 @@ namespace {
 class NvAdaptPortTest : public AdaptPortTest {
  protected:
   NvAdaptPortTest() { carFile = QStringLiteral("nv_car.arxml"); }
+  // Adapts the keeper to the store with its init values: the saved XML from the keeper's port on,
+  // without white space.
+  QString AdaptKeeper() {
+    VSmartPtr<VAdaptPortPrototypeDlgData> data(
+        new VAdaptPortPrototypeDlgData({Find(QStringLiteral("/NvCars/NvCar/toKeeper"))}, false));
+    data->adaptInitValue = true;
+    RecordingOutputWindow out;
+    EXPECT_TRUE(data->Load(true));
+    EXPECT_EQ(data->Validate(), -1);
+    EXPECT_TRUE(StoreInChangeSet(data.Get()));
+    EXPECT_EQ(out.Text(), "The Port Prototype keeper::Io was successfully adapted.\n");
+    const QString xml = Saved().remove(QRegularExpression(QStringLiteral("\\s")));
+    return xml.mid(xml.indexOf(QStringLiteral("<SHORT-NAME>Io</SHORT-NAME>")));
+  }
 };
 
 // Adapting the keeper to the store carries the RAM block's init value constant over to the
 // keeper's provided side, beside the ROM block's.
 TEST_F(NvAdaptPortTest, TheProvidedSideTakesTheRamBlockInitValue) {
-  VSmartPtr<VAdaptPortPrototypeDlgData> data(
-      new VAdaptPortPrototypeDlgData({Find(QStringLiteral("/NvCars/NvCar/toKeeper"))}, false));
-  data->adaptInitValue = true;
-  RecordingOutputWindow out;
-  ASSERT_TRUE(data->Load(true));
-  ASSERT_EQ(data->Validate(), -1);
-  ASSERT_TRUE(StoreInChangeSet(data.Get()));
-  EXPECT_EQ(out.Text(), "The Port Prototype keeper::Io was successfully adapted.\n");
-  const QString xml = Saved().remove(QRegularExpression(QStringLiteral("\\s")));
-  const QString keeper = xml.mid(xml.indexOf(QStringLiteral("<SHORT-NAME>Io</SHORT-NAME>")));
+  const QString keeper = AdaptKeeper();
   EXPECT_TRUE(keeper.startsWith(QStringLiteral(
       "<SHORT-NAME>Io</SHORT-NAME><PROVIDED-COM-SPECS><NV-PROVIDE-COM-SPEC><RAM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE>"
       "<CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">/Shared/Zero</CONSTANT-REF></CONSTANT-REFERENCE></RAM-BLOCK-INIT-VALUE>"
@@ -1986,6 +1995,239 @@ TEST_F(NvAdaptPortTest, TheProvidedSideTakesTheRamBlockInitValue) {
   ASSERT_TRUE(second->Load(true));
   ASSERT_TRUE(StoreInChangeSet(second.Get()));
   EXPECT_EQ(again.Text(), "The Port Prototype keeper::Io was not adapted. No adaptation necessary.\n");
+}
+
+}  // namespace
+
+namespace {
+
+// NV ports of two components, each in its own file with the shared package repeated, whose ROM
+// and RAM block init values and required init values are of several value kinds
+// (nv_init_values).
+class NvInitValuePortTest : public PortTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("nv_init_values");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("store.arxml"), QStringLiteral("show.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+  QString Store() { return Saved(QStringLiteral("store.arxml")); }
+};
+
+// Every init value shows its kind and its value; OK without a change writes nothing.
+TEST_F(NvInitValuePortTest, TheInitValuesOfEveryKindAreShownAndKeptByAStoreWithoutChange) {
+  const QString store = Store(), show = Saved(QStringLiteral("show.arxml"));
+  const struct {
+    const char* port;
+    const char* element;
+    int romKind;
+    const char* rom;
+    int ramKind;
+    const char* ram;
+  } cases[] = {
+      {"/Swcs/Body/TripStore/TripsOut", "Count", ConstantKind::kReference, "Zero", ConstantKind::kNumeric, "1"},
+      {"/Swcs/Body/TripStore/TripsOut", "Last", ConstantKind::kReference, "Blank", ConstantKind::kArray, "{7,8,9}"},
+      {"/Swcs/Body/TripStore/TripsIo", "Count", ConstantKind::kNumeric, "5", VInitValueField::kNone, "<None>"},
+      {"/Swcs/Dash/TripShow/TripsIn", "Count", ConstantKind::kTextual, "NONE", VInitValueField::kNone, "<None>"},
+      {"/Swcs/Dash/TripShow/TripsIn", "Last", VInitValueField::kNone, "<None>", VInitValueField::kNone, "<None>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.port) + " " + c.element);
+    VSmartPtr<VPortPrototypeDlgData> port = Port(QLatin1String(c.port));
+    auto* holder = Named(port->DataElements(), QLatin1String(c.element));
+    ASSERT_TRUE(holder);
+    VSenderReceiverCommSpecDlgData* spec = holder->SenderReceiver();
+    EXPECT_EQ(spec->nvInitValue.Kind(), c.romKind);
+    EXPECT_EQ(spec->nvInitValue.DisplayText(), QLatin1String(c.rom));
+    EXPECT_EQ(spec->ramBlockInitValue.Kind(), c.ramKind);
+    EXPECT_EQ(spec->ramBlockInitValue.DisplayText(), QLatin1String(c.ram));
+    EXPECT_EQ(port->Validate(), -1);
+    ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  }
+  EXPECT_EQ(Store(), store);
+  EXPECT_EQ(Saved(QStringLiteral("show.arxml")), show);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+}
+
+// On the NV sender page the user gives the RAM block a number of its own in place of what it
+// held, and the ROM block a constant in place of its number; OK writes both into their holders
+// and nothing else of the file changes.
+TEST_F(NvInitValuePortTest, TheNvSenderPageWritesBothBlockInitValuesOfAnyKind) {
+  const QString before = Store();
+  QString element, ramShown, romShown;
+  EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/TripStore/TripsIo"),
+                     [&](QDialog* d) {
+                       if (d->findChild<QWidget*>(QString::number(VNumericConstantDlgData::kValueEdit))) {
+                         Retype(d, VNumericConstantDlgData::kValueEdit, QStringLiteral("42"));
+                         Click(d, kIdOk);
+                         return;
+                       }
+                       if (ChooseInSelection(d, QStringLiteral("Zero"))) return;
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       VNvSenderComSpecPropPage* sender = nullptr;
+                       for (auto* p : d->findChildren<VNvSenderComSpecPropPage*>())
+                         if (p->GetDlgData() && p->isVisibleTo(d)) sender = p;
+                       ASSERT_TRUE(sender);
+                       element = sender->Holder()->GetName();
+                       auto* ramKinds = qobject_cast<QComboBox*>(FindControl(sender, comspec_ctl::kRamBlockInitValueKindCombo));
+                       ASSERT_TRUE(ramKinds);
+                       EXPECT_EQ(ramKinds->currentText(), QStringLiteral("None"));
+                       EXPECT_FALSE(FindControl(sender, comspec_ctl::kRamBlockInitValueProperties)->isEnabled());
+                       ramKinds->setCurrentIndex(ConstantKind::kNumeric);
+                       emit ramKinds->activated(ConstantKind::kNumeric);
+                       Click(sender, comspec_ctl::kRamBlockInitValueProperties);
+                       ramShown = EditOf(sender, comspec_ctl::kRamBlockInitValueEdit)->text();
+                       Click(sender, comspec_ctl::kInitValueSelect);
+                       romShown = EditOf(sender, comspec_ctl::kInitValueEdit)->text();
+                       auto* romKinds = qobject_cast<QComboBox*>(FindControl(sender, comspec_ctl::kInitValueKindCombo));
+                       EXPECT_EQ(romKinds ? romKinds->currentText() : QString(), QStringLiteral("Reference"));
+                       KeepScreenshot(d, QStringLiteral("port_nv_sender_init_values"));
+                       Click(d, kIdOk);
+                     }),
+            kModalOk);
+  EXPECT_EQ(element, QStringLiteral("Count"));
+  EXPECT_EQ(ramShown, QStringLiteral("42"));
+  EXPECT_EQ(romShown, QStringLiteral("Zero"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  const QString saved = Store();
+  const QString io = PortXml(saved, QStringLiteral("TripsIo")).remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(io.contains(QStringLiteral(
+      "<NV-PROVIDE-COM-SPEC><RAM-BLOCK-INIT-VALUE><NUMERICAL-VALUE-SPECIFICATION><VALUE>42</VALUE>"
+      "</NUMERICAL-VALUE-SPECIFICATION></RAM-BLOCK-INIT-VALUE><ROM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE>"
+      "<CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">/Shared/Zero</CONSTANT-REF></CONSTANT-REFERENCE>"
+      "</ROM-BLOCK-INIT-VALUE><VARIABLE-REF")))
+      << io.toStdString();
+  // The required side shares the ROM block's value.
+  EXPECT_TRUE(io.contains(QStringLiteral("<NV-REQUIRE-COM-SPEC><INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST="
+                                         "\"CONSTANT-SPECIFICATION\">/Shared/Zero</CONSTANT-REF>")))
+      << io.toStdString();
+  EXPECT_EQ(WithoutPort(saved, QStringLiteral("TripsIo")), WithoutPort(before, QStringLiteral("TripsIo")));
+  // Read back as written.
+  VSmartPtr<VPortPrototypeDlgData> again = Port(QStringLiteral("/Swcs/Body/TripStore/TripsIo"));
+  auto* spec = Named(again->DataElements(), "Count")->SenderReceiver();
+  EXPECT_EQ(spec->ramBlockInitValue.DisplayText(), QStringLiteral("42"));
+  EXPECT_EQ(spec->nvInitValue.DisplayText(), QStringLiteral("Zero"));
+}
+
+// A new provide/require port gets its values in the holders of its com specs' forms: the ROM
+// block's number (also on the required side) and the RAM block's constant.
+TEST_F(NvInitValuePortTest, ANewNvPortWritesItsInitValuesIntoTheirHolders) {
+  VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item("/Swcs/Body/TripStore"), 0);
+  ASSERT_TRUE(port->Load());
+  port->SetName(QStringLiteral("TripsBoth"));
+  port->SetPortInterface(Ref("/Nv/Trips"));
+  port->SetDirection(2);
+  VSenderReceiverCommSpecDlgData* count = Named(port->DataElements(), "Count")->SenderReceiver();
+  ASSERT_TRUE(count->nvInitValue.CopyValueOf(Find("/Shared/Zero").Get()));
+  count->ramBlockInitValue.SetElement(Find("/Shared/Zero").Get());
+  ASSERT_EQ(port->Validate(), -1) << boxes.texts.join("|").toStdString();
+  ASSERT_TRUE(StoreInChangeSet(port.Get()));
+  const QString xml = PortXml(Store(), QStringLiteral("TripsBoth")).remove(QRegularExpression(QStringLiteral("\\s")));
+  EXPECT_TRUE(xml.contains(QStringLiteral(
+      "<NV-PROVIDE-COM-SPEC><RAM-BLOCK-INIT-VALUE><CONSTANT-REFERENCE><CONSTANT-REFDEST=\"CONSTANT-SPECIFICATION\">"
+      "/Shared/Zero</CONSTANT-REF></CONSTANT-REFERENCE></RAM-BLOCK-INIT-VALUE><ROM-BLOCK-INIT-VALUE>"
+      "<NUMERICAL-VALUE-SPECIFICATION><VALUE>0</VALUE></NUMERICAL-VALUE-SPECIFICATION></ROM-BLOCK-INIT-VALUE>"
+      "<VARIABLE-REFDEST=\"VARIABLE-DATA-PROTOTYPE\">/Nv/Trips/Count</VARIABLE-REF>")))
+      << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral(
+      "<NV-REQUIRE-COM-SPEC><INIT-VALUE><NUMERICAL-VALUE-SPECIFICATION><VALUE>0</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+      "</INIT-VALUE><VARIABLE-REFDEST=\"VARIABLE-DATA-PROTOTYPE\">/Nv/Trips/Count</VARIABLE-REF>")))
+      << xml.toStdString();
+  EXPECT_EQ(xml.count(QStringLiteral("<RAM-BLOCK-INIT-VALUE>")), 1) << xml.toStdString();
+}
+
+// An array for the RAM block of a single number is refused, and nothing is stored.
+TEST_F(NvInitValuePortTest, ARamBlockInitValueThatDoesNotFitTheTypeIsRefused) {
+  const QString before = Store();
+  VSmartPtr<VPortPrototypeDlgData> port = Port(QStringLiteral("/Swcs/Body/TripStore/TripsOut"));
+  Named(port->DataElements(), "Count")->SenderReceiver()->ramBlockInitValue.SetKind(ConstantKind::kArray);
+  EXPECT_EQ(port->Validate(), comspec_ctl::kRamBlockInitValueKindCombo);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].startsWith(QLatin1String("The init value of Count does not fit its data type UInt16.")))
+      << boxes.texts[0].toStdString();
+  EXPECT_EQ(Store(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A request to bring a port into view selects it in the port list as a click on its row does:
+// the port shown before keeps the input made on it, and input it refuses keeps it shown.
+TEST_F(PortListTest, APortSelectionRequestCommitsThePortShownBefore) {
+  mr::intermediate::RecordingIntermediateMain main;
+  mr::intermediate::SetIntermediateMain(&main);
+  const auto bringPort = [&](const QString& name) {
+    VTabInfo tab;
+    tab.view = 4;
+    tab.extra = 17;
+    VSmartPtr<VSelectItemNotifyMessage> select(new VSelectItemNotifyMessage(tab));
+    select->AddItem(Item(QStringLiteral("/Swcs/Body/Lamp/") + name), true);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(select.Get()));
+    QApplication::processEvents();
+  };
+  const struct {
+    const char* port;   // the port shown first
+    const char* typed;  // the name typed for it before the request
+    int result;
+    const char* shown;  // the port shown after the request
+    bool refused;
+  } cases[] = {
+      {"LevelIn", "LevelGot", kModalOk, "Beat", false},
+      // a name the component type has already
+      {"HoursIn", "Dim", kModalCancel, "Dim", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes.texts.clear();
+    const QString before = Saved();
+    QString shown;
+    QStringList rows;
+    EXPECT_EQ(RunLists([&](QDialog* d) {
+                VPortPrototypeListPropPage_AR4* page = Page(d, QStringLiteral("Application Ports"));
+                ASSERT_TRUE(page);
+                ClickRow(page, QLatin1String(c.port));
+                Retype(PortMain(page), port_ctl::kNameEdit, QLatin1String(c.typed));
+                bringPort(QStringLiteral("Beat"));
+                shown = EditOf(PortMain(page), port_ctl::kNameEdit)->text();
+                rows = Rows(page);
+                Click(d, c.result == kModalOk ? kIdOk : kIdCancel);
+              }),
+              c.result);
+    EXPECT_EQ(shown, QLatin1String(c.shown));
+    EXPECT_EQ(boxes.texts.isEmpty(), !c.refused) << boxes.texts.join("|").toStdString();
+    if (c.refused) {
+      EXPECT_EQ(rows.count(QStringLiteral("Dim")), 1) << rows.join(u',').toStdString();
+      EXPECT_EQ(Saved(), before);
+    } else {
+      EXPECT_TRUE(rows.contains(QStringLiteral("LevelGot"))) << rows.join(u',').toStdString();
+      EXPECT_TRUE(Find(QStringLiteral("/Swcs/Body/Lamp/LevelGot")));
+    }
+  }
+  mr::intermediate::SetIntermediateMain(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The store's blocks start from numbers of their own (nv_car_values.arxml).
+class NvValueAdaptPortTest : public NvAdaptPortTest {
+ protected:
+  NvValueAdaptPortTest() { carFile = QStringLiteral("nv_car_values.arxml"); }
+};
+
+// Adapting the keeper to the store copies both numbers, the RAM block's with its label, to the
+// keeper's provided side.
+TEST_F(NvValueAdaptPortTest, TheProvidedSideTakesCopiesOfBothBlockValues) {
+  const QString keeper = AdaptKeeper();
+  EXPECT_TRUE(keeper.startsWith(QStringLiteral(
+      "<SHORT-NAME>Io</SHORT-NAME><PROVIDED-COM-SPECS><NV-PROVIDE-COM-SPEC><RAM-BLOCK-INIT-VALUE>"
+      "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>Start</SHORT-LABEL><VALUE>3</VALUE></NUMERICAL-VALUE-SPECIFICATION>"
+      "</RAM-BLOCK-INIT-VALUE><ROM-BLOCK-INIT-VALUE><NUMERICAL-VALUE-SPECIFICATION><VALUE>255</VALUE>"
+      "</NUMERICAL-VALUE-SPECIFICATION></ROM-BLOCK-INIT-VALUE>")))
+      << keeper.left(800).toStdString();
 }
 
 }  // namespace
