@@ -1560,6 +1560,14 @@ TEST_F(ComponentTypeDiagramTest, TheSheetsFollowTheProgramsGraphicOptions) {
   stored.Save();
 }
 
+// A property message of the kind about the element, its state taken now.
+template <class Message>
+VSmartPtr<VIMessage> PropertyMessageOf(mr::objsrv::IElement* element) {
+  VSmartPtr<Message> m(new Message);
+  m->AddPropertyItem(GetDataManager()->CreateTypedDataItem(element), true, true);
+  return VSmartPtr<VIMessage>(m.Get());
+}
+
 // A terminator put on an open port of a prototype shows on its block at once, in the terminated
 // symbol; taken away, the port looks as before.
 TEST_F(ComponentTypeDiagramTest, APortTerminatorAddedOrRemovedShowsOnThePortOfItsBlock) {
@@ -1629,7 +1637,6 @@ TEST_F(ComponentTypeDiagramTest, EachSheetViewRefreshesOnlyOnTheChangesThatConce
   ComPtr<mr::objsrv::IElement> lamp = Element(u"/Demo/ComponentTypes/LampDriver"_qs);
   ComPtr<mr::objsrv::IElement> composition = Element(u"/Demo/Compositions/InteriorLight"_qs);
   ASSERT_TRUE(doorState && lamp && composition);
-  const auto item = [](mr::objsrv::IElement* e) { return GetDataManager()->CreateTypedDataItem(e); };
   struct Case {
     const char* what;
     std::function<VSmartPtr<VIMessage>()> make;
@@ -1637,36 +1644,22 @@ TEST_F(ComponentTypeDiagramTest, EachSheetViewRefreshesOnlyOnTheChangesThatConce
   };
   const Case cases[] = {
       {"interface unchanged",
-       [&] {
-         VSmartPtr<VPropertyPortInterfaceNotifyMessage> m(new VPropertyPortInterfaceNotifyMessage);
-         m->AddPropertyItem(item(doorState.Get()), true, true);
-         return VSmartPtr<VIMessage>(m.Get());
-       },
+       [&] { return PropertyMessageOf<VPropertyPortInterfaceNotifyMessage>(doorState.Get()); },
        false},
       {"interface renamed",
        [&] {
-         VSmartPtr<VPropertyPortInterfaceNotifyMessage> m(new VPropertyPortInterfaceNotifyMessage);
-         m->AddPropertyItem(item(doorState.Get()), true, true);
+         VSmartPtr<VIMessage> m = PropertyMessageOf<VPropertyPortInterfaceNotifyMessage>(doorState.Get());
          EXPECT_TRUE(SUCCEEDED(doorState->SetShortName(u"If_DoorStatus"_qs)));
-         return VSmartPtr<VIMessage>(m.Get());
+         return m;
        },
        true},
-      {"another component type", [&] {
-         VSmartPtr<VPropertyComponentTypeNotifyMessage> m(new VPropertyComponentTypeNotifyMessage);
-         m->AddPropertyItem(item(lamp.Get()), true, true);
-         return VSmartPtr<VIMessage>(m.Get());
-       },
+      {"another component type", [&] { return PropertyMessageOf<VPropertyComponentTypeNotifyMessage>(lamp.Get()); },
        true},
-      {"the shown composition, still editable", [&] {
-         VSmartPtr<VPropertyComponentTypeNotifyMessage> m(new VPropertyComponentTypeNotifyMessage);
-         m->AddPropertyItem(item(composition.Get()), true, true);
-         return VSmartPtr<VIMessage>(m.Get());
-       },
+      {"the shown composition, still editable", [&] { return PropertyMessageOf<VPropertyComponentTypeNotifyMessage>(composition.Get()); },
        true},
       {"a prototype's property", [&] {
-         VSmartPtr<VPropertyComponentPrototypeNotifyMessage> m(new VPropertyComponentPrototypeNotifyMessage);
-         m->AddPropertyItem(item(Element(u"/Demo/Compositions/InteriorLight/LampDriver"_qs).Get()), true, true);
-         return VSmartPtr<VIMessage>(m.Get());
+         return PropertyMessageOf<VPropertyComponentPrototypeNotifyMessage>(
+             Element(u"/Demo/Compositions/InteriorLight/LampDriver"_qs).Get());
        },
        false},
       {"graphic options unchanged", [] { return VSmartPtr<VIMessage>(new VGlobalSettingsNotifyMessage); }, false},
@@ -1710,33 +1703,20 @@ TEST_F(ComponentTypeDiagramTest, ThePortDiagramFollowsOnlyTheMessagesAboutItsTyp
        },
        false},
       {"another type's property",
-       [&](mr::objsrv::IElement*) {
-         VSmartPtr<VPropertyComponentTypeNotifyMessage> m(new VPropertyComponentTypeNotifyMessage);
-         m->AddPropertyItem(item(lamp.Get()), true, true);
-         return VSmartPtr<VIMessage>(m.Get());
-       },
+       [&](mr::objsrv::IElement*) { return PropertyMessageOf<VPropertyComponentTypeNotifyMessage>(lamp.Get()); },
        false},
       {"an interface whose name stayed",
-       [&](mr::objsrv::IElement*) {
-         VSmartPtr<VPropertyPortInterfaceNotifyMessage> m(new VPropertyPortInterfaceNotifyMessage);
-         m->AddPropertyItem(item(dim.Get()), true, true);
-         return VSmartPtr<VIMessage>(m.Get());
-       },
+       [&](mr::objsrv::IElement*) { return PropertyMessageOf<VPropertyPortInterfaceNotifyMessage>(dim.Get()); },
        false},
       {"a renamed interface",
        [&](mr::objsrv::IElement*) {
-         VSmartPtr<VPropertyPortInterfaceNotifyMessage> m(new VPropertyPortInterfaceNotifyMessage);
-         m->AddPropertyItem(item(dim.Get()), true, true);
+         VSmartPtr<VIMessage> m = PropertyMessageOf<VPropertyPortInterfaceNotifyMessage>(dim.Get());
          EXPECT_TRUE(SUCCEEDED(dim->SetShortName(u"If_Dimming"_qs)));
-         return VSmartPtr<VIMessage>(m.Get());
+         return m;
        },
        true},
       {"the type's property",
-       [&](mr::objsrv::IElement*) {
-         VSmartPtr<VPropertyComponentTypeNotifyMessage> m(new VPropertyComponentTypeNotifyMessage);
-         m->AddPropertyItem(item(lightControl.Get()), true, true);
-         return VSmartPtr<VIMessage>(m.Get());
-       },
+       [&](mr::objsrv::IElement*) { return PropertyMessageOf<VPropertyComponentTypeNotifyMessage>(lightControl.Get()); },
        true},
       {"the new port announced",
        [&](mr::objsrv::IElement* made) {
