@@ -1702,6 +1702,20 @@ TEST_F(ComponentTypeDiagramTest, ThePortDiagramFollowsOnlyTheMessagesAboutItsTyp
          return VSmartPtr<VIMessage>(m.Get());
        },
        false},
+      {"a port of another type deleted",
+       [&](mr::objsrv::IElement*) {
+         VSmartPtr<VDeleteNotifyMessage> m(new VDeleteNotifyMessage);
+         m->AddDeletedItem(item(Element(u"/Demo/ComponentTypes/LampDriver/PpLamp"_qs).Get()), item(lamp.Get()));
+         return VSmartPtr<VIMessage>(m.Get());
+       },
+       false},
+      {"a port of the type deleted",
+       [&](mr::objsrv::IElement*) {
+         VSmartPtr<VDeleteNotifyMessage> m(new VDeleteNotifyMessage);
+         m->AddDeletedItem(item(Element(type + u"/RpCal"_qs).Get()), item(lightControl.Get()));
+         return VSmartPtr<VIMessage>(m.Get());
+       },
+       true},
       {"another type's property",
        [&](mr::objsrv::IElement*) { return PropertyMessageOf<VPropertyComponentTypeNotifyMessage>(lamp.Get()); },
        false},
