@@ -15,9 +15,11 @@
 #include "core/object/editor_settings.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "editors/cte_diagram_sync.h"
 #include "editors/cte_views.h"
+#include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/interface_design.h"
@@ -461,8 +463,28 @@ void ReleaseGraphicPart(VEditorDoc* doc, VGraphicDocImpl<Kind>* part, GraphicAct
   }
 }
 
+ComPtr<IElement> ParentElementOf(IElement* e) {
+  ComPtr<IElement> parent;
+  if (e && FAILED(e->GetParent(&parent))) return nullptr;
+  return parent;
+}
+
+// The context block of a diagram: the element the port diagram shows.
+VGenContextComponent* ContextOfModel(VGraphicModel* model) {
+  return model ? dynamic_cast<VGenContextComponent*>(model->GetOwner().Get()) : nullptr;
+}
+
 // Messages that carry property changes of elements.
 bool IsPropertyMessage(int type) { return type == 101 || type == 102 || (type >= 104 && type <= 149); }
+
+// Whether the port's direction differs from the one the payload recorded; a port gone or of no
+// known direction counts as unchanged.
+bool PortDirectionChanged(VPropertyPortPrototypeMessageInfo& info) {
+  ComPtr<IElement> port = info.item ? info.item->GetObject() : nullptr;
+  int direction = -1;
+  if (!port || FAILED(bo::ReadInt(port.Get(), Prop::Direction, &direction))) return false;
+  return direction >= 0 && direction <= 2 && direction != info.oldDirection;
+}
 
 bool HasItemOfType(VIMessage* message, std::initializer_list<int> types) {
   auto* m = dynamic_cast<VNotifyMessage*>(message);
@@ -475,7 +497,11 @@ bool HasItemOfType(VIMessage* message, std::initializer_list<int> types) {
 
 // ---- structure sheet views ----
 
-VCTEStructureGraphicView::VCTEStructureGraphicView(QWidget* parent) : VGraphicView<VCTEStructureViewport>(parent) {}
+VCTEStructureGraphicView::VCTEStructureGraphicView(QWidget* parent) : VGraphicView<VCTEStructureViewport>(parent) {
+  GetNotifyManager()->AddListener(this);
+}
+
+VCTEStructureGraphicView::~VCTEStructureGraphicView() { GetNotifyManager()->RemoveListener(this); }
 
 VIGraphicDoc* VCTEStructureGraphicView::GetGraphicDoc() { return dynamic_cast<StructurePart*>(GetDocument()); }
 
@@ -510,6 +536,140 @@ VSmartPtr<VBlock> VCTEStructureGraphicView::GetOwnerFunction() const {
 }
 
 VIGraphicModel* VCTEStructureGraphicView::GetSheetModel() const { return GetGraphicModel(); }
+
+bool VCTEStructureGraphicView::IsShowingDataItem(VDataItem* item) {
+  VSmartPtr<VBlock> owner = GetOwnerFunction();
+  auto* function = dynamic_cast<VContextComponentType*>(owner.Get());
+  ComPtr<IElement> object = item ? item->GetObject() : nullptr;
+  return function && object && IdentityOf(function->GetModelObject()) == IdentityOf(object.Get());
+}
+
+void VCTEStructureGraphicView::DeferredRefresh() {
+  if (isVisible()) Refresh(nullptr, 0, nullptr);
+  else SetUpToDate(false);
+}
+
+void VCTEStructureGraphicView::SetActive(bool state) {
+  VGraphicView::SetActive(state);
+  if (state && IsInitialised() && !IsUpToDate()) Refresh(nullptr, 0, nullptr);
+}
+
+void VCTEStructureGraphicView::Refresh(QWidget*, int, QObject*) {
+  SetUpToDate(true);
+  VGraphicModel* m = GetGraphicModel();
+  if (!IsInitialised() || !m) return;
+  VWspReadAccess read;
+  FollowSheetDiagram(m, {-1, -1}, true);
+  if (VGraphicController* c = GetController()) c->PruneSelection();
+  m->NotifyObservers(0);
+}
+
+void VCTEStructureGraphicView::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) {
+  auto* m = dynamic_cast<VNotifyMessage*>(message.Get());
+  if (!m || IsMuted() || !GetGraphicModel()) return;
+  const int type = m->GetTypeId();
+  if (auto* settings = dynamic_cast<VGlobalSettingsNotifyMessage*>(m)) {
+    // The program's graphic options: what the sheet shows of connectors and ports.
+    VSmartPtr<VBlock> owner = GetOwnerFunction();
+    auto* function = dynamic_cast<VContextComponentType*>(owner.Get());
+    VConfigurator* conf = function ? function->GetConfigurator() : nullptr;
+    if (!conf || !settings->HasAnyChanged()) return;
+    if (settings->HasChanged(0)) conf->SetHighlightConnectors(settings->GetCurrentSetting(0));
+    if (settings->HasChanged(1)) conf->SetHighlightPorts(settings->GetCurrentSetting(1));
+    if (settings->HasChanged(2)) conf->SetShowConnectivity(settings->GetCurrentSetting(2));
+    DeferredRefresh();
+    return;
+  }
+  const bool terminators = dynamic_cast<VPortTerminateNotifyMessage*>(m) != nullptr;
+  if (!terminators && (type < 101 || type > 149)) return;
+  // The diagram's recorded edits do not survive a change made elsewhere.
+  ResetCommandHistory();
+  if (terminators) {
+    ApplyPortTerminators(m);
+    return;
+  }
+  const auto& items = m->GetItems();
+  if (dynamic_cast<VPropertyPortInterfaceNotifyMessage*>(m)) {
+    // A renamed interface: the port labels and tips that name it.
+    const bool renamed = std::any_of(items.begin(), items.end(), [](const auto& entry) {
+      auto* info = dynamic_cast<VPropertyPortInterfaceMessageInfo*>(entry.second.Get());
+      return info && info->IsNameChanged();
+    });
+    if (renamed) DeferredRefresh();
+    return;
+  }
+  const auto matches = [this](VMessageInfo* entry) {
+    auto* info = dynamic_cast<VPropertyMessageInfo*>(entry);
+    if (!info || !info->item) return false;
+    switch (info->typeId) {
+      case os::kind::kComponentType: {
+        if (!IsShowingDataItem(info->item.Get())) return true;
+        // The shown composition: the sheet is editable exactly while it is.
+        VComponentTypeSheet* sheet = Sheet();
+        VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+        if (!data) return false;
+        if (VSmartPtr<VConfigurator> conf = data->GetContextComponent() ? data->GetContextComponent()->GetConfigurator() : nullptr)
+          conf->SetEditable(!info->item->IsReadOnly());
+        return true;
+      }
+      case os::kind::kConnector:
+        return info->IsChanged();
+      default:
+        return false;
+    }
+  };
+  for (const auto& [key, info] : items)
+    if (matches(info.Get())) {
+      DeferredRefresh();
+      return;
+    }
+}
+
+namespace {
+// Every symbol of the diagram, those on blocks included.
+template <class Visit>
+void VisitSymbolsDeep(const std::vector<Component*>& symbols, Visit& visit) {
+  for (Component* c : symbols) {
+    visit(c);
+    VisitSymbolsDeep(c->Children(), visit);
+  }
+}
+}  // namespace
+
+void VCTEStructureGraphicView::ApplyPortTerminators(VNotifyMessage* message) {
+  VGraphicModel* m = GetGraphicModel();
+  for (const auto& [key, entry] : message->GetItems()) {
+    auto* info = dynamic_cast<VPortTerminateMessageInfo*>(entry.Get());
+    ComPtr<IElement> port = info && info->port ? info->port->GetObject() : nullptr;
+    ComPtr<IElement> instance = info && info->instance ? info->instance->GetObject() : nullptr;
+    if (!port || !instance) continue;
+    const QString portKey = IdentityOf(port.Get()), instanceKey = IdentityOf(instance.Get());
+    // A port of the composition itself first, else the port on the prototype's block.
+    Component* own = nullptr;
+    Component* included = nullptr;
+    auto find = [&](Component* c) {
+      auto* design = static_cast<VObject*>(c->GetClient());
+      if (auto* p = dynamic_cast<VContextPortPrototype*>(design); p && !own && IdentityOf(p->GetModelObject()) == portKey)
+        own = c;
+      else if (auto* q = dynamic_cast<VIncludedPortPrototype*>(design);
+               q && !included && IdentityOf(q->GetModelObject()) == portKey && IdentityOf(q->GetPrototypeObject()) == instanceKey)
+        included = c;
+    };
+    VisitSymbolsDeep(m->Children(), find);
+    Component* symbol = own ? own : included;
+    auto* target = symbol ? dynamic_cast<VSignalInterface*>(static_cast<VObject*>(symbol->GetClient())) : nullptr;
+    if (!target) continue;
+    if (info->value != 0) {
+      ComPtr<IElement> terminator = info->item ? info->item->GetObject() : nullptr;
+      if (mr::design::KindOf(terminator.Get()) != os::kind::kPortTerminator) continue;
+      target->SetTerminator(terminator);
+    } else {
+      target->SetTerminator(nullptr);
+    }
+    if (VSmartPtr<VIGraphicComponent> graphic = CreateGraphicComponentForSymbol(symbol)) graphic->Refresh(m);
+  }
+  m->NotifyObservers(0);
+}
 
 // ---- structure sheets ----
 
@@ -746,19 +906,6 @@ void VCTEStructureSheet::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<
       }
       return;
     }
-    case 24: {
-      // The program's three graphic options changed: the sheets show what they say now.
-      auto* settings = dynamic_cast<VGlobalSettingsNotifyMessage*>(message.Get());
-      VSWDStructureViewAppDataInterface* data = GetDataInterface();
-      VSmartPtr<VConfigurator> conf = data && data->GetContextComponent() ? data->GetContextComponent()->GetConfigurator() : nullptr;
-      if (!settings || !conf || !settings->HasAnyChanged()) return;
-      if (settings->HasChanged(0)) conf->SetHighlightConnectors(settings->GetCurrentSetting(0));
-      if (settings->HasChanged(1)) conf->SetHighlightPorts(settings->GetCurrentSetting(1));
-      if (settings->HasChanged(2)) conf->SetShowConnectivity(settings->GetCurrentSetting(2));
-      rebindAll_ = true;
-      DeferredRefresh();
-      return;
-    }
     case 25: {
       auto* hilight = dynamic_cast<VHilightNotifyMessage*>(message.Get());
       if (!hilight || hilight->GetHilightKind() != 4) return;
@@ -782,12 +929,22 @@ void VCTEStructureSheet::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<
       }
       return;
     }
-    case 103:
+    case 103: {
+      // A port renamed or turned round: its symbol and the connectors at it change.
       if (!partActive) return;
       ClearHistory();
-      rebindAll_ = true;
-      DeferredRefresh();
+      auto* m = dynamic_cast<VPropertyPortPrototypeNotifyMessage*>(message.Get());
+      if (!m) return;
+      const auto& items = m->GetItems();
+      if (std::any_of(items.begin(), items.end(), [](const auto& entry) {
+            auto* info = dynamic_cast<VPropertyPortPrototypeMessageInfo*>(entry.second.Get());
+            return info && (info->IsNameChanged() || PortDirectionChanged(*info));
+          })) {
+        rebindAll_ = true;
+        DeferredRefresh();
+      }
       return;
+    }
     default:
       if (!IsPropertyMessage(type)) return;
       ClearHistory();
@@ -880,7 +1037,11 @@ void VCTEInterfaceGraphicView::Refresh(QWidget*, int, QObject*) {
     return;
   }
   VWspReadAccess read;
-  FollowInterfaceDiagram(m);
+  FollowInterfaceDiagram(m, [sides = std::exchange(newPortSides_, {})](VObject* port) {
+    auto* design = dynamic_cast<VSWDMasterInterface*>(port);
+    const auto it = design ? sides.find(IdentityOf(design->GetModelObject())) : sides.end();
+    return it == sides.end() ? -1 : it->second;
+  });
   if (VGraphicController* c = GetController()) c->PruneSelection();
   m->NotifyObservers(0);
 }
@@ -928,12 +1089,113 @@ void VCTEInterfaceGraphicView::OnNotify(const VSmartPtr<VIListener>&, const VSma
     }
     return;
   }
-  // The port diagram is small: every change that may touch the type's ports reads them again.
-  const bool relevant = type == 3 || type == 4 || type == 5 || type == 23 || type == 29 || type == 35 || type == 57 ||
-                        IsPropertyMessage(type) || type == 103;
-  if (!relevant || IsBusy()) return;
+  auto* m = dynamic_cast<VNotifyMessage*>(message.Get());
+  if (!m) return;
+  if (auto* settings = dynamic_cast<VWorkspaceSettingsNotifyMessage*>(m)) {
+    // Calibration ports shown or not.
+    if (!settings->HasChanged(0)) return;
+    ClearHistory();
+    VGenContextComponent* context = ContextOfModel(Model());
+    VSmartPtr<VConfigurator> conf = context ? context->GetConfigurator() : nullptr;
+    if (!conf) return;
+    conf->SetElementFilter(settings->GetSetting0(false));
+    if (Part() && Part()->IsActive()) DeferredRefresh();
+    return;
+  }
+  if (!Part() || !Part()->IsActive()) return;
+  // A drop places its own ports: what it announces is no news to this view.
+  if ((type == 3 || type == 4) && IsBusy()) return;
+  const bool handled = type == 3 || type == 4 || type == 5 || type == 29 || type == 35 || type == 57 ||
+                       (type >= 101 && type <= 149);
+  if (!handled) return;
   ClearHistory();
-  StartRefreshTimer();
+  const auto& items = m->GetItems();
+  const auto shown = [this](IElement* e) { return e && IsShowingElement(e); };
+  const auto objectOf = [](const VSmartPtr<VDataItem>& item) { return item ? item->GetObject() : ComPtr<IElement>(); };
+  const auto ownerShown = [&](IElement* port) { return port && shown(ParentElementOf(port).Get()); };
+  const auto any = [&](auto test) {
+    return std::any_of(items.begin(), items.end(), [&](const auto& entry) { return entry.second && test(*entry.second); });
+  };
+  bool refresh = false;
+  switch (type) {
+    case 3:
+      refresh = any([&](VMessageInfo& i) { return i.typeId == os::kind::kPortPrototype && ownerShown(objectOf(i.item).Get()); });
+      break;
+    case 4:
+      refresh = any([&](VMessageInfo& i) { return i.typeId == os::kind::kPortInterface && shown(objectOf(i.context).Get()); });
+      break;
+    case 5:
+      refresh = any([&](VMessageInfo& i) {
+        auto* d = dynamic_cast<VDeleteMessageInfo*>(&i);
+        return d && d->typeId == os::kind::kPortPrototype && shown(objectOf(d->GetParent()).Get());
+      });
+      break;
+    case 29:
+      TakeNewPort(m);
+      return;
+    case 35:
+      refresh = true;
+      break;
+    case 57:
+      refresh = any([&](VMessageInfo& i) {
+        ComPtr<IElement> context = objectOf(i.context);
+        return shown(context.Get()) || shown(ParentElementOf(ParentElementOf(context.Get()).Get()).Get());
+      });
+      break;
+    case 102:
+      refresh = any([&](VMessageInfo& i) { return shown(objectOf(i.item).Get()); });
+      break;
+    case 103:
+      // Any port of the shown type (the last item alone would miss the earlier ones).
+      refresh = any([&](VMessageInfo& i) {
+        return dynamic_cast<VPropertyPortPrototypeMessageInfo*>(&i) && ownerShown(objectOf(i.item).Get());
+      });
+      break;
+    case 112:
+      refresh = any([](VMessageInfo& i) {
+        auto* info = dynamic_cast<VPropertyPortInterfaceMessageInfo*>(&i);
+        return info && info->IsNameChanged();
+      });
+      break;
+    default:
+      refresh = any([&](VMessageInfo& i) {
+        ComPtr<IElement> object = objectOf(i.item);
+        if (!object) return false;
+        if (i.typeId == os::kind::kPortPrototype) return ownerShown(object.Get());
+        const bool shownType = i.typeId == os::kind::kComponentType && shown(object.Get());
+        const bool shownProject = i.typeId == os::kind::kEcuProject && IsShowingDataItem(i.item.Get());
+        if (!shownType && !shownProject) return false;
+        // The diagram is editable exactly while what it shows is.
+        VGenContextComponent* context = ContextOfModel(Model());
+        VSmartPtr<VConfigurator> conf = context ? context->GetConfigurator() : nullptr;
+        if (!conf) return false;
+        conf->SetEditable(!i.item->IsReadOnly());
+        return true;
+      });
+      break;
+  }
+  if (refresh) DeferredRefresh();
+}
+
+bool VCTEInterfaceGraphicView::IsShowingElement(IElement* element) {
+  VGenContextComponent* context = ContextOfModel(Model());
+  return element && context && context->GetModelObject() &&
+         IdentityOf(context->GetModelObject()) == IdentityOf(element);
+}
+
+void VCTEInterfaceGraphicView::TakeNewPort(VNotifyMessage* message) {
+  for (const auto& [key, info] : message->GetItems()) {
+    ComPtr<IElement> port = info && info->item ? info->item->GetObject() : nullptr;
+    if (!port || !IsShowingElement(ParentElementOf(port.Get()).Get())) continue;
+    int direction = -1;
+    if (FAILED(bo::ReadInt(port.Get(), Prop::Direction, &direction))) direction = -1;
+    // While the user works in this view a provided-required port goes left with the required
+    // ones; otherwise it goes right with the provided ones.
+    const bool working = IsActive() && isVisible() && window()->isActiveWindow();
+    newPortSides_[IdentityOf(port.Get())] = working ? (direction == 0 ? 1 : 0) : (direction == 1 ? 0 : 1);
+    break;
+  }
+  DeferredRefresh();
 }
 
 void RegisterComponentTypeGraphicViews() {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/drop_access.h"
@@ -27,6 +28,7 @@ class VSWDInterfaceViewAppDataInterface;
 class VConfigurator;
 class VIGraphicDoc;
 class VEditorDoc;
+class VNotifyMessage;
 
 // The editor's configurator for a component type: the stored display flags, the edited object,
 // editable unless the type is read-only, calibration ports after "ShowCalibrationObjects".
@@ -161,6 +163,17 @@ class VCTEStructureGraphicView : public VGraphicView<VCTEStructureViewport> {
   Q_OBJECT
  public:
   explicit VCTEStructureGraphicView(QWidget* parent = nullptr);
+  ~VCTEStructureGraphicView() override;
+  // Each sheet's view follows what concerns its own symbols: the program's graphic options, a
+  // port terminator added or removed, a renamed port interface, the shown composition's
+  // read-only state and changed connectors. The rest is the page's.
+  int GetPriority() override { return 15; }
+  void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
+  // The composition whose structure the sheet shows.
+  bool IsShowingDataItem(VDataItem* item) override;
+  // Every symbol of the sheet bound anew to what its object shows now.
+  void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
+  void SetActive(bool state) override;
   VIGraphicDoc* GetGraphicDoc() override;
   QString GetSheetKey() const override;
   QString GetSheetName() const override;
@@ -172,6 +185,10 @@ class VCTEStructureGraphicView : public VGraphicView<VCTEStructureViewport> {
 
  private:
   VComponentTypeSheet* Sheet() const;
+  // The refresh now when the sheet is shown, else when its tab is next shown.
+  void DeferredRefresh();
+  // The terminator references of the port symbols the message names, their symbols redrawn.
+  void ApplyPortTerminators(VNotifyMessage* message);
 };
 
 // The structure graphic page: the tab window of the composition's sheets.
@@ -248,6 +265,12 @@ class VCTEInterfaceGraphicView : public VCTEGraphicPage<VGraphicView<VCTEInterfa
   // The stored diagram read again and the stored view settings applied, the scroll position
   // kept (the type's default symbol was saved).
   void ReloadStoredDiagram();
+  // Whether the element is the one whose ports the diagram shows.
+  bool IsShowingElement(mr::objsrv::IElement* element);
+  // A new port of the shown type announced: the side it takes on the block.
+  void TakeNewPort(VNotifyMessage* message);
+  // Sides decided for new ports (by port key) until the next refresh places them.
+  std::map<QString, int> newPortSides_;
 };
 
 // Registers the two diagram pages' view classes.

@@ -116,6 +116,39 @@ VSelectComponentPortDlg::VSelectComponentPortDlg(EcuCompositionOwner owner, IEle
     : VSelectComponentPortDlg(owner.composition, true, nullptr, port, side, unusedFlag, std::move(sheets), single,
                               parent) {}
 
+VSelectComponentPortDlg::VSelectComponentPortDlg(ComponentTypeOwner owner, IElement* port, const PortSelection& preset,
+                                                 QWidget* parent)
+    : VSelectComponentPortDlg(owner.type, false, nullptr, port, 2, false, {}, true, parent) {
+  MakeConnectedForm(preset);
+}
+
+VSelectComponentPortDlg::VSelectComponentPortDlg(EcuCompositionOwner owner, IElement* port, const PortSelection& preset,
+                                                 QWidget* parent)
+    : VSelectComponentPortDlg(owner.composition, true, nullptr, port, 2, false, {}, true, parent) {
+  MakeConnectedForm(preset);
+}
+
+VSelectComponentPortDlg::VSelectComponentPortDlg(ComponentTypeOwner owner, IElement* prototype, IElement* port,
+                                                 const PortSelection& preset, QWidget* parent)
+    : VSelectComponentPortDlg(owner.type, false, prototype, port, 2, false, {}, true, parent) {
+  MakeConnectedForm(preset);
+}
+
+VSelectComponentPortDlg::VSelectComponentPortDlg(EcuCompositionOwner owner, IElement* prototype, IElement* port,
+                                                 const PortSelection& preset, QWidget* parent)
+    : VSelectComponentPortDlg(owner.composition, true, prototype, port, 2, false, {}, true, parent) {
+  MakeConnectedForm(preset);
+}
+
+void VSelectComponentPortDlg::MakeConnectedForm(const PortSelection& preset) {
+  connectedForm_ = true;
+  preset_ = preset;
+  // Every row is connected and was allowed once: the filters have nothing to narrow.
+  compatibleOnly_->setChecked(false);
+  compatibleOnly_->hide();
+  unconnectedOnly_->hide();
+}
+
 VSelectComponentPortDlg::~VSelectComponentPortDlg() {
   candidates_.clear();
   chosen_.clear();
@@ -135,6 +168,10 @@ void VSelectComponentPortDlg::CollectCandidates() {
     }
   }
   IElement* fixedContext = prototype_ ? prototype_.Get() : owner_.Get();
+  if (connectedForm_) {
+    CollectConnected(holder.Get(), fixedContext);
+    return;
+  }
   const bool fixedOwn = !prototype_;
   const int fixedDirection = port_model::IntOf(port_.Get(), Prop::Direction, -1);
   const ComPtr<IElement> fixedInterface = port_model::ReferenceOf(port_.Get(), Prop::PortInterface);
@@ -198,12 +235,56 @@ void VSelectComponentPortDlg::CollectCandidates() {
   }
 }
 
+void VSelectComponentPortDlg::CollectConnected(IElement* holder, IElement* fixedContext) {
+  const QString fixedKey = SelectPortInstanceKey(port_.Get(), fixedContext);
+  auto sheetsOf = [this](const QString& key) {
+    QStringList names;
+    for (const auto& [element, sheet] : sheets_)
+      if (element == key && !names.contains(sheet)) names << sheet;
+    return names.join(QStringLiteral(", "));
+  };
+  QSet<QString> listed;
+  for (const ComPtr<IElement>& connector : vmodel::Children(holder, kind::kConnector)) {
+    ComPtr<IElement> ends[2][2];  // {port, context} of end 1 and end 2
+    bool read = true;
+    for (int end : {1, 2})
+      if (FAILED(GetConnectorEnd(connector.Get(), end, &ends[end - 1][0], &ends[end - 1][1]))) read = false;
+    if (!read) {
+      mr::com::ClearErrorInfo();
+      continue;
+    }
+    for (int here : {0, 1}) {
+      IElement* hereContext = ends[here][1] ? ends[here][1].Get() : owner_.Get();
+      if (!ends[here][0] || SelectPortInstanceKey(ends[here][0].Get(), hereContext) != fixedKey) continue;
+      const ComPtr<IElement>& port = ends[1 - here][0];
+      ComPtr<IElement> prototype = ends[1 - here][1];
+      if (!port || SelectPortKindOf(port.Get()) != kind::kPortPrototype) break;
+      if (prototype && SelectPortKindOf(prototype.Get()) != kind::kComponentPrototype) prototype = nullptr;
+      // A port joined twice (an assembly and a delegation) is one row.
+      const QString key = SelectPortInstanceKey(port.Get(), prototype ? prototype.Get() : owner_.Get());
+      if (listed.contains(key)) break;
+      listed.insert(key);
+      Candidate c;
+      c.port = port;
+      c.prototype = prototype;
+      c.portName = SelectPortNameOf(port.Get());
+      c.prototypeName = prototype ? SelectPortNameOf(prototype.Get()) : QString();
+      c.interfaceName = SelectPortNameOf(port_model::ReferenceOf(port.Get(), Prop::PortInterface).Get());
+      c.sheets = sheetsOf(prototype ? c.prototypeName : c.portName);
+      c.compatible = true;
+      c.connected = true;
+      candidates_.push_back(std::move(c));
+      break;
+    }
+  }
+}
+
 int VSelectComponentPortDlg::DoModal() {
   {
     VWspReadAccess read;
     CollectCandidates();
   }
-  if (candidates_.empty()) {
+  if (candidates_.empty() && !connectedForm_) {
     ShowInfoMessage(kNoSuitablePorts);
     return IDCANCEL;
   }
@@ -226,7 +307,20 @@ void VSelectComponentPortDlg::ApplyFilters() {
     list_->SetItemData(row, i);
     shown_.push_back(i);
   }
-  if (list_->GetItemCount() > 0) {
+  if (connectedForm_ && !preset_.empty()) {
+    // The rows of the preset list, and only those.
+    list_->selectionModel()->clearSelection();
+    for (int row = 0; row < list_->GetItemCount(); ++row) {
+      const Candidate& c = candidates_[std::size_t(shown_[std::size_t(row)])];
+      const QString key = SelectPortInstanceKey(c.port.Get(), c.prototype.Get());
+      for (const auto& [prototype, port] : preset_)
+        if (SelectPortInstanceKey(port.Get(), prototype.Get()) == key) {
+          const QModelIndex at = list_->Model()->index(row, 0);
+          list_->selectionModel()->select(at, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+          list_->setCurrentIndex(at);
+        }
+    }
+  } else if (list_->GetItemCount() > 0) {
     const QModelIndex first = list_->Model()->index(0, 0);
     list_->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list_->setCurrentIndex(first);

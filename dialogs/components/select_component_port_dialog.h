@@ -52,7 +52,19 @@ class VSelectComponentPortDlg : public VTableDialog {
                           int side, bool unusedFlag, VSheetNameTable sheets, bool single, QWidget* parent = nullptr);
   VSelectComponentPortDlg(EcuCompositionOwner owner, mr::objsrv::IElement* port, int side, bool unusedFlag,
                           VSheetNameTable sheets, bool single, QWidget* parent = nullptr);
+  // The connected-ports form: the ports that the connectors of the composition join to the fixed
+  // port (in its component prototype, or an own port of the composition). It opens even when
+  // there are none; the rows of the preset list come up selected; one row may be chosen.
+  VSelectComponentPortDlg(ComponentTypeOwner owner, mr::objsrv::IElement* port, const PortSelection& preset,
+                          QWidget* parent = nullptr);
+  VSelectComponentPortDlg(EcuCompositionOwner owner, mr::objsrv::IElement* port, const PortSelection& preset,
+                          QWidget* parent = nullptr);
+  VSelectComponentPortDlg(ComponentTypeOwner owner, mr::objsrv::IElement* prototype, mr::objsrv::IElement* port,
+                          const PortSelection& preset, QWidget* parent = nullptr);
+  VSelectComponentPortDlg(EcuCompositionOwner owner, mr::objsrv::IElement* prototype, mr::objsrv::IElement* port,
+                          const PortSelection& preset, QWidget* parent = nullptr);
   ~VSelectComponentPortDlg() override;
+  bool IsConnectedForm() const { return connectedForm_; }
 
   // Collects the candidates under a read access of its own; without any it shows "No suitable
   // ports found!" and answers IDCANCEL without showing itself.
@@ -84,6 +96,9 @@ class VSelectComponentPortDlg : public VTableDialog {
                           mr::objsrv::IElement* port, int side, bool unusedFlag, VSheetNameTable sheets, bool single,
                           QWidget* parent);
   void CollectCandidates();
+  // The far ends of the holder's connectors at the fixed port in its context.
+  void CollectConnected(mr::objsrv::IElement* holder, mr::objsrv::IElement* fixedContext);
+  void MakeConnectedForm(const PortSelection& preset);
 
   mr::com::ComPtr<mr::objsrv::IElement> owner_, prototype_, port_;
   bool ecu_;
@@ -94,6 +109,8 @@ class VSelectComponentPortDlg : public VTableDialog {
   std::vector<Candidate> candidates_;
   std::vector<int> shown_;
   PortSelection chosen_;
+  bool connectedForm_ = false;
+  PortSelection preset_;
   VGridListCtrl* list_ = nullptr;
   QCheckBox* compatibleOnly_ = nullptr;
   QCheckBox* unconnectedOnly_ = nullptr;

@@ -1,6 +1,8 @@
 #include "graphics/view/structure_items.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
@@ -14,6 +16,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/components/select_component_port_dialog.h"
 #include "dialogs/connectors/auto_connect_commands.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/port_row_commands.h"
@@ -365,14 +368,40 @@ std::vector<ConnectorSide> ConnectedEnds(IElement* container, IElement* owner, I
   return ends;
 }
 
-// The port selection dialog that offers the connected ports is not linked yet: no choice.
-bool ChooseConnectedPortNotLinked(ConnectorSide*) { return false; }
+// The connected ports offered in "Select Port" for the port (in its component prototype, or an
+// own port of the owner when there is none): the target is the one row chosen, in its
+// prototype or else in the owner.
+bool ChooseConnectedPort(IElement* container, IElement* owner, IElement* prototype, IElement* port,
+                         ConnectorSide* target) {
+  std::unique_ptr<VSelectComponentPortDlg> dialog;
+  const int kindOfContainer = TypeOf(container);
+  if (kindOfContainer == kind::kEcuSwComposition) {
+    const VSelectComponentPortDlg::EcuCompositionOwner ecu{container};
+    dialog = prototype ? std::make_unique<VSelectComponentPortDlg>(ecu, prototype, port, PortSelection{})
+                       : std::make_unique<VSelectComponentPortDlg>(ecu, port, PortSelection{});
+  } else if (kindOfContainer == kind::kCompositionKind || kindOfContainer == kind::kComponentType) {
+    // The composition's component type (a prototype's parent may be the type itself).
+    ComPtr<IElement> type(container);
+    if (kindOfContainer == kind::kCompositionKind) container->GetParent(&type);
+    if (TypeOf(type.Get()) != kind::kComponentType) return false;
+    const VSelectComponentPortDlg::ComponentTypeOwner composition{type.Get()};
+    dialog = prototype ? std::make_unique<VSelectComponentPortDlg>(composition, prototype, port, PortSelection{})
+                       : std::make_unique<VSelectComponentPortDlg>(composition, port, PortSelection{});
+  } else {
+    return false;
+  }
+  if (dialog->DoModal() != IDOK || dialog->GetSelectedPorts().size() != 1) return false;
+  const auto& [chosenPrototype, chosenPort] = dialog->GetSelectedPorts().front();
+  target->port = chosenPort;
+  target->context = chosenPrototype ? chosenPrototype : ComPtr<IElement>(owner);
+  return true;
+}
 
 // Highlights the port at the one other end; several or none leave the choice to the dialog.
-bool HighlightConnectedPort(std::vector<ConnectorSide> ends) {
+bool HighlightConnectedPort(std::vector<ConnectorSide> ends, const std::function<bool(ConnectorSide*)>& choose) {
   ConnectorSide target;
   if (ends.size() == 1) target = ends.front();
-  else if (!ChooseConnectedPortNotLinked(&target)) return true;
+  else if (!choose(&target)) return true;
   if (!target.port || !target.context) return true;
   VSmartPtr<VHilightNotifyMessage> message(new VHilightNotifyMessage(4));
   message->AddItemPair(GetDataManager()->CreateTypedDataItem(target.port.Get()),
@@ -387,7 +416,9 @@ bool IncludedContainer(IElement* prototype, ComPtr<IElement>* container, ComPtr<
   if (TypeOf(prototype) != kind::kComponentPrototype) return false;
   prototype->GetParent(container);
   if (!*container) return false;
-  if (TypeOf(container->Get()) == kind::kEcuSwComposition) *owner = *container;
+  // The prototypes of a composition may lie below its kind object or below the type itself.
+  const int containerKind = TypeOf(container->Get());
+  if (containerKind == kind::kEcuSwComposition || containerKind == kind::kComponentType) *owner = *container;
   else (*container)->GetParent(owner);
   return true;
 }
@@ -500,17 +531,20 @@ bool VCommandItemContextPortPrototype_SWDStructureGraphic::NavigateUp() {
 bool VCommandItemContextPortPrototype_SWDStructureGraphic::NavigateToConnectedPorts() {
   if (GetSelection().size() != 1) return true;
   std::vector<ConnectorSide> ends;
+  ComPtr<IElement> port, owner, container;
   {
     VWspReadAccess read;
     VSmartPtr<VDataItem> first = GetFirstObject();
-    ComPtr<IElement> port = first ? first->GetObject() : nullptr, owner;
+    port = first ? first->GetObject() : nullptr;
     if (TypeOf(port.Get()) != kind::kPortPrototype) return false;
     port->GetParent(&owner);
-    ComPtr<IElement> container = ContainerOf(owner.Get());
+    container = ContainerOf(owner.Get());
     if (!container) return false;
     ends = ConnectedEnds(container.Get(), owner.Get(), port.Get(), owner.Get());
   }
-  return HighlightConnectedPort(std::move(ends));
+  return HighlightConnectedPort(std::move(ends), [&](ConnectorSide* target) {
+    return ChooseConnectedPort(container.Get(), owner.Get(), nullptr, port.Get(), target);
+  });
 }
 
 bool VCommandItemContextPortPrototype_SWDStructureGraphic::CanNavigateToConnectedPorts() {
@@ -628,14 +662,17 @@ bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::CanNavigateDown() {
 bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::NavigateToConnectedPorts() {
   if (GetSelection().size() != 1 || !prototype_) return true;
   std::vector<ConnectorSide> ends;
+  ComPtr<IElement> port, prototype, container, owner;
   {
     VWspReadAccess read;
-    ComPtr<IElement> port = GetFirstObject() ? GetFirstObject()->GetObject() : nullptr;
-    ComPtr<IElement> prototype = prototype_->GetObject(), container, owner;
+    port = GetFirstObject() ? GetFirstObject()->GetObject() : nullptr;
+    prototype = prototype_->GetObject();
     if (TypeOf(port.Get()) != kind::kPortPrototype || !IncludedContainer(prototype.Get(), &container, &owner)) return true;
     ends = ConnectedEnds(container.Get(), owner.Get(), port.Get(), prototype.Get());
   }
-  return HighlightConnectedPort(std::move(ends));
+  return HighlightConnectedPort(std::move(ends), [&](ConnectorSide* target) {
+    return ChooseConnectedPort(container.Get(), owner.Get(), prototype.Get(), port.Get(), target);
+  });
 }
 
 bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::CanNavigateToConnectedPorts() {

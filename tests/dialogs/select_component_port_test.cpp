@@ -115,6 +115,48 @@ TEST_F(SelectComponentPortTest, OffersThePortsThatFitTheFixedPortByDirectionKind
   EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
+// The connected-ports form lists the far ends of the fixed port's connectors, with the preset
+// rows selected, without the filters, and opens also when there are none.
+TEST_F(SelectComponentPortTest, TheConnectedFormListsTheFarEndsOfTheFixedPortsConnectors) {
+  using Dlg = VSelectComponentPortDlg;
+  const Dlg::ComponentTypeOwner cabin{E(CABIN)};
+  const PortSelection preset{{ComPtr<IElement>(E(CABIN "/Display")), ComPtr<IElement>(E(ATOMIC "/Display/Speed"))}};
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<Dlg>()> make;
+    QStringList rows;
+    QStringList selected;
+  };
+  const Case cases[] = {
+      {"a provider of a prototype, the display preset",
+       [&] { return std::make_unique<Dlg>(cabin, E(CABIN "/Sensor"), E(ATOMIC "/Sensor/Speed"), preset); },
+       {"Speed|Display|Speed|", "SpeedOut||Speed|"}, {"Speed|Display|Speed|"}},
+      {"an own port, nothing preset: the first row",
+       [&] { return std::make_unique<Dlg>(cabin, E(CABIN "/SpeedOut"), PortSelection{}); },
+       {"Speed|Sensor|Speed|"}, {"Speed|Sensor|Speed|"}},
+      {"a port without connector",
+       [&] { return std::make_unique<Dlg>(cabin, E(CABIN "/SpareDisplay"), E(ATOMIC "/Display/Limit"), PortSelection{}); },
+       {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<Dlg> dialog = c.make();
+    QStringList rows, selected;
+    bool filters = true;
+    const int answer = Run(*dialog, [&](Dlg* d) {
+      rows = Rows(*d);
+      for (int row : d->List()->GetSelectedRows()) selected << rows.value(row);
+      filters = d->findChild<QCheckBox*>(QString::number(Dlg::kCompatibleOnly))->isVisible();
+      if (!rows.isEmpty()) KeepScreenshot(d, QStringLiteral("select_port_connected"));
+    });
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_FALSE(filters);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
 TEST_F(SelectComponentPortTest, TheUnconnectedFilterLeavesOutThePortsAConnectorReaches) {
   VSelectComponentPortDlg dialog(VSelectComponentPortDlg::ComponentTypeOwner{E(CABIN)}, E(CABIN "/Sensor"),
                                  E(ATOMIC "/Sensor/Speed"), 0, false, VSheetNameTable{}, true);

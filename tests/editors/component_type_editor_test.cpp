@@ -44,6 +44,11 @@
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
 #include "dialogs/ports/port_items.h"
+#include "dialogs/ports/connector_commands.h"
+#include "core/object/data_item_kinds.h"
+#include "core/object/property_messages.h"
+#include "graphics/diagram/design_blocks.h"
+#include <functional>
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/adapt_port_dlg_data.h"
 #include "platform/gui/popup_menu.h"
@@ -1593,6 +1598,203 @@ TEST_F(ComponentTypeDiagramTest, TheSheetsFollowTheProgramsGraphicOptions) {
   EXPECT_EQ(conf->GetShowConnectivity(), connectivity);
   stored.SetHighlightPorts(ports);
   stored.Save();
+}
+
+// A property message of the kind about the element, its state taken now.
+template <class Message>
+VSmartPtr<VIMessage> PropertyMessageOf(mr::objsrv::IElement* element) {
+  VSmartPtr<Message> m(new Message);
+  m->AddPropertyItem(GetDataManager()->CreateTypedDataItem(element), true, true);
+  return VSmartPtr<VIMessage>(m.Get());
+}
+
+// A terminator put on an open port of a prototype shows on its block at once, in the terminated
+// symbol; taken away, the port looks as before.
+TEST_F(ComponentTypeDiagramTest, APortTerminatorAddedOrRemovedShowsOnThePortOfItsBlock) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  const QString composition = u"/Demo/Compositions/InteriorLight"_qs;
+  ComPtr<mr::objsrv::IElement> top = Element(composition), sensor = Element(composition + u"/DoorSensor"_qs);
+  ASSERT_TRUE(top && sensor);
+  // An open port of the door sensor's type, made elsewhere.
+  ComPtr<mr::objsrv::IElement> open;
+  {
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    ASSERT_TRUE(SUCCEEDED(MakePortFromInterface(Element(u"/Demo/PortInterfaces/If_DoorState"_qs).Get(),
+                                                Element(u"/Demo/ComponentTypes/DoorSensor"_qs).Get(), &open)));
+    ASSERT_TRUE(open);
+    ASSERT_TRUE(SUCCEEDED(set.Commit()));
+  }
+  Settle(250);
+  const auto designOf = [](VInterfaceComponent* p) {
+    return p ? dynamic_cast<VIncludedPortPrototype*>(static_cast<VObject*>(p->GetClient())) : nullptr;
+  };
+  const auto symbolOf = [&]() -> VInterfaceComponent* {
+    for (QGraphicsItem* item : view->scene()->items()) {
+      auto* p = dynamic_cast<VInterfaceComponent*>(item);
+      VIncludedPortPrototype* d = designOf(p);
+      if (d && vmodel::Key(d->GetModelObject()) == vmodel::Key(open.Get()) &&
+          vmodel::Key(d->GetPrototypeObject()) == vmodel::Key(sensor.Get()))
+        return p;
+    }
+    return nullptr;
+  };
+  VInterfaceComponent* port = symbolOf();
+  ASSERT_TRUE(port);
+  EXPECT_FALSE(designOf(port)->IsTerminated());
+  const int plain = port->GetTemplateId();
+  VSmartPtr<VDataItem> portItem(new VPortPrototypeDataItem(open.Get()));
+  VSmartPtr<VDataItem> prototypeItem = GetDataManager()->CreateTypedDataItem(sensor.Get());
+  VSmartPtr<VDataItem> topItem = GetDataManager()->CreateTypedDataItem(top.Get());
+  const VSelection main{VSelectionEntry(portItem, nullptr, topItem)};
+  const VSelection included{VSelectionEntry(portItem, prototypeItem, topItem)};
+  ASSERT_TRUE(connector_commands::AddPortTerminators(main, &included));
+  port = symbolOf();
+  ASSERT_TRUE(port);
+  ASSERT_TRUE(designOf(port)->IsTerminated());
+  EXPECT_NE(port->GetTemplateId(), plain);
+  EXPECT_EQ(port->GetTemplateId(), designOf(port)->GetSymbolTemplateId());
+  Keep(Frame(), "cte_structure_terminated_port");
+  ASSERT_TRUE(connector_commands::RemovePortTerminators(main, &included));
+  port = symbolOf();
+  ASSERT_TRUE(port);
+  EXPECT_FALSE(designOf(port)->IsTerminated());
+  EXPECT_EQ(port->GetTemplateId(), plain);
+}
+
+// Each sheet view decides by itself what concerns its symbols: a renamed port interface, a
+// component type other than the shown one, changed graphic options. A view out of sight only
+// notes that it is out of date and catches up when it is shown.
+TEST_F(ComponentTypeDiagramTest, EachSheetViewRefreshesOnlyOnTheChangesThatConcernIt) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  auto* view = sheet->findChild<VCTEStructureGraphicView*>();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->GetPriority(), 15);
+  ComPtr<mr::objsrv::IElement> doorState = Element(u"/Demo/PortInterfaces/If_DoorState"_qs);
+  ComPtr<mr::objsrv::IElement> lamp = Element(u"/Demo/ComponentTypes/LampDriver"_qs);
+  ComPtr<mr::objsrv::IElement> composition = Element(u"/Demo/Compositions/InteriorLight"_qs);
+  ASSERT_TRUE(doorState && lamp && composition);
+  struct Case {
+    const char* what;
+    std::function<VSmartPtr<VIMessage>()> make;
+    bool refreshes;
+  };
+  const Case cases[] = {
+      {"interface unchanged",
+       [&] { return PropertyMessageOf<VPropertyPortInterfaceNotifyMessage>(doorState.Get()); },
+       false},
+      {"interface renamed",
+       [&] {
+         VSmartPtr<VIMessage> m = PropertyMessageOf<VPropertyPortInterfaceNotifyMessage>(doorState.Get());
+         EXPECT_TRUE(SUCCEEDED(doorState->SetShortName(u"If_DoorStatus"_qs)));
+         return m;
+       },
+       true},
+      {"another component type", [&] { return PropertyMessageOf<VPropertyComponentTypeNotifyMessage>(lamp.Get()); },
+       true},
+      {"the shown composition, still editable", [&] { return PropertyMessageOf<VPropertyComponentTypeNotifyMessage>(composition.Get()); },
+       true},
+      {"a prototype's property", [&] {
+         return PropertyMessageOf<VPropertyComponentPrototypeNotifyMessage>(
+             Element(u"/Demo/Compositions/InteriorLight/LampDriver"_qs).Get());
+       },
+       false},
+      {"graphic options unchanged", [] { return VSmartPtr<VIMessage>(new VGlobalSettingsNotifyMessage); }, false},
+  };
+  for (const Case& c : cases) {
+    view->hide();
+    ASSERT_TRUE(view->IsUpToDate()) << c.what;
+    GetNotifyManager()->Broadcast(nullptr, c.make());
+    EXPECT_EQ(!view->IsUpToDate(), c.refreshes) << c.what;
+    view->show();
+    view->SetActive(true);
+    EXPECT_TRUE(view->IsUpToDate()) << c.what;
+  }
+  // The shown composition's configurator stays editable: it is not read-only.
+  auto* function = dynamic_cast<VContextComponentType*>(view->GetOwnerFunction().Get());
+  ASSERT_TRUE(function && function->GetConfigurator());
+  EXPECT_TRUE(function->GetConfigurator()->IsEditable());
+}
+
+// The port diagram reads the type's ports again only on the messages about them: a port of
+// another type, an interface whose name stayed, another type's property leave it as it is.
+TEST_F(ComponentTypeDiagramTest, ThePortDiagramFollowsOnlyTheMessagesAboutItsType) {
+  const QString type = u"/Demo/ComponentTypes/LightControl"_qs;
+  VCTEInterfaceGraphicView* view = OpenPortDiagram(u"LightControl"_qs);
+  ASSERT_TRUE(view && view->Model());
+  ComPtr<mr::objsrv::IElement> lightControl = Element(type), lamp = Element(u"/Demo/ComponentTypes/LampDriver"_qs);
+  ComPtr<mr::objsrv::IElement> dim = Element(u"/Demo/PortInterfaces/If_Dim"_qs);
+  ASSERT_TRUE(lightControl && lamp && dim);
+  const auto item = [](mr::objsrv::IElement* e) { return GetDataManager()->CreateTypedDataItem(e); };
+  struct Case {
+    const char* what;
+    std::function<VSmartPtr<VIMessage>(mr::objsrv::IElement* made)> make;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {"a port of another type made",
+       [&](mr::objsrv::IElement*) {
+         VSmartPtr<VCreateNotifyMessage> m(new VCreateNotifyMessage);
+         m->AddItem(item(Element(u"/Demo/ComponentTypes/LampDriver/PpLamp"_qs).Get()), true);
+         return VSmartPtr<VIMessage>(m.Get());
+       },
+       false},
+      {"a port of another type deleted",
+       [&](mr::objsrv::IElement*) {
+         VSmartPtr<VDeleteNotifyMessage> m(new VDeleteNotifyMessage);
+         m->AddDeletedItem(item(Element(u"/Demo/ComponentTypes/LampDriver/PpLamp"_qs).Get()), item(lamp.Get()));
+         return VSmartPtr<VIMessage>(m.Get());
+       },
+       false},
+      {"a port of the type deleted",
+       [&](mr::objsrv::IElement*) {
+         VSmartPtr<VDeleteNotifyMessage> m(new VDeleteNotifyMessage);
+         m->AddDeletedItem(item(Element(type + u"/RpCal"_qs).Get()), item(lightControl.Get()));
+         return VSmartPtr<VIMessage>(m.Get());
+       },
+       true},
+      {"another type's property",
+       [&](mr::objsrv::IElement*) { return PropertyMessageOf<VPropertyComponentTypeNotifyMessage>(lamp.Get()); },
+       false},
+      {"an interface whose name stayed",
+       [&](mr::objsrv::IElement*) { return PropertyMessageOf<VPropertyPortInterfaceNotifyMessage>(dim.Get()); },
+       false},
+      {"a renamed interface",
+       [&](mr::objsrv::IElement*) {
+         VSmartPtr<VIMessage> m = PropertyMessageOf<VPropertyPortInterfaceNotifyMessage>(dim.Get());
+         EXPECT_TRUE(SUCCEEDED(dim->SetShortName(u"If_Dimming"_qs)));
+         return m;
+       },
+       true},
+      {"the type's property",
+       [&](mr::objsrv::IElement*) { return PropertyMessageOf<VPropertyComponentTypeNotifyMessage>(lightControl.Get()); },
+       true},
+      {"the new port announced",
+       [&](mr::objsrv::IElement* made) {
+         VSmartPtr<VCreatePortPrototypeNotifyMessage> m(new VCreatePortPrototypeNotifyMessage);
+         m->AddItem(item(made), true);
+         return VSmartPtr<VIMessage>(m.Get());
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    // A port made without a word to the editors.
+    ComPtr<mr::objsrv::IElement> made;
+    {
+      mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+      ASSERT_TRUE(SUCCEEDED(MakePortFromInterface(Element(u"/Demo/PortInterfaces/If_DoorState"_qs).Get(), lightControl.Get(), &made)));
+      ASSERT_TRUE(SUCCEEDED(set.Commit()));
+    }
+    GetNotifyManager()->Broadcast(nullptr, c.make(made.Get()));
+    Settle(0);
+    EXPECT_EQ(DrawnOf(view->Viewport()).blockPorts.contains(vmodel::ShortName(made.Get())), c.drawn) << c.what;
+  }
+  // Every port of the type is drawn now, each on the side of its direction.
+  EXPECT_EQ(DrawnOf(view->Viewport()).blockPorts, ChildNames(type, mr::objsrv::kind::kPortPrototype));
+  Keep(Frame(), "cte_port_diagram_followed");
 }
 
 TEST_F(ComponentTypeDiagramTest, ASymbolSavedAsDefaultReloadsTheOpenPortDiagramOfItsType) {

@@ -16,6 +16,7 @@
 #include "core/object/property_messages.h"
 #include "dialogs/ports/connector_items.h"
 #include "dialogs/ports/port_items.h"
+#include "dialogs/components/select_component_port_dialog.h"
 #include "dialogs/select_dialog.h"
 #include "graphics/view/interface_controller.h"
 #include "graphics/view/structure_items.h"
@@ -23,6 +24,7 @@
 #include "platform/objsrv/roles.h"
 #include "tests/dialogs/broadcast_log.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "ui/grid_list_ctrl.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -417,9 +419,65 @@ TEST_F(PortItemsTest, NavigationFindsTheConnectedPortAndMovesThroughTheHierarchy
       {"down", IncludedPort({"/Car/Swcs/Cabin/Dim"}, CAR "/inner"), 37915, "10:/Car/Swcs/Cabin/Dim@" CAR "/inner"},
       {"data mapping editor of a component type's port", ContextPort(CAR "/LevelOut"), 6132, ""},
   };
+  // Beyond one connector "Select Port" opens; cancelled here.
+  ScopedDialogScript cancel([](QDialog*) {});
   for (const Row& r : rows) {
     BroadcastLog log;
     EXPECT_TRUE(r.item->Execute(r.id, nullptr)) << r.what;
+    EXPECT_EQ(log.seen.join(u' '), QString::fromUtf8(r.message)) << r.what;
+  }
+}
+
+// "Connected Port Prototypes..." on a port with two connectors or none: "Select Port" lists the
+// far ends of its connectors; the one row chosen is highlighted in its context (an outer port in
+// the composition's), Cancel sends nothing.
+TEST_F(PortItemsTest, ConnectedPortsBeyondOneAreChosenInSelectPort) {
+  struct Row {
+    const char* what;
+    VSmartPtr<VCommandItem> item;
+    int choose;  // the row chosen, -1 to cancel
+    const char* rows;
+    const char* message;  // "" for none
+  };
+  const char* const levelEnds = "LevelOut||Light|;LevelIn|rear|Light|";
+  const Row rows[] = {
+      {"assembly's far end", IncludedPort({LAMP "/Level"}, CAR "/front"), 1, levelEnds, "25:" LAMP "/LevelIn@" CAR "/rear"},
+      {"delegation's outer port", IncludedPort({LAMP "/Level"}, CAR "/front"), 0, levelEnds, "25:" CAR "/LevelOut@" CAR},
+      {"cancelled", IncludedPort({LAMP "/Level"}, CAR "/front"), -1, levelEnds, ""},
+      {"no connector", IncludedPort({LAMP "/Glow"}, CAR "/front"), -1, "", ""},
+      {"own port without connector", ContextPort(CAR "/LevelOut"), -1, "", ""},
+  };
+  for (const Row& r : rows) {
+    if (QString::fromUtf8(r.what) == u"own port without connector"_qs) {
+      // The delegation goes: the composition's own port is left without connector.
+      ASSERT_EQ(Find(QStringLiteral(CAR "/out"))->Delete(), S_OK);
+    }
+    QStringList shown;
+    int dialogs = 0;
+    ScopedDialogScript script([&](QDialog* d) {
+      auto* select = dynamic_cast<VSelectComponentPortDlg*>(d);
+      if (!select) return;
+      ++dialogs;
+      EXPECT_TRUE(select->IsConnectedForm());
+      VGridListCtrl* list = select->List();
+      for (int row = 0; row < list->GetItemCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < 4; ++c) cells << list->GetItemText(row, c);
+        shown << cells.join(u'|');
+      }
+      if (r.choose < 0) {
+        select->reject();
+        return;
+      }
+      list->clearSelection();
+      list->selectionModel()->select(list->Model()->index(r.choose, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      select->OnOK();
+    });
+    BroadcastLog log;
+    EXPECT_TRUE(r.item->Execute(38002, nullptr)) << r.what;
+    EXPECT_EQ(dialogs, 1) << r.what;
+    EXPECT_EQ(shown.join(u';'), QString::fromUtf8(r.rows)) << r.what;
     EXPECT_EQ(log.seen.join(u' '), QString::fromUtf8(r.message)) << r.what;
   }
 }
