@@ -41,6 +41,7 @@ inline constexpr NewPortCommand kNewPortCommands[] = {
 const NewPortCommand* FindNewPortCommand(unsigned id);
 inline constexpr unsigned kNewPortFromBlueprintP = 32971, kNewPortFromBlueprintR = 32970;
 inline constexpr int kNewPortFromBlueprintPText = 62238, kNewPortFromBlueprintRText = 62239;
+inline constexpr int kSelectBlueprintsCaption = 62246;  // "Select Port Prototype Blueprints"
 inline constexpr int kNewPortPopupText = 8732;          // "New Port Prototype..."
 inline constexpr int kNoSuitableInterfacesText = 10148;  // "No suitable port interfaces found!"
 }  // namespace component_cmd
