@@ -50,6 +50,10 @@ inline constexpr int kNoSuitableInterfacesText = 10148;  // "No suitable port in
 // a separator and the two commands that make ports from blueprints.
 void InsertNewPortPopup(VMenu* menu, int at);
 
+// The multiple selection, with packages, of what new ports are made from, under the caption;
+// false after Cancel, or when there is nothing to choose (the message says so).
+bool ChooseNewPortSources(VDataItemSet& candidates, int caption, VWindowHandle parent, VDataItemSet* chosen);
+
 // The sheet of a new component prototype in the owner (a composition component type or an ECU
 // composition): its modal result; after OK *created holds the new prototype.
 int RunNewComponentPrototypeSheet(const VSmartPtr<VDataItem>& owner, VWindowHandle parent,

@@ -77,7 +77,7 @@ bool VCommandItemMasterComponentType_SWDInterfGraphic::Execute(unsigned id, VWin
   if (NeverOnInterfaceBlocks(id)) return true;
   // The double click opens the component type's properties.
   if (id == scmd::kDefaultAction) return VCommandItemComponentType::Execute(cmd::kProperties, parent);
-  if (blueprint_ports::IsBlueprintCommand(id)) return NewPortFromBlueprint(id, parent);
+  if (blueprint_ports::IsBlueprintCommand(id)) return !CanNewPortFromBlueprint(id) || NewPortFromBlueprint(id, parent);
   return VCommandItemComponentType::Execute(id, parent);
 }
 

@@ -12,9 +12,7 @@
 #include "core/object/connector_tracing_scope.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
-#include "core/object/dialog_config.h"
 #include "core/object/menu.h"
-#include "core/object/neighbours/other_dialogs.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
@@ -132,17 +130,8 @@ bool blueprint_ports::NewPortsFromBlueprints(IElement* type, unsigned id, bool b
     if (byKind && (FAILED(bo::GetComponentKindObject(type, &kindObject)) || !kindObject)) return true;
     candidates = BlueprintCandidates(model.Get(), type, kindObject ? TypeOf(kindObject.Get()) : -1, byKind, id);
   }
-  if (candidates.empty()) {
-    ShowInfoMessage(component_cmd::kNoSuitableInterfacesText);
-    return true;
-  }
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(false);
-  config->SetOffersNone(false);
-  config->SetShowsPackageColumn(true);
   VDataItemSet chosen;
-  if (RunDataSelectDialog({&candidates, config, LoadResourceString(component_cmd::kSelectBlueprintsCaption), parent}, &chosen) != IDOK)
-    return true;
+  if (!ChooseNewPortSources(candidates, component_cmd::kSelectBlueprintsCaption, parent, &chosen)) return true;
   VWaitCursor wait;
   VWspReadAccess access;
   const bool required = id == component_cmd::kNewPortFromBlueprintR;
@@ -316,7 +305,8 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::Execute(unsigned id, 
       return true;
     case component_cmd::kNewComponent: return !flag || VCommandItemComponentType::Execute(id, parent);
     case component_cmd::kNewPortFromBlueprintR:
-    case component_cmd::kNewPortFromBlueprintP: return NewPortFromBlueprint(id, parent);
+    // Asked again: a caller that did not ask finds the composition as it is.
+    case component_cmd::kNewPortFromBlueprintP: return !CanNewPortFromBlueprint(id) || NewPortFromBlueprint(id, parent);
     default:
       if (component_cmd::FindNewPortCommand(id) && !flag) return true;
       return VCommandItemComponentType::Execute(id, parent);
@@ -408,7 +398,7 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) 
 }
 
 bool VCommandItemComponentPrototype_SWDStructureGraphic::Execute(unsigned id, VWindowHandle parent) {
-  if (blueprint_ports::IsBlueprintCommand(id)) return NewPortFromBlueprint(id, parent);
+  if (blueprint_ports::IsBlueprintCommand(id)) return !CanNewPortFromBlueprint(id) || NewPortFromBlueprint(id, parent);
   // New ports go to the prototype's type.
   if (component_cmd::FindNewPortCommand(id)) {
     VSmartPtr<VCommandItemComponentType> type = PrototypeTypeItem(*this);

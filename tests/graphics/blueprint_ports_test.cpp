@@ -18,6 +18,7 @@
 #include "tests/dialogs/broadcast_log.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/util/screenshot.h"
+#include "tests/util/select_rows.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -66,17 +67,8 @@ class BlueprintPortsTest : public DialogTest {
     offered.clear();
     caption.clear();
     Script([&](QDialog* d) {
-      auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
-      if (!select) return;
-      caption = select->windowTitle();
-      QItemSelectionModel* selection = select->List()->selectionModel();
-      selection->clearSelection();
-      for (int row = 0; row < select->Model().rowCount(); ++row) {
-        const VSelectRow& r = select->Model().Rows()[std::size_t(row)];
-        offered << r.name + u'@' + r.package;
-        if (pick.contains(r.name + u'@' + r.package))
-          selection->select(select->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-      }
+      if (!dynamic_cast<VDataSelectDlgBase*>(d)) return;
+      PickSelectRows(d, pick, &offered, &caption);
       if (pick.size() > 1) KeepScreenshot(d, QStringLiteral("blueprint_select"));
       Click(d, pick.isEmpty() ? kIdCancel : kIdOk);
     });
@@ -146,6 +138,13 @@ TEST_F(BlueprintPortsTest, TheSymbolsEnableTheCommandsAsTheTypeTakesThem) {
     EXPECT_FALSE(item->IsEnabled(kFromBlueprintR));
     EXPECT_FALSE(item->IsEnabled(kFromBlueprintP));
   }
+  // Run without asking, a disabled command makes nothing.
+  bool dialog = false;
+  Script([&](QDialog*) { dialog = true; });
+  EXPECT_TRUE(ItemOf(Symbol::kPrototype, QStringLiteral("/Swcs/Body/Gateway"))->Execute(kFromBlueprintP, nullptr));
+  SetModalDialogRunner({});
+  EXPECT_FALSE(dialog);
+  EXPECT_TRUE(PortsOf(QStringLiteral("/Swcs/Proxy")).isEmpty());
   // A locked type takes none.
   ASSERT_EQ(Find(QStringLiteral("/Swcs/Lamp")).As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
   EXPECT_FALSE(ItemOf(Symbol::kPrototype, QStringLiteral("/Swcs/Body/FrontLamp"))->IsEnabled(kFromBlueprintR));
