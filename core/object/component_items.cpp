@@ -98,6 +98,18 @@ void InsertNewPortPopup(VMenu* menu, int at) {
   menu->InsertPopup(at, LoadResourceString(component_cmd::kNewPortPopupText), popup);
 }
 
+bool ChooseNewPortSources(VDataItemSet& candidates, int caption, VWindowHandle parent, VDataItemSet* chosen) {
+  if (candidates.empty()) {
+    ShowInfoMessage(component_cmd::kNoSuitableInterfacesText);
+    return false;
+  }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetOffersNone(false);
+  config->SetShowsPackageColumn(true);
+  return RunDataSelectDialog({&candidates, config, LoadResourceString(caption), parent}, chosen) == IDOK;
+}
+
 int RunNewComponentPrototypeSheet(const VSmartPtr<VDataItem>& owner, VWindowHandle parent,
                                   ComPtr<VModelObject>* created) {
   if (created) *created = nullptr;
@@ -156,16 +168,8 @@ bool VCommandItemComponentType::NewPortPrototype(unsigned id, VWindowHandle pare
     VWspReadAccess access;
     candidates = NewPortCandidates(model.Get(), *command);
   }
-  if (candidates.empty()) {
-    ShowInfoMessage(component_cmd::kNoSuitableInterfacesText);
-    return true;
-  }
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(false);
-  config->SetOffersNone(false);
-  config->SetShowsPackageColumn(true);
   VDataItemSet chosen;
-  if (RunDataSelectDialog({&candidates, config, LoadResourceString(command->caption), parent}, &chosen) != IDOK) return true;
+  if (!ChooseNewPortSources(candidates, command->caption, parent, &chosen)) return true;
   VWaitCursor wait;
   VWspReadAccess access;
   QStringList used;

@@ -41,6 +41,7 @@ inline constexpr NewPortCommand kNewPortCommands[] = {
 const NewPortCommand* FindNewPortCommand(unsigned id);
 inline constexpr unsigned kNewPortFromBlueprintP = 32971, kNewPortFromBlueprintR = 32970;
 inline constexpr int kNewPortFromBlueprintPText = 62238, kNewPortFromBlueprintRText = 62239;
+inline constexpr int kSelectBlueprintsCaption = 62246;  // "Select Port Prototype Blueprints"
 inline constexpr int kNewPortPopupText = 8732;          // "New Port Prototype..."
 inline constexpr int kNoSuitableInterfacesText = 10148;  // "No suitable port interfaces found!"
 }  // namespace component_cmd
@@ -48,6 +49,10 @@ inline constexpr int kNoSuitableInterfacesText = 10148;  // "No suitable port in
 // The diagrams' "New Port Prototype..." popup inserted at the position: the new-port commands,
 // a separator and the two commands that make ports from blueprints.
 void InsertNewPortPopup(VMenu* menu, int at);
+
+// The multiple selection, with packages, of what new ports are made from, under the caption;
+// false after Cancel, or when there is nothing to choose (the message says so).
+bool ChooseNewPortSources(VDataItemSet& candidates, int caption, VWindowHandle parent, VDataItemSet* chosen);
 
 // The sheet of a new component prototype in the owner (a composition component type or an ECU
 // composition): its modal result; after OK *created holds the new prototype.

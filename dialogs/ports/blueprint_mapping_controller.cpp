@@ -3,6 +3,7 @@
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
+#include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 
@@ -37,4 +38,14 @@ ComPtr<IElement> VBlueprintMappingController::DefaultMappingSet() const {
   for (const ComPtr<IElement>& set : vmodel::Items(sets.Get()))
     if (!vmodel::IsReadOnly(set.Get())) return set;
   return nullptr;
+}
+
+ComPtr<IElement> VBlueprintMappingController::CreateMapping(IElement* set, IElement* blueprint, IElement* derived) const {
+  if (!set || !blueprint || !derived) return nullptr;
+  ComPtr<IElement> map;
+  mr::com::ThrowIfFailed(set->CreateChild(kind::kBlueprintMapping, QString(), -1, &map));
+  if (!map) return nullptr;
+  mr::com::ThrowIfFailed(map->SetReference(mr::objsrv::Prop::Blueprint, blueprint));
+  mr::com::ThrowIfFailed(map->SetReference(mr::objsrv::Prop::DerivedElement, derived));
+  return map;
 }

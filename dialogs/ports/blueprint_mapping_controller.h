@@ -19,4 +19,8 @@ class VBlueprintMappingController {
   // The blueprint mapping set that takes new maps: the first writable one of the workspace;
   // null when there is none.
   mr::com::ComPtr<mr::objsrv::IElement> DefaultMappingSet() const;
+  // A new map in the set from the blueprint to the port derived from it; null when the set
+  // makes none. Model errors are thrown.
+  mr::com::ComPtr<mr::objsrv::IElement> CreateMapping(mr::objsrv::IElement* set, mr::objsrv::IElement* blueprint,
+                                                      mr::objsrv::IElement* derived) const;
 };

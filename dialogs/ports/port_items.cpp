@@ -135,10 +135,7 @@ bool CompletePortDropSteps(const VCommandItem::PendingChanges& pending, VCreateN
       if (PortTypeOf(map.Get()) != kind::kBlueprintMapping) return false;
       ComPtr<IElement> blueprint = PortBlueprintOf(map.Get());
       if (!blueprint) continue;
-      ComPtr<IElement> added;
-      ThrowIfFailed(set->CreateChild(kind::kBlueprintMapping, QString(), -1, &added));
-      ThrowIfFailed(added->SetReference(Prop::Blueprint, blueprint.Get()));
-      ThrowIfFailed(added->SetReference(Prop::DerivedElement, copy.Get()));
+      ComPtr<IElement> added = VBlueprintMappingController::Instance().CreateMapping(set.Get(), blueprint.Get(), copy.Get());
       if (created && added) created->AddItem(VDataManager::WrapObject(added.Get()), true);
       break;
     }

@@ -53,8 +53,22 @@ bool VCommandItemMasterComponentType_SWDInterfGraphic::BuildContextMenu(VMenu* m
   return true;
 }
 
+bool VCommandItemMasterComponentType_SWDInterfGraphic::CanNewPortFromBlueprint(unsigned id) {
+  if (!blueprint_ports::IsBlueprintCommand(id) || GetSelection().size() != 1 || !IsEditable()) return false;
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  ComPtr<IElement> type = first ? first->GetObject() : nullptr;
+  if (!type || !blueprint_ports::TakesBlueprintPorts(first.Get()) || !type.As<mr::objsrv::IComponentType>()) return false;
+  return blueprint_ports::TypeTakesBlueprintPort(type.Get(), id);
+}
+
+bool VCommandItemMasterComponentType_SWDInterfGraphic::NewPortFromBlueprint(unsigned id, VWindowHandle parent) {
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  return blueprint_ports::NewPortsFromBlueprints(first ? first->GetObject().Get() : nullptr, id, true, parent);
+}
+
 bool VCommandItemMasterComponentType_SWDInterfGraphic::IsEnabled(unsigned id) {
   if (NeverOnInterfaceBlocks(id)) return false;
+  if (blueprint_ports::IsBlueprintCommand(id)) return CanNewPortFromBlueprint(id);
   if (id == scmd::kDefaultAction) return true;
   return VCommandItemComponentType::IsEnabled(id);
 }
@@ -63,6 +77,7 @@ bool VCommandItemMasterComponentType_SWDInterfGraphic::Execute(unsigned id, VWin
   if (NeverOnInterfaceBlocks(id)) return true;
   // The double click opens the component type's properties.
   if (id == scmd::kDefaultAction) return VCommandItemComponentType::Execute(cmd::kProperties, parent);
+  if (blueprint_ports::IsBlueprintCommand(id)) return !CanNewPortFromBlueprint(id) || NewPortFromBlueprint(id, parent);
   return VCommandItemComponentType::Execute(id, parent);
 }
 

@@ -37,6 +37,9 @@ class VCommandItemMasterComponentType_SWDInterfGraphic : public VCommandItemComp
   bool Execute(unsigned id, VWindowHandle parent) override;
   unsigned GetShowInSource() override { return 13; }
   bool CanDelete() override { return false; }
+  // The ports go into the edited component type.
+  virtual bool CanNewPortFromBlueprint(unsigned id);
+  virtual bool NewPortFromBlueprint(unsigned id, VWindowHandle parent);
 };
 
 // A port of the type's block, with its side: flipping, layout, usage and the element's entries;

@@ -7,6 +7,8 @@
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
+#include "core/bo/component_kinds.h"
+#include "core/object/change_set.h"
 #include "core/object/connector_tracing_scope.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
@@ -19,6 +21,7 @@
 #include "dialogs/components/select_component_port_dialog.h"
 #include "dialogs/connectors/auto_connect_commands.h"
 #include "dialogs/ports/adapt_port_dialog.h"
+#include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/port_row_commands.h"
 #include "dialogs/ports/connector_commands.h"
 #include "dialogs/select_dialog.h"
@@ -27,6 +30,7 @@
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
+#include "util/unique_names.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -51,7 +55,119 @@ void Broadcast(VNotifyMessage* message) {
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message));
 }
 
+bool IsServiceProxyType(IElement* type) {
+  VARIANT_BOOL proxy = VARIANT_FALSE;
+  return type && SUCCEEDED(bo::ReadBool(type, mr::objsrv::Prop::ComponentCategoryFlag3, &proxy)) && proxy == VARIANT_TRUE;
+}
+
+// Whether a blueprint of the interface kind may give a port of the command to a type of the kind
+// object (its model type id).
+bool KindTakesBlueprint(int componentKind, bool serviceProxy, unsigned id, int interfaceKind) {
+  if (serviceProxy && interfaceKind != 1) return false;
+  switch (componentKind) {
+    case kind::kNvBlockComponentKind: return interfaceKind == 5;
+    case kind::kParameterComponentKind: return interfaceKind == 3;
+    case kind::kCompositionKind: return true;
+    default: return !(id == component_cmd::kNewPortFromBlueprintR && interfaceKind == 3);
+  }
+}
+
+// The blueprints of the workspace that give a port of the command to the type: each with a
+// port interface that is no service interface, and, by kind, one the type takes.
+VDataItemSet BlueprintCandidates(VModel* model, IElement* type, int componentKind, bool byKind, unsigned id) {
+  VDataItemSet out;
+  const bool proxy = byKind && IsServiceProxyType(type);
+  ComPtr<mr::objsrv::ICollection> all;
+  mr::com::ThrowIfFailed(model->GetElementsOfKind(kind::kPortPrototypeBlueprint, &all));
+  for (const ComPtr<IElement>& blueprint : vmodel::Items(all.Get())) {
+    if (!bo::Answers<mr::objsrv::IPortPrototypeBlueprint>(blueprint.Get())) continue;
+    ComPtr<IElement> iface;
+    if (blueprint->GetReference(mr::objsrv::Prop::PortInterface, &iface) != S_OK || !iface) continue;
+    QVariant interfaceKind, service;
+    mr::com::ThrowIfFailed(iface->GetProperty(mr::objsrv::Prop::InterfaceKind, &interfaceKind));
+    mr::com::ThrowIfFailed(iface->GetProperty(mr::objsrv::Prop::IsService, &service));
+    if (service.toBool()) continue;
+    if (byKind && !KindTakesBlueprint(componentKind, proxy, id, interfaceKind.toInt())) continue;
+    if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(blueprint.Get())) out.insert(item);
+  }
+  return out;
+}
+
+// Neither read-only nor under a lock: the server takes new ports in it.
+bool TakesWrites(VDataItem* item) { return item && !item->IsReadOnly() && !item->IsLocked(); }
+
+// Thrown inside the change set when the mapping set makes no mapping: the set is reverted.
+struct NoBlueprintMapping {};
+
 }  // namespace
+
+bool blueprint_ports::TakesBlueprintPorts(VDataItem* item) { return TakesWrites(item); }
+
+bool blueprint_ports::TypeTakesBlueprintPort(IElement* type, unsigned id) {
+  if (!IsBlueprintCommand(id) || !type) return false;
+  VWspReadAccess access;
+  return id == component_cmd::kNewPortFromBlueprintR || !IsServiceProxyType(type);
+}
+
+bool blueprint_ports::NewPortsFromBlueprints(IElement* type, unsigned id, bool byKind, VWindowHandle parent) {
+  if (!IsBlueprintCommand(id)) return true;
+  VBlueprintMappingController& mappings = VBlueprintMappingController::Instance();
+  {
+    VWspReadAccess access;
+    ComPtr<IElement> set = mappings.DefaultMappingSet();
+    if (!set || vmodel::IsReadOnly(set.Get())) {
+      ShowErrorMessage(port_cmd::kBlueprintCopyRefused);
+      return true;
+    }
+  }
+  if (!type || !bo::Answers<mr::objsrv::IComponentType>(type)) return true;
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  if (!model) return false;
+  VDataItemSet candidates;
+  {
+    VWspReadAccess access;
+    ComPtr<IElement> kindObject;
+    if (byKind && (FAILED(bo::GetComponentKindObject(type, &kindObject)) || !kindObject)) return true;
+    candidates = BlueprintCandidates(model.Get(), type, kindObject ? TypeOf(kindObject.Get()) : -1, byKind, id);
+  }
+  VDataItemSet chosen;
+  if (!ChooseNewPortSources(candidates, component_cmd::kSelectBlueprintsCaption, parent, &chosen)) return true;
+  VWaitCursor wait;
+  VWspReadAccess access;
+  const bool required = id == component_cmd::kNewPortFromBlueprintR;
+  QStringList used;
+  for (const ComPtr<IElement>& port : vmodel::Children(type, kind::kPortPrototype)) used << vmodel::ShortName(port.Get());
+  VSmartPtr<VCreateNotifyMessage> message(new VCreateNotifyMessage);
+  try {
+    // Every port with its mapping, or none.
+    RunInChangeSet([&] {
+      ComPtr<IElement> set = mappings.DefaultMappingSet();
+      for (const VSmartPtr<VDataItem>& item : chosen) {
+        ComPtr<IElement> blueprint = item ? item->GetObject() : nullptr;
+        ComPtr<IElement> iface;
+        if (!blueprint || blueprint->GetReference(mr::objsrv::Prop::PortInterface, &iface) != S_OK || !iface) continue;
+        const QString base = vmodel::ShortName(blueprint.Get());
+        if (base.isEmpty()) continue;
+        const QString name = MakeUniqueName(used, base);
+        if (name.isEmpty()) continue;
+        VSmartPtr<VDataItem> port =
+            GetDataManager()->CreateElement(kind::kPortPrototype, type, name, {required ? 1 : 0, iface.Get()});
+        ComPtr<IElement> element = port ? port->GetObject() : nullptr;
+        if (!element || !bo::Answers<mr::objsrv::IPortPrototype>(element.Get())) continue;
+        used << name;
+        message->AddItem(port, true);
+        ComPtr<IElement> map = mappings.CreateMapping(set.Get(), blueprint.Get(), element.Get());
+        VSmartPtr<VDataItem> mapItem = map ? VDataManager::WrapObject(map.Get()) : nullptr;
+        if (!mapItem) throw NoBlueprintMapping{};
+        message->AddItem(mapItem, true);
+      }
+    });
+  } catch (const NoBlueprintMapping&) {
+    return false;
+  }
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  return true;
+}
 
 void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector) {
   if (menu->Count() > 0) menu->InsertSeparator(0);
@@ -164,6 +280,8 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::IsEnabled(unsigned id
     case scmd::kPurgeConnectors: return CanEditConnectors();
     case component_cmd::kNewComponent: return flag && CanNewComponentPrototype();
     case component_cmd::kDrawConnector: return flag && CanDrawConnector();
+    case component_cmd::kNewPortFromBlueprintR:
+    case component_cmd::kNewPortFromBlueprintP: return CanNewPortFromBlueprint(id);
     default:
       // The new ports need the structure-editing flag too.
       if (component_cmd::FindNewPortCommand(id)) return flag && CanNewPortPrototype(id);
@@ -186,10 +304,24 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::Execute(unsigned id, 
       if (flag) PurgeInconsistentConnectors();
       return true;
     case component_cmd::kNewComponent: return !flag || VCommandItemComponentType::Execute(id, parent);
+    case component_cmd::kNewPortFromBlueprintR:
+    // Asked again: a caller that did not ask finds the composition as it is.
+    case component_cmd::kNewPortFromBlueprintP: return !CanNewPortFromBlueprint(id) || NewPortFromBlueprint(id, parent);
     default:
       if (component_cmd::FindNewPortCommand(id) && !flag) return true;
       return VCommandItemComponentType::Execute(id, parent);
   }
+}
+
+bool VCommandItemContextComponentType_SWDStructureGraphic::CanNewPortFromBlueprint(unsigned id) {
+  if (!blueprint_ports::IsBlueprintCommand(id) || GetSelection().size() != 1 || !flag) return false;
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  return TakesWrites(first.Get());
+}
+
+bool VCommandItemContextComponentType_SWDStructureGraphic::NewPortFromBlueprint(unsigned id, VWindowHandle parent) {
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  return blueprint_ports::NewPortsFromBlueprints(first ? first->GetObject().Get() : nullptr, id, false, parent);
 }
 
 bool VCommandItemContextComponentType_SWDStructureGraphic::AutoCreateConnectors() {
@@ -225,7 +357,36 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu*
   return true;
 }
 
+bool VCommandItemComponentPrototype_SWDStructureGraphic::CanNewPortFromBlueprint(unsigned id) {
+  if (!blueprint_ports::IsBlueprintCommand(id) || GetSelection().size() != 1 || !IsEditable()) return false;
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  if (!first || first->GetTypeId() != kind::kComponentPrototype || !TakesWrites(first.Get())) return false;
+  ComPtr<IElement> type;
+  {
+    VWspReadAccess access;
+    ComPtr<IElement> prototype = first->GetObject();
+    if (!prototype || prototype->GetReference(mr::objsrv::Prop::ComponentType, &type) != S_OK || !type ||
+        !TakesWrites(GetDataManager()->CreateTypedDataItem(type.Get()).Get()))
+      return false;
+  }
+  return blueprint_ports::TypeTakesBlueprintPort(type.Get(), id);
+}
+
+bool VCommandItemComponentPrototype_SWDStructureGraphic::NewPortFromBlueprint(unsigned id, VWindowHandle parent) {
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  ComPtr<IElement> prototype = first ? first->GetObject() : nullptr;
+  ComPtr<IElement> type;
+  {
+    VWspReadAccess access;
+    if (!prototype || TypeOf(prototype.Get()) != kind::kComponentPrototype ||
+        prototype->GetReference(mr::objsrv::Prop::ComponentType, &type) != S_OK || !type)
+      return false;
+  }
+  return blueprint_ports::NewPortsFromBlueprints(type.Get(), id, true, parent);
+}
+
 bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) {
+  if (blueprint_ports::IsBlueprintCommand(id)) return CanNewPortFromBlueprint(id);
   if (component_cmd::FindNewPortCommand(id)) {
     VSmartPtr<VCommandItemComponentType> type = PrototypeTypeItem(*this);
     return type && type->IsEnabled(id);
@@ -237,6 +398,7 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) 
 }
 
 bool VCommandItemComponentPrototype_SWDStructureGraphic::Execute(unsigned id, VWindowHandle parent) {
+  if (blueprint_ports::IsBlueprintCommand(id)) return !CanNewPortFromBlueprint(id) || NewPortFromBlueprint(id, parent);
   // New ports go to the prototype's type.
   if (component_cmd::FindNewPortCommand(id)) {
     VSmartPtr<VCommandItemComponentType> type = PrototypeTypeItem(*this);

@@ -87,6 +87,24 @@ class VDesignObjectList {
   KindOf kindOf_;
 };
 
+// Ports made from port prototype blueprints in a component type: 32970 required ones, 32971
+// provided ones. Every new port is recorded as derived from its blueprint in the default
+// blueprint mapping set, in the same change set; without a writable set nothing is made.
+namespace blueprint_ports {
+// The blueprints the user may pick from, the component type's kind permitting (byKind), and
+// the ports made from the chosen ones, named after their blueprints. False ("not handled")
+// without a workspace, or when the set made no mapping (then nothing is made).
+bool NewPortsFromBlueprints(mr::objsrv::IElement* type, unsigned id, bool byKind, VWindowHandle parent);
+// Whether the command may make ports in the type (writable assumed): a service proxy takes
+// no provided ones.
+bool TypeTakesBlueprintPort(mr::objsrv::IElement* type, unsigned id);
+// Neither read-only nor locked.
+bool TakesBlueprintPorts(VDataItem* item);
+inline bool IsBlueprintCommand(unsigned id) {
+  return id == component_cmd::kNewPortFromBlueprintR || id == component_cmd::kNewPortFromBlueprintP;
+}
+}  // namespace blueprint_ports
+
 // The frame: the composition itself (a component type's item). Open, Step In and Delete never act
 // on it; a double click steps out.
 class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItemComponentType {
@@ -103,6 +121,9 @@ class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItem
   // connectors (both true).
   bool AutoCreateConnectors();
   bool PurgeInconsistentConnectors();
+  // The ports go into the composition shown, whatever its kind.
+  virtual bool CanNewPortFromBlueprint(unsigned id);
+  virtual bool NewPortFromBlueprint(unsigned id, VWindowHandle parent);
 
  private:
   bool CanEditConnectors();
@@ -121,6 +142,9 @@ class VCommandItemComponentPrototype_SWDStructureGraphic : public VSheetProperti
   bool Execute(unsigned id, VWindowHandle parent) override;
   unsigned GetShowInSource() override { return 14; }
   VSmartPtr<VDataItem> GetEcuProject() const { return ecuProject_; }
+  // The ports go into the prototype's component type.
+  bool CanNewPortFromBlueprint(unsigned id);
+  bool NewPortFromBlueprint(unsigned id, VWindowHandle parent);
 
  private:
   VSmartPtr<VDataItem> ecuProject_;

@@ -13,6 +13,7 @@
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "tests/util/screenshot.h"
+#include "tests/util/select_rows.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -50,17 +51,8 @@ class NewPortCommandsTest : public DialogTest {
     offered.clear();
     caption.clear();
     Script([&](QDialog* d) {
-      auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
-      if (!select) return;
-      caption = select->windowTitle();
-      QItemSelectionModel* selection = select->List()->selectionModel();
-      selection->clearSelection();
-      for (int row = 0; row < select->Model().rowCount(); ++row) {
-        const VSelectRow& r = select->Model().Rows()[std::size_t(row)];
-        offered << r.name + u'@' + r.package;
-        if (pick.contains(r.name + u'@' + r.package))
-          selection->select(select->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-      }
+      if (!dynamic_cast<VDataSelectDlgBase*>(d)) return;
+      PickSelectRows(d, pick, &offered, &caption);
       if (pick.size() > 1) KeepScreenshot(d, QStringLiteral("new_port_select"));
       Click(d, pick.isEmpty() ? kIdCancel : kIdOk);
     });

@@ -24,3 +24,19 @@ inline int TakeFirstSelectRow(QDialog* d, bool take, QStringList* captions, QStr
   d->hide();
   return d->result() == 0 ? kModalCancel : d->result();
 }
+
+// Takes the rows named in pick ("name@package") with OK, or Cancel when pick is empty; every row
+// offered is added to offered the same way, and the caption noted.
+inline void PickSelectRows(QDialog* d, const QStringList& pick, QStringList* offered, QString* caption) {
+  auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
+  if (!select) return;
+  if (caption) *caption = select->windowTitle();
+  QItemSelectionModel* selection = select->List()->selectionModel();
+  selection->clearSelection();
+  for (int row = 0; row < select->Model().rowCount(); ++row) {
+    const VSelectRow& r = select->Model().Rows()[std::size_t(row)];
+    if (offered) *offered << r.name + u'@' + r.package;
+    if (pick.contains(r.name + u'@' + r.package))
+      selection->select(select->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+}
