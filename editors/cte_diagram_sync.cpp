@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
 #include <unordered_set>
 #include <vector>
 
+#include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/interface_design.h"
+#include "graphics/diagram/port_layout.h"
 #include "graphics/diagram/sheet_model.h"
 #include "graphics/diagram/symbols.h"
+#include "platform/objsrv/roles.h"
 
 using mr::canvas::Component;
 
@@ -20,21 +26,49 @@ constexpr int kBlockGapY = 100;
 constexpr int kFirstBlockX = 160;
 constexpr int kPortColumnX = 40;
 constexpr int kPortPitch = 60;
+constexpr int kSheetMargin = 20;
 
-// The lowest attachment height used on a side of the block, relative to the body's top; the
-// first free slot below it.
-int NextPortOffset(const VBlockComponent* block, int side, const std::unordered_set<const Component*>& unplaced) {
-  const QRect body = block->BodyRect();
-  int next = 20;
-  for (const VInterfaceComponent* p : block->PortSet())
-    if (p->GetLocating() == side && !unplaced.count(p)) next = std::max(next, p->AttachPoint().y() - body.top() + 30);
-  return next;
+// The model port a new port symbol shows (a port of the interface diagram's block or of a
+// prototype's block); null for other symbols.
+mr::objsrv::IElement* ModelPortOf(const VInterfaceComponent* p) {
+  auto* design = p ? static_cast<VObject*>(p->GetClient()) : nullptr;
+  if (auto* master = dynamic_cast<VSWDMasterInterface*>(design)) return master->GetModelObject();
+  if (auto* port = dynamic_cast<VSignalInterface*>(design)) return port->GetModelObject();
+  return nullptr;
 }
 
-void PutOnEdge(VBlockComponent* block, VInterfaceComponent* port, int side, int dy) {
-  const QRect body = block->BodyRect();
-  const QPoint attach = port->AttachPoint();
-  port->Translate((side == 0 ? body.left() : body.left() + body.width()) - attach.x(), body.top() + dy - attach.y());
+// The new port symbols of a block in the order their ports were made: the order of the ports
+// below their component type (the design lists them in any order). Ports not found there keep
+// their order behind the others.
+std::vector<VInterfaceComponent*> InCreationOrder(const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
+  std::vector<std::pair<int, VInterfaceComponent*>> ranked;
+  std::map<QString, int> rank;
+  bool listed = false;
+  for (const auto& c : made) {
+    auto* p = dynamic_cast<VInterfaceComponent*>(c->GetSymbol());
+    if (!p) continue;
+    mr::objsrv::IElement* port = ModelPortOf(p);
+    mr::com::ComPtr<mr::objsrv::IElement> type;
+    mr::com::ComPtr<mr::objsrv::ICollection> ports;
+    if (!listed && port && SUCCEEDED(port->GetParent(&type)) && type &&
+        SUCCEEDED(type->GetChildrenOfKind(mr::objsrv::kind::kPortPrototype, &ports)) && ports) {
+      listed = true;
+      int n = 0;
+      ports->GetCount(&n);
+      for (int i = 1; i <= n; ++i) {
+        mr::com::ComPtr<mr::objsrv::IElement> e;
+        QString key;
+        if (SUCCEEDED(ports->GetItem(i, &e)) && e && SUCCEEDED(e->GetKey(&key))) rank.emplace(key, i);
+      }
+    }
+    QString key;
+    const auto found = port && SUCCEEDED(port->GetKey(&key)) ? rank.find(key) : rank.end();
+    ranked.emplace_back(found != rank.end() ? found->second : std::numeric_limits<int>::max(), p);
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<VInterfaceComponent*> ordered;
+  for (const auto& [r, p] : ranked) ordered.push_back(p);
+  return ordered;
 }
 
 // Where the next new block goes: rows below everything drawn, about as many columns as rows.
@@ -118,16 +152,34 @@ bool VStructureSheetPlacement::PlaceNewPorts(VGraphicModel* m, const std::vector
   for (const Component* c : m->Children())
     if (auto* p = dynamic_cast<const VInterfaceComponent*>(c); p && !fresh.count(p) && !onBlocks.count(p))
       if (const int side = p->GetLocating(); side == 0 || side == 1) y[side] = std::max(y[side], p->AttachPoint().y() + kPortPitch);
+  // The left column stands far enough in for the longest label drawn left of its port.
+  int leftX = kPortColumnX;
+  for (const auto& c : made)
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c->GetSymbol()); p && p->GetLocating() == 0)
+      leftX = std::max(leftX, p->AttachPoint().x() - mr::canvas::DrawnBounds(*p).left() + kSheetMargin);
   for (const auto& c : made) {
     auto* p = dynamic_cast<VInterfaceComponent*>(c->GetSymbol());
     if (!p) continue;
     const int side = p->GetLocating() == 0 ? 0 : 1;
     const QPoint attach = p->AttachPoint();
-    p->Translate((side == 0 ? kPortColumnX : rightX) - attach.x(), y[side] - attach.y());
+    p->Translate((side == 0 ? leftX : rightX) - attach.x(), y[side] - attach.y());
     p->RerouteConnections();
     y[side] += kPortPitch;
   }
   GrowCanvasToSymbols(m);
+  return true;
+}
+
+bool VStructureSheetPlacement::PlaceNewBlockPorts(VGraphicModel*, VIGraphicComponent* block,
+                                                  const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
+  auto* b = dynamic_cast<VBlockComponent*>(block->GetSymbol());
+  if (!b) return false;
+  // A block made now gets its ports spread by the diagram, ordered by name.
+  std::unordered_set<const Component*> fresh;
+  for (const auto& c : made) fresh.insert(c->GetSymbol());
+  if (std::all_of(b->PortSet().begin(), b->PortSet().end(), [&](const VInterfaceComponent* p) { return fresh.count(p) > 0; }))
+    return false;
+  PlacePortsInFreeSlots(b, InCreationOrder(made));
   return true;
 }
 
@@ -153,19 +205,15 @@ bool VInterfacePortPlacement::PlaceNewBlockPorts(VGraphicModel*, VIGraphicCompon
                                                  const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
   auto* b = dynamic_cast<VBlockComponent*>(block->GetSymbol());
   if (!b) return false;
-  std::unordered_set<const Component*> fresh;
-  for (const auto& c : made) fresh.insert(c->GetSymbol());
-  for (const auto& c : made) {
-    auto* p = dynamic_cast<VInterfaceComponent*>(c->GetSymbol());
-    auto* design = p ? static_cast<VObject*>(p->GetClient()) : nullptr;
+  std::vector<VInterfaceComponent*> ports;
+  for (VInterfaceComponent* p : InCreationOrder(made)) {
+    auto* design = static_cast<VObject*>(p->GetClient());
     if (!design) continue;
-    const int side = design->GetStoredSide() == 0 ? 0 : 1;
-    const int dy = NextPortOffset(b, side, fresh);
-    p->SetPortLocating(static_cast<std::uint32_t>(side));
+    p->SetPortLocating(design->GetStoredSide() == 0 ? 0u : 1u);
     p->SetPortSnap(1);
-    PutOnEdge(b, p, side, dy);
-    fresh.erase(p);
+    ports.push_back(p);
   }
+  PlacePortsInFreeSlots(b, ports);
   return true;
 }
 

@@ -12,13 +12,17 @@ class VObject;
 // The structure editor's place for the symbols of new objects: blocks in a square grid below
 // what is drawn (420 units apart, rows as high as their highest block plus 100), or from a drop
 // point on, each 30 units further; the composition's own ports in a column on their side (x 40 on
-// the left, right of the blocks on the right), 60 apart below those drawn. The canvas grows to
-// take them in.
+// the left, right of the blocks on the right; a left port's label stays on the sheet), 60 apart
+// below those drawn. The canvas grows to take them in.
 class VStructureSheetPlacement : public VNewSymbolPlacement {
  public:
   explicit VStructureSheetPlacement(QPoint dropAt = {-1, -1});
   bool PlaceNewBlocks(VGraphicModel* model, const std::vector<VSmartPtr<VIGraphicComponent>>& blocks) override;
   bool PlaceNewPorts(VGraphicModel* model, const std::vector<VSmartPtr<VIGraphicComponent>>& ports) override;
+  // New ports of a prototype's block drawn before: into the free slots of their side, in creation
+  // order (the ports of a block made now are left to the diagram).
+  bool PlaceNewBlockPorts(VGraphicModel* model, VIGraphicComponent* block,
+                          const std::vector<VSmartPtr<VIGraphicComponent>>& ports) override;
 
  private:
   QPoint dropAt_;
@@ -38,9 +42,9 @@ void FollowSheetDiagrams(VGraphicSheetModel* sheets, bool full = false);
 // the port's direction (required ports left, provided and provided-required ones right).
 using VNewPortSide = std::function<int(VObject* port)>;
 
-// The interface editor's place for new ports of its block: on the edge of their side, each below
-// the lowest port there (30 apart, the first 20 below the body's top). The block it makes when the
-// diagram has none is not stored before the user's first edit.
+// The interface editor's place for new ports of its block: on the edge of their side, in the
+// order they were made, each in the first free slot there (the block grows when a side is full).
+// The block it makes when the diagram has none is not stored before the user's first edit.
 class VInterfacePortPlacement : public VNewSymbolPlacement {
  public:
   explicit VInterfacePortPlacement(VNewPortSide newPortSide = {});

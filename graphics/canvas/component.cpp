@@ -582,6 +582,21 @@ void TextShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
   painter->drawText(TextRect(), static_cast<int>(h | Qt::AlignVCenter | Qt::TextDontClip), text);
 }
 
+QRect DrawnBounds(const Component& c) {
+  QRect r = c.Bounds();
+  if (const auto* t = dynamic_cast<const TextShape*>(&c); t && !t->text.isEmpty()) {
+    const QRect box = t->TextRect();
+    const int w = t->TextExtent(t->text);
+    if (w > box.width()) {
+      const int align = t->Properties().GetInt(prop::kHorzAlign, 0);
+      const int left = align == 2 ? box.left() + box.width() - w : align == 1 ? box.left() + (box.width() - w) / 2 : box.left();
+      r |= QRect(left, box.top(), w, std::max(1, box.height()));
+    }
+  }
+  for (const Component* child : c.Children()) r |= DrawnBounds(*child);
+  return r;
+}
+
 // ---- ports and links ----
 
 PortShape::~PortShape() {

@@ -381,6 +381,10 @@ class LinkComponent : public Component {
   std::unique_ptr<EndPoint> ends_[2];
 };
 
+// What a component draws: its bounds, widened where the text of a text part runs past its
+// rectangle (texts are drawn unclipped, a long port label past its box).
+QRect DrawnBounds(const Component& c);
+
 // Registers the canvas classes with the archive's factory (once).
 void InitCanvasClasses();
 

@@ -290,6 +290,64 @@ void FitBlockToPorts(VBlockComponent* block) {
   DeployPortsProportionally(block);
 }
 
+namespace {
+
+// Room between a new port and its neighbours on the side.
+constexpr int kFreeSlotGap = 6;
+
+// The first attachment height on a side at least a pitch away from every taken one (ascending),
+// starting a pitch below the body's top.
+int FirstFreeSlot(const QRect& body, const std::vector<int>& taken, int pitch) {
+  int y = body.top() + pitch;
+  for (const int t : taken) {
+    if (t <= y - pitch) continue;
+    if (t >= y + pitch) break;
+    y = t + pitch;
+  }
+  return y;
+}
+
+// Makes the block's body reach down to the given bottom; its ports stay where they are.
+void GrowBodyTo(VBlockComponent* block, int bottom) {
+  const QRect bounds = block->Bounds();
+  const int grow = bottom - LayoutBottom(block->BodyRect());
+  if (grow <= 0 || bounds.height() <= 0) return;
+  std::vector<std::pair<VInterfaceComponent*, QPoint>> kept;
+  for (VInterfaceComponent* p : block->PortSet()) kept.emplace_back(p, p->AttachPoint());
+  block->RememberPositions();
+  block->ScaleAbout(1.0, double(bounds.height() + grow) / bounds.height(), bounds.topLeft());
+  for (const auto& [p, at] : kept) {
+    const QPoint now = p->AttachPoint();
+    p->Translate(at.x() - now.x(), at.y() - now.y());
+  }
+  block->InvalidateBounds();
+}
+
+}  // namespace
+
+void PlacePortsInFreeSlots(VBlockComponent* block, const std::vector<VInterfaceComponent*>& fresh) {
+  if (!block || fresh.empty()) return;
+  std::vector<const VInterfaceComponent*> waiting(fresh.begin(), fresh.end());
+  for (VInterfaceComponent* p : fresh) {
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), p), waiting.end());
+    const int side = p->GetLocating();
+    if (side != 0 && side != 1) continue;
+    const int pitch = p->Bounds().height() + kFreeSlotGap;
+    std::vector<int> taken;
+    for (const VInterfaceComponent* q : block->PortSet())
+      if (q != p && q->GetLocating() == side && std::find(waiting.begin(), waiting.end(), q) == waiting.end())
+        taken.push_back(q->AttachPoint().y());
+    std::sort(taken.begin(), taken.end());
+    const int y = FirstFreeSlot(block->BodyRect(), taken, pitch);
+    GrowBodyTo(block, y + pitch);
+    const QRect body = block->BodyRect();
+    MoveLayoutPortAttach(p, side == 0 ? body.left() : LayoutRight(body), y);
+    UpdateLayoutConnectors(p);
+  }
+  block->RefitPortLabels();
+  block->InvalidateBounds();
+}
+
 bool IsDelegationPort(const VInterfaceComponent* port) {
   return port && !port->OwningBlock() && LayoutDiagramOf(port) != nullptr;
 }

@@ -23,6 +23,10 @@ void DeployPortsProportionally(VBlockComponent* block);
 void DeploySelectedPortsProportionally(VBlockComponent* block, const std::vector<VInterfaceComponent*>& selected);
 // Scales the block so that its ports and their longest names fit, then deploys proportionally.
 void FitBlockToPorts(VBlockComponent* block);
+// Puts the block's new ports, in the given order, each into the first free slot of its side: a
+// slot is free when no other port of that side stands nearer than the port's height and 6. A side
+// without room left grows the block downwards; the ports already there keep their places.
+void PlacePortsInFreeSlots(VBlockComponent* block, const std::vector<VInterfaceComponent*>& fresh);
 
 // A delegation port stands on the diagram itself, at the boundary of the shown structure.
 bool IsDelegationPort(const VInterfaceComponent* port);

@@ -333,11 +333,18 @@ void VGraphicViewport::SetZoomPercent(int percent) {
   viewport()->update();
 }
 
+namespace {
+constexpr int kFitMargin = 10;
+}  // namespace
+
 void VGraphicViewport::ZoomToFit() {
   if (!model_ || model_->Children().empty()) return;
   QRect box;
-  for (Component* c : model_->Children()) box |= c->Bounds();
+  // Labels that run past their boxes are taken in too.
+  for (Component* c : model_->Children()) box |= mr::canvas::DrawnBounds(*c);
   if (box.isEmpty()) return;
+  // A little room around, so that rounding to whole pixels cuts nothing off at the edges.
+  box.adjust(-kFitMargin, -kFitMargin, kFitMargin, kFitMargin);
   const QSize s = viewport()->size();
   const double fx = s.width() * 100.0 / std::max(1, box.width());
   const double fy = s.height() * 100.0 / std::max(1, box.height());

@@ -49,6 +49,7 @@
 #include "core/object/property_messages.h"
 #include "graphics/diagram/design_blocks.h"
 #include <functional>
+#include <map>
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/adapt_port_dlg_data.h"
 #include "platform/gui/popup_menu.h"
@@ -1795,6 +1796,144 @@ TEST_F(ComponentTypeDiagramTest, ThePortDiagramFollowsOnlyTheMessagesAboutItsTyp
   // Every port of the type is drawn now, each on the side of its direction.
   EXPECT_EQ(DrawnOf(view->Viewport()).blockPorts, ChildNames(type, mr::objsrv::kind::kPortPrototype));
   Keep(Frame(), "cte_port_diagram_followed");
+}
+
+namespace {
+// Every port of the block stands on the edge of its side within the body, none nearer to another
+// of its side than the taller of the two; the keys of the ports on each side from top to bottom.
+std::vector<QStringList> ExpectPortsApartOnTheirSides(VBlockComponent* block) {
+  std::vector<QStringList> bySide(2);
+  const QRect body = block->BodyRect();
+  std::multimap<int, VInterfaceComponent*> sides[2];
+  for (VInterfaceComponent* p : block->PortSet()) {
+    const int side = p->GetLocating();
+    if (side != 0 && side != 1) continue;
+    const QPoint a = p->AttachPoint();
+    EXPECT_LE(std::abs(a.x() - (side == 0 ? body.left() : body.left() + body.width())), 1) << p->GetKey().toStdString();
+    EXPECT_TRUE(a.y() > body.top() && a.y() < body.top() + body.height())
+        << p->GetKey().toStdString() << " at " << a.y() << " body " << body.top() << ".." << body.top() + body.height();
+    sides[side].emplace(a.y(), p);
+  }
+  for (int side = 0; side < 2; ++side) {
+    const VInterfaceComponent* above = nullptr;
+    for (const auto& [y, p] : sides[side]) {
+      if (above) {
+        EXPECT_GE(y - above->AttachPoint().y(), std::max(above->Bounds().height(), p->Bounds().height()))
+            << above->GetKey().toStdString() << " and " << p->GetKey().toStdString();
+      }
+      above = p;
+      bySide[static_cast<std::size_t>(side)] << p->GetKey();
+    }
+  }
+  return bySide;
+}
+}  // namespace
+
+// Several ports made in one go come onto the port diagram in the order they were made, each in a
+// free slot of its side of the body (the block grows to take them), none over another.
+TEST_F(ComponentTypeDiagramTest, PortsMadeInOneGoTakeFreeSlotsOfTheirSideInTheOrderMade) {
+  const QString type = u"/Demo/ComponentTypes/LightControl"_qs;
+  VCTEInterfaceGraphicView* view = OpenPortDiagram(u"LightControl"_qs);
+  ASSERT_TRUE(view && view->Model());
+  ComPtr<mr::objsrv::IElement> lightControl = Element(type);
+  ASSERT_TRUE(lightControl);
+  QStringList made;
+  VSmartPtr<VCreatePortPrototypeNotifyMessage> m(new VCreatePortPrototypeNotifyMessage);
+  {
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    for (int k = 0; k < 6; ++k) {
+      ComPtr<mr::objsrv::IElement> port;
+      ASSERT_TRUE(SUCCEEDED(MakePortFromInterface(Element(u"/Demo/PortInterfaces/If_DoorState"_qs).Get(), lightControl.Get(), &port)));
+      ASSERT_TRUE(port);
+      made << vmodel::ShortName(port.Get());
+      m->AddItem(GetDataManager()->CreateTypedDataItem(port.Get()), true);
+    }
+    ASSERT_TRUE(SUCCEEDED(set.Commit()));
+  }
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(m.Get()));
+  Settle(0);
+  VBlockComponent* block = nullptr;
+  for (QGraphicsItem* item : view->Viewport()->scene()->items())
+    if (auto* b = dynamic_cast<VBlockComponent*>(item)) block = b;
+  ASSERT_TRUE(block);
+  const std::vector<QStringList> bySide = ExpectPortsApartOnTheirSides(block);
+  QStringList shown;
+  for (const QStringList& keys : bySide)
+    for (const QString& key : keys)
+      if (made.contains(key)) shown << key;
+  EXPECT_EQ(shown, made);
+  Keep(Frame(), "cte_port_diagram_many_new");
+}
+
+// Ports added to a prototype's type come onto its block beside the ports drawn there, not over
+// one of them.
+TEST_F(ComponentTypeDiagramTest, APortAddedToAPrototypesTypeTakesAFreeSlotOnItsBlock) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  ComPtr<mr::objsrv::IElement> sensorType = Element(u"/Demo/ComponentTypes/DoorSensor"_qs);
+  ASSERT_TRUE(sensorType);
+  // One port, then two in one go.
+  const std::vector<std::vector<const char*>> rounds = {{"/Demo/PortInterfaces/If_DoorState"},
+                                                        {"/Demo/PortInterfaces/If_Lamp", "/Demo/PortInterfaces/If_DoorState"}};
+  for (const auto& round : rounds) {
+    QStringList made;
+    {
+      mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+      for (const char* iface : round) {
+        ComPtr<mr::objsrv::IElement> port;
+        ASSERT_TRUE(SUCCEEDED(MakePortFromInterface(Element(QString::fromLatin1(iface)).Get(), sensorType.Get(), &port)));
+        ASSERT_TRUE(port);
+        made << vmodel::ShortName(port.Get()) + u"_DoorSensor"_qs;
+      }
+      ASSERT_TRUE(SUCCEEDED(set.Commit()));
+    }
+    Settle(250);
+    VBlockComponent* block = BlockOf(view->GetModel(), u"DoorSensor"_qs);
+    ASSERT_TRUE(block);
+    const std::vector<QStringList> bySide = ExpectPortsApartOnTheirSides(block);
+    for (const QString& key : made) EXPECT_TRUE(bySide[0].contains(key) || bySide[1].contains(key)) << key.toStdString();
+  }
+  Keep(Frame(), "cte_structure_new_type_ports");
+}
+
+// A port made on the composition itself stands on the sheet with its label, on either side, and
+// "Zoom to fit" brings the label whole into view.
+TEST_F(ComponentTypeDiagramTest, ANewOwnPortOfTheCompositionShowsItsLabelOnTheSheet) {
+  VCTEStructureSheet* sheet = OpenStructureDiagram();
+  ASSERT_TRUE(sheet);
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  for (const int direction : {1, 0}) {  // required (left), provided (right)
+    ComPtr<mr::objsrv::IElement> made;
+    {
+      mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+      ASSERT_TRUE(SUCCEEDED(MakePortFromInterface(Element(u"/Demo/PortInterfaces/If_DoorState"_qs).Get(),
+                                                  Element(u"/Demo/Compositions/InteriorLight"_qs).Get(), &made)));
+      ASSERT_TRUE(made);
+      ASSERT_TRUE(SUCCEEDED(made->SetProperty(mr::objsrv::Prop::Direction, direction)));
+      ASSERT_TRUE(SUCCEEDED(set.Commit()));
+    }
+    Settle(250);
+    VInterfaceComponent* port = nullptr;
+    for (QGraphicsItem* item : view->scene()->items())
+      if (auto* p = dynamic_cast<VInterfaceComponent*>(item); p && !p->OwningBlock() && p->GetKey() == vmodel::ShortName(made.Get()))
+        port = p;
+    ASSERT_TRUE(port) << vmodel::ShortName(made.Get()).toStdString();
+    ASSERT_TRUE(port->Label());
+    EXPECT_EQ(port->GetLocating(), direction == 1 ? 0 : 1);
+    // The label as drawn: its text may run past its box.
+    const QRect label = mr::canvas::DrawnBounds(*port->Label());
+    EXPECT_GE(label.left(), 0) << direction;
+    EXPECT_GE(label.top(), 0) << direction;
+    view->ZoomToFit();
+    const QRect visible(view->VisibleOrigin(), view->VisibleExtent());
+    EXPECT_TRUE(visible.contains(label)) << direction << ": " << label.left() << "," << label.top() << " " << label.width() << "x"
+                                         << label.height() << " in " << visible.left() << "," << visible.top() << " "
+                                         << visible.width() << "x" << visible.height();
+  }
+  Keep(Frame(), "cte_structure_new_own_port");
 }
 
 TEST_F(ComponentTypeDiagramTest, ASymbolSavedAsDefaultReloadsTheOpenPortDiagramOfItsType) {
