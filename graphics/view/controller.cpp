@@ -15,6 +15,7 @@
 #include <QUndoStack>
 
 #include "core/object/neighbours/window_foundation.h"
+#include "graphics/canvas/router.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/interface_design.h"
@@ -110,23 +111,95 @@ void ApplyShifts(VGraphicModel* model, const std::vector<VSymbolShift>& shifts, 
   model->NotifyObservers(0);
 }
 
-// A move of symbols the user made (mouse or keys): applied already when pushed.
+// Puts a connector's route in place as it stands, the route its kept segments start from.
+void PlaceRoute(VGraphicModel* model, int id, const QPolygon& route) {
+  auto* link = dynamic_cast<VConnectionComponent*>(model->FindById(id));
+  if (!link || !link->Shape()) return;
+  link->Shape()->vertices = route;
+  if (auto* orthogonal = dynamic_cast<VOrthogonalLinkShape*>(link->Shape())) orthogonal->RememberRoute(route);
+  link->InvalidateBounds();
+  model->SetModified(true);
+  model->NotifyObservers(0);
+}
+
+// The route of a connector before and after a move laid it out anew.
+struct VRouteChange {
+  int id;
+  QPolygon before, after;
+};
+
+// A block moved onto the route of a connector it has no part in: that connector is routed again
+// so that it goes round the block. The connectors of the moved symbols followed them already;
+// routes clear of the moved blocks are left as they are, and so are routes that ran through a
+// block where it stood before as well (the move did not put it there, and they would be routed
+// again at every step of a drag that finds no way round).
+std::vector<VRouteChange> RerouteCrossedConnectors(VGraphicModel* model, const std::vector<VSymbolShift>& shifts) {
+  struct Landed {
+    std::vector<QRect> now, was;  // where a moved block stands, where it stood
+  };
+  std::vector<Landed> landed;
+  std::set<const Component*> moved;
+  for (const VSymbolShift& s : shifts) {
+    Component* c = model->FindById(s.id);
+    if (!c) continue;
+    moved.insert(c);
+    if (const QRect r = c->RouteObstacle(); !r.isEmpty()) landed.push_back({{r}, {r.translated(-s.delta)}});
+  }
+  std::vector<VRouteChange> changes;
+  if (landed.empty()) return changes;
+  // An end on a moved port or on a port of a moved block: the connector followed the move.
+  const auto followed = [&](const mr::canvas::PortShape* end) {
+    const Component* owner = end ? end->OwnerSymbol() : nullptr;
+    if (!owner) return false;
+    if (moved.count(owner)) return true;
+    const auto* port = dynamic_cast<const VInterfaceComponent*>(owner);
+    return port && port->OwningBlock() && moved.count(port->OwningBlock());
+  };
+  const auto landedOn = [&](const QPolygon& route) {
+    const QRect span = route.boundingRect();
+    for (const Landed& l : landed)
+      if (span.intersects(l.now.front()) && mr::canvas::RouteCrossesBlocks(route, l.now) &&
+          !mr::canvas::RouteCrossesBlocks(route, l.was))
+        return true;
+    return false;
+  };
+  for (Component* c : model->Children()) {
+    if (c->type() != kConnectionSymbolType) continue;  // a cheaper test than a cast, on every symbol
+    auto* link = static_cast<VConnectionComponent*>(c);
+    if (!link->Shape() || !landedOn(link->Shape()->vertices)) continue;
+    if (followed(link->Source()) || followed(link->Target())) continue;
+    const QPolygon before = link->Vertices();
+    link->Reroute();
+    link->InvalidateBounds();
+    if (link->Vertices() != before) changes.push_back({link->GetId(), before, link->Vertices()});
+  }
+  return changes;
+}
+
+// A move of symbols the user made (mouse, keys or layout): applied already when pushed. The
+// connectors it laid out anew round the blocks where they landed belong to the same step.
 class VMoveSymbolsCommand : public QUndoCommand {
  public:
   VMoveSymbolsCommand(VGraphicModel* model, std::vector<VSymbolShift> shifts)
-      : QUndoCommand(QStringLiteral("Move")), model_(model), shifts_(std::move(shifts)) {}
+      : QUndoCommand(QStringLiteral("Move")), model_(model), shifts_(std::move(shifts)),
+        rerouted_(RerouteCrossedConnectors(model_, shifts_)) {}
   void redo() override {
     if (first_) {
       first_ = false;
       return;
     }
     ApplyShifts(model_, shifts_, 1);
+    for (const VRouteChange& r : rerouted_) PlaceRoute(model_, r.id, r.after);
   }
-  void undo() override { ApplyShifts(model_, shifts_, -1); }
+  void undo() override {
+    ApplyShifts(model_, shifts_, -1);
+    for (const VRouteChange& r : rerouted_) PlaceRoute(model_, r.id, r.before);
+  }
 
  private:
   VGraphicModel* model_;
   std::vector<VSymbolShift> shifts_;
+  std::vector<VRouteChange> rerouted_;
   bool first_ = true;
 };
 
@@ -219,15 +292,7 @@ class VEditRouteCommand : public QUndoCommand {
     SetRoute(model_, id_, after_);
   }
   void undo() override { SetRoute(model_, id_, before_); }
-  static void SetRoute(VGraphicModel* model, int id, const QPolygon& route) {
-    auto* link = dynamic_cast<VConnectionComponent*>(model->FindById(id));
-    if (!link || !link->Shape()) return;
-    link->Shape()->vertices = route;
-    if (auto* orthogonal = dynamic_cast<VOrthogonalLinkShape*>(link->Shape())) orthogonal->RememberRoute(route);
-    link->InvalidateBounds();
-    model->SetModified(true);
-    model->NotifyObservers(0);
-  }
+  static void SetRoute(VGraphicModel* model, int id, const QPolygon& route) { PlaceRoute(model, id, route); }
 
  private:
   VGraphicModel* model_;
