@@ -335,14 +335,25 @@ void VGraphicViewport::SetZoomPercent(int percent) {
 
 namespace {
 constexpr int kFitMargin = 10;
+// How far a label may run past its symbol's outline at most (labels are shortened to their room,
+// only the composition's own ports write theirs out beside the frame): symbols further in than
+// this from the left and right edge of the outlines cannot widen the fit, so their texts are not
+// measured.
+constexpr int kLabelReach = 400;
 }  // namespace
 
 void VGraphicViewport::ZoomToFit() {
   if (!model_ || model_->Children().empty()) return;
   QRect box;
-  // Labels that run past their boxes are taken in too.
-  for (Component* c : model_->Children()) box |= mr::canvas::DrawnBounds(*c);
+  for (Component* c : model_->Children()) box |= c->Bounds();
   if (box.isEmpty()) return;
+  // Labels that run past their symbols near the left or right edge are taken in too.
+  const QRect outlines = box;
+  for (Component* c : model_->Children()) {
+    const QRect b = c->Bounds();
+    if (b.left() - outlines.left() < kLabelReach || outlines.right() - b.right() < kLabelReach)
+      box |= mr::canvas::DrawnBounds(*c);
+  }
   // A little room around, so that rounding to whole pixels cuts nothing off at the edges.
   box.adjust(-kFitMargin, -kFitMargin, kFitMargin, kFitMargin);
   const QSize s = viewport()->size();
