@@ -111,6 +111,17 @@ const std::vector<const Component*>& CanvasModel::RouteObstacleSymbols() const {
   return obstacleSymbols_;
 }
 
+const std::vector<QRect>& CanvasModel::RouteObstacleRects() const {
+  if (!rectsListed_ || !obstaclesListed_) {
+    const std::vector<const Component*>& symbols = RouteObstacleSymbols();
+    obstacleRects_.clear();
+    for (const Component* c : symbols)
+      if (const QRect r = c->RouteObstacle(); !r.isEmpty()) obstacleRects_.push_back(r);
+    rectsListed_ = true;
+  }
+  return obstacleRects_;
+}
+
 void CanvasModel::RenumberDrawingOrder() {
   for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->setZValue(static_cast<double>(i));
 }

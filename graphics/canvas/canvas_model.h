@@ -46,7 +46,11 @@ class CanvasModel {
   // The top-level symbols connectors go round (those with a route obstacle when listed): listed
   // once, and again after such a symbol came or went or one was built anew.
   const std::vector<const Component*>& RouteObstacleSymbols() const;
-  void ForgetRouteObstacles() { obstaclesListed_ = false; }
+  void ForgetRouteObstacles() { obstaclesListed_ = rectsListed_ = false; }
+  // Their rectangles, kept until a symbol other than a connector changes its geometry (every
+  // such change passes through the symbol's bounds) or the symbols are listed again.
+  const std::vector<QRect>& RouteObstacleRects() const;
+  void ForgetRouteObstacleRects() { rectsListed_ = false; }
 
   QSize CanvasSize() const { return canvasSize_; }
   virtual void SetCanvasSize(QSize size);
@@ -84,6 +88,8 @@ class CanvasModel {
   std::vector<Component*> children_;
   mutable std::vector<const Component*> obstacleSymbols_;
   mutable bool obstaclesListed_ = false;
+  mutable std::vector<QRect> obstacleRects_;
+  mutable bool rectsListed_ = false;
   std::unordered_map<int, Component*> ids_;
   std::vector<CanvasObserver*> observers_;
   PropertyMap props_;

@@ -279,6 +279,11 @@ void Component::InvalidateBounds() {
     c->prepareGeometryChange();
     c->boundsValid_ = false;
   }
+  // A symbol that connectors go round may have changed: its model lists their rectangles anew.
+  // A connector's own route changes nothing of them.
+  const Component* top = this;
+  while (const Component* parent = top->ParentComponent()) top = parent;
+  if (top->model_ && top->type() != kLinkType) top->model_->ForgetRouteObstacleRects();
 }
 
 void Component::Translate(int dx, int dy) {
@@ -678,7 +683,9 @@ int OrthogonalLinkShape::RouteBetweenPorts(PortShape* source, PortShape* target)
   const QPoint e = target ? target->location : vertices.last();
   const QPoint ds = source ? ExitDirection(*source, e) : QPoint(1, 0);
   const QPoint de = target ? ExitDirection(*target, s) : QPoint(-1, 0);
-  vertices = OrthogonalRouteAround(s, ds, e, de, kRouteMargin, RouteObstacles(link ? link->Model() : nullptr));
+  static const std::vector<QRect> kNoBlocks;
+  const CanvasModel* model = link ? link->Model() : nullptr;
+  vertices = OrthogonalRouteAround(s, ds, e, de, kRouteMargin, model ? model->RouteObstacleRects() : kNoBlocks);
   return 1;
 }
 

@@ -300,12 +300,5 @@ QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint
   return plain;
 }
 
-std::vector<QRect> RouteObstacles(const CanvasModel* model) {
-  std::vector<QRect> out;
-  if (!model) return out;
-  for (const Component* c : model->RouteObstacleSymbols())
-    if (const QRect r = c->RouteObstacle(); !r.isEmpty()) out.push_back(r);
-  return out;
-}
 
 }  // namespace mr::canvas

@@ -13,7 +13,6 @@
 
 namespace mr::canvas {
 
-class CanvasModel;
 class PortShape;
 
 inline constexpr int kRouteMargin = 25;
@@ -30,8 +29,6 @@ QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint
                                const std::vector<QRect>& blocks);
 // True when a segment runs through the inside of a block (touching an edge does not count).
 bool RouteCrossesBlocks(const QPolygon& route, const std::vector<QRect>& blocks);
-// The rectangles routes go round: those of the model's top-level symbols that have one.
-std::vector<QRect> RouteObstacles(const CanvasModel* model);
 // The direction a route leaves the port: its exit side, or towards the other end when it has none.
 QPoint ExitDirection(const PortShape& port, QPoint towards);
 

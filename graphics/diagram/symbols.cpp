@@ -225,7 +225,9 @@ void VOrthogonalLinkShape::SetRoute(const QPolygon& a) {
 }
 
 void VOrthogonalLinkShape::ApplyOrthogonalRoute(QPoint ds, QPoint de) {
-  const std::vector<QRect> blocks = RouteObstacles(link ? link->Model() : nullptr);
+  static const std::vector<QRect> kNoBlocks;
+  const mr::canvas::CanvasModel* model = link ? link->Model() : nullptr;
+  const std::vector<QRect>& blocks = model ? model->RouteObstacleRects() : kNoBlocks;
   const QPolygon routed = OrthogonalRouteAround(vertices.first(), ds, vertices.last(), de, kRouteMargin, blocks);
   QPolygon a = routed;
   const int p = previous.size(), n = a.size();
