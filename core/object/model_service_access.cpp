@@ -120,20 +120,20 @@ void GetModelServiceElementAccess(ComPtr<IElementAccess>* out) {
   if (access) ThrowIfFailed(access->GetElementAccess(out));
 }
 
-void GetElementAccessOfModel(IElement* element, ComPtr<IElementAccess>* out) {
-  if (!out) return;
-  *out = nullptr;
-  ComPtr<IModelServiceAPI> service = ServiceOfElement(element);
-  if (!service) GetModelServiceAPI(&service);
-  ComPtr<IServiceModelAccess> access;
-  if (service) ThrowIfFailed(service->GetModelAccess(&access));
-  if (access) ThrowIfFailed(access->GetElementAccess(out));
-}
-
 void GetModelServiceOf(IElement* element, ComPtr<IModelServiceAPI>* out) {
   if (!out) return;
   *out = ServiceOfElement(element);
   if (!*out) GetModelServiceAPI(out);
+}
+
+void GetElementAccessOfModel(IElement* element, ComPtr<IElementAccess>* out) {
+  if (!out) return;
+  *out = nullptr;
+  ComPtr<IModelServiceAPI> service;
+  GetModelServiceOf(element, &service);
+  ComPtr<IServiceModelAccess> access;
+  if (service) ThrowIfFailed(service->GetModelAccess(&access));
+  if (access) ThrowIfFailed(access->GetElementAccess(out));
 }
 
 void GetModelServiceQueryAccess(ComPtr<IQueryAccess>* out) {
