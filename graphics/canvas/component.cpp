@@ -280,10 +280,10 @@ void Component::InvalidateBounds() {
     c->boundsValid_ = false;
   }
   // A symbol that connectors go round may have changed: its model lists their rectangles anew.
-  // A connector's own route changes nothing of them.
+  // A connector's route or a port beside a block changes nothing of them.
   const Component* top = this;
   while (const Component* parent = top->ParentComponent()) top = parent;
-  if (top->model_ && top->type() != kLinkType) top->model_->ForgetRouteObstacleRects();
+  if (top->model_ && top->CanBeRouteObstacle()) top->model_->ForgetRouteObstacleRects();
 }
 
 void Component::Translate(int dx, int dy) {

@@ -149,6 +149,9 @@ class Component : public QGraphicsItem, public ArchiveObject {
   virtual QRect OwnBounds() const { return {}; }
   // The rectangle connectors go round (a block's body), empty for symbols they may cross.
   virtual QRect RouteObstacle() const { return {}; }
+  // Whether the symbol can be one of them at all: a change of any other symbol leaves the
+  // rectangles its model keeps for routing as they are.
+  virtual bool CanBeRouteObstacle() const { return false; }
   virtual void Translate(int dx, int dy);
   virtual void ScaleAbout(double sx, double sy, QPointF anchor);
   // Moves the component so that its bounds' top-left lands on the point.

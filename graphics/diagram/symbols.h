@@ -273,6 +273,7 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   QRect BodyRect() const;
   // Connectors go round the whole block, header and body.
   QRect RouteObstacle() const override;
+  bool CanBeRouteObstacle() const override { return true; }
   mr::canvas::TextShape* Header() const { return header_; }
   mr::canvas::RectShape* Body() const { return body_; }
   // Ports follow the block when it moves.
