@@ -37,8 +37,16 @@ VPositionSnapshot SnapshotOf(const Component* c) {
   return s;
 }
 
-// The point of handle index k on the rectangle (Windows right and bottom edges).
-QPoint HandlePoint(const QRect& r, int k) {
+
+QRect ScaledRectAbout(const QRect& r, double sx, double sy, QPointF a) {
+  const double l = a.x() + (r.left() - a.x()) * sx, t = a.y() + (r.top() - a.y()) * sy;
+  const double rr = a.x() + (r.left() + r.width() - a.x()) * sx, b = a.y() + (r.top() + r.height() - a.y()) * sy;
+  return QRect(QPoint(static_cast<int>(std::lround(std::min(l, rr))), static_cast<int>(std::lround(std::min(t, b)))),
+               QSize(static_cast<int>(std::lround(std::abs(rr - l))), static_cast<int>(std::lround(std::abs(b - t)))));
+}
+}  // namespace
+
+QPoint VBlockComponent::HandlePoint(const QRect& r, int k) {
   const int l = r.left(), t = r.top(), rr = r.left() + r.width(), b = r.top() + r.height();
   const int cx = (l + rr) / 2, cy = (t + b) / 2;
   switch (k) {
@@ -53,14 +61,6 @@ QPoint HandlePoint(const QRect& r, int k) {
     default: return {l, t};
   }
 }
-
-QRect ScaledRectAbout(const QRect& r, double sx, double sy, QPointF a) {
-  const double l = a.x() + (r.left() - a.x()) * sx, t = a.y() + (r.top() - a.y()) * sy;
-  const double rr = a.x() + (r.left() + r.width() - a.x()) * sx, b = a.y() + (r.top() + r.height() - a.y()) * sy;
-  return QRect(QPoint(static_cast<int>(std::lround(std::min(l, rr))), static_cast<int>(std::lround(std::min(t, b)))),
-               QSize(static_cast<int>(std::lround(std::abs(rr - l))), static_cast<int>(std::lround(std::abs(b - t)))));
-}
-}  // namespace
 
 void VBlockComponent::RememberPositions() {
   positionMemo_.clear();

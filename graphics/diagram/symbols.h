@@ -285,6 +285,9 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   void RememberPositions();
   // Handle index of a point on the rectangle: 0 top-left, clockwise to 7 left-middle, 8 centre.
   static int HandleAt(const QRect& r, QPoint p);
+  // The point of handle index k on the rectangle, right and bottom edges one past the last pixel:
+  // the anchor a resize keeps in place.
+  static QPoint HandlePoint(const QRect& r, int k);
   int HandleAt(QPoint p) const { return HandleAt(Bounds(), p); }
   void ScaleAbout(double sx, double sy, QPointF anchor) override;
   // Adjusts the proposed factors to the minimum size; 1 when the result stays inside the canvas.

@@ -133,18 +133,12 @@ struct VRouteChange {
 // routes clear of the moved blocks are left as they are, and so are routes that ran through a
 // block where it stood before as well (the move did not put it there, and they would be routed
 // again at every step of a drag that finds no way round).
-std::vector<VRouteChange> RerouteCrossedConnectors(VGraphicModel* model, const std::vector<VSymbolShift>& shifts) {
-  struct Landed {
-    std::vector<QRect> now, was;  // where a moved block stands, where it stood
-  };
-  std::vector<Landed> landed;
-  std::set<const Component*> moved;
-  for (const VSymbolShift& s : shifts) {
-    Component* c = model->FindById(s.id);
-    if (!c) continue;
-    moved.insert(c);
-    if (const QRect r = c->RouteObstacle(); !r.isEmpty()) landed.push_back({{r}, {r.translated(-s.delta)}});
-  }
+struct VLandedBlock {
+  std::vector<QRect> now, was;  // where a moved or resized block stands, where it stood
+};
+
+std::vector<VRouteChange> RerouteCrossedConnectors(VGraphicModel* model, const std::set<const Component*>& moved,
+                                                   const std::vector<VLandedBlock>& landed) {
   std::vector<VRouteChange> changes;
   if (landed.empty()) return changes;
   // An end on a moved port or on a port of a moved block: the connector followed the move.
@@ -157,7 +151,7 @@ std::vector<VRouteChange> RerouteCrossedConnectors(VGraphicModel* model, const s
   };
   const auto landedOn = [&](const QPolygon& route) {
     const QRect span = route.boundingRect();
-    for (const Landed& l : landed)
+    for (const VLandedBlock& l : landed)
       if (span.intersects(l.now.front()) && mr::canvas::RouteCrossesBlocks(route, l.now) &&
           !mr::canvas::RouteCrossesBlocks(route, l.was))
         return true;
@@ -174,6 +168,26 @@ std::vector<VRouteChange> RerouteCrossedConnectors(VGraphicModel* model, const s
     if (link->Vertices() != before) changes.push_back({link->GetId(), before, link->Vertices()});
   }
   return changes;
+}
+
+std::vector<VRouteChange> RerouteCrossedConnectors(VGraphicModel* model, const std::vector<VSymbolShift>& shifts) {
+  std::vector<VLandedBlock> landed;
+  std::set<const Component*> moved;
+  for (const VSymbolShift& s : shifts) {
+    Component* c = model->FindById(s.id);
+    if (!c) continue;
+    moved.insert(c);
+    if (const QRect r = c->RouteObstacle(); !r.isEmpty()) landed.push_back({{r}, {r.translated(-s.delta)}});
+  }
+  return RerouteCrossedConnectors(model, moved, landed);
+}
+
+// A block grown onto the route of a connector it has no part in, by the same rule as a move.
+std::vector<VRouteChange> RerouteCrossedConnectors(VGraphicModel* model, int blockId, const QRect& was) {
+  Component* c = model->FindById(blockId);
+  const QRect now = c ? c->RouteObstacle() : QRect();
+  if (now.isEmpty()) return {};
+  return RerouteCrossedConnectors(model, {c}, {{{now}, {was}}});
 }
 
 // A move of symbols the user made (mouse, keys or layout): applied already when pushed. The
@@ -206,16 +220,22 @@ class VMoveSymbolsCommand : public QUndoCommand {
 // A resize of one block by a handle: undone by the inverse scale about the same anchor.
 class VResizeBlockCommand : public QUndoCommand {
  public:
-  VResizeBlockCommand(VGraphicModel* model, int id, double fx, double fy, QPointF anchor)
-      : QUndoCommand(QStringLiteral("Resize")), model_(model), id_(id), fx_(fx), fy_(fy), anchor_(anchor) {}
+  // Made when the resize is done; the block's outline before it tells which routes it grew onto.
+  VResizeBlockCommand(VGraphicModel* model, int id, double fx, double fy, QPointF anchor, const QRect& was)
+      : QUndoCommand(QStringLiteral("Resize")), model_(model), id_(id), fx_(fx), fy_(fy), anchor_(anchor),
+        rerouted_(RerouteCrossedConnectors(model, id, was)) {}
   void redo() override {
     if (first_) {
       first_ = false;
       return;
     }
     Apply(fx_, fy_);
+    for (const VRouteChange& r : rerouted_) PlaceRoute(model_, r.id, r.after);
   }
-  void undo() override { Apply(1 / fx_, 1 / fy_); }
+  void undo() override {
+    Apply(1 / fx_, 1 / fy_);
+    for (const VRouteChange& r : rerouted_) PlaceRoute(model_, r.id, r.before);
+  }
 
  private:
   void Apply(double fx, double fy) {
@@ -232,6 +252,7 @@ class VResizeBlockCommand : public QUndoCommand {
   int id_;
   double fx_, fy_;
   QPointF anchor_;
+  std::vector<VRouteChange> rerouted_;
   bool first_ = true;
 };
 
@@ -312,12 +333,15 @@ double DistanceToSegment(QPointF p, QPointF a, QPointF b) {
   return std::hypot(p.x() - q.x(), p.y() - q.y());
 }
 
-// Handle points of a rectangle: 0 top-left, clockwise to 7 left-middle.
-std::array<QPoint, 8> HandlePoints(const QRect& b) {
+}  // namespace
+
+std::array<QPoint, 8> SelectionHandlePoints(const QRect& b) {
   const QPoint c = b.center();
   return {b.topLeft(), QPoint(c.x(), b.top()), b.topRight(), QPoint(b.right(), c.y()),
           b.bottomRight(), QPoint(c.x(), b.bottom()), b.bottomLeft(), QPoint(b.left(), c.y())};
 }
+
+namespace {
 
 // The port layout operation of a layout command, or none for another command.
 using VLayoutOperation = void (*)(VGraphicModel*, const VGraphicModel::Selection&);
@@ -1233,13 +1257,16 @@ bool VGraphicController::PressOnHandle(QPoint device, QPoint logical) {
   if (state_ != kStateIdle || selection_.empty() || !viewport_) return false;
   auto* block = dynamic_cast<VBlockComponent*>(Primary());
   if (!block || IsReadOnly()) return false;
-  const auto points = HandlePoints(block->Bounds());
+  const auto points = SelectionHandlePoints(block->Bounds());
   for (int i = 0; i < 8; ++i) {
     const QPoint d = viewport_->ToDevice(points[std::size_t(i)]);
     if (std::abs(d.x() - device.x()) <= kHandleTolerance && std::abs(d.y() - device.y()) <= kHandleTolerance) {
       handle_ = i;
       resizeStart_ = block->Bounds();
-      anchor_ = QPointF(points[std::size_t((i + 4) % 8)]);
+      resizeObstacleStart_ = block->RouteObstacle();
+      // The handles are drawn on the outline's pixels; the block scales about its own point of
+      // the opposite handle, which a resize keeps in place.
+      anchor_ = QPointF(VBlockComponent::HandlePoint(block->Bounds(), (i + 4) % 8));
       lastFx_ = lastFy_ = 1;
       block->RememberPositions();
       state_ = kStateResize;
@@ -1485,7 +1512,7 @@ bool VGraphicController::EndMoveOrResize() {
   } else if (state_ == kStateResize && m && (lastFx_ != 1 || lastFy_ != 1)) {
     if (Component* b = Primary()) {
       m->SetModified(true);
-      history_->push(new VResizeBlockCommand(m, b->GetId(), lastFx_, lastFy_, anchor_));
+      history_->push(new VResizeBlockCommand(m, b->GetId(), lastFx_, lastFy_, anchor_, resizeObstacleStart_));
       pushed = true;
     }
   }

@@ -5,6 +5,7 @@
 // undo), builds the canvas menu and sends the mode prompt and the zoom shown to the main
 // window. Diagram-only edits (moves, resizes, layout) are undoable through the controller's
 // history; model changes go through the design objects, one change set each.
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,6 +29,10 @@ class VGraphicViewport;
 class VIGraphicComponent;
 class VBlock;
 class VObject;
+
+// The selection handles of a symbol's outline, on its pixels: 0 top-left, clockwise to 7
+// left-middle. Drawn and hit where they stand.
+std::array<QPoint, 8> SelectionHandlePoints(const QRect& bounds);
 class VInterfaceComponent;
 class VConnectionComponent;
 
@@ -331,6 +336,7 @@ class VGraphicController {
   // Resize by a handle of the primary block.
   int handle_ = -1;
   QRect resizeStart_;
+  QRect resizeObstacleStart_;  // the rectangle connectors went round when the resize began
   double lastFx_ = 1, lastFy_ = 1;
   QPointF anchor_;
 };

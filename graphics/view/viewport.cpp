@@ -609,10 +609,8 @@ void VGraphicViewport::drawForeground(QPainter* painter, const QRectF& rect) {
       const QPolygon v = static_cast<VConnectionComponent*>(c)->Vertices();
       points.assign(v.begin(), v.end());
     } else {
-      const QRect b = c->Bounds();
-      const QPoint ctr = b.center();
-      points = {b.topLeft(), {ctr.x(), b.top()}, b.topRight(), {b.right(), ctr.y()},
-                b.bottomRight(), {ctr.x(), b.bottom()}, b.bottomLeft(), {b.left(), ctr.y()}};
+      const auto handles = SelectionHandlePoints(c->Bounds());
+      points.assign(handles.begin(), handles.end());
     }
     for (QPoint p : points) {
       const QPoint d = ToDevice(p);

@@ -188,6 +188,47 @@ TEST_F(ViewInput, ResizeByTheRightHandleScalesTheBlockAndUndoRestoresIt) {
   EXPECT_NEAR(body->Bounds().width(), before.width(), 2);
 }
 
+// Each of the eight handles grows the block outwards and leaves the opposite sides where they
+// were: the block never jumps, whatever the parity of its width and height.
+TEST_F(ViewInput, EveryResizeHandleKeepsTheOppositeSidesInPlace) {
+  VBlockComponent* body = Block("BodySensor");
+  const QPoint outward[8] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+  for (int k = 0; k < 8; ++k) {
+    for (const QPoint odd : {QPoint(0, 0), QPoint(1, 1)}) {
+      SCOPED_TRACE(testing::Message() << "handle " << k << ", odd " << odd.x());
+      // A width and height of either parity.
+      const QRect start = body->Bounds();
+      body->RememberPositions();
+      body->ResizeWithPorts(double(start.width() + odd.x()) / start.width(), double(start.height() + odd.y()) / start.height(),
+                            QPointF(start.topLeft()));
+      body->InvalidateBounds();
+      controller()->SelectSymbols({body});
+      const QRect before = body->Bounds();
+      const QPoint handle = At(SelectionHandlePoints(before)[std::size_t(k)]);
+      QTest::mousePress(view->viewport(), Qt::LeftButton, {}, handle);
+      ASSERT_EQ(controller()->GetState(), kStateResize);
+      const QPoint to = At(SelectionHandlePoints(before)[std::size_t(k)] + 40 * outward[k]);
+      controller()->OnMouseMove({}, Qt::LeftButton, to);
+      QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+      const QRect after = body->Bounds();
+      const QPoint d = outward[k];
+      if (d.x() > 0) EXPECT_EQ(after.left(), before.left());
+      if (d.x() < 0) EXPECT_NEAR(after.right(), before.right(), 1);
+      if (d.x() != 0) EXPECT_GT(after.width(), before.width() + 20);
+      if (d.x() == 0) EXPECT_NEAR(after.center().x(), before.center().x(), 1);
+      if (d.y() > 0) EXPECT_EQ(after.top(), before.top());
+      if (d.y() < 0) EXPECT_NEAR(after.bottom(), before.bottom(), 1);
+      if (d.y() != 0) EXPECT_GT(after.height(), before.height() + 20);
+      if (d.y() == 0) EXPECT_NEAR(after.center().y(), before.center().y(), 1);
+      controller()->ExecuteCommand(vcmd::kUndo);
+      EXPECT_NEAR(body->Bounds().left(), before.left(), 1);
+      EXPECT_NEAR(body->Bounds().top(), before.top(), 1);
+      EXPECT_NEAR(body->Bounds().width(), before.width(), 2);
+      EXPECT_NEAR(body->Bounds().height(), before.height(), 2);
+    }
+  }
+}
+
 // ---- connector drawing ----
 
 TEST_F(ViewInput, AConnectorBetweenCompatiblePortsIsMadeOnceInTheModel) {
@@ -859,6 +900,53 @@ TEST_F(ViewInput, ABlockPutDownOnAnotherConnectorsRouteIsGoneRoundAndUndoGivesTh
     // Back to the sheet as it was for the next case.
     while (controller()->History()->index() > opened) controller()->ExecuteCommand(vcmd::kUndo);
     controller()->SelectSymbols({});
+  }
+}
+
+// A block grown by its top handle over another connector's route, as a move would put it there:
+// that connector goes round it, the others keep their routes, and one undo gives them back.
+TEST_F(ViewInput, ABlockResizedOntoAnotherConnectorsRouteIsGoneRoundAndUndoGivesTheRouteBack) {
+  ASSERT_TRUE(controller()->MoveSymbols({{Block("ChassisSensor"), QPoint(0, 300)}}));
+  ASSERT_TRUE(controller()->MoveSymbols({{Block("BodySensor"), QPoint(500, 0)}}));
+  const DropOnRoute drop = FindDropOnRoute(model);
+  ASSERT_TRUE(drop.block) << "the fixture sheet has no connector a block can be put on";
+  // The block just below the segment, clear of it.
+  const QRect at = drop.block->RouteObstacle();
+  ASSERT_TRUE(controller()->MoveSymbols({{drop.block, QPoint(drop.delta.x(), drop.segmentY + 1 - at.top())}}));
+  ASSERT_FALSE(mr::canvas::RouteCrossesBlocks(drop.link->Vertices(), {drop.block->RouteObstacle()}));
+  std::map<VConnectionComponent*, QPolygon> before;
+  for (VConnectionComponent* l : ConnectorsOf(model)) before[l] = l->Vertices();
+  const int steps = controller()->History()->index();
+  controller()->SelectSymbols({drop.block});
+  const QRect b = drop.block->Bounds();
+  const QPoint handle = At(QPoint(b.center().x(), b.top()));
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, handle);
+  ASSERT_EQ(controller()->GetState(), kStateResize);
+  const QPoint to = At(QPoint(b.center().x(), drop.segmentY - 40));
+  controller()->OnMouseMove({}, Qt::LeftButton, to);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+  const QRect grown = drop.block->RouteObstacle();
+  ASSERT_LT(grown.top(), drop.segmentY);
+  ASSERT_TRUE(mr::canvas::RouteCrossesBlocks(before[drop.link], {grown}));
+  std::map<VConnectionComponent*, QPolygon> after;
+  for (VConnectionComponent* l : ConnectorsOf(model)) {
+    after[l] = l->Vertices();
+    EXPECT_FALSE(mr::canvas::RouteCrossesBlocks(l->Vertices(), {grown})) << l->GetKey().toStdString();
+    if (!HasPart(drop.block, l) && !mr::canvas::RouteCrossesBlocks(before[l], {grown})) {
+      EXPECT_EQ(l->Vertices(), before[l]) << l->GetKey().toStdString();
+    }
+  }
+  EXPECT_EQ(drop.link->Vertices().front(), before[drop.link].front());
+  EXPECT_EQ(drop.link->Vertices().back(), before[drop.link].back());
+  EXPECT_EQ(controller()->History()->index(), steps + 1);
+  controller()->ExecuteCommand(vcmd::kUndo);
+  for (VConnectionComponent* l : ConnectorsOf(model)) {
+    if (!HasPart(drop.block, l)) EXPECT_EQ(l->Vertices(), before[l]) << l->GetKey().toStdString();
+  }
+  // Redo scales the block from its undone size again, which can put its own ports a unit off.
+  controller()->ExecuteCommand(vcmd::kRedo);
+  for (VConnectionComponent* l : ConnectorsOf(model)) {
+    if (!HasPart(drop.block, l)) EXPECT_EQ(l->Vertices(), after[l]) << l->GetKey().toStdString();
   }
 }
 
