@@ -181,6 +181,8 @@ constexpr LayerFramePair kDiagramFrameCommands[] = {
     {3096, 44504},
     {3097, 44505},
     {3098, 44500},
+    {3114, 57643},
+    {3115, 57644},
 };
 
 // Workspace commands whose dialog or tool is not part of this program.

@@ -339,6 +339,15 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
     RebuildRecentFiles();
   });
 
+  // Undo and redo act on the diagram in front; a text field with the focus keeps the keys.
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  edit->setObjectName(QStringLiteral("EditMenu"));
+  AddCommand(edit, 3114, tr("&Undo"), QKeySequence::Undo);
+  AddCommand(edit, 3115, tr("&Redo"), QKeySequence::Redo);
+  edit->addSeparator();
+  AddCommand(edit, kCmdReplaceLegacyTypes, tr("Replace legacy Data Types"));
+  connect(edit, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);
+
   QMenu* view = menuBar()->addMenu(tr("&View"));
   view->setObjectName(QStringLiteral("ViewMenu"));
   view->addAction(libraryDock->toggleViewAction());

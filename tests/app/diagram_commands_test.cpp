@@ -130,7 +130,10 @@ class DiagramCommandsTest : public DemoWindowTest {
 };
 
 TEST_F(DiagramCommandsTest, WithoutADiagramEveryDiagramCommandIsOffAndNoneSaysItIsMissing) {
-  for (int c = 3061; c <= 3098; ++c) {
+  std::vector<int> commands;
+  for (int c = 3061; c <= 3098; ++c) commands.push_back(c);
+  commands.insert(commands.end(), {3114, 3115});  // undo and redo
+  for (int c : commands) {
     EXPECT_FALSE(app_.IsCommandEnabled(c, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << c;
     EXPECT_FALSE(app_.ExecuteCommand(c, kNodeNone, kContextGeneral, {})) << c;
     EXPECT_TRUE(app_.CommandStatusTip(c).isEmpty()) << c;
@@ -307,6 +310,33 @@ TEST_F(DiagramCommandsTest, AlignLinesUpTheSelectedBlocksWithTheFirstAndUndoPuts
     for (VInterfaceComponent* p : b->PortSet()) EXPECT_TRUE(b->Bounds().adjusted(-40, -40, 40, 40).contains(p->AttachPoint()));
   for (int i = 0; i < 4; ++i) Controller()->ExecuteCommand(vcmd::kUndo);
   for (std::size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(blocks[i]->Bounds(), before[i]) << i;
+}
+
+// The Edit menu's Undo and Redo (and their keys) take back and bring again the last change of the
+// diagram in front; beside them the menu offers the replacement of legacy data types.
+TEST_F(DiagramCommandsTest, UndoAndRedoOfTheEditMenuActOnTheDiagramInFront) {
+  ASSERT_NO_FATAL_FAILURE(OpenComposition());
+  auto* edit = window_->findChild<QMenu*>(QStringLiteral("EditMenu"));
+  ASSERT_TRUE(edit);
+  EXPECT_TRUE(edit->actions().contains(Action(mr::intermediate::kCmdReplaceLegacyTypes)));
+  EXPECT_EQ(Action(3114)->shortcut(), QKeySequence(QKeySequence::Undo));
+  EXPECT_FALSE(Enabled(3114));
+  EXPECT_FALSE(Enabled(3115));
+  VBlockComponent* block = Blocks().front();
+  const QRect before = block->Bounds();
+  ASSERT_TRUE(Controller()->MoveSymbols({{block, QPoint(40, 20)}}));
+  const QRect moved = block->Bounds();
+  ASSERT_NE(moved, before);
+  ASSERT_TRUE(Choose(3114));
+  EXPECT_EQ(block->Bounds(), before);
+  EXPECT_FALSE(Enabled(3114));
+  ASSERT_TRUE(Choose(3115));
+  EXPECT_EQ(block->Bounds(), moved);
+  // The key, with the diagram focused.
+  View()->setFocus();
+  QTest::keySequence(window_, QKeySequence::Undo);
+  EXPECT_EQ(block->Bounds(), before);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
 TEST_F(DiagramCommandsTest, ZoomStopsBeingOfferedAtTheMagnificationLimits) {
