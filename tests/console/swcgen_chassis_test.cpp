@@ -73,8 +73,6 @@ class SwcGenChassis : public ::testing::Test {
   QString out_, stub_;
 };
 
-}  // namespace
-
 TEST(SwcGenChassisFixtures, MatchTheContentModel) {
   const QStringList files = QDir(kChassis).entryList({u"*.arxml"_qs}, QDir::Files);
   ASSERT_GE(files.size(), 5);
@@ -190,3 +188,5 @@ TEST_F(SwcGenChassis, SecondRunKeepsTheTypesOfTheFirst) {
   EXPECT_TRUE(third.out.contains(u"[Warning] RTE - The implementation template '"_qs)) << third.out.toStdString();
   EXPECT_TRUE(third.out.contains(u"0 Errors\n1 Warnings"_qs)) << third.out.toStdString();
 }
+
+}  // namespace

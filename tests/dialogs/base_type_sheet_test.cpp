@@ -288,7 +288,7 @@ TEST_F(BaseTypeTest, OkOnAnUnchangedPlatformSpecificTypeLeavesItsByteOrderOut) {
                   }),
               kModalOk);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-    if (order == -1) EXPECT_EQ(shown, "uint8|0|8||NONE - Unsigned Integer|unsigned char|on|8|Motorola");
+    if (order == -1) { EXPECT_EQ(shown, "uint8|0|8||NONE - Unsigned Integer|unsigned char|on|8|Motorola"); }
     EXPECT_EQ(Values(uint8.Get()), order == -1 ? "0|8|12|unsigned char|true|8|-" : "0|8|12|unsigned char|true|8|2");
   }
 }

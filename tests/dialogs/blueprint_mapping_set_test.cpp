@@ -60,7 +60,7 @@ TEST_F(BlueprintMappingSetTest, NewSetsAreCheckedBeforeAnythingIsCreated) {
     } else {
       EXPECT_EQ(r, kModalCancel) << c.name;
       ASSERT_EQ(boxes.texts.size(), 1) << c.name << boxes.texts.join("|").toStdString();
-      if (c.message) EXPECT_EQ(boxes.texts[0], c.message) << c.name;
+      if (c.message) { EXPECT_EQ(boxes.texts[0], c.message) << c.name; }
       EXPECT_EQ(focus, QString::number(c.focus)) << c.name;
       EXPECT_EQ(events->batches, 0) << c.name;
       EXPECT_TRUE(notes.types.isEmpty()) << c.name;

@@ -64,7 +64,7 @@ TEST_F(BrowseGeneratorTest, SearchReasons) {
     const VSipGeneratorSearch s = FindSipGenerator(c.mpa, c.sip);
     EXPECT_EQ(s.found, c.found);
     EXPECT_EQ(s.reason, c.reason);
-    if (c.found) EXPECT_EQ(s.generatorPath, dir_.filePath("other/MerovanConfigurator/Core/MRCfgCmd"));
+    if (c.found) { EXPECT_EQ(s.generatorPath, dir_.filePath("other/MerovanConfigurator/Core/MRCfgCmd")); }
   }
 }
 

@@ -61,8 +61,9 @@ TEST_F(AggregateSchemaTest, NewPropertiesReadWhatFilesHoldAndSurviveASave) {
     auto e = At(r.path, r.childKind, r.position);
     ASSERT_TRUE(e) << r.path;
     EXPECT_EQ(Value(e.Get(), r.prop), r.read) << r.path << " " << mr::objsrv::PropertyName(r.prop);
-    if (mr::objsrv::PropertyType(r.prop) != mr::objsrv::PropType::Ref)
+    if (mr::objsrv::PropertyType(r.prop) != mr::objsrv::PropType::Ref) {
       ASSERT_EQ(e->SetProperty(r.prop, r.write), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    }
   }
   // A value axis type of the map, set through its reference.
   ASSERT_EQ(Find("/Types/Tables/FuelMap")->SetReference(Prop::ValueAxisType, Find("/Types/Base/Speed").Get()), S_OK);

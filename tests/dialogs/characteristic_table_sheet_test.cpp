@@ -128,7 +128,7 @@ TEST_F(CharacteristicTableSheetTest, AMapWithOneAxisAsksBeforeItIsStored) {
     ASSERT_EQ(asking.texts.size(), 1);
     EXPECT_TRUE(asking.texts[0].contains("A 'Map' requires exactly 2 input axes.")) << asking.texts[0].toStdString();
     EXPECT_EQ(open, !yes);
-    if (!yes) EXPECT_EQ(focused, QString::number(TablePage::kCategoryCombo));
+    if (!yes) { EXPECT_EQ(focused, QString::number(TablePage::kCategoryCombo)); }
     EXPECT_EQ(Entries("/Types/Tables/FuelMap"),
               yes ? QStringList{"1 /Types/Axes/RpmAxis"} : (QStringList{"1 /Types/Axes/RpmAxis", "2 individual"}));
   }

@@ -288,7 +288,7 @@ TEST_F(ComponentSheetTest, ARenameUnlocksTheElementsThatReferToTheType) {
   auto lock = [&](const char* path, bool protect) {
     auto e = Find(QString::fromLatin1(path)).As<mr::objsrv::IPackageableElement>();
     ASSERT_TRUE(e) << path;
-    if (protect) ASSERT_EQ(e->SetLockProtected(VARIANT_TRUE), S_OK);
+    if (protect) { ASSERT_EQ(e->SetLockProtected(VARIANT_TRUE), S_OK); }
     ASSERT_EQ(e->SetLocked(VARIANT_TRUE), S_OK);
   };
   auto locked = [&](const char* path) {
@@ -1208,8 +1208,6 @@ TEST_F(ComponentSheetTest, TheNestedParameterSheetEditsTheParameterItShows) {
   EXPECT_NE(atomic.indexOf("<SW-CALIBRATION-ACCESS>NOT-ACCESSIBLE</SW-CALIBRATION-ACCESS>"), -1);
 }
 
-}  // namespace
-
 // The library opens a stored per-instance memory in its sheet: the controls of the form it does
 // not have are locked; turning the C form into one typed by a data type with an access writes
 // the memory in that form; Cancel after edits writes nothing.
@@ -1523,3 +1521,5 @@ TEST_F(ComponentSheetTest, OnlyAParameterOfATypeTakesAnotherInitValueKind) {
   EXPECT_EQ(child->GetInitValueKind(), init_value_kind::kNumeric);
   EXPECT_TRUE(child->GetInitValue());
 }
+
+}  // namespace

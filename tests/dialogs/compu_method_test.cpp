@@ -349,7 +349,7 @@ TEST_P(CompuRenameTest, RenameKeepsLocksOrIsRefusedByReadOnlyUsers) {
   const bool readOnly = GetParam();
   auto user = Find("/Users/Gear").As<mr::objsrv::IPackageableElement>();
   ASSERT_TRUE(user);
-  if (!readOnly) ASSERT_EQ(user->SetLocked(VARIANT_TRUE), S_OK);
+  if (!readOnly) { ASSERT_EQ(user->SetLocked(VARIANT_TRUE), S_OK); }
   VSmartPtr<VCompuMethodDlgData> m = Method("/Types/Compu/Gear_TextTable");
   m->SetName("Gear_Renamed");
   bool refused = false;

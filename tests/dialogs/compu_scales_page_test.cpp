@@ -535,8 +535,6 @@ TEST_F(CompuSheetTest, PagesLayOutTheirControls) {
     for (int i = 0; i < pictures.size(); ++i) pictures[i].save(QDir(keep).filePath(QString("compu_%1.png").arg(i)));
 }
 
-}  // namespace
-
 // The nested sheet of the selected scale has room for its page: the list beside it gives way
 // and the sheet grows, rather than the scale's controls being cut off at the sheet's edge.
 TEST_F(CompuSheetTest, TheScaleSheetBesideTheListHasRoomForItsControls) {
@@ -553,3 +551,5 @@ TEST_F(CompuSheetTest, TheScaleSheetBesideTheListHasRoomForItsControls) {
     EXPECT_TRUE(nested->rect().contains(inSheet)) << inSheet.right() << " of " << nested->width();
   });
 }
+
+}  // namespace

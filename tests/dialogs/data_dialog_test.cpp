@@ -162,7 +162,7 @@ TEST_F(DataDialogTest, NumberFieldsTakeWhatTheExchangeReads) {
       QString text = QString::fromLatin1(c.typed);
       int pos = 0;
       EXPECT_EQ(factor->validator()->validate(text, pos) != QValidator::Invalid, c.taken) << c.typed;
-      if (c.taken) EXPECT_GE(factor->maxLength(), int(std::strlen(c.typed))) << c.typed;
+      if (c.taken) { EXPECT_GE(factor->maxLength(), int(std::strlen(c.typed))) << c.typed; }
     }
     checked = true;
     Click(d, kIdCancel);

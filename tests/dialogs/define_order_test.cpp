@@ -114,7 +114,7 @@ TEST_F(DefineOrderTest, ButtonStatesFollowTheSelection) {
       Click(dlg, VDefineOrderDialog::kMoveDown);
       Click(dlg, kIdCancel);
     });
-    if (!c.up && !c.down) EXPECT_EQ(Origins(model), "0");
+    if (!c.up && !c.down) { EXPECT_EQ(Origins(model), "0"); }
   }
 }
 

@@ -190,7 +190,7 @@ TEST_F(ImplTypeSheetsTest, TheElementKindListsGiveTheElementsTheirCategory) {
       EXPECT_EQ(RunOn(c.path,
                       [&](QDialog* d) {
                         TabsOf(d)->setCurrentIndex(c.page);
-                        if (c.page == 1) ASSERT_TRUE(SelectMember(d, RC::kMemberList, 0));
+                        if (c.page == 1) { ASSERT_TRUE(SelectMember(d, RC::kMemberList, 0)); }
                         auto* combo = d->findChild<QComboBox*>(QString::number(c.combo));
                         ASSERT_TRUE(combo);
                         for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);

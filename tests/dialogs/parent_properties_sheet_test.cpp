@@ -54,7 +54,7 @@ TEST_F(ParentPropertiesSheetTest, TheContainingElementOpensInTheSheetOfItsKind) 
     item->EditParentProperties(nullptr);
     EXPECT_EQ(opened, c.sheet ? QStringList{QString::fromLatin1(c.sheet)} : QStringList());
     // The sheet is the containing element's.
-    if (c.sheet) EXPECT_EQ(shows, QString::fromLatin1(c.child).section(u'/', -2, -2));
+    if (c.sheet) { EXPECT_EQ(shows, QString::fromLatin1(c.child).section(u'/', -2, -2)); }
     EXPECT_EQ(events->batches, 0);
   }
 }

@@ -203,7 +203,7 @@ TEST_F(PortCreationTest, EachKindOfComponentTypeGivesItsNewPortsTheirDirection) 
       }
     EXPECT_EQ(got, c.ports);
     interfaces.sort();
-    if (!interfaces.isEmpty()) EXPECT_EQ(interfaces.join(u','), QStringLiteral("/Interfaces/Light,/Rear/Light"));
+    if (!interfaces.isEmpty()) { EXPECT_EQ(interfaces.join(u','), QStringLiteral("/Interfaces/Light,/Rear/Light")); }
     QStringList names;
     for (const QString& p : c.ports) names << p.section(u':', 0, 0);
     EXPECT_EQ(rows, names);
@@ -325,7 +325,7 @@ TEST_F(PortCreationTest, WithoutWhatACommandNeedsItSaysSoAndMakesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const char* path : c.remove)
-      if (ComPtr<IElement> e = Find(QLatin1String(path))) ASSERT_EQ(e->Delete(), S_OK) << path;
+      if (ComPtr<IElement> e = Find(QLatin1String(path))) { ASSERT_EQ(e->Delete(), S_OK) << path; }
     boxes.texts.clear();
     const QString type = QStringLiteral("/Kinds/") + QLatin1String(c.type);
     RunCommand(type, QLatin1String(c.page), c.fromBlueprint, {"Tuning", "NvMService", "LightBp"});
@@ -391,7 +391,7 @@ TEST_F(ServiceNeedRowsTest, AServicePortShowsTheNeedsItIsAssignedToWithTheirModu
           ASSERT_TRUE(group);
           QWidget* inner = group;
           for (QWidget* w = group; w && w != page; w = w->parentWidget()) {
-            if (auto* area = qobject_cast<QScrollArea*>(w)) EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << port;
+            if (auto* area = qobject_cast<QScrollArea*>(w)) { EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << port; }
             if (qobject_cast<QTabWidget*>(w)) inner = w;
           }
           const QRect shown(inner->mapTo(d, QPoint(0, 0)), inner->size());

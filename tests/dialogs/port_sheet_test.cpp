@@ -528,7 +528,7 @@ TEST_F(PortTest, BadInputIsRefusedAndNothingIsStored) {
     c.edit(port.Get());
     EXPECT_EQ(port->Validate(), c.control);
     ASSERT_EQ(boxes.texts.size(), 1);
-    if (c.message) EXPECT_TRUE(boxes.texts[0].startsWith(QLatin1String(c.message))) << boxes.texts[0].toStdString();
+    if (c.message) { EXPECT_TRUE(boxes.texts[0].startsWith(QLatin1String(c.message))) << boxes.texts[0].toStdString(); }
   }
   // The sheet stays open with the queue length refused and stores nothing.
   boxes.texts.clear();
@@ -1263,15 +1263,15 @@ TEST_F(PortListTest, DeleteAndCopyAreKeptByOkAndDroppedByCancel) {
                     },
                     c.portSheet),
                 result);
-      if (c.gone) EXPECT_FALSE(rows.contains(QLatin1String(c.gone))) << rows.join(u',').toStdString();
-      if (c.added) EXPECT_TRUE(rows.contains(QLatin1String(c.added))) << rows.join(u',').toStdString();
+      if (c.gone) { EXPECT_FALSE(rows.contains(QLatin1String(c.gone))) << rows.join(u',').toStdString(); }
+      if (c.added) { EXPECT_TRUE(rows.contains(QLatin1String(c.added))) << rows.join(u',').toStdString(); }
       const QString lamp = QStringLiteral("/Swcs/Body/Lamp/");
       if (result == kModalCancel) {
         EXPECT_EQ(Saved(), before);
         continue;
       }
-      if (c.gone) EXPECT_FALSE(Find(lamp + QLatin1String(c.gone)));
-      if (c.added) EXPECT_TRUE(Find(lamp + QLatin1String(c.added)));
+      if (c.gone) { EXPECT_FALSE(Find(lamp + QLatin1String(c.gone))); }
+      if (c.added) { EXPECT_TRUE(Find(lamp + QLatin1String(c.added))); }
     }
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   }
@@ -1592,7 +1592,7 @@ TEST_F(PortTest, AnInitValueOfEveryKindIsSavedAndReadBack) {
     VSmartPtr<VPortPrototypeDlgData> again = Port(path);
     const SR* loaded = Named(again->DataElements(), "Level")->SenderReceiver();
     EXPECT_EQ(loaded->initValue.Kind(), c.kind);
-    if (c.shown) EXPECT_EQ(loaded->initValue.DisplayText(), QLatin1String(c.shown));
+    if (c.shown) { EXPECT_EQ(loaded->initValue.DisplayText(), QLatin1String(c.shown)); }
     // OK without a change after it writes nothing.
     ASSERT_TRUE(StoreInChangeSet(again.Get()));
     EXPECT_EQ(Saved(), saved);

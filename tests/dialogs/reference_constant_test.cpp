@@ -254,7 +254,7 @@ TEST_F(ReferenceConstantTest, TheTargetOpensInItsOwnSheet) {
     QStringList seen;
     Play({[&](QDialog* d) {
             // A read-only reference still shows its target, read-only, but changes nothing else.
-            if (!editable) EXPECT_FALSE(d->findChild<QAbstractButton*>(QString::number(R::kSelect))->isEnabled());
+            if (!editable) { EXPECT_FALSE(d->findChild<QAbstractButton*>(QString::number(R::kSelect))->isEnabled()); }
             Click(d, R::kProperties);
             Click(d, kIdCancel);
           },

@@ -139,7 +139,7 @@ TEST_F(SaveAsTest, DialogAnswersPathAndCode) {
     data.schemaCode = c.code;
     data.project = c.project;
     VSaveAsDlg dialog(data, settings_text::kSaveAsVersions);
-    if (c.code == 26) EXPECT_EQ(dialog.FindSchemaIndex(26), -1);
+    if (c.code == 26) { EXPECT_EQ(dialog.FindSchemaIndex(26), -1); }
     EXPECT_EQ(ButtonOf(&dialog, VSaveAsDlg::kBrowse)->isEnabled(), !c.project);
     EXPECT_EQ(RunScripted(dialog, c.work), c.result);
     EXPECT_EQ(data.path, c.path);

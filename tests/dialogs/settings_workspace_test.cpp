@@ -272,7 +272,7 @@ TEST_F(WorkspaceSettingsTest, ServiceComponentLoadingMigratesWithTheStoreOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Open(c.files);
-    if (c.modifyFirst) ASSERT_EQ(Find("/Types/Units/Volt")->SetProperty(Prop::DisplayName, QStringLiteral("Volt")), S_OK);
+    if (c.modifyFirst) { ASSERT_EQ(Find("/Types/Units/Volt")->SetProperty(Prop::DisplayName, QStringLiteral("Volt")), S_OK); }
     boxes.answers = c.answers;
     MessageLog log;
     bool keptOpen = false;
@@ -282,7 +282,7 @@ TEST_F(WorkspaceSettingsTest, ServiceComponentLoadingMigratesWithTheStoreOnly) {
       Click(page, VGeneralSettingsPropPage::kLoadServiceComponents);
       EXPECT_EQ(IsChecked(page, VGeneralSettingsPropPage::kLoadServiceComponents), c.checkedAfterClick);
       // Nothing changes before the store.
-      if (c.files.size() > 1) EXPECT_TRUE(Find("/PELORIAN_SWCS_PNT/ServiceUnit"));
+      if (c.files.size() > 1) { EXPECT_TRUE(Find("/PELORIAN_SWCS_PNT/ServiceUnit")); }
       Click(s, kIdOk);
       keptOpen = s->isVisible();
       if (keptOpen) Click(s, kIdCancel);
@@ -295,8 +295,9 @@ TEST_F(WorkspaceSettingsTest, ServiceComponentLoadingMigratesWithTheStoreOnly) {
     EXPECT_EQ(log.Count(1), migrated ? 1 : 0);
     EXPECT_EQ(Setting(kSectionMisc, kOptLoadExternalServiceFiles),
               c.stored && c.checkedAfterClick ? QStringLiteral("1") : QStringLiteral("0"));
-    if (migrated || c.answers.size() == 1)
+    if (migrated || c.answers.size() == 1) {
       EXPECT_TRUE(output.lines.contains(QStringLiteral("Workspace migration finished\n")) == c.checkedAfterClick);
+    }
     // The failure names the clash and says that nothing was changed.
     if (!c.stored) {
       EXPECT_TRUE(boxes.texts.last().contains(QStringLiteral("already contains an element named")));

@@ -88,7 +88,7 @@ TEST_F(SheetViewTest, PropertyViewShowsTheUnitOfItsEditorAndFollowsTheModel) {
   EXPECT_EQ(Edit(&view, PSheetViews::kFactorEdit)->text(), "3.6");
   // An embedded sheet shows no buttons of its own, and Escape does not close it.
   for (int id : {kIdOk, kIdCancel, kIdApplyNow})
-    if (QPushButton* b = sheet->Button(id)) EXPECT_FALSE(b->isVisibleTo(sheet)) << id;
+    if (QPushButton* b = sheet->Button(id)) { EXPECT_FALSE(b->isVisibleTo(sheet)) << id; }
   QTest::keyClick(Edit(&view, PSheetViews::kNameEdit), Qt::Key_Escape);
   EXPECT_TRUE(sheet->isVisible());
   EXPECT_TRUE(view.IsShowingDataItem(Item("/Types/Units/KmPerHour").Get()));

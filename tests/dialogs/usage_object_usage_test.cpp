@@ -149,7 +149,7 @@ TEST_F(ObjectUsageTest, StarExpandsEachElementOnceAndEndsOnCycles) {
           ASSERT_TRUE(object) << item->text(0).toStdString();
           QString key;
           object->GetKey(&key);
-          if (above.contains(key)) EXPECT_EQ(item->childCount(), 0) << item->text(0).toStdString();
+          if (above.contains(key)) { EXPECT_EQ(item->childCount(), 0) << item->text(0).toStdString(); }
           if (!item->isExpanded()) continue;
           ++expanded[key];
           above << key;

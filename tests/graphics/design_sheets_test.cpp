@@ -491,10 +491,6 @@ TEST_F(DesignSheetsFollow, OtherCompositionsAndTheirPrototypesLeaveTheSheetsAlon
   EXPECT_TRUE(data->GetSheet("0")->GetObjectMap(2).count("Speed_Front_SpeedOut_Lamps"));
 }
 
-}  // namespace
-
-namespace {
-
 TEST(DesignPortSymbols, ChoiceByKindSideDirectionAndVariant) {
   using mr::design::ContextPortSymbol;
   using mr::design::IncludedPortSymbol;
@@ -528,8 +524,6 @@ TEST(DesignPortSymbols, ChoiceByKindSideDirectionAndVariant) {
           EXPECT_TRUE(mr::canvas::HasSymbolTemplate(included)) << included;
         }
 }
-
-}  // namespace
 
 TEST_F(DesignSheets, PortsDrawnAfterTheirTerminatorsAndTheEditorsFlags) {
   auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(Find(DSN_BODY)));
@@ -1077,8 +1071,9 @@ TEST(DesignSheetsFollowRun, EveryBatchEndsWhereARebuildWould) {
     ExpectSameRows(applied, rebuilt);
     for (VComponentTypeSheet* s : data->Sheets())
       for (const auto& [key, o] : s->GetObjectMap(1))
-        if (auto* p = dynamic_cast<VContextPortPrototype*>(o.Get()))
+        if (auto* p = dynamic_cast<VContextPortPrototype*>(o.Get())) {
           EXPECT_EQ(several[s->GetSheetKey() + "/" + key], p->HasSeveralSheets()) << key.toStdString();
+        }
     if (HasFailure()) break;
   }
   // The run met cross-sheet connectors and delegated outer ports.
@@ -1086,7 +1081,6 @@ TEST(DesignSheetsFollowRun, EveryBatchEndsWhereARebuildWould) {
   EXPECT_GT(copies, 0);
   data->Follow(nullptr);
 }
-
 
 // ---- the diagrams of the sheets ----
 
@@ -1424,3 +1418,5 @@ TEST(DesignSheetDiagramPlacement, NewPortsByNameAndDelegationPortsKeepTheirSide)
 #undef DSN_XB
 #undef DSN_XV
 #undef DSN_FL
+
+}  // namespace

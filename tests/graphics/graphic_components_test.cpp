@@ -425,7 +425,7 @@ TEST(CommonGraphicModel, MissingStreamsByOwnerAndSizes) {
               QStringLiteral("No graphic data available for item <Comp - Sheet[S]>.\nDo you want to generate a temporary graphic?"));
     EXPECT_EQ(m.GetLoadState(), 6);
     EXPECT_TRUE(SheetStream(locked.Get(), QStringLiteral("7")).isEmpty());
-    if (answer == IDYES) EXPECT_TRUE(m.IsReadOnly());
+    if (answer == IDYES) { EXPECT_TRUE(m.IsReadOnly()); }
   }
 
   // Registry in step with the symbols; the minimum size with and without rearranging.

@@ -154,14 +154,14 @@ TEST(PortRebuild, TurnedPortTakesTheOtherSidesTemplate) {
       const QRect body = d.block->BodyRect();
       EXPECT_EQ(p->AttachPoint(), QPoint(to == 0 ? body.left() : LayoutRight(body), height)) << where();
       // The label of a right port stays clear of its block.
-      if (to == 1) EXPECT_GE(p->Label()->Bounds().left(), LayoutRight(body)) << where();
+      if (to == 1) { EXPECT_GE(p->Label()->Bounds().left(), LayoutRight(body)) << where(); }
       EXPECT_TRUE(d.m.IsModified()) << where();
     }
     // The connector is on the new connection port, its route ends there.
     EXPECT_EQ(c->FirstEndPortSymbol(), p) << where();
     EXPECT_EQ(c->SecondEndPortSymbol(), partner) << where();
     EXPECT_EQ(c->Vertices().first(), p->FirstPort()->location) << where();
-    if (r.bound) EXPECT_EQ(VGraphicConnection(c).GetDesignObject().Get(), designConnection.Get()) << where();
+    if (r.bound) { EXPECT_EQ(VGraphicConnection(c).GetDesignObject().Get(), designConnection.Get()) << where(); }
   }
 }
 

@@ -212,14 +212,14 @@ TEST_F(ViewInput, EveryResizeHandleKeepsTheOppositeSidesInPlace) {
       QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
       const QRect after = body->Bounds();
       const QPoint d = outward[k];
-      if (d.x() > 0) EXPECT_EQ(after.left(), before.left());
-      if (d.x() < 0) EXPECT_NEAR(after.right(), before.right(), 1);
-      if (d.x() != 0) EXPECT_GT(after.width(), before.width() + 20);
-      if (d.x() == 0) EXPECT_NEAR(after.center().x(), before.center().x(), 1);
-      if (d.y() > 0) EXPECT_EQ(after.top(), before.top());
-      if (d.y() < 0) EXPECT_NEAR(after.bottom(), before.bottom(), 1);
-      if (d.y() != 0) EXPECT_GT(after.height(), before.height() + 20);
-      if (d.y() == 0) EXPECT_NEAR(after.center().y(), before.center().y(), 1);
+      if (d.x() > 0) { EXPECT_EQ(after.left(), before.left()); }
+      if (d.x() < 0) { EXPECT_NEAR(after.right(), before.right(), 1); }
+      if (d.x() != 0) { EXPECT_GT(after.width(), before.width() + 20); }
+      if (d.x() == 0) { EXPECT_NEAR(after.center().x(), before.center().x(), 1); }
+      if (d.y() > 0) { EXPECT_EQ(after.top(), before.top()); }
+      if (d.y() < 0) { EXPECT_NEAR(after.bottom(), before.bottom(), 1); }
+      if (d.y() != 0) { EXPECT_GT(after.height(), before.height() + 20); }
+      if (d.y() == 0) { EXPECT_NEAR(after.center().y(), before.center().y(), 1); }
       controller()->ExecuteCommand(vcmd::kUndo);
       EXPECT_NEAR(body->Bounds().left(), before.left(), 1);
       EXPECT_NEAR(body->Bounds().top(), before.top(), 1);
@@ -432,7 +432,7 @@ TEST_F(ViewInput, DeleteTakesAPrototypeWithItsConnectorsOutOfModelAndDiagramInOn
   EXPECT_EQ(DiagramConnectors(), 0u);
   EXPECT_FALSE(Block("BodySensor"));
   for (Component* c : model.Children())
-    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) EXPECT_FALSE(p->GetKey().endsWith(u"_BodySensor"));
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) { EXPECT_FALSE(p->GetKey().endsWith(u"_BodySensor")); }
   EXPECT_TRUE(controller()->Selection().empty());
 }
 
@@ -883,8 +883,9 @@ TEST_F(ViewInput, ABlockPutDownOnAnotherConnectorsRouteIsGoneRoundAndUndoGivesTh
     for (VConnectionComponent* l : ConnectorsOf(model)) {
       after[l] = l->Vertices();
       EXPECT_FALSE(mr::canvas::RouteCrossesBlocks(l->Vertices(), {landed})) << l->GetKey().toStdString();
-      if (!HasPart(drop.block, l) && !mr::canvas::RouteCrossesBlocks(before[l], {landed}))
+      if (!HasPart(drop.block, l) && !mr::canvas::RouteCrossesBlocks(before[l], {landed})) {
         EXPECT_EQ(l->Vertices(), before[l]) << l->GetKey().toStdString();
+      }
     }
     EXPECT_NE(drop.link->Vertices(), before[drop.link]);
     EXPECT_EQ(drop.link->Vertices().front(), before[drop.link].front());
@@ -894,7 +895,7 @@ TEST_F(ViewInput, ABlockPutDownOnAnotherConnectorsRouteIsGoneRoundAndUndoGivesTh
     EXPECT_EQ(controller()->History()->index(), steps + (k.by == DropBy::kNudge ? 2 : 1));
     controller()->ExecuteCommand(vcmd::kUndo);
     for (VConnectionComponent* l : ConnectorsOf(model))
-      if (!HasPart(drop.block, l)) EXPECT_EQ(l->Vertices(), before[l]) << l->GetKey().toStdString();
+      if (!HasPart(drop.block, l)) { EXPECT_EQ(l->Vertices(), before[l]) << l->GetKey().toStdString(); }
     controller()->ExecuteCommand(vcmd::kRedo);
     for (VConnectionComponent* l : ConnectorsOf(model)) EXPECT_EQ(l->Vertices(), after[l]) << l->GetKey().toStdString();
     // Back to the sheet as it was for the next case.
@@ -941,12 +942,12 @@ TEST_F(ViewInput, ABlockResizedOntoAnotherConnectorsRouteIsGoneRoundAndUndoGives
   EXPECT_EQ(controller()->History()->index(), steps + 1);
   controller()->ExecuteCommand(vcmd::kUndo);
   for (VConnectionComponent* l : ConnectorsOf(model)) {
-    if (!HasPart(drop.block, l)) EXPECT_EQ(l->Vertices(), before[l]) << l->GetKey().toStdString();
+    if (!HasPart(drop.block, l)) { EXPECT_EQ(l->Vertices(), before[l]) << l->GetKey().toStdString(); }
   }
   // Redo scales the block from its undone size again, which can put its own ports a unit off.
   controller()->ExecuteCommand(vcmd::kRedo);
   for (VConnectionComponent* l : ConnectorsOf(model)) {
-    if (!HasPart(drop.block, l)) EXPECT_EQ(l->Vertices(), after[l]) << l->GetKey().toStdString();
+    if (!HasPart(drop.block, l)) { EXPECT_EQ(l->Vertices(), after[l]) << l->GetKey().toStdString(); }
   }
 }
 

@@ -242,7 +242,7 @@ TEST_F(SheetTabs, ABlockDraggedOntoAnotherSheetMovesThere) {
   EXPECT_FALSE(data->GetSheet(QStringLiteral("0"))->GetObjectMap(0).count(QStringLiteral("ChassisSensor")));
   // The block left the first diagram with its ports, and stands on the second with them.
   for (mr::canvas::Component* c : first->Children())
-    if (auto* b = dynamic_cast<VBlockComponent*>(c)) EXPECT_NE(b->GetKey(), u"ChassisSensor");
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) { EXPECT_NE(b->GetKey(), u"ChassisSensor"); }
   int ports = 0;
   VBlockComponent* arrived = nullptr;
   for (mr::canvas::Component* c : to->GetModel()->Children()) {

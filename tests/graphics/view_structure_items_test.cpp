@@ -660,10 +660,6 @@ TEST_F(StructureItems, TheLibraryDefaultCommandsNeedWritablePrototypeBlocks) {
   EXPECT_FALSE(structure()->UpdateCommand(scmd::kReplaceSymbolWithDefault).enabled);
 }
 
-}  // namespace
-
-namespace {
-
 // The action of a command anywhere in the menu, popups included.
 QAction* DeepEntry(const QMenu& menu, int id) {
   for (QAction* a : menu.actions()) {
@@ -752,10 +748,6 @@ TEST_F(StructureItems, ConnectorTracingGoesToTheSelectedElement) {
   EXPECT_EQ(parent, static_cast<QWidget*>(controller()->GetViewport()));
 }
 
-}  // namespace
-
-namespace {
-
 // The selection dialog takes its first row and OK (Cancel when it lists none); the captions seen.
 class FirstRowPicker {
  public:
@@ -772,8 +764,6 @@ class FirstRowPicker {
  private:
   VModalDialogRunner saved_;
 };
-
-}  // namespace
 
 TEST_F(StructureItems, NewPortsGoToTheCompositionOrToTheTypeOfTheSelectedPrototype) {
   FirstRowPicker picker;
@@ -816,3 +806,5 @@ TEST_F(StructureItems, NewPortsGoToTheCompositionOrToTheTypeOfTheSelectedPrototy
   EXPECT_EQ(portCount(composition.Get()), own + 1);
   ASSERT_EQ(composition.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_FALSE), S_OK);
 }
+
+}  // namespace

@@ -53,8 +53,8 @@ TEST(HexEdit, PatternPasteAsksAndFills) {
     QTest::keyClick(&e, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(e.GetData().toHex(), c.after.toHex());
     ASSERT_EQ(runner.boxes.size(), c.question ? 1u : 0u);
-    if (c.question == 8139) EXPECT_TRUE(runner.boxes[0].text.startsWith("The selection is longer (4) than the specified fill-pattern. ('AB' (1))")) << runner.boxes[0].text.toStdString();
-    if (c.question == 8127) EXPECT_TRUE(runner.boxes[0].text.startsWith("The length of the pattern to insert ('01:02:03' (3)) exceeds the remaining\nspace of the data in the field (2).")) << runner.boxes[0].text.toStdString();
+    if (c.question == 8139) { EXPECT_TRUE(runner.boxes[0].text.startsWith("The selection is longer (4) than the specified fill-pattern. ('AB' (1))")) << runner.boxes[0].text.toStdString(); }
+    if (c.question == 8127) { EXPECT_TRUE(runner.boxes[0].text.startsWith("The length of the pattern to insert ('01:02:03' (3)) exceeds the remaining\nspace of the data in the field (2).")) << runner.boxes[0].text.toStdString(); }
   }
 }
 

@@ -122,8 +122,9 @@ TEST(MaskedEdit, PasteIsCheckedByTheSameRules) {
       const QString limit = QStringLiteral("must not exceed %1 characters").arg(c.name ? 8 : 128);
       EXPECT_TRUE(runner.boxes[0].text.contains(limit)) << runner.boxes[0].text.toStdString();
     }
-    if (c.message == 36611)
+    if (c.message == 36611) {
       EXPECT_TRUE(runner.boxes[0].text.contains("e.g. %d\n\nPattern:\n%[\\-+#]?[0-9]*")) << runner.boxes[0].text.toStdString();
+    }
   }
   EXPECT_TRUE(VMaskedControlImpl::MatchesDisplayFormat(""));
 }

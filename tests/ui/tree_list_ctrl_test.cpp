@@ -283,8 +283,6 @@ TEST_F(TreeListTest, OverlayAndStateImagesComeFromTheSharedLists) {
   }
 }
 
-}  // namespace
-
 TEST(TreeListCtrlColumns, CaptionListsGiveColumnsScaledToTheDisplay) {
   EnsureGuiTestApp();
   const double ex = GetDisplayScale().x;
@@ -426,3 +424,5 @@ TEST_F(TreeListTest, MouseAndNavigationKeysAskTheOwnerFirst) {
   QApplication::sendEvent(&tree_, &escape);
   EXPECT_TRUE(escape.isAccepted());
 }
+
+}  // namespace

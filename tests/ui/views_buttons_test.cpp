@@ -90,7 +90,7 @@ TEST_F(DataViewTest, InvisibleControlsAreHiddenWhateverTheirKind) {
   data_->hidden = {100, 101, 102, 103, 104, 105, 106};
   form_.Reinitialize();
   for (QWidget *w : form_.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-    if (!w->objectName().isEmpty()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    if (!w->objectName().isEmpty()) { EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString(); }
   data_->hidden.clear();
   form_.Reinitialize();
   EXPECT_TRUE(form_.Control<QLabel>(106)->isVisible());

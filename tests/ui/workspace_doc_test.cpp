@@ -86,7 +86,7 @@ TEST(NewWorkspaceName, TypeExtensionAndExistingFiles) {
     runner.answers = {c.answer};
     const VNewWorkspaceName r = CheckNewWorkspaceName(c.entry, folder, c.name, exists);
     EXPECT_EQ(r.accepted, c.accepted);
-    if (c.accepted) EXPECT_EQ(r.path, QDir(folder).filePath(c.file));
+    if (c.accepted) { EXPECT_EQ(r.path, QDir(folder).filePath(c.file)); }
     if (c.boxStart.isEmpty()) {
       EXPECT_TRUE(runner.boxes.empty());
     } else {

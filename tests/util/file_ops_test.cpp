@@ -26,8 +26,6 @@ class FileOpsTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-}  // namespace
-
 TEST(FileOps, Wildcards) {
   const struct {
     const char* name;
@@ -144,3 +142,5 @@ TEST_F(FileOpsTest, TempFilesAndVersions) {
   EXPECT_EQ(GetComCtlVersion(), GetComCtlVersion());
   EXPECT_GE(GetComCtlVersion(), (4u << 16) | 72u);
 }
+
+}  // namespace

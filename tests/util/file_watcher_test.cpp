@@ -70,7 +70,7 @@ class FileWatcherTest : public ::testing::Test {
     ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
   }
   void Observe(const QString& name, const QString& lastImport) {
-    source.projects["{E1}"].files.push_back({name, lastImport});
+    source.projects["{E1}"].files.push_back({name, lastImport, {}});
   }
   VFileChangeMap Check() {
     VFileChangeMap m;
@@ -255,7 +255,7 @@ TEST_F(FileWatcherTest, FailingProjectDoesNotStopTheOthersAndDeletedProjectsLose
   QDir().mkpath(folder2);
   Write(folder2 + "b.arxml", At(10, 0, 0));
   source.projects["{E0}"] = {projectFile, folder, {}, true};
-  source.projects["{E2}"] = {projectFile, folder2, {{"b.arxml", ""}}};
+  source.projects["{E2}"] = {projectFile, folder2, {{"b.arxml", "", {}}}};
   const VFileChangeMap m = Check();
   EXPECT_EQ(m.count("{E0}"), 0u);
   EXPECT_EQ(m.count("{E2}"), 1u);

@@ -34,8 +34,6 @@ class SettingsTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-}  // namespace
-
 TEST_F(SettingsTest, MachineThenUser) {
   EXPECT_EQ(ReadRegistryValueMachineThenUser("Settings", "Console Output", 7), 7u);
   MachineStore()->setValue("CommonSettings/Settings/Console Output", 0);
@@ -122,3 +120,5 @@ TEST_F(SettingsTest, NewInstallationResetsOnlyThisProgramsSets) {
   EXPECT_FALSE(groups.contains(RunningProgramVersionText()));
   EXPECT_EQ(u->value("InstallTime").toString(), QStringLiteral("new"));
 }
+
+}  // namespace

@@ -124,7 +124,7 @@ std::vector<VIExternalFileSource::ObservedFile> VModelExternalFileSource::Observ
     QVariant name, stamp;
     ThrowIfFailed(item->GetProperty(Prop::FileName, &name));
     ThrowIfFailed(item->GetProperty(Prop::TimeStamp, &stamp));
-    files.push_back({NormalizeSeparators(name.toString()), stamp.toString()});
+    files.push_back({NormalizeSeparators(name.toString()), stamp.toString(), {}});
   }
   return files;
 }

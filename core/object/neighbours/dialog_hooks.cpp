@@ -61,7 +61,8 @@ int RunCheckMessageFilterSheet(const std::function<void()>& refreshList, VWindow
 int RunXmlExportDialog(VModelCollection* objects, bool check, VWindowHandle parent) {
   if (OtherDialogHooks().xmlExport) return OtherDialogHooks().xmlExport(objects, check, parent);
   return RunModal({QStringLiteral("VXMLExport"),
-                   {QStringLiteral("objects=") + KeysOf(objects), QStringLiteral("check=%1").arg(check ? 1 : 0)}});
+                   {QStringLiteral("objects=") + KeysOf(objects), QStringLiteral("check=%1").arg(check ? 1 : 0)},
+                   nullptr});
 }
 
 namespace {

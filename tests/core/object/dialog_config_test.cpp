@@ -65,7 +65,7 @@ TEST_F(DialogConfigTest, KindsSetTheirTypeAndCopyAsTheyShould) {
     EXPECT_EQ(c.config->GetElementType(), c.type) << c.config->ClassName().toStdString();
     VSmartPtr<VDialogConfig> clone = c.config->Clone();
     EXPECT_EQ(bool(clone), c.clonable) << c.config->ClassName().toStdString();
-    if (clone) EXPECT_EQ(clone->ClassName(), c.config->ClassName());
+    if (clone) { EXPECT_EQ(clone->ClassName(), c.config->ClassName()); }
   }
   VSmartPtr<VConstantDlgConfig> constant(new VConstantDlgConfig);
   constant->SetEmbedded(true);

@@ -84,8 +84,6 @@ QList<QByteArray> Lines(const QByteArray& text) {
   return out;
 }
 
-}  // namespace
-
 // One change gives a file that differs from the original only in that change, in every form;
 // a second save in the same session too; a save without change writes nothing.
 TEST_P(FileFormSave, SaveAfterAChangeLeavesEveryOtherByte) {
@@ -137,11 +135,11 @@ TEST_P(FileFormSave, AddedElementsFollowTheirNeighbours) {
   }
   const bool crlf = original.contains("\r\n"), tabs = original.contains("\n\t");
   for (const QByteArray& line : after) {
-    if (line.endsWith('\n')) EXPECT_EQ(line.endsWith("\r\n"), crlf) << line.toStdString();
-    if (tabs) EXPECT_FALSE(line.startsWith(' ')) << line.toStdString();
-    if (original.contains(" />")) EXPECT_FALSE(line.contains("\"/>")) << line.toStdString();
+    if (line.endsWith('\n')) { EXPECT_EQ(line.endsWith("\r\n"), crlf) << line.toStdString(); }
+    if (tabs) { EXPECT_FALSE(line.startsWith(' ')) << line.toStdString(); }
+    if (original.contains(" />")) { EXPECT_FALSE(line.contains("\"/>")) << line.toStdString(); }
   }
-  if (!original.contains('\n')) EXPECT_FALSE(saved.contains('\n'));  // compact stays compact
+  if (!original.contains('\n')) { EXPECT_FALSE(saved.contains('\n')); }  // compact stays compact
   EXPECT_LT(saved.size(), original.size() + 600);
 
   // The new description carries its language; the file passes the content model.
@@ -275,3 +273,5 @@ TEST(FileFormSource, SourceThatReadsToOtherNodesIsNotSplicedFrom) {
   EXPECT_EQ(back.NodeCount(), t.NodeCount());
   EXPECT_NE(written.find("\r\n\t\t<AR-PACKAGE UUID="), std::string::npos) << written;
 }
+
+}  // namespace

@@ -59,8 +59,6 @@ class ImExServerTest : public ::testing::Test {
   ImExServer server;
 };
 
-}  // namespace
-
 TEST_F(ImExServerTest, SchemaNamesForTheExportCodes) {
   QString name;
   for (int code : {24, 25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36}) EXPECT_EQ(server.GetSchemaName(code, 32, &name), S_OK) << code;
@@ -116,8 +114,6 @@ TEST_F(ImExServerTest, ImportAddsFilesOrChangesNothing) {
   EXPECT_EQ(ReadAllImexServer(dir.filePath(QStringLiteral("system.arxml"))), ReadAllImexServer(Data(QStringLiteral("system.arxml"))));
 }
 
-namespace {
-
 // The revision of SpeedIf (a second data element) and the new OdometerIf, copied where the test
 // may import it from; `uuid` replaces the UUID of the revised SpeedIf.
 QString UpdateCopy(const QTemporaryDir& dir, const char* name, const char* uuid = nullptr) {
@@ -145,8 +141,6 @@ struct ModeCase {
 };
 
 class ImExImportModeTest : public ImExServerTest, public ::testing::WithParamInterface<ModeCase> {};
-
-}  // namespace
 
 TEST_P(ImExImportModeTest, ElementsTheModelHoldsAreRefusedKeptOrReplaced) {
   const ModeCase& c = GetParam();
@@ -302,9 +296,6 @@ TEST_F(ImExServerTest, ReplacingImportPutsTheFilesElementsInPlace) {
   EXPECT_EQ(now->GetShortName(&name), S_OK);
 }
 
-
-namespace {
-
 struct UuidCase {
   const char* name;
   bool matchUuids;
@@ -315,8 +306,6 @@ struct UuidCase {
 };
 
 class ImExUuidMatchTest : public ImExServerTest, public ::testing::WithParamInterface<UuidCase> {};
-
-}  // namespace
 
 // The supplier renamed both interfaces since the workspace took them over, UUIDs unchanged.
 TEST_P(ImExUuidMatchTest, AnElementOfTheSameUuidIsTheWorkspacesElementUnderAnotherPath) {
@@ -353,8 +342,6 @@ INSTANTIATE_TEST_SUITE_P(
                       UuidCase{"ByPathOnly", false, ImExServer::kRefuseExisting, S_OK, true, true}),
     [](const ::testing::TestParamInfo<UuidCase>& info) { return std::string(info.param.name); });
 
-namespace {
-
 // A supplier's extract: its own package tree, one data type of a free name, one whose name the
 // workspace's default package holds already, and an element of a kind without a default package.
 constexpr char kSupplierExtract[] =
@@ -381,8 +368,6 @@ constexpr char kSupplierExtract[] =
     "\t\t</AR-PACKAGE>\n"
     "\t</AR-PACKAGES>\n"
     "</AUTOSAR>\n";
-
-}  // namespace
 
 TEST_F(ImExServerTest, UseDefaultPackagesMovesImportedElementsIntoTheirKindsPackage) {
   struct Case {
@@ -428,3 +413,5 @@ TEST_F(ImExServerTest, UseDefaultPackagesMovesImportedElementsIntoTheirKindsPack
     server.ClearDefaultPackages();
   }
 }
+
+}  // namespace

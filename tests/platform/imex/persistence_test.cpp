@@ -73,8 +73,6 @@ class Persistence : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(Persistence, OpenIndexesEveryFileAndUnchangedSaveWritesNothing) {
   Workspace ws({"components.arxml", "interfaces.arxml", "datatypes.arxml"});
   ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
@@ -299,8 +297,8 @@ TEST(KindMapping, EveryTagRuleNamesASchemaElement) {
   // Reported to the object server; remove from here once its table is corrected.
   const std::set<std::string> pendingFix = {"APPLICATION-ARRAY-ELEMENT"};
   for (const auto& r : mr::objsrv::TagRules()) {
-    if (!pendingFix.count(r.tag)) EXPECT_TRUE(names.count(r.tag)) << r.tag;
-    if (r.container && !pendingFix.count(r.container)) EXPECT_TRUE(names.count(r.container)) << r.tag << " in " << r.container;
+    if (!pendingFix.count(r.tag)) { EXPECT_TRUE(names.count(r.tag)) << r.tag; }
+    if (r.container && !pendingFix.count(r.container)) { EXPECT_TRUE(names.count(r.container)) << r.tag << " in " << r.container; }
   }
 }
 
@@ -389,3 +387,5 @@ TEST_F(Persistence, ReadingTheSettingsLeavesTheModelUnmodified) {
   model->GetIsModified(&modified);
   EXPECT_EQ(modified, VARIANT_FALSE);
 }
+
+}  // namespace

@@ -202,7 +202,7 @@ TEST(ObjsrvRoles, ElementsAnswerExactlyTheirRoles) {
     HRESULT hr = c.e->QueryInterface(c.iid, &v);
     EXPECT_EQ(SUCCEEDED(hr), c.answers) << PathOf(c.e.Get()).toStdString() << " " << c.iid.ToString().toStdString();
     if (v) static_cast<mr::com::IUnknown*>(v)->Release();
-    if (!c.answers) EXPECT_EQ(hr, E_NOINTERFACE);
+    if (!c.answers) { EXPECT_EQ(hr, E_NOINTERFACE); }
   }
   // Every element is its own lightweight reference.
   auto ref = dt.As<IElementReference>();

@@ -350,7 +350,7 @@ TEST(ObjsrvFlatMap, RandomInsertsAndErasuresAnswerAsAStandardMap) {
         auto it = flat.find(q);
         auto rt = ref.find(q);
         ASSERT_EQ(it == flat.end(), rt == ref.end()) << q;
-        if (rt != ref.end()) EXPECT_EQ(it->second, rt->second);
+        if (rt != ref.end()) { EXPECT_EQ(it->second, rt->second); }
         std::vector<std::uint32_t> seen;
         multi.ForEach(q, [&](std::uint32_t x) { seen.push_back(x); });
         EXPECT_EQ(seen, refMulti[q]) << q;  // in the order added

@@ -226,11 +226,11 @@ TEST(ObjsrvChangeSetRevert, RandomSetsLeaveEveryAnswerAsItWas) {
     // revert not those made in it.
     const QStringList keysInSet = AllKeys(t);
     for (const QString& k : keysBefore)
-      if (!keysInSet.contains(k)) EXPECT_FALSE(FoundByKey(t, k)) << "seed " << seed << " deleted " << k.toStdString();
+      if (!keysInSet.contains(k)) { EXPECT_FALSE(FoundByKey(t, k)) << "seed " << seed << " deleted " << k.toStdString(); }
     ASSERT_EQ(t.Root()->RevertChangeSet(), S_OK);
     ASSERT_EQ(SnapshotChangeSets(t), before) << "seed " << seed;
     for (const QString& k : keysInSet)
-      if (!keysBefore.contains(k)) EXPECT_FALSE(FoundByKey(t, k)) << "seed " << seed << " made " << k.toStdString();
+      if (!keysBefore.contains(k)) { EXPECT_FALSE(FoundByKey(t, k)) << "seed " << seed << " made " << k.toStdString(); }
     // The model goes on working after the revert.
     for (int step = 0; step < 10; ++step) RandomWrite(t, rng, step);
   }

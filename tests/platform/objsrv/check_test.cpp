@@ -27,7 +27,7 @@ QList<int> Numbers(IModelService* service, ICollection* scope = nullptr) {
     m->GetSeverity(&severity);
     const CheckRule* rule = FindCheckRule(number);
     EXPECT_TRUE(rule) << number;
-    if (rule) EXPECT_EQ(severity, rule->severity) << number;
+    if (rule) { EXPECT_EQ(severity, rule->severity) << number; }
     QString text;
     m->GetText(&text);
     EXPECT_FALSE(text.isEmpty());

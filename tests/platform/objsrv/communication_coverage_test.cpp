@@ -58,7 +58,7 @@ class CommunicationWorkspace : public CoverageWorkspace {
     QList<SignalTransmission> list;
     auto e = Find(path);
     auto instance = ecu ? Find(ecu) : nullptr;
-    if (e) EXPECT_EQ(t.model().GetSignalTransmissions(e.Get(), instance.Get(), &list), expected) << path;
+    if (e) { EXPECT_EQ(t.model().GetSignalTransmissions(e.Get(), instance.Get(), &list), expected) << path; }
     return list;
   }
 };

@@ -223,7 +223,7 @@ TEST(ObjsrvContentModel, HandleInvalidTextsAreThoseOfThePolicy) {
 TEST(ObjsrvContentModel, EveryTagIsAnAutosarElement) {
   for (const TagRule& r : TagRules()) {
     EXPECT_FALSE(DefinitionsOf(r.tag).empty()) << r.tag;
-    if (r.container) EXPECT_FALSE(DefinitionsOf(r.container).empty()) << r.container;
+    if (r.container) { EXPECT_FALSE(DefinitionsOf(r.container).empty()) << r.container; }
   }
   // Every packageable kind that can be created has a tag AUTOSAR keeps in a package.
   const ars::ElementDef package = DefinitionsOf("AR-PACKAGE").front();

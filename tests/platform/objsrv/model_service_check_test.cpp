@@ -349,10 +349,11 @@ TEST_F(RealizationRuleWorkspace, ATypeWithAnImplementationCannotBecomeACompositi
     r->GetCode(&code);
     r->GetText(&text);
     EXPECT_EQ(code, c.code) << c.type << " " << c.kind;
-    if (c.code == kRuleRefusesRealization)
+    if (c.code == kRuleRefusesRealization) {
       EXPECT_EQ(text.toStdString(),
                 "/Body/Swcs/SeatCtrl cannot become a composition: the implementation "
                 "/Body/Implementations/SeatCtrl_Impl is written for it.");
+    }
   }
 }
 

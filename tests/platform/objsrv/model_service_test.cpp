@@ -248,7 +248,7 @@ TEST_F(ModelServiceWorkspace, APairJoinedAlreadyTakesNoSecondConnector) {
     SCOPED_TRACE(r.portB);
     EXPECT_FALSE(can(r.portA, r.ctxA, r.portB, r.ctxB, nullptr));
     EXPECT_FALSE(can(r.portB, r.ctxB, r.portA, r.ctxA, nullptr));
-    if (r.connector) EXPECT_TRUE(can(r.portA, r.ctxA, r.portB, r.ctxB, Find(r.connector).Get()));
+    if (r.connector) { EXPECT_TRUE(can(r.portA, r.ctxA, r.portB, r.ctxB, Find(r.connector).Get())); }
   }
 #undef MIDDLE
   // A sender joined to a receiver just now.

@@ -53,8 +53,6 @@ class SplitElements : public ArxmlWorkspace {
   }
 };
 
-}  // namespace
-
 TEST_F(SplitElements, ASplitElementIsOneElementWithTheChildrenOfEveryPart) {
   auto iface = Find("/Shared/PortInterfaces/iVehicleData");
   ASSERT_TRUE(iface);
@@ -156,3 +154,5 @@ TEST_F(SplitElements, AReferenceSetOnASplitElementIsWrittenInEveryPartThatHoldsI
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   for (const char* f : {"SpeedSender.arxml", "Consumer.arxml"}) EXPECT_EQ(speedType(f), QByteArray()) << f;
 }
+
+}  // namespace
