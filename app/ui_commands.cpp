@@ -16,6 +16,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
+#include "platform/gui/edit_commands.h"
 #include "platform/intermediate/library_tree_model.h"
 
 using mr::intermediate::ElementList;
@@ -40,8 +41,8 @@ constexpr LayerFramePair kLayerFrameCommands[] = {
     // Commands on selected elements.
     {2000, 42002},
     {2001, 42004},
-    {2002, 57634},
-    {2003, 57637},
+    {2002, kCmdEditCopy},
+    {2003, kCmdEditPaste},
     {2005, 33028},
     {2021, 33059},
     {2022, 33058},
@@ -181,8 +182,8 @@ constexpr LayerFramePair kDiagramFrameCommands[] = {
     {3096, 44504},
     {3097, 44505},
     {3098, 44500},
-    {3114, 57643},
-    {3115, 57644},
+    {3114, kCmdEditUndo},
+    {3115, kCmdEditRedo},
 };
 
 // Workspace commands whose dialog or tool is not part of this program.

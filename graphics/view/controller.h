@@ -20,6 +20,7 @@
 #include "core/object/ref_count.h"
 #include "graphics/canvas/component.h"
 #include "graphics/diagram/design_object.h"
+#include "platform/gui/edit_commands.h"
 
 class QMenu;
 class QUndoStack;
@@ -57,7 +58,7 @@ enum VControllerState {
 
 // Command ids of the diagram editors.
 namespace vcmd {
-inline constexpr int kErase = 57632, kCut = 57635, kUndo = 57643, kRedo = 57644;
+inline constexpr int kErase = kCmdEditClear, kCut = kCmdEditCut, kUndo = kCmdEditUndo, kRedo = kCmdEditRedo;
 inline constexpr int kZoomInMode = 5011, kZoomOutMode = 5023, kZoomIn = 41021, kZoomOut = 41022;
 inline constexpr int kActualSize = 41020, kZoomPresetFirst = 41010, kZoomPresetLast = 41019, kZoomToFit = 5014;
 inline constexpr int kGridProperties = 41000, kShowGrid = 5009, kSnapToGrid = 5007, kPageBounds = 5003;

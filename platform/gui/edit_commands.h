@@ -6,5 +6,6 @@ inline constexpr int kCmdEditCut = 57635;
 inline constexpr int kCmdEditPaste = 57637;
 inline constexpr int kCmdEditSelectAll = 57642;
 inline constexpr int kCmdEditUndo = 57643;
+inline constexpr int kCmdEditRedo = 57644;
 // The program's Delete command, which a form view runs as Clear on its focused edit.
 inline constexpr int kCmdEditDelete = 42004;

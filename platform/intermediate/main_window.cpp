@@ -31,6 +31,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "platform/gui/edit_commands.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/output_window.h"
@@ -827,9 +828,9 @@ void VIntermediateMainWindow::AddLibraryShortcuts() {
   };
   const Key keys[] = {
       {QKeySequence(Qt::Key_Delete), 42004},
-      {QKeySequence(Qt::CTRL | Qt::Key_C), 57634},
-      {QKeySequence(Qt::CTRL | Qt::Key_X), 57635},
-      {QKeySequence(Qt::CTRL | Qt::Key_V), 57637},
+      {QKeySequence(Qt::CTRL | Qt::Key_C), kCmdEditCopy},
+      {QKeySequence(Qt::CTRL | Qt::Key_X), kCmdEditCut},
+      {QKeySequence(Qt::CTRL | Qt::Key_V), kCmdEditPaste},
       {QKeySequence(Qt::ALT | Qt::Key_Return), 42002},
       {QKeySequence(Qt::ALT | Qt::Key_Enter), 42002},
       {QKeySequence(Qt::Key_F11), 33028},
