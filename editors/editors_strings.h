@@ -2,6 +2,11 @@
 // The command ids and texts of the component type editor's views, by string id in the program's
 // string table.
 
+#include "core/object/command_item.h"
+#include "dialogs/ports/connector_items.h"
+#include "dialogs/ports/port_items.h"
+#include "graphics/view/structure_items.h"
+
 namespace editors_cmd {
 // The strips' page commands (their texts are the buttons' captions and tool tips).
 inline constexpr int kInterfaceGraphic = 37900;
@@ -17,24 +22,24 @@ inline constexpr int kPortGroupList = 37795;
 inline constexpr int kStructureGraphic = 33950;
 inline constexpr int kConnectorListPPort = 33956;
 inline constexpr int kConnectorListRPort = 33955;
-// The structure list's commands.
-inline constexpr int kNewConnector = 37770;
-inline constexpr int kCreateServerRunnables = 6268;
-inline constexpr int kAdaptConnectedPortsRPort = 37908;
-inline constexpr int kAdaptConnectedPortsPPort = 37909;
-inline constexpr int kCompletePorts = 37784;
-inline constexpr int kCompleteConnectors = 32942;
-inline constexpr int kPurgeInconsistentConnectors = 32945;
-inline constexpr int kChangeSenderPort = 16729;
-inline constexpr int kChangeReceiverPort = 16731;
-inline constexpr int kChangeServerPort = 16733;
-inline constexpr int kChangeClientPort = 16735;
+// The structure list's commands: those of the port, connector and structure items it runs.
+inline constexpr int kNewConnector = int(port_cmd::kNewConnector);
+inline constexpr int kCreateServerRunnables = int(port_cmd::kCreateServerRunnables);
+inline constexpr int kAdaptConnectedPortsRPort = int(port_cmd::kAdaptProviders);
+inline constexpr int kAdaptConnectedPortsPPort = int(port_cmd::kAdaptRequesters);
+inline constexpr int kCompletePorts = int(port_cmd::kCompletePorts);
+inline constexpr int kCompleteConnectors = int(scmd::kCompleteConnectors);
+inline constexpr int kPurgeInconsistentConnectors = int(scmd::kPurgeConnectors);
+inline constexpr int kChangeSenderPort = int(connector_cmd::kChangeSenderPort);
+inline constexpr int kChangeReceiverPort = int(connector_cmd::kChangeReceiverPort);
+inline constexpr int kChangeServerPort = int(connector_cmd::kChangeServerPort);
+inline constexpr int kChangeClientPort = int(connector_cmd::kChangeClientPort);
 inline constexpr int kReportToClipboard = 38817;
-inline constexpr int kShowIn = 57500;
-inline constexpr int kNoShowInDestination = 57501;
-inline constexpr int kDeleteConnectors = 42004;
-inline constexpr int kProperties = 42002;
-inline constexpr int kListCommand42014 = 42014;
+inline constexpr int kShowIn = int(cmd::kShowInPlaceholder);
+inline constexpr int kNoShowInDestination = int(cmd::kShowInNone);
+inline constexpr int kDeleteConnectors = int(cmd::kDelete);
+inline constexpr int kProperties = int(cmd::kProperties);
+inline constexpr int kListCommand42014 = int(cmd::kAdminData);
 }  // namespace editors_cmd
 
 namespace editors_string {
@@ -47,9 +52,21 @@ struct VMenuText {
   int text;
 };
 inline constexpr VMenuText kStructureListMenuTexts[] = {
-    {42004, 61766}, {37770, 61767}, {6268, 61768},  {37908, 61769}, {37909, 61769}, {37784, 61770},
-    {32942, 61771}, {32945, 61772}, {16729, 61773}, {16733, 61774}, {16731, 61775}, {16735, 61776},
-    {38817, 61777}, {57500, 61778}, {42002, 61779}};
+    {editors_cmd::kDeleteConnectors, 61766},
+    {editors_cmd::kNewConnector, 61767},
+    {editors_cmd::kCreateServerRunnables, 61768},
+    {editors_cmd::kAdaptConnectedPortsRPort, 61769},
+    {editors_cmd::kAdaptConnectedPortsPPort, 61769},
+    {editors_cmd::kCompletePorts, 61770},
+    {editors_cmd::kCompleteConnectors, 61771},
+    {editors_cmd::kPurgeInconsistentConnectors, 61772},
+    {editors_cmd::kChangeSenderPort, 61773},
+    {editors_cmd::kChangeServerPort, 61774},
+    {editors_cmd::kChangeReceiverPort, 61775},
+    {editors_cmd::kChangeClientPort, 61776},
+    {editors_cmd::kReportToClipboard, 61777},
+    {editors_cmd::kShowIn, 61778},
+    {editors_cmd::kProperties, 61779}};
 inline constexpr int MenuTextOf(int command) {
   for (const VMenuText& m : kStructureListMenuTexts)
     if (m.command == command) return m.text;

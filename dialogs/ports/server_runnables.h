@@ -7,10 +7,11 @@
 #include <QString>
 
 #include "core/object/selection.h"
+#include "dialogs/ports/port_items.h"
 #include "dialogs/table_dialog.h"
 
 namespace server_runnables {
-inline constexpr int kCommand = 6268;
+inline constexpr int kCommand = int(port_cmd::kCreateServerRunnables);
 inline constexpr int kNoneCreatedLine = 62215;  // "No new server runnables created.\n"
 }  // namespace server_runnables
 

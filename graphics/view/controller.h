@@ -18,6 +18,7 @@
 
 #include "core/object/dnd_text.h"
 #include "core/object/ref_count.h"
+#include "dialogs/ports/port_items.h"
 #include "graphics/canvas/component.h"
 #include "graphics/diagram/design_object.h"
 #include "platform/gui/edit_commands.h"
@@ -67,7 +68,7 @@ inline constexpr int kAlignSpread = 41001, kAlignPacked = 41002, kSortAscending 
 inline constexpr int kConnectedFirst = 41005, kConnectedLast = 41006, kAutoLayoutDelegation = 41008;
 inline constexpr int kFlip = 41009, kAutoLayoutPorts = 41026;
 inline constexpr int kResume = 18034, kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
-inline constexpr int kShiftToSheet = 41024, kGoToSheet = 41025, kAdaptConnected = 37909;
+inline constexpr int kShiftToSheet = 41024, kGoToSheet = 41025, kAdaptConnected = int(port_cmd::kAdaptRequesters);
 inline constexpr int kShowInFirst = 57502, kShowInLast = 57600, kZoomText = 41023;
 inline constexpr int kAlignLeft = 44502, kAlignRight = 44504, kAlignTop = 44505, kAlignBottom = 44500;
 }  // namespace vcmd

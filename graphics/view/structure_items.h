@@ -16,6 +16,7 @@
 #include "dialogs/ports/port_items.h"
 #include "dialogs/components/select_component_port_dialog.h"
 #include "graphics/diagram/design_object.h"
+#include "graphics/view/controller.h"
 
 class VComponentPrototype;
 class VContextComponentType;
@@ -32,8 +33,10 @@ namespace scmd {
 inline constexpr unsigned kStepIn = 37928, kStepOut = 37929, kDefaultAction = port_cmd::kDefaultAction;
 inline constexpr unsigned kShowConnected = 42021, kAdaptProviders = port_cmd::kAdaptProviders;
 inline constexpr unsigned kAdaptRequesters = port_cmd::kAdaptRequesters;
-inline constexpr unsigned kSelectMode = 5018, kPanMode = 5016, kDrawConnector = 42027;
-inline constexpr unsigned kZoomIn = 41021, kZoomOut = 41022, kLayoutDelegation = 41008;
+inline constexpr unsigned kSelectMode = vcmd::kSelectMode, kPanMode = vcmd::kPanMode;
+inline constexpr unsigned kDrawConnector = vcmd::kDrawConnector;
+inline constexpr unsigned kZoomIn = vcmd::kZoomIn, kZoomOut = vcmd::kZoomOut;
+inline constexpr unsigned kLayoutDelegation = vcmd::kAutoLayoutDelegation;
 inline constexpr unsigned kSaveSymbolAsDefault = 36271, kReplaceSymbolWithDefault = 36272;
 inline constexpr unsigned kCompleteConnectors = 32942, kPurgeConnectors = 32945,
                          kCompletePrototypeConnectors = port_cmd::kCompleteConnectors;
