@@ -434,6 +434,7 @@ VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const El
       return OnLibrarySelection(std::move(selection), kind);
     case 132:
     case 133:
+    case 134:
       if (selection.empty()) return nullptr;
       return VSmartPtr<VCommandItem>(new VCommandItemLibraryMappingSet(std::move(selection)));
     case mr::intermediate::kNodePackage:

@@ -308,10 +308,12 @@ bool VLibraryCategoryCommandItem::CreateElement(const VLibraryCreationCommand& c
   ComPtr<VModelObject> packageObject = package ? package->GetObject() : nullptr;
   ComPtr<VModelObject> created;
   RunNewElementSheet(command.kind, command.category, packageObject.Get(), parent, &created);
-  // The first mapping set of its kind becomes the workspace's default set.
+  // The first mapping set of its kind becomes the workspace's default set; a new blueprint mapping
+  // set always does, as the destination of the blueprint maps made from then on.
   QString path;
   if (created && VCommandItemLibraryMappingSet::DefaultOption(command.kind) &&
-      VCommandItemLibraryMappingSet::DefaultSetPath(command.kind).isEmpty() && SUCCEEDED(created->GetPath(&path)))
+      (command.kind == kind::kBlueprintMappingSet || VCommandItemLibraryMappingSet::DefaultSetPath(command.kind).isEmpty()) &&
+      SUCCEEDED(created->GetPath(&path)) && path != VCommandItemLibraryMappingSet::DefaultSetPath(command.kind))
     WriteDefaultSet(command.kind, path);
   return true;
 }
@@ -470,17 +472,22 @@ bool VCommandItemLibraryPackage::AcceptsChild(const VSelectionEntry& entry) {
 const QString* VCommandItemLibraryMappingSet::DefaultOption(int kind) {
   if (kind == kind::kDataTypeMappingSet) return &kOptDefaultDataTypeMappingSet;
   if (kind == kind::kPortInterfaceMappingSet) return &kOptDefaultPortInterfaceMappingSet;
+  if (kind == kind::kBlueprintMappingSet) return &kOptDefaultBlueprintMappingSet;
   return nullptr;
+}
+
+const QString& VCommandItemLibraryMappingSet::DefaultSection(int kind) {
+  return kind == kind::kBlueprintMappingSet ? kSectionDefaultBlueprints : kSectionDefaultMappingSets;
 }
 
 QString VCommandItemLibraryMappingSet::DefaultSetPath(int kind) {
   ComPtr<VModel> model = GetDataManager()->GetModel();
   const QString* option = DefaultOption(kind);
   if (!model || !option) return {};
-  // The set is named twice: under "DEFAULT_MAPPINGSETS" (by path here and for the generator; by
-  // short name in workspaces of other tools) and under "DEFAULT_ITEMS" by path.
+  // The set is named twice: under "DEFAULT_MAPPINGSETS" or "DEFAULT_BLUEPRINTS" (by path here and
+  // for the generator; by short name in workspaces of other tools) and under "DEFAULT_ITEMS" by path.
   QString named, path;
-  if (FAILED(model->ReadSetting(kSectionDefaultMappingSets, *option, &named))) named.clear();
+  if (FAILED(model->ReadSetting(DefaultSection(kind), *option, &named))) named.clear();
   if (FAILED(model->ReadSetting(kSectionDefaultItems, *option, &path))) path.clear();
   if (named.isEmpty()) return {};
   if (!path.isEmpty() && (path == named || path.section(QLatin1Char('/'), -1) == named)) return path;
@@ -501,7 +508,7 @@ QString PathOfItem(const VSmartPtr<VDataItem>& item) {
 
 bool WriteDefaultSet(int kind, const QString& path) {
   const QString* option = VCommandItemLibraryMappingSet::DefaultOption(kind);
-  return option && WriteWorkspaceOption(kSectionDefaultMappingSets, *option, path) &&
+  return option && WriteWorkspaceOption(VCommandItemLibraryMappingSet::DefaultSection(kind), *option, path) &&
          WriteWorkspaceOption(kSectionDefaultItems, *option, path);
 }
 }  // namespace

@@ -222,8 +222,9 @@ class VLibraryElementCommandItem : public VElementCommandItem {
   unsigned menuFlags_;
 };
 
-// Data type and port interface mapping sets: "Set as default Mapping Set" makes the selected set
-// the workspace's default of its kind; deleting the default asks first and clears the option.
+// Data type, port interface and blueprint mapping sets: "Set as default Mapping Set" makes the
+// selected set the workspace's default of its kind; deleting the default asks first and clears the
+// option.
 class VCommandItemLibraryMappingSet : public VLibraryElementCommandItem {
  public:
   static constexpr unsigned kSetAsDefault = 37963;
@@ -234,6 +235,8 @@ class VCommandItemLibraryMappingSet : public VLibraryElementCommandItem {
   bool CheckPendingChanges() override;
   // The option naming the default set of a mapping set kind (null for other kinds) and its path.
   static const QString* DefaultOption(int kind);
+  // The settings section of that option.
+  static const QString& DefaultSection(int kind);
   static QString DefaultSetPath(int kind);
 };
 

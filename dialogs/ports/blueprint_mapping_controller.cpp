@@ -3,6 +3,7 @@
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
+#include "core/object/library_items.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
@@ -33,11 +34,15 @@ std::vector<ComPtr<IElement>> VBlueprintMappingController::GetBlueprintInfo(IEle
 ComPtr<IElement> VBlueprintMappingController::DefaultMappingSet() const {
   ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
   if (!model) return nullptr;
-  ComPtr<mr::objsrv::ICollection> sets;
-  if (FAILED(model->GetElementsOfKind(kind::kBlueprintMappingSet, &sets)) || !sets) return nullptr;
-  for (const ComPtr<IElement>& set : vmodel::Items(sets.Get()))
-    if (!vmodel::IsReadOnly(set.Get())) return set;
-  return nullptr;
+  // The set the workspace names as its default, and no other: a map written into some other set
+  // would change a file the user did not choose.
+  const QString path = VCommandItemLibraryMappingSet::DefaultSetPath(kind::kBlueprintMappingSet);
+  if (path.isEmpty()) return nullptr;
+  ComPtr<IElement> set;
+  if (FAILED(model->FindByPath(path, &set)) || !set) return nullptr;
+  int type = 0;
+  if (FAILED(set->GetModelTypeId(&type)) || type != kind::kBlueprintMappingSet) return nullptr;
+  return set;
 }
 
 ComPtr<IElement> VBlueprintMappingController::CreateMapping(IElement* set, IElement* blueprint, IElement* derived) const {

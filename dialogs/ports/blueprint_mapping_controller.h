@@ -16,8 +16,8 @@ class VBlueprintMappingController {
   // The blueprint maps that name the port as the element derived from a blueprint, in the
   // order of the workspace.
   std::vector<mr::com::ComPtr<mr::objsrv::IElement>> GetBlueprintInfo(mr::objsrv::IElement* port) const;
-  // The blueprint mapping set that takes new maps: the first writable one of the workspace;
-  // null when there is none.
+  // The blueprint mapping set that takes new maps: the one the workspace options name as the
+  // default (it may be read-only); null when they name none or it is not in the workspace.
   mr::com::ComPtr<mr::objsrv::IElement> DefaultMappingSet() const;
   // A new map in the set from the blueprint to the port derived from it; null when the set
   // makes none. Model errors are thrown.

@@ -30,6 +30,9 @@ using mr::objsrv::IElement;
 
 constexpr int kDataTypesLibraryPackage = 105, kBaseTypesLibraryPackage = 106, kConstantsLibraryPackage = 110;
 constexpr int kKindConstantLibraryPackage = 128, kKindDataTypeMappingSetLibraryPackage = 132;
+constexpr int kKindBlueprintMappingSetLibraryPackage = 134;
+constexpr int kCmdNewBlueprintMappingSet = 3052;  // the layer's code of "New Blueprint Mapping Set..."
+constexpr int kBlueprintMappingSetsCategory = 116;
 constexpr int kSetAsDefaultMappingSet = 37963;
 
 class LibraryPackageTest : public ::testing::Test {
@@ -352,37 +355,80 @@ TEST_F(LibraryPackageTest, DeletingTheEcuDefaultPackageClearsThatDefault) {
   }
 }
 
+// Data type and blueprint mapping sets alike: the default is named under its own section and under
+// DEFAULT_ITEMS, a short name of another tool's workspace counts, and deleting it clears both.
 TEST_F(LibraryPackageTest, TheDefaultMappingSetIsNamedInBothEntries) {
-  const ComPtr<IElement> dataTypes = lib_->ElementAt(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes"));
-  ComPtr<IElement> maps, other;
-  ASSERT_EQ(dataTypes->CreateChild(mr::objsrv::kind::kDataTypeMappingSet, "Maps", 1, &maps), S_OK);
-  ASSERT_EQ(dataTypes->CreateChild(mr::objsrv::kind::kDataTypeMappingSet, "Other", 1, &other), S_OK);
-  mr::objsrv::IModel* server = app_.Workspace().Server();
-  auto stored = [&](const QString& section) {
-    QString value;
-    server->ReadSetting(section, kOptDefaultDataTypeMappingSet, &value);
-    return value;
+  struct Case {
+    int node, kind;
+    const QString& section;
+    const QString& option;
   };
-  ASSERT_TRUE(app_.ExecuteItemCommand(kSetAsDefaultMappingSet, kKindDataTypeMappingSetLibraryPackage,
-                                      kContextLibraryWindow, {maps}));
-  EXPECT_EQ(stored(kSectionDefaultMappingSets), "/Demo/DataTypes/Maps");
-  EXPECT_EQ(stored(kSectionDefaultItems), "/Demo/DataTypes/Maps");
-  EXPECT_EQ(app_.Workspace().Options().Text(kOptDefaultDataTypeMappingSet), "/Demo/DataTypes/Maps");
-  // Already the default: nothing to do.
-  EXPECT_FALSE(app_.ExecuteItemCommand(kSetAsDefaultMappingSet, kKindDataTypeMappingSetLibraryPackage,
-                                       kContextLibraryWindow, {maps}));
-  // A workspace of another tool names the set by its short name alone.
+  const Case cases[] = {
+      {kKindDataTypeMappingSetLibraryPackage, mr::objsrv::kind::kDataTypeMappingSet, kSectionDefaultMappingSets,
+       kOptDefaultDataTypeMappingSet},
+      {kKindBlueprintMappingSetLibraryPackage, mr::objsrv::kind::kBlueprintMappingSet, kSectionDefaultBlueprints,
+       kOptDefaultBlueprintMappingSet},
+  };
+  const ComPtr<IElement> dataTypes = lib_->ElementAt(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes"));
+  mr::objsrv::IModel* server = app_.Workspace().Server();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option.toStdString());
+    ComPtr<IElement> maps, other;
+    ASSERT_EQ(dataTypes->CreateChild(c.kind, "Maps", 1, &maps), S_OK);
+    ASSERT_EQ(dataTypes->CreateChild(c.kind, "Other", 1, &other), S_OK);
+    auto stored = [&](const QString& section) {
+      QString value;
+      server->ReadSetting(section, c.option, &value);
+      return value;
+    };
+    ASSERT_TRUE(app_.ExecuteItemCommand(kSetAsDefaultMappingSet, c.node, kContextLibraryWindow, {maps}));
+    EXPECT_EQ(stored(c.section), "/Demo/DataTypes/Maps");
+    EXPECT_EQ(stored(kSectionDefaultItems), "/Demo/DataTypes/Maps");
+    EXPECT_EQ(app_.Workspace().Options().Text(c.option), "/Demo/DataTypes/Maps");
+    // Already the default: nothing to do.
+    EXPECT_FALSE(app_.ExecuteItemCommand(kSetAsDefaultMappingSet, c.node, kContextLibraryWindow, {maps}));
+    // A workspace of another tool names the set by its short name alone.
+    int refused = 0;
+    ASSERT_EQ(server->WriteSetting(c.section, c.option, "Other", &refused), S_OK);
+    EXPECT_FALSE(app_.ExecuteItemCommand(kSetAsDefaultMappingSet, c.node, kContextLibraryWindow, {other}));
+    // Deleting the default asks, then leaves no default in either entry.
+    runner_.answers = {IDYES, IDYES};
+    runner_.boxes.clear();
+    ASSERT_TRUE(app_.ExecuteCommand(kCmdDelete, c.node, kContextLibraryWindow, {other}));
+    ASSERT_FALSE(runner_.boxes.empty());
+    EXPECT_TRUE(runner_.boxes[0].text.contains(u"default mapping set"_qs)) << runner_.boxes[0].text.toStdString();
+    EXPECT_TRUE(stored(c.section).isEmpty());
+    EXPECT_TRUE(stored(kSectionDefaultItems).isEmpty());
+    runner_.answers = {IDYES};
+    ASSERT_TRUE(app_.ExecuteCommand(kCmdDelete, c.node, kContextLibraryWindow, {maps}));
+  }
+}
+
+// A new blueprint mapping set becomes the default, the destination of the blueprint maps to come:
+// the first one and the next one too.
+TEST_F(LibraryPackageTest, ANewBlueprintMappingSetBecomesTheDefault) {
+  mr::objsrv::IModel* server = app_.Workspace().Server();
   int refused = 0;
-  ASSERT_EQ(server->WriteSetting(kSectionDefaultMappingSets, kOptDefaultDataTypeMappingSet, "Other", &refused), S_OK);
-  EXPECT_FALSE(app_.ExecuteItemCommand(kSetAsDefaultMappingSet, kKindDataTypeMappingSetLibraryPackage,
-                                       kContextLibraryWindow, {other}));
-  // Deleting the default asks, then leaves no default in either entry.
-  runner_.answers = {IDYES, IDYES};
-  ASSERT_TRUE(app_.ExecuteCommand(kCmdDelete, kKindDataTypeMappingSetLibraryPackage, kContextLibraryWindow, {other}));
-  ASSERT_FALSE(runner_.boxes.empty());
-  EXPECT_TRUE(runner_.boxes[0].text.contains(u"default mapping set"_qs)) << runner_.boxes[0].text.toStdString();
-  EXPECT_TRUE(stored(kSectionDefaultMappingSets).isEmpty());
-  EXPECT_TRUE(stored(kSectionDefaultItems).isEmpty());
+  ASSERT_EQ(server->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageBlueprintMappingSets, "/Demo/DataTypes", &refused),
+            S_OK);
+  QStringList names{u"First"_qs, u"Second"_qs};
+  SetModalDialogRunner([&](QDialog* d) {
+    d->show();
+    auto* name = d->findChild<QLineEdit*>(u"16214"_qs);
+    if (!name || names.isEmpty()) return kModalCancel;
+    name->selectAll();
+    QTest::keyClicks(name, names.takeFirst());
+    d->findChild<QPushButton*>(QString::number(kIdOk))->click();
+    return d->result() == 0 ? kModalCancel : d->result();
+  });
+  for (const char* made : {"First", "Second"}) {
+    ASSERT_TRUE(app_.ExecuteCommand(kCmdNewBlueprintMappingSet, kBlueprintMappingSetsCategory, kContextLibraryWindow, {}));
+    QString named;
+    server->ReadSetting(kSectionDefaultBlueprints, kOptDefaultBlueprintMappingSet, &named);
+    EXPECT_TRUE(named.endsWith(u'/' + QLatin1String(made))) << named.toStdString();
+  }
+  EXPECT_TRUE(names.isEmpty());
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
 }
 
 TEST_F(LibraryPackageTest, NewRootAndChildPackagesFromAPackageRow) {

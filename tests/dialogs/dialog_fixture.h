@@ -19,6 +19,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/resizing_windows.h"
@@ -160,6 +161,13 @@ class DialogTest : public ::testing::Test {
   }
 
   mr::com::ComPtr<mr::objsrv::IElement> Find(const QString& path) { return t.Find(path); }
+  // Names the set the workspace's default blueprint mapping set, as "Set as default Mapping Set"
+  // does: the set that takes the maps of ports made from blueprints.
+  void MarkDefaultBlueprintMappingSet(const QString& path) {
+    int refused = 0;
+    ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultBlueprints, kOptDefaultBlueprintMappingSet, path, &refused), S_OK);
+    ASSERT_EQ(refused, 0);
+  }
   VSmartPtr<VDataItem> Item(const QString& path) { return VDataManager::WrapObject(Find(path).Get()); }
   void ResetEvents() {
     events->batches = 0;

@@ -36,6 +36,9 @@ class PortCreationTest : public DialogTest {
     fixtureFolder = QStringLiteral("ports");
     fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("creation.arxml")};
     DialogTest::SetUp();
+    if (HasFatalFailure()) return;
+    // As workspaces of other tools name it: by short name alone.
+    MarkDefaultBlueprintMappingSet(QStringLiteral("Default_BlueprintMappingSet"));
     InitPropertySheets();
   }
 

@@ -38,6 +38,8 @@ class BlueprintPortsTest : public DialogTest {
     fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("blueprint_ports.arxml"),
                     QStringLiteral("blueprint_maps.arxml")};
     DialogTest::SetUp();
+    if (HasFatalFailure()) return;
+    MarkDefaultBlueprintMappingSet(QStringLiteral("/Blueprints/Default_BlueprintMappingSet"));
     InitPropertySheets();
   }
   VSmartPtr<VDataItem> Typed(const QString& path) {

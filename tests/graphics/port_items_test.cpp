@@ -71,6 +71,8 @@ class PortItemsTest : public DialogTest {
                     QStringLiteral("port_items_fixed.arxml")};
     readOnlyFiles << QStringLiteral("port_items_fixed.arxml");
     DialogTest::SetUp();
+    if (HasFatalFailure()) return;
+    MarkDefaultBlueprintMappingSet(QStringLiteral("/SupplierMaps/Default_BlueprintMappingSet"));
   }
   VSmartPtr<VDataItem> Typed(const QString& path) {
     ComPtr<IElement> e = Find(path);
@@ -484,7 +486,7 @@ TEST_F(PortItemsTest, ConnectedPortsBeyondOneAreChosenInSelectPort) {
 
 TEST_F(PortItemsTest, ACopiedMappedPortNeedsAWritableSetAndTakesItsMappingAlong) {
   using Probe = PortItemsProbe<VCommandItemPortPrototype>;
-  // The only mapping set is the supplier's, read-only: an unmapped port copies, a mapped one is
+  // The default mapping set is the supplier's, read-only: an unmapped port copies, a mapped one is
   // refused before anything changes, in words.
   VSmartPtr<Probe> unmapped(new Probe(Typed(LAMP)));
   unmapped->AddCopy(Typed(LAMP "/LevelIn"), nullptr);
@@ -493,11 +495,16 @@ TEST_F(PortItemsTest, ACopiedMappedPortNeedsAWritableSetAndTakesItsMappingAlong)
   refused->AddCopy(Typed(LAMP "/Level"), nullptr);
   EXPECT_FALSE(refused->CheckPendingChanges());
   EXPECT_EQ(boxes.Firsts(), "Cannot create a port prototype from the blueprint.");
-  // With a set of the user's the copy takes the blueprint's mapping along into it, announced with
-  // the paste.
+  // A writable set that is not the default takes nothing.
   ComPtr<IElement> set;
   ASSERT_EQ(Find(QStringLiteral("/Car/Services"))->CreateChild(kind::kBlueprintMappingSet, QStringLiteral("Mine"), -1, &set),
             S_OK);
+  VSmartPtr<Probe> notDefault(new Probe(Typed(LAMP)));
+  notDefault->AddCopy(Typed(LAMP "/Level"), nullptr);
+  EXPECT_FALSE(notDefault->CheckPendingChanges());
+  // With a default set of the user's the copy takes the blueprint's mapping along into it,
+  // announced with the paste.
+  MarkDefaultBlueprintMappingSet(QStringLiteral("/Car/Services/Mine"));
   ComPtr<IElement> copy;
   ASSERT_EQ(Find(LAMP)->CreateChild(kind::kPortPrototype, QStringLiteral("LevelCopy"), -1, &copy), S_OK);
   VSmartPtr<Probe> mapped(new Probe(Typed(LAMP)));
