@@ -344,7 +344,11 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   edit->setObjectName(QStringLiteral("EditMenu"));
   AddCommand(edit, 3114, tr("&Undo"), QKeySequence::Undo);
-  AddCommand(edit, 3115, tr("&Redo"), QKeySequence::Redo);
+  // Redo answers Ctrl+Y as well as this platform's own key.
+  QAction* redo = AddCommand(edit, 3115, tr("&Redo"), QKeySequence::Redo);
+  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+  if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y))) redoKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  redo->setShortcuts(redoKeys);
   edit->addSeparator();
   AddCommand(edit, kCmdReplaceLegacyTypes, tr("Replace legacy Data Types"));
   connect(edit, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);

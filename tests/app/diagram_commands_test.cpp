@@ -332,10 +332,13 @@ TEST_F(DiagramCommandsTest, UndoAndRedoOfTheEditMenuActOnTheDiagramInFront) {
   EXPECT_FALSE(Enabled(3114));
   ASSERT_TRUE(Choose(3115));
   EXPECT_EQ(block->Bounds(), moved);
-  // The key, with the diagram focused.
+  // The keys, with the diagram focused: Ctrl+Z, and Ctrl+Y beside the platform's redo key.
   View()->setFocus();
   QTest::keySequence(window_, QKeySequence::Undo);
   EXPECT_EQ(block->Bounds(), before);
+  window_->UpdateCommandStates();
+  QTest::keySequence(window_, QKeySequence(Qt::CTRL | Qt::Key_Y));
+  EXPECT_EQ(block->Bounds(), moved);
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
