@@ -34,7 +34,9 @@ class PortCreationTest : public DialogTest {
  protected:
   void SetUp() override {
     fixtureFolder = QStringLiteral("ports");
-    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("creation.arxml")};
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("creation.arxml"),
+                    QStringLiteral("supplier_maps.arxml")};
+    readOnlyFiles << QStringLiteral("supplier_maps.arxml");
     DialogTest::SetUp();
     if (HasFatalFailure()) return;
     // As workspaces of other tools name it: by short name alone.
@@ -314,8 +316,15 @@ TEST_F(PortCreationTest, WithoutWhatACommandNeedsItSaysSoAndMakesNothing) {
     const char* page;
     bool fromBlueprint;
     const char* message;
+    std::function<void()> prepare = {}, restore = {};  // around the command
   };
+  const auto backToDefault = [this] { MarkDefaultBlueprintMappingSet(QStringLiteral("Default_BlueprintMappingSet")); };
   const Case cases[] = {
+      // Writable sets that are not the default do not stand in for it, nor does a read-only default.
+      {"the default names no set", {}, "Plain", "Application Ports", true, "- a blueprint mapping set exists",
+       [this] { MarkDefaultBlueprintMappingSet(QStringLiteral("/Nowhere/Maps")); }, backToDefault},
+      {"the default set read-only", {}, "Plain", "Application Ports", true, "read-write mode",
+       [this] { MarkDefaultBlueprintMappingSet(QStringLiteral("/Supplier/SupplierMaps")); }, backToDefault},
       {"no calibration interface", {"/Interfaces/Tuning"}, "Params", "Calibration Ports", false,
        "No calibration Port Interfaces defined."},
       {"no service interface", {"/Services/NvMService", "/Services/Status"}, "Svc", "Service Ports", false,
@@ -330,8 +339,10 @@ TEST_F(PortCreationTest, WithoutWhatACommandNeedsItSaysSoAndMakesNothing) {
     for (const char* path : c.remove)
       if (ComPtr<IElement> e = Find(QLatin1String(path))) { ASSERT_EQ(e->Delete(), S_OK) << path; }
     boxes.texts.clear();
+    if (c.prepare) c.prepare();
     const QString type = QStringLiteral("/Kinds/") + QLatin1String(c.type);
     RunCommand(type, QLatin1String(c.page), c.fromBlueprint, {"Tuning", "NvMService", "LightBp"});
+    if (c.restore) c.restore();
     EXPECT_TRUE(offered.isEmpty()) << offered.join(u',').toStdString();
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_TRUE(boxes.texts.front().startsWith(QLatin1String(c.fromBlueprint && std::string(c.what) != "no blueprint"
