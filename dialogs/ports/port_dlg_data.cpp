@@ -559,6 +559,24 @@ int VPortPrototypeDlgData::Validate() {
   }
   for (VPortElementHolderDlgData* h : ComSpecHolders())
     if (const int r = h->Validate(); r != -1) return r;
+  // The blueprint of a port in the model: a new one or none in place of the mapped one is written
+  // into the blueprint maps, which needs the default set writable, and asked first.
+  const ElementPtr chosen = HasElement() ? blueprint.Element() : nullptr;
+  const ElementPtr mapped = HasElement() && blueprintMap_ ? ReferenceOf(blueprintMap_.Get(), Prop::Blueprint) : nullptr;
+  if (chosen ? !mapped || !ModelObjectEqual(mapped.Get(), chosen.Get()) : bool(mapped)) {
+    const ElementPtr set = VBlueprintMappingController::Instance().DefaultMappingSet();
+    if (!set || vmodel::IsReadOnly(set.Get())) {
+      ShowErrorMessage(port_text::kBlueprintUnchangeable);
+      return port_ctl::kBlueprintEdit;
+    }
+    if (chosen && ShowMessage(port_text::kChangeBlueprintQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+      return port_ctl::kBlueprintEdit;
+    if (!chosen && ShowMessage(port_text::kRemoveBlueprintQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+      return port_ctl::kInterfaceEdit;
+    return VDialogData::Validate();
+  }
+  // A port that keeps its blueprint keeps the blueprint's interface.
+  if (chosen) return VDialogData::Validate();
   if (HasElement() && portInterface.IsDirty()) {
     // Accesses and triggers of the component may name elements of the interface it leaves.
     const ComPtr<IElement> current = ReferenceOf(GetElement().Get(), Prop::PortInterface);

@@ -20,6 +20,11 @@ inline constexpr int kTriggerSenderPort = 36601;
 inline constexpr int kTriggerReceiverPort = 36602;
 // The question before the interface of a port changes.
 inline constexpr int kChangeInterfaceQuestion = 6583;
+// The questions before the blueprint of a port goes (8735) or changes (8736), and the refusal when
+// the default blueprint mapping set is missing or read-only (8737).
+inline constexpr int kRemoveBlueprintQuestion = 8735;
+inline constexpr int kChangeBlueprintQuestion = 8736;
+inline constexpr int kBlueprintUnchangeable = 8737;
 // "Incorrect queue length.\nPlease enter an integer value not smaller than 1."
 inline constexpr int kBadQueueLength = 8355;
 // "Incorrect real format.\nPlease check the format of the number."
