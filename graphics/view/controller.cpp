@@ -1102,6 +1102,7 @@ void VGraphicController::BeginConnectorMode() {
   hasTarget_ = false;
   targetOk_ = false;
   SetCursorId(vcursor::kConnectNone);
+  ShowModePrompt();
   Redraw();
 }
 
@@ -1113,6 +1114,7 @@ void VGraphicController::OnConnectorStartChosen() {
   targetOk_ = false;
   hasTarget_ = false;
   state_ = kStateConnectorEnd;
+  ShowModePrompt();
 }
 
 int VGraphicController::OnConnectorEndChosen() { return 1; }

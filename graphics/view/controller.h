@@ -171,7 +171,8 @@ class VGraphicController {
   // Zoom and prompt towards the main window. The update of a mode command shows the prompt again
   // while its mode is on and the mouse is over the view, so that it stays in the status bar.
   bool IsCursorInView() const;
-  QString GetModePrompt() const;
+  // The status bar text of the interaction mode.
+  virtual QString GetModePrompt() const;
   void ShowModePrompt() const;
   void NotifyZoom(int percent) const;
   void SetZoomPercent(int percent);

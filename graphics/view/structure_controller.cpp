@@ -26,6 +26,7 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
+#include "util/format.h"
 
 using mr::canvas::Component;
 using mr::com::ComPtr;
@@ -110,6 +111,20 @@ VInterfaceComponent* VStructureController::SymbolOfPort(const VObject* port) con
   for (Component* c : m->Children())
     if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && p->GetClient() == port) return p;
   return nullptr;
+}
+
+QString VStructureController::GetModePrompt() const {
+  constexpr int kPickSource = 6167, kPickTarget = 6168, kPickTargetOfPrototype = 6169;
+  if (GetState() == kStateConnectorStart) return LoadResourceString(kPickSource);
+  if (GetState() != kStateConnectorEnd) return VItemController::GetModePrompt();
+  VWspReadAccess access;
+  const VSmartPtr<VObject> source = ConnectorSource();
+  auto* signal = dynamic_cast<VSignalInterface*>(source.Get());
+  if (!signal || !signal->GetModelObject()) return {};
+  const QString port = vmodel::ShortName(signal->GetModelObject());
+  if (auto* included = dynamic_cast<VIncludedPortPrototype*>(source.Get()); included && included->GetPrototypeObject())
+    return FormatText(LoadResourceString(kPickTargetOfPrototype), {port, vmodel::ShortName(included->GetPrototypeObject())});
+  return FormatText(LoadResourceString(kPickTarget), {port});
 }
 
 int VStructureController::ConnectToPort() {

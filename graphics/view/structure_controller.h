@@ -54,6 +54,9 @@ class VStructureController : public VItemController {
   // Whether the model service lets the two design ports be joined by a new connector.
   bool PortsCanConnect(VSignalInterface* first, VSignalInterface* second) const;
   int ConnectToPort() override;
+  // While a connector is drawn: "Select a port prototype to connect", then the same with the
+  // source port (and the prototype that has it) named.
+  QString GetModePrompt() const override;
   // "Shift To Sheet" (41024): the selected own ports go to the sheet chosen in the sheet selection
   // dialog; enabled as the last selected own port is free of connectors. "Go To Sheet" (41025):
   // one own port shown on several sheets; the views are asked to show the sheet chosen.

@@ -234,10 +234,20 @@ TEST_F(ViewInput, EveryResizeHandleKeepsTheOppositeSidesInPlace) {
 TEST_F(ViewInput, AConnectorBetweenCompatiblePortsIsMadeOnceInTheModel) {
   VInterfaceComponent* from = ports.at(QStringLiteral("Diag_ChassisSensor"));
   VInterfaceComponent* to = ports.at(QStringLiteral("Diag_BodySensor"));
+  // The status bar says what to pick, and with which port the connector starts.
+  QStringList prompts;
+  SetGraphicProgressSink([&](int message, quintptr, const QString& text) {
+    if (message == kGraphicMessageString) prompts << text;
+  });
   controller()->ExecuteCommand(vcmd::kDrawConnector);
   EXPECT_EQ(controller()->GetState(), kStateConnectorStart);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(from->AttachPoint()));
   ASSERT_EQ(controller()->GetState(), kStateConnectorEnd);
+  SetGraphicProgressSink({});
+  ASSERT_GE(prompts.size(), 2);
+  EXPECT_EQ(prompts.front(), "Select a port prototype to connect");
+  EXPECT_EQ(prompts.back(), "Select a port prototype to connect with port prototype <Diag> of <ChassisSensor>")
+      << prompts.join(u'|').toStdString();
   QTest::mouseMove(view->viewport(), At(to->AttachPoint()));
   EXPECT_TRUE(controller()->ConnectorTargetAcceptable());
   EXPECT_EQ(controller()->GetCursorId(), vcursor::kConnectOk);
@@ -259,6 +269,20 @@ TEST_F(ViewInput, AConnectorBetweenCompatiblePortsIsMadeOnceInTheModel) {
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(to->AttachPoint()));
   EXPECT_EQ(ModelConnectors(), 4u);
   EXPECT_EQ(DiagramConnectors(), 4u);
+}
+
+// A connector from one of the composition's own ports: the prompt names the port alone.
+TEST_F(ViewInput, DrawingFromAnOwnPortNamesThePortAlone) {
+  QStringList prompts;
+  SetGraphicProgressSink([&](int message, quintptr, const QString& text) {
+    if (message == kGraphicMessageString) prompts << text;
+  });
+  controller()->ExecuteCommand(vcmd::kDrawConnector);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(ports.at(QStringLiteral("DiagIn"))->AttachPoint()));
+  SetGraphicProgressSink({});
+  ASSERT_EQ(controller()->GetState(), kStateConnectorEnd);
+  ASSERT_FALSE(prompts.isEmpty());
+  EXPECT_EQ(prompts.back(), "Select a port prototype to connect with port prototype <DiagIn>");
 }
 
 TEST_F(ViewInput, NoConnectorBetweenIncompatiblePortsAndEscapeStepsBack) {
