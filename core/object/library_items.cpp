@@ -311,10 +311,11 @@ bool VLibraryCategoryCommandItem::CreateElement(const VLibraryCreationCommand& c
   // The first mapping set of its kind becomes the workspace's default set; a new blueprint mapping
   // set always does, as the destination of the blueprint maps made from then on.
   QString path;
-  if (created && VCommandItemLibraryMappingSet::DefaultOption(command.kind) &&
-      (command.kind == kind::kBlueprintMappingSet || VCommandItemLibraryMappingSet::DefaultSetPath(command.kind).isEmpty()) &&
-      SUCCEEDED(created->GetPath(&path)) && path != VCommandItemLibraryMappingSet::DefaultSetPath(command.kind))
-    WriteDefaultSet(command.kind, path);
+  if (created && VCommandItemLibraryMappingSet::DefaultOption(command.kind) && SUCCEEDED(created->GetPath(&path))) {
+    const QString current = VCommandItemLibraryMappingSet::DefaultSetPath(command.kind);
+    if (current != path && (current.isEmpty() || command.kind == kind::kBlueprintMappingSet))
+      WriteDefaultSet(command.kind, path);
+  }
   return true;
 }
 

@@ -45,6 +45,11 @@ ComPtr<IElement> VBlueprintMappingController::DefaultMappingSet() const {
   return set;
 }
 
+bool VBlueprintMappingController::HasWritableDefaultMappingSet() const {
+  const ComPtr<IElement> set = DefaultMappingSet();
+  return set && !vmodel::IsReadOnly(set.Get());
+}
+
 ComPtr<IElement> VBlueprintMappingController::CreateMapping(IElement* set, IElement* blueprint, IElement* derived) const {
   if (!set || !blueprint || !derived) return nullptr;
   ComPtr<IElement> map;

@@ -19,6 +19,8 @@ class VBlueprintMappingController {
   // The blueprint mapping set that takes new maps: the one the workspace options name as the
   // default (it may be read-only); null when they name none or it is not in the workspace.
   mr::com::ComPtr<mr::objsrv::IElement> DefaultMappingSet() const;
+  // Whether that set is there and writable: what every new blueprint map needs.
+  bool HasWritableDefaultMappingSet() const;
   // A new map in the set from the blueprint to the port derived from it; null when the set
   // makes none. Model errors are thrown.
   mr::com::ComPtr<mr::objsrv::IElement> CreateMapping(mr::objsrv::IElement* set, mr::objsrv::IElement* blueprint,

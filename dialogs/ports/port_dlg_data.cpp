@@ -564,8 +564,7 @@ int VPortPrototypeDlgData::Validate() {
   const ElementPtr chosen = HasElement() ? blueprint.Element() : nullptr;
   const ElementPtr mapped = HasElement() && blueprintMap_ ? ReferenceOf(blueprintMap_.Get(), Prop::Blueprint) : nullptr;
   if (chosen ? !mapped || !ModelObjectEqual(mapped.Get(), chosen.Get()) : bool(mapped)) {
-    const ElementPtr set = VBlueprintMappingController::Instance().DefaultMappingSet();
-    if (!set || vmodel::IsReadOnly(set.Get())) {
+    if (!VBlueprintMappingController::Instance().HasWritableDefaultMappingSet()) {
       ShowErrorMessage(port_text::kBlueprintUnchangeable);
       return port_ctl::kBlueprintEdit;
     }

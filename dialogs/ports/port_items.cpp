@@ -103,8 +103,7 @@ bool ValidatePortCopies(const VCommandItem::PendingChanges& pending) {
     if (mapped) break;
   }
   if (!mapped) return true;
-  ComPtr<IElement> set = VBlueprintMappingController::Instance().DefaultMappingSet();
-  if (set && !vmodel::IsReadOnly(set.Get())) return true;
+  if (VBlueprintMappingController::Instance().HasWritableDefaultMappingSet()) return true;
   ShowErrorMessage(port_cmd::kBlueprintCopyRefused);
   return false;
 }

@@ -391,8 +391,7 @@ void VPortPrototypeListPropPage_AR4::OnNewFromBlueprint() {
   VWaitCursor wait;
   // An ECU composition makes its ports without blueprint map when there is no set to take one;
   // the other owners need the default set, writable.
-  const ComPtr<IElement> set = ecu_ ? nullptr : VBlueprintMappingController::Instance().DefaultMappingSet();
-  if (!ecu_ && (!set || vmodel::IsReadOnly(set.Get()))) {
+  if (!ecu_ && !VBlueprintMappingController::Instance().HasWritableDefaultMappingSet()) {
     ShowErrorMessage(port_text::kNoDefaultBlueprintMappingSet);
     return;
   }

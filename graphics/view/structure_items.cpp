@@ -114,8 +114,7 @@ bool blueprint_ports::NewPortsFromBlueprints(IElement* type, unsigned id, bool b
   VBlueprintMappingController& mappings = VBlueprintMappingController::Instance();
   {
     VWspReadAccess access;
-    ComPtr<IElement> set = mappings.DefaultMappingSet();
-    if (!set || vmodel::IsReadOnly(set.Get())) {
+    if (!mappings.HasWritableDefaultMappingSet()) {
       ShowErrorMessage(port_cmd::kBlueprintCopyRefused);
       return true;
     }
