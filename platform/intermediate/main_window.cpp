@@ -351,7 +351,6 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   redo->setShortcuts(redoKeys);
   edit->addSeparator();
   AddCommand(edit, kCmdReplaceLegacyTypes, tr("Replace legacy Data Types"));
-  connect(edit, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);
 
   QMenu* view = menuBar()->addMenu(tr("&View"));
   view->setObjectName(QStringLiteral("ViewMenu"));
@@ -386,7 +385,7 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   modes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
   for (int command : {3061, 3062, 3073}) modes->addAction(CommandAction(command));
   // The menus show the diagram's state when they open, not that of the last idle time update.
-  for (QMenu* m : {view, settings, diagram, ports, layout})
+  for (QMenu* m : {edit, view, settings, diagram, ports, layout})
     connect(m, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);
 
   QMenu* tools = menuBar()->addMenu(tr("&Tools"));
