@@ -161,6 +161,12 @@ class DialogTest : public ::testing::Test {
   }
 
   mr::com::ComPtr<mr::objsrv::IElement> Find(const QString& path) { return t.Find(path); }
+  // Saves the workspace and answers the text of one of its files as it now stands on disk.
+  QString Saved(const QString& file) {
+    EXPECT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    QFile f(dir.filePath(file));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
   // Names the set the workspace's default blueprint mapping set, as "Set as default Mapping Set"
   // does: the set that takes the maps of ports made from blueprints.
   void MarkDefaultBlueprintMappingSet(const QString& path) {

@@ -47,11 +47,6 @@ class PortBlueprintChangeTest : public DialogTest {
     }
     return {};
   }
-  QString Saved(const QString& file) {
-    EXPECT_EQ(t.Root()->Save(), S_OK);
-    QFile f(dir.filePath(file));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
 };
 
 TEST_F(PortBlueprintChangeTest, AChangedOrRemovedBlueprintIsAskedForAndNeedsAWritableDefaultSet) {

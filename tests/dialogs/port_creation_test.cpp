@@ -44,12 +44,6 @@ class PortCreationTest : public DialogTest {
     InitPropertySheets();
   }
 
-  QString Saved(const QString& file) {
-    EXPECT_EQ(t.Root()->Save(), S_OK);
-    QFile f(dir.filePath(file));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
-
   // The component type sheet in its port-list form over the type; on the page of the caption the
   // command runs, the selection dialog it opens takes the rows named in pick (empty: Cancel; the
   // "<None>" row by its text) and the sheet ends with OK. Answers the rows of the page after the

@@ -45,11 +45,7 @@ class PortTest : public DialogTest {
     InitPropertySheets();
   }
 
-  QString Saved(const QString& file = QStringLiteral("lamp.arxml")) {
-    EXPECT_EQ(t.Root()->Save(), S_OK);
-    QFile f(dir.filePath(file));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
+  QString Saved(const QString& file = QStringLiteral("lamp.arxml")) { return DialogTest::Saved(file); }
 
   // The saved XML of a port, and its com specs as "P:TAG/element,...;R:..." (P provided, R
   // required, in file order).

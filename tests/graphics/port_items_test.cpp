@@ -104,11 +104,6 @@ class PortItemsTest : public DialogTest {
     Find(QLatin1String(port))->GetProperty(Prop::Direction, &d);
     return d.toInt();
   }
-  QString Saved(const QString& file) {
-    EXPECT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
-    QFile f(dir.filePath(file));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
 };
 
 TEST_F(PortItemsTest, EachKindBuildsItsMenuTopToBottom) {
