@@ -1,0 +1,31 @@
+// rg: the report runner. Applies a report design to the report data file and writes the HTML.
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <clocale>
+#include <exception>
+
+#include "tools/ReportRunner/exit_codes.h"
+#include "tools/ReportRunner/report_runner.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_NUMERIC, "C");
+  QCoreApplication app(argc, argv);
+  QTextStream err(stderr);
+  try {
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 3) {
+      err << "rg: expected three arguments\n\n" << report_runner::UsageText();
+      return report_runner::kExitUsage;
+    }
+    QString message;
+    const int code = report_runner::RunReport({args[0], args[1], args[2]}, &message);
+    if (code != report_runner::kExitOk) err << "rg: " << message << '\n';
+    return code;
+  } catch (const std::exception& e) {
+    err << "rg: internal failure: " << e.what() << '\n';
+  } catch (...) {
+    err << "rg: internal failure\n";
+  }
+  return report_runner::kExitInternal;
+}
