@@ -34,7 +34,7 @@
 #include "util/format.h"
 #include "util/output_window.h"
 #include "util/string_resources.h"
-#include "util/model/unused_elements.h"
+#include "util_model/unused_elements.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;

@@ -35,7 +35,7 @@
 #include "util/output_messages.h"
 #include "util/string_resources.h"
 #include "util/settings.h"
-#include "util/model/workspace_file_source.h"
+#include "util_model/workspace_file_source.h"
 #include "util/string_resources.h"
 
 using mr::com::ComError;

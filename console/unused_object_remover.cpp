@@ -6,7 +6,7 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
-#include "util/model/unused_elements.h"
+#include "util_model/unused_elements.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

@@ -7,7 +7,7 @@
 
 #include "core/bo/element_identity.h"
 #include "dialogs/dialog_data.h"
-#include "util/model/element_display_texts.h"
+#include "util_model/element_display_texts.h"
 #include "platform/com/comptr.h"
 
 namespace mr::objsrv {

@@ -14,7 +14,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/select_dialog.h"
-#include "dialogs/units/number_edits.h"
+#include "dialogs/number_edits.h"
 #include "util/gui/double_exchange.h"
 #include "util/string_resources.h"
 

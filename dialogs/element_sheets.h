@@ -1,6 +1,7 @@
 #pragma once
 // The element sheets the program opens by kind, and the hook through which the layers below the
-// dialogs open them.
+// dialogs open them. The framework declares them here; their table, which includes every sheet,
+// is dialogs/registry/element_sheets.cpp, at the level of the sheets.
 #include <QString>
 #include <vector>
 

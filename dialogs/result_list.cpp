@@ -1,6 +1,6 @@
 #include "dialogs/result_list.h"
 
-#include "dialogs/interfaces/list_columns.h"
+#include "dialogs/list_columns.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -24,7 +24,7 @@
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/structure_sheets.h"
-#include "graphics/view/sheet_tab_window.h"
+#include "diagram_views/sheet_tab_window.h"
 #include "platform/gui/splitter_wnd.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"

@@ -10,11 +10,11 @@
 #include <memory>
 
 #include "app/drop_access.h"
-#include "graphics/view/controller.h"
-#include "graphics/view/interface_controller.h"
-#include "graphics/view/structure_controller.h"
-#include "graphics/view/viewport.h"
-#include "graphics/editor_view/graphic_view.h"
+#include "diagram_views/controller.h"
+#include "diagram_views/interface_controller.h"
+#include "diagram_views/structure_controller.h"
+#include "diagram_views/viewport.h"
+#include "diagram_views/graphic_view.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
 #include "ui/editor_views.h"

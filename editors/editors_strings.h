@@ -5,7 +5,7 @@
 #include "core/object/command_item.h"
 #include "dialogs/ports/connector_items.h"
 #include "dialogs/ports/port_items.h"
-#include "graphics/view/structure_items.h"
+#include "diagram_views/structure_items.h"
 
 namespace editors_cmd {
 // The strips' page commands (their texts are the buttons' captions and tool tips).

@@ -19,7 +19,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/connector_items.h"
 #include "dialogs/ports/port_items.h"
-#include "graphics/view/structure_items.h"
+#include "diagram_views/structure_items.h"
 #include "editors/editors_strings.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"

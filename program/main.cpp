@@ -9,7 +9,7 @@
 
 #include "app/application.h"
 #include "app/command_line.h"
-#include "graphics/view/main_window_messages.h"
+#include "diagram_views/main_window_messages.h"
 #include "program/program_editors.h"
 #include "util/gui/qt_message_box_runner.h"
 

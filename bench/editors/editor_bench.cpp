@@ -23,7 +23,7 @@
 #include "graphics/diagram/sheet_model_registry.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "graphics/diagram/symbols.h"
-#include "graphics/view/sheet_tab_window.h"
+#include "diagram_views/sheet_tab_window.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/testing_model.h"
 #include "ui/editor_doc.h"

@@ -16,7 +16,7 @@
 #include "dialogs/usage/object_usage_dialog.h"
 #include "dialogs/usage/unused_objects_dialog.h"
 #include "platform/objsrv/testing_model.h"
-#include "util/model/unused_elements.h"
+#include "util_model/unused_elements.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;

@@ -18,12 +18,12 @@
 #include <QScrollBar>
 
 #include "bench/common/bench_composition.h"
-#include "graphics/view/structure_controller.h"
-#include "graphics/view/viewport.h"
+#include "diagram_views/structure_controller.h"
+#include "diagram_views/viewport.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/testing_model.h"
-#include "tests/graphics/sheet_drawing.h"
+#include "tests/diagram_views/sheet_drawing.h"
 
 using ViewClock = std::chrono::steady_clock;
 using mr::com::ComPtr;

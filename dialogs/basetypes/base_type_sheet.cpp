@@ -8,7 +8,7 @@
 #include <QRegularExpressionValidator>
 
 #include "dialogs/basetypes/basetype_strings.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "ui/masked_edit.h"
 
 using D = VBaseTypeDlgData;

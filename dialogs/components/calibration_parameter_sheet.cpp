@@ -9,7 +9,7 @@
 #include "core/object/library_items.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"

@@ -5,7 +5,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/dialog_strings.h"

@@ -7,7 +7,7 @@
 #include "core/bo/compatibility.h"
 #include "core/bo/data_type_categories.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_lists.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/element_sheets.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "core/object/data_manager.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/select_dialog.h"
 

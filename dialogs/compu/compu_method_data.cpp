@@ -11,7 +11,7 @@
 #include "core/constants/patterns.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/compu/bitfield_texts.h"
-#include "dialogs/units/number_edits.h"
+#include "dialogs/number_edits.h"
 #include "platform/objsrv/roles.h"
 #include "ui/ui_strings.h"
 #include "dialogs/dialog_element_lists.h"

@@ -2,7 +2,7 @@
 // The compu method sheet: the compu method page, the scales pages of the used directions (or the
 // bitfield scales page for a bitfield text table), the package page and the description page.
 // Which scales pages are present follows the category and the two direction check boxes at once.
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/compu/compu_scale_pages.h"
 #include "dialogs/property_sheet.h"
 

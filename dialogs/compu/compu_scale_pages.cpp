@@ -17,7 +17,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/compu/bitfield_texts.h"
 #include "dialogs/define_order_dialog.h"
-#include "dialogs/units/number_edits.h"
+#include "dialogs/number_edits.h"
 #include "platform/gui/natural_compare.h"
 #include "util/app_message_box.h"
 #include "util/gui/double_exchange.h"

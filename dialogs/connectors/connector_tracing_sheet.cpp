@@ -20,7 +20,7 @@
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "util/app_message_box.h"
-#include "util/model/element_display_texts.h"
+#include "util_model/element_display_texts.h"
 #include "util/string_resources.h"
 
 using mr::com::ComPtr;

@@ -4,7 +4,7 @@
 #include <QRadioButton>
 
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/constants/hex_editor_dialog.h"

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/element_sheets.h"
 #include "platform/objsrv/roles.h"
 

@@ -8,7 +8,7 @@
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"

@@ -8,7 +8,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/description_page.h"
 #include "platform/objsrv/roles.h"

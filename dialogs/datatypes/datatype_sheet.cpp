@@ -1,7 +1,7 @@
 #include "dialogs/datatypes/datatype_sheet.h"
 
 #include "core/object/data_item_kinds.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 
 VDataTypePropSheet::VDataTypePropSheet(VSmartPtr<VDialogData> data, PageFactory page,
                                        const VSmartPtr<VDialogConfig>& config, QWidget* parent)

@@ -12,7 +12,7 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"

@@ -8,7 +8,7 @@
 #include <QRegularExpressionValidator>
 
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/element_sheets.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 #include "core/object/data_item_kinds.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
 #include "dialogs/impltypes/impltype_strings.h"

@@ -7,7 +7,7 @@
 #include "core/bo/data_type_categories.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/interfaces/interface_store.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
 #include "platform/objsrv/roles.h"

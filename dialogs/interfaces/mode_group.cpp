@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/interface_store.h"
 #include "platform/objsrv/roles.h"

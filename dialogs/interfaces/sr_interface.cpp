@@ -11,7 +11,7 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/com_spec_functions.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/interfaces/interface_store.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"

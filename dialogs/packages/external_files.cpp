@@ -12,7 +12,7 @@
 #include "platform/objsrv/roles.h"
 #include "util/file_ops.h"
 #include "util/output_messages.h"
-#include "util/model/workspace_file_source.h"
+#include "util_model/workspace_file_source.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

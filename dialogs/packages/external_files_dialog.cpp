@@ -9,7 +9,7 @@
 #include "dialogs/packages/package_strings.h"
 #include "dialogs/table_dialog.h"
 #include "platform/objsrv/roles.h"
-#include "util/model/workspace_file_source.h"
+#include "util_model/workspace_file_source.h"
 
 VEcuProjectFilesDlgData::VEcuProjectFilesDlgData(const VSmartPtr<VDataItem>& ecuProject)
     : VDialogData(ecuProject, VSmartPtr<VDataItem>(), true) {

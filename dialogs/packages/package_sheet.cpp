@@ -5,7 +5,7 @@
 #include "app/application.h"
 #include "app/workspace.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;

@@ -15,7 +15,7 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/define_order_dialog.h"
 #include "dialogs/element_sheets.h"
-#include "dialogs/interfaces/list_columns.h"
+#include "dialogs/list_columns.h"
 #include "dialogs/scroll_window.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/table_dialog.h"

@@ -10,7 +10,7 @@
 
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/description_page.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/api_options_page.h"

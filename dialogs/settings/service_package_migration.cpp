@@ -15,7 +15,7 @@
 #include "util/format.h"
 #include "util/macro_expansion.h"
 #include "util/output_messages.h"
-#include "util/model/workspace_file_source.h"
+#include "util_model/workspace_file_source.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;

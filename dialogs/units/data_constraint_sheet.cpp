@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
-#include "dialogs/units/number_edits.h"
+#include "dialogs/packages/common_pages.h"
+#include "dialogs/number_edits.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ThrowIfFailed;

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 
 #include "core/object/workspace_access.h"
-#include "dialogs/common_pages.h"
-#include "dialogs/units/number_edits.h"
+#include "dialogs/packages/common_pages.h"
+#include "dialogs/number_edits.h"
 #include "platform/objsrv/roles.h"
 #include "util/gui/double_exchange.h"
 

@@ -20,7 +20,7 @@
 #include "core/object/notify_message.h"
 #include "dialogs/usage/usage_strings.h"
 #include "platform/objsrv/roles.h"
-#include "util/model/unused_elements.h"
+#include "util_model/unused_elements.h"
 #include "dialogs/dialog_element_lists.h"
 
 using mr::com::ComPtr;

@@ -7,7 +7,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "dialog_fixture.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/packages/package_sheet.h"
 #include "platform/intermediate/intermediate.h"
 

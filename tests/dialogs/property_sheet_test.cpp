@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "dialog_fixture.h"
-#include "dialogs/common_pages.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/units/unit_sheet.h"

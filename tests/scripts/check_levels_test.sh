@@ -15,9 +15,14 @@ cases=(
   'platform reaches up|platform/com/a.h|#include "core/x.h"|1|check-levels: platform/com/a.h includes core/x.h (level 0 reaches up to 10)'
   'lower platform layer|platform/xml/a.cpp|  #  include "platform/imex/x.h"|1|check-levels: platform/xml/a.cpp includes platform/imex/x.h (level 1 reaches up to 4)'
   'program library reaches up|util/a.cpp|#include "dialogs/x.h"|1|check-levels: util/a.cpp includes dialogs/x.h (level 9 reaches up to 14)'
-  'util reaches its model part|util/a.cpp|#include "util/model/x.h"|1|check-levels: util/a.cpp includes util/model/x.h (level 9 reaches up to 11)'
-  'core reaches the model utilities|core/a.cpp|#include "util/model/x.h"|1|check-levels: core/a.cpp includes util/model/x.h (level 10 reaches up to 11)'
-  'model utilities use core|util/model/a.cpp|#include "core/x.h"|0|check-levels: ok'
+  'util reaches the model utilities|util/a.cpp|#include "util_model/x.h"|1|check-levels: util/a.cpp includes util_model/x.h (level 9 reaches up to 11)'
+  'core reaches the model utilities|core/a.cpp|#include "util_model/x.h"|1|check-levels: core/a.cpp includes util_model/x.h (level 10 reaches up to 11)'
+  'model utilities use core|util_model/a.cpp|#include "core/x.h"|0|check-levels: ok'
+  'dialog framework reaches a sheet|dialogs/a.cpp|#include "dialogs/ports/x.h"|1|check-levels: dialogs/a.cpp includes dialogs/ports/x.h (level 14 reaches up to 15)'
+  'sheets use the framework|dialogs/ports/a.cpp|#include "dialogs/x.h"|0|check-levels: ok'
+  'sheets use each other|dialogs/ports/a.cpp|#include "dialogs/constants/x.h"|0|check-levels: ok'
+  'graphics reaches the diagram views|graphics/diagram/a.cpp|#include "diagram_views/x.h"|1|check-levels: graphics/diagram/a.cpp includes diagram_views/x.h (level 12 reaches up to 17)'
+  'diagram views use the sheets|diagram_views/a.cpp|#include "dialogs/ports/x.h"|0|check-levels: ok'
   'downward to util|core/a.cpp|#include "util/x.h"|0|check-levels: ok'
   'downward from the top|program/a.cpp|#include "dialogs/x.h"|0|check-levels: ok'
   'tools are programs|program/a.cpp|#include "tools/MRImEx/x.h"|1|check-levels: program/a.cpp includes tools/MRImEx/x.h (tools are programs of their own)'
@@ -33,6 +38,34 @@ for c in "${cases[@]}"; do
   rm -rf "$t"; mkdir -p "$t/scripts" "$t/$(dirname "$file")"
   cp "$src/CMakeLists.txt" "$t/"
   printf '%s\n' "$line" >"$t/$file"
+  out=$(bash "$gate" "$t" 2>&1); rc=$?
+  if [ "$rc" -ne "$want_rc" ] || ! grep -qxF -- "$want_out" <<<"$out"; then
+    echo "FAIL: $name: exit $rc (want $want_rc), output:"; echo "$out"; fails=$((fails + 1))
+  fi
+done
+
+# Link dependencies, read from the mr_library and mr_program calls of the table's folders:
+# case name | CMakeLists.txt folder | its text | expected exit code | expected output (grep -F)
+links=(
+  'downward links|dialogs|mr_library(mr_dialogs DEPS mr_ui mr_core Qt6::Widgets)|0|check-levels: ok'
+  'upward link|core|mr_library(mr_core DEPS mr_objsrv mr_dialogs Qt6::Core)|1|check-levels: mr_core (core) links mr_dialogs of dialogs (level 10 reaches up to 14)'
+  'upward link over lines and a source folder|util|mr_library(mr_util_gui DIR ${CMAKE_CURRENT_SOURCE_DIR}/gui\n  DEPS mr_util mr_dialogs Qt6::Widgets)|1|check-levels: mr_util_gui (util/gui) links mr_dialogs of dialogs (level 9 reaches up to 14)'
+  'link to tools|program|mr_program(MerovanPNT SOURCES main.cpp DEPS mr_dialogs mr_tool)|1|check-levels: MerovanPNT (program) links mr_tool (tools are programs of their own)'
+  'widgets in a Core-only library|console|mr_library(mr_console DEPS mr_core Qt6::Widgets)|1|check-levels: mr_console (console) links Qt6::Widgets (Core-only library)'
+  'widgets in a gui folder|core|mr_library(mr_core_gui DIR ${CMAKE_CURRENT_SOURCE_DIR}/gui DEPS mr_core Qt6::Widgets)|0|check-levels: ok'
+  'Core-only library links a GUI one|console|mr_library(mr_console DEPS mr_util mr_platform_gui)|1|check-levels: mr_console (console) links mr_platform_gui of platform/gui (Core-only library links a GUI library)'
+)
+for c in "${links[@]}"; do
+  IFS='|' read -r name dir text want_rc want_out <<<"$c"
+  t="$work/l"
+  rm -rf "$t"; mkdir -p "$t/scripts" "$t/$dir" "$t/platform/gui" "$t/tools/x" "$t/util" "$t/dialogs" "$t/core"
+  cp "$src/CMakeLists.txt" "$t/"
+  echo 'mr_library(mr_platform_gui DEPS Qt6::Widgets)' >"$t/platform/gui/CMakeLists.txt"
+  echo 'mr_library(mr_tool DEPS mr_core Qt6::Core)' >"$t/tools/x/CMakeLists.txt"
+  [ "$dir" = util ] || echo 'mr_library(mr_util DEPS Qt6::Core)' >"$t/util/CMakeLists.txt"
+  [ "$dir" = dialogs ] || echo 'mr_library(mr_dialogs DEPS mr_core Qt6::Widgets)' >"$t/dialogs/CMakeLists.txt"
+  [ "$dir" = core ] || echo 'mr_library(mr_core DEPS mr_util Qt6::Core)' >"$t/core/CMakeLists.txt"
+  printf '%b\n' "$text" >"$t/$dir/CMakeLists.txt"
   out=$(bash "$gate" "$t" 2>&1); rc=$?
   if [ "$rc" -ne "$want_rc" ] || ! grep -qxF -- "$want_out" <<<"$out"; then
     echo "FAIL: $name: exit $rc (want $want_rc), output:"; echo "$out"; fails=$((fails + 1))

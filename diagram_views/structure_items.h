@@ -1,0 +1,323 @@
+#pragma once
+// The command items of a structure diagram's symbols and the adapter that builds the one item
+// that stands for a set of design objects (normally the selection of a structure sheet): the
+// frame (the composition or ECU composition shown), a component prototype, an own or a
+// prototype's port, a cross-sheet reference and a connector line. The items answer the sheet's
+// context menu, the enable state of the commands and carry out those that concern the model;
+// the diagram's own commands in their menus are the controller's.
+#include <utility>
+#include <vector>
+
+#include <QString>
+
+#include "core/object/component_items.h"
+#include "core/object/layer_command_items.h"
+#include "core/object/neighbours/property_dialogs.h"
+#include "dialogs/ports/port_items.h"
+#include "dialogs/components/select_component_port_dialog.h"
+#include "graphics/diagram/design_object.h"
+#include "diagram_views/controller.h"
+
+class VComponentPrototype;
+class VContextComponentType;
+class VContextPortPrototype;
+class VIncludedPortPrototype;
+class VSWDStructureViewAppDataInterface;
+class VMenu;
+
+// (object name, sheet name) of every object a sheet of the diagram holds.
+using VSheetPlacements = VSheetNameTable;
+
+// Commands of the structure items.
+namespace scmd {
+inline constexpr unsigned kStepIn = 37928, kStepOut = 37929, kDefaultAction = port_cmd::kDefaultAction;
+inline constexpr unsigned kShowConnected = 42021, kAdaptProviders = port_cmd::kAdaptProviders;
+inline constexpr unsigned kAdaptRequesters = port_cmd::kAdaptRequesters;
+inline constexpr unsigned kSelectMode = vcmd::kSelectMode, kPanMode = vcmd::kPanMode;
+inline constexpr unsigned kDrawConnector = vcmd::kDrawConnector;
+inline constexpr unsigned kZoomIn = vcmd::kZoomIn, kZoomOut = vcmd::kZoomOut;
+inline constexpr unsigned kLayoutDelegation = vcmd::kAutoLayoutDelegation;
+inline constexpr unsigned kSaveSymbolAsDefault = 36271, kReplaceSymbolWithDefault = 36272;
+inline constexpr unsigned kCompleteConnectors = 32942, kPurgeConnectors = 32945,
+                         kCompletePrototypeConnectors = port_cmd::kCompleteConnectors;
+}  // namespace scmd
+
+// An item whose "Properties" opens the property sheet of its one selected element.
+template <class Base>
+class VSheetPropertiesItem : public Base {
+ public:
+  using Base::Base;
+  bool IsEnabled(unsigned id) override {
+    return id == cmd::kProperties ? bool(SingleSheetElement(*this)) : Base::IsEnabled(id);
+  }
+  bool Execute(unsigned id, VWindowHandle parent) override {
+    if (id != cmd::kProperties) return Base::Execute(id, parent);
+    if (mr::com::ComPtr<VModelObject> element = SingleSheetElement(*this)) RunElementSheet(element.Get(), parent);
+    return true;
+  }
+};
+
+// The diagram entries of the items' menus (each inserted at the top): the modes (with connector
+// drawing when asked) and the zoom steps, above a separator when the menu has entries already.
+void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector = false);
+// The entries the port menus of the diagrams share, inserted from position at on: usage and
+// tracing, the modes, the zoom steps (the zoom-out entry given), Show In, the clipboard and
+// delete, each group after a separator and a separator last. The position after them.
+int InsertPortViewEntries(VMenu* menu, int at, unsigned zoomOut, int zoomOutText);
+// The element menu of the item (AppendStandardMenu's flags) under the diagram entries.
+bool BuildDiagramElementMenu(VCommandItem* item, VMenu* menu, unsigned flags);
+
+// The design objects an adapter builds one item for, in order, and the kind they share.
+class VDesignObjectList {
+ public:
+  using KindOf = int (*)(const VObject*);
+  VDesignObjectList(std::vector<VSmartPtr<VObject>> objects, KindOf kindOf)
+      : objects_(std::move(objects)), kindOf_(kindOf) {}
+  virtual ~VDesignObjectList() = default;
+  // The kind all objects share; -1 when there is none, the first is null or the kinds differ.
+  int GetCommonKind() const;
+  VSmartPtr<VObject> GetFirstDesignObject() const { return objects_.empty() ? nullptr : objects_.front(); }
+  // One selection entry per object, in order (objects without entry are skipped).
+  virtual void BuildSelectionEntries(VSelection* out) const = 0;
+  // The item of the common kind over the entries, or null (none without a common kind).
+  VSmartPtr<VCommandItem> CreateCommandItem() const;
+
+ protected:
+  virtual VSmartPtr<VCommandItem> ItemOfKind(int kind, const VSelection& entries, VObject* first) const = 0;
+  std::vector<VSmartPtr<VObject>> objects_;
+
+ private:
+  KindOf kindOf_;
+};
+
+// Ports made from port prototype blueprints in a component type: 32970 required ones, 32971
+// provided ones. Every new port is recorded as derived from its blueprint in the default
+// blueprint mapping set, in the same change set; without a writable set nothing is made.
+namespace blueprint_ports {
+// The blueprints the user may pick from, the component type's kind permitting (byKind), and
+// the ports made from the chosen ones, named after their blueprints. False ("not handled")
+// without a workspace, or when the set made no mapping (then nothing is made).
+bool NewPortsFromBlueprints(mr::objsrv::IElement* type, unsigned id, bool byKind, VWindowHandle parent);
+// Whether the command may make ports in the type (writable assumed): a service proxy takes
+// no provided ones.
+bool TypeTakesBlueprintPort(mr::objsrv::IElement* type, unsigned id);
+// Neither read-only nor locked.
+bool TakesBlueprintPorts(VDataItem* item);
+inline bool IsBlueprintCommand(unsigned id) {
+  return id == component_cmd::kNewPortFromBlueprintR || id == component_cmd::kNewPortFromBlueprintP;
+}
+}  // namespace blueprint_ports
+
+// The frame: the composition itself (a component type's item). Open, Step In and Delete never act
+// on it; a double click steps out.
+class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItemComponentType {
+ public:
+  explicit VCommandItemContextComponentType_SWDStructureGraphic(const VSelection& selection)
+      : VCommandItemComponentType(selection) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  unsigned GetShowInSource() override { return 14; }
+  // The structure-editing flag: the creation and connector commands act only with it.
+  int flag = 0;
+  // The automatic connection of the composition's ports, and the purge of its inconsistent
+  // connectors (both true).
+  bool AutoCreateConnectors();
+  bool PurgeInconsistentConnectors();
+  // The ports go into the composition shown, whatever its kind.
+  virtual bool CanNewPortFromBlueprint(unsigned id);
+  virtual bool NewPortFromBlueprint(unsigned id, VWindowHandle parent);
+
+ private:
+  bool CanEditConnectors();
+  bool StepOut();
+};
+
+// A component prototype's block; in an ECU project's diagram it carries the ECU project.
+class VCommandItemComponentPrototype_SWDStructureGraphic : public VSheetPropertiesItem<VElementCommandItem> {
+ public:
+  VCommandItemComponentPrototype_SWDStructureGraphic(const VSelection& selection, VSmartPtr<VDataItem> ecuProject)
+      : VSheetPropertiesItem(selection), ecuProject_(std::move(ecuProject)) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  // The library-default symbol commands are the controller's; the item only says whether the
+  // prototype may be changed.
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  unsigned GetShowInSource() override { return 14; }
+  VSmartPtr<VDataItem> GetEcuProject() const { return ecuProject_; }
+  // The ports go into the prototype's component type.
+  bool CanNewPortFromBlueprint(unsigned id);
+  bool NewPortFromBlueprint(unsigned id, VWindowHandle parent);
+
+ private:
+  VSmartPtr<VDataItem> ecuProject_;
+};
+
+// One of the composition's own ports (or an ECU composition's): its side on the diagram and where
+// the diagram's objects lie. The selection's parent is the element whose structure is shown.
+class VCommandItemContextPortPrototype_SWDStructureGraphic : public VCommandItemPortPrototype {
+ public:
+  VCommandItemContextPortPrototype_SWDStructureGraphic(const VSelection& selection, int side, VSheetPlacements placements)
+      : VCommandItemPortPrototype(selection), side_(side), placements_(std::move(placements)) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  unsigned GetShowInSource() override { return 14; }
+  int GetSide() const { return side_; }
+  const VSheetPlacements& GetPlacements() const { return placements_; }
+
+  virtual bool CompletePorts();
+  virtual bool CanCompletePorts() { return IsFirstParentWritable(); }
+  // Opens the data mapping editor of the ECU project whose composition owns the port and asks it
+  // to select the port.
+  virtual bool ShowInDataMappingEditor();
+  virtual bool NavigateUp();
+  // Highlights the port at the other end of the port's one connector.
+  virtual bool NavigateToConnectedPorts();
+  virtual bool CanNavigateToConnectedPorts();
+
+ private:
+  int side_;
+  VSheetPlacements placements_;
+};
+
+// A port of a component prototype: the selection without contexts, the same with the prototypes
+// as the diagram gave it, the prototype it belongs to and the editor's root element beside it.
+class VCommandItemIncludedPortPrototype_SWDStructureGraphic : public VCommandItemPortPrototype {
+ public:
+  VCommandItemIncludedPortPrototype_SWDStructureGraphic(const VSelection& selection, const VSelection& withContexts,
+                                                        int side, VSheetPlacements placements,
+                                                        VSmartPtr<VDataItem> prototype, VSmartPtr<VDataItem> root)
+      : VCommandItemPortPrototype(selection),
+        withContexts_(withContexts),
+        side_(side),
+        placements_(std::move(placements)),
+        prototype_(std::move(prototype)),
+        root_(std::move(root)) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  unsigned GetShowInSource() override { return 14; }
+  // The sheet of the port in its component prototype.
+  bool EditProperties() override;
+  // The tracing of the port in its component prototype.
+  bool ShowConnectorTracing(VWindowHandle parent) override;
+  const VSelection& GetSelectionWithContexts() const { return withContexts_; }
+  VSmartPtr<VDataItem> GetComponentPrototype() const { return prototype_; }
+  VSmartPtr<VDataItem> GetRoot() const { return root_; }
+  int GetSide() const { return side_; }
+  const VSheetPlacements& GetPlacements() const { return placements_; }
+
+  virtual bool CompletePorts();
+  virtual bool CanCompletePorts();
+  virtual bool NavigateDown();
+  // The prototype's type has a structure to go down into.
+  virtual bool CanNavigateDown();
+  virtual bool NavigateToConnectedPorts();
+  virtual bool CanNavigateToConnectedPorts();
+
+ private:
+  // The ports of the prototypes as rows of the prototypes: (port, none, prototype).
+  VSelection PrototypeRows() const;
+  VSelection withContexts_;
+  int side_;
+  VSheetPlacements placements_;
+  VSmartPtr<VDataItem> prototype_;
+  VSmartPtr<VDataItem> root_;
+};
+
+// A cross-sheet reference: "Show" (and the double click) asks the views to highlight the
+// connected port on its sheet.
+class VCommandItemSoftwareDesignCrossSheetReference : public VCommandItem {
+ public:
+  explicit VCommandItemSoftwareDesignCrossSheetReference(const VSelection& selection) : VCommandItem(selection) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  bool CanCopy() override { return false; }
+  bool CanPaste() override { return false; }
+  // Each end is kept only when given; the flag always.
+  void SetReferenceEnds(VSmartPtr<VDataItem> firstPort, VSmartPtr<VDataItem> firstPrototype,
+                        VSmartPtr<VDataItem> secondPort, VSmartPtr<VDataItem> secondPrototype, bool flag);
+  bool HasBothEnds() const { return firstPort_ && firstPrototype_ && secondPort_ && secondPrototype_; }
+  bool ShowConnectedSheet();
+
+ private:
+  VSmartPtr<VDataItem> firstPort_, firstPrototype_, secondPort_, secondPrototype_;
+  bool flag_ = false;
+};
+
+// A connector line; it may stand for several connectors joining the same two ends. Adapting the
+// connected ports: 37908 adapts the provider side, 37909 the requester side; a parameter other
+// than null repeats the last adaptation without asking.
+// Open and its double click show the connector's properties too.
+class VCommandItemSWDStructureConnection : public VSheetPropertiesItem<VElementCommandItem> {
+ public:
+  VCommandItemSWDStructureConnection(const VSelection& selection, VSheetPlacements placements,
+                                     std::vector<VSmartPtr<VDataItem>> connectors)
+      : VSheetPropertiesItem(selection), placements_(std::move(placements)), connectors_(std::move(connectors)) {}
+  ~VCommandItemSWDStructureConnection() override;
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  unsigned GetShowInSource() override { return 14; }
+  bool CanCopy() override { return false; }
+  bool CanPaste() override { return false; }
+  bool ConfirmDelete() override;
+  const VSheetPlacements& GetPlacements() const { return placements_; }
+  const std::vector<VSmartPtr<VDataItem>>& GetConnectors() const { return connectors_; }
+
+ private:
+  bool CanAdapt(bool providerSide);
+  bool Adapt(bool providerSide, VWindowHandle parameter);
+  // A line for several connectors: the user picks the one the command is for, which becomes the
+  // item's selection. False when the choice was cancelled.
+  bool ChooseConnector();
+  VSheetPlacements placements_;
+  std::vector<VSmartPtr<VDataItem>> connectors_;
+};
+
+// The command item for design objects of a structure diagram. The owner is the frame whose
+// inside the objects belong to; the data interface that of the diagram's sheets (either may be
+// null).
+class VStructureEditorCommandItemAdapter : public VDesignObjectList {
+ public:
+  VStructureEditorCommandItemAdapter(VSmartPtr<VObject> object, VSmartPtr<VContextComponentType> owner,
+                                     VSWDStructureViewAppDataInterface* data);
+  VStructureEditorCommandItemAdapter(std::vector<VSmartPtr<VObject>> objects, VSmartPtr<VContextComponentType> owner,
+                                     VSWDStructureViewAppDataInterface* data);
+
+  // An object that gives neither object nor context is skipped.
+  void BuildSelectionEntries(VSelection* out) const override;
+
+  VSmartPtr<VDataItem> GetEntryObject(VObject* object) const;
+  VSmartPtr<VDataItem> GetEntryContext(VObject* object) const;
+  VSmartPtr<VDataItem> GetEntryParent(VObject* object) const;
+
+ private:
+  VSmartPtr<VCommandItem> ItemOfKind(int kind, const VSelection& entries, VObject* first) const override;
+  VSheetPlacements Placements() const;
+  VSmartPtr<VContextComponentType> owner_;
+  VSWDStructureViewAppDataInterface* data_;
+};
+
+// A fresh design object for a model object held as data item (and its context), for what the
+// editors drop or place on a structure diagram. Both are kept only when the item has a model
+// object.
+class VStructureEditorObjectAdapter {
+ public:
+  VStructureEditorObjectAdapter(VSmartPtr<VDataItem> item, VSmartPtr<VDataItem> context);
+  virtual ~VStructureEditorObjectAdapter() = default;
+  // A block of a component prototype (null for anything else); without configurator.
+  VSmartPtr<VComponentPrototype> CreateComponentPrototype() const;
+  // One of the composition's own ports, shown on one sheet (null for anything but a port).
+  VSmartPtr<VContextPortPrototype> CreateContextPortPrototype() const;
+  // A port of the context's component prototype (null without such a context).
+  VSmartPtr<VIncludedPortPrototype> CreateIncludedPortPrototype() const;
+
+ private:
+  VSmartPtr<VDataItem> item_, context_;
+};
+
+// The design kind of an object of a structure diagram (the kinds the adapter knows; -1 else).
+int StructureDesignKind(const VObject* object);

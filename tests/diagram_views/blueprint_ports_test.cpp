@@ -1,0 +1,292 @@
+// Ports made from port prototype blueprints on the three diagram symbols that take them (a
+// prototype's block, the structure frame, the port diagram's type block), on the real object
+// server: which symbols enable the two commands, the blueprints each offers, the names, the
+// direction and the blueprint mapping of every port made, down to the saved files, and the ends
+// where nothing is made (no writable mapping set, no fitting blueprint, Cancel).
+#include <QDialog>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QRegularExpression>
+
+#include "core/bo/model_access.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/ports/blueprint_mapping_controller.h"
+#include "dialogs/select_dialog.h"
+#include "diagram_views/interface_controller.h"
+#include "diagram_views/structure_items.h"
+#include "platform/objsrv/roles.h"
+#include "tests/dialogs/broadcast_log.h"
+#include "tests/dialogs/dialog_fixture.h"
+#include "tests/util/screenshot.h"
+#include "tests/util/select_rows.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+constexpr unsigned kFromBlueprintR = 32970, kFromBlueprintP = 32971;
+
+enum class Symbol { kPrototype, kFrame, kPortDiagram };
+
+class BlueprintPortsTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("blueprint_ports.arxml"),
+                    QStringLiteral("blueprint_maps.arxml")};
+    DialogTest::SetUp();
+    if (HasFatalFailure()) return;
+    MarkDefaultBlueprintMappingSet(QStringLiteral("/Blueprints/Default_BlueprintMappingSet"));
+    InitPropertySheets();
+  }
+  VSmartPtr<VDataItem> Typed(const QString& path) {
+    ComPtr<IElement> e = Find(path);
+    EXPECT_TRUE(e) << path.toStdString();
+    return e ? GetDataManager()->CreateTypedDataItem(e.Get()) : nullptr;
+  }
+  // The item of the symbol over the element: a prototype of /Swcs/Body, or a component type.
+  VSmartPtr<VCommandItem> ItemOf(Symbol symbol, const QString& path) {
+    switch (symbol) {
+      case Symbol::kPrototype:
+        return new VCommandItemComponentPrototype_SWDStructureGraphic(
+            VSelection{VSelectionEntry(Typed(path), nullptr, Typed(QStringLiteral("/Swcs/Body")))}, nullptr);
+      case Symbol::kFrame: {
+        auto* frame = new VCommandItemContextComponentType_SWDStructureGraphic(VSelection{VSelectionEntry(Typed(path))});
+        frame->flag = 1;
+        return frame;
+      }
+      case Symbol::kPortDiagram:
+        return new VCommandItemMasterComponentType_SWDInterfGraphic(VSelection{VSelectionEntry(Typed(path))});
+    }
+    return nullptr;
+  }
+  // Runs the command; the selection takes the rows named in pick ("LightBp@/Blueprints/Rear";
+  // empty: Cancel). The rows offered land in offered, sorted.
+  bool Run(Symbol symbol, const QString& path, unsigned id, const QStringList& pick) {
+    offered.clear();
+    caption.clear();
+    Script([&](QDialog* d) {
+      if (!dynamic_cast<VDataSelectDlgBase*>(d)) return;
+      PickSelectRows(d, pick, &offered, &caption);
+      if (pick.size() > 1) KeepScreenshot(d, QStringLiteral("blueprint_select"));
+      Click(d, pick.isEmpty() ? kIdCancel : kIdOk);
+    });
+    const bool handled = ItemOf(symbol, path)->Execute(id, nullptr);
+    SetModalDialogRunner({});
+    offered.sort();
+    return handled;
+  }
+  // "name:direction:interface<-blueprint" of each port of the type, by name; the blueprint is
+  // that of the port's mappings in the workspace.
+  QStringList PortsOf(const QString& type) {
+    QStringList out;
+    for (const ComPtr<IElement>& port : vmodel::Children(Find(type).Get(), kind::kPortPrototype)) {
+      QVariant direction;
+      port->GetProperty(Prop::Direction, &direction);
+      ComPtr<IElement> iface;
+      port->GetReference(Prop::PortInterface, &iface);
+      QStringList blueprints;
+      for (const ComPtr<IElement>& map : VBlueprintMappingController::Instance().GetBlueprintInfo(port.Get())) {
+        ComPtr<IElement> blueprint;
+        map->GetReference(Prop::Blueprint, &blueprint);
+        blueprints << (blueprint ? mr::objsrv::PathOf(blueprint.Get()) : QString());
+      }
+      out << QStringLiteral("%1:%2:%3<-%4")
+                 .arg(vmodel::ShortName(port.Get()))
+                 .arg(direction.toInt())
+                 .arg(iface ? mr::objsrv::PathOf(iface.Get()) : QString(), blueprints.join(u','));
+    }
+    out.sort();
+    return out;
+  }
+  int MappingCount() {
+    return int(vmodel::Children(Find(QStringLiteral("/Blueprints/Default_BlueprintMappingSet")).Get(), kind::kBlueprintMapping).size());
+  }
+  QString Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  QStringList offered;
+  QString caption;
+};
+
+TEST_F(BlueprintPortsTest, TheSymbolsEnableTheCommandsAsTheTypeTakesThem) {
+  struct Row {
+    Symbol symbol;
+    const char* path;
+    bool required, provided;
+  };
+  const Row rows[] = {
+      {Symbol::kPrototype, "/Swcs/Body/FrontLamp", true, true},
+      // A service proxy takes required ports only, but the frame asks nothing of the kind.
+      {Symbol::kPrototype, "/Swcs/Body/Gateway", true, false},
+      {Symbol::kPortDiagram, "/Swcs/Proxy", true, false},
+      {Symbol::kFrame, "/Swcs/Proxy", true, true},
+      {Symbol::kPortDiagram, "/Swcs/Lamp", true, true},
+      {Symbol::kFrame, "/Swcs/Body", true, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path);
+    VSmartPtr<VCommandItem> item = ItemOf(r.symbol, QString::fromLatin1(r.path));
+    EXPECT_EQ(item->IsEnabled(kFromBlueprintR), r.required);
+    EXPECT_EQ(item->IsEnabled(kFromBlueprintP), r.provided);
+    // An item that may not edit enables neither.
+    if (r.symbol == Symbol::kFrame) static_cast<VCommandItemContextComponentType_SWDStructureGraphic*>(item.Get())->flag = 0;
+    else item->SetEditable(false);
+    EXPECT_FALSE(item->IsEnabled(kFromBlueprintR));
+    EXPECT_FALSE(item->IsEnabled(kFromBlueprintP));
+  }
+  // Run without asking, a disabled command makes nothing.
+  bool dialog = false;
+  Script([&](QDialog*) { dialog = true; });
+  EXPECT_TRUE(ItemOf(Symbol::kPrototype, QStringLiteral("/Swcs/Body/Gateway"))->Execute(kFromBlueprintP, nullptr));
+  SetModalDialogRunner({});
+  EXPECT_FALSE(dialog);
+  EXPECT_TRUE(PortsOf(QStringLiteral("/Swcs/Proxy")).isEmpty());
+  // A locked type takes none.
+  ASSERT_EQ(Find(QStringLiteral("/Swcs/Lamp")).As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
+  EXPECT_FALSE(ItemOf(Symbol::kPrototype, QStringLiteral("/Swcs/Body/FrontLamp"))->IsEnabled(kFromBlueprintR));
+  EXPECT_FALSE(ItemOf(Symbol::kPortDiagram, QStringLiteral("/Swcs/Lamp"))->IsEnabled(kFromBlueprintR));
+}
+
+TEST_F(BlueprintPortsTest, EachSymbolOffersTheBlueprintsItsTypeTakes) {
+  struct Row {
+    Symbol symbol;
+    const char* path;
+    unsigned id;
+    QStringList offered;
+  };
+  const QString lightBody = "LightBp@/Blueprints/Body", lightRear = "LightBp@/Blueprints/Rear",
+                hours = "HoursBp@/Blueprints/Body", tune = "TuneBp@/Blueprints/Body";
+  const Row rows[] = {
+      // No calibration blueprint for a required port of an application component.
+      {Symbol::kPrototype, "/Swcs/Body/FrontLamp", kFromBlueprintR, {hours, lightBody, lightRear}},
+      {Symbol::kPrototype, "/Swcs/Body/FrontLamp", kFromBlueprintP, {hours, lightBody, lightRear, tune}},
+      {Symbol::kPrototype, "/Swcs/Body/Gateway", kFromBlueprintR, {lightBody, lightRear}},
+      {Symbol::kPortDiagram, "/Swcs/Params", kFromBlueprintP, {tune}},
+      {Symbol::kPortDiagram, "/Swcs/NvBlock", kFromBlueprintR, {hours}},
+      // The frame keeps every blueprint with an interface that is no service.
+      {Symbol::kFrame, "/Swcs/Body", kFromBlueprintR, {hours, lightBody, lightRear, tune}},
+      {Symbol::kFrame, "/Swcs/Proxy", kFromBlueprintP, {hours, lightBody, lightRear, tune}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.path) + " " + std::to_string(r.id));
+    EXPECT_TRUE(Run(r.symbol, QString::fromLatin1(r.path), r.id, {}));
+    EXPECT_EQ(caption, "Select Port Prototype Blueprints");
+    EXPECT_EQ(offered, r.offered);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+  EXPECT_EQ(MappingCount(), 1);
+}
+
+TEST_F(BlueprintPortsTest, EachPortMadeIsMappedToItsBlueprintInOneChangeAndSaved) {
+  const QString mapsBefore = Read(dir.filePath(QStringLiteral("blueprint_maps.arxml")));
+  BroadcastLog log;
+  ResetEvents();
+  // Two blueprints of one name, and a port of that name in other letters already there.
+  EXPECT_TRUE(Run(Symbol::kPrototype, QStringLiteral("/Swcs/Body/FrontLamp"), kFromBlueprintR,
+                  {"LightBp@/Blueprints/Body", "LightBp@/Blueprints/Rear"}));
+  EXPECT_EQ(events->batches, 1);
+  QStringList ports = PortsOf(QStringLiteral("/Swcs/Lamp"));
+  ASSERT_EQ(ports.size(), 3) << ports.join(u' ').toStdString();
+  EXPECT_EQ(ports[0], "LIGHTBP:1:/Interfaces/Light<-/Blueprints/Body/LightBp");
+  QStringList made{ports[1].section(u':', 0, 1), ports[2].section(u':', 0, 1)};
+  EXPECT_EQ(made, (QStringList{"LightBp_1:1", "LightBp_2:1"}));
+  // Each made from its own blueprint, with that blueprint's interface.
+  for (const QString& p : {ports[1], ports[2]}) {
+    const QString tail = p.section(u':', 2);
+    EXPECT_TRUE(tail == "/Interfaces/Light<-/Blueprints/Body/LightBp" || tail == "/Interfaces/Dimmer<-/Blueprints/Rear/LightBp")
+        << tail.toStdString();
+  }
+  EXPECT_NE(ports[1].section(u':', 2), ports[2].section(u':', 2));
+  EXPECT_EQ(MappingCount(), 3);
+  // The views hear of the two ports and their two mappings in one notice.
+  ASSERT_EQ(log.seen.size(), 1) << log.seen.join(u' ').toStdString();
+  EXPECT_TRUE(log.seen[0].startsWith("3:"));
+  EXPECT_EQ(log.seen[0].count(u','), 3);
+  EXPECT_TRUE(log.seen[0].contains("/Swcs/Lamp/LightBp_1"));
+
+  // A provided port on the port diagram's type.
+  EXPECT_TRUE(Run(Symbol::kPortDiagram, QStringLiteral("/Swcs/Params"), kFromBlueprintP, {"TuneBp@/Blueprints/Body"}));
+  EXPECT_EQ(PortsOf(QStringLiteral("/Swcs/Params")), QStringList{"TuneBp:0:/Interfaces/Tuning<-/Blueprints/Body/TuneBp"});
+  // And one in the composition the frame shows.
+  EXPECT_TRUE(Run(Symbol::kFrame, QStringLiteral("/Swcs/Body"), kFromBlueprintP, {"HoursBp@/Blueprints/Body"}));
+  EXPECT_EQ(PortsOf(QStringLiteral("/Swcs/Body")), QStringList{"HoursBp:0:/Interfaces/Hours<-/Blueprints/Body/HoursBp"});
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  const QString maps = Read(dir.filePath(QStringLiteral("blueprint_maps.arxml")));
+  EXPECT_NE(maps, mapsBefore);
+  EXPECT_EQ(maps.count(QStringLiteral("<PORT-PROTOTYPE-BLUEPRINT-MAPPING>")), 5);
+  EXPECT_TRUE(maps.contains(QStringLiteral("<!-- kept from the first release -->")));
+  EXPECT_TRUE(maps.contains(QRegularExpression(QStringLiteral(
+      "<PORT-PROTOTYPE-BLUEPRINT-REF DEST=\"PORT-PROTOTYPE-BLUEPRINT\">/Blueprints/Body/TuneBp</PORT-PROTOTYPE-BLUEPRINT-REF>\\s*"
+      "<DERIVED-PORT-PROTOTYPE-REF DEST=\"P-PORT-PROTOTYPE\">/Swcs/Params/TuneBp</DERIVED-PORT-PROTOTYPE-REF>"))));
+  EXPECT_TRUE(maps.contains(QStringLiteral(">/Swcs/Lamp/LightBp_2</DERIVED-PORT-PROTOTYPE-REF>")));
+  const QString types = Read(dir.filePath(QStringLiteral("blueprint_ports.arxml")));
+  EXPECT_TRUE(types.contains(QRegularExpression(QStringLiteral("<R-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>LightBp_1</SHORT-NAME>"))))
+      << types.toStdString();
+  EXPECT_TRUE(types.contains(QStringLiteral("<!-- a diagnostic service: never offered for a port -->")));
+  EXPECT_EQ(Read(dir.filePath(QStringLiteral("interfaces.arxml"))), Read(QStringLiteral(MR_TEST_DATA "/arxml/ports/interfaces.arxml")));
+}
+
+TEST_F(BlueprintPortsTest, WithoutAFittingBlueprintOrOnCancelNothingIsMade) {
+  // The one NV data interface becomes a service: the NV block component has no blueprint left.
+  ASSERT_EQ(bo::WriteBool(Find(QStringLiteral("/Interfaces/Hours")).Get(), Prop::IsService, VARIANT_TRUE), S_OK);
+  BroadcastLog log;
+  ResetEvents();
+  bool dialog = false;
+  Script([&](QDialog*) { dialog = true; });
+  EXPECT_TRUE(ItemOf(Symbol::kPortDiagram, QStringLiteral("/Swcs/NvBlock"))->Execute(kFromBlueprintR, nullptr));
+  SetModalDialogRunner({});
+  EXPECT_FALSE(dialog);
+  EXPECT_EQ(boxes.texts, QStringList{"No suitable port interfaces found!"});
+  EXPECT_TRUE(PortsOf(QStringLiteral("/Swcs/NvBlock")).isEmpty());
+  // Cancel in the selection.
+  EXPECT_TRUE(Run(Symbol::kPrototype, QStringLiteral("/Swcs/Body/FrontLamp"), kFromBlueprintP, {}));
+  EXPECT_FALSE(offered.isEmpty());
+  EXPECT_EQ(PortsOf(QStringLiteral("/Swcs/Lamp")).size(), 1);
+  EXPECT_EQ(MappingCount(), 1);
+  EXPECT_EQ(events->batches, 0);
+  EXPECT_TRUE(log.seen.isEmpty()) << log.seen.join(u' ').toStdString();
+}
+
+class ReadOnlyBlueprintMapsTest : public BlueprintPortsTest {
+ protected:
+  void SetUp() override {
+    readOnlyFiles = {QStringLiteral("blueprint_maps.arxml")};
+    BlueprintPortsTest::SetUp();
+  }
+};
+
+TEST_F(ReadOnlyBlueprintMapsTest, EveryCommandIsRefusedWithTheMessageAndMakesNothing) {
+  ASSERT_TRUE(vmodel::IsReadOnly(Find(QStringLiteral("/Blueprints/Default_BlueprintMappingSet")).Get()));
+  BroadcastLog log;
+  ResetEvents();
+  bool dialog = false;
+  Script([&](QDialog*) { dialog = true; });
+  const std::pair<Symbol, const char*> targets[] = {
+      {Symbol::kPrototype, "/Swcs/Body/FrontLamp"}, {Symbol::kFrame, "/Swcs/Body"}, {Symbol::kPortDiagram, "/Swcs/Lamp"}};
+  for (const auto& [symbol, path] : targets) {
+    SCOPED_TRACE(path);
+    boxes.texts.clear();
+    VSmartPtr<VCommandItem> item = ItemOf(symbol, QString::fromLatin1(path));
+    // Enabled all the same: the message says what is missing.
+    EXPECT_TRUE(item->IsEnabled(kFromBlueprintP));
+    EXPECT_TRUE(item->Execute(kFromBlueprintP, nullptr));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith("Cannot create a port prototype from the blueprint.")) << boxes.texts[0].toStdString();
+  }
+  SetModalDialogRunner({});
+  EXPECT_FALSE(dialog);
+  EXPECT_EQ(PortsOf(QStringLiteral("/Swcs/Lamp")).size(), 1);
+  EXPECT_TRUE(PortsOf(QStringLiteral("/Swcs/Body")).isEmpty());
+  EXPECT_EQ(events->batches, 0);
+  EXPECT_TRUE(log.seen.isEmpty()) << log.seen.join(u' ').toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// Taking a structure sheet out of the program: pictures checked by their ink box and chosen
+// pixels, vector files by their form, the extension rule, and printing through the print dialog.
+#include <QFile>
+#include <QImage>
+#include <QPrintDialog>
+
+#include "diagram_views/export.h"
+#include "platform/gui/resizing_windows.h"
+#include "tests/diagram_views/view_fixture.h"
+#include "tests/util/scripted_runner.h"
+
+namespace {
+
+// The bounding box of every pixel that is not white.
+QRect InkBox(const QImage& image) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (QColor(image.pixel(x, y)).lightness() < 200) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+class ViewExport : public ViewFixture {
+ protected:
+  void SetUp() override {
+    ViewFixture::SetUp();
+    SetMessageBoxRunner(&boxes);
+  }
+  void TearDown() override {
+    SetMessageBoxRunner(nullptr);
+    ViewFixture::TearDown();
+  }
+  ScriptedBoxes boxes;
+};
+
+TEST_F(ViewExport, PicturesCoverTheSymbolsWithTheirMargin) {
+  const QRect area = view->RenderArea();
+  QRect symbols;
+  for (mr::canvas::Component* c : model.Children()) symbols |= c->Bounds();
+  EXPECT_EQ(area, symbols.adjusted(-15, -15, 15, 15));
+  for (const char* ext : {"png", "bmp", "jpg", "PNG"}) {
+    SCOPED_TRACE(ext);
+    const QString path = dir.filePath(QStringLiteral("sheet.") + QString::fromLatin1(ext));
+    ASSERT_TRUE(ExportGraphic(view.get(), path));
+    QImage image(path, QString::fromLatin1(ext).toLower() == u"jpg" ? "JPG" : QString::fromLatin1(ext).toUpper().toLatin1().constData());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), area.size());  // magnification 100
+    // Ink starts about the margin inside the picture and ends at least the margin before its end
+    // (a label's box is wider than its letters).
+    const QRect ink = InkBox(image);
+    EXPECT_NEAR(ink.left(), 15, 3);
+    EXPECT_NEAR(ink.top(), 15, 3);
+    EXPECT_GE(image.width() - 1 - ink.right(), 13);
+    EXPECT_LE(image.width() - 1 - ink.right(), 40);
+    EXPECT_NEAR(image.height() - 1 - ink.bottom(), 15, 3);
+    if (QString::fromLatin1(ext) == u"png") image.save(QStringLiteral("/tmp/ctl41_export.png"));
+    // The body sensor's frame is there, the inside of its body is white.
+    const QRect body = Block("BodySensor")->BodyRect().translated(-area.topLeft());
+    EXPECT_LT(QColor(image.pixel(body.left(), body.center().y())).lightness(), 200);
+    EXPECT_GT(QColor(image.pixel(body.center().x(), body.center().y() + 20)).lightness(), 240);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(ViewExport, VectorFilesAndTheExtensionRule) {
+  const QString svg = dir.filePath(QStringLiteral("sheet.SVG"));
+  ASSERT_TRUE(ExportGraphic(view.get(), svg));
+  QFile f(svg);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray text = f.readAll();
+  EXPECT_TRUE(text.contains("<svg"));
+  EXPECT_TRUE(text.contains("exported Merovan graphic"));
+  EXPECT_TRUE(text.contains("BodySensor"));
+  const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+  ASSERT_TRUE(ExportGraphic(view.get(), pdf));
+  QFile p(pdf);
+  ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(p.read(5) == "%PDF-");
+  // The last three characters decide: "jpeg" is no format, a name ending in "png" is one.
+  EXPECT_FALSE(ExportGraphic(view.get(), dir.filePath(QStringLiteral("sheet.jpeg"))));
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("sheet.jpeg"))));
+  EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Unknown file format")});
+  EXPECT_TRUE(ExportGraphic(view.get(), dir.filePath(QStringLiteral("cutepng"))));
+  EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("cutepng")), "PNG").isNull());
+  EXPECT_EQ(ExportSheetPath(QStringLiteral("/D"), QStringLiteral("P"), QStringLiteral("Sheet1"), ExportExtensionOfFormat(1)),
+            "/D/PSheet1.jpg");
+  EXPECT_EQ(ExportExtensions(), (QStringList{"svg", "jpg", "png", "bmp", "pdf"}));
+}
+
+TEST_F(ViewExport, TheSaveDialogChoosesThePathAndCancelWritesNothing) {
+  boxes.files.push_back({dir.filePath(QStringLiteral("chosen.png"))});
+  EXPECT_TRUE(ExportGraphicToFile(view.get()));
+  ASSERT_EQ(boxes.dialogs.size(), 1u);
+  EXPECT_EQ(boxes.dialogs[0].title, "Export graphic to file...");
+  EXPECT_TRUE(boxes.dialogs[0].filter.startsWith("Scalable Vector Graphics (*.svg);;JPEG Fileformat (*.jpg);;"));
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("chosen.png"))));
+  EXPECT_FALSE(ExportGraphicToFile(view.get()));  // cancelled
+}
+
+TEST_F(ViewExport, PrintingGoesThroughThePrintDialog) {
+  QStringList seen;
+  VModalDialogRunner previous = SetModalDialogRunner([&](QDialog* d) {
+    seen << QString::fromLatin1(d->metaObject()->className());
+    return int(QDialog::Rejected);
+  });
+  EXPECT_FALSE(PrintGraphic(view.get()));
+  SetModalDialogRunner(std::move(previous));
+  EXPECT_EQ(seen, QStringList{QStringLiteral("QPrintDialog")});
+}
+
+}  // namespace

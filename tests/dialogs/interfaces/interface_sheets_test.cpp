@@ -1,0 +1,1304 @@
+// The port interface sheets on the real object server, over a workspace as other tools write it
+// (the package /Interfaces split over two files, tabs, comments, empty elements in their short
+// form, mode groups in explicit and in alphabetic order, an operation with several arguments and
+// possible errors, a component whose ports, com specs and access points use the interfaces).
+#include <QDir>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <memory>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include "aggregate_fixture.h"
+#include "core/bo/constant_values.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/library_items.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "dialogs/datatypes/aggregate_refs.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/interfaces/calibration_trigger.h"
+#include "dialogs/interfaces/interface_lists.h"
+#include "dialogs/interfaces/cs_interface.h"
+#include "dialogs/list_columns.h"
+#include "dialogs/interfaces/mode_group.h"
+#include "dialogs/interfaces/shared_value_text.h"
+#include "dialogs/interfaces/sr_interface.h"
+#include "platform/gui/report_list.h"
+#include "platform/intermediate/intermediate.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+constexpr int kNodePortInterfaces = 112;
+constexpr int kNameEdit = 16214;
+constexpr int kNewButton = 16087;
+constexpr int kDeleteButton = 16089;
+
+class InterfaceSheetsTest : public AggregateTest {
+ protected:
+  QString FixtureFolder() const override { return QStringLiteral("interfaces"); }
+  QStringList FixtureFiles() const override {
+    return {QStringLiteral("types.arxml"), QStringLiteral("interfaces.arxml"), QStringLiteral("interfaces_more.arxml"),
+            QStringLiteral("components.arxml")};
+  }
+  void SetUp() override {
+    AggregateTest::SetUp();
+    InitPropertySheets();
+  }
+
+  // The widget with the control id that the user sees now (pages share ids).
+  template <class W = QWidget>
+  static W* Shown(QWidget* d, int id) {
+    for (W* w : d->findChildren<W*>(QString::number(id)))
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+  static void TypeShown(QWidget* d, int id, const QString& text) {
+    auto* e = Shown<QLineEdit>(d, id);
+    ASSERT_TRUE(e) << id;
+    e->selectAll();
+    e->insert(text);
+  }
+  static void ClickShown(QWidget* d, int id) {
+    auto* b = Shown<QAbstractButton>(d, id);
+    ASSERT_TRUE(b) << id;
+    ASSERT_TRUE(b->isEnabled()) << id;
+    b->click();
+  }
+  // The list pages' New shares its id with the data type's Properties button of the child page:
+  // the button is told by its text as well.
+  static void ClickList(QWidget* d, int id) {
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>(QString::number(id)))
+      if (b->isVisible() && (b->text() == "New" || b->text() == "Delete" || b->text() == "Copy")) {
+        ASSERT_TRUE(b->isEnabled()) << id;
+        b->click();
+        return;
+      }
+    FAIL() << "no list button " << id;
+  }
+  static void ShowPage(QDialog* d, int index) {
+    TabsOf(d)->setCurrentIndex(index);
+    QApplication::processEvents();
+  }
+  // The list page of children the user sees.
+  static VPrototypeListPage* ShownList(QDialog* d) {
+    for (QWidget* w : d->findChildren<QWidget*>())
+      if (auto* page = dynamic_cast<VPrototypeListPage*>(w); page && page->isVisible()) return page;
+    return nullptr;
+  }
+  static QStringList Rows(VPrototypeListPage* page) {
+    QStringList rows;
+    for (int r = 0; page && r < page->List()->GetItemCount(); ++r) rows << page->List()->GetItemText(r, 0);
+    return rows;
+  }
+  // Selects the child as the user does: the list asks before it lets go of the shown child.
+  static bool SelectChild(QDialog* d, const QString& name) {
+    VPrototypeListPage* page = ShownList(d);
+    if (!page) return false;
+    const int row = page->RowOf(name);
+    if (row < 0 || !page->CanChangeSelection(page->List()->GetFirstSelectedRow(), row)) return false;
+    agg::SelectOnly(page->List(), row);
+    page->SelectionChanged();
+    return true;
+  }
+  // MR_SCREENSHOT_DIR keeps a picture of the dialog, to look at.
+  static void Snapshot(QDialog* d, const QString& name) {
+    if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+      QApplication::processEvents();
+      d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name + QStringLiteral(".png")));
+    }
+  }
+  int OpenSheet(const QString& path) { return RunPropertySheet(Find(path).Get(), -1, nullptr); }
+
+  // The entries of a list's context menu as it opens now ("text" or "(text)" when disabled, "-"
+  // for a separator); the entry named run is triggered.
+  static QStringList RunMenu(QAbstractItemView* view, const QString& run = {}) {
+    QStringList entries;
+    auto* commands = view ? view->findChild<VListCommands*>() : nullptr;
+    if (!commands) return {"no menu"};
+    std::unique_ptr<QMenu> menu(commands->MakeMenu(nullptr));
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      entries << (a->isSeparator() ? QStringLiteral("-") : a->isEnabled() ? a->text() : "(" + a->text() + ")");
+      if (a->text() == run) chosen = a;
+    }
+    if (chosen) chosen->trigger();
+    return entries;
+  }
+  // The texts of a grid's first column.
+  static QStringList GridRows(QTreeView* grid) {
+    QStringList rows;
+    for (int r = 0; grid && r < grid->model()->rowCount(); ++r) rows << grid->model()->index(r, 0).data().toString();
+    return rows;
+  }
+  // The command ids of a button's menu, 0 for a separator.
+  static std::vector<unsigned> MenuCommands(QWidget* d, int buttonId) {
+    std::vector<unsigned> ids;
+    auto* button = Shown<QPushButton>(d, buttonId);
+    if (!button || !button->menu()) return ids;
+    for (QAction* a : button->menu()->actions()) ids.push_back(a->isSeparator() ? 0 : a->data().toUInt());
+    return ids;
+  }
+
+  QString FileText(const QString& file) const {
+    QFile f(dir.filePath(file));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  QString AllFiles() const {
+    QString all;
+    for (const QString& f : FixtureFiles()) all += FileText(f);
+    return all;
+  }
+  QString ValueOf(const QString& path) {
+    ComPtr<IElement> e = Find(path);
+    if (!e) return QStringLiteral("<none>");
+    QVariant v;
+    e->GetProperty(Prop::Value, &v);
+    return v.isNull() ? QString() : v.toString();
+  }
+};
+
+// ---- creating
+
+TEST_F(InterfaceSheetsTest, EachNewCommandCreatesItsKindInTheDefaultPackage) {
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackagePortInterfaces, "/Interfaces/Modes",
+                                   &refused),
+            S_OK);
+  struct Case {
+    unsigned command;
+    int interfaceKind;
+    const char* name;
+    int childKind;
+    std::function<void(InterfaceSheetsTest*, QDialog*)> addChild;
+    QStringList children;
+    const char* xml;  // what the file holds of it, blanks aside
+  };
+  const auto clickNew = [](InterfaceSheetsTest*, QDialog* d) { ClickList(d, kNewButton); };
+  const Case cases[] = {
+      {38786, 1, "Lights", kind::kDataElement, clickNew, {"Element"},
+       "<SENDER-RECEIVER-INTERFACE><SHORT-NAME>Lights</SHORT-NAME><DATA-ELEMENTS><VARIABLE-DATA-PROTOTYPE>"
+       "<SHORT-NAME>Element</SHORT-NAME><SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL>"
+       "<SW-CALIBRATION-ACCESS>NOT-ACCESSIBLE</SW-CALIBRATION-ACCESS></SW-DATA-DEF-PROPS-CONDITIONAL>"
+       "</SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/uint64"
+       "</TYPE-TREF></VARIABLE-DATA-PROTOTYPE></DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>"},
+      // A new client/server interface starts with one operation; the application error is made in
+      // its own sheet.
+      {38791, 2, "Wipers", kind::kOperation,
+       [](InterfaceSheetsTest*, QDialog* d) {
+         ShowPage(d, 0);
+         ClickShown(d, kNewButton);
+       },
+       {"Operation"},
+       "<CLIENT-SERVER-INTERFACE><SHORT-NAME>Wipers</SHORT-NAME><OPERATIONS><CLIENT-SERVER-OPERATION>"
+       "<SHORT-NAME>Operation</SHORT-NAME></CLIENT-SERVER-OPERATION></OPERATIONS><POSSIBLE-ERRORS>"
+       "<APPLICATION-ERROR><SHORT-NAME>E_TIMEOUT</SHORT-NAME><ERROR-CODE>1</ERROR-CODE></APPLICATION-ERROR>"},
+      {38792, 3, "Limits", kind::kParameterDataPrototype, clickNew, {"Element"},
+       "<PARAMETER-INTERFACE><SHORT-NAME>Limits</SHORT-NAME><PARAMETERS><PARAMETER-DATA-PROTOTYPE>"
+       "<SHORT-NAME>Element</SHORT-NAME>"},
+      // A new mode-switch interface starts with one mode group, of the workspace's first group.
+      {6217, 4, "Power", kind::kModeDeclarationGroupPrototype, nullptr, {"Mode"},
+       "<MODE-SWITCH-INTERFACE><SHORT-NAME>Power</SHORT-NAME><MODE-GROUP><SHORT-NAME>Mode</SHORT-NAME>"
+       "<TYPE-TREF DEST=\"MODE-DECLARATION-GROUP\">/Interfaces/Modes/EcuMode</TYPE-TREF></MODE-GROUP>"},
+      {38801, 5, "Memory", kind::kDataElement, clickNew, {"Element"},
+       "<NV-DATA-INTERFACE><SHORT-NAME>Memory</SHORT-NAME><NV-DATAS><VARIABLE-DATA-PROTOTYPE>"
+       "<SHORT-NAME>Element</SHORT-NAME>"},
+      {36568, 6, "Clock", kind::kTrigger, clickNew, {"Trigger"},
+       "<TRIGGER-INTERFACE><SHORT-NAME>Clock</SHORT-NAME><TRIGGERS><TRIGGER><SHORT-NAME>Trigger</SHORT-NAME>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.texts.clear();
+    Play({[&](QDialog* d) {
+            TypeShown(d, kNameEdit, QString::fromLatin1(c.name));
+            ShowPage(d, 1);
+            if (c.addChild) c.addChild(this, d);
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the application error's sheet
+            TypeShown(d, kNameEdit, "E_TIMEOUT");
+            Click(d, kIdOk);
+          }});
+    VSmartPtr<VLibraryCategoryCommandItem> item(new VLibraryCategoryCommandItem(kNodePortInterfaces));
+    ASSERT_TRUE(item->IsEnabled(c.command));
+    EXPECT_TRUE(item->Execute(c.command, nullptr));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    const QString path = QStringLiteral("/Interfaces/Modes/") + QLatin1String(c.name);
+    ComPtr<IElement> created = Find(path);
+    ASSERT_TRUE(created) << path.toStdString();
+    EXPECT_EQ(SheetSubKindOf(created.Get()), c.interfaceKind);
+    EXPECT_EQ(ChildNames(created.Get(), c.childKind), c.children);
+  }
+  Reopen();
+  QString written = FileText("interfaces.arxml");
+  written.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+  written.remove(QRegularExpression(QStringLiteral(" UUID=\"[^\"]*\"")));
+  for (const Case& c : cases) {
+    EXPECT_TRUE(written.contains(QLatin1String(c.xml))) << c.xml << "\n" << written.toStdString();
+    ComPtr<IElement> e = Find(QStringLiteral("/Interfaces/Modes/") + QLatin1String(c.name));
+    ASSERT_TRUE(e) << c.name;
+    EXPECT_EQ(SheetSubKindOf(e.Get()), c.interfaceKind) << c.name;
+    EXPECT_EQ(ChildNames(e.Get(), c.childKind), c.children) << c.name;
+  }
+  EXPECT_EQ(RefOf(Child(Find("/Interfaces/Modes/Power").Get(), kind::kModeDeclarationGroupPrototype, 1).Get(),
+                  Prop::ModeGroup),
+            "/Interfaces/Modes/EcuMode");
+  EXPECT_EQ(RefOf(Child(Find("/Interfaces/Modes/Lights").Get(), kind::kDataElement, 1).Get(), Prop::DataType),
+            "/Types/uint64");
+}
+
+// ---- the six kinds on elements of the files
+
+TEST_F(InterfaceSheetsTest, EachKindListsItsChildrenAndCancelAfterEditsLeavesEverything) {
+  struct Case {
+    const char* path;
+    QString sheet;
+    QStringList rows;
+  };
+  const Case cases[] = {
+      {"/Interfaces/SpeedInfo", "VPortInterfacePropSheet", {"Events", "VehicleSpeed"}},
+      {"/Interfaces/BrakeService", "VCSPortInterfacePropSheet", {}},
+      {"/Interfaces/Tuning", "VCalibrationPortInterfacePropSheet", {"Gain"}},
+      {"/Interfaces/EcuModeIf", "VPortInterfacePropSheet", {"Mode"}},
+      {"/Interfaces/Odometer", "VPortInterfacePropSheet", {"Distance"}},
+      {"/Interfaces/Ticks", "VTriggerPortInterfacePropSheet", {"Tick"}},
+  };
+  const QString before = AllFiles();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ResetEvents();
+    QStringList rows;
+    QString title;
+    Play({[&](QDialog* d) {
+      title = d->metaObject()->className();
+      // MR_SCREENSHOT_DIR keeps a picture of each page, to look at.
+      if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        for (int i = 0; i < TabsOf(d)->count(); ++i) {
+          ShowPage(d, i);
+          const QString name = QString::fromLatin1(c.path).section('/', -1) + QStringLiteral("_%1.png").arg(i);
+          d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name));
+        }
+        ShowPage(d, 0);
+      }
+      TypeShown(d, kNameEdit, "Renamed");
+      ShowPage(d, 1);
+      rows = Rows(ShownList(d));
+      if (ShownList(d)) {
+        ClickList(d, kDeleteButton);
+        ClickList(d, kNewButton);
+      }
+      Click(d, kIdCancel);
+    }});
+    EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalCancel);
+    EXPECT_EQ(title, c.sheet);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(events->batches, 0);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    EXPECT_TRUE(Find(QString::fromLatin1(c.path)));
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(AllFiles(), before);
+}
+
+TEST_F(InterfaceSheetsTest, ListCommandsReachTheModelOnOkOnly) {
+  struct Case {
+    const char* what;
+    std::function<void(QDialog*)> work;
+    QStringList rows, model;  // the model in its order after OK
+  };
+  const Case cases[] = {
+      {"new twice",
+       [](QDialog* d) {
+         ClickList(d, kNewButton);
+         ClickList(d, kNewButton);
+       },
+       {"Element", "Element_1", "Events", "VehicleSpeed"},
+       {"VehicleSpeed", "Events", "Element", "Element_1"}},
+      {"copy",
+       [](QDialog* d) {
+         ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+         ClickList(d, 16090);
+       },
+       {"Events", "VehicleSpeed", "VehicleSpeed_1"},
+       {"VehicleSpeed", "Events", "VehicleSpeed_1"}},
+      {"delete", [](QDialog* d) { ClickList(d, kDeleteButton); }, {"VehicleSpeed"}, {"VehicleSpeed"}},
+  };
+  for (const Case& c : cases) {
+    for (const bool ok : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (ok ? " OK" : " Cancel"));
+      QStringList rows;
+      Play({[&](QDialog* d) {
+        ShowPage(d, 1);
+        c.work(d);
+        rows = Rows(ShownList(d));
+        Click(d, ok ? kIdOk : kIdCancel);
+      }});
+      OpenSheet("/Interfaces/SpeedInfo");
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(rows, c.rows);
+      EXPECT_EQ(ChildNames(Find("/Interfaces/SpeedInfo").Get(), kind::kDataElement),
+                ok ? c.model : (QStringList{"VehicleSpeed", "Events"}));
+      if (ok && c.model.contains("VehicleSpeed_1")) {
+        EXPECT_EQ(RefOf(Find("/Interfaces/SpeedInfo/VehicleSpeed_1").Get(), Prop::DataType), "/Types/uint8");
+      }
+    }
+    Reopen();
+    // Back to the files' state for the next case.
+    for (const QString& f : FixtureFiles()) {
+      QFile::remove(dir.filePath(f));
+      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/interfaces/") + f, dir.filePath(f)));
+      QFile::setPermissions(dir.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    ASSERT_EQ(t.Root()->Close(0), S_OK);
+    ASSERT_EQ(t.Root()->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
+    GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(t.Root()));
+  }
+}
+
+TEST_F(InterfaceSheetsTest, CreateNewOfTheDataTypeOffersTheKindsOfTypesAndTakesTheNewOne) {
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Types", &refused), S_OK);
+  QString shown;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+          Choose(d, 16088, 37934);  // Create New > New Boolean...
+          shown = Shown<QLineEdit>(d, 16389)->text();
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the new type's sheet
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(shown, "BooleanType");
+  EXPECT_EQ(RefOf(Find("/Interfaces/SpeedInfo/VehicleSpeed").Get(), Prop::DataType), "/Types/BooleanType");
+}
+
+TEST_F(InterfaceSheetsTest, CallersChooseTheChildShownFirst) {
+  QString page, shown;
+  Play({[&](QDialog* d) {
+    page = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+    shown = Shown<QLineEdit>(d, kNameEdit)->text();
+    Click(d, kIdCancel);
+  }});
+  VSmartPtr<VDialogConfig> config = MakePortInterfaceConfig(1);
+  config->SetObject(Item("/Interfaces/SpeedInfo"));
+  VPortInterfacePropSheet sheet(config);
+  sheet.SetElementToSelect("VehicleSpeed");
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(page, "Data Element Prototypes");
+  EXPECT_EQ(shown, "VehicleSpeed");
+}
+
+TEST_F(InterfaceSheetsTest, RenamesReachThePortsComSpecsAndAccessPoints) {
+  Play({[&](QDialog* d) {
+    TypeShown(d, kNameEdit, "SpeedData");
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    TypeShown(d, kNameEdit, "Speed");
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_TRUE(Find("/Interfaces/SpeedData/Speed"));
+  EXPECT_EQ(ChildNames(Find("/Interfaces/SpeedData").Get(), kind::kDataElement), (QStringList{"Speed", "Events"}));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString components = FileText("components.arxml");
+  for (const char* reference :
+       {"<PROVIDED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/Interfaces/SpeedData</PROVIDED-INTERFACE-TREF>",
+        "<DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Interfaces/SpeedData/Speed</DATA-ELEMENT-REF>",
+        "<TARGET-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Interfaces/SpeedData/Speed</TARGET-DATA-PROTOTYPE-REF>"})
+    EXPECT_TRUE(components.contains(QLatin1String(reference))) << reference << "\n" << components.toStdString();
+  EXPECT_FALSE(components.contains("/Interfaces/SpeedInfo"));
+  // The interface stays in the file it came from.
+  EXPECT_TRUE(FileText("interfaces.arxml").contains("<SHORT-NAME>SpeedData</SHORT-NAME>"));
+}
+
+// A renamed operation reaches the server call point; a new argument the user gave no data type
+// is not made.
+TEST_F(InterfaceSheetsTest, OperationRenameReachesTheServerCallPointAndAnUntypedArgumentIsNotMade) {
+  int gridRows = 0;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          auto* list = Shown<VAdvancedListCtrl>(d, 16265);
+          ASSERT_TRUE(list);
+          ASSERT_EQ(list->GetItemCount(), 2);
+          const int row = list->GetItemText(0, 0) == "Request" ? 0 : 1;
+          agg::SelectOnly(list, row);
+          ClickShown(d, 16044);  // Edit...
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the operation's sheet
+          Snapshot(d, "operation");
+          TypeShown(d, kNameEdit, "Apply");
+          ClickShown(d, kNewButton);
+          gridRows = Shown<QTreeView>(d, 8501)->model()->rowCount();
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(gridRows, 3);
+  ComPtr<IElement> op = Find("/Interfaces/BrakeService/Apply");
+  ASSERT_TRUE(op);
+  EXPECT_EQ(ChildNames(op.Get(), kind::kArgument), (QStringList{"Force", "Status"}));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(FileText("components.arxml").contains("/Interfaces/BrakeService/Apply</TARGET-REQUIRED-OPERATION-REF>"));
+  const QString interfaces = FileText("interfaces.arxml");
+  EXPECT_TRUE(interfaces.contains("/Interfaces/BrakeService/E_BUSY</POSSIBLE-ERROR-REF>")) << interfaces.toStdString();
+  EXPECT_TRUE(interfaces.contains("/Interfaces/BrakeService/E_FAULT</POSSIBLE-ERROR-REF>"));
+}
+
+// ---- mode values
+
+TEST_F(InterfaceSheetsTest, ModeValuesKeepTheWholeUnsigned32BitRangeThroughTheFiles) {
+  ComPtr<IElement> run = Find("/Interfaces/Modes/EcuMode/Run");
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->SetProperty(Prop::Value, QVariant(qlonglong(4294967295LL))), S_OK);
+  Reopen();
+  EXPECT_EQ(ValueOf("/Interfaces/Modes/EcuMode/Run"), "4294967295");
+  EXPECT_EQ(ValueOf("/Interfaces/Modes/EcuMode/Startup"), "0");
+  EXPECT_TRUE(FileText("interfaces.arxml").contains("<VALUE>4294967295</VALUE>"));
+  // Modes of an alphabetic group have none.
+  EXPECT_EQ(ValueOf("/Interfaces/Modes/WiperMode/Slow"), "");
+}
+
+TEST_F(InterfaceSheetsTest, ModeSheetTakesTheEndsOfTheRangeAndRefusesWhatLiesBeyond) {
+  struct Case {
+    const char* typed;
+    QString stored;  // empty: refused
+    QString message;
+  };
+  const Case cases[] = {
+      {"4294967295", "4294967295", ""},
+      {"0", "0", ""},
+      {"4294967296", "", "The value of <Run> exceeds the value range. Value: <4294967296>"},
+      {"-1", "", "The value of <Run> exceeds the value range. Value: <-1>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes.texts.clear();
+    Play({[&](QDialog* d) {
+            auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+            ASSERT_TRUE(grid);
+            int row = -1;
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+              if (grid->model()->index(r, 0).data().toString() == "Run") row = r;
+            ASSERT_GE(row, 0);
+            const QModelIndex cell = grid->model()->index(row, mode_ctl::kNameColumn);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+            ClickShown(d, mode_ctl::kEditMode);
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the mode's sheet
+            Snapshot(d, "mode");
+            TypeShown(d, mode_ctl::kValueEdit, QString::fromLatin1(c.typed));
+            Click(d, kIdOk);
+            if (!boxes.texts.isEmpty()) Click(d, kIdCancel);
+          }});
+    const int result = OpenSheet("/Interfaces/Modes/EcuMode");
+    if (c.stored.isEmpty()) {
+      EXPECT_EQ(boxes.texts, QStringList{c.message});
+      EXPECT_EQ(ValueOf("/Interfaces/Modes/EcuMode/Run"), "1");
+    } else {
+      EXPECT_EQ(result, kModalOk);
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(ValueOf("/Interfaces/Modes/EcuMode/Run"), c.stored);
+      ASSERT_EQ(Find("/Interfaces/Modes/EcuMode/Run")->SetProperty(Prop::Value, QVariant(qlonglong(1))), S_OK);
+    }
+  }
+}
+
+// A click in a row's initial-mode cell makes that mode the initial one; a mode made in its own
+// sheet joins the group; a second mode of one name is refused. Only OK stores.
+TEST_F(InterfaceSheetsTest, ModesAndTheInitialModeReachTheModelOnOk) {
+  const auto clickCell = [](QDialog* d, const char* mode, int column) {
+    auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+    ASSERT_TRUE(grid);
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      if (grid->model()->index(r, mode_ctl::kNameColumn).data().toString() == QLatin1String(mode)) {
+        const QModelIndex cell = grid->model()->index(r, column);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(cell).center());
+        return;
+      }
+    FAIL() << mode;
+  };
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    boxes.texts.clear();
+    Play({[&](QDialog* d) {
+            clickCell(d, "Run", mode_ctl::kInitialColumn);
+            ClickShown(d, mode_ctl::kNewMode);
+            ClickShown(d, mode_ctl::kNewMode);
+            Click(d, ok ? kIdOk : kIdCancel);
+          },
+          [&](QDialog* d) {  // the first new mode's sheet
+            TypeShown(d, mode_ctl::kNameEdit, "Sleep");
+            TypeShown(d, mode_ctl::kValueEdit, "4294967295");
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the second takes a name the group has
+            TypeShown(d, mode_ctl::kNameEdit, "run");
+            TypeShown(d, mode_ctl::kValueEdit, "9");
+            Click(d, kIdOk);
+            if (!boxes.texts.isEmpty()) Click(d, kIdCancel);
+          }});
+    OpenSheet("/Interfaces/Modes/EcuMode");
+    ASSERT_EQ(boxes.texts.size(), 1);
+    ComPtr<IElement> group = Find("/Interfaces/Modes/EcuMode");
+    if (ok) {
+      EXPECT_EQ(ChildNames(group.Get(), kind::kModeDeclaration), (QStringList{"Startup", "Run", "Sleep"}));
+      EXPECT_EQ(RefOf(group.Get(), Prop::InitialMode), "/Interfaces/Modes/EcuMode/Run");
+      EXPECT_EQ(ValueOf("/Interfaces/Modes/EcuMode/Sleep"), "4294967295");
+    } else {
+      EXPECT_EQ(ChildNames(group.Get(), kind::kModeDeclaration), (QStringList{"Startup", "Run"}));
+      EXPECT_EQ(RefOf(group.Get(), Prop::InitialMode), "/Interfaces/Modes/EcuMode/Startup");
+    }
+  }
+}
+
+TEST_F(InterfaceSheetsTest, AlphabeticGroupListsItsModesSortedAndTheInitialOne) {
+  QStringList rows;
+  Play({[&](QDialog* d) {
+    Snapshot(d, "mode_group");
+    auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+    ASSERT_TRUE(grid);
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      rows << grid->model()->index(r, mode_ctl::kNameColumn).data().toString() + " " +
+                  grid->model()->index(r, mode_ctl::kInitialColumn).data(Qt::CheckStateRole).toString();
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/Modes/WiperMode");
+  EXPECT_EQ(rows, (QStringList{"Fast 0", "Off 2", "Slow 0"}));
+}
+
+// ---- bad input
+
+TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
+  struct Case {
+    const char* what;
+    const char* path;
+    std::function<void(InterfaceSheetsTest*, QDialog*)> edit;
+    QString message;
+  };
+  const Case cases[] = {
+      {"interface without a name", "/Interfaces/SpeedInfo",
+       [](InterfaceSheetsTest*, QDialog* d) { TypeShown(d, kNameEdit, ""); },
+       "Cannot save S/R Port Interface.\n\nThe object name is missing."},
+      {"two data elements of one name", "/Interfaces/SpeedInfo",
+       [](InterfaceSheetsTest*, QDialog* d) {
+         ShowPage(d, 1);
+         ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+         TypeShown(d, kNameEdit, "events");
+       },
+       "Cannot save Data Element Prototype.\n\nThe S/R Port Interface already contains an object with name 'events'."},
+      {"mode-switch interface without a mode group", "/Interfaces/EcuModeIf",
+       [](InterfaceSheetsTest*, QDialog* d) {
+         ShowPage(d, 1);
+         ClickList(d, kDeleteButton);
+       },
+       "At least one Mode Declaration Group Prototype must be defined."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.texts.clear();
+    ResetEvents();
+    Play({[&](QDialog* d) {
+      c.edit(this, d);
+      Click(d, kIdOk);
+      Click(d, kIdCancel);
+    }});
+    EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalCancel);
+    ASSERT_FALSE(boxes.texts.isEmpty());
+    EXPECT_EQ(boxes.texts.front(), c.message);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    EXPECT_TRUE(Find(QString::fromLatin1(c.path)));
+  }
+}
+
+// A child the user left without a name cannot be left for another: the list keeps it selected.
+TEST_F(InterfaceSheetsTest, ChildWithoutANameKeepsTheSelection) {
+  bool moved = true;
+  QString selected;
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    TypeShown(d, kNameEdit, "");
+    moved = SelectChild(d, "Events");
+    VPrototypeListPage* page = ShownList(d);
+    selected = page->List()->GetItemText(page->List()->GetFirstSelectedRow(), 0);
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/SpeedInfo");
+  EXPECT_FALSE(moved);
+  EXPECT_EQ(selected, "VehicleSpeed");
+  EXPECT_EQ(boxes.texts, QStringList{"Cannot save Data Element Prototype.\n\nThe object name is missing."});
+}
+
+TEST_F(InterfaceSheetsTest, ApplicationErrorCodesOutsideTheirRangeAreRefused) {
+  struct Case {
+    const char* name;
+    const char* typed;
+    QString stored;   // the code the model holds afterwards
+    QString message;  // the start of the message shown; empty: none
+  };
+  const Case cases[] = {
+      {"E_BUSY", "64", "2", "Please enter an integer between 0 and 63."},
+      {"E_BUSY", "63", "63", ""},
+      // Only E_OK may have the code 0.
+      {"E_BUSY", "0", "63", "\nThe value of ApplicationError.errorCode shall not exceed the closed interval 1 .. 63."},
+      {"E_OK", "0", "0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    boxes.texts.clear();
+    Play({[&](QDialog* d) {
+            auto* list = Shown<VAdvancedListCtrl>(d, 16261);
+            ASSERT_TRUE(list);
+            int row = 0;
+            while (row < list->GetItemCount() && list->GetItemText(row, 1) != "E_BUSY" &&
+                   list->GetItemText(row, 1) != "E_OK")
+              ++row;
+            ASSERT_LT(row, list->GetItemCount());
+            agg::SelectOnly(list, row);
+            ClickShown(d, 16044);  // Edit...
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the error's sheet
+            Snapshot(d, "application_error");
+            TypeShown(d, kNameEdit, QString::fromLatin1(c.name));
+            TypeShown(d, 16269, QString::fromLatin1(c.typed));
+            Click(d, kIdOk);
+            if (!boxes.texts.isEmpty()) Click(d, kIdCancel);
+          }});
+    OpenSheet("/Interfaces/BrakeService");
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    } else {
+      ASSERT_FALSE(boxes.texts.isEmpty());
+      EXPECT_TRUE(boxes.texts.front().startsWith(c.message))
+          << boxes.texts.front().toStdString();
+    }
+    ComPtr<IElement> error = Find(QStringLiteral("/Interfaces/BrakeService/") +
+                                  QLatin1String(c.message.isEmpty() ? c.name : "E_BUSY"));
+    ASSERT_TRUE(error);
+    QVariant code;
+    error->GetProperty(Prop::ErrorCode, &code);
+    EXPECT_EQ(code.toString(), c.stored);
+  }
+}
+
+// ---- child lists: menus and keys
+
+// The lists' context menus run what their buttons run, on the sheet's working copies: the model
+// changes only on OK.
+TEST_F(InterfaceSheetsTest, ListMenusRunTheButtonsOnTheWorkingCopies) {
+  struct Case {
+    const char* path;
+    int page;
+    int list;
+    const char* select;  // the row to select first (nullptr: as the sheet opens)
+    const char* run;
+    QStringList menu, rows;
+    int childKind;
+    QStringList model;  // the model's children, which Cancel keeps
+  };
+  const Case cases[] = {
+      {"/Interfaces/SpeedInfo", 1, 16190, "VehicleSpeed", "Copy", {"New", "Copy", "Delete", "-", "Admin Data..."},
+       {"Events", "VehicleSpeed", "VehicleSpeed_1"}, kind::kDataElement, {"VehicleSpeed", "Events"}},
+      {"/Interfaces/SpeedInfo", 1, 16190, nullptr, "New", {"New", "Copy", "Delete", "-", "Admin Data..."},
+       {"Element", "Events", "VehicleSpeed"}, kind::kDataElement, {"VehicleSpeed", "Events"}},
+      // One mode group prototype, and no second one.
+      {"/Interfaces/EcuModeIf", 1, 16358, nullptr, "Delete", {"(New)", "(Copy)", "Delete"}, {}, kind::kModeDeclarationGroupPrototype,
+       {"Mode"}},
+      {"/Interfaces/Tuning", 1, 16190, nullptr, "Copy", {"New", "Copy", "Delete", "-", "Admin Data..."}, {"Gain", "Gain_1"},
+       kind::kParameterDataPrototype, {"Gain"}},
+      {"/Interfaces/Ticks", 1, 16190, nullptr, "Delete", {"New", "Copy", "Delete"}, {}, kind::kTrigger, {"Tick"}},
+      {"/Interfaces/BrakeService", 1, 16265, "Release", "Delete", {"New...", "Edit...", "Delete"},
+       {"Request(In uint8 Force, Out uint8 Status) [E_BUSY, E_FAULT]"}, kind::kOperation, {"Request", "Release"}},
+      {"/Interfaces/BrakeService", 0, 16261, "E_FAULT", "Delete", {"New...", "Edit...", "Delete"}, {"2"},
+       kind::kApplicationError, {"E_BUSY", "E_FAULT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.run);
+    boxes.texts.clear();
+    QStringList menu, rows;
+    Play({[&](QDialog* d) {
+      ShowPage(d, c.page);
+      auto* list = Shown<VAdvancedListCtrl>(d, c.list);
+      ASSERT_TRUE(list);
+      if (c.select) {
+        int row = 0;
+        while (row < list->GetItemCount() && list->GetItemText(row, 0) != c.select && list->GetItemText(row, 1) != c.select &&
+               !list->GetItemText(row, 0).startsWith(QLatin1String(c.select) + "("))
+          ++row;
+        ASSERT_LT(row, list->GetItemCount());
+        if (ShownList(d))
+          ASSERT_TRUE(SelectChild(d, list->GetItemText(row, 0)));
+        else
+          agg::SelectOnly(list, row);
+      }
+      menu = RunMenu(list, QString::fromLatin1(c.run));
+      for (int r = 0; r < list->GetItemCount(); ++r) rows << list->GetItemText(r, 0);
+      Click(d, kIdCancel);
+    }});
+    EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalCancel);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(menu, c.menu);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(ChildNames(Find(QString::fromLatin1(c.path)).Get(), c.childKind), c.model);
+  }
+}
+
+TEST_F(InterfaceSheetsTest, DeleteKeyAndMenuOfModesAndArgumentsActOnOkOnly) {
+  // The Delete key on the trigger list, then OK.
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    VPrototypeListPage* page = ShownList(d);
+    ASSERT_TRUE(page);
+    QTest::keyClick(page->List(), Qt::Key_Delete);
+    EXPECT_TRUE(Rows(page).isEmpty());
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/Ticks"), kModalOk);
+  EXPECT_TRUE(ChildNames(Find("/Interfaces/Ticks").Get(), kind::kTrigger).isEmpty());
+
+  // The modes grid: Delete only once a row is clicked and while two modes are left.
+  QStringList before, after, rows;
+  Play({[&](QDialog* d) {
+    auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+    ASSERT_TRUE(grid);
+    before = RunMenu(grid);
+    const QModelIndex run = grid->model()->index(GridRows(grid).indexOf("Run"), mode_ctl::kNameColumn);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(run).center());
+    after = RunMenu(grid, "Delete");
+    rows = GridRows(grid);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/Modes/EcuMode"), kModalOk);
+  EXPECT_EQ(before, (QStringList{"New...", "(Edit...)", "(Delete)"}));
+  EXPECT_EQ(after, (QStringList{"New...", "Edit...", "Delete"}));
+  EXPECT_EQ(rows, QStringList{"Startup"});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/Modes/EcuMode").Get(), kind::kModeDeclaration), QStringList{"Startup"});
+
+  // The argument grid of an operation: its menu and the Delete key; Cancel of the interface
+  // keeps both arguments.
+  QStringList menu, argumentRows;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          auto* list = Shown<VAdvancedListCtrl>(d, 16265);
+          ASSERT_TRUE(list);
+          agg::SelectOnly(list, list->GetItemText(0, 0).startsWith("Request") ? 0 : 1);
+          ClickShown(d, 16044);  // Edit...
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {  // the operation's sheet
+          auto* grid = Shown<QTreeView>(d, cs_ctl::kArgumentGrid);
+          ASSERT_TRUE(grid);
+          grid->selectionModel()->select(grid->model()->index(1, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+          grid->setCurrentIndex(grid->model()->index(1, 0));
+          menu = RunMenu(grid, "Move Up");
+          QTest::keyClick(grid, Qt::Key_Delete);
+          for (int r = 0; r < grid->model()->rowCount(); ++r)
+            argumentRows << grid->model()->index(r, cs_ctl::kArgumentNameColumn).data().toString();
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalCancel);
+  EXPECT_EQ(menu, (QStringList{"New", "Move Up", "Move Down", "Delete"}));
+  EXPECT_EQ(argumentRows, QStringList{"Force"});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService/Request").Get(), kind::kArgument), (QStringList{"Force", "Status"}));
+}
+
+// The messages the program's views hear of: their kinds, and the items of each delete message.
+class DeleteMessages : public VIListenerImpl {
+ public:
+  DeleteMessages() {
+    mr::intermediate::SetIntermediateMain(&main_);
+    GetNotifyManager()->AddListener(this);
+  }
+  ~DeleteMessages() override {
+    GetNotifyManager()->RemoveListener(this);
+    mr::intermediate::SetIntermediateMain(nullptr);
+  }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& m) override {
+    types.push_back(m->GetTypeId());
+    if (auto* d = dynamic_cast<VDeleteNotifyMessage*>(m.Get())) items.push_back(int(d->GetItems().size()));
+  }
+  std::vector<int> types;
+  std::vector<int> items;  // per delete message, the items it holds
+
+ private:
+  mr::intermediate::NullIntermediateMain main_;
+};
+
+// Deleting an operation and an application error that another operation names: one delete
+// message holds both, and the remaining operation no longer names the error.
+TEST_F(InterfaceSheetsTest, DeletedOperationsAndErrorsGoInOneMessage) {
+  Play({[&](QDialog* d) {
+    auto* errors = Shown<VAdvancedListCtrl>(d, cs_ctl::kErrorList);
+    ASSERT_TRUE(errors);
+    agg::SelectOnly(errors, errors->GetItemText(0, 1) == "E_FAULT" ? 0 : 1);
+    ClickShown(d, kDeleteButton);
+    ShowPage(d, 1);
+    auto* operations = Shown<VAdvancedListCtrl>(d, cs_ctl::kOperationList);
+    ASSERT_TRUE(operations);
+    agg::SelectOnly(operations, operations->GetItemText(0, 0).startsWith("Release") ? 0 : 1);
+    ClickShown(d, kDeleteButton);
+    Click(d, kIdOk);
+  }});
+  VSmartPtr<DeleteMessages> heard(new DeleteMessages);
+  EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(heard->items, std::vector<int>{2});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kOperation), QStringList{"Request"});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kApplicationError), QStringList{"E_BUSY"});
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_FALSE(FileText("interfaces.arxml").contains("E_FAULT"));
+}
+
+// A changed service flag is told as a port interface change (the flag of a calibration
+// interface that is no service interface cannot be set); a new interface is announced as
+// created.
+TEST_F(InterfaceSheetsTest, ServiceFlagChangesAndNewInterfacesAreAnnounced) {
+  constexpr int kCreated = 3, kChanged = 101, kInterfaceChanged = 112;
+  Play({[&](QDialog* d) {
+    ClickShown(d, interface_ctl::kServiceCheck);
+    Click(d, kIdOk);
+  }});
+  VSmartPtr<DeleteMessages> heard(new DeleteMessages);
+  EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  EXPECT_EQ(heard->types, (std::vector<int>{kInterfaceChanged, kChanged}));
+  EXPECT_EQ(IntOf(Find("/Interfaces/SpeedInfo").Get(), Prop::IsService), 1);
+
+  bool enabled = true;
+  Play({[&](QDialog* d) {
+    enabled = Shown<QWidget>(d, interface_ctl::kServiceCheck)->isEnabled();
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/Tuning");
+  EXPECT_FALSE(enabled);
+
+  heard->types.clear();
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackagePortInterfaces, "/Interfaces", &refused),
+            S_OK);
+  Play({[&](QDialog* d) {
+    TypeShown(d, kNameEdit, "Horn");
+    Click(d, kIdOk);
+  }});
+  VSmartPtr<VLibraryCategoryCommandItem> item(new VLibraryCategoryCommandItem(kNodePortInterfaces));
+  EXPECT_TRUE(item->Execute(38786, nullptr));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  // No port interface change for a new interface, whatever its service flag.
+  ASSERT_FALSE(heard->types.empty());
+  EXPECT_EQ(heard->types.front(), kCreated);
+  EXPECT_EQ(std::count(heard->types.begin(), heard->types.end(), kInterfaceChanged), 0);
+}
+
+// An argument renamed in the grid to a name of the operation refuses it, keeps its name and
+// opens the name's editor again.
+TEST_F(InterfaceSheetsTest, ArgumentRenameThatClashesReopensTheNameEditor) {
+  QString kept;
+  bool editing = false;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          auto* list = Shown<VAdvancedListCtrl>(d, cs_ctl::kOperationList);
+          ASSERT_TRUE(list);
+          agg::SelectOnly(list, list->GetItemText(0, 0).startsWith("Request") ? 0 : 1);
+          ClickShown(d, 16044);  // Edit...
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {  // the operation's sheet
+          auto* page = d->findChild<VOperationPrototypePropPage*>();
+          ASSERT_TRUE(page);
+          EXPECT_FALSE(page->EndCellEdit(1, cs_ctl::kArgumentNameColumn, "force"));
+          QApplication::processEvents();
+          QTreeView* grid = page->Grid();
+          kept = grid->model()->index(1, cs_ctl::kArgumentNameColumn).data().toString();
+          for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>()) editing = editing || e->isVisible();
+          Click(d, kIdCancel);
+        }});
+  OpenSheet("/Interfaces/BrakeService");
+  EXPECT_EQ(boxes.texts,
+            QStringList{"Cannot save argument prototype.\n\nThe operation prototype already contains an object with name 'force'."});
+  EXPECT_EQ(kept, "Status");
+  EXPECT_TRUE(editing);
+}
+
+TEST_F(InterfaceSheetsTest, AdminDataOfAChildNotStoredAsksForApplyFirst) {
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    VPrototypeListPage* page = ShownList(d);
+    ASSERT_TRUE(page);
+    RunMenu(page->List(), "New");
+    RunMenu(page->List(), "Admin Data...");
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/Tuning");
+  EXPECT_EQ(boxes.texts, QStringList{"Please apply the changes before editing the Admin Data."});
+}
+
+// ---- data element values
+
+// An element of the files without a calibration access shows "NotAccessible" and keeps leaving
+// it out; an access the user picks is written.
+TEST_F(InterfaceSheetsTest, CalibrationAccessLeftOutIsShownAndKeptOut) {
+  struct Case {
+    const char* path;
+    const char* element;
+    const char* file;
+  };
+  const Case cases[] = {{"/Interfaces/SpeedInfo", "VehicleSpeed", "interfaces.arxml"},
+                        {"/Interfaces/Tuning", "Gain", "interfaces_more.arxml"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    for (const char* choose : {"", "ReadWrite"}) {
+      const QString before = AllFiles();
+      QString shown;
+      Play({[&](QDialog* d) {
+        ShowPage(d, 1);
+        ASSERT_TRUE(SelectChild(d, c.element));
+        auto* combo = Shown<QComboBox>(d, sr_ctl::kCalibrationAccessCombo);
+        ASSERT_TRUE(combo);
+        shown = combo->currentText();
+        if (*choose) combo->setCurrentIndex(combo->findText(choose));
+        Click(d, kIdOk);
+      }});
+      EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalOk);
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      ASSERT_EQ(t.Root()->Save(), S_OK);
+      if (!*choose) {
+        EXPECT_EQ(shown, "NotAccessible");
+        EXPECT_EQ(AllFiles(), before);
+      } else {
+        EXPECT_TRUE(FileText(c.file).contains("<SW-CALIBRATION-ACCESS>READ-WRITE</SW-CALIBRATION-ACCESS>"));
+        // The package is split over two files: the other one stays as it was.
+        const QString other = QLatin1String(c.file) == QLatin1String("interfaces.arxml") ? "interfaces_more.arxml"
+                                                                                           : "interfaces.arxml";
+        EXPECT_TRUE(before.contains(FileText(other)));
+      }
+    }
+  }
+}
+
+// The values of the children that their interface's OK writes: untouched, OK writes nothing
+// (the fixture leaves the handling of invalid values, the trigger's policy and the operation's
+// diagnostic flag out); changed, the file holds the new value.
+TEST_F(InterfaceSheetsTest, ChildValuesAreWrittenOnlyWhenChanged) {
+  struct Case {
+    const char* what;
+    const char* path;
+    // The outer sheet: reaches the value and changes it when asked to.
+    std::function<void(QDialog*, bool)> outer;
+    // The sheet the outer one opens for the child (none: the child is edited beside its list).
+    std::function<void(QDialog*, bool)> inner;
+    const char* file;
+    const char* written;
+  };
+  const auto editMode = [](QDialog* d, bool) {
+    auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+    ASSERT_TRUE(grid);
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+      if (grid->model()->index(r, 0).data().toString() == "Run")
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(r, 0)).center());
+    ClickShown(d, mode_ctl::kEditMode);
+  };
+  const auto editOperation = [](QDialog* d, bool) {
+    ShowPage(d, 1);
+    auto* list = Shown<VAdvancedListCtrl>(d, 16265);
+    ASSERT_TRUE(list);
+    agg::SelectOnly(list, list->GetItemText(0, 0) == "Release" ? 0 : 1);
+    ClickShown(d, 16044);  // Edit...
+  };
+  const Case cases[] = {
+      {"handle invalid", "/Interfaces/SpeedInfo",
+       [](QDialog* d, bool change) {
+         ShowPage(d, 1);
+         ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+         EXPECT_TRUE(Shown<QAbstractButton>(d, sr_ctl::kHandleNone)->isChecked());
+         if (change) ClickShown(d, sr_ctl::kHandleReplace);
+       },
+       nullptr, "interfaces.arxml", "<HANDLE-INVALID>REPLACE</HANDLE-INVALID>"},
+      {"trigger policy", "/Interfaces/Ticks",
+       [](QDialog* d, bool change) {
+         ShowPage(d, 1);
+         ASSERT_TRUE(SelectChild(d, "Tick"));
+         auto* combo = Shown<QComboBox>(d, trigger_ctl::kPolicyCombo);
+         ASSERT_TRUE(combo);
+         // A policy left out reads as none, which the list offers beside Standard and Queued.
+         EXPECT_EQ(combo->currentText(), "None");
+         EXPECT_EQ(combo->count(), 3);
+         if (change) combo->setCurrentIndex(combo->findText("Queued"));
+       },
+       nullptr, "interfaces_more.arxml", "<SW-IMPL-POLICY>QUEUED</SW-IMPL-POLICY>"},
+      {"mode value", "/Interfaces/Modes/EcuMode", editMode,
+       [](QDialog* d, bool change) {
+         EXPECT_EQ(Shown<QLineEdit>(d, mode_ctl::kValueEdit)->text(), "1");
+         if (change) TypeShown(d, mode_ctl::kValueEdit, "7");
+       },
+       "interfaces.arxml", "<VALUE>7</VALUE>"},
+      {"diagnostic flag", "/Interfaces/BrakeService", editOperation,
+       [](QDialog* d, bool change) {
+         auto* check = Shown<QCheckBox>(d, cs_ctl::kDiagnosticCheck);
+         ASSERT_TRUE(check);
+         EXPECT_EQ(check->checkState(), Qt::PartiallyChecked);
+         if (change) check->click();
+       },
+       "interfaces.arxml", "<DIAG-ARG-INTEGRITY>true</DIAG-ARG-INTEGRITY>"},
+  };
+  for (const Case& c : cases)
+    for (const bool change : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (change ? ", changed" : ", unchanged"));
+      const QString before = AllFiles();
+      std::deque<std::function<void(QDialog*)>> steps{[&](QDialog* d) {
+        c.outer(d, change);
+        Click(d, kIdOk);
+      }};
+      if (c.inner)
+        steps.push_back([&](QDialog* d) {
+          c.inner(d, change);
+          Click(d, kIdOk);
+        });
+      Play(steps);
+      EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalOk);
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      ASSERT_EQ(t.Root()->Save(), S_OK);
+      if (!change) {
+        EXPECT_EQ(AllFiles(), before);
+      } else {
+        EXPECT_TRUE(FileText(QString::fromLatin1(c.file)).contains(QLatin1String(c.written)))
+            << FileText(QString::fromLatin1(c.file)).toStdString();
+      }
+    }
+}
+
+// A data element that becomes queued gets queued com specs in the ports of its interface, one
+// that stops being queued non-queued ones; the attributes both forms hold stay.
+TEST_F(InterfaceSheetsTest, QueuedFlagChangeGivesTheComSpecsOfTheOtherForm) {
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    ClickShown(d, sr_ctl::kQueuedCheck);
+    ASSERT_TRUE(SelectChild(d, "Events"));
+    ClickShown(d, sr_ctl::kQueuedCheck);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  Reopen();
+  struct Spec {
+    const char* port;
+    const char* element;
+    bool queued;
+  };
+  for (const Spec& s : {Spec{"PpSpeed", "VehicleSpeed", true}, Spec{"RpSpeed", "VehicleSpeed", true},
+                        Spec{"RpSpeed", "Events", false}}) {
+    SCOPED_TRACE(std::string(s.port) + "/" + s.element);
+    int found = 0;
+    ComPtr<IElement> port = Find(QStringLiteral("/Components/Body/") + QLatin1String(s.port));
+    ASSERT_TRUE(port);
+    for (int i = 1; ComPtr<IElement> spec = Child(port.Get(), kind::kSenderReceiverComSpec, i); ++i)
+      if (RefOf(spec.Get(), Prop::AccessedElement).endsWith(QLatin1String(s.element))) {
+        ++found;
+        EXPECT_EQ(IntOf(spec.Get(), Prop::Queued) != 0, s.queued);
+      }
+    EXPECT_EQ(found, 1);
+  }
+  const QString components = FileText("components.arxml");
+  EXPECT_FALSE(components.contains("NONQUEUED-SENDER-COM-SPEC"));
+  EXPECT_FALSE(components.contains("<QUEUE-LENGTH>")) << components.toStdString();
+  // The end-to-end protection of the receiver stays; what a queued receiver cannot hold goes.
+  EXPECT_TRUE(components.contains("<QUEUED-RECEIVER-COM-SPEC>\n\t\t\t\t\t\t\t\t\t<DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">"
+                                  "/Interfaces/SpeedInfo/VehicleSpeed</DATA-ELEMENT-REF>\n\t\t\t\t\t\t\t\t\t"
+                                  "<USES-END-TO-END-PROTECTION>true</USES-END-TO-END-PROTECTION>"))
+      << components.toStdString();
+  EXPECT_FALSE(components.contains("<ALIVE-TIMEOUT>"));
+}
+
+// The data type of a data or calibration element is chosen among the types it may have, with
+// no "<None>" to choose.
+TEST_F(InterfaceSheetsTest, DataTypeSelectionOffersTheElementsTypesOnly) {
+  struct Case {
+    const char* path;
+    const char* element;
+  };
+  for (const Case& c : {Case{"/Interfaces/SpeedInfo", "VehicleSpeed"}, Case{"/Interfaces/Tuning", "Gain"}}) {
+    SCOPED_TRACE(c.element);
+    QString shown;
+    picks = {"uint64"};
+    Play({[&](QDialog* d) {
+      ShowPage(d, 1);
+      ASSERT_TRUE(SelectChild(d, c.element));
+      ClickShown(d, sr_ctl::kDataTypeSelect);
+      shown = Shown<QLineEdit>(d, sr_ctl::kDataTypeEdit)->text();
+      Click(d, kIdOk);
+    }});
+    EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalOk);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(offered, (QStringList{"uint8", "uint64"}));
+    EXPECT_EQ(preselected, QStringList{"uint8"});
+    EXPECT_EQ(shown, "uint64");
+    EXPECT_EQ(RefOf(Find(QString::fromLatin1(c.path) + "/" + c.element).Get(), Prop::DataType), "/Types/uint64");
+  }
+}
+
+// "Create New" of a data element's type offers every kind of data type, the application kinds
+// apart from the implementation kinds; a union made there disables what a union cannot have.
+TEST_F(InterfaceSheetsTest, CreateNewOffersEveryKindOfDataType) {
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Types", &refused), S_OK);
+  std::vector<unsigned> dataElement, calibration;
+  bool accessEnabled = true, keepEnabled = true;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+          dataElement = MenuCommands(d, sr_ctl::kDataTypeCreate);
+          Choose(d, sr_ctl::kDataTypeCreate, 42043);  // New Union...
+          accessEnabled = Shown<QComboBox>(d, sr_ctl::kCalibrationAccessCombo)->isEnabled();
+          keepEnabled = Shown<QWidget>(d, sr_ctl::kHandleKeep)->isEnabled();
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) { Click(d, kIdOk); }});
+  OpenSheet("/Interfaces/SpeedInfo");
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    calibration = MenuCommands(d, sr_ctl::kDataTypeCreate);
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/Tuning");
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(dataElement, (std::vector<unsigned>{37934, 37935, 37936, 37937, 37938, 0, 37939, 37940, 37941, 37947,
+                                                 37952, 42043}));
+  EXPECT_EQ(calibration, (std::vector<unsigned>{37934, 37935, 37936, 37937, 37938, 36482, 36480, 0, 37939, 37940,
+                                                 37941, 37947, 42043}));
+  EXPECT_FALSE(accessEnabled);
+  EXPECT_FALSE(keepEnabled);
+}
+
+// ---- value texts and list columns
+
+TEST_F(InterfaceSheetsTest, SharedValueTextIsOverwrittenByTheNextCall) {
+  ComPtr<IElement> port = Find("/Components/Body/PpSpeed");
+  ASSERT_TRUE(port);
+  ComPtr<IElement> comSpec = Child(port.Get(), kind::kSenderReceiverComSpec, 1);
+  ASSERT_TRUE(comSpec);
+  ComPtr<IElement> init;
+  ASSERT_EQ(comSpec->GetReference(Prop::InitValue, &init), S_OK);
+  ASSERT_TRUE(init);
+  const QString& shared = GetSharedValueText(init.Get());
+  EXPECT_EQ(shared, "5");
+  QString built;
+  EXPECT_EQ(GetValueSpecificationText(init.Get(), &built), S_OK);
+  EXPECT_EQ(built, "5");
+  // The next call overwrites the text the first one gave.
+  EXPECT_EQ(GetSharedValueText(Find("/Components/Pair").Get()), "{1,2}");
+  EXPECT_EQ(shared, "{1,2}");
+  GetSharedValueText(nullptr);
+  EXPECT_EQ(shared, "");
+  // A port is no value: its text cannot be built.
+  EXPECT_EQ(GetSharedValueText(port.Get()), "");
+  EXPECT_TRUE(FAILED(GetValueSpecificationText(port.Get(), &built)));
+  EXPECT_EQ(built, "");
+}
+
+TEST(ListColumns, SpecificationTextGivesHeadingsAndWidths) {
+  struct Case {
+    const char* spec;
+    QStringList headings;
+    std::vector<int> widths;  // -1 automatic
+    std::vector<bool> right;
+  };
+  const Case cases[] = {
+      {"Name,130,Version,60", {"Name", "Version"}, {130, 60}, {false, false}},
+      {"Name,-1,Count,-2", {"Name", "Count"}, {-1, -1}, {false, true}},
+      {"Code,80,Error", {"Code"}, {80}, {false}},
+      {"Only", {"Only"}, {-1}, {false}},
+      {"", {""}, {-1}, {false}},
+      {" Name , 90 ", {"Name"}, {90}, {false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec);
+    QStringList headings;
+    std::vector<int> widths;
+    std::vector<bool> right;
+    for (const VListColumnSpec& s : ParseColumnSpecification(QString::fromLatin1(c.spec))) {
+      headings << s.heading;
+      widths.push_back(s.width);
+      right.push_back(s.rightAligned);
+    }
+    EXPECT_EQ(headings, c.headings);
+    EXPECT_EQ(widths, c.widths);
+    EXPECT_EQ(right, c.right);
+  }
+}
+
+// A list takes the columns of a specification in place of those it had.
+TEST(ListColumns, ListTakesTheColumnsOfTheTextInPlaceOfItsOwn) {
+  EnsureDialogTestApp();
+  VAdvancedListCtrl list;
+  EXPECT_EQ(SetListColumns(&list, QStringLiteral("Port Prototype,200,Data Element Prototype,200")), 2u);
+  EXPECT_EQ(list.GetColumnCount(), 2);
+  EXPECT_EQ(list.columnWidth(1), 200);
+  EXPECT_EQ(SetListColumns(&list, QStringLiteral("Value,-2")), 1u);
+  ASSERT_EQ(list.GetColumnCount(), 1);
+  EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal).toString(), "Value");
+  EXPECT_EQ(list.model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+  EXPECT_EQ(list.columnWidth(0), AutomaticColumnWidth(list.header(), QStringLiteral("Value")));
+  // The column's texts stand on the right as its heading does.
+  list.InsertOrSetItem(0, 0, QStringLiteral("7"));
+  EXPECT_EQ(list.model()->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, Qt::AlignRight);
+}
+
+// ---- generated API names
+
+TEST_F(InterfaceSheetsTest, GeneratedContractHeaderUsesTheNamesTheSheetsGave) {
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    TypeShown(d, kNameEdit, "Speed");
+    Click(d, kIdOk);
+  }});
+  ASSERT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "Mode"));
+    TypeShown(d, kNameEdit, "State");
+    Click(d, kIdOk);
+  }});
+  ASSERT_EQ(OpenSheet("/Interfaces/EcuModeIf"), kModalOk);
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "Tick"));
+    TypeShown(d, kNameEdit, "Pulse");
+    Click(d, kIdOk);
+  }});
+  ASSERT_EQ(OpenSheet("/Interfaces/Ticks"), kModalOk);
+  ASSERT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+
+  const QString out = dir.filePath("out");
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen"),
+          {"-d", dir.filePath("W.mcf"), "-m", "Body", "-g", "c", "-o", out});
+  ASSERT_TRUE(p.waitForFinished(120000));
+  const QString log = QString::fromUtf8(p.readAll());
+  ASSERT_EQ(p.exitCode(), 0) << log.toStdString();
+  QFile header(out + "/Rte_Body.h");
+  ASSERT_TRUE(header.open(QIODevice::ReadOnly)) << log.toStdString();
+  const QString text = QString::fromUtf8(header.readAll());
+  for (const char* name : {"Rte_Write_Body_PpSpeed_Speed(", "Rte_Read_Body_RpSpeed_Speed(", "Rte_Call_Body_RpBrake_Request(",
+                           "Rte_Switch_Body_PpMode_State(", "Rte_Trigger_Body_PpTick_Pulse("})
+    EXPECT_TRUE(text.contains(QLatin1String(name))) << name << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains("VehicleSpeed"));
+}
+
+}  // namespace

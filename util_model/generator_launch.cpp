@@ -1,0 +1,248 @@
+#include "util_model/generator_launch.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/bo/model_access.h"
+#include "core/object/data_manager.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/check.h"
+#include "platform/objsrv/roles.h"
+#include "core/object/delete_checks.h"
+#include "core/bo/element_identity.h"
+#include "util/macro_expansion.h"
+#include "util/message_box_runner.h"
+#include "core/object/model_service_access.h"
+#include "util/output_window.h"
+#include "util/paths.h"
+#include "util/process_starter.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using namespace mr::objsrv;
+
+namespace {
+
+constexpr int kComponentType = kind::kComponentType;
+constexpr int kComposition = kind::kCompositionKind;
+constexpr int kEcuProject = kind::kEcuProject;
+constexpr int kEcuComposition = kind::kEcuSwComposition;
+constexpr int kComponentPrototype = kind::kComponentPrototype;
+
+int LaunchCountOf(ICollection* c) {
+  int n = 0;
+  if (c) ThrowIfFailed(c->GetCount(&n));
+  return n;
+}
+
+ComPtr<IElement> LaunchItemOf(ICollection* c, int i) {
+  ComPtr<IElement> e;
+  ThrowIfFailed(c->GetItem(i, &e));
+  return e;
+}
+
+// The kind object of a component type (73, 74, 77, 195, 200, 272), -1 when it has none.
+int ComponentKindOf(IElement* componentType) {
+  QVariant v;
+  if (SUCCEEDED(componentType->GetProperty(Prop::ComponentKind, &v)) && v.isValid()) return v.toInt();
+  return -1;
+}
+
+// An error of the check that stops the generation (two numbers are errors that do not).
+bool IsBlocking(ICheckMessage* m) {
+  int severity = kSeverityNotRated, number = 0;
+  ThrowIfFailed(m->GetSeverity(&severity));
+  ThrowIfFailed(m->GetNumber(&number));
+  return severity == kSeverityError && number != kCheckNonBlockingError168 && number != kCheckNonBlockingError335;
+}
+
+// Whether the last check found an error that stops the generation in one of the items.
+bool CheckFoundBlocking(ICollection* items) {
+  const int n = LaunchCountOf(items);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e = LaunchItemOf(items, i);
+    ComPtr<ICheckMessageList> messages;
+    if (!e || !GetCheckInfoMessagesOfElement(e.Get(), true, &messages) || !messages) continue;
+    int count = 0;
+    ThrowIfFailed(messages->GetCount(&count));
+    for (int k = 1; k <= count; ++k) {
+      ComPtr<ICheckMessage> m;
+      ThrowIfFailed(messages->GetItem(k, &m));
+      if (m && IsBlocking(m.Get())) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+MacroModelObject MakeMacroModelObject(IElement* element) {
+  MacroModelObject o;
+  if (!element) return o;
+  ComPtr<IElement> e(element);
+  o.isEcuProject = static_cast<bool>(e.As<IEcuProject>());
+  o.isComponentType = static_cast<bool>(e.As<IComponentType>());
+  if (o.isEcuProject || o.isComponentType) o.shortName = bo::ShortNameOrThrow(element);
+  if (o.isEcuProject) {
+    QVariant v;
+    if (SUCCEEDED(element->GetProperty(Prop::ProjectAssistantFile, &v))) o.projectAssistantFile = v.toString();
+  }
+  return o;
+}
+
+int GetSelectionKind(ICollection* selection) {
+  const int n = selection ? LaunchCountOf(selection) : 0;
+  if (n < 1) return -1;
+  int kind = -1;
+  bool first = true;
+  for (int i = n; i >= 1; --i) {
+    ComPtr<IElement> e = LaunchItemOf(selection, i);
+    if (!e) continue;
+    const int k = bo::ModelTypeIdOrThrow(e.Get());
+    if (first) {
+      kind = k;
+      first = false;
+      continue;
+    }
+    if (k != kind) return -1;
+    if (k == kComponentType && ComponentKindOf(e.Get()) == kComposition) return -1;
+  }
+  return kind;
+}
+
+VGenerationRun::VGenerationRun(ComPtr<ICollection> selection, SystemDescriptionSource source, int mode,
+                               const QString& programPath, const QString& outputFolder)
+    : selection_(std::move(selection)),
+      systemDescription_(std::move(source)),
+      programPath_(programPath),
+      outputFolder_(outputFolder),
+      mode_(mode) {
+  if (VDataManager* dm = GetDataManager()) root_ = dm->GetModel();
+  targetKind_ = GetSelectionKind(selection_.Get());
+  if (!selection_) return;
+  VDataManager::ReadAccess access(root_);
+  if (!programPath_.isEmpty()) {
+    ComPtr<IElement> first = LaunchCountOf(selection_.Get()) > 0 ? LaunchItemOf(selection_.Get(), 1) : nullptr;
+    VApplCommandLineExpander expander(MakeMacroModelObject(first.Get()));
+    QString expanded;
+    expander.Expand(NormaliseGeneratorPath(programPath_), expanded);
+    // The path is kept in its own letter case: file names are case-sensitive here.
+    programPath_ = expanded.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(expanded).absoluteFilePath());
+  }
+  if (root_) service_ = root_.As<IModelService>();
+  if (outputFolder_.endsWith(u'/') || outputFolder_.endsWith(u'\\')) outputFolder_.chop(1);
+}
+
+VGenerationRun::~VGenerationRun() = default;
+
+bool VGenerationRun::CanRun(QString* refusal) const {
+  if (!service_ || !root_) return false;
+  if (!selection_ || LaunchCountOf(selection_.Get()) < 1 || !LaunchItemOf(selection_.Get(), 1)) return false;
+  if (!programPath_.isEmpty()) {
+    const VGeneratorProgram program = RecognizeGeneratorProgram(programPath_);
+    if (program == VGeneratorProgram::None) return false;
+    if (program == VGeneratorProgram::SwcGen && !FileExists(programPath_)) return false;
+    if (!IsRunnableGenerator(programPath_, refusal)) return false;
+  }
+  if (mode_ != kGenerateContractHeaders && mode_ != kGenerateTemplates) return false;
+  if (targetKind_ != kComponentType && targetKind_ != kEcuProject) return false;
+  if (targetKind_ == kComponentType && programPath_.isEmpty()) return false;
+  return true;
+}
+
+bool CollectEcuProjectComponentTypes(VGenerationRun& run, ICollection* collection) {
+  if (!run.service_ || !collection) return false;
+  const int n = LaunchCountOf(run.selection_.Get());
+  for (int i = n; i >= 1; --i) {
+    ComPtr<IElement> ecu = LaunchItemOf(run.selection_.Get(), i);
+    if (!ecu || bo::ModelTypeIdOrThrow(ecu.Get()) != kEcuProject) continue;
+    // The component types of the ECU project: the types of the prototypes of its compositions
+    // (held below it, referred to by it, or its root software composition).
+    ComPtr<ICollection> compositions;
+    ThrowIfFailed(ecu->GetChildrenOfKind(kEcuComposition, &compositions));
+    ComPtr<ICollection> referred;
+    ThrowIfFailed(ecu->GetReferencedElements(kEcuComposition, &referred));
+    if (compositions && referred && LaunchCountOf(referred.Get()) > 0) ThrowIfFailed(compositions->Append(referred.Get()));
+    ComPtr<IElement> root;
+    if (compositions && SUCCEEDED(ecu->GetReference(Prop::RootComposition, &root)) && root) {
+      bool listed = false;
+      for (int c = 1; c <= LaunchCountOf(compositions.Get()) && !listed; ++c) {
+        ComPtr<IElement> held = LaunchItemOf(compositions.Get(), c);
+        listed = held && IsSameModelElement(held.Get(), root.Get());
+      }
+      if (!listed) ThrowIfFailed(compositions->Add(root.Get()));
+    }
+    for (int c = 1; c <= LaunchCountOf(compositions.Get()); ++c) {
+      ComPtr<IElement> composition = LaunchItemOf(compositions.Get(), c);
+      if (!composition) continue;
+      ComPtr<ICollection> prototypes;
+      ThrowIfFailed(composition->GetChildrenOfKind(kComponentPrototype, &prototypes));
+      for (int p = 1; p <= LaunchCountOf(prototypes.Get()); ++p) {
+        ComPtr<IElement> prototype = LaunchItemOf(prototypes.Get(), p);
+        ComPtr<IElement> type;
+        if (!prototype || FAILED(prototype->GetReference(Prop::ComponentType, &type)) || !type) continue;
+        const int kind = ComponentKindOf(type.Get());
+        if (kind == kind::kServiceComponentKind || kind == kind::kParameterComponentKind) continue;
+        ThrowIfFailed(collection->Add(type.Get()));
+      }
+    }
+  }
+  return true;
+}
+
+bool VGenerationRun::RunOne(IElement* object, const QString& systemDescription) {
+  QString output = outputFolder_;
+  const QString name = bo::ShortNameOrThrow(object);
+  if (targetKind_ == kComponentType && !output.isEmpty() && mode_ == kGenerateContractHeaders) {
+    if (!output.endsWith(u'/')) output += u'/';
+    output += name;
+  }
+  VApplProcessStarter starter(MakeMacroModelObject(object));
+  return starter.RunAndWait(programPath_, BuildSwcGeneratorArguments(systemDescription, name, mode_, output));
+}
+
+bool RunGeneration(VGenerationRun& run) {
+  QString refusal;
+  if (!run.CanRun(&refusal)) {
+    // The generators that do not exist here are named plainly instead of being silently skipped.
+    if (!refusal.isEmpty()) ShowErrorText(refusal);
+    return false;
+  }
+  VDataManager::ReadAccess access(run.root_);
+  ComPtr<ICollection> items;
+  ThrowIfFailed(run.root_->CreateCollection(&items));
+  if (run.targetKind_ == kEcuProject) {
+    if (!CollectEcuProjectComponentTypes(run, items.Get())) return false;
+  } else {
+    ThrowIfFailed(items->Append(run.selection_.Get()));
+  }
+  if (LaunchCountOf(items.Get()) == 0) return true;
+
+  if (!CheckItemsWithModelService(items.Get(), false)) {
+    if (CheckFoundBlocking(items.Get())) {
+      run.checkMessage_ = VSmartPtr<VCheckStructuralConstraintsNotifyMessage>(
+          new VCheckStructuralConstraintsNotifyMessage(0));
+      VDataManager* dm = GetDataManager();
+      const int n = LaunchCountOf(run.selection_.Get());
+      for (int i = n; i >= 1; --i) {
+        ComPtr<IElement> e = LaunchItemOf(run.selection_.Get(), i);
+        if (e && dm) run.checkMessage_->AddItem(dm->CreateTypedDataItem(e.Get()), true);
+      }
+      ShowOutputView(kOutputViewConsistency);
+      ShowErrorText(QString::fromLatin1(kPreGenerationCheckFailed));
+      return false;
+    }
+  }
+
+  if (run.programPath_.isEmpty()) return false;
+  const QString systemDescription = run.systemDescription_ ? run.systemDescription_() : QString();
+  if (systemDescription.isEmpty()) return false;
+  bool result = false;
+  const int n = LaunchCountOf(run.selection_.Get());
+  for (int i = n; i >= 1; --i) {
+    ComPtr<IElement> e = LaunchItemOf(run.selection_.Get(), i);
+    if (!e) continue;
+    if (run.RunOne(e.Get(), systemDescription)) result = true;
+  }
+  return result;
+}
