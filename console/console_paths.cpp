@@ -28,6 +28,18 @@ bool IsExistingFile(const QString& path) {
   return !path.isEmpty() && mr::imex::IsInputFile(path);
 }
 
+int CheckWorkspaceInput(const QString& path, QString* why) {
+  if (path.isEmpty()) return kInputMissing;
+  switch (mr::imex::StatWorkspaceFile(path, why)) {
+    case mr::imex::PathKind::Regular:
+      return kInputReadable;
+    case mr::imex::PathKind::Missing:
+      return kInputMissing;
+    default:
+      return kInputNotAFile;
+  }
+}
+
 bool CreateDirectories(const QString& folder) {
   if (folder.isEmpty()) return false;
   return QDir().mkpath(folder);

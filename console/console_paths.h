@@ -12,6 +12,11 @@ QString EnsureTrailingSlash(const QString& path);
 QString MakeAbsoluteAgainst(const QString& path, const QString& base);
 // True when the path names a file (not a folder) that can be opened for reading.
 bool IsExistingFile(const QString& path);
+// Whether the workspace or project file a run opens can be read: kInputReadable, kInputMissing
+// (after an interrupted save as in its folder was completed), or kInputNotAFile (`why` says what
+// it is: a named pipe, a device, a folder, ...). The tools' message ids for the last two.
+inline constexpr int kInputReadable = 0, kInputMissing = 106, kInputNotAFile = 108;
+int CheckWorkspaceInput(const QString& path, QString* why);
 // True when the folder exists or could be created with its parents.
 bool CreateDirectories(const QString& folder);
 // The folder of the running program, with a trailing "/".

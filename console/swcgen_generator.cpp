@@ -227,7 +227,12 @@ bool VGenerator::CheckParameters() {
   // Tested with stat, never by opening: a named pipe would block the run for ever.
   auto exists = [](const QString& p) { return mr::imex::IsInputFile(p); };
   if (j.sourceKind == kSourceWorkspace && !exists(j.workspacePath)) return fail(106, {j.workspacePath});
-  if (j.sourceKind == kSourceConfiguration && !exists(j.configurationFile)) return fail(106, {j.configurationFile});
+  if (j.sourceKind == kSourceConfiguration) {
+    QString why;
+    const int problem = CheckWorkspaceInput(j.configurationFile, &why);
+    if (problem == kInputMissing) return fail(106, {j.configurationFile});
+    if (problem != kInputReadable) return fail(problem, {j.configurationFile, why});
+  }
   if (j.sourceKind == kSourceSystemDescription) {
     for (const QString& f : j.systemDescriptionFiles)
       if (!exists(f)) return fail(106, {f});

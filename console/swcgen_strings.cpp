@@ -5,6 +5,7 @@ namespace swcgen {
 const StringTable& Strings() {
   static const StringTable table = {
       {106, QStringLiteral("\n[Error] RTE - Could not find '%s'\n")},
+      {108, QStringLiteral("\n[Error] RTE - Could not read '%s': %s\n")},
       {107, QStringLiteral("Please ensure user >%s< is allowed to access the VudivIVIdiredi COM object.\nAccess rights can be configured with dcomcnfg.exe.\n")},
       {1001, QStringLiteral("Usage:\n------\nMRSwcGen ( -w <workspace> | -d <mcf file> | -s <sys descr file> ) [-m <model object[;further model objects]>] -g (c|i) -o [(c|i)=]<output path> [-f <file>] [-v] [-V] [-h]\n\nMandatory parameters:\n\n -w Merovan workspace file (*.pnt / *.mrw)\n -d Merovan configuration file (*.mcf)\n -s system description file\n -g RTE generation with the following sub-options:\n    c   RTE contract header generation for the model object specified in option -m <ComponentTypeName> or <ECUProjectName>\n    i   RTE implementation template generation for the model object specified in option -m <ComponentTypeName> or <ECUProjectName>")},
       {1002, QStringLiteral("\n[Error] RTE - Invalid parameter -%s %s\n")},

@@ -217,7 +217,12 @@ bool VCheckerGenerator::CheckParameters() {
     PrintUsage();
     return false;
   }
-  if (!IsExistingFile(j.configurationFile)) return Refuse(106, {j.configurationFile});
+  {
+    QString why;
+    const int problem = CheckWorkspaceInput(j.configurationFile, &why);
+    if (problem == kInputMissing) return Refuse(106, {j.configurationFile});
+    if (problem != kInputReadable) return Refuse(problem, {j.configurationFile, why});
+  }
   if (!j.includedKinds.isEmpty() && !j.excludedKinds.empty()) {
     bool clash = false;
     for (int id : j.excludedKinds) {

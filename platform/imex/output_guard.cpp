@@ -206,6 +206,7 @@ bool StagedOutput::Open(const OutputGuard& guard, const QString& path, QString* 
   // job's) removes marked temporaries, so a log's temporary carries no marker.
   (void)::fremovexattr(fd, mr::xml::kStagedFileMarker);
   d_->staged = staged;
+  d_->staged.hashed = false;  // the lines are appended after it was staged
   return true;
 }
 

@@ -46,6 +46,10 @@ enum class PathKind {
 // The kind; `why` receives the reason for every kind but Regular ("it does not exist", "it is a
 // named pipe", ...), in words a message can end with.
 PathKind StatPath(const QString& path, QString* why = nullptr);
+// StatPath of a workspace file about to be opened. A missing one is first looked for through its
+// folder's save journals: a save as that was interrupted puts the workspace file in place last,
+// and completing it is what opening the copy means.
+PathKind StatWorkspaceFile(const QString& mcfPath, QString* why = nullptr);
 // True when path is an existing regular file (the test of an input); else `why` says what it is.
 bool IsInputFile(const QString& path, QString* why = nullptr);
 

@@ -47,6 +47,9 @@ void InstallOrder(Model& model, const SchemaInfo* schema) {
   });
 }
 
+// The key of a file in a workspace's stamps.
+QString StampKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
 QByteArray SettingsTextOf(const Model& model) {
   SettingsStore s;
   TreeToSettings(model.Settings(), s);
@@ -118,7 +121,7 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   const QString abs = QFileInfo(path).absoluteFilePath();
   if (!QFileInfo(QFileInfo(abs).absolutePath()).isDir())
     return Fail(kPathNotFound, QStringLiteral("Missing workspace directory: %1").arg(QFileInfo(abs).absolutePath()));
-  if (QString why; StatPath(abs, &why) != PathKind::Regular) {
+  if (QString why; StatWorkspaceFile(abs, &why) != PathKind::Regular) {
     if (StatPath(abs) == PathKind::Missing)
       return Fail(STG_E_FILENOTFOUND, QStringLiteral("The system cannot find the file %1.").arg(abs));
     // A loop of links, a link to nothing, a pipe or a folder: said as it is.
@@ -154,6 +157,9 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
   st.settingsPath = ws.settingsPath;
   st.readOnlyMedia = ws.readOnlyMedia;
   st.mcfOnDisk = true;
+  st.stamps[StampKey(abs)] = ws.mcfStamp;
+  st.stamps[StampKey(ws.settingsPath)] = ws.settingsStamp;
+  for (const LoadedDocument& d : ws.documents) st.stamps[StampKey(d.path)] = d.stamp;
   states_[&model] = std::move(st);
   return S_OK;
 }
@@ -220,7 +226,8 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   const QString settingsPath = ResolveMcfPath(mcfPath, settingsRel);
   const QByteArray settingsText = SettingsTextOf(model);
   const bool settingsChanged = settingsText != st.settingsText;
-  const bool writeSettings = (moving || settingsChanged) && !(settingsText.isEmpty() && !QFileInfo::exists(settingsPath)) &&
+  const bool sharedSettings = moving && !settingsChanged && CanonicalPath(settingsPath) == CanonicalPath(st.settingsPath);
+  const bool writeSettings = ((moving && !sharedSettings) || settingsChanged) && !(settingsText.isEmpty() && !QFileInfo::exists(settingsPath)) &&
                              !(moving && !settingsChanged && st.settingsBytes.isEmpty() && !QFileInfo::exists(st.settingsPath));
   // Settings nobody changed are copied byte for byte: what the store cannot model stays.
   const QByteArray& settingsOut = settingsChanged ? settingsText : st.settingsBytes;
@@ -229,13 +236,47 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   if (!mcf.profileSettings.isEmpty() || writeSettings) mcf.profileSettings = settingsRel;
   const bool writeMcf = moving || !st.mcfOnDisk || !(mcf == st.mcf) || !QFileInfo::exists(mcfPath);
 
+  // Every file the save writes, before anything is staged.
+  QStringList targets;
+  for (const auto& w : writes) targets << w.first;
+  if (writeSettings) targets << settingsPath;
+  if (writeMcf) targets << mcfPath;
+  if (moving) {
+    // A copy under a new name never writes over the source's files, nor over those of any other
+    // workspace whose workspace file lies where a file goes.
+    OutputGuard guard;
+    guard.ProtectWorkspace(st.mcfPath);
+    guard.ProtectFile(st.settingsPath, st.mcfPath);
+    for (int i = 0; i < model.DocumentCount(); ++i)
+      if (!model.DocumentPath(i).isEmpty()) guard.ProtectFile(model.DocumentPath(i), st.mcfPath);
+    for (const QString& t : targets) {
+      // A folder the save creates holds nothing to protect.
+      if (!QFileInfo(QFileInfo(t).absolutePath()).isDir()) continue;
+      if (QString why; !guard.Accepts(t, &why))
+        return Fail(MR_E_FILE_WRITE, why + QStringLiteral(" Nothing was written; save the copy in another folder."));
+    }
+  } else {
+    // Under the lock: a file another program changed since it was read here is never written over.
+    for (const QString& t : targets) {
+      const auto it = st.stamps.find(StampKey(t));
+      if (it != st.stamps.end() && ChangedSinceStamp(t, it->second))
+        return Fail(MR_E_FILE_WRITE,
+                    QStringLiteral("%1 was changed on disk by another program since this workspace read it; saving would "
+                                   "write over that change. Nothing was written: open the workspace again to see the "
+                                   "change, or save it as a copy elsewhere.")
+                        .arg(QFileInfo(t).absoluteFilePath()));
+    }
+  }
+
   // Every file is staged before any is put in place, so a failure on one leaves all as they were.
   std::vector<StagedFile> staged;
+  std::vector<std::pair<QString, quint64>> writtenHashes;  // target, hash of its new bytes
   auto stage = [&](const QString& target, const char* bytes, std::size_t size) {
     StagedFile f;
     QString err;
     if (StageFile(target, bytes, size, &f, &err)) {
       staged.push_back(f);
+      writtenHashes.emplace_back(StampKey(target), HashBytes(bytes, size));
       return S_OK;
     }
     for (const StagedFile& done : staged) DiscardStaged(done);
@@ -309,6 +350,7 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   QString err;
   if (!CommitFilesTogether(mcfPath, staged, &err)) return Fail(MR_E_FILE_WRITE, err);
   for (int i = 0; i < model.DocumentCount(); ++i) model.SetDocumentPath(i, newPaths[static_cast<std::size_t>(i)]);
+  for (const auto& [target, hash] : writtenHashes) st.stamps[target] = StampFile(target, hash);
   st.mcf = mcf;
   st.mcfPath = mcfPath;
   if (writeSettings) st.settingsBytes = settingsOut;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/imex/mcf_file.h"
+#include "platform/imex/workspace_io.h"
 #include "platform/objsrv/persistence.h"
 
 namespace mr::imex {
@@ -44,6 +45,8 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
     QString settingsPath;
     bool mcfOnDisk = false;
     bool readOnlyMedia = false;  // opened as it stands: an interrupted save on read-only media
+    // What each file held when this program last read or wrote it (by absolute path).
+    std::map<QString, FileStamp> stamps;
   };
   // The state of the model's open workspace; a state left by a model that was destroyed without
   // closing (another model may get its address) does not match the model's workspace path.

@@ -1,5 +1,6 @@
 #include "platform/imex/workspace_io.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,6 +78,61 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
   return true;
 }
 
+quint64 HashBytes(const char* data, std::size_t size) {
+  mr::xml::ContentHash h;
+  h.Add(data, size);
+  return h.Value();
+}
+
+namespace {
+
+bool StatStamp(const QString& path, FileStamp* out) {
+  struct stat st;
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  out->size = static_cast<quint64>(st.st_size);
+  out->mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  out->dev = static_cast<quint64>(st.st_dev);
+  out->ino = static_cast<quint64>(st.st_ino);
+  return true;
+}
+
+// The hash of a file's whole content (false when it cannot be read).
+bool HashFile(const QString& path, quint64* hash) {
+  QFile f;
+  QString why;
+  if (!mr::xml::OpenRegularFile(path, mr::xml::kMaxArxmlFileSize, &f, &why)) return false;
+  mr::xml::ContentHash h;
+  std::vector<char> buf(1 << 16);
+  for (;;) {
+    const qint64 got = f.read(buf.data(), static_cast<qint64>(buf.size()));
+    if (got < 0) return false;
+    if (got == 0) break;
+    h.Add(buf.data(), static_cast<std::size_t>(got));
+  }
+  *hash = h.Value();
+  return true;
+}
+
+}  // namespace
+
+FileStamp StampFile(const QString& path, quint64 hash) {
+  FileStamp s;
+  s.known = StatStamp(path, &s);
+  s.hash = hash;
+  return s;
+}
+
+bool ChangedSinceStamp(const QString& path, const FileStamp& stamp) {
+  if (!stamp.known) return false;
+  FileStamp now;
+  if (!StatStamp(path, &now)) return false;
+  if (now.size == stamp.size && now.mtimeNs == stamp.mtimeNs && now.dev == stamp.dev && now.ino == stamp.ino) return false;
+  // Touched, copied back or rewritten with the same bytes: no change that a save would lose.
+  quint64 hash = 0;
+  if (now.size == stamp.size && HashFile(path, &hash) && hash == stamp.hash) return false;
+  return true;
+}
+
 QString DefaultSettingsFileName(const QString& mcfPath) {
   return QFileInfo(mcfPath).completeBaseName() + QStringLiteral(".settings.ini");
 }
@@ -92,7 +148,9 @@ McfFile NewMcf(const QString& mcfPath, const SchemaInfo& schema, const QString& 
 
 namespace {
 
-constexpr char kJournalHeader[] = "MR-SAVE-JOURNAL 1";
+// Each line: the percent-encoded temporary path, tab, the target path, tab, the hash of the
+// temporary's content in 16 hex digits (recovery puts in place only the bytes the save staged).
+constexpr char kJournalHeader[] = "MR-SAVE-JOURNAL 2";
 constexpr char kJournalSuffix[] = ".save-journal";
 constexpr qsizetype kJournalSuffixBytes = 13;
 constexpr qsizetype kMaxJournalNameBytes = 255 - 13;  // room for its temporary name
@@ -210,6 +268,21 @@ void WorkspaceLock::Release() {
   gFolderLocks.erase(it);
 }
 
+bool SaveJournalText(const std::vector<mr::xml::StagedFile>& files, QByteArray* out, QString* error) {
+  QByteArray journal = QByteArray(kJournalHeader) + '\n';
+  for (const mr::xml::StagedFile& f : files) {
+    quint64 hash = f.hash;
+    if (!f.hashed && !HashFile(f.temporary, &hash)) {
+      if (error) *error = QStringLiteral("%1: the staged file cannot be read back").arg(f.temporary);
+      return false;
+    }
+    journal += JournalPath(f.temporary) + '\t' + JournalPath(f.target) + '\t' +
+               QByteArray::number(hash, 16).rightJustified(16, '0') + '\n';
+  }
+  *out = std::move(journal);
+  return true;
+}
+
 bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::StagedFile>& files, QString* error) {
   auto discardAll = [&](std::size_t from) {
     for (std::size_t i = from; i < files.size(); ++i) mr::xml::DiscardStaged(files[i]);
@@ -226,8 +299,11 @@ bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::Stag
     discardAll(0);
     return false;
   }
-  QByteArray journal = QByteArray(kJournalHeader) + '\n';
-  for (const mr::xml::StagedFile& f : files) journal += JournalPath(f.temporary) + '\t' + JournalPath(f.target) + '\n';
+  QByteArray journal;
+  if (!SaveJournalText(files, &journal, error)) {
+    discardAll(0);
+    return false;
+  }
   const QString journalPath = SaveJournalPath(mcfPath);
   SaveStep(journalPath, 0);
   if (!mr::xml::WriteFileAtomically(journalPath, journal, error)) {
@@ -271,12 +347,21 @@ bool CompleteJournal(const QString& journalPath, QStringList* notes, bool* readO
   for (qsizetype i = 1; i < lines.size(); ++i) {
     if (lines[i].isEmpty()) continue;
     const QList<QByteArray> parts = lines[i].split('\t');
-    if (parts.size() != 2) return bad(QStringLiteral("line %1 is malformed").arg(i + 1));
-    mr::xml::StagedFile f{PathFromJournal(parts[1]), PathFromJournal(parts[0])};
+    bool hex = false;
+    const quint64 hash = parts.size() == 3 && parts[2].size() == 16 ? parts[2].toULongLong(&hex, 16) : 0;
+    if (parts.size() != 3 || !hex) return bad(QStringLiteral("line %1 is malformed").arg(i + 1));
+    mr::xml::StagedFile f{PathFromJournal(parts[1]), PathFromJournal(parts[0]), hash, true};
     // Only a file's own temporary file is ever renamed over it.
     if (!mr::xml::IsTemporaryFileOf(f.temporary, f.target))
       return bad(QStringLiteral("line %1 names no temporary file of %2").arg(i + 1).arg(f.target));
     files.push_back(f);
+  }
+  // Every temporary still there must hold what the save staged, before any is put in place.
+  for (const mr::xml::StagedFile& f : files) {
+    if (!QFileInfo(f.temporary).isFile()) continue;
+    quint64 now = 0;
+    if (!HashFile(f.temporary, &now) || now != f.hash)
+      return bad(QStringLiteral("%1 is not the file the save staged for %2").arg(f.temporary, f.target));
   }
   if (::access(QFile::encodeName(QFileInfo(journalPath).absolutePath()).constData(), W_OK) != 0 && errno == EROFS) {
     *readOnly = true;
@@ -359,6 +444,25 @@ bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* er
   return RecoverFolder(QFileInfo(abs).absolutePath(), SavedFilesOf(abs), note, nullptr, error);
 }
 
+PathKind StatWorkspaceFile(const QString& mcfPath, QString* why) {
+  const PathKind kind = StatPath(mcfPath, why);
+  if (kind != PathKind::Missing) return kind;
+  const QString abs = QFileInfo(mcfPath).absoluteFilePath();
+  const QDir folder = QFileInfo(abs).absoluteDir();
+  if (!folder.exists()) return kind;
+  bool journal = false;
+  for (const QString& n : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) journal = journal || IsJournalName(n);
+  if (!journal) return kind;
+  QString note;
+  ReadError error;
+  if (!RecoverInterruptedSave(abs, &note, &error)) {
+    if (why) *why = error.Text();
+    return kind;
+  }
+  if (!note.isEmpty()) qWarning().noquote() << note;
+  return StatPath(mcfPath, why);
+}
+
 bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path) {
   const QString canonical = mr::xml::CanonicalPath(path);
   if (canonical == mr::xml::CanonicalPath(ws.mcfPath)) return true;
@@ -381,7 +485,11 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
   }
   if (!RecoverFolder(QFileInfo(abs).absolutePath(), SavedFilesOf(abs), &w.recoveryNote, &w.readOnlyMedia, error))
     return false;
+  FileStamp mcfStamp;
+  mcfStamp.known = StatStamp(abs, &mcfStamp);
   if (!ReadMcfFile(abs, &w.mcf, error)) return false;
+  mcfStamp.known = mcfStamp.known && HashFile(abs, &mcfStamp.hash);
+  w.mcfStamp = mcfStamp;
   w.schema = SchemaByArSchema(w.mcf.arSchema);
   if (!w.schema) {
     if (error)
@@ -418,14 +526,32 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
     listedAs.insert(canonical, r.arxml);
     paths << p;
   }
+  // Stamped before they are read: a change while they are read shows as a change of the stat,
+  // and the hash is of the bytes the tree holds.
+  std::vector<FileStamp> stamps(static_cast<std::size_t>(paths.size()));
+  for (qsizetype i = 0; i < paths.size(); ++i)
+    stamps[static_cast<std::size_t>(i)].known = StatStamp(paths[i], &stamps[static_cast<std::size_t>(i)]);
   if (!LoadArxmlFiles(paths, &w.documents, error)) return false;
-  for (std::size_t i = 0; i < w.documents.size(); ++i) w.documents[i].ref = w.mcf.fileRefs[i];
+  for (std::size_t i = 0; i < w.documents.size(); ++i) {
+    LoadedDocument& d = w.documents[i];
+    d.ref = w.mcf.fileRefs[i];
+    d.stamp = stamps[i];
+    const mr::xml::SourceImage& img = d.tree->Source();
+    if (img.Known() && img.size > 0)
+      d.stamp.hash = img.hash;
+    else
+      d.stamp.known = d.stamp.known && HashFile(d.path, &d.stamp.hash);
+  }
   w.settingsPath = ResolveMcfPath(abs, w.mcf.profileSettings.isEmpty() ? DefaultSettingsFileName(abs) : w.mcf.profileSettings);
   QString serr;
+  FileStamp settingsStamp;
+  settingsStamp.known = StatStamp(w.settingsPath, &settingsStamp);
   if (!w.settings.Load(w.settingsPath, &serr, &w.settingsBytes)) {
     if (error) *error = ReadError{w.settingsPath, 0, 0, serr};
     return false;
   }
+  settingsStamp.hash = HashBytes(w.settingsBytes.constData(), static_cast<std::size_t>(w.settingsBytes.size()));
+  w.settingsStamp = settingsStamp;
   *out = std::move(w);
   return true;
 }

@@ -18,9 +18,27 @@
 
 namespace mr::imex {
 
+// What a file held when a program read or wrote it: a save compares the file with it before it
+// writes over it, so that a change another program made since is never lost without a word.
+struct FileStamp {
+  bool known = false;
+  quint64 size = 0;
+  qint64 mtimeNs = 0;
+  quint64 dev = 0, ino = 0;
+  quint64 hash = 0;  // ContentHash of the bytes
+};
+// The file as it stands now (stat only), with the hash of the bytes that were read or written.
+FileStamp StampFile(const QString& path, quint64 hash);
+// The hash StampFile wants, of bytes in memory.
+quint64 HashBytes(const char* data, std::size_t size);
+// True when the file on disk is no longer the one the stamp describes: its stat differs and so
+// does the hash of its content. A file that is gone, or a stamp not known, is no change.
+bool ChangedSinceStamp(const QString& path, const FileStamp& stamp);
+
 struct LoadedDocument {
   QString path;  // absolute
   McfFileRef ref;
+  FileStamp stamp;  // taken before the file was read
   std::unique_ptr<mr::xml::DocTree> tree;
   const mr::xml::arschema::Version* version = nullptr;  // the release the file names
 };
@@ -32,6 +50,7 @@ struct LoadedWorkspace {
   QString settingsPath;  // absolute
   SettingsStore settings;
   QByteArray settingsBytes;  // the settings file as read (empty when there is none)
+  FileStamp mcfStamp, settingsStamp;
   std::vector<LoadedDocument> documents;
   // What the open did about a save that a kill interrupted (completed it, or removed its
   // temporary files); empty when there was none. The caller shows it.
@@ -54,6 +73,8 @@ bool IsWorkspaceFile(const LoadedWorkspace& ws, const QString& path);
 // workspace (and temporary files the next open removes), a kill after it a save the next open
 // completes. On failure every staged file that is not in place is removed.
 bool CommitFilesTogether(const QString& mcfPath, const std::vector<mr::xml::StagedFile>& files, QString* error);
+// The journal naming staged files (each with the hash of its staged content).
+bool SaveJournalText(const std::vector<mr::xml::StagedFile>& files, QByteArray* out, QString* error = nullptr);
 // The save journal of a workspace file.
 QString SaveJournalPath(const QString& mcfPath);
 

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include "platform/xml/doctree.h"
+
 namespace mr::xml {
 
 namespace {
@@ -136,6 +138,10 @@ bool StageFileImpl(const QString& path, const char* bytes, std::size_t size, boo
   }
   out->target = target;
   out->temporary = QFile::decodeName(tmpl);
+  ContentHash hash;
+  hash.Add(bytes, size);
+  out->hash = hash.Value();
+  out->hashed = true;
   return true;
 }
 

@@ -14,6 +14,7 @@
 // Saving several files as one (a workspace) uses the staged form: StageFile for every file,
 // then the caller's journal, then CommitStaged for each.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -55,6 +56,9 @@ QString CanonicalPath(const QString& path);
 struct StagedFile {
   QString target;     // where it goes (links already followed)
   QString temporary;  // where it is now
+  // ContentHash of what StageFile wrote, so that a journal can name what it puts in place.
+  std::uint64_t hash = 0;
+  bool hashed = false;
 };
 
 bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedFile* out, QString* error = nullptr);

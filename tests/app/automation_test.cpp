@@ -122,13 +122,19 @@ TEST_F(AutomationTest, OpensSavesUnderAnotherNameAndClosesTheDemo) {
   EXPECT_TRUE(missing.isError());
   EXPECT_EQ(WorkspaceFile(), demo.Mcf());
 
-  const QString target = demo.Path(QStringLiteral("SavedAs.mcf"));
+  // Beside the source a copy in another release would rewrite the source's files: refused.
+  auto beside = app_->SaveWorkspaceAs(demo.Mcf(), demo.Path(QStringLiteral("Beside.mcf")), QStringLiteral("MCF_AUTOSAR_440"));
+  beside.waitForFinished();
+  EXPECT_TRUE(beside.isError());
+  EXPECT_EQ(WorkspaceFile(), demo.Mcf());
+  ASSERT_TRUE(QDir().mkpath(demo.Path(QStringLiteral("copy"))));
+  const QString target = demo.Path(QStringLiteral("copy/SavedAs.mcf"));
   auto save = app_->SaveWorkspaceAs(demo.Mcf(), target, QStringLiteral("MCF_AUTOSAR_440"));
   save.waitForFinished();
   ASSERT_FALSE(save.isError()) << save.error().message().toStdString();
   EXPECT_TRUE(QFileInfo::exists(target));
   EXPECT_EQ(WorkspaceFile(), target);
-  EXPECT_TRUE(demo.Read(QStringLiteral("SavedAs.mcf")).contains("ARSCHEMA=\"440\""))
+  EXPECT_TRUE(demo.Read(QStringLiteral("copy/SavedAs.mcf")).contains("ARSCHEMA=\"440\""))
       << "the workspace file names the chosen release";
 
   auto close = app2_->CloseWorkspace(false);

@@ -144,11 +144,40 @@ TEST_F(JobsTest, SaveAsJobsNeverWriteOverAWorkspacesFiles) {
   }
 }
 
+// A save-as job to a new workspace file beside its source in another release, or into a folder
+// that holds another workspace of the same file names, changes no file of either.
+TEST_F(JobsTest, SaveAsJobsToANewNameChangeNeitherTheSourceNorAnotherWorkspace) {
+  for (const char* name : {"Demo.mcf", "DataTypes.arxml", "Components.arxml", "Composition.arxml",
+                           "PortInterfaces.arxml", "Demo.settings.ini"})
+    ASSERT_TRUE(QFile::copy(demo_.Path(QLatin1String(name)), out_.filePath(QLatin1String(name))));
+  struct Case {
+    const char* name;
+    QString target;
+    const char* schema;
+  };
+  const Case cases[] = {
+      {"beside the source, other release", demo_.Path("New.mcf"), "MCF_AUTOSAR_460"},
+      {"beside another workspace", out_.filePath(QStringLiteral("New.mcf")), "MCF_AUTOSAR_431"},
+      {"beside another workspace, other release", out_.filePath(QStringLiteral("New.mcf")), "MCF_AUTOSAR_460"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::map<QString, QByteArray> source = FolderSnapshot(demo_.Path("")), other = FolderSnapshot(out_.path());
+    const Run r = Start({"-a", "job", c.target, demo_.Mcf(), c.schema});
+    EXPECT_NE(r.exit, 0);
+    EXPECT_TRUE(FolderSnapshot(demo_.Path("")) == source);
+    EXPECT_TRUE(FolderSnapshot(out_.path()) == other);
+    EXPECT_FALSE(QFileInfo::exists(c.target));
+  }
+}
+
 // The release-3 schema names are accepted and keep the workspace's own release.
 TEST_F(JobsTest, SaveAsInAReleaseThreeSchemaNameKeepsTheWorkspacesRelease) {
   for (const char* schema : {"MCF_AUTOSAR_321", "MCF_AUTOSAR_322"}) {
     SCOPED_TRACE(schema);
-    const QString target = out_.filePath(QStringLiteral("%1.mcf").arg(QLatin1String(schema)));
+    // A folder of its own each: the first copy's files are another workspace's for the second.
+    ASSERT_TRUE(QDir(out_.path()).mkpath(QLatin1String(schema)));
+    const QString target = out_.filePath(QStringLiteral("%1/%1.mcf").arg(QLatin1String(schema)));
     const Run r = Start({"-a", "job", target, demo_.Mcf(), schema});
     EXPECT_EQ(r.code, 0);
     mr::imex::McfFile mcf;

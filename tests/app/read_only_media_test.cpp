@@ -75,8 +75,9 @@ class ReadOnlyMedia : public ::testing::Test {
     ASSERT_TRUE(mr::xml::StageFile(target, bytes.constData(), std::size_t(bytes.size()), &staged));
     QFile journal(mr::imex::SaveJournalPath(Ws(QStringLiteral("Demo.mcf"))));
     ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
-    journal.write("MR-SAVE-JOURNAL 1\n" + QUrl::toPercentEncoding(staged.temporary, "/") + '\t' +
-                  QUrl::toPercentEncoding(staged.target, "/") + '\n');
+    QByteArray text;
+    ASSERT_TRUE(mr::imex::SaveJournalText({staged}, &text));
+    journal.write(text);
   }
   // A project file outside the medium naming the workspace on it, with one ECU extract.
   QString WriteProject(const QString& mcf) {

@@ -255,11 +255,20 @@ TEST_F(RemoteControlTest, DrivesTheDemoByKindAndName) {
   // becomes the open one.
   EXPECT_FALSE(Value(rc.SaveWorkspace(demo.Path(u"Other.mcf"_qs))));
   EXPECT_TRUE(Value(rc.SaveWorkspace(demo.Mcf())));
-  const QString copy = demo.Path(u"Copy.mcf"_qs);
+  // (A copy in another release goes into a folder of its own: beside the source it would
+  // rewrite the source's files.)
+  ASSERT_TRUE(QDir().mkpath(demo.Path(u"copy"_qs)));
+  const QString copy = demo.Path(u"copy/Copy.mcf"_qs);
   EXPECT_FALSE(Value(rc.SaveWorkspaceAs(demo.Path(u"Other.mcf"_qs), copy, QString())));
   EXPECT_FALSE(QFileInfo::exists(copy));
+  {
+    auto beside = rc.SaveWorkspaceAs(demo.Mcf(), demo.Path(u"Beside.mcf"_qs), u"MCF_AUTOSAR_440"_qs);
+    beside.waitForFinished();
+    EXPECT_TRUE(beside.isError() || !beside.value());
+  }
+  EXPECT_FALSE(QFileInfo::exists(demo.Path(u"Beside.mcf"_qs)));
   EXPECT_TRUE(Value(rc.SaveWorkspaceAs(demo.Mcf(), copy, u"MCF_AUTOSAR_440"_qs)));
-  EXPECT_TRUE(demo.Read(u"Copy.mcf"_qs).contains("ARSCHEMA=\"440\""));
+  EXPECT_TRUE(demo.Read(u"copy/Copy.mcf"_qs).contains("ARSCHEMA=\"440\""));
 
   // Closing: a path that is not the open workspace closes nothing.
   EXPECT_FALSE(Value(rc.CloseWorkspace(demo.Mcf(), false)));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/application.h"
@@ -184,14 +185,19 @@ TEST_F(WorkspaceDocTest, SaveInPlaceAndSaveAsUnderAnotherPathAndSchema) {
   EXPECT_FALSE(app_.RecentFiles().contains(Abs("Demo.mcf")));
   EXPECT_FALSE(doc_.DoSave({}));  // cancelled
   EXPECT_EQ(doc_.GetPathName(), Abs("Demo.mcf"));
+  // In another release beside the source it would rewrite the source's files: refused.
   target = demo_.Path("Copy.mcf");
   schema = 28;
+  EXPECT_FALSE(doc_.DoSave({}));
+  EXPECT_EQ(doc_.GetPathName(), Abs("Demo.mcf"));
+  ASSERT_TRUE(QDir().mkpath(demo_.Path("copy")));
+  target = demo_.Path("copy/Copy.mcf");
   ASSERT_TRUE(doc_.DoSave({}));
-  EXPECT_EQ(doc_.GetPathName(), Abs("Copy.mcf"));
-  EXPECT_EQ(app_.RecentFiles().value(0), Abs("Copy.mcf"));
+  EXPECT_EQ(doc_.GetPathName(), Abs("copy/Copy.mcf"));
+  EXPECT_EQ(app_.RecentFiles().value(0), Abs("copy/Copy.mcf"));
   mr::imex::McfFile mcf;
   mr::imex::ReadError error;
-  ASSERT_TRUE(mr::imex::ReadMcfFile(demo_.Path("Copy.mcf"), &mcf, &error)) << error.Text().toStdString();
+  ASSERT_TRUE(mr::imex::ReadMcfFile(demo_.Path("copy/Copy.mcf"), &mcf, &error)) << error.Text().toStdString();
   EXPECT_EQ(mcf.arSchema, QString::fromLatin1(mr::imex::SchemaByCode(28)->arSchema));
 }
 

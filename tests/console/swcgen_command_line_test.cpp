@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -132,6 +134,11 @@ TEST(SwcGenCommandLine, CompletenessCheck) {
     const char* message;
   };
   const QString missing = dir.filePath(u"none.mcf"_qs);
+  // A pipe or a folder given as the workspace is named as what it is, never opened.
+  const QString pipe = dir.filePath(u"pipe.mcf"_qs);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString folder = dir.filePath(u"folder.mcf"_qs);
+  ASSERT_TRUE(QDir().mkpath(folder));
   const Case cases[] = {
       {"no source", Args({"-g", "c", "-o", "out"}), false, "Missing data source for generation."},
       {"no output path", QStringList{"-d", mcf, "-g", "c"}, false, "Missing or invalid command line option -o"},
@@ -144,6 +151,8 @@ TEST(SwcGenCommandLine, CompletenessCheck) {
       {"j always refused", QStringList{"-d", mcf, "-g", "c", "-o", "o", "-j", "x.json"}, false,
        "specified parameter -j x.json"},
       {"missing file", QStringList{"-d", missing, "-g", "c", "-o", "o"}, false, "Could not find '"},
+      {"named pipe", QStringList{"-d", pipe, "-g", "c", "-o", "o"}, false, "[Error] RTE - Could not read '%1': it is a named pipe, not a file"},
+      {"folder", QStringList{"-d", folder, "-g", "c", "-o", "o"}, false, "[Error] RTE - Could not read '%2': it is a folder"},
       {"instance needs no file", QStringList{"-d", missing, "-g", "c", "-o", "o", "-si", "12"}, true, ""},
       {"no -g asks for it", QStringList{"-d", mcf}, false, "The required data for parameter -g is missing"},
   };
@@ -154,7 +163,8 @@ TEST(SwcGenCommandLine, CompletenessCheck) {
     ASSERT_TRUE(gen.ParseCommandLine(c.args));
     EXPECT_EQ(gen.CheckParameters(), c.ok);
     if (*c.message) {
-      EXPECT_TRUE(cap.text().contains(QString::fromUtf8(c.message))) << cap.text().toStdString();
+      const QString message = QString::fromUtf8(c.message).replace(u"%1"_qs, pipe).replace(u"%2"_qs, folder);
+      EXPECT_TRUE(cap.text().contains(message)) << cap.text().toStdString();
     }
   }
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "console/wspchecker_exit_codes.h"
@@ -11,6 +14,8 @@
 #include "console/wspchecker_run.h"
 #include "console/console_servers.h"
 #include "console_capture.h"
+#include "platform/imex/workspace_io.h"
+#include "platform/xml/atomic_file.h"
 
 using wspchecker::CheckerJob;
 using CheckerGenerator = wspchecker::VCheckerGenerator;
@@ -99,6 +104,9 @@ TEST(WspCheckerCommandLine, ParameterCheck) {
     bool ok;
     const char* message;
   };
+  // A pipe or a folder given as the workspace is named as what it is, never opened.
+  const QString pipe = dir.filePath(u"pipe.mcf"_qs);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   const Case cases[] = {
       {"no source", ArgsWspcheckerCommandLine({"-m", "A"}), false, "Missing data source for generation."},
       {"no m nor ru", QStringList{"-d", mcf}, false,
@@ -110,6 +118,8 @@ TEST(WspCheckerCommandLine, ParameterCheck) {
       {"m names nothing but ru", QStringList{"-d", mcf, "-m", ";;", "-ru"}, true, ""},
       {"ru is enough", QStringList{"-d", mcf, "-ru"}, true, ""},
       {"missing file", QStringList{"-d", dir.filePath(u"no.mcf"_qs), "-m", "A"}, false, "[error]   Could not find '"},
+      {"named pipe", QStringList{"-d", pipe, "-m", "A"}, false, "[error]   Could not read '%1': it is a named pipe, not a file"},
+      {"folder", QStringList{"-d", dir.path(), "-m", "A"}, false, "[error]   Could not read '%2': it is a folder"},
       {"kind in both sets", QStringList{"-d", mcf, "-ru", "-it", "DataType,Unit", "-et", "DataType"}, false,
        "Type <DataType> is specified in both the included and excluded type set."},
   };
@@ -120,9 +130,38 @@ TEST(WspCheckerCommandLine, ParameterCheck) {
     ASSERT_TRUE(gen.ParseCommandLine(c.args));
     EXPECT_EQ(gen.CheckParameters(), c.ok);
     if (*c.message) {
-      EXPECT_TRUE(cap.text().contains(QString::fromUtf8(c.message))) << cap.text().toStdString();
+      const QString message = QString::fromUtf8(c.message).replace(u"%1"_qs, pipe).replace(u"%2"_qs, dir.path());
+      EXPECT_TRUE(cap.text().contains(message)) << cap.text().toStdString();
     }
   }
+}
+
+// A save as into another folder killed after its journal has not put the workspace file in place
+// yet: the check completes it instead of saying it cannot find the file.
+TEST(WspCheckerCommandLine, AnInterruptedSaveAsIsCompletedBeforeTheFileIsLookedFor) {
+  QTemporaryDir dir;
+  const QString demo = QStringLiteral(MR_SOURCE_DIR "/samples/");
+  std::vector<mr::xml::StagedFile> staged;
+  for (const QString& name : QDir(demo).entryList(QDir::Files)) {
+    QFile in(demo + name);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    const QString target = dir.filePath(name == u"Demo.mcf"_qs ? u"Copy.mcf"_qs : name);
+    mr::xml::StagedFile f;
+    ASSERT_TRUE(mr::xml::StageFile(target, bytes.constData(), std::size_t(bytes.size()), &f));
+    staged.push_back(f);
+  }
+  const QString mcf = dir.filePath(u"Copy.mcf"_qs);
+  QByteArray journal;
+  ASSERT_TRUE(mr::imex::SaveJournalText(staged, &journal));
+  WriteFileWspcheckerCommandLine(mr::imex::SaveJournalPath(mcf), journal);
+  ASSERT_FALSE(QFileInfo::exists(mcf));
+  ConsoleCapture cap;
+  CheckerGenerator gen;
+  ASSERT_TRUE(gen.ParseCommandLine({u"-d"_qs, mcf, u"-m"_qs, u"InteriorLight"_qs}));
+  EXPECT_TRUE(gen.CheckParameters()) << cap.text().toStdString();
+  EXPECT_TRUE(QFileInfo(mcf).isFile());
+  EXPECT_FALSE(QFileInfo::exists(mr::imex::SaveJournalPath(mcf)));
 }
 
 TEST(WspCheckerCommandLine, ProjectAssistantFileNamesTheWorkspace) {

@@ -166,8 +166,15 @@ TEST(FileFormSource, FileChangedOnDiskIsWrittenWholeInItsForm) {
   model->FindByPath(QStringLiteral("/Interfaces/iVehicleData/Yaw"), &yaw);
   ASSERT_TRUE(yaw);
   ASSERT_EQ(yaw->SetShortName(QStringLiteral("YawRate")), S_OK);
-  ASSERT_EQ(model->Save(), S_OK);
-  const QByteArray saved = FormFileBytes(ws.file);
+  // A save refuses to write over the other program's change; the text it would write (a save as
+  // elsewhere) is the whole tree in the file's form.
+  EXPECT_NE(model->Save(), S_OK);
+  EXPECT_EQ(FormFileBytes(ws.file), Replaced(original, "Speed &amp;", "Other &amp;"));
+  int doc = 0;
+  while (doc < model->DocumentCount() && QFileInfo(model->DocumentPath(doc)) != QFileInfo(ws.file)) ++doc;
+  ASSERT_LT(doc, model->DocumentCount());
+  const std::string text = DocumentText(model->Document(doc), nullptr, model->DocumentPath(doc));
+  const QByteArray saved = QByteArray::fromStdString(text);
   EXPECT_TRUE(saved.contains(">Speed &amp; yaw&#13;of the vehicle<")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("\r\n\t\t<AR-PACKAGE UUID=")) << saved.toStdString();
   EXPECT_TRUE(saved.contains("<SW-DATA-DEF-PROPS />"));

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -261,6 +262,168 @@ TEST_F(SaveJournal, SaveAsCopiesUnchangedSettingsByteForByte) {
   store.Parse(original);
   EXPECT_EQ(store.Read(QString(), QStringLiteral("Loose")), QStringLiteral("1"));
   EXPECT_EQ(store.Read(QStringLiteral("General"), QStringLiteral("Owner")), QStringLiteral("M\u00fcller"));
+}
+
+void RenameTo(Model& model, const char* path, const char* name) {
+  mr::com::ComPtr<mr::objsrv::IElement> e;
+  ASSERT_EQ(model.FindByPath(QString::fromLatin1(path), &e), S_OK) << path;
+  ASSERT_EQ(e->SetShortName(QString::fromLatin1(name)), S_OK) << path;
+}
+
+QString LastSaveError() { return mr::com::TakeErrorInfo().description; }
+
+TEST_F(SaveJournal, SaveAsNeverWritesOverTheSourcesOrAnotherWorkspacesFiles) {
+  struct Case {
+    const char* name;
+    bool besideSource;  // the copy goes into the source's folder, else into one holding another workspace
+    bool edit;          // a document is changed before the save
+    int schemaCode;     // 0: the workspace's own release
+    bool saves;
+  };
+  const Case cases[] = {
+      {"beside another workspace", false, false, 0, false},
+      {"beside another workspace, changed", false, true, 0, false},
+      {"beside another workspace, other release", false, false, 36, false},
+      {"beside the source, other release", true, false, 36, false},
+      {"beside the source, changed", true, true, 0, false},
+      // Nothing of the source is rewritten: the new workspace file lists the same files.
+      {"beside the source, unchanged", true, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    DemoCopy ws, other;
+    // The other workspace: the demo's files under another workspace file.
+    ASSERT_TRUE(QFile::rename(other.mcf, other.dir.filePath(QStringLiteral("Other.mcf"))));
+    const QString folder = c.besideSource ? ws.dir.path() : other.dir.path();
+    const QString target = folder + QStringLiteral("/New.mcf");
+    const Hashes source = HashFolder(ws.dir.path()), others = HashFolder(other.dir.path());
+    mr::com::ComPtr<Model> model = Model::Create();
+    ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << c.name;
+    if (c.edit) RenameTo(*model, "/Demo/ComponentTypes/DoorSensor", "Edited");
+    const HRESULT hr = c.schemaCode ? SaveWorkspaceInSchema(*model, target, c.schemaCode) : model->SaveAs(target);
+    const QString why = LastSaveError();
+    EXPECT_EQ(SUCCEEDED(hr), c.saves) << c.name << ": " << why.toStdString();
+    if (!c.saves) EXPECT_TRUE(why.contains(QStringLiteral("is not written over"))) << c.name << ": " << why.toStdString();
+    Hashes afterSource = HashFolder(ws.dir.path());
+    if (c.saves) {
+      // Only the new workspace file and its settings file are added.
+      EXPECT_TRUE(afterSource.contains(QStringLiteral("New.mcf"))) << c.name;
+      afterSource.remove(QStringLiteral("New.mcf"));
+      afterSource.remove(QStringLiteral("New.settings.ini"));
+    }
+    EXPECT_EQ(afterSource, source) << c.name;
+    EXPECT_EQ(HashFolder(other.dir.path()), others) << c.name;
+  }
+}
+
+TEST_F(SaveJournal, ASaveNeverWritesOverAFileAnotherProgramChangedSinceItWasRead) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString& mcf)> meanwhile;  // what another program does after the open
+    bool saves;
+  };
+  const Case cases[] = {
+      {"nothing", [](const QString&) {}, true},
+      {"another program saved a change to the same file",
+       [](const QString& mcf) {
+         mr::com::ComPtr<Model> checker = Model::Create();
+         ASSERT_EQ(checker->Open(mcf, QString(), 0), S_OK);
+         RenameTo(*checker, "/Demo/ComponentTypes/LightControl", "ByTheChecker");
+         ASSERT_EQ(checker->Save(), S_OK) << LastSaveError().toStdString();
+       },
+       false},
+      {"an editor appended to the file",
+       [](const QString& mcf) {
+         QFile f(QFileInfo(mcf).absolutePath() + QStringLiteral("/Components.arxml"));
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         f.write("<!-- mine -->\n");
+       },
+       false},
+      {"another file changed",
+       [](const QString& mcf) {
+         QFile f(QFileInfo(mcf).absolutePath() + QStringLiteral("/DataTypes.arxml"));
+         ASSERT_TRUE(f.open(QIODevice::Append));
+         f.write("<!-- mine -->\n");
+       },
+       true},
+      {"the file was touched only",
+       [](const QString& mcf) {
+         QFile f(QFileInfo(mcf).absolutePath() + QStringLiteral("/Components.arxml"));
+         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    DemoCopy ws;
+    mr::com::ComPtr<Model> model = Model::Create();
+    ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << c.name;
+    c.meanwhile(ws.mcf);
+    const Hashes before = HashFolder(ws.dir.path());
+    RenameTo(*model, "/Demo/ComponentTypes/DoorSensor", "Edited");
+    const HRESULT hr = model->Save();
+    const QString why = LastSaveError();
+    EXPECT_EQ(hr == S_OK, c.saves) << c.name << ": " << why.toStdString();
+    if (c.saves) {
+      // Saved: later saves compare with what this one wrote.
+      RenameTo(*model, "/Demo/ComponentTypes/Edited", "EditedAgain");
+      EXPECT_EQ(model->Save(), S_OK) << c.name << ": " << LastSaveError().toStdString();
+    } else {
+      EXPECT_TRUE(why.contains(QStringLiteral("Components.arxml was changed on disk by another program"))) << why.toStdString();
+      EXPECT_EQ(HashFolder(ws.dir.path()), before) << c.name << ": nothing is written";
+    }
+  }
+}
+
+TEST_F(SaveJournal, OpeningTheCopyOfAnInterruptedSaveAsCompletesIt) {
+  DemoCopy ws;
+  QTemporaryDir out;
+  const QString target = out.filePath(QStringLiteral("Copy.mcf"));
+  // Killed after its journal, before the first rename: the copy's workspace file is not there yet.
+  ASSERT_TRUE(RunSaveInChild(kSaves[2], ws.mcf, target, 1, nullptr));
+  ASSERT_FALSE(QFileInfo::exists(target));
+  mr::com::ComPtr<Model> model = Model::Create();
+  ASSERT_EQ(model->Open(target, QString(), 0), S_OK) << LastSaveError().toStdString();
+  mr::com::ComPtr<mr::objsrv::IElement> e;
+  EXPECT_EQ(model->FindByPath(QStringLiteral("/Demo/ComponentTypes/DoorSensor"), &e), S_OK);
+  EXPECT_FALSE(QFileInfo::exists(SaveJournalPath(target)));
+}
+
+TEST_F(SaveJournal, RecoveryPutsInPlaceOnlyTheBytesTheSaveStaged) {
+  struct Case {
+    const char* name;
+    bool tamper;  // the staged file is changed after its journal was written
+  };
+  for (const Case c : {Case{"as staged", false}, Case{"changed since", true}}) {
+    DemoCopy ws;
+    const QString victim = ws.dir.filePath(QStringLiteral("Components.arxml"));
+    mr::xml::StagedFile staged;
+    ASSERT_TRUE(mr::xml::StageFile(victim, "<AUTOSAR/>", 10, &staged));
+    QByteArray journal;
+    ASSERT_TRUE(SaveJournalText({staged}, &journal));
+    QFile j(SaveJournalPath(ws.mcf));
+    ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+    j.write(journal);
+    j.close();
+    if (c.tamper) {
+      QFile t(staged.temporary);
+      ASSERT_TRUE(t.open(QIODevice::WriteOnly));  // keeps its marker
+      t.write("<AUTOSAR><!-- crafted --></AUTOSAR>");
+    }
+    const Hashes before = HashFolder(ws.dir.path());
+    LoadedWorkspace loaded;
+    ReadError err;
+    const bool opened = LoadWorkspace(ws.mcf, &loaded, &err);
+    QFile v(victim);
+    ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+    const QByteArray now = v.readAll();
+    if (c.tamper) {
+      EXPECT_FALSE(opened) << c.name;
+      EXPECT_TRUE(err.message.contains(QStringLiteral("is not the file the save staged"))) << err.Text().toStdString();
+      EXPECT_EQ(HashFolder(ws.dir.path()), before) << c.name;
+    } else {
+      EXPECT_EQ(now, QByteArray("<AUTOSAR/>")) << c.name << ": the staged file is put in place";
+    }
+  }
 }
 
 }  // namespace

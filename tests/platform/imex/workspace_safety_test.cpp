@@ -249,7 +249,9 @@ TEST_F(WorkspaceSafety, OpenRemovesLeftoversOfAKilledSaveAndRefusesAForgedJourna
 
   // A journal that names anything but a file's own temporary file is not followed.
   const QString victim = ws.dir.filePath(QStringLiteral("components.arxml"));
-  Put(SaveJournalPath(ws.mcf), "MR-SAVE-JOURNAL 1\n" + QFile::encodeName(ws.mcf) + "\t" + QFile::encodeName(victim) + "\n");
+  QByteArray crafted;
+  ASSERT_TRUE(SaveJournalText({mr::xml::StagedFile{victim, ws.mcf, 0, false}}, &crafted));
+  Put(SaveJournalPath(ws.mcf), crafted);
   EXPECT_FALSE(LoadWorkspace(ws.mcf, &loaded, &err));
   EXPECT_TRUE(err.message.contains(QStringLiteral("interrupted save"))) << err.Text().toStdString();
   EXPECT_EQ(ReadAllWorkspaceSafety(victim), clean.value(QStringLiteral("components.arxml")));
