@@ -242,4 +242,6 @@ MR_KIND(446, CommunicationCluster, "CommunicationCluster", IElement, KF_PACKAGEA
 MR_KIND(447, OperationSignalGroupMapping, "ClientServerToSignalGroupMapping", IElement, KF_NONE)
 // An ECU of a system description (the ECU of an ECU extract is one of its system's elements).
 MR_KIND(448, EcuInstance, "EcuInstance", IElement, KF_PACKAGEABLE)
+// A runnable's wait for an event (WAIT-POINTS), with its timeout; AUTOSAR's own, the program's id.
+MR_KIND(460, WaitPoint, "WaitPoint", IElement, KF_NONE)
 #undef MR_KIND

@@ -137,6 +137,11 @@ struct ModelState {
 // Symbol records are named records inside an element's own content: made with a name (the
 // owner's) and kept as elements, as a load of the file would make them; they carry no UUID.
 inline bool IsSymbolRecordTag(std::string_view tag) { return tag == "SYMBOL-PROPS" || tag == "SYMBOLIC-NAME-PROPS"; }
+// Named elements that AUTOSAR gives no UUID attribute: the symbol records and a runnable's
+// activation reasons.
+inline bool TakesNoUuid(std::string_view tag) {
+  return IsSymbolRecordTag(tag) || tag == "EXECUTABLE-ENTITY-ACTIVATION-REASON";
+}
 
 // The DEST of a reference to an element written under tag: the meta-class, which differs from
 // the tag for a mode-switch interface's mode group and an NV block descriptor's RAM and ROM blocks.

@@ -755,7 +755,7 @@ std::uint32_t Model::Impl::NewElemAt(std::uint32_t doc, xml::NodeId node, xml::N
   x.nameNode = nameNode;
   // A new identifiable carries its key as its AUTOSAR UUID, so it keeps the key when the file
   // is read again.
-  if (!loading && x.nameNode != xml::kNoNode && !IsSymbolRecordTag(Tree(doc).TagName(node))) {
+  if (!loading && x.nameNode != xml::kNoNode && !TakesNoUuid(Tree(doc).TagName(node))) {
     bool has = false;
     Tree(doc).Attribute(node, AttrUuid(), &has);
     if (!has) MutableTree(doc).SetAttribute(node, AttrUuid(), KeyText(key).mid(1, 36).toLower().toStdString());

@@ -414,4 +414,11 @@ MR_PROP(ContextComposition, PT_REF)  // data mappings 118, 348, 437, 447: the sy
 // component types: how the implementation is delivered, 1 object code, 0 source code (the
 // category of the artifacts of its implementation's code descriptor)
 MR_PROP(CodeType, PT_INT)
+// runnables and their points: what the generated code and the scheduling take from them
+MR_PROP(CanBeInvokedConcurrently, PT_BOOL)  // runnable 39: CAN-BE-INVOKED-CONCURRENTLY
+MR_PROP(MinimumStartInterval, PT_DOUBLE)    // runnable 39: MINIMUM-START-INTERVAL in seconds
+MR_PROP(Timeout, PT_DOUBLE)                 // server call point 166, wait point 460: TIMEOUT in seconds
+MR_PROP(WaitTrigger, PT_REF)                // wait point 460: TRIGGER-REF, the event the runnable waits for
+MR_PROP(BitPosition, PT_INT)                // activation reason 324: BIT-POSITION
+MR_PROP(ActivationReason, PT_REF)           // events: ACTIVATION-REASON-REPRESENTATION-REF, the reason they stand for
 #undef MR_PROP

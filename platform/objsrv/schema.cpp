@@ -158,6 +158,8 @@ const TagRule kTagRules[] = {
     {"MODE-SWITCH-POINT", nullptr, kind::kModeSwitchPoint, -1},
     {"INTERNAL-TRIGGERING-POINT", nullptr, kind::kInternalTriggeringPoint, -1},
     {"EXCLUSIVE-AREA", nullptr, kind::kExclusiveArea, -1},
+    {"WAIT-POINT", nullptr, kind::kWaitPoint, -1},
+    {"EXECUTABLE-ENTITY-ACTIVATION-REASON", nullptr, kind::kActivationReason, -1},
     {"SW-BASE-TYPE", nullptr, kind::kBaseType, -1},
     {"UNIT", nullptr, kind::kUnit, -1},
     {"COMPU-METHOD", nullptr, kind::kCompuMethod, -1},
@@ -457,6 +459,25 @@ const PropertySpec kProps[] = {
     {kind::kModeDeclarationGroup, Prop::InitialMode, "INITIAL-MODE-REF"},
     {kind::kModeDeclaration, Prop::Value, "VALUE"},
     {kind::kTimingEvent, Prop::Period, "PERIOD"},
+    // runnables: the C symbol of the entry point, whether it may run twice at once and the
+    // least time between two starts; the timeouts of a server call and of a wait
+    {kind::kRunnable, Prop::Symbol, "SYMBOL"},
+    {kind::kRunnable, Prop::CanBeInvokedConcurrently, "CAN-BE-INVOKED-CONCURRENTLY", nullptr, nullptr, nullptr, "false"},
+    {kind::kRunnable, Prop::MinimumStartInterval, "MINIMUM-START-INTERVAL"},
+    {kind::kServerCallPoint, Prop::Timeout, "TIMEOUT"},
+    {kind::kWaitPoint, Prop::Timeout, "TIMEOUT"},
+    {kind::kWaitPoint, Prop::WaitTrigger, "TRIGGER-REF"},
+    {kind::kActivationReason, Prop::Symbol, "SYMBOL"},
+    {kind::kActivationReason, Prop::BitPosition, "BIT-POSITION"},
+#define MR_ACTIVATION_REASON(eventKind) {eventKind, Prop::ActivationReason, "ACTIVATION-REASON-REPRESENTATION-REF"},
+    MR_ACTIVATION_REASON(kind::kTimingEvent) MR_ACTIVATION_REASON(kind::kDataReceivedEvent)
+    MR_ACTIVATION_REASON(kind::kDataSendCompletedEvent) MR_ACTIVATION_REASON(kind::kOperationInvokedEvent)
+    MR_ACTIVATION_REASON(kind::kAsyncServerCallReturnsEvent) MR_ACTIVATION_REASON(kind::kModeSwitchEvent)
+    MR_ACTIVATION_REASON(kind::kModeSwitchAckEvent) MR_ACTIVATION_REASON(kind::kDataReceiveErrorEvent)
+    MR_ACTIVATION_REASON(kind::kInitEvent) MR_ACTIVATION_REASON(kind::kBackgroundEvent)
+    MR_ACTIVATION_REASON(kind::kExternalTriggerOccurredEvent) MR_ACTIVATION_REASON(kind::kInternalTriggerOccurredEvent)
+    MR_ACTIVATION_REASON(kind::kDataWriteCompletedEvent)
+#undef MR_ACTIVATION_REASON
     {kind::kConnector, Prop::FirstPort, "PROVIDER-IREF/TARGET-P-PORT-REF", nullptr, "ASSEMBLY-SW-CONNECTOR"},
     {kind::kConnector, Prop::FirstComponent, "PROVIDER-IREF/CONTEXT-COMPONENT-REF", nullptr, "ASSEMBLY-SW-CONNECTOR"},
     {kind::kConnector, Prop::SecondPort, "REQUESTER-IREF/TARGET-R-PORT-REF", nullptr, "ASSEMBLY-SW-CONNECTOR"},
@@ -1279,6 +1300,8 @@ const ChildRule kChildRules[] = {
     {kind::kEcuSwComposition, kind::kPortTerminator, -1, "ADMIN-DATA/SDGS", "SDG"},
     {kind::kComponentType, kind::kRunnable, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/RUNNABLES", "RUNNABLE-ENTITY"},
     {kind::kComponentType, kind::kExclusiveArea, -1, "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EXCLUSIVE-AREAS", "EXCLUSIVE-AREA"},
+    {kind::kComponentType, kind::kInterRunnableVariable, 1,
+     "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/IMPLICIT-INTER-RUNNABLE-VARIABLES", "VARIABLE-DATA-PROTOTYPE"},
     {kind::kComponentType, kind::kInterRunnableVariable, -1,
      "INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR/EXPLICIT-INTER-RUNNABLE-VARIABLES", "VARIABLE-DATA-PROTOTYPE"},
     {kind::kComponentType, kind::kPerInstanceMemory, -1,
@@ -1330,6 +1353,9 @@ const ChildRule kChildRules[] = {
     // (no names of their own; the port reference picks the instance reference's side)
     {kind::kRunnable, kind::kModeAccessPoint, -1, "MODE-ACCESS-POINTS", "MODE-ACCESS-POINT"},
     {kind::kRunnable, kind::kExternalTriggeringPoint, -1, "EXTERNAL-TRIGGERING-POINTS", "EXTERNAL-TRIGGERING-POINT"},
+    // the events a runnable waits for, and the reasons its activations tell
+    {kind::kRunnable, kind::kWaitPoint, -1, "WAIT-POINTS", "WAIT-POINT"},
+    {kind::kRunnable, kind::kActivationReason, -1, "ACTIVATION-REASONS", "EXECUTABLE-ENTITY-ACTIVATION-REASON"},
     {kind::kPortInterface, kind::kDataElement, -1, "DATA-ELEMENTS", "VARIABLE-DATA-PROTOTYPE"},
     {kind::kPortInterface, kind::kDataElement, -1, "NV-DATAS", "VARIABLE-DATA-PROTOTYPE", 5},  // NV data interfaces
     {kind::kPortInterface, kind::kOperation, -1, "OPERATIONS", "CLIENT-SERVER-OPERATION"},
