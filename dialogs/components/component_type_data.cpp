@@ -5,6 +5,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/element_data.h"
+#include "dialogs/runnables/runnable_data.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 
@@ -164,6 +165,12 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
       removedCalibrationParameters_(other.removedCalibrationParameters_),
       perInstanceMemories_(other.perInstanceMemories_),
       removedPerInstanceMemories_(other.removedPerInstanceMemories_),
+      runnables_(other.runnables_),
+      removedRunnables_(other.removedRunnables_),
+      exclusiveAreas_(other.exclusiveAreas_),
+      removedExclusiveAreas_(other.removedExclusiveAreas_),
+      interRunnableVariables_(other.interRunnableVariables_),
+      removedInterRunnableVariables_(other.removedInterRunnableVariables_),
       mappingSets_(other.mappingSets_),
       removedMappingSets_(other.removedMappingSets_) {}
 
@@ -238,6 +245,7 @@ bool VComponentTypeDlgData::Load(bool complete) {
       child->Load(false);
       perInstanceMemories_.push_back(child);
     }
+    LoadBehaviourLists(type);
   }
   // A load reads the sets anew, so that a reload never lists a set twice.
   includedSets_.clear();
@@ -345,6 +353,72 @@ void RemoveListEntry(std::vector<VSmartPtr<T>>& list, VDataItemList& removed, co
 }
 
 }  // namespace
+
+void VComponentTypeDlgData::AddRunnable(VRunnableDlgData* r) {
+  if (r && !HasRunnable(r)) runnables_.push_back(VSmartPtr<VRunnableDlgData>(r));
+}
+bool VComponentTypeDlgData::HasRunnable(const VDialogData* r) const { return ListHolds(runnables_, r); }
+void VComponentTypeDlgData::RemoveRunnable(VDialogData* r) {
+  // The events that start it go with it.
+  if (auto* runnable = dynamic_cast<VRunnableDlgData*>(r); runnable && HasRunnable(r))
+    for (const auto& t : std::vector(runnable->GetTriggers())) runnable->RemoveBehaviourPoint(t.Get());
+  if (auto* runnable = dynamic_cast<VRunnableDlgData*>(r); runnable && runnable->HasElement())
+    for (const ElementPtr& e : runnable->RemovedElements())
+      if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(e.Get())) removedRunnables_.push_back(item);
+  RemoveListEntry(runnables_, removedRunnables_, r);
+}
+void VComponentTypeDlgData::AddExclusiveArea(VExclusiveAreaDlgData* a) {
+  if (a && !HasExclusiveArea(a)) exclusiveAreas_.push_back(VSmartPtr<VExclusiveAreaDlgData>(a));
+}
+bool VComponentTypeDlgData::HasExclusiveArea(const VDialogData* a) const { return ListHolds(exclusiveAreas_, a); }
+void VComponentTypeDlgData::RemoveExclusiveArea(VDialogData* a) { RemoveListEntry(exclusiveAreas_, removedExclusiveAreas_, a); }
+void VComponentTypeDlgData::AddInterRunnableVariable(VInterRunnableVarDlgData* v) {
+  if (v && !HasInterRunnableVariable(v)) interRunnableVariables_.push_back(VSmartPtr<VInterRunnableVarDlgData>(v));
+}
+bool VComponentTypeDlgData::HasInterRunnableVariable(const VDialogData* v) const {
+  return ListHolds(interRunnableVariables_, v);
+}
+void VComponentTypeDlgData::RemoveInterRunnableVariable(VDialogData* v) {
+  RemoveListEntry(interRunnableVariables_, removedInterRunnableVariables_, v);
+}
+
+void VComponentTypeDlgData::LoadBehaviourLists(IElement* type) {
+  runnables_.clear();
+  removedRunnables_.clear();
+  exclusiveAreas_.clear();
+  removedExclusiveAreas_.clear();
+  interRunnableVariables_.clear();
+  removedInterRunnableVariables_.clear();
+  for (const ComPtr<IElement>& a : vmodel::Children(type, kind::kExclusiveArea)) {
+    VSmartPtr<VExclusiveAreaDlgData> child(new VExclusiveAreaDlgData(this, VDataManager::WrapObject(a.Get())));
+    child->Load(false);
+    exclusiveAreas_.push_back(child);
+  }
+  for (const ComPtr<IElement>& v : vmodel::Children(type, kind::kInterRunnableVariable)) {
+    VSmartPtr<VInterRunnableVarDlgData> child(new VInterRunnableVarDlgData(this, VDataManager::WrapObject(v.Get())));
+    child->Load(false);
+    interRunnableVariables_.push_back(child);
+  }
+  for (const ComPtr<IElement>& r : vmodel::Children(type, kind::kRunnable)) {
+    VSmartPtr<VRunnableDlgData> child(new VRunnableDlgData(this, VDataManager::WrapObject(r.Get())));
+    child->Load(false);
+    runnables_.push_back(child);
+  }
+  for (const auto& r : runnables_) r->LoadUsages();
+}
+
+void VComponentTypeDlgData::StoreBehaviourLists() {
+  // Runnables first go (with their triggers), then areas and variables; the areas and variables
+  // are stored before the runnables, whose uses name them.
+  for (VDataItemList* removed : {&removedRunnables_, &removedExclusiveAreas_, &removedInterRunnableVariables_}) {
+    for (const auto& item : *removed)
+      if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
+    removed->clear();
+  }
+  for (const auto& a : std::vector(exclusiveAreas_)) a->Store(false);
+  for (const auto& v : std::vector(interRunnableVariables_)) v->Store(false);
+  for (const auto& r : std::vector(runnables_)) r->Store(false);
+}
 
 void VComponentTypeDlgData::AddCalibrationParameter(VCalibrationParameterDlgData* p) {
   if (p && !HasCalibrationParameter(p)) calibrationParameters_.push_back(VSmartPtr<VCalibrationParameterDlgData>(p));
@@ -539,6 +613,12 @@ void VComponentTypeDlgData::StoreElementLists() {
     removedCalibrationParameters_.clear();
     perInstanceMemories_.clear();
     removedPerInstanceMemories_.clear();
+    runnables_.clear();
+    removedRunnables_.clear();
+    exclusiveAreas_.clear();
+    removedExclusiveAreas_.clear();
+    interRunnableVariables_.clear();
+    removedInterRunnableVariables_.clear();
     return;
   }
   for (const auto& item : removedCalibrationParameters_)
@@ -549,6 +629,7 @@ void VComponentTypeDlgData::StoreElementLists() {
     if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
   removedPerInstanceMemories_.clear();
   for (const auto& m : std::vector(perInstanceMemories_)) m->Store(false);
+  StoreBehaviourLists();
 }
 
 bool VComponentTypeDlgData::Store(bool complete) {

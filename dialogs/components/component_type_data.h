@@ -15,6 +15,9 @@
 class VCalibrationParameterDlgData;
 class VPerInstanceMemoryDlgData;
 class VNVBlockDescriptorDlgData;
+class VRunnableDlgData;
+class VExclusiveAreaDlgData;
+class VInterRunnableVarDlgData;
 
 // The controls of the main page that the dialog data answers for.
 namespace component_ctl {
@@ -138,6 +141,22 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
   bool HasPerInstanceMemory(const VDialogData* m) const;
   void RemovePerInstanceMemory(VDialogData* m);
   const std::vector<VSmartPtr<VPerInstanceMemoryDlgData>>& GetPerInstanceMemories() const { return perInstanceMemories_; }
+  // The behaviour: runnables, exclusive areas, inter-runnable variables (loaded after the
+  // parameters and memories, the runnables last with their uses of the areas and variables;
+  // stored areas and variables first, so that the runnables' uses find them).
+  void AddRunnable(VRunnableDlgData* r);
+  bool HasRunnable(const VDialogData* r) const;
+  // A stored runnable goes with the triggers that start it.
+  void RemoveRunnable(VDialogData* r);
+  const std::vector<VSmartPtr<VRunnableDlgData>>& GetRunnables() const { return runnables_; }
+  void AddExclusiveArea(VExclusiveAreaDlgData* a);
+  bool HasExclusiveArea(const VDialogData* a) const;
+  void RemoveExclusiveArea(VDialogData* a);
+  const std::vector<VSmartPtr<VExclusiveAreaDlgData>>& GetExclusiveAreas() const { return exclusiveAreas_; }
+  void AddInterRunnableVariable(VInterRunnableVarDlgData* v);
+  bool HasInterRunnableVariable(const VDialogData* v) const;
+  void RemoveInterRunnableVariable(VDialogData* v);
+  const std::vector<VSmartPtr<VInterRunnableVarDlgData>>& GetInterRunnableVariables() const { return interRunnableVariables_; }
   // Mapping sets: each set once (the same model object).
   bool AddMappingSet(VDataTypeMappingSetDlgData* set);
   bool HasMappingSet(const VDataTypeMappingSetDlgData* set) const;
@@ -184,11 +203,19 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
   void StoreSubElementNames(mr::objsrv::IElement* type, bool created);
   void StoreMappingSets(mr::objsrv::IElement* type);
   void StoreElementLists();
+  void LoadBehaviourLists(mr::objsrv::IElement* type);
+  void StoreBehaviourLists();
 
   std::vector<VSmartPtr<VCalibrationParameterDlgData>> calibrationParameters_;
   VDataItemList removedCalibrationParameters_;
   std::vector<VSmartPtr<VPerInstanceMemoryDlgData>> perInstanceMemories_;
   VDataItemList removedPerInstanceMemories_;
+  std::vector<VSmartPtr<VRunnableDlgData>> runnables_;
+  VDataItemList removedRunnables_;
+  std::vector<VSmartPtr<VExclusiveAreaDlgData>> exclusiveAreas_;
+  VDataItemList removedExclusiveAreas_;
+  std::vector<VSmartPtr<VInterRunnableVarDlgData>> interRunnableVariables_;
+  VDataItemList removedInterRunnableVariables_;
   std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
   std::vector<ElementPtr> removedMappingSets_;
   std::vector<VSmartPtr<VIncludedDataTypeSetDlgData>> includedSets_;

@@ -421,4 +421,6 @@ MR_PROP(Timeout, PT_DOUBLE)                 // server call point 166, wait point
 MR_PROP(WaitTrigger, PT_REF)                // wait point 460: TRIGGER-REF, the event the runnable waits for
 MR_PROP(BitPosition, PT_INT)                // activation reason 324: BIT-POSITION
 MR_PROP(ActivationReason, PT_REF)           // events: ACTIVATION-REASON-REPRESENTATION-REF, the reason they stand for
+MR_PROP(AccessContainer, PT_INT)            // data access point 146: its container 0 DATA-READ-ACCESSS, 1 DATA-WRITE-ACCESSS,
+                                            // 2 DATA-SEND-POINTS, 3 DATA-RECEIVE-POINT-BY-ARGUMENTS, 4 ...-BY-VALUES
 #undef MR_PROP

@@ -786,6 +786,7 @@ const PropertySpec kProps[] = {
     {kind::kPerInstanceMemory, Prop::TypedByDataType, "#computed"},
     {kind::kCalibrationParameter, Prop::AddressingMethod, SWDDP "SW-ADDR-METHOD-REF"},
     {kind::kPerInstanceMemory, Prop::AddressingMethod, SWDDP "SW-ADDR-METHOD-REF"},
+    {kind::kInterRunnableVariable, Prop::AddressingMethod, SWDDP "SW-ADDR-METHOD-REF"},
     {kind::kPerInstanceMemory, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, nullptr, kCalibrationAccess, ""},
     {kind::kPerInstanceMemory, Prop::TypeText, "TYPE", nullptr, "PER-INSTANCE-MEMORY"},
     {kind::kPerInstanceMemory, Prop::TypeDefinition, "TYPE-DEFINITION", nullptr, "PER-INSTANCE-MEMORY"},
@@ -812,6 +813,7 @@ const PropertySpec kProps[] = {
     {kind::kTextTableValuePair, Prop::FirstValue, "FIRST-VALUE"},
     {kind::kTextTableValuePair, Prop::SecondValue, "SECOND-VALUE"},
     {kind::kDataAccessPoint, Prop::AccessKind, "#computed"},
+    {kind::kDataAccessPoint, Prop::AccessContainer, "#computed"},
     {kind::kServerCallPoint, Prop::CallKind, "#computed"},
     {kind::kModeSwitchPoint, Prop::ModeSwitchPointFlag, "#tool:ModeSwitchPointFlag"},
     // the port and the mode group or trigger of a runnable's mode switch, mode access and
@@ -1519,6 +1521,7 @@ const ChildRule kChildRules[] = {
     MR_INIT_VALUE(kind::kCalibrationComSpec, -1)
     MR_INIT_VALUE(kind::kCalibrationParameter, -1)
     MR_INIT_VALUE(kind::kPerInstanceMemory, 1)
+    MR_INIT_VALUE(kind::kInterRunnableVariable, -1)
     {kind::kInitValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kInitValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kRamBlockInitValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},

@@ -1,0 +1,615 @@
+#include "dialogs/runnables/runnable_data.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include "core/object/data_manager.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/components/component_strings.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/runnables/runnable_strings.h"
+#include "platform/objsrv/model_service.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+namespace bk = behaviour;
+
+namespace {
+
+using ElementPtr = VDialogData::ElementPtr;
+
+bool SameObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
+
+QString ShortNameOf(IElement* e) {
+  QString name;
+  if (e) ThrowIfFailed(e->GetShortName(&name));
+  return name;
+}
+
+// A reference of the element, none when it leaves it out or the workspace cannot resolve it.
+ElementPtr RefOf(IElement* e, Prop p) {
+  ElementPtr target;
+  const HRESULT hr = e->GetReference(p, &target);
+  if (hr == MR_E_NOT_FOUND || hr == S_FALSE) return nullptr;
+  ThrowIfFailed(hr);
+  return target;
+}
+
+int IntOf(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.isNull() ? -1 : v.toInt();
+}
+
+void SetRef(IElement* e, Prop p, IElement* target) { ThrowIfFailed(e->SetReference(p, target)); }
+
+bool SideFits(bk::Side side, int direction) {
+  if (side == bk::Side::kAny) return true;
+  if (direction == 2) return true;  // a port of both sides
+  return side == bk::Side::kProvided ? direction == 0 : direction == 1;
+}
+
+// Whether the interface kind is the one the kind asks for (data elements: of sender-receiver
+// and NV data interfaces alike).
+bool InterfaceFits(int wanted, int interfaceKind) {
+  return interfaceKind == wanted || (wanted == 1 && interfaceKind == 5);
+}
+
+ComPtr<mr::objsrv::IModelService> ServiceOf(IElement* e) {
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(e->GetOwnerModel(&service));
+  return service;
+}
+
+// A C identifier: what the generated code names the runnable's entry point.
+bool IsCIdentifier(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  return re.match(text).hasMatch();
+}
+
+constexpr int kNameControl = 16214;
+
+}  // namespace
+
+QString VBehaviourCandidate::Text() const {
+  if (source) return ShortNameOf(source.Get());
+  if (elementName.isEmpty()) return portName;
+  return portName + QLatin1Char('.') + elementName;
+}
+
+std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, IElement* type) {
+  std::vector<VBehaviourCandidate> out;
+  if (!type) return out;
+  VWspReadAccess access;
+  if (k.target == bk::Target::kSource) {
+    for (const ComPtr<IElement>& r : vmodel::Children(type, kind::kRunnable))
+      for (const ComPtr<IElement>& p : vmodel::Children(r.Get(), k.elementKind)) {
+        if (k.sourceSubKind >= 0) {
+          const Prop sub = k.elementKind == kind::kServerCallPoint ? Prop::CallKind : Prop::AccessContainer;
+          if (IntOf(p.Get(), sub) != k.sourceSubKind) continue;
+        }
+        VBehaviourCandidate c;
+        c.source = p;
+        if (k.elementKind != kind::kInternalTriggeringPoint) {
+          c.port = RefOf(p.Get(), Prop::AccessedPort);
+          c.element = RefOf(p.Get(), Prop::AccessedElement);
+        }
+        c.portName = ShortNameOf(r.Get());
+        c.elementName = ShortNameOf(p.Get());
+        out.push_back(c);
+      }
+    return out;
+  }
+  if (k.target == bk::Target::kNone) return out;
+  for (const ComPtr<IElement>& port : vmodel::Children(type, kind::kPortPrototype)) {
+    if (!SideFits(k.side, IntOf(port.Get(), Prop::Direction))) continue;
+    const ElementPtr iface = RefOf(port.Get(), Prop::PortInterface);
+    if (!iface || !InterfaceFits(k.interfaceKind, IntOf(iface.Get(), Prop::InterfaceKind))) continue;
+    if (k.target == bk::Target::kPortMode) {
+      for (const ComPtr<IElement>& group : vmodel::Children(iface.Get(), kind::kModeDeclarationGroupPrototype)) {
+        const ElementPtr groupType = RefOf(group.Get(), Prop::ModeGroup);
+        if (!groupType) continue;
+        for (const ComPtr<IElement>& mode : vmodel::Children(groupType.Get(), kind::kModeDeclaration)) {
+          VBehaviourCandidate c{port, mode, group, nullptr, ShortNameOf(port.Get()),
+                                ShortNameOf(group.Get()) + QLatin1Char('.') + ShortNameOf(mode.Get())};
+          out.push_back(c);
+        }
+      }
+      continue;
+    }
+    for (const ComPtr<IElement>& element : vmodel::Children(iface.Get(), k.elementKind))
+      out.push_back({port, element, nullptr, nullptr, ShortNameOf(port.Get()), ShortNameOf(element.Get())});
+  }
+  return out;
+}
+
+// ---- triggers and access points -----------------------------------------------------------
+
+VBehaviourPointDlgData::VBehaviourPointDlgData(VRunnableDlgData* runnable, const bk::Kind& k,
+                                               const VSmartPtr<VDataItem>& item)
+    : VDialogData(item, runnable, true), kind_(&k) {
+  // An event is the component type's; a point is the runnable's.
+  owner_ = nullptr;
+  if (runnable) owner_ = k.trigger ? runnable->GetOwner() : runnable->GetElement();
+}
+
+VSmartPtr<VDialogData> VBehaviourPointDlgData::Clone() const { return VSmartPtr<VDialogData>(new VBehaviourPointDlgData(*this)); }
+
+VRunnableDlgData* VBehaviourPointDlgData::GetRunnableDlgData() const { return dynamic_cast<VRunnableDlgData*>(GetParent()); }
+
+QString VBehaviourPointDlgData::GetKindCaption() const { return QString::fromLatin1(kind_->text); }
+
+void VBehaviourPointDlgData::SetTarget(const VBehaviourCandidate& target) {
+  target_ = target;
+  targetChanged_ = true;
+  SetModified(true);
+}
+
+QString VBehaviourPointDlgData::TargetText() const {
+  if (kind_->code == bk::code::kTiming) return QString::number(period.Get()) + QStringLiteral(" s");
+  return target_.Text();
+}
+
+bool VBehaviourPointDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  targetChanged_ = false;
+  if (!HasElement()) return true;
+  IElement* e = GetElement().Get();
+  LoadFields(e);
+  target_ = {};
+  switch (kind_->target) {
+    case bk::Target::kNone: break;
+    case bk::Target::kSource:
+      target_.source = RefOf(e, Prop::EventSource);
+      break;
+    case bk::Target::kPortMode:
+      target_.group = RefOf(e, Prop::ModeGroup);
+      [[fallthrough]];
+    case bk::Target::kPortElement:
+      target_.port = RefOf(e, Prop::AccessedPort);
+      target_.element = RefOf(e, Prop::AccessedElement);
+      target_.portName = ShortNameOf(target_.port.Get());
+      target_.elementName = ShortNameOf(target_.element.Get());
+      if (target_.group) target_.elementName = ShortNameOf(target_.group.Get()) + QLatin1Char('.') + target_.elementName;
+      break;
+  }
+  return true;
+}
+
+bool VBehaviourPointDlgData::Store(bool) {
+  VRunnableDlgData* runnable = GetRunnableDlgData();
+  if (!runnable || !runnable->HasElement()) return false;
+  if (IsReadOnly()) return true;
+  const bool created = !HasElement();
+  if (created) {
+    owner_ = kind_->trigger ? runnable->GetOwner() : runnable->GetElement();
+    if (!owner_ || name_.isEmpty()) return false;
+    ElementPtr made;
+    ThrowIfFailed(owner_->CreateChild(kind_->modelKind, name_, kind_->subKind, &made));
+    if (!made) return false;
+    SetElement(made);
+    ThrowIfFailed(made->GetKey(&key_));
+    if (kind_->trigger) SetRef(made.Get(), Prop::Runnable, runnable->GetElement().Get());
+    if (kind_->activation >= 0) ThrowIfFailed(made->SetProperty(Prop::ModeActivation, kind_->activation));
+    for (VBoundField* f : BoundFields()) f->ForgetLoad();
+  }
+  IElement* e = GetElement().Get();
+  if (created || targetChanged_) {
+    switch (kind_->target) {
+      case bk::Target::kNone: break;
+      case bk::Target::kSource:
+        if (target_.source) SetRef(e, Prop::EventSource, target_.source.Get());
+        break;
+      case bk::Target::kPortMode:
+        if (target_.port) SetRef(e, Prop::AccessedPort, target_.port.Get());
+        if (target_.group) SetRef(e, Prop::ModeGroup, target_.group.Get());
+        if (target_.element) SetRef(e, Prop::AccessedElement, target_.element.Get());
+        break;
+      case bk::Target::kPortElement:
+        if (target_.port) SetRef(e, Prop::AccessedPort, target_.port.Get());
+        if (target_.element) SetRef(e, Prop::AccessedElement, target_.element.Get());
+        break;
+    }
+    targetChanged_ = false;
+  }
+  VDialogData::Store(false);
+  StoreFields(e);
+  return true;
+}
+
+int VBehaviourPointDlgData::Validate() {
+  if (const int r = CheckShortName(name_, kNameControl); r != -1) return r;
+  if (kind_->trigger && !GetRunnableDlgData()) {
+    ShowErrorMessage(runnable_text::kNoRunnable, {GetKindCaption(), name_});
+    return kNameControl;
+  }
+  if (kind_->code == bk::code::kTiming && !(period.Get() > 0)) {
+    ShowErrorMessage(runnable_text::kPeriodRule, {});
+    return runnable_ctl::kPeriodEdit;
+  }
+  if (kind_->modelKind == kind::kServerCallPoint && timeout.Get() < 0) {
+    ShowErrorMessage(runnable_text::kTimeoutRule, {});
+    return runnable_ctl::kTimeoutEdit;
+  }
+  if (kind_->target == bk::Target::kSource && !target_.source) {
+    ShowErrorMessage(runnable_text::kTargetMissing, {GetKindCaption(), name_});
+    return kNameControl;
+  }
+  if ((kind_->target == bk::Target::kPortElement || kind_->target == bk::Target::kPortMode) &&
+      !(target_.port && target_.element)) {
+    ShowErrorMessage(runnable_text::kTargetMissing, {GetKindCaption(), name_});
+    return kNameControl;
+  }
+  return ValidateFields();
+}
+
+// ---- runnables -----------------------------------------------------------------------------
+
+VRunnableDlgData::VRunnableDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
+    : VDialogData(item, parent, true) {}
+
+// The copy has copies of the points, which belong to it.
+VRunnableDlgData::VRunnableDlgData(const VRunnableDlgData& other)
+    : VDialogData(other),
+      symbol(other.symbol),
+      concurrent(other.concurrent),
+      minimumStartInterval(other.minimumStartInterval),
+      removed_(other.removed_),
+      usages_(other.usages_) {
+  for (const auto* list : {&other.triggers_, &other.points_})
+    for (const auto& p : *list) {
+      VSmartPtr<VBehaviourPointDlgData> copy(new VBehaviourPointDlgData(*p));
+      (list == &other.triggers_ ? triggers_ : points_).push_back(copy);
+    }
+}
+
+VSmartPtr<VDialogData> VRunnableDlgData::Clone() const { return VSmartPtr<VDialogData>(new VRunnableDlgData(*this)); }
+
+VComponentTypeDlgData* VRunnableDlgData::GetParentComponentTypeDlgData() const {
+  return dynamic_cast<VComponentTypeDlgData*>(GetParent());
+}
+
+bool VRunnableDlgData::IsNew() const {
+  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasRunnable(this);
+  return !HasElement();
+}
+
+QString VRunnableDlgData::GetKindCaption() const { return LoadResourceString(runnable_text::kRunnableCaption); }
+
+bool VRunnableDlgData::Load(bool complete) {
+  if (GetParent() && complete) return true;
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  triggers_.clear();
+  points_.clear();
+  removed_.clear();
+  if (!HasElement()) {
+    // A new runnable: no symbol of its own yet (it takes its name), runs once at a time, no
+    // least start interval.
+    symbol.LoadValue(QString());
+    concurrent.LoadValue(false);
+    minimumStartInterval.LoadValue(0.0);
+    return true;
+  }
+  IElement* r = GetElement().Get();
+  LoadFields(r);
+  if (owner_)
+    for (int eventKind : bk::EventKinds())
+      for (const ComPtr<IElement>& ev : vmodel::Children(owner_.Get(), eventKind)) {
+        const ElementPtr starts = RefOf(ev.Get(), Prop::Runnable);
+        if (!starts || !SameObject(starts.Get(), r)) continue;
+        const bk::Kind* k = bk::KindOfElement(ev.Get());
+        if (!k) continue;  // a mode switch event on a transition: not edited here
+        VSmartPtr<VBehaviourPointDlgData> t(new VBehaviourPointDlgData(this, *k, VDataManager::WrapObject(ev.Get())));
+        t->Load(false);
+        triggers_.push_back(t);
+      }
+  for (const bk::PointKind& pk : bk::PointKinds())
+    for (const ComPtr<IElement>& p : vmodel::Children(r, pk.modelKind)) {
+      const bk::Kind* k = bk::KindOfElement(p.Get());
+      if (!k) continue;
+      VSmartPtr<VBehaviourPointDlgData> a(new VBehaviourPointDlgData(this, *k, VDataManager::WrapObject(p.Get())));
+      a->Load(false);
+      points_.push_back(a);
+    }
+  return true;
+}
+
+void VRunnableDlgData::LoadUsages() {
+  usages_.clear();
+  VComponentTypeDlgData* parent = GetParentComponentTypeDlgData();
+  if (!parent) return;
+  VWspReadAccess access;
+  auto add = [&](VDialogData* target) {
+    int value = 0;
+    if (HasElement() && target->HasElement())
+      ThrowIfFailed(ServiceOf(GetElement().Get())->GetRunnableUsage(GetElement().Get(), target->GetElement().Get(), &value));
+    usages_.push_back({VSmartPtr<VDialogData>(target), value, value});
+  };
+  for (const auto& a : parent->GetExclusiveAreas()) add(a.Get());
+  for (const auto& v : parent->GetInterRunnableVariables()) add(v.Get());
+}
+
+int VRunnableDlgData::GetUsage(const VDialogData* target) const {
+  for (const VRunnableUsage& u : usages_)
+    if (u.target.Get() == target) return u.value;
+  return 0;
+}
+
+void VRunnableDlgData::SetUsage(VDialogData* target, int value) {
+  if (!target) return;
+  for (VRunnableUsage& u : usages_)
+    if (u.target.Get() == target) {
+      if (u.value != value) SetModified(true);
+      u.value = value;
+      return;
+    }
+  usages_.push_back({VSmartPtr<VDialogData>(target), 0, value});
+  if (value != 0) SetModified(true);
+}
+
+void VRunnableDlgData::StoreUsages(const VDialogData* only) {
+  if (!HasElement() || IsReadOnly()) return;
+  for (VRunnableUsage& u : usages_) {
+    if ((only && u.target.Get() != only) || u.value == u.loaded || !u.target->HasElement()) continue;
+    ThrowIfFailed(ServiceOf(GetElement().Get())->SetRunnableUsage(GetElement().Get(), u.target->GetElement().Get(), u.value));
+    u.loaded = u.value;
+  }
+}
+
+QString VRunnableDlgData::UniqueName(const QString& base, const QStringList& names) {
+  QString name = base;
+  for (int i = 2; names.contains(name, Qt::CaseInsensitive); ++i) name = base + QStringLiteral("_%1").arg(i);
+  return name;
+}
+
+QStringList VRunnableDlgData::TakenNames(bool trigger) const {
+  QStringList names;
+  VWspReadAccess access;
+  if (trigger) {
+    if (owner_)
+      for (int eventKind : bk::EventKinds())
+        for (const ComPtr<IElement>& ev : vmodel::Children(owner_.Get(), eventKind)) names << ShortNameOf(ev.Get());
+    if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
+      for (const auto& r : parent->GetRunnables())
+        for (const auto& t : r->GetTriggers()) names << t->GetName();
+    for (const auto& t : triggers_) names << t->GetName();
+  } else {
+    if (HasElement())
+      for (const bk::PointKind& pk : bk::PointKinds())
+        for (const ComPtr<IElement>& p : vmodel::Children(GetElement().Get(), pk.modelKind)) names << ShortNameOf(p.Get());
+    for (const auto& p : points_) names << p->GetName();
+  }
+  return names;
+}
+
+VBehaviourPointDlgData* VRunnableDlgData::AddBehaviourPoint(const bk::Kind& k, const VBehaviourCandidate& target) {
+  VSmartPtr<VBehaviourPointDlgData> p(new VBehaviourPointDlgData(this, k, nullptr));
+  QString base = QString::fromLatin1(k.prefix) + QLatin1Char('_');
+  if (k.trigger) base += name_;
+  if (k.target == bk::Target::kSource && target.source) base += QLatin1Char('_') + ShortNameOf(target.source.Get());
+  if (k.target == bk::Target::kPortElement || k.target == bk::Target::kPortMode)
+    base += (k.trigger ? QStringLiteral("_") : QString()) + target.portName + QLatin1Char('_') +
+            QString(target.elementName).replace(QLatin1Char('.'), QLatin1Char('_'));
+  if (!k.trigger && k.target == bk::Target::kNone) base += name_;
+  p->Load(false);
+  p->SetName(UniqueName(base, TakenNames(k.trigger)));
+  p->SetTarget(target);
+  p->SetModified(true);
+  (k.trigger ? triggers_ : points_).push_back(p);
+  SetModified(true);
+  return p.Get();
+}
+
+void VRunnableDlgData::RemoveBehaviourPoint(VBehaviourPointDlgData* point) {
+  for (auto* list : {&triggers_, &points_}) {
+    auto it = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.Get() == point; });
+    if (it == list->end()) continue;
+    if ((*it)->HasElement()) removed_.push_back((*it)->GetElement());
+    list->erase(it);
+    SetModified(true);
+    return;
+  }
+}
+
+bool VRunnableDlgData::Store(bool) {
+  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData(); parent && !parent->HasRunnable(this))
+    parent->AddRunnable(this);
+  const bool created = !HasElement();
+  if (created) {
+    if (name_.isEmpty() || !ResolveOwner()) return false;
+    ElementPtr made;
+    ThrowIfFailed(owner_->CreateChild(kind::kRunnable, name_, -1, &made));
+    if (!made) return false;
+    SetElement(made);
+    ThrowIfFailed(made->GetKey(&key_));
+    // The generated code names the entry point by the symbol: a new runnable writes it.
+    if (symbol.Get().isEmpty()) symbol = name_;
+    for (VBoundField* f : BoundFields()) f->ForgetLoad();
+  }
+  VDialogData::Store(false);
+  if (IsReadOnly()) return true;
+  IElement* r = GetElement().Get();
+  StoreFields(r);
+  for (const ElementPtr& e : removed_) ThrowIfFailed(e->Delete());
+  removed_.clear();
+  // The points first: the events on a point name it.
+  for (const auto& p : std::vector(points_)) p->Store(false);
+  for (const auto& t : std::vector(triggers_)) t->Store(false);
+  StoreUsages();
+  return true;
+}
+
+int VRunnableDlgData::Validate() {
+  if (const int r = CheckShortName(name_, kNameControl); r != -1) return r;
+  QString current;
+  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
+  if (IsNew() || current != name_) {
+    if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
+      for (const auto& other : parent->GetRunnables())
+        if (other.Get() != this && QString::compare(other->GetName(), name_, Qt::CaseInsensitive) == 0) {
+          ShowErrorMessage(component_text::kNameInOwner, {GetKindCaption().toLower(), parent->GetKindCaption().toLower(), name_});
+          return kNameControl;
+        }
+    if (owner_)
+      if (const int r = CheckNameUnique(kind::kRunnable, name_, owner_, kNameControl); r != -1) return r;
+  }
+  if (!symbol.Get().isEmpty() && !IsCIdentifier(symbol.Get())) {
+    ShowErrorMessage(runnable_text::kSymbolRule, {symbol.Get()});
+    return runnable_ctl::kSymbolEdit;
+  }
+  if (minimumStartInterval.Get() < 0) {
+    ShowErrorMessage(runnable_text::kStartIntervalRule, {});
+    return runnable_ctl::kMinimumStartEdit;
+  }
+  for (const auto* list : {&points_, &triggers_})
+    for (const auto& p : *list)
+      if (const int r = p->Validate(); r != -1) return r;
+  if (const int r = ValidateFields(); r != -1) return r;
+  return VDialogData::Validate();
+}
+
+// ---- exclusive areas --------------------------------------------------------------------------
+
+VExclusiveAreaDlgData::VExclusiveAreaDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
+    : VDialogData(item, parent, true) {}
+
+VSmartPtr<VDialogData> VExclusiveAreaDlgData::Clone() const { return VSmartPtr<VDialogData>(new VExclusiveAreaDlgData(*this)); }
+
+VComponentTypeDlgData* VExclusiveAreaDlgData::GetParentComponentTypeDlgData() const {
+  return dynamic_cast<VComponentTypeDlgData*>(GetParent());
+}
+
+bool VExclusiveAreaDlgData::IsNew() const {
+  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasExclusiveArea(this);
+  return !HasElement();
+}
+
+QString VExclusiveAreaDlgData::GetKindCaption() const { return LoadResourceString(runnable_text::kExclusiveAreaCaption); }
+
+bool VExclusiveAreaDlgData::Load(bool complete) {
+  if (GetParent() && complete) return true;
+  VWspReadAccess access;
+  return VDialogData::Load(complete);
+}
+
+bool VExclusiveAreaDlgData::Store(bool) {
+  VComponentTypeDlgData* parent = GetParentComponentTypeDlgData();
+  if (parent && !parent->HasExclusiveArea(this)) parent->AddExclusiveArea(this);
+  if (!HasElement()) {
+    if (name_.isEmpty() || !ResolveOwner()) return false;
+    ElementPtr made;
+    ThrowIfFailed(owner_->CreateChild(kind::kExclusiveArea, name_, -1, &made));
+    if (!made) return false;
+    SetElement(made);
+    ThrowIfFailed(made->GetKey(&key_));
+  }
+  VDialogData::Store(false);
+  if (parent)
+    for (const auto& r : parent->GetRunnables()) r->StoreUsages(this);
+  return true;
+}
+
+int VExclusiveAreaDlgData::Validate() {
+  if (const int r = CheckShortName(name_, kNameControl); r != -1) return r;
+  QString current;
+  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
+  if (IsNew() || current != name_) {
+    if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
+      for (const auto& other : parent->GetExclusiveAreas())
+        if (other.Get() != this && QString::compare(other->GetName(), name_, Qt::CaseInsensitive) == 0) {
+          ShowErrorMessage(component_text::kNameInOwner, {GetKindCaption().toLower(), parent->GetKindCaption().toLower(), name_});
+          return kNameControl;
+        }
+    if (owner_)
+      if (const int r = CheckNameUnique(kind::kExclusiveArea, name_, owner_, kNameControl); r != -1) return r;
+  }
+  return VDialogData::Validate();
+}
+
+// ---- inter-runnable variables -------------------------------------------------------------
+
+namespace {
+constexpr VEnumEntry kCommunicationValues[] = {{0, nullptr, "Explicit"}, {1, nullptr, "Implicit"}};
+}
+
+VInterRunnableVarDlgData::VInterRunnableVarDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
+    : VTypedElementDlgData(parent, item), communication(runnable_ctl::kCommunicationRadios[0], kSettingField, kCommunicationValues, 0) {
+  communication.ShowAsRadios(runnable_ctl::kCommunicationRadios);
+}
+
+VSmartPtr<VDialogData> VInterRunnableVarDlgData::Clone() const {
+  return VSmartPtr<VDialogData>(new VInterRunnableVarDlgData(*this));
+}
+
+bool VInterRunnableVarDlgData::IsNew() const {
+  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData()) return !parent->HasInterRunnableVariable(this);
+  return !HasElement();
+}
+
+QString VInterRunnableVarDlgData::GetKindCaption() const {
+  return LoadResourceString(runnable_text::kInterRunnableVariableCaption);
+}
+
+bool VInterRunnableVarDlgData::Load(bool complete) {
+  if (GetParent() && complete) return true;
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  if (!HasElement()) {
+    communication.LoadValue(0);
+    SetInitValueKind(init_value_kind::kNone);
+    return true;
+  }
+  communication.LoadValue(IntOf(GetElement().Get(), Prop::VariableCommunication) == 1 ? 1 : 0);
+  return LoadTypedValues(GetElement().Get(), true);
+}
+
+bool VInterRunnableVarDlgData::Store(bool) {
+  const bool created = !HasElement();
+  if (created) {
+    if (name_.isEmpty() || !ResolveOwner()) return false;
+    ElementPtr made;
+    // Sub-kind 1 is an implicit variable, 0 an explicit one.
+    ThrowIfFailed(owner_->CreateChild(kind::kInterRunnableVariable, name_, communication.Get(), &made));
+    if (!made) return false;
+    SetElement(made);
+    ThrowIfFailed(made->GetKey(&key_));
+    calibrationAccess_.ForgetLoad();
+  }
+  VDialogData::Store(false);
+  if (IsReadOnly()) return true;
+  StoreTypedValues(GetElement().Get(), true);
+  communication.LoadValue(communication.Get());
+  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
+    for (const auto& r : parent->GetRunnables()) r->StoreUsages(this);
+  return true;
+}
+
+int VInterRunnableVarDlgData::Validate() {
+  if (const int r = CheckShortName(name_, kNameControl); r != -1) return r;
+  QString current;
+  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
+  if (IsNew() || current != name_) {
+    if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
+      for (const auto& other : parent->GetInterRunnableVariables())
+        if (other.Get() != this && QString::compare(other->GetName(), name_, Qt::CaseInsensitive) == 0) {
+          ShowErrorMessage(component_text::kNameInOwner, {GetKindCaption().toLower(), parent->GetKindCaption().toLower(), name_});
+          return kNameControl;
+        }
+    if (owner_)
+      if (const int r = CheckNameUnique(kind::kInterRunnableVariable, name_, owner_, kNameControl); r != -1) return r;
+  }
+  return VDialogData::Validate();
+}
+
+bool VInterRunnableVarDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  // A stored variable keeps its communication: the other kind is another element.
+  for (int id : runnable_ctl::kCommunicationRadios)
+    if (controlId == id) return HasElement() || IsReadOnly();
+  return VTypedElementDlgData::IsControlReadOnly(pageIndex, controlId);
+}

@@ -1,0 +1,172 @@
+#pragma once
+// The dialog data of a component type's behaviour: its runnables (symbol, concurrency, least
+// start interval, the triggers that start them, their access points and how they use the type's
+// exclusive areas and inter-runnable variables), its exclusive areas and its inter-runnable
+// variables. Each is a child of the component type's dialog data and reaches the model through
+// its Store; the triggers and access points are children of their runnable's data.
+#include <vector>
+
+#include "dialogs/components/element_data.h"
+#include "dialogs/dialog_data.h"
+#include "dialogs/dialog_fields.h"
+#include "dialogs/runnables/behaviour_kinds.h"
+
+class VComponentTypeDlgData;
+class VRunnableDlgData;
+
+// The controls the fields are bound to.
+namespace runnable_ctl {
+inline constexpr int kNameEdit = 16214;
+inline constexpr int kSymbolEdit = 10071;
+inline constexpr int kConcurrentCheck = 10072;
+inline constexpr int kMinimumStartEdit = 10073;
+inline constexpr int kPeriodEdit = 10081;      // the timer definition's period
+inline constexpr int kPeriodUnitCombo = 10082;  // and its unit
+inline constexpr int kTimeoutEdit = 10083;      // a server call point's timeout
+inline constexpr int kCommunicationRadios[] = {8747, 8748};  // "Explicit", "Implicit"
+}  // namespace runnable_ctl
+
+// A (port, element) pair of the component type that a trigger or an access point of a kind may
+// name, with the names shown; for a mode switch event the element is a mode and group its mode
+// group prototype; for an event on a point, source is the point (and port and element are the
+// point's).
+struct VBehaviourCandidate {
+  VDialogData::ElementPtr port, element, group, source;
+  QString portName, elementName;
+  // "Port.Element" (or the point's name for a source).
+  QString Text() const;
+};
+
+// The candidates of a kind over the ports of a component type (its stored ports; the element
+// lists of their interfaces) or over the points of its runnables (events on a point).
+std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const behaviour::Kind& kind, mr::objsrv::IElement* componentType);
+
+// One trigger or access point of a runnable: its kind, what it names and, for a timing event,
+// its period (for a server call point, its timeout).
+class VBehaviourPointDlgData : public VDialogData {
+ public:
+  VBehaviourPointDlgData(VRunnableDlgData* runnable, const behaviour::Kind& kind, const VSmartPtr<VDataItem>& item);
+  VSmartPtr<VDialogData> Clone() const override;
+  bool Load(bool complete = true) override;
+  // Makes the element when new (an event of the type naming the runnable, or a point of the
+  // runnable), then writes what changed.
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  std::vector<VBoundField*> BoundFields() override {
+    if (kind_->code == behaviour::code::kTiming) return {&period};
+    if (kind_->modelKind == mr::objsrv::kind::kServerCallPoint) return {&timeout};
+    return {};
+  }
+
+  const behaviour::Kind& GetBehaviourKind() const { return *kind_; }
+  VRunnableDlgData* GetRunnableDlgData() const;
+  const VBehaviourCandidate& GetTarget() const { return target_; }
+  void SetTarget(const VBehaviourCandidate& target);
+  // The text of what it names ("RpSpeed.Speed", "0.02 s", ...).
+  QString TargetText() const;
+
+  // A timing event's period and a server call point's timeout, in seconds.
+  VNumberField period{runnable_ctl::kPeriodEdit, mr::objsrv::Prop::Period, 0.0, 1e-12};
+  VNumberField timeout{runnable_ctl::kTimeoutEdit, mr::objsrv::Prop::Timeout, 0.0, 1e-12};
+
+ private:
+  const behaviour::Kind* kind_;
+  VBehaviourCandidate target_;
+  bool targetChanged_ = false;
+};
+
+// How a runnable uses an exclusive area (0 none, 1 can enter, 2 runs inside) or an
+// inter-runnable variable (0 none, 1 read, 2 write, 3 both): the target is the area's or the
+// variable's dialog data in the same component type's data.
+struct VRunnableUsage {
+  VSmartPtr<VDialogData> target;
+  int loaded = 0;
+  int value = 0;
+};
+
+class VRunnableDlgData : public VDialogData {
+ public:
+  VRunnableDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
+  VRunnableDlgData(const VRunnableDlgData& other);
+  VSmartPtr<VDialogData> Clone() const override;
+  bool IsNew() const override;
+  // Load(false) reads the element (or gives a new runnable its defaults): the fields, the
+  // triggers that start it and its access points; the uses are read by LoadUsages.
+  bool Load(bool complete = true) override;
+  // When owned and not yet among the owner's runnables it adds itself there; then writes the
+  // runnable (making it when new), its removed, changed and new points and triggers, and its uses.
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  std::vector<VBoundField*> BoundFields() override { return {&symbol, &concurrent, &minimumStartInterval}; }
+
+  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
+
+  // Triggers (the events that start the runnable) and access points, in the order they were
+  // read or added.
+  const std::vector<VSmartPtr<VBehaviourPointDlgData>>& GetTriggers() const { return triggers_; }
+  const std::vector<VSmartPtr<VBehaviourPointDlgData>>& GetAccessPoints() const { return points_; }
+  // A new trigger or point of the kind naming the target; the name follows the kind and the
+  // target, unique among its siblings.
+  VBehaviourPointDlgData* AddBehaviourPoint(const behaviour::Kind& kind, const VBehaviourCandidate& target);
+  void RemoveBehaviourPoint(VBehaviourPointDlgData* point);
+  // The stored triggers and points removed since the last store (deleted by the next).
+  const std::vector<ElementPtr>& RemovedElements() const { return removed_; }
+
+  // Uses of the owner's areas and variables.
+  void LoadUsages();
+  int GetUsage(const VDialogData* target) const;
+  void SetUsage(VDialogData* target, int value);
+  // Writes the uses of one target (all with null) that changed, where both exist in the model.
+  void StoreUsages(const VDialogData* only = nullptr);
+
+  // The runnable's C symbol (the short name when empty), whether it may run twice at once and
+  // the least time between two starts in seconds.
+  VTextField symbol{runnable_ctl::kSymbolEdit, mr::objsrv::Prop::Symbol};
+  VBoolField concurrent{runnable_ctl::kConcurrentCheck, mr::objsrv::Prop::CanBeInvokedConcurrently};
+  VNumberField minimumStartInterval{runnable_ctl::kMinimumStartEdit, mr::objsrv::Prop::MinimumStartInterval, 0.0, 1e-12};
+
+  // A name not yet taken among names (compared without case): base, else base_2, base_3, ...
+  static QString UniqueName(const QString& base, const QStringList& names);
+  // The names taken by the siblings of a new trigger (the type's events) or point (the
+  // runnable's points).
+  QStringList TakenNames(bool trigger) const;
+
+ private:
+  std::vector<VSmartPtr<VBehaviourPointDlgData>> triggers_, points_;
+  std::vector<ElementPtr> removed_;
+  std::vector<VRunnableUsage> usages_;
+};
+
+class VExclusiveAreaDlgData : public VDialogData {
+ public:
+  VExclusiveAreaDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
+  VSmartPtr<VDialogData> Clone() const override;
+  bool IsNew() const override;
+  bool Load(bool complete = true) override;
+  // Adds itself to the owner's areas when it is not there, makes or renames the area, then
+  // writes the runnables' changed uses of it.
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
+};
+
+class VInterRunnableVarDlgData : public VTypedElementDlgData {
+ public:
+  VInterRunnableVarDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
+  VSmartPtr<VDialogData> Clone() const override;
+  bool IsNew() const override;
+  bool Load(bool complete = true) override;
+  // Makes or updates the variable in the model and writes the runnables' changed uses of it;
+  // it does not enter itself into the owner's list (the caller does).
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override { return {&initValueKind_, &calibrationAccess_, &communication}; }
+
+  // 0 explicit, 1 implicit; a stored variable keeps its communication.
+  VEnumField communication;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The texts of the runnable, exclusive area and inter-runnable variable sheets by string id.
+namespace runnable_text {
+inline constexpr int kRunnableCaption = 63760;               // "Runnable Entity"
+inline constexpr int kExclusiveAreaCaption = 63761;          // "Exclusive Area"
+inline constexpr int kInterRunnableVariableCaption = 63762;  // "Inter-Runnable Variable"
+inline constexpr int kPeriodRule = 63763;                    // a timing event's period
+inline constexpr int kTimeoutRule = 63764;
+inline constexpr int kSymbolRule = 63765;  // "%s": the symbol
+inline constexpr int kStartIntervalRule = 63766;
+inline constexpr int kTargetMissing = 63767;  // "%s" kind, "%s" name
+inline constexpr int kTimerCaption = 63768;   // "Timing Event"
+inline constexpr int kNoRunnable = 63769;     // "%s" kind, "%s" name
+}  // namespace runnable_text

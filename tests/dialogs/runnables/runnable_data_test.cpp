@@ -1,0 +1,261 @@
+// The dialog data of a component type's behaviour on a workspace of a file as other tools write
+// it (a wiper control with every kind of trigger and access point): what the runnables, areas
+// and variables load, that a store without a change writes nothing, what a new runnable with a
+// timing event, an explicit read, an area it can enter and a variable it reads saves, and the
+// refusals of bad input.
+#include <QFile>
+
+#include "dialog_fixture.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/property_sheet.h"
+#include "dialogs/runnables/runnable_data.h"
+#include "dialogs/runnables/runnable_strings.h"
+
+using mr::com::ComPtr;
+namespace bk = behaviour;
+
+namespace {
+
+#define RUNNABLES_SWC "/Body/Wiper/SwComponentTypes/WiperControl"
+#define RUNNABLES_BEH RUNNABLES_SWC "/WiperControl_Behavior"
+
+class RunnableDataTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("runnables");
+    fixtureFiles = {QStringLiteral("wiper.arxml")};
+    DialogTest::SetUp();
+    original = Bytes();
+    type = LoadType();
+    ASSERT_TRUE(type);
+  }
+
+  QByteArray Bytes() const {
+    QFile f(dir.filePath(QStringLiteral("wiper.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  VSmartPtr<VComponentTypeDlgData> LoadType() {
+    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QStringLiteral(RUNNABLES_SWC)));
+    VSmartPtr<VComponentTypeDlgData> data(new VComponentTypeDlgData(config));
+    data->editScope = VComponentTypeDlgData::kScopeElements;
+    if (!data->Load()) return nullptr;
+    return data;
+  }
+
+  template <class T>
+  static T* Named(const std::vector<VSmartPtr<T>>& list, const char* name) {
+    for (const auto& e : list)
+      if (e->GetName() == QLatin1String(name)) return e.Get();
+    return nullptr;
+  }
+
+  QByteArray original;
+  VSmartPtr<VComponentTypeDlgData> type;
+};
+
+TEST_F(RunnableDataTest, EveryTriggerAndAccessPointLoadsWithWhatItNames) {
+  ASSERT_EQ(type->GetRunnables().size(), 6u);
+  ASSERT_EQ(type->GetExclusiveAreas().size(), 2u);
+  ASSERT_EQ(type->GetInterRunnableVariables().size(), 2u);
+  const struct {
+    const char* runnable;
+    const char* point;
+    int code;
+    const char* target;
+  } cases[] = {
+      {"WiperControl_Cyclic", "TE_Cyclic_20ms", bk::code::kTiming, "0.02 s"},
+      {"WiperControl_Cyclic", "DRE_Speed", bk::code::kDataReceived, "RpSpeed.Speed"},
+      {"WiperControl_Diag", "DREE_Speed", bk::code::kDataReceiveError, "RpSpeed.Speed"},
+      {"WiperControl_Diag", "DSCE_Status", bk::code::kDataSendCompleted, "SendStatus"},
+      {"WiperControl_Diag", "DWCE_Status", bk::code::kDataWriteCompleted, "WriteStatus"},
+      {"WiperControl_Wash", "OIE_Start", bk::code::kOperationInvoked, "PpWash.Start"},
+      {"WiperControl_Diag", "ASCRE_Park", bk::code::kAsyncCallReturns, "ParkResult"},
+      {"WiperControl_Mode", "MSE_EntrySlow", bk::code::kModeEntry, "RpMode.wiperMode.SLOW"},
+      {"WiperControl_Mode", "MSE_ExitFast", bk::code::kModeExit, "RpMode.wiperMode.FAST"},
+      {"WiperControl_Diag", "MSAE_Mode", bk::code::kModeSwitchedAck, "SwitchMode"},
+      {"WiperControl_Init", "IE_Init", bk::code::kInit, ""},
+      {"WiperControl_Idle", "BE_Idle", bk::code::kBackground, ""},
+      {"WiperControl_Mode", "ETOE_Tick", bk::code::kExternalTrigger, "RpTick.Tick"},
+      {"WiperControl_Idle", "ITOE_Refresh", bk::code::kInternalTrigger, "Refresh"},
+      {"WiperControl_Cyclic", "IReadSpeed", bk::code::kImplicitRead, "RpSpeed.Speed"},
+      {"WiperControl_Cyclic", "WriteStatus", bk::code::kImplicitWrite, "PpStatus.Status"},
+      {"WiperControl_Cyclic", "SendStatus", bk::code::kExplicitWrite, "PpStatus.Status"},
+      {"WiperControl_Cyclic", "ReadSpeed", bk::code::kExplicitRead, "RpSpeed.Speed"},
+      {"WiperControl_Cyclic", "ReadSpeedValue", bk::code::kReadByValue, "RpSpeed.Speed"},
+      {"WiperControl_Cyclic", "CallRun", bk::code::kSyncCall, "RpMotor.Run"},
+      {"WiperControl_Wash", "CallPark", bk::code::kAsyncCall, "RpMotor.Park"},
+      {"WiperControl_Cyclic", "", bk::code::kModeAccess, "RpMode.wiperMode"},  // no name of its own
+      {"WiperControl_Cyclic", "SwitchMode", bk::code::kModeSwitch, "PpMode.wiperMode"},
+      {"WiperControl_Cyclic", "", bk::code::kExternalTriggering, "PpTick.Tick"},
+      {"WiperControl_Cyclic", "Refresh", bk::code::kInternalTriggering, ""},
+  };
+  for (const auto& c : cases) {
+    VRunnableDlgData* r = Named(type->GetRunnables(), c.runnable);
+    ASSERT_TRUE(r) << c.runnable;
+    const bk::Kind* k = bk::KindOf(c.code);
+    VBehaviourPointDlgData* p = Named(k->trigger ? r->GetTriggers() : r->GetAccessPoints(), c.point);
+    if (!*c.point)
+      for (const auto& a : r->GetAccessPoints())
+        if (a->GetBehaviourKind().code == c.code) p = a.Get();
+    ASSERT_TRUE(p) << c.point;
+    EXPECT_EQ(p->GetBehaviourKind().code, c.code) << c.point;
+    EXPECT_EQ(p->TargetText(), QLatin1String(c.target)) << c.point;
+  }
+  VRunnableDlgData* cyclic = Named(type->GetRunnables(), "WiperControl_Cyclic");
+  EXPECT_EQ(cyclic->symbol.Get(), QStringLiteral("WiperControl_Cyclic"));
+  EXPECT_DOUBLE_EQ(cyclic->minimumStartInterval.Get(), 0.005);
+  EXPECT_TRUE(Named(type->GetRunnables(), "WiperControl_Wash")->concurrent.Get());
+  EXPECT_DOUBLE_EQ(Named(cyclic->GetAccessPoints(), "CallRun")->timeout.Get(), 0.01);
+  // The uses of the areas and variables, read and written alike.
+  const struct {
+    const char* runnable;
+    VDialogData* target;
+    int use;
+  } uses[] = {
+      {"WiperControl_Cyclic", Named(type->GetExclusiveAreas(), "EA_Motor"), 1},
+      {"WiperControl_Cyclic", Named(type->GetExclusiveAreas(), "EA_Status"), 2},
+      {"WiperControl_Cyclic", Named(type->GetInterRunnableVariables(), "IrvSpeed"), 1},
+      {"WiperControl_Cyclic", Named(type->GetInterRunnableVariables(), "IrvWipeCount"), 2},
+      {"WiperControl_Mode", Named(type->GetInterRunnableVariables(), "IrvSpeed"), 2},
+      {"WiperControl_Wash", Named(type->GetExclusiveAreas(), "EA_Motor"), 0},
+  };
+  for (const auto& u : uses) EXPECT_EQ(Named(type->GetRunnables(), u.runnable)->GetUsage(u.target), u.use) << u.runnable;
+  EXPECT_EQ(Named(type->GetInterRunnableVariables(), "IrvWipeCount")->communication.Get(), 1);
+  EXPECT_EQ(Named(type->GetInterRunnableVariables(), "IrvSpeed")->communication.Get(), 0);
+}
+
+TEST_F(RunnableDataTest, AStoreWithoutAChangeWritesNothing) {
+  ASSERT_EQ(type->Validate(), -1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  Saved(QStringLiteral("wiper.arxml"));
+  EXPECT_EQ(Bytes(), original);
+}
+
+TEST_F(RunnableDataTest, ANewRunnableWithItsTriggerAccessesAndUsesIsSaved) {
+  VSmartPtr<VRunnableDlgData> r(new VRunnableDlgData(type.Get(), nullptr));
+  r->Load(false);
+  r->SetName(QStringLiteral("WiperControl_Check"));
+  VBehaviourPointDlgData* timing = r->AddBehaviourPoint(*bk::KindOf(bk::code::kTiming), {});
+  timing->period = 0.1;
+  const auto reads = CollectBehaviourCandidates(*bk::KindOf(bk::code::kExplicitRead), Find(QStringLiteral(RUNNABLES_SWC)).Get());
+  ASSERT_EQ(reads.size(), 1u);
+  EXPECT_EQ(reads[0].Text(), QStringLiteral("RpSpeed.Speed"));
+  r->AddBehaviourPoint(*bk::KindOf(bk::code::kExplicitRead), reads[0]);
+  r->SetUsage(Named(type->GetExclusiveAreas(), "EA_Motor"), 1);
+  r->SetUsage(Named(type->GetInterRunnableVariables(), "IrvSpeed"), 1);
+  ASSERT_EQ(r->Validate(), -1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(StoreInChangeSet(r.Get()));
+  EXPECT_TRUE(type->HasRunnable(r.Get()));
+  const QString text = Saved(QStringLiteral("wiper.arxml"));
+  for (const char* expected : {
+           "<SHORT-NAME>WiperControl_Check</SHORT-NAME>",
+           "<SYMBOL>WiperControl_Check</SYMBOL>",
+           "<SHORT-NAME>TE_WiperControl_Check</SHORT-NAME>",
+           "<PERIOD>0.1</PERIOD>",
+           "<START-ON-EVENT-REF DEST=\"RUNNABLE-ENTITY\">" RUNNABLES_BEH "/WiperControl_Check</START-ON-EVENT-REF>",
+           "<SHORT-NAME>Read_RpSpeed_Speed</SHORT-NAME>",
+           "<CAN-ENTER-EXCLUSIVE-AREA-REF DEST=\"EXCLUSIVE-AREA\">" RUNNABLES_BEH "/EA_Motor</CAN-ENTER-EXCLUSIVE-AREA-REF>",
+       })
+    EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+  // Read again, the runnable has what was stored.
+  VSmartPtr<VComponentTypeDlgData> again = LoadType();
+  VRunnableDlgData* loaded = Named(again->GetRunnables(), "WiperControl_Check");
+  ASSERT_TRUE(loaded);
+  ASSERT_EQ(loaded->GetTriggers().size(), 1u);
+  EXPECT_DOUBLE_EQ(loaded->GetTriggers()[0]->period.Get(), 0.1);
+  ASSERT_EQ(loaded->GetAccessPoints().size(), 1u);
+  EXPECT_EQ(loaded->GetAccessPoints()[0]->GetBehaviourKind().code, bk::code::kExplicitRead);
+  EXPECT_EQ(loaded->GetUsage(Named(again->GetExclusiveAreas(), "EA_Motor")), 1);
+  EXPECT_EQ(loaded->GetUsage(Named(again->GetInterRunnableVariables(), "IrvSpeed")), 1);
+}
+
+// New areas and variables of both kinds, stored with the type, with a runnable's uses of them.
+TEST_F(RunnableDataTest, NewAreasAndVariablesAreStoredBeforeTheUsesThatNameThem) {
+  VSmartPtr<VExclusiveAreaDlgData> area(new VExclusiveAreaDlgData(type.Get(), nullptr));
+  area->Load(false);
+  area->SetName(QStringLiteral("EA_New"));
+  type->AddExclusiveArea(area.Get());
+  VSmartPtr<VInterRunnableVarDlgData> irv(new VInterRunnableVarDlgData(type.Get(), nullptr));
+  irv->Load(false);
+  irv->SetName(QStringLiteral("IrvNew"));
+  irv->communication.Set(1);
+  irv->SetDataType(Find(QStringLiteral("/Body/Shared/DataTypes/UInt8")));
+  type->AddInterRunnableVariable(irv.Get());
+  VRunnableDlgData* idle = Named(type->GetRunnables(), "WiperControl_Idle");
+  idle->SetUsage(area.Get(), 2);
+  idle->SetUsage(irv.Get(), 3);
+  ASSERT_EQ(type->Validate(), -1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  Saved(QStringLiteral("wiper.arxml"));
+  VSmartPtr<VComponentTypeDlgData> again = LoadType();
+  VRunnableDlgData* loaded = Named(again->GetRunnables(), "WiperControl_Idle");
+  EXPECT_EQ(loaded->GetUsage(Named(again->GetExclusiveAreas(), "EA_New")), 2);
+  EXPECT_EQ(loaded->GetUsage(Named(again->GetInterRunnableVariables(), "IrvNew")), 3);
+  EXPECT_EQ(Named(again->GetInterRunnableVariables(), "IrvNew")->communication.Get(), 1);
+}
+
+// A removed runnable goes with the events that start it; a removed point goes alone.
+TEST_F(RunnableDataTest, RemovingARunnableRemovesItsTriggers) {
+  VRunnableDlgData* mode = Named(type->GetRunnables(), "WiperControl_Mode");
+  type->RemoveRunnable(mode);
+  VRunnableDlgData* cyclic = Named(type->GetRunnables(), "WiperControl_Cyclic");
+  cyclic->RemoveBehaviourPoint(Named(cyclic->GetAccessPoints(), "ReadSpeedValue"));
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  EXPECT_FALSE(Find(QStringLiteral(RUNNABLES_BEH "/WiperControl_Mode")));
+  for (const char* gone : {"/MSE_EntrySlow", "/MSE_ExitFast", "/ETOE_Tick", "/WiperControl_Cyclic/ReadSpeedValue"})
+    EXPECT_FALSE(Find(QStringLiteral(RUNNABLES_BEH) + QLatin1String(gone))) << gone;
+  EXPECT_TRUE(Find(QStringLiteral(RUNNABLES_BEH "/MSE_SlowToFast")));  // a transition is not this runnable's here
+  EXPECT_TRUE(Find(QStringLiteral(RUNNABLES_BEH "/WiperControl_Cyclic/ReadSpeed")));
+}
+
+// Bad input is refused with its message, on the control that holds it, and nothing is stored.
+TEST_F(RunnableDataTest, BadInputIsRefusedAndNothingIsStored) {
+  struct Case {
+    const char* what;
+    std::function<void(VRunnableDlgData*)> edit;
+    int control;
+    const char* words;  // of the message
+  };
+  const Case cases[] = {
+      {"period 0", [](VRunnableDlgData* r) { r->AddBehaviourPoint(*bk::KindOf(bk::code::kTiming), {}); },
+       runnable_ctl::kPeriodEdit, "greater than 0"},
+      {"negative period",
+       [](VRunnableDlgData* r) { r->AddBehaviourPoint(*bk::KindOf(bk::code::kTiming), {})->period = -0.5; },
+       runnable_ctl::kPeriodEdit, "greater than 0"},
+      {"symbol", [](VRunnableDlgData* r) { r->symbol = QStringLiteral("2nd-Run"); }, runnable_ctl::kSymbolEdit,
+       "'2nd-Run' is no C identifier"},
+      {"start interval", [](VRunnableDlgData* r) { r->minimumStartInterval = -1.0; }, runnable_ctl::kMinimumStartEdit,
+       "cannot be negative"},
+      {"read without a port", [](VRunnableDlgData* r) { r->AddBehaviourPoint(*bk::KindOf(bk::code::kExplicitRead), {}); },
+       16214, "names nothing to act on"},
+  };
+  for (const Case& c : cases) {
+    boxes.texts.clear();
+    VSmartPtr<VRunnableDlgData> r(new VRunnableDlgData(type.Get(), nullptr));
+    r->Load(false);
+    r->SetName(QStringLiteral("WiperControl_Bad"));
+    c.edit(r.Get());
+    EXPECT_EQ(r->Validate(), c.control) << c.what;
+    ASSERT_EQ(boxes.texts.size(), 1) << c.what;
+    EXPECT_TRUE(boxes.texts[0].contains(QLatin1String(c.words))) << c.what << boxes.texts[0].toStdString();
+  }
+  // An event without a runnable makes nothing.
+  VBehaviourPointDlgData lone(nullptr, *bk::KindOf(bk::code::kTiming), nullptr);
+  lone.SetName(QStringLiteral("TE_Lone"));
+  lone.period = 0.1;
+  boxes.texts.clear();
+  EXPECT_EQ(lone.Validate(), 16214);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("starts no runnable")));
+  EXPECT_FALSE(lone.Store(false));
+  EXPECT_FALSE(Find(QStringLiteral(RUNNABLES_BEH "/TE_Lone")));
+  Saved(QStringLiteral("wiper.arxml"));
+  EXPECT_EQ(Bytes(), original);
+}
+
+#undef RUNNABLES_SWC
+#undef RUNNABLES_BEH
+
+}  // namespace
