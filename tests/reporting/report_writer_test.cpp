@@ -1,0 +1,168 @@
+// The report data file of an ECU project and of component types, written from fixtures as other
+// tools write them, compared with golden files, and turned into HTML by the report runner.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include "platform/xml/document.h"
+#include "report_workspace.h"
+#include "reporting/report_text.h"
+#include "reporting/report_utils.h"
+#include "reporting/report_writer.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ReportWriterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(out_.isValid());
+    html_ = out_.filePath("report_html");
+    ASSERT_TRUE(QDir().mkpath(html_ + "/data") && QDir().mkpath(html_ + "/image"));
+    // The pictures a report asks for, by file name (the drawing is tested with the dialog).
+    SetComponentPictureWriter([this](IElement*, const QString& path) {
+      pictures_ << path;
+      QFile f(path);
+      return f.open(QIODevice::WriteOnly) && f.write("jpg") == 3;
+    });
+  }
+  void TearDown() override { SetComponentPictureWriter({}); }
+  QString DataFile() const { return html_ + "/data/MerovanReporting.xml"; }
+  // The writer's file, checked to be well-formed, and the HTML the runner makes of it.
+  QByteArray Written(VReportingXmlWriter& w, QString* html) {
+    QString error;
+    EXPECT_TRUE(w.Save(&error)) << error.toStdString();
+    const QByteArray data = ReadAll(DataFile());
+    mr::xml::XmlError parseError;
+    EXPECT_FALSE(mr::xml::Document::ParseMemory(data, "data", &parseError).IsNull())
+        << parseError.ToString().toStdString();
+    QProcess runner;
+    runner.start(QStringLiteral(MR_BINARY_DIR "/Reporting/rg"),
+                 {QStringLiteral(MR_BINARY_DIR "/Reporting/designs/01_MerovanPNT_Report_AR4.xsl"),
+                  out_.filePath("report.html"), DataFile()});
+    EXPECT_TRUE(runner.waitForFinished(20000));
+    EXPECT_EQ(runner.exitCode(), 0) << runner.readAllStandardError().toStdString();
+    *html = QString::fromUtf8(ReadAll(out_.filePath("report.html")));
+    return data;
+  }
+  QTemporaryDir out_;
+  QString html_;
+  QStringList pictures_;
+};
+
+TEST_F(ReportWriterTest, ComponentTypesWithTheirListsPortsAndRunnables) {
+  ReportWorkspace ws;
+  ASSERT_TRUE(ws.Open({"reporting/interfaces.arxml", "reporting/components.arxml", "reporting/notes.arxml",
+                       "reporting/bad_name.arxml"}));
+  VReportingXmlWriterAR4 w("report", DataFile(), html_ + "/image");
+  for (const char* path : {"/Swcs/Body/Ctrl", "/Swcs/Notes/Notes", "/Swcs/Notes/BodyComp", "/Foreign/../../Evil Name"}) {
+    ComPtr<IElement> type = ws.Find(QString::fromLatin1(path));
+    if (!type) {
+      // A name that is no short name cannot be found by path: take it by kind.
+      ComPtr<mr::objsrv::IElement> found;
+      ASSERT_EQ(ws.t.Root()->FindByTypeAndName(mr::objsrv::kind::kComponentType, "../../Evil Name", &found), S_OK) << path;
+      type = found;
+    }
+    ASSERT_TRUE(type) << path;
+    w.WriteComponentTypeEntry(type.Get(), false);
+  }
+  QString html;
+  const QByteArray data = Written(w, &html);
+  EXPECT_EQ(data, GoldenReportData("component_types", data));
+  // The user's markup stays text; the writer's anchors are links; other schemes are not.
+  EXPECT_FALSE(html.contains(u"<script", Qt::CaseInsensitive));
+  EXPECT_TRUE(html.contains(u"&lt;script&gt;alert(1)&lt;/script&gt;"));
+  EXPECT_TRUE(html.contains(u"<A href=\"http://www.example.com/docs\">www.example.com/docs</A>")) << html.toStdString();
+  EXPECT_TRUE(html.contains(u"<A href=\"mailto:dev@example.com\">dev@example.com</A>"));
+  EXPECT_FALSE(html.contains(u"href=\"file:"));
+  EXPECT_FALSE(html.contains(u"href=\"javascript:"));
+  // Pictures only for the atomic and composition types with short names, inside the folder.
+  QStringList names;
+  for (const QString& p : pictures_) {
+    EXPECT_EQ(QFileInfo(p).absolutePath(), QFileInfo(html_ + "/image").absoluteFilePath());
+    names << QFileInfo(p).fileName();
+  }
+  EXPECT_EQ(names, (QStringList{"Ctrl.jpg", "Notes.jpg", "BodyComp.jpg", "Ctrl.jpg", "Notes.jpg"}));
+}
+
+TEST_F(ReportWriterTest, EcuProjectWithItsCompositionAndPrototypes) {
+  ReportWorkspace ws;
+  ASSERT_TRUE(ws.Open({"ecu_editors/types.arxml", "ecu_editors/swcs.arxml", "ecu_editors/system.arxml"}));
+  ComPtr<IElement> project;
+  ASSERT_EQ(ws.t.Root()->FindByTypeAndName(mr::objsrv::kind::kEcuProject, "BodyProject", &project), S_OK);
+  VReportingXmlWriterAR4 w("report", DataFile(), html_ + "/image");
+  w.WriteEcuProjectEntry(project.Get());
+  QString html;
+  const QByteArray data = Written(w, &html);
+  EXPECT_EQ(data, GoldenReportData("ecu_project", data));
+  EXPECT_TRUE(html.contains(u"ECU Project BodyProject"));
+}
+
+TEST_F(ReportWriterTest, ComponentTypesOfAnotherToolsFiles) {
+  ReportWorkspace ws;
+  ASSERT_TRUE(ws.Open({"component_types/types.arxml", "component_types/components.arxml"}));
+  ComPtr<mr::objsrv::ICollection> types;
+  ASSERT_EQ(ws.t.Root()->GetElementsOfKind(mr::objsrv::kind::kComponentType, &types), S_OK);
+  int n = 0;
+  types->GetCount(&n);
+  ASSERT_GE(n, 2);
+  VReportingXmlWriterAR4 w("report", DataFile(), html_ + "/image");
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> type;
+    ASSERT_EQ(types->GetItem(i, &type), S_OK);
+    w.WriteComponentTypeEntry(type.Get(), false);
+  }
+  QString html;
+  const QByteArray data = Written(w, &html);
+  EXPECT_EQ(data, GoldenReportData("component_types_files", data));
+}
+
+TEST(ReportText, LinksEscapesAndSections) {
+  HyperlinkPatternSet patterns;
+  struct Case {
+    const char* text;
+    const char* markup;
+  };
+  const Case cases[] = {
+      {"", ""},
+      {"plain\r\nline", "plain\r<BR/>line"},
+      {"see http://www.a.com/x", "see <A href=\"http://www.a.com/x\">www.a.com/x</A>"},
+      {"see http:www.a.com", "see <A href=\"http://www.a.com\">www.a.com</A>"},
+      {"go www.b.org now", "go <A href=\"http://www.b.org\">www.b.org</A> now"},
+      {"ftp://f.example.com/pub", "<A href=\"ftp://f.example.com/pub\">f.example.com/pub</A>"},
+      {"news:comp.lang", "<A href=\"news:comp.lang\">comp.lang</A>"},
+      {"HTTP://x.com stays", "HTTP://x.com stays"},
+      {"telnet://host.example.com file://a/b.txt", "telnet://host.example.com file://a/b.txt"},
+      {"<b onclick=\"x\">&amp;", "&lt;b onclick=&quot;x&quot;&gt;&amp;amp;"},
+      {"http://a.com/<script>", "<A href=\"http://a.com/\">a.com/</A>&lt;script&gt;"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(MarkUpHyperlinks(patterns, QString::fromUtf8(c.text)).toStdString(), std::string(c.markup)) << c.text;
+  // A "]]>" of the composed markup is split over two sections and reads back whole.
+  mr::xml::Document doc = mr::xml::Document::Create("r");
+  AddMarkupElement("D", "a]]>b]]>", doc.Root());
+  AddTextElement(patterns, "E", QString(), doc.Root());
+  const QByteArray bytes = doc.ToBytes();
+  EXPECT_TRUE(bytes.contains("<![CDATA[a]]]]><![CDATA[>b]]]]><![CDATA[>]]>")) << bytes.toStdString();
+  mr::xml::Document back = mr::xml::Document::ParseMemory(bytes, "back");
+  ASSERT_FALSE(back.IsNull());
+  EXPECT_EQ(back.Root().FirstChildElement("D").Text(), "a]]>b]]>");
+  EXPECT_TRUE(back.Root().FirstChildElement("E").IsNull());
+}
+
+TEST(ReportText, PictureNamesAreShortNames) {
+  for (const char* ok : {"A", "Ctrl_1", "x234567890"}) EXPECT_TRUE(IsPictureName(ok)) << ok;
+  for (const char* bad : {"", "1A", "../x", "a/b", "a b", "a.jpg", "A-B"}) EXPECT_FALSE(IsPictureName(bad)) << bad;
+  EXPECT_FALSE(IsPictureName(QString(129, u'a')));
+}
+
+}  // namespace
