@@ -40,6 +40,7 @@
 #include "dialogs/packages/blueprint_mapping_set_sheet.h"
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/ports/port_sheet.h"
+#include "dialogs/runnables/runnable_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/units/data_constraint_sheet.h"
 #include "dialogs/units/unit_sheet.h"
@@ -233,6 +234,12 @@ constexpr SheetEntry kSheets[] = {
      &MakeOfKind<mr::objsrv::kind::kCalibrationParameter>},
     {"VPerInstanceMemoryNestedPropSheet", mr::objsrv::kind::kPerInstanceMemory, -1, &RunPerInstanceMemorySheet,
      &MakeOfKind<mr::objsrv::kind::kPerInstanceMemory>},
+    {"VRunnableNestedPropSheet", mr::objsrv::kind::kRunnable, -1, &RunRunnableSheet,
+     &MakeOfKind<mr::objsrv::kind::kRunnable>},
+    {"VExclusiveAreaNestedPropSheet", mr::objsrv::kind::kExclusiveArea, -1, &RunExclusiveAreaSheet,
+     &MakeOfKind<mr::objsrv::kind::kExclusiveArea>},
+    {"VInterRunnableVarNestedPropSheet", mr::objsrv::kind::kInterRunnableVariable, -1, &RunInterRunnableVarSheet,
+     &MakeOfKind<mr::objsrv::kind::kInterRunnableVariable>},
 };
 
 const SheetEntry* Find(int kind, int subKind) {
