@@ -46,6 +46,10 @@ const Kind* KindOfElement(mr::objsrv::IElement* element) {
   return nullptr;
 }
 
+bool IsNamed(const Kind& kind) {
+  return kind.modelKind != k::kModeAccessPoint && kind.modelKind != k::kExternalTriggeringPoint;
+}
+
 bool IsEventKind(int modelKind) {
   for (int e : kEventKinds)
     if (e == modelKind) return true;

@@ -4,6 +4,7 @@
 // candidate dialog, the trigger and access lists, the new names and the stores all run over it.
 #include <span>
 
+#include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
 namespace behaviour {
@@ -96,6 +97,9 @@ const Kind* KindOf(int code);
 // The kind of a stored element: its model type id with its sub-kind (a data access point's
 // container, a server call's kind) and, for a mode switch event, its activation.
 const Kind* KindOfElement(mr::objsrv::IElement* element);
+// Whether elements of the kind have a name of their own (a mode access point and an external
+// triggering point have none: they are told apart by what they name).
+bool IsNamed(const Kind& kind);
 // Whether an element of the model type id is an event (a trigger).
 bool IsEventKind(int modelKind);
 // The model type ids of the events.

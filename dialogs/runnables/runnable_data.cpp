@@ -188,9 +188,9 @@ bool VBehaviourPointDlgData::Store(bool) {
   const bool created = !HasElement();
   if (created) {
     owner_ = kind_->trigger ? runnable->GetOwner() : runnable->GetElement();
-    if (!owner_ || name_.isEmpty()) return false;
+    if (!owner_ || (name_.isEmpty() && bk::IsNamed(*kind_))) return false;
     ElementPtr made;
-    ThrowIfFailed(owner_->CreateChild(kind_->modelKind, name_, kind_->subKind, &made));
+    ThrowIfFailed(owner_->CreateChild(kind_->modelKind, bk::IsNamed(*kind_) ? name_ : QString(), kind_->subKind, &made));
     if (!made) return false;
     SetElement(made);
     ThrowIfFailed(made->GetKey(&key_));
@@ -223,7 +223,8 @@ bool VBehaviourPointDlgData::Store(bool) {
 }
 
 int VBehaviourPointDlgData::Validate() {
-  if (const int r = CheckShortName(name_, kNameControl); r != -1) return r;
+  if (bk::IsNamed(*kind_))
+    if (const int r = CheckShortName(name_, kNameControl); r != -1) return r;
   if (kind_->trigger && !GetRunnableDlgData()) {
     ShowErrorMessage(runnable_text::kNoRunnable, {GetKindCaption(), name_});
     return kNameControl;
@@ -398,7 +399,7 @@ VBehaviourPointDlgData* VRunnableDlgData::AddBehaviourPoint(const bk::Kind& k, c
             QString(target.elementName).replace(QLatin1Char('.'), QLatin1Char('_'));
   if (!k.trigger && k.target == bk::Target::kNone) base += name_;
   p->Load(false);
-  p->SetName(UniqueName(base, TakenNames(k.trigger)));
+  if (bk::IsNamed(k)) p->SetName(UniqueName(base, TakenNames(k.trigger)));
   p->SetTarget(target);
   p->SetModified(true);
   (k.trigger ? triggers_ : points_).push_back(p);

@@ -1,5 +1,8 @@
 #include "dialogs/runnables/runnable_sheets.h"
 
+#include <QComboBox>
+#include <QPushButton>
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -9,6 +12,8 @@
 #include "dialogs/components/typed_element_page.h"
 #include "dialogs/description_page.h"
 #include "dialogs/number_edits.h"
+#include "dialogs/runnables/behaviour_dialogs.h"
+#include "dialogs/runnables/runnable_strings.h"
 #include "dialogs/select_dialog.h"
 
 namespace rctl = runnable_ctl;
@@ -18,7 +23,11 @@ namespace {
 constexpr int kNumberTextLength = 64;
 
 constexpr VControlSpec kPointsControls[] = {
-    {VRunnablePointsPropPage::kList, VCtl::Table, "Kind|Name|Port / Element", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
+    {VRunnablePointsPropPage::kList, VCtl::Table, "Kind|Name|Port / Element", 0, 0, 5, kAnchorStretchX | kAnchorStretchY},
+    {VRunnablePointsPropPage::kKindCombo, VCtl::Combo, "", 1, 0, 2, kAnchorStretchX},
+    {VRunnablePointsPropPage::kAdd, VCtl::Button, "Add...", 1, 2},
+    {VRunnablePointsPropPage::kEdit, VCtl::Button, "Edit...", 1, 3},
+    {VRunnablePointsPropPage::kRemove, VCtl::Button, "Remove", 1, 4},
 };
 
 constexpr VControlSpec kRunnableControls[] = {
@@ -36,6 +45,7 @@ constexpr VControlSpec kAreaControls[] = {
     {rctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX, {}, 128},
     {8278, VCtl::Label, "Exclusive Area Access:", 1, 0, 2},
     {VRunnableUsesPropPage::kUsesList, VCtl::Table, "Runnable|Access Mode", 2, 0, 2, kAnchorStretchX | kAnchorStretchY},
+    {VRunnableUsesPropPage::kChangeMode, VCtl::Button, "Access Mode...", 3, 0},
 };
 
 constexpr VControlSpec kVariableControls[] = {
@@ -50,6 +60,7 @@ constexpr VControlSpec kVariableControls[] = {
     {typed_element_ctl::kAccess, VCtl::Combo, "", 3, 1, 2},
     {8278, VCtl::Label, "Inter-Runnable Variable Access:", 4, 0, 3},
     {VRunnableUsesPropPage::kUsesList, VCtl::Table, "Runnable|Access Mode", 5, 0, 3, kAnchorStretchX | kAnchorStretchY},
+    {VRunnableUsesPropPage::kChangeMode, VCtl::Button, "Access Mode...", 6, 0},
 };
 
 const char* const kAreaModes[] = {"No Access", "Can Enter", "Runs In"};
@@ -74,7 +85,73 @@ void FillRows(QTableWidget* table, const std::vector<QStringList>& rows) {
 VRunnablePointsPropPage::VRunnablePointsPropPage(VSmartPtr<VDialogData> data, bool triggers)
     : VMerovanDataPropPage(std::move(data), triggers ? kTriggersTemplate : kAccessPointsTemplate,
                            triggers ? tr("Triggers") : tr("Access Points"), kPointsControls),
-      triggers_(triggers) {}
+      triggers_(triggers) {
+  if (auto* combo = qobject_cast<QComboBox*>(Control(kKindCombo)))
+    for (const behaviour::Kind& k : behaviour::kKinds)
+      if (k.trigger == triggers_) combo->addItem(QString::fromLatin1(k.text), k.code);
+  auto connectButton = [this](int id, void (VRunnablePointsPropPage::*handler)()) {
+    if (auto* b = qobject_cast<QPushButton*>(Control(id))) connect(b, &QPushButton::clicked, this, handler);
+  };
+  connectButton(kAdd, &VRunnablePointsPropPage::OnAdd);
+  connectButton(kEdit, &VRunnablePointsPropPage::OnEdit);
+  connectButton(kRemove, &VRunnablePointsPropPage::OnRemove);
+  if (auto* table = qobject_cast<QTableWidget*>(Control(kList)))
+    connect(table, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+}
+
+VRunnableDlgData* VRunnablePointsPropPage::Runnable() const { return dynamic_cast<VRunnableDlgData*>(GetDlgData().Get()); }
+
+VBehaviourPointDlgData* VRunnablePointsPropPage::SelectedPoint() const {
+  VRunnableDlgData* r = Runnable();
+  auto* table = qobject_cast<QTableWidget*>(Control(kList));
+  if (!r || !table) return nullptr;
+  const auto& list = triggers_ ? r->GetTriggers() : r->GetAccessPoints();
+  const int row = table->currentRow();
+  return row >= 0 && row < static_cast<int>(list.size()) && table->selectionModel()->hasSelection() ? list[row].Get() : nullptr;
+}
+
+void VRunnablePointsPropPage::UpdateButtons() {
+  VRunnableDlgData* r = Runnable();
+  const bool locked = !r || r->IsReadOnly();
+  VBehaviourPointDlgData* p = SelectedPoint();
+  const bool timed = p && (p->GetBehaviourKind().code == behaviour::code::kTiming ||
+                           p->GetBehaviourKind().modelKind == mr::objsrv::kind::kServerCallPoint);
+  for (const auto& [id, on] : {std::pair{kKindCombo, !locked}, std::pair{kAdd, !locked}, std::pair{kEdit, !locked && timed},
+                               std::pair{kRemove, !locked && p != nullptr}})
+    if (QWidget* w = Control(id)) w->setEnabled(on);
+}
+
+void VRunnablePointsPropPage::OnAdd() {
+  VRunnableDlgData* r = Runnable();
+  auto* combo = qobject_cast<QComboBox*>(Control(kKindCombo));
+  const behaviour::Kind* k = combo ? behaviour::KindOf(combo->currentData().toInt()) : nullptr;
+  if (!r || !k || !AddBehaviourPoints(r, *k, this)) return;
+  DataToControls(true);
+  OnControlChanged();
+}
+
+void VRunnablePointsPropPage::OnEdit() {
+  VBehaviourPointDlgData* p = SelectedPoint();
+  if (!p) return;
+  const bool timing = p->GetBehaviourKind().code == behaviour::code::kTiming;
+  VNumberField& value = timing ? p->period : p->timeout;
+  VTimeValueDlg dialog(timing ? LoadResourceString(runnable_text::kTimerCaption) : p->GetKindCaption(),
+                       timing ? QStringLiteral("Period:") : QStringLiteral("Timeout:"), value.Get(), timing, this);
+  if (dialog.DoModal() != IDOK) return;
+  value = dialog.Seconds();
+  p->SetModified(true);
+  DataToControls(true);
+  OnControlChanged();
+}
+
+void VRunnablePointsPropPage::OnRemove() {
+  VRunnableDlgData* r = Runnable();
+  VBehaviourPointDlgData* p = SelectedPoint();
+  if (!r || !p) return;
+  r->RemoveBehaviourPoint(p);
+  DataToControls(true);
+  OnControlChanged();
+}
 
 bool VRunnablePointsPropPage::DataToControls(bool complete) {
   auto* d = dynamic_cast<VRunnableDlgData*>(GetDlgData().Get());
@@ -83,6 +160,7 @@ bool VRunnablePointsPropPage::DataToControls(bool complete) {
   for (const auto& p : triggers_ ? d->GetTriggers() : d->GetAccessPoints())
     rows.push_back({p->GetKindCaption(), p->GetName(), p->TargetText()});
   FillRows(qobject_cast<QTableWidget*>(Control(kList)), rows);
+  UpdateButtons();
   return true;
 }
 
@@ -126,6 +204,10 @@ VRunnableUsesPropPage::VRunnableUsesPropPage(VSmartPtr<VDialogData> data, bool v
                            variable ? std::span<const VControlSpec>(kVariableControls) : std::span<const VControlSpec>(kAreaControls)),
       variable_(variable) {
   WatchControl(rctl::kNameEdit);
+  if (auto* b = qobject_cast<QPushButton*>(Control(kChangeMode)))
+    connect(b, &QPushButton::clicked, this, &VRunnableUsesPropPage::OnChangeMode);
+  if (auto* table = qobject_cast<QTableWidget*>(Control(kUsesList)))
+    connect(table, &QTableWidget::cellDoubleClicked, this, [this] { OnChangeMode(); });
   if (variable_)
     for (int id : {rctl::kCommunicationRadios[0], rctl::kCommunicationRadios[1], typed_element_ctl::kAccess}) WatchControl(id);
 }
@@ -154,6 +236,35 @@ bool VRunnableUsesPropPage::DataToControls(bool complete) {
   FillRows(qobject_cast<QTableWidget*>(Control(kUsesList)), rows);
   UpdateControlStates();
   return true;
+}
+
+void VRunnableUsesPropPage::OnChangeMode() {
+  VDialogData* d = GetDlgData().Get();
+  auto* table = qobject_cast<QTableWidget*>(Control(kUsesList));
+  if (!d || !table || d->IsReadOnly()) return;
+  VComponentTypeDlgData* type = nullptr;
+  if (auto* a = dynamic_cast<VExclusiveAreaDlgData*>(d)) type = a->GetParentComponentTypeDlgData();
+  if (auto* v = dynamic_cast<VInterRunnableVarDlgData*>(d)) type = v->GetParentComponentTypeDlgData();
+  const int row = table->currentRow();
+  if (!type || row < 0 || row >= static_cast<int>(type->GetRunnables().size())) return;
+  VRunnableDlgData* r = type->GetRunnables()[row].Get();
+  int use = r->GetUsage(d);
+  if (variable_) {
+    VSelectIRVAccessModeDlg dialog(this);
+    dialog.mode = use;
+    if (dialog.DoModal() != IDOK) return;
+    use = dialog.mode;
+  } else {
+    VSelectEAAccessModeDlg dialog(this);
+    dialog.mode = VSelectEAAccessModeDlg::ModeOfUsage(use);
+    if (dialog.DoModal() != IDOK) return;
+    use = VSelectEAAccessModeDlg::UsageOfMode(dialog.mode);
+  }
+  if (use == r->GetUsage(d)) return;
+  r->SetUsage(d, use);
+  DataToControls(true);
+  table->selectRow(row);
+  OnControlChanged();
 }
 
 bool VRunnableUsesPropPage::ControlsToData(bool complete) {

@@ -13,11 +13,20 @@ class VRunnablePointsPropPage : public VMerovanDataPropPage {
  public:
   static constexpr int kTriggersTemplate = 14425, kAccessPointsTemplate = 14433;
   static constexpr int kList = 14426;
+  static constexpr int kKindCombo = 14427, kAdd = 14428, kEdit = 14429, kRemove = 14430;
   VRunnablePointsPropPage(VSmartPtr<VDialogData> data, bool triggers);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool) override { return true; }
+  // "Add...": the kind chosen in the combo, made as the user chooses (candidates, period).
+  void OnAdd();
+  // "Edit...": a timing event's period or a server call's timeout.
+  void OnEdit();
+  void OnRemove();
 
  private:
+  VRunnableDlgData* Runnable() const;
+  VBehaviourPointDlgData* SelectedPoint() const;
+  void UpdateButtons();
   bool triggers_;
 };
 
@@ -46,9 +55,12 @@ class VRunnableUsesPropPage : public VMerovanDataPropPage {
   static constexpr int kAreaTemplate = 8276, kVariableTemplate = 8746;
   static constexpr int kUsesList = 8277;
   static constexpr int kDataTypeEdit = 8749;
+  static constexpr int kChangeMode = 8279;
   VRunnableUsesPropPage(VSmartPtr<VDialogData> data, bool variable);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
+  // "Access Mode...": the selected runnable's use, chosen in "Select Access Mode".
+  void OnChangeMode();
 
  private:
   bool variable_;

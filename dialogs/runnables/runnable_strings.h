@@ -11,4 +11,6 @@ inline constexpr int kStartIntervalRule = 63766;
 inline constexpr int kTargetMissing = 63767;  // "%s" kind, "%s" name
 inline constexpr int kTimerCaption = 63768;   // "Timing Event"
 inline constexpr int kNoRunnable = 63769;     // "%s" kind, "%s" name
+inline constexpr int kChooseCandidate = 63770;  // "%s" kind
+inline constexpr int kNoCandidates = 63771;     // "%s" kind
 }  // namespace runnable_text

@@ -5,6 +5,8 @@
 // refusals of bad input.
 #include <QFile>
 
+#include <algorithm>
+
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/property_sheet.h"
@@ -169,6 +171,56 @@ TEST_F(RunnableDataTest, ANewRunnableWithItsTriggerAccessesAndUsesIsSaved) {
   EXPECT_EQ(loaded->GetAccessPoints()[0]->GetBehaviourKind().code, bk::code::kExplicitRead);
   EXPECT_EQ(loaded->GetUsage(Named(again->GetExclusiveAreas(), "EA_Motor")), 1);
   EXPECT_EQ(loaded->GetUsage(Named(again->GetInterRunnableVariables(), "IrvSpeed")), 1);
+}
+
+// A point of every kind that names a pair, made for a runnable without points: each is stored
+// in its container and read back as its kind (the nameless ones too).
+TEST_F(RunnableDataTest, EveryKindOfAccessPointIsMadeAndReadBack) {
+  VRunnableDlgData* idle = Named(type->GetRunnables(), "WiperControl_Idle");
+  std::vector<int> made;
+  for (const bk::Kind& k : bk::kKinds) {
+    if (k.trigger) continue;
+    const auto candidates = CollectBehaviourCandidates(k, Find(QStringLiteral(RUNNABLES_SWC)).Get());
+    if (k.target != bk::Target::kNone && candidates.empty()) continue;
+    idle->AddBehaviourPoint(k, k.target == bk::Target::kNone ? VBehaviourCandidate{} : candidates.front());
+    made.push_back(k.code);
+  }
+  EXPECT_EQ(made.size(), 11u);
+  ASSERT_EQ(idle->Validate(), -1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  Saved(QStringLiteral("wiper.arxml"));
+  VSmartPtr<VComponentTypeDlgData> again = LoadType();
+  std::vector<int> read;
+  for (const auto& p : Named(again->GetRunnables(), "WiperControl_Idle")->GetAccessPoints())
+    read.push_back(p->GetBehaviourKind().code);
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, made);
+}
+
+// A trigger of every kind, for a runnable that none starts: each is made as an event of the type
+// naming the runnable and read back as its kind.
+TEST_F(RunnableDataTest, EveryKindOfTriggerIsMadeAndReadBack) {
+  VRunnableDlgData* wash = Named(type->GetRunnables(), "WiperControl_Wash");
+  std::vector<int> made;
+  for (const auto& t : wash->GetTriggers()) made.push_back(t->GetBehaviourKind().code);
+  for (const bk::Kind& k : bk::kKinds) {
+    if (!k.trigger) continue;
+    const auto candidates = CollectBehaviourCandidates(k, Find(QStringLiteral(RUNNABLES_SWC)).Get());
+    if (k.target != bk::Target::kNone && candidates.empty()) continue;
+    VBehaviourPointDlgData* p = wash->AddBehaviourPoint(k, k.target == bk::Target::kNone ? VBehaviourCandidate{} : candidates.front());
+    if (k.code == bk::code::kTiming) p->period = 0.5;
+    made.push_back(k.code);
+  }
+  EXPECT_EQ(made.size(), 15u);  // the one it had and a new one of each of the 14 kinds
+  ASSERT_EQ(wash->Validate(), -1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  Saved(QStringLiteral("wiper.arxml"));
+  VSmartPtr<VComponentTypeDlgData> again = LoadType();
+  std::vector<int> read;
+  for (const auto& t : Named(again->GetRunnables(), "WiperControl_Wash")->GetTriggers()) read.push_back(t->GetBehaviourKind().code);
+  std::sort(read.begin(), read.end());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(read, made);
 }
 
 // New areas and variables of both kinds, stored with the type, with a runnable's uses of them.

@@ -1,0 +1,158 @@
+#include "dialogs/runnables/behaviour_dialogs.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "dialogs/runnables/runnable_strings.h"
+#include "util/time_units.h"
+
+namespace {
+
+constexpr VControlSpec kTimeControls[] = {
+    {12011, VCtl::Label, "", 0, 0},
+    {VTimeValueDlg::kCountEdit, VCtl::Edit, "", 0, 1, 1, kAnchorStretchX},
+    {VTimeValueDlg::kUnitCombo, VCtl::Combo, "", 0, 2},
+};
+const char* const kUnitTexts[] = {"µs", "ms", "s"};
+
+constexpr VControlSpec kCandidateControls[] = {
+    {VBehaviourCandidateDlg::kKindLabel, VCtl::Label, "", 0, 0, 2},
+    {VBehaviourCandidateDlg::kCandidateList, VCtl::CheckList, "", 1, 0, 2, kAnchorStretchX | kAnchorStretchY},
+};
+
+constexpr VControlSpec kAreaModeControls[] = {
+    {VSelectEAAccessModeDlg::kRadios[0], VCtl::Radio, "No Access", 0, 0},
+    {VSelectEAAccessModeDlg::kRadios[1], VCtl::Radio, "Runs In", 1, 0},
+    {VSelectEAAccessModeDlg::kRadios[2], VCtl::Radio, "Can Enter", 2, 0},
+};
+
+constexpr VControlSpec kVariableModeControls[] = {
+    {VSelectIRVAccessModeDlg::kRadios[0], VCtl::Radio, "No Access", 0, 0},
+    {VSelectIRVAccessModeDlg::kRadios[1], VCtl::Radio, "Read", 1, 0},
+    {VSelectIRVAccessModeDlg::kRadios[2], VCtl::Radio, "Write", 2, 0},
+    {VSelectIRVAccessModeDlg::kRadios[3], VCtl::Radio, "Read / Write", 3, 0},
+};
+
+template <class Dialog>
+void CheckRadio(const Dialog* d, std::span<const int> radios, int index) {
+  for (int i = 0; i < static_cast<int>(radios.size()); ++i)
+    if (auto* b = d->template ControlAs<QRadioButton>(radios[i])) b->setChecked(i == index);
+}
+
+template <class Dialog>
+int CheckedRadio(const Dialog* d, std::span<const int> radios) {
+  for (int i = 0; i < static_cast<int>(radios.size()); ++i)
+    if (auto* b = d->template ControlAs<QRadioButton>(radios[i]); b && b->isChecked()) return i;
+  return 0;
+}
+
+}  // namespace
+
+// ---- times -----------------------------------------------------------------------------------
+
+VTimeValueDlg::VTimeValueDlg(const QString& title, const QString& label, double seconds, bool positive, QWidget* parent)
+    : VTableDialog(kTemplateId, title, kTimeControls, VDlgButtons::OkCancel, parent), seconds_(seconds), positive_(positive) {
+  if (auto* l = ControlAs<QLabel>(12011)) l->setText(label);
+}
+
+void VTimeValueDlg::OnInitDialog() {
+  int count = 0, unit = kTimeUnitSeconds;
+  SplitSecondsToTimeUnit(seconds_, &count, &unit);
+  if (auto* combo = ControlAs<QComboBox>(kUnitCombo)) {
+    for (const char* t : kUnitTexts) combo->addItem(QString::fromUtf8(t));
+    combo->setCurrentIndex(unit);
+  }
+  if (auto* edit = ControlAs<QLineEdit>(kCountEdit)) edit->setText(QString::number(count));
+}
+
+void VTimeValueDlg::OnOK() {
+  bool ok = false;
+  const int count = ControlAs<QLineEdit>(kCountEdit)->text().trimmed().toInt(&ok);
+  if (!ok || count < 0 || (positive_ && count == 0)) {
+    ShowErrorMessage(positive_ ? runnable_text::kPeriodRule : runnable_text::kTimeoutRule, {});
+    ControlAs<QLineEdit>(kCountEdit)->setFocus();
+    return;
+  }
+  seconds_ = TimeUnitToSeconds(count, ControlAs<QComboBox>(kUnitCombo)->currentIndex());
+  VTableDialog::OnOK();
+}
+
+// ---- candidates ------------------------------------------------------------------------------
+
+VBehaviourCandidateDlg::VBehaviourCandidateDlg(VRunnableDlgData* runnable, const behaviour::Kind& kind, QWidget* parent)
+    : VTableDialog(kTemplateId, QString::fromLatin1(kind.text), kCandidateControls, VDlgButtons::OkCancel, parent),
+      runnable_(runnable),
+      kind_(kind) {
+  if (runnable_ && runnable_->GetOwner())
+    candidates_ = CollectBehaviourCandidates(kind_, runnable_->GetOwner().Get());
+  list_ = ControlAs<QListWidget>(kCandidateList);
+  resize(420, 320);
+}
+
+void VBehaviourCandidateDlg::OnInitDialog() {
+  if (auto* l = ControlAs<QLabel>(kKindLabel)) l->setText(QString::fromLatin1(kind_.text) + QStringLiteral(" of:"));
+  for (const VBehaviourCandidate& c : candidates_) {
+    auto* item = new QListWidgetItem(c.Text(), list_);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+  }
+}
+
+void VBehaviourCandidateDlg::OnOK() {
+  std::vector<const VBehaviourCandidate*> chosen;
+  for (int i = 0; i < list_->count() && i < CandidateCount(); ++i)
+    if (list_->item(i)->checkState() == Qt::Checked) chosen.push_back(&candidates_[i]);
+  if (chosen.empty()) {
+    ShowErrorMessage(runnable_text::kChooseCandidate, {QString::fromLatin1(kind_.text)});
+    return;
+  }
+  if (runnable_)
+    for (const VBehaviourCandidate* c : chosen) runnable_->AddBehaviourPoint(kind_, *c);
+  VTableDialog::OnOK();
+}
+
+bool AddBehaviourPoints(VRunnableDlgData* runnable, const behaviour::Kind& kind, QWidget* parent) {
+  if (!runnable) return false;
+  if (kind.target != behaviour::Target::kNone) {
+    VBehaviourCandidateDlg dialog(runnable, kind, parent);
+    if (dialog.CandidateCount() == 0) {
+      ShowErrorMessage(runnable_text::kNoCandidates, {QString::fromLatin1(kind.text)});
+      return false;
+    }
+    return dialog.DoModal() == IDOK;
+  }
+  if (kind.code == behaviour::code::kTiming) {
+    VTimeValueDlg time(LoadResourceString(runnable_text::kTimerCaption), QStringLiteral("Period:"), 0.0, true, parent);
+    if (time.DoModal() != IDOK) return false;
+    runnable->AddBehaviourPoint(kind, {})->period = time.Seconds();
+    return true;
+  }
+  runnable->AddBehaviourPoint(kind, {});
+  return true;
+}
+
+// ---- access modes ----------------------------------------------------------------------------
+
+VSelectEAAccessModeDlg::VSelectEAAccessModeDlg(QWidget* parent)
+    : VTableDialog(kTemplateId, QStringLiteral("Select Access Mode"), kAreaModeControls, VDlgButtons::OkCancel, parent) {}
+
+int VSelectEAAccessModeDlg::ModeOfUsage(int usage) { return usage == 2 ? 1 : usage == 1 ? 2 : 0; }
+int VSelectEAAccessModeDlg::UsageOfMode(int m) { return m == 1 ? 2 : m == 2 ? 1 : 0; }
+
+void VSelectEAAccessModeDlg::OnInitDialog() { CheckRadio(this, kRadios, mode); }
+void VSelectEAAccessModeDlg::OnOK() {
+  mode = CheckedRadio(this, kRadios);
+  VTableDialog::OnOK();
+}
+
+VSelectIRVAccessModeDlg::VSelectIRVAccessModeDlg(QWidget* parent)
+    : VTableDialog(kTemplateId, QStringLiteral("Select Access Mode"), kVariableModeControls, VDlgButtons::OkCancel, parent) {}
+
+void VSelectIRVAccessModeDlg::OnInitDialog() { CheckRadio(this, kRadios, mode); }
+void VSelectIRVAccessModeDlg::OnOK() {
+  mode = CheckedRadio(this, kRadios);
+  VTableDialog::OnOK();
+}

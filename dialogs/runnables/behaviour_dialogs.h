@@ -1,0 +1,88 @@
+#pragma once
+// The dialogs of the runnable sheet: the one candidate dialog that makes triggers and access
+// points of a kind of the kind table for a runnable (the (port, element) pairs or points the kind
+// may name, ticked; a timing event's period), the time dialog of a timing event's period or a
+// server call's timeout (a count of microseconds, milliseconds or seconds), and the two access
+// mode choices of the area and variable sheets.
+#include "dialogs/runnables/runnable_data.h"
+#include "dialogs/table_dialog.h"
+
+class QListWidget;
+
+// A time in seconds as a count and a unit; refuses a count that is no positive integer (zero
+// too when the time must be greater than 0).
+class VTimeValueDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 12008;
+  static constexpr int kCountEdit = 12009, kUnitCombo = 12010;
+  VTimeValueDlg(const QString& title, const QString& label, double seconds, bool positive, QWidget* parent = nullptr);
+  double Seconds() const { return seconds_; }
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  double seconds_;
+  bool positive_;
+};
+
+class VBehaviourCandidateDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 12005;
+  static constexpr int kKindLabel = 12006, kCandidateList = 12007;
+  // The dialog of a kind for the runnable; OK adds the chosen triggers or points to it.
+  VBehaviourCandidateDlg(VRunnableDlgData* runnable, const behaviour::Kind& kind, QWidget* parent = nullptr);
+  // How many the kind offers (0: the dialog has nothing to choose from).
+  int CandidateCount() const { return static_cast<int>(candidates_.size()); }
+  const std::vector<VBehaviourCandidate>& Candidates() const { return candidates_; }
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  VRunnableDlgData* runnable_;
+  const behaviour::Kind& kind_;
+  std::vector<VBehaviourCandidate> candidates_;
+  QListWidget* list_ = nullptr;
+};
+
+// New triggers or points of the kind for the runnable, as the user chooses them: the candidate
+// dialog for a kind that names something, the period for a timing event, none for the others.
+// True when some were added.
+bool AddBehaviourPoints(VRunnableDlgData* runnable, const behaviour::Kind& kind, QWidget* parent);
+
+// "Select Access Mode" of an exclusive area (12003): 0 "No Access", 1 "Runs In", 2 "Can Enter".
+class VSelectEAAccessModeDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 12003;
+  static constexpr int kRadios[] = {10515, 10516, 10517};
+  explicit VSelectEAAccessModeDlg(QWidget* parent = nullptr);
+  int mode = 0;
+  // The runnable's use of an area (0 none, 1 can enter, 2 runs inside) as a mode, and back.
+  static int ModeOfUsage(int usage);
+  static int UsageOfMode(int mode);
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+};
+
+// "Select Access Mode" of an inter-runnable variable (12004): 0 "No Access", 1 "Read",
+// 2 "Write", 3 "Read / Write" (the use itself).
+class VSelectIRVAccessModeDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 12004;
+  static constexpr int kRadios[] = {10515, 10518, 10519, 10520};
+  explicit VSelectIRVAccessModeDlg(QWidget* parent = nullptr);
+  int mode = 0;
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+};

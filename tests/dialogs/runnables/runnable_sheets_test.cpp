@@ -1,0 +1,187 @@
+// The runnable, exclusive area and inter-runnable variable sheets on the wiper control (a file as
+// other tools write it, with every kind of trigger and access point), worked as a user works
+// them through the scripted modal runner: OK without a change writes nothing, Cancel after an
+// edit leaves every file as it was, and what the trigger, access, timer and access mode dialogs
+// choose is saved.
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "dialog_fixture.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/runnables/behaviour_dialogs.h"
+#include "dialogs/runnables/runnable_sheets.h"
+
+using mr::com::ComPtr;
+
+namespace {
+
+#define SHEETS_BEH "/Body/Wiper/SwComponentTypes/WiperControl/WiperControl_Behavior"
+
+class RunnableSheetsTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("runnables");
+    fixtureFiles = {QStringLiteral("wiper.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+    original = Bytes();
+  }
+  QByteArray Bytes() const {
+    QFile f(dir.filePath(QStringLiteral("wiper.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  int Open(const char* path) { return RunPropertySheet(Find(QString::fromLatin1(path)).Get(), -1, nullptr); }
+
+  QByteArray original;
+};
+
+// The page of the sheet with the caption shown.
+void ShowPage(QDialog* d, const QString& caption) {
+  QTabWidget* tabs = TabsOf(d);
+  ASSERT_TRUE(tabs);
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->tabText(i) == caption) tabs->setCurrentIndex(i);
+  QApplication::processEvents();
+}
+
+QTableWidget* TableOf(QWidget* d, int id) { return d->findChild<QTableWidget*>(QString::number(id)); }
+
+void ChooseKind(QWidget* page, const char* text) {
+  const QList<QComboBox*> combos = page->findChildren<QComboBox*>(QString::number(VRunnablePointsPropPage::kKindCombo));
+  for (QComboBox* combo : combos)
+    if (combo->isVisible()) combo->setCurrentIndex(combo->findText(QLatin1String(text)));
+}
+
+// Clicks the visible control of the id (the pages of a sheet repeat ids).
+void ClickVisible(QWidget* d, int id) {
+  for (QAbstractButton* b : d->findChildren<QAbstractButton*>(QString::number(id)))
+    if (b->isVisible()) return b->click();
+  ADD_FAILURE() << "no visible button " << id;
+}
+
+TEST_F(RunnableSheetsTest, OkWithoutAChangeWritesNothingAndCancelAfterAnEditKeepsTheFiles) {
+  const char* const paths[] = {SHEETS_BEH "/WiperControl_Cyclic", SHEETS_BEH "/WiperControl_Wash", SHEETS_BEH "/EA_Status",
+                               SHEETS_BEH "/IrvWipeCount", SHEETS_BEH "/IrvSpeed"};
+  for (const char* path : paths) {
+    SCOPED_TRACE(path);
+    ResetEvents();
+    ScriptFirst([](QDialog* d) { Click(d, kIdOk); });
+    EXPECT_EQ(Open(path), kModalOk);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    ScriptFirst([](QDialog* d) {
+      Retype(d, runnable_ctl::kNameEdit, QStringLiteral("Renamed"));
+      Click(d, kIdCancel);
+    });
+    EXPECT_NE(Open(path), kModalOk);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Saved(QStringLiteral("wiper.arxml"));
+  EXPECT_EQ(Bytes(), original);
+}
+
+// A trigger of each sort the dialogs make (a timing event through the timer, a data received
+// event through the candidates) and an explicit read; a removed access point goes.
+TEST_F(RunnableSheetsTest, TriggersAndAccessPointsAddedInTheSheetAreSaved) {
+  Script([](QDialog* d) {
+    if (auto* time = qobject_cast<VTimeValueDlg*>(d)) {
+      Retype(time, VTimeValueDlg::kCountEdit, QStringLiteral("250"));
+      time->ControlAs<QComboBox>(VTimeValueDlg::kUnitCombo)->setCurrentIndex(1);  // ms
+      return Click(time, kIdOk);
+    }
+    if (auto* candidates = qobject_cast<VBehaviourCandidateDlg*>(d)) {
+      auto* list = candidates->ControlAs<QListWidget>(VBehaviourCandidateDlg::kCandidateList);
+      EXPECT_EQ(list->count(), 1);
+      list->item(0)->setCheckState(Qt::Checked);
+      return Click(candidates, kIdOk);
+    }
+    ShowPage(d, QStringLiteral("Triggers"));
+    ChooseKind(d, "Timing");
+    ClickVisible(d, VRunnablePointsPropPage::kAdd);
+    ChooseKind(d, "Data Received");
+    ClickVisible(d, VRunnablePointsPropPage::kAdd);
+    ShowPage(d, QStringLiteral("Access Points"));
+    ChooseKind(d, "Data Receive (explicit)");
+    ClickVisible(d, VRunnablePointsPropPage::kAdd);
+    Click(d, kIdOk);
+  });
+  EXPECT_EQ(Open(SHEETS_BEH "/WiperControl_Diag"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  const QString text = Saved(QStringLiteral("wiper.arxml"));
+  for (const char* expected : {"<SHORT-NAME>TE_WiperControl_Diag</SHORT-NAME>", "<PERIOD>0.25</PERIOD>",
+                               "<SHORT-NAME>DRE_WiperControl_Diag_RpSpeed_Speed</SHORT-NAME>",
+                               "<SHORT-NAME>Read_RpSpeed_Speed</SHORT-NAME>"})
+    EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+  EXPECT_TRUE(Find(QStringLiteral(SHEETS_BEH "/WiperControl_Diag/Read_RpSpeed_Speed")));
+}
+
+TEST_F(RunnableSheetsTest, APeriodOfZeroIsRefusedInTheTimer) {
+  bool refused = false;
+  Script([&](QDialog* d) {
+    if (auto* time = qobject_cast<VTimeValueDlg*>(d)) {
+      Retype(time, VTimeValueDlg::kCountEdit, QStringLiteral("0"));
+      Click(time, kIdOk);
+      refused = time->isVisible() && time->result() == 0;
+      return Click(time, kIdCancel);
+    }
+    ShowPage(d, QStringLiteral("Triggers"));
+    ChooseKind(d, "Timing");
+    ClickVisible(d, VRunnablePointsPropPage::kAdd);
+    Click(d, kIdOk);
+  });
+  EXPECT_EQ(Open(SHEETS_BEH "/WiperControl_Diag"), kModalOk);
+  EXPECT_TRUE(refused);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("greater than 0")));
+  Saved(QStringLiteral("wiper.arxml"));
+  EXPECT_EQ(Bytes(), original);
+}
+
+// The access mode of a runnable in the area's and the variable's lists, chosen in "Select
+// Access Mode", is the runnable's use of them.
+TEST_F(RunnableSheetsTest, AccessModesChosenInTheAreaAndVariableSheetsAreTheRunnablesUses) {
+  const struct {
+    const char* path;
+    int radio;
+  } cases[] = {
+      {SHEETS_BEH "/EA_Motor", VSelectEAAccessModeDlg::kRadios[1]},        // "Runs In"
+      {SHEETS_BEH "/IrvWipeCount", VSelectIRVAccessModeDlg::kRadios[3]},  // "Read / Write"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    Script([&](QDialog* d) {
+      if (qobject_cast<VSelectEAAccessModeDlg*>(d) || qobject_cast<VSelectIRVAccessModeDlg*>(d)) {
+        d->findChild<QRadioButton*>(QString::number(c.radio))->setChecked(true);
+        return Click(d, kIdOk);
+      }
+      QTableWidget* uses = TableOf(d, VRunnableUsesPropPage::kUsesList);
+      ASSERT_TRUE(uses);
+      // WiperControl_Init: no use of either before.
+      uses->setCurrentCell(0, 0);
+      EXPECT_EQ(uses->item(0, 0)->text(), QStringLiteral("WiperControl_Init"));
+      EXPECT_EQ(uses->item(0, 1)->text(), QStringLiteral("No Access"));
+      ClickVisible(d, VRunnableUsesPropPage::kChangeMode);
+      EXPECT_NE(uses->item(0, 1)->text(), QStringLiteral("No Access"));
+      Click(d, kIdOk);
+    });
+    EXPECT_EQ(Open(c.path), kModalOk);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  const QString text = Saved(QStringLiteral("wiper.arxml"));
+  EXPECT_TRUE(text.contains(QStringLiteral("<RUNS-INSIDE-EXCLUSIVE-AREA-REF DEST=\"EXCLUSIVE-AREA\">" SHEETS_BEH
+                                           "/EA_Motor</RUNS-INSIDE-EXCLUSIVE-AREA-REF>")));
+  int use = -1;
+  ASSERT_EQ(t.Service()->GetRunnableUsage(Find(QStringLiteral(SHEETS_BEH "/WiperControl_Init")).Get(),
+                                          Find(QStringLiteral(SHEETS_BEH "/EA_Motor")).Get(), &use), S_OK);
+  EXPECT_EQ(use, 2);
+  ASSERT_EQ(t.Service()->GetRunnableUsage(Find(QStringLiteral(SHEETS_BEH "/WiperControl_Init")).Get(),
+                                          Find(QStringLiteral(SHEETS_BEH "/IrvWipeCount")).Get(), &use), S_OK);
+  EXPECT_EQ(use, 3);
+}
+
+#undef SHEETS_BEH
+
+}  // namespace
