@@ -1,11 +1,14 @@
 #include "dialogs/dialog_data.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "core/object/workspace_access.h"
 #include "dialogs/element_dialog_data.h"
+#include "util/message_box_codes.h"
+#include "util/message_box_runner.h"
 #include "util/number_text.h"
 #include "util/output_messages.h"
 
@@ -187,6 +190,70 @@ QString VDialogData::ReadOnlyReferencesText(const QString& name, const QStringLi
   QString text = FormatText(LoadResourceString(dlg_text::kReferencedByReadOnly), {name});
   for (const QString& path : paths) text += FormatText(LoadResourceString(dlg_text::kReferencingLine), {path});
   return text;
+}
+
+std::vector<VDialogData::ElementPtr> VDialogData::OutsideReferrers(IElement* element) {
+  std::vector<ElementPtr> out;
+  if (!element) return out;
+  VWspReadAccess access;
+  QString key;
+  ThrowIfFailed(element->GetKey(&key));
+  ComPtr<ICollection> referrers;
+  ThrowIfFailed(element->GetAllReferrers(&referrers));
+  int n = 0;
+  if (referrers) ThrowIfFailed(referrers->GetCount(&n));
+  QStringList seen;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e;
+    if (FAILED(referrers->GetItem(i, &e)) || !e) continue;
+    bool inside = false;
+    for (ComPtr<IElement> up = e; up && !inside;) {
+      QString upKey;
+      up->GetKey(&upKey);
+      inside = upKey == key;
+      ComPtr<IElement> parent;
+      if (FAILED(up->GetParent(&parent))) break;
+      up = parent;
+    }
+    QString referrerKey;
+    e->GetKey(&referrerKey);
+    if (inside || seen.contains(referrerKey)) continue;
+    seen << referrerKey;
+    out.push_back(ElementPtr(e));
+  }
+  return out;
+}
+
+QString VDialogData::ElementPathLines(const std::vector<VDialogData::ElementPtr>& elements) {
+  QString lines;
+  for (const ElementPtr& e : elements) {
+    QString path;
+    if (e) e->GetPath(&path);
+    lines += FormatText(LoadResourceString(dlg_text::kReferencingLine), {path});
+  }
+  return lines;
+}
+
+bool VDialogData::ClearReferrersForDelete(IElement* element) {
+  const std::vector<ElementPtr> referrers = OutsideReferrers(element);
+  if (referrers.empty()) return true;
+  QString path;
+  element->GetPath(&path);
+  // A use inside another element (a connector, a com spec, an access, a call point, an event)
+  // goes with what it uses; an element of a package or a read-only one keeps the delete from
+  // happening.
+  const bool onlyUses = std::all_of(referrers.begin(), referrers.end(), [](const ElementPtr& r) {
+    VARIANT_BOOL top = VARIANT_TRUE, ro = VARIANT_TRUE;
+    return r && SUCCEEDED(r->GetIsTopLevel(&top)) && top == VARIANT_FALSE && SUCCEEDED(r->GetReadOnly(&ro)) &&
+           ro == VARIANT_FALSE;
+  });
+  if (!onlyUses) {
+    ShowErrorMessage(dlg_text::kDeleteReferenced, {path, ElementPathLines(referrers)});
+    return false;
+  }
+  if (AskYesNo(dlg_text::kDeleteWithUses, {path, ElementPathLines(referrers)}) != IDYES) return false;
+  for (const ElementPtr& r : referrers) ThrowIfFailed(r->Delete());
+  return true;
 }
 
 int VDialogData::CheckReadOnlyReferences(const QString& name, int controlId) {

@@ -27,6 +27,7 @@
 #include "platform/com/comerror.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/xml/xml_chars.h"
 #include "util/format.h"
 #include "util/message_box_runner.h"
 
@@ -173,6 +174,10 @@ class VDialogData : public VIRefCount {
       const int r = variationPoint_->Validate();
       if (r != -1) return r;
     }
+    if (const qsizetype at = mr::xml::FirstNonXmlChar(description_); at >= 0) {
+      ShowErrorMessage(dlg_text::kTextNotXml, {GetKindCaption(), description_, static_cast<int>(at + 1)});
+      return 16215;  // the description page's text
+    }
     return -1;
   }
   virtual void StoreName() {
@@ -288,6 +293,16 @@ class VDialogData : public VIRefCount {
   static QStringList ReadOnlyReferrerPaths(mr::objsrv::IElement* element);
   QStringList ReadOnlyReferrerPaths() const { return ReadOnlyReferrerPaths(element_.Get()); }
   static QString ReadOnlyReferencesText(const QString& name, const QStringList& paths);
+  // The elements that refer to the element from outside it (a referrer below it goes with it),
+  // each once, in the order the server lists them.
+  static std::vector<ElementPtr> OutsideReferrers(mr::objsrv::IElement* element);
+  // Before an element a sheet deletes goes: true when nothing outside it refers to it. When only
+  // uses inside other elements do (connectors, com specs, accesses, call points, events), the
+  // user is asked, naming them, and on Yes they are deleted with it in the same change set; a
+  // package's element or a read-only one refuses the delete with a message naming every referrer.
+  static bool ClearReferrersForDelete(mr::objsrv::IElement* element);
+  // "- /path" lines of the elements, for a message.
+  static QString ElementPathLines(const std::vector<ElementPtr>& elements);
 
  protected:
   bool IsElementReadOnly() const {

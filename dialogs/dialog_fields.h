@@ -202,7 +202,12 @@ class VPropField : public VBoundField {
     indeterminate_ = false;
   }
   VFieldError Validate() const override {
-    if (!check_ || indeterminate_) return {};
+    if (indeterminate_) return {};
+    if constexpr (std::is_same_v<T, QString>)
+      if (const qsizetype at = mr::xml::FirstNonXmlChar(value_); at >= 0)
+        return {controlId_, FormatText(LoadResourceString(dlg_text::kFieldTextNotXml),
+                                       {static_cast<int>(at + 1), mr::xml::CodePointText(value_, at)})};
+    if (!check_) return {};
     QString message = check_(value_);
     if (message.isEmpty()) return {};
     return {controlId_, std::move(message)};

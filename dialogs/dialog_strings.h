@@ -24,6 +24,13 @@ inline constexpr int kLockedReason = 6719;
 inline constexpr int kReadOnlyReason = 6720;
 inline constexpr int kNameInvalid = 6721;
 inline constexpr int kStoreRefused = 6723;
+// A description (8910) or another text (62560) with a character XML cannot carry.
+inline constexpr int kTextNotXml = 8910;
+inline constexpr int kFieldTextNotXml = 62560;
+// A delete that would leave references to the element behind: refused naming them (62561), or
+// the uses that go with it named in a question (62562).
+inline constexpr int kDeleteReferenced = 62561;
+inline constexpr int kDeleteWithUses = 62562;
 // Refusals that say the rule in words (the display format, a numerical value, a numeric
 // constant's value).
 inline constexpr int kDisplayFormatRule = 61870;

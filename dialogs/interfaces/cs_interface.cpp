@@ -684,7 +684,10 @@ void VOperationPrototypesPropPage::OnDelete() {
   if (rows.size() >= list->GetItemCount()) return;
   for (int row : rows) {
     auto* o = reinterpret_cast<VOperationPrototypeDlgData*>(list->GetItemData(row).value<quintptr>());
-    if (data->HasOperation(o)) data->RemoveOperation(o);
+    // The uses of the operation (call points, events, com specs) go with it when the user agrees.
+    if (!data->HasOperation(o)) continue;
+    if (o->HasElement() && !VDialogData::ClearReferrersForDelete(o->GetElement().Get())) continue;
+    data->RemoveOperation(o);
   }
   RefreshOperations(nullptr);
 }

@@ -453,6 +453,8 @@ void VPrototypeListPage::OnDelete() {
   const int row = list_->GetFirstSelectedRow();
   VDialogData* child = ChildOfRow(row);
   if (!child) return;
+  // The uses of the element (com specs, accesses, call points) go with it when the user agrees.
+  if (child->HasElement() && !VDialogData::ClearReferrersForDelete(child->GetElement().Get())) return;
   // The nested sheet lets go of the child before the list drops it.
   SelectSheet(0, nullptr);
   list_->DeleteItem(row);

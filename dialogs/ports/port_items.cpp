@@ -210,9 +210,16 @@ bool FlipDirection(VCommandItem* item) {
     flips.emplace_back(port, direction == 1 ? 0 : 1);
   }
   // All flips or none: a port that cannot be changed leaves the others as they were.
-  RunInChangeSet([&] {
-    for (const auto& [port, direction] : flips) ThrowIfFailed(port->SetProperty(Prop::Direction, direction));
-  });
+  // A port whose connectors or call points can name only its present direction is refused by
+  // the server, which names them: the user is told and nothing changes.
+  try {
+    RunInChangeSet([&] {
+      for (const auto& [port, direction] : flips) ThrowIfFailed(port->SetProperty(Prop::Direction, direction));
+    });
+  } catch (const mr::com::ComError& e) {
+    ShowErrorText(e.ErrorMessage());
+    return true;
+  }
   VWspReadAccess read;
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
   return true;

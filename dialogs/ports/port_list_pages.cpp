@@ -460,7 +460,9 @@ void VPortPrototypeListPropPage_AR4::OnDelete() {
     list_->DeleteSelectedItems(
         [this](int row) {
           VPortPrototypeDlgData* p = RowPort(row);
-          return p && !p->IsReadOnly();
+          // The port's uses (connectors, accesses) go with it when the user agrees.
+          return p && !p->IsReadOnly() &&
+                 (!p->HasElement() || VDialogData::ClearReferrersForDelete(p->GetElement().Get()));
         },
         [this, &deleted](int row) {
           VPortPrototypeDlgData* p = RowPort(row);

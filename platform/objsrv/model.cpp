@@ -14,6 +14,7 @@
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/persistence.h"
 #include "platform/objsrv/roles.h"
+#include "platform/xml/xml_chars.h"
 
 namespace mr::objsrv {
 
@@ -392,6 +393,9 @@ HRESULT Model::WriteSetting(const QString& section, const QString& key, const QS
     return S_OK;
   }
   if (section.isEmpty() || key.isEmpty()) return Fail(E_INVALIDARG, QStringLiteral("Setting section and key must not be empty."));
+  if (const qsizetype at = xml::FirstNonXmlChar(value); at >= 0)
+    return Fail(E_INVALIDARG, QStringLiteral("The setting %1 holds the character %2, which XML cannot carry.")
+                                  .arg(key, xml::CodePointText(value, at)));
   xml::DocTree& t = impl_->MutableSettings();
   if (t.Root() == xml::kNoNode) t.SetRoot(t.CreateElement(N("SETTINGS")));
   xml::NodeId s = FindSection(t, section);

@@ -10,6 +10,7 @@
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
 #include "platform/xml/arschema.h"
+#include "platform/xml/xml_chars.h"
 
 namespace mr::objsrv {
 
@@ -461,6 +462,17 @@ std::uint32_t Model::Impl::ContainerNamespace(std::uint32_t parent, std::uint32_
 // ---- tool data: ADMIN-DATA/SDGS/SDG[GID=MR-TOOL-DATA]/SD[GID=key]
 
 namespace {
+// A text XML cannot carry (a control character, a lone surrogate) would make the saved file
+// unreadable: the write is refused and nothing changes.
+HRESULT RefuseNonXmlText(const QVariant& v, const char* what) {
+  if (v.typeId() != QMetaType::QString) return S_OK;
+  const QString text = v.toString();
+  const qsizetype at = xml::FirstNonXmlChar(text);
+  if (at < 0) return S_OK;
+  return Fail(E_INVALIDARG, QStringLiteral("The %1 holds the character %2 at position %3, which XML cannot carry.")
+                                .arg(QString::fromLatin1(what), xml::CodePointText(text, at)).arg(at + 1));
+}
+
 // Whether the AUTOSAR form of an element has no ADMIN-DATA (values, axes, compu scales): it can
 // hold no tool data. Content the content model does not know is not judged.
 bool HasNoAdminData(const xml::DocTree& t, xml::NodeId node) {
@@ -504,6 +516,7 @@ QString Model::Impl::ToolValue(std::uint32_t e, const QString& tag) const {
 
 
 HRESULT Model::Impl::SetToolValue(std::uint32_t element, const QString& tag, const QString& value) {
+  if (HRESULT hr = RefuseNonXmlText(value, "tool value"); FAILED(hr)) return hr;
   if (ToolValue(element, tag) == value) return S_OK;  // as stored: the file stays unmodified
   // An axis named by its position gets that position as its index first, so that its values stay
   // with it when an axis before it goes.
@@ -1359,6 +1372,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
   if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
   // A counter of -1 is one that is not set: writing it removes the value.
   const QVariant v = IsUnsetByMinusOne(p) && given.isValid() && given.toLongLong() == -1 ? QVariant() : given;
+  if (HRESULT hr = RefuseNonXmlText(v, PropertyName(p)); FAILED(hr)) return hr;
   Located loc = Locate(*this, e, p);
   if (!loc.spec)
     return Fail(E_INVALIDARG, QStringLiteral("A %1 has no property %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
@@ -1776,6 +1790,40 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
     if (!k.isValid() || k.toInt() != 4)
       if (HRESULT hr = SetConstantKind(e, 4); FAILED(hr)) return hr;
   }
+  // A prototype that takes another type keeps its connectors on the new type's ports of the same
+  // name and direction; a connector whose port the new type lacks refuses the change, so that no
+  // connector is left naming a port of the old type.
+  struct ConnectorPort {
+    std::uint32_t ref, port;
+    Prop end;
+  };
+  std::vector<ConnectorPort> connectorPorts;
+  if (E(loc.elem).kind == kind::kComponentPrototype && p == Prop::ComponentType && target != kNoElem) {
+    QStringList lost;
+    for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT) {
+      const xml::DocTree& rt = Tree(R(r).doc);
+      if (rt.TagName(R(r).node) != "CONTEXT-COMPONENT-REF") continue;
+      const xml::NodeId iref = rt.Parent(R(r).node);
+      for (xml::NodeId c = rt.FirstChildElement(iref); c != xml::kNoNode; c = rt.NextSiblingElement(c)) {
+        const std::string_view tag = rt.TagName(c);
+        if (!tag.starts_with("TARGET-") || !tag.ends_with("PORT-REF")) continue;
+        const std::uint32_t ref = RefAt(R(r).doc, c);
+        if (ref == kNoElem) continue;
+        const std::uint32_t oldPort = R(ref).target;
+        const std::uint32_t newPort = oldPort == kNoElem ? kNoElem : FindChild(target, NameView(oldPort), kind::kPortPrototype);
+        if (newPort != kNoElem && E(newPort).subKind == E(oldPort).subKind) {
+          connectorPorts.push_back({ref, newPort, rt.TagName(iref) == "REQUESTER-IREF" ? Prop::SecondPort : Prop::FirstPort});
+        } else {
+          const QString line = Path(R(ref).owner) + QStringLiteral(" (") +
+                               (oldPort == kNoElem ? QString() : QString::fromUtf8(NameView(oldPort))) + u')';
+          if (!lost.contains(line)) lost << line;
+        }
+      }
+    }
+    if (!lost.isEmpty())
+      return Fail(E_FAIL, QStringLiteral("%1 has no port of the same name and direction for these connectors of %2: %3.")
+                              .arg(Path(target), Path(e), lost.join(QStringLiteral(", "))));
+  }
   std::uint32_t doc = E(loc.elem).doc;
   std::string_view all = loc.spec->path;
   // A reference goes into the form the element holds already (a context beside its port), or
@@ -1844,6 +1892,11 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
     Queue({PendingEvent::Created, made});
   }
   PointRef(owner, doc, n, target);
+  for (const ConnectorPort& c : connectorPorts) {
+    const std::uint32_t connector = R(c.ref).owner;
+    PointRef(connector, R(c.ref).doc, R(c.ref).node, c.port);
+    Queue({PendingEvent::Changed, connector, c.end});
+  }
   Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
   return S_OK;
 }
@@ -1900,6 +1953,24 @@ HRESULT Model::Impl::SetPortDirection(std::uint32_t e, int direction) {
                                          "before it becomes a %3 port.")
                               .arg(Path(e), direction == 0 ? QStringLiteral("required") : QStringLiteral("provided"),
                                    direction == 0 ? QStringLiteral("provided") : QStringLiteral("required")));
+  }
+  // A reference that can name only ports of the old direction (a connector's requester end, a
+  // call point's required port) would be left pointing at a port of a kind it cannot name.
+  {
+    namespace ars = xml::arschema;
+    static const char* const kDirectionWords[] = {"provided", "required", "provided-required"};
+    QStringList users;
+    for (std::uint32_t r = E(e).firstReferrer; r != kNoElem; r = R(r).nextT) {
+      const ars::ElementDef def = ars::ResolveNode(Tree(R(r).doc), R(r).node);
+      ars::AttributeDef attr;
+      if (def == ars::kNoElement || !ars::FindAttribute(ars::ElementType(def), "DEST", &attr)) continue;
+      if (ars::CharDataAccepts(attr.chardata, tags[direction], ars::AllVersions())) continue;
+      const QString user = Path(R(r).owner);
+      if (!users.contains(user)) users << user;
+    }
+    if (!users.isEmpty())
+      return Fail(E_FAIL, QStringLiteral("Port %1 cannot become a %2 port: these refer to it as it is: %3.")
+                              .arg(Path(e), QString::fromLatin1(kDirectionWords[direction]), users.join(QStringLiteral(", "))));
   }
   BeforeWrite();
   if (old >= 0 && old <= 2) {

@@ -372,17 +372,17 @@ TEST_F(PortItemsTest, FlipTurnsProvidedAndRequiredPortsInOneMessageDownToTheFile
   BroadcastLog log;
   PortItemsOldDirections old;
   VSmartPtr<VCommandItem> item(new VCommandItemPortPrototype_PortPrototypeList(
-      Rows({LAMP "/Glow", LAMP "/LevelIn", LAMP "/Both"}, LAMP), 0));
+      Rows({LAMP "/Glow", LAMP "/Health", LAMP "/Both"}, LAMP), 0));
   ASSERT_TRUE(item->IsEnabled(42029));
   ASSERT_TRUE(item->Execute(42029, nullptr));
   EXPECT_EQ(Direction(LAMP "/Glow"), 1);
-  EXPECT_EQ(Direction(LAMP "/LevelIn"), 0);
+  EXPECT_EQ(Direction(LAMP "/Health"), 0);
   EXPECT_EQ(Direction(LAMP "/Both"), 2);
-  ASSERT_EQ(log.seen, QStringList{QStringLiteral("103:" LAMP "/Glow," LAMP "/LevelIn")});
-  EXPECT_EQ(old.seen, (QStringList{u"Glow:0"_qs, u"LevelIn:1"_qs}));
+  ASSERT_EQ(log.seen, QStringList{QStringLiteral("103:" LAMP "/Glow," LAMP "/Health")});
+  EXPECT_EQ(old.seen, (QStringList{u"Glow:0"_qs, u"Health:1"_qs}));
   const QString xml = Saved(QStringLiteral("port_items.arxml"));
   EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<R-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>Glow</SHORT-NAME>"))));
-  EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<P-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>LevelIn</SHORT-NAME>"))));
+  EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<P-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>Health</SHORT-NAME>"))));
   EXPECT_TRUE(xml.contains(QRegularExpression(QStringLiteral("<PR-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>Both</SHORT-NAME>"))));
   // The tabs of the file stay where no port changed.
   EXPECT_TRUE(xml.contains(QStringLiteral("\t\t\t\t\t\t<PARAMETER-SW-COMPONENT-TYPE>")));
@@ -391,13 +391,23 @@ TEST_F(PortItemsTest, FlipTurnsProvidedAndRequiredPortsInOneMessageDownToTheFile
 TEST_F(PortItemsTest, FlipLeavesAPortTheModelRefusesAndSaysSoOnce) {
   BroadcastLog log;
   VSmartPtr<VCommandItem> item(
-      new VCommandItemPortPrototype_PortPrototypeList(Rows({"/Car/Swcs/Store/Mode", LAMP "/LevelIn"}, LAMP), 0));
+      new VCommandItemPortPrototype_PortPrototypeList(Rows({"/Car/Swcs/Store/Mode", LAMP "/Health"}, LAMP), 0));
   EXPECT_FALSE(item->IsEnabled(42029));
   EXPECT_TRUE(item->Execute(42029, nullptr));
   EXPECT_EQ(Direction("/Car/Swcs/Store/Mode"), 1);
-  EXPECT_EQ(Direction(LAMP "/LevelIn"), 0);
+  EXPECT_EQ(Direction(LAMP "/Health"), 0);
   EXPECT_EQ(boxes.Firsts(), "Mode P-Ports are not allowed for NvBlock components.");
-  EXPECT_EQ(log.seen, QStringList{QStringLiteral("103:" LAMP "/LevelIn")});
+  EXPECT_EQ(log.seen, QStringList{QStringLiteral("103:" LAMP "/Health")});
+}
+
+TEST_F(PortItemsTest, FlipLeavesEveryPortAsItIsWhenAConnectorNamesOneAsItIs) {
+  BroadcastLog log;
+  VSmartPtr<VCommandItem> item(new VCommandItemPortPrototype_PortPrototypeList(Rows({LAMP "/Glow", LAMP "/LevelIn"}, LAMP), 0));
+  EXPECT_TRUE(item->Execute(42029, nullptr));
+  EXPECT_EQ(Direction(LAMP "/Glow"), 0);
+  EXPECT_EQ(Direction(LAMP "/LevelIn"), 1);
+  EXPECT_TRUE(boxes.Firsts().contains(u"/Car/Swcs/Car/pass"_qs)) << boxes.Firsts().toStdString();
+  EXPECT_TRUE(log.seen.isEmpty());
 }
 
 TEST_F(PortItemsTest, NavigationFindsTheConnectedPortAndMovesThroughTheHierarchy) {

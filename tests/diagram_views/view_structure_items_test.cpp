@@ -694,15 +694,21 @@ TEST_F(StructureItems, APortsMenuEnablesWhatItsKindDoesAndFlipsThroughTheControl
       menu.grab().save(QDir::temp().filePath(QStringLiteral("structure_port_menu.png")));
     }
   }
-  // "&Flip Direction" on the composition's own provided port makes it a required port.
+  // "&Flip Direction" on the composition's own provided port reaches the model through the
+  // controller: the ECU composition's connector names the port as a provided one, so the port
+  // stays as it is and the box names that connector.
   controller()->SelectSymbols({ports.at("SpeedOut")});
   StructureMessages messages;
+  ScriptedBoxes boxes;
+  SetMessageBoxRunner(&boxes);
   ASSERT_TRUE(structure()->UpdateCommand(42029).enabled);
   EXPECT_TRUE(structure()->ExecuteCommand(42029));
+  SetMessageBoxRunner(nullptr);
   QVariant direction;
   t.Find(QStringLiteral(VIEW_BODY "/SpeedOut"))->GetProperty(mr::objsrv::Prop::Direction, &direction);
-  EXPECT_EQ(direction.toInt(), 1);
-  EXPECT_EQ(messages.Count(103), 1);
+  EXPECT_EQ(direction.toInt(), 0);
+  EXPECT_EQ(messages.Count(103), 0);
+  EXPECT_TRUE(boxes.Firsts().contains(u"/Ecu/BodyEcu/"_qs)) << boxes.Firsts().toStdString();
 }
 
 // "Connector Tracing..." of what the structure sheet selects: the composition, one block (its

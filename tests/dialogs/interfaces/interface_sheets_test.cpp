@@ -50,6 +50,8 @@ class InterfaceSheetsTest : public AggregateTest {
   void SetUp() override {
     AggregateTest::SetUp();
     InitPropertySheets();
+    // A delete of a child the components use asks whether the uses go with it: they do.
+    boxes.questionDefault = IDYES;
   }
 
   // The widget with the control id that the user sees now (pages share ids).
@@ -64,6 +66,13 @@ class InterfaceSheetsTest : public AggregateTest {
     ASSERT_TRUE(e) << id;
     e->selectAll();
     e->insert(text);
+  }
+  // The boxes other than the question whether the uses of a deleted child go with it.
+  static QStringList Refusals(const QStringList& texts) {
+    QStringList out;
+    for (const QString& t : texts)
+      if (!t.endsWith(QLatin1String("Delete these uses with it?"))) out << t;
+    return out;
   }
   static void ClickShown(QWidget* d, int id) {
     auto* b = Shown<QAbstractButton>(d, id);
@@ -340,7 +349,7 @@ TEST_F(InterfaceSheetsTest, ListCommandsReachTheModelOnOkOnly) {
         Click(d, ok ? kIdOk : kIdCancel);
       }});
       OpenSheet("/Interfaces/SpeedInfo");
-      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      EXPECT_TRUE(Refusals(boxes.texts).isEmpty()) << boxes.texts.join("|").toStdString();
       EXPECT_EQ(rows, c.rows);
       EXPECT_EQ(ChildNames(Find("/Interfaces/SpeedInfo").Get(), kind::kDataElement),
                 ok ? c.model : (QStringList{"VehicleSpeed", "Events"}));
@@ -615,8 +624,8 @@ TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
       Click(d, kIdCancel);
     }});
     EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalCancel);
-    ASSERT_FALSE(boxes.texts.isEmpty());
-    EXPECT_EQ(boxes.texts.front(), c.message);
+    ASSERT_FALSE(Refusals(boxes.texts).isEmpty());
+    EXPECT_EQ(Refusals(boxes.texts).front(), c.message);
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
     EXPECT_TRUE(Find(QString::fromLatin1(c.path)));
   }
@@ -749,7 +758,7 @@ TEST_F(InterfaceSheetsTest, ListMenusRunTheButtonsOnTheWorkingCopies) {
       Click(d, kIdCancel);
     }});
     EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalCancel);
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_TRUE(Refusals(boxes.texts).isEmpty()) << boxes.texts.join("|").toStdString();
     EXPECT_EQ(menu, c.menu);
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(ChildNames(Find(QString::fromLatin1(c.path)).Get(), c.childKind), c.model);

@@ -312,16 +312,25 @@ namespace {
 
 TEST(ObjsrvRetag, PortDirectionAndValueKind) {
   System s;
-  ASSERT_EQ(s.pIn->SetProperty(Prop::Direction, 0), S_OK);
   QVariant v;
+  // The connector's requester end names only required ports: the port stays as it is.
+  mr::com::ClearErrorInfo();
+  EXPECT_EQ(s.pIn->SetProperty(Prop::Direction, 0), E_FAIL);
+  EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(QStringLiteral("/P/Comp/C")));
+  s.pIn->GetProperty(Prop::Direction, &v);
+  EXPECT_EQ(v.toInt(), 1);
+  // A provided-required port is one the requester end may name.
+  ASSERT_EQ(s.pIn->SetProperty(Prop::Direction, 2), S_OK);
+  ComPtr<IElement> target;
+  EXPECT_EQ(s.conn->GetReference(Prop::SecondPort, &target), S_OK);  // still the same element
+  EXPECT_EQ(KeyOf(target.Get()), KeyOf(s.pIn.Get()));
+  ASSERT_EQ(s.conn->Delete(), S_OK);
+  ASSERT_EQ(s.pIn->SetProperty(Prop::Direction, 0), S_OK);
   s.pIn->GetProperty(Prop::Direction, &v);
   EXPECT_EQ(v.toInt(), 0);
   ComPtr<IElement> iface;
   ASSERT_EQ(s.pIn->GetReference(Prop::PortInterface, &iface), S_OK);
   EXPECT_EQ(KeyOf(iface.Get()), KeyOf(s.sr.Get()));
-  ComPtr<IElement> target;
-  EXPECT_EQ(s.conn->GetReference(Prop::SecondPort, &target), S_OK);  // still the same element
-  EXPECT_EQ(KeyOf(target.Get()), KeyOf(s.pIn.Get()));
   EXPECT_EQ(s.pIn->SetProperty(Prop::Direction, 3), E_INVALIDARG);
 
   auto k = s.t.Create(kind::kConstant, s.pkg, "K");
