@@ -77,6 +77,12 @@ void VMaskedControlImpl::SetMask(const QString& source, const QString& target) {
 
 void VMaskedControlImpl::SetMaxCharCount(QChar c, int count) { limits_[c] = count; }
 
+void VMaskedControlImpl::InitEmptyMask() {
+  source_.clear();
+  target_.clear();
+  limits_.clear();
+}
+
 bool VMaskedControlImpl::TranslateChar(QChar& c) const {
   if (source_.isEmpty() || !IsRuleChar(c)) return false;
   const qsizetype i = source_.indexOf(c);

@@ -29,6 +29,8 @@ class VMaskedControlImpl : public QLineEdit {
   // unless both have the same length.
   void SetMask(const QString& source, const QString& target);
   void SetMaxCharCount(QChar c, int count);
+  // No translation and no occurrence limits; the allowed characters stay as they are.
+  void InitEmptyMask();
   bool IsCharAllowed(QChar c) const;
   bool ValidateText(const QString& text, bool atStart) const;
   // Whether the rules let a user change the text from before to result (the rules on what the

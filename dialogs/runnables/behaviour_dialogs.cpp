@@ -6,10 +6,14 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include <algorithm>
+
 #include "dialogs/runnables/runnable_strings.h"
 #include "util/time_units.h"
 
 namespace {
+
+using IElementPtr = mr::objsrv::IElement*;
 
 constexpr VControlSpec kTimeControls[] = {
     {12011, VCtl::Label, "", 0, 0},
@@ -88,6 +92,18 @@ VBehaviourCandidateDlg::VBehaviourCandidateDlg(VRunnableDlgData* runnable, const
       kind_(kind) {
   if (runnable_ && runnable_->GetOwner())
     candidates_ = CollectBehaviourCandidates(kind_, runnable_->GetOwner().Get());
+  // What the runnable has of the kind already is not offered again.
+  if (runnable_) {
+    const auto& have = kind_.trigger ? runnable_->GetTriggers() : runnable_->GetAccessPoints();
+    auto same = [](IElementPtr a, IElementPtr b) { return a == b || (a && b && ModelObjectEqual(a, b)); };
+    std::erase_if(candidates_, [&](const VBehaviourCandidate& c) {
+      return std::any_of(have.begin(), have.end(), [&](const VSmartPtr<VBehaviourPointDlgData>& p) {
+        const VBehaviourCandidate& t = p->GetTarget();
+        return p->GetBehaviourKind().code == kind_.code && same(t.port.Get(), c.port.Get()) &&
+               same(t.element.Get(), c.element.Get()) && same(t.source.Get(), c.source.Get());
+      });
+    });
+  }
   list_ = ControlAs<QListWidget>(kCandidateList);
   resize(420, 320);
 }

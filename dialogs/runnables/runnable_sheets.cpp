@@ -75,6 +75,7 @@ void FillRows(QTableWidget* table, const std::vector<QStringList>& rows) {
       item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       table->setItem(r, c, item);
     }
+  table->resizeColumnsToContents();
   table->horizontalHeader()->setStretchLastSection(true);
 }
 

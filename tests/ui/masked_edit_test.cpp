@@ -85,6 +85,17 @@ TEST(MaskedEdit, TranslationReplacesTypedCharacters) {
   EXPECT_EQ(e.text(), "CAB");
 }
 
+// An empty mask drops the translation and the occurrence limits, not the allowed characters.
+TEST(MaskedEdit, AnEmptyMaskKeepsOnlyTheAllowedCharacters) {
+  EnsureGuiTestApp();
+  VMaskedControlImpl e(16);
+  MakeNumberField(e);
+  e.SetMask("o", "0");
+  e.InitEmptyMask();
+  QTest::keyClicks(&e, "o1.2.3-x-");
+  EXPECT_EQ(e.text(), "1.2.3--");
+}
+
 TEST(MaskedEdit, PasteIsCheckedByTheSameRules) {
   EnsureGuiTestApp();
   struct Case {

@@ -118,6 +118,21 @@ TEST_F(RunnableSheetsTest, TriggersAndAccessPointsAddedInTheSheetAreSaved) {
   EXPECT_TRUE(Find(QStringLiteral(SHEETS_BEH "/WiperControl_Diag/Read_RpSpeed_Speed")));
 }
 
+// What the runnable has of a kind already is not offered again: the cyclic runnable reads the
+// one speed explicitly, so the dialog has nothing to offer and says so.
+TEST_F(RunnableSheetsTest, APairTheRunnableUsesIsNotOfferedAgain) {
+  Script([](QDialog* d) {
+    if (qobject_cast<VBehaviourCandidateDlg*>(d)) return ADD_FAILURE() << "no candidates expected";
+    ShowPage(d, QStringLiteral("Access Points"));
+    ChooseKind(d, "Data Receive (explicit)");
+    ClickVisible(d, VRunnablePointsPropPage::kAdd);
+    Click(d, kIdCancel);
+  });
+  Open(SHEETS_BEH "/WiperControl_Cyclic");
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("no port or point"))) << boxes.texts[0].toStdString();
+}
+
 TEST_F(RunnableSheetsTest, APeriodOfZeroIsRefusedInTheTimer) {
   bool refused = false;
   Script([&](QDialog* d) {
