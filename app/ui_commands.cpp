@@ -208,13 +208,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {2007,
      "The XML export dialog is not part of this program yet; MRImEx "
      "exports from the command line."},
-    {2008, "Reports are not part of this program yet."},
-    {2012,
-     "Generation from the design program is not part of it yet; MRSwcGen "
-     "generates from the command line."},
-    {2013,
-     "Generation from the design program is not part of it yet; MRSwcGen "
-     "generates from the command line."},
     {2018,
      "The XML export dialog is not part of this program yet; MRImEx "
      "exports from the command line."},
@@ -454,6 +447,10 @@ VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const El
       if (selection.empty()) return nullptr;
       return DataPartCommandItem(selection.front().object);
     default:
+      // Library element kinds whose item lives above the shell (the component types').
+      if (InRange(kind, 119, 137) && !selection.empty())
+        if (auto it = ElementNodeItemFactories().find(kind); it != ElementNodeItemFactories().end() && it->second)
+          return it->second(selection);
       if (kind == mr::intermediate::kNodeMultiple || InRange(kind, 119, 137))
         return OnLibrarySelection(std::move(selection), kind);
       // A component prototype: its sheet, the editor of its type, a new prototype beside it.

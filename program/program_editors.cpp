@@ -11,6 +11,9 @@
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/settings/shell_dialogs.h"
 #include "editors/cte_views.h"
+#include "reporting/report_commands.h"
+#include "reporting/report_picture.h"
+#include "reporting/report_writer.h"
 #include "diagram_views/controller.h"
 #include "diagram_views/item_controller.h"
 #include "diagram_views/main_window_messages.h"
@@ -92,6 +95,9 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   // The component type editor's panes show their views.
   RegisterComponentTypeEditorViews();
   RegisterShellDialogs(*app_);
+  // The component type rows' generators and reports; a report draws each type's port diagram.
+  RegisterReportCommandItems();
+  SetComponentPictureWriter(WriteComponentPicture);
   app_->ShellDialogs().newWorkspace = [](QWidget*, QString* path, int* schemaCode) {
     return RunCreateWorkspaceDialog(path, schemaCode);
   };

@@ -13,6 +13,7 @@
 #include "platform/objsrv/roles.h"
 #include "reporting/report_utils.h"
 #include "util/range_text.h"
+#include "util/string_resources.h"
 #include "util/time_units.h"
 
 using mr::com::ComPtr;
@@ -818,6 +819,9 @@ QString DataAccessText(int accessKind) {
   }
 }
 
+// The display text of an external triggering point.
+constexpr int kRaisesExternalTriggerText = 36597;
+
 struct PortAccessTexts {
   QString name, portName, mode, display;
 };
@@ -862,7 +866,7 @@ PortAccessTexts CollectPortAccessTexts(IElement* access) {
       if (!target) ThrowIfFailed(E_POINTER);
       t.name = RwName(target.Get());
       t.mode = QStringLiteral("TriggerPPort");
-      t.display = QStringLiteral("Raises external trigger ");
+      t.display = LoadResourceString(kRaisesExternalTriggerText);
       break;
     default:
       break;

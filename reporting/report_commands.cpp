@@ -1,0 +1,175 @@
+#include "reporting/report_commands.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/workspace.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/data_manager.h"
+#include "core/object/neighbours/window_foundation.h"
+#include "core/object/menu.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "core/object/workspace_access.h"
+#include "app/ui_commands.h"
+#include "dialogs/browse_generator_dialog.h"
+#include "platform/com/comerror.h"
+#include "platform/imex/imex_server.h"
+#include "platform/objsrv/model.h"
+#include "platform/objsrv/roles.h"
+#include "reporting/report_dialog.h"
+#include "util/message_box_runner.h"
+#include "util/output_window.h"
+#include "util/string_resources.h"
+#include "util_model/generator_launch.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+constexpr int kContractHeadersText = 127;
+constexpr int kTemplatesText = 128;
+constexpr int kReportText = 8125;
+constexpr int kExchangeFileFailed = 16006;
+// The schema of the exchange file the generator reads (AUTOSAR 4.6.0).
+constexpr int kExchangeSchemaCode = 36;
+// Commands that only make sense in an editor.
+constexpr unsigned kEditorOnlyCommands[] = {6224, 6226, 32939, 32940, 32941, 32942, 32943, 32944, 32945,
+                                            32950, 32951, 36579, 36580, 37787, 37788, 42027};
+
+ComPtr<ICollection> NewCollection() {
+  VDataManager* dm = GetDataManager();
+  ComPtr<mr::objsrv::IModel> model = dm ? dm->GetModel() : nullptr;
+  if (!model) return nullptr;
+  ComPtr<ICollection> c;
+  ThrowIfFailed(model->CreateCollection(&c));
+  return c;
+}
+
+}  // namespace
+
+bool VCommandItemLibraryComponentType::BuildContextMenu(VMenu* menu) {
+  if (!VLibraryElementCommandItem::BuildContextMenu(menu)) return false;
+  const int k = !menu->Entries().empty() && menu->Entries().front().id == 32826 ? 2 : 0;
+  menu->InsertCommand(k, kContractHeaders, LoadResourceString(kContractHeadersText));
+  menu->InsertCommand(k + 1, kImplementationTemplates, LoadResourceString(kTemplatesText));
+  menu->InsertSeparator(k + 2);
+  menu->InsertCommand(k + 3, kGenerateReport, LoadResourceString(kReportText));
+  menu->InsertSeparator(k + 4);
+  return true;
+}
+
+bool VCommandItemLibraryComponentType::CanGenerate() {
+  if (GetSelection().empty()) return false;
+  for (const VSelectionEntry& e : GetSelection()) {
+    ComPtr<VModelObject> o = e.object ? e.object->GetObject() : nullptr;
+    if (!o) return false;
+    QVariant k;
+    ThrowIfFailed(o->GetProperty(mr::objsrv::Prop::ComponentKind, &k));
+    if (k.toInt() == kind::kCompositionKind || k.toInt() == kind::kParameterComponentKind) return false;
+  }
+  return true;
+}
+
+bool VCommandItemLibraryComponentType::IsEnabled(unsigned id) {
+  if (id == kContractHeaders || id == kImplementationTemplates) return CanGenerate();
+  if (id == kGenerateReport) return true;
+  for (unsigned off : kEditorOnlyCommands)
+    if (id == off) return false;
+  return VLibraryElementCommandItem::IsEnabled(id);
+}
+
+bool VCommandItemLibraryComponentType::Execute(unsigned id, VWindowHandle parent) {
+  if (id == kContractHeaders) return GenerateComponentTemplates(kGenerateContractHeaders, parent);
+  if (id == kImplementationTemplates) return GenerateComponentTemplates(kGenerateTemplates, parent);
+  if (id == kGenerateReport) return GenerateReport(parent);
+  return VLibraryElementCommandItem::Execute(id, parent);
+}
+
+bool VCommandItemLibraryComponentType::GenerateComponentTemplates(int mode, VWindowHandle parent) {
+  if (!CanGenerate()) return false;
+  VWorkspace* workspace = VWorkspace::Current();
+  VDataManager* dm = GetDataManager();
+  if (!workspace || !dm || !dm->GetModel()) return false;
+  QWidget* owner = parent ? static_cast<QWidget*>(parent) : QApplication::activeWindow();
+  VBrowseGeneratorDlg settings(&workspace->Options(), QString(), QString(), owner);
+  if (settings.DoModal() != IDOK || settings.GetGeneratorPath().isEmpty()) return true;
+
+  ComPtr<ICollection> selected = NewCollection(), exchange = NewCollection();
+  for (const VSelectionEntry& e : GetSelection()) {
+    ComPtr<VModelObject> o = e.object ? e.object->GetObject() : nullptr;
+    if (!o) continue;
+    ThrowIfFailed(selected->Add(o.Get()));
+    ThrowIfFailed(exchange->Add(o.Get()));
+  }
+  ComPtr<ICollection> dataTypes;
+  ThrowIfFailed(dm->GetModel()->GetElementsOfKind(kind::kDataType, &dataTypes));
+  if (dataTypes) ThrowIfFailed(exchange->Append(dataTypes.Get()));
+
+  // The exchange file the generator reads: the selected types and every data type with what
+  // they refer to, written once, in a private temporary folder removed afterwards.
+  QTemporaryDir exchangeFolder;
+  QString exchangeFile;
+  bool exported = false;
+  auto source = [&]() -> QString {
+    if (exported) return exchangeFile;
+    exported = true;
+    int n = 0;
+    ThrowIfFailed(exchange->GetCount(&n));
+    if (n == 0) return {};
+    exchangeFile = exchangeFolder.filePath(QStringLiteral("MRCodeGen.arxml"));
+    mr::imex::ImExServer imex;
+    imex.SetObjectServer(dynamic_cast<mr::objsrv::Model*>(dm->GetModel().Get()));
+    imex.SetExportReferencedElements(true);
+    const bool ok = SUCCEEDED(imex.SetSchemaVersion(kExchangeSchemaCode)) && SUCCEEDED(imex.Export(exchange.Get(), exchangeFile));
+    if (!ok || !exchangeFolder.isValid()) {
+      mr::com::TakeErrorInfo();
+      ShowErrorMessage(kExchangeFileFailed, {exchangeFile});
+      QFile::remove(exchangeFile);
+      exchangeFile.clear();
+    }
+    return exchangeFile;
+  };
+  VSmartPtr<VCheckStructuralConstraintsNotifyMessage> message;
+  {
+    VWspReadAccess read;
+    VWaitCursor wait;
+    VGenerationRun run(selected, source, mode, settings.GetGeneratorPath(),
+                       workspace->Options().Text(kOptGeneratorOutputPath));
+    RunGeneration(run);
+    message = run.CheckMessage();
+  }
+  if (!exchangeFile.isEmpty() && QFile::exists(exchangeFile)) QFile::remove(exchangeFile);
+  workspace->Options().Store(dm->GetModel().Get());
+  if (message) GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  return true;
+}
+
+bool VCommandItemLibraryComponentType::GenerateReport(VWindowHandle parent) {
+  ComPtr<ICollection> selection;
+  {
+    VWspReadAccess read;
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VSaveNotifyMessage(true)));
+    selection = NewCollection();
+    if (!selection) return false;
+    for (const VSelectionEntry& e : GetSelection()) {
+      ComPtr<VModelObject> o = e.object ? e.object->GetObject() : nullptr;
+      if (o) ThrowIfFailed(selection->Add(o.Get()));
+    }
+  }
+  RunReportDialog(selection, parent ? static_cast<QWidget*>(parent) : QApplication::activeWindow());
+  return true;
+}
+
+void RegisterReportCommandItems() {
+  for (int node : {119, 120, 121})
+    SetElementNodeItemFactory(node, [](const VSelection& selection) -> VSmartPtr<VCommandItem> {
+      if (selection.empty()) return nullptr;
+      return VSmartPtr<VCommandItem>(new VCommandItemLibraryComponentType(selection));
+    });
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The library's component type items with the generators of the component templates and the
+// report: "Generate Contract Phase Headers...", "Generate Component Implementation
+// Templates..." and "Generate Report...".
+#include "core/object/library_items.h"
+
+class VCommandItemLibraryComponentType : public VLibraryElementCommandItem {
+ public:
+  static constexpr unsigned kContractHeaders = 125;
+  static constexpr unsigned kImplementationTemplates = 126;
+  static constexpr unsigned kGenerateReport = 8126;
+  explicit VCommandItemLibraryComponentType(const VSelection& selection)
+      : VLibraryElementCommandItem(selection, 0x21) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+
+  // Mode 2 contract-phase headers, 3 implementation templates: "Generation Settings", then the
+  // generator for every selected component type. True when handled.
+  bool GenerateComponentTemplates(int mode, VWindowHandle parent);
+  // The report dialog on the selected elements.
+  bool GenerateReport(VWindowHandle parent);
+
+ private:
+  bool CanGenerate();
+};
+
+// The items of the component type rows (and the report of any selection) for the library.
+void RegisterReportCommandItems();

@@ -1,0 +1,268 @@
+#include "reporting/report_dialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+
+#include <exception>
+
+#include "core/object/neighbours/window_foundation.h"
+#include "core/object/workspace_access.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/roles.h"
+#include "reporting/report_run.h"
+#include "reporting/report_utils.h"
+#include "reporting/report_writer.h"
+#include "util/gui/file_dialogs.h"
+#include "util/message_box_runner.h"
+#include "util/output_messages.h"
+#include "util/settings.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+
+namespace {
+
+using ReportDlg = VReportSettingsDialog;
+
+constexpr int kSelectOutputTitle = 8146;
+constexpr int kHtmlFilter = 8147;
+constexpr int kNoOutputFile = 8150;
+constexpr int kFolderNotFound = 8151;
+constexpr int kReportExists = 8152;
+constexpr int kPathInvalid = 8157;
+constexpr int kExtensionRefused = 8158;
+constexpr int kFolderNotCreated = 3047;
+constexpr char kRecentSection[] = "Recent Report Output Files";
+constexpr char kEcuInMultiSelection[] = "An ECU project within a multi-selection is not allowed.";
+constexpr char kReportFailed[] = "Error in creating report file!\n";
+constexpr char kReportFailedOutput[] = "Generating Report failed.\n";
+
+// The three check boxes below the visible part have no effect; they are kept hidden.
+constexpr VControlSpec kReportControls[] = {
+    {ReportDlg::kOutputLabel, VCtl::Label, "Output File:", 0, 0},
+    {ReportDlg::kOutputFile, VCtl::Edit, "", 0, 1, 1, kAnchorStretchX},
+    {ReportDlg::kBrowse, VCtl::Button, "...", 0, 2, 1, kAnchorMoveX},
+    {ReportDlg::kFormatLabel, VCtl::Label, "Output Format:", 1, 0},
+    {ReportDlg::kFormat, VCtl::Combo, "", 1, 1},
+    {ReportDlg::kIncluded, VCtl::Group, " Included Elements ", 2, 0, 3},
+    {ReportDlg::kCommunication, VCtl::Check, "Communication", 0, 0},
+    {ReportDlg::kComponents, VCtl::Check, "Software Components", 0, 1},
+    {ReportDlg::kGraphics, VCtl::Check, "Graphics", 0, 2},
+};
+
+std::unique_ptr<QSettings> ReportProfile() {
+  const QStringList key = SettingsRegistryKey().split(u'\\');
+  auto s = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, key.value(0),
+                                       key.value(1, key.value(0)));
+  s->beginGroup(SettingsProfileName());
+  s->beginGroup(QString::fromLatin1(kRecentSection));
+  return s;
+}
+
+int ItemCount(ICollection* c) {
+  int n = 0;
+  if (c) ThrowIfFailed(c->GetCount(&n));
+  return n;
+}
+
+ComPtr<IElement> ItemAt(ICollection* c, int i) {
+  ComPtr<IElement> e;
+  ThrowIfFailed(c->GetItem(i, &e));
+  return e;
+}
+
+// Makes one folder of the report: an existing folder is taken; a missing parent, or anything
+// else in the way, refuses with its message (shown). whatMissing is named when the parent is
+// missing.
+bool MakeReportFolder(const QString& folder, const QString& whatMissing) {
+  const QFileInfo info(folder);
+  if (info.isDir()) return true;
+  if (!info.exists() && !QFileInfo(info.absolutePath()).isDir()) {
+    ShowErrorMessage(kFolderNotFound, {whatMissing});
+    return false;
+  }
+  if (info.exists() || !QDir().mkdir(folder)) {
+    ShowErrorMessage(kFolderNotCreated, {QDir::toNativeSeparators(folder)});
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QStringList RecentReportFiles() {
+  auto s = ReportProfile();
+  QStringList out;
+  for (int i = 1; i <= ReportDlg::kRecentCount; ++i) {
+    const QString f = s->value(QStringLiteral("File%1").arg(i)).toString();
+    if (f.isEmpty()) break;
+    out << f;
+  }
+  return out;
+}
+
+void StoreRecentReportFiles(const QStringList& files) {
+  auto s = ReportProfile();
+  for (int i = 1; i <= ReportDlg::kRecentCount; ++i) {
+    if (i <= files.size()) s->setValue(QStringLiteral("File%1").arg(i), files[i - 1]);
+    else s->remove(QStringLiteral("File%1").arg(i));
+  }
+  s->sync();
+}
+
+VReportSettingsDialog::VReportSettingsDialog(ComPtr<ICollection> selection, QWidget* parent)
+    : VTableDialog(kTemplate, QStringLiteral("Generate Report"), kReportControls, VDlgButtons::OkCancel, parent),
+      selection_(std::move(selection)),
+      output_(ControlAs<QLineEdit>(kOutputFile)),
+      format_(ControlAs<QComboBox>(kFormat)) {
+  Button(IDOK)->setText(QStringLiteral("Generate"));
+  for (int id : {kIncluded, kCommunication, kComponents, kGraphics}) {
+    if (QWidget* w = FindControl(this, id)) {
+      w->setEnabled(false);
+      w->hide();
+    }
+  }
+  SetControlAnchor(kOutputFile, 4);
+  SetControlAnchor(kBrowse, 1);
+  menu_ = new QMenu(this);
+  if (auto* browse = Button(kBrowse)) browse->setMenu(menu_);
+  connect(format_, &QComboBox::currentIndexChanged, this, [this] { OnFormatChanged(); });
+  resize(520, 110);
+}
+
+void VReportSettingsDialog::OnInitDialog() {
+  recent_ = RecentReportFiles();
+  menu_->clear();
+  menuPaths_.clear();
+  QAction* select = menu_->addAction(QStringLiteral("< Select File >"));
+  select->setData(kSelectFileCommand);
+  connect(select, &QAction::triggered, this, [this] { OnSelectFile(); });
+  for (int i = 0; i < recent_.size(); ++i) {
+    QAction* a = menu_->addAction(recent_[i]);
+    a->setData(kFirstRecentCommand + i);
+    menuPaths_ << recent_[i];
+    connect(a, &QAction::triggered, this, [this, i] { OnRecentFile(kFirstRecentCommand + i); });
+  }
+  const QSignalBlocker block(format_);
+  format_->clear();
+  format_->addItem(QStringLiteral("HTML"));
+  format_->setCurrentIndex(0);
+}
+
+void VReportSettingsDialog::AddRecent(const QString& path) {
+  const QString full = QFileInfo(path).absoluteFilePath();
+  recent_.removeAll(full);
+  recent_.prepend(full);
+  while (recent_.size() > kRecentCount) recent_.removeLast();
+}
+
+void VReportSettingsDialog::OnSelectFile() {
+  QString path = output_->text();
+  if (!BrowseForFile(path, kSelectOutputTitle, kHtmlFilter, false, true, false)) return;
+  output_->setText(path);
+  AddRecent(path);
+}
+
+void VReportSettingsDialog::OnRecentFile(int command) {
+  const int index = command - kFirstRecentCommand;
+  if (index < 0 || index >= menuPaths_.size()) return;
+  output_->setText(menuPaths_[index]);
+  AddRecent(menuPaths_[index]);
+}
+
+void VReportSettingsDialog::OnFormatChanged() {
+  QString text = output_->text();
+  const qsizetype dot = text.lastIndexOf(u'.');
+  if (dot > 0) text.truncate(dot + 1);
+  output_->setText(text + format_->currentText());
+}
+
+bool VReportSettingsDialog::WriteReportData(const QString& imageFolder) {
+  VWspReadAccess read;
+  const int count = ItemCount(selection_.Get());
+  VReportingXmlWriterAR4 writer(baseName_, dataFile_, imageFolder);
+  if (count == 1) {
+    ComPtr<IElement> item = ItemAt(selection_.Get(), 1);
+    if (!item) ThrowIfFailed(E_POINTER);
+    int type = -1;
+    ThrowIfFailed(item->GetModelTypeId(&type));
+    if (type == mr::objsrv::kind::kComponentType) writer.WriteComponentTypeEntry(item.Get(), false);
+    else if (type == mr::objsrv::kind::kEcuProject) writer.WriteEcuProjectEntry(item.Get());
+  } else {
+    for (int i = 1; i <= count; ++i) {
+      ComPtr<IElement> item = ItemAt(selection_.Get(), i);
+      int type = -1;
+      if (item) ThrowIfFailed(item->GetModelTypeId(&type));
+      if (type == mr::objsrv::kind::kEcuProject) {
+        ShowErrorText(QString::fromLatin1(kEcuInMultiSelection));
+        return false;
+      }
+      if (type == mr::objsrv::kind::kComponentType) writer.WriteComponentTypeEntry(item.Get(), false);
+    }
+  }
+  QString error;
+  if (!writer.Save(&error)) mr::com::ThrowComError(E_FAIL, error);
+  StoreRecentReportFiles(recent_);
+  return true;
+}
+
+void VReportSettingsDialog::OnGenerate() {
+  VWaitCursor wait;
+  try {
+    const QString reporting = VReportUtils::GetReportingFolder();
+    const QString designs = VReportUtils::GetDesignsFolder();
+    const QString path = output_->text();
+    if (path.isEmpty()) {
+      ShowErrorMessage(kNoOutputFile);
+      return;
+    }
+    if (!VReportUtils::IsCompletePath(path)) {
+      ShowErrorMessage(kPathInvalid);
+      return;
+    }
+    const QFileInfo info(path);
+    const QString extension = u'.' + info.suffix();
+    if (!VReportUtils::HasHtmlExtension(extension)) {
+      ShowErrorMessage(kExtensionRefused, {extension});
+      return;
+    }
+    if (VReportUtils::IsReadableFile(path) && AskYesNo(kReportExists, {info.fileName()}) != IDYES) return;
+    htmlFolder_ = VReportUtils::HtmlFolderOf(path, &baseName_);
+    dataFile_.clear();
+    const QString dataFolder = htmlFolder_ + QStringLiteral("/data");
+    const QString imageFolder = htmlFolder_ + QStringLiteral("/image");
+    if (!MakeReportFolder(htmlFolder_, QDir::toNativeSeparators(info.absolutePath() + u'/')) ||
+        !MakeReportFolder(dataFolder, dataFolder) || !MakeReportFolder(imageFolder, imageFolder))
+      return;
+    dataFile_ = dataFolder + u'/' + QString::fromLatin1(kReportDataFileName);
+    const bool written = WriteReportData(imageFolder);
+    EnableAllControls(false);
+    if (written) {
+      QString message;
+      if (!RunReportGenerator(reporting, designs, dataFile_, path, &message)) {
+        ShowErrorText(QString::fromLatin1(kReportFailed) + message);
+        WriteOutputMessage(1, QString::fromLatin1(kReportFailedOutput) + message);
+        EnableAllControls(true);
+        return;
+      }
+    }
+  } catch (const mr::com::ComError& e) {
+    ReportComError(e);
+  } catch (const std::bad_alloc&) {
+    ShowErrorMessage(19013);
+  }
+  done(IDOK);
+}
+
+void RunReportDialog(ComPtr<ICollection> selection, QWidget* parent) {
+  if (ItemCount(selection.Get()) < 1) return;
+  VReportSettingsDialog dialog(std::move(selection), parent);
+  dialog.DoModal();
+}

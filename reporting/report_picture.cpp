@@ -1,0 +1,42 @@
+#include "reporting/report_picture.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include "core/object/editor_settings.h"
+#include "diagram_views/interface_controller.h"
+#include "editors/cte_diagram_sync.h"
+#include "graphics/diagram/interface_design.h"
+#include "graphics/diagram/sheet_model.h"
+#include "platform/xml/atomic_file.h"
+
+bool WriteComponentPicture(mr::objsrv::IElement* componentType, const QString& path) {
+  if (!componentType) return false;
+  // The diagram as the editor's port page reads it, in a sheet model of its own: nothing of it is
+  // stored back.
+  VSmartPtr<VConfigurator> conf(new VConfigurator);
+  conf->Load();
+  conf->SetBusinessObject(mr::com::ComPtr<mr::objsrv::IElement>(componentType));
+  conf->SetEditable(false);
+  VGraphicSheetModel sheets;
+  sheets.SetDataInterface(VSmartPtr<VIAppDataInterface>(
+      new VSWDInterfaceViewAppDataInterface(mr::com::ComPtr<mr::objsrv::IElement>(componentType), conf)));
+  sheets.SetModelClass(QStringLiteral("VGraphicModel"));
+  LoadStoredDiagrams(&sheets);
+  auto* model = dynamic_cast<VGraphicModel*>(sheets.FindComponent(QString()));
+  if (!model) return false;
+  FollowInterfaceDiagram(model);
+  PlaceInterfaceBlockAtStart(model, QPoint(50, 50));
+  VInterfaceViewport view;
+  view.SetModel(model);
+  view.resize(1200, 900);
+  QImage image;
+  const bool drawn = view.RenderImage(&image) && !image.isNull();
+  view.SetModel(nullptr);
+  if (!drawn) return false;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "JPG", 95)) return false;
+  return mr::xml::WriteFileAtomically(path, bytes);
+}

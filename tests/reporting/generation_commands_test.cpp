@@ -1,0 +1,146 @@
+// The generators on the library's component type rows, run as users run them from the menu:
+// "Generation Settings" through the scripted modal runner, then the contract-phase generator,
+// whose files equal what MRSwcGen writes from the command line.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+
+#include "app/application.h"
+#include "dialogs/browse_generator_dialog.h"
+#include "platform/gui/resizing_windows.h"
+#include "platform/intermediate/layer_host.h"
+#include "program/program_editors.h"
+#include "reporting/report_dialog.h"
+#include "tests/app/app_fixture.h"
+#include "tests/util/scripted_runner.h"
+#include "util/generator_program.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using namespace mr::intermediate;
+
+namespace {
+
+constexpr int kComponentTypeNode = 119;
+constexpr int kContractHeadersCommand = 2012;
+constexpr int kReportCommand = 2008;
+
+// The files below a folder, by their path relative to it, with their bytes.
+std::map<QString, QByteArray> FilesBelow(const QString& folder) {
+  std::map<QString, QByteArray> out;
+  QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) out[QDir(folder).relativeFilePath(path)] = f.readAll();
+  }
+  return out;
+}
+
+class GenerationCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    SetGeneratorToolFolder(QStringLiteral(MR_BINARY_DIR "/bin"));
+    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
+    ASSERT_TRUE(out_.isValid());
+  }
+  void TearDown() override {
+    SetModalDialogRunner({});
+    SetGeneratorToolFolder({});
+  }
+  ComPtr<IElement> Type(const char* name) {
+    ComPtr<IElement> e;
+    EXPECT_EQ(app_.Workspace().Server()->FindByTypeAndName(mr::objsrv::kind::kComponentType, name, &e), S_OK);
+    return e;
+  }
+  DemoCopy demo_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  QTemporaryDir out_;
+};
+
+TEST_F(GenerationCommandsTest, TheRowsMenuOffersTheGeneratorsAndTheReport) {
+  const LayerMenu menu = app_.ItemContextMenu(kComponentTypeNode, kContextLibraryWindow, {Type("DoorSensor")});
+  QStringList entries;
+  for (const LayerMenuEntry& e : menu)
+    if (!e.separator) entries << e.text + (e.enabled ? "" : " (off)");
+  ASSERT_GE(entries.size(), 4);
+  EXPECT_EQ(entries.mid(1, 3), (QStringList{"Generate Contract Phase Headers...",
+                                            "Generate Component Implementation Templates...", "Generate Report..."}))
+      << entries.join(u'|').toStdString();
+  // A composition generates nothing, but its report is there.
+  const LayerMenu composition = app_.ItemContextMenu(120, kContextLibraryWindow, {Type("InteriorLight")});
+  for (const LayerMenuEntry& e : composition) {
+    if (e.text.startsWith(u"Generate Contract") || e.text.startsWith(u"Generate Component")) EXPECT_FALSE(e.enabled);
+    if (e.text == u"Generate Report...") EXPECT_TRUE(e.enabled);
+  }
+}
+
+TEST_F(GenerationCommandsTest, ContractHeadersAreWhatMRSwcGenWrites) {
+  const QString fromProgram = out_.filePath("program"), fromConsole = out_.filePath("console");
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* settings = qobject_cast<VBrowseGeneratorDlg*>(d);
+    EXPECT_TRUE(settings);
+    if (!settings) return kModalCancel;
+    d->show();
+    settings->findChild<QRadioButton*>(QString::number(VBrowseGeneratorDlg::kUseOwn))->setChecked(true);
+    settings->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kOwnPath))
+        ->setText(QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen"));
+    settings->findChild<QLineEdit*>(QString::number(VBrowseGeneratorDlg::kOutputPath))->setText(fromProgram);
+    settings->OnOK();
+    return settings->result();
+  });
+  ASSERT_TRUE(app_.ExecuteCommand(kContractHeadersCommand, kComponentTypeNode, kContextLibraryWindow,
+                                  {Type("DoorSensor")}))
+      << runner_.Firsts().toStdString();
+  EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
+
+  QProcess console;
+  console.setWorkingDirectory(QFileInfo(demo_.Mcf()).path());
+  console.start(QStringLiteral(MR_BINARY_DIR "/bin/MRSwcGen"),
+                {"-d", demo_.Mcf(), "-m", "DoorSensor", "-g", "c", "-o", fromConsole});
+  ASSERT_TRUE(console.waitForFinished(60000));
+  ASSERT_EQ(console.exitCode(), 0) << console.readAll().toStdString();
+
+  const auto program = FilesBelow(fromProgram + "/DoorSensor"), expected = FilesBelow(fromConsole);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(program.size(), expected.size());
+  for (const auto& [name, bytes] : expected) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(program.count(name));
+    EXPECT_EQ(program.at(name), bytes);
+  }
+  // Generation changes no file of the workspace.
+  const QDir samples(QStringLiteral(MR_SOURCE_DIR "/samples"));
+  for (const QString& f : samples.entryList(QDir::Files)) {
+    QFile original(samples.filePath(f));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(demo_.Read(f), original.readAll()) << f.toStdString();
+  }
+}
+
+TEST_F(GenerationCommandsTest, CancelledSettingsGenerateNothing) {
+  SetModalDialogRunner([](QDialog*) { return kModalCancel; });
+  EXPECT_TRUE(app_.ExecuteCommand(kContractHeadersCommand, kComponentTypeNode, kContextLibraryWindow,
+                                  {Type("DoorSensor")}));
+  EXPECT_TRUE(QDir(out_.path()).isEmpty());
+}
+
+TEST_F(GenerationCommandsTest, TheReportCommandOpensTheReportDialog) {
+  QString caption;
+  SetModalDialogRunner([&](QDialog* d) {
+    caption = d->windowTitle();
+    EXPECT_TRUE(qobject_cast<VReportSettingsDialog*>(d));
+    return kModalCancel;
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kReportCommand, kComponentTypeNode, kContextLibraryWindow, {Type("DoorSensor")}));
+  EXPECT_EQ(caption, "Generate Report");
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// "Generate Report" as users run it: through the scripted modal runner, on an ECU project and on
+// component types of fixture files; the refusals of the output path; a missing runner.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "core/object/data_manager.h"
+#include "platform/gui/resizing_windows.h"
+#include "report_workspace.h"
+#include "reporting/report_dialog.h"
+#include "reporting/report_picture.h"
+#include "reporting/report_utils.h"
+#include "reporting/report_writer.h"
+#include "tests/util/scripted_runner.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+
+namespace {
+
+void EnsureReportTestApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test_reporting";
+  static char* argv[] = {name, nullptr};
+  static QTemporaryDir home;
+  QStandardPaths::setTestModeEnabled(true);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+  new QApplication(argc, argv);
+}
+
+QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class ReportDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureReportTestApp();
+    VReportUtils::SetReportingFolder(QStringLiteral(MR_BINARY_DIR "/Reporting"));
+    SetComponentPictureWriter(WriteComponentPicture);
+    ASSERT_TRUE(out.isValid());
+  }
+  void TearDown() override {
+    SetModalDialogRunner({});
+    GetDataManager()->ClearModel();
+    VReportUtils::SetReportingFolder({});
+    SetComponentPictureWriter({});
+  }
+  void Open(std::initializer_list<const char*> files) {
+    ASSERT_TRUE(ws.Open(files));
+    GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(ws.t.Root()));
+  }
+  ComPtr<ICollection> Selection(std::initializer_list<const char*> paths) {
+    ComPtr<ICollection> c;
+    EXPECT_EQ(ws.t.Root()->CreateCollection(&c), S_OK);
+    for (const char* p : paths) {
+      ComPtr<IElement> e = ws.Find(QString::fromLatin1(p));
+      EXPECT_TRUE(e) << p;
+      if (e) c->Add(e.Get());
+    }
+    return c;
+  }
+  // Runs the dialog with the output path typed in and "Generate" pressed; its result.
+  int Generate(ComPtr<ICollection> selection, const QString& output) {
+    VReportSettingsDialog dialog(std::move(selection));
+    SetModalDialogRunner([&](QDialog* d) {
+      d->setResult(0);
+      d->show();
+      QApplication::processEvents();
+      if (d == &dialog) {
+        dialog.findChild<QLineEdit*>(QString::number(VReportSettingsDialog::kOutputFile))->setText(output);
+        dialog.OnGenerate();
+        stayedOpen = dialog.isVisible() && dialog.result() == 0;
+      }
+      const int r = d->result();
+      d->hide();
+      return r == 0 ? kModalCancel : r;
+    });
+    return dialog.DoModal();
+  }
+  QString Report() const { return out.filePath("report.html"); }
+  QString DataFile() const { return out.filePath("report_html/data/MerovanReporting.xml"); }
+
+  ReportWorkspace ws;
+  QTemporaryDir out;
+  ScriptedRunner boxes;
+  bool stayedOpen = false;
+};
+
+TEST_F(ReportDialogTest, AnEcuProjectGivesItsDataFileAndTheReport) {
+  Open({"ecu_editors/types.arxml", "ecu_editors/swcs.arxml", "ecu_editors/system.arxml"});
+  ComPtr<IElement> project;
+  ASSERT_EQ(ws.t.Root()->FindByTypeAndName(mr::objsrv::kind::kEcuProject, "BodyProject", &project), S_OK);
+  ComPtr<ICollection> selection;
+  ws.t.Root()->CreateCollection(&selection);
+  selection->Add(project.Get());
+  EXPECT_EQ(Generate(selection, Report()), IDOK) << boxes.Firsts().toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
+  const QByteArray data = FileBytes(DataFile());
+  EXPECT_EQ(data, GoldenReportData("ecu_project", data));
+  const QString html = QString::fromUtf8(FileBytes(Report()));
+  EXPECT_TRUE(html.contains(u"ECU Project BodyProject"));
+  // A path typed by hand is not remembered.
+  EXPECT_TRUE(RecentReportFiles().isEmpty());
+}
+
+TEST_F(ReportDialogTest, TwoComponentTypesWithTheirPortDiagrams) {
+  Open({"reporting/interfaces.arxml", "reporting/components.arxml", "reporting/notes.arxml"});
+  EXPECT_EQ(Generate(Selection({"/Swcs/Body/Ctrl", "/Swcs/Notes/Notes"}), Report()), IDOK)
+      << boxes.Firsts().toStdString();
+  const QByteArray data = FileBytes(DataFile());
+  EXPECT_EQ(data, GoldenReportData("two_component_types", data));
+  const QString html = QString::fromUtf8(FileBytes(Report()));
+  EXPECT_FALSE(html.contains(u"<script", Qt::CaseInsensitive));
+  EXPECT_TRUE(html.contains(u"<A href=\"http://www.example.com/docs\">"));
+  // Each type's port diagram, drawn offscreen: a picture with ink in it.
+  for (const char* name : {"Ctrl.jpg", "Notes.jpg"}) {
+    QImage picture(out.filePath(QStringLiteral("report_html/image/") + QString::fromLatin1(name)));
+    ASSERT_FALSE(picture.isNull()) << name;
+    bool ink = false;
+    if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
+      picture.save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath(QString::fromLatin1(name) + ".png"));
+    for (int y = 0; y < picture.height() && !ink; y += 2)
+      for (int x = 0; x < picture.width() && !ink; x += 2) ink = qGray(picture.pixel(x, y)) < 128;
+    EXPECT_TRUE(ink) << name;
+  }
+  // The workspace's files are untouched.
+  EXPECT_EQ(FileBytes(ws.dir.filePath("reporting_notes.arxml")),
+            FileBytes(QStringLiteral(MR_TEST_DATA "/arxml/reporting/notes.arxml")));
+}
+
+TEST_F(ReportDialogTest, AMissingRunnerLeavesTheDialogOpenWithTheReason) {
+  Open({"reporting/interfaces.arxml", "reporting/components.arxml"});
+  QTemporaryDir empty;
+  VReportUtils::SetReportingFolder(empty.path());
+  EXPECT_EQ(Generate(Selection({"/Swcs/Body/Ctrl"}), Report()), kModalCancel);
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.front().startsWith(u"Error in creating report file!\n")) << boxes.texts.front().toStdString();
+  EXPECT_TRUE(boxes.texts.front().contains(empty.path() + QStringLiteral("/rg"))) << boxes.texts.front().toStdString();
+  // The data file was written all the same.
+  EXPECT_TRUE(QFile::exists(DataFile()));
+}
+
+TEST_F(ReportDialogTest, OutputPathsThatAreRefused) {
+  Open({"reporting/interfaces.arxml", "reporting/components.arxml"});
+  QFile existing(Report());
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("old");
+  existing.close();
+  struct Case {
+    QString path;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "You didn't specify an output file!"},
+      {"report.html", "The path and location you specified is invalid."},
+      {out.filePath("report"), "The path and location you specified is invalid."},
+      {out.filePath("report.htm"), "The extension of the report output file you specified is not supported: .htm"},
+      {out.filePath("missing/report.html"), "The directory '"},
+      {Report(), "A report with the filename 'report.html' already exists."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    boxes.texts.clear();
+    EXPECT_EQ(Generate(Selection({"/Swcs/Body/Ctrl"}), c.path), kModalCancel);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.front().startsWith(QString::fromLatin1(c.message))) << boxes.texts.front().toStdString();
+  }
+  // Answering No to the overwrite question leaves everything as it was.
+  EXPECT_EQ(FileBytes(Report()), "old");
+  EXPECT_FALSE(QFileInfo::exists(out.filePath("report_html")));
+  // An upper-case extension is accepted.
+  boxes.texts.clear();
+  EXPECT_EQ(Generate(Selection({"/Swcs/Body/Ctrl"}), out.filePath("REPORT.HTML")), IDOK);
+  EXPECT_TRUE(QFile::exists(out.filePath("REPORT_html/data/MerovanReporting.xml")));
+}
+
+TEST_F(ReportDialogTest, AnEcuProjectInAMultiSelectionIsRefused) {
+  Open({"ecu_editors/types.arxml", "ecu_editors/swcs.arxml", "ecu_editors/system.arxml"});
+  ComPtr<IElement> project;
+  ASSERT_EQ(ws.t.Root()->FindByTypeAndName(mr::objsrv::kind::kEcuProject, "BodyProject", &project), S_OK);
+  ComPtr<ICollection> selection = Selection({"/Body/Swcs/SeatCtrl"});
+  selection->Add(project.Get());
+  EXPECT_EQ(Generate(selection, Report()), IDOK);
+  ASSERT_FALSE(boxes.texts.isEmpty());
+  EXPECT_EQ(boxes.texts.back(), "An ECU project within a multi-selection is not allowed.");
+  EXPECT_FALSE(QFile::exists(DataFile()));
+  EXPECT_FALSE(QFile::exists(Report()));
+}
+
+TEST_F(ReportDialogTest, TheFormatAndTheRecentFiles) {
+  Open({"reporting/interfaces.arxml", "reporting/components.arxml"});
+  StoreRecentReportFiles({"/a/one.html", "/b/two.html"});
+  VReportSettingsDialog dialog(Selection({"/Swcs/Body/Ctrl"}));
+  SetModalDialogRunner([&](QDialog* d) {
+    d->show();
+    auto* edit = dialog.findChild<QLineEdit*>(QString::number(VReportSettingsDialog::kOutputFile));
+    const QList<QAction*> items = dialog.RecentMenu()->actions();
+    EXPECT_EQ(items.size(), 3);
+    EXPECT_EQ(items.value(0)->text(), "< Select File >");
+    EXPECT_EQ(items.value(2)->text(), "/b/two.html");
+    items.value(2)->trigger();
+    EXPECT_EQ(edit->text(), "/b/two.html");
+    EXPECT_EQ(dialog.RecentList().front(), "/b/two.html");
+    edit->setText("/c/report");
+    dialog.OnFormatChanged();
+    EXPECT_EQ(edit->text(), "/c/reportHTML");
+    edit->setText("/c/report.html");
+    dialog.OnFormatChanged();
+    EXPECT_EQ(edit->text(), "/c/report.HTML");
+    return kModalCancel;
+  });
+  EXPECT_EQ(dialog.DoModal(), kModalCancel);
+  // Nothing was generated: the profile keeps its list.
+  EXPECT_EQ(RecentReportFiles(), (QStringList{"/a/one.html", "/b/two.html"}));
+}
+
+}  // namespace
