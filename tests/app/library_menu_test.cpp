@@ -112,7 +112,8 @@ TEST_F(LibraryMenuTest, EachRowShowsTheMenuItsCommandItemBuilds) {
        "(off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | Admin Data... "
        "(off) | Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
       {"component type", Row(kComponentTypesLibraryMenu, "LightControl"),
-       "&Open... | - | Check Selection\tF11 | XML Export... (off) | Object Usage... | [Object Locking]{Lock Object | "
+       "&Open... | - | Generate Contract Phase Headers... | Generate Component Implementation Templates... | - | "
+       "Generate Report... | - | Check Selection\tF11 | XML Export... (off) | Object Usage... | [Object Locking]{Lock Object | "
        "Unlock Object (off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | "
        "Admin Data... (off) | Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
       {"check results", lib_->CategoryIndex(kCheckInformationLibraryMenu),
