@@ -132,7 +132,10 @@ VReportSettingsDialog::VReportSettingsDialog(ComPtr<ICollection> selection, QWid
   SetControlAnchor(kOutputFile, 4);
   SetControlAnchor(kBrowse, 1);
   menu_ = new QMenu(this);
-  if (auto* browse = Button(kBrowse)) browse->setMenu(menu_);
+  if (auto* browse = Button(kBrowse)) {
+    browse->setMenu(menu_);
+    browse->setMaximumWidth(48);
+  }
   connect(format_, &QComboBox::currentIndexChanged, this, [this] { OnFormatChanged(); });
   resize(520, 110);
 }

@@ -25,7 +25,7 @@ class VReportGeneratorProcess : public VRedirect {
     QObject::connect(&limit, &QTimer::timeout, [this, timeLimitMs] {
       timedOut_ = true;
       output_ += QStringLiteral("The report runner did not end within %1 seconds and was stopped.\n")
-                     .arg(timeLimitMs / 1000);
+                     .arg(QString::number(timeLimitMs / 1000.0));
       Stop();
     });
     limit.start(timeLimitMs);

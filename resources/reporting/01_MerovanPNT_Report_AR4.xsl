@@ -9,6 +9,10 @@
   <xsl:output method="html" encoding="UTF-8" indent="yes"
               doctype-public="-//W3C//DTD HTML 4.01//EN" doctype-system="http://www.w3.org/TR/html4/strict.dtd"/>
 
+  <!-- The attributes of the entries of one list, by name: each list's columns are the names its
+       entries carry, the first of each name in document order. -->
+  <xsl:key name="column" match="*/*/@*" use="concat(generate-id(../..), '|', name())"/>
+
   <xsl:template match="/MerovanReporting">
     <html>
       <head>
@@ -93,10 +97,11 @@
     </xsl:for-each>
   </xsl:template>
 
-  <!-- A list element as a table: one row per entry, one column per attribute of its first entry,
-       then the entry's descriptions and the details below it. -->
+  <!-- A list element as a table: one row per entry, one column per attribute name its entries
+       carry, then the entry's descriptions and the details below it. -->
   <xsl:template name="list">
-    <xsl:variable name="columns" select="*[1]/@*"/>
+    <xsl:variable name="columns"
+                  select="*/@*[generate-id() = generate-id(key('column', concat(generate-id(../..), '|', name()))[1])]"/>
     <table>
       <tr>
         <xsl:for-each select="$columns"><th><xsl:value-of select="name()"/></th></xsl:for-each>

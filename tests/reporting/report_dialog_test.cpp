@@ -18,6 +18,7 @@
 #include "reporting/report_picture.h"
 #include "reporting/report_utils.h"
 #include "reporting/report_writer.h"
+#include "tests/util/screenshot.h"
 #include "tests/util/scripted_runner.h"
 
 using mr::com::ComPtr;
@@ -135,6 +136,15 @@ TEST_F(ReportDialogTest, TwoComponentTypesWithTheirPortDiagrams) {
       for (int x = 0; x < picture.width() && !ink; x += 2) ink = qGray(picture.pixel(x, y)) < 128;
     EXPECT_TRUE(ink) << name;
   }
+  // The report to look at, when asked for.
+  if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR")) {
+    const QDir keep(qEnvironmentVariable("MR_SCREENSHOT_DIR"));
+    keep.mkpath("report_html/image");
+    QFile::copy(Report(), keep.filePath("report.html"));
+    for (const char* name : {"Ctrl.jpg", "Notes.jpg"})
+      QFile::copy(out.filePath(QStringLiteral("report_html/image/") + name),
+                  keep.filePath(QStringLiteral("report_html/image/") + name));
+  }
   // The workspace's files are untouched.
   EXPECT_EQ(FileBytes(ws.dir.filePath("reporting_notes.arxml")),
             FileBytes(QStringLiteral(MR_TEST_DATA "/arxml/reporting/notes.arxml")));
@@ -206,6 +216,8 @@ TEST_F(ReportDialogTest, TheFormatAndTheRecentFiles) {
   VReportSettingsDialog dialog(Selection({"/Swcs/Body/Ctrl"}));
   SetModalDialogRunner([&](QDialog* d) {
     d->show();
+    QApplication::processEvents();
+    KeepScreenshot(d, "report_dialog");
     auto* edit = dialog.findChild<QLineEdit*>(QString::number(VReportSettingsDialog::kOutputFile));
     const QList<QAction*> items = dialog.RecentMenu()->actions();
     EXPECT_EQ(items.size(), 3);
