@@ -150,6 +150,47 @@ bool AddBehaviourPoints(VRunnableDlgData* runnable, const behaviour::Kind& kind,
   return true;
 }
 
+// ---- disabled modes --------------------------------------------------------------------------
+
+namespace {
+constexpr VControlSpec kDisabledModeControls[] = {
+    {12014, VCtl::Label, "Disabled in the modes:", 0, 0, 2},
+    {VModeDisablingDependencyDlg::kModeList, VCtl::CheckList, "", 1, 0, 2, kAnchorStretchX | kAnchorStretchY},
+};
+}  // namespace
+
+VModeDisablingDependencyDlg::VModeDisablingDependencyDlg(VBehaviourPointDlgData* trigger, QWidget* parent)
+    : VTableDialog(kTemplateId, QStringLiteral("Mode Disabling Dependencies"), kDisabledModeControls, VDlgButtons::OkCancel,
+                   parent),
+      trigger_(trigger) {
+  VRunnableDlgData* runnable = trigger_ ? trigger_->GetRunnableDlgData() : nullptr;
+  if (runnable && runnable->GetOwner())
+    candidates_ = CollectBehaviourCandidates(*behaviour::KindOf(behaviour::code::kModeEntry), runnable->GetOwner().Get());
+  list_ = ControlAs<QListWidget>(kModeList);
+  resize(420, 320);
+}
+
+void VModeDisablingDependencyDlg::OnInitDialog() {
+  auto same = [](IElementPtr a, IElementPtr b) { return a == b || (a && b && ModelObjectEqual(a, b)); };
+  for (const VBehaviourCandidate& c : candidates_) {
+    auto* item = new QListWidgetItem(c.Text(), list_);
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    const auto& have = trigger_->GetDisabledModes();
+    const bool on = std::any_of(have.begin(), have.end(), [&](const VBehaviourCandidate& m) {
+      return same(m.port.Get(), c.port.Get()) && same(m.group.Get(), c.group.Get()) && same(m.element.Get(), c.element.Get());
+    });
+    item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+void VModeDisablingDependencyDlg::OnOK() {
+  std::vector<VBehaviourCandidate> chosen;
+  for (int i = 0; i < list_->count() && i < CandidateCount(); ++i)
+    if (list_->item(i)->checkState() == Qt::Checked) chosen.push_back(candidates_[i]);
+  if (trigger_) trigger_->SetDisabledModes(chosen);
+  VTableDialog::OnOK();
+}
+
 // ---- access modes ----------------------------------------------------------------------------
 
 VSelectEAAccessModeDlg::VSelectEAAccessModeDlg(QWidget* parent)

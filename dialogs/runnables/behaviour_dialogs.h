@@ -50,6 +50,26 @@ class VBehaviourCandidateDlg : public VTableDialog {
   QListWidget* list_ = nullptr;
 };
 
+// The modes in which a trigger's event starts no runnable: the (port, mode) pairs of the type's
+// mode ports, ticked for those the trigger has; OK gives the trigger the ticked ones.
+class VModeDisablingDependencyDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 12012;
+  static constexpr int kModeList = 12013;
+  explicit VModeDisablingDependencyDlg(VBehaviourPointDlgData* trigger, QWidget* parent = nullptr);
+  int CandidateCount() const { return static_cast<int>(candidates_.size()); }
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  VBehaviourPointDlgData* trigger_;
+  std::vector<VBehaviourCandidate> candidates_;
+  QListWidget* list_ = nullptr;
+};
+
 // New triggers or points of the kind for the runnable, as the user chooses them: the candidate
 // dialog for a kind that names something, the period for a timing event, none for the others.
 // True when some were added.

@@ -154,13 +154,47 @@ QString VBehaviourPointDlgData::TargetText() const {
   return target_.Text();
 }
 
+namespace {
+
+// The same (port, group, mode) triples, in any order.
+bool SameModes(const std::vector<VBehaviourCandidate>& a, const std::vector<VBehaviourCandidate>& b) {
+  auto in = [](const VBehaviourCandidate& c, const std::vector<VBehaviourCandidate>& list) {
+    return std::any_of(list.begin(), list.end(), [&](const VBehaviourCandidate& o) {
+      return SameObject(o.port.Get(), c.port.Get()) && SameObject(o.group.Get(), c.group.Get()) &&
+             SameObject(o.element.Get(), c.element.Get());
+    });
+  };
+  return a.size() == b.size() && std::all_of(a.begin(), a.end(), [&](const VBehaviourCandidate& c) { return in(c, b); });
+}
+
+}  // namespace
+
+void VBehaviourPointDlgData::SetDisabledModes(const std::vector<VBehaviourCandidate>& modes) {
+  if (!kind_->trigger || SameModes(modes, disabledModes_)) return;
+  disabledModes_ = modes;
+  disabledModesChanged_ = true;
+  SetModified(true);
+}
+
 bool VBehaviourPointDlgData::Load(bool complete) {
   VWspReadAccess access;
   VDialogData::Load(complete);
   targetChanged_ = false;
+  disabledModesChanged_ = false;
+  disabledModes_.clear();
   if (!HasElement()) return true;
   IElement* e = GetElement().Get();
   LoadFields(e);
+  if (kind_->trigger)
+    for (const ComPtr<IElement>& d : vmodel::Children(e, kind::kModeDisablingDependency)) {
+      VBehaviourCandidate m;
+      m.port = RefOf(d.Get(), Prop::AccessedPort);
+      m.group = RefOf(d.Get(), Prop::ModeGroup);
+      m.element = RefOf(d.Get(), Prop::AccessedElement);
+      m.portName = ShortNameOf(m.port.Get());
+      m.elementName = ShortNameOf(m.group.Get()) + QLatin1Char('.') + ShortNameOf(m.element.Get());
+      disabledModes_.push_back(m);
+    }
   target_ = {};
   switch (kind_->target) {
     case bk::Target::kNone: break;
@@ -216,6 +250,19 @@ bool VBehaviourPointDlgData::Store(bool) {
         break;
     }
     targetChanged_ = false;
+  }
+  if (disabledModesChanged_) {
+    // The dependencies are no elements of their own: the new set replaces the old one.
+    for (const ComPtr<IElement>& d : vmodel::Children(e, kind::kModeDisablingDependency)) ThrowIfFailed(d->Delete());
+    for (const VBehaviourCandidate& m : disabledModes_) {
+      ElementPtr d;
+      ThrowIfFailed(e->CreateChild(kind::kModeDisablingDependency, QString(), -1, &d));
+      if (!d) continue;
+      if (m.port) SetRef(d.Get(), Prop::AccessedPort, m.port.Get());
+      if (m.group) SetRef(d.Get(), Prop::ModeGroup, m.group.Get());
+      if (m.element) SetRef(d.Get(), Prop::AccessedElement, m.element.Get());
+    }
+    disabledModesChanged_ = false;
   }
   VDialogData::Store(false);
   StoreFields(e);

@@ -65,6 +65,10 @@ class VBehaviourPointDlgData : public VDialogData {
   void SetTarget(const VBehaviourCandidate& target);
   // The text of what it names ("RpSpeed.Speed", "0.02 s", ...).
   QString TargetText() const;
+  // A trigger's disabled modes: the (port, mode) pairs in which its event starts no runnable
+  // (port, group and mode of each; none for an access point).
+  const std::vector<VBehaviourCandidate>& GetDisabledModes() const { return disabledModes_; }
+  void SetDisabledModes(const std::vector<VBehaviourCandidate>& modes);
 
   // A timing event's period and a server call point's timeout, in seconds.
   VNumberField period{runnable_ctl::kPeriodEdit, mr::objsrv::Prop::Period, 0.0, 1e-12};
@@ -74,6 +78,8 @@ class VBehaviourPointDlgData : public VDialogData {
   const behaviour::Kind* kind_;
   VBehaviourCandidate target_;
   bool targetChanged_ = false;
+  std::vector<VBehaviourCandidate> disabledModes_;
+  bool disabledModesChanged_ = false;
 };
 
 // How a runnable uses an exclusive area (0 none, 1 can enter, 2 runs inside) or an

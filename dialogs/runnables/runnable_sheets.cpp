@@ -28,6 +28,7 @@ constexpr VControlSpec kPointsControls[] = {
     {VRunnablePointsPropPage::kAdd, VCtl::Button, "Add...", 1, 2},
     {VRunnablePointsPropPage::kEdit, VCtl::Button, "Edit...", 1, 3},
     {VRunnablePointsPropPage::kRemove, VCtl::Button, "Remove", 1, 4},
+    {VRunnablePointsPropPage::kDisabledModes, VCtl::Button, "Disabled Modes...", 2, 4},
 };
 
 constexpr VControlSpec kRunnableControls[] = {
@@ -96,6 +97,9 @@ VRunnablePointsPropPage::VRunnablePointsPropPage(VSmartPtr<VDialogData> data, bo
   connectButton(kAdd, &VRunnablePointsPropPage::OnAdd);
   connectButton(kEdit, &VRunnablePointsPropPage::OnEdit);
   connectButton(kRemove, &VRunnablePointsPropPage::OnRemove);
+  connectButton(kDisabledModes, &VRunnablePointsPropPage::OnDisabledModes);
+  if (!triggers_)
+    if (QWidget* w = Control(kDisabledModes)) w->hide();
   if (auto* table = qobject_cast<QTableWidget*>(Control(kList)))
     connect(table, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
 }
@@ -118,7 +122,8 @@ void VRunnablePointsPropPage::UpdateButtons() {
   const bool timed = p && (p->GetBehaviourKind().code == behaviour::code::kTiming ||
                            p->GetBehaviourKind().modelKind == mr::objsrv::kind::kServerCallPoint);
   for (const auto& [id, on] : {std::pair{kKindCombo, !locked}, std::pair{kAdd, !locked}, std::pair{kEdit, !locked && timed},
-                               std::pair{kRemove, !locked && p != nullptr}})
+                               std::pair{kRemove, !locked && p != nullptr},
+                               std::pair{kDisabledModes, !locked && p != nullptr && triggers_}})
     if (QWidget* w = Control(id)) w->setEnabled(on);
 }
 
@@ -141,6 +146,19 @@ void VRunnablePointsPropPage::OnEdit() {
   if (dialog.DoModal() != IDOK) return;
   value = dialog.Seconds();
   p->SetModified(true);
+  DataToControls(true);
+  OnControlChanged();
+}
+
+void VRunnablePointsPropPage::OnDisabledModes() {
+  VBehaviourPointDlgData* p = SelectedPoint();
+  if (!p || !triggers_) return;
+  VModeDisablingDependencyDlg dialog(p, this);
+  if (dialog.CandidateCount() == 0) {
+    ShowErrorMessage(runnable_text::kNoCandidates, {QStringLiteral("mode disabling dependency")});
+    return;
+  }
+  if (dialog.DoModal() != IDOK || !p->IsModified()) return;
   DataToControls(true);
   OnControlChanged();
 }

@@ -13,7 +13,7 @@ class VRunnablePointsPropPage : public VMerovanDataPropPage {
  public:
   static constexpr int kTriggersTemplate = 14425, kAccessPointsTemplate = 14433;
   static constexpr int kList = 14426;
-  static constexpr int kKindCombo = 14427, kAdd = 14428, kEdit = 14429, kRemove = 14430;
+  static constexpr int kKindCombo = 14427, kAdd = 14428, kEdit = 14429, kRemove = 14430, kDisabledModes = 14431;
   VRunnablePointsPropPage(VSmartPtr<VDialogData> data, bool triggers);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool) override { return true; }
@@ -22,6 +22,8 @@ class VRunnablePointsPropPage : public VMerovanDataPropPage {
   // "Edit...": a timing event's period or a server call's timeout.
   void OnEdit();
   void OnRemove();
+  // "Disabled Modes...": the modes in which the selected trigger starts nothing.
+  void OnDisabledModes();
 
  private:
   VRunnableDlgData* Runnable() const;

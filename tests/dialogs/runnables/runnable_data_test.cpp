@@ -223,6 +223,27 @@ TEST_F(RunnableDataTest, EveryKindOfTriggerIsMadeAndReadBack) {
   EXPECT_EQ(read, made);
 }
 
+// The modes that disable a trigger: read, replaced by a set of their own, read back.
+TEST_F(RunnableDataTest, DisabledModesOfATriggerAreReplacedAndReadBack) {
+  VRunnableDlgData* cyclic = Named(type->GetRunnables(), "WiperControl_Cyclic");
+  VBehaviourPointDlgData* timing = Named(cyclic->GetTriggers(), "TE_Cyclic_20ms");
+  ASSERT_EQ(timing->GetDisabledModes().size(), 1u);
+  EXPECT_EQ(timing->GetDisabledModes()[0].Text(), QStringLiteral("RpMode.wiperMode.OFF"));
+  const auto modes = CollectBehaviourCandidates(*bk::KindOf(bk::code::kModeEntry), Find(QStringLiteral(RUNNABLES_SWC)).Get());
+  ASSERT_EQ(modes.size(), 3u);  // OFF, SLOW, FAST of the one required mode port
+  timing->SetDisabledModes({modes[1], modes[2]});
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  Saved(QStringLiteral("wiper.arxml"));
+  VSmartPtr<VComponentTypeDlgData> again = LoadType();
+  VBehaviourPointDlgData* loaded = Named(Named(again->GetRunnables(), "WiperControl_Cyclic")->GetTriggers(), "TE_Cyclic_20ms");
+  ASSERT_EQ(loaded->GetDisabledModes().size(), 2u);
+  EXPECT_EQ(loaded->GetDisabledModes()[0].Text(), QStringLiteral("RpMode.wiperMode.SLOW"));
+  EXPECT_EQ(loaded->GetDisabledModes()[1].Text(), QStringLiteral("RpMode.wiperMode.FAST"));
+  // The same set again changes nothing.
+  loaded->SetDisabledModes(loaded->GetDisabledModes());
+  EXPECT_FALSE(loaded->IsModified());
+}
+
 // New areas and variables of both kinds, stored with the type, with a runnable's uses of them.
 TEST_F(RunnableDataTest, NewAreasAndVariablesAreStoredBeforeTheUsesThatNameThem) {
   VSmartPtr<VExclusiveAreaDlgData> area(new VExclusiveAreaDlgData(type.Get(), nullptr));

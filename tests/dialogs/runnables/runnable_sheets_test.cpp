@@ -133,6 +133,33 @@ TEST_F(RunnableSheetsTest, APairTheRunnableUsesIsNotOfferedAgain) {
   EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("no port or point"))) << boxes.texts[0].toStdString();
 }
 
+// "Disabled Modes..." of the selected trigger: a mode ticked in the dialog disables it.
+TEST_F(RunnableSheetsTest, DisabledModesChosenForATriggerAreSaved) {
+  Script([](QDialog* d) {
+    if (auto* modes = qobject_cast<VModeDisablingDependencyDlg*>(d)) {
+      auto* list = modes->ControlAs<QListWidget>(VModeDisablingDependencyDlg::kModeList);
+      EXPECT_EQ(list->count(), 3);
+      EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);  // OFF, as the file has it
+      list->item(2)->setCheckState(Qt::Checked);             // FAST
+      return Click(modes, kIdOk);
+    }
+    ShowPage(d, QStringLiteral("Triggers"));
+    QTableWidget* triggers = nullptr;
+    for (QTableWidget* w : d->findChildren<QTableWidget*>(QString::number(VRunnablePointsPropPage::kList)))
+      if (w->isVisible()) triggers = w;
+    ASSERT_TRUE(triggers);
+    for (int row = 0; row < triggers->rowCount(); ++row)
+      if (triggers->item(row, 1)->text() == u"TE_Cyclic_20ms") triggers->setCurrentCell(row, 0);
+    ClickVisible(d, VRunnablePointsPropPage::kDisabledModes);
+    Click(d, kIdOk);
+  });
+  EXPECT_EQ(Open(SHEETS_BEH "/WiperControl_Cyclic"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  const QString text = Saved(QStringLiteral("wiper.arxml"));
+  EXPECT_TRUE(text.contains(QStringLiteral("WiperModes/FAST</TARGET-MODE-DECLARATION-REF>")));
+  EXPECT_EQ(text.count(QStringLiteral("<DISABLED-MODE-IREF>")), 2);
+}
+
 TEST_F(RunnableSheetsTest, APeriodOfZeroIsRefusedInTheTimer) {
   bool refused = false;
   Script([&](QDialog* d) {
