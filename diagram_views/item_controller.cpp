@@ -15,6 +15,7 @@
 #include "core/object/workspace_access.h"
 #include "diagram_views/structure_items.h"
 #include "diagram_views/viewport.h"
+#include "graphics/diagram/graphic_component.h"
 
 using mr::canvas::Component;
 
