@@ -1,5 +1,6 @@
 #include "platform/objsrv/check.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 #include <unordered_set>
@@ -115,8 +116,6 @@ class CheckMessageList final : public com::ComObject<ICheckMessageList> {
 // Elements are kept by index, not by handle: a handle would keep the model alive.
 struct Model::Impl::CheckCache {
   std::uint64_t stamp = 0;
-  bool uuidsCounted = false;
-  std::unordered_map<std::string, std::vector<std::uint32_t>> uuidOwners;
   struct Found {
     int number;
     QString text;
@@ -127,9 +126,81 @@ struct Model::Impl::CheckCache {
     std::vector<std::uint32_t> uses;  // top-level owners of what the subtree refers to
   };
   std::unordered_map<std::uint32_t, Subtree> subtrees;
+  // The subtrees a catalogue run has queued: those marked with the run's pass number.
+  std::vector<std::uint32_t> queuedIn;
+  std::uint32_t pass = 0;
+};
+
+// Elements are never taken out of the model's records, only marked dead, and an element keeps
+// the UUID it was made with (a copy gets new ones before its records are made): so the index
+// only takes in the elements made since it last looked, and a reader drops the entries of dead
+// elements and of elements that no longer carry the text. A revert, which can bring elements
+// back, and a new model state start it anew. Entries are (hash of the UUID text,
+// element), sorted, with the newest in a short unsorted tail.
+struct Model::Impl::UuidIndex {
+  using Entry = std::pair<std::uint64_t, std::uint32_t>;
+  std::vector<Entry> sorted, tail;
+  std::size_t seen = 1;  // the elements below this one are in the index (0 is the root)
+  std::uint64_t epoch = 0;  // of the model state indexed (a reset or a failed open starts anew)
+
+  static std::uint64_t Hash(std::string_view text) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : text) h = (h ^ c) * 1099511628211ull;
+    return h;
+  }
+  void TakeIn(Model::Impl& m, const xml::NameId uuidName) {
+    const std::size_t n = m.s.elems.size();
+    auto add = [&](std::vector<Entry>& into, std::size_t e) {
+      const Elem& x = m.s.elems[e];
+      if (!(x.flags & kAlive) || (x.flags & kFacet) || x.node == xml::kNoNode) return;
+      const std::string_view u = m.Tree(x.doc).Attribute(x.node, uuidName);
+      if (!u.empty()) into.push_back({Hash(u), static_cast<std::uint32_t>(e)});
+    };
+    if (!m.uuidWrites.empty()) {
+      // A UUID written on an element the index has seen (one made since is taken in below).
+      std::sort(m.uuidWrites.begin(), m.uuidWrites.end());
+      for (std::size_t e = 1; e < seen && e < n; ++e) {
+        const Elem& x = m.s.elems[e];
+        if (std::binary_search(m.uuidWrites.begin(), m.uuidWrites.end(), std::make_pair(x.doc, x.node))) add(tail, e);
+      }
+      m.uuidWrites.clear();
+    }
+    if (seen >= n) return;
+    std::vector<Entry>& into = sorted.empty() ? sorted : tail;
+    for (std::size_t e = seen; e < n; ++e) add(into, e);
+    seen = n;
+    if (&into == &sorted || tail.size() > 4096 + sorted.size() / 16) {
+      sorted.insert(sorted.end(), tail.begin(), tail.end());
+      tail.clear();
+      std::sort(sorted.begin(), sorted.end());
+    }
+  }
+  // The elements whose entries have the text's hash, in the order they were made.
+  std::vector<std::uint32_t> Candidates(std::string_view text) const {
+    const std::uint64_t h = Hash(text);
+    std::vector<std::uint32_t> out;
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), Entry{h, 0});
+    for (; it != sorted.end() && it->first == h; ++it) out.push_back(it->second);
+    for (const Entry& t : tail)
+      if (t.first == h) out.push_back(t.second);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());  // an element written again
+    return out;
+  }
 };
 
 namespace {
+
+Model::Impl::UuidIndex& UuidIndexOf(const Model::Impl& m) {
+  // The index is derived data: kept beside the model's records, whatever the model's constness.
+  auto& self = const_cast<Model::Impl&>(m);
+  if (!self.uuidIndex || self.uuidIndex->epoch != m.s.epoch) {
+    self.uuidIndex = std::make_shared<Model::Impl::UuidIndex>();
+    self.uuidIndex->epoch = m.s.epoch;
+    self.uuidWrites.clear();
+  }
+  return *self.uuidIndex;
+}
 
 Model::Impl::CheckCache& CacheOf(Model::Impl& m) {
   if (!m.checkCache || m.checkCache->stamp != m.contentStamp) {
@@ -179,22 +250,30 @@ struct Checker {
     return x.kind == y.kind && x.doc != y.doc && UuidOf(a) == UuidOf(b) && m.Path(a) == m.Path(b);
   }
 
-  // UUID -> the distinct live elements that carry it, over the whole model since a duplicate may
-  // be anywhere: built on first use.
-  const std::unordered_map<std::string, std::vector<std::uint32_t>>& UuidOwners() {
-    if (cache.uuidsCounted) return cache.uuidOwners;
-    cache.uuidsCounted = true;
-    for (std::uint32_t o = 1; o < m.s.elems.size(); ++o)
-      if (m.Alive(o) && !(m.E(o).flags & kFacet)) {
-        const std::string_view u = UuidOf(o);
-        if (u.empty()) continue;
-        std::vector<std::uint32_t>& owners = cache.uuidOwners[std::string(u)];
-        bool repeat = false;
-        for (std::uint32_t k : owners)
-          if (IsRepeatOf(o, k)) repeat = true;
-        if (!repeat) owners.push_back(o);
-      }
-    return cache.uuidOwners;
+  // The distinct live elements that carry the UUID e carries, over the whole model since a
+  // duplicate may be anywhere.
+  std::size_t UuidOwnerCount(std::uint32_t e, std::string_view uuid) {
+    Model::Impl::UuidIndex& index = UuidIndexOf(m);
+    index.TakeIn(const_cast<Model::Impl&>(m), uuidName);
+    std::vector<std::uint32_t> owners;
+    bool self = false;
+    for (std::uint32_t o : index.Candidates(uuid)) {
+      if (!m.Alive(o) || (m.E(o).flags & kFacet) || UuidOf(o) != uuid) continue;
+      self = self || o == e;
+      bool repeat = false;
+      for (std::uint32_t k : owners)
+        if (IsRepeatOf(o, k)) repeat = true;
+      if (!repeat) owners.push_back(o);
+    }
+    if (!self && m.Alive(e) && !(m.E(e).flags & kFacet)) {
+      // Not where the index has it: e carries another UUID than it was made with.
+      index.tail.push_back({Model::Impl::UuidIndex::Hash(uuid), e});
+      bool repeat = false;
+      for (std::uint32_t k : owners)
+        if (IsRepeatOf(e, k)) repeat = true;
+      if (!repeat) owners.push_back(e);
+    }
+    return owners.size();
   }
 
   // The parts of an element split over files join by the one rule: one warning per element for
@@ -227,8 +306,7 @@ struct Checker {
   void CheckUuid(std::uint32_t e) {
     const std::string_view uuid = UuidOf(e);
     if (uuid.empty()) return;
-    const auto& owners = UuidOwners();
-    if (auto it = owners.find(std::string(uuid)); it != owners.end() && it->second.size() > 1)
+    if (UuidOwnerCount(e, uuid) > 1)
       Report(kCheckDuplicateUuid, e, QString::fromUtf8(uuid.data(), static_cast<qsizetype>(uuid.size())));
   }
 
@@ -450,7 +528,18 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
   // Subtrees to check, breadth first: the element's, then those of the top-level elements it (and
   // they) use.
   std::vector<std::uint32_t> todo{e};
-  std::unordered_set<std::uint32_t> queued{e};
+  if (cache.queuedIn.size() < m.s.elems.size()) cache.queuedIn.resize(m.s.elems.size(), 0);
+  if (++cache.pass == 0) {
+    std::fill(cache.queuedIn.begin(), cache.queuedIn.end(), 0);
+    cache.pass = 1;
+  }
+  const std::uint32_t pass = cache.pass;
+  auto queue = [&](std::uint32_t x) {
+    if (cache.queuedIn[x] == pass) return false;
+    cache.queuedIn[x] = pass;
+    return true;
+  };
+  queue(e);
   for (std::size_t i = 0; i < todo.size(); ++i) {
     auto [it, isNew] = cache.subtrees.try_emplace(todo[i]);
     Model::Impl::CheckCache::Subtree& result = it->second;
@@ -475,7 +564,7 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
       out->push_back(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem)));
     if (!withUses) continue;
     for (std::uint32_t owner : result.uses)
-      if (queued.insert(owner).second) todo.push_back(owner);
+      if (queue(owner)) todo.push_back(owner);
   }
   if (roots) roots->insert(roots->end(), todo.begin(), todo.end());
 }

@@ -264,6 +264,11 @@ struct Model::Impl {
   // What the checks learnt of the model (defined with the check), kept while contentStamp stays.
   struct CheckCache;
   std::shared_ptr<CheckCache> checkCache;
+  // Every AUTOSAR UUID text with the elements that carry it (defined with the check): made on the
+  // first check, then kept across changes, taking in the elements made since.
+  struct UuidIndex;
+  std::shared_ptr<UuidIndex> uuidIndex;
+  std::vector<std::pair<std::uint32_t, xml::NodeId>> uuidWrites;  // nodes whose UUID was written since
   // The model service's message store and compatibility caches (model_service_impl.h).
   struct ServiceState;
   std::shared_ptr<ServiceState> serviceState;

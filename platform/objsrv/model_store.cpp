@@ -75,12 +75,17 @@ Model::Impl::Impl(Model* owner) : self(owner) {
 TreeEditor Model::Impl::MutableTree(std::uint32_t doc) {
   BeforeWrite();
   DocRec& d = s.docs[doc];
+  if (uuidWrites.size() > (1u << 20)) {
+    // Long without a check: the next one indexes the UUIDs anew.
+    uuidIndex.reset();
+    uuidWrites.clear();
+  }
   if (InChangeSet()) {
     // The journal keeps where the old texts stand: the tree's store only appends until it ends.
     if (Log().docModified.try_emplace(doc, d.tree->Modified()).second) d.tree->PinTexts();
-    return TreeEditor(*d.tree, &Log().tree, doc);
+    return TreeEditor(*d.tree, &Log().tree, doc, uuidIndex ? &uuidWrites : nullptr);
   }
-  return TreeEditor(*d.tree, nullptr, doc);
+  return TreeEditor(*d.tree, nullptr, doc, uuidIndex ? &uuidWrites : nullptr);
 }
 
 xml::DocTree& Model::Impl::MutableSettings() {
@@ -165,6 +170,8 @@ void Model::Impl::CommitLog() {
 
 void Model::Impl::RevertLog() {
   ++contentStamp;
+  uuidIndex.reset();  // elements deleted in the change set live again
+  uuidWrites.clear();
   ChangeLog l = std::move(logs.back());
   logs.pop_back();
   changeSetDepth = static_cast<int>(logs.size());

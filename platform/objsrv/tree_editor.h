@@ -25,7 +25,10 @@ struct TreeUndo {
 
 class TreeEditor {
  public:
-  TreeEditor(xml::DocTree& tree, std::vector<TreeUndo>* log, std::uint32_t doc) : t_(&tree), log_(log), doc_(doc) {}
+  // uuids: where the nodes whose UUID attribute is written or removed are listed (or null).
+  TreeEditor(xml::DocTree& tree, std::vector<TreeUndo>* log, std::uint32_t doc,
+             std::vector<std::pair<std::uint32_t, xml::NodeId>>* uuids = nullptr)
+      : t_(&tree), log_(log), doc_(doc), uuids_(uuids) {}
 
   // ---- edits
   xml::NodeId CreateElement(xml::NameId tag) { return t_->CreateElement(tag); }
@@ -61,10 +64,12 @@ class TreeEditor {
   }
   void SetAttribute(xml::NodeId n, xml::NameId name, std::string_view value) {
     SaveAttributes(n);
+    NoteUuid(n, name);
     t_->SetAttribute(n, name, value);
   }
   bool RemoveAttribute(xml::NodeId n, xml::NameId name) {
     SaveAttributes(n);
+    NoteUuid(n, name);
     return t_->RemoveAttribute(n, name);
   }
 
@@ -119,9 +124,14 @@ class TreeEditor {
     log_->push_back(std::move(u));
     return true;
   }
+  void NoteUuid(xml::NodeId n, xml::NameId name) {
+    static const xml::NameId uuid = xml::Names::Intern("UUID");
+    if (uuids_ && name == uuid) uuids_->push_back({doc_, n});
+  }
   xml::DocTree* t_;
   std::vector<TreeUndo>* log_;
   std::uint32_t doc_;
+  std::vector<std::pair<std::uint32_t, xml::NodeId>>* uuids_;
 };
 
 // Takes the recorded edits back, newest first.

@@ -289,4 +289,46 @@ TEST(ObjsrvCheck, LaterChecksSeeUuidChanges) {
   EXPECT_EQ(DuplicateUuidCount(t.Service(), b.Get()), 0);
 }
 
+// The UUIDs are indexed once and the index follows the edits after it: deletes, their revert,
+// committed writes of a UUID and elements made with one.
+TEST(ObjsrvCheck, TheUuidIndexFollowsTheEditsAfterTheFirstCheck) {
+  TestingModel t;
+  t.model().AddDocument("a.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>A</SHORT-NAME><ELEMENTS>
+    <SW-BASE-TYPE UUID="11111111-7d7e-4f7c-9d0e-2d1f3f6a1b11"><SHORT-NAME>b</SHORT-NAME></SW-BASE-TYPE>
+    <SW-BASE-TYPE UUID="22222222-7d7e-4f7c-9d0e-2d1f3f6a1b22"><SHORT-NAME>c</SHORT-NAME></SW-BASE-TYPE>
+    <SW-BASE-TYPE UUID="11111111-7d7e-4f7c-9d0e-2d1f3f6a1b11"><SHORT-NAME>d</SHORT-NAME></SW-BASE-TYPE>
+    </ELEMENTS></AR-PACKAGE>)"));
+  ComPtr<IElement> b, c, d, pkg;
+  ASSERT_EQ(t.Root()->FindByPath(QStringLiteral("/A/b"), &b), S_OK);
+  ASSERT_EQ(t.Root()->FindByPath(QStringLiteral("/A/c"), &c), S_OK);
+  ASSERT_EQ(t.Root()->FindByPath(QStringLiteral("/A/d"), &d), S_OK);
+  ASSERT_EQ(t.Root()->FindByPath(QStringLiteral("/A"), &pkg), S_OK);
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), b.Get()), 1);
+
+  ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+  ASSERT_EQ(d->Delete(), S_OK);
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), b.Get()), 0);
+  ASSERT_EQ(t.Root()->RevertChangeSet(), S_OK);
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), b.Get()), 1);
+
+  ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+  ASSERT_EQ(c->SetProperty(Prop::Uuid, QStringLiteral("11111111-7d7e-4f7c-9d0e-2d1f3f6a1b11")), S_OK);
+  ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), c.Get()), 1);
+  ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+  ASSERT_EQ(c->SetProperty(Prop::Uuid, QStringLiteral("33333333-7d7e-4f7c-9d0e-2d1f3f6a1b33")), S_OK);
+  ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), c.Get()), 0);
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), b.Get()), 1);
+
+  // An element made after the first check, with the UUID of one the index has.
+  ComPtr<IElement> made = t.DataType(pkg, QStringLiteral("e"), 12);
+  ASSERT_TRUE(made);
+  ASSERT_EQ(t.Root()->BeginChangeSet(), S_OK);
+  ASSERT_EQ(made->SetProperty(Prop::Uuid, QStringLiteral("33333333-7d7e-4f7c-9d0e-2d1f3f6a1b33")), S_OK);
+  ASSERT_EQ(t.Root()->CommitChangeSet(), S_OK);
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), c.Get()), 1);
+  EXPECT_EQ(DuplicateUuidCount(t.Service(), made.Get()), 1);
+}
+
 }  // namespace
