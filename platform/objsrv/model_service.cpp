@@ -103,13 +103,17 @@ bool IsStructuralMessage(int number) {
          number == kCheckIncompatibleConnector || number == kCheckCompositionContainsItself;
 }
 
+// The messages that keep holds; lastRun: of the last check run only (which are the store's tail).
 ComPtr<ICheckMessageList> MessagesWhere(Model* model, const std::function<bool(const StoredMessage&)>& keep,
-                                        bool filtered) {
+                                        bool filtered, bool lastRun = false) {
   Model::Impl::ServiceState& st = ServiceStateOf(model->impl());
   ComPtr<ServiceMessageList> list(new ServiceMessageList());
   std::set<std::pair<int, QString>> seen;  // number and text of the compacted messages listed
-  for (const StoredMessage& m : st.messages) {
-    if (filtered && st.showLastUsage && m.run != st.runs) continue;
+  if (filtered && st.showLastUsage) lastRun = true;
+  const std::size_t from = lastRun ? std::min(st.lastRunBegin, st.messages.size()) : 0;
+  for (std::size_t i = from; i < st.messages.size(); ++i) {
+    const StoredMessage& m = st.messages[i];
+    if (lastRun && m.run != st.runs) continue;
     if (!keep(m)) continue;
     if (filtered && ((st.compactValidity && IsValidityMessage(m.number)) ||
                      (st.compactStructural && IsStructuralMessage(m.number))) &&
@@ -148,6 +152,7 @@ class ServiceStore final : public com::ComObject<IMessageStore> {
     Model::Impl::ServiceState& st = ServiceStateOf(model_->impl());
     st.messages.clear();
     st.runs = 0;
+    st.lastRunBegin = 0;
     return S_OK;
   }
   HRESULT GetAllMessages(ComPtr<ICheckMessageList>* out) override {
@@ -165,19 +170,17 @@ class ServiceStore final : public com::ComObject<IMessageStore> {
     const std::uint32_t e = model_->ElemOf(element);
     if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to read the messages of."));
     const Model::Impl& m = model_->impl();
-    const int last = ServiceStateOf(model_->impl()).runs;
     const bool below = withChildren == VARIANT_TRUE;
     *out = MessagesWhere(
         model_.Get(),
         [&](const StoredMessage& s) {
-          if (s.run != last) return false;
           for (std::uint32_t x = s.elem; x != kNoElem && x != 0 && m.Alive(x); x = m.E(x).nsParent) {
             if (x == e) return true;
             if (!below) return false;
           }
           return false;
         },
-        false);
+        false, true);
     return S_OK;
   }
   HRESULT GetCompatibility(IUnknown* first, IUnknown* second, int* grade) override;
@@ -188,8 +191,7 @@ class ServiceStore final : public com::ComObject<IMessageStore> {
   }
   HRESULT GetLastRunMessages(ComPtr<ICheckMessageList>* out) override {
     if (!out) return E_POINTER;
-    const int last = ServiceStateOf(model_->impl()).runs;
-    *out = MessagesWhere(model_.Get(), [last](const StoredMessage& m) { return m.run == last; }, false);
+    *out = MessagesWhere(model_.Get(), [](const StoredMessage&) { return true; }, false, true);
     return S_OK;
   }
 
@@ -518,6 +520,7 @@ ComPtr<IPortInContext> MakePortInContext(ComPtr<IElement> port, ComPtr<IElement>
 void RecordCheckRun(Model::Impl& m, ICheckMessageList* list) {
   Model::Impl::ServiceState& st = ServiceStateOf(m);
   ++st.runs;
+  st.lastRunBegin = st.messages.size();
   int n = 0;
   if (!list || FAILED(list->GetCount(&n))) return;
   for (int i = 1; i <= n; ++i) {

@@ -75,7 +75,7 @@ struct CheckerRun {
   Model::Impl::ServiceState& st;
   std::vector<ComPtr<ICheckMessage>> messages{};
   std::vector<std::uint32_t> roots{};
-  std::unordered_set<std::uint32_t> rootSet{};
+  std::uint32_t rootPass = st.NewRootPass(model->impl().s.elems.size());  // marks the roots taken
 
   const Model::Impl& M() const { return model->impl(); }
 
@@ -96,7 +96,10 @@ struct CheckerRun {
     CatalogueFindings(model, e, withUses, &found, &checked);
     for (const auto& f : found) Add(f);
     for (std::uint32_t r : checked)
-      if (rootSet.insert(r).second) roots.push_back(r);
+      if (st.rootMarks[r] != rootPass) {
+        st.rootMarks[r] = rootPass;
+        roots.push_back(r);
+      }
   }
 
   std::vector<std::uint32_t> ChildrenOf(std::uint32_t e, int kind) const { return ServiceChildren(model, e, kind); }
@@ -357,19 +360,49 @@ struct CheckerRun {
     return out;
   }
 
+  static bool IsRuleTarget(int kind) {
+    switch (kind) {
+      case kind::kComponentPrototype:
+      case kind::kComponentType:
+      case kind::kPortPrototypeBlueprint:
+      case kind::kDataElementInstance:
+      case kind::kOperationSignalMapping:
+      case kind::kTriggerToSignalMapping:
+      case kind::kEndToEndConnection:
+      case kind::kEcuProject: return true;
+      default: return false;
+    }
+  }
+  // The elements of the root's subtree that a switched rule judges.
+  const std::vector<std::uint32_t>& RuleTargets(std::uint32_t root) {
+    auto [it, fresh] = st.ruleTargets.try_emplace(root);
+    if (fresh) {
+      const Model::Impl& m = M();
+      std::vector<std::uint32_t> sub;
+      m.Subtree(root, &sub);
+      for (std::uint32_t x : sub)
+        if (m.Alive(x) && !(m.E(x).flags & kFacet) && IsRuleTarget(m.E(x).kind)) it->second.push_back(x);
+    }
+    return it->second;
+  }
+
   // The rules the options switch on, over every element of the checked subtrees.
   void SwitchedRules() {
     ServiceRules rules{model, st};
     const Model::Impl& m = M();
     const int maxLength = st.maxShortNameLength;
     const bool dataMapping = AnyDataMappingRule();
+    // Without a short-name limit only the elements of the kinds below are judged: those of a
+    // subtree are listed once while the model stays as it is, for the runs that check the
+    // shared elements again.
+    const bool names = maxLength < 128;
     std::unordered_set<std::uint32_t> done;
     for (std::uint32_t root : roots) {
-      std::vector<std::uint32_t> sub;
-      m.Subtree(root, &sub);
-      for (std::uint32_t x : sub) {
+      std::vector<std::uint32_t> whole;
+      if (names) m.Subtree(root, &whole);
+      for (std::uint32_t x : names ? whole : RuleTargets(root)) {
         if (!m.Alive(x) || (m.E(x).flags & kFacet) || !done.insert(x).second) continue;
-        if (maxLength < 128 && m.E(x).nameNode != xml::kNoNode) {
+        if (names && m.E(x).nameNode != xml::kNoNode) {
           const QString name = m.Name(x);
           if (name.size() > maxLength && IsValidShortName(name))
             Report(kCheckInvalidShortName, x, name, QStringLiteral("Short names are limited to %1 characters.").arg(maxLength));

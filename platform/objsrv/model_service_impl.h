@@ -25,8 +25,9 @@ struct StoredMessage {
 
 struct Model::Impl::ServiceState {
   // ---- message store
-  std::vector<StoredMessage> messages;
+  std::vector<StoredMessage> messages;  // in the order of their runs
   int runs = 0;  // check runs since the store was cleared
+  std::size_t lastRunBegin = 0;  // where the messages of the last run start
   bool compactValidity = true, compactStructural = true, showLastUsage = true;
   int evaluationDepth = 0, checkDepth = 0, messageDepth = 0;
 
@@ -68,6 +69,20 @@ struct Model::Impl::ServiceState {
   // composition -> its connectors with their ends
   std::unordered_map<std::uint32_t, std::vector<ConnectorEnds>> connectors;
   std::unordered_map<std::uint64_t, std::int8_t> portGrades;  // (port, context) -> grade
+  // checked subtree -> its elements of the kinds the switched rules judge
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> ruleTargets;
+
+  // ---- the subtrees a check run has taken: those marked with the run's pass number
+  std::vector<std::uint32_t> rootMarks;
+  std::uint32_t rootPass = 0;
+  std::uint32_t NewRootPass(std::size_t elements) {
+    if (rootMarks.size() < elements) rootMarks.resize(elements, 0);
+    if (++rootPass == 0) {
+      std::fill(rootMarks.begin(), rootMarks.end(), 0);
+      rootPass = 1;
+    }
+    return rootPass;
+  }
 };
 
 // The service state of the model (made on first use); the compatibility part is emptied when the

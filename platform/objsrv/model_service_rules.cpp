@@ -61,6 +61,7 @@ Model::Impl::ServiceState& ServiceStateOf(Model::Impl& m) {
     st.contexts.clear();
     st.connectors.clear();
     st.portGrades.clear();
+    st.ruleTargets.clear();
   }
   return st;
 }

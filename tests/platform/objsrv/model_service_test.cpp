@@ -626,6 +626,9 @@ TEST_F(ModelServiceWorkspace, TheMessageStoreKeepsTheChecksWithItsFilter) {
 
   // The messages of an element are those of the last run about it (and below it when asked).
   ASSERT_EQ(t.Service()->RunCheck(twice.Get(), &ran), S_OK);
+  ComPtr<ICheckMessageList> last;
+  store->GetLastRunMessages(&last);
+  EXPECT_EQ(Numbers(last.Get()), Numbers(ran.Get()));  // of the third run only
   ComPtr<ICheckMessageList> of;
   store->GetMessagesOfElement(gone.Get(), VARIANT_FALSE, &of);
   EXPECT_EQ(Numbers(of.Get()), QList<int>{});
@@ -635,6 +638,8 @@ TEST_F(ModelServiceWorkspace, TheMessageStoreKeepsTheChecksWithItsFilter) {
   EXPECT_EQ(store->Clear(), S_OK);
   store->GetAllMessages(&all);
   EXPECT_EQ(Numbers(all.Get()), QList<int>{});
+  store->GetLastRunMessages(&last);
+  EXPECT_EQ(Numbers(last.Get()), QList<int>{});
   // The brackets nest and say when nothing was open.
   EXPECT_EQ(api->BeginMessageAccess(), S_OK);
   EXPECT_EQ(api->EndMessageAccess(), S_OK);
