@@ -1,5 +1,7 @@
 #include "console/object_server_check.h"
 
+#include <vector>
+
 #include "core/object/model_service_access.h"
 
 #include "console/console_workspace.h"
@@ -30,6 +32,12 @@ ObjectServerConnection OpenWorkspaceInObjectServer(const QString& mcfPath, const
   if (!c.service) mr::com::ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
   mr::com::ThrowIfFailed(c.model->Open(mcfPath, projectAssistantPath, 0));
   return c;
+}
+
+void KeepUntilExit(const ObjectServerConnection& server) {
+  // Never destroyed: the references it holds are the ones the end of the process drops.
+  static auto* kept = new std::vector<mr::com::ComPtr<mr::objsrv::IModel>>();
+  if (server.model) kept->push_back(server.model);
 }
 
 void ObjectServerConnection::ShareDocuments(ConsoleWorkspace* workspace) const {

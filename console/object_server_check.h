@@ -31,6 +31,10 @@ struct ObjectServerConnection {
   mr::imex::OutputGuard Guard() const;
 };
 
+// The console tools end soon after their work: the model is left to the end of the process, which
+// gives its memory back at once, instead of being freed element by element (a tenth of a check).
+void KeepUntilExit(const ObjectServerConnection& server);
+
 // Creates the object server by ProgID and opens the workspace through the registered persistence
 // (InitConsoleServers at start-up); a failure throws ComError.
 ObjectServerConnection OpenWorkspaceInObjectServer(const QString& mcfPath, const QString& projectAssistantPath);

@@ -236,6 +236,7 @@ class Runner {
     try {
       server_ = fromConfiguration ? OpenWorkspaceInObjectServer(job_.configurationFile, job_.projectAssistantFile)
                                   : LoadFilesInObjectServer(files);
+      KeepUntilExit(server_);
     } catch (const mr::com::ComError& e) {
       gen_.Print(QStringLiteral("\n[Error] RTE - %s\nRTE generation aborted!\n\n"), {e.Description()});
       return false;
@@ -513,7 +514,8 @@ class Runner {
 
   VGenerator& gen_;
   const Job& job_;
-  ConsoleWorkspace workspace_;
+  // Left to the end of the process with the model (see KeepUntilExit).
+  ConsoleWorkspace& workspace_ = *new ConsoleWorkspace;
   ObjectServerConnection server_;
   std::unique_ptr<VGeneratorWorkspaceOptions> options_;
   QTemporaryDir conversionDir_;

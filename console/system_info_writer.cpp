@@ -299,11 +299,21 @@ class Collector {
   // implementation type path.
   void LoadMappings(const ModelNode& behavior) {
     mapping_.clear();
-    for (const ModelNode& ref : behavior.Child("DATA-TYPE-MAPPING-REFS").Children()) {
-      const QString setPath = ref.Text();
+    // Component types commonly name the same mapping sets: their joined maps are kept by the
+    // list of set paths.
+    QStringList setPaths;
+    for (const ModelNode& ref : behavior.Child("DATA-TYPE-MAPPING-REFS").Children()) setPaths << ref.Text();
+    const QString key = setPaths.join(u'\n');
+    if (const auto known = joinedMappings_.constFind(key); known != joinedMappings_.constEnd()) {
+      mapping_ = *known;
+      return;
+    }
+    bool complete = true;
+    for (const QString& setPath : setPaths) {
       const ModelNode set = Lookup(setPath);
       if (set.IsNull()) {
         errors_ << u"The data type mapping set '"_qs + setPath + u"' of component type '"_qs + componentName_ + u"' does not exist."_qs;
+        complete = false;
         continue;
       }
       // A mapping set split over files maps what all its parts map, the first part first.
@@ -315,6 +325,7 @@ class Collector {
           if (!mapping_.contains(app)) mapping_.insert(app, map.ChildText("IMPLEMENTATION-DATA-TYPE-REF"));
         }
     }
+    if (complete) joinedMappings_.insert(key, mapping_);
   }
 
   // The element at the path; a repeated definition is a part of it that joins the first by the
@@ -576,6 +587,7 @@ class Collector {
   QString componentName_;
   QHash<QString, QString> portInterfaces_;  // port name -> interface path, of the current component
   QHash<QString, QString> mapping_;         // application type path -> implementation type path
+  QHash<QString, QHash<QString, QString>> joinedMappings_;  // set paths -> their mapping_
   QHash<QString, QJsonObject> usedElements_;
   QSet<QString> queued_, compared_;
   QSet<QString> interfaces_, modeGroups_, baseTypePaths_;

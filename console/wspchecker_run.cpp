@@ -39,6 +39,7 @@ class CheckerRunner final : public IDeleteNotification {
   bool Connect() {
     try {
       server_ = OpenWorkspaceInObjectServer(job_.configurationFile, job_.projectAssistantFile);
+      KeepUntilExit(server_);
       // The workspace's check options decide what the check reports; an AUTOSAR 4 workspace is
       // all the object server opens.
       options_ = std::make_unique<VGeneratorWorkspaceOptions>(WorkspaceOptionsModel(server_.model.Get(), [] { return 2; }));

@@ -48,6 +48,7 @@ int Run(const QStringList& args) {
     server = list.size() == 1 && list[0].endsWith(u".mcf"_qs, Qt::CaseInsensitive)
                  ? OpenWorkspaceInObjectServer(list[0], QString())
                  : LoadFilesInObjectServer(list);
+    KeepUntilExit(server);
   } catch (const mr::com::ComError& e) {
     Error(e.Description());
     return 1;
