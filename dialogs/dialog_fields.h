@@ -15,6 +15,8 @@
 //
 // and the pages call FieldsToControls / ControlsToFields of the page base; Load, Store and
 // Validate of the data call LoadFields / StoreFields / ValidateFields of VDialogData.
+// The owned children of a kind, each a dialog data of its own, are a VChildListField
+// (dialogs/child_list_field.h), listed on a list page (docs/new-list-page.md).
 #include <QString>
 #include <QStringList>
 #include <QVariant>

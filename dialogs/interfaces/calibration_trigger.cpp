@@ -8,7 +8,7 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
-#include "dialogs/interfaces/interface_store.h"
+#include "dialogs/child_list_field.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
@@ -129,11 +129,16 @@ bool VCalibrationElementPrototypeDlgData::IsControlReadOnly(int, int id) const {
 VCalibrationPortInterfaceDlgData::VCalibrationPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
     : VDialogData(config) {
   if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) service = c->GetFlag(interface_flag::kService);
+  elements.ListReversed().SetOnNew([](VCalibrationPortInterfaceDlgData* i, VCalibrationElementPrototypeDlgData* c) {
+    if (!i->GetDefaultDataType()) return;
+    VWspReadAccess access;
+    c->dataType.SetElement(ComPtr<IElement>(i->GetDefaultDataType()->GetObject()).Get());
+  });
 }
 
 VSmartPtr<VDialogData> VCalibrationPortInterfaceDlgData::Clone() const {
   auto* copy = new VCalibrationPortInterfaceDlgData(*this);
-  copy->elements_.clear();
+  copy->elements.Clear();
   copy->defaultDataType_ = nullptr;
   return VSmartPtr<VDialogData>(copy);
 }
@@ -141,15 +146,10 @@ VSmartPtr<VDialogData> VCalibrationPortInterfaceDlgData::Clone() const {
 bool VCalibrationPortInterfaceDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
-  elements_.clear();
+  elements.Clear();
   if (HasElement()) {
     LoadFields(GetElement().Get());
-    const auto elements = interface_store::ChildrenOf(GetElement().Get(), kind::kParameterDataPrototype);
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-      VSmartPtr<VCalibrationElementPrototypeDlgData> child(
-          new VCalibrationElementPrototypeDlgData(this, GetDataManager()->CreateTypedDataItem(it->Get()), editable_));
-      if (child->Load(false)) elements_.push_back(child);
-    }
+    elements.Load(this, GetElement().Get(), editable_);
   }
   // New elements get the first data type of the workspace.
   if (!defaultDataType_) {
@@ -192,9 +192,7 @@ bool VCalibrationPortInterfaceDlgData::Store(bool complete) {
   }
   StoreFields(element);
   if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
-  interface_store::Reconcile<VCalibrationElementPrototypeDlgData>(
-      element, kind::kParameterDataPrototype, elements_,
-      [](VCalibrationElementPrototypeDlgData* c, IElement* e) { c->StoreFields(e); });
+  elements.Store(element, [](VCalibrationElementPrototypeDlgData* c, IElement* e) { c->StoreFields(e); });
   return true;
 }
 
@@ -204,19 +202,6 @@ bool VCalibrationPortInterfaceDlgData::IsControlReadOnly(int page, int id) const
   return VDialogData::IsControlReadOnly(page, id);
 }
 
-void VCalibrationPortInterfaceDlgData::AddElement(const VSmartPtr<VCalibrationElementPrototypeDlgData>& element) {
-  for (const auto& e : elements_)
-    if (QString::compare(e->GetName(), element->GetName(), Qt::CaseSensitive) == 0) return;
-  elements_.push_back(element);
-}
-
-void VCalibrationPortInterfaceDlgData::RemoveElement(VDialogData* element) {
-  for (auto it = elements_.begin(); it != elements_.end(); ++it)
-    if (it->Get() == element) {
-      elements_.erase(it);
-      return;
-    }
-}
 
 // ---- trigger
 
@@ -263,23 +248,19 @@ VTriggerPortInterfaceDlgData::VTriggerPortInterfaceDlgData(const VSmartPtr<VDial
 
 VSmartPtr<VDialogData> VTriggerPortInterfaceDlgData::Clone() const {
   auto* copy = new VTriggerPortInterfaceDlgData(*this);
-  copy->triggers_.clear();
+  copy->triggers.Clear();
   return VSmartPtr<VDialogData>(copy);
 }
 
 bool VTriggerPortInterfaceDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
-  triggers_.clear();
+  triggers.Clear();
   if (!HasElement()) return true;
   if (!GetElement().As<mr::objsrv::ITriggerInterfaceRole>())
     ThrowIfFailed(mr::com::Fail(E_POINTER, QStringLiteral("The element is no trigger interface.")));
   LoadFields(GetElement().Get());
-  for (const auto& t : interface_store::ChildrenOf(GetElement().Get(), kind::kTrigger)) {
-    VSmartPtr<VTriggerElementDlgData> trigger(
-        new VTriggerElementDlgData(this, GetDataManager()->CreateTypedDataItem(t.Get()), editable_));
-    if (trigger->Load(false)) triggers_.push_back(trigger);
-  }
+  triggers.Load(this, GetElement().Get(), editable_);
   return true;
 }
 
@@ -312,24 +293,10 @@ bool VTriggerPortInterfaceDlgData::Store(bool complete) {
   }
   StoreFields(element);
   if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
-  interface_store::Reconcile<VTriggerElementDlgData>(element, kind::kTrigger, triggers_,
-                                                     [](VTriggerElementDlgData* t, IElement* e) { t->StoreFields(e); });
+  triggers.Store(element, [](VTriggerElementDlgData* t, IElement* e) { t->StoreFields(e); });
   return true;
 }
 
-void VTriggerPortInterfaceDlgData::AddTrigger(const VSmartPtr<VTriggerElementDlgData>& trigger) {
-  for (const auto& t : triggers_)
-    if (QString::compare(t->GetName(), trigger->GetName(), Qt::CaseSensitive) == 0) return;
-  triggers_.push_back(trigger);
-}
-
-void VTriggerPortInterfaceDlgData::RemoveTrigger(VDialogData* trigger) {
-  for (auto it = triggers_.begin(); it != triggers_.end(); ++it)
-    if (it->Get() == trigger) {
-      triggers_.erase(it);
-      return;
-    }
-}
 
 // ---- pages
 
@@ -405,64 +372,17 @@ VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* ow
 
 VCalibrationElementPrototypesPropPage::VCalibrationElementPrototypesPropPage(VSmartPtr<VDialogData> data)
     : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Calibration Element Prototypes"),
-                         calibration_ctl::kElementList) {
+                         ChildListOf(&VCalibrationPortInterfaceDlgData::elements)) {
   SetChildSheet(new VCalibrationElementPrototypeNestedPropSheet(this));
   AttachListCommands(true);
 }
 
-VDialogDataList VCalibrationElementPrototypesPropPage::Children() const {
-  VDialogDataList list;
-  if (Interface())
-    for (const auto& c : Interface()->Elements()) list.emplace_back(c.Get());
-  return list;
-}
-
-VSmartPtr<VDialogData> VCalibrationElementPrototypesPropPage::MakeChild() {
-  VCalibrationPortInterfaceDlgData* i = Interface();
-  if (!i) return nullptr;
-  VSmartPtr<VCalibrationElementPrototypeDlgData> child(new VCalibrationElementPrototypeDlgData(i, nullptr, !i->IsReadOnly()));
-  child->Load(false);
-  if (i->GetDefaultDataType()) {
-    VWspReadAccess access;
-    child->dataType.SetElement(ComPtr<IElement>(i->GetDefaultDataType()->GetObject()).Get());
-  }
-  return VSmartPtr<VDialogData>(child.Get());
-}
-
-void VCalibrationElementPrototypesPropPage::AddChild(const VSmartPtr<VDialogData>& child) {
-  if (auto* c = dynamic_cast<VCalibrationElementPrototypeDlgData*>(child.Get()))
-    Interface()->AddElement(VSmartPtr<VCalibrationElementPrototypeDlgData>(c));
-}
-
-void VCalibrationElementPrototypesPropPage::RemoveChild(VDialogData* child) { Interface()->RemoveElement(child); }
-
 VTriggerElementsPropPage::VTriggerElementsPropPage(VSmartPtr<VDialogData> data)
-    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Trigger Elements"), trigger_ctl::kTriggerList) {
+    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Trigger Elements"),
+                         ChildListOf(&VTriggerPortInterfaceDlgData::triggers)) {
   SetChildSheet(new VTriggerElementNestedPropSheet(this));
   AttachListCommands(false);
 }
-
-VDialogDataList VTriggerElementsPropPage::Children() const {
-  VDialogDataList list;
-  if (Interface())
-    for (const auto& c : Interface()->Triggers()) list.emplace_back(c.Get());
-  return list;
-}
-
-VSmartPtr<VDialogData> VTriggerElementsPropPage::MakeChild() {
-  VTriggerPortInterfaceDlgData* i = Interface();
-  if (!i) return nullptr;
-  VSmartPtr<VTriggerElementDlgData> child(new VTriggerElementDlgData(i, nullptr, !i->IsReadOnly()));
-  child->Load(false);
-  return VSmartPtr<VDialogData>(child.Get());
-}
-
-void VTriggerElementsPropPage::AddChild(const VSmartPtr<VDialogData>& child) {
-  if (auto* c = dynamic_cast<VTriggerElementDlgData*>(child.Get()))
-    Interface()->AddTrigger(VSmartPtr<VTriggerElementDlgData>(c));
-}
-
-void VTriggerElementsPropPage::RemoveChild(VDialogData* child) { Interface()->RemoveTrigger(child); }
 
 VCalibrationPortInterfacePropSheet::VCalibrationPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                        QWidget* parent)

@@ -63,17 +63,17 @@ class VCalibrationPortInterfaceDlgData : public VDialogData {
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override { return {&service}; }
 
-  const std::vector<VSmartPtr<VCalibrationElementPrototypeDlgData>>& Elements() const { return elements_; }
-  void AddElement(const VSmartPtr<VCalibrationElementPrototypeDlgData>& element);
-  void RemoveElement(VDialogData* element);
+  const std::vector<VSmartPtr<VCalibrationElementPrototypeDlgData>>& Elements() const { return elements.Get(); }
   const VSmartPtr<VDataItem>& GetDefaultDataType() const { return defaultDataType_; }
   bool ServiceFlagChanged() const { return serviceChanged_; }
 
   VBoolField service{interface_ctl::kServiceCheck, mr::objsrv::Prop::IsService};
+  // The calibration element prototypes, newest first as the model keeps them.
+  VChildListField<VCalibrationElementPrototypeDlgData, VCalibrationPortInterfaceDlgData> elements{
+      calibration_ctl::kElementList, mr::objsrv::kind::kParameterDataPrototype, QStringLiteral("Element")};
 
  private:
   bool serviceChanged_ = false;
-  std::vector<VSmartPtr<VCalibrationElementPrototypeDlgData>> elements_;
   VSmartPtr<VDataItem> defaultDataType_;
 };
 
@@ -113,14 +113,12 @@ class VTriggerPortInterfaceDlgData : public VDialogData {
   QString GetKindCaption() const override { return LoadResourceString(interface_text::kTriggerInterfaceCaption); }
   std::vector<VBoundField*> BoundFields() override { return {&service}; }
 
-  const std::vector<VSmartPtr<VTriggerElementDlgData>>& Triggers() const { return triggers_; }
-  void AddTrigger(const VSmartPtr<VTriggerElementDlgData>& trigger);
-  void RemoveTrigger(VDialogData* trigger);
+  const std::vector<VSmartPtr<VTriggerElementDlgData>>& Triggers() const { return triggers.Get(); }
 
   VBoolField service{interface_ctl::kServiceCheck, mr::objsrv::Prop::IsService};
-
- private:
-  std::vector<VSmartPtr<VTriggerElementDlgData>> triggers_;
+  // The triggers, in the model's order.
+  VChildListField<VTriggerElementDlgData, VTriggerPortInterfaceDlgData> triggers{
+      trigger_ctl::kTriggerList, mr::objsrv::kind::kTrigger, QStringLiteral("Trigger")};
 };
 
 // "Properties" (16751) of a calibration element prototype.
@@ -162,18 +160,6 @@ class VCalibrationElementPrototypesPropPage : public VPrototypeListPage {
  public:
   static constexpr int kTemplateId = 14237;
   explicit VCalibrationElementPrototypesPropPage(VSmartPtr<VDialogData> data);
-
- protected:
-  VDialogDataList Children() const override;
-  QString BaseName() const override { return QStringLiteral("Element"); }
-  VSmartPtr<VDialogData> MakeChild() override;
-  void AddChild(const VSmartPtr<VDialogData>& child) override;
-  void RemoveChild(VDialogData* child) override;
-
- private:
-  VCalibrationPortInterfaceDlgData* Interface() const {
-    return dynamic_cast<VCalibrationPortInterfaceDlgData*>(GetDlgData().Get());
-  }
 };
 
 // "Trigger Elements" (36573).
@@ -181,16 +167,6 @@ class VTriggerElementsPropPage : public VPrototypeListPage {
  public:
   static constexpr int kTemplateId = 36573;
   explicit VTriggerElementsPropPage(VSmartPtr<VDialogData> data);
-
- protected:
-  VDialogDataList Children() const override;
-  QString BaseName() const override { return QStringLiteral("Trigger"); }
-  VSmartPtr<VDialogData> MakeChild() override;
-  void AddChild(const VSmartPtr<VDialogData>& child) override;
-  void RemoveChild(VDialogData* child) override;
-
- private:
-  VTriggerPortInterfaceDlgData* Interface() const { return dynamic_cast<VTriggerPortInterfaceDlgData*>(GetDlgData().Get()); }
 };
 
 class VCalibrationPortInterfacePropSheet : public VMerovanDataPropSheet {

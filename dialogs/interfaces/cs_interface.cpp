@@ -14,7 +14,7 @@
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
-#include "dialogs/interfaces/interface_store.h"
+#include "dialogs/child_list_field.h"
 #include "dialogs/list_columns.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
@@ -262,7 +262,7 @@ bool VOperationPrototypeDlgData::Load(bool complete) {
   if (!GetElement().As<mr::objsrv::IOperation>()) return false;
   diagnosticArgumentIntegrity.Load(element);
   arguments_.clear();
-  for (const auto& a : interface_store::ChildrenOf(element, kind::kArgument)) {
+  for (const auto& a : child_store::ChildrenOf(element, kind::kArgument)) {
     VSmartPtr<VArgumentPrototypeDlgData> argument(
         new VArgumentPrototypeDlgData(this, GetDataManager()->CreateTypedDataItem(a.Get())));
     if (argument->Load(false)) arguments_.push_back(argument);
@@ -290,7 +290,7 @@ bool VOperationPrototypeDlgData::Store(bool complete) {
   IElement* element = GetElement().Get();
   diagnosticArgumentIntegrity.Store(element);
   // Arguments without a data type are not made.
-  interface_store::Reconcile<VArgumentPrototypeDlgData>(
+  child_store::Reconcile<VArgumentPrototypeDlgData>(
       element, kind::kArgument, arguments_,
       [](VArgumentPrototypeDlgData* a, IElement* e) { a->StoreFields(e); },
       [](VArgumentPrototypeDlgData* a) { return bool(a->dataType); });
@@ -393,11 +393,11 @@ bool VCSPortInterfaceDlgData::Load(bool complete) {
   IElement* element = GetElement().Get();
   if (!GetElement().As<mr::objsrv::IClientServerInterfaceRole>()) return false;
   LoadFields(element);
-  for (const auto& e : interface_store::ChildrenOf(element, kind::kApplicationError)) {
+  for (const auto& e : child_store::ChildrenOf(element, kind::kApplicationError)) {
     VSmartPtr<VApplicationErrorDlgData> error(new VApplicationErrorDlgData(this, GetDataManager()->CreateTypedDataItem(e.Get())));
     if (error->Load(false)) errors_.push_back(error);
   }
-  for (const auto& o : interface_store::ChildrenOf(element, kind::kOperation)) {
+  for (const auto& o : child_store::ChildrenOf(element, kind::kOperation)) {
     VSmartPtr<VOperationPrototypeDlgData> operation(
         new VOperationPrototypeDlgData(this, GetDataManager()->CreateTypedDataItem(o.Get())));
     if (operation->Load(false)) operations_.push_back(operation);
@@ -445,14 +445,14 @@ bool VCSPortInterfaceDlgData::Store(bool complete) {
   // Errors are written before the operations that name them and deleted after the operations
   // let go of them.
   // One message tells of every operation and error deleted.
-  const auto modelErrors = interface_store::ChildrenOf(element, kind::kApplicationError);
+  const auto modelErrors = child_store::ChildrenOf(element, kind::kApplicationError);
   for (const auto& e : errors_) e->Store(false);
   VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
-  interface_store::Reconcile<VOperationPrototypeDlgData>(
+  child_store::Reconcile<VOperationPrototypeDlgData>(
       element, kind::kOperation, operations_, [](VOperationPrototypeDlgData* o, IElement*) { o->Store(false); },
       nullptr, deleted.Get());
   for (const auto& m : modelErrors)
-    if (!FindApplicationError(m.Get())) interface_store::DeleteWithMessage(m.Get(), deleted.Get());
+    if (!FindApplicationError(m.Get())) child_store::DeleteWithMessage(m.Get(), deleted.Get());
   GetNotifyManager()->Broadcast(nullptr, deleted);
   return true;
 }

@@ -238,10 +238,20 @@ void SeparateCreationCategories(QAbstractButton* createButton) {
 
 // ---- list page
 
-VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int listId)
-    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption, PrototypeListControls(listId), nullptr),
-      listId_(listId) {
-  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(listId));
+namespace {
+int ChildListIdOf(const VChildListAccess& access, VDialogData* data) {
+  const VChildList* field = access ? access(data) : nullptr;
+  return field ? field->ListId() : -1;
+}
+}  // namespace
+
+VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                                       VChildListAccess children)
+    : VMerovanDataNestedPropSheetPropPage(data, templateId, caption,
+                                          PrototypeListControls(ChildListIdOf(children, data.Get())), nullptr),
+      access_(std::move(children)),
+      listId_(ChildListIdOf(access_, data.Get())) {
+  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(listId_));
   list_->SetTarget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -397,6 +407,11 @@ void VPrototypeListPage::UpdateButtons() {
   SetControlReadOnly(buttons_[2], !(selected && IsButtonEnabled(kCopy)));
 }
 
+VDialogDataList VPrototypeListPage::Children() const {
+  const VChildList* field = Field();
+  return field ? field->Children() : VDialogDataList();
+}
+
 bool VPrototypeListPage::CanChangeSelection(int, int) { return CommitShown(); }
 
 void VPrototypeListPage::OnSelectionChanged() {
@@ -420,11 +435,13 @@ void VPrototypeListPage::OnSelectionChanged() {
 void VPrototypeListPage::OnNew() {
   if (!IsButtonEnabled(kNew)) return;
   if (!CommitShown()) return;
-  const QString name = MakeUniqueName(TakenNames(), BaseName());
+  VChildList* field = Field();
+  if (!field) return;
+  const QString name = MakeUniqueName(field->TakenNames(GetDlgData().Get()), field->BaseName());
   if (!name.isEmpty())
-    if (VSmartPtr<VDialogData> child = MakeChild()) {
+    if (VSmartPtr<VDialogData> child = field->MakeNew(GetDlgData().Get())) {
       child->SetName(name);
-      AddChild(child);
+      field->Add(child);
       FillList();
       SelectChild(name);
       list_->setFocus();
@@ -436,11 +453,13 @@ void VPrototypeListPage::OnCopy() {
   if (!IsButtonEnabled(kCopy) || !CommitShown()) return;
   VDialogData* source = ChildOfRow(list_->GetFirstSelectedRow());
   if (!source) return;
+  VChildList* field = Field();
+  if (!field) return;
   const QString name = MakeUniqueName(NamesOf(Children()), source->GetName());
   if (!name.isEmpty())
     if (VSmartPtr<VDialogData> copy = source->Clone()) {
       copy->SetName(name);
-      AddChild(copy);
+      field->Add(copy);
       FillList();
       SelectChild(name);
       list_->setFocus();
@@ -458,7 +477,7 @@ void VPrototypeListPage::OnDelete() {
   // The nested sheet lets go of the child before the list drops it.
   SelectSheet(0, nullptr);
   list_->DeleteItem(row);
-  RemoveChild(child);
+  if (VChildList* field = Field()) field->Remove(child);
   if (list_->GetItemCount() > 0) SelectAndShowListItem(list_, std::min(row, list_->GetItemCount() - 1));
   OnSelectionChanged();
   OnControlChanged();

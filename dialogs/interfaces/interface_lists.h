@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "dialogs/child_list_field.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/nested_sheet_page.h"
@@ -23,7 +24,6 @@ inline constexpr int kCopy = 16090;
 inline constexpr int kEdit = 16044;
 }  // namespace interface_ctl
 
-using VDialogDataList = std::vector<VSmartPtr<VDialogData>>;
 
 // The short name of an element (empty when it has none).
 QString ElementName(mr::objsrv::IElement* element);
@@ -107,7 +107,7 @@ class VChildNestedPropSheet : public VMerovanDataNestedPropSheet {
   std::vector<VMerovanDataNestedPropPage*> pages_;
 };
 
-// The list page of an interface's children of one kind.
+// The list page of an interface's children of one kind: a field of owned children of its data.
 class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
                            public VSelectionNotifyListCtrl::VISelectionNotify {
  public:
@@ -115,8 +115,9 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   static constexpr int kDelete = interface_ctl::kDelete;
   static constexpr int kCopy = interface_ctl::kCopy;
 
-  // The page owns the child sheet.
-  VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int listId);
+  // The page lists the field `children` finds in its data (ChildListOf) in the field's list
+  // control, and owns the child sheet.
+  VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, VChildListAccess children);
   void SetChildSheet(VMerovanDataNestedPropSheet* sheet);
 
   // The child to select when the page first fills its list.
@@ -139,20 +140,15 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   // Opens the selected child's admin data in its editor; a child not stored yet has none.
   void OnAdminData();
   VSelectionNotifyListCtrl* List() const { return list_; }
+  // The field of the children the page lists (null while the page has no data of its kind).
+  VChildList* Field() const { return access_(GetDlgData().Get()); }
   // The child of a row, or null.
   VDialogData* ChildOfRow(int row) const;
   int RowOf(const QString& name) const;
 
  protected:
   // The children the page lists, in the list's order.
-  virtual VDialogDataList Children() const = 0;
-  // Names a new child must not take (all children of the interface that share a name space).
-  virtual QStringList TakenNames() const { return NamesOf(Children()); }
-  virtual QString BaseName() const = 0;
-  // A new child, loaded, or null.
-  virtual VSmartPtr<VDialogData> MakeChild() = 0;
-  virtual void AddChild(const VSmartPtr<VDialogData>& child) = 0;
-  virtual void RemoveChild(VDialogData* child) = 0;
+  VDialogDataList Children() const;
   // Whether the button may be used now (the interface's control rules).
   virtual bool IsButtonEnabled(int id) const;
   // The list's context menu and Delete key; children with admin data of their own offer
@@ -172,6 +168,7 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   QAbstractButton* buttons_[3] = {};
   VMerovanDataNestedPropSheet* childSheet_ = nullptr;
   int childSheetIndex_ = 0;
+  VChildListAccess access_;
   int listId_;
   QString nameToSelect_;
   bool columnMade_ = false;

@@ -8,7 +8,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/interfaces/interface_lists.h"
-#include "dialogs/interfaces/interface_store.h"
+#include "dialogs/child_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"
 #include "util/message_box_runner.h"
@@ -158,7 +158,7 @@ bool VModeDeclarationGroupDlgData::Load(bool complete) {
     initial_->Load(false);
     AddMode(initial_);
   }
-  const auto modes = interface_store::ChildrenOf(group, kind::kModeDeclaration);
+  const auto modes = child_store::ChildrenOf(group, kind::kModeDeclaration);
   for (auto it = modes.rbegin(); it != modes.rend(); ++it) {
     if (!ComPtr<IElement>(*it).As<mr::objsrv::IModeDeclaration>()) continue;
     VSmartPtr<VModeDeclarationDlgData> mode(

@@ -12,7 +12,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/com_spec_functions.h"
 #include "dialogs/packages/common_pages.h"
-#include "dialogs/interfaces/interface_store.h"
+#include "dialogs/child_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
@@ -112,7 +112,7 @@ void AdaptComSpecsToQueued(IElement* interfaceElement, const std::vector<ComPtr<
   ComPtr<mr::objsrv::ICollection> ports;
   ThrowIfFailed(interfaceElement->GetReferrersOfKind(kind::kPortPrototype, &ports));
   for (const ComPtr<IElement>& port : vmodel::Items(ports.Get()))
-    for (const ComPtr<IElement>& spec : interface_store::ChildrenOf(port.Get(), kind::kSenderReceiverComSpec)) {
+    for (const ComPtr<IElement>& spec : child_store::ChildrenOf(port.Get(), kind::kSenderReceiverComSpec)) {
       const ComPtr<IElement> accessed = AccessedElementOf(spec.Get());
       if (!accessed || std::none_of(elements.begin(), elements.end(),
                                     [&](const ComPtr<IElement>& e) { return ModelObjectEqual(e.Get(), accessed.Get()); }))
@@ -298,6 +298,13 @@ bool VModeDeclarationGroupPrototypeDlgData::IsControlReadOnly(int, int id) const
 // ---- interface
 
 VSRPortInterfaceDlgData::VSRPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  const auto allNames = [](const VSRPortInterfaceDlgData* i) { return NamesOf(i->AllChildren()); };
+  dataElements.ListReversed().SetTakenNames(allNames).SetOnNew([](VSRPortInterfaceDlgData* i, VDataElementPrototypeDlgData* c) {
+    if (!i->DefaultDataType()) return;
+    VWspReadAccess access;
+    c->dataType.SetElement(ComPtr<IElement>(i->DefaultDataType()->GetObject()).Get());
+  });
+  modeGroups.ListReversed().SetTakenNames(allNames);
   if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) {
     nvData_ = c->GetFlag(interface_flag::kNvData);
     modeSwitch_ = c->GetFlag(interface_flag::kModeSwitch);
@@ -315,48 +322,35 @@ VSRPortInterfaceDlgData::VSRPortInterfaceDlgData(const VSmartPtr<VDialogConfig>&
 
 VSmartPtr<VDialogData> VSRPortInterfaceDlgData::Clone() const {
   auto* copy = new VSRPortInterfaceDlgData(*this);
-  copy->dataElements_.clear();
-  copy->modeGroups_.clear();
+  copy->dataElements.Clear();
+  copy->modeGroups.Clear();
   copy->defaultDataType_ = nullptr;
   return VSmartPtr<VDialogData>(copy);
 }
 
 VDialogDataList VSRPortInterfaceDlgData::AllChildren() const {
   VDialogDataList all;
-  for (const auto& m : modeGroups_) all.emplace_back(m.Get());
-  for (const auto& d : dataElements_) all.emplace_back(d.Get());
+  for (const auto& m : modeGroups.Get()) all.emplace_back(m.Get());
+  for (const auto& d : dataElements.Get()) all.emplace_back(d.Get());
   return all;
 }
 
 bool VSRPortInterfaceDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
-  dataElements_.clear();
-  modeGroups_.clear();
+  dataElements.Clear();
+  modeGroups.Clear();
   if (HasElement()) {
     if (!GetElement().As<mr::objsrv::ISenderReceiverInterfaceRole>())
       ThrowIfFailed(mr::com::Fail(E_POINTER, QStringLiteral("The element is no sender/receiver interface.")));
     LoadFields(GetElement().Get());
-    const auto elements = interface_store::ChildrenOf(GetElement().Get(), kind::kDataElement);
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-      VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(it->Get());
-      if (!item) continue;
-      VSmartPtr<VDataElementPrototypeDlgData> child(new VDataElementPrototypeDlgData(this, item, editable_));
-      if (child->Load(false)) dataElements_.push_back(child);
-    }
-    const auto groups = interface_store::ChildrenOf(GetElement().Get(), kind::kModeDeclarationGroupPrototype);
-    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
-      VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(it->Get());
-      if (!item) continue;
-      VSmartPtr<VModeDeclarationGroupPrototypeDlgData> child(
-          new VModeDeclarationGroupPrototypeDlgData(this, item, editable_));
-      if (child->Load(false)) modeGroups_.push_back(child);
-    }
+    dataElements.Load(this, GetElement().Get(), editable_);
+    modeGroups.Load(this, GetElement().Get(), editable_);
   } else if (IsModeSwitch()) {
     VSmartPtr<VModeDeclarationGroupPrototypeDlgData> child(new VModeDeclarationGroupPrototypeDlgData(this, nullptr, editable_));
-    modeGroups_.push_back(child);
     child->Load(false);
     child->SetName(QStringLiteral("Mode"));
+    modeGroups.Add(VSmartPtr<VDialogData>(child.Get()));
   }
   defaultDataType_ = DefaultElementDataType();
   return true;
@@ -371,11 +365,11 @@ int VSRPortInterfaceDlgData::Validate() {
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(kind::kPortInterface, name_, kName); r != -1) return r;
   if (IsModeSwitch()) {
-    if (modeGroups_.empty()) {
+    if (modeGroups.empty()) {
       ShowErrorMessage(interface_text::kNoModeGroupPrototype);
       return sr_ctl::kModeGroupList;
     }
-    for (const auto& m : modeGroups_)
+    for (const auto& m : modeGroups.Get())
       if (!m->modeGroup) {
         ShowErrorMessage(interface_text::kModeGroupMissing);
         return sr_ctl::kModeGroupList;
@@ -411,59 +405,29 @@ bool VSRPortInterfaceDlgData::Store(bool complete) {
   StoreFields(element);
   if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
   std::vector<ComPtr<IElement>> requeued;
-  interface_store::Reconcile<VDataElementPrototypeDlgData>(
-      element, kind::kDataElement, dataElements_, [&requeued](VDataElementPrototypeDlgData* c, IElement* e) {
-        if (c->queued.WasLoaded() && c->queued.IsDirty()) requeued.emplace_back(e);
-        c->StoreInto(e);
-      });
+  dataElements.Store(element, [&requeued](VDataElementPrototypeDlgData* c, IElement* e) {
+    if (c->queued.WasLoaded() && c->queued.IsDirty()) requeued.emplace_back(e);
+    c->StoreInto(e);
+  });
   if (!requeued.empty()) AdaptComSpecsToQueued(element, requeued);
-  interface_store::Reconcile<VModeDeclarationGroupPrototypeDlgData>(
-      element, kind::kModeDeclarationGroupPrototype, modeGroups_,
-      [](VModeDeclarationGroupPrototypeDlgData* c, IElement* e) { c->StoreInto(e); },
+  modeGroups.Store(
+      element, [](VModeDeclarationGroupPrototypeDlgData* c, IElement* e) { c->StoreInto(e); },
       [](VModeDeclarationGroupPrototypeDlgData* c) { return bool(c->modeGroup); });
   return true;
 }
 
 QString VSRPortInterfaceDlgData::GetKindCaption() const {
   if (nvData_) return LoadResourceString(interface_text::kNvDataInterfaceCaption);
-  if (IsModeSwitch() || (HasElement() && !modeGroups_.empty()))
+  if (IsModeSwitch() || (HasElement() && !modeGroups.empty()))
     return LoadResourceString(interface_text::kModeInterfaceCaption);
   return LoadResourceString(interface_text::kSRInterfaceCaption);
 }
 
 bool VSRPortInterfaceDlgData::IsControlReadOnly(int page, int id) const {
   if (nvData_ && id == interface_ctl::kServiceCheck) return !service.Get() || IsReadOnly();
-  if (IsModeSwitch() && id == interface_ctl::kNew) return !modeGroups_.empty() || IsReadOnly();
+  if (IsModeSwitch() && id == interface_ctl::kNew) return !modeGroups.empty() || IsReadOnly();
   if (IsModeSwitch() && id == interface_ctl::kCopy) return true;
   return VDialogData::IsControlReadOnly(page, id);
-}
-
-void VSRPortInterfaceDlgData::AddDataElementPrototype(const VSmartPtr<VDataElementPrototypeDlgData>& child) {
-  for (const auto& c : dataElements_)
-    if (QString::compare(c->GetName(), child->GetName(), Qt::CaseSensitive) == 0) return;
-  dataElements_.push_back(child);
-}
-
-void VSRPortInterfaceDlgData::RemoveDataElementPrototype(VDialogData* child) {
-  for (auto it = dataElements_.begin(); it != dataElements_.end(); ++it)
-    if (it->Get() == child) {
-      dataElements_.erase(it);
-      return;
-    }
-}
-
-void VSRPortInterfaceDlgData::AddModeGroupPrototype(const VSmartPtr<VModeDeclarationGroupPrototypeDlgData>& child) {
-  for (const auto& c : modeGroups_)
-    if (QString::compare(c->GetName(), child->GetName(), Qt::CaseSensitive) == 0) return;
-  modeGroups_.push_back(child);
-}
-
-void VSRPortInterfaceDlgData::RemoveModeGroupPrototype(VDialogData* child) {
-  for (auto it = modeGroups_.begin(); it != modeGroups_.end(); ++it)
-    if (it->Get() == child) {
-      modeGroups_.erase(it);
-      return;
-    }
 }
 
 // ---- pages
@@ -565,75 +529,17 @@ VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner)
 }
 
 VDataElementPrototypesPropPage::VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)
-    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Data Element Prototypes"), sr_ctl::kDataElementList) {
+    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Data Element Prototypes"),
+                         ChildListOf(&VSRPortInterfaceDlgData::dataElements)) {
   SetChildSheet(new VDEPrototypeNestedPropSheet(this));
   AttachListCommands(true);
 }
 
-VDialogDataList VDataElementPrototypesPropPage::Children() const {
-  VDialogDataList list;
-  if (VSRPortInterfaceDlgData* i = Interface())
-    for (const auto& c : i->DataElements()) list.emplace_back(c.Get());
-  return list;
-}
-
-QStringList VDataElementPrototypesPropPage::TakenNames() const {
-  return Interface() ? NamesOf(Interface()->AllChildren()) : QStringList();
-}
-
-VSmartPtr<VDialogData> VDataElementPrototypesPropPage::MakeChild() {
-  VSRPortInterfaceDlgData* i = Interface();
-  if (!i) return nullptr;
-  VSmartPtr<VDataElementPrototypeDlgData> child(new VDataElementPrototypeDlgData(i, nullptr, !i->IsReadOnly()));
-  child->Load(false);
-  if (i->DefaultDataType()) {
-    VWspReadAccess access;
-    child->dataType.SetElement(ComPtr<IElement>(i->DefaultDataType()->GetObject()).Get());
-  }
-  return VSmartPtr<VDialogData>(child.Get());
-}
-
-void VDataElementPrototypesPropPage::AddChild(const VSmartPtr<VDialogData>& child) {
-  if (auto* c = dynamic_cast<VDataElementPrototypeDlgData*>(child.Get()))
-    Interface()->AddDataElementPrototype(VSmartPtr<VDataElementPrototypeDlgData>(c));
-}
-
-void VDataElementPrototypesPropPage::RemoveChild(VDialogData* child) { Interface()->RemoveDataElementPrototype(child); }
-
 VModeDeclarationGroupPrototypesPropPage::VModeDeclarationGroupPrototypesPropPage(VSmartPtr<VDialogData> data)
     : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Mode Declaration Group Prototypes"),
-                         sr_ctl::kModeGroupList) {
+                         ChildListOf(&VSRPortInterfaceDlgData::modeGroups)) {
   SetChildSheet(new VMDGPrototypeNestedPropSheet(this));
   AttachListCommands(false);
-}
-
-VDialogDataList VModeDeclarationGroupPrototypesPropPage::Children() const {
-  VDialogDataList list;
-  if (VSRPortInterfaceDlgData* i = Interface())
-    for (const auto& c : i->ModeGroups()) list.emplace_back(c.Get());
-  return list;
-}
-
-QStringList VModeDeclarationGroupPrototypesPropPage::TakenNames() const {
-  return Interface() ? NamesOf(Interface()->AllChildren()) : QStringList();
-}
-
-VSmartPtr<VDialogData> VModeDeclarationGroupPrototypesPropPage::MakeChild() {
-  VSRPortInterfaceDlgData* i = Interface();
-  if (!i) return nullptr;
-  VSmartPtr<VModeDeclarationGroupPrototypeDlgData> child(
-      new VModeDeclarationGroupPrototypeDlgData(i, nullptr, !i->IsReadOnly()));
-  child->Load(false);
-  return VSmartPtr<VDialogData>(child.Get());
-}
-
-void VModeDeclarationGroupPrototypesPropPage::AddChild(const VSmartPtr<VDialogData>& child) {
-  if (auto* c = dynamic_cast<VModeDeclarationGroupPrototypeDlgData*>(child.Get()))
-    Interface()->AddModeGroupPrototype(VSmartPtr<VModeDeclarationGroupPrototypeDlgData>(c));
-}
-
-void VModeDeclarationGroupPrototypesPropPage::RemoveChild(VDialogData* child) {
-  Interface()->RemoveModeGroupPrototype(child);
 }
 
 // ---- sheet

@@ -143,25 +143,25 @@ class VSRPortInterfaceDlgData : public VDialogData {
   // The object server's interface kind the data creates or edits (1, 4 or 5).
   int InterfaceKind() const { return nvData_ ? 5 : modeSwitch_ ? 4 : 1; }
   bool ServiceFlagChanged() const { return serviceChanged_; }
-  const std::vector<VSmartPtr<VDataElementPrototypeDlgData>>& DataElements() const { return dataElements_; }
-  const std::vector<VSmartPtr<VModeDeclarationGroupPrototypeDlgData>>& ModeGroups() const { return modeGroups_; }
+  const std::vector<VSmartPtr<VDataElementPrototypeDlgData>>& DataElements() const { return dataElements.Get(); }
+  const std::vector<VSmartPtr<VModeDeclarationGroupPrototypeDlgData>>& ModeGroups() const { return modeGroups.Get(); }
   // Every child (mode group prototypes first), for names that must be unique among them.
   VDialogDataList AllChildren() const;
   const VSmartPtr<VDataItem>& DefaultDataType() const { return defaultDataType_; }
-  void AddDataElementPrototype(const VSmartPtr<VDataElementPrototypeDlgData>& child);
-  void RemoveDataElementPrototype(VDialogData* child);
-  void AddModeGroupPrototype(const VSmartPtr<VModeDeclarationGroupPrototypeDlgData>& child);
-  void RemoveModeGroupPrototype(VDialogData* child);
   bool CreateElement();
 
   VBoolField service{interface_ctl::kServiceCheck, mr::objsrv::Prop::IsService};
+  // The children, newest first as the model keeps them; data elements and mode group prototypes
+  // share one name space.
+  VChildListField<VDataElementPrototypeDlgData, VSRPortInterfaceDlgData> dataElements{
+      sr_ctl::kDataElementList, mr::objsrv::kind::kDataElement, QStringLiteral("Element")};
+  VChildListField<VModeDeclarationGroupPrototypeDlgData, VSRPortInterfaceDlgData> modeGroups{
+      sr_ctl::kModeGroupList, mr::objsrv::kind::kModeDeclarationGroupPrototype, QStringLiteral("Mode")};
 
  private:
   bool nvData_ = false;
   bool modeSwitch_ = false;
   bool serviceChanged_ = false;
-  std::vector<VSmartPtr<VDataElementPrototypeDlgData>> dataElements_;
-  std::vector<VSmartPtr<VModeDeclarationGroupPrototypeDlgData>> modeGroups_;
   VSmartPtr<VDataItem> defaultDataType_;
 };
 
@@ -221,17 +221,6 @@ class VDataElementPrototypesPropPage : public VPrototypeListPage {
  public:
   static constexpr int kTemplateId = 14233;
   explicit VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data);
-
- protected:
-  VDialogDataList Children() const override;
-  QStringList TakenNames() const override;
-  QString BaseName() const override { return QStringLiteral("Element"); }
-  VSmartPtr<VDialogData> MakeChild() override;
-  void AddChild(const VSmartPtr<VDialogData>& child) override;
-  void RemoveChild(VDialogData* child) override;
-
- private:
-  VSRPortInterfaceDlgData* Interface() const { return dynamic_cast<VSRPortInterfaceDlgData*>(GetDlgData().Get()); }
 };
 
 // "Mode Declaration Group Prototypes" (14421).
@@ -239,17 +228,6 @@ class VModeDeclarationGroupPrototypesPropPage : public VPrototypeListPage {
  public:
   static constexpr int kTemplateId = 14421;
   explicit VModeDeclarationGroupPrototypesPropPage(VSmartPtr<VDialogData> data);
-
- protected:
-  VDialogDataList Children() const override;
-  QStringList TakenNames() const override;
-  QString BaseName() const override { return QStringLiteral("Mode"); }
-  VSmartPtr<VDialogData> MakeChild() override;
-  void AddChild(const VSmartPtr<VDialogData>& child) override;
-  void RemoveChild(VDialogData* child) override;
-
- private:
-  VSRPortInterfaceDlgData* Interface() const { return dynamic_cast<VSRPortInterfaceDlgData*>(GetDlgData().Get()); }
 };
 
 class VPortInterfacePropSheet : public VMerovanDataPropSheet {

@@ -1,0 +1,177 @@
+// Every list page of owned children in the sheets of the one sheet registry, on the elements of
+// tests/data/arxml/sheets: New, Copy and Delete change the list only, Cancel then leaves the model
+// and the files as they were, and New with OK makes the one child in one change set.
+#include <QAbstractButton>
+#include <QDir>
+#include <QTabWidget>
+
+#include "dialog_fixture.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/interfaces/interface_lists.h"
+#include "dialogs/nested_sheet.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+
+namespace {
+
+class EveryListPageTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("sheets");
+    fixtureFiles = QDir(QStringLiteral(MR_TEST_DATA "/arxml/sheets"))
+                       .entryList({QStringLiteral("*.arxml")}, QDir::Files, QDir::Name);
+    DialogTest::SetUp();
+    InitPropertySheets();
+    for (const QString& f : fixtureFiles) originals[f] = FileBytes(f);
+  }
+
+  QByteArray FileBytes(const QString& file) const {
+    QFile f(dir.filePath(file));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QStringList ChangedFiles() const {
+    QStringList changed;
+    for (auto it = originals.begin(); it != originals.end(); ++it)
+      if (FileBytes(it.key()) != it.value()) changed << it.key();
+    return changed;
+  }
+
+  ComPtr<IElement> ElementOf(const VSheetRegistration& r) {
+    ComPtr<ICollection> all;
+    if (FAILED(t.Root()->GetElementsOfKind(r.kind, &all)) || !all) return nullptr;
+    int count = 0;
+    all->GetCount(&count);
+    for (int i = 1; i <= count; ++i) {
+      ComPtr<IElement> e;
+      if (SUCCEEDED(all->GetItem(i, &e)) && e && (r.subKind < 0 || SheetSubKindOf(e.Get()) == r.subKind)) return e;
+    }
+    return nullptr;
+  }
+
+  QMap<QString, QByteArray> originals;
+};
+
+// The list pages of the sheet, in the order of its tabs.
+std::vector<VPrototypeListPage*> ListPagesOf(QDialog* d) {
+  std::vector<VPrototypeListPage*> pages;
+  for (QWidget* w : d->findChildren<QWidget*>())
+    if (auto* page = dynamic_cast<VPrototypeListPage*>(w); page && page->Field()) pages.push_back(page);
+  return pages;
+}
+
+// Shows the tab that holds the page.
+void ShowPage(QDialog* d, QWidget* page) {
+  QTabWidget* tabs = TabsOf(d);
+  if (!tabs) return;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i) == page || tabs->widget(i)->isAncestorOf(page)) tabs->setCurrentIndex(i);
+  QApplication::processEvents();
+}
+
+// The page's own button (the child sheet beside the list has buttons of the same ids).
+QAbstractButton* ButtonOf(VPrototypeListPage* page, int id) {
+  for (QAbstractButton* b : page->findChildren<QAbstractButton*>(QString::number(id))) {
+    QWidget* w = b->parentWidget();
+    while (w && w != page && !qobject_cast<VMerovanDataNestedPropSheet*>(w)) w = w->parentWidget();
+    if (w == page) return b;
+  }
+  return nullptr;
+}
+
+// Clicks the button when the page offers it now: the change in the list's rows, or no value.
+std::optional<int> ClickAndCount(VPrototypeListPage* page, int id) {
+  QAbstractButton* b = ButtonOf(page, id);
+  if (!b || !b->isEnabled()) return std::nullopt;
+  const int before = page->List()->GetItemCount();
+  b->click();
+  QApplication::processEvents();
+  return page->List()->GetItemCount() - before;
+}
+
+int ChildCount(IElement* owner, int kind) {
+  ComPtr<ICollection> children;
+  int count = 0;
+  if (SUCCEEDED(owner->GetChildrenOfKind(kind, &children)) && children) children->GetCount(&count);
+  return count;
+}
+
+TEST_F(EveryListPageTest, NewCopyAndDeleteChangeOnlyTheListAndCancelLeavesTheModelAndTheFiles) {
+  int pagesSeen = 0, fullRounds = 0;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    const ComPtr<IElement> element = ElementOf(r);
+    if (!element) continue;  // every_sheet_test requires the element
+    SCOPED_TRACE(r.name.toStdString());
+    ResetEvents();
+    ScriptFirst([&](QDialog* d) {
+      for (VPrototypeListPage* page : ListPagesOf(d)) {
+        ++pagesSeen;
+        SCOPED_TRACE(r.name.toStdString() + " list " + std::to_string(page->Field()->ListId()));
+        ShowPage(d, page);
+        const std::optional<int> made = ClickAndCount(page, VPrototypeListPage::kNew);
+        if (made) EXPECT_EQ(*made, 1);
+        const std::optional<int> copied = ClickAndCount(page, VPrototypeListPage::kCopy);
+        if (copied) EXPECT_EQ(*copied, 1);
+        const std::optional<int> deleted = ClickAndCount(page, VPrototypeListPage::kDelete);
+        if (deleted) EXPECT_EQ(*deleted, -1);
+        if (made && copied && deleted) ++fullRounds;
+        EXPECT_EQ(static_cast<int>(page->Field()->Children().size()), page->List()->GetItemCount());
+      }
+      Click(d, kIdCancel);
+    });
+    EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+    EXPECT_EQ(events->batches, 0);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  }
+  // The sender-receiver (data elements, mode groups), NV data, mode switch, calibration and
+  // trigger interfaces.
+  EXPECT_GE(pagesSeen, 6);
+  EXPECT_GE(fullRounds, 4);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+TEST_F(EveryListPageTest, NewWithOkMakesTheOneChildInOneChangeSet) {
+  int made = 0;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    const ComPtr<IElement> element = ElementOf(r);
+    if (!element) continue;
+    // One run of the sheet per list page: the page at `index` makes a child.
+    for (std::size_t index = 0;; ++index) {
+      SCOPED_TRACE(r.name.toStdString() + " page " + std::to_string(index));
+      bool found = false, clicked = false;
+      int kind = -1, before = 0;
+      QString name;
+      ResetEvents();
+      ScriptFirst([&](QDialog* d) {
+        const std::vector<VPrototypeListPage*> pages = ListPagesOf(d);
+        if (index >= pages.size()) {
+          Click(d, kIdCancel);
+          return;
+        }
+        found = true;
+        VPrototypeListPage* page = pages[index];
+        kind = page->Field()->ChildKind();
+        before = ChildCount(element.Get(), kind);
+        ShowPage(d, page);
+        clicked = ClickAndCount(page, VPrototypeListPage::kNew) == 1;
+        if (clicked) name = page->Field()->Children().back()->GetName();
+        Click(d, clicked ? kIdOk : kIdCancel);
+      });
+      const int result = RunPropertySheet(element.Get(), -1, nullptr);
+      if (!found) break;
+      if (!clicked) continue;
+      ++made;
+      EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(ChildCount(element.Get(), kind), before + 1);
+      EXPECT_EQ(events->batches, 1);
+      EXPECT_TRUE(events->lines.join("\n").contains("created " + mr::objsrv::PathOf(element.Get()) + "/" + name))
+          << events->lines.join("\n").toStdString();
+    }
+  }
+  EXPECT_GE(made, 4);
+}
+
+}  // namespace
