@@ -23,6 +23,7 @@ cases=(
   'sheets use each other|dialogs/ports/a.cpp|#include "dialogs/constants/x.h"|0|check-levels: ok'
   'graphics reaches the diagram views|graphics/diagram/a.cpp|#include "diagram_views/x.h"|1|check-levels: graphics/diagram/a.cpp includes diagram_views/x.h (level 12 reaches up to 17)'
   'diagram views use the sheets|diagram_views/a.cpp|#include "dialogs/ports/x.h"|0|check-levels: ok'
+  'a sheet folder without its line|dialogs/newarea/deep/a.cpp|#include "dialogs/x.h"|1|check-levels: dialogs/newarea has no line in the level table (dialogs holds only its own files)'
   'downward to util|core/a.cpp|#include "util/x.h"|0|check-levels: ok'
   'downward from the top|program/a.cpp|#include "dialogs/x.h"|0|check-levels: ok'
   'tools are programs|program/a.cpp|#include "tools/MRImEx/x.h"|1|check-levels: program/a.cpp includes tools/MRImEx/x.h (tools are programs of their own)'
