@@ -340,8 +340,41 @@ void VReportingXmlWriter::WriteEcuCompositionContent(Node entry, IElement* ecuCo
   WriteChildComponents(children, ecuComposition, path, path, record);
 }
 
+void VReportingXmlWriter::CollectSignalMappings(IElement* project) {
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(project->GetOwnerModel(&service));
+  if (!service) ThrowIfFailed(E_POINTER);
+  for (const ComPtr<IElement>& mapping : RwChildren(project, kind::kDataElementInstance)) {
+    if (!mapping) continue;
+    ComPtr<IElement> port = RwRef(mapping.Get(), Prop::AccessedPort);
+    ComPtr<IElement> signal = RwRef(mapping.Get(), Prop::MappedSignal);
+    if (!port || !signal) continue;
+    SignalMappingRecord r;
+    QList<mr::objsrv::SignalTransmission> transmissions;
+    ThrowIfFailed(service->GetSignalTransmissions(signal.Get(), nullptr, &transmissions));
+    r.signal = RwName(signal.Get());
+    if (!transmissions.isEmpty()) {
+      const mr::objsrv::SignalTransmission& t = transmissions.front();
+      if (t.signal) r.signal = RwName(t.signal.Get());
+      if (t.frames.size() > 1) {
+        r.frame = QStringLiteral("<multiple>");
+      } else if (t.frames.size() == 1) {
+        r.frame = RwName(t.frames.front().Get());
+        for (const ComPtr<IElement>& pdu : t.pdus) r.pdu += RwName(pdu.Get());
+        if (r.pdu.isEmpty()) r.pdu = r.frame;
+      }
+      if (t.channel) ThrowIfFailed(service->GetNetworkText(t.channel.Get(), &r.channel));
+    }
+    ComPtr<IElement> element = RwRef(mapping.Get(), Prop::AccessedElement);
+    r.dataElement = RwName(element.Get());
+    r.signalGroup = QStringLiteral("---");
+    signalMappings_[RwName(port.Get())].push_back(r);
+  }
+}
+
 int VReportingXmlWriter::WriteEcuProjectEntry(IElement* project) {
   if (!project) ThrowIfFailed(E_POINTER);
+  CollectSignalMappings(project);
   ComPtr<IElement> ecuComposition = RwRef(project, Prop::RootComposition);
   Node entry = swcts_.AppendElement(QStringLiteral("SWCT"));
   AddTextElement(patterns_, QStringLiteral("Description"), RwDescription(project), ecup_);

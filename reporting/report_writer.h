@@ -66,6 +66,9 @@ class VReportingXmlWriter {
   void WriteChildComponents(Node list, mr::objsrv::IElement* composition, const QString& nameRef, QString path,
                             EntryRecord& record);
   void WriteEcuCompositionContent(Node entry, mr::objsrv::IElement* ecuComposition, const QString& owner);
+  // The signal mapping table of an ECU project: per port short name, the signals its data
+  // elements are mapped to.
+  void CollectSignalMappings(mr::objsrv::IElement* ecuProject);
   void SetDelegationCounts(Node element, const DelegationCounters& c, bool ecuOrder);
   void ExportComponentImage(mr::objsrv::IElement* componentType, const QString& name);
   QString ImageLocationOf(const QString& name) const;
