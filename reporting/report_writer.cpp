@@ -5,6 +5,7 @@
 
 #include <libxml/tree.h>
 
+#include "core/bo/bit_mask_texts.h"
 #include "core/bo/constant_values.h"
 #include "core/bo/enum_texts.h"
 #include "core/bo/model_access.h"
@@ -1026,11 +1027,130 @@ QString ConstraintRangeText(IElement* constraint, const char* prefix) {
   return lead + QStringLiteral("internal ") + internal.rangeText;
 }
 
+// One compu scale of the element's data type, as the report lists it.
+struct ScaleEntry {
+  QString name, compuMethod, category, direction, internalLimit, physicalLimit, bitmask, index, symbol, kind;
+};
+
+QString CompuCategoryText(int category) {
+  static const char* const texts[] = {"Identical", "Linear", "ScaleLinear", "TextTable", "ScaleLinearTextTable",
+                                      "BitfieldTextTable"};
+  return category >= 0 && category < 6 ? QString::fromLatin1(texts[category]) : QString();
+}
+
+// A compu scale is named by its short label.
+QString ScaleName(IElement* scale) {
+  const QString label = RwText(scale, Prop::Label);
+  return label.isEmpty() ? RwName(scale) : label;
+}
+
+void FillTextScale(IElement* scale, ScaleEntry* e) {
+  e->name = ScaleName(scale);
+  const QString lower = RwText(scale, Prop::LowerLimit), upper = RwText(scale, Prop::UpperLimit);
+  e->index = lower.toLongLong() == upper.toLongLong() ? lower : u'[' + lower + QStringLiteral("..") + upper + u']';
+  e->symbol = RwText(scale, Prop::ConstantText);
+  if (e->symbol.isEmpty()) e->symbol = RwText(scale, Prop::Symbol);
+  if (e->symbol.isEmpty()) e->symbol = e->name;
+}
+
+void FillLinearScale(IElement* scale, bool internalToPhysical, const QString& unit, ScaleEntry* e) {
+  e->name = ScaleName(scale);
+  VCompuScaleReportData data;
+  data.unitText = unit;
+  (internalToPhysical ? data.internalLimits : data.physicalLimits) = -1;
+  CompuScaleLimitsData limits;
+  limits.limits = {RwText(scale, Prop::LowerLimit), RwText(scale, Prop::UpperLimit), RwFlag(scale, Prop::LowerClosed),
+                   RwFlag(scale, Prop::UpperClosed), RwFlag(scale, Prop::LowerUnbounded), RwFlag(scale, Prop::UpperUnbounded)};
+  limits.factor = RwDouble(scale, Prop::Factor);
+  limits.offset = RwDouble(scale, Prop::Offset);
+  SetScaleLimitTexts(limits, data);
+  ReadLinearFactorAndOffset(limits, data);
+  CompleteLinearRangeTexts(data);
+  e->internalLimit = data.internalRangeText;
+  e->physicalLimit = data.physicalRangeText;
+}
+
+// The entries of the compu method: for each direction that exists, its scales from the last to
+// the first; one entry for an identical conversion, its limits those of the constraint.
+std::vector<ScaleEntry> ScaleEntriesOf(IElement* compu, IElement* constraint, const QString& unit) {
+  std::vector<ScaleEntry> out;
+  if (!compu) return out;
+  const int category = RwInt(compu, Prop::Category, 0);
+  const QString name = RwName(compu);
+  if (category == 0) {
+    ScaleEntry e;
+    e.compuMethod = name;
+    e.category = CompuCategoryText(0);
+    e.direction = QStringLiteral("IntToPhys");
+    e.kind = QStringLiteral("Identical");
+    const DataConstraintLimitsData limits = ReadConstraintLimits(constraint);
+    if (limits.hasInternal) {
+      VCompuScaleReportData data;
+      data.unitText = unit;
+      SetConstraintLimitTexts(limits, data);
+      e.internalLimit = data.internalRangeText;
+      e.physicalLimit = data.internalLowerBracket + limits.internal.lowerText + unit + QStringLiteral(", ") +
+                        limits.internal.upperText + unit + data.internalUpperBracket;
+    }
+    out.push_back(e);
+    return out;
+  }
+  for (int direction : {1, 0}) {
+    ComPtr<IElement> content;
+    if (FAILED(bo::GetCompuContent(compu, direction, &content)) || !content) continue;
+    ComPtr<ICollection> scales;
+    ThrowIfFailed(bo::GetScales(content.Get(), &scales));
+    if (!scales) ThrowIfFailed(E_POINTER);
+    const ElementList list = RwList(scales.Get());
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+      ScaleEntry e;
+      e.compuMethod = name;
+      e.category = CompuCategoryText(category);
+      e.direction = direction == 1 ? QStringLiteral("IntToPhys") : QStringLiteral("PhysToInt");
+      IElement* scale = it->Get();
+      if (!scale) {
+        out.push_back(e);
+        continue;
+      }
+      const bool range = RwText(scale, Prop::LowerLimit) != RwText(scale, Prop::UpperLimit);
+      if (category == 3 || (category == 4 && !range)) {
+        e.kind = QStringLiteral("Text");
+        FillTextScale(scale, &e);
+      } else if (category == 5) {
+        e.kind = QStringLiteral("Bitfield");
+        e.name = ScaleName(scale);
+        e.bitmask = QString::fromLatin1(FormatBinaryText(RwText(scale, Prop::Mask).toLatin1()));
+        e.index = RwText(scale, Prop::LowerLimit);
+        e.symbol = RwText(scale, Prop::ConstantText);
+      } else {
+        e.kind = QStringLiteral("Linear");
+        FillLinearScale(scale, direction == 1, unit, &e);
+      }
+      out.push_back(e);
+    }
+  }
+  return out;
+}
+
+void WriteScaleAttributes(mr::xml::Node e, const ScaleEntry& s) {
+  Set(e, "CmpSclName", s.name);
+  Set(e, "CompuM", s.compuMethod);
+  Set(e, "CompuMCategory", s.category);
+  Set(e, "CSclDirection", s.direction);
+  Set(e, "CSclIntLimit", s.internalLimit);
+  Set(e, "CSclPhysLimit", s.physicalLimit);
+  Set(e, "CSclBitmask", s.bitmask);
+  Set(e, "CSclElIndex", s.index);
+  Set(e, "CSclElSymbol", s.symbol);
+  Set(e, "CSclElCategory", s.kind);
+}
+
 // What every data element and calibration element entry carries about its data type.
 struct ElementDetails {
   QString name, description, dtName, dtPrimitive, dtTypeRef, dtString, dtAbstrLvl, dtOccurr, dtBaseType, dtRange,
       deptRange, calibAcc, invalidVal, arrayDt, arrayDtPrim, arrayNumElem, arrayDtAbstrLvl, swAddrMethod;
   QString initVal, aliveTimeouts, queueLength, rxFilter, endToEnd, handleNeverRec, txAck, enableUpdate;
+  std::vector<ScaleEntry> scales;
 };
 
 QString InvalidValueTextOf(IElement* dataType) {
@@ -1061,6 +1181,12 @@ void DescribeDataType(IElement* element, IElement* dataType, ElementDetails* d) 
       ComPtr<IElement> base = RwRef(dataType, Prop::BaseType);
       if (!base && detail) base = RwRef(detail.Get(), Prop::BaseType);
       d->dtBaseType = RwName(base.Get());
+      ComPtr<IElement> compu = RwRef(dataType, Prop::CompuMethod);
+      if (!compu && detail) compu = RwRef(detail.Get(), Prop::CompuMethod);
+      ComPtr<IElement> unit = RwRef(compu.Get(), Prop::Unit);
+      ComPtr<IElement> elementConstraint = RwRef(element, Prop::DataConstraint);
+      d->scales = ScaleEntriesOf(compu.Get(), elementConstraint ? elementConstraint.Get() : typeConstraint.Get(),
+                                 unit ? RwText(unit.Get(), Prop::DisplayName) : QString());
       break;
     }
     case 13:
@@ -1098,7 +1224,7 @@ void WriteElementDetails(mr::xml::Node e, const ElementDetails& d, const QString
   Set(e, "DTAbstrLvl", d.dtAbstrLvl);
   Set(e, "DTOccurr", d.dtOccurr);
   Set(e, "DTBaseType", d.dtBaseType);
-  Set(e, "CountOfCompScl", 0);
+  Set(e, "CountOfCompScl", int(d.scales.size()));
   Set(e, "DTRange", d.dtRange);
   Set(e, "DEPTRange", d.deptRange);
   Set(e, "Scaling", QString());
@@ -1159,8 +1285,17 @@ void VReportingXmlWriter::WriteDataElement(const QString& portFullName, IElement
     }
     d.enableUpdate = YesNo(RwFlag(comSpec, Prop::EnableUpdate));
   }
-  Node e = parent.AppendElement(calibration ? QStringLiteral("CalibElement") : QStringLiteral("DataElement"));
-  WriteElementDetails(e, d, portFullName, patterns_);
+  const QString name = calibration ? QStringLiteral("CalibElement") : QStringLiteral("DataElement");
+  if (d.scales.empty()) {
+    WriteElementDetails(parent.AppendElement(name), d, portFullName, patterns_);
+    return;
+  }
+  // One entry per compu scale of the data type, each with the element's own attributes.
+  for (const ScaleEntry& scale : d.scales) {
+    Node e = parent.AppendElement(name);
+    WriteElementDetails(e, d, portFullName, patterns_);
+    WriteScaleAttributes(e, scale);
+  }
 }
 
 void VReportingXmlWriter::WriteInterRunnableVariable(IElement* variable, Node parent, const QString& fullName) {
