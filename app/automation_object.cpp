@@ -10,6 +10,7 @@
 #include <deque>
 
 #include "platform/com/comerror.h"
+#include "util/message_box_runner.h"
 
 namespace {
 
@@ -163,6 +164,7 @@ bool VAutomationObject::ErrorInfoOf(uint& code, QString& description, QString& s
 
 VAutomationAnswer VAutomationObject::Run(const std::function<VAutomationAnswer()>& work) {
   VAutomationAnswer answer;
+  (void)TakeUnshownMessages();  // what came before this call is not its
   {
     VRunningScope running;
     try {
@@ -171,7 +173,15 @@ VAutomationAnswer VAutomationObject::Run(const std::function<VAutomationAnswer()
       answer = VAutomationAnswer::Failed(e.Error(), e.Description());
     }
   }
+  // In a run without a user the messages the call would have shown in boxes are its ErrorInfo.
+  const QStringList unshown = TakeUnshownMessages();
+  if (FAILED(answer.hr) && answer.description.isEmpty()) answer.description = unshown.join(u'\n');
   Keep(answer);
+  if (!FAILED(answer.hr) && !unshown.isEmpty()) {
+    hasError_ = true;
+    errorCode_ = E_FAIL;
+    errorDescription_ = unshown.join(u'\n');
+  }
   // The failure as it is kept: its description is never empty.
   if (FAILED(answer.hr)) answer.description = errorDescription_;
   return answer;

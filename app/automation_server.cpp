@@ -10,6 +10,14 @@
 #include "app/remote_control.h"
 #include "app/workspace.h"
 #include "platform/intermediate/main_window.h"
+#include "util/settings.h"
+
+namespace {
+// How often a run the bus started looks whether its bus and its client are still there.
+constexpr int kAutomationLifePollMs = 1000;
+// How long it waits for its first call (the setting "AutomationIdleSeconds" changes it).
+constexpr std::uint32_t kAutomationIdleSeconds = 120;
+}  // namespace
 
 std::unique_ptr<QObject> StartAutomation(VMerovanPNTApp& app, bool embedded) {
   QDBusConnection bus = QDBusConnection::sessionBus();
@@ -35,6 +43,36 @@ std::unique_ptr<QObject> StartAutomation(VMerovanPNTApp& app, bool embedded) {
   QObject::connect(remote, &VAutomationObject::bound, remote, singleUse);
   QObject::connect(application, &VAutomationObject::released, application, [&app] { EndAutomationRun(app); });
   QObject::connect(remote, &VAutomationObject::released, remote, [&app] { EndAutomationRun(app); });
+
+  // A run the bus started lives for its client, as a server started for a client ends with its
+  // last reference: it ends when its bus goes (it would hold the output of whoever started the
+  // bus), when its client leaves the bus (whichever object it called, also before a watch was
+  // set up), and when no client has called it for a while after its start.
+  auto* life = new QObject(holder.get());
+  auto* client = new QString;
+  QObject::connect(life, &QObject::destroyed, [client] { delete client; });
+  auto* poll = new QTimer(life);
+  QObject::connect(poll, &QTimer::timeout, life, [&app, client, poll] {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected() && (client->isEmpty() || bus.interface()->isServiceRegistered(*client).value())) return;
+    poll->stop();
+    EndAutomationRun(app);
+  });
+  poll->start(kAutomationLifePollMs);
+  auto* idle = new QTimer(life);
+  idle->setSingleShot(true);
+  QObject::connect(idle, &QTimer::timeout, life, [&app, client] {
+    if (client->isEmpty()) EndAutomationRun(app);
+  });
+  idle->start(static_cast<int>(
+      ReadRegistryValueMachineThenUser(QStringLiteral("Settings"), QStringLiteral("AutomationIdleSeconds"), kAutomationIdleSeconds) *
+      1000));
+  const auto bound = [client, idle](const QString& name) {
+    if (client->isEmpty()) *client = name;
+    idle->stop();
+  };
+  QObject::connect(application, &VAutomationObject::bound, life, bound);
+  QObject::connect(remote, &VAutomationObject::bound, life, bound);
   return holder;
 }
 

@@ -42,11 +42,14 @@ int main(int argc, char** argv) {
       std::fputs("MerovanPNT: no display (DISPLAY or WAYLAND_DISPLAY) to show the main window on.\n", stderr);
       return 1;
     }
-    std::unique_ptr<VQtMessageBoxRunner> runner;
-    if (windowed) {
+    // A run the bus started has no user to answer a box: its messages go to the output and to
+    // the automation call's error information instead.
+    std::unique_ptr<VIMessageBoxRunner> runner;
+    if (probe.runEmbedded)
+      runner = std::make_unique<VUnattendedMessageBoxRunner>();
+    else if (windowed)
       runner = std::make_unique<VQtMessageBoxRunner>();
-      SetMessageBoxRunner(runner.get());
-    }
+    SetMessageBoxRunner(runner.get());
     int code = 0;
     {
       VMerovanPNTApp app;

@@ -40,6 +40,19 @@ class VIMessageBoxRunner {
   virtual std::optional<QStringList> FileDialog(const VFileDialogRequest& request) = 0;
 };
 
+// The runner of a run without a user (started by the bus, -Embedding): no box is ever shown,
+// since nobody could answer it and the call that caused it would never return. The text goes
+// to the output (and standard error) and is kept for the automation call that caused it (see
+// TakeUnshownMessages); the box answers as a console run's does (OK, or No to a question). No
+// file dialog is shown either: it is cancelled.
+class VUnattendedMessageBoxRunner : public VIMessageBoxRunner {
+ public:
+  int MessageBox(const QString& text, const QString& caption, int flags) override;
+  std::optional<QStringList> FileDialog(const VFileDialogRequest& request) override;
+};
+// The texts of the boxes not shown since the last call, oldest first; taken.
+QStringList TakeUnshownMessages();
+
 // The installed runner, or null. Installing null goes back to the console behaviour.
 VIMessageBoxRunner* GetMessageBoxRunner();
 void SetMessageBoxRunner(VIMessageBoxRunner* runner);

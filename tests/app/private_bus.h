@@ -37,8 +37,11 @@ class PrivateBus {
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
     return !address_.isEmpty();
   }
-  ~PrivateBus() {
+  ~PrivateBus() { Stop(); }
+  // Ends the daemon now (the programs it started see their bus go).
+  void Stop() {
     for (const QString& name : names_) QDBusConnection::disconnectFromBus(name);
+    names_.clear();
     if (daemon_.state() != QProcess::NotRunning) {
       daemon_.terminate();
       if (!daemon_.waitForFinished(kBusGuardMs)) daemon_.kill();

@@ -651,6 +651,76 @@ TEST_F(HeadlessRemoteControlTest, ARunStartedWithoutDisplayHasItsEditorsOffscree
   EXPECT_TRUE(Gone(unique_));
 }
 
+// Diagram streams that are refused (one ends early, one names a newer version): in a run the
+// bus started no box is shown for them; every call answers, and the text is the call's
+// ErrorInfo.
+TEST_F(HeadlessRemoteControlTest, RefusedDiagramStreamsShowNoBoxAndEveryCallAnswers) {
+  DemoCopy demo;
+  const auto admin = [](const char* structure, const char* interface) {
+    return QByteArray("<ADMIN-DATA><SDGS><SDG GID=\"MR-STREAMS\"><SDG GID=\"StructureGraphic\"><SD GID=\"0\">") +
+           structure + "</SD></SDG><SDG GID=\"InterfaceGraphic\"><SD GID=\"0\">" + interface +
+           "</SD></SDG></SDG></SDGS></ADMIN-DATA>";
+  };
+  QByteArray composition = demo.Read(u"Composition.arxml"_qs);
+  const QByteArray name = "<SHORT-NAME>InteriorLight</SHORT-NAME>";
+  ASSERT_GE(composition.indexOf(name), 0);
+  composition.insert(composition.indexOf(name) + name.size(), admin("AAAA", "5wMAAA=="));
+  demo.Write(u"Composition.arxml"_qs, composition);
+  QByteArray components = demo.Read(u"Components.arxml"_qs);
+  const QByteArray door = "<SHORT-NAME>DoorSensor</SHORT-NAME>";
+  components.insert(components.indexOf(door) + door.size(), admin("AAAA", "AAAA"));
+  demo.Write(u"Components.arxml"_qs, components);
+
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  Ok(rc.OpenWorkspace(demo.Mcf()));
+  rc.setTimeout(30000);  // a box would hold the call for ever
+  QStringList infos;
+  const auto answered = [&](QDBusPendingCall call, const std::string& what) {
+    call.waitForFinished();
+    EXPECT_NE(call.error().type(), QDBusError::NoReply) << what;
+    auto info = rc.ErrorInfo();
+    info.waitForFinished();
+    if (!info.isError() && info.argumentAt<0>()) infos << info.argumentAt<2>();
+  };
+  for (const char* element : {"InteriorLight", "DoorSensor"}) {
+    answered(rc.OpenEditor(8, 2, QLatin1String(element)), std::string("OpenEditor ") + element);
+    for (int view = 0; view <= 10; ++view)
+      answered(rc.SwitchView(8, 2, QLatin1String(element), view), std::string(element) + " view " + std::to_string(view));
+  }
+  const QString all = infos.join(u'\n');
+  EXPECT_TRUE(all.contains(u"deserialization of graphic data"_qs) || all.contains(u"newer version"_qs))
+      << all.toStdString();
+  EXPECT_EQ(demo.Read(u"Composition.arxml"_qs), composition) << "the refused streams are not written over";
+  Ok(rc.Release());
+  EXPECT_TRUE(Gone(unique_));
+}
+
+// A run the bus started ends with its bus and with its client, whether or not it was called.
+TEST_F(HeadlessRemoteControlTest, ARunTheBusStartedEndsWithItsBusAndItsClient) {
+  // Its client leaves the bus without releasing it.
+  {
+    QString run;
+    {
+      QDBusConnection client = daemon_.Connect(u"leaving-client"_qs);
+      run = Activate(kRemoteControlService);
+      MerovanPNT30::IAppRemoteControl rc(run, QLatin1String(kRemoteControlPath), client);
+      auto items = rc.GetItems(2);
+      items.waitForFinished();
+      EXPECT_FALSE(items.isError()) << items.error().message().toStdString();
+    }
+    // The last reference gone, the connection closes.
+    QDBusConnection::disconnectFromBus(u"leaving-client"_qs);
+    EXPECT_TRUE(Gone(run));
+  }
+  // Started and never called: it ends when its bus does.
+  const QString run = Activate(kAutomationService);
+  ASSERT_FALSE(run.isEmpty());
+  const uint pid = bus_->interface()->servicePid(run).value();
+  ASSERT_GT(pid, 0u);
+  daemon_.Stop();
+  EXPECT_TRUE(PumpUntil([&] { return ::kill(static_cast<pid_t>(pid), 0) != 0; }));
+}
+
 TEST(RegistrationTest, RegisterWritesAndUnregisterRemovesTheUsersFiles) {
   EnsureAppTestApp();
   QTemporaryDir home;
