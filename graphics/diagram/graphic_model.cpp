@@ -421,10 +421,11 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
   LargeHeapScope room(12 * in->size());
   Archive ar(*in);
   try {
-    const std::int32_t v = versions_.GetStoredVersion();
+    // The stream's own version, whatever the owner accepted before: only this program's (and the
+    // one read as it) is read; any other, 0 and a stream too short to hold one among them, is refused.
+    const std::int32_t v = ar.ReadInt32();
     if (v != VGraphicVersionManager::kProgramVersion && v != VGraphicVersionManager::kReadAsCurrent)
-      throw ArchiveError("diagrams of older versions are not read");
-    ar.ReadInt32();
+      throw ArchiveError("diagrams of other versions are not read");
     const std::int32_t routing = ar.ReadInt32();
     std::vector<Component*> children = ReadModelRecord(ar);
     if (ar.Position() != ar.Size()) throw ArchiveError("bytes after the diagram");

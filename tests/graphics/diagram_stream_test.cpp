@@ -194,6 +194,8 @@ TEST(DiagramStream, VersionsDecideBeforeReading) {
        "Cannot load the graphic data.\nThe graphic data of the item <Top - Sheet[Sheet1]> are stored with a newer version of the tool."},
       {104, 0, kLoadNewerVersion,
        "Cannot load the graphic data.\nThe graphic data of the item <Top - Sheet[Sheet1]> are stored with a newer version of the tool."},
+      // The reader reads only its own version: 0 is no version it wrote.
+      {0, 0, kLoadLoading, "Unknow error occurred by the deserialization of graphic data."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
