@@ -308,10 +308,14 @@ int VMerovanPNTApp::ExitInstance() {
     // A run for automation leaves the user's window layout as it was.
     if (mainWindow_ && !commandLine_.runEmbedded) mainWindow_->SaveLayout();
     if (result_.writeResult && result_.runCode != 0) {
-      // Never over a file of the workspaces the run touched.
-      WriteResultFile(resultFile_, result_,
-                      {commandLine_.fileName, commandLine_.sourceWorkspace, commandLine_.targetPath,
-                       result_.jobWorkspacePath, Workspace().Path()});
+      // Never over a file of the workspaces the run touched; a result file that is not written
+      // is said so, since whoever reads it would find none or an old one.
+      QString why;
+      if (!WriteResultFile(resultFile_, result_,
+                           {commandLine_.fileName, commandLine_.sourceWorkspace, commandLine_.targetPath,
+                            result_.jobWorkspacePath, Workspace().Path()},
+                           &why))
+        Print(QStringLiteral("The result file %1 was not written: %2").arg(resultFile_, why));
       return ExitCodeOf(result_.runCode);
     }
     return 0;

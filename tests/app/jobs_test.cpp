@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <unistd.h>
+#include <QTemporaryFile>
 
 #include <sys/stat.h>
 
@@ -169,6 +172,25 @@ TEST_F(JobsTest, SaveAsJobsToANewNameChangeNeitherTheSourceNorAnotherWorkspace) 
     EXPECT_TRUE(FolderSnapshot(out_.path()) == other);
     EXPECT_FALSE(QFileInfo::exists(c.target));
   }
+}
+
+// A result file aimed at a file of the workspace is not written, and the run says so.
+TEST_F(JobsTest, AResultFileThatIsNotWrittenIsSaidSo) {
+  const QByteArray mcf = demo_.Read("Demo.mcf");
+  QTemporaryFile captured;
+  ASSERT_TRUE(captured.open());
+  std::fflush(stdout);
+  const int saved = ::dup(1);
+  ::dup2(captured.handle(), 1);
+  const Run r = Start({"-l", demo_.Mcf(), "-a", "job", out_.filePath(QStringLiteral("x.mcf")), demo_.Path("Missing.mcf"), ""});
+  std::fflush(stdout);
+  ::dup2(saved, 1);
+  ::close(saved);
+  EXPECT_NE(r.exit, 0);
+  EXPECT_EQ(demo_.Read("Demo.mcf"), mcf);
+  captured.seek(0);
+  const QByteArray text = captured.readAll();
+  EXPECT_TRUE(text.contains("The result file " + QFile::encodeName(demo_.Mcf()) + " was not written: ")) << text.toStdString();
 }
 
 // The release-3 schema names are accepted and keep the workspace's own release.

@@ -114,6 +114,11 @@ int RunGenerator(const QStringList& args, QString* sink) {
     }
     writes.push_back({path, std::move(content)});
   }
+  // A run that cannot write one of its files writes none of them.
+  if (failures) {
+    out.Line(u"Error"_qs, u"No file was written."_qs);
+    return kExitErrorsReported;
+  }
   const std::vector<QString> writeErrors = mr::xml::WriteFilesAtomically(writes);
   for (std::size_t i = 0; i < writes.size(); ++i) {
     if (writeErrors[i].isEmpty()) continue;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QProcess>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -147,6 +149,21 @@ TEST(RteGeneratorRun, ExistingTemplateIsKept) {
   EXPECT_TRUE(out.contains(u"[Warning] RTE - The implementation template"_qs));
   EXPECT_EQ(ReadBytes(user.fileName()), QByteArray("/* my code */\n"));
   EXPECT_TRUE(QFile::exists(dir.filePath(u"contract/Rte_DoorUnit.h"_qs)));
+}
+
+// One file that cannot be written (a named pipe in its place) and the run writes none.
+TEST(RteGeneratorRun, ARunThatCannotWriteOneFileWritesNone) {
+  QTemporaryDir dir;
+  const QString json = PrepareFixture(u"door_unit.json"_qs, dir.path());
+  ASSERT_TRUE(QDir().mkpath(dir.filePath(u"contract"_qs)));
+  const QString pipe = dir.filePath(u"contract/Rte_DoorUnit.h"_qs);
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  QString out;
+  EXPECT_EQ(rtegen::RunGenerator({u"1"_qs, u"-j"_qs, json}, &out), rtegen::kExitErrorsReported);
+  EXPECT_TRUE(out.contains(u"No file was written."_qs)) << out.toStdString();
+  QStringList files = FilesBelow(dir.path()).keys();
+  files.removeAll(u"contract/Rte_DoorUnit.h"_qs);
+  EXPECT_TRUE(files.isEmpty()) << files.join(u' ').toStdString();
 }
 
 TEST(RteGeneratorRun, TemplateFileNameForOneComponent) {
