@@ -247,7 +247,18 @@ struct Checker {
   bool IsRepeatOf(std::uint32_t a, std::uint32_t b) const {
     const Elem& x = m.E(a);
     const Elem& y = m.E(b);
-    return x.kind == y.kind && x.doc != y.doc && UuidOf(a) == UuidOf(b) && m.Path(a) == m.Path(b);
+    return x.kind == y.kind && x.doc != y.doc && UuidOf(a) == UuidOf(b) && SameTag(a, b) && m.Path(a) == m.Path(b);
+  }
+  // Written as the same AUTOSAR element (one kind of the model can stand for several).
+  bool SameTag(std::uint32_t a, std::uint32_t b) const {
+    const Elem& x = m.E(a);
+    const Elem& y = m.E(b);
+    if (x.node == xml::kNoNode || y.node == xml::kNoNode) return x.node == y.node;
+    return m.Tree(x.doc).Tag(x.node) == m.Tree(y.doc).Tag(y.node);
+  }
+  QString TagText(std::uint32_t e) const {
+    const Elem& x = m.E(e);
+    return x.node == xml::kNoNode ? QString() : xml::Names::QText(m.Tree(x.doc).Tag(x.node));
   }
 
   // The distinct live elements that carry the UUID e carries, over the whole model since a
@@ -397,13 +408,26 @@ struct Checker {
       QString name = m.Name(e);
       if (!IsValidShortName(name)) Report(kCheckInvalidShortName, e, name);
       bool duplicate = false;
+      std::uint32_t otherKind = kNoElem;  // an element of another tag at this path in another file
       m.s.byName.ForEach(Model::Impl::NameHash(x.nsParent, m.NameView(e)), [&](std::uint32_t o) {
-        // Same parent and name: the same path, so a repeat needs only the same kind and UUID.
-        if (!duplicate && o != e && m.Alive(o) && m.E(o).nsParent == x.nsParent && m.NameView(o) == m.NameView(e) &&
-            !(m.E(o).kind == x.kind && m.E(o).doc != x.doc && UuidOf(o) == UuidOf(e)))
-          duplicate = true;
+        if (duplicate || o == e || !m.Alive(o) || m.E(o).nsParent != x.nsParent || m.NameView(o) != m.NameView(e)) return;
+        // Same parent and name: the same path, so a repeat needs only the same element and UUID.
+        if (m.E(o).kind == x.kind && m.E(o).doc != x.doc && UuidOf(o) == UuidOf(e) && SameTag(o, e)) return;
+        // Two kinds of one category (an application and an implementation data type) in two
+        // files: one path defined twice, as parts that disagree are.
+        if (m.E(o).doc != x.doc && !SameTag(o, e)) {
+          if (otherKind == kNoElem) otherKind = o;
+          return;
+        }
+        duplicate = true;
       });
-      if (duplicate) Report(kCheckDuplicateShortName, e);
+      if (duplicate) {
+        Report(kCheckDuplicateShortName, e);
+      } else if (otherKind != kNoElem) {
+        Report(kCheckSplitConflict, e,
+               QStringLiteral("'%1' and '%2' (%3 and %4)")
+                   .arg(FileOfPart(x.doc), FileOfPart(m.E(otherKind).doc), TagText(e), TagText(otherKind)));
+      }
     }
     // required references
     switch (x.kind) {

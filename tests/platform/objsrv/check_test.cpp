@@ -148,6 +148,16 @@ TEST(ObjsrvCheck, OneModelPerRule) {
            </ELEMENTS></AR-PACKAGE>)"));
        },
        {kCheckDuplicateShortName, kCheckDuplicateShortName}},
+      {"one path, two kinds in two files",
+       [](TestingModel& t) {
+         t.model().AddDocument("a.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>Shared</SHORT-NAME><ELEMENTS>
+           <APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>Percent</SHORT-NAME></APPLICATION-PRIMITIVE-DATA-TYPE>
+           </ELEMENTS></AR-PACKAGE>)"));
+         t.model().AddDocument("b.arxml", TreeFromPackages(R"(<AR-PACKAGE><SHORT-NAME>Shared</SHORT-NAME><ELEMENTS>
+           <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>Percent</SHORT-NAME></IMPLEMENTATION-DATA-TYPE>
+           </ELEMENTS></AR-PACKAGE>)"));
+       },
+       {kCheckSplitConflict, kCheckSplitConflict}},
       {"composition containing itself directly",
        [](TestingModel& t) {
          auto comp = t.ComponentType(t.Package("P"), "Comp", 77);
