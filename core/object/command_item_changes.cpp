@@ -30,6 +30,8 @@ constexpr const char kDeleteLockedText[] =
     "The item %s cannot be deleted because it or its package is locked. Unlock it first.";
 constexpr const char kMoveLockedText[] =
     "The item %s cannot be moved because it or its package is locked. Unlock it first.";
+constexpr const char kMoveLockedContentText[] =
+    "The item %s cannot be moved because %s inside it is locked. Unlock it first.";
 constexpr const char kDeletePackageContentText[] =
     "Cannot delete package <%s>.\n\nThe package includes one or more elements:";
 // At most this many names are listed in a refusal.
@@ -71,6 +73,26 @@ bool IsLockedOrInLocked(mr::objsrv::IElement* e) {
 bool IsPackageElement(mr::objsrv::IElement* e) {
   int type = -1;
   return e && SUCCEEDED(e->GetModelTypeId(&type)) && type == mr::objsrv::kind::kPackage;
+}
+
+// The first locked element down the package's tree (its sub-packages and what they hold), or null:
+// a move of the package would move it too.
+ComPtr<mr::objsrv::IElement> LockedInside(mr::objsrv::IElement* package) {
+  ComPtr<mr::objsrv::ICollection> children;
+  if (!package || FAILED(package->GetChildrenOfKind(-1, &children)) || !children) return {};
+  int n = 0;
+  children->GetCount(&n);
+  for (int c = 1; c <= n; ++c) {
+    ComPtr<mr::objsrv::IElement> child;
+    if (FAILED(children->GetItem(c, &child)) || !child) continue;
+    if (auto pe = child.As<mr::objsrv::IPackageableElement>()) {
+      VARIANT_BOOL locked = VARIANT_FALSE;
+      if (SUCCEEDED(pe->GetLocked(&locked)) && locked != VARIANT_FALSE) return child;
+    }
+    if (IsPackageElement(child.Get()))
+      if (ComPtr<mr::objsrv::IElement> deeper = LockedInside(child.Get())) return deeper;
+  }
+  return {};
 }
 
 // Whether the package or one of its sub-packages is a default package of new elements.
@@ -312,6 +334,12 @@ bool VCommandItem::ApproveMoves() {
           ShowRefusal(FormatText(QString::fromLatin1(kMoveLockedText), {item->GetDisplayName()}));
           return false;
         }
+        if (IsPackageElement(o.Get()))
+          if (const ComPtr<mr::objsrv::IElement> locked = LockedInside(o.Get())) {
+            ShowRefusal(FormatText(QString::fromLatin1(kMoveLockedContentText),
+                                   {item->GetDisplayName(), ChangeDisplayNameOf(locked.Get())}));
+            return false;
+          }
       }
     }
   }

@@ -190,6 +190,9 @@ void VDataManager::SetModel(ComPtr<VModel> model) {
 
 void VDataManager::ClearModel() {
   ReleaseDefaultDataItems();
+  // A cut is of its workspace's elements: pasted into the next workspace it would move
+  // whatever has the same path there.
+  if (model_) ForgetCutSelection();
   model_ = nullptr;
 }
 

@@ -330,6 +330,35 @@ TEST_F(LibraryPackageTest, ACutPackageThatCannotMoveStaysWhereItIs) {
   EXPECT_EQ(Rows(PackageRow(kConstantsLibraryPackage, "/Demo/DataTypes")), QStringList{"C_DoorStateInit"});
 }
 
+// What a move of a package moves is checked down its tree: a locked element inside it keeps the
+// package where it is. A cut is of its workspace only: after a close, a paste in the workspace
+// opened next moves nothing.
+TEST_F(LibraryPackageTest, ACutPackageWithLockedContentOrOfAClosedWorkspaceDoesNotMove) {
+  const ComPtr<IElement> constants = lib_->ElementAt(PackageRow(kConstantsLibraryPackage, "/Demo/Constants"));
+  const ElementList target{lib_->ElementAt(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes"))};
+  const auto constant = LibraryElement(window_, kConstantsLibraryPackage, "C_DoorStateInit");
+  ASSERT_TRUE(constants && constant);
+  auto lockable = constant.As<mr::objsrv::IPackageableElement>();
+  ASSERT_TRUE(lockable);
+  ASSERT_EQ(lockable->SetLocked(VARIANT_TRUE), S_OK);
+  ASSERT_TRUE(app_.ExecuteItemCommand(kCmdEditCut, kNodePackage, kContextLibraryWindow, {constants}));
+  app_.ExecuteItemCommand(kCmdEditPaste, kNodePackage, kContextLibraryWindow, target);
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_TRUE(runner_.boxes[0].text.contains(u"C_DoorStateInit"_qs) && runner_.boxes[0].text.contains(u"locked"_qs))
+      << runner_.boxes[0].text.toStdString();
+  EXPECT_EQ(PathOf(constant), "/Demo/Constants/C_DoorStateInit");
+
+  ASSERT_EQ(lockable->SetLocked(VARIANT_FALSE), S_OK);
+  ASSERT_TRUE(app_.ExecuteItemCommand(kCmdEditCut, kNodePackage, kContextLibraryWindow, {constants}));
+  ASSERT_TRUE(app_.Workspace().CloseWorkspace(false));
+  ASSERT_TRUE(app_.OpenDocumentFile(demo_.Mcf(), false));
+  lib_ = window_->Library();
+  const ElementList again{lib_->ElementAt(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes"))};
+  ASSERT_TRUE(again.front());
+  EXPECT_FALSE(app_.ExecuteItemCommand(kCmdEditPaste, kNodePackage, kContextLibraryWindow, again));
+  EXPECT_EQ(PathOf(LibraryElement(window_, kConstantsLibraryPackage, "C_DoorStateInit")), "/Demo/Constants/C_DoorStateInit");
+}
+
 TEST_F(LibraryPackageTest, DeletingTheEcuDefaultPackageClearsThatDefault) {
   ComPtr<IElement> root, ecus;
   ASSERT_EQ(lib_->ElementAt(PackageRow(kDataTypesLibraryPackage, "/Demo/DataTypes"))->GetParent(&root), S_OK);
