@@ -1161,7 +1161,9 @@ QString InvalidValueTextOf(IElement* dataType) {
   return text;
 }
 
-void DescribeDataType(IElement* element, IElement* dataType, ElementDetails* d) {
+// member: the description of a record or union member, which names an array's element type
+// and an empty type reference its own way.
+void DescribeDataType(IElement* element, IElement* dataType, ElementDetails* d, bool member = false) {
   const int category = RwCategory(dataType);
   d->dtName = dataType ? RwName(dataType) : QStringLiteral("???");
   d->dtPrimitive = VReportUtils::GetCategoryText(category);
@@ -1196,6 +1198,10 @@ void DescribeDataType(IElement* element, IElement* dataType, ElementDetails* d) 
       const int elementCategory = RwCategory(elementType.Get());
       QString unused;
       VReportUtils::GetDataTypeKindTexts(elementCategory, &d->arrayDt, &d->arrayDtAbstrLvl);
+      if (member) {
+        d->arrayDt = RwName(elementType.Get());
+        d->arrayDtAbstrLvl = category == 13 ? QStringLiteral("ADT") : QStringLiteral("IDT");
+      }
       d->arrayDtPrim = VReportUtils::GetCategoryText(elementCategory);
       ComPtr<IElement> arrayElement;
       if (detail) bo::GetArrayElement(detail.Get(), &arrayElement);
@@ -1204,7 +1210,16 @@ void DescribeDataType(IElement* element, IElement* dataType, ElementDetails* d) 
     }
     case 17: {
       ComPtr<IElement> target = RwRef(detail ? detail.Get() : dataType, Prop::ReferencedType);
-      d->dtTypeRef = target ? RwName(target.Get()) : QStringLiteral("???");
+      d->dtTypeRef = target ? RwName(target.Get()) : member ? QStringLiteral("-") : QStringLiteral("???");
+      break;
+    }
+    case 10: {
+      if (!detail) break;
+      const int semantics = RwInt(detail.Get(), Prop::SizeSemantics, -1);
+      if (semantics == 0)
+        d->dtString = QStringLiteral("String with fixed size <") + QString::number(RwInt(detail.Get(), Prop::MaxTextSize, 0)) + u'>';
+      else if (semantics == 1)
+        d->dtString = QStringLiteral("String with variable size");
       break;
     }
     default:
@@ -1249,6 +1264,109 @@ void WriteElementDetails(mr::xml::Node e, const ElementDetails& d, const QString
   Set(e, "SwAddrMethod", d.swAddrMethod);
 }
 
+bool IsMemberKind(int type) {
+  return type == kind::kApplicationRecordElement || type == kind::kImplementationRecordElement ||
+         type == kind::kSubRecordElement || type == kind::kUnionElement;
+}
+
+// The members of a record or union data type, in model order.
+ElementList MembersOf(IElement* dataType) {
+  ComPtr<IElement> detail;
+  bo::GetDetail(dataType, &detail);
+  ComPtr<ICollection> members;
+  if (detail) ThrowIfFailed(bo::GetMembers(detail.Get(), &members));
+  ElementList out;
+  for (const ComPtr<IElement>& m : RwList(members.Get()))
+    if (m && IsMemberKind(RwType(m.Get()))) out.push_back(m);
+  return out;
+}
+
+void WriteRecordElementAttributes(mr::xml::Node e, const ElementDetails& m, const QString& initValue,
+                                  const ScaleEntry& s) {
+  Set(e, "RecElShortName", m.name);
+  Set(e, "RecElScaling", QString());
+  Set(e, "RecElScaledRange", QString());
+  Set(e, "RecElDTPrim", m.dtPrimitive);
+  Set(e, "RecElDTTypeRef", m.dtTypeRef);
+  Set(e, "RecElDTString", m.dtString);
+  Set(e, "RecElDTBaseType", m.dtBaseType);
+  Set(e, "RecElInitVal", initValue);
+  Set(e, "RecElInvalidVal", QStringLiteral("None"));
+  Set(e, "RecElDTName", m.dtName);
+  Set(e, "RecElDTRange", m.dtRange);
+  Set(e, "RecElDEPTRange", m.deptRange);
+  Set(e, "RecElDTOccurr", m.dtOccurr);
+  Set(e, "RecElDTAbstrLvl", m.dtAbstrLvl);
+  Set(e, "RecElCountOfScl", int(m.scales.size()));
+  Set(e, "RecElArrayDTAbstrLvl", m.arrayDtAbstrLvl);
+  Set(e, "RecElArrayDT", m.arrayDt);
+  Set(e, "RecElArrayDTPrim", m.arrayDtPrim);
+  Set(e, "RecElArrayNumElem", m.arrayNumElem);
+  Set(e, "RecElCmpSclName", s.name);
+  Set(e, "RecElCompuM", s.compuMethod);
+  Set(e, "RecElCompuMCategory", s.category);
+  Set(e, "RecElCSclDirection", s.direction);
+  Set(e, "RecElCSclIntLimit", s.internalLimit);
+  Set(e, "RecElCSclPhysLimit", s.physicalLimit);
+  Set(e, "RecElCSclBitmask", s.bitmask);
+  Set(e, "RecElCSclElIndex", s.index);
+  Set(e, "RecElCSclElSymbol", s.symbol);
+  Set(e, "RecElCSclElCategory", s.kind);
+}
+
+void WriteUnionElementAttributes(mr::xml::Node e, const ElementDetails& m, const QString& initValue,
+                                 const ScaleEntry& s) {
+  Set(e, "UnionEl_ShortName", m.name);
+  Set(e, "UnionEl_DTPrim", m.dtPrimitive);
+  Set(e, "UnionEl_InitVal", initValue);
+  Set(e, "UnionEl_DTName", m.dtName);
+  Set(e, "UnionEl_DTAbstrLvl", m.dtAbstrLvl);
+  Set(e, "UnionEl_DTOccurr", m.dtOccurr);
+  Set(e, "UnionEl_DTBaseType", m.dtBaseType);
+  Set(e, "UnionEl_DTRange", m.dtRange);
+  Set(e, "UnionEl_DEPTRange", m.deptRange);
+  Set(e, "UnionEl_CountOfCScl", int(m.scales.size()));
+  Set(e, "UnionEl_CompuM", s.compuMethod);
+  Set(e, "UnionEl_CompuMCateory", s.category);
+  Set(e, "UnionEl_CSclIntLimit", s.internalLimit);
+  Set(e, "UnionEl_CSclPhysLimit", s.physicalLimit);
+  Set(e, "UnionEl_CSclElIndex", s.index);
+  Set(e, "UnionEl_CSclElSymbol", s.symbol);
+  Set(e, "UnionEl_CSclDirection", s.direction);
+  Set(e, "UnionEl_CSclElCategory", s.kind);
+  Set(e, "UnionEl_CSclBitmask", s.bitmask);
+  Set(e, "UnionEl_ArrayDTAbstrLvl", m.arrayDtAbstrLvl);
+  Set(e, "UnionEl_ArrayDT", m.arrayDt);
+  Set(e, "UnionEl_ArrayNumElem", m.arrayNumElem);
+  Set(e, "UnionEl_TypeReference", m.dtTypeRef);
+}
+
+// A record or union data element: one entry per member (and per compu scale of the member),
+// each repeating the element's own attributes.
+void WriteMemberEntries(const HyperlinkPatternSet& patterns, const QString& name, IElement* element,
+                        IElement* dataType, bool unionType, const ElementDetails& d, const QString& portFullName,
+                        mr::xml::Node parent) {
+  for (const ComPtr<IElement>& member : MembersOf(dataType)) {
+    ComPtr<IElement> type;
+    ThrowIfFailed(bo::GetMemberType(member.Get(), &type));
+    if (!type) {
+      if (unionType) continue;
+      ThrowIfFailed(E_POINTER);
+    }
+    ElementDetails m;
+    m.name = RwName(member.Get());
+    DescribeDataType(element, type.Get(), &m, true);
+    const std::vector<ScaleEntry> entries = m.scales.empty() ? std::vector<ScaleEntry>{ScaleEntry{}} : m.scales;
+    for (const ScaleEntry& scale : entries) {
+      mr::xml::Node e = parent.AppendElement(name);
+      WriteElementDetails(e, d, portFullName, patterns);
+      if (!m.scales.empty()) WriteScaleAttributes(e, scale);
+      if (unionType) WriteUnionElementAttributes(e, m, d.initVal, scale);
+      else WriteRecordElementAttributes(e, m, d.initVal, scale);
+    }
+  }
+}
+
 }  // namespace
 
 void VReportingXmlWriter::WriteDataElement(const QString& portFullName, IElement* comSpec, Node parent,
@@ -1286,6 +1404,11 @@ void VReportingXmlWriter::WriteDataElement(const QString& portFullName, IElement
     d.enableUpdate = YesNo(RwFlag(comSpec, Prop::EnableUpdate));
   }
   const QString name = calibration ? QStringLiteral("CalibElement") : QStringLiteral("DataElement");
+  const int category = RwCategory(dataType.Get());
+  if (category == 15 || category == 16 || category == 19) {
+    WriteMemberEntries(patterns_, name, element.Get(), dataType.Get(), category == 19, d, portFullName, parent);
+    return;
+  }
   if (d.scales.empty()) {
     WriteElementDetails(parent.AppendElement(name), d, portFullName, patterns_);
     return;
