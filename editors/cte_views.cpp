@@ -20,6 +20,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/ports/port_list_pages.h"
+#include "editors/component_tables/cte_table_views.h"
 #include "editors/cte_explorer_view.h"
 #include "editors/cte_graphic_views.h"
 #include "editors/editors_strings.h"
@@ -74,11 +75,6 @@ struct VMissingView {
   int reasonId;
 };
 constexpr VMissingView kMissingViews[] = {
-    {"VCTERunnablesView", editors_cmd::kRunnableList, editors_string::kTablePageMissing},
-    {"VCTEExclusiveAreaView", editors_cmd::kExclusiveAreaList, editors_string::kTablePageMissing},
-    {"VCTEInterRunnableVarsView", editors_cmd::kInterRunnableVariableList, editors_string::kTablePageMissing},
-    {"VCTECalibrationParametersView", editors_cmd::kCalibrationParameterList, editors_string::kTablePageMissing},
-    {"VCTEPerInstanceMemoriesView", editors_cmd::kPerInstanceMemoryList, editors_string::kTablePageMissing},
     {"VCTEServiceNeedsView", editors_cmd::kServiceNeeds, editors_string::kTablePageMissing},
     {"VCTENVBlockView", editors_cmd::kNvBlockDescriptors, editors_string::kTablePageMissing},
     {"VCTEPortGroupView", editors_cmd::kPortGroupList, editors_string::kTablePageMissing}};
@@ -522,6 +518,7 @@ void RegisterComponentTypeEditorViews() {
   SetViewFactory(QStringLiteral("VCTEStructureListView"),
                  [](QWidget* p) -> QWidget* { return new VCTEStructureListView(p); });
   RegisterComponentTypeGraphicViews();
+  RegisterComponentTableViews();
   for (const VMissingView& m : kMissingViews) {
     const QString name = QString::fromLatin1(m.viewClass);
     const int reason = m.reasonId;

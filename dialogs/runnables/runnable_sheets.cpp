@@ -84,38 +84,60 @@ void FillRows(QTableWidget* table, const std::vector<QStringList>& rows) {
 
 // ---- the runnable --------------------------------------------------------------------------
 
-VRunnablePointsPropPage::VRunnablePointsPropPage(VSmartPtr<VDialogData> data, bool triggers)
-    : VMerovanDataPropPage(std::move(data), triggers ? kTriggersTemplate : kAccessPointsTemplate,
-                           triggers ? tr("Triggers") : tr("Access Points"), kPointsControls),
+template <class Page>
+VRunnablePointsPropPageOf<Page>::VRunnablePointsPropPageOf(VSmartPtr<VDialogData> data, bool triggers) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : Page(std::move(data), triggers ? kTriggersTemplate : kAccessPointsTemplate,
+           triggers ? QObject::tr("Triggers") : QObject::tr("Access Points"), kPointsControls),
       triggers_(triggers) {
-  if (auto* combo = qobject_cast<QComboBox*>(Control(kKindCombo)))
-    for (const behaviour::Kind& k : behaviour::kKinds)
-      if (k.trigger == triggers_) combo->addItem(QString::fromLatin1(k.text), k.code);
-  auto connectButton = [this](int id, void (VRunnablePointsPropPage::*handler)()) {
-    if (auto* b = qobject_cast<QPushButton*>(Control(id))) connect(b, &QPushButton::clicked, this, handler);
-  };
-  connectButton(kAdd, &VRunnablePointsPropPage::OnAdd);
-  connectButton(kEdit, &VRunnablePointsPropPage::OnEdit);
-  connectButton(kRemove, &VRunnablePointsPropPage::OnRemove);
-  connectButton(kDisabledModes, &VRunnablePointsPropPage::OnDisabledModes);
-  if (!triggers_)
-    if (QWidget* w = Control(kDisabledModes)) w->hide();
-  if (auto* table = qobject_cast<QTableWidget*>(Control(kList)))
-    connect(table, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+  Init();
 }
 
-VRunnableDlgData* VRunnablePointsPropPage::Runnable() const { return dynamic_cast<VRunnableDlgData*>(GetDlgData().Get()); }
+template <class Page>
+VRunnablePointsPropPageOf<Page>::VRunnablePointsPropPageOf(VNotifyParent* owner, bool triggers) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : Page(triggers ? kTriggersTemplate : kAccessPointsTemplate,
+           triggers ? QObject::tr("Triggers") : QObject::tr("Access Points"), kPointsControls, owner),
+      triggers_(triggers) {
+  Init();
+}
 
-VBehaviourPointDlgData* VRunnablePointsPropPage::SelectedPoint() const {
+template <class Page>
+void VRunnablePointsPropPageOf<Page>::Init() {
+  if (auto* combo = qobject_cast<QComboBox*>(this->Control(kKindCombo)))
+    for (const behaviour::Kind& k : behaviour::kKinds)
+      if (k.trigger == triggers_) combo->addItem(QString::fromLatin1(k.text), k.code);
+  auto connectButton = [this](int id, void (VRunnablePointsPropPageOf::*handler)()) {
+    if (auto* b = qobject_cast<QPushButton*>(this->Control(id)))
+      QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+  };
+  connectButton(kAdd, &VRunnablePointsPropPageOf::OnAdd);
+  connectButton(kEdit, &VRunnablePointsPropPageOf::OnEdit);
+  connectButton(kRemove, &VRunnablePointsPropPageOf::OnRemove);
+  connectButton(kDisabledModes, &VRunnablePointsPropPageOf::OnDisabledModes);
+  if (!triggers_)
+    if (QWidget* w = this->Control(kDisabledModes)) w->hide();
+  if (auto* table = qobject_cast<QTableWidget*>(this->Control(kList)))
+    QObject::connect(table, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+}
+
+template <class Page>
+VRunnableDlgData* VRunnablePointsPropPageOf<Page>::Runnable() const {
+  return dynamic_cast<VRunnableDlgData*>(this->GetDlgData().Get());
+}
+
+template <class Page>
+VBehaviourPointDlgData* VRunnablePointsPropPageOf<Page>::SelectedPoint() const {
   VRunnableDlgData* r = Runnable();
-  auto* table = qobject_cast<QTableWidget*>(Control(kList));
+  auto* table = qobject_cast<QTableWidget*>(this->Control(kList));
   if (!r || !table) return nullptr;
   const auto& list = triggers_ ? r->GetTriggers() : r->GetAccessPoints();
   const int row = table->currentRow();
   return row >= 0 && row < static_cast<int>(list.size()) && table->selectionModel()->hasSelection() ? list[row].Get() : nullptr;
 }
 
-void VRunnablePointsPropPage::UpdateButtons() {
+template <class Page>
+void VRunnablePointsPropPageOf<Page>::UpdateButtons() {
   VRunnableDlgData* r = Runnable();
   const bool locked = !r || r->IsReadOnly();
   VBehaviourPointDlgData* p = SelectedPoint();
@@ -124,19 +146,21 @@ void VRunnablePointsPropPage::UpdateButtons() {
   for (const auto& [id, on] : {std::pair{kKindCombo, !locked}, std::pair{kAdd, !locked}, std::pair{kEdit, !locked && timed},
                                std::pair{kRemove, !locked && p != nullptr},
                                std::pair{kDisabledModes, !locked && p != nullptr && triggers_}})
-    if (QWidget* w = Control(id)) w->setEnabled(on);
+    if (QWidget* w = this->Control(id)) w->setEnabled(on);
 }
 
-void VRunnablePointsPropPage::OnAdd() {
+template <class Page>
+void VRunnablePointsPropPageOf<Page>::OnAdd() {
   VRunnableDlgData* r = Runnable();
-  auto* combo = qobject_cast<QComboBox*>(Control(kKindCombo));
+  auto* combo = qobject_cast<QComboBox*>(this->Control(kKindCombo));
   const behaviour::Kind* k = combo ? behaviour::KindOf(combo->currentData().toInt()) : nullptr;
   if (!r || !k || !AddBehaviourPoints(r, *k, this)) return;
   DataToControls(true);
-  OnControlChanged();
+  this->OnControlChanged();
 }
 
-void VRunnablePointsPropPage::OnEdit() {
+template <class Page>
+void VRunnablePointsPropPageOf<Page>::OnEdit() {
   VBehaviourPointDlgData* p = SelectedPoint();
   if (!p) return;
   const bool timing = p->GetBehaviourKind().code == behaviour::code::kTiming;
@@ -147,10 +171,11 @@ void VRunnablePointsPropPage::OnEdit() {
   value = dialog.Seconds();
   p->SetModified(true);
   DataToControls(true);
-  OnControlChanged();
+  this->OnControlChanged();
 }
 
-void VRunnablePointsPropPage::OnDisabledModes() {
+template <class Page>
+void VRunnablePointsPropPageOf<Page>::OnDisabledModes() {
   VBehaviourPointDlgData* p = SelectedPoint();
   if (!p || !triggers_) return;
   VModeDisablingDependencyDlg dialog(p, this);
@@ -160,49 +185,74 @@ void VRunnablePointsPropPage::OnDisabledModes() {
   }
   if (dialog.DoModal() != IDOK || !p->IsModified()) return;
   DataToControls(true);
-  OnControlChanged();
+  this->OnControlChanged();
 }
 
-void VRunnablePointsPropPage::OnRemove() {
+template <class Page>
+void VRunnablePointsPropPageOf<Page>::OnRemove() {
   VRunnableDlgData* r = Runnable();
   VBehaviourPointDlgData* p = SelectedPoint();
   if (!r || !p) return;
   r->RemoveBehaviourPoint(p);
   DataToControls(true);
-  OnControlChanged();
+  this->OnControlChanged();
 }
 
-bool VRunnablePointsPropPage::DataToControls(bool complete) {
-  auto* d = dynamic_cast<VRunnableDlgData*>(GetDlgData().Get());
-  if (!d || !complete) return true;
+template <class Page>
+bool VRunnablePointsPropPageOf<Page>::DataToControls(bool complete) {
+  auto* d = dynamic_cast<VRunnableDlgData*>(this->GetDlgData().Get());
+  if (!complete) return true;
   std::vector<QStringList> rows;
-  for (const auto& p : triggers_ ? d->GetTriggers() : d->GetAccessPoints())
-    rows.push_back({p->GetKindCaption(), p->GetName(), p->TargetText()});
-  FillRows(qobject_cast<QTableWidget*>(Control(kList)), rows);
+  if (d)
+    for (const auto& p : triggers_ ? d->GetTriggers() : d->GetAccessPoints())
+      rows.push_back({p->GetKindCaption(), p->GetName(), p->TargetText()});
+  FillRows(qobject_cast<QTableWidget*>(this->Control(kList)), rows);
   UpdateButtons();
   return true;
 }
 
-VRunnablePropPage::VRunnablePropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kRunnableControls) {
-  for (int id : {rctl::kNameEdit, rctl::kSymbolEdit, rctl::kConcurrentCheck, rctl::kMinimumStartEdit}) WatchControl(id);
-  AcceptExchangedNumbers(Edit(rctl::kMinimumStartEdit), kNumberTextLength);
+template class VRunnablePointsPropPageOf<VMerovanDataPropPage>;
+template class VRunnablePointsPropPageOf<VMerovanDataNestedPropPage>;
+
+template <class Page>
+VRunnablePropPageOf<Page>::VRunnablePropPageOf(VSmartPtr<VDialogData> data) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : Page(std::move(data), kTemplateId, QObject::tr("Properties"), kRunnableControls) {
+  Init();
 }
 
-bool VRunnablePropPage::DataToControls(bool complete) {
-  VDialogData* d = GetDlgData().Get();
+template <class Page>
+VRunnablePropPageOf<Page>::VRunnablePropPageOf(VNotifyParent* owner) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : Page(kTemplateId, QObject::tr("Properties"), kRunnableControls, owner) {
+  Init();
+}
+
+template <class Page>
+void VRunnablePropPageOf<Page>::Init() {
+  for (int id : {rctl::kNameEdit, rctl::kSymbolEdit, rctl::kConcurrentCheck, rctl::kMinimumStartEdit}) this->WatchControl(id);
+  AcceptExchangedNumbers(this->Edit(rctl::kMinimumStartEdit), kNumberTextLength);
+}
+
+template <class Page>
+bool VRunnablePropPageOf<Page>::DataToControls(bool complete) {
+  VDialogData* d = this->GetDlgData().Get();
   if (!d || !complete) return true;
-  Edit(rctl::kNameEdit)->setText(d->GetName());
-  FieldsToControls();
+  this->Edit(rctl::kNameEdit)->setText(d->GetName());
+  this->FieldsToControls();
   return true;
 }
 
-bool VRunnablePropPage::ControlsToData(bool complete) {
-  VDialogData* d = GetDlgData().Get();
+template <class Page>
+bool VRunnablePropPageOf<Page>::ControlsToData(bool complete) {
+  VDialogData* d = this->GetDlgData().Get();
   if (!d || !complete) return true;
-  d->SetName(Edit(rctl::kNameEdit)->text());
-  return ControlsToFields();
+  d->SetName(this->Edit(rctl::kNameEdit)->text());
+  return this->ControlsToFields();
 }
+
+template class VRunnablePropPageOf<VMerovanDataPropPage>;
+template class VRunnablePropPageOf<VMerovanDataNestedPropPage>;
 
 VRunnablePropSheet::VRunnablePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
     : VMerovanDataPropSheet(data, parent) {
@@ -216,26 +266,69 @@ VRunnablePropSheet::VRunnablePropSheet(const VSmartPtr<VDialogData>& data, QWidg
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
 }
 
-// ---- areas and variables ---------------------------------------------------------------------
-
-VRunnableUsesPropPage::VRunnableUsesPropPage(VSmartPtr<VDialogData> data, bool variable)
-    : VMerovanDataPropPage(std::move(data), variable ? kVariableTemplate : kAreaTemplate, tr("Properties"),
-                           variable ? std::span<const VControlSpec>(kVariableControls) : std::span<const VControlSpec>(kAreaControls)),
-      variable_(variable) {
-  WatchControl(rctl::kNameEdit);
-  if (auto* b = qobject_cast<QPushButton*>(Control(kChangeMode)))
-    connect(b, &QPushButton::clicked, this, &VRunnableUsesPropPage::OnChangeMode);
-  if (auto* table = qobject_cast<QTableWidget*>(Control(kUsesList)))
-    connect(table, &QTableWidget::cellDoubleClicked, this, [this] { OnChangeMode(); });
-  if (variable_)
-    for (int id : {rctl::kCommunicationRadios[0], rctl::kCommunicationRadios[1], typed_element_ctl::kAccess}) WatchControl(id);
+VRunnableNestedPropSheet::VRunnableNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {
+  pages_.push_back(new VRunnablePointsNestedPropPage(owner, true));
+  accessPoints_ = new VRunnablePointsNestedPropPage(owner, false);
+  pages_.push_back(accessPoints_);
+  pages_.push_back(new VRunnableNestedPropPage(owner));
+  pages_.push_back(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+  SetNotifyProperties(true);
+  AddPages();
 }
 
-bool VRunnableUsesPropPage::DataToControls(bool complete) {
-  VDialogData* d = GetDlgData().Get();
+void VRunnableNestedPropSheet::AddPages() {
+  auto* r = dynamic_cast<VRunnableDlgData*>(GetDlgData().Get());
+  VComponentTypeDlgData* type = r ? r->GetParentComponentTypeDlgData() : nullptr;
+  const bool nv = type && type->kindCode == component_kind::kNvBlock;
+  for (VMerovanDataNestedPropPage* p : pages_)
+    if (p != accessPoints_ || !nv) AddNestedPage(p);
+}
+
+bool VRunnableNestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  AddPages();
+  return true;
+}
+
+// ---- areas and variables ---------------------------------------------------------------------
+
+template <class Page>
+VRunnableUsesPropPageOf<Page>::VRunnableUsesPropPageOf(VSmartPtr<VDialogData> data, bool variable) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : Page(std::move(data), variable ? kVariableTemplate : kAreaTemplate, QObject::tr("Properties"),
+           variable ? std::span<const VControlSpec>(kVariableControls) : std::span<const VControlSpec>(kAreaControls)),
+      variable_(variable) {
+  Init();
+}
+
+template <class Page>
+VRunnableUsesPropPageOf<Page>::VRunnableUsesPropPageOf(VNotifyParent* owner, bool variable) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : Page(variable ? kVariableTemplate : kAreaTemplate, QObject::tr("Properties"),
+           variable ? std::span<const VControlSpec>(kVariableControls) : std::span<const VControlSpec>(kAreaControls),
+           owner),
+      variable_(variable) {
+  Init();
+}
+
+template <class Page>
+void VRunnableUsesPropPageOf<Page>::Init() {
+  this->WatchControl(rctl::kNameEdit);
+  if (auto* b = qobject_cast<QPushButton*>(this->Control(kChangeMode)))
+    QObject::connect(b, &QPushButton::clicked, this, [this] { OnChangeMode(); });
+  if (auto* table = qobject_cast<QTableWidget*>(this->Control(kUsesList)))
+    QObject::connect(table, &QTableWidget::cellDoubleClicked, this, [this] { OnChangeMode(); });
+  if (variable_)
+    for (int id : {rctl::kCommunicationRadios[0], rctl::kCommunicationRadios[1], typed_element_ctl::kAccess})
+      this->WatchControl(id);
+}
+
+template <class Page>
+bool VRunnableUsesPropPageOf<Page>::DataToControls(bool complete) {
+  VDialogData* d = this->GetDlgData().Get();
   if (!d || !complete) return true;
-  Edit(rctl::kNameEdit)->setText(d->GetName());
-  FieldsToControls();
+  this->Edit(rctl::kNameEdit)->setText(d->GetName());
+  this->FieldsToControls();
   VComponentTypeDlgData* type = nullptr;
   if (auto* a = dynamic_cast<VExclusiveAreaDlgData*>(d)) type = a->GetParentComponentTypeDlgData();
   if (auto* v = dynamic_cast<VInterRunnableVarDlgData*>(d)) {
@@ -243,7 +336,7 @@ bool VRunnableUsesPropPage::DataToControls(bool complete) {
     QString typeName = select_dlg::kNoneEntry;
     if (v->GetDataType())
       if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(v->GetDataType().Get())) typeName = item->GetName(true);
-    Edit(kDataTypeEdit)->setText(typeName);
+    this->Edit(kDataTypeEdit)->setText(typeName);
   }
   std::vector<QStringList> rows;
   if (type)
@@ -252,14 +345,15 @@ bool VRunnableUsesPropPage::DataToControls(bool complete) {
       const bool known = variable_ ? use >= 0 && use < 4 : use >= 0 && use < 3;
       rows.push_back({r->GetName(), known ? QString::fromLatin1((variable_ ? kVariableModes : kAreaModes)[use]) : QString()});
     }
-  FillRows(qobject_cast<QTableWidget*>(Control(kUsesList)), rows);
-  UpdateControlStates();
+  FillRows(qobject_cast<QTableWidget*>(this->Control(kUsesList)), rows);
+  this->UpdateControlStates();
   return true;
 }
 
-void VRunnableUsesPropPage::OnChangeMode() {
-  VDialogData* d = GetDlgData().Get();
-  auto* table = qobject_cast<QTableWidget*>(Control(kUsesList));
+template <class Page>
+void VRunnableUsesPropPageOf<Page>::OnChangeMode() {
+  VDialogData* d = this->GetDlgData().Get();
+  auto* table = qobject_cast<QTableWidget*>(this->Control(kUsesList));
   if (!d || !table || d->IsReadOnly()) return;
   VComponentTypeDlgData* type = nullptr;
   if (auto* a = dynamic_cast<VExclusiveAreaDlgData*>(d)) type = a->GetParentComponentTypeDlgData();
@@ -283,14 +377,36 @@ void VRunnableUsesPropPage::OnChangeMode() {
   r->SetUsage(d, use);
   DataToControls(true);
   table->selectRow(row);
-  OnControlChanged();
+  this->OnControlChanged();
 }
 
-bool VRunnableUsesPropPage::ControlsToData(bool complete) {
-  VDialogData* d = GetDlgData().Get();
+template <class Page>
+bool VRunnableUsesPropPageOf<Page>::ControlsToData(bool complete) {
+  VDialogData* d = this->GetDlgData().Get();
   if (!d || !complete) return true;
-  d->SetName(Edit(rctl::kNameEdit)->text());
-  return ControlsToFields();
+  d->SetName(this->Edit(rctl::kNameEdit)->text());
+  return this->ControlsToFields();
+}
+
+template class VRunnableUsesPropPageOf<VMerovanDataPropPage>;
+template class VRunnableUsesPropPageOf<VMerovanDataNestedPropPage>;
+
+VRunnableUsesNestedPropSheet::VRunnableUsesNestedPropSheet(VNotifyParent* owner, bool variable)
+    : VMerovanDataNestedPropSheet(owner) {
+  pages_.push_back(new VRunnableUsesNestedPropPage(owner, variable));
+  pages_.push_back(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+  SetNotifyProperties(true);
+  AddPages();
+}
+
+void VRunnableUsesNestedPropSheet::AddPages() {
+  for (VMerovanDataNestedPropPage* p : pages_) AddNestedPage(p);
+}
+
+bool VRunnableUsesNestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  AddPages();
+  return true;
 }
 
 VExclusiveAreaPropSheet::VExclusiveAreaPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)

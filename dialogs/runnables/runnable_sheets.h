@@ -2,19 +2,37 @@
 // The sheets of a runnable (its triggers, its access points, its properties and description),
 // of an exclusive area and of an inter-runnable variable (their properties with the runnables'
 // uses of them, and the description), each over the element's dialog data as its component
-// type's dialog data loads it. OK writes the element.
+// type's dialog data loads it. OK writes the element. The pages are one class over the two page
+// bases: in their own modal sheet, or nested beside a list of the type's elements (the nested
+// sheets report their changes to the view that hosts them).
+#include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/runnables/runnable_data.h"
 
+// Runnables, areas and variables as the pages' controls name them.
+namespace runnable_page {
+inline constexpr int kTriggersTemplate = 14425, kAccessPointsTemplate = 14433;
+inline constexpr int kList = 14426;
+inline constexpr int kKindCombo = 14427, kAdd = 14428, kEdit = 14429, kRemove = 14430, kDisabledModes = 14431;
+inline constexpr int kAreaTemplate = 8276, kVariableTemplate = 8746;
+inline constexpr int kUsesList = 8277;
+inline constexpr int kDataTypeEdit = 8749;
+inline constexpr int kChangeMode = 8279;
+}  // namespace runnable_page
+
 // "Triggers" (14425) and "Access Points" (14433): the runnable's events or points, a row each
 // with the kind, the name and what it names.
-class VRunnablePointsPropPage : public VMerovanDataPropPage {
-  Q_OBJECT
+template <class Page>
+class VRunnablePointsPropPageOf : public Page {
  public:
-  static constexpr int kTriggersTemplate = 14425, kAccessPointsTemplate = 14433;
-  static constexpr int kList = 14426;
-  static constexpr int kKindCombo = 14427, kAdd = 14428, kEdit = 14429, kRemove = 14430, kDisabledModes = 14431;
-  VRunnablePointsPropPage(VSmartPtr<VDialogData> data, bool triggers);
+  static constexpr int kTriggersTemplate = runnable_page::kTriggersTemplate;
+  static constexpr int kAccessPointsTemplate = runnable_page::kAccessPointsTemplate;
+  static constexpr int kList = runnable_page::kList;
+  static constexpr int kKindCombo = runnable_page::kKindCombo, kAdd = runnable_page::kAdd,
+                       kEdit = runnable_page::kEdit, kRemove = runnable_page::kRemove,
+                       kDisabledModes = runnable_page::kDisabledModes;
+  VRunnablePointsPropPageOf(VSmartPtr<VDialogData> data, bool triggers) requires std::derived_from<Page, VMerovanDataPropPage>;
+  VRunnablePointsPropPageOf(VNotifyParent* owner, bool triggers) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool) override { return true; }
   // "Add...": the kind chosen in the combo, made as the user chooses (candidates, period).
@@ -26,21 +44,30 @@ class VRunnablePointsPropPage : public VMerovanDataPropPage {
   void OnDisabledModes();
 
  private:
+  void Init();
   VRunnableDlgData* Runnable() const;
   VBehaviourPointDlgData* SelectedPoint() const;
   void UpdateButtons();
   bool triggers_;
 };
+using VRunnablePointsPropPage = VRunnablePointsPropPageOf<VMerovanDataPropPage>;
+using VRunnablePointsNestedPropPage = VRunnablePointsPropPageOf<VMerovanDataNestedPropPage>;
 
 // "Properties" (10070): name, symbol, concurrency, least start interval.
-class VRunnablePropPage : public VMerovanDataPropPage {
-  Q_OBJECT
+template <class Page>
+class VRunnablePropPageOf : public Page {
  public:
   static constexpr int kTemplateId = 10070;
-  explicit VRunnablePropPage(VSmartPtr<VDialogData> data);
+  explicit VRunnablePropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
+  explicit VRunnablePropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
+
+ private:
+  void Init();
 };
+using VRunnablePropPage = VRunnablePropPageOf<VMerovanDataPropPage>;
+using VRunnableNestedPropPage = VRunnablePropPageOf<VMerovanDataNestedPropPage>;
 
 class VRunnablePropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
@@ -51,22 +78,26 @@ class VRunnablePropSheet : public VMerovanDataPropSheet {
 // The exclusive area's page (8276) and the inter-runnable variable's (8746): the name, for a
 // variable its data type and communication, and the runnables' uses ("Can Enter", "Runs In";
 // "Read", "Write", "Read / Write").
-class VRunnableUsesPropPage : public VMerovanDataPropPage {
-  Q_OBJECT
+template <class Page>
+class VRunnableUsesPropPageOf : public Page {
  public:
-  static constexpr int kAreaTemplate = 8276, kVariableTemplate = 8746;
-  static constexpr int kUsesList = 8277;
-  static constexpr int kDataTypeEdit = 8749;
-  static constexpr int kChangeMode = 8279;
-  VRunnableUsesPropPage(VSmartPtr<VDialogData> data, bool variable);
+  static constexpr int kAreaTemplate = runnable_page::kAreaTemplate, kVariableTemplate = runnable_page::kVariableTemplate;
+  static constexpr int kUsesList = runnable_page::kUsesList;
+  static constexpr int kDataTypeEdit = runnable_page::kDataTypeEdit;
+  static constexpr int kChangeMode = runnable_page::kChangeMode;
+  VRunnableUsesPropPageOf(VSmartPtr<VDialogData> data, bool variable) requires std::derived_from<Page, VMerovanDataPropPage>;
+  VRunnableUsesPropPageOf(VNotifyParent* owner, bool variable) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   // "Access Mode...": the selected runnable's use, chosen in "Select Access Mode".
   void OnChangeMode();
 
  private:
+  void Init();
   bool variable_;
 };
+using VRunnableUsesPropPage = VRunnableUsesPropPageOf<VMerovanDataPropPage>;
+using VRunnableUsesNestedPropPage = VRunnableUsesPropPageOf<VMerovanDataNestedPropPage>;
 
 class VExclusiveAreaPropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
@@ -78,6 +109,30 @@ class VInterRunnableVarPropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
  public:
   explicit VInterRunnableVarPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent = nullptr);
+};
+
+// The sheets beside a list of the type's runnables, areas or variables: the selected element's
+// pages as in the modal sheet; changes go to the view that hosts the sheet.
+class VRunnableNestedPropSheet : public VMerovanDataNestedPropSheet {
+ public:
+  // The "Access Points" page shows for runnables of every kind but an NV block component.
+  explicit VRunnableNestedPropSheet(VNotifyParent* owner);
+  bool RemoveAllPages() override;
+
+ private:
+  void AddPages();
+  std::vector<VMerovanDataNestedPropPage*> pages_;
+  VMerovanDataNestedPropPage* accessPoints_ = nullptr;
+};
+
+class VRunnableUsesNestedPropSheet : public VMerovanDataNestedPropSheet {
+ public:
+  VRunnableUsesNestedPropSheet(VNotifyParent* owner, bool variable);
+  bool RemoveAllPages() override;
+
+ private:
+  void AddPages();
+  std::vector<VMerovanDataNestedPropPage*> pages_;
 };
 
 // The modal sheets of stored elements (the library's "Properties"); -1 when the element is not

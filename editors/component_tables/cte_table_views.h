@@ -1,0 +1,190 @@
+#pragma once
+// The table views of a component type's internal elements: runnables, exclusive areas,
+// inter-runnable variables, calibration parameters and per-instance memories. Each lists the
+// elements of its kind by name with "New", "Delete" and "Copy" under the list, and edits the
+// selected element in its nested sheet beside it. Every command and every edit of the sheet is
+// written at once, in one change set (a command that fails part way leaves the model as it was),
+// and announced after that set is committed.
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "dialogs/sheet_views.h"
+#include "platform/gui/report_list.h"
+
+class QMenu;
+class QPushButton;
+class VComponentTypeDlgData;
+class VCTEPageStrip;
+
+namespace cte_table {
+inline constexpr int kNew = 16087, kDelete = 16089, kCopy = 16090;
+// The "New" menu of the runnables table.
+inline constexpr int kNewRunnable = 10057, kNewServerRunnables = 10053, kNewInitRunnable = 36275;
+}  // namespace cte_table
+
+class VCTETableView : public VMerovanDataNestedPropSheetView, public VSelectionNotifyListCtrl::VISelectionNotify {
+  Q_OBJECT
+ public:
+  ~VCTETableView() override;
+
+  VSelectionNotifyListCtrl* List() const { return list_; }
+  QPushButton* Button(int id) const;
+  VComponentTypeDlgData* TypeData() const;
+  // The rows' texts, top to bottom.
+  QStringList RowNames() const;
+  // Selects the single row of the name (exact) as a click would; false when there is none or the
+  // shown element refuses its input.
+  bool SelectRow(const QString& name);
+  // The dialog data of a row (null past the rows).
+  VDialogData* RowData(int row) const;
+  int GetElementKind() const { return kind_; }
+
+  // "New": a new element under a free name from the kind's base, written at once and selected.
+  virtual void OnNew();
+  // "Delete": the selected elements that may go, with their uses when the user agrees.
+  void OnDelete();
+  // "Copy": a copy of each selected element under a free name.
+  void OnCopy();
+
+  bool CanChangeSelection(int currentRow, int newRow) override;
+  void SelectionChanged() override;
+  void SelectedItemClicked() override;
+
+  void LoadContents(int reason) override;
+  void Refresh(QWidget* from, int hint, QObject* item) override;
+  void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
+  VSmartPtr<VDataItem> GetSelectedItem() override;
+
+ protected:
+  // kind: the model type id of the elements; title: the list's column; base: the name a new
+  // element starts from; selectView: the select-items target this view answers.
+  VCTETableView(int kind, const QString& title, const QString& base, int selectView, QWidget* parent);
+
+  // The element list of the type's dialog data, in its order.
+  virtual std::vector<VDialogData*> Elements() const = 0;
+  // A new element owned by the type's data with its defaults (not yet in the type's list).
+  virtual VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) = 0;
+  virtual void Enter(VComponentTypeDlgData* type, VDialogData* element) = 0;
+  virtual void Remove(VComponentTypeDlgData* type, VDialogData* element) = 0;
+  // Sets up a new element before its store (its data type); the element is in the list.
+  virtual void PrepareNew(VDialogData* element) {}
+  // What the new element is made for after its store, in the same change set.
+  virtual bool CompleteNew(VDialogData* element) { return true; }
+  // A new element with the source's values (not yet in the type's list, not stored).
+  virtual VSmartPtr<VDialogData> CopyOf(VComponentTypeDlgData* type, VDialogData* source);
+
+  void DoInitialUpdate() override;
+  // The type's data from the model again, the rows anew, the row at the same index selected.
+  void Reload();
+  // A new element named from the base, stored in one change set with the type and selected; its
+  // name, or empty when nothing was made.
+  QString CreateElement(const QString& base);
+  // The data type new elements get: the workspace's category-12 "uint16", looked up once.
+  mr::com::ComPtr<mr::objsrv::IElement> DefaultDataType();
+  QWidget* ButtonRow() const { return buttons_; }
+
+ private:
+  mr::com::ComPtr<mr::objsrv::IElement> ShownType();
+  void FillList();
+  void UpdateButtons();
+  void ShowSelected();
+  QStringList TakenNames() const;
+  // The row's element wrapped for a message.
+  VSmartPtr<VDataItem> ItemOf(VDialogData* data) const;
+  VSmartPtr<VDataItem> TypeItem() const;
+  // Runs the command's writes in one change set and commits it; on failure the set is reverted,
+  // the user told why (unless *cancelled: the user called the command off), and the type's data
+  // read again.
+  bool InOneChangeSet(const std::function<bool()>& writes, const bool* cancelled = nullptr);
+  void Broadcast(VNotifyMessage* message, bool asSender);
+  void RenameRows();
+
+  int kind_;
+  QString title_;
+  QString base_;
+  int selectView_;
+  VSelectionNotifyListCtrl* list_ = nullptr;
+  QWidget* buttons_ = nullptr;
+  VSmartPtr<VDialogData> type_;
+  mr::com::ComPtr<mr::objsrv::IElement> defaultDataType_;
+  bool defaultLooked_ = false;
+  bool busy_ = false;
+};
+
+// Runnables: "New" drops down "Runnable" and, unless the type is an NV block component,
+// "Init Runnable" (the runnable with its init event).
+class VCTERunnablesView : public VCTETableView {
+  Q_OBJECT
+ public:
+  explicit VCTERunnablesView(QWidget* parent = nullptr);
+  void OnNew() override;
+  void OnNewInitRunnable();
+  QMenu* NewMenu() const { return newMenu_; }
+
+ protected:
+  void DoInitialUpdate() override;
+  std::vector<VDialogData*> Elements() const override;
+  VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
+  void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
+  void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
+  VSmartPtr<VDialogData> CopyOf(VComponentTypeDlgData* type, VDialogData* source) override;
+
+ private:
+  QMenu* newMenu_ = nullptr;
+  bool initRunnable_ = false;
+};
+
+class VCTEExclusiveAreaView : public VCTETableView {
+  Q_OBJECT
+ public:
+  explicit VCTEExclusiveAreaView(QWidget* parent = nullptr);
+
+ protected:
+  std::vector<VDialogData*> Elements() const override;
+  VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
+  void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
+  void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
+};
+
+class VCTEInterRunnableVarsView : public VCTETableView {
+  Q_OBJECT
+ public:
+  explicit VCTEInterRunnableVarsView(QWidget* parent = nullptr);
+
+ protected:
+  std::vector<VDialogData*> Elements() const override;
+  VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
+  void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
+  void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
+  void PrepareNew(VDialogData* element) override;
+};
+
+class VCTECalibrationParametersView : public VCTETableView {
+  Q_OBJECT
+ public:
+  explicit VCTECalibrationParametersView(QWidget* parent = nullptr);
+
+ protected:
+  std::vector<VDialogData*> Elements() const override;
+  VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
+  void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
+  void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
+  void PrepareNew(VDialogData* element) override;
+};
+
+class VCTEPerInstanceMemoriesView : public VCTETableView {
+  Q_OBJECT
+ public:
+  explicit VCTEPerInstanceMemoriesView(QWidget* parent = nullptr);
+
+ protected:
+  std::vector<VDialogData*> Elements() const override;
+  VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
+  void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
+  void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
+  void PrepareNew(VDialogData* element) override;
+};
+
+// Registers the five views under their class names.
+void RegisterComponentTableViews();

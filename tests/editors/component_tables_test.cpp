@@ -1,0 +1,299 @@
+// The component type's tables in the design program on a copy of the demo workspace: each page of
+// the interface strip lists the type's elements of its kind, New, Copy and Delete write one change
+// set each and reach the saved file, and looking at the tables writes nothing.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/remote_control.h"
+#include "core/bo/data_type_categories.h"
+#include "core/bo/model_access.h"
+#include "platform/objsrv/change_set_scope.h"
+#include "core/object/data_manager.h"
+#include "dialogs/nested_sheet.h"
+#include "dialogs/runnables/behaviour_dialogs.h"
+#include "dialogs/runnables/runnable_sheets.h"
+#include "editors/component_tables/cte_table_views.h"
+#include "editors/cte_views.h"
+#include "platform/intermediate/editor_area.h"
+#include "platform/intermediate/main_window.h"
+#include "platform/objsrv/roles.h"
+#include "program/program_editors.h"
+#include "tests/app/app_fixture.h"
+#include "tests/util/scripted_runner.h"
+#include "ui/editor_frame.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+
+namespace cte_tables_test {
+
+constexpr int et_ComponentType = 8;
+constexpr int bt_ComponentType = 2;
+// The remote control's view indexes of the tables.
+constexpr int kViewRunnables = 5, kViewExclusiveAreas = 6, kViewVariables = 7, kViewParameters = 8, kViewMemories = 10;
+const QString kType = u"LightControl"_qs;
+const QString kBehaviour = u"/Demo/ComponentTypes/LightControl/LightControl_Behavior/"_qs;
+
+void Settle(int ms = 60) {
+  QTest::qWait(ms);
+  QApplication::processEvents();
+}
+
+void Keep(QWidget* w, const QString& name) {
+  if (!w) return;
+  QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  w->grab().save(QDir(folder).filePath(name + u".png"_qs));
+}
+
+// The elements of the tag in a file (a new one carries its UUID).
+int Count(const QByteArray& file, const char* tag) {
+  return int(QString::fromUtf8(file).count(QRegularExpression(u"<"_qs + QString::fromLatin1(tag) + u"[ >]"_qs)));
+}
+
+struct TablePage {
+  int view;
+  const char* viewClass;
+  int kind;
+  const char* newName;
+};
+const TablePage kPages[] = {
+    {kViewRunnables, "VCTERunnablesView", kind::kRunnable, "Runnable"},
+    {kViewExclusiveAreas, "VCTEExclusiveAreaView", kind::kExclusiveArea, "ExclusiveArea"},
+    {kViewVariables, "VCTEInterRunnableVarsView", kind::kInterRunnableVariable, "InterRunnableVariable"},
+    {kViewParameters, "VCTECalibrationParametersView", kind::kCalibrationParameter, "CalibrationParameter"},
+    {kViewMemories, "VCTEPerInstanceMemoriesView", kind::kPerInstanceMemory, "PerInstanceMemory"},
+};
+
+class ComponentTablesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
+    app_.MainWindow()->resize(1400, 800);
+    app_.MainWindow()->show();
+    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
+    ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));
+    Settle();
+  }
+  void TearDown() override {
+    SetModalDialogRunner({});
+    rc_.reset();
+  }
+  VTabEditorFrame* Frame() const {
+    return qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
+  }
+  VCTETableView* Open(int view) {
+    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, kType, view)) return nullptr;
+    Settle();
+    auto* strip = Frame() ? Frame()->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs) : nullptr;
+    return strip ? qobject_cast<VCTETableView*>(strip->GetRightPane()) : nullptr;
+  }
+  ComPtr<IElement> Element(const QString& path) {
+    ComPtr<IElement> e;
+    if (ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel()) model->FindByPath(path, &e);
+    return e;
+  }
+  // The short names of the type's elements of the kind, sorted as the list sorts them.
+  QStringList ModelNames(int k) {
+    QStringList names;
+    ComPtr<IElement> behaviour = Element(kBehaviour.chopped(1));
+    for (const ComPtr<IElement>& e : vmodel::Children(behaviour.Get(), k)) {
+      QString n;
+      e->GetShortName(&n);
+      names << n;
+    }
+    // Calibration parameters and memories of both kinds lie in lists of their own.
+    names.sort(Qt::CaseInsensitive);
+    return names;
+  }
+  QStringList Sorted(QStringList l) {
+    l.sort(Qt::CaseInsensitive);
+    return l;
+  }
+  // "Add..." of the runnable's Triggers page with the timing kind, answering the time dialog.
+  void AddTimingTrigger(VCTETableView* view, int count, const QString& unit) {
+    VMerovanDataNestedPropSheet* sheet = view->GetCurrentNestedSheet();
+    ASSERT_TRUE(sheet);
+    auto* page = dynamic_cast<VRunnablePointsNestedPropPage*>(sheet->NestedPage(0));
+    ASSERT_TRUE(page);
+    auto* combo = page->findChild<QComboBox*>(QString::number(runnable_page::kKindCombo));
+    ASSERT_TRUE(combo);
+    combo->setCurrentIndex(combo->findData(behaviour::code::kTiming));
+    SetModalDialogRunner([&](QDialog* d) {
+      auto* edit = d->findChild<QLineEdit*>(QString::number(VTimeValueDlg::kCountEdit));
+      auto* units = d->findChild<QComboBox*>(QString::number(VTimeValueDlg::kUnitCombo));
+      if (!edit || !units) return int(IDCANCEL);
+      edit->setText(QString::number(count));
+      units->setCurrentIndex(units->findText(unit));
+      d->findChild<QPushButton*>(QString::number(IDOK))->click();
+      return d->result();
+    });
+    page->OnAdd();
+    SetModalDialogRunner({});
+    Settle();
+  }
+  QString Check() {
+    QProcess checker;
+    checker.setProcessChannelMode(QProcess::MergedChannels);
+    checker.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"), {u"-d"_qs, demo_.Mcf(), u"-m"_qs, kType, u"-er"_qs});
+    if (!checker.waitForFinished(120000)) return u"timeout"_qs;
+    const QString out = QString::fromUtf8(checker.readAll());
+    return checker.exitCode() == 0 && out.contains(u"No unresolved references found."_qs) ? QString() : out;
+  }
+
+  DemoCopy demo_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  std::unique_ptr<VAppRemoteControl> rc_;
+};
+
+TEST_F(ComponentTablesTest, EachTableListsTheTypesElementsAndLookingWritesNothing) {
+  const QByteArray before = demo_.Read(u"Components.arxml"_qs);
+  for (const TablePage& p : kPages) {
+    SCOPED_TRACE(p.viewClass);
+    VCTETableView* view = Open(p.view);
+    ASSERT_TRUE(view) << "not a table";
+    EXPECT_EQ(view->objectName(), QString::fromLatin1(p.viewClass));
+    EXPECT_EQ(view->GetElementKind(), p.kind);
+    const QStringList rows = view->RowNames();
+    EXPECT_FALSE(rows.isEmpty());
+    EXPECT_EQ(Sorted(rows), ModelNames(p.kind));
+    // Every row shown in the sheet beside the list, then the first one again.
+    for (const QString& name : rows) {
+      ASSERT_TRUE(view->SelectRow(name)) << name.toStdString();
+      Settle(10);
+      ASSERT_TRUE(view->GetCurrentNestedSheet());
+      EXPECT_EQ(view->GetCurrentSheetIndex(), 1);
+      EXPECT_EQ(view->GetCurrentNestedSheet()->GetDlgData()->GetName(), name);
+    }
+    view->SelectRow(rows.front());
+    Settle();
+    Keep(Frame(), u"cte_table_"_qs + QString::fromLatin1(p.viewClass));
+  }
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(demo_.Read(u"Components.arxml"_qs), before);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+TEST_F(ComponentTablesTest, ANewRunnableWithATenMillisecondTimerReachesTheSavedFile) {
+  const QByteArray before = demo_.Read(u"Components.arxml"_qs);
+  VCTETableView* view = Open(kViewRunnables);
+  ASSERT_TRUE(view);
+  auto* runnables = qobject_cast<VCTERunnablesView*>(view);
+  ASSERT_TRUE(runnables && runnables->NewMenu());
+  // "New" drops down its menu: "Runnable" first.
+  ASSERT_EQ(runnables->NewMenu()->actions().front()->text(), u"Runnable"_qs);
+  runnables->NewMenu()->actions().front()->trigger();
+  Settle();
+  EXPECT_TRUE(view->RowNames().contains(u"Runnable"_qs));
+  ASSERT_TRUE(Element(kBehaviour + u"Runnable"_qs));
+  ASSERT_EQ(view->GetCurrentNestedSheet()->GetDlgData()->GetName(), u"Runnable"_qs);
+  AddTimingTrigger(view, 10, u"ms"_qs);
+  Keep(Frame(), u"cte_table_new_runnable"_qs);
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
+  EXPECT_EQ(Count(saved, "RUNNABLE-ENTITY"), Count(before, "RUNNABLE-ENTITY") + 1);
+  EXPECT_EQ(Count(saved, "TIMING-EVENT"), Count(before, "TIMING-EVENT") + 1);
+  EXPECT_EQ(saved.count("<PERIOD>0.01</PERIOD>"), before.count("<PERIOD>0.01</PERIOD>") + 1);
+  EXPECT_TRUE(saved.contains("LightControl_Behavior/Runnable</START-ON-EVENT-REF>"));
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  // A second one gets the next free name.
+  runnables->NewMenu()->actions().front()->trigger();
+  Settle();
+  EXPECT_TRUE(view->RowNames().contains(u"Runnable_1"_qs));
+}
+
+TEST_F(ComponentTablesTest, DeletingARunnableThatEventsStartTakesThemAlongOrIsRefused) {
+  VCTETableView* view = Open(kViewRunnables);
+  ASSERT_TRUE(view);
+  const QString runnable = kBehaviour + u"LightControl_DoorChanged"_qs;
+  const QString event = kBehaviour + u"LightControl_OnDoorState"_qs;
+  // Refused: nothing of the command is written.
+  runner_.answers = {IDNO};
+  ASSERT_TRUE(view->SelectRow(u"LightControl_DoorChanged"_qs));
+  view->OnDelete();
+  Settle();
+  EXPECT_EQ(runner_.boxes.size(), 1u) << runner_.texts.join(u"\n---\n"_qs).toStdString();
+  EXPECT_TRUE(Element(runnable));
+  EXPECT_TRUE(Element(event));
+  EXPECT_TRUE(view->RowNames().contains(u"LightControl_DoorChanged"_qs));
+  // Agreed: the runnable goes with the event that starts it.
+  runner_.answers = {IDYES};
+  ASSERT_TRUE(view->SelectRow(u"LightControl_DoorChanged"_qs));
+  view->OnDelete();
+  Settle();
+  EXPECT_FALSE(Element(runnable));
+  EXPECT_FALSE(Element(event));
+  EXPECT_FALSE(view->RowNames().contains(u"LightControl_DoorChanged"_qs));
+  EXPECT_EQ(Sorted(view->RowNames()), ModelNames(kind::kRunnable));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
+  EXPECT_FALSE(saved.contains("LightControl_DoorChanged"));
+  EXPECT_FALSE(saved.contains("LightControl_OnDoorState"));
+  EXPECT_EQ(Check(), QString());
+}
+
+TEST_F(ComponentTablesTest, NewCopyAndDeleteOfEveryTableChangeTheModel) {
+  // The workspace's value type "uint16", which new typed elements take.
+  {
+    ComPtr<IElement> package = Element(u"/Demo/DataTypes"_qs), made;
+    ASSERT_TRUE(package);
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    ASSERT_EQ(package->CreateChild(kind::kDataType, u"uint16"_qs, DataTypeCategory::kImplementationValue, &made), S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  for (const TablePage& p : kPages) {
+    SCOPED_TRACE(p.viewClass);
+    VCTETableView* view = Open(p.view);
+    ASSERT_TRUE(view);
+    const QString base = QString::fromLatin1(p.newName);
+    view->OnNew();
+    Settle();
+    ASSERT_TRUE(Element(kBehaviour + base)) << base.toStdString();
+    EXPECT_TRUE(view->RowNames().contains(base));
+    EXPECT_EQ(view->GetCurrentNestedSheet()->GetDlgData()->GetName(), base);
+    if (p.kind == kind::kInterRunnableVariable || p.kind == kind::kCalibrationParameter ||
+        p.kind == kind::kPerInstanceMemory) {
+      // New elements are typed by the workspace's uint16.
+      ComPtr<IElement> type;
+      Element(kBehaviour + base)->GetReference(mr::objsrv::Prop::DataType, &type);
+      ASSERT_TRUE(type);
+      QString name;
+      type->GetShortName(&name);
+      EXPECT_EQ(name, u"uint16"_qs);
+    }
+    // A copy of the new one under the next free name.
+    ASSERT_TRUE(view->SelectRow(base));
+    view->OnCopy();
+    Settle();
+    EXPECT_TRUE(Element(kBehaviour + base + u"_1"_qs)) << base.toStdString();
+    EXPECT_EQ(Sorted(view->RowNames()), ModelNames(p.kind));
+    // Both go in one command.
+    ASSERT_TRUE(view->SelectRow(base));
+    const int copyRow = FindListItemByText(view->List(), base + u"_1"_qs);
+    ASSERT_GE(copyRow, 0);
+    view->List()->selectionModel()->select(view->List()->Model()->index(copyRow, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    runner_.answers = {IDYES, IDYES};
+    view->OnDelete();
+    Settle();
+    EXPECT_FALSE(Element(kBehaviour + base));
+    EXPECT_FALSE(Element(kBehaviour + base + u"_1"_qs));
+    EXPECT_EQ(Sorted(view->RowNames()), ModelNames(p.kind));
+  }
+  EXPECT_EQ(Check(), QString());
+}
+
+}  // namespace cte_tables_test
