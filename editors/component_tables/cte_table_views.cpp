@@ -91,6 +91,8 @@ VCTETableView::VCTETableView(int kind, const QString& title, const QString& base
   list_->InsertColumn(0, title_, 200);
   list_->AttachSortHeader();
   list_->header()->setStretchLastSection(true);
+  // Sorted by name; a click on the header turns the order round.
+  list_->sortingSwitch = 1;
   list_->SortByColumn(0, true);
   buttons_ = new QWidget(this);
   auto* row = new QHBoxLayout(buttons_);

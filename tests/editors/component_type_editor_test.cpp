@@ -40,6 +40,7 @@
 #include "core/bo/element_operations.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/streams.h"
+#include "editors/component_tables/cte_table_views.h"
 #include "editors/cte_views.h"
 #include "editors/editors_strings.h"
 #include "editors/structure_list_view.h"
@@ -270,7 +271,11 @@ TEST_F(ComponentTypeEditorTest, ThePaneBesideTheExplorerFollowsTheSelectedProtot
   EXPECT_EQ(Strip()->GetPage(), 3);
   ASSERT_TRUE(PageView());
   EXPECT_EQ(PageView()->objectName(), u"VCTERunnablesView"_qs);
-  EXPECT_TRUE(PageView()->findChild<QLabel*>(u"reason"_qs)->text().startsWith(u"Runnable Entity List"_qs));
+  // The table of the prototype's type, not the one of the editor's composition.
+  auto* runnables = qobject_cast<VCTETableView*>(PageView());
+  ASSERT_TRUE(runnables);
+  EXPECT_EQ(runnables->RowNames(),
+            QStringList({u"LightControl_Cyclic"_qs, u"LightControl_Dim"_qs, u"LightControl_DoorChanged"_qs}));
   Keep(Frame(), "cte_interface_editor");
   // Another atomic type keeps the views and shows the new type.
   QWidget* interfaceSplitter = Explorer()->GetRightPane();
