@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/com/comerror.h"
+#include "platform/com/usable_cpus.h"
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/element.h"
@@ -57,7 +58,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   std::condition_variable changed;
   std::size_t next = 0, planned = 0;
   bool stop = false;
-  const std::size_t cores = std::max(2u, std::thread::hardware_concurrency());
+  const std::size_t cores = std::max(2u, com::UsableCpuCount());
   const std::size_t workers = n < 2 ? 0 : std::min<std::size_t>(n, cores - 1);
   auto work = [&] {
     for (;;) {

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/com/usable_cpus.h"
+
 namespace mr::xml {
 
 namespace big_array_detail {
@@ -61,7 +63,7 @@ inline void Populate(const void* p, std::size_t bytes) {
   const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(p) + bytes + kPage - 1) & ~(kPage - 1);
   // Slices of at least 4 MB each, so that a thread is worth its start.
   constexpr std::uintptr_t kSlice = std::uintptr_t{4} << 20;
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t cores = com::UsableCpuCount();
   const std::size_t threads = std::min<std::size_t>({8, cores, (end - begin + kSlice - 1) / kSlice});
   constexpr int kCollapse = 25;       // MADV_COLLAPSE (Linux 6.1)
   auto populate = [](std::uintptr_t from, std::uintptr_t to) {
