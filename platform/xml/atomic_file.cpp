@@ -1,18 +1,23 @@
 #include "platform/xml/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <mutex>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include "platform/xml/doctree.h"
 
@@ -45,11 +50,90 @@ QString TemporaryPrefix(const QString& target) {
   return fi.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".mrtmp-");
 }
 
+// The second attribute: the writer, as "<host>:<process id>", so that a later program on the same
+// host can tell a leftover of a writer that is gone from a write still under way.
+constexpr const char* kWriterMarker = "user.merovan.staged-by";
+
+QByteArray HostName() {
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0) return {};
+  return QByteArray(host);
+}
+
+QByteArray WriterText() { return HostName() + ':' + QByteArray::number(qint64(::getpid())); }
+
 void MarkTemporary(int fd, const QString& target) {
   const QByteArray name = QFile::encodeName(QFileInfo(target).fileName());
   // Best effort: a file system without extended attributes gets unmarked temporaries, which a
   // later open then leaves alone.
   (void)::fsetxattr(fd, kTemporaryMarker, name.constData(), static_cast<std::size_t>(name.size()), 0);
+  const QByteArray writer = WriterText();
+  (void)::fsetxattr(fd, kWriterMarker, writer.constData(), static_cast<std::size_t>(writer.size()), 0);
+}
+
+// The temporary files this process is writing, for the signal handler: fixed slots, since a
+// handler may neither allocate nor lock. A slot is claimed, filled, then published.
+constexpr int kSignalSlots = 64;
+struct SignalSlot {
+  std::atomic<int> state{0};  // 0 free, 1 being filled or emptied, 2 holds a path
+  char path[PATH_MAX] = {};
+};
+SignalSlot g_slots[kSignalSlots];
+std::atomic<bool> g_removeOnSignal{false};
+
+int ClaimSlot(const QByteArray& path) {
+  if (!g_removeOnSignal.load() || path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < kSignalSlots; ++i) {
+    int expected = 0;
+    if (!g_slots[i].state.compare_exchange_strong(expected, 1)) continue;
+    std::memcpy(g_slots[i].path, path.constData(), size_t(path.size()));
+    g_slots[i].path[path.size()] = 0;
+    g_slots[i].state.store(2);
+    return i;
+  }
+  return -1;
+}
+
+void ReleaseSlot(const QByteArray& path) {
+  for (int i = 0; i < kSignalSlots; ++i) {
+    if (g_slots[i].state.load() != 2 || std::strcmp(g_slots[i].path, path.constData()) != 0) continue;
+    int expected = 2;
+    if (g_slots[i].state.compare_exchange_strong(expected, 1)) g_slots[i].state.store(0);
+    return;
+  }
+}
+
+extern "C" void RemoveTemporariesAndDie(int signo) {
+  for (SignalSlot& slot : g_slots)
+    if (slot.state.load() == 2) ::unlink(slot.path);
+  ::signal(signo, SIG_DFL);
+  ::raise(signo);
+}
+
+// A marked temporary of a writer on this host that no longer runs.
+bool IsLeftoverOfEndedWriter(const QByteArray& file) {
+  char value[512];
+  const ssize_t n = ::lgetxattr(file.constData(), kWriterMarker, value, sizeof value);
+  if (n <= 0) return false;
+  const QByteArray writer(value, static_cast<qsizetype>(n));
+  const qsizetype colon = writer.lastIndexOf(':');
+  if (colon <= 0 || writer.left(colon) != HostName()) return false;
+  bool ok = false;
+  const qint64 pid = writer.mid(colon + 1).toLongLong(&ok);
+  if (!ok || pid <= 0 || pid > INT_MAX) return false;
+  return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Once per folder and process, before the first temporary file is made there.
+void RemoveLeftoversOnce(const QString& folder) {
+  static std::mutex mutex;
+  static QSet<QString> done;
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (done.contains(folder)) return;
+    done.insert(folder);
+  }
+  RemoveLeftoverTemporaries(folder);
 }
 
 void SyncFolder(const QString& folder) {
@@ -102,13 +186,16 @@ bool StageFileImpl(const QString& path, const char* bytes, std::size_t size, boo
                    QString* error) {
   QString target;
   if (!ResolveWriteTarget(path, &target, error)) return false;
+  RemoveLeftoversOnce(QFileInfo(target).absolutePath());
   QByteArray tmpl = QFile::encodeName(TemporaryPrefix(target)) + "XXXXXX";
   const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return Fail(error, QStringLiteral("%1: cannot create a temporary file: %2").arg(path, ErrnoText(errno)));
+  ClaimSlot(tmpl);
   MarkTemporary(fd, target);
   auto abandon = [&](const QString& what, int e) {
     ::close(fd);
     ::unlink(tmpl.constData());
+    ReleaseSlot(tmpl);
     return Fail(error, QStringLiteral("%1: %2: %3").arg(path, what, ErrnoText(e)));
   };
   for (std::size_t done = 0; done < size;) {
@@ -134,6 +221,7 @@ bool StageFileImpl(const QString& path, const char* bytes, std::size_t size, boo
   if (::close(fd) != 0) {
     const int e = errno;
     ::unlink(tmpl.constData());
+    ReleaseSlot(tmpl);
     return Fail(error, QStringLiteral("%1: cannot close: %2").arg(path, ErrnoText(e)));
   }
   out->target = target;
@@ -147,8 +235,11 @@ bool StageFileImpl(const QString& path, const char* bytes, std::size_t size, boo
 
 // Puts a staged file in place of its target; the folder is not synced yet.
 bool RenameStaged(const StagedFile& staged, QString* error) {
-  if (::rename(QFile::encodeName(staged.temporary).constData(), QFile::encodeName(staged.target).constData()) == 0)
+  const QByteArray temporary = QFile::encodeName(staged.temporary);
+  if (::rename(temporary.constData(), QFile::encodeName(staged.target).constData()) == 0) {
+    ReleaseSlot(temporary);
     return true;
+  }
   const int e = errno;
   return Fail(error, QStringLiteral("%1: cannot replace the file: %2").arg(staged.target, ErrnoText(e)));
 }
@@ -208,7 +299,36 @@ bool CommitStaged(const StagedFile& staged, QString* error) {
 }
 
 void DiscardStaged(const StagedFile& staged) {
-  if (!staged.temporary.isEmpty()) ::unlink(QFile::encodeName(staged.temporary).constData());
+  if (staged.temporary.isEmpty()) return;
+  const QByteArray temporary = QFile::encodeName(staged.temporary);
+  ::unlink(temporary.constData());
+  ReleaseSlot(temporary);
+}
+
+void RemoveTemporariesOnSignal() {
+  g_removeOnSignal.store(true);
+  struct sigaction action {};
+  action.sa_handler = RemoveTemporariesAndDie;
+  sigemptyset(&action.sa_mask);
+  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction old {};
+    // A signal the caller's parent set to be ignored stays ignored (a run in the background).
+    if (::sigaction(signo, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    ::sigaction(signo, &action, nullptr);
+  }
+}
+
+QStringList RemoveLeftoverTemporaries(const QString& folder) {
+  QStringList removed;
+  const QDir dir(folder);
+  for (const QString& name : dir.entryList({QStringLiteral("*.mrtmp-??????")}, QDir::Files | QDir::Hidden | QDir::System)) {
+    const QString file = dir.filePath(name);
+    const QString target = MarkedTargetName(file);
+    if (target.isEmpty() || !IsMarkedTemporaryOf(file, dir.filePath(target))) continue;
+    const QByteArray encoded = QFile::encodeName(file);
+    if (IsLeftoverOfEndedWriter(encoded) && ::unlink(encoded.constData()) == 0) removed << file;
+  }
+  return removed;
 }
 
 bool WriteFileAtomically(const QString& path, const char* bytes, std::size_t size, QString* error) {

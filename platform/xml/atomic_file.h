@@ -83,4 +83,13 @@ inline constexpr char kStagedFileMarker[] = "user.merovan.staged-for";
 // The target file name a marked temporary names (empty when it carries no marker).
 QString MarkedTargetName(const QString& temporary);
 
+// From now on an interrupt, terminate, hang-up or quit signal removes the temporary files this
+// process is writing before it ends the process as the signal would have (a console tool calls
+// it at start; signals its parent set to be ignored stay ignored).
+void RemoveTemporariesOnSignal();
+// Removes the marked temporaries in folder whose writer (a process on this host, named in a
+// second marker) no longer runs, and answers their paths; a write still under way elsewhere and
+// files of other hosts stay. Every program does this once per folder before it first writes there.
+QStringList RemoveLeftoverTemporaries(const QString& folder);
+
 }  // namespace mr::xml

@@ -3,14 +3,18 @@
 #include <QTextStream>
 
 #include <clocale>
+#include <cstdio>
 #include <exception>
 
+#include "platform/xml/atomic_file.h"
 #include "tools/MRImEx/exit_codes.h"
 #include "tools/MRImEx/imex_job.h"
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QCoreApplication app(argc, argv);
+  // An interrupted export or import leaves no temporary file beside its target.
+  mr::xml::RemoveTemporariesOnSignal();
   QTextStream out(stdout), err(stderr);
   try {
     mrimex::ImExJob job;
@@ -19,7 +23,14 @@ int main(int argc, char** argv) {
       err << "MRImEx: " << error << "\n\n" << mrimex::UsageText();
       return mrimex::kExitUsage;
     }
-    return mrimex::RunJob(job, out, err);
+    int code = mrimex::RunJob(job, out, err);
+    // Output that did not reach its reader (a full disk, a closed pipe) is a failure.
+    out.flush();
+    if ((out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) && code == mrimex::kExitOk) {
+      err << "MRImEx: the output could not be written.\n";
+      code = mrimex::kExitOutput;
+    }
+    return code;
   } catch (const std::exception& e) {
     err << "MRImEx: internal failure: " << e.what() << '\n';
   } catch (...) {

@@ -5,6 +5,9 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -229,3 +232,78 @@ TEST(FileRead, OnlyRegularFilesOfAStatedSizeAreRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A temporary file as a writer of this host with that process id leaves it.
+QString LeftTemporary(const QString& folder, const QString& target, const char* suffix, qint64 writerPid) {
+  const QString path = folder + u'/' + target + u".mrtmp-"_qs + QLatin1String(suffix);
+  Put(path, "half a file");
+  const QByteArray name = QFile::encodeName(target);
+  ::setxattr(QFile::encodeName(path).constData(), kStagedFileMarker, name.constData(), size_t(name.size()), 0);
+  if (writerPid > 0) {
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    const QByteArray writer = QByteArray(host) + ':' + QByteArray::number(writerPid);
+    ::setxattr(QFile::encodeName(path).constData(), "user.merovan.staged-by", writer.constData(), size_t(writer.size()), 0);
+  }
+  return path;
+}
+
+// The id of a process that has ended.
+qint64 EndedProcessId() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+}  // namespace
+
+// The first write into a folder removes the temporaries that ended writers of this host left
+// there; a write under way, a file of unknown writer and a user's like-named file stay.
+TEST(AtomicFile, LeftoversOfEndedWritersAreRemovedByTheNextWrite) {
+  QTemporaryDir dir;
+  const QString ended = LeftTemporary(dir.path(), u"A.arxml"_qs, "aaaaaa", EndedProcessId());
+  const QString running = LeftTemporary(dir.path(), u"B.arxml"_qs, "bbbbbb", ::getpid());
+  const QString unknown = LeftTemporary(dir.path(), u"C.arxml"_qs, "cccccc", 0);
+  const QString users = dir.filePath(u"D.arxml.mrtmp-dddddd"_qs);
+  Put(users, "the user's own");
+  ASSERT_TRUE(WriteFileAtomically(dir.filePath(u"Other.arxml"_qs), QByteArray("new")));
+  EXPECT_FALSE(QFileInfo::exists(ended));
+  for (const QString& kept : {running, unknown, users}) EXPECT_TRUE(QFileInfo::exists(kept)) << kept.toStdString();
+  EXPECT_TRUE(RemoveLeftoverTemporaries(dir.path()).isEmpty());
+}
+
+// A process that is told to end while it writes removes its temporary file and ends by the
+// signal, as it would have without the handler.
+TEST(AtomicFile, ASignalRemovesTheTemporaryFileOfAWriteUnderWay) {
+  QTemporaryDir dir;
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const QString target = dir.filePath(u"Export.arxml"_qs);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    RemoveTemporariesOnSignal();
+    StagedFile staged;
+    if (!StageFile(target, "data", 4, &staged)) ::_exit(3);
+    const QByteArray path = QFile::encodeName(staged.temporary) + '\n';
+    (void)!::write(pipeFds[1], path.constData(), size_t(path.size()));
+    for (;;) ::pause();
+  }
+  ::close(pipeFds[1]);
+  QByteArray temporary;
+  char c;
+  while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') temporary += c;
+  ::close(pipeFds[0]);
+  ASSERT_FALSE(temporary.isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(temporary)));
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(temporary)));
+  EXPECT_FALSE(QFileInfo::exists(target));
+}
