@@ -58,6 +58,7 @@ HRESULT VWorkspaceCheckReport::Load(const QString& path) {
     m.message = texts[2];
     m.description = texts[3];
     m.help = texts[4];
+    if (_xmlNode* f = FindChildElement(r, u"File"_qs)) m.file = Text(f);
     messages.append(m);
   }
   return S_OK;

@@ -13,6 +13,7 @@ struct GeneratorMessage {
   QString message;
   QString description;
   QString help;
+  QString file;              // the file of the element the message is about (empty when unknown)
   QString referenceElement;  // identity of the element the message is about
   QString contextElement;
   int referenceKind = -1;

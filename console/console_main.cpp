@@ -1,6 +1,8 @@
 #include "console/console_main.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include <QCoreApplication>
@@ -8,10 +10,15 @@
 #include "console/console_output.h"
 #include "console/console_servers.h"
 #include "platform/com/comerror.h"
+#include "platform/xml/atomic_file.h"
+#include "util/settings.h"
 
 int RunConsoleProgram(int argc, char** argv, int failureCode, const std::function<int(const QStringList&)>& run) {
   std::setlocale(LC_NUMERIC, "C");
   QCoreApplication app(argc, argv);
+  UseInstalledMachineValues();
+  // An interrupted run leaves no temporary file beside what it was writing.
+  mr::xml::RemoveTemporariesOnSignal();
   InitConsoleServers();
   QStringList args = app.arguments();
   args.removeFirst();
@@ -22,6 +29,12 @@ int RunConsoleProgram(int argc, char** argv, int failureCode, const std::functio
     PrintComError(e);
   } catch (const std::exception& e) {
     ConsoleVPrintf(QStringLiteral("internal error: %s\n"), {QString::fromUtf8(e.what())});
+  }
+  // Output that did not reach its reader is a failure, whatever the run itself answered.
+  if (const int error = ConsoleOutputError(); error != 0) {
+    std::fprintf(stderr, "%s: the output could not be written: %s\n",
+                 qPrintable(QCoreApplication::applicationName()), std::strerror(error));
+    if (exitCode == 0) exitCode = failureCode;
   }
   return exitCode;
 }

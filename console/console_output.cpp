@@ -1,5 +1,6 @@
 #include "console/console_output.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include <QDateTime>
@@ -14,6 +15,12 @@ ConsoleSink& Sink() {
   return sink;
 }
 
+// The first error of a write to standard output (errno), 0 while every write went through.
+int& OutputFailed() {
+  static int error = 0;
+  return error;
+}
+
 }  // namespace
 
 ConsoleSink SetConsoleSink(ConsoleSink sink) {
@@ -25,15 +32,20 @@ ConsoleSink SetConsoleSink(ConsoleSink sink) {
 void SetConsoleStringTable(const StringTable* table) { SetProgramStringTable(table); }
 
 void ConsoleWrite(const QString& text) {
-  if (text.isEmpty()) return;
-  const QByteArray bytes = text.toUtf8();
+  if (!text.isEmpty()) ConsoleWriteBytes(text.toUtf8());
+}
+
+void ConsoleWriteBytes(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return;
   if (Sink()) {
     Sink()(bytes);
     return;
   }
-  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-  std::fflush(stdout);
+  const bool written = std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+  if ((std::fflush(stdout) != 0 || !written) && !OutputFailed()) OutputFailed() = errno ? errno : EIO;
 }
+
+int ConsoleOutputError() { return OutputFailed(); }
 
 int ConsoleVPrintf(const QString& format, const ConsoleArgs& args) {
   const QString text = FormatText(format, args);

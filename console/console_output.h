@@ -28,6 +28,11 @@ void SetConsoleStringTable(const StringTable* table);
 
 // Writes the text unchanged.
 void ConsoleWrite(const QString& text);
+// Writes bytes as they are (a child's output, already UTF-8).
+void ConsoleWriteBytes(const QByteArray& bytes);
+// The error (errno) of the first write to standard output that failed (a full disk, a closed
+// pipe), 0 while none did: a run whose output was lost has failed.
+int ConsoleOutputError();
 // Formats and writes; returns the number of characters written.
 int ConsoleVPrintf(const QString& format, const ConsoleArgs& args = {});
 int ConsolePrintResource(int id, const ConsoleArgs& args = {});

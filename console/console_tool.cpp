@@ -27,11 +27,17 @@ bool VConsoleTool::Refuse(int id, const ConsoleArgs& args) {
   return false;
 }
 
-QString VConsoleTool::SuiteVersionText(const QString& product) {
+QString VConsoleTool::ToolBannerText(const QString& toolDescription) {
+  return FormatText(QStringLiteral("%.0s%s Version %s\n%s"),
+                    {QStringLiteral("Ostrel"), QStringLiteral(MR_PRODUCT_NAME " ") + toolDescription,
+                     QStringLiteral(MR_VERSION_TEXT), QStringLiteral("Copyright (C) Ostrel. All rights reserved.")});
+}
+
+QString VConsoleTool::SuiteVersionText() {
   const QString folder = GetProgramFolder();
   if (IsExistingFile(folder + QStringLiteral("MerovanPNT")) || IsExistingFile(folder + QStringLiteral("MRRteConfig")))
     return FormatText(QStringLiteral("%s Version %d.%d.%d"),
-                      {product, MR_VERSION_MAJOR, MR_VERSION_MINOR, MR_VERSION_PATCH});
+                      {QStringLiteral(MR_PRODUCT_NAME), MR_VERSION_MAJOR, MR_VERSION_MINOR, MR_VERSION_PATCH});
   return {};
 }
 

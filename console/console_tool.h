@@ -21,8 +21,10 @@ class VConsoleTool {
   virtual QString BannerText() const = 0;
   // Prints resource id with args and the usage text; answers false, which ends the parse.
   bool Refuse(int id, const ConsoleArgs& args);
-  // "<product> Version x.y.z" when the design program or the configurator sits beside the tool.
-  static QString SuiteVersionText(const QString& product);
+  // "Merovan Pentaro Version x.y.z" when the design program or the configurator sits beside the tool.
+  static QString SuiteVersionText();
+  // The banner: the product and tool name with the description, the version and the notice.
+  static QString ToolBannerText(const QString& toolDescription);
   // True when the argument introduces an option: "-name", or "/name" for one of knownNames.
   static bool IsOptionArgumentOf(const QString& arg, const QSet<QString>& knownNames);
 

@@ -97,6 +97,24 @@ ComPtr<mr::objsrv::IElement> FindModelObject(mr::objsrv::IModel* model, const QS
   return {};
 }
 
+namespace {
+
+// The file the element of a finding was read from (empty for a new element or none).
+QString ElementFile(mr::objsrv::IModelService* service, int kind, const QString& key) {
+  if (!service || key.isEmpty()) return {};
+  ComPtr<mr::objsrv::IModel> model;
+  ComPtr<mr::objsrv::IElement> element;
+  QString file;
+  if (FAILED(service->GetModel(&model)) || !model || FAILED(model->FindByKey(kind, key, &element)) || !element ||
+      FAILED(element->GetFileName(&file)))
+    return {};
+  return file;
+}
+
+}  // namespace
+
+QString FileHelpText(const QString& file) { return u"The element is defined in "_qs + file + u'.'; }
+
 QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element) {
   QList<GeneratorMessage> out;
   const std::vector<VCheckMessageInfo> found = CheckElementInObjectServer(service, element);
@@ -111,6 +129,8 @@ QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, 
     if (const mr::objsrv::CheckRule* rule = mr::objsrv::FindCheckRule(g.id)) g.message = QString::fromUtf8(rule->text);
     g.referenceElement = it->elementKey;
     g.referenceKind = it->elementKind;
+    g.file = ElementFile(service, it->elementKind, it->elementKey);
+    if (!g.file.isEmpty()) g.help = FileHelpText(g.file);
     out.append(g);
   }
   return out;

@@ -46,8 +46,12 @@ ObjectServerConnection LoadFilesInObjectServer(const QStringList& files);
 // The component type (72) of that name, else the ECU project (106); null when neither exists.
 mr::com::ComPtr<mr::objsrv::IElement> FindModelObject(mr::objsrv::IModel* model, const QString& name);
 
+// The help text of a finding about an element of that file.
+QString FileHelpText(const QString& file);
+
 // The model service's check of the element, everything below it and what it uses, newest first as
-// the check result lists them; levels 0 error, 1 warning, 2 information.
+// the check result lists them; levels 0 error, 1 warning, 2 information. A finding about an
+// element carries the element's file (and says so in its help text).
 QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element);
 
 // The workspace options as the object server stores them; release gives the AUTOSAR release of

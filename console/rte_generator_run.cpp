@@ -1,5 +1,7 @@
 #include "console/rte_generator_run.h"
 
+#include "console/console_output.h"
+
 #include <cstdio>
 
 #include <QProcess>
@@ -57,8 +59,7 @@ class OutputCounter {
   explicit OutputCounter(RteGeneratorOutput* counts) : counts_(counts) {}
   void Take(const QByteArray& bytes) {
     if (bytes.isEmpty()) return;
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
+    ConsoleWriteBytes(bytes);
     pending_ += bytes;
     qsizetype nl;
     while ((nl = pending_.indexOf('\n')) >= 0) {

@@ -36,12 +36,6 @@ QString StripQuotes(QString v) {
 
 }  // namespace
 
-QString GetBannerText(const QString& description) {
-  return FormatText(QStringLiteral("%.0s%s Version %s\n%s"),
-                    {QStringLiteral("Ostrel"), description, QStringLiteral(MR_VERSION_TEXT),
-                     QStringLiteral("Copyright (C) Ostrel. All rights reserved.")});
-}
-
 VGenerator::VGenerator() {
   SetConsoleStringTable(&Strings());
   programName_ = LoadResourceString(1035);
@@ -51,7 +45,7 @@ VGenerator::VGenerator() {
 bool VGenerator::IsOptionArgument(const QString& arg) { return IsOptionArgumentOf(arg, KnownOptionNames()); }
 
 QString VGenerator::BannerText() const {
-  return GetBannerText(QStringLiteral("MRSwcGen - RTE contract header and implementation template generator"));
+  return ToolBannerText(QStringLiteral("MRSwcGen - RTE contract header and implementation template generator"));
 }
 
 void VGenerator::PrintUsage() {
@@ -72,7 +66,7 @@ void VGenerator::PrintTimeStamp(bool finished) {
     Print(QStringLiteral("\nGeneration started at %s\n\n"), {ConsoleTimeText()});
 }
 
-QString VGenerator::GetToolSuiteVersionText() const { return SuiteVersionText(QStringLiteral("Merovan Tool Suite")); }
+QString VGenerator::GetToolSuiteVersionText() const { return SuiteVersionText(); }
 
 QString VGenerator::BuildUsedLibrariesText() const { return BuildConsoleUsedLibrariesText(); }
 

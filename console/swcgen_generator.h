@@ -44,7 +44,4 @@ class VGenerator : public VConsoleTool {
   QString generatorName_;
 };
 
-// "<company-less description> Version <version>\n<legal notice>" of the program.
-QString GetBannerText(const QString& description);
-
 }  // namespace swcgen

@@ -1,5 +1,6 @@
 #include "console/swcgen_run.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -177,9 +178,9 @@ class Runner {
         call.workingDirectory = QDir::tempPath();
         RteGeneratorOutput printed;
         result = RunRteGenerator(call, [this](int id, const ConsoleArgs& a) { gen_.PrintResource(id, a); }, &printed);
-        // A failed generator run counts as one error; the generator has printed its own. Its
-        // warnings count like the model's.
-        if (!result) ++errorCount_;
+        // The generator has printed its own errors: each counts once, and a failed run that
+        // printed none counts as one. Its warnings count like the model's.
+        if (!result) errorCount_ += std::max(1, printed.errors);
         warningCount_ += printed.warnings;
         if (!rteIniFound_) QFile::remove(file);
         CollectMessages();
@@ -460,7 +461,8 @@ class Runner {
       gen_.Print(QStringLiteral("[Info] RTE - Workspace checker can't be started. The file '%s' couldn't be not found."), {checker});
       return false;
     }
-    if (RunChild(checker, args) != 0) {
+    // The checker tells by its exit code whether its report holds errors; the report says which.
+    if (const int code = RunChild(checker, args); code != wspcheck::kExitClean && code != wspcheck::kExitFoundErrors) {
       gen_.Print(QStringLiteral("[Info] RTE - Workspace checker execution failed.\nCommand:%s %s"), {checker, args.join(u' ')});
       return false;
     }
@@ -505,7 +507,8 @@ class Runner {
   void ReportMessages() {
     for (const GeneratorMessage& m : report_) {
       gen_.PrintResource(1013, {LevelName(m.level), QString::number(m.id), m.description});
-      if (job_.verbose) gen_.PrintResource(1015, {m.help});
+      // A finding without help text prints no empty "Help:" block.
+      if (job_.verbose && !m.help.isEmpty()) gen_.PrintResource(1015, {m.help});
     }
     gen_.PrintTimeStamp(true);
     gen_.PrintResource(1012, {errorCount_, warningCount_});

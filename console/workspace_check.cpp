@@ -25,6 +25,7 @@ bool WriteReport(QIODevice& f, const QString& workspace, const QList<GeneratorMe
     w.writeTextElement(u"Message"_qs, m.message);
     w.writeTextElement(u"Description"_qs, m.description);
     w.writeTextElement(u"Help"_qs, m.help);
+    if (!m.file.isEmpty()) w.writeTextElement(u"File"_qs, m.file);
     w.writeEndElement();
   }
   w.writeEndElement();

@@ -91,11 +91,7 @@ VCheckerGenerator::VCheckerGenerator() {
 
 bool VCheckerGenerator::IsOptionArgument(const QString& arg) { return IsOptionArgumentOf(arg, KnownCheckerOptionNames()); }
 
-QString VCheckerGenerator::BannerText() const {
-  return FormatText(LoadResourceString(1006),
-                    {QStringLiteral("Ostrel"), QStringLiteral("MRWspChecker - workspace checker"),
-                     QStringLiteral(MR_VERSION_TEXT), QStringLiteral("Copyright (C) Ostrel. All rights reserved.")});
-}
+QString VCheckerGenerator::BannerText() const { return ToolBannerText(QStringLiteral("MRWspChecker - workspace checker")); }
 
 void VCheckerGenerator::PrintUsage() {
   Print(QStringLiteral("\n\n"));
@@ -114,7 +110,7 @@ void VCheckerGenerator::PrintTimeStamp(bool finished) {
     Print(QStringLiteral("\nExecution started at %s\n\n"), {ConsoleTimeText()});
 }
 
-QString VCheckerGenerator::GetToolSuiteVersionText() const { return SuiteVersionText(QStringLiteral("Merovan Pentaro")); }
+QString VCheckerGenerator::GetToolSuiteVersionText() const { return SuiteVersionText(); }
 
 QString VCheckerGenerator::BuildUsedLibrariesText() const { return BuildConsoleUsedLibrariesText(); }
 

@@ -171,7 +171,8 @@ class CheckerRunner final : public IDeleteNotification {
   void ReportMessages() {
     for (const GeneratorMessage& m : messages_) {
       gen_.PrintResource(1013, {SeverityLabel(m.level), QString::number(m.id), m.description});
-      if (job_.verbose) gen_.PrintResource(1015, {m.help});
+      // A finding without help text prints no empty "Help:" block.
+      if (job_.verbose && !m.help.isEmpty()) gen_.PrintResource(1015, {m.help});
     }
     gen_.PrintTimeStamp(true);
     gen_.PrintResource(1012, {errorCount_, warningCount_});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -193,14 +194,23 @@ TEST(ConsolePrograms, ContractHeadersPerComponentFolder) {
   }
 }
 
-// -V lists every library of the console tools' manifest with its found and required version.
+// -V lists every library of the console tools' manifest with its found and required version,
+// and the shared libraries loaded, each with a file that exists; both tools name the product alike.
 TEST(ConsolePrograms, VersionListsTheManifestLibraries) {
   const QRegularExpression row(QStringLiteral(R"(\n mr_objsrv {19} \| (\d+\.\d+\.\d+\.\d+) +\| (\d+\.\d+\.\d+\.\d+) +\| \S)"));
   for (const QString& program : {u"MRWspChecker"_qs, u"MRSwcGen"_qs}) {
     SCOPED_TRACE(program.toStdString());
     const Result r = RunProgram(program, {u"-V"_qs});
     EXPECT_TRUE(r.out.contains(u"Used Libraries:\n---------------\n"_qs)) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(u"\n MR4ApplicationManifest.dll   | "_qs)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"\nMerovan Pentaro Version "_qs)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"\n libQt6Core.so"_qs)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"\n libxml2.so"_qs)) << r.out.toStdString();
+    const QString table = r.out.mid(r.out.indexOf(u"------|------\n"_qs));
+    for (const QString& line : table.split(u'\n').mid(1)) {
+      if (line.trimmed().isEmpty()) continue;
+      const QString path = line.section(u" | "_qs, 3).trimmed();
+      EXPECT_TRUE(QFileInfo(path).isFile()) << line.toStdString();
+    }
     for (const char* lib : {"mr_com", "mr_xml", "mr_manifest", "mr_imex"})
       EXPECT_TRUE(r.out.contains(u"\n "_qs + QString::fromLatin1(lib).leftJustified(28) + u" | "_qs)) << lib;
     const QRegularExpressionMatch m = row.match(r.out);

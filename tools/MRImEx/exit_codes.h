@@ -5,7 +5,7 @@ enum ExitCode : int {
   kExitOk = 0,
   kExitUsage = 1,        // unknown option, missing value, unknown kind or schema name
   kExitInput = 2,        // the workspace or a file to import cannot be read
-  kExitOutput = 3,       // the export file or the workspace file cannot be written
+  kExitOutput = 3,       // the export file, the workspace file or the standard output cannot be written
   kExitConflict = 4,     // an imported element has the path of an element already in the workspace
   kExitInternal = 255,   // unexpected failure
 };

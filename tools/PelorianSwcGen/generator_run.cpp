@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include <QDir>
+#include <QSet>
 #include <QFileInfo>
 
 #include "platform/imex/output_guard.h"
@@ -85,12 +86,15 @@ int RunGenerator(const QStringList& args, QString* sink) {
   guard.ProtectWorkspace(info.settings.workspacePath);
   guard.ProtectFile(args[2]);
   int failures = 0;
+  QSet<QString> missingFolders;  // each reported once, however many files it was to hold
   std::vector<mr::xml::FileToWrite> writes;
   for (const GeneratedFile& f : GenerateFiles(info)) {
     QString folder = f.kind == GeneratedFile::ImplementationTemplate ? templateFolder : contractFolder;
     if (f.kind == GeneratedFile::PlatformHeader && !info.settings.contractHeaders) folder = templateFolder;
     const QString path = folder + f.name;
+    if (missingFolders.contains(folder)) continue;
     if (!QDir().mkpath(folder)) {
+      missingFolders.insert(folder);
       out.Line(u"Error"_qs, u"Could not create the folder '"_qs + folder + u"'."_qs);
       ++failures;
       continue;

@@ -13,7 +13,13 @@ int main(int argc, char** argv) {
   try {
     QStringList args = app.arguments();
     args.removeFirst();
-    return rtegen::RunGenerator(args);
+    int code = rtegen::RunGenerator(args);
+    // Output that did not reach its reader (a full disk, a closed pipe) is a failure.
+    if ((std::fflush(stdout) != 0 || std::ferror(stdout)) && code == rtegen::kExitSuccess) {
+      std::fputs("PelorianSwcGen: the output could not be written.\n", stderr);
+      code = rtegen::kExitErrorsReported;
+    }
+    return code;
   } catch (const std::exception& e) {
     std::fprintf(stdout, "\n[Error] RTE - Internal failure: %s\n", e.what());
   } catch (...) {

@@ -2,16 +2,12 @@
 // and writes the check report.
 //   WspChecker -d <file[,file...]> -m "<name> [<name> ...]" -o xml <report> [-ec <caller>]
 // The files are one workspace configuration file (.mcf) or AUTOSAR XML files. Exit code 0 when
-// the report was written (whatever it holds), 1 for a bad command line, an unreadable workspace
-// or a model object that does not exist, 255 for an internal failure.
-#include <clocale>
-#include <cstdio>
-#include <exception>
-
-#include <QCoreApplication>
-
+// the report was written and holds no error, 2 when it was written and holds errors, 1 for a bad
+// command line, an unreadable workspace, a model object that does not exist, a report or an output
+// that could not be written, 255 for an internal failure (console/workspace_check.h).
 #include "console/check_report.h"
-#include "console/console_servers.h"
+#include "console/console_main.h"
+#include "console/console_output.h"
 #include "console/object_server_check.h"
 #include "console/workspace_check.h"
 #include "platform/com/comerror.h"
@@ -20,10 +16,7 @@
 
 namespace {
 
-void Error(const QString& text) {
-  const QByteArray b = (u"\n[Error] WspChecker - "_qs + text + u'\n').toUtf8();
-  std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
-}
+void Error(const QString& text) { ConsoleWrite(u"\n[Error] WspChecker - "_qs + text + u'\n'); }
 
 int Run(const QStringList& args) {
   QString files, names, report;
@@ -35,12 +28,12 @@ int Run(const QStringList& args) {
     else if (a == u"-ec"_qs && i + 1 < args.size()) ++i;
     else {
       Error(u"Invalid parameter '"_qs + a + u"'. Usage: WspChecker -d <files> -m <model objects> -o xml <report>"_qs);
-      return 1;
+      return wspcheck::kExitFailure;
     }
   }
   if (files.isEmpty() || report.isEmpty()) {
     Error(u"Missing -d <files> or -o xml <report>."_qs);
-    return 1;
+    return wspcheck::kExitFailure;
   }
   const QStringList list = files.split(u',', Qt::SkipEmptyParts);
   ObjectServerConnection server;
@@ -51,16 +44,16 @@ int Run(const QStringList& args) {
     KeepUntilExit(server);
   } catch (const mr::com::ComError& e) {
     Error(e.Description());
-    return 1;
+    return wspcheck::kExitFailure;
   }
   const QStringList objects = names.split(u' ', Qt::SkipEmptyParts);
   if (objects.isEmpty()) {
     Error(u"No model object to check: give -m \"<name> [<name> ...]\"."_qs);
-    return 1;
+    return wspcheck::kExitFailure;
   }
   if (server.HoldsFile(report)) {
     Error(u"The report '"_qs + report + u"' would replace a file of the workspace; choose another file."_qs);
-    return 1;
+    return wspcheck::kExitFailure;
   }
   // The settings file, the project file, another workspace's files, a pipe or a device: the
   // same rule as every output.
@@ -68,39 +61,36 @@ int Run(const QStringList& args) {
   for (const QString& f : list) guard.ProtectFile(f);
   if (QString why; !guard.Accepts(report, &why)) {
     Error(u"The report '"_qs + report + u"' would replace a file it must not: "_qs + why + u" Choose another file."_qs);
-    return 1;
+    return wspcheck::kExitFailure;
   }
   QList<GeneratorMessage> messages;
   for (const QString& name : objects) {
     mr::com::ComPtr<mr::objsrv::IElement> object = FindModelObject(server.model.Get(), name);
     if (!object) {
       Error(u"The model object '"_qs + name + u"' does not exist."_qs);
-      return 1;
+      return wspcheck::kExitFailure;
     }
     messages += CheckInObjectServer(server.service.Get(), object.Get());
   }
   QString why;
   if (!WriteCheckReport(report, files, messages, &why)) {
     Error(u"Could not write the report '"_qs + report + u"': "_qs + why);
-    return 1;
+    return wspcheck::kExitFailure;
   }
-  return 0;
+  for (const GeneratorMessage& m : messages)
+    if (m.level == 0) return wspcheck::kExitFoundErrors;
+  return wspcheck::kExitClean;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setlocale(LC_NUMERIC, "C");
-  QCoreApplication app(argc, argv);
-  InitConsoleServers();
-  try {
-    QStringList args = app.arguments();
-    args.removeFirst();
-    return Run(args);
-  } catch (const mr::com::ComError& e) {
-    Error(e.Description());
-  } catch (const std::exception& e) {
-    Error(QString::fromUtf8(e.what()));
-  }
-  return 255;
+  return RunConsoleProgram(argc, argv, wspcheck::kExitInternal, [](const QStringList& args) {
+    try {
+      return Run(args);
+    } catch (const mr::com::ComError& e) {
+      Error(e.Description());
+    }
+    return wspcheck::kExitInternal;
+  });
 }
