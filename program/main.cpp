@@ -12,6 +12,19 @@
 #include "diagram_views/main_window_messages.h"
 #include "program/program_editors.h"
 #include "util/gui/qt_message_box_runner.h"
+#include "util/settings.h"
+
+namespace {
+
+// A display someone can look at: an X or Wayland display, and no platform that draws nowhere.
+bool VisibleDisplay() {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.startsWith("offscreen") || platform.startsWith("minimal")) return false;
+  return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+         (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland"));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "");
@@ -21,8 +34,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) args.append(QString::fromLocal8Bit(argv[i]));
     VMRCommandLineInfo probe;
     probe.Parse(args);
-    bool display = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
-                   qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    // An empty variable names no display either.
+    bool display = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                   !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (probe.runEmbedded && !display) {
       // The bus starts runs for automation with its own environment, often without a display: such
       // a run draws its window and editors offscreen, so that its client finds them all the same.
@@ -30,13 +44,15 @@ int main(int argc, char** argv) {
       display = true;
       std::fputs("MerovanPNT: no display; the run for automation works offscreen.\n", stderr);
     }
-    // A run for automation has its (hidden) window and editors.
-    const bool windowed = (!IsSilentRun(probe) || probe.runEmbedded) && display;
+    // A run for automation has its (hidden) window and editors. The usage goes in a box only where
+    // someone can see and close it; otherwise (no display, or an offscreen one) it is printed.
+    const bool windowed = (!IsSilentRun(probe) || probe.runEmbedded) && display && !(probe.help && !VisibleDisplay());
     std::unique_ptr<QCoreApplication> qapp;
     if (windowed) qapp = std::make_unique<QApplication>(argc, argv);
     else qapp = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("MerovanPNT"));
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+    UseInstalledMachineValues();
     if (!IsSilentRun(probe) && !display && !probe.help && SelectJob(probe) != VJob::Register &&
         SelectJob(probe) != VJob::Unregister) {
       std::fputs("MerovanPNT: no display (DISPLAY or WAYLAND_DISPLAY) to show the main window on.\n", stderr);

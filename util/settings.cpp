@@ -1,6 +1,7 @@
 #include "util/settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
@@ -71,6 +72,14 @@ bool Sync(QSettings& s) {
 }
 
 }  // namespace
+
+void UseInstalledMachineValues() {
+  if (!QCoreApplication::instance()) return;
+  const QString folder = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../etc/xdg"));
+  const auto [org, app] = FamilyNames(Id().registryKey);
+  if (QFileInfo::exists(folder + u'/' + org + u'/' + app + QStringLiteral(".ini")))
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, folder);
+}
 
 void SetSettingsIdentity(const QString& registryKey, const QString& profileName) {
   Id().registryKey = registryKey;

@@ -8,6 +8,13 @@
 
 #include <cstdint>
 
+// An installed program's machine values: cmake --install writes them (installation time and
+// folder) to <prefix>/etc/xdg, beside the programs' folder <prefix>/bin, where the system scope
+// does not look by default. When that file exists the system scope reads there instead; a
+// program run from its build folder keeps the system's own (/etc/xdg). Called once at start-up,
+// after the application object exists.
+void UseInstalledMachineValues();
+
 // Registry key and profile name that the application shell sets before any settings function
 // runs (defaults "Ostrel\\Merovan" and "MerovanPNT4").
 void SetSettingsIdentity(const QString& registryKey, const QString& profileName);
