@@ -20,8 +20,8 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
   exit 1
 fi
 
-for p in MerovanPNT MRSwcGen MRWspChecker MRImEx PelorianSwcGen WspChecker; do
-  [ -x "$prefix/bin/$p" ] || fail "bin/$p is not installed"
+for p in bin/MerovanPNT bin/MRSwcGen bin/MRWspChecker bin/MRImEx bin/PelorianSwcGen bin/WspChecker Reporting/rg; do
+  [ -x "$prefix/$p" ] || fail "$p is not installed"
 done
 
 execs=0

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The README's first steps on a copy of samples/project: a new workspace from the project file,
+# its ECU extract read in, AUTOSAR XML files of one's own listed in it, then checked and
+# generated for.
+#   first_steps_test.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+bin="${1:?build dir}/bin"
+src=${2:?source dir}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data"
+fails=0
+step() {
+  local what=$1
+  shift
+  if ! out=$("$@" 2>&1); then echo "first_steps_test: $what failed: $out"; fails=$((fails + 1)); fi
+}
+cp -r "$src/samples/project" "$work/MyEcu"
+step "-n" env QT_QPA_PLATFORM=offscreen timeout 60 "$bin/MerovanPNT" -n "$work/MyEcu/DemoEcu.mpa"
+[ -f "$work/MyEcu/DemoEcu.mcf" ] || { echo "first_steps_test: -n made no DemoEcu.mcf"; fails=$((fails + 1)); }
+step "-s" env QT_QPA_PLATFORM=offscreen timeout 60 "$bin/MerovanPNT" -s "$work/MyEcu/DemoEcu.mpa"
+grep -q "EcuExtract.arxml" "$work/MyEcu/DemoEcu.mcf" || { echo "first_steps_test: -s did not list the extract"; fails=$((fails + 1)); }
+step "MRImEx -if" "$bin/MRImEx" -d "$work/MyEcu/DemoEcu.mcf" -if "$src/samples/DataTypes.arxml" \
+  -if "$src/samples/PortInterfaces.arxml" -if "$src/samples/Components.arxml"
+step "MRWspChecker" "$bin/MRWspChecker" -d "$work/MyEcu/DemoEcu.mcf" -m LightControl
+step "MRSwcGen" "$bin/MRSwcGen" -d "$work/MyEcu/DemoEcu.mcf" -m LightControl -g c -g i -o "$work/MyEcu/Rte"
+[ -f "$work/MyEcu/Rte/Rte_LightControl.h" ] || { echo "first_steps_test: no contract header"; fails=$((fails + 1)); }
+[ $fails -eq 0 ] && echo "first_steps_test: ok"
+exit $((fails > 0))
