@@ -15,6 +15,9 @@ TEST(ReadmeExamples, RunAsShown) {
     // The design program's examples open a window or name a project file of the reader's own;
     // its jobs have tests of their own.
     if (line.startsWith(u"    build/bin/MerovanPNT"_qs)) continue;
+    // The first steps work on a copy of samples/project, one after the other:
+    // tests/program/first_steps_test.sh runs them so.
+    if (line.contains(u"~/MyEcu"_qs)) continue;
     QString command = line.section(u'#', 0, 0).trimmed();
     // The examples write to /tmp; here they write to a folder of their own.
     command.replace(u"/tmp/"_qs, dir.path() + u'/');
