@@ -323,7 +323,12 @@ void OnEntityReference(void* ctx, const xmlChar* name) {
   Of(ctx)->Fail(QStringLiteral("entity references are not allowed (&%1;)").arg(QString::fromUtf8(reinterpret_cast<const char*>(name))));
 }
 
-void IgnoreStructuredError(void*, xmlErrorPtr) {}
+// The first error refuses the file: the parse stops there. Going on would report every later
+// fault, and the parser copies all of an open construct into each report (a comment that never
+// closes, with a "--" in every line, would cost time in the square of its size).
+void StopAtFirstError(void*, xmlErrorPtr e) {
+  if (e && e->level >= XML_ERR_ERROR && e->ctxt) xmlStopParser(static_cast<xmlParserCtxtPtr>(e->ctxt));
+}
 
 void InitHandler(xmlSAXHandler& h) {
   std::memset(&h, 0, sizeof h);
@@ -338,7 +343,7 @@ void InitHandler(xmlSAXHandler& h) {
   h.comment = OnComment;
   h.processingInstruction = OnPI;
   h.reference = OnEntityReference;
-  h.serror = IgnoreStructuredError;
+  h.serror = StopAtFirstError;
 }
 
 QString MessageOf(const xmlError* e) {
