@@ -20,6 +20,7 @@
 #include "bench/common/measured_run.h"
 
 #include "app/application.h"
+#include "platform/imex/mcf_file.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
 #include "util/message_box_runner.h"
@@ -28,6 +29,11 @@ namespace {
 
 using bench::Measure;
 using bench::RunMeasured;
+using mr::imex::McfFile;
+using mr::imex::McfFileRef;
+using mr::imex::ReadError;
+using mr::imex::ReadMcfFile;
+using mr::imex::ResolveMcfPath;
 
 using Clock = std::chrono::steady_clock;
 
@@ -103,10 +109,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   const Measure pnt = RunMeasured(QCoreApplication::applicationFilePath(), {u"--open"_qs, mcf}, false);
-  // The checker checks one model object: the first application component type of the files.
+  // The checker checks one model object: the first application component type of the files the
+  // workspace lists.
   QString component;
-  for (const QFileInfo& f : QDir(QFileInfo(mcf).absolutePath() + u"/arxml"_qs).entryInfoList({u"*.arxml"_qs})) {
-    QFile file(f.absoluteFilePath());
+  McfFile listed;
+  ReadError readError;
+  if (!ReadMcfFile(mcf, &listed, &readError)) {
+    std::fprintf(stderr, "bench_app: %s\n", qPrintable(readError.Text()));
+    return 1;
+  }
+  for (const McfFileRef& ref : listed.fileRefs) {
+    QFile file(ResolveMcfPath(mcf, ref.arxml));
     if (!file.open(QIODevice::ReadOnly)) continue;
     static const QRegularExpression first(u"<APPLICATION-SW-COMPONENT-TYPE[^>]*>\\s*<SHORT-NAME>([^<]+)<"_qs);
     const QRegularExpressionMatch m = first.match(QString::fromUtf8(file.read(1 << 20)));
@@ -114,6 +127,10 @@ int main(int argc, char** argv) {
       component = m.captured(1);
       break;
     }
+  }
+  if (component.isEmpty()) {
+    std::fprintf(stderr, "bench_app: the workspace has no application component type for the checker to compare with\n");
+    return 1;
   }
   const Measure checker = RunMeasured(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"),
                                       {u"-d"_qs, mcf, u"-er"_qs, u"-m"_qs, component}, true);

@@ -6,10 +6,14 @@
 // one prototype made elsewhere while it is open (goal: under 100 ms). Prints the median
 // and the worst of the runs and the machine's load average beside them.
 //   QT_QPA_PLATFORM=offscreen editor_bench [prototypes] [runs]   (default 500, 10)
+//   QT_QPA_PLATFORM=offscreen editor_bench --workspace WORKSPACE.mcf COMPOSITION-PATH [runs]
+//     the page of a composition of a workspace opened from its files (as scripts/make-big-workspace
+//     --composition 500 writes it: /BigCompositions/Comp500), each run on the workspace opened anew
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -24,7 +28,9 @@
 #include "graphics/diagram/structure_sheets.h"
 #include "graphics/diagram/symbols.h"
 #include "diagram_views/sheet_tab_window.h"
+#include "platform/imex/persistence.h"
 #include "platform/objsrv/init.h"
+#include "platform/objsrv/model.h"
 #include "platform/objsrv/testing_model.h"
 #include "ui/editor_doc.h"
 
@@ -100,9 +106,43 @@ std::size_t OpenPage(VComponentTypeEditorDoc* doc, double* ms, bool store, const
 
 }  // namespace
 
+// --workspace: the first sheet of the composition's page, the workspace opened anew for each run.
+int OnWorkspace(const QString& mcf, const QString& path, int runs) {
+  mr::objsrv::InitObjectServer();
+  mr::imex::InitImex();
+  InitDiagramClasses();
+  std::printf("structure editor of %s in %s, load %s\n", qPrintable(path), qPrintable(mcf), EditorLoadAverage().toLatin1().constData());
+  EditorTimes first;
+  std::size_t shown = 0;
+  for (int i = 0; i < runs; ++i) {
+    auto model = mr::objsrv::Model::Create();
+    if (FAILED(model->Open(mcf, QString(), 0))) {
+      std::fprintf(stderr, "editor_bench: the workspace did not open\n");
+      return 1;
+    }
+    mr::com::ComPtr<mr::objsrv::IElement> composition;
+    if (model->FindByPath(path, &composition) != S_OK) {
+      std::fprintf(stderr, "editor_bench: no composition %s\n", qPrintable(path));
+      return 1;
+    }
+    auto* doc = new VComponentTypeEditorDoc;
+    doc->SetBusinessObject(composition);
+    double ms = 0;
+    shown = OpenPage(doc, &ms, false);
+    first.ms.push_back(ms);
+    delete doc;
+    VGraphicSheetModelRegistry::Instance().ClearCache();
+  }
+  std::printf("symbols on the first sheet: %zu\n", shown);
+  EditorReport("open on the workspace: first sheet drawn", first, 500);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  if (argc >= 4 && std::string(argv[1]) == "--workspace")
+    return OnWorkspace(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), argc > 4 ? std::atoi(argv[4]) : 3);
   const int n = argc > 1 ? std::atoi(argv[1]) : 500;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 10;
   mr::objsrv::InitObjectServer();

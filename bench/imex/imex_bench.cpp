@@ -1,7 +1,11 @@
 // Load and save of a large workspace side by side with a bare libxml2 streaming pass over the
 // same files (xmllint --stream --noout). Prints times, ratios and peak memory.
-// Usage: imex_bench <workspace.mcf> [--check] [--open-only]   (make one with scripts/make-big-workspace)
+// Usage: imex_bench <workspace.mcf> [--check] [--open-only] [--save-one PATH]
+//   (make one with scripts/make-big-workspace)
 // --open-only times the object-server open alone (for a profiler's view of it).
+// --save-one PATH opens a copy of the workspace, deletes the element at PATH and saves in place:
+//   the save's time and extra peak memory beside the bare pass over the changed file, and whether
+//   the file lost exactly the element's bytes.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_writer.h"
@@ -32,16 +38,109 @@ long PeakRssKb() {
 
 double Seconds(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e9; }
 
+// The peak resident memory since the last ResetPeak (VmHWM), in KiB.
+long HighWaterKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+double BarePass(const QStringList& files) {
+  QElapsedTimer t;
+  t.start();
+  QProcess lint;
+  lint.start(QStringLiteral("xmllint"), QStringList{QStringLiteral("--stream"), QStringLiteral("--noout")} + files);
+  if (!lint.waitForFinished(-1) || lint.exitCode() != 0) return -1;
+  return Seconds(t);
+}
+
+// --save-one: one element deleted and the workspace saved in place, on a copy of it.
+int SaveOne(const QString& mcfPath, const QString& elementPath) {
+  QTemporaryDir copy;
+  const QString from = QFileInfo(mcfPath).absolutePath();
+  if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), from + QStringLiteral("/."), copy.path()}) != 0) {
+    std::fprintf(stderr, "the workspace could not be copied\n");
+    return 1;
+  }
+  const QString mcf = copy.filePath(QFileInfo(mcfPath).fileName());
+  InitImex();
+  auto model = mr::objsrv::Model::Create();
+  if (FAILED(model->Open(mcf, QString(), 0))) {
+    std::fprintf(stderr, "open through the object server failed\n");
+    return 1;
+  }
+  mr::com::ComPtr<mr::objsrv::IElement> e;
+  if (model->FindByPath(elementPath, &e) != S_OK) {
+    std::fprintf(stderr, "no element %s\n", qPrintable(elementPath));
+    return 1;
+  }
+  std::vector<QByteArray> before;
+  for (int i = 0; i < model->DocumentCount(); ++i) before.push_back(FileBytes(model->DocumentPath(i)));
+  if (FAILED(e->Delete())) {
+    std::fprintf(stderr, "the delete was refused\n");
+    return 1;
+  }
+  e = nullptr;
+  ResetPeak();
+  const long rssAtSave = HighWaterKb();
+  QElapsedTimer t;
+  t.start();
+  if (FAILED(model->Save())) {
+    std::fprintf(stderr, "the save failed\n");
+    return 1;
+  }
+  const double save = Seconds(t);
+  const long extraKb = HighWaterKb() - rssAtSave;
+  for (int i = 0; i < model->DocumentCount(); ++i) {
+    const QByteArray after = FileBytes(model->DocumentPath(i));
+    if (after == before[static_cast<std::size_t>(i)]) continue;
+    const QByteArray& old = before[static_cast<std::size_t>(i)];
+    qsizetype head = 0, tail = 0;
+    while (head < after.size() && after[head] == old[head]) ++head;
+    while (tail < after.size() - head && after[after.size() - 1 - tail] == old[old.size() - 1 - tail]) ++tail;
+    // The common head may have eaten the removed markup's "<": move it back.
+    while (head > 0 && tail + head < old.size() && old[head - 1] == old[old.size() - tail - 1] && old[head] != '<') {
+      --head;
+      ++tail;
+    }
+    const QByteArray removed = old.mid(head, old.size() - head - tail);
+    const QByteArray added = after.mid(head, after.size() - head - tail);
+    if (!added.isEmpty() || !removed.startsWith('<') || !removed.endsWith('>'))
+      std::printf("taken out: %s...%s\nput in: \"%s\"\n", removed.left(80).constData(), removed.right(80).constData(),
+                  added.left(200).constData());
+    const double bare = BarePass({model->DocumentPath(i)});
+    std::printf("changed file %s: %.1f MB; %lld bytes taken out (%s)\n", qPrintable(QFileInfo(model->DocumentPath(i)).fileName()),
+                old.size() / 1e6, static_cast<long long>(removed.size()),
+                added.isEmpty() && removed.startsWith('<') && removed.endsWith('>')
+                    ? "only the element's markup"
+                    : "more than the element");
+    std::printf("bare streaming parse of it (xmllint --stream): %.3f s\n", bare);
+    std::printf("save in place after one delete: %.3f s  ratio %.2f; extra peak %.1f MB (%.2fx the file)\n", save,
+                bare > 0 ? save / bare : 0.0, extraKb / 1e3, extraKb * 1e3 / static_cast<double>(old.size()));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() < 2) {
-    std::fprintf(stderr, "usage: imex_bench <workspace.mcf> [--check] [--open-only]\n");
+    std::fprintf(stderr, "usage: imex_bench <workspace.mcf> [--check] [--open-only] [--save-one PATH]\n");
     return 1;
   }
   const QString mcfPath = QFileInfo(args[1]).absoluteFilePath();
+  if (const qsizetype at = args.indexOf(QStringLiteral("--save-one")); at > 0 && at + 1 < args.size())
+    return SaveOne(mcfPath, args[at + 1]);
   const bool check = args.contains(QStringLiteral("--check"));
   const bool openOnly = args.contains(QStringLiteral("--open-only"));
   const long rssBefore = PeakRssKb();

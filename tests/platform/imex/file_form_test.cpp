@@ -150,6 +150,40 @@ TEST_P(FileFormSave, AddedElementsFollowTheirNeighbours) {
   for (const SchemaIssue& i : CheckAgainstSchema(t, r.version->bit)) ADD_FAILURE() << i.text.toStdString();
 }
 
+// A compact file keeps its form where an element goes: deleting the last element of a package
+// or of a list takes out its bytes and nothing else (the end tags after it stay on their line).
+// The file as some tools write it: a line break after the declaration only, no comments.
+TEST(FileFormDelete, TheLastElementOfACompactListTakesOnlyItsBytes) {
+  InitImex();
+  QByteArray compact = FormFixture("compact.arxml");
+  compact = Replaced(Replaced(Replaced(compact, "?><AUTOSAR", "?>\n<AUTOSAR"), "<!-- vehicle data, as the other tool keeps it -->", ""),
+                     "<!-- yaw follows -->", "") + "\n";
+  struct Case {
+    const char* path;
+    const char* begin;  // the start of the element's bytes: the last of the tag in the file
+    const char* end;
+    const char* after;  // what follows it
+  };
+  for (const Case& c : {Case{"/Interfaces/iVehicleData", "<SENDER-RECEIVER-INTERFACE ", "</SENDER-RECEIVER-INTERFACE>",
+                             "</ELEMENTS></AR-PACKAGE>"},
+                        Case{"/Interfaces/iVehicleData/Yaw", "<VARIABLE-DATA-PROTOTYPE ", "</VARIABLE-DATA-PROTOTYPE>",
+                             "</DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>"}}) {
+    SCOPED_TRACE(c.path);
+    const QByteArray end = c.end;
+    const qsizetype from = compact.lastIndexOf(c.begin), to = compact.lastIndexOf(end) + end.size();
+    ASSERT_GT(from, 0);
+    ASSERT_TRUE(compact.mid(to).startsWith(c.after));
+    FormWorkspace ws(compact);
+    mr::com::ComPtr<Model> model = Model::Create();
+    ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    mr::com::ComPtr<mr::objsrv::IElement> e;
+    ASSERT_EQ(model->FindByPath(QString::fromUtf8(c.path), &e), S_OK);
+    ASSERT_EQ(e->Delete(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    EXPECT_EQ(FormFileBytes(ws.file).toStdString(), (compact.left(from) + compact.mid(to)).toStdString());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, FileFormSave,
                          ::testing::Values("tabs_crlf.arxml", "spaces4.arxml", "flat_lines.arxml", "compact.arxml"));
 
