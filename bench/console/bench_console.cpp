@@ -53,8 +53,15 @@ int main(int argc, char** argv) {
               qint64(ws.Files().size()), qint64(names.size()));
   if (names.isEmpty()) return 1;
   const QString bin = QStringLiteral(MR_BINARY_DIR "/bin/");
-  Print("MRWspChecker -er -m <one component type>",
-        RunMeasured(bin + u"MRWspChecker"_qs, {u"-d"_qs, mcf, u"-er"_qs, u"-m"_qs, names.first()}));
+  // The practical limit: one bare streaming pass over the same files.
+  QStringList xmllint{u"--stream"_qs, u"--noout"_qs};
+  for (const QString& f : ws.Files()) xmllint << f;
+  const Measure bare = RunMeasured(u"/usr/bin/xmllint"_qs, xmllint);
+  Print("bare streaming pass (xmllint --stream)", bare);
+  const Measure checker = RunMeasured(bin + u"MRWspChecker"_qs, {u"-d"_qs, mcf, u"-er"_qs, u"-m"_qs, names.first()});
+  Print("MRWspChecker -er -m <one component type>", checker);
+  if (bare.seconds > 0) std::printf("  %.2fx the bare pass\n", checker.seconds / bare.seconds);
+  Measure one;
   // 1, 100, 1,000 and 10,000 component types, as far as the workspace has them, and all of them.
   QList<qsizetype> counts;
   for (qsizetype n : {qsizetype(1), qsizetype(100), qsizetype(1000), qsizetype(10000), names.size()})
@@ -65,6 +72,15 @@ int main(int argc, char** argv) {
                                                          u"c"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs, out.path()});
     const std::string label = "MRSwcGen -g c -g i, " + std::to_string(n) + " component types";
     Print(label.c_str(), m, int(n));
+    if (n == 1) {
+      one = m;
+      if (bare.seconds > 0) std::printf("  %.2fx the bare pass\n", m.seconds / bare.seconds);
+    } else if (one.seconds > 0 && one.peakKb > 0) {
+      // The growth: what each component type beyond the first adds, and the peak beside the
+      // one-component run's.
+      std::printf("  %.3f ms per component type beyond the first; peak %.2fx the one-component run's\n",
+                  1000.0 * (m.seconds - one.seconds) / double(n - 1), double(m.peakKb) / double(one.peakKb));
+    }
   }
   return 0;
 }
