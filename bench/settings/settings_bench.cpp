@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
+
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -32,6 +35,14 @@ void BM_ParseSettings(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseSettings)->Arg(8000)->Arg(80000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
+// The resident set now (kB), from /proc/self/statm.
+long ResidentKb() {
+  QFile f(QStringLiteral("/proc/self/statm"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = f.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
 double ParseSeconds(int keys) {
   const QByteArray text = SettingsText(keys);
   double best = 1e9;
@@ -45,6 +56,22 @@ double ParseSeconds(int keys) {
   return best;
 }
 
+// The memory a store takes for a file of many small sections (400,000 of one key each, about
+// 5.5 MB), as the growth of the process's resident set while it parses, against the file's size.
+void ReportManySectionsMemory() {
+  QByteArray text;
+  for (int i = 0; i < 400000; ++i) text += "[S" + QByteArray::number(i) + "]\nK=" + QByteArray::number(i) + "\n";
+  const long before = ResidentKb();
+  {
+    mr::imex::SettingsStore store;
+    store.Parse(text);
+    const long during = ResidentKb();
+    std::printf("settings store of 400,000 sections: file %.1f MB, store %.1f MB (%.1f times the file)\n",
+                static_cast<double>(text.size()) / 1e6, static_cast<double>(during - before) / 1e3,
+                static_cast<double>(during - before) * 1e3 / static_cast<double>(text.size()));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,5 +83,6 @@ int main(int argc, char** argv) {
   std::printf("settings parse: 8,000 keys %.1f ms, 80,000 keys %.1f ms (ratio %.1f), 160,000 keys %.1f ms (ratio to "
               "80,000: %.1f, linear: 2)\n",
               small * 1e3, large * 1e3, large / small, larger * 1e3, larger / large);
+  ReportManySectionsMemory();
   return 0;
 }

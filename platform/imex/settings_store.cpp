@@ -57,34 +57,36 @@ bool SettingsStore::Load(const QString& path, QString* error, QByteArray* raw) {
   return true;
 }
 
-SettingsStore::Section& SettingsStore::SectionFor(const QString& name) {
-  if (auto it = sectionIndex_.constFind(name); it != sectionIndex_.constEnd()) return sections_[*it];
+qsizetype SettingsStore::SectionFor(const QString& name) {
+  if (auto it = sectionIndex_.constFind(name); it != sectionIndex_.constEnd()) return *it;
   sectionIndex_.insert(name, sections_.size());
-  sections_.append(Section{name, {}, {}});
-  return sections_.last();
+  sections_.append(Section{name, {}});
+  return sections_.size() - 1;
 }
 
-bool SettingsStore::Put(Section& section, const QString& key, const QString& value) {
-  if (auto it = section.keys.constFind(key); it != section.keys.constEnd()) {
-    QString& old = section.values[*it].second;
+bool SettingsStore::Put(qsizetype section, const QString& key, const QString& value) {
+  Pairs& values = sections_[section].values;
+  if (auto it = keyIndex_.constFind({section, key}); it != keyIndex_.constEnd()) {
+    QString& old = values[*it].second;
     if (old == value) return false;
     old = value;  // a later duplicate wins
     return true;
   }
-  section.keys.insert(key, section.values.size());
-  section.values.append({key, value});
+  keyIndex_.insert({section, key}, values.size());
+  values.append({key, value});
   return true;
 }
 
 void SettingsStore::Clear() {
   sections_.clear();
   sectionIndex_.clear();
+  keyIndex_.clear();
 }
 
 void SettingsStore::Parse(const QByteArray& bytes) {
   Clear();
   // One pass, each section and key found through its index: the time grows with the file.
-  Section* current = nullptr;
+  qsizetype current = -1;
   qsizetype from = 0;
   while (from <= bytes.size()) {
     qsizetype to = bytes.indexOf('\n', from);
@@ -99,14 +101,14 @@ void SettingsStore::Parse(const QByteArray& bytes) {
     if (t.startsWith(QLatin1Char('['))) {
       // "[name]"; a header without its "]" still opens the section, so nothing after it is lost.
       const QString name = t.endsWith(QLatin1Char(']')) ? t.mid(1, t.size() - 2) : t.mid(1).trimmed();
-      current = &SectionFor(name);
+      current = SectionFor(name);
       continue;
     }
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0) continue;
     // Keys before the first section belong to the unnamed section, written first.
-    if (!current) current = &SectionFor(QString());
-    Put(*current, line.left(eq).trimmed(), Unescape(line.mid(eq + 1)));
+    if (current < 0) current = SectionFor(QString());
+    Put(current, line.left(eq).trimmed(), Unescape(line.mid(eq + 1)));
   }
 }
 
@@ -134,9 +136,8 @@ QStringList SettingsStore::SectionNames() const {
 QString SettingsStore::Read(const QString& section, const QString& key) const {
   const auto it = sectionIndex_.constFind(section);
   if (it == sectionIndex_.constEnd()) return QString();
-  const Section& s = sections_[*it];
-  const auto k = s.keys.constFind(key);
-  return k == s.keys.constEnd() ? QString() : s.values[*k].second;
+  const auto k = keyIndex_.constFind({*it, key});
+  return k == keyIndex_.constEnd() ? QString() : sections_[*it].values[*k].second;
 }
 
 SettingsStore::Pairs SettingsStore::ReadSection(const QString& section) const {

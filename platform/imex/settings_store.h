@@ -10,6 +10,8 @@
 #include <QPair>
 #include <QString>
 
+#include <utility>
+
 namespace mr::imex {
 
 class SettingsStore {
@@ -44,13 +46,17 @@ class SettingsStore {
   struct Section {
     QString name;
     Pairs values;
-    QHash<QString, qsizetype> keys;  // key -> index in values
   };
-  Section& SectionFor(const QString& name);
+  // The index of the section of that name, made when missing.
+  qsizetype SectionFor(const QString& name);
   // False when the key already had that value.
-  static bool Put(Section& section, const QString& key, const QString& value);
+  bool Put(qsizetype section, const QString& key, const QString& value);
   QList<Section> sections_;
   QHash<QString, qsizetype> sectionIndex_;
+  // (section, key) -> index in the section's values: one table for all sections, since a table
+  // of its own per section costs far more than a section of a few keys holds (files of many
+  // small sections took hundreds of times their size).
+  QHash<std::pair<qsizetype, QString>, qsizetype> keyIndex_;
   QString path_;
 };
 
