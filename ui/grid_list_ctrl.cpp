@@ -228,7 +228,9 @@ bool VGridListCtrlEx::StartEditAtRow(int row) {
   if (currentIndex().isValid() && currentIndex().row() == row) return true;
   if (!SelectAndShowListItem(this, row)) return false;
   const QModelIndex index = model()->index(row, 0);
-  lastClickedColumn_ = row;  // as the original kept it; the click below compares positions
+  // The row is kept as the last clicked column: the click below edits at once only where the two
+  // agree, and else makes the cell current, as a first click does.
+  lastClickedColumn_ = row;
   QMouseEvent click(QEvent::MouseButtonPress, visualRect(index).center(), mapToGlobal(visualRect(index).center()),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   mousePressEvent(&click);

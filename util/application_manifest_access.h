@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in for the design binding's accessor of the application manifest server until that
-// subsystem provides it: creates the server once (through the ProgID factory, under the
-// server's class id), hands it the program folder and keeps the two version texts it reports.
+// The accessor of the application manifest server: creates the server once (through the ProgID
+// factory, under the server's class id), hands it the program folder and keeps the two version
+// texts it reports.
 #include <QString>
 
 #include "platform/com/comptr.h"

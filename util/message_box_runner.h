@@ -4,8 +4,8 @@
 // answers, so that no test waits on a modal loop. Without a runner (the console tools) a message
 // goes to standard error and the box answers as if its default button had been pressed.
 //
-// Stand-in until the platform's user-interface layer has its own runner: the interface needs
-// no widget types, so Core-only code (the library version checks) can show its messages too.
+// The interface needs no widget types, so Core-only code (the library version checks) can show
+// its messages too.
 #include <initializer_list>
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
-// Stand-in for the application shell's output-window functions until the shell provides them:
-// the shell (or a test) installs the sink that the main window's output window implements.
-// Without a sink nothing is written.
+// The output-window functions of the layers below the application shell: the shell (or a test)
+// installs the sink that the main window's output window implements. Without a sink nothing is
+// written.
 #include <QString>
 
 // View categories of the output window and message categories of a line.

@@ -24,16 +24,12 @@ using mr::com::ThrowIfFailed;
 
 namespace {
 
-// Refusals that have no text of their own in the string table.
-constexpr const char kDeleteReadOnlyText[] = "The item %s cannot be deleted because it is read-only.";
-constexpr const char kDeleteLockedText[] =
-    "The item %s cannot be deleted because it or its package is locked. Unlock it first.";
-constexpr const char kMoveLockedText[] =
-    "The item %s cannot be moved because it or its package is locked. Unlock it first.";
-constexpr const char kMoveLockedContentText[] =
-    "The item %s cannot be moved because %s inside it is locked. Unlock it first.";
-constexpr const char kDeletePackageContentText[] =
-    "Cannot delete package <%s>.\n\nThe package includes one or more elements:";
+// The refusals of this system's own (string ids).
+constexpr int kIdsDeleteReadOnly = 61430;        // "The item %s cannot be deleted because it is read-only."
+constexpr int kIdsDeleteLocked = 61431;          // "... cannot be deleted because it or its package is locked ..."
+constexpr int kIdsMoveLocked = 61432;            // "... cannot be moved because it or its package is locked ..."
+constexpr int kIdsDeletePackageContent = 61433;  // "Cannot delete package <%s>. ... one or more elements:"
+constexpr int kIdsMoveLockedContent = 61434;     // "The item %s cannot be moved because %s inside it is locked ..."
 // At most this many names are listed in a refusal.
 constexpr int kRefusalNameLimit = 10;
 
@@ -223,7 +219,7 @@ bool VCommandItem::CheckPendingChanges() { return ApproveDeletions() && ApproveM
 bool VCommandItem::ApproveReadOnlyEntries() {
   for (const auto& e : selection_) {
     if (!e.object || e.context || !e.object->IsReadOnly()) continue;
-    ShowRefusal(FormatText(QString::fromLatin1(kDeleteReadOnlyText), {e.object->GetDisplayName()}));
+    ShowRefusal(ChangeText(kIdsDeleteReadOnly, {e.object->GetDisplayName()}));
     return false;
   }
   return true;
@@ -244,7 +240,7 @@ bool VCommandItem::ApproveDeletions() {
     mr::objsrv::IElement* o = objects[i].Get();
     const QString name = ChangeDisplayNameOf(o);
     if (IsLockedOrInLocked(o)) {
-      ShowRefusal(FormatText(QString::fromLatin1(kDeleteLockedText), {name}));
+      ShowRefusal(ChangeText(kIdsDeleteLocked, {name}));
       return false;
     }
     if (IsPackageElement(o) && HoldsDefaultPackage(o)) {
@@ -271,7 +267,7 @@ bool VCommandItem::ApproveDeletions() {
         }
         names.append(ChangeDisplayNameOf(child.Get()));
       }
-      ShowRefusal(FormatText(QString::fromLatin1(kDeletePackageContentText), {name}) + RefusalNameList(names, more));
+      ShowRefusal(ChangeText(kIdsDeletePackageContent, {name}) + RefusalNameList(names, more));
       return false;
     }
     // The referrers by the library element they belong to; those deleted in the same change go.
@@ -331,13 +327,12 @@ bool VCommandItem::ApproveMoves() {
           return false;
         }
         if (IsLockedOrInLocked(o.Get())) {
-          ShowRefusal(FormatText(QString::fromLatin1(kMoveLockedText), {item->GetDisplayName()}));
+          ShowRefusal(ChangeText(kIdsMoveLocked, {item->GetDisplayName()}));
           return false;
         }
         if (IsPackageElement(o.Get()))
           if (const ComPtr<mr::objsrv::IElement> locked = LockedInside(o.Get())) {
-            ShowRefusal(FormatText(QString::fromLatin1(kMoveLockedContentText),
-                                   {item->GetDisplayName(), ChangeDisplayNameOf(locked.Get())}));
+            ShowRefusal(ChangeText(kIdsMoveLockedContent, {item->GetDisplayName(), ChangeDisplayNameOf(locked.Get())}));
             return false;
           }
       }

@@ -12,7 +12,7 @@ struct VDisplayScale {
   int wholeX = 1;
   int wholeY = 1;
 };
-// Built once from the primary screen (stand-in until the window foundation provides it).
+// Built once from the primary screen.
 const VDisplayScale& GetDisplayScale();
 VDisplayScale MakeDisplayScale(double dotsPerInchX, double dotsPerInchY);
 

@@ -1,6 +1,5 @@
 #pragma once
-// Services of the utilities subsystem that the element functions call, until that subsystem
-// provides them.
+// The error raising the element functions call.
 #include "platform/com/hresult.h"
 
 // Throws mr::com::ComError with hr and the thread's error info; never returns.
