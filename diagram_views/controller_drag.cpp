@@ -1,0 +1,124 @@
+// Dragging the diagram controller's selection out, and where drops land.
+#include "diagram_views/controller.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+#include <typeinfo>
+
+#include <QAction>
+#include <QDrag>
+#include <QMimeData>
+#include <QMenu>
+#include <QScrollBar>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include "core/object/neighbours/window_foundation.h"
+#include "graphics/canvas/router.h"
+#include "graphics/diagram/design_blocks.h"
+#include "graphics/diagram/graphic_component.h"
+#include "graphics/diagram/interface_design.h"
+#include "diagram_views/interface_controller.h"
+#include "graphics/diagram/graphic_model.h"
+#include "diagram_views/canvas_size_dialog.h"
+#include "diagram_views/grid_dialog.h"
+#include "diagram_views/viewport.h"
+#include "util/string_resources.h"
+#include "diagram_views/controller_edits.h"
+
+using mr::canvas::Component;
+using namespace view_edit;
+
+namespace {
+
+VDragRunner& InstalledDragRunner() {
+  static VDragRunner runner;
+  return runner;
+}
+
+VGraphicController*& RunningDrag() {
+  static VGraphicController* running = nullptr;
+  return running;
+}
+
+}  // namespace
+
+// ---- dragging the selection out ----
+
+VGraphicController* VGraphicController::Dragging() { return RunningDrag(); }
+
+Qt::DropAction VGraphicController::StartDrag() {
+  const QByteArray text = SelectionDragText();
+  if (text.isEmpty() || !viewport_) return Qt::IgnoreAction;
+  const int previous = state_;
+  state_ = kStateOleDrag;
+  droppedOnSelf_ = false;
+  auto* data = new QMimeData;
+  data->setData(QString::fromLatin1(kDragDropMimeType), text);
+  data->setData(QString::fromLatin1(kDragDropOperationMimeType), QByteArray::number(kDndDrag));
+  QDrag drag(viewport_);
+  drag.setMimeData(data);
+  std::vector<Component*> moved = selection_;
+  RunningDrag() = this;
+  const Qt::DropAction effect = InstalledDragRunner() ? InstalledDragRunner()(&drag)
+                                                      : drag.exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+  RunningDrag() = nullptr;
+  // A move into another diagram takes the symbols out of this one (the design moved with them).
+  if (effect == Qt::MoveAction && !droppedOnSelf_) {
+    if (VGraphicModel* m = GetGraphicModel()) {
+      ClearSelection();
+      std::vector<Component*> leaving;
+      for (Component* c : moved) {
+        if (auto* b = dynamic_cast<VBlockComponent*>(c)) {
+          for (VConnectionComponent* l : b->ConnectionsOfBlock()) leaving.push_back(l);
+          for (VInterfaceComponent* p : b->PortSet()) leaving.push_back(p);
+        }
+        leaving.push_back(c);
+      }
+      std::set<Component*> gone;
+      for (Component* c : leaving)
+        if (gone.insert(c).second)
+          if (const int index = m->IndexOf(c); index >= 0) m->RemoveSymbolAt(std::size_t(index));
+      m->NotifyObservers(0);
+    }
+  }
+  droppedOnSelf_ = false;
+  state_ = previous == kStateOleDrag ? kStateIdle : previous;
+  Redraw();
+  return effect;
+}
+
+// ---- drops ----
+
+int VGraphicController::GetDropPositionCode(QPoint device) const {
+  VGraphicModel* m = GetGraphicModel();
+  if (!m || !viewport_) return 0;
+  const QPoint p = viewport_->ToLogical(device);
+  auto half = [&](Component* block, int left, int right) {
+    auto g = CreateGraphicComponentForSymbol(block);
+    const QRect area = g ? g->GetBounds() : block->Bounds();
+    return p.x() < area.left() + area.width() / 2 ? left : right;
+  };
+  std::vector<Component*> blocks;
+  for (Component* c : m->Children())
+    if (dynamic_cast<VBlockComponent*>(c)) blocks.push_back(c);
+  if (blocks.size() == 1) {
+    const VSmartPtr<VBlock> owner = m->GetOwner();
+    if (owner && static_cast<VObject*>(blocks.front()->GetClient()) == owner.Get()) return half(blocks.front(), 4, 8);
+  }
+  const int canvas = p.x() < m->CanvasSize().width() / 2 ? 1 : 2;
+  Component* hit = SymbolAt(p);
+  if (dynamic_cast<VBlockComponent*>(hit)) return canvas + half(hit, 16, 32);
+  const QRect square(p - QPoint(70, 70), p + QPoint(70, 70));
+  for (Component* c : m->Children())
+    if (c->Bounds().intersects(square)) return dynamic_cast<VBlockComponent*>(c) ? canvas + half(c, 4, 8) : canvas;
+  return canvas;
+}
+
+VDragRunner SetDragRunner(VDragRunner runner) {
+  VDragRunner previous = std::move(InstalledDragRunner());
+  InstalledDragRunner() = std::move(runner);
+  return previous;
+}
