@@ -126,8 +126,11 @@ VWorkspace::~VWorkspace() {
 VWorkspace* VWorkspace::Current() { return g_current; }
 
 bool VWorkspace::IsModified() const {
+  if (!open_ || !server_) return false;
   VARIANT_BOOL modified = VARIANT_FALSE;
-  return open_ && server_ && SUCCEEDED(server_->GetIsModified(&modified)) && modified != VARIANT_FALSE;
+  if (SUCCEEDED(server_->GetIsModified(&modified)) && modified != VARIANT_FALSE) return true;
+  // A diagram edit an open editor writes with the next save (a move) is a change to save too.
+  return HasUnsavedEditorEdits();
 }
 
 void VWorkspace::SetBusy(bool on) {
@@ -391,6 +394,11 @@ int VWorkspace::SaveWorkspaceAs(const QString& target, int schemaCode, bool reth
     if (!inPlace) {
       const QString refused = RefusedWorkspaceTarget(target, path_);
       if (!refused.isEmpty()) throw ComError(E_INVALIDARG, refused);
+    }
+    // Every save writes what open editors hold (a diagram's layout) first, whoever asks for it.
+    if (HasUnsavedEditorEdits()) {
+      VWspReadAccess read;
+      Broadcast(new VSaveNotifyMessage(true));
     }
     SetBusy(true);
     const QString path = inPlace ? path_ : QFileInfo(target).absoluteFilePath();

@@ -634,6 +634,13 @@ void VisitSymbolsDeep(const std::vector<Component*>& symbols, Visit& visit) {
     VisitSymbolsDeep(c->Children(), visit);
   }
 }
+// How many symbols the diagram draws, those on blocks included.
+std::size_t SymbolCount(VGraphicModel* m) {
+  std::size_t n = 0;
+  auto count = [&n](Component*) { ++n; };
+  VisitSymbolsDeep(m->Children(), count);
+  return n;
+}
 }  // namespace
 
 void VCTEStructureGraphicView::ApplyPortTerminators(VNotifyMessage* message) {
@@ -800,7 +807,15 @@ void VCTEStructureSheet::Refresh(QWidget*, int, QObject*) {
   // A page that does not follow the model (a second editor's) reads the sheets again.
   if (!followed_) data->Reload();
   const bool rebind = std::exchange(rebindAll_, false);
+  std::vector<std::pair<VGraphicModel*, std::size_t>> drawn;
+  for (VIGraphicModel* model : sheets->Models())
+    if (auto* m = dynamic_cast<VGraphicModel*>(model)) drawn.emplace_back(m, SymbolCount(m));
   FollowSheetDiagrams(sheets, rebind);
+  // Symbols that came or went with a change of the model while the sheet is open (a prototype
+  // made by "New Component...", the connectors auto-connect made, a deletion elsewhere) are the
+  // layout the user now sees: the next save writes it.
+  for (const auto& [m, before] : drawn)
+    if (!m->IsReadOnly() && SymbolCount(m) != before) m->SetModified(true);
   for (VGraphicViewport* v : tabs_->GetViews()) {
     if (VGraphicController* c = v->GetController()) c->PruneSelection();
     if (VGraphicModel* m = v->GetModel()) m->NotifyObservers(0);
@@ -1022,6 +1037,12 @@ void VCTEInterfaceGraphicView::ApplyViewSettings() {
 
 void VCTEInterfaceGraphicView::Commit() {
   if (Model()) SaveChanges(Viewport()->GetSettingsText(), [this] { Viewport()->StoreSettings(); });
+}
+
+void VCTEInterfaceGraphicView::SaveViewState() {
+  // The editor's save and close keep what the user changed only: the view settings when they
+  // differ from those first shown, the diagram when it was edited.
+  Commit();
 }
 
 void VCTEInterfaceGraphicView::Refresh(QWidget*, int, QObject*) {

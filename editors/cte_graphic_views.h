@@ -253,6 +253,7 @@ class VCTEInterfaceGraphicView : public VCTEGraphicPage<VGraphicView<VCTEInterfa
   void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
   void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
   void Commit() override;
+  void SaveViewState() override;
 
  protected:
   void Attach() override;

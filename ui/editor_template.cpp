@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/object/workspace_access.h"
 #include "ui/editor_doc.h"
 #include "ui/editor_frame.h"
 #include "ui/editor_views.h"
@@ -134,11 +135,22 @@ void MakeTemplates(VTemplates& t) {
 
 VTabEditorDocTemplate* GetEditorTemplate(VEditorTemplateId id) {
   VTemplates& t = Templates();
-  if (!t[0]) MakeTemplates(t);
+  if (!t[0]) {
+    MakeTemplates(t);
+    // The workspace asks the open editors whether they hold edits its save must write.
+    SetUnsavedEditorEditsQuery([] {
+      for (auto& tmpl : Templates())
+        if (tmpl)
+          for (VEditorDoc* doc : tmpl->Documents())
+            if (doc && doc->IsModified()) return true;
+      return false;
+    });
+  }
   return t[static_cast<size_t>(id)].get();
 }
 
 void DestroyEditorTemplates() {
+  SetUnsavedEditorEditsQuery({});
   for (auto& t : Templates()) t.reset();
 }
 

@@ -9,6 +9,20 @@ mr::intermediate::IIntermediateMain* GetIntermediateMainInterface() { return mr:
 
 mr::com::ComPtr<VModel> GetWorkspaceModelRoot() { return GetDataManager()->GetModel(); }
 
+namespace {
+std::function<bool()>& UnsavedEditorEditsQuery() {
+  static std::function<bool()> query;
+  return query;
+}
+}  // namespace
+
+void SetUnsavedEditorEditsQuery(std::function<bool()> query) { UnsavedEditorEditsQuery() = std::move(query); }
+
+bool HasUnsavedEditorEdits() {
+  const std::function<bool()>& query = UnsavedEditorEditsQuery();
+  return query && query();
+}
+
 bool IsWorkspaceOpen() { return static_cast<bool>(GetWorkspaceModelRoot()); }
 
 bool IsWorkspaceBusy() {

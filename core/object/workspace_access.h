@@ -4,6 +4,7 @@
 // busy state, output lines and panes.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/object/model_fwd.h"
 #include "platform/com/comptr.h"
@@ -25,6 +26,11 @@ QString GetWorkspaceFilePath();
 void SetFrameBusy(bool busy);
 // Brings a pane of the main window's output to the front.
 void ActivateFramePane(int pane);
+// Whether an open editor holds edits not yet written into the model (a diagram's layout, which
+// its editor writes when the workspace is saved): the workspace counts as modified then. The
+// editors' layer installs the question; without one there are none.
+void SetUnsavedEditorEditsQuery(std::function<bool()> query);
+bool HasUnsavedEditorEdits();
 
 // Scoped read access to the open workspace with a process-wide nesting count: the first
 // acquisition sets the read state, the last release sets none.

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QDrag>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -59,6 +61,7 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "platform/gui/report_list.h"
+#include "dialogs/connectors/auto_connect_commands.h"
 #include "platform/gui/splitter_wnd.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
@@ -1454,8 +1457,9 @@ TEST_F(ComponentTypeDiagramTest, ChangesElsewhereReachTheSheetAndAHighlightShows
   // The lamp driver's two connectors stay in the model with an end that names nothing; they are
   // not drawn.
   EXPECT_EQ(d.connectors.size(), ChildNames(composition, mr::objsrv::kind::kConnector).size() - 2);
-  // Following the model is no edit of the diagram: nothing to save.
-  EXPECT_FALSE(view->GetModel()->IsModified());
+  // The block that came and the one that went are the layout the user now sees: the next save
+  // writes it.
+  EXPECT_TRUE(view->GetModel()->IsModified());
 }
 
 TEST_F(ComponentTypeDiagramTest, AConnectorDrawnOntoABlockGivesThePrototypesTypeAPortAndIsAnnounced) {
@@ -2132,6 +2136,138 @@ TEST_F(ForeignWorkspaceDiagramTest, ACrossSheetReferenceJumpsToItsPartnerOnTheOt
     return kept.join('\n').toStdString();
   };
   EXPECT_EQ(withoutWindowState(demo_.Read(u"structure.arxml"_qs)), withoutWindowState(before));
+}
+
+// Every layout edit is saved: the blocks of prototypes made elsewhere (as "New Component..."
+// makes them) and of a drop, the connectors auto-connect makes, and a move. A move alone makes
+// the workspace modified, so that the save command writes it; reopened, every block has the
+// rectangle it had.
+TEST_F(ComponentTypeDiagramTest, EveryLayoutEditIsSavedAndTheReopenedDiagramIsAsItWas) {
+  ASSERT_TRUE(OpenStructureDiagram());
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  auto* controller = dynamic_cast<VCTEStructureController*>(view->GetController());
+  ASSERT_TRUE(controller);
+  VGraphicModel* m = view->GetModel();
+  const QString composition = u"/Demo/Compositions/InteriorLight"_qs;
+  // A prototype made as the prototype sheet makes it, while the sheet is open.
+  {
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    VCreateArguments arguments;
+    ComPtr<mr::objsrv::IElement> type = Element(u"/Demo/ComponentTypes/LampDriver"_qs);
+    arguments.element = type.Get();
+    ASSERT_TRUE(GetDataManager()->CreateElement(mr::objsrv::kind::kComponentPrototype, Element(composition).Get(),
+                                                u"SecondLamp"_qs, arguments));
+    ASSERT_TRUE(SUCCEEDED(set.Commit()));
+  }
+  Settle(250);
+  ASSERT_TRUE(BlockOf(m, u"SecondLamp"_qs));
+  EXPECT_TRUE(m->IsModified());
+  // A drop, then the connectors auto-connect proposes for the composition.
+  const std::vector<VDndEntry> type{EntryOf(u"/Demo/ComponentTypes/DoorSensor"_qs)};
+  EXPECT_EQ(controller->OnDrop(type, QPoint(1200, 800)), Qt::CopyAction);
+  const int connectors = ChildNames(composition, mr::objsrv::kind::kConnector).size();
+  {
+    QString dialogClass;
+    SetModalDialogRunner([&](QDialog* d) {
+      dialogClass = d->metaObject()->className();
+      d->show();
+      QApplication::processEvents();
+      // Provided "Pp<name>" to required "Rp<name>", as the demo names its ports.
+      for (const auto& [id, text] : {std::pair{6598, "Pp"}, std::pair{6605, "Rp"}})
+        if (auto* edit = d->findChild<QLineEdit*>(QString::number(id))) {
+          edit->setText(QString::fromLatin1(text));
+          emit edit->textEdited(edit->text());
+        }
+      if (auto* apply = d->findChild<QPushButton*>(QString::number(3))) apply->click();
+      if (auto* ok = d->findChild<QPushButton*>(QString::number(IDOK))) ok->click();
+      return d->result();
+    });
+    VSelection selection;
+    selection.emplace_back(GetDataManager()->CreateTypedDataItem(Element(composition).Get()), nullptr, nullptr);
+    EXPECT_TRUE(auto_connect_commands::AutoCreateConnectors(selection));
+    EXPECT_EQ(dialogClass, u"VAutoCreateConnectorsDlg"_qs);
+    SetModalDialogRunner({});
+  }
+  Settle(250);
+  EXPECT_GT(ChildNames(composition, mr::objsrv::kind::kConnector).size(), connectors);
+  EXPECT_EQ(DrawnOf(view).connectors.size(), ChildNames(composition, mr::objsrv::kind::kConnector).size());
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_FALSE(app_.Workspace().IsModified());
+
+  // A move alone (the block dragged within its sheet): the workspace is modified and the save
+  // command writes it.
+  VBlockComponent* moved = BlockOf(m, u"SecondLamp"_qs);
+  ASSERT_TRUE(moved);
+  const QRect wasAt = moved->Bounds();
+  view->centerOn(moved->BodyRect().center());
+  const QPoint press = view->ToDevice(moved->BodyRect().center());
+  VDragRunner previous = SetDragRunner([&](QDrag* drag) {
+    const QPoint at = view->ToDevice(wasAt.topLeft() + QPoint(300, 200));
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, drag->mimeData(), Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+  });
+  controller->OnLeftButtonDown({}, press);
+  controller->OnMouseMove({}, Qt::LeftButton, press + QPoint(10, 0));
+  SetDragRunner(std::move(previous));
+  Settle(150);
+  moved = BlockOf(m, u"SecondLamp"_qs);
+  ASSERT_TRUE(moved);
+  EXPECT_NE(moved->Bounds().topLeft(), wasAt.topLeft());
+  EXPECT_TRUE(app_.Workspace().IsModified());
+  EXPECT_TRUE(app_.IsCommandEnabled(mr::intermediate::kCmdSaveWorkspace, 0, 0, {}, nullptr, nullptr));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_FALSE(app_.Workspace().IsModified());
+  std::map<QString, QRect> drawn;
+  for (mr::canvas::Component* c : m->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) drawn[b->GetKey()] = b->Bounds();
+  ASSERT_EQ(drawn.size(), std::size_t(ChildNames(composition, mr::objsrv::kind::kComponentPrototype).size()));
+
+  // Closed and opened again from the files: the same rectangles.
+  rc_->CloseWorkspace(demo_.Mcf(), false);
+  Settle();
+  rc_->OpenWorkspace(demo_.Mcf());
+  Settle();
+  ASSERT_TRUE(OpenStructureDiagram());
+  ASSERT_TRUE(DiagramView());
+  std::map<QString, QRect> reopened;
+  for (mr::canvas::Component* c : DiagramView()->GetModel()->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) reopened[b->GetKey()] = b->Bounds();
+  EXPECT_EQ(reopened, drawn);
+  EXPECT_FALSE(app_.Workspace().IsModified());
+}
+
+// Looking writes nothing: the structure diagram and the port diagram of a type opened, shown and
+// left, the editor closed; the workspace is unmodified and the files are as they were.
+TEST_F(ComponentTypeDiagramTest, ViewsOpenedAndClosedWriteNothing) {
+  std::map<QString, QByteArray> before;
+  for (const QString& f : QDir(demo_.Path({})).entryList({u"*.arxml"_qs}, QDir::Files)) before[f] = demo_.Read(f);
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(OpenStructureDiagram());
+  EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs, kViewConnectorsPPort));
+  Settle();
+  ASSERT_TRUE(OpenPortDiagram(u"LightControl"_qs));
+  EXPECT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, u"LightControl"_qs, kViewPortList));
+  Settle();
+  EXPECT_TRUE(rc_->CloseEditor(et_ComponentType, bt_ComponentType, u"LightControl"_qs));
+  Settle();
+  // Closed while the port diagram is in front.
+  ASSERT_TRUE(OpenPortDiagram(u"DoorSensor"_qs));
+  Settle();
+  EXPECT_FALSE(app_.Workspace().IsModified());
+  EXPECT_TRUE(rc_->CloseEditor(et_ComponentType, bt_ComponentType, u"DoorSensor"_qs));
+  Settle();
+  EXPECT_FALSE(app_.Workspace().IsModified());
+  EXPECT_TRUE(rc_->CloseEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  EXPECT_FALSE(app_.Workspace().IsModified());
+  rc_->CloseWorkspace(demo_.Mcf(), true);
+  Settle();
+  for (const auto& [file, bytes] : before) EXPECT_EQ(demo_.Read(file).toStdString(), bytes.toStdString()) << file.toStdString();
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
 }  // namespace
