@@ -1,5 +1,6 @@
 #include "diagram_views/structure_controller.h"
 
+#include <algorithm>
 #include <set>
 
 #include <QUndoCommand>
@@ -27,6 +28,8 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
+#include "util/message_box_codes.h"
+#include "util/message_box_runner.h"
 
 using mr::canvas::Component;
 using mr::com::ComPtr;
@@ -292,6 +295,35 @@ bool VStructureController::DeleteSelection() {
       const bool link = dynamic_cast<VConnectionComponent*>(c), port = dynamic_cast<VInterfaceComponent*>(c);
       if ((pass == 0 && link) || (pass == 1 && port) || (pass == 2 && !link && !port)) order.push_back(c);
     }
+  // Prototypes take their connectors with them: the user is asked first, the connectors named.
+  {
+    constexpr int kDeleteBlocksWithConnectors = 62563;
+    QStringList blocks, connectors;
+    for (Component* c : order)
+      if (auto* block = dynamic_cast<VBlockComponent*>(c)) {
+        auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(block->GetClient()));
+        if (!prototype) continue;
+        blocks << prototype->GetName();
+        // Every connector of the model that reaches the prototype, drawn or not.
+        mr::com::ComPtr<mr::objsrv::ICollection> reaching;
+        if (mr::objsrv::IElement* e = prototype->GetModelObject())
+          e->GetReferrersOfKind(mr::objsrv::kind::kConnector, &reaching);
+        int n = 0;
+        if (reaching) reaching->GetCount(&n);
+        for (int i = 1; i <= n; ++i) {
+          mr::com::ComPtr<mr::objsrv::IElement> connector;
+          QString name;
+          if (SUCCEEDED(reaching->GetItem(i, &connector)) && connector && SUCCEEDED(connector->GetShortName(&name)) &&
+              !connectors.contains(name))
+            connectors << name;
+        }
+      }
+    if (!connectors.isEmpty()) {
+      QString lines;
+      for (const QString& name : connectors) lines += QStringLiteral("- ") + name + u'\n';
+      if (AskYesNo(kDeleteBlocksWithConnectors, {blocks.join(QStringLiteral(", ")), lines}) != IDYES) return false;
+    }
+  }
   std::vector<Component*> leaving;
   {
     mr::objsrv::ChangeSetScope set(ObjectModel());

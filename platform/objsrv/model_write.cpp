@@ -707,6 +707,16 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
         t.TagName(holder).ends_with("INIT-VALUE") &&
         t.FirstChildElement(holder) == xml::kNoNode)
       t.Unlink(holder);
+    // The list of a composition's connectors, prototypes or ports that its last one leaves goes
+    // with it: no empty list is written.
+    if ((E(e).kind == kind::kConnector || E(e).kind == kind::kComponentPrototype || E(e).kind == kind::kPortPrototype) &&
+        holder != xml::kNoNode && t.FirstChildElement(holder) == xml::kNoNode &&
+        (t.TagName(holder) == "CONNECTORS" || t.TagName(holder) == "COMPONENTS" || t.TagName(holder) == "PORTS")) {
+      bool comment = false;
+      for (xml::NodeId c = t.tree().FirstChild(holder); c != xml::kNoNode && !comment; c = t.tree().NextSibling(c))
+        comment = t.tree().Kind(c) == xml::NodeKind::Comment;
+      if (!comment) t.Unlink(holder);
+    }
   }
   if (auto it = s.fragments.find(e); it != s.fragments.end()) {
     for (auto& [doc, node] : it->second) MutableTree(doc).Unlink(node);

@@ -448,7 +448,20 @@ TEST_F(ViewInput, ALibraryComponentTypeDroppedBecomesAPrototypeOnTheSheet) {
 TEST_F(ViewInput, DeleteTakesAPrototypeWithItsConnectorsOutOfModelAndDiagramInOneStep) {
   VBlockComponent* body = Block("BodySensor");
   controller()->SelectSymbols({body});
+  // The user is asked, the three connectors named; No keeps everything, Yes deletes.
+  ScriptedBoxes boxes;
+  SetMessageBoxRunner(&boxes);
+  boxes.questionDefault = IDNO;
   QTest::keyClick(view.get(), Qt::Key_Delete);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.front().startsWith(u"Delete BodySensor?"_qs)) << boxes.texts.front().toStdString();
+  EXPECT_EQ(boxes.texts.front().count(u"\n- "_qs), 3) << boxes.texts.front().toStdString();
+  EXPECT_EQ(ModelConnectors(), 3u);
+  EXPECT_TRUE(Block("BodySensor"));
+  boxes.questionDefault = IDYES;
+  controller()->SelectSymbols({body});
+  QTest::keyClick(view.get(), Qt::Key_Delete);
+  SetMessageBoxRunner(nullptr);
   std::vector<VSmartPtr<VComponentPrototype>> blocks;
   data->GetFunction()->CollectBlocks(&blocks);
   EXPECT_EQ(blocks.size(), 1u);

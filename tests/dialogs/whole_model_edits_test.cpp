@@ -207,6 +207,9 @@ TEST_F(WholeModelEditsTest, DeletesAndChangesCarryToTheirUsesOrAreRefused) {
          ASSERT_EQ(port->Delete(), S_OK);
        },
        {"toBox"}, "/Cars/Car/toClient"},
+      {"the last connector goes, and the composition's list of connectors with it",
+       [this] { ASSERT_EQ(Find(QStringLiteral("/Cars/Car/toBox"))->Delete(), S_OK); },
+       {}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,6 +230,11 @@ TEST_F(WholeModelEditsTest, DeletesAndChangesCarryToTheirUsesOrAreRefused) {
     ExpectSavedFilesWhole();
     if (HasFatalFailure()) return;
   }
+  const QString car = QString::fromUtf8(Bytes(QStringLiteral("car.arxml")));
+  const int carAt = car.indexOf(QStringLiteral("<SHORT-NAME>Car</SHORT-NAME>"));
+  ASSERT_GE(carAt, 0);
+  EXPECT_FALSE(car.mid(carAt, car.indexOf(QStringLiteral("</COMPOSITION-SW-COMPONENT-TYPE>"), carAt) - carAt)
+                   .contains(QStringLiteral("CONNECTORS")));
   // Only the car changed; the interfaces stay as they were.
   EXPECT_EQ(Bytes(QStringLiteral("interfaces.arxml")), FixtureBytes(QStringLiteral("interfaces.arxml")));
 }

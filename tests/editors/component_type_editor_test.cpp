@@ -1299,6 +1299,20 @@ TEST_F(ComponentTypeDiagramTest, DropsAConnectorAndADeletionChangeTheModelAndThe
   const int lampLinks = int(lamp->ConnectionsOfBlock().size());
   EXPECT_GT(lampLinks, 0);
   controller->SelectSymbols({lamp});
+  // The user is asked first, the connectors that go named; No keeps everything.
+  runner_.questionDefault = IDNO;
+  runner_.boxes.clear();
+  runner_.texts.clear();
+  EXPECT_FALSE(controller->DeleteSelection());
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_TRUE(runner_.Firsts().startsWith(u"Delete LampDriver?"_qs)) << runner_.Firsts().toStdString();
+  for (const QString& c : ChildNames(composition, mr::objsrv::kind::kConnector))
+    if (c.contains(u"LampDriver"_qs)) EXPECT_TRUE(runner_.texts.front().contains(c)) << c.toStdString();
+  EXPECT_TRUE(ChildNames(composition, mr::objsrv::kind::kComponentPrototype).contains(u"LampDriver"_qs));
+  runner_.questionDefault = IDYES;
+  runner_.boxes.clear();
+  runner_.texts.clear();
+  controller->SelectSymbols({lamp});
   ASSERT_TRUE(controller->DeleteSelection());
   Settle(150);
   EXPECT_FALSE(ChildNames(composition, mr::objsrv::kind::kComponentPrototype).contains(u"LampDriver"_qs));
