@@ -1,19 +1,37 @@
 #include "util/time_units.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 void SplitSecondsToTimeUnit(double seconds, int* count, int* unit) {
-  const long long micro = std::llround(seconds * 1e6);
-  if (micro % 1000 != 0) {
-    *count = static_cast<int>(micro);
-    *unit = kTimeUnitMicroseconds;
-  } else if ((micro / 1000) % 1000 != 0) {
-    *count = static_cast<int>(micro / 1000);
-    *unit = kTimeUnitMilliseconds;
-  } else {
-    *count = static_cast<int>(micro / 1000000);
+  constexpr double kIntMax = std::numeric_limits<int>::max(), kIntMin = std::numeric_limits<int>::min();
+  const auto fits = [&](long long n) { return n >= static_cast<long long>(kIntMin) && n <= static_cast<long long>(kIntMax); };
+  // A time that is no number (a damaged file) reads as none.
+  if (std::isnan(seconds)) {
+    *count = 0;
     *unit = kTimeUnitSeconds;
+    return;
   }
+  // The finest unit the time needs, as long as its count fits; a time too long for that count
+  // goes to the next coarser unit, rounded.
+  if (std::fabs(seconds) * 1e6 < 9.0e18) {
+    const long long micro = std::llround(seconds * 1e6);
+    if (micro % 1000 != 0 && fits(micro)) {
+      *count = static_cast<int>(micro);
+      *unit = kTimeUnitMicroseconds;
+      return;
+    }
+    const long long milli = std::llround(static_cast<double>(micro) / 1e3);
+    if (milli % 1000 != 0 && fits(milli)) {
+      *count = static_cast<int>(milli);
+      *unit = kTimeUnitMilliseconds;
+      return;
+    }
+  }
+  // Whole seconds, held within the count's range (an infinite time at its end).
+  *count = static_cast<int>(std::clamp(std::round(seconds), kIntMin, kIntMax));
+  *unit = kTimeUnitSeconds;
 }
 
 double TimeUnitToSeconds(int count, int unit) {

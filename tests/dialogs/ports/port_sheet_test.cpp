@@ -141,6 +141,23 @@ TEST(SplitSecondsToTimeUnit, TakesTheLargestUnitWithoutRemainder) {
     EXPECT_EQ(unit, c.unit) << c.seconds;
     EXPECT_DOUBLE_EQ(TimeUnitToSeconds(count, unit), c.seconds);
   }
+  // Times from a file that no count of a unit holds: the nearest the count can say.
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double seconds;
+    int count, unit;
+  } odd[] = {{std::nan(""), 0, 2},
+             {inf, std::numeric_limits<int>::max(), 2},
+             {-inf, std::numeric_limits<int>::min(), 2},
+             {1e300, std::numeric_limits<int>::max(), 2},
+             {2200.0016, 2200002, 1},  // microseconds would not fit: milliseconds, rounded
+             {5e6 + 0.25, 5000000, 2}};
+  for (const auto& c : odd) {
+    int count = -1, unit = -1;
+    SplitSecondsToTimeUnit(c.seconds, &count, &unit);
+    EXPECT_EQ(count, c.count) << c.seconds;
+    EXPECT_EQ(unit, c.unit) << c.seconds;
+  }
 }
 
 TEST_F(PortTest, ANewPortGetsTheComSpecsOfItsDirectionAndInterface) {
