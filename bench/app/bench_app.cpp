@@ -121,8 +121,12 @@ int main(int argc, char** argv) {
   for (const McfFileRef& ref : listed.fileRefs) {
     QFile file(ResolveMcfPath(mcf, ref.arxml));
     if (!file.open(QIODevice::ReadOnly)) continue;
-    static const QRegularExpression first(u"<APPLICATION-SW-COMPONENT-TYPE[^>]*>\\s*<SHORT-NAME>([^<]+)<"_qs);
-    const QRegularExpressionMatch m = first.match(QString::fromUtf8(file.read(1 << 20)));
+    // Anywhere in the file: a compact file holds its component types far from its start.
+    const QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf("<APPLICATION-SW-COMPONENT-TYPE");
+    if (at < 0) continue;
+    static const QRegularExpression first(u"^<APPLICATION-SW-COMPONENT-TYPE[^>]*>\\s*<SHORT-NAME>([^<]+)<"_qs);
+    const QRegularExpressionMatch m = first.match(QString::fromUtf8(bytes.mid(at, 4096)));
     if (m.hasMatch()) {
       component = m.captured(1);
       break;
