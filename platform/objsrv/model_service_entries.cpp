@@ -456,7 +456,10 @@ HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>*
   };
 
   std::vector<PortEntry*> top;
-  for (const auto& [port, proto] : instances) {
+  for (const auto& instance : instances) {
+    // Named, not bound: a lambda below captures them, which clang 14 refuses for bindings.
+    const ComPtr<IElement>& port = instance.first;
+    const ComPtr<IElement>& proto = instance.second;
     ComPtr<IElement> iface = EntryRef(port.Get(), Prop::PortInterface);
     if (!iface) continue;
     QVariant ik;
