@@ -1151,7 +1151,57 @@ struct ElementDetails {
       deptRange, calibAcc, invalidVal, arrayDt, arrayDtPrim, arrayNumElem, arrayDtAbstrLvl, swAddrMethod;
   QString initVal, aliveTimeouts, queueLength, rxFilter, endToEnd, handleNeverRec, txAck, enableUpdate;
   std::vector<ScaleEntry> scales;
+  QString axes[8];  // InAxX, InAxY, InAxZ, ValAxDT, InVarType, MinAxPts, MaxAxPts, DynReSize
 };
+
+const char* const kAxisAttributes[] = {"InAxX", "InAxY", "InAxZ", "ValAxDT", "InVarType", "MinAxPts", "MaxAxPts",
+                                       "DynReSize"};
+
+// The axes of a characteristic table or axis type (its own, or its detail's), in model order.
+ElementList AxesOf(IElement* dataType) {
+  ElementList axes = RwChildren(dataType, kind::kAxis);
+  if (axes.empty()) {
+    ComPtr<IElement> detail;
+    bo::GetDetail(dataType, &detail);
+    if (detail) axes = RwChildren(detail.Get(), kind::kAxis);
+  }
+  return axes;
+}
+
+// "InAxX", "InAxY", "InAxZ": "---" without an axis of that index, "[individual]" for an axis of
+// its own, else the shared axis type; "ValAxDT": the value axis data type.
+void CharacteristicTableAxisTexts(IElement* dataType, QString* texts) {
+  const ElementList axes = AxesOf(dataType);
+  for (int index = 1; index <= 3; ++index) {
+    QString text = QStringLiteral("---");
+    for (const ComPtr<IElement>& axis : axes) {
+      if (!axis || RwInt(axis.Get(), Prop::AxisIndex, 0) != index) continue;
+      text = RwFlag(axis.Get(), Prop::IndividualAxis) ? QStringLiteral("[individual]")
+                                                       : RwName(RwRef(axis.Get(), Prop::SharedAxis).Get());
+    }
+    texts[index - 1] = text;
+  }
+  ComPtr<IElement> value = RwRef(dataType, Prop::ValueAxisType);
+  if (!value) {
+    ComPtr<IElement> detail;
+    bo::GetDetail(dataType, &detail);
+    value = RwRef(detail.Get(), Prop::ValueAxisType);
+  }
+  texts[3] = RwName(value.Get());
+}
+
+// "InVarType", "MinAxPts", "MaxAxPts", "DynReSize" of an axis type's first axis; false without one.
+bool AxisInputTexts(IElement* dataType, QString* texts) {
+  const ElementList axes = AxesOf(dataType);
+  if (axes.empty() || !axes.front()) return false;
+  IElement* axis = axes.front().Get();
+  const int minimum = RwInt(axis, Prop::MinAxisPoints, 0), maximum = RwInt(axis, Prop::MaxAxisPoints, 0);
+  texts[4] = RwName(RwRef(axis, Prop::DataType).Get());
+  texts[5] = QString::number(minimum);
+  texts[6] = QString::number(maximum);
+  texts[7] = minimum == maximum ? QStringLiteral("No") : QStringLiteral("Yes");
+  return true;
+}
 
 QString InvalidValueTextOf(IElement* dataType) {
   if (!dataType) return {};
@@ -1259,8 +1309,7 @@ void WriteElementDetails(mr::xml::Node e, const ElementDetails& d, const QString
   Set(e, "HandleNeverRec", d.handleNeverRec);
   Set(e, "TxAcknowledge", d.txAck);
   Set(e, "EnableUpdate", d.enableUpdate);
-  for (const char* axis : {"InAxX", "InAxY", "InAxZ", "ValAxDT", "InVarType", "MinAxPts", "MaxAxPts", "DynReSize"})
-    Set(e, axis, QString());
+  for (int i = 0; i < 8; ++i) Set(e, kAxisAttributes[i], d.axes[i]);
   Set(e, "SwAddrMethod", d.swAddrMethod);
 }
 
@@ -1405,6 +1454,8 @@ void VReportingXmlWriter::WriteDataElement(const QString& portFullName, IElement
   }
   const QString name = calibration ? QStringLiteral("CalibElement") : QStringLiteral("DataElement");
   const int category = RwCategory(dataType.Get());
+  if (calibration && category == 21) CharacteristicTableAxisTexts(dataType.Get(), d.axes);
+  if (calibration && category == 20) AxisInputTexts(dataType.Get(), d.axes);
   if (category == 15 || category == 16 || category == 19) {
     WriteMemberEntries(patterns_, name, element.Get(), dataType.Get(), category == 19, d, portFullName, parent);
     return;
@@ -1470,6 +1521,13 @@ void VReportingXmlWriter::WriteCalibrationParameter(IElement* parameter, Node pa
   Set(e, "Range", QStringLiteral(", "));
   Set(e, "Scaling", ScalingText(dataType.Get()));
   Set(e, "SwAddrMethod", RwName(RwRef(parameter, Prop::AddressingMethod).Get()));
+  QString axes[8];
+  if (category == 21) {
+    CharacteristicTableAxisTexts(dataType.Get(), axes);
+    for (int i = 0; i < 4; ++i) Set(e, kAxisAttributes[i], axes[i]);
+  } else if (category == 20 && AxisInputTexts(dataType.Get(), axes)) {
+    for (int i = 4; i < 8; ++i) Set(e, kAxisAttributes[i], axes[i]);
+  }
 }
 
 QString VReportingXmlWriter::ScalingText(IElement* dataType) {
