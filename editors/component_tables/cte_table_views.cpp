@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -21,7 +22,9 @@
 #include "dialogs/dialog_strings.h"
 #include "core/object/data_item_kinds.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/runnables/behaviour_dialogs.h"
 #include "dialogs/runnables/runnable_data.h"
+#include "dialogs/select_dialog.h"
 #include "dialogs/runnables/runnable_sheets.h"
 #include "editors/cte_views.h"
 #include "platform/gui/splitter_wnd.h"
@@ -176,6 +179,71 @@ void VCTETableView::DoInitialUpdate() {
   UpdateButtons();
 }
 
+void VCTETableView::SetModified(bool modified, bool store) {
+  // The property messages of this store come back while it runs: they rename rows only.
+  const QScopedValueRollback<bool> storing(storing_, true);
+  VMerovanDataNestedPropSheetView::SetModified(modified, store);
+}
+
+bool VCTETableView::OnEditAccess() {
+  VComponentTypeDlgData* type = TypeData();
+  const int command = AccessCommand();
+  if (!type || type->IsReadOnly() || !command) return false;
+  std::vector<VDialogData*> targets;
+  for (int r : list_->GetSelectedRows())
+    if (VDialogData* d = RowData(r); d && d->HasElement()) targets.push_back(d);
+  if (targets.empty() || !CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return false;
+  VDataItemSet candidates;
+  QHash<QString, VRunnableDlgData*> runnableOf;
+  {
+    VWspReadAccess read;
+    for (const auto& r : type->GetRunnables())
+      if (VSmartPtr<VDataItem> item = ItemOf(r.Get())) {
+        candidates.insert(item);
+        runnableOf.insert(item->GetKey(), r.Get());
+      }
+  }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetOffersNone(false);
+  VDataItemSelectDlg select(this, &candidates, config);
+  select.SetTitle(QStringLiteral("Select Objects"));
+  if (select.DoModal() != IDOK || select.GetResult().empty()) return false;
+  int use = 0;
+  if (command == ct::kExclusiveAreaAccess) {
+    VSelectEAAccessModeDlg mode(this);
+    if (mode.DoModal() != IDOK) return false;
+    use = VSelectEAAccessModeDlg::UsageOfMode(mode.mode);
+  } else {
+    VSelectIRVAccessModeDlg mode(this);
+    if (mode.DoModal() != IDOK) return false;
+    use = mode.mode;
+  }
+  // Every chosen runnable with every selected element, written with the type in one change set.
+  for (const VSmartPtr<VDataItem>& chosen : select.GetResult())
+    if (VRunnableDlgData* r = chosen ? runnableOf.value(chosen->GetKey()) : nullptr)
+      for (VDialogData* target : targets) r->SetUsage(target, use);
+  if (!InOneChangeSet([&] { return type->Store(true); })) return false;
+  // The sheet beside the list shows the uses anew.
+  const QScopedValueRollback<bool> quiet(busy_, true);
+  ShowNestedSheet(0, nullptr);
+  ShowSelected();
+  return true;
+}
+
+void VCTETableView::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  const int command = AccessCommand();
+  if (!command) return;
+  QMenu menu(this);
+  QAction* access = menu.addAction(command == ct::kExclusiveAreaAccess ? QStringLiteral("Exclusive Area Access...")
+                                                                       : QStringLiteral("Inter-Runnable Variable Access..."));
+  access->setData(command);
+  access->setEnabled(TypeData() && !TypeData()->IsReadOnly() && !list_->GetSelectedRows().isEmpty());
+  connect(access, &QAction::triggered, this, [this] { OnEditAccess(); });
+  menu.exec(event->globalPos());
+}
+
 void VCTETableView::LoadContents(int) {
   FillList();
   UpdateButtons();
@@ -286,6 +354,7 @@ void VCTETableView::Broadcast(VNotifyMessage* message, bool asSender) {
 }
 
 bool VCTETableView::InOneChangeSet(const std::function<bool()>& writes, const bool* cancelled) {
+  const QScopedValueRollback<bool> storing(storing_, true);
   ComPtr<os::IModel> model = GetDataManager()->GetModel();
   os::ChangeSetScope set(model.Get());
   QString why;
@@ -492,12 +561,8 @@ void VCTETableView::OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPt
       } else if (kind == kind_) {
         // A rename made in the sheet beside the list shows in its row; a change made elsewhere
         // reads the element again.
-        QString name;
-        object->GetShortName(&name);
-        bool known = false;
-        for (VDialogData* d : Elements())
-          if (d->HasElement() && SameElement(d->GetElement().Get(), object.Get())) known = d->GetName() == name;
-        if (known) renamed = true;
+        // The view's own store renames its row; a change made elsewhere reads the type again.
+        if (storing_) renamed = true;
         else refresh = true;
       }
       if (refresh) break;

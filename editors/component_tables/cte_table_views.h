@@ -21,6 +21,8 @@ namespace cte_table {
 inline constexpr int kNew = 16087, kDelete = 16089, kCopy = 16090;
 // The "New" menu of the runnables table.
 inline constexpr int kNewRunnable = 10057, kNewServerRunnables = 10053, kNewInitRunnable = 36275;
+// How chosen runnables use the selected areas or variables, set in one step.
+inline constexpr int kExclusiveAreaAccess = 10559, kInterRunnableVariableAccess = 10557;
 }  // namespace cte_table
 
 class VCTETableView : public VMerovanDataNestedPropSheetView, public VSelectionNotifyListCtrl::VISelectionNotify {
@@ -51,7 +53,12 @@ class VCTETableView : public VMerovanDataNestedPropSheetView, public VSelectionN
   void SelectionChanged() override;
   void SelectedItemClicked() override;
 
+  // The access of chosen runnables to the selected areas or variables ("Select Objects", then
+  // "Select Access Mode"), one change set for all pairs; false when nothing was set.
+  bool OnEditAccess();
+
   void LoadContents(int reason) override;
+  void SetModified(bool modified, bool store) override;
   void Refresh(QWidget* from, int hint, QObject* item) override;
   void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
   VSmartPtr<VDataItem> GetSelectedItem() override;
@@ -83,6 +90,9 @@ class VCTETableView : public VMerovanDataNestedPropSheetView, public VSelectionN
   // The data type new elements get: the workspace's category-12 "uint16", looked up once.
   mr::com::ComPtr<mr::objsrv::IElement> DefaultDataType();
   QWidget* ButtonRow() const { return buttons_; }
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  // The access command of the table (0: none) and its menu text.
+  virtual int AccessCommand() const { return 0; }
 
  private:
   mr::com::ComPtr<mr::objsrv::IElement> ShownType();
@@ -110,6 +120,7 @@ class VCTETableView : public VMerovanDataNestedPropSheetView, public VSelectionN
   mr::com::ComPtr<mr::objsrv::IElement> defaultDataType_;
   bool defaultLooked_ = false;
   bool busy_ = false;
+  bool storing_ = false;
 };
 
 // Runnables: "New" drops down "Runnable" and, unless the type is an NV block component,
@@ -141,6 +152,7 @@ class VCTEExclusiveAreaView : public VCTETableView {
   explicit VCTEExclusiveAreaView(QWidget* parent = nullptr);
 
  protected:
+  int AccessCommand() const override { return cte_table::kExclusiveAreaAccess; }
   std::vector<VDialogData*> Elements() const override;
   VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
   void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
@@ -153,6 +165,7 @@ class VCTEInterRunnableVarsView : public VCTETableView {
   explicit VCTEInterRunnableVarsView(QWidget* parent = nullptr);
 
  protected:
+  int AccessCommand() const override { return cte_table::kInterRunnableVariableAccess; }
   std::vector<VDialogData*> Elements() const override;
   VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
   void Enter(VComponentTypeDlgData* type, VDialogData* element) override;

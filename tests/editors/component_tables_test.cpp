@@ -3,7 +3,9 @@
 // set each and reach the saved file, and looking at the tables writes nothing.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QTableWidget>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +25,7 @@
 #include "dialogs/runnables/runnable_sheets.h"
 #include "editors/component_tables/cte_table_views.h"
 #include "editors/cte_views.h"
+#include "dialogs/select_dialog.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/roles.h"
@@ -293,6 +296,57 @@ TEST_F(ComponentTablesTest, NewCopyAndDeleteOfEveryTableChangeTheModel) {
     EXPECT_FALSE(Element(kBehaviour + base + u"_1"_qs));
     EXPECT_EQ(Sorted(view->RowNames()), ModelNames(p.kind));
   }
+  EXPECT_EQ(Check(), QString());
+}
+
+// "Exclusive Area Access..." and "Inter-Runnable Variable Access...": every runnable chosen in
+// "Select Objects" gets the mode chosen in "Select Access Mode" for the selected row, read back
+// from the model.
+TEST_F(ComponentTablesTest, TheAccessCommandSetsTheChosenRunnablesModeInOneStep) {
+  struct Case {
+    int view;
+    const char* row;
+    int radio;
+    const char* shown;
+  };
+  const Case cases[] = {{kViewExclusiveAreas, "EA_Level", VSelectEAAccessModeDlg::kRadios[1], "Runs In"},
+                        {kViewVariables, "IrvTargetLevel", VSelectIRVAccessModeDlg::kRadios[3], "Read / Write"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    VCTETableView* view = Open(c.view);
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->SelectRow(QString::fromLatin1(c.row)));
+    int dialogs = 0;
+    SetModalDialogRunner([&](QDialog* d) {
+      ++dialogs;
+      if (auto* select = dynamic_cast<VDataItemSelectDlg*>(d)) {
+        EXPECT_EQ(select->List()->model()->rowCount(), 3);
+        select->List()->selectAll();
+      } else if (auto* radio = d->findChild<QAbstractButton*>(QString::number(c.radio))) {
+        radio->setChecked(true);
+      } else {
+        return int(IDCANCEL);
+      }
+      d->findChild<QPushButton*>(QString::number(IDOK))->click();
+      return d->result();
+    });
+    EXPECT_TRUE(view->OnEditAccess());
+    SetModalDialogRunner({});
+    EXPECT_EQ(dialogs, 2);
+    // Read again from the model: the three runnables' uses in the sheet beside the list.
+    view->Refresh(nullptr, 0, nullptr);
+    ASSERT_TRUE(view->SelectRow(QString::fromLatin1(c.row)));
+    auto* uses = view->GetCurrentNestedSheet()->findChild<QTableWidget*>(QString::number(runnable_page::kUsesList));
+    ASSERT_TRUE(uses);
+    ASSERT_EQ(uses->rowCount(), 3);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(uses->item(r, 1)->text(), QString::fromLatin1(c.shown));
+    Keep(Frame(), u"cte_table_access_"_qs + QString::fromLatin1(c.row));
+  }
+  // Cancelling "Select Objects" changes nothing.
+  SetModalDialogRunner([](QDialog*) { return int(IDCANCEL); });
+  EXPECT_FALSE(Open(kViewVariables)->OnEditAccess());
+  SetModalDialogRunner({});
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
   EXPECT_EQ(Check(), QString());
 }
 
