@@ -23,7 +23,8 @@ namespace {
 
 // Category node values.
 constexpr int kNodeComponentTypes = 100, kNodeCompositions = 101, kNodeEcuCompositions = 102,
-              kNodeApplicationTypes = 104, kNodeImplementationTypes = 105, kNodeMappingSets = 114,
+              kNodeApplicationTypes = 104, kNodeImplementationTypes = 105, kNodePortInterfaces = 112,
+              kNodeServicePortInterfaces = 113, kNodeMappingSets = 114,
               kNodeCheckInformation = 140;
 
 int ModelTypeOf(IElement* e) {
@@ -89,6 +90,11 @@ const EntryKind* EntryKindOf(IElement* entry) {
   return nullptr;
 }
 
+bool IsServiceInterface(IElement* e) {
+  QVariant v;
+  return e && SUCCEEDED(e->GetProperty(mr::objsrv::Prop::IsService, &v)) && v.toBool();
+}
+
 QString ShortNameOf(IElement* e) {
   QString n;
   if (e && FAILED(e->GetShortName(&n))) n.clear();
@@ -110,7 +116,8 @@ const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable() {
       {109, "Data Constraints", kind::kDataConstraint},
       {110, "Constants", kind::kConstant},
       {111, "Mode Declaration Groups", kind::kModeDeclarationGroup},
-      {112, "Port Interfaces", kind::kPortInterface},
+      {kNodePortInterfaces, "Port Interfaces", kind::kPortInterface},
+      {kNodeServicePortInterfaces, "Service Port Interfaces", kind::kPortInterface},
       {kNodeMappingSets, "Mapping Sets", kind::kDataTypeMappingSet},
       {116, "Blueprint Mapping Sets", kind::kBlueprintMappingSet},
       {117, "Port Prototype Blueprints", kind::kPortPrototypeBlueprint},
@@ -145,6 +152,8 @@ int VLibraryContent::CategoryOf(IElement* e) {
       return Answer(IsApplicationDataType, e) ? kNodeApplicationTypes : kNodeImplementationTypes;
     case kind::kPortInterfaceMappingSet:
       return kNodeMappingSets;
+    case kind::kPortInterface:
+      return IsServiceInterface(e) ? kNodeServicePortInterfaces : kNodePortInterfaces;
     default:
       for (const VLibraryCategoryInfo& c : LibraryCategoryTable())
         if (c.modelType == type && type > 0) return c.nodeValue;
@@ -160,7 +169,8 @@ mr::intermediate::ElementList VLibraryContent::ElementsOf(mr::objsrv::IModel* mo
     if (c.nodeValue == nodeValue && c.modelType > 0) types.append(c.modelType);
   if (nodeValue == kNodeMappingSets) types.append(kind::kPortInterfaceMappingSet);
   const bool filtered = nodeValue == kNodeComponentTypes || nodeValue == kNodeCompositions ||
-                        nodeValue == kNodeApplicationTypes || nodeValue == kNodeImplementationTypes;
+                        nodeValue == kNodeApplicationTypes || nodeValue == kNodeImplementationTypes ||
+                        nodeValue == kNodePortInterfaces || nodeValue == kNodeServicePortInterfaces;
   for (int type : types) {
     ComPtr<mr::objsrv::ICollection> items;
     if (FAILED(model->GetElementsOfKind(type, &items)) || !items) continue;
@@ -248,7 +258,7 @@ int VLibraryContent::ElementKind(IElement* e) {
     case kind::kDataConstraint: return 127;
     case kind::kConstant: return 128;
     case kind::kModeDeclarationGroup: return 129;
-    case kind::kPortInterface: return 130;
+    case kind::kPortInterface: return IsServiceInterface(e) ? 131 : 130;
     case kind::kDataTypeMappingSet: return 132;
     case kind::kPortInterfaceMappingSet: return 133;
     case kind::kBlueprintMappingSet: return 134;

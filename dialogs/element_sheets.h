@@ -3,10 +3,13 @@
 // dialogs open them. The framework declares them here; their table, which includes every sheet,
 // is dialogs/registry/element_sheets.cpp, at the level of the sheets.
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "core/object/data_item.h"
 #include "platform/com/comptr.h"
+
+class VDialogConfig;
 
 class QWidget;
 namespace mr::objsrv {
@@ -49,5 +52,7 @@ int RunPropertySheet(mr::objsrv::IElement* element, int modelTypeId, QWidget* pa
 // constant, the element type of an array, structure or union): the modal result, -1 for data
 // without a sheet of that form.
 int RunDataPropertySheet(VDialogData* data, QWidget* parent);
+// prepare, when given, presets the configuration before the sheet opens.
 int RunNewPropertySheet(int modelTypeId, QWidget* parent, mr::objsrv::IElement* package, int category,
-                        mr::com::ComPtr<mr::objsrv::IElement>* created);
+                        mr::com::ComPtr<mr::objsrv::IElement>* created,
+                        const std::function<void(VDialogConfig*)>& prepare = {});

@@ -371,6 +371,8 @@ class VPortGroupDlgConfig : public VDialogConfigOf<VPortGroupDlgConfig, mr::objs
 class VPortInterfaceDlgConfig : public VDialogConfigOf<VPortInterfaceDlgConfig, mr::objsrv::kind::kPortInterface> {
  public:
   MR_DIALOG_CONFIG_NAME(VPortInterfaceDlgConfig)
+  // The flags, in this order: NV data interface, mode-switch interface, service interface.
+  static constexpr int kNvDataFlag = 0, kModeSwitchFlag = 1, kServiceFlag = 2;
   bool GetFlag(int i) const { return flags_[i % 3]; }
   void SetFlag(int i, bool on) { flags_[i % 3] = on; }
 

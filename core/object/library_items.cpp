@@ -42,7 +42,8 @@ namespace kind = mr::objsrv::kind;
 // Category nodes of the library tree.
 constexpr int kNodeComponentTypes = 100, kNodeApplicationTypes = 104, kNodeImplementationTypes = 105,
               kNodeBaseTypes = 106, kNodeUnits = 107, kNodeCompuMethods = 108, kNodeDataConstraints = 109,
-              kNodeConstants = 110, kNodeModeGroups = 111, kNodePortInterfaces = 112, kNodeMappingSets = 114,
+              kNodeConstants = 110, kNodeModeGroups = 111, kNodePortInterfaces = 112, kNodeServicePortInterfaces = 113,
+              kNodeMappingSets = 114,
               kNodeBlueprintMappingSets = 116, kNodePortBlueprints = 117, kNodeAddressingMethods = 118;
 
 // The fourth field is the sub-kind the new element starts with: data type commands give the
@@ -97,6 +98,15 @@ const VLibraryCreationCommand kCreationCommands[] = {
     {kNodePortInterfaces, 38801, kind::kPortInterface, 5, &kOptDefaultPackagePortInterfaces,
      "New NV Data Interface...", "NvDataInterface"},
     {kNodePortInterfaces, 36568, kind::kPortInterface, 6, &kOptDefaultPackagePortInterfaces,
+     "New Trigger Port Interface...", "TriggerInterface"},
+    // Service port interfaces: the kinds that may serve a service, made with the service flag set.
+    {kNodeServicePortInterfaces, 38786, kind::kPortInterface, 1, &kOptDefaultPackagePortInterfaces,
+     "&New S/R Port Interface...", "SenderReceiverInterface"},
+    {kNodeServicePortInterfaces, 38791, kind::kPortInterface, 2, &kOptDefaultPackagePortInterfaces,
+     "New C/S Port Interface...", "ClientServerInterface"},
+    {kNodeServicePortInterfaces, 6217, kind::kPortInterface, 4, &kOptDefaultPackagePortInterfaces,
+     "New Mode Port Interface...", "ModeSwitchInterface"},
+    {kNodeServicePortInterfaces, 36568, kind::kPortInterface, 6, &kOptDefaultPackagePortInterfaces,
      "New Trigger Port Interface...", "TriggerInterface"},
     {kNodeMappingSets, 37946, kind::kDataTypeMappingSet, -1, &kOptDefaultPackageDataTypeMappingSets,
      "New Type Mapping Set...", "DataTypeMappingSet"},
@@ -182,7 +192,8 @@ const VLibraryCategorySearch kCategorySearches[] = {
     {kNodeDataConstraints, 38820, "Find Unused Data Constraints..."},
     {kNodeConstants, 33832, "Find Unused Constants..."},
     {kNodeModeGroups, 33835, "Find Unused Mode Declaration Groups..."},
-    {kNodePortInterfaces, 33836, "Find Unused Port Interfaces..."},
+    {kNodePortInterfaces, 33836, "Find Unused Application Port Interfaces..."},
+    {kNodeServicePortInterfaces, 33837, "Find Unused Service Port Interfaces..."},
     {kNodeMappingSets, 38822, "Find Unused Type Mapping Sets..."},
     {kNodeBlueprintMappingSets, 33056, "Find Unused Blueprint Mapping Sets..."},
     {kNodePortBlueprints, 33957, "Find Unused Blueprints..."},
@@ -239,8 +250,25 @@ bool VLibraryCategoryCommandItem::BuildContextMenu(VMenu* menu) {
   return true;
 }
 
+namespace {
+// The creation command a category node carries out: its own, and on the service port interface
+// node also the application node's calibration and NV data commands, which its menu leaves out
+// and which never make a service interface.
+const VLibraryCreationCommand* CategoryCreationCommand(unsigned id, int node) {
+  if (node < 0) return nullptr;
+  if (const VLibraryCreationCommand* c = FindLibraryCreationCommand(id, node)) return c;
+  return node == kNodeServicePortInterfaces ? FindLibraryCreationCommand(id, kNodePortInterfaces) : nullptr;
+}
+
+// The service flag of a port interface (false for other elements and when it cannot be read).
+bool IsServiceInterface(VModelObject* o) {
+  QVariant v;
+  return o && SUCCEEDED(o->GetProperty(mr::objsrv::Prop::IsService, &v)) && v.toBool();
+}
+}  // namespace
+
 bool VLibraryCategoryCommandItem::IsEnabled(unsigned id) {
-  if (const VLibraryCreationCommand* c = FindLibraryCreationCommand(id, node_))
+  if (const VLibraryCreationCommand* c = CategoryCreationCommand(id, node_))
     return HasNewElementSheet(c->kind, c->category);
   if (const VLibraryCategorySearch* search = FindLibraryCategorySearch(node_); search && search->command == id)
     return VCommandItem::IsEnabled(id);
@@ -250,7 +278,7 @@ bool VLibraryCategoryCommandItem::IsEnabled(unsigned id) {
 
 bool VLibraryCategoryCommandItem::Execute(unsigned id, VWindowHandle parent) {
   if (id == cmd::kSelectAll) return SelectAll();
-  if (const VLibraryCreationCommand* c = FindLibraryCreationCommand(id, node_)) return CreateElement(*c, parent);
+  if (const VLibraryCreationCommand* c = CategoryCreationCommand(id, node_)) return CreateElement(*c, parent);
   if (const VLibraryCategorySearch* search = FindLibraryCategorySearch(node_); search && search->command == id)
     return VCommandItem::Execute(id, parent);
   if (id == cmd::kPaste && node_ >= 0) return PasteIntoCategory();
@@ -265,9 +293,15 @@ VSelection VLibraryCategoryCommandItem::PastedEntries() {
   // A category copies; cut elements move only onto a package.
   if (!GetDataManager()->ReadSelectionFromClipboard(sourceFlag, pasted) || sourceFlag == kDndCut) return taken;
   const std::vector<int> kinds = LibraryCategoryKinds(node_);
-  for (const auto& e : pasted)
-    if (e.object && !e.context && std::find(kinds.begin(), kinds.end(), e.object->GetTypeId()) != kinds.end())
-      taken.push_back(e);
+  const bool interfaces = node_ == kNodePortInterfaces || node_ == kNodeServicePortInterfaces;
+  for (const auto& e : pasted) {
+    if (!e.object || e.context || std::find(kinds.begin(), kinds.end(), e.object->GetTypeId()) == kinds.end())
+      continue;
+    // Each port interface node takes only interfaces of its own side of the service flag.
+    if (interfaces && IsServiceInterface(e.object->GetObject().Get()) != (node_ == kNodeServicePortInterfaces))
+      continue;
+    taken.push_back(e);
+  }
   return taken;
 }
 
@@ -307,7 +341,13 @@ bool VLibraryCategoryCommandItem::CreateElement(const VLibraryCreationCommand& c
       command.defaultPackage ? WorkspaceDefaultPackageItem(*command.defaultPackage) : nullptr;
   ComPtr<VModelObject> packageObject = package ? package->GetObject() : nullptr;
   ComPtr<VModelObject> created;
-  RunNewElementSheet(command.kind, command.category, packageObject.Get(), parent, &created);
+  // The service node's interfaces start as service interfaces.
+  const bool service = command.node == kNodeServicePortInterfaces;
+  RunNewElementSheet(command.kind, command.category, packageObject.Get(), parent, &created,
+                     [service](VDialogConfig* config) {
+                       if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config); c && service)
+                         c->SetFlag(VPortInterfaceDlgConfig::kServiceFlag, true);
+                     });
   // The first mapping set of its kind becomes the workspace's default set; a new blueprint mapping
   // set always does, as the destination of the blueprint maps made from then on.
   QString path;

@@ -3,6 +3,7 @@
 // data element prototypes (or, for a mode-switch interface, its mode declaration group
 // prototype), each edited in a nested sheet beside the list; nothing reaches the model before
 // the interface's OK, which then creates, updates and deletes the model's children to match.
+#include "core/object/dialog_config.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/interface_strings.h"
@@ -35,9 +36,9 @@ inline constexpr int kModeGroupList = 16358;
 
 // The flags of a port interface configuration.
 namespace interface_flag {
-inline constexpr int kNvData = 0;
-inline constexpr int kModeSwitch = 1;
-inline constexpr int kService = 2;
+inline constexpr int kNvData = VPortInterfaceDlgConfig::kNvDataFlag;
+inline constexpr int kModeSwitch = VPortInterfaceDlgConfig::kModeSwitchFlag;
+inline constexpr int kService = VPortInterfaceDlgConfig::kServiceFlag;
 }  // namespace interface_flag
 
 // The calibration access codes a data prototype's combo offers, in its order.

@@ -275,8 +275,10 @@ void InitPropertySheets() {
                         },
                         [](int kind, int category) { return HasPropertySheet(kind, category); },
                         [](int kind, int category, mr::objsrv::IElement* package, VWindowHandle parent,
-                           mr::com::ComPtr<mr::objsrv::IElement>* created) {
-                          return RunNewPropertySheet(kind, static_cast<QWidget*>(parent), package, category, created);
+                           mr::com::ComPtr<mr::objsrv::IElement>* created,
+                           const std::function<void(VDialogConfig*)>& prepare) {
+                          return RunNewPropertySheet(kind, static_cast<QWidget*>(parent), package, category, created,
+                                                     prepare);
                         }});
   // The invalid value of a data type opens in the sheet of its kind.
   SetConstantSheetRunner([](VDialogData* constant, int, QWidget* parent, bool) {
@@ -355,7 +357,8 @@ int RunPropertySheet(mr::objsrv::IElement* element, int kind, QWidget* parent, m
 }
 
 int RunNewPropertySheet(int kind, QWidget* parent, mr::objsrv::IElement* package, int category,
-                        mr::com::ComPtr<mr::objsrv::IElement>* created) {
+                        mr::com::ComPtr<mr::objsrv::IElement>* created,
+                        const std::function<void(VDialogConfig*)>& prepare) {
   if (created) *created = nullptr;
   const SheetEntry* entry = Find(kind, category);
   if (!entry) return -1;
@@ -364,6 +367,7 @@ int RunNewPropertySheet(int kind, QWidget* parent, mr::objsrv::IElement* package
   if (package) config->SetPackage(VDataManager::WrapObject(package));
   // The name field starts filled with a name still free in the package; OK stores it as shown.
   config->SetName(ProposeNewElementName(kind, category, package));
+  if (prepare) prepare(config.Get());
   const int result = entry->run(config, parent, -1);
   if (created && result == kModalOk && config->GetObject()) *created = config->GetObject()->GetObject();
   return result;

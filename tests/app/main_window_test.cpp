@@ -73,6 +73,21 @@ TEST_F(MainWindowTest, OpensTheDemoWithItsCategoriesAndOutputLines) {
   EXPECT_EQ(app.ExitInstance(), 0);
 }
 
+// Port interfaces stand under the node of their side of the service flag.
+TEST_F(MainWindowTest, ServiceInterfacesHaveTheirOwnNode) {
+  QByteArray file = demo_.Read("PortInterfaces.arxml");
+  const QByteArray plain = "<SHORT-NAME>If_Dim</SHORT-NAME>\n              <IS-SERVICE>false</IS-SERVICE>";
+  ASSERT_TRUE(file.contains(plain));
+  file.replace(plain, "<SHORT-NAME>If_Dim</SHORT-NAME>\n              <IS-SERVICE>true</IS-SERVICE>");
+  demo_.Write("PortInterfaces.arxml", file);
+  VMerovanPNTApp app;
+  ASSERT_TRUE(app.InitInstance({demo_.Mcf()}));
+  VLibraryTreeModel* lib = app.MainWindow()->Library();
+  EXPECT_EQ(Children(lib, 113), QStringList{"If_Dim"});
+  EXPECT_FALSE(Children(lib, 112).isEmpty());
+  EXPECT_FALSE(Children(lib, 112).contains("If_Dim"));
+}
+
 TEST_F(MainWindowTest, TreeFollowsTheServerWithoutRebuilding) {
   VMerovanPNTApp app;
   ASSERT_TRUE(app.InitInstance({demo_.Mcf()}));

@@ -120,10 +120,10 @@ bool HasNewElementSheet(int kind, int category) {
 }
 
 int RunNewElementSheet(int kind, int category, VModelObject* package, VWindowHandle parent,
-                       mr::com::ComPtr<VModelObject>* created) {
+                       mr::com::ComPtr<VModelObject>* created, const std::function<void(VDialogConfig*)>& prepare) {
   if (created) *created = nullptr;
   if (!ElementSheetHooks().runNew || !HasNewElementSheet(kind, category)) return -1;
-  return ElementSheetHooks().runNew(kind, category, package, parent, created);
+  return ElementSheetHooks().runNew(kind, category, package, parent, created, prepare);
 }
 
 int VPropSheetRequest::DoModal() {

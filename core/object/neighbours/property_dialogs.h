@@ -31,10 +31,11 @@ struct VElementSheetHooks {
   std::function<int(VModelObject* element, VWindowHandle parent, bool editable)> run;
   // A new element's sheet: whether a kind (a data type: of a category code, -1 any) has one, and
   // how to run it for a new element in a package (null: the sheet asks for one). The modal
-  // result; after OK *created holds the new element (null when none was made).
+  // result; after OK *created holds the new element (null when none was made). prepare, when
+  // given, presets the new element's configuration before the sheet opens.
   std::function<bool(int kind, int category)> hasNew;
   std::function<int(int kind, int category, VModelObject* package, VWindowHandle parent,
-                    mr::com::ComPtr<VModelObject>* created)>
+                    mr::com::ComPtr<VModelObject>* created, const std::function<void(VDialogConfig*)>& prepare)>
       runNew;
 };
 // Installs the hooks and answers the previous ones.
@@ -45,7 +46,8 @@ int RunElementSheet(VModelObject* element, VWindowHandle parent, bool editable =
 bool HasNewElementSheet(int kind, int category);
 // The sheet's modal result, -1 when the kind has no sheet.
 int RunNewElementSheet(int kind, int category, VModelObject* package, VWindowHandle parent,
-                       mr::com::ComPtr<VModelObject>* created);
+                       mr::com::ComPtr<VModelObject>* created,
+                       const std::function<void(VDialogConfig*)>& prepare = {});
 
 // A request to open the named sheet of a kind over a configuration.
 class VPropSheetRequest {

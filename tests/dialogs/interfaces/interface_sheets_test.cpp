@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <memory>
+#include <optional>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -14,6 +15,7 @@
 #include "core/bo/constant_values.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/library_items.h"
+#include "core/object/menu.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "dialogs/datatypes/aggregate_refs.h"
@@ -36,6 +38,7 @@ namespace kind = mr::objsrv::kind;
 namespace {
 
 constexpr int kNodePortInterfaces = 112;
+constexpr int kNodeServicePortInterfaces = 113;
 constexpr int kNameEdit = 16214;
 constexpr int kNewButton = 16087;
 constexpr int kDeleteButton = 16089;
@@ -260,6 +263,125 @@ TEST_F(InterfaceSheetsTest, EachNewCommandCreatesItsKindInTheDefaultPackage) {
             "/Interfaces/Modes/EcuMode");
   EXPECT_EQ(RefOf(Child(Find("/Interfaces/Modes/Lights").Get(), kind::kDataElement, 1).Get(), Prop::DataType),
             "/Types/uint64");
+}
+
+// The service port interface node offers the kinds that serve services and its own find-unused
+// search; what it makes is written as a service interface, except the calibration and NV data
+// interfaces that its menu leaves out.
+TEST_F(InterfaceSheetsTest, ServiceNodeMakesServiceInterfaces) {
+  VSmartPtr<VLibraryCategoryCommandItem> service(new VLibraryCategoryCommandItem(kNodeServicePortInterfaces));
+  VSmartPtr<VLibraryCategoryCommandItem> application(new VLibraryCategoryCommandItem(kNodePortInterfaces));
+  const auto texts = [](VLibraryCategoryCommandItem* item) {
+    VMenu menu;
+    EXPECT_TRUE(item->BuildContextMenu(&menu));
+    QStringList out;
+    for (const VMenu::Entry& e : menu.Entries()) out << (e.separator ? QStringLiteral("-") : e.text);
+    return out;
+  };
+  EXPECT_EQ(texts(service.Get()),
+            (QStringList{"&New S/R Port Interface...", "New C/S Port Interface...", "New Mode Port Interface...",
+                         "New Trigger Port Interface...", "-", "Find Unused Service Port Interfaces...", "-",
+                         "&Paste\tCtrl+V", "Select All", "-"}));
+  EXPECT_EQ(texts(application.Get()).mid(6, 2),
+            (QStringList{"-", "Find Unused Application Port Interfaces..."}));
+  const struct {
+    unsigned command;
+    bool onService, onApplication;
+  } enabled[] = {{38786, true, true}, {38791, true, true}, {38792, true, true}, {6217, true, true},
+                 {38801, true, true}, {36568, true, true}, {33836, false, true}, {33837, true, false},
+                 {cmd::kPaste, false, false}};
+  for (const auto& e : enabled) {
+    EXPECT_EQ(service->IsEnabled(e.command), e.onService) << e.command;
+    EXPECT_EQ(application->IsEnabled(e.command), e.onApplication) << e.command;
+  }
+
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackagePortInterfaces, "/Interfaces/Modes",
+                                   &refused),
+            S_OK);
+  const struct {
+    unsigned command;
+    const char* name;
+    bool service;     // shown checked in the sheet and stored
+    const char* xml;  // how the file begins the new interface, blanks aside
+  } cases[] = {
+      {38786, "Horn", true, "<SENDER-RECEIVER-INTERFACE><SHORT-NAME>Horn</SHORT-NAME><IS-SERVICE>true</IS-SERVICE>"},
+      {38791, "Diag", true, "<CLIENT-SERVER-INTERFACE><SHORT-NAME>Diag</SHORT-NAME><IS-SERVICE>true</IS-SERVICE>"},
+      {6217, "Power", true, "<MODE-SWITCH-INTERFACE><SHORT-NAME>Power</SHORT-NAME><IS-SERVICE>true</IS-SERVICE>"},
+      {36568, "Clock", true, "<TRIGGER-INTERFACE><SHORT-NAME>Clock</SHORT-NAME><IS-SERVICE>true</IS-SERVICE>"},
+      {38792, "Limits", false, "<PARAMETER-INTERFACE><SHORT-NAME>Limits</SHORT-NAME>"},
+      {38801, "Memory", false, "<NV-DATA-INTERFACE><SHORT-NAME>Memory</SHORT-NAME>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::optional<bool> checked;
+    Play({[&](QDialog* d) {
+      TypeShown(d, kNameEdit, QString::fromLatin1(c.name));
+      if (auto* check = Shown<QAbstractButton>(d, interface_ctl::kServiceCheck)) checked = check->isChecked();
+      Click(d, kIdOk);
+    }});
+    EXPECT_TRUE(service->Execute(c.command, nullptr));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    if (c.service) EXPECT_EQ(checked, std::optional<bool>(true));
+    ComPtr<IElement> created = Find(QStringLiteral("/Interfaces/Modes/") + QLatin1String(c.name));
+    ASSERT_TRUE(created);
+    EXPECT_EQ(IntOf(created.Get(), Prop::IsService), c.service ? 1 : 0);
+  }
+  Reopen();
+  QString written = FileText("interfaces.arxml");
+  written.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+  written.remove(QRegularExpression(QStringLiteral(" UUID=\"[^\"]*\"")));
+  for (const auto& c : cases) {
+    EXPECT_TRUE(written.contains(QLatin1String(c.xml))) << c.xml;
+    const QString serviceTag = QLatin1String(c.xml) + QStringLiteral("<IS-SERVICE>true");
+    if (!c.service) EXPECT_FALSE(written.contains(serviceTag)) << c.name;
+    EXPECT_EQ(IntOf(Find(QStringLiteral("/Interfaces/Modes/") + QLatin1String(c.name)).Get(), Prop::IsService),
+              c.service ? 1 : 0);
+  }
+}
+
+// Each port interface node takes on paste only copied interfaces of its own side of the service
+// flag; a mixed copy qualifies on both, and each node pastes its own interfaces only.
+TEST_F(InterfaceSheetsTest, PasteOnAPortInterfaceNodeHonoursTheServiceFlag) {
+  ASSERT_EQ(Find("/Interfaces/BrakeService")->SetProperty(Prop::IsService, true), S_OK);
+  VSmartPtr<VLibraryCategoryCommandItem> service(new VLibraryCategoryCommandItem(kNodeServicePortInterfaces));
+  VSmartPtr<VLibraryCategoryCommandItem> application(new VLibraryCategoryCommandItem(kNodePortInterfaces));
+  const auto copy = [&](std::initializer_list<const char*> paths) {
+    VSelection selection;
+    for (const char* p : paths) selection.emplace_back(GetDataManager()->CreateTypedDataItem(Find(p).Get()));
+    VSmartPtr<VCommandItem> item(new VLibraryElementCommandItem(selection));
+    ASSERT_TRUE(item->Execute(cmd::kCopy, nullptr));
+  };
+  const struct {
+    std::initializer_list<const char*> copied;
+    bool onService, onApplication;
+  } cases[] = {
+      {{"/Interfaces/BrakeService"}, true, false},
+      {{"/Interfaces/SpeedInfo"}, false, true},
+      {{"/Interfaces/SpeedInfo", "/Interfaces/BrakeService"}, true, true},
+  };
+  for (const auto& c : cases) {
+    copy(c.copied);
+    EXPECT_EQ(service->IsEnabled(cmd::kPaste), c.onService) << *c.copied.begin();
+    EXPECT_EQ(application->IsEnabled(cmd::kPaste), c.onApplication) << *c.copied.begin();
+  }
+  // The mixed copy: the service node duplicates the service interface alone.
+  ComPtr<mr::objsrv::ICollection> before;
+  int count = 0, after = 0;
+  ASSERT_EQ(t.Root()->GetElementsOfKind(kind::kPortInterface, &before), S_OK);
+  before->GetCount(&count);
+  EXPECT_TRUE(service->Execute(cmd::kPaste, nullptr));
+  ComPtr<mr::objsrv::ICollection> now;
+  ASSERT_EQ(t.Root()->GetElementsOfKind(kind::kPortInterface, &now), S_OK);
+  now->GetCount(&after);
+  EXPECT_EQ(after, count + 1);
+  int services = 0;
+  for (int i = 1; i <= after; ++i) {
+    ComPtr<IElement> e;
+    ASSERT_EQ(now->GetItem(i, &e), S_OK);
+    services += IntOf(e.Get(), Prop::IsService);
+  }
+  EXPECT_EQ(services, 2);
 }
 
 // ---- the six kinds on elements of the files
