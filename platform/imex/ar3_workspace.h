@@ -1,0 +1,41 @@
+#pragma once
+// AUTOSAR 3 workspaces: whether a workspace needs conversion, its AUTOSAR 4 form in memory, and
+// the conversion on disk (docs/autosar3-conversion.md).
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+#include "platform/imex/workspace_io.h"
+
+namespace mr::imex {
+
+// True when the workspace file names an AUTOSAR 2.1 to 3.2 schema, or none (its default is 2.1).
+bool McfNeedsConversion(const McfFile& mcf);
+// The same for a file on disk; false when it cannot be read as a workspace file.
+bool WorkspaceNeedsConversion(const QString& mcfPath);
+
+struct ConvertedWorkspace {
+  // The AUTOSAR 4 workspace as the conversion would write it: its workspace file and documents
+  // (with the paths they get), nothing written yet.
+  LoadedWorkspace workspace;
+  // Per document: true when it is new (an AUTOSAR 3 file's form or the base types).
+  std::vector<bool> made;
+  // The files the AUTOSAR 4 workspace no longer uses: the AUTOSAR 3 originals and the DCB and
+  // GENATTR companions.
+  QStringList obsolete;
+  // What the conversion did, one line each: files converted, then every "not converted" line.
+  QStringList report;
+};
+
+// Reads the workspace and converts its AUTOSAR 3 files for `target` (nothing is written). On
+// failure `error` names the file that could not be read.
+bool ReadConvertedWorkspace(const QString& mcfPath, const SchemaInfo& target, ConvertedWorkspace* out,
+                            ReadError* error);
+
+// Replaces the workspace by its AUTOSAR 4 form in the newest release: every new file and the
+// workspace file in one journaled save, then (when asked) the obsolete files are removed. A
+// failure leaves the old workspace whole. `resultText` gets the report lines.
+bool ConvertWorkspaceFiles(const QString& mcfPath, bool deleteObsolete, QString* resultText, QString* error);
+
+}  // namespace mr::imex
