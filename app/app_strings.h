@@ -37,7 +37,7 @@ enum AppStringId : int {
   kIdsOpening = 36902,             // our own: status text while a workspace opens
   kIdsExternalFilesChanged = 36903,  // our own: the question for changed external files
   kIdsWorkspaceFileAccess = 3285,
-  kIdsConversionRefused = 38827,
+  kIdsConversionFinished = 16004,
   kIdsOtherInstallation = 36395,
   kIdsNoInstallationDefined = 36396,
   kIdsServerBusy = 3045,

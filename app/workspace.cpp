@@ -237,7 +237,26 @@ int VWorkspace::OpenWorkspaceFile(const QString& requested) {
     mr::com::Cookie cookie = 0;
     Check(server->AdviseBOEvents(log.Get(), &cookie));
     mr::com::ClearErrorInfo();
-    const HRESULT hr = OpenInto(server, path);
+    // A workspace of an older format is converted first: an interactive run asks, a quiet run
+    // converts and deletes the obsolete files without asking.
+    int needs = 0;
+    HRESULT hr = server->NeedsConversion(path, QString(), &needs);
+    QString conversion;
+    bool converted = false;
+    if (SUCCEEDED(hr) && needs == -1) {
+      bool deleteObsolete = true;
+      if (!AcceptConversion(path, &deleteObsolete)) {
+        (void)server->Unadvise(cookie);
+        return 0;
+      }
+      hr = server->Convert(path, QString(), deleteObsolete ? -1 : 0);
+      if (SUCCEEDED(hr)) {
+        converted = true;
+        (void)server->GetConversionResult(&conversion);
+        if (!conversion.isEmpty()) WriteOutputMessage(1, conversion + u'\n');
+      }
+    }
+    if (SUCCEEDED(hr)) hr = OpenInto(server, path);
     if (FAILED(hr)) {
       const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
       (void)server->Unadvise(cookie);
@@ -245,6 +264,7 @@ int VWorkspace::OpenWorkspaceFile(const QString& requested) {
       ReportOpenError(hr, info.description, path);
       return 0;
     }
+    if (converted && !conversion.isEmpty() && !quiet) ShowInfoMessage(kIdsConversionFinished);
     if (open_) Disconnect();
     log_ = log;
     logCookie_ = cookie;
@@ -524,11 +544,10 @@ const QString& WorkingFolderName() {
 }  // namespace
 
 bool VWorkspace::AcceptConversion(const QString& path, bool* deleteObsolete) {
+  if (deleteObsolete) *deleteObsolete = quiet;
+  if (quiet) return true;
   if (deleteObsolete) *deleteObsolete = false;
-  if (quiet || !askConvert) {
-    ReportMessage(kIdsConversionRefused, {path});
-    return false;
-  }
+  if (!askConvert) return false;
   bool remove = false;
   if (askConvert(path, &remove) != IDYES) return false;
   if (deleteObsolete) *deleteObsolete = remove;

@@ -93,8 +93,9 @@ class VWorkspace {
   int SaveWorkspaceAs(const QString& path, int schemaCode, bool rethrow);
   int SaveWorkspace() { return SaveWorkspaceAs({}, 0, false); }
   int ReloadWorkspace();
-  // Whether a workspace file of an older format may be converted: an interactive run asks; a
-  // quiet run converts nothing and deletes nothing, it refuses and says why.
+  // Whether a workspace file of an older format may be converted: an interactive run asks
+  // (IDYES converts, with the dialog's "Delete obsolete files"); a quiet run converts and
+  // deletes the obsolete files without asking.
   bool AcceptConversion(const QString& path, bool* deleteObsolete);
   // Creates a new workspace file of the schema (code 25..36) and nothing else; an existing
   // file is replaced, nothing beside it is deleted.

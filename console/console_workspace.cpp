@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/imex/ar3_workspace.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/objsrv/roles.h"
@@ -89,12 +90,7 @@ QString ConfigurationSchemaCode(const QString& mcfPath) {
   return mr::imex::ReadMcfFile(mcfPath, &mcf, &error) ? mcf.arSchema : QString();
 }
 
-bool ConfigurationNeedsConversion(const QString& mcfPath) {
-  static const QStringList direct = {u"403"_qs, u"412"_qs, u"413"_qs, u"421"_qs, u"422"_qs,
-                                     u"430"_qs, u"431"_qs, u"440"_qs, u"450"_qs, u"460"_qs};
-  const QString code = ConfigurationSchemaCode(mcfPath);
-  return !code.isEmpty() && !direct.contains(code);
-}
+bool ConfigurationNeedsConversion(const QString& mcfPath) { return mr::imex::WorkspaceNeedsConversion(mcfPath); }
 
 bool ConsoleWorkspace::LoadConfiguration(const QString& mcfPath, QString* error) {
   mr::imex::McfFile mcf;

@@ -157,7 +157,7 @@ bool ReadConvertedWorkspace(const QString& mcfPath, const SchemaInfo& target, Co
     c.made.push_back(true);
     c.report << QStringLiteral("The base types of the converted data types are in %1.").arg(w.documents.back().path);
   }
-  c.report += conv.notConverted;
+  c.notConverted = conv.notConverted;
   w.settingsPath = ResolveMcfPath(abs, old.profileSettings.isEmpty() ? DefaultSettingsFileName(abs) : old.profileSettings);
   QString serr;
   if (!w.settings.Load(w.settingsPath, &serr, &w.settingsBytes)) {
@@ -168,11 +168,14 @@ bool ReadConvertedWorkspace(const QString& mcfPath, const SchemaInfo& target, Co
   return true;
 }
 
-bool ConvertWorkspaceFiles(const QString& mcfPath, bool deleteObsolete, QString* resultText, QString* error) {
+bool ConvertWorkspaceFiles(const QString& mcfPath, bool deleteObsolete, QString* resultText, QString* error,
+                           bool* unreadable) {
+  if (unreadable) *unreadable = false;
   const QString abs = QFileInfo(mcfPath).absoluteFilePath();
   ConvertedWorkspace c;
   ReadError rerr;
   if (!ReadConvertedWorkspace(abs, DefaultSchema(), &c, &rerr)) {
+    if (unreadable) *unreadable = true;
     if (error) *error = rerr.Text();
     return false;
   }
@@ -210,7 +213,7 @@ bool ConvertWorkspaceFiles(const QString& mcfPath, bool deleteObsolete, QString*
     if (error) *error = why;
     return false;
   }
-  QStringList lines = c.report;
+  QStringList lines = c.report + c.notConverted;
   if (deleteObsolete) {
     for (const QString& f : c.obsolete) {
       if (QFile::remove(f)) lines << QStringLiteral("Obsolete file %1 deleted.").arg(f);

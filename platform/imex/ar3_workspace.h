@@ -24,8 +24,9 @@ struct ConvertedWorkspace {
   // The files the AUTOSAR 4 workspace no longer uses: the AUTOSAR 3 originals and the DCB and
   // GENATTR companions.
   QStringList obsolete;
-  // What the conversion did, one line each: files converted, then every "not converted" line.
+  // What the conversion does, one line each: the files it writes, and every "not converted" line.
   QStringList report;
+  QStringList notConverted;
 };
 
 // Reads the workspace and converts its AUTOSAR 3 files for `target` (nothing is written). On
@@ -35,7 +36,9 @@ bool ReadConvertedWorkspace(const QString& mcfPath, const SchemaInfo& target, Co
 
 // Replaces the workspace by its AUTOSAR 4 form in the newest release: every new file and the
 // workspace file in one journaled save, then (when asked) the obsolete files are removed. A
-// failure leaves the old workspace whole. `resultText` gets the report lines.
-bool ConvertWorkspaceFiles(const QString& mcfPath, bool deleteObsolete, QString* resultText, QString* error);
+// failure leaves the old workspace whole. `resultText` gets the report lines; `unreadable` is set
+// when the failure was a file that could not be read (rather than one that could not be written).
+bool ConvertWorkspaceFiles(const QString& mcfPath, bool deleteObsolete, QString* resultText, QString* error,
+                           bool* unreadable = nullptr);
 
 }  // namespace mr::imex

@@ -1,5 +1,9 @@
 #include "platform/imex/arxml_export.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <functional>
 #include <unordered_map>
 
 #include "platform/imex/schemas.h"
@@ -247,6 +251,59 @@ ExportResult ExportElements(const std::vector<const DocTree*>& documents, const 
   ElementFilter filter;
   if (tags) filter = [set = *tags](const QString&, NameId tag) { return set.contains(tag); };
   return ExportElements(documents, filter, schema);
+}
+
+ElementFilter WithReferencedElements(const std::vector<const DocTree*>& documents, const QSet<NameId>& tags) {
+  const NameId pkg = Names::Intern("AR-PACKAGE"), sn = Names::Intern("SHORT-NAME"), elements = Names::Intern("ELEMENTS"),
+               sub = Names::Intern("AR-PACKAGES"), dest = Names::Intern("DEST");
+  struct Found {
+    const DocTree* doc;
+    NodeId node;
+  };
+  QHash<QString, std::vector<Found>> byPath;
+  std::vector<QString> queue;
+  std::function<void(const DocTree&, NodeId, const QString&)> walk = [&](const DocTree& t, NodeId pkgs, const QString& path) {
+    for (NodeId p = t.FirstChildElement(pkgs, pkg); p != kNoNode; p = t.NextSiblingElement(p, pkg)) {
+      const QString pp = path + QLatin1Char('/') + t.ElementQText(t.FirstChildElement(p, sn));
+      if (NodeId e = t.FirstChildElement(p, elements); e != kNoNode)
+        for (NodeId c = t.FirstChildElement(e); c != kNoNode; c = t.NextSiblingElement(c))
+          if (NodeId s = t.FirstChildElement(c, sn); s != kNoNode) {
+            const QString ep = pp + QLatin1Char('/') + t.ElementQText(s);
+            byPath[ep].push_back({&t, c});
+            if (tags.contains(t.Tag(c))) queue.push_back(ep);
+          }
+      if (NodeId s = t.FirstChildElement(p, sub); s != kNoNode) walk(t, s, pp);
+    }
+  };
+  for (const DocTree* d : documents)
+    if (d->Root() != kNoNode)
+      if (NodeId pkgs = d->FirstChildElement(d->Root(), sub); pkgs != kNoNode) walk(*d, pkgs, QString());
+  QSet<QString> chosen(queue.begin(), queue.end());
+  while (!queue.empty()) {
+    const QString path = queue.back();
+    queue.pop_back();
+    for (const Found& f : byPath.value(path)) {
+      std::vector<NodeId> stack{f.node};
+      while (!stack.empty()) {
+        const NodeId n = stack.back();
+        stack.pop_back();
+        bool isRef = false;
+        f.doc->Attribute(n, dest, &isRef);
+        if (isRef) {
+          // The element that holds the target: the longest leading part of the path that names one.
+          QString target = f.doc->ElementQText(n).trimmed();
+          while (!target.isEmpty() && !byPath.contains(target)) target.truncate(std::max<qsizetype>(0, target.lastIndexOf(QLatin1Char('/'))));
+          if (!target.isEmpty() && !chosen.contains(target)) {
+            chosen.insert(target);
+            queue.push_back(target);
+          }
+          continue;
+        }
+        for (NodeId c = f.doc->FirstChildElement(n); c != kNoNode; c = f.doc->NextSiblingElement(c)) stack.push_back(c);
+      }
+    }
+  }
+  return [chosen](const QString& path, NameId) { return chosen.contains(path); };
 }
 
 ExportResult ExportElements(const std::vector<const DocTree*>& documents, const ElementFilter& filter, const SchemaInfo& schema) {

@@ -36,5 +36,8 @@ ExportResult ExportElements(const std::vector<const mr::xml::DocTree*>& document
 using ElementFilter = std::function<bool(const QString& path, mr::xml::NameId tag)>;
 ExportResult ExportElements(const std::vector<const mr::xml::DocTree*>& documents, const ElementFilter& filter,
                             const SchemaInfo& schema);
+// The elements of the tags and every packageable element they refer to, directly or through
+// others (a reference into an element counts for that element): an export that stands alone.
+ElementFilter WithReferencedElements(const std::vector<const mr::xml::DocTree*>& documents, const QSet<mr::xml::NameId>& tags);
 
 }  // namespace mr::imex

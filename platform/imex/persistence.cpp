@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/com/comerror.h"
+#include "platform/imex/ar3_workspace.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/output_guard.h"
 #include "platform/imex/schemas.h"
@@ -429,6 +430,27 @@ HRESULT WorkspacePersistence::SaveInSchema(Model& model, const QString& path, co
 }
 
 void WorkspacePersistence::Close(Model& model) { states_.erase(&model); }
+
+HRESULT WorkspacePersistence::NeedsConversion(const QString& path, bool* out) {
+  *out = false;
+  const QString abs = QFileInfo(path).absoluteFilePath();
+  if (StatPath(abs) == PathKind::Missing)
+    return Fail(STG_E_FILENOTFOUND, QStringLiteral("The system cannot find the file %1.").arg(abs));
+  McfFile mcf;
+  ReadError err;
+  // A file that does not read is the open's to report.
+  if (!ReadMcfFile(abs, &mcf, &err)) return S_OK;
+  *out = McfNeedsConversion(mcf);
+  return S_OK;
+}
+
+HRESULT WorkspacePersistence::Convert(const QString& path, bool deleteObsolete, QString* result) {
+  QString error;
+  bool unreadable = false;
+  if (!ConvertWorkspaceFiles(path, deleteObsolete, result, &error, &unreadable))
+    return Fail(unreadable ? MR_E_FILE_FORMAT : MR_E_FILE_WRITE, error);
+  return S_OK;
+}
 
 const SchemaInfo* WorkspacePersistence::SchemaOf(const Model& model) {
   const State* st = StateOf(model);

@@ -26,6 +26,9 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
   HRESULT Save(mr::objsrv::Model& model) override;
   HRESULT SaveAs(mr::objsrv::Model& model, const QString& path) override;
   void Close(mr::objsrv::Model& model) override;
+  // AUTOSAR 3 workspaces (docs/autosar3-conversion.md).
+  HRESULT NeedsConversion(const QString& path, bool* out) override;
+  HRESULT Convert(const QString& path, bool deleteObsolete, QString* result) override;
 
   // Writes the whole workspace in another release as one journaled save: every file it lists
   // and the workspace file naming the release, at path (empty: in place). All files are old or

@@ -232,6 +232,14 @@ class IModel : public com::IUnknown {
   virtual HRESULT CreateWorkspace(const QString& path, const QString& projectAssistantPath,
                                   int schemaIndex, int flags) = 0;
   virtual HRESULT Open(const QString& path, const QString& projectAssistantPath, int flags) = 0;
+  // Workspaces of an older format (AUTOSAR 3), which Open does not read: *out -1 when the
+  // workspace at path must be converted first, else 0.
+  virtual HRESULT NeedsConversion(const QString& path, const QString& projectAssistantPath, int* out) = 0;
+  // Replaces the workspace at path by its current form; deleteObsolete (non-zero) removes the
+  // files it no longer uses once the new ones are in place. The model itself is not changed.
+  virtual HRESULT Convert(const QString& path, const QString& projectAssistantPath, int deleteObsolete) = 0;
+  // What the last Convert did, one line each (empty before any).
+  virtual HRESULT GetConversionResult(QString* out) = 0;
   virtual HRESULT Save() = 0;
   virtual HRESULT SaveAs(const QString& path) = 0;
   // save: -1 saves first, 0 discards.

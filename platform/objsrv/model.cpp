@@ -238,6 +238,36 @@ HRESULT Model::CreateWorkspace(const QString& path, const QString& pa, int schem
   return hr;
 }
 
+HRESULT Model::NeedsConversion(const QString& path, const QString&, int* out) {
+  if (!out) return E_POINTER;
+  *out = 0;
+  IWorkspacePersistence* p = RegisteredPersistence();
+  if (!p) return NoPersistence();
+  bool needs = false;
+  const HRESULT hr = p->NeedsConversion(path, &needs);
+  if (SUCCEEDED(hr) && needs) *out = -1;
+  return hr;
+}
+
+HRESULT Model::Convert(const QString& path, const QString&, int deleteObsolete) {
+  IWorkspacePersistence* p = RegisteredPersistence();
+  if (!p) return NoPersistence();
+  impl_->conversionResult.clear();
+  QString result;
+  const HRESULT hr = p->Convert(path, deleteObsolete != 0, &result);
+  impl_->conversionResult = result;
+  FireOutputLine(SUCCEEDED(hr) ? QStringLiteral("Workspace %1 converted.").arg(path)
+                               : QStringLiteral("Workspace %1 could not be converted.").arg(path),
+                 1, SUCCEEDED(hr) ? 0 : 1);
+  return hr;
+}
+
+HRESULT Model::GetConversionResult(QString* out) {
+  if (!out) return E_POINTER;
+  *out = impl_->conversionResult;
+  return S_OK;
+}
+
 HRESULT Model::Open(const QString& path, const QString& pa, int) {
   IWorkspacePersistence* p = RegisteredPersistence();
   if (!p) return NoPersistence();

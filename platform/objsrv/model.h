@@ -84,6 +84,9 @@ class Model final : public com::ComObject<IModel, IModelService> {
   HRESULT CreateWorkspace(const QString& path, const QString& projectAssistantPath, int schemaIndex,
                           int flags) override;
   HRESULT Open(const QString& path, const QString& projectAssistantPath, int flags) override;
+  HRESULT NeedsConversion(const QString& path, const QString& projectAssistantPath, int* out) override;
+  HRESULT Convert(const QString& path, const QString& projectAssistantPath, int deleteObsolete) override;
+  HRESULT GetConversionResult(QString* out) override;
   HRESULT Save() override;
   HRESULT SaveAs(const QString& path) override;
   HRESULT Close(int save) override;

@@ -231,6 +231,7 @@ struct Model::Impl {
   std::vector<int> accessStack;
   int AccessState() const { return accessStack.empty() ? 0 : accessStack.back(); }
   QString workspacePath, modelPath;
+  QString conversionResult;  // of the last Convert
   bool settingsReadOnly = false;
   std::uint32_t lastEpoch = 0;
 

@@ -30,6 +30,13 @@ class IWorkspacePersistence {
   virtual HRESULT SaveAs(Model& model, const QString& path) = 0;
   // Called before a model is emptied by Close (releases what the persistence holds for it).
   virtual void Close(Model& model) {}
+  // Whether the workspace file is of an older format that Open does not read.
+  virtual HRESULT NeedsConversion(const QString& /*path*/, bool* out) {
+    *out = false;
+    return S_OK;
+  }
+  // Replaces the workspace by its current form on disk; *result tells what was done.
+  virtual HRESULT Convert(const QString& path, bool deleteObsolete, QString* result) = 0;
 };
 
 // Process-wide persistence used by every model (null unregisters).

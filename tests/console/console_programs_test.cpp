@@ -81,7 +81,7 @@ TEST(ConsolePrograms, Table) {
       {"older workspace through MRImEx", u"MRSwcGen"_qs,
        {u"-d"_qs, QStringLiteral(MR_TEST_DATA "/console/workspaces/Legacy.mcf"), u"-m"_qs, u"Faulty"_qs, u"-g"_qs, u"c"_qs,
         u"-o"_qs, out}, 1,
-       {u"\nCannot export workspace."_qs, u"\nCall not successful: \""_qs}},
+       {u"Exported 1 elements to "_qs, u"[Error] RTE40001 - /Broken/Faulty/RpNowhere"_qs}},
       {"missing project-assistant file", u"MRSwcGen"_qs,
        {u"-s"_qs, QStringLiteral(MR_SOURCE_DIR "/samples/Components.arxml"), u"-p"_qs, dir.filePath(u"none.mpa"_qs),
         u"-m"_qs, u"LampDriver"_qs, u"-g"_qs, u"c"_qs, u"-o"_qs, out}, 1,
@@ -134,6 +134,31 @@ TEST(ConsolePrograms, SystemDescriptionFiles) {
                                                          u"i="_qs + out, u"-f"_qs, u"Sensor.c"_qs});
   EXPECT_EQ(r.code, 0) << r.out.toStdString();
   EXPECT_TRUE(QFile::exists(out + u"/Sensor.c"_qs));
+}
+
+// AUTOSAR 3 workspaces of every schema the workspace file names (or none) reach the generator
+// through MRImEx's conversion; their files stay as they are.
+TEST(ConsolePrograms, Autosar3WorkspacesGenerateContractHeaders) {
+  const struct {
+    const char* mcf;
+    const char* component;
+  } cases[] = {
+      {"Design3201.mcf", "Controller"},
+      {"Body3202.mcf", "SpeedSensor"},
+      {"PlainNoSchema.mcf", "DoorSensor"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mcf);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(u"out"_qs);
+    const QString mcf = QStringLiteral(MR_TEST_DATA "/arxml/ar3/") + QString::fromUtf8(c.mcf);
+    const Result r = RunProgram(u"MRSwcGen"_qs, {u"-d"_qs, mcf, u"-m"_qs, QString::fromUtf8(c.component), u"-g"_qs, u"c"_qs,
+                                                 u"-o"_qs, out});
+    EXPECT_EQ(r.code, 0) << r.out.toStdString();
+    QFile header(out + u"/Rte_"_qs + QString::fromUtf8(c.component) + u".h"_qs);
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly)) << r.out.toStdString();
+    EXPECT_TRUE(header.readAll().contains(QByteArray("Rte_") + c.component));
+  }
 }
 
 // A workspace that needs conversion, with no MRImEx beside the program, is an error.

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTextStream>
 
+#include "platform/imex/ar3_workspace.h"
 #include "platform/imex/arxml_export.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
@@ -88,7 +89,9 @@ bool ParseCommandLine(const QStringList& args, ImExJob* job, QString* error) {
 
 namespace {
 
-int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTextStream& err) {
+// `whole`: the chosen kinds come with what they refer to (a converted workspace, whose export the
+// generator reads as its whole model).
+int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTextStream& err, bool whole = false) {
   OutputGuard guard;
   guard.ProtectWorkspace(ws);
   for (const QString& f : job.importFiles) guard.ProtectFile(f);
@@ -117,7 +120,9 @@ int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
   }
   std::vector<const mr::xml::DocTree*> docs;
   for (const LoadedDocument& d : ws.documents) docs.push_back(d.tree.get());
-  ExportResult r = ExportElements(docs, job.kinds.isEmpty() ? nullptr : &tags, *schema);
+  ExportResult r = job.kinds.isEmpty() ? ExportElements(docs, nullptr, *schema)
+                   : whole            ? ExportElements(docs, WithReferencedElements(docs, tags), *schema)
+                                      : ExportElements(docs, &tags, *schema);
   for (const QString& w : r.warnings) err << "MRImEx: warning: " << w << '\n';
   QString werr;
   if (!SaveArxmlFile(*r.tree, QFileInfo(job.exportFile).absoluteFilePath(), &werr)) {
@@ -205,6 +210,29 @@ int RunJob(const ImExJob& job, QTextStream& out, QTextStream& err) {
   }
   LoadedWorkspace ws;
   ReadError rerr;
+  if (WorkspaceNeedsConversion(job.workspace)) {
+    // An AUTOSAR 3 workspace is exported in its AUTOSAR 4 form, converted in memory; its files
+    // stay as they are.
+    if (!job.importFiles.isEmpty()) {
+      err << "MRImEx: " << job.workspace
+          << " is an AUTOSAR 3 workspace; convert it before files are imported into it. Nothing was written.\n";
+      return kExitInput;
+    }
+    const SchemaInfo* schema = job.schemaName.isEmpty() ? &DefaultSchema() : SchemaByName(job.schemaName);
+    if (!schema) {
+      err << "MRImEx: unknown schema \"" << job.schemaName << "\" (autosar4.0.3 ... autosar4.6.0)\n";
+      return kExitUsage;
+    }
+    ConvertedWorkspace converted;
+    if (!ReadConvertedWorkspace(job.workspace, *schema, &converted, &rerr)) {
+      err << "MRImEx: " << rerr.Text() << '\n';
+      return kExitInput;
+    }
+    err << "MRImEx: " << job.workspace << " is an AUTOSAR 3 workspace; it is exported in its AUTOSAR 4 form, its files stay as they are.\n";
+    for (const QString& line : converted.notConverted) err << "MRImEx: " << line << '\n';
+    converted.workspace.mcfPath = QFileInfo(job.workspace).absoluteFilePath();
+    return Export(job, converted.workspace, out, err, true);
+  }
   if (!LoadWorkspace(job.workspace, &ws, &rerr)) {
     err << "MRImEx: " << rerr.Text() << '\n';
     return kExitInput;

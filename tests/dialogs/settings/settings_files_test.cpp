@@ -179,7 +179,7 @@ TEST_F(SaveAsTest, ConversionQuestionAnswersYesNoOrCancel) {
 
 namespace {
 
-TEST_F(SaveAsTest, OnlyAnInteractiveRunConvertsAnOldWorkspace) {
+TEST_F(SaveAsTest, AnInteractiveRunAsksAQuietRunConvertsAnOldWorkspace) {
   struct Case {
     const char* what;
     bool quiet;
@@ -193,8 +193,8 @@ TEST_F(SaveAsTest, OnlyAnInteractiveRunConvertsAnOldWorkspace) {
       {"yes", false, true, IDYES, true, true, true},
       {"yes, keep files", false, true, IDYES, false, true, false},
       {"no", false, true, IDNO, true, false, false},
-      // A run without user interface neither converts nor deletes, whatever a question would answer.
-      {"silent", true, true, IDYES, true, false, false},
+      // A run without user interface converts and deletes the obsolete files without asking.
+      {"silent", true, true, IDNO, false, true, true},
       {"no question", false, false, IDYES, true, false, false},
   };
   for (const Case& c : cases) {
@@ -215,9 +215,7 @@ TEST_F(SaveAsTest, OnlyAnInteractiveRunConvertsAnOldWorkspace) {
     EXPECT_EQ(workspace.AcceptConversion(QStringLiteral("/w/Old.mcf"), &remove), c.accepted);
     EXPECT_EQ(remove, c.deleteObsolete);
     EXPECT_EQ(asked, c.asks && !c.quiet ? 1 : 0);
-    const bool refused = c.quiet || !c.asks;
-    EXPECT_EQ(output.lines.join("").contains("must be converted before it can be opened"), refused);
-    EXPECT_EQ(boxes.texts.size(), refused && !c.quiet ? 1 : 0);
+    EXPECT_TRUE(boxes.texts.isEmpty());
   }
 }
 

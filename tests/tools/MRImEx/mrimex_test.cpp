@@ -9,7 +9,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_export.h"
+#include "platform/imex/arxml_reader.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
@@ -251,3 +253,52 @@ TEST(MRImExExport, WholeExportKeepsTheFilesStructure) {
     EXPECT_EQ(ReadAll(out).toStdString(), text.toStdString()) << c.name;
   }
 }
+
+namespace {
+
+QMap<QString, QByteArray> FolderBytes(const QString& folder) {
+  QMap<QString, QByteArray> s;
+  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) s[fi.fileName()] = ReadAll(fi.filePath());
+  return s;
+}
+
+// An AUTOSAR 3 workspace is exported in its AUTOSAR 4 form as the generator asks for it; the
+// workspace's own files stay as they are.
+TEST(MRImEx, Autosar3WorkspacesExportTheirAutosar4Form) {
+  const struct {
+    const char* mcf;
+    const char* element;  // a short name the export holds
+  } cases[] = {
+      {"Types30.mcf", "<SHORT-NAME>Counter</SHORT-NAME>"},
+      {"Design3201.mcf", "<SHORT-NAME>ControllerBehavior</SHORT-NAME>"},
+      {"Body3202.mcf", "<SHORT-NAME>Chassis</SHORT-NAME>"},
+      {"PlainNoSchema.mcf", "<SHORT-NAME>DoorSensor</SHORT-NAME>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mcf);
+    QTemporaryDir ws, outDir;
+    for (const QFileInfo& fi : QDir(Data("ar3")).entryInfoList(QDir::Files)) QFile::copy(fi.filePath(), ws.filePath(fi.fileName()));
+    const auto before = FolderBytes(ws.path());
+    const QString out = outDir.filePath(QStringLiteral("out.arxml"));
+    const RunResult run = Execute({"-d", ws.filePath(QString::fromUtf8(c.mcf)), "-ot", "ECUProject;ComponentType;DataType",
+                                   "-ef", out});
+    ASSERT_EQ(run.rc, kExitOk) << run.err.toStdString();
+    EXPECT_EQ(FolderBytes(ws.path()), before);
+    mr::xml::DocTree t;
+    const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(out, t);
+    ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(t, mr::imex::DefaultSchema().Mask()))
+      ADD_FAILURE() << i.text.toStdString();
+    EXPECT_TRUE(ReadAll(out).contains(c.element));
+  }
+  // Files are not imported into a workspace that is not converted.
+  QTemporaryDir ws;
+  for (const QFileInfo& fi : QDir(Data("ar3")).entryInfoList(QDir::Files)) QFile::copy(fi.filePath(), ws.filePath(fi.fileName()));
+  const auto before = FolderBytes(ws.path());
+  const RunResult run = Execute({"-d", ws.filePath(QStringLiteral("Types30.mcf")), "-if", Data("components.arxml")});
+  EXPECT_EQ(run.rc, kExitInput);
+  EXPECT_TRUE(run.err.contains(QLatin1String("AUTOSAR 3 workspace"))) << run.err.toStdString();
+  EXPECT_EQ(FolderBytes(ws.path()), before);
+}
+
+}  // namespace
