@@ -7,6 +7,13 @@
 #include "dialogs/settings/settings_strings.h"
 #include "dialogs/settings/workspace_settings_sheet.h"
 
+int AskConvertWorkspace(const QString& path, bool* deleteObsolete) {
+  VConvertWorkspaceDlg dialog(path, nullptr);
+  const int answer = dialog.DoModal();
+  *deleteObsolete = dialog.deleteObsolete;
+  return answer;
+}
+
 void RegisterShellDialogs(VMerovanPNTApp& app) {
   VShellDialogs& d = app.ShellDialogs();
   d.workspaceSettings = [](QWidget* parent) {
@@ -21,12 +28,7 @@ void RegisterShellDialogs(VMerovanPNTApp& app) {
     VAboutDlg dialog(nullptr);
     dialog.DoModal();
   };
-  app.Workspace().askConvert = [](const QString& path, bool* deleteObsolete) {
-    VConvertWorkspaceDlg dialog(path, nullptr);
-    const int answer = dialog.DoModal();
-    *deleteObsolete = dialog.deleteObsolete;
-    return answer;
-  };
+  app.Workspace().askConvert = AskConvertWorkspace;
   d.saveAs = [](QWidget* parent, VWorkspace& workspace, QString* path, int* schemaCode) {
     VSaveAsDlgData data;
     data.InitFromWorkspace(workspace);

@@ -3,3 +3,8 @@
 class VMerovanPNTApp;
 
 void RegisterShellDialogs(VMerovanPNTApp& app);
+
+class QString;
+// The "Convert Workspace" question for the workspace at path: 6 (Yes) with *deleteObsolete set
+// from its check box, 7 (No), or the cancel result (Escape).
+int AskConvertWorkspace(const QString& path, bool* deleteObsolete);

@@ -311,6 +311,31 @@ TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
   EXPECT_EQ(EcuProjectReference(demo_.Mcf(), "Demo"), "Project.mpa");
 }
 
+// A silent update of a project whose workspace is AUTOSAR 3 converts it without a box (and
+// deletes the files it no longer uses), then goes on with the update.
+TEST_F(JobsTest, SilentUpdateConvertsAnAutosar3WorkspaceWithoutAsking) {
+  for (const QFileInfo& fi : QDir(QStringLiteral(MR_TEST_DATA "/arxml/ar3")).entryInfoList(QDir::Files)) {
+    QFile f(fi.filePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    demo_.Write(fi.fileName(), f.readAll());
+  }
+  const QString project = WriteProject("Demo", "Design3201.mcf");
+  const Run r = Start({"-s", project});
+  EXPECT_FALSE(r.loop);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  const QString mcfPath = demo_.Path("Design3201.mcf");
+  mr::imex::McfFile mcf;
+  mr::imex::ReadError error;
+  ASSERT_TRUE(mr::imex::ReadMcfFile(mcfPath, &mcf, &error));
+  EXPECT_EQ(mcf.arSchema, "460");
+  const std::vector<QString> listed = ListedFiles(mcfPath);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "design_321_AR4.arxml"), listed.end());
+  EXPECT_NE(std::find_if(listed.begin(), listed.end(), [](const QString& f) { return f.contains("Extract.arxml"); }), listed.end());
+  EXPECT_FALSE(QFileInfo::exists(demo_.Path("design_321.arxml")));
+  EXPECT_EQ(EcuProjectReference(mcfPath, "Demo"), "Project.mpa");
+}
+
 TEST_F(JobsTest, InteractiveUpdateAsksAndStaysUnsavedOnNo) {
   const QString project = WriteProject("Demo", "Demo.mcf");
   // The workspace holds the project's ECU project already: the update has nothing to make.

@@ -9,6 +9,7 @@
 #include "dialogs/settings/about_dialog.h"
 #include "dialogs/settings/save_as_dialog.h"
 #include "dialogs/settings/settings_strings.h"
+#include "dialogs/settings/shell_dialogs.h"
 #include "platform/gui/natural_compare.h"
 #include "platform/gui/report_list.h"
 #include "settings_fixture.h"
@@ -216,6 +217,80 @@ TEST_F(SaveAsTest, AnInteractiveRunAsksAQuietRunConvertsAnOldWorkspace) {
     EXPECT_EQ(remove, c.deleteObsolete);
     EXPECT_EQ(asked, c.asks && !c.quiet ? 1 : 0);
     EXPECT_TRUE(boxes.texts.isEmpty());
+  }
+}
+
+}  // namespace
+
+namespace {
+
+QMap<QString, QByteArray> FolderFiles(const QString& folder) {
+  QMap<QString, QByteArray> s;
+  for (const QFileInfo& fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+    QFile f(fi.filePath());
+    s[fi.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  return s;
+}
+
+// Opening an AUTOSAR 3 workspace asks "Convert Workspace": Yes converts (deleting the obsolete
+// files when ticked) and opens, No and Escape leave the folder as it was; a quiet run converts
+// and deletes without asking and shows no box.
+TEST_F(SaveAsTest, OpeningAnAutosar3WorkspaceAsksToConvertIt) {
+  struct Case {
+    const char* what;
+    bool quiet;
+    std::function<void(VConvertWorkspaceDlg*)> answer;
+    int opened;
+    bool obsoleteKept;
+  };
+  const Case cases[] = {
+      {"yes", false, [](VConvertWorkspaceDlg* d) { Click(d, VConvertWorkspaceDlg::kYes); }, 1, true},
+      {"yes, delete obsolete files", false,
+       [](VConvertWorkspaceDlg* d) {
+         Click(d, VConvertWorkspaceDlg::kDeleteObsolete);
+         Click(d, VConvertWorkspaceDlg::kYes);
+       },
+       1, false},
+      {"no", false, [](VConvertWorkspaceDlg* d) { Click(d, VConvertWorkspaceDlg::kNo); }, 0, true},
+      {"escape", false, [](VConvertWorkspaceDlg* d) { QTest::keyClick(d, Qt::Key_Escape); }, 0, true},
+      {"quiet run", true, nullptr, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    for (const QFileInfo& fi : QDir(QStringLiteral(MR_TEST_DATA "/arxml/ar3")).entryInfoList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(fi.filePath(), folder.filePath(fi.fileName())));
+    const auto before = FolderFiles(folder.path());
+    boxes = RecordingBoxes();
+    output.lines.clear();
+    VWorkspace workspace;
+    workspace.quiet = c.quiet;
+    workspace.askConvert = AskConvertWorkspace;
+    int asked = 0;
+    ScopedDialogScript script([&](QDialog* d) {
+      ++asked;
+      if (auto* convert = dynamic_cast<VConvertWorkspaceDlg*>(d); convert && c.answer) c.answer(convert);
+    });
+    EXPECT_EQ(workspace.OpenWorkspaceFile(folder.filePath(QStringLiteral("Types30.mcf"))), c.opened);
+    EXPECT_EQ(asked, c.quiet ? 0 : 1);
+    if (!c.opened) {
+      EXPECT_EQ(FolderFiles(folder.path()), before);
+      EXPECT_TRUE(boxes.texts.isEmpty());
+      continue;
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("types_302_AR4.arxml"))));
+    for (const char* old : {"types_302.arxml", "types_302.dcb", "types_302.genattr"})
+      EXPECT_EQ(QFileInfo::exists(folder.filePath(QString::fromUtf8(old))), c.obsoleteKept) << old;
+    EXPECT_EQ(boxes.texts.size(), c.quiet ? 0 : 1);
+    if (!c.quiet) EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("Workspace conversion finished.")));
+    EXPECT_TRUE(output.lines.join(QString()).contains(QStringLiteral("types_302.arxml (AUTOSAR 3.0.2) converted to")));
+    {
+      VWspReadAccess read;
+      mr::com::ComPtr<mr::objsrv::IElement> e;
+      EXPECT_TRUE(SUCCEEDED(workspace.Server()->FindByPath(QStringLiteral("/Types302/Counter"), &e)) && e);
+    }
+    EXPECT_EQ(workspace.CloseWorkspace(false), 1);
   }
 }
 
