@@ -77,8 +77,12 @@ TEST_F(GenerationCommandsTest, TheRowsMenuOffersTheGeneratorsAndTheReport) {
   // A composition generates nothing, but its report is there.
   const LayerMenu composition = app_.ItemContextMenu(120, kContextLibraryWindow, {Type("InteriorLight")});
   for (const LayerMenuEntry& e : composition) {
-    if (e.text.startsWith(u"Generate Contract") || e.text.startsWith(u"Generate Component")) EXPECT_FALSE(e.enabled);
-    if (e.text == u"Generate Report...") EXPECT_TRUE(e.enabled);
+    if (e.text.startsWith(u"Generate Contract") || e.text.startsWith(u"Generate Component")) {
+      EXPECT_FALSE(e.enabled);
+    }
+    if (e.text == u"Generate Report...") {
+      EXPECT_TRUE(e.enabled);
+    }
   }
 }
 

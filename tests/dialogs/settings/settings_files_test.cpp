@@ -283,7 +283,9 @@ TEST_F(SaveAsTest, OpeningAnAutosar3WorkspaceAsksToConvertIt) {
     for (const char* old : {"types_302.arxml", "types_302.dcb", "types_302.genattr"})
       EXPECT_EQ(QFileInfo::exists(folder.filePath(QString::fromUtf8(old))), c.obsoleteKept) << old;
     EXPECT_EQ(boxes.texts.size(), c.quiet ? 0 : 1);
-    if (!c.quiet) EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("Workspace conversion finished.")));
+    if (!c.quiet) {
+      EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("Workspace conversion finished.")));
+    }
     EXPECT_TRUE(output.lines.join(QString()).contains(QStringLiteral("types_302.arxml (AUTOSAR 3.0.2) converted to")));
     {
       VWspReadAccess read;
