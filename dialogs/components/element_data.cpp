@@ -283,19 +283,9 @@ bool VCalibrationParameterDlgData::Store(bool) {
 
 int VCalibrationParameterDlgData::Validate() {
   constexpr int kName = 16214;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  QString current;
-  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
-  if (IsNew() || current != name_) {
-    if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
-      for (const auto& other : parent->GetCalibrationParameters())
-        if (other.Get() != this && QString::compare(other->GetName(), name_, Qt::CaseInsensitive) == 0) {
-          ShowErrorMessage(component_text::kNameInOwner, {GetKindCaption().toLower(), parent->GetKindCaption().toLower(), name_});
-          return kName;
-        }
-    if (owner_)
-      if (const int r = CheckNameUnique(kind::kCalibrationParameter, name_, owner_, kName); r != -1) return r;
-  }
+  const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetCalibrationParameters(); };
+  if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings, kind::kCalibrationParameter, kName); r != -1)
+    return r;
   return VDialogData::Validate();
 }
 
@@ -418,19 +408,9 @@ bool VPerInstanceMemoryDlgData::Store(bool) {
 
 int VPerInstanceMemoryDlgData::Validate() {
   constexpr int kName = 16214;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  QString current;
-  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
-  if (IsNew() || current != name_) {
-    if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
-      for (const auto& other : parent->GetPerInstanceMemories())
-        if (other.Get() != this && QString::compare(other->GetName(), name_, Qt::CaseInsensitive) == 0) {
-          ShowErrorMessage(component_text::kNameInOwner, {GetKindCaption().toLower(), parent->GetKindCaption().toLower(), name_});
-          return kName;
-        }
-    if (owner_)
-      if (const int r = CheckNameUnique(kind::kPerInstanceMemory, name_, owner_, kName); r != -1) return r;
-  }
+  const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetPerInstanceMemories(); };
+  if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings, kind::kPerInstanceMemory, kName); r != -1)
+    return r;
   return VDialogData::Validate();
 }
 

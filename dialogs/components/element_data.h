@@ -5,6 +5,7 @@
 // is a child of the component type's dialog data and reaches the model through its Store.
 #include <vector>
 
+#include "dialogs/components/component_strings.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
 
@@ -30,6 +31,28 @@ inline constexpr int kScopeRadios[] = {8546, 8547};
 
 // What calibration parameters and per-instance memories share: data type, calibration access,
 // addressing method and the init value as constant dialog data of its kind.
+// A new or renamed child of a component type keeps a valid short name that no other child of its
+// kind in the type being edited has (in any case) and that is unique below its owner in the model.
+// Returns the control to focus after the message, or -1.
+template <class Parent, class SiblingsOf>
+int CheckComponentChildName(VDialogData& self, const QString& name, Parent* parent, SiblingsOf siblingsOf,
+                            int modelTypeId, int controlId) {
+  if (const int r = self.CheckShortName(name, controlId); r != -1) return r;
+  QString current;
+  if (self.HasElement()) mr::com::ThrowIfFailed(self.GetElement()->GetShortName(&current));
+  if (!self.IsNew() && current == name) return -1;
+  if (parent)
+    for (const auto& other : siblingsOf(parent))
+      if (other.Get() != &self && QString::compare(other->GetName(), name, Qt::CaseInsensitive) == 0) {
+        ShowErrorMessage(component_text::kNameInOwner,
+                         {self.GetKindCaption().toLower(), parent->GetKindCaption().toLower(), name});
+        return controlId;
+      }
+  if (self.GetOwner())
+    if (const int r = self.CheckNameUnique(modelTypeId, name, self.GetOwner(), controlId); r != -1) return r;
+  return -1;
+}
+
 class VTypedElementDlgData : public VDialogData {
  public:
   VTypedElementDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);

@@ -494,19 +494,9 @@ bool VRunnableDlgData::Store(bool) {
 }
 
 int VRunnableDlgData::Validate() {
-  if (const int r = CheckShortName(name_, kNameControl); r != -1) return r;
-  QString current;
-  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
-  if (IsNew() || current != name_) {
-    if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
-      for (const auto& other : parent->GetRunnables())
-        if (other.Get() != this && QString::compare(other->GetName(), name_, Qt::CaseInsensitive) == 0) {
-          ShowErrorMessage(component_text::kNameInOwner, {GetKindCaption().toLower(), parent->GetKindCaption().toLower(), name_});
-          return kNameControl;
-        }
-    if (owner_)
-      if (const int r = CheckNameUnique(kind::kRunnable, name_, owner_, kNameControl); r != -1) return r;
-  }
+  const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetRunnables(); };
+  if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings, kind::kRunnable, kNameControl); r != -1)
+    return r;
   if (!symbol.Get().isEmpty() && !IsCIdentifier(symbol.Get())) {
     ShowErrorMessage(runnable_text::kSymbolRule, {symbol.Get()});
     return runnable_ctl::kSymbolEdit;
@@ -564,19 +554,9 @@ bool VExclusiveAreaDlgData::Store(bool) {
 }
 
 int VExclusiveAreaDlgData::Validate() {
-  if (const int r = CheckShortName(name_, kNameControl); r != -1) return r;
-  QString current;
-  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
-  if (IsNew() || current != name_) {
-    if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
-      for (const auto& other : parent->GetExclusiveAreas())
-        if (other.Get() != this && QString::compare(other->GetName(), name_, Qt::CaseInsensitive) == 0) {
-          ShowErrorMessage(component_text::kNameInOwner, {GetKindCaption().toLower(), parent->GetKindCaption().toLower(), name_});
-          return kNameControl;
-        }
-    if (owner_)
-      if (const int r = CheckNameUnique(kind::kExclusiveArea, name_, owner_, kNameControl); r != -1) return r;
-  }
+  const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetExclusiveAreas(); };
+  if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings, kind::kExclusiveArea, kNameControl); r != -1)
+    return r;
   return VDialogData::Validate();
 }
 
@@ -639,19 +619,9 @@ bool VInterRunnableVarDlgData::Store(bool) {
 }
 
 int VInterRunnableVarDlgData::Validate() {
-  if (const int r = CheckShortName(name_, kNameControl); r != -1) return r;
-  QString current;
-  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
-  if (IsNew() || current != name_) {
-    if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
-      for (const auto& other : parent->GetInterRunnableVariables())
-        if (other.Get() != this && QString::compare(other->GetName(), name_, Qt::CaseInsensitive) == 0) {
-          ShowErrorMessage(component_text::kNameInOwner, {GetKindCaption().toLower(), parent->GetKindCaption().toLower(), name_});
-          return kNameControl;
-        }
-    if (owner_)
-      if (const int r = CheckNameUnique(kind::kInterRunnableVariable, name_, owner_, kNameControl); r != -1) return r;
-  }
+  const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetInterRunnableVariables(); };
+  if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings, kind::kInterRunnableVariable, kNameControl); r != -1)
+    return r;
   return VDialogData::Validate();
 }
 
