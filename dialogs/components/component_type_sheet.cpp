@@ -532,8 +532,13 @@ void VIncludedDataTypeSetDlg::OnOK() {
 }
 
 int VIncludedDataTypeSetDlg::DoModal() {
+  // Add and Remove change the set's queues at once; Cancel takes them back.
+  const VIncludedDataTypeSetDlgData::Edits before = set_->GetEdits();
   const int result = VTableDialog::DoModal();
-  set_->SetLiteralPrefix(prefix_);
+  if (result == kModalOk)
+    set_->SetLiteralPrefix(prefix_);
+  else
+    set_->RestoreEdits(before);
   return result;
 }
 

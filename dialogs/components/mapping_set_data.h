@@ -129,6 +129,17 @@ class VIncludedDataTypeSetDlgData : public VDialogData {
   void MarkDeleted() { deleted_ = true; }
   // Changed since the load (a new set, a new prefix, data types added or removed, deleted).
   bool HasChanges() const;
+  // What the set's dialog edits: a cancelled dialog puts back what it found.
+  struct Edits {
+    QString prefix;
+    std::vector<ElementPtr> added, removed;
+  };
+  Edits GetEdits() const { return {prefix_, added_, removed_}; }
+  void RestoreEdits(const Edits& edits) {
+    prefix_ = edits.prefix;
+    added_ = edits.added;
+    removed_ = edits.removed;
+  }
 
  private:
   ElementPtr set_;

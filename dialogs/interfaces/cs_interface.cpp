@@ -327,8 +327,15 @@ int VOperationPrototypeDlgData::Validate() {
   if (renamed && parent_)
     if (const int r = parent_->CheckChildNameClash(this, name_); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
-  for (const auto& a : arguments_)
+  for (const auto& a : arguments_) {
     if (const int r = a->Validate(); r != -1) return cs_ctl::kArgumentGrid;
+    // A new argument without a data type could not be written; one of the files that lacks its
+    // type stays as it is.
+    if (!a->dataType && (!a->HasElement() || a->dataType.IsDirty())) {
+      ShowErrorMessage(interface_text::kArgumentTypeMissing, {name_, a->GetName()});
+      return cs_ctl::kArgumentGrid;
+    }
+  }
   return -1;
 }
 

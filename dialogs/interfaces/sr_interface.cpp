@@ -195,6 +195,24 @@ int VDataElementPrototypeDlgData::Validate() {
 
 void VDataElementPrototypeDlgData::StoreInto(IElement* element) { StoreFields(element); }
 
+std::vector<VDialogData::ElementPtr> VDataElementPrototypeDlgData::PortsLosingInitValues() const {
+  std::vector<ElementPtr> ports;
+  if (!HasElement() || !parent_ || !parent_->HasElement() || BoolOf(GetElement().Get(), Prop::Queued)) return ports;
+  VWspReadAccess access;
+  ComPtr<mr::objsrv::ICollection> typed;
+  ThrowIfFailed(parent_->GetElement()->GetReferrersOfKind(kind::kPortPrototype, &typed));
+  for (const ComPtr<IElement>& port : vmodel::Items(typed.Get()))
+    for (const ComPtr<IElement>& spec : child_store::ChildrenOf(port.Get(), kind::kSenderReceiverComSpec)) {
+      const ComPtr<IElement> accessed = AccessedElementOf(spec.Get());
+      if (!accessed || !ModelObjectEqual(accessed.Get(), GetElement().Get()) || BoolOf(spec.Get(), Prop::Queued)) continue;
+      if (!vmodel::Children(spec.Get(), kind::kInitValueSpec).empty()) {
+        ports.push_back(port);
+        break;
+      }
+    }
+  return ports;
+}
+
 QString VDataElementPrototypeDlgData::GetToolTipText(int, int id) const {
   if (id == sr_ctl::kDataTypeEdit) return ReferenceTip(QStringLiteral("Data Type : "), dataType, QStringLiteral("Package    : "));
   if (id == sr_ctl::kConstraintEdit)
@@ -488,6 +506,15 @@ bool VDataElementPrototypePropPage_AR4::SelectReference(int editId) {
 void VDataElementPrototypePropPage_AR4::OnQueuedToggled() {
   VDataElementPrototypeDlgData* e = Element();
   if (!e) return;
+  auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck));
+  // The ports' com specs become queued ones at the interface's OK: their init values would go.
+  if (check && check->isChecked())
+    if (const std::vector<VDialogData::ElementPtr> ports = e->PortsLosingInitValues(); !ports.empty())
+      if (AskYesNo(interface_text::kQueuedDropsInitValues,
+                   {e->GetName(), VDialogData::ElementPathLines(ports), e->GetName()}) != IDYES) {
+        check->setChecked(false);
+        return;
+      }
   ControlToField(sr_ctl::kQueuedCheck);
   // A queued element is not accessible to calibration.
   if (e->queued.Get()) {

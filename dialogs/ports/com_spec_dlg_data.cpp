@@ -487,6 +487,9 @@ int VSenderReceiverCommSpecDlgData::Validate() {
 
 QString VSenderReceiverCommSpecDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
+    case comspec_ctl::kQueueLengthEdit:
+    case comspec_ctl::kQueueLengthLabel:
+      return OwnerQueued() || IsNv() ? QString() : LoadResourceString(port_text::kQueueLengthNeedsQueued);
     case comspec_ctl::kInitValueEdit:
       return QStringLiteral("Constant : ") + (IsNv() ? nvInitValue : initValue).DisplayText(500);
     case comspec_ctl::kRamBlockInitValueEdit: return QStringLiteral("Constant : ") + ramBlockInitValue.DisplayText(500);

@@ -37,6 +37,7 @@ inline constexpr int kRamBlockInitValueKindCombo = 16396;
 // receiver
 inline constexpr int kAliveTimeoutEdit = 16201;
 inline constexpr int kQueueLengthEdit = 16399;
+inline constexpr int kQueueLengthLabel = 16638;
 inline constexpr int kFilterCombo = 16665;
 inline constexpr int kUsesEndToEndCheck = 16746;
 inline constexpr int kHandleNeverReceivedCheck = 16747;
@@ -221,6 +222,8 @@ class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
   VSmartPtr<VDialogData> Clone() const override {
     return VSmartPtr<VDialogData>(new VSenderReceiverCommSpecDlgData(*this));
   }
+  // Only the com spec of a queued element has a queue length.
+  bool HasQueue() const { return OwnerQueued(); }
   int Validate() override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;

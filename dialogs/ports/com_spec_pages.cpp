@@ -60,7 +60,7 @@ constexpr VControlSpec kSenderComSpecControls[] = {
 constexpr VControlSpec kReceiverComSpecControls[] = {
     {16386, VCtl::Label, "Alive Timeout [s]:", 2, 0},
     {cc::kAliveTimeoutEdit, VCtl::Edit, "", 2, 1, 3, kAnchorStretchX},
-    {16638, VCtl::Label, "Queue Length:", 3, 0},
+    {cc::kQueueLengthLabel, VCtl::Label, "Queue Length:", 3, 0},
     {cc::kQueueLengthEdit, VCtl::Edit, "", 3, 1, 3, kAnchorStretchX},
     {cc::kUsesEndToEndCheck, VCtl::Check, "Uses End-to-End Protection", 4, 0, 4},
     {cc::kHandleNeverReceivedCheck, VCtl::Check, "Handle Never Received", 5, 0, 4},
@@ -258,6 +258,10 @@ bool VComSpecNestedPropPage::ControlsToData(bool) {
 
 void VComSpecNestedPropPage::UpdateControlStates() {
   VMerovanDataNestedPropPage::UpdateControlStates();
+  // The queue length of an element that is not queued takes no input; its tip says why.
+  if (auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec()))
+    for (int id : {cc::kQueueLengthEdit, cc::kQueueLengthLabel})
+      if (QWidget* w = Control(id)) w->setEnabled(sr->HasQueue());
   // A value of no kind has no properties.
   for (const VInitValueGroup& g : kInitValueGroups)
     if (VInitValueField* init = InitValueSpecField(g.edit); init && init->Kind() == VInitValueField::kNone)

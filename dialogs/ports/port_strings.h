@@ -27,6 +27,8 @@ inline constexpr int kChangeBlueprintQuestion = 8736;
 inline constexpr int kBlueprintUnchangeable = 8737;
 // "Incorrect queue length.\nPlease enter an integer value not smaller than 1."
 inline constexpr int kBadQueueLength = 8355;
+// The tip of the queue length of a com spec whose data element is not queued.
+inline constexpr int kQueueLengthNeedsQueued = 62566;
 // "Incorrect real format.\nPlease check the format of the number."
 inline constexpr int kBadRealFormat = 16107;
 // The texts of the direction radio buttons by the kind of port.

@@ -10,6 +10,7 @@
 #include "core/object/model_service_access.h"
 #include "graphics/diagram/interface_design.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/model_service.h"
 #include "platform/objsrv/properties.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/streams.h"
@@ -437,8 +438,10 @@ std::uint32_t VSoftwareDesignConnection::GetFillColour(int code) const {
   mr::objsrv::IModel* model = DsnModelOf(connector_.Get());
   if (!model || FAILED(model->CreateCollection(&items)) || !items || FAILED(items->Add(connector_.Get()))) return 255;
   if (!RunModelServiceCheck(items.Get(), false)) return 255;
-  int state = -1;
-  if (QueryPortCompatibility(connector_.Get(), nullptr, &state) && state != -1) return 255;
+  // A connector of grade 2 works (the two ends differ only in what the requirer does not use):
+  // only the grades that cannot work are red.
+  int state = mr::objsrv::kGradeCompatible;
+  if (QueryPortCompatibility(connector_.Get(), nullptr, &state) && !mr::objsrv::GradeAllowsConnection(state)) return 255;
   return 0;
 }
 

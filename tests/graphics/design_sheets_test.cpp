@@ -212,6 +212,42 @@ TEST_F(DesignSheets, DesignObjectsAnswerFromTheModel) {
   EXPECT_EQ(unlit.GetKeyText(), "Speed_BodySensor_SpeedOut_Front");
 }
 
+// With "highlight connectors" on, a connector is red only when its two ends cannot work
+// together; one whose requirer uses less than the provider sends (grade 2) is drawn as it works.
+TEST(DesignConnectionColour, OnlyConnectorsThatCannotWorkAreRed) {
+  EnsureDesignSheetApp();
+  mr::objsrv::InitObjectServer();
+  mr::imex::InitImex();
+  QTemporaryDir dir;
+  QString err;
+  const QString path = dir.filePath(QStringLiteral("W.mcf"));
+  ASSERT_FALSE(WriteDiagramWorkspace(path,
+                                     {"types.arxml", "interfaces.arxml", "provider.arxml", "requirer.arxml",
+                                      "compositions.arxml", "system.arxml"},
+                                     &err, {}, "model_service")
+                   .isEmpty())
+      << err.toStdString();
+  mr::objsrv::TestingModel t;
+  ASSERT_EQ(t.Root()->Open(path, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  auto conf = VSmartPtr<VConfigurator>(new VConfigurator);
+  conf->SetHighlightConnectors(true);
+  const struct {
+    const char* connector;
+    std::uint32_t colour;
+  } cases[] = {
+      {"/Lights/Ecu/LightsEcu/DimToMiddle", 0},                // compatible
+      {"/Lights/Compositions/Middle/SpeedToLamp", 0},          // grade 2: works
+      {"/Lights/Ecu/LightsEcu/SpeedAsVelocity", 0},            // grade 2 through an interface mapping
+      {"/Lights/Ecu/LightsEcu/SpeedAsTemp", 255},              // incompatible
+  };
+  for (const auto& c : cases) {
+    ComPtr<IElement> connector = t.Find(QString::fromLatin1(c.connector));
+    ASSERT_TRUE(connector) << c.connector;
+    VSoftwareDesignConnection link(connector, conf);
+    EXPECT_EQ(link.GetFillColour(0), c.colour) << c.connector;
+  }
+}
+
 TEST_F(DesignSheets, ChangesMadeElsewhereReachEverySheetInOneReload) {
   auto data = VSmartPtr<VSWDStructureViewAppDataInterface>(new VSWDStructureViewAppDataInterface(Find(DSN_BODY)));
   data->SetSheetObjectNames("1", 0, {"ChassisSensor"});

@@ -1,7 +1,7 @@
 #pragma once
 // A workspace of the diagram editors' fixture files as other tools write them
-// (tests/data/arxml/diagram_editors): the named files copied into a folder, writable, and a
-// workspace file naming them.
+// (tests/data/arxml/diagram_editors, or another fixture folder): the named files copied into a
+// folder, writable, and a workspace file naming them.
 #include <functional>
 #include <vector>
 
@@ -17,14 +17,15 @@
 // Writes the workspace file at path; each copy is handed to edit (when given) before the
 // workspace names it. The copies' paths, or empty with the reason in error.
 inline QStringList WriteDiagramWorkspace(const QString& path, const std::vector<const char*>& files, QString* error,
-                                         const std::function<void(const QString&)>& edit = {}) {
+                                         const std::function<void(const QString&)>& edit = {},
+                                         const char* fixtureFolder = "diagram_editors") {
   const QDir folder = QFileInfo(path).absoluteDir();
   mr::imex::McfFile mcf = mr::imex::NewMcf(path, *mr::imex::SchemaByCode(32), QString());
   QStringList copies;
   for (const char* file : files) {
     const QString f = QString::fromLatin1(file);
     const QString copy = folder.filePath(f);
-    if (!QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/diagram_editors/") + f, copy)) {
+    if (!QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/") + QLatin1String(fixtureFolder) + u'/' + f, copy)) {
       *error = QStringLiteral("cannot copy ") + f;
       return {};
     }

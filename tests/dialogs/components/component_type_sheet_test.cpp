@@ -545,6 +545,33 @@ TEST_F(ComponentSheetTest, AnIncludedDataTypeSetIsMadeOnItsPage) {
   EXPECT_NE(atomic.indexOf("/Types/UInt8</DATA-TYPE-REF>", set), -1);
   EXPECT_NE(atomic.indexOf("/Types/UInt16</DATA-TYPE-REF>", set), -1);
   EXPECT_EQ(Occurrences(atomic, "<INCLUDED-DATA-TYPE-SET>"), 1);
+
+  // The set's Edit dialog cancelled after an Add, a Remove and a new prefix: the sheet's OK
+  // writes none of them.
+  picks.push_back({QStringLiteral("Speed_T")});
+  QStringList shownInDialog;
+  Play({[&](QDialog* d) {
+          ShowTab(d, QStringLiteral("Included Data Type Sets"));
+          auto* list = Front(d)->findChild<QTreeView*>(QString::number(VIncludedDataTypeSetsPropPage::kList));
+          ASSERT_TRUE(list);
+          list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+          Click(Front(d), VIncludedDataTypeSetsPropPage::kEdit);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {
+          Type(d, VIncludedDataTypeSetDlg::kPrefixEdit, QStringLiteral("NEW_"));
+          Click(d, VIncludedDataTypeSetDlg::kAdd);
+          auto* types = d->findChild<QTreeView*>(QString::number(VIncludedDataTypeSetDlg::kList));
+          ASSERT_TRUE(types);
+          types->selectionModel()->select(types->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+          Click(d, VIncludedDataTypeSetDlg::kRemove);
+          for (int r = 0; r < types->model()->rowCount(); ++r) shownInDialog << types->model()->index(r, 0).data().toString();
+          Click(d, kIdCancel);
+        }});
+  EXPECT_EQ(Open("/Swcs/Wiper"), kModalOk);
+  EXPECT_EQ(shownInDialog.size(), 2) << shownInDialog.join(",").toStdString();
+  Save();
+  EXPECT_EQ(Bytes(QStringLiteral("atomic.arxml")), atomic);
 }
 
 // Realization changes the model refuses: a type whose implementation is written for it does not

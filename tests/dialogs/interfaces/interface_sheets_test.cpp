@@ -553,9 +553,11 @@ TEST_F(InterfaceSheetsTest, RenamesReachThePortsComSpecsAndAccessPoints) {
 }
 
 // A renamed operation reaches the server call point; a new argument the user gave no data type
-// is not made.
+// is refused on OK naming it (the sheet stays open), and deleted it is not made.
 TEST_F(InterfaceSheetsTest, OperationRenameReachesTheServerCallPointAndAnUntypedArgumentIsNotMade) {
   int gridRows = 0;
+  bool stayed = false;
+  QStringList refusal;
   Play({[&](QDialog* d) {
           ShowPage(d, 1);
           auto* list = Shown<VAdvancedListCtrl>(d, 16265);
@@ -572,8 +574,16 @@ TEST_F(InterfaceSheetsTest, OperationRenameReachesTheServerCallPointAndAnUntyped
           ClickShown(d, kNewButton);
           gridRows = Shown<QTreeView>(d, 8501)->model()->rowCount();
           Click(d, kIdOk);
+          stayed = d->isVisible();
+          refusal = boxes.texts;
+          boxes.texts.clear();
+          ClickShown(d, kDeleteButton);  // the new argument is the selected row
+          Click(d, kIdOk);
         }});
   EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalOk);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(refusal, QStringList{"Cannot save the operation Apply.\n\nThe argument arg has no data type. Choose one in "
+                                 "its \"Data Type\" cell, or delete the argument."});
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(gridRows, 3);
   ComPtr<IElement> op = Find("/Interfaces/BrakeService/Apply");
@@ -1210,9 +1220,33 @@ TEST_F(InterfaceSheetsTest, ChildValuesAreWrittenOnlyWhenChanged) {
     }
 }
 
+// Ticking "Use queued communication" where a port's com spec holds an init value asks first,
+// naming the port; No leaves the box clear and the files as they were.
+TEST_F(InterfaceSheetsTest, QueuedFlagThatWouldDropInitValuesAsksFirst) {
+  const auto before = AllFiles();
+  boxes.questionDefault = IDNO;
+  bool ticked = true;
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    ClickShown(d, sr_ctl::kQueuedCheck);
+    ticked = Shown<QAbstractButton>(d, sr_ctl::kQueuedCheck)->isChecked();
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
+  EXPECT_FALSE(ticked);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].startsWith("When VehicleSpeed becomes queued")) << boxes.texts[0].toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains("/Components/Body/PpSpeed")) << boxes.texts[0].toStdString();
+  EXPECT_FALSE(boxes.texts[0].contains("RpSpeed")) << boxes.texts[0].toStdString();  // no init value there
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(AllFiles(), before);
+}
+
 // A data element that becomes queued gets queued com specs in the ports of its interface, one
 // that stops being queued non-queued ones; the attributes both forms hold stay.
 TEST_F(InterfaceSheetsTest, QueuedFlagChangeGivesTheComSpecsOfTheOtherForm) {
+  boxes.questionDefault = IDYES;  // the sender's init value goes
   Play({[&](QDialog* d) {
     ShowPage(d, 1);
     ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
@@ -1222,7 +1256,8 @@ TEST_F(InterfaceSheetsTest, QueuedFlagChangeGivesTheComSpecsOfTheOtherForm) {
     Click(d, kIdOk);
   }});
   EXPECT_EQ(OpenSheet("/Interfaces/SpeedInfo"), kModalOk);
-  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains("/Components/Body/PpSpeed")) << boxes.texts[0].toStdString();
   ASSERT_EQ(t.Root()->Save(), S_OK);
   Reopen();
   struct Spec {

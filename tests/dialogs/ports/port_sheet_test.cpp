@@ -563,6 +563,38 @@ TEST_F(PortTest, BadInputIsRefusedAndNothingIsStored) {
   EXPECT_EQ(Saved(), before);
 }
 
+// The queue length of a data element that is not queued takes no input, and its tip says why;
+// a queued element's is open.
+TEST_F(PortTest, QueueLengthOfANonQueuedElementIsDisabledWithATip) {
+  std::vector<std::pair<bool, bool>> shown;  // edit and label enabled, per row
+  EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
+                     [&](QDialog* d) {
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       VPortComSpecListPropPage* list = ListPage(d);
+                       ASSERT_TRUE(list);
+                       for (int row : {0, 1}) {
+                         list->SelectRow(row);
+                         QApplication::processEvents();
+                         QWidget* edit = nullptr;
+                         QWidget* label = nullptr;
+                         for (QWidget* w : d->findChildren<QWidget*>(QString::number(comspec_ctl::kQueueLengthEdit)))
+                           if (w->isVisible()) edit = w;
+                         for (QWidget* w : d->findChildren<QWidget*>(QString::number(comspec_ctl::kQueueLengthLabel)))
+                           if (w->isVisible()) label = w;
+                         ASSERT_TRUE(edit && label);
+                         shown.emplace_back(edit->isEnabled(), label->isEnabled());
+                       }
+                       Click(d, kIdCancel);
+                     }),
+            kModalCancel);
+  EXPECT_EQ(shown, (std::vector<std::pair<bool, bool>>{{false, false}, {true, true}}));
+  VSmartPtr<VPortPrototypeDlgData> port = Port("/Swcs/Body/Lamp/LevelIn");
+  EXPECT_EQ(Named(port->DataElements(), "Level")->GetToolTipText(0, comspec_ctl::kQueueLengthEdit),
+            "Only a queued data element has a queue length: tick \"Use queued communication\" for the element in "
+            "its port interface.");
+  EXPECT_EQ(Named(port->DataElements(), "Blinks")->GetToolTipText(0, comspec_ctl::kQueueLengthEdit), "");
+}
+
 TEST_F(PortTest, ChangingTheInterfaceAsksAndReplacesTheComSpecs) {
   VSmartPtr<VPortPrototypeDlgData> port = Port("/Swcs/Body/Lamp/LevelIn");
   port->SetPortInterface(Ref("/Interfaces/Dimmer"));
