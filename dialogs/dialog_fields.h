@@ -16,7 +16,8 @@
 // and the pages call FieldsToControls / ControlsToFields of the page base; Load, Store and
 // Validate of the data call LoadFields / StoreFields / ValidateFields of VDialogData.
 // The owned children of a kind, each a dialog data of its own, are a VChildListField
-// (dialogs/child_list_field.h), listed on a list page (docs/new-list-page.md).
+// (dialogs/child_list_field.h), listed on a list page (docs/new-list-page.md); children shown as
+// rows of cells (each cell a bound field) are a VRowListField (dialogs/row_list_field.h).
 #include <QString>
 #include <QStringList>
 #include <QVariant>

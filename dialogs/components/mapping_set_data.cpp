@@ -20,19 +20,6 @@ namespace {
 
 using ElementPtr = VDialogData::ElementPtr;
 
-QString MapTypeName(const ElementPtr& e, const QString& none) {
-  if (!e) return none;
-  QString name;
-  return SUCCEEDED(e->GetShortName(&name)) ? name : none;
-}
-
-QString MapTypePackage(const ElementPtr& e) {
-  if (!e) return QStringLiteral("/");
-  QString path;
-  if (FAILED(GetElementPackagePath(e.Get(), &path)) || path.isEmpty()) return QStringLiteral("/");
-  return path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path;
-}
-
 ElementPtr MapReference(IElement* holder, Prop p) {
   ElementPtr target;
   const HRESULT hr = holder->GetReference(p, &target);
@@ -52,85 +39,7 @@ void EraseObject(std::vector<ElementPtr>& list, const ElementPtr& e) {
              list.end());
 }
 
-const QString kMapNoneText = QStringLiteral("<NONE>");
-
 }  // namespace
-
-// ---- one data type map ------------------------------------------------------------------
-
-VDataTypeMapDlgData::VDataTypeMapDlgData(VDataTypeMappingSetDlgData* set, const ElementPtr& map)
-    : VDialogData(*set), set_(set), map_(map) {
-  parent_ = set;
-  if (map_) {
-    application_ = MapReference(map_.Get(), Prop::MappedApplicationType);
-    implementation_ = MapReference(map_.Get(), Prop::MappedImplementationType);
-  }
-}
-
-QString VDataTypeMapDlgData::GetApplicationTypeText() const { return MapTypeName(application_, kMapNoneText); }
-QString VDataTypeMapDlgData::GetImplementationTypeText() const { return MapTypeName(implementation_, kMapNoneText); }
-QString VDataTypeMapDlgData::GetApplicationTypePackagePath() const { return MapTypePackage(application_); }
-QString VDataTypeMapDlgData::GetImplementationTypePackagePath() const { return MapTypePackage(implementation_); }
-
-bool VDataTypeMapDlgData::Store(bool) {
-  if (!map_ && application_ && implementation_) {
-    ElementPtr owner = set_->GetMappingSetObject();
-    if (!owner) ThrowIfFailed(E_POINTER);
-    ThrowIfFailed(owner->CreateChild(kind::kDataTypeMap, QString(), -1, &map_));
-    ThrowIfFailed(map_->SetReference(Prop::MappedApplicationType, application_.Get()));
-    ThrowIfFailed(map_->SetReference(Prop::MappedImplementationType, implementation_.Get()));
-    return true;
-  }
-  if (map_ && (!application_ || !implementation_)) {
-    ThrowIfFailed(map_->Delete());
-    map_ = nullptr;
-    return true;
-  }
-  if (!map_) return true;
-  if (!SameMapObject(MapReference(map_.Get(), Prop::MappedImplementationType).Get(), implementation_.Get()))
-    ThrowIfFailed(map_->SetReference(Prop::MappedImplementationType, implementation_.Get()));
-  if (!SameMapObject(MapReference(map_.Get(), Prop::MappedApplicationType).Get(), application_.Get()))
-    ThrowIfFailed(map_->SetReference(Prop::MappedApplicationType, application_.Get()));
-  return true;
-}
-
-// ---- one mode request type map ----------------------------------------------------------
-
-VModeRequestTypeMapDlgData::VModeRequestTypeMapDlgData(VDataTypeMappingSetDlgData* set, const ElementPtr& group,
-                                                       const ElementPtr& map)
-    : VDialogData(*set), set_(set), group_(group), map_(map) {
-  parent_ = set;
-  if (map_) implementation_ = MapReference(map_.Get(), Prop::MappedImplementationType);
-}
-
-void VModeRequestTypeMapDlgData::TakeMap(const ElementPtr& map) {
-  map_ = map;
-  implementation_ = map_ ? MapReference(map_.Get(), Prop::MappedImplementationType) : nullptr;
-}
-
-QString VModeRequestTypeMapDlgData::GetModeGroupText() const { return MapTypeName(group_, QString()); }
-QString VModeRequestTypeMapDlgData::GetImplementationTypeText() const { return MapTypeName(implementation_, QString()); }
-QString VModeRequestTypeMapDlgData::GetModeGroupPackagePath() const { return MapTypePackage(group_); }
-QString VModeRequestTypeMapDlgData::GetImplementationTypePackagePath() const { return MapTypePackage(implementation_); }
-
-bool VModeRequestTypeMapDlgData::Store(bool) {
-  if (!map_ && implementation_) {
-    ElementPtr owner = set_->GetMappingSetObject();
-    if (!owner) ThrowIfFailed(E_POINTER);
-    ThrowIfFailed(owner->CreateChild(kind::kModeRequestTypeMap, QString(), -1, &map_));
-    ThrowIfFailed(map_->SetReference(Prop::ModeGroup, group_.Get()));
-    ThrowIfFailed(map_->SetReference(Prop::MappedImplementationType, implementation_.Get()));
-    return true;
-  }
-  if (map_ && !implementation_) {
-    ThrowIfFailed(map_->Delete());
-    map_ = nullptr;
-    return true;
-  }
-  if (map_ && !SameMapObject(MapReference(map_.Get(), Prop::MappedImplementationType).Get(), implementation_.Get()))
-    ThrowIfFailed(map_->SetReference(Prop::MappedImplementationType, implementation_.Get()));
-  return true;
-}
 
 // ---- the set --------------------------------------------------------------------------------
 
@@ -160,37 +69,32 @@ bool VDataTypeMappingSetDlgData::Load(bool complete) {
       VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(type.Get());
       if (item) assigned_.push_back(item);
     }
-    GetDataTypeMaps();
+  }
+  // The maps are read once: the pages hold their rows.
+  if (!dataTypeMaps.IsLoaded()) {
+    if (const ElementPtr set = GetMappingSetObject())
+      dataTypeMaps.Load(set.Get());
+    else
+      dataTypeMaps.BeginLoad();
   }
   return VDialogData::Load(complete);
 }
 
-VDataTypeMapList* VDataTypeMappingSetDlgData::GetDataTypeMaps() {
-  if (dataMapsLoaded_) return &dataTypeMaps_;
-  dataMapsLoaded_ = true;
-  const ElementPtr set = GetMappingSetObject();
-  if (!set) return &dataTypeMaps_;
-  VWspReadAccess access;
-  for (const ComPtr<IElement>& map : vmodel::Children(set.Get(), kind::kDataTypeMap))
-    dataTypeMaps_.push_back(VSmartPtr<VDataTypeMapDlgData>(new VDataTypeMapDlgData(this, map)));
-  return &dataTypeMaps_;
-}
-
-VModeRequestTypeMapList* VDataTypeMappingSetDlgData::GetModeRequestTypeMaps() {
-  if (modeMapsLoaded_) return &modeMaps_;
+VRowListField<VModeRequestTypeMapRow>* VDataTypeMappingSetDlgData::ModeRequestTypeMaps() {
+  if (modeMaps_.IsLoaded()) return &modeMaps_;
   ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
   if (!model) return &modeMaps_;
-  modeMapsLoaded_ = true;
+  modeMaps_.BeginLoad();
   VWspReadAccess access;
   // One row per mode declaration group of the workspace, mapped or not; a group that the set
   // maps more than once gets a further row per further map.
-  std::map<QString, VModeRequestTypeMapDlgData*> byGroup;
+  std::map<QString, VModeRequestTypeMapRow*> byGroup;
   ComPtr<mr::objsrv::ICollection> groups;
   ThrowIfFailed(model->GetElementsOfKind(kind::kModeDeclarationGroup, &groups));
   for (const ComPtr<IElement>& group : vmodel::Items(groups.Get())) {
-    VSmartPtr<VModeRequestTypeMapDlgData> row(new VModeRequestTypeMapDlgData(this, group, nullptr));
-    byGroup[vmodel::Key(group.Get())] = row.Get();
-    modeMaps_.push_back(row);
+    VModeRequestTypeMapRow* row = modeMaps_.AddNew();
+    row->group.SetElement(group.Get());
+    byGroup[vmodel::Key(group.Get())] = row;
   }
   const ElementPtr set = GetMappingSetObject();
   if (!set) return &modeMaps_;
@@ -199,20 +103,19 @@ VModeRequestTypeMapList* VDataTypeMappingSetDlgData::GetModeRequestTypeMaps() {
     if (!group) continue;
     auto it = byGroup.find(vmodel::Key(group.Get()));
     if (it == byGroup.end()) continue;
-    if (!it->second->MapObject()) {
-      it->second->TakeMap(map);
-      continue;
-    }
-    modeMaps_.push_back(VSmartPtr<VModeRequestTypeMapDlgData>(new VModeRequestTypeMapDlgData(this, group, map)));
+    if (!it->second->Element())
+      it->second->Bind(map);
+    else
+      modeMaps_.AddLoaded(map);
   }
   return &modeMaps_;
 }
 
-std::vector<VDialogData::ElementPtr> VDataTypeMappingSetDlgData::CollectMappedApplicationTypes() {
+std::vector<VDialogData::ElementPtr> VDataTypeMappingSetDlgData::CollectMappedApplicationTypes() const {
   std::vector<ElementPtr> types;
-  if (VDataTypeMapList* maps = GetDataTypeMaps())
-    for (const auto& m : *maps)
-      if (m->ApplicationType()) types.push_back(m->ApplicationType());
+  for (const auto& m : dataTypeMaps.Get())
+    if (!m->IsRemoved())
+      if (ElementPtr type = m->application.Element()) types.push_back(type);
   return types;
 }
 
@@ -265,10 +168,8 @@ bool VDataTypeMappingSetDlgData::Store(bool complete) {
   for (const VSmartPtr<VDataItem>& type : unassigned_)
     RemoveMappingSetReference(ElementPtr(type->GetObject()).Get(), set.Get());
   unassigned_.clear();
-  if (modeMapsLoaded_)
-    for (const auto& m : modeMaps_) m->Store(complete);
-  if (dataMapsLoaded_)
-    for (const auto& m : dataTypeMaps_) m->Store(false);
+  modeMaps_.Store(set.Get());
+  dataTypeMaps.Store(set.Get());
   return VDialogData::Store(complete);
 }
 

@@ -1,65 +1,48 @@
 #pragma once
-// The dialog data of a data type mapping set (its data type maps, its mode request type maps and
-// the component types that refer to it) and of the included data type sets of a component type.
+// The dialog data of a data type mapping set (its data type maps and its mode request type maps,
+// fields of rows, and the component types that refer to it) and of the included data type sets of a component type.
 // Everything stays in memory until the owning sheet stores.
 #include <vector>
 
 #include "dialogs/dialog_data.h"
+#include "dialogs/row_list_field.h"
+#include "platform/objsrv/roles.h"
 
-class VDataTypeMappingSetDlgData;
+// The list controls of the set's maps.
+namespace mapping_ctl {
+inline constexpr int kModeMapList = 10556;
+inline constexpr int kDataTypeMapList = 10141;
+}  // namespace mapping_ctl
 
 // One data type map of a set: an application data type mapped onto an implementation data type.
-class VDataTypeMapDlgData : public VDialogData {
- public:
-  // map: the model's map (null for a map that does not exist yet).
-  VDataTypeMapDlgData(VDataTypeMappingSetDlgData* set, const ElementPtr& map);
-  bool Load(bool = true) override { return true; }
-  bool Store(bool complete = true) override;
-  int Validate() override { return -1; }
-
-  const ElementPtr& ApplicationType() const { return application_; }
-  const ElementPtr& ImplementationType() const { return implementation_; }
-  void SetApplicationType(const ElementPtr& type) { application_ = type; }
-  void SetImplementationType(const ElementPtr& type) { implementation_ = type; }
-  const ElementPtr& MapObject() const { return map_; }
-  // Short names ("<NONE>" without a type) and package paths ("/" without a type).
-  QString GetApplicationTypeText() const;
-  QString GetImplementationTypeText() const;
-  QString GetApplicationTypePackagePath() const;
-  QString GetImplementationTypePackagePath() const;
-
- private:
-  VDataTypeMappingSetDlgData* set_;
-  ElementPtr application_, implementation_, map_;
+struct VDataTypeMapRow : VFieldRow {
+  VRefField application{-1, mr::objsrv::Prop::MappedApplicationType, mr::objsrv::kind::kDataType};
+  VRefField implementation{-1, mr::objsrv::Prop::MappedImplementationType, mr::objsrv::kind::kDataType};
+  std::vector<VBoundField*> Cells() override { return {&application, &implementation}; }
+  // A new map needs both sides; a map of the model stays until it is removed, also when a side
+  // lies in a file the workspace does not hold.
+  bool Kept() const override { return !IsRemoved() && (Element() || (application && implementation)); }
+  // A map of the model neither of whose types the workspace holds is not listed.
+  bool Shown() const override { return !IsRemoved() && (application || implementation || !Element()); }
 };
 
 // One mode declaration group of the workspace with the implementation data type a map of the set
 // gives it (none while it is unmapped).
-class VModeRequestTypeMapDlgData : public VDialogData {
- public:
-  VModeRequestTypeMapDlgData(VDataTypeMappingSetDlgData* set, const ElementPtr& group, const ElementPtr& map);
-  bool Load(bool = true) override { return true; }
-  bool Store(bool complete = true) override;
-  int Validate() override { return -1; }
-
-  const ElementPtr& ModeGroup() const { return group_; }
-  const ElementPtr& ImplementationType() const { return implementation_; }
-  void SetImplementationType(const ElementPtr& type) { implementation_ = type; }
-  const ElementPtr& MapObject() const { return map_; }
-  // The model's map of the group, with its implementation data type.
-  void TakeMap(const ElementPtr& map);
-  QString GetModeGroupText() const;
-  QString GetImplementationTypeText() const;
-  QString GetModeGroupPackagePath() const;
-  QString GetImplementationTypePackagePath() const;
+struct VModeRequestTypeMapRow : VFieldRow {
+  VRefField group{-1, mr::objsrv::Prop::ModeGroup, mr::objsrv::kind::kModeDeclarationGroup};
+  VRefField implementation{-1, mr::objsrv::Prop::MappedImplementationType, mr::objsrv::kind::kDataType};
+  std::vector<VBoundField*> Cells() override { return {&group, &implementation}; }
+  // Unmapped, the map goes; a type the workspace does not hold stays as the file names it.
+  bool Kept() const override { return !IsRemoved() && (implementation || (Element() && !unmapped_)); }
+  void Map(mr::objsrv::IElement* type) {
+    implementation.SetElement(type);
+    unmapped_ = !type;
+  }
+  void Unmap() { Map(nullptr); }
 
  private:
-  VDataTypeMappingSetDlgData* set_;
-  ElementPtr group_, implementation_, map_;
+  bool unmapped_ = false;
 };
-
-using VDataTypeMapList = std::vector<VSmartPtr<VDataTypeMapDlgData>>;
-using VModeRequestTypeMapList = std::vector<VSmartPtr<VModeRequestTypeMapDlgData>>;
 
 class VDataTypeMappingSetDlgData : public VDialogData {
  public:
@@ -71,12 +54,13 @@ class VDataTypeMappingSetDlgData : public VDialogData {
 
   // The element as a mapping set (null without one).
   ElementPtr GetMappingSetObject() const;
-  // The entries, read from the model on first use; null when the set's maps cannot be read.
-  VDataTypeMapList* GetDataTypeMaps();
-  VModeRequestTypeMapList* GetModeRequestTypeMaps();
-  void AddDataTypeMap(const VSmartPtr<VDataTypeMapDlgData>& map) { dataTypeMaps_.push_back(map); }
-  // The application data types the set's entries map, in entry order.
-  std::vector<ElementPtr> CollectMappedApplicationTypes();
+  // The set's data type maps, read at load.
+  VRowListField<VDataTypeMapRow> dataTypeMaps{mr::objsrv::kind::kDataTypeMap};
+  // A row per mode declaration group of the workspace (and per further map of a group), read on
+  // first use.
+  VRowListField<VModeRequestTypeMapRow>* ModeRequestTypeMaps();
+  // The application data types the set's maps map, in map order.
+  std::vector<ElementPtr> CollectMappedApplicationTypes() const;
 
   // Every component type of the workspace, in the model's order.
   static VDataItemList CollectAssignableComponentTypes();
@@ -88,10 +72,7 @@ class VDataTypeMappingSetDlgData : public VDialogData {
   bool CreateElement();
 
  private:
-  bool modeMapsLoaded_ = false;
-  bool dataMapsLoaded_ = false;
-  VModeRequestTypeMapList modeMaps_;
-  VDataTypeMapList dataTypeMaps_;
+  VRowListField<VModeRequestTypeMapRow> modeMaps_{mr::objsrv::kind::kModeRequestTypeMap};
   VDataItemList unassigned_;
   VDataItemList assigned_;
 };

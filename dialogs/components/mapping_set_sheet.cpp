@@ -220,56 +220,60 @@ void VDataTypeMappingSetPropPage::OnProperties() {
 
 // ---- "Mode Request Type Maps" -----------------------------------------------------------
 
+namespace {
+
+// A data type map's side reads "<NONE>" without a type.
+QString MapSideText(const VBoundField& cell) {
+  const QString name = cell_text::ShortName(cell);
+  return name.isEmpty() && !static_cast<const VRefField&>(cell) ? QStringLiteral("<NONE>") : name;
+}
+
+constexpr VRowColumn kModeMapColumns[] = {
+    {"Mode Declaration Group", 188, 0, &cell_text::ShortName},
+    {"Package", 100, 0, &cell_text::PackagePath},
+    {"Implementation Data Type", 180, 1, &cell_text::ShortName},
+    {"Package", 100, 1, &cell_text::PackagePath},
+};
+
+constexpr VRowColumn kTypeMapColumns[] = {
+    {"Application Data Type", 188, 0, &MapSideText},
+    {"Package", 188, 0, &cell_text::PackagePath},
+    {"Implementation Data Type", 180, 1, &MapSideText},
+    {"Package", 188, 1, &cell_text::PackagePath},
+};
+
+VRowListAccess ModeMapsOf() {
+  return [](VDialogData* data) -> VRowList* {
+    auto* set = dynamic_cast<VDataTypeMappingSetDlgData*>(data);
+    return set ? set->ModeRequestTypeMaps() : nullptr;
+  };
+}
+
+}  // namespace
+
 VModeRequestTypeMapPropPage::VModeRequestTypeMapPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Mode Request Type Maps"), kModeMapControls) {
-  PrepareComponentPageList(List(), {{"Mode Declaration Group", 188}, {"Package", 100}, {"Implementation Data Type", 180}, {"Package", 100}});
+    : VRowListPage(std::move(data), kTemplateId, tr("Mode Request Type Maps"), kModeMapControls, kList, kModeMapColumns,
+                   ModeMapsOf()) {
   ConnectComponentPageClick(this, kMap, this, [this] { MapSelected(); });
   ConnectComponentPageClick(this, kUnmap, this, [this] { UnmapSelected(); });
-  if (VAdvancedListCtrl* list = List()) {
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { MapSelected(); });
-  }
-}
-
-VAdvancedListCtrl* VModeRequestTypeMapPropPage::List() const { return qobject_cast<VAdvancedListCtrl*>(Control(kList)); }
-
-void VModeRequestTypeMapPropPage::SetRowTexts(int row, VModeRequestTypeMapDlgData* entry) {
-  List()->InsertOrSetItem(row, 0, entry->GetModeGroupText());
-  List()->InsertOrSetItem(row, 1, entry->GetModeGroupPackagePath());
-  List()->InsertOrSetItem(row, 2, entry->GetImplementationTypeText());
-  List()->InsertOrSetItem(row, 3, entry->GetImplementationTypePackagePath());
-  List()->SetItemData(row, QVariant::fromValue(static_cast<void*>(entry)));
-}
-
-bool VModeRequestTypeMapPropPage::DataToControls(bool) {
-  if (built_ || !Data() || !List()) return true;
-  VWspReadAccess access;
-  VModeRequestTypeMapList* entries = Data()->GetModeRequestTypeMaps();
-  if (!entries) return true;
-  for (const auto& entry : *entries) SetRowTexts(List()->GetItemCount(), entry.Get());
-  List()->SortByColumn(0, true);
-  built_ = true;
-  UpdateControlStates();
-  return true;
 }
 
 void VModeRequestTypeMapPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
-  const bool selected = List() && !List()->GetSelectedRows().isEmpty();
-  const bool locked = !Data() || Data()->IsReadOnly();
-  SetControlEditable(kMap, selected && !locked);
-  SetControlEditable(kUnmap, selected && !locked);
+  VRowListPage::UpdateControlStates();
+  const bool selected = !SelectedRows().empty();
+  SetControlEditable(kMap, selected && !IsLocked());
+  SetControlEditable(kUnmap, selected && !IsLocked());
 }
 
 void VModeRequestTypeMapPropPage::MapSelected() {
-  if (!Data() || Data()->IsReadOnly()) return;
-  const QList<int> rows = List()->GetSelectedRows();
-  if (rows.isEmpty()) return;
+  if (IsLocked()) return;
+  const std::vector<VFieldRow*> rows = SelectedRows();
+  if (rows.empty()) return;
   VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
   config->SetOffersNone(false);
-  auto* first = static_cast<VModeRequestTypeMapDlgData*>(List()->GetItemData(rows.front()).value<void*>());
-  if (rows.size() == 1 && first && first->ImplementationType())
-    config->Preselection().insert(vmodel::Key(first->ImplementationType().Get()));
+  auto* first = static_cast<VModeRequestTypeMapRow*>(rows.front());
+  if (rows.size() == 1 && first->implementation)
+    config->Preselection().insert(vmodel::Key(first->implementation.Element().Get()));
   // Values, arrays, structures and type references can carry a mode.
   const VDataItemSet candidates = DataTypeCandidates([](IElement* t) {
     const int c = MapTypeCategoryOf(t);
@@ -278,98 +282,53 @@ void VModeRequestTypeMapPropPage::MapSelected() {
   });
   VDataItemSelectDlg dialog(this, &candidates, config);
   if (dialog.DoModal() != kModalOk || dialog.GetResult().size() > 1) return;
-  const VDialogData::ElementPtr chosen =
-      dialog.GetResult().empty() ? nullptr : VDialogData::ElementPtr((*dialog.GetResult().begin())->GetObject());
-  for (int row : rows) {
-    auto* entry = static_cast<VModeRequestTypeMapDlgData*>(List()->GetItemData(row).value<void*>());
-    if (!entry) continue;
-    entry->SetImplementationType(chosen);
-    SetRowTexts(row, entry);
-  }
-  SetModified(true, true);
+  const ComPtr<IElement> chosen =
+      dialog.GetResult().empty() ? nullptr : ComPtr<IElement>((*dialog.GetResult().begin())->GetObject());
+  for (VFieldRow* row : rows) static_cast<VModeRequestTypeMapRow*>(row)->Map(chosen.Get());
+  ShowChangedRows(rows);
 }
 
 void VModeRequestTypeMapPropPage::UnmapSelected() {
-  if (!Data() || Data()->IsReadOnly()) return;
-  for (int row : List()->GetSelectedRows()) {
-    auto* entry = static_cast<VModeRequestTypeMapDlgData*>(List()->GetItemData(row).value<void*>());
-    if (!entry) continue;
-    entry->SetImplementationType(nullptr);
-    SetRowTexts(row, entry);
-  }
-  SetModified(true, true);
+  if (IsLocked()) return;
+  const std::vector<VFieldRow*> rows = SelectedRows();
+  for (VFieldRow* row : rows) static_cast<VModeRequestTypeMapRow*>(row)->Unmap();
+  ShowChangedRows(rows);
 }
 
 // ---- "Data Type Maps" --------------------------------------------------------------------
 
 VDataTypeMapPropPage::VDataTypeMapPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Data Type Maps"), kTypeMapControls) {
-  PrepareComponentPageList(List(), {{"Application Data Type", 188}, {"Package", 188}, {"Implementation Data Type", 180}, {"Package", 188}});
+    : VRowListPage(std::move(data), kTemplateId, tr("Data Type Maps"), kTypeMapControls, kList, kTypeMapColumns,
+                   RowListOf(&VDataTypeMappingSetDlgData::dataTypeMaps)) {
+  SetRemoveButton(kRemove);
   ConnectComponentPageClick(this, kAdd, this, [this] { OnAdd(); });
-  ConnectComponentPageClick(this, kRemove, this, [this] { OnRemove(); });
   ConnectComponentPageClick(this, kEdit, this, [this] { OnEdit(); });
-  if (VAdvancedListCtrl* list = List()) {
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
-  }
-}
-
-VAdvancedListCtrl* VDataTypeMapPropPage::List() const { return qobject_cast<VAdvancedListCtrl*>(Control(kList)); }
-
-void VDataTypeMapPropPage::SetRowTexts(int row, VDataTypeMapDlgData* entry) {
-  List()->InsertOrSetItem(row, 0, entry->GetApplicationTypeText());
-  List()->InsertOrSetItem(row, 1, entry->GetApplicationTypePackagePath());
-  List()->InsertOrSetItem(row, 2, entry->GetImplementationTypeText());
-  List()->InsertOrSetItem(row, 3, entry->GetImplementationTypePackagePath());
-  List()->SetItemData(row, QVariant::fromValue(static_cast<void*>(entry)));
-}
-
-bool VDataTypeMapPropPage::DataToControls(bool) {
-  if (built_ || !Data() || !List()) return true;
-  VWspReadAccess access;
-  VDataTypeMapList* entries = Data()->GetDataTypeMaps();
-  if (!entries) return true;
-  for (const auto& entry : *entries)
-    if (entry->ApplicationType() || entry->ImplementationType() || !entry->MapObject())
-      SetRowTexts(List()->GetItemCount(), entry.Get());
-  List()->SortByColumn(0, true);
-  built_ = true;
-  UpdateControlStates();
-  return true;
 }
 
 void VDataTypeMapPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
-  const bool selected = List() && !List()->GetSelectedRows().isEmpty();
-  const bool locked = !Data() || Data()->IsReadOnly();
-  SetControlEditable(kAdd, !locked);
-  SetControlEditable(kEdit, selected && !locked);
-  SetControlEditable(kRemove, selected && !locked);
+  VRowListPage::UpdateControlStates();
+  SetControlEditable(kAdd, !IsLocked());
+  SetControlEditable(kEdit, !SelectedRows().empty() && !IsLocked());
 }
 
 void VDataTypeMapPropPage::OnAdd() {
   VDataTypeMappingSetDlgData* set = Data();
   if (!set) return;
-  VSmartPtr<VDataTypeMapDlgData> entry(new VDataTypeMapDlgData(set, nullptr));
-  VDataTypeMapDlg dialog(this, entry.Get(), set);
+  auto map = std::make_unique<VDataTypeMapRow>();
+  VDataTypeMapDlg dialog(this, map.get(), set);
   if (dialog.DoModal() != kModalOk) return;
-  set->AddDataTypeMap(entry);
-  SetRowTexts(List()->GetItemCount(), entry.Get());
-  SetModified(true, true);
+  ShowAddedRow(set->dataTypeMaps.Add(std::move(map)));
 }
 
 void VDataTypeMapPropPage::OnEdit() {
   VDataTypeMappingSetDlgData* set = Data();
-  if (!set || set->IsReadOnly()) return;
-  const QList<int> rows = List()->GetSelectedRows();
-  if (rows.isEmpty()) return;
+  if (!set || IsLocked()) return;
+  const std::vector<VFieldRow*> rows = SelectedRows();
+  if (rows.empty()) return;
   if (rows.size() == 1) {
-    auto* entry = static_cast<VDataTypeMapDlgData*>(List()->GetItemData(rows.front()).value<void*>());
-    if (!entry) return;
-    VDataTypeMapDlg dialog(this, entry, set);
+    VDataTypeMapDlg dialog(this, static_cast<VDataTypeMapRow*>(rows.front()), set);
     if (dialog.DoModal() != kModalOk) return;
-    SetRowTexts(rows.front(), entry);
-    SetModified(true, true);
+    ShowChangedRows(rows);
     return;
   }
   // Several rows: one implementation data type for all of them.
@@ -378,44 +337,25 @@ void VDataTypeMapPropPage::OnEdit() {
   config->SetOffersNone(true);
   VDataItemSelectDlg dialog(this, &candidates, config);
   if (dialog.DoModal() != kModalOk || dialog.GetResult().empty() || !*dialog.GetResult().begin()) return;
-  const VDialogData::ElementPtr chosen((*dialog.GetResult().begin())->GetObject());
-  for (int row : rows)
-    if (auto* entry = static_cast<VDataTypeMapDlgData*>(List()->GetItemData(row).value<void*>())) {
-      entry->SetImplementationType(chosen);
-      SetRowTexts(row, entry);
-    }
-  SetModified(true, true);
-}
-
-void VDataTypeMapPropPage::OnRemove() {
-  QList<int> rows = List()->GetSelectedRows();
-  std::sort(rows.begin(), rows.end(), std::greater<int>());
-  for (int row : rows) {
-    // The entry stays in the set's list and deletes its model map when the set stores.
-    if (auto* entry = static_cast<VDataTypeMapDlgData*>(List()->GetItemData(row).value<void*>())) {
-      entry->SetApplicationType(nullptr);
-      entry->SetImplementationType(nullptr);
-    }
-    List()->DeleteItem(row);
-  }
-  SetModified(true, true);
-  UpdateControlStates();
+  const ComPtr<IElement> chosen((*dialog.GetResult().begin())->GetObject());
+  for (VFieldRow* row : rows) static_cast<VDataTypeMapRow*>(row)->implementation.SetElement(chosen.Get());
+  ShowChangedRows(rows);
 }
 
 // ---- "Data Type Map" ---------------------------------------------------------------------
 
-VDataTypeMapDlg::VDataTypeMapDlg(QWidget* parent, VDataTypeMapDlgData* entry, VDataTypeMappingSetDlgData* set)
+VDataTypeMapDlg::VDataTypeMapDlg(QWidget* parent, VDataTypeMapRow* map, VDataTypeMappingSetDlgData* set)
     : VTableDialog(kTemplateId, tr("Data Type Map"), kMapDialogControls, VDlgButtons::OkCancel, parent),
-      entry_(entry),
+      map_(map),
       set_(set),
-      startApplication_(entry->ApplicationType()),
-      startImplementation_(entry->ImplementationType()) {
+      startApplication_(map->application.Get()),
+      startImplementation_(map->implementation.Get()) {
   OnClicked(kChooseApplication, [this] {
-    entry_->SetApplicationType(ChooseType(true));
+    map_->application.SetElement(ChooseType(true).Get());
     ShowTexts();
   });
   OnClicked(kChooseImplementation, [this] {
-    entry_->SetImplementationType(ChooseType(false));
+    map_->implementation.SetElement(ChooseType(false).Get());
     ShowTexts();
   });
 }
@@ -429,15 +369,15 @@ void VDataTypeMapDlg::ShowTexts() {
   auto set = [this](int id, const QString& text) {
     if (auto* e = ControlAs<QLineEdit>(id)) e->setText(text);
   };
-  set(kApplicationName, entry_->GetApplicationTypeText());
-  set(kApplicationPackage, entry_->ApplicationType() ? entry_->GetApplicationTypePackagePath() : QString());
-  set(kImplementationName, entry_->GetImplementationTypeText());
-  set(kImplementationPackage, entry_->ImplementationType() ? entry_->GetImplementationTypePackagePath() : QString());
+  set(kApplicationName, MapSideText(map_->application));
+  set(kApplicationPackage, map_->application ? cell_text::PackagePath(map_->application) : QString());
+  set(kImplementationName, MapSideText(map_->implementation));
+  set(kImplementationPackage, map_->implementation ? cell_text::PackagePath(map_->implementation) : QString());
 }
 
 VDialogData::ElementPtr VDataTypeMapDlg::ChooseType(bool application) {
-  const VDialogData::ElementPtr a = entry_->ApplicationType();
-  const VDialogData::ElementPtr current = application ? a : entry_->ImplementationType();
+  const VDialogData::ElementPtr a = map_->application.Element();
+  const VDialogData::ElementPtr current = application ? a : map_->implementation.Element();
   const std::vector<VDialogData::ElementPtr> mapped = application ? set_->CollectMappedApplicationTypes()
                                                                   : std::vector<VDialogData::ElementPtr>();
   const bool compatibleOnly = ControlAs<QCheckBox>(kCompatibleOnly) && ControlAs<QCheckBox>(kCompatibleOnly)->isChecked();
@@ -463,7 +403,7 @@ VDialogData::ElementPtr VDataTypeMapDlg::ChooseType(bool application) {
 }
 
 void VDataTypeMapDlg::OnOK() {
-  if (!entry_->ApplicationType() || !entry_->ImplementationType()) {
+  if (!map_->application || !map_->implementation) {
     ShowErrorMessage(component_text::kMapTypeIsNone);
     return;
   }
@@ -471,8 +411,8 @@ void VDataTypeMapDlg::OnOK() {
 }
 
 void VDataTypeMapDlg::reject() {
-  entry_->SetApplicationType(startApplication_);
-  entry_->SetImplementationType(startImplementation_);
+  map_->application.Set(startApplication_);
+  map_->implementation.Set(startImplementation_);
   VTableDialog::reject();
 }
 

@@ -4,6 +4,7 @@
 // the "Data Type Map" dialog that edits one map.
 #include "dialogs/components/mapping_set_data.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/row_list_page.h"
 #include "dialogs/table_dialog.h"
 
 class VAdvancedListCtrl;
@@ -32,51 +33,43 @@ class VDataTypeMappingSetPropPage : public VMerovanDataPropPage {
   void Refill();
 };
 
-// "Mode Request Type Maps" (10114).
-class VModeRequestTypeMapPropPage : public VMerovanDataPropPage {
+// "Mode Request Type Maps" (10114): a row per mode declaration group of the workspace.
+class VModeRequestTypeMapPropPage : public VRowListPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 10114;
-  static constexpr int kList = 10556;
+  static constexpr int kList = mapping_ctl::kModeMapList;
   static constexpr int kMap = 16609;
   static constexpr int kUnmap = 16608;
   explicit VModeRequestTypeMapPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool) override { return true; }
   void UpdateControlStates() override;
   // Chooses the implementation data type of the selected rows' groups.
   void MapSelected();
   void UnmapSelected();
 
- private:
-  VDataTypeMappingSetDlgData* Data() const { return dynamic_cast<VDataTypeMappingSetDlgData*>(GetDlgData().Get()); }
-  VAdvancedListCtrl* List() const;
-  void SetRowTexts(int row, VModeRequestTypeMapDlgData* entry);
-  bool built_ = false;
+ protected:
+  void OnRowActivated() override { MapSelected(); }
 };
 
 // "Data Type Maps" (10140).
-class VDataTypeMapPropPage : public VMerovanDataPropPage {
+class VDataTypeMapPropPage : public VRowListPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 10140;
-  static constexpr int kList = 10141;
+  static constexpr int kList = mapping_ctl::kDataTypeMapList;
   static constexpr int kAdd = 16087;
   static constexpr int kRemove = 16089;
   static constexpr int kEdit = 10563;
   explicit VDataTypeMapPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool) override { return true; }
   void UpdateControlStates() override;
   void OnAdd();
-  void OnRemove();
   void OnEdit();
+
+ protected:
+  void OnRowActivated() override { OnEdit(); }
 
  private:
   VDataTypeMappingSetDlgData* Data() const { return dynamic_cast<VDataTypeMappingSetDlgData*>(GetDlgData().Get()); }
-  VAdvancedListCtrl* List() const;
-  void SetRowTexts(int row, VDataTypeMapDlgData* entry);
-  bool built_ = false;
 };
 
 // "Data Type Map" (10564): the application and the implementation data type of one map.
@@ -91,7 +84,7 @@ class VDataTypeMapDlg : public VTableDialog {
   static constexpr int kChooseApplication = 10561;
   static constexpr int kChooseImplementation = 10562;
   static constexpr int kCompatibleOnly = 10571;
-  VDataTypeMapDlg(QWidget* parent, VDataTypeMapDlgData* entry, VDataTypeMappingSetDlgData* set);
+  VDataTypeMapDlg(QWidget* parent, VDataTypeMapRow* map, VDataTypeMappingSetDlgData* set);
   void reject() override;
 
  protected:
@@ -103,9 +96,9 @@ class VDataTypeMapDlg : public VTableDialog {
   // The data type chosen for the side (the current one when the choice is cancelled).
   VDialogData::ElementPtr ChooseType(bool application);
 
-  VSmartPtr<VDataTypeMapDlgData> entry_;
+  VDataTypeMapRow* map_;
   VSmartPtr<VDataTypeMappingSetDlgData> set_;
-  VDialogData::ElementPtr startApplication_, startImplementation_;
+  VRefField::Ref startApplication_, startImplementation_;
 };
 
 class VDataTypeMappingSetPropSheet : public VMerovanDataPropSheet {

@@ -1,6 +1,8 @@
 // Every list page of owned children in the sheets of the one sheet registry, on the elements of
 // tests/data/arxml/sheets: New, Copy and Delete change the list only, Cancel then leaves the model
-// and the files as they were, and New with OK makes the one child in one change set.
+// and the files as they were, and New with OK makes the one child in one change set. Every page
+// over a field of rows likewise: Remove changes the list only, Cancel leaves everything as it
+// was, and Remove with OK deletes the one element in one change set.
 #include <QAbstractButton>
 #include <QDir>
 #include <QTabWidget>
@@ -9,6 +11,7 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/nested_sheet.h"
+#include "dialogs/row_list_page.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;
@@ -60,6 +63,36 @@ std::vector<VPrototypeListPage*> ListPagesOf(QDialog* d) {
   for (QWidget* w : d->findChildren<QWidget*>())
     if (auto* page = dynamic_cast<VPrototypeListPage*>(w); page && page->Field()) pages.push_back(page);
   return pages;
+}
+
+// The pages over a field of rows, in the order of the sheet's tabs.
+std::vector<VRowListPage*> RowPagesOf(QDialog* d) {
+  std::vector<VRowListPage*> pages;
+  for (QWidget* w : d->findChildren<QWidget*>())
+    if (auto* page = dynamic_cast<VRowListPage*>(w)) pages.push_back(page);
+  return pages;
+}
+
+int ShownRowsOf(VRowListPage* page) {
+  int shown = 0;
+  if (VRowList* field = page->Field())
+    for (VFieldRow* row : field->Rows()) shown += row->Shown() ? 1 : 0;
+  return shown;
+}
+
+// Selects the list's first row and clicks the page's Remove: the change in the list's rows, or no
+// value when the page offers no Remove then.
+std::optional<int> RemoveFirstRow(VRowListPage* page) {
+  VAdvancedListCtrl* list = page->List();
+  if (!list || list->GetItemCount() == 0 || page->RemoveButton() == -1) return std::nullopt;
+  list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  QApplication::processEvents();
+  auto* b = page->findChild<QAbstractButton*>(QString::number(page->RemoveButton()));
+  if (!b || !b->isEnabled()) return std::nullopt;
+  const int before = list->GetItemCount();
+  b->click();
+  QApplication::processEvents();
+  return list->GetItemCount() - before;
 }
 
 // Shows the tab that holds the page.
@@ -172,6 +205,74 @@ TEST_F(EveryListPageTest, NewWithOkMakesTheOneChildInOneChangeSet) {
     }
   }
   EXPECT_GE(made, 4);
+}
+
+TEST_F(EveryListPageTest, RemoveOnARowPageChangesOnlyTheListAndCancelLeavesTheModelAndTheFiles) {
+  int pagesSeen = 0, removed = 0;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    const ComPtr<IElement> element = ElementOf(r);
+    if (!element) continue;
+    SCOPED_TRACE(r.name.toStdString());
+    ResetEvents();
+    ScriptFirst([&](QDialog* d) {
+      for (VRowListPage* page : RowPagesOf(d)) {
+        ++pagesSeen;
+        SCOPED_TRACE(r.name.toStdString() + " rows " + std::to_string(page->ListId()));
+        ShowPage(d, page);
+        EXPECT_EQ(page->ShownRowCount(), ShownRowsOf(page));
+        if (const std::optional<int> change = RemoveFirstRow(page)) {
+          EXPECT_EQ(*change, -1);
+          ++removed;
+        }
+        EXPECT_EQ(page->ShownRowCount(), ShownRowsOf(page));
+      }
+      Click(d, kIdCancel);
+    });
+    EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+    EXPECT_EQ(events->batches, 0);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  }
+  // The mapping set's mode request type maps and data type maps.
+  EXPECT_GE(pagesSeen, 2);
+  EXPECT_GE(removed, 1);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+TEST_F(EveryListPageTest, RemoveWithOkDeletesTheOneElementInOneChangeSet) {
+  int deleted = 0;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    const ComPtr<IElement> element = ElementOf(r);
+    if (!element) continue;
+    for (std::size_t index = 0;; ++index) {
+      SCOPED_TRACE(r.name.toStdString() + " page " + std::to_string(index));
+      bool found = false, clicked = false;
+      int kind = -1, before = 0;
+      ResetEvents();
+      ScriptFirst([&](QDialog* d) {
+        const std::vector<VRowListPage*> pages = RowPagesOf(d);
+        if (index >= pages.size()) {
+          Click(d, kIdCancel);
+          return;
+        }
+        found = true;
+        VRowListPage* page = pages[index];
+        ShowPage(d, page);
+        kind = page->Field() ? page->Field()->RowKind() : -1;
+        before = ChildCount(element.Get(), kind);
+        clicked = RemoveFirstRow(page) == -1;
+        Click(d, clicked ? kIdOk : kIdCancel);
+      });
+      const int result = RunPropertySheet(element.Get(), -1, nullptr);
+      if (!found) break;
+      if (!clicked) continue;
+      ++deleted;
+      EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(ChildCount(element.Get(), kind), before - 1);
+      EXPECT_EQ(events->batches, 1);
+    }
+  }
+  EXPECT_GE(deleted, 1);
 }
 
 }  // namespace
