@@ -186,30 +186,14 @@ void VConstantPropSheet::NotifyStored() {
 // --- numeric ---------------------------------------------------------------------------------
 
 VNumericConstantPropPage::VNumericConstantPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kNumericControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kNumericControls, N::kNameEdit) {
+  ExchangeOnlyWhenComplete();
   if (VMaskedControlImpl* value = MaskedEdit(N::kValueEdit)) {
     value->SetAllowedChars(QString());
     // A comma is the decimal point of many keyboards.
     value->SetMask(QStringLiteral(","), QStringLiteral("."));
     value->SetMaxCharCount(QLatin1Char('.'), 1);
   }
-  for (int id : {N::kNameEdit, N::kValueEdit}) WatchControl(id);
-}
-
-bool VNumericConstantPropPage::DataToControls(bool complete) {
-  VNumericConstantDlgData* data = Data();
-  if (!data) return false;
-  if (!complete) return true;
-  Edit(N::kNameEdit)->setText(data->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VNumericConstantPropPage::ControlsToData(bool complete) {
-  VNumericConstantDlgData* data = Data();
-  if (!data || !complete) return true;
-  data->SetName(Edit(N::kNameEdit)->text());
-  return ControlsToFields();
 }
 
 VNumericConstantPropSheet::VNumericConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
@@ -363,10 +347,10 @@ VTextualConstantPropSheet::VTextualConstantPropSheet(const VSmartPtr<VDialogConf
 // --- application value -----------------------------------------------------------------------
 
 VApplicationConstantPropPage::VApplicationConstantPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kApplicationControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kApplicationControls, A::kNameEdit) {
+  ExchangeOnlyWhenComplete();
   value_ = MaskedEdit(A::kValueEdit);
   if (value_) value_->SetAllowedChars(QString());
-  for (int id : {A::kNameEdit, A::kValueEdit}) WatchControl(id);
   for (int id : kTypeRadios)
     if (QAbstractButton* b = ButtonOf(this, id))
       connect(b, &QAbstractButton::clicked, this, [this] {
@@ -381,24 +365,13 @@ void VApplicationConstantPropPage::UpdateValueMask() {
   if (value_) value_->SetAllowedChars(data && data->GetValueType() == A::kValue ? kNumberChars : QString());
 }
 
-bool VApplicationConstantPropPage::DataToControls(bool complete) {
-  VApplicationConstantDlgData* data = Data();
-  if (!data) return false;
-  if (!complete) return true;
-  Edit(A::kNameEdit)->setText(data->GetName());
+bool VApplicationConstantPropPage::ToControls(VApplicationConstantDlgData& data, bool) {
   FieldsToControls();
   // A value without a type shows as a string (and is one once the page is taken).
-  if (data->GetValueType() == A::kNoType)
+  if (data.GetValueType() == A::kNoType)
     if (QAbstractButton* b = ButtonOf(this, kTypeRadios[A::kString])) b->setChecked(true);
   UpdateValueMask();
   return true;
-}
-
-bool VApplicationConstantPropPage::ControlsToData(bool complete) {
-  VApplicationConstantDlgData* data = Data();
-  if (!data || !complete) return true;
-  data->SetName(Edit(A::kNameEdit)->text());
-  return ControlsToFields();
 }
 
 VApplicationConstantPropSheet::VApplicationConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)

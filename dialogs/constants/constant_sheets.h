@@ -6,6 +6,7 @@
 // keeps the data, and a run that ends without OK gives it back unchanged).
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class VMaskedControlImpl;
 
@@ -36,16 +37,11 @@ class VConstantPropSheet : public VMerovanDataPropSheet {
 };
 
 // "Properties" (6337).
-class VNumericConstantPropPage : public VMerovanDataPropPage {
+class VNumericConstantPropPage : public VTypedPage<VNumericConstantDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6337;
   explicit VNumericConstantPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
-
- private:
-  VNumericConstantDlgData* Data() const { return dynamic_cast<VNumericConstantDlgData*>(GetDlgData().Get()); }
 };
 
 class VNumericConstantPropSheet : public VConstantPropSheet {
@@ -96,20 +92,18 @@ class VTextualConstantPropSheet : public VConstantPropSheet {
 };
 
 // "Properties" (6357): the value, its type and its unit.
-class VApplicationConstantPropPage : public VMerovanDataPropPage {
+class VApplicationConstantPropPage : public VTypedPage<VApplicationConstantDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6357;
   static constexpr auto& kTypeRadios = VApplicationConstantDlgData::kTypeRadios;  // Value, String, Enum, Boolean
 
   explicit VApplicationConstantPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
+
+ protected:
+  bool ToControls(VApplicationConstantDlgData& data, bool complete) override;
 
  private:
-  VApplicationConstantDlgData* Data() const {
-    return dynamic_cast<VApplicationConstantDlgData*>(GetDlgData().Get());
-  }
   // "Value" lets only a number's characters be typed.
   void UpdateValueMask();
 

@@ -51,7 +51,7 @@ constexpr VControlSpec kStringControls[] = {
 }  // namespace
 
 VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kStringControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kStringControls, DStringAppSheet::kNameEdit) {
   // Sizes and fill characters are decimal numbers.
   for (int id : {DStringAppSheet::kSizeEdit, DStringAppSheet::kFillCharEdit}) {
     Edit(id)->setMaxLength(256);
@@ -68,29 +68,14 @@ VStringAppPropPage::VStringAppPropPage(VSmartPtr<VDialogData> data)
   for (int id : {DStringAppSheet::kCompuMethodSelect, DStringAppSheet::kCompuMethodCreate, DStringAppSheet::kCompuMethodProperties, DStringAppSheet::kBaseTypeSelect,
                  DStringAppSheet::kBaseTypeCreate, DStringAppSheet::kBaseTypeProperties})
     Control(id)->setMaximumWidth(32);
-  for (int id : {int(DStringAppSheet::kNameEdit), int(DStringAppSheet::kSizeEdit), int(DStringAppSheet::kFillCharEdit), int(kSizeSemanticCombo),
-                 int(kCalibrationAccessCombo), int(VInvalidValueCtrlGroup::kEditId)})
-    WatchControl(id);
 }
 
 VStringAppPropPage::~VStringAppPropPage() = default;
 
-VStringAppDlgData* VStringAppPropPage::Data() const { return dynamic_cast<VStringAppDlgData*>(GetDlgData().Get()); }
-
-bool VStringAppPropPage::DataToControls(bool complete) {
-  VStringAppDlgData* data = Data();
-  if (!data) return false;
-  Edit(DStringAppSheet::kNameEdit)->setText(data->GetName());
+bool VStringAppPropPage::ToControls(VStringAppDlgData& data, bool complete) {
   FieldsToControls();
-  group_.ToControls(complete, DStringAppSheet::kCategory, data->compuMethod, data->invalidValue);
+  group_.ToControls(complete, DStringAppSheet::kCategory, data.compuMethod, data.invalidValue);
   return true;
-}
-
-bool VStringAppPropPage::ControlsToData(bool) {
-  VStringAppDlgData* data = Data();
-  if (!data) return false;
-  data->SetName(Edit(DStringAppSheet::kNameEdit)->text());
-  return ControlsToFields();
 }
 
 void VStringAppPropPage::UpdateControlStates() {

@@ -6,9 +6,10 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/string_app_dlg_data.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 // "Properties" (6328).
-class VStringAppPropPage : public VMerovanDataPropPage {
+class VStringAppPropPage : public VTypedPage<VStringAppDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6328;
@@ -18,14 +19,13 @@ class VStringAppPropPage : public VMerovanDataPropPage {
 
   explicit VStringAppPropPage(VSmartPtr<VDialogData> data);
   ~VStringAppPropPage() override;
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   VInvalidValueCtrlGroup& InvalidValueGroup() { return group_; }
 
- private:
-  VStringAppDlgData* Data() const;
+ protected:
+  bool ToControls(VStringAppDlgData& data, bool complete) override;
 
+ private:
   VInvalidValueCtrlGroup group_;
 };
 

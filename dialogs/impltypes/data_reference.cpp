@@ -110,31 +110,18 @@ int VDataReferenceDlgData::ValidateKind() {
 }
 
 VDataReferencePropPage::VDataReferencePropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kDataRefControls) {
-  for (int id : {DR::kNameEdit, DR::kShortNameEdit, DR::kCodeSymbolEdit, DR::kNativeQualifierEdit, DR::kTypeEmitterEdit,
-                 DR::kImplPolicyCombo, DR::kTargetPolicyCombo})
-    WatchControl(id);
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kDataRefControls, DR::kNameEdit) {
   if (auto* r = qobject_cast<QAbstractButton*>(Control(DR::kVoidRadio)))
     connect(r, &QAbstractButton::clicked, this, [this] { OnVoidReference(); });
   if (auto* r = qobject_cast<QAbstractButton*>(Control(DR::kTypeRadio)))
     connect(r, &QAbstractButton::clicked, this, [this] { OnTypeReference(); });
 }
 
-bool VDataReferencePropPage::DataToControls(bool complete) {
-  VDataReferenceDlgData* data = Data();
-  if (!data) return false;
-  Edit(DR::kNameEdit)->setText(data->GetName());
-  if (complete) data->ShowTargetKindOfTargets();
+bool VDataReferencePropPage::ToControls(VDataReferenceDlgData& data, bool complete) {
+  if (complete) data.ShowTargetKindOfTargets();
   FieldsToControls();
   UpdateControlStates();
   return true;
-}
-
-bool VDataReferencePropPage::ControlsToData(bool) {
-  VDataReferenceDlgData* data = Data();
-  if (!data) return false;
-  data->SetName(Edit(DR::kNameEdit)->text());
-  return ControlsToFields();
 }
 
 void VDataReferencePropPage::UpdateControlStates() {

@@ -6,6 +6,7 @@
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 // The policy of a pointer and of its target, the combo's index being the code.
 inline constexpr VEnumEntry kPointerPolicyValues[] = {
@@ -68,21 +69,21 @@ class VDataReferenceDlgData : public VImplTypeDlgData {
   void BindFields();
 };
 
-class VDataReferencePropPage : public VMerovanDataPropPage {
+class VDataReferencePropPage : public VTypedPage<VDataReferenceDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14455;
   explicit VDataReferencePropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   bool CreateReference(int editId) override;
   void UpdateControlStates() override;
   // The radio buttons: the other target goes.
   void OnVoidReference();
   void OnTypeReference();
 
+ protected:
+  bool ToControls(VDataReferenceDlgData& data, bool complete) override;
+
  private:
-  VDataReferenceDlgData* Data() const { return static_cast<VDataReferenceDlgData*>(GetDlgData().Get()); }
   // The target kind the radio buttons show: true for a void base type.
 };
 

@@ -81,30 +81,17 @@ std::vector<VBoundField*> VNumericImplDlgData::BoundFields() {
 }
 
 VNumericImplPropPage::VNumericImplPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kValueTypeControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kValueTypeControls, D::kNameEdit) {
   if (VMaskedControlImpl* format = MaskedEdit(D::kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   group_.InitControls(this);
-  for (int id : {D::kNameEdit, D::kShortNameEdit, D::kCodeSymbolEdit, D::kCalibrationCombo, D::kNativeQualifierEdit,
-                 D::kTypeEmitterEdit, D::kDisplayFormatEdit, int(VInvalidValueCtrlGroup::kEditId)})
-    WatchControl(id);
   if (Data()) group_.Bind(&Data()->InvalidValueField());
   group_.Attach();
 }
 
-bool VNumericImplPropPage::DataToControls(bool complete) {
-  VNumericImplDlgData* data = Data();
-  if (!data) return false;
-  Edit(D::kNameEdit)->setText(data->GetName());
+bool VNumericImplPropPage::ToControls(VNumericImplDlgData& data, bool complete) {
   FieldsToControls();
-  group_.ToControls(complete, data->Category(), data->compuMethod.Get(), data->InvalidValueField());
+  group_.ToControls(complete, data.Category(), data.compuMethod.Get(), data.InvalidValueField());
   return true;
-}
-
-bool VNumericImplPropPage::ControlsToData(bool) {
-  VNumericImplDlgData* data = Data();
-  if (!data) return false;
-  data->SetName(Edit(D::kNameEdit)->text());
-  return ControlsToFields();
 }
 
 void VNumericImplPropPage::RefreshInvalidValueKinds(int editId) {

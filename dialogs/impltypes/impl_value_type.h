@@ -5,6 +5,7 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class VNumericImplDlgData : public VImplTypeDlgData {
  public:
@@ -51,20 +52,20 @@ class VNumericImplDlgData : public VImplTypeDlgData {
   void BindFields();
 };
 
-class VNumericImplPropPage : public VMerovanDataPropPage {
+class VNumericImplPropPage : public VTypedPage<VNumericImplDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6316;
   explicit VNumericImplPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   bool SelectReference(int editId) override;
   bool CreateReference(int editId) override;
   bool ShowReferenceProperties(int editId) override;
   VInvalidValueCtrlGroup& InvalidValueGroup() { return group_; }
 
+ protected:
+  bool ToControls(VNumericImplDlgData& data, bool complete) override;
+
  private:
-  VNumericImplDlgData* Data() const { return static_cast<VNumericImplDlgData*>(GetDlgData().Get()); }
   // The kinds of invalid value follow the compu method.
   void RefreshInvalidValueKinds(int editId);
   VInvalidValueCtrlGroup group_;

@@ -132,11 +132,8 @@ bool VTypeReferenceDlgData::InvalidValueBasis(int* category, VSmartPtr<VDataItem
 }
 
 VTypeReferencePropPage::VTypeReferencePropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kTypeRefControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kTypeRefControls, TR::kNameEdit) {
   group_.InitControls(this);
-  for (int id : {TR::kNameEdit, TR::kShortNameEdit, TR::kCodeValueEdit, TR::kNativeQualifierEdit,
-                 TR::kTypeEmitterEdit, int(VInvalidValueCtrlGroup::kEditId)})
-    WatchControl(id);
   if (Data()) group_.Bind(&Data()->InvalidValueField());
   group_.Attach();
 }
@@ -147,23 +144,13 @@ void VTypeReferencePropPage::RefreshInvalidValueGroup() {
   if (Data()->InvalidValueBasis(&category, &compu)) group_.Refresh(category, compu);
 }
 
-bool VTypeReferencePropPage::DataToControls(bool complete) {
-  VTypeReferenceDlgData* data = Data();
-  if (!data) return false;
-  Edit(TR::kNameEdit)->setText(data->GetName());
+bool VTypeReferencePropPage::ToControls(VTypeReferenceDlgData& data, bool complete) {
   FieldsToControls();
   int category = DataTypeCategory::kTypeReference;
   VSmartPtr<VDataItemDlgData> compu;
-  data->InvalidValueBasis(&category, &compu);
-  group_.ToControls(complete, category, compu, data->InvalidValueField());
+  data.InvalidValueBasis(&category, &compu);
+  group_.ToControls(complete, category, compu, data.InvalidValueField());
   return true;
-}
-
-bool VTypeReferencePropPage::ControlsToData(bool) {
-  VTypeReferenceDlgData* data = Data();
-  if (!data) return false;
-  data->SetName(Edit(TR::kNameEdit)->text());
-  return ControlsToFields();
 }
 
 bool VTypeReferencePropPage::SelectReference(int editId) {

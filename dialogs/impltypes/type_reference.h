@@ -7,6 +7,7 @@
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class VTypeReferenceDlgData : public VImplTypeDlgData {
  public:
@@ -54,21 +55,21 @@ class VTypeReferenceDlgData : public VImplTypeDlgData {
   void BindFields();
 };
 
-class VTypeReferencePropPage : public VMerovanDataPropPage {
+class VTypeReferencePropPage : public VTypedPage<VTypeReferenceDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6317;
   explicit VTypeReferencePropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   bool SelectReference(int editId) override;
   bool CreateReference(int editId) override;
   bool ShowReferenceProperties(int editId) override;
   // An entry of the data type's create menu: the invalid value follows the new type.
   bool CreateReferenceOf(int editId, unsigned command) override;
 
+ protected:
+  bool ToControls(VTypeReferenceDlgData& data, bool complete) override;
+
  private:
-  VTypeReferenceDlgData* Data() const { return static_cast<VTypeReferenceDlgData*>(GetDlgData().Get()); }
   void RefreshInvalidValueGroup();
   VInvalidValueCtrlGroup group_;
 };

@@ -82,26 +82,9 @@ bool VUnitDlgData::Store(bool complete) {
 }
 
 VUnitPropPage::VUnitPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kUnitControls) {
-  for (int id : {kNameEdit, kDisplayNameEdit, kFactorEdit, kOffsetEdit}) WatchControl(id);
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kUnitControls, kNameEdit) {
   // Room for every text the exchange reads back, "%.17lg" with an exponent included.
   for (int id : {kFactorEdit, kOffsetEdit}) AcceptExchangedNumbers(Edit(id), kNumberTextLength);
-}
-
-bool VUnitPropPage::DataToControls(bool) {
-  auto* data = dynamic_cast<VUnitDlgData*>(GetDlgData().Get());
-  if (!data) return false;
-  Edit(kNameEdit)->setText(data->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VUnitPropPage::ControlsToData(bool) {
-  auto* data = dynamic_cast<VUnitDlgData*>(GetDlgData().Get());
-  if (!data) return false;
-  if (!ControlsToFields()) return false;
-  data->SetName(Edit(kNameEdit)->text());
-  return true;
 }
 
 VUnitPropSheet::VUnitPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)

@@ -3,6 +3,7 @@
 // description pages.
 #include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 #include "dialogs/units/unit_strings.h"
 
 // The controls of the "Properties" page.
@@ -35,7 +36,7 @@ class VUnitDlgData : public VDialogData {
 };
 
 // "Properties" (6307).
-class VUnitPropPage : public VMerovanDataPropPage {
+class VUnitPropPage : public VTypedPage<VUnitDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6307;
@@ -44,8 +45,6 @@ class VUnitPropPage : public VMerovanDataPropPage {
   static constexpr int kFactorEdit = unit_ctl::kFactorEdit;
   static constexpr int kOffsetEdit = unit_ctl::kOffsetEdit;
   explicit VUnitPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 class VUnitPropSheet : public VMerovanDataPropSheet {
