@@ -17,6 +17,8 @@
 #include "dialogs/number_edits.h"
 #include "util/gui/double_exchange.h"
 #include "util/string_resources.h"
+#include "util/time_units.h"
+#include "platform/gui/resizing_windows.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -583,6 +585,76 @@ bool VRefField::Store(IElement* element) {
 }
 
 void VRefField::ToControl(QWidget* control) const { SetFieldEditText(control, DisplayText()); }
+
+// --- time ------------------------------------------------------------------------------------
+
+const VEnumEntry kTimeUnitValues[3] = {
+    {kTimeUnitMicroseconds, "", "usec"},
+    {kTimeUnitMilliseconds, "", "msec"},
+    {kTimeUnitSeconds, "", "sec"},
+};
+
+namespace {
+
+// The unit combo of a time: the nearest one of the id around the count's edit.
+QComboBox* TimeUnitCombo(const QWidget* countEdit, int unitId) {
+  for (const QWidget* w = countEdit ? countEdit->parentWidget() : nullptr; w && unitId != -1; w = w->parentWidget())
+    if (auto* combo = qobject_cast<QComboBox*>(FindControl(w, unitId))) return combo;
+  return nullptr;
+}
+
+}  // namespace
+
+double VTimeField::Seconds() const { return TimeUnitToSeconds(count, unit); }
+
+bool VTimeField::IsDirty() const { return !wasLoaded_ || Seconds() != loaded_; }
+
+void VTimeField::Revert() { SplitSecondsToTimeUnit(loaded_, &count, &unit); }
+
+void VTimeField::Load(IElement* element) {
+  QVariant v;
+  ThrowIfFailed(element->GetProperty(prop_, &v));
+  loaded_ = v.isNull() ? 0.0 : v.toDouble();
+  SplitSecondsToTimeUnit(loaded_, &count, &unit);
+  wasLoaded_ = true;
+  indeterminate_ = false;
+}
+
+bool VTimeField::Store(IElement* element) {
+  if (indeterminate_ || readOnly_) return false;
+  if (wasLoaded_ && !IsDirty()) return false;
+  QVariant v;
+  ThrowIfFailed(element->GetProperty(prop_, &v));
+  const double wanted = Seconds();
+  if (!v.isNull() && v.toDouble() == wanted) return false;
+  if (v.isNull() && wanted == 0 && !wasLoaded_) return false;
+  ThrowIfFailed(element->SetProperty(prop_, wanted));
+  loaded_ = wanted;
+  wasLoaded_ = true;
+  return true;
+}
+
+void VTimeField::ToControl(QWidget* countEdit) const {
+  if (auto* edit = qobject_cast<QLineEdit*>(countEdit)) edit->setText(QString::number(count));
+  if (QComboBox* combo = TimeUnitCombo(countEdit, unitId_)) {
+    if (combo->count() != int(std::size(kTimeUnitValues))) {
+      combo->clear();
+      for (const VEnumEntry& e : kTimeUnitValues) combo->addItem(QString::fromLatin1(e.text), e.value);
+    }
+    combo->setCurrentIndex(unit);
+  }
+}
+
+bool VTimeField::FromControl(QWidget* countEdit, VFieldError*) {
+  if (auto* edit = qobject_cast<QLineEdit*>(countEdit)) {
+    bool ok = false;
+    const int typed = edit->text().trimmed().toInt(&ok);
+    if (ok && typed >= 0) count = typed;
+    if (edit->text().trimmed().isEmpty()) count = 0;
+  }
+  if (QComboBox* combo = TimeUnitCombo(countEdit, unitId_); combo && combo->currentIndex() >= 0) unit = combo->currentIndex();
+  return true;
+}
 
 // --- list of references -----------------------------------------------------------------------
 

@@ -426,6 +426,40 @@ class VEnumField : public VBoundField {
   bool writeLeftOut_ = false;
 };
 
+// The units of a time, by unit code (util/time_units.h): "usec", "msec", "sec".
+extern const VEnumEntry kTimeUnitValues[3];
+
+// A time in seconds, shown as a whole count of a unit: the count in a line edit (the field's
+// control) and the unit in the combo beside it (found among the edit's surroundings by its id),
+// which the field fills with kTimeUnitValues. The time reads as the largest unit that holds it
+// whole (SplitSecondsToTimeUnit); a value the element leaves out reads as 0. A count the edit
+// does not hold as a whole number of 0 or more leaves the count as it was; an emptied edit is 0.
+// Stored when it differs from the element's time (a field never loaded: not for a time of 0 the
+// element leaves out).
+class VTimeField : public VBoundField {
+ public:
+  VTimeField(int countEdit, int unitCombo, mr::objsrv::Prop prop) : VBoundField(countEdit, prop), unitId_(unitCombo) {}
+  explicit VTimeField(mr::objsrv::Prop prop) : VTimeField(-1, -1, prop) {}
+
+  int UnitControlId() const { return unitId_; }
+  // The count of the unit (a code of util/time_units.h) the pages edit.
+  int count = 0;
+  int unit = 1;  // milliseconds until loaded
+  double Seconds() const;
+
+  bool IsDirty() const override;
+  void Revert() override;
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement* element) override;
+  // The count into the edit, the unit into its combo.
+  void ToControl(QWidget* countEdit) const override;
+  bool FromControl(QWidget* countEdit, VFieldError* error) override;
+
+ private:
+  int unitId_;
+  double loaded_ = 0;
+};
+
 // The texts of a "Range:" combo, by index: "[ Min - Max ]", "] Min - Max ]", "[ Min - Max [",
 // "] Min - Max [" (index bit 0: the lower limit is open, bit 1: the upper).
 const QStringList& IntervalKindTexts();

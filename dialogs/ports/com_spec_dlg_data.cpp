@@ -17,7 +17,6 @@
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
 #include "platform/objsrv/roles.h"
-#include "util/time_units.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -46,44 +45,11 @@ const VEnumEntry kRxFilterValues[17] = {
     {16, "ONE-EVERY-N", "OneEveryN"},
 };
 
-const VEnumEntry kTimeUnitValues[3] = {
-    {kTimeUnitMicroseconds, "", "usec"},
-    {kTimeUnitMilliseconds, "", "msec"},
-    {kTimeUnitSeconds, "", "sec"},
-};
-
 namespace {
 
 bool ComSpecReadOnlyEverywhere(const VDialogData& d, int page) { return d.IsReadOnly() || d.IsPageReadOnly(page); }
 
 }  // namespace
-
-// --- timeouts ----------------------------------------------------------------------------------
-
-double VTimeoutValue::Seconds() const { return TimeUnitToSeconds(count, unit); }
-
-void VTimeoutValue::Load(IElement* element) {
-  QVariant v;
-  ThrowIfFailed(element->GetProperty(prop_, &v));
-  loaded_ = v.isNull() ? 0.0 : v.toDouble();
-  SplitSecondsToTimeUnit(loaded_, &count, &unit);
-  wasLoaded_ = true;
-}
-
-bool VTimeoutValue::IsDirty() const { return !wasLoaded_ || Seconds() != loaded_; }
-
-bool VTimeoutValue::Store(IElement* element) {
-  if (wasLoaded_ && !IsDirty()) return false;
-  QVariant v;
-  ThrowIfFailed(element->GetProperty(prop_, &v));
-  const double wanted = Seconds();
-  if (!v.isNull() && v.toDouble() == wanted) return false;
-  if (v.isNull() && wanted == 0 && !wasLoaded_) return false;
-  ThrowIfFailed(element->SetProperty(prop_, wanted));
-  loaded_ = wanted;
-  wasLoaded_ = true;
-  return true;
-}
 
 // --- init values -------------------------------------------------------------------------------
 

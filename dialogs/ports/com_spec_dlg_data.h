@@ -76,26 +76,6 @@ inline constexpr int kTriggerPolicyEdit = 16700;
 // The receive filters of the object server, by its codes, with the texts the pages show.
 extern const VEnumEntry kRxFilterValues[17];
 // "usec", "msec", "sec": the unit combo boxes of the timeouts.
-extern const VEnumEntry kTimeUnitValues[3];
-
-// A timeout of a com spec in seconds, edited as a count of a unit.
-class VTimeoutValue {
- public:
-  explicit VTimeoutValue(mr::objsrv::Prop prop) : prop_(prop) {}
-  int count = 0;
-  int unit = 1;  // milliseconds until loaded
-  double Seconds() const;
-  void Load(mr::objsrv::IElement* element);
-  // Writes the time when it differs from the element's (never loaded: from what the element
-  // holds). True when it wrote.
-  bool Store(mr::objsrv::IElement* element);
-  bool IsDirty() const;
-
- private:
-  mr::objsrv::Prop prop_;
-  double loaded_ = 0;
-  bool wasLoaded_ = false;
-};
 
 // The init value of a com spec side: a value of one of the kinds 0 textual, 1 numeric, 2 array,
 // 3 record, 4 reference and 5 application value, held as constant dialog data, or 6 none. It is
@@ -244,7 +224,8 @@ class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
   VInitValueField initValue{comspec_ctl::kInitValueEdit};
   VBoolField usesEndToEnd{comspec_ctl::kUsesEndToEndCheck, mr::objsrv::Prop::UsesEndToEndProtection};
   VBoolField usesTxAck{comspec_ctl::kUsesTxAckCheck, mr::objsrv::Prop::TransmissionAcknowledge};
-  VTimeoutValue txAckTimeout{mr::objsrv::Prop::TransmissionAcknowledgeTimeout};
+  VTimeField txAckTimeout{comspec_ctl::kTxAckTimeoutEdit, comspec_ctl::kTxAckUnitCombo,
+                          mr::objsrv::Prop::TransmissionAcknowledgeTimeout};
   // required side
   VInitValueField requiredInitValue{-1};
   // NV com specs hold an init value on each side (the provided side's is the ROM block's), the
@@ -322,7 +303,8 @@ class VModeSwitchComSpecDlgData : public VPortComSpecDlgData {
 
   VIntField queueLength{comspec_ctl::kModeQueueLengthEdit, mr::objsrv::Prop::QueueLength, 1};
   VBoolField usesAck{comspec_ctl::kUsesModeAckCheck, mr::objsrv::Prop::ModeSwitchAcknowledge};
-  VTimeoutValue ackTimeout{mr::objsrv::Prop::ModeSwitchAcknowledgeTimeout};
+  VTimeField ackTimeout{comspec_ctl::kModeAckTimeoutEdit, comspec_ctl::kModeAckUnitCombo,
+                        mr::objsrv::Prop::ModeSwitchAcknowledgeTimeout};
   VBoolField enhancedModeApi{comspec_ctl::kEnhancedModeApiCheck, mr::objsrv::Prop::EnhancedModeApi};
   VBoolField requiredEnhancedModeApi{-1, mr::objsrv::Prop::EnhancedModeApi};
 

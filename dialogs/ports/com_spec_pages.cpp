@@ -165,29 +165,6 @@ constexpr VControlSpec kComSpecListControls[] = {
     {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY},
 };
 
-void FillUnitCombo(QComboBox* combo) {
-  if (!combo || combo->count() == int(std::size(kTimeUnitValues))) return;
-  combo->clear();
-  for (const VEnumEntry& e : kTimeUnitValues) combo->addItem(QString::fromLatin1(e.text), e.value);
-}
-
-void TimeoutToControls(const VTimeoutValue& t, QLineEdit* edit, QComboBox* unit) {
-  FillUnitCombo(unit);
-  if (edit) edit->setText(QString::number(t.count));
-  if (unit) unit->setCurrentIndex(t.unit);
-}
-
-void TimeoutFromControls(VTimeoutValue& t, QLineEdit* edit, QComboBox* unit) {
-  // An emptied count is 0.
-  if (edit) {
-    bool ok = false;
-    const int count = edit->text().trimmed().toInt(&ok);
-    if (ok && count >= 0) t.count = count;
-    if (edit->text().trimmed().isEmpty()) t.count = 0;
-  }
-  if (unit && unit->currentIndex() >= 0) t.unit = unit->currentIndex();
-}
-
 }  // namespace
 
 // --- the field exchange of the nested pages ----------------------------------------------------
@@ -371,13 +348,12 @@ VSenderCommunicationSpec4PropPage::VSenderCommunicationSpec4PropPage(VNotifyPare
 
 void VSenderCommunicationSpec4PropPage::ExtraToControls() {
   if (auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec()))
-    TimeoutToControls(sr->txAckTimeout, Edit(cc::kTxAckTimeoutEdit), qobject_cast<QComboBox*>(Control(cc::kTxAckUnitCombo)));
+    sr->txAckTimeout.ToControl(Edit(cc::kTxAckTimeoutEdit));
 }
 
 void VSenderCommunicationSpec4PropPage::ExtraFromControls() {
   if (auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec()))
-    TimeoutFromControls(sr->txAckTimeout, Edit(cc::kTxAckTimeoutEdit),
-                        qobject_cast<QComboBox*>(Control(cc::kTxAckUnitCombo)));
+    sr->txAckTimeout.FromControl(Edit(cc::kTxAckTimeoutEdit), nullptr);
 }
 
 VReceiverCommunicationSpec4PropPage::VReceiverCommunicationSpec4PropPage(VNotifyParent* owner)
@@ -426,13 +402,12 @@ VModeSwitchSenderComSpecPropPage::VModeSwitchSenderComSpecPropPage(VNotifyParent
 
 void VModeSwitchSenderComSpecPropPage::ExtraToControls() {
   if (auto* ms = dynamic_cast<VModeSwitchComSpecDlgData*>(ComSpec()))
-    TimeoutToControls(ms->ackTimeout, Edit(cc::kModeAckTimeoutEdit), qobject_cast<QComboBox*>(Control(cc::kModeAckUnitCombo)));
+    ms->ackTimeout.ToControl(Edit(cc::kModeAckTimeoutEdit));
 }
 
 void VModeSwitchSenderComSpecPropPage::ExtraFromControls() {
   if (auto* ms = dynamic_cast<VModeSwitchComSpecDlgData*>(ComSpec()))
-    TimeoutFromControls(ms->ackTimeout, Edit(cc::kModeAckTimeoutEdit),
-                        qobject_cast<QComboBox*>(Control(cc::kModeAckUnitCombo)));
+    ms->ackTimeout.FromControl(Edit(cc::kModeAckTimeoutEdit), nullptr);
 }
 
 VModeSwitchReceiverComSpecPropPage::VModeSwitchReceiverComSpecPropPage(VNotifyParent* owner)

@@ -14,6 +14,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/dialog_fields.h"
+#include "util/time_units.h"
 #include "util/gui/double_exchange.h"
 #include "platform/objsrv/change_set_scope.h"
 
@@ -385,6 +386,49 @@ TEST_F(FieldsTest, ListsOfReferencesReuseTheirHoldersInPlace) {
   EXPECT_TRUE(StoreAndSave(fields, group.Get()));
   EXPECT_EQ(holders(), QStringList{"/Fields/Lamp/LevelOut"});
   EXPECT_FALSE(StoreAndSave(fields, group.Get()));
+}
+
+}  // namespace
+
+namespace {
+
+// A time shows as a whole count of the largest unit that holds it, in its edit and the unit
+// combo beside it (found around the edit, also from inside a group); a count that is no whole
+// number of 0 or more leaves the count, an emptied edit is 0.
+TEST_F(FieldsTest, ATimeShowsAndTakesACountOfAUnitInItsEditAndTheComboBesideIt) {
+  QWidget page;
+  auto* group = new QWidget(&page);
+  auto* edit = new QLineEdit(group);
+  edit->setObjectName(QStringLiteral("16289"));
+  auto* combo = new QComboBox(&page);
+  combo->setObjectName(QStringLiteral("16290"));
+  VTimeField time{16289, 16290, Prop::TransmissionAcknowledgeTimeout};
+  time.count = 1500;
+  time.unit = kTimeUnitMilliseconds;
+  time.ToControl(edit);
+  EXPECT_EQ(edit->text(), QStringLiteral("1500"));
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(0), QStringLiteral("usec"));
+  EXPECT_EQ(combo->currentIndex(), kTimeUnitMilliseconds);
+  EXPECT_DOUBLE_EQ(time.Seconds(), 1.5);
+
+  const struct {
+    const char* typed;
+    int unit;
+    int count;
+  } cases[] = {{"40", kTimeUnitMicroseconds, 40}, {" 7 ", kTimeUnitSeconds, 7}, {"-3", kTimeUnitSeconds, 7},
+               {"x", kTimeUnitSeconds, 7},       {"", kTimeUnitMilliseconds, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    edit->setText(QString::fromLatin1(c.typed));
+    combo->setCurrentIndex(c.unit);
+    EXPECT_TRUE(time.FromControl(edit, nullptr));
+    EXPECT_EQ(time.count, c.count);
+    EXPECT_EQ(time.unit, c.unit);
+  }
+  // Shown again, the combo keeps its three units.
+  time.ToControl(edit);
+  EXPECT_EQ(combo->count(), 3);
 }
 
 }  // namespace
