@@ -24,7 +24,6 @@
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/structure_sheets.h"
 #include "diagram_views/viewport.h"
-#include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
@@ -192,10 +191,9 @@ VBlockComponent* PlaceDesignBlock(VGraphicModel* m, VObject* prototype, QPoint a
 QString VStructureController::PrototypeOfEntry(const VDndEntry& entry) const {
   VComponentTypeSheet* sheet = GetSheet();
   VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
-  mr::objsrv::IModel* model = ObjectModel();
-  if (!entry.object || entry.object->typeId != mr::objsrv::kind::kComponentPrototype || !data || !model) return {};
-  ComPtr<IElement> element;
-  if (FAILED(model->FindByKey(entry.object->typeId, QString::fromLatin1(entry.object->key), &element)) || !element) return {};
+  if (!entry.object || entry.object->typeId != mr::objsrv::kind::kComponentPrototype || !data) return {};
+  const ComPtr<IElement> element = sheet->FindElement(entry.object->typeId, QString::fromLatin1(entry.object->key));
+  if (!element) return {};
   std::vector<VSmartPtr<VComponentPrototype>> blocks;
   data->GetFunction()->CollectBlocks(&blocks);
   const QString name = mr::design::NameOf(element.Get());
@@ -255,11 +253,10 @@ Qt::DropAction VStructureController::OnDrop(const std::vector<VDndEntry>& entrie
     if (VBlockComponent* b = PlaceBlock(it->second.Get(), at)) placed.push_back(b);
     at += QPoint(30, 30);
   }
-  mr::objsrv::IModel* model = ObjectModel();
   for (const VDndEntry& e : entries) {
-    if (!IsComponentTypeKind(e.object->typeId) || !model) continue;
-    ComPtr<IElement> type;
-    if (FAILED(model->FindByKey(e.object->typeId, QString::fromLatin1(e.object->key), &type)) || !type) continue;
+    if (!IsComponentTypeKind(e.object->typeId)) continue;
+    const ComPtr<IElement> type = sheet->FindElement(e.object->typeId, QString::fromLatin1(e.object->key));
+    if (!type) continue;
     VSmartPtr<VComponentPrototype> prototype = sheet->CreateBlock(mr::design::NameOf(type.Get()), type.Get());
     if (!prototype) continue;
     if (VBlockComponent* b = PlaceBlock(prototype.Get(), at)) placed.push_back(b);
@@ -270,16 +267,6 @@ Qt::DropAction VStructureController::OnDrop(const std::vector<VDndEntry>& entrie
   m->NotifyObservers(0);
   SelectSymbols(placed);
   return moved.isEmpty() ? Qt::CopyAction : Qt::MoveAction;
-}
-
-mr::objsrv::IModel* VStructureController::ObjectModel() const {
-  VComponentTypeSheet* sheet = GetSheet();
-  IElement* container = sheet ? sheet->GetContainer() : nullptr;
-  ComPtr<mr::objsrv::IModelService> service;
-  ComPtr<mr::objsrv::IModel> model;
-  if (!container || FAILED(container->GetOwnerModel(&service)) || !service || FAILED(service->GetModel(&model)))
-    return nullptr;
-  return model.Get();  // the model outlives its elements
 }
 
 bool VStructureController::DeleteSelection() {
@@ -324,33 +311,31 @@ bool VStructureController::DeleteSelection() {
       if (AskYesNo(kDeleteBlocksWithConnectors, {blocks.join(QStringLiteral(", ")), lines}) != IDYES) return false;
     }
   }
+  // The design objects go in one change set of the sheet; the symbols follow once it holds.
+  std::vector<VObject*> removed;
   std::vector<Component*> leaving;
-  {
-    mr::objsrv::ChangeSetScope set(ObjectModel());
-    if (!set.IsOpen()) return false;
-    for (Component* c : order) {
-      if (auto* link = dynamic_cast<VConnectionComponent*>(c)) {
-        VSoftwareDesignConnection* design = DesignConnectionOf(link);
-        if (!design) continue;
-        if (!function->RemoveDesignChild(design)) return false;
-        leaving.push_back(link);
-      } else if (auto* port = dynamic_cast<VInterfaceComponent*>(c)) {
-        auto* own = dynamic_cast<VContextPortPrototype*>(DesignPortOf(port));
-        if (!own) continue;
-        if (!function->RemoveDesignChild(own)) return false;
-        for (VConnectionComponent* l : port->ConnectionsOfPort()) leaving.push_back(l);
-        leaving.push_back(port);
-      } else if (auto* block = dynamic_cast<VBlockComponent*>(c)) {
-        auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(block->GetClient()));
-        if (!prototype) continue;
-        if (!sheet->RemoveBlock(prototype)) return false;
-        for (VConnectionComponent* l : block->ConnectionsOfBlock()) leaving.push_back(l);
-        for (VInterfaceComponent* p : block->PortSet()) leaving.push_back(p);
-        leaving.push_back(block);
-      }
+  for (Component* c : order) {
+    if (auto* link = dynamic_cast<VConnectionComponent*>(c)) {
+      VSoftwareDesignConnection* design = DesignConnectionOf(link);
+      if (!design) continue;
+      removed.push_back(design);
+      leaving.push_back(link);
+    } else if (auto* port = dynamic_cast<VInterfaceComponent*>(c)) {
+      auto* own = dynamic_cast<VContextPortPrototype*>(DesignPortOf(port));
+      if (!own) continue;
+      removed.push_back(own);
+      for (VConnectionComponent* l : port->ConnectionsOfPort()) leaving.push_back(l);
+      leaving.push_back(port);
+    } else if (auto* block = dynamic_cast<VBlockComponent*>(c)) {
+      auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(block->GetClient()));
+      if (!prototype) continue;
+      removed.push_back(prototype);
+      for (VConnectionComponent* l : block->ConnectionsOfBlock()) leaving.push_back(l);
+      for (VInterfaceComponent* p : block->PortSet()) leaving.push_back(p);
+      leaving.push_back(block);
     }
-    if (leaving.empty() || FAILED(set.Commit())) return false;
   }
+  if (leaving.empty() || !sheet->RemoveDesignObjects(removed)) return false;
   ClearSelection();
   // Connectors before their ports, ports before their blocks; each symbol once.
   std::set<Component*> gone;
@@ -384,13 +369,9 @@ int VStructureController::AcceptReconnectTarget(VConnectionComponent* link, int 
   VSignalInterface* kept = DesignPortOf(EndPortSymbol(link, end == 0 ? 1 : 0));
   VSignalInterface* moved = DesignPortOf(port);
   VSmartPtr<VSoftwareDesignConnection> keepOld(old);
-  VSmartPtr<VSoftwareDesignConnection> made;
-  {
-    mr::objsrv::ChangeSetScope set(ObjectModel());
-    if (!set.IsOpen() || !data->GetFunction()->RemoveDesignChild(old)) return 0;
-    made = end == 0 ? sheet->CreateConnection(moved, kept) : sheet->CreateConnection(kept, moved);
-    if (!made || FAILED(set.Commit())) return 0;
-  }
+  const VSmartPtr<VSoftwareDesignConnection> made =
+      end == 0 ? sheet->ReplaceConnection(old, moved, kept) : sheet->ReplaceConnection(old, kept, moved);
+  if (!made) return 0;
   sheet->DetachObject(2, old);
   if (end == 0) link->AttachSource(port->KitPort());
   else link->AttachTarget(port->KitPort());
@@ -742,17 +723,13 @@ bool VStructureController::SaveSymbolsAsDefault() {
     auto* symbol = static_cast<VBlockComponent*>(b->GetSymbol());
     scales.emplace_back(symbol->storedScaleX, symbol->storedScaleY);
   }
-  bool saved = true;
-  {
-    mr::objsrv::ChangeSetScope set(ObjectModel());
-    if (!set.IsOpen()) return true;
+  VComponentTypeSheet* sheet = GetSheet();
+  if (!sheet) return true;
+  const bool saved = sheet->WriteInOneChange([&] {
     for (const auto& b : blocks)
-      if (!SaveSymbolAsDefault(b.Get())) {
-        saved = false;
-        break;
-      }
-    saved = saved && SUCCEEDED(set.Commit());
-  }
+      if (!SaveSymbolAsDefault(b.Get())) return false;
+    return true;
+  });
   if (!saved) {
     for (std::size_t i = 0; i < blocks.size(); ++i) {
       auto* symbol = static_cast<VBlockComponent*>(blocks[i]->GetSymbol());

@@ -120,7 +120,6 @@ class VStructureController : public VItemController {
   bool ReplaceSymbolsWithDefault();
   // The port symbol of this diagram that shows the design port, or null.
   VInterfaceComponent* SymbolOfPort(const VObject* port) const;
-  mr::objsrv::IModel* ObjectModel() const;
   // The name of the prototype of this composition that an entry names, or empty.
   QString PrototypeOfEntry(const VDndEntry& entry) const;
 };

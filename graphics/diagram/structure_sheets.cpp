@@ -306,6 +306,58 @@ int VComponentTypeSheet::RemoveObject(VObject* object) {
   return data_->GetFunction()->RemoveDesignChild(object);
 }
 
+namespace {
+
+mr::objsrv::IModel* ModelOfContainer(IElement* container) {
+  mr::com::ComPtr<mr::objsrv::IModelService> service;
+  mr::com::ComPtr<mr::objsrv::IModel> model;
+  if (!container || FAILED(container->GetOwnerModel(&service)) || !service || FAILED(service->GetModel(&model)))
+    return nullptr;
+  return model.Get();  // the model outlives its elements
+}
+
+}  // namespace
+
+bool VComponentTypeSheet::WriteInOneChange(const std::function<bool()>& steps) {
+  mr::objsrv::ChangeSetScope set(ModelOfContainer(GetContainer()));
+  if (!set.IsOpen() || !steps()) return false;
+  return SUCCEEDED(set.Commit());
+}
+
+bool VComponentTypeSheet::RemoveDesignObjects(const std::vector<VObject*>& objects) {
+  if (!data_ || !data_->GetFunction()) return false;
+  return WriteInOneChange([&] {
+    for (VObject* o : objects) {
+      if (auto* block = dynamic_cast<VComponentPrototype*>(o)) {
+        if (!RemoveBlock(block)) return false;
+      } else if (!data_->GetFunction()->RemoveDesignChild(o)) {
+        return false;
+      }
+    }
+    return true;
+  });
+}
+
+VSmartPtr<VSoftwareDesignConnection> VComponentTypeSheet::ReplaceConnection(VSoftwareDesignConnection* old,
+                                                                          VSignalInterface* first,
+                                                                          VSignalInterface* second) {
+  VSmartPtr<VSoftwareDesignConnection> made;
+  if (!old || !data_ || !data_->GetFunction()) return nullptr;
+  const bool done = WriteInOneChange([&] {
+    if (!data_->GetFunction()->RemoveDesignChild(old)) return false;
+    made = CreateConnection(first, second);
+    return bool(made);
+  });
+  return done ? made : nullptr;
+}
+
+mr::com::ComPtr<IElement> VComponentTypeSheet::FindElement(int kind, const QString& key) const {
+  mr::objsrv::IModel* model = ModelOfContainer(GetContainer());
+  mr::com::ComPtr<IElement> element;
+  if (!model || FAILED(model->FindByKey(kind, key, &element))) return nullptr;
+  return element;
+}
+
 void VComponentTypeSheet::MoveBlocksToSheet(const QString& sheetName, const QStringList& keys) {
   if (!data_) return;
   data_->RemoveMembership(sheetKey_, 0, keys);

@@ -133,6 +133,19 @@ class VComponentTypeSheet : public VSheet {
   int RemoveObject(VObject* object);
   void MoveBlocksToSheet(const QString& sheetName, const QStringList& keys);
   void MoveInterfacesToSheet(const QString& sheetName, const QStringList& keys);
+  // Several of those as one change set of the sheet's workspace: the steps answer false to take
+  // everything back. False when no set could be opened, a step failed or the commit failed.
+  bool WriteInOneChange(const std::function<bool()>& steps);
+  // Connections, own ports and prototypes removed in one change set, in the order given (a
+  // connection before its ports, ports before their blocks); false takes all of them back.
+  bool RemoveDesignObjects(const std::vector<VObject*>& objects);
+  // A connection moved to other ends: the old one removed and the new one made in one change set
+  // (null when either failed: nothing changed then).
+  VSmartPtr<VSoftwareDesignConnection> ReplaceConnection(VSoftwareDesignConnection* old, VSignalInterface* first,
+                                                         VSignalInterface* second);
+  // The element of the kind with the key in the sheet's workspace (null for none): what the
+  // views look up of the model goes through the sheet.
+  mr::com::ComPtr<mr::objsrv::IElement> FindElement(int kind, const QString& key) const;
 
  private:
   friend class VSWDStructureViewAppDataInterface;  // keeps the maps in step with the model
