@@ -25,7 +25,7 @@ namespace {
 constexpr int kNodeComponentTypes = 100, kNodeCompositions = 101, kNodeEcuCompositions = 102,
               kNodeApplicationTypes = 104, kNodeImplementationTypes = 105, kNodePortInterfaces = 112,
               kNodeServicePortInterfaces = 113, kNodeMappingSets = 114,
-              kNodeCheckInformation = 140;
+              kNodeCheckInformation = 140, kNodeEcuProjects = 142, kNodeSignals = 143, kNodeSignalGroups = 144;
 
 int ModelTypeOf(IElement* e) {
   int t = -1;
@@ -107,6 +107,7 @@ const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable() {
   static const std::vector<VLibraryCategoryInfo> table = {
       {kNodeComponentTypes, "Component Types", kind::kComponentType},
       {kNodeCompositions, "Compositions", kind::kComponentType},
+      {kNodeEcuProjects, "ECU Projects", kind::kEcuProject},
       {kNodeEcuCompositions, "ECU Compositions", kind::kEcuSwComposition},
       {kNodeApplicationTypes, "Application Data Types", kind::kDataType},
       {kNodeImplementationTypes, "Implementation Data Types", kind::kDataType},
@@ -122,6 +123,8 @@ const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable() {
       {116, "Blueprint Mapping Sets", kind::kBlueprintMappingSet},
       {117, "Port Prototype Blueprints", kind::kPortPrototypeBlueprint},
       {118, "Addressing Methods", kind::kAddressingMethod},
+      {kNodeSignals, "Signals", kind::kSignal},
+      {kNodeSignalGroups, "Signal Groups", kind::kSignalGroup},
       {kNodeCheckInformation, "Check Information", -1},
   };
   return table;
@@ -265,6 +268,9 @@ int VLibraryContent::ElementKind(IElement* e) {
     case kind::kPortPrototypeBlueprint: return 135;
     case kind::kEcuSwComposition: return 136;
     case kind::kAddressingMethod: return 137;
+    case kind::kEcuProject: return 150;
+    case kind::kSignal: return 151;
+    case kind::kSignalGroup: return 152;
     default: {
       const EntryKind* k = EntryKindOf(e);
       return k ? k->node : -1;

@@ -234,6 +234,10 @@ bool InList(int value, std::initializer_list<int> list) {
 
 bool InRange(int value, int first, int last) { return value >= first && value <= last; }
 
+// The tree-node kinds of library elements: component types to addressing methods (119-137), ECU
+// projects (150), signals (151) and signal groups (152).
+bool IsLibraryElementKind(int kind) { return InRange(kind, 119, 137) || InRange(kind, 150, 152); }
+
 // The layer commands of the creation group that a package node takes as element
 // command.
 bool IsCreationCommand(int c) {
@@ -258,7 +262,7 @@ VSmartPtr<VCommandItem> OnSelection(VSelection selection) {
 
 // The item over library elements; kinds with an editor get "&Open..." on top of their menu.
 VSmartPtr<VCommandItem> OnLibrarySelection(VSelection selection, int kind) {
-  const bool hasEditor = InRange(kind, 119, 121) || kind == 136;
+  const bool hasEditor = InRange(kind, 119, 121) || kind == 136 || kind == 150;
   return VSmartPtr<VCommandItem>(new VLibraryElementCommandItem(selection, hasEditor ? 0x21u : 0x20u));
 }
 
@@ -379,6 +383,11 @@ VSmartPtr<VCommandItem> CreateCategoryCommandItem(int nodeValue) {
     case 118:
       item = new VCommandItemSwAddrMethodCat(nodeValue);
       break;
+    case 142:
+    case 143:
+    case 144:
+      item = new VLibraryCategoryCommandItem(nodeValue);
+      break;
     case 140:
     case 141:
       item = new VCommandItemCheckInfo();
@@ -448,10 +457,10 @@ VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const El
       return DataPartCommandItem(selection.front().object);
     default:
       // Library element kinds whose item lives above the shell (the component types').
-      if (InRange(kind, 119, 137) && !selection.empty())
+      if (IsLibraryElementKind(kind) && !selection.empty())
         if (auto it = ElementNodeItemFactories().find(kind); it != ElementNodeItemFactories().end() && it->second)
           return it->second(selection);
-      if (kind == mr::intermediate::kNodeMultiple || InRange(kind, 119, 137))
+      if (kind == mr::intermediate::kNodeMultiple || IsLibraryElementKind(kind))
         return OnLibrarySelection(std::move(selection), kind);
       // A component prototype: its sheet, the editor of its type, a new prototype beside it.
       if (kind == 301 && !selection.empty())
@@ -486,7 +495,7 @@ VSmartPtr<VCommandItem> CreateNodeCommandItem(int nodeValue, int context, const 
       return nullptr;
     return CheckResultsItemFactory()();
   }
-  if (objects.isEmpty() && (InRange(nodeValue, 100, 118) || nodeValue == 140 || nodeValue == 141))
+  if (objects.isEmpty() && (InRange(nodeValue, 100, 118) || InRange(nodeValue, 140, 144)))
     return CreateCategoryCommandItem(nodeValue);
   if (objects.isEmpty()) return nullptr;
   return CreateElementCommandItem(nodeValue, context, objects);
@@ -521,7 +530,7 @@ VSmartPtr<VCommandItem> CreateLayerCommandItem(int layerCommand, int nodeValue, 
     return CreateCategoryCommandItem(nodeValue == mr::intermediate::kNodeNone ? 140 : nodeValue);
   if (IsElementItemCommand(layerCommand)) return CreateElementCommandItem(nodeValue, context, objects);
   if (layerCommand == 2003) {
-    if (InRange(nodeValue, 119, 139) || nodeValue == 141 || InRange(nodeValue, 300, 307))
+    if (InRange(nodeValue, 119, 139) || nodeValue == 141 || InRange(nodeValue, 150, 152) || InRange(nodeValue, 300, 307))
       return CreateElementCommandItem(nodeValue, context, objects);
     return CreateCategoryCommandItem(nodeValue);
   }

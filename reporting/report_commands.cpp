@@ -7,6 +7,7 @@
 #include "app/workspace.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
+#include "core/object/neighbours/property_dialogs.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/menu.h"
 #include "core/object/notify_manager.h"
@@ -35,6 +36,7 @@ namespace {
 constexpr int kContractHeadersText = 127;
 constexpr int kTemplatesText = 128;
 constexpr int kReportText = 8125;
+constexpr int kNewEcuProjectText = 16208;
 constexpr int kExchangeFileFailed = 16006;
 // The schema of the exchange file the generator reads (AUTOSAR 4.6.0).
 constexpr int kExchangeSchemaCode = 36;
@@ -93,6 +95,10 @@ bool VCommandItemLibraryComponentType::Execute(unsigned id, VWindowHandle parent
 
 bool VCommandItemLibraryComponentType::GenerateComponentTemplates(int mode, VWindowHandle parent) {
   if (!CanGenerate()) return false;
+  return RunTemplateGeneration(GetSelection(), mode, parent);
+}
+
+bool RunTemplateGeneration(const VSelection& selection, int mode, VWindowHandle parent) {
   VWorkspace* workspace = VWorkspace::Current();
   VDataManager* dm = GetDataManager();
   if (!workspace || !dm || !dm->GetModel()) return false;
@@ -101,7 +107,7 @@ bool VCommandItemLibraryComponentType::GenerateComponentTemplates(int mode, VWin
   if (settings.DoModal() != IDOK || settings.GetGeneratorPath().isEmpty()) return true;
 
   ComPtr<ICollection> selected = NewCollection(), exchange = NewCollection();
-  for (const VSelectionEntry& e : GetSelection()) {
+  for (const VSelectionEntry& e : selection) {
     ComPtr<VModelObject> o = e.object ? e.object->GetObject() : nullptr;
     if (!o) continue;
     ThrowIfFailed(selected->Add(o.Get()));
@@ -151,13 +157,17 @@ bool VCommandItemLibraryComponentType::GenerateComponentTemplates(int mode, VWin
 }
 
 bool VCommandItemLibraryComponentType::GenerateReport(VWindowHandle parent) {
+  return RunSelectionReport(GetSelection(), parent);
+}
+
+bool RunSelectionReport(const VSelection& entries, VWindowHandle parent) {
   ComPtr<ICollection> selection;
   {
     VWspReadAccess read;
     GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VSaveNotifyMessage(true)));
     selection = NewCollection();
     if (!selection) return false;
-    for (const VSelectionEntry& e : GetSelection()) {
+    for (const VSelectionEntry& e : entries) {
       ComPtr<VModelObject> o = e.object ? e.object->GetObject() : nullptr;
       if (o) ThrowIfFailed(selection->Add(o.Get()));
     }
@@ -166,10 +176,56 @@ bool VCommandItemLibraryComponentType::GenerateReport(VWindowHandle parent) {
   return true;
 }
 
+// ---- ECU projects
+
+bool VCommandItemECUProject::BuildContextMenu(VMenu* menu) {
+  if (!VLibraryElementCommandItem::BuildContextMenu(menu)) return false;
+  int k = !menu->Entries().empty() && menu->Entries().front().id == 32826 ? 2 : 0;
+  menu->InsertCommand(k++, kNewEcuProject, LoadResourceString(kNewEcuProjectText));
+  menu->InsertSeparator(k++);
+  menu->InsertCommand(k++, kContractHeaders, LoadResourceString(kContractHeadersText));
+  menu->InsertCommand(k++, kImplementationTemplates, LoadResourceString(kTemplatesText));
+  menu->InsertSeparator(k++);
+  menu->InsertCommand(k++, kGenerateReport, LoadResourceString(kReportText));
+  menu->InsertSeparator(k);
+  return true;
+}
+
+bool VCommandItemECUProject::IsEnabled(unsigned id) {
+  if (id == kContractHeaders || id == kImplementationTemplates || id == kGenerateReport) return !GetSelection().empty();
+  if (id == kNewEcuProject) {
+    const VLibraryCreationCommand* c = FindLibraryCreationCommand(kNewEcuProject);
+    return c && IsLibraryCreationAllowed(*c) && HasNewElementSheet(c->kind, c->category);
+  }
+  if (id == 32826 || id == cmd::kProperties) return GetSelection().size() == 1;
+  for (unsigned off : kEditorOnlyCommands)
+    if (id == off) return false;
+  return VLibraryElementCommandItem::IsEnabled(id);
+}
+
+bool VCommandItemECUProject::Execute(unsigned id, VWindowHandle parent) {
+  if (id == kContractHeaders) return RunTemplateGeneration(GetSelection(), kGenerateContractHeaders, parent);
+  if (id == kImplementationTemplates) return RunTemplateGeneration(GetSelection(), kGenerateTemplates, parent);
+  if (id == kGenerateReport) return RunSelectionReport(GetSelection(), parent);
+  if (id == kNewEcuProject) {
+    const VLibraryCreationCommand* c = FindLibraryCreationCommand(kNewEcuProject);
+    if (!c || !IsLibraryCreationAllowed(*c)) return true;
+    VSmartPtr<VDataItem> package = c->defaultPackage ? WorkspaceDefaultPackageItem(*c->defaultPackage) : nullptr;
+    RunNewElementSheet(c->kind, c->category, package ? package->GetObject().Get() : nullptr, parent, nullptr, {});
+    return true;
+  }
+  return VLibraryElementCommandItem::Execute(id, parent);
+}
+
 void RegisterReportCommandItems() {
   for (int node : {119, 120, 121})
     SetElementNodeItemFactory(node, [](const VSelection& selection) -> VSmartPtr<VCommandItem> {
       if (selection.empty()) return nullptr;
       return VSmartPtr<VCommandItem>(new VCommandItemLibraryComponentType(selection));
     });
+  // The library's ECU project rows (tree-node kind 150).
+  SetElementNodeItemFactory(150, [](const VSelection& selection) -> VSmartPtr<VCommandItem> {
+    if (selection.empty()) return nullptr;
+    return VSmartPtr<VCommandItem>(new VCommandItemECUProject(selection));
+  });
 }

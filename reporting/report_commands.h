@@ -25,5 +25,27 @@ class VCommandItemLibraryComponentType : public VLibraryElementCommandItem {
   bool CanGenerate();
 };
 
-// The items of the component type rows (and the report of any selection) for the library.
+// The library's ECU project rows: a new ECU project (while the workspace has none), the
+// generators of the project's component types, the report, the sheet and the editor.
+class VCommandItemECUProject : public VLibraryElementCommandItem {
+ public:
+  static constexpr unsigned kContractHeaders = VCommandItemLibraryComponentType::kContractHeaders;
+  static constexpr unsigned kImplementationTemplates = VCommandItemLibraryComponentType::kImplementationTemplates;
+  static constexpr unsigned kGenerateReport = VCommandItemLibraryComponentType::kGenerateReport;
+  static constexpr unsigned kNewEcuProject = 38782;
+  explicit VCommandItemECUProject(const VSelection& selection) : VLibraryElementCommandItem(selection, 0x21) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  bool CanPaste() override { return false; }
+};
+
+// The generators over the selected component types or ECU projects (mode 2 contract-phase
+// headers, 3 implementation templates): "Generation Settings", then the generator for each.
+bool RunTemplateGeneration(const VSelection& selection, int mode, VWindowHandle parent);
+// The report dialog on the selected elements, after open editors committed their edits.
+bool RunSelectionReport(const VSelection& selection, VWindowHandle parent);
+
+// The items of the component type and ECU project rows (and the report of any selection) for
+// the library.
 void RegisterReportCommandItems();

@@ -44,7 +44,8 @@ constexpr int kNodeComponentTypes = 100, kNodeApplicationTypes = 104, kNodeImple
               kNodeBaseTypes = 106, kNodeUnits = 107, kNodeCompuMethods = 108, kNodeDataConstraints = 109,
               kNodeConstants = 110, kNodeModeGroups = 111, kNodePortInterfaces = 112, kNodeServicePortInterfaces = 113,
               kNodeMappingSets = 114,
-              kNodeBlueprintMappingSets = 116, kNodePortBlueprints = 117, kNodeAddressingMethods = 118;
+              kNodeBlueprintMappingSets = 116, kNodePortBlueprints = 117, kNodeAddressingMethods = 118,
+              kNodeEcuProjects = 142;
 
 // The fourth field is the sub-kind the new element starts with: data type commands give the
 // category (the codes of the type's CATEGORY and meta-class), port interface commands the
@@ -117,6 +118,7 @@ const VLibraryCreationCommand kCreationCommands[] = {
      "New Port Prototype Blueprint...", "PortPrototypeBlueprint"},
     {kNodeAddressingMethods, 36554, kind::kAddressingMethod, -1, &kOptDefaultPackageSwAddrMethods,
      "New Addressing Method...", "AddressingMethod"},
+    {kNodeEcuProjects, 38782, kind::kEcuProject, -1, &kOptDefaultPackageECUProjects, "&New ECU Project...", "EcuProject"},
 };
 
 }  // namespace
@@ -267,9 +269,22 @@ bool IsServiceInterface(VModelObject* o) {
 }
 }  // namespace
 
+bool IsLibraryCreationAllowed(const VLibraryCreationCommand& command) {
+  if (command.kind != kind::kEcuProject) return true;
+  // A workspace holds one ECU project.
+  VDataManager* dm = GetDataManager();
+  ComPtr<mr::objsrv::IModel> model = dm ? dm->GetModel() : nullptr;
+  if (!model) return true;
+  VWspReadAccess access;
+  ComPtr<mr::objsrv::ICollection> projects;
+  int count = 0;
+  if (SUCCEEDED(model->GetElementsOfKind(kind::kEcuProject, &projects)) && projects) projects->GetCount(&count);
+  return count == 0;
+}
+
 bool VLibraryCategoryCommandItem::IsEnabled(unsigned id) {
   if (const VLibraryCreationCommand* c = CategoryCreationCommand(id, node_))
-    return HasNewElementSheet(c->kind, c->category);
+    return IsLibraryCreationAllowed(*c) && HasNewElementSheet(c->kind, c->category);
   if (const VLibraryCategorySearch* search = FindLibraryCategorySearch(node_); search && search->command == id)
     return VCommandItem::IsEnabled(id);
   if (id == cmd::kPaste) return node_ >= 0 && CanPaste();
@@ -434,7 +449,7 @@ bool VCommandItemLibraryPackage::IsEnabled(unsigned id) {
       break;
   }
   if (const VLibraryCreationCommand* c = FindLibraryCreationCommand(id))
-    return WritablePackage() && HasNewElementSheet(c->kind, c->category);
+    return WritablePackage() && IsLibraryCreationAllowed(*c) && HasNewElementSheet(c->kind, c->category);
   // A root package can always be added; a child package needs a package that takes it.
   if (id == kNewRootPackage) return HasNewElementSheet(kind::kPackage, -1);
   if (id == kNewChildPackage) return WritablePackage() && HasNewElementSheet(kind::kPackage, -1);

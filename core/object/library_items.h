@@ -25,6 +25,9 @@ struct VLibraryCreationCommand {
 };
 // Every creation command, category by category, in menu order.
 std::span<const VLibraryCreationCommand> LibraryCreationCommands();
+// Whether the command may make an element now: a workspace holds one ECU project, so "&New ECU
+// Project..." waits until it has none.
+bool IsLibraryCreationAllowed(const VLibraryCreationCommand& command);
 // The creation command of a main-frame command id (node -1: of any category); null when none.
 const VLibraryCreationCommand* FindLibraryCreationCommand(unsigned command, int node = -1);
 // The package that a "DEFAULT_PACKAGES" option of the open workspace names, wrapped; null when

@@ -42,6 +42,7 @@
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/runnables/runnable_sheets.h"
 #include "dialogs/select_dialog.h"
+#include "dialogs/signals/ecu_project_sheet.h"
 #include "dialogs/units/data_constraint_sheet.h"
 #include "dialogs/units/unit_sheet.h"
 #include "dialogs/usage/usage_dialogs.h"
@@ -240,6 +241,7 @@ constexpr SheetEntry kSheets[] = {
      &MakeOfKind<mr::objsrv::kind::kExclusiveArea>},
     {"VInterRunnableVarNestedPropSheet", mr::objsrv::kind::kInterRunnableVariable, -1, &RunInterRunnableVarSheet,
      &MakeOfKind<mr::objsrv::kind::kInterRunnableVariable>},
+    {"VECUProjectPropSheet", mr::objsrv::kind::kEcuProject, -1, &Run<VECUProjectPropSheet>, &Make<VECUProjectDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int subKind) {

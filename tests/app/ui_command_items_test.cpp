@@ -41,8 +41,8 @@ class UiCommandItemsTest : public ::testing::Test {
 
 TEST_F(UiCommandItemsTest, FactoryMakesCategoryAndElementItemsInTheTreesOrder) {
   EXPECT_FALSE(CreateCategoryCommandItem(103));
-  EXPECT_FALSE(CreateCategoryCommandItem(142));
-  for (int node : {100, 104, 105, 112, 118, 140, 141}) EXPECT_TRUE(CreateCategoryCommandItem(node)) << node;
+  EXPECT_FALSE(CreateCategoryCommandItem(145));
+  for (int node : {100, 104, 105, 112, 118, 140, 141, 142, 143, 144}) EXPECT_TRUE(CreateCategoryCommandItem(node)) << node;
 
   const auto a = Element(kComponentTypesUiCommandItems, "DoorSensor");
   const auto b = Element(kComponentTypesUiCommandItems, "LampDriver");

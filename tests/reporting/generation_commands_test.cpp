@@ -14,6 +14,7 @@
 #include "platform/gui/resizing_windows.h"
 #include "platform/intermediate/layer_host.h"
 #include "program/program_editors.h"
+#include "dialogs/signals/ecu_project_sheet.h"
 #include "reporting/report_dialog.h"
 #include "tests/app/app_fixture.h"
 #include "tests/util/scripted_runner.h"
@@ -145,6 +146,34 @@ TEST_F(GenerationCommandsTest, TheReportCommandOpensTheReportDialog) {
   });
   EXPECT_TRUE(app_.ExecuteCommand(kReportCommand, kComponentTypeNode, kContextLibraryWindow, {Type("DoorSensor")}));
   EXPECT_EQ(caption, "Generate Report");
+}
+
+// The library's ECU project rows carry the project's generators and report as the component type
+// rows do, a new project only while the workspace has none, and the project's own sheet.
+TEST_F(GenerationCommandsTest, EcuProjectRowsOfferTheGeneratorsTheReportAndTheirSheet) {
+  constexpr int kEcuProjectNode = 150;
+  mr::objsrv::IModel* model = app_.Workspace().Server();
+  ComPtr<IElement> package, project;
+  ASSERT_EQ(model->CreateElement(mr::objsrv::kind::kPackage, nullptr, "Systems", -1, &package), S_OK);
+  ASSERT_EQ(model->CreateElement(mr::objsrv::kind::kEcuProject, package.Get(), "DemoProject", -1, &project), S_OK);
+  const LayerMenu menu = app_.ItemContextMenu(kEcuProjectNode, kContextLibraryWindow, {project});
+  QStringList entries;
+  for (const LayerMenuEntry& e : menu)
+    if (!e.separator) entries << e.text + (e.enabled ? "" : " (off)");
+  ASSERT_GE(entries.size(), 5) << entries.join(u'|').toStdString();
+  EXPECT_EQ(entries.mid(0, 5), (QStringList{"&Open...", "&New ECU Project... (off)", "Generate Contract Phase Headers...",
+                                            "Generate Component Implementation Templates...", "Generate Report..."}))
+      << entries.join(u'|').toStdString();
+  EXPECT_TRUE(entries.contains("Properties...\tAlt+Enter")) << entries.join(u'|').toStdString();
+
+  QStringList opened;
+  SetModalDialogRunner([&](QDialog* d) {
+    opened << d->metaObject()->className();
+    return kModalCancel;
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kReportCommand, kEcuProjectNode, kContextLibraryWindow, {project}));
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, kEcuProjectNode, kContextLibraryWindow, {project}));
+  EXPECT_EQ(opened, QStringList({"VReportSettingsDialog", "VECUProjectPropSheet"}));
 }
 
 }  // namespace

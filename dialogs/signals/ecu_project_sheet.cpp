@@ -1,0 +1,490 @@
+#include "dialogs/signals/ecu_project_sheet.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include "app/project_assistant.h"
+#include "app/workspace.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/data_manager.h"
+#include "core/object/library_items.h"
+#include "core/object/neighbours/window_foundation.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/generic_dialogs.h"
+#include "dialogs/list_columns.h"
+#include "dialogs/packages/common_pages.h"
+#include "dialogs/signals/signals_strings.h"
+#include "platform/com/comerror.h"
+#include "platform/gui/report_list.h"
+#include "platform/imex/imex_server.h"
+#include "platform/objsrv/model.h"
+#include "platform/objsrv/roles.h"
+#include "util/file_ops.h"
+#include "util/macro_expansion.h"
+#include "util/message_box_runner.h"
+#include "util/output_messages.h"
+#include "util/output_window.h"
+#include "util/paths.h"
+#include "util_model/generator_launch.h"
+#include "util_model/workspace_file_source.h"
+
+using mr::com::ComError;
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+namespace ctl = ecu_project_ctl;
+
+namespace {
+
+constexpr VControlSpec kEcuProjectControls[] = {
+    {-1, VCtl::Label, "Name:", 0, 0},
+    {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+    {-1, VCtl::Label, "Extract Version:", 1, 0},
+    {ctl::kExtractVersion, VCtl::ReadOnlyEdit, "", 1, 1, 1, kAnchorStretchX},
+    {-1, VCtl::Label, "System Version:", 2, 0},
+    {ctl::kSystemVersion, VCtl::ReadOnlyEdit, "", 2, 1, 1, kAnchorStretchX},
+    {-1, VCtl::Label, "Merovan Project Assistant File:", 3, 0},
+    {ctl::kProjectFile, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorStretchX},
+};
+
+constexpr VControlSpec kExternalFilesControls[] = {
+    {-1, VCtl::Label, "Available service component files in directory:", 0, 0, 2},
+    {ctl::kFolderEdit, VCtl::ReadOnlyEdit, "", 1, 0, 2, kAnchorStretchX},
+    {ctl::kFileList, VCtl::ReportList, "", 2, 0, 2, kAnchorStretchX | kAnchorStretchY},
+    {ctl::kImport, VCtl::Button, "Import...", 3, 1, 1, kAnchorMoveX},
+};
+
+// The sub-element composition name a new project's composition gets.
+const QString kEcuSwCompositionName = QStringLiteral("EcuSwComposition");
+
+// A folder path, made canonical: links resolved where it exists, "." and ".." removed.
+QString CanonicalFolder(const QString& path) {
+  if (path.isEmpty()) return {};
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  return QDir::cleanPath(canonical.isEmpty() ? QDir(path).absolutePath() : canonical);
+}
+
+bool ClimbsWithDots(const QString& reference) {
+  QString r = reference;
+  r.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return r.split(QLatin1Char('/')).contains(QStringLiteral(".."));
+}
+
+QString WorkspaceFolder() {
+  const QString path = CurrentWorkspaceFilePath();
+  return path.isEmpty() ? QString() : CanonicalFolder(QFileInfo(path).absolutePath());
+}
+
+// The folder (as the reader gives it) when it lies inside one of the roots, with a trailing "/";
+// empty when it is none. A refused folder is added to *refused.
+QString CheckedFolder(const QString& folder, const QStringList& roots, QStringList* refused) {
+  if (folder.isEmpty()) return {};
+  const QString canonical = CanonicalFolder(folder);
+  for (const QString& root : roots)
+    if (!root.isEmpty() && PathLiesIn(canonical, root)) return canonical + QLatin1Char('/');
+  refused->append(folder);
+  return {};
+}
+
+QString TextOf(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.toString();
+}
+
+// The project file reference as the user entered it, placeholders expanded and made absolute
+// against the workspace folder; empty when it cannot be resolved.
+QString ResolveProjectFile(IElement* ecuProject, const QString& reference, const QString& dialogName) {
+  VApplCommandLineExpander expander(MakeMacroModelObject(ecuProject), reference, dialogName);
+  QString expanded;
+  expander.Expand(reference, expanded);
+  QString absolute;
+  VAbsPathFromRelToWorkspaceFolder resolver(expanded);
+  if (!resolver.Resolve(absolute)) return {};
+  return absolute;
+}
+
+VECUProjectDlgData* ProjectData(const VSmartPtr<VDialogData>& data) {
+  return dynamic_cast<VECUProjectDlgData*>(data.Get());
+}
+
+}  // namespace
+
+bool PathLiesIn(const QString& path, const QString& folder) {
+  const QString p = QDir::cleanPath(path), f = QDir::cleanPath(folder);
+  if (p.isEmpty() || f.isEmpty()) return false;
+  return p == f || p.startsWith(f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'));
+}
+
+VProjectFolders ReadProjectFolders(IElement* ecuProject) {
+  VProjectFolders folders;
+  if (!ecuProject) return folders;
+  const QString reference = TextOf(ecuProject, Prop::ProjectAssistantFile);
+  if (reference.isEmpty()) return folders;
+  if (ClimbsWithDots(reference)) {
+    folders.climbingReference = reference;
+    return folders;
+  }
+  folders.projectFile = GetProjectFilePath(ecuProject);
+  if (folders.projectFile.isEmpty()) return folders;
+  VApplProjectAssistantFileReader reader;
+  reader.Load(folders.projectFile);  // raises ComError when it does not load
+  const QStringList roots = {WorkspaceFolder(), CanonicalFolder(QFileInfo(folders.projectFile).absolutePath())};
+  folders.serviceComponents = CheckedFolder(reader.serviceComponentsFolder, roots, &folders.refused);
+  folders.autosar = CheckedFolder(reader.autosarFolder, roots, &folders.refused);
+  return folders;
+}
+
+// ---- dialog data -------------------------------------------------------------------------
+
+VECUProjectDlgData::VECUProjectDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  extractVersion.SetShowOnly();
+  systemVersion.SetShowOnly();
+  projectAssistantFile.LeaveOutWhenEmpty();
+}
+
+QString VECUProjectDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kEcuProjectCaption); }
+
+VDialogData::ElementPtr VECUProjectDlgData::GetECUProject() const {
+  if (!HasElement()) return nullptr;
+  return GetElement().As<mr::objsrv::IEcuProject>() ? GetElement() : nullptr;
+}
+
+bool VECUProjectDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  // The versions come from the system extract; the project file from the project assistant.
+  if (controlId == ctl::kProjectFile || controlId == ctl::kAutosarFolder || controlId == ctl::kFolderEdit ||
+      controlId == ctl::kExtractVersion || controlId == ctl::kSystemVersion)
+    return true;
+  return VDialogData::IsControlReadOnly(pageIndex, controlId);
+}
+
+bool VECUProjectDlgData::Load(bool complete) {
+  if (GetParent() && complete) return true;
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  if (!HasElement()) return true;
+  const ElementPtr project = GetECUProject();
+  if (!project) return false;
+  LoadFields(project.Get());
+  return true;
+}
+
+VExternalFilesDlgData* VECUProjectDlgData::GetExternalFilesDlgData() {
+  if (externalFiles_) return externalFiles_.Get();
+  VWspReadAccess access;
+  VWaitCursor wait;
+  VSmartPtr<VDataItem> item;
+  if (const ElementPtr project = GetECUProject()) {
+    item = GetDataManager()->CreateTypedDataItem(project.Get());
+    if (!item) return nullptr;
+  }
+  externalFiles_ = VSmartPtr<VExternalFilesDlgData>(new VExternalFilesDlgData(item, this));
+  externalFiles_->Load(false);
+  return externalFiles_.Get();
+}
+
+int VECUProjectDlgData::Validate() {
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return ctl::kNameEdit;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  QString current;
+  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
+  if (!HasElement() || QString::compare(current, name_, Qt::CaseSensitive) != 0)
+    if (const int r = CheckSiblingNames(kind::kEcuProject, name_, ctl::kNameEdit); r != -1) return r;
+  const QString entered = projectAssistantFile.Get();
+  if (!entered.isEmpty()) {
+    const QString resolved = ResolveProjectFile(GetECUProject().Get(), entered, name_);
+    if (resolved.isEmpty() || !FileExists(resolved)) {
+      ShowErrorMessage(signals_text::kFileMissing, {entered});
+      return ctl::kProjectFile;
+    }
+    try {
+      GetProjectAssistant().SetProjectFile(resolved);
+    } catch (const ComError& e) {
+      ReportComError(e);
+      return ctl::kProjectFile;
+    }
+    const QString referenced = GetProjectAssistant().Project().workspaceFile;
+    const QString open = CurrentWorkspaceFilePath();
+    if (QString::compare(QDir::cleanPath(referenced), QDir::cleanPath(open), Qt::CaseInsensitive) != 0) {
+      ShowErrorMessage(signals_text::kOtherWorkspace, {referenced, entered, open});
+      return ctl::kProjectFile;
+    }
+  } else if (const ElementPtr project = GetECUProject(); project && !TextOf(project.Get(), Prop::ProjectAssistantFile).isEmpty()) {
+    if (AskYesNo(signals_text::kRemoveProjectReference) != IDYES) return ctl::kProjectFile;
+  }
+  return -1;
+}
+
+bool VECUProjectDlgData::CreateECUProject(const QString& name) {
+  if (name.isEmpty()) return false;
+  VDataManager* dm = GetDataManager();
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  VSmartPtr<VDataItem> created = dm->CreateElement(kind::kEcuProject, package ? package->GetObject().Get() : nullptr, name);
+  if (!created || !created->GetObject()) return false;
+  const ElementPtr project(created->GetObject());
+  if (!project.As<mr::objsrv::IEcuProject>()) return false;
+  SetElement(project);
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  // Its ECU software composition, in the package of ECU compositions (else beside the project).
+  VSmartPtr<VDataItem> compositionPackage = WorkspaceDefaultPackageItem(kOptDefaultPackageECUCompositions);
+  if (!compositionPackage) compositionPackage = package;
+  IElement* where = compositionPackage ? compositionPackage->GetObject().Get() : nullptr;
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(project->GetOwnerModel(&service));
+  // Named as the system names it, made unique in its package.
+  QString compositionName = kEcuSwCompositionName;
+  if (service) ThrowIfFailed(service->ProposeName(kind::kEcuSwComposition, kEcuSwCompositionName, where, 0, &compositionName));
+  if (compositionName.isEmpty()) compositionName = kEcuSwCompositionName;
+  ComPtr<IElement> c;
+  if (auto target = ComPtr<IElement>(where).As<mr::objsrv::IPackage>())
+    ThrowIfFailed(target->CreateElement(kind::kEcuSwComposition, compositionName, -1, &c));
+  else if (ComPtr<mr::objsrv::IModel> model = dm->GetModel())
+    ThrowIfFailed(model->CreateElement(kind::kEcuSwComposition, nullptr, compositionName, -1, &c));
+  if (!c) return true;
+  ThrowIfFailed(project->SetReference(Prop::RootComposition, c.Get()));
+  if (VSmartPtr<VDataItem> types = WorkspaceDefaultPackageItem(kOptDefaultPackageECUCompositionTypes)) {
+    ComPtr<IElement> current;
+    ThrowIfFailed(c->GetReference(Prop::SubElementPackage, &current));
+    if (!current) ThrowIfFailed(c->SetReference(Prop::SubElementPackage, types->GetObject().Get()));
+  }
+  return true;
+}
+
+bool VECUProjectDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  if (!HasElement()) {
+    CreateECUProject(name_);
+    const ElementPtr project = GetECUProject();
+    if (!project) return false;
+    ComPtr<IElement> composition;
+    ThrowIfFailed(project->GetReference(Prop::RootComposition, &composition));
+    if (!composition) return false;
+    if (WorkspaceDefaultPackageItem(kOptDefaultPackageECUCompositions) &&
+        TextOf(composition.Get(), Prop::SubElementCompositionName) != kEcuSwCompositionName)
+      ThrowIfFailed(composition->SetProperty(Prop::SubElementCompositionName, kEcuSwCompositionName));
+  }
+  const ElementPtr project = GetECUProject();
+  if (!project) return false;
+  VExternalFilesDlgData* files = GetExternalFilesDlgData();
+  if (!files) return true;
+  if (!files->HasElement()) files->SetElement(project);
+  files->Store(false);
+  if (!VDialogData::Store(complete)) return false;
+  if (IsReadOnly()) return true;
+  StoreFields(project.Get());
+  return true;
+}
+
+// ---- pages -------------------------------------------------------------------------------
+
+VECUProjectPropPage::VECUProjectPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kEcuProjectControls) {
+  WatchControl(ctl::kNameEdit);
+}
+
+bool VECUProjectPropPage::DataToControls(bool complete) {
+  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  if (!data) return false;
+  if (!complete) return true;
+  Edit(ctl::kNameEdit)->setText(data->GetName());
+  FieldsToControls();
+  const QString entered = data->projectAssistantFile.Get();
+  if (!entered.isEmpty() && data->HasElement()) {
+    const QString resolved = ResolveProjectFile(data->GetECUProject().Get(), entered, data->GetName());
+    if (resolved.isEmpty() || !FileExists(resolved))
+      ShowErrorMessage(signals_text::kFileMissing, {resolved.isEmpty() ? entered : resolved});
+  }
+  return true;
+}
+
+bool VECUProjectPropPage::ControlsToData(bool complete) {
+  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  if (!data) return false;
+  if (!complete) return true;
+  if (!ControlsToFields()) return false;
+  data->SetName(Edit(ctl::kNameEdit)->text());
+  data->projectAssistantFile = Edit(ctl::kProjectFile)->text().trimmed();
+  return true;
+}
+
+VExternalFilesPropPage::VExternalFilesPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("External Service Components"), kExternalFilesControls) {
+  list_ = qobject_cast<VAdvancedListCtrl*>(Control(ctl::kFileList));
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->SetCheckBoxes(true);
+  list_->AttachSortHeader();
+  connect(list_->Model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+            if (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)) return;
+            for (int row = from.row(); row <= to.row(); ++row) OnItemChanged(row);
+          });
+  if (auto* button = qobject_cast<QAbstractButton*>(Control(ctl::kImport)))
+    connect(button, &QAbstractButton::clicked, this, [this] { OnImport(); });
+}
+
+bool VExternalFilesPropPage::DataToControls(bool) {
+  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  if (!data || !data->GetExternalFilesDlgData()) return true;
+  Edit(ctl::kFolderEdit)->setText(data->serviceComponentsFolder);
+  SetListColumnsFromResource(list_, signals_text::kExternalFileColumns);
+  Fill();
+  return true;
+}
+
+void VExternalFilesPropPage::Fill() {
+  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  VExternalFilesDlgData* files = data ? data->GetExternalFilesDlgData() : nullptr;
+  filling_ = true;
+  list_->DeleteAllItems();
+  if (files && !data->serviceComponentsFolder.isEmpty()) {
+    const QFileInfoList found = QDir(data->serviceComponentsFolder)
+                                    .entryInfoList({QStringLiteral("*.arxml")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& f : found) {
+      const QString name = f.fileName();
+      const QString stamp = GetFileTimeText(f.absoluteFilePath());
+      const auto entry = files->GetFiles().find(VExternalFilesDlgData::KeyOf(name));
+      const bool observed = entry != files->GetFiles().end();
+      const QString last = observed ? entry->second.timeStamp : QString();
+      const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, QString());
+      list_->InsertOrSetItem(row, 1, name);
+      list_->InsertOrSetItem(row, 2, !observed ? QString() : last == stamp ? QStringLiteral("=") : QStringLiteral("!="));
+      list_->InsertOrSetItem(row, 3, last);
+      list_->InsertOrSetItem(row, 4, stamp);
+      list_->SetCheck(row, observed);
+    }
+    list_->SetColumnAlignment(2, Qt::AlignCenter);
+  }
+  filling_ = false;
+}
+
+void VExternalFilesPropPage::OnItemChanged(int row) {
+  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  if (filling_ || !data || data->IsReadOnly()) return;
+  VExternalFilesDlgData* files = data->GetExternalFilesDlgData();
+  if (!files) return;
+  const QString name = list_->GetItemText(row, 1);
+  const bool checked = list_->GetCheck(row);
+  if (checked == files->IsFileSelected(name)) return;
+  filling_ = true;
+  if (!checked) {
+    files->RemoveFile(name);
+    list_->InsertOrSetItem(row, 2, QString());
+  } else {
+    files->AddFile(name);
+    list_->InsertOrSetItem(row, 2, list_->GetItemText(row, 3) == list_->GetItemText(row, 4) ? QStringLiteral("=")
+                                                                                            : QStringLiteral("!="));
+  }
+  filling_ = false;
+  OnControlChanged();
+}
+
+void VExternalFilesPropPage::OnImport() {
+  VImportSSWCDlg ask(!list_->GetSelectedRows().isEmpty(), this);
+  if (ask.DoModal() != IDOK) return;
+  Import(ask.GetChoice());
+}
+
+bool VExternalFilesPropPage::Import(int choice) {
+  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  VExternalFilesDlgData* files = data ? data->GetExternalFilesDlgData() : nullptr;
+  if (!files || !data->GetECUProject()) return false;
+  // A folder outside the workspace's and the project file's folders is never read.
+  const VProjectFolders folders = ReadProjectFolders(data->GetECUProject().Get());
+  if (!folders.climbingReference.isEmpty()) {
+    ShowErrorMessage(signals_text::kClimbingReference, {folders.climbingReference});
+    return false;
+  }
+  if (!folders.refused.isEmpty()) {
+    ShowErrorMessage(signals_text::kFolderOutside, {folders.refused.join(QStringLiteral("\n"))});
+    return false;
+  }
+  const QString folder = data->serviceComponentsFolder;
+  QStringList chosen;
+  const QList<int> selected = list_->GetSelectedRows();
+  for (int row = 0; row < list_->GetItemCount(); ++row) {
+    const bool take = choice == 0 || (choice == 1 && list_->GetCheck(row)) || (choice == 2 && selected.contains(row));
+    if (take) chosen << folder + list_->GetItemText(row, 1);
+  }
+  if (list_->GetItemCount() > 0 && !data->autosarFolder.isEmpty()) {
+    QStringList found;
+    QDirIterator it(data->autosarFolder, {QStringLiteral("*.arxml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) found << QFileInfo(it.next()).absoluteFilePath();
+    found.sort();
+    for (const QString& f : found)
+      if (!chosen.contains(f)) chosen << f;
+  }
+  // A file that leads out of its folder through a link is left out as well.
+  QStringList importing;
+  for (const QString& f : chosen) {
+    const QString canonical = QFileInfo(f).canonicalFilePath();
+    if (!canonical.isEmpty() && (PathLiesIn(canonical, CanonicalFolder(folder)) ||
+                                 (!data->autosarFolder.isEmpty() && PathLiesIn(canonical, CanonicalFolder(data->autosarFolder)))))
+      importing << canonical;
+  }
+  if (importing.isEmpty()) {
+    ShowInfoMessage(signals_text::kNothingToImport);
+    return false;
+  }
+  if (AskYesNo(signals_text::kImportTheseFiles, {static_cast<int>(importing.size()), importing.join(QStringLiteral("\n"))}) != IDYES)
+    return false;
+  VWaitCursor wait;
+  // The observed files are in the model before their import.
+  files->Store(false);
+  auto* model = dynamic_cast<mr::objsrv::Model*>(GetDataManager()->GetModel().Get());
+  if (!model) return false;
+  mr::imex::ImExServer imex;
+  imex.SetObjectServer(model);
+  imex.SetOutputLine([](const QString& text, int category) { WriteOutputMessage(category, text + u'\n'); });
+  if (VWorkspace* workspace = VWorkspace::Current()) workspace->Options().HandDefaultPackages(model, imex);
+  const HRESULT hr = imex.Import(importing);
+  if (FAILED(hr)) {
+    ReportComError(ComError(hr, mr::com::TakeErrorInfo().description));
+    return false;
+  }
+  files->Load(false);
+  Fill();
+  return true;
+}
+
+// ---- sheet -------------------------------------------------------------------------------
+
+VECUProjectPropSheet::VECUProjectPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VECUProjectDlgData(config)), parent) {
+  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  AddDataPage(new VECUProjectPropPage(GetDlgData()));
+  if (const auto project = data->GetECUProject()) {
+    try {
+      VWspReadAccess access;
+      const VProjectFolders folders = ReadProjectFolders(project.Get());
+      if (!folders.projectFile.isEmpty() || !folders.climbingReference.isEmpty()) {
+        data->serviceComponentsFolder = folders.serviceComponents;
+        data->autosarFolder = folders.autosar;
+        external_ = new VExternalFilesPropPage(GetDlgData());
+        AddDataPage(external_);
+      }
+    } catch (const ComError&) {
+      // A project file that does not load: the sheet goes without the page.
+    }
+  }
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  if (VWorkspace* workspace = VWorkspace::Current()) savedWatchState_ = workspace->SuspendFileWatch(2);
+}
+
+VECUProjectPropSheet::~VECUProjectPropSheet() {
+  if (VWorkspace* workspace = VWorkspace::Current()) workspace->ResumeFileWatchAndCheck(savedWatchState_);
+}
+
+void VECUProjectPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}
