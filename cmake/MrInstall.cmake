@@ -48,3 +48,6 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/app/merovanpnt.svg
 # Where the programs look for their installation's machine values (util/settings.h,
 # UseInstalledMachineValues): <prefix>/etc/xdg/Ostrel, beside the programs' folder.
 install(FILES ${_mr_staging}/Merovan.ini DESTINATION etc/xdg/Ostrel)
+# The predefined AUTOSAR XML files, in the folder "Predefines" beside the programs.
+file(GLOB _mr_predefines ${CMAKE_SOURCE_DIR}/resources/predefines/*.arxml)
+install(FILES ${_mr_predefines} DESTINATION ${CMAKE_INSTALL_BINDIR}/Predefines)

@@ -151,7 +151,7 @@ int GetPortPrototypeImageIndex(VDialogData* data) {
   if (auto* port = dynamic_cast<VPortPrototypeDlgData*>(data))
     return PortPrototypeImageIndex(port->GetInterfaceCategory(), port->GetServiceFlag(), port->GetKind1Or5Flag(),
                                    port->GetKind4Flag(), port->GetKind6Flag(), port->GetDirectionCode() != 0);
-  if (dynamic_cast<VServiceNeedsDlgData*>(data)) return kServiceNeedsImageIndex;
+  if (dynamic_cast<VServiceNeedItemDlgData*>(data)) return kServiceNeedsImageIndex;
   return -1;
 }
 

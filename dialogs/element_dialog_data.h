@@ -30,8 +30,9 @@ class VConstantElementDlgData : public VDialogData {
   VSmartPtr<VDialogData> value_;
 };
 
-// The service needs of a component.
-class VServiceNeedsDlgData : public VDataItemDlgData {
+// A service need as a row names it (a port's list of the needs it serves); the need's own
+// dialog data is VServiceNeedsDlgData (dialogs/serviceneeds).
+class VServiceNeedItemDlgData : public VDataItemDlgData {
  public:
   using VDataItemDlgData::VDataItemDlgData;
 };

@@ -5,7 +5,9 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/element_data.h"
+#include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/runnables/runnable_data.h"
+#include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 
@@ -171,6 +173,8 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
       removedExclusiveAreas_(other.removedExclusiveAreas_),
       interRunnableVariables_(other.interRunnableVariables_),
       removedInterRunnableVariables_(other.removedInterRunnableVariables_),
+      serviceNeeds_(other.serviceNeeds_),
+      removedServiceNeeds_(other.removedServiceNeeds_),
       mappingSets_(other.mappingSets_),
       removedMappingSets_(other.removedMappingSets_) {}
 
@@ -246,6 +250,7 @@ bool VComponentTypeDlgData::Load(bool complete) {
       perInstanceMemories_.push_back(child);
     }
     LoadBehaviourLists(type);
+    LoadServiceNeeds(type);
   }
   // A load reads the sets anew, so that a reload never lists a set twice.
   includedSets_.clear();
@@ -607,7 +612,7 @@ void VComponentTypeDlgData::StoreMappingSets(IElement* type) {
 }
 
 void VComponentTypeDlgData::StoreElementLists() {
-  if (editScope != kScopeElements) return;
+  if (editScope != kScopeElements && editScope != kScopeServiceNeeds) return;
   if (!atomic) {
     calibrationParameters_.clear();
     removedCalibrationParameters_.clear();
@@ -630,6 +635,84 @@ void VComponentTypeDlgData::StoreElementLists() {
   removedPerInstanceMemories_.clear();
   for (const auto& m : std::vector(perInstanceMemories_)) m->Store(false);
   StoreBehaviourLists();
+  StoreServiceNeeds();
+}
+
+// ---- service needs and ports -----------------------------------------------------------------
+
+void VComponentTypeDlgData::LoadServiceNeeds(IElement* type) {
+  serviceNeeds_.clear();
+  removedServiceNeeds_.clear();
+  portsRead_ = false;
+  for (auto& list : ports_) list.clear();
+  for (int needKind : VServiceInterfaceTemplates::NeedKinds())
+    for (const ComPtr<IElement>& n : vmodel::Children(type, needKind)) {
+      VSmartPtr<VServiceNeedsDlgData> need = MakeServiceNeedDlgData(this, VDataManager::WrapObject(n.Get()));
+      need->Load(false);
+      serviceNeeds_.push_back(need);
+    }
+  std::stable_sort(serviceNeeds_.begin(), serviceNeeds_.end(), [](const auto& a, const auto& b) {
+    return QString::compare(a->GetName(), b->GetName(), Qt::CaseSensitive) < 0;
+  });
+  for (const auto& need : serviceNeeds_) need->ResolveNeedRefs();
+}
+
+void VComponentTypeDlgData::StoreServiceNeeds() {
+  const std::vector<VSmartPtr<VServiceNeedsDlgData>> needs = serviceNeeds_;
+  for (const auto& n : needs)
+    if (!n->Store(false)) ThrowIfFailed(E_FAIL);
+  // The references name needs that all exist now; those that named a removed need let go of it
+  // before it goes.
+  for (const auto& n : needs) n->StoreReferences();
+  for (const auto& item : removedServiceNeeds_)
+    if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
+  removedServiceNeeds_.clear();
+}
+
+void VComponentTypeDlgData::AddServiceNeed(VServiceNeedsDlgData* need) {
+  if (!need || HasServiceNeed(need)) return;
+  serviceNeeds_.push_back(VSmartPtr<VServiceNeedsDlgData>(need));
+}
+
+bool VComponentTypeDlgData::HasServiceNeed(const VDialogData* need) const {
+  return std::any_of(serviceNeeds_.begin(), serviceNeeds_.end(), [&](const auto& n) { return n.Get() == need; });
+}
+
+void VComponentTypeDlgData::RemoveServiceNeed(VDialogData* need) {
+  const auto it = std::find_if(serviceNeeds_.begin(), serviceNeeds_.end(), [&](const auto& n) { return n.Get() == need; });
+  if (it == serviceNeeds_.end()) return;
+  if ((*it)->HasElement()) removedServiceNeeds_.push_back(VDataManager::WrapObject((*it)->GetElement().Get()));
+  serviceNeeds_.erase(it);
+  // The others forget it as their FID or monitored event.
+  for (const auto& n : serviceNeeds_)
+    for (auto& ref : n->NeedRefs()) n->RemoveNeedRef(ref, static_cast<VServiceNeedsDlgData*>(need));
+}
+
+std::vector<VSmartPtr<VPortPrototypeDlgData>> VComponentTypeDlgData::GetPortPrototypes(int kind) const {
+  if (!portsRead_ && HasElement()) {
+    portsRead_ = true;
+    VWspReadAccess read;
+    for (const ComPtr<IElement>& p : vmodel::Children(GetElement().Get(), kind::kPortPrototype)) {
+      VSmartPtr<VPortPrototypeDlgData> port(
+          new VPortPrototypeDlgData(VDataManager::WrapObject(p.Get()), -1, -1, nullptr, !IsReadOnly()));
+      port->SetComponentTypeDlgData(const_cast<VComponentTypeDlgData*>(this));
+      if (!port->Load(false)) continue;
+      const int category = port->GetCategory();
+      ports_[category >= 0 && category <= 2 ? category : 0].push_back(port);
+    }
+  }
+  if (kind >= 0 && kind <= 2) return ports_[kind];
+  std::vector<VSmartPtr<VPortPrototypeDlgData>> all;
+  for (const auto& list : ports_) all.insert(all.end(), list.begin(), list.end());
+  return all;
+}
+
+void VComponentTypeDlgData::AddPortPrototype(int kind, VPortPrototypeDlgData* port) {
+  if (!port || kind < 0 || kind > 2) return;
+  GetPortPrototypes(kind);
+  auto& list = ports_[kind];
+  if (std::none_of(list.begin(), list.end(), [&](const auto& p) { return p.Get() == port; }))
+    list.push_back(VSmartPtr<VPortPrototypeDlgData>(port));
 }
 
 bool VComponentTypeDlgData::Store(bool complete) {

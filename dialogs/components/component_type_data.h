@@ -18,6 +18,8 @@ class VNVBlockDescriptorDlgData;
 class VRunnableDlgData;
 class VExclusiveAreaDlgData;
 class VInterRunnableVarDlgData;
+class VServiceNeedsDlgData;
+class VPortPrototypeDlgData;
 
 // The controls of the main page that the dialog data answers for.
 namespace component_ctl {
@@ -157,6 +159,18 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
   bool HasInterRunnableVariable(const VDialogData* v) const;
   void RemoveInterRunnableVariable(VDialogData* v);
   const std::vector<VSmartPtr<VInterRunnableVarDlgData>>& GetInterRunnableVariables() const { return interRunnableVariables_; }
+  // The basic-software service needs (loaded with the other elements, stored after them: first
+  // every need, then their references to each other).
+  void AddServiceNeed(VServiceNeedsDlgData* need);
+  bool HasServiceNeed(const VDialogData* need) const;
+  void RemoveServiceNeed(VDialogData* need);
+  const std::vector<VSmartPtr<VServiceNeedsDlgData>>& GetServiceNeeds() const { return serviceNeeds_; }
+  // The type's ports by kind: 0 application ports, 1 service ports (their interface is a
+  // service interface), 2 calibration ports; any other kind gives all three lists in that
+  // order. Read from the model on first use.
+  std::vector<VSmartPtr<VPortPrototypeDlgData>> GetPortPrototypes(int kind) const;
+  // A port made for the type (a service need's new port); kept once.
+  void AddPortPrototype(int kind, VPortPrototypeDlgData* port);
   // Mapping sets: each set once (the same model object).
   bool AddMappingSet(VDataTypeMappingSetDlgData* set);
   bool HasMappingSet(const VDataTypeMappingSetDlgData* set) const;
@@ -205,6 +219,8 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
   void StoreElementLists();
   void LoadBehaviourLists(mr::objsrv::IElement* type);
   void StoreBehaviourLists();
+  void LoadServiceNeeds(mr::objsrv::IElement* type);
+  void StoreServiceNeeds();
 
   std::vector<VSmartPtr<VCalibrationParameterDlgData>> calibrationParameters_;
   VDataItemList removedCalibrationParameters_;
@@ -216,6 +232,10 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
   VDataItemList removedExclusiveAreas_;
   std::vector<VSmartPtr<VInterRunnableVarDlgData>> interRunnableVariables_;
   VDataItemList removedInterRunnableVariables_;
+  std::vector<VSmartPtr<VServiceNeedsDlgData>> serviceNeeds_;
+  VDataItemList removedServiceNeeds_;
+  mutable std::array<std::vector<VSmartPtr<VPortPrototypeDlgData>>, 3> ports_;
+  mutable bool portsRead_ = false;
   std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
   std::vector<ElementPtr> removedMappingSets_;
   std::vector<VSmartPtr<VIncludedDataTypeSetDlgData>> includedSets_;

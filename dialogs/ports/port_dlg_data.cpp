@@ -216,7 +216,7 @@ void VPortPrototypeDlgData::ReadServiceNeedAssignments() {
   for (const ComPtr<IElement>& assignment : vmodel::Items(assignments.Get())) {
     const ComPtr<IElement> need = vmodel::Parent(assignment.Get());
     if (!need) continue;
-    VSmartPtr<VDataItemDlgData> data(new VServiceNeedsDlgData(VDataManager::WrapObject(need.Get())));
+    VSmartPtr<VDataItemDlgData> data(new VServiceNeedItemDlgData(VDataManager::WrapObject(need.Get())));
     if (data->Load()) needsToAssign_.push_back(data);
   }
 }

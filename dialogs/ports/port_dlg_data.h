@@ -14,7 +14,7 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
 
-class VServiceNeedsDlgData;
+class VServiceNeedItemDlgData;
 
 // The controls of the port's "Properties" page that the dialog data answers for.
 namespace port_ctl {
@@ -165,7 +165,7 @@ class VPortPrototypeDlgData : public VDialogData {
   void SetComponentTypeDlgData(VDialogData* data) { componentType_ = data; }
   // The blueprint map that names the port, when there is one.
   const ElementPtr& GetBlueprintMap() const { return blueprintMap_; }
-  // The service needs of the component the port is assigned to (each a VServiceNeedsDlgData),
+  // The service needs of the component the port is assigned to (each a VServiceNeedItemDlgData),
   // read when a service port is loaded within its component type.
   const VDataItemDlgDataList& GetNeedsToAssign() const { return needsToAssign_; }
   void ReadServiceNeedAssignments();

@@ -124,13 +124,16 @@ class DialogTest : public ::testing::Test {
     const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
     mr::imex::McfFile m = mr::imex::NewMcf(mcf, *mr::imex::SchemaByCode(32), QString());
     for (const QString& f : FixtureFiles()) {
-      const QString source = QStringLiteral(MR_TEST_DATA "/arxml/") + FixtureFolder() + QLatin1Char('/') + f;
-      const QString target = dir.filePath(f);
+      // An absolute path is a file the program ships (its predefined interfaces).
+      const bool shipped = QFileInfo(f).isAbsolute();
+      const QString source = shipped ? f : QStringLiteral(MR_TEST_DATA "/arxml/") + FixtureFolder() + QLatin1Char('/') + f;
+      const QString name = shipped ? QFileInfo(f).fileName() : f;
+      const QString target = dir.filePath(name);
       ASSERT_TRUE(QFile::copy(source, target)) << source.toStdString();
       QFile::setPermissions(target,
                             readOnlyFiles.contains(f) ? QFile::ReadOwner : QFile::ReadOwner | QFile::WriteOwner);
       mr::imex::McfFileRef r;
-      r.arxml = f;
+      r.arxml = name;
       r.rootItem = QStringLiteral("PACKAGE");
       m.fileRefs.push_back(r);
     }
@@ -181,7 +184,7 @@ class DialogTest : public ::testing::Test {
   }
 
   // The fixture files the workspace lists, from the folder below tests/data/arxml (set before
-  // SetUp, or given by overriding the two functions).
+  // SetUp, or given by overriding the two functions); an absolute path names a shipped file.
   QString fixtureFolder = QStringLiteral("dialogs");
   QStringList fixtureFiles{QStringLiteral("units.arxml"), QStringLiteral("types.arxml")};
   virtual QString FixtureFolder() const { return fixtureFolder; }

@@ -340,13 +340,13 @@ TEST_F(SelectReadOnlyTest, EntriesOfReadOnlyFilesAreMarked) {
 }
 
 TEST_F(SelectDialogTest, DialogDataInstanceGivesANullEntryForNone) {
-  std::vector<VSmartPtr<VServiceNeedsDlgData>> candidates;
+  std::vector<VSmartPtr<VServiceNeedItemDlgData>> candidates;
   for (const char* p : {"/Shared/Ecu/Body/Components/Receiver", "/Legacy/Receiver"}) {
-    auto data = MakeCounted<VServiceNeedsDlgData>(Item(p));
+    auto data = MakeCounted<VServiceNeedItemDlgData>(Item(p));
     ASSERT_TRUE(data->Load());
     candidates.push_back(data);
   }
-  VDataSelectDlg<VSmartPtr<VServiceNeedsDlgData>, std::vector<VSmartPtr<VServiceNeedsDlgData>>> d(
+  VDataSelectDlg<VSmartPtr<VServiceNeedItemDlgData>, std::vector<VSmartPtr<VServiceNeedItemDlgData>>> d(
       nullptr, &candidates, Config(false, true, true));
   QStringList rows;
   work_ = [&](VDataSelectDlgBase* dlg) {

@@ -55,7 +55,7 @@ TEST(PortPrototypeImage, OtherDialogData) {
   ASSERT_TRUE(loaded->Load());  // a port without interface shows as a plain port
   EXPECT_EQ(GetPortPrototypeImageIndex(loaded.Get()), 64);
 
-  EXPECT_EQ(GetPortPrototypeImageIndex(MakeCounted<VServiceNeedsDlgData>(nullptr).Get()), 77);
+  EXPECT_EQ(GetPortPrototypeImageIndex(MakeCounted<VServiceNeedItemDlgData>(nullptr).Get()), 77);
   EXPECT_EQ(GetPortPrototypeImageIndex(MakeCounted<VDataItemDlgData>(item).Get()), -1);
   EXPECT_EQ(GetPortPrototypeImageIndex(MakeCounted<VArrayElementConstant4DlgData>().Get()), -1);
   EXPECT_EQ(GetPortPrototypeImageIndex(nullptr), -1);

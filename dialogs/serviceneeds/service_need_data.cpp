@@ -1,0 +1,728 @@
+#include "dialogs/serviceneeds/service_need_data.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "core/bo/identity.h"
+#include "core/bo/model_access.h"
+#include "core/object/data_manager.h"
+#include "dialogs/components/component_strings.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/components/element_data.h"
+#include "dialogs/ports/port_dlg_data.h"
+#include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
+#include "util/string_resources.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+// ---- kinds ---------------------------------------------------------------------------------
+
+namespace need_kind {
+
+const std::vector<Entry> kEntries = {
+    {288, 36329, 36309}, {231, 8093, 8002},   {289, 36330, 36310}, {235, 8097, 8003},   {328, 36500, 36501},
+    {331, 36509, 36510}, {330, 36507, 36508}, {332, 36511, 36512}, {291, 36331, 36311}, {292, 36332, 36312},
+    {333, 36513, 36514}, {290, 36338, 36318}, {293, 36333, 36313}, {294, 36334, 36314}, {233, 8098, 8004},
+    {295, 36335, 36315}, {296, 36336, 36316}, {297, 36337, 36317}, {298, 36339, 36319}, {334, 36515, 36516},
+    {299, 36340, 36320}, {300, 36341, 36321}, {301, 36342, 36322}, {302, 36343, 36323}, {303, 36344, 36324},
+    {304, 36345, 36325}, {305, 36346, 36326}, {306, 36347, 36327}, {234, 8099, 8005},   {232, 8100, 8006},
+    {230, 8101, 8007},   {307, 36348, 36328}, {236, 8102, 8008},
+};
+
+const Entry* EntryOf(int k) {
+  for (const Entry& e : kEntries)
+    if (e.kind == k) return &e;
+  return nullptr;
+}
+
+QString CaptionOf(int k) {
+  const Entry* e = EntryOf(k);
+  return e ? LoadResourceString(e->captionId) : QString();
+}
+
+QString BswModuleOf(int k) {
+  switch (k) {
+    case 230: return QStringLiteral("NvM");
+    case 231: return QStringLiteral("ComM");
+    case 232: return QStringLiteral("FIM");
+    case 234: return QStringLiteral("EcuM");
+    case 236: return QStringLiteral("WdgM");
+    case 288: return QStringLiteral("BswM");
+    case 289: return QStringLiteral("CsM");
+    case 300: return QStringLiteral("Dlt");
+    case 307: return QStringLiteral("StbM");
+    case 235: case 291: case 292: case 328: case 330: case 331: case 332: case 333: return QStringLiteral("DcM");
+    case 301: case 302: case 303: case 304: case 305: case 306: return QStringLiteral("DoIp");
+    case 233: case 290: case 293: case 294: case 295: case 296: case 297: case 298: case 299: case 334:
+      return QStringLiteral("DeM");
+    default: return {};
+  }
+}
+
+}  // namespace need_kind
+
+// ---- attributes of the kinds ---------------------------------------------------------------
+
+namespace {
+
+using A = VNeedAttributeSpec;
+constexpr int kIntMax = 0x7FFFFFFF;
+constexpr const char* kDtcKinds[] = {"Emission Related DTC", "Non Emission Related DTC"};
+constexpr const char* kReportBehaviors[] = {"Report After Init", "Report Before Init"};
+constexpr const char* kDebounceAlgorithms[] = {"Monitor Internal", "Time Based", "Counter Based"};
+constexpr const char* kConnectionTypes[] = {"API Use", "Observer"};
+constexpr const char* kIumprGroups[] = {"NONE",   "CAT1",    "CAT2",    "OXS1",    "OXS2",      "EGR",
+                                        "SAIR",   "EVAP",    "SECOXS1", "SECOXS2", "NMHCCAT",   "NOXCAT",
+                                        "NOXADSORB", "PMFILTER", "EGSENSOR", "BOOSTPRS", "NOGROUP"};
+
+// The security access level of the diagnostic needs (check 36336, label 8793, edit 8792).
+constexpr A SecurityLevel(bool setByDefault) {
+  return {Prop::SecurityAccessLevel, A::kInt, 36336, 8793, 8792, "Security Access Level:", 0, kIntMax, {}, setByDefault};
+}
+
+// The debounce parameters live in the details dialog (its ids, 8831's controls).
+constexpr A kDiagEventAttributes[] = {
+    SecurityLevel(true),
+    {Prop::DtcKind, A::kEnum, 8731, 8717, 8718, "DTC Kind:", 0, 1, kDtcKinds},
+    {Prop::ObdDtcNumber, A::kInt, 8733, 8709, 8710, "OBD DTC Number:", 0, 0xFFFF},
+    {Prop::UdsDtcNumber, A::kInt, 8734, 8711, 8712, "UDS DTC Number:", 0, 0xFFFFFF},
+    {Prop::ConsiderPtoStatus, A::kBool, 8713, 8742, 0, "Consider PTO Status"},
+    {Prop::ReportBehavior, A::kEnum, 8732, 8707, 36335, "Report Behavior:", 0, 1, kReportBehaviors},
+    {Prop::DebounceAlgorithm, A::kEnum, 8735, 8715, 36334, "Debounce Algorithm:", 0, 2, kDebounceAlgorithms},
+    {Prop::TimeFailedThreshold, A::kDouble, 8800, 8801, 8802, "Time Failed Threshold [s]:", 0, kIntMax, {}, false,
+     Prop::DebounceAlgorithm, 1},
+    {Prop::TimePassedThreshold, A::kDouble, 8803, 8804, 8805, "Time Passed Threshold [s]:", 0, kIntMax, {}, false,
+     Prop::DebounceAlgorithm, 1},
+    {Prop::CounterIncrementStepSize, A::kInt, 8806, 8807, 8808, "Counter Increment Step Size:", -32768, 32767, {},
+     false, Prop::DebounceAlgorithm, 2},
+    {Prop::CounterDecrementStepSize, A::kInt, 8809, 8810, 8811, "Counter Decrement Step Size:", -32768, 32767, {},
+     false, Prop::DebounceAlgorithm, 2},
+    {Prop::CounterFailedThreshold, A::kInt, 8812, 8813, 8814, "Counter Failed Threshold:", -32768, 32767, {}, false,
+     Prop::DebounceAlgorithm, 2},
+    {Prop::CounterPassedThreshold, A::kInt, 8815, 8816, 8817, "Counter Passed Threshold:", -32768, 32767, {}, false,
+     Prop::DebounceAlgorithm, 2},
+    {Prop::CounterJumpDown, A::kBool, 8818, 0, 0, "Jump Down", 0, 1, {}, false, Prop::DebounceAlgorithm, 2},
+    {Prop::CounterJumpDownValue, A::kInt, 8819, 8820, 8821, "Jump Down Value:", -32768, 32767, {}, false,
+     Prop::DebounceAlgorithm, 2},
+    {Prop::CounterJumpUp, A::kBool, 8822, 0, 0, "Jump Up", 0, 1, {}, false, Prop::DebounceAlgorithm, 2},
+    {Prop::CounterJumpUpValue, A::kInt, 8823, 8824, 8825, "Jump Up Value:", -32768, 32767, {}, false,
+     Prop::DebounceAlgorithm, 2},
+};
+constexpr A kEventInfoAttributes[] = {
+    SecurityLevel(false),
+    {Prop::DtcKind, A::kEnum, 8731, 8705, 8706, "DTC Kind:", 0, 1, kDtcKinds},
+    {Prop::ObdDtcNumber, A::kInt, 8733, 8709, 8710, "OBD DTC Number:", 0, 0xFFFF},
+    {Prop::UdsDtcNumber, A::kInt, 8734, 8711, 8712, "UDS DTC Number:", 0, 0xFFFFFF},
+};
+constexpr A kSecurityOnlyAttributes[] = {SecurityLevel(true)};
+constexpr A kObdMonitorAttributes[] = {
+    SecurityLevel(true),
+    {Prop::OnBoardMonitorId, A::kInt, 0, 8780, 8781, "On-board Monitor ID:", 0, 0xFF},
+    {Prop::TestId, A::kInt, 0, 8772, 8773, "Test ID:", 0, 0xFF},
+    {Prop::UnitAndScalingId, A::kInt, 0, 8776, 8777, "Unit and Scaling ID:", 0, 0xFF},
+};
+constexpr A kObdRatioAttributes[] = {
+    SecurityLevel(true),
+    {Prop::IumprGroup, A::kText, 0, 8709, 8721, "IUMPR Group:", 0, 16, kIumprGroups, false, Prop::Count_, -1, true},
+    {Prop::ConnectionType, A::kEnum, 0, 8719, 8720, "Connection Type:", 0, 1, kConnectionTypes},
+};
+
+// The refusal of a number outside an attribute's range, as the other integer fields say it.
+QString RangeText(const VNeedAttributeSpec& spec) {
+  return QStringLiteral("Please enter an integer between %1 and %2.").arg(spec.minimum).arg(spec.maximum);
+}
+
+bool IsInteger(const QVariant& v) { return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong; }
+
+}  // namespace
+
+std::span<const VNeedAttributeSpec> NeedAttributesOf(int k) {
+  switch (k) {
+    case 233: return kDiagEventAttributes;
+    case 294: return kEventInfoAttributes;
+    case 290:
+    case 299: return kSecurityOnlyAttributes;
+    case 334: return kObdMonitorAttributes;
+    case 298: return kObdRatioAttributes;
+    default: return {};
+  }
+}
+
+// ---- one attribute -------------------------------------------------------------------------
+
+VNeedAttributeField::VNeedAttributeField(const VNeedAttributeSpec& spec)
+    : VBoundField(spec.valueId ? spec.valueId : spec.checkId, spec.prop), spec_(&spec) {
+  switch (spec.type) {
+    case VNeedAttributeSpec::kInt: value_ = spec.minimum > 0 ? spec.minimum : 0; break;
+    case VNeedAttributeSpec::kEnum: value_ = spec.prop == Prop::DtcKind ? 1 : 0; break;
+    case VNeedAttributeSpec::kBool: value_ = false; break;
+    case VNeedAttributeSpec::kDouble: value_ = 0.0; break;
+    case VNeedAttributeSpec::kText: value_ = spec.items.empty() ? QString() : QString::fromLatin1(spec.items[0]); break;
+  }
+  // An attribute without a box is always there; the others start as a new need has them.
+  set_ = spec.checkId == 0 || spec.setByDefault;
+  loadedValue_ = value_;
+  loadedSet_ = set_;
+}
+
+void VNeedAttributeField::Load(IElement* element) {
+  QVariant v;
+  const HRESULT hr = element->GetProperty(prop_, &v);
+  ThrowIfFailed(hr);
+  const bool present = hr == S_OK && !v.isNull();
+  if (present) value_ = v;
+  if (spec_->type == VNeedAttributeSpec::kDouble) value_ = value_.toDouble();
+  if (spec_->type == VNeedAttributeSpec::kBool) value_ = value_.toBool();
+  if (spec_->type == VNeedAttributeSpec::kInt || spec_->type == VNeedAttributeSpec::kEnum) value_ = value_.toInt();
+  set_ = spec_->checkId == 0 || present;
+  loadedValue_ = value_;
+  loadedSet_ = set_;
+  wasLoaded_ = true;
+}
+
+bool VNeedAttributeField::IsDirty() const { return set_ != loadedSet_ || (set_ && value_ != loadedValue_); }
+
+void VNeedAttributeField::Revert() {
+  value_ = loadedValue_;
+  set_ = loadedSet_;
+}
+
+bool VNeedAttributeField::Store(IElement* element) {
+  if (readOnly_) return false;
+  if (wasLoaded_ && !IsDirty()) return false;
+  if (spec_->onlyWith != Prop::Count_) {
+    // A parameter of another algorithm than the need's is not the need's.
+    QVariant algorithm;
+    if (element->GetProperty(spec_->onlyWith, &algorithm) != S_OK || algorithm.toInt() != spec_->onlyWithValue)
+      return false;
+  }
+  QVariant current;
+  const HRESULT hr = element->GetProperty(prop_, &current);
+  ThrowIfFailed(hr);
+  const bool present = hr == S_OK && !current.isNull();
+  const bool alwaysThere = spec_->checkId == 0;
+  if (!set_) {
+    if (!present || alwaysThere) return false;
+    ThrowIfFailed(element->SetProperty(prop_, QVariant()));
+  } else {
+    if (present && current == value_) return false;
+    ThrowIfFailed(element->SetProperty(prop_, value_));
+  }
+  loadedValue_ = value_;
+  loadedSet_ = set_;
+  wasLoaded_ = true;
+  return true;
+}
+
+void VNeedAttributeField::ToControl(QWidget* control) const {
+  if (auto* box = qobject_cast<QCheckBox*>(control)) {
+    const QSignalBlocker block(box);
+    box->setTristate(spec_->checkId != 0 && spec_->labelId != 0);
+    if (!set_ && box->isTristate())
+      box->setCheckState(Qt::PartiallyChecked);
+    else
+      box->setCheckState(value_.toBool() && set_ ? Qt::Checked : Qt::Unchecked);
+    return;
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    const QSignalBlocker block(combo);
+    combo->clear();
+    for (const char* item : spec_->items) combo->addItem(QString::fromLatin1(item));
+    int index = value_.toInt();
+    if (spec_->textOfItems) {
+      index = -1;
+      for (std::size_t i = 0; i < spec_->items.size(); ++i)
+        if (value_.toString() == QLatin1String(spec_->items[i])) index = int(i);
+      // A text the table does not know (another tool's) shows as it stands, as the last entry,
+      // and stays until the user picks another.
+      if (index < 0) {
+        combo->addItem(value_.toString());
+        index = combo->count() - 1;
+      }
+    }
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+    return;
+  }
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    if (spec_->type == VNeedAttributeSpec::kDouble)
+      edit->setText(QString::number(value_.toDouble(), 'g', 17));
+    else
+      edit->setText(QString::number(value_.toLongLong()));
+  }
+}
+
+bool VNeedAttributeField::FromControl(QWidget* control, VFieldError* error) {
+  if (auto* box = qobject_cast<QCheckBox*>(control)) {
+    if (box->isTristate()) {
+      set_ = box->checkState() != Qt::PartiallyChecked;
+      if (set_) value_ = box->checkState() == Qt::Checked;
+    } else {
+      value_ = box->isChecked();
+    }
+    return true;
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    const int index = combo->currentIndex();
+    if (spec_->textOfItems) {
+      if (index >= 0) value_ = combo->itemText(index);
+    } else if (index >= 0) {
+      value_ = index;
+    }
+    return true;
+  }
+  auto* edit = qobject_cast<QLineEdit*>(control);
+  if (!edit) return true;
+  // A value that is left out keeps what it held; the box says it is not written.
+  if (!set_) return true;
+  const QString text = edit->text().trimmed();
+  bool ok = false;
+  if (spec_->type == VNeedAttributeSpec::kDouble) {
+    const double d = text.toDouble(&ok);
+    if (!ok || d < 0) {
+      if (error) *error = {controlId_, LoadResourceString(dlg_text::kNumberRule)};
+      return false;
+    }
+    value_ = d;
+    return true;
+  }
+  const qlonglong n = text.toLongLong(&ok);
+  if (!ok || n < spec_->minimum || n > spec_->maximum) {
+    if (error)
+      *error = {controlId_, RangeText(*spec_)};
+    return false;
+  }
+  value_ = int(n);
+  return true;
+}
+
+VFieldError VNeedAttributeField::Validate() const {
+  if (!set_ || !IsInteger(value_)) return {};
+  const qlonglong n = value_.toLongLong();
+  if (spec_->type == VNeedAttributeSpec::kInt && (n < spec_->minimum || n > spec_->maximum))
+    return {controlId_, RangeText(*spec_)};
+  return {};
+}
+
+// ---- the need ------------------------------------------------------------------------------
+
+VServiceNeedsDlgData::VServiceNeedsDlgData(VComponentTypeDlgData* owner, const VSmartPtr<VDataItem>& item)
+    : VDialogData(item, owner, owner ? !owner->IsReadOnly() : true) {
+  if (HasElement()) ThrowIfFailed(GetElement()->GetModelTypeId(&needKind_));
+  InitKind();
+}
+
+VServiceNeedsDlgData::VServiceNeedsDlgData(int needKind, VComponentTypeDlgData* owner)
+    : VDialogData(nullptr, owner, owner ? !owner->IsReadOnly() : true), needKind_(needKind) {
+  InitKind();
+}
+
+VServiceNeedsDlgData::VServiceNeedsDlgData(const VServiceNeedsDlgData& other)
+    : VDialogData(other),
+      needName(other.needName),
+      autoNeedName(other.autoNeedName),
+      representedPortGroup(other.representedPortGroup),
+      needKind_(other.needKind_),
+      assigned_(other.assigned_),
+      loadedAssignments_(other.loadedAssignments_),
+      loadedGroup_(other.loadedGroup_),
+      loadedAuto_(other.loadedAuto_),
+      needRefs_(other.needRefs_) {
+  for (const auto& a : other.attributes_) attributes_.push_back(std::make_unique<VNeedAttributeField>(*a));
+}
+
+VServiceNeedsDlgData::~VServiceNeedsDlgData() = default;
+
+void VServiceNeedsDlgData::InitKind() {
+  for (const VNeedAttributeSpec& spec : NeedAttributesOf(needKind_))
+    attributes_.push_back(std::make_unique<VNeedAttributeField>(spec));
+  if (needKind_ == 233) {
+    needRefs_.push_back({Prop::InhibitingFid, nullptr, {}, {}});
+    needRefs_.push_back({Prop::Count_, mr::objsrv::kInhibitingSecondaryFidsRole, {}, {}});
+    needRefs_.push_back({Prop::Count_, mr::objsrv::kDeferringFidsRole, {}, {}});
+  } else if (needKind_ == 298) {
+    needRefs_.push_back({Prop::UsedFid, nullptr, {}, {}});
+    needRefs_.push_back({Prop::Count_, mr::objsrv::kUsedSecondaryFidsRole, {}, {}});
+    needRefs_.push_back({Prop::MonitoredEvent, nullptr, {}, {}});
+  }
+}
+
+VSmartPtr<VDialogData> VServiceNeedsDlgData::Clone() const {
+  return VSmartPtr<VDialogData>(new VServiceNeedsDlgData(*this));
+}
+
+void VServiceNeedsDlgData::DetachElement() {
+  SetElement(nullptr);
+  key_.clear();
+  loadedAssignments_.clear();
+  loadedGroup_ = nullptr;
+  for (auto& a : attributes_) a->ForgetLoadedValue();
+  needName.ForgetLoad();
+  for (NeedRef& ref : needRefs_) {
+    ref.loaded.clear();
+    ref.loadedOnce = false;
+  }
+}
+
+VComponentTypeDlgData* VServiceNeedsDlgData::GetComponentTypeDlgData() const {
+  if (auto* type = dynamic_cast<VComponentTypeDlgData*>(GetParent())) return type;
+  VDialogData* p = GetParent();
+  return p ? dynamic_cast<VComponentTypeDlgData*>(p->GetParent()) : nullptr;
+}
+
+QString VServiceNeedsDlgData::GetKindCaption() const {
+  const QString caption = need_kind::CaptionOf(needKind_);
+  return caption.isEmpty() ? QStringLiteral("Service Need") : caption;
+}
+
+std::vector<VBoundField*> VServiceNeedsDlgData::BoundFields() {
+  std::vector<VBoundField*> fields;
+  for (const auto& a : attributes_)
+    if (a->Spec().valueId != 0 || a->Spec().checkId != 0) fields.push_back(a.get());
+  return fields;
+}
+
+VNeedAttributeField* VServiceNeedsDlgData::Attribute(Prop prop) const {
+  for (const auto& a : attributes_)
+    if (a->Property() == prop) return a.get();
+  return nullptr;
+}
+
+VServiceNeedsDlgData::NeedRef* VServiceNeedsDlgData::NeedRefOf(Prop prop, const char* listRole) {
+  for (NeedRef& r : needRefs_)
+    if (r.prop == prop && (r.listRole == listRole || (r.listRole && listRole && qstrcmp(r.listRole, listRole) == 0)))
+      return &r;
+  return nullptr;
+}
+
+void VServiceNeedsDlgData::AddNeedRef(NeedRef& ref, const VSmartPtr<VServiceNeedsDlgData>& need) {
+  if (!need) return;
+  if (ref.prop != Prop::Count_) {
+    ref.current = {need};
+    return;
+  }
+  for (const auto& n : ref.current)
+    if (n.Get() == need.Get()) return;
+  ref.current.push_back(need);
+}
+
+void VServiceNeedsDlgData::RemoveNeedRef(NeedRef& ref, const VServiceNeedsDlgData* need) {
+  std::erase_if(ref.current, [&](const VSmartPtr<VServiceNeedsDlgData>& n) { return n.Get() == need; });
+}
+
+// ---- load ----------------------------------------------------------------------------------
+
+bool VServiceNeedsDlgData::Load(bool complete) {
+  try {
+    VWspReadAccess read;
+    if (!VDialogData::Load(complete)) return false;
+    if (!HasElement()) {
+      if (needName.Get().isEmpty()) needName.Set(name_);
+      return true;
+    }
+    IElement* need = GetElement().Get();
+    QVariant v;
+    ThrowIfFailed(need->GetProperty(Prop::NeedName, &v));
+    needName.LoadValue(v.toString().isEmpty() ? name_ : v.toString());
+    v = QVariant();
+    const HRESULT hrAuto = need->GetProperty(Prop::AutoNeedName, &v);
+    ThrowIfFailed(hrAuto);
+    // A need another tool wrote says nothing of its naming: it follows its name when both agree.
+    autoNeedName = (hrAuto == S_OK && v.toBool()) || needName.Get() == name_;
+    loadedAuto_ = autoNeedName;
+    representedPortGroup = nullptr;
+    if (HasRepresentedPortGroup()) {
+      ComPtr<IElement> group;
+      if (need->GetReference(Prop::RepresentedPortGroup, &group) == S_OK) representedPortGroup = group;
+      mr::com::ClearErrorInfo();
+    }
+    loadedGroup_ = representedPortGroup;
+    for (const auto& a : attributes_) a->Load(need);
+    LoadPortAssignments(need);
+    LoadNeedRefs(need);
+    return true;
+  } catch (const mr::com::ComError&) {
+    return false;
+  }
+}
+
+void VServiceNeedsDlgData::LoadPortAssignments(IElement* need) {
+  assigned_.clear();
+  loadedAssignments_.clear();
+  VComponentTypeDlgData* type = GetComponentTypeDlgData();
+  for (const ComPtr<IElement>& a : vmodel::Children(need, kind::kRoleBasedPortAssignment)) {
+    ComPtr<IElement> port;
+    if (a->GetReference(Prop::AccessedPort, &port) != S_OK) port = nullptr;
+    mr::com::ClearErrorInfo();
+    QVariant role;
+    ThrowIfFailed(a->GetProperty(Prop::Role, &role));
+    loadedAssignments_.push_back({a, port, role.toString()});
+    if (!port || !type) continue;
+    for (const VSmartPtr<VPortPrototypeDlgData>& p : type->GetPortPrototypes(-1))
+      if (p->HasElement() && ModelObjectEqual(p->GetElement().Get(), port.Get())) {
+        if (std::none_of(assigned_.begin(), assigned_.end(), [&](const PortAssignment& x) { return x.port.Get() == p.Get(); }))
+          assigned_.push_back({p, role.toString()});
+        break;
+      }
+  }
+}
+
+VSmartPtr<VServiceNeedsDlgData> VServiceNeedsDlgData::SiblingOf(IElement* element) const {
+  VComponentTypeDlgData* type = GetComponentTypeDlgData();
+  if (!type || !element) return nullptr;
+  for (const auto& n : type->GetServiceNeeds())
+    if (n->HasElement() && ModelObjectEqual(n->GetElement().Get(), element)) return n;
+  return nullptr;
+}
+
+void VServiceNeedsDlgData::LoadNeedRefs(IElement* need) {
+  // A load starts from what the model holds, so a reload never repeats a reference.
+  for (NeedRef& ref : needRefs_) {
+    ref.current.clear();
+    ref.loaded.clear();
+    if (ref.prop != Prop::Count_) {
+      ComPtr<IElement> target;
+      if (need->GetReference(ref.prop, &target) == S_OK && target) ref.loaded.push_back(target);
+      mr::com::ClearErrorInfo();
+    } else {
+      ComPtr<mr::objsrv::IModelService> service;
+      ThrowIfFailed(need->GetOwnerModel(&service));
+      QList<mr::objsrv::ReferenceEntry> entries;
+      ThrowIfFailed(service->GetReferenceList(need, QString::fromLatin1(ref.listRole), &entries));
+      for (const auto& e : entries)
+        if (e.target) ref.loaded.push_back(e.target);
+    }
+    ref.loadedOnce = true;
+  }
+}
+
+void VServiceNeedsDlgData::ResolveNeedRefs() {
+  for (NeedRef& ref : needRefs_) {
+    ref.current.clear();
+    for (const ElementPtr& target : ref.loaded)
+      if (VSmartPtr<VServiceNeedsDlgData> sibling = SiblingOf(target.Get())) AddNeedRef(ref, sibling);
+  }
+}
+
+// ---- store ---------------------------------------------------------------------------------
+
+bool VServiceNeedsDlgData::CreateInModel() {
+  VComponentTypeDlgData* type = GetComponentTypeDlgData();
+  if (!type || !type->HasElement()) return false;
+  ComPtr<IElement> created;
+  ThrowIfFailed(type->GetElement()->CreateChild(needKind_, name_, -1, &created));
+  if (!created) return false;
+  SetElement(created);
+  ThrowIfFailed(created->GetKey(&key_));
+  // The new element carries the values the model gives it; the fields write what differs.
+  for (auto& a : attributes_) a->ForgetLoadedValue();
+  needName.ForgetLoad();
+  loadedAuto_ = !autoNeedName;
+  return true;
+}
+
+bool VServiceNeedsDlgData::Store(bool complete) {
+  if (IsReadOnly()) return true;
+  VWspReadAccess read;
+  if (VComponentTypeDlgData* type = GetComponentTypeDlgData(); type && !type->HasServiceNeed(this))
+    type->AddServiceNeed(this);
+  if (!HasElement() && !CreateInModel()) return false;
+  VDialogData::Store(complete);
+  IElement* need = GetElement().Get();
+  if (autoNeedName) needName.Set(name_);
+  QVariant v;
+  ThrowIfFailed(need->GetProperty(Prop::NeedName, &v));
+  if (v.toString() != needName.Get()) ThrowIfFailed(need->SetProperty(Prop::NeedName, needName.Get()));
+  needName.LoadValue(needName.Get());
+  if (autoNeedName != loadedAuto_) {
+    ThrowIfFailed(need->SetProperty(Prop::AutoNeedName, autoNeedName));
+    loadedAuto_ = autoNeedName;
+  }
+  if (HasRepresentedPortGroup() && !ModelObjectEqual(representedPortGroup.Get(), loadedGroup_.Get())) {
+    ThrowIfFailed(need->SetReference(Prop::RepresentedPortGroup, representedPortGroup.Get()));
+    loadedGroup_ = representedPortGroup;
+  }
+  // The algorithm first: its parameters are written only with it.
+  for (const auto& a : attributes_)
+    if (a->Spec().onlyWith == Prop::Count_) a->Store(need);
+  for (const auto& a : attributes_)
+    if (a->Spec().onlyWith != Prop::Count_) a->Store(need);
+  StorePortAssignments(need);
+  return true;
+}
+
+void VServiceNeedsDlgData::StorePortAssignments(IElement* need) {
+  // Assignments of ports this data does not list (another component's, unresolved ones) stay.
+  auto listed = [&](IElement* port) {
+    for (const PortAssignment& a : assigned_)
+      if (a.port && a.port->HasElement() && ModelObjectEqual(a.port->GetElement().Get(), port)) return true;
+    return false;
+  };
+  VComponentTypeDlgData* type = GetComponentTypeDlgData();
+  auto known = [&](IElement* port) {
+    if (!type || !port) return false;
+    for (const auto& p : type->GetPortPrototypes(-1))
+      if (p->HasElement() && ModelObjectEqual(p->GetElement().Get(), port)) return true;
+    return false;
+  };
+  for (const LoadedAssignment& l : loadedAssignments_)
+    if (known(l.port.Get()) && !listed(l.port.Get())) ThrowIfFailed(l.assignment->Delete());
+  for (const PortAssignment& a : assigned_) {
+    if (!a.port) continue;
+    if (!a.port->HasElement()) a.port->Store(true);
+    if (!a.port->HasElement()) continue;
+    IElement* port = a.port->GetElement().Get();
+    auto loaded = std::find_if(loadedAssignments_.begin(), loadedAssignments_.end(),
+                               [&](const LoadedAssignment& l) { return ModelObjectEqual(l.port.Get(), port); });
+    if (loaded != loadedAssignments_.end()) {
+      if (loaded->role != a.role) ThrowIfFailed(loaded->assignment->SetProperty(Prop::Role, a.role));
+      continue;
+    }
+    ComPtr<IElement> made;
+    ThrowIfFailed(need->CreateChild(kind::kRoleBasedPortAssignment, QString(), -1, &made));
+    if (!made) continue;
+    ThrowIfFailed(made->SetReference(Prop::AccessedPort, port));
+    ThrowIfFailed(made->SetProperty(Prop::Role, a.role));
+  }
+  // What the model holds now is what the next store compares with.
+  loadedAssignments_.clear();
+  for (const ComPtr<IElement>& a : vmodel::Children(need, kind::kRoleBasedPortAssignment)) {
+    ComPtr<IElement> port;
+    if (a->GetReference(Prop::AccessedPort, &port) != S_OK) port = nullptr;
+    mr::com::ClearErrorInfo();
+    QVariant role;
+    ThrowIfFailed(a->GetProperty(Prop::Role, &role));
+    loadedAssignments_.push_back({a, port, role.toString()});
+  }
+}
+
+bool VServiceNeedsDlgData::StoreReferences() {
+  if (IsReadOnly() || !HasElement()) return true;
+  IElement* need = GetElement().Get();
+  for (NeedRef& ref : needRefs_) {
+    std::vector<ElementPtr> wanted;
+    for (const auto& n : ref.current)
+      if (n && n->HasElement()) wanted.push_back(n->GetElement());
+    if (ref.prop != Prop::Count_) {
+      IElement* target = wanted.empty() ? nullptr : wanted.front().Get();
+      IElement* held = ref.loaded.empty() ? nullptr : ref.loaded.front().Get();
+      if (!ModelObjectEqual(target, held)) ThrowIfFailed(need->SetReference(ref.prop, target));
+    } else {
+      ComPtr<mr::objsrv::IModelService> service;
+      ThrowIfFailed(need->GetOwnerModel(&service));
+      const QString role = QString::fromLatin1(ref.listRole);
+      QList<mr::objsrv::ReferenceEntry> entries;
+      ThrowIfFailed(service->GetReferenceList(need, role, &entries));
+      // Removed ones from the end, so that the positions hold; then the new ones.
+      for (int i = int(entries.size()) - 1; i >= 0; --i) {
+        const bool keep = entries[i].target && std::any_of(wanted.begin(), wanted.end(), [&](const ElementPtr& w) {
+                            return ModelObjectEqual(w.Get(), entries[i].target.Get());
+                          });
+        // Only what this data loaded goes: a reference it never showed stays.
+        const bool ours = entries[i].target && std::any_of(ref.loaded.begin(), ref.loaded.end(), [&](const ElementPtr& l) {
+                            return ModelObjectEqual(l.Get(), entries[i].target.Get());
+                          });
+        if (!keep && ours) ThrowIfFailed(service->RemoveReference(need, role, i));
+      }
+      for (const ElementPtr& w : wanted)
+        if (std::none_of(entries.begin(), entries.end(),
+                         [&](const auto& e) { return e.target && ModelObjectEqual(e.target.Get(), w.Get()); }))
+          ThrowIfFailed(service->InsertReference(need, role, -1, w.Get()));
+    }
+    ref.loaded = wanted;
+  }
+  return true;
+}
+
+// ---- validation ----------------------------------------------------------------------------
+
+int VServiceNeedsDlgData::Validate() {
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  VComponentTypeDlgData* type = GetComponentTypeDlgData();
+  if (const int r = CheckComponentChildName(
+          *this, name_, type, [](VComponentTypeDlgData* t) { return t->GetServiceNeeds(); }, needKind_,
+          need_ctl::kNameEdit);
+      r != -1)
+    return r;
+  if (!autoNeedName)
+    if (const int r = CheckShortName(needName.Get(), need_ctl::kNeedNameEdit); r != -1) return r;
+  for (const auto& a : attributes_)
+    if (const VFieldError e = a->Validate()) {
+      ShowErrorText(e.message);
+      return e.controlId;
+    }
+  return -1;
+}
+
+// ---- ports ---------------------------------------------------------------------------------
+
+bool VServiceNeedsDlgData::AddPortAssignment(VPortPrototypeDlgData* port) {
+  if (!port) return false;
+  for (const PortAssignment& a : assigned_)
+    if (a.port.Get() == port || (a.port->HasElement() && port->HasElement() &&
+                                 ModelObjectEqual(a.port->GetElement().Get(), port->GetElement().Get())))
+      return true;
+  const ElementPtr iface = port->portInterface.Element();
+  if (!iface) return false;
+  VServiceInterfaceTemplate t;
+  QString role;
+  if (GetServiceInterfaceTemplates().FindTemplateForInterface(needKind_, iface.Get(), t) == 0)
+    role = t.name;
+  else
+    ThrowIfFailed(iface->GetShortName(&role));
+  assigned_.push_back({VSmartPtr<VPortPrototypeDlgData>(port), role});
+  return true;
+}
+
+void VServiceNeedsDlgData::RemovePortAssignment(VPortPrototypeDlgData* port) {
+  std::erase_if(assigned_, [&](const PortAssignment& a) { return a.port.Get() == port; });
+}
+
+bool VServiceNeedsDlgData::SetPortRole(VPortPrototypeDlgData* port, const QString& role) {
+  for (PortAssignment& a : assigned_)
+    if (a.port.Get() == port) {
+      a.role = role;
+      return true;
+    }
+  return false;
+}
+
+QString VServiceNeedsDlgData::RoleOf(const VPortPrototypeDlgData* port) const {
+  for (const PortAssignment& a : assigned_)
+    if (a.port.Get() == port) return a.role;
+  return {};
+}
+
+std::vector<VDialogData::ElementPtr> VServiceNeedsDlgData::CollectMissingServiceInterfaces() const {
+  std::vector<ElementPtr> out;
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  if (!model) return out;
+  VWspReadAccess read;
+  const VServiceInterfaceTemplates& registry = GetServiceInterfaceTemplates();
+  std::set<QString> served;
+  for (const PortAssignment& a : assigned_)
+    if (ElementPtr iface = a.port ? a.port->portInterface.Element() : nullptr) {
+      VServiceInterfaceTemplate t;
+      if (registry.FindTemplateForInterface(needKind_, iface.Get(), t) == 0) served.insert(t.name);
+    }
+  ComPtr<mr::objsrv::ICollection> interfaces;
+  ThrowIfFailed(model->GetElementsOfKind(kind::kPortInterface, &interfaces));
+  for (const ComPtr<IElement>& iface : vmodel::Items(interfaces.Get())) {
+    QVariant service;
+    if (iface->GetProperty(Prop::IsService, &service) != S_OK || !service.toBool()) continue;
+    VServiceInterfaceTemplate t;
+    if (registry.FindTemplateForInterface(needKind_, iface.Get(), t) != 0 || served.count(t.name)) continue;
+    out.push_back(iface);
+  }
+  return out;
+}
+
+VSmartPtr<VServiceNeedsDlgData> MakeServiceNeedDlgData(VComponentTypeDlgData* owner, const VSmartPtr<VDataItem>& item) {
+  return VSmartPtr<VServiceNeedsDlgData>(new VServiceNeedsDlgData(owner, item));
+}

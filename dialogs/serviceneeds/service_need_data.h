@@ -1,0 +1,200 @@
+#pragma once
+// The dialog data of a component type's basic-software service needs: what every need has (its
+// name, its need name made from the name or given by hand, the represented port group of the
+// BswM and ComM user needs, and the component's ports assigned to it in their roles), the
+// attributes of each need kind as a table of optional values, and the references of the
+// diagnostic needs to their sibling needs (inhibiting and secondary FIDs, the monitored event).
+//
+// A need is a child of its component type's dialog data: everything the pages change stays in
+// the need until the type's Store writes it, in the sheet's one change set, so that Cancel leaves
+// the model and the files as they were.
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "dialogs/dialog_data.h"
+#include "dialogs/dialog_fields.h"
+#include "dialogs/serviceneeds/service_interface_templates.h"
+
+class VComponentTypeDlgData;
+class VPortPrototypeDlgData;
+
+// The controls the need data answers for (shared by every need page).
+namespace need_ctl {
+inline constexpr int kNameEdit = 16214;
+inline constexpr int kNamingMode = 8654;
+inline constexpr int kNeedNameEdit = 8658;
+inline constexpr int kPortList = 16190;
+inline constexpr int kRepresentedGroupEdit = 9796;
+inline constexpr int kRepresentedGroupSelect = 8795;
+inline constexpr int kFidList = 16191;
+inline constexpr int kMonitoredEventEdit = 8722;
+}  // namespace need_ctl
+
+// The kinds of need: their captions (the "New" menus and the sheets' titles).
+namespace need_kind {
+struct Entry {
+  int kind;
+  int captionId;  // string id of the caption ("DeM Diagnostic Event Need")
+  int command;    // the command of the kind in the "New" menu
+};
+// In the order the service needs view lists and offers them.
+extern const std::vector<Entry> kEntries;
+const Entry* EntryOf(int kind);
+QString CaptionOf(int kind);
+// The basic-software module of a kind ("DeM"; empty for other kinds).
+QString BswModuleOf(int kind);
+}  // namespace need_kind
+
+// One optional attribute of a need kind: a value that the need either sets or leaves out. Its
+// page shows a check box (set or not), a label and the value's control; a boolean that can be
+// left out is one check box of three states. The value is kept whatever the box says; only its
+// set state decides whether it is written or removed.
+struct VNeedAttributeSpec {
+  enum Type { kInt, kEnum, kBool, kDouble, kText };
+  mr::objsrv::Prop prop;
+  Type type;
+  int checkId;  // the "set" check box (0: always set, a boolean: the three-state box itself)
+  int labelId;
+  int valueId;
+  const char* label;
+  int minimum = 0;
+  int maximum = 0x7FFFFFFF;
+  std::span<const char* const> items = {};  // the combo's texts of an enumeration
+  bool setByDefault = false;  // a new need sets it
+  // Written only while this attribute holds the value (the debounce parameters of one algorithm).
+  mr::objsrv::Prop onlyWith = mr::objsrv::Prop::Count_;
+  int onlyWithValue = -1;
+  // A text attribute whose value is one of the items (stored as the text, shown as the index).
+  bool textOfItems = false;
+};
+
+class VNeedAttributeField : public VBoundField {
+ public:
+  explicit VNeedAttributeField(const VNeedAttributeSpec& spec);
+  const VNeedAttributeSpec& Spec() const { return *spec_; }
+
+  bool IsSet() const { return set_; }
+  void SetSet(bool on) { set_ = on; }
+  const QVariant& Value() const { return value_; }
+  void SetValue(const QVariant& value) { value_ = value; }
+  int IntValue() const { return value_.toInt(); }
+
+  void Load(mr::objsrv::IElement* element) override;
+  bool Store(mr::objsrv::IElement* element) override;
+  bool IsDirty() const override;
+  void Revert() override;
+  void ToControl(QWidget* control) const override;
+  bool FromControl(QWidget* control, VFieldError* error) override;
+  VFieldError Validate() const override;
+  // Treats the value as never loaded: a copy writes what it holds into its new element.
+  void ForgetLoadedValue() { wasLoaded_ = false; }
+
+ private:
+  const VNeedAttributeSpec* spec_;
+  QVariant value_;
+  bool set_ = false;
+  QVariant loadedValue_;
+  bool loadedSet_ = false;
+};
+
+// The attributes of a need kind, in the order they are written.
+std::span<const VNeedAttributeSpec> NeedAttributesOf(int kind);
+
+class VServiceNeedsDlgData : public VDialogData {
+ public:
+  struct PortAssignment {
+    VSmartPtr<VPortPrototypeDlgData> port;
+    QString role;
+  };
+  using PortAssignments = std::vector<PortAssignment>;
+
+  // A need of the model, a child of its component type's dialog data.
+  VServiceNeedsDlgData(VComponentTypeDlgData* owner, const VSmartPtr<VDataItem>& item);
+  // A new need of a kind (no element until it is stored).
+  VServiceNeedsDlgData(int needKind, VComponentTypeDlgData* owner);
+  // The copy has the source's values and assignments; it writes them all into the element it
+  // gets (a copied need is a new element).
+  VServiceNeedsDlgData(const VServiceNeedsDlgData& other);
+  ~VServiceNeedsDlgData() override;
+
+  VSmartPtr<VDialogData> Clone() const override;
+  bool Load(bool complete = true) override;
+  // Creates the need when it has no element, then writes its name, need name, represented
+  // port group, port assignments and attributes. The references to sibling needs are written
+  // by StoreReferences, once every sibling exists.
+  bool Store(bool complete = true) override;
+  bool StoreReferences();
+  // Points the references read by Load at the sibling needs of the component type's dialog
+  // data (after it has loaded them all).
+  void ResolveNeedRefs();
+  int Validate() override;
+  QString GetKindCaption() const override;
+  std::vector<VBoundField*> BoundFields() override;
+
+  int GetNeedKind() const { return needKind_; }
+  VComponentTypeDlgData* GetComponentTypeDlgData() const;
+  // Forgets the element: the next store makes a new need (a copy).
+  void DetachElement();
+
+  // The need name and whether it follows the name.
+  VTextField needName{need_ctl::kNeedNameEdit, mr::objsrv::Prop::NeedName};
+  bool autoNeedName = true;
+
+  // The represented port group (231, 288): null for none.
+  ElementPtr representedPortGroup;
+  bool HasRepresentedPortGroup() const { return needKind_ == 231 || needKind_ == 288; }
+
+  // Port assignments, in the order they were made.
+  const PortAssignments& GetAssignedPorts() const { return assigned_; }
+  // Assigns a port in the role of its interface (the interface's short name when no standard
+  // role fits); a port assigned already keeps its role. A port without interface is refused.
+  bool AddPortAssignment(VPortPrototypeDlgData* port);
+  void RemovePortAssignment(VPortPrototypeDlgData* port);
+  bool SetPortRole(VPortPrototypeDlgData* port, const QString& role);
+  QString RoleOf(const VPortPrototypeDlgData* port) const;
+  // The service interfaces of the workspace whose roles no assigned port serves yet.
+  std::vector<ElementPtr> CollectMissingServiceInterfaces() const;
+
+  // The kind's attributes.
+  VNeedAttributeField* Attribute(mr::objsrv::Prop prop) const;
+  const std::vector<std::unique_ptr<VNeedAttributeField>>& Attributes() const { return attributes_; }
+
+  // References to sibling needs of the same component type (their dialog data), by role.
+  struct NeedRef {
+    mr::objsrv::Prop prop;  // a single reference, or Count_ for a list
+    const char* listRole;   // the reference list's role (null for a single one)
+    std::vector<VSmartPtr<VServiceNeedsDlgData>> current;
+    std::vector<ElementPtr> loaded;
+    bool loadedOnce = false;
+  };
+  std::vector<NeedRef>& NeedRefs() { return needRefs_; }
+  NeedRef* NeedRefOf(mr::objsrv::Prop prop, const char* listRole = nullptr);
+  // Inserts or removes a sibling in a role (a single role holds at most one need).
+  void AddNeedRef(NeedRef& ref, const VSmartPtr<VServiceNeedsDlgData>& need);
+  void RemoveNeedRef(NeedRef& ref, const VServiceNeedsDlgData* need);
+
+ private:
+  void InitKind();
+  void LoadPortAssignments(mr::objsrv::IElement* need);
+  void StorePortAssignments(mr::objsrv::IElement* need);
+  void LoadNeedRefs(mr::objsrv::IElement* need);
+  VSmartPtr<VServiceNeedsDlgData> SiblingOf(mr::objsrv::IElement* element) const;
+  bool CreateInModel();
+
+  int needKind_ = -1;
+  PortAssignments assigned_;
+  struct LoadedAssignment {
+    ElementPtr assignment;
+    ElementPtr port;
+    QString role;
+  };
+  std::vector<LoadedAssignment> loadedAssignments_;
+  ElementPtr loadedGroup_;
+  bool loadedAuto_ = true;
+  std::vector<std::unique_ptr<VNeedAttributeField>> attributes_;
+  std::vector<NeedRef> needRefs_;
+};
+
+// The dialog data of a need of the model for its component type's dialog data.
+VSmartPtr<VServiceNeedsDlgData> MakeServiceNeedDlgData(VComponentTypeDlgData* owner, const VSmartPtr<VDataItem>& item);
