@@ -21,6 +21,7 @@
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "editors/component_tables/cte_table_views.h"
+#include "editors/component_tables/service_needs_view.h"
 #include "editors/cte_explorer_view.h"
 #include "editors/cte_graphic_views.h"
 #include "editors/editors_strings.h"
@@ -75,7 +76,6 @@ struct VMissingView {
   int reasonId;
 };
 constexpr VMissingView kMissingViews[] = {
-    {"VCTEServiceNeedsView", editors_cmd::kServiceNeeds, editors_string::kTablePageMissing},
     {"VCTENVBlockView", editors_cmd::kNvBlockDescriptors, editors_string::kTablePageMissing},
     {"VCTEPortGroupView", editors_cmd::kPortGroupList, editors_string::kTablePageMissing}};
 
@@ -519,6 +519,7 @@ void RegisterComponentTypeEditorViews() {
                  [](QWidget* p) -> QWidget* { return new VCTEStructureListView(p); });
   RegisterComponentTypeGraphicViews();
   RegisterComponentTableViews();
+  RegisterServiceNeedsView();
   for (const VMissingView& m : kMissingViews) {
     const QString name = QString::fromLatin1(m.viewClass);
     const int reason = m.reasonId;

@@ -5,6 +5,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"

@@ -446,6 +446,7 @@ bool VServiceNeedsDlgData::Load(bool complete) {
     for (const auto& a : attributes_) a->Load(need);
     LoadPortAssignments(need);
     LoadNeedRefs(need);
+    ResolveNeedRefs();
     return true;
   } catch (const mr::com::ComError&) {
     return false;
@@ -554,6 +555,9 @@ bool VServiceNeedsDlgData::Store(bool complete) {
   for (const auto& a : attributes_)
     if (a->Spec().onlyWith != Prop::Count_) a->Store(need);
   StorePortAssignments(need);
+  // The references to siblings that exist already (the owner's store writes the others once
+  // they do).
+  StoreReferences();
   return true;
 }
 

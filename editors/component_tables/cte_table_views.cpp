@@ -255,9 +255,15 @@ void VCTETableView::FillList() {
   if (!TypeData()) return;
   for (VDialogData* d : Elements()) {
     const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, d->GetName());
+    if (list_->GetColumnCount() > 1) list_->InsertOrSetItem(row, 1, RowDetail(d));
     list_->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(d)));
   }
   list_->ResortIfSortedBy(0);
+}
+
+void VCTETableView::AddDetailColumn(const QString& title) {
+  list_->InsertColumn(1, title, 200);
+  list_->header()->resizeSection(0, 200);
 }
 
 VDialogData* VCTETableView::RowData(int row) const {
@@ -557,8 +563,8 @@ void VCTETableView::OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPt
       }
       if (!SameElement(OwningType(object.Get()).Get(), shown)) continue;
       if (created) {
-        if (kind == kind_) refresh = true;
-      } else if (kind == kind_) {
+        if (IsElementKind(kind)) refresh = true;
+      } else if (IsElementKind(kind)) {
         // A rename made in the sheet beside the list shows in its row; a change made elsewhere
         // reads the element again.
         // The view's own store renames its row; a change made elsewhere reads the type again.

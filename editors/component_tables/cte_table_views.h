@@ -93,6 +93,12 @@ class VCTETableView : public VMerovanDataNestedPropSheetView, public VSelectionN
   void contextMenuEvent(QContextMenuEvent* event) override;
   // The access command of the table (0: none) and its menu text.
   virtual int AccessCommand() const { return 0; }
+  // Whether elements of the model type id are the table's (a table of several kinds answers
+  // for all of them).
+  virtual bool IsElementKind(int kind) const { return kind == kind_; }
+  // A second column beside the name, and its text for an element.
+  void AddDetailColumn(const QString& title);
+  virtual QString RowDetail(VDialogData*) const { return {}; }
 
  private:
   mr::com::ComPtr<mr::objsrv::IElement> ShownType();

@@ -18,6 +18,7 @@
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/schema.h"
 #include "util/predefines.h"
 
 using mr::com::ComPtr;

@@ -1,0 +1,679 @@
+#include "dialogs/serviceneeds/service_need_pages.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <map>
+
+#include "core/object/data_manager.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/ports/select_port_assignment_dialog.h"
+#include "dialogs/select_dialog.h"
+#include "dialogs/serviceneeds/role_dialog.h"
+#include "platform/gui/report_list.h"
+#include "platform/objsrv/schema.h"
+#include "util/message_box_runner.h"
+#include "util/string_resources.h"
+
+using mr::objsrv::Prop;
+namespace np = need_page;
+
+// ---- the tables ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kAutomatic = 0, kManual = 1;
+constexpr int kFidAlreadyInhibiting = 36525, kFidAlreadyUsed = 36544, kConfirmDeletion = 16384;
+
+constexpr np::FidRole kEventFidRoles[] = {{Prop::InhibitingFid, nullptr, 36519},
+                                          {Prop::Count_, mr::objsrv::kInhibitingSecondaryFidsRole, 36520},
+                                          {Prop::Count_, mr::objsrv::kDeferringFidsRole, 36521}};
+constexpr np::FidRole kRatioFidRoles[] = {{Prop::UsedFid, nullptr, 36534},
+                                          {Prop::Count_, mr::objsrv::kUsedSecondaryFidsRole, 36536}};
+
+const std::map<int, int>& Templates() {
+  static const std::map<int, int> t = {
+      {230, 8775}, {231, 8770}, {232, 8774}, {233, 8772}, {234, 8773}, {235, 8771}, {236, 8796}, {288, 8750},
+      {289, 8751}, {290, 8759}, {291, 8752}, {292, 8753}, {293, 8754}, {294, 8755}, {295, 8756}, {296, 8757},
+      {297, 8758}, {298, 8760}, {299, 8761}, {300, 8762}, {301, 8763}, {302, 8764}, {303, 8765}, {304, 8766},
+      {305, 8767}, {306, 8768}, {307, 8769}, {328, 8825}, {330, 8826}, {331, 8827}, {332, 8828}, {333, 8829},
+      {334, 8830}};
+  return t;
+}
+
+std::vector<VControlSpec> BuildControls(int kind) {
+  std::vector<VControlSpec> c;
+  int row = 0;
+  c.push_back({3574, VCtl::Label, "Name:", row, 0});
+  c.push_back({need_ctl::kNameEdit, VCtl::NameEdit, "", row++, 1, 4, kAnchorStretchX, {}, np::kNameLength});
+  c.push_back({36350, VCtl::Group, "Service Need Name", row++, 0, 5, kAnchorStretchX});
+  c.push_back({need_ctl::kNamingMode, VCtl::Combo, "", row, 0, 2});
+  c.push_back({need_ctl::kNeedNameEdit, VCtl::NameEdit, "", row++, 2, 3, kAnchorStretchX, {}, np::kNameLength});
+  if (kind == 231 || kind == 288) {
+    c.push_back({9797, VCtl::Group, "Represented Port Group", row++, 0, 5, kAnchorStretchX});
+    c.push_back({need_ctl::kRepresentedGroupEdit, VCtl::ReadOnlyEdit, "", row, 0, 4, kAnchorStretchX});
+    c.push_back({need_ctl::kRepresentedGroupSelect, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
+  }
+  for (const VNeedAttributeSpec& a : NeedAttributesOf(kind)) {
+    if (a.onlyWith != Prop::Count_) continue;  // in the details dialog
+    if (a.checkId) c.push_back({a.checkId, VCtl::Check, "", row, 0});
+    if (a.labelId) c.push_back({a.labelId, VCtl::Label, a.label, row, 1});
+    if (a.valueId)
+      c.push_back({a.valueId, a.type == VNeedAttributeSpec::kEnum || a.textOfItems ? VCtl::Combo : VCtl::Edit, "", row, 2,
+                   2, kAnchorStretchX});
+    if (a.prop == Prop::DebounceAlgorithm)
+      c.push_back({np::kDebounceDetails, VCtl::Button, "Details...", row, 4, 1, kAnchorMoveX});
+    ++row;
+  }
+  if (kind == 298) {
+    c.push_back({8714, VCtl::Group, "Rate Based Monitored Event:", row++, 0, 5, kAnchorStretchX});
+    c.push_back({need_ctl::kMonitoredEventEdit, VCtl::ReadOnlyEdit, "", row, 0, 4, kAnchorStretchX});
+    c.push_back({np::kSelectEvent, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
+  }
+  if (kind == 233 || kind == 298) {
+    c.push_back({8587, VCtl::Group, "Related FIDs", row++, 0, 5, kAnchorStretchX});
+    c.push_back({need_ctl::kFidList, VCtl::ReportList, "", row, 0, 4, kAnchorStretchX, {}, 0, 3});
+    c.push_back({np::kAddFids, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
+    c.push_back({np::kFidProperties, VCtl::Button, "Properties", row++, 4, 1, kAnchorMoveX});
+    c.push_back({np::kRemoveFids, VCtl::Button, "Remove", row++, 4, 1, kAnchorMoveX});
+  }
+  c.push_back({8586, VCtl::Group, "Port Assignments", row++, 0, 5, kAnchorStretchX | kAnchorStretchY});
+  c.push_back({need_ctl::kPortList, VCtl::ReportList, "", row, 0, 4, kAnchorStretchX | kAnchorStretchY, {}, 0, 4});
+  c.push_back({np::kSelectPorts, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
+  c.push_back({np::kNewPorts, VCtl::Button, "New...", row++, 4, 1, kAnchorMoveX});
+  c.push_back({np::kAssignRole, VCtl::Button, "Role...", row++, 4, 1, kAnchorMoveX});
+  c.push_back({np::kRemovePorts, VCtl::Button, "Remove", row++, 4, 1, kAnchorMoveX});
+  return c;
+}
+
+QString NeedTitle(int kind) { return QStringLiteral("Service Need"); }
+
+// The columns of a string such as ",22,Port Prototype,150,...": header and width pairs.
+void SetListColumns(VAdvancedListCtrl* list, int stringId) {
+  if (!list || list->GetColumnCount() > 0) return;
+  const QStringList parts = LoadResourceString(stringId).split(u',');
+  for (int i = 0, column = 0; i + 1 < parts.size(); i += 2, ++column)
+    list->InsertColumn(column, parts[i].trimmed(), parts[i + 1].trimmed().toInt());
+}
+
+// Chooses among the type's needs of a kind ("Select ..."): the chosen needs in list order, or
+// nothing when the user cancels (*ok false).
+std::vector<VServiceNeedsDlgData*> SelectNeeds(QWidget* parent, VComponentTypeDlgData* type, int kind, bool single,
+                                               const QString& title, const std::vector<VServiceNeedsDlgData*>& current,
+                                               bool* ok) {
+  *ok = false;
+  std::vector<VServiceNeedsDlgData*> out;
+  VDataItemDlgDataList candidates;
+  std::vector<VServiceNeedsDlgData*> needs;
+  for (const auto& n : type->GetServiceNeeds())
+    if (n->GetNeedKind() == kind && n->HasElement()) {
+      VSmartPtr<VDataItemDlgData> c(new VDataItemDlgData(VDataManager::WrapObject(n->GetElement().Get())));
+      c->Load();
+      candidates.push_back(c);
+      needs.push_back(n.Get());
+    }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(single);
+  config->SetOffersNone(true);
+  config->SetShowsPackageColumn(false);
+  for (VServiceNeedsDlgData* c : current)
+    if (c && c->HasElement()) config->Preselection().insert(vmodel::Key(c->GetElement().Get()));
+  VDataSelectDlg<VSmartPtr<VDataItemDlgData>, VDataItemDlgDataList> dialog(parent, &candidates, config);
+  dialog.SetTitle(title);
+  if (dialog.DoModal() != IDOK) return out;
+  *ok = true;
+  for (const auto& chosen : dialog.GetResult()) {
+    if (!chosen || !chosen->GetObject()) continue;
+    for (VServiceNeedsDlgData* n : needs)
+      if (ModelObjectEqual(n->GetElement().Get(), chosen->GetObject().Get())) out.push_back(n);
+  }
+  return out;
+}
+
+}  // namespace
+
+int need_page::TemplateOf(int needKind) {
+  const auto it = Templates().find(needKind);
+  return it == Templates().end() ? 0 : it->second;
+}
+
+std::span<const VControlSpec> need_page::ControlsOf(int needKind) {
+  static std::map<int, std::vector<VControlSpec>> tables;
+  auto it = tables.find(needKind);
+  if (it == tables.end()) it = tables.emplace(needKind, BuildControls(needKind)).first;
+  return it->second;
+}
+
+std::span<const np::FidRole> need_page::FidRolesOf(int needKind) {
+  if (needKind == 233) return kEventFidRoles;
+  if (needKind == 298) return kRatioFidRoles;
+  return {};
+}
+
+// ---- the page ------------------------------------------------------------------------------
+
+template <class Page>
+VServiceNeedPropPage<Page>::VServiceNeedPropPage(VSmartPtr<VDialogData> data) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : Page(data, np::TemplateOf(dynamic_cast<VServiceNeedsDlgData*>(data.Get())->GetNeedKind()),
+           QStringLiteral("Service Need"),
+           np::ControlsOf(dynamic_cast<VServiceNeedsDlgData*>(data.Get())->GetNeedKind())),
+      kind_(dynamic_cast<VServiceNeedsDlgData*>(data.Get())->GetNeedKind()) {
+  Init();
+}
+
+template <class Page>
+VServiceNeedPropPage<Page>::VServiceNeedPropPage(VNotifyParent* owner, int needKind) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : Page(np::TemplateOf(needKind), QStringLiteral("Service Need"), np::ControlsOf(needKind), owner), kind_(needKind) {
+  Init();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::Init() {
+  (void)&NeedTitle;
+  if (auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode))) {
+    mode->addItems({QStringLiteral("Automatic creation"), QStringLiteral("Specify manually")});
+    QObject::connect(mode, &QComboBox::activated, this, [this](int) { OnNamingMode(); });
+  }
+  if (auto* name = this->Edit(need_ctl::kNameEdit))
+    QObject::connect(name, &QLineEdit::textEdited, this, [this](const QString& text) {
+      auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
+      if (mode && mode->currentIndex() == kAutomatic) this->Edit(need_ctl::kNeedNameEdit)->setText(text);
+    });
+  this->WatchControl(need_ctl::kNameEdit);
+  this->WatchControl(need_ctl::kNeedNameEdit);
+  for (const VNeedAttributeSpec& a : NeedAttributesOf(kind_)) {
+    if (a.onlyWith != Prop::Count_) continue;
+    if (a.valueId) this->WatchControl(a.valueId);
+    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a.checkId)))
+      QObject::connect(box, &QCheckBox::clicked, this, [this, prop = a.prop, separate = a.valueId != 0](bool on) {
+        if (VNeedAttributeField* f = Need() ? Need()->Attribute(prop) : nullptr; f && separate) f->SetSet(on);
+        UpdateControlStates();
+        Changed();
+      });
+    if (auto* combo = qobject_cast<QComboBox*>(this->Control(a.valueId)))
+      QObject::connect(combo, &QComboBox::activated, this, [this, id = a.valueId](int) {
+        this->ControlToField(id);
+        UpdateControlStates();
+      });
+  }
+  auto button = [this](int id, auto handler) {
+    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id))) QObject::connect(b, &QAbstractButton::clicked, this, handler);
+  };
+  button(np::kSelectPorts, [this] { OnSelectPorts(port_assign::kExistingPorts); });
+  button(np::kNewPorts, [this] { OnSelectPorts(port_assign::kNewPorts); });
+  button(np::kRemovePorts, [this] { OnRemovePorts(); });
+  button(np::kAssignRole, [this] { OnAssignRole(); });
+  button(np::kRemoveFids, [this] { OnRemoveFids(); });
+  button(np::kSelectEvent, [this] { OnSelectMonitoredEvent(); });
+  button(need_ctl::kRepresentedGroupSelect, [this] { OnSelectRepresentedGroup(); });
+  button(np::kDebounceDetails, [this] { OnDebounceDetails(); });
+  if (auto* add = qobject_cast<QPushButton*>(this->Control(np::kAddFids))) {
+    fidMenu_ = new QMenu(add);
+    const auto roles = np::FidRolesOf(kind_);
+    for (int i = 0; i < int(roles.size()); ++i)
+      fidMenu_->addAction(LoadResourceString(roles[i].textId), this, [this, i] { OnAddFids(i); });
+    add->setMenu(fidMenu_);
+  }
+  for (int id : {need_ctl::kPortList, need_ctl::kFidList})
+    if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(id))) {
+      SetListColumns(list, id == need_ctl::kPortList ? 8103 : 36308);
+      list->AttachSortHeader();
+      list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                       [this] { UpdateControlStates(); });
+    }
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::Changed() {
+  this->OnControlChanged();
+}
+
+template <class Page>
+bool VServiceNeedPropPage<Page>::DataToControls(bool complete) {
+  VServiceNeedsDlgData* d = Need();
+  if (!d) return !this->GetDlgData();
+  if (!complete) return true;
+  this->Edit(need_ctl::kNameEdit)->setText(d->GetName());
+  this->Edit(need_ctl::kNeedNameEdit)->setText(d->autoNeedName ? d->GetName() : d->needName.Get());
+  if (auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode))) {
+    const QSignalBlocker block(mode);
+    mode->setCurrentIndex(d->autoNeedName && d->needName.Get() == d->GetName() ? kAutomatic : kManual);
+  }
+  this->FieldsToControls();
+  for (const auto& a : d->Attributes())
+    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a->Spec().checkId)); box && a->Spec().valueId) {
+      const QSignalBlocker block(box);
+      box->setChecked(a->IsSet());
+    }
+  ShowNamedTexts();
+  FillPortList();
+  FillFidList();
+  UpdateControlStates();
+  return true;
+}
+
+template <class Page>
+bool VServiceNeedPropPage<Page>::ControlsToData(bool complete) {
+  VServiceNeedsDlgData* d = Need();
+  if (!d) return !this->GetDlgData();
+  if (!complete) return true;
+  d->SetName(this->Edit(need_ctl::kNameEdit)->text());
+  auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
+  d->autoNeedName = !mode || mode->currentIndex() == kAutomatic;
+  d->needName.Set(d->autoNeedName ? d->GetName() : this->Edit(need_ctl::kNeedNameEdit)->text());
+  // The boxes say which values are written; the values come from their controls.
+  for (const auto& a : d->Attributes())
+    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a->Spec().checkId)); box && a->Spec().valueId)
+      a->SetSet(box->isChecked());
+  return this->ControlsToFields();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::ShowNamedTexts() {
+  VServiceNeedsDlgData* d = Need();
+  if (!d) return;
+  const QString none = QStringLiteral("<None>");
+  if (auto* group = this->Edit(need_ctl::kRepresentedGroupEdit)) {
+    QString name = none;
+    if (d->representedPortGroup) d->representedPortGroup->GetShortName(&name);
+    group->setText(name);
+  }
+  if (auto* event = this->Edit(need_ctl::kMonitoredEventEdit)) {
+    auto* ref = d->NeedRefOf(Prop::MonitoredEvent);
+    event->setText(ref && !ref->current.empty() ? ref->current.front()->GetName() : none);
+  }
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::UpdateControlStates() {
+  Page::UpdateControlStates();
+  VServiceNeedsDlgData* d = Need();
+  if (!d) return;
+  const bool locked = d->IsReadOnly();
+  ApplyOptionalState();
+  auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
+  this->SetControlEditable(need_ctl::kNeedNameEdit, !locked && mode && mode->currentIndex() == kManual);
+  auto selected = [this](int id) {
+    auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(id));
+    return list ? int(list->GetSelectedRows().size()) : 0;
+  };
+  for (int id : {np::kSelectPorts, np::kNewPorts, np::kAddFids, np::kSelectEvent, need_ctl::kRepresentedGroupSelect})
+    this->SetControlEditable(id, !locked);
+  this->SetControlEditable(np::kRemovePorts, !locked && selected(need_ctl::kPortList) > 0);
+  this->SetControlEditable(np::kAssignRole, !locked && selected(need_ctl::kPortList) > 0);
+  this->SetControlEditable(np::kPortProperties, selected(need_ctl::kPortList) > 0);
+  this->SetControlEditable(np::kRemoveFids, !locked && selected(need_ctl::kFidList) > 0);
+  this->SetControlEditable(np::kFidProperties, selected(need_ctl::kFidList) > 0);
+  if (VNeedAttributeField* algorithm = d->Attribute(Prop::DebounceAlgorithm)) {
+    const bool details = !locked && algorithm->IsSet() && algorithm->IntValue() != 0;
+    this->SetControlEditable(np::kDebounceDetails, details);
+  }
+}
+
+// The label and value of an optional attribute follow its box.
+template <class Page>
+void VServiceNeedPropPage<Page>::ApplyOptionalState() {
+  VServiceNeedsDlgData* d = Need();
+  if (!d) return;
+  const bool locked = d->IsReadOnly();
+  for (const auto& a : d->Attributes()) {
+    const VNeedAttributeSpec& s = a->Spec();
+    if (s.onlyWith != Prop::Count_) continue;
+    auto* box = qobject_cast<QCheckBox*>(this->Control(s.checkId));
+    const bool on = !box || !s.valueId ? true : box->isChecked();
+    if (box) this->SetControlEditable(s.checkId, !locked);
+    for (int id : {s.labelId, s.valueId})
+      if (id) this->SetControlEditable(id, !locked && on);
+  }
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnNamingMode() {
+  auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
+  if (mode && mode->currentIndex() == kAutomatic)
+    this->Edit(need_ctl::kNeedNameEdit)->setText(this->Edit(need_ctl::kNameEdit)->text());
+  UpdateControlStates();
+  Changed();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::FillPortList() {
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kPortList));
+  VServiceNeedsDlgData* d = Need();
+  if (!list || !d) return;
+  list->DeleteAllItems();
+  portRows_.clear();
+  for (const auto& a : d->GetAssignedPorts()) {
+    if (!a.port) continue;
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString());
+    list->InsertOrSetItem(row, 1, a.port->GetName());
+    QString iface;
+    if (const auto e = a.port->portInterface.Element()) e->GetShortName(&iface);
+    list->InsertOrSetItem(row, 2, iface);
+    list->InsertOrSetItem(row, 3, a.role);
+    list->SetItemData(row, int(portRows_.size()));
+    portRows_.push_back(a.port.Get());
+  }
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::FillFidList() {
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kFidList));
+  VServiceNeedsDlgData* d = Need();
+  if (!list || !d) return;
+  list->DeleteAllItems();
+  fidRows_.clear();
+  const auto roles = np::FidRolesOf(kind_);
+  for (int r = 0; r < int(roles.size()); ++r)
+    if (auto* ref = d->NeedRefOf(roles[r].prop, roles[r].listRole))
+      for (const auto& n : ref->current) {
+        const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString());
+        list->InsertOrSetItem(row, 1, n->GetName());
+        list->InsertOrSetItem(row, 2, LoadResourceString(roles[r].textId));
+        list->SetItemData(row, int(fidRows_.size()));
+        fidRows_.push_back({r, n.Get()});
+      }
+}
+
+template <class Page>
+QStringList VServiceNeedPropPage<Page>::PortRows() const {
+  QStringList rows;
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kPortList));
+  for (int r = 0; list && r < list->GetItemCount(); ++r)
+    rows << list->GetItemText(r, 1) + u'|' + list->GetItemText(r, 2) + u'|' + list->GetItemText(r, 3);
+  return rows;
+}
+
+template <class Page>
+QStringList VServiceNeedPropPage<Page>::FidRows() const {
+  QStringList rows;
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kFidList));
+  for (int r = 0; list && r < list->GetItemCount(); ++r) rows << list->GetItemText(r, 1) + u'|' + list->GetItemText(r, 2);
+  return rows;
+}
+
+template <class Page>
+std::vector<VPortPrototypeDlgData*> VServiceNeedPropPage<Page>::SelectedPorts() const {
+  std::vector<VPortPrototypeDlgData*> out;
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kPortList));
+  if (!list) return out;
+  for (int row : list->GetSelectedRows()) {
+    const int index = list->GetItemData(row).toInt();
+    if (index >= 0 && index < int(portRows_.size())) out.push_back(portRows_[index]);
+  }
+  return out;
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnSelectPorts(int mode) {
+  VServiceNeedsDlgData* d = Need();
+  if (!d || d->IsReadOnly() || !d->GetComponentTypeDlgData()) return;
+  VSelectPortAssignmentDlg dialog({d}, mode, this);
+  if (dialog.DoModal() != IDOK || dialog.Chosen().empty()) return;
+  FillPortList();
+  Changed();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnRemovePorts() {
+  VServiceNeedsDlgData* d = Need();
+  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
+  if (!d || ports.empty() || d->IsReadOnly()) return;
+  for (VPortPrototypeDlgData* p : ports) d->RemovePortAssignment(p);
+  FillPortList();
+  UpdateControlStates();
+  Changed();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnAssignRole() {
+  VServiceNeedsDlgData* d = Need();
+  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
+  if (!d || ports.empty() || d->IsReadOnly()) return;
+  VServiceInterfaceTemplateSet templates;
+  GetServiceInterfaceTemplates().GetTemplates(kind_, templates);
+  std::set<QString> roles;
+  for (const auto& t : templates)
+    if (!t.name.isEmpty()) roles.insert(t.name);
+  VRBPAAssignRoleDialog dialog(roles, ports.size() == 1 ? d->RoleOf(ports.front()) : QString(), 0, this);
+  if (dialog.DoModal() != IDOK) return;
+  for (VPortPrototypeDlgData* p : ports) d->SetPortRole(p, dialog.Role());
+  FillPortList();
+  Changed();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnAddFids(int roleIndex) {
+  VServiceNeedsDlgData* d = Need();
+  const auto roles = np::FidRolesOf(kind_);
+  if (!d || d->IsReadOnly() || roleIndex < 0 || roleIndex >= int(roles.size())) return;
+  VComponentTypeDlgData* type = d->GetComponentTypeDlgData();
+  auto* ref = d->NeedRefOf(roles[roleIndex].prop, roles[roleIndex].listRole);
+  if (!type || !ref) return;
+  const bool single = roles[roleIndex].prop != Prop::Count_;
+  if (single && !ref->current.empty()) {
+    ShowErrorMessage(kind_ == 233 ? kFidAlreadyInhibiting : kFidAlreadyUsed);
+    return;
+  }
+  bool ok = false;
+  const std::vector<VServiceNeedsDlgData*> chosen =
+      SelectNeeds(this, type, 232, single, QStringLiteral("Select ") + LoadResourceString(roles[roleIndex].textId), {}, &ok);
+  if (!ok) return;
+  for (VServiceNeedsDlgData* n : chosen) {
+    d->AddNeedRef(*ref, VSmartPtr<VServiceNeedsDlgData>(n));
+    if (single) break;
+  }
+  FillFidList();
+  Changed();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnRemoveFids() {
+  VServiceNeedsDlgData* d = Need();
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kFidList));
+  if (!d || !list || d->IsReadOnly()) return;
+  std::vector<FidRow> rows;
+  for (int row : list->GetSelectedRows()) {
+    const int index = list->GetItemData(row).toInt();
+    if (index >= 0 && index < int(fidRows_.size())) rows.push_back(fidRows_[index]);
+  }
+  if (rows.empty() || AskYesNo(kConfirmDeletion) != IDYES) return;
+  const auto roles = np::FidRolesOf(kind_);
+  for (const FidRow& r : rows)
+    if (auto* ref = d->NeedRefOf(roles[r.role].prop, roles[r.role].listRole)) d->RemoveNeedRef(*ref, r.need);
+  FillFidList();
+  UpdateControlStates();
+  Changed();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnSelectMonitoredEvent() {
+  VServiceNeedsDlgData* d = Need();
+  VComponentTypeDlgData* type = d ? d->GetComponentTypeDlgData() : nullptr;
+  auto* ref = d ? d->NeedRefOf(Prop::MonitoredEvent) : nullptr;
+  if (!type || !ref || d->IsReadOnly()) return;
+  std::vector<VServiceNeedsDlgData*> current;
+  for (const auto& n : ref->current) current.push_back(n.Get());
+  bool ok = false;
+  const std::vector<VServiceNeedsDlgData*> chosen =
+      SelectNeeds(this, type, 233, true, QStringLiteral("Select Rate Based Monitored Event"), current, &ok);
+  if (!ok) return;
+  ref->current.clear();
+  if (!chosen.empty()) d->AddNeedRef(*ref, VSmartPtr<VServiceNeedsDlgData>(chosen.front()));
+  ShowNamedTexts();
+  Changed();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnSelectRepresentedGroup() {
+  VServiceNeedsDlgData* d = Need();
+  VComponentTypeDlgData* type = d ? d->GetComponentTypeDlgData() : nullptr;
+  if (!type || !type->HasElement() || d->IsReadOnly()) return;
+  VDataItemDlgDataList candidates;
+  for (const auto& g : vmodel::Children(type->GetElement().Get(), mr::objsrv::kind::kPortGroup)) {
+    VSmartPtr<VDataItemDlgData> c(new VDataItemDlgData(VDataManager::WrapObject(g.Get())));
+    c->Load();
+    candidates.push_back(c);
+  }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetShowsPackageColumn(false);
+  if (d->representedPortGroup) config->Preselection().insert(vmodel::Key(d->representedPortGroup.Get()));
+  VDataSelectDlg<VSmartPtr<VDataItemDlgData>, VDataItemDlgDataList> dialog(this, &candidates, config);
+  dialog.SetTitle(QStringLiteral("Select Represented Port Group"));
+  if (dialog.DoModal() != IDOK) return;
+  d->representedPortGroup = nullptr;
+  for (const auto& chosen : dialog.GetResult())
+    if (chosen && chosen->GetObject()) {
+      d->representedPortGroup = chosen->GetObject();
+      break;
+    }
+  ShowNamedTexts();
+  Changed();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnDebounceDetails() {
+  VServiceNeedsDlgData* d = Need();
+  if (!d || d->IsReadOnly()) return;
+  // The algorithm as the page shows it is the one whose parameters are edited.
+  this->ControlToField(36334);
+  if (auto* box = qobject_cast<QCheckBox*>(this->Control(8735)))
+    if (VNeedAttributeField* a = d->Attribute(Prop::DebounceAlgorithm)) a->SetSet(box->isChecked());
+  VDebounceAlgorithmDetailsDlg dialog(d, this);
+  if (dialog.DoModal() == IDOK) Changed();
+}
+
+template class VServiceNeedPropPage<VMerovanDataPropPage>;
+template class VServiceNeedPropPage<VMerovanDataNestedPropPage>;
+
+// ---- the sheets ----------------------------------------------------------------------------
+
+VServiceNeedsNestedPropSheet::VServiceNeedsNestedPropSheet(VNotifyParent* owner)
+    : VMerovanDataNestedPropSheet(owner), owner_(owner), description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
+  SetNotifyProperties(true);
+}
+
+bool VServiceNeedsNestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  auto* need = dynamic_cast<VServiceNeedsDlgData*>(GetDlgData().Get());
+  kindPage_ = nullptr;
+  if (need && need_page::TemplateOf(need->GetNeedKind())) {
+    // One page per kind, made when a need of the kind is first shown.
+    VServiceNeedNestedPropPage*& page = pages_[need->GetNeedKind()];
+    if (!page) page = new VServiceNeedNestedPropPage(owner_, need->GetNeedKind());
+    kindPage_ = page;
+    AddNestedPage(page);
+  }
+  if (need) AddNestedPage(description_);
+  return true;
+}
+
+VServiceNeedsPropSheet::VServiceNeedsPropSheet(const VSmartPtr<VDialogData>& need, QWidget* parent)
+    : VMerovanDataPropSheet(need, parent), page_(new VServiceNeedStandalonePropPage(need)) {
+  AddDataPage(page_);
+  AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
+  if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
+}
+
+// ---- the debounce details ------------------------------------------------------------------
+
+namespace {
+
+const std::vector<VControlSpec>& DebounceControls() {
+  static const std::vector<VControlSpec> controls = [] {
+    std::vector<VControlSpec> c;
+    int row = 0;
+    for (const VNeedAttributeSpec& a : NeedAttributesOf(233)) {
+      if (a.onlyWith == Prop::Count_) continue;
+      c.push_back({a.checkId, VCtl::Check, a.labelId ? "" : a.label, row, 0, a.labelId ? 1 : 3});
+      if (a.labelId) c.push_back({a.labelId, VCtl::Label, a.label, row, 1});
+      if (a.valueId) c.push_back({a.valueId, VCtl::Edit, "", row, 2, 1, kAnchorStretchX});
+      ++row;
+    }
+    return c;
+  }();
+  return controls;
+}
+
+}  // namespace
+
+VDebounceAlgorithmDetailsDlg::VDebounceAlgorithmDetailsDlg(VServiceNeedsDlgData* need, QWidget* parent)
+    : VTableDialog(8831, QStringLiteral("Debounce Algorithm Details"), DebounceControls(), VDlgButtons::OkCancel, parent),
+      need_(need) {}
+
+std::vector<VNeedAttributeField*> VDebounceAlgorithmDetailsDlg::Fields() const {
+  std::vector<VNeedAttributeField*> out;
+  VNeedAttributeField* algorithm = need_ ? need_->Attribute(Prop::DebounceAlgorithm) : nullptr;
+  if (!algorithm) return out;
+  for (const auto& a : need_->Attributes())
+    if (a->Spec().onlyWith == Prop::DebounceAlgorithm) out.push_back(a.get());
+  return out;
+}
+
+void VDebounceAlgorithmDetailsDlg::OnInitDialog() {
+  const int algorithm = need_->Attribute(Prop::DebounceAlgorithm)->IntValue();
+  for (VNeedAttributeField* f : Fields()) {
+    const VNeedAttributeSpec& s = f->Spec();
+    const bool mine = s.onlyWithValue == algorithm;
+    for (int id : {s.checkId, s.labelId, s.valueId})
+      if (QWidget* w = id ? FindControl(this, id) : nullptr) w->setVisible(mine);
+    if (auto* box = ControlAs<QCheckBox>(s.checkId)) {
+      box->setChecked(s.labelId ? f->IsSet() : f->IsSet() && f->Value().toBool());
+      connect(box, &QCheckBox::clicked, this, [this] { ApplyStates(); });
+    }
+    if (s.valueId) f->ToControl(FindControl(this, s.valueId));
+  }
+  ApplyStates();
+}
+
+void VDebounceAlgorithmDetailsDlg::ApplyStates() {
+  for (VNeedAttributeField* f : Fields()) {
+    const VNeedAttributeSpec& s = f->Spec();
+    auto* box = ControlAs<QCheckBox>(s.checkId);
+    for (int id : {s.labelId, s.valueId})
+      if (QWidget* w = id ? FindControl(this, id) : nullptr) w->setEnabled(box && box->isChecked());
+  }
+}
+
+void VDebounceAlgorithmDetailsDlg::OnOK() {
+  const int algorithm = need_->Attribute(Prop::DebounceAlgorithm)->IntValue();
+  // Every value is checked before any is taken: a refused one keeps the dialog open.
+  std::vector<std::pair<VNeedAttributeField*, bool>> states;
+  for (VNeedAttributeField* f : Fields()) {
+    const VNeedAttributeSpec& s = f->Spec();
+    if (s.onlyWithValue != algorithm) continue;
+    auto* box = ControlAs<QCheckBox>(s.checkId);
+    const bool on = box && box->isChecked();
+    if (s.valueId && on) {
+      VNeedAttributeField probe(s);
+      probe.SetSet(true);
+      VFieldError error;
+      if (!probe.FromControl(FindControl(this, s.valueId), &error)) {
+        ShowErrorText(error.message);
+        if (QWidget* w = FindControl(this, s.valueId)) w->setFocus();
+        return;
+      }
+    }
+    states.push_back({f, on});
+  }
+  for (auto& [f, on] : states) {
+    const VNeedAttributeSpec& s = f->Spec();
+    f->SetSet(on);
+    if (s.valueId) {
+      VFieldError error;
+      if (on) f->FromControl(FindControl(this, s.valueId), &error);
+    } else if (on) {
+      f->SetValue(true);
+    }
+  }
+  VTableDialog::OnOK();
+}

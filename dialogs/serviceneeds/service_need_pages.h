@@ -1,0 +1,127 @@
+#pragma once
+// The page of a service need, one class over the two page bases (beside a list of needs, or in
+// a modal sheet of its own): its name and need name, the attributes of its kind as optional
+// values, the represented port group of the BswM and ComM user needs, the FIDs and monitored
+// event of the diagnostic needs, and its ports in their roles. The controls are made from the
+// kind's table; what the page changes stays in the need until its owner stores it.
+#include <vector>
+
+#include "dialogs/description_page.h"
+#include "dialogs/nested_sheet.h"
+#include "dialogs/property_sheet.h"
+#include "dialogs/serviceneeds/service_need_data.h"
+#include "dialogs/table_dialog.h"
+
+class QMenu;
+
+namespace need_page {
+inline constexpr int kNameLength = 128;
+inline constexpr int kSelectPorts = 8589, kNewPorts = 16091, kPortProperties = 16092, kRemovePorts = 16093;
+inline constexpr int kAssignRole = 42006;
+inline constexpr int kAddFids = 36517, kFidProperties = 36543, kRemoveFids = 36518;
+inline constexpr int kSelectEvent = 8723, kEventProperties = 36541;
+inline constexpr int kDebounceDetails = 8725;
+// The dialog template of a kind's page (0 for a kind without one).
+int TemplateOf(int needKind);
+// The rows of a kind's page.
+std::span<const VControlSpec> ControlsOf(int needKind);
+// The FID roles of the FID list: the texts the rows show.
+struct FidRole {
+  mr::objsrv::Prop prop;  // Count_: a list of the role
+  const char* listRole;
+  int textId;             // "Inhibiting FID", ...
+};
+std::span<const FidRole> FidRolesOf(int needKind);
+}  // namespace need_page
+
+template <class Page>
+class VServiceNeedPropPage : public Page {
+ public:
+  // In a top-level sheet: the sheet's dialog data.
+  explicit VServiceNeedPropPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
+  // In a nested sheet, for the needs of one kind.
+  VServiceNeedPropPage(VNotifyParent* owner, int needKind) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+
+  int NeedKind() const { return kind_; }
+  VServiceNeedsDlgData* Need() const { return dynamic_cast<VServiceNeedsDlgData*>(this->GetDlgData().Get()); }
+  // The rows of the port list, top to bottom, as "port|interface|role".
+  QStringList PortRows() const;
+  QStringList FidRows() const;
+
+  // The buttons' work (the tests call them as a click does).
+  void OnSelectPorts(int mode);
+  void OnRemovePorts();
+  void OnAssignRole();
+  void OnAddFids(int roleIndex);
+  void OnRemoveFids();
+  void OnSelectMonitoredEvent();
+  void OnSelectRepresentedGroup();
+  void OnDebounceDetails();
+
+ private:
+  void Init();
+  void FillPortList();
+  void FillFidList();
+  void ShowNamedTexts();
+  void ApplyOptionalState();
+  void OnNamingMode();
+  void Changed();
+  std::vector<VPortPrototypeDlgData*> SelectedPorts() const;
+
+  int kind_;
+  QMenu* fidMenu_ = nullptr;
+  std::vector<VPortPrototypeDlgData*> portRows_;
+  struct FidRow {
+    int role;
+    VServiceNeedsDlgData* need;
+  };
+  std::vector<FidRow> fidRows_;
+};
+
+using VServiceNeedNestedPropPage = VServiceNeedPropPage<VMerovanDataNestedPropPage>;
+using VServiceNeedStandalonePropPage = VServiceNeedPropPage<VMerovanDataPropPage>;
+
+// The sheet beside a list of needs: the page of the shown need's kind and the description.
+class VServiceNeedsNestedPropSheet : public VMerovanDataNestedPropSheet {
+ public:
+  explicit VServiceNeedsNestedPropSheet(VNotifyParent* owner = nullptr);
+  bool RemoveAllPages() override;
+  VServiceNeedNestedPropPage* KindPage() const { return kindPage_; }
+
+ private:
+  VNotifyParent* owner_;
+  std::map<int, VServiceNeedNestedPropPage*> pages_;
+  VServiceNeedNestedPropPage* kindPage_ = nullptr;
+  VMerovanDataNestedPropPage* description_;
+};
+
+// The modal sheet of one need (its page and the description); OK writes the need.
+class VServiceNeedsPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VServiceNeedsPropSheet(const VSmartPtr<VDialogData>& need, QWidget* parent = nullptr);
+  VServiceNeedStandalonePropPage* KindPage() const { return page_; }
+
+ private:
+  VServiceNeedStandalonePropPage* page_;
+};
+
+// "Debounce Algorithm Details": the parameters of the need's time or counter based algorithm.
+class VDebounceAlgorithmDetailsDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  VDebounceAlgorithmDetailsDlg(VServiceNeedsDlgData* need, QWidget* parent = nullptr);
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  std::vector<VNeedAttributeField*> Fields() const;
+  void ApplyStates();
+  VServiceNeedsDlgData* need_;
+};

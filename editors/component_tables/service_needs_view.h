@@ -1,0 +1,35 @@
+#pragma once
+// "Service Needs" of the component type editor: the type's basic-software service needs by name
+// and kind, "New" offering the need kinds, "Delete" and "Copy" under the list, and the selected
+// need's page beside it. As in the other table views, every command and every edit of the page
+// is written at once in one change set.
+#include "editors/component_tables/cte_table_views.h"
+
+class VServiceNeedsNestedPropSheet;
+
+class VCTEServiceNeedsView : public VCTETableView {
+  Q_OBJECT
+ public:
+  explicit VCTEServiceNeedsView(QWidget* parent = nullptr);
+  QMenu* NewMenu() const { return newMenu_; }
+  // A new need of the kind (a model type id), written at once and selected; its name or empty.
+  QString CreateServiceNeed(int needKind);
+  void OnNew() override;
+  VServiceNeedsNestedPropSheet* NeedSheet() const { return sheet_; }
+
+ protected:
+  std::vector<VDialogData*> Elements() const override;
+  VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
+  void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
+  void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
+  VSmartPtr<VDialogData> CopyOf(VComponentTypeDlgData* type, VDialogData* source) override;
+  bool IsElementKind(int kind) const override;
+  QString RowDetail(VDialogData* element) const override;
+
+ private:
+  QMenu* newMenu_ = nullptr;
+  VServiceNeedsNestedPropSheet* sheet_ = nullptr;
+  int newKind_ = -1;
+};
+
+void RegisterServiceNeedsView();

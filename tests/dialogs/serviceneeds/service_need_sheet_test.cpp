@@ -1,0 +1,154 @@
+// The sheet of a diagnostic event need as a user works it: a value set by its box, a FID taken
+// off, a new port of a missing standard interface and a role given to it, OK writing all of it
+// and Cancel none of it; the page of each diagnostic kind opens in the sheet beside a list.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+
+#include "dialog_fixture.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/ports/select_port_assignment_dialog.h"
+#include "dialogs/serviceneeds/role_dialog.h"
+#include "dialogs/serviceneeds/service_need_pages.h"
+#include "platform/gui/report_list.h"
+#include <QRegularExpression>
+
+namespace {
+
+#define NEED_SEAT "/Seats/SeatHeater"
+
+class ServiceNeedSheetTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("service_needs");
+    fixtureFiles = {QStringLiteral(MR_SOURCE_DIR "/resources/predefines/ServicePortInterfaces_4.3.1.arxml"),
+                    QStringLiteral("diag_needs.arxml")};
+    DialogTest::SetUp();
+    original = Bytes();
+    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QStringLiteral(NEED_SEAT)));
+    type = VSmartPtr<VComponentTypeDlgData>(new VComponentTypeDlgData(config));
+    type->editScope = VComponentTypeDlgData::kScopeElements;
+    ASSERT_TRUE(type->Load());
+    boxes.questionDefault = IDYES;
+  }
+
+  QByteArray Bytes() const {
+    QFile f(dir.filePath(QStringLiteral("diag_needs.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  VServiceNeedsDlgData* Need(const char* name) const {
+    for (const auto& n : type->GetServiceNeeds())
+      if (n->GetName() == QLatin1String(name)) return n.Get();
+    return nullptr;
+  }
+
+  static void SelectRow(VAdvancedListCtrl* list, const QString& text, int column) {
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      if (list->GetItemText(r, column) == text)
+        list->selectionModel()->select(list->model()->index(r, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+
+  // Sets the security level, removes the deferring FID, makes a port of "DiagnosticInfo" and
+  // gives the monitor port another role, then presses the button.
+  void EditOverheat(int button) {
+    Script([button](QDialog* d) {
+      if (auto* ports = qobject_cast<VSelectPortAssignmentDlg*>(d)) {
+        auto* list = ports->ControlAs<VAdvancedListCtrl>(port_assign::kList);
+        SelectRow(list, QStringLiteral("DiagnosticInfo"), 1);
+        return Click(ports, kIdOk);
+      }
+      if (auto* role = qobject_cast<VRBPAAssignRoleDialog*>(d)) {
+        role->ControlAs<QComboBox>(role_dlg::kRole)->setEditText(QStringLiteral("Monitor"));
+        return Click(role, kIdOk);
+      }
+      if (!qobject_cast<VServiceNeedsPropSheet*>(d)) return;
+      auto* page = static_cast<VServiceNeedsPropSheet*>(d)->KindPage();
+      ASSERT_TRUE(page);
+      Click(d, 36336);
+      Type(d, 8792, QStringLiteral("3"));
+      auto* fids = page->findChild<VAdvancedListCtrl*>(QString::number(need_ctl::kFidList));
+      ASSERT_TRUE(fids);
+      EXPECT_EQ(page->FidRows(), (QStringList{"HeaterFid|Inhibiting FID", "BlowerFid|Inhibiting Secondary FID",
+                                              "SensorFid|Deferring Secondary FID"}));
+      SelectRow(fids, QStringLiteral("SensorFid"), 1);
+      Click(d, need_page::kRemoveFids);
+      EXPECT_EQ(page->FidRows().size(), 2);
+      Click(d, need_page::kNewPorts);
+      EXPECT_EQ(page->PortRows(), (QStringList{"Event_Overheat|DiagnosticMonitor|DiagnosticMonitor",
+                                               "DiagnosticInfo_Overheat|DiagnosticInfo|DiagnosticInfo"}));
+      auto* ports = page->findChild<VAdvancedListCtrl*>(QString::number(need_ctl::kPortList));
+      SelectRow(ports, QStringLiteral("Event_Overheat"), 1);
+      Click(d, need_page::kAssignRole);
+      EXPECT_EQ(page->PortRows().front(), QStringLiteral("Event_Overheat|DiagnosticMonitor|Monitor"));
+      Click(d, button);
+    });
+    VServiceNeedsPropSheet sheet(VSmartPtr<VDialogData>(Need("Overheat")));
+    sheet.DoModal();
+  }
+
+  QByteArray original;
+  VSmartPtr<VComponentTypeDlgData> type;
+};
+
+TEST_F(ServiceNeedSheetTest, OkWritesWhatThePageChanged) {
+  EditOverheat(kIdOk);
+  EXPECT_TRUE(boxes.texts.join(u'|').isEmpty() || boxes.texts.join(u'|').contains(QStringLiteral("confirm")))
+      << boxes.texts.join(u'|').toStdString();
+  QString text = Saved(QStringLiteral("diag_needs.arxml"));
+  text.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+  text.replace(QRegularExpression(QStringLiteral(" UUID=\"[^\"]*\"")), QString());
+  for (const char* expected :
+       {"<SECURITY-ACCESS-LEVEL>3</SECURITY-ACCESS-LEVEL>",
+        "<R-PORT-PROTOTYPE><SHORT-NAME>DiagnosticInfo_Overheat</SHORT-NAME>",
+        "<PORT-PROTOTYPE-REF DEST=\"R-PORT-PROTOTYPE\">" NEED_SEAT "/DiagnosticInfo_Overheat</PORT-PROTOTYPE-REF><ROLE>DiagnosticInfo</ROLE>",
+        "<PORT-PROTOTYPE-REF DEST=\"R-PORT-PROTOTYPE\">" NEED_SEAT "/Event_Overheat</PORT-PROTOTYPE-REF><ROLE>Monitor</ROLE>"})
+    EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
+  EXPECT_FALSE(text.contains(QStringLiteral("<DEFERRING-FID-REF DEST")));
+}
+
+TEST_F(ServiceNeedSheetTest, CancelLeavesEveryFileAsItWas) {
+  EditOverheat(kIdCancel);
+  Saved(QStringLiteral("diag_needs.arxml"));
+  EXPECT_EQ(Bytes(), original);
+
+  // OK without a change writes nothing either.
+  Script([](QDialog* d) { Click(d, kIdOk); });
+  VServiceNeedsPropSheet sheet(VSmartPtr<VDialogData>(Need("SensorStuck")));
+  sheet.DoModal();
+  Saved(QStringLiteral("diag_needs.arxml"));
+  EXPECT_EQ(Bytes(), original);
+}
+
+TEST_F(ServiceNeedSheetTest, EachDiagnosticKindHasItsPageInTheNestedSheet) {
+  VServiceNeedsNestedPropSheet sheet;
+  sheet.resize(700, 600);
+  sheet.show();
+  struct Case {
+    const char* need;
+    int kind;
+    int control;  // a control only that kind's page has
+  } cases[] = {{"Overheat", 233, 8725}, {"OverheatInfo", 294, 8706}, {"HeaterRatio", 298, 8721}, {"HeaterFid", 232, 16190}};
+  for (const Case& c : cases) {
+    sheet.SetDlgData(VSmartPtr<VDialogData>(Need(c.need)));
+    sheet.UpdatePages();
+    ASSERT_TRUE(sheet.KindPage()) << c.need;
+    EXPECT_EQ(sheet.KindPage()->NeedKind(), c.kind);
+    EXPECT_TRUE(sheet.KindPage()->findChild<QWidget*>(QString::number(c.control))) << c.need;
+    EXPECT_EQ(sheet.GetPageCount(), 2);
+  }
+  // The OBD ratio need shows its monitored event and its FIDs.
+  sheet.SetDlgData(VSmartPtr<VDialogData>(Need("HeaterRatio")));
+  sheet.UpdatePages();
+  EXPECT_EQ(EditOf(sheet.KindPage(), need_ctl::kMonitoredEventEdit)->text(), QStringLiteral("Overheat"));
+  EXPECT_EQ(sheet.KindPage()->FidRows(), (QStringList{"HeaterFid|Used FID", "BlowerFid|Used Secondary FID"}));
+  auto* group = sheet.KindPage()->findChild<QComboBox*>(QStringLiteral("8721"));
+  EXPECT_EQ(group->currentText(), QStringLiteral("EGSENSOR"));
+}
+
+}  // namespace
+
+#undef NEED_SEAT
