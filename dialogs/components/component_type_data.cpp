@@ -648,7 +648,7 @@ void VComponentTypeDlgData::LoadServiceNeeds(IElement* type) {
   for (int needKind : VServiceInterfaceTemplates::NeedKinds())
     for (const ComPtr<IElement>& n : vmodel::Children(type, needKind)) {
       VSmartPtr<VServiceNeedsDlgData> need = MakeServiceNeedDlgData(this, VDataManager::WrapObject(n.Get()));
-      need->Load(false);
+      if (!need->Load(false)) ShowErrorMessage(kNeedNotRead, {need->GetKindCaption(), need->GetName(), need->LoadError()});
       serviceNeeds_.push_back(need);
     }
   std::stable_sort(serviceNeeds_.begin(), serviceNeeds_.end(), [](const auto& a, const auto& b) {

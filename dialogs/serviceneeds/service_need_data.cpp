@@ -419,6 +419,7 @@ void VServiceNeedsDlgData::RemoveNeedRef(NeedRef& ref, const VServiceNeedsDlgDat
 // ---- load ----------------------------------------------------------------------------------
 
 bool VServiceNeedsDlgData::Load(bool complete) {
+  loadError_.clear();
   try {
     VWspReadAccess read;
     if (!VDialogData::Load(complete)) return false;
@@ -448,7 +449,8 @@ bool VServiceNeedsDlgData::Load(bool complete) {
     LoadNeedRefs(need);
     ResolveNeedRefs();
     return true;
-  } catch (const mr::com::ComError&) {
+  } catch (const mr::com::ComError& e) {
+    loadError_ = e.ErrorMessage();
     return false;
   }
 }

@@ -20,6 +20,10 @@ class VComponentTypeDlgData;
 class VPortPrototypeDlgData;
 
 // The controls the need data answers for (shared by every need page).
+// "The %s '%s' could not be read:\n\n%s": a need whose load failed (it is listed as far as it
+// was read).
+inline constexpr int kNeedNotRead = 63790;
+
 namespace need_ctl {
 inline constexpr int kNameEdit = 16214;
 inline constexpr int kNamingMode = 8654;
@@ -133,6 +137,8 @@ class VServiceNeedsDlgData : public VDialogData {
   std::vector<VBoundField*> BoundFields() override;
 
   int GetNeedKind() const { return needKind_; }
+  // Why the last Load failed (empty after one that succeeded).
+  const QString& LoadError() const { return loadError_; }
   VComponentTypeDlgData* GetComponentTypeDlgData() const;
   // Forgets the element: the next store makes a new need (a copy).
   void DetachElement();
@@ -183,6 +189,7 @@ class VServiceNeedsDlgData : public VDialogData {
   bool CreateInModel();
 
   int needKind_ = -1;
+  QString loadError_;
   PortAssignments assigned_;
   struct LoadedAssignment {
     ElementPtr assignment;

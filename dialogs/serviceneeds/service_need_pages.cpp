@@ -60,6 +60,10 @@ std::vector<VControlSpec> BuildControls(int kind) {
     c.push_back({need_ctl::kRepresentedGroupEdit, VCtl::ReadOnlyEdit, "", row, 0, 4, kAnchorStretchX});
     c.push_back({need_ctl::kRepresentedGroupSelect, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
   }
+  // The kind's own attributes in a group of their own, below the need name.
+  if (std::any_of(NeedAttributesOf(kind).begin(), NeedAttributesOf(kind).end(),
+                  [](const VNeedAttributeSpec& a) { return a.onlyWith == Prop::Count_; }))
+    c.push_back({np::kAttributesGroup, VCtl::Group, "Attributes", row++, 0, 5, kAnchorStretchX});
   for (const VNeedAttributeSpec& a : NeedAttributesOf(kind)) {
     if (a.onlyWith != Prop::Count_) continue;  // in the details dialog
     if (a.checkId) c.push_back({a.checkId, VCtl::Check, "", row, 0});

@@ -21,6 +21,8 @@ inline constexpr int kAssignRole = 42006;
 inline constexpr int kAddFids = 36517, kFidProperties = 36543, kRemoveFids = 36518;
 inline constexpr int kSelectEvent = 8723, kEventProperties = 36541;
 inline constexpr int kDebounceDetails = 8725;
+// The group of a kind's own attributes (this program's own id).
+inline constexpr int kAttributesGroup = 62001;
 // The dialog template of a kind's page (0 for a kind without one).
 int TemplateOf(int needKind);
 // The rows of a kind's page.

@@ -262,8 +262,8 @@ void VCTETableView::FillList() {
 }
 
 void VCTETableView::AddDetailColumn(const QString& title) {
-  list_->InsertColumn(1, title, 200);
-  list_->header()->resizeSection(0, 200);
+  list_->InsertColumn(1, title, 160);
+  list_->header()->resizeSection(0, 160);
 }
 
 VDialogData* VCTETableView::RowData(int row) const {

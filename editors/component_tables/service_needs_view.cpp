@@ -1,16 +1,24 @@
 #include "editors/component_tables/service_needs_view.h"
 
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
 
+#include "core/object/change_set.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
+#include "dialogs/ports/select_port_assignment_dialog.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "dialogs/serviceneeds/service_need_pages.h"
 #include "ui/editor_doc.h"
+#include "util/message_box_runner.h"
 
 namespace {
 // The select-items code of the view.
 constexpr int kServiceNeedsSelectView = 18;
+// The view's commands.
+constexpr int kAssignExistingPorts = 33778, kAssignNewPorts = 33777, kAssignRole = 42006, kProperties = 42061;
+constexpr int kCopy = 57634, kDelete = 42004;
 }  // namespace
 
 VCTEServiceNeedsView::VCTEServiceNeedsView(QWidget* parent)
@@ -76,6 +84,80 @@ bool VCTEServiceNeedsView::IsElementKind(int kind) const { return VServiceInterf
 QString VCTEServiceNeedsView::RowDetail(VDialogData* element) const {
   auto* need = dynamic_cast<VServiceNeedsDlgData*>(element);
   return need ? need->GetKindCaption() : QString();
+}
+
+std::vector<VServiceNeedsDlgData*> VCTEServiceNeedsView::SelectedNeedsOfOneKind() const {
+  std::vector<VServiceNeedsDlgData*> needs;
+  for (int row : List()->GetSelectedRows())
+    if (auto* n = dynamic_cast<VServiceNeedsDlgData*>(RowData(row))) needs.push_back(n);
+  for (VServiceNeedsDlgData* n : needs)
+    if (n->GetNeedKind() != needs.front()->GetNeedKind()) return {};
+  return needs;
+}
+
+bool VCTEServiceNeedsView::OnAssignPorts(int mode) {
+  VComponentTypeDlgData* type = TypeData();
+  std::vector<VServiceNeedsDlgData*> needs = SelectedNeedsOfOneKind();
+  if (!type || type->IsReadOnly() || needs.empty()) return false;
+  if (!CanChangeSelection(List()->GetFirstSelectedRow(), 0)) return false;
+  VSelectPortAssignmentDlg dialog(needs, mode, this);
+  if (dialog.DoModal() != IDOK || dialog.Chosen().empty()) return false;
+  // The assignments and the new ports reach the model with the type, in one change set; a
+  // failure takes all of it back.
+  bool stored = false;
+  try {
+    VWspReadAccess read;
+    stored = RunInChangeSet([&] {
+      if (!type->Store(true)) mr::com::ThrowIfFailed(E_FAIL);
+      return true;
+    });
+  } catch (const mr::com::ComError& e) {
+    ShowErrorText(e.ErrorMessage());
+  }
+  Reload();
+  return stored;
+}
+
+void VCTEServiceNeedsView::OnProperties() {
+  const std::vector<VServiceNeedsDlgData*> needs = SelectedNeedsOfOneKind();
+  if (needs.size() != 1) return;
+  if (!CanChangeSelection(List()->GetFirstSelectedRow(), 0)) return;
+  VServiceNeedsPropSheet sheet(VSmartPtr<VDialogData>(needs.front()), this);
+  sheet.DoModal();
+  Reload();
+}
+
+QMenu* VCTEServiceNeedsView::BuildContextMenu() {
+  auto* menu = new QMenu(this);
+  VComponentTypeDlgData* type = TypeData();
+  const bool writable = type && !type->IsReadOnly();
+  const bool oneKind = !SelectedNeedsOfOneKind().empty();
+  const bool any = !List()->GetSelectedRows().isEmpty();
+  auto add = [&](int id, const QString& text, bool enabled, auto handler) {
+    QAction* a = menu->addAction(text, this, handler);
+    a->setData(id);
+    a->setEnabled(enabled);
+  };
+  add(kAssignExistingPorts, QStringLiteral("Assign Existing Ports..."), writable && oneKind,
+      [this] { OnAssignPorts(port_assign::kExistingPorts); });
+  add(kAssignNewPorts, QStringLiteral("Assign New Ports..."), writable && oneKind,
+      [this] { OnAssignPorts(port_assign::kNewPorts); });
+  // The role is given on the need's page, where its ports are listed.
+  add(kAssignRole, QStringLiteral("Assign Role (Port Assignment)..."), false, [] {});
+  menu->addSeparator();
+  add(kCopy, QStringLiteral("&Copy\tCtrl+C"), writable && any, [this] { OnCopy(); });
+  add(kDelete, QStringLiteral("Delete\tDel"), writable && any, [this] { OnDelete(); });
+  menu->addSeparator();
+  add(kProperties, QStringLiteral("Properties...\tAlt+Enter"), SelectedNeedsOfOneKind().size() == 1, [this] { OnProperties(); });
+  return menu;
+}
+
+void VCTEServiceNeedsView::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  if (List()->GetSelectedRows().isEmpty()) return;
+  QMenu* menu = BuildContextMenu();
+  menu->exec(event->globalPos());
+  menu->deleteLater();
 }
 
 void RegisterServiceNeedsView() {

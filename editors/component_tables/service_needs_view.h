@@ -6,6 +6,7 @@
 #include "editors/component_tables/cte_table_views.h"
 
 class VServiceNeedsNestedPropSheet;
+class VServiceNeedsDlgData;
 
 class VCTEServiceNeedsView : public VCTETableView {
   Q_OBJECT
@@ -16,6 +17,15 @@ class VCTEServiceNeedsView : public VCTETableView {
   QString CreateServiceNeed(int needKind);
   void OnNew() override;
   VServiceNeedsNestedPropSheet* NeedSheet() const { return sheet_; }
+  // The selected needs when they are all of one kind (empty otherwise).
+  std::vector<VServiceNeedsDlgData*> SelectedNeedsOfOneKind() const;
+  // "Assign Existing Ports..." (mode 0) and "Assign New Ports..." (mode 1) for the selected
+  // needs, written with the type at once; false when nothing was assigned.
+  bool OnAssignPorts(int mode);
+  // "Properties...": the selected need in its own sheet.
+  void OnProperties();
+  // The context menu of the selected rows (the view's commands).
+  QMenu* BuildContextMenu();
 
  protected:
   std::vector<VDialogData*> Elements() const override;
@@ -25,6 +35,7 @@ class VCTEServiceNeedsView : public VCTETableView {
   VSmartPtr<VDialogData> CopyOf(VComponentTypeDlgData* type, VDialogData* source) override;
   bool IsElementKind(int kind) const override;
   QString RowDetail(VDialogData* element) const override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   QMenu* newMenu_ = nullptr;

@@ -115,6 +115,16 @@ TEST_F(ServiceNeedsViewTest, ANewDiagnosticEventNeedIsWrittenAndItsPageEditsIt) 
   ASSERT_TRUE(checker.waitForFinished(120000));
   const QString out = QString::fromUtf8(checker.readAll());
   EXPECT_EQ(checker.exitCode(), 0) << out.toStdString();
+  // The context menu of a selected need: its commands, the role one greyed (the page gives roles).
+  view->SelectRow(u"DeMDiagnosticEventNeed"_qs);
+  QMenu* menu = view->BuildContextMenu();
+  QStringList entries;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) entries << a->text() + (a->isEnabled() ? u""_qs : u" (off)"_qs);
+  EXPECT_EQ(entries, (QStringList{u"Assign Existing Ports..."_qs, u"Assign New Ports..."_qs,
+                                  u"Assign Role (Port Assignment)... (off)"_qs, u"&Copy\tCtrl+C"_qs, u"Delete\tDel"_qs,
+                                  u"Properties...\tAlt+Enter"_qs}));
+  delete menu;
   // Copy makes a need of its own name; Delete takes it away again.
   view->OnCopy();
   Settle();

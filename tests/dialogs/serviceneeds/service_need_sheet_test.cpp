@@ -3,8 +3,11 @@
 // and Cancel none of it; the page of each diagnostic kind opens in the sheet beside a list.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
@@ -108,6 +111,30 @@ TEST_F(ServiceNeedSheetTest, OkWritesWhatThePageChanged) {
         "<PORT-PROTOTYPE-REF DEST=\"R-PORT-PROTOTYPE\">" NEED_SEAT "/Event_Overheat</PORT-PROTOTYPE-REF><ROLE>Monitor</ROLE>"})
     EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected;
   EXPECT_FALSE(text.contains(QStringLiteral("<DEFERRING-FID-REF DEST")));
+  // The checker finds the saved needs sound, and the contract header declares the calls of the
+  // new service port.
+  const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
+  auto run = [](const QString& program, const QStringList& args, int* code) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(MR_BINARY_DIR "/bin/") + program, args);
+    EXPECT_TRUE(p.waitForFinished(120000)) << program.toStdString();
+    *code = p.exitCode();
+    return QString::fromUtf8(p.readAll());
+  };
+  int code = -1;
+  const QString report = run(QStringLiteral("MRWspChecker"), {QStringLiteral("-d"), mcf, QStringLiteral("-m"), QStringLiteral("SeatHeater")}, &code);
+  EXPECT_TRUE(report.contains(QStringLiteral("0 Errors"))) << report.toStdString();
+  QTemporaryDir out;
+  const QString generated = run(QStringLiteral("MRSwcGen"),
+                                {QStringLiteral("-d"), mcf, QStringLiteral("-m"), QStringLiteral("SeatHeater"), QStringLiteral("-g"),
+                                 QStringLiteral("c"), QStringLiteral("-o"), QStringLiteral("c=") + out.path()},
+                                &code);
+  ASSERT_EQ(code, 0) << generated.toStdString();
+  QFile header(QDir(out.path()).filePath(QStringLiteral("Rte_SeatHeater.h")));
+  ASSERT_TRUE(header.open(QIODevice::ReadOnly)) << QDir(out.path()).entryList().join(u',').toStdString();
+  const QByteArray api = header.readAll();
+  EXPECT_TRUE(api.contains("Rte_Call_Event_Overheat_SetEventStatus")) << api.toStdString();
 }
 
 TEST_F(ServiceNeedSheetTest, CancelLeavesEveryFileAsItWas) {
