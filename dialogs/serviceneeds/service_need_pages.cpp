@@ -13,6 +13,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/ports/port_sheet.h"
 #include "dialogs/ports/select_port_assignment_dialog.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/serviceneeds/role_dialog.h"
@@ -30,6 +31,10 @@ namespace {
 
 constexpr int kAutomatic = 0, kManual = 1;
 constexpr int kFidAlreadyInhibiting = 36525, kFidAlreadyUsed = 36544, kConfirmDeletion = 16384;
+constexpr int kSwitchInhibiting = 36538, kSwitchUsed = 36539;
+// "Change FID Role": the commands of each FID role, in the roles' order.
+constexpr int kEventRoleCommands[] = {42009, 42010, 42011};
+constexpr int kRatioRoleCommands[] = {42012, 42013};
 
 constexpr np::FidRole kEventFidRoles[] = {{Prop::InhibitingFid, nullptr, 36519},
                                           {Prop::Count_, mr::objsrv::kInhibitingSecondaryFidsRole, 36520},
@@ -88,9 +93,10 @@ std::vector<VControlSpec> BuildControls(int kind) {
     c.push_back({np::kRemoveFids, VCtl::Button, "Remove", row++, 4, 1, kAnchorMoveX});
   }
   c.push_back({8586, VCtl::Group, "Port Assignments", row++, 0, 5, kAnchorStretchX | kAnchorStretchY});
-  c.push_back({need_ctl::kPortList, VCtl::ReportList, "", row, 0, 4, kAnchorStretchX | kAnchorStretchY, {}, 0, 4});
+  c.push_back({need_ctl::kPortList, VCtl::ReportList, "", row, 0, 4, kAnchorStretchX | kAnchorStretchY, {}, 0, 5});
   c.push_back({np::kSelectPorts, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
   c.push_back({np::kNewPorts, VCtl::Button, "New...", row++, 4, 1, kAnchorMoveX});
+  c.push_back({np::kPortProperties, VCtl::Button, "Properties", row++, 4, 1, kAnchorMoveX});
   c.push_back({np::kAssignRole, VCtl::Button, "Role...", row++, 4, 1, kAnchorMoveX});
   c.push_back({np::kRemovePorts, VCtl::Button, "Remove", row++, 4, 1, kAnchorMoveX});
   return c;
@@ -215,6 +221,7 @@ void VServiceNeedPropPage<Page>::Init() {
   button(np::kNewPorts, [this] { OnSelectPorts(port_assign::kNewPorts); });
   button(np::kRemovePorts, [this] { OnRemovePorts(); });
   button(np::kAssignRole, [this] { OnAssignRole(); });
+  button(np::kPortProperties, [this] { OnPortProperties(); });
   button(np::kRemoveFids, [this] { OnRemoveFids(); });
   button(np::kSelectEvent, [this] { OnSelectMonitoredEvent(); });
   button(need_ctl::kRepresentedGroupSelect, [this] { OnSelectRepresentedGroup(); });
@@ -225,6 +232,15 @@ void VServiceNeedPropPage<Page>::Init() {
     for (int i = 0; i < int(roles.size()); ++i)
       fidMenu_->addAction(LoadResourceString(roles[i].textId), this, [this, i] { OnAddFids(i); });
     add->setMenu(fidMenu_);
+  }
+  if (auto* fids = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kFidList))) {
+    fids->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(fids, &QWidget::customContextMenuRequested, this, [this, fids](const QPoint& at) {
+      if (QMenu* menu = FidRoleMenu()) {
+        menu->exec(fids->viewport()->mapToGlobal(at));
+        menu->deleteLater();
+      }
+    });
   }
   for (int id : {need_ctl::kPortList, need_ctl::kFidList})
     if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(id))) {
@@ -314,7 +330,9 @@ void VServiceNeedPropPage<Page>::UpdateControlStates() {
     this->SetControlEditable(id, !locked);
   this->SetControlEditable(np::kRemovePorts, !locked && selected(need_ctl::kPortList) > 0);
   this->SetControlEditable(np::kAssignRole, !locked && selected(need_ctl::kPortList) > 0);
-  this->SetControlEditable(np::kPortProperties, selected(need_ctl::kPortList) > 0);
+  // A port the model holds opens its own sheet (a new one is made with the need).
+  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
+  this->SetControlEditable(np::kPortProperties, ports.size() == 1 && ports.front()->HasElement());
   this->SetControlEditable(np::kRemoveFids, !locked && selected(need_ctl::kFidList) > 0);
   this->SetControlEditable(np::kFidProperties, selected(need_ctl::kFidList) > 0);
   if (VNeedAttributeField* algorithm = d->Attribute(Prop::DebounceAlgorithm)) {
@@ -439,6 +457,15 @@ void VServiceNeedPropPage<Page>::OnRemovePorts() {
 }
 
 template <class Page>
+void VServiceNeedPropPage<Page>::OnPortProperties() {
+  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
+  if (ports.size() != 1 || !ports.front()->HasElement()) return;
+  VPortPrototypePropSheet sheet(VSmartPtr<VDialogData>(ports.front()), this);
+  sheet.DoModal();
+  FillPortList();
+}
+
+template <class Page>
 void VServiceNeedPropPage<Page>::OnAssignRole() {
   VServiceNeedsDlgData* d = Need();
   const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
@@ -496,6 +523,64 @@ void VServiceNeedPropPage<Page>::OnRemoveFids() {
     if (auto* ref = d->NeedRefOf(roles[r.role].prop, roles[r.role].listRole)) d->RemoveNeedRef(*ref, r.need);
   FillFidList();
   UpdateControlStates();
+  Changed();
+}
+
+template <class Page>
+QMenu* VServiceNeedPropPage<Page>::FidRoleMenu() {
+  VServiceNeedsDlgData* d = Need();
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kFidList));
+  const auto roles = np::FidRolesOf(kind_);
+  if (!d || !list || roles.empty()) return nullptr;
+  auto* menu = new QMenu(this);
+  QMenu* change = menu->addMenu(QStringLiteral("Change FID Role"));
+  const bool enabled = !d->IsReadOnly() && !list->GetSelectedRows().isEmpty();
+  for (int r = 0; r < int(roles.size()); ++r) {
+    QAction* a = change->addAction(LoadResourceString(roles[r].textId), this, [this, r] { ChangeFidRole(r); });
+    a->setData(kind_ == 233 ? kEventRoleCommands[r] : kRatioRoleCommands[r]);
+    a->setEnabled(enabled);
+  }
+  return menu;
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::ChangeFidRole(int target) {
+  VServiceNeedsDlgData* d = Need();
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kFidList));
+  const auto roles = np::FidRolesOf(kind_);
+  if (!d || !list || d->IsReadOnly() || target < 0 || target >= int(roles.size())) return;
+  std::vector<FidRow> rows;
+  for (int row : list->GetSelectedRows()) {
+    const int index = list->GetItemData(row).toInt();
+    if (index >= 0 && index < int(fidRows_.size())) rows.push_back(fidRows_[index]);
+  }
+  if (rows.empty()) return;
+  auto refOf = [&](int r) { return d->NeedRefOf(roles[r].prop, roles[r].listRole); };
+  bool changed = false;
+  if (roles[target].prop != Prop::Count_) {
+    // The single role goes to the first selected row; the need that held it takes that row's
+    // role when the user agrees to switch.
+    const FidRow row = rows.front();
+    if (row.role == target) return;
+    auto* held = refOf(target);
+    VServiceNeedsDlgData* holder = held->current.empty() ? nullptr : held->current.front().Get();
+    if (holder && holder != row.need) {
+      if (AskYesNo(kind_ == 233 ? kSwitchInhibiting : kSwitchUsed, {holder->GetName()}) != IDYES) return;
+      d->AddNeedRef(*refOf(row.role), VSmartPtr<VServiceNeedsDlgData>(holder));
+    }
+    d->RemoveNeedRef(*refOf(row.role), row.need);
+    d->AddNeedRef(*held, VSmartPtr<VServiceNeedsDlgData>(row.need));
+    changed = true;
+  } else {
+    for (const FidRow& row : rows) {
+      if (row.role == target) continue;
+      d->RemoveNeedRef(*refOf(row.role), row.need);
+      d->AddNeedRef(*refOf(target), VSmartPtr<VServiceNeedsDlgData>(row.need));
+      changed = true;
+    }
+  }
+  if (!changed) return;
+  FillFidList();
   Changed();
 }
 

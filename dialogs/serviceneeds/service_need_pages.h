@@ -57,9 +57,14 @@ class VServiceNeedPropPage : public Page {
   // The buttons' work (the tests call them as a click does).
   void OnSelectPorts(int mode);
   void OnRemovePorts();
+  void OnPortProperties();
   void OnAssignRole();
   void OnAddFids(int roleIndex);
   void OnRemoveFids();
+  // "Change FID Role" of the selected FID rows (the role's index in FidRolesOf), and the menu
+  // that offers it over the FID list.
+  void ChangeFidRole(int roleIndex);
+  QMenu* FidRoleMenu();
   void OnSelectMonitoredEvent();
   void OnSelectRepresentedGroup();
   void OnDebounceDetails();

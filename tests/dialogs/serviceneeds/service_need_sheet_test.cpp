@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -174,6 +175,78 @@ TEST_F(ServiceNeedSheetTest, EachDiagnosticKindHasItsPageInTheNestedSheet) {
   EXPECT_EQ(sheet.KindPage()->FidRows(), (QStringList{"HeaterFid|Used FID", "BlowerFid|Used Secondary FID"}));
   auto* group = sheet.KindPage()->findChild<QComboBox*>(QStringLiteral("8721"));
   EXPECT_EQ(group->currentText(), QStringLiteral("EGSENSOR"));
+}
+
+TEST_F(ServiceNeedSheetTest, FidRolesChangeAndTheSingleRoleIsSwitchedOnlyWhenTheUserAgrees) {
+  auto run = [&](int answer, const std::function<void(VServiceNeedStandalonePropPage*)>& work) {
+    boxes.questionDefault = answer;
+    Script([&](QDialog* d) {
+      auto* sheet = qobject_cast<VServiceNeedsPropSheet*>(d);
+      if (!sheet) return;
+      work(sheet->KindPage());
+      Click(d, kIdOk);
+    });
+    VServiceNeedsPropSheet sheet(VSmartPtr<VDialogData>(Need("Overheat")));
+    sheet.DoModal();
+  };
+  auto select = [](VServiceNeedStandalonePropPage* page, const char* name) {
+    auto* fids = page->findChild<VAdvancedListCtrl*>(QString::number(need_ctl::kFidList));
+    fids->clearSelection();
+    SelectRow(fids, QLatin1String(name), 1);
+  };
+  // "No" leaves both FIDs as they are.
+  run(IDNO, [&](VServiceNeedStandalonePropPage* page) {
+    select(page, "BlowerFid");
+    page->ChangeFidRole(0);
+    EXPECT_EQ(page->FidRows().front(), QStringLiteral("HeaterFid|Inhibiting FID"));
+  });
+  Saved(QStringLiteral("diag_needs.arxml"));
+  EXPECT_EQ(Bytes(), original);
+  // "Yes" switches them; a secondary FID becomes a deferring one.
+  run(IDYES, [&](VServiceNeedStandalonePropPage* page) {
+    select(page, "BlowerFid");
+    QMenu* menu = page->FidRoleMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->actions().front()->menu()->actions().size(), 3);
+    delete menu;
+    page->ChangeFidRole(0);
+    EXPECT_EQ(page->FidRows(), (QStringList{"BlowerFid|Inhibiting FID", "HeaterFid|Inhibiting Secondary FID",
+                                            "SensorFid|Deferring Secondary FID"}));
+    select(page, "HeaterFid");
+    page->ChangeFidRole(2);
+  });
+  QString text = Saved(QStringLiteral("diag_needs.arxml"));
+  text.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+  EXPECT_TRUE(text.contains(QStringLiteral("<INHIBITING-FID-REF DEST=\"FUNCTION-INHIBITION-NEEDS\">" NEED_SEAT
+                                           "/SeatHeaterBehavior/BlowerFid/BlowerFid</INHIBITING-FID-REF>")));
+  EXPECT_TRUE(text.contains(QStringLiteral("SensorFid/SensorFid</DEFERRING-FID-REF><DEFERRING-FID-REF DEST=\"FUNCTION-INHIBITION-NEEDS\">" NEED_SEAT
+                                           "/SeatHeaterBehavior/HeaterFid/HeaterFid</DEFERRING-FID-REF>")))
+      << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("<INHIBITING-SECONDARY-FID-REF DEST")));
+}
+
+TEST_F(ServiceNeedSheetTest, TheDebounceDetailsEditTheParametersOfTheNeedsAlgorithm) {
+  Script([](QDialog* d) {
+    if (qobject_cast<VDebounceAlgorithmDetailsDlg*>(d)) {
+      // The time based parameters only: the counter's are hidden.
+      EXPECT_TRUE(d->findChild<QWidget*>(QStringLiteral("8802"))->isVisibleTo(d));
+      EXPECT_FALSE(d->findChild<QWidget*>(QStringLiteral("8808"))->isVisibleTo(d));
+      Type(d, 8802, QStringLiteral("x"));
+      Click(d, kIdOk);  // refused: it stays open
+      EXPECT_EQ(d->result(), 0);
+      Type(d, 8802, QStringLiteral("0.2"));
+      return Click(d, kIdOk);
+    }
+    if (!qobject_cast<VServiceNeedsPropSheet*>(d)) return;
+    Click(d, need_page::kDebounceDetails);
+    Click(d, kIdOk);
+  });
+  VServiceNeedsPropSheet sheet(VSmartPtr<VDialogData>(Need("Overheat")));
+  sheet.DoModal();
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+  const QString text = Saved(QStringLiteral("diag_needs.arxml"));
+  EXPECT_TRUE(text.contains(QStringLiteral("<TIME-FAILED-THRESHOLD>0.2</TIME-FAILED-THRESHOLD>")));
+  EXPECT_TRUE(text.contains(QStringLiteral("<TIME-PASSED-THRESHOLD>0.1</TIME-PASSED-THRESHOLD>")));
 }
 
 }  // namespace
