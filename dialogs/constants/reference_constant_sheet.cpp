@@ -28,8 +28,8 @@ constexpr VControlSpec kReferenceControls[] = {
 }  // namespace
 
 VReferenceConstantPropPage::VReferenceConstantPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kReferenceControls) {
-  WatchControl(RefConstData::kNameEdit);
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kReferenceControls, RefConstData::kNameEdit) {
+  ExchangeOnlyWhenComplete();
 }
 
 void VReferenceConstantPropPage::ShowTarget() {
@@ -40,21 +40,9 @@ void VReferenceConstantPropPage::ShowTarget() {
     e->setText(hasTarget ? data->GetValueText(RefConstData::kValueTextLimit) : QString());
 }
 
-bool VReferenceConstantPropPage::DataToControls(bool complete) {
-  VReferenceConstantDlgData* data = Data();
-  if (!data) return false;
-  if (!complete) return true;
-  Edit(RefConstData::kNameEdit)->setText(data->GetName());
+bool VReferenceConstantPropPage::ToControls(VReferenceConstantDlgData&, bool) {
   FieldsToControls();
   ShowTarget();
-  return true;
-}
-
-bool VReferenceConstantPropPage::ControlsToData(bool complete) {
-  VReferenceConstantDlgData* data = Data();
-  if (!data || !complete) return true;
-  // The target is set by the group's buttons, never taken from the edits.
-  data->SetName(Edit(RefConstData::kNameEdit)->text());
   return true;
 }
 

@@ -6,21 +6,23 @@
 #include "dialogs/constants/reference_constant_dlg_data.h"
 
 // "Properties" (6335).
-class VReferenceConstantPropPage : public VMerovanDataPropPage {
+class VReferenceConstantPropPage : public VTypedPage<VReferenceConstantDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6335;
   explicit VReferenceConstantPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   // The target's group is the page base's; the value text follows the target.
   bool SelectReference(int editId) override;
   // "Create New" offers the kinds of constant in its menu; the new one becomes the target.
   bool CreateReferenceOf(int editId, unsigned command) override;
   bool ShowReferenceProperties(int editId) override;
 
+ protected:
+  bool ToControls(VReferenceConstantDlgData& data, bool complete) override;
+  // The target is set by the group's buttons, never taken from the edits.
+  bool FromControls(VReferenceConstantDlgData&, bool) override { return true; }
+
  private:
-  VReferenceConstantDlgData* Data() const { return dynamic_cast<VReferenceConstantDlgData*>(GetDlgData().Get()); }
   // The target's name and the value text, after the target changed.
   void ShowTarget();
 };

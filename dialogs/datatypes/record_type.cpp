@@ -350,25 +350,8 @@ constexpr VControlSpec kRecordTypeControls[] = {
 }  // namespace
 
 VRecordAppPropPage::VRecordAppPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kRecordTypeControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kRecordTypeControls, kNameEdit) {
   agg::FillCalibrationCombo(qobject_cast<QComboBox*>(Control(kCalibrationCombo)));
-  WatchControl(kNameEdit);
-  WatchControl(kCalibrationCombo);
-}
-
-bool VRecordAppPropPage::DataToControls(bool) {
-  auto* data = dynamic_cast<VRecordAppDlgData*>(GetDlgData().Get());
-  if (!data) return false;
-  Edit(kNameEdit)->setText(data->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VRecordAppPropPage::ControlsToData(bool) {
-  auto* data = dynamic_cast<VRecordAppDlgData*>(GetDlgData().Get());
-  if (!data) return false;
-  data->SetName(Edit(kNameEdit)->text());
-  return ControlsToFields();
 }
 
 // --- element page ------------------------------------------------------------------------------

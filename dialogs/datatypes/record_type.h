@@ -10,6 +10,7 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/nested_sheet_page.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 #include "platform/gui/report_list.h"
 
 class VRecordAppDlgData;
@@ -94,15 +95,13 @@ class VRecordAppDlgData : public VDialogData {
 };
 
 // "Properties" (6329): name and calibration access.
-class VRecordAppPropPage : public VMerovanDataPropPage {
+class VRecordAppPropPage : public VTypedPage<VRecordAppDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6329;
   static constexpr int kNameEdit = 6962;
   static constexpr int kCalibrationCombo = 6965;
   explicit VRecordAppPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 // The element's own page in the nested sheet (6332).

@@ -1,0 +1,76 @@
+// The typed pages of every registered sheet, on the elements of tests/data/arxml/sheets: opening
+// the sheet and showing each page marks no page modified; typing into a page's name edit does.
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include "dialog_fixture.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/typed_page.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+
+namespace {
+
+class TypedPageTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("sheets");
+    fixtureFiles = QDir(QStringLiteral(MR_TEST_DATA "/arxml/sheets"))
+                       .entryList({QStringLiteral("*.arxml")}, QDir::Files, QDir::Name);
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+  ComPtr<IElement> ElementOf(const VSheetRegistration& r) {
+    ComPtr<ICollection> all;
+    if (FAILED(t.Root()->GetElementsOfKind(r.kind, &all)) || !all) return nullptr;
+    int count = 0;
+    all->GetCount(&count);
+    for (int i = 1; i <= count; ++i) {
+      ComPtr<IElement> e;
+      if (SUCCEEDED(all->GetItem(i, &e)) && e && (r.subKind < 0 || SheetSubKindOf(e.Get()) == r.subKind)) return e;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(TypedPageTest, ShowingAPageMarksNothingModifiedAndTypingTheNameDoes) {
+  int pagesSeen = 0, typed = 0;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    const ComPtr<IElement> element = ElementOf(r);
+    if (!element) continue;
+    SCOPED_TRACE(r.name.toStdString());
+    ScriptFirst([&](QDialog* d) {
+      if (QTabWidget* tabs = TabsOf(d))
+        for (int i = 0; i < tabs->count(); ++i) {
+          tabs->setCurrentIndex(i);
+          QApplication::processEvents();
+        }
+      for (QWidget* w : d->findChildren<QWidget*>()) {
+        auto* page = dynamic_cast<VFieldPage*>(w);
+        if (!page || !page->IsInitialised()) continue;
+        ++pagesSeen;
+        EXPECT_FALSE(page->IsModified()) << page->metaObject()->className();
+        QLineEdit* name = page->NameEditControl();
+        if (!name || !name->isEnabled() || name->isReadOnly()) continue;
+        page->GetSheet()->ActivateControl(page->NameEdit());
+        QApplication::processEvents();
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, QStringLiteral("X"));
+        EXPECT_TRUE(page->IsModified()) << page->metaObject()->className();
+        ++typed;
+      }
+      Click(d, kIdCancel);
+    });
+    RunPropertySheet(element.Get(), -1, nullptr);
+  }
+  // The unit, string, record, implementation value, type reference, data reference and
+  // constant pages.
+  EXPECT_GE(pagesSeen, 8);
+  EXPECT_GE(typed, 8);
+}
+
+}  // namespace
