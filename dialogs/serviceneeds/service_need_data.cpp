@@ -139,16 +139,96 @@ QString RangeText(const VNeedAttributeSpec& spec) {
   return QStringLiteral("Please enter an integer between %1 and %2.").arg(spec.minimum).arg(spec.maximum);
 }
 
+constexpr const char* kNvCategories[] = {"SERVICE", "NV_BLOCK_COMPONENT"};
+constexpr const char* kRamBlockStatusControls[] = {"API", "Nv RAM Manager"};
+constexpr const char* kReliabilities[] = {"No Protection", "Error Detection", "Error Correction"};
+constexpr const char* kWritingPriorities[] = {"low", "medium", "high"};
+
+// The NvM block need: its block's sizes, its protection and priority, and its thirteen flags
+// (three-state boxes: set true, set false or left out).
+constexpr A kNvMBlockAttributes[] = {
+    {Prop::CategoryText, A::kText, 0, 8834, 8835, "Category:", 0, 1, kNvCategories, false, Prop::Count_, -1, true},
+    {Prop::NDataSets, A::kInt, 8725, 3575, 17103, "Number of Data Sets:", 0, 255, {}, true},
+    {Prop::NRomBlocks, A::kInt, 8728, 3579, 16217, "Number of ROM Block:", 0, 255},
+    {Prop::RamBlockStatusControl, A::kEnum, 8729, 3580, 8590, "RAM Block Status Control:", 0, 1, kRamBlockStatusControls, true},
+    {Prop::Reliability, A::kEnum, 8730, 3576, 8578, "Reliability:", 0, 2, kReliabilities, true},
+    {Prop::WritingPriority, A::kEnum, 8731, 3577, 8579, "Writing Priority:", 0, 2, kWritingPriorities},
+    {Prop::WritingFrequency, A::kInt, 8732, 3578, 16216, "Writing Frequency [write access per year]:"},
+    {Prop::CalcRamBlockCrc, A::kBool, 8591, 8733, 0, "Calculate RAM Block CRC"},
+    {Prop::CheckStaticBlockId, A::kBool, 8592, 8734, 0, "Check Static Block ID"},
+    {Prop::NvReadOnly, A::kBool, 8577, 8735, 0, "ReadOnly"},
+    {Prop::ResistantToChangedSw, A::kBool, 8580, 8736, 0, "Resistant to Changes"},
+    {Prop::RestoreAtStart, A::kBool, 8581, 8737, 0, "Restore at Startup", 0, 1, {}, true},
+    {Prop::StoreAtShutdown, A::kBool, 8593, 8738, 0, "Store At Shutdown", 0, 1, {}, true},
+    {Prop::WriteVerification, A::kBool, 8594, 8739, 0, "Write Verification"},
+    {Prop::WriteOnlyOnce, A::kBool, 8582, 8740, 0, "Write only once"},
+    {Prop::StoreCyclic, A::kBool, 8597, 8742, 0, "Store Cyclic"},
+    {Prop::StoreEmergency, A::kBool, 8598, 8743, 0, "Store Emergency"},
+    {Prop::StoreImmediate, A::kBool, 8599, 8744, 0, "Store Immediate"},
+    {Prop::AutoValidationAtShutdown, A::kBool, 8600, 8745, 0, "Use Auto Validation At Shutdown"},
+    {Prop::CrcCompMechanism, A::kBool, 8601, 8746, 0, "Use CRC Compare Mechanism"},
+    {Prop::Period, A::kDouble, 0, 8741, 16218, "Cyclic Writing Period [s]:"},
+};
+
+constexpr const char* kCommModes[] = {"None", "Silent", "Full"};
+constexpr const char* kOperationCycles[] = {"Ignition", "OBD Dcy", "Warm Up", "Power", "Time", "Other"};
+constexpr const char* kInitialStatuses[] = {"Enabled", "Disabled"};
+constexpr const char* kDtcFormats[] = {"OBD", "UDS", "J1939"};
+constexpr const char* kRoutineTypes[] = {"Asynchronous", "Synchronous"};
+
+constexpr A kComMUserAttributes[] = {{Prop::MaxCommMode, A::kEnum, 0, 8590, 8591, "Max Communication Mode:", 0, 2, kCommModes}};
+constexpr A kSupervisedEntityAttributes[] = {
+    {Prop::ExpectedAliveCycle, A::kDouble, 0, 8594, 8595, "Expected Alive Cycle [s]:"},
+    {Prop::MaxAliveCycle, A::kDouble, 0, 8596, 8597, "Max Alive Cycle [s]:"},
+    {Prop::MinAliveCycle, A::kDouble, 0, 8598, 8599, "Min Alive Cycle [s]:"},
+    {Prop::ToleratedFailedCycles, A::kInt, 0, 3580, 16218, "Tolerated Failed Cycles:", 0, kIntMax},
+    {Prop::ActivateAtStart, A::kBool, 0, 0, 8592, "Active at Start"},
+    {Prop::EnableDeactivation, A::kBool, 0, 0, 8593, "Enable Deactivation"},
+};
+constexpr A kCsMAttributes[] = {{Prop::MaxKeyLength, A::kInt, 8725, 8659, 8660, "Max Key Length [bytes]:", 0, kIntMax}};
+constexpr A kConditionAttributes[] = {
+    SecurityLevel(true),
+    {Prop::InitialStatus, A::kEnum, 0, 8717, 8718, "Initial Status:", 0, 1, kInitialStatuses}};
+constexpr A kOperationCycleAttributes[] = {
+    SecurityLevel(true),
+    {Prop::OperationCycle, A::kEnum, 0, 8714, 8715, "Operation Cycle:", 0, 5, kOperationCycles},
+    {Prop::OperationCycleAutomaticEnd, A::kBool, 0, 0, 8717, "Operation Cycle Automatic End"},
+    {Prop::OperationCycleAutostart, A::kBool, 0, 0, 8716, "Operation Cycle Auto-Start"}};
+constexpr A kDtcStatusChangeAttributes[] = {{Prop::DtcFormatType, A::kEnum, 0, 8717, 8718, "DTC Format Type:", 0, 2, kDtcFormats}};
+constexpr A kRoutineAttributes[] = {
+    SecurityLevel(true),
+    {Prop::RidNumber, A::kInt, 8774, 8775, 8776, "RID Number:", 0, 0xFFFF},
+    {Prop::RoutineType, A::kEnum, 0, 8778, 8779, "Diagnostic Routine Type:", 0, 1, kRoutineTypes}};
+constexpr A kRoutingActivationAttributes[] = {
+    {Prop::DataLengthRequest, A::kInt, 8735, 8729, 8730, "Data Length Request [bytes]:", 0, kIntMax, {}, true},
+    {Prop::DataLengthResponse, A::kInt, 8736, 8731, 8732, "Data Length Response [bytes]:", 0, kIntMax, {}, true},
+    {Prop::RoutingActivationType, A::kText, 0, 8733, 8734, "Routing Activation Type:"}};
+
 bool IsInteger(const QVariant& v) { return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong; }
 
 }  // namespace
 
 std::span<const VNeedAttributeSpec> NeedAttributesOf(int k) {
   switch (k) {
+    case 230: return kNvMBlockAttributes;
     case 233: return kDiagEventAttributes;
     case 294: return kEventInfoAttributes;
+    case 231: return kComMUserAttributes;
+    case 236: return kSupervisedEntityAttributes;
+    case 289: return kCsMAttributes;
+    case 293:
+    case 296: return kConditionAttributes;
+    case 295: return kOperationCycleAttributes;
+    case 297: return kDtcStatusChangeAttributes;
+    case 333: return kRoutineAttributes;
+    case 305:
+    case 306: return kRoutingActivationAttributes;
+    case 235:
     case 290:
-    case 299: return kSecurityOnlyAttributes;
+    case 291:
+    case 299:
+    case 331:
+    case 332: return kSecurityOnlyAttributes;
     case 334: return kObdMonitorAttributes;
     case 298: return kObdRatioAttributes;
     default: return {};
@@ -251,7 +331,9 @@ void VNeedAttributeField::ToControl(QWidget* control) const {
     return;
   }
   if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-    if (spec_->type == VNeedAttributeSpec::kDouble)
+    if (spec_->type == VNeedAttributeSpec::kText)
+      edit->setText(value_.toString());
+    else if (spec_->type == VNeedAttributeSpec::kDouble)
       edit->setText(QString::number(value_.toDouble(), 'g', 17));
     else
       edit->setText(QString::number(value_.toLongLong()));
@@ -281,6 +363,10 @@ bool VNeedAttributeField::FromControl(QWidget* control, VFieldError* error) {
   if (!edit) return true;
   // A value that is left out keeps what it held; the box says it is not written.
   if (!set_) return true;
+  if (spec_->type == VNeedAttributeSpec::kText) {
+    value_ = edit->text();
+    return true;
+  }
   const QString text = edit->text().trimmed();
   bool ok = false;
   if (spec_->type == VNeedAttributeSpec::kDouble) {

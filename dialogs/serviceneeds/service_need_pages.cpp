@@ -71,6 +71,11 @@ std::vector<VControlSpec> BuildControls(int kind) {
     c.push_back({np::kAttributesGroup, VCtl::Group, "Attributes", row++, 0, 5, kAnchorStretchX});
   for (const VNeedAttributeSpec& a : NeedAttributesOf(kind)) {
     if (a.onlyWith != Prop::Count_) continue;  // in the details dialog
+    if (a.type == VNeedAttributeSpec::kBool && a.valueId) {
+      // A flag that is always there: a check box with its text.
+      c.push_back({a.valueId, VCtl::Check, a.label, row++, 0, 4});
+      continue;
+    }
     if (a.checkId) c.push_back({a.checkId, VCtl::Check, "", row, 0});
     if (a.labelId) c.push_back({a.labelId, VCtl::Label, a.label, row, 1});
     if (a.valueId)
@@ -225,7 +230,7 @@ void VServiceNeedPropPage<Page>::Init() {
   button(np::kRemoveFids, [this] { OnRemoveFids(); });
   button(np::kSelectEvent, [this] { OnSelectMonitoredEvent(); });
   button(need_ctl::kRepresentedGroupSelect, [this] { OnSelectRepresentedGroup(); });
-  button(np::kDebounceDetails, [this] { OnDebounceDetails(); });
+  if (kind_ == 233) button(np::kDebounceDetails, [this] { OnDebounceDetails(); });
   if (auto* add = qobject_cast<QPushButton*>(this->Control(np::kAddFids))) {
     fidMenu_ = new QMenu(add);
     const auto roles = np::FidRolesOf(kind_);

@@ -265,6 +265,11 @@ TEST_F(ServiceNeedDataTest, NewNeedsOfEachKindSaveTheirServiceNeedsElement) {
       {334, Prop::TestId, 9, "DTRCentralReport", "<TEST-ID>9</TEST-ID>"},
       {298, Prop::ConnectionType, 1, "IUMPRNumerator", "<CONNECTION-TYPE>OBSERVER</CONNECTION-TYPE>"},
       {233, Prop::DebounceAlgorithm, 2, "DiagnosticMonitor", "<DIAG-EVENT-DEBOUNCE-COUNTER-BASED>"},
+      {230, Prop::NDataSets, 3, "NvMService_AC3_SRBS", "<N-DATA-SETS>3</N-DATA-SETS>"},
+      {231, Prop::MaxCommMode, 2, nullptr, "<MAX-COMM-MODE>FULL</MAX-COMM-MODE>"},
+      {295, Prop::OperationCycle, 3, "OperationCycle", "<OPERATION-CYCLE>POWER</OPERATION-CYCLE>"},
+      {305, Prop::DataLengthRequest, 9, nullptr, "<DATA-LENGTH-REQUEST>9</DATA-LENGTH-REQUEST>"},
+      {333, Prop::RidNumber, 5, "RoutineServices", "<RID-NUMBER>5</RID-NUMBER>"},
   };
   for (const Case& c : cases) {
     VSmartPtr<VServiceNeedsDlgData> need(new VServiceNeedsDlgData(c.kind, type.Get()));
@@ -276,21 +281,28 @@ TEST_F(ServiceNeedDataTest, NewNeedsOfEachKindSaveTheirServiceNeedsElement) {
       need->Attribute(c.prop)->SetValue(c.value);
     }
     // A new port of the role's standard interface, assigned by its role.
+    if (!c.iface) continue;
     VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item(QStringLiteral(SEAT)), 1);
     port->SetName(QStringLiteral("%1_New%2").arg(QLatin1String(c.iface)).arg(c.kind));
     port->SetPortInterface(InterfaceRef(QStringLiteral("/Predefined_PNT/PortInterfaces/") + QLatin1String(c.iface)));
     port->SetDirection(1);
     type->AddPortPrototype(1, port.Get());
     ASSERT_TRUE(need->AddPortAssignment(port.Get())) << c.kind;
-    EXPECT_EQ(need->GetAssignedPorts().back().role, QLatin1String(c.iface)) << c.kind;
+    VServiceInterfaceTemplate role;
+    ASSERT_EQ(GetServiceInterfaceTemplates().FindTemplateForName(c.kind, QLatin1String(c.iface), role), 0) << c.kind;
+    EXPECT_EQ(need->GetAssignedPorts().back().role, role.name) << c.kind;
   }
   ASSERT_TRUE(StoreInChangeSet(type.Get())) << boxes.texts.join(u'\n').toStdString();
   const QString saved = SavedCompact();
   for (const Case& c : cases) {
     EXPECT_TRUE(saved.contains(QLatin1String(c.expected))) << c.kind << " " << saved.mid(saved.indexOf(QStringLiteral("New%1").arg(c.kind)) - 300, 900).toStdString();
-    EXPECT_TRUE(saved.contains(QStringLiteral("<PORT-PROTOTYPE-REF DEST=\"R-PORT-PROTOTYPE\">" SEAT "/%1_New%2</PORT-PROTOTYPE-REF><ROLE>%1</ROLE>")
+    if (!c.iface) continue;
+    VServiceInterfaceTemplate role;
+    GetServiceInterfaceTemplates().FindTemplateForName(c.kind, QLatin1String(c.iface), role);
+    EXPECT_TRUE(saved.contains(QStringLiteral("<PORT-PROTOTYPE-REF DEST=\"R-PORT-PROTOTYPE\">" SEAT "/%1_New%2</PORT-PROTOTYPE-REF><ROLE>%3</ROLE>")
                                    .arg(QLatin1String(c.iface))
-                                   .arg(c.kind)))
+                                   .arg(c.kind)
+                                   .arg(role.name)))
         << c.kind;
   }
   EXPECT_EQ(SchemaIssues(QStringLiteral("diag_needs.arxml")), QStringList());

@@ -249,6 +249,26 @@ TEST_F(ServiceNeedSheetTest, TheDebounceDetailsEditTheParametersOfTheNeedsAlgori
   EXPECT_TRUE(text.contains(QStringLiteral("<TIME-PASSED-THRESHOLD>0.1</TIME-PASSED-THRESHOLD>")));
 }
 
+// Every kind's page is made from its table: each control once, its attributes' controls there.
+TEST_F(ServiceNeedSheetTest, EveryKindsPageHasEachControlOnce) {
+  for (int kind : VServiceInterfaceTemplates::NeedKinds()) {
+    VServiceNeedNestedPropPage page(nullptr, kind);
+    QSet<QString> ids;
+    for (QWidget* w : page.findChildren<QWidget*>()) {
+      bool number = false;
+      w->objectName().toInt(&number);
+      if (!number) continue;
+      EXPECT_FALSE(ids.contains(w->objectName())) << kind << " " << w->objectName().toStdString();
+      ids.insert(w->objectName());
+    }
+    for (const VNeedAttributeSpec& a : NeedAttributesOf(kind))
+      if (a.onlyWith == mr::objsrv::Prop::Count_)
+        for (int id : {a.checkId, a.labelId, a.valueId})
+          if (id) EXPECT_TRUE(ids.contains(QString::number(id))) << kind << " " << id;
+    EXPECT_TRUE(ids.contains(QString::number(need_ctl::kPortList))) << kind;
+  }
+}
+
 }  // namespace
 
 #undef NEED_SEAT
