@@ -311,13 +311,21 @@ void VCTEPageStrip::OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPt
     return;
   }
   if (message->GetTypeId() != VSwitchViewNotifyMessage().GetTypeId()) return;
-  if (sender.Get() != static_cast<VIListener*>(this)) return;
+  // Another strip's buttons are its own; a request without sender (an element opened in its
+  // owner's list) is every strip's that shows the type.
+  if (sender && sender.Get() != static_cast<VIListener*>(this)) return;
   auto* m = dynamic_cast<VNotifyMessage*>(message.Get());
   if (!m) return;
   int next = 0;
   for (const auto& [key, info] : m->GetItems()) {
     auto* entry = dynamic_cast<VSwitchViewMessageInfo*>(info.Get());
     if (!entry || !entry->item || !IsShowingDataItem(entry->item.Get())) continue;
+    if (!sender && entry->value == 4) {
+      // Meant for the editor of the entry's second item only.
+      VEditorDoc* doc = GetDocument();
+      const ComPtr<IElement> second = entry->reference ? entry->reference.As<IElement>() : nullptr;
+      if (!doc || !second || !doc->IsEditorForItem(GetDataManager()->CreateTypedDataItem(second.Get()))) continue;
+    }
     const VCTEPage* p = PageOfCommand(entry->view);
     if (p && p->page != page_) {
       next = p->page;

@@ -4,6 +4,7 @@
 
 #include "core/bo/element_icons.h"
 #include "core/object/data_manager.h"
+#include "core/object/layer_command_items.h"
 #include "core/gui/bo/element_icon_list.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/impltypes/legacy_platform_types.h"
@@ -107,6 +108,8 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
 bool VProgramEditors::CanEditProperties(IElement* element, int) { return HasElementPropertySheet(element); }
 
 bool VProgramEditors::EditProperties(const ComPtr<IElement>& element, int) {
+  // A runnable is edited in its component type's runnable list.
+  if (OpenRunnableInList(element.Get())) return true;
   if (!HasElementPropertySheet(element.Get())) return false;
   RunPropertySheet(element.Get(), ModelTypeOf(element.Get()), app_->MainWindow());
   return true;

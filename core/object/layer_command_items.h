@@ -11,10 +11,19 @@ class VCommandItemOperationPrototype : public VElementCommandItem {
   explicit VCommandItemOperationPrototype(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
 };
 
+// Properties of a runnable opens its component type's editor on the runnable entity list with
+// the runnable selected there.
 class VCommandItemRunnable : public VElementCommandItem {
  public:
   explicit VCommandItemRunnable(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
+  bool Execute(unsigned id, VWindowHandle parent) override;
 };
+
+// Opens the element's owning component type in its editor, switched to the list view (a view
+// command id), and selects the element there (the list's select-items target).
+void ShowInOwnerList(const VSmartPtr<VDataItem>& element, const VSmartPtr<VDataItem>& owner, int view, int extra);
+// The same for a runnable on the runnable entity list; false when it is none or has no owner.
+bool OpenRunnableInList(VModelObject* runnable);
 
 class VCommandItemModeDeclarationGroupPrototype : public VElementCommandItem {
  public:

@@ -1,6 +1,7 @@
 // The properties of the element that contains the selected element: its property sheet, or the
 // editor view in which it is listed.
 #include "core/object/command_item.h"
+#include "core/object/layer_command_items.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/bo/model_access.h"
@@ -29,6 +30,8 @@ void RunSheet(const char* sheetName, const VSmartPtr<VDataItem>& object, VWindow
   sheet.DoModal();
 }
 
+}  // namespace
+
 // Opens the owning component type on a list view and selects the element there.
 void ShowInOwnerList(const VSmartPtr<VDataItem>& element, const VSmartPtr<VDataItem>& owner, int view, int extra) {
   if (!owner) return;
@@ -48,7 +51,23 @@ void ShowInOwnerList(const VSmartPtr<VDataItem>& element, const VSmartPtr<VDataI
   GetNotifyManager()->Broadcast(nullptr, select);
 }
 
-}  // namespace
+bool OpenRunnableInList(VModelObject* runnable) {
+  if (!runnable || vmodel::TypeId(runnable) != os::kind::kRunnable) return false;
+  ComPtr<VModelObject> owner = vmodel::Owner(runnable);
+  VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(runnable);
+  VSmartPtr<VDataItem> ownerItem = owner ? GetDataManager()->CreateTypedDataItem(owner.Get()) : nullptr;
+  if (!item || !ownerItem) return false;
+  // The editor's runnable entity list (37902), which selects it (13).
+  ShowInOwnerList(item, ownerItem, 37902, 13);
+  return true;
+}
+
+bool VCommandItemRunnable::Execute(unsigned id, VWindowHandle parent) {
+  if (id != cmd::kProperties) return VElementCommandItem::Execute(id, parent);
+  if (selection_.size() == 1 && selection_.front().object)
+    if (ComPtr<VModelObject> o = selection_.front().object->GetObject()) OpenRunnableInList(o.Get());
+  return true;
+}
 
 bool VCommandItem::EditParentProperties(VWindowHandle window) {
   if (selection_.size() != 1 || !selection_.front().object) return true;

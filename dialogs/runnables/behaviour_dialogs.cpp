@@ -53,6 +53,13 @@ int CheckedRadio(const Dialog* d, std::span<const int> radios) {
   return 0;
 }
 
+// The name a new element starts from when the kind's own naming does not fit: an event on an
+// internal triggering point is named after the point.
+QString DefaultPointName(const behaviour::Kind& kind, const VBehaviourCandidate& c) {
+  if (kind.code == behaviour::code::kInternalTrigger && c.source) return QStringLiteral("ITOE_") + c.elementName;
+  return QString();
+}
+
 }  // namespace
 
 // ---- times -----------------------------------------------------------------------------------
@@ -87,23 +94,23 @@ void VTimeValueDlg::OnOK() {
 // ---- candidates ------------------------------------------------------------------------------
 
 VBehaviourCandidateDlg::VBehaviourCandidateDlg(VRunnableDlgData* runnable, const behaviour::Kind& kind, QWidget* parent)
+    : VBehaviourCandidateDlg(runnable ? std::vector<VRunnableDlgData*>{runnable} : std::vector<VRunnableDlgData*>{}, kind,
+                             parent) {}
+
+VBehaviourCandidateDlg::VBehaviourCandidateDlg(std::vector<VRunnableDlgData*> runnables, const behaviour::Kind& kind,
+                                               QWidget* parent, const VCandidateFilter& filter)
     : VTableDialog(kTemplateId, QString::fromLatin1(kind.text), kCandidateControls, VDlgButtons::OkCancel, parent),
-      runnable_(runnable),
+      runnables_(std::move(runnables)),
       kind_(kind) {
-  if (runnable_ && runnable_->GetOwner())
-    candidates_ = CollectBehaviourCandidates(kind_, runnable_->GetOwner().Get());
-  // What the runnable has of the kind already is not offered again.
-  if (runnable_) {
-    const auto& have = kind_.trigger ? runnable_->GetTriggers() : runnable_->GetAccessPoints();
-    auto same = [](IElementPtr a, IElementPtr b) { return a == b || (a && b && ModelObjectEqual(a, b)); };
-    std::erase_if(candidates_, [&](const VBehaviourCandidate& c) {
-      return std::any_of(have.begin(), have.end(), [&](const VSmartPtr<VBehaviourPointDlgData>& p) {
-        const VBehaviourCandidate& t = p->GetTarget();
-        return p->GetBehaviourKind().code == kind_.code && same(t.port.Get(), c.port.Get()) &&
-               same(t.element.Get(), c.element.Get()) && same(t.source.Get(), c.source.Get());
-      });
-    });
-  }
+  std::erase(runnables_, nullptr);
+  if (!runnables_.empty() && runnables_.front()->GetOwner())
+    candidates_ = CollectBehaviourCandidates(kind_, runnables_.front()->GetOwner().Get());
+  // What every runnable has of the kind already is not offered again.
+  std::erase_if(candidates_, [&](const VBehaviourCandidate& c) {
+    if (filter && !filter(c)) return true;
+    return std::all_of(runnables_.begin(), runnables_.end(),
+                       [&](VRunnableDlgData* r) { return r->HasBehaviourPoint(kind_, c); });
+  });
   list_ = ControlAs<QListWidget>(kCandidateList);
   resize(420, 320);
 }
@@ -125,8 +132,9 @@ void VBehaviourCandidateDlg::OnOK() {
     ShowErrorMessage(runnable_text::kChooseCandidate, {QString::fromLatin1(kind_.text)});
     return;
   }
-  if (runnable_)
-    for (const VBehaviourCandidate* c : chosen) runnable_->AddBehaviourPoint(kind_, *c);
+  for (VRunnableDlgData* r : runnables_)
+    for (const VBehaviourCandidate* c : chosen)
+      if (!r->HasBehaviourPoint(kind_, *c)) r->AddBehaviourPoint(kind_, *c, DefaultPointName(kind_, *c));
   VTableDialog::OnOK();
 }
 
@@ -160,10 +168,16 @@ constexpr VControlSpec kDisabledModeControls[] = {
 }  // namespace
 
 VModeDisablingDependencyDlg::VModeDisablingDependencyDlg(VBehaviourPointDlgData* trigger, QWidget* parent)
+    : VModeDisablingDependencyDlg(trigger ? std::vector<VBehaviourPointDlgData*>{trigger}
+                                          : std::vector<VBehaviourPointDlgData*>{},
+                                  parent) {}
+
+VModeDisablingDependencyDlg::VModeDisablingDependencyDlg(std::vector<VBehaviourPointDlgData*> triggers, QWidget* parent)
     : VTableDialog(kTemplateId, QStringLiteral("Mode Disabling Dependencies"), kDisabledModeControls, VDlgButtons::OkCancel,
                    parent),
-      trigger_(trigger) {
-  VRunnableDlgData* runnable = trigger_ ? trigger_->GetRunnableDlgData() : nullptr;
+      triggers_(std::move(triggers)) {
+  std::erase(triggers_, nullptr);
+  VRunnableDlgData* runnable = triggers_.empty() ? nullptr : triggers_.front()->GetRunnableDlgData();
   if (runnable && runnable->GetOwner())
     candidates_ = CollectBehaviourCandidates(*behaviour::KindOf(behaviour::code::kModeEntry), runnable->GetOwner().Get());
   list_ = ControlAs<QListWidget>(kModeList);
@@ -175,9 +189,12 @@ void VModeDisablingDependencyDlg::OnInitDialog() {
   for (const VBehaviourCandidate& c : candidates_) {
     auto* item = new QListWidgetItem(c.Text(), list_);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    const auto& have = trigger_->GetDisabledModes();
-    const bool on = std::any_of(have.begin(), have.end(), [&](const VBehaviourCandidate& m) {
-      return same(m.port.Get(), c.port.Get()) && same(m.group.Get(), c.group.Get()) && same(m.element.Get(), c.element.Get());
+    const bool on = !triggers_.empty() && std::all_of(triggers_.begin(), triggers_.end(), [&](VBehaviourPointDlgData* t) {
+      const auto& have = t->GetDisabledModes();
+      return std::any_of(have.begin(), have.end(), [&](const VBehaviourCandidate& m) {
+        return same(m.port.Get(), c.port.Get()) && same(m.group.Get(), c.group.Get()) &&
+               same(m.element.Get(), c.element.Get());
+      });
     });
     item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
@@ -187,7 +204,7 @@ void VModeDisablingDependencyDlg::OnOK() {
   std::vector<VBehaviourCandidate> chosen;
   for (int i = 0; i < list_->count() && i < CandidateCount(); ++i)
     if (list_->item(i)->checkState() == Qt::Checked) chosen.push_back(candidates_[i]);
-  if (trigger_) trigger_->SetDisabledModes(chosen);
+  for (VBehaviourPointDlgData* t : triggers_) t->SetDisabledModes(chosen);
   VTableDialog::OnOK();
 }
 

@@ -7,6 +7,8 @@
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/table_dialog.h"
 
+#include <functional>
+
 class QListWidget;
 
 // A time in seconds as a count and a unit; refuses a count that is no positive integer (zero
@@ -28,6 +30,9 @@ class VTimeValueDlg : public VTableDialog {
   bool positive_;
 };
 
+// Which of a kind's candidates a command offers (all when empty).
+using VCandidateFilter = std::function<bool(const VBehaviourCandidate&)>;
+
 class VBehaviourCandidateDlg : public VTableDialog {
   Q_OBJECT
  public:
@@ -35,6 +40,10 @@ class VBehaviourCandidateDlg : public VTableDialog {
   static constexpr int kKindLabel = 12006, kCandidateList = 12007;
   // The dialog of a kind for the runnable; OK adds the chosen triggers or points to it.
   VBehaviourCandidateDlg(VRunnableDlgData* runnable, const behaviour::Kind& kind, QWidget* parent = nullptr);
+  // The same for several runnables of one component type: a candidate is offered while one of
+  // them lacks it, and OK gives it to each that lacks it.
+  VBehaviourCandidateDlg(std::vector<VRunnableDlgData*> runnables, const behaviour::Kind& kind, QWidget* parent,
+                         const VCandidateFilter& filter = {});
   // How many the kind offers (0: the dialog has nothing to choose from).
   int CandidateCount() const { return static_cast<int>(candidates_.size()); }
   const std::vector<VBehaviourCandidate>& Candidates() const { return candidates_; }
@@ -44,7 +53,7 @@ class VBehaviourCandidateDlg : public VTableDialog {
   void OnOK() override;
 
  private:
-  VRunnableDlgData* runnable_;
+  std::vector<VRunnableDlgData*> runnables_;
   const behaviour::Kind& kind_;
   std::vector<VBehaviourCandidate> candidates_;
   QListWidget* list_ = nullptr;
@@ -58,6 +67,9 @@ class VModeDisablingDependencyDlg : public VTableDialog {
   static constexpr int kTemplateId = 12012;
   static constexpr int kModeList = 12013;
   explicit VModeDisablingDependencyDlg(VBehaviourPointDlgData* trigger, QWidget* parent = nullptr);
+  // The triggers of several runnables at once: a pair is ticked when every trigger has it, and
+  // OK gives every trigger the ticked pairs.
+  VModeDisablingDependencyDlg(std::vector<VBehaviourPointDlgData*> triggers, QWidget* parent = nullptr);
   int CandidateCount() const { return static_cast<int>(candidates_.size()); }
 
  protected:
@@ -65,7 +77,7 @@ class VModeDisablingDependencyDlg : public VTableDialog {
   void OnOK() override;
 
  private:
-  VBehaviourPointDlgData* trigger_;
+  std::vector<VBehaviourPointDlgData*> triggers_;
   std::vector<VBehaviourCandidate> candidates_;
   QListWidget* list_ = nullptr;
 };

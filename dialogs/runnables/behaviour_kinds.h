@@ -34,7 +34,7 @@ struct Kind {
 namespace code {
 inline constexpr int kTiming = 0, kDataReceived = 1, kDataReceiveError = 2, kDataSendCompleted = 3,
                      kDataWriteCompleted = 4, kOperationInvoked = 5, kAsyncCallReturns = 6, kModeEntry = 7,
-                     kModeExit = 8, kModeSwitchedAck = 10, kInit = 11, kBackground = 12, kExternalTrigger = 13,
+                     kModeExit = 8, kModeTransition = 9, kModeSwitchedAck = 10, kInit = 11, kBackground = 12, kExternalTrigger = 13,
                      kInternalTrigger = 14;
 inline constexpr int kImplicitRead = 20, kImplicitWrite = 21, kExplicitWrite = 22, kExplicitRead = 23,
                      kReadByValue = 24, kSyncCall = 25, kAsyncCall = 26, kModeAccess = 27, kModeSwitch = 28,
@@ -60,6 +60,9 @@ inline constexpr Kind kKinds[] = {
      Side::kRequired, k::kModeDeclaration, -1, 0},
     {code::kModeExit, k::kModeSwitchEvent, -1, true, "MSE", "Mode Switch (On Exit)", Target::kPortMode, 4,
      Side::kRequired, k::kModeDeclaration, -1, 1},
+    // A transition names the mode left (the element) and the mode entered (the candidate's toMode).
+    {code::kModeTransition, k::kModeSwitchEvent, -1, true, "MSE", "Mode Switch (On Transition)", Target::kPortMode, 4,
+     Side::kRequired, k::kModeDeclaration, -1, 2},
     {code::kModeSwitchedAck, k::kModeSwitchAckEvent, -1, true, "MSAE", "Mode Switched Acknowledge", Target::kSource,
      0, Side::kAny, k::kModeSwitchPoint},
     {code::kInit, k::kInitEvent, -1, true, "IE", "Init", Target::kNone, 0, Side::kAny, 0},

@@ -113,16 +113,23 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
       for (const ComPtr<IElement>& group : vmodel::Children(iface.Get(), kind::kModeDeclarationGroupPrototype)) {
         const ElementPtr groupType = RefOf(group.Get(), Prop::ModeGroup);
         if (!groupType) continue;
-        for (const ComPtr<IElement>& mode : vmodel::Children(groupType.Get(), kind::kModeDeclaration)) {
-          VBehaviourCandidate c{port, mode, group, nullptr, ShortNameOf(port.Get()),
-                                ShortNameOf(group.Get()) + QLatin1Char('.') + ShortNameOf(mode.Get())};
-          out.push_back(c);
+        const std::vector<ComPtr<IElement>> modes = vmodel::Children(groupType.Get(), kind::kModeDeclaration);
+        for (const ComPtr<IElement>& mode : modes) {
+          const QString from = ShortNameOf(group.Get()) + QLatin1Char('.') + ShortNameOf(mode.Get());
+          if (k.activation != 2) {
+            out.push_back({port, mode, group, nullptr, nullptr, ShortNameOf(port.Get()), from});
+            continue;
+          }
+          // Every ordered pair of the group's modes, a mode with itself too.
+          for (const ComPtr<IElement>& to : modes)
+            out.push_back({port, mode, group, nullptr, to, ShortNameOf(port.Get()),
+                           from + QStringLiteral(" -> ") + ShortNameOf(to.Get())});
         }
       }
       continue;
     }
     for (const ComPtr<IElement>& element : vmodel::Children(iface.Get(), k.elementKind))
-      out.push_back({port, element, nullptr, nullptr, ShortNameOf(port.Get()), ShortNameOf(element.Get())});
+      out.push_back({port, element, nullptr, nullptr, nullptr, ShortNameOf(port.Get()), ShortNameOf(element.Get())});
   }
   return out;
 }
@@ -210,6 +217,10 @@ bool VBehaviourPointDlgData::Load(bool complete) {
       target_.portName = ShortNameOf(target_.port.Get());
       target_.elementName = ShortNameOf(target_.element.Get());
       if (target_.group) target_.elementName = ShortNameOf(target_.group.Get()) + QLatin1Char('.') + target_.elementName;
+      if (kind_->activation == 2) {
+        target_.toMode = RefOf(e, Prop::TransitionMode);
+        target_.elementName += QStringLiteral(" -> ") + ShortNameOf(target_.toMode.Get());
+      }
       break;
   }
   return true;
@@ -243,6 +254,12 @@ bool VBehaviourPointDlgData::Store(bool) {
         if (target_.port) SetRef(e, Prop::AccessedPort, target_.port.Get());
         if (target_.group) SetRef(e, Prop::ModeGroup, target_.group.Get());
         if (target_.element) SetRef(e, Prop::AccessedElement, target_.element.Get());
+        if (kind_->activation == 2 && target_.toMode) {
+          // The mode entered: a second reference into the same port and group.
+          if (target_.port) SetRef(e, Prop::TransitionPort, target_.port.Get());
+          if (target_.group) SetRef(e, Prop::TransitionModeGroup, target_.group.Get());
+          SetRef(e, Prop::TransitionMode, target_.toMode.Get());
+        }
         break;
       case bk::Target::kPortElement:
         if (target_.port) SetRef(e, Prop::AccessedPort, target_.port.Get());
@@ -284,12 +301,18 @@ int VBehaviourPointDlgData::Validate() {
     ShowErrorMessage(runnable_text::kTimeoutRule, {});
     return runnable_ctl::kTimeoutEdit;
   }
+  // A new internal triggering point is queued or standard; a stored one keeps what it has.
+  if (kind_->code == bk::code::kInternalTriggering && !HasElement() && implementationPolicy.Get() != 4 &&
+      implementationPolicy.Get() != 5) {
+    ShowErrorMessage(runnable_text::kPolicyRule, {});
+    return runnable_ctl::kPolicyCombo;
+  }
   if (kind_->target == bk::Target::kSource && !target_.source) {
     ShowErrorMessage(runnable_text::kTargetMissing, {GetKindCaption(), name_});
     return kNameControl;
   }
   if ((kind_->target == bk::Target::kPortElement || kind_->target == bk::Target::kPortMode) &&
-      !(target_.port && target_.element)) {
+      !(target_.port && target_.element && (kind_->activation != 2 || target_.toMode))) {
     ShowErrorMessage(runnable_text::kTargetMissing, {GetKindCaption(), name_});
     return kNameControl;
   }
@@ -352,7 +375,7 @@ bool VRunnableDlgData::Load(bool complete) {
         const ElementPtr starts = RefOf(ev.Get(), Prop::Runnable);
         if (!starts || !SameObject(starts.Get(), r)) continue;
         const bk::Kind* k = bk::KindOfElement(ev.Get());
-        if (!k) continue;  // a mode switch event on a transition: not edited here
+        if (!k) continue;
         VSmartPtr<VBehaviourPointDlgData> t(new VBehaviourPointDlgData(this, *k, VDataManager::WrapObject(ev.Get())));
         t->Load(false);
         triggers_.push_back(t);
@@ -436,15 +459,30 @@ QStringList VRunnableDlgData::TakenNames(bool trigger) const {
   return names;
 }
 
-VBehaviourPointDlgData* VRunnableDlgData::AddBehaviourPoint(const bk::Kind& k, const VBehaviourCandidate& target) {
+bool VRunnableDlgData::HasBehaviourPoint(const bk::Kind& k, const VBehaviourCandidate& c) const {
+  for (const auto& p : k.trigger ? triggers_ : points_) {
+    const VBehaviourCandidate& t = p->GetTarget();
+    if (p->GetBehaviourKind().code == k.code && SameObject(t.port.Get(), c.port.Get()) &&
+        SameObject(t.element.Get(), c.element.Get()) && SameObject(t.source.Get(), c.source.Get()) &&
+        SameObject(t.toMode.Get(), c.toMode.Get()))
+      return true;
+  }
+  return false;
+}
+
+VBehaviourPointDlgData* VRunnableDlgData::AddBehaviourPoint(const bk::Kind& k, const VBehaviourCandidate& target,
+                                                            const QString& given) {
   VSmartPtr<VBehaviourPointDlgData> p(new VBehaviourPointDlgData(this, k, nullptr));
-  QString base = QString::fromLatin1(k.prefix) + QLatin1Char('_');
-  if (k.trigger) base += name_;
-  if (k.target == bk::Target::kSource && target.source) base += QLatin1Char('_') + ShortNameOf(target.source.Get());
-  if (k.target == bk::Target::kPortElement || k.target == bk::Target::kPortMode)
-    base += (k.trigger ? QStringLiteral("_") : QString()) + target.portName + QLatin1Char('_') +
-            QString(target.elementName).replace(QLatin1Char('.'), QLatin1Char('_'));
-  if (!k.trigger && k.target == bk::Target::kNone) base += name_;
+  QString base = given;
+  if (base.isEmpty()) {
+    base = QString::fromLatin1(k.prefix) + QLatin1Char('_');
+    if (k.trigger) base += name_;
+    if (k.target == bk::Target::kSource && target.source) base += QLatin1Char('_') + ShortNameOf(target.source.Get());
+    if (k.target == bk::Target::kPortElement || k.target == bk::Target::kPortMode)
+      base += (k.trigger ? QStringLiteral("_") : QString()) + target.portName + QLatin1Char('_') +
+              QString(target.elementName).replace(QStringLiteral(" -> "), QStringLiteral("_")).replace(QLatin1Char('.'), QLatin1Char('_'));
+    if (!k.trigger && k.target == bk::Target::kNone) base += name_;
+  }
   p->Load(false);
   if (bk::IsNamed(k)) p->SetName(UniqueName(base, TakenNames(k.trigger)));
   p->SetTarget(target);

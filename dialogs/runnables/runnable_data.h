@@ -24,14 +24,22 @@ inline constexpr int kPeriodEdit = 10081;      // the timer definition's period
 inline constexpr int kPeriodUnitCombo = 10082;  // and its unit
 inline constexpr int kTimeoutEdit = 10083;      // a server call point's timeout
 inline constexpr int kCommunicationRadios[] = {8747, 8748};  // "Explicit", "Implicit"
+inline constexpr int kPolicyCombo = 10085;      // an internal triggering point's implementation policy
 }  // namespace runnable_ctl
+
+// An internal triggering point's implementation policies, in the order of its combo; a new point
+// is "Standard" (5), and only "Queued" and "Standard" are taken for one.
+inline constexpr VEnumEntry kTriggeringPointPolicies[] = {
+    {0, nullptr, "None"},  {1, "CONST", "Const"},   {2, "FIXED", "Fixed"},
+    {3, "MEASUREMENT-POINT", "MPoint"}, {4, "QUEUED", "Queued"}, {5, "STANDARD", "Standard"},
+};
 
 // A (port, element) pair of the component type that a trigger or an access point of a kind may
 // name, with the names shown; for a mode switch event the element is a mode and group its mode
-// group prototype; for an event on a point, source is the point (and port and element are the
-// point's).
+// group prototype (on a transition the mode left, toMode the mode entered); for an event on a
+// point, source is the point (and port and element are the point's).
 struct VBehaviourCandidate {
-  VDialogData::ElementPtr port, element, group, source;
+  VDialogData::ElementPtr port, element, group, source, toMode;
   QString portName, elementName;
   // "Port.Element" (or the point's name for a source).
   QString Text() const;
@@ -56,6 +64,7 @@ class VBehaviourPointDlgData : public VDialogData {
   std::vector<VBoundField*> BoundFields() override {
     if (kind_->code == behaviour::code::kTiming) return {&period};
     if (kind_->modelKind == mr::objsrv::kind::kServerCallPoint) return {&timeout};
+    if (kind_->code == behaviour::code::kInternalTriggering) return {&implementationPolicy};
     return {};
   }
 
@@ -73,6 +82,7 @@ class VBehaviourPointDlgData : public VDialogData {
   // A timing event's period and a server call point's timeout, in seconds.
   VNumberField period{runnable_ctl::kPeriodEdit, mr::objsrv::Prop::Period, 0.0, 1e-12};
   VNumberField timeout{runnable_ctl::kTimeoutEdit, mr::objsrv::Prop::Timeout, 0.0, 1e-12};
+  VEnumField implementationPolicy{runnable_ctl::kPolicyCombo, mr::objsrv::Prop::SwImplPolicy, kTriggeringPointPolicies, 5};
 
  private:
   const behaviour::Kind* kind_;
@@ -114,8 +124,11 @@ class VRunnableDlgData : public VDialogData {
   const std::vector<VSmartPtr<VBehaviourPointDlgData>>& GetTriggers() const { return triggers_; }
   const std::vector<VSmartPtr<VBehaviourPointDlgData>>& GetAccessPoints() const { return points_; }
   // A new trigger or point of the kind naming the target; the name follows the kind and the
-  // target, unique among its siblings.
-  VBehaviourPointDlgData* AddBehaviourPoint(const behaviour::Kind& kind, const VBehaviourCandidate& target);
+  // target (or starts from base when given), unique among its siblings.
+  VBehaviourPointDlgData* AddBehaviourPoint(const behaviour::Kind& kind, const VBehaviourCandidate& target,
+                                            const QString& base = QString());
+  // Whether it has a trigger or point of the kind naming the target already.
+  bool HasBehaviourPoint(const behaviour::Kind& kind, const VBehaviourCandidate& target) const;
   void RemoveBehaviourPoint(VBehaviourPointDlgData* point);
   // The stored triggers and points removed since the last store (deleted by the next).
   const std::vector<ElementPtr>& RemovedElements() const { return removed_; }

@@ -64,6 +64,13 @@ constexpr VControlSpec kVariableControls[] = {
     {VRunnableUsesPropPage::kChangeMode, VCtl::Button, "Access Mode...", 6, 0},
 };
 
+constexpr VControlSpec kTriggeringPointControls[] = {
+    {3574, VCtl::Label, "Name:", 0, 0},
+    {rctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX, {}, 128},
+    {10086, VCtl::Label, "Implementation policy:", 1, 0},
+    {rctl::kPolicyCombo, VCtl::Combo, "", 1, 1},
+};
+
 const char* const kAreaModes[] = {"No Access", "Can Enter", "Runs In"};
 const char* const kVariableModes[] = {"No Access", "Read", "Write", "Read / Write"};
 
@@ -421,6 +428,46 @@ VInterRunnableVarPropSheet::VInterRunnableVarPropSheet(const VSmartPtr<VDialogDa
   AddDataPage(new VRunnableUsesPropPage(GetDlgData(), true));
   AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
+}
+
+VInternalTriggeringPointPropPage::VInternalTriggeringPointPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, QObject::tr("Properties"), kTriggeringPointControls) {
+  for (int id : {rctl::kNameEdit, rctl::kPolicyCombo}) WatchControl(id);
+}
+
+bool VInternalTriggeringPointPropPage::DataToControls(bool complete) {
+  VDialogData* d = GetDlgData().Get();
+  if (!d || !complete) return true;
+  Edit(rctl::kNameEdit)->setText(d->GetName());
+  FieldsToControls();
+  return true;
+}
+
+bool VInternalTriggeringPointPropPage::ControlsToData(bool complete) {
+  VDialogData* d = GetDlgData().Get();
+  if (!d || !complete) return true;
+  d->SetName(Edit(rctl::kNameEdit)->text());
+  return ControlsToFields();
+}
+
+VInternalTriggeringPointPropSheet::VInternalTriggeringPointPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
+    : VMerovanDataPropSheet(data, parent) {
+  AddDataPage(new VInternalTriggeringPointPropPage(GetDlgData()));
+}
+
+int RunInternalTriggeringPointSheet(VRunnableDlgData* runnable, const QString& name, QWidget* parent) {
+  const behaviour::Kind* kind = behaviour::KindOf(behaviour::code::kInternalTriggering);
+  if (!runnable || !runnable->HasElement() || !kind) return IDCANCEL;
+  VBehaviourPointDlgData* point = runnable->AddBehaviourPoint(*kind, {}, name);
+  // The name as given: the point is made under it unless the user changes it.
+  point->SetName(name);
+  VInternalTriggeringPointPropSheet sheet(VSmartPtr<VDialogData>(point), parent);
+  const int result = sheet.DoModal();
+  if (result != IDOK || !point->HasElement()) {
+    runnable->RemoveBehaviourPoint(point);
+    return IDCANCEL;
+  }
+  return IDOK;
 }
 
 int RunRunnableSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {

@@ -135,6 +135,26 @@ class VRunnableUsesNestedPropSheet : public VMerovanDataNestedPropSheet {
   std::vector<VMerovanDataNestedPropPage*> pages_;
 };
 
+// A new internal triggering point of a runnable: its name and its implementation policy. OK
+// makes the point in the runnable.
+class VInternalTriggeringPointPropPage : public VMerovanDataPropPage {
+ public:
+  static constexpr int kTemplateId = 10084;
+  explicit VInternalTriggeringPointPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+class VInternalTriggeringPointPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VInternalTriggeringPointPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent = nullptr);
+};
+
+// Runs the sheet of a new point of the stored runnable, named name; IDOK when the point was made
+// (Cancel leaves the runnable as it was).
+int RunInternalTriggeringPointSheet(VRunnableDlgData* runnable, const QString& name, QWidget* parent);
+
 // The modal sheets of stored elements (the library's "Properties"); -1 when the element is not
 // found in its component type.
 int RunRunnableSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage);

@@ -13,4 +13,5 @@ inline constexpr int kTimerCaption = 63768;   // "Timing Event"
 inline constexpr int kNoRunnable = 63769;     // "%s" kind, "%s" name
 inline constexpr int kChooseCandidate = 63770;  // "%s" kind
 inline constexpr int kNoCandidates = 63771;     // "%s" kind
+inline constexpr int kPolicyRule = 63776;
 }  // namespace runnable_text

@@ -11,10 +11,12 @@
 
 #include "dialogs/sheet_views.h"
 #include "platform/gui/report_list.h"
+#include "platform/gui/wnd_base.h"
 
 class QMenu;
 class QPushButton;
 class VComponentTypeDlgData;
+class VRunnableDlgData;
 class VCTEPageStrip;
 
 namespace cte_table {
@@ -23,9 +25,17 @@ inline constexpr int kNew = 16087, kDelete = 16089, kCopy = 16090;
 inline constexpr int kNewRunnable = 10057, kNewServerRunnables = 10053, kNewInitRunnable = 36275;
 // How chosen runnables use the selected areas or variables, set in one step.
 inline constexpr int kExclusiveAreaAccess = 10559, kInterRunnableVariableAccess = 10557;
+// Every table's context menu: the element's administrative data and its properties.
+inline constexpr int kAdminData = 42014, kProperties = 42061;
+// The runnables table's context menu beyond the triggers and port accesses: the mode disabling
+// of the selected runnables' triggers and their use of the type's areas and variables.
+inline constexpr int kEditModeDisabling = 10011, kRunnablesAreaAccess = 10012, kRunnablesVariableAccess = 10013;
+inline constexpr int kInternalTriggeringPoint = 33908;
 }  // namespace cte_table
 
-class VCTETableView : public VMerovanDataNestedPropSheetView, public VSelectionNotifyListCtrl::VISelectionNotify {
+class VCTETableView : public VMerovanDataNestedPropSheetView,
+                      public VSelectionNotifyListCtrl::VISelectionNotify,
+                      public VIShortcutHandler {
   Q_OBJECT
  public:
   ~VCTETableView() override;
@@ -56,6 +66,18 @@ class VCTETableView : public VMerovanDataNestedPropSheetView, public VSelectionN
   // The access of chosen runnables to the selected areas or variables ("Select Objects", then
   // "Select Access Mode"), one change set for all pairs; false when nothing was set.
   bool OnEditAccess();
+  // "Admin Data..." of the one selected element and "Properties..." of the selected ones: the
+  // open-in-editor request (codes 14 and 16) for them.
+  void OnAdminData();
+  void OnProperties();
+
+  // The context menu of the list (its entries carry their command ids as data), whether a command
+  // of it is enabled now, and the command run; false for an id the table does not know.
+  virtual void FillContextMenu(QMenu* menu);
+  virtual bool IsCommandEnabled(int id) const;
+  virtual bool RunCommand(int id);
+  // Ctrl+Alt+N (0): "New".
+  int HandleShortcut(int key) override;
 
   void LoadContents(int reason) override;
   void SetModified(bool modified, bool store) override;
@@ -99,6 +121,17 @@ class VCTETableView : public VMerovanDataNestedPropSheetView, public VSelectionN
   // A second column beside the name, and its text for an element.
   void AddDetailColumn(const QString& title);
   virtual QString RowDetail(VDialogData*) const { return {}; }
+  // The dialog data of the selected rows, top to bottom.
+  std::vector<VDialogData*> SelectedData() const;
+  // Runs the command's writes in one change set and commits it; on failure the set is reverted,
+  // the user told why (unless *cancelled: the user called the command off), and the type's data
+  // read again.
+  bool InOneChangeSet(const std::function<bool()>& writes, const bool* cancelled = nullptr);
+  // The sheet beside the list shows the selected element anew (after a command changed it).
+  void ShowSelectedAnew();
+  void Broadcast(VNotifyMessage* message, bool asSender);
+  // The row's element wrapped for a message.
+  VSmartPtr<VDataItem> ItemOf(VDialogData* data) const;
 
  private:
   mr::com::ComPtr<mr::objsrv::IElement> ShownType();
@@ -106,14 +139,7 @@ class VCTETableView : public VMerovanDataNestedPropSheetView, public VSelectionN
   void UpdateButtons();
   void ShowSelected();
   QStringList TakenNames() const;
-  // The row's element wrapped for a message.
-  VSmartPtr<VDataItem> ItemOf(VDialogData* data) const;
   VSmartPtr<VDataItem> TypeItem() const;
-  // Runs the command's writes in one change set and commits it; on failure the set is reverted,
-  // the user told why (unless *cancelled: the user called the command off), and the type's data
-  // read again.
-  bool InOneChangeSet(const std::function<bool()>& writes, const bool* cancelled = nullptr);
-  void Broadcast(VNotifyMessage* message, bool asSender);
   void RenameRows();
 
   int kind_;
@@ -129,27 +155,65 @@ class VCTETableView : public VMerovanDataNestedPropSheetView, public VSelectionN
   bool storing_ = false;
 };
 
-// Runnables: "New" drops down "Runnable" and, unless the type is an NV block component,
-// "Init Runnable" (the runnable with its init event).
+// Runnables: "New" drops down "Runnable", "Server Runnables..." and, unless the type is an NV
+// block component, "Init Runnable" (the runnable with its init event). The context menu gives the
+// selected runnables triggers and port accesses of every kind, their triggers' mode disabling and
+// their use of the type's areas and variables; which of them are enabled follows the type's ports.
 class VCTERunnablesView : public VCTETableView {
   Q_OBJECT
  public:
   explicit VCTERunnablesView(QWidget* parent = nullptr);
   void OnNew() override;
   void OnNewInitRunnable();
+  // "Server Runnables...": runnables for the operations of the type's server ports that start
+  // none yet, for the ports chosen in "Select Unhandled Server Ports".
+  void OnCreateServerRunnables();
   QMenu* NewMenu() const { return newMenu_; }
+  // Ctrl+Alt+N: the "New" menu at its button.
+  int HandleShortcut(int key) override;
+  void OpenNewMenu();
+
+  void FillContextMenu(QMenu* menu) override;
+  bool IsCommandEnabled(int id) const override;
+  bool RunCommand(int id) override;
+
+  // What the type's ports make possible (set by each reload, never cleared while the view lives).
+  enum Flag {
+    kSendQueued, kWriteNonQueued, kReceiveQueued, kReadNonQueued, kInvokeOperations, kModeDisabling,
+    kDataReception, kDataReceptionError, kDataSendCompletion, kDataWriteCompletion, kModeSwitchAck, kModeSwitch,
+    kOperationCallReturn, kOperationInvocation, kSendModeSwitch, kReadReceivedMode, kInternalTriggeringPointFlag,
+    kRaiseExternalTrigger, kInternalTriggerOccurred, kExternalTriggerOccurred, kFlagCount
+  };
+  bool HasFlag(Flag f) const { return flags_[f]; }
 
  protected:
   void DoInitialUpdate() override;
+  void LoadContents(int reason) override;
   std::vector<VDialogData*> Elements() const override;
   VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
+  bool CompleteNew(VDialogData* element) override;
   void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
   void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
   VSmartPtr<VDialogData> CopyOf(VComponentTypeDlgData* type, VDialogData* source) override;
 
  private:
+  std::vector<VRunnableDlgData*> SelectedRunnables() const;
+  bool IsNvBlockType() const;
+  void ScanPorts();
+  // New triggers or points of the command's kind for the selected runnables, written at once.
+  bool AddToSelected(int id);
+  bool AddInitOrBackground(bool background);
+  bool OnAddTransitionEvent();
+  bool OnAddInternalTriggeringPoint();
+  bool OnEditModeDisabling();
+  // The selected runnables' use of the areas or variables chosen in "Select Objects".
+  bool OnSetRunnablesAccess(bool variables);
+  // The new triggers and points of the selected runnables stored with the type, announced.
+  bool StoreSelected(const std::vector<VRunnableDlgData*>& runnables);
+
   QMenu* newMenu_ = nullptr;
   bool initRunnable_ = false;
+  bool flags_[kFlagCount] = {};
 };
 
 class VCTEExclusiveAreaView : public VCTETableView {

@@ -423,4 +423,7 @@ MR_PROP(BitPosition, PT_INT)                // activation reason 324: BIT-POSITI
 MR_PROP(ActivationReason, PT_REF)           // events: ACTIVATION-REASON-REPRESENTATION-REF, the reason they stand for
 MR_PROP(AccessContainer, PT_INT)            // data access point 146: its container 0 DATA-READ-ACCESSS, 1 DATA-WRITE-ACCESSS,
                                             // 2 DATA-SEND-POINTS, 3 DATA-RECEIVE-POINT-BY-ARGUMENTS, 4 ...-BY-VALUES
+MR_PROP(TransitionPort, PT_REF)             // mode switch event 213 on a transition: the second MODE-IREF (the mode
+MR_PROP(TransitionModeGroup, PT_REF)        // entered; the first is the mode left): its port, its group prototype
+MR_PROP(TransitionMode, PT_REF)             // and its mode
 #undef MR_PROP

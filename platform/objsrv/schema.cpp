@@ -513,6 +513,10 @@ const PropertySpec kProps[] = {
     {kind::kModeSwitchEvent, Prop::ModeGroup, "MODE-IREFS/MODE-IREF/CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE-REF"},
     {kind::kModeSwitchEvent, Prop::AccessedElement, "MODE-IREFS/MODE-IREF/TARGET-MODE-DECLARATION-REF"},
     {kind::kModeSwitchEvent, Prop::ModeActivation, "ACTIVATION", nullptr, nullptr, kModeActivation},
+    {kind::kModeSwitchEvent, Prop::TransitionPort, "MODE-IREFS/MODE-IREF[2]/CONTEXT-PORT-REF"},
+    {kind::kModeSwitchEvent, Prop::TransitionModeGroup,
+     "MODE-IREFS/MODE-IREF[2]/CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE-REF"},
+    {kind::kModeSwitchEvent, Prop::TransitionMode, "MODE-IREFS/MODE-IREF[2]/TARGET-MODE-DECLARATION-REF"},
     // events on the completion of an access or a switch: the point they name
     {kind::kDataSendCompletedEvent, Prop::EventSource, "EVENT-SOURCE-REF"},
     {kind::kDataWriteCompletedEvent, Prop::EventSource, "EVENT-SOURCE-REF"},

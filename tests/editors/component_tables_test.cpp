@@ -32,6 +32,12 @@
 #include "program/program_editors.h"
 #include "tests/app/app_fixture.h"
 #include "tests/util/scripted_runner.h"
+#include "platform/gui/popup_menu.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "dialogs/runnables/runnable_data.h"
+#include <QContextMenuEvent>
+#include <QListWidget>
 #include "ui/editor_frame.h"
 
 using mr::com::ComPtr;
@@ -96,8 +102,9 @@ class ComponentTablesTest : public ::testing::Test {
   VTabEditorFrame* Frame() const {
     return qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
   }
-  VCTETableView* Open(int view) {
-    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, kType, view)) return nullptr;
+  VCTETableView* Open(int view, const QString& type = kType) {
+    if (type != kType && !rc_->OpenEditor(et_ComponentType, bt_ComponentType, type)) return nullptr;
+    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, type, view)) return nullptr;
     Settle();
     auto* strip = Frame() ? Frame()->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs) : nullptr;
     return strip ? qobject_cast<VCTETableView*>(strip->GetRightPane()) : nullptr;
@@ -145,6 +152,30 @@ class ComponentTablesTest : public ::testing::Test {
     page->OnAdd();
     SetModalDialogRunner({});
     Settle();
+  }
+  // Selects the rows of the names (exact), as ctrl-clicks would.
+  void SelectRows(VCTETableView* view, const QStringList& names) {
+    ASSERT_TRUE(view->SelectRow(names.front()));
+    for (const QString& n : names.mid(1)) {
+      const int row = FindListItemByText(view->List(), n);
+      ASSERT_GE(row, 0) << n.toStdString();
+      view->List()->selectionModel()->select(view->List()->Model()->index(row, 0),
+                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  }
+  // Answers the candidate dialog: ticks the rows whose text is in texts and presses OK (Cancel
+  // for any other dialog); the texts offered are kept.
+  void TickCandidates(const QStringList& texts, QStringList* offered = nullptr) {
+    SetModalDialogRunner([texts, offered](QDialog* d) {
+      auto* list = d->findChild<QListWidget*>(QString::number(VBehaviourCandidateDlg::kCandidateList));
+      if (!list) return int(IDCANCEL);
+      for (int i = 0; i < list->count(); ++i) {
+        if (offered) *offered << list->item(i)->text();
+        if (texts.contains(list->item(i)->text())) list->item(i)->setCheckState(Qt::Checked);
+      }
+      d->findChild<QPushButton*>(QString::number(IDOK))->click();
+      return d->result();
+    });
   }
   QString Check() {
     QProcess checker;
@@ -348,6 +379,260 @@ TEST_F(ComponentTablesTest, TheAccessCommandSetsTheChosenRunnablesModeInOneStep)
   SetModalDialogRunner({});
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
   EXPECT_EQ(Check(), QString());
+}
+
+// The runnables table's context menu: the triggers and port accesses, the three access commands
+// and the family's entries; which of them are enabled follows the type's ports.
+TEST_F(ComponentTablesTest, TheRunnablesMenuOffersWhatTheTypesPortsAllow) {
+  VCTETableView* view = Open(kViewRunnables);
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->SelectRow(u"LightControl_Cyclic"_qs));
+  QStringList top, triggers, disabled;
+  VPopupMenuRunner previous = SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      top << a->text();
+      if (QMenu* sub = a->menu())
+        for (QAction* b : sub->actions()) {
+          if (sub == menu->actions().front()->menu()) triggers << b->text();
+          if (!b->isEnabled()) disabled << QString::number(b->data().toInt());
+        }
+      else if (!a->isEnabled())
+        disabled << QString::number(a->data().toInt());
+    }
+    return nullptr;
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(view, &event);
+  SetPopupMenuRunner(previous);
+  EXPECT_EQ(top, (QStringList{u"New Trigger"_qs, u"New Port Access"_qs, u"Edit Mode Disabling of Triggers"_qs,
+                              u"Exclusive Area Access..."_qs, u"Inter-Runnable Variable Access..."_qs,
+                              u"Admin Data..."_qs, u"Properties...\tAlt+Enter"_qs}));
+  ASSERT_EQ(triggers.size(), 15);
+  EXPECT_EQ(triggers.front(), u"Init"_qs);
+  EXPECT_EQ(triggers.back(), u"On External Triggering Occurred..."_qs);
+  // LightControl requires door states, a lamp server and calibration, provides a dimmer server
+  // and light modes: no required mode port, no trigger port, no transmission acknowledgement.
+  disabled.sort();
+  EXPECT_EQ(disabled, (QStringList{u"10011"_qs, u"33809"_qs, u"33812"_qs, u"33813"_qs, u"33814"_qs, u"33815"_qs,
+                                   u"33817"_qs, u"33818"_qs, u"33845"_qs, u"33901"_qs, u"33906"_qs, u"36582"_qs, u"36586"_qs}))
+      << disabled.join(u' ').toStdString();
+  // Two rows: no internal triggering point, no admin data; properties of both.
+  SelectRows(view, {u"LightControl_Cyclic"_qs, u"LightControl_Dim"_qs});
+  EXPECT_FALSE(view->IsCommandEnabled(cte_table::kInternalTriggeringPoint));
+  EXPECT_FALSE(view->IsCommandEnabled(cte_table::kAdminData));
+  EXPECT_TRUE(view->IsCommandEnabled(cte_table::kProperties));
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// A trigger command gives each selected runnable the trigger chosen once; "Init" names the event
+// after its runnable; what a runnable has already is not offered again.
+TEST_F(ComponentTablesTest, TriggerCommandsGiveEverySelectedRunnableItsTrigger) {
+  const QByteArray before = demo_.Read(u"Components.arxml"_qs);
+  VCTETableView* view = Open(kViewRunnables);
+  ASSERT_TRUE(view);
+  SelectRows(view, {u"LightControl_Cyclic"_qs, u"LightControl_Dim"_qs});
+  QStringList offered;
+  TickCandidates({u"RpDoorState.State"_qs}, &offered);
+  EXPECT_TRUE(view->RunCommand(33807));
+  SetModalDialogRunner({});
+  EXPECT_TRUE(offered.contains(u"RpDoorState.State"_qs)) << offered.join(u',').toStdString();
+  EXPECT_TRUE(view->RunCommand(33805));
+  Settle();
+  for (const char* r : {"LightControl_Cyclic", "LightControl_Dim"})
+    EXPECT_TRUE(Element(kBehaviour + QString::fromLatin1(r) + u"_InitEvent"_qs)) << r;
+  // Init again: each has one already, nothing is made.
+  EXPECT_TRUE(view->RunCommand(33805));
+  // The dimmer's runnable is started by the one operation already.
+  ASSERT_TRUE(view->SelectRow(u"LightControl_Dim"_qs));
+  runner_.answers = {IDOK};
+  SetModalDialogRunner([](QDialog*) { return int(IDCANCEL); });
+  EXPECT_TRUE(view->RunCommand(33810));
+  SetModalDialogRunner({});
+  ASSERT_EQ(runner_.boxes.size(), 1u);
+  EXPECT_TRUE(runner_.texts.front().contains(u"All relevant port prototypes are already in use."_qs));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
+  EXPECT_EQ(Count(saved, "DATA-RECEIVED-EVENT"), Count(before, "DATA-RECEIVED-EVENT") + 2);
+  EXPECT_EQ(Count(saved, "INIT-EVENT"), Count(before, "INIT-EVENT") + 2);
+  EXPECT_EQ(Check(), QString());
+}
+
+// "On Transition...": the transitions of the type's required mode ports, a mode with itself too;
+// the event is made once the transition is chosen and names both modes.
+TEST_F(ComponentTablesTest, OnTransitionMakesAModeSwitchEventNamingBothModes) {
+  VCTETableView* view = Open(kViewRunnables, u"LampDriver"_qs);
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->IsCommandEnabled(33906));
+  ASSERT_TRUE(view->SelectRow(u"LampDriver_SetLevel"_qs));
+  // Cancel makes nothing.
+  SetModalDialogRunner([](QDialog*) { return int(IDCANCEL); });
+  EXPECT_TRUE(view->RunCommand(33906));
+  QStringList offered;
+  TickCandidates({u"RpLightMode.lightMode.OFF -> FULL"_qs}, &offered);
+  EXPECT_TRUE(view->RunCommand(33906));
+  SetModalDialogRunner({});
+  EXPECT_EQ(offered.size(), 9);
+  EXPECT_TRUE(offered.contains(u"RpLightMode.lightMode.DIMMED -> DIMMED"_qs));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
+  EXPECT_EQ(saved.count("<ACTIVATION>ON-TRANSITION</ACTIVATION>"), 1);
+  const int at = saved.indexOf("<ACTIVATION>ON-TRANSITION</ACTIVATION>");
+  const QByteArray event = saved.mid(at, saved.indexOf("</SWC-MODE-SWITCH-EVENT>", at) - at);
+  EXPECT_EQ(event.count("<MODE-IREF>"), 2);
+  EXPECT_LT(event.indexOf("LightMode/OFF</TARGET-MODE"), event.indexOf("LightMode/FULL</TARGET-MODE"));
+  // The transition is the runnable's now: it is not offered again.
+  offered.clear();
+  TickCandidates({}, &offered);
+  view->RunCommand(33906);
+  SetModalDialogRunner({});
+  EXPECT_EQ(offered.size(), 8);
+  EXPECT_FALSE(offered.contains(u"RpLightMode.lightMode.OFF -> FULL"_qs));
+}
+
+// "Internal Triggering Point...": a point of the one selected runnable, named after the count of
+// its points, "Standard" unless the user chooses otherwise.
+TEST_F(ComponentTablesTest, TheInternalTriggeringPointSheetMakesAPointOfTheRunnable) {
+  VCTETableView* view = Open(kViewRunnables);
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->SelectRow(u"LightControl_Cyclic"_qs));
+  QString caption;
+  SetModalDialogRunner([&](QDialog* d) {
+    caption = d->windowTitle();
+    auto* name = d->findChild<QLineEdit*>(QString::number(runnable_ctl::kNameEdit));
+    auto* policy = d->findChild<QComboBox*>(QString::number(runnable_ctl::kPolicyCombo));
+    if (!name || !policy) return int(IDCANCEL);
+    EXPECT_EQ(name->text(), u"InternalTriggeringPoint_0"_qs);
+    EXPECT_EQ(policy->currentText(), u"Standard"_qs);
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(view->RunCommand(cte_table::kInternalTriggeringPoint));
+  SetModalDialogRunner({});
+  EXPECT_TRUE(caption.contains(u"Internal Triggering"_qs)) << caption.toStdString();
+  ASSERT_TRUE(Element(kBehaviour + u"LightControl_Cyclic/InternalTriggeringPoint_0"_qs));
+  // Cancel leaves the runnable as it was.
+  SetModalDialogRunner([](QDialog*) { return int(IDCANCEL); });
+  EXPECT_TRUE(view->RunCommand(cte_table::kInternalTriggeringPoint));
+  SetModalDialogRunner({});
+  EXPECT_FALSE(Element(kBehaviour + u"LightControl_Cyclic/InternalTriggeringPoint_1"_qs));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
+  const int at = saved.indexOf("<SHORT-NAME>InternalTriggeringPoint_0</SHORT-NAME>");
+  ASSERT_GE(at, 0);
+  EXPECT_TRUE(saved.mid(at, 300).contains("<SW-IMPL-POLICY>STANDARD</SW-IMPL-POLICY>"));
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  EXPECT_EQ(Check(), QString());
+}
+
+// "Server Runnables...": the provided server ports with an operation no runnable serves, then
+// the runnables the creation makes for them.
+TEST_F(ComponentTablesTest, ServerRunnablesAreMadeForUnservedOperations) {
+  {
+    // The dimmer's operation starts nothing any more.
+    ComPtr<IElement> event = Element(kBehaviour + u"LightControl_OnDim"_qs);
+    ASSERT_TRUE(event);
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    ASSERT_EQ(event->Delete(), S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  VCTETableView* view = Open(kViewRunnables);
+  auto* runnables = qobject_cast<VCTERunnablesView*>(view);
+  ASSERT_TRUE(runnables);
+  const int before = int(view->RowNames().size());
+  QStringList titles;
+  int listed = -1;
+  SetModalDialogRunner([&](QDialog* d) {
+    titles << d->windowTitle();
+    if (auto* select = dynamic_cast<VDataItemSelectDlg*>(d)) {
+      listed = select->List()->model()->rowCount();
+      select->List()->selectAll();
+    }
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  runnables->OnCreateServerRunnables();
+  SetModalDialogRunner({});
+  ASSERT_FALSE(titles.isEmpty());
+  EXPECT_EQ(titles.front(), u"Select Unhandled Server Ports"_qs);
+  EXPECT_EQ(listed, 1);  // PpDim; the required lamp port never
+  const QStringList rows = view->RowNames();
+  EXPECT_EQ(Sorted(rows), ModelNames(kind::kRunnable));
+  EXPECT_EQ(rows.size(), before + 1) << rows.join(u',').toStdString();
+  EXPECT_EQ(vmodel::Children(Element(kBehaviour.chopped(1)).Get(), kind::kOperationInvokedEvent).size(), 1u);
+}
+
+// Ctrl+Alt+N: the runnables table drops down its "New" menu, the others make a new element.
+TEST_F(ComponentTablesTest, CtrlAltNOpensTheNewMenuOrMakesANewElement) {
+  auto* runnables = qobject_cast<VCTERunnablesView*>(Open(kViewRunnables));
+  ASSERT_TRUE(runnables);
+  QMenu* shown = nullptr;
+  VPopupMenuRunner previous = SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+    shown = menu;
+    return nullptr;
+  });
+  EXPECT_EQ(runnables->HandleShortcut(1), 0);
+  EXPECT_EQ(runnables->HandleShortcut(0), 1);
+  SetPopupMenuRunner(previous);
+  EXPECT_EQ(shown, runnables->NewMenu());
+  QStringList entries;
+  for (QAction* a : runnables->NewMenu()->actions())
+    if (a->isVisible()) entries << a->text();
+  EXPECT_EQ(entries, (QStringList{u"Runnable"_qs, u"Server Runnables..."_qs, u"Init Runnable"_qs}));
+  VCTETableView* areas = Open(kViewExclusiveAreas);
+  ASSERT_TRUE(areas);
+  EXPECT_EQ(areas->HandleShortcut(0), 1);
+  Settle();
+  EXPECT_TRUE(Element(kBehaviour + u"ExclusiveArea"_qs));
+}
+
+namespace {
+// The open-in-editor requests broadcast while it lives: code and item count.
+class OpenRequests : public VIListenerImpl {
+ public:
+  OpenRequests() { GetNotifyManager()->AddListener(this); }
+  ~OpenRequests() override { GetNotifyManager()->RemoveListener(this); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& m) override {
+    if (auto* open = dynamic_cast<VOpenInEditorNotifyMessage*>(m.Get()))
+      seen << QStringLiteral("%1:%2").arg(open->GetEditorKind()).arg(open->Payloads().size());
+  }
+  QStringList seen;
+};
+}  // namespace
+
+// "Admin Data..." asks for the one selected element, "Properties..." for all selected ones.
+TEST_F(ComponentTablesTest, AdminDataAndPropertiesAskForTheSelectedElements) {
+  for (const TablePage& p : kPages) {
+    SCOPED_TRACE(p.viewClass);
+    VCTETableView* view = Open(p.view);
+    ASSERT_TRUE(view);
+    const QStringList rows = view->RowNames();
+    SelectRows(view, rows.mid(0, 1));
+    OpenRequests requests;
+    EXPECT_TRUE(view->RunCommand(cte_table::kAdminData));
+    if (rows.size() > 1) SelectRows(view, rows.mid(0, 2));
+    EXPECT_TRUE(view->RunCommand(cte_table::kProperties));
+    EXPECT_EQ(requests.seen, (QStringList{u"14:1"_qs, QStringLiteral("16:%1").arg(std::min<int>(2, rows.size()))}));
+  }
+}
+
+// "Properties" on a runnable of the library opens its type's editor on the runnable list with
+// the runnable selected.
+TEST_F(ComponentTablesTest, PropertiesOfALibraryRunnableShowItInTheRunnableList) {
+  ASSERT_TRUE(Open(kViewParameters));
+  ComPtr<IElement> runnable = Element(kBehaviour + u"LightControl_Dim"_qs);
+  ASSERT_TRUE(runnable && app_.EditorHost());
+  ASSERT_TRUE(app_.EditorHost()->EditProperties(runnable, 0));
+  Settle();
+  auto* strip = Frame()->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs);
+  ASSERT_TRUE(strip);
+  auto* view = qobject_cast<VCTERunnablesView*>(strip->GetRightPane());
+  ASSERT_TRUE(view);
+  const QList<int> selected = view->List()->GetSelectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(view->List()->GetItemText(selected.front(), 0), u"LightControl_Dim"_qs);
+  Keep(Frame(), u"cte_table_runnable_from_library"_qs);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
 }  // namespace cte_tables_test

@@ -76,6 +76,7 @@ TEST_F(RunnableDataTest, EveryTriggerAndAccessPointLoadsWithWhatItNames) {
       {"WiperControl_Diag", "ASCRE_Park", bk::code::kAsyncCallReturns, "ParkResult"},
       {"WiperControl_Mode", "MSE_EntrySlow", bk::code::kModeEntry, "RpMode.wiperMode.SLOW"},
       {"WiperControl_Mode", "MSE_ExitFast", bk::code::kModeExit, "RpMode.wiperMode.FAST"},
+      {"WiperControl_Mode", "MSE_SlowToFast", bk::code::kModeTransition, "RpMode.wiperMode.SLOW -> FAST"},
       {"WiperControl_Diag", "MSAE_Mode", bk::code::kModeSwitchedAck, "SwitchMode"},
       {"WiperControl_Init", "IE_Init", bk::code::kInit, ""},
       {"WiperControl_Idle", "BE_Idle", bk::code::kBackground, ""},
@@ -211,7 +212,7 @@ TEST_F(RunnableDataTest, EveryKindOfTriggerIsMadeAndReadBack) {
     if (k.code == bk::code::kTiming) p->period = 0.5;
     made.push_back(k.code);
   }
-  EXPECT_EQ(made.size(), 15u);  // the one it had and a new one of each of the 14 kinds
+  EXPECT_EQ(made.size(), 16u);  // the one it had and a new one of each of the 15 kinds
   ASSERT_EQ(wash->Validate(), -1) << boxes.texts.join(QLatin1Char('|')).toStdString();
   ASSERT_TRUE(StoreInChangeSet(type.Get()));
   Saved(QStringLiteral("wiper.arxml"));
@@ -277,10 +278,38 @@ TEST_F(RunnableDataTest, RemovingARunnableRemovesItsTriggers) {
   cyclic->RemoveBehaviourPoint(Named(cyclic->GetAccessPoints(), "ReadSpeedValue"));
   ASSERT_TRUE(StoreInChangeSet(type.Get()));
   EXPECT_FALSE(Find(QStringLiteral(RUNNABLES_BEH "/WiperControl_Mode")));
-  for (const char* gone : {"/MSE_EntrySlow", "/MSE_ExitFast", "/ETOE_Tick", "/WiperControl_Cyclic/ReadSpeedValue"})
+  for (const char* gone :
+       {"/MSE_EntrySlow", "/MSE_ExitFast", "/MSE_SlowToFast", "/ETOE_Tick", "/WiperControl_Cyclic/ReadSpeedValue"})
     EXPECT_FALSE(Find(QStringLiteral(RUNNABLES_BEH) + QLatin1String(gone))) << gone;
-  EXPECT_TRUE(Find(QStringLiteral(RUNNABLES_BEH "/MSE_SlowToFast")));  // a transition is not this runnable's here
   EXPECT_TRUE(Find(QStringLiteral(RUNNABLES_BEH "/WiperControl_Cyclic/ReadSpeed")));
+}
+
+// A mode switch event on a transition names the mode left and the mode entered: two mode
+// references into the same port and group, read back as they were made.
+TEST_F(RunnableDataTest, ATransitionTriggerNamesBothModes) {
+  VRunnableDlgData* idle = Named(type->GetRunnables(), "WiperControl_Idle");
+  const bk::Kind& k = *bk::KindOf(bk::code::kModeTransition);
+  const std::vector<VBehaviourCandidate> all = CollectBehaviourCandidates(k, type->GetElement().Get());
+  // Every ordered pair of the group's modes, a mode with itself too.
+  std::vector<QString> texts;
+  for (const VBehaviourCandidate& c : all) texts.push_back(c.Text());
+  ASSERT_FALSE(all.empty());
+  const auto fastToSlow = std::find(texts.begin(), texts.end(), QStringLiteral("RpMode.wiperMode.FAST -> SLOW"));
+  ASSERT_NE(fastToSlow, texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), QStringLiteral("RpMode.wiperMode.SLOW -> SLOW")), texts.end());
+  idle->AddBehaviourPoint(k, all[fastToSlow - texts.begin()]);
+  ASSERT_EQ(type->Validate(), -1) << boxes.texts.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  Saved(QStringLiteral("wiper.arxml"));
+  const QByteArray saved = Bytes();
+  EXPECT_EQ(saved.count("<ACTIVATION>ON-TRANSITION</ACTIVATION>"), original.count("<ACTIVATION>ON-TRANSITION</ACTIVATION>") + 1);
+  VSmartPtr<VComponentTypeDlgData> again = LoadType();
+  VRunnableDlgData* loaded = Named(again->GetRunnables(), "WiperControl_Idle");
+  const auto it = std::find_if(loaded->GetTriggers().begin(), loaded->GetTriggers().end(),
+                               [](const auto& t) { return t->GetBehaviourKind().code == bk::code::kModeTransition; });
+  ASSERT_NE(it, loaded->GetTriggers().end());
+  EXPECT_EQ((*it)->TargetText(), QStringLiteral("RpMode.wiperMode.FAST -> SLOW"));
+  EXPECT_EQ((*it)->GetName(), QStringLiteral("MSE_WiperControl_Idle_RpMode_wiperMode_FAST_SLOW"));
 }
 
 // Bad input is refused with its message, on the control that holds it, and nothing is stored.
