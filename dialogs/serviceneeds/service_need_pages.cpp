@@ -15,6 +15,7 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/ports/select_port_assignment_dialog.h"
+#include "dialogs/scroll_window.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/serviceneeds/role_dialog.h"
 #include "platform/gui/report_list.h"
@@ -193,6 +194,9 @@ VServiceNeedPropPage<Page>::VServiceNeedPropPage(VNotifyParent* owner, int needK
 template <class Page>
 void VServiceNeedPropPage<Page>::Init() {
   (void)&NeedTitle;
+  // Beside the list of needs the page gets the height the view leaves: it scrolls rather than
+  // cut off its port assignments.
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
   if (auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode))) {
     mode->addItems({QStringLiteral("Automatic creation"), QStringLiteral("Specify manually")});
     QObject::connect(mode, &QComboBox::activated, this, [this](int) { OnNamingMode(); });
@@ -646,6 +650,16 @@ void VServiceNeedPropPage<Page>::OnDebounceDetails() {
   if (dialog.DoModal() == IDOK) Changed();
 }
 
+template <class Page>
+QSize VServiceNeedPropPage<Page>::sizeHint() const {
+  return ScrolledPageSizeHint(this, Page::sizeHint());
+}
+
+template <class Page>
+QSize VServiceNeedPropPage<Page>::minimumSizeHint() const {
+  return ScrolledPageMinimumSizeHint(this, Page::minimumSizeHint());
+}
+
 template class VServiceNeedPropPage<VMerovanDataPropPage>;
 template class VServiceNeedPropPage<VMerovanDataNestedPropPage>;
 
@@ -669,6 +683,14 @@ bool VServiceNeedsNestedPropSheet::RemoveAllPages() {
   }
   if (need) AddNestedPage(description_);
   return true;
+}
+
+void VServiceNeedsNestedPropSheet::UpdatePages() {
+  // A view places the sheet; a new kind's page does not make it grow past that place.
+  const QRect placed = geometry();
+  VMerovanDataNestedPropSheet::UpdatePages();
+  setMinimumHeight(minimumSizeHint().height());
+  if (!isWindow() && placed.height() > 0) setGeometry(placed);
 }
 
 VServiceNeedsPropSheet::VServiceNeedsPropSheet(const VSmartPtr<VDialogData>& need, QWidget* parent)

@@ -47,6 +47,9 @@ class VServiceNeedPropPage : public Page {
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
+  // The nested page scrolls: it asks for the room its controls take.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
   int NeedKind() const { return kind_; }
   VServiceNeedsDlgData* Need() const { return dynamic_cast<VServiceNeedsDlgData*>(this->GetDlgData().Get()); }
@@ -97,6 +100,9 @@ class VServiceNeedsNestedPropSheet : public VMerovanDataNestedPropSheet {
  public:
   explicit VServiceNeedsNestedPropSheet(VNotifyParent* owner = nullptr);
   bool RemoveAllPages() override;
+  // Keeps the width its pages ask for; in height the pages scroll, so that a view lower than the
+  // page still shows the sheet whole.
+  void UpdatePages() override;
   VServiceNeedNestedPropPage* KindPage() const { return kindPage_; }
 
  private:

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
+#include <QScrollArea>
 #include <QTest>
 
 #include "app/application.h"
@@ -103,6 +104,17 @@ TEST_F(ServiceNeedsViewTest, ANewDiagnosticEventNeedIsWrittenAndItsPageEditsIt) 
   view->SelectRow(u"DeMDiagnosticEventNeed"_qs);
   Settle();
   Keep(Frame(), u"service_needs_view"_qs);
+  // The page scrolls within the height the view leaves it: its port assignments are reachable.
+  {
+    auto* area = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(area);
+    EXPECT_LE(page->height(), Frame()->height()) << view->height() << " sheet " << view->NeedSheet()->height() << " min "
+                                                 << view->NeedSheet()->minimumSizeHint().height() << " page min "
+                                                 << page->minimumSizeHint().height() << " hint " << page->sizeHint().height();
+    area->ensureWidgetVisible(page->findChild<QWidget*>(u"16093"_qs));
+    Settle(10);
+    Keep(Frame(), u"service_needs_view_ports"_qs);
+  }
   ASSERT_TRUE(app_.SaveWorkspace(false));
   const QByteArray saved = demo_.Read(u"Components.arxml"_qs);
   EXPECT_TRUE(saved.contains("<SHORT-NAME>DeMDiagnosticEventNeed</SHORT-NAME>"));
