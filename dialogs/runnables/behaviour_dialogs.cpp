@@ -91,6 +91,46 @@ void VTimeValueDlg::OnOK() {
   VTableDialog::OnOK();
 }
 
+// ---- activation reasons ----------------------------------------------------------------------
+
+namespace {
+constexpr VControlSpec kReasonControls[] = {
+    {12016, VCtl::Label, "Symbol:", 0, 0},
+    {runnable_ctl::kReasonSymbolEdit, VCtl::Edit, "", 0, 1, 1, kAnchorStretchX, {}, 128},
+    {12017, VCtl::Label, "Bit position:", 1, 0},
+    {runnable_ctl::kBitPositionEdit, VCtl::Edit, "", 1, 1},
+};
+}  // namespace
+
+VActivationReasonDlg::VActivationReasonDlg(const QString& symbol, int bit, QWidget* parent)
+    : VTableDialog(kTemplateId, QStringLiteral("Activation Reason"), kReasonControls, VDlgButtons::OkCancel, parent),
+      symbol_(symbol),
+      bit_(bit) {}
+
+void VActivationReasonDlg::OnInitDialog() {
+  ControlAs<QLineEdit>(runnable_ctl::kReasonSymbolEdit)->setText(symbol_);
+  ControlAs<QLineEdit>(runnable_ctl::kBitPositionEdit)->setText(QString::number(bit_));
+}
+
+void VActivationReasonDlg::OnOK() {
+  const QString symbol = ControlAs<QLineEdit>(runnable_ctl::kReasonSymbolEdit)->text().trimmed();
+  if (!symbol.isEmpty() && !IsCIdentifier(symbol)) {
+    ShowErrorMessage(runnable_text::kSymbolRule, {symbol});
+    ControlAs<QLineEdit>(runnable_ctl::kReasonSymbolEdit)->setFocus();
+    return;
+  }
+  bool ok = false;
+  const int bit = ControlAs<QLineEdit>(runnable_ctl::kBitPositionEdit)->text().trimmed().toInt(&ok);
+  if (!ok || bit < 0) {
+    ShowErrorMessage(runnable_text::kBitRule, {});
+    ControlAs<QLineEdit>(runnable_ctl::kBitPositionEdit)->setFocus();
+    return;
+  }
+  symbol_ = symbol;
+  bit_ = bit;
+  VTableDialog::OnOK();
+}
+
 // ---- candidates ------------------------------------------------------------------------------
 
 VBehaviourCandidateDlg::VBehaviourCandidateDlg(VRunnableDlgData* runnable, const behaviour::Kind& kind, QWidget* parent)

@@ -33,6 +33,25 @@ class VTimeValueDlg : public VTableDialog {
 // Which of a kind's candidates a command offers (all when empty).
 using VCandidateFilter = std::function<bool(const VBehaviourCandidate&)>;
 
+// An activation reason's symbol (empty: its name) and bit position; refuses a symbol that is no
+// C identifier and a bit that is no integer of 0 or more.
+class VActivationReasonDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 12015;
+  VActivationReasonDlg(const QString& symbol, int bit, QWidget* parent = nullptr);
+  QString Symbol() const { return symbol_; }
+  int Bit() const { return bit_; }
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  QString symbol_;
+  int bit_;
+};
+
 class VBehaviourCandidateDlg : public VTableDialog {
   Q_OBJECT
  public:

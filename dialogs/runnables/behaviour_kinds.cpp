@@ -18,6 +18,7 @@ constexpr int kEventKinds[] = {k::kTimingEvent,         k::kDataReceivedEvent,  
 constexpr PointKind kPointKinds[] = {
     {k::kDataAccessPoint, -1}, {k::kServerCallPoint, -1},        {k::kModeAccessPoint, -1},
     {k::kModeSwitchPoint, -1}, {k::kExternalTriggeringPoint, -1}, {k::kInternalTriggeringPoint, -1},
+    {k::kWaitPoint, -1},       {k::kActivationReason, -1},
 };
 
 int IntProperty(mr::objsrv::IElement* e, mr::objsrv::Prop p) {
@@ -57,6 +58,13 @@ bool IsEventKind(int modelKind) {
 }
 
 std::span<const int> EventKinds() { return kEventKinds; }
+
+List ListOf(const Kind& kind) {
+  if (kind.trigger) return List::kTriggers;
+  if (kind.modelKind == k::kWaitPoint) return List::kWaitPoints;
+  if (kind.modelKind == k::kActivationReason) return List::kActivationReasons;
+  return List::kAccessPoints;
+}
 std::span<const PointKind> PointKinds() { return kPointKinds; }
 
 }  // namespace behaviour

@@ -38,7 +38,7 @@ inline constexpr int kTiming = 0, kDataReceived = 1, kDataReceiveError = 2, kDat
                      kInternalTrigger = 14;
 inline constexpr int kImplicitRead = 20, kImplicitWrite = 21, kExplicitWrite = 22, kExplicitRead = 23,
                      kReadByValue = 24, kSyncCall = 25, kAsyncCall = 26, kModeAccess = 27, kModeSwitch = 28,
-                     kExternalTriggering = 29, kInternalTriggering = 30;
+                     kExternalTriggering = 29, kInternalTriggering = 30, kWaitPoint = 31, kActivationReason = 32;
 }  // namespace code
 
 namespace k = mr::objsrv::kind;
@@ -93,7 +93,15 @@ inline constexpr Kind kKinds[] = {
      Target::kPortElement, 6, Side::kProvided, k::kTrigger},
     {code::kInternalTriggering, k::kInternalTriggeringPoint, -1, false, "InternalTrigger", "Internal Triggering",
      Target::kNone, 0, Side::kAny, 0},
+    // Where the runnable waits for one of the type's events (the source), and the reasons of its
+    // activation that the generated code tells it.
+    {code::kWaitPoint, k::kWaitPoint, -1, false, "WP", "Wait Point", Target::kSource, 0, Side::kAny, -1},
+    {code::kActivationReason, k::kActivationReason, -1, false, "AR", "Activation Reason", Target::kNone, 0, Side::kAny, 0},
 };
+
+// The page of the runnable's sheet that lists the elements of a kind.
+enum class List { kTriggers, kAccessPoints, kWaitPoints, kActivationReasons };
+List ListOf(const Kind& kind);
 
 // The kind of a code (null for none).
 const Kind* KindOf(int code);

@@ -65,15 +65,18 @@ ComPtr<mr::objsrv::IModelService> ServiceOf(IElement* e) {
   return service;
 }
 
-// A C identifier: what the generated code names the runnable's entry point.
+
+constexpr int kNameControl = 16214;
+
+// The reference to what a point on a point or event names: a wait point's event, an event's point.
+Prop SourceProp(const bk::Kind& k) { return k.modelKind == kind::kWaitPoint ? Prop::WaitTrigger : Prop::EventSource; }
+
+}  // namespace
+
 bool IsCIdentifier(const QString& text) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
   return re.match(text).hasMatch();
 }
-
-constexpr int kNameControl = 16214;
-
-}  // namespace
 
 QString VBehaviourCandidate::Text() const {
   if (source) return ShortNameOf(source.Get());
@@ -85,6 +88,17 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
   std::vector<VBehaviourCandidate> out;
   if (!type) return out;
   VWspReadAccess access;
+  if (k.modelKind == kind::kWaitPoint) {
+    // A runnable waits for one of the type's events.
+    for (int eventKind : bk::EventKinds())
+      for (const ComPtr<IElement>& ev : vmodel::Children(type, eventKind)) {
+        VBehaviourCandidate c;
+        c.source = ev;
+        c.elementName = ShortNameOf(ev.Get());
+        out.push_back(c);
+      }
+    return out;
+  }
   if (k.target == bk::Target::kSource) {
     for (const ComPtr<IElement>& r : vmodel::Children(type, kind::kRunnable))
       for (const ComPtr<IElement>& p : vmodel::Children(r.Get(), k.elementKind)) {
@@ -158,6 +172,11 @@ void VBehaviourPointDlgData::SetTarget(const VBehaviourCandidate& target) {
 
 QString VBehaviourPointDlgData::TargetText() const {
   if (kind_->code == bk::code::kTiming) return QString::number(period.Get()) + QStringLiteral(" s");
+  if (kind_->modelKind == kind::kWaitPoint)
+    return target_.Text() + QStringLiteral(", ") + QString::number(timeout.Get()) + QStringLiteral(" s");
+  if (kind_->modelKind == kind::kActivationReason)
+    return (reasonSymbol.Get().isEmpty() ? name_ : reasonSymbol.Get()) + QStringLiteral(", bit ") +
+           QString::number(bitPosition.Get());
   return target_.Text();
 }
 
@@ -206,7 +225,7 @@ bool VBehaviourPointDlgData::Load(bool complete) {
   switch (kind_->target) {
     case bk::Target::kNone: break;
     case bk::Target::kSource:
-      target_.source = RefOf(e, Prop::EventSource);
+      target_.source = RefOf(e, SourceProp(*kind_));
       break;
     case bk::Target::kPortMode:
       target_.group = RefOf(e, Prop::ModeGroup);
@@ -241,6 +260,8 @@ bool VBehaviourPointDlgData::Store(bool) {
     ThrowIfFailed(made->GetKey(&key_));
     if (kind_->trigger) SetRef(made.Get(), Prop::Runnable, runnable->GetElement().Get());
     if (kind_->activation >= 0) ThrowIfFailed(made->SetProperty(Prop::ModeActivation, kind_->activation));
+    // The generated code names a reason by its symbol: a new one writes it.
+    if (kind_->modelKind == kind::kActivationReason && reasonSymbol.Get().isEmpty()) reasonSymbol = name_;
     for (VBoundField* f : BoundFields()) f->ForgetLoad();
   }
   IElement* e = GetElement().Get();
@@ -248,7 +269,7 @@ bool VBehaviourPointDlgData::Store(bool) {
     switch (kind_->target) {
       case bk::Target::kNone: break;
       case bk::Target::kSource:
-        if (target_.source) SetRef(e, Prop::EventSource, target_.source.Get());
+        if (target_.source) SetRef(e, SourceProp(*kind_), target_.source.Get());
         break;
       case bk::Target::kPortMode:
         if (target_.port) SetRef(e, Prop::AccessedPort, target_.port.Get());
@@ -297,7 +318,11 @@ int VBehaviourPointDlgData::Validate() {
     ShowErrorMessage(runnable_text::kPeriodRule, {});
     return runnable_ctl::kPeriodEdit;
   }
-  if (kind_->modelKind == kind::kServerCallPoint && timeout.Get() < 0) {
+  if (kind_->modelKind == kind::kActivationReason && !reasonSymbol.Get().isEmpty() && !IsCIdentifier(reasonSymbol.Get())) {
+    ShowErrorMessage(runnable_text::kSymbolRule, {reasonSymbol.Get()});
+    return runnable_ctl::kReasonSymbolEdit;
+  }
+  if ((kind_->modelKind == kind::kServerCallPoint || kind_->modelKind == kind::kWaitPoint) && timeout.Get() < 0) {
     ShowErrorMessage(runnable_text::kTimeoutRule, {});
     return runnable_ctl::kTimeoutEdit;
   }
@@ -459,6 +484,13 @@ QStringList VRunnableDlgData::TakenNames(bool trigger) const {
   return names;
 }
 
+std::vector<VBehaviourPointDlgData*> VRunnableDlgData::GetPoints(bk::List list) const {
+  std::vector<VBehaviourPointDlgData*> out;
+  for (const auto& p : list == bk::List::kTriggers ? triggers_ : points_)
+    if (bk::ListOf(p->GetBehaviourKind()) == list) out.push_back(p.Get());
+  return out;
+}
+
 bool VRunnableDlgData::HasBehaviourPoint(const bk::Kind& k, const VBehaviourCandidate& c) const {
   for (const auto& p : k.trigger ? triggers_ : points_) {
     const VBehaviourCandidate& t = p->GetTarget();
@@ -477,13 +509,24 @@ VBehaviourPointDlgData* VRunnableDlgData::AddBehaviourPoint(const bk::Kind& k, c
   if (base.isEmpty()) {
     base = QString::fromLatin1(k.prefix) + QLatin1Char('_');
     if (k.trigger) base += name_;
-    if (k.target == bk::Target::kSource && target.source) base += QLatin1Char('_') + ShortNameOf(target.source.Get());
+    if (k.target == bk::Target::kSource && target.source)
+      base += (k.trigger ? QStringLiteral("_") : QString()) + ShortNameOf(target.source.Get());
     if (k.target == bk::Target::kPortElement || k.target == bk::Target::kPortMode)
       base += (k.trigger ? QStringLiteral("_") : QString()) + target.portName + QLatin1Char('_') +
               QString(target.elementName).replace(QStringLiteral(" -> "), QStringLiteral("_")).replace(QLatin1Char('.'), QLatin1Char('_'));
     if (!k.trigger && k.target == bk::Target::kNone) base += name_;
   }
   p->Load(false);
+  if (k.modelKind == kind::kActivationReason) {
+    // The first bit none of the runnable's reasons has.
+    int bit = 0;
+    for (bool taken = true; taken; bit += taken ? 1 : 0) {
+      taken = false;
+      for (VBehaviourPointDlgData* r : GetPoints(bk::List::kActivationReasons))
+        if (r->bitPosition.Get() == bit) taken = true;
+    }
+    p->bitPosition.Set(bit);
+  }
   if (bk::IsNamed(k)) p->SetName(UniqueName(base, TakenNames(k.trigger)));
   p->SetTarget(target);
   p->SetModified(true);

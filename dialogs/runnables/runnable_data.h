@@ -25,6 +25,7 @@ inline constexpr int kPeriodUnitCombo = 10082;  // and its unit
 inline constexpr int kTimeoutEdit = 10083;      // a server call point's timeout
 inline constexpr int kCommunicationRadios[] = {8747, 8748};  // "Explicit", "Implicit"
 inline constexpr int kPolicyCombo = 10085;      // an internal triggering point's implementation policy
+inline constexpr int kReasonSymbolEdit = 10087, kBitPositionEdit = 10088;  // an activation reason's
 }  // namespace runnable_ctl
 
 // An internal triggering point's implementation policies, in the order of its combo; a new point
@@ -45,6 +46,10 @@ struct VBehaviourCandidate {
   QString Text() const;
 };
 
+// Whether the text is a C identifier: what the generated code names a runnable's entry point or
+// an activation reason by.
+bool IsCIdentifier(const QString& text);
+
 // The candidates of a kind over the ports of a component type (its stored ports; the element
 // lists of their interfaces) or over the points of its runnables (events on a point).
 std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const behaviour::Kind& kind, mr::objsrv::IElement* componentType);
@@ -63,7 +68,9 @@ class VBehaviourPointDlgData : public VDialogData {
   QString GetKindCaption() const override;
   std::vector<VBoundField*> BoundFields() override {
     if (kind_->code == behaviour::code::kTiming) return {&period};
-    if (kind_->modelKind == mr::objsrv::kind::kServerCallPoint) return {&timeout};
+    if (kind_->modelKind == mr::objsrv::kind::kServerCallPoint || kind_->modelKind == mr::objsrv::kind::kWaitPoint)
+      return {&timeout};
+    if (kind_->modelKind == mr::objsrv::kind::kActivationReason) return {&reasonSymbol, &bitPosition};
     if (kind_->code == behaviour::code::kInternalTriggering) return {&implementationPolicy};
     return {};
   }
@@ -83,6 +90,9 @@ class VBehaviourPointDlgData : public VDialogData {
   VNumberField period{runnable_ctl::kPeriodEdit, mr::objsrv::Prop::Period, 0.0, 1e-12};
   VNumberField timeout{runnable_ctl::kTimeoutEdit, mr::objsrv::Prop::Timeout, 0.0, 1e-12};
   VEnumField implementationPolicy{runnable_ctl::kPolicyCombo, mr::objsrv::Prop::SwImplPolicy, kTriggeringPointPolicies, 5};
+  // An activation reason's symbol in the generated code (its name when empty) and its bit.
+  VTextField reasonSymbol{runnable_ctl::kReasonSymbolEdit, mr::objsrv::Prop::Symbol};
+  VIntField bitPosition{runnable_ctl::kBitPositionEdit, mr::objsrv::Prop::BitPosition, 0, 0};
 
  private:
   const behaviour::Kind* kind_;
@@ -123,6 +133,8 @@ class VRunnableDlgData : public VDialogData {
   // read or added.
   const std::vector<VSmartPtr<VBehaviourPointDlgData>>& GetTriggers() const { return triggers_; }
   const std::vector<VSmartPtr<VBehaviourPointDlgData>>& GetAccessPoints() const { return points_; }
+  // The triggers or points of one page of the sheet, in that order.
+  std::vector<VBehaviourPointDlgData*> GetPoints(behaviour::List list) const;
   // A new trigger or point of the kind naming the target; the name follows the kind and the
   // target (or starts from base when given), unique among its siblings.
   VBehaviourPointDlgData* AddBehaviourPoint(const behaviour::Kind& kind, const VBehaviourCandidate& target,

@@ -91,21 +91,38 @@ void FillRows(QTableWidget* table, const std::vector<QStringList>& rows) {
 
 // ---- the runnable --------------------------------------------------------------------------
 
+namespace {
+int PointsTemplate(behaviour::List list) {
+  switch (list) {
+    case behaviour::List::kTriggers: return runnable_page::kTriggersTemplate;
+    case behaviour::List::kAccessPoints: return runnable_page::kAccessPointsTemplate;
+    case behaviour::List::kWaitPoints: return runnable_page::kWaitPointsTemplate;
+    case behaviour::List::kActivationReasons: return runnable_page::kActivationReasonsTemplate;
+  }
+  return runnable_page::kTriggersTemplate;
+}
+QString PointsCaption(behaviour::List list) {
+  switch (list) {
+    case behaviour::List::kTriggers: return QObject::tr("Triggers");
+    case behaviour::List::kAccessPoints: return QObject::tr("Access Points");
+    case behaviour::List::kWaitPoints: return QObject::tr("Wait Points");
+    case behaviour::List::kActivationReasons: return QObject::tr("Activation Reasons");
+  }
+  return {};
+}
+}  // namespace
+
 template <class Page>
-VRunnablePointsPropPageOf<Page>::VRunnablePointsPropPageOf(VSmartPtr<VDialogData> data, bool triggers) requires
+VRunnablePointsPropPageOf<Page>::VRunnablePointsPropPageOf(VSmartPtr<VDialogData> data, behaviour::List list) requires
     std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), triggers ? kTriggersTemplate : kAccessPointsTemplate,
-           triggers ? QObject::tr("Triggers") : QObject::tr("Access Points"), kPointsControls),
-      triggers_(triggers) {
+    : Page(std::move(data), PointsTemplate(list), PointsCaption(list), kPointsControls), list_(list) {
   Init();
 }
 
 template <class Page>
-VRunnablePointsPropPageOf<Page>::VRunnablePointsPropPageOf(VNotifyParent* owner, bool triggers) requires
+VRunnablePointsPropPageOf<Page>::VRunnablePointsPropPageOf(VNotifyParent* owner, behaviour::List list) requires
     std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(triggers ? kTriggersTemplate : kAccessPointsTemplate,
-           triggers ? QObject::tr("Triggers") : QObject::tr("Access Points"), kPointsControls, owner),
-      triggers_(triggers) {
+    : Page(PointsTemplate(list), PointsCaption(list), kPointsControls, owner), list_(list) {
   Init();
 }
 
@@ -113,7 +130,7 @@ template <class Page>
 void VRunnablePointsPropPageOf<Page>::Init() {
   if (auto* combo = qobject_cast<QComboBox*>(this->Control(kKindCombo)))
     for (const behaviour::Kind& k : behaviour::kKinds)
-      if (k.trigger == triggers_) combo->addItem(QString::fromLatin1(k.text), k.code);
+      if (behaviour::ListOf(k) == list_) combo->addItem(QString::fromLatin1(k.text), k.code);
   auto connectButton = [this](int id, void (VRunnablePointsPropPageOf::*handler)()) {
     if (auto* b = qobject_cast<QPushButton*>(this->Control(id)))
       QObject::connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
@@ -122,7 +139,7 @@ void VRunnablePointsPropPageOf<Page>::Init() {
   connectButton(kEdit, &VRunnablePointsPropPageOf::OnEdit);
   connectButton(kRemove, &VRunnablePointsPropPageOf::OnRemove);
   connectButton(kDisabledModes, &VRunnablePointsPropPageOf::OnDisabledModes);
-  if (!triggers_)
+  if (list_ != behaviour::List::kTriggers)
     if (QWidget* w = this->Control(kDisabledModes)) w->hide();
   if (auto* table = qobject_cast<QTableWidget*>(this->Control(kList)))
     QObject::connect(table, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
@@ -138,9 +155,9 @@ VBehaviourPointDlgData* VRunnablePointsPropPageOf<Page>::SelectedPoint() const {
   VRunnableDlgData* r = Runnable();
   auto* table = qobject_cast<QTableWidget*>(this->Control(kList));
   if (!r || !table) return nullptr;
-  const auto& list = triggers_ ? r->GetTriggers() : r->GetAccessPoints();
+  const std::vector<VBehaviourPointDlgData*> list = r->GetPoints(list_);
   const int row = table->currentRow();
-  return row >= 0 && row < static_cast<int>(list.size()) && table->selectionModel()->hasSelection() ? list[row].Get() : nullptr;
+  return row >= 0 && row < static_cast<int>(list.size()) && table->selectionModel()->hasSelection() ? list[row] : nullptr;
 }
 
 template <class Page>
@@ -148,11 +165,13 @@ void VRunnablePointsPropPageOf<Page>::UpdateButtons() {
   VRunnableDlgData* r = Runnable();
   const bool locked = !r || r->IsReadOnly();
   VBehaviourPointDlgData* p = SelectedPoint();
+  const int kind = p ? p->GetBehaviourKind().modelKind : -1;
   const bool timed = p && (p->GetBehaviourKind().code == behaviour::code::kTiming ||
-                           p->GetBehaviourKind().modelKind == mr::objsrv::kind::kServerCallPoint);
+                           kind == mr::objsrv::kind::kServerCallPoint || kind == mr::objsrv::kind::kWaitPoint ||
+                           kind == mr::objsrv::kind::kActivationReason);
   for (const auto& [id, on] : {std::pair{kKindCombo, !locked}, std::pair{kAdd, !locked}, std::pair{kEdit, !locked && timed},
                                std::pair{kRemove, !locked && p != nullptr},
-                               std::pair{kDisabledModes, !locked && p != nullptr && triggers_}})
+                               std::pair{kDisabledModes, !locked && p != nullptr && list_ == behaviour::List::kTriggers}})
     if (QWidget* w = this->Control(id)) w->setEnabled(on);
 }
 
@@ -170,6 +189,16 @@ template <class Page>
 void VRunnablePointsPropPageOf<Page>::OnEdit() {
   VBehaviourPointDlgData* p = SelectedPoint();
   if (!p) return;
+  if (p->GetBehaviourKind().modelKind == mr::objsrv::kind::kActivationReason) {
+    VActivationReasonDlg dialog(p->reasonSymbol.Get(), p->bitPosition.Get(), this);
+    if (dialog.DoModal() != IDOK) return;
+    p->reasonSymbol = dialog.Symbol();
+    p->bitPosition.Set(dialog.Bit());
+    p->SetModified(true);
+    DataToControls(true);
+    this->OnControlChanged();
+    return;
+  }
   const bool timing = p->GetBehaviourKind().code == behaviour::code::kTiming;
   VNumberField& value = timing ? p->period : p->timeout;
   VTimeValueDlg dialog(timing ? LoadResourceString(runnable_text::kTimerCaption) : p->GetKindCaption(),
@@ -184,7 +213,7 @@ void VRunnablePointsPropPageOf<Page>::OnEdit() {
 template <class Page>
 void VRunnablePointsPropPageOf<Page>::OnDisabledModes() {
   VBehaviourPointDlgData* p = SelectedPoint();
-  if (!p || !triggers_) return;
+  if (!p || list_ != behaviour::List::kTriggers) return;
   VModeDisablingDependencyDlg dialog(p, this);
   if (dialog.CandidateCount() == 0) {
     ShowErrorMessage(runnable_text::kNoCandidates, {QStringLiteral("mode disabling dependency")});
@@ -211,8 +240,7 @@ bool VRunnablePointsPropPageOf<Page>::DataToControls(bool complete) {
   if (!complete) return true;
   std::vector<QStringList> rows;
   if (d)
-    for (const auto& p : triggers_ ? d->GetTriggers() : d->GetAccessPoints())
-      rows.push_back({p->GetKindCaption(), p->GetName(), p->TargetText()});
+    for (VBehaviourPointDlgData* p : d->GetPoints(list_)) rows.push_back({p->GetKindCaption(), p->GetName(), p->TargetText()});
   FillRows(qobject_cast<QTableWidget*>(this->Control(kList)), rows);
   UpdateButtons();
   return true;
@@ -263,22 +291,27 @@ template class VRunnablePropPageOf<VMerovanDataNestedPropPage>;
 
 VRunnablePropSheet::VRunnablePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
     : VMerovanDataPropSheet(data, parent) {
-  AddDataPage(new VRunnablePointsPropPage(GetDlgData(), true));
+  AddDataPage(new VRunnablePointsPropPage(GetDlgData(), behaviour::List::kTriggers));
   // An NV block component's runnables access nothing through ports.
   auto* r = dynamic_cast<VRunnableDlgData*>(GetDlgData().Get());
   VComponentTypeDlgData* type = r ? r->GetParentComponentTypeDlgData() : nullptr;
-  if (!type || type->kindCode != component_kind::kNvBlock) AddDataPage(new VRunnablePointsPropPage(GetDlgData(), false));
+  if (!type || type->kindCode != component_kind::kNvBlock)
+    AddDataPage(new VRunnablePointsPropPage(GetDlgData(), behaviour::List::kAccessPoints));
   AddDataPage(new VRunnablePropPage(GetDlgData()));
   AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
+  AddDataPage(new VRunnablePointsPropPage(GetDlgData(), behaviour::List::kWaitPoints));
+  AddDataPage(new VRunnablePointsPropPage(GetDlgData(), behaviour::List::kActivationReasons));
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
 }
 
 VRunnableNestedPropSheet::VRunnableNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {
-  pages_.push_back(new VRunnablePointsNestedPropPage(owner, true));
-  accessPoints_ = new VRunnablePointsNestedPropPage(owner, false);
+  pages_.push_back(new VRunnablePointsNestedPropPage(owner, behaviour::List::kTriggers));
+  accessPoints_ = new VRunnablePointsNestedPropPage(owner, behaviour::List::kAccessPoints);
   pages_.push_back(accessPoints_);
   pages_.push_back(new VRunnableNestedPropPage(owner));
   pages_.push_back(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+  pages_.push_back(new VRunnablePointsNestedPropPage(owner, behaviour::List::kWaitPoints));
+  pages_.push_back(new VRunnablePointsNestedPropPage(owner, behaviour::List::kActivationReasons));
   SetNotifyProperties(true);
   AddPages();
 }

@@ -11,7 +11,8 @@
 
 // Runnables, areas and variables as the pages' controls name them.
 namespace runnable_page {
-inline constexpr int kTriggersTemplate = 14425, kAccessPointsTemplate = 14433;
+inline constexpr int kTriggersTemplate = 14425, kAccessPointsTemplate = 14433, kWaitPointsTemplate = 14434,
+                     kActivationReasonsTemplate = 14435;
 inline constexpr int kList = 14426;
 inline constexpr int kKindCombo = 14427, kAdd = 14428, kEdit = 14429, kRemove = 14430, kDisabledModes = 14431;
 inline constexpr int kAreaTemplate = 8276, kVariableTemplate = 8746;
@@ -20,8 +21,9 @@ inline constexpr int kDataTypeEdit = 8749;
 inline constexpr int kChangeMode = 8279;
 }  // namespace runnable_page
 
-// "Triggers" (14425) and "Access Points" (14433): the runnable's events or points, a row each
-// with the kind, the name and what it names.
+// "Triggers" (14425), "Access Points" (14433), "Wait Points" (14434) and "Activation Reasons"
+// (14435): the runnable's events or points of the page, a row each with the kind, the name and
+// what it names.
 template <class Page>
 class VRunnablePointsPropPageOf : public Page {
  public:
@@ -31,13 +33,14 @@ class VRunnablePointsPropPageOf : public Page {
   static constexpr int kKindCombo = runnable_page::kKindCombo, kAdd = runnable_page::kAdd,
                        kEdit = runnable_page::kEdit, kRemove = runnable_page::kRemove,
                        kDisabledModes = runnable_page::kDisabledModes;
-  VRunnablePointsPropPageOf(VSmartPtr<VDialogData> data, bool triggers) requires std::derived_from<Page, VMerovanDataPropPage>;
-  VRunnablePointsPropPageOf(VNotifyParent* owner, bool triggers) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+  VRunnablePointsPropPageOf(VSmartPtr<VDialogData> data, behaviour::List list) requires std::derived_from<Page, VMerovanDataPropPage>;
+  VRunnablePointsPropPageOf(VNotifyParent* owner, behaviour::List list) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool) override { return true; }
   // "Add...": the kind chosen in the combo, made as the user chooses (candidates, period).
   void OnAdd();
-  // "Edit...": a timing event's period or a server call's timeout.
+  // "Edit...": a timing event's period, a server call's or wait point's timeout, an activation
+  // reason's symbol and bit.
   void OnEdit();
   void OnRemove();
   // "Disabled Modes...": the modes in which the selected trigger starts nothing.
@@ -48,7 +51,7 @@ class VRunnablePointsPropPageOf : public Page {
   VRunnableDlgData* Runnable() const;
   VBehaviourPointDlgData* SelectedPoint() const;
   void UpdateButtons();
-  bool triggers_;
+  behaviour::List list_;
 };
 using VRunnablePointsPropPage = VRunnablePointsPropPageOf<VMerovanDataPropPage>;
 using VRunnablePointsNestedPropPage = VRunnablePointsPropPageOf<VMerovanDataNestedPropPage>;

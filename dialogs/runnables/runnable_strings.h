@@ -14,4 +14,5 @@ inline constexpr int kNoRunnable = 63769;     // "%s" kind, "%s" name
 inline constexpr int kChooseCandidate = 63770;  // "%s" kind
 inline constexpr int kNoCandidates = 63771;     // "%s" kind
 inline constexpr int kPolicyRule = 63776;
+inline constexpr int kBitRule = 63777;  // an activation reason's bit position
 }  // namespace runnable_text

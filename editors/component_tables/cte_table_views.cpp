@@ -1166,6 +1166,9 @@ VSmartPtr<VDialogData> VCTERunnablesView::CopyOf(VComponentTypeDlgData* type, VD
       if (!made) continue;
       made->period = p->period.Get();
       made->timeout = p->timeout.Get();
+      made->implementationPolicy.Set(p->implementationPolicy.Get());
+      made->reasonSymbol = p->reasonSymbol.Get();
+      made->bitPosition.Set(p->bitPosition.Get());
       made->SetDisabledModes(p->GetDisabledModes());
     }
   return VSmartPtr<VDialogData>(r.Get());

@@ -93,6 +93,9 @@ TEST_F(RunnableDataTest, EveryTriggerAndAccessPointLoadsWithWhatItNames) {
       {"WiperControl_Cyclic", "SwitchMode", bk::code::kModeSwitch, "PpMode.wiperMode"},
       {"WiperControl_Cyclic", "", bk::code::kExternalTriggering, "PpTick.Tick"},
       {"WiperControl_Cyclic", "Refresh", bk::code::kInternalTriggering, ""},
+      {"WiperControl_Cyclic", "WaitSpeed", bk::code::kWaitPoint, "DRE_Speed, 0.05 s"},
+      {"WiperControl_Cyclic", "Periodic", bk::code::kActivationReason, "Periodic, bit 0"},
+      {"WiperControl_Cyclic", "SpeedChanged", bk::code::kActivationReason, "SpeedChanged, bit 1"},
   };
   for (const auto& c : cases) {
     VRunnableDlgData* r = Named(type->GetRunnables(), c.runnable);
@@ -186,7 +189,7 @@ TEST_F(RunnableDataTest, EveryKindOfAccessPointIsMadeAndReadBack) {
     idle->AddBehaviourPoint(k, k.target == bk::Target::kNone ? VBehaviourCandidate{} : candidates.front());
     made.push_back(k.code);
   }
-  EXPECT_EQ(made.size(), 11u);
+  EXPECT_EQ(made.size(), 13u);  // with a wait point and an activation reason
   ASSERT_EQ(idle->Validate(), -1) << boxes.texts.join(QLatin1Char('|')).toStdString();
   ASSERT_TRUE(StoreInChangeSet(type.Get()));
   Saved(QStringLiteral("wiper.arxml"));

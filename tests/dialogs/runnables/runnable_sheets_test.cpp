@@ -118,6 +118,72 @@ TEST_F(RunnableSheetsTest, TriggersAndAccessPointsAddedInTheSheetAreSaved) {
   EXPECT_TRUE(Find(QStringLiteral(SHEETS_BEH "/WiperControl_Diag/Read_RpSpeed_Speed")));
 }
 
+// "Wait Points" and "Activation Reasons": a wait point for one of the type's events with its
+// timeout, a reason with the next free bit and its symbol; bad input in the reason's dialog is
+// refused and the dialog stays.
+TEST_F(RunnableSheetsTest, WaitPointsAndActivationReasonsAddedInTheSheetAreSaved) {
+  int refusals = 0;
+  Script([&](QDialog* d) {
+    if (auto* time = qobject_cast<VTimeValueDlg*>(d)) {
+      Retype(time, VTimeValueDlg::kCountEdit, QStringLiteral("20"));
+      time->ControlAs<QComboBox>(VTimeValueDlg::kUnitCombo)->setCurrentIndex(1);  // ms
+      return Click(time, kIdOk);
+    }
+    if (auto* candidates = qobject_cast<VBehaviourCandidateDlg*>(d)) {
+      auto* list = candidates->ControlAs<QListWidget>(VBehaviourCandidateDlg::kCandidateList);
+      for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text() == QLatin1String("OIE_Start")) list->item(i)->setCheckState(Qt::Checked);
+      return Click(candidates, kIdOk);
+    }
+    if (auto* reason = qobject_cast<VActivationReasonDlg*>(d)) {
+      // A symbol that is no C identifier, then a negative bit, then good values.
+      Retype(reason, runnable_ctl::kReasonSymbolEdit, QStringLiteral("2bad"));
+      Click(reason, kIdOk);
+      Retype(reason, runnable_ctl::kReasonSymbolEdit, QStringLiteral("WashStarted"));
+      Retype(reason, runnable_ctl::kBitPositionEdit, QStringLiteral("-1"));
+      Click(reason, kIdOk);
+      refusals = int(boxes.texts.size());
+      Retype(reason, runnable_ctl::kBitPositionEdit, QStringLiteral("4"));
+      return Click(reason, kIdOk);
+    }
+    ShowPage(d, QStringLiteral("Wait Points"));
+    ChooseKind(d, "Wait Point");
+    ClickVisible(d, VRunnablePointsPropPage::kAdd);
+    QTableWidget* waits = nullptr;
+    for (QTableWidget* t : d->findChildren<QTableWidget*>(QString::number(VRunnablePointsPropPage::kList)))
+      if (t->isVisible()) waits = t;
+    ASSERT_TRUE(waits);
+    ASSERT_EQ(waits->rowCount(), 1);
+    waits->selectRow(0);
+    ClickVisible(d, VRunnablePointsPropPage::kEdit);
+    ShowPage(d, QStringLiteral("Activation Reasons"));
+    ChooseKind(d, "Activation Reason");
+    ClickVisible(d, VRunnablePointsPropPage::kAdd);
+    for (QTableWidget* t : d->findChildren<QTableWidget*>(QString::number(VRunnablePointsPropPage::kList)))
+      if (t->isVisible()) {
+        ASSERT_EQ(t->rowCount(), 1);
+        EXPECT_EQ(t->item(0, 2)->text(), QStringLiteral("AR_WiperControl_Wash, bit 0"));
+        t->selectRow(0);
+      }
+    ClickVisible(d, VRunnablePointsPropPage::kEdit);
+    Click(d, kIdOk);
+  });
+  EXPECT_EQ(Open(SHEETS_BEH "/WiperControl_Wash"), kModalOk);
+  EXPECT_EQ(refusals, 2);
+  ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join("|").toStdString();
+  const QString text = Saved(QStringLiteral("wiper.arxml"));
+  const int wait = text.indexOf(QStringLiteral("<SHORT-NAME>WP_OIE_Start</SHORT-NAME>"));
+  ASSERT_GE(wait, 0);
+  const QString waitPoint = text.mid(wait, text.indexOf(QStringLiteral("</WAIT-POINT>"), wait) - wait);
+  EXPECT_TRUE(waitPoint.contains(QStringLiteral("<TIMEOUT>0.02</TIMEOUT>"))) << waitPoint.toStdString();
+  EXPECT_TRUE(waitPoint.contains(QStringLiteral("WiperControl_Behavior/OIE_Start</TRIGGER-REF>"))) << waitPoint.toStdString();
+  const int at = text.indexOf(QStringLiteral("<SHORT-NAME>AR_WiperControl_Wash</SHORT-NAME>"));
+  ASSERT_GE(at, 0);
+  const QString reason = text.mid(at, text.indexOf(QStringLiteral("</EXECUTABLE-ENTITY-ACTIVATION-REASON>"), at) - at);
+  EXPECT_TRUE(reason.contains(QStringLiteral("<SYMBOL>WashStarted</SYMBOL>"))) << reason.toStdString();
+  EXPECT_TRUE(reason.contains(QStringLiteral("<BIT-POSITION>4</BIT-POSITION>"))) << reason.toStdString();
+}
+
 // What the runnable has of a kind already is not offered again: the cyclic runnable reads the
 // one speed explicitly, so the dialog has nothing to offer and says so.
 TEST_F(RunnableSheetsTest, APairTheRunnableUsesIsNotOfferedAgain) {
