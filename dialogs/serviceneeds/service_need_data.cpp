@@ -204,6 +204,22 @@ constexpr A kRoutingActivationAttributes[] = {
     {Prop::DataLengthResponse, A::kInt, 8736, 8731, 8732, "Data Length Response [bytes]:", 0, kIntMax, {}, true},
     {Prop::RoutingActivationType, A::kText, 0, 8733, 8734, "Routing Activation Type:"}};
 
+constexpr const char* kProcessingStyles[] = {"Asynchronous", "Synchronous", "Asynchronous With Error"};
+constexpr A kDiagValueAttributes[] = {
+    SecurityLevel(true),
+    {Prop::DidNumber, A::kInt, 8754, 8755, 8756, "DID Number:", 0, 0xFFFF},
+    {Prop::ProcessingStyle, A::kEnum, 8757, 8758, 8759, "Processing Style:", 0, 2, kProcessingStyles},
+    {Prop::FixedLength, A::kBool, 8760, 8761, 0, "Fixed Length"}};
+constexpr A kObdPidAttributes[] = {
+    SecurityLevel(true),
+    {Prop::DataLength, A::kInt, 8729, 8721, 8722, "Data Length [bytes]:", 0, 0xFF},
+    {Prop::ParameterId, A::kInt, 0, 8723, 8724, "Parameter ID:", 0, 0xFF},
+    {Prop::StandardText, A::kText, 0, 8713, 8714, "Standard:"}};
+constexpr A kIoControlAttributes[] = {
+    SecurityLevel(true),
+    {Prop::DidNumber, A::kInt, 8754, 8755, 8756, "DID Number:", 0, 0xFFFF},
+    {Prop::ResetToDefault, A::kBool, 8767, 8766, 0, "Reset-To-Default Supported"}};
+
 bool IsInteger(const QVariant& v) { return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong; }
 
 }  // namespace
@@ -221,6 +237,9 @@ std::span<const VNeedAttributeSpec> NeedAttributesOf(int k) {
     case 295: return kOperationCycleAttributes;
     case 297: return kDtcStatusChangeAttributes;
     case 333: return kRoutineAttributes;
+    case 328: return kDiagValueAttributes;
+    case 292: return kObdPidAttributes;
+    case 330: return kIoControlAttributes;
     case 305:
     case 306: return kRoutingActivationAttributes;
     case 235:

@@ -270,6 +270,9 @@ TEST_F(ServiceNeedDataTest, NewNeedsOfEachKindSaveTheirServiceNeedsElement) {
       {295, Prop::OperationCycle, 3, "OperationCycle", "<OPERATION-CYCLE>POWER</OPERATION-CYCLE>"},
       {305, Prop::DataLengthRequest, 9, nullptr, "<DATA-LENGTH-REQUEST>9</DATA-LENGTH-REQUEST>"},
       {333, Prop::RidNumber, 5, "RoutineServices", "<RID-NUMBER>5</RID-NUMBER>"},
+      {328, Prop::DidNumber, 0xF190, "DataServices_DIDRange", "<DID-NUMBER>61840</DID-NUMBER>"},
+      {292, Prop::ParameterId, 12, nullptr, "<PARAMETER-ID>12</PARAMETER-ID>"},
+      {330, Prop::ResetToDefault, true, nullptr, "<RESET-TO-DEFAULT-SUPPORTED>true</RESET-TO-DEFAULT-SUPPORTED>"},
   };
   for (const Case& c : cases) {
     VSmartPtr<VServiceNeedsDlgData> need(new VServiceNeedsDlgData(c.kind, type.Get()));
