@@ -55,6 +55,7 @@ struct Sax {
   ReadError error;
   const arschema::Version* version = nullptr;
   arschema::VersionMask versionMask = 0xFFFFFFFFu;
+  arschema::ElementDef fragmentParentDef = arschema::kNoElement;
   // libxml2 interns names in the parser's dictionary: equal names have equal pointers, so the
   // name ids are cached by pointer without touching the process-wide name lock.
   std::unordered_map<const void*, NameId> plainNames;
@@ -213,7 +214,10 @@ void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
   }
 
   Frame f{n, arschema::kNoElement};
-  if (isRoot) {
+  if (isRoot && !s->options.fragmentPath.empty()) {
+    s->sawRoot = true;
+    f.def = s->fragmentParentDef;
+  } else if (isRoot) {
     s->sawRoot = true;
     if (s->options.requireAutosar) {
       const std::string_view ns = uri ? reinterpret_cast<const char*>(uri) : "";
@@ -422,6 +426,45 @@ class TreeSizeCount {
   char lastTagByte_ = 0;
 };
 
+// The marks a tree as read keeps (see SourceImage): its document element and every child of an
+// element of kMarkedElementBytes or more, each with the number of ids its subtree took.
+std::vector<mr::xml::SourceMark> MarksOf(const DocTree& t, const mr::xml::SpanArray& spans) {
+  std::vector<mr::xml::SourceMark> marks;
+  const NodeId root = t.Root();
+  if (root == mr::xml::kNoNode || root >= spans.size() || !spans[root].Known()) return marks;
+  const auto count = static_cast<NodeId>(t.NodeCount());
+  // Ids follow the bytes: a subtree ends where the next node after it (a later sibling of it or
+  // of an ancestor) begins.
+  auto subtreeNodes = [&](NodeId n) {
+    NodeId x = n;
+    while (x != t.DocumentNode() && t.NextSibling(x) == mr::xml::kNoNode) x = t.Parent(x);
+    const NodeId after = x == t.DocumentNode() ? count : t.NextSibling(x);
+    return after - n;
+  };
+  auto large = [&](NodeId n) { return spans[n].end - spans[n].begin >= kMarkedElementBytes; };
+  auto mark = [&](NodeId n) {
+    marks.push_back(mr::xml::SourceMark{n, spans[n].begin, spans[n].end, t.Kind(n) == NodeKind::Element ? subtreeNodes(n) : 1});
+  };
+  mark(root);
+  std::vector<NodeId> stack;
+  if (large(root)) stack.push_back(root);
+  while (!stack.empty()) {
+    const NodeId n = stack.back();
+    stack.pop_back();
+    for (NodeId c = t.FirstChild(n); c != mr::xml::kNoNode; c = t.NextSibling(c)) {
+      const NodeKind k = t.Kind(c);
+      if ((k != NodeKind::Element && k != NodeKind::Comment) || c >= spans.size() || !spans[c].Known() ||
+          spans[c].end == spans[c].begin)
+        continue;
+      mark(c);
+      if (k == NodeKind::Element && large(c)) stack.push_back(c);
+    }
+  }
+  std::sort(marks.begin(), marks.end(), [](const mr::xml::SourceMark& a, const mr::xml::SourceMark& b) { return a.begin < b.begin; });
+  marks.shrink_to_fit();
+  return marks;
+}
+
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_HUGE;
 // Input is handed to the parser in pieces that stay in the cache; the parser's own buffer then
 // stays as small and is reused from file to file instead of being mapped afresh for each.
@@ -444,6 +487,18 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
   char lastByte = 0;
   s.options = options;
   s.file = name;
+  if (!options.fragmentPath.empty()) {
+    // The definition the wrapping element stands for, found as the reader finds it in the file.
+    s.versionMask = options.fragmentVersions;
+    arschema::ElementDef def = options.fragmentPath.front() == arschema::ElementNameId(arschema::RootElement())
+                                   ? arschema::RootElement()
+                                   : arschema::kNoElement;
+    for (std::size_t i = 1; i < options.fragmentPath.size() && def != arschema::kNoElement; ++i) {
+      const arschema::ElementDef d = arschema::FindSubElement(arschema::ElementType(def), options.fragmentPath[i], s.versionMask);
+      def = d != arschema::kNoElement ? d : arschema::FindSubElement(arschema::ElementType(def), options.fragmentPath[i]);
+    }
+    s.fragmentParentDef = def;
+  }
   s.stack.reserve(64);
   xmlSAXHandler h;
   InitHandler(h);
@@ -495,13 +550,11 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
     // Offsets are of the bytes read only while no encoding is converted.
     if (ctxt->input && ctxt->input->buf && ctxt->input->buf->encoder) s.spansOk = false;
     if (s.spansOk) {
-      // The spans are not kept: a save that needs them reads the bytes again (see SourceImage).
-      if (options.keepSpans) {
-        image.spans.resize(out.NodeCount());
-      } else {
-        image.spans = mr::xml::SpanArray();
-        image.readNodes = static_cast<std::uint32_t>(out.NodeCount());
-      }
+      // Only a few spans are kept: a save that needs others reads a piece of the bytes again
+      // (see SourceImage).
+      image.spans.resize(out.NodeCount());
+      image.marks = MarksOf(out, image.spans);
+      if (!options.keepSpans) image.spans = mr::xml::SpanArray();
       image.size = total;
       image.hash = hash.Value();
       out.MutableSource() = std::move(image);

@@ -6,9 +6,12 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace mr::xml {
 class DocTree;
+using NameId = std::uint32_t;
 namespace arschema { struct Version; }
 }  // namespace mr::xml
 
@@ -27,10 +30,19 @@ struct ReadError {
 struct ReadOptions {
   // The document element must be the AUTOSAR root of a known 4.x schema release.
   bool requireAutosar = true;
-  // Keep where each node stood in the bytes (a tree read for a save's splice needs them; an
-  // open does not keep them, see SourceImage).
+  // Keep where each node stood in the bytes (a save reading a piece of its file again needs
+  // them; an open keeps only a few, see SourceImage).
   bool keepSpans = false;
+  // The bytes are the markup of elements of a file (without declaration) inside one element that
+  // stands for their parent there: these are the tags from the file's document element down to
+  // that parent, and the releases the file is read in, so that text is kept as in the whole
+  // file. Needs requireAutosar off.
+  std::vector<mr::xml::NameId> fragmentPath;
+  std::uint32_t fragmentVersions = 0xFFFFFFFFu;
 };
+
+// Elements of at least this many bytes keep the span of each child in a tree as read.
+constexpr std::size_t kMarkedElementBytes = 16u << 10;
 
 struct ReadResult {
   bool ok = false;

@@ -2,10 +2,18 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/imex/arxml_reader.h"
+#include "platform/xml/arschema.h"
 #include "platform/xml/doctree.h"
 #include "platform/xml/file_read.h"
 
@@ -23,113 +31,315 @@ namespace {
 
 bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
-// Writes a tree in a form (canonical, or the one its file was read in). Given the bytes the tree
-// was read from, every element and comment not edited since is copied from them as it stood,
-// with the whitespace in front of it; what changed is written anew in the form of its
-// neighbours. It records where each element and comment now stands in the output.
+}  // namespace
+
+// The bytes of a source file, read a piece at a time where they are needed: a save never holds
+// the whole file.
+class FormSourceFile {
+ public:
+  FormSourceFile() = default;
+  FormSourceFile(const FormSourceFile&) = delete;
+  FormSourceFile& operator=(const FormSourceFile&) = delete;
+  ~FormSourceFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  // Opens the file when it still holds the bytes `img` describes (its size and hash).
+  bool Open(const QString& path, const SourceImage& img) {
+    if (path.isEmpty() || !img.Known() || img.size == 0 || img.size > static_cast<std::uint64_t>(mr::xml::kMaxArxmlFileSize))
+      return false;
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0 || ::fstat(fd_, &st_) != 0 || !S_ISREG(st_.st_mode) || static_cast<std::uint64_t>(st_.st_size) != img.size)
+      return false;
+    size_ = img.size;
+#if defined(POSIX_FADV_SEQUENTIAL)
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+#endif
+    mr::xml::ContentHash h;
+    std::vector<char> buf(kPiece);
+    for (std::uint64_t at = 0; at < size_;) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(kPiece, size_ - at));
+      if (!Read(at, n, buf.data())) return false;
+      h.Add(buf.data(), n);
+      at += n;
+    }
+    return h.Value() == img.hash;
+  }
+
+  std::uint64_t Size() const { return size_; }
+  // The byte at i (< Size()), through a small window of the file.
+  char At(std::uint64_t i) {
+    if (i < wBegin_ || i >= wBegin_ + window_.size()) {
+      const std::uint64_t b = i > kWindow / 2 ? i - kWindow / 2 : 0;
+      window_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, size_ - b)));
+      if (!Read(b, window_.size(), window_.data())) {
+        failed_ = true;
+        window_.assign(1, '\0');
+        wBegin_ = i;
+        return '\0';
+      }
+      wBegin_ = b;
+    }
+    return window_[static_cast<std::size_t>(i - wBegin_)];
+  }
+  bool Read(std::uint64_t at, std::size_t n, char* out) {
+    while (n > 0) {
+      const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(at));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return failed_ = true, false;
+      out += got;
+      n -= static_cast<std::size_t>(got);
+      at += static_cast<std::uint64_t>(got);
+    }
+    return true;
+  }
+  std::string Bytes(std::uint64_t b, std::uint64_t e) {
+    std::string s(static_cast<std::size_t>(e - b), '\0');
+    if (!s.empty() && !Read(b, s.size(), s.data())) s.clear();
+    return s;
+  }
+  // Whether every read succeeded and the file is still the one opened, as it was then.
+  bool Unchanged() {
+    struct stat now {};
+    return !failed_ && ::fstat(fd_, &now) == 0 && now.st_size == st_.st_size && now.st_mtim.tv_sec == st_.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == st_.st_mtim.tv_nsec;
+  }
+
+  static constexpr std::size_t kPiece = 1u << 20;
+
+ private:
+  static constexpr std::size_t kWindow = 16u << 10;
+  int fd_ = -1;
+  struct stat st_ {};
+  std::uint64_t size_ = 0;
+  std::vector<char> window_;
+  std::uint64_t wBegin_ = 0;
+  bool failed_ = false;
+};
+
+// The text: pieces written anew (in `literal`) and ranges of the source, in order.
+struct FormText::Impl {
+  struct Op {
+    bool literal;
+    std::uint64_t at, size;  // in `literal`, or in the source
+  };
+  const DocTree* tree = nullptr;
+  std::vector<Op> ops;
+  std::string literal;
+  std::uint64_t size = 0;
+  std::unique_ptr<FormSourceFile> source;
+  std::vector<mr::xml::SourceMark> marks;  // of the written bytes
+  bool written = false;
+
+  void Put(std::string_view s) {
+    if (s.empty()) return;
+    if (!ops.empty() && ops.back().literal) ops.back().size += s.size();
+    else ops.push_back(Op{true, literal.size(), s.size()});
+    literal.append(s);
+    size += s.size();
+  }
+  void PutSource(std::uint64_t b, std::uint64_t e) {
+    if (e <= b) return;
+    if (!ops.empty() && !ops.back().literal && ops.back().at + ops.back().size == b) ops.back().size += e - b;
+    else ops.push_back(Op{false, b, e - b});
+    size += e - b;
+  }
+  bool WholeLiteral() const { return ops.empty() || (ops.size() == 1 && ops[0].literal); }
+  void Offer(std::uint64_t hash) {
+    SourceImage img;
+    img.size = size;
+    img.hash = hash;
+    img.marks = std::move(marks);
+    tree->OfferWrittenSource(std::move(img));
+    written = true;
+  }
+};
+
+namespace {
+
+// Writes a tree in a form (canonical, or the one its file was read in). Given the file the tree
+// was read from, every element and comment not edited since is copied from it as it stood, with
+// the whitespace in front of it; what changed is written anew in the form of its neighbours. It
+// marks where each element and comment it wrote or copied now stands.
 class FormWriter {
  public:
-  // `srcSpans`: where each node of the tree stood in `src` (by node id; unknown past its end).
-  FormWriter(const DocTree& t, const FileForm& form, std::string_view loc, std::string_view src,
-             const mr::xml::SpanArray* srcSpans = nullptr)
-      : t_(t), form_(form), loc_(loc), src_(src), srcSpans_(srcSpans), splice_(!src.empty() && srcSpans) {}
+  FormWriter(const DocTree& t, const FileForm& form, std::string_view loc, FormText::Impl& out, FormSourceFile* src = nullptr)
+      : t_(t), form_(form), loc_(loc), out_(out), src_(src), splice_(src != nullptr) {}
 
-  std::string Run() {
-    out_.reserve(splice_ ? src_.size() + src_.size() / 16 + 64 : t_.NodeCount() * 24 + 64);
+  void Run() {
     root_ = t_.Root();
     locName_ = mr::xml::Names::Intern("xsi:schemaLocation");
-    spans_.assign(t_.NodeCount(), SourceSpan{});
     if (root_ != kNoNode && !loc_.empty()) {
       bool found = false;
       const std::string_view stored = t_.Attribute(root_, locName_, &found);
       rootRewritten_ = !found || stored != loc_;
     }
+    if (!splice_) out_.literal.reserve(t_.NodeCount() * 24 + 64);
     if (splice_) {
-      MarkClean();
-      const SourceSpan rs = SourceSpanOf(root_ == kNoNode ? 0 : root_);
-      if (root_ != kNoNode && rs.Known() && !t_.ContentEdited(t_.DocumentNode()) && ValidSpan(rs)) {
+      Prepare();
+      const Known rs = root_ == kNoNode ? Known{} : Lookup(root_);
+      if (rs.ok && !t_.ContentEdited(t_.DocumentNode()) && ValidSpan(rs.span)) {
         // The prolog (declaration, comments) and what follows the document element stay as read.
-        out_.append(src_.substr(0, rs.begin));
+        out_.PutSource(0, rs.span.begin);
         Node(root_, 0, std::string(), false);
-        out_.append(src_.substr(rs.end));
-        return std::move(out_);
+        out_.PutSource(rs.span.end, src_->Size());
+        std::sort(out_.marks.begin(), out_.marks.end(),
+                  [](const mr::xml::SourceMark& a, const mr::xml::SourceMark& b) { return a.begin < b.begin; });
+        return;
       }
       splice_ = false;
     }
-    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    out_ += form_.newline;
+    Put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    Put(form_.newline);
     for (NodeId c = t_.FirstChild(t_.DocumentNode()); c != kNoNode; c = t_.NextSibling(c)) {
       if (t_.Kind(c) == NodeKind::Text || t_.Kind(c) == NodeKind::CData) continue;  // no text outside the root
       Node(c, 0, std::string(), false);
-      out_ += form_.newline;
+      Put(form_.newline);
     }
-    return std::move(out_);
+    std::sort(out_.marks.begin(), out_.marks.end(),
+              [](const mr::xml::SourceMark& a, const mr::xml::SourceMark& b) { return a.begin < b.begin; });
   }
 
   // Whether every span used lay where the source has markup: false when the source did not
   // match the tree (the caller then writes the tree in its form without the source).
-  bool SourceMatched() const { return !mismatch_; }
-
-  SourceImage TakeImage() {
-    SourceImage img;
-    img.spans = std::move(spans_);
-    return img;
-  }
+  bool SourceMatched() const { return !mismatch_ && (!src_ || src_->Unchanged()); }
 
  private:
   // Deeper levels of newly written content share the deepest indentation, so a deeply nested
   // tree cannot make every line much longer than its content.
   static constexpr std::size_t kMaxIndentLevel = 16;
 
-  SourceSpan SourceSpanOf(NodeId n) const {
-    return srcSpans_ && n < srcSpans_->size() ? (*srcSpans_)[n] : SourceSpan{};
-  }
-  bool ValidSpan(SourceSpan s) const {
-    return s.begin < s.end && s.end <= src_.size() && src_[s.begin] == '<' && src_[s.end - 1] == '>';
+  struct Known {
+    SourceSpan span;
+    std::uint32_t nodes = 0;
+    bool ok = false;
+  };
+  struct Range {
+    std::uint64_t begin = 0, end = 0;
+    bool Empty() const { return end <= begin; }
+  };
+
+  void Put(std::string_view s) { out_.Put(s); }
+  void Put(char c) { out_.Put(std::string_view(&c, 1)); }
+  void PutSource(Range r) { out_.PutSource(r.begin, r.end); }
+
+  // The marks of the source by node, and the nodes an edit touched with every ancestor: the
+  // rest is copied as it stands.
+  void Prepare() {
+    const auto& marks = t_.Source().marks;
+    byNode_.reserve(marks.size());
+    for (std::uint32_t i = 0; i < marks.size(); ++i) byNode_.emplace_back(marks[i].node, i);
+    std::sort(byNode_.begin(), byNode_.end());
+    for (NodeId e : t_.EditedNodes())
+      for (NodeId x = e; x != kNoNode && x != t_.DocumentNode() && dirty_.insert(x).second; x = t_.Parent(x)) {
+      }
+    if (rootRewritten_ && root_ != kNoNode) dirty_.insert(root_);
   }
 
-  // clean_[n]: the subtree at n can be copied from the source as it stands.
-  void MarkClean() {
-    clean_.assign(t_.NodeCount(), 0);
-    struct Visit {
-      NodeId n;
-      NodeId next;
-    };
-    std::vector<Visit> stack;
-    auto enter = [&](NodeId n) {
-      const SourceSpan s = SourceSpanOf(n);
-      clean_[n] = s.Known() && !t_.AttributesEdited(n) && !t_.ContentEdited(n) && (n != root_ || !rootRewritten_);
-      if (t_.Kind(n) == NodeKind::Element) stack.push_back(Visit{n, t_.FirstChild(n)});
-    };
-    enter(root_);
-    while (!stack.empty()) {
-      Visit& top = stack.back();
-      if (top.next != kNoNode) {
-        const NodeId c = top.next;
-        top.next = t_.NextSibling(c);
-        if (t_.Kind(c) == NodeKind::Element || t_.Kind(c) == NodeKind::Comment) enter(c);
-        continue;
+  const mr::xml::SourceMark* FindMark(NodeId n) const {
+    const auto it = std::lower_bound(byNode_.begin(), byNode_.end(), std::pair<NodeId, std::uint32_t>(n, 0));
+    return it != byNode_.end() && it->first == n ? &t_.Source().marks[it->second] : nullptr;
+  }
+
+  // Where a node stood in the source: its mark, or what its nearest marked ancestor's bytes
+  // give when read again.
+  Known Lookup(NodeId n) {
+    if (!splice_ || n == kNoNode) return {};
+    const NodeKind k = t_.Kind(n);
+    if (k != NodeKind::Element && k != NodeKind::Comment) return {};
+    if (const mr::xml::SourceMark* m = FindMark(n)) return Known{SourceSpan{m->begin, m->end}, m->nodes, true};
+    if (const auto it = found_.find(n); it != found_.end()) return it->second;
+    for (NodeId a = t_.Parent(n); a != kNoNode && a != t_.DocumentNode(); a = t_.Parent(a)) {
+      const mr::xml::SourceMark* m = FindMark(a);
+      if (!m) continue;
+      if (m->nodes == 0 || n < m->node || n - m->node >= m->nodes) return {};
+      ReadAgain(*m);
+      const auto it = found_.find(n);
+      return it != found_.end() ? it->second : Known{};
+    }
+    return {};
+  }
+
+  // Reads the bytes of a marked element again, inside an element that stands for its parent
+  // (declaring the namespaces its ancestors declare), and learns the span of every node below it.
+  void ReadAgain(const mr::xml::SourceMark& m) {
+    if (!readAgain_.insert(m.node).second) return;
+    if (m.end > src_->Size() || m.end <= m.begin) return;
+    std::vector<NodeId> chain;
+    for (NodeId a = t_.Parent(m.node); a != kNoNode && a != t_.DocumentNode(); a = t_.Parent(a)) chain.push_back(a);
+    // The document element is read as it stands; any other inside a wrapper.
+    const bool wrapped = !chain.empty();
+    ReadOptions options;
+    options.requireAutosar = false;
+    options.keepSpans = true;
+    std::string head = wrapped ? "<W" : "";
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      options.fragmentPath.push_back(t_.Tag(*it));
+      for (std::size_t i = 0; i < t_.AttributeCount(*it); ++i) {
+        const std::string_view name = mr::xml::Names::Text(t_.AttributeName(*it, i));
+        if (name != "xmlns" && name.rfind("xmlns:", 0) != 0) continue;
+        head += ' ';
+        head += name;
+        head += "=\"";
+        for (char c : t_.AttributeValue(*it, i)) head += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : c == '<' ? std::string("&lt;") : std::string(1, c);
+        head += '"';
       }
-      const NodeId n = top.n;
-      stack.pop_back();
-      if (!clean_[n]) continue;
-      for (NodeId c = t_.FirstChild(n); c != kNoNode; c = t_.NextSibling(c))
-        if (t_.Kind(c) == NodeKind::Element && !clean_[c]) {
-          clean_[n] = 0;
-          break;
-        }
+    }
+    bool found = false;
+    const std::string_view loc = t_.Attribute(wrapped ? chain.back() : m.node, locName_, &found);
+    if (const auto* v = found ? mr::xml::arschema::VersionFromSchemaLocation(loc) : nullptr) options.fragmentVersions = v->bit;
+    if (wrapped) head += '>';
+    std::string bytes = head;
+    bytes += src_->Bytes(m.begin, m.end);
+    if (bytes.size() != head.size() + (m.end - m.begin)) return;
+    if (wrapped) bytes += "</W>";
+    DocTree piece;
+    if (!ReadArxmlMemory(bytes.data(), bytes.size(), QString(), piece, options).ok) return;
+    // Node 1 is the wrapper; the element read again is the next, numbered from there as in the file.
+    const NodeId base = wrapped ? 2 : 1;
+    if (piece.NodeCount() != static_cast<std::size_t>(m.nodes) + base || piece.Tag(base) != t_.Tag(m.node)) return;
+    const auto& spans = piece.Source().spans;
+    const auto count = static_cast<NodeId>(piece.NodeCount());
+    const std::int64_t shift = static_cast<std::int64_t>(m.begin) - static_cast<std::int64_t>(head.size());
+    for (NodeId i = base + 1; i < count && i < spans.size(); ++i) {
+      const NodeKind k = piece.Kind(i);
+      if ((k != NodeKind::Element && k != NodeKind::Comment) || !spans[i].Known()) continue;
+      const NodeId n = m.node + (i - base);
+      if (t_.Kind(n) != k || (k == NodeKind::Element && t_.Tag(n) != piece.Tag(i))) continue;
+      NodeId x = i;
+      while (x != piece.DocumentNode() && piece.NextSibling(x) == kNoNode) x = piece.Parent(x);
+      const NodeId after = x == piece.DocumentNode() ? count : piece.NextSibling(x);
+      found_[n] = Known{SourceSpan{static_cast<std::uint32_t>(spans[i].begin + shift), static_cast<std::uint32_t>(spans[i].end + shift)},
+                        k == NodeKind::Element ? std::min<NodeId>(after, count - 1) - i : 1, true};
     }
   }
 
-  // The whitespace right in front of a source offset.
-  std::string_view BlankBefore(std::uint32_t at) const {
-    std::uint32_t b = at;
-    while (b > 0 && IsXmlBlank(src_[b - 1])) --b;
-    return src_.substr(b, at - b);
+  bool ValidSpan(SourceSpan s) const {
+    return s.Known() && s.begin < s.end && s.end <= src_->Size() && src_->At(s.begin) == '<' && src_->At(s.end - 1) == '>';
   }
-  static std::string_view AfterLastNewline(std::string_view ws) {
-    const std::size_t nl = ws.rfind('\n');
-    return nl == std::string_view::npos ? std::string_view() : ws.substr(nl + 1);
+
+  // The subtree at n can be copied from the source as it stands.
+  bool Clean(NodeId n, Known* k) {
+    if (!splice_ || dirty_.count(n)) return false;
+    *k = Lookup(n);
+    return k->ok;
+  }
+
+  // The whitespace right in front of a source offset.
+  Range BlankBefore(std::uint64_t at) const {
+    std::uint64_t b = at;
+    while (b > 0 && IsXmlBlank(src_->At(b - 1))) --b;
+    return Range{b, at};
+  }
+  bool HasNewline(Range r) const {
+    for (std::uint64_t i = r.begin; i < r.end; ++i)
+      if (src_->At(i) == '\n') return true;
+    return false;
+  }
+  std::string AfterLastNewline(Range r) const {
+    std::uint64_t i = r.end;
+    while (i > r.begin && src_->At(i - 1) != '\n') --i;
+    return src_->Bytes(i, r.end);
   }
   std::string NewGap(const std::string& indent) const {
     if (form_.compact) return std::string();
@@ -140,23 +350,23 @@ class FormWriter {
     return indent + form_.indent;
   }
 
-  // Copies the source bytes of a clean node and moves its recorded spans with it.
-  void Copy(NodeId n) {
-    const SourceSpan s = SourceSpanOf(n);
+  void Mark(NodeId n, std::uint64_t begin, std::uint64_t end, std::uint32_t nodes) {
+    if (begin >= mr::xml::kNoOffset || end >= mr::xml::kNoOffset) return;
+    out_.marks.push_back(mr::xml::SourceMark{n, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), nodes});
+  }
+
+  // Copies the source bytes of a clean node, and the marks that stand in them move with them.
+  void Copy(NodeId n, const Known& k) {
+    const SourceSpan s = k.span;
     if (!ValidSpan(s)) mismatch_ = true;
-    const std::int64_t delta = static_cast<std::int64_t>(out_.size()) - static_cast<std::int64_t>(s.begin);
-    out_.append(src_.substr(s.begin, std::min<std::size_t>(s.end, src_.size()) - std::min<std::size_t>(s.begin, src_.size())));
-    std::vector<NodeId> stack{n};
-    while (!stack.empty()) {
-      const NodeId x = stack.back();
-      stack.pop_back();
-      const SourceSpan xs = SourceSpanOf(x);
-      if (xs.Known())
-        spans_[x] = SourceSpan{static_cast<std::uint32_t>(xs.begin + delta), static_cast<std::uint32_t>(xs.end + delta)};
-      if (t_.Kind(x) == NodeKind::Element)
-        for (NodeId c = t_.FirstChild(x); c != kNoNode; c = t_.NextSibling(c))
-          if (t_.Kind(c) == NodeKind::Element || t_.Kind(c) == NodeKind::Comment) stack.push_back(c);
-    }
+    const std::int64_t delta = static_cast<std::int64_t>(out_.size) - static_cast<std::int64_t>(s.begin);
+    out_.PutSource(s.begin, std::min<std::uint64_t>(s.end, src_->Size()));
+    Mark(n, s.begin + delta, s.end + delta, k.nodes);
+    const auto& marks = t_.Source().marks;
+    auto it = std::lower_bound(marks.begin(), marks.end(), s.begin,
+                               [](const mr::xml::SourceMark& m, std::uint32_t at) { return m.begin < at; });
+    for (; it != marks.end() && it->begin < s.end; ++it)
+      if (it->node != n && it->end <= s.end) Mark(it->node, it->begin + delta, it->end + delta, it->nodes);
   }
 
   void Text(std::string_view s, bool attribute) {
@@ -176,27 +386,27 @@ class FormWriter {
         default: break;
       }
       if (rep) {
-        out_.append(s.data() + start, i - start);
-        out_ += rep;
+        Put(s.substr(start, i - start));
+        Put(rep);
         start = i + 1;
       }
     }
-    out_.append(s.data() + start, s.size() - start);
+    Put(s.substr(start));
   }
 
   void Attribute(std::string_view name, std::string_view value) {
-    out_ += ' ';
-    out_ += name;
-    out_ += '=';
-    out_ += form_.quote;
+    Put(' ');
+    Put(name);
+    Put('=');
+    Put(form_.quote);
     Text(value, true);
-    out_ += form_.quote;
+    Put(form_.quote);
   }
 
   // "<TAG attributes" (without the closing ">").
   void StartTag(NodeId n) {
-    out_ += '<';
-    out_ += t_.TagName(n);
+    Put('<');
+    Put(t_.TagName(n));
     const bool atRoot = !loc_.empty() && n == root_;
     for (std::size_t i = 0; i < t_.AttributeCount(n); ++i) {
       const std::string_view name = mr::xml::Names::Text(t_.AttributeName(n, i));
@@ -220,10 +430,10 @@ class FormWriter {
   }
 
   // Where the start tag of the source element at `begin` ends (its '>').
-  std::size_t StartTagEnd(std::uint32_t begin) const {
+  std::uint64_t StartTagEnd(std::uint64_t begin) const {
     char quote = 0;
-    for (std::size_t i = begin + 1; i < src_.size(); ++i) {
-      const char c = src_[i];
+    for (std::uint64_t i = begin + 1; i < src_->Size(); ++i) {
+      const char c = src_->At(i);
       if (quote) {
         if (c == quote) quote = 0;
       } else if (c == '"' || c == '\'') {
@@ -232,8 +442,9 @@ class FormWriter {
         return i;
       }
     }
-    return std::string_view::npos;
+    return kNoEnd;
   }
+  static constexpr std::uint64_t kNoEnd = ~std::uint64_t(0);
 
   // One node at `depth` whose own line is indented by `indent`; `inline_` inside text content.
   // Elements are written by an explicit stack, so nesting depth costs heap, not stack.
@@ -246,61 +457,63 @@ class FormWriter {
       bool inline_;             // the element stands in text content
       bool childInline;         // its children do
       bool spliced;             // laid out after its source
-      std::string_view closeGap;  // spliced: the source's whitespace before the end tag
-      std::string_view endTag;    // spliced: the source's end tag
-      std::size_t begin;          // output offset of its start tag
+      Range closeGap;           // spliced: the source's whitespace before the end tag
+      Range endTag;             // spliced: the source's end tag
+      std::uint64_t begin;      // output offset of its start tag
       NodeId next;
     };
     std::vector<Open> stack;
     auto begin = [&](NodeId n, std::size_t d, std::string ind, bool in) {
       const NodeKind kind = t_.Kind(n);
-      if (kind == NodeKind::Comment && splice_ && clean_[n] && !in) return Copy(n);
+      Known k;
+      if (kind == NodeKind::Comment && !in && Clean(n, &k)) return Copy(n, k);
       if (kind != NodeKind::Element) return Leaf(n, in);
-      if (splice_ && clean_[n]) return Copy(n);
-      const std::size_t at = out_.size();
-      const SourceSpan s = splice_ ? SourceSpanOf(n) : SourceSpan{};
-      const bool spliced = s.Known() && ValidSpan(s);
-      if (s.Known() && !spliced) mismatch_ = true;
+      if (Clean(n, &k)) return Copy(n, k);
+      const std::uint64_t at = out_.size;
+      const Known sk = splice_ ? Lookup(n) : Known{};
+      const SourceSpan s = sk.span;
+      const bool spliced = sk.ok && ValidSpan(s);
+      if (sk.ok && !spliced) mismatch_ = true;
       bool selfClosing = false;
-      std::size_t tagEnd = 0;
+      std::uint64_t tagEnd = 0;
       const bool keepTag = spliced && !t_.AttributesEdited(n) && !(n == root_ && rootRewritten_);
       if (spliced) {
         tagEnd = StartTagEnd(s.begin);
-        if (tagEnd == std::string_view::npos || tagEnd >= s.end) {
+        if (tagEnd == kNoEnd || tagEnd >= s.end) {
           mismatch_ = true;
-          tagEnd = s.begin;
+          tagEnd = s.begin + 1;
         }
-        selfClosing = src_[tagEnd - 1] == '/';
+        selfClosing = src_->At(tagEnd - 1) == '/';
       }
       const bool hasChildren = t_.FirstChild(n) != kNoNode;
       if (keepTag) {
         if (!selfClosing) {
-          out_.append(src_.substr(s.begin, tagEnd + 1 - s.begin));
+          out_.PutSource(s.begin, tagEnd + 1);
         } else if (!hasChildren) {
-          out_.append(src_.substr(s.begin, tagEnd + 1 - s.begin));
-          spans_[n] = SourceSpan{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(out_.size())};
+          out_.PutSource(s.begin, tagEnd + 1);
+          Mark(n, at, out_.size, 0);
           return;
         } else {
-          std::size_t e = tagEnd - 1;
-          while (e > s.begin && IsXmlBlank(src_[e - 1])) --e;
-          out_.append(src_.substr(s.begin, e - s.begin));
-          out_ += '>';
+          std::uint64_t e = tagEnd - 1;
+          while (e > s.begin && IsXmlBlank(src_->At(e - 1))) --e;
+          out_.PutSource(s.begin, e);
+          Put('>');
         }
         if (!hasChildren) {  // "<X></X>" with its content removed
-          out_ += "</";
-          out_ += t_.TagName(n);
-          out_ += '>';
-          spans_[n] = SourceSpan{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(out_.size())};
+          Put("</");
+          Put(t_.TagName(n));
+          Put('>');
+          Mark(n, at, out_.size, 0);
           return;
         }
       } else {
         StartTag(n);
         if (!hasChildren) {
-          out_ += form_.emptyClose;
-          spans_[n] = SourceSpan{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(out_.size())};
+          Put(form_.emptyClose);
+          Mark(n, at, out_.size, 0);
           return;
         }
-        out_ += '>';
+        Put('>');
       }
       Open o{n, d, std::move(ind), std::string(), in, in || HasTextChild(n), spliced, {}, {}, at, t_.FirstChild(n)};
       if (!o.childInline) {
@@ -308,18 +521,19 @@ class FormWriter {
         if (spliced) {
           // Children are indented as the source indents them.
           for (NodeId c = t_.FirstChild(n); c != kNoNode; c = t_.NextSibling(c)) {
-            const SourceSpan cs = SourceSpanOf(c);
-            if (!cs.Known() || cs.begin <= s.begin || cs.end > s.end) continue;
-            const std::string_view ws = BlankBefore(cs.begin);
-            if (ws.find('\n') != std::string_view::npos) o.childIndent = std::string(AfterLastNewline(ws));
+            const Known ck = Lookup(c);
+            if (!ck.ok || ck.span.begin <= s.begin || ck.span.end > s.end) continue;
+            const Range ws = BlankBefore(ck.span.begin);
+            if (HasNewline(ws)) o.childIndent = AfterLastNewline(ws);
             break;
           }
           if (!selfClosing) {
-            const std::size_t close = src_.rfind('<', s.end - 1);
-            if (close != std::string_view::npos && close > tagEnd && src_.compare(close, 2, "</") == 0) {
-              o.endTag = src_.substr(close, s.end - close);
-              o.closeGap = BlankBefore(static_cast<std::uint32_t>(close));
-              if (close - o.closeGap.size() <= tagEnd) o.closeGap = {};  // a leaf before: no layout to keep
+            std::uint64_t close = s.end - 1;
+            while (close > tagEnd && src_->At(close) != '<') --close;
+            if (close > tagEnd && src_->At(close) == '<' && src_->At(close + 1) == '/') {
+              o.endTag = Range{close, s.end};
+              o.closeGap = BlankBefore(close);
+              if (o.closeGap.begin <= tagEnd) o.closeGap = {};  // a leaf before: no layout to keep
             }
           }
         }
@@ -334,9 +548,9 @@ class FormWriter {
         top.next = t_.NextSibling(c);
         if (!top.childInline) {
           if (t_.Kind(c) == NodeKind::Text || t_.Kind(c) == NodeKind::CData) continue;
-          const SourceSpan cs = SourceSpanOf(c);
-          if (top.spliced && cs.Known() && cs.begin <= src_.size()) out_.append(BlankBefore(cs.begin));
-          else out_ += NewGap(top.childIndent);
+          const Known ck = top.spliced ? Lookup(c) : Known{};
+          if (ck.ok && ck.span.begin <= src_->Size()) PutSource(BlankBefore(ck.span.begin));
+          else Put(NewGap(top.childIndent));
         }
         const std::size_t d = top.depth + 1;
         const bool in = top.childInline;
@@ -347,17 +561,17 @@ class FormWriter {
       Open done = std::move(top);
       stack.pop_back();
       if (!done.childInline) {
-        if (!done.closeGap.empty() || (done.spliced && !done.endTag.empty() && form_.compact)) out_.append(done.closeGap);
-        else out_ += NewGap(done.indent);
+        if (!done.closeGap.Empty() || (done.spliced && !done.endTag.Empty() && form_.compact)) PutSource(done.closeGap);
+        else Put(NewGap(done.indent));
       }
-      if (!done.endTag.empty() && !done.childInline) {
-        out_.append(done.endTag);
+      if (!done.endTag.Empty() && !done.childInline) {
+        PutSource(done.endTag);
       } else {
-        out_ += "</";
-        out_ += t_.TagName(done.n);
-        out_ += '>';
+        Put("</");
+        Put(t_.TagName(done.n));
+        Put('>');
       }
-      spans_[done.n] = SourceSpan{static_cast<std::uint32_t>(done.begin), static_cast<std::uint32_t>(out_.size())};
+      Mark(done.n, done.begin, out_.size, 0);
     }
   }
 
@@ -371,41 +585,49 @@ class FormWriter {
       case NodeKind::CData: {
         // "]]>" cannot stand inside one section: split it over two.
         std::string_view s = t_.NodeText(n);
-        out_ += "<![CDATA[";
+        Put("<![CDATA[");
         for (std::size_t p; (p = s.find("]]>")) != std::string_view::npos; s = s.substr(p + 2)) {
-          out_.append(s.data(), p + 2);
-          out_ += "]]><![CDATA[";
+          Put(s.substr(0, p + 2));
+          Put("]]><![CDATA[");
         }
-        out_.append(s.data(), s.size());
-        out_ += "]]>";
+        Put(s);
+        Put("]]>");
         return;
       }
       case NodeKind::Comment: {
-        const std::size_t at = out_.size();
-        out_ += "<!--";
+        const std::uint64_t at = out_.size;
+        Put("<!--");
         // "--" is not allowed inside a comment; keep the text readable with a space between.
         std::string_view s = t_.NodeText(n);
-        for (std::size_t i = 0; i < s.size(); ++i) {
-          out_ += s[i];
-          if (s[i] == '-' && (i + 1 == s.size() || s[i + 1] == '-')) out_ += ' ';
-        }
-        out_ += "-->";
-        if (!inline_) spans_[n] = SourceSpan{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(out_.size())};
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < s.size(); ++i)
+          if (s[i] == '-' && (i + 1 == s.size() || s[i + 1] == '-')) {
+            Put(s.substr(from, i + 1 - from));
+            Put(' ');
+            from = i + 1;
+          }
+        Put(s.substr(from));
+        Put("-->");
+        if (!inline_) Mark(n, at, out_.size, 0);
         return;
       }
       case NodeKind::ProcessingInstruction: {
-        out_ += "<?";
-        out_ += t_.TagName(n);
+        Put("<?");
+        Put(t_.TagName(n));
         std::string_view s = t_.NodeText(n);
         if (!s.empty()) {
-          out_ += ' ';
+          Put(' ');
           // "?>" would end the instruction early.
-          for (std::size_t i = 0; i < s.size(); ++i) {
-            out_ += s[i];
-            if (s[i] == '?' && i + 1 < s.size() && s[i + 1] == '>') out_ += ' ';
-          }
+          std::size_t from = 0;
+          for (std::size_t i = 0; i + 1 < s.size(); ++i)
+            if (s[i] == '?' && s[i + 1] == '>') {
+              Put(s.substr(from, i + 1 - from));
+              Put(' ');
+              from = i + 1;
+            }
+          Put(s.substr(from));
         }
-        out_ += "?>";
+        Put("?>");
         return;
       }
     }
@@ -414,78 +636,120 @@ class FormWriter {
   const DocTree& t_;
   FileForm form_;
   std::string_view loc_;
-  std::string_view src_;
-  const mr::xml::SpanArray* srcSpans_;
+  FormText::Impl& out_;
+  FormSourceFile* src_;
   bool splice_;
   bool rootRewritten_ = false;
   bool mismatch_ = false;
   NodeId root_ = kNoNode;
   mr::xml::NameId locName_ = mr::xml::kNoName;
-  std::vector<std::uint8_t> clean_;
-  mr::xml::SpanArray spans_;
-  std::string out_;
+  std::vector<std::pair<NodeId, std::uint32_t>> byNode_;  // the source's marks by node
+  std::unordered_set<NodeId> dirty_;
+  std::unordered_map<NodeId, Known> found_;  // spans learnt by reading marked elements again
+  std::unordered_set<NodeId> readAgain_;
 };
 
-// The bytes the tree was read from, when the file still holds them.
-bool ReadSourceOf(const DocTree& tree, const QString& path, std::string* out) {
-  const SourceImage& img = tree.Source();
-  if (path.isEmpty() || !img.Known() || img.size == 0 || img.size > static_cast<std::uint64_t>(mr::xml::kMaxArxmlFileSize))
-    return false;
-  QFile f;
-  QString why;
-  if (!mr::xml::OpenRegularFile(path, mr::xml::kMaxArxmlFileSize, &f, &why)) return false;
-  if (static_cast<std::uint64_t>(f.size()) != img.size) return false;
-  out->resize(static_cast<std::size_t>(img.size));
-  if (f.read(out->data(), static_cast<qint64>(out->size())) != static_cast<qint64>(out->size())) return false;
-  mr::xml::ContentHash h;
-  h.Add(out->data(), out->size());
-  return h.Value() == img.hash;
-}
+void Hash(mr::xml::ContentHash* h, const char* data, std::size_t n) { h->Add(data, n); }
 
 }  // namespace
 
+FormText::FormText() : d_(std::make_unique<Impl>()) {}
+FormText::~FormText() = default;
+FormText::FormText(FormText&&) noexcept = default;
+FormText& FormText::operator=(FormText&&) noexcept = default;
+
+std::uint64_t FormText::Size() const { return d_->size; }
+bool FormText::CopiesSource() const { return d_->source != nullptr; }
+std::uint64_t FormText::WrittenAnew() const { return d_->literal.size(); }
+
+bool FormText::WriteTo(const std::function<bool(const char*, std::size_t)>& put) {
+  Impl& d = *d_;
+  mr::xml::ContentHash h;
+  std::vector<char> buf;
+  for (const Impl::Op& op : d.ops) {
+    if (op.literal) {
+      const char* p = d.literal.data() + op.at;
+      if (!put(p, static_cast<std::size_t>(op.size))) return false;
+      Hash(&h, p, static_cast<std::size_t>(op.size));
+      continue;
+    }
+    if (!d.source) return false;
+    for (std::uint64_t at = op.at, end = op.at + op.size; at < end;) {
+      const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(FormSourceFile::kPiece, end - at));
+      buf.resize(std::max(buf.size(), n));
+      if (!d.source->Read(at, n, buf.data()) || !put(buf.data(), n)) return false;
+      Hash(&h, buf.data(), n);
+      at += n;
+    }
+  }
+  if (d.source && !d.source->Unchanged()) return false;
+  if (!d.written && d.tree) d.Offer(h.Value());
+  return true;
+}
+
+FormText PlanArxmlInItsForm(const DocTree& tree, const QString& sourcePath, std::string_view schemaLocation) {
+  const FileForm form = tree.HasForm() ? tree.Form() : FileForm();
+  FormText text;
+  text.d_->tree = &tree;
+  auto src = std::make_unique<FormSourceFile>();
+  if (!sourcePath.isEmpty() && src->Open(sourcePath, tree.Source())) {
+    FormWriter w(tree, form, schemaLocation, *text.d_, src.get());
+    w.Run();
+    if (w.SourceMatched()) {
+      // Only a text that copies from the file keeps it open.
+      bool copies = false;
+      for (const FormText::Impl::Op& op : text.d_->ops) copies = copies || !op.literal;
+      if (copies) text.d_->source = std::move(src);
+      return text;
+    }
+    FormText fresh;
+    fresh.d_->tree = &tree;
+    text = std::move(fresh);
+  }
+  FormWriter(tree, form, schemaLocation, *text.d_).Run();
+  return text;
+}
+
+std::string FormText::TakeBytes() {
+  Impl& d = *d_;
+  std::string out;
+  if (d.WholeLiteral() && !d.source) {
+    out = std::move(d.literal);
+    mr::xml::ContentHash h;
+    h.Add(out.data(), out.size());
+    if (d.tree && !d.written) d.Offer(h.Value());
+    return out;
+  }
+  out.reserve(static_cast<std::size_t>(Size()));
+  if (WriteTo([&](const char* p, std::size_t n) {
+        out.append(p, n);
+        return true;
+      }))
+    return out;
+  return std::string();
+}
+
 std::string WriteArxml(const DocTree& tree, std::string_view schemaLocation) {
-  return FormWriter(tree, FileForm(), schemaLocation, {}).Run();
+  FormText::Impl d;
+  FormWriter(tree, FileForm(), schemaLocation, d).Run();
+  return std::move(d.literal);
 }
 
 std::string WriteArxmlInItsForm(const DocTree& tree, const QString& sourcePath, std::string_view schemaLocation) {
-  const FileForm form = tree.HasForm() ? tree.Form() : FileForm();
-  std::string src;
-  if (ReadSourceOf(tree, sourcePath, &src)) {
-    // A tree as read holds no spans: the same bytes read again give each of its nodes its span.
-    const mr::xml::SpanArray* spans = &tree.Source().spans;
-    DocTree reread;
-    if (spans->empty()) {
-      ReadOptions options;
-      options.keepSpans = true;
-      const ReadResult r = ReadArxmlMemory(src.data(), src.size(), sourcePath, reread, options);
-      spans = r.ok && reread.NodeCount() == tree.Source().readNodes ? &reread.Source().spans : nullptr;
-    }
-    FormWriter w(tree, form, schemaLocation, src, spans);
-    std::string out = w.Run();
-    if (w.SourceMatched()) {
-      SourceImage img = w.TakeImage();
-      img.size = out.size();
-      mr::xml::ContentHash h;
-      h.Add(out.data(), out.size());
-      img.hash = h.Value();
-      tree.OfferWrittenSource(std::move(img));
-      return out;
-    }
+  FormText text = PlanArxmlInItsForm(tree, sourcePath, schemaLocation);
+  if (text.CopiesSource()) {
+    std::string out = text.TakeBytes();
+    if (!out.empty()) return out;
+    // The file changed while it was copied: written whole instead.
+    text = PlanArxmlInItsForm(tree, QString(), schemaLocation);
   }
-  FormWriter w(tree, form, schemaLocation, {});
-  std::string out = w.Run();
-  SourceImage img = w.TakeImage();
-  img.size = out.size();
-  mr::xml::ContentHash h;
-  h.Add(out.data(), out.size());
-  img.hash = h.Value();
-  tree.OfferWrittenSource(std::move(img));
-  return out;
+  return text.TakeBytes();
 }
 
 bool SaveArxmlFile(const DocTree& tree, const QString& path, QString* error) {
-  const std::string bytes = tree.HasForm() ? FormWriter(tree, tree.Form(), {}, {}).Run() : WriteArxml(tree);
+  FormText::Impl d;
+  FormWriter(tree, tree.HasForm() ? tree.Form() : FileForm(), {}, d).Run();
+  const std::string& bytes = d.literal;
   return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
 }
 

@@ -6,6 +6,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,6 +31,37 @@ std::string WriteArxml(const mr::xml::DocTree& tree, std::string_view schemaLoca
 // `schemaLocation` that differs from the document's own rewrites the root's start tag.
 std::string WriteArxmlInItsForm(const mr::xml::DocTree& tree, const QString& sourcePath,
                                 std::string_view schemaLocation = {});
+
+// The same text made ready to be written: what is written anew, and the ranges of the source
+// file that are copied as they stand, read from the file only while the text is written. So a
+// save after one change holds that change and a few spans, not the file, and reads again only
+// the small elements around what changed.
+class FormText {
+ public:
+  FormText();
+  ~FormText();
+  FormText(FormText&&) noexcept;
+  FormText& operator=(FormText&&) noexcept;
+
+  std::uint64_t Size() const;
+  // Whether ranges are copied from the source file, and how many bytes are written anew.
+  bool CopiesSource() const;
+  std::uint64_t WrittenAnew() const;
+  // Hands the bytes to `put` in order, then offers the tree the image of them (once). False when
+  // put refused a piece, or the source could not be read or changed while it was copied: what
+  // was put is then to be dropped (the tree written whole, without its source, never fails so).
+  bool WriteTo(const std::function<bool(const char*, std::size_t)>& put);
+  // WriteTo into one text (without a copy for a text written whole); empty when WriteTo failed.
+  std::string TakeBytes();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> d_;
+  friend FormText PlanArxmlInItsForm(const mr::xml::DocTree&, const QString&, std::string_view);
+};
+// An empty `sourcePath` writes the tree whole in its form.
+FormText PlanArxmlInItsForm(const mr::xml::DocTree& tree, const QString& sourcePath, std::string_view schemaLocation = {});
 
 // Files are written by the one atomic writer (see platform/xml/atomic_file.h).
 using mr::xml::WriteFileAtomically;

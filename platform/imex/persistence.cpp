@@ -285,14 +285,35 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   };
   // A file keeps its own release unless the save converts the workspace to another one; only a
   // document without a release is written in the workspace's.
+  // (a negative `doc` stands for document -doc - 1 written whole, without its file)
   auto textOf = [&](int doc) {
-    const mr::xml::DocTree& tree = model.Document(doc);
+    const mr::xml::DocTree& tree = model.Document(doc < 0 ? -doc - 1 : doc);
     bool ownRelease = false;
     if (tree.Root() != kNoNode) tree.Attribute(tree.Root(), Names::Intern("xsi:schemaLocation"), &ownRelease);
-    return DocumentText(tree, ownRelease && !convert ? nullptr : writeSchema, model.DocumentPath(doc));
+    return DocumentPlan(tree, ownRelease && !convert ? nullptr : writeSchema, doc < 0 ? QString() : model.DocumentPath(doc));
   };
-  // The texts of several documents are made on worker threads (a splice reads its file again),
-  // a few at a time, so that a save of many files holds only a few texts at once.
+  // A document's text is staged as it is written: what did not change is copied from its file
+  // piece by piece, so a save holds what changed, not the file.
+  auto stageText = [&](const QString& target, int doc, FormText& text) {
+    StagedFile f;
+    QString err;
+    auto produce = [&](const std::function<bool(const char*, std::size_t)>& put) { return text.WriteTo(put); };
+    bool ok = StageFile(target, produce, &f, &err);
+    if (!ok && text.CopiesSource()) {
+      // The file changed while it was copied from: the document is written whole instead.
+      text = textOf(-doc - 1);
+      ok = StageFile(target, produce, &f, &err);
+    }
+    if (ok) {
+      staged.push_back(f);
+      writtenHashes.emplace_back(StampKey(target), f.hash);
+      return S_OK;
+    }
+    for (const StagedFile& done : staged) DiscardStaged(done);
+    return Fail(MR_E_FILE_WRITE, err);
+  };
+  // The texts of several documents are made on worker threads (a splice may read pieces of its
+  // file again), a few at a time, so that a save of many files holds only a few texts at once.
   constexpr std::size_t kTextsAtOnce = 4;
   for (std::size_t at = 0; at < writes.size(); at += kTextsAtOnce) {
     const std::size_t n = std::min(kTextsAtOnce, writes.size() - at);
@@ -303,7 +324,7 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
         return Fail(MR_E_FILE_WRITE, QStringLiteral("%1: the folder cannot be created").arg(target));
       }
     }
-    std::vector<std::string> texts(n);
+    std::vector<FormText> texts(n);
     // Threads of their own rather than a pool's: a save can run in a process forked from one
     // whose pool threads do not exist in it.
     std::vector<std::exception_ptr> failed(n);
@@ -332,8 +353,8 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
         std::rethrow_exception(e);
       }
     for (std::size_t k = 0; k < n; ++k) {
-      if (HRESULT hr = stage(writes[at + k].first, texts[k].data(), texts[k].size()); FAILED(hr)) return hr;
-      texts[k] = std::string();
+      if (HRESULT hr = stageText(writes[at + k].first, writes[at + k].second, texts[k]); FAILED(hr)) return hr;
+      texts[k] = FormText();
     }
 #if defined(__GLIBC__)
     // What the workers freed stays with their allocator arenas otherwise, batch after batch.

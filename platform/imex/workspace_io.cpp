@@ -566,6 +566,11 @@ std::string DocumentText(const DocTree& tree, const SchemaInfo* schema, const QS
   return WriteArxmlInItsForm(tree, sourcePath, SchemaLocationOf(*schema));
 }
 
+FormText DocumentPlan(const DocTree& tree, const SchemaInfo* schema, const QString& sourcePath) {
+  if (!schema) return PlanArxmlInItsForm(tree, sourcePath);
+  return PlanArxmlInItsForm(tree, sourcePath, SchemaLocationOf(*schema));
+}
+
 std::unique_ptr<DocTree> NewAutosarDocument(const SchemaInfo& schema) {
   auto t = std::make_unique<DocTree>();
   const NodeId root = t->AppendElementFast(t->DocumentNode(), Names::Intern("AUTOSAR"));

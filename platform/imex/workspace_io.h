@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/imex/arxml_writer.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/settings_store.h"
@@ -124,6 +125,8 @@ std::string SchemaLocationOf(const SchemaInfo& schema);
 // The document as text in its file's form (see WriteArxmlInItsForm; `sourcePath` is the file it
 // was read from, empty for none), its AUTOSAR root naming `schema` (null: as it stands).
 std::string DocumentText(const mr::xml::DocTree& tree, const SchemaInfo* schema, const QString& sourcePath = QString());
+// The same made ready to be written piece by piece (see PlanArxmlInItsForm).
+FormText DocumentPlan(const mr::xml::DocTree& tree, const SchemaInfo* schema, const QString& sourcePath = QString());
 // A new AUTOSAR document: <AUTOSAR ...><AR-PACKAGES/></AUTOSAR> in the given release.
 std::unique_ptr<mr::xml::DocTree> NewAutosarDocument(const SchemaInfo& schema);
 

@@ -182,8 +182,11 @@ bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
 namespace {
 
 // Writes the temporary file; `sync` false leaves flushing it to disk to the caller.
-bool StageFileImpl(const QString& path, const char* bytes, std::size_t size, bool sync, StagedFile* out,
-                   QString* error) {
+StageProducer StageBytesProducer(const char* bytes, std::size_t size) {
+  return [bytes, size](const std::function<bool(const char*, std::size_t)>& put) { return put(bytes, size); };
+}
+
+bool StageFileImpl(const QString& path, const StageProducer& produce, bool sync, StagedFile* out, QString* error) {
   QString target;
   if (!ResolveWriteTarget(path, &target, error)) return false;
   RemoveLeftoversOnce(QFileInfo(target).absolutePath());
@@ -198,14 +201,31 @@ bool StageFileImpl(const QString& path, const char* bytes, std::size_t size, boo
     ReleaseSlot(tmpl);
     return Fail(error, QStringLiteral("%1: %2: %3").arg(path, what, ErrnoText(e)));
   };
-  for (std::size_t done = 0; done < size;) {
-    const ssize_t w = ::write(fd, bytes + done, size - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return abandon(QStringLiteral("cannot write"), errno);
+  ContentHash hash;
+  int writeError = 0;
+  auto put = [&](const char* bytes, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+      const ssize_t w = ::write(fd, bytes + done, size - done);
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        writeError = errno;
+        return false;
+      }
+      if (w == 0) {
+        writeError = ENOSPC;
+        return false;
+      }
+      done += static_cast<std::size_t>(w);
     }
-    if (w == 0) return abandon(QStringLiteral("cannot write"), ENOSPC);
-    done += static_cast<std::size_t>(w);
+    hash.Add(bytes, size);
+    return true;
+  };
+  if (!produce(put)) {
+    if (writeError != 0) return abandon(QStringLiteral("cannot write"), writeError);
+    ::close(fd);
+    ::unlink(tmpl.constData());
+    ReleaseSlot(tmpl);
+    return Fail(error, QStringLiteral("%1: the content could not be made (its source was changed or cannot be read)").arg(path));
   }
   struct stat st;
   mode_t mode = 0666;
@@ -226,8 +246,6 @@ bool StageFileImpl(const QString& path, const char* bytes, std::size_t size, boo
   }
   out->target = target;
   out->temporary = QFile::decodeName(tmpl);
-  ContentHash hash;
-  hash.Add(bytes, size);
   out->hash = hash.Value();
   out->hashed = true;
   return true;
@@ -258,7 +276,11 @@ bool SyncFileSystemOf(const QString& folder, QString* error) {
 }  // namespace
 
 bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedFile* out, QString* error) {
-  return StageFileImpl(path, bytes, size, true, out, error);
+  return StageFileImpl(path, StageBytesProducer(bytes, size), true, out, error);
+}
+
+bool StageFile(const QString& path, const StageProducer& produce, StagedFile* out, QString* error) {
+  return StageFileImpl(path, produce, true, out, error);
 }
 
 std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files) {
@@ -267,8 +289,8 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files)
   QStringList folders;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const QByteArray& data = files[i].data;
-    if (!StageFileImpl(files[i].path, data.constData(), static_cast<std::size_t>(data.size()), false, &staged[i],
-                       &errors[i]))
+    if (!StageFileImpl(files[i].path, StageBytesProducer(data.constData(), static_cast<std::size_t>(data.size())), false,
+                       &staged[i], &errors[i]))
       continue;
     const QString folder = QFileInfo(staged[i].target).absolutePath();
     if (!folders.contains(folder)) folders << folder;

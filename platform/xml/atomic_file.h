@@ -62,6 +62,10 @@ struct StagedFile {
 };
 
 bool StageFile(const QString& path, const char* bytes, std::size_t size, StagedFile* out, QString* error = nullptr);
+// The same for content produced piece by piece: `produce` hands every piece to the function it
+// is given (which answers false when a write failed) and answers false to abandon the file.
+using StageProducer = std::function<bool(const std::function<bool(const char*, std::size_t)>& put)>;
+bool StageFile(const QString& path, const StageProducer& produce, StagedFile* out, QString* error = nullptr);
 // Renames the staged file over its target and syncs the folder. On failure the staged file stays
 // (the caller decides whether it is discarded or kept for completing later).
 bool CommitStaged(const StagedFile& staged, QString* error = nullptr);

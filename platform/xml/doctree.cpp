@@ -516,7 +516,8 @@ std::size_t DocTree::ReclaimTexts(bool force) {
 
 std::size_t DocTree::MemoryBytes() const {
   return nodes_.capacity() * sizeof(Node) + attrs_.capacity() * sizeof(Attr) + arena_.capacity() +
-         source_.spans.capacity() * sizeof(SourceSpan);
+         source_.spans.capacity() * sizeof(SourceSpan) + source_.marks.capacity() * sizeof(SourceMark) +
+         editedNodes_.capacity() * sizeof(NodeId);
 }
 
 void DocTree::SetModified(bool m) {
@@ -524,7 +525,8 @@ void DocTree::SetModified(bool m) {
   if (m) return;
   if (hasOffer_ && offeredAt_ == edits_) {
     source_ = std::move(offered_);
-    for (Node& x : nodes_) x.nameKind &= ~(Node::kAttrsEdited | Node::kContentEdited);
+    for (NodeId n : editedNodes_) nodes_[n].nameKind &= ~(Node::kAttrsEdited | Node::kContentEdited);
+    editedNodes_ = std::vector<NodeId>();
   }
   hasOffer_ = false;
   offered_ = SourceImage();

@@ -54,18 +54,26 @@ struct FileForm {
   std::string emptyClose = "/>";  // or " />"
   char quote = '"';
 };
-// The bytes a tree was read from, as far as a save needs them: their size and hash (to know the
-// file on disk is still them) and the span of every node read.
+// A node whose span a save keeps (an element or comment), and for one whose subtree holds the
+// nodes as the reader numbered them (ids node .. node + nodes - 1, in the order of the bytes),
+// how many those are: its bytes read again then give every node below it its span.
+struct SourceMark {
+  NodeId node = kNoNode;
+  std::uint32_t begin = kNoOffset, end = kNoOffset;
+  std::uint32_t nodes = 0;  // 0: not so numbered (written anew since)
+};
 using SpanArray = std::vector<SourceSpan, BigArrayAllocator<SourceSpan>>;
-// A tree as read keeps only the size, hash and node count of its bytes: the spans are found again
-// by reading those bytes once more when a save needs them (the nodes of a tree read from bytes are
-// numbered in the order the reader meets them, so the same bytes give every node the same span).
-// A tree saved since holds the spans of what was written.
+// The bytes a tree was read from, as far as a save needs them: their size and hash (to know the
+// file on disk is still them) and the spans of some nodes. A tree as read keeps the span of its
+// document element and of every child of an element of more than a few kilobytes: any other node
+// lies in a small element with a span, whose bytes read again give it its own (so an open keeps
+// a few marks per large element, not a span per node, and a save reads again only the small
+// elements it changes). A save keeps the marks of what it copied and of everything it wrote.
 struct SourceImage {
   std::uint64_t size = 0, hash = 0;
-  std::uint32_t readNodes = 0;  // nodes the bytes gave, when the spans are to be found again
-  SpanArray spans;  // by node id; empty when the tree was not read from bytes or they are to be found again
-  bool Known() const { return !spans.empty() || readNodes > 0; }
+  std::vector<SourceMark> marks;  // in the order of their begin
+  SpanArray spans;  // the span of every node (by id), for a reader asked to keep them
+  bool Known() const { return !marks.empty() || !spans.empty(); }
 };
 // A hash of bytes given piece by piece (the same for any split of the same bytes).
 class ContentHash {
@@ -206,8 +214,12 @@ class DocTree {
   void SetForm(const FileForm& f) { form_ = f; }
   bool HasForm() const { return hasForm_; }
   void SetHasForm(bool b) { hasForm_ = b; }
-  // Texts have no span (a save copies them with their element or writes them anew).
+  // Texts have no span (a save copies them with their element or writes them anew). Of a tree
+  // read with every span kept.
   SourceSpan Span(NodeId n) const { return n < source_.spans.size() ? source_.spans[n] : SourceSpan{}; }
+  // The nodes whose attributes or content were edited since the tree was read or last saved
+  // (each once, in the order of their first edit): a save starts from them.
+  const std::vector<NodeId>& EditedNodes() const { return editedNodes_; }
   bool AttributesEdited(NodeId n) const { return !IsInlineId(n) && (nodes_[n].nameKind & Node::kAttrsEdited) != 0; }
   bool ContentEdited(NodeId n) const { return !IsInlineId(n) && (nodes_[n].nameKind & Node::kContentEdited) != 0; }
   // A writer offers the image of the bytes it wrote; SetModified(false) takes it over when the
@@ -311,7 +323,9 @@ class DocTree {
   void Edited(NodeId n, std::uint32_t flag) {
     modified_ = true;
     ++edits_;
-    if (n != kNoNode) nodes_[n].nameKind |= flag;
+    if (n == kNoNode) return;
+    if ((nodes_[n].nameKind & (Node::kAttrsEdited | Node::kContentEdited)) == 0) editedNodes_.push_back(n);
+    nodes_[n].nameKind |= flag;
   }
 
   // The arrays of a large file are mapped on their own (see BigArrayAllocator): a parse fills
@@ -342,6 +356,7 @@ class DocTree {
   } pins_;
   bool modified_ = false;
   std::uint64_t edits_ = 0;
+  std::vector<NodeId> editedNodes_;
   SourceImage source_;
   FileForm form_;
   bool hasForm_ = false;

@@ -275,9 +275,10 @@ TEST(FileFormSource, LargeFileKeepsItsBytesAcrossParsePieces) {
   mr::xml::DocTree t;
   const ReadResult r = ReadArxmlFile(path, t);
   ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
-  // A tree as read holds no span of its own (a save finds them again from the same bytes).
+  // A tree as read holds no span per node: the marks of its large elements' children (a save
+  // finds the others again from the bytes of the small element around them).
   EXPECT_TRUE(t.Source().spans.empty());
-  EXPECT_EQ(t.Source().readNodes, t.NodeCount());
+  EXPECT_LT(t.Source().marks.size(), t.NodeCount() / 4);
   EXPECT_EQ(WriteArxmlInItsForm(t, path), s.toStdString());
 
   // The short name of the 15000th base type, and a new element after it.
@@ -293,8 +294,77 @@ TEST(FileFormSource, LargeFileKeepsItsBytesAcrossParsePieces) {
   QByteArray expected = s;
   expected.replace("<SHORT-NAME>b15000</SHORT-NAME>\r\n",
                    "<SHORT-NAME>renamed</SHORT-NAME>\r\n\t\t\t\t\t<CATEGORY>FIXED_LENGTH</CATEGORY>\r\n");
-  EXPECT_EQ(WriteArxmlInItsForm(t, path), expected.toStdString());
+  // What is written anew is the edited package's start and what changed, not the file.
+  FormText text = PlanArxmlInItsForm(t, path);
+  EXPECT_TRUE(text.CopiesSource());
+  EXPECT_LT(text.WrittenAnew(), 200u);
+  EXPECT_EQ(text.TakeBytes(), expected.toStdString());
+
+  // Saved (the tree takes over the image of what was written), then edited again: the marks the
+  // first save left serve the second.
+  PutFormFile(path, expected);
+  t.SetModified(false);
+  EXPECT_TRUE(t.EditedNodes().empty());
+  pkg = t.FirstChildElement(t.FirstChildElement(t.Root()));
+  for (int i = 0; i < 15001; ++i) pkg = t.NextSiblingElement(pkg);
+  t.Unlink(t.Descend(pkg, "ELEMENTS"));
+  expected.replace("\t\t\t<ELEMENTS>\r\n\t\t\t\t<SW-BASE-TYPE>\r\n\t\t\t\t\t<SHORT-NAME>b15001</SHORT-NAME>\r\n\t\t\t\t\t<DESC><L-2 "
+                   "L=\"EN\">x&#xD;&#x41;</L-2></DESC>\r\n\t\t\t\t</SW-BASE-TYPE>\r\n\t\t\t</ELEMENTS>\r\n",
+                   "");
+  text = PlanArxmlInItsForm(t, path);
+  EXPECT_LT(text.WrittenAnew(), 200u);
+  EXPECT_EQ(text.TakeBytes(), expected.toStdString());
 }
+
+// A large file as other tools write it (compact, or tabs, CRLF and comments): through the object
+// server, a delete and then a rename, each saved in place, change only their own bytes.
+class FileFormLarge : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FileFormLarge, SavesInPlaceChangeOnlyWhatChanged) {
+  InitImex();
+  const bool compact = GetParam();
+  const QByteArray nl = compact ? "" : "\r\n";
+  auto ind = [&](int n) { return compact ? QByteArray() : nl + QByteArray(n, '\t'); };
+  QByteArray s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+                 "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://autosar.org/schema/r4.0 "
+                 "AUTOSAR_4-3-0.xsd\">" + ind(1) + "<AR-PACKAGES>";
+  for (int i = 0; i < 3000; ++i) {
+    const QByteArray n = QByteArray::number(i);
+    s += ind(2) + "<AR-PACKAGE UUID=\"p-" + n + "\">" + ind(3) + "<SHORT-NAME>P" + n + "</SHORT-NAME>";
+    if (!compact && i % 5 == 0) s += ind(3) + "<!-- kept as written " + n + " -->";
+    s += ind(3) + "<ELEMENTS>";
+    for (const char* k : {"a", "b"})
+      s += ind(4) + "<SW-BASE-TYPE UUID=\"b-" + n + k + "\">" + ind(5) + "<SHORT-NAME>b" + n + k + "</SHORT-NAME>" + ind(5) +
+           "<DESC><L-2 L=\"EN\">x&#xD;</L-2></DESC>" + ind(4) + "</SW-BASE-TYPE>";
+    s += ind(3) + "</ELEMENTS>" + ind(2) + "</AR-PACKAGE>";
+  }
+  s += ind(1) + "</AR-PACKAGES>" + nl + "</AUTOSAR>" + nl;
+  FormWorkspace ws(s);
+  mr::com::ComPtr<Model> model = Model::Create();
+  ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+
+  // The last element of a package: its bytes and the gap before it go, the end tags stay.
+  mr::com::ComPtr<mr::objsrv::IElement> e;
+  ASSERT_EQ(model->FindByPath(QStringLiteral("/P2100/b2100b"), &e), S_OK);
+  ASSERT_EQ(e->Delete(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  e = nullptr;
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  const qsizetype from = s.indexOf(ind(4) + "<SW-BASE-TYPE UUID=\"b-2100b\">");
+  const QByteArray endTag = "</SW-BASE-TYPE>";
+  const qsizetype to = s.indexOf(endTag, from) + endTag.size();
+  ASSERT_TRUE(s.mid(to).startsWith(ind(3) + "</ELEMENTS>"));
+  QByteArray expected = s.left(from) + s.mid(to);
+  EXPECT_EQ(FormFileBytes(ws.file).toStdString(), expected.toStdString());
+
+  // A rename in another package after that save.
+  ASSERT_EQ(model->FindByPath(QStringLiteral("/P17/b17a"), &e), S_OK);
+  ASSERT_EQ(e->SetShortName(QStringLiteral("renamed")), S_OK);
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  expected.replace("<SHORT-NAME>b17a</SHORT-NAME>", "<SHORT-NAME>renamed</SHORT-NAME>");
+  EXPECT_EQ(FormFileBytes(ws.file).toStdString(), expected.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FileFormLarge, ::testing::Bool());
 
 // A file whose bytes still hash the same but read to other nodes (the same size and hash cannot
 // be told apart from the file read, so this stands for any reading that differs) is never spliced
@@ -307,8 +377,14 @@ TEST(FileFormSource, SourceThatReadsToOtherNodesIsNotSplicedFrom) {
   PutFormFile(path, s);
   mr::xml::DocTree t;
   ASSERT_TRUE(ReadArxmlFile(path, t).ok);
-  t.MutableSource().readNodes += 1;  // as if the bytes had given one node more
+  ASSERT_FALSE(t.Source().marks.empty());
+  for (mr::xml::SourceMark& m : t.MutableSource().marks) m.nodes += 1;  // as if the bytes had given one node more
+  // An edit deep inside, so the spans of the nodes around it are to be found from the bytes.
+  const mr::xml::NodeId name = t.Descend(t.FirstChildElement(t.FirstChildElement(t.Root())), "SHORT-NAME");
+  ASSERT_NE(name, mr::xml::kNoNode);
+  t.SetElementText(name, std::string_view("Kinds"));
   const std::string written = WriteArxmlInItsForm(t, path);
+  EXPECT_NE(written.find("<SHORT-NAME>Kinds</SHORT-NAME>"), std::string::npos);
   mr::xml::DocTree back;
   ASSERT_TRUE(ReadArxmlMemory(written.data(), written.size(), path, back).ok);
   EXPECT_EQ(back.NodeCount(), t.NodeCount());
