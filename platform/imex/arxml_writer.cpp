@@ -45,13 +45,14 @@ class FormSourceFile {
   }
 
   // Opens the file when it still holds the bytes `img` describes (its size and hash).
-  bool Open(const QString& path, const SourceImage& img) {
+  bool Open(const QString& path, const SourceImage& img, bool stamped) {
     if (path.isEmpty() || !img.Known() || img.size == 0 || img.size > static_cast<std::uint64_t>(mr::xml::kMaxArxmlFileSize))
       return false;
     fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0 || ::fstat(fd_, &st_) != 0 || !S_ISREG(st_.st_mode) || static_cast<std::uint64_t>(st_.st_size) != img.size)
       return false;
     size_ = img.size;
+    if (stamped) return true;
 #if defined(POSIX_FADV_SEQUENTIAL)
     ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
@@ -649,8 +650,6 @@ class FormWriter {
   std::unordered_set<NodeId> readAgain_;
 };
 
-void Hash(mr::xml::ContentHash* h, const char* data, std::size_t n) { h->Add(data, n); }
-
 }  // namespace
 
 FormText::FormText() : d_(std::make_unique<Impl>()) {}
@@ -664,13 +663,10 @@ std::uint64_t FormText::WrittenAnew() const { return d_->literal.size(); }
 
 bool FormText::WriteTo(const std::function<bool(const char*, std::size_t)>& put) {
   Impl& d = *d_;
-  mr::xml::ContentHash h;
   std::vector<char> buf;
   for (const Impl::Op& op : d.ops) {
     if (op.literal) {
-      const char* p = d.literal.data() + op.at;
-      if (!put(p, static_cast<std::size_t>(op.size))) return false;
-      Hash(&h, p, static_cast<std::size_t>(op.size));
+      if (!put(d.literal.data() + op.at, static_cast<std::size_t>(op.size))) return false;
       continue;
     }
     if (!d.source) return false;
@@ -678,21 +674,22 @@ bool FormText::WriteTo(const std::function<bool(const char*, std::size_t)>& put)
       const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(FormSourceFile::kPiece, end - at));
       buf.resize(std::max(buf.size(), n));
       if (!d.source->Read(at, n, buf.data()) || !put(buf.data(), n)) return false;
-      Hash(&h, buf.data(), n);
       at += n;
     }
   }
-  if (d.source && !d.source->Unchanged()) return false;
-  if (!d.written && d.tree) d.Offer(h.Value());
-  return true;
+  return !d.source || d.source->Unchanged();
 }
 
-FormText PlanArxmlInItsForm(const DocTree& tree, const QString& sourcePath, std::string_view schemaLocation) {
+void FormText::Offer(std::uint64_t hash) {
+  if (!d_->written && d_->tree) d_->Offer(hash);
+}
+
+FormText PlanArxmlInItsForm(const DocTree& tree, const QString& sourcePath, std::string_view schemaLocation, bool sourceStamped) {
   const FileForm form = tree.HasForm() ? tree.Form() : FileForm();
   FormText text;
   text.d_->tree = &tree;
   auto src = std::make_unique<FormSourceFile>();
-  if (!sourcePath.isEmpty() && src->Open(sourcePath, tree.Source())) {
+  if (!sourcePath.isEmpty() && src->Open(sourcePath, tree.Source(), sourceStamped)) {
     FormWriter w(tree, form, schemaLocation, *text.d_, src.get());
     w.Run();
     if (w.SourceMatched()) {
@@ -721,12 +718,15 @@ std::string FormText::TakeBytes() {
     return out;
   }
   out.reserve(static_cast<std::size_t>(Size()));
-  if (WriteTo([&](const char* p, std::size_t n) {
+  if (!WriteTo([&](const char* p, std::size_t n) {
         out.append(p, n);
         return true;
       }))
-    return out;
-  return std::string();
+    return std::string();
+  mr::xml::ContentHash h;
+  h.Add(out.data(), out.size());
+  Offer(h.Value());
+  return out;
 }
 
 std::string WriteArxml(const DocTree& tree, std::string_view schemaLocation) {

@@ -47,10 +47,12 @@ class FormText {
   // Whether ranges are copied from the source file, and how many bytes are written anew.
   bool CopiesSource() const;
   std::uint64_t WrittenAnew() const;
-  // Hands the bytes to `put` in order, then offers the tree the image of them (once). False when
-  // put refused a piece, or the source could not be read or changed while it was copied: what
-  // was put is then to be dropped (the tree written whole, without its source, never fails so).
+  // Hands the bytes to `put` in order. False when put refused a piece, or the source could not
+  // be read or changed while it was copied: what was put is then to be dropped (the tree written
+  // whole, without its source, never fails so).
   bool WriteTo(const std::function<bool(const char*, std::size_t)>& put);
+  // Offers the tree the image of the bytes written, of ContentHash `hash` (once).
+  void Offer(std::uint64_t hash);
   // WriteTo into one text (without a copy for a text written whole); empty when WriteTo failed.
   std::string TakeBytes();
 
@@ -58,10 +60,13 @@ class FormText {
 
  private:
   std::unique_ptr<Impl> d_;
-  friend FormText PlanArxmlInItsForm(const mr::xml::DocTree&, const QString&, std::string_view);
+  friend FormText PlanArxmlInItsForm(const mr::xml::DocTree&, const QString&, std::string_view, bool);
 };
-// An empty `sourcePath` writes the tree whole in its form.
-FormText PlanArxmlInItsForm(const mr::xml::DocTree& tree, const QString& sourcePath, std::string_view schemaLocation = {});
+// An empty `sourcePath` writes the tree whole in its form. `sourceStamped`: the caller knows
+// that the file holds the bytes the tree's source image describes (a stamp of it checked under
+// the workspace lock), so they are not read to compare their hash, only their size.
+FormText PlanArxmlInItsForm(const mr::xml::DocTree& tree, const QString& sourcePath, std::string_view schemaLocation = {},
+                            bool sourceStamped = false);
 
 // Files are written by the one atomic writer (see platform/xml/atomic_file.h).
 using mr::xml::WriteFileAtomically;

@@ -290,7 +290,14 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     const mr::xml::DocTree& tree = model.Document(doc < 0 ? -doc - 1 : doc);
     bool ownRelease = false;
     if (tree.Root() != kNoNode) tree.Attribute(tree.Root(), Names::Intern("xsi:schemaLocation"), &ownRelease);
-    return DocumentPlan(tree, ownRelease && !convert ? nullptr : writeSchema, doc < 0 ? QString() : model.DocumentPath(doc));
+    if (doc < 0) return DocumentPlan(tree, ownRelease && !convert ? nullptr : writeSchema);
+    // A file whose stamp shows it unchanged since it was read or written here, with the hash the
+    // tree's source has, holds that source: it is not read to be compared again.
+    const QString source = model.DocumentPath(doc);
+    const auto it = source.isEmpty() ? st.stamps.end() : st.stamps.find(StampKey(source));
+    const bool stamped = it != st.stamps.end() && it->second.known && it->second.hash == tree.Source().hash &&
+                         it->second.size == tree.Source().size && !ChangedSinceStamp(source, it->second);
+    return DocumentPlan(tree, ownRelease && !convert ? nullptr : writeSchema, source, stamped);
   };
   // A document's text is staged as it is written: what did not change is copied from its file
   // piece by piece, so a save holds what changed, not the file.
@@ -305,6 +312,7 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
       ok = StageFile(target, produce, &f, &err);
     }
     if (ok) {
+      text.Offer(f.hash);
       staged.push_back(f);
       writtenHashes.emplace_back(StampKey(target), f.hash);
       return S_OK;

@@ -566,9 +566,9 @@ std::string DocumentText(const DocTree& tree, const SchemaInfo* schema, const QS
   return WriteArxmlInItsForm(tree, sourcePath, SchemaLocationOf(*schema));
 }
 
-FormText DocumentPlan(const DocTree& tree, const SchemaInfo* schema, const QString& sourcePath) {
-  if (!schema) return PlanArxmlInItsForm(tree, sourcePath);
-  return PlanArxmlInItsForm(tree, sourcePath, SchemaLocationOf(*schema));
+FormText DocumentPlan(const DocTree& tree, const SchemaInfo* schema, const QString& sourcePath, bool sourceStamped) {
+  if (!schema) return PlanArxmlInItsForm(tree, sourcePath, {}, sourceStamped);
+  return PlanArxmlInItsForm(tree, sourcePath, SchemaLocationOf(*schema), sourceStamped);
 }
 
 std::unique_ptr<DocTree> NewAutosarDocument(const SchemaInfo& schema) {

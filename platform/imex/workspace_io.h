@@ -126,7 +126,8 @@ std::string SchemaLocationOf(const SchemaInfo& schema);
 // was read from, empty for none), its AUTOSAR root naming `schema` (null: as it stands).
 std::string DocumentText(const mr::xml::DocTree& tree, const SchemaInfo* schema, const QString& sourcePath = QString());
 // The same made ready to be written piece by piece (see PlanArxmlInItsForm).
-FormText DocumentPlan(const mr::xml::DocTree& tree, const SchemaInfo* schema, const QString& sourcePath = QString());
+FormText DocumentPlan(const mr::xml::DocTree& tree, const SchemaInfo* schema, const QString& sourcePath = QString(),
+                      bool sourceStamped = false);
 // A new AUTOSAR document: <AUTOSAR ...><AR-PACKAGES/></AUTOSAR> in the given release.
 std::unique_ptr<mr::xml::DocTree> NewAutosarDocument(const SchemaInfo& schema);
 
