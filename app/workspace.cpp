@@ -21,6 +21,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "platform/imex/imex_server.h"
+#include "platform/imex/predefines.h"
 #include "platform/com/factory.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/mcf_file.h"
@@ -496,7 +497,13 @@ int VWorkspace::CreateWorkspaceFile(const QString& path, int schemaCode) {
     Check(server->AdviseBOEvents(log.Get(), &cookie));
     VAppOutputLog::WorkspaceCreated(path);
     HRESULT hr = server->CreateWorkspace(path, QString(), schema->ServerIndex(), 0);
-    if (SUCCEEDED(hr)) hr = server->Save();
+    if (SUCCEEDED(hr)) {
+      // A new AUTOSAR 4 workspace starts with the predefined port interfaces of its release.
+      QStringList lines;
+      mr::imex::ImportPredefinedFiles(dynamic_cast<mr::objsrv::Model*>(server.Get()), schemaCode, QString(), {}, &lines);
+      for (const QString& line : lines) WriteOutputMessage(0, line + u'\n');
+      hr = server->Save();
+    }
     const ComError error = FAILED(hr) ? ErrorOf(hr) : ComError(S_OK);
     (void)server->Unadvise(cookie);
     (void)server->Close(0);

@@ -2,6 +2,8 @@
 
 #include "platform/imex/output_guard.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/com/comerror.h"
+#include "platform/imex/ar3_convert.h"
 #include "platform/imex/arxml_export.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
@@ -139,6 +142,72 @@ void AddUuids(DocTree& t, NodeId n) {
   }
 }
 
+
+// The elements of a file's communication: clusters, frames, PDUs and signals.
+bool IsCommunicationTag(std::string_view tag) {
+  return tag.ends_with("-CLUSTER") || tag.ends_with("-FRAME") || tag == "FRAME" || tag.ends_with("I-PDU") ||
+         tag == "NM-PDU" || tag == "N-PDU" || tag == "I-SIGNAL" || tag == "I-SIGNAL-GROUP";
+}
+
+// What the import keeps of a file with "Communication Only".
+bool IsCommunicationOnlyTag(std::string_view tag) {
+  return IsCommunicationTag(tag) || tag == "SYSTEM" || tag == "ECU-INSTANCE" || tag == "SYSTEM-SIGNAL" ||
+         tag == "SYSTEM-SIGNAL-GROUP" || tag.ends_with("PDU-GROUP");
+}
+
+struct Examination {
+  bool system = false, ecuExtract = false, configuration = false, communication = false, ecuInstance = false;
+  QStringList ecuInstances;
+};
+
+// One walk over the whole tree: the identifiable elements (those with a SHORT-NAME) by tag.
+void ExamineNodes(const DocTree& t, NodeId n, Examination* out) {
+  static const NameId sn = Names::Intern("SHORT-NAME"), category = Names::Intern("CATEGORY");
+  for (NodeId c = t.FirstChildElement(n); c != kNoNode; c = t.NextSiblingElement(c)) {
+    const NodeId name = t.FirstChildElement(c, sn);
+    if (name != kNoNode) {
+      const std::string_view tag = t.TagName(c);
+      if (tag == "SYSTEM") {
+        out->system = true;
+        if (NodeId cat = t.FirstChildElement(c, category); cat != kNoNode && t.ElementQText(cat).trimmed() == u"ECU_EXTRACT")
+          out->ecuExtract = true;
+      } else if (tag == "ECU-INSTANCE") {
+        out->ecuInstance = true;
+        const QString e = t.ElementQText(name).trimmed();
+        if (!out->ecuInstances.contains(e)) out->ecuInstances << e;
+      } else if (tag == "ECUC-VALUE-COLLECTION" || tag == "ECUC-MODULE-CONFIGURATION-VALUES" ||
+                 tag == "ECU-CONFIGURATION" || tag == "MODULE-CONFIGURATION") {
+        out->configuration = true;
+      } else if (IsCommunicationTag(tag)) {
+        out->communication = true;
+      }
+    }
+    ExamineNodes(t, c, out);
+  }
+}
+
+// The first bytes of an AUTOSAR 4 file name its namespace; files without it are read as
+// AUTOSAR 3 candidates (and fail as such when they are neither).
+bool NamesAutosar4Namespace(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return true;  // the reader reports it
+  return f.read(8192).contains("http://autosar.org/schema/r4.0");
+}
+
+// "<folder>/<name><suffix>.arxml" for the imported form of a file ("_AR4" for an AUTOSAR 3
+// file), numbered when taken by a file or another import.
+QString ConvertedImportPath(const QString& original, const QString& suffix, QSet<QString>* taken) {
+  const QFileInfo fi(original);
+  for (int n = 1;; ++n) {
+    const QString path = fi.dir().filePath(fi.completeBaseName() + suffix +
+                                           (n > 1 ? QStringLiteral("_%1").arg(n) : QString()) + QStringLiteral(".arxml"));
+    if (!QFileInfo::exists(path) && !taken->contains(path)) {
+      taken->insert(path);
+      return path;
+    }
+  }
+}
+
 }  // namespace
 
 HRESULT ImExServer::SetSchemaVersion(int code) {
@@ -253,14 +322,35 @@ HRESULT ImExServer::Export(mr::objsrv::ICollection* elements, const QString& pat
 HRESULT ImExServer::ExamineFile(const QString& path, FileInfo* out) const {
   if (!out) return E_POINTER;
   DocTree t;
-  ReadResult r = ReadArxmlFile(path, t);
+  ReadOptions options;
+  options.requireAutosar = false;
+  ReadResult r = ReadArxmlFile(path, t, options);
   if (!r.ok) return Fail(MR_E_FILE_FORMAT, r.error.Text());
   *out = FileInfo{};
-  out->autosar4 = r.version != nullptr;
-  if (r.version) {
-    out->release = QString::fromUtf8(r.version->release.data(), static_cast<qsizetype>(r.version->release.size()));
-    if (const SchemaInfo* s = SchemaByVersion(r.version->bit)) out->schemaCode = s->code;
+  bool found = false;
+  const NodeId root = t.Root();
+  const bool ar4 = root != kNoNode && t.TagName(root) == "AUTOSAR" &&
+                   t.Attribute(root, Names::Intern("xmlns"), &found) == mr::xml::arschema::kNamespace;
+  if (ar4) {
+    out->autosar4 = true;
+    const std::string_view loc = t.Attribute(root, Names::Intern("xsi:schemaLocation"), &found);
+    const mr::xml::arschema::Version* v = found ? mr::xml::arschema::VersionFromSchemaLocation(loc) : nullptr;
+    const SchemaInfo* s = v ? SchemaByVersion(v->bit) : nullptr;
+    if (v) out->release = QString::fromUtf8(v->release.data(), static_cast<qsizetype>(v->release.size()));
+    out->schemaCode = s ? s->code : 23;
+  } else if (const QString release = Autosar3ReleaseOf(t); !release.isEmpty()) {
+    out->release = release;
+    out->schemaCode = Autosar3SchemaCode(release);
   }
+  if (out->schemaCode == 0 || t.Root() == kNoNode) return S_OK;
+  Examination e;
+  ExamineNodes(t, t.Root(), &e);
+  out->communication = e.communication;
+  out->ecuInstances = e.ecuInstances;
+  if (e.configuration) out->kind = kEcuConfigurationFile;
+  else if (e.system) out->kind = e.ecuExtract ? kEcuExtractFile : kSystemDescriptionFile;
+  else if (e.communication || e.ecuInstance) out->kind = kSystemTemplateFile;
+  else out->kind = kDesignFile;
   return S_OK;
 }
 
@@ -305,11 +395,53 @@ HRESULT ImExServer::MoveIntoDefaultPackages() {
 HRESULT ImExServer::Import(const QStringList& paths) {
   imported_.clear();
   if (!model_) return Fail(E_UNEXPECTED, QStringLiteral("The import/export server has no object server."));
-  QStringList abs;
-  for (const QString& p : paths) abs << QFileInfo(p).absoluteFilePath();
+  QStringList abs, older;
+  for (const QString& p : paths) (NamesAutosar4Namespace(p) ? abs : older) << QFileInfo(p).absoluteFilePath();
   std::vector<LoadedDocument> docs;
   ReadError err;
   if (!LoadArxmlFiles(abs, &docs, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
+  // AUTOSAR 3 files come in as their AUTOSAR 4 form, a new file beside each; the base types the
+  // converted types refer to come along where the workspace lacks them.
+  std::unique_ptr<DocTree> baseTypes;
+  QString baseTypesPath;
+  QStringList notConverted;
+  std::vector<DocTree*> converted;
+  if (!older.isEmpty()) {
+    std::vector<std::unique_ptr<DocTree>> trees;
+    std::vector<Autosar3Input> inputs;
+    for (const QString& p : older) {
+      auto t = std::make_unique<DocTree>();
+      ReadOptions options;
+      options.requireAutosar = false;
+      ReadResult r = ReadArxmlFile(p, *t, options);
+      if (!r.ok) return Fail(MR_E_FILE_FORMAT, r.error.Text());
+      if (Autosar3ReleaseOf(*t).isEmpty()) {
+        // Neither AUTOSAR 4 nor older: the reader says why.
+        DocTree again;
+        ReadResult why = ReadArxmlFile(p, again);
+        return Fail(MR_E_FILE_FORMAT, why.ok ? QStringLiteral("%1: not an AUTOSAR file.").arg(p) : why.error.Text());
+      }
+      inputs.push_back({p, t.get()});
+      trees.push_back(std::move(t));
+    }
+    const mr::xml::arschema::Version* release = model_->WorkspaceRelease();
+    const SchemaInfo* target = release ? SchemaByVersion(release->bit) : nullptr;
+    Autosar3Conversion c = ConvertAutosar3(inputs, target ? *target : DefaultSchema());
+    QSet<QString> taken;
+    for (std::size_t i = 0; i < c.documents.size() && i < std::size_t(older.size()); ++i) {
+      LoadedDocument d;
+      d.path = ConvertedImportPath(older[int(i)], QStringLiteral("_AR4"), &taken);
+      d.tree = std::move(c.documents[i]);
+      converted.push_back(d.tree.get());
+      docs.push_back(std::move(d));
+    }
+    if (c.baseTypes) {
+      baseTypes = std::move(c.baseTypes);
+      baseTypesPath = ConvertedImportPath(QFileInfo(older.first()).dir().filePath(QStringLiteral("AUTOSAR3_BaseTypes.arxml")),
+                                         QStringLiteral("_AR4"), &taken);
+    }
+    notConverted = c.notConverted;
+  }
   // The model's elements by path, with their UUIDs (the first document's element wins).
   static const NameId uuid = Names::Intern("UUID");
   QHash<QString, QString> existing;
@@ -325,6 +457,66 @@ HRESULT ImExServer::Import(const QStringList& paths) {
       if (matchUuids_ && !id.isEmpty() && !byUuid.contains(id.toUpper())) byUuid.insert(id.toUpper(), e.path);
     }
     files.insert(mr::xml::CanonicalPath(model_->DocumentPath(d)));
+  }
+  if (!copyInto_.isEmpty()) {
+    QSet<QString> taken;
+    for (LoadedDocument& d : docs) {
+      if (std::find(converted.begin(), converted.end(), d.tree.get()) != converted.end()) continue;
+      d.path = ConvertedImportPath(QDir(copyInto_).filePath(QFileInfo(d.path).fileName()), QString(), &taken);
+      converted.push_back(d.tree.get());
+    }
+  }
+  // The base types the workspace holds already stay as they are.
+  if (baseTypes) {
+    for (const ElementNode& e : Elements(*baseTypes))
+      if (existing.contains(e.path)) baseTypes->Unlink(e.node);
+    if (!Elements(*baseTypes).isEmpty()) {
+      LoadedDocument d;
+      d.path = baseTypesPath;
+      d.tree = std::move(baseTypes);
+      converted.push_back(d.tree.get());
+      docs.push_back(std::move(d));
+    }
+  }
+  // The parts of the files the import leaves out (the other ECU instances, all but the
+  // communication): such a file comes in as a new file beside it; the user's file stays whole.
+  if (communicationOnly_ || !ecuInstance_.isEmpty()) {
+    static const NameId ecuTag = Names::Intern("ECU-INSTANCE"), fibexRef = Names::Intern("FIBEX-ELEMENT-REF"),
+                        fibexCond = Names::Intern("FIBEX-ELEMENT-REF-CONDITIONAL");
+    QSet<QString> taken;
+    for (LoadedDocument& d : docs) {
+      bool filtered = false;
+      QSet<QString> droppedEcus;
+      for (const ElementNode& e : Elements(*d.tree)) {
+        const bool otherEcu = !ecuInstance_.isEmpty() && d.tree->IsElement(e.node, ecuTag) &&
+                              ShortNameOf(*d.tree, e.node) != ecuInstance_;
+        if (otherEcu) droppedEcus.insert(e.path);
+        if (otherEcu || (communicationOnly_ && !IsCommunicationOnlyTag(d.tree->TagName(e.node)))) {
+          d.tree->Unlink(e.node);
+          filtered = true;
+        }
+      }
+      if (!droppedEcus.isEmpty()) {
+        // The systems' references to the instances left out go with them.
+        std::vector<NodeId> refs;
+        std::function<void(NodeId)> walk = [&](NodeId n) {
+          for (NodeId c = d.tree->FirstChildElement(n); c != kNoNode; c = d.tree->NextSiblingElement(c)) {
+            if (d.tree->IsElement(c, fibexRef) && droppedEcus.contains(Normal(d.tree->ElementQText(c).trimmed())))
+              refs.push_back(d.tree->IsElement(n, fibexCond) ? n : c);
+            else
+              walk(c);
+          }
+        };
+        walk(d.tree->Root());
+        for (NodeId r : refs) d.tree->Unlink(r);
+      }
+      if (!filtered) continue;
+      if (std::find(converted.begin(), converted.end(), d.tree.get()) == converted.end()) {
+        d.path = ConvertedImportPath(d.path, communicationOnly_ ? QStringLiteral("_Communication")
+                                                                : QStringLiteral("_") + ecuInstance_, &taken);
+        converted.push_back(d.tree.get());
+      }
+    }
   }
   QSet<QString> added;
   QStringList replaced;
@@ -390,8 +582,10 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   inputs.reserve(docs.size());
   for (LoadedDocument& d : docs) inputs.push_back({d.path, std::move(d.tree), false});
   mr::objsrv::AddDocuments(*model_, std::move(inputs));
-  // The model holds the same trees now; it takes them as read, these are not.
+  // The model holds the same trees now; it takes them as read, these are not (and the new
+  // files are written with the next save).
   for (DocTree* t : changed) t->SetModified(true);
+  for (DocTree* t : converted) t->SetModified(true);
   if (useDefaultPackages_ && !defaultPackages_.empty())
     if (HRESULT hr = MoveIntoDefaultPackages(); FAILED(hr)) {
       imported_.clear();
@@ -409,6 +603,8 @@ HRESULT ImExServer::Import(const QStringList& paths) {
     return hr;
   }
   if (output_) {
+    for (const QString& p : older) output_(QStringLiteral("%1 imported in its AUTOSAR 4 form.").arg(p), 0);
+    for (const QString& line : notConverted) output_(line, 0);
     for (const LoadedDocument& d : docs) output_(QStringLiteral("%1 imported.").arg(d.path), 0);
     for (const QString& p : replaced) output_(QStringLiteral("%1 replaced by the imported element.").arg(p), 0);
     if (!leftOut.empty())

@@ -48,12 +48,25 @@ class ImExServer {
   // owner) into one file. The path is written atomically; nothing is written on failure.
   HRESULT Export(mr::objsrv::ICollection* elements, const QString& path);
 
-  struct FileInfo {
-    int schemaCode = 0;  // 0: not an AUTOSAR 4 release of the table
-    bool autosar4 = false;
-    QString release;     // "4.3.1", "R22-11"
+  // What a file holds, as the import dialog sorts files (docs/xml-exchange.md).
+  enum FileKind {
+    kNoAutosarFile = 0,
+    kDesignFile = 1,             // components, interfaces, data types, ...: no system, no communication
+    kSystemTemplateFile = 2,     // communication (clusters, frames, PDUs, signals, ECU instances), no system
+    kEcuConfigurationFile = 3,   // ECU configuration values
+    kEcuExtractFile = 4,         // a system of category ECU_EXTRACT
+    kSystemDescriptionFile = 8,  // any other system; names its ECU instances
   };
-  // Reads the file's root only as far as needed to tell its schema.
+  struct FileInfo {
+    int schemaCode = 0;  // 0: no AUTOSAR file; 7..20 AUTOSAR 2.1 to 3.2; 24..36 AUTOSAR 4; 23 another 4.x
+    bool autosar4 = false;
+    QString release;     // "4.3.1", "R22-11", "3.2.1"
+    int kind = kNoAutosarFile;
+    bool communication = false;  // the file holds clusters, frames or PDUs
+    QStringList ecuInstances;    // the short names of its ECU instances, in file order, once each
+  };
+  // Reads the file (AUTOSAR 2.1 to 4.x) and tells its schema and kind. A file that does not read
+  // as XML fails; an XML file of no AUTOSAR schema answers schema code 0.
   HRESULT ExamineFile(const QString& path, FileInfo* out) const;
 
   // What becomes of an element of an imported file whose path the model holds already.
@@ -80,9 +93,22 @@ class ImExServer {
   // stays where its file put it and the output says so. Off ("Import from File"), the default.
   void SetUseDefaultPackages(bool use) { useDefaultPackages_ = use; }
 
+  // Only the communication of the files is imported (systems, ECU instances, clusters, frames,
+  // PDUs, signals and their groups); their other elements are left out of the imported files.
+  void SetCommunicationOnly(bool only) { communicationOnly_ = only; }
+  // The one ECU instance a system description is imported for: its other ECU instances, and the
+  // systems' references to them, are left out. Empty (the default): all of them.
+  void SetEcuInstance(const QString& name) { ecuInstance_ = name; }
+  // The imported files come in as copies in this folder (named like them, numbered when taken),
+  // written with the next save; the files themselves never become the workspace's. Empty (the
+  // default): the files are added where they are.
+  void SetCopyIntoFolder(const QString& folder) { copyInto_ = folder; }
+
   // Reads every file; when all read and the model holds none of their elements (or the mode
   // says what becomes of those), adds them as documents of the model. Otherwise nothing changes
-  // and the error names the file.
+  // and the error names the file. An AUTOSAR 2.1 to 3.2 file is converted to the workspace's
+  // release (docs/autosar3-conversion.md): its AUTOSAR 4 form is the document added, as
+  // "<name>_AR4.arxml" beside it, written with the next save; the file itself stays as it is.
   HRESULT Import(const QStringList& paths);
   // The paths of the packageable elements the last import added.
   const QStringList& ImportedElementPaths() const { return imported_; }
@@ -104,6 +130,9 @@ class ImExServer {
   bool overwriteUuids_ = false;
   bool matchUuids_ = false;
   bool useDefaultPackages_ = false;
+  bool communicationOnly_ = false;
+  QString ecuInstance_;
+  QString copyInto_;
   std::map<std::pair<int, int>, QString> defaultPackages_;  // (model type, sub-key) -> package path
   QStringList imported_;
 

@@ -52,4 +52,42 @@ const SchemaInfo* SchemaByVersion(mr::xml::arschema::VersionMask bit) {
 
 const SchemaInfo& DefaultSchema() { return kSchemas[std::size(kSchemas) - 1]; }
 
+namespace {
+struct CodeLabel {
+  int code;
+  const char* label;
+};
+constexpr CodeLabel kVersionLabels[] = {
+    {7, "2.1.0"},  {8, "2.1.4"},  {9, "3.0.0"},  {10, "3.0.1"},  {11, "3.0.11 (Harlund AG)"}, {12, "3.0.2"},
+    {13, "3.0.6"}, {14, "3.1.2"}, {15, "3.1.4"}, {16, "3.1.4 (Harlund AG HRL. 2)"}, {17, "3.1.4 (Harlund AG HRL. 3)"},
+    {18, "3.1.4 (Harlund AG HRL. 4)"}, {19, "3.2.1"}, {20, "3.2.2"}, {21, "Harlund AG 4.0 (FrTp)"}, {23, "4.x"},
+    {24, "4.0.2"}, {25, "4.0.3"}, {27, "4.1.1"}, {28, "4.1.2"}, {29, "4.1.3"}, {30, "4.2.1"}, {31, "4.2.2"},
+    {32, "4.3.0"}, {33, "4.3.1"}, {34, "4.4.0"}, {35, "4.5.0"}, {36, "4.6.0"},
+};
+}  // namespace
+
+QString SchemaVersionLabel(int code) {
+  for (const CodeLabel& l : kVersionLabels)
+    if (l.code == code) return QString::fromUtf8(l.label);
+  return QStringLiteral("-");
+}
+
+int Autosar3SchemaCode(const QString& release) {
+  if (release == QLatin1String("3")) return 7;
+  for (const CodeLabel& l : kVersionLabels)
+    if (l.code < 21 && release == QLatin1String(l.label)) return l.code;
+  // A patch release the table does not name counts as its minor release's first one.
+  if (release.startsWith(QLatin1String("3.2."))) return 19;
+  if (release.startsWith(QLatin1String("3.1."))) return 14;
+  if (release.startsWith(QLatin1String("3.0."))) return 9;
+  if (release.startsWith(QLatin1String("2.1."))) return 7;
+  return 0;
+}
+
+QString PredefinedVersionLabel(int code) {
+  if (code < 28) return {};
+  const SchemaInfo* s = SchemaByCode(code);
+  return s ? QString::fromUtf8(s->release) : QString();
+}
+
 }  // namespace mr::imex

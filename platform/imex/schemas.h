@@ -30,4 +30,14 @@ const SchemaInfo* SchemaByVersion(mr::xml::arschema::VersionMask bit);
 // The newest release a new workspace gets when none is asked for.
 const SchemaInfo& DefaultSchema();
 
+// Every schema code a file examination can report, AUTOSAR 2.1 to 4.6 (codes above 22 are
+// AUTOSAR 4): its label in the import list ("3.2.1", "4.x"); "-" for any other code.
+QString SchemaVersionLabel(int code);
+// The code of an AUTOSAR 2.x/3.x release as a document names it ("3.2.1"; "3" for a document
+// without namespace, read as AUTOSAR 2.1 like a workspace that names none); 0 when unknown.
+int Autosar3SchemaCode(const QString& release);
+// The label of the predefined interface files of an AUTOSAR 4 code ("4.3.1" for 33); empty for
+// codes below 28.
+QString PredefinedVersionLabel(int code);
+
 }  // namespace mr::imex

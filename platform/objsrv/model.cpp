@@ -171,6 +171,7 @@ int Model::DefaultDocument() const { return impl_->s.defaultDoc; }
 void Model::SetDefaultDocument(int doc) { impl_->s.defaultDoc = doc; }
 void Model::SetChildOrderHook(ChildOrderHook hook) { impl_->orderHook = std::move(hook); }
 void Model::SetWorkspaceRelease(const xml::arschema::Version* release) { impl_->workspaceRelease = release; }
+const xml::arschema::Version* Model::WorkspaceRelease() const { return impl_->workspaceRelease; }
 xml::DocTree& Model::Settings() { return impl_->MutableSettings(); }
 const xml::DocTree& Model::Settings() const { return *impl_->s.settings; }
 void Model::LoadSettings(xml::DocTree tree) {

@@ -62,6 +62,7 @@ class Model final : public com::ComObject<IModel, IModelService> {
   // The AUTOSAR release the workspace writes its files in (null: none known; then the release
   // each file names decides what may be created in it). Persistence sets it with the order.
   void SetWorkspaceRelease(const xml::arschema::Version* release);
+  const xml::arschema::Version* WorkspaceRelease() const;
   // Settings store: <SETTINGS><SECTION NAME=".."><ENTRY KEY="..">value</ENTRY>...</SECTION>
   // ...</SETTINGS>, written by persistence with the workspace.
   xml::DocTree& Settings();
