@@ -564,6 +564,10 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
       return bool(shellDialogs_.globalSettings);
     case kCmdReplaceLegacyTypes:
       return shellDialogs_.replaceLegacyTypes && Workspace().IsOpen();
+    case kCmdImportXml:
+    case kCmdImportSystemTemplates:
+    case kCmdImportXmlWithPreset:
+      return shellDialogs_.xmlImport && Workspace().IsOpen();
     case kCmdReloadWorkspace:
     case kCmdRefresh:
       return Workspace().IsOpen();
@@ -647,6 +651,12 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
         return true;
       case kCmdReloadWorkspace:
         return Workspace().IsOpen() && Workspace().ReloadWorkspace() != 0;
+      case kCmdImportXml:
+      case kCmdImportSystemTemplates:
+      case kCmdImportXmlWithPreset:
+        if (!shellDialogs_.xmlImport || !Workspace().IsOpen()) return false;
+        shellDialogs_.xmlImport(mainWindow_.get(), command == kCmdImportXml ? 0 : command == kCmdImportSystemTemplates ? 1 : 2);
+        return true;
       case kCmdReplaceLegacyTypes:
         // The replacement reports its progress and refusals in the output window itself.
         if (!shellDialogs_.replaceLegacyTypes || !Workspace().IsOpen() || !Workspace().Server()) return false;

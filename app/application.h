@@ -81,6 +81,9 @@ struct VShellDialogs {
   std::function<bool(QWidget* parent, QString* path, int* schemaCode)> newWorkspace;
   // Moves the workspace's references from its legacy platform types to the AUTOSAR ones.
   std::function<void(mr::objsrv::IModel* model)> replaceLegacyTypes;
+  // "Import AUTOSAR XML..." in import mode 0 (plain), 1 (system template files) or 2 (with the
+  // import mode preset).
+  std::function<void(QWidget* parent, int mode)> xmlImport;
 };
 
 // The editor kinds a request may name for an object of the model type (-1: no object): ECU

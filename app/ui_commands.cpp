@@ -189,8 +189,6 @@ constexpr LayerFramePair kDiagramFrameCommands[] = {
 // Workspace commands whose dialog or tool is not part of this program.
 constexpr const char* kNoSettingsSheet = "The settings property sheets are not part of this program yet.";
 constexpr const char* kNoHelp = "There are no help files.";
-constexpr const char* kNoXmlImport =
-    "The XML import dialog is not part of this program yet; MRImEx imports from the command line.";
 // A creation command whose kind has no property sheet in this program.
 constexpr const char* kNoCreationSheet = "The property sheet of this kind of element is not part of this program yet.";
 
@@ -205,22 +203,13 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {2006,
      "Export to a workspace configuration file is not part of this "
      "program yet."},
-    {2007,
-     "The XML export dialog is not part of this program yet; MRImEx "
-     "exports from the command line."},
-    {2018,
-     "The XML export dialog is not part of this program yet; MRImEx "
-     "exports from the command line."},
     {2019, "The property dialogs are not part of this program yet."},
     {1005, kNoSettingsSheet},
     {1006, kNoSettingsSheet},
     {1009, "The documentation browser is not part of this system."},
     {1012, kNoHelp},
     {1013, kNoHelp},
-    {1014, kNoXmlImport},
     {1015, "Blueprint mappings are not part of this program yet."},
-    {1016, kNoXmlImport},
-    {1017, kNoXmlImport},
     {1021, kNoSettingsSheet},
     {1022, "The data type mapping dialog of ECU projects is not part of this program yet."},
     {1029, "The object server has no operation for this command."},

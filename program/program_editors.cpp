@@ -15,6 +15,8 @@
 #include "reporting/report_commands.h"
 #include "reporting/report_picture.h"
 #include "reporting/report_writer.h"
+#include "reporting/xml_export_dialog.h"
+#include "reporting/xml_import_dialog.h"
 #include "diagram_views/controller.h"
 #include "diagram_views/item_controller.h"
 #include "diagram_views/main_window_messages.h"
@@ -103,6 +105,12 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
     return RunCreateWorkspaceDialog(path, schemaCode);
   };
   app_->ShellDialogs().replaceLegacyTypes = ReplaceLegacyPlatformTypes;
+  // The XML export behind the command items, the import behind the main window's commands.
+  InitXmlExchangeDialogs();
+  app_->ShellDialogs().xmlImport = [](QWidget* parent, int mode) {
+    VXMLImport dialog(parent);
+    dialog.Run(true, mode, false);
+  };
 }
 
 bool VProgramEditors::CanEditProperties(IElement* element, int) { return HasElementPropertySheet(element); }

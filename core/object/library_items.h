@@ -205,6 +205,10 @@ class VElementCommandItem : public VCommandItem {
  public:
   using VCommandItem::VCommandItem;
   bool BuildContextMenu(VMenu* menu) override { return AppendStandardMenu(menu, 0); }
+  // Several entries selected together are exported together.
+  bool IsEnabled(unsigned id) override {
+    return (id == cmd::kExportXml && selection_.size() > 1) || VCommandItem::IsEnabled(id);
+  }
 };
 
 // The context menu of library elements: the standard menu with "Check Selection" (flags as
@@ -220,6 +224,10 @@ class VLibraryElementCommandItem : public VElementCommandItem {
       : VElementCommandItem(selection), menuFlags_(menuFlags) {}
   bool BuildContextMenu(VMenu* menu) override { return BuildStandardMenuWithLocking(this, menu, menuFlags_); }
   bool CanPaste() override { return false; }
+  // Library elements are exported with or without the consistency check.
+  bool IsEnabled(unsigned id) override {
+    return id == cmd::kExportXml || id == cmd::kExportXmlDebug || VElementCommandItem::IsEnabled(id);
+  }
 
  private:
   unsigned menuFlags_;

@@ -25,6 +25,8 @@ enum LayerCommand : int {
   kCmdHelpFinder = 1012,
   kCmdHelp = 1013,
   kCmdImportXml = 1014,
+  kCmdImportSystemTemplates = 1016,  // import mode 1
+  kCmdImportXmlWithPreset = 1017,    // import mode 2
   kCmdReplaceLegacyTypes = 1018,
   kCmdCheckWorkspace = 1020,
   kCmdReloadWorkspace = 1025,

@@ -108,12 +108,12 @@ TEST_F(LibraryMenuTest, EachRowShowsTheMenuItsCommandItemBuilds) {
       {"base type category", lib_->CategoryIndex(kBaseTypesLibraryMenu),
        "New Base Type... | - | Find Unused Base Types... | - | &Paste\tCtrl+V (off) | Select All | - | Packages..."},
       {"base type", Row(kBaseTypesLibraryMenu, "uint8"),
-       "Check Selection\tF11 | XML Export... (off) | Object Usage... | [Object Locking]{Lock Object | Unlock Object "
+       "Check Selection\tF11 | XML Export... | Object Usage... | [Object Locking]{Lock Object | Unlock Object "
        "(off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | Admin Data... "
        "(off) | Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
       {"component type", Row(kComponentTypesLibraryMenu, "LightControl"),
        "&Open... | - | Generate Contract Phase Headers... | Generate Component Implementation Templates... | - | "
-       "Generate Report... | - | Check Selection\tF11 | XML Export... (off) | Object Usage... | [Object Locking]{Lock Object | "
+       "Generate Report... | - | Check Selection\tF11 | XML Export... | Object Usage... | [Object Locking]{Lock Object | "
        "Unlock Object (off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | "
        "Admin Data... (off) | Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
       {"check results", lib_->CategoryIndex(kCheckInformationLibraryMenu),

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/object/neighbours/other_dialogs.h"
+
 #include <QAction>
 #include <QPushButton>
 
@@ -130,12 +132,22 @@ TEST_F(UiCommandsTest, CommandsWithoutTheirDialogAreDisabledAndSayWhy) {
   // Component types have their sheet.
   EXPECT_TRUE(Enabled(kCmdEditProperties, kKindComponentType, {ct}));
   EXPECT_FALSE(app_.CommandStatusTip(kCmdEditProperties).isEmpty());
-  for (int command : {kCmdExportXml}) {
-    EXPECT_FALSE(Enabled(command, kKindComponentType, {ct})) << command;
-    EXPECT_FALSE(app_.ExecuteCommand(command, kKindComponentType, kContextLibraryWindow, {ct})) << command;
-    // Shown only while the command is disabled (Edit properties runs on units).
-    EXPECT_FALSE(app_.CommandStatusTip(command).isEmpty()) << command;
-  }
+  // "XML Export..." opens the export dialog over the selection.
+  int exports = 0;
+  VOtherDialogHooks hooks = SetOtherDialogHooks({});
+  VOtherDialogHooks saved = hooks;
+  hooks.xmlExport = [&](VModelCollection* objects, bool check, VWindowHandle) {
+    int n = 0;
+    objects->GetCount(&n);
+    exports += n == 1 && check ? 1 : 100;
+    return IDCANCEL;
+  };
+  SetOtherDialogHooks(hooks);
+  EXPECT_TRUE(Enabled(kCmdExportXml, kKindComponentType, {ct}));
+  EXPECT_TRUE(app_.CommandStatusTip(kCmdExportXml).isEmpty());
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdExportXml, kKindComponentType, kContextLibraryWindow, {ct}));
+  EXPECT_EQ(exports, 1);
+  SetOtherDialogHooks(saved);
   for (int command : {kCmdLock, kCmdDelete, kCmdCopy, kCmdOpenEditor})
     EXPECT_TRUE(app_.CommandStatusTip(command).isEmpty());
   // Nothing runs without a workspace.
@@ -225,16 +237,16 @@ QString KeyOf(const ComPtr<IElement>& e) {
 }
 
 TEST_F(UiCommandsTest, WorkspaceCommandsWithoutTheirDialogAreDisabledAndSayWhy) {
-  std::vector<int> commands = {1009, 1012, 1013, 1014, 1015, 1016, 1017, 1021, 1022, 1029};
+  std::vector<int> commands = {1009, 1012, 1013, 1015, 1021, 1022, 1029};
   for (int command : commands) {
     EXPECT_FALSE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
     EXPECT_FALSE(app_.ExecuteCommand(command, kNodeNone, kContextGeneral, {})) << command;
     EXPECT_FALSE(app_.CommandStatusTip(command).isEmpty()) << command;
   }
   // The menu entries show the reason as their tip.
-  QAction* import = window_->findChild<QAction*>("1014");
-  ASSERT_TRUE(import);
-  EXPECT_EQ(import->statusTip(), app_.CommandStatusTip(1014));
+  QAction* help = window_->findChild<QAction*>("1013");
+  ASSERT_TRUE(help);
+  EXPECT_EQ(help->statusTip(), app_.CommandStatusTip(1013));
   EXPECT_TRUE(runner_.boxes.empty());
   // The settings sheets are lent by the program's dialogs: they run and need no reason.
   for (int command : {1005, 1006}) {
@@ -242,6 +254,22 @@ TEST_F(UiCommandsTest, WorkspaceCommandsWithoutTheirDialogAreDisabledAndSayWhy) 
     EXPECT_TRUE(app_.CommandStatusTip(command).isEmpty()) << command;
     EXPECT_TRUE(window_->findChild<QAction*>(QString::number(command))->statusTip().isEmpty()) << command;
   }
+}
+
+// The three XML import commands run the import the program lends, in import mode 0, 1 and 2.
+TEST_F(UiCommandsTest, XmlImportCommandsRunTheLentImportInTheirMode) {
+  std::vector<int> modes;
+  auto saved = app_.ShellDialogs().xmlImport;
+  app_.ShellDialogs().xmlImport = [&](QWidget*, int mode) { modes.push_back(mode); };
+  for (int command : {1014, 1016, 1017}) {
+    EXPECT_TRUE(app_.IsCommandEnabled(command, kNodeNone, kContextGeneral, {}, nullptr, nullptr)) << command;
+    EXPECT_TRUE(app_.CommandStatusTip(command).isEmpty()) << command;
+    EXPECT_TRUE(app_.ExecuteCommand(command, kNodeNone, kContextGeneral, {})) << command;
+  }
+  EXPECT_EQ(modes, (std::vector<int>{0, 1, 2}));
+  app_.ShellDialogs().xmlImport = nullptr;
+  EXPECT_FALSE(app_.IsCommandEnabled(1014, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  app_.ShellDialogs().xmlImport = saved;
 }
 
 // "Replace legacy Data Types" of the Edit menu runs the replacement that the program lends, over

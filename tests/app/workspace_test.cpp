@@ -17,6 +17,7 @@
 #include "core/object/workspace_access.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/persistence.h"
+#include "platform/imex/predefines.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/properties.h"
 #include "tests/util/scripted_runner.h"
@@ -184,6 +185,28 @@ TEST_F(WorkspaceTest, CreatingAWorkspaceDeletesNothingBesideIt) {
   ASSERT_TRUE(mr::imex::ReadMcfFile(path, &mcf, &error));
   EXPECT_EQ(mcf.arSchema, "431");
   EXPECT_EQ(VWorkspace::CreateWorkspaceFile(path, 0), 0);  // no schema: nothing is created
+}
+
+// A new AUTOSAR 4 workspace holds the predefined interfaces of its release, as locked copies in
+// its own folder; the program's files stay as they are.
+TEST_F(WorkspaceTest, ANewWorkspaceHoldsThePredefinedInterfaces) {
+  QTemporaryDir dir, predefines;
+  const QString shipped = QDir(predefines.path()).filePath("ServicePortInterfaces_4.3.1.arxml");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/interfaces.arxml"), shipped));
+  mr::imex::SetPredefinesFolder(predefines.path());
+  const QString path = dir.filePath("New.mcf");
+  const int created = VWorkspace::CreateWorkspaceFile(path, 33);
+  mr::imex::SetPredefinesFolder({});
+  ASSERT_EQ(created, 1);
+  ASSERT_EQ(ws_.OpenWorkspaceFile(path), 1);
+  ComPtr<mr::objsrv::IElement> e;
+  ASSERT_EQ(ws_.Server()->FindByPath("/Interfaces/SpeedIf", &e), S_OK);
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("ServicePortInterfaces_4.3.1.arxml")));
+  QFile f(shipped);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QFile original(QStringLiteral(MR_TEST_DATA "/arxml/interfaces.arxml"));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), original.readAll());
 }
 
 }  // namespace

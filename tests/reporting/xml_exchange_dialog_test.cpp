@@ -1,0 +1,348 @@
+// "Export to XML" and "Import from XML" as users run them: through the scripted modal runner, on
+// workspaces of fixture files. The export of an ECU project holds what MRImEx exports of it; that
+// export imports into an empty workspace; the admission of files to the import list; a failed
+// import changes nothing; AUTOSAR 3 files switch the import to its AUTOSAR 3 mode.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSet>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTreeWidget>
+
+#include <functional>
+
+#include "core/object/data_manager.h"
+#include "platform/gui/resizing_windows.h"
+#include "platform/imex/arxml_reader.h"
+#include "platform/objsrv/roles.h"
+#include "platform/xml/doctree.h"
+#include "report_workspace.h"
+#include "reporting/xml_export_dialog.h"
+#include "reporting/xml_import_dialog.h"
+#include "tests/util/screenshot.h"
+#include "tests/util/scripted_runner.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+
+namespace {
+
+void EnsureExchangeTestApp() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "test_reporting";
+  static char* argv[] = {name, nullptr};
+  static QTemporaryDir home;
+  QStandardPaths::setTestModeEnabled(true);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path());
+  new QApplication(argc, argv);
+}
+
+QByteArray ExchangeFileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void CollectExchangePaths(const mr::xml::DocTree& t, mr::xml::NodeId pkgs, const QString& at, QStringList* out) {
+  using namespace mr::xml;
+  const NameId pkg = Names::Intern("AR-PACKAGE"), sn = Names::Intern("SHORT-NAME"), elements = Names::Intern("ELEMENTS"),
+               sub = Names::Intern("AR-PACKAGES");
+  for (NodeId p = t.FirstChildElement(pkgs, pkg); p != kNoNode; p = t.NextSiblingElement(p, pkg)) {
+    const QString pp = at + u'/' + t.ElementQText(t.FirstChildElement(p, sn));
+    if (NodeId e = t.FirstChildElement(p, elements); e != kNoNode)
+      for (NodeId c = t.FirstChildElement(e); c != kNoNode; c = t.NextSiblingElement(c))
+        if (NodeId s = t.FirstChildElement(c, sn); s != kNoNode) out->append(pp + u'/' + t.ElementQText(s));
+    if (NodeId s = t.FirstChildElement(p, sub); s != kNoNode) CollectExchangePaths(t, s, pp, out);
+  }
+}
+
+// The paths of the packageable elements of an AUTOSAR XML file, sorted.
+QStringList ElementPathsOf(const QString& file) {
+  mr::xml::DocTree t;
+  if (!mr::imex::ReadArxmlFile(file, t).ok || t.Root() == mr::xml::kNoNode) return {QStringLiteral("unreadable")};
+  QStringList out;
+  if (auto pkgs = t.FirstChildElement(t.Root(), mr::xml::Names::Intern("AR-PACKAGES")); pkgs != mr::xml::kNoNode)
+    CollectExchangePaths(t, pkgs, QString(), &out);
+  out.sort();
+  return out;
+}
+
+class XmlExchangeDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureExchangeTestApp();
+    VXMLImport::ClearLastImportList();
+    ASSERT_TRUE(out.isValid());
+  }
+  void TearDown() override {
+    SetModalDialogRunner({});
+    SetXmlImportChoices({});
+    VXMLImport::ClearLastImportList();
+    GetDataManager()->ClearModel();
+  }
+  void Use(ReportWorkspace& w) { GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(w.t.Root())); }
+  // Runs the dialog; `act` does what the user does while it is open (it stays open when the
+  // result is still 0 afterwards: then it is cancelled).
+  int RunModalWith(QDialog* dialog, const std::function<void()>& act, const char* shot = nullptr) {
+    SetModalDialogRunner([this, dialog, act, shot](QDialog* d) {
+      d->setResult(0);
+      d->show();
+      QApplication::processEvents();
+      if (d == dialog) {
+        act();
+        stayedOpen = d->result() == 0;
+        if (shot) KeepScreenshot(d, QString::fromLatin1(shot));
+      }
+      const int r = d->result();
+      d->hide();
+      return r == 0 ? kModalCancel : r;
+    });
+    return 0;
+  }
+  ComPtr<ICollection> EcuProjectSelection(ReportWorkspace& w) {
+    ComPtr<IElement> project;
+    EXPECT_EQ(w.t.Root()->FindByTypeAndName(mr::objsrv::kind::kEcuProject, "BodyProject", &project), S_OK);
+    ComPtr<ICollection> c;
+    w.t.Root()->CreateCollection(&c);
+    if (project) c->Add(project.Get());
+    return c;
+  }
+  // Without the consistency screening (the fixtures' ECU project is not complete).
+  int Export(ComPtr<ICollection> objects, const QString& path, bool check = false) {
+    VXMLExport dialog(std::move(objects), check);
+    RunModalWith(&dialog, [&] {
+      dialog.findChild<QLineEdit*>(QString::number(VXMLExport::kPath))->setText(path);
+      dialog.OnOK();
+    }, "xml_export_dialog");
+    return dialog.DoModal();
+  }
+  // Adds the files in the dialog and presses "Import" when asked.
+  int Import(const QStringList& files, bool press = true, int mode = 0, QStringList* listed = nullptr,
+             int* modeSeen = nullptr) {
+    VXMLImport dialog(nullptr);
+    RunModalWith(&dialog, [&] {
+      for (const QString& f : files) dialog.AddPath(f, false);
+      if (listed) *listed = dialog.ListedPaths();
+      if (modeSeen) *modeSeen = dialog.ImportMode();
+      KeepScreenshot(&dialog, QStringLiteral("xml_import_dialog"));
+      if (press) dialog.OnOK();
+    });
+    return dialog.Run(true, mode, false) ? IDOK : IDCANCEL;
+  }
+  QString Data(const char* name) const { return QStringLiteral(MR_TEST_DATA "/arxml/") + QString::fromUtf8(name); }
+
+  ReportWorkspace ws;
+  QTemporaryDir out;
+  ScriptedRunner boxes;
+  bool stayedOpen = false;
+};
+
+// The dialog's export of an ECU project names the elements MRImEx exports of it; imported into
+// an empty workspace through the dialog, they are all there.
+TEST_F(XmlExchangeDialogTest, AnEcuProjectExportsAsMRImExDoesAndImportsIntoAnEmptyWorkspace) {
+  ASSERT_TRUE(ws.Open({"ecu_editors/types.arxml", "ecu_editors/swcs.arxml", "ecu_editors/system.arxml"}));
+  Use(ws);
+  const QString exported = out.filePath(QStringLiteral("BodyProject_sys.arxml"));
+  EXPECT_EQ(Export(EcuProjectSelection(ws), exported), IDOK) << boxes.Firsts().toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
+  const QString byTool = out.filePath(QStringLiteral("tool.arxml"));
+  QProcess tool;
+  tool.start(QStringLiteral(MR_BINARY_DIR "/bin/MRImEx"),
+             {QStringLiteral("-d"), ws.dir.filePath(QStringLiteral("W.mcf")), QStringLiteral("-ot"), QStringLiteral("ECUProject"),
+              QStringLiteral("-ef"), byTool});
+  ASSERT_TRUE(tool.waitForFinished(30000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  const QStringList paths = ElementPathsOf(exported);
+  EXPECT_FALSE(paths.isEmpty());
+  EXPECT_EQ(paths, ElementPathsOf(byTool));
+  GetDataManager()->ClearModel();
+
+  ReportWorkspace empty;
+  ASSERT_TRUE(empty.Open({}));
+  Use(empty);
+  EXPECT_EQ(Import({exported}), IDOK) << boxes.Firsts().toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
+  for (const QString& p : paths) EXPECT_TRUE(empty.Find(p)) << p.toStdString();
+  EXPECT_EQ(VXMLImport::LastImportList(), QStringList{exported});
+}
+
+// A refused path keeps the dialog open with what the user chose; the options reach the file.
+TEST_F(XmlExchangeDialogTest, ExportRefusalsKeepTheDialogOpen) {
+  ASSERT_TRUE(ws.Open({"ecu_editors/types.arxml", "ecu_editors/swcs.arxml", "ecu_editors/system.arxml"}));
+  Use(ws);
+  for (const QString& path : {out.filePath(QStringLiteral("notes.txt")), out.filePath(QStringLiteral(".arxml")),
+                              ws.dir.filePath(QStringLiteral("ecu_editors_system.arxml"))}) {
+    boxes.texts.clear();
+    const QByteArray before = ExchangeFileBytes(path);
+    boxes.answers = {IDYES};  // overwrite: yes (the workspace's own file is refused all the same)
+    EXPECT_EQ(Export(EcuProjectSelection(ws), path), IDCANCEL) << path.toStdString();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(boxes.texts.isEmpty()) << path.toStdString();
+    EXPECT_EQ(ExchangeFileBytes(path), before);
+  }
+  // With the screening the user is asked about the incomplete project; "No" leaves it out, and
+  // then nothing is written.
+  boxes.texts.clear();
+  EXPECT_EQ(Export(EcuProjectSelection(ws), out.filePath(QStringLiteral("screened.arxml")), true), IDOK);
+  EXPECT_EQ(boxes.Firsts(), u"EcuProject <BodyProject> is inconsistent.");
+  EXPECT_FALSE(QFileInfo::exists(out.filePath(QStringLiteral("screened.arxml"))));
+  // An upper-case extension is an AUTOSAR XML file name.
+  boxes.texts.clear();
+  const QString upper = out.filePath(QStringLiteral("Body.XML"));
+  EXPECT_EQ(Export(EcuProjectSelection(ws), upper), IDOK) << boxes.Firsts().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(upper));
+}
+
+// The ECU project with its package: the end-to-end protection set beside it goes along unless
+// "Don't export End-to-End Protection" is set.
+TEST_F(XmlExchangeDialogTest, DontExportEndToEndProtectionReachesTheFile) {
+  ASSERT_TRUE(ws.Open({"ecu_editors/types.arxml", "ecu_editors/swcs.arxml", "ecu_editors/system.arxml"}));
+  Use(ws);
+  for (bool skip : {false, true}) {
+    ComPtr<ICollection> objects = EcuProjectSelection(ws);
+    objects->Add(ws.Find(QStringLiteral("/Body/Ecu")).Get());
+    const QString path = out.filePath(skip ? QStringLiteral("without.arxml") : QStringLiteral("with.arxml"));
+    VXMLExport dialog(objects, false);
+    RunModalWith(&dialog, [&] {
+      dialog.findChild<QLineEdit*>(QString::number(VXMLExport::kPath))->setText(path);
+      dialog.findChild<QCheckBox*>(QString::number(VXMLExport::kNoEndToEnd))->setChecked(skip);
+      dialog.OnOK();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK) << boxes.Firsts().toStdString();
+    const QByteArray text = ExchangeFileBytes(path);
+    EXPECT_TRUE(text.contains("<SYSTEM>") || text.contains("<SYSTEM "));
+    EXPECT_EQ(text.contains("END-TO-END-PROTECTION-SET"), !skip);
+  }
+}
+
+struct AdmissionCase {
+  const char* name;
+  std::vector<const char*> files;  // added in order ("" an empty path, "missing" a missing file)
+  int mode;
+  int listed;           // files in the list afterwards
+  const char* message;  // first line of the last box, empty for none
+};
+
+TEST_F(XmlExchangeDialogTest, AdmissionMessages) {
+  ASSERT_TRUE(ws.Open({"interfaces.arxml"}));
+  Use(ws);
+  const AdmissionCase cases[] = {
+      {"empty path", {""}, 0, 0, "A valid AUTOSAR XML file has to be selected."},
+      {"missing file", {"missing"}, 0, 0, "A valid AUTOSAR XML file has to be selected."},
+      {"no AUTOSAR file", {"xml_exchange/not_autosar.xml"}, 0, 0, "A valid AUTOSAR XML file has to be selected."},
+      {"listed twice", {"components.arxml", "components.arxml"}, 0, 1, "The selected file is already in the list."},
+      {"second ECU extract", {"ecu_editors/system.arxml", "ar3/can_321_one_ecu.arxml"}, 0, 1, ""},
+      {"second AUTOSAR 4 extract", {"ecu_editors/system.arxml", "communication/system.arxml"}, 0, 1,
+       "The import list already contains an ECU-Extract file."},
+      {"two ECU instances in AUTOSAR 4", {"xml_exchange/two_ecu_instances.arxml"}, 0, 0,
+       "AUTOSAR 4 import of System-Description containing multiple ECU Instances is not supported."},
+      {"AUTOSAR 3 in mode 2", {"ar3/can_321_one_ecu.arxml"}, 2, 0,
+       "The specified file can't be imported because its AUTOSAR version does not match the workspace's design mode."},
+      {"AUTOSAR 3 design file", {"ar3/types_302.arxml"}, 0, 0,
+       "Import AUTOSAR files of version 3 into a AUTOSAR 4 workspace is only allowed for system description and ECU "
+       "extracts without communication."},
+      {"not a system template in mode 1", {"components.arxml"}, 1, 0, "Current special import can only import System Template files."},
+      {"system template in mode 1", {"communication/network.arxml"}, 1, 1, ""},
+  };
+  for (const AdmissionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.texts.clear();
+    QStringList files;
+    for (const char* f : c.files)
+      files << (QString::fromUtf8(f).isEmpty() ? QString() : QString::fromUtf8(f) == u"missing" ? out.filePath("none.arxml") : Data(f));
+    QStringList listed;
+    Import(files, false, c.mode, &listed);
+    EXPECT_EQ(listed.size(), c.listed);
+    const QString last = boxes.texts.isEmpty() ? QString() : boxes.texts.back().section(u'\n', 0, 0);
+    if (QString::fromUtf8(c.message).isEmpty()) {
+      // An AUTOSAR 3 file after an AUTOSAR 4 one: both generations named once, nothing else.
+      if (!boxes.texts.isEmpty()) EXPECT_TRUE(last.startsWith(u"Import AUTOSAR files of version 3 and 4")) << last.toStdString();
+    } else {
+      EXPECT_EQ(last.toStdString(), c.message);
+    }
+  }
+}
+
+// A failed import changes no file and no element; the dialog stays open with its list.
+TEST_F(XmlExchangeDialogTest, AFailedImportChangesNothing) {
+  ASSERT_TRUE(ws.Open({"components.arxml", "interfaces.arxml"}));
+  Use(ws);
+  const QString file = out.filePath(QStringLiteral("again.arxml"));
+  ASSERT_TRUE(QFile::copy(Data("components.arxml"), file));
+  QDir folder(ws.dir.path());
+  QMap<QString, QByteArray> before;
+  for (const QString& n : folder.entryList(QDir::Files)) before.insert(n, ExchangeFileBytes(folder.filePath(n)));
+  QStringList listed;
+  EXPECT_EQ(Import({file}, true, 0, &listed), IDCANCEL);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(listed.size(), 1);
+  ASSERT_FALSE(boxes.texts.isEmpty());
+  EXPECT_TRUE(boxes.texts.back().contains(u"is already in the workspace")) << boxes.texts.back().toStdString();
+  QMap<QString, QByteArray> after;
+  for (const QString& n : folder.entryList(QDir::Files)) after.insert(n, ExchangeFileBytes(folder.filePath(n)));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(ws.t.Root()->Save(), S_OK);
+  EXPECT_EQ(ExchangeFileBytes(file), ExchangeFileBytes(Data("components.arxml")));
+}
+
+// An AUTOSAR 3 system description switches the dialog to its AUTOSAR 3 mode; of two ECU
+// instances the user's choice is imported; removing the file goes back to the plain mode.
+TEST_F(XmlExchangeDialogTest, Autosar3SystemDescriptionAsksForItsEcuInstance) {
+  ASSERT_TRUE(ws.Open({"interfaces.arxml"}));
+  Use(ws);
+  const QString file = out.filePath(QStringLiteral("can.arxml"));
+  ASSERT_TRUE(QFile::copy(Data("ar3/can_321_two_ecus.arxml"), file));
+  QStringList offered;
+  SetXmlImportChoices({[&](const QStringList& names, QString* chosen) {
+                         offered = names;
+                         *chosen = QStringLiteral("DoorEcu");
+                         return IDOK;
+                       },
+                       {}});
+  int modeSeen = -1;
+  {
+    VXMLImport dialog(nullptr);
+    RunModalWith(&dialog, [&] {
+      dialog.AddPath(file, false);
+      modeSeen = dialog.ImportMode();
+      EXPECT_TRUE(dialog.findChild<QWidget*>(QString::number(VXMLImport::kNullByte))->isVisibleTo(&dialog));
+      EXPECT_FALSE(dialog.findChild<QWidget*>(QString::number(VXMLImport::kSubstitute))->isEnabled());
+      dialog.findChild<QTreeWidget*>(QString::number(VXMLImport::kList))->setCurrentItem(
+          dialog.findChild<QTreeWidget*>(QString::number(VXMLImport::kList))->topLevelItem(0));
+      dialog.OnRemove();
+      EXPECT_EQ(dialog.ImportMode(), 0);
+      dialog.AddPath(file, false);
+      dialog.OnOK();
+    });
+    EXPECT_TRUE(dialog.Run(true, 0, false)) << boxes.Firsts().toStdString();
+  }
+  EXPECT_EQ(modeSeen, 3);
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("DoorEcu"), QStringLiteral("GatewayEcu")}));
+  EXPECT_TRUE(ws.Find(QStringLiteral("/Communication/Ecus/DoorEcu")));
+  EXPECT_FALSE(ws.Find(QStringLiteral("/Communication/Ecus/GatewayEcu")));
+  EXPECT_EQ(ExchangeFileBytes(file), ExchangeFileBytes(Data("ar3/can_321_two_ecus.arxml")));
+}
+
+// A file list names files relative to itself; missing ones are left out without a word.
+TEST_F(XmlExchangeDialogTest, AFileListAddsTheFilesItNames) {
+  ASSERT_TRUE(ws.Open({"interfaces.arxml"}));
+  Use(ws);
+  for (const char* f : {"components.arxml", "datatypes.arxml"}) QFile::copy(Data(f), out.filePath(QString::fromUtf8(f)));
+  QFile list(out.filePath(QStringLiteral("files.txt")));
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write("components.arxml\r\ngone.arxml\r\n\r\ndatatypes.arxml\r\n");
+  list.close();
+  QStringList listed;
+  Import({list.fileName()}, false, 0, &listed);
+  EXPECT_EQ(listed, (QStringList{out.filePath(QStringLiteral("components.arxml")), out.filePath(QStringLiteral("datatypes.arxml"))}));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
+}
+
+}  // namespace
