@@ -6,13 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextStream>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <exception>
@@ -26,6 +23,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/signals/ecu_selection_dialogs.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
 #include "platform/imex/schemas.h"
@@ -141,49 +139,19 @@ VXmlImportChoices& Choices() {
   return choices;
 }
 
-// The plain choice of one name out of several (until the selection dialogs of the ECU dialogs
-// take its place).
-constexpr int kChoicePrompt = 10549;
-constexpr int kChoiceList = 10550;
-constexpr VControlSpec kChoiceControls[] = {
-    {kChoicePrompt, VCtl::Label, "", 0, 0},
-    {kChoiceList, VCtl::CheckList, "", 1, 0, 1, kAnchorStretchX | kAnchorStretchY},
-};
-
-int ChooseName(const QString& caption, const QString& prompt, const QStringList& names, int* chosen) {
-  VTableDialog dialog(10106, caption, kChoiceControls, VDlgButtons::OkCancel);
-  dialog.ControlAs<QLabel>(kChoicePrompt)->setText(prompt);
-  auto* list = dialog.ControlAs<QListWidget>(kChoiceList);
-  list->addItems(names);
-  list->setCurrentRow(0);
-  const int r = dialog.DoModal();
-  if (r != IDOK || list->currentRow() < 0) return IDCANCEL;
-  *chosen = list->currentRow();
-  return IDOK;
-}
-
 int ChooseEcuInstance(const QStringList& names, QString* chosen) {
   if (Choices().ecuInstance) return Choices().ecuInstance(names, chosen);
-  int index = -1;
-  if (ChooseName(QStringLiteral("Select ECU Instance of System Desription"), QStringLiteral("ECU instances:"), names,
-                 &index) != IDOK)
-    return IDCANCEL;
-  *chosen = names.value(index);
+  VSelectEcuInstOfSysDescrDlg dialog(names);
+  if (dialog.DoModal() != IDOK || dialog.GetSelectedName().isEmpty()) return IDCANCEL;
+  *chosen = dialog.GetSelectedName();
   return IDOK;
 }
 
 int ChooseEcuProject(const std::vector<ComPtr<IElement>>& projects, ComPtr<IElement>* chosen) {
   if (Choices().ecuProject) return Choices().ecuProject(projects, kIdsSelectProject, chosen);
-  QStringList names;
-  for (const ComPtr<IElement>& p : projects) {
-    QString n;
-    p->GetShortName(&n);
-    names << n;
-  }
-  int index = -1;
-  if (ChooseName(QStringLiteral("ECU-Project Selection"), LoadResourceString(kIdsSelectProject), names, &index) != IDOK)
-    return IDCANCEL;
-  *chosen = projects[std::size_t(index)];
+  VSelectECUProjectDlg dialog(kIdsSelectProject, projects);
+  if (dialog.DoModal() != IDOK || !dialog.GetSelectedProject()) return IDCANCEL;
+  *chosen = dialog.GetSelectedProject();
   return IDOK;
 }
 

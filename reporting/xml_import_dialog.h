@@ -44,7 +44,7 @@ struct VXmlImportChoices {
                     mr::com::ComPtr<mr::objsrv::IElement>* chosen)>
       ecuProject;
 };
-// Installs the choices and answers the previous ones (without them: a list of the names).
+// Installs the choices and answers the previous ones (without them: the ECU selection dialogs).
 VXmlImportChoices SetXmlImportChoices(VXmlImportChoices choices);
 
 class VXMLImport : public VTableDialog {
