@@ -60,6 +60,17 @@ const DefaultPackageMapKey kDefaultPackageMapKeys[] = {
 
 }  // namespace
 
+QStringList VWorkspaceOptions::DefaultPackagePaths() const {
+  QStringList out;
+  for (const DefaultPackageMapKey& k : kDefaultPackageMapKeys) {
+    QString path = values_.value(*k.key);
+    if (path.isEmpty()) continue;
+    if (!path.startsWith(u'/')) path.prepend(u'/');
+    if (!out.contains(path)) out << path;
+  }
+  return out;
+}
+
 void VWorkspaceOptions::HandDefaultPackages(mr::objsrv::IModel* server, mr::imex::ImExServer& imex) const {
   imex.ClearDefaultPackages();
   if (!server) return;

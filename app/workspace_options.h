@@ -5,6 +5,7 @@
 // below it, so what the user set is what the next load reads.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include "platform/com/hresult.h"
 
@@ -38,6 +39,8 @@ class VWorkspaceOptions {
   // whose path names a package of the workspace, (model type id, sub-key) and that package;
   // the other kinds are cleared. Every import gets it before it runs.
   void HandDefaultPackages(mr::objsrv::IModel* server, mr::imex::ImExServer& imex) const;
+  // The paths ("/A/B") of the default packages the options name, once each.
+  QStringList DefaultPackagePaths() const;
   // "Package Import" of the import settings: 0 "Use Default Packages", 1 "Import from File".
   bool UsesDefaultPackagesOnImport() const;
 

@@ -580,7 +580,7 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   // The files stay as they are; the next save lists them in the workspace file.
   std::vector<mr::objsrv::DocumentInput> inputs;
   inputs.reserve(docs.size());
-  for (LoadedDocument& d : docs) inputs.push_back({d.path, std::move(d.tree), false});
+  for (LoadedDocument& d : docs) inputs.push_back({d.path, std::move(d.tree), readOnlyDocuments_});
   mr::objsrv::AddDocuments(*model_, std::move(inputs));
   // The model holds the same trees now; it takes them as read, these are not (and the new
   // files are written with the next save).

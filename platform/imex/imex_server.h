@@ -103,6 +103,9 @@ class ImExServer {
   // written with the next save; the files themselves never become the workspace's. Empty (the
   // default): the files are added where they are.
   void SetCopyIntoFolder(const QString& folder) { copyInto_ = folder; }
+  // The imported files come in read-only (service component files): nothing of them is edited
+  // or written with the workspace.
+  void SetReadOnlyDocuments(bool readOnly) { readOnlyDocuments_ = readOnly; }
 
   // Reads every file; when all read and the model holds none of their elements (or the mode
   // says what becomes of those), adds them as documents of the model. Otherwise nothing changes
@@ -133,6 +136,7 @@ class ImExServer {
   bool communicationOnly_ = false;
   QString ecuInstance_;
   QString copyInto_;
+  bool readOnlyDocuments_ = false;
   std::map<std::pair<int, int>, QString> defaultPackages_;  // (model type, sub-key) -> package path
   QStringList imported_;
 

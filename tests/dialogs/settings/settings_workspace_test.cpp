@@ -260,14 +260,21 @@ TEST_F(WorkspaceSettingsTest, ServiceComponentLoadingMigratesWithTheStoreOnly) {
        {"/PELORIAN_SWCS_PNT/ServiceUnit"}, {}},
       {"unsaved changes", {"packages.arxml", "services_old.arxml"}, {IDYES, IDYES}, true, false, 3, true,
        {"/PELORIAN_SWCS_PNT/ServiceUnit"}, {}},
+      // Without service component files every element is the workspace's own: it goes back below
+      // "PELORIAN_SWCS_PNT" and the emptied "PELORIAN" goes.
       {"renamed", {"packages.arxml", "services_old.arxml"}, {IDYES, IDYES}, false, true, 2, true,
-       {"/PELORIAN/ServiceUnit", "/PELORIAN/Shared/SharedUnit"}, {"/PELORIAN_SWCS_PNT"}},
+       {"/PELORIAN_SWCS_PNT/ServiceUnit", "/PELORIAN_SWCS_PNT/Shared/SharedUnit"}, {"/PELORIAN"}},
       {"merged", {"packages.arxml", "services_old.arxml", "services_new.arxml"}, {IDYES, IDYES}, false, true, 2, true,
-       {"/PELORIAN/ServiceUnit", "/PELORIAN/Shared/SharedUnit", "/PELORIAN/Shared/Existing"}, {"/PELORIAN_SWCS_PNT"}},
-      // A clash stops the store: nothing of the migration or of the options is kept.
-      {"clash", {"packages.arxml", "services_old.arxml", "services_clash.arxml"}, {IDYES, IDYES}, false, true, 3,
+       {"/PELORIAN_SWCS_PNT/ServiceUnit", "/PELORIAN_SWCS_PNT/Shared/SharedUnit", "/PELORIAN_SWCS_PNT/Shared/Existing"},
+       {"/PELORIAN"}},
+      // A clash whose unused elements may not be deleted stops the store: nothing of the
+      // migration or of the options is kept.
+      {"clash", {"packages.arxml", "services_old.arxml", "services_clash.arxml"}, {IDYES, IDYES, IDNO}, false, true, 4,
        false, {"/PELORIAN_SWCS_PNT/ServiceUnit", "/PELORIAN_SWCS_PNT/Shared/SharedUnit", "/PELORIAN/ServiceUnit"},
        {}},
+      // Deleting the unused one resolves it: the user's ServiceUnit takes its place.
+      {"clash resolved", {"packages.arxml", "services_old.arxml", "services_clash.arxml"}, {IDYES, IDYES, IDYES}, false,
+       true, 3, true, {"/PELORIAN_SWCS_PNT/ServiceUnit", "/PELORIAN_SWCS_PNT/Shared/SharedUnit"}, {"/PELORIAN"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -300,7 +307,7 @@ TEST_F(WorkspaceSettingsTest, ServiceComponentLoadingMigratesWithTheStoreOnly) {
     }
     // The failure names the clash and says that nothing was changed.
     if (!c.stored) {
-      EXPECT_TRUE(boxes.texts.last().contains(QStringLiteral("already contains an element named")));
+      EXPECT_TRUE(boxes.texts.last().contains(QStringLiteral("contain duplicate elements"))) << boxes.texts.last().toStdString();
       EXPECT_TRUE(boxes.texts.last().contains(QStringLiteral("Nothing was changed.")));
       EXPECT_FALSE(Modified());
     }
@@ -376,8 +383,12 @@ TEST_F(WorkspaceSettingsTest, ServiceComponentFilesOfTheProjectsAreImportedWithT
       ASSERT_TRUE(Find("/PELORIAN/ServiceUnit"));
       EXPECT_EQ(TextOf(Find("/PELORIAN/ServiceUnit").Get(), Prop::DisplayName), QStringLiteral("from the project"));
       EXPECT_TRUE(Find("/PELORIAN/FileUnit"));
-      EXPECT_TRUE(Find("/PELORIAN/Shared/SharedUnit"));
-      EXPECT_FALSE(Find("/PELORIAN_SWCS_PNT"));
+      // What the files brought stays, read-only; the workspace's own element goes back.
+      VARIANT_BOOL readOnly = VARIANT_FALSE;
+      Find("/PELORIAN/FileUnit")->GetReadOnly(&readOnly);
+      EXPECT_EQ(readOnly, VARIANT_TRUE);
+      EXPECT_TRUE(Find("/PELORIAN_SWCS_PNT/Shared/SharedUnit"));
+      EXPECT_FALSE(Find("/PELORIAN/Shared"));
       EXPECT_EQ(Setting(kSectionMisc, kOptLoadExternalServiceFiles), QStringLiteral("1"));
     } else {
       ASSERT_FALSE(boxes.texts.isEmpty());
