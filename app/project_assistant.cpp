@@ -281,8 +281,10 @@ bool ImportProjectFiles(VProjectAssistantWrapper& project, IModel* server, const
   QStringList known;
   for (int i = 0; i < model->DocumentCount(); ++i) known.append(QFileInfo(model->DocumentPath(i)).absoluteFilePath());
   QStringList wanted;
+  // An AUTOSAR 3 extract is in the workspace in its AUTOSAR 4 form beside it.
   for (const QString& f : files)
-    if (!known.contains(QFileInfo(f).absoluteFilePath())) wanted.append(f);
+    if (!known.contains(QFileInfo(f).absoluteFilePath()) && !known.contains(mr::imex::Autosar4FormPath(QFileInfo(f).absoluteFilePath())))
+      wanted.append(f);
   if (wanted.isEmpty()) {
     if (!files.isEmpty()) project.OnOutputLine(u"The workspace holds every ECU extract of the project.\n"_qs);
     return false;

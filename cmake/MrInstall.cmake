@@ -16,8 +16,6 @@ foreach(program IN LISTS MR_INSTALLED_PROGRAMS)
   endif()
 endforeach()
 install(TARGETS ${MR_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The predefined files of new workspaces, beside the design program (program/CMakeLists.txt).
-install(FILES ${MR_PREDEFINED_FILES} DESTINATION ${CMAKE_INSTALL_BINDIR}/Predefines)
 
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
   install(CODE "message(WARNING \"This installs the '${CMAKE_BUILD_TYPE}' build; the optimised build users run is made by scripts/setup --release (cmake --install build-release).\")")

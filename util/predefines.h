@@ -5,10 +5,13 @@
 // that holds them, where the service needs look their interfaces up.
 #include <QString>
 
+#include "platform/imex/predefines.h"
+
 namespace predefines {
-inline constexpr char kFolderName[] = "Predefines";
-inline constexpr char kServiceInterfacesPrefix[] = "ServicePortInterfaces_";
-inline constexpr char kApplicationInterfacesPrefix[] = "ApplicationPortInterfaces_";
+// The names as the import of a new workspace's predefined files has them.
+inline constexpr auto& kFolderName = mr::imex::kPredefinesFolderName;
+inline constexpr auto& kServiceInterfacesPrefix = mr::imex::kServiceInterfacesPrefix;
+inline constexpr auto& kApplicationInterfacesPrefix = mr::imex::kApplicationInterfacesPrefix;
 // The package path (from the top package down, without a leading "/").
 inline constexpr char kServiceInterfacePackage[] = "Predefined_PNT/PortInterfaces";
 // The newest version of the service interfaces the program carries.

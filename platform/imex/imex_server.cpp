@@ -210,6 +210,11 @@ QString ConvertedImportPath(const QString& original, const QString& suffix, QSet
 
 }  // namespace
 
+QString Autosar4FormPath(const QString& autosar3File) {
+  const QFileInfo fi(autosar3File);
+  return fi.dir().filePath(fi.completeBaseName() + QStringLiteral("_AR4.arxml"));
+}
+
 HRESULT ImExServer::SetSchemaVersion(int code) {
   if (!SchemaByCode(code)) return Fail(E_INVALIDARG, QStringLiteral("Schema code %1 is not an AUTOSAR 4 schema this server writes.").arg(code));
   schemaCode_ = code;

@@ -19,6 +19,10 @@ class IElement;
 
 namespace mr::imex {
 
+// Where an import puts the AUTOSAR 4 form of an AUTOSAR 3 file: "<folder>/<name>_AR4.arxml"
+// (numbered "_AR4_2", ... when that is taken by another file).
+QString Autosar4FormPath(const QString& autosar3File);
+
 class ImExServer {
  public:
   using OutputLine = std::function<void(const QString& text, int category)>;  // category 0 output, 1 error

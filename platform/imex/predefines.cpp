@@ -31,7 +31,7 @@ QString NamedPredefinedFile(const QString& predefinesFolder, const QString& pref
 
 QString PredefinesFolder() {
   if (!PredefinesFolderOverride().isEmpty()) return PredefinesFolderOverride();
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Predefines"));
+  return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kPredefinesFolderName));
 }
 
 void SetPredefinesFolder(const QString& folder) { PredefinesFolderOverride() = folder; }
@@ -65,7 +65,7 @@ PredefinedImport PredefinedImportPaths(const QString& predefinesFolder, int sche
     const QStringList ar4 = QDir(predefinesFolder).entryList({QStringLiteral("*_AR4.arxml")}, QDir::Files, QDir::Name);
     for (const QString& name : ar4)
       if (nothingExtra || !name.startsWith(QLatin1String("AR_"))) r.paths << QDir(predefinesFolder).filePath(name);
-    for (const char* prefix : {"ServicePortInterfaces_", "ApplicationPortInterfaces_"})
+    for (const char* prefix : {kServiceInterfacesPrefix, kApplicationInterfacesPrefix})
       if (const QString p = NamedPredefinedFile(predefinesFolder, QString::fromLatin1(prefix), schemaCode); !p.isEmpty())
         r.paths << p;
   }

@@ -11,6 +11,12 @@ class Model;
 
 namespace mr::imex {
 
+// The folder's name and the names of the application and service interface files of a release
+// ("<prefix><release>.arxml").
+inline constexpr char kPredefinesFolderName[] = "Predefines";
+inline constexpr char kServiceInterfacesPrefix[] = "ServicePortInterfaces_";
+inline constexpr char kApplicationInterfacesPrefix[] = "ApplicationPortInterfaces_";
+
 // "<program folder>/Predefines"; a test may point it elsewhere (empty: back to the program's).
 QString PredefinesFolder();
 void SetPredefinesFolder(const QString& folder);

@@ -311,6 +311,32 @@ TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
   EXPECT_EQ(EcuProjectReference(demo_.Mcf(), "Demo"), "Project.mpa");
 }
 
+// An AUTOSAR 3 ECU extract comes in as its AUTOSAR 4 form beside it; the extract stays as it
+// is, and the next update finds it in the workspace.
+TEST_F(JobsTest, SilentUpdateImportsAnAutosar3ExtractInItsAutosar4Form) {
+  const QString project = WriteProject("Demo", "Demo.mcf");
+  QFile source(QStringLiteral(MR_TEST_DATA "/arxml/ar3/can_321_one_ecu.arxml"));
+  ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+  const QByteArray extract = source.readAll();
+  demo_.Write("Extract.arxml", extract);
+  ASSERT_EQ(Start({"-s", project}).code, 0);
+  const std::vector<QString> listed = ListedFiles(demo_.Mcf());
+  EXPECT_NE(std::find(listed.begin(), listed.end(), QStringLiteral("Extract_AR4.arxml")), listed.end());
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), QStringLiteral("Extract.arxml")), listed.end());
+  QFile again(demo_.Path("Extract.arxml"));
+  ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+  EXPECT_EQ(again.readAll(), extract);
+  mr::com::ComPtr<mr::objsrv::IModel> model;
+  ASSERT_EQ(mr::com::ProgIdFactory::Create(QString::fromLatin1(mr::objsrv::kObjectServerProgId), &model), S_OK);
+  ASSERT_EQ(model->Open(demo_.Mcf(), QString(), 0), S_OK);
+  mr::com::ComPtr<mr::objsrv::IElement> ecu;
+  EXPECT_EQ(model->FindByPath(QStringLiteral("/Communication/Ecus/DoorEcu"), &ecu), S_OK);
+  model->Close(0);
+  // Updated again: nothing new to import.
+  EXPECT_EQ(Start({"-s", project}).code, 0);
+  EXPECT_EQ(ListedFiles(demo_.Mcf()), listed);
+}
+
 // A silent update of a project whose workspace is AUTOSAR 3 converts it without a box (and
 // deletes the files it no longer uses), then goes on with the update.
 TEST_F(JobsTest, SilentUpdateConvertsAnAutosar3WorkspaceWithoutAsking) {
