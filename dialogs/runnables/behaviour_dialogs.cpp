@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "dialogs/runnables/runnable_strings.h"
+#include "core/object/workspace_access.h"
 #include "util/time_units.h"
 
 namespace {
@@ -51,6 +52,11 @@ int CheckedRadio(const Dialog* d, std::span<const int> radios) {
   for (int i = 0; i < static_cast<int>(radios.size()); ++i)
     if (auto* b = d->template ControlAs<QRadioButton>(radios[i]); b && b->isChecked()) return i;
   return 0;
+}
+
+bool KindOfElementIs(mr::objsrv::IElement* element, const behaviour::Kind& kind) {
+  const behaviour::Kind* k = behaviour::KindOfElement(element);
+  return k && k->code == kind.code;
 }
 
 // The name a new element starts from when the kind's own naming does not fit: an event on an
@@ -145,11 +151,30 @@ VBehaviourCandidateDlg::VBehaviourCandidateDlg(std::vector<VRunnableDlgData*> ru
   std::erase(runnables_, nullptr);
   if (!runnables_.empty() && runnables_.front()->GetOwner())
     candidates_ = CollectBehaviourCandidates(kind_, runnables_.front()->GetOwner().Get());
+  // A server call the model knows a runnable to make already counts as had, also when the
+  // runnable's data has not read it.
+  mr::com::ComPtr<mr::objsrv::IAccessPointLookup> calls;
+  mr::com::ComPtr<mr::objsrv::IEventLookup> events;
+  if (kind_.modelKind == mr::objsrv::kind::kServerCallPoint && !runnables_.empty() && runnables_.front()->HasElement()) {
+    VWspReadAccess read;
+    GetRunnableBehaviorLookups(runnables_.front()->GetElement().Get(), &calls, &events);
+  }
+  const auto callsAlready = [&](VRunnableDlgData* r, const VBehaviourCandidate& c) {
+    mr::com::ComPtr<mr::objsrv::ICollection> found;
+    if (!calls || !events || !r->HasElement() ||
+        FAILED(calls->FindAccessPoints(c.port.Get(), c.element.Get(), kind_.modelKind, &found)) || !found)
+      return false;
+    for (const mr::com::ComPtr<mr::objsrv::IElement>& point : vmodel::Items(found.Get()))
+      if (KindOfElementIs(point.Get(), kind_) && ModelObjectEqual(vmodel::Parent(point.Get()).Get(), r->GetElement().Get()))
+        return true;
+    return false;
+  };
   // What every runnable has of the kind already is not offered again.
   std::erase_if(candidates_, [&](const VBehaviourCandidate& c) {
     if (filter && !filter(c)) return true;
-    return std::all_of(runnables_.begin(), runnables_.end(),
-                       [&](VRunnableDlgData* r) { return r->HasBehaviourPoint(kind_, c); });
+    return std::all_of(runnables_.begin(), runnables_.end(), [&](VRunnableDlgData* r) {
+      return r->HasBehaviourPoint(kind_, c) || callsAlready(r, c);
+    });
   });
   list_ = ControlAs<QListWidget>(kCandidateList);
   resize(420, 320);

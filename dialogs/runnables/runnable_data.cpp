@@ -10,6 +10,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/runnables/runnable_strings.h"
 #include "platform/objsrv/model_service.h"
+#include "core/object/model_service_access.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -72,6 +73,28 @@ constexpr int kNameControl = 16214;
 Prop SourceProp(const bk::Kind& k) { return k.modelKind == kind::kWaitPoint ? Prop::WaitTrigger : Prop::EventSource; }
 
 }  // namespace
+
+void GetRunnableBehaviorLookups(IElement* runnable, ComPtr<mr::objsrv::IAccessPointLookup>* accessPoints,
+                                ComPtr<mr::objsrv::IEventLookup>* events) {
+  if (!runnable || !accessPoints || !events) return;
+  // The component type that owns the runnable (its behaviour is the type's).
+  ComPtr<IElement> type = runnable;
+  while (type && !ComPtr<IElement>(type).As<mr::objsrv::IComponentType>()) {
+    ComPtr<IElement> parent;
+    ThrowIfFailed(type->GetParent(&parent));
+    type = parent;
+  }
+  if (!type) return;
+  ComPtr<mr::objsrv::IElementAccess> access;
+  GetElementAccessOfModel(runnable, &access);
+  const ComPtr<mr::objsrv::IBehaviourLookups> lookups = access ? access.As<mr::objsrv::IBehaviourLookups>() : nullptr;
+  if (!lookups) return;
+  ComPtr<mr::objsrv::IAccessPointLookup> found;
+  ComPtr<mr::objsrv::IEventLookup> foundEvents;
+  ThrowIfFailed(lookups->GetBehaviourLookups(type.Get(), &found, &foundEvents));
+  *accessPoints = found;
+  if (found) *events = foundEvents;
+}
 
 bool IsCIdentifier(const QString& text) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));

@@ -10,6 +10,7 @@
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/runnables/behaviour_kinds.h"
+#include "platform/objsrv/model_service.h"
 
 class VComponentTypeDlgData;
 class VRunnableDlgData;
@@ -49,6 +50,13 @@ struct VBehaviourCandidate {
 // Whether the text is a C identifier: what the generated code names a runnable's entry point or
 // an activation reason by.
 bool IsCIdentifier(const QString& text);
+
+// The access-point and event lookups of the behaviour of the runnable's component type, from the
+// model service's element access; both left as they were when the runnable has no component
+// type or the service no element access, the event lookup only set with the access-point one.
+// A model failure other than a missing interface raises the COM error.
+void GetRunnableBehaviorLookups(mr::objsrv::IElement* runnable, mr::com::ComPtr<mr::objsrv::IAccessPointLookup>* accessPoints,
+                                mr::com::ComPtr<mr::objsrv::IEventLookup>* events);
 
 // The candidates of a kind over the ports of a component type (its stored ports; the element
 // lists of their interfaces) or over the points of its runnables (events on a point).

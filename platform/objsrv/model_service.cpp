@@ -233,9 +233,79 @@ HRESULT ServiceStore::GetCompatibility(IUnknown* first, IUnknown* second, int* g
   }
 }
 
-class ServiceElementAccess final : public com::ComObject<IElementAccess, IServerRunnableFactory> {
+// The lookups of one component type: the referrers of the target that lie in the type and name
+// the port, so that nothing scans the behaviour.
+class BehaviourLookup final : public com::ComObject<IAccessPointLookup, IEventLookup> {
+ public:
+  BehaviourLookup(ComPtr<Model> model, ComPtr<IElement> type) : model_(std::move(model)), type_(std::move(type)) {}
+  HRESULT FindAccessPoints(IElement* port, IElement* target, int modelTypeId, ComPtr<ICollection>* out) override {
+    return Find(port, target, out, [modelTypeId](int k) { return k == modelTypeId; });
+  }
+  HRESULT FindEvents(IElement* port, IElement* target, ComPtr<ICollection>* out) override {
+    return Find(port, target, out, [](int k) {
+      return k == kind::kDataReceivedEvent || k == kind::kDataReceiveErrorEvent || k == kind::kOperationInvokedEvent ||
+             k == kind::kModeSwitchEvent || k == kind::kExternalTriggerOccurredEvent;
+    });
+  }
+
+ private:
+  template <class KindTest>
+  HRESULT Find(IElement* port, IElement* target, ComPtr<ICollection>* out, KindTest fits) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    if (!port || !target) return E_INVALIDARG;
+    ComPtr<ICollection> found;
+    HRESULT hr = model_->CreateCollection(&found);
+    if (FAILED(hr)) return hr;
+    QString typeKey, portKey;
+    if (FAILED(hr = type_->GetKey(&typeKey)) || FAILED(hr = port->GetKey(&portKey))) return hr;
+    ComPtr<ICollection> referrers;
+    if (FAILED(hr = target->GetAllReferrers(&referrers))) return hr;
+    int count = 0;
+    if (FAILED(hr = referrers->GetCount(&count))) return hr;
+    for (int i = 1; i <= count; ++i) {
+      ComPtr<IElement> e;
+      if (FAILED(hr = referrers->GetItem(i, &e))) return hr;
+      int k = -1;
+      if (!e || FAILED(e->GetModelTypeId(&k)) || !fits(k)) continue;
+      ComPtr<IElement> named;
+      QString key;
+      if (e->GetReference(Prop::AccessedPort, &named) != S_OK || !named || FAILED(named->GetKey(&key)) || key != portKey)
+        continue;
+      if (!LiesIn(e.Get(), typeKey)) continue;
+      if (FAILED(hr = found->Add(e.Get()))) return hr;
+    }
+    *out = found;
+    return S_OK;
+  }
+  static bool LiesIn(IElement* e, const QString& typeKey) {
+    ComPtr<IElement> at = e;
+    while (at) {
+      QString key;
+      if (SUCCEEDED(at->GetKey(&key)) && key == typeKey) return true;
+      ComPtr<IElement> parent;
+      if (FAILED(at->GetParent(&parent))) return false;
+      at = parent;
+    }
+    return false;
+  }
+  ComPtr<Model> model_;
+  ComPtr<IElement> type_;
+};
+
+class ServiceElementAccess final : public com::ComObject<IElementAccess, IServerRunnableFactory, IBehaviourLookups> {
  public:
   explicit ServiceElementAccess(ComPtr<Model> model) : model_(std::move(model)) {}
+  HRESULT GetBehaviourLookups(IElement* componentType, ComPtr<IAccessPointLookup>* accessPoints,
+                              ComPtr<IEventLookup>* events) override {
+    if (!accessPoints || !events) return E_POINTER;
+    if (!componentType || !ComPtr<IElement>(componentType).As<IComponentType>())
+      return Fail(E_INVALIDARG, QStringLiteral("The lookups are a component type's."));
+    ComPtr<BehaviourLookup> lookup(new BehaviourLookup(model_, ComPtr<IElement>(componentType)));
+    *accessPoints = ComPtr<IAccessPointLookup>(lookup.Get());
+    *events = ComPtr<IEventLookup>(lookup.Get());
+    return S_OK;
+  }
   HRESULT CreateServerRunnables(ICollection* ports, ICollection* behaviours, const QString& prefix,
                                 const QString& postfix, ICollection* created) override {
     return CreateServerRunnablesIn(model_.Get(), ports, behaviours, prefix, postfix, created);

@@ -381,4 +381,26 @@ class IServerRunnableFactory : public com::IUnknown {
                                         const QString& postfix, ICollection* created) = 0;
 };
 
+// What a component type's internal behaviour names of a (port, element) pair: its access points
+// of a model type id that name the port and the target (a data element, an operation, a mode
+// group), and its events that name them. Both answer a new collection, empty when none does.
+class IAccessPointLookup : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{3C5E8A21-7B4D-4F90-A6E2-9D1B0C4F7A38}");
+  virtual HRESULT FindAccessPoints(IElement* port, IElement* target, int modelTypeId, ComPtr<ICollection>* out) = 0;
+};
+class IEventLookup : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{A41F6D93-2E85-4C17-B3A0-5F8E7D2C1B64}");
+  virtual HRESULT FindEvents(IElement* port, IElement* target, ComPtr<ICollection>* out) = 0;
+};
+// The element access answers it: the two lookups of a component type's behaviour (E_INVALIDARG
+// for an element that is no component type).
+class IBehaviourLookups : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{6B2D9F40-8A13-4E7C-9C55-0E4A3B7D1F26}");
+  virtual HRESULT GetBehaviourLookups(IElement* componentType, ComPtr<IAccessPointLookup>* accessPoints,
+                                      ComPtr<IEventLookup>* events) = 0;
+};
+
 }  // namespace mr::objsrv

@@ -12,6 +12,9 @@
 #include "dialogs/property_sheet.h"
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/runnables/runnable_strings.h"
+#include "dialogs/runnables/behaviour_dialogs.h"
+#include "core/object/data_manager.h"
+#include "platform/objsrv/change_set_scope.h"
 
 using mr::com::ComPtr;
 namespace bk = behaviour;
@@ -313,6 +316,38 @@ TEST_F(RunnableDataTest, ATransitionTriggerNamesBothModes) {
   ASSERT_NE(it, loaded->GetTriggers().end());
   EXPECT_EQ((*it)->TargetText(), QStringLiteral("RpMode.wiperMode.FAST -> SLOW"));
   EXPECT_EQ((*it)->GetName(), QStringLiteral("MSE_WiperControl_Idle_RpMode_wiperMode_FAST_SLOW"));
+}
+
+// The runnable's behaviour lookups find the server call the model knows; the candidate dialog
+// leaves out a call a runnable makes in the model although its data read none.
+TEST_F(RunnableDataTest, TheBehaviourLookupsKnowTheCallsOfTheModel) {
+  ComPtr<mr::objsrv::IAccessPointLookup> points;
+  ComPtr<mr::objsrv::IEventLookup> events;
+  GetRunnableBehaviorLookups(Find(QStringLiteral(RUNNABLES_BEH "/WiperControl_Idle")).Get(), &points, &events);
+  ASSERT_TRUE(points && events);
+  VRunnableDlgData* idle = Named(type->GetRunnables(), "WiperControl_Idle");
+  const bk::Kind& sync = *bk::KindOf(bk::code::kSyncCall);
+  const auto offered = [&] {
+    QStringList texts;
+    VBehaviourCandidateDlg dialog(std::vector<VRunnableDlgData*>{idle}, sync, nullptr);
+    for (const VBehaviourCandidate& c : dialog.Candidates()) texts << c.Text();
+    return texts;
+  };
+  ASSERT_TRUE(offered().contains(QStringLiteral("RpMotor.Run")));
+  {
+    // A call made behind the data's back.
+    ComPtr<mr::objsrv::IElement> made;
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    ASSERT_EQ(Find(QStringLiteral(RUNNABLES_BEH "/WiperControl_Idle"))->CreateChild(mr::objsrv::kind::kServerCallPoint,
+                                                                                  QStringLiteral("CallRunToo"), 1, &made),
+              S_OK);
+    ASSERT_EQ(made->SetReference(mr::objsrv::Prop::AccessedPort, Find(QStringLiteral(RUNNABLES_SWC "/RpMotor")).Get()), S_OK);
+    ASSERT_EQ(made->SetReference(mr::objsrv::Prop::AccessedElement,
+                                 Find(QStringLiteral("/Body/Shared/PortInterfaces/If_Motor/Run")).Get()),
+              S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_FALSE(offered().contains(QStringLiteral("RpMotor.Run")));
 }
 
 // Bad input is refused with its message, on the control that holds it, and nothing is stored.

@@ -7,6 +7,8 @@
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/schema.h"
+#include "platform/objsrv/model_service.h"
+#include "platform/objsrv/testing_model.h"
 #include "coverage_rows.h"
 #include "coverage_workspace.h"
 
@@ -194,6 +196,50 @@ TEST_F(WiperWorkspace, OtherKindsHaveNoneOfThem) {
     EXPECT_EQ(Find(c.path)->GetProperty(c.prop, &v), E_INVALIDARG) << c.path;
     mr::com::TakeErrorInfo();
   }
+}
+
+// The behaviour's lookups: the access points of a kind and the events that name a (port,
+// element) pair of the type, found through the target's referrers; another type finds none.
+TEST_F(WiperWorkspace, TheBehaviourLookupsFindWhatNamesAPair) {
+  const ComPtr<IModelServiceAPI> api = ComPtr<IModel>(&t.model()).As<IModelServiceAPI>();
+  ASSERT_TRUE(api);
+  ComPtr<IServiceModelAccess> access;
+  ASSERT_EQ(api->GetModelAccess(&access), S_OK);
+  ComPtr<IElementAccess> elements;
+  ASSERT_EQ(access->GetElementAccess(&elements), S_OK);
+  const ComPtr<IBehaviourLookups> lookups = elements.As<IBehaviourLookups>();
+  ASSERT_TRUE(lookups);
+  ComPtr<IAccessPointLookup> points;
+  ComPtr<IEventLookup> events;
+  ASSERT_EQ(lookups->GetBehaviourLookups(Find(WIPER_SWC).Get(), &points, &events), S_OK);
+  ASSERT_TRUE(points && events);
+  const auto paths = [](ICollection* c) {
+    QStringList out;
+    int n = 0;
+    c->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> e;
+      c->GetItem(i, &e);
+      out << PathOf(e.Get());
+    }
+    out.sort();
+    return out;
+  };
+  ComPtr<ICollection> found;
+  ASSERT_EQ(points->FindAccessPoints(Find(WIPER_SWC "/RpMotor").Get(), Find(WIPER_IFS "/If_Motor/Run").Get(),
+                                     kind::kServerCallPoint, &found),
+            S_OK);
+  EXPECT_EQ(paths(found.Get()), QStringList{QStringLiteral(WIPER_BEH "/WiperControl_Cyclic/CallRun")});
+  // Of another kind: none.
+  ASSERT_EQ(points->FindAccessPoints(Find(WIPER_SWC "/RpMotor").Get(), Find(WIPER_IFS "/If_Motor/Run").Get(),
+                                     kind::kDataAccessPoint, &found),
+            S_OK);
+  EXPECT_TRUE(paths(found.Get()).isEmpty());
+  ASSERT_EQ(events->FindEvents(Find(WIPER_SWC "/RpSpeed").Get(), Find(WIPER_IFS "/If_Speed/Speed").Get(), &found), S_OK);
+  EXPECT_EQ(paths(found.Get()), (QStringList{QStringLiteral(WIPER_BEH "/DREE_Speed"), QStringLiteral(WIPER_BEH "/DRE_Speed")}));
+  // A port, not a component type, has no behaviour.
+  EXPECT_EQ(lookups->GetBehaviourLookups(Find(WIPER_SWC "/RpSpeed").Get(), &points, &events), E_INVALIDARG);
+  mr::com::ClearErrorInfo();
 }
 
 #undef WIPER_SWC
