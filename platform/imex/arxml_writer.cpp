@@ -106,7 +106,7 @@ class FormSourceFile {
            now.st_mtim.tv_nsec == st_.st_mtim.tv_nsec;
   }
 
-  static constexpr std::size_t kPiece = 1u << 20;
+  static constexpr std::size_t kPiece = 256u << 10;
 
  private:
   static constexpr std::size_t kWindow = 16u << 10;
