@@ -1179,99 +1179,73 @@ void VCTERunnablesView::Enter(VComponentTypeDlgData* type, VDialogData* e) {
 }
 void VCTERunnablesView::Remove(VComponentTypeDlgData* type, VDialogData* e) { type->RemoveRunnable(e); }
 
+// ---- the plain lists ----
+
+namespace {
+
+template <class Data, auto Get, auto Add, auto Drop, bool Typed>
+constexpr VCTEListTableView::ElementList kElementList = {
+    [](const VComponentTypeDlgData& type) { return Pointers((type.*Get)()); },
+    [](VComponentTypeDlgData* type) {
+      VSmartPtr<VDialogData> d(new Data(type, nullptr));
+      d->Load(false);
+      return d;
+    },
+    [](VComponentTypeDlgData* type, VDialogData* e) {
+      if (auto* d = dynamic_cast<Data*>(e)) (type->*Add)(d);
+    },
+    [](VComponentTypeDlgData* type, VDialogData* e) { (type->*Drop)(e); },
+    Typed};
+
+using CT = VComponentTypeDlgData;
+constexpr const auto& kAreaList =
+    kElementList<VExclusiveAreaDlgData, &CT::GetExclusiveAreas, &CT::AddExclusiveArea, &CT::RemoveExclusiveArea, false>;
+constexpr const auto& kVariableList = kElementList<VInterRunnableVarDlgData, &CT::GetInterRunnableVariables,
+                                                   &CT::AddInterRunnableVariable, &CT::RemoveInterRunnableVariable, true>;
+constexpr const auto& kParameterList = kElementList<VCalibrationParameterDlgData, &CT::GetCalibrationParameters,
+                                                    &CT::AddCalibrationParameter, &CT::RemoveCalibrationParameter, true>;
+constexpr const auto& kMemoryList = kElementList<VPerInstanceMemoryDlgData, &CT::GetPerInstanceMemories,
+                                                 &CT::AddPerInstanceMemory, &CT::RemovePerInstanceMemory, true>;
+
+}  // namespace
+
+std::vector<VDialogData*> VCTEListTableView::Elements() const {
+  return TypeData() ? elementList_.elements(*TypeData()) : std::vector<VDialogData*>();
+}
+VSmartPtr<VDialogData> VCTEListTableView::MakeElement(VComponentTypeDlgData* type) { return elementList_.make(type); }
+void VCTEListTableView::Enter(VComponentTypeDlgData* type, VDialogData* e) { elementList_.enter(type, e); }
+void VCTEListTableView::Remove(VComponentTypeDlgData* type, VDialogData* e) { elementList_.remove(type, e); }
+void VCTEListTableView::PrepareNew(VDialogData* e) {
+  if (!elementList_.typed) return;
+  if (auto* typed = dynamic_cast<VTypedElementDlgData*>(e)) typed->SetDataType(DefaultDataType());
+}
+
 VCTEExclusiveAreaView::VCTEExclusiveAreaView(QWidget* parent)
-    : VCTETableView(os::kind::kExclusiveArea, QStringLiteral("Exclusive Area"), QStringLiteral("ExclusiveArea"), 18,
-                    parent) {
+    : VCTEListTableView(kAreaList, os::kind::kExclusiveArea, QStringLiteral("Exclusive Area"),
+                        QStringLiteral("ExclusiveArea"), 18, parent) {
   setObjectName(QStringLiteral("VCTEExclusiveAreaView"));
   AddNestedSheet(new VRunnableUsesNestedPropSheet(this, false));
 }
 
-std::vector<VDialogData*> VCTEExclusiveAreaView::Elements() const {
-  return TypeData() ? Pointers(TypeData()->GetExclusiveAreas()) : std::vector<VDialogData*>();
-}
-VSmartPtr<VDialogData> VCTEExclusiveAreaView::MakeElement(VComponentTypeDlgData* type) {
-  VSmartPtr<VDialogData> a(new VExclusiveAreaDlgData(type, nullptr));
-  a->Load(false);
-  return a;
-}
-void VCTEExclusiveAreaView::Enter(VComponentTypeDlgData* type, VDialogData* e) {
-  if (auto* a = dynamic_cast<VExclusiveAreaDlgData*>(e)) type->AddExclusiveArea(a);
-}
-void VCTEExclusiveAreaView::Remove(VComponentTypeDlgData* type, VDialogData* e) { type->RemoveExclusiveArea(e); }
-
 VCTEInterRunnableVarsView::VCTEInterRunnableVarsView(QWidget* parent)
-    : VCTETableView(os::kind::kInterRunnableVariable, QStringLiteral("Inter-Runnable Variable"),
-                    QStringLiteral("InterRunnableVariable"), 19, parent) {
+    : VCTEListTableView(kVariableList, os::kind::kInterRunnableVariable, QStringLiteral("Inter-Runnable Variable"),
+                        QStringLiteral("InterRunnableVariable"), 19, parent) {
   setObjectName(QStringLiteral("VCTEInterRunnableVarsView"));
   AddNestedSheet(new VRunnableUsesNestedPropSheet(this, true));
 }
 
-std::vector<VDialogData*> VCTEInterRunnableVarsView::Elements() const {
-  return TypeData() ? Pointers(TypeData()->GetInterRunnableVariables()) : std::vector<VDialogData*>();
-}
-VSmartPtr<VDialogData> VCTEInterRunnableVarsView::MakeElement(VComponentTypeDlgData* type) {
-  VSmartPtr<VDialogData> v(new VInterRunnableVarDlgData(type, nullptr));
-  v->Load(false);
-  return v;
-}
-void VCTEInterRunnableVarsView::Enter(VComponentTypeDlgData* type, VDialogData* e) {
-  if (auto* v = dynamic_cast<VInterRunnableVarDlgData*>(e)) type->AddInterRunnableVariable(v);
-}
-void VCTEInterRunnableVarsView::Remove(VComponentTypeDlgData* type, VDialogData* e) {
-  type->RemoveInterRunnableVariable(e);
-}
-void VCTEInterRunnableVarsView::PrepareNew(VDialogData* e) {
-  if (auto* v = dynamic_cast<VTypedElementDlgData*>(e)) v->SetDataType(DefaultDataType());
-}
-
 VCTECalibrationParametersView::VCTECalibrationParametersView(QWidget* parent)
-    : VCTETableView(os::kind::kCalibrationParameter, QStringLiteral("Calibration Parameter"),
-                    QStringLiteral("CalibrationParameter"), 17, parent) {
+    : VCTEListTableView(kParameterList, os::kind::kCalibrationParameter, QStringLiteral("Calibration Parameter"),
+                        QStringLiteral("CalibrationParameter"), 17, parent) {
   setObjectName(QStringLiteral("VCTECalibrationParametersView"));
   AddNestedSheet(new VCalibrationParameterNestedPropSheet(this));
 }
 
-std::vector<VDialogData*> VCTECalibrationParametersView::Elements() const {
-  return TypeData() ? Pointers(TypeData()->GetCalibrationParameters()) : std::vector<VDialogData*>();
-}
-VSmartPtr<VDialogData> VCTECalibrationParametersView::MakeElement(VComponentTypeDlgData* type) {
-  VSmartPtr<VDialogData> p(new VCalibrationParameterDlgData(type, nullptr));
-  p->Load(false);
-  return p;
-}
-void VCTECalibrationParametersView::Enter(VComponentTypeDlgData* type, VDialogData* e) {
-  if (auto* p = dynamic_cast<VCalibrationParameterDlgData*>(e)) type->AddCalibrationParameter(p);
-}
-void VCTECalibrationParametersView::Remove(VComponentTypeDlgData* type, VDialogData* e) {
-  type->RemoveCalibrationParameter(e);
-}
-void VCTECalibrationParametersView::PrepareNew(VDialogData* e) {
-  if (auto* p = dynamic_cast<VTypedElementDlgData*>(e)) p->SetDataType(DefaultDataType());
-}
-
 VCTEPerInstanceMemoriesView::VCTEPerInstanceMemoriesView(QWidget* parent)
-    : VCTETableView(os::kind::kPerInstanceMemory, QStringLiteral("Per-Instance Memory"),
-                    QStringLiteral("PerInstanceMemory"), 14, parent) {
+    : VCTEListTableView(kMemoryList, os::kind::kPerInstanceMemory, QStringLiteral("Per-Instance Memory"),
+                        QStringLiteral("PerInstanceMemory"), 14, parent) {
   setObjectName(QStringLiteral("VCTEPerInstanceMemoriesView"));
   AddNestedSheet(new VPerInstanceMemoryNestedPropSheet(this));
-}
-
-std::vector<VDialogData*> VCTEPerInstanceMemoriesView::Elements() const {
-  return TypeData() ? Pointers(TypeData()->GetPerInstanceMemories()) : std::vector<VDialogData*>();
-}
-VSmartPtr<VDialogData> VCTEPerInstanceMemoriesView::MakeElement(VComponentTypeDlgData* type) {
-  VSmartPtr<VDialogData> m(new VPerInstanceMemoryDlgData(type, nullptr));
-  m->Load(false);
-  return m;
-}
-void VCTEPerInstanceMemoriesView::Enter(VComponentTypeDlgData* type, VDialogData* e) {
-  if (auto* m = dynamic_cast<VPerInstanceMemoryDlgData*>(e)) type->AddPerInstanceMemory(m);
-}
-void VCTEPerInstanceMemoriesView::Remove(VComponentTypeDlgData* type, VDialogData* e) {
-  type->RemovePerInstanceMemory(e);
-}
-void VCTEPerInstanceMemoriesView::PrepareNew(VDialogData* e) {
-  if (auto* m = dynamic_cast<VTypedElementDlgData*>(e)) m->SetDataType(DefaultDataType());
 }
 
 void RegisterComponentTableViews() {

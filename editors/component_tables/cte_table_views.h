@@ -216,57 +216,61 @@ class VCTERunnablesView : public VCTETableView {
   bool flags_[kFlagCount] = {};
 };
 
-class VCTEExclusiveAreaView : public VCTETableView {
+// A table of one plain element list of the type's data: the list, a new element with its
+// defaults, how an element enters and leaves the list, and whether new ones take the default
+// data type. The tables of areas, variables, parameters and memories are its members.
+class VCTEListTableView : public VCTETableView {
+ public:
+  struct ElementList {
+    std::vector<VDialogData*> (*elements)(const VComponentTypeDlgData& type);
+    VSmartPtr<VDialogData> (*make)(VComponentTypeDlgData* type);
+    void (*enter)(VComponentTypeDlgData* type, VDialogData* element);
+    void (*remove)(VComponentTypeDlgData* type, VDialogData* element);
+    bool typed;
+  };
+
+ protected:
+  VCTEListTableView(const ElementList& list, int kind, const QString& title, const QString& base, int selectView,
+                    QWidget* parent)
+      : VCTETableView(kind, title, base, selectView, parent), elementList_(list) {}
+  std::vector<VDialogData*> Elements() const override;
+  VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
+  void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
+  void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
+  void PrepareNew(VDialogData* element) override;
+
+ private:
+  const ElementList& elementList_;
+};
+
+class VCTEExclusiveAreaView : public VCTEListTableView {
   Q_OBJECT
  public:
   explicit VCTEExclusiveAreaView(QWidget* parent = nullptr);
 
  protected:
   int AccessCommand() const override { return cte_table::kExclusiveAreaAccess; }
-  std::vector<VDialogData*> Elements() const override;
-  VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
-  void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
-  void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
 };
 
-class VCTEInterRunnableVarsView : public VCTETableView {
+class VCTEInterRunnableVarsView : public VCTEListTableView {
   Q_OBJECT
  public:
   explicit VCTEInterRunnableVarsView(QWidget* parent = nullptr);
 
  protected:
   int AccessCommand() const override { return cte_table::kInterRunnableVariableAccess; }
-  std::vector<VDialogData*> Elements() const override;
-  VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
-  void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
-  void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
-  void PrepareNew(VDialogData* element) override;
 };
 
-class VCTECalibrationParametersView : public VCTETableView {
+class VCTECalibrationParametersView : public VCTEListTableView {
   Q_OBJECT
  public:
   explicit VCTECalibrationParametersView(QWidget* parent = nullptr);
-
- protected:
-  std::vector<VDialogData*> Elements() const override;
-  VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
-  void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
-  void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
-  void PrepareNew(VDialogData* element) override;
 };
 
-class VCTEPerInstanceMemoriesView : public VCTETableView {
+class VCTEPerInstanceMemoriesView : public VCTEListTableView {
   Q_OBJECT
  public:
   explicit VCTEPerInstanceMemoriesView(QWidget* parent = nullptr);
-
- protected:
-  std::vector<VDialogData*> Elements() const override;
-  VSmartPtr<VDialogData> MakeElement(VComponentTypeDlgData* type) override;
-  void Enter(VComponentTypeDlgData* type, VDialogData* element) override;
-  void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
-  void PrepareNew(VDialogData* element) override;
 };
 
 // Registers the five views under their class names.
