@@ -311,7 +311,7 @@ int VMerovanPNTApp::ExitInstance() {
       // Never over a file of the workspaces the run touched; a result file that is not written
       // is said so, since whoever reads it would find none or an old one.
       QString why;
-      if (!WriteResultFile(resultFile_, result_,
+      if (!resultFile_.isEmpty() && !WriteResultFile(resultFile_, result_,
                            {commandLine_.fileName, commandLine_.sourceWorkspace, commandLine_.targetPath,
                             result_.jobWorkspacePath, Workspace().Path()},
                            &why))
@@ -325,12 +325,16 @@ int VMerovanPNTApp::ExitInstance() {
 }
 
 void VMerovanPNTApp::RunJob(VJob job) {
+  VProjectAssistantWrapper& project = GetProjectAssistant();
   try {
     RunJobBody(job);
+    // The job's log is part of its result: one that cannot be written fails the job.
+    if (!project.CloseLog()) throw ComError(MR_E_FILE_WRITE, project.LogError());
   } catch (const ComError& e) {
     HandleJobError(job, e);
   }
-  GetProjectAssistant().CloseLog();
+  // A failed job whose log could not take the error says so where it can be read.
+  if (!project.CloseLog() && !result_.errorDescription.contains(project.LogError())) Print(project.LogError());
   if (silent_ && mainWindow_) mainWindow_->close();
 }
 

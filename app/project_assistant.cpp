@@ -21,6 +21,7 @@
 #include "platform/imex/imex_server.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/output_guard.h"
+#include "platform/imex/persistence.h"
 #include "platform/objsrv/model.h"
 #include "platform/xml/document.h"
 #include "util/format.h"
@@ -116,11 +117,30 @@ void VApplProjectAssistantFileReader::Load(const QString& path) {
 
 QString VProjectAssistantWrapper::LogPath() const {
   std::lock_guard<std::mutex> lock(logMutex_);
-  return log_ ? log_->Path() : QString();
+  return logPath_;
+}
+
+QString VProjectAssistantWrapper::LogError() const {
+  std::lock_guard<std::mutex> lock(logMutex_);
+  return logError_;
+}
+
+mr::imex::OutputGuard VProjectAssistantWrapper::LogGuard() const {
+  // A log never lands on the project file, a file of its workspace (or of another in that
+  // folder), a pipe or a device, whatever links the folder holds.
+  mr::imex::OutputGuard guard;
+  guard.ProtectFile(reader_.projectFile);
+  guard.ProtectWorkspace(reader_.workspaceFile);
+  for (const QString& f : {reader_.ecucFile, reader_.multiEcuFile}) guard.ProtectFile(f);
+  return guard;
 }
 
 void VProjectAssistantWrapper::OpenLog(const QString& fileName) {
   CloseLog();
+  {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    logError_.clear();
+  }
   const QString folder = reader_.logsFolder.isEmpty()
                              ? QFileInfo(reader_.projectFile).absolutePath() + u'/'
                              : reader_.logsFolder;
@@ -129,37 +149,67 @@ void VProjectAssistantWrapper::OpenLog(const QString& fileName) {
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     return;
   }
-  // A log never lands on the project file, a file of its workspace (or of another in that
-  // folder), a pipe or a device, whatever links the folder holds.
-  mr::imex::OutputGuard guard;
-  guard.ProtectFile(reader_.projectFile);
-  guard.ProtectWorkspace(reader_.workspaceFile);
-  for (const QString& f : {reader_.ecucFile, reader_.multiEcuFile}) guard.ProtectFile(f);
-  auto f = std::make_unique<mr::imex::StagedOutput>();
+  // Tried at once, so that a log that cannot be written is said before the job starts.
+  const QString path = folder + fileName;
   QString why;
-  if (!f->Open(guard, folder + fileName, &why)) {
-    const QByteArray line = (u"Cannot open log-file: "_qs + folder + fileName + u": "_qs + why + u'\n').toUtf8();
+  mr::xml::StagedFile probe;
+  if (!LogGuard().Accepts(path, &why) || !mr::xml::StageFile(path, "", 0, &probe, &why)) {
+    const QByteArray line = (u"Cannot open log-file: "_qs + path + u": "_qs + why + u'\n').toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     return;
   }
-  f->File().write("\xEF\xBB\xBF");
-  std::lock_guard<std::mutex> lock(logMutex_);
-  log_ = std::move(f);
+  mr::xml::DiscardStaged(probe);
+  {
+    std::lock_guard<std::mutex> lock(logMutex_);
+    logPath_ = path;
+    logBytes_ = QByteArray("\xEF\xBB\xBF");
+    logInPlace_ = logStaged_ = -1;
+  }
+  mr::imex::SetSaveCompanion({[this](std::vector<mr::xml::StagedFile>* files, QString* error) { return StageLog(files, error); },
+                              [this](bool committed) {
+                                std::lock_guard<std::mutex> lock(logMutex_);
+                                if (committed) logInPlace_ = logStaged_;
+                                logStaged_ = -1;
+                              }});
 }
 
-void VProjectAssistantWrapper::CloseLog() {
+bool VProjectAssistantWrapper::StageLog(std::vector<mr::xml::StagedFile>* files, QString* error) {
   std::lock_guard<std::mutex> lock(logMutex_);
-  if (log_) log_->Commit();
-  log_.reset();
+  if (logPath_.isEmpty()) return true;
+  QString why;
+  mr::xml::StagedFile staged;
+  if (!LogGuard().Accepts(logPath_, &why) ||
+      !mr::xml::StageFile(logPath_, logBytes_.constData(), std::size_t(logBytes_.size()), &staged, &why)) {
+    if (error) *error = u"The log file "_qs + logPath_ + u" cannot be written: "_qs + why;
+    return false;
+  }
+  files->push_back(staged);
+  logStaged_ = logBytes_.size();
+  return true;
+}
+
+bool VProjectAssistantWrapper::CloseLog() {
+  mr::imex::SetSaveCompanion({});
+  std::lock_guard<std::mutex> lock(logMutex_);
+  if (logPath_.isEmpty()) return logError_.isEmpty();
+  const QString path = logPath_;
+  logPath_.clear();
+  if (logInPlace_ == logBytes_.size()) return true;  // the last save put all of it in place
+  QString why;
+  if (!LogGuard().Accepts(path, &why) || !mr::xml::WriteFileAtomically(path, logBytes_, &why)) {
+    logError_ = u"The log file "_qs + path + u" could not be written: "_qs + why;
+    return false;
+  }
+  return true;
 }
 
 void VProjectAssistantWrapper::OnOutputLine(const QString& text) {
   std::lock_guard<std::mutex> lock(logMutex_);
-  if (!log_) return;
+  if (logPath_.isEmpty()) return;
   QByteArray bytes = text.toUtf8();
   bytes.replace("\r\n", "\n");
   bytes.replace("\n", "\r\n");
-  log_->File().write(bytes);
+  logBytes_ += bytes;
 }
 
 namespace {
@@ -332,28 +382,25 @@ void MakeEcuProject(VProjectAssistantWrapper& project, IModel* model, const QStr
     CheckServer(ecu->SetToolValue(ProjectUpdateKey(), u"1"_qs));
 }
 
-// What a run that makes a workspace created, removed again when it fails.
+// The folders a run that makes a workspace created, removed again when it fails and they are
+// empty. Its files need no removal: the new workspace file, its settings and documents are all
+// written by one journaled save, so a failure before the journal leaves none of them, and one
+// after it leaves a save that the next open (or the next run) completes.
 class VNewWorkspaceRollback {
  public:
-  explicit VNewWorkspaceRollback(const QString& mcf) : mcf_(QFileInfo(mcf).absoluteFilePath()) {
-    for (QString dir = QFileInfo(mcf_).absolutePath(); !QFileInfo::exists(dir); dir = QFileInfo(dir).absolutePath())
+  explicit VNewWorkspaceRollback(const QString& mcf) {
+    for (QString dir = QFileInfo(QFileInfo(mcf).absoluteFilePath()).absolutePath(); !QFileInfo::exists(dir);
+         dir = QFileInfo(dir).absolutePath())
       createdDirs_.append(dir);
-    for (const QString& f : Candidates())
-      if (!QFileInfo::exists(f)) missing_.append(f);
   }
   ~VNewWorkspaceRollback() {
     if (done_) return;
-    for (const QString& f : missing_) QFile::remove(f);
     for (const QString& d : createdDirs_) QDir().rmdir(d);  // only when empty
   }
   void Done() { done_ = true; }
 
  private:
-  QStringList Candidates() const {
-    return {mcf_, QFileInfo(mcf_).absolutePath() + u'/' + mr::imex::DefaultSettingsFileName(mcf_)};
-  }
-  QString mcf_;
-  QStringList missing_, createdDirs_;
+  QStringList createdDirs_;
   bool done_ = false;
 };
 
@@ -465,7 +512,8 @@ void VProjectAssistantWrapper::NewWorkspace(const QString& path, VWorkspace& wor
   } catch (const ComError& e) {
     ErrorLine(*this, e);
   }
-  CloseLog();
+  // The log is part of the job's result: one that cannot be written fails the job.
+  if (!CloseLog()) throw ComError(MR_E_FILE_WRITE, LogError());
 }
 
 void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
@@ -480,11 +528,13 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
   if (workspace.IsOpen() && workspace.Server() && workspace.Path().compare(target, Qt::CaseInsensitive) == 0) {
     OnOutputLine(u"Adding the ECU project to the workspace "_qs + target + u'\n');
     MakeEcuProject(*this, workspace.Server(), target);
+    // Said before the save, which puts the log in place with the workspace.
+    OnOutputLine(u"Saving the workspace "_qs + target + u'\n');
     if (!workspace.SaveWorkspace()) throw ComError(kSaveFailed, WorkspaceNotSavedText(workspace));
-    OnOutputLine(u"Saved workspace "_qs + target + u'\n');
     return;
   }
-  const bool exists = QFileInfo::exists(target);
+  // A workspace file that an interrupted run of this job left to its journal is completed first.
+  const bool exists = mr::imex::StatWorkspaceFile(target) != mr::imex::PathKind::Missing;
   if (exists && !QFileInfo(target).isFile())
     throw ComError(E_INVALIDARG, u"The workspace file "_qs + target + u" is not a regular file; nothing was written."_qs);
   VNewWorkspaceRollback rollback(target);
@@ -506,15 +556,19 @@ void VProjectAssistantWrapper::CreateWorkspace(VWorkspace& workspace) {
     const mr::imex::SchemaInfo* schema =
         QFileInfo(target).suffix().compare(u"mcf"_qs, Qt::CaseInsensitive) == 0 ? &mr::imex::DefaultSchema() : nullptr;
     if (!schema) throw ComError(E_INVALIDARG, u"The workspace file "_qs + target + u" is no .mcf file."_qs);
-    CheckServer(server->CreateWorkspace(target, r.projectFile, schema->ServerIndex(), 0));
+    // The workspace file is written by the save below, with the documents and the log, in one
+    // journal: a kill or a failure leaves all of it or none.
+    CheckServer(server->CreateWorkspace(target, r.projectFile, schema->ServerIndex(), IModel::kCreateWithFirstSave));
     int notWritable = 0;
     CheckServer(server->WriteSetting(kSectionMisc, kOptLoadExternalServiceFiles, u"1"_qs, &notWritable));
     CheckServer(server->WriteSetting(kSectionMisc, kOptEnableDataTransformation, u"1"_qs, &notWritable));
   }
   MakeEcuProject(*this, server.Get(), target);
+  // Said before the save, which puts the log in place with the workspace: a job that saved has
+  // nothing left to write.
+  OnOutputLine(u"Saving the workspace "_qs + target + u'\n');
   CheckServer(server->Save());
   rollback.Done();
-  OnOutputLine(u"Saved workspace "_qs + target + u'\n');
 }
 
 VProjectAssistantWrapper& GetProjectAssistant() {

@@ -4,12 +4,14 @@
 #include <QFile>
 
 #include "platform/imex/output_guard.h"
+#include "platform/xml/atomic_file.h"
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/com/hresult.h"
 #include "util/macro_expansion.h"
@@ -45,9 +47,15 @@ class VProjectAssistantWrapper {
   const VApplProjectAssistantFileReader& Project() const { return reader_; }
 
   // The log file in the project's Logs folder (UTF-8 with byte-order mark, replaced); problems
-  // are printed to standard output and the job goes on without a log.
+  // are printed to standard output and the job goes on without a log. The lines are kept until
+  // the log is written: with every workspace save while it is open (staged in the save's
+  // journal, so that the log and the workspace are put in place together), and at CloseLog.
   void OpenLog(const QString& fileName);
-  void CloseLog();
+  // Writes what the last save did not put in place; false (the reason in LogError) when the
+  // log cannot be written.
+  bool CloseLog();
+  // The reason the log of the last job could not be written (empty when it was); cleared by OpenLog.
+  QString LogError() const;
   // A line of the job; may be called from any thread. Written as it stands.
   void OnOutputLine(const QString& text);
   QString LogPath() const;
@@ -76,8 +84,14 @@ class VProjectAssistantWrapper {
   VApplProjectAssistantFileReader reader_;
   // The update copy of the project file, once one was read; until SetProjectFile.
   std::unique_ptr<VApplProjectAssistantFileReader> secondary_;
+  mr::imex::OutputGuard LogGuard() const;
+  bool StageLog(std::vector<mr::xml::StagedFile>* files, QString* error);
   mutable std::mutex logMutex_;
-  std::unique_ptr<mr::imex::StagedOutput> log_;
+  QString logPath_;           // empty: no log open
+  QByteArray logBytes_;       // what the log holds so far
+  qsizetype logInPlace_ = -1;  // how much of it a save put in place (-1: none)
+  qsizetype logStaged_ = -1;   // how much the save under way staged
+  QString logError_;
 };
 
 VProjectAssistantWrapper& GetProjectAssistant();

@@ -36,6 +36,8 @@ using namespace mr::xml;
 
 namespace {
 
+SaveCompanion gSaveCompanion;
+
 constexpr HRESULT kPathNotFound = MakeHResult(0x80030003u);  // STG_E_PATHNOTFOUND
 
 // The element order of the workspace's release, and the release new elements must belong to
@@ -97,7 +99,7 @@ void TreeToSettings(const DocTree& tree, SettingsStore& store) {
 }
 
 HRESULT WorkspacePersistence::CreateWorkspace(Model& model, const QString& path, const QString& projectAssistantPath,
-                                              int schemaIndex) {
+                                              int schemaIndex, int flags) {
   const SchemaInfo* schema = SchemaByServerIndex(schemaIndex);
   if (!schema || !schema->arSchema)
     return Fail(E_INVALIDARG, QStringLiteral("A workspace can be created for AUTOSAR 4.0.3 to 4.6.0 only (schema index %1).").arg(schemaIndex));
@@ -108,9 +110,11 @@ HRESULT WorkspacePersistence::CreateWorkspace(Model& model, const QString& path,
   st.mcfPath = abs;
   st.schema = schema;
   st.mcf = NewMcf(abs, *schema, projectAssistantPath);
-  QString err;
-  if (!SaveMcfFile(st.mcf, abs, &err)) return Fail(MR_E_FILE_WRITE, err);
-  st.mcfOnDisk = true;
+  if (!(flags & mr::objsrv::IModel::kCreateWithFirstSave)) {
+    QString err;
+    if (!SaveMcfFile(st.mcf, abs, &err)) return Fail(MR_E_FILE_WRITE, err);
+    st.mcfOnDisk = true;
+  }
   model.SetWorkspacePath(abs);
   model.SetModelPath(QFileInfo(abs).absolutePath());
   InstallOrder(model, schema);
@@ -373,12 +377,20 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     if (HRESULT hr = stage(settingsPath, settingsOut.constData(), static_cast<std::size_t>(settingsOut.size())); FAILED(hr))
       return hr;
   }
+  // What goes with the save (a job's log) before the workspace file, which is put in place last.
+  const bool companion = (!staged.empty() || writeMcf) && gSaveCompanion.stage;
+  if (QString err; companion && !gSaveCompanion.stage(&staged, &err)) {
+    for (const StagedFile& done : staged) DiscardStaged(done);
+    return Fail(MR_E_FILE_WRITE, err + QStringLiteral(" Nothing was written."));
+  }
   if (writeMcf) {
     const QByteArray mcfText = WriteMcf(mcf);
     if (HRESULT hr = stage(mcfPath, mcfText.constData(), static_cast<std::size_t>(mcfText.size())); FAILED(hr)) return hr;
   }
   QString err;
-  if (!CommitFilesTogether(mcfPath, staged, &err)) return Fail(MR_E_FILE_WRITE, err);
+  const bool committed = CommitFilesTogether(mcfPath, staged, &err);
+  if (companion && gSaveCompanion.done) gSaveCompanion.done(committed);
+  if (!committed) return Fail(MR_E_FILE_WRITE, err);
   for (int i = 0; i < model.DocumentCount(); ++i) model.SetDocumentPath(i, newPaths[static_cast<std::size_t>(i)]);
   for (const auto& [target, hash] : writtenHashes) st.stamps[target] = StampFile(target, hash);
   st.mcf = mcf;
@@ -504,5 +516,7 @@ HRESULT SaveWorkspaceInSchema(Model& model, const QString& path, int schemaCode)
   if (!p) return Fail(E_UNEXPECTED, QStringLiteral("No workspace persistence is registered."));
   return p->SaveInSchema(model, path, *schema);
 }
+
+void SetSaveCompanion(SaveCompanion companion) { gSaveCompanion = std::move(companion); }
 
 }  // namespace mr::imex

@@ -7,8 +7,10 @@
 // workspace file when its list changed, each atomically; an unchanged workspace is not written.
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/workspace_io.h"
@@ -21,7 +23,7 @@ struct SchemaInfo;
 class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
  public:
   HRESULT CreateWorkspace(mr::objsrv::Model& model, const QString& path, const QString& projectAssistantPath,
-                          int schemaIndex) override;
+                          int schemaIndex, int flags) override;
   HRESULT Open(mr::objsrv::Model& model, const QString& path, const QString& projectAssistantPath) override;
   HRESULT Save(mr::objsrv::Model& model) override;
   HRESULT SaveAs(mr::objsrv::Model& model, const QString& path) override;
@@ -61,6 +63,17 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
 
 // Registers WorkspacePersistence with the object server.
 void InitImex();
+
+// Files that go with every workspace save of this process while set: a job's log is put in
+// place by the save the job makes, named by its journal, so that a kill leaves the old or the
+// new of everything, the log included. `stage` adds its staged files to the save's (false, with
+// the reason, fails the save and nothing is written); `done` hears whether the save put them in
+// place. An empty companion ends it.
+struct SaveCompanion {
+  std::function<bool(std::vector<mr::xml::StagedFile>* files, QString* error)> stage;
+  std::function<void(bool committed)> done;
+};
+void SetSaveCompanion(SaveCompanion companion);
 // The registered persistence's SaveInSchema for a schema code (E_INVALIDARG for an unknown one).
 HRESULT SaveWorkspaceInSchema(mr::objsrv::Model& model, const QString& path, int schemaCode);
 

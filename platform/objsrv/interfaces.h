@@ -229,8 +229,11 @@ class IModel : public com::IUnknown {
 
   // Workspace files, through the registered persistence (persistence.h). Without one these
   // answer E_NOTIMPL with a description.
+  // flags kCreateWithFirstSave: the workspace file is written by the first save, with
+  // everything else that save writes (one journaled save), not at once.
   virtual HRESULT CreateWorkspace(const QString& path, const QString& projectAssistantPath,
                                   int schemaIndex, int flags) = 0;
+  static constexpr int kCreateWithFirstSave = 1;
   virtual HRESULT Open(const QString& path, const QString& projectAssistantPath, int flags) = 0;
   // Workspaces of an older format (AUTOSAR 3), which Open does not read: *out -1 when the
   // workspace at path must be converted first, else 0.

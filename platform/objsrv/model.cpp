@@ -227,11 +227,11 @@ HRESULT NoPersistence() {
 }
 }  // namespace
 
-HRESULT Model::CreateWorkspace(const QString& path, const QString& pa, int schemaIndex, int) {
+HRESULT Model::CreateWorkspace(const QString& path, const QString& pa, int schemaIndex, int flags) {
   IWorkspacePersistence* p = RegisteredPersistence();
   if (!p) return NoPersistence();
   Reset();
-  HRESULT hr = p->CreateWorkspace(*this, path, pa, schemaIndex);
+  HRESULT hr = p->CreateWorkspace(*this, path, pa, schemaIndex, flags);
   if (SUCCEEDED(hr)) impl_->workspacePath = path;
   FireOutputLine(SUCCEEDED(hr) ? QStringLiteral("Workspace %1 created.").arg(path)
                                : QStringLiteral("Workspace %1 could not be created.").arg(path),

@@ -17,9 +17,10 @@ class Model;
 class IWorkspacePersistence {
  public:
   virtual ~IWorkspacePersistence() = default;
-  // Creates an empty workspace file at path and sets the model up for it (model is empty).
+  // Creates an empty workspace file at path and sets the model up for it (model is empty);
+  // with IModel::kCreateWithFirstSave in flags the file is left to the first save.
   virtual HRESULT CreateWorkspace(Model& model, const QString& path, const QString& projectAssistantPath,
-                                  int schemaIndex) = 0;
+                                  int schemaIndex, int flags) = 0;
   // Reads the workspace file and its documents into the (empty) model: Model::AddDocument for
   // each file, Model::SetWorkspacePath, settings into Model::Settings().
   virtual HRESULT Open(Model& model, const QString& path, const QString& projectAssistantPath) = 0;

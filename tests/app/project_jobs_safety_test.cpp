@@ -1,0 +1,183 @@
+// The project jobs (-n, -s) of the design program on a project whose workspace lies in another
+// folder than its ECU extract: a run killed at any rename leaves the whole old or the whole new
+// (the extract, the workspace and the log), and a run whose log cannot be written fails and
+// writes nothing.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "platform/imex/output_guard.h"
+#include "platform/imex/workspace_io.h"
+
+namespace {
+
+const QString kProjectJobsProgram = QStringLiteral(MR_BINARY_DIR "/bin/MerovanPNT");
+const QString kProjectJobsSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
+
+// Every file below root by relative path, with its content; UUIDs (fresh in every run) and the
+// folder's own path masked.
+using Tree = QMap<QString, QByteArray>;
+Tree Snapshot(const QString& root) {
+  static const QRegularExpression uuid(QStringLiteral("UUID=\"[^\"]*\""));
+  Tree t;
+  QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    QString text = f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("?");
+    text.replace(root, QStringLiteral("<root>")).replace(uuid, QStringLiteral("UUID=\"\""));
+    t[QDir(root).relativeFilePath(path)] = text.toUtf8();
+  }
+  return t;
+}
+
+Tree WithoutTemporaries(Tree t) {
+  for (auto it = t.begin(); it != t.end();) it = it.key().contains(QLatin1String(".mrtmp-")) ? t.erase(it) : std::next(it);
+  return t;
+}
+
+struct JobRun {
+  int code = -1;
+  QString out;
+};
+
+class ProjectJobsSafety : public ::testing::Test {
+ protected:
+  // The sample project, its workspace in the new folder "ws".
+  void SetUp() override {
+    const QString from = kProjectJobsSamples + QStringLiteral("project/");
+    for (const QString& f : QDir(from).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(from + f, Path(f)));
+    QFile mpa(Path(QStringLiteral("DemoEcu.mpa")));
+    ASSERT_TRUE(mpa.open(QIODevice::ReadOnly));
+    QByteArray text = mpa.readAll();
+    mpa.close();
+    text.replace("<MRWorkspace>DemoEcu.mcf", "<MRWorkspace>ws/DemoEcu.mcf");
+    ASSERT_TRUE(mpa.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mpa.write(text);
+  }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QString Mcf() const { return Path(QStringLiteral("ws/DemoEcu.mcf")); }
+  JobRun Run(const QString& program, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path());
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(dir_.path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+  }
+  // What the next program to open the workspace does first: a save a kill interrupted is
+  // completed (or its leftovers removed) from the workspace's folder.
+  void OpenAsTheNextProgramWould() {
+    if (!QFileInfo(QFileInfo(Mcf()).absolutePath()).isDir()) return;
+    if (mr::imex::StatWorkspaceFile(Mcf()) != mr::imex::PathKind::Regular) return;
+    mr::imex::LoadedWorkspace ws;
+    mr::imex::ReadError error;
+    EXPECT_TRUE(mr::imex::LoadWorkspace(Mcf(), &ws, &error)) << error.Text().toStdString();
+  }
+  QTemporaryDir dir_, home_;
+};
+
+TEST_F(ProjectJobsSafety, NewWorkspaceKilledAtAnyRenameLeavesTheWholeOldOrTheWholeNew) {
+  const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+  if (strace.isEmpty()) GTEST_SKIP() << "strace is not installed";
+  const QStringList args{"-n", "DemoEcu.mpa"};
+  const Tree oldTree = Snapshot(dir_.path());
+  {
+    const JobRun clean = Run(kProjectJobsProgram, args);
+    ASSERT_EQ(clean.code, 0) << clean.out.toStdString();
+  }
+  const Tree newTree = Snapshot(dir_.path());
+  const QString log = QStringLiteral("Logs/PntNewWsp.log");
+  ASSERT_TRUE(newTree.contains(log));
+  ASSERT_NE(newTree.value(QStringLiteral("EcuExtract.arxml")), oldTree.value(QStringLiteral("EcuExtract.arxml")))
+      << "the extract's elements are locked by the import: the save rewrites it";
+  // The journal, the new document, the extract, the settings, the log, the workspace file.
+  constexpr int kRenames = 6;
+  bool sawOld = false, sawNew = false;
+  for (int n = 1; n <= kRenames + 1; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(QDir(dir_.path()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(dir_.path()));
+    SetUp();
+    const JobRun killed =
+        Run(strace, QStringList{"-f", "-qq", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+                                QStringLiteral("inject=rename,renameat,renameat2:signal=KILL:when=%1").arg(n),
+                                kProjectJobsProgram} +
+                        args);
+    OpenAsTheNextProgramWould();
+    // Temporaries a kill left before the journal are the next write's to remove (below).
+    const Tree now = WithoutTemporaries(Snapshot(dir_.path()));
+    const bool isOld = now == oldTree, isNew = now == newTree;
+    EXPECT_TRUE(isOld || isNew) << "exit " << killed.code << ": " << QStringList(now.keys()).join(' ').toStdString();
+    sawOld = sawOld || (killed.code != 0 && isOld);
+    sawNew = sawNew || (killed.code != 0 && isNew);
+    // The user's next run finishes the job and leaves no temporary file and no journal.
+    const JobRun again = Run(kProjectJobsProgram, args);
+    EXPECT_EQ(again.code, 0) << again.out.toStdString();
+    Tree after = Snapshot(dir_.path()), expected = newTree;
+    after.remove(log);  // it tells what the second run did
+    expected.remove(log);
+    EXPECT_EQ(after, expected) << QStringList(after.keys()).join(' ').toStdString();
+  }
+  EXPECT_TRUE(sawOld);
+  EXPECT_TRUE(sawNew);
+}
+
+// The Logs folder is a full file system: the log's empty probe at the start fits, its lines do
+// not. The run is in a user and mount namespace of its own, so the test needs no privileges.
+TEST_F(ProjectJobsSafety, AJobWhoseLogCannotBeWrittenFailsAndWritesNothing) {
+  const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+  if (unshare.isEmpty()) GTEST_SKIP() << "unshare is not installed";
+  constexpr char kFullLogs[] =
+      "mkdir -p Logs && mount -t tmpfs -o size=4k tmpfs Logs && head -c 4096 /dev/zero > Logs/filler 2>/dev/null;"
+      " [ -f Logs/filler ] || exit 97\n"
+      "exec \"$@\"\n";
+  if (Run(unshare, {"-rm", "sh", "-c", kFullLogs, "sh", "true"}).code != 0)
+    GTEST_SKIP() << "no user and mount namespace for a small file system here";
+  // The update's workspace: the demo in "ws", which the extract is new to.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("ws")));
+  for (const QString& f : QDir(kProjectJobsSamples).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(kProjectJobsSamples + f, Path(QStringLiteral("ws/") + f)));
+  struct Case {
+    const char* job;
+    const char* workspace;
+  } cases[] = {{"-n", "ws/DemoEcu.mcf"}, {"-s", "ws/Demo.mcf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.job);
+    QFile mpa(Path(QStringLiteral("DemoEcu.mpa")));
+    ASSERT_TRUE(mpa.open(QIODevice::ReadOnly));
+    QByteArray text = mpa.readAll();
+    mpa.close();
+    text = QString::fromUtf8(text)
+               .replace(QRegularExpression(QStringLiteral("<MRWorkspace>[^<]*")), QStringLiteral("<MRWorkspace>") + c.workspace)
+               .toUtf8();
+    ASSERT_TRUE(mpa.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mpa.write(text);
+    mpa.close();
+    const Tree before = Snapshot(dir_.path());
+    const JobRun r = Run(unshare, {"-rm", "sh", "-c", kFullLogs, "sh", kProjectJobsProgram, c.job, "DemoEcu.mpa"});
+    EXPECT_NE(r.code, 0) << r.out.toStdString();
+    EXPECT_NE(r.code, 97) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("PntNewWsp.log")) || r.out.contains(QStringLiteral("PntUpdateWsp.log")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("cannot be written"))) << r.out.toStdString();
+    // The mount is gone with the run: the folder below it is as it was, and so is everything else.
+    EXPECT_EQ(Snapshot(dir_.path()), before) << QStringList(Snapshot(dir_.path()).keys()).join(' ').toStdString();
+  }
+}
+
+}  // namespace
