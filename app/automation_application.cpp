@@ -72,8 +72,7 @@ bool VApplication::Register(QDBusConnection bus, bool takeName) {
   // Another instance may own the name already; this one then stays reachable by
   // its unique name.
   if (takeName)
-    bus.interface()->registerService(QLatin1String(kAutomationService), QDBusConnectionInterface::DontQueueService,
-                                     QDBusConnectionInterface::DontAllowReplacement);
+    RequestBusName(bus, QLatin1String(kAutomationService));
   return true;
 }
 

@@ -251,3 +251,25 @@ QString ErrorNameOf(const VAutomationAnswer& answer) {
   return answer.errorName.isEmpty() ? AutomationErrorName(answer.hr) : answer.errorName;
 }
 }  // namespace
+
+namespace {
+
+QDBusMessage BusDaemonCall(const QString& method) {
+  return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                        QStringLiteral("org.freedesktop.DBus"), method);
+}
+
+}  // namespace
+
+void RequestBusName(const QDBusConnection& bus, const QString& name) {
+  constexpr uint kDoNotQueue = 0x4;
+  QDBusMessage m = BusDaemonCall(QStringLiteral("RequestName"));
+  m << name << kDoNotQueue;
+  bus.send(m);
+}
+
+void ReleaseBusName(const QDBusConnection& bus, const QString& name) {
+  QDBusMessage m = BusDaemonCall(QStringLiteral("ReleaseName"));
+  m << name;
+  bus.send(m);
+}

@@ -47,6 +47,12 @@ QString AutomationErrorName(HRESULT hr);
 // and its own folder is no place of the client's. Empty when accepted, else the refusal text.
 QString RefusedClientPath(const QString& path);
 
+// Asks the bus for a well-known name (not queued, not to be taken over) or gives it back,
+// without waiting for the answer: a call that waited would wait for ever when the bus ends
+// during it, and the run would outlive its bus.
+void RequestBusName(const QDBusConnection& bus, const QString& name);
+void ReleaseBusName(const QDBusConnection& bus, const QString& name);
+
 class VAutomationObject : public QObject, protected QDBusContext {
   Q_OBJECT
  public:

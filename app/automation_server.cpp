@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QTimer>
 
 #include "app/application.h"
@@ -34,8 +37,7 @@ std::unique_ptr<QObject> StartAutomation(VMerovanPNTApp& app, bool embedded) {
   // The run belongs to its first client for both services: both names go at that client's first
   // call, so that the next client of either gets a program of its own.
   const auto singleUse = [bus](const QString&) {
-    for (const char* name : {kAutomationService, kRemoteControlService})
-      bus.interface()->unregisterService(QLatin1String(name));
+    for (const char* name : {kAutomationService, kRemoteControlService}) ReleaseBusName(bus, QLatin1String(name));
   };
   application->SetBindsToCaller(true);
   remote->SetBindsToCaller(true);
@@ -52,11 +54,26 @@ std::unique_ptr<QObject> StartAutomation(VMerovanPNTApp& app, bool embedded) {
   auto* client = new QString;
   QObject::connect(life, &QObject::destroyed, [client] { delete client; });
   auto* poll = new QTimer(life);
-  QObject::connect(poll, &QTimer::timeout, life, [&app, client, poll] {
+  // The client is asked after without waiting for the answer: a call that waits would wait for
+  // ever when the bus ends during it.
+  QObject::connect(poll, &QTimer::timeout, life, [&app, client, poll, life] {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && (client->isEmpty() || bus.interface()->isServiceRegistered(*client).value())) return;
-    poll->stop();
-    EndAutomationRun(app);
+    const auto end = [&app, poll] {
+      poll->stop();
+      EndAutomationRun(app);
+    };
+    if (!bus.isConnected()) return end();
+    if (client->isEmpty()) return;
+    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << *client;
+    auto* answer = new QDBusPendingCallWatcher(bus.asyncCall(ask, kAutomationLifePollMs), life);
+    QObject::connect(answer, &QDBusPendingCallWatcher::finished, life, [end](QDBusPendingCallWatcher* w) {
+      w->deleteLater();
+      const QDBusPendingReply<bool> reply = *w;
+      // No answer at all says nothing (a busy bus); an answer that it has gone ends the run.
+      if (!reply.isError() && !reply.value()) end();
+    });
   });
   poll->start(kAutomationLifePollMs);
   auto* idle = new QTimer(life);

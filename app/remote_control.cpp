@@ -190,8 +190,7 @@ bool VAppRemoteControl::Register(QDBusConnection bus, bool takeName) {
   if (!bus.registerObject(QLatin1String(kRemoteControlPath), this, QDBusConnection::ExportAdaptors)) return false;
   portPrototypeConfigurator_->Export(bus, u"CreatePortPrototype"_qs);
   if (takeName)
-    bus.interface()->registerService(QLatin1String(kRemoteControlService), QDBusConnectionInterface::DontQueueService,
-                                     QDBusConnectionInterface::DontAllowReplacement);
+    RequestBusName(bus, QLatin1String(kRemoteControlService));
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
@@ -719,6 +720,27 @@ TEST_F(HeadlessRemoteControlTest, ARunTheBusStartedEndsWithItsBusAndItsClient) {
   ASSERT_GT(pid, 0u);
   daemon_.Stop();
   EXPECT_TRUE(PumpUntil([&] { return ::kill(static_cast<pid_t>(pid), 0) != 0; }));
+}
+
+// A run the bus started that nobody calls ends after the idle time of the user's setting; one
+// that was called stays for its client.
+TEST_F(HeadlessRemoteControlTest, ARunNobodyCallsEndsAfterTheIdleTime) {
+  {
+    QSettings user(QDir(home_.path()).filePath(u"Ostrel/Merovan.ini"_qs), QSettings::IniFormat);
+    user.setValue(u"CommonSettings/Settings/AutomationIdleSeconds"_qs, 1);
+  }
+  const QString idle = Activate(kAutomationService);
+  ASSERT_FALSE(idle.isEmpty());
+  EXPECT_TRUE(Gone(idle));
+
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  Value(rc.GetItems(0));
+  QEventLoop loop;
+  QTimer::singleShot(1500, &loop, &QEventLoop::quit);  // past the idle time
+  loop.exec();
+  EXPECT_TRUE(bus_->interface()->isServiceRegistered(unique_).value()) << "the called run waits for its client";
+  Ok(rc.Release());
+  EXPECT_TRUE(Gone(unique_));
 }
 
 TEST(RegistrationTest, RegisterWritesAndUnregisterRemovesTheUsersFiles) {
