@@ -25,11 +25,12 @@ using mr::com::ThrowIfFailed;
 namespace {
 
 // The refusals of this system's own (string ids).
-constexpr int kIdsDeleteReadOnly = 61430;        // "The item %s cannot be deleted because it is read-only."
+constexpr int kIdsDeleteReadOnly = 61430;        // "The item %s cannot be deleted because its file %s is read-only."
 constexpr int kIdsDeleteLocked = 61431;          // "... cannot be deleted because it or its package is locked ..."
 constexpr int kIdsMoveLocked = 61432;            // "... cannot be moved because it or its package is locked ..."
 constexpr int kIdsDeletePackageContent = 61433;  // "Cannot delete package <%s>. ... one or more elements:"
 constexpr int kIdsMoveLockedContent = 61434;     // "The item %s cannot be moved because %s inside it is locked ..."
+constexpr int kIdsInReadOnlyFile = 61435;        // "%s is in the read-only file %s."
 // At most this many names are listed in a refusal.
 constexpr int kRefusalNameLimit = 10;
 
@@ -60,6 +61,13 @@ QString RefusalNameList(const QStringList& names, bool more) {
 }
 
 void ShowRefusal(const QString& text) { AppMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
+
+// The file that holds the element (a refusal for a read-only element names it).
+QString FileOfElement(mr::objsrv::IElement* e) {
+  QString file;
+  if (e) (void)e->GetFileName(&file);
+  return file;
+}
 
 bool IsLockedOrInLocked(mr::objsrv::IElement* e) {
   VARIANT_BOOL v = VARIANT_FALSE;
@@ -219,7 +227,7 @@ bool VCommandItem::CheckPendingChanges() { return ApproveDeletions() && ApproveM
 bool VCommandItem::ApproveReadOnlyEntries() {
   for (const auto& e : selection_) {
     if (!e.object || e.context || !e.object->IsReadOnly()) continue;
-    ShowRefusal(ChangeText(kIdsDeleteReadOnly, {e.object->GetDisplayName()}));
+    ShowRefusal(ChangeText(kIdsDeleteReadOnly, {e.object->GetDisplayName(), FileOfElement(e.object->GetObject().Get())}));
     return false;
   }
   return true;
@@ -323,7 +331,8 @@ bool VCommandItem::ApproveMoves() {
           readOnly = item->IsReadOnly();
         }
         if (readOnly) {
-          ShowMessage(6789, MB_OK | MB_ICONEXCLAMATION);
+          ShowRefusal(LoadResourceString(6789) + QStringLiteral("\n\n") +
+                      ChangeText(kIdsInReadOnlyFile, {item->GetDisplayName(), FileOfElement(o.Get())}));
           return false;
         }
         if (IsLockedOrInLocked(o.Get())) {
@@ -428,7 +437,11 @@ bool VCommandItem::ConfirmDelete() {
 
 bool VCommandItem::DeleteSelection() {
   VWaitCursor wait;
-  if (!CanDelete()) return true;
+  if (!CanDelete()) {
+    // A delete of an element of a read-only file that reaches here says why it does nothing.
+    (void)ApproveReadOnlyEntries();
+    return true;
+  }
   // What refuses the delete says so before the user is asked to confirm it.
   if (!ApproveReadOnlyEntries()) return true;
   ResetPendingChanges();

@@ -376,6 +376,8 @@ struct Model::Impl {
 
   // ---- writes (validated before they change anything)
   HRESULT CheckWritable(std::uint32_t e) const;
+  // The refusal of a write to a read-only element, naming the file that holds it.
+  HRESULT ReadOnlyRefusal(std::uint32_t e) const;
   HRESULT CheckNewName(std::uint32_t nsParent, const QString& name, std::uint32_t except, int maxLen = 128) const;
   HRESULT Rename(std::uint32_t e, const QString& name);
   HRESULT Delete(std::uint32_t e);

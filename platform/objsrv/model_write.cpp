@@ -314,11 +314,16 @@ static HRESULT CheckFileRelease(const xml::arschema::Version* workspace, const x
 
 // ---- checks
 
+HRESULT Model::Impl::ReadOnlyRefusal(std::uint32_t e) const {
+  return Fail(MR_E_READ_ONLY,
+              QStringLiteral("Element %1 is read-only: its file %2 cannot be written.").arg(Path(e), s.docs[E(e).doc].path));
+}
+
 HRESULT Model::Impl::CheckWritable(std::uint32_t e) const {
   if (e == 0) return S_OK;
   if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
   if ((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly)
-    return Fail(MR_E_READ_ONLY, QStringLiteral("Element %1 is read-only.").arg(Path(e)));
+    return ReadOnlyRefusal(e);
   std::uint32_t top = TopLevelOwner(E(e).flags & kFacet ? E(e).nsParent : e);
   if (top != 0 && ToolValue(top, QStringLiteral("Locked")) == u"true")
     return Fail(MR_E_LOCKED, QStringLiteral("Element %1 is locked.").arg(Path(top)));
@@ -580,7 +585,7 @@ HRESULT Model::Impl::Rename(std::uint32_t e, const QString& name) {
   if (auto it = s.fragments.find(e); it != s.fragments.end())
     for (auto& [doc, node] : it->second)
       if (s.docs[doc].readOnly)
-        return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in one of its files.").arg(Path(e)));
+        return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in its file %2.").arg(Path(e), s.docs[doc].path));
   BeforeWrite();
   NameIndexRemove(e);
   std::string u = U8(name);
@@ -623,10 +628,10 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
   Subtree(e, &sub);
   for (std::uint32_t x : sub)
     if ((E(x).flags & kReadOnly))
-      return Fail(MR_E_READ_ONLY, QStringLiteral("Element %1 is read-only.").arg(Path(x)));
+      return ReadOnlyRefusal(x);
   if (auto it = s.fragments.find(e); it != s.fragments.end())
     for (auto& [doc, node] : it->second)
-      if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in one of its files.").arg(Path(e)));
+      if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in its file %2.").arg(Path(e), s.docs[doc].path));
   // Packages merged from other files hold children from those files: include them (they are
   // in the subtree already, through the element links).
   if (!InChangeSet()) {
@@ -895,7 +900,7 @@ HRESULT Model::Impl::CreateChild(std::uint32_t parent, int kind, const QString& 
   if (HRESULT hr = CheckWritable(parent); FAILED(hr)) return hr;
   bool unnamed = IsUnnamedKindTag(tag);
   auto [doc, from] = ContainerNode(parent);
-  if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The document is read-only."));
+  if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The file %1 is read-only.").arg(s.docs[doc].path));
   // Need kinds and the numbers of a rule came with later releases than others.
   if (const char* needTag = ServiceNeedTag(kind))
     if (HRESULT hr = CheckFileRelease(workspaceRelease, Tree(doc), s.docs[doc].path, from, {container, tag, "SERVICE-NEEDS", needTag}); FAILED(hr))
@@ -999,7 +1004,7 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
     return Fail(E_INVALIDARG, QStringLiteral("Elements of kind %1 have no short name.").arg(KindName(kind)));
   if (HRESULT hr = CheckNewName(target, name, e); FAILED(hr)) return hr;
   auto [doc, from] = ContainerNode(target);
-  if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target document is read-only."));
+  if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target file %1 is read-only.").arg(s.docs[doc].path));
 
   BeforeWrite();
   const std::uint32_t oldParent = EventParent(e);
@@ -1105,7 +1110,7 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
     return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 cannot be copied into a %2.").arg(KindName(kind), KindName(E(target).kind)));
   }
   if (HRESULT hr = CheckWritable(besides ? (E(e).nsParent) : target); FAILED(hr)) return hr;
-  if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target document is read-only."));
+  if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target file %1 is read-only.").arg(s.docs[doc].path));
   if (!besides) ns = ContainerNamespace(target, doc, from, container);
   QString name = Name(e);
   bool unnamed = E(e).nameNode == xml::kNoNode;
@@ -1391,7 +1396,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
   if (type == PropType::Ref) return Fail(E_INVALIDARG, QStringLiteral("Set references with SetReference."));
   if (p == Prop::Locked || p == Prop::LockProtected) {
     if ((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly)
-      return Fail(MR_E_READ_ONLY, QStringLiteral("Element %1 is read-only.").arg(Path(e)));
+      return ReadOnlyRefusal(e);
     // The library locks packageable elements and root packages (sub-packages follow their root).
     if (!IsTopLevel(e) || (E(e).kind == kind::kPackage && E(e).nsParent != 0))
       return Fail(MR_E_WRONG_KIND, QStringLiteral("Only packageable elements and root packages can be locked."));

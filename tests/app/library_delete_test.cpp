@@ -3,6 +3,7 @@
 // nothing uses goes after the confirmation, and a selection goes whole or not at all.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include "app/application.h"
@@ -34,11 +35,13 @@ class LibraryDeleteTest : public ::testing::Test {
     ASSERT_GT(end, 0);
     mcf.insert(end, "  <FILEREF>\n    <ARXML ROOTITEM=\"PACKAGE\">Units.arxml</ARXML>\n  </FILEREF>\n");
     demo_.Write(QStringLiteral("Demo.mcf"), mcf);
+    BeforeOpen();
     ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
     ASSERT_TRUE(app_.Workspace().IsOpen());
     window_ = app_.MainWindow();
     ASSERT_TRUE(window_);
   }
+  virtual void BeforeOpen() {}
   ComPtr<IElement> Element(int category, const QString& name) { return LibraryElement(window_, category, name); }
   bool Delete(int node, const ElementList& elements) {
     return app_.ExecuteCommand(kCmdDelete, node, kContextLibraryWindow, elements);
@@ -130,6 +133,24 @@ TEST_F(LibraryDeleteTest, LockedAndReadOnlyElementsAreRefusedInWords) {
   runner_.answers = {IDYES};
   Delete(kKindUnitLibraryDelete, {candela});
   ExpectOneRefusal({u"Candela"_qs, u"locked"_qs});
+  EXPECT_TRUE(Element(kUnitsLibraryDelete, u"Candela"_qs));
+}
+
+// The units file cannot be written: a delete of one of its elements says so, naming the file.
+class ReadOnlyLibraryDeleteTest : public LibraryDeleteTest {
+ protected:
+  void BeforeOpen() override {
+    QFile::setPermissions(demo_.Path(QStringLiteral("Units.arxml")), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+  }
+};
+
+TEST_F(ReadOnlyLibraryDeleteTest, TheRefusalNamesTheReadOnlyFile) {
+  const auto candela = Element(kUnitsLibraryDelete, u"Candela"_qs);
+  ASSERT_TRUE(candela);
+  runner_.boxes.clear();
+  runner_.answers = {IDYES};
+  Delete(kKindUnitLibraryDelete, {candela});
+  ExpectOneRefusal({u"Candela"_qs, u"read-only"_qs, QFileInfo(demo_.Path(u"Units.arxml"_qs)).absoluteFilePath()});
   EXPECT_TRUE(Element(kUnitsLibraryDelete, u"Candela"_qs));
 }
 
