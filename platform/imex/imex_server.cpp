@@ -18,6 +18,7 @@
 #include "platform/imex/arxml_export.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
+#include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
 #include "platform/objsrv/change_set_scope.h"
@@ -404,7 +405,16 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   for (const QString& p : paths) (NamesAutosar4Namespace(p) ? abs : older) << QFileInfo(p).absoluteFilePath();
   std::vector<LoadedDocument> docs;
   ReadError err;
+  // Stamped before they are read, as an open stamps its files: a save that would write over an
+  // imported file that another program changed since is refused like one of a file it opened.
+  std::vector<FileStamp> stamps;
+  for (const QString& p : abs) stamps.push_back(StampFile(p, 0));
   if (!LoadArxmlFiles(abs, &docs, &err)) return Fail(MR_E_FILE_FORMAT, err.Text());
+  for (std::size_t i = 0; i < stamps.size() && i < docs.size(); ++i) {
+    const mr::xml::SourceImage& img = docs[i].tree->Source();
+    stamps[i].hash = img.hash;
+    stamps[i].known = stamps[i].known && img.size == stamps[i].size;
+  }
   // AUTOSAR 3 files come in as their AUTOSAR 4 form, a new file beside each; the base types the
   // converted types refer to come along where the workspace lacks them.
   std::unique_ptr<DocTree> baseTypes;
@@ -607,6 +617,7 @@ HRESULT ImExServer::Import(const QStringList& paths) {
     imported_.clear();
     return hr;
   }
+  for (std::size_t i = 0; i < stamps.size() && i < docs.size(); ++i) RememberFileRead(*model_, docs[i].path, stamps[i]);
   if (output_) {
     for (const QString& p : older) output_(QStringLiteral("%1 imported in its AUTOSAR 4 form.").arg(p), 0);
     for (const QString& line : notConverted) output_(line, 0);

@@ -519,4 +519,12 @@ HRESULT SaveWorkspaceInSchema(Model& model, const QString& path, int schemaCode)
 
 void SetSaveCompanion(SaveCompanion companion) { gSaveCompanion = std::move(companion); }
 
+void WorkspacePersistence::NoteFileRead(const Model& model, const QString& path, const FileStamp& stamp) {
+  if (State* st = StateOf(model)) st->stamps[StampKey(path)] = stamp;
+}
+
+void RememberFileRead(const Model& model, const QString& path, const FileStamp& stamp) {
+  if (const std::shared_ptr<WorkspacePersistence> p = gRegisteredPersistence.lock()) p->NoteFileRead(model, path, stamp);
+}
+
 }  // namespace mr::imex

@@ -39,6 +39,9 @@ class WorkspacePersistence final : public mr::objsrv::IWorkspacePersistence {
 
   // The schema release of the model's workspace (null when none is open).
   const SchemaInfo* SchemaOf(const mr::objsrv::Model& model);
+  // A file that joined the model's workspace other than by its open (an import): a save that
+  // writes it compares it with what was read, as it does the files the open read.
+  void NoteFileRead(const mr::objsrv::Model& model, const QString& path, const FileStamp& stamp);
 
  private:
   struct State {
@@ -74,6 +77,8 @@ struct SaveCompanion {
   std::function<void(bool committed)> done;
 };
 void SetSaveCompanion(SaveCompanion companion);
+// The registered persistence's NoteFileRead.
+void RememberFileRead(const mr::objsrv::Model& model, const QString& path, const FileStamp& stamp);
 // The registered persistence's SaveInSchema for a schema code (E_INVALIDARG for an unknown one).
 HRESULT SaveWorkspaceInSchema(mr::objsrv::Model& model, const QString& path, int schemaCode);
 

@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/com/comerror.h"
+#include "platform/imex/imex_server.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
 #include "platform/imex/workspace_io.h"
@@ -427,3 +428,54 @@ TEST_F(SaveJournal, RecoveryPutsInPlaceOnlyTheBytesTheSaveStaged) {
 }
 
 }  // namespace
+
+namespace {
+
+// An ECU extract of another tool, outside the workspace's folder.
+constexpr char kOutsideExtract[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\n"
+    "\t<AR-PACKAGES>\n\t\t<AR-PACKAGE>\n\t\t\t<SHORT-NAME>Extract</SHORT-NAME>\n\t\t\t<ELEMENTS>\n"
+    "\t\t\t\t<SW-BASE-TYPE><SHORT-NAME>uint16</SHORT-NAME></SW-BASE-TYPE>\n"
+    "\t\t\t</ELEMENTS>\n\t\t</AR-PACKAGE>\n\t</AR-PACKAGES>\n</AUTOSAR>\n";
+
+}  // namespace
+
+// An import that locks what it imports changes the imported file, which the next save writes:
+// that file is compared with what the import read, as the files the open read are.
+TEST_F(SaveJournal, ASaveNeverWritesOverAnImportedFileAnotherProgramChangedSinceTheImport) {
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed ? "changed since the import" : "as imported");
+    DemoCopy ws;
+    QTemporaryDir outside;
+    const QString extract = outside.filePath(QStringLiteral("Extract.arxml"));
+    {
+      QFile f(extract);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(kOutsideExtract);
+    }
+    mr::com::ComPtr<Model> model = Model::Create();
+    ASSERT_EQ(model->Open(ws.mcf, QString(), 0), S_OK);
+    ImExServer imex;
+    imex.SetObjectServer(model.Get());
+    imex.SetLockImportedElements(true);
+    ASSERT_EQ(imex.Import({extract}), S_OK) << LastSaveError().toStdString();
+    if (changed) {
+      QFile f(extract);
+      ASSERT_TRUE(f.open(QIODevice::Append));
+      f.write("<!-- regenerated -->\n");
+    }
+    const Hashes before = HashFolder(ws.dir.path()), beforeOutside = HashFolder(outside.path());
+    const HRESULT hr = model->Save();
+    const QString why = LastSaveError();
+    EXPECT_EQ(hr == S_OK, !changed) << why.toStdString();
+    if (changed) {
+      EXPECT_TRUE(why.contains(extract + QStringLiteral(" was changed on disk by another program"))) << why.toStdString();
+      EXPECT_EQ(HashFolder(ws.dir.path()), before);
+      EXPECT_EQ(HashFolder(outside.path()), beforeOutside);
+    } else {
+      EXPECT_NE(HashFolder(outside.path()), beforeOutside) << "the locks are saved into the imported file";
+    }
+  }
+}
