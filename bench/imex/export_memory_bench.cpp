@@ -1,8 +1,8 @@
-// The memory an export takes beyond the workspace it reads: a file of 23 MB of deeply nested
-// special data (240 levels, 5,000 times), read as a workspace and exported whole, as MRImEx -ef
-// does. The export holds its copy of the elements and writes their text a piece at a time, so it
-// stays within twice the content's size; its output stays about the size of its input. Beside
-// it, a bare xmllint --stream pass over the same file. Usage: export_memory_bench [repetitions]
+// The size and the memory of an export: a file of 23 MB of deeply nested special data (240
+// levels, 5,000 times), read as a workspace and exported whole, as MRImEx -ef does. The output
+// stays about the size of its input; the memory beyond the workspace read is the export's copy of
+// the elements (their text goes to the file a piece at a time, never whole). Beside it, a bare
+// xmllint --stream pass over the same file. Usage: export_memory_bench [repetitions]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
