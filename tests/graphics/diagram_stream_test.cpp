@@ -5,10 +5,12 @@
 #include <QApplication>
 
 #include "diagram_fixture.h"
+#include "fuzz/diagram_targets.h"
 #include "graphics/canvas/large_heap.h"
 #include "graphics/diagram/sheet.h"
 #include "platform/objsrv/streams.h"
 #include "platform/objsrv/testing_model.h"
+#include "tests/fuzz_replay.h"
 #include "tests/util/scripted_runner.h"
 
 using namespace mr::objsrv;
@@ -130,6 +132,18 @@ TEST(DiagramStream, SavedDiagramComesBackAfterReopening) {
   third.Serialize(nullptr, &again2);
   EXPECT_EQ(third.GetLoadState(), kLoadLoaded);
   EXPECT_EQ(Table(third), saved.rows);
+}
+
+// A saved diagram and every input the diagram stream's fuzzer found keep its property.
+TEST(DiagramStream, ASavedDiagramAndTheFuzzInputsKeepTheFuzzersProperty) {
+  SavedDiagram saved;
+  InitDiagramClasses();
+  const QByteArray bytes = StoredBytes(saved.comp.Get());
+  std::string why;
+  EXPECT_TRUE(mr::fuzz::CheckDiagramStreamInput(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                                static_cast<std::size_t>(bytes.size()), &why))
+      << why;
+  ReplayFuzzInputs({QStringLiteral(MR_TEST_DATA "/fuzz/diagram")}, mr::fuzz::CheckDiagramStreamInput);
 }
 
 QByteArray Corrupted(QByteArray b, const char* how) {
