@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "app/workspace.h"
 #include "app/workspace_options.h"
 #include "core/bo/element_paths.h"
 #include "dialogs/settings/settings_strings.h"
@@ -186,20 +185,25 @@ bool CheckServicePackageDuplicates(IPackage* former, IPackage* current, QString*
   return false;
 }
 
+// The default packages the workspace's options name.
+QStringList DefaultPackagesOf(mr::objsrv::IModel* model) {
+  VWorkspaceOptions options;
+  options.Load(model);
+  return options.DefaultPackagePaths();
+}
+
 // Every default package of the workspace at or below the path.
-QStringList DefaultPackagesBelow(const QString& path) {
+QStringList DefaultPackagesBelow(mr::objsrv::IModel* model, const QString& path) {
   QStringList out;
-  VWorkspace* w = VWorkspace::Current();
-  if (!w) return out;
-  for (const QString& p : w->Options().DefaultPackagePaths())
+  for (const QString& p : DefaultPackagesOf(model))
     if (p == path || p.startsWith(path + u'/')) out << p;
   return out;
 }
 
 // The emptied former package goes, unless a default package lies in it: then it stays and the
 // user is told (the migration goes on).
-void RemoveMigratedPackage(IElement* former) {
-  const QStringList defaults = DefaultPackagesBelow(PathOf(former));
+void RemoveMigratedPackage(mr::objsrv::IModel* model, IElement* former) {
+  const QStringList defaults = DefaultPackagesBelow(model, PathOf(former));
   if (defaults.isEmpty()) {
     ThrowIfFailed(former->Delete());
     return;
@@ -246,20 +250,19 @@ int MoveNonServiceElements(mr::objsrv::IModelService* service, IPackage* source,
 
 // Deletes the packages below (and the package itself when `self`) that hold nothing; default
 // packages stay and are named.
-void RemoveEmptyPackages(IElement* packageElement, bool self) {
+void RemoveEmptyPackages(const QStringList& defaults, IElement* packageElement, bool self) {
   auto package = ComPtr<IElement>(packageElement).As<IPackage>();
   if (!package) return;
   ComPtr<ICollection> subs;
   ThrowIfFailed(package->GetSubPackages(&subs));
-  for (const ComPtr<IElement>& sub : Items(subs.Get())) RemoveEmptyPackages(sub.Get(), true);
+  for (const ComPtr<IElement>& sub : Items(subs.Get())) RemoveEmptyPackages(defaults, sub.Get(), true);
   if (!self) return;
   ComPtr<ICollection> left, elements;
   ThrowIfFailed(package->GetSubPackages(&left));
   ThrowIfFailed(package->GetElementsOfKind(-1, &elements));
   if (!Items(left.Get()).empty() || !Items(elements.Get()).empty()) return;
   const QString path = PathOf(packageElement);
-  VWorkspace* w = VWorkspace::Current();
-  if (w && w->Options().DefaultPackagePaths().contains(path)) {
+  if (defaults.contains(path)) {
     WriteOutputMessage(1, FormatText(LoadResourceString(settings_text::kMigrationDefaultPackage), {path}));
     return;
   }
@@ -287,8 +290,9 @@ bool SeparateNonServiceElements(mr::objsrv::IModel* model, QString* why) {
     return false;
   }
   MoveNonServiceElements(service.Get(), from.Get(), to.Get());
-  RemoveEmptyPackages(former.Get(), true);
-  RemoveEmptyPackages(services.Get(), true);
+  const QStringList defaults = DefaultPackagesOf(model);
+  RemoveEmptyPackages(defaults, former.Get(), true);
+  RemoveEmptyPackages(defaults, services.Get(), true);
   return true;
 }
 
@@ -381,7 +385,7 @@ bool MigrateServiceComponentPackage(mr::objsrv::IModel* model, QString* why) {
       }
       if (!CheckServicePackageDuplicates(from.Get(), to.Get(), &reason)) return false;
       if (!MergeInto(service.Get(), from.Get(), to.Get(), &reason)) return false;
-      RemoveMigratedPackage(former.Get());
+      RemoveMigratedPackage(model, former.Get());
     }
     if (!ImportServiceComponents(model, &reason)) return false;
     return SeparateNonServiceElements(model, &reason);

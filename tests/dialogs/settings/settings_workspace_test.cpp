@@ -314,6 +314,30 @@ TEST_F(WorkspaceSettingsTest, ServiceComponentLoadingMigratesWithTheStoreOnly) {
   }
 }
 
+// A default package inside the former package keeps it: the user is told, the migration goes on.
+TEST_F(WorkspaceSettingsTest, AFormerPackageThatHoldsADefaultPackageStays) {
+  Open({"packages.arxml", "services_old.arxml", "services_new.arxml"});
+  ASSERT_EQ(Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageUnits, QStringLiteral("PELORIAN_SWCS_PNT/Shared"),
+                                 nullptr),
+            S_OK);
+  ASSERT_EQ(Root()->Save(), S_OK);
+  boxes.answers = {IDYES, IDYES};
+  Run([&](VWorkspaceSettingsPropSheet* s) {
+    ShowPage(s, kGeneral);
+    Click(s->DataPage(kGeneral), VGeneralSettingsPropPage::kLoadServiceComponents);
+    Click(s, kIdOk);
+    if (s->isVisible()) Click(s, kIdCancel);
+  });
+  EXPECT_EQ(Setting(kSectionMisc, kOptLoadExternalServiceFiles), QStringLiteral("1"));
+  EXPECT_TRUE(output.lines.contains(QStringLiteral("Package /PELORIAN_SWCS_PNT/Shared is used as a default package.\n")))
+      << output.lines.join("|").toStdString();
+  ASSERT_FALSE(boxes.texts.isEmpty());
+  EXPECT_TRUE(boxes.texts.last().startsWith(QStringLiteral("Could not remove package PELORIAN_SWCS_PNT.")))
+      << boxes.texts.last().toStdString();
+  EXPECT_TRUE(Find("/PELORIAN_SWCS_PNT/Shared/SharedUnit"));
+  EXPECT_TRUE(Find("/PELORIAN_SWCS_PNT/Shared/Existing"));
+}
+
 TEST_F(WorkspaceSettingsTest, LoadedServiceComponentsCannotBeSwitchedOff) {
   Open({"packages.arxml"});
   ASSERT_EQ(Root()->WriteSetting(kSectionMisc, kOptLoadExternalServiceFiles, QStringLiteral("1"), nullptr), S_OK);
