@@ -731,6 +731,13 @@ bool VWorkspace::ResolveProjectAssistantFile(ComPtr<mr::objsrv::IElement> elemen
   return true;
 }
 
+void VWorkspace::CheckEcuProjectFiles(mr::objsrv::IElement* ecuProject, VFileChangeList& changes) {
+  QString key;
+  if (!ecuProject || !open_ || FAILED(ecuProject->GetKey(&key))) return;
+  VWspReadAccess read;
+  watcher_->CheckEcuProject(key, changes);
+}
+
 void VWorkspace::AcceptExternalFileState(mr::objsrv::IElement* element) {
   QString key;
   if (!element || FAILED(element->GetKey(&key))) return;

@@ -129,6 +129,9 @@ class VWorkspace {
   bool ReloadExternalFiles(mr::objsrv::IElement* element, const VFileChangeList& changes);
   void AcceptExternalFileState(mr::objsrv::IElement* element);
   bool IsCheckingExternalFiles() const { return checking_; }
+  // Adds the changes of one ECU project's observed files to the list (nothing while watching is
+  // off or a check runs).
+  void CheckEcuProjectFiles(mr::objsrv::IElement* ecuProject, VFileChangeList& changes);
   // Runs the check at once: true when a workspace is open (the watch state is kept), false
   // otherwise (checking is switched on).
   bool CheckExternalFilesNow(mr::com::ComPtr<mr::objsrv::IElement> element);

@@ -339,6 +339,10 @@ QString VExternalFilesModifiedDlg::Text() const {
 void VExternalFilesModifiedDlg::OnInitDialog() { ControlAs<QLabel>(kText)->setText(Text()); }
 
 void VExternalFilesModifiedDlg::OnDetails() {
+  if (details_) {
+    details_(this);
+    return;
+  }
   VModalRequest request;
   request.dialog = QStringLiteral("VECUCTimestampInfoDlg");
   request.details = information_;

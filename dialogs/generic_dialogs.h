@@ -172,9 +172,13 @@ class VExternalFilesModifiedDlg : public VTableDialog {
   void OnDetails();
   QString Text() const;
   void reject() override { done(kNo); }
+  // What "&Details..." opens (the file timestamp details); without one the request goes to the
+  // modal runner by its class name.
+  void SetDetailsRunner(std::function<void(QWidget* parent)> runner) { details_ = std::move(runner); }
 
  private:
   VSmartPtr<VDataItem> ecuProject_;
   QStringList information_;
+  std::function<void(QWidget*)> details_;
 };
 

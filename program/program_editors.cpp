@@ -11,6 +11,7 @@
 #include "dialogs/packages/external_files_dialog.h"
 #include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/settings/shell_dialogs.h"
+#include "dialogs/signals/timestamp_info_dialog.h"
 #include "editors/cte_views.h"
 #include "reporting/report_commands.h"
 #include "reporting/report_picture.h"
@@ -110,6 +111,13 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   app_->ShellDialogs().xmlImport = [](QWidget* parent, int mode) {
     VXMLImport dialog(parent);
     dialog.Run(true, mode, false);
+  };
+  // The question about changed service component files, with its details.
+  app_->Workspace().askReload = [this](const QString& name, const VFileChangeList& changes) {
+    ComPtr<IElement> project;
+    mr::objsrv::IModel* model = app_->Workspace().Server();
+    if (!model || FAILED(model->FindByTypeAndName(mr::objsrv::kind::kEcuProject, name, &project))) project = nullptr;
+    return AskReloadExternalFiles(project.Get(), changes, app_->MainWindow());
   };
 }
 

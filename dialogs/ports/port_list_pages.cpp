@@ -1,4 +1,9 @@
 #include "dialogs/ports/port_list_pages.h"
+#include "util_model/workspace_file_source.h"
+#include "dialogs/signals/signals_strings.h"
+#include "dialogs/signals/ecu_composition_pages.h"
+#include "dialogs/description_page.h"
+#include "app/project_assistant.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -550,20 +555,172 @@ void AddPortPrototypeListPages(VComponentTypePropSheet* sheet, int realization, 
 VECUPortPrototypeListPropPage_AR4::VECUPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner)
     : VPortPrototypeListPropPage_AR4(std::move(owner), 0, true) {}
 
-VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  compositionHandling.ShowAsRadios(sub_element::kCompositionRadios);
+}
+
+QString VECUCompositionDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kEcuCompositionCaption); }
+
+VDialogData::ElementPtr VECUCompositionDlgData::GetECUProject() const {
+  if (!HasElement()) return nullptr;
+  mr::com::ComPtr<mr::objsrv::ICollection> projects;
+  ThrowIfFailed(GetElement()->GetReferrersOfKind(kind::kEcuProject, &projects));
+  int n = 0;
+  if (projects) ThrowIfFailed(projects->GetCount(&n));
+  for (int i = 1; i <= n; ++i) {
+    ElementPtr p;
+    ThrowIfFailed(projects->GetItem(i, &p));
+    ElementPtr root;
+    if (p && SUCCEEDED(p->GetReference(mr::objsrv::Prop::RootComposition, &root)) && root &&
+        ModelObjectEqual(root.Get(), GetElement().Get()))
+      return p;
+  }
+  return nullptr;
+}
+
+VSmartPtr<VDataItem> VECUCompositionDlgData::GetSystemPackageItem() const {
+  return systemPackage ? VDataManager::WrapObject(systemPackage.Get()) : nullptr;
+}
+
+void VECUCompositionDlgData::SetSystemPackage(const VSmartPtr<VDataItem>& package) {
+  if (!package) return;
+  if (auto p = ElementPtr(package->GetObject()).As<mr::objsrv::IPackage>()) systemPackage = p;
+}
+
+namespace {
+QString EcuCompositionTextOf(mr::objsrv::IElement* e, mr::objsrv::Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return v.toString();
+}
+void WriteEcuCompositionText(mr::objsrv::IElement* e, mr::objsrv::Prop p, const QString& text) {
+  if (QString::compare(EcuCompositionTextOf(e, p), text, Qt::CaseSensitive) == 0) return;
+  ThrowIfFailed(e->SetProperty(p, text.isEmpty() ? QVariant() : QVariant(text)));
+}
+}  // namespace
 
 bool VECUCompositionDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
-  return !HasElement() || vmodel::TypeId(GetElement().Get()) == kind::kEcuSwComposition;
+  if (!HasElement()) return true;
+  if (vmodel::TypeId(GetElement().Get()) != kind::kEcuSwComposition) return false;
+  compositionHandling.LoadValue(0);
+  compositionName.LoadValue(EcuCompositionTextOf(GetElement().Get(), mr::objsrv::Prop::SubElementCompositionName));
+  systemName.clear();
+  systemDescription.clear();
+  projectAssistantFile.clear();
+  extractVersion.clear();
+  systemVersion.clear();
+  systemPackage = nullptr;
+  selectiveImport_.clear();
+  const ElementPtr project = GetECUProject();
+  if (!project) return true;
+  ThrowIfFailed(project->GetShortName(&systemName));
+  systemDescription = EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::Description);
+  projectAssistantFile = EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::ProjectAssistantFile);
+  extractVersion = EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::ExtractVersion);
+  systemVersion = EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::SystemVersion);
+  auto packageable = project.As<mr::objsrv::IPackageableElement>();
+  if (!packageable) return false;
+  mr::com::ComPtr<mr::objsrv::IPackage> package;
+  ThrowIfFailed(packageable->GetPackage(&package));
+  systemPackage = package;
+  if (!projectAssistantFile.isEmpty()) {
+    try {
+      VApplProjectAssistantFileReader reader;
+      reader.Load(GetProjectFilePath(project.Get()));
+      selectiveImport_ = reader.selectiveImport;
+    } catch (const mr::com::ComError&) {
+      selectiveImport_.clear();
+    }
+  }
+  return true;
+}
+
+int VECUCompositionDlgData::Validate() {
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return 16214;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  // A manual naming the user emptied is incomplete.
+  if (compositionHandling.Get() == 0 && compositionName.IsDirty() && compositionName.Get().isEmpty()) {
+    ShowErrorMessage(signals_text::kManualSubElements, {GetKindCaption()});
+    return VPackageAssignmentPropPage::kCompositionNameEdit;
+  }
+  if (GetECUProject()) {
+    if (systemName.isEmpty()) {
+      ShowErrorMessage(dlg_text::kNameMissing, {LoadResourceString(signals_text::kEcuProjectCaption)});
+      return 3621;
+    }
+    if (const int r = CheckShortName(systemName, 3621); r != -1) return r;
+  }
+  return -1;
+}
+
+bool VECUCompositionDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  if (!HasElement()) return false;
+  if (!VDialogData::Store(complete)) return false;
+  if (IsReadOnly()) return true;
+  if (compositionHandling.Get() == 0 && compositionName.IsDirty())
+    WriteEcuCompositionText(GetElement().Get(), mr::objsrv::Prop::SubElementCompositionName, compositionName.Get());
+  compositionName.LoadValue(compositionName.Get());
+  const ElementPtr project = GetECUProject();
+  if (!project) return true;
+  QString current;
+  ThrowIfFailed(project->GetShortName(&current));
+  if (QString::compare(current, systemName, Qt::CaseSensitive) != 0) ThrowIfFailed(project->SetShortName(systemName));
+  WriteEcuCompositionText(project.Get(), mr::objsrv::Prop::Description, systemDescription);
+  auto packageable = project.As<mr::objsrv::IPackageableElement>();
+  if (!packageable) return false;
+  mr::com::ComPtr<mr::objsrv::IPackage> package;
+  ThrowIfFailed(packageable->GetPackage(&package));
+  if (systemPackage && !ModelObjectEqual(package.Get(), systemPackage.Get())) {
+    mr::com::ComPtr<mr::objsrv::IModelService> service;
+    ThrowIfFailed(project->GetOwnerModel(&service));
+    if (!service) return false;
+    ThrowIfFailed(service->MoveInto(project.Get(), systemPackage.Get()));
+  }
+  WriteEcuCompositionText(project.Get(), mr::objsrv::Prop::ProjectAssistantFile, projectAssistantFile);
+  WriteEcuCompositionText(project.Get(), mr::objsrv::Prop::ExtractVersion, extractVersion);
+  WriteEcuCompositionText(project.Get(), mr::objsrv::Prop::SystemVersion, systemVersion);
+  return true;
+}
+
+bool VECUCompositionDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (pageIndex == kSystemPage) {
+    if (controlId == 16589) return true;
+    const bool fromProject = !projectAssistantFile.isEmpty() && selectiveImport_ != QLatin1String("CommunicationOnly");
+    for (int id : {3621, 6705, 6706, 16215, 16594, 16595})
+      if (id == controlId && fromProject) return true;
+  }
+  return VDialogData::IsControlReadOnly(pageIndex, controlId);
+}
+
+bool VECUCompositionDlgData::IsControlVisible(int pageIndex, int controlId) const {
+  if (pageIndex == kSystemPage && (controlId == 6746 || controlId == 6747 || controlId == 6748)) return false;
+  return VDialogData::IsControlVisible(pageIndex, controlId);
 }
 
 VECUCompositionPropSheet::VECUCompositionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VECUCompositionDlgData(config)), parent) {
   auto* ecuConfig = dynamic_cast<VECUCompositionDlgConfig*>(config.Get());
-  if (!ecuConfig || !ecuConfig->IsPortList()) return;
-  ports_ = new VECUPortPrototypeListPropPage_AR4(GetDlgData());
-  AddDataPage(ports_);
+  if (ecuConfig && ecuConfig->IsPortList()) {
+    ports_ = new VECUPortPrototypeListPropPage_AR4(GetDlgData());
+    AddDataPage(ports_);
+    return;
+  }
+  AddDataPage(new VECUCompositionPropPage(GetDlgData()));
+  AddDataPage(new VSystemPropPage(GetDlgData()));
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr, kind::kEcuSwComposition));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VECUCompositionPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
 }
 
 VECUCompositionPropSheet::~VECUCompositionPropSheet() {

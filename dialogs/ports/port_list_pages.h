@@ -3,6 +3,7 @@
 // calibration ports): the ports by name, New, Delete, Copy, and the port sheet of the selected
 // port. What the page does is written into the model at once, inside the change set of the sheet
 // that hosts it: OK of that sheet keeps it, Cancel drops it.
+#include "dialogs/packages/package_assignment_page.h"
 #include <functional>
 #include <vector>
 
@@ -107,20 +108,54 @@ class VECUPortPrototypeListPropPage_AR4 : public VPortPrototypeListPropPage_AR4 
   explicit VECUPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner);
 };
 
-// The ECU composition as far as its port list needs it; the ECU dialogs complete it.
-class VECUCompositionDlgData : public VDialogData {
+// The ECU composition: its name and package, the naming of its sub-element composition, and
+// the ECU project it belongs to (the sheet's "System" page: the project's name, package,
+// description, versions and project file), written back with the composition.
+class VECUCompositionDlgData : public VDialogData, public VSubElementNaming {
  public:
+  static constexpr int kSystemPage = 1;
   explicit VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config);
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VECUCompositionDlgData(*this)); }
   bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  bool IsControlVisible(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override { return {&compositionHandling, &compositionName}; }
+  // The composition's naming is chosen when it is made; nothing follows its name here.
+  void FollowElement() override {}
+
+  // The ECU project the composition belongs to (null when none).
+  ElementPtr GetECUProject() const;
+  VSmartPtr<VDataItem> GetSystemPackageItem() const;
+  // "/" and the path of the project's package; empty without one.
+  QString GetSystemPackagePath() const { return PackagePathText(systemPackage.Get()); }
+  void SetSystemPackage(const VSmartPtr<VDataItem>& package);
+
+  // The System page's values, as the page shows them.
+  QString systemName, systemDescription, projectAssistantFile, extractVersion, systemVersion;
+  PackagePtr systemPackage;
+  // Code 1: the sub-element composition is named automatically.
+  VEnumField compositionHandling{VPackageAssignmentPropPage::kCompositionManual, kSettingField,
+                                 sub_element::kHandlingChoices, 0};
+  VTextField compositionName{VPackageAssignmentPropPage::kCompositionNameEdit, kSettingField};
+
+ private:
+  // The project file's SelectiveImport setting, read at load.
+  QString selectiveImport_;
 };
 
 // The ECU composition sheet in its port-list form (the configuration's flag).
+// The ECU composition sheet: in its full form the composition, the System page, the package
+// (with the sub-element naming) and the description; in its port-list form (the configuration's
+// flag) the port list alone.
 class VECUCompositionPropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
  public:
   explicit VECUCompositionPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   ~VECUCompositionPropSheet() override;
+  void NotifyStored() override;
 
  private:
   VECUPortPrototypeListPropPage_AR4* ports_ = nullptr;

@@ -43,6 +43,8 @@
 #include "dialogs/runnables/runnable_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/signals/ecu_project_sheet.h"
+#include "dialogs/signals/signal_group_sheet.h"
+#include "dialogs/ports/port_list_pages.h"
 #include "dialogs/units/data_constraint_sheet.h"
 #include "dialogs/units/unit_sheet.h"
 #include "dialogs/usage/usage_dialogs.h"
@@ -167,8 +169,6 @@ constexpr SheetEntry kSheets[] = {
      &Make<VPortConnectorDlgConfig>},
     {"VVariantElementPropSheet", mr::objsrv::kind::kMappedSignal, -1, &Run<VVariantElementPropSheet>,
      &Make<VSignalDlgConfig>},
-    {"VVariantElementPropSheet", mr::objsrv::kind::kSignalGroup, -1, &Run<VVariantElementPropSheet>,
-     &Make<VSignalGroupDlgConfig>},
     {"VVariantElementPropSheet", mr::objsrv::kind::kTriggerToSignalMapping, -1, &Run<VVariantElementPropSheet>,
      &Make<VTriggerToSignalMappingDlgConfig>},
     // constants: the category is the value kind
@@ -242,6 +242,9 @@ constexpr SheetEntry kSheets[] = {
     {"VInterRunnableVarNestedPropSheet", mr::objsrv::kind::kInterRunnableVariable, -1, &RunInterRunnableVarSheet,
      &MakeOfKind<mr::objsrv::kind::kInterRunnableVariable>},
     {"VECUProjectPropSheet", mr::objsrv::kind::kEcuProject, -1, &Run<VECUProjectPropSheet>, &Make<VECUProjectDlgConfig>},
+    {"VECUCompositionPropSheet", mr::objsrv::kind::kEcuSwComposition, -1, &Run<VECUCompositionPropSheet>,
+     &Make<VECUCompositionDlgConfig>},
+    {"VSignalGroupPropSheet", mr::objsrv::kind::kSignalGroup, -1, &Run<VSignalGroupPropSheet>, &Make<VSignalGroupDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int subKind) {

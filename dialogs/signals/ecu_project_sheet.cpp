@@ -36,26 +36,26 @@ using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
-namespace ctl = ecu_project_ctl;
+namespace pctl = ecu_project_ctl;
 
 namespace {
 
 constexpr VControlSpec kEcuProjectControls[] = {
     {-1, VCtl::Label, "Name:", 0, 0},
-    {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+    {pctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
     {-1, VCtl::Label, "Extract Version:", 1, 0},
-    {ctl::kExtractVersion, VCtl::ReadOnlyEdit, "", 1, 1, 1, kAnchorStretchX},
+    {pctl::kExtractVersion, VCtl::ReadOnlyEdit, "", 1, 1, 1, kAnchorStretchX},
     {-1, VCtl::Label, "System Version:", 2, 0},
-    {ctl::kSystemVersion, VCtl::ReadOnlyEdit, "", 2, 1, 1, kAnchorStretchX},
+    {pctl::kSystemVersion, VCtl::ReadOnlyEdit, "", 2, 1, 1, kAnchorStretchX},
     {-1, VCtl::Label, "Merovan Project Assistant File:", 3, 0},
-    {ctl::kProjectFile, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorStretchX},
+    {pctl::kProjectFile, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorStretchX},
 };
 
 constexpr VControlSpec kExternalFilesControls[] = {
     {-1, VCtl::Label, "Available service component files in directory:", 0, 0, 2},
-    {ctl::kFolderEdit, VCtl::ReadOnlyEdit, "", 1, 0, 2, kAnchorStretchX},
-    {ctl::kFileList, VCtl::ReportList, "", 2, 0, 2, kAnchorStretchX | kAnchorStretchY},
-    {ctl::kImport, VCtl::Button, "Import...", 3, 1, 1, kAnchorMoveX},
+    {pctl::kFolderEdit, VCtl::ReadOnlyEdit, "", 1, 0, 2, kAnchorStretchX},
+    {pctl::kFileList, VCtl::ReportList, "", 2, 0, 2, kAnchorStretchX | kAnchorStretchY},
+    {pctl::kImport, VCtl::Button, "Import...", 3, 1, 1, kAnchorMoveX},
 };
 
 // The sub-element composition name a new project's composition gets.
@@ -90,7 +90,7 @@ QString CheckedFolder(const QString& folder, const QStringList& roots, QStringLi
   return {};
 }
 
-QString TextOf(IElement* e, Prop p) {
+QString ProjectTextOf(IElement* e, Prop p) {
   QVariant v;
   ThrowIfFailed(e->GetProperty(p, &v));
   return v.toString();
@@ -108,7 +108,7 @@ QString ResolveProjectFile(IElement* ecuProject, const QString& reference, const
   return absolute;
 }
 
-VECUProjectDlgData* ProjectData(const VSmartPtr<VDialogData>& data) {
+VECUProjectDlgData* EcuProjectDataOf(const VSmartPtr<VDialogData>& data) {
   return dynamic_cast<VECUProjectDlgData*>(data.Get());
 }
 
@@ -123,7 +123,7 @@ bool PathLiesIn(const QString& path, const QString& folder) {
 VProjectFolders ReadProjectFolders(IElement* ecuProject) {
   VProjectFolders folders;
   if (!ecuProject) return folders;
-  const QString reference = TextOf(ecuProject, Prop::ProjectAssistantFile);
+  const QString reference = ProjectTextOf(ecuProject, Prop::ProjectAssistantFile);
   if (reference.isEmpty()) return folders;
   if (ClimbsWithDots(reference)) {
     folders.climbingReference = reference;
@@ -156,8 +156,8 @@ VDialogData::ElementPtr VECUProjectDlgData::GetECUProject() const {
 
 bool VECUProjectDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   // The versions come from the system extract; the project file from the project assistant.
-  if (controlId == ctl::kProjectFile || controlId == ctl::kAutosarFolder || controlId == ctl::kFolderEdit ||
-      controlId == ctl::kExtractVersion || controlId == ctl::kSystemVersion)
+  if (controlId == pctl::kProjectFile || controlId == pctl::kAutosarFolder || controlId == pctl::kFolderEdit ||
+      controlId == pctl::kExtractVersion || controlId == pctl::kSystemVersion)
     return true;
   return VDialogData::IsControlReadOnly(pageIndex, controlId);
 }
@@ -190,34 +190,34 @@ VExternalFilesDlgData* VECUProjectDlgData::GetExternalFilesDlgData() {
 int VECUProjectDlgData::Validate() {
   if (name_.isEmpty()) {
     ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return ctl::kNameEdit;
+    return pctl::kNameEdit;
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   QString current;
   if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
   if (!HasElement() || QString::compare(current, name_, Qt::CaseSensitive) != 0)
-    if (const int r = CheckSiblingNames(kind::kEcuProject, name_, ctl::kNameEdit); r != -1) return r;
+    if (const int r = CheckSiblingNames(kind::kEcuProject, name_, pctl::kNameEdit); r != -1) return r;
   const QString entered = projectAssistantFile.Get();
   if (!entered.isEmpty()) {
     const QString resolved = ResolveProjectFile(GetECUProject().Get(), entered, name_);
     if (resolved.isEmpty() || !FileExists(resolved)) {
       ShowErrorMessage(signals_text::kFileMissing, {entered});
-      return ctl::kProjectFile;
+      return pctl::kProjectFile;
     }
     try {
       GetProjectAssistant().SetProjectFile(resolved);
     } catch (const ComError& e) {
       ReportComError(e);
-      return ctl::kProjectFile;
+      return pctl::kProjectFile;
     }
     const QString referenced = GetProjectAssistant().Project().workspaceFile;
     const QString open = CurrentWorkspaceFilePath();
     if (QString::compare(QDir::cleanPath(referenced), QDir::cleanPath(open), Qt::CaseInsensitive) != 0) {
       ShowErrorMessage(signals_text::kOtherWorkspace, {referenced, entered, open});
-      return ctl::kProjectFile;
+      return pctl::kProjectFile;
     }
-  } else if (const ElementPtr project = GetECUProject(); project && !TextOf(project.Get(), Prop::ProjectAssistantFile).isEmpty()) {
-    if (AskYesNo(signals_text::kRemoveProjectReference) != IDYES) return ctl::kProjectFile;
+  } else if (const ElementPtr project = GetECUProject(); project && !ProjectTextOf(project.Get(), Prop::ProjectAssistantFile).isEmpty()) {
+    if (AskYesNo(signals_text::kRemoveProjectReference) != IDYES) return pctl::kProjectFile;
   }
   return -1;
 }
@@ -267,7 +267,7 @@ bool VECUProjectDlgData::Store(bool complete) {
     ThrowIfFailed(project->GetReference(Prop::RootComposition, &composition));
     if (!composition) return false;
     if (WorkspaceDefaultPackageItem(kOptDefaultPackageECUCompositions) &&
-        TextOf(composition.Get(), Prop::SubElementCompositionName) != kEcuSwCompositionName)
+        ProjectTextOf(composition.Get(), Prop::SubElementCompositionName) != kEcuSwCompositionName)
       ThrowIfFailed(composition->SetProperty(Prop::SubElementCompositionName, kEcuSwCompositionName));
   }
   const ElementPtr project = GetECUProject();
@@ -286,14 +286,14 @@ bool VECUProjectDlgData::Store(bool complete) {
 
 VECUProjectPropPage::VECUProjectPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kEcuProjectControls) {
-  WatchControl(ctl::kNameEdit);
+  WatchControl(pctl::kNameEdit);
 }
 
 bool VECUProjectPropPage::DataToControls(bool complete) {
-  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
   if (!data) return false;
   if (!complete) return true;
-  Edit(ctl::kNameEdit)->setText(data->GetName());
+  Edit(pctl::kNameEdit)->setText(data->GetName());
   FieldsToControls();
   const QString entered = data->projectAssistantFile.Get();
   if (!entered.isEmpty() && data->HasElement()) {
@@ -305,18 +305,18 @@ bool VECUProjectPropPage::DataToControls(bool complete) {
 }
 
 bool VECUProjectPropPage::ControlsToData(bool complete) {
-  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
   if (!data) return false;
   if (!complete) return true;
   if (!ControlsToFields()) return false;
-  data->SetName(Edit(ctl::kNameEdit)->text());
-  data->projectAssistantFile = Edit(ctl::kProjectFile)->text().trimmed();
+  data->SetName(Edit(pctl::kNameEdit)->text());
+  data->projectAssistantFile = Edit(pctl::kProjectFile)->text().trimmed();
   return true;
 }
 
 VExternalFilesPropPage::VExternalFilesPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("External Service Components"), kExternalFilesControls) {
-  list_ = qobject_cast<VAdvancedListCtrl*>(Control(ctl::kFileList));
+  list_ = qobject_cast<VAdvancedListCtrl*>(Control(pctl::kFileList));
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->SetCheckBoxes(true);
@@ -326,21 +326,21 @@ VExternalFilesPropPage::VExternalFilesPropPage(VSmartPtr<VDialogData> data)
             if (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)) return;
             for (int row = from.row(); row <= to.row(); ++row) OnItemChanged(row);
           });
-  if (auto* button = qobject_cast<QAbstractButton*>(Control(ctl::kImport)))
+  if (auto* button = qobject_cast<QAbstractButton*>(Control(pctl::kImport)))
     connect(button, &QAbstractButton::clicked, this, [this] { OnImport(); });
 }
 
 bool VExternalFilesPropPage::DataToControls(bool) {
-  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
   if (!data || !data->GetExternalFilesDlgData()) return true;
-  Edit(ctl::kFolderEdit)->setText(data->serviceComponentsFolder);
+  Edit(pctl::kFolderEdit)->setText(data->serviceComponentsFolder);
   SetListColumnsFromResource(list_, signals_text::kExternalFileColumns);
   Fill();
   return true;
 }
 
 void VExternalFilesPropPage::Fill() {
-  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
   VExternalFilesDlgData* files = data ? data->GetExternalFilesDlgData() : nullptr;
   filling_ = true;
   list_->DeleteAllItems();
@@ -366,7 +366,7 @@ void VExternalFilesPropPage::Fill() {
 }
 
 void VExternalFilesPropPage::OnItemChanged(int row) {
-  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
   if (filling_ || !data || data->IsReadOnly()) return;
   VExternalFilesDlgData* files = data->GetExternalFilesDlgData();
   if (!files) return;
@@ -393,7 +393,7 @@ void VExternalFilesPropPage::OnImport() {
 }
 
 bool VExternalFilesPropPage::Import(int choice) {
-  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
   VExternalFilesDlgData* files = data ? data->GetExternalFilesDlgData() : nullptr;
   if (!files || !data->GetECUProject()) return false;
   // A folder outside the workspace's and the project file's folders is never read.
@@ -458,7 +458,7 @@ bool VExternalFilesPropPage::Import(int choice) {
 
 VECUProjectPropSheet::VECUProjectPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VECUProjectDlgData(config)), parent) {
-  VECUProjectDlgData* data = ProjectData(GetDlgData());
+  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
   AddDataPage(new VECUProjectPropPage(GetDlgData()));
   if (const auto project = data->GetECUProject()) {
     try {

@@ -394,6 +394,25 @@ MR_PROP(TechnologyVersion, PT_TEXT)  // VERSION
 MR_PROP(NeedsOriginalData, PT_BOOL)  // NEEDS-ORIGINAL-DATA
 MR_PROP(HeaderLength, PT_INT)        // BUFFER-PROPERTIES/HEADER-LENGTH in bits
 MR_PROP(InPlace, PT_BOOL)            // BUFFER-PROPERTIES/IN-PLACE
+MR_PROP(HasE2eDescription, PT_BOOL)     // the technology describes an end-to-end profile
+MR_PROP(HasSomeIpDescription, PT_BOOL)  // the technology describes a SOME/IP serializer
+MR_PROP(SomeIpInterfaceVersion, PT_INT)  // the SOME/IP description's INTERFACE-VERSION
+// the transformer properties of an I-signal or I-signal group 90 (TRANSFORMATION-I-SIGNAL-PROPSS)
+MR_PROP(SomeIpTransformer, PT_REF)        // SOME/IP: TRANSFORMER-REF
+MR_PROP(SomeIpCsErrorReaction, PT_INT)    // 0 not given, 1 AUTONOMOUS, 2 APPLICATION-ONLY
+MR_PROP(SomeIpSignalInterfaceVersion, PT_INT)
+MR_PROP(SomeIpMessageType, PT_INT)        // 0 not given, 1 ERROR .. 5 RESPONSE
+MR_PROP(SomeIpSessionHandling, PT_INT)    // 0 not given, 1 active, 2 inactive
+MR_PROP(SomeIpArrayLength, PT_INT)        // SIZE-OF-ARRAY-LENGTH-FIELDS
+MR_PROP(SomeIpStructLength, PT_INT)       // SIZE-OF-STRUCT-LENGTH-FIELDS
+MR_PROP(SomeIpUnionLength, PT_INT)        // SIZE-OF-UNION-LENGTH-FIELDS
+MR_PROP(SomeIpLegacyStrings, PT_BOOL)     // IMPLEMENTS-LEGACY-STRING-SERIALIZATION
+MR_PROP(E2eSignalTransformer, PT_REF)     // end-to-end: TRANSFORMER-REF
+MR_PROP(E2eSignalCsErrorReaction, PT_INT)  // as SomeIpCsErrorReaction
+MR_PROP(E2eSignalDataIds, PT_TEXT)        // the first DATA-IDS/DATA-ID
+MR_PROP(E2eSignalDataLength, PT_INT)
+MR_PROP(E2eSignalMinDataLength, PT_INT)
+MR_PROP(E2eSignalMaxDataLength, PT_INT)
 // component types: the internal behaviour and the implementation of atomic kinds
 MR_PROP(InternalBehaviorName, PT_TEXT)       // the SWC-INTERNAL-BEHAVIOR's short name (a write renames it)
 MR_PROP(InternalBehaviorAutoNamed, PT_BOOL)  // the behaviour's name follows the component type (tool data)

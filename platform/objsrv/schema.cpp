@@ -352,6 +352,11 @@ const char* const kPointerPolicy[] = {"STANDARD", "CONST", nullptr};
 const char* const kSignalType[] = {"", "PRIMITIVE", "ARRAY", nullptr};
 const char* const kDataIdMode[] = {"ALL-16-BIT", "ALTERNATING-8-BIT", "LOWER-12-BIT", "LOWER-8-BIT", nullptr};
 const char* const kTransformerClass[] = {"CUSTOM", "SAFETY", "SECURITY", "SERIALIZER", nullptr};
+const char* const kCsErrorReaction[] = {"", "AUTONOMOUS", "APPLICATION-ONLY", nullptr};
+const char* const kSomeIpMessageType[] = {"", "ERROR", "NOTIFICATION", "REQUEST", "REQUEST-NO-RETURN", "RESPONSE", nullptr};
+const char* const kSessionHandling[] = {"", "SESSION-HANDLING-ACTIVE", "SESSION-HANDLING-INACTIVE", nullptr};
+const char* const kTechnologyProfileBehavior[] = {"PRE-R4-2", "R4-2", nullptr};
+const char* const kSomeIpByteOrder[] = {"MOST-SIGNIFICANT-BYTE-FIRST", "MOST-SIGNIFICANT-BYTE-LAST", "OPAQUE", nullptr};
 // DATA-FILTER-TYPE in the order of the schema's texts (early releases' spellings included, so
 // that a copied filter keeps whatever text the file holds).
 const char* const kDataFilterType[] = {"ALWAYS", "MASKED-NEW-DIFFERS-MASKED-OLD", "MASKED-NEW-DIFFERS-X",
@@ -1074,6 +1079,58 @@ const PropertySpec kProps[] = {
     {kind::kTransformationTechnology, Prop::NeedsOriginalData, "NEEDS-ORIGINAL-DATA"},
     {kind::kTransformationTechnology, Prop::HeaderLength, "BUFFER-PROPERTIES/HEADER-LENGTH"},
     {kind::kTransformationTechnology, Prop::InPlace, "BUFFER-PROPERTIES/IN-PLACE"},
+    // the technology's description: an end-to-end profile or a SOME/IP serializer
+#define MR_E2E_DESC "TRANSFORMATION-DESCRIPTIONS/END-TO-END-TRANSFORMATION-DESCRIPTION/"
+#define MR_SOMEIP_DESC "TRANSFORMATION-DESCRIPTIONS/SOMEIP-TRANSFORMATION-DESCRIPTION/"
+    {kind::kTransformationTechnology, Prop::HasE2eDescription, "#present:TRANSFORMATION-DESCRIPTIONS/END-TO-END-TRANSFORMATION-DESCRIPTION"},
+    {kind::kTransformationTechnology, Prop::HasSomeIpDescription, "#present:TRANSFORMATION-DESCRIPTIONS/SOMEIP-TRANSFORMATION-DESCRIPTION"},
+    {kind::kTransformationTechnology, Prop::CounterOffset, MR_E2E_DESC "COUNTER-OFFSET"},
+    {kind::kTransformationTechnology, Prop::CrcOffset, MR_E2E_DESC "CRC-OFFSET"},
+    {kind::kTransformationTechnology, Prop::DataIdMode, MR_E2E_DESC "DATA-ID-MODE", nullptr, nullptr, kDataIdMode},
+    {kind::kTransformationTechnology, Prop::DataIdNibbleOffset, MR_E2E_DESC "DATA-ID-NIBBLE-OFFSET"},
+    {kind::kTransformationTechnology, Prop::MaxDeltaCounter, MR_E2E_DESC "MAX-DELTA-COUNTER"},
+    {kind::kTransformationTechnology, Prop::MaxErrorStateInit, MR_E2E_DESC "MAX-ERROR-STATE-INIT"},
+    {kind::kTransformationTechnology, Prop::MaxErrorStateInvalid, MR_E2E_DESC "MAX-ERROR-STATE-INVALID"},
+    {kind::kTransformationTechnology, Prop::MaxErrorStateValid, MR_E2E_DESC "MAX-ERROR-STATE-VALID"},
+    {kind::kTransformationTechnology, Prop::MaxNoNewOrRepeatedData, MR_E2E_DESC "MAX-NO-NEW-OR-REPEATED-DATA"},
+    {kind::kTransformationTechnology, Prop::MinOkStateInit, MR_E2E_DESC "MIN-OK-STATE-INIT"},
+    {kind::kTransformationTechnology, Prop::MinOkStateInvalid, MR_E2E_DESC "MIN-OK-STATE-INVALID"},
+    {kind::kTransformationTechnology, Prop::MinOkStateValid, MR_E2E_DESC "MIN-OK-STATE-VALID"},
+    {kind::kTransformationTechnology, Prop::E2EOffset, MR_E2E_DESC "OFFSET"},
+    {kind::kTransformationTechnology, Prop::E2EProfileBehavior, MR_E2E_DESC "PROFILE-BEHAVIOR", nullptr, nullptr,
+     kTechnologyProfileBehavior},
+    {kind::kTransformationTechnology, Prop::E2EProfileName, MR_E2E_DESC "PROFILE-NAME"},
+    {kind::kTransformationTechnology, Prop::SyncCounterInit, MR_E2E_DESC "SYNC-COUNTER-INIT"},
+    {kind::kTransformationTechnology, Prop::E2EUpperHeaderBitsToShift, MR_E2E_DESC "UPPER-HEADER-BITS-TO-SHIFT"},
+    {kind::kTransformationTechnology, Prop::WindowSize, MR_E2E_DESC "WINDOW-SIZE"},
+    {kind::kTransformationTechnology, Prop::Alignment, MR_SOMEIP_DESC "ALIGNMENT"},
+    {kind::kTransformationTechnology, Prop::ByteOrder, MR_SOMEIP_DESC "BYTE-ORDER", nullptr, nullptr, kSomeIpByteOrder},
+    {kind::kTransformationTechnology, Prop::SomeIpInterfaceVersion, MR_SOMEIP_DESC "INTERFACE-VERSION"},
+#undef MR_E2E_DESC
+#undef MR_SOMEIP_DESC
+    // the transformer properties an I-signal or I-signal group gives its transformers
+#define MR_SOMEIP_PROPS "TRANSFORMATION-I-SIGNAL-PROPSS/SOMEIP-TRANSFORMATION-I-SIGNAL-PROPS/" \
+                        "SOMEIP-TRANSFORMATION-I-SIGNAL-PROPS-VARIANTS/SOMEIP-TRANSFORMATION-I-SIGNAL-PROPS-CONDITIONAL/"
+#define MR_E2E_PROPS_OF_SIGNAL "TRANSFORMATION-I-SIGNAL-PROPSS/END-TO-END-TRANSFORMATION-I-SIGNAL-PROPS/" \
+                               "END-TO-END-TRANSFORMATION-I-SIGNAL-PROPS-VARIANTS/END-TO-END-TRANSFORMATION-I-SIGNAL-PROPS-CONDITIONAL/"
+    {kind::kMappedSignal, Prop::SomeIpTransformer, MR_SOMEIP_PROPS "TRANSFORMER-REF"},
+    {kind::kMappedSignal, Prop::SomeIpCsErrorReaction, MR_SOMEIP_PROPS "CS-ERROR-REACTION", nullptr, nullptr, kCsErrorReaction},
+    {kind::kMappedSignal, Prop::SomeIpSignalInterfaceVersion, MR_SOMEIP_PROPS "INTERFACE-VERSION"},
+    {kind::kMappedSignal, Prop::SomeIpMessageType, MR_SOMEIP_PROPS "MESSAGE-TYPE", nullptr, nullptr, kSomeIpMessageType},
+    {kind::kMappedSignal, Prop::SomeIpSessionHandling, MR_SOMEIP_PROPS "SESSION-HANDLING-SR", nullptr, nullptr, kSessionHandling},
+    {kind::kMappedSignal, Prop::SomeIpArrayLength, MR_SOMEIP_PROPS "SIZE-OF-ARRAY-LENGTH-FIELDS"},
+    {kind::kMappedSignal, Prop::SomeIpStructLength, MR_SOMEIP_PROPS "SIZE-OF-STRUCT-LENGTH-FIELDS"},
+    {kind::kMappedSignal, Prop::SomeIpUnionLength, MR_SOMEIP_PROPS "SIZE-OF-UNION-LENGTH-FIELDS"},
+    {kind::kMappedSignal, Prop::SomeIpLegacyStrings, MR_SOMEIP_PROPS "IMPLEMENTS-LEGACY-STRING-SERIALIZATION"},
+    {kind::kMappedSignal, Prop::E2eSignalTransformer, MR_E2E_PROPS_OF_SIGNAL "TRANSFORMER-REF"},
+    {kind::kMappedSignal, Prop::E2eSignalCsErrorReaction, MR_E2E_PROPS_OF_SIGNAL "CS-ERROR-REACTION", nullptr, nullptr,
+     kCsErrorReaction},
+    {kind::kMappedSignal, Prop::E2eSignalDataIds, MR_E2E_PROPS_OF_SIGNAL "DATA-IDS/DATA-ID"},
+    {kind::kMappedSignal, Prop::E2eSignalDataLength, MR_E2E_PROPS_OF_SIGNAL "DATA-LENGTH"},
+    {kind::kMappedSignal, Prop::E2eSignalMinDataLength, MR_E2E_PROPS_OF_SIGNAL "MIN-DATA-LENGTH"},
+    {kind::kMappedSignal, Prop::E2eSignalMaxDataLength, MR_E2E_PROPS_OF_SIGNAL "MAX-DATA-LENGTH"},
+#undef MR_SOMEIP_PROPS
+#undef MR_E2E_PROPS_OF_SIGNAL
     {kind::kTriggerToSignalMapping, Prop::AccessedPort, "TRIGGER-IREF/CONTEXT-PORT-REF"},
     {kind::kTriggerToSignalMapping, Prop::AccessedElement, "TRIGGER-IREF/TARGET-TRIGGER-REF"},
     // data mappings: the mapped port element (in the ECU composition: the component prototype and

@@ -1,0 +1,115 @@
+#include "dialogs/signals/ecu_composition_pages.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "core/object/workspace_access.h"
+#include "dialogs/packages/package_select_dialog.h"
+#include "dialogs/ports/port_list_pages.h"
+#include "dialogs/signals/signals_strings.h"
+#include "util/file_ops.h"
+#include "util/macro_expansion.h"
+#include "util/message_box_runner.h"
+#include "util/paths.h"
+#include "util_model/generator_launch.h"
+
+namespace cctl = ecu_composition_ctl;
+
+namespace {
+
+constexpr VControlSpec kEcuCompositionPageControls[] = {
+    {-1, VCtl::Label, "Name:", 0, 0},
+    {cctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+};
+
+constexpr VControlSpec kEcuSystemPageControls[] = {
+    {-1, VCtl::Label, "Name:", 0, 0},
+    {cctl::kSystemName, VCtl::NameEdit, "", 0, 1, 2, kAnchorStretchX},
+    {6704, VCtl::Label, "Package:", 1, 0},
+    {cctl::kSystemPackage, VCtl::ReadOnlyEdit, "", 1, 1, 1, kAnchorStretchX},
+    {cctl::kChoosePackage, VCtl::Button, "...", 1, 2, 1, kAnchorMoveX},
+    {-1, VCtl::Label, "Extract Version:", 2, 0},
+    {cctl::kExtractVersion, VCtl::Edit, "", 2, 1, 2},
+    {-1, VCtl::Label, "System Version:", 3, 0},
+    {cctl::kSystemVersion, VCtl::Edit, "", 3, 1, 2},
+    {-1, VCtl::Label, "Merovan Project Assistant File:", 4, 0},
+    {cctl::kProjectFile, VCtl::ReadOnlyEdit, "", 4, 1, 2, kAnchorStretchX},
+    {-1, VCtl::Label, "Description:", 5, 0, 3},
+    {cctl::kSystemDescription, VCtl::RichEdit, "", 6, 0, 3, kAnchorStretchX | kAnchorStretchY},
+};
+
+VECUCompositionDlgData* CompositionData(const VSmartPtr<VDialogData>& data) {
+  return dynamic_cast<VECUCompositionDlgData*>(data.Get());
+}
+
+}  // namespace
+
+VECUCompositionPropPage::VECUCompositionPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("ECU Composition"), kEcuCompositionPageControls) {
+  WatchControl(cctl::kNameEdit);
+}
+
+bool VECUCompositionPropPage::DataToControls(bool complete) {
+  if (!GetDlgData()) return false;
+  if (complete) Edit(cctl::kNameEdit)->setText(GetDlgData()->GetName());
+  return true;
+}
+
+bool VECUCompositionPropPage::ControlsToData(bool complete) {
+  if (!GetDlgData()) return false;
+  if (complete) GetDlgData()->SetName(Edit(cctl::kNameEdit)->text());
+  return true;
+}
+
+VSystemPropPage::VSystemPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("System"), kEcuSystemPageControls) {
+  for (int id : {cctl::kSystemName, cctl::kExtractVersion, cctl::kSystemVersion, cctl::kSystemDescription}) WatchControl(id);
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(cctl::kChoosePackage)))
+    connect(b, &QAbstractButton::clicked, this, [this] { OnSelectPackage(); });
+}
+
+bool VSystemPropPage::DataToControls(bool complete) {
+  VECUCompositionDlgData* data = CompositionData(GetDlgData());
+  if (!data) return false;
+  if (!complete || !data->HasElement()) return true;
+  Edit(cctl::kSystemName)->setText(data->systemName);
+  Edit(cctl::kSystemPackage)->setText(data->GetSystemPackagePath());
+  Edit(cctl::kExtractVersion)->setText(data->extractVersion);
+  Edit(cctl::kSystemVersion)->setText(data->systemVersion);
+  Edit(cctl::kProjectFile)->setText(data->projectAssistantFile);
+  TextEdit(cctl::kSystemDescription)->setPlainText(data->systemDescription);
+  if (!data->projectAssistantFile.isEmpty()) {
+    VWspReadAccess access;
+    const auto project = data->GetECUProject();
+    VApplCommandLineExpander expander(MakeMacroModelObject(project.Get()), data->projectAssistantFile, data->systemName);
+    QString expanded, resolved;
+    expander.Expand(data->projectAssistantFile, expanded);
+    VAbsPathFromRelToWorkspaceFolder resolver(expanded);
+    if (!resolver.Resolve(resolved) || !FileExists(resolved))
+      ShowErrorMessage(signals_text::kFileMissing, {resolved.isEmpty() ? expanded : resolved});
+  }
+  return true;
+}
+
+bool VSystemPropPage::ControlsToData(bool complete) {
+  VECUCompositionDlgData* data = CompositionData(GetDlgData());
+  if (!data) return false;
+  if (!complete || !data->HasElement()) return true;
+  data->systemName = Edit(cctl::kSystemName)->text();
+  data->projectAssistantFile = Edit(cctl::kProjectFile)->text().trimmed();
+  data->systemDescription = TextEdit(cctl::kSystemDescription)->toPlainText();
+  data->extractVersion = Edit(cctl::kExtractVersion)->text();
+  data->systemVersion = Edit(cctl::kSystemVersion)->text();
+  return true;
+}
+
+void VSystemPropPage::OnSelectPackage() {
+  VECUCompositionDlgData* data = CompositionData(GetDlgData());
+  if (!data || data->IsControlReadOnly(PageIndex(), cctl::kChoosePackage)) return;
+  VSelectPackageDlg dialog(data->GetSystemPackageItem(), this);
+  if (dialog.DoModal() != kModalOk || !dialog.GetSelectedPackage()) return;
+  data->SetSystemPackage(dialog.GetSelectedPackage());
+  Edit(cctl::kSystemPackage)->setText(data->GetSystemPackagePath());
+  OnControlChanged();
+}

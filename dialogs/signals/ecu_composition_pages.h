@@ -1,0 +1,37 @@
+#pragma once
+// The pages of the ECU composition sheet: the composition's name ("ECU Composition") and the
+// ECU project it belongs to ("System": name, package, versions, project file and description).
+#include "dialogs/property_sheet.h"
+
+namespace ecu_composition_ctl {
+inline constexpr int kNameEdit = 16214;
+inline constexpr int kSystemName = 3621;
+inline constexpr int kSystemPackage = 6705;
+inline constexpr int kChoosePackage = 6706;
+inline constexpr int kExtractVersion = 16594;
+inline constexpr int kSystemVersion = 16595;
+inline constexpr int kProjectFile = 16589;
+inline constexpr int kSystemDescription = 16215;
+}  // namespace ecu_composition_ctl
+
+// "ECU Composition" (14320).
+class VECUCompositionPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14320;
+  explicit VECUCompositionPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+// "System" (16824).
+class VSystemPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16824;
+  explicit VSystemPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  // "...": the package of the ECU project, shown at once, stored with the sheet.
+  void OnSelectPackage();
+};

@@ -1,0 +1,309 @@
+#include "dialogs/signals/signal_group_sheet.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLineEdit>
+
+#include "core/object/data_manager.h"
+#include "core/object/neighbours/window_foundation.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/description_page.h"
+#include "dialogs/list_columns.h"
+#include "dialogs/select_dialog.h"
+#include "dialogs/signals/data_transformation_page.h"
+#include "dialogs/signals/signals_strings.h"
+#include "dialogs/variants/variation_point_data.h"
+#include "dialogs/variants/variation_point_page.h"
+#include "platform/com/comerror.h"
+#include "platform/gui/report_list.h"
+#include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+namespace gctl = signal_group_ctl;
+
+namespace {
+
+constexpr VControlSpec kSignalGroupControls[] = {
+    {-1, VCtl::Label, "&Name:", 0, 0},
+    {gctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+};
+
+constexpr VControlSpec kSignalsControls[] = {
+    {gctl::kSignalList, VCtl::ReportList, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY, {}, 0, 3},
+    {gctl::kAdd, VCtl::Button, "&Add...", 0, 2, 1, kAnchorMoveX},
+    {gctl::kRemove, VCtl::Button, "&Remove", 1, 2, 1, kAnchorMoveX},
+};
+
+const QString& SignalsRole() {
+  static const QString role = QString::fromLatin1(mr::objsrv::kSignalGroupSignalsRole);
+  return role;
+}
+
+ComPtr<mr::objsrv::IModelService> SignalGroupServiceOf(IElement* e) {
+  ComPtr<mr::objsrv::IModelService> service;
+  if (e) ThrowIfFailed(e->GetOwnerModel(&service));
+  if (!service) ThrowIfFailed(E_POINTER);
+  return service;
+}
+
+QString SignalKeyOf(IElement* e) {
+  QString key;
+  if (e) ThrowIfFailed(e->GetKey(&key));
+  return key;
+}
+
+VSignalGroupDlgData* SignalGroupDataOf(const VSmartPtr<VDialogData>& data) {
+  return dynamic_cast<VSignalGroupDlgData*>(data.Get());
+}
+
+}  // namespace
+
+VSignalGroupDlgData::VSignalGroupDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
+}
+
+VSmartPtr<VDialogData> VSignalGroupDlgData::Clone() const {
+  auto* copy = new VSignalGroupDlgData(*this);
+  copy->members_.clear();
+  copy->loadedOrder_.clear();
+  return VSmartPtr<VDialogData>(copy);
+}
+
+QString VSignalGroupDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kSignalGroupCaption); }
+
+VDialogData::ElementPtr VSignalGroupDlgData::GetSignalGroup() const {
+  if (!HasElement()) return nullptr;
+  return GetElement().As<mr::objsrv::ISignalGroup>() ? GetElement() : nullptr;
+}
+
+bool VSignalGroupDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  members_.clear();
+  loadedOrder_.clear();
+  if (!HasElement()) return true;
+  const ElementPtr group = GetSignalGroup();
+  if (!group) return false;
+  QList<mr::objsrv::ReferenceEntry> entries;
+  ThrowIfFailed(SignalGroupServiceOf(group.Get())->GetReferenceList(group.Get(), SignalsRole(), &entries));
+  for (const auto& entry : entries) {
+    if (!entry.target || !entry.target.As<mr::objsrv::ISignal>()) continue;
+    const QString key = SignalKeyOf(entry.target.Get());
+    if (members_.count(key)) continue;
+    AddSignal(entry.target);
+    loadedOrder_.push_back(key);
+  }
+  return true;
+}
+
+void VSignalGroupDlgData::AddSignal(const ElementPtr& signal) {
+  if (!signal) return;
+  QString name;
+  ThrowIfFailed(signal->GetShortName(&name));
+  members_.emplace(SignalKeyOf(signal.Get()), Member{signal, name});
+}
+
+void VSignalGroupDlgData::RemoveSignal(const QString& key) { members_.erase(key); }
+
+bool VSignalGroupDlgData::ContainsSignal(IElement* signal) const { return signal && members_.count(SignalKeyOf(signal)); }
+
+int VSignalGroupDlgData::Validate() {
+  if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return gctl::kNameEdit;
+  }
+  QString current;
+  if (HasElement()) ThrowIfFailed(GetElement()->GetShortName(&current));
+  if (!HasElement() || QString::compare(current, name_, Qt::CaseSensitive) != 0)
+    if (const int r = CheckSiblingNames(kind::kSignalGroup, name_, gctl::kNameEdit); r != -1) return r;
+  return VDialogData::Validate();
+}
+
+bool VSignalGroupDlgData::CreateSignalGroup(const QString& name) {
+  if (name.isEmpty()) return false;
+  const auto package = GetPackage();
+  if (!package) return false;
+  ElementPtr created;
+  ThrowIfFailed(package->CreateElement(kind::kSignalGroup, name, -1, &created));
+  if (!created) return false;
+  SetElement(created);
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return true;
+}
+
+bool VSignalGroupDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  if (!HasElement() && !CreateSignalGroup(name_)) return false;
+  if (!VDialogData::Store(complete)) return false;
+  if (IsReadOnly()) return true;
+  const ElementPtr group = GetSignalGroup();
+  if (!group) return false;
+  // The members: those kept stay where they were, new ones follow; nothing is written when the
+  // list is as loaded.
+  std::vector<QString> order;
+  for (const QString& key : loadedOrder_)
+    if (members_.count(key)) order.push_back(key);
+  for (const auto& [key, member] : members_)
+    if (std::find(order.begin(), order.end(), key) == order.end()) order.push_back(key);
+  if (order == loadedOrder_) return true;
+  QList<mr::objsrv::ReferenceEntry> entries;
+  for (const QString& key : order) {
+    mr::objsrv::ReferenceEntry e;
+    e.target = members_.at(key).signal;
+    entries << e;
+  }
+  ComPtr<mr::objsrv::IModelService> service = SignalGroupServiceOf(group.Get());
+  if (entries.isEmpty()) {
+    QList<mr::objsrv::ReferenceEntry> current;
+    ThrowIfFailed(service->GetReferenceList(group.Get(), SignalsRole(), &current));
+    for (int i = static_cast<int>(current.size()) - 1; i >= 0; --i)
+      ThrowIfFailed(service->RemoveReference(group.Get(), SignalsRole(), i));
+  } else {
+    ThrowIfFailed(service->SetReferenceList(group.Get(), SignalsRole(), entries));
+  }
+  loadedOrder_ = order;
+  return true;
+}
+
+// ---- pages -------------------------------------------------------------------------------
+
+VSignalGroupPropPage::VSignalGroupPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Signal Group"), kSignalGroupControls) {
+  WatchControl(gctl::kNameEdit);
+}
+
+bool VSignalGroupPropPage::DataToControls(bool) {
+  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
+  if (!data) return false;
+  Edit(gctl::kNameEdit)->setText(data->GetName());
+  return true;
+}
+
+bool VSignalGroupPropPage::ControlsToData(bool) {
+  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
+  if (!data) return false;
+  data->SetName(Edit(gctl::kNameEdit)->text());
+  return true;
+}
+
+VSignalsPropPage::VSignalsPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Signals"), kSignalsControls) {
+  list_ = qobject_cast<VAdvancedListCtrl*>(Control(gctl::kSignalList));
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->AttachSortHeader();
+  list_->sortingSwitch = 1;
+  list_->header()->setStretchLastSection(true);
+  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(gctl::kAdd))) connect(b, &QAbstractButton::clicked, this, [this] { OnAdd(); });
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(gctl::kRemove)))
+    connect(b, &QAbstractButton::clicked, this, [this] { OnRemove(); });
+}
+
+bool VSignalsPropPage::DataToControls(bool complete) {
+  if (!complete) return true;
+  SetListColumnsFromResource(list_, signals_text::kSignalColumns);
+  FillList();
+  return true;
+}
+
+void VSignalsPropPage::FillList() {
+  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
+  list_->DeleteAllItems();
+  if (!data) return;
+  for (const auto& [key, member] : data->Members()) {
+    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, member.name);
+    list_->SetItemData(row, key);
+  }
+  if (!list_->Resort()) list_->SortByColumn(0, true);
+  if (list_->GetItemCount() > 0) SelectAndShowListItem(list_, 0);
+  UpdateControlStates();
+}
+
+void VSignalsPropPage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
+  const bool writable = data && !data->IsReadOnly();
+  if (QWidget* add = Control(gctl::kAdd)) add->setEnabled(writable);
+  if (QWidget* remove = Control(gctl::kRemove)) remove->setEnabled(writable && list_ && !list_->GetSelectedRows().isEmpty());
+}
+
+std::vector<VDialogData::ElementPtr> VSignalsPropPage::AddCandidates() const {
+  std::vector<VDialogData::ElementPtr> out;
+  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
+  ComPtr<mr::objsrv::IModel> model = GetDataManager() ? GetDataManager()->GetModel() : nullptr;
+  if (!data || !model) return out;
+  VWspReadAccess access;
+  ComPtr<mr::objsrv::ICollection> all;
+  ThrowIfFailed(model->GetElementsOfKind(kind::kSignal, &all));
+  int n = 0;
+  if (all) ThrowIfFailed(all->GetCount(&n));
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> s;
+    ThrowIfFailed(all->GetItem(i, &s));
+    if (!s || !s.As<mr::objsrv::ISignal>() || data->ContainsSignal(s.Get())) continue;
+    // A signal that stands in a package, not one held by another element.
+    ComPtr<IElement> parent;
+    ThrowIfFailed(s->GetParent(&parent));
+    int parentKind = -1;
+    if (parent) parent->GetModelTypeId(&parentKind);
+    if (parent && parentKind != kind::kPackage) continue;
+    out.push_back(s);
+  }
+  return out;
+}
+
+void VSignalsPropPage::OnAdd() {
+  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
+  if (!data || data->IsReadOnly()) return;
+  VWaitCursor wait;
+  VDataItemSet candidates;
+  for (const auto& s : AddCandidates())
+    if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(s.Get())) candidates.insert(item);
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetOffersNone(false);
+  VDataItemSelectDlg dialog(this, &candidates, config);
+  if (dialog.DoModal() != kModalOk) return;
+  {
+    VWspReadAccess access;
+    for (const auto& item : dialog.GetResult()) {
+      VDialogData::ElementPtr signal = item ? VDialogData::ElementPtr(item->GetObject()) : nullptr;
+      if (signal && signal.As<mr::objsrv::ISignal>()) data->AddSignal(signal);
+    }
+  }
+  FillList();
+  OnControlChanged();
+}
+
+void VSignalsPropPage::OnRemove() {
+  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
+  if (!data || data->IsReadOnly()) return;
+  const QList<int> rows = list_->GetSelectedRows();
+  if (rows.isEmpty()) return;
+  for (int row : rows) data->RemoveSignal(list_->GetItemData(row).toString());
+  FillList();
+  OnControlChanged();
+}
+
+VSignalGroupPropSheet::VSignalGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VSignalGroupDlgData(config)), parent) {
+  AddDataPage(new VSignalGroupPropPage(GetDlgData()));
+  AddDataPage(new VSignalsPropPage(GetDlgData()));
+  if (DataTransformationOf(GetDlgData()->GetElement().Get()))
+    AddDataPage(new VDataTransformationPropPage(GetDlgData()));
+  if (GetDlgData()->GetVariationPointData())
+    AddDataPage(new VVariationPointPropPage(GetDlgData()->GetVariationPointData()));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VSignalGroupPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The signal group sheet: the group's name and its member signals ("&Add..." offers the signals
+// of the workspace that stand alone and are not members yet), its data transformation, variation
+// point and description. The members the sheet adds and removes reach the model on OK.
+#include <map>
+
+#include "dialogs/property_sheet.h"
+
+class VAdvancedListCtrl;
+
+namespace signal_group_ctl {
+inline constexpr int kNameEdit = 16109;
+inline constexpr int kSignalList = 16157;
+inline constexpr int kAdd = 16087;
+inline constexpr int kRemove = 16088;
+}  // namespace signal_group_ctl
+
+class VSignalGroupDlgData : public VDialogData {
+ public:
+  struct Member {
+    ElementPtr signal;
+    QString name;
+  };
+  // By the signal's identity key; one entry per signal.
+  using MemberMap = std::map<QString, Member>;
+
+  explicit VSignalGroupDlgData(const VSmartPtr<VDialogConfig>& config);
+  VSmartPtr<VDialogData> Clone() const override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+
+  // The element as a signal group (null without one).
+  ElementPtr GetSignalGroup() const;
+  // Adds a signal (a second time: nothing); removes one by its key.
+  void AddSignal(const ElementPtr& signal);
+  void RemoveSignal(const QString& key);
+  bool ContainsSignal(mr::objsrv::IElement* signal) const;
+  const MemberMap& Members() const { return members_; }
+  // Makes the group in the dialog's package; false when nothing was made.
+  bool CreateSignalGroup(const QString& name);
+
+ private:
+  MemberMap members_;
+  // The members as loaded, in the model's order (what Store compares with).
+  std::vector<QString> loadedOrder_;
+};
+
+// "Signal Group" (14301).
+class VSignalGroupPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14301;
+  explicit VSignalGroupPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+};
+
+// "Signals" (14300).
+class VSignalsPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14300;
+  explicit VSignalsPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool) override { return true; }
+  void UpdateControlStates() override;
+  // The candidates of "&Add...": the workspace's signals that lie in a package, are not members
+  // and that the model service does not hold back.
+  std::vector<VDialogData::ElementPtr> AddCandidates() const;
+  void OnAdd();
+  void OnRemove();
+  VAdvancedListCtrl* List() const { return list_; }
+
+ private:
+  void FillList();
+  VAdvancedListCtrl* list_ = nullptr;
+};
+
+class VSignalGroupPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VSignalGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};

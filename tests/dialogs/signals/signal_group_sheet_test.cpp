@@ -1,0 +1,159 @@
+// The signal group sheet on the real object server: members added and removed in the sheet are in
+// the saved file, a new group needs a name, and the group's data transformation with its
+// transformer chain, transformer properties and technologies is shown.
+#include <QComboBox>
+#include <QItemSelectionModel>
+
+#include "dialogs/select_dialog.h"
+#include "dialogs/signals/data_transformation_page.h"
+#include "dialogs/signals/signal_group_sheet.h"
+#include "platform/gui/report_list.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+constexpr const char* kGroup = "/Body/Signals/Position";
+
+class SignalGroupSheetTest : public DialogTest {
+ protected:
+  QString FixtureFolder() const override { return QStringLiteral("ecu_editors"); }
+  QStringList FixtureFiles() const override {
+    return {QStringLiteral("types.arxml"), QStringLiteral("swcs.arxml"), QStringLiteral("system.arxml"),
+            QStringLiteral("transformations.arxml")};
+  }
+  VSmartPtr<VDialogConfig> Config(const char* element, const char* package = nullptr) {
+    VSmartPtr<VDialogConfig> c(new VSignalGroupDlgConfig);
+    if (element) c->SetObject(Item(element));
+    if (package) c->SetPackage(Item(package));
+    return c;
+  }
+  static QStringList Texts(VAdvancedListCtrl* list, int column) {
+    QStringList out;
+    for (int r = 0; r < list->GetItemCount(); ++r) out << list->GetItemText(r, column);
+    return out;
+  }
+  static QStringList Tabs(QDialog* d) {
+    QStringList out;
+    for (int i = 0; i < TabsOf(d)->count(); ++i) out << TabsOf(d)->tabText(i);
+    return out;
+  }
+  static QString ComboText(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id))->currentText(); }
+};
+
+TEST_F(SignalGroupSheetTest, MembersAddedAndRemovedInTheSheetAreInTheSavedFile) {
+  QStringList before, offered, after;
+  Script([&](QDialog* d) {
+    if (auto* select = qobject_cast<VDataSelectDlgBase*>(d)) {
+      for (const auto& row : select->Model().Rows()) offered << row.name;
+      QItemSelectionModel* s = select->List()->selectionModel();
+      for (int row = 0; row < select->Model().rowCount(); ++row)
+        if (select->Model().Rows()[static_cast<std::size_t>(row)].name == "Speed" &&
+            select->Model().Rows()[static_cast<std::size_t>(row)].package.endsWith("Body/Signals"))
+          s->select(select->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      Click(d, IDOK);
+      return;
+    }
+    TabsOf(d)->setCurrentIndex(1);
+    auto* page = d->findChild<VSignalsPropPage*>();
+    ASSERT_TRUE(page);
+    before = Texts(page->List(), 0);
+    Click(d, signal_group_ctl::kAdd);
+    const int posY = FindListItemByText(page->List(), "PosY");
+    ASSERT_GE(posY, 0);
+    page->List()->clearSelection();
+    SelectAndShowListItem(page->List(), posY);
+    Click(d, signal_group_ctl::kRemove);
+    after = Texts(page->List(), 0);
+    Click(d, IDOK);
+  });
+  VSignalGroupPropSheet sheet(Config(kGroup));
+  ASSERT_EQ(sheet.DoModal(), kModalOk) << boxes.Firsts().toStdString();
+  EXPECT_EQ(before, QStringList({"PosX", "PosY"}));
+  // Members and signals held by other elements are not offered.
+  EXPECT_FALSE(offered.contains("PosX"));
+  EXPECT_TRUE(offered.contains("Speed"));
+  EXPECT_EQ(after, QStringList({"PosX", "Speed"}));
+  const QString saved = Saved("system.arxml");
+  const int at = saved.indexOf("<SHORT-NAME>Position</SHORT-NAME>");
+  const QString group = saved.mid(at, saved.indexOf("</SYSTEM-SIGNAL-GROUP>", at) - at);
+  EXPECT_TRUE(group.contains(">/Body/Signals/PosX</SYSTEM-SIGNAL-REF>")) << group.toStdString();
+  EXPECT_TRUE(group.contains(">/Body/Signals/Speed</SYSTEM-SIGNAL-REF>")) << group.toStdString();
+  EXPECT_FALSE(group.contains("PosY")) << group.toStdString();
+  EXPECT_LT(group.indexOf("PosX"), group.indexOf("Speed"));
+}
+
+TEST_F(SignalGroupSheetTest, ANewGroupNeedsANameAndIsMadeInItsPackage) {
+  int step = 0;
+  Script([&](QDialog* d) {
+    Click(d, IDOK);  // no name: refused, the sheet stays open
+    ++step;
+    Type(d, signal_group_ctl::kNameEdit, "Wipers");
+    Click(d, IDOK);
+  });
+  VSignalGroupPropSheet sheet(Config(nullptr, "/Body/Signals"));
+  ASSERT_EQ(sheet.DoModal(), kModalOk) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], "Cannot save Signal Group.\n\nThe object name is missing.");
+  EXPECT_TRUE(Find("/Body/Signals/Wipers"));
+}
+
+TEST_F(SignalGroupSheetTest, TheTransformationPageShowsTheChainAndTheTransformerProperties) {
+  QStringList tabs, names, classes, protocols, original, technologyTabs;
+  QString name, dataIds, structLength, arrayLength, unionLength, someIp, messageType, csReaction, caption, profile;
+  Script([&](QDialog* d) {
+    if (auto* technology = qobject_cast<VTransformationTechnologyPropSheet*>(d)) {
+      technologyTabs = Tabs(d);
+      caption = d->windowTitle();
+      TabsOf(d)->setCurrentIndex(1);
+      profile = EditOf(d, 17121)->text();
+      Click(d, IDCANCEL);
+      return;
+    }
+    tabs = Tabs(d);
+    TabsOf(d)->setCurrentIndex(2);
+    auto* page = d->findChild<VDataTransformationPropPage*>();
+    ASSERT_TRUE(page);
+    names = Texts(page->List(), 0);
+    classes = Texts(page->List(), 1);
+    protocols = Texts(page->List(), 2);
+    original = Texts(page->List(), 3);
+    name = EditOf(d, transformation_ctl::kName)->text();
+    dataIds = EditOf(d, transformation_ctl::kDataIds)->text();
+    structLength = EditOf(d, transformation_ctl::kStructLength)->text();
+    arrayLength = EditOf(d, transformation_ctl::kArrayLength)->text();
+    unionLength = EditOf(d, transformation_ctl::kUnionLength)->text();
+    someIp = EditOf(d, transformation_ctl::kSomeIpTransformer)->text();
+    messageType = ComboText(d, transformation_ctl::kMessageType);
+    csReaction = ComboText(d, transformation_ctl::kE2eCsErrorReaction);
+    Click(d, transformation_ctl::kOpenE2e);
+    Click(d, IDCANCEL);
+  });
+  VSignalGroupPropSheet sheet(Config(kGroup));
+  sheet.DoModal();
+  EXPECT_EQ(tabs, QStringList({"Signal Group", "Signals", "Transformation", "Variation Point", "Description"}));
+  EXPECT_EQ(name, "SafeSerialized");
+  EXPECT_EQ(names, QStringList({"SomeIp", "E2eP01"}));
+  EXPECT_EQ(classes, QStringList({"Serializer", "Safety"}));
+  EXPECT_EQ(protocols, QStringList({"SOMEIP", "E2E"}));
+  EXPECT_EQ(original, QStringList({"true", "false"}));
+  EXPECT_EQ(dataIds, "4711");
+  EXPECT_EQ(structLength, "16");
+  EXPECT_EQ(arrayLength, "0");
+  EXPECT_EQ(unionLength, "");
+  EXPECT_EQ(someIp, "/Transformations/BodyTransformations/SomeIp");
+  EXPECT_EQ(messageType, "Notification");
+  EXPECT_EQ(csReaction, "Autonomous");
+  EXPECT_TRUE(caption.startsWith("Transformation Technology: E2eP01")) << caption.toStdString();
+  EXPECT_EQ(technologyTabs, QStringList({"Properties", "End-To-End Description"}));
+  EXPECT_EQ(profile, "PROFILE_01");
+  // A group no I-signal group transforms has no such page.
+  EXPECT_FALSE(DataTransformationOf(Find("/Body/Signals/Levels").Get()));
+  EXPECT_TRUE(DataTransformationOf(Find("/Body/Signals/PosX").Get()));
+  EXPECT_EQ(events->batches, 0);
+}
+
+}  // namespace
