@@ -30,6 +30,7 @@
 #include "ui/editor_template.h"
 #include "ui/ui_strings.h"
 #include "ui/workspace_doc.h"
+#include "util/message_box_runner.h"
 
 using mr::com::ComPtr;
 using mr::intermediate::VEditorArea;
@@ -114,6 +115,8 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   };
   // The question about changed service component files, with its details.
   app_->Workspace().askReload = [this](const QString& name, const VFileChangeList& changes) {
+    // A run without a user shows no dialog: the answer is a console box's.
+    if (dynamic_cast<VUnattendedMessageBoxRunner*>(GetMessageBoxRunner())) return IDNO;
     ComPtr<IElement> project;
     mr::objsrv::IModel* model = app_->Workspace().Server();
     if (!model || FAILED(model->FindByTypeAndName(mr::objsrv::kind::kEcuProject, name, &project))) project = nullptr;

@@ -355,7 +355,7 @@ const char* const kTransformerClass[] = {"CUSTOM", "SAFETY", "SECURITY", "SERIAL
 const char* const kCsErrorReaction[] = {"", "AUTONOMOUS", "APPLICATION-ONLY", nullptr};
 const char* const kSomeIpMessageType[] = {"", "ERROR", "NOTIFICATION", "REQUEST", "REQUEST-NO-RETURN", "RESPONSE", nullptr};
 const char* const kSessionHandling[] = {"", "SESSION-HANDLING-ACTIVE", "SESSION-HANDLING-INACTIVE", nullptr};
-const char* const kTechnologyProfileBehavior[] = {"PRE-R4-2", "R4-2", nullptr};
+const char* const kTechnologyProfileBehavior[] = {"PRE--R-4--2", "R-4--2", nullptr};
 const char* const kSomeIpByteOrder[] = {"MOST-SIGNIFICANT-BYTE-FIRST", "MOST-SIGNIFICANT-BYTE-LAST", "OPAQUE", nullptr};
 // DATA-FILTER-TYPE in the order of the schema's texts (early releases' spellings included, so
 // that a copied filter keeps whatever text the file holds).

@@ -11,6 +11,7 @@
 #include "dialogs/signals/timestamp_info_dialog.h"
 #include "platform/gui/report_list.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -63,6 +64,7 @@ TEST_F(EcuCompositionSheetTest, TheSystemPageSetsTheProjectsVersionAndPackage) {
     ASSERT_TRUE(system);
     Click(system, ecu_composition_ctl::kChoosePackage);
     shownPackage = EditOf(system, ecu_composition_ctl::kSystemPackage)->text();
+    KeepScreenshot(d, "ecu_composition_system");
     Click(d, IDOK);
   });
   VECUCompositionPropSheet sheet(Config());
@@ -131,6 +133,7 @@ TEST_F(EcuCompositionSheetTest, TheChangedFilesQuestionOpensTheTimestampDetails)
   Script([&](QDialog* d) {
     if (auto* details = qobject_cast<VECUCTimestampInfoDlg*>(d)) {
       caption = d->windowTitle();
+      KeepScreenshot(d, "file_timestamp_details");
       for (int r = 0; r < details->List()->GetItemCount(); ++r)
         rows << details->List()->GetItemText(r, 0) + "|" + details->List()->GetItemText(r, 1) + "|" +
                     details->List()->GetItemText(r, 2);

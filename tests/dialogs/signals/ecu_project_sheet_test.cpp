@@ -9,6 +9,7 @@
 #include "dialogs/element_sheets.h"
 #include "platform/gui/report_list.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/util/screenshot.h"
 #include "util/macro_expansion.h"
 #include "util/paths.h"
 
@@ -120,6 +121,7 @@ TEST_F(EcuProjectSheetTest, WithoutAProjectFileThereIsNoFilesPageAndOkWritesNoth
   QString extract;
   ScriptFirst([&](QDialog* d) {
     tabs = Tabs(d);
+    KeepScreenshot(d, "ecu_project");
     extract = EditOf(d, ecu_project_ctl::kExtractVersion)->text();
     EXPECT_TRUE(EditOf(d, ecu_project_ctl::kExtractVersion)->isReadOnly());
     Click(d, IDOK);
@@ -145,6 +147,7 @@ TEST_F(EcuProjectSheetTest, TheFilesPageListsTheFolderAndATickedFileIsObservedAf
     for (int r = 0; r < list->GetItemCount(); ++r)
       if (list->GetItemText(r, 1) == "Seat.arxml") list->SetCheck(r, true);
     for (int r = 0; r < list->GetItemCount(); ++r) states << list->GetItemText(r, 2);
+    KeepScreenshot(d, "ecu_project_external_files");
     Click(d, IDOK);
   });
   VECUProjectPropSheet sheet(Config());

@@ -3,6 +3,7 @@
 #include "dialogs/signals/ecu_selection_dialogs.h"
 
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/util/screenshot.h"
 #include "platform/gui/report_list.h"
 
 namespace {
@@ -50,6 +51,7 @@ TEST_F(EcuSelectionTest, ProjectDialogAnswersTheProjectOfTheChosenRowAfterASort)
       // In array order first; a click on the header sorts by name.
       EXPECT_EQ(dialog.List()->GetItemText(0, 0), "BodyProject");
       dialog.List()->SortByClick(0);
+      KeepScreenshot(&dialog, "ecu_project_selection");
       EXPECT_EQ(dialog.List()->GetItemText(0, 0), "AlphaProject");
       dialog.List()->clearSelection();
       if (c.row >= 0) SelectRow(dialog.List(), c.row);

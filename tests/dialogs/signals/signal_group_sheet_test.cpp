@@ -9,6 +9,7 @@
 #include "dialogs/signals/signal_group_sheet.h"
 #include "platform/gui/report_list.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -61,6 +62,7 @@ TEST_F(SignalGroupSheetTest, MembersAddedAndRemovedInTheSheetAreInTheSavedFile) 
     auto* page = d->findChild<VSignalsPropPage*>();
     ASSERT_TRUE(page);
     before = Texts(page->List(), 0);
+    KeepScreenshot(d, "signal_group_signals");
     Click(d, signal_group_ctl::kAdd);
     const int posY = FindListItemByText(page->List(), "PosY");
     ASSERT_GE(posY, 0);
@@ -110,6 +112,7 @@ TEST_F(SignalGroupSheetTest, TheTransformationPageShowsTheChainAndTheTransformer
       caption = d->windowTitle();
       TabsOf(d)->setCurrentIndex(1);
       profile = EditOf(d, 17121)->text();
+      KeepScreenshot(d, "transformation_technology_e2e");
       Click(d, IDCANCEL);
       return;
     }
@@ -118,6 +121,7 @@ TEST_F(SignalGroupSheetTest, TheTransformationPageShowsTheChainAndTheTransformer
     auto* page = d->findChild<VDataTransformationPropPage*>();
     ASSERT_TRUE(page);
     names = Texts(page->List(), 0);
+    KeepScreenshot(d, "data_transformation");
     classes = Texts(page->List(), 1);
     protocols = Texts(page->List(), 2);
     original = Texts(page->List(), 3);
