@@ -455,6 +455,8 @@ void VServiceNeedsDlgData::InitKind() {
     needRefs_.push_back({Prop::UsedFid, nullptr, {}, {}});
     needRefs_.push_back({Prop::Count_, mr::objsrv::kUsedSecondaryFidsRole, {}, {}});
     needRefs_.push_back({Prop::MonitoredEvent, nullptr, {}, {}});
+  } else if (needKind_ == 330) {
+    needRefs_.push_back({Prop::CurrentValue, nullptr, {}, {}});
   }
 }
 

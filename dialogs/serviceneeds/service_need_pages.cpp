@@ -86,10 +86,10 @@ std::vector<VControlSpec> BuildControls(int kind) {
       c.push_back({np::kDebounceDetails, VCtl::Button, "Details...", row, 4, 1, kAnchorMoveX});
     ++row;
   }
-  if (kind == 298) {
-    c.push_back({8714, VCtl::Group, "Rate Based Monitored Event:", row++, 0, 5, kAnchorStretchX});
-    c.push_back({need_ctl::kMonitoredEventEdit, VCtl::ReadOnlyEdit, "", row, 0, 4, kAnchorStretchX});
-    c.push_back({np::kSelectEvent, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
+  if (const np::SiblingRow* sibling = np::SiblingRowOf(kind)) {
+    c.push_back({sibling->groupId, VCtl::Group, sibling->group, row++, 0, 5, kAnchorStretchX});
+    c.push_back({sibling->editId, VCtl::ReadOnlyEdit, "", row, 0, 4, kAnchorStretchX});
+    c.push_back({sibling->selectId, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
   }
   if (kind == 233 || kind == 298) {
     c.push_back({8587, VCtl::Group, "Related FIDs", row++, 0, 5, kAnchorStretchX});
@@ -166,6 +166,17 @@ std::span<const VControlSpec> need_page::ControlsOf(int needKind) {
   return it->second;
 }
 
+const np::SiblingRow* need_page::SiblingRowOf(int needKind) {
+  static constexpr np::SiblingRow kRows[] = {
+      {298, Prop::MonitoredEvent, 233, 8714, need_ctl::kMonitoredEventEdit, np::kSelectEvent,
+       "Rate Based Monitored Event:", "Select Rate Based Monitored Event"},
+      {330, Prop::CurrentValue, 328, 8768, 8769, 8770, "Current Value ", "Select Current Value"},
+  };
+  for (const np::SiblingRow& r : kRows)
+    if (r.needKind == needKind) return &r;
+  return nullptr;
+}
+
 std::span<const np::FidRole> need_page::FidRolesOf(int needKind) {
   if (needKind == 233) return kEventFidRoles;
   if (needKind == 298) return kRatioFidRoles;
@@ -232,7 +243,7 @@ void VServiceNeedPropPage<Page>::Init() {
   button(np::kAssignRole, [this] { OnAssignRole(); });
   button(np::kPortProperties, [this] { OnPortProperties(); });
   button(np::kRemoveFids, [this] { OnRemoveFids(); });
-  button(np::kSelectEvent, [this] { OnSelectMonitoredEvent(); });
+  if (const np::SiblingRow* sibling = np::SiblingRowOf(kind_)) button(sibling->selectId, [this] { OnSelectSibling(); });
   button(need_ctl::kRepresentedGroupSelect, [this] { OnSelectRepresentedGroup(); });
   if (kind_ == 233) button(np::kDebounceDetails, [this] { OnDebounceDetails(); });
   if (auto* add = qobject_cast<QPushButton*>(this->Control(np::kAddFids))) {
@@ -316,10 +327,11 @@ void VServiceNeedPropPage<Page>::ShowNamedTexts() {
     if (d->representedPortGroup) d->representedPortGroup->GetShortName(&name);
     group->setText(name);
   }
-  if (auto* event = this->Edit(need_ctl::kMonitoredEventEdit)) {
-    auto* ref = d->NeedRefOf(Prop::MonitoredEvent);
-    event->setText(ref && !ref->current.empty() ? ref->current.front()->GetName() : none);
-  }
+  if (const np::SiblingRow* sibling = np::SiblingRowOf(kind_))
+    if (auto* edit = this->Edit(sibling->editId)) {
+      auto* ref = d->NeedRefOf(sibling->prop);
+      edit->setText(ref && !ref->current.empty() ? ref->current.front()->GetName() : none);
+    }
 }
 
 template <class Page>
@@ -335,8 +347,9 @@ void VServiceNeedPropPage<Page>::UpdateControlStates() {
     auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(id));
     return list ? int(list->GetSelectedRows().size()) : 0;
   };
-  for (int id : {np::kSelectPorts, np::kNewPorts, np::kAddFids, np::kSelectEvent, need_ctl::kRepresentedGroupSelect})
+  for (int id : {np::kSelectPorts, np::kNewPorts, np::kAddFids, need_ctl::kRepresentedGroupSelect})
     this->SetControlEditable(id, !locked);
+  if (const np::SiblingRow* sibling = np::SiblingRowOf(kind_)) this->SetControlEditable(sibling->selectId, !locked);
   this->SetControlEditable(np::kRemovePorts, !locked && selected(need_ctl::kPortList) > 0);
   this->SetControlEditable(np::kAssignRole, !locked && selected(need_ctl::kPortList) > 0);
   // A port the model holds opens its own sheet (a new one is made with the need).
@@ -594,16 +607,17 @@ void VServiceNeedPropPage<Page>::ChangeFidRole(int target) {
 }
 
 template <class Page>
-void VServiceNeedPropPage<Page>::OnSelectMonitoredEvent() {
+void VServiceNeedPropPage<Page>::OnSelectSibling() {
   VServiceNeedsDlgData* d = Need();
+  const np::SiblingRow* sibling = np::SiblingRowOf(kind_);
   VComponentTypeDlgData* type = d ? d->GetComponentTypeDlgData() : nullptr;
-  auto* ref = d ? d->NeedRefOf(Prop::MonitoredEvent) : nullptr;
+  auto* ref = d && sibling ? d->NeedRefOf(sibling->prop) : nullptr;
   if (!type || !ref || d->IsReadOnly()) return;
   std::vector<VServiceNeedsDlgData*> current;
   for (const auto& n : ref->current) current.push_back(n.Get());
   bool ok = false;
   const std::vector<VServiceNeedsDlgData*> chosen =
-      SelectNeeds(this, type, 233, true, QStringLiteral("Select Rate Based Monitored Event"), current, &ok);
+      SelectNeeds(this, type, sibling->siblingKind, true, QLatin1String(sibling->title), current, &ok);
   if (!ok) return;
   ref->current.clear();
   if (!chosen.empty()) d->AddNeedRef(*ref, VSmartPtr<VServiceNeedsDlgData>(chosen.front()));

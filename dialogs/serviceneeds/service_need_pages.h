@@ -34,6 +34,17 @@ struct FidRole {
   int textId;             // "Inhibiting FID", ...
 };
 std::span<const FidRole> FidRolesOf(int needKind);
+// A row that names one sibling need: the monitored event of an OBD ratio need, the current value
+// of an IO control need.
+struct SiblingRow {
+  int needKind;
+  mr::objsrv::Prop prop;
+  int siblingKind;  // the kind of the needs it may name
+  int groupId, editId, selectId;
+  const char* group;
+  const char* title;  // of the selection
+};
+const SiblingRow* SiblingRowOf(int needKind);
 }  // namespace need_page
 
 template <class Page>
@@ -68,7 +79,8 @@ class VServiceNeedPropPage : public Page {
   // that offers it over the FID list.
   void ChangeFidRole(int roleIndex);
   QMenu* FidRoleMenu();
-  void OnSelectMonitoredEvent();
+  // "..." of the sibling row: the need it names.
+  void OnSelectSibling();
   void OnSelectRepresentedGroup();
   void OnDebounceDetails();
 

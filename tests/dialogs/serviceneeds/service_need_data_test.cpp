@@ -314,6 +314,16 @@ TEST_F(ServiceNeedDataTest, NewNeedsOfEachKindSaveTheirServiceNeedsElement) {
   ASSERT_TRUE(Need("New298"));
   EXPECT_EQ(Need("New298")->Attribute(Prop::ConnectionType)->Value(), QVariant(1));
   EXPECT_EQ(Need("New233")->GetAssignedPorts().size(), 1u);
+  // The IO control need takes the diagnostic value need as its current value.
+  auto* current = Need("New330")->NeedRefOf(Prop::CurrentValue);
+  ASSERT_TRUE(current);
+  Need("New330")->AddNeedRef(*current, VSmartPtr<VServiceNeedsDlgData>(Need("New328")));
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  EXPECT_TRUE(SavedCompact().contains(
+      QStringLiteral("<CURRENT-VALUE-REF DEST=\"DIAGNOSTIC-VALUE-NEEDS\">" SEAT_BEH "New328/New328</CURRENT-VALUE-REF>")));
+  type = LoadType(SEAT);
+  ASSERT_EQ(Need("New330")->NeedRefOf(Prop::CurrentValue)->current.size(), 1u);
+  EXPECT_EQ(Need("New330")->NeedRefOf(Prop::CurrentValue)->current.front()->GetName(), QStringLiteral("New328"));
 }
 
 TEST_F(ServiceNeedDataTest, ACounterDebouncedEventWithANewMonitorPortSavesItsAssignment) {
