@@ -541,6 +541,13 @@ class VRefField : public VBoundField {
   bool IsDirty() const override;
   void Revert() override { value_ = loaded_; }
   void Load(mr::objsrv::IElement* element) override;
+  // Takes the element as what was loaded: a reference the data derives where the element names
+  // none, so that only a change by the user is written.
+  void LoadElement(mr::objsrv::IElement* element) {
+    SetElement(element);
+    loaded_ = value_;
+    wasLoaded_ = true;
+  }
   bool Store(mr::objsrv::IElement* element) override;
   void ToControl(QWidget* control) const override;
   bool FromControl(QWidget*, VFieldError*) override { return true; }

@@ -35,6 +35,7 @@
 #include "dialogs/impltypes/type_reference.h"
 #include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/interfaces/cs_interface.h"
+#include "dialogs/interfaces/interface_mapping.h"
 #include "dialogs/interfaces/mode_group.h"
 #include "dialogs/interfaces/sr_interface.h"
 #include "dialogs/packages/blueprint_mapping_set_sheet.h"
@@ -231,6 +232,8 @@ constexpr SheetEntry kSheets[] = {
      &Make<VComponentPrototypeDlgConfig>},
     {"VDataTypeMappingSetPropSheet", mr::objsrv::kind::kDataTypeMappingSet, -1, &Run<VDataTypeMappingSetPropSheet>,
      &Make<VDataTypeMappingSetDlgConfig>},
+    {"VPortInterfaceMappingSetPropSheet", mr::objsrv::kind::kPortInterfaceMappingSet, -1,
+     &Run<VPortInterfaceMappingSetPropSheet>, &Make<VPortInterfaceMappingSetDlgConfig>},
     {"VCalibrationParameterPropSheet", mr::objsrv::kind::kCalibrationParameter, -1, &RunCalibrationParameterSheet,
      &MakeOfKind<mr::objsrv::kind::kCalibrationParameter>},
     {"VPerInstanceMemoryNestedPropSheet", mr::objsrv::kind::kPerInstanceMemory, -1, &RunPerInstanceMemorySheet,

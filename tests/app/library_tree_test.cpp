@@ -39,10 +39,12 @@ using mr::intermediate::VLibraryTreeModel;
 using mr::objsrv::IElement;
 
 constexpr int kComponentTypesLibraryTree = 100, kApplicationTypes = 104, kImplementationTypes = 105, kBaseTypes = 106,
-              kUnits = 107, kModeGroups = 111, kPortInterfaces = 112, kMappingSets = 114;
+              kUnits = 107, kModeGroups = 111, kPortInterfaces = 112, kMappingSets = 114,
+              kPortBlueprints = 117;
 // Creation commands of the library tree.
 constexpr int kNewValueType = 3006, kNewImplementationValue = 3013, kNewModeGroup = 3035, kNewUnit = 3022,
-              kNewTypeMappingSet = 3049, kNewInterfaceMappingSet = 3050;
+              kNewTypeMappingSet = 3049, kNewInterfaceMappingSet = 3050,
+              kNewPortBlueprint = 3054;
 
 class LibraryTreeTest : public ::testing::Test {
  protected:
@@ -264,23 +266,39 @@ TEST_F(LibraryTreeTest, NewTwiceInOnePackageProposesTwoDistinctNamesAndSavesBoth
 // A kind without a property sheet keeps its creation command in the menu, disabled, with the
 // reason as its tip; carrying it out does nothing.
 TEST_F(LibraryTreeTest, KindsWithoutASheetShowTheirCommandDisabledWithTheReason) {
-  const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kMappingSets));
+  const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kPortBlueprints));
   const auto entry = std::find_if(menu.begin(), menu.end(), [](const Entry& e) {
-    return e.command == QString::number(kNewInterfaceMappingSet);
+    return e.command == QString::number(kNewPortBlueprint);
   });
   ASSERT_NE(entry, menu.end());
-  EXPECT_EQ(entry->text, "New Interface Mapping Set...");
+  EXPECT_EQ(entry->text, "New Port Prototype Blueprint...");
   EXPECT_FALSE(entry->enabled);
   EXPECT_FALSE(entry->tip.isEmpty());
-  EXPECT_EQ(entry->tip, app_.CommandStatusTip(kNewInterfaceMappingSet));
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewInterfaceMappingSet, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
-  EXPECT_FALSE(app_.ExecuteCommand(kNewInterfaceMappingSet, kMappingSets, kContextLibraryWindow, {}));
+  EXPECT_EQ(entry->tip, app_.CommandStatusTip(kNewPortBlueprint));
+  EXPECT_FALSE(app_.IsCommandEnabled(kNewPortBlueprint, kPortBlueprints, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_FALSE(app_.ExecuteCommand(kNewPortBlueprint, kPortBlueprints, kContextLibraryWindow, {}));
   EXPECT_TRUE(titles_.isEmpty());
   // A creation command of another category is not carried out here.
   EXPECT_FALSE(app_.IsCommandEnabled(kNewUnit, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
-  // Mode declaration groups and type mapping sets have their sheets.
+  // Mode declaration groups and both kinds of mapping set have their sheets.
   EXPECT_TRUE(app_.IsCommandEnabled(kNewTypeMappingSet, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
+  EXPECT_TRUE(app_.IsCommandEnabled(kNewInterfaceMappingSet, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
   EXPECT_TRUE(app_.IsCommandEnabled(kNewModeGroup, kModeGroups, kContextLibraryWindow, {}, nullptr, nullptr));
+}
+
+// "New Interface Mapping Set..." opens the set's sheet; no default package names where sets go,
+// so the sheet asks for the package before it stores anything.
+TEST_F(LibraryTreeTest, NewInterfaceMappingSetOpensItsSheetWhichAsksForThePackage) {
+  const int sets = Count(mr::objsrv::kind::kPortInterfaceMappingSet);
+  scripts_.push_back([this](QDialog* d) {
+    Type(d, 16214, "BodyInterfaceMaps");
+    Click(d, kIdOk);  // refused: no package yet
+    titles_ << (runner_.boxes.empty() ? QString() : runner_.boxes.front().text.section(u'\n', -1));
+    Click(d, kIdCancel);
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kNewInterfaceMappingSet, kMappingSets, kContextLibraryWindow, {}));
+  EXPECT_EQ(titles_, QStringList({"New Port Interface Mapping Set", "The package reference is missing."}));
+  EXPECT_EQ(Count(mr::objsrv::kind::kPortInterfaceMappingSet), sets);
 }
 
 // The implementation data types offer a creation command per category, each enabled; a new value

@@ -124,6 +124,12 @@ std::optional<int> ClickAndCount(VPrototypeListPage* page, int id) {
   return page->List()->GetItemCount() - before;
 }
 
+// A new child of these kinds cannot be left before the user chose what it needs (the two
+// interfaces of an interface mapping): Copy, Delete and OK refuse it with a message.
+bool NeedsChoicesFirst(const VPrototypeListPage* page) {
+  return page->Field()->ChildKind() == mr::objsrv::kind::kPortInterfaceMapping;
+}
+
 int ChildCount(IElement* owner, int kind) {
   ComPtr<ICollection> children;
   int count = 0;
@@ -145,6 +151,7 @@ TEST_F(EveryListPageTest, NewCopyAndDeleteChangeOnlyTheListAndCancelLeavesTheMod
         ShowPage(d, page);
         const std::optional<int> made = ClickAndCount(page, VPrototypeListPage::kNew);
         if (made) EXPECT_EQ(*made, 1);
+        if (NeedsChoicesFirst(page)) continue;
         const std::optional<int> copied = ClickAndCount(page, VPrototypeListPage::kCopy);
         if (copied) EXPECT_EQ(*copied, 1);
         const std::optional<int> deleted = ClickAndCount(page, VPrototypeListPage::kDelete);
@@ -189,7 +196,7 @@ TEST_F(EveryListPageTest, NewWithOkMakesTheOneChildInOneChangeSet) {
         kind = page->Field()->ChildKind();
         before = ChildCount(element.Get(), kind);
         ShowPage(d, page);
-        clicked = ClickAndCount(page, VPrototypeListPage::kNew) == 1;
+        clicked = !NeedsChoicesFirst(page) && ClickAndCount(page, VPrototypeListPage::kNew) == 1;
         if (clicked) name = page->Field()->Children().back()->GetName();
         Click(d, clicked ? kIdOk : kIdCancel);
       });

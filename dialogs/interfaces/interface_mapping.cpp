@@ -1,0 +1,487 @@
+#include "dialogs/interfaces/interface_mapping.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "core/object/workspace_access.h"
+#include "dialogs/description_page.h"
+#include "dialogs/packages/common_pages.h"
+#include "platform/objsrv/roles.h"
+#include "util/message_box_runner.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+namespace ctl = interface_mapping_ctl;
+
+namespace {
+
+// Texts by string id.
+constexpr int kSetCaption = 16446;           // "Port Interface Mapping Set"
+constexpr int kMappingCaption = 16787;       // "Variable-Parameter Mapping"
+constexpr int kPairsLost = 7209;             // "You are about to change the Port Interface references. ..."
+constexpr int kInterfaceMissing = 8843;      // "Cannot save the %s. Missing PortInterface reference detected. ..."
+constexpr int kNameMissing = 16105;          // "Cannot save %s. The object name is missing."
+
+// The interfaces a mapping pairs: the "Create New" menu offers the kinds of them one can make.
+constexpr unsigned kNewInterfaceCommands[] = {38786, 38801, 36568};
+// The kinds of interface a mapping offers: sender/receiver, NV data, calibration, trigger.
+constexpr int kMappedInterfaceKinds[] = {1, 5, 3, 6};
+// The kinds of element that a data prototype mapping pairs, in the order an interface lists them.
+constexpr int kPairedElementKinds[] = {kind::kDataElement, kind::kParameterDataPrototype, kind::kTrigger};
+
+constexpr VControlSpec kSetControls[] = {
+    {3574, VCtl::Label, "Name:", 0, 0},
+    {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
+};
+
+constexpr VControlSpec kMappingControls[] = {
+    {3574, VCtl::Label, "Name:", 0, 0},
+    {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
+    {ctl::kEditElements, VCtl::Button, "Edit...", 0, 4},
+    {16796, VCtl::Group, "First Port Interface", 1, 0, 5, kAnchorStretchX},
+    {ctl::kFirstEdit, VCtl::Reference, "", 2, 0, 2, kAnchorStretchX,
+     {ctl::kFirstSelect, ctl::kFirstCreate, ctl::kFirstProperties}, 0, 1, kNewInterfaceCommands},
+    {16194, VCtl::Group, "Second Port Interface", 3, 0, 5, kAnchorStretchX},
+    {ctl::kSecondEdit, VCtl::Reference, "", 4, 0, 2, kAnchorStretchX,
+     {ctl::kSecondSelect, ctl::kSecondCreate, ctl::kSecondProperties}, 0, 1, kNewInterfaceCommands},
+};
+
+constexpr VControlSpec kElementMappingControls[] = {
+    {ctl::kFirstTree, VCtl::Table, "1st Port Interface Element|Mapped Element", 0, 0, 1, kAnchorStretchX | kAnchorStretchY,
+     {}, 0, 3},
+    {ctl::kMap, VCtl::Button, "Map", 0, 1},
+    {ctl::kUnmap, VCtl::Button, "Unmap", 1, 1},
+    {ctl::kSecondTree, VCtl::Table, "2nd Port Interface Element", 0, 2, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 3},
+};
+
+int InterfaceKindOf(IElement* e) {
+  QVariant v;
+  if (!e || FAILED(e->GetProperty(Prop::InterfaceKind, &v))) return -1;
+  return v.toInt();
+}
+
+bool SameObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
+
+QString NameOf(IElement* e) {
+  QString n;
+  if (e && FAILED(e->GetShortName(&n))) n.clear();
+  return n;
+}
+
+// The interface that owns a paired element (null when it has none).
+ComPtr<IElement> OwnerInterfaceOf(IElement* element) {
+  ComPtr<IElement> owner;
+  if (!element || FAILED(element->GetParent(&owner)) || !owner) return nullptr;
+  int type = -1;
+  owner->GetModelTypeId(&type);
+  return type == kind::kPortInterface ? owner : nullptr;
+}
+
+VDataItemDlgDataList MappedInterfaceCandidates() {
+  VDataItemDlgDataList out;
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return out;
+  VWspReadAccess access;
+  ComPtr<mr::objsrv::ICollection> all;
+  ThrowIfFailed(model->GetElementsOfKind(kind::kPortInterface, &all));
+  for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) {
+    const int k = InterfaceKindOf(e.Get());
+    if (std::find(std::begin(kMappedInterfaceKinds), std::end(kMappedInterfaceKinds), k) == std::end(kMappedInterfaceKinds))
+      continue;
+    VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(VDataManager::WrapObject(e.Get())));
+    if (ref->Load()) out.push_back(ref);
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---- one mapping ----------------------------------------------------------------------------
+
+VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(VPortInterfaceMappingSetDlgData* set,
+                                                           const VSmartPtr<VDataItem>& item, bool editable)
+    : VDialogData(item, set, editable), set_(set) {
+  if (!item) name_ = QStringLiteral("Mapping");
+  first.SetCandidates(&MappedInterfaceCandidates);
+  second.SetCandidates(&MappedInterfaceCandidates);
+}
+
+// A copy pairs the same elements as new pairs: storing it makes a mapping of its own.
+VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(const VPortInterfaceMappingDlgData& other)
+    : VDialogData(other), first(other.first), second(other.second), set_(other.set_) {
+  pairs.BeginLoad();
+  for (const auto& row : other.pairs.Get()) {
+    if (!row->Kept()) continue;
+    VDataPrototypeMapRow* copy = pairs.AddNew();
+    copy->first.Set(row->first.Get());
+    copy->second.Set(row->second.Get());
+  }
+}
+
+QString VPortInterfaceMappingDlgData::GetKindCaption() const { return LoadResourceString(kMappingCaption); }
+
+bool VPortInterfaceMappingDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  if (!HasElement()) {
+    if (!pairs.IsLoaded()) pairs.BeginLoad();
+    return true;
+  }
+  if (!GetElement().As<mr::objsrv::IPortInterfaceMapping>()) return false;
+  LoadFields(GetElement().Get());
+  pairs.Load(GetElement().Get());
+  // Files of other tools name no interfaces of the mapping: its pairs tell them.
+  for (VRefField* side : {&first, &second}) {
+    if (side->Get()) continue;
+    for (const auto& row : pairs.Get()) {
+      const ComPtr<IElement> owner = OwnerInterfaceOf((side == &first ? row->first : row->second).Element().Get());
+      if (owner) {
+        side->LoadElement(owner.Get());
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+QString VPortInterfaceMappingDlgData::GetToolTipText(int, int controlId) const {
+  const VRefField* side = controlId == ctl::kFirstEdit ? &first : controlId == ctl::kSecondEdit ? &second : nullptr;
+  if (side) {
+    QString text = QStringLiteral("PortInterface : ") + (side->Get() ? side->Get()->GetDisplayName() : QStringLiteral("<None>"));
+    text += QStringLiteral("\r\nPackage    : ");
+    if (side->Get()) text += QLatin1Char('/') + side->Get()->GetPackagePath();
+    return text;
+  }
+  switch (controlId) {
+    case ctl::kFirstProperties:
+    case ctl::kSecondProperties: return QStringLiteral("Properties");
+    case ctl::kFirstSelect:
+    case ctl::kSecondSelect: return QStringLiteral("Select Existing");
+    case ctl::kFirstCreate:
+    case ctl::kSecondCreate: return QStringLiteral("Create New");
+    default: return {};
+  }
+}
+
+bool VPortInterfaceMappingDlgData::CanPairElements() const {
+  const ComPtr<IElement> a = first.Element(), b = second.Element();
+  return a && b && InterfaceKindOf(a.Get()) == InterfaceKindOf(b.Get());
+}
+
+bool VPortInterfaceMappingDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (controlId == ctl::kFirstEdit || controlId == ctl::kSecondEdit) return true;
+  if (controlId == ctl::kEditElements) return !CanPairElements();
+  return VDialogData::IsControlReadOnly(pageIndex, controlId);
+}
+
+int VPortInterfaceMappingDlgData::Validate() {
+  constexpr int kName = ctl::kNameEdit;
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (set_) {
+    VDialogDataList siblings(set_->Mappings().begin(), set_->Mappings().end());
+    if (FindNameClash(siblings, this, name_)) {
+      ShowChildNameTaken(*this, *set_, name_);
+      return kName;
+    }
+  }
+  if (!first || !second) {
+    ShowErrorMessage(kInterfaceMissing, {GetKindCaption()});
+    return first ? ctl::kSecondEdit : ctl::kFirstEdit;
+  }
+  return VDialogData::Validate();
+}
+
+bool VPortInterfaceMappingDlgData::HasElementPairs() const {
+  return std::any_of(pairs.Get().begin(), pairs.Get().end(), [](const auto& r) { return r->Shown() && r->Kept(); });
+}
+
+void VPortInterfaceMappingDlgData::ClearElementPairs() {
+  for (const auto& row : pairs.Get()) row->Remove();
+}
+
+std::vector<VDialogData::ElementPtr> VPortInterfaceMappingDlgData::ElementsOf(bool firstSide) const {
+  std::vector<ElementPtr> out;
+  const ComPtr<IElement> owner = (firstSide ? first : second).Element();
+  if (!owner) return out;
+  VWspReadAccess access;
+  for (int k : kPairedElementKinds)
+    for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), k)) out.push_back(e);
+  return out;
+}
+
+VDialogData::ElementPtr VPortInterfaceMappingDlgData::PartnerOf(IElement* element, bool firstSide) const {
+  // A later pair of the element counts, as the model reads it.
+  ElementPtr partner;
+  for (const auto& row : pairs.Get()) {
+    if (!row->Kept()) continue;
+    const ComPtr<IElement> mine = (firstSide ? row->first : row->second).Element();
+    if (SameObject(mine.Get(), element)) partner = (firstSide ? row->second : row->first).Element();
+  }
+  return partner;
+}
+
+void VPortInterfaceMappingDlgData::Pair(IElement* firstElement, IElement* secondElement) {
+  if (!firstElement || !secondElement) return;
+  VDataPrototypeMapRow* row = pairs.AddNew();
+  row->first.SetElement(firstElement);
+  row->second.SetElement(secondElement);
+}
+
+void VPortInterfaceMappingDlgData::Unpair(IElement* element, bool firstSide) {
+  for (const auto& row : pairs.Get())
+    if (row->Kept() && SameObject((firstSide ? row->first : row->second).Element().Get(), element)) row->Remove();
+}
+
+void VPortInterfaceMappingDlgData::StoreInto(IElement* mapping) {
+  StoreFields(mapping);
+  pairs.Store(mapping);
+}
+
+// ---- the set --------------------------------------------------------------------------------
+
+VSmartPtr<VDialogData> VPortInterfaceMappingSetDlgData::Clone() const {
+  auto* copy = new VPortInterfaceMappingSetDlgData(*this);
+  copy->mappings.Clear();
+  return VSmartPtr<VDialogData>(copy);
+}
+
+QString VPortInterfaceMappingSetDlgData::GetKindCaption() const { return LoadResourceString(kSetCaption); }
+
+bool VPortInterfaceMappingSetDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  mappings.Clear();
+  if (!HasElement()) return true;
+  if (!GetElement().As<mr::objsrv::IPortInterfaceMappingSet>()) return false;
+  mappings.Load(this, GetElement().Get(), editable_);
+  return true;
+}
+
+int VPortInterfaceMappingSetDlgData::Validate() {
+  constexpr int kName = ctl::kNameEdit;
+  if (name_.isEmpty()) {
+    ShowErrorMessage(kNameMissing, {GetKindCaption()});
+    return kName;
+  }
+  if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  // Its siblings are the other mapping sets of the package.
+  return CheckSiblingNames(kind::kPortInterfaceMappingSet, name_, kName);
+}
+
+bool VPortInterfaceMappingSetDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  if (!HasElement()) {
+    if (name_.isEmpty()) return false;
+    VSmartPtr<VDataItem> package = GetPackageItem();
+    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
+        kind::kPortInterfaceMappingSet, package ? package->GetObject().Get() : nullptr, name_);
+    if (!created || !created->GetObject()) return false;
+    SetElement(ElementPtr(created->GetObject()));
+    ThrowIfFailed(GetElement()->GetKey(&key_));
+  }
+  if (!VDialogData::Store(complete)) return false;
+  if (IsReadOnly()) return true;
+  if (!GetElement().As<mr::objsrv::IPortInterfaceMappingSet>()) return false;
+  // A mapping without both interfaces is no mapping (validation keeps the user on it).
+  mappings.Store(
+      GetElement().Get(), [](VPortInterfaceMappingDlgData* m, IElement* e) { m->StoreInto(e); },
+      [](VPortInterfaceMappingDlgData* m) { return bool(m->first) && bool(m->second); });
+  return true;
+}
+
+// ---- pages ----------------------------------------------------------------------------------
+
+VPortInterfaceMappingSetPropPage::VPortInterfaceMappingSetPropPage(VSmartPtr<VDialogData> data)
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSetControls, ctl::kNameEdit) {}
+
+VPortInterfaceMappingPropPage::VPortInterfaceMappingPropPage(VNotifyParent* owner)
+    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kMappingControls, owner) {
+  WatchControl(ctl::kNameEdit);
+  if (auto* edit = qobject_cast<QPushButton*>(Control(ctl::kEditElements)))
+    connect(edit, &QPushButton::clicked, this, [this] { OnEditElements(); });
+}
+
+bool VPortInterfaceMappingPropPage::DataToControls(bool) {
+  VPortInterfaceMappingDlgData* m = Data();
+  if (!m) return true;
+  Edit(ctl::kNameEdit)->setText(m->GetName());
+  FieldsToControls();
+  return true;
+}
+
+bool VPortInterfaceMappingPropPage::ControlsToData(bool) {
+  VPortInterfaceMappingDlgData* m = Data();
+  if (!m) return true;
+  m->SetName(Edit(ctl::kNameEdit)->text());
+  return ControlsToFields();
+}
+
+void VPortInterfaceMappingPropPage::UpdateControlStates() {
+  VMerovanDataNestedPropPage::UpdateControlStates();
+  if (QWidget* edit = Control(ctl::kEditElements)) edit->setEnabled(Data() && Data()->CanPairElements());
+}
+
+void VPortInterfaceMappingPropPage::AfterInterfaceChange(int editId, const VRefField::Ref& before) {
+  VPortInterfaceMappingDlgData* m = Data();
+  VRefField* field = ReferenceField(editId);
+  if (!m || !field) return;
+  VRefField previous(-1, Prop::FirstPortInterface, -1);
+  previous.Set(before);
+  const ComPtr<IElement> was = previous.Element(), now = field->Element();
+  if (SameObject(was.Get(), now.Get())) {
+    // The same interface again: nothing changes.
+    field->Set(before);
+    ShowReferenceField(editId);
+    return;
+  }
+  if (m->HasElementPairs()) {
+    if (AskYesNo(kPairsLost) == IDNO) {
+      field->Set(before);
+      ShowReferenceField(editId);
+      UpdateControlStates();
+      return;
+    }
+    m->ClearElementPairs();
+  }
+  UpdateControlStates();
+  OnControlChanged();
+}
+
+bool VPortInterfaceMappingPropPage::SelectReference(int editId) {
+  VRefField* field = ReferenceField(editId);
+  if (!field) return false;
+  const VRefField::Ref before = field->Get();
+  if (!VMerovanDataNestedPropPage::SelectReference(editId)) return false;
+  AfterInterfaceChange(editId, before);
+  return true;
+}
+
+bool VPortInterfaceMappingPropPage::CreateReferenceOf(int editId, unsigned command) {
+  VRefField* field = ReferenceField(editId);
+  if (!field) return false;
+  const VRefField::Ref before = field->Get();
+  if (!VMerovanDataNestedPropPage::CreateReferenceOf(editId, command)) return false;
+  AfterInterfaceChange(editId, before);
+  return true;
+}
+
+void VPortInterfaceMappingPropPage::OnEditElements() {
+  VPortInterfaceMappingDlgData* m = Data();
+  if (!m || !m->CanPairElements()) return;
+  VElementMappingDlg dialog(m, GetOuterSheet() ? static_cast<QWidget*>(GetOuterSheet()) : this);
+  dialog.DoModal();
+  OnControlChanged();
+}
+
+VPortInterfaceMappingNestedPropSheet::VPortInterfaceMappingNestedPropSheet(VNotifyParent* owner)
+    : VChildNestedPropSheet(owner) {
+  AddChildPage(new VPortInterfaceMappingPropPage(owner));
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+}
+
+VPortInterfaceMappingsPropPage::VPortInterfaceMappingsPropPage(VSmartPtr<VDialogData> data)
+    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Variable-Parameter Mappings"),
+                         ChildListOf(&VPortInterfaceMappingSetDlgData::mappings)) {
+  SetChildSheet(new VPortInterfaceMappingNestedPropSheet(this));
+  AttachListCommands(false);
+}
+
+// ---- the element mapping dialog ---------------------------------------------------------------
+
+VElementMappingDlg::VElementMappingDlg(VPortInterfaceMappingDlgData* mapping, QWidget* parent)
+    : VTableDialog(kTemplateId, mapping ? mapping->GetName() : QString(), kElementMappingControls, VDlgButtons::Close,
+                   parent),
+      mapping_(mapping) {
+  OnClicked(ctl::kMap, [this] { OnMap(); });
+  OnClicked(ctl::kUnmap, [this] { OnUnmap(); });
+}
+
+void VElementMappingDlg::OnInitDialog() {
+  if (mapping_) {
+    firstElements_ = mapping_->ElementsOf(true);
+    secondElements_ = mapping_->ElementsOf(false);
+  }
+  for (int id : {ctl::kFirstTree, ctl::kSecondTree})
+    if (auto* t = ControlAs<QTableWidget>(id)) {
+      t->setSelectionMode(QAbstractItemView::SingleSelection);
+      t->horizontalHeader()->setStretchLastSection(true);
+      t->setColumnWidth(0, 200);
+      t->setMinimumWidth(id == ctl::kFirstTree ? 360 : 200);
+      connect(t, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
+    }
+  Refill();
+}
+
+void VElementMappingDlg::Refill() {
+  auto* left = ControlAs<QTableWidget>(ctl::kFirstTree);
+  auto* right = ControlAs<QTableWidget>(ctl::kSecondTree);
+  if (!left || !right || !mapping_) return;
+  const int leftRow = left->currentRow(), rightRow = right->currentRow();
+  VWspReadAccess access;
+  left->setRowCount(int(firstElements_.size()));
+  for (int i = 0; i < int(firstElements_.size()); ++i) {
+    left->setItem(i, 0, new QTableWidgetItem(NameOf(firstElements_[std::size_t(i)].Get())));
+    const ComPtr<IElement> partner = mapping_->PartnerOf(firstElements_[std::size_t(i)].Get(), true);
+    left->setItem(i, 1, new QTableWidgetItem(partner ? NameOf(partner.Get()) : QStringLiteral("-")));
+  }
+  right->setRowCount(int(secondElements_.size()));
+  for (int i = 0; i < int(secondElements_.size()); ++i)
+    right->setItem(i, 0, new QTableWidgetItem(NameOf(secondElements_[std::size_t(i)].Get())));
+  if (leftRow >= 0 && leftRow < left->rowCount()) left->selectRow(leftRow);
+  if (rightRow >= 0 && rightRow < right->rowCount()) right->selectRow(rightRow);
+  UpdateButtons();
+}
+
+ComPtr<IElement> VElementMappingDlg::Selected(QTableWidget* table, const std::vector<VDialogData::ElementPtr>& list) const {
+  if (!table) return nullptr;
+  const QList<QTableWidgetItem*> items = table->selectedItems();
+  if (items.isEmpty()) return nullptr;
+  const int row = items.front()->row();
+  return row >= 0 && row < int(list.size()) ? list[std::size_t(row)] : nullptr;
+}
+
+void VElementMappingDlg::UpdateButtons() {
+  const ComPtr<IElement> f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
+  const ComPtr<IElement> s = Selected(ControlAs<QTableWidget>(ctl::kSecondTree), secondElements_);
+  const bool readOnly = !mapping_ || mapping_->IsReadOnly();
+  const bool mapped = f && mapping_ && mapping_->PartnerOf(f.Get(), true);
+  if (QPushButton* map = Button(ctl::kMap)) map->setEnabled(!readOnly && f && s && !mapped);
+  if (QPushButton* unmap = Button(ctl::kUnmap)) unmap->setEnabled(!readOnly && mapped);
+}
+
+void VElementMappingDlg::OnMap() {
+  const ComPtr<IElement> f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
+  const ComPtr<IElement> s = Selected(ControlAs<QTableWidget>(ctl::kSecondTree), secondElements_);
+  if (!f || !s || mapping_->PartnerOf(f.Get(), true)) return;
+  mapping_->Pair(f.Get(), s.Get());
+  Refill();
+}
+
+void VElementMappingDlg::OnUnmap() {
+  const ComPtr<IElement> f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
+  if (!f) return;
+  mapping_->Unpair(f.Get(), true);
+  Refill();
+}
+
+// ---- the sheet ----------------------------------------------------------------------------------
+
+VPortInterfaceMappingSetPropSheet::VPortInterfaceMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config,
+                                                                     QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VPortInterfaceMappingSetDlgData(config)), parent) {
+  AddDataPage(new VPortInterfaceMappingSetPropPage(GetDlgData()));
+  AddDataPage(new VPortInterfaceMappingsPropPage(GetDlgData()));
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData()));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VPortInterfaceMappingSetPropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  AnnounceNewElement();
+}

@@ -1,0 +1,173 @@
+#pragma once
+// The port interface mapping set sheet: the set's name, its interface mappings listed beside a
+// nested sheet of the selected one (its name, its first and second port interface), the
+// package and the description. "Edit..." of a mapping pairs the elements of its two interfaces
+// (data elements, calibration elements, triggers) in the element mapping dialog. Nothing
+// reaches the model before the set's OK.
+#include "dialogs/child_list_field.h"
+#include "dialogs/dialog_fields.h"
+#include "dialogs/interfaces/interface_lists.h"
+#include "dialogs/property_sheet.h"
+#include "dialogs/row_list_field.h"
+#include "dialogs/table_dialog.h"
+#include "dialogs/typed_page.h"
+
+class VPortInterfaceMappingSetDlgData;
+class QTableWidget;
+
+namespace interface_mapping_ctl {
+inline constexpr int kNameEdit = 16214;
+inline constexpr int kMappingList = 16802;
+inline constexpr int kEditElements = 16797;
+inline constexpr int kFirstEdit = 16788;
+inline constexpr int kFirstSelect = 16804;
+inline constexpr int kFirstCreate = 16803;
+inline constexpr int kFirstProperties = 16791;
+inline constexpr int kSecondEdit = 16792;
+inline constexpr int kSecondSelect = 16793;
+inline constexpr int kSecondCreate = 16794;
+inline constexpr int kSecondProperties = 16795;
+// The element mapping dialog.
+inline constexpr int kFirstTree = 8726;
+inline constexpr int kSecondTree = 8729;
+inline constexpr int kMap = 8727;
+inline constexpr int kUnmap = 8728;
+}  // namespace interface_mapping_ctl
+
+// One data prototype mapping: an element of the first interface and one of the second. Its
+// sub-element and text-table mappings stay in the model as they are.
+struct VDataPrototypeMapRow : VFieldRow {
+  VRefField first{-1, mr::objsrv::Prop::FirstElement, -1};
+  VRefField second{-1, mr::objsrv::Prop::SecondElement, -1};
+  std::vector<VBoundField*> Cells() override { return {&first, &second}; }
+  bool Kept() const override { return !IsRemoved() && (Element() || (first && second)); }
+};
+
+class VPortInterfaceMappingDlgData : public VDialogData {
+ public:
+  VPortInterfaceMappingDlgData(VPortInterfaceMappingSetDlgData* set, const VSmartPtr<VDataItem>& item, bool editable);
+  VPortInterfaceMappingDlgData(const VPortInterfaceMappingDlgData& other);
+  VSmartPtr<VDialogData> Clone() const override {
+    return VSmartPtr<VDialogData>(new VPortInterfaceMappingDlgData(*this));
+  }
+  bool Load(bool complete = true) override;
+  // The set writes its mappings (StoreInto).
+  bool Store(bool) override { return true; }
+  int Validate() override;
+  QString GetKindCaption() const override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override { return {&first, &second}; }
+
+  // Writes the interfaces and the element pairs into the model's mapping.
+  void StoreInto(mr::objsrv::IElement* mapping);
+
+  // Whether both interfaces are chosen and of one kind (the elements can be paired).
+  bool CanPairElements() const;
+  bool HasElementPairs() const;
+  // Drops every element pair (the interfaces changed).
+  void ClearElementPairs();
+  // The elements of the first (second) interface that can be paired, in the interface's order.
+  std::vector<ElementPtr> ElementsOf(bool firstSide) const;
+  // The element of the other side paired with the element (null when it has none).
+  ElementPtr PartnerOf(mr::objsrv::IElement* element, bool firstSide) const;
+  void Pair(mr::objsrv::IElement* firstElement, mr::objsrv::IElement* secondElement);
+  // Removes every pair of the element.
+  void Unpair(mr::objsrv::IElement* element, bool firstSide);
+
+  VRefField first{interface_mapping_ctl::kFirstEdit, mr::objsrv::Prop::FirstPortInterface,
+                  mr::objsrv::kind::kPortInterface};
+  VRefField second{interface_mapping_ctl::kSecondEdit, mr::objsrv::Prop::SecondPortInterface,
+                   mr::objsrv::kind::kPortInterface};
+  VRowListField<VDataPrototypeMapRow> pairs{mr::objsrv::kind::kDataPrototypeMapping};
+
+ private:
+  VPortInterfaceMappingSetDlgData* set_;
+};
+
+class VPortInterfaceMappingSetDlgData : public VDialogData {
+ public:
+  explicit VPortInterfaceMappingSetDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+  VSmartPtr<VDialogData> Clone() const override;
+  bool Load(bool complete = true) override;
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+
+  const std::vector<VSmartPtr<VPortInterfaceMappingDlgData>>& Mappings() const { return mappings.Get(); }
+
+  VChildListField<VPortInterfaceMappingDlgData, VPortInterfaceMappingSetDlgData> mappings{
+      interface_mapping_ctl::kMappingList, mr::objsrv::kind::kPortInterfaceMapping, QStringLiteral("Mapping")};
+};
+
+// "Properties" (14465) of the set: its name.
+class VPortInterfaceMappingSetPropPage : public VTypedPage<VPortInterfaceMappingSetDlgData> {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 14465;
+  explicit VPortInterfaceMappingSetPropPage(VSmartPtr<VDialogData> data);
+};
+
+// "Properties" (16766) of one mapping.
+class VPortInterfaceMappingPropPage : public VMerovanDataNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16766;
+  explicit VPortInterfaceMappingPropPage(VNotifyParent* owner);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+  // Choosing or creating another interface drops the element pairs, after asking.
+  bool SelectReference(int editId) override;
+  bool CreateReferenceOf(int editId, unsigned command) override;
+  void OnEditElements();
+
+ private:
+  VPortInterfaceMappingDlgData* Data() const { return dynamic_cast<VPortInterfaceMappingDlgData*>(GetDlgData().Get()); }
+  // After the interface of the edit changed from `before`: asks whether the pairs go (No puts
+  // the interface back).
+  void AfterInterfaceChange(int editId, const VRefField::Ref& before);
+};
+
+class VPortInterfaceMappingNestedPropSheet : public VChildNestedPropSheet {
+  Q_OBJECT
+ public:
+  explicit VPortInterfaceMappingNestedPropSheet(VNotifyParent* owner);
+};
+
+// "Variable-Parameter Mappings" (16765).
+class VPortInterfaceMappingsPropPage : public VPrototypeListPage {
+ public:
+  static constexpr int kTemplateId = 16765;
+  explicit VPortInterfaceMappingsPropPage(VSmartPtr<VDialogData> data);
+};
+
+// The element pairs of one mapping: the first interface's elements with the element each is
+// mapped to, the second interface's elements beside them, Map and Unmap. The pairs change in
+// the mapping at once; the set's OK writes them.
+class VElementMappingDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 16798;
+  VElementMappingDlg(VPortInterfaceMappingDlgData* mapping, QWidget* parent = nullptr);
+  void OnMap();
+  void OnUnmap();
+
+ protected:
+  void OnInitDialog() override;
+
+ private:
+  void Refill();
+  void UpdateButtons();
+  mr::com::ComPtr<mr::objsrv::IElement> Selected(QTableWidget* table, const std::vector<VDialogData::ElementPtr>& list) const;
+
+  VSmartPtr<VPortInterfaceMappingDlgData> mapping_;
+  std::vector<VDialogData::ElementPtr> firstElements_, secondElements_;
+};
+
+class VPortInterfaceMappingSetPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VPortInterfaceMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
+  void NotifyStored() override;
+};

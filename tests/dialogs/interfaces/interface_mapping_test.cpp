@@ -1,0 +1,255 @@
+// The port interface mapping set sheet on the real object server, over a workspace as other
+// tools write it: the set beside the interfaces in their package, in a file of its own with CRLF
+// line ends and two-space indents, its mapping naming no interfaces (its data mapping tells them).
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+
+#include "aggregate_fixture.h"
+#include "core/object/dialog_config.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/interfaces/interface_mapping.h"
+#include "platform/gui/report_list.h"
+
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+namespace ctl = interface_mapping_ctl;
+
+namespace {
+
+class InterfaceMappingTest : public AggregateTest {
+ protected:
+  QString FixtureFolder() const override { return QStringLiteral("interface_mappings"); }
+  QStringList FixtureFiles() const override {
+    return {QStringLiteral("interfaces.arxml"), QStringLiteral("mappings.arxml")};
+  }
+  void SetUp() override {
+    AggregateTest::SetUp();
+    InitPropertySheets();
+  }
+
+  template <class W = QWidget>
+  static W* Shown(QWidget* d, int id) {
+    for (W* w : d->findChildren<W*>(QString::number(id)))
+      if (w->isVisible()) return w;
+    return nullptr;
+  }
+  static void ClickShown(QWidget* d, int id) {
+    auto* b = Shown<QAbstractButton>(d, id);
+    ASSERT_TRUE(b) << id;
+    ASSERT_TRUE(b->isEnabled()) << id;
+    b->click();
+  }
+  static void TypeShown(QWidget* d, int id, const QString& text) {
+    auto* e = Shown<QLineEdit>(d, id);
+    ASSERT_TRUE(e) << id;
+    e->selectAll();
+    e->insert(text);
+  }
+  static void ShowPage(QDialog* d, int index) {
+    TabsOf(d)->setCurrentIndex(index);
+    QApplication::processEvents();
+  }
+  static VPrototypeListPage* ShownList(QDialog* d) {
+    for (QWidget* w : d->findChildren<QWidget*>())
+      if (auto* page = dynamic_cast<VPrototypeListPage*>(w); page && page->isVisible()) return page;
+    return nullptr;
+  }
+  static bool SelectChild(QDialog* d, const QString& name) {
+    VPrototypeListPage* page = ShownList(d);
+    if (!page) return false;
+    const int row = page->RowOf(name);
+    if (row < 0 || !page->CanChangeSelection(page->List()->GetFirstSelectedRow(), row)) return false;
+    agg::SelectOnly(page->List(), row);
+    page->SelectionChanged();
+    return true;
+  }
+  static void ClickNew(QDialog* d) {
+    for (QAbstractButton* b : d->findChildren<QAbstractButton*>(QString::number(interface_ctl::kNew)))
+      if (b->isVisible() && b->text() == "New") return b->click();
+    FAIL() << "no New";
+  }
+  // Works the element mapping dialog: picks the rows of the two lists and presses Map.
+  static void MapRows(QDialog* d, int firstRow, int secondRow) {
+    auto* left = d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree));
+    auto* right = d->findChild<QTableWidget*>(QString::number(ctl::kSecondTree));
+    ASSERT_TRUE(left && right);
+    left->selectRow(firstRow);
+    right->selectRow(secondRow);
+    Click(d, ctl::kMap);
+  }
+  static QStringList LeftRows(QDialog* d) {
+    QStringList rows;
+    auto* left = d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree));
+    for (int r = 0; left && r < left->rowCount(); ++r) rows << left->item(r, 0)->text() + "=" + left->item(r, 1)->text();
+    return rows;
+  }
+  // MR_SCREENSHOT_DIR keeps a picture of the dialog, to look at.
+  static void Snapshot(QWidget* d, const QString& name) {
+    if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+      QApplication::processEvents();
+      d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(name + QStringLiteral(".png")));
+    }
+  }
+  QByteArray FileBytes(const QString& name) {
+    QFile f(dir.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  int OpenSet() { return RunPropertySheet(Find("/Body/Interfaces/SpeedMaps").Get(), -1, nullptr); }
+};
+
+// The saved mapping as the file has it: the tags from its name to the end of its data mappings.
+QString MappingText(const QString& file, const QString& name) {
+  const int start = int(file.indexOf("<SHORT-NAME>" + name + "</SHORT-NAME>"));
+  if (start < 0) return {};
+  const int end = int(file.indexOf("</DATA-MAPPINGS>", start));
+  return end < 0 ? file.mid(start) : file.mid(start, end - start);
+}
+
+TEST_F(InterfaceMappingTest, OkWithoutAChangeWritesNothing) {
+  const QByteArray before = FileBytes("mappings.arxml");
+  QString first, second;
+  bool editEnabled = false;
+  Play({[&](QDialog* d) {
+    for (int page = 0; page < TabsOf(d)->count(); ++page) ShowPage(d, page);
+    ShowPage(d, 1);
+    ASSERT_TRUE(SelectChild(d, "WheelToVehicle"));
+    first = Shown<QLineEdit>(d, ctl::kFirstEdit)->text();
+    second = Shown<QLineEdit>(d, ctl::kSecondEdit)->text();
+    editEnabled = Shown<QAbstractButton>(d, ctl::kEditElements)->isEnabled();
+    Click(d, kIdOk);
+  }});
+  ResetEvents();
+  EXPECT_EQ(OpenSet(), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(first.startsWith("WheelSpeedIf")) << first.toStdString();
+  EXPECT_TRUE(second.startsWith("VehicleSpeedIf")) << second.toStdString();
+  EXPECT_TRUE(editEnabled);
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes("mappings.arxml"), before);
+}
+
+// A new mapping between two interfaces, its elements paired in the element mapping dialog: the
+// selection offers no client/server interface, and the set's OK writes the mapping, its
+// interfaces and its data mappings; the mapping that was there stays as the file has it.
+TEST_F(InterfaceMappingTest, ANewMappingPairsTheElementsOfItsInterfaces) {
+  const QString kept = MappingText(FileBytes("mappings.arxml"), "WheelToVehicle");
+  QStringList offered1, shown;
+  picks = {"WheelSpeedIf", "VehicleSpeedIf"};
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ClickNew(d);
+          TypeShown(d, ctl::kNameEdit, "QualityToValid");
+          EXPECT_FALSE(Shown<QAbstractButton>(d, ctl::kEditElements)->isEnabled());
+          ClickShown(d, ctl::kFirstSelect);
+          offered1 = offered;
+          ClickShown(d, ctl::kSecondSelect);
+          Snapshot(d, "interface_mapping_set");
+          ClickShown(d, ctl::kEditElements);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the element mapping dialog
+          EXPECT_EQ(LeftRows(d), (QStringList{"Speed=-", "Quality=-"}));
+          MapRows(d, 1, 1);
+          EXPECT_FALSE(d->findChild<QAbstractButton*>(QString::number(ctl::kMap))->isEnabled());
+          shown = LeftRows(d);
+          Snapshot(d, "element_mapping");
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSet(), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_FALSE(offered1.contains("ResetIf"));
+  EXPECT_TRUE(offered1.contains("OdometerIf"));
+  EXPECT_EQ(shown, (QStringList{"Speed=-", "Quality=Valid"}));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString file = FileBytes("mappings.arxml");
+  EXPECT_EQ(MappingText(file, "WheelToVehicle"), kept);
+  const QString added = MappingText(file, "QualityToValid");
+  for (const char* tag :
+       {"<FIRST-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Body/Interfaces/WheelSpeedIf/Quality</FIRST-DATA-PROTOTYPE-REF>",
+        "<SECOND-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Body/Interfaces/VehicleSpeedIf/Valid</SECOND-DATA-PROTOTYPE-REF>",
+        "<DATA-MAPPINGS>", "<DATA-PROTOTYPE-MAPPING>"})
+    EXPECT_TRUE(added.contains(QLatin1String(tag))) << tag << "\n" << added.toStdString();
+  EXPECT_EQ(added.count("<DATA-PROTOTYPE-MAPPING>"), 1);
+  EXPECT_TRUE(file.contains("\r\n"));
+  // Read again, the mapping knows its interfaces.
+  Reopen();
+  const auto mapping = Find("/Body/Interfaces/SpeedMaps/QualityToValid");
+  ASSERT_TRUE(mapping);
+  EXPECT_EQ(RefOf(mapping.Get(), Prop::FirstPortInterface), "/Body/Interfaces/WheelSpeedIf");
+  EXPECT_EQ(RefOf(mapping.Get(), Prop::SecondPortInterface), "/Body/Interfaces/VehicleSpeedIf");
+}
+
+// Another interface drops the pairs of the one before, after asking: No keeps both, Yes drops
+// the pairs; "Create New" asks in the same way.
+TEST_F(InterfaceMappingTest, AnotherInterfaceAsksBeforeThePairsGo) {
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackagePortInterfaces, "/Body/Interfaces", &refused),
+            S_OK);
+  QString afterNo, afterSame, afterCreate;
+  bool editAfterNo = false;
+  picks = {"OdometerIf", "WheelSpeedIf"};
+  boxes.answers = {IDNO, IDYES};
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "WheelToVehicle"));
+          ClickShown(d, ctl::kFirstSelect);  // OdometerIf, No
+          afterNo = Shown<QLineEdit>(d, ctl::kFirstEdit)->text();
+          editAfterNo = Shown<QAbstractButton>(d, ctl::kEditElements)->isEnabled();
+          ClickShown(d, ctl::kFirstSelect);  // the same one again: no question
+          afterSame = Shown<QLineEdit>(d, ctl::kFirstEdit)->text();
+          Choose(d, ctl::kFirstCreate, 38786);  // a new S/R interface, Yes
+          afterCreate = Shown<QLineEdit>(d, ctl::kFirstEdit)->text();
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the new interface's sheet
+          TypeShown(d, interface_ctl::kNameEdit, "WheelSpeed2If");
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSet(), kModalOk);
+  ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(boxes.texts[0].startsWith("You are about to change the Port Interface references."));
+  EXPECT_TRUE(afterNo.startsWith("WheelSpeedIf"));
+  EXPECT_TRUE(editAfterNo);
+  EXPECT_TRUE(afterSame.startsWith("WheelSpeedIf"));
+  EXPECT_TRUE(afterCreate.startsWith("WheelSpeed2If")) << afterCreate.toStdString();
+  const auto mapping = Find("/Body/Interfaces/SpeedMaps/WheelToVehicle");
+  ASSERT_TRUE(mapping);
+  EXPECT_EQ(ChildNames(mapping.Get(), kind::kDataPrototypeMapping).size(), 0);
+  EXPECT_EQ(RefOf(mapping.Get(), Prop::FirstPortInterface), "/Body/Interfaces/WheelSpeed2If");
+}
+
+// A mapping needs both interfaces, and the set a name no element of its package bears: the
+// sheet stays open with the reason.
+TEST_F(InterfaceMappingTest, AMappingNeedsBothInterfacesAndTheSetAFreeName) {
+  QStringList firsts;
+  bool stayedOnSecond = false;
+  picks = {"WheelSpeedIf"};
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    ClickNew(d);
+    ClickShown(d, ctl::kFirstSelect);
+    Click(d, kIdOk);  // no second interface
+    stayedOnSecond = d->isVisible();
+    firsts = boxes.texts;
+    Click(d, kIdCancel);
+  }});
+  EXPECT_EQ(OpenSet(), kModalCancel);
+  ASSERT_GE(firsts.size(), 1);
+  EXPECT_TRUE(firsts[0].startsWith("Cannot save the Variable-Parameter Mapping.")) << firsts[0].toStdString();
+  EXPECT_TRUE(firsts[0].contains("Missing PortInterface reference detected."));
+  EXPECT_TRUE(stayedOnSecond);
+  // Short names are unique in a package, whatever the kind: the set cannot take an interface's.
+  boxes.texts.clear();
+  Play({[&](QDialog* d) {
+    TypeShown(d, ctl::kNameEdit, "ResetIf");
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSet(), kModalCancel);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains("The name 'ResetIf' is already used")) << boxes.texts[0].toStdString();
+  EXPECT_TRUE(Find("/Body/Interfaces/SpeedMaps"));
+}
+
+}  // namespace
