@@ -135,6 +135,7 @@ VMerovanPNTApp::VMerovanPNTApp()
   InstallObjectLayerServices();
   mr::objsrv::InitObjectServer();
   InitModelServiceRules();
+  RegisterPathOptions();
   mr::imex::InitImex();
   SetOutputWindowSink(sink_.get());
   Workspace().askSave = [this](const QString& path) { return AskSaveQuestion(path); };

@@ -75,7 +75,9 @@ void VWorkspaceOptions::HandDefaultPackages(mr::objsrv::IModel* server, mr::imex
   imex.ClearDefaultPackages();
   if (!server) return;
   for (const DefaultPackageMapKey& k : kDefaultPackageMapKeys) {
-    QString path = values_.value(*k.key);
+    // The stored value: it follows renames and moves of the package the options loaded.
+    QString path;
+    if (server->ReadSetting(kSectionDefaultPackages, *k.key, &path) != S_OK) path = values_.value(*k.key);
     if (path.isEmpty()) continue;
     if (!path.startsWith(u'/')) path.prepend(u'/');
     mr::com::ComPtr<mr::objsrv::IElement> package;

@@ -370,6 +370,8 @@ bool VGraphicController::ExecuteCommand(int id) {
 
 void VGraphicController::EnterMode(int state, int cursor) {
   state_ = state;
+  refusal_.clear();
+  refusedPort_ = nullptr;
   band_ = {};
   SetCursorId(cursor);
   ShowModePrompt();
@@ -402,7 +404,16 @@ QString VGraphicController::GetModePrompt() const {
   return PromptOf(id);
 }
 
-void VGraphicController::ShowModePrompt() const { SendGraphicMainMessage(kGraphicMessageString, 0, GetModePrompt()); }
+void VGraphicController::ShowModePrompt() const {
+  SendGraphicMainMessage(kGraphicMessageString, 0,
+                         state_ == kStateConnectorEnd && !refusal_.isEmpty() ? refusal_ : GetModePrompt());
+}
+
+void VGraphicController::ShowConnectorRefusal(const QString& why) {
+  if (why == refusal_) return;
+  refusal_ = why;
+  ShowModePrompt();
+}
 
 void VGraphicController::NotifyZoom(int percent) const {
   SendGraphicMainMessage(kGraphicZoomMessage, quintptr(std::max(0, percent)), QString());

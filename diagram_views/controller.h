@@ -266,6 +266,9 @@ class VGraphicController {
   // Hooks of connector drawing and reconnection (the structure controller decides).
   virtual int CanStartConnector(VIGraphicComponent* component);
   virtual int CanEndConnector(VIGraphicComponent* component);
+  // Why the connector being drawn cannot end at the component (empty: no reason to give); the
+  // status bar shows it while the mouse is over that port and after a click on it.
+  virtual QString ConnectorRefusal(VIGraphicComponent* component) const { return {}; }
   virtual void OnConnectorStartChosen();
   virtual int OnConnectorEndChosen();
   virtual int OnConnectorBlockChosen(VIGraphicComponent* block);
@@ -327,6 +330,12 @@ class VGraphicController {
   QRect band_;             // rubber band
   bool targetOk_ = false;  // connector feedback
   bool hasTarget_ = false;
+  QString refusal_;        // why the port under the mouse takes no connector
+  // The refused port last under the mouse and its reason.
+  const VInterfaceComponent* refusedPort_ = nullptr;
+  QString refusalOfPort_;
+  // Shows the refusal in the status bar in place of the mode's prompt (empty: the prompt again).
+  void ShowConnectorRefusal(const QString& why);
   bool offerDrag_ = false;
   bool droppedOnSelf_ = false;
   // The connector whose end is dragged (states 49, 50) and which end.

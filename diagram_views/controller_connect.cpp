@@ -210,7 +210,12 @@ void VGraphicController::PickConnectorEnd(Qt::KeyboardModifiers mods, QPoint log
   if (IsReadOnly() || !viewport_) return;
   if (VInterfaceComponent* port = NearestPort(logical)) {
     auto g = CreateGraphicComponentForSymbol(port);
-    if (!g || CanEndConnector(g.Get()) != 1) return;
+    if (!g) return;
+    if (CanEndConnector(g.Get()) != 1) {
+      if (port != start_) ShowConnectorRefusal(ConnectorRefusal(g.Get()));
+      return;
+    }
+    ShowConnectorRefusal({});
     end_ = port;
     if (handler_) {
       handler_->ConnectToPort(g.Get());
@@ -234,18 +239,28 @@ void VGraphicController::PickConnectorEnd(Qt::KeyboardModifiers mods, QPoint log
 void VGraphicController::TrackConnectorTarget(Qt::KeyboardModifiers mods, QPoint logical) {
   int answer = 0;
   hasTarget_ = true;
+  VInterfaceComponent* refused = nullptr;
   if (VInterfaceComponent* port = NearestPort(logical)) {
     auto g = CreateGraphicComponentForSymbol(port);
     if (!g) return;
     if (state_ == kStateConnectorStart) answer = CanStartConnector(g.Get());
     else if (state_ == kStateConnectorEnd) answer = port == start_ ? 0 : CanEndConnector(g.Get());
+    if (state_ == kStateConnectorEnd && answer != 1 && port != start_) {
+      // Asked once per port the mouse comes to, not on every move over it.
+      if (port != refusedPort_) refusalOfPort_ = ConnectorRefusal(g.Get());
+      refused = port;
+    }
   } else if (state_ == kStateConnectorEnd && (mods & Qt::ControlModifier) &&
              dynamic_cast<VBlockComponent*>(SymbolAt(logical))) {
+    ShowConnectorRefusal({});
+    refusedPort_ = nullptr;
     targetOk_ = false;
     SetCursorId(vcursor::kBlockWithCtrl);
     Redraw();
     return;
   }
+  refusedPort_ = refused;
+  if (state_ == kStateConnectorEnd) ShowConnectorRefusal(refused ? refusalOfPort_ : QString());
   targetOk_ = answer == 1;
   SetCursorId(state_ == kStateConnectorStart || state_ == kStateConnectorEnd ? GetConnectorCursor(targetOk_)
                                                                               : vcursor::kHover);

@@ -8,6 +8,7 @@
 
 
 #include "core/bo/identity.h"
+#include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
 #include "core/object/component_items.h"
 #include "core/object/data_manager.h"
@@ -105,6 +106,88 @@ int VStructureController::CanEndConnector(VIGraphicComponent* component) {
   VSignalInterface* candidate = ConnectablePort(component);
   VSmartPtr<VObject> source = ConnectorSource();
   return candidate && PortsCanConnect(dynamic_cast<VSignalInterface*>(source.Get()), candidate) ? 1 : 0;
+}
+
+namespace {
+
+constexpr int kCannotConnect = 62567;          // "Cannot connect %s with %s: %s"
+constexpr int kConnectedAlready = 62568;       // "they are connected already"
+constexpr int kBothProvide = 62569;
+constexpr int kBothRequire = 62570;
+constexpr int kInterfacesDiffer = 62571;       // "interfaces differ: %s and %s"
+constexpr int kElementsDiffer = 62572;         // "interfaces differ: the elements of %s ..."
+constexpr int kClientHasServer = 62573;
+constexpr int kDelegationDirections = 62574;
+
+// "<Speed> of <Body>", or "<SpeedOut>" for a port of the composition itself.
+QString ConnectorEndText(IElement* port, IElement* context, bool own) {
+  const QString name = QLatin1Char('<') + vmodel::ShortName(port) + QLatin1Char('>');
+  return own ? name : name + QStringLiteral(" of <") + vmodel::ShortName(context) + QLatin1Char('>');
+}
+
+// Whether a connector of the model joins the two ends (a null component: the composition's own
+// port).
+bool JoinedAlready(IElement* pa, IElement* ca, IElement* pb, IElement* cb) {
+  ComPtr<mr::objsrv::ICollection> connectors;
+  if (FAILED(pa->GetReferrersOfKind(mr::objsrv::kind::kConnector, &connectors)) || !connectors) return false;
+  const auto same = [](IElement* a, IElement* b) { return (!a && !b) || (a && b && AreSameModelObjects(a, b)); };
+  for (const ComPtr<IElement>& c : vmodel::Items(connectors.Get())) {
+    ComPtr<IElement> p1, c1, p2, c2;
+    if (FAILED(GetConnectorEnd(c.Get(), 1, &p1, &c1)) || FAILED(GetConnectorEnd(c.Get(), 2, &p2, &c2))) continue;
+    if ((same(p1.Get(), pa) && same(c1.Get(), ca) && same(p2.Get(), pb) && same(c2.Get(), cb)) ||
+        (same(p1.Get(), pb) && same(c1.Get(), cb) && same(p2.Get(), pa) && same(c2.Get(), ca)))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+QString VStructureController::ConnectorRefusal(VIGraphicComponent* component) const {
+  VSignalInterface* second = ConnectablePort(component);
+  const VSmartPtr<VObject> source = ConnectorSource();
+  auto* first = dynamic_cast<VSignalInterface*>(source.Get());
+  IElement *pa = nullptr, *ca = nullptr, *pb = nullptr, *cb = nullptr;
+  VComponentTypeSheet* sheet = GetSheet();
+  if (!first || !second || first == second || !PortInContext(first, sheet, &pa, &ca) ||
+      !PortInContext(second, sheet, &pb, &cb))
+    return {};
+  VWspReadAccess access;
+  const bool ownA = !dynamic_cast<VIncludedPortPrototype*>(first);
+  const bool ownB = !dynamic_cast<VIncludedPortPrototype*>(second);
+  QString why;
+  if (JoinedAlready(pa, ownA ? nullptr : ca, pb, ownB ? nullptr : cb)) {
+    why = LoadResourceString(kConnectedAlready);
+  } else {
+    // 0 provided, 1 required, 2 both: an assembly (and a pass-through) joins a providing and a
+    // requiring port, a delegation an inner and an own port of one direction.
+    int da = 2, db = 2;
+    bo::ReadInt(pa, mr::objsrv::Prop::Direction, &da);
+    bo::ReadInt(pb, mr::objsrv::Prop::Direction, &db);
+    const bool delegation = ownA != ownB;
+    if (!delegation && da == 0 && db == 0) {
+      why = LoadResourceString(kBothProvide);
+    } else if (!delegation && da == 1 && db == 1) {
+      why = LoadResourceString(kBothRequire);
+    } else if (delegation && da != 2 && db != 2 && da != db) {
+      why = LoadResourceString(kDelegationDirections);
+    } else {
+      ComPtr<IElement> ia, ib;
+      bo::ReadRef(pa, mr::objsrv::Prop::PortInterface, &ia);
+      bo::ReadRef(pb, mr::objsrv::Prop::PortInterface, &ib);
+      const QString a = ia ? vmodel::ShortName(ia.Get()) : QStringLiteral("<none>");
+      const QString b = ib ? vmodel::ShortName(ib.Get()) : QStringLiteral("<none>");
+      if (ia && ib && AreSameModelObjects(ia.Get(), ib.Get()))
+        why = LoadResourceString(kClientHasServer);
+      else if (int ka = 0, kb = 0; ia && ib && SUCCEEDED(GetPortInterfaceKindOfPort(pa, &ka)) &&
+                                   SUCCEEDED(GetPortInterfaceKindOfPort(pb, &kb)) && ka == kb)
+        why = FormatText(LoadResourceString(kElementsDiffer), {a, b});
+      else
+        why = FormatText(LoadResourceString(kInterfacesDiffer), {a, b});
+    }
+  }
+  return FormatText(LoadResourceString(kCannotConnect),
+                    {ConnectorEndText(pa, ca, ownA), ConnectorEndText(pb, cb, ownB), why});
 }
 
 VInterfaceComponent* VStructureController::SymbolOfPort(const VObject* port) const {

@@ -97,6 +97,8 @@ class VStructureController : public VItemController {
   bool CanRunItems() const override;
   int CanStartConnector(VIGraphicComponent* component) override;
   int CanEndConnector(VIGraphicComponent* component) override;
+  // "Cannot connect <Speed> of <Body> with <DiagIn>: interfaces differ: Speed and Diag".
+  QString ConnectorRefusal(VIGraphicComponent* component) const override;
   // A connector of this sheet's composition may have an end moved to another port: the old
   // connector goes and one to the new port comes, in one change set.
   int CanReconnect(VConnectionComponent* link) override;

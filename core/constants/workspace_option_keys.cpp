@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/objsrv/init.h"
+
 namespace {
 
 using F = OptionForm;
@@ -101,6 +103,18 @@ std::vector<WorkspaceOptionKey> BuildKeys() {
 std::span<const WorkspaceOptionKey> WorkspaceOptionKeys() {
   static const std::vector<WorkspaceOptionKey> keys = BuildKeys();
   return keys;
+}
+
+void RegisterPathOptions() {
+  std::vector<mr::objsrv::PathSetting> settings;
+  for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) {
+    if (k.form != OptionForm::Package && k.form != OptionForm::ElementReference) continue;
+    settings.push_back({*k.section, *k.key, k.form == OptionForm::Package});
+    // The default mapping sets are named by path under "DEFAULT_ITEMS" as well.
+    if (*k.section == kSectionDefaultBlueprints || *k.section == kSectionDefaultMappingSets)
+      settings.push_back({kSectionDefaultItems, *k.key, false});
+  }
+  mr::objsrv::SetPathSettings(std::move(settings));
 }
 
 bool ReadOptionFlag(QStringView stored, OptionForm form) {

@@ -139,6 +139,11 @@ struct WorkspaceOptionKey {
 // - with "DataMapping_Compatibility" set, the six DataMapping keys are written as "1".
 std::span<const WorkspaceOptionKey> WorkspaceOptionKeys();
 
+// Names the options whose values are model paths (the default packages, the default mapping
+// sets and component type) to the object server, so that they follow a rename or move of what
+// they name in the same change set. Called once at start-up.
+void RegisterPathOptions();
+
 // Reads a stored flag text by its form: Flag is true when the text begins with "1";
 // FlagTrueUnlessZero is true unless it begins with "0".
 bool ReadOptionFlag(QStringView stored, OptionForm form);

@@ -243,6 +243,8 @@ void VAutoCreateConnectorsDlgData::MatchSource(int k, const VPortInstanceKey& so
     if (!otherIface) continue;
     const bool otherOwn = ModelObjectEqual(vmodel::Parent(other).Get(), candidate.component.Get());
     if (sourceOwn && otherOwn) continue;
+    // A connector never joins two ports of one prototype.
+    if (ModelObjectEqual(source.component.Get(), candidate.component.Get())) continue;
     if (!candidateConnectors.empty() && !TargetMultiple()) continue;
     QString otherName = vmodel::ShortName(other), otherComponentPart;
     if (otherName.isEmpty()) continue;

@@ -1,5 +1,7 @@
 #include "platform/objsrv/init.h"
 
+#include <utility>
+
 #include "platform/com/factory.h"
 #include "platform/objsrv/model.h"
 
@@ -12,7 +14,14 @@ ComPtr<Model>& CurrentModel() {
   static ComPtr<Model> m;
   return m;
 }
+std::vector<PathSetting>& PathSettingSlot() {
+  static std::vector<PathSetting> settings;
+  return settings;
+}
 }  // namespace
+
+void SetPathSettings(std::vector<PathSetting> settings) { PathSettingSlot() = std::move(settings); }
+const std::vector<PathSetting>& PathSettings() { return PathSettingSlot(); }
 
 void InitObjectServer() {
   com::ProgIdFactory::Register(QString::fromLatin1(kObjectServerProgId), [] {

@@ -12,6 +12,7 @@
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/element.h"
+#include "platform/objsrv/init.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/persistence.h"
 #include "platform/objsrv/roles.h"
@@ -392,6 +393,27 @@ xml::NodeId FindEntry(const xml::DocTree& t, xml::NodeId section, const QString&
   return xml::kNoNode;
 }
 }  // namespace
+
+void Model::Impl::FollowPathSettings(const QString& before, std::uint32_t e) {
+  const std::vector<PathSetting>& settings = PathSettings();
+  const QString after = Path(e);
+  if (settings.empty() || settingsReadOnly || before.isEmpty() || before == after) return;
+  for (const PathSetting& p : settings) {
+    const xml::DocTree& t = *s.settings;
+    const xml::NodeId sec = FindSection(t, p.section);
+    const xml::NodeId entry = sec == xml::kNoNode ? xml::kNoNode : FindEntry(t, sec, p.key);
+    if (entry == xml::kNoNode) continue;
+    const QString value = t.ElementQText(entry);
+    const bool rooted = value.startsWith(u'/');
+    if (value.isEmpty() || (!rooted && !p.unrootedIsPath)) continue;
+    const QString path = rooted ? value : QLatin1Char('/') + value;
+    if (path != before && !path.startsWith(before + QLatin1Char('/'))) continue;
+    const QString moved = after + path.mid(before.size());
+    // The settings tree is copied for the change set on its first write: look the entry up there.
+    xml::DocTree& w = MutableSettings();
+    w.SetElementText(FindEntry(w, FindSection(w, p.section), p.key), rooted ? moved : moved.mid(1));
+  }
+}
 
 HRESULT Model::ReadSetting(const QString& section, const QString& key, QString* out) {
   if (!out) return E_POINTER;

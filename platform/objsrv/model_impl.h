@@ -390,6 +390,8 @@ struct Model::Impl {
   void LinkChildBefore(std::uint32_t parent, std::uint32_t e, std::uint32_t before);  // kNoElem: last
   HRESULT Copy(std::uint32_t e, std::uint32_t target, bool unique, bool besides, std::uint32_t* out);
   void UpdateReferrerTexts(std::uint32_t e);  // after a rename or move of e's subtree
+  // After a rename or move from the path before: the path settings follow (PathSettings).
+  void FollowPathSettings(const QString& before, std::uint32_t e);
   void ResolvePending(std::uint32_t e);       // unresolved refs that now name e's subtree
   std::uint32_t ProjectOfComposition(std::uint32_t composition) const;
   // References between service needs name a need's SERVICE-NEEDS element: the element a

@@ -582,6 +582,7 @@ HRESULT Model::Impl::Rename(std::uint32_t e, const QString& name) {
   QString old = Name(e);
   if (QString::compare(old, name, Qt::CaseSensitive) == 0) return S_OK;
   if (HRESULT hr = CheckNewName(E(e).nsParent, name, e); FAILED(hr)) return hr;
+  const QString before = Path(e);
   if (auto it = s.fragments.find(e); it != s.fragments.end())
     for (auto& [doc, node] : it->second)
       if (s.docs[doc].readOnly)
@@ -600,6 +601,7 @@ HRESULT Model::Impl::Rename(std::uint32_t e, const QString& name) {
   NameIndexAdd(e);
   Queue({PendingEvent::Renamed, e, Prop::Count_, old});
   UpdateReferrerTexts(e);
+  FollowPathSettings(before, e);
   return S_OK;
 }
 
@@ -1007,6 +1009,7 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
   if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("The target file %1 is read-only.").arg(s.docs[doc].path));
 
   BeforeWrite();
+  const QString before = Path(e);
   const std::uint32_t oldParent = EventParent(e);
   // The handling of invalid values of a data element moves with it into its new interface.
   std::string handleInvalid;
@@ -1068,6 +1071,7 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
   moved.to = EventParent(e);
   Queue(std::move(moved));
   UpdateReferrerTexts(e);
+  FollowPathSettings(before, e);
   if (!handleInvalid.empty() && PolicyHolder(e) != kNoElem)
     if (HRESULT hr = WriteInvalidationPolicy(e, handleInvalid); FAILED(hr)) return hr;
   return S_OK;

@@ -305,6 +305,53 @@ TEST_F(ViewInput, NoConnectorBetweenIncompatiblePortsAndEscapeStepsBack) {
   EXPECT_EQ(controller()->GetState(), kStateIdle);
 }
 
+// A port that takes no connector says why in the status bar, while the mouse is over it and
+// after a click on it; away from it the prompt comes back.
+TEST_F(ViewInput, ARefusedConnectorSaysWhyInTheStatusBar) {
+  const struct {
+    const char *from, *to, *why;
+  } cases[] = {
+      {"Speed_BodySensor", "Diag_ChassisSensor",
+       "Cannot connect <Speed> of <BodySensor> with <Diag> of <ChassisSensor>: both provide"},
+      {"DiagIn", "Speed_ChassisSensor",
+       "Cannot connect <DiagIn> with <Speed> of <ChassisSensor>: interfaces differ: Diag and Speed"},
+      {"DiagIn", "Diag_ChassisSensor",
+       "Cannot connect <DiagIn> with <Diag> of <ChassisSensor>: a delegation connector joins an inner and an outer "
+       "port of one direction"},
+      {"Diag_BodySensor", "Speed_BodySensor",
+       "Cannot connect <Diag> of <BodySensor> with <Speed> of <BodySensor>: interfaces differ: Diag and Speed"},
+      {"Speed_BodySensor", "Speed_ChassisSensor",
+       "Cannot connect <Speed> of <BodySensor> with <Speed> of <ChassisSensor>: they are connected already"},
+  };
+  QStringList prompts;
+  SetGraphicProgressSink([&](int message, quintptr, const QString& text) {
+    if (message == kGraphicMessageString) prompts << text;
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    controller()->ExecuteCommand(vcmd::kDrawConnector);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(ports.at(QString::fromLatin1(c.from))->AttachPoint()));
+    ASSERT_EQ(controller()->GetState(), kStateConnectorEnd);
+    const QString prompt = prompts.value(prompts.size() - 1);
+    prompts.clear();
+    const QPoint to = At(ports.at(QString::fromLatin1(c.to))->AttachPoint());
+    controller()->OnMouseMove({}, {}, to);
+    EXPECT_FALSE(controller()->ConnectorTargetAcceptable());
+    EXPECT_EQ(prompts.join(u'|').toStdString(), c.why);
+    controller()->OnMouseMove({}, {}, to + QPoint(1, 0));  // the same port: told once
+    EXPECT_EQ(prompts.size(), 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, to);
+    EXPECT_EQ(prompts.value(prompts.size() - 1).toStdString(), c.why);
+    EXPECT_EQ(ModelConnectors(), 3u);
+    controller()->OnMouseMove({}, {}, QPoint(2, 2));
+    EXPECT_EQ(prompts.value(prompts.size() - 1).toStdString(), prompt.toStdString());
+    QTest::keyRelease(view.get(), Qt::Key_Escape);
+    QTest::keyRelease(view.get(), Qt::Key_Escape);
+    ASSERT_EQ(controller()->GetState(), kStateIdle);
+  }
+  SetGraphicProgressSink({});
+}
+
 TEST_F(ViewInput, PanInterruptsConnectorDrawingAndContinueResumesIt) {
   controller()->ExecuteCommand(vcmd::kDrawConnector);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(ports.at(QStringLiteral("Diag_ChassisSensor"))->AttachPoint()));

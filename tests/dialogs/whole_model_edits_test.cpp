@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "dialog_fixture.h"
+#include "core/constants/workspace_option_keys.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/description_page.h"
 #include "dialogs/dialog_data.h"
@@ -237,6 +238,68 @@ TEST_F(WholeModelEditsTest, DeletesAndChangesCarryToTheirUsesOrAreRefused) {
                    .contains(QStringLiteral("CONNECTORS")));
   // Only the car changed; the interfaces stay as they were.
   EXPECT_EQ(Bytes(QStringLiteral("interfaces.arxml")), FixtureBytes(QStringLiteral("interfaces.arxml")));
+}
+
+// The options that name packages and elements by path follow a rename or move of what they
+// name, in the same change set, in the form they were stored in; a reverted change set takes
+// them back with the rest, and the saved workspace reads them as they now stand.
+TEST_F(WholeModelEditsTest, PathOptionsFollowRenamesAndMovesInTheSameChangeSet) {
+  RegisterPathOptions();
+  const std::unique_ptr<void, void (*)(void*)> unregister(this, [](void*) { mr::objsrv::SetPathSettings({}); });
+  struct Option {
+    const QString& section;
+    const QString& key;
+    QString value;
+  };
+  std::vector<Option> options = {
+      {kSectionDefaultPackages, kOptDefaultPackageDataTypes, "Shared"},  // a package path without "/"
+      {kSectionDefaultPackages, kOptDefaultPackagePortInterfaces, "/Interfaces"},
+      {kSectionDefaultPackages, kOptDefaultPackageConstants, "/Shared/Deeper"},  // below a package
+      {kSectionDefaultMappingSets, kOptDefaultDataTypeMappingSet, "/Shared/UInt8"},
+      {kSectionDefaultItems, kOptDefaultDataTypeMappingSet, "/Shared/UInt8"},
+      {kSectionDefaultBlueprints, kOptDefaultBlueprintMappingSet, "UInt8"},  // a short name stays
+      {kSectionDefaultPackages, kOptDefaultPackageUnits, "/SharedUnits"},    // another package
+  };
+  int refused = 0;
+  for (const Option& o : options) ASSERT_EQ(t.Root()->WriteSetting(o.section, o.key, o.value, &refused), S_OK);
+  const auto values = [&] {
+    QStringList out;
+    for (const Option& o : options) {
+      QString v;
+      t.Root()->ReadSetting(o.section, o.key, &v);
+      out << v;
+    }
+    return out;
+  };
+  const QStringList before = values();
+  const auto edit = [&] {
+    ASSERT_EQ(Find(QStringLiteral("/Shared"))->SetShortName(QStringLiteral("Common")), S_OK);
+    ComPtr<mr::objsrv::IModelService> service;
+    ASSERT_EQ(Find(QStringLiteral("/Interfaces"))->GetOwnerModel(&service), S_OK);
+    ASSERT_EQ(service->MoveInto(Find(QStringLiteral("/Interfaces")).Get(), Find(QStringLiteral("/Common")).Get()), S_OK);
+    ASSERT_EQ(Find(QStringLiteral("/Common/UInt8"))->SetShortName(QStringLiteral("Byte")), S_OK);
+  };
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());  // reverted
+    edit();
+  }
+  EXPECT_EQ(values(), before);
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    edit();
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  const QStringList after{"Common", "/Common/Interfaces", "/Common/Deeper", "/Common/Byte", "/Common/Byte", "UInt8",
+                          "/SharedUnits"};
+  EXPECT_EQ(values(), after);
+  ExpectSavedFilesWhole();
+  mr::objsrv::TestingModel fresh;
+  ASSERT_EQ(fresh.Root()->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK);
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    QString v;
+    fresh.Root()->ReadSetting(options[i].section, options[i].key, &v);
+    EXPECT_EQ(v, after[qsizetype(i)]) << options[i].key.toStdString();
+  }
 }
 
 // The port list of a component type's sheet: Delete of a connected port asks, naming the

@@ -132,6 +132,37 @@ TEST_F(AutoConnectTest, ProposalsFollowTheNamesUnderTheOptions) {
   }
 }
 
+// A prototype whose type both sends and takes the torque is never connected to itself: the
+// torque it sends goes to the gearbox, whichever comes first.
+TEST_F(AutoConnectTest, NoProposalJoinsTwoPortsOfOnePrototype) {
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ComPtr<IElement> in;
+    ASSERT_EQ(Find(QStringLiteral("/Vehicle/Swc/Engine"))->CreateChild(kind::kPortPrototype, QStringLiteral("TorqueIn"), 1, &in),
+              S_OK);
+    ASSERT_EQ(in->SetProperty(Prop::Direction, 1), S_OK);
+    ASSERT_EQ(in->SetReference(Prop::PortInterface, Find(QStringLiteral("/Vehicle/Ifc/Torque")).Get()), S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  for (const bool pView : {true, false}) {
+    for (const bool split : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (pView ? "P view" : "R view") << (split ? ", split and merge" : ""));
+      VAutoCreateConnectorsDlgData data(Item(QStringLiteral("/Vehicle/Swc/Plant")));
+      ASSERT_TRUE(data.Load());
+      data.SetViewMode(pView);
+      data.sourcePostfix = QLatin1String(pView ? "Out" : "In");
+      data.targetPostfix = QLatin1String(pView ? "In" : "Out");
+      data.matchWholeWord = true;
+      data.allowSplit = data.allowMerge = split;
+      data.Recompute();
+      const QStringList proposals = Proposals(data);
+      EXPECT_TRUE(proposals.contains(pView ? "engine.TorqueOut>gearbox.TorqueIn" : "gearbox.TorqueIn>engine.TorqueOut"))
+          << proposals.join(u' ').toStdString();
+      for (const QString& p : proposals) EXPECT_FALSE(p.startsWith("engine.") && p.contains(">engine.")) << p.toStdString();
+    }
+  }
+}
+
 TEST_F(AutoConnectTest, HandEditsAndTheSelectionRestrictThePairs) {
   VAutoCreateConnectorsDlgData data(Item(QStringLiteral("/Vehicle/Swc/Plant")));
   ASSERT_TRUE(data.Load());
