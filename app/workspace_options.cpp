@@ -75,9 +75,12 @@ void VWorkspaceOptions::HandDefaultPackages(mr::objsrv::IModel* server, mr::imex
   imex.ClearDefaultPackages();
   if (!server) return;
   for (const DefaultPackageMapKey& k : kDefaultPackageMapKeys) {
-    // The stored value: it follows renames and moves of the package the options loaded.
-    QString path;
-    if (server->ReadSetting(kSectionDefaultPackages, *k.key, &path) != S_OK) path = values_.value(*k.key);
+    // A package renamed or moved since the load takes its stored option along; an option set
+    // here since the load is this object's own.
+    QString path = values_.value(*k.key), stored;
+    if (path == loaded_.value(*k.key) && server->ReadSetting(kSectionDefaultPackages, *k.key, &stored) == S_OK &&
+        stored != path)
+      path = stored;
     if (path.isEmpty()) continue;
     if (!path.startsWith(u'/')) path.prepend(u'/');
     mr::com::ComPtr<mr::objsrv::IElement> package;
@@ -95,6 +98,7 @@ bool& VWorkspaceOptions::ImportSettingsChanged() {
 
 void VWorkspaceOptions::Reset() {
   values_.clear();
+  loaded_.clear();
   for (const WorkspaceOptionKey& k : WorkspaceOptionKeys()) values_.insert(*k.key, DefaultText(k));
   modelPath.clear();
 }
@@ -120,6 +124,7 @@ void VWorkspaceOptions::Load(mr::objsrv::IModel* server) {
       stored = QString::number(stored.toInt());
     values_.insert(*k.key, stored);
   }
+  loaded_ = values_;
   (void)server->GetModelPath(&modelPath);
 }
 

@@ -49,4 +49,5 @@ class VWorkspaceOptions {
 
  private:
   QHash<QString, QString> values_;
+  QHash<QString, QString> loaded_;  // as Load read them
 };

@@ -1,6 +1,7 @@
 #include "diagram_views/export.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +13,7 @@
 
 #include "diagram_views/viewport.h"
 #include "platform/gui/resizing_windows.h"
+#include "util/format.h"
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
 
@@ -29,34 +31,91 @@ QString QtFilterOf(const QString& table) {
   return filters.join(QStringLiteral(";;"));
 }
 
+constexpr int kFileNotWritten = 62575;   // "The file %s could not be written."
+constexpr int kSheetsNotWritten = 62576;  // "Not every sheet was exported:\n\n%s"
+constexpr int kNotWrittenLine = 62577;    // "%s: could not be written"
+constexpr int kBadSheetName = 62578;      // "sheet <%s>: its name cannot be a file name"
+
+// The vector file: false when it could not be written (the painter did not start or end on the
+// file). A diagram with nothing to draw writes nothing and is no failure.
 bool WriteVector(VGraphicViewport* view, const QString& path, bool pdf) {
   const QRect area = view->RenderArea();
-  if (area.isEmpty()) return false;
+  if (area.isEmpty()) return true;
   if (pdf) {
+    // The PDF writer opens the file only when painting begins: an unwritable path shows there.
     QPdfWriter writer(path);
     writer.setTitle(ExportDescription());
     writer.setCreator(ExportDescription());
     writer.setResolution(96);
     writer.setPageSize(QPageSize(QSizeF(area.size()) * 25.4 / 96.0, QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
-    if (!painter.isActive()) return false;
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
     view->RenderTo(&painter, QRectF(QPointF(0, 0), QSizeF(area.size())));
-    return true;
+    return painter.end();
   }
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   QSvgGenerator svg;
-  svg.setFileName(path);
+  svg.setOutputDevice(&file);
   svg.setTitle(ExportDescription());
   svg.setDescription(ExportDescription());
   svg.setSize(area.size());
   svg.setViewBox(QRect(QPoint(0, 0), area.size()));
-  QPainter painter(&svg);
-  if (!painter.isActive()) return false;
+  QPainter painter;
+  if (!painter.begin(&svg)) return false;
   view->RenderTo(&painter, QRectF(QPointF(0, 0), QSizeF(area.size())));
+  if (!painter.end()) return false;
+  return file.flush() && file.error() == QFileDevice::NoError;
+}
+
+// A sheet name from a stored diagram as a file name: no folder parts, no "." or "..", nothing a
+// file name cannot hold.
+bool IsPlainFileName(const QString& name) {
+  if (name.isEmpty() || name == u"." || name == u"..") return false;
+  for (const QChar c : name)
+    if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
   return true;
 }
 
 }  // namespace
+
+int WriteGraphic(VGraphicViewport* view, const QString& path) {
+  if (!view) return 0;
+  const QString ext = path.right(3).toLower();
+  if (ext == u"svg" || ext == u"pdf") return WriteVector(view, path, ext == u"pdf") ? 1 : -1;
+  if (ext == u"jpg" || ext == u"png" || ext == u"bmp") {
+    QImage image;
+    if (!view->RenderImage(&image)) return 1;
+    const char* format = ext == u"jpg" ? "JPG" : ext == u"png" ? "PNG" : "BMP";
+    return image.save(path, format, ext == u"jpg" ? 95 : -1) ? 1 : -1;
+  }
+  return 0;
+}
+
+int ExportSheetFiles(const std::vector<std::pair<QString, VGraphicViewport*>>& sheets, const QString& folder,
+                     const QString& prefix, const QString& extension, QStringList* problems) {
+  int written = 0;
+  for (const auto& [sheet, view] : sheets) {
+    if (!view) continue;
+    // The names come from the stored diagram: one that is no plain file name would write
+    // elsewhere than into the chosen folder.
+    if (!IsPlainFileName(prefix + sheet)) {
+      if (problems) *problems << FormatText(LoadResourceString(kBadSheetName), {sheet});
+      continue;
+    }
+    const QString path = ExportSheetPath(folder, prefix, sheet, extension);
+    const int r = WriteGraphic(view, path);
+    if (r == 1) ++written;
+    else if (problems) *problems << FormatText(LoadResourceString(kNotWrittenLine), {QDir::toNativeSeparators(path)});
+  }
+  return written;
+}
+
+void ReportSheetExportProblems(const QStringList& problems) {
+  if (problems.isEmpty()) return;
+  ShowErrorMessage(kSheetsNotWritten, {QStringLiteral("- ") + problems.join(QStringLiteral("\n- ")) + u'\n'});
+}
 
 const QStringList& ExportExtensions() {
   // The patterns of the save dialog's filter: "*.svg" gives "svg".
@@ -81,21 +140,11 @@ QString ExportDescription() { return QStringLiteral("exported Merovan graphic");
 
 bool ExportGraphic(VGraphicViewport* view, const QString& path) {
   if (!view) return false;
-  const QString ext = path.right(3).toLower();
-  if (ext == u"svg" || ext == u"pdf") {
-    WriteVector(view, path, ext == u"pdf");
-    return true;
+  switch (WriteGraphic(view, path)) {
+    case 1: return true;
+    case 0: ShowErrorMessage(kUnknownFormat); return false;
+    default: ShowErrorMessage(kFileNotWritten, {QDir::toNativeSeparators(path)}); return false;
   }
-  if (ext == u"jpg" || ext == u"png" || ext == u"bmp") {
-    QImage image;
-    if (view->RenderImage(&image)) {
-      const char* format = ext == u"jpg" ? "JPG" : ext == u"png" ? "PNG" : "BMP";
-      image.save(path, format, ext == u"jpg" ? 95 : -1);
-    }
-    return true;
-  }
-  ShowErrorMessage(kUnknownFormat);
-  return false;
 }
 
 bool ExportGraphicToFile(VGraphicViewport* view) {

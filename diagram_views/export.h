@@ -5,6 +5,8 @@
 // three characters of the path, compared without regard to case.
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 class VGraphicViewport;
 
@@ -17,10 +19,19 @@ QString ExportSheetPath(const QString& folder, const QString& prefix, const QStr
 // The text written as the vector files' description.
 QString ExportDescription();
 
-// Writes the view's diagram to the path. False, after the error box "Unknown file format", for
-// any other extension; true when a writer was found (a picture that cannot be drawn writes
-// nothing).
+// Writes the view's diagram to the path: 1 written (or nothing to draw: a picture that cannot
+// be drawn writes nothing), 0 an extension of no format, -1 the file could not be written.
+int WriteGraphic(VGraphicViewport* view, const QString& path);
+// WriteGraphic with its failures shown: false after the error box "Unknown file format", or
+// after the box naming the file that could not be written.
 bool ExportGraphic(VGraphicViewport* view, const QString& path);
+// Each (sheet name, view) into "<folder>/<prefix><sheet>.<ext>": the number written. A name
+// that is no plain file name (folder parts, "..") is refused and nothing written for it; it and
+// every file that could not be written are added to the problems.
+int ExportSheetFiles(const std::vector<std::pair<QString, VGraphicViewport*>>& sheets, const QString& folder,
+                     const QString& prefix, const QString& extension, QStringList* problems);
+// One error box listing the problems of an export of sheets (none: nothing shown).
+void ReportSheetExportProblems(const QStringList& problems);
 // Asks for the path with the save dialog, then ExportGraphic; false when cancelled.
 bool ExportGraphicToFile(VGraphicViewport* view);
 // The visible part of the view, as shown, onto the clipboard.

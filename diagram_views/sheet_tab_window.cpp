@@ -400,21 +400,22 @@ void VGraphicTabWnd::StoreViewSettings() {
   SaveLayout();
 }
 
-int VGraphicTabWnd::ExportSheets(const QString& folder, const QString& prefix, int formatIndex) {
+int VGraphicTabWnd::ExportSheets(const QString& folder, const QString& prefix, int formatIndex, QStringList* problems) {
   const QString ext = ExportExtensionOfFormat(formatIndex);
   if (ext.isEmpty()) return 0;
   VWaitCursor wait;
-  int written = 0;
+  std::vector<std::pair<QString, VGraphicViewport*>> sheets;
   for (int i = 0; i < GetTabCount(); ++i)
-    if (VGraphicViewport* v = GetViewAt(i))
-      written += ExportGraphic(v, ExportSheetPath(folder, prefix, GetSheetName(i), ext)) ? 1 : 0;
-  return written;
+    if (VGraphicViewport* v = GetViewAt(i)) sheets.emplace_back(GetSheetName(i), v);
+  return ExportSheetFiles(sheets, folder, prefix, ext, problems);
 }
 
 bool VGraphicTabWnd::ExportAllSheets() {
   VExportGraphicSheetsDlg dialog(this);
   if (dialog.DoModal() != IDOK) return false;
-  ExportSheets(dialog.GetOutputPath(), dialog.GetPrefix(), dialog.GetTypeIndex());
+  QStringList problems;
+  ExportSheets(dialog.GetOutputPath(), dialog.GetPrefix(), dialog.GetTypeIndex(), &problems);
+  ReportSheetExportProblems(problems);
   return true;
 }
 

@@ -123,10 +123,11 @@ class VGraphicTabWnd : public VTabWndBase, public VTabControlEvents, public VAdd
   void LoadViewSettings();
   void StoreViewSettings();
 
-  // Every sheet into "<folder>/<prefix><sheet>.<ext>" after the export dialog; false when
-  // cancelled. ExportSheets is the same without dialog.
+  // Every sheet into "<folder>/<prefix><sheet>.<ext>" after the export dialog, what could not be
+  // written shown in one box; false when cancelled. ExportSheets is the same without dialog:
+  // the number written, what was not written added to the problems.
   bool ExportAllSheets();
-  int ExportSheets(const QString& folder, const QString& prefix, int formatIndex);
+  int ExportSheets(const QString& folder, const QString& prefix, int formatIndex, QStringList* problems = nullptr);
 
   // VAddSheetDlgEvents
   bool ValidateSheetName(const QString& name) override;

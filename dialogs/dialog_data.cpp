@@ -234,8 +234,16 @@ QString VDialogData::ElementPathLines(const std::vector<VDialogData::ElementPtr>
   return lines;
 }
 
-bool VDialogData::ClearReferrersForDelete(IElement* element) {
-  const std::vector<ElementPtr> referrers = OutsideReferrers(element);
+bool VDialogData::ClearReferrersForDelete(IElement* element, IElement* within) {
+  std::vector<ElementPtr> referrers = OutsideReferrers(element);
+  if (within) {
+    QString root;
+    ThrowIfFailed(within->GetPath(&root));
+    std::erase_if(referrers, [&](const ElementPtr& r) {
+      QString path;
+      return r && SUCCEEDED(r->GetPath(&path)) && (path == root || path.startsWith(root + QLatin1Char('/')));
+    });
+  }
   if (referrers.empty()) return true;
   QString path;
   element->GetPath(&path);

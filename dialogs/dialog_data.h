@@ -300,7 +300,8 @@ class VDialogData : public VIRefCount {
   // uses inside other elements do (connectors, com specs, accesses, call points, events), the
   // user is asked, naming them, and on Yes they are deleted with it in the same change set; a
   // package's element or a read-only one refuses the delete with a message naming every referrer.
-  static bool ClearReferrersForDelete(mr::objsrv::IElement* element);
+  // Referrers inside `within` are left to the caller (a sheet that carries the delete to them).
+  static bool ClearReferrersForDelete(mr::objsrv::IElement* element, mr::objsrv::IElement* within = nullptr);
   // "- /path" lines of the elements, for a message.
   static QString ElementPathLines(const std::vector<ElementPtr>& elements);
 

@@ -595,7 +595,13 @@ void VCSPortInterfacePropPage::OnDelete() {
   if (!list || !data || data->IsReadOnly()) return;
   for (int row : list->GetSelectedRows()) {
     auto* e = reinterpret_cast<VApplicationErrorDlgData*>(list->GetItemData(row).value<quintptr>());
-    if (data->HasApplicationError(e)) data->RemoveApplicationError(e);
+    if (!data->HasApplicationError(e)) continue;
+    // The operations of this interface drop it from their possible errors; uses elsewhere (error
+    // mappings) go with it when the user agrees, and a read-only or packaged referrer keeps it.
+    if (e->HasElement() && !VDialogData::ClearReferrersForDelete(e->GetElement().Get(),
+                                                                 data->HasElement() ? data->GetElement().Get() : nullptr))
+      continue;
+    data->RemoveApplicationError(e);
   }
   RefreshApplicationErrors(nullptr);
 }

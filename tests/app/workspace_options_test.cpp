@@ -9,6 +9,7 @@
 #include "platform/imex/persistence.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/init.h"
 #include "tests/util/scripted_runner.h"
 
@@ -88,6 +89,53 @@ TEST(WorkspaceOptions, ImportsGetTheDefaultPackageMapOfTheWorkspace) {
   EXPECT_TRUE(at("/Demo/DataTypes/Torque"));
   EXPECT_TRUE(at("/Supplier/Nm"));
   EXPECT_FALSE(at("/Supplier/uint24"));
+  ws.CloseWorkspace(false);
+}
+
+// A default package renamed after the workspace opened: the import finds it under its new name.
+TEST(WorkspaceOptions, ARenamedDefaultPackageStaysTheImportsDefault) {
+  EnsureAppTestApp();
+  mr::objsrv::InitObjectServer();
+  mr::imex::InitImex();
+  ScriptedRunner runner;
+  DemoCopy demo;
+  demo.Write(QStringLiteral("Supplier.arxml"),
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+             "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\n"
+             "  <AR-PACKAGES>\n    <AR-PACKAGE>\n      <SHORT-NAME>Supplier</SHORT-NAME>\n      <ELEMENTS>\n"
+             "        <SW-BASE-TYPE>\n          <SHORT-NAME>uint24</SHORT-NAME>\n        </SW-BASE-TYPE>\n"
+             "        <APPLICATION-PRIMITIVE-DATA-TYPE>\n          <SHORT-NAME>Torque</SHORT-NAME>\n"
+             "        </APPLICATION-PRIMITIVE-DATA-TYPE>\n"
+             "        <UNIT>\n          <SHORT-NAME>Nm</SHORT-NAME>\n        </UNIT>\n"
+             "      </ELEMENTS>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n</AUTOSAR>\n");
+  VWorkspace ws;
+  ASSERT_EQ(ws.OpenWorkspaceFile(demo.Mcf()), 1);
+  VWorkspaceOptions& o = ws.Options();
+  o.SetFlag(kOptPackageImportAR4, false);  // "Use Default Packages"
+  RegisterPathOptions();
+  {
+    mr::objsrv::ChangeSetScope set(ws.Server());
+    mr::com::ComPtr<mr::objsrv::IElement> demoPackage;
+    ASSERT_EQ(ws.Server()->FindByPath(QStringLiteral("/Demo"), &demoPackage), S_OK);
+    ASSERT_EQ(demoPackage->SetShortName(QStringLiteral("Renamed")), S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  mr::objsrv::SetPathSettings({});
+  mr::imex::ImExServer imex;
+  imex.SetObjectServer(dynamic_cast<mr::objsrv::Model*>(ws.Server()));
+  o.HandDefaultPackages(ws.Server(), imex);
+  imex.SetUseDefaultPackages(o.UsesDefaultPackagesOnImport());
+  ASSERT_EQ(imex.Import({demo.Path(QStringLiteral("Supplier.arxml"))}), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  auto at = [&](const char* path) {
+    mr::com::ComPtr<mr::objsrv::IElement> e;
+    return SUCCEEDED(ws.Server()->FindByPath(QString::fromUtf8(path), &e)) && e;
+  };
+  EXPECT_TRUE(at("/Renamed/BaseTypes/uint24"));
+  EXPECT_TRUE(at("/Renamed/DataTypes/Torque"));
+  EXPECT_FALSE(at("/Supplier/uint24"));
+  EXPECT_FALSE(at("/Demo"));
   ws.CloseWorkspace(false);
 }
 

@@ -1,6 +1,8 @@
 // Taking a structure sheet out of the program: pictures checked by their ink box and chosen
 // pixels, vector files by their form, the extension rule, and printing through the print dialog.
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPrintDialog>
 
@@ -85,6 +87,51 @@ TEST_F(ViewExport, VectorFilesAndTheExtensionRule) {
   EXPECT_EQ(ExportSheetPath(QStringLiteral("/D"), QStringLiteral("P"), QStringLiteral("Sheet1"), ExportExtensionOfFormat(1)),
             "/D/PSheet1.jpg");
   EXPECT_EQ(ExportExtensions(), (QStringList{"svg", "jpg", "png", "bmp", "pdf"}));
+}
+
+// A file that cannot be written is reported, whatever the format; nothing says success.
+TEST_F(ViewExport, AFileThatCannotBeWrittenIsReported) {
+  for (const char* ext : {"svg", "pdf", "png", "jpg"}) {
+    SCOPED_TRACE(ext);
+    boxes.texts.clear();
+    const QString path = dir.filePath(QStringLiteral("missing/sheet.") + QLatin1String(ext));
+    EXPECT_FALSE(ExportGraphic(view.get(), path));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("The file ") + path + QStringLiteral(" could not be written.")});
+    EXPECT_EQ(WriteGraphic(view.get(), path), -1);
+  }
+}
+
+// Sheet names read from a stored diagram go into the file names only when they are plain file
+// names: nothing is written outside the chosen folder, and each refusal is named.
+TEST_F(ViewExport, SheetNamesThatAreNoFileNamesAreRefused) {
+  QTemporaryDir outer;
+  const QString folder = outer.filePath(QStringLiteral("out"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const std::vector<std::pair<QString, VGraphicViewport*>> sheets = {
+      {QStringLiteral("Sheet1"), view.get()},     {QStringLiteral("../../x"), view.get()},
+      {QStringLiteral("a/b"), view.get()},        {QStringLiteral("back\\slash"), view.get()},
+      {QStringLiteral("tab\there"), view.get()}};
+  QStringList problems;
+  EXPECT_EQ(ExportSheetFiles(sheets, folder, QStringLiteral("P"), QStringLiteral("svg"), &problems), 1);
+  EXPECT_EQ(problems.join(u'|').toStdString(),
+            "sheet <../../x>: its name cannot be a file name|sheet <a/b>: its name cannot be a file name|"
+            "sheet <back\\slash>: its name cannot be a file name|sheet <tab\there>: its name cannot be a file name");
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"PSheet1.svg"});
+  EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out"});
+  // Without a prefix ".." is the folder above: refused.
+  problems.clear();
+  EXPECT_EQ(ExportSheetFiles({{QStringLiteral(".."), view.get()}}, folder, QString(), QStringLiteral("svg"), &problems), 0);
+  EXPECT_EQ(problems, QStringList{"sheet <..>: its name cannot be a file name"});
+  EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"out"});
+  // A folder that is not there: each file named.
+  problems.clear();
+  EXPECT_EQ(ExportSheetFiles({{QStringLiteral("Sheet1"), view.get()}}, folder + QStringLiteral("/none"), QString(),
+                             QStringLiteral("pdf"), &problems),
+            0);
+  EXPECT_EQ(problems, QStringList{folder + QStringLiteral("/none/Sheet1.pdf: could not be written")});
+  ReportSheetExportProblems(problems);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.texts[0], QStringLiteral("Not every sheet was exported:\n\n- ") + problems[0] + u'\n');
 }
 
 TEST_F(ViewExport, TheSaveDialogChoosesThePathAndCancelWritesNothing) {

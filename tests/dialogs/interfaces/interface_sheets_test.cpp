@@ -835,6 +835,30 @@ TEST_F(InterfaceSheetsTest, ApplicationErrorCodesOutsideTheirRangeAreRefused) {
   }
 }
 
+// An application error deleted in the interface's sheet: the operations of the interface drop
+// it from their possible errors (no question, the operation stays), and the file keeps no
+// reference to it.
+TEST_F(InterfaceSheetsTest, AnApplicationErrorDeletedInTheSheetLeavesNoReferenceBehind) {
+  Play({[&](QDialog* d) {
+    auto* list = Shown<VAdvancedListCtrl>(d, 16261);
+    ASSERT_TRUE(list);
+    int row = 0;
+    while (row < list->GetItemCount() && list->GetItemText(row, 1) != "E_BUSY") ++row;
+    ASSERT_LT(row, list->GetItemCount());
+    agg::SelectOnly(list, row);
+    ClickShown(d, kDeleteButton);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kApplicationError), QStringList{"E_FAULT"});
+  EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kOperation), (QStringList{"Request", "Release"}));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString interfaces = FileText("interfaces.arxml");
+  EXPECT_FALSE(interfaces.contains("E_BUSY")) << interfaces.toStdString();
+  EXPECT_TRUE(interfaces.contains("/Interfaces/BrakeService/E_FAULT</POSSIBLE-ERROR-REF>"));
+}
+
 // ---- child lists: menus and keys
 
 // The lists' context menus run what their buttons run, on the sheet's working copies: the model
