@@ -503,7 +503,7 @@ void VMerovanPNTApp::ValidateUserProfile() {
   // A new installation time resets the user's own settings of this program; without machine
   // values (a program run from its build folder) that is said in the output window, not in a
   // box on every start.
-  if (!CheckInstallTimeAndReset()) WriteOutputMessageId(1, kIdsInvalidProfile, {FamilyKeyPath()});
+  if (!CheckInstallTimeAndReset()) WriteOutputMessageId(1, kIdsInvalidProfile, {MachineSettingsFile()});
 }
 
 void VMerovanPNTApp::SaveEditorDocuments() {

@@ -12,7 +12,7 @@ const StringTable& Strings() {
       {108, QStringLiteral("\n[error]   Could not read '%s': %s\n")},
       {1001, QStringLiteral("Usage:\n------\nMRWspChecker -d <mcf/mpa file> -m <model object> [-s] [-ru] [-il] [-od] [-ri] [-it <type1,type2,...>] [-et <type1,type2,...>] [-v] [-V] [-h]\n\nMandatory parameters:\n\n -d Merovan configuration file or project assistant file referencing a mcf file (*.mcf / *.mpa)\n\nMandatory parameters for model check:\n\n -m Merovan model object where <model object> is either <ECUProjectName> or <ComponentTypeName>\n\nMandatory parameters to remove unused objects:\n\n -ru without additional values")},
       {1002, QStringLiteral("\n[error]   Invalid parameter -%s %s\n")},
-      {1004, QStringLiteral("Example:\n--------\nMRWspChecker -d \"C:\\Merovan\\data\\InteriorLight.mcf\" -m \"DoorUnit\"\n\nMRWspChecker -d \"C:\\Merovan\\data\\InteriorLight.mcf\" -ru -it \"PortInterface,ModeDeclarationGroup\"")},
+      {1004, QStringLiteral("Example:\n--------\nMRWspChecker -d \"$HOME/Merovan/data/InteriorLight.mcf\" -m \"DoorUnit\"\n\nMRWspChecker -d \"$HOME/Merovan/data/InteriorLight.mcf\" -ru -it \"PortInterface,ModeDeclarationGroup\"")},
       {1006, QStringLiteral("%.0s%s Version %s\n%s")},
       {1009, QStringLiteral("\n[error]   Invalid twice or mutually exclusive specified parameter -%s %s\n")},
       {1010, QStringLiteral("\n[error]   The required data for parameter -%s is missing\n")},

@@ -88,6 +88,7 @@ void SetSettingsIdentity(const QString& registryKey, const QString& profileName)
 QString SettingsRegistryKey() { return Id().registryKey; }
 QString SettingsProfileName() { return Id().profileName; }
 QString FamilyKeyPath() { return QStringLiteral("Software\\") + Id().registryKey; }
+QString MachineSettingsFile() { return Machine()->fileName(); }
 
 std::uint32_t ReadRegistryValueMachineThenUser(const QString& section, const QString& valueName,
                                                std::uint32_t defaultValue) {

@@ -22,6 +22,8 @@ QString SettingsRegistryKey();
 QString SettingsProfileName();
 // "Software\\" + registry key: the family key path that the installation-time functions take.
 QString FamilyKeyPath();
+// The file of the machine-wide values of the family (what the start-up check reads).
+QString MachineSettingsFile();
 
 // Settings shared by the family's programs (machine value first, user value overrides).
 std::uint32_t ReadRegistryValueMachineThenUser(const QString& section, const QString& valueName,

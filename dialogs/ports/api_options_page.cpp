@@ -354,9 +354,8 @@ void VPortDefinedArgumentValuesDlg::OnAdd() {
   {
     VWaitCursor wait;
     VWspReadAccess access;
-    using namespace DataTypeCategory;
-    candidates = DataTypesOf({kBoolean, kString, kApplicationValue, kImplementationValue, kTypeReference,
-                              kDataReference, kAxis, kCharacteristicTable});
+    // Only the primitive implementation types that OK takes.
+    candidates = DataTypesOf({DataTypeCategory::kImplementationValue});
   }
   const VSmartPtr<VDataItem> chosen = ChooseDataType(this, candidates, nullptr);
   if (!chosen) return;
@@ -390,8 +389,7 @@ void VPortDefinedArgumentValuesDlg::OnSelectDataType() {
   {
     VWaitCursor wait;
     VWspReadAccess access;
-    using namespace DataTypeCategory;
-    candidates = DataTypesOf({kImplementationValue, kTypeReference, kDataReference});
+    candidates = DataTypesOf({DataTypeCategory::kImplementationValue});
   }
   const VSmartPtr<VDataItem> chosen = ChooseDataType(this, candidates, values->current->dataType);
   if (!chosen) return;

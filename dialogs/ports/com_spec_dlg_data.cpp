@@ -632,6 +632,7 @@ bool VPortElementHolderDlgData::Load(bool complete) {
 QString VPortElementHolderDlgData::GetDisplayText() const { return type_ ? type_->GetName() : QString(); }
 
 QString VPortElementHolderDlgData::GetToolTipText(int pageIndex, int controlId) const {
+  if (controlId == comspec_ctl::kElementTypeProperties) return QStringLiteral("Properties");
   if (controlId == comspec_ctl::kElementTypeEdit) {
     QString text = QStringLiteral("Data Type : ") + (type_ ? type_->GetDisplayName() : QStringLiteral("<None>"));
     text += QStringLiteral("\r\nPackage    : ");
@@ -650,7 +651,15 @@ bool VPortElementHolderDlgData::IsControlReadOnly(int pageIndex, int controlId) 
     case comspec_ctl::kElementTypeEdit:
     case comspec_ctl::kElementQueuedCheck:
     case comspec_ctl::kTriggerPolicyEdit:
+    case comspec_ctl::kElementConstraintEdit:
+    case comspec_ctl::kElementCalibrationAccessCombo:
+    case comspec_ctl::kElementHandleInvalidGroup:
+    case comspec_ctl::kElementHandleKeep:
+    case comspec_ctl::kElementHandleReplace:
+    case comspec_ctl::kElementHandleNone:
       return true;
+    // The data type's own sheet opens from here (editable as the port is).
+    case comspec_ctl::kElementTypeProperties: return !type_;
     default: break;
   }
   if (IsReadOnly()) return true;

@@ -71,6 +71,18 @@ inline constexpr int kElementNameEdit = 16214;
 inline constexpr int kElementTypeEdit = 16389;
 inline constexpr int kElementQueuedCheck = 16231;
 inline constexpr int kTriggerPolicyEdit = 16700;
+// The data element's values on the element page: shown, not edited (its data type's properties
+// open from the page).
+inline constexpr int kElementTypeProperties = 16087;
+inline constexpr int kElementConstraintGroup = 6834;
+inline constexpr int kElementConstraintEdit = 6769;
+inline constexpr int kElementCalibrationGroup = 16662;
+inline constexpr int kElementCalibrationLabel = 16663;
+inline constexpr int kElementCalibrationAccessCombo = 16661;
+inline constexpr int kElementHandleInvalidGroup = 16634;
+inline constexpr int kElementHandleKeep = 16635;
+inline constexpr int kElementHandleReplace = 16636;
+inline constexpr int kElementHandleNone = 16637;
 }  // namespace comspec_ctl
 
 // The receive filters of the object server, by its codes, with the texts the pages show.

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/bo/data_type_categories.h"
+#include "core/bo/model_access.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/constants/reference_constant_dlg_data.h"
@@ -21,6 +22,8 @@
 #include "dialogs/description_page.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/interfaces/calibration_trigger.h"
+#include "dialogs/interfaces/sr_interface.h"
+#include "dialogs/ports/port_model_reads.h"
 #include "dialogs/scroll_window.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
@@ -136,13 +139,31 @@ constexpr VControlSpec kModeReceiverComSpecControls[] = {
 
 constexpr VControlSpec kPortElementControls[] = {
     {16213, VCtl::Label, "Name:", 0, 0},
-    {cc::kElementNameEdit, VCtl::ReadOnlyEdit, "", 0, 1, 1, kAnchorStretchX},
+    {cc::kElementNameEdit, VCtl::ReadOnlyEdit, "", 0, 1, 2, kAnchorStretchX},
     {16387, VCtl::Label, "Type:", 1, 0},
     {cc::kElementTypeEdit, VCtl::ReadOnlyEdit, "", 1, 1, 1, kAnchorStretchX},
-    {cc::kElementQueuedCheck, VCtl::Check, "Use queued communication", 2, 0, 2},
+    {cc::kElementTypeProperties, VCtl::Button, "", 1, 2, 1, kAnchorMoveX},
+    {cc::kElementQueuedCheck, VCtl::Check, "Use queued communication", 2, 0, 3},
     {16701, VCtl::Label, "Implementation Policy:", 3, 0},
-    {cc::kTriggerPolicyEdit, VCtl::ReadOnlyEdit, "", 3, 1, 1, kAnchorStretchX},
+    {cc::kTriggerPolicyEdit, VCtl::ReadOnlyEdit, "", 3, 1, 2, kAnchorStretchX},
+    {cc::kElementConstraintGroup, VCtl::Group, "Data Constraint", 4, 0, 3, kAnchorStretchX},
+    {cc::kElementConstraintEdit, VCtl::ReadOnlyEdit, "", 5, 0, 3, kAnchorStretchX},
+    {cc::kElementCalibrationGroup, VCtl::Group, "Measurement&&Calibration", 6, 0, 3, kAnchorStretchX},
+    {cc::kElementCalibrationLabel, VCtl::Label, "Calibration Access:", 7, 0},
+    {cc::kElementCalibrationAccessCombo, VCtl::Combo, "", 7, 1, 2, kAnchorStretchX},
+    {cc::kElementHandleInvalidGroup, VCtl::Group, "Handle Invalid", 8, 0, 3, kAnchorStretchX},
+    {cc::kElementHandleKeep, VCtl::Radio, "Keep", 9, 0},
+    {cc::kElementHandleReplace, VCtl::Radio, "Replace", 9, 1},
+    {cc::kElementHandleNone, VCtl::Radio, "None", 9, 2},
 };
+
+// The data element's values the element page shows, in the order of their controls.
+constexpr int kDataElementOnlyControls[] = {cc::kElementQueuedCheck,         cc::kElementConstraintGroup,
+                                            cc::kElementConstraintEdit,      cc::kElementCalibrationGroup,
+                                            cc::kElementCalibrationLabel,    cc::kElementCalibrationAccessCombo,
+                                            cc::kElementHandleInvalidGroup,  cc::kElementHandleKeep,
+                                            cc::kElementHandleReplace,       cc::kElementHandleNone};
+constexpr int kElementHandleRadios[] = {cc::kElementHandleKeep, cc::kElementHandleReplace, cc::kElementHandleNone};
 
 #undef MR_INIT_VALUE_GROUP
 #undef MR_INIT_VALUE_REFERENCE_GROUP
@@ -417,7 +438,24 @@ VCalibrationCommunicationSpec4PropPage::VCalibrationCommunicationSpec4PropPage(V
     : VComSpecNestedPropPage(kTemplateId, tr("Calibration ComSpec"), kCalibrationComSpecControls, owner) {}
 
 VPortElementPropPage::VPortElementPropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("Interface Properties"), kPortElementControls, owner) {}
+    : VComSpecNestedPropPage(kTemplateId, tr("Interface Properties"), kPortElementControls, owner) {
+  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kElementCalibrationAccessCombo)))
+    for (const VEnumEntry& e : kPrototypeAccessValues) combo->addItem(QString::fromLatin1(e.text), e.value);
+  SetReferenceButtonPictures(nullptr, qobject_cast<QAbstractButton*>(Control(cc::kElementTypeProperties)));
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(cc::kElementTypeProperties)))
+    connect(b, &QAbstractButton::clicked, this, [this] { OnDataTypeProperties(); });
+}
+
+void VPortElementPropPage::OnDataTypeProperties() {
+  VPortElementHolderDlgData* h = Holder();
+  if (!h || !h->GetElementType() || !h->GetElementType()->GetDataItem()) return;
+  const ComPtr<IElement> type(h->GetElementType()->GetDataItem()->GetObject());
+  if (!type) return;
+  // The type's own sheet stores it at once; the page shows its name as it now is.
+  if (RunPropertySheet(type.Get(), kind::kDataType, this, nullptr, -1, !h->IsReadOnly()) != kModalOk) return;
+  h->GetElementType()->Load(false);
+  if (QLineEdit* edit = Edit(cc::kElementTypeEdit)) edit->setText(h->GetElementType()->GetName());
+}
 
 void VPortElementPropPage::ExtraToControls() {
   VPortElementHolderDlgData* h = Holder();
@@ -430,9 +468,34 @@ void VPortElementPropPage::ExtraToControls() {
   auto show = [this](int id, bool on) {
     if (QWidget* w = Control(id)) w->setVisible(on);
   };
-  for (int id : {16387, cc::kElementTypeEdit}) show(id, !trigger);
+  for (int id : {16387, cc::kElementTypeEdit, cc::kElementTypeProperties}) show(id, !trigger);
   for (int id : {16701, cc::kTriggerPolicyEdit}) show(id, bool(trigger));
-  show(cc::kElementQueuedCheck, dynamic_cast<VPortPrototypeDEPDlgData*>(h) != nullptr);
+  // A data element's constraint, calibration access and handling of invalid values, as its
+  // interface holds them (an NV data element handles no invalid values).
+  const bool dataElement = dynamic_cast<VPortPrototypeDEPDlgData*>(h) != nullptr;
+  for (int id : kDataElementOnlyControls) show(id, dataElement);
+  IElement* element = h->HasElement() ? h->GetElement().Get() : nullptr;
+  if (!dataElement || !element) return;
+  VWspReadAccess access;
+  VRefField constraint(-1, mr::objsrv::Prop::DataConstraint, kind::kDataConstraint);
+  VPrototypeAccessField calibration(-1, mr::objsrv::Prop::CalibrationAccess, 1);
+  VEnumField handleInvalid(-1, mr::objsrv::Prop::ExtInteger, kHandleInvalidValues, 2);
+  constraint.Load(element);
+  calibration.Load(element);
+  handleInvalid.Load(element);
+  if (QLineEdit* edit = Edit(cc::kElementConstraintEdit)) edit->setText(constraint ? constraint.DisplayText() : QStringLiteral("<None>"));
+  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kElementCalibrationAccessCombo)))
+    combo->setCurrentIndex(std::max(0, combo->findData(h->IsQueued() || calibration.Get() == VPrototypeAccessField::kNotSpecified
+                                                          ? 1
+                                                          : calibration.Get())));
+  const ComPtr<IElement> iface = vmodel::Parent(element);
+  const bool nv = iface && port_model::IntOf(iface.Get(), mr::objsrv::Prop::InterfaceKind, -1) == 5;
+  for (int i = 0; i < 3; ++i)
+    if (auto* radio = qobject_cast<QAbstractButton*>(Control(kElementHandleRadios[i]))) {
+      radio->setChecked(handleInvalid.Get() == kHandleInvalidValues[i].value);
+      if (nv) radio->setVisible(false);
+    }
+  show(cc::kElementHandleInvalidGroup, !nv);
 }
 
 // --- the nested sheets -------------------------------------------------------------------------

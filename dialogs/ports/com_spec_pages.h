@@ -131,6 +131,8 @@ class VPortElementPropPage : public VComSpecNestedPropPage {
  public:
   static constexpr int kTemplateId = 16750;
   explicit VPortElementPropPage(VNotifyParent* owner);
+  // "Properties" of the data type: its own sheet, then its name as it now is.
+  void OnDataTypeProperties();
 
  protected:
   void ExtraToControls() override;

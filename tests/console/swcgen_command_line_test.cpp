@@ -169,6 +169,15 @@ TEST(SwcGenCommandLine, CompletenessCheck) {
   }
 }
 
+// The help's examples name workspace files and folders as this system writes them.
+TEST(SwcGenCommandLine, HelpShowsThisSystemsPaths) {
+  ConsoleCapture cap;
+  EXPECT_EQ(swcgen::RunSwcGen(Args({"-h"})), 1);
+  EXPECT_FALSE(cap.text().contains(u"C:\\"_qs)) << cap.text().toStdString();
+  EXPECT_TRUE(cap.text().contains(u"MRSwcGen -d \"$HOME/Merovan/data/InteriorLight.mcf\""_qs)) << cap.text().toStdString();
+  EXPECT_TRUE(cap.text().contains(u"-o c=\"$HOME/Merovan/Output/ContractPhase\""_qs)) << cap.text().toStdString();
+}
+
 TEST(SwcGenCommandLine, ExitCodes) {
   InitConsoleServers();  // -V reads the manifest, as the programs do at start-up
   ConsoleCapture cap;

@@ -94,6 +94,15 @@ TEST(WspCheckerCommandLine, Table) {
   }
 }
 
+// The help's examples name workspace files as this system writes them.
+TEST(WspCheckerCommandLine, HelpShowsThisSystemsPaths) {
+  ConsoleCapture cap;
+  wspchecker::RunWspChecker(ArgsWspcheckerCommandLine({"-h"}));
+  EXPECT_FALSE(cap.text().contains(QStringLiteral("C:\\"))) << cap.text().toStdString();
+  EXPECT_TRUE(cap.text().contains(QStringLiteral("MRWspChecker -d \"$HOME/Merovan/data/InteriorLight.mcf\" -m \"DoorUnit\"")))
+      << cap.text().toStdString();
+}
+
 TEST(WspCheckerCommandLine, ParameterCheck) {
   QTemporaryDir dir;
   const QString mcf = dir.filePath(u"w.mcf"_qs);

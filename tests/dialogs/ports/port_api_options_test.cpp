@@ -145,10 +145,11 @@ TEST_F(PortApiOptionsTest, TheValuesDialogAddsMovesAndRemovesAndRefusesBadEntrie
   // Adding: the data type chosen, "<port>_<n>", value 0, at the end.
   {
     int selections = 0;
-    QStringList newTypeSheets;
+    QStringList newTypeSheets, offered;
     Script([&](QDialog* d) {
       if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
         ++selections;
+        for (int row = 0; row < select->Model().rowCount(); ++row) offered << select->Model().Rows()[std::size_t(row)].name;
         for (int row = 0; row < select->Model().rowCount(); ++row)
           if (select->Model().Rows()[std::size_t(row)].name == QLatin1String("UInt16"))
             select->List()->selectionModel()->select(select->Model().index(row, 0),
@@ -173,6 +174,9 @@ TEST_F(PortApiOptionsTest, TheValuesDialogAddsMovesAndRemovesAndRefusesBadEntrie
     EXPECT_EQ(dialog.DoModal(), kModalOk);
     EXPECT_EQ(selections, 1);
     EXPECT_EQ(newTypeSheets.size(), 1);
+    // "Add" offers only the types OK takes: no structure, array or application record.
+    EXPECT_TRUE(offered.contains("UInt16")) << offered.join(u' ').toStdString();
+    for (const char* refused : {"Pos", "Bytes4", "Place"}) EXPECT_FALSE(offered.contains(QLatin1String(refused))) << refused;
   }
   EXPECT_EQ(Values(*a), (QStringList{"Arg_0:BlockId:UInt8:5", "Arg_1:PpA_2:UInt16:0", "Arg_2::UInt16:12"}));
   // The refusals keep the dialog open and the port as it was.

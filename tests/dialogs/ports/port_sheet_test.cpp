@@ -583,6 +583,7 @@ TEST_F(PortTest, QueueLengthOfANonQueuedElementIsDisabledWithATip) {
                            if (w->isVisible()) label = w;
                          ASSERT_TRUE(edit && label);
                          shown.emplace_back(edit->isEnabled(), label->isEnabled());
+                         if (row == 0) KeepScreenshot(d, QStringLiteral("port_queue_length_disabled"));
                        }
                        Click(d, kIdCancel);
                      }),
@@ -593,6 +594,66 @@ TEST_F(PortTest, QueueLengthOfANonQueuedElementIsDisabledWithATip) {
             "Only a queued data element has a queue length: tick \"Use queued communication\" for the element in "
             "its port interface.");
   EXPECT_EQ(Named(port->DataElements(), "Blinks")->GetToolTipText(0, comspec_ctl::kQueueLengthEdit), "");
+}
+
+// The element page shows the data element as its interface holds it: constraint, calibration
+// access (a queued element's is "NotAccessible"), its handling of invalid values, none of them
+// editable; only the data type's "Properties" opens, and a cancelled type sheet changes nothing.
+TEST_F(PortTest, TheElementPageShowsTheDataElementsValuesReadOnly) {
+  struct Shown {
+    QString constraint, access, type;
+    bool accessEnabled = true, noneChecked = false, propertiesEnabled = false;
+  };
+  std::vector<Shown> shown;
+  QStringList opened;
+  EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
+                     [&](QDialog* d) {
+                       if (!shown.empty() || !ListPage(d)) {  // the data type's own sheet
+                         opened << d->windowTitle();
+                         Click(d, kIdCancel);
+                         return;
+                       }
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       VPortComSpecListPropPage* list = ListPage(d);
+                       for (int row : {0, 1}) {
+                         list->SelectRow(row);
+                         QApplication::processEvents();
+                         for (QTabWidget* tabs : d->findChildren<QTabWidget*>())
+                           for (int i = 0; i < tabs->count(); ++i)
+                             if (tabs->tabText(i) == QLatin1String("Interface Properties")) tabs->setCurrentIndex(i);
+                         QApplication::processEvents();
+                         const auto visible = [d](int id) -> QWidget* {
+                           for (QWidget* w : d->findChildren<QWidget*>(QString::number(id)))
+                             if (w->isVisible()) return w;
+                           return nullptr;
+                         };
+                         auto* constraint = qobject_cast<QLineEdit*>(visible(comspec_ctl::kElementConstraintEdit));
+                         auto* access = qobject_cast<QComboBox*>(visible(comspec_ctl::kElementCalibrationAccessCombo));
+                         auto* none = qobject_cast<QAbstractButton*>(visible(comspec_ctl::kElementHandleNone));
+                         auto* type = qobject_cast<QLineEdit*>(visible(comspec_ctl::kElementTypeEdit));
+                         QWidget* properties = visible(comspec_ctl::kElementTypeProperties);
+                         ASSERT_TRUE(constraint && access && none && type && properties);
+                         shown.push_back({constraint->text(), access->currentText(), type->text(), access->isEnabled(),
+                                          none->isChecked(), properties->isEnabled()});
+                         if (row == 0) KeepScreenshot(d, QStringLiteral("port_element_page"));
+                         if (row == 1) {
+                           qobject_cast<QAbstractButton*>(properties)->click();
+                           shown.back().type = type->text();
+                         }
+                       }
+                       Click(d, kIdCancel);
+                     }),
+            kModalCancel);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].constraint, "<None>");
+  EXPECT_EQ(shown[0].access, "NotAccessible");
+  EXPECT_EQ(shown[0].type, "UInt8");
+  EXPECT_FALSE(shown[0].accessEnabled);
+  EXPECT_TRUE(shown[0].noneChecked);
+  EXPECT_TRUE(shown[0].propertiesEnabled);
+  EXPECT_EQ(shown[1].access, "NotAccessible");  // queued
+  EXPECT_EQ(shown[1].type, "UInt16");
+  EXPECT_EQ(opened.size(), 1);
 }
 
 TEST_F(PortTest, ChangingTheInterfaceAsksAndReplacesTheComSpecs) {
