@@ -682,10 +682,12 @@ void VComponentTypeDlgData::RemoveServiceNeed(VDialogData* need) {
   const auto it = std::find_if(serviceNeeds_.begin(), serviceNeeds_.end(), [&](const auto& n) { return n.Get() == need; });
   if (it == serviceNeeds_.end()) return;
   if ((*it)->HasElement()) removedServiceNeeds_.push_back(VDataManager::WrapObject((*it)->GetElement().Get()));
+  // Held until the others have forgotten it: their references may be the last ones.
+  const VSmartPtr<VServiceNeedsDlgData> removed = *it;
   serviceNeeds_.erase(it);
   // The others forget it as their FID or monitored event.
   for (const auto& n : serviceNeeds_)
-    for (auto& ref : n->NeedRefs()) n->RemoveNeedRef(ref, static_cast<VServiceNeedsDlgData*>(need));
+    for (auto& ref : n->NeedRefs()) n->RemoveNeedRef(ref, removed.Get());
 }
 
 std::vector<VSmartPtr<VPortPrototypeDlgData>> VComponentTypeDlgData::GetPortPrototypes(int kind) const {
