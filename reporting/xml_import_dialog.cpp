@@ -507,15 +507,8 @@ void VXMLImport::OnInitDialog() {
   }
   GenerationWarning();
   int* v = SharedOptions().set.values;
-  if (mode_ == 1) {
-    v[kIoUsePreset] = 0;
-    v[kIoSetPresetForCreated] = 0;
-  } else if (mode_ == 2) {
-    v[kIoUsePreset] = 0;
-    v[kIoConsistency] = 0;
-    v[kIoSetPresetForCreated] = 1;
-    ControlAs<QCheckBox>(kConsistencyCheck)->setEnabled(false);
-  }
+  ForceModeOptions(v);
+  if (mode_ == 2) ControlAs<QCheckBox>(kConsistencyCheck)->setEnabled(false);
   OptionsToControls();
   ControlAs<QComboBox>(kPresetForCreated)->setEnabled(v[kIoSetPresetForCreated] != 0);
   if (fixedTarget_) {
@@ -666,6 +659,18 @@ void VXMLImport::OnOK() {
   done(IDOK);
 }
 
+// The options modes 1 and 2 fix whatever was chosen last, for the dialog and the silent run alike.
+void VXMLImport::ForceModeOptions(int* v) const {
+  if (mode_ == 1) {
+    v[kIoUsePreset] = 0;
+    v[kIoSetPresetForCreated] = 0;
+  } else if (mode_ == 2) {
+    v[kIoUsePreset] = 0;
+    v[kIoConsistency] = 0;
+    v[kIoSetPresetForCreated] = 1;
+  }
+}
+
 bool VXMLImport::SilentRun() {
   files_.clear();
   paths_.clear();
@@ -675,14 +680,7 @@ bool VXMLImport::SilentRun() {
     if (QFileInfo(e.path).isFile()) AddExamined(e.path, false, false);
   GenerationWarning();
   int* v = SharedOptions().set.values;
-  if (mode_ == 1) {
-    v[kIoUsePreset] = 0;
-    v[kIoSetPresetForCreated] = 0;
-  } else if (mode_ == 2) {
-    v[kIoConsistency] = 0;
-    v[kIoSetPresetForCreated] = 1;
-    v[kIoUsePreset] = 0;
-  }
+  ForceModeOptions(v);
   v[kIoPackageImport] = 1;
   if (paths_.isEmpty()) return false;
   try {

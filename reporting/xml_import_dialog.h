@@ -126,6 +126,7 @@ class VXMLImport : public VTableDialog {
   void UpdateEnableState();
   void RebuildMenu();
   void OptionsToControls();
+  void ForceModeOptions(int* v) const;
   void ControlsToOptions();
   // The run after the checks of the list; false when it was refused or failed (reported).
   bool Import(bool interactive);
