@@ -562,10 +562,9 @@ bool VServiceNeedsDlgData::Load(bool complete) {
   }
 }
 
-void VServiceNeedsDlgData::LoadPortAssignments(IElement* need) {
-  assigned_.clear();
+// The need's port assignments as the model holds them: what the next store compares with.
+void VServiceNeedsDlgData::ReadLoadedAssignments(IElement* need) {
   loadedAssignments_.clear();
-  VComponentTypeDlgData* type = GetComponentTypeDlgData();
   for (const ComPtr<IElement>& a : vmodel::Children(need, kind::kRoleBasedPortAssignment)) {
     ComPtr<IElement> port;
     if (a->GetReference(Prop::AccessedPort, &port) != S_OK) port = nullptr;
@@ -573,11 +572,20 @@ void VServiceNeedsDlgData::LoadPortAssignments(IElement* need) {
     QVariant role;
     ThrowIfFailed(a->GetProperty(Prop::Role, &role));
     loadedAssignments_.push_back({a, port, role.toString()});
-    if (!port || !type) continue;
+  }
+}
+
+void VServiceNeedsDlgData::LoadPortAssignments(IElement* need) {
+  assigned_.clear();
+  ReadLoadedAssignments(need);
+  VComponentTypeDlgData* type = GetComponentTypeDlgData();
+  if (!type) return;
+  for (const LoadedAssignment& a : loadedAssignments_) {
+    if (!a.port) continue;
     for (const VSmartPtr<VPortPrototypeDlgData>& p : type->GetPortPrototypes(-1))
-      if (p->HasElement() && ModelObjectEqual(p->GetElement().Get(), port.Get())) {
+      if (p->HasElement() && ModelObjectEqual(p->GetElement().Get(), a.port.Get())) {
         if (std::none_of(assigned_.begin(), assigned_.end(), [&](const PortAssignment& x) { return x.port.Get() == p.Get(); }))
-          assigned_.push_back({p, role.toString()});
+          assigned_.push_back({p, a.role});
         break;
       }
   }
@@ -703,16 +711,7 @@ void VServiceNeedsDlgData::StorePortAssignments(IElement* need) {
     ThrowIfFailed(made->SetReference(Prop::AccessedPort, port));
     ThrowIfFailed(made->SetProperty(Prop::Role, a.role));
   }
-  // What the model holds now is what the next store compares with.
-  loadedAssignments_.clear();
-  for (const ComPtr<IElement>& a : vmodel::Children(need, kind::kRoleBasedPortAssignment)) {
-    ComPtr<IElement> port;
-    if (a->GetReference(Prop::AccessedPort, &port) != S_OK) port = nullptr;
-    mr::com::ClearErrorInfo();
-    QVariant role;
-    ThrowIfFailed(a->GetProperty(Prop::Role, &role));
-    loadedAssignments_.push_back({a, port, role.toString()});
-  }
+  ReadLoadedAssignments(need);
 }
 
 bool VServiceNeedsDlgData::StoreReferences() {

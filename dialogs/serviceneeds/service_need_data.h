@@ -183,6 +183,7 @@ class VServiceNeedsDlgData : public VDialogData {
  private:
   void InitKind();
   void LoadPortAssignments(mr::objsrv::IElement* need);
+  void ReadLoadedAssignments(mr::objsrv::IElement* need);
   void StorePortAssignments(mr::objsrv::IElement* need);
   void LoadNeedRefs(mr::objsrv::IElement* need);
   VSmartPtr<VServiceNeedsDlgData> SiblingOf(mr::objsrv::IElement* element) const;
