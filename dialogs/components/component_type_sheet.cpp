@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include "core/bo/data_type_categories.h"
+#include "core/bo/identity.h"
+#include "core/bo/model_access.h"
 #include "core/object/data_item_kinds.h"
 #include "core/object/notify_manager.h"
 #include "core/object/property_messages.h"
@@ -25,6 +27,8 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/ports/port_list_pages.h"
+#include "dialogs/ports/server_runnables.h"
+#include "dialogs/runnables/behaviour_kinds.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
@@ -72,6 +76,11 @@ constexpr VControlSpec kIncludedSetsControls[] = {
     {VIncludedDataTypeSetsPropPage::kNew, VCtl::Button, "New", 1, 2, 1, kAnchorMoveX},
     {VIncludedDataTypeSetsPropPage::kDelete, VCtl::Button, "Delete", 1, 3, 1, kAnchorMoveX},
     {VIncludedDataTypeSetsPropPage::kEdit, VCtl::Button, "Edit", 1, 4, 1, kAnchorMoveX},
+};
+
+constexpr VControlSpec kRunnablesControls[] = {
+    {VRunnablesPropPage::kList, VCtl::ReportList, "", 0, 0, 3, kAnchorStretchX | kAnchorStretchY},
+    {VRunnablesPropPage::kCreateServerRunnables, VCtl::Button, "Create Server Runnables", 1, 2, 1, kAnchorMoveX},
 };
 
 constexpr VControlSpec kIncludedSetControls[] = {
@@ -492,6 +501,72 @@ void VIncludedDataTypeSetsPropPage::OnDelete() {
   UpdateControlStates();
 }
 
+// ---- "Runnables" ---------------------------------------------------------------------------
+
+VRunnablesPropPage::VRunnablesPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Runnables"), kRunnablesControls) {
+  PrepareComponentPageList(List(), {{"Name", 180}, {"Symbol", 140}, {"Triggers", 260}});
+  ConnectComponentPageClick(this, kCreateServerRunnables, this, [this] { OnCreateServerRunnables(); });
+}
+
+VAdvancedListCtrl* VRunnablesPropPage::List() const { return qobject_cast<VAdvancedListCtrl*>(Control(kList)); }
+
+void VRunnablesPropPage::FillRows() {
+  VAdvancedListCtrl* list = List();
+  const VDialogData* data = GetDlgData().Get();
+  if (!list || !data) return;
+  list->DeleteAllItems();
+  if (!data->HasElement()) return;
+  VWspReadAccess read;
+  IElement* type = data->GetElement().Get();
+  struct Row {
+    QString name, symbol;
+    QStringList triggers;
+    ComPtr<IElement> runnable;
+  };
+  std::vector<Row> rows;
+  for (const ComPtr<IElement>& r : vmodel::Children(type, kind::kRunnable)) {
+    Row row{vmodel::ShortName(r.Get()), {}, {}, r};
+    QVariant v;
+    if (SUCCEEDED(r->GetProperty(Prop::Symbol, &v))) row.symbol = v.toString();
+    rows.push_back(std::move(row));
+  }
+  for (int eventKind : behaviour::EventKinds())
+    for (const ComPtr<IElement>& event : vmodel::Children(type, eventKind)) {
+      ComPtr<IElement> starts;
+      if (event->GetReference(Prop::Runnable, &starts) != S_OK || !starts) continue;
+      for (Row& row : rows)
+        if (AreSameModelObjects(row.runnable.Get(), starts.Get())) row.triggers << vmodel::ShortName(event.Get());
+    }
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.name < b.name; });
+  for (const Row& row : rows) {
+    const int at = list->InsertOrSetItem(list->GetItemCount(), 0, row.name);
+    if (at < 0) continue;
+    list->InsertOrSetItem(at, 1, row.symbol);
+    list->InsertOrSetItem(at, 2, row.triggers.join(QStringLiteral(", ")));
+  }
+}
+
+bool VRunnablesPropPage::DataToControls(bool) {
+  FillRows();
+  UpdateControlStates();
+  return true;
+}
+
+void VRunnablesPropPage::UpdateControlStates() {
+  VMerovanDataPropPage::UpdateControlStates();
+  const VDialogData* data = GetDlgData().Get();
+  SetControlEditable(kCreateServerRunnables, data && data->HasElement() && !data->IsReadOnly());
+}
+
+void VRunnablesPropPage::OnCreateServerRunnables() {
+  const VDialogData* data = GetDlgData().Get();
+  if (!data || !data->HasElement()) return;
+  if (!ChooseAndCreateServerRunnables(data->GetElement().Get(), this)) return;
+  FillRows();
+  if (List()) List()->setFocus();
+}
+
 // ---- "Edit Included Data Type Set" ---------------------------------------------------------
 
 VIncludedDataTypeSetDlg::VIncludedDataTypeSetDlg(VIncludedDataTypeSetDlgData* set, QWidget* parent)
@@ -611,11 +686,16 @@ VComponentTypePropSheet::VComponentTypePropSheet(const VSmartPtr<VDialogConfig>&
   mappingSetsPage_ = new VMappingSetsPropPage(GetDlgData());
   includedSetsPage_ = new VIncludedDataTypeSetsPropPage(GetDlgData());
   owned_ = {mainPage_, mappingSetsPage_, includedSetsPage_, packagePage_, descriptionPage_};
+  const bool behaviour = kind_ == kind::kApplicationComponentKind || kind_ == kind::kSensorActuatorComponentKind ||
+                         kind_ == kind::kServiceComponentKind || kind_ == kind::kNvBlockComponentKind;
+  if (behaviour && data->HasElement()) {
+    runnablesPage_ = new VRunnablesPropPage(GetDlgData());
+    owned_.push_back(runnablesPage_);
+  }
   AddDataPage(mainPage_);
   AddDataPage(mappingSetsPage_);
-  if (kind_ == kind::kApplicationComponentKind || kind_ == kind::kSensorActuatorComponentKind ||
-      kind_ == kind::kServiceComponentKind || kind_ == kind::kNvBlockComponentKind)
-    AddDataPage(includedSetsPage_);
+  if (behaviour) AddDataPage(includedSetsPage_);
+  if (runnablesPage_) AddDataPage(runnablesPage_);
   AddDataPage(packagePage_);
   AddDataPage(descriptionPage_);
   data->editScope = VComponentTypeDlgData::kScopeSheet;
@@ -733,14 +813,21 @@ VSmartPtr<VComponentTypeDlgData> VComponentTypePropSheet::GetComponentTypeDlgDat
 void VComponentTypePropSheet::ShowIncludedDataTypeSetsPage(bool show) {
   if (!includedSetsPage_) return;
   const bool shown = GetPageIndex(includedSetsPage_) >= 0;
+  // The runnables page follows the included sets: a type the user turns into a composition
+  // has no behaviour to show.
   if (show && !shown) {
     RemovePage(packagePage_);
     RemovePage(descriptionPage_);
     AddDataPage(includedSetsPage_);
+    if (runnablesPage_) {
+      RemovePage(runnablesPage_);
+      AddDataPage(runnablesPage_);
+    }
     AddDataPage(packagePage_);
     AddDataPage(descriptionPage_);
   } else if (!show && shown) {
     RemovePage(includedSetsPage_);
+    if (runnablesPage_ && GetPageIndex(runnablesPage_) >= 0) RemovePage(runnablesPage_);
   }
   if (show && !shown && isVisible()) QTimer::singleShot(0, this, [this] { GrowToPages(); });
   RefreshPackagePageStates();

@@ -1,7 +1,7 @@
 #pragma once
 // The component type sheet: "Properties" (name, composition or atomic, kind, multiple
 // instantiation, code type, symbol), "Mapping Sets", "Included Data Type Sets" (with the dialog
-// that edits one set), "Package" and "Description"; in its port-only form the port lists of the
+// that edits one set), "Runnables" (an existing atomic type), "Package" and "Description"; in its port-only form the port lists of the
 // type.
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -103,6 +103,28 @@ class VIncludedDataTypeSetsPropPage : public VMerovanDataPropPage {
   bool built_ = false;
 };
 
+// "Runnables": the runnables of an existing atomic component type, each with its symbol and the
+// triggers that start it, as the model holds them; "Create Server Runnables" (10053) makes
+// runnables for the operations of the type's provided server ports that start none yet, and the
+// list shows them. They are part of the sheet's change set: OK keeps them, Cancel undoes them.
+class VRunnablesPropPage : public VMerovanDataPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 10052;
+  static constexpr int kList = 10054;
+  static constexpr int kCreateServerRunnables = 10053;
+  explicit VRunnablesPropPage(VSmartPtr<VDialogData> data);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool) override { return true; }
+  void UpdateControlStates() override;
+  VAdvancedListCtrl* List() const;
+
+  void OnCreateServerRunnables();
+
+ private:
+  void FillRows();
+};
+
 // "Edit Included Data Type Set" (10143): the literal prefix and the data types of one set.
 class VIncludedDataTypeSetDlg : public VTableDialog {
   Q_OBJECT
@@ -169,6 +191,8 @@ class VComponentTypePropSheet : public VMerovanDataPropSheet {
   VComponentTypePropPage* mainPage_ = nullptr;
   VMappingSetsPropPage* mappingSetsPage_ = nullptr;
   VIncludedDataTypeSetsPropPage* includedSetsPage_ = nullptr;
+  // Only for a type that exists with a behaviour when the sheet opens.
+  VRunnablesPropPage* runnablesPage_ = nullptr;
   VMerovanDataPropPage* packagePage_ = nullptr;
   VMerovanDataPropPage* descriptionPage_ = nullptr;
   // Every page made, whether the sheet shows it or not.

@@ -14,6 +14,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/port_model_reads.h"
+#include "dialogs/select_dialog.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
@@ -172,5 +173,45 @@ bool CreateServerRunnables(const VSelection& selection, QWidget* parent) {
   }
   VWspReadAccess read;
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  return true;
+}
+
+VDataItemSet CollectUnhandledServerPorts(IElement* type) {
+  VDataItemSet ports;
+  if (!type) return ports;
+  VWspReadAccess read;
+  // (port, operation) pairs of the provided client/server ports, less those an event serves.
+  std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> open;
+  const std::vector<ComPtr<IElement>> all = vmodel::Children(type, kind::kPortPrototype);
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if (!IsClientServerPort(it->Get()) || port_model::IntOf(it->Get(), Prop::Direction, -1) == 1) continue;
+    const ComPtr<IElement> iface = port_model::ReferenceOf(it->Get(), Prop::PortInterface);
+    const std::vector<ComPtr<IElement>> operations = vmodel::Children(iface.Get(), kind::kOperation);
+    for (auto op = operations.rbegin(); op != operations.rend(); ++op) open.emplace_back(*it, *op);
+  }
+  for (const ComPtr<IElement>& event : vmodel::Children(type, kind::kOperationInvokedEvent)) {
+    const ComPtr<IElement> port = port_model::ReferenceOf(event.Get(), Prop::AccessedPort);
+    const ComPtr<IElement> op = port_model::ReferenceOf(event.Get(), Prop::AccessedElement);
+    if (!port || !op) continue;
+    std::erase_if(open, [&](const auto& pair) {
+      return AreSameModelObjects(pair.first.Get(), port.Get()) && AreSameModelObjects(pair.second.Get(), op.Get());
+    });
+  }
+  for (const auto& pair : open)
+    if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(pair.first.Get())) ports.insert(item);
+  return ports;
+}
+
+bool ChooseAndCreateServerRunnables(IElement* type, QWidget* parent) {
+  VDataItemSet ports = CollectUnhandledServerPorts(type);
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(false);
+  config->SetOffersNone(false);
+  VDataItemSelectDlg select(parent, &ports, config);
+  select.SetTitle(LoadResourceString(server_runnables::kUnhandledServerPorts));
+  if (select.DoModal() != IDOK || select.GetResult().empty()) return false;
+  VSelection chosen;
+  for (const VSmartPtr<VDataItem>& port : select.GetResult()) chosen.push_back(VSelectionEntry(port));
+  CreateServerRunnables(chosen, parent);
   return true;
 }

@@ -6,6 +6,7 @@
 // and announces the created runnables.
 #include <QString>
 
+#include "core/object/data_item.h"
 #include "core/object/selection.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/table_dialog.h"
@@ -13,6 +14,7 @@
 namespace server_runnables {
 inline constexpr int kCommand = int(port_cmd::kCreateServerRunnables);
 inline constexpr int kNoneCreatedLine = 62215;  // "No new server runnables created.\n"
+inline constexpr int kUnhandledServerPorts = 63774;  // "Select Unhandled Server Ports"
 }  // namespace server_runnables
 
 // "Runnable Name Options": a prefix and a postfix of the new runnables' names, each used when its
@@ -41,3 +43,12 @@ bool CanCreateServerRunnables(const VSelection& selection);
 // Runs the creation (see above); false when the model service is missing after the dialog.
 // A read-only component type refuses the whole creation with a message; nothing is made then.
 bool CreateServerRunnables(const VSelection& selection, QWidget* parent = nullptr);
+
+// The ports of a component type that server runnables can still serve: its provided (and
+// provided-required) client/server ports with an operation that no operation invoked event of the
+// type names, each port once, as data items.
+VDataItemSet CollectUnhandledServerPorts(mr::objsrv::IElement* type);
+// "Create Server Runnables" of a component type: the user picks among its unhandled server ports
+// ("Select Unhandled Server Ports"), then the runnables are created for the picked ones. False when
+// the user picked none (nothing was asked further then).
+bool ChooseAndCreateServerRunnables(mr::objsrv::IElement* type, QWidget* parent);

@@ -11,6 +11,5 @@ inline constexpr int kNewTrigger = 10527;        // "New Trigger"
 inline constexpr int kNewPortAccess = 10526;     // "New Port Access"
 inline constexpr int kAreaAccess = 63772;        // "Exclusive Area Access..."
 inline constexpr int kVariableAccess = 63773;    // "Inter-Runnable Variable Access..."
-inline constexpr int kUnhandledServerPorts = 63774;  // "Select Unhandled Server Ports"
 inline constexpr int kEditModeDisabling = 63775;     // "Edit Mode Disabling of Triggers"
 }  // namespace cte_text

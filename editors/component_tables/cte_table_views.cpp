@@ -1087,40 +1087,8 @@ void VCTERunnablesView::OnCreateServerRunnables() {
   VComponentTypeDlgData* type = TypeData();
   if (!type || !type->HasElement()) return;
   if (!CanChangeSelection(List()->GetFirstSelectedRow(), 0)) return;
-  VDataItemSet ports;
-  {
-    VWspReadAccess read;
-    IElement* typeElement = type->GetElement().Get();
-    // The operations of the provided client-server ports that no operation invoked event names.
-    std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> open;
-    const std::vector<ComPtr<IElement>> all = vmodel::Children(typeElement, os::kind::kPortPrototype);
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-      if (IntOf(it->Get(), os::Prop::Direction) == 1) continue;
-      const ComPtr<IElement> iface = RefOf(it->Get(), os::Prop::PortInterface);
-      if (!iface || IntOf(iface.Get(), os::Prop::InterfaceKind) != 2) continue;
-      const std::vector<ComPtr<IElement>> operations = vmodel::Children(iface.Get(), os::kind::kOperation);
-      for (auto op = operations.rbegin(); op != operations.rend(); ++op) open.emplace_back(*it, *op);
-    }
-    for (const ComPtr<IElement>& event : vmodel::Children(typeElement, os::kind::kOperationInvokedEvent)) {
-      const ComPtr<IElement> port = RefOf(event.Get(), os::Prop::AccessedPort);
-      const ComPtr<IElement> op = RefOf(event.Get(), os::Prop::AccessedElement);
-      std::erase_if(open, [&](const auto& pair) {
-        return SameElement(pair.first.Get(), port.Get()) && SameElement(pair.second.Get(), op.Get());
-      });
-    }
-    for (const auto& pair : open)
-      if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(pair.first.Get())) ports.insert(item);
-  }
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(false);
-  config->SetOffersNone(false);
-  VDataItemSelectDlg select(this, &ports, config);
-  select.SetTitle(LoadResourceString(cte_text::kUnhandledServerPorts));
-  if (select.DoModal() != IDOK || select.GetResult().empty()) return;
-  VSelection chosen;
-  for (const VSmartPtr<VDataItem>& port : select.GetResult()) chosen.push_back(VSelectionEntry(port));
   // The creation announces the new runnables; this table reads the type again on it.
-  CreateServerRunnables(chosen, this);
+  if (!ChooseAndCreateServerRunnables(type->GetElement().Get(), this)) return;
   Reload();
   List()->setFocus();
 }

@@ -43,7 +43,8 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
-constexpr const char* kFiles[] = {"atomic.arxml", "body.arxml", "vehicle.arxml", "maps.arxml", "chassis_maps.arxml"};
+constexpr const char* kFiles[] = {"atomic.arxml", "body.arxml", "vehicle.arxml", "maps.arxml", "chassis_maps.arxml",
+                                  "washer.arxml"};
 
 class ComponentSheetTest : public DialogTest {
  protected:
@@ -574,6 +575,74 @@ TEST_F(ComponentSheetTest, AnIncludedDataTypeSetIsMadeOnItsPage) {
   EXPECT_EQ(Bytes(QStringLiteral("atomic.arxml")), atomic);
 }
 
+// "Runnables": the type's runnables with their symbols and triggers. "Create Server Runnables"
+// offers the provided server ports with an operation no event serves (Pump's Stop; Level's only
+// operation is served, Valve is required) and makes the runnable in the sheet's change set: the
+// page lists it, Cancel undoes it, OK writes it.
+TEST_F(ComponentSheetTest, TheRunnablesPageMakesRunnablesForTheOperationsNoneServes) {
+  MainWindow window;
+  const auto rowsOf = [](QWidget* page) {
+    QStringList rows;
+    auto* list = page->findChild<QTreeView*>(QString::number(VRunnablesPropPage::kList));
+    for (int r = 0; list && r < list->model()->rowCount(); ++r)
+      rows << list->model()->index(r, 0).data().toString() + u'|' + list->model()->index(r, 1).data().toString() + u'|' +
+                  list->model()->index(r, 2).data().toString();
+    return rows.join(u',');
+  };
+  const QString before = "Level_Get||OIT_Level_Get,Pump_Start|Washer_PumpStart|OIT_Pump_Start";
+  QByteArray washer;
+  for (const int end : {kIdCancel, kIdOk}) {
+    SCOPED_TRACE(end);
+    HeardMessages heard;
+    QString shown, after;
+    bool enabled = false;
+    picks.push_back({QStringLiteral("Washer.Pump")});
+    Play({[&](QDialog* d) {
+            ShowTab(d, QStringLiteral("Runnables"));
+            shown = rowsOf(Front(d));
+            auto* button = Front(d)->findChild<QPushButton*>(QString::number(VRunnablesPropPage::kCreateServerRunnables));
+            ASSERT_TRUE(button);
+            enabled = button->isEnabled();
+            Click(Front(d), VRunnablesPropPage::kCreateServerRunnables);
+            after = rowsOf(Front(d));
+            KeepPicture(d, QStringLiteral("component_type_runnables_page"));
+            Click(d, end);
+          },
+          [&](QDialog* options) { Click(options, kIdOk); }});
+    EXPECT_EQ(Open("/Washers/Washer"), end == kIdOk ? kModalOk : kModalCancel);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(offered.join(","), "Washer.Pump");
+    EXPECT_EQ(shown, before);
+    EXPECT_EQ(after.count(u','), 2) << after.toStdString();
+    EXPECT_TRUE(after.startsWith(before.section(u',', 0, 0))) << after.toStdString();
+    EXPECT_EQ(heard.Count(VCreateNotifyMessage().GetTypeId()), 1);
+    Save();
+    washer = Bytes(QStringLiteral("washer.arxml"));
+    if (end == kIdCancel) {
+      EXPECT_EQ(ChangedFiles(), QStringList());
+      continue;
+    }
+    EXPECT_EQ(ChangedFiles(), QStringList{"washer.arxml"});
+    EXPECT_EQ(Occurrences(washer, "<RUNNABLE-ENTITY"), 3);
+    EXPECT_EQ(Occurrences(washer, "<OPERATION-INVOKED-EVENT"), 3);
+    EXPECT_EQ(Occurrences(washer, "/WasherIfs/PumpIf/Stop</TARGET-PROVIDED-OPERATION-REF>"), 1);
+  }
+
+  // Every operation served now: the selection lists nothing and nothing more is made.
+  picks.push_back({});
+  Play({[&](QDialog* d) {
+    ShowTab(d, QStringLiteral("Runnables"));
+    Click(Front(d), VRunnablesPropPage::kCreateServerRunnables);
+    Click(d, kIdOk);
+  }});
+  offered = QStringList{"unset"};
+  EXPECT_EQ(Open("/Washers/Washer"), kModalOk);
+  EXPECT_TRUE(offered.isEmpty()) << offered.join(",").toStdString();
+  Save();
+  EXPECT_EQ(Bytes(QStringLiteral("washer.arxml")), washer);
+}
+
 // Realization changes the model refuses: a type whose implementation is written for it does not
 // become a composition (the object server's reason), a service component keeps its realization;
 // the sheet stays open and nothing is written. A type without implementation becomes one.
@@ -887,13 +956,13 @@ TEST_F(ComponentSheetTest, EachKindShowsTheTabsOfItsForm) {
     const char* portsOnly;
     const char* portsActive;
   } rows[] = {
-      {"/Swcs/Wiper", "Properties,Mapping Sets,Included Data Type Sets,Package,Description",
+      {"/Swcs/Wiper", "Properties,Mapping Sets,Included Data Type Sets,Runnables,Package,Description",
        "Application Ports,Service Ports,Calibration Ports", "Application Ports"},
-      {"/Swcs/Nvm", "Properties,Mapping Sets,Included Data Type Sets,Package,Description", "Application Ports,Service Ports",
-       "Service Ports"},
+      {"/Swcs/Nvm", "Properties,Mapping Sets,Included Data Type Sets,Runnables,Package,Description",
+       "Application Ports,Service Ports", "Service Ports"},
       {"/Swcs/WiperParams", "Properties,Mapping Sets,Package,Description", "Calibration Ports", "Calibration Ports"},
-      {"/Swcs/WiperStore", "Properties,Mapping Sets,Included Data Type Sets,Package,Description", "Application Ports",
-       "Application Ports"},
+      {"/Swcs/WiperStore", "Properties,Mapping Sets,Included Data Type Sets,Runnables,Package,Description",
+       "Application Ports", "Application Ports"},
       {"/Swcs/Body", "Properties,Mapping Sets,Package,Description", "Application Ports,Calibration Ports",
        "Application Ports"},
   };
@@ -944,6 +1013,17 @@ TEST_F(ComponentSheetTest, EachKindShowsTheTabsOfItsForm) {
   EXPECT_EQ(compositionTabs, "Properties,Mapping Sets,Package,Description");
   EXPECT_EQ(againTabs, atomicTabs);
   EXPECT_FALSE(kinds.contains("Service")) << kinds.join(",").toStdString();
+  // An existing atomic type turned into a composition has no runnables to show; back, it has.
+  Play({[&](QDialog* d) {
+    Click(d, component_ctl::kCompositionRadio);
+    compositionTabs = tabsOf(d);
+    Click(d, component_ctl::kAtomicRadio);
+    againTabs = tabsOf(d);
+    Click(d, kIdCancel);
+  }});
+  EXPECT_EQ(Open("/Swcs/Wiper"), kModalCancel);
+  EXPECT_EQ(compositionTabs, "Properties,Mapping Sets,Package,Description");
+  EXPECT_EQ(againTabs, "Properties,Mapping Sets,Included Data Type Sets,Runnables,Package,Description");
   EXPECT_TRUE(kinds.contains("Application"));
   EXPECT_FALSE(Find(QStringLiteral("/Swcs/Swc")));
 }
