@@ -9,6 +9,7 @@
 #include "dialogs/packages/common_pages.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
+#include "util/unique_names.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -100,6 +101,23 @@ VDataItemDlgDataList MappedInterfaceCandidates() {
 
 }  // namespace
 
+std::pair<ComPtr<IElement>, ComPtr<IElement>> MappedInterfacesOf(IElement* mapping) {
+  std::pair<ComPtr<IElement>, ComPtr<IElement>> out;
+  if (!mapping) return out;
+  ThrowIfFailed(mapping->GetReference(Prop::FirstPortInterface, &out.first));
+  ThrowIfFailed(mapping->GetReference(Prop::SecondPortInterface, &out.second));
+  for (const ComPtr<IElement>& pair : vmodel::Children(mapping, kind::kDataPrototypeMapping)) {
+    if (out.first && out.second) break;
+    for (auto [side, prop] : {std::pair{&out.first, Prop::FirstElement}, std::pair{&out.second, Prop::SecondElement}}) {
+      if (*side) continue;
+      ComPtr<IElement> element;
+      ThrowIfFailed(pair->GetReference(prop, &element));
+      *side = OwnerInterfaceOf(element.Get());
+    }
+  }
+  return out;
+}
+
 // ---- one mapping ----------------------------------------------------------------------------
 
 VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(VPortInterfaceMappingSetDlgData* set,
@@ -135,16 +153,9 @@ bool VPortInterfaceMappingDlgData::Load(bool complete) {
   LoadFields(GetElement().Get());
   pairs.Load(GetElement().Get());
   // Files of other tools name no interfaces of the mapping: its pairs tell them.
-  for (VRefField* side : {&first, &second}) {
-    if (side->Get()) continue;
-    for (const auto& row : pairs.Get()) {
-      const ComPtr<IElement> owner = OwnerInterfaceOf((side == &first ? row->first : row->second).Element().Get());
-      if (owner) {
-        side->LoadElement(owner.Get());
-        break;
-      }
-    }
-  }
+  const auto [a, b] = MappedInterfacesOf(GetElement().Get());
+  if (!first.Get() && a) first.LoadElement(a.Get());
+  if (!second.Get() && b) second.LoadElement(b.Get());
   return true;
 }
 
@@ -475,7 +486,8 @@ VPortInterfaceMappingSetPropSheet::VPortInterfaceMappingSetPropSheet(const VSmar
                                                                      QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VPortInterfaceMappingSetDlgData(config)), parent) {
   AddDataPage(new VPortInterfaceMappingSetPropPage(GetDlgData()));
-  AddDataPage(new VPortInterfaceMappingsPropPage(GetDlgData()));
+  mappingsPage_ = new VPortInterfaceMappingsPropPage(GetDlgData());
+  AddDataPage(mappingsPage_);
   AddDataPage(new VPackageAssignmentPropPage(GetDlgData()));
   AddDataPage(new VDescriptionPropPage(GetDlgData()));
   if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
@@ -484,4 +496,35 @@ VPortInterfaceMappingSetPropSheet::VPortInterfaceMappingSetPropSheet(const VSmar
 void VPortInterfaceMappingSetPropSheet::NotifyStored() {
   VMerovanDataPropSheet::NotifyStored();
   AnnounceNewElement();
+}
+
+void VPortInterfaceMappingSetPropSheet::SetMappingToSelect(const QString& name) {
+  mappingsPage_->SetNameToSelect(name);
+  SetStartPage(1);
+}
+
+void VPortInterfaceMappingSetPropSheet::ProposeMapping(const QString& name, IElement* first, IElement* second) {
+  proposal_ = Proposal{name, ComPtr<IElement>(first), ComPtr<IElement>(second)};
+  SetStartPage(1);
+}
+
+bool VPortInterfaceMappingSetPropSheet::PrepareAfterLoad() {
+  auto* set = dynamic_cast<VPortInterfaceMappingSetDlgData*>(GetDlgData().Get());
+  if (!set || !proposal_ || set->IsReadOnly()) return true;
+  VSmartPtr<VDialogData> made = set->mappings.MakeNew(set);
+  auto* mapping = dynamic_cast<VPortInterfaceMappingDlgData*>(made.Get());
+  if (!mapping) return true;
+  mapping->SetName(MakeUniqueName(set->mappings.TakenNames(set), proposal_->name));
+  VWspReadAccess access;
+  mapping->first.SetElement(proposal_->first.Get());
+  mapping->second.SetElement(proposal_->second.Get());
+  if (!set->mappings.Add(made)) return true;
+  proposed_ = VSmartPtr<VPortInterfaceMappingDlgData>(mapping);
+  mappingsPage_->SetNameToSelect(mapping->GetName());
+  return true;
+}
+
+ComPtr<IElement> VPortInterfaceMappingSetPropSheet::ProposedMapping() const {
+  if (!proposed_ || !proposed_->HasElement()) return nullptr;
+  return ComPtr<IElement>(proposed_->GetElement().Get());
 }

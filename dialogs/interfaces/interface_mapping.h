@@ -4,6 +4,8 @@
 // package and the description. "Edit..." of a mapping pairs the elements of its two interfaces
 // (data elements, calibration elements, triggers) in the element mapping dialog. Nothing
 // reaches the model before the set's OK.
+#include <optional>
+
 #include "dialogs/child_list_field.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
@@ -42,6 +44,11 @@ struct VDataPrototypeMapRow : VFieldRow {
   std::vector<VBoundField*> Cells() override { return {&first, &second}; }
   bool Kept() const override { return !IsRemoved() && (Element() || (first && second)); }
 };
+
+// The first and second port interface of a model mapping: those it names, else (files of other
+// tools name none) the interfaces that own the elements its first pairs map.
+std::pair<mr::com::ComPtr<mr::objsrv::IElement>, mr::com::ComPtr<mr::objsrv::IElement>> MappedInterfacesOf(
+    mr::objsrv::IElement* mapping);
 
 class VPortInterfaceMappingDlgData : public VDialogData {
  public:
@@ -170,4 +177,21 @@ class VPortInterfaceMappingSetPropSheet : public VMerovanDataPropSheet {
  public:
   explicit VPortInterfaceMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   void NotifyStored() override;
+  bool PrepareAfterLoad() override;
+  // Opens on the mappings with the mapping of that name selected.
+  void SetMappingToSelect(const QString& name);
+  // Opens on the mappings with a new mapping of the two interfaces selected, named so (or with a
+  // number when the name is taken); OK stores it with the set.
+  void ProposeMapping(const QString& name, mr::objsrv::IElement* first, mr::objsrv::IElement* second);
+  // After OK, the model mapping made of the proposal (null before, or when none was made).
+  mr::com::ComPtr<mr::objsrv::IElement> ProposedMapping() const;
+
+ private:
+  VPortInterfaceMappingsPropPage* mappingsPage_ = nullptr;
+  struct Proposal {
+    QString name;
+    mr::com::ComPtr<mr::objsrv::IElement> first, second;
+  };
+  std::optional<Proposal> proposal_;
+  VSmartPtr<VPortInterfaceMappingDlgData> proposed_;
 };

@@ -1,5 +1,6 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/connectors/connector_tracing_sheet.h"
+#include "dialogs/connectors/port_connector_sheet.h"
 #include "dialogs/ports/port_items.h"
 
 #include <QApplication>
@@ -166,7 +167,7 @@ constexpr SheetEntry kSheets[] = {
      &MakeOfKind<mr::objsrv::kind::kDataElement>},
     {"VVariantElementPropSheet", mr::objsrv::kind::kOperation, -1, &Run<VVariantElementPropSheet>,
      &MakeOfKind<mr::objsrv::kind::kOperation>},
-    {"VVariantElementPropSheet", mr::objsrv::kind::kConnector, -1, &Run<VVariantElementPropSheet>,
+    {"VPortConnectorPropSheet", mr::objsrv::kind::kConnector, -1, &Run<VPortConnectorPropSheet>,
      &Make<VPortConnectorDlgConfig>},
     {"VVariantElementPropSheet", mr::objsrv::kind::kMappedSignal, -1, &Run<VVariantElementPropSheet>,
      &Make<VSignalDlgConfig>},

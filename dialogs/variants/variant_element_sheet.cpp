@@ -13,7 +13,6 @@ struct KindCaption {
 constexpr KindCaption kCaptions[] = {
     {mr::objsrv::kind::kDataElement, "Data Element"},
     {mr::objsrv::kind::kOperation, "Operation"},
-    {mr::objsrv::kind::kConnector, "Connector"},
     {mr::objsrv::kind::kMappedSignal, "Signal"},
     {mr::objsrv::kind::kSignalGroup, "Signal Group"},
     {mr::objsrv::kind::kTriggerToSignalMapping, "Trigger to Signal Mapping"},

@@ -1,6 +1,6 @@
 #pragma once
 // The sheet of an element that carries a variation point (a data element or operation of a port
-// interface, a connector, a signal, a signal group, a trigger-to-signal mapping), with the pages
+// interface, a signal, a signal group, a trigger-to-signal mapping), with the pages
 // the program has for such elements: its post-build variant conditions and its description. The
 // kind's own property page is not part of the program yet.
 #include "dialogs/property_sheet.h"

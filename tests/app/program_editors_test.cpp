@@ -490,7 +490,7 @@ TEST_F(ProgramEditorsTest, GeneralElementCommandsGoToTheActiveEditor) {
 namespace {
 
 // "Edit properties" on a connector in a composition's explorer opens the connector's sheet (its
-// variant conditions and description), and on the composition itself the component type sheet.
+// name and interface mapping, variant conditions and description), and on the composition itself the component type sheet.
 TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
   using mr::intermediate::kCmdEditProperties;
   using mr::intermediate::kContextGeneral;
@@ -553,11 +553,12 @@ TEST_F(ProgramEditorsTest, AConnectorInTheExplorerOpensItsSheet) {
   });
   EXPECT_TRUE(list->RunListCommand(cmd::kProperties));
   SetModalDialogRunner({});
-  ASSERT_EQ(seen.size(), 3) << seen.join("|").toStdString();
-  EXPECT_TRUE(seen[0].contains("Connector")) << seen[0].toStdString();
-  EXPECT_TRUE(seen[0].contains("DoorStateToLightControl")) << seen[0].toStdString();
-  EXPECT_EQ(seen[1], "Variation Point");
-  EXPECT_EQ(seen[2], "Description");
+  ASSERT_EQ(seen.size(), 4) << seen.join("|").toStdString();
+  EXPECT_TRUE(seen[0].startsWith("Assembly Connector Prototype [")) << seen[0].toStdString();
+  EXPECT_TRUE(seen[0].contains(" -> ")) << seen[0].toStdString();
+  EXPECT_EQ(seen[1], "Properties");
+  EXPECT_EQ(seen[2], "Variation Point");
+  EXPECT_EQ(seen[3], "Description");
   EXPECT_TRUE(runner_.boxes.empty());
 }
 

@@ -8,6 +8,8 @@
 #include "aggregate_fixture.h"
 #include "core/object/dialog_config.h"
 #include "dialogs/element_sheets.h"
+#include "core/constants/workspace_option_keys.h"
+#include "dialogs/connectors/port_connector_sheet.h"
 #include "dialogs/interfaces/interface_mapping.h"
 #include "platform/gui/report_list.h"
 
@@ -21,7 +23,7 @@ class InterfaceMappingTest : public AggregateTest {
  protected:
   QString FixtureFolder() const override { return QStringLiteral("interface_mappings"); }
   QStringList FixtureFiles() const override {
-    return {QStringLiteral("interfaces.arxml"), QStringLiteral("mappings.arxml")};
+    return {QStringLiteral("interfaces.arxml"), QStringLiteral("mappings.arxml"), QStringLiteral("cabin.arxml")};
   }
   void SetUp() override {
     AggregateTest::SetUp();
@@ -96,6 +98,13 @@ class InterfaceMappingTest : public AggregateTest {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   int OpenSet() { return RunPropertySheet(Find("/Body/Interfaces/SpeedMaps").Get(), -1, nullptr); }
+  int OpenConnector(const char* name = "SensorToDisplay") {
+    return RunPropertySheet(Find(QStringLiteral("/Body/Swcs/Cabin/") + name).Get(), -1, nullptr);
+  }
+  void MakeDefaultSet(const QString& path) {
+    int refused = 0;
+    ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultMappingSets, kOptDefaultPortInterfaceMappingSet, path, &refused), S_OK);
+  }
 };
 
 // The saved mapping as the file has it: the tags from its name to the end of its data mappings.
@@ -250,6 +259,134 @@ TEST_F(InterfaceMappingTest, AMappingNeedsBothInterfacesAndTheSetAFreeName) {
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts[0].contains("The name 'ResetIf' is already used")) << boxes.texts[0].toStdString();
   EXPECT_TRUE(Find("/Body/Interfaces/SpeedMaps"));
+}
+
+// The connector offers the mappings of its ports' two interfaces, in either order, from every
+// set; the chosen one is written as the connector's MAPPING-REF, and "<None>" takes it away
+// again, leaving the file as it was.
+TEST_F(InterfaceMappingTest, AConnectorChoosesAMappingOfItsPortsInterfaces) {
+  const QByteArray before = FileBytes("cabin.arxml");
+  QString caption, shown, tip;
+  QStringList offeredMappings;
+  bool propertiesBefore = true, propertiesAfter = false;
+  picks = {"WheelToVehicle"};
+  Play({[&](QDialog* d) {
+    caption = d->windowTitle();
+    propertiesBefore = Enabled(d, connector_ctl::kMappingProperties);
+    Click(d, connector_ctl::kMappingSelect);
+    offeredMappings = offered;
+    shown = Shown<QLineEdit>(d, connector_ctl::kMappingEdit)->text();
+    tip = dynamic_cast<VMerovanDataPropSheet*>(d)->GetDlgData()->GetToolTipText(0, connector_ctl::kMappingEdit);
+    propertiesAfter = Enabled(d, connector_ctl::kMappingProperties);
+    Snapshot(d, "port_connector_sheet");
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenConnector(), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(caption, "Assembly Connector Prototype [Sensor.WheelSpeed -> Display.VehicleSpeed]");
+  EXPECT_EQ(offeredMappings, (QStringList{"<None>", "VehicleToWheel", "WheelToVehicle"}));
+  EXPECT_FALSE(propertiesBefore);
+  EXPECT_TRUE(propertiesAfter);
+  EXPECT_TRUE(shown.startsWith("WheelToVehicle")) << shown.toStdString();
+  EXPECT_EQ(tip, "Port Interface Mapping: WheelToVehicle\r\nInterface Mapping Set  : SpeedMaps\r\nPackage          : /Body/Interfaces");
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QByteArray after = FileBytes("cabin.arxml");
+  EXPECT_TRUE(after.contains("<MAPPING-REF DEST=\"VARIABLE-AND-PARAMETER-INTERFACE-MAPPING\">"
+                             "/Body/Interfaces/SpeedMaps/WheelToVehicle</MAPPING-REF>\r\n"))
+      << after.toStdString();
+  EXPECT_EQ(after.size() - before.size(),
+            qsizetype(sizeof("<MAPPING-REF DEST=\"VARIABLE-AND-PARAMETER-INTERFACE-MAPPING\">"
+                             "/Body/Interfaces/SpeedMaps/WheelToVehicle</MAPPING-REF>\r\n") - 1));
+  // "<None>" takes the mapping away; unchanged, OK writes nothing.
+  picks = {"<None>"};
+  Play({[&](QDialog* d) {
+    Click(d, connector_ctl::kMappingSelect);
+    shown = Shown<QLineEdit>(d, connector_ctl::kMappingEdit)->text();
+    propertiesAfter = Enabled(d, connector_ctl::kMappingProperties);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenConnector(), kModalOk);
+  EXPECT_EQ(shown, "<None>");
+  EXPECT_FALSE(propertiesAfter);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes("cabin.arxml"), before);
+}
+
+// The kind in the caption: an assembly or a delegation connector; OK without a change writes
+// nothing and sends nothing.
+TEST_F(InterfaceMappingTest, AConnectorSheetShowsItsKind) {
+  const struct {
+    const char* connector;
+    const char* caption;
+  } cases[] = {
+      {"SensorToDisplay", "Assembly Connector Prototype [Sensor.WheelSpeed -> Display.VehicleSpeed]"},
+      {"SpeedIn", "Delegation Connector Prototype [Display.VehicleSpeed -> ???.Speed]"},
+  };
+  const QByteArray before = FileBytes("cabin.arxml");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.connector);
+    QString caption;
+    int pages = 0;
+    Play({[&](QDialog* d) {
+      caption = d->windowTitle();
+      pages = TabsOf(d)->count();
+      for (int page = 0; page < pages; ++page) ShowPage(d, page);
+      Click(d, kIdOk);
+    }});
+    ResetEvents();
+    EXPECT_EQ(OpenConnector(c.connector), kModalOk);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(pages, 3);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("|").toStdString();
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes("cabin.arxml"), before);
+}
+
+// "Create New" makes the mapping of the two ports' interfaces in the default mapping set's
+// sheet: refused while no writable set is the default; with one, the set's sheet opens on the
+// proposed mapping, whose elements are paired there, and the connector takes it.
+TEST_F(InterfaceMappingTest, AConnectorCreatesItsMappingInTheDefaultSet) {
+  QStringList refusal;
+  Play({[&](QDialog* d) {
+    Click(d, connector_ctl::kMappingCreate);
+    refusal = boxes.texts;
+    Click(d, kIdCancel);
+  }});
+  EXPECT_EQ(OpenConnector(), kModalCancel);
+  ASSERT_EQ(refusal.size(), 1);
+  EXPECT_TRUE(refusal[0].startsWith("Cannot create a port interface mapping for the connector.")) << refusal[0].toStdString();
+
+  boxes.texts.clear();
+  MakeDefaultSet("/Body/Interfaces/SpeedMaps");
+  QString proposed, shown;
+  QStringList pairs;
+  Play({[&](QDialog* d) {  // the connector
+          Click(d, connector_ctl::kMappingCreate);
+          shown = Shown<QLineEdit>(d, connector_ctl::kMappingEdit)->text();
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the default set, on the proposed mapping
+          proposed = Shown<QLineEdit>(d, ctl::kNameEdit)->text();
+          ClickShown(d, ctl::kEditElements);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // its elements
+          MapRows(d, 0, 0);
+          pairs = LeftRows(d);
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenConnector(), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(proposed, "WheelSpeedIfVehicleSpeedIf_Mapping");
+  EXPECT_EQ(pairs, (QStringList{"Speed=Velocity", "Quality=-"}));
+  EXPECT_TRUE(shown.startsWith("WheelSpeedIfVehicleSpeedIf_Mapping")) << shown.toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(QString(FileBytes("cabin.arxml"))
+                  .contains("/Body/Interfaces/SpeedMaps/WheelSpeedIfVehicleSpeedIf_Mapping</MAPPING-REF>"));
+  const QString made = MappingText(FileBytes("mappings.arxml"), "WheelSpeedIfVehicleSpeedIf_Mapping");
+  EXPECT_TRUE(made.contains("/Body/Interfaces/WheelSpeedIf/Speed</FIRST-DATA-PROTOTYPE-REF>")) << made.toStdString();
+  EXPECT_TRUE(made.contains("/Body/Interfaces/VehicleSpeedIf/Velocity</SECOND-DATA-PROTOTYPE-REF>"));
 }
 
 }  // namespace

@@ -235,24 +235,25 @@ TEST_F(VariantTest, AReadOnlySheetOpensNoDialog) {
       false);
 }
 
-// The elements with a variation point open a sheet of their own by kind: their conditions first,
-// then their description; OK writes both.
+// The elements with a variation point open a sheet of their own by kind: their conditions (after
+// the connector's properties), then their description; OK writes both.
 TEST_F(VariantTest, ConnectorsAndDataElementsOpenTheirConditionsAndDescription) {
   struct Case {
     const char* path;
     const char* title;
     QStringList values;
     const char* description;
+    int conditionPage;
   } cases[] = {
-      {"/Interfaces/SpeedIf/Conditioned", "Data Element", {"<None>", "EU", "<None> (7)"}, ""},
-      {"/Compositions/Body/SpeedLink", "Connector", {"<None>", "NA", "<None>"}, "Speed to the display"},
+      {"/Interfaces/SpeedIf/Conditioned", "Data Element", {"<None>", "EU", "<None> (7)"}, "", 0},
+      {"/Compositions/Body/SpeedLink", "Assembly Connector Prototype", {"<None>", "NA", "<None>"}, "Speed to the display", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     ASSERT_TRUE(HasElementPropertySheet(Find(c.path).Get()));
     bool seen = false;
     Script([&](QDialog* d) {
-      auto* sheet = dynamic_cast<VVariantElementPropSheet*>(d);
+      auto* sheet = dynamic_cast<VMerovanDataPropSheet*>(d);
       ASSERT_TRUE(sheet);
       seen = true;
       EXPECT_TRUE(sheet->windowTitle().contains(c.title)) << sheet->windowTitle().toStdString();
@@ -261,14 +262,14 @@ TEST_F(VariantTest, ConnectorsAndDataElementsOpenTheirConditionsAndDescription) 
       Find(c.path)->GetModelTypeId(&kind);
       EXPECT_EQ(sheet->GetDlgData()->GetConfig()->GetElementType(), kind);
       EXPECT_FALSE(dynamic_cast<const VDataElementDlgConfig*>(sheet->GetDlgData()->GetConfig().Get()));
-      ASSERT_EQ(TabsOf(sheet)->count(), 2);
-      EXPECT_EQ(TabsOf(sheet)->tabText(0), "Variation Point");
-      auto* page = dynamic_cast<VVariationPointPropPage*>(sheet->DataPage(0));
+      ASSERT_EQ(TabsOf(sheet)->count(), c.conditionPage + 2);
+      EXPECT_EQ(TabsOf(sheet)->tabText(c.conditionPage), "Variation Point");
+      auto* page = dynamic_cast<VVariationPointPropPage*>(sheet->DataPage(c.conditionPage));
       ASSERT_TRUE(page);
       EXPECT_EQ(Column(page->Rows(), 1), c.values);
       if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
         sheet->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath("variant_element_sheet.png"));
-      TabsOf(sheet)->setCurrentIndex(1);
+      TabsOf(sheet)->setCurrentIndex(c.conditionPage + 1);
       auto* text = sheet->findChild<QPlainTextEdit*>(QString::number(description_page::kDescriptionEdit));
       ASSERT_TRUE(text);
       EXPECT_EQ(text->toPlainText(), c.description);
@@ -280,9 +281,9 @@ TEST_F(VariantTest, ConnectorsAndDataElementsOpenTheirConditionsAndDescription) 
 
   const QString link = QStringLiteral("/Compositions/Body/SpeedLink");
   Script([&](QDialog* d) {
-    auto* sheet = dynamic_cast<VVariantElementPropSheet*>(d);
+    auto* sheet = dynamic_cast<VMerovanDataPropSheet*>(d);
     ASSERT_TRUE(sheet);
-    auto* page = dynamic_cast<VVariationPointPropPage*>(sheet->DataPage(0));
+    auto* page = dynamic_cast<VVariationPointPropPage*>(sheet->DataPage(1));
     ASSERT_TRUE(page);
     {
       ScopedDialogScript condition([&](QDialog* c) {
@@ -294,7 +295,7 @@ TEST_F(VariantTest, ConnectorsAndDataElementsOpenTheirConditionsAndDescription) 
       SelectRow(page->List(), 1);
       page->EditCondition();
     }
-    TabsOf(sheet)->setCurrentIndex(1);
+    TabsOf(sheet)->setCurrentIndex(2);
     sheet->findChild<QPlainTextEdit*>(QString::number(description_page::kDescriptionEdit))
         ->setPlainText("Speed to the cluster");
     Click(sheet, kIdOk);
