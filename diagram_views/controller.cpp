@@ -406,7 +406,9 @@ QString VGraphicController::GetModePrompt() const {
 
 void VGraphicController::ShowModePrompt() const {
   SendGraphicMainMessage(kGraphicMessageString, 0,
-                         state_ == kStateConnectorEnd && !refusal_.isEmpty() ? refusal_ : GetModePrompt());
+                         (state_ == kStateConnectorEnd || state_ == kStateReconnect) && !refusal_.isEmpty()
+                             ? refusal_
+                             : GetModePrompt());
 }
 
 void VGraphicController::ShowConnectorRefusal(const QString& why) {
@@ -624,6 +626,8 @@ bool VGraphicController::OnKeyUp(int key, Qt::KeyboardModifiers mods) {
     reLink_ = nullptr;
     state_ = kStateIdle;
     hasTarget_ = targetOk_ = false;
+    refusedPort_ = nullptr;
+    ShowConnectorRefusal({});
     OnReconnectCancelled();
   } else if (state_ == kStateVertexMove) {
     EndVertexMove(false);

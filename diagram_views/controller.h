@@ -263,6 +263,9 @@ class VGraphicController {
   virtual bool CanReconnectTo(VConnectionComponent* link, int end, VInterfaceComponent* port) { return false; }
   virtual int AcceptReconnectTarget(VConnectionComponent* link, int end, VInterfaceComponent* port) { return 0; }
   virtual void OnReconnectCancelled() {}
+  // Why the port takes no end of the connector dragged there (empty: no reason to give), shown as
+  // for a connector being drawn.
+  virtual QString ReconnectRefusal(VConnectionComponent* link, int end, VInterfaceComponent* port) const { return {}; }
   // Hooks of connector drawing and reconnection (the structure controller decides).
   virtual int CanStartConnector(VIGraphicComponent* component);
   virtual int CanEndConnector(VIGraphicComponent* component);

@@ -73,6 +73,8 @@ void VGraphicController::EndReconnect(QPoint logical) {
   reEnd_ = -1;
   state_ = kStateIdle;
   hasTarget_ = targetOk_ = false;
+  refusedPort_ = nullptr;
+  ShowConnectorRefusal({});
   VInterfaceComponent* port = NearestPort(logical);
   if (!link || !port || port == EndPortSymbol(link, end) || AcceptReconnectTarget(link, end, port) != 1)
     OnReconnectCancelled();

@@ -354,6 +354,11 @@ void VGraphicController::OnMouseMove(Qt::KeyboardModifiers mods, Qt::MouseButton
         VInterfaceComponent* port = NearestPort(logical);
         hasTarget_ = true;
         targetOk_ = port && port != EndPortSymbol(reLink_, reEnd_) && CanReconnectTo(reLink_, reEnd_, port);
+        // A port that refuses the end says why, asked once per port the mouse comes to.
+        const VInterfaceComponent* refused = port && !targetOk_ && port != EndPortSymbol(reLink_, reEnd_) ? port : nullptr;
+        if (refused && refused != refusedPort_) refusalOfPort_ = ReconnectRefusal(reLink_, reEnd_, port);
+        refusedPort_ = refused;
+        ShowConnectorRefusal(refused ? refusalOfPort_ : QString());
         SetCursorId(GetConnectorCursor(targetOk_));
         Redraw();
       }

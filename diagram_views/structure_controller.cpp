@@ -144,9 +144,17 @@ bool JoinedAlready(IElement* pa, IElement* ca, IElement* pb, IElement* cb) {
 }  // namespace
 
 QString VStructureController::ConnectorRefusal(VIGraphicComponent* component) const {
-  VSignalInterface* second = ConnectablePort(component);
   const VSmartPtr<VObject> source = ConnectorSource();
-  auto* first = dynamic_cast<VSignalInterface*>(source.Get());
+  return RefusalBetween(dynamic_cast<VSignalInterface*>(source.Get()), ConnectablePort(component));
+}
+
+QString VStructureController::ReconnectRefusal(VConnectionComponent* link, int end, VInterfaceComponent* port) const {
+  // The end kept first, as the connector being drawn names the port it started from.
+  if (!port || dynamic_cast<VSWDCrossSheetReference*>(static_cast<VObject*>(port->GetClient()))) return {};
+  return RefusalBetween(DesignPortOf(EndPortSymbol(link, end == 0 ? 1 : 0)), DesignPortOf(port));
+}
+
+QString VStructureController::RefusalBetween(VSignalInterface* first, VSignalInterface* second) const {
   IElement *pa = nullptr, *ca = nullptr, *pb = nullptr, *cb = nullptr;
   VComponentTypeSheet* sheet = GetSheet();
   if (!first || !second || first == second || !PortInContext(first, sheet, &pa, &ca) ||

@@ -99,6 +99,7 @@ class VStructureController : public VItemController {
   int CanEndConnector(VIGraphicComponent* component) override;
   // "Cannot connect <Speed> of <Body> with <DiagIn>: interfaces differ: Speed and Diag".
   QString ConnectorRefusal(VIGraphicComponent* component) const override;
+  QString ReconnectRefusal(VConnectionComponent* link, int end, VInterfaceComponent* port) const override;
   // A connector of this sheet's composition may have an end moved to another port: the old
   // connector goes and one to the new port comes, in one change set.
   int CanReconnect(VConnectionComponent* link) override;
@@ -120,6 +121,8 @@ class VStructureController : public VItemController {
   bool AlignSelection(int id);
   bool SaveSymbolsAsDefault();
   bool ReplaceSymbolsWithDefault();
+  // Why no connector joins the two ports (empty: no reason to give).
+  QString RefusalBetween(VSignalInterface* first, VSignalInterface* second) const;
   // The port symbol of this diagram that shows the design port, or null.
   VInterfaceComponent* SymbolOfPort(const VObject* port) const;
   // The name of the prototype of this composition that an entry names, or empty.

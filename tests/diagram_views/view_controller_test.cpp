@@ -561,12 +561,29 @@ TEST_F(ViewInput, AConnectorEndDraggedToAnotherPortRepointsItInOneChange) {
   QTest::keyRelease(view.get(), Qt::Key_Escape);
   EXPECT_EQ(controller()->GetState(), kStateIdle);
   EXPECT_EQ(VGraphicController::EndPortSymbol(link, end), chassis);
-  // Over a port that cannot take it: red, and a release there changes nothing.
+  // Over a port that cannot take it: red, the status bar says why (the end kept first, as a
+  // connector being drawn names the port it started from), and a release there changes nothing
+  // and brings the prompt back.
+  QStringList prompts;
+  SetGraphicProgressSink([&](int message, quintptr, const QString& text) {
+    if (message == kGraphicMessageString) prompts << text;
+  });
   QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(endAt));
   controller()->OnMouseMove({}, Qt::LeftButton, At(ports.at(QStringLiteral("Diag_Spare"))->AttachPoint()));
   EXPECT_FALSE(controller()->ConnectorTargetAcceptable());
+  controller()->OnMouseMove({}, Qt::LeftButton, At(ports.at(QStringLiteral("Diag_Spare"))->AttachPoint()) + QPoint(1, 0));
+  EXPECT_EQ(prompts.join(u'|').toStdString(),
+            "Cannot connect <Speed> of <BodySensor> with <Diag> of <Spare>: both provide");
   QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, At(ports.at(QStringLiteral("Diag_Spare"))->AttachPoint()));
   EXPECT_EQ(VGraphicController::EndPortSymbol(link, end), chassis);
+  EXPECT_EQ(prompts.value(prompts.size() - 1).toStdString(), "Select or move objects");
+  // Over the port the end is at now there is nothing to say.
+  prompts.clear();
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(endAt));
+  controller()->OnMouseMove({}, Qt::LeftButton, At(ports.at(QStringLiteral("Speed_ChassisSensor"))->AttachPoint()));
+  EXPECT_TRUE(prompts.isEmpty()) << prompts.join(u'|').toStdString();
+  QTest::keyRelease(view.get(), Qt::Key_Escape);
+  SetGraphicProgressSink({});
   // Onto the spare sensor's speed port.
   QTest::mousePress(view->viewport(), Qt::LeftButton, {}, At(endAt));
   controller()->OnMouseMove({}, Qt::LeftButton, At(spare->AttachPoint()));
