@@ -195,22 +195,37 @@ int VDataElementPrototypeDlgData::Validate() {
 
 void VDataElementPrototypeDlgData::StoreInto(IElement* element) { StoreFields(element); }
 
-std::vector<VDialogData::ElementPtr> VDataElementPrototypeDlgData::PortsLosingInitValues() const {
-  std::vector<ElementPtr> ports;
-  if (!HasElement() || !parent_ || !parent_->HasElement() || BoolOf(GetElement().Get(), Prop::Queued)) return ports;
+QString VDataElementPrototypeDlgData::PortsLosingValues() const {
+  if (!HasElement() || !parent_ || !parent_->HasElement() || BoolOf(GetElement().Get(), Prop::Queued)) return {};
   VWspReadAccess access;
+  // What a com spec of the non-queued form holds and the queued form does not, by its name.
+  const std::pair<Prop, int> kDropped[] = {{Prop::AliveTimeout, interface_text::kLostAliveTimeout},
+                                           {Prop::ReceiveFilter, interface_text::kLostReceiveFilter},
+                                           {Prop::HandleNeverReceived, interface_text::kLostHandleNeverReceived},
+                                           {Prop::EnableUpdate, interface_text::kLostEnableUpdate}};
   ComPtr<mr::objsrv::ICollection> typed;
   ThrowIfFailed(parent_->GetElement()->GetReferrersOfKind(kind::kPortPrototype, &typed));
-  for (const ComPtr<IElement>& port : vmodel::Items(typed.Get()))
+  QString lines;
+  for (const ComPtr<IElement>& port : vmodel::Items(typed.Get())) {
+    QStringList lost;
+    const auto add = [&lost](int text) {
+      if (const QString name = LoadResourceString(text); !lost.contains(name)) lost << name;
+    };
     for (const ComPtr<IElement>& spec : child_store::ChildrenOf(port.Get(), kind::kSenderReceiverComSpec)) {
       const ComPtr<IElement> accessed = AccessedElementOf(spec.Get());
       if (!accessed || !ModelObjectEqual(accessed.Get(), GetElement().Get()) || BoolOf(spec.Get(), Prop::Queued)) continue;
-      if (!vmodel::Children(spec.Get(), kind::kInitValueSpec).empty()) {
-        ports.push_back(port);
-        break;
-      }
+      if (!vmodel::Children(spec.Get(), kind::kInitValueSpec).empty()) add(interface_text::kLostInitValue);
+      // (A sender's com spec has none of these: the object server refuses the read.)
+      for (const auto& [prop, text] : kDropped)
+        if (QVariant v; SUCCEEDED(spec->GetProperty(prop, &v)) && !v.isNull()) add(text);
     }
-  return ports;
+    if (lost.isEmpty()) continue;
+    QString path;
+    ThrowIfFailed(port->GetPath(&path));
+    lines += FormatText(LoadResourceString(dlg_text::kReferencingLine),
+                        {FormatText(LoadResourceString(interface_text::kPortLosingValues), {path, lost.join(QStringLiteral(", "))})});
+  }
+  return lines;
 }
 
 QString VDataElementPrototypeDlgData::GetToolTipText(int, int id) const {
@@ -507,11 +522,11 @@ void VDataElementPrototypePropPage_AR4::OnQueuedToggled() {
   VDataElementPrototypeDlgData* e = Element();
   if (!e) return;
   auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck));
-  // The ports' com specs become queued ones at the interface's OK: their init values would go.
+  // The ports' com specs become queued ones at the interface's OK: what only the non-queued form
+  // holds would go.
   if (check && check->isChecked())
-    if (const std::vector<VDialogData::ElementPtr> ports = e->PortsLosingInitValues(); !ports.empty())
-      if (AskYesNo(interface_text::kQueuedDropsInitValues,
-                   {e->GetName(), VDialogData::ElementPathLines(ports), e->GetName()}) != IDYES) {
+    if (const QString ports = e->PortsLosingValues(); !ports.isEmpty())
+      if (AskYesNo(interface_text::kQueuedDropsValues, {e->GetName(), ports, e->GetName()}) != IDYES) {
         check->setChecked(false);
         return;
       }

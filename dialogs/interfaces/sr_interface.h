@@ -96,9 +96,11 @@ class VDataElementPrototypeDlgData : public VDialogData {
   // Writes the copy into the model element (the interface's store).
   void StoreInto(mr::objsrv::IElement* element);
   bool IsUnionType() const;
-  // The ports whose com spec of the element holds an init value that would go when the element
-  // became queued (a queued com spec holds none); empty for a new or queued element.
-  std::vector<ElementPtr> PortsLosingInitValues() const;
+  // The ports whose com specs of the element hold values that would go when the element became
+  // queued (a queued com spec holds no init value, alive timeout, receive filter, handling of a
+  // value never received nor enabled update), one line each naming them; empty for a new or
+  // queued element.
+  QString PortsLosingValues() const;
 
   VRefField dataType{sr_ctl::kDataTypeEdit, mr::objsrv::Prop::DataType, mr::objsrv::kind::kDataType};
   VRefField dataConstraint{sr_ctl::kConstraintEdit, mr::objsrv::Prop::DataConstraint, mr::objsrv::kind::kDataConstraint};

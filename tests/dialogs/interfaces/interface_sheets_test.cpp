@@ -1244,8 +1244,9 @@ TEST_F(InterfaceSheetsTest, ChildValuesAreWrittenOnlyWhenChanged) {
     }
 }
 
-// Ticking "Use queued communication" where a port's com spec holds an init value asks first,
-// naming the port; No leaves the box clear and the files as they were.
+// Ticking "Use queued communication" where a port's com spec holds what a queued one cannot
+// (an init value, an alive timeout, a receive filter, ...) asks first, naming each port with what
+// it loses; No leaves the box clear and the files as they were.
 TEST_F(InterfaceSheetsTest, QueuedFlagThatWouldDropInitValuesAsksFirst) {
   const auto before = AllFiles();
   boxes.questionDefault = IDNO;
@@ -1261,8 +1262,10 @@ TEST_F(InterfaceSheetsTest, QueuedFlagThatWouldDropInitValuesAsksFirst) {
   EXPECT_FALSE(ticked);
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts[0].startsWith("When VehicleSpeed becomes queued")) << boxes.texts[0].toStdString();
-  EXPECT_TRUE(boxes.texts[0].contains("/Components/Body/PpSpeed")) << boxes.texts[0].toStdString();
-  EXPECT_FALSE(boxes.texts[0].contains("RpSpeed")) << boxes.texts[0].toStdString();  // no init value there
+  EXPECT_TRUE(boxes.texts[0].contains("- /Components/Body/PpSpeed (init value)\n")) << boxes.texts[0].toStdString();
+  EXPECT_TRUE(boxes.texts[0].contains(
+      "- /Components/Body/RpSpeed (alive timeout, receive filter, handle never received)\n"))
+      << boxes.texts[0].toStdString();
   ASSERT_EQ(t.Root()->Save(), S_OK);
   EXPECT_EQ(AllFiles(), before);
 }
@@ -1311,6 +1314,7 @@ TEST_F(InterfaceSheetsTest, QueuedFlagChangeGivesTheComSpecsOfTheOtherForm) {
                                   "<USES-END-TO-END-PROTECTION>true</USES-END-TO-END-PROTECTION>"))
       << components.toStdString();
   EXPECT_FALSE(components.contains("<ALIVE-TIMEOUT>"));
+  EXPECT_FALSE(components.contains("<FILTER>"));
 }
 
 // The data type of a data or calibration element is chosen among the types it may have, with
