@@ -220,6 +220,72 @@ bool VInitValueField::Store(IElement* comSpec) {
   return done(value, true);
 }
 
+// --- transformation properties ----------------------------------------------------------------
+
+void VComSpecTransformation::SetKind(int kind) {
+  if (kind >= -1 && kind <= 1) kind_ = kind;
+}
+
+void VComSpecTransformation::Load(IElement* comSpec) {
+  props_ = nullptr;
+  kind_ = -1;
+  for (const ComPtr<IElement>& props : vmodel::Children(comSpec, kind::kTransformationComSpecProps)) {
+    props_ = props;
+    kind_ = port_model::IntOf(props.Get(), Prop::TransformationKind, 0) == 1 ? 1 : 0;
+    break;
+  }
+  loadedKind_ = kind_;
+  if (kind_ == 1)
+    for (VBoundField* f : Fields()) f->Load(props_.Get());
+}
+
+std::vector<VBoundField*> VComSpecTransformation::Fields() {
+  return {&endToEndCheckDisabled, &maxDeltaCounter,   &minOkStateInit,     &maxErrorStateInit,
+          &minOkStateInvalid,     &maxErrorStateInvalid, &minOkStateValid, &maxErrorStateValid,
+          &syncCounterInit,       &maxNoNewOrRepeatedData, &windowSize};
+}
+
+bool VComSpecTransformation::IsDirty() {
+  if (kind_ != loadedKind_) return true;
+  return kind_ == 1 && vfields::AnyDirty(Fields());
+}
+
+void VComSpecTransformation::Store(IElement* comSpec) {
+  // A new kind replaces the properties of the old one.
+  if (kind_ != loadedKind_ || (kind_ >= 0 && !props_)) {
+    for (const ComPtr<IElement>& props : vmodel::Children(comSpec, kind::kTransformationComSpecProps))
+      ThrowIfFailed(props->Delete());
+    props_ = nullptr;
+    if (kind_ >= 0) {
+      ThrowIfFailed(comSpec->CreateChild(kind::kTransformationComSpecProps, QString(), kind_, &props_));
+      for (VBoundField* f : Fields()) f->ForgetLoad();
+    }
+    loadedKind_ = kind_;
+  }
+  if (kind_ == 1 && props_)
+    for (VBoundField* f : Fields()) f->Store(props_.Get());
+}
+
+bool VComSpecTransformation::IsOwnControl(int controlId, bool* readOnly) const {
+  using namespace comspec_ctl;
+  switch (controlId) {
+    case kEndToEndDisabledCheck: *readOnly = kind_ != 1; return true;
+    case kMaxDeltaCounterEdit:
+    case kMinOkStateInitEdit:
+    case kMaxErrorStateInitEdit:
+    case kMinOkStateInvalidEdit:
+    case kMaxErrorStateInvalidEdit:
+    case kMinOkStateValidEdit:
+    case kMaxErrorStateValidEdit:
+    case kSyncCounterInitEdit:
+    case kMaxNoNewOrRepeatedDataEdit:
+    case kWindowSizeEdit:
+      *readOnly = kind_ != 1 || endToEndCheckDisabled.Get();
+      return true;
+    default: return false;
+  }
+}
+
 // --- the com spec of both sides ----------------------------------------------------------------
 
 VPortComSpecDlgData::VPortComSpecDlgData(VPortElementHolderDlgData* owner, int comSpecKind)
@@ -359,61 +425,24 @@ std::vector<std::pair<VBoundField*, VBoundField*>> VSenderReceiverCommSpecDlgDat
 
 void VSenderReceiverCommSpecDlgData::LoadSide(int side, IElement* comSpec) {
   if (side == 0 && !IsNv()) txAckTimeout.Load(comSpec);
-  if (side != 1 || !HasTransformation()) return;
-  transformation_ = nullptr;
-  transformationKind_ = -1;
-  for (const ComPtr<IElement>& props : vmodel::Children(comSpec, kind::kTransformationComSpecProps)) {
-    transformation_ = props;
-    transformationKind_ = port_model::IntOf(props.Get(), Prop::TransformationKind, 0) == 1 ? 1 : 0;
-    break;
-  }
-  loadedTransformationKind_ = transformationKind_;
-  if (transformationKind_ == 1)
-    for (VBoundField* f : EndToEndFields()) f->Load(transformation_.Get());
-}
-
-std::vector<VBoundField*> VSenderReceiverCommSpecDlgData::EndToEndFields() {
-  return {&endToEndCheckDisabled, &maxDeltaCounter,   &minOkStateInit,     &maxErrorStateInit,
-          &minOkStateInvalid,     &maxErrorStateInvalid, &minOkStateValid, &maxErrorStateValid,
-          &syncCounterInit,       &maxNoNewOrRepeatedData, &windowSize};
+  if (side == 1 && HasTransformation()) transformation.Load(comSpec);
 }
 
 std::vector<VBoundField*> VSenderReceiverCommSpecDlgData::BoundFields() {
   std::vector<VBoundField*> all = VPortComSpecDlgData::BoundFields();
   if (HasTransformation() && PortDirection() != 0)
-    for (VBoundField* f : EndToEndFields()) all.push_back(f);
+    for (VBoundField* f : transformation.Fields()) all.push_back(f);
   return all;
-}
-
-void VSenderReceiverCommSpecDlgData::SetTransformationKind(int kind) {
-  if (kind < -1 || kind > 1) return;
-  transformationKind_ = kind;
 }
 
 bool VSenderReceiverCommSpecDlgData::SideDirty(int side) {
   if (VPortComSpecDlgData::SideDirty(side)) return true;
-  if (side != 1 || !HasTransformation()) return false;
-  if (transformationKind_ != loadedTransformationKind_) return true;
-  for (VBoundField* f : EndToEndFields())
-    if (transformationKind_ == 1 && f->IsDirty()) return true;
-  return false;
+  return side == 1 && HasTransformation() && transformation.IsDirty();
 }
 
 void VSenderReceiverCommSpecDlgData::StoreSide(int side, IElement* comSpec) {
   if (side == 1 && HasTransformation()) {
-    // A new kind replaces the properties of the old one.
-    if (transformationKind_ != loadedTransformationKind_ || (transformationKind_ >= 0 && !transformation_)) {
-      for (const ComPtr<IElement>& props : vmodel::Children(comSpec, kind::kTransformationComSpecProps))
-        ThrowIfFailed(props->Delete());
-      transformation_ = nullptr;
-      if (transformationKind_ >= 0) {
-        ThrowIfFailed(comSpec->CreateChild(kind::kTransformationComSpecProps, QString(), transformationKind_, &transformation_));
-        for (VBoundField* f : EndToEndFields()) f->ForgetLoad();
-      }
-      loadedTransformationKind_ = transformationKind_;
-    }
-    if (transformationKind_ == 1 && transformation_)
-      for (VBoundField* f : EndToEndFields()) f->Store(transformation_.Get());
+    transformation.Store(comSpec);
     return;
   }
   if (side != 0 || IsNv()) return;
@@ -478,6 +507,7 @@ bool VSenderReceiverCommSpecDlgData::IsControlReadOnly(int pageIndex, int contro
   if (ComSpecReadOnlyEverywhere(*this, pageIndex)) return true;
   // The NV pages hold the init values alone: their texts only show them.
   if (IsNv()) return controlId == kInitValueEdit || controlId == kRamBlockInitValueEdit;
+  if (bool readOnly = false; transformation.IsOwnControl(controlId, &readOnly)) return readOnly;
   switch (controlId) {
     case kInitValueEdit: return true;
     case kInitValueKindCombo:
@@ -489,18 +519,6 @@ bool VSenderReceiverCommSpecDlgData::IsControlReadOnly(int pageIndex, int contro
     case kEnableUpdateCheck:
       return queued;
     case kQueueLengthEdit: return !queued;
-    case kEndToEndDisabledCheck: return transformationKind_ != 1;
-    case kMaxDeltaCounterEdit:
-    case kMinOkStateInitEdit:
-    case kMaxErrorStateInitEdit:
-    case kMinOkStateInvalidEdit:
-    case kMaxErrorStateInvalidEdit:
-    case kMinOkStateValidEdit:
-    case kMaxErrorStateValidEdit:
-    case kSyncCounterInitEdit:
-    case kMaxNoNewOrRepeatedDataEdit:
-    case kWindowSizeEdit:
-      return transformationKind_ != 1 || endToEndCheckDisabled.Get();
     case kTxAckTimeoutEdit:
     case kTxAckUnitCombo:
       return !usesTxAck.Get();
@@ -542,13 +560,36 @@ std::vector<VBoundField*> VClientServerCommSpecDlgData::SideFields(int side) {
   return {};
 }
 
+std::vector<VBoundField*> VClientServerCommSpecDlgData::BoundFields() {
+  std::vector<VBoundField*> all = VPortComSpecDlgData::BoundFields();
+  // Only the server's page shows the transformation.
+  if (PortDirection() == 0)
+    for (VBoundField* f : transformation.Fields()) all.push_back(f);
+  return all;
+}
+
+// The port has one side: its transformation properties are that com spec's.
+void VClientServerCommSpecDlgData::LoadSide(int, IElement* comSpec) { transformation.Load(comSpec); }
+
+void VClientServerCommSpecDlgData::StoreSide(int, IElement* comSpec) { transformation.Store(comSpec); }
+
+bool VClientServerCommSpecDlgData::SideDirty(int side) {
+  return VPortComSpecDlgData::SideDirty(side) || transformation.IsDirty();
+}
+
 int VClientServerCommSpecDlgData::Validate() {
   // Only a server queues its calls.
   if (PortDirection() == 0 && !IsReadOnly() && queueLength.Get() < 1) {
     ShowErrorMessage(port_text::kBadQueueLength);
     return comspec_ctl::kQueueLengthEdit;
   }
-  return -1;
+  return ValidateFields();
+}
+
+bool VClientServerCommSpecDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  if (ComSpecReadOnlyEverywhere(*this, pageIndex)) return true;
+  bool readOnly = false;
+  return transformation.IsOwnControl(controlId, &readOnly) && readOnly;
 }
 
 // --- mode switch -------------------------------------------------------------------------------

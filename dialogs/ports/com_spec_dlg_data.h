@@ -42,7 +42,7 @@ inline constexpr int kFilterCombo = 16665;
 inline constexpr int kUsesEndToEndCheck = 16746;
 inline constexpr int kHandleNeverReceivedCheck = 16747;
 inline constexpr int kEnableUpdateCheck = 16752;
-// receiver: the transformation group
+// the transformation group of the receiver and the server pages
 inline constexpr int kTransformationGroup = 16830;
 inline constexpr int kTransformationCombo = 16828;
 inline constexpr int kEndToEndDisabledCheck = 16827;
@@ -151,6 +151,41 @@ class VInitValueField : public VBoundField {
   QString context_;
 };
 
+// The transformation properties of a receiver's or a server's com spec (the first entry the com
+// spec holds): their kind, -1 none, 1 end to end, 0 user defined, and the end-to-end check values,
+// which only the end-to-end form holds and which are written while the kind is end to end. A new
+// kind replaces the entry of the old one; a store without a change writes nothing.
+class VComSpecTransformation {
+ public:
+  int Kind() const { return kind_; }
+  void SetKind(int kind);
+  void Load(mr::objsrv::IElement* comSpec);
+  bool IsDirty();
+  void Store(mr::objsrv::IElement* comSpec);
+  // The check values: the disabled flag, then the ten counters.
+  std::vector<VBoundField*> Fields();
+  // Whether the control is one of the group's values: then `readOnly` says whether it takes no
+  // input now (the flag only while end to end, the counters only while checking is not disabled).
+  bool IsOwnControl(int controlId, bool* readOnly) const;
+
+  VBoolField endToEndCheckDisabled{comspec_ctl::kEndToEndDisabledCheck, mr::objsrv::Prop::EndToEndCheckDisabled};
+  VIntField maxDeltaCounter{comspec_ctl::kMaxDeltaCounterEdit, mr::objsrv::Prop::MaxDeltaCounter, 0, 0};
+  VIntField minOkStateInit{comspec_ctl::kMinOkStateInitEdit, mr::objsrv::Prop::MinOkStateInit, 0, 0};
+  VIntField maxErrorStateInit{comspec_ctl::kMaxErrorStateInitEdit, mr::objsrv::Prop::MaxErrorStateInit, 0, 0};
+  VIntField minOkStateInvalid{comspec_ctl::kMinOkStateInvalidEdit, mr::objsrv::Prop::MinOkStateInvalid, 0, 0};
+  VIntField maxErrorStateInvalid{comspec_ctl::kMaxErrorStateInvalidEdit, mr::objsrv::Prop::MaxErrorStateInvalid, 0, 0};
+  VIntField minOkStateValid{comspec_ctl::kMinOkStateValidEdit, mr::objsrv::Prop::MinOkStateValid, 0, 0};
+  VIntField maxErrorStateValid{comspec_ctl::kMaxErrorStateValidEdit, mr::objsrv::Prop::MaxErrorStateValid, 0, 0};
+  VIntField syncCounterInit{comspec_ctl::kSyncCounterInitEdit, mr::objsrv::Prop::SyncCounterInit, 0, 0};
+  VIntField maxNoNewOrRepeatedData{comspec_ctl::kMaxNoNewOrRepeatedDataEdit, mr::objsrv::Prop::MaxNoNewOrRepeatedData, 0, 0};
+  VIntField windowSize{comspec_ctl::kWindowSizeEdit, mr::objsrv::Prop::WindowSize, 0, 0};
+
+ private:
+  int kind_ = -1;
+  int loadedKind_ = -1;
+  mr::com::ComPtr<mr::objsrv::IElement> props_;
+};
+
 // The com spec of one interface element on the sides of a port.
 class VPortComSpecDlgData : public VDialogData {
  public:
@@ -190,6 +225,8 @@ class VPortComSpecDlgData : public VDialogData {
   virtual std::vector<std::pair<VBoundField*, VBoundField*>> SharedFields() { return {}; }
   // The object server's sub-kind of a new com spec of the side.
   virtual int CreationSubKind(int side) const { return side; }
+  // The transformation properties the pages show (null: the com spec has none to show).
+  virtual VComSpecTransformation* Transformation() { return nullptr; }
   std::vector<VBoundField*> BoundFields() override;
 
  protected:
@@ -226,11 +263,7 @@ class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
   std::vector<VBoundField*> BoundFields() override;
   bool SideDirty(int side) override;
 
-  // The transformation properties of the required side: -1 none, 1 end to end, 0 user defined.
-  int GetTransformationKind() const { return transformationKind_; }
-  void SetTransformationKind(int kind);
-  // The end-to-end check values, written while the kind is end to end.
-  std::vector<VBoundField*> EndToEndFields();
+  VComSpecTransformation* Transformation() override { return HasTransformation() ? &transformation : nullptr; }
 
   // provided side and both
   VInitValueField initValue{comspec_ctl::kInitValueEdit};
@@ -252,17 +285,8 @@ class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
   VEnumField filter{comspec_ctl::kFilterCombo, mr::objsrv::Prop::ReceiveFilter, kRxFilterValues, 0};
   VBoolField handleNeverReceived{comspec_ctl::kHandleNeverReceivedCheck, mr::objsrv::Prop::HandleNeverReceived};
   VBoolField enableUpdate{comspec_ctl::kEnableUpdateCheck, mr::objsrv::Prop::EnableUpdate};
-  VBoolField endToEndCheckDisabled{comspec_ctl::kEndToEndDisabledCheck, mr::objsrv::Prop::EndToEndCheckDisabled};
-  VIntField maxDeltaCounter{comspec_ctl::kMaxDeltaCounterEdit, mr::objsrv::Prop::MaxDeltaCounter, 0, 0};
-  VIntField minOkStateInit{comspec_ctl::kMinOkStateInitEdit, mr::objsrv::Prop::MinOkStateInit, 0, 0};
-  VIntField maxErrorStateInit{comspec_ctl::kMaxErrorStateInitEdit, mr::objsrv::Prop::MaxErrorStateInit, 0, 0};
-  VIntField minOkStateInvalid{comspec_ctl::kMinOkStateInvalidEdit, mr::objsrv::Prop::MinOkStateInvalid, 0, 0};
-  VIntField maxErrorStateInvalid{comspec_ctl::kMaxErrorStateInvalidEdit, mr::objsrv::Prop::MaxErrorStateInvalid, 0, 0};
-  VIntField minOkStateValid{comspec_ctl::kMinOkStateValidEdit, mr::objsrv::Prop::MinOkStateValid, 0, 0};
-  VIntField maxErrorStateValid{comspec_ctl::kMaxErrorStateValidEdit, mr::objsrv::Prop::MaxErrorStateValid, 0, 0};
-  VIntField syncCounterInit{comspec_ctl::kSyncCounterInitEdit, mr::objsrv::Prop::SyncCounterInit, 0, 0};
-  VIntField maxNoNewOrRepeatedData{comspec_ctl::kMaxNoNewOrRepeatedDataEdit, mr::objsrv::Prop::MaxNoNewOrRepeatedData, 0, 0};
-  VIntField windowSize{comspec_ctl::kWindowSizeEdit, mr::objsrv::Prop::WindowSize, 0, 0};
+  // The required side's transformation properties.
+  VComSpecTransformation transformation;
 
  protected:
   void LoadSide(int side, mr::objsrv::IElement* comSpec) override;
@@ -272,9 +296,6 @@ class VSenderReceiverCommSpecDlgData : public VPortComSpecDlgData {
   bool IsNv() const;
   // Whether the required side can hold transformation properties (not an NV com spec).
   bool HasTransformation() const { return !IsNv(); }
-  int transformationKind_ = -1;
-  int loadedTransformationKind_ = -1;
-  ElementPtr transformation_;
 };
 
 // The com spec of a calibration element: its init value on each side.
@@ -292,15 +313,25 @@ class VCalibrationCommSpecDlgData : public VPortComSpecDlgData {
   VInitValueField requiredInitValue{-1};
 };
 
-// The com spec of an operation: the server's queue length (a client's com spec holds nothing).
+// The com spec of an operation: the server's queue length and the transformation properties
+// (the server's page shows them; a client's com spec keeps what it holds).
 class VClientServerCommSpecDlgData : public VPortComSpecDlgData {
  public:
   explicit VClientServerCommSpecDlgData(VPortElementHolderDlgData* owner);
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VClientServerCommSpecDlgData(*this)); }
   int Validate() override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> SideFields(int side) override;
+  std::vector<VBoundField*> BoundFields() override;
+  bool SideDirty(int side) override;
+  VComSpecTransformation* Transformation() override { return &transformation; }
 
   VIntField queueLength{comspec_ctl::kQueueLengthEdit, mr::objsrv::Prop::QueueLength, 1};
+  VComSpecTransformation transformation;
+
+ protected:
+  void LoadSide(int side, mr::objsrv::IElement* comSpec) override;
+  void StoreSide(int side, mr::objsrv::IElement* comSpec) override;
 };
 
 // The com spec of a mode declaration group prototype.

@@ -51,6 +51,30 @@ namespace {
   MR_INIT_VALUE_REFERENCE_ROW(row + 1, cc::kInitValueEdit, cc::kInitValueSelect, cc::kInitValueCreate, \
                               cc::kInitValueProperties, cc::kInitValueKindCombo)
 
+// The transformation group of the receiver and the server pages: the kind and the disabled flag,
+// then the ten end-to-end check values, in two columns (cols 2) or, on a page that must stay
+// narrow (the server's, which a service port beside its port list shows), one below the other.
+constexpr int TransformationRow(int row, int cols, int i) { return cols == 2 ? row + 2 + i / 2 : row + 3 + i; }
+constexpr int TransformationColumn(int cols, int i) { return cols == 2 ? (i % 2) * 2 : 0; }
+#define MR_TRANSFORMATION_VALUE(row, cols, i, label, labelText, edit)                                         \
+  {label, VCtl::Label, labelText, TransformationRow(row, cols, i), TransformationColumn(cols, i)},              \
+  {edit, VCtl::Edit, "", TransformationRow(row, cols, i), TransformationColumn(cols, i) + 1, 1, kAnchorStretchX}
+#define MR_TRANSFORMATION_GROUP(row, cols)                                                                     \
+  {cc::kTransformationGroup, VCtl::Group, "Transformation", row, 0, 4, kAnchorStretchX},                      \
+  {16829, VCtl::Label, "Type:", row + 1, 0},                                                                  \
+  {cc::kTransformationCombo, VCtl::Combo, "", row + 1, 1, 1, kAnchorStretchX},                                \
+  {cc::kEndToEndDisabledCheck, VCtl::Check, "Disabled:", cols == 2 ? row + 1 : row + 2, cols == 2 ? 2 : 0, 2}, \
+  MR_TRANSFORMATION_VALUE(row, cols, 0, 16810, "Max Delta Counter:", cc::kMaxDeltaCounterEdit),              \
+  MR_TRANSFORMATION_VALUE(row, cols, 1, 16820, "Min Ok State Init:", cc::kMinOkStateInitEdit),               \
+  MR_TRANSFORMATION_VALUE(row, cols, 2, 16811, "Max Error State Init:", cc::kMaxErrorStateInitEdit),         \
+  MR_TRANSFORMATION_VALUE(row, cols, 3, 16821, "Min Ok State Invalid:", cc::kMinOkStateInvalidEdit),         \
+  MR_TRANSFORMATION_VALUE(row, cols, 4, 16812, "Max Error State Invalid:", cc::kMaxErrorStateInvalidEdit),   \
+  MR_TRANSFORMATION_VALUE(row, cols, 5, 16822, "Min Ok State Valid:", cc::kMinOkStateValidEdit),             \
+  MR_TRANSFORMATION_VALUE(row, cols, 6, 16813, "Max Error State Valid:", cc::kMaxErrorStateValidEdit),       \
+  MR_TRANSFORMATION_VALUE(row, cols, 7, 16823, "Sync Counter Init:", cc::kSyncCounterInitEdit),              \
+  MR_TRANSFORMATION_VALUE(row, cols, 8, 16814, "Max No New Or Repeated Data:", cc::kMaxNoNewOrRepeatedDataEdit), \
+  MR_TRANSFORMATION_VALUE(row, cols, 9, 16824, "Window Size:", cc::kWindowSizeEdit)
+
 constexpr VControlSpec kSenderComSpecControls[] = {
     {cc::kUsesTxAckCheck, VCtl::Check, "Uses Tx Acknowledge", 2, 0, 4},
     {16288, VCtl::Label, "Timeout:", 3, 0},
@@ -71,30 +95,7 @@ constexpr VControlSpec kReceiverComSpecControls[] = {
     MR_INIT_VALUE_GROUP(0),
     {16664, VCtl::Group, "Rx Filter", 7, 0, 4, kAnchorStretchX},
     {cc::kFilterCombo, VCtl::Combo, "", 8, 0, 4, kAnchorStretchX},
-    {cc::kTransformationGroup, VCtl::Group, "Transformation", 9, 0, 4, kAnchorStretchX},
-    {16829, VCtl::Label, "Type:", 10, 0},
-    {cc::kTransformationCombo, VCtl::Combo, "", 10, 1, 1, kAnchorStretchX},
-    {cc::kEndToEndDisabledCheck, VCtl::Check, "Disabled:", 10, 2, 2},
-    {16810, VCtl::Label, "Max Delta Counter:", 11, 0},
-    {cc::kMaxDeltaCounterEdit, VCtl::Edit, "", 11, 1, 1, kAnchorStretchX},
-    {16820, VCtl::Label, "Min Ok State Init:", 11, 2},
-    {cc::kMinOkStateInitEdit, VCtl::Edit, "", 11, 3, 1, kAnchorStretchX},
-    {16811, VCtl::Label, "Max Error State Init:", 12, 0},
-    {cc::kMaxErrorStateInitEdit, VCtl::Edit, "", 12, 1, 1, kAnchorStretchX},
-    {16821, VCtl::Label, "Min Ok State Invalid:", 12, 2},
-    {cc::kMinOkStateInvalidEdit, VCtl::Edit, "", 12, 3, 1, kAnchorStretchX},
-    {16812, VCtl::Label, "Max Error State Invalid:", 13, 0},
-    {cc::kMaxErrorStateInvalidEdit, VCtl::Edit, "", 13, 1, 1, kAnchorStretchX},
-    {16822, VCtl::Label, "Min Ok State Valid:", 13, 2},
-    {cc::kMinOkStateValidEdit, VCtl::Edit, "", 13, 3, 1, kAnchorStretchX},
-    {16813, VCtl::Label, "Max Error State Valid:", 14, 0},
-    {cc::kMaxErrorStateValidEdit, VCtl::Edit, "", 14, 1, 1, kAnchorStretchX},
-    {16823, VCtl::Label, "Sync Counter Init:", 14, 2},
-    {cc::kSyncCounterInitEdit, VCtl::Edit, "", 14, 3, 1, kAnchorStretchX},
-    {16814, VCtl::Label, "Max No New Or Repeated Data:", 15, 0},
-    {cc::kMaxNoNewOrRepeatedDataEdit, VCtl::Edit, "", 15, 1, 1, kAnchorStretchX},
-    {16824, VCtl::Label, "Window Size:", 15, 2},
-    {cc::kWindowSizeEdit, VCtl::Edit, "", 15, 3, 1, kAnchorStretchX},
+    MR_TRANSFORMATION_GROUP(9, 2),
 };
 
 // The entries of the transformation type combo and the kinds they stand for.
@@ -120,7 +121,8 @@ constexpr VControlSpec kCalibrationComSpecControls[] = {
 
 constexpr VControlSpec kServerComSpecControls[] = {
     {8797, VCtl::Label, "Queue Length:", 0, 0},
-    {cc::kQueueLengthEdit, VCtl::Edit, "", 0, 1, 1, kAnchorStretchX},
+    {cc::kQueueLengthEdit, VCtl::Edit, "", 0, 1, 3, kAnchorStretchX},
+    MR_TRANSFORMATION_GROUP(1, 1),
 };
 
 constexpr VControlSpec kModeSenderComSpecControls[] = {
@@ -168,6 +170,8 @@ constexpr int kElementHandleRadios[] = {cc::kElementHandleKeep, cc::kElementHand
 #undef MR_INIT_VALUE_GROUP
 #undef MR_INIT_VALUE_REFERENCE_GROUP
 #undef MR_INIT_VALUE_REFERENCE_ROW
+#undef MR_TRANSFORMATION_GROUP
+#undef MR_TRANSFORMATION_VALUE
 
 // The init value groups: the edit that shows the value, its buttons and its kind combo.
 struct VInitValueGroup {
@@ -208,6 +212,7 @@ VComSpecNestedPropPage::VComSpecNestedPropPage(int templateId, const QString& ca
         UpdateControlStates();
       });
   ConnectInitValueButtons();
+  ConnectTransformationGroup();
 }
 
 VPortElementHolderDlgData* VComSpecNestedPropPage::Holder() const {
@@ -232,6 +237,10 @@ bool VComSpecNestedPropPage::DataToControls(bool) {
   for (const VInitValueGroup& g : kInitValueGroups)
     if (VInitValueField* init = InitValueSpecField(g.edit))
       if (auto* combo = qobject_cast<QComboBox*>(Control(g.combo))) combo->setCurrentIndex(init->Kind());
+  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kTransformationCombo))) {
+    VComSpecTransformation* t = ComSpec() ? ComSpec()->Transformation() : nullptr;
+    combo->setCurrentIndex(std::max(0, combo->findData(t ? t->Kind() : -1)));
+  }
   if (Holder()) ExtraToControls();
   fillingControls_ = saved;
   return true;
@@ -294,6 +303,32 @@ void VComSpecNestedPropPage::InitValueChanged(int editId) {
   DataToControls(true);
   UpdateControlStates();
   OnControlChanged();
+}
+
+void VComSpecNestedPropPage::ConnectTransformationGroup() {
+  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kTransformationCombo))) {
+    for (const auto& [text, kind] : kTransformationTypes) combo->addItem(QString::fromLatin1(text), kind);
+    connect(combo, &QComboBox::activated, this, [this](int index) { OnTransformationTypeChanged(index); });
+  }
+  // The counters take input only while checking is not disabled.
+  if (auto* b = qobject_cast<QAbstractButton*>(Control(cc::kEndToEndDisabledCheck)))
+    connect(b, &QAbstractButton::clicked, this, [this] {
+      if (!GetDlgData()) return;
+      ControlsToData(false);
+      UpdateControlStates();
+    });
+}
+
+void VComSpecNestedPropPage::OnTransformationTypeChanged(int index) {
+  VComSpecTransformation* t = ComSpec() ? ComSpec()->Transformation() : nullptr;
+  auto* combo = qobject_cast<QComboBox*>(Control(cc::kTransformationCombo));
+  if (!t || !combo || index < 0 || ComSpec()->IsReadOnly()) return;
+  const int kind = combo->itemData(index).toInt();
+  if (kind != t->Kind()) {
+    t->SetKind(kind);
+    OnControlChanged();
+  }
+  UpdateControlStates();
 }
 
 void VComSpecNestedPropPage::OnInitValueKindChanged(int editId, int index) {
@@ -378,36 +413,7 @@ void VSenderCommunicationSpec4PropPage::ExtraFromControls() {
 }
 
 VReceiverCommunicationSpec4PropPage::VReceiverCommunicationSpec4PropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("Receiver ComSpec"), kReceiverComSpecControls, owner) {
-  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kTransformationCombo))) {
-    for (const auto& [text, kind] : kTransformationTypes) combo->addItem(QString::fromLatin1(text), kind);
-    connect(combo, &QComboBox::activated, this, [this](int index) { OnTransformationTypeChanged(index); });
-  }
-  if (auto* b = qobject_cast<QAbstractButton*>(Control(cc::kEndToEndDisabledCheck)))
-    connect(b, &QAbstractButton::clicked, this, [this] {
-      if (!GetDlgData()) return;
-      ControlsToData(false);
-      UpdateControlStates();
-    });
-}
-
-void VReceiverCommunicationSpec4PropPage::ExtraToControls() {
-  auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec());
-  if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kTransformationCombo)))
-    combo->setCurrentIndex(std::max(0, combo->findData(sr ? sr->GetTransformationKind() : -1)));
-}
-
-void VReceiverCommunicationSpec4PropPage::OnTransformationTypeChanged(int index) {
-  auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec());
-  auto* combo = qobject_cast<QComboBox*>(Control(cc::kTransformationCombo));
-  if (!sr || !combo || index < 0 || sr->IsReadOnly()) return;
-  const int kind = combo->itemData(index).toInt();
-  if (kind != sr->GetTransformationKind()) {
-    sr->SetTransformationKind(kind);
-    OnControlChanged();
-  }
-  UpdateControlStates();
-}
+    : VComSpecNestedPropPage(kTemplateId, tr("Receiver ComSpec"), kReceiverComSpecControls, owner) {}
 
 VNvSenderComSpecPropPage::VNvSenderComSpecPropPage(VNotifyParent* owner)
     : VComSpecNestedPropPage(kTemplateId, tr("NV Sender ComSpec"), kNvSenderComSpecControls, owner) {}

@@ -37,6 +37,10 @@ class VComSpecNestedPropPage : public VMerovanDataNestedPropPage {
   void ShowInitValueProperties(int editId);
   // The kind combo of an init value: a fresh value of the chosen kind.
   void OnInitValueKindChanged(int editId, int index);
+  // The transformation group of the page, when it has one: its type combo (none, end to end,
+  // user defined) and the disabled flag that enables the counters.
+  void ConnectTransformationGroup();
+  void OnTransformationTypeChanged(int index);
 
  private:
   // The init value that the group of the edit shows (null: none on this page).
@@ -60,17 +64,13 @@ class VSenderCommunicationSpec4PropPage : public VComSpecNestedPropPage {
   void ExtraFromControls() override;
 };
 
-// "Receiver ComSpec" (16749): init value, filter, alive timeout, queue length and the flags.
+// "Receiver ComSpec" (16749): init value, filter, alive timeout, queue length, the flags and the
+// transformation.
 class VReceiverCommunicationSpec4PropPage : public VComSpecNestedPropPage {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16749;
   explicit VReceiverCommunicationSpec4PropPage(VNotifyParent* owner);
-  // The transformation type combo: none, end to end, user defined.
-  void OnTransformationTypeChanged(int index);
-
- protected:
-  void ExtraToControls() override;
 };
 
 // The init values of an NV data element's com spec on the provided side: the ROM block's and
@@ -90,7 +90,7 @@ class VNvReceiverComSpecPropPage : public VComSpecNestedPropPage {
   explicit VNvReceiverComSpecPropPage(VNotifyParent* owner);
 };
 
-// "Server ComSpec": the queue length of the server's calls.
+// "Server ComSpec": the queue length of the server's calls and the transformation.
 class VServerCommunicationSpecPropPage : public VComSpecNestedPropPage {
   Q_OBJECT
  public:

@@ -91,6 +91,21 @@ class PortTest : public DialogTest {
     return sides.join(u';');
   }
 
+  // End to end with a delta counter of 3, a window of 5 and checking disabled; read back as
+  // "kind delta window disabled".
+  static void SetEndToEnd(VComSpecTransformation* t) {
+    t->SetKind(1);
+    t->maxDeltaCounter.Set(3);
+    t->windowSize.Set(5);
+    t->endToEndCheckDisabled.Set(true);
+  }
+  static QString EndToEndText(VComSpecTransformation* t) {
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(t->Kind())
+        .arg(t->maxDeltaCounter.Get())
+        .arg(t->windowSize.Get())
+        .arg(t->endToEndCheckDisabled.Get());
+  }
   VSmartPtr<VPortPrototypeDlgData> Port(const QString& path) {
     VSmartPtr<VPortPrototypeDlgData> data(new VPortPrototypeDlgData(Item(path)));
     EXPECT_TRUE(data->Load()) << path.toStdString();
@@ -304,29 +319,20 @@ TEST_F(PortTest, EachComSpecValueIsSavedAndReadBack) {
        [](auto* s) { return static_cast<SR*>(s)->nvInitValue.DisplayText(); }, "<None>"},
       {"Tune", "Gain", [](auto* s) { static_cast<VCalibrationCommSpecDlgData*>(s)->initValue.SetElement(nullptr); },
        [](auto* s) { return static_cast<VCalibrationCommSpecDlgData*>(s)->initValue.DisplayText(); }, "<None>"},
-      // The transformation properties of a receiver: end to end with its check values, then
-      // user defined, then none.
-      {"LevelIn", "Level",
-       [](auto* s) {
-         auto* sr = static_cast<SR*>(s);
-         sr->SetTransformationKind(1);
-         sr->maxDeltaCounter.Set(3);
-         sr->windowSize.Set(5);
-         sr->endToEndCheckDisabled.Set(true);
-       },
-       [](auto* s) {
-         auto* sr = static_cast<SR*>(s);
-         return QStringLiteral("%1 %2 %3 %4")
-             .arg(sr->GetTransformationKind())
-             .arg(sr->maxDeltaCounter.Get())
-             .arg(sr->windowSize.Get())
-             .arg(sr->endToEndCheckDisabled.Get());
-       },
-       "1 3 5 1"},
-      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->SetTransformationKind(0); },
-       [](auto* s) { return QString::number(static_cast<SR*>(s)->GetTransformationKind()); }, "0"},
-      {"LevelIn", "Level", [](auto* s) { static_cast<SR*>(s)->SetTransformationKind(-1); },
-       [](auto* s) { return QString::number(static_cast<SR*>(s)->GetTransformationKind()); }, "-1"},
+      // The transformation properties of a receiver and of a server: end to end with its check
+      // values, then user defined, then none.
+      {"LevelIn", "Level", [](auto* s) { SetEndToEnd(s->Transformation()); },
+       [](auto* s) { return EndToEndText(s->Transformation()); }, "1 3 5 1"},
+      {"LevelIn", "Level", [](auto* s) { s->Transformation()->SetKind(0); },
+       [](auto* s) { return QString::number(s->Transformation()->Kind()); }, "0"},
+      {"LevelIn", "Level", [](auto* s) { s->Transformation()->SetKind(-1); },
+       [](auto* s) { return QString::number(s->Transformation()->Kind()); }, "-1"},
+      {"SwitchSrv", "Toggle", [](auto* s) { SetEndToEnd(s->Transformation()); },
+       [](auto* s) { return EndToEndText(s->Transformation()); }, "1 3 5 1"},
+      {"SwitchSrv", "Toggle", [](auto* s) { s->Transformation()->SetKind(0); },
+       [](auto* s) { return QString::number(s->Transformation()->Kind()); }, "0"},
+      {"SwitchSrv", "Toggle", [](auto* s) { s->Transformation()->SetKind(-1); },
+       [](auto* s) { return QString::number(s->Transformation()->Kind()); }, "-1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.port, c.element, c.expected).toStdString());
@@ -347,48 +353,66 @@ TEST_F(PortTest, EachComSpecValueIsSavedAndReadBack) {
   }
 }
 
+// The receiver's and the server's pages show the transformation group over one class.
 TEST_F(PortTest, EndToEndTransformationPropertiesAreWrittenAsOtherToolsWriteThem) {
-  const QString path = QStringLiteral("/Swcs/Body/Lamp/LevelIn");
-  VSmartPtr<VPortPrototypeDlgData> port = Port(path);
-  auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(Named(port->DataElements(), QStringLiteral("Level"))->GetComSpec().Get());
-  ASSERT_TRUE(sr);
-  EXPECT_EQ(sr->GetTransformationKind(), -1);
-  sr->SetTransformationKind(1);
-  sr->maxDeltaCounter.Set(2);
-  ASSERT_EQ(port->Validate(), -1);
-  ASSERT_TRUE(StoreInChangeSet(port.Get()));
-  const QString xml = PortXml(Saved(), QStringLiteral("LevelIn"));
-  const QRegularExpression props(
-      QStringLiteral("<TRANSFORMATION-COM-SPEC-PROPSS>\\s*<END-TO-END-TRANSFORMATION-COM-SPEC-PROPS>.*"
-                     "<MAX-DELTA-COUNTER>2</MAX-DELTA-COUNTER>.*</END-TO-END-TRANSFORMATION-COM-SPEC-PROPS>\\s*"
-                     "</TRANSFORMATION-COM-SPEC-PROPSS>"),
-      QRegularExpression::DotMatchesEverythingOption);
-  EXPECT_TRUE(props.match(xml).hasMatch()) << xml.toStdString();
-  // The receiver page shows the kind and lets the values be edited while the check is on.
-  QString shownType;
-  bool valuesEditable = false;
-  EXPECT_EQ(RunSheet(path,
-                     [&](QDialog* d) {
-                       QWidget* page = ShowTab(d, QStringLiteral("Communication Spec"));
-                       ASSERT_TRUE(page);
-                       for (QWidget* w : page->findChildren<QWidget*>(QString::number(comspec_ctl::kTransformationCombo)))
-                         if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isVisibleTo(page))
-                           shownType = combo->currentText();
-                       for (QLineEdit* e : page->findChildren<QLineEdit*>(QString::number(comspec_ctl::kWindowSizeEdit)))
-                         if (e->isVisibleTo(page)) valuesEditable = !e->isReadOnly();
-                       KeepScreenshot(d, QStringLiteral("port_receiver_transformation"));
-                       Click(d, kIdCancel);
-                     }),
-            kModalCancel);
-  EXPECT_EQ(shownType, QStringLiteral("End to End"));
-  EXPECT_TRUE(valuesEditable);
-  // Saving again without a change writes nothing.
-  const QString before = Saved();
-  VSmartPtr<VPortPrototypeDlgData> again = Port(path);
-  ResetEvents();
-  ASSERT_TRUE(StoreInChangeSet(again.Get()));
-  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
-  EXPECT_EQ(Saved(), before);
+  const struct {
+    const char *port, *element, *screenshot;
+  } cases[] = {{"LevelIn", "Level", "port_receiver_transformation"},
+               {"SwitchSrv", "Toggle", "port_server_transformation"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    const QString path = QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port);
+    VSmartPtr<VPortPrototypeDlgData> port = Port(path);
+    VComSpecTransformation* t = nullptr;
+    for (VPortElementHolderDlgData* h : port->ComSpecHolders())
+      if (h->GetName() == QLatin1String(c.element)) t = h->GetComSpec()->Transformation();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Kind(), -1);
+    t->SetKind(1);
+    t->maxDeltaCounter.Set(2);
+    ASSERT_EQ(port->Validate(), -1);
+    ASSERT_TRUE(StoreInChangeSet(port.Get()));
+    const QString xml = PortXml(Saved(), QLatin1String(c.port));
+    const QRegularExpression props(
+        QStringLiteral("<TRANSFORMATION-COM-SPEC-PROPSS>\\s*<END-TO-END-TRANSFORMATION-COM-SPEC-PROPS>.*"
+                       "<MAX-DELTA-COUNTER>2</MAX-DELTA-COUNTER>.*</END-TO-END-TRANSFORMATION-COM-SPEC-PROPS>\\s*"
+                       "</TRANSFORMATION-COM-SPEC-PROPSS>"),
+        QRegularExpression::DotMatchesEverythingOption);
+    EXPECT_TRUE(props.match(xml).hasMatch()) << xml.toStdString();
+    // The page shows the kind and lets the values be edited while the check is on; "Disabled:"
+    // turns them off at once.
+    QString shownType;
+    bool valuesEditable = false, editableWhenDisabled = true;
+    EXPECT_EQ(RunSheet(path,
+                       [&](QDialog* d) {
+                         QWidget* page = ShowTab(d, QStringLiteral("Communication Spec"));
+                         ASSERT_TRUE(page);
+                         for (QWidget* w : page->findChildren<QWidget*>(QString::number(comspec_ctl::kTransformationCombo)))
+                           if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isVisibleTo(page))
+                             shownType = combo->currentText();
+                         QLineEdit* window = nullptr;
+                         for (QLineEdit* e : page->findChildren<QLineEdit*>(QString::number(comspec_ctl::kWindowSizeEdit)))
+                           if (e->isVisibleTo(page)) window = e;
+                         ASSERT_TRUE(window);
+                         valuesEditable = !window->isReadOnly();
+                         KeepScreenshot(d, QLatin1String(c.screenshot));
+                         for (QAbstractButton* b : page->findChildren<QAbstractButton*>(QString::number(comspec_ctl::kEndToEndDisabledCheck)))
+                           if (b->isVisibleTo(page)) b->click();
+                         editableWhenDisabled = !window->isReadOnly();
+                         Click(d, kIdCancel);
+                       }),
+              kModalCancel);
+    EXPECT_EQ(shownType, QStringLiteral("End to End"));
+    EXPECT_TRUE(valuesEditable);
+    EXPECT_FALSE(editableWhenDisabled);
+    // Saving again without a change writes nothing.
+    const QString before = Saved();
+    VSmartPtr<VPortPrototypeDlgData> again = Port(path);
+    ResetEvents();
+    ASSERT_TRUE(StoreInChangeSet(again.Get()));
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    EXPECT_EQ(Saved(), before);
+  }
 }
 
 TEST_F(PortTest, EveryReceiveFilterKeepsItsCodeAndShowsItsText) {
