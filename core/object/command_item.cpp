@@ -263,7 +263,7 @@ bool VCommandItem::IsEnabled(unsigned id) {
     case cmd::kSelectionProperties: return !selection_.empty();
     case cmd::kCopy: return CanCopy();
     case cmd::kCut: return CanCut();
-    case cmd::kPaste: return CanPaste() || CanPasteDuplicate();
+    case cmd::kPaste: return CanPaste() || CanPasteDuplicate() || !ReadOnlyPasteRefusal().isEmpty();
     default: return false;
   }
 }
@@ -289,7 +289,9 @@ bool VCommandItem::Execute(unsigned id, VWindowHandle parent) {
     case cmd::kSelectionProperties: return OpenSelectionInEditor();
     case cmd::kCopy: return CopySelection();
     case cmd::kCut: return CutSelection();
-    case cmd::kPaste: return CanPasteDuplicate() ? PasteDuplicates() : PasteIntoTarget();
+    case cmd::kPaste:
+      if (CanPasteDuplicate()) return PasteDuplicates();
+      return CanPaste() ? PasteIntoTarget() : RefuseReadOnlyPaste();
     default: return true;
   }
 }

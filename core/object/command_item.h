@@ -97,6 +97,11 @@ class VCommandItem : public VIRefCount {
   virtual bool CanDelete();
   virtual bool AcceptsChild(const VSelectionEntry& entry) { return false; }
   virtual bool AcceptsLink(const VSelectionEntry& entry) { return false; }
+  // Whether the target would take the entry (as a child or a link) if it could be written.
+  virtual bool TakesWhenWritable(const VSelectionEntry& entry) { return AcceptsChild(entry) || AcceptsLink(entry); }
+  // A paste onto a read-only target that would take something on the clipboard: why it does
+  // nothing, naming the target's file; empty otherwise. Paste stays offered then and says this.
+  virtual QString ReadOnlyPasteRefusal();
   virtual bool AcceptsDuplicate(const VSelectionEntry& entry) { return true; }
   virtual bool IsPlainEntryDeletable(const VSelectionEntry& entry);
   virtual bool IsOwnerEntryDeletable(const VSelectionEntry& entry);
@@ -155,6 +160,8 @@ class VCommandItem : public VIRefCount {
   bool DeleteSelection();
   bool PasteDuplicates();
   bool PasteIntoTarget();
+  // Shows ReadOnlyPasteRefusal when there is one; changes nothing.
+  bool RefuseReadOnlyPaste();
   void RecordDuplicate(const VSmartPtr<VDataItem>& object);
   void RecordCopy(const VSmartPtr<VDataItem>& object, const VSmartPtr<VDataItem>& target);
   void RecordMove(const VSmartPtr<VDataItem>& object, const VSmartPtr<VDataItem>& target);

@@ -31,6 +31,7 @@ constexpr int kIdsMoveLocked = 61432;            // "... cannot be moved because
 constexpr int kIdsDeletePackageContent = 61433;  // "Cannot delete package <%s>. ... one or more elements:"
 constexpr int kIdsMoveLockedContent = 61434;     // "The item %s cannot be moved because %s inside it is locked ..."
 constexpr int kIdsInReadOnlyFile = 61435;        // "%s is in the read-only file %s."
+constexpr int kIdsPasteReadOnly = 61436;         // "Nothing can be pasted into %s because its file %s is read-only."
 // At most this many names are listed in a refusal.
 constexpr int kRefusalNameLimit = 10;
 
@@ -553,6 +554,23 @@ bool VCommandItem::DropOrLink(const VSelection& dropped) {
 
 bool VCommandItem::CanPaste() {
   return editable_ && !IsTargetReadOnly() && !GetDataManager()->IsClipboardForeign();
+}
+
+QString VCommandItem::ReadOnlyPasteRefusal() {
+  if (!editable_ || GetDataManager()->IsClipboardForeign()) return {};
+  VSmartPtr<VDataItem> target = GetTarget();
+  if (!target || !target->IsReadOnly()) return {};
+  int sourceFlag = 0;
+  VSelection pasted;
+  if (!GetDataManager()->ReadSelectionFromClipboard(sourceFlag, pasted)) return {};
+  if (std::none_of(pasted.begin(), pasted.end(), [this](const VSelectionEntry& e) { return TakesWhenWritable(e); }))
+    return {};
+  return ChangeText(kIdsPasteReadOnly, {target->GetDisplayName(), FileOfElement(target->GetObject().Get())});
+}
+
+bool VCommandItem::RefuseReadOnlyPaste() {
+  if (const QString refusal = ReadOnlyPasteRefusal(); !refusal.isEmpty()) ShowRefusal(refusal);
+  return true;
 }
 
 bool VCommandItem::CanPasteDuplicate() {

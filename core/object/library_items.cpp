@@ -399,9 +399,9 @@ bool IsPackageLocked(VModelObject* o) {
 
 }  // namespace
 
-ComPtr<VModelObject> VCommandItemLibraryPackage::WritablePackage() {
+ComPtr<VModelObject> VCommandItemLibraryPackage::WritablePackage(bool writable) {
   VSmartPtr<VDataItem> first = GetFirstObject();
-  if (!first || selection_.size() != 1 || !IsEditable() || first->IsReadOnly()) return nullptr;
+  if (!first || selection_.size() != 1 || !IsEditable() || (writable && first->IsReadOnly())) return nullptr;
   ComPtr<VModelObject> o = first->GetObject();
   if (!o || !o.As<mr::objsrv::IPackage>() || IsPackageLocked(o.Get())) return nullptr;
   return o;
@@ -469,7 +469,7 @@ bool VCommandItemLibraryPackage::Execute(unsigned id, VWindowHandle parent) {
     return true;
   }
   // A paste goes into the package, never beside it.
-  if (id == cmd::kPaste) return PasteIntoTarget();
+  if (id == cmd::kPaste) return CanPaste() ? PasteIntoTarget() : RefuseReadOnlyPaste();
   return VCommandItem::Execute(id, parent);
 }
 
@@ -509,18 +509,25 @@ bool VCommandItemLibraryPackage::CanCut() {
 }
 
 bool VCommandItemLibraryPackage::AcceptsChild(const VSelectionEntry& entry) {
+  return TakesInto(entry, WritablePackage().Get());
+}
+
+bool VCommandItemLibraryPackage::TakesWhenWritable(const VSelectionEntry& entry) {
+  return TakesInto(entry, WritablePackage(false).Get());
+}
+
+bool VCommandItemLibraryPackage::TakesInto(const VSelectionEntry& entry, VModelObject* target) {
   if (!entry.object || entry.context) return false;
-  ComPtr<VModelObject> target = WritablePackage();
   ComPtr<VModelObject> o = entry.object->GetObject();
   if (!target || !o || !o.As<mr::objsrv::IPackageableElement>()) return false;
-  if (ModelObjectEqual(o.Get(), target.Get())) return false;
+  if (ModelObjectEqual(o.Get(), target)) return false;
   // Only library elements and packages: what a package holds directly.
   VARIANT_BOOL top = VARIANT_FALSE;
   if (FAILED(o->GetIsTopLevel(&top)) || top == VARIANT_FALSE) return false;
   if (o.As<mr::objsrv::IPackage>()) {
     // Not into itself or one of its own sub-packages.
     VARIANT_BOOL inside = VARIANT_FALSE;
-    if (SUCCEEDED(IsAncestorPackage(o.Get(), target.Get(), &inside)) && inside != VARIANT_FALSE) return false;
+    if (SUCCEEDED(IsAncestorPackage(o.Get(), target, &inside)) && inside != VARIANT_FALSE) return false;
   }
   return true;
 }

@@ -150,6 +150,7 @@ class VCommandItemLibraryPackage : public VCommandItem {
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
   bool AcceptsChild(const VSelectionEntry& entry) override;
+  bool TakesWhenWritable(const VSelectionEntry& entry) override;
   bool AcceptsDuplicate(const VSelectionEntry&) override { return false; }
   bool CanPasteDuplicate() override { return false; }
   bool CanPaste() override;
@@ -157,8 +158,12 @@ class VCommandItemLibraryPackage : public VCommandItem {
   bool CanCut() override;
 
  private:
-  // The selected package, when it takes new elements (writable, not locked).
-  mr::com::ComPtr<VModelObject> WritablePackage();
+  // The selected package, when it takes new elements (writable, not locked); with writable
+  // false also when it is read-only.
+  mr::com::ComPtr<VModelObject> WritablePackage(bool writable = true);
+  // Whether the package takes the entry: a library element or package, not the package itself nor
+  // one around it.
+  bool TakesInto(const VSelectionEntry& entry, VModelObject* target);
 };
 
 // Model types the workspace-wide commands run over, in this order.

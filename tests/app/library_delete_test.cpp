@@ -3,11 +3,14 @@
 // nothing uses goes after the confirmation, and a selection goes whole or not at all.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFileInfo>
+#include <QMenu>
 #include <QProcess>
 
 #include "app/application.h"
 #include "app_fixture.h"
+#include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/objsrv/roles.h"
 #include "program/program_editors.h"
@@ -152,6 +155,51 @@ TEST_F(ReadOnlyLibraryDeleteTest, TheRefusalNamesTheReadOnlyFile) {
   Delete(kKindUnitLibraryDelete, {candela});
   ExpectOneRefusal({u"Candela"_qs, u"read-only"_qs, QFileInfo(demo_.Path(u"Units.arxml"_qs)).absoluteFilePath()});
   EXPECT_TRUE(Element(kUnitsLibraryDelete, u"Candela"_qs));
+}
+
+// Paste on a package of the read-only units file alone: offered when the package would take what was
+// copied, and it says why it does nothing, naming the file; what the package would not take
+// (the package itself) leaves Paste off and silent.
+TEST_F(ReadOnlyLibraryDeleteTest, APasteIntoAPackageOfTheReadOnlyFileSaysWhy) {
+  auto* lib = window_->Library();
+  // The package of the speed methods lies in the units file alone.
+  QModelIndex units = lib->CategoryIndex(kCompuMethodsLibraryDelete);
+  for (const QString& name : {u"Demo"_qs, u"SpeedMethods"_qs}) {
+    if (lib->canFetchMore(units)) lib->fetchMore(units);
+    QModelIndex next;
+    for (int i = 0; i < lib->rowCount(units); ++i)
+      if (lib->index(i, 0, units).data().toString() == name) next = lib->index(i, 0, units);
+    units = next;
+  }
+  ASSERT_TRUE(units.isValid() && lib->IsPackageRow(units));
+  const ComPtr<IElement> package = lib->ElementAt(units);
+  const ComPtr<IElement> kmh = Element(kUnitsLibraryDelete, u"Kmh"_qs);
+  ASSERT_TRUE(package && kmh);
+  const struct {
+    const char* copied;
+    ComPtr<IElement> element;
+    int kind;
+    bool offered;
+  } cases[] = {{"a unit", kmh, kKindUnitLibraryDelete, true}, {"the package", package, kNodePackage, false}};
+  const QByteArray before = demo_.Read(u"Units.arxml"_qs);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copied);
+    ASSERT_TRUE(app_.ExecuteCommand(kCmdCopy, c.kind, kContextLibraryWindow, {c.element}));
+    runner_.boxes.clear();
+    QMenu menu;
+    window_->FillLibraryMenu(&menu, units);
+    QAction* paste = nullptr;
+    for (QAction* a : menu.actions())
+      if (a->objectName() == QString::number(kCmdPaste)) paste = a;
+    ASSERT_TRUE(paste);
+    EXPECT_EQ(paste->isEnabled(), c.offered);
+    if (!c.offered) continue;
+    paste->trigger();
+    ExpectOneRefusal({u"SpeedMethods"_qs, u"read-only"_qs, QFileInfo(demo_.Path(u"Units.arxml"_qs)).absoluteFilePath()});
+  }
+  EXPECT_EQ(lib->rowCount(units), 1);
+  EXPECT_FALSE(app_.Workspace().IsModified());
+  EXPECT_EQ(demo_.Read(u"Units.arxml"_qs), before);
 }
 
 TEST_F(LibraryDeleteTest, AnElementDeletedWithAllItsReferrersLeavesNoDanglingReference) {
