@@ -29,10 +29,21 @@ constexpr int kNameMissing = 16105;          // "Cannot save %s. The object name
 
 // The interfaces a mapping pairs: the "Create New" menu offers the kinds of them one can make.
 constexpr unsigned kNewInterfaceCommands[] = {38786, 38801, 36568};
-// The kinds of interface a mapping offers: sender/receiver, NV data, calibration, trigger.
-constexpr int kMappedInterfaceKinds[] = {1, 5, 3, 6};
+// The kinds of interface a mapping offers: sender/receiver, NV data, calibration, trigger,
+// client/server, mode.
+constexpr int kMappedInterfaceKinds[] = {1, 5, 3, 6, 2, 4};
+constexpr int kClientServerKind = 2, kModeKind = 4, kTriggerKind = 6;
 // The kinds of element that a data prototype mapping pairs, in the order an interface lists them.
-constexpr int kPairedElementKinds[] = {kind::kDataElement, kind::kParameterDataPrototype, kind::kTrigger};
+constexpr int kDataElementKinds[] = {kind::kDataElement, kind::kParameterDataPrototype};
+// The kinds of pair below a mapping, whichever its form.
+constexpr int kPairKinds[] = {kind::kDataPrototypeMapping, kind::kOperationMapping, kind::kTriggerMapping,
+                              kind::kModeGroupMapping};
+
+int KindOf(IElement* e) {
+  int k = -1;
+  if (e) e->GetModelTypeId(&k);
+  return k;
+}
 
 constexpr VControlSpec kSetControls[] = {
     {3574, VCtl::Label, "Name:", 0, 0},
@@ -73,6 +84,14 @@ QString NameOf(IElement* e) {
   return n;
 }
 
+// An element as the pairing lists show it: an argument after its operation's name.
+QString PairedElementText(IElement* e) {
+  if (KindOf(e) != kind::kArgument) return NameOf(e);
+  ComPtr<IElement> op;
+  if (FAILED(e->GetParent(&op))) op = nullptr;
+  return NameOf(op.Get()) + QLatin1Char('.') + NameOf(e);
+}
+
 // The interface that owns a paired element (null when it has none).
 ComPtr<IElement> OwnerInterfaceOf(IElement* element) {
   ComPtr<IElement> owner;
@@ -106,15 +125,16 @@ std::pair<ComPtr<IElement>, ComPtr<IElement>> MappedInterfacesOf(IElement* mappi
   if (!mapping) return out;
   ThrowIfFailed(mapping->GetReference(Prop::FirstPortInterface, &out.first));
   ThrowIfFailed(mapping->GetReference(Prop::SecondPortInterface, &out.second));
-  for (const ComPtr<IElement>& pair : vmodel::Children(mapping, kind::kDataPrototypeMapping)) {
-    if (out.first && out.second) break;
-    for (auto [side, prop] : {std::pair{&out.first, Prop::FirstElement}, std::pair{&out.second, Prop::SecondElement}}) {
-      if (*side) continue;
-      ComPtr<IElement> element;
-      ThrowIfFailed(pair->GetReference(prop, &element));
-      *side = OwnerInterfaceOf(element.Get());
+  for (int pairKind : kPairKinds)
+    for (const ComPtr<IElement>& pair : vmodel::Children(mapping, pairKind)) {
+      if (out.first && out.second) return out;
+      for (auto [side, prop] : {std::pair{&out.first, Prop::FirstElement}, std::pair{&out.second, Prop::SecondElement}}) {
+        if (*side) continue;
+        ComPtr<IElement> element;
+        ThrowIfFailed(pair->GetReference(prop, &element));
+        *side = OwnerInterfaceOf(element.Get());
+      }
     }
-  }
   return out;
 }
 
@@ -131,12 +151,25 @@ VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(VPortInterfaceMapping
 // A copy pairs the same elements as new pairs: storing it makes a mapping of its own.
 VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(const VPortInterfaceMappingDlgData& other)
     : VDialogData(other), first(other.first), second(other.second), set_(other.set_) {
-  pairs.BeginLoad();
-  for (const auto& row : other.pairs.Get()) {
+  const auto copyRows = [](const auto& from, auto& to) {
+    to.BeginLoad();
+    for (const auto& row : from.Get()) {
+      if (!row->Kept()) continue;
+      auto* copy = to.AddNew();
+      copy->first.Set(row->first.Get());
+      copy->second.Set(row->second.Get());
+    }
+  };
+  copyRows(other.pairs, pairs);
+  copyRows(other.triggerPairs, triggerPairs);
+  copyRows(other.modeGroupPairs, modeGroupPairs);
+  operationPairs.BeginLoad();
+  for (const auto& row : other.operationPairs.Get()) {
     if (!row->Kept()) continue;
-    VDataPrototypeMapRow* copy = pairs.AddNew();
+    VOperationMapRow* copy = operationPairs.AddNew();
     copy->first.Set(row->first.Get());
     copy->second.Set(row->second.Get());
+    copyRows(row->arguments, copy->arguments);
   }
 }
 
@@ -146,12 +179,16 @@ bool VPortInterfaceMappingDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
   if (!HasElement()) {
-    if (!pairs.IsLoaded()) pairs.BeginLoad();
+    if (!pairs.IsLoaded()) DropStoredPairs();
     return true;
   }
   if (!GetElement().As<mr::objsrv::IPortInterfaceMapping>()) return false;
   LoadFields(GetElement().Get());
   pairs.Load(GetElement().Get());
+  triggerPairs.Load(GetElement().Get());
+  modeGroupPairs.Load(GetElement().Get());
+  operationPairs.Load(GetElement().Get());
+  for (const auto& row : operationPairs.Get()) row->arguments.Load(row->Element().Get());
   // Files of other tools name no interfaces of the mapping: its pairs tell them.
   const auto [a, b] = MappedInterfacesOf(GetElement().Get());
   if (!first.Get() && a) first.LoadElement(a.Get());
@@ -206,12 +243,74 @@ int VPortInterfaceMappingDlgData::Validate() {
   return VDialogData::Validate();
 }
 
+int VPortInterfaceMappingDlgData::Form() const {
+  const int k = InterfaceKindOf(first.Element().Get());
+  return k == kClientServerKind || k == kModeKind || k == kTriggerKind ? k : 1;
+}
+
+void VPortInterfaceMappingDlgData::DropStoredPairs() {
+  // The pairs made since keep their elements; those of the model's mapping are forgotten.
+  const auto keepNew = [](auto& list, const auto& also) {
+    using Row = typename std::decay_t<decltype(list.Get())>::value_type::element_type;
+    std::vector<std::unique_ptr<Row>> kept;
+    for (const auto& row : list.Get()) {
+      if (row->Element() || !row->Kept()) continue;
+      auto copy = std::make_unique<Row>();
+      copy->first.Set(row->first.Get());
+      copy->second.Set(row->second.Get());
+      also(*row, *copy);
+      kept.push_back(std::move(copy));
+    }
+    list.BeginLoad();
+    for (auto& row : kept) list.Add(std::move(row));
+  };
+  const auto nothing = [](const auto&, auto&) {};
+  keepNew(pairs, nothing);
+  keepNew(triggerPairs, nothing);
+  keepNew(modeGroupPairs, nothing);
+  keepNew(operationPairs, [&](const VOperationMapRow& from, VOperationMapRow& to) {
+    to.arguments.BeginLoad();
+    for (const auto& argument : from.arguments.Get()) {
+      if (!argument->Kept()) continue;
+      VDataPrototypeMapRow* copy = to.arguments.AddNew();
+      copy->first.Set(argument->first.Get());
+      copy->second.Set(argument->second.Get());
+    }
+  });
+}
+
+VRowListField<VDataPrototypeMapRow>* VPortInterfaceMappingDlgData::FlatListOf(int elementKind) {
+  switch (elementKind) {
+    case kind::kDataElement:
+    case kind::kParameterDataPrototype: return &pairs;
+    case kind::kTrigger: return &triggerPairs;
+    case kind::kModeDeclarationGroupPrototype: return &modeGroupPairs;
+    default: return nullptr;
+  }
+}
+
+std::vector<VDataPrototypeMapRow*> VPortInterfaceMappingDlgData::KeptRows() const {
+  std::vector<VDataPrototypeMapRow*> rows;
+  for (const auto* list : {&pairs, &triggerPairs, &modeGroupPairs})
+    for (const auto& row : list->Get())
+      if (row->Kept()) rows.push_back(row.get());
+  for (const auto& row : operationPairs.Get()) {
+    if (!row->Kept()) continue;
+    rows.push_back(row.get());
+    for (const auto& argument : row->arguments.Get())
+      if (argument->Kept()) rows.push_back(argument.get());
+  }
+  return rows;
+}
+
 bool VPortInterfaceMappingDlgData::HasElementPairs() const {
-  return std::any_of(pairs.Get().begin(), pairs.Get().end(), [](const auto& r) { return r->Shown() && r->Kept(); });
+  for (VDataPrototypeMapRow* row : KeptRows())
+    if (row->Shown()) return true;
+  return false;
 }
 
 void VPortInterfaceMappingDlgData::ClearElementPairs() {
-  for (const auto& row : pairs.Get()) row->Remove();
+  for (VDataPrototypeMapRow* row : KeptRows()) row->Remove();
 }
 
 std::vector<VDialogData::ElementPtr> VPortInterfaceMappingDlgData::ElementsOf(bool firstSide) const {
@@ -219,37 +318,83 @@ std::vector<VDialogData::ElementPtr> VPortInterfaceMappingDlgData::ElementsOf(bo
   const ComPtr<IElement> owner = (firstSide ? first : second).Element();
   if (!owner) return out;
   VWspReadAccess access;
-  for (int k : kPairedElementKinds)
-    for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), k)) out.push_back(e);
+  switch (InterfaceKindOf(owner.Get())) {
+    case kClientServerKind:
+      for (const ComPtr<IElement>& op : vmodel::Children(owner.Get(), kind::kOperation)) {
+        out.push_back(op);
+        for (const ComPtr<IElement>& arg : vmodel::Children(op.Get(), kind::kArgument)) out.push_back(arg);
+      }
+      break;
+    case kModeKind:
+      for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), kind::kModeDeclarationGroupPrototype)) out.push_back(e);
+      break;
+    case kTriggerKind:
+      for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), kind::kTrigger)) out.push_back(e);
+      break;
+    default:
+      for (int k : kDataElementKinds)
+        for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), k)) out.push_back(e);
+  }
   return out;
 }
 
 VDialogData::ElementPtr VPortInterfaceMappingDlgData::PartnerOf(IElement* element, bool firstSide) const {
   // A later pair of the element counts, as the model reads it.
   ElementPtr partner;
-  for (const auto& row : pairs.Get()) {
-    if (!row->Kept()) continue;
+  for (VDataPrototypeMapRow* row : KeptRows()) {
     const ComPtr<IElement> mine = (firstSide ? row->first : row->second).Element();
     if (SameObject(mine.Get(), element)) partner = (firstSide ? row->second : row->first).Element();
   }
   return partner;
 }
 
+bool VPortInterfaceMappingDlgData::CanPair(IElement* firstElement, IElement* secondElement) {
+  return firstElement && secondElement && KindOf(firstElement) == KindOf(secondElement);
+}
+
 void VPortInterfaceMappingDlgData::Pair(IElement* firstElement, IElement* secondElement) {
-  if (!firstElement || !secondElement) return;
-  VDataPrototypeMapRow* row = pairs.AddNew();
+  if (!CanPair(firstElement, secondElement)) return;
+  const int elementKind = KindOf(firstElement);
+  VDataPrototypeMapRow* row = nullptr;
+  if (elementKind == kind::kOperation) {
+    row = operationPairs.AddNew();
+    static_cast<VOperationMapRow*>(row)->arguments.BeginLoad();
+  } else if (elementKind == kind::kArgument) {
+    ComPtr<IElement> op1, op2;
+    ThrowIfFailed(firstElement->GetParent(&op1));
+    ThrowIfFailed(secondElement->GetParent(&op2));
+    VOperationMapRow* ops = operationPairs.Find([&](const VOperationMapRow& r) {
+      return r.Kept() && SameObject(r.first.Element().Get(), op1.Get()) && SameObject(r.second.Element().Get(), op2.Get());
+    });
+    if (!ops) {
+      Pair(op1.Get(), op2.Get());
+      ops = operationPairs.Get().back().get();
+    }
+    row = ops->arguments.AddNew();
+  } else if (VRowListField<VDataPrototypeMapRow>* list = FlatListOf(elementKind)) {
+    // One pair of mode groups at most.
+    if (list == &modeGroupPairs)
+      for (const auto& r : modeGroupPairs.Get()) r->Remove();
+    row = list->AddNew();
+  }
+  if (!row) return;
   row->first.SetElement(firstElement);
   row->second.SetElement(secondElement);
 }
 
 void VPortInterfaceMappingDlgData::Unpair(IElement* element, bool firstSide) {
-  for (const auto& row : pairs.Get())
-    if (row->Kept() && SameObject((firstSide ? row->first : row->second).Element().Get(), element)) row->Remove();
+  for (VDataPrototypeMapRow* row : KeptRows())
+    if (SameObject((firstSide ? row->first : row->second).Element().Get(), element)) row->Remove();
 }
 
 void VPortInterfaceMappingDlgData::StoreInto(IElement* mapping) {
   StoreFields(mapping);
   pairs.Store(mapping);
+  triggerPairs.Store(mapping);
+  modeGroupPairs.Store(mapping);
+  operationPairs.Store(mapping);
+  for (const auto& row : operationPairs.Get())
+    if (row->Kept() && row->Element()) row->arguments.Store(row->Element().Get());
 }
 
 // ---- the set --------------------------------------------------------------------------------
@@ -298,6 +443,25 @@ bool VPortInterfaceMappingSetDlgData::Store(bool complete) {
   if (!VDialogData::Store(complete)) return false;
   if (IsReadOnly()) return true;
   if (!GetElement().As<mr::objsrv::IPortInterfaceMappingSet>()) return false;
+  // A mapping takes the form of its interfaces' kind: one of another form goes as a whole and
+  // is made again, with its pairs, in the new form.
+  for (const auto& m : mappings.Get()) {
+    if (!m->first || !m->second) continue;
+    const int form = m->Form();
+    if (m->HasElement()) {
+      QVariant stored;
+      ThrowIfFailed(m->GetElement()->GetProperty(Prop::InterfaceKind, &stored));
+      if (stored.toInt() == form) continue;
+      ThrowIfFailed(m->GetElement()->Delete());
+      m->DropStoredPairs();
+    } else if (form == 1) {
+      continue;  // the set makes variable and parameter mappings itself
+    }
+    ComPtr<IElement> created;
+    ThrowIfFailed(GetElement()->CreateChild(kind::kPortInterfaceMapping, m->GetName(), form == 1 ? -1 : form, &created));
+    m->SetElement(created);
+    for (VBoundField* f : m->BoundFields()) f->ForgetLoad();
+  }
   // A mapping without both interfaces is no mapping (validation keeps the user on it).
   mappings.Store(
       GetElement().Get(), [](VPortInterfaceMappingDlgData* m, IElement* e) { m->StoreInto(e); },
@@ -436,13 +600,13 @@ void VElementMappingDlg::Refill() {
   VWspReadAccess access;
   left->setRowCount(int(firstElements_.size()));
   for (int i = 0; i < int(firstElements_.size()); ++i) {
-    left->setItem(i, 0, new QTableWidgetItem(NameOf(firstElements_[std::size_t(i)].Get())));
+    left->setItem(i, 0, new QTableWidgetItem(PairedElementText(firstElements_[std::size_t(i)].Get())));
     const ComPtr<IElement> partner = mapping_->PartnerOf(firstElements_[std::size_t(i)].Get(), true);
-    left->setItem(i, 1, new QTableWidgetItem(partner ? NameOf(partner.Get()) : QStringLiteral("-")));
+    left->setItem(i, 1, new QTableWidgetItem(partner ? PairedElementText(partner.Get()) : QStringLiteral("-")));
   }
   right->setRowCount(int(secondElements_.size()));
   for (int i = 0; i < int(secondElements_.size()); ++i)
-    right->setItem(i, 0, new QTableWidgetItem(NameOf(secondElements_[std::size_t(i)].Get())));
+    right->setItem(i, 0, new QTableWidgetItem(PairedElementText(secondElements_[std::size_t(i)].Get())));
   if (leftRow >= 0 && leftRow < left->rowCount()) left->selectRow(leftRow);
   if (rightRow >= 0 && rightRow < right->rowCount()) right->selectRow(rightRow);
   UpdateButtons();
@@ -461,14 +625,15 @@ void VElementMappingDlg::UpdateButtons() {
   const ComPtr<IElement> s = Selected(ControlAs<QTableWidget>(ctl::kSecondTree), secondElements_);
   const bool readOnly = !mapping_ || mapping_->IsReadOnly();
   const bool mapped = f && mapping_ && mapping_->PartnerOf(f.Get(), true);
-  if (QPushButton* map = Button(ctl::kMap)) map->setEnabled(!readOnly && f && s && !mapped);
+  if (QPushButton* map = Button(ctl::kMap))
+    map->setEnabled(!readOnly && !mapped && VPortInterfaceMappingDlgData::CanPair(f.Get(), s.Get()));
   if (QPushButton* unmap = Button(ctl::kUnmap)) unmap->setEnabled(!readOnly && mapped);
 }
 
 void VElementMappingDlg::OnMap() {
   const ComPtr<IElement> f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
   const ComPtr<IElement> s = Selected(ControlAs<QTableWidget>(ctl::kSecondTree), secondElements_);
-  if (!f || !s || mapping_->PartnerOf(f.Get(), true)) return;
+  if (!VPortInterfaceMappingDlgData::CanPair(f.Get(), s.Get()) || mapping_->PartnerOf(f.Get(), true)) return;
   mapping_->Pair(f.Get(), s.Get());
   Refill();
 }

@@ -36,13 +36,20 @@ inline constexpr int kMap = 8727;
 inline constexpr int kUnmap = 8728;
 }  // namespace interface_mapping_ctl
 
-// One data prototype mapping: an element of the first interface and one of the second. Its
-// sub-element and text-table mappings stay in the model as they are.
+// One pair of a mapping: an element of the first interface and one of the second (data
+// elements and parameters in a data prototype mapping, triggers in a trigger mapping, mode group
+// prototypes in the mode mapping, arguments in an operation's argument mapping). The sub-element
+// and text-table mappings of a data prototype mapping stay in the model as they are.
 struct VDataPrototypeMapRow : VFieldRow {
   VRefField first{-1, mr::objsrv::Prop::FirstElement, -1};
   VRefField second{-1, mr::objsrv::Prop::SecondElement, -1};
   std::vector<VBoundField*> Cells() override { return {&first, &second}; }
   bool Kept() const override { return !IsRemoved() && (Element() || (first && second)); }
+};
+
+// The pair of two operations, with the pairs of their arguments.
+struct VOperationMapRow : VDataPrototypeMapRow {
+  VRowListField<VDataPrototypeMapRow> arguments{mr::objsrv::kind::kDataPrototypeMapping};
 };
 
 // The first and second port interface of a model mapping: those it names, else (files of other
@@ -68,16 +75,26 @@ class VPortInterfaceMappingDlgData : public VDialogData {
 
   // Writes the interfaces and the element pairs into the model's mapping.
   void StoreInto(mr::objsrv::IElement* mapping);
+  // The form the model's mapping takes for the chosen interfaces: the interface kind of a
+  // client/server (2), mode (4) or trigger (6) mapping, 1 for a variable and parameter mapping.
+  int Form() const;
+  // Forgets the pairs of the model's mapping, which goes as a whole (its form changes).
+  void DropStoredPairs();
 
   // Whether both interfaces are chosen and of one kind (the elements can be paired).
   bool CanPairElements() const;
   bool HasElementPairs() const;
   // Drops every element pair (the interfaces changed).
   void ClearElementPairs();
-  // The elements of the first (second) interface that can be paired, in the interface's order.
+  // The elements of the first (second) interface that can be paired, in the interface's order
+  // (an operation followed by its arguments).
   std::vector<ElementPtr> ElementsOf(bool firstSide) const;
   // The element of the other side paired with the element (null when it has none).
   ElementPtr PartnerOf(mr::objsrv::IElement* element, bool firstSide) const;
+  // Whether the two elements can form a pair (of one kind; arguments of operations).
+  static bool CanPair(mr::objsrv::IElement* firstElement, mr::objsrv::IElement* secondElement);
+  // Pairs two elements; arguments pair within the pair of their operations, which is made when
+  // missing. A mode mapping holds one pair of mode groups: a new one takes its place.
   void Pair(mr::objsrv::IElement* firstElement, mr::objsrv::IElement* secondElement);
   // Removes every pair of the element.
   void Unpair(mr::objsrv::IElement* element, bool firstSide);
@@ -87,8 +104,18 @@ class VPortInterfaceMappingDlgData : public VDialogData {
   VRefField second{interface_mapping_ctl::kSecondEdit, mr::objsrv::Prop::SecondPortInterface,
                    mr::objsrv::kind::kPortInterface};
   VRowListField<VDataPrototypeMapRow> pairs{mr::objsrv::kind::kDataPrototypeMapping};
+  VRowListField<VOperationMapRow> operationPairs{mr::objsrv::kind::kOperationMapping};
+  VRowListField<VDataPrototypeMapRow> triggerPairs{mr::objsrv::kind::kTriggerMapping};
+  VRowListField<VDataPrototypeMapRow> modeGroupPairs{mr::objsrv::kind::kModeGroupMapping};
 
  private:
+  // The list that holds the pairs of an element of the kind (null for arguments and others).
+  VRowListField<VDataPrototypeMapRow>* FlatListOf(int elementKind);
+  const VRowListField<VDataPrototypeMapRow>* FlatListOf(int elementKind) const {
+    return const_cast<VPortInterfaceMappingDlgData*>(this)->FlatListOf(elementKind);
+  }
+  // Every kept pair of the element kinds' lists, arguments included.
+  std::vector<VDataPrototypeMapRow*> KeptRows() const;
   VPortInterfaceMappingSetDlgData* set_;
 };
 

@@ -244,4 +244,9 @@ MR_KIND(447, OperationSignalGroupMapping, "ClientServerToSignalGroupMapping", IE
 MR_KIND(448, EcuInstance, "EcuInstance", IElement, KF_PACKAGEABLE)
 // A runnable's wait for an event (WAIT-POINTS), with its timeout; AUTOSAR's own, the program's id.
 MR_KIND(460, WaitPoint, "WaitPoint", IElement, KF_NONE)
+// The pairs of the client/server, trigger and mode interface mappings (AUTOSAR's own, the
+// program's ids): an operation pair with its argument pairs, a trigger pair, the mode group pair.
+MR_KIND(461, OperationMapping, "ClientServerOperationMapping", IElement, KF_NONE)
+MR_KIND(462, TriggerMapping, "TriggerMapping", IElement, KF_NONE)
+MR_KIND(463, ModeGroupMapping, "ModeDeclarationGroupPrototypeMapping", IElement, KF_NONE)
 #undef MR_KIND

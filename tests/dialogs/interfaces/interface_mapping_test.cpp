@@ -23,7 +23,8 @@ class InterfaceMappingTest : public AggregateTest {
  protected:
   QString FixtureFolder() const override { return QStringLiteral("interface_mappings"); }
   QStringList FixtureFiles() const override {
-    return {QStringLiteral("interfaces.arxml"), QStringLiteral("mappings.arxml"), QStringLiteral("cabin.arxml")};
+    return {QStringLiteral("interfaces.arxml"), QStringLiteral("mappings.arxml"), QStringLiteral("cabin.arxml"),
+            QStringLiteral("kinds.arxml")};
   }
   void SetUp() override {
     AggregateTest::SetUp();
@@ -97,7 +98,9 @@ class InterfaceMappingTest : public AggregateTest {
     QFile f(dir.filePath(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
-  int OpenSet() { return RunPropertySheet(Find("/Body/Interfaces/SpeedMaps").Get(), -1, nullptr); }
+  int OpenSet(const char* name = "SpeedMaps") {
+    return RunPropertySheet(Find(QStringLiteral("/Body/Interfaces/") + name).Get(), -1, nullptr);
+  }
   int OpenConnector(const char* name = "SensorToDisplay") {
     return RunPropertySheet(Find(QStringLiteral("/Body/Swcs/Cabin/") + name).Get(), -1, nullptr);
   }
@@ -140,7 +143,7 @@ TEST_F(InterfaceMappingTest, OkWithoutAChangeWritesNothing) {
 }
 
 // A new mapping between two interfaces, its elements paired in the element mapping dialog: the
-// selection offers no client/server interface, and the set's OK writes the mapping, its
+// selection offers interfaces of every kind, and the set's OK writes the mapping, its
 // interfaces and its data mappings; the mapping that was there stays as the file has it.
 TEST_F(InterfaceMappingTest, ANewMappingPairsTheElementsOfItsInterfaces) {
   const QString kept = MappingText(FileBytes("mappings.arxml"), "WheelToVehicle");
@@ -168,8 +171,7 @@ TEST_F(InterfaceMappingTest, ANewMappingPairsTheElementsOfItsInterfaces) {
         }});
   EXPECT_EQ(OpenSet(), kModalOk);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-  EXPECT_FALSE(offered1.contains("ResetIf"));
-  EXPECT_TRUE(offered1.contains("OdometerIf"));
+  for (const char* offeredKind : {"ResetIf", "OdometerIf", "EcuModeIf", "TickIf"}) EXPECT_TRUE(offered1.contains(offeredKind));
   EXPECT_EQ(shown, (QStringList{"Speed=-", "Quality=Valid"}));
   ASSERT_EQ(t.Root()->Save(), S_OK);
   const QString file = FileBytes("mappings.arxml");
@@ -259,6 +261,131 @@ TEST_F(InterfaceMappingTest, AMappingNeedsBothInterfacesAndTheSetAFreeName) {
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts[0].contains("The name 'ResetIf' is already used")) << boxes.texts[0].toStdString();
   EXPECT_TRUE(Find("/Body/Interfaces/SpeedMaps"));
+}
+
+// Client/server, mode and trigger mappings, as other tools write them (naming no interfaces of
+// their own), show their interfaces and pairs: an operation's argument pairs below its own pair.
+// OK without a change writes nothing.
+TEST_F(InterfaceMappingTest, MappingsOfEveryKindShowTheirPairs) {
+  const struct {
+    const char* mapping;
+    const char* first;
+    const char* second;
+    QStringList pairs;
+  } cases[] = {
+      {"ResetToRestart", "ResetIf", "RestartIf", {"Reset=Restart", "Reset.reason=Restart.cause"}},
+      {"EcuToPower", "EcuModeIf", "PowerModeIf", {"EcuMode=Power"}},
+      {"TickToPulse", "TickIf", "PulseIf", {"Tick=Pulse"}},
+  };
+  const QByteArray before = FileBytes("kinds.arxml");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mapping);
+    QString first, second;
+    QStringList pairs;
+    Play({[&](QDialog* d) {
+            ShowPage(d, 1);
+            ASSERT_TRUE(SelectChild(d, c.mapping));
+            first = Shown<QLineEdit>(d, ctl::kFirstEdit)->text();
+            second = Shown<QLineEdit>(d, ctl::kSecondEdit)->text();
+            ClickShown(d, ctl::kEditElements);
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {
+            pairs = LeftRows(d);
+            Click(d, kIdOk);
+          }});
+    EXPECT_EQ(OpenSet("ServiceMaps"), kModalOk);
+    EXPECT_TRUE(first.startsWith(c.first)) << first.toStdString();
+    EXPECT_TRUE(second.startsWith(c.second)) << second.toStdString();
+    EXPECT_EQ(pairs, c.pairs);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes("kinds.arxml"), before);
+}
+
+// A new mapping of two client/server interfaces is written in their form: pairing two
+// arguments pairs their operations too.
+TEST_F(InterfaceMappingTest, AClientServerMappingPairsOperationsAndArguments) {
+  const QByteArray before = FileBytes("kinds.arxml");
+  picks = {"ResetIf", "RestartIf"};
+  QStringList offeredSecond, pairs;
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ClickNew(d);
+          TypeShown(d, ctl::kNameEdit, "ResetDelayed");
+          ClickShown(d, ctl::kFirstSelect);
+          ClickShown(d, ctl::kSecondSelect);
+          ClickShown(d, ctl::kEditElements);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {
+          offeredSecond.clear();
+          auto* right = d->findChild<QTableWidget*>(QString::number(ctl::kSecondTree));
+          for (int r = 0; r < right->rowCount(); ++r) offeredSecond << right->item(r, 0)->text();
+          // An operation does not pair with an argument.
+          auto* left = d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree));
+          left->selectRow(0);
+          right->selectRow(1);
+          EXPECT_FALSE(d->findChild<QAbstractButton*>(QString::number(ctl::kMap))->isEnabled());
+          MapRows(d, 1, 2);
+          pairs = LeftRows(d);
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSet("ServiceMaps"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(offeredSecond, (QStringList{"Restart", "Restart.cause", "Restart.delay"}));
+  EXPECT_EQ(pairs, (QStringList{"Reset=Restart", "Reset.reason=Restart.delay"}));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString file = FileBytes("kinds.arxml");
+  const int at = int(file.indexOf("<SHORT-NAME>ResetDelayed</SHORT-NAME>"));
+  ASSERT_GE(at, 0);
+  const int start = int(file.lastIndexOf("\n", file.lastIndexOf("<CLIENT-SERVER-INTERFACE-MAPPING", at))) + 1;
+  const QString endTag = "</CLIENT-SERVER-INTERFACE-MAPPING>\n";
+  const int end = int(file.indexOf(endTag, at)) + int(endTag.size());
+  const QString made = file.mid(start, end - start);
+  // What was there stays as it was.
+  EXPECT_EQ(QString(file).remove(start, end - start), QString(before));
+  for (const char* tag : {"<OPERATION-MAPPINGS>", "<CLIENT-SERVER-OPERATION-MAPPING>", "<ARGUMENT-MAPPINGS>",
+                          "<FIRST-DATA-PROTOTYPE-REF DEST=\"ARGUMENT-DATA-PROTOTYPE\">/Body/Interfaces/ResetIf/Reset/reason</FIRST-DATA-PROTOTYPE-REF>",
+                          "<SECOND-DATA-PROTOTYPE-REF DEST=\"ARGUMENT-DATA-PROTOTYPE\">/Body/Interfaces/RestartIf/Restart/delay</SECOND-DATA-PROTOTYPE-REF>",
+                          "<FIRST-OPERATION-REF DEST=\"CLIENT-SERVER-OPERATION\">/Body/Interfaces/ResetIf/Reset</FIRST-OPERATION-REF>",
+                          "<SECOND-OPERATION-REF DEST=\"CLIENT-SERVER-OPERATION\">/Body/Interfaces/RestartIf/Restart</SECOND-OPERATION-REF>"})
+    EXPECT_TRUE(made.contains(QLatin1String(tag))) << tag << "\n" << made.toStdString();
+  EXPECT_FALSE(made.contains("DATA-MAPPINGS"));
+}
+
+// Interfaces of another kind remake a mapping in their form: the trigger mapping becomes a
+// variable and parameter mapping of the new pairs, under its name.
+TEST_F(InterfaceMappingTest, InterfacesOfAnotherKindRemakeTheMappingInTheirForm) {
+  picks = {"WheelSpeedIf", "VehicleSpeedIf"};
+  boxes.answers = {IDYES};
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "TickToPulse"));
+          ClickShown(d, ctl::kFirstSelect);  // the pairs go: Yes
+          ClickShown(d, ctl::kSecondSelect);
+          ClickShown(d, ctl::kEditElements);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {
+          MapRows(d, 0, 0);
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSet("ServiceMaps"), kModalOk);
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString file = FileBytes("kinds.arxml");
+  EXPECT_FALSE(file.contains("TRIGGER-INTERFACE-MAPPING")) << file.toStdString();
+  EXPECT_FALSE(file.contains("TRIGGER-MAPPING"));
+  const QString remade = MappingText(file, "TickToPulse");
+  EXPECT_TRUE(remade.contains("/Body/Interfaces/WheelSpeedIf/Speed</FIRST-DATA-PROTOTYPE-REF>")) << remade.toStdString();
+  EXPECT_TRUE(file.contains("<VARIABLE-AND-PARAMETER-INTERFACE-MAPPING"));
+  Reopen();
+  const auto mapping = Find("/Body/Interfaces/ServiceMaps/TickToPulse");
+  ASSERT_TRUE(mapping);
+  EXPECT_EQ(RefOf(mapping.Get(), Prop::FirstPortInterface), "/Body/Interfaces/WheelSpeedIf");
+  EXPECT_EQ(ChildNames(mapping.Get(), kind::kDataPrototypeMapping).size(), 1);
 }
 
 // The connector offers the mappings of its ports' two interfaces, in either order, from every
