@@ -84,12 +84,31 @@ QString NameOf(IElement* e) {
   return n;
 }
 
-// An element as the pairing lists show it: an argument after its operation's name.
-QString PairedElementText(IElement* e) {
-  if (KindOf(e) != kind::kArgument) return NameOf(e);
-  ComPtr<IElement> op;
-  if (FAILED(e->GetParent(&op))) op = nullptr;
-  return NameOf(op.Get()) + QLatin1Char('.') + NameOf(e);
+// A pair with its sub-element mappings, as new rows of the model.
+void CopyPair(const VDataPrototypeMapRow& from, VDataPrototypeMapRow& to) {
+  to.first.Set(from.first.Get());
+  to.second.Set(from.second.Get());
+  to.subs.BeginLoad();
+  if (!from.subs.IsLoaded()) return;
+  for (const auto& sub : from.subs.Get()) {
+    if (!sub->Kept()) continue;
+    VSubElementMapRow* copy = to.subs.AddNew();
+    copy->first.Set(sub->first.Get());
+    copy->firstRoot.Set(sub->firstRoot.Get());
+    copy->second.Set(sub->second.Get());
+    copy->secondRoot.Set(sub->secondRoot.Get());
+  }
+}
+
+// The elements of a data element's record type (none for other types).
+std::vector<ComPtr<IElement>> RecordElementsOf(IElement* dataElement) {
+  ComPtr<IElement> type;
+  if (!dataElement || FAILED(dataElement->GetReference(Prop::DataType, &type)) || !type) return {};
+  for (int k : {kind::kApplicationRecordElement, kind::kImplementationRecordElement}) {
+    auto elements = vmodel::Children(type.Get(), k);
+    if (!elements.empty()) return elements;
+  }
+  return {};
 }
 
 // The interface that owns a paired element (null when it has none).
@@ -153,12 +172,8 @@ VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(const VPortInterfaceM
     : VDialogData(other), first(other.first), second(other.second), set_(other.set_) {
   const auto copyRows = [](const auto& from, auto& to) {
     to.BeginLoad();
-    for (const auto& row : from.Get()) {
-      if (!row->Kept()) continue;
-      auto* copy = to.AddNew();
-      copy->first.Set(row->first.Get());
-      copy->second.Set(row->second.Get());
-    }
+    for (const auto& row : from.Get())
+      if (row->Kept()) CopyPair(*row, *to.AddNew());
   };
   copyRows(other.pairs, pairs);
   copyRows(other.triggerPairs, triggerPairs);
@@ -167,8 +182,7 @@ VPortInterfaceMappingDlgData::VPortInterfaceMappingDlgData(const VPortInterfaceM
   for (const auto& row : other.operationPairs.Get()) {
     if (!row->Kept()) continue;
     VOperationMapRow* copy = operationPairs.AddNew();
-    copy->first.Set(row->first.Get());
-    copy->second.Set(row->second.Get());
+    CopyPair(*row, *copy);
     copyRows(row->arguments, copy->arguments);
   }
 }
@@ -185,6 +199,7 @@ bool VPortInterfaceMappingDlgData::Load(bool complete) {
   if (!GetElement().As<mr::objsrv::IPortInterfaceMapping>()) return false;
   LoadFields(GetElement().Get());
   pairs.Load(GetElement().Get());
+  for (const auto& row : pairs.Get()) row->subs.Load(row->Element().Get());
   triggerPairs.Load(GetElement().Get());
   modeGroupPairs.Load(GetElement().Get());
   operationPairs.Load(GetElement().Get());
@@ -256,8 +271,7 @@ void VPortInterfaceMappingDlgData::DropStoredPairs() {
     for (const auto& row : list.Get()) {
       if (row->Element() || !row->Kept()) continue;
       auto copy = std::make_unique<Row>();
-      copy->first.Set(row->first.Get());
-      copy->second.Set(row->second.Get());
+      CopyPair(*row, *copy);
       also(*row, *copy);
       kept.push_back(std::move(copy));
     }
@@ -270,12 +284,8 @@ void VPortInterfaceMappingDlgData::DropStoredPairs() {
   keepNew(modeGroupPairs, nothing);
   keepNew(operationPairs, [&](const VOperationMapRow& from, VOperationMapRow& to) {
     to.arguments.BeginLoad();
-    for (const auto& argument : from.arguments.Get()) {
-      if (!argument->Kept()) continue;
-      VDataPrototypeMapRow* copy = to.arguments.AddNew();
-      copy->first.Set(argument->first.Get());
-      copy->second.Set(argument->second.Get());
-    }
+    for (const auto& argument : from.arguments.Get())
+      if (argument->Kept()) CopyPair(*argument, *to.arguments.AddNew());
   });
 }
 
@@ -313,47 +323,108 @@ void VPortInterfaceMappingDlgData::ClearElementPairs() {
   for (VDataPrototypeMapRow* row : KeptRows()) row->Remove();
 }
 
-std::vector<VDialogData::ElementPtr> VPortInterfaceMappingDlgData::ElementsOf(bool firstSide) const {
-  std::vector<ElementPtr> out;
+bool VPairedItem::operator==(const VPairedItem& other) const {
+  return SameObject(element.Get(), other.element.Get()) && SameObject(root.Get(), other.root.Get());
+}
+
+QString VPortInterfaceMappingDlgData::ItemText(const VPairedItem& item) {
+  ComPtr<IElement> above = item.root;
+  if (!above && KindOf(item.element.Get()) == kind::kArgument && FAILED(item.element->GetParent(&above))) above = nullptr;
+  return above ? NameOf(above.Get()) + QLatin1Char('.') + NameOf(item.element.Get()) : NameOf(item.element.Get());
+}
+
+std::vector<VPairedItem> VPortInterfaceMappingDlgData::ElementsOf(bool firstSide) const {
+  std::vector<VPairedItem> out;
   const ComPtr<IElement> owner = (firstSide ? first : second).Element();
   if (!owner) return out;
   VWspReadAccess access;
   switch (InterfaceKindOf(owner.Get())) {
     case kClientServerKind:
       for (const ComPtr<IElement>& op : vmodel::Children(owner.Get(), kind::kOperation)) {
-        out.push_back(op);
-        for (const ComPtr<IElement>& arg : vmodel::Children(op.Get(), kind::kArgument)) out.push_back(arg);
+        out.push_back({op, nullptr});
+        for (const ComPtr<IElement>& arg : vmodel::Children(op.Get(), kind::kArgument)) out.push_back({arg, nullptr});
       }
       break;
     case kModeKind:
-      for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), kind::kModeDeclarationGroupPrototype)) out.push_back(e);
+      for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), kind::kModeDeclarationGroupPrototype))
+        out.push_back({e, nullptr});
       break;
     case kTriggerKind:
-      for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), kind::kTrigger)) out.push_back(e);
+      for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), kind::kTrigger)) out.push_back({e, nullptr});
       break;
     default:
       for (int k : kDataElementKinds)
-        for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), k)) out.push_back(e);
+        for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), k)) {
+          out.push_back({e, nullptr});
+          for (const ComPtr<IElement>& r : RecordElementsOf(e.Get())) out.push_back({r, e});
+        }
   }
   return out;
 }
 
-VDialogData::ElementPtr VPortInterfaceMappingDlgData::PartnerOf(IElement* element, bool firstSide) const {
-  // A later pair of the element counts, as the model reads it.
-  ElementPtr partner;
+namespace {
+
+// The two items a pair of data prototypes, or one of its sub-element mappings, links.
+std::pair<VPairedItem, VPairedItem> LinkOf(const VDataPrototypeMapRow& row, const VSubElementMapRow* sub) {
+  const ComPtr<IElement> a = row.first.Element(), b = row.second.Element();
+  if (!sub) return {{a, nullptr}, {b, nullptr}};
+  const ComPtr<IElement> subA = sub->first.Element(), subB = sub->second.Element();
+  return {subA ? VPairedItem{subA, a} : VPairedItem{a, nullptr}, subB ? VPairedItem{subB, b} : VPairedItem{b, nullptr}};
+}
+
+}  // namespace
+
+VPairedItem VPortInterfaceMappingDlgData::PartnerOf(const VPairedItem& item, bool firstSide) const {
+  // A later pair of the item counts, as the model reads it.
+  VPairedItem partner;
+  const auto consider = [&](const std::pair<VPairedItem, VPairedItem>& link) {
+    if ((firstSide ? link.first : link.second) == item) partner = firstSide ? link.second : link.first;
+  };
   for (VDataPrototypeMapRow* row : KeptRows()) {
-    const ComPtr<IElement> mine = (firstSide ? row->first : row->second).Element();
-    if (SameObject(mine.Get(), element)) partner = (firstSide ? row->second : row->first).Element();
+    consider(LinkOf(*row, nullptr));
+    if (row->subs.IsLoaded())
+      for (const auto& sub : row->subs.Get())
+        if (sub->Kept()) consider(LinkOf(*row, sub.get()));
   }
   return partner;
 }
 
-bool VPortInterfaceMappingDlgData::CanPair(IElement* firstElement, IElement* secondElement) {
-  return firstElement && secondElement && KindOf(firstElement) == KindOf(secondElement);
+bool VPortInterfaceMappingDlgData::CanPair(const VPairedItem& firstItem, const VPairedItem& secondItem) {
+  if (!firstItem || !secondItem) return false;
+  const auto dataSide = [](const VPairedItem& i) {
+    const int k = KindOf(i.element.Get());
+    return i.root || k == kind::kDataElement || k == kind::kParameterDataPrototype;
+  };
+  if (firstItem.root || secondItem.root) return dataSide(firstItem) && dataSide(secondItem);
+  return KindOf(firstItem.element.Get()) == KindOf(secondItem.element.Get());
 }
 
-void VPortInterfaceMappingDlgData::Pair(IElement* firstElement, IElement* secondElement) {
-  if (!CanPair(firstElement, secondElement)) return;
+void VPortInterfaceMappingDlgData::Pair(const VPairedItem& firstItem, const VPairedItem& secondItem) {
+  if (!CanPair(firstItem, secondItem)) return;
+  IElement* const firstElement = firstItem.element.Get();
+  IElement* const secondElement = secondItem.element.Get();
+  if (firstItem.root || secondItem.root) {
+    // Record elements pair within the pair of their roots.
+    const ComPtr<IElement> rootA = firstItem.root ? firstItem.root : firstItem.element;
+    const ComPtr<IElement> rootB = secondItem.root ? secondItem.root : secondItem.element;
+    VDataPrototypeMapRow* roots = pairs.Find([&](const VDataPrototypeMapRow& r) {
+      return r.Kept() && SameObject(r.first.Element().Get(), rootA.Get()) && SameObject(r.second.Element().Get(), rootB.Get());
+    });
+    if (!roots) {
+      Pair({rootA, nullptr}, {rootB, nullptr});
+      roots = pairs.Get().back().get();
+    }
+    VSubElementMapRow* sub = roots->subs.AddNew();
+    if (firstItem.root) {
+      sub->first.SetElement(firstElement);
+      sub->firstRoot.SetElement(rootA.Get());
+    }
+    if (secondItem.root) {
+      sub->second.SetElement(secondElement);
+      sub->secondRoot.SetElement(rootB.Get());
+    }
+    return;
+  }
   const int elementKind = KindOf(firstElement);
   VDataPrototypeMapRow* row = nullptr;
   if (elementKind == kind::kOperation) {
@@ -367,7 +438,7 @@ void VPortInterfaceMappingDlgData::Pair(IElement* firstElement, IElement* second
       return r.Kept() && SameObject(r.first.Element().Get(), op1.Get()) && SameObject(r.second.Element().Get(), op2.Get());
     });
     if (!ops) {
-      Pair(op1.Get(), op2.Get());
+      Pair({op1, nullptr}, {op2, nullptr});
       ops = operationPairs.Get().back().get();
     }
     row = ops->arguments.AddNew();
@@ -378,18 +449,32 @@ void VPortInterfaceMappingDlgData::Pair(IElement* firstElement, IElement* second
     row = list->AddNew();
   }
   if (!row) return;
+  row->subs.BeginLoad();
   row->first.SetElement(firstElement);
   row->second.SetElement(secondElement);
 }
 
-void VPortInterfaceMappingDlgData::Unpair(IElement* element, bool firstSide) {
-  for (VDataPrototypeMapRow* row : KeptRows())
-    if (SameObject((firstSide ? row->first : row->second).Element().Get(), element)) row->Remove();
+void VPortInterfaceMappingDlgData::Unpair(const VPairedItem& item, bool firstSide) {
+  for (VDataPrototypeMapRow* row : KeptRows()) {
+    const auto link = LinkOf(*row, nullptr);
+    if ((firstSide ? link.first : link.second) == item) {
+      row->Remove();
+      continue;
+    }
+    if (!row->subs.IsLoaded()) continue;
+    for (const auto& sub : row->subs.Get()) {
+      if (!sub->Kept()) continue;
+      const auto subLink = LinkOf(*row, sub.get());
+      if ((firstSide ? subLink.first : subLink.second) == item) sub->Remove();
+    }
+  }
 }
 
 void VPortInterfaceMappingDlgData::StoreInto(IElement* mapping) {
   StoreFields(mapping);
   pairs.Store(mapping);
+  for (const auto& row : pairs.Get())
+    if (row->Kept() && row->Element() && row->subs.IsLoaded()) row->subs.Store(row->Element().Get());
   triggerPairs.Store(mapping);
   modeGroupPairs.Store(mapping);
   operationPairs.Store(mapping);
@@ -600,48 +685,49 @@ void VElementMappingDlg::Refill() {
   VWspReadAccess access;
   left->setRowCount(int(firstElements_.size()));
   for (int i = 0; i < int(firstElements_.size()); ++i) {
-    left->setItem(i, 0, new QTableWidgetItem(PairedElementText(firstElements_[std::size_t(i)].Get())));
-    const ComPtr<IElement> partner = mapping_->PartnerOf(firstElements_[std::size_t(i)].Get(), true);
-    left->setItem(i, 1, new QTableWidgetItem(partner ? PairedElementText(partner.Get()) : QStringLiteral("-")));
+    const VPairedItem& item = firstElements_[std::size_t(i)];
+    left->setItem(i, 0, new QTableWidgetItem(VPortInterfaceMappingDlgData::ItemText(item)));
+    const VPairedItem partner = mapping_->PartnerOf(item, true);
+    left->setItem(i, 1, new QTableWidgetItem(partner ? VPortInterfaceMappingDlgData::ItemText(partner) : QStringLiteral("-")));
   }
   right->setRowCount(int(secondElements_.size()));
   for (int i = 0; i < int(secondElements_.size()); ++i)
-    right->setItem(i, 0, new QTableWidgetItem(PairedElementText(secondElements_[std::size_t(i)].Get())));
+    right->setItem(i, 0, new QTableWidgetItem(VPortInterfaceMappingDlgData::ItemText(secondElements_[std::size_t(i)])));
   if (leftRow >= 0 && leftRow < left->rowCount()) left->selectRow(leftRow);
   if (rightRow >= 0 && rightRow < right->rowCount()) right->selectRow(rightRow);
   UpdateButtons();
 }
 
-ComPtr<IElement> VElementMappingDlg::Selected(QTableWidget* table, const std::vector<VDialogData::ElementPtr>& list) const {
-  if (!table) return nullptr;
+VPairedItem VElementMappingDlg::Selected(QTableWidget* table, const std::vector<VPairedItem>& list) const {
+  if (!table) return {};
   const QList<QTableWidgetItem*> items = table->selectedItems();
-  if (items.isEmpty()) return nullptr;
+  if (items.isEmpty()) return {};
   const int row = items.front()->row();
-  return row >= 0 && row < int(list.size()) ? list[std::size_t(row)] : nullptr;
+  return row >= 0 && row < int(list.size()) ? list[std::size_t(row)] : VPairedItem{};
 }
 
 void VElementMappingDlg::UpdateButtons() {
-  const ComPtr<IElement> f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
-  const ComPtr<IElement> s = Selected(ControlAs<QTableWidget>(ctl::kSecondTree), secondElements_);
+  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
+  const VPairedItem s = Selected(ControlAs<QTableWidget>(ctl::kSecondTree), secondElements_);
   const bool readOnly = !mapping_ || mapping_->IsReadOnly();
-  const bool mapped = f && mapping_ && mapping_->PartnerOf(f.Get(), true);
+  const bool mapped = f && mapping_ && mapping_->PartnerOf(f, true);
   if (QPushButton* map = Button(ctl::kMap))
-    map->setEnabled(!readOnly && !mapped && VPortInterfaceMappingDlgData::CanPair(f.Get(), s.Get()));
+    map->setEnabled(!readOnly && !mapped && VPortInterfaceMappingDlgData::CanPair(f, s));
   if (QPushButton* unmap = Button(ctl::kUnmap)) unmap->setEnabled(!readOnly && mapped);
 }
 
 void VElementMappingDlg::OnMap() {
-  const ComPtr<IElement> f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
-  const ComPtr<IElement> s = Selected(ControlAs<QTableWidget>(ctl::kSecondTree), secondElements_);
-  if (!VPortInterfaceMappingDlgData::CanPair(f.Get(), s.Get()) || mapping_->PartnerOf(f.Get(), true)) return;
-  mapping_->Pair(f.Get(), s.Get());
+  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
+  const VPairedItem s = Selected(ControlAs<QTableWidget>(ctl::kSecondTree), secondElements_);
+  if (!VPortInterfaceMappingDlgData::CanPair(f, s) || mapping_->PartnerOf(f, true)) return;
+  mapping_->Pair(f, s);
   Refill();
 }
 
 void VElementMappingDlg::OnUnmap() {
-  const ComPtr<IElement> f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
+  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
   if (!f) return;
-  mapping_->Unpair(f.Get(), true);
+  mapping_->Unpair(f, true);
   Refill();
 }
 

@@ -40,11 +40,33 @@ inline constexpr int kUnmap = 8728;
 // elements and parameters in a data prototype mapping, triggers in a trigger mapping, mode group
 // prototypes in the mode mapping, arguments in an operation's argument mapping). The sub-element
 // and text-table mappings of a data prototype mapping stay in the model as they are.
+// One sub-element mapping: a record element below the root data element of one side, or the
+// whole root where a side names none, mapped onto the same of the other side.
+struct VSubElementMapRow : VFieldRow {
+  VRefField first{-1, mr::objsrv::Prop::FirstElement, -1};
+  VRefField firstRoot{-1, mr::objsrv::Prop::FirstRootElement, -1};
+  VRefField second{-1, mr::objsrv::Prop::SecondElement, -1};
+  VRefField secondRoot{-1, mr::objsrv::Prop::SecondRootElement, -1};
+  std::vector<VBoundField*> Cells() override { return {&first, &firstRoot, &second, &secondRoot}; }
+  bool Kept() const override { return !IsRemoved() && (Element() || first || second); }
+};
+
 struct VDataPrototypeMapRow : VFieldRow {
   VRefField first{-1, mr::objsrv::Prop::FirstElement, -1};
   VRefField second{-1, mr::objsrv::Prop::SecondElement, -1};
+  // The sub-element mappings of a data prototype mapping.
+  VRowListField<VSubElementMapRow> subs{mr::objsrv::kind::kSubElementMapping};
   std::vector<VBoundField*> Cells() override { return {&first, &second}; }
   bool Kept() const override { return !IsRemoved() && (Element() || (first && second)); }
+};
+
+// An element the pairing lists show: an element of the interface, or a record element below
+// one (its root).
+struct VPairedItem {
+  mr::com::ComPtr<mr::objsrv::IElement> element;
+  mr::com::ComPtr<mr::objsrv::IElement> root;
+  explicit operator bool() const { return bool(element); }
+  bool operator==(const VPairedItem& other) const;
 };
 
 // The pair of two operations, with the pairs of their arguments.
@@ -88,16 +110,21 @@ class VPortInterfaceMappingDlgData : public VDialogData {
   void ClearElementPairs();
   // The elements of the first (second) interface that can be paired, in the interface's order
   // (an operation followed by its arguments).
-  std::vector<ElementPtr> ElementsOf(bool firstSide) const;
-  // The element of the other side paired with the element (null when it has none).
-  ElementPtr PartnerOf(mr::objsrv::IElement* element, bool firstSide) const;
-  // Whether the two elements can form a pair (of one kind; arguments of operations).
-  static bool CanPair(mr::objsrv::IElement* firstElement, mr::objsrv::IElement* secondElement);
-  // Pairs two elements; arguments pair within the pair of their operations, which is made when
-  // missing. A mode mapping holds one pair of mode groups: a new one takes its place.
-  void Pair(mr::objsrv::IElement* firstElement, mr::objsrv::IElement* secondElement);
-  // Removes every pair of the element.
-  void Unpair(mr::objsrv::IElement* element, bool firstSide);
+  // A data element of a record type is followed by the record's elements.
+  std::vector<VPairedItem> ElementsOf(bool firstSide) const;
+  // The item of the other side paired with the item (empty when it has none).
+  VPairedItem PartnerOf(const VPairedItem& item, bool firstSide) const;
+  // Whether the two items can form a pair (of one kind; arguments of operations; data elements,
+  // parameters and record elements among each other).
+  static bool CanPair(const VPairedItem& firstItem, const VPairedItem& secondItem);
+  // Pairs two items; arguments pair within the pair of their operations, record elements within
+  // the pair of their roots, which is made when missing. A mode mapping holds one pair of mode
+  // groups: a new one takes its place.
+  void Pair(const VPairedItem& firstItem, const VPairedItem& secondItem);
+  // Removes every pair of the item.
+  void Unpair(const VPairedItem& item, bool firstSide);
+  // The text the pairing lists show for an item ("Element.recordElement", "Operation.argument").
+  static QString ItemText(const VPairedItem& item);
 
   VRefField first{interface_mapping_ctl::kFirstEdit, mr::objsrv::Prop::FirstPortInterface,
                   mr::objsrv::kind::kPortInterface};
@@ -193,10 +220,10 @@ class VElementMappingDlg : public VTableDialog {
  private:
   void Refill();
   void UpdateButtons();
-  mr::com::ComPtr<mr::objsrv::IElement> Selected(QTableWidget* table, const std::vector<VDialogData::ElementPtr>& list) const;
+  VPairedItem Selected(QTableWidget* table, const std::vector<VPairedItem>& list) const;
 
   VSmartPtr<VPortInterfaceMappingDlgData> mapping_;
-  std::vector<VDialogData::ElementPtr> firstElements_, secondElements_;
+  std::vector<VPairedItem> firstElements_, secondElements_;
 };
 
 class VPortInterfaceMappingSetPropSheet : public VMerovanDataPropSheet {

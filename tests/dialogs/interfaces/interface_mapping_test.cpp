@@ -516,4 +516,81 @@ TEST_F(InterfaceMappingTest, AConnectorCreatesItsMappingInTheDefaultSet) {
   EXPECT_TRUE(made.contains("/Body/Interfaces/VehicleSpeedIf/Velocity</SECOND-DATA-PROTOTYPE-REF>"));
 }
 
+// A record element of one interface mapped onto a data element of another, in a mapping made
+// from an assembly connector: the set writes the pair of the roots with the record element's
+// sub-element mapping, the connector its MAPPING-REF.
+TEST_F(InterfaceMappingTest, ARecordElementMapsOntoAnElementOfAnotherInterface) {
+  MakeDefaultSet("/Body/Interfaces/SpeedMaps");
+  QStringList offeredFirst, pairs;
+  Play({[&](QDialog* d) {  // the connector
+          Click(d, connector_ctl::kMappingCreate);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the default set, on the proposed mapping
+          ClickShown(d, ctl::kEditElements);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // its elements
+          auto* left = d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree));
+          for (int r = 0; r < left->rowCount(); ++r) offeredFirst << left->item(r, 0)->text();
+          MapRows(d, 2, 0);
+          pairs = LeftRows(d);
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenConnector("SamplerToDisplay"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(offeredFirst, (QStringList{"Sample", "Sample.Raw", "Sample.Filtered"}));
+  EXPECT_EQ(pairs, (QStringList{"Sample=Velocity", "Sample.Raw=-", "Sample.Filtered=Velocity"}));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString file = FileBytes("mappings.arxml");
+  const QString name = "WheelSampleIfVehicleSpeedIf_Mapping";
+  const int at = int(file.indexOf("<SHORT-NAME>" + name + "</SHORT-NAME>"));
+  ASSERT_GE(at, 0) << file.toStdString();
+  const int from = int(file.indexOf("<DATA-MAPPINGS>", at));
+  const QString endTag = "</DATA-MAPPINGS>";
+  const QString dataMappings = file.mid(from, file.indexOf(endTag, at) + endTag.size() - from);
+  const QString expected =
+      "<DATA-MAPPINGS>\r\n"
+      "                    <DATA-PROTOTYPE-MAPPING>\r\n"
+      "                      <FIRST-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Body/Interfaces/WheelSampleIf/Sample</FIRST-DATA-PROTOTYPE-REF>\r\n"
+      "                      <SECOND-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Body/Interfaces/VehicleSpeedIf/Velocity</SECOND-DATA-PROTOTYPE-REF>\r\n"
+      "                      <SUB-ELEMENT-MAPPINGS>\r\n"
+      "                        <SUB-ELEMENT-MAPPING>\r\n"
+      "                          <FIRST-ELEMENTS>\r\n"
+      "                            <IMPLEMENTATION-DATA-TYPE-SUB-ELEMENT-REF>\r\n"
+      "                              <IMPLEMENTATION-DATA-TYPE-ELEMENT>\r\n"
+      "                                <ROOT-VARIABLE-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Body/Interfaces/WheelSampleIf/Sample</ROOT-VARIABLE-DATA-PROTOTYPE-REF>\r\n"
+      "                                <TARGET-DATA-PROTOTYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE-ELEMENT\">/Body/Types/WheelSample/Filtered</TARGET-DATA-PROTOTYPE-REF>\r\n"
+      "                              </IMPLEMENTATION-DATA-TYPE-ELEMENT>\r\n"
+      "                            </IMPLEMENTATION-DATA-TYPE-SUB-ELEMENT-REF>\r\n"
+      "                          </FIRST-ELEMENTS>\r\n"
+      "                        </SUB-ELEMENT-MAPPING>\r\n"
+      "                      </SUB-ELEMENT-MAPPINGS>\r\n"
+      "                    </DATA-PROTOTYPE-MAPPING>\r\n"
+      "                  </DATA-MAPPINGS>";
+  EXPECT_EQ(dataMappings, expected);
+  // The new mapping is one more of the set's PORT-INTERFACE-MAPPINGS, after the one there was.
+  const QString mappings = file.mid(file.indexOf("<PORT-INTERFACE-MAPPINGS>"));
+  EXPECT_LT(mappings.indexOf("<SHORT-NAME>WheelToVehicle</SHORT-NAME>"), mappings.indexOf("<SHORT-NAME>" + name));
+  EXPECT_LT(mappings.indexOf("<SHORT-NAME>" + name), mappings.indexOf("</PORT-INTERFACE-MAPPINGS>"));
+  EXPECT_TRUE(FileBytes("cabin.arxml").contains("<SHORT-NAME>SamplerToDisplay</SHORT-NAME>\r\n"
+                                                "<MAPPING-REF DEST=\"VARIABLE-AND-PARAMETER-INTERFACE-MAPPING\">"
+                                                "/Body/Interfaces/SpeedMaps/WheelSampleIfVehicleSpeedIf_Mapping</MAPPING-REF>\r\n"));
+  // Read again, the sheet shows the same pairs.
+  Reopen();
+  pairs.clear();
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, name));
+          ClickShown(d, ctl::kEditElements);
+          Click(d, kIdCancel);
+        },
+        [&](QDialog* d) {
+          pairs = LeftRows(d);
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSet(), kModalCancel);
+  EXPECT_EQ(pairs, (QStringList{"Sample=Velocity", "Sample.Raw=-", "Sample.Filtered=Velocity"}));
+}
+
 }  // namespace
