@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
@@ -46,6 +47,7 @@
 #include "platform/intermediate/main_window.h"
 #include "platform/intermediate/output_window.h"
 #include "platform/objsrv/init.h"
+#include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "util/macro_expansion.h"
 #include "util/message_box_runner.h"
@@ -426,9 +428,23 @@ void VMerovanPNTApp::RunPassThroughJob() {
       result_.runCode = kRunPassThroughNoWorkspace;
       return;
     }
-    // The element access update of the model service is not part of this object server.
-    result_.SetError(E_POINTER, ComError(E_POINTER).ErrorMessage(),
-                     QStringLiteral("The model service offers no element access update."));
+    mr::com::ComPtr<mr::objsrv::IElementAccess> access;
+    GetModelServiceElementAccess(&access);
+    mr::com::ComPtr<mr::objsrv::IElementAccessUpdate> update =
+        access ? access.As<mr::objsrv::IElementAccessUpdate>() : mr::com::ComPtr<mr::objsrv::IElementAccessUpdate>();
+    if (!update) {
+      result_.SetError(E_POINTER, ComError(E_POINTER).ErrorMessage(),
+                       QStringLiteral("The model service offers no element access update."));
+    } else {
+      // The third value names a file whose content is the text, or is the text itself.
+      const QStringList& v = commandLine_.passThrough;
+      QString text = v[2];
+      if (QFile file(v[2]); !v[2].isEmpty() && file.open(QIODevice::ReadOnly)) text = QString::fromUtf8(file.readAll());
+      mr::com::ClearErrorInfo();
+      mr::com::ThrowIfFailed(update->RunUpdate(Workspace().Server(), v[1], text, ToVariantBool(v[3] == u"1"), v[4], v[5]));
+      if (!Workspace().SaveWorkspace()) throw ComError(kRunUpdateNotSaved, WorkspaceNotSavedText(Workspace()));
+      result_.runCode = 0;
+    }
   } catch (const ComError& e) {
     result_.SetError(e.Error(), e.ErrorMessage(), e.Description());
   }

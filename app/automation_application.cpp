@@ -16,6 +16,11 @@
 #include "app/automation_server.h"
 #include "app/run_result.h"
 #include "app/workspace.h"
+#include "core/object/model_service_access.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "core/object/workspace_access.h"
+#include "platform/objsrv/model_service.h"
 #include "platform/com/comerror.h"
 #include "platform/intermediate/main_window.h"
 #include "util/format.h"
@@ -201,14 +206,35 @@ void VApplication::CloseApplication() {
   });
 }
 
-void VApplication::RunModelServiceUpdate(const QString&, const QString&, bool, const QString&, const QString&) {
-  Answer<void>(true, [this] {
-    const VWorkspace& w = app_.Workspace();
+void VApplication::RunModelServiceUpdate(const QString& text1, const QString& text2, bool flag, const QString& text3,
+                                         const QString& text4) {
+  Answer<void>(true, [=, this] {
+    VWorkspace& w = app_.Workspace();
     if (!w.IsOpen()) return VAutomationAnswer::Failed(kNoWorkspaceOpen, u"No workspace is open."_qs);
     if (w.IsModified()) return VAutomationAnswer::Failed(kWorkspaceModified, u"The workspace has unsaved changes."_qs);
-    // The model service offers no element access to update through; nothing is
-    // changed or saved.
-    return VAutomationAnswer::Failed(E_POINTER, u"The model service offers no element access."_qs);
+    VAutomationCallScope scope(w);
+    const QString previous = w.Path();
+    try {
+      {
+        VWspReadAccess read;
+        VSmartPtr<VCloseEditorNotifyMessage> close(new VCloseEditorNotifyMessage(true, 0));
+        GetNotifyManager()->Broadcast(nullptr, close);
+      }
+      ComPtr<mr::objsrv::IElementAccess> access;
+      GetModelServiceElementAccess(&access);
+      ComPtr<mr::objsrv::IElementAccessUpdate> update =
+          access ? access.As<mr::objsrv::IElementAccessUpdate>() : ComPtr<mr::objsrv::IElementAccessUpdate>();
+      if (!update) return VAutomationAnswer::Failed(E_POINTER, u"The model service offers no element access update."_qs);
+      mr::com::ClearErrorInfo();
+      mr::com::ThrowIfFailed(update->RunUpdate(w.Server(), text1, text2, ToVariantBool(flag), text3, text4));
+    } catch (const ComError&) {
+      // The workspace goes back to what its files hold.
+      w.CloseWorkspace(false);
+      app_.OpenDocumentFile(previous, true);
+      throw;
+    }
+    if (!w.SaveWorkspace()) return SaveFailed(w);
+    return VAutomationAnswer();
   });
 }
 

@@ -1,6 +1,7 @@
 #include "core/bo/model_service_rules.h"
 
 #include "core/bo/compatibility.h"
+#include "core/bo/data_type_mapping.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service.h"
 
@@ -18,4 +19,7 @@ bool DataTypesCompatibleForService(IElement* provided, IElement* required) {
 
 }  // namespace
 
-void InitModelServiceRules() { mr::objsrv::SetDataTypeJudge(&DataTypesCompatibleForService); }
+void InitModelServiceRules() {
+  mr::objsrv::SetDataTypeJudge(&DataTypesCompatibleForService);
+  InitDataTypeMapping();
+}

@@ -222,13 +222,7 @@ HRESULT ServiceStore::GetCompatibility(IUnknown* first, IUnknown* second, int* g
     case kind::kDataElementInstance:
     case kind::kOperationSignalMapping:
     case kind::kTriggerToSignalMapping: *grade = MappingGrade(model_.Get(), e); return S_OK;
-    case kind::kDataTypeMap: {
-      // Both types of a data type map must exist.
-      QString path;
-      for (Prop p : {Prop::MappedApplicationType, Prop::MappedImplementationType})
-        if (a->GetReferencePath(p, &path) == S_OK && rules.RefOf(e, p) == kNoElem) *grade = kGradeIncompatible;
-      return S_OK;
-    }
+    case kind::kDataTypeMap: *grade = DataTypeMapGrade(a.Get()); return S_OK;
     default: return S_OK;
   }
 }
@@ -293,7 +287,9 @@ class BehaviourLookup final : public com::ComObject<IAccessPointLookup, IEventLo
   ComPtr<IElement> type_;
 };
 
-class ServiceElementAccess final : public com::ComObject<IElementAccess, IServerRunnableFactory, IBehaviourLookups> {
+class ServiceElementAccess final
+    : public com::ComObject<IElementAccess, IServerRunnableFactory, IBehaviourLookups, IDataTypeAccess,
+                            IElementAccessUpdate> {
  public:
   explicit ServiceElementAccess(ComPtr<Model> model) : model_(std::move(model)) {}
   HRESULT GetBehaviourLookups(IElement* componentType, ComPtr<IAccessPointLookup>* accessPoints,
@@ -309,6 +305,24 @@ class ServiceElementAccess final : public com::ComObject<IElementAccess, IServer
   HRESULT CreateServerRunnables(ICollection* ports, ICollection* behaviours, const QString& prefix,
                                 const QString& postfix, ICollection* created) override {
     return CreateServerRunnablesIn(model_.Get(), ports, behaviours, prefix, postfix, created);
+  }
+  HRESULT GetDataTypeUsage(IElement* project, ComPtr<IObjectList>* out) override {
+    if (project && model_->ElemOf(project) == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No ECU project of this model."));
+    return ComputeDataTypeUsage(model_.Get(), project, out);
+  }
+  HRESULT GetDataTypeMappingService(ComPtr<IDataTypeMappingService>* out) override {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    const DataTypeMappingHooks& hooks = GetDataTypeMappingHooks();
+    return hooks.makeService ? hooks.makeService(model_.Get(), out) : S_FALSE;
+  }
+  HRESULT RunUpdate(IModel* root, const QString& project, const QString& settings, VARIANT_BOOL replaceIncompatible,
+                    const QString& mappingSet, const QString& report) override {
+    // The caller names the model to update (its object server's root).
+    const DataTypeMappingHooks& hooks = GetDataTypeMappingHooks();
+    if (!hooks.runUpdate) return Fail(E_NOTIMPL, QStringLiteral("This program has no data type mapping."));
+    return hooks.runUpdate(root ? root : static_cast<IModel*>(model_.Get()), project, settings,
+                           replaceIncompatible != VARIANT_FALSE, mappingSet, report);
   }
 
   HRESULT GetConnectionCandidates(IElement* port, IElement* context, IElement* connector, ComPtr<IObjectList>* out) override {

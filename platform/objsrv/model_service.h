@@ -403,4 +403,93 @@ class IBehaviourLookups : public com::IUnknown {
                                       ComPtr<IEventLookup>* events) = 0;
 };
 
+// ---- data type mapping (docs/model-service-rules.md, "Data type mapping")
+
+// One entry of an ECU project's data type usage: a component type, an application data type
+// that its ports or its behaviour use, and the data type map of the component type's mapping
+// sets that maps that type now (null when none does).
+class IDataTypeUsageEntry : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{C3A9E5D2-41B7-4F08-9D6A-2E5B8C7F1A49}");
+  virtual HRESULT GetComponentType(ComPtr<IElement>* out) = 0;
+  virtual HRESULT GetApplicationType(ComPtr<IElement>* out) = 0;
+  // S_FALSE and null when no map of the component type's mapping sets maps the type.
+  virtual HRESULT GetDataTypeMap(ComPtr<IElement>* out) = 0;
+};
+
+// The settings the mapping service proposes and creates types with (kept with the service).
+class IDataTypeMappingOptions : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{5D17B3C8-9E24-4A6F-B0D1-7C3E8F2A6B95}");
+  virtual HRESULT SetCreatePrimitiveTypes(VARIANT_BOOL on) = 0;
+  virtual HRESULT SetUseCustomTypes(VARIANT_BOOL on) = 0;
+  virtual HRESULT SetPreferInteger(VARIANT_BOOL on) = 0;
+  virtual HRESULT SetPrefix(const QString& text) = 0;
+  virtual HRESULT SetPostfix(const QString& text) = 0;
+  // The data type mapping sets whose maps are reused, in the order they are looked at (null:
+  // none).
+  virtual HRESULT SetMappingSets(ICollection* sets) = 0;
+};
+
+// Proposes and creates implementation data types for application data types.
+class IDataTypeMappingService : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{8B4E2F71-C6D3-4E95-A207-3F9D1B5C8E64}");
+  // The package of the platform types (null: "/AUTOSAR_Platform/ImplementationDataTypes").
+  virtual HRESULT SetPlatformTypePackage(IElement* package) = 0;
+  // The package new implementation data types go to (null: the application type's package).
+  virtual HRESULT SetImplementationTypePackage(IElement* package) = 0;
+  virtual HRESULT GetOptions(ComPtr<IDataTypeMappingOptions>* out) = 0;
+  // The platform type that holds a primitive application type's values (S_FALSE, null: none).
+  virtual HRESULT ProposePlatformType(IElement* applicationType, ComPtr<IElement>* out) = 0;
+  // An implementation type of the model that maps the application type already, or is named
+  // as a new one would be and fits it (S_FALSE, null: none).
+  virtual HRESULT ProposeExistingType(IElement* applicationType, ComPtr<IElement>* out) = 0;
+  // A new implementation type for the application type in the package (null: the service's
+  // package), a type reference to base when one is given. The types it makes for the elements
+  // of a composite type are added to alsoCreated (may be null).
+  virtual HRESULT CreateImplementationType(IElement* applicationType, IElement* package, IElement* base,
+                                           ComPtr<IElement>* out, ICollection* alsoCreated) = 0;
+};
+
+// The element access answers it.
+class IDataTypeAccess : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{E27C9A46-5B81-4D3F-8E6C-1A4D7B9F2C50}");
+  // IDataTypeUsageEntry items of the ECU project (106).
+  virtual HRESULT GetDataTypeUsage(IElement* project, ComPtr<IObjectList>* out) = 0;
+  // A new mapping service (S_FALSE and null when the program registered none).
+  virtual HRESULT GetDataTypeMappingService(ComPtr<IDataTypeMappingService>* out) = 0;
+};
+
+// The update of the element access (the element access answers it): the data type mapping of
+// an ECU project made complete, as the mapping dialog's Find Mapping and OK would make it.
+// project: its path or short name (empty: the model's one ECU project); settings: "Key=Value"
+// lines; replaceIncompatible: maps of grade 0 or 1 are mapped anew too; mappingSet: the path of
+// the set new maps go to (empty: the workspace's default); report: a file the rows are listed in
+// (empty: none). One change set: a failure changes nothing.
+class IElementAccessUpdate : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{4F8D1C63-A7E2-4B59-9C30-6E1B5D8A2F77}");
+  virtual HRESULT RunUpdate(IModel* root, const QString& project, const QString& settings,
+                            VARIANT_BOOL replaceIncompatible, const QString& mappingSet, const QString& report) = 0;
+};
+
+// What the program registers at start-up for the data type mapping (the choice of types needs
+// the business-object layer's knowledge of ranges and platform types). Without it the service
+// answers S_FALSE and the update E_NOTIMPL.
+struct DataTypeMappingHooks {
+  HRESULT (*makeService)(IModel* model, ComPtr<IDataTypeMappingService>* out) = nullptr;
+  HRESULT (*runUpdate)(IModel* model, const QString& project, const QString& settings, bool replaceIncompatible,
+                       const QString& mappingSet, const QString& report) = nullptr;
+};
+void SetDataTypeMappingHooks(const DataTypeMappingHooks& hooks);
+const DataTypeMappingHooks& GetDataTypeMappingHooks();
+// The data type usage of an ECU project (IDataTypeAccess::GetDataTypeUsage).
+HRESULT ComputeDataTypeUsage(IModel* model, IElement* project, ComPtr<IObjectList>* out);
+// The grade of a data type map (the message store's compatibility of kind 269), and of an
+// application type against an implementation type as a map of the two would have it.
+int DataTypeMapGrade(IElement* map);
+int DataTypePairGrade(IElement* applicationType, IElement* implementationType);
+
 }  // namespace mr::objsrv

@@ -14,6 +14,9 @@
 
 #include <ostream>
 
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/schemas.h"
+#include "platform/imex/workspace_io.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
 
@@ -118,4 +121,32 @@ inline mr::com::ComPtr<mr::objsrv::IElement> LibraryElement(mr::intermediate::VI
   for (const QModelIndex& row : LibraryElementRows(lib, category))
     if (row.data().toString() == name) return lib->ElementAt(row);
   return {};
+}
+
+// The component files of the data type mapping fixtures in a workspace of their own, with a
+// project file that names it.
+inline QString DataTypeMappingProject(const QTemporaryDir& dir) {
+  const QStringList files = {"platform.arxml", "types.arxml", "brake.arxml", "dash.arxml"};
+  mr::imex::McfFile m = mr::imex::NewMcf(dir.filePath("Ecu.mcf"), *mr::imex::SchemaByCode(32), QString());
+  for (const QString& f : files) {
+    QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/data_type_mapping/") + f, dir.filePath(f));
+    QFile::setPermissions(dir.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+    mr::imex::McfFileRef r;
+    r.arxml = f;
+    r.rootItem = QStringLiteral("PACKAGE");
+    m.fileRefs.push_back(r);
+  }
+  QString error;
+  EXPECT_TRUE(mr::imex::SaveMcfFile(m, dir.filePath("Ecu.mcf"), &error)) << error.toStdString();
+  QFile mpa(dir.filePath("Ecu.mpa"));
+  EXPECT_TRUE(mpa.open(QIODevice::WriteOnly));
+  mpa.write("<?xml version=\"1.0\"?>\r\n<ProjectAssistant>\r\n\t<General><Name>DemoEcu</Name></General>\r\n"
+            "\t<References><MRWorkspace>Ecu.mcf</MRWorkspace></References>\r\n\t<Folders><Logs>logs</Logs></Folders>\r\n"
+            "</ProjectAssistant>\r\n");
+  return dir.filePath("Ecu.mpa");
+}
+
+inline QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

@@ -110,11 +110,32 @@ TEST_F(AutomationTest, OpensSavesUnderAnotherNameAndClosesTheDemo) {
   auto saveInPlace = access_->SaveOpenWorkspace();
   saveInPlace.waitForFinished();
   EXPECT_FALSE(saveInPlace.isError()) << saveInPlace.error().message().toStdString();
+  // Settings the update does not know: refused, and the workspace is opened again as its files
+  // hold it.
   auto update = access_->RunModelServiceUpdate(u"a"_qs, u"b"_qs, true, u"c"_qs, u"d"_qs);
   update.waitForFinished();
   ASSERT_TRUE(update.isError());
-  EXPECT_TRUE(update.error().message().startsWith(u"0x80004003: ")) << update.error().message().toStdString();
+  EXPECT_TRUE(update.error().message().startsWith(u"0x80070057: Line 1: <b> is no Key=Value setting"))
+      << update.error().message().toStdString();
   EXPECT_EQ(WorkspaceFile(), demo.Mcf());
+
+  // The update of a project's data type mapping, saved.
+  QTemporaryDir mapping;
+  DataTypeMappingProject(mapping);
+  auto openMapping = app_->OpenWorkspace(mapping.filePath(u"Ecu.mcf"_qs));
+  openMapping.waitForFinished();
+  ASSERT_FALSE(openMapping.isError()) << openMapping.error().message().toStdString();
+  const QByteArray dash = FileBytes(mapping.filePath(u"dash.arxml"_qs));
+  auto mapped = access_->RunModelServiceUpdate(u"/Ecu/DemoEcu"_qs, u"PreferInteger=0"_qs, false, QString(), QString());
+  mapped.waitForFinished();
+  EXPECT_FALSE(mapped.isError()) << mapped.error().message().toStdString();
+  auto after = access_->GetWorkspaceModified();
+  after.waitForFinished();
+  EXPECT_FALSE(after.argumentAt<1>());
+  EXPECT_NE(FileBytes(mapping.filePath(u"dash.arxml"_qs)), dash);
+  EXPECT_TRUE(FileBytes(mapping.filePath(u"dash.arxml"_qs)).contains("/DataTypeMappingSets/DataTypeMappings_PNT"));
+  auto back = app_->OpenWorkspace(demo.Mcf());
+  back.waitForFinished();
 
   // A workspace that does not open leaves the open one as it was.
   auto missing = app_->SaveWorkspaceAs(demo.Path(u"Missing.mcf"_qs), demo.Path(u"Copy.mcf"_qs), QString());
