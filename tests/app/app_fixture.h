@@ -146,7 +146,7 @@ inline QString DataTypeMappingProject(const QTemporaryDir& dir) {
   return dir.filePath("Ecu.mpa");
 }
 
-inline QByteArray FileBytes(const QString& path) {
+inline QByteArray MappingFixtureBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
