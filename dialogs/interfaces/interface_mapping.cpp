@@ -7,6 +7,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/description_page.h"
 #include "dialogs/packages/common_pages.h"
+#include "platform/objsrv/interface_mappings.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 #include "util/unique_names.h"
@@ -33,11 +34,6 @@ constexpr unsigned kNewInterfaceCommands[] = {38786, 38801, 36568};
 // client/server, mode.
 constexpr int kMappedInterfaceKinds[] = {1, 5, 3, 6, 2, 4};
 constexpr int kClientServerKind = 2, kModeKind = 4, kTriggerKind = 6;
-// The kinds of element that a data prototype mapping pairs, in the order an interface lists them.
-constexpr int kDataElementKinds[] = {kind::kDataElement, kind::kParameterDataPrototype};
-// The kinds of pair below a mapping, whichever its form.
-constexpr int kPairKinds[] = {kind::kDataPrototypeMapping, kind::kOperationMapping, kind::kTriggerMapping,
-                              kind::kModeGroupMapping};
 
 int KindOf(IElement* e) {
   int k = -1;
@@ -111,14 +107,6 @@ std::vector<ComPtr<IElement>> RecordElementsOf(IElement* dataElement) {
   return {};
 }
 
-// The interface that owns a paired element (null when it has none).
-ComPtr<IElement> OwnerInterfaceOf(IElement* element) {
-  ComPtr<IElement> owner;
-  if (!element || FAILED(element->GetParent(&owner)) || !owner) return nullptr;
-  int type = -1;
-  owner->GetModelTypeId(&type);
-  return type == kind::kPortInterface ? owner : nullptr;
-}
 
 VDataItemDlgDataList MappedInterfaceCandidates() {
   VDataItemDlgDataList out;
@@ -141,19 +129,7 @@ VDataItemDlgDataList MappedInterfaceCandidates() {
 
 std::pair<ComPtr<IElement>, ComPtr<IElement>> MappedInterfacesOf(IElement* mapping) {
   std::pair<ComPtr<IElement>, ComPtr<IElement>> out;
-  if (!mapping) return out;
-  ThrowIfFailed(mapping->GetReference(Prop::FirstPortInterface, &out.first));
-  ThrowIfFailed(mapping->GetReference(Prop::SecondPortInterface, &out.second));
-  for (int pairKind : kPairKinds)
-    for (const ComPtr<IElement>& pair : vmodel::Children(mapping, pairKind)) {
-      if (out.first && out.second) return out;
-      for (auto [side, prop] : {std::pair{&out.first, Prop::FirstElement}, std::pair{&out.second, Prop::SecondElement}}) {
-        if (*side) continue;
-        ComPtr<IElement> element;
-        ThrowIfFailed(pair->GetReference(prop, &element));
-        *side = OwnerInterfaceOf(element.Get());
-      }
-    }
+  if (mapping) ThrowIfFailed(mr::objsrv::GetMappedInterfaces(mapping, &out.first, &out.second));
   return out;
 }
 
@@ -346,14 +322,12 @@ std::vector<VPairedItem> VPortInterfaceMappingDlgData::ElementsOf(bool firstSide
       }
       break;
     case kModeKind:
-      for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), kind::kModeDeclarationGroupPrototype))
-        out.push_back({e, nullptr});
-      break;
     case kTriggerKind:
-      for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), kind::kTrigger)) out.push_back({e, nullptr});
+      for (int k : mr::objsrv::InterfaceMappingElementKinds(InterfaceKindOf(owner.Get())))
+        for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), k)) out.push_back({e, nullptr});
       break;
     default:
-      for (int k : kDataElementKinds)
+      for (int k : mr::objsrv::InterfaceMappingElementKinds(1))
         for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), k)) {
           out.push_back({e, nullptr});
           for (const ComPtr<IElement>& r : RecordElementsOf(e.Get())) out.push_back({r, e});

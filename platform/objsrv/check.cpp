@@ -55,6 +55,7 @@ const CheckRule kRules[] = {
     {kCheckMissingTypeMapping, kSeverityWarning,
      "%1: the application data type %2 is mapped onto no implementation type by the data type mapping sets of its "
      "behaviour."},
+    {kCheckUnmappedInterfaceElement, kSeverityWarning, "%1: %2 is paired with nothing of the other interface."},
     {kCheckNotExportable, kSeverityError, "%1: the element cannot be exported (%2)."},
     {kCheckNonBlockingError168, kSeverityError, "%1: %2"},
     {kCheckNonBlockingError335, kSeverityError, "%1: %2"},

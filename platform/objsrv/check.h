@@ -50,6 +50,7 @@ constexpr int kCheckUnusedDataElement = 40033;            // a port's data eleme
 constexpr int kCheckUnusedTrigger = 40034;                // a port's trigger that no runnable raises or awaits
 constexpr int kCheckProjectNameClash = 40035;             // elements an ECU project uses share a short name
 constexpr int kCheckMissingTypeMapping = 40036;           // an application type without an implementation type
+constexpr int kCheckUnmappedInterfaceElement = 40037;     // an interface's element that its mapping pairs with nothing
 // Numbers whose meaning callers rely on.
 constexpr int kCheckNotExportable = 40065;        // the element cannot be exported
 constexpr int kCheckNonBlockingError168 = 40168;  // error that does not block generation

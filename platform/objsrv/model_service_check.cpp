@@ -9,6 +9,7 @@
 
 #include "platform/com/comerror.h"
 #include "platform/objsrv/check.h"
+#include "platform/objsrv/interface_mappings.h"
 #include "platform/objsrv/model_service_impl.h"
 #include "platform/objsrv/schema.h"
 
@@ -310,6 +311,35 @@ struct CheckerRun {
     Report(kCheckBlueprintWithoutInterface, blueprint, M().Name(blueprint));
   }
 
+  // Each element of a mapping's two interfaces that no pair of the mapping names.
+  void UnmappedInterfaceMappingElements(ServiceRules& rules, std::uint32_t mapping) {
+    const Model::Impl& m = M();
+    ComPtr<IElement> first, second;
+    if (FAILED(GetMappedInterfaces(model->ElementAt(mapping).Get(), &first, &second)) || !first || !second) return;
+    std::unordered_set<std::uint32_t> named[2];
+    for (int pairKind : InterfaceMappingPairKinds()) {
+      std::vector<std::uint32_t> pairs;
+      m.ModelChildren(mapping, pairKind, &pairs);
+      for (std::uint32_t pair : pairs) {
+        named[0].insert(rules.RefOf(pair, Prop::FirstElement));
+        named[1].insert(rules.RefOf(pair, Prop::SecondElement));
+      }
+    }
+    int side = 0;
+    for (const ComPtr<IElement>& iface : {first, second}) {
+      QVariant interfaceKind;
+      iface->GetProperty(Prop::InterfaceKind, &interfaceKind);
+      const std::uint32_t owner = model->ElemOf(iface.Get());
+      for (int elementKind : InterfaceMappingElementKinds(interfaceKind.toInt())) {
+        std::vector<std::uint32_t> elements;
+        if (owner != kNoElem) m.ModelChildren(owner, elementKind, &elements);
+        for (std::uint32_t element : elements)
+          if (!named[side].contains(element)) Report(kCheckUnmappedInterfaceElement, mapping, m.Path(element));
+      }
+      ++side;
+    }
+  }
+
   bool AnyDataMappingRule() const {
     for (CheckSwitch s : {CheckSwitch::kDataMappingLength, CheckSwitch::kDataMappingUnit, CheckSwitch::kDataMappingScale,
                           CheckSwitch::kDataMappingDefines, CheckSwitch::kDataMappingInitValues,
@@ -365,6 +395,7 @@ struct CheckerRun {
       case kind::kComponentPrototype:
       case kind::kComponentType:
       case kind::kPortPrototypeBlueprint:
+      case kind::kPortInterfaceMapping:
       case kind::kDataElementInstance:
       case kind::kOperationSignalMapping:
       case kind::kTriggerToSignalMapping:
@@ -419,6 +450,9 @@ struct CheckerRun {
             break;
           case kind::kPortPrototypeBlueprint:
             if (st.Switch(CheckSwitch::kPortBlueprintWithoutInterface)) BlueprintWithoutInterface(x);
+            break;
+          case kind::kPortInterfaceMapping:
+            if (st.Switch(CheckSwitch::kUnmappedInterfaceMappingPrototypes)) UnmappedInterfaceMappingElements(rules, x);
             break;
           case kind::kDataElementInstance:
           case kind::kOperationSignalMapping:

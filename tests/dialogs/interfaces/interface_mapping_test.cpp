@@ -9,6 +9,8 @@
 #include "core/object/dialog_config.h"
 #include "dialogs/element_sheets.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/model_service_access.h"
+#include "platform/objsrv/check.h"
 #include "dialogs/connectors/port_connector_sheet.h"
 #include "dialogs/interfaces/interface_mapping.h"
 #include "platform/gui/report_list.h"
@@ -591,6 +593,47 @@ TEST_F(InterfaceMappingTest, ARecordElementMapsOntoAnElementOfAnotherInterface) 
         }});
   EXPECT_EQ(OpenSet(), kModalCancel);
   EXPECT_EQ(pairs, (QStringList{"Sample=Velocity", "Sample.Raw=-", "Sample.Filtered=Velocity"}));
+}
+
+// The check of the unmapped elements of interface mappings, as the checker runs it on a
+// composition: it names each element of the connector's mapping that no pair names, and nothing
+// once the sheet has paired them.
+TEST_F(InterfaceMappingTest, TheUnmappedElementsRuleNamesWhatNoPairNames) {
+  SetCheckOptionFlags([](const QString& key) { return key == kOptPortInterfaceMappingUnmappedDataPrototypes; });
+  struct Restore {
+    ~Restore() { SetCheckOptionFlags({}); }
+  } restore;
+  const auto unmapped = [&] {
+    QStringList texts;
+    mr::com::ComPtr<mr::objsrv::IModelService> service = mr::com::ComPtr<mr::objsrv::IModel>(t.Root()).As<mr::objsrv::IModelService>();
+    for (const VCheckMessageInfo& m : CheckElementInObjectServer(service.Get(), Find("/Body/Swcs/Cabin").Get()))
+      if (m.number == mr::objsrv::kCheckUnmappedInterfaceElement) texts << m.text;
+    return texts;
+  };
+  picks = {"WheelToVehicle"};
+  Play({[&](QDialog* d) {
+    Click(d, connector_ctl::kMappingSelect);
+    Click(d, kIdOk);
+  }});
+  ASSERT_EQ(OpenConnector(), kModalOk);
+  EXPECT_EQ(unmapped(), (QStringList{
+                            "/Body/Interfaces/SpeedMaps/WheelToVehicle: /Body/Interfaces/WheelSpeedIf/Quality is paired "
+                            "with nothing of the other interface.",
+                            "/Body/Interfaces/SpeedMaps/WheelToVehicle: /Body/Interfaces/VehicleSpeedIf/Valid is paired "
+                            "with nothing of the other interface.",
+                        }));
+  Play({[&](QDialog* d) {
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "WheelToVehicle"));
+          ClickShown(d, ctl::kEditElements);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {
+          MapRows(d, 1, 1);
+          Click(d, kIdOk);
+        }});
+  ASSERT_EQ(OpenSet(), kModalOk);
+  EXPECT_EQ(unmapped(), QStringList());
 }
 
 }  // namespace
