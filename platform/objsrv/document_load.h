@@ -1,8 +1,9 @@
 #pragma once
 // Indexing the documents of a workspace at once: what each document needs of its own tree is
 // worked out on worker threads while the main thread makes the records document by document,
-// in the order given, so the model is the one that Model::AddDocument for each would give
-// (same keys, same orders).
+// in the order given; into an empty model the references are resolved at the end, on several
+// threads. The model is the one that Model::AddDocument for each would give (same keys, same
+// targets, same orders).
 #include <memory>
 #include <vector>
 

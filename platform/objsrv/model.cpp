@@ -122,6 +122,19 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     m.s.byName.reserve(m.s.byName.size() + elements);
     m.s.refByNode.reserve(m.s.refByNode.size() + refs);
   }
+  // Into an empty model, the references are resolved once all documents are indexed, on
+  // several threads (as resolving after each document would resolve them).
+  m.deferred = {};
+  m.deferred.on = workers > 0 && m.s.elems.size() == 1 && m.s.refs.empty() && !m.InChangeSet();
+  struct DeferredOff {
+    Model::Impl& m;
+    ~DeferredOff() { m.deferred = {}; }
+  } deferredOff{m};
+  if (m.deferred.on) {
+    std::size_t elements = 0;
+    for (const IndexPlan& p : plans) elements += p.elements;
+    m.deferred.paths.reserve(elements);
+  }
   for (std::size_t i = 0; i < n; ++i) {
     IndexPlan plan;
     if (workers == 0) {
@@ -143,6 +156,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     m.IndexLoadedDocument(doc, plan);
     added.push_back(static_cast<int>(doc));
   }
+  if (m.deferred.on) m.ResolveLoaded();
   return added;
 }
 

@@ -331,6 +331,7 @@ struct Model::Impl {
   static std::uint64_t PathHash(std::string_view path);
   std::string PathUtf8(std::uint32_t e) const;
   QString Path(std::uint32_t e) const { return QString::fromUtf8(PathUtf8(e)); }
+  bool PathIs(std::uint32_t e, std::string_view path) const;  // PathUtf8(e) == path, without making it
   std::uint32_t FindChild(std::uint32_t nsParent, std::string_view name, int kind = -1) const;
   std::uint32_t FindPath(std::string_view path) const;  // "/A/B" or "A/B"
   std::uint32_t ModelParent(std::uint32_t e) const;     // as GetParent answers (0: none)
@@ -353,6 +354,16 @@ struct Model::Impl {
   void IndexSubtree(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::vector<std::uint32_t>* newElems,
                     std::vector<std::uint32_t>* newRefs);
   void ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs);
+  // A load of several documents into an empty model leaves the references of each document
+  // unresolved and resolves them all at its end, on several threads (ResolveLoaded): targets,
+  // referrer lists and unresolved buckets come out as resolving after each document gives them.
+  struct DeferredResolution {
+    bool on = false;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> paths;  // PathHash and new element
+    std::vector<std::uint32_t> elemBegin, elemEnd;                // by document: its new records
+  };
+  DeferredResolution deferred;
+  void ResolveLoaded();
   void AddFacet(std::uint32_t owner);
   void NameIndexAdd(std::uint32_t e);
   void NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv);  // nameFnv: Fnv of NameView(e)

@@ -3,8 +3,12 @@
 
 #include <array>
 #include <charconv>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 
+#include "platform/com/usable_cpus.h"
 #include "platform/objsrv/key_text.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
@@ -557,6 +561,18 @@ std::string Model::Impl::PathUtf8(std::uint32_t e) const {
   return out;
 }
 
+bool Model::Impl::PathIs(std::uint32_t e, std::string_view path) const {
+  if (E(e).flags & kFacet) e = E(e).nsParent;
+  std::size_t end = path.size();
+  for (std::uint32_t p = e; p != 0 && p != kNoElem; p = E(p).nsParent) {
+    const std::string_view name = NameView(p);
+    if (end < name.size() + 1 || path.substr(end - name.size(), name.size()) != name) return false;
+    end -= name.size() + 1;
+    if (path[end] != '/') return false;
+  }
+  return end == 0;
+}
+
 std::uint32_t Model::Impl::FindChild(std::uint32_t nsParent, std::string_view name, int kind) const {
   std::uint32_t best = kNoElem;
   s.byName.ForEach(NameHash(nsParent, name), [&](std::uint32_t e) {
@@ -950,6 +966,7 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
       }
       if (load.paths.size() <= e - load.base) load.paths.resize(e - load.base + 1);
       load.paths[e - load.base] = st;
+      if (deferred.on) deferred.paths.emplace_back(Mix(st.path), e);
     }
     newElems->push_back(e);
     AddFacet(e);
@@ -1019,7 +1036,14 @@ void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) 
   elems.reserve(plan.elements);
   refs.reserve(plan.refs);
   IndexPlanned(doc, plan, 0, &elems, &refs);
-  ResolveNew(elems, refs);
+  if (deferred.on) {
+    deferred.elemBegin.resize(doc + 1, 0);
+    deferred.elemEnd.resize(doc + 1, 0);
+    deferred.elemBegin[doc] = load.base;
+    deferred.elemEnd[doc] = static_cast<std::uint32_t>(s.elems.size());
+  } else {
+    ResolveNew(elems, refs);
+  }
   load.doc = kNoElem;
   load.base = 0;
   loading = wasLoading;
@@ -1083,6 +1107,155 @@ void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const s
   }
 }
 
+namespace {
+// Runs fn(begin, end) over [0, n) in slices on several threads (this one among them); the
+// first exception of a slice is thrown here once all have ended.
+template <class Fn>
+void ForSlices(std::size_t n, std::size_t minSlice, Fn&& fn) {
+  const std::size_t cores = std::max(1u, com::UsableCpuCount());
+  const std::size_t threads = std::max<std::size_t>(1, std::min(cores, n / std::max<std::size_t>(1, minSlice)));
+  if (threads <= 1) return fn(std::size_t{0}, n);
+  std::vector<std::exception_ptr> failures(threads);
+  auto run = [&](std::size_t t) {
+    try {
+      fn(n * t / threads, n * (t + 1) / threads);
+    } catch (...) {
+      failures[t] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(threads - 1);
+  for (std::size_t t = 1; t < threads; ++t) {
+    try {
+      pool.emplace_back(run, t);
+    } catch (const std::system_error&) {  // no thread to be had: this one does the slice
+      run(t);
+    }
+  }
+  run(0);
+  for (std::thread& t : pool) t.join();
+  for (const std::exception_ptr& f : failures)
+    if (f) std::rethrow_exception(f);
+}
+}  // namespace
+
+// What resolving after each document of the load (ResolveNew) gives, worked out for all the
+// references at once. After document d, an element e of it resolves the references still
+// unresolved whose text is e's path (in the order the elements were made), then d's own
+// references still unresolved are looked up by path among the elements made so far. So a
+// reference of d goes to
+//   the first element of d or a later document whose path is its text, when that one is of d;
+//   else to what the look-up finds among the elements up to d's last;
+//   else to that first element of a later document (or stays unresolved).
+// The referrer list of an element (newest first) then holds the references the look-up gave it,
+// newest first, and after them those its path gave it, in the order they were made; a bucket of
+// unresolved references holds them newest first.
+void Model::Impl::ResolveLoaded() {
+  auto& paths = deferred.paths;
+  {
+    // Sorted by hash and element: spread by the hash's top bits into runs in order, each run
+    // sorted on its own thread.
+    constexpr int kBits = 8;
+    std::vector<std::size_t> start((1u << kBits) + 1, 0);
+    for (const auto& p : paths) ++start[(p.first >> (64 - kBits)) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> spread(paths.size());
+    std::vector<std::size_t> at(start.begin(), start.end() - 1);
+    for (const auto& p : paths) spread[at[p.first >> (64 - kBits)]++] = p;
+    ForSlices(std::size_t{1} << kBits, 16, [&](std::size_t from, std::size_t to) {
+      for (std::size_t b = from; b < to; ++b)
+        std::sort(spread.begin() + static_cast<std::ptrdiff_t>(start[b]), spread.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
+    });
+    paths = std::move(spread);
+  }
+  const std::size_t n = s.refs.size();
+  std::vector<std::uint32_t> target(n, kNoElem);
+  std::vector<char> byPath(n, 0);  // resolved by the path of its target (else by the look-up)
+  ForSlices(n, 4096, [&](std::size_t from, std::size_t to) {
+    std::string scratch, last;
+    std::vector<std::pair<std::size_t, std::uint32_t>> steps;  // as in ResolveNew
+    for (std::size_t r = from; r < to; ++r) {
+      const RefRec& x = s.refs[r];
+      if (!x.alive) continue;
+      const std::uint32_t begin = deferred.elemBegin[x.doc], end = deferred.elemEnd[x.doc];
+      const std::string_view text = TrimmedText(Tree(x.doc), x.node, &scratch);
+      std::uint32_t named = kNoElem;  // the first element from x's document on whose path is text
+      auto it = std::lower_bound(paths.begin(), paths.end(), std::make_pair(x.pathHash, begin));
+      for (; it != paths.end() && it->first == x.pathHash; ++it) {
+        if (PathIs(it->second, text)) {
+          named = it->second;
+          break;
+        }
+      }
+      if (named != kNoElem && named < end) {
+        target[r] = named;
+        byPath[r] = 1;
+        continue;
+      }
+      std::string_view path = text;
+      if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+      const std::size_t common = static_cast<std::size_t>(
+          std::mismatch(path.begin(), path.end(), last.begin(), last.end()).first - path.begin());
+      std::size_t keep = 0;
+      while (keep < steps.size() && steps[keep].first <= common &&
+             (steps[keep].first == path.size() || path[steps[keep].first] == '/'))
+        ++keep;
+      steps.resize(keep);
+      std::uint32_t cur = keep ? steps.back().second : 0;
+      std::size_t pos = keep ? steps.back().first + 1 : 0;
+      bool ok = !path.empty();
+      while (ok && pos < path.size()) {
+        const std::size_t slash = path.find('/', pos);
+        const std::size_t stop = slash == std::string_view::npos ? path.size() : slash;
+        cur = stop > pos ? FindChild(cur, path.substr(pos, stop - pos)) : kNoElem;
+        if (cur == kNoElem) {
+          ok = false;
+          break;
+        }
+        steps.emplace_back(stop, cur);
+        pos = stop + 1;
+      }
+      last.assign(path.data(), path.size());
+      // The look-up then saw only the elements up to the document's last: an element's parents
+      // were made before it, and of names repeated the first made is found.
+      if (ok && cur < end) {
+        target[r] = cur;
+      } else if (named != kNoElem) {
+        target[r] = named;
+        byPath[r] = 1;
+      }
+    }
+  });
+  // Linked in the order the references were made: those of the look-up go to the head of their
+  // target's list, those of a path to its tail.
+  std::vector<std::uint32_t> tail(s.elems.size(), kNoElem);
+  for (std::uint32_t r = 0; r < n; ++r) {
+    RefRec& x = s.refs[r];
+    if (!x.alive) continue;
+    const std::uint32_t t = target[r];
+    if (t == kNoElem) {
+      RefMakeUnresolved(r, x.pathHash);
+      continue;
+    }
+    x.target = t;
+    Elem& e = s.elems[t];
+    if (!byPath[r]) {
+      x.prevT = kNoElem;
+      x.nextT = e.firstReferrer;
+      if (x.nextT != kNoElem) s.refs[x.nextT].prevT = r;
+      else tail[t] = r;
+      e.firstReferrer = r;
+    } else {
+      x.nextT = kNoElem;
+      x.prevT = tail[t];
+      if (x.prevT != kNoElem) s.refs[x.prevT].nextT = r;
+      else e.firstReferrer = r;
+      tail[t] = r;
+    }
+  }
+  deferred = DeferredResolution();
+}
+
 // Unresolved references whose path names e now resolve to it (e only, not its subtree: the
 // callers pass every new or renamed element).
 void Model::Impl::ResolvePending(std::uint32_t e) {
@@ -1124,7 +1297,8 @@ std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::N
   if (x.nextOut != kNoElem) R(x.nextOut).prevOut = r;
   E(owner).firstOutRef = r;
   RefNodePut(doc, node, r);
-  RefMakeUnresolved(r, pathHash);
+  if (deferred.on) x.pathHash = pathHash;  // resolved or made unresolved by ResolveLoaded
+  else RefMakeUnresolved(r, pathHash);
   return r;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/flat_map.h"
+#include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/testing_model.h"
 #include "xml_fixture.h"
 
@@ -187,6 +188,157 @@ TEST(ObjsrvBatchLoad, EveryOrderOfTheFilesGivesTheModelOfThatOrder) {
     AddDocuments(*batch, std::move(inputs));
     EXPECT_EQ(Snapshot(*batch), Snapshot(*single)) << order[0] << order[1] << order[2];
   } while (std::next_permutation(order.begin(), order.end()));
+}
+
+// Where a load resolves a reference depends on when the element it names came: an element of
+// the reference's own file whose path is the text wins over one of an earlier file at the same
+// path (names repeated across files with other UUIDs stay two elements), an unnamed element
+// whose path is a text ending in "/" wins in its own file, a name given twice in one file goes
+// to the first. The records (targets, lists of referrers and of unresolved references, in their
+// orders) are those of adding the files one by one.
+const char kDupA[] = "<AR-PACKAGE>\r\n\t<SHORT-NAME>P</SHORT-NAME>\r\n\t<ELEMENTS>\r\n"
+    "\t\t<IMPLEMENTATION-DATA-TYPE UUID=\"6f1d0000-0000-4000-8000-00000000000a\"><SHORT-NAME>Dup</SHORT-NAME>"
+    "<CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>\r\n"
+    "\t\t<SENDER-RECEIVER-INTERFACE UUID=\"6f1d0000-0000-4000-8000-0000000000a1\"><SHORT-NAME>IfA</SHORT-NAME><DATA-ELEMENTS>\r\n"
+    "\t\t\t<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToDup</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/Dup</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>\r\n"
+    "\t\t\t<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToLate</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/Late</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>\r\n"
+    "\t\t\t<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToMap</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/M/</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>\r\n"
+    "\t\t\t<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToTwice</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/Twice</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>\r\n"
+    "\t\t\t<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Nowhere</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P/Missing</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>\r\n"
+    "\t\t</DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>\r\n"
+    "\t\t<!-- maps without names -->\r\n"
+    "\t\t<DATA-TYPE-MAPPING-SET><SHORT-NAME>M</SHORT-NAME><DATA-TYPE-MAPS><DATA-TYPE-MAP /><DATA-TYPE-MAP /></DATA-TYPE-MAPS></DATA-TYPE-MAPPING-SET>\r\n"
+    "\t</ELEMENTS>\r\n</AR-PACKAGE>";
+const char kDupB[] = R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+  <IMPLEMENTATION-DATA-TYPE UUID="6f1d0000-0000-4000-8000-00000000000b"><SHORT-NAME>Dup</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+  <SENDER-RECEIVER-INTERFACE><SHORT-NAME>IfB</SHORT-NAME><DATA-ELEMENTS>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToDup</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Dup</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToLate</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Late</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Nowhere</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Missing</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+  </DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>
+  <IMPLEMENTATION-DATA-TYPE UUID="6f1d0000-0000-4000-8000-00000000001b"><SHORT-NAME>Late</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+</ELEMENTS></AR-PACKAGE>)";
+const char kDupC[] = R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><SENDER-RECEIVER-INTERFACE><SHORT-NAME>IfC</SHORT-NAME><DATA-ELEMENTS><VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToDup</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Dup</TYPE-TREF></VARIABLE-DATA-PROTOTYPE><VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToLate</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Late</TYPE-TREF></VARIABLE-DATA-PROTOTYPE><VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToMap</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/M/</TYPE-TREF></VARIABLE-DATA-PROTOTYPE><VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Nowhere</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Missing</TYPE-TREF></VARIABLE-DATA-PROTOTYPE></DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE></ELEMENTS></AR-PACKAGE>)";
+const char kDupD[] = R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+  <SENDER-RECEIVER-INTERFACE><SHORT-NAME>IfD</SHORT-NAME><DATA-ELEMENTS>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToTwice</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE"> /P/Twice </TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>ToDup</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Dup</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+  </DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>
+  <IMPLEMENTATION-DATA-TYPE UUID="6f1d0000-0000-4000-8000-00000000002d"><SHORT-NAME>Twice</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+  <IMPLEMENTATION-DATA-TYPE UUID="6f1d0000-0000-4000-8000-00000000003d"><SHORT-NAME>Twice</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+</ELEMENTS></AR-PACKAGE>)";
+
+// The records a load made, field by field, in their orders.
+QStringList Records(Model& model) {
+  const Model::Impl& m = model.impl();
+  QStringList out;
+  for (std::size_t e = 0; e < m.s.elems.size(); ++e) {
+    const Elem& x = m.s.elems[e];
+    out << QStringLiteral("e%1 %2 %3/%4 k%5 p%6 c%7-%8 n%9 v%10 r%11 o%12 d%13 kn%14-%15")
+               .arg(e)
+               .arg(Model::Impl::KeyText(x.key))
+               .arg(x.doc)
+               .arg(x.node)
+               .arg(x.kind)
+               .arg(x.nsParent)
+               .arg(x.firstChild)
+               .arg(x.lastChild)
+               .arg(x.next)
+               .arg(x.prev)
+               .arg(x.firstReferrer)
+               .arg(x.firstOutRef)
+               .arg(x.detail)
+               .arg(x.knPrev)
+               .arg(x.knNext);
+  }
+  for (std::size_t r = 0; r < m.s.refs.size(); ++r) {
+    const RefRec& x = m.s.refs[r];
+    const auto head = m.s.unresolved.find(x.pathHash);
+    out << QStringLiteral("r%1 o%2 %3/%4 t%5 %6-%7 out%8-%9 h%10 u%11")
+               .arg(r)
+               .arg(x.owner)
+               .arg(x.doc)
+               .arg(x.node)
+               .arg(x.target)
+               .arg(x.prevT)
+               .arg(x.nextT)
+               .arg(x.prevOut)
+               .arg(x.nextOut)
+               .arg(x.pathHash)
+               .arg(head == m.s.unresolved.end() ? -1 : static_cast<qint64>(head->second));
+  }
+  out << QStringLiteral("unresolved buckets %1").arg(m.s.unresolved.size());
+  return out;
+}
+
+TEST(ObjsrvBatchLoad, ReferencesResolveAsAfterEachFile) {
+  const File files[] = {{"/ws/a.arxml", kDupA}, {"/ws/b.arxml", kDupB}, {"/ws/c.arxml", kDupC}, {"/ws/d.arxml", kDupD}};
+  std::vector<int> order{0, 1, 2, 3};
+  do {
+    ComPtr<Model> single = Model::Create(), batch = Model::Create();
+    std::vector<DocumentInput> inputs;
+    for (int i : order) {
+      single->AddDocument(QString::fromLatin1(files[i].path), TreeFromPackages(files[i].packages));
+      inputs.push_back({QString::fromLatin1(files[i].path), TreeFromPackages(files[i].packages), false});
+    }
+    AddDocuments(*batch, std::move(inputs));
+    const QString which = QString::number(order[0]) + QString::number(order[1]) + QString::number(order[2]) +
+                          QString::number(order[3]);
+    ASSERT_EQ(Records(*batch), Records(*single)) << qPrintable(which);
+    ASSERT_EQ(Snapshot(*batch), Snapshot(*single)) << qPrintable(which);
+  } while (std::next_permutation(order.begin(), order.end()));
+
+  ComPtr<Model> m = Model::Create();
+  std::vector<DocumentInput> inputs;
+  for (const File& f : files) inputs.push_back({QString::fromLatin1(f.path), TreeFromPackages(f.packages), false});
+  AddDocuments(*m, std::move(inputs));
+  struct Case {
+    const char* owner;
+    const char* target;  // nullptr: unresolved
+    const char* key;     // of the target; nullptr: not asked
+  } const cases[] = {
+      {"/P/IfA/ToDup", "/P/Dup", "{6F1D0000-0000-4000-8000-00000000000A}"},
+      {"/P/IfB/ToDup", "/P/Dup", "{6F1D0000-0000-4000-8000-00000000000B}"},  // its own file's
+      {"/P/IfC/ToDup", "/P/Dup", "{6F1D0000-0000-4000-8000-00000000000A}"},  // the first
+      {"/P/IfD/ToDup", "/P/Dup", "{6F1D0000-0000-4000-8000-00000000000A}"},
+      {"/P/IfA/ToLate", "/P/Late", "{6F1D0000-0000-4000-8000-00000000001B}"},
+      {"/P/IfB/ToLate", "/P/Late", "{6F1D0000-0000-4000-8000-00000000001B}"},
+      {"/P/IfC/ToLate", "/P/Late", "{6F1D0000-0000-4000-8000-00000000001B}"},
+      {"/P/IfA/ToMap", "/P/M/", nullptr},  // an unnamed map of its own file
+      {"/P/IfC/ToMap", "/P/M", nullptr},   // the look-up ends at the "/"
+      {"/P/IfA/ToTwice", "/P/Twice", "{6F1D0000-0000-4000-8000-00000000002D}"},
+      {"/P/IfD/ToTwice", "/P/Twice", "{6F1D0000-0000-4000-8000-00000000002D}"},
+      {"/P/IfA/Nowhere", nullptr, nullptr},
+      {"/P/IfB/Nowhere", nullptr, nullptr},
+      {"/P/IfC/Nowhere", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    ComPtr<IElement> owner, target;
+    ASSERT_EQ(m->FindByPath(QString::fromLatin1(c.owner), &owner), S_OK) << c.owner;
+    const HRESULT hr = owner->GetReference(Prop::DataType, &target);
+    if (!c.target) {
+      EXPECT_EQ(hr, MR_E_NOT_FOUND) << c.owner;
+      continue;
+    }
+    ASSERT_EQ(hr, S_OK) << c.owner;
+    EXPECT_EQ(PathOf(target.Get()), QString::fromLatin1(c.target)) << c.owner;
+    if (c.key) EXPECT_EQ(KeyOf(target.Get()), QString::fromLatin1(c.key)) << c.owner;
+  }
+  // The referrers of the later Late: those the look-up found (newest first), then those its
+  // path resolved in the order they were made.
+  ComPtr<IElement> late;
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/P/Late"), &late), S_OK);
+  ComPtr<ICollection> referrers;
+  late->GetAllReferrers(&referrers);
+  QStringList seen;
+  int count = 0;
+  referrers->GetCount(&count);
+  for (int i = 1; i <= count; ++i) {
+    ComPtr<IElement> x;
+    referrers->GetItem(i, &x);
+    seen << PathOf(x.Get());
+  }
+  EXPECT_EQ(seen, (QStringList{"/P/IfC/ToLate", "/P/IfA/ToLate", "/P/IfB/ToLate"}));
 }
 
 // Keys derived from file name, path, tag and occurrence are stored in diagrams and settings:
