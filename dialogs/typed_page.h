@@ -10,21 +10,26 @@
 //   VUnitPropPage::VUnitPropPage(VSmartPtr<VDialogData> data)
 //       : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kUnitControls, kNameEdit) {}
 #include <QLineEdit>
+#include <algorithm>
 #include <span>
+#include <vector>
 
 #include "dialogs/dialog_fields.h"
+#include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
 
-// What every typed page has, whatever its data's type.
-class VFieldPage : public VMerovanDataPropPage {
+// What every typed page has, whatever its data's type, over its page base (a sheet's page or a
+// nested sheet's page).
+template <class PageBase>
+class VFieldPageOf : public PageBase {
  public:
-  // nameEdit: the edit of the data's short name (-1: the page shows no name).
-  VFieldPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, std::span<const VControlSpec> controls,
-             int nameEdit)
-      : VMerovanDataPropPage(std::move(data), templateId, caption, controls), nameEdit_(nameEdit) {}
+  // nameEdit: the edit of the data's short name (-1: the page shows no name); the rest goes to
+  // the page base.
+  template <class... Args>
+  explicit VFieldPageOf(int nameEdit, Args&&... args) : PageBase(std::forward<Args>(args)...), nameEdit_(nameEdit) {}
 
   int NameEdit() const { return nameEdit_; }
-  QLineEdit* NameEditControl() const { return nameEdit_ != -1 ? Edit(nameEdit_) : nullptr; }
+  QLineEdit* NameEditControl() const { return nameEdit_ != -1 ? this->Edit(nameEdit_) : nullptr; }
   // Showing the page again keeps what the user typed: the values move only on the first display
   // and on OK or Apply.
   void ExchangeOnlyWhenComplete(bool on = true) { onlyComplete_ = on; }
@@ -32,19 +37,35 @@ class VFieldPage : public VMerovanDataPropPage {
 
  protected:
   // The watch starts at the first display, once the page class has set its controls up (filled
-  // its combos), so that nothing but the user's edits marks the page modified.
-  void WatchOnce() {
-    if (watching_) return;
-    watching_ = true;
-    if (nameEdit_ != -1) WatchControl(nameEdit_);
-    for (VBoundField* f : GetDlgData()->BoundFields())
-      if (!f->IsShowOnly() && Control(f->ControlId())) WatchControl(f->ControlId());
+  // its combos), so that nothing but the user's edits marks the page modified. A page that shows
+  // one data after another (a nested sheet's) watches the controls of each one's fields as it
+  // comes: a time field's unit combo with its count.
+  void WatchFields() {
+    const auto watch = [this](int id) {
+      if (id == -1 || !this->Control(id) || std::find(watched_.begin(), watched_.end(), id) != watched_.end()) return;
+      watched_.push_back(id);
+      this->WatchControl(id);
+    };
+    watch(nameEdit_);
+    for (VBoundField* f : this->GetDlgData()->BoundFields()) {
+      if (f->IsShowOnly()) continue;
+      watch(f->ControlId());
+      if (auto* time = dynamic_cast<VTimeField*>(f)) watch(time->UnitControlId());
+    }
   }
 
  private:
   int nameEdit_;
   bool onlyComplete_ = false;
-  bool watching_ = false;
+  std::vector<int> watched_;
+};
+
+// A typed page of a sheet.
+class VFieldPage : public VFieldPageOf<VMerovanDataPropPage> {
+ public:
+  VFieldPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, std::span<const VControlSpec> controls,
+             int nameEdit)
+      : VFieldPageOf(nameEdit, std::move(data), templateId, caption, controls) {}
 };
 
 template <class DataT>
@@ -61,7 +82,7 @@ class VTypedPage : public VFieldPage {
   bool DataToControls(bool complete) override {
     DataT* data = Data();
     if (!data) return false;
-    WatchOnce();
+    WatchFields();
     if (ExchangesOnlyWhenComplete() && !complete) return true;
     if (QLineEdit* name = NameEditControl()) name->setText(data->GetName());
     return ToControls(*data, complete);
@@ -82,5 +103,40 @@ class VTypedPage : public VFieldPage {
     return true;
   }
   // The controls into their fields, and what is no field (the default: the fields).
+  virtual bool FromControls(DataT&, bool /*complete*/) { return ControlsToFields(); }
+};
+
+// A typed page of a nested sheet: the same over the data the nested sheet gives it (a page may be
+// shown without data: it then shows nothing and takes nothing).
+template <class DataT>
+class VTypedNestedPage : public VFieldPageOf<VMerovanDataNestedPropPage> {
+ public:
+  VTypedNestedPage(int templateId, const QString& caption, std::span<const VControlSpec> controls,
+                   VNotifyParent* owner, int nameEdit = -1)
+      : VFieldPageOf(nameEdit, templateId, caption, controls, owner) {}
+
+  DataT* Data() const { return dynamic_cast<DataT*>(GetDlgData().Get()); }
+
+  bool DataToControls(bool complete) override {
+    DataT* data = Data();
+    if (!data) return true;
+    WatchFields();
+    if (ExchangesOnlyWhenComplete() && !complete) return true;
+    if (QLineEdit* name = NameEditControl()) name->setText(data->GetName());
+    return ToControls(*data, complete);
+  }
+  bool ControlsToData(bool complete) override {
+    DataT* data = Data();
+    if (!data) return true;
+    if (ExchangesOnlyWhenComplete() && !complete) return true;
+    if (QLineEdit* name = NameEditControl()) data->SetName(name->text());
+    return FromControls(*data, complete);
+  }
+
+ protected:
+  virtual bool ToControls(DataT&, bool /*complete*/) {
+    FieldsToControls();
+    return true;
+  }
   virtual bool FromControls(DataT&, bool /*complete*/) { return ControlsToFields(); }
 };

@@ -430,6 +430,8 @@ void VSenderReceiverCommSpecDlgData::LoadSide(int side, IElement* comSpec) {
 
 std::vector<VBoundField*> VSenderReceiverCommSpecDlgData::BoundFields() {
   std::vector<VBoundField*> all = VPortComSpecDlgData::BoundFields();
+  // The timeout is written with its acknowledgement (StoreSide), shown with the other values.
+  if (!IsNv() && PortDirection() != 1) all.push_back(&txAckTimeout);
   if (HasTransformation() && PortDirection() != 0)
     for (VBoundField* f : transformation.Fields()) all.push_back(f);
   return all;
@@ -604,6 +606,13 @@ std::vector<VBoundField*> VModeSwitchComSpecDlgData::SideFields(int side) {
 
 std::vector<std::pair<VBoundField*, VBoundField*>> VModeSwitchComSpecDlgData::SharedFields() {
   return {{&enhancedModeApi, &requiredEnhancedModeApi}};
+}
+
+std::vector<VBoundField*> VModeSwitchComSpecDlgData::BoundFields() {
+  std::vector<VBoundField*> all = VPortComSpecDlgData::BoundFields();
+  // The timeout is written with its acknowledgement (StoreSide), shown with the other values.
+  if (PortDirection() != 1) all.push_back(&ackTimeout);
+  return all;
 }
 
 void VModeSwitchComSpecDlgData::LoadSide(int side, IElement* comSpec) {

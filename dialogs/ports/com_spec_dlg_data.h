@@ -342,6 +342,7 @@ class VModeSwitchComSpecDlgData : public VPortComSpecDlgData {
   int Validate() override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> SideFields(int side) override;
+  std::vector<VBoundField*> BoundFields() override;
   std::vector<std::pair<VBoundField*, VBoundField*>> SharedFields() override;
 
   VIntField queueLength{comspec_ctl::kModeQueueLengthEdit, mr::objsrv::Prop::QueueLength, 1};
@@ -377,6 +378,10 @@ class VPortElementHolderDlgData : public VDialogData {
   bool Load(bool complete = true) override;
   bool Store(bool = true) override { return true; }
   int Validate() override { return comSpec_ ? comSpec_->Validate() : -1; }
+  // The fields the pages show are the com spec's.
+  std::vector<VBoundField*> BoundFields() override {
+    return comSpec_ ? comSpec_->BoundFields() : std::vector<VBoundField*>{};
+  }
   QString GetDisplayText() const;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsPageReadOnly(int pageIndex) const override;

@@ -192,17 +192,51 @@ constexpr VControlSpec kComSpecListControls[] = {
 
 }  // namespace
 
+// --- the forms --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr VComSpecPageForm kComSpecForms[] = {
+    {comspec_page::kSender, QT_TR_NOOP("Sender ComSpec"), kSenderComSpecControls, kind::kDataElement, false,
+     VComSpecPageForm::kProvided},
+    {comspec_page::kReceiver, QT_TR_NOOP("Receiver ComSpec"), kReceiverComSpecControls, kind::kDataElement, false,
+     VComSpecPageForm::kRequired},
+    {comspec_page::kNvSender, QT_TR_NOOP("NV Sender ComSpec"), kNvSenderComSpecControls, kind::kDataElement, true,
+     VComSpecPageForm::kProvided},
+    {comspec_page::kNvReceiver, QT_TR_NOOP("NV Receiver ComSpec"), kNvReceiverComSpecControls, kind::kDataElement, true,
+     VComSpecPageForm::kRequired},
+    // Only a server has a com spec page of its own.
+    {comspec_page::kServer, QT_TR_NOOP("Server ComSpec"), kServerComSpecControls, kind::kOperation, false,
+     VComSpecPageForm::kProvideOnly},
+    {comspec_page::kModeSender, QT_TR_NOOP("Mode Switch Sender ComSpec"), kModeSenderComSpecControls,
+     kind::kModeDeclarationGroupPrototype, false, VComSpecPageForm::kProvided},
+    {comspec_page::kModeReceiver, QT_TR_NOOP("Mode Switch Receiver ComSpec"), kModeReceiverComSpecControls,
+     kind::kModeDeclarationGroupPrototype, false, VComSpecPageForm::kRequired},
+    {comspec_page::kCalibration, QT_TR_NOOP("Calibration ComSpec"), kCalibrationComSpecControls,
+     kind::kParameterDataPrototype, false, VComSpecPageForm::kAlways},
+};
+
+}  // namespace
+
+std::span<const VComSpecPageForm> comspec_page::Forms() { return kComSpecForms; }
+
+bool VComSpecPageForm::ShowsOn(int direction) const {
+  switch (side) {
+    case kProvided: return direction != 1;
+    case kRequired: return direction != 0;
+    case kProvideOnly: return direction == 0;
+    default: return true;
+  }
+}
+
 // --- the field exchange of the nested pages ----------------------------------------------------
+
+VComSpecNestedPropPage::VComSpecNestedPropPage(const VComSpecPageForm& form, VNotifyParent* owner)
+    : VComSpecNestedPropPage(form.templateId, tr(form.caption), form.controls, owner) {}
 
 VComSpecNestedPropPage::VComSpecNestedPropPage(int templateId, const QString& caption,
                                                std::span<const VControlSpec> controls, VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(templateId, caption, controls, owner) {
-  for (const VControlSpec& c : controls) {
-    if (c.kind == VCtl::Edit || c.kind == VCtl::Check || c.kind == VCtl::Combo) {
-      WatchControl(c.id);
-      watched_.push_back(c.id);
-    }
-  }
+    : VTypedNestedPage(templateId, caption, controls, owner), templateId_(templateId) {
   // A flag that enables other controls takes effect at once.
   for (int id : {cc::kUsesTxAckCheck, cc::kUsesModeAckCheck})
     if (auto* b = qobject_cast<QAbstractButton*>(Control(id)))
@@ -215,25 +249,14 @@ VComSpecNestedPropPage::VComSpecNestedPropPage(int templateId, const QString& ca
   ConnectTransformationGroup();
 }
 
-VPortElementHolderDlgData* VComSpecNestedPropPage::Holder() const {
-  return dynamic_cast<VPortElementHolderDlgData*>(GetDlgData().Get());
-}
-
 VPortComSpecDlgData* VComSpecNestedPropPage::ComSpec() const {
   VPortElementHolderDlgData* h = Holder();
   return h ? h->GetComSpec().Get() : nullptr;
 }
 
-bool VComSpecNestedPropPage::DataToControls(bool) {
+bool VComSpecNestedPropPage::ToControls(VPortElementHolderDlgData&, bool) {
   const bool saved = std::exchange(fillingControls_, true);
-  if (VPortComSpecDlgData* spec = ComSpec())
-    for (VBoundField* f : spec->BoundFields())
-      if (QWidget* control = f->ControlId() > 0 ? Control(f->ControlId()) : nullptr) {
-        if (auto* ref = dynamic_cast<VRefField*>(f); ref && qobject_cast<QLineEdit*>(control))
-          qobject_cast<QLineEdit*>(control)->setText(ref->DisplayText());
-        else
-          f->ToControl(control);
-      }
+  FieldsToControls();
   for (const VInitValueGroup& g : kInitValueGroups)
     if (VInitValueField* init = InitValueSpecField(g.edit))
       if (auto* combo = qobject_cast<QComboBox*>(Control(g.combo))) combo->setCurrentIndex(init->Kind());
@@ -241,26 +264,14 @@ bool VComSpecNestedPropPage::DataToControls(bool) {
     VComSpecTransformation* t = ComSpec() ? ComSpec()->Transformation() : nullptr;
     combo->setCurrentIndex(std::max(0, combo->findData(t ? t->Kind() : -1)));
   }
-  if (Holder()) ExtraToControls();
+  ExtraToControls();
   fillingControls_ = saved;
   return true;
 }
 
-bool VComSpecNestedPropPage::ControlsToData(bool) {
+bool VComSpecNestedPropPage::FromControls(VPortElementHolderDlgData&, bool) {
   VPortComSpecDlgData* spec = ComSpec();
-  if (!spec || spec->IsReadOnly()) return true;
-  for (VBoundField* f : spec->BoundFields()) {
-    QWidget* control = f->ControlId() > 0 ? Control(f->ControlId()) : nullptr;
-    if (!control || dynamic_cast<VRefField*>(f)) continue;
-    VFieldError error;
-    if (!f->FromControl(control, &error)) {
-      ShowErrorText(error.message);
-      FocusControl(error.controlId);
-      return false;
-    }
-  }
-  ExtraFromControls();
-  return true;
+  return !spec || spec->IsReadOnly() || ControlsToFields();
 }
 
 void VComSpecNestedPropPage::UpdateControlStates() {
@@ -397,51 +408,7 @@ void VComSpecNestedPropPage::ShowInitValueProperties(int editId) {
   init->ToControl(Control(editId));
 }
 
-// --- the pages ---------------------------------------------------------------------------------
-
-VSenderCommunicationSpec4PropPage::VSenderCommunicationSpec4PropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("Sender ComSpec"), kSenderComSpecControls, owner) {}
-
-void VSenderCommunicationSpec4PropPage::ExtraToControls() {
-  if (auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec()))
-    sr->txAckTimeout.ToControl(Edit(cc::kTxAckTimeoutEdit));
-}
-
-void VSenderCommunicationSpec4PropPage::ExtraFromControls() {
-  if (auto* sr = dynamic_cast<VSenderReceiverCommSpecDlgData*>(ComSpec()))
-    sr->txAckTimeout.FromControl(Edit(cc::kTxAckTimeoutEdit), nullptr);
-}
-
-VReceiverCommunicationSpec4PropPage::VReceiverCommunicationSpec4PropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("Receiver ComSpec"), kReceiverComSpecControls, owner) {}
-
-VNvSenderComSpecPropPage::VNvSenderComSpecPropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("NV Sender ComSpec"), kNvSenderComSpecControls, owner) {}
-
-VNvReceiverComSpecPropPage::VNvReceiverComSpecPropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("NV Receiver ComSpec"), kNvReceiverComSpecControls, owner) {}
-
-VServerCommunicationSpecPropPage::VServerCommunicationSpecPropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("Server ComSpec"), kServerComSpecControls, owner) {}
-
-VModeSwitchSenderComSpecPropPage::VModeSwitchSenderComSpecPropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("Mode Switch Sender ComSpec"), kModeSenderComSpecControls, owner) {}
-
-void VModeSwitchSenderComSpecPropPage::ExtraToControls() {
-  if (auto* ms = dynamic_cast<VModeSwitchComSpecDlgData*>(ComSpec()))
-    ms->ackTimeout.ToControl(Edit(cc::kModeAckTimeoutEdit));
-}
-
-void VModeSwitchSenderComSpecPropPage::ExtraFromControls() {
-  if (auto* ms = dynamic_cast<VModeSwitchComSpecDlgData*>(ComSpec()))
-    ms->ackTimeout.FromControl(Edit(cc::kModeAckTimeoutEdit), nullptr);
-}
-
-VModeSwitchReceiverComSpecPropPage::VModeSwitchReceiverComSpecPropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("Mode Switch Receiver ComSpec"), kModeReceiverComSpecControls, owner) {}
-
-VCalibrationCommunicationSpec4PropPage::VCalibrationCommunicationSpec4PropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("Calibration ComSpec"), kCalibrationComSpecControls, owner) {}
+// --- the element page --------------------------------------------------------------------------
 
 VPortElementPropPage::VPortElementPropPage(VNotifyParent* owner)
     : VComSpecNestedPropPage(kTemplateId, tr("Interface Properties"), kPortElementControls, owner) {
@@ -507,32 +474,15 @@ void VPortElementPropPage::ExtraToControls() {
 // --- the nested sheets -------------------------------------------------------------------------
 
 VPortElementNestedPropSheet::VPortElementNestedPropSheet(VNotifyParent* owner, int elementKind, bool nv)
-    : VMerovanDataNestedPropSheet(owner), elementKind_(elementKind), nv_(nv) {
-  switch (elementKind) {
-    case kind::kDataElement:
-      if (nv) {
-        nvSender_ = new VNvSenderComSpecPropPage(owner);
-        nvReceiver_ = new VNvReceiverComSpecPropPage(owner);
-      } else {
-        sender_ = new VSenderCommunicationSpec4PropPage(owner);
-        receiver_ = new VReceiverCommunicationSpec4PropPage(owner);
-      }
-      break;
-    case kind::kOperation: server_ = new VServerCommunicationSpecPropPage(owner); break;
-    case kind::kParameterDataPrototype: calibration_ = new VCalibrationCommunicationSpec4PropPage(owner); break;
-    case kind::kModeDeclarationGroupPrototype:
-      modeSender_ = new VModeSwitchSenderComSpecPropPage(owner);
-      modeReceiver_ = new VModeSwitchReceiverComSpecPropPage(owner);
-      break;
-    default: break;
-  }
+    : VMerovanDataNestedPropSheet(owner) {
+  for (const VComSpecPageForm& form : comspec_page::Forms())
+    if (form.elementKind == elementKind && form.nv == nv)
+      comSpecPages_.emplace_back(&form, new VComSpecNestedPropPage(form, owner));
   element_ = new VPortElementPropPage(owner);
   description_ = new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner);
   // Room for the largest page, whichever the port's direction will show, below the tabs.
-  QSize room;
-  for (VMerovanDataNestedPropPage* page : std::initializer_list<VMerovanDataNestedPropPage*>{
-           sender_, receiver_, nvSender_, nvReceiver_, server_, modeSender_, modeReceiver_, calibration_, element_})
-    if (page) room = room.expandedTo(page->minimumSizeHint());
+  QSize room = element_->minimumSizeHint();
+  for (const auto& [form, page] : comSpecPages_) room = room.expandedTo(page->minimumSizeHint());
   const int tabs = TabControl() ? TabControl()->tabBar()->sizeHint().height() : 0;
   setMinimumSize(room + QSize(16, tabs + 16));
   AddPages();
@@ -541,17 +491,8 @@ VPortElementNestedPropSheet::VPortElementNestedPropSheet(VNotifyParent* owner, i
 void VPortElementNestedPropSheet::AddPages() {
   auto* holder = dynamic_cast<VPortElementHolderDlgData*>(GetDlgData().Get());
   const int direction = holder && holder->GetPort() ? holder->GetPort()->GetDirection() : 0;
-  const bool provided = direction != 1;
-  const bool required = direction != 0;
-  if (sender_ && provided) AddNestedPage(sender_);
-  if (receiver_ && required) AddNestedPage(receiver_);
-  if (nvSender_ && provided) AddNestedPage(nvSender_);
-  if (nvReceiver_ && required) AddNestedPage(nvReceiver_);
-  // Only a server has a com spec page of its own.
-  if (server_ && direction == 0) AddNestedPage(server_);
-  if (modeSender_ && provided) AddNestedPage(modeSender_);
-  if (modeReceiver_ && required) AddNestedPage(modeReceiver_);
-  if (calibration_) AddNestedPage(calibration_);
+  for (const auto& [form, page] : comSpecPages_)
+    if (form->ShowsOn(direction)) AddNestedPage(page);
   AddNestedPage(element_);
   AddNestedPage(description_);
 }

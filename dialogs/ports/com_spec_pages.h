@@ -3,6 +3,7 @@
 // elements beside a nested sheet that shows the selected element's com spec pages (the sender
 // side first, then the receiver side on a provide/require port) and the element itself.
 #include "dialogs/nested_sheet_page.h"
+#include "dialogs/typed_page.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
@@ -10,23 +11,58 @@
 
 class VPortPrototypeDlgData;
 
-// Base of the nested pages over an element holder: the com spec's fields into the controls of
-// the page and back.
-class VComSpecNestedPropPage : public VMerovanDataNestedPropPage {
+// The com spec pages, one per form: where each shows (the holders of an element kind, the NV form
+// of data elements, the port sides) and what it holds.
+struct VComSpecPageForm {
+  // When the page shows on a port of the direction (0 provide, 1 require, 2 both).
+  enum Side { kProvided, kRequired, kProvideOnly, kAlways };
+  int templateId;
+  const char* caption;
+  std::span<const VControlSpec> controls;
+  int elementKind;
+  bool nv;
+  Side side;
+  bool ShowsOn(int direction) const;
+};
+namespace comspec_page {
+// "Sender ComSpec" (16752): init value, end-to-end protection, transmission acknowledgement.
+inline constexpr int kSender = 16752;
+// "Receiver ComSpec" (16749): init value, filter, alive timeout, queue length, the flags and the
+// transformation.
+inline constexpr int kReceiver = 16749;
+// The init values of an NV data element's com spec on the provided side (the ROM block's and the
+// RAM block's, each of any value kind) and on the required side.
+inline constexpr int kNvSender = 16758;
+inline constexpr int kNvReceiver = 16759;
+// "Server ComSpec": the queue length of the server's calls and the transformation.
+inline constexpr int kServer = 16398;
+// "Mode Switch Sender ComSpec" and "Mode Switch Receiver ComSpec".
+inline constexpr int kModeSender = 16362;
+inline constexpr int kModeReceiver = 16367;
+// "Calibration ComSpec": the init value of a calibration element.
+inline constexpr int kCalibration = 16690;
+// The forms, in the order the element sheets show them.
+std::span<const VComSpecPageForm> Forms();
+}  // namespace comspec_page
+
+// A nested page over an element holder: the com spec's fields (the holder gives them) into the
+// controls of the page and back, the init value groups and the transformation group of its form.
+class VComSpecNestedPropPage : public VTypedNestedPage<VPortElementHolderDlgData> {
   Q_OBJECT
  public:
+  VComSpecNestedPropPage(const VComSpecPageForm& form, VNotifyParent* owner);
   VComSpecNestedPropPage(int templateId, const QString& caption, std::span<const VControlSpec> controls,
                          VNotifyParent* owner);
-  VPortElementHolderDlgData* Holder() const;
+  int TemplateId() const { return templateId_; }
+  VPortElementHolderDlgData* Holder() const { return Data(); }
   VPortComSpecDlgData* ComSpec() const;
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
 
  protected:
-  // Values that are no fields (timeouts).
+  bool ToControls(VPortElementHolderDlgData& holder, bool complete) override;
+  bool FromControls(VPortElementHolderDlgData& holder, bool complete) override;
+  // Values of the holder's element that the page shows besides the com spec.
   virtual void ExtraToControls() {}
-  virtual void ExtraFromControls() {}
   // The init value groups of the page (edit 16202, on the NV sender page also 16392, with their
   // kind combo and buttons), when it has them.
   void ConnectInitValueButtons();
@@ -43,85 +79,14 @@ class VComSpecNestedPropPage : public VMerovanDataNestedPropPage {
   void OnTransformationTypeChanged(int index);
 
  private:
+  void Connect();
   // The init value that the group of the edit shows (null: none on this page).
   VInitValueField* InitValueSpecField(int editId = comspec_ctl::kInitValueEdit) const;
   // After the user changed an init value: its group shows it, the sheet is told.
   void InitValueChanged(int editId);
+  int templateId_;
   // Set while the controls are filled, when their signals are no input of the user.
   bool fillingControls_ = false;
-  std::vector<int> watched_;
-};
-
-// "Sender ComSpec" (16752): init value, end-to-end protection, transmission acknowledgement.
-class VSenderCommunicationSpec4PropPage : public VComSpecNestedPropPage {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 16752;
-  explicit VSenderCommunicationSpec4PropPage(VNotifyParent* owner);
-
- protected:
-  void ExtraToControls() override;
-  void ExtraFromControls() override;
-};
-
-// "Receiver ComSpec" (16749): init value, filter, alive timeout, queue length, the flags and the
-// transformation.
-class VReceiverCommunicationSpec4PropPage : public VComSpecNestedPropPage {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 16749;
-  explicit VReceiverCommunicationSpec4PropPage(VNotifyParent* owner);
-};
-
-// The init values of an NV data element's com spec on the provided side: the ROM block's and
-// the RAM block's, each of any value kind.
-class VNvSenderComSpecPropPage : public VComSpecNestedPropPage {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 16758;
-  explicit VNvSenderComSpecPropPage(VNotifyParent* owner);
-};
-
-// The init value of an NV data element's com spec on the required side, of any value kind.
-class VNvReceiverComSpecPropPage : public VComSpecNestedPropPage {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 16759;
-  explicit VNvReceiverComSpecPropPage(VNotifyParent* owner);
-};
-
-// "Server ComSpec": the queue length of the server's calls and the transformation.
-class VServerCommunicationSpecPropPage : public VComSpecNestedPropPage {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 16398;
-  explicit VServerCommunicationSpecPropPage(VNotifyParent* owner);
-};
-
-// "Mode Switch Sender ComSpec" and "Mode Switch Receiver ComSpec".
-class VModeSwitchSenderComSpecPropPage : public VComSpecNestedPropPage {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 16362;
-  explicit VModeSwitchSenderComSpecPropPage(VNotifyParent* owner);
-
- protected:
-  void ExtraToControls() override;
-  void ExtraFromControls() override;
-};
-class VModeSwitchReceiverComSpecPropPage : public VComSpecNestedPropPage {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 16367;
-  explicit VModeSwitchReceiverComSpecPropPage(VNotifyParent* owner);
-};
-
-// "Calibration ComSpec": the init value of a calibration element.
-class VCalibrationCommunicationSpec4PropPage : public VComSpecNestedPropPage {
-  Q_OBJECT
- public:
-  static constexpr int kTemplateId = 16690;
-  explicit VCalibrationCommunicationSpec4PropPage(VNotifyParent* owner);
 };
 
 // The element itself, read-only: name, type (data type or mode group) and the queued flag, or
@@ -152,16 +117,8 @@ class VPortElementNestedPropSheet : public VMerovanDataNestedPropSheet {
 
  private:
   void AddPages();
-  int elementKind_;
-  bool nv_;
-  VSenderCommunicationSpec4PropPage* sender_ = nullptr;
-  VReceiverCommunicationSpec4PropPage* receiver_ = nullptr;
-  VNvSenderComSpecPropPage* nvSender_ = nullptr;
-  VNvReceiverComSpecPropPage* nvReceiver_ = nullptr;
-  VServerCommunicationSpecPropPage* server_ = nullptr;
-  VModeSwitchSenderComSpecPropPage* modeSender_ = nullptr;
-  VModeSwitchReceiverComSpecPropPage* modeReceiver_ = nullptr;
-  VCalibrationCommunicationSpec4PropPage* calibration_ = nullptr;
+  // The com spec pages of the sheet's holders, by their forms.
+  std::vector<std::pair<const VComSpecPageForm*, VComSpecNestedPropPage*>> comSpecPages_;
   VPortElementPropPage* element_ = nullptr;
   VMerovanDataNestedPropPage* description_ = nullptr;
 };

@@ -36,6 +36,20 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
+// The com spec pages of the form that show a holder under the widget (only visible ones when
+// asked), in the widget's order; null at either end when there is none.
+struct ComSpecPagesOf {
+  std::vector<VComSpecNestedPropPage*> pages;
+  VComSpecNestedPropPage* First() const { return pages.empty() ? nullptr : pages.front(); }
+  VComSpecNestedPropPage* Last() const { return pages.empty() ? nullptr : pages.back(); }
+};
+ComSpecPagesOf ComSpecPages(QWidget* root, int templateId, bool visible = false) {
+  ComSpecPagesOf found;
+  for (auto* p : root->findChildren<VComSpecNestedPropPage*>())
+    if (p->TemplateId() == templateId && p->GetDlgData() && (!visible || p->isVisibleTo(root))) found.pages.push_back(p);
+  return found;
+}
+
 class PortTest : public DialogTest {
  protected:
   void SetUp() override {
@@ -1494,22 +1508,20 @@ TEST_F(PortListTest, TheSheetBesideTheListKeepsComSpecEditsUntilOkOrCancel) {
   const auto elementRow = [](VPortPrototypeListPropPage_AR4* page, const QString& row) {
     VMerovanDataNestedPropSheet* sheet = page->GetCurrentNestedSheet();
     EXPECT_TRUE(sheet && sheet->GetPageCount() > 2);
-    if (!sheet || sheet->GetPageCount() <= 2) return static_cast<VReceiverCommunicationSpec4PropPage*>(nullptr);
+    if (!sheet || sheet->GetPageCount() <= 2) return static_cast<VComSpecNestedPropPage*>(nullptr);
     sheet->SetActivePage(2);
     auto* elements = dynamic_cast<VPortComSpecListNestedPropPage*>(sheet->GetPage(2));
     EXPECT_TRUE(elements);
-    if (!elements) return static_cast<VReceiverCommunicationSpec4PropPage*>(nullptr);
+    if (!elements) return static_cast<VComSpecNestedPropPage*>(nullptr);
     ClickRow(elements->List(), row);
-    for (auto* r : sheet->findChildren<VReceiverCommunicationSpec4PropPage*>())
-      if (r->GetDlgData()) return r;
-    return static_cast<VReceiverCommunicationSpec4PropPage*>(nullptr);
+    return ComSpecPages(sheet, comspec_page::kReceiver).First();
   };
   // Types the alive timeout of LevelIn's Level, looks at Blinks and at another port, and answers
   // what the edit shows each time the user comes back.
   const auto typeAndComeBack = [&](VPortPrototypeListPropPage_AR4* page, const QString& value) {
     QStringList shown;
     ClickRow(page, QStringLiteral("LevelIn"));
-    VReceiverCommunicationSpec4PropPage* receiver = elementRow(page, QStringLiteral("Level"));
+    VComSpecNestedPropPage* receiver = elementRow(page, QStringLiteral("Level"));
     if (!receiver) return shown;
     Retype(receiver, comspec_ctl::kAliveTimeoutEdit, value);
     elementRow(page, QStringLiteral("Blinks"));
@@ -1951,9 +1963,7 @@ TEST_F(CompositePortTest, ARecordInitValueOfANewComSpecOpensItsSheet) {
       ASSERT_TRUE(list);
       for (int row = 0; row < list->List()->GetItemCount(); ++row)
         if (list->List()->GetItemText(row, 0) == QLatin1String("pos")) list->SelectRow(row);
-      VSenderCommunicationSpec4PropPage* sender = nullptr;
-      for (auto* p : d->findChildren<VSenderCommunicationSpec4PropPage*>())
-        if (p->GetDlgData()) sender = p;
+      VComSpecNestedPropPage* sender = ComSpecPages(d, comspec_page::kSender).Last();
       ASSERT_TRUE(sender);
       auto* combo = sender->findChild<QComboBox*>(QString::number(comspec_ctl::kInitValueKindCombo));
       ASSERT_TRUE(combo);
@@ -2053,9 +2063,7 @@ TEST_F(PortTest, AnNvComSpecShowsTheSidesOfItsDirectionAndKeepsTheRamBlockInitVa
                      [&](QDialog* d) {
                        if (ChooseInSelection(d, QStringLiteral("Zero"))) return;
                        ShowTab(d, QStringLiteral("Communication Spec"));
-                       VNvSenderComSpecPropPage* sender = nullptr;
-                       for (auto* p : d->findChildren<VNvSenderComSpecPropPage*>())
-                         if (p->GetDlgData()) sender = p;
+                       VComSpecNestedPropPage* sender = ComSpecPages(d, comspec_page::kNvSender).Last();
                        ASSERT_TRUE(sender);
                        Click(sender, comspec_ctl::kRamBlockInitValueSelect);
                        shown = EditOf(sender, comspec_ctl::kRamBlockInitValueEdit)->text();
@@ -2195,9 +2203,7 @@ TEST_F(NvInitValuePortTest, TheNvSenderPageWritesBothBlockInitValuesOfAnyKind) {
                        }
                        if (ChooseInSelection(d, QStringLiteral("Zero"))) return;
                        ShowTab(d, QStringLiteral("Communication Spec"));
-                       VNvSenderComSpecPropPage* sender = nullptr;
-                       for (auto* p : d->findChildren<VNvSenderComSpecPropPage*>())
-                         if (p->GetDlgData() && p->isVisibleTo(d)) sender = p;
+                       VComSpecNestedPropPage* sender = ComSpecPages(d, comspec_page::kNvSender, true).Last();
                        ASSERT_TRUE(sender);
                        element = sender->Holder()->GetName();
                        auto* ramKinds = qobject_cast<QComboBox*>(FindControl(sender, comspec_ctl::kRamBlockInitValueKindCombo));
