@@ -11,6 +11,7 @@
 //       : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kUnitControls, kNameEdit) {}
 #include <QLineEdit>
 #include <algorithm>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -34,6 +35,10 @@ class VFieldPageOf : public PageBase {
   // and on OK or Apply.
   void ExchangeOnlyWhenComplete(bool on = true) { onlyComplete_ = on; }
   bool ExchangesOnlyWhenComplete() const { return onlyComplete_; }
+  // Controls of fields whose reactions decide themselves whether the user's change stands (a
+  // question that may put the value back, a choice that rearranges the page) and mark the page
+  // modified when it does: the watch leaves them to their reactions.
+  void MarksChangesItself(std::initializer_list<int> ids) { watched_.insert(watched_.end(), ids.begin(), ids.end()); }
 
  protected:
   // The watch starts at the first display, once the page class has set its controls up (filled

@@ -44,7 +44,7 @@ constexpr VControlSpec kBaseTypeControls[] = {
 }  // namespace
 
 VBaseTypePropPage::VBaseTypePropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kBaseTypeControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kBaseTypeControls, D::kNameEdit) {
   // Sizes and the alignment are decimal numbers.
   for (int id : {D::kAbsoluteSizeEdit, D::kMaximumSizeEdit, D::kAlignmentEdit}) {
     if (VMaskedControlImpl* e = MaskedEdit(id)) {
@@ -52,9 +52,8 @@ VBaseTypePropPage::VBaseTypePropPage(VSmartPtr<VDialogData> data)
       e->SetMask(QString(), QString());
     }
   }
-  for (int id : {D::kNameEdit, D::kAbsoluteSizeEdit, D::kMaximumSizeEdit, kNativeDeclarationEdit, D::kAlignmentEdit,
-                 kEncodingCombo, kByteOrderCombo})
-    WatchControl(id);
+  // The size kind's and the platform flag's clicks rearrange the page and mark it.
+  MarksChangesItself({D::kFixedLengthRadio, kPlatformSpecificCheck});
   for (int id : D::kSizeKindRadios)
     connect(qobject_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this, [this] { OnCategory(); });
   connect(qobject_cast<QAbstractButton*>(Control(kPlatformSpecificCheck)), &QAbstractButton::clicked, this,
@@ -63,25 +62,15 @@ VBaseTypePropPage::VBaseTypePropPage(VSmartPtr<VDialogData> data)
 
 int VBaseTypePropPage::CurrentCategory() const { return Data() ? Data()->GetCategory() : D::kFixedLength; }
 
-bool VBaseTypePropPage::DataToControls(bool) {
-  VBaseTypeDlgData* data = Data();
-  if (!data) return false;
-  Edit(D::kNameEdit)->setText(data->GetName());
+bool VBaseTypePropPage::ToControls(VBaseTypeDlgData&, bool) {
   // The edit of a size kind not chosen stays empty; its field keeps the size.
   FieldsToControls();
   ShowStates();
   return true;
 }
 
-bool VBaseTypePropPage::ControlsToData(bool) {
-  VBaseTypeDlgData* data = Data();
-  if (!data) return true;
-  data->SetName(Edit(D::kNameEdit)->text());
-  return ControlsToFields();
-}
-
 void VBaseTypePropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+  VTypedPage::UpdateControlStates();
   ShowStates();
 }
 

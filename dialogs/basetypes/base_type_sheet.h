@@ -3,9 +3,10 @@
 // declaration, platform-specific alignment and byte order), the package and description pages.
 #include "dialogs/basetypes/base_type_dlg_data.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 // "Properties" (6305).
-class VBaseTypePropPage : public VMerovanDataPropPage {
+class VBaseTypePropPage : public VTypedPage<VBaseTypeDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6305;
@@ -20,15 +21,13 @@ class VBaseTypePropPage : public VMerovanDataPropPage {
   static constexpr int kByteOrderCombo = VBaseTypeDlgData::kByteOrderCombo;
 
   explicit VBaseTypePropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
 
   // The size kind chosen on the page.
   int CurrentCategory() const;
 
  private:
-  VBaseTypeDlgData* Data() const { return dynamic_cast<VBaseTypeDlgData*>(GetDlgData().Get()); }
+  bool ToControls(VBaseTypeDlgData& data, bool complete) override;
   // The category buttons: the sizes of the other kinds are kept while their edits are empty.
   void OnCategory();
   void OnPlatformSpecific();

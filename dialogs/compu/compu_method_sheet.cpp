@@ -45,7 +45,7 @@ constexpr int kNotForBitfields[] = {VCompuMethodPropPage::kDefaultIntToPhys, VCo
 // ---- page
 
 VCompuMethodPropPage::VCompuMethodPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kMethodControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kMethodControls, kNameEdit) {
   // Display formats are typed through the data types' display format mask.
   if (VMaskedControlImpl* format = MaskedEdit(kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   // The mnemonics of the labels lead to their edits.
@@ -55,8 +55,9 @@ VCompuMethodPropPage::VCompuMethodPropPage(VSmartPtr<VDialogData> data)
   auto* combo = qobject_cast<QComboBox*>(Control(kCategoryCombo));
   for (int id : {kSelectUnit, kCreateUnit, kUnitProperties})
     Control(id)->setToolTip(Method() ? Method()->GetToolTipText(0, id) : QString());
-  WatchControl(kNameEdit);
-  WatchControl(kDisplayFormatEdit);
+  // A new category and a direction switched off may ask first and rearrange the pages: their
+  // reactions mark the page when the change stands.
+  MarksChangesItself({kCategoryCombo, kUseIntToPhys, kUsePhysToInt});
   connect(combo, &QComboBox::currentIndexChanged, this, [this](int index) { OnCategoryChanged(index); });
   connect(qobject_cast<QAbstractButton*>(Control(kUseIntToPhys)), &QAbstractButton::clicked, this,
           [this] { OnUseIntToPhys(); });
@@ -85,9 +86,12 @@ void VCompuMethodPropPage::EnableForCategory(bool bitfield) {
     if (QWidget* w = Control(id)) w->setEnabled(!bitfield);
   auto* intToPhys = qobject_cast<QAbstractButton*>(Control(kUseIntToPhys));
   auto* physToInt = qobject_cast<QAbstractButton*>(Control(kUsePhysToInt));
-  if (bitfield) {
-    intToPhys->setChecked(true);
-    physToInt->setChecked(false);
+  // A bitfield text table converts from internal to physical only.
+  if (bitfield && Method()) {
+    Method()->useIntToPhys.Set(true);
+    Method()->usePhysToInt.Set(false);
+    FieldToControl(kUseIntToPhys);
+    FieldToControl(kUsePhysToInt);
   }
   intToPhys->setEnabled(!bitfield && !ro);
   physToInt->setEnabled(!bitfield && !ro);
@@ -100,26 +104,16 @@ void VCompuMethodPropPage::EnableForCategory(bool bitfield) {
   }
 }
 
-bool VCompuMethodPropPage::DataToControls(bool) {
-  VCompuMethodDlgData* method = Method();
-  if (!method) return false;
-  Edit(kNameEdit)->setText(method->GetName());
+bool VCompuMethodPropPage::ToControls(VCompuMethodDlgData& method, bool) {
   {
     // Showing the category is no choice of the user's.
     const QSignalBlocker block(Control(kCategoryCombo));
     FieldsToControls();
   }
-  shownCategory_ = method->GetCategory();
+  shownCategory_ = method.GetCategory();
   ShowUnit();
-  EnableForCategory(method->GetCategory() == compu::kBitfieldTextTable);
+  EnableForCategory(method.GetCategory() == compu::kBitfieldTextTable);
   return true;
-}
-
-bool VCompuMethodPropPage::ControlsToData(bool) {
-  VCompuMethodDlgData* method = Method();
-  if (!method) return false;
-  method->SetName(Edit(kNameEdit)->text());
-  return ControlsToFields();
 }
 
 // Switching a direction off drops its scales at the next store: the user decides first, and a
@@ -189,10 +183,6 @@ void VCompuMethodPropPage::OnCategoryChanged(int index) {
   shownCategory_ = index;
   const bool bitfield = index == compu::kBitfieldTextTable;
   EnableForCategory(bitfield);
-  if (bitfield) {
-    method->useIntToPhys = true;
-    method->usePhysToInt = false;
-  }
   if (VCompuMethodPropSheet* sheet = CompuSheet()) {
     sheet->ArrangePages(IsChecked(kUseIntToPhys), IsChecked(kUsePhysToInt), bitfield);
     sheet->RefreshScaleControls();
@@ -201,21 +191,21 @@ void VCompuMethodPropPage::OnCategoryChanged(int index) {
 }
 
 bool VCompuMethodPropPage::SelectReference(int editId) {
-  if (!VMerovanDataPropPage::SelectReference(editId)) return false;
+  if (!VTypedPage::SelectReference(editId)) return false;
   ShowUnit();
   EnableForCategory(false);
   return true;
 }
 
 bool VCompuMethodPropPage::CreateReference(int editId) {
-  if (!VMerovanDataPropPage::CreateReference(editId)) return false;
+  if (!VTypedPage::CreateReference(editId)) return false;
   ShowUnit();
   EnableForCategory(false);
   return true;
 }
 
 bool VCompuMethodPropPage::ShowReferenceProperties(int editId) {
-  if (!VMerovanDataPropPage::ShowReferenceProperties(editId)) return false;
+  if (!VTypedPage::ShowReferenceProperties(editId)) return false;
   ShowUnit();
   return true;
 }

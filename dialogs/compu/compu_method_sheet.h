@@ -5,11 +5,12 @@
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/compu/compu_scale_pages.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class VCompuMethodPropSheet;
 
 // "Properties" (6308) of a compu method.
-class VCompuMethodPropPage : public VMerovanDataPropPage {
+class VCompuMethodPropPage : public VTypedPage<VCompuMethodDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6308;
@@ -27,8 +28,6 @@ class VCompuMethodPropPage : public VMerovanDataPropPage {
   static constexpr int kDefaultPhysToInt = 7099;
 
   explicit VCompuMethodPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 
   void OnUseIntToPhys();
   void OnUsePhysToInt();
@@ -40,7 +39,8 @@ class VCompuMethodPropPage : public VMerovanDataPropPage {
   bool ShowReferenceProperties(int editId) override;
 
  private:
-  VCompuMethodDlgData* Method() const { return dynamic_cast<VCompuMethodDlgData*>(GetDlgData().Get()); }
+  VCompuMethodDlgData* Method() const { return Data(); }
+  bool ToControls(VCompuMethodDlgData& method, bool complete) override;
   VCompuMethodPropSheet* CompuSheet() const;
   void EnableForCategory(bool bitfield);
   void ShowUnit();

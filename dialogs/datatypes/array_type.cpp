@@ -244,7 +244,7 @@ bool VArrayAppDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
 // --- page --------------------------------------------------------------------------------------
 
 VArrayAppPropPage::VArrayAppPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kArrayTypeControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kArrayTypeControls, kNameEdit) {
   FillArrayCombo(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo)), kArraySizeSemantics);
   FillArrayCombo(qobject_cast<QComboBox*>(Control(kSizeProfileCombo)), kArraySizeProfiles);
   FillArrayCombo(qobject_cast<QComboBox*>(Control(kSizeHandlingCombo)), kArraySizeHandlings);
@@ -256,8 +256,9 @@ VArrayAppPropPage::VArrayAppPropPage(VSmartPtr<VDialogData> data)
   Edit(kSizeEdit)->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9]*")), Edit(kSizeEdit)));
   SetFormatAndResolutionMasks(this, kDisplayFormatEdit, kResolutionEdit);
-  for (int id : {kNameEdit, kSizeEdit, kResolutionEdit, kDisplayFormatEdit, kCalibrationCombo, kSizeProfileCombo})
-    WatchControl(id);
+  // The size semantic and handling change what the other size controls take: their reactions
+  // mark the page.
+  MarksChangesItself({kSizeSemanticCombo, kSizeHandlingCombo});
   connect(qobject_cast<QComboBox*>(Control(kSizeSemanticCombo)), &QComboBox::currentIndexChanged, this, [this] {
     if (!filling_) OnSizeSemanticChanged();
   });
@@ -266,23 +267,11 @@ VArrayAppPropPage::VArrayAppPropPage(VSmartPtr<VDialogData> data)
   });
 }
 
-VArrayAppDlgData* VArrayAppPropPage::Array() const { return dynamic_cast<VArrayAppDlgData*>(GetDlgData().Get()); }
-
-bool VArrayAppPropPage::DataToControls(bool) {
-  VArrayAppDlgData* data = Array();
-  if (!data) return false;
+bool VArrayAppPropPage::ToControls(VArrayAppDlgData&, bool) {
   filling_ = true;
-  Edit(kNameEdit)->setText(data->GetName());
   FieldsToControls();
   filling_ = false;
   return true;
-}
-
-bool VArrayAppPropPage::ControlsToData(bool) {
-  VArrayAppDlgData* data = Array();
-  if (!data) return false;
-  data->SetName(Edit(kNameEdit)->text());
-  return ControlsToFields();
 }
 
 void VArrayAppPropPage::OnSizeSemanticChanged() {
@@ -306,7 +295,7 @@ void VArrayAppPropPage::OnSizeHandlingChanged() {
 bool VArrayAppPropPage::SelectReference(int editId) {
   VRefField* field = ReferenceField(editId);
   const VSmartPtr<VDataItemDlgData> kept = field ? field->Get() : nullptr;
-  if (!VMerovanDataPropPage::SelectReference(editId)) return false;
+  if (!VTypedPage::SelectReference(editId)) return false;
   if (field->Get() || !kept) return true;
   field->Set(kept);
   ShowReferenceField(editId);

@@ -5,6 +5,7 @@
 #include "dialogs/datatypes/datatype_dlg_data.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 // The array's size: the decimal text its edit shows (a size left out reads as 0), stored as its
 // leading number when the user changed it; a negative size is refused with its message.
@@ -78,7 +79,7 @@ class VArrayAppDlgData : public VDataTypeDlgData {
 };
 
 // "Properties" (6330).
-class VArrayAppPropPage : public VMerovanDataPropPage {
+class VArrayAppPropPage : public VTypedPage<VArrayAppDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6330;
@@ -97,8 +98,6 @@ class VArrayAppPropPage : public VMerovanDataPropPage {
   static constexpr int kResolutionEdit = 6960;
 
   explicit VArrayAppPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 
   void OnSizeSemanticChanged();
   void OnSizeHandlingChanged();
@@ -106,7 +105,8 @@ class VArrayAppPropPage : public VMerovanDataPropPage {
   bool SelectReference(int editId) override;
 
  private:
-  VArrayAppDlgData* Array() const;
+  VArrayAppDlgData* Array() const { return Data(); }
+  bool ToControls(VArrayAppDlgData& data, bool complete) override;
   bool filling_ = false;
 };
 

@@ -253,14 +253,18 @@ const VDataConstrPropPage::RangeControls VDataConstrPropPage::kInternal{
     kInternalSpecified, kInternalRange, kInternalLower, kInternalLowerInfinite, kInternalUpper, kInternalUpperInfinite};
 
 VDataConstrPropPage::VDataConstrPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kConstraintControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kConstraintControls, kNameEdit) {
+  // The page fills itself once; later activations keep what the user typed. OK and Apply take
+  // its values.
+  ExchangeOnlyWhenComplete();
   for (const RangeControls* c : {&kPhysical, &kInternal}) {
     for (int id : {c->lower, c->upper}) {
       AcceptExchangedNumbers(Edit(id), kLimitTextLength);
       Edit(id)->setText(kZero);
     }
     qobject_cast<QCheckBox*>(Control(c->specified))->setChecked(true);
-    for (int id : {c->lower, c->upper, c->range}) WatchControl(id);
+    // The boxes' clicks update the range's controls and mark the page.
+    MarksChangesItself({c->specified, c->lowerInfinite, c->upperInfinite});
     auto* specified = qobject_cast<QCheckBox*>(Control(c->specified));
     connect(specified, &QCheckBox::clicked, this, [this, c] {
       UpdateRangeControls(*c);
@@ -271,32 +275,17 @@ VDataConstrPropPage::VDataConstrPropPage(VSmartPtr<VDialogData> data)
     connect(qobject_cast<QCheckBox*>(Control(c->upperInfinite)), &QCheckBox::clicked, this,
             [this, c] { OnInfiniteClicked(c->upperInfinite, c->upper, kPlusInfinity); });
   }
-  WatchControl(kNameEdit);
 }
 
-bool VDataConstrPropPage::DataToControls(bool complete) {
-  // The page fills itself once; later activations keep what the user typed.
-  if (!complete) return true;
-  auto* data = dynamic_cast<VDataConstrDlgData*>(GetDlgData().Get());
-  if (!data) return false;
-  Edit(kNameEdit)->setText(data->GetName());
+bool VDataConstrPropPage::ToControls(VDataConstrDlgData&, bool) {
   FieldsToControls();
   UpdatePhysicalControls();
   UpdateInternalControls();
   return true;
 }
 
-bool VDataConstrPropPage::ControlsToData(bool complete) {
-  // Leaving the page keeps its values on the page; OK and Apply take them.
-  if (!complete) return true;
-  auto* data = dynamic_cast<VDataConstrDlgData*>(GetDlgData().Get());
-  if (!data) return false;
-  data->SetName(Edit(kNameEdit)->text());
-  return ControlsToFields();
-}
-
 void VDataConstrPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+  VTypedPage::UpdateControlStates();
   if (!GetSheet()) return;
   UpdatePhysicalControls();
   UpdateInternalControls();

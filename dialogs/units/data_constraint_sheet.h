@@ -4,6 +4,7 @@
 // description pages.
 #include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 #include "dialogs/units/unit_strings.h"
 
 // One limit of a range: its text (the limit's edit) and whether it is infinite (its box).
@@ -56,7 +57,7 @@ class VDataConstrDlgData : public VDialogData {
 };
 
 // "Properties" (6312).
-class VDataConstrPropPage : public VMerovanDataPropPage {
+class VDataConstrPropPage : public VTypedPage<VDataConstrDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6312;
@@ -77,8 +78,6 @@ class VDataConstrPropPage : public VMerovanDataPropPage {
   static constexpr int kInternalUpperInfinite = 14660;
 
   explicit VDataConstrPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   void UpdatePhysicalControls();
   void UpdateInternalControls();
@@ -90,6 +89,7 @@ class VDataConstrPropPage : public VMerovanDataPropPage {
   };
   static const RangeControls kPhysical;
   static const RangeControls kInternal;
+  bool ToControls(VDataConstrDlgData& data, bool complete) override;
   void UpdateRangeControls(const RangeControls& c);
   // An infinite box was clicked: its edit shows the infinity text or "0.0" again.
   void OnInfiniteClicked(int box, int edit, const QString& infinityText);

@@ -67,10 +67,10 @@ TEST_F(TypedPageTest, ShowingAPageMarksNothingModifiedAndTypingTheNameDoes) {
     });
     RunPropertySheet(element.Get(), -1, nullptr);
   }
-  // The unit, string, record, implementation value, type reference, data reference and
-  // constant pages.
-  EXPECT_GE(pagesSeen, 8);
-  EXPECT_GE(typed, 8);
+  // The unit, string, record, implementation value, type reference, data reference, constant,
+  // data constraint, compu method, base type and array pages, among others.
+  EXPECT_GE(pagesSeen, 15);
+  EXPECT_GE(typed, 15);
 }
 
 }  // namespace
