@@ -1,7 +1,8 @@
 // The size and the memory of an export: a file of 23 MB of deeply nested special data (240
 // levels, 5,000 times), read as a workspace and exported whole, as MRImEx -ef does. The output
-// stays about the size of its input; the memory beyond the workspace read is the export's copy of
-// the elements (their text goes to the file a piece at a time, never whole). Beside it, a bare
+// stays about the size of its input; the export writes the elements from the documents read,
+// without copying them, and hands the text to the file a piece at a time, so the memory beyond
+// the workspace read stays well below the content's size (at most twice it). Beside it, a bare
 // xmllint --stream pass over the same file. Usage: export_memory_bench [repetitions]
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
   for (const mr::imex::LoadedDocument& d : ws.documents) docs.push_back(d.tree.get());
   QString why;
   {
-    const mr::imex::ExportResult r = mr::imex::ExportElements(docs, nullptr, *ws.schema);
-    if (!mr::imex::SaveArxmlFile(*r.tree, output, &why)) {
+    const mr::imex::ExportResult r = mr::imex::ExportElements(docs, nullptr, *ws.schema, mr::imex::ExportHold::kBorrow);
+    if (!mr::imex::SaveExport(r, output, &why)) {
       std::fprintf(stderr, "%s\n", qPrintable(why));
       return 1;
     }

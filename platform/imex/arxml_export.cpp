@@ -49,7 +49,8 @@ const KindEntry kKinds[] = {
 
 class Exporter {
  public:
-  Exporter(const ElementFilter& filter, const SchemaInfo& schema) : filter_(filter), tags_(filter ? &filter_ : nullptr) {
+  Exporter(const ElementFilter& filter, const SchemaInfo& schema, ExportHold hold)
+      : filter_(filter), tags_(filter ? &filter_ : nullptr), borrow_(hold == ExportHold::kBorrow) {
     out_.tree = NewAutosarDocument(schema);
     pkgs_ = Names::Intern("AR-PACKAGES");
     pkg_ = Names::Intern("AR-PACKAGE");
@@ -71,7 +72,7 @@ class Exporter {
       // The root's own content (admin data, comments) from the first document.
       for (NodeId c = src.FirstChild(root); c != kNoNode; c = src.NextSibling(c)) {
         if (src.Kind(c) == NodeKind::Element && src.Tag(c) == pkgs_) continue;
-        t.InsertBefore(outRoot, t.CopySubtree(src, c), t.FirstChildElement(outRoot, pkgs_));
+        t.InsertBefore(outRoot, Bring(src, c), t.FirstChildElement(outRoot, pkgs_));
       }
     }
     const NodeId srcPkgs = src.FirstChildElement(root, pkgs_);
@@ -93,6 +94,15 @@ class Exporter {
   }
 
  private:
+  // The node of the output for src's node n (detached): a copy, or an element standing in for it.
+  NodeId Bring(const DocTree& src, NodeId n) {
+    DocTree& t = *out_.tree;
+    if (!borrow_ || src.Kind(n) != NodeKind::Element) return t.CopySubtree(src, n);
+    const NodeId standIn = t.CreateElement(src.Tag(n));
+    out_.standIns[standIn] = StandIn{&src, n};
+    return standIn;
+  }
+
   std::string ShortName(const DocTree& t, NodeId n) const {
     const NodeId s = t.FirstChildElement(n, shortName_);
     return s == kNoNode ? std::string() : t.ElementText(s);
@@ -109,7 +119,8 @@ class Exporter {
       t.SetAttribute(p, src.AttributeName(srcPkg, i), src.AttributeValue(srcPkg, i));
     for (NodeId c = src.FirstChild(srcPkg); c != kNoNode; c = src.NextSibling(c)) {
       if (src.Kind(c) == NodeKind::Element && (src.Tag(c) == elements_ || src.Tag(c) == pkgs_)) continue;
-      t.Append(p, t.CopySubtree(src, c));
+      // The short name stays a copy: packages are merged by it.
+      t.Append(p, src.Kind(c) == NodeKind::Element && src.Tag(c) == shortName_ ? t.CopySubtree(src, c) : Bring(src, c));
     }
     t.Append(into, p);
     return p;
@@ -150,7 +161,7 @@ class Exporter {
             seen_.insert(epath);
             ++out_.elements;
           }
-          out_.tree->Append(oe, out_.tree->CopySubtree(src, e));
+          out_.tree->Append(oe, Bring(src, e));
           any = true;
         }
       }
@@ -207,6 +218,7 @@ class Exporter {
 
   ElementFilter filter_;
   const ElementFilter* tags_;  // null: every element
+  bool borrow_;
   ExportResult out_;
   NameId pkgs_, pkg_, elements_, shortName_;
   QSet<QString> seen_;
@@ -247,10 +259,11 @@ QStringList KnownKindNames() {
   return r;
 }
 
-ExportResult ExportElements(const std::vector<const DocTree*>& documents, const QSet<NameId>* tags, const SchemaInfo& schema) {
+ExportResult ExportElements(const std::vector<const DocTree*>& documents, const QSet<NameId>* tags, const SchemaInfo& schema,
+                            ExportHold hold) {
   ElementFilter filter;
   if (tags) filter = [set = *tags](const QString&, NameId tag) { return set.contains(tag); };
-  return ExportElements(documents, filter, schema);
+  return ExportElements(documents, filter, schema, hold);
 }
 
 ElementFilter WithReferencedElements(const std::vector<const DocTree*>& documents, const QSet<NameId>& tags) {
@@ -306,14 +319,23 @@ ElementFilter WithReferencedElements(const std::vector<const DocTree*>& document
   return [chosen](const QString& path, NameId) { return chosen.contains(path); };
 }
 
-ExportResult ExportElements(const std::vector<const DocTree*>& documents, const ElementFilter& filter, const SchemaInfo& schema) {
-  Exporter e(filter, schema);
+ExportResult ExportElements(const std::vector<const DocTree*>& documents, const ElementFilter& filter, const SchemaInfo& schema,
+                            ExportHold hold) {
+  Exporter e(filter, schema, hold);
   bool first = true;
   for (const DocTree* d : documents) {
     e.Add(*d, first);
     first = false;
   }
   return e.Take();
+}
+
+bool SaveExport(const ExportResult& result, const QString& path, QString* error) {
+  if (!result.tree) {
+    if (error) *error = QStringLiteral("Nothing to export.");
+    return false;
+  }
+  return SaveArxmlFile(*result.tree, path, error, result.standIns.empty() ? nullptr : &result.standIns);
 }
 
 }  // namespace mr::imex

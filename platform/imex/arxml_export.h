@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/imex/arxml_writer.h"
 #include "platform/xml/doctree.h"
 
 namespace mr::imex {
@@ -27,15 +28,25 @@ struct ExportResult {
   std::unique_ptr<mr::xml::DocTree> tree;
   std::size_t elements = 0;  // packageable elements written
   QStringList warnings;      // same path in two documents: the first one is kept
+  // A borrowing export: the elements of `tree` that stand for an element of a document (empty
+  // ones of its tag). Only SaveExport writes such a tree whole; the documents must outlive it.
+  StandIns standIns;
 };
+
+// How an export holds what it takes from the documents: copied into its tree (which the caller
+// may then edit), or borrowed, to be written by SaveExport from the documents themselves, so
+// that an export needs little more memory than the documents.
+enum class ExportHold { kCopy, kBorrow };
 
 // `tags` null: every element. The result names `schema` in its root.
 ExportResult ExportElements(const std::vector<const mr::xml::DocTree*>& documents, const QSet<mr::xml::NameId>* tags,
-                            const SchemaInfo& schema);
+                            const SchemaInfo& schema, ExportHold hold = ExportHold::kCopy);
 // Which packageable elements to export: by path ("/Pkg/Name") and tag.
 using ElementFilter = std::function<bool(const QString& path, mr::xml::NameId tag)>;
 ExportResult ExportElements(const std::vector<const mr::xml::DocTree*>& documents, const ElementFilter& filter,
-                            const SchemaInfo& schema);
+                            const SchemaInfo& schema, ExportHold hold = ExportHold::kCopy);
+// Writes an export (copied or borrowed) to path, atomically, a piece at a time.
+bool SaveExport(const ExportResult& result, const QString& path, QString* error);
 // The elements of the tags and every packageable element they refer to, directly or through
 // others (a reference into an element counts for that element): an export that stands alone.
 ElementFilter WithReferencedElements(const std::vector<const mr::xml::DocTree*>& documents, const QSet<mr::xml::NameId>& tags);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <cerrno>
 #include <unordered_map>
 #include <unordered_set>
@@ -131,9 +132,19 @@ struct FormText::Impl {
   std::unique_ptr<FormSourceFile> source;
   std::vector<mr::xml::SourceMark> marks;  // of the written bytes
   bool written = false;
+  // Set: the text goes to it a piece at a time (no ranges, no marks); `sinkFailed` once it refused.
+  std::function<bool(const char*, std::size_t)> sink;
+  bool sinkFailed = false;
+  static constexpr std::size_t kSinkPiece = 256u << 10;
 
   void Put(std::string_view s) {
     if (s.empty()) return;
+    if (sink) {
+      literal.append(s);
+      size += s.size();
+      if (literal.size() >= kSinkPiece) Drain();
+      return;
+    }
     if (!ops.empty() && ops.back().literal) ops.back().size += s.size();
     else ops.push_back(Op{true, literal.size(), s.size()});
     literal.append(s);
@@ -144,6 +155,11 @@ struct FormText::Impl {
     if (!ops.empty() && !ops.back().literal && ops.back().at + ops.back().size == b) ops.back().size += e - b;
     else ops.push_back(Op{false, b, e - b});
     size += e - b;
+  }
+  // Hands what the sink has not had yet to it.
+  void Drain() {
+    if (!sinkFailed && !literal.empty() && !sink(literal.data(), literal.size())) sinkFailed = true;
+    literal.clear();
   }
   bool WholeLiteral() const { return ops.empty() || (ops.size() == 1 && ops[0].literal); }
   void Offer(std::uint64_t hash) {
@@ -164,8 +180,9 @@ namespace {
 // marks where each element and comment it wrote or copied now stands.
 class FormWriter {
  public:
-  FormWriter(const DocTree& t, const FileForm& form, std::string_view loc, FormText::Impl& out, FormSourceFile* src = nullptr)
-      : t_(t), form_(form), loc_(loc), out_(out), src_(src), splice_(src != nullptr) {}
+  FormWriter(const DocTree& t, const FileForm& form, std::string_view loc, FormText::Impl& out, FormSourceFile* src = nullptr,
+             const StandIns* standIns = nullptr)
+      : t_(t), form_(form), loc_(loc), out_(out), src_(src), splice_(src != nullptr), standIns_(standIns) {}
 
   void Run() {
     root_ = t_.Root();
@@ -175,7 +192,7 @@ class FormWriter {
       const std::string_view stored = t_.Attribute(root_, locName_, &found);
       rootRewritten_ = !found || stored != loc_;
     }
-    if (!splice_) out_.literal.reserve(t_.NodeCount() * 24 + 64);
+    if (!splice_ && !out_.sink) out_.literal.reserve(t_.NodeCount() * 24 + 64);
     if (splice_) {
       Prepare();
       const Known rs = root_ == kNoNode ? Known{} : Lookup(root_);
@@ -352,7 +369,7 @@ class FormWriter {
   }
 
   void Mark(NodeId n, std::uint64_t begin, std::uint64_t end, std::uint32_t nodes) {
-    if (begin >= mr::xml::kNoOffset || end >= mr::xml::kNoOffset) return;
+    if (out_.sink || begin >= mr::xml::kNoOffset || end >= mr::xml::kNoOffset) return;
     out_.marks.push_back(mr::xml::SourceMark{n, static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end), nodes});
   }
 
@@ -465,6 +482,12 @@ class FormWriter {
     };
     std::vector<Open> stack;
     auto begin = [&](NodeId n, std::size_t d, std::string ind, bool in) {
+      if (standIns_)
+        if (const auto it = standIns_->find(n); it != standIns_->end() && it->second.tree) {
+          // Written from the tree it stands in for, in this writer's form and place.
+          FormWriter(*it->second.tree, form_, {}, out_).Node(it->second.node, d, std::move(ind), in);
+          return;
+        }
       const NodeKind kind = t_.Kind(n);
       Known k;
       if (kind == NodeKind::Comment && !in && Clean(n, &k)) return Copy(n, k);
@@ -640,6 +663,7 @@ class FormWriter {
   FormText::Impl& out_;
   FormSourceFile* src_;
   bool splice_;
+  const StandIns* standIns_;
   bool rootRewritten_ = false;
   bool mismatch_ = false;
   NodeId root_ = kNoNode;
@@ -746,11 +770,23 @@ std::string WriteArxmlInItsForm(const DocTree& tree, const QString& sourcePath, 
   return text.TakeBytes();
 }
 
-bool SaveArxmlFile(const DocTree& tree, const QString& path, QString* error) {
-  FormText::Impl d;
-  FormWriter(tree, tree.HasForm() ? tree.Form() : FileForm(), {}, d).Run();
-  const std::string& bytes = d.literal;
-  return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
+bool SaveArxmlFile(const DocTree& tree, const QString& path, QString* error, const StandIns* standIns) {
+  // Straight into the staged file: the text is never held whole.
+  mr::xml::StagedFile staged;
+  const bool written = mr::xml::StageFile(
+      path,
+      [&](const std::function<bool(const char*, std::size_t)>& put) {
+        FormText::Impl d;
+        d.sink = put;
+        FormWriter(tree, tree.HasForm() ? tree.Form() : FileForm(), {}, d, nullptr, standIns).Run();
+        d.Drain();
+        return !d.sinkFailed;
+      },
+      &staged, error);
+  if (!written) return false;
+  if (mr::xml::CommitStaged(staged, error)) return true;
+  mr::xml::DiscardStaged(staged);
+  return false;
 }
 
 }  // namespace mr::imex

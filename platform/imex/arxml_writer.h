@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/xml/atomic_file.h"
 
@@ -71,7 +72,17 @@ FormText PlanArxmlInItsForm(const mr::xml::DocTree& tree, const QString& sourceP
 // Files are written by the one atomic writer (see platform/xml/atomic_file.h).
 using mr::xml::WriteFileAtomically;
 
-// The document in its form (canonical for a tree made in memory) + WriteFileAtomically.
-bool SaveArxmlFile(const mr::xml::DocTree& tree, const QString& path, QString* error);
+// Elements of a tree that stand in for the subtree of another tree: the writer writes that
+// subtree in their place (an export writes the elements from the documents they were read in,
+// without copying them).
+struct StandIn {
+  const mr::xml::DocTree* tree = nullptr;
+  std::uint32_t node = 0;
+};
+using StandIns = std::unordered_map<std::uint32_t, StandIn>;
+
+// The document in its form (canonical for a tree made in memory) + WriteFileAtomically, handed
+// to the file a piece at a time.
+bool SaveArxmlFile(const mr::xml::DocTree& tree, const QString& path, QString* error, const StandIns* standIns = nullptr);
 
 }  // namespace mr::imex

@@ -120,12 +120,14 @@ int Export(const ImExJob& job, const LoadedWorkspace& ws, QTextStream& out, QTex
   }
   std::vector<const mr::xml::DocTree*> docs;
   for (const LoadedDocument& d : ws.documents) docs.push_back(d.tree.get());
-  ExportResult r = job.kinds.isEmpty() ? ExportElements(docs, nullptr, *schema)
-                   : whole            ? ExportElements(docs, WithReferencedElements(docs, tags), *schema)
-                                      : ExportElements(docs, &tags, *schema);
+  // The elements are written from the workspace's documents, not copied first.
+  constexpr ExportHold kHold = ExportHold::kBorrow;
+  ExportResult r = job.kinds.isEmpty() ? ExportElements(docs, nullptr, *schema, kHold)
+                   : whole            ? ExportElements(docs, WithReferencedElements(docs, tags), *schema, kHold)
+                                      : ExportElements(docs, &tags, *schema, kHold);
   for (const QString& w : r.warnings) err << "MRImEx: warning: " << w << '\n';
   QString werr;
-  if (!SaveArxmlFile(*r.tree, QFileInfo(job.exportFile).absoluteFilePath(), &werr)) {
+  if (!SaveExport(r, QFileInfo(job.exportFile).absoluteFilePath(), &werr)) {
     err << "MRImEx: " << werr << '\n';
     return kExitOutput;
   }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "platform/com/comerror.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_export.h"
@@ -251,6 +253,68 @@ TEST(FileFormSource, DeepFileSavedWithinTwiceItsSize) {
     QString err;
     ASSERT_TRUE(SaveArxmlFile(*ex.tree, exported, &err)) << err.toStdString();
     EXPECT_LE(QFileInfo(exported).size(), 2 * s.size()) << "indent \"" << indent << '"';
+  }
+}
+
+// An export that writes the elements from the documents read writes the bytes of one that copies
+// them first: the whole workspace, by kind, and a kind with what it refers to; over two files as
+// other tools write them (tabs and CRLF, UUIDs, comments, admin data on the root and on a
+// package, a package in both files, `<X />`), the first file's form.
+TEST(FileFormSource, ABorrowingExportWritesWhatACopyingOneWrites) {
+  const QByteArray first =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- made by hand -->\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://autosar.org/schema/r4.0 "
+      "AUTOSAR_4-3-0.xsd\">\r\n\t<ADMIN-DATA><SDGS><SDG GID=\"tool\"><SD GID=\"v\">1</SD></SDG></SDGS></ADMIN-DATA>\r\n"
+      "\t<AR-PACKAGES>\r\n\t\t<AR-PACKAGE UUID=\"5b6e8c2a-1f0d-4c1e-9a51-6d3f2c0b7e11\">\r\n\t\t\t<SHORT-NAME>Types</SHORT-NAME>\r\n"
+      "\t\t\t<ADMIN-DATA><SDGS><SDG GID=\"g\"><SDG GID=\"h\"><SD>deep &amp; more</SD></SDG></SDG></SDGS></ADMIN-DATA>\r\n"
+      "\t\t\t<ELEMENTS>\r\n\t\t\t\t<!-- the base -->\r\n\t\t\t\t<SW-BASE-TYPE UUID=\"0c1d2e3f-4a5b-4c6d-8e7f-901a2b3c4d5e\">"
+      "<SHORT-NAME>u8</SHORT-NAME><CATEGORY>FIXED_LENGTH</CATEGORY></SW-BASE-TYPE>\r\n"
+      "\t\t\t\t<IMPLEMENTATION-DATA-TYPE>\r\n\t\t\t\t\t<SHORT-NAME>Speed</SHORT-NAME>\r\n\t\t\t\t\t<SW-DATA-DEF-PROPS>"
+      "<SW-DATA-DEF-PROPS-VARIANTS><SW-DATA-DEF-PROPS-CONDITIONAL><BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">/Types/u8</BASE-TYPE-REF>"
+      "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS>\r\n\t\t\t\t</IMPLEMENTATION-DATA-TYPE>\r\n"
+      "\t\t\t</ELEMENTS>\r\n\t\t</AR-PACKAGE>\r\n\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n";
+  const QByteArray second =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://autosar.org/schema/r4.0 "
+      "AUTOSAR_4-3-0.xsd\">\n  <AR-PACKAGES>\n"
+      "    <AR-PACKAGE>\n      <SHORT-NAME>Types</SHORT-NAME>\n      <ELEMENTS>\n        <SW-BASE-TYPE><SHORT-NAME>u16</SHORT-NAME></SW-BASE-TYPE>\n"
+      "      </ELEMENTS>\n      <AR-PACKAGES>\n        <AR-PACKAGE><SHORT-NAME>Ifs</SHORT-NAME><ELEMENTS>\n"
+      "          <SENDER-RECEIVER-INTERFACE><SHORT-NAME>SpeedIf</SHORT-NAME><DATA-ELEMENTS><VARIABLE-DATA-PROTOTYPE>"
+      "<SHORT-NAME>v</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/Speed</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>"
+      "</DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>\n          <CLIENT-SERVER-INTERFACE><SHORT-NAME>Empty</SHORT-NAME><OPERATIONS /></CLIENT-SERVER-INTERFACE>\n"
+      "        </ELEMENTS></AR-PACKAGE>\n      </AR-PACKAGES>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n</AUTOSAR>\n";
+  mr::xml::DocTree a, b;
+  ASSERT_TRUE(ReadArxmlMemory(first.constData(), static_cast<std::size_t>(first.size()), QStringLiteral("A.arxml"), a).ok);
+  ASSERT_TRUE(ReadArxmlMemory(second.constData(), static_cast<std::size_t>(second.size()), QStringLiteral("B.arxml"), b).ok);
+  const std::vector<const mr::xml::DocTree*> docs{&a, &b};
+  QSet<mr::xml::NameId> interfaces;
+  ASSERT_TRUE(KindTags(QStringLiteral("PortInterface"), &interfaces));
+  const struct {
+    const char* what;
+    std::function<ExportResult(ExportHold)> run;
+    const char* holds;
+  } cases[] = {
+      {"everything", [&](ExportHold h) { return ExportElements(docs, nullptr, *SchemaByCode(32), h); }, "deep &amp; more"},
+      {"the interfaces", [&](ExportHold h) { return ExportElements(docs, &interfaces, *SchemaByCode(32), h); }, "SpeedIf"},
+      {"the interfaces with what they use",
+       [&](ExportHold h) { return ExportElements(docs, WithReferencedElements(docs, interfaces), *SchemaByCode(32), h); },
+       "<SHORT-NAME>u8</SHORT-NAME>"},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ExportResult copied = c.run(ExportHold::kCopy), borrowed = c.run(ExportHold::kBorrow);
+    EXPECT_TRUE(copied.standIns.empty());
+    EXPECT_FALSE(borrowed.standIns.empty());
+    EXPECT_EQ(borrowed.elements, copied.elements);
+    QString err;
+    const QString one = dir.filePath(QStringLiteral("copied.arxml")), other = dir.filePath(QStringLiteral("borrowed.arxml"));
+    ASSERT_TRUE(SaveExport(copied, one, &err)) << err.toStdString();
+    ASSERT_TRUE(SaveExport(borrowed, other, &err)) << err.toStdString();
+    const QByteArray bytes = FormFileBytes(other);
+    EXPECT_EQ(bytes, FormFileBytes(one));
+    EXPECT_TRUE(bytes.contains(c.holds)) << bytes.toStdString();
+    EXPECT_EQ(QString::fromUtf8(bytes).toStdString(), WriteArxmlInItsForm(*copied.tree, QString()));
   }
 }
 
