@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QStringListModel>
 
+#include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
@@ -654,6 +655,89 @@ bool VTimeField::FromControl(QWidget* countEdit, VFieldError*) {
   }
   if (QComboBox* combo = TimeUnitCombo(countEdit, unitId_); combo && combo->currentIndex() >= 0) unit = combo->currentIndex();
   return true;
+}
+
+// --- references under a role -------------------------------------------------------------------
+
+namespace {
+
+bool SameTarget(mr::objsrv::IElement* a, mr::objsrv::IElement* b) {
+  return a == b || (a && b && AreSameModelObjects(a, b));
+}
+bool HoldsTarget(const std::vector<VRoleRefListField::ElementPtr>& list, mr::objsrv::IElement* target) {
+  return std::any_of(list.begin(), list.end(), [&](const auto& e) { return SameTarget(e.Get(), target); });
+}
+void EraseTarget(std::vector<VRoleRefListField::ElementPtr>& list, mr::objsrv::IElement* target) {
+  std::erase_if(list, [&](const auto& e) { return SameTarget(e.Get(), target); });
+}
+mr::com::ComPtr<mr::objsrv::IModelService> RoleServiceOf(mr::objsrv::IElement* element) {
+  mr::com::ComPtr<mr::objsrv::IModelService> service;
+  mr::com::ThrowIfFailed(element->GetOwnerModel(&service));
+  if (!service) mr::com::ThrowIfFailed(E_POINTER);
+  return service;
+}
+
+}  // namespace
+
+void VRoleRefListField::Load(mr::objsrv::IElement* element) {
+  loaded_.clear();
+  added_.clear();
+  removed_.clear();
+  if (!element) return;
+  QList<mr::objsrv::ReferenceEntry> entries;
+  mr::com::ThrowIfFailed(RoleServiceOf(element)->GetReferenceList(element, QString::fromLatin1(role_), &entries));
+  for (const auto& entry : entries)
+    if (entry.target && !HoldsTarget(loaded_, entry.target.Get())) loaded_.push_back(entry.target);
+}
+
+std::vector<VRoleRefListField::ElementPtr> VRoleRefListField::Targets() const {
+  std::vector<ElementPtr> all;
+  for (const ElementPtr& e : loaded_)
+    if (!HoldsTarget(removed_, e.Get())) all.push_back(e);
+  all.insert(all.end(), added_.begin(), added_.end());
+  return all;
+}
+
+bool VRoleRefListField::Contains(mr::objsrv::IElement* target) const {
+  return HoldsTarget(added_, target) || (HoldsTarget(loaded_, target) && !HoldsTarget(removed_, target));
+}
+
+bool VRoleRefListField::IsRemoved(mr::objsrv::IElement* target) const { return HoldsTarget(removed_, target); }
+
+bool VRoleRefListField::Add(const ElementPtr& target) {
+  if (!target || Contains(target.Get())) return false;
+  if (HoldsTarget(removed_, target.Get())) EraseTarget(removed_, target.Get());
+  else added_.push_back(target);
+  return true;
+}
+
+void VRoleRefListField::Remove(const ElementPtr& target) {
+  if (!target) return;
+  if (HoldsTarget(added_, target.Get())) EraseTarget(added_, target.Get());
+  else if (HoldsTarget(loaded_, target.Get()) && !HoldsTarget(removed_, target.Get())) removed_.push_back(target);
+}
+
+bool VRoleRefListField::Store(mr::objsrv::IElement* element) {
+  if (!element || !IsDirty()) return false;
+  const mr::com::ComPtr<mr::objsrv::IModelService> service = RoleServiceOf(element);
+  const QString role = QString::fromLatin1(role_);
+  QList<mr::objsrv::ReferenceEntry> entries;
+  mr::com::ThrowIfFailed(service->GetReferenceList(element, role, &entries));
+  bool wrote = false;
+  for (int i = int(entries.size()) - 1; i >= 0; --i)
+    if (entries[i].target && HoldsTarget(removed_, entries[i].target.Get())) {
+      mr::com::ThrowIfFailed(service->RemoveReference(element, role, i));
+      wrote = true;
+    }
+  for (const ElementPtr& target : added_)
+    if (!std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return SameTarget(e.target.Get(), target.Get()); })) {
+      mr::com::ThrowIfFailed(service->InsertReference(element, role, -1, target.Get()));
+      wrote = true;
+    }
+  loaded_ = Targets();
+  added_.clear();
+  removed_.clear();
+  return wrote;
 }
 
 // --- list of references -----------------------------------------------------------------------

@@ -593,6 +593,46 @@ class VRefListField : public VBoundField {
   VDataItemDlgDataList candidates_;
 };
 
+// The references an element holds under a role of the model service that are no children of
+// it (an included data type set's data types, an NV block descriptor's data type mapping sets):
+// each target once, as the file lists them. The data adds and removes targets; Store removes the
+// references to the targets removed and appends those added, so the others stay where the file
+// has them, references the workspace cannot resolve among them, and a store without a change
+// writes nothing. No control shows it: the page lists what the data gives.
+class VRoleRefListField {
+ public:
+  using ElementPtr = mr::com::ComPtr<mr::objsrv::IElement>;
+  explicit VRoleRefListField(const char* role) : role_(role) {}
+
+  void Load(mr::objsrv::IElement* element);
+  // The loaded targets the workspace resolves (removed ones among them), and the added ones.
+  const std::vector<ElementPtr>& Loaded() const { return loaded_; }
+  const std::vector<ElementPtr>& Added() const { return added_; }
+  // What the list holds now: the loaded targets not removed, then the added ones.
+  std::vector<ElementPtr> Targets() const;
+  bool Contains(mr::objsrv::IElement* target) const;
+  bool IsRemoved(mr::objsrv::IElement* target) const;
+  // False when the list holds the target already.
+  bool Add(const ElementPtr& target);
+  void Remove(const ElementPtr& target);
+  bool IsDirty() const { return !added_.empty() || !removed_.empty(); }
+  // What the user changed, to put back after a cancelled dialog.
+  struct Edits {
+    std::vector<ElementPtr> added, removed;
+  };
+  Edits GetEdits() const { return {added_, removed_}; }
+  void RestoreEdits(const Edits& edits) {
+    added_ = edits.added;
+    removed_ = edits.removed;
+  }
+  // True when it wrote; afterwards the list is what the model holds.
+  bool Store(mr::objsrv::IElement* element);
+
+ private:
+  const char* role_;
+  std::vector<ElementPtr> loaded_, added_, removed_;
+};
+
 // What the dialog data and the pages do over a data's fields.
 namespace vfields {
 // Loads every field from the element.

@@ -468,19 +468,13 @@ bool VNVBlockDescriptorDlgData::Load(bool complete) {
   VWspReadAccess access;
   VDialogData::Load(complete);
   mappingSets_.clear();
-  removed_.clear();
-  if (!HasElement()) return true;
-  ComPtr<mr::objsrv::IModelService> service;
-  ThrowIfFailed(GetElement()->GetOwnerModel(&service));
-  QList<mr::objsrv::ReferenceEntry> entries;
-  ThrowIfFailed(service->GetReferenceList(GetElement().Get(), QString::fromLatin1(mr::objsrv::kNvBlockMappingSetsRole), &entries));
-  for (const auto& entry : entries) {
-    if (!entry.target) continue;
+  mappingSetRefs_.Load(HasElement() ? GetElement().Get() : nullptr);
+  for (const ElementPtr& target : mappingSetRefs_.Loaded()) {
     VSmartPtr<VDialogConfig> config(new VDataTypeMappingSetDlgConfig);
-    config->SetObject(VDataManager::WrapObject(entry.target.Get()));
+    config->SetObject(VDataManager::WrapObject(target.Get()));
     VSmartPtr<VDataTypeMappingSetDlgData> set(new VDataTypeMappingSetDlgData(config));
     set->Load(false);
-    AddMappingSet(set.Get());
+    mappingSets_.push_back(set);
   }
   return true;
 }
@@ -496,6 +490,7 @@ bool VNVBlockDescriptorDlgData::HasMappingSet(const VDataTypeMappingSetDlgData* 
 bool VNVBlockDescriptorDlgData::AddMappingSet(VDataTypeMappingSetDlgData* set) {
   if (!set || HasMappingSet(set)) return false;
   mappingSets_.push_back(VSmartPtr<VDataTypeMappingSetDlgData>(set));
+  if (const ElementPtr object = set->GetMappingSetObject()) mappingSetRefs_.Add(object);
   return true;
 }
 
@@ -503,32 +498,12 @@ void VNVBlockDescriptorDlgData::RemoveMappingSet(VDataTypeMappingSetDlgData* set
   auto it = std::find_if(mappingSets_.begin(), mappingSets_.end(),
                          [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) { return s.Get() == set; });
   if (it == mappingSets_.end()) return;
-  if (const ElementPtr object = (*it)->GetMappingSetObject()) removed_.push_back(object);
+  if (const ElementPtr object = (*it)->GetMappingSetObject()) mappingSetRefs_.Remove(object);
   mappingSets_.erase(it);
 }
 
 bool VNVBlockDescriptorDlgData::Store(bool) {
   if (!HasElement() || IsReadOnly()) return true;
-  ComPtr<mr::objsrv::IModelService> service;
-  ThrowIfFailed(GetElement()->GetOwnerModel(&service));
-  const QString role = QString::fromLatin1(mr::objsrv::kNvBlockMappingSetsRole);
-  for (const ElementPtr& set : removed_) {
-    QList<mr::objsrv::ReferenceEntry> entries;
-    ThrowIfFailed(service->GetReferenceList(GetElement().Get(), role, &entries));
-    for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i)
-      if (entries[i].target && SameElementObject(entries[i].target.Get(), set.Get()))
-        ThrowIfFailed(service->RemoveReference(GetElement().Get(), role, i));
-  }
-  removed_.clear();
-  for (const auto& set : mappingSets_) {
-    const ElementPtr object = set->GetMappingSetObject();
-    if (!object) continue;
-    QList<mr::objsrv::ReferenceEntry> entries;
-    ThrowIfFailed(service->GetReferenceList(GetElement().Get(), role, &entries));
-    const bool listed = std::any_of(entries.begin(), entries.end(), [&](const mr::objsrv::ReferenceEntry& e) {
-      return e.target && SameElementObject(e.target.Get(), object.Get());
-    });
-    if (!listed) ThrowIfFailed(service->InsertReference(GetElement().Get(), role, -1, object.Get()));
-  }
+  mappingSetRefs_.Store(GetElement().Get());
   return true;
 }

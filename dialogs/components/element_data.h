@@ -8,6 +8,7 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
+#include "platform/objsrv/schema.h"
 
 class VComponentTypeDlgData;
 class VDataTypeMappingSetDlgData;
@@ -185,6 +186,7 @@ class VNVBlockDescriptorDlgData : public VDialogData {
   void RemoveMappingSet(VDataTypeMappingSetDlgData* set);
 
  private:
+  // The sets the page lists, and the descriptor's references to them.
   std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
-  std::vector<ElementPtr> removed_;
+  VRoleRefListField mappingSetRefs_{mr::objsrv::kNvBlockMappingSetsRole};
 };

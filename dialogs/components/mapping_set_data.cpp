@@ -34,11 +34,6 @@ bool HoldsObject(const std::vector<ElementPtr>& list, const ElementPtr& e) {
   return std::any_of(list.begin(), list.end(), [&](const ElementPtr& x) { return SameMapObject(x.Get(), e.Get()); });
 }
 
-void EraseObject(std::vector<ElementPtr>& list, const ElementPtr& e) {
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const ElementPtr& x) { return SameMapObject(x.Get(), e.Get()); }),
-             list.end());
-}
-
 }  // namespace
 
 // ---- the set --------------------------------------------------------------------------------
@@ -249,32 +244,14 @@ bool VIncludedDataTypeSetDlgData::Load(bool) {
   QVariant prefix;
   ThrowIfFailed(set_->GetProperty(Prop::LiteralPrefix, &prefix));
   prefix_ = loadedPrefix_ = prefix.toString();
-  dataTypes_.clear();
-  ComPtr<IModelService> service = MapServiceOf(set_.Get());
-  QList<mr::objsrv::ReferenceEntry> entries;
-  ThrowIfFailed(service->GetReferenceList(set_.Get(), QString::fromLatin1(mr::objsrv::kIncludedDataTypesRole), &entries));
-  for (const auto& entry : entries) dataTypes_.push_back(entry.target);
+  dataTypes_.Load(set_.Get());
   return true;
 }
-
-void VIncludedDataTypeSetDlgData::AddDataType(const ElementPtr& type) {
-  if (!type) return;
-  if (!HoldsObject(dataTypes_, type)) added_.push_back(type);
-  EraseObject(removed_, type);
-}
-
-void VIncludedDataTypeSetDlgData::RemoveDataType(const ElementPtr& type) {
-  if (!type) return;
-  if (HoldsObject(dataTypes_, type)) removed_.push_back(type);
-  EraseObject(added_, type);
-}
-
-bool VIncludedDataTypeSetDlgData::IsDataTypeRemoved(const ElementPtr& type) const { return HoldsObject(removed_, type); }
 
 bool VIncludedDataTypeSetDlgData::HasChanges() const {
   if (deleted_) return bool(set_);
   if (!set_) return true;
-  return prefix_ != loadedPrefix_ || !added_.empty() || !removed_.empty();
+  return prefix_ != loadedPrefix_ || dataTypes_.IsDirty();
 }
 
 bool VIncludedDataTypeSetDlgData::Store(bool) {
@@ -298,21 +275,6 @@ bool VIncludedDataTypeSetDlgData::Store(bool) {
   if (prefix.toString() != prefix_)
     ThrowIfFailed(set_->SetProperty(Prop::LiteralPrefix, prefix_.isEmpty() ? QVariant() : QVariant(prefix_)));
   loadedPrefix_ = prefix_;
-  ComPtr<IModelService> service = MapServiceOf(set_.Get());
-  const QString role = QString::fromLatin1(mr::objsrv::kIncludedDataTypesRole);
-  for (const ElementPtr& type : added_) {
-    ThrowIfFailed(service->InsertReference(set_.Get(), role, -1, type.Get()));
-    dataTypes_.push_back(type);
-  }
-  added_.clear();
-  for (const ElementPtr& type : removed_) {
-    QList<mr::objsrv::ReferenceEntry> entries;
-    ThrowIfFailed(service->GetReferenceList(set_.Get(), role, &entries));
-    for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i)
-      if (entries[i].target && SameMapObject(entries[i].target.Get(), type.Get()))
-        ThrowIfFailed(service->RemoveReference(set_.Get(), role, i));
-    EraseObject(dataTypes_, type);
-  }
-  removed_.clear();
+  dataTypes_.Store(set_.Get());
   return true;
 }

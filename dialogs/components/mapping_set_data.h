@@ -7,6 +7,7 @@
 #include "dialogs/dialog_data.h"
 #include "dialogs/row_list_field.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
 
 // The list controls of the set's maps.
 namespace mapping_ctl {
@@ -101,11 +102,12 @@ class VIncludedDataTypeSetDlgData : public VDialogData {
   const QString& GetLiteralPrefix() const { return prefix_; }
   void SetLiteralPrefix(const QString& prefix) { prefix_ = prefix; }
   const ElementPtr& SetObject() const { return set_; }
-  const std::vector<ElementPtr>& DataTypes() const { return dataTypes_; }
-  const std::vector<ElementPtr>& AddedDataTypes() const { return added_; }
-  void AddDataType(const ElementPtr& type);
-  void RemoveDataType(const ElementPtr& type);
-  bool IsDataTypeRemoved(const ElementPtr& type) const;
+  // The data types the set lists (removed ones among them) and those added in the sheet.
+  const std::vector<ElementPtr>& DataTypes() const { return dataTypes_.Loaded(); }
+  const std::vector<ElementPtr>& AddedDataTypes() const { return dataTypes_.Added(); }
+  void AddDataType(const ElementPtr& type) { dataTypes_.Add(type); }
+  void RemoveDataType(const ElementPtr& type) { dataTypes_.Remove(type); }
+  bool IsDataTypeRemoved(const ElementPtr& type) const { return dataTypes_.IsRemoved(type.Get()); }
   bool IsDeleted() const { return deleted_; }
   void MarkDeleted() { deleted_ = true; }
   // Changed since the load (a new set, a new prefix, data types added or removed, deleted).
@@ -113,19 +115,18 @@ class VIncludedDataTypeSetDlgData : public VDialogData {
   // What the set's dialog edits: a cancelled dialog puts back what it found.
   struct Edits {
     QString prefix;
-    std::vector<ElementPtr> added, removed;
+    VRoleRefListField::Edits dataTypes;
   };
-  Edits GetEdits() const { return {prefix_, added_, removed_}; }
+  Edits GetEdits() const { return {prefix_, dataTypes_.GetEdits()}; }
   void RestoreEdits(const Edits& edits) {
     prefix_ = edits.prefix;
-    added_ = edits.added;
-    removed_ = edits.removed;
+    dataTypes_.RestoreEdits(edits.dataTypes);
   }
 
  private:
   ElementPtr set_;
   QString prefix_;
   QString loadedPrefix_;
-  std::vector<ElementPtr> dataTypes_, added_, removed_;
+  VRoleRefListField dataTypes_{mr::objsrv::kIncludedDataTypesRole};
   bool deleted_ = false;
 };

@@ -13,7 +13,9 @@
 #include <memory>
 
 #include "dialog_fixture.h"
+#include "core/bo/model_access.h"
 #include "dialogs/dialog_fields.h"
+#include "platform/objsrv/schema.h"
 #include "util/time_units.h"
 #include "util/gui/double_exchange.h"
 #include "platform/objsrv/change_set_scope.h"
@@ -429,6 +431,52 @@ TEST_F(FieldsTest, ATimeShowsAndTakesACountOfAUnitInItsEditAndTheComboBesideIt) 
   // Shown again, the combo keeps its three units.
   time.ToControl(edit);
   EXPECT_EQ(combo->count(), 3);
+}
+
+// A list of references under a role (an included data type set's data types) writes only what
+// the user changed: a removed type's reference goes, an added one comes last, the others, one the
+// workspace cannot resolve among them, stay where the file has them; unchanged, it writes nothing.
+TEST_F(FieldsTest, AListOfReferencesUnderARoleWritesOnlyWhatTheUserChanged) {
+  ComPtr<IElement> meter = Find(QStringLiteral("/Fields/Meter"));
+  ASSERT_TRUE(meter);
+  ComPtr<IElement> set;
+  for (const ComPtr<IElement>& s : vmodel::Children(meter.Get(), kind::kIncludedDataTypeSet)) set = s;
+  ASSERT_TRUE(set);
+  const auto names = [](const std::vector<VRoleRefListField::ElementPtr>& list) {
+    QStringList n;
+    for (const auto& e : list) n << vmodel::ShortName(e.Get());
+    return n.join(u',');
+  };
+  VRoleRefListField types(mr::objsrv::kIncludedDataTypesRole);
+  types.Load(set.Get());
+  EXPECT_EQ(names(types.Targets()), QStringLiteral("U8,U16"));
+  {
+    mr::objsrv::ChangeSetScope scope(t.Root());
+    EXPECT_FALSE(types.Store(set.Get()));
+    EXPECT_EQ(scope.Commit(), S_OK);
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(Bytes(), original);
+  // Added twice and a loaded one again: each target once.
+  EXPECT_TRUE(types.Add(Find(QStringLiteral("/Fields/Flag"))));
+  EXPECT_FALSE(types.Add(Find(QStringLiteral("/Fields/Flag"))));
+  EXPECT_FALSE(types.Add(Find(QStringLiteral("/Fields/U16"))));
+  types.Remove(Find(QStringLiteral("/Fields/U8")));
+  EXPECT_TRUE(types.IsRemoved(Find(QStringLiteral("/Fields/U8")).Get()));
+  EXPECT_EQ(names(types.Targets()), QStringLiteral("U16,Flag"));
+  {
+    mr::objsrv::ChangeSetScope scope(t.Root());
+    EXPECT_TRUE(types.Store(set.Get()));
+    EXPECT_EQ(scope.Commit(), S_OK);
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString file = QString::fromUtf8(Bytes());
+  const QString refs = file.section(QStringLiteral("<DATA-TYPE-REFS>"), 1).section(QStringLiteral("</DATA-TYPE-REFS>"), 0, 0);
+  EXPECT_FALSE(refs.contains(QStringLiteral("/Fields/U8<"))) << refs.toStdString();
+  EXPECT_LT(refs.indexOf(QStringLiteral("/Elsewhere/Gone")), refs.indexOf(QStringLiteral("/Fields/U16")));
+  EXPECT_LT(refs.indexOf(QStringLiteral("/Fields/U16")), refs.indexOf(QStringLiteral("/Fields/Flag"))) << refs.toStdString();
+  EXPECT_FALSE(types.IsDirty());
+  EXPECT_EQ(names(types.Loaded()), QStringLiteral("U16,Flag"));
 }
 
 }  // namespace
