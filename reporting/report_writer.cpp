@@ -998,6 +998,60 @@ void VReportingXmlWriter::WriteRunnableEntity(Node list, IElement* runnable, IEl
 
 // ---- data elements, calibration elements, variables and parameters ----
 
+// A limit without INTERVAL-TYPE is closed.
+bool ReportLimitClosed(IElement* e, Prop p) {
+  QVariant v;
+  ThrowIfFailed(e->GetProperty(p, &v));
+  return !v.isValid() || v.isNull() || v.toBool();
+}
+
+VReportScaling GetReportScaling(IElement* dataType) {
+  VReportScaling r;
+  // Only implementation value types carry a scaling: the first scale of their compu method.
+  if (!dataType || RwCategory(dataType) != 12) return r;
+  ComPtr<IElement> detail;
+  bo::GetDetail(dataType, &detail);
+  ComPtr<IElement> compu = RwRef(dataType, Prop::CompuMethod);
+  if (!compu && detail) compu = RwRef(detail.Get(), Prop::CompuMethod);
+  r.rangeText = QStringLiteral("None");
+  if (!compu) {
+    r.scalingText = QStringLiteral("None");
+    return r;
+  }
+  bool found = false;
+  // The internal-to-physical conversion, then the physical-to-internal one, which wins.
+  for (int direction : {1, 0}) {
+    ComPtr<IElement> content;
+    if (FAILED(bo::GetCompuContent(compu.Get(), direction, &content)) || !content) continue;
+    ComPtr<ICollection> scales;
+    ThrowIfFailed(bo::GetScales(content.Get(), &scales));
+    const ElementList list = scales ? RwList(scales.Get()) : ElementList{};
+    found = !list.empty() && list.front();
+    if (!found) continue;
+    IElement* scale = list.front().Get();
+    r.factorText = QString::number(RwDouble(scale, Prop::Factor)).replace(u',', u'.');
+    r.offsetText = QString::number(RwDouble(scale, Prop::Offset)).replace(u',', u'.');
+    r.factor = r.factorText.toDouble();
+    r.offset = r.offsetText.toDouble();
+    const QString lower = RwText(scale, Prop::LowerLimit), upper = RwText(scale, Prop::UpperLimit);
+    if (!lower.isEmpty() || !upper.isEmpty()) {
+      r.lowerBracket = ReportLimitClosed(scale, Prop::LowerClosed) ? QStringLiteral("[") : QStringLiteral("]");
+      r.upperBracket = ReportLimitClosed(scale, Prop::UpperClosed) ? QStringLiteral("]") : QStringLiteral("[");
+      r.lowerText = lower;
+      r.upperText = upper;
+      r.rangeText = r.lowerBracket + lower + QStringLiteral(", ") + upper + r.upperBracket;
+      r.lower = lower.toDouble();
+      r.upper = upper.toDouble();
+    }
+  }
+  if (ComPtr<IElement> unit = RwRef(compu.Get(), Prop::Unit)) r.unitText = RwText(unit.Get(), Prop::DisplayName);
+  r.scalingText = found && !(r.factor == 1.0 && r.offset == 0.0 && r.unitText.isEmpty())
+                      ? QStringLiteral("Factor: ") + r.factorText + QStringLiteral(", Offset: ") + r.offsetText +
+                            QStringLiteral(", Unit: ") + r.unitText
+                      : QStringLiteral("None");
+  return r;
+}
+
 namespace {
 
 // The range text of a data constraint's side ("internal [0, 255]"), physical winning when both
@@ -1007,12 +1061,11 @@ DataConstraintLimitsData ReadConstraintLimits(IElement* constraint) {
   if (!constraint) return d;
   d.hasInternal = RwFlag(constraint, Prop::IntLimitsPresent);
   d.internal = {RwText(constraint, Prop::IntLowerLimit), RwText(constraint, Prop::IntUpperLimit),
-                !RwFlag(constraint, Prop::IntLowerIncluded) ? false : true,
-                !RwFlag(constraint, Prop::IntUpperIncluded) ? false : true, RwFlag(constraint, Prop::IntLowerInfinite),
-                RwFlag(constraint, Prop::IntUpperInfinite)};
+                ReportLimitClosed(constraint, Prop::IntLowerIncluded), ReportLimitClosed(constraint, Prop::IntUpperIncluded),
+                RwFlag(constraint, Prop::IntLowerInfinite), RwFlag(constraint, Prop::IntUpperInfinite)};
   d.hasPhysical = RwFlag(constraint, Prop::PhysLimitsPresent);
   d.physical = {RwText(constraint, Prop::PhysLowerLimit), RwText(constraint, Prop::PhysUpperLimit),
-                RwFlag(constraint, Prop::PhysLowerIncluded), RwFlag(constraint, Prop::PhysUpperIncluded),
+                ReportLimitClosed(constraint, Prop::PhysLowerIncluded), ReportLimitClosed(constraint, Prop::PhysUpperIncluded),
                 RwFlag(constraint, Prop::PhysLowerInfinite), RwFlag(constraint, Prop::PhysUpperInfinite)};
   return d;
 }
@@ -1059,8 +1112,9 @@ void FillLinearScale(IElement* scale, bool internalToPhysical, const QString& un
   data.unitText = unit;
   (internalToPhysical ? data.internalLimits : data.physicalLimits) = -1;
   CompuScaleLimitsData limits;
-  limits.limits = {RwText(scale, Prop::LowerLimit), RwText(scale, Prop::UpperLimit), RwFlag(scale, Prop::LowerClosed),
-                   RwFlag(scale, Prop::UpperClosed), RwFlag(scale, Prop::LowerUnbounded), RwFlag(scale, Prop::UpperUnbounded)};
+  limits.limits = {RwText(scale, Prop::LowerLimit), RwText(scale, Prop::UpperLimit), ReportLimitClosed(scale, Prop::LowerClosed),
+                   ReportLimitClosed(scale, Prop::UpperClosed), RwFlag(scale, Prop::LowerUnbounded),
+                   RwFlag(scale, Prop::UpperUnbounded)};
   limits.factor = RwDouble(scale, Prop::Factor);
   limits.offset = RwDouble(scale, Prop::Offset);
   SetScaleLimitTexts(limits, data);
@@ -1330,11 +1384,11 @@ ElementList MembersOf(IElement* dataType) {
   return out;
 }
 
-void WriteRecordElementAttributes(mr::xml::Node e, const ElementDetails& m, const QString& initValue,
-                                  const ScaleEntry& s) {
+void WriteRecordElementAttributes(mr::xml::Node e, const ElementDetails& m, const VReportScaling& scaling,
+                                  const QString& initValue, const ScaleEntry& s) {
   Set(e, "RecElShortName", m.name);
-  Set(e, "RecElScaling", QString());
-  Set(e, "RecElScaledRange", QString());
+  Set(e, "RecElScaling", scaling.scalingText);
+  Set(e, "RecElScaledRange", scaling.rangeText);
   Set(e, "RecElDTPrim", m.dtPrimitive);
   Set(e, "RecElDTTypeRef", m.dtTypeRef);
   Set(e, "RecElDTString", m.dtString);
@@ -1361,6 +1415,39 @@ void WriteRecordElementAttributes(mr::xml::Node e, const ElementDetails& m, cons
   Set(e, "RecElCSclElIndex", s.index);
   Set(e, "RecElCSclElSymbol", s.symbol);
   Set(e, "RecElCSclElCategory", s.kind);
+}
+
+// One level down: an element of a record element that is itself a record.
+void WriteInnerRecordElementAttributes(mr::xml::Node e, const ElementDetails& m, const VReportScaling& scaling,
+                                       const QString& initValue, const ScaleEntry& s) {
+  Set(e, "RecEl_Inner_01_ShortName", m.name);
+  Set(e, "RecEl_Inner_01_Scaling", scaling.scalingText);
+  Set(e, "RecEl_Inner_01_ScaledRange", scaling.rangeText);
+  Set(e, "RecEl_Inner_01_DTPrim", m.dtPrimitive);
+  Set(e, "RecEl_Inner_01_DTTypeRef", m.dtTypeRef);
+  Set(e, "RecEl_Inner_01_DTString", m.dtString);
+  Set(e, "RecEl_Inner_01_InvalidVal", m.invalidVal);
+  Set(e, "RecEl_Inner_01_InitVal", initValue);
+  Set(e, "RecEl_Inner_01_DTName", m.dtName);
+  Set(e, "RecEl_Inner_01_DTRange", m.dtRange);
+  Set(e, "RecEl_Inner_01_DEPTRange", QString());
+  Set(e, "RecEl_Inner_01_DTOccurr", m.dtOccurr);
+  Set(e, "RecEl_Inner_01_DTAbstrLvl", m.dtAbstrLvl);
+  Set(e, "RecEl_Inner_01_CountOfScl", int(m.scales.size()));
+  Set(e, "RecEl_Inner_01_ArrayDTAbstrLvl", m.arrayDtAbstrLvl);
+  Set(e, "RecEl_Inner_01_ArrayDT", m.arrayDt);
+  Set(e, "RecEl_Inner_01_ArrayDTPrim", m.arrayDtPrim);
+  Set(e, "RecEl_Inner_01_ArrayNumElem", m.arrayNumElem);
+  Set(e, "RecEl_Inner_01_CmpSclName", s.name);
+  Set(e, "RecEl_Inner_01_CompuM", s.compuMethod);
+  Set(e, "RecEl_Inner_01_CompuMCategory", s.category);
+  Set(e, "RecEl_Inner_01_CSclDirection", s.direction);
+  Set(e, "RecEl_Inner_01_CSclIntLimit", s.internalLimit);
+  Set(e, "RecEl_Inner_01_CSclPhysLimit", s.physicalLimit);
+  Set(e, "RecEl_Inner_01_CSclBitmask", s.bitmask);
+  Set(e, "RecEl_Inner_01_CSclElIndex", s.index);
+  Set(e, "RecEl_Inner_01_CSclElSymbol", s.symbol);
+  Set(e, "RecEl_Inner_01_CSclElCategory", s.kind);
 }
 
 void WriteUnionElementAttributes(mr::xml::Node e, const ElementDetails& m, const QString& initValue,
@@ -1390,29 +1477,144 @@ void WriteUnionElementAttributes(mr::xml::Node e, const ElementDetails& m, const
   Set(e, "UnionEl_TypeReference", m.dtTypeRef);
 }
 
-// A record or union data element: one entry per member (and per compu scale of the member),
-// each repeating the element's own attributes.
-void WriteMemberEntries(const HyperlinkPatternSet& patterns, const QString& name, IElement* element,
-                        IElement* dataType, bool unionType, const ElementDetails& d, const QString& portFullName,
-                        mr::xml::Node parent) {
+// The entries of one member: one per compu scale entry of the member, or one without a scale.
+// Each repeats the data element's own attributes; write adds the member's.
+void WriteMemberScaleEntries(const HyperlinkPatternSet& patterns, const QString& name, const ElementDetails& d,
+                             const QString& portFullName, const std::vector<ScaleEntry>& scales, mr::xml::Node parent,
+                             const std::function<void(mr::xml::Node, const ScaleEntry&)>& write) {
+  const std::vector<ScaleEntry> entries = scales.empty() ? std::vector<ScaleEntry>{ScaleEntry{}} : scales;
+  for (const ScaleEntry& scale : entries) {
+    mr::xml::Node e = parent.AppendElement(name);
+    WriteElementDetails(e, d, portFullName, patterns);
+    if (!scales.empty()) WriteScaleAttributes(e, scale);
+    write(e, scale);
+  }
+}
+
+ComPtr<IElement> MemberTypeOf(IElement* member) {
+  ComPtr<IElement> type;
+  ThrowIfFailed(bo::GetMemberType(member, &type));
+  return type;
+}
+
+// A record data element: one entry per record element (and per compu scale of it); a record
+// element that is a record itself gives one entry per element of that inner record instead.
+// Deeper records are named, not walked.
+void WriteRecordEntries(const HyperlinkPatternSet& patterns, const QString& name, IElement* element,
+                        IElement* dataType, const ElementDetails& d, const QString& portFullName, mr::xml::Node parent) {
   for (const ComPtr<IElement>& member : MembersOf(dataType)) {
-    ComPtr<IElement> type;
-    ThrowIfFailed(bo::GetMemberType(member.Get(), &type));
-    if (!type) {
-      if (unionType) continue;
-      ThrowIfFailed(E_POINTER);
-    }
+    ComPtr<IElement> type = MemberTypeOf(member.Get());
+    if (!type) ThrowIfFailed(E_POINTER);
     ElementDetails m;
     m.name = RwName(member.Get());
     DescribeDataType(element, type.Get(), &m, true);
-    const std::vector<ScaleEntry> entries = m.scales.empty() ? std::vector<ScaleEntry>{ScaleEntry{}} : m.scales;
-    for (const ScaleEntry& scale : entries) {
-      mr::xml::Node e = parent.AppendElement(name);
-      WriteElementDetails(e, d, portFullName, patterns);
-      if (!m.scales.empty()) WriteScaleAttributes(e, scale);
-      if (unionType) WriteUnionElementAttributes(e, m, d.initVal, scale);
-      else WriteRecordElementAttributes(e, m, d.initVal, scale);
+    const VReportScaling scaling = GetReportScaling(type.Get());
+    const int category = RwCategory(type.Get());
+    if (category != 15 && category != 16) {
+      WriteMemberScaleEntries(patterns, name, d, portFullName, m.scales, parent,
+                              [&](mr::xml::Node e, const ScaleEntry& s) {
+                                WriteRecordElementAttributes(e, m, scaling, d.initVal, s);
+                              });
+      continue;
     }
+    for (const ComPtr<IElement>& innerMember : MembersOf(type.Get())) {
+      ComPtr<IElement> innerType = MemberTypeOf(innerMember.Get());
+      if (!innerType) ThrowIfFailed(E_POINTER);
+      ElementDetails inner;
+      inner.name = RwName(innerMember.Get());
+      // The inner level has no range of the data element's own constraint.
+      DescribeDataType(nullptr, innerType.Get(), &inner, true);
+      if (RwCategory(innerType.Get()) == 17 && inner.dtTypeRef == u"-") inner.dtTypeRef = QStringLiteral("-unknown-");
+      const VReportScaling innerScaling = GetReportScaling(innerType.Get());
+      WriteMemberScaleEntries(patterns, name, d, portFullName, inner.scales, parent,
+                              [&](mr::xml::Node e, const ScaleEntry& s) {
+                                WriteRecordElementAttributes(e, m, scaling, d.initVal, ScaleEntry{});
+                                WriteInnerRecordElementAttributes(e, inner, innerScaling, d.initVal, s);
+                              });
+    }
+  }
+}
+
+// The range texts of a data constraint's two sides (without unit, as every range of an entry),
+// the missing one derived through the type's scaling.
+void ConstraintSides(IElement* constraint, const VReportScaling& scaling, DataConstraintLimitsData* limits,
+                     VRangeLimits* internal, VRangeLimits* physical) {
+  *limits = ReadConstraintLimits(constraint);
+  if (!limits->hasInternal && !limits->hasPhysical) return;
+  VLinearConversion conversion;
+  conversion.factor = scaling.factorText.isEmpty() ? 1.0 : scaling.factor;
+  conversion.offset = scaling.offset;
+  SetConstraintRangeTexts(*limits, *internal, *physical, conversion);
+}
+
+// A union member as the report describes it: arrays, type references and implementation
+// value types say more; the element's own constraint gives the member's limited range, the
+// type's constraint its range (internal winning) and the bounds of its compu scales.
+void DescribeUnionMember(IElement* element, IElement* type, ElementDetails* m) {
+  const int category = RwCategory(type);
+  m->dtName = RwName(type);
+  m->dtPrimitive = VReportUtils::GetCategoryText(category);
+  VReportUtils::GetDataTypeKindTexts(category, &m->dtOccurr, &m->dtAbstrLvl);
+  ComPtr<IElement> detail;
+  bo::GetDetail(type, &detail);
+  switch (category) {
+    case 14: {
+      m->arrayDtAbstrLvl = QStringLiteral("IDT");
+      if (!detail) ThrowIfFailed(E_POINTER);
+      ComPtr<IElement> elementType;
+      bo::GetArrayElementType(detail.Get(), &elementType);
+      m->arrayDt = RwName(elementType.Get());
+      ComPtr<IElement> arrayElement;
+      bo::GetArrayElement(detail.Get(), &arrayElement);
+      m->arrayNumElem = QString::number(RwInt(arrayElement ? arrayElement.Get() : detail.Get(), Prop::ArraySize, 0));
+      break;
+    }
+    case 17: {
+      ComPtr<IElement> target = RwRef(detail ? detail.Get() : type, Prop::ReferencedType);
+      m->dtTypeRef = target ? RwName(target.Get()) : QStringLiteral("-");
+      break;
+    }
+    case 12: {
+      const VReportScaling scaling = GetReportScaling(type);
+      const auto ref = [&](Prop p) {
+        ComPtr<IElement> r = RwRef(type, p);
+        if (!r && detail) r = RwRef(detail.Get(), p);
+        return r;
+      };
+      m->dtBaseType = RwName(ref(Prop::BaseType).Get());
+      DataConstraintLimitsData limits;
+      VRangeLimits internal, physical;
+      ConstraintSides(RwRef(element, Prop::DataConstraint).Get(), scaling, &limits, &internal, &physical);
+      if (limits.hasPhysical) m->deptRange = QStringLiteral("physical limited ") + physical.rangeText;
+      else if (limits.hasInternal) m->deptRange = QStringLiteral("internal limited ") + internal.rangeText;
+      const ComPtr<IElement> typeConstraint = ref(Prop::DataConstraint);
+      limits = {};
+      internal = physical = {};
+      ConstraintSides(typeConstraint.Get(), scaling, &limits, &internal, &physical);
+      if (!typeConstraint) m->dtRange = QStringLiteral("native");
+      else if (limits.hasInternal) m->dtRange = QStringLiteral("internal ") + internal.rangeText;
+      else if (limits.hasPhysical) m->dtRange = QStringLiteral("physical ") + physical.rangeText;
+      const ComPtr<IElement> compu = ref(Prop::CompuMethod);
+      const ComPtr<IElement> unit = RwRef(compu.Get(), Prop::Unit);
+      m->scales = ScaleEntriesOf(compu.Get(), typeConstraint.Get(), unit ? RwText(unit.Get(), Prop::DisplayName) : QString());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// A union data element: one entry per member (and per compu scale of the member).
+void WriteUnionEntries(const HyperlinkPatternSet& patterns, const QString& name, IElement* element,
+                       IElement* dataType, const ElementDetails& d, const QString& portFullName, mr::xml::Node parent) {
+  for (const ComPtr<IElement>& member : MembersOf(dataType)) {
+    ComPtr<IElement> type = MemberTypeOf(member.Get());
+    if (!type) continue;
+    ElementDetails m;
+    m.name = RwName(member.Get());
+    DescribeUnionMember(element, type.Get(), &m);
+    WriteMemberScaleEntries(patterns, name, d, portFullName, m.scales, parent,
+                            [&](mr::xml::Node e, const ScaleEntry& s) { WriteUnionElementAttributes(e, m, d.initVal, s); });
   }
 }
 
@@ -1457,7 +1659,8 @@ void VReportingXmlWriter::WriteDataElement(const QString& portFullName, IElement
   if (calibration && category == 21) CharacteristicTableAxisTexts(dataType.Get(), d.axes);
   if (calibration && category == 20) AxisInputTexts(dataType.Get(), d.axes);
   if (category == 15 || category == 16 || category == 19) {
-    WriteMemberEntries(patterns_, name, element.Get(), dataType.Get(), category == 19, d, portFullName, parent);
+    if (category == 19) WriteUnionEntries(patterns_, name, element.Get(), dataType.Get(), d, portFullName, parent);
+    else WriteRecordEntries(patterns_, name, element.Get(), dataType.Get(), d, portFullName, parent);
     return;
   }
   if (d.scales.empty()) {
@@ -1490,7 +1693,7 @@ void VReportingXmlWriter::WriteInterRunnableVariable(IElement* variable, Node pa
   Set(e, "DataType", RwName(dataType.Get()));
   Set(e, "DataTypePrim", VReportUtils::GetCategoryText(category));
   Set(e, "Range", QStringLiteral(", "));
-  Set(e, "Scaling", ScalingText(dataType.Get()));
+  Set(e, "Scaling", GetReportScaling(dataType.Get()).scalingText);
   Set(e, "CalibAccess", VReportUtils::GetAccessText(RwInt(variable, Prop::CalibrationAccess)));
   Set(e, "InitVal", init);
   Set(e, "InvalidVal", QStringLiteral("None"));
@@ -1519,7 +1722,7 @@ void VReportingXmlWriter::WriteCalibrationParameter(IElement* parameter, Node pa
   Set(e, "Scope", VReportUtils::GetScopeText(RwInt(parameter, Prop::ParameterScope)));
   Set(e, "CalibAccess", VReportUtils::GetAccessText(RwInt(parameter, Prop::CalibrationAccess)));
   Set(e, "Range", QStringLiteral(", "));
-  Set(e, "Scaling", ScalingText(dataType.Get()));
+  Set(e, "Scaling", GetReportScaling(dataType.Get()).scalingText);
   Set(e, "SwAddrMethod", RwName(RwRef(parameter, Prop::AddressingMethod).Get()));
   QString axes[8];
   if (category == 21) {
@@ -1528,32 +1731,4 @@ void VReportingXmlWriter::WriteCalibrationParameter(IElement* parameter, Node pa
   } else if (category == 20 && AxisInputTexts(dataType.Get(), axes)) {
     for (int i = 4; i < 8; ++i) Set(e, kAxisAttributes[i], axes[i]);
   }
-}
-
-QString VReportingXmlWriter::ScalingText(IElement* dataType) {
-  // Only implementation value types carry a scaling text: the first scale of the compu method.
-  if (!dataType || RwCategory(dataType) != 12) return {};
-  ComPtr<IElement> detail;
-  bo::GetDetail(dataType, &detail);
-  ComPtr<IElement> compu = RwRef(dataType, Prop::CompuMethod);
-  if (!compu && detail) compu = RwRef(detail.Get(), Prop::CompuMethod);
-  if (!compu) return QStringLiteral("None");
-  bool found = false;
-  double factor = 0, offset = 0;
-  for (int direction : {1, 0}) {
-    ComPtr<IElement> content;
-    if (FAILED(bo::GetCompuContent(compu.Get(), direction, &content)) || !content) continue;
-    ComPtr<ICollection> scales;
-    if (FAILED(bo::GetScales(content.Get(), &scales)) || !scales) continue;
-    const ElementList list = RwList(scales.Get());
-    found = !list.empty();
-    if (!found) continue;
-    factor = RwDouble(list.front().Get(), Prop::Factor);
-    offset = RwDouble(list.front().Get(), Prop::Offset);
-  }
-  ComPtr<IElement> unit = RwRef(compu.Get(), Prop::Unit);
-  const QString unitText = unit ? RwText(unit.Get(), Prop::DisplayName) : QString();
-  if (!found || (factor == 1.0 && offset == 0.0 && unitText.isEmpty())) return QStringLiteral("None");
-  return QStringLiteral("Factor: ") + QString::number(factor) + QStringLiteral(", Offset: ") + QString::number(offset) +
-         QStringLiteral(", Unit: ") + unitText;
 }

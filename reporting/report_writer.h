@@ -91,7 +91,6 @@ class VReportingXmlWriter {
   void WriteInterRunnableVariable(mr::objsrv::IElement* variable, Node parent, const QString& fullName);
   void WriteCalibrationParameter(mr::objsrv::IElement* parameter, Node parent, const QString& fullName);
   void WriteTriggerElement(const QString& portFullName, mr::objsrv::IElement* trigger, Node parent);
-  QString ScalingText(mr::objsrv::IElement* dataType);
 
   // "<U>heading</U><BR/>", the marked-up model text and (when asked) "<BR/>"; nothing for an
   // empty text.
@@ -116,6 +115,15 @@ class VReportingXmlWriter {
   } stats_;
   std::map<QString, std::vector<SignalMappingRecord>> signalMappings_;
 };
+
+// The scaling of a data type as the report shows it: the first compu scale of an implementation
+// value type's compu method ("Factor: 0.5, Offset: 0, Unit: km/h", or "None") and its range
+// ("[0, 255[", or "None"). Other types give empty texts.
+struct VReportScaling {
+  QString factorText, offsetText, unitText, scalingText, lowerBracket, lowerText, upperBracket, upperText, rangeText;
+  double factor = 0, offset = 0, lower = 0, upper = 0;
+};
+VReportScaling GetReportScaling(mr::objsrv::IElement* dataType);
 
 // The writer the report run builds (the data writer of AUTOSAR 4 workspaces).
 class VReportingXmlWriterAR4 final : public VReportingXmlWriter {

@@ -81,28 +81,32 @@ constexpr int kAlignment = 17141, kByteOrder = 17142, kSomeIpVersion = 17143;
 
 constexpr VControlSpec kTechnologyControls[] = {
     {-1, VCtl::Label, "Name:", 0, 0},
-    {tech_ctl::kName, VCtl::ReadOnlyEdit, "", 0, 1, 3, kAnchorStretchX},
-    {tech_ctl::kNeedsOriginal, VCtl::Check, "Needs Original Data:", 1, 0, 4},
+    {tech_ctl::kName, VCtl::ReadOnlyEdit, "", 0, 1, 5, kAnchorStretchX},
+    {tech_ctl::kNeedsOriginal, VCtl::Check, "Needs Original Data:", 1, 0, 6},
     {-1, VCtl::Label, "Protocol:", 2, 0},
-    {tech_ctl::kProtocol, VCtl::ReadOnlyEdit, "", 2, 1, 3, kAnchorStretchX},
+    {tech_ctl::kProtocol, VCtl::ReadOnlyEdit, "", 2, 1, 5, kAnchorStretchX},
     {-1, VCtl::Label, "Class:", 3, 0},
-    {tech_ctl::kClass, VCtl::Combo, "Serializer|Safety|Security|Custom", 3, 1},
+    {tech_ctl::kClass, VCtl::Combo, "Serializer|Safety|Security|Custom", 3, 1, 2},
     {-1, VCtl::Label, "Version:", 4, 0},
-    {tech_ctl::kVersion, VCtl::ReadOnlyEdit, "", 4, 1, 3, kAnchorStretchX},
-    {17150, VCtl::Group, "Buffer Properties", 5, 0, 4, kAnchorStretchX},
+    {tech_ctl::kVersion, VCtl::ReadOnlyEdit, "", 4, 1, 5, kAnchorStretchX},
+    {17150, VCtl::Group, "Buffer Properties", 5, 0, 6, kAnchorStretchX},
     {-1, VCtl::Label, "Header Length:", 6, 0},
-    {tech_ctl::kHeaderLength, VCtl::ReadOnlyEdit, "", 6, 1},
-    {tech_ctl::kInPlace, VCtl::Check, "In Place:", 6, 2, 2},
-    {17151, VCtl::Group, "Scaling", 7, 0, 4, kAnchorStretchX},
+    {tech_ctl::kHeaderLength, VCtl::ReadOnlyEdit, "", 6, 1, 2},
+    {tech_ctl::kInPlace, VCtl::Check, "In Place:", 6, 3, 3},
+    {17151, VCtl::Group, "Scaling", 7, 0, 6, kAnchorStretchX},
     {-1, VCtl::Label, "Symbol:", 8, 0},
-    {tech_ctl::kSymbol, VCtl::ReadOnlyEdit, "", 8, 1, 3, kAnchorStretchX},
+    {tech_ctl::kSymbol, VCtl::ReadOnlyEdit, "", 8, 1, 5, kAnchorStretchX},
     {-1, VCtl::Label, "Range:", 9, 0},
     {tech_ctl::kRange, VCtl::Combo, "[ Min - Max ]|] Min - Max]|[ Min - Max[|] Min - Max [", 9, 1},
-    {tech_ctl::kLower, VCtl::ReadOnlyEdit, "", 9, 2},
-    {tech_ctl::kUpper, VCtl::ReadOnlyEdit, "", 9, 3},
+    {tech_ctl::kLower, VCtl::ReadOnlyEdit, "", 9, 2, 1, kAnchorStretchX},
+    {-1, VCtl::Label, "-", 9, 3},
+    {tech_ctl::kUpper, VCtl::ReadOnlyEdit, "", 9, 4, 1, kAnchorStretchX},
     {-1, VCtl::Label, "Scaling:", 10, 0},
-    {tech_ctl::kFactor, VCtl::ReadOnlyEdit, "", 10, 1},
-    {tech_ctl::kOffset, VCtl::ReadOnlyEdit, "", 10, 2},
+    {-1, VCtl::Label, "x * ", 10, 1},
+    {tech_ctl::kFactor, VCtl::ReadOnlyEdit, "", 10, 2, 1, kAnchorStretchX},
+    {-1, VCtl::Label, "Factor + ", 10, 3},
+    {tech_ctl::kOffset, VCtl::ReadOnlyEdit, "", 10, 4, 1, kAnchorStretchX},
+    {-1, VCtl::Label, "Offset", 10, 5},
 };
 
 constexpr VControlSpec kE2eDescriptionControls[] = {
@@ -227,6 +231,10 @@ int ClassIndex(int modelClass) {
   }
 }
 
+// The range combo's index from the two limits' interval types (0 closed, else open or
+// infinite): 0 "[ Min - Max ]", 1 "] Min - Max]", 2 "[ Min - Max[", 3 "] Min - Max [".
+int BufferRangeIndex(int lowerType, int upperType) { return (lowerType != 0 ? 1 : 0) + (upperType != 0 ? 2 : 0); }
+
 class VTechnologyDlgData : public VDialogData {
  public:
   explicit VTechnologyDlgData(IElement* technology) : VDialogData(VSmartPtr<VDataItem>(), VSmartPtr<VDataItem>(), false) {
@@ -262,7 +270,7 @@ class VTransformationTechnologyPropPage : public VMerovanDataPropPage {
       SetTransformationCombo(this, tech_ctl::kClass, c.isNull() ? -1 : ClassIndex(c.toInt()));
       Edit(tech_ctl::kHeaderLength)->setText(TransformationIntText(t, Prop::HeaderLength));
       SetTransformationCheck(this, tech_ctl::kInPlace, TransformationPropOf(t, Prop::InPlace).toBool());
-      SetTransformationCombo(this, tech_ctl::kRange, -1);
+      ShowBufferScaling(t);
     } else if (kind_ == 1) {
       Edit(tech_ctl::kProfileName)->setText(TransformationPropOf(t, Prop::E2EProfileName).toString());
       const QVariant behavior = TransformationPropOf(t, Prop::E2EProfileBehavior);
@@ -298,6 +306,26 @@ class VTransformationTechnologyPropPage : public VMerovanDataPropPage {
   }
 
  private:
+  // The scaling of the technology's buffer; its fields stay empty (and the range unchosen)
+  // without one. An infinite limit shows no value.
+  void ShowBufferScaling(IElement* t) {
+    for (int id : {tech_ctl::kSymbol, tech_ctl::kFactor, tech_ctl::kOffset, tech_ctl::kLower, tech_ctl::kUpper})
+      Edit(id)->clear();
+    SetTransformationCombo(this, tech_ctl::kRange, -1);
+    if (!TransformationPropOf(t, Prop::BufferScaling).toBool()) return;
+    const QVariant lower = TransformationPropOf(t, Prop::BufferLowerLimitType);
+    const QVariant upper = TransformationPropOf(t, Prop::BufferUpperLimitType);
+    // A limit written without INTERVAL-TYPE is closed.
+    const int lowerType = lower.isNull() ? 0 : std::max(lower.toInt(), 0);
+    const int upperType = upper.isNull() ? 0 : std::max(upper.toInt(), 0);
+    SetTransformationCombo(this, tech_ctl::kRange, BufferRangeIndex(lowerType, upperType));
+    Edit(tech_ctl::kSymbol)->setText(TransformationPropOf(t, Prop::Symbol).toString());
+    Edit(tech_ctl::kFactor)->setText(QString::number(TransformationPropOf(t, Prop::Factor).toDouble()));
+    Edit(tech_ctl::kOffset)->setText(QString::number(TransformationPropOf(t, Prop::Offset).toDouble()));
+    if (lowerType != 2) Edit(tech_ctl::kLower)->setText(TransformationPropOf(t, Prop::LowerLimit).toString());
+    if (upperType != 2) Edit(tech_ctl::kUpper)->setText(TransformationPropOf(t, Prop::UpperLimit).toString());
+  }
+
   std::span<const VControlSpec> controls_;
   int kind_;
 };

@@ -394,6 +394,10 @@ MR_PROP(TechnologyVersion, PT_TEXT)  // VERSION
 MR_PROP(NeedsOriginalData, PT_BOOL)  // NEEDS-ORIGINAL-DATA
 MR_PROP(HeaderLength, PT_INT)        // BUFFER-PROPERTIES/HEADER-LENGTH in bits
 MR_PROP(InPlace, PT_BOOL)            // BUFFER-PROPERTIES/IN-PLACE
+MR_PROP(BufferScaling, PT_BOOL)      // BUFFER-PROPERTIES/BUFFER-COMPUTATION is given (its SYMBOL, limits,
+                                     // factor and offset are Symbol, LowerLimit, ... of the technology)
+MR_PROP(BufferLowerLimitType, PT_INT)  // INTERVAL-TYPE of its LOWER-LIMIT: 0 CLOSED, 1 OPEN, 2 INFINITE
+MR_PROP(BufferUpperLimitType, PT_INT)  // the same of its UPPER-LIMIT
 MR_PROP(HasE2eDescription, PT_BOOL)     // the technology describes an end-to-end profile
 MR_PROP(HasSomeIpDescription, PT_BOOL)  // the technology describes a SOME/IP serializer
 MR_PROP(SomeIpInterfaceVersion, PT_INT)  // the SOME/IP description's INTERFACE-VERSION

@@ -339,6 +339,8 @@ const char* const kTriggerImplPolicy[] = {"", "CONST", "FIXED", "MEASUREMENT-POI
 const char* const kMappingDirection[] = {"FIRST-TO-SECOND", "SECOND-TO-FIRST", "BIDIRECTIONAL", nullptr};
 const char* const kErrorHandling[] = {"NO-TRANSFORMER-ERROR-HANDLING", "TRANSFORMER-ERROR-HANDLING", nullptr};
 const char* const kOpenClosed[] = {"OPEN", "CLOSED", nullptr};
+// A limit's INTERVAL-TYPE as a number: 0 closed, 1 open, 2 infinite.
+const char* const kIntervalType[] = {"CLOSED", "OPEN", "INFINITE", nullptr};
 const char* const kCommunicationDirection[] = {"IN", "OUT", nullptr};
 const char* const kFillRules[] = {"FILL_UNTIL_END", "FILL_UNTIL_MAX_SIZE", nullptr};
 const char* const kEncoding[] = {"1C", "2C", "BCD-P", "BCD-UP", "DSP-FRACTIONAL", "SM", "IEEE754", "ISO-8859-1",
@@ -1090,6 +1092,19 @@ const PropertySpec kProps[] = {
     {kind::kTransformationTechnology, Prop::NeedsOriginalData, "NEEDS-ORIGINAL-DATA"},
     {kind::kTransformationTechnology, Prop::HeaderLength, "BUFFER-PROPERTIES/HEADER-LENGTH"},
     {kind::kTransformationTechnology, Prop::InPlace, "BUFFER-PROPERTIES/IN-PLACE"},
+    // the scaling of the buffer, a compu scale of its own
+#define MR_BUFFER_SCALE "BUFFER-PROPERTIES/BUFFER-COMPUTATION/"
+    {kind::kTransformationTechnology, Prop::BufferScaling, "#present:BUFFER-PROPERTIES/BUFFER-COMPUTATION"},
+    {kind::kTransformationTechnology, Prop::Symbol, MR_BUFFER_SCALE "SYMBOL"},
+    {kind::kTransformationTechnology, Prop::LowerLimit, MR_BUFFER_SCALE "LOWER-LIMIT"},
+    {kind::kTransformationTechnology, Prop::UpperLimit, MR_BUFFER_SCALE "UPPER-LIMIT"},
+    {kind::kTransformationTechnology, Prop::BufferLowerLimitType, MR_BUFFER_SCALE "LOWER-LIMIT", "INTERVAL-TYPE", nullptr, kIntervalType},
+    {kind::kTransformationTechnology, Prop::BufferUpperLimitType, MR_BUFFER_SCALE "UPPER-LIMIT", "INTERVAL-TYPE", nullptr, kIntervalType},
+    {kind::kTransformationTechnology, Prop::Factor, MR_BUFFER_SCALE "COMPU-RATIONAL-COEFFS/COMPU-NUMERATOR/V[2]", nullptr, nullptr,
+     nullptr, "1", MR_BUFFER_SCALE "COMPU-RATIONAL-COEFFS/COMPU-DENOMINATOR/V[1]"},
+    {kind::kTransformationTechnology, Prop::Offset, MR_BUFFER_SCALE "COMPU-RATIONAL-COEFFS/COMPU-NUMERATOR/V[1]", nullptr, nullptr,
+     nullptr, "0", MR_BUFFER_SCALE "COMPU-RATIONAL-COEFFS/COMPU-DENOMINATOR/V[1]"},
+#undef MR_BUFFER_SCALE
     // the technology's description: an end-to-end profile or a SOME/IP serializer
 #define MR_E2E_DESC "TRANSFORMATION-DESCRIPTIONS/END-TO-END-TRANSFORMATION-DESCRIPTION/"
 #define MR_SOMEIP_DESC "TRANSFORMATION-DESCRIPTIONS/SOMEIP-TRANSFORMATION-DESCRIPTION/"

@@ -126,6 +126,40 @@ TEST_F(ReportWriterTest, ComponentTypesOfAnotherToolsFiles) {
   EXPECT_EQ(data, GoldenReportData("component_types_files", data));
 }
 
+// A record holding a record (whose own record is named, not walked) and a union with a scaled
+// member: one entry per member and compu scale, the scaling of each level, the union member's
+// ranges from its type and from the element's own constraint.
+TEST_F(ReportWriterTest, RecordAndUnionElementsWithTheirInnerLevelAndScales) {
+  ReportWorkspace ws;
+  ASSERT_TRUE(ws.Open({"reporting/records.arxml"}));
+  ComPtr<IElement> type = ws.Find("/Rec/Recorder");
+  ASSERT_TRUE(type);
+  VReportingXmlWriterAR4 w("report", DataFile(), html_ + "/image");
+  w.WriteComponentTypeEntry(type.Get(), false);
+  QString html;
+  const QByteArray data = Written(w, &html);
+  EXPECT_EQ(data, GoldenReportData("records", data));
+  const QString text = QString::fromUtf8(data);
+  const auto count = [&](const char* needle) { return text.count(QLatin1String(needle)); };
+  // speed, then inner's three elements ("deep" a record named only): four record entries.
+  EXPECT_EQ(count("RecElShortName=\"speed\""), 1);
+  EXPECT_EQ(count("RecElShortName=\"inner\""), 3);
+  EXPECT_EQ(count("RecEl_Inner_01_ShortName=\"deep\" RecEl_Inner_01_Scaling=\"\""), 1);
+  EXPECT_EQ(count("RecEl_Inner_01_DTOccurr=\"Record\""), 1);
+  EXPECT_EQ(count("RecElScaling=\"Factor: 0.5, Offset: -40, Unit: km/h\" RecElScaledRange=\"[0, 255[\""), 1);
+  EXPECT_EQ(count("RecEl_Inner_01_Scaling=\"Factor: 0.5, Offset: -40, Unit: km/h\" RecEl_Inner_01_ScaledRange=\"[0, 255[\""), 1);
+  EXPECT_EQ(count("RecEl_Inner_01_DEPTRange=\"\""), 3);
+  // The union: the scaled member's compu scale, its type range (internal wins) and the element's
+  // physical limits; the plain member without scales.
+  EXPECT_EQ(count("UnionEl_ShortName=\"speed\""), 1);
+  EXPECT_EQ(count("UnionEl_DTRange=\"internal [0, 240]\" UnionEl_DEPTRange=\"physical limited [0, 100[\" UnionEl_CountOfCScl=\"1\""), 1);
+  EXPECT_EQ(count("UnionEl_ShortName=\"flag\""), 1);
+  EXPECT_EQ(count("UnionEl_InitVal=\"3\""), 2);
+  EXPECT_EQ(count("UnionEl_CSclDirection=\"IntToPhys\""), 1);
+  // The inter-runnable variable's scaling.
+  EXPECT_EQ(count("Scaling=\"Factor: 0.5, Offset: -40, Unit: km/h\""), 3);
+}
+
 TEST(ReportText, LinksEscapesAndSections) {
   HyperlinkPatternSet patterns;
   struct Case {

@@ -160,4 +160,50 @@ TEST_F(SignalGroupSheetTest, TheTransformationPageShowsTheChainAndTheTransformer
   EXPECT_EQ(events->batches, 0);
 }
 
+TEST_F(SignalGroupSheetTest, ATechnologyShowsTheScalingOfItsBuffer) {
+  // symbol, range, lower, upper, factor, offset, tabs
+  const struct {
+    const char* technology;
+    const char* symbol;
+    const char* range;
+    const char* lower;
+    const char* upper;
+    const char* factor;
+    const char* offset;
+    int tabs;
+  } cases[] = {
+      // an infinite lower limit shows no value; the factor and offset are divided by the denominator
+      {"E2eP01", "E2E_BUF", "] Min - Max]", "", "255", "0.5", "4", 2},
+      {"SomeIp", "", "", "", "", "", "", 2},  // no buffer computation: nothing shown
+      {"Packer", "", "] Min - Max [", "-5", "5", "0.25", "-2", 1},
+  };
+  for (const auto& c : cases) {
+    QString symbol, range, lower, upper, factor, offset, header;
+    int tabs = 0;
+    Script([&](QDialog* d) {
+      tabs = TabsOf(d)->count();
+      symbol = EditOf(d, 17108)->text();
+      range = ComboText(d, 17109);
+      lower = EditOf(d, 17110)->text();
+      upper = EditOf(d, 17111)->text();
+      factor = EditOf(d, 17112)->text();
+      offset = EditOf(d, 17113)->text();
+      if (QLatin1String(c.technology) == QLatin1String("Packer")) KeepScreenshot(d, "transformation_technology_buffer");
+      Click(d, IDOK);
+    });
+    ComPtr<IElement> technology = Find(QStringLiteral("/Transformations/BodyTransformations/") + c.technology);
+    ASSERT_TRUE(technology) << c.technology;
+    VTransformationTechnologyPropSheet sheet(technology.Get());
+    sheet.DoModal();
+    EXPECT_EQ(symbol, c.symbol) << c.technology;
+    EXPECT_EQ(range, c.range) << c.technology;
+    EXPECT_EQ(lower, c.lower) << c.technology;
+    EXPECT_EQ(upper, c.upper) << c.technology;
+    EXPECT_EQ(factor, c.factor) << c.technology;
+    EXPECT_EQ(offset, c.offset) << c.technology;
+    EXPECT_EQ(tabs, c.tabs) << c.technology;
+  }
+  EXPECT_EQ(events->batches, 0);
+}
+
 }  // namespace
