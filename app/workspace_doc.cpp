@@ -146,7 +146,9 @@ bool VWspDoc::OpenWorkspaceDocument(const QString& path, bool, bool viaProjectAs
   const QString target = QFileInfo(workspacePath).absoluteFilePath();
   if (workspace_->IsOpen() && target == workspace_->Path()) return true;
   // The workspace object keeps the open workspace until the new one has opened.
-  return workspace_->OpenWorkspaceFile(workspacePath) && workspace_->IsOpen() && workspace_->Path() == target;
+  const bool opened = workspace_->OpenWorkspaceFile(workspacePath) && workspace_->IsOpen() && workspace_->Path() == target;
+  if (opened) SetWorkspaceProjectAssistantPath(viaProjectAssistant ? path : QString());
+  return opened;
 }
 
 bool VWspDoc::NewDocument() { return SaveModified() && OnNewDocument(); }

@@ -39,6 +39,16 @@ QString GetWorkspaceFilePath() {
   return path;
 }
 
+namespace {
+QString& ProjectAssistantPath() {
+  static QString path;
+  return path;
+}
+}  // namespace
+
+QString GetWorkspaceProjectAssistantPath() { return ProjectAssistantPath(); }
+void SetWorkspaceProjectAssistantPath(const QString& path) { ProjectAssistantPath() = path; }
+
 void SetFrameBusy(bool busy) {
   GetNotifyManager()->Suspend(busy);
   if (auto* main = GetIntermediateMainInterface()) main->SetBusy(busy);

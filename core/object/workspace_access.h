@@ -22,6 +22,10 @@ bool IsWorkspaceBusy();
 mr::com::ComPtr<VModel> GetWorkspaceModelRoot();
 // The workspace file path (empty until the workspace has been opened or saved under a name).
 QString GetWorkspaceFilePath();
+// The project-assistant file of the open workspace: the one it was opened through, or the one an
+// ECU project was linked to since (empty when none).
+QString GetWorkspaceProjectAssistantPath();
+void SetWorkspaceProjectAssistantPath(const QString& path);
 // The busy state of the main frame: notifications suspended while busy, the main window told.
 void SetFrameBusy(bool busy);
 // Brings a pane of the main window's output to the front.

@@ -45,6 +45,7 @@
 #include "dialogs/runnables/runnable_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/signals/ecu_project_sheet.h"
+#include "dialogs/signals/mapped_signal_sheet.h"
 #include "dialogs/signals/signal_group_sheet.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/units/data_constraint_sheet.h"
@@ -249,6 +250,7 @@ constexpr SheetEntry kSheets[] = {
     {"VECUCompositionPropSheet", mr::objsrv::kind::kEcuSwComposition, -1, &Run<VECUCompositionPropSheet>,
      &Make<VECUCompositionDlgConfig>},
     {"VSignalGroupPropSheet", mr::objsrv::kind::kSignalGroup, -1, &Run<VSignalGroupPropSheet>, &Make<VSignalGroupDlgConfig>},
+    {"VMappedSignalPropSheet", mr::objsrv::kind::kSignal, -1, &Run<VMappedSignalPropSheet>, &Make<VSignalDlgConfig>},
 };
 
 const SheetEntry* Find(int kind, int subKind) {

@@ -1,5 +1,7 @@
 #include "dialogs/signals/ecu_project_sheet.h"
 
+#include "core/object/workspace_access.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -278,7 +280,10 @@ bool VECUProjectDlgData::Store(bool complete) {
   files->Store(false);
   if (!VDialogData::Store(complete)) return false;
   if (IsReadOnly()) return true;
+  // A project file changed in the sheet becomes the open workspace's project-assistant file.
+  const bool linked = projectAssistantFile.IsDirty();
   StoreFields(project.Get());
+  if (linked) SetWorkspaceProjectAssistantPath(projectAssistantFile.Get());
   return true;
 }
 

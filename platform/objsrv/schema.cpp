@@ -1613,6 +1613,10 @@ const ChildRule kChildRules[] = {
     MR_INIT_VALUE(kind::kCalibrationParameter, -1)
     MR_INIT_VALUE(kind::kPerInstanceMemory, 1)
     MR_INIT_VALUE(kind::kInterRunnableVariable, -1)
+    // an I-signal's init value, and the invalid value of its network representation
+    MR_INIT_VALUE(kind::kMappedSignal, 0)
+    MR_VALUE_KINDS(kind::kMappedSignal, kind::kInvalidValueSpec,
+                   "NETWORK-REPRESENTATION-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/INVALID-VALUE", 0)
     {kind::kInitValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kInitValueSpec, kind::kRecordElementValue, -1, "FIELDS", "NUMERICAL-VALUE-SPECIFICATION"},
     {kind::kRamBlockInitValueSpec, kind::kArrayElementValue, -1, "ELEMENTS", "NUMERICAL-VALUE-SPECIFICATION"},

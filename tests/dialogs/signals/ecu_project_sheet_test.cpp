@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "app/project_assistant.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/signals/ecu_project_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "platform/gui/report_list.h"
@@ -210,6 +211,32 @@ TEST_F(EcuProjectSheetTest, FoldersOutsideTheWorkspaceAndClimbingReferencesAreRe
     EXPECT_TRUE(boxes.texts[0].startsWith(c.message)) << boxes.texts[0].toStdString();
     EXPECT_FALSE(Find("/SeatServices"));
   }
+}
+
+TEST_F(EcuProjectSheetTest, ALinkedProjectFileBecomesTheWorkspacesProjectAssistantFile) {
+  LinkProjectFile("services");
+  ASSERT_EQ(Find(kProject)->SetProperty(Prop::ProjectAssistantFile, QString()), S_OK);
+  SetWorkspaceProjectAssistantPath(QStringLiteral("Before.mpa"));
+  {
+    VECUProjectPropSheet sheet(Config());
+    auto* data = dynamic_cast<VECUProjectDlgData*>(sheet.GetDlgData().Get());
+    ASSERT_TRUE(data->Load(true));
+    data->projectAssistantFile = QStringLiteral("Project.mpa");
+    ASSERT_EQ(data->Validate(), -1) << boxes.Firsts().toStdString();
+    ASSERT_TRUE(StoreInChangeSet(data));
+  }
+  EXPECT_EQ(GetWorkspaceProjectAssistantPath(), "Project.mpa");
+  EXPECT_EQ(TextOf(Find(kProject).Get(), Prop::ProjectAssistantFile), "Project.mpa");
+  // Storing the project with the file it has leaves the workspace's file alone.
+  SetWorkspaceProjectAssistantPath(QStringLiteral("Other.mpa"));
+  {
+    VECUProjectPropSheet sheet(Config());
+    auto* data = dynamic_cast<VECUProjectDlgData*>(sheet.GetDlgData().Get());
+    ASSERT_TRUE(data->Load(true));
+    ASSERT_TRUE(StoreInChangeSet(data));
+  }
+  EXPECT_EQ(GetWorkspaceProjectAssistantPath(), "Other.mpa");
+  SetWorkspaceProjectAssistantPath(QString());
 }
 
 TEST_F(EcuProjectSheetTest, AProjectFileOfAnotherWorkspaceIsRefused) {

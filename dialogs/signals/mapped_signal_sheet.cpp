@@ -1,0 +1,443 @@
+#include "dialogs/signals/mapped_signal_sheet.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/bo/constant_values.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/datatypes/invalid_value_group.h"
+#include "dialogs/datatypes/value_constants.h"
+#include "dialogs/description_page.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/signals/data_transformation_page.h"
+#include "dialogs/signals/signals_strings.h"
+#include "dialogs/variants/variation_point_data.h"
+#include "dialogs/variants/variation_point_page.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+namespace mctl = mapped_signal_ctl;
+
+namespace {
+
+constexpr const char* kValueKinds = "Textual|Numeric|Array|Record|Reference|Application|None";
+
+constexpr VControlSpec kMappedSignalControls[] = {
+    {-1, VCtl::Label, "Name:", 0, 0},
+    {mctl::kName, VCtl::ReadOnlyEdit, "", 0, 1, 2, kAnchorStretchX},
+    {-1, VCtl::Label, "Mapped Signals:", 1, 0},
+    {mctl::kPlacements, VCtl::Combo, "", 1, 1, 2, kAnchorStretchX},
+    {-1, VCtl::Label, "Size:", 2, 0},
+    {mctl::kSize, VCtl::ReadOnlyEdit, "", 2, 1, 2, kAnchorStretchX},
+    {mctl::kDynamicLength, VCtl::Check, "Dynamic Length", 3, 1},
+    {mctl::kTpTransmitted, VCtl::Check, "TP Transmitted", 3, 2},
+    {-1, VCtl::Label, "Signal Type:", 4, 0},
+    {mctl::kSignalType, VCtl::ReadOnlyEdit, "", 4, 1, 2, kAnchorStretchX},
+    {mctl::kComSignalLabel, VCtl::Label, "Com-Signal-Name:", 5, 0},
+    {mctl::kComSignalName, VCtl::ReadOnlyEdit, "", 5, 1, 2, kAnchorStretchX},
+    {6780, VCtl::Group, "Base Type", 6, 0, 3, kAnchorStretchX},
+    {mctl::kBaseType, VCtl::ReadOnlyEdit, "", 7, 0, 2, kAnchorStretchX},
+    {mctl::kBaseTypeButton, VCtl::Button, "Properties", 7, 2, 1, kAnchorMoveX},
+    {6781, VCtl::Group, "Data Constraint", 8, 0, 3, kAnchorStretchX},
+    {mctl::kDataConstraint, VCtl::ReadOnlyEdit, "", 9, 0, 2, kAnchorStretchX},
+    {mctl::kDataConstraintButton, VCtl::Button, "Properties", 9, 2, 1, kAnchorMoveX},
+    {6859, VCtl::Group, "Compu Method", 10, 0, 3, kAnchorStretchX},
+    {mctl::kCompuMethod, VCtl::ReadOnlyEdit, "", 11, 0, 2, kAnchorStretchX},
+    {mctl::kCompuMethodButton, VCtl::Button, "Properties", 11, 2, 1, kAnchorMoveX},
+    {6826, VCtl::Group, "Unit", 12, 0, 3, kAnchorStretchX},
+    {mctl::kUnit, VCtl::ReadOnlyEdit, "", 13, 0, 2, kAnchorStretchX},
+    {mctl::kUnitButton, VCtl::Button, "Properties", 13, 2, 1, kAnchorMoveX},
+    {mctl::kInvalidGroup, VCtl::Group, "Invalid Value", 14, 0, 3, kAnchorStretchX},
+    {mctl::kInvalidValue, VCtl::ReadOnlyEdit, "", 15, 0, 1, kAnchorStretchX},
+    {mctl::kInvalidKind, VCtl::Combo, kValueKinds, 15, 1},
+    {mctl::kInvalidButton, VCtl::Button, "...", 15, 2, 1, kAnchorMoveX},
+    {mctl::kInitGroup, VCtl::Group, "Init Value", 16, 0, 3, kAnchorStretchX},
+    {mctl::kInitValue, VCtl::ReadOnlyEdit, "", 17, 0, 1, kAnchorStretchX},
+    {mctl::kInitKind, VCtl::Combo, kValueKinds, 17, 1},
+    {mctl::kInitButton, VCtl::Button, "...", 17, 2, 1, kAnchorMoveX},
+    {mctl::kEnableTransformation, VCtl::Check, "Enable Data Transformation", 18, 0, 3},
+};
+
+// Every text, value and check box of the page: shown, never edited.
+constexpr int kShownControls[] = {mctl::kBaseType,     mctl::kDataConstraint, mctl::kCompuMethod,   mctl::kInvalidValue,
+                                  mctl::kUnit,         mctl::kInitValue,      mctl::kInvalidButton, mctl::kInitButton,
+                                  mctl::kInvalidKind,  mctl::kInitKind,       mctl::kName,          mctl::kSize,
+                                  mctl::kComSignalName, mctl::kSignalType,    mctl::kDynamicLength, mctl::kTpTransmitted};
+
+QString NoneText() { return QStringLiteral("<None>"); }
+
+QString NameOf(IElement* e) {
+  QString name;
+  if (e) ThrowIfFailed(e->GetShortName(&name));
+  return name;
+}
+
+QVariant PropOf(IElement* e, Prop p) {
+  QVariant v;
+  if (e) ThrowIfFailed(e->GetProperty(p, &v));
+  return v;
+}
+
+ComPtr<IElement> RefOf(IElement* e, Prop p) {
+  ComPtr<IElement> target;
+  if (e) ThrowIfFailed(e->GetReference(p, &target));
+  return target;
+}
+
+std::vector<ComPtr<IElement>> ReferrersOf(IElement* e, int ofKind) {
+  std::vector<ComPtr<IElement>> out;
+  ComPtr<mr::objsrv::ICollection> c;
+  if (!e) return out;
+  ThrowIfFailed(e->GetReferrersOfKind(ofKind, &c));
+  int n = 0;
+  if (c) ThrowIfFailed(c->GetCount(&n));
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> x;
+    ThrowIfFailed(c->GetItem(i, &x));
+    if (x) out.push_back(x);
+  }
+  return out;
+}
+
+std::vector<ComPtr<IElement>> ChildrenOf(IElement* e, int ofKind) {
+  std::vector<ComPtr<IElement>> out;
+  ComPtr<mr::objsrv::ICollection> c;
+  if (!e) return out;
+  ThrowIfFailed(e->GetChildrenOfKind(ofKind, &c));
+  int n = 0;
+  if (c) ThrowIfFailed(c->GetCount(&n));
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> x;
+    ThrowIfFailed(c->GetItem(i, &x));
+    if (x) out.push_back(x);
+  }
+  return out;
+}
+
+ComPtr<IElement> ParentOf(IElement* e, int ofKind) {
+  ComPtr<IElement> p;
+  if (!e) return p;
+  ThrowIfFailed(e->GetParent(&p));
+  int k = -1;
+  if (p) p->GetModelTypeId(&k);
+  return k == ofKind ? p : nullptr;
+}
+
+// The frame that carries the PDU a placement lies in (the first of several), or null.
+ComPtr<IElement> FrameOfPlacement(IElement* placement) {
+  const ComPtr<IElement> pdu = ParentOf(placement, kind::kPdu);
+  for (const auto& mapping : ReferrersOf(pdu.Get(), kind::kPduToFrameMapping))
+    if (ComPtr<IElement> frame = ParentOf(mapping.Get(), kind::kFrame)) return frame;
+  return nullptr;
+}
+
+// A value of the I-signal: one of its value elements of the kind, else the constant it refers
+// to (through the property), else none.
+VMappedSignalDlgData::Value ValueOf(IElement* signal, int valueKind, Prop constantRef) {
+  VMappedSignalDlgData::Value v;
+  const std::vector<ComPtr<IElement>> values = ChildrenOf(signal, valueKind);
+  if (!values.empty()) {
+    VSmartPtr<VDialogData> constant = VInvalidValueCtrlGroup::LoadInvalidValue(values.front().Get());
+    v.kind = constant ? ConstantKindOfClass(constant.Get()) : 6;
+    GetValueSpecificationText(values.front().Get(), &v.text);
+  } else if (ComPtr<IElement> constant = RefOf(signal, constantRef)) {
+    v.kind = 4;
+    v.text = NameOf(constant.Get());
+  }
+  if (v.kind < 0 || v.kind > 6) v.kind = 6;
+  if (v.kind == 6) v.text = NoneText();
+  return v;
+}
+
+QString SignalTypeText(const QVariant& v) {
+  if (v.isNull() || v.toInt() <= 0) return {};
+  return v.toInt() == 1 ? QStringLiteral("Primitive") : QStringLiteral("Array");
+}
+
+VMappedSignalDlgData* MappedSignalDataOf(const VSmartPtr<VDialogData>& data) {
+  return dynamic_cast<VMappedSignalDlgData*>(data.Get());
+}
+
+void SetComboItems(QComboBox* combo, const char* items) {
+  if (combo && combo->count() == 0) combo->addItems(QString::fromLatin1(items).split(QLatin1Char('|')));
+}
+
+}  // namespace
+
+VMappedSignalDlgData::VMappedSignalDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  // A system signal is no variation point in AUTOSAR 4; a kind that is gets its page.
+  if (HasVariationPointRole(kind::kSignal))
+    SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
+}
+
+VSmartPtr<VDialogData> VMappedSignalDlgData::Clone() const {
+  return VSmartPtr<VDialogData>(new VMappedSignalDlgData(*this));
+}
+
+QString VMappedSignalDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kNetworkSignalCaption); }
+
+bool VMappedSignalDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  if (!VDialogData::Load(complete)) return false;
+  properties_ = {};
+  entries_.clear();
+  currentIndex_ = 0;
+  transformationHolder_ = nullptr;
+  if (!HasElement()) return true;
+  const ElementPtr signal = GetElement();
+  if (!signal.As<mr::objsrv::ISignal>()) return false;
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(signal->GetOwnerModel(&service));
+  transformationHolder_ = DataTransformationOf(signal.Get());
+  Properties properties;
+  properties.name = NameOf(signal.Get());
+  // The I-signals that transport the signal, each with the cluster it is triggered in.
+  for (const ComPtr<IElement>& networkSignal : ReferrersOf(signal.Get(), kind::kMappedSignal)) {
+    ComPtr<IElement> cluster;
+    if (service) {
+      QList<mr::objsrv::SignalTransmission> transmissions;
+      ThrowIfFailed(service->GetSignalTransmissions(networkSignal.Get(), nullptr, &transmissions));
+      for (const auto& t : transmissions)
+        if (t.cluster) {
+          cluster = t.cluster;
+          break;
+        }
+    }
+    ReadMappedSignal(networkSignal, cluster.Get());
+  }
+  // The signal's own values, also when no I-signal transports it.
+  properties.dynamicLength = PropOf(signal.Get(), Prop::EcuSignalFlag).toBool();
+  properties.tpTransmitted = PropOf(signal.Get(), Prop::TpTransmitted).toBool();
+  properties.dataTransformationEnabled = PropOf(signal.Get(), Prop::TransformationFlag).toBool();
+  properties.dataConstraint = RefOf(signal.Get(), Prop::DataConstraint);
+  properties.compuMethod = RefOf(signal.Get(), Prop::CompuMethod);
+  properties.unit = RefOf(signal.Get(), Prop::Unit);
+  properties_ = properties;
+  return true;
+}
+
+void VMappedSignalDlgData::ReadMappedSignal(const ElementPtr& networkSignal, IElement* cluster) {
+  if (!networkSignal) return;
+  QString clusterText;
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(networkSignal->GetOwnerModel(&service));
+  if (cluster && service) ThrowIfFailed(service->GetNetworkText(cluster, &clusterText));
+  // The placements from the last to the first, as the model lists them.
+  const std::vector<ComPtr<IElement>> placements = ReferrersOf(networkSignal.Get(), kind::kSignalPlacement);
+  for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
+    Entry e;
+    e.placement = *it;
+    e.signal = networkSignal;
+    const ComPtr<IElement> frame = FrameOfPlacement(it->Get());
+    e.location = QStringLiteral("Cluster: %1 Frame: %2")
+                     .arg(clusterText, frame ? NameOf(frame.Get()) : QStringLiteral("No frame available"));
+    // The I-signal is what the frame transports of the signal.
+    e.hasFrameSignal = true;
+    e.length = PropOf(networkSignal.Get(), Prop::SignalLength).toInt();
+    e.signalType = SignalTypeText(PropOf(networkSignal.Get(), Prop::SignalType));
+    e.baseType = RefOf(networkSignal.Get(), Prop::BaseType);
+    e.initValue = ValueOf(networkSignal.Get(), kind::kInitValueSpec, Prop::InitValue);
+    e.invalidValue = ValueOf(networkSignal.Get(), kind::kInvalidValueSpec, Prop::InvalidValue);
+    entries_.push_back(std::move(e));
+  }
+}
+
+bool VMappedSignalDlgData::Store(bool complete) {
+  // Only the signal's description is the user's to change here.
+  VWspReadAccess access;
+  return VDialogData::Store(complete);
+}
+
+void VMappedSignalDlgData::SelectEntry(int index) {
+  if (index == currentIndex_ || index < 0 || index >= static_cast<int>(entries_.size())) return;
+  currentIndex_ = index;
+}
+
+bool VMappedSignalDlgData::HasBaseType() const {
+  return currentIndex_ >= 0 && currentIndex_ < static_cast<int>(entries_.size()) &&
+         entries_[static_cast<std::size_t>(currentIndex_)].baseType;
+}
+
+bool VMappedSignalDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  // The signal's description is its own; everything else only shows.
+  if (pageIndex == descriptionPage_) return VDialogData::IsControlReadOnly(pageIndex, controlId);
+  if (pageIndex != 0) return true;
+  for (int id : kShownControls)
+    if (id == controlId) return true;
+  switch (controlId) {
+    case mctl::kBaseTypeButton: return !HasBaseType();
+    case mctl::kDataConstraintButton: return !properties_.dataConstraint;
+    case mctl::kCompuMethodButton: return !properties_.compuMethod;
+    case mctl::kUnitButton: return !properties_.unit;
+    case mctl::kPlacements: return entries_.empty();
+    case mctl::kEnableTransformation: return true;
+    default: return IsReadOnly() || IsPageReadOnly(pageIndex);
+  }
+}
+
+bool VMappedSignalDlgData::IsControlVisible(int, int controlId) const {
+  return controlId != mctl::kEnableTransformation && controlId != mctl::kComSignalLabel &&
+         controlId != mctl::kComSignalName;
+}
+
+// ---- page --------------------------------------------------------------------------------
+
+VMappedSignalPropPage::VMappedSignalPropPage(VSmartPtr<VDialogData> data)
+    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kMappedSignalControls) {
+  combo_ = qobject_cast<QComboBox*>(Control(mctl::kPlacements));
+  SetComboItems(qobject_cast<QComboBox*>(Control(mctl::kInvalidKind)), kValueKinds);
+  SetComboItems(qobject_cast<QComboBox*>(Control(mctl::kInitKind)), kValueKinds);
+  if (combo_)
+    connect(combo_, QOverload<int>::of(&QComboBox::activated), this, [this](int) { OnMappedSignalSelected(); });
+  const struct {
+    int button;
+    int kind;
+  } buttons[] = {{mctl::kBaseTypeButton, kind::kBaseType},
+                 {mctl::kDataConstraintButton, kind::kDataConstraint},
+                 {mctl::kCompuMethodButton, kind::kCompuMethod},
+                 {mctl::kUnitButton, kind::kUnit}};
+  for (const auto& b : buttons)
+    if (auto* button = qobject_cast<QAbstractButton*>(Control(b.button))) {
+      const int id = b.button, k = b.kind;
+      connect(button, &QAbstractButton::clicked, this, [this, id, k] {
+        VMappedSignalDlgData* data = MappedSignalDataOf(GetDlgData());
+        if (!data) return;
+        IElement* target = nullptr;
+        if (id == mctl::kBaseTypeButton) {
+          if (data->HasBaseType()) target = data->Entries()[static_cast<std::size_t>(data->CurrentIndex())].baseType.Get();
+        } else if (id == mctl::kDataConstraintButton) {
+          target = data->GetProperties().dataConstraint.Get();
+        } else if (id == mctl::kCompuMethodButton) {
+          target = data->GetProperties().compuMethod.Get();
+        } else {
+          target = data->GetProperties().unit.Get();
+        }
+        OpenReference(target, k);
+      });
+    }
+}
+
+void VMappedSignalPropPage::OpenReference(IElement* element, int modelTypeId) {
+  if (!element) return;
+  RunPropertySheet(element, modelTypeId, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
+  // The referenced element may have been renamed in its sheet.
+  DataToControls(true);
+}
+
+void VMappedSignalPropPage::ClearTexts() {
+  for (int id : {mctl::kName, mctl::kBaseType, mctl::kDataConstraint, mctl::kCompuMethod, mctl::kUnit,
+                 mctl::kSignalType, mctl::kComSignalName})
+    Edit(id)->clear();
+  Edit(mctl::kSize)->setText(QStringLiteral("0"));
+}
+
+bool VMappedSignalPropPage::DataToControls(bool complete) {
+  if (!complete) return true;
+  VMappedSignalDlgData* data = MappedSignalDataOf(GetDlgData());
+  if (!data || !combo_) return false;
+  VWspReadAccess access;
+  combo_->clear();
+  ClearTexts();
+  shown_ = -1;
+  const VMappedSignalDlgData::Properties& p = data->GetProperties();
+  Edit(mctl::kName)->setText(p.name);
+  qobject_cast<QCheckBox*>(Control(mctl::kDynamicLength))->setChecked(p.dynamicLength);
+  qobject_cast<QCheckBox*>(Control(mctl::kTpTransmitted))->setChecked(p.tpTransmitted);
+  qobject_cast<QCheckBox*>(Control(mctl::kEnableTransformation))->setChecked(p.dataTransformationEnabled);
+  const auto nameOr = [](const VDialogData::ElementPtr& e) { return e ? NameOf(e.Get()) : NoneText(); };
+  Edit(mctl::kDataConstraint)->setText(nameOr(p.dataConstraint));
+  Edit(mctl::kCompuMethod)->setText(nameOr(p.compuMethod));
+  Edit(mctl::kUnit)->setText(nameOr(p.unit));
+  for (const auto& e : data->Entries()) combo_->addItem(e.location);
+  if (!data->Entries().empty()) {
+    SelectIndex(data->CurrentIndex());
+    ShowEntry(data->CurrentIndex());
+  } else {
+    combo_->addItem(LoadResourceString(signals_text::kNoMappedSignals));
+    combo_->setCurrentIndex(0);
+    Edit(mctl::kBaseType)->setText(NoneText());
+    Edit(mctl::kSignalType)->setText(NoneText());
+    Edit(mctl::kInitValue)->setText(NoneText());
+    Edit(mctl::kInvalidValue)->setText(NoneText());
+    qobject_cast<QComboBox*>(Control(mctl::kInitKind))->setCurrentIndex(6);
+    qobject_cast<QComboBox*>(Control(mctl::kInvalidKind))->setCurrentIndex(6);
+  }
+  UpdateControlStates();
+  return true;
+}
+
+void VMappedSignalPropPage::SelectIndex(int index) {
+  if (combo_) combo_->setCurrentIndex(index);
+  if (VMappedSignalDlgData* data = MappedSignalDataOf(GetDlgData())) data->SelectEntry(index);
+}
+
+void VMappedSignalPropPage::OnMappedSignalSelected() {
+  SaveEntry();
+  if (!combo_ || combo_->currentIndex() < 0) return;
+  ShowEntry(combo_->currentIndex());
+  UpdateControlStates();
+}
+
+void VMappedSignalPropPage::ShowEntry(int index) {
+  VMappedSignalDlgData* data = MappedSignalDataOf(GetDlgData());
+  if (!data || index < 0 || index >= static_cast<int>(data->Entries().size())) {
+    ClearTexts();
+    shown_ = -1;
+    return;
+  }
+  VWspReadAccess access;
+  data->SelectEntry(index);
+  const VMappedSignalDlgData::Entry& e = data->Entries()[static_cast<std::size_t>(index)];
+  if (e.hasFrameSignal) {
+    Edit(mctl::kSize)->setText(QString::number(e.length));
+    Edit(mctl::kBaseType)->setText(e.baseType ? NameOf(e.baseType.Get()) : NoneText());
+    Edit(mctl::kSignalType)->setText(e.signalType.isEmpty() ? NoneText() : e.signalType);
+  } else {
+    for (int id : {mctl::kSignalType, mctl::kUnit, mctl::kCompuMethod, mctl::kDataConstraint, mctl::kBaseType})
+      Edit(id)->setText(NoneText());
+  }
+  Edit(mctl::kComSignalName)->setText(e.comSignalName);
+  Edit(mctl::kInitValue)->setText(e.initValue.text);
+  Edit(mctl::kInvalidValue)->setText(e.invalidValue.text);
+  qobject_cast<QComboBox*>(Control(mctl::kInitKind))->setCurrentIndex(e.initValue.kind);
+  qobject_cast<QComboBox*>(Control(mctl::kInvalidKind))->setCurrentIndex(e.invalidValue.kind);
+  shown_ = index;
+}
+
+void VMappedSignalPropPage::SaveEntry() {
+  VMappedSignalDlgData* data = MappedSignalDataOf(GetDlgData());
+  if (!data || shown_ < 0 || shown_ >= static_cast<int>(data->Entries().size())) return;
+  VMappedSignalDlgData::Entry& e = data->Entries()[static_cast<std::size_t>(shown_)];
+  e.length = Edit(mctl::kSize)->text().toInt();
+  e.comSignalName = Edit(mctl::kComSignalName)->text();
+}
+
+bool VMappedSignalPropPage::ControlsToData(bool) {
+  SaveEntry();
+  return true;
+}
+
+// ---- sheet -------------------------------------------------------------------------------
+
+VMappedSignalPropSheet::VMappedSignalPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VMappedSignalDlgData(config)), parent) {
+  AddDataPage(new VMappedSignalPropPage(GetDlgData()));
+  if (DataTransformationOf(GetDlgData()->GetElement().Get()))
+    AddDataPage(new VDataTransformationPropPage(GetDlgData()));
+  if (VSmartPtr<VDialogData> variation = GetDlgData()->GetVariationPointData()) {
+    variation->SetEditable(false);
+    AddDataPage(new VVariationPointPropPage(variation));
+  }
+  if (auto* data = MappedSignalDataOf(GetDlgData())) data->SetDescriptionPage(GetPageCount());
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
