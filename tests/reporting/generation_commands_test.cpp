@@ -176,4 +176,21 @@ TEST_F(GenerationCommandsTest, EcuProjectRowsOfferTheGeneratorsTheReportAndTheir
   EXPECT_EQ(opened, QStringList({"VReportSettingsDialog", "VECUProjectPropSheet"}));
 }
 
+// Signals are library elements with a sheet of their own: Properties on a "Signals" row opens it.
+TEST_F(GenerationCommandsTest, SignalRowsOpenTheNetworkSignalSheet) {
+  constexpr int kSignalNode = 151;
+  mr::objsrv::IModel* model = app_.Workspace().Server();
+  ComPtr<IElement> package, signal;
+  ASSERT_EQ(model->CreateElement(mr::objsrv::kind::kPackage, nullptr, "Signals", -1, &package), S_OK);
+  ASSERT_EQ(model->CreateElement(mr::objsrv::kind::kSignal, package.Get(), "Speed", -1, &signal), S_OK);
+  QStringList opened;
+  SetModalDialogRunner([&](QDialog* d) {
+    opened << d->metaObject()->className() + (" " + d->windowTitle());
+    return kModalCancel;
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, kSignalNode, kContextLibraryWindow, {signal}));
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_TRUE(opened[0].startsWith("VMappedSignalPropSheet Network Signal Speed")) << opened[0].toStdString();
+}
+
 }  // namespace
