@@ -249,6 +249,7 @@ void VOperationPrototypeDlgData::Assign(const VDialogData& other) {
   diagnosticArgumentIntegrity = o->diagnosticArgumentIntegrity;
   arguments_ = o->arguments_;
   possibleErrors_ = o->possibleErrors_;
+  loadedErrors_ = o->loadedErrors_;
 }
 
 bool VOperationPrototypeDlgData::IsNew() const { return parent_ ? !parent_->HasOperation(this) : !HasElement(); }
@@ -269,10 +270,14 @@ bool VOperationPrototypeDlgData::Load(bool complete) {
   }
   if (!parent_) return false;
   possibleErrors_.clear();
-  QList<mr::objsrv::ReferenceEntry> refs;
-  ThrowIfFailed(ServiceOf(element)->GetReferenceList(element, QString::fromLatin1(mr::objsrv::kPossibleErrorsRole), &refs));
-  for (const auto& r : refs)
-    if (VSmartPtr<VApplicationErrorDlgData> e = parent_->FindApplicationError(r.target.Get())) possibleErrors_.push_back(e);
+  loadedErrors_.clear();
+  VRoleRefListField refs(mr::objsrv::kPossibleErrorsRole);
+  refs.Load(element);
+  for (const ElementPtr& target : refs.Loaded())
+    if (VSmartPtr<VApplicationErrorDlgData> e = parent_->FindApplicationError(target.Get())) {
+      possibleErrors_.push_back(e);
+      loadedErrors_.push_back(target);
+    }
   return true;
 }
 
@@ -299,23 +304,21 @@ bool VOperationPrototypeDlgData::Store(bool complete) {
   int position = 0;
   for (const auto& a : arguments_)
     if (a->HasElement()) ThrowIfFailed(service->MoveChildTo(a->GetElement().Get(), position++));
-  QList<mr::objsrv::ReferenceEntry> errors;
+  // The references to the errors the user took out go, those to the errors ticked come last; the
+  // others stay where the file has them (one the workspace cannot resolve among them).
+  VRoleRefListField refs(mr::objsrv::kPossibleErrorsRole);
+  refs.Load(element);
+  for (const ElementPtr& loaded : loadedErrors_)
+    if (std::none_of(possibleErrors_.begin(), possibleErrors_.end(), [&](const auto& e) {
+          return e->HasElement() && ModelObjectEqual(e->GetElement().Get(), loaded.Get());
+        }))
+      refs.Remove(loaded);
   for (const auto& e : possibleErrors_)
-    if (e->HasElement()) {
-      mr::objsrv::ReferenceEntry entry;
-      entry.target = e->GetElement();
-      errors.push_back(entry);
-    }
-  QList<mr::objsrv::ReferenceEntry> current;
-  const QString role = QString::fromLatin1(mr::objsrv::kPossibleErrorsRole);
-  ThrowIfFailed(service->GetReferenceList(element, role, &current));
-  bool same = current.size() == errors.size();
-  for (int i = 0; same && i < current.size(); ++i)
-    same = current[i].target && ModelObjectEqual(current[i].target.Get(), errors[i].target.Get());
-  if (!same) {
-    for (int i = int(current.size()); i-- > 0;) ThrowIfFailed(service->RemoveReference(element, role, i));
-    for (const auto& e : errors) ThrowIfFailed(service->InsertReference(element, role, -1, e.target.Get()));
-  }
+    if (e->HasElement()) refs.Add(e->GetElement());
+  refs.Store(element);
+  loadedErrors_.clear();
+  for (const auto& e : possibleErrors_)
+    if (e->HasElement()) loadedErrors_.push_back(e->GetElement());
   return true;
 }
 

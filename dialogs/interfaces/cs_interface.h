@@ -116,6 +116,8 @@ class VOperationPrototypeDlgData : public VDialogData {
   VCSPortInterfaceDlgData* parent_;
   std::vector<VSmartPtr<VArgumentPrototypeDlgData>> arguments_;
   std::vector<VSmartPtr<VApplicationErrorDlgData>> possibleErrors_;
+  // The errors the operation named when it was read: only those the user took out are removed.
+  std::vector<ElementPtr> loadedErrors_;
 };
 
 class VCSPortInterfaceDlgData : public VDialogData {
