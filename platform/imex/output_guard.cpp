@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <cstring>
 
 #include <QDir>
@@ -119,6 +121,30 @@ void OutputGuard::ProtectModel(mr::objsrv::Model& model) {
   for (int i = 0; i < model.DocumentCount(); ++i) ProtectFile(model.DocumentPath(i), mcf);
 }
 
+QStringList OutputGuard::WorkspacesIn(const QDir& folder) const {
+  // A run that writes many files into one folder lists it once, not once per file (a listing
+  // per file of a folder that fills with them costs the square of their number). A listing is
+  // kept while the folder's change time stays and lies a second or more before the listing, so
+  // that a workspace put there later, even within the clock's granularity, is always seen.
+  const QString path = folder.absolutePath();
+  struct stat st {};
+  const bool known = ::stat(QFile::encodeName(path).constData(), &st) == 0;
+  const std::int64_t changed = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  if (known)
+    if (auto it = folders_.constFind(path); it != folders_.constEnd() && it->changed == changed && it->trusted)
+      return it->workspaces;
+  QStringList out;
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (HasMcfSuffix(name)) out << name;
+  if (known) {
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const bool trusted = now.tv_sec > st.st_ctim.tv_sec + 1;
+    folders_.insert(path, {changed, trusted, out});
+  }
+  return out;
+}
+
 bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what) const {
   if (exists ? ids_.contains({dev, ino}) : paths_.contains(canonical)) {
     *what = exists ? ids_.value({dev, ino}) : paths_.value(canonical);
@@ -126,8 +152,7 @@ bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev
   }
   // Every other workspace in the output's folder: its own files are never an output either.
   const QDir folder(QFileInfo(canonical).absolutePath());
-  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (!HasMcfSuffix(name)) continue;
+  for (const QString& name : WorkspacesIn(folder)) {
     const QString mcf = folder.filePath(name);
     for (const QString& f : FilesNamedBy(mcf)) {
       quint64 d = 0, i = 0;

@@ -20,9 +20,11 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
+class QDir;
 class QIODevice;
 
 namespace mr::objsrv {
@@ -75,6 +77,14 @@ class OutputGuard {
 
  private:
   bool IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what) const;
+  // The names of the workspace files (.mcf) in folder.
+  QStringList WorkspacesIn(const QDir& folder) const;
+  struct FolderListing {
+    std::int64_t changed = 0;  // the folder's change time when listed (ns)
+    bool trusted = false;      // listed a second or more after that time
+    QStringList workspaces;
+  };
+  mutable QHash<QString, FolderListing> folders_;
   // What each protected file is, for the refusal: by device and inode where it exists, and by
   // canonical path (for files not there yet).
   QHash<std::pair<quint64, quint64>, QString> ids_;

@@ -12,6 +12,7 @@
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/element.h"
+#include "platform/objsrv/for_slices.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/persistence.h"
@@ -714,22 +715,24 @@ HRESULT Model::CreatePortInstance(IElement* port, IElement* prototype, ComPtr<IP
 HRESULT Model::GetMixedTypeFlag(VARIANT_BOOL* out) {
   if (!out) return E_POINTER;
   const auto& m = *impl_;
-  *out = VARIANT_FALSE;
-  for (std::uint32_t e = 1; e < m.s.elems.size(); ++e) {
-    const Elem& x = m.E(e);
-    if (!(x.flags & kAlive) || x.nameNode == xml::kNoNode || x.kind == kind::kPackage) continue;
-    bool clash = false;
-    m.s.byName.ForEach(Impl::NameHash(x.nsParent, m.NameView(e)), [&](std::uint32_t other) {
-      const Elem& o = m.E(other);
-      if (other != e && (o.flags & kAlive) && o.nsParent == x.nsParent && o.doc != x.doc && o.kind != x.kind &&
-          m.NameView(other) == m.NameView(e))
-        clash = true;
-    });
-    if (clash) {
-      *out = VARIANT_TRUE;
-      return S_OK;
+  // A look-up per element, read only: on several threads (the open of a large workspace asks).
+  std::atomic<bool> found{false};
+  ForSlices(m.s.elems.size() - 1, 16384, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to && !found.load(std::memory_order_relaxed); ++i) {
+      const auto e = static_cast<std::uint32_t>(i + 1);
+      const Elem& x = m.E(e);
+      if (!(x.flags & kAlive) || x.nameNode == xml::kNoNode || x.kind == kind::kPackage) continue;
+      bool clash = false;
+      m.s.byName.ForEach(Impl::NameHash(x.nsParent, m.NameView(e)), [&](std::uint32_t other) {
+        const Elem& o = m.E(other);
+        if (other != e && (o.flags & kAlive) && o.nsParent == x.nsParent && o.doc != x.doc && o.kind != x.kind &&
+            m.NameView(other) == m.NameView(e))
+          clash = true;
+      });
+      if (clash) found.store(true, std::memory_order_relaxed);
     }
-  }
+  });
+  *out = found.load() ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;
 }
 

@@ -152,3 +152,22 @@ TEST(OutputGuard, ProtectedFilesAddedOneByOneAreRefusedToo) {
 }
 
 }  // namespace
+
+// One guard checks many outputs of a folder (a generator's run): a workspace put into that
+// folder after the first checks still protects its files.
+TEST(OutputGuard, AWorkspaceAddedToTheFolderLaterIsProtected) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/");
+  OutputGuard guard;
+  QString error;
+  for (int i = 0; i < 20; ++i)
+    EXPECT_TRUE(guard.Accepts(folder + QStringLiteral("Rte_Swc%1.h").arg(i), &error)) << error.toStdString();
+  QFile mcf(folder + QStringLiteral("Late.MCF"));
+  ASSERT_TRUE(mcf.open(QIODevice::WriteOnly));
+  mcf.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<MCF ARSCHEMA=\"431\">\r\n\t<NAME>Late</NAME>\r\n"
+            "\t<FILEREF><ARXML ROOTITEM=\"PACKAGE\">Rte_Swc7.h</ARXML></FILEREF>\r\n</MCF>\r\n");
+  mcf.close();
+  EXPECT_FALSE(guard.Accepts(folder + QStringLiteral("Rte_Swc7.h"), &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("Late.MCF"))) << error.toStdString();
+  EXPECT_TRUE(guard.Accepts(folder + QStringLiteral("Rte_Swc8.h"), &error)) << error.toStdString();
+}
