@@ -76,7 +76,6 @@ struct VMissingView {
   int reasonId;
 };
 constexpr VMissingView kMissingViews[] = {
-    {"VCTENVBlockView", editors_cmd::kNvBlockDescriptors, editors_string::kTablePageMissing},
     {"VCTEPortGroupView", editors_cmd::kPortGroupList, editors_string::kTablePageMissing}};
 
 const VMissingView* MissingView(const QString& viewClass) {

@@ -5,6 +5,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/element_data.h"
+#include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/serviceneeds/service_need_data.h"
@@ -175,6 +176,8 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
       removedInterRunnableVariables_(other.removedInterRunnableVariables_),
       serviceNeeds_(other.serviceNeeds_),
       removedServiceNeeds_(other.removedServiceNeeds_),
+      nvBlockDescriptors_(other.nvBlockDescriptors_),
+      removedNVBlockDescriptors_(other.removedNVBlockDescriptors_),
       mappingSets_(other.mappingSets_),
       removedMappingSets_(other.removedMappingSets_) {}
 
@@ -251,6 +254,14 @@ bool VComponentTypeDlgData::Load(bool complete) {
     }
     LoadBehaviourLists(type);
     LoadServiceNeeds(type);
+    // After the runnables: a descriptor's periodic trigger is one of their timing events.
+    nvBlockDescriptors_.clear();
+    removedNVBlockDescriptors_.clear();
+    for (const ComPtr<IElement>& d : vmodel::Children(type, kind::kNvBlockDescriptor)) {
+      VSmartPtr<VNVBlockDescriptorDlgData> child(new VNVBlockDescriptorDlgData(this, VDataManager::WrapObject(d.Get())));
+      child->Load(false);
+      nvBlockDescriptors_.push_back(child);
+    }
   }
   // A load reads the sets anew, so that a reload never lists a set twice.
   includedSets_.clear();
@@ -431,6 +442,14 @@ void VComponentTypeDlgData::AddCalibrationParameter(VCalibrationParameterDlgData
 bool VComponentTypeDlgData::HasCalibrationParameter(const VDialogData* p) const { return ListHolds(calibrationParameters_, p); }
 void VComponentTypeDlgData::RemoveCalibrationParameter(VDialogData* p) {
   RemoveListEntry(calibrationParameters_, removedCalibrationParameters_, p);
+}
+
+void VComponentTypeDlgData::AddNVBlockDescriptor(VNVBlockDescriptorDlgData* d) {
+  if (d && !HasNVBlockDescriptor(d)) nvBlockDescriptors_.push_back(VSmartPtr<VNVBlockDescriptorDlgData>(d));
+}
+bool VComponentTypeDlgData::HasNVBlockDescriptor(const VDialogData* d) const { return ListHolds(nvBlockDescriptors_, d); }
+void VComponentTypeDlgData::RemoveNVBlockDescriptor(VDialogData* d) {
+  RemoveListEntry(nvBlockDescriptors_, removedNVBlockDescriptors_, d);
 }
 
 void VComponentTypeDlgData::AddPerInstanceMemory(VPerInstanceMemoryDlgData* m) {
@@ -624,6 +643,8 @@ void VComponentTypeDlgData::StoreElementLists() {
     removedExclusiveAreas_.clear();
     interRunnableVariables_.clear();
     removedInterRunnableVariables_.clear();
+    nvBlockDescriptors_.clear();
+    removedNVBlockDescriptors_.clear();
     return;
   }
   for (const auto& item : removedCalibrationParameters_)
@@ -636,6 +657,11 @@ void VComponentTypeDlgData::StoreElementLists() {
   for (const auto& m : std::vector(perInstanceMemories_)) m->Store(false);
   StoreBehaviourLists();
   StoreServiceNeeds();
+  for (const auto& item : removedNVBlockDescriptors_)
+    if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
+  removedNVBlockDescriptors_.clear();
+  for (const auto& d : std::vector(nvBlockDescriptors_))
+    if (!d->Store(false)) ThrowIfFailed(E_FAIL);
 }
 
 // ---- service needs and ports -----------------------------------------------------------------

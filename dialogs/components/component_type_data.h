@@ -159,6 +159,11 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
   bool HasInterRunnableVariable(const VDialogData* v) const;
   void RemoveInterRunnableVariable(VDialogData* v);
   const std::vector<VSmartPtr<VInterRunnableVarDlgData>>& GetInterRunnableVariables() const { return interRunnableVariables_; }
+  // The NV block descriptors of an NV block component (loaded and stored with the elements).
+  void AddNVBlockDescriptor(VNVBlockDescriptorDlgData* d);
+  bool HasNVBlockDescriptor(const VDialogData* d) const;
+  void RemoveNVBlockDescriptor(VDialogData* d);
+  const std::vector<VSmartPtr<VNVBlockDescriptorDlgData>>& GetNVBlockDescriptors() const { return nvBlockDescriptors_; }
   // The basic-software service needs (loaded with the other elements, stored after them: first
   // every need, then their references to each other).
   void AddServiceNeed(VServiceNeedsDlgData* need);
@@ -234,6 +239,8 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
   VDataItemList removedInterRunnableVariables_;
   std::vector<VSmartPtr<VServiceNeedsDlgData>> serviceNeeds_;
   VDataItemList removedServiceNeeds_;
+  std::vector<VSmartPtr<VNVBlockDescriptorDlgData>> nvBlockDescriptors_;
+  VDataItemList removedNVBlockDescriptors_;
   mutable std::array<std::vector<VSmartPtr<VPortPrototypeDlgData>>, 3> ports_;
   mutable bool portsRead_ = false;
   std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;

@@ -1,8 +1,7 @@
 #pragma once
 // The dialog data of the elements a component type holds: calibration parameters and
 // per-instance memories (each with its data type, init value, calibration access and addressing
-// method), and the least form of an NV block descriptor that the mapping sets page needs. Each
-// is a child of the component type's dialog data and reaches the model through its Store.
+// method). Each is a child of the component type's dialog data and reaches the model through its Store.
 #include <vector>
 
 #include "dialogs/components/component_strings.h"
@@ -169,24 +168,3 @@ class VPerInstanceMemoryDlgData : public VTypedElementDlgData {
   VTextField typeDefinition_{memory_ctl::kTypeDefinitionEdit, kSettingField};
 };
 
-// An NV block descriptor as far as its mapping sets: the sets it refers to, edited on its
-// mapping sets page and written by its Store.
-class VNVBlockDescriptorDlgData : public VDialogData {
- public:
-  VNVBlockDescriptorDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
-  ~VNVBlockDescriptorDlgData() override;
-  bool Load(bool complete = true) override;
-  bool Store(bool complete = true) override;
-  int Validate() override { return -1; }
-
-  const std::vector<VSmartPtr<VDataTypeMappingSetDlgData>>& GetMappingSets() const { return mappingSets_; }
-  // Each set once (the same model object).
-  bool AddMappingSet(VDataTypeMappingSetDlgData* set);
-  bool HasMappingSet(const VDataTypeMappingSetDlgData* set) const;
-  void RemoveMappingSet(VDataTypeMappingSetDlgData* set);
-
- private:
-  // The sets the page lists, and the descriptor's references to them.
-  std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
-  VRoleRefListField mappingSetRefs_{mr::objsrv::kNvBlockMappingSetsRole};
-};

@@ -16,6 +16,7 @@
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/components/mapping_set_sheet.h"
 #include "dialogs/components/per_instance_memory_sheet.h"
+#include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
 #include "dialogs/compu/compu_method_sheet.h"
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/constant_sheets.h"
@@ -240,6 +241,8 @@ constexpr SheetEntry kSheets[] = {
      &MakeOfKind<mr::objsrv::kind::kCalibrationParameter>},
     {"VPerInstanceMemoryNestedPropSheet", mr::objsrv::kind::kPerInstanceMemory, -1, &RunPerInstanceMemorySheet,
      &MakeOfKind<mr::objsrv::kind::kPerInstanceMemory>},
+    {"VNVBlockDescriptorNestedPropSheet", mr::objsrv::kind::kNvBlockDescriptor, -1, &RunNvBlockDescriptorSheet,
+     &MakeOfKind<mr::objsrv::kind::kNvBlockDescriptor>},
     {"VRunnableNestedPropSheet", mr::objsrv::kind::kRunnable, -1, &RunRunnableSheet,
      &MakeOfKind<mr::objsrv::kind::kRunnable>},
     {"VExclusiveAreaNestedPropSheet", mr::objsrv::kind::kExclusiveArea, -1, &RunExclusiveAreaSheet,

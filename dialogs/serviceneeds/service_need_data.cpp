@@ -254,6 +254,17 @@ std::span<const VNeedAttributeSpec> NeedAttributesOf(int k) {
   }
 }
 
+bool NeedIsDataSetBlock(bool dataSetsSet, int dataSets, bool reliabilitySet, int reliability) {
+  return dataSetsSet && dataSets >= 2 && reliabilitySet && (reliability == 0 || reliability == 1);
+}
+
+bool VServiceNeedsDlgData::IsDataSetBlock() const {
+  const VNeedAttributeField* sets = Attribute(Prop::NDataSets);
+  const VNeedAttributeField* reliability = Attribute(Prop::Reliability);
+  return needKind_ == kind::kNvBlockNeed && sets && reliability &&
+         NeedIsDataSetBlock(sets->IsSet(), sets->IntValue(), reliability->IsSet(), reliability->IntValue());
+}
+
 // ---- one attribute -------------------------------------------------------------------------
 
 VNeedAttributeField::VNeedAttributeField(const VNeedAttributeSpec& spec)

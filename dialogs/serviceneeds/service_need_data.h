@@ -102,6 +102,11 @@ class VNeedAttributeField : public VBoundField {
   bool loadedSet_ = false;
 };
 
+// The one data-set rule of an NvM block need (a service dependency's and an NV block
+// descriptor's): two or more data sets set, and a reliability set that is no error correction
+// (0 no protection, 1 error detection). A block of one data set is an ordinary block.
+bool NeedIsDataSetBlock(bool dataSetsSet, int dataSets, bool reliabilitySet, int reliability);
+
 // The attributes of a need kind, in the order they are written.
 std::span<const VNeedAttributeSpec> NeedAttributesOf(int kind);
 
@@ -164,6 +169,8 @@ class VServiceNeedsDlgData : public VDialogData {
 
   // The kind's attributes.
   VNeedAttributeField* Attribute(mr::objsrv::Prop prop) const;
+  // An NvM block need of data sets (NeedIsDataSetBlock); false for the other kinds.
+  bool IsDataSetBlock() const;
   const std::vector<std::unique_ptr<VNeedAttributeField>>& Attributes() const { return attributes_; }
 
   // References to sibling needs of the same component type (their dialog data), by role.

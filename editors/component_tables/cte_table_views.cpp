@@ -1,5 +1,9 @@
 #include "editors/component_tables/cte_table_views.h"
 
+#include "dialogs/nvblocks/nv_block_descriptor_data.h"
+#include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
+#include "dialogs/nvblocks/nv_strings.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QContextMenuEvent>
@@ -1174,6 +1178,8 @@ constexpr const auto& kParameterList = kElementList<VCalibrationParameterDlgData
                                                     &CT::AddCalibrationParameter, &CT::RemoveCalibrationParameter, true>;
 constexpr const auto& kMemoryList = kElementList<VPerInstanceMemoryDlgData, &CT::GetPerInstanceMemories,
                                                  &CT::AddPerInstanceMemory, &CT::RemovePerInstanceMemory, true>;
+constexpr const auto& kNvBlockList = kElementList<VNVBlockDescriptorDlgData, &CT::GetNVBlockDescriptors,
+                                                  &CT::AddNVBlockDescriptor, &CT::RemoveNVBlockDescriptor, false>;
 
 }  // namespace
 
@@ -1216,7 +1222,24 @@ VCTEPerInstanceMemoriesView::VCTEPerInstanceMemoriesView(QWidget* parent)
   AddNestedSheet(new VPerInstanceMemoryNestedPropSheet(this));
 }
 
+VCTENVBlockView::VCTENVBlockView(QWidget* parent)
+    : VCTEListTableView(kNvBlockList, os::kind::kNvBlockDescriptor, LoadResourceString(nv_text::kDescriptorColumn),
+                        QStringLiteral("NVBlockDescriptor"), 16, parent) {
+  setObjectName(QStringLiteral("VCTENVBlockView"));
+  AddNestedSheet(new VNVBlockDescriptorNestedPropSheet(this));
+}
+
+void VCTENVBlockView::PrepareNew(VDialogData* e) {
+  auto* d = dynamic_cast<VNVBlockDescriptorDlgData*>(e);
+  if (!d) return;
+  d->ramBlockName = QStringLiteral("RAM_") + d->GetName();
+  d->romBlockName = QStringLiteral("ROM_") + d->GetName();
+  d->needName = QStringLiteral("NVNeed_") + d->GetName();
+  d->ramDataType.SetElement(DefaultDataType().Get());
+}
+
 void RegisterComponentTableViews() {
+  SetViewFactory(QStringLiteral("VCTENVBlockView"), [](QWidget* p) -> QWidget* { return new VCTENVBlockView(p); });
   SetViewFactory(QStringLiteral("VCTERunnablesView"), [](QWidget* p) -> QWidget* { return new VCTERunnablesView(p); });
   SetViewFactory(QStringLiteral("VCTEExclusiveAreaView"), [](QWidget* p) -> QWidget* { return new VCTEExclusiveAreaView(p); });
   SetViewFactory(QStringLiteral("VCTEInterRunnableVarsView"),

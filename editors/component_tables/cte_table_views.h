@@ -273,5 +273,17 @@ class VCTEPerInstanceMemoriesView : public VCTEListTableView {
   explicit VCTEPerInstanceMemoriesView(QWidget* parent = nullptr);
 };
 
-// Registers the five views under their class names.
+// NV block descriptors: a new one gets its RAM block ("RAM_" and its name) of the default data
+// type, the name of a ROM block ("ROM_") should one be switched on, and its NvM block need
+// ("NVNeed_").
+class VCTENVBlockView : public VCTEListTableView {
+  Q_OBJECT
+ public:
+  explicit VCTENVBlockView(QWidget* parent = nullptr);
+
+ protected:
+  void PrepareNew(VDialogData* element) override;
+};
+
+// Registers the views under their class names.
 void RegisterComponentTableViews();

@@ -1255,6 +1255,7 @@ HRESULT Model::Impl::GetProp(std::uint32_t e, Prop p, QVariant* out) const {
         return S_OK;
       }
       case Prop::ParameterScope: *out = h.subKind == 1 ? 0 : 1; return S_OK;  // sub-kind 1: shared
+      case Prop::NvBlockPart: *out = static_cast<int>(h.subKind); return S_OK;
       case Prop::Queued: *out = Tree(h.doc).TagName(h.node).starts_with("QUEUED-"); return S_OK;
       case Prop::DebounceAlgorithm: {
         const xml::DocTree& t = Tree(h.doc);

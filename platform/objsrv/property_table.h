@@ -148,6 +148,7 @@ MR_PROP(NvBlockSymbol, PT_TEXT)      // NV block descriptor 273: the symbol of i
 MR_PROP(SupportDirtyFlag, PT_BOOL)   // 273: SUPPORT-DIRTY-FLAG
 MR_PROP(SupportDirtyFlagDefined, PT_BOOL)  // 273: a SUPPORT-DIRTY-FLAG is given (clearing it removes the flag)
 MR_PROP(TimingEvent, PT_REF)         // 273: TIMING-EVENT-REF, the periodic trigger of cyclic writing
+MR_PROP(NvBlockPart, PT_INT)         // 274: 0 the RAM block, 1 the ROM block (from the element's tag)
 MR_PROP(NvMappingIndex, PT_INT)      // 275: the array index of the RAM block element it maps: the INDEX of the target reference
 MR_PROP(NvBlockElement, PT_REF)      // 275: the record element of the RAM block it maps (or that holds the mapped array)
 MR_PROP(NvRootElement, PT_REF)       // 275: the RAM block itself, when the whole block is mapped (LOCAL-VARIABLE-REF)

@@ -916,30 +916,39 @@ const PropertySpec kProps[] = {
     MR_NEED_LEVEL(kind::kDiagRoutineNeed, "DIAGNOSTIC-ROUTINE-NEEDS")
     MR_NEED_LEVEL(kind::kObdMonitorNeed, "OBD-MONITOR-SERVICE-NEEDS")
 #undef MR_NEED_LEVEL
-#define MR_NVM "SERVICE-NEEDS/NV-BLOCK-NEEDS/"
-    {kind::kNvBlockNeed, Prop::NDataSets, MR_NVM "N-DATA-SETS"},
-    {kind::kNvBlockNeed, Prop::NRomBlocks, MR_NVM "N-ROM-BLOCKS"},
-    {kind::kNvBlockNeed, Prop::Reliability, MR_NVM "RELIABILITY", nullptr, nullptr, kNvReliability},
-    {kind::kNvBlockNeed, Prop::WritingPriority, MR_NVM "WRITING-PRIORITY", nullptr, nullptr, kNvWritingPriority},
-    {kind::kNvBlockNeed, Prop::WritingFrequency, MR_NVM "WRITING-FREQUENCY"},
-    {kind::kNvBlockNeed, Prop::RamBlockStatusControl, MR_NVM "RAM-BLOCK-STATUS-CONTROL", nullptr, nullptr,
-     kRamBlockStatusControl},
-    {kind::kNvBlockNeed, Prop::NvReadOnly, MR_NVM "READONLY"},
-    {kind::kNvBlockNeed, Prop::ResistantToChangedSw, MR_NVM "RESISTANT-TO-CHANGED-SW"},
-    {kind::kNvBlockNeed, Prop::RestoreAtStart, MR_NVM "RESTORE-AT-START"},
-    {kind::kNvBlockNeed, Prop::WriteOnlyOnce, MR_NVM "WRITE-ONLY-ONCE"},
-    {kind::kNvBlockNeed, Prop::CalcRamBlockCrc, MR_NVM "CALC-RAM-BLOCK-CRC"},
-    {kind::kNvBlockNeed, Prop::CheckStaticBlockId, MR_NVM "CHECK-STATIC-BLOCK-ID"},
-    {kind::kNvBlockNeed, Prop::StoreAtShutdown, MR_NVM "STORE-AT-SHUTDOWN"},
-    {kind::kNvBlockNeed, Prop::WriteVerification, MR_NVM "WRITE-VERIFICATION"},
-    {kind::kNvBlockNeed, Prop::StoreCyclic, MR_NVM "STORE-CYCLIC"},
-    {kind::kNvBlockNeed, Prop::StoreEmergency, MR_NVM "STORE-EMERGENCY"},
-    {kind::kNvBlockNeed, Prop::StoreImmediate, MR_NVM "STORE-IMMEDIATE"},
-    {kind::kNvBlockNeed, Prop::AutoValidationAtShutdown, MR_NVM "USE-AUTO-VALIDATION-AT-SHUT-DOWN"},
-    {kind::kNvBlockNeed, Prop::CrcCompMechanism, MR_NVM "USE-CRC-COMP-MECHANISM"},
-    {kind::kNvBlockNeed, Prop::Period, MR_NVM "CYCLIC-WRITING-PERIOD"},  // seconds
+// The NvM block need's attributes, of a service dependency's need and of an NV block
+// descriptor's own (NV-BLOCK-NEEDS), which a descriptor holds without a dependency.
+#define MR_NVM_ATTRIBUTES(X)                                                                      \
+  X(Prop::NDataSets, "N-DATA-SETS", nullptr)                                                      \
+  X(Prop::NRomBlocks, "N-ROM-BLOCKS", nullptr)                                                    \
+  X(Prop::Reliability, "RELIABILITY", kNvReliability)                                             \
+  X(Prop::WritingPriority, "WRITING-PRIORITY", kNvWritingPriority)                                \
+  X(Prop::WritingFrequency, "WRITING-FREQUENCY", nullptr)                                         \
+  X(Prop::RamBlockStatusControl, "RAM-BLOCK-STATUS-CONTROL", kRamBlockStatusControl)              \
+  X(Prop::NvReadOnly, "READONLY", nullptr)                                                        \
+  X(Prop::ResistantToChangedSw, "RESISTANT-TO-CHANGED-SW", nullptr)                               \
+  X(Prop::RestoreAtStart, "RESTORE-AT-START", nullptr)                                            \
+  X(Prop::WriteOnlyOnce, "WRITE-ONLY-ONCE", nullptr)                                              \
+  X(Prop::CalcRamBlockCrc, "CALC-RAM-BLOCK-CRC", nullptr)                                         \
+  X(Prop::CheckStaticBlockId, "CHECK-STATIC-BLOCK-ID", nullptr)                                   \
+  X(Prop::StoreAtShutdown, "STORE-AT-SHUTDOWN", nullptr)                                          \
+  X(Prop::WriteVerification, "WRITE-VERIFICATION", nullptr)                                       \
+  X(Prop::StoreCyclic, "STORE-CYCLIC", nullptr)                                                   \
+  X(Prop::StoreEmergency, "STORE-EMERGENCY", nullptr)                                             \
+  X(Prop::StoreImmediate, "STORE-IMMEDIATE", nullptr)                                             \
+  X(Prop::AutoValidationAtShutdown, "USE-AUTO-VALIDATION-AT-SHUT-DOWN", nullptr)                  \
+  X(Prop::CrcCompMechanism, "USE-CRC-COMP-MECHANISM", nullptr)                                    \
+  X(Prop::Period, "CYCLIC-WRITING-PERIOD", nullptr) /* seconds */
+#define MR_NVM_OF_NEED(p, tag, texts) {kind::kNvBlockNeed, p, "SERVICE-NEEDS/NV-BLOCK-NEEDS/" tag, nullptr, nullptr, texts},
+#define MR_NVM_OF_DESCRIPTOR(p, tag, texts) {kind::kNvBlockDescriptor, p, "NV-BLOCK-NEEDS/" tag, nullptr, nullptr, texts},
+    MR_NVM_ATTRIBUTES(MR_NVM_OF_NEED)
+    MR_NVM_ATTRIBUTES(MR_NVM_OF_DESCRIPTOR)
+#undef MR_NVM_OF_DESCRIPTOR
+#undef MR_NVM_OF_NEED
+#undef MR_NVM_ATTRIBUTES
     {kind::kNvBlockNeed, Prop::PeriodUnit, "#tool:PeriodUnit"},
-#undef MR_NVM
+    // The descriptor's need is named by its own short name.
+    {kind::kNvBlockDescriptor, Prop::NeedName, "NV-BLOCK-NEEDS/SHORT-NAME"},
     {kind::kComMUserNeed, Prop::MaxCommMode, "SERVICE-NEEDS/COM-MGR-USER-NEEDS/MAX-COMM-MODE", nullptr, nullptr,
      kMaxCommMode},
 #define MR_DEM_EVENT "SERVICE-NEEDS/DIAGNOSTIC-EVENT-NEEDS/"
@@ -1039,6 +1048,7 @@ const PropertySpec kProps[] = {
     {kind::kNvBlockDescriptor, Prop::SupportDirtyFlag, "SUPPORT-DIRTY-FLAG"},
     {kind::kNvBlockDescriptor, Prop::SupportDirtyFlagDefined, "#present:SUPPORT-DIRTY-FLAG"},
     {kind::kNvBlockDescriptor, Prop::TimingEvent, "TIMING-EVENT-REF"},
+    {kind::kNvBlockDescriptorPart, Prop::NvBlockPart, "#computed"},
     {kind::kNvBlockDescriptorPart, Prop::AddressingMethod, SWDDP "SW-ADDR-METHOD-REF"},
     {kind::kNvBlockDescriptorPart, Prop::CalibrationAccess, SWDDP "SW-CALIBRATION-ACCESS", nullptr, "ROM-BLOCK",
      kCalibrationAccess, ""},
@@ -1568,6 +1578,7 @@ const ChildRule kChildRules[] = {
     MR_SERVICE_NEEDS(MR_NEED_RULE)
 #undef MR_NEED_RULE
     {kind::kServiceDependency, kind::kRoleBasedPortAssignment, -1, "ASSIGNED-PORTS", "ROLE-BASED-PORT-ASSIGNMENT"},
+    {kind::kNvBlockDescriptor, kind::kRoleBasedPortAssignment, -1, "CLIENT-SERVER-PORTS", "ROLE-BASED-PORT-ASSIGNMENT"},
     {kind::kServiceDependency, kind::kRoleBasedDataAssignment, -1, "ASSIGNED-DATAS", "ROLE-BASED-DATA-ASSIGNMENT"},
     {kind::kPortApiOption, kind::kPortDefinedArgumentValue, -1, "PORT-ARG-VALUES", "PORT-DEFINED-ARGUMENT-VALUE"},
     // transformation com spec props: receivers (parent sub-kind 1) and both client/server forms

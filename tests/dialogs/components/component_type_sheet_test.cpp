@@ -29,6 +29,7 @@
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/components/element_data.h"
 #include "dialogs/components/mapping_set_sheet.h"
+#include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/components/per_instance_memory_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/packages/package_assignment_page.h"
@@ -501,7 +502,7 @@ TEST_F(ComponentSheetTest, TheNestedMappingSetsPageEditsTheSetsOfADescriptor) {
   list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   page->OnRemove();
   EXPECT_EQ(names(), "BodyMaps");
-  ASSERT_TRUE(StoreInChangeSet(nv.Get()));
+  ASSERT_TRUE(StoreInChangeSet(nv.Get())) << boxes.texts.join("|").toStdString();
   Save();
   const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));
   const qsizetype at = atomic.indexOf("<SHORT-NAME>Counters</SHORT-NAME>");

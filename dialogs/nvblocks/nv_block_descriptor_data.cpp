@@ -1,0 +1,350 @@
+#include "dialogs/nvblocks/nv_block_descriptor_data.h"
+
+#include <algorithm>
+
+#include "core/object/data_manager.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/components/element_data.h"
+#include "dialogs/components/mapping_set_data.h"
+#include "dialogs/datatypes/primitive_app_dlg_data.h"
+#include "dialogs/nvblocks/nv_strings.h"
+#include "dialogs/runnables/runnable_data.h"
+#include "dialogs/serviceneeds/service_need_data.h"
+#include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+namespace ctl = nv_descriptor_ctl;
+
+namespace {
+
+using ElementPtr = VDialogData::ElementPtr;
+
+bool SameNvObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
+
+// The ROM block's access, in the model's numbering (0 ReadOnly, 1 NotAccessible, 2 ReadWrite).
+constexpr std::span<const VEnumEntry> kRomAccessValues(kCalibrationAccessValues, 3);
+
+ElementPtr ReferenceOf(IElement* holder, Prop p) {
+  ElementPtr target;
+  const HRESULT hr = holder->GetReference(p, &target);
+  if (hr == MR_E_NOT_FOUND) return nullptr;
+  ThrowIfFailed(hr);
+  return target;
+}
+
+}  // namespace
+
+VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
+    : VDialogData(item, parent, true),
+      ramDataType(ctl::kRamDataTypeEdit, Prop::DataType, kind::kDataType),
+      ramAddressingMethod(ctl::kRamAddressingEdit, Prop::AddressingMethod, kind::kAddressingMethod),
+      romDataType(ctl::kRomDataTypeEdit, Prop::DataType, kind::kDataType),
+      romAddressingMethod(ctl::kRomAddressingEdit, Prop::AddressingMethod, kind::kAddressingMethod),
+      romCalibrationAccess(ctl::kRomAccessCombo, Prop::CalibrationAccess, kRomAccessValues, 2),
+      periodicTrigger(ctl::kTriggerEdit, Prop::TimingEvent, kind::kTimingEvent) {
+  // The need's attributes as the NvM block need of a service dependency has them (its category
+  // belongs to the dependency, which a descriptor's need has not).
+  for (const VNeedAttributeSpec& spec : NeedAttributesOf(kind::kNvBlockNeed))
+    if (spec.prop != Prop::CategoryText) attributes_.push_back(std::make_unique<VNeedAttributeField>(spec));
+  InitFields();
+}
+
+VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(const VNVBlockDescriptorDlgData& other)
+    : VDialogData(other),
+      ramBlockName(other.ramBlockName),
+      ramDataType(other.ramDataType),
+      ramAddressingMethod(other.ramAddressingMethod),
+      hasRomBlock(other.hasRomBlock),
+      romBlockName(other.romBlockName),
+      romDataType(other.romDataType),
+      romAddressingMethod(other.romAddressingMethod),
+      romCalibrationAccess(other.romCalibrationAccess),
+      supportDirtyFlag(other.supportDirtyFlag),
+      periodicTrigger(other.periodicTrigger),
+      needName(other.needName),
+      mappingSets_(other.mappingSets_),
+      mappingSetRefs_(other.mappingSetRefs_),
+      loaded_(other.loaded_) {
+  for (const auto& a : other.attributes_) attributes_.push_back(std::make_unique<VNeedAttributeField>(*a));
+  InitFields();
+}
+
+VNVBlockDescriptorDlgData::~VNVBlockDescriptorDlgData() = default;
+
+void VNVBlockDescriptorDlgData::InitFields() {
+  romCalibrationAccess.WriteWhenLeftOut();
+  // The periodic trigger is one of the timing events of the type's runnables.
+  periodicTrigger.SetCandidates([this] {
+    VDataItemDlgDataList list;
+    VComponentTypeDlgData* type = GetParentComponentTypeDlgData();
+    if (!type || !type->HasElement()) return list;
+    for (const ComPtr<IElement>& e : vmodel::Children(type->GetElement().Get(), kind::kTimingEvent)) {
+      VSmartPtr<VDataItem> item = VDataManager::WrapObject(e.Get());
+      if (!item) continue;
+      VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(item, nullptr));
+      ref->Load();
+      list.push_back(ref);
+    }
+    return list;
+  });
+}
+
+VSmartPtr<VDialogData> VNVBlockDescriptorDlgData::Clone() const {
+  return VSmartPtr<VDialogData>(new VNVBlockDescriptorDlgData(*this));
+}
+
+VComponentTypeDlgData* VNVBlockDescriptorDlgData::GetParentComponentTypeDlgData() const {
+  return dynamic_cast<VComponentTypeDlgData*>(GetParent());
+}
+
+bool VNVBlockDescriptorDlgData::IsNew() const {
+  if (VComponentTypeDlgData* type = GetParentComponentTypeDlgData()) return !type->HasNVBlockDescriptor(this);
+  return !HasElement();
+}
+
+QString VNVBlockDescriptorDlgData::GetKindCaption() const { return LoadResourceString(nv_text::kDescriptorCaption); }
+
+std::vector<VBoundField*> VNVBlockDescriptorDlgData::NeedFields() {
+  std::vector<VBoundField*> fields{&needName};
+  for (const auto& a : attributes_) fields.push_back(a.get());
+  return fields;
+}
+
+std::vector<VBoundField*> VNVBlockDescriptorDlgData::BoundFields() {
+  std::vector<VBoundField*> fields{&ramBlockName, &ramDataType,          &ramAddressingMethod, &hasRomBlock,
+                                   &romBlockName, &romDataType,          &romAddressingMethod, &romCalibrationAccess,
+                                   &supportDirtyFlag, &periodicTrigger};
+  for (VBoundField* f : NeedFields()) fields.push_back(f);
+  return fields;
+}
+
+VNeedAttributeField* VNVBlockDescriptorDlgData::Attribute(Prop prop) const {
+  for (const auto& a : attributes_)
+    if (a->Property() == prop) return a.get();
+  return nullptr;
+}
+
+bool VNVBlockDescriptorDlgData::IsDataSetBlock() const {
+  const VNeedAttributeField* sets = Attribute(Prop::NDataSets);
+  const VNeedAttributeField* reliability = Attribute(Prop::Reliability);
+  return sets && reliability &&
+         NeedIsDataSetBlock(sets->IsSet(), sets->IntValue(), reliability->IsSet(), reliability->IntValue());
+}
+
+ElementPtr VNVBlockDescriptorDlgData::Block(int subKind) const {
+  if (!HasElement()) return nullptr;
+  for (const ComPtr<IElement>& part : vmodel::Children(GetElement().Get(), kind::kNvBlockDescriptorPart)) {
+    QVariant sub;
+    ThrowIfFailed(part->GetProperty(Prop::NvBlockPart, &sub));
+    if (sub.toInt() == subKind) return part;
+  }
+  return nullptr;
+}
+
+ElementPtr VNVBlockDescriptorDlgData::RamBlock() const { return Block(0); }
+
+bool VNVBlockDescriptorDlgData::Load(bool complete) {
+  // A descriptor its type's data holds is read by that load; the sheet's own load keeps it.
+  if (GetParent() && complete && loaded_) return true;
+  VWspReadAccess access;
+  VDialogData::Load(complete);
+  loaded_ = true;
+  mappingSets_.clear();
+  mappingSetRefs_.Load(HasElement() ? GetElement().Get() : nullptr);
+  for (const ElementPtr& target : mappingSetRefs_.Loaded()) {
+    VSmartPtr<VDialogConfig> config(new VDataTypeMappingSetDlgConfig);
+    config->SetObject(VDataManager::WrapObject(target.Get()));
+    VSmartPtr<VDataTypeMappingSetDlgData> set(new VDataTypeMappingSetDlgData(config));
+    set->Load(false);
+    mappingSets_.push_back(set);
+  }
+  if (!HasElement()) return true;
+  IElement* descriptor = GetElement().Get();
+  if (const ElementPtr ram = Block(0)) {
+    ramBlockName.Load(ram.Get());
+    vfields::LoadAll(RamFields(), ram.Get());
+  }
+  if (const ElementPtr rom = Block(1)) {
+    hasRomBlock.LoadValue(true);
+    romBlockName.Load(rom.Get());
+    vfields::LoadAll(RomFields(), rom.Get());
+  } else {
+    hasRomBlock.LoadValue(false);
+    // What a ROM block made here would be called.
+    romBlockName.LoadValue(QStringLiteral("ROM_") + name_);
+  }
+  supportDirtyFlag.Load(descriptor);
+  periodicTrigger.Load(descriptor);
+  // A descriptor without a need keeps what a new need has, written should it get one.
+  QVariant need;
+  if (descriptor->GetProperty(Prop::NeedName, &need) == S_OK) {
+    vfields::LoadAll(NeedFields(), descriptor);
+  } else {
+    needName.LoadValue(QString());
+    for (auto& a : attributes_) a = std::make_unique<VNeedAttributeField>(a->Spec());
+  }
+  return true;
+}
+
+bool VNVBlockDescriptorDlgData::CreateInModel() {
+  if (name_.isEmpty() || !ResolveOwner()) return false;
+  ElementPtr made;
+  ThrowIfFailed(owner_->CreateChild(kind::kNvBlockDescriptor, name_, -1, &made));
+  if (!made) return false;
+  SetElement(made);
+  ThrowIfFailed(made->GetKey(&key_));
+  // What the new descriptor gets is written whole.
+  for (VBoundField* f : BoundFields()) f->ForgetLoad();
+  return true;
+}
+
+bool VNVBlockDescriptorDlgData::Store(bool) {
+  if (VComponentTypeDlgData* type = GetParentComponentTypeDlgData(); type && !type->HasNVBlockDescriptor(this))
+    type->AddNVBlockDescriptor(this);
+  const bool created = !HasElement();
+  if (created && !CreateInModel()) return false;
+  VDialogData::Store(false);
+  if (IsReadOnly()) return true;
+  IElement* descriptor = GetElement().Get();
+  // A new descriptor gets its RAM block; one that another tool wrote without gets it when the
+  // user gives it something.
+  ElementPtr ram = Block(0);
+  if (!ram && (created || ramBlockName.IsDirty() || vfields::AnyDirty(RamFields()))) {
+    const QString name = ramBlockName.Get().isEmpty() ? QStringLiteral("RAM_") + name_ : ramBlockName.Get();
+    ThrowIfFailed(descriptor->CreateChild(kind::kNvBlockDescriptorPart, name, 0, &ram));
+    if (!ram) return false;
+    ramBlockName.ForgetLoad();
+    for (VBoundField* f : RamFields()) f->ForgetLoad();
+  }
+  if (ram) {
+    ramBlockName.Store(ram.Get());
+    vfields::StoreAll(RamFields(), ram.Get());
+  }
+  ElementPtr rom = Block(1);
+  if (hasRomBlock.Get() && !rom) {
+    ThrowIfFailed(descriptor->CreateChild(kind::kNvBlockDescriptorPart, romBlockName.Get(), 1, &rom));
+    if (!rom) return false;
+    romBlockName.ForgetLoad();
+    for (VBoundField* f : RomFields()) f->ForgetLoad();
+  } else if (!hasRomBlock.Get() && rom) {
+    ThrowIfFailed(rom->Delete());
+    rom = nullptr;
+  }
+  hasRomBlock.LoadValue(hasRomBlock.Get());
+  if (rom) {
+    romBlockName.Store(rom.Get());
+    vfields::StoreAll(RomFields(), rom.Get());
+  }
+  supportDirtyFlag.Store(descriptor);
+  periodicTrigger.Store(descriptor);
+  // The need is written where the descriptor has one, or made when it is given a name (its
+  // short name first, which an element of a name needs).
+  if (!needName.Get().isEmpty()) needName.Store(descriptor);
+  QVariant current;
+  if (descriptor->GetProperty(Prop::NeedName, &current) == S_OK && !current.toString().isEmpty())
+    for (const auto& a : attributes_) a->Store(descriptor);
+  mappingSetRefs_.Store(descriptor);
+  return true;
+}
+
+int VNVBlockDescriptorDlgData::Validate() {
+  const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetNVBlockDescriptors(); };
+  if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings,
+                                            kind::kNvBlockDescriptor, ctl::kNameEdit);
+      r != -1)
+    return r;
+  if (!ramBlockName.Get().isEmpty())
+    if (const int r = CheckShortName(ramBlockName.Get(), ctl::kRamNameEdit); r != -1) return r;
+  if (!ramDataType) {
+    ShowErrorMessage(nv_text::kRamDataTypeMissing, {GetKindCaption()});
+    return ctl::kRamDataTypeButtons[0];
+  }
+  if (hasRomBlock.Get()) {
+    if (const int r = CheckShortName(romBlockName.Get(), ctl::kRomNameEdit); r != -1) return r;
+    if (!romDataType) {
+      ShowErrorMessage(nv_text::kRomDataTypeMissing, {GetKindCaption()});
+      return ctl::kRomDataTypeButtons[0];
+    }
+  }
+  if (!needName.Get().isEmpty())
+    if (const int r = CheckShortName(needName.Get(), ctl::kNeedNameEdit); r != -1) return r;
+  if (const int r = ValidateFields(); r != -1) return r;
+  return VDialogData::Validate();
+}
+
+bool VNVBlockDescriptorDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
+  const bool locked = VDialogData::IsControlReadOnly(pageIndex, controlId);
+  // The ROM block's controls follow its box, whatever else holds.
+  if (std::find(std::begin(ctl::kRomControls), std::end(ctl::kRomControls), controlId) != std::end(ctl::kRomControls))
+    return !hasRomBlock.Get() || locked;
+  switch (controlId) {
+    case ctl::kReceptionTriggers: return true;
+    default: return locked;
+  }
+}
+
+bool VNVBlockDescriptorDlgData::IsControlVisible(int, int controlId) const {
+  return controlId != ctl::kTriggerButtons[1] && controlId != ctl::kTriggerButtons[2];
+}
+
+QString VNVBlockDescriptorDlgData::GetToolTipText(int, int controlId) const {
+  switch (controlId) {
+    case ctl::kRamDataTypeButtons[0]:
+    case ctl::kRomDataTypeButtons[0]:
+    case ctl::kRamAddressingButtons[0]:
+    case ctl::kRomAddressingButtons[0]:
+    case ctl::kTriggerButtons[0]: return LoadResourceString(nv_text::kSelectExisting);
+    default: return {};
+  }
+}
+
+std::vector<ElementPtr> VNVBlockDescriptorDlgData::DataReceptionTriggers() const {
+  std::vector<ElementPtr> triggers;
+  VComponentTypeDlgData* type = GetParentComponentTypeDlgData();
+  if (!HasElement() || !type || !type->HasElement()) return triggers;
+  // The (port, element) pairs the descriptor's mappings read.
+  std::vector<std::pair<ElementPtr, ElementPtr>> read;
+  for (const ComPtr<IElement>& m : vmodel::Children(GetElement().Get(), kind::kNvDataMapping)) {
+    ElementPtr port = ReferenceOf(m.Get(), Prop::ReadPort), element = ReferenceOf(m.Get(), Prop::ReadElement);
+    if (port && element) read.emplace_back(port, element);
+  }
+  for (const ComPtr<IElement>& e : vmodel::Children(type->GetElement().Get(), kind::kDataReceivedEvent)) {
+    const ElementPtr port = ReferenceOf(e.Get(), Prop::AccessedPort);
+    const ElementPtr element = ReferenceOf(e.Get(), Prop::AccessedElement);
+    if (!port || !element) continue;
+    if (std::any_of(read.begin(), read.end(), [&](const auto& p) {
+          return SameNvObject(p.first.Get(), port.Get()) && SameNvObject(p.second.Get(), element.Get());
+        }))
+      triggers.push_back(e);
+  }
+  return triggers;
+}
+
+bool VNVBlockDescriptorDlgData::HasMappingSet(const VDataTypeMappingSetDlgData* set) const {
+  if (!set) return false;
+  const ElementPtr object = set->GetMappingSetObject();
+  return std::any_of(mappingSets_.begin(), mappingSets_.end(), [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) {
+    return s.Get() == set || (object && SameNvObject(s->GetMappingSetObject().Get(), object.Get()));
+  });
+}
+
+bool VNVBlockDescriptorDlgData::AddMappingSet(VDataTypeMappingSetDlgData* set) {
+  if (!set || HasMappingSet(set)) return false;
+  mappingSets_.push_back(VSmartPtr<VDataTypeMappingSetDlgData>(set));
+  if (const ElementPtr object = set->GetMappingSetObject()) mappingSetRefs_.Add(object);
+  return true;
+}
+
+void VNVBlockDescriptorDlgData::RemoveMappingSet(VDataTypeMappingSetDlgData* set) {
+  auto it = std::find_if(mappingSets_.begin(), mappingSets_.end(),
+                         [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) { return s.Get() == set; });
+  if (it == mappingSets_.end()) return;
+  if (const ElementPtr object = (*it)->GetMappingSetObject()) mappingSetRefs_.Remove(object);
+  mappingSets_.erase(it);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// The dialog data of one NV block descriptor of an NV block component type: its RAM block (name,
+// data type, addressing method) and optional ROM block (name, data type, addressing method,
+// calibration access), its dirty flag and periodic trigger (a timing event of the component's
+// runnables), the NvM block need it holds itself (name and attributes, as a service
+// dependency's NvM block need has them), the data type mapping sets it refers to, and the
+// mappings of the ports' NV data onto the elements of its RAM block.
+//
+// A descriptor is a child of its component type's dialog data: the pages change the data, the
+// type's Store (or the table view's store of the one descriptor) writes it, in one change set.
+#include <memory>
+#include <vector>
+
+#include "dialogs/components/component_strings.h"
+#include "dialogs/dialog_data.h"
+#include "dialogs/dialog_fields.h"
+#include "platform/objsrv/schema.h"
+
+class VComponentTypeDlgData;
+class VDataTypeMappingSetDlgData;
+class VNeedAttributeField;
+
+// The controls of the descriptor's pages that its fields are bound to.
+namespace nv_descriptor_ctl {
+// "Properties"
+inline constexpr int kNameEdit = 8668;
+inline constexpr int kRamNameEdit = 8667;
+inline constexpr int kRamDataTypeEdit = 8669;
+inline constexpr int kRamDataTypeButtons[] = {8670, 8671, 8672};
+inline constexpr int kRamAddressingEdit = 8799;
+inline constexpr int kRamAddressingButtons[] = {8800, 8801, 8802};
+inline constexpr int kRomCheck = 8683;
+inline constexpr int kRomNameEdit = 8691;
+inline constexpr int kRomDataTypeEdit = 8685;
+inline constexpr int kRomDataTypeButtons[] = {8686, 8687, 8688};
+inline constexpr int kRomAccessCombo = 8692;
+inline constexpr int kRomAddressingEdit = 36563;
+inline constexpr int kRomAddressingButtons[] = {36564, 36565, 36566};
+inline constexpr int kDirtyFlag = 8747;
+inline constexpr int kTriggerEdit = 8744;
+// The periodic trigger is chosen ("..."), never made or opened here.
+inline constexpr int kTriggerButtons[] = {8745, 8754, 8755};
+inline constexpr int kReceptionTriggers = 8750;
+// The labels and controls of the ROM block, locked while the descriptor has none.
+inline constexpr int kRomControls[] = {8689, 8690, 8661, 36562, kRomNameEdit, kRomDataTypeEdit, 8686, 8687,
+                                       8688, kRomAccessCombo, kRomAddressingEdit, 36564, 36565, 36566};
+// "NV Block Need"
+inline constexpr int kNeedNameEdit = 16214;
+}  // namespace nv_descriptor_ctl
+
+class VNVBlockDescriptorDlgData : public VDialogData {
+ public:
+  // A descriptor of the model (item) or a new one (no item), a child of its type's dialog data.
+  VNVBlockDescriptorDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
+  VNVBlockDescriptorDlgData(const VNVBlockDescriptorDlgData& other);
+  ~VNVBlockDescriptorDlgData() override;
+  VSmartPtr<VDialogData> Clone() const override;
+  bool IsNew() const override;
+  // A descriptor its type's data loaded is not read again by a sheet opened on it.
+  bool Load(bool complete = true) override;
+  // Creates the descriptor (with its RAM block) when it is new, then writes what changed.
+  bool Store(bool complete = true) override;
+  int Validate() override;
+  QString GetKindCaption() const override;
+  bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  bool IsControlVisible(int pageIndex, int controlId) const override;
+  QString GetToolTipText(int pageIndex, int controlId) const override;
+  std::vector<VBoundField*> BoundFields() override;
+
+  VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
+
+  // The RAM block.
+  VShortNameField ramBlockName{nv_descriptor_ctl::kRamNameEdit, QString()};
+  VRefField ramDataType;
+  VRefField ramAddressingMethod;
+  // The ROM block: whether there is one, and what it has.
+  VBoolField hasRomBlock{nv_descriptor_ctl::kRomCheck, kSettingField, false};
+  VShortNameField romBlockName{nv_descriptor_ctl::kRomNameEdit, QString()};
+  VRefField romDataType;
+  VRefField romAddressingMethod;
+  VEnumField romCalibrationAccess;
+  // "Support Dirty Flag": set, cleared or left out.
+  VOptionalBoolField supportDirtyFlag{nv_descriptor_ctl::kDirtyFlag, mr::objsrv::Prop::SupportDirtyFlag};
+  // The timing event that writes the block cyclically (one of the type's timing events).
+  VRefField periodicTrigger;
+  // The NvM block need: its name and attributes.
+  VTextField needName{nv_descriptor_ctl::kNeedNameEdit, mr::objsrv::Prop::NeedName};
+  VNeedAttributeField* Attribute(mr::objsrv::Prop prop) const;
+  const std::vector<std::unique_ptr<VNeedAttributeField>>& Attributes() const { return attributes_; }
+  // The need is a data-set block (NeedIsDataSetBlock).
+  bool IsDataSetBlock() const;
+
+  // The data reception triggers: the type's data received events whose port and data element
+  // a mapping of the descriptor reads (as the model holds the mappings).
+  std::vector<ElementPtr> DataReceptionTriggers() const;
+
+  // The mapping sets the descriptor refers to (each once).
+  const std::vector<VSmartPtr<VDataTypeMappingSetDlgData>>& GetMappingSets() const { return mappingSets_; }
+  bool AddMappingSet(VDataTypeMappingSetDlgData* set);
+  bool HasMappingSet(const VDataTypeMappingSetDlgData* set) const;
+  void RemoveMappingSet(VDataTypeMappingSetDlgData* set);
+
+  // The RAM block of the model (null before the first store of a new descriptor).
+  ElementPtr RamBlock() const;
+
+ private:
+  ElementPtr Block(int subKind) const;
+  std::vector<VBoundField*> RamFields() { return {&ramDataType, &ramAddressingMethod}; }
+  std::vector<VBoundField*> RomFields() { return {&romDataType, &romAddressingMethod, &romCalibrationAccess}; }
+  std::vector<VBoundField*> NeedFields();
+  void InitFields();
+  bool CreateInModel();
+
+  std::vector<std::unique_ptr<VNeedAttributeField>> attributes_;
+  // The sets the page lists, and the descriptor's references to them.
+  std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
+  VRoleRefListField mappingSetRefs_{mr::objsrv::kNvBlockMappingSetsRole};
+  bool loaded_ = false;
+};

@@ -1,0 +1,304 @@
+#include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/object/data_manager.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/components/component_type_sheet.h"
+#include "dialogs/components/typed_element_page.h"
+#include "dialogs/scroll_window.h"
+#include "dialogs/serviceneeds/service_need_data.h"
+#include "platform/gui/report_list.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+namespace ctl = nv_descriptor_ctl;
+
+namespace {
+
+constexpr int kBlockNameLength = 128;
+
+// (The dirty flag comes first in the table so that it sits below the groups, not in one.)
+constexpr VControlSpec kDescriptorControls[] = {
+    {ctl::kDirtyFlag, VCtl::Check, "Support Dirty Flag", 11, 0, 5},
+    {8665, VCtl::Label, "&Name:", 0, 0},
+    {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX, {}, 256},
+    {8656, VCtl::Group, " Ram Block ", 1, 0, 5, kAnchorStretchX},
+    {8666, VCtl::Label, "Name:", 2, 0},
+    {ctl::kRamNameEdit, VCtl::NameEdit, "", 2, 1, 4, kAnchorStretchX, {}, kBlockNameLength},
+    {8663, VCtl::Label, "Data Type:", 3, 0},
+    {ctl::kRamDataTypeEdit, VCtl::Reference, "", 3, 1, 1, kAnchorStretchX,
+     {ctl::kRamDataTypeButtons[0], ctl::kRamDataTypeButtons[1], ctl::kRamDataTypeButtons[2]}, 0, 1,
+     typed_element_ctl::kDataTypeCreateCommands},
+    {8674, VCtl::Label, "Addressing\nMethod:", 4, 0},
+    {ctl::kRamAddressingEdit, VCtl::Reference, "", 4, 1, 1, kAnchorStretchX,
+     {ctl::kRamAddressingButtons[0], ctl::kRamAddressingButtons[1], ctl::kRamAddressingButtons[2]}},
+    {8657, VCtl::Group, " Rom Block ", 5, 0, 5, kAnchorStretchX},
+    {ctl::kRomCheck, VCtl::Check, "Rom Block", 6, 0, 5},
+    {8689, VCtl::Label, "Name:", 7, 0},
+    {ctl::kRomNameEdit, VCtl::NameEdit, "", 7, 1, 4, kAnchorStretchX, {}, kBlockNameLength},
+    {8690, VCtl::Label, "Data Type:", 8, 0},
+    {ctl::kRomDataTypeEdit, VCtl::Reference, "", 8, 1, 1, kAnchorStretchX,
+     {ctl::kRomDataTypeButtons[0], ctl::kRomDataTypeButtons[1], ctl::kRomDataTypeButtons[2]}, 0, 1,
+     typed_element_ctl::kDataTypeCreateCommands},
+    {36562, VCtl::Label, "Addressing\nMethod:", 9, 0},
+    {ctl::kRomAddressingEdit, VCtl::Reference, "", 9, 1, 1, kAnchorStretchX,
+     {ctl::kRomAddressingButtons[0], ctl::kRomAddressingButtons[1], ctl::kRomAddressingButtons[2]}},
+    {8661, VCtl::Label, "Calibration\nAccess:", 10, 0},
+    {ctl::kRomAccessCombo, VCtl::Combo, "", 10, 1, 1},
+    {8743, VCtl::Group, " Periodic Trigger ", 12, 0, 5, kAnchorStretchX},
+    {ctl::kTriggerEdit, VCtl::Reference, "", 13, 0, 2, kAnchorStretchX,
+     {ctl::kTriggerButtons[0], ctl::kTriggerButtons[1], ctl::kTriggerButtons[2]}},
+    {8751, VCtl::Group, " Data Reception Triggers ", 14, 0, 5, kAnchorStretchX | kAnchorStretchY},
+    {ctl::kReceptionTriggers, VCtl::ReportList, "", 15, 0, 5, kAnchorStretchX | kAnchorStretchY},
+};
+
+// The need's name, then its attributes: a box that sets an attribute, its label and its value
+// (a flag is one box of three states).
+std::vector<VControlSpec> BuildNeedControls() {
+  std::vector<VControlSpec> c;
+  int row = 0;
+  c.push_back({3574, VCtl::Label, "Name:", row, 0, 2});
+  c.push_back({ctl::kNeedNameEdit, VCtl::NameEdit, "", row++, 2, 2, kAnchorStretchX, {}, kBlockNameLength});
+  for (const VNeedAttributeSpec& a : NeedAttributesOf(kind::kNvBlockNeed)) {
+    if (a.prop == Prop::CategoryText) continue;
+    if (a.checkId) c.push_back({a.checkId, VCtl::Check, "", row, 0});
+    if (a.labelId) c.push_back({a.labelId, VCtl::Label, a.label, row, 1});
+    if (a.valueId)
+      c.push_back({a.valueId, a.type == VNeedAttributeSpec::kEnum ? VCtl::Combo : VCtl::Edit, "", row, 2, 2, kAnchorStretchX});
+    ++row;
+  }
+  return c;
+}
+
+const std::vector<VControlSpec>& NeedControls() {
+  static const std::vector<VControlSpec> controls = BuildNeedControls();
+  return controls;
+}
+
+QString ShortNameOf(IElement* e) {
+  QString name;
+  if (e) e->GetShortName(&name);
+  return name;
+}
+
+}  // namespace
+
+// ---- "Properties" -----------------------------------------------------------------------------
+
+template <class Page>
+VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VSmartPtr<VDialogData> data) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : Page(std::move(data), kTemplateId, QStringLiteral("Properties"), kDescriptorControls) {
+  Init();
+}
+
+template <class Page>
+VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VNotifyParent* owner) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : Page(kTemplateId, QStringLiteral("Properties"), kDescriptorControls, owner) {
+  Init();
+}
+
+template <class Page>
+void VNVBlockDescriptorPropPageOf<Page>::Init() {
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
+  for (int id : {ctl::kNameEdit, ctl::kRamNameEdit, ctl::kRomNameEdit, ctl::kRomAccessCombo, ctl::kDirtyFlag})
+    this->WatchControl(id);
+  if (auto* box = qobject_cast<QAbstractButton*>(this->Control(ctl::kRomCheck)))
+    QObject::connect(box, &QAbstractButton::clicked, this, [this] { OnRomBlock(); });
+  if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kReceptionTriggers))) {
+    list->InsertColumn(0, QStringLiteral("Trigger"), 200);
+    list->InsertColumn(1, QStringLiteral("Runnable"), 200);
+  }
+}
+
+template <class Page>
+bool VNVBlockDescriptorPropPageOf<Page>::DataToControls(bool complete) {
+  VNVBlockDescriptorDlgData* d = Data();
+  if (!d) return !this->GetDlgData();
+  if (!complete) return true;
+  this->Edit(ctl::kNameEdit)->setText(d->GetName());
+  this->FieldsToControls();
+  FillReceptionTriggers();
+  UpdateControlStates();
+  return true;
+}
+
+template <class Page>
+bool VNVBlockDescriptorPropPageOf<Page>::ControlsToData(bool complete) {
+  VNVBlockDescriptorDlgData* d = Data();
+  if (!d) return !this->GetDlgData();
+  if (!complete) return true;
+  d->SetName(this->Edit(ctl::kNameEdit)->text());
+  return this->ControlsToFields();
+}
+
+template <class Page>
+void VNVBlockDescriptorPropPageOf<Page>::UpdateControlStates() {
+  Page::UpdateControlStates();
+  VNVBlockDescriptorDlgData* d = Data();
+  if (!d) return;
+  // The ROM block's controls follow its box (the references' buttons too).
+  if (!d->hasRomBlock.Get())
+    for (int id : ctl::kRomControls) this->SetControlEditable(id, false);
+}
+
+template <class Page>
+void VNVBlockDescriptorPropPageOf<Page>::OnRomBlock() {
+  if (!Data()) return;
+  this->ControlToField(ctl::kRomCheck);
+  UpdateControlStates();
+  this->OnControlChanged();
+}
+
+template <class Page>
+void VNVBlockDescriptorPropPageOf<Page>::FillReceptionTriggers() {
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kReceptionTriggers));
+  VNVBlockDescriptorDlgData* d = Data();
+  if (!list || !d) return;
+  list->DeleteAllItems();
+  VWspReadAccess access;
+  for (const VDialogData::ElementPtr& event : d->DataReceptionTriggers()) {
+    ComPtr<IElement> port, element, runnable;
+    event->GetReference(Prop::AccessedPort, &port);
+    event->GetReference(Prop::AccessedElement, &element);
+    event->GetReference(Prop::Runnable, &runnable);
+    if (!port || !element || !runnable) continue;
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0,
+                                          ShortNameOf(port.Get()) + u'.' + ShortNameOf(element.Get()));
+    list->InsertOrSetItem(row, 1, ShortNameOf(runnable.Get()));
+  }
+}
+
+template class VNVBlockDescriptorPropPageOf<VMerovanDataPropPage>;
+template class VNVBlockDescriptorPropPageOf<VMerovanDataNestedPropPage>;
+
+// ---- "NV Block Need" --------------------------------------------------------------------------
+
+template <class Page>
+VNVBlockDescriptorNeedPropPageOf<Page>::VNVBlockDescriptorNeedPropPageOf(VSmartPtr<VDialogData> data) requires
+    std::derived_from<Page, VMerovanDataPropPage>
+    : Page(std::move(data), kTemplateId, QStringLiteral("NV Block Need"), NeedControls()) {
+  Init();
+}
+
+template <class Page>
+VNVBlockDescriptorNeedPropPageOf<Page>::VNVBlockDescriptorNeedPropPageOf(VNotifyParent* owner) requires
+    std::derived_from<Page, VMerovanDataNestedPropPage>
+    : Page(kTemplateId, QStringLiteral("NV Block Need"), NeedControls(), owner) {
+  Init();
+}
+
+template <class Page>
+void VNVBlockDescriptorNeedPropPageOf<Page>::Init() {
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
+  this->WatchControl(ctl::kNeedNameEdit);
+  for (const VNeedAttributeSpec& a : NeedAttributesOf(kind::kNvBlockNeed)) {
+    if (a.prop == Prop::CategoryText) continue;
+    if (a.valueId) this->WatchControl(a.valueId);
+    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a.checkId)))
+      QObject::connect(box, &QCheckBox::clicked, this, [this, prop = a.prop, separate = a.valueId != 0](bool on) {
+        VNeedAttributeField* f = Data() ? Data()->Attribute(prop) : nullptr;
+        if (!f) return;
+        if (separate)
+          f->SetSet(on);
+        else
+          this->ControlToField(f->ControlId());
+        UpdateControlStates();
+        this->OnControlChanged();
+      });
+  }
+}
+
+template <class Page>
+bool VNVBlockDescriptorNeedPropPageOf<Page>::DataToControls(bool complete) {
+  VNVBlockDescriptorDlgData* d = Data();
+  if (!d) return !this->GetDlgData();
+  if (!complete) return true;
+  this->FieldsToControls();
+  for (const auto& a : d->Attributes())
+    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a->Spec().checkId)); box && a->Spec().valueId) {
+      const QSignalBlocker block(box);
+      box->setChecked(a->IsSet());
+    }
+  UpdateControlStates();
+  return true;
+}
+
+template <class Page>
+bool VNVBlockDescriptorNeedPropPageOf<Page>::ControlsToData(bool complete) {
+  VNVBlockDescriptorDlgData* d = Data();
+  if (!d) return !this->GetDlgData();
+  if (!complete) return true;
+  // The boxes say which values are written; the values come from their controls.
+  for (const auto& a : d->Attributes())
+    if (auto* box = qobject_cast<QCheckBox*>(this->Control(a->Spec().checkId)); box && a->Spec().valueId)
+      a->SetSet(box->isChecked());
+  return this->ControlsToFields();
+}
+
+template <class Page>
+void VNVBlockDescriptorNeedPropPageOf<Page>::UpdateControlStates() {
+  Page::UpdateControlStates();
+  VNVBlockDescriptorDlgData* d = Data();
+  if (!d) return;
+  // The label and value of an attribute follow its box.
+  const bool locked = d->IsReadOnly();
+  for (const auto& a : d->Attributes()) {
+    const VNeedAttributeSpec& s = a->Spec();
+    auto* box = qobject_cast<QCheckBox*>(this->Control(s.checkId));
+    const bool on = !box || !s.valueId ? true : box->isChecked();
+    for (int id : {s.labelId, s.valueId})
+      if (id) this->SetControlEditable(id, !locked && on);
+  }
+}
+
+template class VNVBlockDescriptorNeedPropPageOf<VMerovanDataPropPage>;
+template class VNVBlockDescriptorNeedPropPageOf<VMerovanDataNestedPropPage>;
+
+// ---- the sheets -------------------------------------------------------------------------------
+
+VNVBlockDescriptorNestedPropSheet::VNVBlockDescriptorNestedPropSheet(VNotifyParent* owner)
+    : VMerovanDataNestedPropSheet(owner),
+      properties_(new VNVBlockDescriptorNestedPropPage(owner)),
+      need_(new VNVBlockDescriptorNeedNestedPropPage(owner)),
+      mappingSets_(new VMappingSetsNestedPropPage(owner)),
+      description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
+  SetNotifyProperties(true);
+  AddPages();
+}
+
+bool VNVBlockDescriptorNestedPropSheet::RemoveAllPages() {
+  VMerovanDataNestedPropSheet::RemoveAllPages();
+  AddPages();
+  return true;
+}
+
+void VNVBlockDescriptorNestedPropSheet::AddPages() {
+  AddNestedPage(properties_);
+  AddNestedPage(need_);
+  AddNestedPage(mappingSets_);
+  AddNestedPage(description_);
+}
+
+VNVBlockDescriptorPropSheet::VNVBlockDescriptorPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
+    : VMerovanDataPropSheet(data, parent) {
+  AddDataPage(new VNVBlockDescriptorPropPage(GetDlgData()));
+  AddDataPage(new VNVBlockDescriptorNeedPropPage(GetDlgData()));
+  AddDataPage(new VMappingSetsPropPage(GetDlgData()));
+  AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
+  if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
+}
+
+int RunNvBlockDescriptorSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage) {
+  return RunStoredTypedElementSheet<VNVBlockDescriptorPropSheet>(config, parent, startPage,
+                                                                 &VComponentTypeDlgData::GetNVBlockDescriptors);
+}

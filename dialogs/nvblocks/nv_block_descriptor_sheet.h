@@ -1,0 +1,81 @@
+#pragma once
+// The pages and sheets of one NV block descriptor that its component type's dialog data holds:
+// "Properties" (the name, the RAM and ROM blocks, the dirty flag, the periodic trigger and the
+// data reception triggers), "NV Block Need" (the need's name and attributes), "Mapping Sets" and
+// "Description". Each page is one class over the two page bases: nested beside the type's list
+// of descriptors, or in its own modal sheet. What they change reaches the model with the
+// descriptor's store.
+#include "dialogs/description_page.h"
+#include "dialogs/nested_sheet.h"
+#include "dialogs/nvblocks/nv_block_descriptor_data.h"
+#include "dialogs/property_sheet.h"
+
+// "Properties" (8749).
+template <class Page>
+class VNVBlockDescriptorPropPageOf : public Page {
+ public:
+  static constexpr int kTemplateId = 8749;
+  explicit VNVBlockDescriptorPropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
+  explicit VNVBlockDescriptorPropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+
+ private:
+  void Init();
+  VNVBlockDescriptorDlgData* Data() const { return dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get()); }
+  void FillReceptionTriggers();
+  // The ROM block's box: its controls follow it at once.
+  void OnRomBlock();
+};
+
+using VNVBlockDescriptorPropPage = VNVBlockDescriptorPropPageOf<VMerovanDataPropPage>;
+using VNVBlockDescriptorNestedPropPage = VNVBlockDescriptorPropPageOf<VMerovanDataNestedPropPage>;
+
+// "NV Block Need" (14462): the need's name and its attributes, each set or left out.
+template <class Page>
+class VNVBlockDescriptorNeedPropPageOf : public Page {
+ public:
+  static constexpr int kTemplateId = 14462;
+  explicit VNVBlockDescriptorNeedPropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
+  explicit VNVBlockDescriptorNeedPropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
+
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+
+ private:
+  void Init();
+  VNVBlockDescriptorDlgData* Data() const { return dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get()); }
+};
+
+using VNVBlockDescriptorNeedPropPage = VNVBlockDescriptorNeedPropPageOf<VMerovanDataPropPage>;
+using VNVBlockDescriptorNeedNestedPropPage = VNVBlockDescriptorNeedPropPageOf<VMerovanDataNestedPropPage>;
+
+// The sheet beside the type's list of descriptors: it shows the descriptor selected there and
+// reports its changes to the view that hosts it.
+class VNVBlockDescriptorNestedPropSheet : public VMerovanDataNestedPropSheet {
+ public:
+  explicit VNVBlockDescriptorNestedPropSheet(VNotifyParent* owner = nullptr);
+  bool RemoveAllPages() override;
+  VNVBlockDescriptorNestedPropPage* DescriptorPage() const { return properties_; }
+
+ private:
+  void AddPages();
+  VNVBlockDescriptorNestedPropPage* properties_;
+  VNVBlockDescriptorNeedNestedPropPage* need_;
+  VMerovanDataNestedPropPage* mappingSets_;
+  VMerovanDataNestedPropPage* description_;
+};
+
+// The modal sheet of one descriptor.
+class VNVBlockDescriptorPropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  explicit VNVBlockDescriptorPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent = nullptr);
+};
+
+// The modal sheet of a stored descriptor (the library's "Properties"): the descriptor as its
+// component type's dialog data loads it; OK writes it. -1 when it is not found.
+int RunNvBlockDescriptorSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent, int startPage);

@@ -1,0 +1,230 @@
+// The NV block descriptors of an NV block component type on files as other tools write them (the
+// component in a file of its own with CRLF line ends, tabs and UUIDs, its types in another, the
+// shared package in both): what the descriptor loads, that a store without a change writes
+// nothing, what an edit writes, and the one data-set rule of every NvM block need.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "dialog_fixture.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/nvblocks/nv_block_descriptor_data.h"
+#include "dialogs/property_sheet.h"
+#include "dialogs/serviceneeds/service_need_data.h"
+#include "platform/imex/arxml_check.h"
+#include "platform/imex/arxml_reader.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::Prop;
+
+namespace {
+
+#define NV_STORE "/Vehicle/Storage/OdometerStore"
+
+TEST(NvMBlockNeedDataSets, ABlockOfTwoOrMoreDataSetsWithoutErrorCorrectionIsADataSetBlock) {
+  struct Case {
+    bool setsSet;
+    int sets;
+    bool reliabilitySet;
+    int reliability;
+    bool dataSetBlock;
+  } cases[] = {
+      {true, 0, true, 0, false},  {true, 1, true, 0, false},  {true, 2, true, 0, true},
+      {true, 2, true, 1, true},   {true, 2, true, 2, false},  {false, 2, true, 0, false},
+      {true, 2, false, 0, false}, {true, 7, true, 1, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NeedIsDataSetBlock(c.setsSet, c.sets, c.reliabilitySet, c.reliability), c.dataSetBlock)
+        << c.sets << " " << c.reliability << " " << c.setsSet << c.reliabilitySet;
+}
+
+class NvBlockDescriptorTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("nv_blocks");
+    fixtureFiles = {QStringLiteral("types.arxml"), QStringLiteral("store.arxml")};
+    DialogTest::SetUp();
+    original = Bytes("store.arxml");
+    type = LoadType(NV_STORE);
+    ASSERT_TRUE(type);
+  }
+  QByteArray Bytes(const char* file) const {
+    QFile f(dir.filePath(QString::fromLatin1(file)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  VSmartPtr<VComponentTypeDlgData> LoadType(const char* path) {
+    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QString::fromLatin1(path)));
+    VSmartPtr<VComponentTypeDlgData> data(new VComponentTypeDlgData(config));
+    data->editScope = VComponentTypeDlgData::kScopeElements;
+    if (!data->Load()) return nullptr;
+    return data;
+  }
+  VNVBlockDescriptorDlgData* Descriptor(const char* name) const {
+    for (const auto& d : type->GetNVBlockDescriptors())
+      if (d->GetName() == QLatin1String(name)) return d.Get();
+    return nullptr;
+  }
+  QStringList SchemaIssues(const QString& file) {
+    mr::xml::DocTree tree;
+    const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(file), tree);
+    EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
+    QStringList issues;
+    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask()))
+      issues << i.text;
+    return issues;
+  }
+  // The errors and warnings MRWspChecker finds on the component type.
+  QString CheckerReport() {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"),
+            {QStringLiteral("-d"), dir.filePath(QStringLiteral("W.mcf")), QStringLiteral("-m"), QStringLiteral("OdometerStore")});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return QString::fromUtf8(p.readAll());
+  }
+  QByteArray original;
+  VSmartPtr<VComponentTypeDlgData> type;
+};
+
+TEST_F(NvBlockDescriptorTest, LoadsTheBlocksTheNeedAndTheTriggersAsTheFileHasThem) {
+  ASSERT_EQ(type->GetNVBlockDescriptors().size(), 2u);
+  VNVBlockDescriptorDlgData* d = Descriptor("Odometer");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->ramBlockName.Get(), QStringLiteral("OdometerRam"));
+  ASSERT_TRUE(d->ramDataType);
+  EXPECT_EQ(d->ramDataType->GetName(), QStringLiteral("OdometerRecord"));
+  ASSERT_TRUE(d->ramAddressingMethod);
+  EXPECT_EQ(d->ramAddressingMethod->GetName(), QStringLiteral("NvRam"));
+  EXPECT_TRUE(d->hasRomBlock.Get());
+  EXPECT_EQ(d->romBlockName.Get(), QStringLiteral("OdometerRom"));
+  EXPECT_EQ(d->romCalibrationAccess.Get(), 0);  // READ-ONLY
+  EXPECT_FALSE(d->romAddressingMethod);
+  EXPECT_EQ(d->supportDirtyFlag.Get(), VOptionalBoolField::kTrue);
+  ASSERT_TRUE(d->periodicTrigger);
+  EXPECT_EQ(d->periodicTrigger->GetName(), QStringLiteral("Every100ms"));
+  EXPECT_EQ(d->needName.Get(), QStringLiteral("OdometerNeed"));
+  struct Attr {
+    Prop prop;
+    bool set;
+    int value;
+  } attrs[] = {{Prop::NDataSets, true, 2},         {Prop::Reliability, true, 1},  {Prop::WritingPriority, false, 0},
+               {Prop::RestoreAtStart, true, 1},    {Prop::StoreAtShutdown, true, 1}, {Prop::NvReadOnly, false, 0}};
+  for (const Attr& a : attrs) {
+    VNeedAttributeField* f = d->Attribute(a.prop);
+    ASSERT_TRUE(f) << int(a.prop);
+    EXPECT_EQ(f->IsSet(), a.set) << int(a.prop);
+    if (a.set) EXPECT_EQ(f->Value().toInt(), a.value) << int(a.prop);
+  }
+  EXPECT_TRUE(d->IsDataSetBlock());
+  // The data received event of the port and element the mapping reads.
+  const auto triggers = d->DataReceptionTriggers();
+  ASSERT_EQ(triggers.size(), 1u);
+  QString name;
+  triggers[0]->GetShortName(&name);
+  EXPECT_EQ(name, QStringLiteral("Arrived"));
+  // The other one: no ROM block (what one would be called), no need, nothing left out set.
+  VNVBlockDescriptorDlgData* spare = Descriptor("Spare");
+  ASSERT_TRUE(spare);
+  EXPECT_FALSE(spare->hasRomBlock.Get());
+  EXPECT_EQ(spare->romBlockName.Get(), QStringLiteral("ROM_Spare"));
+  EXPECT_TRUE(spare->needName.Get().isEmpty());
+  EXPECT_EQ(spare->supportDirtyFlag.Get(), VOptionalBoolField::kLeftOut);
+  EXPECT_FALSE(spare->IsDataSetBlock());
+}
+
+TEST_F(NvBlockDescriptorTest, AStoreWithoutAChangeWritesNothing) {
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  Saved(QStringLiteral("store.arxml"));
+  EXPECT_EQ(Bytes("store.arxml"), original);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+}
+
+TEST_F(NvBlockDescriptorTest, EditsAreWrittenInTheFilesFormAndCheckClean) {
+  VNVBlockDescriptorDlgData* d = Descriptor("Odometer");
+  ASSERT_TRUE(d);
+  // The ROM block goes, the dirty flag is left out, the trigger cleared, the need renamed and
+  // given a writing priority; the RAM block takes another addressing method (none).
+  d->hasRomBlock = false;
+  d->supportDirtyFlag.Set(VOptionalBoolField::kLeftOut);
+  d->periodicTrigger.Set(nullptr);
+  d->needName = QStringLiteral("TripNeed");
+  VNeedAttributeField* priority = d->Attribute(Prop::WritingPriority);
+  ASSERT_TRUE(priority);
+  priority->SetSet(true);
+  priority->SetValue(2);
+  d->ramAddressingMethod.Set(nullptr);
+  // A second descriptor gets a ROM block and a need of its own.
+  VNVBlockDescriptorDlgData* spare = Descriptor("Spare");
+  ASSERT_TRUE(spare);
+  spare->hasRomBlock = true;
+  spare->romDataType.SetElement(Find(QStringLiteral("/Shared/uint16")).Get());
+  spare->needName = QStringLiteral("SpareNeed");
+  ASSERT_EQ(d->Validate(), -1);
+  ASSERT_EQ(spare->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  const QString saved = Saved(QStringLiteral("store.arxml"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  // The file keeps its CRLF line ends and its UUIDs; what changed is written in its place.
+  EXPECT_FALSE(saved.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
+  EXPECT_TRUE(saved.contains(QStringLiteral("<NV-BLOCK-NEEDS UUID=\"28D7F5A0-B6C3-4E91-8A4D-0E93C7B15F62\">\r\n"
+                                            "\t\t\t\t\t\t\t\t\t\t<SHORT-NAME>TripNeed</SHORT-NAME>")));
+  EXPECT_TRUE(saved.contains(QStringLiteral("<WRITING-PRIORITY>HIGH</WRITING-PRIORITY>")));
+  EXPECT_FALSE(saved.contains(QStringLiteral("OdometerRom")));
+  EXPECT_FALSE(saved.contains(QStringLiteral("<SUPPORT-DIRTY-FLAG>")));
+  EXPECT_FALSE(saved.contains(QStringLiteral("<TIMING-EVENT-REF")));
+  EXPECT_FALSE(saved.contains(QStringLiteral("/Shared/NvRam</SW-ADDR-METHOD-REF>")));
+  // The mapping stays as it was.
+  EXPECT_TRUE(saved.contains(QStringLiteral("/Vehicle/NvTypes/OdometerRecord/Count</TARGET-DATA-PROTOTYPE-REF>")));
+  // The spare's need, with what a new need sets, and its ROM block after its RAM block.
+  const qsizetype spareAt = saved.indexOf(QStringLiteral("<SHORT-NAME>Spare</SHORT-NAME>"));
+  ASSERT_NE(spareAt, -1);
+  const qsizetype needAt = saved.indexOf(QStringLiteral("<SHORT-NAME>SpareNeed</SHORT-NAME>"), spareAt);
+  const qsizetype ramAt = saved.indexOf(QStringLiteral("<SHORT-NAME>SpareRam</SHORT-NAME>"), spareAt);
+  const qsizetype romAt = saved.indexOf(QStringLiteral("<SHORT-NAME>ROM_Spare</SHORT-NAME>"), spareAt);
+  EXPECT_NE(needAt, -1);
+  EXPECT_LT(needAt, ramAt);
+  EXPECT_LT(ramAt, romAt);
+  EXPECT_NE(saved.indexOf(QStringLiteral("<N-DATA-SETS>0</N-DATA-SETS>"), spareAt), -1);
+  EXPECT_TRUE(SchemaIssues(QStringLiteral("store.arxml")).isEmpty())
+      << SchemaIssues(QStringLiteral("store.arxml")).join("\n").toStdString();
+  const QString report = CheckerReport();
+  EXPECT_TRUE(report.contains(QRegularExpression(QStringLiteral("(^|\\D)0 Errors")))) << report.toStdString();
+  // Read again, the descriptors are what was stored.
+  type = LoadType(NV_STORE);
+  ASSERT_TRUE(type);
+  d = Descriptor("Odometer");
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(d->hasRomBlock.Get());
+  EXPECT_EQ(d->needName.Get(), QStringLiteral("TripNeed"));
+  EXPECT_EQ(d->Attribute(Prop::WritingPriority)->Value().toInt(), 2);
+}
+
+// A new descriptor, as the NV block table makes one: its RAM block and need are written with it.
+TEST_F(NvBlockDescriptorTest, ANewDescriptorIsWrittenWithItsRamBlockAndNeed) {
+  VSmartPtr<VNVBlockDescriptorDlgData> d(new VNVBlockDescriptorDlgData(type.Get(), nullptr));
+  ASSERT_TRUE(d->Load(false));
+  EXPECT_TRUE(d->IsNew());
+  d->SetName(QStringLiteral("Fresh"));
+  d->ramBlockName = QStringLiteral("RAM_Fresh");
+  d->needName = QStringLiteral("NVNeed_Fresh");
+  // Without a RAM data type it is refused.
+  EXPECT_EQ(d->Validate(), nv_descriptor_ctl::kRamDataTypeButtons[0]);
+  EXPECT_EQ(boxes.texts.size(), 1);
+  d->ramDataType.SetElement(Find(QStringLiteral("/Shared/uint16")).Get());
+  ASSERT_EQ(d->Validate(), -1);
+  ASSERT_TRUE(StoreInChangeSet(d.Get()));
+  EXPECT_TRUE(type->HasNVBlockDescriptor(d.Get()));
+  const QString saved = Saved(QStringLiteral("store.arxml"));
+  const qsizetype at = saved.indexOf(QStringLiteral("<SHORT-NAME>Fresh</SHORT-NAME>"));
+  ASSERT_NE(at, -1);
+  EXPECT_NE(saved.indexOf(QStringLiteral("<SHORT-NAME>NVNeed_Fresh</SHORT-NAME>"), at), -1);
+  EXPECT_NE(saved.indexOf(QStringLiteral("<SHORT-NAME>RAM_Fresh</SHORT-NAME>"), at), -1);
+  EXPECT_NE(saved.indexOf(QStringLiteral("<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Shared/uint16</TYPE-TREF>"), at), -1);
+  EXPECT_TRUE(SchemaIssues(QStringLiteral("store.arxml")).isEmpty())
+      << SchemaIssues(QStringLiteral("store.arxml")).join("\n").toStdString();
+}
+
+}  // namespace
+
+#undef NV_STORE

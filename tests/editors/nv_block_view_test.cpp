@@ -1,0 +1,140 @@
+// The NV block descriptors table of an NV block component type in the design program, on a
+// workspace of files as other tools write them: it lists the type's descriptors and shows each in
+// its sheet, looking writes nothing, and "New" makes a descriptor with its RAM block of the
+// default data type and its NvM block need, in the saved file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/remote_control.h"
+#include "dialogs/nested_sheet.h"
+#include "dialogs/nvblocks/nv_block_descriptor_data.h"
+#include "editors/component_tables/cte_table_views.h"
+#include "editors/cte_views.h"
+#include "platform/imex/mcf_file.h"
+#include "platform/imex/schemas.h"
+#include "platform/intermediate/editor_area.h"
+#include "platform/intermediate/main_window.h"
+#include "program/program_editors.h"
+#include "tests/app/app_fixture.h"
+#include "tests/util/scripted_runner.h"
+#include "ui/editor_frame.h"
+
+namespace nv_view_test {
+
+constexpr int et_ComponentType = 8;
+constexpr int bt_ComponentType = 2;
+constexpr int kViewNvBlocks = 11;
+const QString kType = u"OdometerStore"_qs;
+
+void Settle(int ms = 60) {
+  QTest::qWait(ms);
+  QApplication::processEvents();
+}
+
+class NvBlockViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    ASSERT_TRUE(dir_.isValid());
+    const QString mcf = dir_.filePath(u"W.mcf"_qs);
+    mr::imex::McfFile m = mr::imex::NewMcf(mcf, *mr::imex::SchemaByCode(32), QString());
+    for (const QString& f : {u"types.arxml"_qs, u"store.arxml"_qs}) {
+      const QString target = dir_.filePath(f);
+      ASSERT_TRUE(QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/nv_blocks/") + f, target));
+      QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+      mr::imex::McfFileRef r;
+      r.arxml = f;
+      r.rootItem = u"PACKAGE"_qs;
+      m.fileRefs.push_back(r);
+    }
+    QString err;
+    ASSERT_TRUE(mr::imex::SaveMcfFile(m, mcf, &err)) << err.toStdString();
+    ASSERT_TRUE(app_.InitInstance({mcf}));
+    app_.MainWindow()->resize(1400, 800);
+    app_.MainWindow()->show();
+    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
+    ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));
+    Settle();
+  }
+  void TearDown() override {
+    SetModalDialogRunner({});
+    rc_.reset();
+  }
+  QByteArray Read(const QString& name) const {
+    QFile f(dir_.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  VCTETableView* Open() {
+    if (!rc_->SwitchView(et_ComponentType, bt_ComponentType, kType, kViewNvBlocks)) return nullptr;
+    Settle();
+    auto* frame = qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
+    auto* strip = frame ? frame->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs) : nullptr;
+    return strip ? qobject_cast<VCTETableView*>(strip->GetRightPane()) : nullptr;
+  }
+
+  QTemporaryDir dir_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  std::unique_ptr<VAppRemoteControl> rc_;
+};
+
+TEST_F(NvBlockViewTest, ListsTheDescriptorsShowsEachAndLookingWritesNothing) {
+  const QByteArray before = Read(u"store.arxml"_qs);
+  VCTETableView* view = Open();
+  ASSERT_TRUE(view);
+  EXPECT_EQ(view->objectName(), u"VCTENVBlockView"_qs);
+  EXPECT_EQ(view->RowNames(), QStringList({u"Odometer"_qs, u"Spare"_qs}));
+  for (const QString& name : view->RowNames()) {
+    ASSERT_TRUE(view->SelectRow(name)) << name.toStdString();
+    Settle(10);
+    VMerovanDataNestedPropSheet* sheet = view->GetCurrentNestedSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->GetDlgData()->GetName(), name);
+    auto* ram = sheet->findChild<QLineEdit*>(QString::number(nv_descriptor_ctl::kRamNameEdit));
+    ASSERT_TRUE(ram);
+    EXPECT_EQ(ram->text(), name + u"Ram"_qs);
+  }
+  ASSERT_TRUE(view->SelectRow(u"Odometer"_qs));
+  Settle();
+  // The need page shows the need's name.
+  auto* need = view->GetCurrentNestedSheet()->findChild<QLineEdit*>(QString::number(nv_descriptor_ctl::kNeedNameEdit));
+  ASSERT_TRUE(need);
+  EXPECT_EQ(need->text(), u"OdometerNeed"_qs);
+  if (const QString shots = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR")); !shots.isEmpty())
+    app_.MainWindow()->grab().save(QDir(shots).filePath(u"nv_block_view.png"_qs));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(Read(u"store.arxml"_qs), before);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+TEST_F(NvBlockViewTest, NewMakesADescriptorWithItsRamBlockAndNeed) {
+  VCTETableView* view = Open();
+  ASSERT_TRUE(view);
+  view->OnNew();
+  Settle();
+  EXPECT_TRUE(view->RowNames().contains(u"NVBlockDescriptor"_qs));
+  ASSERT_TRUE(view->GetCurrentNestedSheet());
+  EXPECT_EQ(view->GetCurrentNestedSheet()->GetDlgData()->GetName(), u"NVBlockDescriptor"_qs);
+  view->OnNew();
+  Settle();
+  EXPECT_TRUE(view->RowNames().contains(u"NVBlockDescriptor_1"_qs));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QString saved = QString::fromUtf8(Read(u"store.arxml"_qs));
+  const qsizetype at = saved.indexOf(u"<SHORT-NAME>NVBlockDescriptor</SHORT-NAME>"_qs);
+  ASSERT_NE(at, -1);
+  EXPECT_NE(saved.indexOf(u"<SHORT-NAME>NVNeed_NVBlockDescriptor</SHORT-NAME>"_qs, at), -1);
+  const qsizetype ram = saved.indexOf(u"<SHORT-NAME>RAM_NVBlockDescriptor</SHORT-NAME>"_qs, at);
+  ASSERT_NE(ram, -1);
+  EXPECT_NE(saved.indexOf(u"/Shared/uint16</TYPE-TREF>"_qs, ram), -1);
+  EXPECT_LT(saved.indexOf(u"/Shared/uint16</TYPE-TREF>"_qs, ram), saved.indexOf(u"</RAM-BLOCK>"_qs, ram));
+  EXPECT_EQ(saved.indexOf(u"ROM_NVBlockDescriptor"_qs), -1);  // no ROM block until one is switched on
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+}  // namespace nv_view_test
