@@ -1118,7 +1118,9 @@ void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const s
 // unresolved references holds them newest first.
 void Model::Impl::ResolveLoaded() {
   auto& paths = deferred.paths;
-  {
+  if (paths.size() < (std::size_t{1} << 16)) {
+    std::sort(paths.begin(), paths.end());  // by hash and element
+  } else {
     // Sorted by hash and element: spread by the hash's top bits into runs in order, each run
     // sorted on its own thread.
     constexpr int kBits = 8;
