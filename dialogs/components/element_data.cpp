@@ -14,6 +14,7 @@
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/select_dialog.h"
+#include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
@@ -403,6 +404,9 @@ bool VPerInstanceMemoryDlgData::Store(bool) {
     }
   }
   StoreTypedValues(e, typed);
+  // The NvM block needs whose RAM block its page chose or took.
+  if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
+    for (const auto& n : parent->GetServiceNeeds()) n->StoreRamBlockAndDefaultValue();
   return true;
 }
 
@@ -448,9 +452,9 @@ bool VPerInstanceMemoryDlgData::IsControlReadOnly(int pageIndex, int controlId) 
     case 8573: return !(IsTypedByDataType() && dataType_);
     case 36558: return !(IsTypedByDataType() && addressingMethod_);
     case 16693: return !(IsTypedByDataType() && initValue_);
-    // The NvM block needs of the type's service needs are not part of this program yet: no
-    // memory links one, and none can be chosen or made.
-    case 8578:
+    // The NvM block need that uses the memory is chosen among the type's; it is neither made
+    // nor opened from here.
+    case 8578: return locked || !GetParentComponentTypeDlgData();
     case 8579:
     case 8580: return true;
     default: return locked;

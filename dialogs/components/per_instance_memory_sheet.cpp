@@ -7,6 +7,7 @@
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/select_dialog.h"
+#include "dialogs/serviceneeds/service_need_data.h"
 
 namespace mctl = memory_ctl;
 namespace tctl = typed_element_ctl;
@@ -84,8 +85,7 @@ bool VPerInstanceMemoryPropPageOf<Page>::DataToControls(bool complete) {
   this->Edit(mctl::kNameEdit)->setText(d->GetName());
   this->ShowTexts();
   this->FieldsToControls();
-  // No memory links an NvM block need here yet.
-  this->Edit(mctl::kNvmBlockNeedEdit)->setText(select_dlg::kNoneEntry);
+  ShowNvMBlockNeed();
   this->UpdateControlStates();
   return true;
 }
@@ -97,6 +97,52 @@ bool VPerInstanceMemoryPropPageOf<Page>::ControlsToData(bool complete) {
   if (!complete) return true;
   d->SetName(this->Edit(mctl::kNameEdit)->text());
   return this->ControlsToFields();
+}
+
+template <class Page>
+void VPerInstanceMemoryPropPageOf<Page>::ShowNvMBlockNeed() {
+  VPerInstanceMemoryDlgData* d = Data();
+  VComponentTypeDlgData* type = d ? d->GetParentComponentTypeDlgData() : nullptr;
+  const VServiceNeedsDlgData* need = type ? NvMBlockNeedOf(*type, d) : nullptr;
+  this->Edit(mctl::kNvmBlockNeedEdit)->setText(need ? need->GetName() : select_dlg::kNoneEntry);
+}
+
+template <class Page>
+bool VPerInstanceMemoryPropPageOf<Page>::SelectReference(int editId) {
+  if (editId != mctl::kNvmBlockNeedEdit) return VTypedElementPropPage<Page>::SelectReference(editId);
+  VPerInstanceMemoryDlgData* d = Data();
+  VComponentTypeDlgData* type = d ? d->GetParentComponentTypeDlgData() : nullptr;
+  if (!type || d->IsReadOnly()) return false;
+  VServiceNeedsDlgData* current = NvMBlockNeedOf(*type, d);
+  // The NvM block needs that may take a RAM block, each with the need's own dialog data.
+  VDataItemDlgDataList candidates;
+  std::vector<VServiceNeedsDlgData*> needs;
+  for (const auto& n : type->GetServiceNeeds())
+    if (n->GetNeedKind() == mr::objsrv::kind::kNvBlockNeed && n->HasElement() && n->TakesRamBlockAndDefaultValue() &&
+        !n->ramBlockFixed) {
+      VSmartPtr<VDataItemDlgData> c(new VDataItemDlgData(VDataManager::WrapObject(n->GetElement().Get())));
+      c->Load();
+      candidates.push_back(c);
+      needs.push_back(n.Get());
+    }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(true);
+  config->SetShowsPackageColumn(false);
+  if (current && current->HasElement()) config->Preselection().insert(vmodel::Key(current->GetElement().Get()));
+  VDataSelectDlg<VSmartPtr<VDataItemDlgData>, VDataItemDlgDataList> dialog(this->DialogParent(), &candidates, config);
+  dialog.SetTitle(QStringLiteral("Select NvMBlock Need"));
+  if (dialog.DoModal() != IDOK) return false;
+  VServiceNeedsDlgData* chosen = nullptr;
+  for (const auto& c : dialog.GetResult())
+    for (VServiceNeedsDlgData* n : needs)
+      if (c && c->GetObject() && ModelObjectEqual(n->GetElement().Get(), c->GetObject().Get())) chosen = n;
+  if (chosen == current) return false;
+  if (current) current->SetRamBlock(nullptr);
+  if (chosen) chosen->SetRamBlock(d);
+  ShowNvMBlockNeed();
+  this->OnControlChanged();
+  return true;
 }
 
 template <class Page>

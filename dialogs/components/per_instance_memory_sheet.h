@@ -34,6 +34,9 @@ class VPerInstanceMemoryPropPageOf : public VTypedElementPropPage<Page> {
 
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
+  // The NvM block need's "...": one of the type's NvM block needs takes the memory as its RAM
+  // block (the need that had it lets it go); "<None>" takes it from its need.
+  bool SelectReference(int editId) override;
 
  protected:
   QString ElementName() const override;
@@ -43,6 +46,7 @@ class VPerInstanceMemoryPropPageOf : public VTypedElementPropPage<Page> {
   VPerInstanceMemoryDlgData* Data() const { return dynamic_cast<VPerInstanceMemoryDlgData*>(this->GetDlgData().Get()); }
   // The typing chosen: the controls of the other form lock, and the page applies.
   void OnTyping();
+  void ShowNvMBlockNeed();
 };
 
 using VPerInstanceMemoryPropPage = VPerInstanceMemoryPropPageOf<VMerovanDataPropPage>;

@@ -564,6 +564,7 @@ bool VServiceNeedsDlgData::Load(bool complete) {
     loadedGroup_ = representedPortGroup;
     for (const auto& a : attributes_) a->Load(need);
     LoadPortAssignments(need);
+    if (needKind_ == kind::kNvBlockNeed) LoadNvMBlocks(need);
     LoadNeedRefs(need);
     ResolveNeedRefs();
     return true;
@@ -683,6 +684,7 @@ bool VServiceNeedsDlgData::Store(bool complete) {
   for (const auto& a : attributes_)
     if (a->Spec().onlyWith != Prop::Count_) a->Store(need);
   StorePortAssignments(need);
+  if (needKind_ == kind::kNvBlockNeed) StoreNvMBlocks(need);
   // The references to siblings that exist already (the owner's store writes the others once
   // they do).
   StoreReferences();

@@ -16,7 +16,9 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/serviceneeds/service_interface_templates.h"
 
+class VCalibrationParameterDlgData;
 class VComponentTypeDlgData;
+class VPerInstanceMemoryDlgData;
 class VPortPrototypeDlgData;
 
 // The controls the need data answers for (shared by every need page).
@@ -171,6 +173,22 @@ class VServiceNeedsDlgData : public VDialogData {
   VNeedAttributeField* Attribute(mr::objsrv::Prop prop) const;
   // An NvM block need of data sets (NeedIsDataSetBlock); false for the other kinds.
   bool IsDataSetBlock() const;
+
+  // An NvM block need's RAM block (one of the type's per-instance memories) and default value
+  // (one of its calibration parameters), written as its data assignments in the roles
+  // "ramBlock" and "defaultValue" (nvm_need_blocks.cpp). The need holds them; a memory finds
+  // its need through the type (NvMBlockNeedOf), so that no counted cycle keeps the two alive
+  // after the type's data has gone. A category "NV_BLOCK_COMPONENT" takes neither.
+  VSmartPtr<VPerInstanceMemoryDlgData> ramBlock;
+  VSmartPtr<VCalibrationParameterDlgData> defaultValue;
+  // The RAM block was given by the memory the need was made for.
+  bool ramBlockFixed = false;
+  bool TakesRamBlockAndDefaultValue() const;
+  // Makes the memory the need's RAM block, taking it from the type's need that had it.
+  void SetRamBlock(VPerInstanceMemoryDlgData* memory);
+  // Writes the RAM block and default value of a need in the model (a memory's store, after its
+  // page gave it to a need or took it from one).
+  void StoreRamBlockAndDefaultValue();
   const std::vector<std::unique_ptr<VNeedAttributeField>>& Attributes() const { return attributes_; }
 
   // References to sibling needs of the same component type (their dialog data), by role.
@@ -192,6 +210,8 @@ class VServiceNeedsDlgData : public VDialogData {
   void LoadPortAssignments(mr::objsrv::IElement* need);
   void ReadLoadedAssignments(mr::objsrv::IElement* need);
   void StorePortAssignments(mr::objsrv::IElement* need);
+  void LoadNvMBlocks(mr::objsrv::IElement* need);
+  void StoreNvMBlocks(mr::objsrv::IElement* need);
   void LoadNeedRefs(mr::objsrv::IElement* need);
   VSmartPtr<VServiceNeedsDlgData> SiblingOf(mr::objsrv::IElement* element) const;
   bool CreateInModel();
@@ -209,7 +229,11 @@ class VServiceNeedsDlgData : public VDialogData {
   bool loadedAuto_ = true;
   std::vector<std::unique_ptr<VNeedAttributeField>> attributes_;
   std::vector<NeedRef> needRefs_;
+  ElementPtr loadedRamBlock_, loadedDefaultValue_;
 };
+
+// The NvM block need of the type whose RAM block the memory is (null for none).
+VServiceNeedsDlgData* NvMBlockNeedOf(const VComponentTypeDlgData& type, const VDialogData* memory);
 
 // The dialog data of a need of the model for its component type's dialog data.
 VSmartPtr<VServiceNeedsDlgData> MakeServiceNeedDlgData(VComponentTypeDlgData* owner, const VSmartPtr<VDataItem>& item);

@@ -12,6 +12,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
+#include "dialogs/components/element_data.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/ports/select_port_assignment_dialog.h"
@@ -86,6 +87,14 @@ std::vector<VControlSpec> BuildControls(int kind) {
       c.push_back({np::kDebounceDetails, VCtl::Button, "Details...", row, 4, 1, kAnchorMoveX});
     ++row;
   }
+  if (kind == mr::objsrv::kind::kNvBlockNeed) {
+    c.push_back({8588, VCtl::Group, "RAM Block", row++, 0, 5, kAnchorStretchX});
+    c.push_back({np::kRamBlockEdit, VCtl::ReadOnlyEdit, "", row, 0, 4, kAnchorStretchX});
+    c.push_back({np::kSelectRamBlock, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
+    c.push_back({8587, VCtl::Group, "Default Value", row++, 0, 5, kAnchorStretchX});
+    c.push_back({np::kDefaultValueEdit, VCtl::ReadOnlyEdit, "", row, 0, 4, kAnchorStretchX});
+    c.push_back({np::kSelectDefaultValue, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
+  }
   if (const np::SiblingRow* sibling = np::SiblingRowOf(kind)) {
     c.push_back({sibling->groupId, VCtl::Group, sibling->group, row++, 0, 5, kAnchorStretchX});
     c.push_back({sibling->editId, VCtl::ReadOnlyEdit, "", row, 0, 4, kAnchorStretchX});
@@ -150,6 +159,35 @@ std::vector<VServiceNeedsDlgData*> SelectNeeds(QWidget* parent, VComponentTypeDl
       if (ModelObjectEqual(n->GetElement().Get(), chosen->GetObject().Get())) out.push_back(n);
   }
   return out;
+}
+
+// Chooses one of the type's elements of a list (its per-instance memories, its calibration
+// parameters) as an NvM block need's RAM block or default value: the chosen one, none for
+// "<None>" (*ok false when the user cancels).
+template <class Data>
+Data* SelectNeedBlock(QWidget* parent, const std::vector<VSmartPtr<Data>>& list, const Data* current,
+                      const QString& title, bool* ok) {
+  *ok = false;
+  VDataItemDlgDataList candidates;
+  for (const auto& e : list)
+    if (e->HasElement()) {
+      VSmartPtr<VDataItemDlgData> c(new VDataItemDlgData(VDataManager::WrapObject(e->GetElement().Get())));
+      c->Load();
+      candidates.push_back(c);
+    }
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(true);
+  config->SetShowsPackageColumn(false);
+  if (current && current->HasElement()) config->Preselection().insert(vmodel::Key(current->GetElement().Get()));
+  VDataSelectDlg<VSmartPtr<VDataItemDlgData>, VDataItemDlgDataList> dialog(parent, &candidates, config);
+  dialog.SetTitle(title);
+  if (dialog.DoModal() != IDOK) return nullptr;
+  *ok = true;
+  for (const auto& chosen : dialog.GetResult())
+    if (chosen && chosen->GetObject())
+      if (const VSmartPtr<Data> e = LoadedElementOf(list, chosen->GetObject().Get())) return e.Get();
+  return nullptr;
 }
 
 }  // namespace
@@ -237,6 +275,33 @@ void VServiceNeedPropPage<Page>::Init() {
   auto button = [this](int id, auto handler) {
     if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id))) QObject::connect(b, &QAbstractButton::clicked, this, handler);
   };
+  // The RAM block among the type's per-instance memories, the default value among its
+  // calibration parameters; both are written with the need.
+  button(np::kSelectRamBlock, [this] {
+    VServiceNeedsDlgData* d = Need();
+    VComponentTypeDlgData* type = d ? d->GetComponentTypeDlgData() : nullptr;
+    if (!type) return;
+    bool ok = false;
+    VPerInstanceMemoryDlgData* memory = SelectNeedBlock(this, type->GetPerInstanceMemories(), d->ramBlock.Get(),
+                                                        QStringLiteral("Select Per-Instance Memory"), &ok);
+    if (!ok) return;
+    d->SetRamBlock(memory);
+    ShowNamedTexts();
+    Changed();
+  });
+  button(np::kSelectDefaultValue, [this] {
+    VServiceNeedsDlgData* d = Need();
+    VComponentTypeDlgData* type = d ? d->GetComponentTypeDlgData() : nullptr;
+    if (!type) return;
+    bool ok = false;
+    VCalibrationParameterDlgData* parameter = SelectNeedBlock(this, type->GetCalibrationParameters(),
+                                                              d->defaultValue.Get(),
+                                                              QStringLiteral("Select Calibration Parameter"), &ok);
+    if (!ok) return;
+    d->defaultValue = VSmartPtr<VCalibrationParameterDlgData>(parameter);
+    ShowNamedTexts();
+    Changed();
+  });
   button(np::kSelectPorts, [this] { OnSelectPorts(port_assign::kExistingPorts); });
   button(np::kNewPorts, [this] { OnSelectPorts(port_assign::kNewPorts); });
   button(np::kRemovePorts, [this] { OnRemovePorts(); });
@@ -327,6 +392,9 @@ void VServiceNeedPropPage<Page>::ShowNamedTexts() {
     if (d->representedPortGroup) d->representedPortGroup->GetShortName(&name);
     group->setText(name);
   }
+  if (auto* edit = this->Edit(np::kRamBlockEdit)) edit->setText(d->ramBlock ? d->ramBlock->GetName() : none);
+  if (auto* edit = this->Edit(np::kDefaultValueEdit))
+    edit->setText(d->defaultValue ? d->defaultValue->GetName() : none);
   if (const np::SiblingRow* sibling = np::SiblingRowOf(kind_))
     if (auto* edit = this->Edit(sibling->editId)) {
       auto* ref = d->NeedRefOf(sibling->prop);
@@ -350,6 +418,10 @@ void VServiceNeedPropPage<Page>::UpdateControlStates() {
   for (int id : {np::kSelectPorts, np::kNewPorts, np::kAddFids, need_ctl::kRepresentedGroupSelect})
     this->SetControlEditable(id, !locked);
   if (const np::SiblingRow* sibling = np::SiblingRowOf(kind_)) this->SetControlEditable(sibling->selectId, !locked);
+  // A need of an NV block component takes neither; a RAM block the memory gave stays.
+  const bool blocks = !locked && d->TakesRamBlockAndDefaultValue();
+  this->SetControlEditable(np::kSelectRamBlock, blocks && !d->ramBlockFixed);
+  this->SetControlEditable(np::kSelectDefaultValue, blocks);
   this->SetControlEditable(np::kRemovePorts, !locked && selected(need_ctl::kPortList) > 0);
   this->SetControlEditable(np::kAssignRole, !locked && selected(need_ctl::kPortList) > 0);
   // A port the model holds opens its own sheet (a new one is made with the need).

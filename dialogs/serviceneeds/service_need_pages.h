@@ -34,6 +34,9 @@ struct FidRole {
   int textId;             // "Inhibiting FID", ...
 };
 std::span<const FidRole> FidRolesOf(int needKind);
+// An NvM block need's RAM block and default value: the name shown and the "..." that chooses it.
+inline constexpr int kRamBlockEdit = 16016, kSelectRamBlock = 8583;
+inline constexpr int kDefaultValueEdit = 16017, kSelectDefaultValue = 8584;
 // A row that names one sibling need: the monitored event of an OBD ratio need, the current value
 // of an IO control need.
 struct SiblingRow {

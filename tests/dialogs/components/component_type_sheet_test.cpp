@@ -1357,7 +1357,7 @@ TEST_F(ComponentSheetTest, AMemorySheetTurnsTheMemoryIntoTheOtherForm) {
   EXPECT_FALSE(before.selectType || before.kinds);
   EXPECT_FALSE(after.type || after.definition);
   EXPECT_TRUE(after.selectType && after.kinds);
-  EXPECT_FALSE(before.need || after.need);  // no NvM block needs to choose yet
+  EXPECT_TRUE(before.need && after.need);  // the NvM block need that uses it, in either form
   EXPECT_EQ(kindsText, "Textual,Numeric,Array,Record,Reference,Application,None,");
   Save();
   const QByteArray atomic = Bytes(QStringLiteral("atomic.arxml"));

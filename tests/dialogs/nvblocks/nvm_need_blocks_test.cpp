@@ -1,0 +1,185 @@
+// The RAM block and default value of an NvM block need, on a component type as other tools write
+// it (its data assignments in the roles "ramBlock" and "defaultValue"): what a need loads, that
+// the per-instance memory's NvM group offers the type's needs and takes the one chosen, that the
+// need page chooses its default value, and that each reaches the file, checked clean.
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <deque>
+
+#include "dialog_fixture.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/components/element_data.h"
+#include "dialogs/components/per_instance_memory_sheet.h"
+#include "dialogs/property_sheet.h"
+#include "dialogs/select_dialog.h"
+#include "dialogs/serviceneeds/service_need_data.h"
+#include "dialogs/serviceneeds/service_need_pages.h"
+#include "platform/imex/arxml_check.h"
+#include "platform/imex/arxml_reader.h"
+
+namespace {
+
+#define SEAT "/Vehicle/Seats/SeatMemory"
+
+// The page of a class among the sheet's pages.
+template <class Page>
+Page* PageOf(QWidget* sheet) {
+  for (QWidget* w : sheet->findChildren<QWidget*>())
+    if (auto* p = dynamic_cast<Page*>(w)) return p;
+  return nullptr;
+}
+
+class NvMNeedBlocksTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("nv_blocks");
+    fixtureFiles = {QStringLiteral("types.arxml"), QStringLiteral("seat.arxml")};
+    DialogTest::SetUp();
+    original = Bytes();
+    type = LoadType();
+    ASSERT_TRUE(type);
+  }
+  QByteArray Bytes() const {
+    QFile f(dir.filePath(QStringLiteral("seat.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  VSmartPtr<VComponentTypeDlgData> LoadType() {
+    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QStringLiteral(SEAT)));
+    VSmartPtr<VComponentTypeDlgData> data(new VComponentTypeDlgData(config));
+    data->editScope = VComponentTypeDlgData::kScopeElements;
+    if (!data->Load()) return nullptr;
+    return data;
+  }
+  VServiceNeedsDlgData* Need(const char* name) const {
+    for (const auto& n : type->GetServiceNeeds())
+      if (n->GetName() == QLatin1String(name)) return n.Get();
+    return nullptr;
+  }
+  VPerInstanceMemoryDlgData* Memory(const char* name) const {
+    for (const auto& m : type->GetPerInstanceMemories())
+      if (m->GetName() == QLatin1String(name)) return m.Get();
+    return nullptr;
+  }
+  // Answers the selection dialog with the row of the name ("<None>" too); the rows offered are
+  // kept.
+  void Pick(const QString& name) {
+    Script([this, name](QDialog* d) {
+      auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
+      if (!select) return Click(d, kIdCancel);
+      offered.clear();
+      for (int row = 0; row < select->Model().rowCount(); ++row) offered << select->Model().Rows()[std::size_t(row)].name;
+      const int row = int(offered.indexOf(name));
+      if (row < 0) return Click(d, kIdCancel);
+      select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      Click(d, kIdOk);
+    });
+  }
+  QStringList SchemaIssues() {
+    mr::xml::DocTree tree;
+    const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(dir.filePath(QStringLiteral("seat.arxml")), tree);
+    EXPECT_TRUE(r.ok) << r.error.Text().toStdString();
+    QStringList issues;
+    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask()))
+      issues << i.text;
+    return issues;
+  }
+  QByteArray original;
+  QStringList offered;
+  VSmartPtr<VComponentTypeDlgData> type;
+};
+
+TEST_F(NvMNeedBlocksTest, ANeedLoadsItsRamBlockAndAStoreWithoutAChangeWritesNothing) {
+  VServiceNeedsDlgData* log = Need("LogNeed");
+  ASSERT_TRUE(log);
+  EXPECT_EQ(log->ramBlock.Get(), Memory("Log"));
+  EXPECT_FALSE(log->defaultValue);
+  EXPECT_EQ(NvMBlockNeedOf(*type, Memory("Log")), log);
+  EXPECT_EQ(NvMBlockNeedOf(*type, Memory("Positions")), nullptr);
+  // One data set is no data-set block; two with no protection are.
+  EXPECT_FALSE(log->IsDataSetBlock());
+  EXPECT_TRUE(Need("PositionsNeed")->IsDataSetBlock());
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  Saved(QStringLiteral("seat.arxml"));
+  EXPECT_EQ(Bytes(), original);
+}
+
+TEST_F(NvMNeedBlocksTest, TheMemorysNvMGroupOffersTheNeedsAndTakesTheOneChosen) {
+  VPerInstanceMemoryDlgData* positions = Memory("Positions");
+  ASSERT_TRUE(positions);
+  VPerInstanceMemoryPropSheet sheet{VSmartPtr<VDialogData>(positions)};
+  auto* page = PageOf<VPerInstanceMemoryPropPage>(&sheet);
+  ASSERT_TRUE(page);
+  page->InitPage();
+  EXPECT_EQ(EditOf(page, memory_ctl::kNvmBlockNeedEdit)->text(), QStringLiteral("<None>"));
+  Pick(QStringLiteral("PositionsNeed"));
+  ASSERT_TRUE(page->SelectReference(memory_ctl::kNvmBlockNeedEdit));
+  EXPECT_TRUE(offered.contains(QStringLiteral("LogNeed")));
+  EXPECT_TRUE(offered.contains(QStringLiteral("PositionsNeed")));
+  EXPECT_EQ(EditOf(page, memory_ctl::kNvmBlockNeedEdit)->text(), QStringLiteral("PositionsNeed"));
+  EXPECT_EQ(Need("PositionsNeed")->ramBlock.Get(), positions);
+  // The log's memory goes to the positions' need too: the log's need lets it go.
+  VPerInstanceMemoryDlgData* logMemory = Memory("Log");
+  VPerInstanceMemoryPropSheet logSheet{VSmartPtr<VDialogData>(logMemory)};
+  auto* logPage = PageOf<VPerInstanceMemoryPropPage>(&logSheet);
+  ASSERT_TRUE(logPage);
+  logPage->InitPage();
+  EXPECT_EQ(EditOf(logPage, memory_ctl::kNvmBlockNeedEdit)->text(), QStringLiteral("LogNeed"));
+  Pick(QStringLiteral("<None>"));
+  ASSERT_TRUE(logPage->SelectReference(memory_ctl::kNvmBlockNeedEdit));
+  EXPECT_FALSE(Need("LogNeed")->ramBlock);
+  // The memory's store writes the link of the two needs.
+  ASSERT_TRUE(StoreInChangeSet(positions));
+  ASSERT_TRUE(StoreInChangeSet(logMemory));
+  const QString saved = Saved(QStringLiteral("seat.arxml"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  const qsizetype need = saved.indexOf(QStringLiteral("<SHORT-NAME>PositionsNeed</SHORT-NAME>"));
+  ASSERT_NE(need, -1);
+  const qsizetype role = saved.indexOf(QStringLiteral("<ROLE>ramBlock</ROLE>"), need);
+  ASSERT_NE(role, -1);
+  EXPECT_NE(saved.indexOf(QStringLiteral(
+                "<LOCAL-VARIABLE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">" SEAT "/SeatMemory_Behavior/Positions</LOCAL-VARIABLE-REF>"),
+                          role),
+            -1);
+  // The log's need has no data assignment left.
+  const qsizetype log = saved.indexOf(QStringLiteral("<SHORT-NAME>LogNeed</SHORT-NAME>"));
+  EXPECT_EQ(saved.mid(log, need - log).indexOf(QStringLiteral("ramBlock")), -1);
+  EXPECT_TRUE(SchemaIssues().isEmpty()) << SchemaIssues().join("\n").toStdString();
+  // Read again, the needs have what was stored.
+  type = LoadType();
+  ASSERT_TRUE(type);
+  EXPECT_EQ(Need("PositionsNeed")->ramBlock.Get(), Memory("Positions"));
+  EXPECT_FALSE(Need("LogNeed")->ramBlock);
+}
+
+TEST_F(NvMNeedBlocksTest, TheNeedPageChoosesItsDefaultValueAndRamBlock) {
+  VServiceNeedsDlgData* need = Need("PositionsNeed");
+  ASSERT_TRUE(need);
+  VServiceNeedsPropSheet sheet{VSmartPtr<VDialogData>(need)};
+  auto* page = PageOf<VServiceNeedPropPage<VMerovanDataPropPage>>(&sheet);
+  ASSERT_TRUE(page);
+  page->InitPage();
+  EXPECT_EQ(EditOf(page, need_page::kRamBlockEdit)->text(), QStringLiteral("<None>"));
+  Pick(QStringLiteral("PositionDefaults"));
+  Click(page, need_page::kSelectDefaultValue);
+  EXPECT_EQ(EditOf(page, need_page::kDefaultValueEdit)->text(), QStringLiteral("PositionDefaults"));
+  Pick(QStringLiteral("Positions"));
+  Click(page, need_page::kSelectRamBlock);
+  EXPECT_EQ(EditOf(page, need_page::kRamBlockEdit)->text(), QStringLiteral("Positions"));
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  const QString saved = Saved(QStringLiteral("seat.arxml"));
+  const qsizetype at = saved.indexOf(QStringLiteral("<SHORT-NAME>PositionsNeed</SHORT-NAME>"));
+  ASSERT_NE(at, -1);
+  EXPECT_NE(saved.indexOf(QStringLiteral("<ROLE>defaultValue</ROLE>"), at), -1);
+  EXPECT_NE(saved.indexOf(QStringLiteral("<LOCAL-PARAMETER-REF DEST=\"PARAMETER-DATA-PROTOTYPE\">" SEAT
+                                         "/SeatMemory_Behavior/PositionDefaults</LOCAL-PARAMETER-REF>"),
+                          at),
+            -1);
+  EXPECT_TRUE(SchemaIssues().isEmpty()) << SchemaIssues().join("\n").toStdString();
+}
+
+}  // namespace
+
+#undef SEAT
