@@ -11,6 +11,7 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/port_connector_dlg_config.h"
 #include "dialogs/basetypes/base_type_sheet.h"
+#include "dialogs/blueprints/blueprint_sheet.h"
 #include "dialogs/components/calibration_parameter_sheet.h"
 #include "dialogs/components/component_prototype_sheet.h"
 #include "dialogs/components/component_type_sheet.h"
@@ -235,6 +236,8 @@ constexpr SheetEntry kSheets[] = {
      &Make<VComponentPrototypeDlgConfig>},
     {"VDataTypeMappingSetPropSheet", mr::objsrv::kind::kDataTypeMappingSet, -1, &Run<VDataTypeMappingSetPropSheet>,
      &Make<VDataTypeMappingSetDlgConfig>},
+    {"VBlueprintPortPrototypePropSheet", mr::objsrv::kind::kPortPrototypeBlueprint, -1,
+     &Run<VBlueprintPortPrototypePropSheet>, &Make<VBlueprintDlgConfig>},
     {"VPortInterfaceMappingSetPropSheet", mr::objsrv::kind::kPortInterfaceMappingSet, -1,
      &Run<VPortInterfaceMappingSetPropSheet>, &Make<VPortInterfaceMappingSetDlgConfig>},
     {"VCalibrationParameterPropSheet", mr::objsrv::kind::kCalibrationParameter, -1, &RunCalibrationParameterSheet,
