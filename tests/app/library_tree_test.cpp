@@ -263,21 +263,21 @@ TEST_F(LibraryTreeTest, NewTwiceInOnePackageProposesTwoDistinctNamesAndSavesBoth
   for (const QString& tag : saved) EXPECT_TRUE(files.contains(tag.toUtf8())) << tag.toStdString();
 }
 
-// A kind without a property sheet keeps its creation command in the menu, disabled, with the
-// reason as its tip; carrying it out does nothing.
-TEST_F(LibraryTreeTest, KindsWithoutASheetShowTheirCommandDisabledWithTheReason) {
+// Every library kind with a creation command has its sheet: "New Port Prototype Blueprint..." is
+// offered and opens the new blueprint's sheet (cancelled here, nothing made).
+TEST_F(LibraryTreeTest, TheLibraryCreationCommandsOpenTheirSheets) {
   const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(kPortBlueprints));
   const auto entry = std::find_if(menu.begin(), menu.end(), [](const Entry& e) {
     return e.command == QString::number(kNewPortBlueprint);
   });
   ASSERT_NE(entry, menu.end());
   EXPECT_EQ(entry->text, "New Port Prototype Blueprint...");
-  EXPECT_FALSE(entry->enabled);
-  EXPECT_FALSE(entry->tip.isEmpty());
-  EXPECT_EQ(entry->tip, app_.CommandStatusTip(kNewPortBlueprint));
-  EXPECT_FALSE(app_.IsCommandEnabled(kNewPortBlueprint, kPortBlueprints, kContextLibraryWindow, {}, nullptr, nullptr));
-  EXPECT_FALSE(app_.ExecuteCommand(kNewPortBlueprint, kPortBlueprints, kContextLibraryWindow, {}));
-  EXPECT_TRUE(titles_.isEmpty());
+  EXPECT_TRUE(entry->enabled);
+  const int blueprints = Count(mr::objsrv::kind::kPortPrototypeBlueprint);
+  EXPECT_TRUE(app_.IsCommandEnabled(kNewPortBlueprint, kPortBlueprints, kContextLibraryWindow, {}, nullptr, nullptr));
+  app_.ExecuteCommand(kNewPortBlueprint, kPortBlueprints, kContextLibraryWindow, {});
+  EXPECT_EQ(titles_, QStringList({"New Port Prototype Blueprint"}));
+  EXPECT_EQ(Count(mr::objsrv::kind::kPortPrototypeBlueprint), blueprints);
   // A creation command of another category is not carried out here.
   EXPECT_FALSE(app_.IsCommandEnabled(kNewUnit, kMappingSets, kContextLibraryWindow, {}, nullptr, nullptr));
   // Mode declaration groups and both kinds of mapping set have their sheets.
