@@ -38,6 +38,7 @@ constexpr LayerFramePair kLayerFrameCommands[] = {
     {1023, 32975},
     {1024, 32969},
     {1019, 33054},
+    {1022, 16445},
     // Commands on selected elements.
     {2000, 42002},
     {2001, 42004},
@@ -211,7 +212,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {1013, kNoHelp},
     {1015, "Blueprint mappings are not part of this program yet."},
     {1021, kNoSettingsSheet},
-    {1022, "The data type mapping dialog of ECU projects is not part of this program yet."},
     {1029, "The object server has no operation for this command."},
 };
 
@@ -530,6 +530,23 @@ VSmartPtr<VCommandItem> CreateLayerCommandItem(int layerCommand, int nodeValue, 
   if (IsFindUnusedCommand(layerCommand)) return CreateCategoryCommandItem(nodeValue);
   // Find Duplicate UUIDs belongs to no tree node.
   if (layerCommand == 1019) return OnSelection({});
+  // The data type mapping of the workspace's first ECU project, through its row's item.
+  if (layerCommand == 1022) {
+    VDataManager* dm = GetDataManager();
+    mr::com::ComPtr<mr::objsrv::IModel> model = dm ? dm->GetModel() : nullptr;
+    if (!model) return nullptr;
+    VWspReadAccess access;
+    mr::com::ComPtr<mr::objsrv::ICollection> projects;
+    mr::com::ComPtr<mr::objsrv::IElement> first;
+    int n = 0;
+    if (FAILED(model->GetElementsOfKind(mr::objsrv::kind::kEcuProject, &projects)) || !projects ||
+        FAILED(projects->GetCount(&n)) || n == 0 || FAILED(projects->GetItem(1, &first)) || !first)
+      return nullptr;
+    VSmartPtr<VDataItem> item = VDataManager::WrapObject(first.Get());
+    auto it = ElementNodeItemFactories().find(150);
+    if (!item || it == ElementNodeItemFactories().end() || !it->second) return nullptr;
+    return it->second(VSelection{VSelectionEntry(item)});
+  }
   return nullptr;
 }
 

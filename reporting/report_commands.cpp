@@ -15,6 +15,7 @@
 #include "core/object/workspace_access.h"
 #include "app/ui_commands.h"
 #include "dialogs/browse_generator_dialog.h"
+#include "dialogs/impltypes/data_type_mapping_dialog.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
 #include "platform/objsrv/model.h"
@@ -37,6 +38,7 @@ constexpr int kContractHeadersText = 127;
 constexpr int kTemplatesText = 128;
 constexpr int kReportText = 8125;
 constexpr int kNewEcuProjectText = 16208;
+constexpr int kDataTypeMappingText = 16065;
 constexpr int kExchangeFileFailed = 16006;
 // The schema of the exchange file the generator reads (AUTOSAR 4.6.0).
 constexpr int kExchangeSchemaCode = 36;
@@ -183,6 +185,8 @@ bool VCommandItemECUProject::BuildContextMenu(VMenu* menu) {
   int k = !menu->Entries().empty() && menu->Entries().front().id == 32826 ? 2 : 0;
   menu->InsertCommand(k++, kNewEcuProject, LoadResourceString(kNewEcuProjectText));
   menu->InsertSeparator(k++);
+  menu->InsertCommand(k++, kDataTypeMapping, LoadResourceString(kDataTypeMappingText));
+  menu->InsertSeparator(k++);
   menu->InsertCommand(k++, kContractHeaders, LoadResourceString(kContractHeadersText));
   menu->InsertCommand(k++, kImplementationTemplates, LoadResourceString(kTemplatesText));
   menu->InsertSeparator(k++);
@@ -198,6 +202,14 @@ bool VCommandItemECUProject::IsEnabled(unsigned id) {
     return c && IsLibraryCreationAllowed(*c) && HasNewElementSheet(c->kind, c->category);
   }
   if (id == 32826 || id == cmd::kProperties) return GetSelection().size() == 1;
+  if (id == kDataTypeMapping) {
+    // The project maps the types of its ECU composition's component types.
+    if (GetSelection().size() != 1 || !GetSelection().front().object) return false;
+    VWspReadAccess access;
+    ComPtr<VModelObject> project = GetSelection().front().object->GetObject();
+    ComPtr<IElement> root;
+    return project && project->GetReference(mr::objsrv::Prop::RootComposition, &root) == S_OK && root;
+  }
   for (unsigned off : kEditorOnlyCommands)
     if (id == off) return false;
   return VLibraryElementCommandItem::IsEnabled(id);
@@ -207,6 +219,12 @@ bool VCommandItemECUProject::Execute(unsigned id, VWindowHandle parent) {
   if (id == kContractHeaders) return RunTemplateGeneration(GetSelection(), kGenerateContractHeaders, parent);
   if (id == kImplementationTemplates) return RunTemplateGeneration(GetSelection(), kGenerateTemplates, parent);
   if (id == kGenerateReport) return RunSelectionReport(GetSelection(), parent);
+  if (id == kDataTypeMapping) {
+    if (GetSelection().size() == 1 && GetSelection().front().object && GetSelection().front().object->GetObject())
+      RunDataTypeMappingDialog(GetSelection().front().object,
+                               parent ? static_cast<QWidget*>(parent) : QApplication::activeWindow());
+    return true;
+  }
   if (id == kNewEcuProject) {
     const VLibraryCreationCommand* c = FindLibraryCreationCommand(kNewEcuProject);
     if (!c || !IsLibraryCreationAllowed(*c)) return true;

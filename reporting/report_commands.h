@@ -25,14 +25,16 @@ class VCommandItemLibraryComponentType : public VLibraryElementCommandItem {
   bool CanGenerate();
 };
 
-// The library's ECU project rows: a new ECU project (while the workspace has none), the
-// generators of the project's component types, the report, the sheet and the editor.
+// The library's ECU project rows: a new ECU project (while the workspace has none), the data
+// type mapping of the project, the generators of the project's component types, the report, the
+// sheet and the editor.
 class VCommandItemECUProject : public VLibraryElementCommandItem {
  public:
   static constexpr unsigned kContractHeaders = VCommandItemLibraryComponentType::kContractHeaders;
   static constexpr unsigned kImplementationTemplates = VCommandItemLibraryComponentType::kImplementationTemplates;
   static constexpr unsigned kGenerateReport = VCommandItemLibraryComponentType::kGenerateReport;
   static constexpr unsigned kNewEcuProject = 38782;
+  static constexpr unsigned kDataTypeMapping = 16445;
   explicit VCommandItemECUProject(const VSelection& selection) : VLibraryElementCommandItem(selection, 0x21) {}
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;

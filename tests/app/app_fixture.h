@@ -126,7 +126,7 @@ inline mr::com::ComPtr<mr::objsrv::IElement> LibraryElement(mr::intermediate::VI
 // The component files of the data type mapping fixtures in a workspace of their own, with a
 // project file that names it.
 inline QString DataTypeMappingProject(const QTemporaryDir& dir) {
-  const QStringList files = {"platform.arxml", "types.arxml", "brake.arxml", "dash.arxml"};
+  const QStringList files = {"platform.arxml", "types.arxml", "brake.arxml", "dash.arxml", "ecu.arxml"};
   mr::imex::McfFile m = mr::imex::NewMcf(dir.filePath("Ecu.mcf"), *mr::imex::SchemaByCode(32), QString());
   for (const QString& f : files) {
     QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/data_type_mapping/") + f, dir.filePath(f));

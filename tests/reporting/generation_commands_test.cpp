@@ -160,8 +160,10 @@ TEST_F(GenerationCommandsTest, EcuProjectRowsOfferTheGeneratorsTheReportAndTheir
   QStringList entries;
   for (const LayerMenuEntry& e : menu)
     if (!e.separator) entries << e.text + (e.enabled ? "" : " (off)");
-  ASSERT_GE(entries.size(), 5) << entries.join(u'|').toStdString();
-  EXPECT_EQ(entries.mid(0, 5), (QStringList{"&Open...", "&New ECU Project... (off)", "Generate Contract Phase Headers...",
+  ASSERT_GE(entries.size(), 6) << entries.join(u'|').toStdString();
+  // The data type mapping needs the project's ECU composition.
+  EXPECT_EQ(entries.mid(0, 6), (QStringList{"&Open...", "&New ECU Project... (off)", "DataType Mapping... (off)",
+                                            "Generate Contract Phase Headers...",
                                             "Generate Component Implementation Templates...", "Generate Report..."}))
       << entries.join(u'|').toStdString();
   EXPECT_TRUE(entries.contains("Properties...\tAlt+Enter")) << entries.join(u'|').toStdString();
@@ -174,6 +176,21 @@ TEST_F(GenerationCommandsTest, EcuProjectRowsOfferTheGeneratorsTheReportAndTheir
   EXPECT_TRUE(app_.ExecuteCommand(kReportCommand, kEcuProjectNode, kContextLibraryWindow, {project}));
   EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, kEcuProjectNode, kContextLibraryWindow, {project}));
   EXPECT_EQ(opened, QStringList({"VReportSettingsDialog", "VECUProjectPropSheet"}));
+
+  // With its ECU composition the project's row and the Tools menu's command (1022, on the
+  // workspace's first ECU project) open the data type mapping.
+  ComPtr<IElement> composition;
+  ASSERT_EQ(model->CreateElement(mr::objsrv::kind::kEcuSwComposition, package.Get(), "EcuComposition", -1, &composition),
+            S_OK);
+  ASSERT_EQ(project->SetReference(mr::objsrv::Prop::RootComposition, composition.Get()), S_OK);
+  QStringList mapping;
+  for (const LayerMenuEntry& e : app_.ItemContextMenu(kEcuProjectNode, kContextLibraryWindow, {project}))
+    if (e.text == u"DataType Mapping...") mapping << (e.enabled ? "on" : "off");
+  EXPECT_EQ(mapping, QStringList({"on"}));
+  opened.clear();
+  EXPECT_TRUE(app_.IsCommandEnabled(1022, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
+  EXPECT_TRUE(app_.ExecuteCommand(1022, kNodeNone, kContextGeneral, {}));
+  EXPECT_EQ(opened, QStringList({"VDataTypeMappingDlg"}));
 }
 
 // Signals are library elements with a sheet of their own: Properties on a "Signals" row opens it.

@@ -23,7 +23,7 @@ namespace kind = os::kind;
 class DataTypeMapping : public ArxmlWorkspace {
  protected:
   DataTypeMapping()
-      : ArxmlWorkspace("data_type_mapping", {"platform.arxml", "types.arxml", "brake.arxml", "dash.arxml"}) {}
+      : ArxmlWorkspace("data_type_mapping", {"platform.arxml", "types.arxml", "brake.arxml", "dash.arxml", "ecu.arxml"}) {}
   void SetUp() override {
     ArxmlWorkspace::SetUp();
     InitModelServiceRules();
@@ -102,7 +102,7 @@ TEST_F(DataTypeMapping, UsageListsEachApplicationTypeOfEachComponentTypeOnceWith
                                   "Dash|Position|-"}));
   ComPtr<os::IObjectList> none;
   EXPECT_EQ(types->GetDataTypeUsage(Find("/Swcs/Dash").Get(), &none), E_INVALIDARG);
-  for (const char* f : {"types.arxml", "brake.arxml", "dash.arxml", "platform.arxml"})
+  for (const char* f : {"types.arxml", "brake.arxml", "dash.arxml", "platform.arxml", "ecu.arxml"})
     EXPECT_EQ(SchemaIssues(QString::fromLatin1(f)), QStringList()) << f;
 }
 
