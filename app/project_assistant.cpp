@@ -6,9 +6,11 @@
 #include <cstdio>
 
 #include "app/app_strings.h"
+#include "app/application.h"
 #include "app/output_target.h"
 #include "app/workspace.h"
 #include "app/workspace_options.h"
+#include "app/xml_import_run.h"
 #include "core/constants/workspace_option_keys.h"
 #include "platform/com/factory.h"
 #include "platform/imex/schemas.h"
@@ -322,10 +324,8 @@ ProjectImportSettings ImportSettingsOf(IModel* model, const VApplProjectAssistan
   return s;
 }
 
-// Imports the files that the workspace does not hold yet; lines go to the project's log.
-// Returns whether anything was imported.
-bool ImportProjectFiles(VProjectAssistantWrapper& project, IModel* server, const QStringList& files,
-                        const ProjectImportSettings& settings) {
+// The files of the list that the workspace does not hold yet.
+QStringList FilesNotHeld(VProjectAssistantWrapper& project, IModel* server, const QStringList& files) {
   auto* model = dynamic_cast<mr::objsrv::Model*>(server);
   if (!model) throw ComError(E_POINTER);
   QStringList known;
@@ -335,10 +335,24 @@ bool ImportProjectFiles(VProjectAssistantWrapper& project, IModel* server, const
   for (const QString& f : files)
     if (!known.contains(QFileInfo(f).absoluteFilePath()) && !known.contains(mr::imex::Autosar4FormPath(QFileInfo(f).absoluteFilePath())))
       wanted.append(f);
-  if (wanted.isEmpty()) {
-    if (!files.isEmpty()) project.OnOutputLine(u"The workspace holds every ECU extract of the project.\n"_qs);
-    return false;
-  }
+  if (wanted.isEmpty() && !files.isEmpty()) project.OnOutputLine(u"The workspace holds every ECU extract of the project.\n"_qs);
+  return wanted;
+}
+
+// An import that fails without saying why aborts the update as such.
+[[noreturn]] void RaiseImportFailure(HRESULT hr, const QString& why) {
+  if (why.isEmpty()) Raise(kIdsProjectUpdateAborted, kImportUnsuccessful, {});
+  throw ComError(FAILED(hr) ? hr : E_FAIL, why);
+}
+
+// Imports the files that the workspace does not hold yet into a workspace that is not the open
+// one (a new workspace of the job); lines go to the project's log. Returns whether anything was
+// imported.
+bool ImportProjectFiles(VProjectAssistantWrapper& project, IModel* server, const QStringList& files,
+                        const ProjectImportSettings& settings) {
+  const QStringList wanted = FilesNotHeld(project, server, files);
+  if (wanted.isEmpty()) return false;
+  auto* model = dynamic_cast<mr::objsrv::Model*>(server);
   mr::imex::ImExServer imex;
   imex.SetObjectServer(model);
   // The project's files keep their packages ("Import from File"); the map goes along all the same.
@@ -352,12 +366,32 @@ bool ImportProjectFiles(VProjectAssistantWrapper& project, IModel* server, const
   for (const QString& f : wanted) project.OnOutputLine(u"Importing "_qs + f + u'\n');
   mr::com::ClearErrorInfo();
   const HRESULT hr = imex.Import(wanted);
-  if (FAILED(hr)) {
-    const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
-    // An import that fails without saying why aborts the update as such.
-    if (info.description.isEmpty()) Raise(kIdsProjectUpdateAborted, kImportUnsuccessful, {});
-    throw ComError(hr, info.description);
-  }
+  if (FAILED(hr)) RaiseImportFailure(hr, mr::com::TakeErrorInfo().description);
+  return true;
+}
+
+// The update of the open workspace's ECU project: the files it does not hold yet go through the
+// import run of "Import from XML", for the project, with the project's import settings.
+bool ImportUpdateFiles(VProjectAssistantWrapper& project, IModel* server, const QStringList& files,
+                       const ProjectImportSettings& settings, const ComPtr<IElement>& ecu, bool silent) {
+  const QStringList wanted = FilesNotHeld(project, server, files);
+  if (wanted.isEmpty()) return false;
+  VImportOptionSet options;
+  int* v = options.values;
+  v[1] = 1;  // the project's files keep their packages ("Import from File")
+  v[2] = settings.existing != mr::imex::ImExServer::kRefuseExisting;
+  v[3] = v[4] = settings.existing == mr::imex::ImExServer::kKeepExisting;
+  v[8] = settings.lock;
+  for (const QString& f : wanted) project.OnOutputLine(u"Importing "_qs + f + u'\n');
+  VXmlImportRequest request;
+  if (VMerovanPNTApp* app = VMerovanPNTApp::Instance(); app && !silent) request.parent = app->MainWindow();
+  request.fixedTarget = true;
+  request.target = ecu;
+  request.files = wanted;
+  request.silent = silent;
+  request.options = &options;
+  const VXmlImportOutcome outcome = RunXmlImport(request);
+  if (!outcome.imported) RaiseImportFailure(outcome.error, outcome.errorText);
   return true;
 }
 
@@ -500,7 +534,7 @@ void VProjectAssistantWrapper::UpdateEcuProject(VWorkspace& workspace, bool sile
     if (!QFileInfo(r.variantSetFile).isFile()) Raise(kIdsFileRefusedByImport, kFileProblem, {r.variantSetFile});
     files.append(r.variantSetFile);
   }
-  ImportProjectFiles(*this, model, files, ImportSettingsOf(model, r, *this));
+  ImportUpdateFiles(*this, model, files, ImportSettingsOf(model, r, *this), ecu, silent);
   CheckServer(ecu->SetToolValue(ProjectUpdateKey(), u"1"_qs));
 }
 

@@ -15,12 +15,12 @@
 #include "app/output_log.h"
 #include "app/output_target.h"
 #include "app/project_assistant.h"
+#include "app/xml_import_run.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
-#include "platform/imex/imex_server.h"
 #include "platform/imex/predefines.h"
 #include "platform/com/factory.h"
 #include "platform/imex/arxml_writer.h"
@@ -674,16 +674,14 @@ bool VWorkspace::ReloadExternalFiles(mr::objsrv::IElement* element, const VFileC
         if (!files.contains(f)) files << f;
     }
   }
-  auto* model = dynamic_cast<mr::objsrv::Model*>(server_.Get());
-  if (!model) return false;
-  mr::imex::ImExServer imex;
-  imex.SetObjectServer(model);
-  imex.SetOutputLine([](const QString& text, int category) { WriteOutputMessage(category, text + u'\n'); });
-  // A reload puts the files' elements back where the files have them ("Import from File").
-  options_.HandDefaultPackages(server_.Get(), imex);
-  imex.SetUseDefaultPackages(false);
-  const HRESULT hr = imex.Import(files);
-  if (FAILED(hr)) return false;
+  // With external service files loaded the re-import runs without a window, with the files'
+  // own packages; else the import dialog shows the files.
+  VXmlImportRequest request;
+  request.target = ComPtr<mr::objsrv::IElement>(element);
+  request.files = files;
+  request.silent = options_.Flag(kOptLoadExternalServiceFiles);
+  if (request.silent) request.options = &ReimportPreset();
+  if (!RunXmlImport(request).imported) return false;
   AcceptExternalFileState(element);
   return true;
 }

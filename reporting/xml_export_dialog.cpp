@@ -1,4 +1,5 @@
 #include "reporting/xml_export_dialog.h"
+#include "reporting/xml_import_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -439,4 +440,5 @@ void InitXmlExchangeDialogs() {
     return dialog.DoModal();
   };
   SetOtherDialogHooks(std::move(hooks));
+  SetXmlImportRunner(VXMLImport::RunRequest);
 }

@@ -80,7 +80,8 @@ class VXMLExport : public VTableDialog {
 // the path (the caller's temporary file). True when the file was written.
 bool ExportForCodeGeneration(mr::objsrv::ICollection* objects, const QString& path);
 
-// Installs the export dialog behind the export commands of the command items.
+// Installs the export dialog behind the export commands of the command items and the import run
+// behind the imports of the layers below.
 void InitXmlExchangeDialogs();
 
 // The recent lists of the XML exchange dialogs in the profile: section, entry name with "%1"

@@ -716,3 +716,23 @@ bool VXMLImport::Run(bool reportErrors, int mode, bool silent, const VImportOpti
   }
   return result;
 }
+
+VXmlImportOutcome VXMLImport::RunRequest(const VXmlImportRequest& request) {
+  ClearLastImportList();
+  VXmlImportOutcome outcome;
+  {
+    VXMLImport dialog(request.parent, request.fixedTarget, request.target);
+    // Admission messages go where the run's own go.
+    dialog.silent_ = request.silent;
+    for (const QString& f : request.files) dialog.AddFile(f);
+    VImportOptionSet saved;
+    dialog.GetOptions(&saved);
+    if (request.options) dialog.SetOptions(*request.options);
+    outcome.imported = dialog.Run(request.reportErrors, 0, request.silent);
+    if (request.options) dialog.SetOptions(saved);
+    outcome.error = dialog.LastError(&outcome.errorText);
+    if (!outcome.imported && SUCCEEDED(outcome.error)) outcome.error = E_FAIL;
+  }
+  ClearLastImportList();
+  return outcome;
+}

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "app/xml_import_run.h"
 #include "dialogs/table_dialog.h"
 #include "platform/com/comptr.h"
 #include "platform/com/hresult.h"
@@ -26,15 +27,6 @@ class IElement;
 namespace mr::imex {
 class ImExServer;
 }
-
-// All options of an import at once: substitute missing objects; package import (0 default
-// packages, 1 from file); use import mode preset; set preset for created objects; preset for
-// created objects (0 overwrite, 1 keep); allow modification of locked objects; consistency check;
-// (unused); lock created objects; merge AR elements; selective import (0 all, 1 communication
-// only); replace legacy data types; extra flag.
-struct VImportOptionSet {
-  int values[13] = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
-};
 
 // How the import asks the user to choose: an ECU instance of a system description, an ECU
 // project to update. Each answers IDOK with the choice or IDCANCEL.
@@ -90,6 +82,9 @@ class VXMLImport : public VTableDialog {
   // For callers that fill the list: examines and admits the file (messages as boxes) and puts it
   // in front of the last-import list; true when it was admitted.
   bool AddFile(const QString& path);
+  // The import of a caller below the dialog (app/xml_import_run.h): the files added, the run
+  // with the request's options, the last-import list emptied before and after.
+  static VXmlImportOutcome RunRequest(const VXmlImportRequest& request);
   static void ClearLastImportList();
   static QStringList LastImportList();
 

@@ -9,6 +9,8 @@
 
 #include "app/project_assistant.h"
 #include "app/workspace.h"
+#include "app/workspace_options.h"
+#include "app/xml_import_run.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
 #include "core/object/library_items.h"
@@ -20,7 +22,6 @@
 #include "dialogs/signals/signals_strings.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
-#include "platform/imex/imex_server.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
 #include "util/file_ops.h"
@@ -443,17 +444,17 @@ bool VExternalFilesPropPage::Import(int choice) {
   VWaitCursor wait;
   // The observed files are in the model before their import.
   files->Store(false);
-  auto* model = dynamic_cast<mr::objsrv::Model*>(GetDataManager()->GetModel().Get());
-  if (!model) return false;
-  mr::imex::ImExServer imex;
-  imex.SetObjectServer(model);
-  imex.SetOutputLine([](const QString& text, int category) { WriteOutputMessage(category, text + u'\n'); });
-  if (VWorkspace* workspace = VWorkspace::Current()) workspace->Options().HandDefaultPackages(model, imex);
-  const HRESULT hr = imex.Import(importing);
-  if (FAILED(hr)) {
-    ReportComError(ComError(hr, mr::com::TakeErrorInfo().description));
-    return false;
-  }
+  // With external service files loaded the import runs without a window, with the re-import's
+  // options; else the import dialog shows the files.
+  VWorkspaceOptions options;
+  options.Load(GetDataManager()->GetModel().Get());
+  VXmlImportRequest request;
+  request.parent = this;
+  request.target = data->GetECUProject();
+  request.files = importing;
+  request.silent = options.Flag(kOptLoadExternalServiceFiles);
+  if (request.silent) request.options = &ReimportPreset();
+  if (!RunXmlImport(request).imported) return false;
   files->Load(false);
   Fill();
   return true;

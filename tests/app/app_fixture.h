@@ -19,10 +19,14 @@
 #include "platform/imex/workspace_io.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
+#include "reporting/xml_import_dialog.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 inline void EnsureAppTestApp() {
+  // The imports below the import dialog run through it, as in the program.
+  static const bool importRun = (SetXmlImportRunner(VXMLImport::RunRequest), true);
+  (void)importRun;
   if (QCoreApplication::instance()) return;
   static int argc = 1;
   static char name[] = "test_app";

@@ -21,6 +21,7 @@
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/properties.h"
 #include "tests/util/scripted_runner.h"
+#include "platform/gui/resizing_windows.h"
 #include "util/macro_expansion.h"
 #include "util/settings.h"
 
@@ -282,8 +283,24 @@ class ExternalFilesTest : public WorkspaceTest {
       answers_.pop_front();
       return a;
     };
+    // Without external service files loaded the re-import shows the import dialog with the
+    // files: the user imports them.
+    previousRunner_ = SetModalDialogRunner([this](QDialog* d) {
+      auto* import = qobject_cast<VXMLImport*>(d);
+      if (!import) return int(QDialog::Rejected);
+      d->setResult(0);
+      d->show();
+      QApplication::processEvents();
+      importDialogs_ << import->ListedPaths();
+      import->OnOK();
+      d->hide();
+      return d->result();
+    });
   }
-  void TearDown() override { SetMacroEnvironment({}); }
+  void TearDown() override {
+    SetModalDialogRunner(previousRunner_);
+    SetMacroEnvironment({});
+  }
   void AddEcuProject(const QString& name, const QString& serviceFile) {
     ComPtr<mr::objsrv::IElement> pkg, ecu, observed;
     ASSERT_TRUE(SUCCEEDED(ws_.Server()->FindByPath("/Demo/DataTypes", &pkg)) && pkg);
@@ -297,6 +314,8 @@ class ExternalFilesTest : public WorkspaceTest {
   QStringList asked_;
   std::deque<int> answers_;
   std::function<void()> onAsk_;
+  VModalDialogRunner previousRunner_;
+  QList<QStringList> importDialogs_;
 };
 
 TEST_F(ExternalFilesTest, EachChangedEcuProjectIsAskedAboutUntilAnswered) {
@@ -419,9 +438,11 @@ TEST_F(ExternalFilesTest, ReloadWithExternalServiceFilesReadsTheAutosarFolderToo
   demo_.Write("arxml/deep/Extra.arxml", SmallExtract("Extra"));
   demo_.Write("arxml/Notes.txt", "not AUTOSAR");
   ComPtr<mr::objsrv::IElement> found;
-  // Without the option only the changed file is read.
+  // Without the option only the changed file is read, shown in the import dialog.
   answers_ = {IDYES};
   ws_.CheckExternalFiles();
+  ASSERT_EQ(importDialogs_.size(), 1);
+  EXPECT_EQ(importDialogs_[0], QStringList{demo_.Path("services/A.arxml")});
   EXPECT_TRUE(SUCCEEDED(ws_.Server()->FindByPath("/Services/uint32", &found)) && found);
   found.Reset();
   EXPECT_FALSE(SUCCEEDED(ws_.Server()->FindByPath("/Extra/uint32", &found)) && found);
@@ -432,6 +453,7 @@ TEST_F(ExternalFilesTest, ReloadWithExternalServiceFilesReadsTheAutosarFolderToo
   answers_ = {IDYES};
   ws_.CheckExternalFiles();
   ASSERT_EQ(asked_.size(), 2);
+  EXPECT_EQ(importDialogs_.size(), 1) << "with the option the re-import runs without a window";
   found.Reset();
   EXPECT_TRUE(SUCCEEDED(ws_.Server()->FindByPath("/ServicesB/uint32", &found)) && found);
   found.Reset();

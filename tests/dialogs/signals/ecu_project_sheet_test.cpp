@@ -5,10 +5,13 @@
 #include <QDir>
 
 #include "app/project_assistant.h"
+#include "app/xml_import_run.h"
+#include "core/constants/workspace_option_keys.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/signals/ecu_project_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "platform/gui/report_list.h"
+#include "reporting/xml_import_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/util/screenshot.h"
 #include "util/macro_expansion.h"
@@ -159,29 +162,54 @@ TEST_F(EcuProjectSheetTest, TheFilesPageListsTheFolderAndATickedFileIsObservedAf
   EXPECT_EQ(Observed(), QStringList({"Seat.arxml"}));
 }
 
-TEST_F(EcuProjectSheetTest, ImportShowsTheFilesFirstAndTakesThemIn) {
-  LinkProjectFile("services");
+TEST_F(EcuProjectSheetTest, ImportShowsTheFilesFirstAndTakesThemInThroughTheImportRun) {
+  const VXmlImportRunner before = SetXmlImportRunner(VXMLImport::RunRequest);
   const struct {
     const char* what;
+    const char* loadExternal;  // "LoadExternalServiceFiles": the run goes without a window
     int answer;
     bool imported;
-  } cases[] = {{"No to the list", IDNO, false}, {"Yes to the list", IDYES, true}};
+    bool dialogShown;
+  } cases[] = {
+      {"No to the list", "0", IDNO, false, false},
+      {"Yes: the import dialog shows the files", "0", IDYES, true, true},
+      {"Yes with external service files loaded: no dialog", "1", IDYES, true, false},
+  };
+  int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each case has a folder of its own: an imported file stays a file of the workspace.
+    const QByteArray folder = "services" + QByteArray::number(++n);
+    const QByteArray package = "SeatServices" + QByteArray::number(n);
+    WriteText(dir.filePath(folder + "/Seat.arxml"), ServiceFile(package));
+    LinkProjectFile(folder);
+    const QString seat = QDir(dir.filePath(folder)).canonicalPath() + "/Seat.arxml";
+    ASSERT_EQ(t.Root()->WriteSetting(kSectionMisc, kOptLoadExternalServiceFiles, c.loadExternal, nullptr), S_OK);
     boxes.texts.clear();
     boxes.answers = {c.answer};
+    QStringList listed;
+    bool sheetSeen = false;
     VECUProjectPropSheet sheet(Config());
-    ScriptFirst([&](QDialog* d) {
+    Script([&](QDialog* d) {
+      if (auto* import = qobject_cast<VXMLImport*>(d)) {
+        listed = import->ListedPaths();
+        Click(d, IDOK);
+        return;
+      }
+      if (std::exchange(sheetSeen, true)) return;
       TabsOf(d)->setCurrentIndex(1);
       EXPECT_EQ(sheet.ExternalFilesPage()->Import(0), c.imported);
       Click(d, IDOK);
     });
     sheet.DoModal();
     ASSERT_EQ(boxes.texts.size(), 1) << boxes.Firsts().toStdString();
-    EXPECT_TRUE(boxes.texts[0].startsWith("These 2 files are imported")) << boxes.texts[0].toStdString();
-    EXPECT_TRUE(boxes.texts[0].contains(QDir(dir.filePath("services")).canonicalPath() + "/Seat.arxml"));
-    EXPECT_EQ(bool(Find("/SeatServices/ServiceByte")), c.imported);
+    EXPECT_TRUE(boxes.texts[0].startsWith("These 1 files are imported")) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(seat));
+    EXPECT_EQ(listed, c.dialogShown ? QStringList{seat} : QStringList{});
+    EXPECT_EQ(bool(Find("/" + package + "/ServiceByte")), c.imported);
+    EXPECT_TRUE(VXMLImport::LastImportList().isEmpty());
   }
+  SetXmlImportRunner(before);
 }
 
 TEST_F(EcuProjectSheetTest, FoldersOutsideTheWorkspaceAndClimbingReferencesAreRefused) {
