@@ -394,6 +394,8 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   connect(tools, &QMenu::aboutToShow, this, &VIntermediateMainWindow::UpdateCommandStates);
   AddCommand(tools, kCmdCheckWorkspace, tr("Check &Workspace"), QKeySequence(Qt::ALT | Qt::Key_F11));
   AddCommand(tools, kCmdImportXml, tr("&Import from XML..."));
+  AddCommand(tools, kCmdImportXmlWithPreset, tr("Import from XML with Import Mode &Preset..."));
+  AddCommand(tools, kCmdImportSystemTemplates, tr("Import System &Template Files..."));
   tools->addSeparator();
   QMenu* unused = tools->addMenu(tr("Find &Unused Objects"));
   unused->setObjectName(QStringLiteral("FindUnusedMenu"));

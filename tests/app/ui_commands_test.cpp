@@ -256,7 +256,8 @@ TEST_F(UiCommandsTest, WorkspaceCommandsWithoutTheirDialogAreDisabledAndSayWhy) 
   }
 }
 
-// The three XML import commands run the import the program lends, in import mode 0, 1 and 2.
+// The three XML import commands of the Tools menu run the import the program lends, in import
+// mode 0, 1 and 2.
 TEST_F(UiCommandsTest, XmlImportCommandsRunTheLentImportInTheirMode) {
   std::vector<int> modes;
   auto saved = app_.ShellDialogs().xmlImport;
@@ -267,6 +268,22 @@ TEST_F(UiCommandsTest, XmlImportCommandsRunTheLentImportInTheirMode) {
     EXPECT_TRUE(app_.ExecuteCommand(command, kNodeNone, kContextGeneral, {})) << command;
   }
   EXPECT_EQ(modes, (std::vector<int>{0, 1, 2}));
+  // The menu entries: plain, with the import mode preset, system template files.
+  auto* tools = window_->findChild<QMenu*>(QStringLiteral("ToolsMenu"));
+  ASSERT_TRUE(tools);
+  QStringList entries;
+  for (QAction* a : tools->actions())
+    if (QString(a->text()).remove(u'&').startsWith("Import")) entries << a->text();
+  EXPECT_EQ(entries, QStringList({"&Import from XML...", "Import from XML with Import Mode &Preset...",
+                                  "Import System &Template Files..."}));
+  modes.clear();
+  window_->UpdateCommandStates();
+  for (QAction* a : tools->actions())
+    if (QString(a->text()).remove(u'&').startsWith("Import")) {
+      EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+      a->trigger();
+    }
+  EXPECT_EQ(modes, (std::vector<int>{0, 2, 1}));
   app_.ShellDialogs().xmlImport = nullptr;
   EXPECT_FALSE(app_.IsCommandEnabled(1014, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
   app_.ShellDialogs().xmlImport = saved;
