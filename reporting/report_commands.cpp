@@ -17,7 +17,7 @@
 #include "dialogs/browse_generator_dialog.h"
 #include "dialogs/impltypes/data_type_mapping_dialog.h"
 #include "platform/com/comerror.h"
-#include "platform/imex/imex_server.h"
+#include "reporting/xml_export_dialog.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
 #include "reporting/report_dialog.h"
@@ -41,7 +41,6 @@ constexpr int kNewEcuProjectText = 16208;
 constexpr int kDataTypeMappingText = 16065;
 constexpr int kExchangeFileFailed = 16006;
 // The schema of the exchange file the generator reads (AUTOSAR 4.6.0).
-constexpr int kExchangeSchemaCode = 36;
 // Commands that only make sense in an editor.
 constexpr unsigned kEditorOnlyCommands[] = {6224, 6226, 32939, 32940, 32941, 32942, 32943, 32944, 32945,
                                             32950, 32951, 36579, 36580, 37787, 37788, 42027};
@@ -131,12 +130,8 @@ bool RunTemplateGeneration(const VSelection& selection, int mode, VWindowHandle 
     ThrowIfFailed(exchange->GetCount(&n));
     if (n == 0) return {};
     exchangeFile = exchangeFolder.filePath(QStringLiteral("MRCodeGen.arxml"));
-    mr::imex::ImExServer imex;
-    imex.SetObjectServer(dynamic_cast<mr::objsrv::Model*>(dm->GetModel().Get()));
-    imex.SetExportReferencedElements(true);
-    const bool ok = SUCCEEDED(imex.SetSchemaVersion(kExchangeSchemaCode)) && SUCCEEDED(imex.Export(exchange.Get(), exchangeFile));
-    if (!ok || !exchangeFolder.isValid()) {
-      mr::com::TakeErrorInfo();
+    const bool ok = exchangeFolder.isValid() && ExportForCodeGeneration(exchange.Get(), exchangeFile);
+    if (!ok) {
       ShowErrorMessage(kExchangeFileFailed, {exchangeFile});
       QFile::remove(exchangeFile);
       exchangeFile.clear();

@@ -421,6 +421,8 @@ bool ExportForCodeGeneration(ICollection* objects, const QString& path) {
   mr::imex::ImExServer server;
   server.SetObjectServer(model);
   server.SetSchemaVersion(kCodeGenerationSchema);
+  // The generator reads the file alone: what the objects refer to goes along.
+  server.SetExportReferencedElements(true);
   server.SetSkipExternalElements(false);
   server.SetExportDataMappings(false);
   server.SetCreateUuids(false);
