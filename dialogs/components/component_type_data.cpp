@@ -178,6 +178,7 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
       removedServiceNeeds_(other.removedServiceNeeds_),
       nvBlockDescriptors_(other.nvBlockDescriptors_),
       removedNVBlockDescriptors_(other.removedNVBlockDescriptors_),
+      portGroups_(other.portGroups_),
       mappingSets_(other.mappingSets_),
       removedMappingSets_(other.removedMappingSets_) {}
 
@@ -263,6 +264,8 @@ bool VComponentTypeDlgData::Load(bool complete) {
       nvBlockDescriptors_.push_back(child);
     }
   }
+  if (editScope == kScopePorts || editScope == kScopeElements || editScope == kScopeServiceNeeds)
+    portGroups_.Load(this, GetConfig());
   // A load reads the sets anew, so that a reload never lists a set twice.
   includedSets_.clear();
   if (HasBehavior())
@@ -759,6 +762,7 @@ bool VComponentTypeDlgData::Store(bool complete) {
     for (const auto& set : includedSets_) set->Store(false);
   }
   StoreElementLists();
+  if (editScope == kScopePorts) portGroups_.Store();
   StoreMappingSets(type.Get());
   return true;
 }

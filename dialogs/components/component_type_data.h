@@ -10,6 +10,7 @@
 #include "dialogs/components/mapping_set_data.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/packages/package_assignment_page.h"
+#include "dialogs/portgroups/port_group_data.h"
 #include "platform/objsrv/model_service.h"
 
 class VCalibrationParameterDlgData;
@@ -170,6 +171,12 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
   bool HasServiceNeed(const VDialogData* need) const;
   void RemoveServiceNeed(VDialogData* need);
   const std::vector<VSmartPtr<VServiceNeedsDlgData>>& GetServiceNeeds() const { return serviceNeeds_; }
+  // Port groups (loaded in the port, element and service need scopes, stored in the port scope),
+  // sorted by name.
+  void AddPortGroup(VPortGroupDlgData* group) { portGroups_.Add(group); }
+  bool HasPortGroup(const VDialogData* group) const { return portGroups_.Has(group); }
+  void RemovePortGroup(VDialogData* group) { portGroups_.Remove(group); }
+  const std::vector<VSmartPtr<VPortGroupDlgData>>& GetPortGroups() const { return portGroups_.Get(); }
   // The type's ports by kind: 0 application ports, 1 service ports (their interface is a
   // service interface), 2 calibration ports; any other kind gives all three lists in that
   // order. Read from the model on first use.
@@ -243,6 +250,7 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
   VDataItemList removedNVBlockDescriptors_;
   mutable std::array<std::vector<VSmartPtr<VPortPrototypeDlgData>>, 3> ports_;
   mutable bool portsRead_ = false;
+  VPortGroupList portGroups_;
   std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
   std::vector<ElementPtr> removedMappingSets_;
   std::vector<VSmartPtr<VIncludedDataTypeSetDlgData>> includedSets_;

@@ -614,6 +614,13 @@ bool VECUCompositionDlgData::Load(bool complete) {
   systemPackage = nullptr;
   selectiveImport_.clear();
   const ElementPtr project = GetECUProject();
+  {
+    // The groups see the PNC mappings of the composition's ECU project.
+    VSmartPtr<VDialogConfig> context(new VECUCompositionDlgConfig);
+    context->SetEditable(!config_ || config_->IsEditable());
+    if (project) context->SetSecondItem(VDataManager::WrapObject(project.Get()));
+    portGroups_.Load(this, context);
+  }
   if (!project) return true;
   ThrowIfFailed(project->GetShortName(&systemName));
   systemDescription = EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::Description);
@@ -666,6 +673,7 @@ bool VECUCompositionDlgData::Store(bool complete) {
   if (compositionHandling.Get() == 0 && compositionName.IsDirty())
     WriteEcuCompositionText(GetElement().Get(), mr::objsrv::Prop::SubElementCompositionName, compositionName.Get());
   compositionName.LoadValue(compositionName.Get());
+  portGroups_.Store();
   const ElementPtr project = GetECUProject();
   if (!project) return true;
   QString current;

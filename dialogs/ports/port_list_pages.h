@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "dialogs/portgroups/port_group_data.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/nested_sheet_page.h"
 #include "dialogs/property_sheet.h"
@@ -144,6 +145,15 @@ class VECUCompositionDlgData : public VDialogData, public VSubElementNaming {
  private:
   // The project file's SelectiveImport setting, read at load.
   QString selectiveImport_;
+
+ public:
+  // The composition's port groups (in the ECU project's context), sorted by name; stored with it.
+  void AddPortGroup(VPortGroupDlgData* group) { portGroups_.Add(group); }
+  void RemovePortGroup(VDialogData* group) { portGroups_.Remove(group); }
+  const std::vector<VSmartPtr<VPortGroupDlgData>>& GetPortGroups() const { return portGroups_.Get(); }
+
+ private:
+  VPortGroupList portGroups_;
 };
 
 // The ECU composition sheet in its port-list form (the configuration's flag).

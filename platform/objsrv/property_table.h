@@ -434,7 +434,7 @@ MR_PROP(StartPosition, PT_INT)       // placement 61, PDU-to-frame mapping 442: 
 MR_PROP(PlacedPdu, PT_REF)           // PDU-to-frame mapping 442: PDU-REF
 MR_PROP(TriggeredFrame, PT_REF)      // frame triggering 443: FRAME-REF
 MR_PROP(TriggeredPdu, PT_REF)        // PDU triggering 444: I-PDU-REF
-MR_PROP(ContextComposition, PT_REF)  // data mappings 118, 348, 437, 447: the system whose root composition is the context
+MR_PROP(ContextComposition, PT_REF)  // data mappings 118, 348, 437, 447 and PNC port group references 404: the system whose root composition is the context
 // component types: how the implementation is delivered, 1 object code, 0 source code (the
 // category of the artifacts of its implementation's code descriptor)
 MR_PROP(CodeType, PT_INT)

@@ -769,6 +769,8 @@ const PropertySpec kProps[] = {
     {kind::kPncMapping, Prop::PncIdentifier, "PNC-IDENTIFIER"},
     {kind::kPncPortGroupRef, Prop::TargetPortGroup, "TARGET-REF"},
     {kind::kPncPortGroupRef, Prop::ContextComponent, "CONTEXT-COMPONENT-REF"},
+    // the system whose root composition the reference starts from (written as that prototype)
+    {kind::kPncPortGroupRef, Prop::ContextComposition, "CONTEXT-COMPOSITION-REF"},
     // port API options and their port-defined argument values (the index is the position)
     {kind::kPortApiOption, Prop::AccessedPort, "PORT-REF"},
     {kind::kPortApiOption, Prop::IndirectApi, "INDIRECT-API"},

@@ -1,0 +1,282 @@
+// Port groups of a component type and of an ECU composition on a workspace of files as other
+// tools write them (a lamp with its groups in a file of tabs and CRLF, the ECU composition and
+// its system's PNC mappings in another): what the groups load, what a store writes, what a
+// reload and a copy keep, and which names are refused.
+#include <QFile>
+#include <QRegularExpression>
+
+#include "dialog_fixture.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/portgroups/port_group_data.h"
+#include "dialogs/ports/port_list_pages.h"
+#include "dialogs/serviceneeds/service_need_data.h"
+#include "platform/objsrv/change_set_scope.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+
+namespace {
+
+// The XML with the blanks between tags and the UUIDs left out (new elements get fresh ones).
+QString Squeezed(QString xml) {
+  xml.remove(QRegularExpression(QStringLiteral(" UUID=\"[^\"]*\"")));
+  xml.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+  xml.remove(QRegularExpression(QStringLiteral("<!--[^>]*-->")));
+  return xml;
+}
+
+class PortGroupDataTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("port_groups");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("system.arxml")};
+    DialogTest::SetUp();
+  }
+
+  QByteArray Bytes(const char* file) const {
+    QFile f(dir.filePath(QString::fromLatin1(file)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  // The lamp's data as the port group table opens it; in the ECU project's context through the
+  // prototype when asked.
+  VSmartPtr<VComponentTypeDlgData> Lamp(bool inEcu = false) {
+    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QStringLiteral("/Swcs/Lamp")));
+    if (inEcu) {
+      config->SetOwner(Item(QStringLiteral("/Ecu/BodyEcu/LampE")));
+      config->SetSecondItem(Item(QStringLiteral("/Ecu/BodyProject")));
+    }
+    VSmartPtr<VComponentTypeDlgData> data(new VComponentTypeDlgData(config));
+    data->editScope = VComponentTypeDlgData::kScopePorts;
+    EXPECT_TRUE(data->Load());
+    return data;
+  }
+
+  VSmartPtr<VECUCompositionDlgData> Ecu() {
+    VSmartPtr<VDialogConfig> config(new VECUCompositionDlgConfig);
+    config->SetObject(Item(QStringLiteral("/Ecu/BodyEcu")));
+    VSmartPtr<VECUCompositionDlgData> data(new VECUCompositionDlgData(config));
+    EXPECT_TRUE(data->Load());
+    return data;
+  }
+
+  template <class Owner>
+  static VPortGroupDlgData* Group(const Owner& owner, const char* name) {
+    for (const auto& g : owner->GetPortGroups())
+      if (g->GetName() == QLatin1String(name)) return g.Get();
+    return nullptr;
+  }
+
+  // "name" for an outer port, "prototype::group" for an inner group.
+  static QStringList MemberNames(const VPortGroupDlgData* group) {
+    QStringList names;
+    for (const VPortGroupMember& m : group->GetMembers())
+      names << (m.IsInnerGroup() ? vmodel::ShortName(m.context.Get()) + "::" + vmodel::ShortName(m.element.Get())
+                                 : vmodel::ShortName(m.element.Get()));
+    names.sort();
+    return names;
+  }
+
+  static QStringList CheckedPncs(const VPortGroupDlgData* group) {
+    QStringList ids;
+    for (const auto& m : group->GetPncMappings()) {
+      QVariant id;
+      m.mapping->GetProperty(mr::objsrv::Prop::PncIdentifier, &id);
+      ids << id.toString() + (m.mapped ? "+" : "-");
+    }
+    return ids;
+  }
+
+  bool StoreInOneSet(VDialogData* data) {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    const bool stored = data->Store(false);
+    EXPECT_EQ(set.Commit(), S_OK);
+    return stored;
+  }
+
+  VPortGroupMember Port(const char* path) {
+    ComPtr<IElement> port = Find(QString::fromLatin1(path));
+    return {port, vmodel::Owner(port.Get())};
+  }
+};
+
+TEST_F(PortGroupDataTest, GroupsLoadTheirMembersAndTheMappingsThatReferToThemInTheirContext) {
+  auto lamp = Lamp();
+  ASSERT_EQ(lamp->GetPortGroups().size(), 2u);
+  EXPECT_EQ(lamp->GetPortGroups()[0]->GetName(), QStringLiteral("Empty"));
+  EXPECT_EQ(MemberNames(Group(lamp, "Lights")), QStringList{"LevelIn"});
+  EXPECT_TRUE(Group(lamp, "Lights")->GetPncMappings().empty());
+  EXPECT_EQ(Group(lamp, "Lights")->GetKindCaption(), QStringLiteral("Port Group"));
+
+  // Seen through the ECU's prototype, the lamp's group is mapped where the prototype is named.
+  auto inEcu = Lamp(true);
+  EXPECT_EQ(CheckedPncs(Group(inEcu, "Lights")), (QStringList{"12+", "13-", "14-"}));
+  EXPECT_FALSE(Group(inEcu, "Lights")->hasPredefinedVariants);
+
+  auto ecu = Ecu();
+  VPortGroupDlgData* comfort = Group(ecu, "Comfort");
+  ASSERT_TRUE(comfort);
+  EXPECT_EQ(MemberNames(comfort), (QStringList{"EcuOut", "LampE::Lights"}));
+  // The ECU's own group is named by the mapping that names no prototype.
+  EXPECT_EQ(CheckedPncs(comfort), (QStringList{"12-", "13+", "14-"}));
+  const auto& pnc = comfort->GetPncMappings();
+  EXPECT_EQ(VPortGroupDlgData::GetPduGroupsText(pnc[0].mapping.Get()), QStringLiteral("C, B, A"));
+  EXPECT_EQ(VPortGroupDlgData::GetPduGroupsText(pnc[1].mapping.Get()), QStringLiteral("-"));
+  EXPECT_EQ(VPortGroupDlgData::GetPredefinedVariantsText(pnc[0].mapping.Get()), QStringLiteral("-"));
+  EXPECT_EQ(VPortGroupDlgData::GetPduGroupsText(nullptr), QString());
+}
+
+TEST_F(PortGroupDataTest, AReloadReadsWhatTheModelHoldsOnceAndACopyMakesReferencesOfItsOwn) {
+  auto inEcu = Lamp(true);
+  VPortGroupDlgData* lights = Group(inEcu, "Lights");
+  lights->RemoveMember(Port("/Swcs/Lamp/LevelIn"));
+  lights->AddMember(Port("/Swcs/Lamp/LevelOut"));
+  lights->AddMember(Port("/Swcs/Lamp/LevelOut"));
+  EXPECT_EQ(MemberNames(lights), QStringList{"LevelOut"});
+  // A port of no owner kind, or a group without prototype, is no member.
+  lights->AddMember({Find("/Interfaces/Level"), Find("/Swcs/Lamp")});
+  lights->AddMember({Find("/Ecu/BodyEcu/Comfort"), Find("/Swcs/Lamp")});
+  EXPECT_EQ(lights->GetMembers().size(), 1u);
+  lights->SetPncMappingChecked(lights->GetPncMappings()[0].item.Get(), false);
+  lights->hasPredefinedVariants = true;
+  ASSERT_TRUE(lights->Load(false));
+  ASSERT_TRUE(lights->Load(false));
+  EXPECT_EQ(MemberNames(lights), QStringList{"LevelIn"});
+  EXPECT_EQ(CheckedPncs(lights), (QStringList{"12+", "13-", "14-"}));
+  EXPECT_FALSE(lights->hasPredefinedVariants);
+
+  VSmartPtr<VDialogData> copy = lights->Clone();
+  auto* group = dynamic_cast<VPortGroupDlgData*>(copy.Get());
+  ASSERT_TRUE(group);
+  EXPECT_EQ(CheckedPncs(group), (QStringList{"12+", "13-", "14-"}));
+  for (const auto& m : group->GetPncMappings()) EXPECT_FALSE(m.reference);
+  group->SetElement(nullptr);
+  group->SetName(QStringLiteral("LightsCopy"));
+  inEcu->AddPortGroup(group);
+  ASSERT_TRUE(StoreInOneSet(inEcu.Get()));
+  const QString system = Squeezed(Saved(QStringLiteral("system.arxml")));
+  EXPECT_TRUE(system.contains(
+      "<VFC-IREF><CONTEXT-COMPOSITION-REF DEST=\"ROOT-SW-COMPOSITION-PROTOTYPE\">/Ecu/BodyProject/Root</CONTEXT-COMPOSITION-REF>"
+      "<CONTEXT-COMPONENT-REF DEST=\"SW-COMPONENT-PROTOTYPE\">/Ecu/BodyEcu/LampE</CONTEXT-COMPONENT-REF>"
+      "<TARGET-REF DEST=\"PORT-GROUP\">/Swcs/Lamp/LightsCopy</TARGET-REF></VFC-IREF></VFC-IREFS>"))
+      << system.toStdString();
+  EXPECT_TRUE(Squeezed(Saved(QStringLiteral("lamp.arxml")))
+                  .contains("<PORT-GROUP><SHORT-NAME>LightsCopy</SHORT-NAME><OUTER-PORTS><PORT-PROTOTYPE-REF-CONDITIONAL>"
+                            "<PORT-PROTOTYPE-REF DEST=\"R-PORT-PROTOTYPE\">/Swcs/Lamp/LevelIn</PORT-PROTOTYPE-REF>"));
+}
+
+TEST_F(PortGroupDataTest, ANewGroupWithTwoPortsAPncMappingAndTheComMNeedThatStandsForItIsSaved) {
+  const QByteArray interfaces = Bytes("interfaces.arxml");
+  auto inEcu = Lamp(true);
+  VSmartPtr<VPortGroupDlgData> outputs(
+      new VPortGroupDlgData(inEcu.Get(), MakePortGroupConfig(inEcu->GetConfig(), nullptr)));
+  ASSERT_TRUE(outputs->Load());
+  outputs->SetName(QStringLiteral("Outputs"));
+  outputs->AddMember(Port("/Swcs/Lamp/LevelOut"));
+  outputs->AddMember(Port("/Swcs/Lamp/Dim"));
+  outputs->SetPncMappingChecked(outputs->GetPncMappings()[2].item.Get(), true);
+  inEcu->AddPortGroup(outputs.Get());
+  EXPECT_EQ(outputs->Validate(), -1);
+  // The ECU's group unmapped where it was, mapped by the last mapping instead.
+  auto ecu = Ecu();
+  VPortGroupDlgData* comfort = Group(ecu, "Comfort");
+  comfort->SetPncMappingChecked(comfort->GetPncMappings()[1].item.Get(), false);
+  comfort->SetPncMappingChecked(comfort->GetPncMappings()[2].item.Get(), true);
+  ASSERT_TRUE(StoreInOneSet(inEcu.Get()));
+  ASSERT_TRUE(StoreInOneSet(ecu.Get()));
+  // The ComM user need of the new group, made as the Service Needs view makes it.
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/Lamp")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  VSmartPtr<VServiceNeedsDlgData> need(new VServiceNeedsDlgData(231, type.Get()));
+  need->Load();
+  need->SetName(QStringLiteral("OutputsComm"));
+  need->representedPortGroup = outputs->GetElement();
+  type->AddServiceNeed(need.Get());
+  ASSERT_TRUE(StoreInOneSet(type.Get()));
+
+  const QString lamp = Squeezed(Saved(QStringLiteral("lamp.arxml")));
+  EXPECT_TRUE(lamp.contains(
+      "<PORT-GROUP><SHORT-NAME>Outputs</SHORT-NAME><OUTER-PORTS>"
+      "<PORT-PROTOTYPE-REF-CONDITIONAL><PORT-PROTOTYPE-REF DEST=\"P-PORT-PROTOTYPE\">/Swcs/Lamp/LevelOut</PORT-PROTOTYPE-REF></PORT-PROTOTYPE-REF-CONDITIONAL>"
+      "<PORT-PROTOTYPE-REF-CONDITIONAL><PORT-PROTOTYPE-REF DEST=\"P-PORT-PROTOTYPE\">/Swcs/Lamp/Dim</PORT-PROTOTYPE-REF></PORT-PROTOTYPE-REF-CONDITIONAL>"
+      "</OUTER-PORTS></PORT-GROUP>"))
+      << lamp.toStdString();
+  EXPECT_TRUE(lamp.contains(QRegularExpression(
+      "<SHORT-NAME>OutputsComm</SHORT-NAME>(<ADMIN-DATA>.*</ADMIN-DATA>)?<REPRESENTED-PORT-GROUP-REF DEST=\"PORT-GROUP\">"
+      "/Swcs/Lamp/Outputs</REPRESENTED-PORT-GROUP-REF>")))
+      << lamp.toStdString();
+  const QString system = Squeezed(Saved(QStringLiteral("system.arxml")));
+  EXPECT_TRUE(system.contains(
+      "<PNC-MAPPING><PNC-GROUP-REFS/><PNC-IDENTIFIER>13</PNC-IDENTIFIER><VFC-IREFS></VFC-IREFS></PNC-MAPPING>"))
+      << system.toStdString();
+  EXPECT_TRUE(system.contains(
+      "<PNC-MAPPING><PNC-IDENTIFIER>14</PNC-IDENTIFIER><VFC-IREFS>"
+      "<VFC-IREF><CONTEXT-COMPOSITION-REF DEST=\"ROOT-SW-COMPOSITION-PROTOTYPE\">/Ecu/BodyProject/Root</CONTEXT-COMPOSITION-REF>"
+      "<CONTEXT-COMPONENT-REF DEST=\"SW-COMPONENT-PROTOTYPE\">/Ecu/BodyEcu/LampE</CONTEXT-COMPONENT-REF>"
+      "<TARGET-REF DEST=\"PORT-GROUP\">/Swcs/Lamp/Outputs</TARGET-REF></VFC-IREF>"
+      "<VFC-IREF><CONTEXT-COMPOSITION-REF DEST=\"ROOT-SW-COMPOSITION-PROTOTYPE\">/Ecu/BodyProject/Root</CONTEXT-COMPOSITION-REF>"
+      "<TARGET-REF DEST=\"PORT-GROUP\">/Ecu/BodyEcu/Comfort</TARGET-REF></VFC-IREF></VFC-IREFS></PNC-MAPPING>"))
+      << system.toStdString();
+  EXPECT_EQ(Bytes("interfaces.arxml"), interfaces);
+}
+
+TEST_F(PortGroupDataTest, ARevertedStoreLeavesTheFilesAndAnUnchangedStoreWritesNothing) {
+  const QByteArray lampFile = Bytes("lamp.arxml"), systemFile = Bytes("system.arxml");
+  {
+    auto ecu = Ecu();
+    Group(ecu, "Comfort")->RemoveMember(Port("/Ecu/BodyEcu/EcuOut"));
+    Group(ecu, "Comfort")->SetPncMappingChecked(Group(ecu, "Comfort")->GetPncMappings()[0].item.Get(), true);
+    auto lamp = Lamp();
+    lamp->RemovePortGroup(Group(lamp, "Empty"));
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(ecu->Store(false));
+    ASSERT_TRUE(lamp->Store(false));
+    set.Revert();
+  }
+  ResetEvents();
+  auto lamp = Lamp(true);
+  auto ecu = Ecu();
+  ASSERT_TRUE(StoreInOneSet(lamp.Get()));
+  ASSERT_TRUE(StoreInOneSet(ecu.Get()));
+  EXPECT_EQ(events->lines, QStringList());
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(Bytes("lamp.arxml"), lampFile);
+  EXPECT_EQ(Bytes("system.arxml"), systemFile);
+}
+
+TEST_F(PortGroupDataTest, ANameAnotherGroupOfTheOwnerHasInAnyCaseIsRefused) {
+  struct Case {
+    const char* name;
+    int result;
+    const char* message;  // the start of the message shown
+  } cases[] = {
+      {"Lights", -1, nullptr},
+      {"EMPTY", 8819, "Cannot save port group.\n\nThe component type already contains an object with name 'EMPTY'."},
+      {"", 8819, nullptr},
+      {"Spot", -1, nullptr},
+  };
+  auto lamp = Lamp();
+  VPortGroupDlgData* lights = Group(lamp, "Lights");
+  ASSERT_TRUE(lights);
+  for (const Case& c : cases) {
+    boxes.texts.clear();
+    lights->SetName(QString::fromLatin1(c.name));
+    EXPECT_EQ(lights->Validate(), c.result) << c.name;
+    if (c.message) {
+      ASSERT_FALSE(boxes.texts.empty()) << c.name;
+      EXPECT_EQ(boxes.texts.back(), QString::fromLatin1(c.message));
+    }
+  }
+  auto ecu = Ecu();
+  VSmartPtr<VPortGroupDlgData> group(new VPortGroupDlgData(ecu.Get(), MakePortGroupConfig(nullptr, nullptr)));
+  group->SetName(QStringLiteral("comfort"));
+  ecu->AddPortGroup(group.Get());
+  EXPECT_EQ(group->Validate(), 8819);
+  EXPECT_TRUE(boxes.texts.back().contains("The ecu composition already contains"));
+}
+
+}  // namespace
