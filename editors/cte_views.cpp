@@ -1,5 +1,6 @@
 #include "editors/cte_views.h"
 
+#include <array>
 #include <cstdlib>
 
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "editors/component_tables/cte_table_views.h"
+#include "editors/component_tables/port_group_views.h"
 #include "editors/component_tables/service_needs_view.h"
 #include "editors/cte_explorer_view.h"
 #include "editors/cte_graphic_views.h"
@@ -75,8 +77,9 @@ struct VMissingView {
   int captionId;
   int reasonId;
 };
-constexpr VMissingView kMissingViews[] = {
-    {"VCTEPortGroupView", editors_cmd::kPortGroupList, editors_string::kTablePageMissing}};
+// Every table of the editor is built now; a view added to the layouts before its table comes
+// gets a row here.
+constexpr std::array<VMissingView, 0> kMissingViews = {};
 
 const VMissingView* MissingView(const QString& viewClass) {
   for (const VMissingView& m : kMissingViews)
@@ -527,6 +530,7 @@ void RegisterComponentTypeEditorViews() {
   RegisterComponentTypeGraphicViews();
   RegisterComponentTableViews();
   RegisterServiceNeedsView();
+  RegisterPortGroupViews();
   for (const VMissingView& m : kMissingViews) {
     const QString name = QString::fromLatin1(m.viewClass);
     const int reason = m.reasonId;

@@ -18,21 +18,21 @@ namespace ptext = port_group_text;
 
 namespace {
 
-int KindOfElement(IElement* e) { return e ? vmodel::TypeId(e) : -1; }
+int PgKindOfElement(IElement* e) { return e ? vmodel::TypeId(e) : -1; }
 
-bool IsGroupOwnerKind(int k) { return k == kind::kComponentType || k == kind::kEcuSwComposition; }
+bool PgIsGroupOwnerKind(int k) { return k == kind::kComponentType || k == kind::kEcuSwComposition; }
 
-ComPtr<IElement> RefOf(IElement* e, Prop p) {
+ComPtr<IElement> PgRefOf(IElement* e, Prop p) {
   ComPtr<IElement> target;
   if (!e || e->GetReference(p, &target) != S_OK) return nullptr;
   return target;
 }
 
-bool Same(IElement* a, IElement* b) { return (!a && !b) || (a && b && ModelObjectEqual(a, b)); }
+bool PgSame(IElement* a, IElement* b) { return (!a && !b) || (a && b && ModelObjectEqual(a, b)); }
 
 // The names of a list of references: the targets' short names, or the last step of a reference
 // the workspace cannot resolve; "-" for an empty list, empty for none.
-QString NamesOfList(IElement* e, const char* role) {
+QString PgNamesOfList(IElement* e, const char* role) {
   ComPtr<mr::objsrv::IModelService> service = vmodel::ServiceOf(e);
   if (!service) return {};
   QList<mr::objsrv::ReferenceEntry> refs;
@@ -50,17 +50,17 @@ QString NamesOfList(IElement* e, const char* role) {
 // ---- members ---------------------------------------------------------------------------------
 
 bool VPortGroupMember::operator==(const VPortGroupMember& other) const {
-  return Same(element.Get(), other.element.Get()) && Same(context.Get(), other.context.Get());
+  return PgSame(element.Get(), other.element.Get()) && PgSame(context.Get(), other.context.Get());
 }
 
 bool VPortGroupMember::IsOuterPort() const {
-  return element && context && KindOfElement(element.Get()) == kind::kPortPrototype &&
-         IsGroupOwnerKind(KindOfElement(context.Get()));
+  return element && context && PgKindOfElement(element.Get()) == kind::kPortPrototype &&
+         PgIsGroupOwnerKind(PgKindOfElement(context.Get()));
 }
 
 bool VPortGroupMember::IsInnerGroup() const {
-  return element && context && KindOfElement(element.Get()) == kind::kPortGroup &&
-         KindOfElement(context.Get()) == kind::kComponentPrototype;
+  return element && context && PgKindOfElement(element.Get()) == kind::kPortGroup &&
+         PgKindOfElement(context.Get()) == kind::kComponentPrototype;
 }
 
 // ---- the dialog data --------------------------------------------------------------------------
@@ -112,12 +112,12 @@ void VPortGroupDlgData::AddMember(const VPortGroupMember& member) {
 
 bool VPortGroupDlgData::RemoveMember(const VPortGroupMember& member) {
   if (!member.element) return false;
-  const int k = KindOfElement(member.element.Get());
+  const int k = PgKindOfElement(member.element.Get());
   if (k == kind::kPortPrototype) {
     const ElementPtr owner = vmodel::Owner(member.element.Get());
-    if (!IsGroupOwnerKind(KindOfElement(owner.Get()))) return false;
+    if (!PgIsGroupOwnerKind(PgKindOfElement(owner.Get()))) return false;
   } else if (k == kind::kPortGroup) {
-    if (KindOfElement(member.context.Get()) != kind::kComponentPrototype) return false;
+    if (PgKindOfElement(member.context.Get()) != kind::kComponentPrototype) return false;
   } else {
     return true;
   }
@@ -128,7 +128,7 @@ bool VPortGroupDlgData::RemoveMember(const VPortGroupMember& member) {
 VDialogData::ElementPtr VPortGroupDlgData::GetEcuProject() const {
   const VSmartPtr<VDataItem> second = config_ ? config_->GetSecondItem() : nullptr;
   const ElementPtr project = second ? ElementPtr(second->GetObject()) : nullptr;
-  return KindOfElement(project.Get()) == kind::kEcuProject ? project : nullptr;
+  return PgKindOfElement(project.Get()) == kind::kEcuProject ? project : nullptr;
 }
 
 bool VPortGroupDlgData::HasEcuProject() const { return bool(GetEcuProject()); }
@@ -149,17 +149,17 @@ bool VPortGroupDlgData::Load(bool complete) {
     IElement* group = GetElement().Get();
     if (!bo::Answers<mr::objsrv::IPortGroup>(group)) return false;
     for (const ComPtr<IElement>& entry : vmodel::Children(group, kind::kPortGroupOuterPort)) {
-      const ComPtr<IElement> port = RefOf(entry.Get(), Prop::MemberPort);
-      if (KindOfElement(port.Get()) != kind::kPortPrototype) continue;
+      const ComPtr<IElement> port = PgRefOf(entry.Get(), Prop::MemberPort);
+      if (PgKindOfElement(port.Get()) != kind::kPortPrototype) continue;
       const ComPtr<IElement> owner = vmodel::Owner(port.Get());
       if (!owner) continue;
-      if (!IsGroupOwnerKind(KindOfElement(owner.Get()))) return false;
+      if (!PgIsGroupOwnerKind(PgKindOfElement(owner.Get()))) return false;
       AddMember({port, owner});
     }
     for (const ComPtr<IElement>& entry : vmodel::Children(group, kind::kPortGroupInnerGroup)) {
-      const ComPtr<IElement> target = RefOf(entry.Get(), Prop::TargetPortGroup);
-      const ComPtr<IElement> context = RefOf(entry.Get(), Prop::ContextComponent);
-      if (KindOfElement(target.Get()) == kind::kPortGroup && KindOfElement(context.Get()) == kind::kComponentPrototype)
+      const ComPtr<IElement> target = PgRefOf(entry.Get(), Prop::TargetPortGroup);
+      const ComPtr<IElement> context = PgRefOf(entry.Get(), Prop::ContextComponent);
+      if (PgKindOfElement(target.Get()) == kind::kPortGroup && PgKindOfElement(context.Get()) == kind::kComponentPrototype)
         AddMember({target, context});
     }
   }
@@ -170,9 +170,9 @@ bool VPortGroupDlgData::Load(bool complete) {
 bool VPortGroupDlgData::LoadPncMappings() {
   const ElementPtr project = GetEcuProject();
   const ElementPtr prototype = GetPrototypeContext();
-  if (prototype && KindOfElement(prototype.Get()) != kind::kComponentPrototype) return false;
+  if (prototype && PgKindOfElement(prototype.Get()) != kind::kComponentPrototype) return false;
   for (const ComPtr<IElement>& mapping : vmodel::Children(project.Get(), kind::kPncMapping)) {
-    if (NamesOfList(mapping.Get(), mr::objsrv::kPncPredefinedVariantsRole) != QLatin1String("-"))
+    if (PgNamesOfList(mapping.Get(), mr::objsrv::kPncPredefinedVariantsRole) != QLatin1String("-"))
       hasPredefinedVariants = true;
     PncMapping state;
     state.mapping = mapping;
@@ -180,10 +180,10 @@ bool VPortGroupDlgData::LoadPncMappings() {
     if (!state.item) return false;
     if (HasElement())
       for (const ComPtr<IElement>& ref : vmodel::Children(mapping.Get(), kind::kPncPortGroupRef)) {
-        if (!Same(RefOf(ref.Get(), Prop::TargetPortGroup).Get(), GetElement().Get())) continue;
+        if (!PgSame(PgRefOf(ref.Get(), Prop::TargetPortGroup).Get(), GetElement().Get())) continue;
         // The group of a prototype is referred to through that prototype; a group of the ECU
         // composition names no prototype.
-        if (!Same(RefOf(ref.Get(), Prop::ContextComponent).Get(), prototype.Get())) continue;
+        if (!PgSame(PgRefOf(ref.Get(), Prop::ContextComponent).Get(), prototype.Get())) continue;
         state.mapped = true;
         state.reference = ref;
         break;
@@ -197,7 +197,7 @@ VPortGroupDlgData::PncMapping* VPortGroupDlgData::PncOf(VDataItem* item) {
   const ElementPtr mapping = item ? ElementPtr(item->GetObject()) : nullptr;
   if (!mapping) return nullptr;
   for (PncMapping& m : pncMappings_)
-    if (Same(m.mapping.Get(), mapping.Get())) return &m;
+    if (PgSame(m.mapping.Get(), mapping.Get())) return &m;
   return nullptr;
 }
 
@@ -211,18 +211,18 @@ bool VPortGroupDlgData::IsPncMappingChecked(VDataItem* item) const {
 }
 
 QString VPortGroupDlgData::GetPduGroupsText(IElement* mapping) {
-  if (KindOfElement(mapping) != kind::kPncMapping) return {};
-  return NamesOfList(mapping, mr::objsrv::kPncPduGroupsRole);
+  if (PgKindOfElement(mapping) != kind::kPncMapping) return {};
+  return PgNamesOfList(mapping, mr::objsrv::kPncPduGroupsRole);
 }
 
 QString VPortGroupDlgData::GetPredefinedVariantsText(IElement* mapping) {
-  if (KindOfElement(mapping) != kind::kPncMapping) return {};
-  return NamesOfList(mapping, mr::objsrv::kPncPredefinedVariantsRole);
+  if (PgKindOfElement(mapping) != kind::kPncMapping) return {};
+  return PgNamesOfList(mapping, mr::objsrv::kPncPredefinedVariantsRole);
 }
 
 bool VPortGroupDlgData::CreateElement() {
   const ElementPtr owner = GetGroupOwner();
-  if (name_.isEmpty() || !owner || !IsGroupOwnerKind(KindOfElement(owner.Get()))) return false;
+  if (name_.isEmpty() || !owner || !PgIsGroupOwnerKind(PgKindOfElement(owner.Get()))) return false;
   ElementPtr made;
   ThrowIfFailed(owner->CreateChild(kind::kPortGroup, name_, -1, &made));
   if (!made) return false;
@@ -249,17 +249,17 @@ bool VPortGroupDlgData::Store(bool complete) {
     return true;
   };
   for (const ComPtr<IElement>& entry : vmodel::Children(group, kind::kPortGroupOuterPort)) {
-    const ComPtr<IElement> port = RefOf(entry.Get(), Prop::MemberPort);
-    if (KindOfElement(port.Get()) != kind::kPortPrototype) continue;
+    const ComPtr<IElement> port = PgRefOf(entry.Get(), Prop::MemberPort);
+    if (PgKindOfElement(port.Get()) != kind::kPortPrototype) continue;
     const ComPtr<IElement> owner = vmodel::Owner(port.Get());
     if (!owner) continue;
-    if (!IsGroupOwnerKind(KindOfElement(owner.Get()))) return false;
+    if (!PgIsGroupOwnerKind(PgKindOfElement(owner.Get()))) return false;
     if (!take({port, owner})) ThrowIfFailed(entry->Delete());
   }
   for (const ComPtr<IElement>& entry : vmodel::Children(group, kind::kPortGroupInnerGroup)) {
-    const ComPtr<IElement> target = RefOf(entry.Get(), Prop::TargetPortGroup);
-    const ComPtr<IElement> context = RefOf(entry.Get(), Prop::ContextComponent);
-    if (!target || KindOfElement(context.Get()) != kind::kComponentPrototype) continue;
+    const ComPtr<IElement> target = PgRefOf(entry.Get(), Prop::TargetPortGroup);
+    const ComPtr<IElement> context = PgRefOf(entry.Get(), Prop::ContextComponent);
+    if (!target || PgKindOfElement(context.Get()) != kind::kComponentPrototype) continue;
     if (!take({target, context})) ThrowIfFailed(entry->Delete());
   }
   for (const VPortGroupMember& m : wanted) {
@@ -281,7 +281,7 @@ bool VPortGroupDlgData::Store(bool complete) {
 bool VPortGroupDlgData::StorePncMappings() {
   const ElementPtr project = GetEcuProject();
   const ElementPtr prototype = GetPrototypeContext();
-  if (prototype && KindOfElement(prototype.Get()) != kind::kComponentPrototype) return false;
+  if (prototype && PgKindOfElement(prototype.Get()) != kind::kComponentPrototype) return false;
   for (PncMapping& m : pncMappings_) {
     if (!m.mapped && m.reference) {
       ThrowIfFailed(m.reference->Delete());

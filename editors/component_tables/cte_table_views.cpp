@@ -177,8 +177,9 @@ void VCTETableView::DoInitialUpdate() {
     VARIANT_BOOL ro = VARIANT_FALSE;
     type->GetReadOnly(&ro);
     config->SetEditable(ro == VARIANT_FALSE && !(doc && doc->IsObjectReadOnly()));
+    PrepareTypeConfig(config.Get());
     VSmartPtr<VComponentTypeDlgData> data(new VComponentTypeDlgData(VSmartPtr<VDialogConfig>(config.Get())));
-    data->editScope = VComponentTypeDlgData::kScopeElements;
+    data->editScope = TypeScope();
     VWspReadAccess read;
     if (data->Load()) {
       type_ = VSmartPtr<VDialogData>(data.Get());
@@ -191,6 +192,8 @@ void VCTETableView::DoInitialUpdate() {
   ShowSelected();
   UpdateButtons();
 }
+
+int VCTETableView::TypeScope() const { return VComponentTypeDlgData::kScopeElements; }
 
 void VCTETableView::SetModified(bool modified, bool store) {
   // The property messages of this store come back while it runs: they rename rows only.

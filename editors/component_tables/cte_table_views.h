@@ -104,6 +104,10 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
   virtual VSmartPtr<VDialogData> CopyOf(VComponentTypeDlgData* type, VDialogData* source);
 
   void DoInitialUpdate() override;
+  // The scope the type's data loads in, and the context its configuration carries (before it
+  // loads).
+  virtual int TypeScope() const;
+  virtual void PrepareTypeConfig(VDialogConfig* config) {}
   // The type's data from the model again, the rows anew, the row at the same index selected.
   void Reload();
   // A new element named from the base, stored in one change set with the type and selected; its

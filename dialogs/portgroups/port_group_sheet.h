@@ -1,0 +1,139 @@
+#pragma once
+// The nested sheet of a port group beside the port group tables: the group's name and members
+// (a tree of its outer ports and inner groups, the inner groups' own members below them), with
+// buttons to add existing ports and groups, to make new ports, to remove members and to open a
+// port's properties; in an ECU project's context the page of the project's PNC mappings that
+// refer to the group; and the description. The modal selection of new members. What the pages
+// change reaches the model with the group's owner's store.
+#include <QStringList>
+
+#include "core/object/notify_manager.h"
+#include "dialogs/nested_sheet.h"
+#include "dialogs/portgroups/port_group_data.h"
+#include "dialogs/table_dialog.h"
+
+class QMenu;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QTableWidget;
+class VAdvancedListCtrl;
+
+namespace port_group_cmd {
+// The new-port menu: receiver, sender, client, server.
+inline constexpr int kNewReceiver = 32940, kNewSender = 32941, kNewClient = 32943, kNewServer = 32944;
+}  // namespace port_group_cmd
+
+// The first of base, base_1, ... base_999 whose upper-cased form no name of the list has; empty
+// when all are taken.
+QString MakeUniquePortName(const QStringList& taken, const QString& base);
+
+// "Properties" (8822): the name and the member tree.
+class VPortGroupPropPage : public VMerovanDataNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 8822;
+  // editorKind 0: the component type editor (new sender, receiver, server and client ports);
+  // 1: the ECU editor (new sender and receiver ports).
+  VPortGroupPropPage(VNotifyParent* owner, int editorKind);
+  ~VPortGroupPropPage() override;
+
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  void UpdateControlStates() override;
+  void OnInitPage() override;
+
+  QTreeWidget* Tree() const;
+  QMenu* NewPortMenu() const { return newMenu_; }
+  // The member of a tree entry (its element and context) and whether it is a direct member.
+  VPortGroupMember MemberOf(QTreeWidgetItem* item) const;
+  static bool IsRemovable(QTreeWidgetItem* item);
+
+  void OnSelectExisting();
+  void OnRemove();
+  void OnProperties();
+  void OnNewPort(int command);
+
+  // Property messages about ports or port groups and the creation of ports of the group's owner
+  // read the group again.
+  void OnNotify(const VSmartPtr<VIMessage>& message);
+
+ private:
+  struct Listener : VIListenerImpl {
+    explicit Listener(VPortGroupPropPage* p) : page(p) {}
+    void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override { page->OnNotify(message); }
+    VPortGroupPropPage* page;
+  };
+  VPortGroupDlgData* Data() const { return dynamic_cast<VPortGroupDlgData*>(GetDlgData().Get()); }
+  // full: the tree anew; else the entries of members that went go, new members are added.
+  void BuildTree(bool full);
+  QTreeWidgetItem* MakeEntry(const VPortGroupMember& member, bool removable) const;
+  void FillChildren(QTreeWidgetItem* item);
+  void MembersChanged();
+
+  Listener listener_{this};
+  int editorKind_;
+  QMenu* newMenu_ = nullptr;
+};
+
+// "Pnc Mapping" (6358): every PNC mapping of the ECU project, checked where it refers to the group.
+class VPncMappingPropPage : public VMerovanDataNestedPropPage {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 6358;
+  explicit VPncMappingPropPage(VNotifyParent* owner);
+  bool DataToControls(bool complete) override;
+  bool ControlsToData(bool complete) override;
+  QTableWidget* List() const;
+
+ private:
+  VPortGroupDlgData* Data() const { return dynamic_cast<VPortGroupDlgData*>(GetDlgData().Get()); }
+  void OnItemChanged(int row, int column);
+  bool filling_ = false;
+};
+
+class VPortGroupNestedPropSheet : public VMerovanDataNestedPropSheet {
+ public:
+  VPortGroupNestedPropSheet(VNotifyParent* owner, int editorKind);
+  bool RemoveAllPages() override;
+  VPortGroupPropPage* GroupPage() const { return groupPage_; }
+  VPncMappingPropPage* PncPage() const { return pncPage_; }
+
+ private:
+  VPortGroupPropPage* groupPage_;
+  VPncMappingPropPage* pncPage_;
+  VMerovanDataNestedPropPage* description_;
+};
+
+// "Select Port Prototypes" (10150): the ports of the group's owner and the port groups of the
+// prototypes inside it that may become members, filtered by name and by three check boxes whose
+// states hold for the whole run of the program.
+class VSelectPortGroupRefDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kList = 3654, kGroupName = 3652, kFilterText = 3653, kFilter = 3658;
+  static constexpr int kOnlyPorts = 3655, kWholeHierarchy = 3656, kUnusedOnly = 3657;
+  // group: the edited port group as stored (its owner gives the candidates); preselected: the
+  // elements to select at start.
+  VSelectPortGroupRefDlg(VPortGroupDlgData* group, const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& preselected,
+                         QWidget* parent = nullptr);
+  // The chosen rows' members after OK.
+  const VPortGroupMembers& GetResult() const { return result_; }
+  VAdvancedListCtrl* List() const;
+  // The candidates that pass the filter, in the list's order before sorting.
+  VPortGroupMembers Filter(bool onlyPorts, bool wholeHierarchy, bool unusedOnly, const QString& text) const;
+  void FillList(bool fromControls);
+  static void ResetStates();
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void LoadCandidates();
+
+  VPortGroupDlgData* group_;
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> preselected_;
+  VPortGroupMembers current_, ports_, directGroups_, deeperGroups_;
+  VPortGroupMembers rows_, result_;
+};

@@ -1,0 +1,117 @@
+// The port groups table of a component type in the design program on a copy of the demo
+// workspace: "New" names the groups from "PortGroup", the members chosen in the selection dialog
+// (no calibration or mode ports offered) are written at once with the group and reach the saved
+// file, "Delete" takes a group out, "Properties..." stays off.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/application.h"
+#include "app/remote_control.h"
+#include "dialogs/portgroups/port_group_sheet.h"
+#include "editors/component_tables/port_group_views.h"
+#include "editors/cte_views.h"
+#include "platform/gui/report_list.h"
+#include "platform/intermediate/editor_area.h"
+#include "platform/intermediate/main_window.h"
+#include "program/program_editors.h"
+#include "tests/app/app_fixture.h"
+#include "tests/util/scripted_runner.h"
+#include "ui/editor_frame.h"
+#include "util/message_box_runner.h"
+
+namespace port_group_views_test {
+
+constexpr int et_ComponentType = 8, bt_ComponentType = 2, kViewPortGroups = 12;
+const QString kType = u"LightControl"_qs;
+
+void Settle(int ms = 60) {
+  QTest::qWait(ms);
+  QApplication::processEvents();
+}
+
+class PortGroupViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
+    app_.MainWindow()->resize(1400, 800);
+    app_.MainWindow()->show();
+    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
+    ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, kType));
+    ASSERT_TRUE(rc_->SwitchView(et_ComponentType, bt_ComponentType, kType, kViewPortGroups));
+    Settle();
+    auto* frame = qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
+    auto* strip = frame ? frame->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs) : nullptr;
+    view_ = strip ? qobject_cast<VCTEPortGroupView*>(strip->GetRightPane()) : nullptr;
+    ASSERT_TRUE(view_);
+  }
+  void TearDown() override {
+    SetModalDialogRunner({});
+    rc_.reset();
+  }
+
+  DemoCopy demo_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  std::unique_ptr<VAppRemoteControl> rc_;
+  VCTEPortGroupView* view_ = nullptr;
+};
+
+TEST_F(PortGroupViewTest, NewGroupsTakeTheChosenPortsAtOnceAndReachTheSavedFile) {
+  EXPECT_TRUE(view_->RowNames().isEmpty());
+  view_->OnNew();
+  view_->OnNew();
+  EXPECT_EQ(view_->RowNames(), (QStringList{"PortGroup", "PortGroup_1"}));
+  EXPECT_FALSE(view_->IsCommandEnabled(cte_table::kProperties));
+  EXPECT_TRUE(view_->IsCommandEnabled(cte_table::kAdminData));
+  ASSERT_TRUE(view_->SelectRow(u"PortGroup"_qs));
+  Settle();
+  auto* sheet = dynamic_cast<VPortGroupNestedPropSheet*>(view_->GetCurrentNestedSheet());
+  ASSERT_TRUE(sheet);
+  // Outside an ECU project the group has no PNC mapping page.
+  EXPECT_EQ(sheet->GetPageCount(), 2);
+  VPortGroupPropPage* page = sheet->GroupPage();
+  QStringList offered;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* list = d->findChild<VAdvancedListCtrl*>(QString::number(VSelectPortGroupRefDlg::kList));
+    if (!list) return int(IDCANCEL);
+    for (int r = 0; r < list->GetItemCount(); ++r) {
+      offered << list->GetItemText(r, 0);
+      if (list->GetItemText(r, 0) == u"RpDoorState"_qs || list->GetItemText(r, 0) == u"PpDim"_qs)
+        list->selectionModel()->select(list->Model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  page->OnSelectExisting();
+  SetModalDialogRunner({});
+  Settle();
+  EXPECT_FALSE(offered.contains(u"RpCal"_qs));
+  EXPECT_FALSE(offered.contains(u"PpLightMode"_qs));
+  EXPECT_TRUE(offered.contains(u"RpLamp"_qs));
+  ASSERT_EQ(page->Tree()->topLevelItemCount(), 2);
+  // Remove stays off until a member is chosen; a member goes with it.
+  page->Tree()->topLevelItem(0)->setSelected(true);
+  EXPECT_TRUE(page->findChild<QPushButton*>(u"8803"_qs)->isEnabled());
+  view_->SelectRow(u"PortGroup_1"_qs);
+  view_->OnDelete();
+  Settle();
+  EXPECT_EQ(view_->RowNames(), QStringList{"PortGroup"});
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  QString file = QString::fromUtf8(demo_.Read(u"Components.arxml"_qs));
+  file.replace(QRegularExpression(u">\\s+<"_qs), u"><"_qs);
+  EXPECT_TRUE(file.contains(QRegularExpression(
+      u"<PORT-GROUP( UUID=\"[^\"]*\")?><SHORT-NAME>PortGroup</SHORT-NAME><OUTER-PORTS>"
+      "(<PORT-PROTOTYPE-REF-CONDITIONAL><PORT-PROTOTYPE-REF DEST=\"[PR]-PORT-PROTOTYPE\">/Demo/ComponentTypes/LightControl/"
+      "(RpDoorState|PpDim)</PORT-PROTOTYPE-REF></PORT-PROTOTYPE-REF-CONDITIONAL>){2}</OUTER-PORTS></PORT-GROUP></PORT-GROUPS>"_qs)))
+      << file.toStdString();
+  EXPECT_FALSE(file.contains(u"PortGroup_1"_qs));
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+}  // namespace port_group_views_test
