@@ -17,6 +17,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/dialog_data.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/connector_commands.h"
 #include "dialogs/ports/connector_items.h"
@@ -203,6 +204,12 @@ bool FlipDirection(VCommandItem* item) {
     if (direction != 0 && direction != 1) continue;
     if (!MayFlip(port.Get(), direction)) {
       ShowErrorText(LoadResourceString(port_cmd::kMixedModePortText));
+      continue;
+    }
+    // A reference from a read-only file names the port's present kind and could not follow the
+    // flip: the port keeps its direction, as a delete of it is refused.
+    if (const QStringList readOnly = VDialogData::ReadOnlyReferrerPaths(port.Get()); !readOnly.isEmpty()) {
+      ShowErrorText(VDialogData::ReadOnlyReferencesText(vmodel::ShortName(port.Get()), readOnly));
       continue;
     }
     // The message takes the direction before the change.

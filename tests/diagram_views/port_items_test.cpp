@@ -410,6 +410,21 @@ TEST_F(PortItemsTest, FlipLeavesEveryPortAsItIsWhenAConnectorNamesOneAsItIs) {
   EXPECT_TRUE(log.seen.isEmpty());
 }
 
+TEST_F(PortItemsTest, FlipLeavesAPortThatAReadOnlyFileNamesAndSaysWhichFile) {
+  BroadcastLog log;
+  // The supplier's read-only mapping set names the lamp's provided port.
+  VSmartPtr<VCommandItem> item(new VCommandItemPortPrototype_PortPrototypeList(Rows({LAMP "/Level"}, LAMP), 0));
+  EXPECT_TRUE(item->Execute(42029, nullptr));
+  EXPECT_EQ(Direction(LAMP "/Level"), 0);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_TRUE(boxes.texts.front().startsWith(u"Cannot save Level.\n\nThe object is referenced by one or more read-only items."_qs))
+      << boxes.texts.front().toStdString();
+  EXPECT_TRUE(boxes.texts.front().contains(u"/SupplierMaps/Default_BlueprintMappingSet"_qs));
+  EXPECT_TRUE(log.seen.isEmpty());
+  // The next save has nothing to refuse.
+  EXPECT_EQ(t.Root()->Save(), S_OK);
+}
+
 TEST_F(PortItemsTest, NavigationFindsTheConnectedPortAndMovesThroughTheHierarchy) {
   struct Row {
     const char* what;
