@@ -1,6 +1,21 @@
 #include "editors/component_tables/port_group_views.h"
 
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+#include "core/object/neighbours/window_foundation.h"
+#include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/dialog_strings.h"
+#include "dialogs/ports/port_list_pages.h"
+#include "platform/objsrv/change_set_scope.h"
+#include "util/message_box_runner.h"
+#include "util/unique_names.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/portgroups/port_group_sheet.h"
 #include "editors/cte_views.h"
@@ -68,6 +83,328 @@ void VCTEPortGroupView::OnNotify(const VSmartPtr<VIListener>& sender, const VSma
     }
 }
 
+// ---- the ECU project's port group list ---------------------------------------------------------
+
+VECUPortGroupListView::VECUPortGroupListView(QWidget* parent) : VMerovanDataNestedPropSheetView(parent) {
+  setObjectName(QStringLiteral("VECUPortGroupListView"));
+  list_ = new VSelectionNotifyListCtrl(this, this);
+  list_->setObjectName(QStringLiteral("8801"));
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setRootIsDecorated(false);
+  list_->InsertColumn(0, LoadResourceString(port_group_text::kColumn), 200);
+  list_->AttachSortHeader();
+  list_->header()->setStretchLastSection(true);
+  list_->SortByColumn(0, true);
+  auto* buttons = new QWidget(this);
+  auto* row = new QHBoxLayout(buttons);
+  row->setContentsMargins(0, 0, 0, 0);
+  for (const auto& [id, text] : {std::pair{cte_table::kNew, "New"}, std::pair{cte_table::kDelete, "Delete"},
+                                 std::pair{cte_table::kCopy, "Copy"}}) {
+    auto* b = new QPushButton(QString::fromLatin1(text), buttons);
+    b->setObjectName(QString::number(id));
+    row->addWidget(b);
+  }
+  row->addStretch(1);
+  connect(Button(cte_table::kNew), &QPushButton::clicked, this, [this] { OnNew(); });
+  connect(Button(cte_table::kDelete), &QPushButton::clicked, this, [this] { OnDelete(); });
+  connect(Button(cte_table::kCopy), &QPushButton::clicked, this, [this] { OnCopy(); });
+  auto* left = new QVBoxLayout;
+  left->addWidget(list_, 1);
+  left->addWidget(buttons);
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addLayout(left, 0);
+  layout->addWidget(SheetPlaceholder(), 1);
+  list_->setMinimumWidth(buttons->sizeHint().width());
+  // In the ECU context the group page makes sender and receiver ports only.
+  AddNestedSheet(new VPortGroupNestedPropSheet(this, 1));
+  GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this));
+}
+
+VECUPortGroupListView::~VECUPortGroupListView() { GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(this)); }
+
+QPushButton* VECUPortGroupListView::Button(int id) const { return findChild<QPushButton*>(QString::number(id)); }
+
+VECUCompositionDlgData* VECUPortGroupListView::CompositionData() const {
+  return dynamic_cast<VECUCompositionDlgData*>(composition_.Get());
+}
+
+void VECUPortGroupListView::ShowComposition(IElement* object) {
+  ShowNestedSheet(0, nullptr);
+  composition_ = nullptr;
+  ComPtr<IElement> composition = object;
+  {
+    VWspReadAccess read;
+    if (object && vmodel::TypeId(object) == kind::kEcuProject) {
+      composition = nullptr;
+      object->GetReference(mr::objsrv::Prop::RootComposition, &composition);
+    }
+    if (composition && vmodel::TypeId(composition.Get()) == kind::kEcuSwComposition) {
+      VSmartPtr<VDialogConfig> config(new VECUCompositionDlgConfig);
+      config->SetObject(VDataManager::WrapObject(composition.Get()));
+      VEditorDoc* doc = GetDocument();
+      config->SetEditable(!vmodel::IsReadOnly(composition.Get()) && !(doc && doc->IsObjectReadOnly()));
+      VSmartPtr<VDialogData> data(new VECUCompositionDlgData(config));
+      if (data->Load()) composition_ = data;
+    }
+  }
+  SetElementData(composition_);
+  FillList();
+  if (list_->GetItemCount() > 0) SelectAndShowListItem(list_, 0);
+  ShowSelected();
+  UpdateButtons();
+}
+
+void VECUPortGroupListView::DoInitialUpdate() {
+  VEditorDoc* doc = GetDocument();
+  const ComPtr<IElement> object = doc ? doc->GetBusinessObject() : nullptr;
+  VMerovanDataNestedPropSheetView::DoInitialUpdate();
+  ShowComposition(object.Get());
+}
+
+void VECUPortGroupListView::contextMenuEvent(QContextMenuEvent* event) {
+  // The list offers no commands of its own.
+  event->accept();
+}
+
+VPortGroupDlgData* VECUPortGroupListView::RowData(int row) const {
+  VECUCompositionDlgData* c = CompositionData();
+  if (!c || row < 0 || row >= list_->GetItemCount()) return nullptr;
+  auto* wanted = reinterpret_cast<VPortGroupDlgData*>(list_->GetItemData(row).value<quintptr>());
+  for (const auto& g : c->GetPortGroups())
+    if (g.Get() == wanted) return g.Get();
+  return nullptr;
+}
+
+QStringList VECUPortGroupListView::RowNames() const {
+  QStringList names;
+  for (int r = 0; r < list_->GetItemCount(); ++r) names << list_->GetItemText(r, 0);
+  return names;
+}
+
+void VECUPortGroupListView::FillList() {
+  DeselectAllListItems(list_);
+  list_->DeleteAllItems();
+  if (VECUCompositionDlgData* c = CompositionData())
+    for (const auto& g : c->GetPortGroups()) {
+      const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, g->GetName());
+      list_->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(g.Get())));
+    }
+  list_->ResortIfSortedBy(0);
+}
+
+void VECUPortGroupListView::UpdateButtons() {
+  VECUCompositionDlgData* c = CompositionData();
+  const bool editable = c && !c->IsReadOnly();
+  const bool selected = !list_->GetSelectedRows().isEmpty();
+  Button(cte_table::kNew)->setEnabled(editable && c->GetECUProject());
+  Button(cte_table::kDelete)->setEnabled(editable && selected);
+  Button(cte_table::kCopy)->setEnabled(editable && selected);
+}
+
+void VECUPortGroupListView::ShowSelected() {
+  const QList<int> rows = list_->GetSelectedRows();
+  VPortGroupDlgData* g = rows.size() == 1 ? RowData(rows.front()) : nullptr;
+  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
+  if (g && shown && shown->GetDlgData().Get() == g) return;
+  ShowNestedSheet(g ? 1 : 0, VSmartPtr<VDialogData>(g));
+}
+
+bool VECUPortGroupListView::CanChangeSelection(int, int) {
+  VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet();
+  return !sheet || !sheet->GetDlgData() || sheet->CommitAndValidate();
+}
+
+void VECUPortGroupListView::SelectionChanged() {
+  UpdateButtons();
+  ShowSelected();
+}
+
+bool VECUPortGroupListView::SelectRow(const QString& name) {
+  if (!CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return false;
+  const int row = FindListItemByText(list_, name);
+  if (row < 0) return false;
+  DeselectAllListItems(list_);
+  SelectAndShowListItem(list_, row);
+  SelectionChanged();
+  return true;
+}
+
+VSmartPtr<VDataItem> VECUPortGroupListView::GetSelectedItem() {
+  VPortGroupDlgData* g = RowData(list_->GetFirstSelectedRow());
+  return g && g->HasElement() ? VDataManager::WrapObject(g->GetElement().Get()) : nullptr;
+}
+
+void VECUPortGroupListView::LoadContents(int) {
+  FillList();
+  UpdateButtons();
+}
+
+void VECUPortGroupListView::Reload() {
+  if (!composition_) return;
+  const int keep = list_->GetFirstSelectedRow();
+  ShowNestedSheet(0, nullptr);
+  {
+    VWspReadAccess read;
+    if (!composition_->Load()) return;
+  }
+  FillList();
+  if (list_->GetItemCount() > 0) SelectAndShowListItem(list_, std::clamp(keep, 0, list_->GetItemCount() - 1));
+  ShowSelected();
+  UpdateButtons();
+}
+
+bool VECUPortGroupListView::InOneChangeSet(const std::function<bool()>& writes) {
+  const QScopedValueRollback<bool> storing(storing_, true);
+  mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+  QString why;
+  bool done = false;
+  try {
+    VWspReadAccess access;
+    done = set.IsOpen() && writes() && SUCCEEDED(set.Commit());
+  } catch (const mr::com::ComError& e) {
+    why = e.ErrorMessage();
+  }
+  if (done) return true;
+  set.Revert();
+  if (composition_)
+    ShowErrorMessage(dlg_text::kStoreFailed, {composition_->GetKindCaption(),
+                                              why.isEmpty() ? LoadResourceString(dlg_text::kStoreRefused) : why});
+  Reload();
+  return false;
+}
+
+void VECUPortGroupListView::Announce(VNotifyMessage* message) {
+  VWspReadAccess read;
+  GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(this), VSmartPtr<VIMessage>(message));
+}
+
+void VECUPortGroupListView::OnNew() {
+  VECUCompositionDlgData* c = CompositionData();
+  if (!c || c->IsReadOnly() || !CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return;
+  // A group of the composition is made in its ECU project's context only.
+  const ComPtr<IElement> project = c->GetECUProject();
+  if (!project) return;
+  VSmartPtr<VDialogConfig> config(new VPortGroupDlgConfig);
+  config->SetSecondItem(VDataManager::WrapObject(project.Get()));
+  config->SetEditable(true);
+  VSmartPtr<VPortGroupDlgData> group(new VPortGroupDlgData(c, config));
+  group->Load(false);
+  QStringList taken;
+  for (const auto& g : c->GetPortGroups()) taken << g->GetName();
+  const QString name = MakeUniqueName(taken, QStringLiteral("PortGroup"));
+  if (name.isEmpty()) return;
+  group->SetName(name);
+  c->AddPortGroup(group.Get());
+  if (!InOneChangeSet([&] { return c->Store(true); })) return;
+  FillList();
+  SelectRow(name);
+  if (group->HasElement()) {
+    VSmartPtr<VCreateNotifyMessage> m(new VCreateNotifyMessage);
+    m->AddItem(VDataManager::WrapObject(group->GetElement().Get()), true);
+    Announce(m.Get());
+  }
+  list_->setFocus();
+}
+
+void VECUPortGroupListView::OnDelete() {
+  VECUCompositionDlgData* c = CompositionData();
+  if (!c || c->IsReadOnly()) return;
+  std::vector<VPortGroupDlgData*> doomed;
+  for (int r : list_->GetSelectedRows())
+    if (VPortGroupDlgData* g = RowData(r)) doomed.push_back(g);
+  if (doomed.empty()) return;
+  ShowNestedSheet(0, nullptr);
+  const VSmartPtr<VDataItem> owner = VDataManager::WrapObject(c->GetElement().Get());
+  VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
+  bool refused = false;
+  const bool done = InOneChangeSet([&] {
+    for (VPortGroupDlgData* g : doomed) {
+      // The PNC mappings and service needs that name the group go along when the user agrees.
+      if (g->HasElement() && !VDialogData::ClearReferrersForDelete(g->GetElement().Get())) {
+        refused = true;
+        return false;
+      }
+      if (g->HasElement()) deleted->AddDeletedItem(VDataManager::WrapObject(g->GetElement().Get()), owner);
+      c->RemovePortGroup(g);
+    }
+    return c->Store(true);
+  });
+  if (!done) return;
+  FillList();
+  ShowSelected();
+  UpdateButtons();
+  Announce(deleted.Get());
+  list_->setFocus();
+}
+
+void VECUPortGroupListView::OnCopy() {
+  VECUCompositionDlgData* c = CompositionData();
+  if (!c || c->IsReadOnly() || !CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return;
+  std::vector<VPortGroupDlgData*> sources;
+  for (int r : list_->GetSelectedRows())
+    if (VPortGroupDlgData* g = RowData(r)) sources.push_back(g);
+  if (sources.empty()) return;
+  std::vector<VSmartPtr<VDialogData>> copies;
+  QString last;
+  const bool done = InOneChangeSet([&] {
+    for (VPortGroupDlgData* source : sources) {
+      QStringList taken;
+      for (const auto& g : c->GetPortGroups()) taken << g->GetName();
+      const QString name = MakeUniqueName(taken, source->GetName());
+      VSmartPtr<VDialogData> copy = source->Clone();
+      auto* group = dynamic_cast<VPortGroupDlgData*>(copy.Get());
+      if (name.isEmpty() || !group) continue;
+      group->SetElement(nullptr);
+      group->SetName(name);
+      c->AddPortGroup(group);
+      copies.push_back(copy);
+      last = name;
+    }
+    return !copies.empty() && c->Store(true);
+  });
+  if (!done) return;
+  FillList();
+  SelectRow(last);
+  VSmartPtr<VCreateNotifyMessage> m(new VCreateNotifyMessage);
+  for (const auto& copy : copies)
+    if (copy->HasElement()) m->AddItem(VDataManager::WrapObject(copy->GetElement().Get()), true);
+  Announce(m.Get());
+  list_->setFocus();
+}
+
+void VECUPortGroupListView::OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) {
+  auto* m = dynamic_cast<VNotifyMessage*>(message.Get());
+  VECUCompositionDlgData* c = CompositionData();
+  if (!m || !c || IsMuted() || storing_ || sender.Get() == static_cast<VIListener*>(this)) return;
+  const int type = message->GetTypeId();
+  // Refresh messages do not reach this list; creations and deletions in the composition, a
+  // changed component type or port interface do.
+  bool refresh = false;
+  VWspReadAccess read;
+  for (const auto& [key, info] : m->GetItems()) {
+    VDataItem* item = info ? info->item.Get() : nullptr;
+    if (!item) continue;
+    const int k = item->GetTypeId();
+    if (type == VCreateNotifyMessage().GetTypeId()) {
+      const ComPtr<IElement> e = item->GetObject();
+      if ((k == kind::kPortGroup || k == kind::kPortPrototype) && e &&
+          ModelObjectEqual(vmodel::Owner(e.Get()).Get(), c->GetElement().Get()))
+        refresh = true;
+    } else if (type == VDeleteNotifyMessage().GetTypeId()) {
+      if (k == kind::kComponentPrototype || item->GetKey() == c->GetKey()) refresh = true;
+    } else if (type >= 101 && type <= 149) {
+      if (k == kind::kComponentType || k == kind::kPortInterface || k == kind::kEcuSwComposition || k == kind::kEcuProject)
+        refresh = true;
+    }
+  }
+  if (!refresh) return;
+  if (isVisible()) Reload();
+  else SetUpToDate(false);
+}
+
 void RegisterPortGroupViews() {
   SetViewFactory(QStringLiteral("VCTEPortGroupView"), [](QWidget* p) -> QWidget* { return new VCTEPortGroupView(p); });
+  SetViewFactory(QStringLiteral("VECUPortGroupListView"), [](QWidget* p) -> QWidget* { return new VECUPortGroupListView(p); });
 }

@@ -21,7 +21,11 @@
 #include "platform/intermediate/main_window.h"
 #include "reporting/xml_import_dialog.h"
 
+// Shared by the fixtures of several test programs; a test may include more than one of them.
+#ifndef MR_TEST_QSTRING_PRINTTO
+#define MR_TEST_QSTRING_PRINTTO
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#endif
 
 inline void EnsureAppTestApp() {
   // The imports below the import dialog run through it, as in the program.

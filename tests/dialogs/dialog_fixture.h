@@ -33,7 +33,11 @@
 #include "tests/util/scripted_runner.h"
 #include "util/message_box_runner.h"
 
+// Shared by the fixtures of several test programs; a test may include more than one of them.
+#ifndef MR_TEST_QSTRING_PRINTTO
+#define MR_TEST_QSTRING_PRINTTO
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#endif
 
 inline void EnsureDialogTestApp() {
   if (!QCoreApplication::instance()) {

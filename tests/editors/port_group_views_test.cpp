@@ -7,6 +7,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 #include "app/application.h"
@@ -31,6 +35,13 @@ const QString kType = u"LightControl"_qs;
 void Settle(int ms = 60) {
   QTest::qWait(ms);
   QApplication::processEvents();
+}
+
+// A picture of the widget for a look at it, in MR_SCREENSHOT_DIR (the temporary folder without).
+void KeepPicture(QWidget* w, const QString& name) {
+  QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  w->grab().save(QDir(folder).filePath(name + u".png"_qs));
 }
 
 class PortGroupViewTest : public ::testing::Test {
@@ -95,6 +106,7 @@ TEST_F(PortGroupViewTest, NewGroupsTakeTheChosenPortsAtOnceAndReachTheSavedFile)
   EXPECT_FALSE(offered.contains(u"PpLightMode"_qs));
   EXPECT_TRUE(offered.contains(u"RpLamp"_qs));
   ASSERT_EQ(page->Tree()->topLevelItemCount(), 2);
+  KeepPicture(view_->window(), u"port_group_table"_qs);
   // Remove stays off until a member is chosen; a member goes with it.
   page->Tree()->topLevelItem(0)->setSelected(true);
   EXPECT_TRUE(page->findChild<QPushButton*>(u"8803"_qs)->isEnabled());
@@ -115,3 +127,82 @@ TEST_F(PortGroupViewTest, NewGroupsTakeTheChosenPortsAtOnceAndReachTheSavedFile)
 }
 
 }  // namespace port_group_views_test
+
+// The ECU project's port group list over the port group fixtures (the body ECU's composition and
+// its system's PNC mappings, in files as other tools write them).
+#include "dialogs/ports/port_list_pages.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+namespace ecu_port_group_list_test {
+
+class EcuPortGroupListTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("port_groups");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("system.arxml")};
+    DialogTest::SetUp();
+    view_ = std::make_unique<VECUPortGroupListView>();
+    view_->resize(1000, 520);
+    view_->show();
+    // Without an editor document around it the view is told what to show: the ECU project's
+    // composition.
+    view_->OnInitialUpdate();
+    view_->ShowComposition(Find(u"/Ecu/BodyProject"_qs).Get());
+  }
+  void TearDown() override {
+    view_.reset();
+    DialogTest::TearDown();
+  }
+  std::unique_ptr<VECUPortGroupListView> view_;
+};
+
+TEST_F(EcuPortGroupListTest, ListsTheCompositionsGroupsAndANewOneTakesAPncMappingInTheEcuContext) {
+  const QByteArray lampFile = [&] {
+    QFile f(dir.filePath(u"lamp.arxml"_qs));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_EQ(view_->RowNames(), QStringList{"Comfort"});
+  auto* sheet = dynamic_cast<VPortGroupNestedPropSheet*>(view_->GetCurrentNestedSheet());
+  ASSERT_TRUE(sheet);
+  // Members, PNC mappings and description; in the ECU context sender and receiver ports only.
+  EXPECT_EQ(sheet->GetPageCount(), 3);
+  EXPECT_EQ(sheet->GroupPage()->NewPortMenu()->actions().size(), 2);
+  EXPECT_EQ(sheet->GroupPage()->Tree()->topLevelItemCount(), 2);
+  QTableWidget* pnc = sheet->PncPage()->List();
+  ASSERT_EQ(pnc->rowCount(), 3);
+  EXPECT_EQ(pnc->columnCount(), 3);
+  EXPECT_EQ(pnc->item(0, 2)->text(), u"C, B, A"_qs);
+  EXPECT_EQ(pnc->item(1, 0)->checkState(), Qt::Checked);
+  port_group_views_test::KeepPicture(view_.get(), u"ecu_port_group_list"_qs);
+
+  view_->OnNew();
+  view_->OnNew();
+  EXPECT_EQ(view_->RowNames(), (QStringList{"Comfort", "PortGroup", "PortGroup_1"}));
+  ASSERT_TRUE(view_->SelectRow(u"PortGroup"_qs));
+  sheet = dynamic_cast<VPortGroupNestedPropSheet*>(view_->GetCurrentNestedSheet());
+  ASSERT_TRUE(sheet && sheet->PncPage());
+  pnc = sheet->PncPage()->List();
+  ASSERT_EQ(pnc->rowCount(), 3);
+  // Ticking a mapping is written at once, with the group.
+  pnc->item(2, 0)->setCheckState(Qt::Checked);
+  view_->SelectRow(u"PortGroup_1"_qs);
+  view_->OnDelete();
+  EXPECT_EQ(view_->RowNames(), (QStringList{"Comfort", "PortGroup"}));
+  QString system = Saved(u"system.arxml"_qs);
+  system.replace(QRegularExpression(u">\\s+<"_qs), u"><"_qs);
+  system.remove(QRegularExpression(u" UUID=\"[^\"]*\""_qs));
+  EXPECT_TRUE(system.contains(u"<PORT-GROUP><SHORT-NAME>PortGroup</SHORT-NAME></PORT-GROUP></PORT-GROUPS>"_qs))
+      << system.toStdString();
+  EXPECT_TRUE(system.contains(
+      u"<PNC-IDENTIFIER>14</PNC-IDENTIFIER><VFC-IREFS><VFC-IREF><CONTEXT-COMPOSITION-REF DEST=\"ROOT-SW-COMPOSITION-PROTOTYPE\">"
+      "/Ecu/BodyProject/Root</CONTEXT-COMPOSITION-REF><TARGET-REF DEST=\"PORT-GROUP\">/Ecu/BodyEcu/PortGroup</TARGET-REF>"
+      "</VFC-IREF></VFC-IREFS>"_qs))
+      << system.toStdString();
+  EXPECT_FALSE(system.contains(u"PortGroup_1"_qs));
+  QFile f(dir.filePath(u"lamp.arxml"_qs));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), lampFile);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
+}
+
+}  // namespace ecu_port_group_list_test
