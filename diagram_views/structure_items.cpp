@@ -16,6 +16,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
+#include "dialogs/signals/e2e_protection_commands.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/select_component_port_dialog.h"
@@ -624,8 +625,21 @@ bool VCommandItemContextPortPrototype_SWDStructureGraphic::IsEnabled(unsigned id
     case port_cmd::kCompleteConnectors: return connector_commands::CanCompleteConnectors(GetSelection());
     case port_cmd::kAddPortTerminator: return connector_commands::CanAddPortTerminator(GetSelection(), nullptr);
     case port_cmd::kRemovePortTerminator: return connector_commands::CanRemovePortTerminator(GetSelection(), nullptr);
+    case port_cmd::kAddEndToEndProtection: return CanAddEndToEndProtection();
     default: return VCommandItemPortPrototype::IsEnabled(id);
   }
+}
+
+bool VCommandItemContextPortPrototype_SWDStructureGraphic::CanAddEndToEndProtection() {
+  VSmartPtr<VDataItem> port = GetFirstObject();
+  return port && e2e_commands::CanAddEndToEndProtection(port->GetObject().Get(), GetFirstParent());
+}
+
+bool VCommandItemContextPortPrototype_SWDStructureGraphic::AddEndToEndProtection(VWindowHandle parent) {
+  VSmartPtr<VDataItem> port = GetFirstObject(), composition = GetFirstParent();
+  if (!port || !composition || !composition->GetObject()) return true;
+  if (vmodel::TypeId(composition->GetObject().Get()) != mr::objsrv::kind::kEcuSwComposition) return true;
+  return e2e_commands::AddEndToEndProtection(port, composition, composition->GetObject().Get(), parent);
 }
 
 bool VCommandItemContextPortPrototype_SWDStructureGraphic::Execute(unsigned id, VWindowHandle parent) {
@@ -649,6 +663,7 @@ bool VCommandItemContextPortPrototype_SWDStructureGraphic::Execute(unsigned id, 
     case port_cmd::kRemovePortTerminator:
       if (IsEnabled(id)) connector_commands::RemovePortTerminators(GetSelection(), nullptr);
       return true;
+    case port_cmd::kAddEndToEndProtection: return !IsEnabled(id) || AddEndToEndProtection(parent);
     default: return VCommandItemPortPrototype::Execute(id, parent);
   }
 }

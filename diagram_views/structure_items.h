@@ -175,6 +175,9 @@ class VCommandItemContextPortPrototype_SWDStructureGraphic : public VCommandItem
   // Highlights the port at the other end of the port's one connector.
   virtual bool NavigateToConnectedPorts();
   virtual bool CanNavigateToConnectedPorts();
+  // "Add End-to-End Protection..." on a port of an ECU software composition.
+  virtual bool AddEndToEndProtection(VWindowHandle parent);
+  virtual bool CanAddEndToEndProtection();
 
  private:
   int side_;

@@ -37,12 +37,6 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
-// Operations of other parts of the program that the port items do not reach yet, with what
-// carries each out once linked.
-constexpr unsigned kPortOperationsNotLinkedYet[] = {
-    port_cmd::kAddEndToEndProtection,  // end-to-end protection of a port
-};
-
 int PortTypeOf(IElement* e) {
   int t = -1;
   if (!e || FAILED(e->GetModelTypeId(&t))) return -1;
@@ -154,12 +148,6 @@ void AddPortMenuEntries(VMenu* menu) {
 
 }  // namespace
 
-bool IsPortOperationNotLinked(unsigned id) {
-  for (unsigned c : kPortOperationsNotLinkedYet)
-    if (c == id) return true;
-  return false;
-}
-
 bool PortInterfaceMatchesCategory(IElement* portInterface, int category) {
   if (!portInterface) return false;
   QVariant k, service;
@@ -252,7 +240,6 @@ bool VCommandItemPortPrototype::BuildContextMenu(VMenu* menu) {
 }
 
 bool VCommandItemPortPrototype::IsEnabled(unsigned id) {
-  if (IsPortOperationNotLinked(id)) return false;
   switch (id) {
     case port_cmd::kCreateServerRunnables: return CanCreateServerRunnables(GetSelection());
     case cmd::kProperties:
@@ -263,7 +250,6 @@ bool VCommandItemPortPrototype::IsEnabled(unsigned id) {
 }
 
 bool VCommandItemPortPrototype::Execute(unsigned id, VWindowHandle parent) {
-  if (IsPortOperationNotLinked(id)) return true;
   switch (id) {
     case port_cmd::kCreateServerRunnables:
       if (CanCreateServerRunnables(GetSelection())) CreateServerRunnables(GetSelection(), static_cast<QWidget*>(parent));

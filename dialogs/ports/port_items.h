@@ -30,10 +30,6 @@ inline constexpr int kAdminDataText = 42015, kAssignToFunctionText = 42058, kPla
 inline constexpr int kMixedModePortText = 36390, kBlueprintCopyRefused = 7090;
 }  // namespace port_cmd
 
-// The port operations that other parts of the program carry out and that the items do not reach
-// yet: they stay disabled and do nothing. The one place to link them.
-bool IsPortOperationNotLinked(unsigned id);
-
 // "&Flip Direction": required ports become provided ports and back (provided-required ports stay),
 // each port the model allows; one property message records every flipped port's old direction.
 bool FlipDirection(VCommandItem* item);

@@ -21,3 +21,6 @@ inline constexpr int kClimbingReference = 64502;
 inline constexpr int kImportTheseFiles = 64503;
 inline constexpr int kNothingToImport = 64504;
 }  // namespace signals_text
+namespace signals_text {
+inline constexpr int kNotHexFormat = 14560;  // a data ID without "0x" while "Hex" is ticked
+}  // namespace signals_text

@@ -236,11 +236,12 @@ TEST_F(PortItemsTest, AnIncludedPortsPropertiesShowItInItsComponentPrototype) {
   EXPECT_EQ(opened, (QStringList{u"VPortPrototypePropSheet:LevelIn@rear"_qs, u"VPortPrototypePropSheet:LevelIn@rear"_qs}));
 }
 
-TEST_F(PortItemsTest, OperationsOfOtherPartsStayDisabledAndDoNothing) {
+// End-to-end protection belongs to ports of ECU compositions: in a component type's structure
+// and outside a structure the command stays disabled and does nothing.
+TEST_F(PortItemsTest, EndToEndProtectionStaysDisabledOutsideEcuCompositions) {
   const unsigned notLinked[] = {37785};
   BroadcastLog log;
   for (unsigned id : notLinked) {
-    EXPECT_TRUE(IsPortOperationNotLinked(id)) << id;
     for (VSmartPtr<VCommandItem> item :
          {VSmartPtr<VCommandItem>(ContextPort(CAR "/LevelOut")),
           VSmartPtr<VCommandItem>(IncludedPort({LAMP "/Level"}, CAR "/front")),

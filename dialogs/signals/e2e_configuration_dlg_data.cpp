@@ -1,0 +1,363 @@
+#include "dialogs/signals/e2e_configuration_dlg_data.h"
+
+#include <vector>
+
+#include "core/bo/model_access.h"
+#include "core/object/dialog_config.h"
+#include "core/object/workspace_access.h"
+#include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace e2e_config {
+namespace {
+// Category index, profile value on the model, combo text.
+struct CategoryForm {
+  int profile;
+  const char* text;
+};
+constexpr CategoryForm kCategories[kCategoryCount] = {
+    {0, "None"},          {1, "Profile01"}, {2, "Profile02"}, {4, "Profile_XOR"}, {5, "Profile_XOR+2"},
+    {6, "Generic"},       {10, "Profile04"}, {11, "Profile05"}, {12, "Profile06"},
+};
+}  // namespace
+
+int CategoryOfProfile(int profile) {
+  for (int i = 1; i < kCategoryCount; ++i)
+    if (kCategories[i].profile == profile) return i;
+  return 0;
+}
+int ProfileOfCategory(int category) {
+  return category >= 1 && category < kCategoryCount ? kCategories[category].profile : 0;
+}
+const char* CategoryText(int category) {
+  return category >= 0 && category < kCategoryCount ? kCategories[category].text : "";
+}
+
+ComPtr<IElement> FindProtection(IElement* set, IElement* context, IElement* port, IElement* element, int direction,
+                                bool create) {
+  if (!set || !port || !element) return nullptr;
+  for (const ComPtr<IElement>& p : vmodel::Children(set, kind::kEndToEndConnection)) {
+    ComPtr<IElement> e, q, c;
+    p->GetReference(Prop::AccessedElement, &e);
+    p->GetReference(Prop::AccessedPort, &q);
+    p->GetReference(Prop::ContextComponent, &c);
+    QVariant d;
+    p->GetProperty(Prop::E2EDirection, &d);
+    if (ModelObjectEqual(e.Get(), element) && ModelObjectEqual(q.Get(), port) &&
+        (!context || ModelObjectEqual(c.Get(), context)) && d.toInt() == direction)
+      return p;
+  }
+  if (!create) return nullptr;
+  QString portName, elementName;
+  ThrowIfFailed(port->GetShortName(&portName));
+  ThrowIfFailed(element->GetShortName(&elementName));
+  const int operation = vmodel::TypeId(element) == kind::kOperation;
+  QString base = portName + u'_' + elementName;
+  if (operation) base += direction ? QStringLiteral("_Return") : QStringLiteral("_Call");
+  // A name the set does not have yet.
+  QString name = base;
+  for (int n = 1;; ++n) {
+    bool taken = false;
+    for (const ComPtr<IElement>& p : vmodel::Children(set, kind::kEndToEndConnection)) {
+      QString other;
+      p->GetShortName(&other);
+      taken = taken || other == name;
+    }
+    if (!taken) break;
+    name = base + QString::number(n);
+  }
+  ComPtr<IElement> created;
+  ThrowIfFailed(set->CreateChild(kind::kEndToEndConnection, name, -1, &created));
+  if (context) ThrowIfFailed(created->SetReference(Prop::ContextComponent, context));
+  ThrowIfFailed(created->SetReference(Prop::AccessedPort, port));
+  ThrowIfFailed(created->SetReference(Prop::AccessedElement, element));
+  if (operation) {
+    ThrowIfFailed(created->SetProperty(Prop::E2EHasDirection, true));
+    ThrowIfFailed(created->SetProperty(Prop::E2EDirection, direction));
+  }
+  return created;
+}
+}  // namespace e2e_config
+
+namespace {
+
+int E2EInt(IElement* p, Prop prop) {
+  QVariant v;
+  ThrowIfFailed(p->GetProperty(prop, &v));
+  return v.toInt();
+}
+bool E2EFlag(IElement* p, Prop prop) {
+  QVariant v;
+  ThrowIfFailed(p->GetProperty(prop, &v));
+  return v.toBool();
+}
+QString E2EText(IElement* p, Prop prop, const QString& absent = QString()) {
+  QVariant v;
+  ThrowIfFailed(p->GetProperty(prop, &v));
+  return v.isValid() && !v.toString().isEmpty() ? v.toString() : absent;
+}
+bool E2EGiven(IElement* p, Prop prop) {
+  QVariant v;
+  ThrowIfFailed(p->GetProperty(prop, &v));
+  return v.isValid();
+}
+
+// Writes only what differs from the model, so that an unchanged dialog writes nothing; an absent
+// value reads as 0, false or the empty text.
+void E2ESetInt(IElement* p, Prop prop, int value) {
+  QVariant v;
+  ThrowIfFailed(p->GetProperty(prop, &v));
+  if (v.toInt() != value || (!v.isValid() && value != 0)) ThrowIfFailed(p->SetProperty(prop, value));
+}
+void E2ESetFlag(IElement* p, Prop prop, bool value) {
+  QVariant v;
+  ThrowIfFailed(p->GetProperty(prop, &v));
+  if (v.toBool() != value) ThrowIfFailed(p->SetProperty(prop, value));
+}
+void E2ESetText(IElement* p, Prop prop, const QString& value, const QString& absent = QString()) {
+  QVariant v;
+  ThrowIfFailed(p->GetProperty(prop, &v));
+  const QString current = v.isValid() && !v.toString().isEmpty() ? v.toString() : absent;
+  if (current != value) ThrowIfFailed(p->SetProperty(prop, value));
+}
+// A count kept as a number, typed as decimal text.
+void E2ESetCount(IElement* p, Prop prop, const QString& text) { E2ESetInt(p, prop, text.trimmed().toInt()); }
+
+constexpr Prop kE2EStateMachine[] = {Prop::E2EWindowSize,         Prop::E2EMinOkStateInit,    Prop::E2EMaxErrorStateInit,
+                                  Prop::E2EMinOkStateValid,    Prop::E2EMaxErrorStateValid, Prop::E2EMinOkStateInvalid,
+                                  Prop::E2EMaxErrorStateInvalid};
+constexpr Prop kE2EExtensionTexts[] = {Prop::E2EExtensionText1, Prop::E2EExtensionText2, Prop::E2EExtensionText3,
+                                    Prop::E2EExtensionText4, Prop::E2EExtensionText5, Prop::E2EExtensionText6};
+
+// The data IDs in their order.
+std::vector<ComPtr<IElement>> E2EDataIds(IElement* p) { return vmodel::Children(p, kind::kEndToEndDataId); }
+
+VE2EProtectionDlgConfig* E2EConfigOf(const VSmartPtr<VDialogConfig>& config) {
+  return dynamic_cast<VE2EProtectionDlgConfig*>(config.Get());
+}
+ComPtr<IElement> E2EObjectOf(const VSmartPtr<VDataItem>& item) { return item ? item->GetObject() : nullptr; }
+
+}  // namespace
+
+VE2EConfigurationDlgData::VE2EConfigurationDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  if (VE2EProtectionDlgConfig* c = E2EConfigOf(config)) direction = c->GetDirection();
+}
+
+VE2EConfigurationDlgData::VE2EConfigurationDlgData(const VE2EConfigurationDlgData& other)
+    : VDialogData(other),
+      windowSize(other.windowSize), minOkStateInit(other.minOkStateInit), maxErrorStateInit(other.maxErrorStateInit),
+      minOkStateValid(other.minOkStateValid), maxErrorStateValid(other.maxErrorStateValid),
+      minOkStateInvalid(other.minOkStateInvalid), maxErrorStateInvalid(other.maxErrorStateInvalid),
+      headerLength(other.headerLength), upperHeaderBitsToShift(other.upperHeaderBitsToShift), inPlace(other.inPlace),
+      disableEndToEndCheck(other.disableEndToEndCheck),
+      executeDespiteDataUnavailability(other.executeDespiteDataUnavailability), profileBehavior(other.profileBehavior),
+      category(other.category), counterOffset(other.counterOffset), crcOffset(other.crcOffset),
+      maxDeltaCounterInit(other.maxDeltaCounterInit), resynchronization(other.resynchronization),
+      maxNoNewOrRepeatedData(other.maxNoNewOrRepeatedData), syncCounterInit(other.syncCounterInit),
+      dataLength(other.dataLength), dataIdMode(other.dataIdMode), dataIdList(other.dataIdList), dataId(other.dataId),
+      dataIdNibbleOffset(other.dataIdNibbleOffset), profileName(other.profileName), offset(other.offset),
+      minDataLength(other.minDataLength), maxDataLength(other.maxDataLength), extensionTexts(other.extensionTexts),
+      extensionFlag1(other.extensionFlag1), extensionFlag2(other.extensionFlag2), offsetFromStart(other.offsetFromStart),
+      directionText(other.directionText), direction(other.direction) {}
+
+VE2EConfigurationDlgData::ElementPtr VE2EConfigurationDlgData::GetConfiguration() const {
+  const ElementPtr& e = GetElement();
+  return e && vmodel::TypeId(e.Get()) == kind::kEndToEndConnection ? e : nullptr;
+}
+
+void VE2EConfigurationDlgData::AssignProtection(const ElementPtr& protection) {
+  if (!protection || ModelObjectEqual(protection.Get(), GetElement().Get())) return;
+  assignedProtection_ = protection;
+  Load(false);
+}
+
+void VE2EConfigurationDlgData::SetDataIdList(const std::uint8_t* bytes) {
+  if (!bytes) return;
+  for (std::size_t i = 0; i < dataIdList.size(); ++i) dataIdList[i] = bytes[i];
+}
+
+bool VE2EConfigurationDlgData::IsControlReadOnly(int, int controlId) const {
+  if (!resynchronization && (controlId == 6703 || controlId == 6704)) return true;
+  if (controlId == 6769) {
+    VE2EProtectionDlgConfig* c = E2EConfigOf(GetConfig());
+    return c && (!c->GetItem(1) || !c->GetItem(2) || !c->GetItem(3));
+  }
+  return false;
+}
+
+bool VE2EConfigurationDlgData::Load(bool complete) {
+  VWspReadAccess access;
+  const ElementPtr kept = GetElement();
+  if (assignedProtection_) SetElement(assignedProtection_);
+  bool ok = VDialogData::Load(complete);
+  if (ok && HasElement()) {
+    ElementPtr p = GetConfiguration();
+    ok = p && LoadFrom(p.Get());
+  } else if (ok && !HasElement()) {
+    category = e2e_config::kNotConfigured;  // a protection still to be created
+  }
+  if (assignedProtection_) SetElement(kept);
+  return ok;
+}
+
+bool VE2EConfigurationDlgData::LoadFrom(IElement* p) {
+  profileName.clear();
+  dataId = 0;
+  counterOffset = E2EInt(p, Prop::CounterOffset);
+  crcOffset = E2EInt(p, Prop::CrcOffset);
+  maxDeltaCounterInit = E2EInt(p, Prop::MaxDeltaCounterInit);
+  resynchronization = E2EFlag(p, Prop::E2EResynchronization);
+  maxNoNewOrRepeatedData = E2EInt(p, Prop::MaxNoNewOrRepeatedData);
+  syncCounterInit = E2EInt(p, Prop::SyncCounterInit);
+  dataLength = E2EInt(p, Prop::DataLength);
+  dataIdMode = E2EInt(p, Prop::DataIdMode);
+  dataIdNibbleOffset = E2EInt(p, Prop::DataIdNibbleOffset);
+  const std::vector<ComPtr<IElement>> ids = E2EDataIds(p);
+  const int profile = E2EInt(p, Prop::E2EProfile);
+  category = e2e_config::CategoryOfProfile(profile);
+  dataIdList.fill(0);
+  switch (category) {
+    case 2:
+      for (const ComPtr<IElement>& id : ids) {
+        const int position = E2EInt(id.Get(), Prop::ElementKey);
+        if (position >= 0 && position < 16) dataIdList[static_cast<std::size_t>(position)] = E2EInt(id.Get(), Prop::Value) & 0xff;
+      }
+      break;
+    case 5: profileName = E2EText(p, Prop::E2EProfileName); break;
+    case 0: break;
+    default:
+      if (!ids.empty()) dataId = E2EInt(ids.front().Get(), Prop::Value);
+      break;
+  }
+  // Nothing of a profile given yet: the protection waits for its configuration.
+  if (category == 0 && ids.empty() && !E2EGiven(p, Prop::DataLength) && !E2EGiven(p, Prop::CounterOffset) &&
+      !E2EGiven(p, Prop::CrcOffset))
+    category = e2e_config::kNotConfigured;
+  if (profile == 10 || profile == 11 || profile == 12) offset = E2EText(p, Prop::E2EOffset, QStringLiteral("0"));
+  if (profile == 10) offsetFromStart = E2EText(p, Prop::E2EOffsetFromStart, QStringLiteral("true")).compare(u"true", Qt::CaseInsensitive) == 0;
+  if (profile == 10 || profile == 12) {
+    minDataLength = E2EText(p, Prop::E2EMinDataLength, QStringLiteral("0"));
+    maxDataLength = E2EText(p, Prop::E2EMaxDataLength, QStringLiteral("0"));
+  }
+  for (std::size_t i = 0; i < extensionTexts.size(); ++i)
+    extensionTexts[i] = E2EText(p, kE2EExtensionTexts[i], QStringLiteral("0"));
+  extensionFlag1 = E2EText(p, Prop::E2EExtensionFlag1).compare(u"true", Qt::CaseInsensitive) == 0;
+  extensionFlag2 = E2EText(p, Prop::E2EExtensionFlag2).compare(u"true", Qt::CaseInsensitive) == 0;
+  if (E2EFlag(p, Prop::E2EHasDirection)) {
+    direction = E2EInt(p, Prop::E2EDirection);
+    directionText = direction ? QStringLiteral("Return") : QStringLiteral("Call");
+  }
+  QString* machine[] = {&windowSize,         &minOkStateInit,    &maxErrorStateInit,   &minOkStateValid,
+                        &maxErrorStateValid, &minOkStateInvalid, &maxErrorStateInvalid};
+  for (std::size_t i = 0; i < std::size(kE2EStateMachine); ++i) *machine[i] = QString::number(E2EInt(p, kE2EStateMachine[i]));
+  headerLength = QString::number(E2EInt(p, Prop::E2EHeaderLength));
+  upperHeaderBitsToShift = QString::number(E2EInt(p, Prop::E2EUpperHeaderBitsToShift));
+  inPlace = E2EFlag(p, Prop::E2EInPlace);
+  disableEndToEndCheck = E2EFlag(p, Prop::E2EDisableCheck);
+  executeDespiteDataUnavailability = E2EFlag(p, Prop::ExecuteDespiteDataUnavailability);
+  profileBehavior = E2EInt(p, Prop::E2EProfileBehavior);
+  return true;
+}
+
+bool VE2EConfigurationDlgData::Store(bool complete) {
+  VWspReadAccess access;
+  VE2EProtectionDlgConfig* c = E2EConfigOf(GetConfig());
+  if (!HasElement() && !assignedProtection_) {
+    if (!c) return false;
+    ElementPtr set = E2EObjectOf(c->GetItem(0)), port = E2EObjectOf(c->GetItem(1)), element = E2EObjectOf(c->GetItem(2)),
+               context = E2EObjectOf(c->GetItem(3));
+    if (!set || !port || !element || !context) return false;
+    ElementPtr created = e2e_config::FindProtection(set.Get(), context.Get(), port.Get(), element.Get(), c->GetDirection(), true);
+    if (!created) return false;
+    SetElement(created);
+  }
+  if (assignedProtection_ && (!HasElement() || !ModelObjectEqual(GetElement().Get(), assignedProtection_.Get()))) {
+    if (HasElement()) {
+      ElementPtr old = GetConfiguration();
+      if (!old) return false;
+      ThrowIfFailed(old->SetReference(Prop::AccessedElement, nullptr));
+      ThrowIfFailed(old->SetReference(Prop::AccessedPort, nullptr));
+    }
+    if (!c) return false;
+    ElementPtr port = E2EObjectOf(c->GetItem(1)), element = E2EObjectOf(c->GetItem(2)), context = E2EObjectOf(c->GetItem(3));
+    if (!port || !element || !context) return false;
+    ThrowIfFailed(assignedProtection_->SetReference(Prop::AccessedElement, element.Get()));
+    ThrowIfFailed(assignedProtection_->SetReference(Prop::AccessedPort, port.Get()));
+    ThrowIfFailed(assignedProtection_->SetReference(Prop::ContextComponent, context.Get()));
+    ThrowIfFailed(assignedProtection_->SetReference(Prop::ProtectedSignalGroup, nullptr));
+    SetElement(assignedProtection_);
+  }
+  if (!VDialogData::Store(complete)) return false;
+  ElementPtr p = GetConfiguration();
+  if (!p) return false;
+  StoreInto(p.Get());
+  return true;
+}
+
+void VE2EConfigurationDlgData::StoreInto(IElement* p) {
+  // The data IDs the category carries; the list is written again only when it changed.
+  std::vector<int> wanted;
+  switch (category) {
+    case 1:
+    case 3:
+    case 4: wanted = {dataId}; break;
+    case 2: wanted.assign(dataIdList.begin(), dataIdList.end()); break;
+    case 6:
+    case 7:
+    case 8: wanted = {profileName.trimmed().toInt()}; break;
+    default: break;
+  }
+  E2ESetInt(p, Prop::E2EProfile, e2e_config::ProfileOfCategory(category));
+  std::vector<ComPtr<IElement>> ids = E2EDataIds(p);
+  bool same = ids.size() == wanted.size();
+  for (std::size_t i = 0; same && i < ids.size(); ++i) same = E2EInt(ids[i].Get(), Prop::Value) == wanted[i];
+  if (!same) {
+    for (const ComPtr<IElement>& id : ids) ThrowIfFailed(id->Delete());
+    for (int value : wanted) {
+      ComPtr<IElement> id;
+      ThrowIfFailed(p->CreateChild(kind::kEndToEndDataId, QString(), -1, &id));
+      ThrowIfFailed(id->SetProperty(Prop::Value, value));
+    }
+  }
+  E2ESetInt(p, Prop::CounterOffset, counterOffset);
+  E2ESetInt(p, Prop::CrcOffset, crcOffset);
+  E2ESetInt(p, Prop::MaxDeltaCounterInit, maxDeltaCounterInit);
+  E2ESetFlag(p, Prop::E2EResynchronization, resynchronization);
+  if (resynchronization) {
+    E2ESetInt(p, Prop::MaxNoNewOrRepeatedData, maxNoNewOrRepeatedData);
+    E2ESetInt(p, Prop::SyncCounterInit, syncCounterInit);
+  }
+  E2ESetInt(p, Prop::DataLength, dataLength);
+  E2ESetInt(p, Prop::DataIdMode, dataIdMode);
+  E2ESetText(p, Prop::E2EProfileName, profileName);
+  E2ESetInt(p, Prop::DataIdNibbleOffset, dataIdNibbleOffset);
+  const int profile = E2EInt(p, Prop::E2EProfile);
+  if (profile == 10 || profile == 11 || profile == 12) E2ESetText(p, Prop::E2EOffset, offset, QStringLiteral("0"));
+  if (profile == 10)
+    E2ESetText(p, Prop::E2EOffsetFromStart, offsetFromStart ? QStringLiteral("true") : QStringLiteral("false"),
+            QStringLiteral("true"));
+  if (profile == 10 || profile == 12) {
+    E2ESetText(p, Prop::E2EMinDataLength, minDataLength, QStringLiteral("0"));
+    E2ESetText(p, Prop::E2EMaxDataLength, maxDataLength, QStringLiteral("0"));
+  }
+  const auto flagText = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+  E2ESetText(p, Prop::E2EExtensionFlag1, flagText(extensionFlag1), QStringLiteral("false"));
+  E2ESetText(p, Prop::E2EExtensionFlag2, flagText(extensionFlag2), QStringLiteral("false"));
+  for (std::size_t i = 0; i < extensionTexts.size(); ++i)
+    E2ESetText(p, kE2EExtensionTexts[i], extensionTexts[i], QStringLiteral("0"));
+  const QString* machine[] = {&windowSize,         &minOkStateInit,    &maxErrorStateInit,   &minOkStateValid,
+                              &maxErrorStateValid, &minOkStateInvalid, &maxErrorStateInvalid};
+  for (std::size_t i = 0; i < std::size(kE2EStateMachine); ++i) E2ESetCount(p, kE2EStateMachine[i], *machine[i]);
+  E2ESetCount(p, Prop::E2EHeaderLength, headerLength);
+  E2ESetCount(p, Prop::E2EUpperHeaderBitsToShift, upperHeaderBitsToShift);
+  E2ESetFlag(p, Prop::E2EInPlace, inPlace);
+  E2ESetFlag(p, Prop::E2EDisableCheck, disableEndToEndCheck);
+  E2ESetFlag(p, Prop::ExecuteDespiteDataUnavailability, executeDespiteDataUnavailability);
+  E2ESetInt(p, Prop::E2EProfileBehavior, profileBehavior);
+}
