@@ -680,7 +680,8 @@ bool ExecuteNavigation(int layerCommand, const ElementList& objects, const Edito
     BroadcastMessage(hilight);
     return true;
   }
-  auto* select = new VSelectItemNotifyMessage(VTabInfo{ecu ? 4 : 0, nullptr, GetNavigationTabId(layerCommand), 0});
+  // The lists and tables that select the entry read its tab number from `extra` (view 4: select).
+  auto* select = new VSelectItemNotifyMessage(VTabInfo{ecu ? 4 : 0, nullptr, 4, GetNavigationTabId(layerCommand)});
   select->AddItem(firstItem, true);
   if (distinct) select->AddItem(lastItem, true);
   BroadcastMessage(select);

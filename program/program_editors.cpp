@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/ui_commands.h"
 #include "core/bo/element_icons.h"
 #include "core/object/data_manager.h"
 #include "core/object/layer_command_items.h"
@@ -30,6 +31,7 @@
 #include "ui/editor_template.h"
 #include "ui/ui_strings.h"
 #include "ui/workspace_doc.h"
+#include "util/app_message_box.h"
 #include "util/message_box_runner.h"
 
 using mr::com::ComPtr;
@@ -96,6 +98,7 @@ int ModelTypeOf(IElement* e) {
 
 VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   app_->SetEditorHost(this);
+  GetNotifyManager()->AddListener(VSmartPtr<VIListener>(&openRequests_));
   InitPropertySheets();
   // The component type editor's panes show their views.
   RegisterComponentTypeEditorViews();
@@ -132,6 +135,37 @@ bool VProgramEditors::EditProperties(const ComPtr<IElement>& element, int) {
   if (!HasElementPropertySheet(element.Get())) return false;
   RunPropertySheet(element.Get(), ModelTypeOf(element.Get()), app_->MainWindow());
   return true;
+}
+
+void VProgramEditors::OpenRequestListener::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) {
+  auto* open = dynamic_cast<VOpenInEditorNotifyMessage*>(message.Get());
+  if (!open || IsMuted()) return;
+  const int kind = open->GetEditorKind();
+  if (kind != 14 && kind != 16) return;
+  ComPtr<IElement> element;
+  for (const VSmartPtr<VMessageInfo>& p : open->Payloads())
+    if (p && p->item && (element = p->item->GetObject())) break;
+  if (!element) return;
+  // The sender is still inside its command (a table, a sheet's list): the sheet opens after it.
+  QPointer<VProgramEditors> owner(owner_);
+  QMetaObject::invokeMethod(
+      owner_, [owner, kind, element] {
+        if (owner) owner->AnswerOpenRequest(kind, element);
+      },
+      Qt::QueuedConnection);
+}
+
+void VProgramEditors::AnswerOpenRequest(int editorKind, const ComPtr<IElement>& element) {
+  if (!app_->Workspace().IsOpen()) return;
+  try {
+    if (editorKind == 14) {
+      AppMessageBox(UnavailableFrameCommandReason(int(cmd::kAdminData)), MB_OK | MB_ICONINFORMATION);
+      return;
+    }
+    EditProperties(element, 0);
+  } catch (const mr::com::ComError& e) {
+    app_->Workspace().ReportComError(e);
+  }
 }
 
 VTabEditorFrame* VProgramEditors::ActiveFrame() {
@@ -187,6 +221,7 @@ bool VProgramEditors::RunLibraryDialog(int command, const ComPtr<IElement>& elem
 }
 
 VProgramEditors::~VProgramEditors() {
+  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&openRequests_));
   app_->SetEditorHost(nullptr);
   // Closes what is still open without asking: the program is ending.
   DestroyEditorTemplates();

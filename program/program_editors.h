@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "app/application.h"
+#include "core/object/notify_manager.h"
 
 class VTabEditorDocTemplate;
 class VTabEditorFrame;
@@ -42,6 +43,18 @@ class VProgramEditors : public QObject, public IEditorHost {
   QList<QWidget*> EditorViews(mr::objsrv::IElement* element, int editorKind, const QStringList& viewClasses) override;
 
  private:
+  // Answers the open-in-editor requests of the lists, tables and command items: "Properties..."
+  // (16) opens the sheet of the first requested element, "Admin Data..." (14) says why it cannot.
+  class OpenRequestListener : public VIListenerImpl {
+   public:
+    explicit OpenRequestListener(VProgramEditors* owner) : owner_(owner) {}
+    void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
+
+   private:
+    VProgramEditors* owner_;
+  };
+  void AnswerOpenRequest(int editorKind, const mr::com::ComPtr<mr::objsrv::IElement>& element);
+
   VTabEditorFrame* ActiveFrame();
   VGraphicController* ActiveDiagramController();
   VTabEditorDocTemplate* TemplateFor(mr::objsrv::IElement* element);
@@ -57,4 +70,5 @@ class VProgramEditors : public QObject, public IEditorHost {
   VMerovanPNTApp* app_;
   QPointer<mr::intermediate::VEditorArea> area_;
   bool connected_ = false;
+  OpenRequestListener openRequests_{this};
 };

@@ -438,7 +438,8 @@ TEST_F(UiCommandsTest, NavigationOpensTheOwnerAndSelectsTheEntries) {
   auto* select = dynamic_cast<VSelectItemNotifyMessage*>(recorder.messages[1].message.Get());
   ASSERT_TRUE(select);
   EXPECT_EQ(select->GetTabInfo().kind, 0);
-  EXPECT_EQ(select->GetTabInfo().view, 17);
+  EXPECT_EQ(select->GetTabInfo().view, 4);
+  EXPECT_EQ(select->GetTabInfo().extra, 17);
 
   // First and last objects of different elements: the last one's owner opens, and both are
   // selected in it.

@@ -75,13 +75,14 @@ struct TablePage {
   const char* viewClass;
   int kind;
   const char* newName;
+  int showIn;  // the library's "Show In" command of the table
 };
 const TablePage kPages[] = {
-    {kViewRunnables, "VCTERunnablesView", kind::kRunnable, "Runnable"},
-    {kViewExclusiveAreas, "VCTEExclusiveAreaView", kind::kExclusiveArea, "ExclusiveArea"},
-    {kViewVariables, "VCTEInterRunnableVarsView", kind::kInterRunnableVariable, "InterRunnableVariable"},
-    {kViewParameters, "VCTECalibrationParametersView", kind::kCalibrationParameter, "CalibrationParameter"},
-    {kViewMemories, "VCTEPerInstanceMemoriesView", kind::kPerInstanceMemory, "PerInstanceMemory"},
+    {kViewRunnables, "VCTERunnablesView", kind::kRunnable, "Runnable", 3102},
+    {kViewExclusiveAreas, "VCTEExclusiveAreaView", kind::kExclusiveArea, "ExclusiveArea", 3103},
+    {kViewVariables, "VCTEInterRunnableVarsView", kind::kInterRunnableVariable, "InterRunnableVariable", 3104},
+    {kViewParameters, "VCTECalibrationParametersView", kind::kCalibrationParameter, "CalibrationParameter", 3105},
+    {kViewMemories, "VCTEPerInstanceMemoriesView", kind::kPerInstanceMemory, "PerInstanceMemory", 3107},
 };
 
 class ComponentTablesTest : public ::testing::Test {
@@ -614,6 +615,71 @@ TEST_F(ComponentTablesTest, AdminDataAndPropertiesAskForTheSelectedElements) {
     EXPECT_TRUE(view->RunCommand(cte_table::kProperties));
     EXPECT_EQ(requests.seen, (QStringList{u"14:1"_qs, QStringLiteral("16:%1").arg(std::min<int>(2, rows.size()))}));
   }
+}
+
+// The program answers "Properties..." of a table with the element's own sheet (a runnable: its
+// row in the runnable list) and "Admin Data..." with why it cannot open it.
+TEST_F(ComponentTablesTest, PropertiesAndAdminDataOfARowAreAnswered) {
+  for (const TablePage& p : kPages) {
+    SCOPED_TRACE(p.viewClass);
+    VCTETableView* view = Open(p.view);
+    ASSERT_TRUE(view);
+    const QString name = view->RowNames().last();
+    ASSERT_TRUE(view->SelectRow(name));
+    QStringList sheets;
+    SetModalDialogRunner([&](QDialog* d) {
+      sheets << d->windowTitle();
+      return int(IDCANCEL);
+    });
+    runner_.boxes.clear();
+    runner_.texts.clear();
+    EXPECT_TRUE(view->RunCommand(cte_table::kProperties));
+    Settle();
+    SetModalDialogRunner({});
+    if (p.view == kViewRunnables) {
+      EXPECT_TRUE(sheets.isEmpty()) << sheets.join(u',').toStdString();
+      const QList<int> selected = view->List()->GetSelectedRows();
+      ASSERT_EQ(selected.size(), 1);
+      EXPECT_EQ(view->List()->GetItemText(selected.front(), 0), name);
+    } else {
+      // The element's own sheet, titled with its kind and its qualified name.
+      ASSERT_EQ(sheets.size(), 1);
+      EXPECT_TRUE(sheets.front().endsWith(u' ' + kType + u"::"_qs + name)) << sheets.front().toStdString();
+    }
+    EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
+    EXPECT_TRUE(view->RunCommand(cte_table::kAdminData));
+    Settle();
+    EXPECT_EQ(runner_.Firsts(), u"The administrative data sheet is not part of this program yet."_qs);
+  }
+}
+
+// "Show In" of the library on an element of each table: the table comes to the front with the
+// element the only selected row, also when another table was in front with another row.
+TEST_F(ComponentTablesTest, ShowInBringsEachTableWithTheElementSelected) {
+  for (const TablePage& p : kPages) {
+    SCOPED_TRACE(p.viewClass);
+    VCTETableView* view = Open(p.view);
+    ASSERT_TRUE(view);
+    const QStringList rows = view->RowNames();
+    ASSERT_FALSE(rows.isEmpty());
+    ASSERT_TRUE(view->SelectRow(rows.last()));
+    VSmartPtr<VDataItem> item = view->GetSelectedItem();
+    ASSERT_TRUE(item && item->GetObject());
+    ComPtr<IElement> element = item->GetObject();
+    if (rows.size() > 1) ASSERT_TRUE(view->SelectRow(rows.first()));
+    ASSERT_TRUE(Open(p.view == kViewRunnables ? kViewParameters : kViewRunnables));
+    ASSERT_TRUE(app_.ExecuteNavigation(p.showIn, {element}));
+    Settle();
+    auto* strip = Frame()->findChild<VCTEInterfaceView*>(u"VCTEInterfaceView"_qs);
+    ASSERT_TRUE(strip);
+    auto* shown = qobject_cast<VCTETableView*>(strip->GetRightPane());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->objectName(), QString::fromLatin1(p.viewClass));
+    const QList<int> selected = shown->List()->GetSelectedRows();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(shown->List()->GetItemText(selected.front(), 0), rows.last());
+  }
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
 // "Properties" on a runnable of the library opens its type's editor on the runnable list with
