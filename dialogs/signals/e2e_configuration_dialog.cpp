@@ -243,7 +243,9 @@ void VE2EConfigurationDlg::UpdateControls() {
     Show(id, classic);
   for (int id : {6697, 6642}) Show(id, c != 5);
   for (int id : {6702, 6647}) Show(id, E2EIn(c, {5, 6, 7, 8}));
-  for (int id = 6664; id <= 6684; ++id) Show(id, c == 2);
+  // The byte rows' labels and boxes (the one data ID box sits among their ids).
+  for (int id = 6664; id <= 6684; ++id)
+    if (id != kDataId) Show(id, c == 2);
   for (int id : {7120, 7121}) Show(id, c == 1);
   Show(6008, E2EIn(c, {6, 7, 8}));
   for (int id = 7155; id <= 7175; ++id) Show(id, E2EIn(c, {6, 7, 8}));
@@ -270,7 +272,8 @@ void VE2EConfigurationDlg::UpdateControls() {
     case 2:
       for (int id : {6641, 6642, 6643, 6668}) disable(id);
       for (int id : {6644, 6761, 6703, 6704, 6645, 6760}) perData(id);
-      for (int id = 6664; id <= 6684; ++id) perData(id);
+      for (int id = 6664; id <= 6684; ++id)
+        if (id != kDataId) perData(id);
       break;
     case 3:
     case 4:

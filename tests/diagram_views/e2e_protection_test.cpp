@@ -141,6 +141,9 @@ TEST_F(E2EProtectionCommandTest, TheDialogWritesTheProfileAndDataIdsOfEveryPicke
         // The first picked, Position, has a protection waiting for its profile; State gets one.
         EXPECT_EQ(d->findChild<QComboBox*>(QString::number(VE2EConfigurationDlg::kCategory))->currentIndex(), -1);
         SetCombo(d, VE2EConfigurationDlg::kCategory, 1);  // Profile01
+        d->findChild<QComboBox*>(QString::number(VE2EConfigurationDlg::kCategory))->activated(1);
+        EXPECT_TRUE(EditOf(d, VE2EConfigurationDlg::kDataId)->isVisible());
+        EXPECT_FALSE(EditOf(d, VE2EConfigurationDlg::kFirstByte)->isVisible());
         SetEdit(d, VE2EConfigurationDlg::kCounterOffset, QStringLiteral("8"));
         SetEdit(d, VE2EConfigurationDlg::kDataLength, QStringLiteral("32"));
         SetEdit(d, VE2EConfigurationDlg::kDataId, QStringLiteral("300"));
