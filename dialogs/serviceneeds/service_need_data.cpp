@@ -448,6 +448,8 @@ VServiceNeedsDlgData::VServiceNeedsDlgData(const VServiceNeedsDlgData& other)
       needKind_(other.needKind_),
       assigned_(other.assigned_),
       loadedAssignments_(other.loadedAssignments_),
+      data_(other.data_),
+      loadedData_(other.loadedData_),
       loadedGroup_(other.loadedGroup_),
       loadedAuto_(other.loadedAuto_),
       needRefs_(other.needRefs_) {
@@ -480,6 +482,7 @@ void VServiceNeedsDlgData::DetachElement() {
   SetElement(nullptr);
   key_.clear();
   loadedAssignments_.clear();
+  loadedData_.clear();
   loadedGroup_ = nullptr;
   for (auto& a : attributes_) a->ForgetLoadedValue();
   needName.ForgetLoad();
@@ -566,6 +569,13 @@ bool VServiceNeedsDlgData::Load(bool complete) {
     for (const auto& a : attributes_) a->Load(need);
     LoadPortAssignments(need);
     if (needKind_ == kind::kNvBlockNeed) LoadNvMBlocks(need);
+    data_.clear();
+    ReadLoadedData(need);
+    for (const LoadedData& l : loadedData_)
+      if (std::none_of(data_.begin(), data_.end(), [&](const DataAssignment& d) {
+            return ModelObjectEqual(d.port.Get(), l.data.port.Get()) && ModelObjectEqual(d.element.Get(), l.data.element.Get());
+          }))
+        data_.push_back(l.data);
     LoadNeedRefs(need);
     ResolveNeedRefs();
     return true;
@@ -686,6 +696,7 @@ bool VServiceNeedsDlgData::Store(bool complete) {
     if (a->Spec().onlyWith != Prop::Count_) a->Store(need);
   StorePortAssignments(need);
   if (needKind_ == kind::kNvBlockNeed) StoreNvMBlocks(need);
+  if (HasDataAssignments()) StoreDataAssignments(need);
   // The references to siblings that exist already (the owner's store writes the others once
   // they do).
   StoreReferences();
@@ -726,6 +737,102 @@ void VServiceNeedsDlgData::StorePortAssignments(IElement* need) {
     ThrowIfFailed(made->SetProperty(Prop::Role, a.role));
   }
   ReadLoadedAssignments(need);
+}
+
+// ---- data assignments ------------------------------------------------------------------------
+
+namespace {
+bool SameDataPair(const VServiceNeedsDlgData::DataAssignment& d, IElement* port, IElement* element) {
+  return d.port && d.element && port && element && ModelObjectEqual(d.port.Get(), port) &&
+         ModelObjectEqual(d.element.Get(), element);
+}
+}  // namespace
+
+// The need's data assignments of port data elements as the model holds them.
+void VServiceNeedsDlgData::ReadLoadedData(IElement* need) {
+  loadedData_.clear();
+  if (!HasDataAssignments()) return;
+  for (const ComPtr<IElement>& a : vmodel::Children(need, kind::kRoleBasedDataAssignment)) {
+    ComPtr<IElement> port, element;
+    if (a->GetReference(Prop::AccessedPort, &port) != S_OK) port = nullptr;
+    if (a->GetReference(Prop::AccessedElement, &element) != S_OK) element = nullptr;
+    mr::com::ClearErrorInfo();
+    // A local variable's or an unresolved assignment is no row and stays as it is.
+    if (!port || !element) continue;
+    QVariant role;
+    ThrowIfFailed(a->GetProperty(Prop::Role, &role));
+    loadedData_.push_back({a, {port, element, role.toString()}});
+  }
+}
+
+bool VServiceNeedsDlgData::AddDataAssignment(IElement* port, IElement* element) {
+  if (!HasDataAssignments() || !port || !element) return false;
+  for (const DataAssignment& d : data_)
+    if (SameDataPair(d, port, element)) return true;
+  // A new assignment takes the role the kind's template offers ("signalBasedDiagnostics").
+  std::set<QString> roles;
+  GetServiceInterfaceTemplates().GetAssignableRoles(needKind_, roles);
+  data_.push_back({ElementPtr(port), ElementPtr(element), roles.empty() ? QString() : *roles.begin()});
+  return true;
+}
+
+void VServiceNeedsDlgData::RemoveDataAssignment(IElement* port, IElement* element) {
+  data_.erase(std::remove_if(data_.begin(), data_.end(), [&](const DataAssignment& d) { return SameDataPair(d, port, element); }),
+              data_.end());
+}
+
+bool VServiceNeedsDlgData::SetDataRole(IElement* port, IElement* element, const QString& role) {
+  for (DataAssignment& d : data_)
+    if (SameDataPair(d, port, element)) {
+      d.role = role;
+      return true;
+    }
+  return false;
+}
+
+std::vector<std::pair<VDialogData::ElementPtr, VDialogData::ElementPtr>> VServiceNeedsDlgData::CollectCandidateData() const {
+  std::vector<std::pair<ElementPtr, ElementPtr>> out;
+  VComponentTypeDlgData* type = GetComponentTypeDlgData();
+  if (!type || !HasDataAssignments()) return out;
+  VWspReadAccess read;
+  const auto add = [&](const std::vector<VSmartPtr<VPortPrototypeDlgData>>& ports, bool service) {
+    for (const auto& p : ports) {
+      if (!p->HasElement()) continue;
+      const ElementPtr iface = p->portInterface.Element();
+      if (!iface) continue;
+      QVariant k;
+      iface->GetProperty(Prop::InterfaceKind, &k);
+      if (!service && k.toInt() != 1 && k.toInt() != 5) continue;
+      for (const ComPtr<IElement>& e : vmodel::Children(iface.Get(), kind::kDataElement)) out.push_back({p->GetElement(), e});
+    }
+  };
+  add(type->GetPortPrototypes(1), true);
+  add(type->GetPortPrototypes(0), false);
+  return out;
+}
+
+void VServiceNeedsDlgData::StoreDataAssignments(IElement* need) {
+  for (const LoadedData& l : loadedData_)
+    if (std::none_of(data_.begin(), data_.end(),
+                     [&](const DataAssignment& d) { return SameDataPair(d, l.data.port.Get(), l.data.element.Get()); }))
+      ThrowIfFailed(l.assignment->Delete());
+  for (const DataAssignment& d : data_) {
+    if (!d.port || !d.element) continue;
+    const auto loaded = std::find_if(loadedData_.begin(), loadedData_.end(), [&](const LoadedData& l) {
+      return SameDataPair(l.data, d.port.Get(), d.element.Get());
+    });
+    if (loaded != loadedData_.end()) {
+      if (loaded->data.role != d.role) ThrowIfFailed(loaded->assignment->SetProperty(Prop::Role, d.role));
+      continue;
+    }
+    ComPtr<IElement> made;
+    ThrowIfFailed(need->CreateChild(kind::kRoleBasedDataAssignment, QString(), -1, &made));
+    if (!made) continue;
+    ThrowIfFailed(made->SetProperty(Prop::Role, d.role));
+    ThrowIfFailed(made->SetReference(Prop::AccessedPort, d.port.Get()));
+    ThrowIfFailed(made->SetReference(Prop::AccessedElement, d.element.Get()));
+  }
+  ReadLoadedData(need);
 }
 
 bool VServiceNeedsDlgData::StoreReferences() {

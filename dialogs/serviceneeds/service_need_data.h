@@ -169,6 +169,25 @@ class VServiceNeedsDlgData : public VDialogData {
   // The service interfaces of the workspace whose roles no assigned port serves yet.
   std::vector<ElementPtr> CollectMissingServiceInterfaces() const;
 
+  // The data assignments of the DCM diagnostic value and OBD PID needs: a data element of one of
+  // the type's data ports, in a role. Written by the need's store, as differences to the model
+  // (assignments of elements this data does not list, a local variable's, stay).
+  struct DataAssignment {
+    ElementPtr port;
+    ElementPtr element;
+    QString role;
+  };
+  bool HasDataAssignments() const { return needKind_ == 328 || needKind_ == 292; }
+  const std::vector<DataAssignment>& GetAssignedData() const { return data_; }
+  // In the role "signalBasedDiagnostics"; a pair assigned already keeps its role. False for a
+  // kind without data assignments or a pair that is not both given.
+  bool AddDataAssignment(mr::objsrv::IElement* port, mr::objsrv::IElement* element);
+  void RemoveDataAssignment(mr::objsrv::IElement* port, mr::objsrv::IElement* element);
+  bool SetDataRole(mr::objsrv::IElement* port, mr::objsrv::IElement* element, const QString& role);
+  // The data elements that may be assigned: those of the type's service ports and of its
+  // application ports of sender/receiver or NV data interfaces, as (port, element) in port order.
+  std::vector<std::pair<ElementPtr, ElementPtr>> CollectCandidateData() const;
+
   // The kind's attributes.
   VNeedAttributeField* Attribute(mr::objsrv::Prop prop) const;
   // An NvM block need of data sets (NeedIsDataSetBlock); false for the other kinds.
@@ -212,6 +231,8 @@ class VServiceNeedsDlgData : public VDialogData {
   void StorePortAssignments(mr::objsrv::IElement* need);
   void LoadNvMBlocks(mr::objsrv::IElement* need);
   void StoreNvMBlocks(mr::objsrv::IElement* need);
+  void ReadLoadedData(mr::objsrv::IElement* need);
+  void StoreDataAssignments(mr::objsrv::IElement* need);
   void LoadNeedRefs(mr::objsrv::IElement* need);
   VSmartPtr<VServiceNeedsDlgData> SiblingOf(mr::objsrv::IElement* element) const;
   bool CreateInModel();
@@ -225,6 +246,12 @@ class VServiceNeedsDlgData : public VDialogData {
     QString role;
   };
   std::vector<LoadedAssignment> loadedAssignments_;
+  std::vector<DataAssignment> data_;
+  struct LoadedData {
+    ElementPtr assignment;
+    DataAssignment data;
+  };
+  std::vector<LoadedData> loadedData_;
   ElementPtr loadedGroup_;
   bool loadedAuto_ = true;
   std::vector<std::unique_ptr<VNeedAttributeField>> attributes_;

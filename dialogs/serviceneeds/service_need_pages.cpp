@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <map>
+#include <set>
 
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
@@ -24,6 +25,7 @@
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
 
+using mr::com::ComPtr;
 using mr::objsrv::Prop;
 namespace np = need_page;
 
@@ -106,6 +108,14 @@ std::vector<VControlSpec> BuildControls(int kind) {
     c.push_back({np::kAddFids, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
     c.push_back({np::kFidProperties, VCtl::Button, "Properties", row++, 4, 1, kAnchorMoveX});
     c.push_back({np::kRemoveFids, VCtl::Button, "Remove", row++, 4, 1, kAnchorMoveX});
+  }
+  if (kind == 328 || kind == 292) {
+    c.push_back({np::kDataGroup, VCtl::Group, "Data Assignments ", row++, 0, 5, kAnchorStretchX});
+    c.push_back({np::kDataList, VCtl::ReportList, "", row, 0, 4, kAnchorStretchX, {}, 0, 4});
+    c.push_back({np::kAddData, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
+    c.push_back({np::kRemoveData, VCtl::Button, "Remove", row++, 4, 1, kAnchorMoveX});
+    c.push_back({np::kDataProperties, VCtl::Button, "Properties", row++, 4, 1, kAnchorMoveX});
+    c.push_back({np::kAssignDataRole, VCtl::Button, "Role...", row++, 4, 1, kAnchorMoveX});
   }
   c.push_back({8586, VCtl::Group, "Port Assignments", row++, 0, 5, kAnchorStretchX | kAnchorStretchY});
   c.push_back({need_ctl::kPortList, VCtl::ReportList, "", row, 0, 4, kAnchorStretchX | kAnchorStretchY, {}, 0, 5});
@@ -308,6 +318,10 @@ void VServiceNeedPropPage<Page>::Init() {
   button(np::kAssignRole, [this] { OnAssignRole(); });
   button(np::kPortProperties, [this] { OnPortProperties(); });
   button(np::kRemoveFids, [this] { OnRemoveFids(); });
+  button(np::kAddData, [this] { OnAddData(); });
+  button(np::kRemoveData, [this] { OnRemoveData(); });
+  button(np::kDataProperties, [this] { OnDataProperties(); });
+  button(np::kAssignDataRole, [this] { OnAssignDataRole(); });
   if (const np::SiblingRow* sibling = np::SiblingRowOf(kind_)) button(sibling->selectId, [this] { OnSelectSibling(); });
   button(need_ctl::kRepresentedGroupSelect, [this] { OnSelectRepresentedGroup(); });
   if (kind_ == 233) button(np::kDebounceDetails, [this] { OnDebounceDetails(); });
@@ -327,9 +341,9 @@ void VServiceNeedPropPage<Page>::Init() {
       }
     });
   }
-  for (int id : {need_ctl::kPortList, need_ctl::kFidList})
+  for (int id : {need_ctl::kPortList, need_ctl::kFidList, np::kDataList})
     if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(id))) {
-      SetListColumns(list, id == need_ctl::kPortList ? 8103 : 36308);
+      SetListColumns(list, id == need_ctl::kPortList ? 8103 : id == np::kDataList ? 36503 : 36308);
       list->AttachSortHeader();
       list->setSelectionMode(QAbstractItemView::ExtendedSelection);
       QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -362,6 +376,7 @@ bool VServiceNeedPropPage<Page>::DataToControls(bool complete) {
   ShowNamedTexts();
   FillPortList();
   FillFidList();
+  FillDataList();
   UpdateControlStates();
   return true;
 }
@@ -428,6 +443,10 @@ void VServiceNeedPropPage<Page>::UpdateControlStates() {
   const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
   this->SetControlEditable(np::kPortProperties, ports.size() == 1 && ports.front()->HasElement());
   this->SetControlEditable(np::kRemoveFids, !locked && selected(need_ctl::kFidList) > 0);
+  this->SetControlEditable(np::kAddData, !locked);
+  this->SetControlEditable(np::kRemoveData, !locked && selected(np::kDataList) > 0);
+  this->SetControlEditable(np::kAssignDataRole, !locked && selected(np::kDataList) > 0);
+  this->SetControlEditable(np::kDataProperties, selected(np::kDataList) == 1);
   this->SetControlEditable(np::kFidProperties, selected(need_ctl::kFidList) > 0);
   if (VNeedAttributeField* algorithm = d->Attribute(Prop::DebounceAlgorithm)) {
     const bool details = !locked && algorithm->IsSet() && algorithm->IntValue() != 0;
@@ -479,6 +498,111 @@ void VServiceNeedPropPage<Page>::FillPortList() {
     list->SetItemData(row, int(portRows_.size()));
     portRows_.push_back(a.port.Get());
   }
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::FillDataList() {
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(np::kDataList));
+  VServiceNeedsDlgData* d = Need();
+  if (!list || !d) return;
+  list->DeleteAllItems();
+  VWspReadAccess read;
+  const auto& data = d->GetAssignedData();
+  for (int i = 0; i < int(data.size()); ++i) {
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString());
+    ComPtr<mr::objsrv::IElement> iface;
+    if (data[i].port) data[i].port->GetReference(Prop::PortInterface, &iface);
+    list->InsertOrSetItem(row, 1, vmodel::ShortName(data[i].port.Get()));
+    list->InsertOrSetItem(row, 2, vmodel::ShortName(iface.Get()));
+    list->InsertOrSetItem(row, 3, vmodel::ShortName(data[i].element.Get()));
+    list->InsertOrSetItem(row, 4, data[i].role);
+    list->SetItemData(row, i);
+  }
+}
+
+template <class Page>
+std::vector<int> VServiceNeedPropPage<Page>::SelectedDataRows() const {
+  std::vector<int> out;
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(np::kDataList));
+  VServiceNeedsDlgData* d = Need();
+  if (!list || !d) return out;
+  for (int r : list->GetSelectedRows())
+    if (const int i = list->GetItemData(r).toInt(); i >= 0 && i < int(d->GetAssignedData().size())) out.push_back(i);
+  return out;
+}
+
+template <class Page>
+QStringList VServiceNeedPropPage<Page>::DataRows() const {
+  QStringList rows;
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(np::kDataList));
+  if (!list) return rows;
+  for (int r = 0; r < list->GetItemCount(); ++r)
+    rows << QStringList{list->GetItemText(r, 1), list->GetItemText(r, 2), list->GetItemText(r, 3), list->GetItemText(r, 4)}
+                .join(u'|');
+  return rows;
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnAddData() {
+  VServiceNeedsDlgData* d = Need();
+  if (!d || d->IsReadOnly()) return;
+  const auto candidates = d->CollectCandidateData();
+  VSelectDataAssignmentDlg select(candidates, this);
+  if (select.DoModal() != IDOK || select.Chosen() < 0) return;
+  const auto& chosen = candidates[size_t(select.Chosen())];
+  // Written with the need, in the sheet's change set.
+  if (!d->AddDataAssignment(chosen.first.Get(), chosen.second.Get())) return;
+  FillDataList();
+  UpdateControlStates();
+  Changed();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnRemoveData() {
+  VServiceNeedsDlgData* d = Need();
+  const std::vector<int> rows = SelectedDataRows();
+  if (!d || d->IsReadOnly() || rows.empty()) return;
+  std::vector<VServiceNeedsDlgData::DataAssignment> doomed;
+  for (int i : rows) doomed.push_back(d->GetAssignedData()[size_t(i)]);
+  for (const auto& a : doomed) d->RemoveDataAssignment(a.port.Get(), a.element.Get());
+  FillDataList();
+  UpdateControlStates();
+  Changed();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnDataProperties() {
+  VServiceNeedsDlgData* d = Need();
+  const std::vector<int> rows = SelectedDataRows();
+  if (!d || rows.size() != 1) return;
+  const ComPtr<mr::objsrv::IElement> port = d->GetAssignedData()[size_t(rows.front())].port;
+  // The port's own sheet, over the port the component type's data holds.
+  VComponentTypeDlgData* type = d->GetComponentTypeDlgData();
+  if (!type || !port) return;
+  for (const auto& p : type->GetPortPrototypes(-1))
+    if (p->HasElement() && ModelObjectEqual(p->GetElement().Get(), port.Get())) {
+      VPortPrototypePropSheet sheet(VSmartPtr<VDialogData>(p.Get()), this);
+      sheet.DoModal();
+      break;
+    }
+  FillDataList();
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnAssignDataRole() {
+  VServiceNeedsDlgData* d = Need();
+  const std::vector<int> rows = SelectedDataRows();
+  if (!d || d->IsReadOnly() || rows.empty()) return;
+  std::set<QString> roles;
+  GetServiceInterfaceTemplates().GetAssignableRoles(kind_, roles);
+  const QString current = rows.size() == 1 ? d->GetAssignedData()[size_t(rows.front())].role : QString();
+  VRBPAAssignRoleDialog dialog(roles, current, 1, this);
+  if (dialog.DoModal() != IDOK) return;
+  std::vector<VServiceNeedsDlgData::DataAssignment> chosen;
+  for (int i : rows) chosen.push_back(d->GetAssignedData()[size_t(i)]);
+  for (const auto& a : chosen) d->SetDataRole(a.port.Get(), a.element.Get(), dialog.Role());
+  FillDataList();
+  Changed();
 }
 
 template <class Page>
@@ -784,6 +908,44 @@ VServiceNeedsPropSheet::VServiceNeedsPropSheet(const VSmartPtr<VDialogData>& nee
   AddDataPage(page_);
   AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));
+}
+
+// ---- the data element selection ------------------------------------------------------------
+
+namespace {
+constexpr VControlSpec kSelectDataControls[] = {
+    {VSelectDataAssignmentDlg::kList, VCtl::ReportList, "", 0, 0, 1, kAnchorStretchX | kAnchorStretchY},
+};
+}  // namespace
+
+VSelectDataAssignmentDlg::VSelectDataAssignmentDlg(
+    std::vector<std::pair<ComPtr<mr::objsrv::IElement>, ComPtr<mr::objsrv::IElement>>> candidates, QWidget* parent)
+    : VTableDialog(8824, QStringLiteral("Select S/R Data Element"), kSelectDataControls, VDlgButtons::OkCancel, parent),
+      candidates_(std::move(candidates)) {}
+
+void VSelectDataAssignmentDlg::OnInitDialog() {
+  auto* list = ControlAs<VAdvancedListCtrl>(kList);
+  SetListColumns(list, 36504);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnOK(); });
+  VWspReadAccess read;
+  for (int i = 0; i < int(candidates_.size()); ++i) {
+    const auto& [port, element] = candidates_[size_t(i)];
+    ComPtr<mr::objsrv::IElement> iface;
+    port->GetReference(Prop::PortInterface, &iface);
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, vmodel::ShortName(port.Get()));
+    list->InsertOrSetItem(row, 1, vmodel::ShortName(iface.Get()));
+    list->InsertOrSetItem(row, 2, vmodel::ShortName(element.Get()));
+    list->SetItemData(row, i);
+  }
+}
+
+void VSelectDataAssignmentDlg::OnOK() {
+  auto* list = ControlAs<VAdvancedListCtrl>(kList);
+  const QList<int> rows = list ? list->GetSelectedRows() : QList<int>();
+  chosen_ = rows.isEmpty() ? -1 : list->GetItemData(rows.front()).toInt();
+  VTableDialog::OnOK();
 }
 
 // ---- the debounce details ------------------------------------------------------------------

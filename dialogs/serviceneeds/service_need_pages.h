@@ -21,6 +21,10 @@ inline constexpr int kAssignRole = 42006;
 inline constexpr int kAddFids = 36517, kFidProperties = 36543, kRemoveFids = 36518;
 inline constexpr int kSelectEvent = 8723, kEventProperties = 36541;
 inline constexpr int kDebounceDetails = 8725;
+// The data assignments of the DCM data value needs: the list, add, remove, the port's sheet and
+// the role command.
+inline constexpr int kDataGroup = 8762, kDataList = 8763, kAddData = 8764, kRemoveData = 8765, kDataProperties = 36542;
+inline constexpr int kAssignDataRole = 42008;
 // The group of a kind's own attributes (this program's own id).
 inline constexpr int kAttributesGroup = 62001;
 // The dialog template of a kind's page (0 for a kind without one).
@@ -86,8 +90,16 @@ class VServiceNeedPropPage : public Page {
   void OnSelectSibling();
   void OnSelectRepresentedGroup();
   void OnDebounceDetails();
+  // The data assignments: rows as "port|interface|element|role".
+  QStringList DataRows() const;
+  void OnAddData();
+  void OnRemoveData();
+  void OnDataProperties();
+  void OnAssignDataRole();
 
  private:
+  void FillDataList();
+  std::vector<int> SelectedDataRows() const;
   void Init();
   void FillPortList();
   void FillFidList();
@@ -139,6 +151,26 @@ class VServiceNeedsPropSheet : public VMerovanDataPropSheet {
 };
 
 // "Debounce Algorithm Details": the parameters of the need's time or counter based algorithm.
+// "Select S/R Data Element": one of the data elements a data value need may be given.
+class VSelectDataAssignmentDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kList = 8500;
+  // candidates: (port, data element) pairs.
+  VSelectDataAssignmentDlg(std::vector<std::pair<mr::com::ComPtr<mr::objsrv::IElement>, mr::com::ComPtr<mr::objsrv::IElement>>> candidates,
+                           QWidget* parent = nullptr);
+  // The index of the chosen candidate after OK (-1: none).
+  int Chosen() const { return chosen_; }
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  std::vector<std::pair<mr::com::ComPtr<mr::objsrv::IElement>, mr::com::ComPtr<mr::objsrv::IElement>>> candidates_;
+  int chosen_ = -1;
+};
+
 class VDebounceAlgorithmDetailsDlg : public VTableDialog {
   Q_OBJECT
  public:

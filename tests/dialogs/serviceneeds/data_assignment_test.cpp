@@ -1,0 +1,110 @@
+// The data assignments of a DCM diagnostic value need, worked in its sheet as a user works them:
+// the assignment another tool wrote is listed, removed, given again through "Select S/R Data
+// Element" and its role changed; OK writes only the role into the file's own assignment, Cancel
+// leaves every file as it was.
+#include <QComboBox>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "dialog_fixture.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/serviceneeds/role_dialog.h"
+#include "dialogs/serviceneeds/service_need_pages.h"
+#include "platform/gui/report_list.h"
+
+namespace {
+
+class DataAssignmentTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("service_needs");
+    fixtureFiles = {QStringLiteral("services.arxml"), QStringLiteral("components.arxml")};
+    DialogTest::SetUp();
+    original = Bytes();
+    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QStringLiteral("/Swcs/Body/Lamp")));
+    type = VSmartPtr<VComponentTypeDlgData>(new VComponentTypeDlgData(config));
+    type->editScope = VComponentTypeDlgData::kScopeElements;
+    ASSERT_TRUE(type->Load());
+    for (const auto& n : type->GetServiceNeeds())
+      if (n->GetName() == QLatin1String("Speed")) speed = n.Get();
+    ASSERT_TRUE(speed);
+  }
+
+  QByteArray Bytes() const {
+    QFile f(dir.filePath(QStringLiteral("components.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+
+  static void SelectFirst(VAdvancedListCtrl* list) {
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+
+  // Removes the assignment, gives the data element again and names its role, then presses the
+  // button.
+  void Edit(int button) {
+    QStringList seen;
+    Script([&, button](QDialog* d) {
+      if (auto* select = qobject_cast<VSelectDataAssignmentDlg*>(d)) {
+        auto* list = select->ControlAs<VAdvancedListCtrl>(VSelectDataAssignmentDlg::kList);
+        for (int r = 0; r < list->GetItemCount(); ++r) seen << list->GetItemText(r, 0) + "/" + list->GetItemText(r, 2);
+        SelectFirst(list);
+        return Click(select, kIdOk);
+      }
+      if (auto* role = qobject_cast<VRBPAAssignRoleDialog*>(d)) {
+        role->ControlAs<QComboBox>(role_dlg::kRole)->setEditText(QStringLiteral("Speedometer"));
+        return Click(role, kIdOk);
+      }
+      auto* sheet = qobject_cast<VServiceNeedsPropSheet*>(d);
+      if (!sheet) return;
+      auto* page = sheet->KindPage();
+      ASSERT_TRUE(page);
+      EXPECT_EQ(page->DataRows(), QStringList{"DataServices_Speed|DataServices_Speed|Data|DataServices"});
+      auto* list = page->findChild<VAdvancedListCtrl*>(QString::number(need_page::kDataList));
+      ASSERT_TRUE(list);
+      SelectFirst(list);
+      Click(d, need_page::kRemoveData);
+      EXPECT_TRUE(page->DataRows().isEmpty());
+      Click(d, need_page::kAddData);
+      EXPECT_EQ(page->DataRows(), QStringList{"DataServices_Speed|DataServices_Speed|Data|signalBasedDiagnostics"});
+      SelectFirst(list);
+      Click(d, need_page::kAssignDataRole);
+      EXPECT_EQ(page->DataRows(), QStringList{"DataServices_Speed|DataServices_Speed|Data|Speedometer"});
+      Click(d, button);
+    });
+    VServiceNeedsPropSheet sheet{VSmartPtr<VDialogData>(speed)};
+    sheet.DoModal();
+    SetModalDialogRunner({});
+    // The data port's element is offered; the NvM and Dem ports carry no data.
+    EXPECT_EQ(seen, QStringList{"DataServices_Speed/Data"});
+  }
+
+  QByteArray original;
+  VSmartPtr<VComponentTypeDlgData> type;
+  VServiceNeedsDlgData* speed = nullptr;
+};
+
+TEST_F(DataAssignmentTest, OkWritesTheNewRoleIntoTheFilesOwnAssignment) {
+  Edit(kIdOk);
+  QString text = Saved(QStringLiteral("components.arxml"));
+  text.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+  EXPECT_TRUE(text.contains(QStringLiteral(
+      "<ASSIGNED-DATAS><ROLE-BASED-DATA-ASSIGNMENT><ROLE>Speedometer</ROLE><USED-DATA-ELEMENT><AUTOSAR-VARIABLE-IREF>"
+      "<PORT-PROTOTYPE-REF DEST=\"P-PORT-PROTOTYPE\">/Swcs/Body/Lamp/DataServices_Speed</PORT-PROTOTYPE-REF>"
+      "<TARGET-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Services/Dcm/DataServices_Speed/Data</TARGET-DATA-PROTOTYPE-REF>"
+      "</AUTOSAR-VARIABLE-IREF></USED-DATA-ELEMENT></ROLE-BASED-DATA-ASSIGNMENT></ASSIGNED-DATAS>")))
+      << text.toStdString();
+  EXPECT_EQ(text.count(QStringLiteral("<ROLE-BASED-DATA-ASSIGNMENT>")), 3);
+  // Read again, the need lists what the file now says.
+  ASSERT_TRUE(speed->Load(false));
+  ASSERT_EQ(speed->GetAssignedData().size(), 1u);
+  EXPECT_EQ(speed->GetAssignedData().front().role, QStringLiteral("Speedometer"));
+}
+
+TEST_F(DataAssignmentTest, CancelLeavesTheFilesAsTheyWere) {
+  Edit(kIdCancel);
+  Saved(QStringLiteral("components.arxml"));
+  EXPECT_EQ(Bytes(), original);
+}
+
+}  // namespace
