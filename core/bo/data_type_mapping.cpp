@@ -68,19 +68,6 @@ QString DtmPath(IElement* e) {
   return p;
 }
 
-std::vector<ComPtr<IElement>> DtmChildren(IElement* e, int k) {
-  std::vector<ComPtr<IElement>> out;
-  ComPtr<ICollection> c;
-  if (!e || FAILED(e->GetChildrenOfKind(k, &c)) || !c) return out;
-  int n = 0;
-  c->GetCount(&n);
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> x;
-    if (SUCCEEDED(c->GetItem(i, &x)) && x) out.push_back(x);
-  }
-  return out;
-}
-
 bool DtmSame(IElement* a, IElement* b) { return a && b && (a == b || DtmKey(a) == DtmKey(b)); }
 
 bool IsDataTypeElement(IElement* e) { return e && DtmKind(e) == kind::kDataType; }
@@ -253,7 +240,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
       return t && (!options_->useCustom || !IsPlatformType(t));
     };
     for (const auto& set : options_->sets)
-      for (const auto& map : DtmChildren(set.Get(), kind::kDataTypeMap)) {
+      for (const auto& map : vmodel::Children(set.Get(), kind::kDataTypeMap)) {
         if (!DtmSame(DtmRef(map.Get(), Prop::MappedApplicationType).Get(), app)) continue;
         ComPtr<IElement> impl = DtmRef(map.Get(), Prop::MappedImplementationType);
         if (acceptable(impl.Get()) && os::GradeAllowsConnection(os::DataTypeMapGrade(map.Get()))) return impl;
@@ -338,7 +325,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
         return MakeArray(package, app, byte, size, out);
       }
       case 13: {
-        const auto elements = DtmChildren(app, kind::kArrayDetail);
+        const auto elements = vmodel::Children(app, kind::kArrayDetail);
         ComPtr<IElement> elementApp = elements.empty() ? nullptr : DtmRef(elements.front().Get(), Prop::DataType);
         if (!elementApp) return S_FALSE;
         ComPtr<IElement> elementImpl;
@@ -348,7 +335,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
       }
       case 15: {
         std::vector<std::pair<QString, ComPtr<IElement>>> members;
-        for (const auto& r : DtmChildren(app, kind::kApplicationRecordElement)) {
+        for (const auto& r : vmodel::Children(app, kind::kApplicationRecordElement)) {
           ComPtr<IElement> memberApp = DtmRef(r.Get(), Prop::DataType), memberImpl;
           if (!memberApp) return S_FALSE;
           if (FAILED(hr = ElementType(memberApp.Get(), package, nested, depth, &memberImpl))) return hr;

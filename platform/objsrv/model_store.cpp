@@ -1055,6 +1055,46 @@ const std::uint64_t* LoadedPathHash(const Model::Impl& m, std::uint32_t e) {
   const bool known = load.doc == m.E(named).doc && named >= load.base && named - load.base < load.paths.size();
   return known ? &load.paths[named - load.base].path : nullptr;
 }
+// Walks reference paths from the root segment by segment as FindPath does (an empty segment
+// fails, a "/" at the end ends the walk). Paths walked one after the other share heads
+// ("/Types0/Impl3", "/Types0/Impl4"), so each walk starts below the longest head it shares with
+// the one before; no element may change between walks.
+class PrefixPathWalk {
+ public:
+  // The element the path names, or kNoElem.
+  template <class FindChildFn>
+  std::uint32_t Walk(std::string_view path, const FindChildFn& findChild) {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const std::size_t common = static_cast<std::size_t>(
+        std::mismatch(path.begin(), path.end(), last_.begin(), last_.end()).first - path.begin());
+    std::size_t keep = 0;
+    while (keep < steps_.size() && steps_[keep].first <= common &&
+           (steps_[keep].first == path.size() || path[steps_[keep].first] == '/'))
+      ++keep;
+    steps_.resize(keep);
+    std::uint32_t cur = keep ? steps_.back().second : 0;
+    std::size_t pos = keep ? steps_.back().first + 1 : 0;
+    bool ok = !path.empty();
+    while (ok && pos < path.size()) {
+      const std::size_t slash = path.find('/', pos);
+      const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
+      cur = end > pos ? findChild(cur, path.substr(pos, end - pos)) : kNoElem;
+      if (cur == kNoElem) {
+        ok = false;
+        break;
+      }
+      steps_.emplace_back(end, cur);
+      pos = end + 1;
+    }
+    last_.assign(path.data(), path.size());
+    return ok ? cur : kNoElem;
+  }
+
+ private:
+  std::string last_;
+  std::vector<std::pair<std::size_t, std::uint32_t>> steps_;  // end of a segment in last_, element reached
+};
+
 }  // namespace
 
 void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const std::vector<std::uint32_t>& newRefs) {
@@ -1067,37 +1107,14 @@ void Model::Impl::ResolveNew(const std::vector<std::uint32_t>& newElems, const s
   // References that name elements already there, found as FindPath finds them. Their paths
   // share heads ("/Types0/Impl3", "/Types0/Impl4"), so each walk starts below the longest head
   // it shares with the one before (no element changes meanwhile).
-  std::string scratch, last;
-  std::vector<std::pair<std::size_t, std::uint32_t>> steps;  // end of a segment in `last`, element reached
+  std::string scratch;
+  PrefixPathWalk walk;
+  const auto findChild = [this](std::uint32_t parent, std::string_view name) { return FindChild(parent, name); };
   for (std::uint32_t r : newRefs) {
     if (R(r).target != kNoElem) continue;
     // it may have been resolved by ResolvePending (then it is out of the bucket)
-    std::string_view path = TrimmedText(Tree(R(r).doc), R(r).node, &scratch);
-    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    // Segments as FindPath walks them: an empty one fails, a "/" at the end ends the walk.
-    const std::size_t common = static_cast<std::size_t>(
-        std::mismatch(path.begin(), path.end(), last.begin(), last.end()).first - path.begin());
-    std::size_t keep = 0;
-    while (keep < steps.size() && steps[keep].first <= common &&
-           (steps[keep].first == path.size() || path[steps[keep].first] == '/'))
-      ++keep;
-    steps.resize(keep);
-    std::uint32_t cur = keep ? steps.back().second : 0;
-    std::size_t pos = keep ? steps.back().first + 1 : 0;
-    bool ok = !path.empty();
-    while (ok && pos < path.size()) {
-      const std::size_t slash = path.find('/', pos);
-      const std::size_t end = slash == std::string_view::npos ? path.size() : slash;
-      cur = end > pos ? FindChild(cur, path.substr(pos, end - pos)) : kNoElem;
-      if (cur == kNoElem) {
-        ok = false;
-        break;
-      }
-      steps.emplace_back(end, cur);
-      pos = end + 1;
-    }
-    last.assign(path.data(), path.size());
-    if (ok) {
+    const std::uint32_t cur = walk.Walk(TrimmedText(Tree(R(r).doc), R(r).node, &scratch), findChild);
+    if (cur != kNoElem) {
       RefDetach(r);
       RefSetTarget(r, cur);
     }
@@ -1139,9 +1156,10 @@ void Model::Impl::ResolveLoaded() {
   const std::size_t n = s.refs.size();
   std::vector<std::uint32_t> target(n, kNoElem);
   std::vector<char> byPath(n, 0);  // resolved by the path of its target (else by the look-up)
+  const auto findChild = [this](std::uint32_t parent, std::string_view name) { return FindChild(parent, name); };
   ForSlices(n, 4096, [&](std::size_t from, std::size_t to) {
-    std::string scratch, last;
-    std::vector<std::pair<std::size_t, std::uint32_t>> steps;  // as in ResolveNew
+    std::string scratch;
+    PrefixPathWalk walk;
     for (std::size_t r = from; r < to; ++r) {
       const RefRec& x = s.refs[r];
       if (!x.alive) continue;
@@ -1160,33 +1178,10 @@ void Model::Impl::ResolveLoaded() {
         byPath[r] = 1;
         continue;
       }
-      std::string_view path = text;
-      if (!path.empty() && path.front() == '/') path.remove_prefix(1);
-      const std::size_t common = static_cast<std::size_t>(
-          std::mismatch(path.begin(), path.end(), last.begin(), last.end()).first - path.begin());
-      std::size_t keep = 0;
-      while (keep < steps.size() && steps[keep].first <= common &&
-             (steps[keep].first == path.size() || path[steps[keep].first] == '/'))
-        ++keep;
-      steps.resize(keep);
-      std::uint32_t cur = keep ? steps.back().second : 0;
-      std::size_t pos = keep ? steps.back().first + 1 : 0;
-      bool ok = !path.empty();
-      while (ok && pos < path.size()) {
-        const std::size_t slash = path.find('/', pos);
-        const std::size_t stop = slash == std::string_view::npos ? path.size() : slash;
-        cur = stop > pos ? FindChild(cur, path.substr(pos, stop - pos)) : kNoElem;
-        if (cur == kNoElem) {
-          ok = false;
-          break;
-        }
-        steps.emplace_back(stop, cur);
-        pos = stop + 1;
-      }
-      last.assign(path.data(), path.size());
+      const std::uint32_t cur = walk.Walk(text, findChild);
       // The look-up then saw only the elements up to the document's last: an element's parents
       // were made before it, and of names repeated the first made is found.
-      if (ok && cur < end) {
+      if (cur != kNoElem && cur < end) {
         target[r] = cur;
       } else if (named != kNoElem) {
         target[r] = named;
