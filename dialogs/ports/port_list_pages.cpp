@@ -118,6 +118,10 @@ VSmartPtr<VCommandItem> VPortPrototypeListPropPage_AR4::CreateCommandItem() cons
   return new VCommandItemPortPrototype_PortPrototypeList(rows, category_);
 }
 
+VECUCompositionDlgData* VPortPrototypeListPropPage_AR4::Composition() const {
+  return ecu_ ? dynamic_cast<VECUCompositionDlgData*>(GetDlgData().Get()) : nullptr;
+}
+
 VSmartPtr<VDataItem> VPortPrototypeListPropPage_AR4::OwnerItem() const {
   if (!GetDlgData() || !GetDlgData()->HasElement()) return nullptr;
   return GetDataManager()->CreateTypedDataItem(GetDlgData()->GetElement().Get());
@@ -126,16 +130,34 @@ VSmartPtr<VDataItem> VPortPrototypeListPropPage_AR4::OwnerItem() const {
 void VPortPrototypeListPropPage_AR4::LoadPorts() {
   ports_.clear();
   if (!GetDlgData() || !GetDlgData()->HasElement()) return;
+  // An ECU composition's page shows its dialog data's ports: one deleted here stays out until
+  // the sheet stores.
+  if (VECUCompositionDlgData* composition = Composition()) {
+    ports_ = composition->GetPorts();
+    return;
+  }
   VWspReadAccess access;
   for (const ComPtr<IElement>& port : vmodel::Children(GetDlgData()->GetElement().Get(), kind::kPortPrototype)) {
     // An ECU composition lists all its ports on its one page.
-    if (!ecu_ && CategoryOf(port.Get()) != category_) continue;
-    VSmartPtr<VPortPrototypeDlgData> data(new VPortPrototypeDlgData(GetDataManager()->CreateTypedDataItem(port.Get()),
-                                                                    category_, -1, OwnerItem(),
-                                                                    !GetDlgData()->IsReadOnly()));
-    data->SetComponentTypeDlgData(GetDlgData().Get());
-    if (data->Load(true)) ports_.push_back(data);
+    if (CategoryOf(port.Get()) != category_) continue;
+    if (VSmartPtr<VPortPrototypeDlgData> data = LoadRowPort(port.Get())) ports_.push_back(data);
   }
+}
+
+VSmartPtr<VPortPrototypeDlgData> VPortPrototypeListPropPage_AR4::LoadRowPort(IElement* port) const {
+  VSmartPtr<VPortPrototypeDlgData> data(new VPortPrototypeDlgData(GetDataManager()->CreateTypedDataItem(port),
+                                                                  category_, -1, OwnerItem(),
+                                                                  !GetDlgData()->IsReadOnly()));
+  data->SetComponentTypeDlgData(GetDlgData().Get());
+  return data->Load(true) ? data : nullptr;
+}
+
+void VPortPrototypeListPropPage_AR4::AdoptNewPort(VPortPrototypeDlgData* stored) {
+  VECUCompositionDlgData* composition = Composition();
+  if (!composition || !stored || !stored->HasElement()) return;
+  // The composition keeps the port as the model now holds it.
+  VWspReadAccess access;
+  if (VSmartPtr<VPortPrototypeDlgData> data = LoadRowPort(stored->GetElement().Get())) composition->AddPort(data.Get());
 }
 
 void VPortPrototypeListPropPage_AR4::FillList() {
@@ -317,7 +339,7 @@ QString VPortPrototypeListPropPage_AR4::AddNewPort(const QString& base,
   port->SetName(name);
   setUp(port.Get());
   // Stored at once; a port the model refuses is left out of the list.
-  port->Store();
+  if (port->Store()) AdoptNewPort(port.Get());
   return name;
 }
 
@@ -472,7 +494,10 @@ void VPortPrototypeListPropPage_AR4::OnDelete() {
         [this, &deleted](int row) {
           VPortPrototypeDlgData* p = RowPort(row);
           if (!p) return;
-          if (p->HasElement()) ThrowIfFailed(p->GetElement()->Delete());
+          if (VECUCompositionDlgData* composition = Composition())
+            composition->RemovePort(p);
+          else if (p->HasElement())
+            ThrowIfFailed(p->GetElement()->Delete());
           ports_.erase(std::remove_if(ports_.begin(), ports_.end(), [p](const auto& q) { return q.Get() == p; }),
                        ports_.end());
           deleted = true;
@@ -500,6 +525,7 @@ void VPortPrototypeListPropPage_AR4::OnCopy() {
     port->SetName(name);
     port->SetComponentTypeDlgData(GetDlgData().Get());
     if (!port->Store()) continue;
+    AdoptNewPort(port);
     last = name;
   }
   if (last.isEmpty()) return;
@@ -523,6 +549,8 @@ void VPortPrototypeListPropPage_AR4::OnProperties() {
   {
     VWspReadAccess access;
     element->GetShortName(&name);
+    // The composition's port data reads what the port's own sheet wrote.
+    if (Composition()) port->Load(true);
   }
   DataToControls(true);
   SelectPortByName(name);
@@ -613,6 +641,21 @@ bool VECUCompositionDlgData::Load(bool complete) {
   systemVersion.clear();
   systemPackage = nullptr;
   selectiveImport_.clear();
+  ports_.clear();
+  removedPorts_.clear();
+  {
+    // From the last to the first; the sort keeps ports of the same name in that order.
+    const std::vector<ComPtr<IElement>> all = vmodel::Children(GetElement().Get(), kind::kPortPrototype);
+    const VSmartPtr<VDataItem> owner = GetDataManager()->CreateTypedDataItem(GetElement().Get());
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      if (!ListsPort(it->Get())) continue;
+      VSmartPtr<VPortPrototypeDlgData> port(new VPortPrototypeDlgData(GetDataManager()->CreateTypedDataItem(it->Get()),
+                                                                      0, -1, owner, !config_ || config_->IsEditable()));
+      port->SetComponentTypeDlgData(this);
+      if (port->Load(true)) ports_.push_back(port);
+    }
+    SortPorts();
+  }
   const ElementPtr project = GetECUProject();
   {
     // The groups see the PNC mappings of the composition's ECU project.
@@ -673,6 +716,11 @@ bool VECUCompositionDlgData::Store(bool complete) {
   if (compositionHandling.Get() == 0 && compositionName.IsDirty())
     WriteEcuCompositionText(GetElement().Get(), mr::objsrv::Prop::SubElementCompositionName, compositionName.Get());
   compositionName.LoadValue(compositionName.Get());
+  for (const auto& item : removedPorts_)
+    if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
+  removedPorts_.clear();
+  for (const auto& port : std::vector(ports_))
+    if (!port->Store(false)) ThrowIfFailed(E_FAIL);
   portGroups_.Store();
   const ElementPtr project = GetECUProject();
   if (!project) return true;
@@ -694,6 +742,44 @@ bool VECUCompositionDlgData::Store(bool complete) {
   WriteEcuCompositionText(project.Get(), mr::objsrv::Prop::ExtractVersion, extractVersion);
   WriteEcuCompositionText(project.Get(), mr::objsrv::Prop::SystemVersion, systemVersion);
   return true;
+}
+
+bool VECUCompositionDlgData::ListsPort(IElement* port) {
+  if (!port || vmodel::TypeId(port) != kind::kPortPrototype) return false;
+  ComPtr<IElement> pi;
+  if (FAILED(port->GetReference(Prop::PortInterface, &pi)) || !pi) return false;
+  if (port_model::BoolOf(pi.Get(), Prop::IsService)) return false;
+  const int k = port_model::IntOf(pi.Get(), Prop::InterfaceKind);
+  return k == 1 || k == 2 || k == 6;
+}
+
+void VECUCompositionDlgData::SortPorts() {
+  std::stable_sort(ports_.begin(), ports_.end(), [](const auto& a, const auto& b) {
+    return QString::compare(a->GetName(), b->GetName(), Qt::CaseSensitive) < 0;
+  });
+}
+
+void VECUCompositionDlgData::AddPort(VPortPrototypeDlgData* port) {
+  if (!port || ContainsPort(port)) return;
+  ports_.push_back(VSmartPtr<VPortPrototypeDlgData>(port));
+  SortPorts();
+}
+
+void VECUCompositionDlgData::RemovePort(VDialogData* port) {
+  const auto it = std::find_if(ports_.begin(), ports_.end(), [&](const auto& p) { return p.Get() == port; });
+  if (it == ports_.end()) return;
+  if ((*it)->HasElement()) {
+    VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem((*it)->GetElement().Get());
+    // A port the model cannot name stays listed.
+    if (!item) return;
+    removedPorts_.push_back(item);
+  }
+  ports_.erase(it);
+  SortPorts();
+}
+
+bool VECUCompositionDlgData::ContainsPort(const VDialogData* port) const {
+  return std::any_of(ports_.begin(), ports_.end(), [&](const auto& p) { return p.Get() == port; });
 }
 
 bool VECUCompositionDlgData::IsControlReadOnly(int pageIndex, int controlId) const {

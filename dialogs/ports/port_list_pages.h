@@ -16,6 +16,7 @@
 class QMenu;
 class VCommandItem;
 class VComponentTypePropSheet;
+class VECUCompositionDlgData;
 
 namespace port_list_ctl {
 inline constexpr int kTemplate = 6252;
@@ -77,6 +78,10 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   // The sheet of the single selected port, or the empty one.
   void ShowSelectedPort();
   void LoadPorts();
+  // The row data of a port of the owner, read from the model (null when it cannot be read).
+  VSmartPtr<VPortPrototypeDlgData> LoadRowPort(mr::objsrv::IElement* port) const;
+  // A port the page made and stored: on an ECU composition, read again into its dialog data.
+  void AdoptNewPort(VPortPrototypeDlgData* stored);
   void FillList();
   void UpdateButtons();
   QStringList TakenNames() const;
@@ -93,6 +98,8 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   int OwnerRealization() const;
   bool OwnerIsServiceProxy() const;
   VSmartPtr<VDataItem> OwnerItem() const;
+  // The ECU composition's dialog data on its page, else null.
+  VECUCompositionDlgData* Composition() const;
   int category_;
   bool ecu_;
   int portSheet_ = 0;
@@ -102,8 +109,10 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   std::vector<VSmartPtr<VPortPrototypeDlgData>> ports_;
 };
 
-// The port list of an ECU composition: all its ports, new ports provided, from sender/receiver
-// and trigger interfaces (client/server ones while data transformation is on).
+// The port list of an ECU composition: the ports its dialog data lists (sender/receiver,
+// client/server and trigger ports of no service interface), new ports provided, from
+// sender/receiver and trigger interfaces (client/server ones while data transformation is on).
+// The ports are the composition's child dialog data: a deleted port goes when the sheet stores.
 class VECUPortPrototypeListPropPage_AR4 : public VPortPrototypeListPropPage_AR4 {
  public:
   explicit VECUPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner);
@@ -150,13 +159,26 @@ class VECUCompositionDlgData : public VDialogData, public VSubElementNaming {
   // The composition's port groups (in the ECU project's context), sorted by name; stored with it.
   void AddPortGroup(VPortGroupDlgData* group) { portGroups_.Add(group); }
   void RemovePortGroup(VDialogData* group) { portGroups_.Remove(group); }
+  bool ContainsPortGroup(const VDialogData* group) const { return portGroups_.Has(group); }
   const std::vector<VSmartPtr<VPortGroupDlgData>>& GetPortGroups() const { return portGroups_.Get(); }
 
+  // Whether a port of the composition is one it lists: a port with a port interface that is no
+  // service interface, of sender/receiver, client/server or trigger kind.
+  static bool ListsPort(mr::objsrv::IElement* port);
+  // The composition's listed ports, sorted by name. A port added here is kept (its own Store
+  // makes it); a removed one that has a model port is deleted by Store, the others are stored.
+  const std::vector<VSmartPtr<VPortPrototypeDlgData>>& GetPorts() const { return ports_; }
+  void AddPort(VPortPrototypeDlgData* port);
+  void RemovePort(VDialogData* port);
+  bool ContainsPort(const VDialogData* port) const;
+
  private:
+  void SortPorts();
   VPortGroupList portGroups_;
+  std::vector<VSmartPtr<VPortPrototypeDlgData>> ports_;
+  VDataItemList removedPorts_;
 };
 
-// The ECU composition sheet in its port-list form (the configuration's flag).
 // The ECU composition sheet: in its full form the composition, the System page, the package
 // (with the sub-element naming) and the description; in its port-list form (the configuration's
 // flag) the port list alone.

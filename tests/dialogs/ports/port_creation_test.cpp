@@ -348,6 +348,81 @@ TEST_F(PortCreationTest, WithoutWhatACommandNeedsItSaysSoAndMakesNothing) {
   }
 }
 
+// The port list of an ECU composition shows its sender/receiver, client/server and trigger ports
+// of no service interface; a port deleted there goes when the sheet ends with OK, and only then.
+class EcuPortListTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("ecu_ports.arxml")};
+    DialogTest::SetUp();
+  }
+  // The rows of the port list page before and after the script's deletes (rows named in
+  // remove), the sheet ended with end.
+  QStringList Run(const QStringList& remove, int end, QStringList* after, bool* keptUntilStore) {
+    auto* config = new VECUCompositionDlgConfig;
+    config->SetObject(Item(QStringLiteral("/DoorEcu/Door")));
+    config->SetFlag(true);
+    VECUCompositionPropSheet sheet{VSmartPtr<VDialogConfig>(config)};
+    QStringList before;
+    Script([&](QDialog* d) {
+      if (d != &sheet) return;
+      auto* page = d->findChild<VPortPrototypeListPropPage_AR4*>();
+      ASSERT_TRUE(page);
+      VSelectionNotifyListCtrl* list = page->List();
+      for (int r = 0; r < list->GetItemCount(); ++r) before << list->GetItemText(r, 0);
+      list->clearSelection();
+      for (int r = 0; r < list->GetItemCount(); ++r)
+        if (remove.contains(list->GetItemText(r, 0)))
+          list->selectionModel()->select(list->Model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      if (!remove.isEmpty()) Click(page, port_list_ctl::kDelete);
+      for (int r = 0; r < list->GetItemCount(); ++r) *after << list->GetItemText(r, 0);
+      *keptUntilStore = true;
+      for (const QString& name : remove) *keptUntilStore = *keptUntilStore && Find("/DoorEcu/Door/" + name);
+      Click(d, end);
+    });
+    sheet.DoModal();
+    return before;
+  }
+};
+
+TEST_F(EcuPortListTest, ListsItsApplicationPortsAndDeletesOnOkOnly) {
+  const QString file = QStringLiteral("ecu_ports.arxml");
+  const QString original = Saved(file);
+  const QString light = QStringLiteral(
+      "\t\t\t\t\t\t<P-PORT-PROTOTYPE UUID=\"2f1c9a70-5d0e-4b7a-9c61-3e8f0a1b2c10\">\r\n"
+      "\t\t\t\t\t\t\t<SHORT-NAME>Light</SHORT-NAME>\r\n"
+      "\t\t\t\t\t\t\t<PROVIDED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/Interfaces/Light</PROVIDED-INTERFACE-TREF>\r\n"
+      "\t\t\t\t\t\t</P-PORT-PROTOTYPE>\r\n");
+  ASSERT_TRUE(original.contains(light));
+  const struct {
+    const char* what;
+    QStringList remove;
+    int end;
+    QStringList after;
+    bool gone;
+  } cases[] = {
+      {"OK without a change", {}, kIdOk, {"Beat", "Light", "Switch"}, false},
+      {"Cancel after a delete", {"Light"}, kIdCancel, {"Beat", "Switch"}, false},
+      {"OK after a delete", {"Light"}, kIdOk, {"Beat", "Switch"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetEvents();
+    QStringList after;
+    bool kept = false;
+    EXPECT_EQ(Run(c.remove, c.end, &after, &kept), QStringList({"Beat", "Light", "Switch"}));
+    EXPECT_EQ(after, c.after);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(bool(Find(QStringLiteral("/DoorEcu/Door/Light"))), !c.gone);
+    EXPECT_EQ(events->batches, c.gone ? 1 : 0);
+    QString expected = original;
+    if (c.gone) expected.remove(light);
+    EXPECT_EQ(Saved(file), expected);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
 TEST_F(PortCreationTest, OnlyNoneChosenMakesNothing) {
   const QString before = Saved(QStringLiteral("creation.arxml"));
   selected.clear();
