@@ -540,13 +540,21 @@ HRESULT ImExServer::Import(const QStringList& paths) {
     NodeId node;
   };
   std::vector<Left> leftOut;
-  // The imported files whose trees the import changed (kept UUIDs, elements left out): they are
-  // written with the next save, so that the workspace opens again as it is now.
-  std::vector<DocTree*> changed;
-  for (const LoadedDocument& d : docs) {
+  // The names the files of the workspace have, also those not written yet.
+  QSet<QString> keptTaken;
+  for (int d = 0; d < model_->DocumentCount(); ++d) keptTaken.insert(QFileInfo(model_->DocumentPath(d)).absoluteFilePath());
+  // The files the import takes as they are not (elements the workspace keeps, the workspace's
+  // UUIDs on replaced ones) come in as a new file beside each, written with the next save; the
+  // user's file stays as it is.
+  std::vector<std::size_t> emptied;  // documents that keep nothing
+  for (std::size_t di = 0; di < docs.size(); ++di) {
+    LoadedDocument& d = docs[di];
     if (files.contains(mr::xml::CanonicalPath(d.path)))
       return Fail(E_INVALIDARG, QStringLiteral("%1 is already part of the workspace.").arg(d.path));
-    for (const ElementNode& e : Elements(*d.tree)) {
+    bool changed = false;
+    int kept = 0;
+    const QList<ElementNode> elements = Elements(*d.tree);
+    for (const ElementNode& e : elements) {
       // Two imported files with one element are never the caller's choice to settle.
       if (added.contains(e.path))
         return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1: %2 is in two of the imported files.").arg(d.path, e.path));
@@ -565,20 +573,32 @@ HRESULT ImExServer::Import(const QStringList& paths) {
                           : QStringLiteral("%1: %2 is already in the workspace as %3.").arg(d.path, e.path, same));
         if (existing_ == kKeepExisting) {
           leftOut.push_back({d.tree.get(), e.node});
-          changed.push_back(d.tree.get());
+          changed = true;
+          ++kept;
           continue;
         }
         replaced << same;
-        const QString kept = existing.value(same);
-        if (!overwriteUuids_ && !kept.isEmpty() && same == e.path) {
-          d.tree->SetAttribute(e.node, uuid, kept.toStdString());
-          changed.push_back(d.tree.get());
+        const QString keptUuid = existing.value(same);
+        if (!overwriteUuids_ && !keptUuid.isEmpty() && same == e.path &&
+            QString::fromUtf8(d.tree->Attribute(e.node, uuid)).compare(keptUuid, Qt::CaseInsensitive) != 0) {
+          d.tree->SetAttribute(e.node, uuid, keptUuid.toStdString());
+          changed = true;
         }
       }
       added.insert(e.path);
       imported_ << e.path;
     }
     files.insert(mr::xml::CanonicalPath(d.path));
+    if (!changed) continue;
+    // A file of which the workspace keeps everything brings nothing.
+    if (kept == elements.size() && std::find(converted.begin(), converted.end(), d.tree.get()) == converted.end()) {
+      emptied.push_back(di);
+      continue;
+    }
+    if (std::find(converted.begin(), converted.end(), d.tree.get()) == converted.end()) {
+      d.path = ConvertedImportPath(d.path, QStringLiteral("_Imported"), &keptTaken);
+      converted.push_back(d.tree.get());
+    }
   }
   // All files as one change set: the sinks see the import as one batch, and a failure leaves
   // the model as it was.
@@ -595,11 +615,12 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   // The files stay as they are; the next save lists them in the workspace file.
   std::vector<mr::objsrv::DocumentInput> inputs;
   inputs.reserve(docs.size());
-  for (LoadedDocument& d : docs) inputs.push_back({d.path, std::move(d.tree), readOnlyDocuments_});
+  for (std::size_t i = 0; i < docs.size(); ++i)
+    if (std::find(emptied.begin(), emptied.end(), i) == emptied.end())
+      inputs.push_back({docs[i].path, std::move(docs[i].tree), readOnlyDocuments_});
   mr::objsrv::AddDocuments(*model_, std::move(inputs));
-  // The model holds the same trees now; it takes them as read, these are not (and the new
-  // files are written with the next save).
-  for (DocTree* t : changed) t->SetModified(true);
+  // The model holds the same trees now; it takes them as read, these are not (the new files are
+  // written with the next save).
   for (DocTree* t : converted) t->SetModified(true);
   if (useDefaultPackages_ && !defaultPackages_.empty())
     if (HRESULT hr = MoveIntoDefaultPackages(); FAILED(hr)) {
@@ -617,11 +638,16 @@ HRESULT ImExServer::Import(const QStringList& paths) {
     imported_.clear();
     return hr;
   }
-  for (std::size_t i = 0; i < stamps.size() && i < docs.size(); ++i) RememberFileRead(*model_, docs[i].path, stamps[i]);
+  // Only a file the workspace holds as it was read is the one the stamp is of.
+  for (std::size_t i = 0; i < stamps.size() && i < docs.size(); ++i)
+    if (docs[i].path == abs[qsizetype(i)] && std::find(emptied.begin(), emptied.end(), i) == emptied.end())
+      RememberFileRead(*model_, docs[i].path, stamps[i]);
   if (output_) {
     for (const QString& p : older) output_(QStringLiteral("%1 imported in its AUTOSAR 4 form.").arg(p), 0);
     for (const QString& line : notConverted) output_(line, 0);
-    for (const LoadedDocument& d : docs) output_(QStringLiteral("%1 imported.").arg(d.path), 0);
+    for (std::size_t i = 0; i < docs.size(); ++i)
+      if (std::find(emptied.begin(), emptied.end(), i) == emptied.end())
+        output_(QStringLiteral("%1 imported.").arg(docs[i].path), 0);
     for (const QString& p : replaced) output_(QStringLiteral("%1 replaced by the imported element.").arg(p), 0);
     if (!leftOut.empty())
       output_(QStringLiteral("%1 elements the workspace holds already were not imported.").arg(leftOut.size()), 0);

@@ -79,6 +79,8 @@ class ImExServer {
     kOverwriteExisting,  // the model's element is replaced by the imported one
     kKeepExisting,       // the model's element stays; the imported one is left out
   };
+  // A file the import takes otherwise than as it stands (elements left out, the model's UUIDs
+  // kept) comes in as "<name>_Imported.arxml" beside it; the file itself is never written.
   void SetExistingElements(ExistingElements mode) { existing_ = mode; }
   // The elements the import adds are locked.
   void SetLockImportedElements(bool lock) { lockImported_ = lock; }

@@ -467,7 +467,9 @@ TEST_F(RemoteControlTest, ImportSettingsSayWhatBecomesOfElementsTheWorkspaceHold
   ASSERT_FALSE(kept.isError()) << kept.error().message().toStdString();
   EXPECT_EQ(Value(rc.GetItems(1)), QStringList{u"InteriorLightEcu"_qs});
   EXPECT_TRUE(Value(rc.SaveWorkspace(demo.Mcf())));
-  const QByteArray second = demo.Read(u"Ecu2.arxml"_qs);
+  // What the import took of the file is a new file beside it; the user's file stays as it was.
+  EXPECT_TRUE(demo.Read(u"Ecu2.arxml"_qs) == revised);
+  const QByteArray second = demo.Read(u"Ecu2_Imported.arxml"_qs);
   EXPECT_TRUE(second.contains("<SHORT-NAME>LampSig</SHORT-NAME>"));
   EXPECT_FALSE(second.contains("<SHORT-NAME>DoorStateSig</SHORT-NAME>")) << "the workspace keeps its own";
   EXPECT_FALSE(second.contains("<SHORT-NAME>InteriorLightEcu</SHORT-NAME>"));
@@ -487,7 +489,7 @@ TEST_F(RemoteControlTest, ImportSettingsSayWhatBecomesOfElementsTheWorkspaceHold
   EXPECT_EQ(Value(rc.GetItems(1)), QStringList{u"InteriorLightEcu"_qs});
   EXPECT_TRUE(Value(rc.SaveWorkspace(demo.Mcf())));
   EXPECT_FALSE(demo.Read(u"Ecu1.arxml"_qs).contains("<SHORT-NAME>DoorStateSig</SHORT-NAME>"));
-  EXPECT_TRUE(demo.Read(u"Ecu2.arxml"_qs).contains("<SHORT-NAME>LampSig</SHORT-NAME>"));
+  EXPECT_TRUE(demo.Read(u"Ecu2_Imported.arxml"_qs).contains("<SHORT-NAME>LampSig</SHORT-NAME>"));
   EXPECT_TRUE(demo.Read(u"Ecu3.arxml"_qs).contains("revised"));
   const QByteArray mcf = demo.Read(u"Demo.mcf"_qs);
   EXPECT_TRUE(mcf.contains("Ecu3.arxml"));

@@ -137,7 +137,8 @@ QString UuidOf(const QString& path, const QString& shortName) {
 struct ModeCase {
   ImExServer::ExistingElements mode;
   HRESULT result;
-  bool revised;  // SpeedIf is the imported one afterwards
+  bool revised;        // SpeedIf is the imported one afterwards
+  const char* listed;  // the file the workspace lists for the import
 };
 
 class ImExImportModeTest : public ImExServerTest, public ::testing::WithParamInterface<ModeCase> {};
@@ -146,7 +147,9 @@ TEST_P(ImExImportModeTest, ElementsTheModelHoldsAreRefusedKeptOrReplaced) {
   const ModeCase& c = GetParam();
   const int before = model->DocumentCount();
   server.SetExistingElements(c.mode);
-  EXPECT_EQ(server.Import({UpdateCopy(dir, "interfaces_update.arxml")}), c.result);
+  const QString file = UpdateCopy(dir, "interfaces_update.arxml");
+  const QByteArray bytes = ReadAllImexServer(file);
+  EXPECT_EQ(server.Import({file}), c.result);
   mr::com::TakeErrorInfo();
   const bool imported = c.result == S_OK;
   EXPECT_EQ(model->DocumentCount(), before + (imported ? 1 : 0));
@@ -156,8 +159,23 @@ TEST_P(ImExImportModeTest, ElementsTheModelHoldsAreRefusedKeptOrReplaced) {
   EXPECT_TRUE(Find("/Interfaces/DiagIf")) << "the rest of the workspace file stays";
   EXPECT_EQ(server.ImportedElementPaths().contains(u"/Interfaces/SpeedIf"_qs), c.revised);
   if (!imported) return;
-  // Saved and opened again, the workspace holds each element once.
+  // Saved and opened again, the workspace holds each element once; the user's file is never
+  // written over (what the import takes of it otherwise comes as a new file beside it).
   ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_TRUE(ReadAllImexServer(file) == bytes) << "the user's file was written over";
+  McfFile m;
+  ReadError readError;
+  ASSERT_TRUE(ReadMcfFile(mcf, &m, &readError));
+  EXPECT_EQ(m.fileRefs.back().arxml.toStdString(), c.listed);
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(m.fileRefs.back().arxml)));
+  if (c.mode == ImExServer::kKeepExisting) {
+    // Once more: the workspace holds all of it now, and the file brings nothing.
+    const int count = model->DocumentCount();
+    EXPECT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    EXPECT_EQ(model->DocumentCount(), count);
+    EXPECT_EQ(model->Save(), S_OK);
+    EXPECT_TRUE(ReadAllImexServer(file) == bytes) << "the user's file was written over";
+  }
   ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
   ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ComPtr<mr::objsrv::ICollection> interfaces;
@@ -178,9 +196,9 @@ TEST_P(ImExImportModeTest, ElementsTheModelHoldsAreRefusedKeptOrReplaced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ImExImportModeTest,
-                         ::testing::Values(ModeCase{ImExServer::kRefuseExisting, MR_E_NAME_EXISTS, false},
-                                           ModeCase{ImExServer::kKeepExisting, S_OK, false},
-                                           ModeCase{ImExServer::kOverwriteExisting, S_OK, true}));
+                         ::testing::Values(ModeCase{ImExServer::kRefuseExisting, MR_E_NAME_EXISTS, false, ""},
+                                           ModeCase{ImExServer::kKeepExisting, S_OK, false, "interfaces_update_Imported.arxml"},
+                                           ModeCase{ImExServer::kOverwriteExisting, S_OK, true, "interfaces_update.arxml"}));
 
 TEST_F(ImExServerTest, AReplacedElementKeepsItsUuidUnlessTheImportsOverwriteIt) {
   server.SetExistingElements(ImExServer::kOverwriteExisting);
@@ -188,7 +206,10 @@ TEST_F(ImExServerTest, AReplacedElementKeepsItsUuidUnlessTheImportsOverwriteIt) 
   const QString second = UpdateCopy(dir, "second.arxml", "0A0B0C0D-0000-4000-8000-000000000002");
   ASSERT_EQ(server.Import({second}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   ASSERT_EQ(model->Save(), S_OK);
-  EXPECT_EQ(UuidOf(second, u"SpeedIf"_qs), u"6F1C2A3B-0D4E-4F50-9A61-7B8C9D0E1F21"_qs) << "the workspace's UUID";
+  // The file with the workspace's UUID is a new one beside the user's, which stays as it was.
+  EXPECT_EQ(UuidOf(dir.filePath(u"second_Imported.arxml"_qs), u"SpeedIf"_qs), u"6F1C2A3B-0D4E-4F50-9A61-7B8C9D0E1F21"_qs)
+      << "the workspace's UUID";
+  EXPECT_EQ(UuidOf(second, u"SpeedIf"_qs), u"0A0B0C0D-0000-4000-8000-000000000002"_qs);
 
   server.SetOverwriteUuids(true);
   const QString third = UpdateCopy(dir, "third.arxml", "0A0B0C0D-0000-4000-8000-000000000003");
