@@ -96,6 +96,10 @@ class VGraphicView : public VGraphicViewBase {
  public:
   explicit VGraphicView(QWidget* parent = nullptr) : VGraphicViewBase(std::make_unique<Viewport>(), parent) {}
   bool CopyViewSettingsFrom(VIWndBase* other) override;
+
+ protected:
+  // A view whose viewport is of a kind derived from Viewport (another controller).
+  VGraphicView(std::unique_ptr<Viewport> viewport, QWidget* parent) : VGraphicViewBase(std::move(viewport), parent) {}
 };
 
 template <class Viewport>

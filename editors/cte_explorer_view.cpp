@@ -221,14 +221,7 @@ void VCTEStructureExplorerView::ShowRightPane(int mode, const ComPtr<IElement>& 
   QWidget* pane = parent->GetExistingPane(1);
   auto* nested = qobject_cast<VSplitterWndEx*>(pane);
   QWidget* top = nested ? nested->GetExistingPane(0) : nullptr;
-  const auto replace = [&](QWidget* view) {
-    if (VIWndBase* b = WndBaseOf(view)) b->SetCreateContext(parent->GetCreateContext());
-    const QList<int> sizes = parent->sizes();
-    if (pane) parent->ReplacePane(1, view);
-    else parent->ReplacePane(parent->count(), view);
-    if (sizes.size() == parent->count()) parent->setSizes(sizes);
-    parent->ShowPane(1, true);
-  };
+  const auto replace = [this](QWidget* view) { ReplaceRightPane(view); };
   if (mode == kPlaceholder) {
     mode_ = mode;
     if (!(pane && pane->objectName() == QLatin1String("VNoCtxEditorView") && !nested)) {
@@ -254,7 +247,7 @@ void VCTEStructureExplorerView::ShowRightPane(int mode, const ComPtr<IElement>& 
     return;
   }
   int carried = 0;
-  if (strip) carried = structure ? CarryPageToStructure(strip->GetPage()) : CarryPageToInterface(strip->GetPage());
+  if (strip) carried = strip->CarriedPage(structure);
   SetPart<VIAtomicEditorDoc>(doc, type);
   if (structure) SetPart<VIStructureViewEditorDoc>(doc, type);
   // Made without parent: the tab's splitter takes it in the pane's place.
@@ -278,6 +271,18 @@ void VCTEStructureExplorerView::ShowRightPane(int mode, const ComPtr<IElement>& 
   replace(split);
   if (!structure) ReleaseStructureGraphic();
   (void)initial;
+}
+
+void VCTEStructureExplorerView::ReplaceRightPane(QWidget* view) {
+  VSplitterWndEx* parent = ParentSplitter();
+  if (!parent || parent->GetExistingPane(0) != this) return;
+  QWidget* pane = parent->GetExistingPane(1);
+  if (VIWndBase* b = WndBaseOf(view)) b->SetCreateContext(parent->GetCreateContext());
+  const QList<int> sizes = parent->sizes();
+  if (pane) parent->ReplacePane(1, view);
+  else parent->ReplacePane(parent->count(), view);
+  if (sizes.size() == parent->count()) parent->setSizes(sizes);
+  parent->ShowPane(1, true);
 }
 
 void VCTEStructureExplorerView::ReleaseStructureGraphic() {

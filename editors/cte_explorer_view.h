@@ -58,12 +58,16 @@ class VCTEStructureExplorerView : public VExplorerView {
   // "New Component..." of the selection's menu, besides the commands every explorer routes.
   bool OnViewCommand(int id, int code) override;
   void timerEvent(QTimerEvent* event) override;
+  // Shows in the pane beside the tree what the entry leads to.
+  virtual void ResolveAndShow(const VSmartPtr<VTreeNode>& node, bool initial);
+  VSplitterWndEx* ParentSplitter() const;
+  // Replaces the pane beside the tree (made with the tab splitter's context).
+  void ReplaceRightPane(QWidget* view);
+  void SetMode(int mode) { mode_ = mode; }
 
  private:
   class Follower;
   friend class Follower;
-  VSplitterWndEx* ParentSplitter() const;
-  void ResolveAndShow(const VSmartPtr<VTreeNode>& node, bool initial);
   void SetRightPaneLock(bool locked);
   void RebuildTopLevel();
   void NoteChange(const QString& key, bool deleted);

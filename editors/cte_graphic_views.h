@@ -27,6 +27,7 @@ class VSWDInterfaceContextComponent;
 class VSWDInterfaceViewAppDataInterface;
 class VConfigurator;
 class VIGraphicDoc;
+class VIAppDataInterface;
 class VEditorDoc;
 class VNotifyMessage;
 
@@ -164,6 +165,11 @@ class VCTEStructureGraphicView : public VGraphicView<VCTEStructureViewport> {
  public:
   explicit VCTEStructureGraphicView(QWidget* parent = nullptr);
   ~VCTEStructureGraphicView() override;
+ protected:
+  // A sheet view of another editor, with its own viewport kind.
+  VCTEStructureGraphicView(std::unique_ptr<VCTEStructureViewport> viewport, QWidget* parent);
+
+ public:
   // Each sheet's view follows what concerns its own symbols: the program's graphic options, a
   // port terminator added or removed, a renamed port interface, the shown composition's
   // read-only state and changed connectors. The rest is the page's.
@@ -226,6 +232,13 @@ class VCTEStructureSheet : public VCTEGraphicPage<VEditorView> {
   void ApplyViewSettings() override;
   // Commands go to the shown sheet's view.
   bool OnViewCommand(int id, int code) override;
+  // What differs between the structure sheets of a component type and those of an ECU
+  // composition: the document part they bind (with its activation), the data interface over the
+  // shown composition and the view of one sheet.
+  virtual void BindPart(VIAppDataInterface* data);
+  virtual void ReleasePart();
+  virtual VSWDStructureViewAppDataInterface* NewDataInterface(const mr::com::ComPtr<mr::objsrv::IElement>& shown);
+  virtual QWidget* NewSheetView(QWidget* parent);
 
  private:
   QString SettingsShown() const;
@@ -236,6 +249,7 @@ class VCTEStructureSheet : public VCTEGraphicPage<VEditorView> {
   VSmartPtr<VSWDStructureViewAppDataInterface> followed_;
   // The next refresh binds every symbol anew (a property of what they show changed).
   bool rebindAll_ = false;
+  bool partBound_ = false;
 };
 
 // The interface graphic page: the component type's block with its ports, in a diagram view of

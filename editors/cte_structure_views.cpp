@@ -161,6 +161,11 @@ VCTEStructureGraphicView::VCTEStructureGraphicView(QWidget* parent) : VGraphicVi
   GetNotifyManager()->AddListener(this);
 }
 
+VCTEStructureGraphicView::VCTEStructureGraphicView(std::unique_ptr<VCTEStructureViewport> viewport, QWidget* parent)
+    : VGraphicView<VCTEStructureViewport>(std::move(viewport), parent) {
+  GetNotifyManager()->AddListener(this);
+}
+
 VCTEStructureGraphicView::~VCTEStructureGraphicView() { GetNotifyManager()->RemoveListener(this); }
 
 VIGraphicDoc* VCTEStructureGraphicView::GetGraphicDoc() { return dynamic_cast<StructurePart*>(GetDocument()); }
@@ -358,13 +363,13 @@ void VCTEStructureSheet::Attach() {
   if (tabs_) return;
   doc_ = Doc();
   bound_ = true;
-  auto* part = dynamic_cast<StructurePart*>(doc_.data());
+  VIGraphicDoc* part = Part();
   ComPtr<IElement> type = ShownType();
   if (!part || !type) return;
   VWaitCursor wait;
   VWspReadAccess read;
-  BindGraphicPart(doc_, part, new VSWDStructureViewAppDataInterface(type, CreateStructureConfigurator(type.Get(), doc_)),
-                  &SetStructureGraphicActive);
+  BindPart(NewDataInterface(type));
+  partBound_ = true;
   VSWDStructureViewAppDataInterface* data = GetDataInterface();
   VGraphicSheetModel* sheets = part->GetModel();
   if (!data || !sheets) return;
@@ -382,7 +387,7 @@ void VCTEStructureSheet::Attach() {
   FollowSheetDiagrams(sheets);
   tabs_ = new VGraphicTabWnd(sheets, this);
   tabs_->SetCreateContext(GetCreateContext());
-  tabs_->SetSheetViewFactory([](QWidget* parent) -> QWidget* { return new VCTEStructureGraphicView(parent); });
+  tabs_->SetSheetViewFactory([this](QWidget* parent) -> QWidget* { return NewSheetView(parent); });
   layout()->addWidget(tabs_);
   tabs_->SetLocked(IsLocked());
   tabs_->OnInitialUpdate();
@@ -418,8 +423,23 @@ void VCTEStructureSheet::Release() {
   }
   delete tabs_;
   tabs_ = nullptr;
+  // Once: a derived sheet releases its own part before this destructor runs.
+  if (std::exchange(partBound_, false)) ReleasePart();
+}
+
+void VCTEStructureSheet::BindPart(VIAppDataInterface* data) {
+  if (auto* part = dynamic_cast<StructurePart*>(doc_.data())) BindGraphicPart(doc_, part, data, &SetStructureGraphicActive);
+}
+
+void VCTEStructureSheet::ReleasePart() {
   ReleaseGraphicPart(doc_, dynamic_cast<StructurePart*>(doc_.data()), &SetStructureGraphicActive);
 }
+
+VSWDStructureViewAppDataInterface* VCTEStructureSheet::NewDataInterface(const ComPtr<IElement>& shown) {
+  return new VSWDStructureViewAppDataInterface(shown, CreateStructureConfigurator(shown.Get(), doc_));
+}
+
+QWidget* VCTEStructureSheet::NewSheetView(QWidget* parent) { return new VCTEStructureGraphicView(parent); }
 
 void VCTEStructureSheet::ClearHistory() {
   if (auto* view = tabs_ ? dynamic_cast<VGraphicViewBase*>(tabs_->GetTabPage(tabs_->GetActiveTab())) : nullptr)

@@ -363,6 +363,10 @@ int VCTEPageStrip::Step(int direction) {
   return 1;
 }
 
+int VCTEPageStrip::CarriedPage(bool toStructure) const {
+  return toStructure ? CarryPageToStructure(page_) : CarryPageToInterface(page_);
+}
+
 int VCTEPageStrip::Next() { return Step(1); }
 int VCTEPageStrip::Previous() { return Step(-1); }
 
@@ -382,7 +386,9 @@ void VCTEPageStrip::UpdateButtons() {
   const VCTEPage* current = PageOf(page_);
   for (QToolButton* b : buttons_) {
     const int command = b->objectName().toInt();
-    b->setEnabled(IsPageEnabled(command) && GetEffectivePage(PageOfCommand(command)->page) == PageOfCommand(command)->page);
+    // A button without page stays off.
+    const VCTEPage* p = PageOfCommand(command);
+    b->setEnabled(p && IsPageEnabled(command) && GetEffectivePage(p->page) == p->page);
     b->setChecked(current && current->command == command);
   }
 }

@@ -51,6 +51,8 @@ class VCTEPageStrip : public VEditorView, public VIEditorNavigation {
   virtual mr::com::ComPtr<mr::objsrv::IElement> GetComponentType() = 0;
   // The page shown for the current one (a page the type does not offer gives way).
   virtual int GetEffectivePage(int page) { return page; }
+  // The page a strip of the other kind opens on after this one (0: its own first page).
+  virtual int CarriedPage(bool toStructure) const;
   // The window in column 1 of the parent splitter.
   QWidget* GetRightPane() const;
   // Before the page is left: a diagram page stores its window status and saves its diagram.

@@ -14,6 +14,7 @@
 #include "dialogs/settings/shell_dialogs.h"
 #include "dialogs/signals/timestamp_info_dialog.h"
 #include "editors/cte_views.h"
+#include "editors/ecu_structure/ecu_structure_editor.h"
 #include "reporting/report_commands.h"
 #include "reporting/report_picture.h"
 #include "reporting/report_writer.h"
@@ -102,6 +103,8 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   InitPropertySheets();
   // The component type editor's panes show their views.
   RegisterComponentTypeEditorViews();
+  // The ECU project editor's software design tab; the other ECU editors register their own views.
+  RegisterEcuStructureEditorViews();
   RegisterShellDialogs(*app_);
   // The component type rows' generators and reports; a report draws each type's port diagram.
   RegisterReportCommandItems();

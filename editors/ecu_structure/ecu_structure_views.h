@@ -1,0 +1,113 @@
+#pragma once
+// The software structure editor of an ECU project: the explorer of the ECU composition and its
+// prototypes, the design view beside it with its page buttons, and the structure diagram of the
+// composition (a tab per sheet). They are the component type editor's structure views over the
+// ECU composition: the same diagram, connectors and drops, bound to the document's ECU part.
+#include <memory>
+
+#include "editors/cte_explorer_nodes.h"
+#include "editors/cte_explorer_view.h"
+#include "editors/cte_graphic_views.h"
+#include "editors/cte_views.h"
+
+// The node kinds of the ECU explorer.
+inline constexpr int kECUNodeComposition = 1;
+inline constexpr int kECUNodeComponentPrototype = 2;
+
+// The ECU composition of an ECU project (its root software composition), or null.
+mr::com::ComPtr<mr::objsrv::IElement> EcuCompositionOfProject(mr::objsrv::IElement* project);
+
+// The root: the ECU composition, its context item the ECU project; below it the composition's
+// prototypes, last first, without those of service component types.
+class VTNECUComposition : public VTreeNode {
+ public:
+  VTNECUComposition(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& project);
+  QString GetCaption() override;
+  int GetImage() override { return 6; }
+  int GetStateImage() override { return 0; }
+  int GetOverlayImage() override { return 0; }
+  VSmartPtr<VTreeNode> Clone() override;
+  int GetKind() override { return kECUNodeComposition; }
+  bool IsDirectEntry() override { return true; }
+  bool HasLazyChildren() override { return true; }
+  bool GetChildren(VTreeNodeList& children) override;
+};
+
+// A prototype of the ECU composition, or one inside a composition type below it.
+class VTNECUPComponentPrototype : public VTNCTEComponentPrototype {
+ public:
+  explicit VTNECUPComponentPrototype(const VSmartPtr<VDataItem>& item);
+  QString GetCaption() override;
+  int GetOverlayImage() override;
+  VSmartPtr<VTreeNode> Clone() override;
+  int GetKind() override { return kECUNodeComponentPrototype; }
+  bool HasLazyChildren() override;
+  bool GetChildren(VTreeNodeList& children) override;
+};
+
+class VECUStructureDesignExplorerView : public VCTEStructureExplorerView {
+  Q_OBJECT
+ public:
+  // What the right pane shows besides the component type editor's modes.
+  static constexpr int kEcuDesign = 3;
+  explicit VECUStructureDesignExplorerView(QWidget* parent = nullptr);
+
+ protected:
+  void GetRootNodes(VTreeNodeList& nodes) override;
+  VSmartPtr<VCommandItem> CreateCommandItem(int kind, const VSelection& selection) override;
+  void ResolveAndShow(const VSmartPtr<VTreeNode>& node, bool initial) override;
+
+ private:
+  // The design view of the ECU composition beside the tree (it stays when it shows it already).
+  void ShowEcuDesign(const mr::com::ComPtr<mr::objsrv::IElement>& composition);
+};
+
+// The page buttons of the ECU composition (pages 2 to 6; "Interface Graphic" is never enabled).
+class VECUStructureDesignView : public VCTEPageStrip {
+  Q_OBJECT
+ public:
+  explicit VECUStructureDesignView(QWidget* parent = nullptr);
+  // The ECU composition shown.
+  mr::com::ComPtr<mr::objsrv::IElement> GetComponentType() override;
+  int GetEffectivePage(int page) override;
+  int CarriedPage(bool toStructure) const override;
+  // The ECU project of the document, and the composition shown.
+  bool IsShowingDataItem(VDataItem* item) override;
+  // Stores the sheet window's status and saves modified diagrams (in the structure graphic).
+  void StoreGraphicState() { CommitRightPane(); }
+};
+
+// The view of one sheet of the ECU composition's diagram.
+class VECUStructureDesignGraphicView : public VCTEStructureGraphicView {
+  Q_OBJECT
+ public:
+  explicit VECUStructureDesignGraphicView(QWidget* parent = nullptr);
+  VIGraphicDoc* GetGraphicDoc() override;
+};
+
+// The sheet tab window of the ECU composition: its sheets in the document's ECU structure part.
+class VECUStructureDesignSheet : public VCTEStructureSheet {
+  Q_OBJECT
+ public:
+  explicit VECUStructureDesignSheet(QWidget* parent = nullptr);
+  ~VECUStructureDesignSheet() override;
+
+ protected:
+  VIGraphicDoc* Part() override;
+  void BindPart(VIAppDataInterface* data) override;
+  void ReleasePart() override;
+  VSWDStructureViewAppDataInterface* NewDataInterface(const mr::com::ComPtr<mr::objsrv::IElement>& shown) override;
+  QWidget* NewSheetView(QWidget* parent) override;
+};
+
+// The controller of a sheet of the ECU composition: the structure sheets' drops and connectors.
+class VECUStructureDesignController : public VCTEStructureController {
+ public:
+  using VCTEStructureController::VCTEStructureController;
+};
+
+class VECUStructureDesignViewport : public VCTEStructureViewport {
+ public:
+  using VCTEStructureViewport::VCTEStructureViewport;
+  std::unique_ptr<VGraphicController> CreateController() override;
+};

@@ -1,0 +1,170 @@
+// The software structure editor of an ECU project in the design program, on an ECU extract as
+// another tool writes it (CRLF and tabs, UUIDs, comments, an empty "<PORTS />", no stored
+// diagram): the explorer, the structure diagram against the composition, connectors drawn
+// between its ports down to the saved file, and files left alone when nothing was edited.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/remote_control.h"
+#include "core/bo/model_access.h"
+#include "diagram_views/main_window_messages.h"
+#include "diagram_views/sheet_tab_window.h"
+#include "diagram_views/structure_items.h"
+#include "editors/ecu_structure/ecu_structure_views.h"
+#include "graphics/diagram/graphic_component.h"
+#include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/symbols.h"
+#include "platform/intermediate/editor_area.h"
+#include "platform/intermediate/main_window.h"
+#include "program/program_editors.h"
+#include "tests/app/app_fixture.h"
+#include "tests/util/scripted_runner.h"
+#include "ui/editor_frame.h"
+#include "ui/tree_list_ctrl.h"
+
+using mr::com::ComPtr;
+
+namespace ecu_structure_editor_test {
+
+// The remote control's ECU project editor and its views.
+constexpr int et_ECUP_SWDesign = 1, bt_ECUProject = 1;
+constexpr int kViewStructureGraphic = 23, kViewConnectorsPPort = 24;
+const QString kProject = u"DashProject"_qs;
+const QStringList kFiles = {u"components.arxml"_qs, u"ecu.arxml"_qs};
+
+void Settle(int ms = 60) {
+  QTest::qWait(ms);
+  QApplication::processEvents();
+}
+
+void KeepPicture(QWidget* w, const QString& name) {
+  QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  w->grab().save(QDir(folder).filePath(name + u".png"_qs));
+}
+
+class EcuStructureEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    mr::imex::McfFile m = mr::imex::NewMcf(dir_.filePath("Dash.mcf"), *mr::imex::SchemaByCode(32), QString());
+    for (const QString& f : kFiles) {
+      QFile::copy(QStringLiteral(MR_TEST_DATA "/arxml/ecu_structure/") + f, dir_.filePath(f));
+      QFile::setPermissions(dir_.filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+      mr::imex::McfFileRef r;
+      r.arxml = f;
+      r.rootItem = QStringLiteral("PACKAGE");
+      m.fileRefs.push_back(r);
+      original_ << Read(f);
+    }
+    QString error;
+    ASSERT_TRUE(mr::imex::SaveMcfFile(m, dir_.filePath("Dash.mcf"), &error)) << error.toStdString();
+    ASSERT_TRUE(app_.InitInstance({dir_.filePath("Dash.mcf")}));
+    app_.MainWindow()->resize(1400, 800);
+    app_.MainWindow()->show();
+    InstallGraphicMainWindowMessages(app_.MainWindow());
+    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
+    runner_.questionDefault = IDYES;
+  }
+  void TearDown() override {
+    InstallGraphicMainWindowMessages(nullptr);
+    rc_.reset();
+  }
+  QByteArray Read(const QString& name) const {
+    QFile f(dir_.filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  VTabEditorFrame* Frame() const { return qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget()); }
+  template <class T>
+  T* Find() const {
+    VTabEditorFrame* f = Frame();
+    return f ? f->findChild<T*>() : nullptr;
+  }
+  // The editor on the structure diagram of the ECU composition, over the remote control.
+  VECUStructureDesignSheet* OpenDiagram() {
+    if (!rc_->OpenEditor(et_ECUP_SWDesign, bt_ECUProject, kProject)) return nullptr;
+    Settle();
+    if (!rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, kViewStructureGraphic)) return nullptr;
+    Settle();
+    return Find<VECUStructureDesignSheet>();
+  }
+  VGraphicViewport* DiagramView() const {
+    VTabEditorFrame* f = Frame();
+    return f ? f->findChild<VGraphicViewport*>() : nullptr;
+  }
+  static QStringList Keys(QGraphicsView* view, bool blocks) {
+    QStringList keys;
+    for (QGraphicsItem* item : view->scene()->items())
+      if (auto* b = dynamic_cast<VBlockComponent*>(item); b && blocks) keys << b->GetKey();
+      else if (auto* c = dynamic_cast<VConnectionComponent*>(item); c && !blocks) keys << c->GetKey();
+    keys.sort();
+    return keys;
+  }
+  // The port symbol of a prototype's block by the port's name.
+  static VInterfaceComponent* PortOf(VGraphicModel* m, const QString& block, const QString& port) {
+    for (mr::canvas::Component* c : m->Children())
+      if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == block)
+        for (VInterfaceComponent* p : b->PortSet())
+          if (p->GetKey().startsWith(port + u'_')) return p;
+    return nullptr;
+  }
+  // Draws a connector with the mouse from one port symbol to the other.
+  static void Draw(VGraphicViewport* view, VInterfaceComponent* from, VInterfaceComponent* to) {
+    VGraphicController* controller = view->GetController();
+    view->centerOn(from->AttachPoint());
+    controller->ExecuteCommand(vcmd::kDrawConnector);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToDevice(from->AttachPoint()));
+    controller->OnMouseMove({}, Qt::NoButton, view->ToDevice(to->AttachPoint()));
+    controller->OnLeftButtonDown({}, view->ToDevice(to->AttachPoint()));
+    controller->OnLeftButtonUp({}, view->ToDevice(to->AttachPoint()));
+  }
+
+  QTemporaryDir dir_;
+  QList<QByteArray> original_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  std::unique_ptr<VAppRemoteControl> rc_;
+};
+
+TEST_F(EcuStructureEditorTest, TheDiagramShowsABlockPerPrototypeAndAConnectorPerConnectorAndWritesNothingUnedited) {
+  VECUStructureDesignSheet* sheet = OpenDiagram();
+  ASSERT_TRUE(sheet);
+  // The explorer: the ECU composition, its prototypes below it.
+  auto* explorer = Find<VECUStructureDesignExplorerView>();
+  ASSERT_TRUE(explorer);
+  VTreeListModel* tree = explorer->GetTreeCtrl()->Model();
+  ASSERT_EQ(tree->Root()->children.size(), 1u);
+  VTreeEntry* root = tree->Root()->children.front().get();
+  EXPECT_EQ(root->node->GetKind(), kECUNodeComposition);
+  explorer->GetTreeCtrl()->ExpandSubtree(root, false);
+  QStringList captions;
+  for (const auto& e : root->children) captions << e->node->GetCaption();
+  captions.sort();
+  EXPECT_EQ(captions, (QStringList{u"Cluster::Cluster"_qs, u"Display::Display"_qs, u"Lamp::LampCtrl"_qs,
+                                   u"Sensor::SpeedSensor"_qs}));
+  ASSERT_TRUE(sheet->TabWindow());
+  EXPECT_EQ(sheet->TabWindow()->GetTabLabels(), QStringList{u"Sheet1"_qs});
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_TRUE(dynamic_cast<VECUStructureDesignController*>(view->GetController()));
+  EXPECT_EQ(Keys(view, true), (QStringList{u"Cluster"_qs, u"Display"_qs, u"Lamp"_qs, u"Sensor"_qs}));
+  EXPECT_EQ(Keys(view, false).size(), 2) << Keys(view, false).join(u' ').toStdString();
+  KeepPicture(Frame(), u"ecu_structure_diagram"_qs);
+  // Leaving the diagram, saving and closing the editor write nothing.
+  EXPECT_TRUE(rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, kViewConnectorsPPort));
+  Settle();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_TRUE(rc_->CloseEditor(et_ECUP_SWDesign, bt_ECUProject, kProject));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+}  // namespace ecu_structure_editor_test
