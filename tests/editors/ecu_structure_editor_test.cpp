@@ -11,6 +11,7 @@
 
 #include "app/application.h"
 #include "app/remote_control.h"
+#include "app/workspace.h"
 #include "core/bo/model_access.h"
 #include "diagram_views/main_window_messages.h"
 #include "diagram_views/sheet_tab_window.h"
@@ -164,6 +165,50 @@ TEST_F(EcuStructureEditorTest, TheDiagramShowsABlockPerPrototypeAndAConnectorPer
   EXPECT_TRUE(rc_->CloseEditor(et_ECUP_SWDesign, bt_ECUProject, kProject));
   ASSERT_TRUE(app_.SaveWorkspace(false));
   for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// A connector drawn between compatible ports is one ASSEMBLY-SW-CONNECTOR more in the saved
+// extract; between ports of different interfaces none, and the status bar says why.
+TEST_F(EcuStructureEditorTest, DrawingAConnectorAddsExactlyOneAssemblyConnectorAndARefusedPairNone) {
+  ASSERT_TRUE(OpenDiagram());
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  VGraphicModel* m = view->GetModel();
+  ASSERT_TRUE(m);
+  // No stored diagram: the sheet takes input at once.
+  EXPECT_FALSE(m->IsReadOnly());
+  ComPtr<mr::objsrv::IElement> composition;
+  ASSERT_TRUE(app_.Workspace().Server());
+  app_.Workspace().Server()->FindByPath(u"/Dash/Ecu/DashEcu"_qs, &composition);
+  ASSERT_TRUE(composition);
+  const auto connectors = [&] { return vmodel::Children(composition.Get(), mr::objsrv::kind::kConnector).size(); };
+  ASSERT_EQ(connectors(), 2u);
+
+  VInterfaceComponent* speed = PortOf(m, u"Sensor"_qs, u"Speed"_qs);
+  VInterfaceComponent* lamp = PortOf(m, u"Display"_qs, u"Lamp"_qs);
+  VInterfaceComponent* speedIn = PortOf(m, u"Cluster"_qs, u"SpeedIn"_qs);
+  ASSERT_TRUE(speed && lamp && speedIn);
+  Draw(view, speed, lamp);
+  const QString refusal = app_.MainWindow()->MessageString();
+  EXPECT_TRUE(refusal.startsWith(u"Cannot connect"_qs)) << refusal.toStdString();
+  EXPECT_TRUE(refusal.endsWith(u"the elements of If_Speed do not match those of If_Lamp"_qs)) << refusal.toStdString();
+  EXPECT_EQ(connectors(), 2u);
+  view->GetController()->ExecuteCommand(vcmd::kSelectMode);
+
+  Draw(view, speed, speedIn);
+  EXPECT_EQ(connectors(), 3u);
+  view->GetController()->ExecuteCommand(vcmd::kSelectMode);
+  Settle(150);
+  EXPECT_EQ(Keys(view, false).size(), 3);
+  KeepPicture(Frame(), u"ecu_structure_connector"_qs);
+
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = Read(u"ecu.arxml"_qs);
+  EXPECT_EQ(saved.count("<ASSEMBLY-SW-CONNECTOR"), 3) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("/Dash/Swcs/Cluster/SpeedIn</TARGET-R-PORT-REF>"));
+  // The components were not touched.
+  EXPECT_EQ(Read(u"components.arxml"_qs), original_[0]);
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
