@@ -40,6 +40,13 @@ int DirectionOf(IElement* port) {
   return d;
 }
 
+// What holds the prototypes and connectors of a shown type: its composition, or the ECU
+// composition itself.
+ComPtr<IElement> InsideOf(IElement* type) {
+  if (type && vmodel::TypeId(type) == os::kind::kEcuSwComposition) return ComPtr<IElement>(type);
+  return CompositionOfType(type);
+}
+
 QString PairKey(IElement* port, IElement* context) { return vmodel::Key(port) + u'|' + vmodel::Key(context); }
 
 std::shared_ptr<VStructureListPortEnd> MakeEnd(IElement* port, IElement* context, IElement* shownType) {
@@ -75,7 +82,7 @@ void CollectPortEnds(IElement* type, std::map<QString, std::pair<ComPtr<IElement
     if (d == 1 || d == 2) providing[PairKey(port.Get(), type)] = {port, type};
     if (d == 0 || d == 2) requiring[PairKey(port.Get(), type)] = {port, type};
   }
-  ComPtr<IElement> composition = CompositionOfType(type);
+  ComPtr<IElement> composition = InsideOf(type);
   if (!composition) return;
   for (const auto& prototype : vmodel::Children(composition.Get(), os::kind::kComponentPrototype)) {
     ComPtr<IElement> inner = TypeOfPrototype(prototype.Get());
@@ -121,6 +128,7 @@ class VCTEStructureListEditorController::Follower : public VModelEventFollower {
       case os::kind::kPortInterface:
       case os::kind::kComponentType:
       case os::kind::kCompositionKind:
+      case os::kind::kEcuSwComposition:
       case os::kind::kPortPrototype:
       case os::kind::kComponentPrototype:
       case os::kind::kConnector:
@@ -165,6 +173,7 @@ ComPtr<IElement> VCTEStructureListEditorController::TypeOfView(QWidget* view) {
   auto* part = dynamic_cast<VBOItemEditorDocImpl<VIStructureViewEditorDoc>*>(doc);
   ComPtr<IElement> type = part ? part->GetPrimary() : nullptr;
   if (!type && doc) type = doc->GetBusinessObject();
+  if (type && vmodel::TypeId(type.Get()) == os::kind::kEcuSwComposition) return type;
   return bo::Answers<os::IComponentType>(type.Get()) ? type : nullptr;
 }
 
@@ -220,7 +229,7 @@ void VCTEStructureListEditorController::BuildEntry(VStructureListEntry& entry) {
   IElement* type = entry.type.Get();
   std::map<QString, std::pair<ComPtr<IElement>, ComPtr<IElement>>> providing, requiring;
   CollectPortEnds(type, providing, requiring);
-  ComPtr<IElement> composition = CompositionOfType(type);
+  ComPtr<IElement> composition = InsideOf(type);
   // A type that is no composition has no rows, and is looked at again on every request.
   if (!composition) return;
   const auto connectors = vmodel::Children(composition.Get(), os::kind::kConnector);

@@ -109,4 +109,8 @@ void RegisterEcuStructureEditorViews() {
                  [](QWidget* p) -> QWidget* { return new VECUStructureDesignView(p); });
   SetViewFactory(QStringLiteral("VECUStructureDesignSheet"),
                  [](QWidget* p) -> QWidget* { return new VECUStructureDesignSheet(p); });
+  SetViewFactory(QStringLiteral("VECUStructureDesignListView"),
+                 [](QWidget* p) -> QWidget* { return new VECUStructureDesignListView(p); });
+  SetViewFactory(QStringLiteral("VECUInterfaceListView"),
+                 [](QWidget* p) -> QWidget* { return new VECUInterfaceListView(p); });
 }

@@ -9,6 +9,7 @@
 #include "editors/cte_explorer_view.h"
 #include "editors/cte_graphic_views.h"
 #include "editors/cte_views.h"
+#include "editors/structure_list_view.h"
 
 // The node kinds of the ECU explorer.
 inline constexpr int kECUNodeComposition = 1;
@@ -75,6 +76,35 @@ class VECUStructureDesignView : public VCTEPageStrip {
   bool IsShowingDataItem(VDataItem* item) override;
   // Stores the sheet window's status and saves modified diagrams (in the structure graphic).
   void StoreGraphicState() { CommitRightPane(); }
+
+ protected:
+  // The connector list takes the side of its page (4 P-port, 5 R-port view).
+  void ReuseView(QWidget* view, int page) override { PrepareView(view, page); }
+  void PrepareView(QWidget* view, int page) override;
+};
+
+// The connector prototype list of the ECU composition, from the P-port or the R-port side.
+class VECUStructureDesignListView : public VCTEStructureListView {
+  Q_OBJECT
+ public:
+  explicit VECUStructureDesignListView(QWidget* parent = nullptr);
+};
+
+// The port prototype list of the ECU composition: its sheet in port-list form, embedded.
+class VECUInterfaceListView : public VDlgPropertyView, public VIShortcutHandler {
+  Q_OBJECT
+ public:
+  explicit VECUInterfaceListView(QWidget* parent = nullptr);
+  // Ctrl+Alt+N (key 0): a new port prototype from a port interface on the port list page.
+  int HandleShortcut(int key) override;
+  void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
+
+ protected:
+  VMerovanDataPropSheet* CreateItemSheet(const VSmartPtr<VDataItem>& item) override;
+  void DoInitialUpdate() override;
+
+ private:
+  mr::com::ComPtr<mr::objsrv::IElement> ShownComposition();
 };
 
 // The view of one sheet of the ECU composition's diagram.

@@ -20,6 +20,7 @@
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/symbols.h"
+#include "platform/gui/report_list.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
 #include "program/program_editors.h"
@@ -34,7 +35,7 @@ namespace ecu_structure_editor_test {
 
 // The remote control's ECU project editor and its views.
 constexpr int et_ECUP_SWDesign = 1, bt_ECUProject = 1;
-constexpr int kViewStructureGraphic = 23, kViewConnectorsPPort = 24;
+constexpr int kViewStructureGraphic = 23, kViewConnectorsPPort = 24, kViewConnectorsRPort = 25, kViewPortList = 26;
 const QString kProject = u"DashProject"_qs;
 const QStringList kFiles = {u"components.arxml"_qs, u"ecu.arxml"_qs};
 
@@ -209,6 +210,45 @@ TEST_F(EcuStructureEditorTest, DrawingAConnectorAddsExactlyOneAssemblyConnectorA
   EXPECT_TRUE(saved.contains("/Dash/Swcs/Cluster/SpeedIn</TARGET-R-PORT-REF>"));
   // The components were not touched.
   EXPECT_EQ(Read(u"components.arxml"_qs), original_[0]);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// The list pages: the connectors from either side with the ports no connector reaches, and the
+// composition's port prototype list; switching through them writes nothing.
+TEST_F(EcuStructureEditorTest, TheListPagesShowTheConnectorsAndThePortsOfTheComposition) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ECUP_SWDesign, bt_ECUProject, kProject));
+  Settle();
+  struct Case {
+    int view;
+    QStringList firstColumn;  // the leading end's prototype of every row, sorted
+  };
+  // Connectors lead with their provider in the P-port view and with their requester in the R-port
+  // view; then the unconnected ports of that side (the cluster's input delegates inwards).
+  const Case cases[] = {
+      {kViewConnectorsPPort, {u"Lamp::LampCtrl"_qs, u"Sensor::SpeedSensor"_qs}},
+      {kViewConnectorsRPort, {u"Cluster::Cluster"_qs, u"Display::Display"_qs, u"Display::Display"_qs, u"Lamp::LampCtrl"_qs}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, c.view));
+    Settle();
+    auto* list = Find<VECUStructureDesignListView>();
+    ASSERT_TRUE(list) << c.view;
+    EXPECT_EQ(list->GetPortView(), c.view == kViewConnectorsPPort ? VCTEStructureListView::kPPortView
+                                                                 : VCTEStructureListView::kRPortView);
+    QStringList first;
+    for (int r = 0; r < list->List()->GetItemCount(); ++r) first << list->List()->GetItemText(r, 0);
+    first.sort();
+    EXPECT_EQ(first, c.firstColumn) << c.view;
+  }
+  KeepPicture(Frame(), u"ecu_structure_list"_qs);
+  ASSERT_TRUE(rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, kViewPortList));
+  Settle();
+  auto* ports = Find<VECUInterfaceListView>();
+  ASSERT_TRUE(ports);
+  EXPECT_TRUE(ports->isVisible());
+  ASSERT_TRUE(ports->GetCurrentSheet());
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
