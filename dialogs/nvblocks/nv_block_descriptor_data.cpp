@@ -70,8 +70,13 @@ VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(const VNVBlockDescriptorDlg
       needName(other.needName),
       mappingSets_(other.mappingSets_),
       mappingSetRefs_(other.mappingSetRefs_),
-      loaded_(other.loaded_) {
+      loaded_(other.loaded_),
+      mappingType_(other.mappingType_) {
   for (const auto& a : other.attributes_) attributes_.push_back(std::make_unique<VNeedAttributeField>(*a));
+  if (other.mappingRoot_) {
+    mappingRoot_ = VSmartPtr<VNVDescriptorMappingDlgData>(new VNVDescriptorMappingDlgData(*other.mappingRoot_));
+    mappingRoot_->SetOwner(this);
+  }
   InitFields();
 }
 
@@ -149,6 +154,22 @@ ElementPtr VNVBlockDescriptorDlgData::Block(int subKind) const {
 
 ElementPtr VNVBlockDescriptorDlgData::RamBlock() const { return Block(0); }
 
+VNVDescriptorMappingDlgData* VNVBlockDescriptorDlgData::MappingRoot() {
+  const ElementPtr type = ramDataType.Element();
+  if (mappingRoot_ && (type.Get() == mappingType_.Get() ||
+                       (type && mappingType_ && ModelObjectEqual(type.Get(), mappingType_.Get()))))
+    return mappingRoot_.Get();
+  ElementPtr ram = mappingRoot_ ? mappingRoot_->dataPrototype : nullptr;
+  if (!ram) ram = RamBlock();
+  if (!ram) return nullptr;
+  VWspReadAccess access;
+  mappingRoot_ = VSmartPtr<VNVDescriptorMappingDlgData>(new VNVDescriptorMappingDlgData(this, ram));
+  mappingType_ = type;
+  // A type whose elements cannot be told leaves the whole block alone to map.
+  mappingRoot_->LoadMappings(type.Get());
+  return mappingRoot_.Get();
+}
+
 bool VNVBlockDescriptorDlgData::Load(bool complete) {
   // A descriptor its type's data holds is read by that load; the sheet's own load keeps it.
   if (GetParent() && complete && loaded_) return true;
@@ -179,6 +200,8 @@ bool VNVBlockDescriptorDlgData::Load(bool complete) {
     // What a ROM block made here would be called.
     romBlockName.LoadValue(QStringLiteral("ROM_") + name_);
   }
+  mappingRoot_ = nullptr;
+  MappingRoot();
   supportDirtyFlag.Load(descriptor);
   periodicTrigger.Load(descriptor);
   // A descriptor without a need keeps what a new need has, written should it get one.
@@ -225,6 +248,7 @@ bool VNVBlockDescriptorDlgData::Store(bool) {
   if (ram) {
     ramBlockName.Store(ram.Get());
     vfields::StoreAll(RamFields(), ram.Get());
+    if (mappingRoot_ && !mappingRoot_->StoreMappings()) return false;
   }
   ElementPtr rom = Block(1);
   if (hasRomBlock.Get() && !rom) {

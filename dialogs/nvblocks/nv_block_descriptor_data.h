@@ -14,6 +14,7 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
+#include "dialogs/nvblocks/nv_data_mapping.h"
 #include "platform/objsrv/schema.h"
 
 class VComponentTypeDlgData;
@@ -103,6 +104,11 @@ class VNVBlockDescriptorDlgData : public VDialogData {
   // The RAM block of the model (null before the first store of a new descriptor).
   ElementPtr RamBlock() const;
 
+  // The element tree of the RAM block with its mappings (null while there is no RAM block). It
+  // follows the RAM data type: a type other than the one it was built for builds it again, and
+  // what was not stored of it is gone.
+  VNVDescriptorMappingDlgData* MappingRoot();
+
  private:
   ElementPtr Block(int subKind) const;
   std::vector<VBoundField*> RamFields() { return {&ramDataType, &ramAddressingMethod}; }
@@ -116,4 +122,6 @@ class VNVBlockDescriptorDlgData : public VDialogData {
   std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
   VRoleRefListField mappingSetRefs_{mr::objsrv::kNvBlockMappingSetsRole};
   bool loaded_ = false;
+  VSmartPtr<VNVDescriptorMappingDlgData> mappingRoot_;
+  ElementPtr mappingType_;
 };

@@ -10,6 +10,7 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/components/typed_element_page.h"
+#include "dialogs/nvblocks/nv_data_mapping_page.h"
 #include "dialogs/scroll_window.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/gui/report_list.h"
@@ -270,6 +271,7 @@ VNVBlockDescriptorNestedPropSheet::VNVBlockDescriptorNestedPropSheet(VNotifyPare
     : VMerovanDataNestedPropSheet(owner),
       properties_(new VNVBlockDescriptorNestedPropPage(owner)),
       need_(new VNVBlockDescriptorNeedNestedPropPage(owner)),
+      dataMapping_(new VNVBlockDescriptorMappingNestedPropPage(owner)),
       mappingSets_(new VMappingSetsNestedPropPage(owner)),
       description_(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner)) {
   SetNotifyProperties(true);
@@ -285,6 +287,7 @@ bool VNVBlockDescriptorNestedPropSheet::RemoveAllPages() {
 void VNVBlockDescriptorNestedPropSheet::AddPages() {
   AddNestedPage(properties_);
   AddNestedPage(need_);
+  AddNestedPage(dataMapping_);
   AddNestedPage(mappingSets_);
   AddNestedPage(description_);
 }
@@ -293,6 +296,7 @@ VNVBlockDescriptorPropSheet::VNVBlockDescriptorPropSheet(const VSmartPtr<VDialog
     : VMerovanDataPropSheet(data, parent) {
   AddDataPage(new VNVBlockDescriptorPropPage(GetDlgData()));
   AddDataPage(new VNVBlockDescriptorNeedPropPage(GetDlgData()));
+  AddDataPage(new VNVBlockDescriptorMappingPropPage(GetDlgData()));
   AddDataPage(new VMappingSetsPropPage(GetDlgData()));
   AddDataPage(new VDescriptionPropPage<VMerovanDataPropPage>(GetDlgData()));
   if (GetDlgData()->HasElement()) PrepareProperty(VDataManager::WrapObject(GetDlgData()->GetElement().Get()));

@@ -1,8 +1,8 @@
 #pragma once
 // The pages and sheets of one NV block descriptor that its component type's dialog data holds:
 // "Properties" (the name, the RAM and ROM blocks, the dirty flag, the periodic trigger and the
-// data reception triggers), "NV Block Need" (the need's name and attributes), "Mapping Sets" and
-// "Description". Each page is one class over the two page bases: nested beside the type's list
+// data reception triggers), "NV Block Need" (the need's name and attributes), "NV Block Data
+// Mapping" (nv_data_mapping_page.h), "Mapping Sets" and "Description". Each page is one class over the two page bases: nested beside the type's list
 // of descriptors, or in its own modal sheet. What they change reaches the model with the
 // descriptor's store.
 #include "dialogs/description_page.h"
@@ -65,6 +65,7 @@ class VNVBlockDescriptorNestedPropSheet : public VMerovanDataNestedPropSheet {
   void AddPages();
   VNVBlockDescriptorNestedPropPage* properties_;
   VNVBlockDescriptorNeedNestedPropPage* need_;
+  VMerovanDataNestedPropPage* dataMapping_;
   VMerovanDataNestedPropPage* mappingSets_;
   VMerovanDataNestedPropPage* description_;
 };

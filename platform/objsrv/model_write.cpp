@@ -1894,9 +1894,18 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
     if (n == xml::kNoNode && partRefs.empty()) return S_OK;
     if (n != xml::kNoNode) {
       if (std::uint32_t r = RefAt(doc, n); r != kNoElem) RefRemove(r);
+      xml::NodeId up = Tree(doc).Parent(n);
       MutableTree(doc).Unlink(n);
+      // A side of an NV data mapping that loses its port and its data element goes whole: an
+      // empty READ-NV-DATA or WRITTEN-NV-DATA would still say the mapping has that side.
+      if (E(loc.elem).kind == kind::kNvDataMapping)
+        while (up != xml::kNoNode && up != E(loc.elem).node && !Tree(doc).HasElementChildren(up)) {
+          const xml::NodeId next = Tree(doc).Parent(up);
+          MutableTree(doc).Unlink(up);
+          up = next;
+        }
     }
-    // Drop the empty instance-ref wrappers we may leave behind? They stay: the file keeps them.
+    // Other instance-ref wrappers left empty stay: the file keeps them.
     Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
     return S_OK;
   }

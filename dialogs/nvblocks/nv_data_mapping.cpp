@@ -1,0 +1,418 @@
+#include "dialogs/nvblocks/nv_data_mapping.h"
+
+#include <algorithm>
+
+#include "core/bo/data_type_categories.h"
+#include "core/bo/identity.h"
+#include "core/bo/model_access.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/nvblocks/nv_block_descriptor_data.h"
+#include "dialogs/ports/port_dlg_data.h"
+#include "platform/gui/wildcard_filter.h"
+#include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+using ElementPtr = VDialogData::ElementPtr;
+
+bool NvSame(IElement* a, IElement* b) { return a == b || (a && b && AreSameModelObjects(a, b)); }
+
+ElementPtr NvRef(IElement* holder, Prop p) {
+  ElementPtr target;
+  const HRESULT hr = holder->GetReference(p, &target);
+  if (hr == MR_E_NOT_FOUND || hr == E_INVALIDARG) return nullptr;
+  ThrowIfFailed(hr);
+  return target;
+}
+
+QString NvName(IElement* e) {
+  QString name;
+  if (e) ThrowIfFailed(e->GetShortName(&name));
+  return name;
+}
+
+int NvCategory(IElement* type) {
+  QVariant v;
+  return type && SUCCEEDED(type->GetProperty(Prop::Category, &v)) && v.isValid() ? v.toInt() : -1;
+}
+
+// The data type a type, record element or union member stands for, type references followed
+// (null when it has none).
+ElementPtr NvResolvedType(IElement* typed) {
+  if (!typed) return nullptr;
+  ElementPtr type;
+  if (FAILED(bo::GetMemberType(typed, &type)) || !type) return nullptr;
+  ElementPtr resolved;
+  if (ResolveTypeReference(type.Get(), &resolved) != S_OK) return nullptr;
+  return resolved;
+}
+
+std::vector<ElementPtr> NvChildrenOf(IElement* type, std::initializer_list<int> kinds) {
+  std::vector<ElementPtr> out;
+  for (int k : kinds)
+    for (const ComPtr<IElement>& c : vmodel::Children(type, k)) out.push_back(c);
+  return out;
+}
+
+}  // namespace
+
+// ---- one mapping ------------------------------------------------------------------------------
+
+VNVDataMappingDlgData::VNVDataMappingDlgData(VNVDescriptorMappingDlgData* node, IElement* mapping, int k) : owner(node) {
+  if (!node || k < kRead || k > kReadWritten || !mapping) return;
+  kind = k;
+  mappingObject = ElementPtr(mapping);
+  if (k == kRead) {
+    port = NvRef(mapping, Prop::ReadPort);
+    dataElement = NvRef(mapping, Prop::ReadElement);
+    return;
+  }
+  port = NvRef(mapping, Prop::WrittenPort);
+  dataElement = NvRef(mapping, Prop::WrittenElement);
+  if (k == kReadWritten && (!port || !dataElement)) {
+    port = NvRef(mapping, Prop::ReadPort);
+    dataElement = NvRef(mapping, Prop::ReadElement);
+  }
+}
+
+VNVDataMappingDlgData::VNVDataMappingDlgData(VNVDescriptorMappingDlgData* node, int k, const ElementPtr& p,
+                                             const ElementPtr& e)
+    : owner(node) {
+  if (!node || k < kRead || k > kReadWritten) return;
+  kind = k;
+  port = p;
+  dataElement = e;
+}
+
+VNVDataMappingDlgData::VNVDataMappingDlgData(const VNVDataMappingDlgData& other)
+    : VDialogData(other), kind(other.kind), port(other.port), dataElement(other.dataElement) {}
+
+VSmartPtr<VDialogData> VNVDataMappingDlgData::Clone() const { return VSmartPtr<VDialogData>(new VNVDataMappingDlgData(*this)); }
+
+QString VNVDataMappingDlgData::GetColumnText(int column) const {
+  IElement* e = column == 0 ? port.Get() : column == 1 ? dataElement.Get() : nullptr;
+  return e ? NvName(e) : QStringLiteral("-");
+}
+
+// ---- the element tree -------------------------------------------------------------------------
+
+VNVDescriptorMappingDlgData::VNVDescriptorMappingDlgData(VNVBlockDescriptorDlgData* descriptor, const ElementPtr& ramBlock)
+    : owner(descriptor), dataPrototype(ramBlock) {}
+
+VNVDescriptorMappingDlgData::VNVDescriptorMappingDlgData(const VNVDescriptorMappingDlgData& other)
+    : VDialogData(other),
+      dataType(other.dataType),
+      elementIndex(other.elementIndex),
+      element(other.element),
+      unionMember(other.unionMember) {
+  for (const auto& c : other.children) {
+    VSmartPtr<VNVDescriptorMappingDlgData> copy(new VNVDescriptorMappingDlgData(*c));
+    copy->parent = this;
+    children.push_back(copy);
+  }
+  for (const auto& m : other.mappings) {
+    VSmartPtr<VNVDataMappingDlgData> copy(new VNVDataMappingDlgData(*m));
+    copy->owner = this;
+    mappings.push_back(copy);
+  }
+}
+
+VSmartPtr<VDialogData> VNVDescriptorMappingDlgData::Clone() const {
+  return VSmartPtr<VDialogData>(new VNVDescriptorMappingDlgData(*this));
+}
+
+void VNVDescriptorMappingDlgData::SetOwner(VNVBlockDescriptorDlgData* descriptor) {
+  owner = descriptor;
+  for (const auto& c : children) c->SetOwner(descriptor);
+}
+
+VNVDescriptorMappingDlgData::Target VNVDescriptorMappingDlgData::OwnTarget() const {
+  return {elementIndex, element.Get(), unionMember.Get(), IsTopLevel() ? dataPrototype.Get() : nullptr};
+}
+
+std::vector<ElementPtr> VNVDescriptorMappingDlgData::CollectModelMappings(const Target& t) const {
+  std::vector<ElementPtr> out;
+  if (!dataPrototype) return out;
+  ElementPtr descriptor;
+  ThrowIfFailed(dataPrototype->GetParent(&descriptor));
+  int k = -1;
+  if (!descriptor || FAILED(descriptor->GetModelTypeId(&k)) || k != kind::kNvBlockDescriptor) return out;
+  const auto all = vmodel::Children(descriptor.Get(), kind::kNvDataMapping);
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    IElement* m = it->Get();
+    QVariant index;
+    ThrowIfFailed(m->GetProperty(Prop::NvMappingIndex, &index));
+    const int i = index.isValid() ? index.toInt() : -1;
+    if (i != t.index) continue;
+    if (!NvSame(NvRef(m, Prop::NvBlockElement).Get(), t.element)) continue;
+    if (!NvSame(NvRef(m, Prop::NvUnionMember).Get(), t.member)) continue;
+    if (!NvSame(NvRef(m, Prop::NvRootElement).Get(), t.root)) continue;
+    out.push_back(*it);
+  }
+  return out;
+}
+
+void VNVDescriptorMappingDlgData::AddEntries(const Target& t) {
+  for (const ElementPtr& m : CollectModelMappings(t)) {
+    const ElementPtr rp = NvRef(m.Get(), Prop::ReadPort), re = NvRef(m.Get(), Prop::ReadElement);
+    const ElementPtr wp = NvRef(m.Get(), Prop::WrittenPort), we = NvRef(m.Get(), Prop::WrittenElement);
+    const bool read = rp || re, written = wp || we;
+    if (read && written && NvSame(rp.Get(), wp.Get()) && NvSame(re.Get(), we.Get())) {
+      AddMapping(VSmartPtr<VNVDataMappingDlgData>(new VNVDataMappingDlgData(this, m.Get(), VNVDataMappingDlgData::kReadWritten)));
+      continue;
+    }
+    if (written) AddMapping(VSmartPtr<VNVDataMappingDlgData>(new VNVDataMappingDlgData(this, m.Get(), VNVDataMappingDlgData::kWritten)));
+    if (read) AddMapping(VSmartPtr<VNVDataMappingDlgData>(new VNVDataMappingDlgData(this, m.Get(), VNVDataMappingDlgData::kRead)));
+  }
+}
+
+VNVDescriptorMappingDlgData* VNVDescriptorMappingDlgData::AddChild(const ElementPtr& type) {
+  VSmartPtr<VNVDescriptorMappingDlgData> child(new VNVDescriptorMappingDlgData(owner, dataPrototype));
+  child->parent = this;
+  child->dataType = type;
+  children.push_back(child);
+  return child.Get();
+}
+
+bool VNVDescriptorMappingDlgData::LoadMappings(IElement* type) {
+  children.clear();
+  if (!dataPrototype || !type) return true;
+  ElementPtr resolved;
+  if (ResolveTypeReference(type, &resolved) != S_OK || !resolved) resolved = ElementPtr(type);
+  VNVDescriptorMappingDlgData* top = AddChild(ElementPtr(type));
+  top->AddEntries(top->OwnTarget());
+  const int category = NvCategory(resolved.Get());
+  if (IsRecordCategory(category)) return LoadRecordElements(top, resolved.Get());
+  if (IsArrayCategory(category)) return LoadArrayElements(top, resolved.Get(), nullptr);
+  if (IsUnionCategory(category)) return LoadUnionMembers(top, resolved.Get());
+  return false;
+}
+
+bool VNVDescriptorMappingDlgData::LoadRecordElements(VNVDescriptorMappingDlgData* node, IElement* type) {
+  if (!IsRecordCategory(NvCategory(type))) return false;
+  for (const ElementPtr& e :
+       NvChildrenOf(type, {kind::kApplicationRecordElement, kind::kImplementationRecordElement, kind::kSubRecordElement})) {
+    const ElementPtr elementType = NvResolvedType(e.Get());
+    if (!elementType) continue;
+    VNVDescriptorMappingDlgData* child = node->AddChild(elementType);
+    child->element = e;
+    child->AddEntries(child->OwnTarget());
+    if (IsArrayCategory(NvCategory(elementType.Get())) && !LoadArrayElements(child, elementType.Get(), e)) return false;
+  }
+  return true;
+}
+
+bool VNVDescriptorMappingDlgData::LoadArrayElements(VNVDescriptorMappingDlgData* node, IElement* type,
+                                                    const ElementPtr& holder) {
+  if (!IsArrayCategory(NvCategory(type))) return false;
+  ElementPtr arrayElement;
+  ThrowIfFailed(bo::FirstChildOfKind(type, kind::kArrayDetail, &arrayElement));
+  const ElementPtr elementType = NvResolvedType(arrayElement.Get());
+  if (!elementType) return true;
+  QVariant size;
+  ThrowIfFailed(type->GetProperty(Prop::ArraySize, &size));
+  for (int i = 0; i < size.toInt(); ++i) {
+    VNVDescriptorMappingDlgData* child = node->AddChild(elementType);
+    child->elementIndex = i;
+    child->element = holder;
+    child->AddEntries(child->OwnTarget());
+  }
+  return true;
+}
+
+bool VNVDescriptorMappingDlgData::LoadUnionMembers(VNVDescriptorMappingDlgData* node, IElement* type) {
+  if (!IsUnionCategory(NvCategory(type))) return false;
+  for (const ElementPtr& m : NvChildrenOf(type, {kind::kUnionElement})) {
+    VNVDescriptorMappingDlgData* child = node->AddChild(NvResolvedType(m.Get()));
+    child->unionMember = m;
+    child->AddEntries(child->OwnTarget());
+  }
+  return true;
+}
+
+void VNVDescriptorMappingDlgData::AddMapping(const VSmartPtr<VNVDataMappingDlgData>& mapping) {
+  if (!mapping) return;
+  if (std::none_of(mappings.begin(), mappings.end(), [&](const auto& m) { return m.Get() == mapping.Get(); }))
+    mappings.push_back(mapping);
+}
+
+void VNVDescriptorMappingDlgData::RemoveMapping(const VNVDataMappingDlgData* mapping) {
+  const auto it = std::find_if(mappings.begin(), mappings.end(), [&](const auto& m) { return m.Get() == mapping; });
+  if (it != mappings.end()) mappings.erase(it);
+}
+
+bool VNVDescriptorMappingDlgData::HasMappingOfKind(IElement* mapping, int k) const {
+  if (!mapping) return false;
+  return std::any_of(mappings.begin(), mappings.end(), [&](const auto& m) {
+    return m->kind == k && m->mappingObject && NvSame(m->mappingObject.Get(), mapping);
+  });
+}
+
+bool VNVDescriptorMappingDlgData::StoreMappings() {
+  if (!dataPrototype && owner && owner->HasElement()) dataPrototype = owner->RamBlock();
+  if (!dataPrototype) return true;
+  if (!parent) {
+    for (const auto& c : children) {
+      if (!c->dataPrototype) c->dataPrototype = dataPrototype;
+      if (!c->StoreMappings()) return false;
+    }
+    return true;
+  }
+  ElementPtr descriptor;
+  ThrowIfFailed(dataPrototype->GetParent(&descriptor));
+  int k = -1;
+  if (!descriptor || FAILED(descriptor->GetModelTypeId(&k)) || k != kind::kNvBlockDescriptor) return false;
+  const Target t = OwnTarget();
+  for (const ElementPtr& m : CollectModelMappings(t))
+    if (std::none_of(mappings.begin(), mappings.end(),
+                     [&](const auto& e) { return e->mappingObject && NvSame(e->mappingObject.Get(), m.Get()); }))
+      ThrowIfFailed(m->Delete());
+  const auto put = [](IElement* m, Prop p, IElement* value) {
+    if (!NvSame(NvRef(m, p).Get(), value)) ThrowIfFailed(m->SetReference(p, value));
+  };
+  const auto clear = [](IElement* m, Prop p) {
+    if (NvRef(m, p)) ThrowIfFailed(m->SetReference(p, nullptr));
+  };
+  for (const auto& e : mappings) {
+    if (IElement* m = e->mappingObject.Get()) {
+      if (e->kind == VNVDataMappingDlgData::kRead) {
+        put(m, Prop::ReadPort, e->port.Get());
+        put(m, Prop::ReadElement, e->dataElement.Get());
+        if (!HasMappingOfKind(m, VNVDataMappingDlgData::kWritten)) {
+          clear(m, Prop::WrittenPort);
+          clear(m, Prop::WrittenElement);
+        }
+      } else if (e->kind == VNVDataMappingDlgData::kWritten) {
+        put(m, Prop::WrittenPort, e->port.Get());
+        put(m, Prop::WrittenElement, e->dataElement.Get());
+        if (!HasMappingOfKind(m, VNVDataMappingDlgData::kRead)) {
+          clear(m, Prop::ReadPort);
+          clear(m, Prop::ReadElement);
+        }
+      }
+      continue;
+    }
+    ElementPtr made;
+    ThrowIfFailed(descriptor->CreateChild(kind::kNvDataMapping, QString(), -1, &made));
+    if (!made) return false;
+    // The index first: it goes on the reference to the element that follows it.
+    if (t.index >= 0) ThrowIfFailed(made->SetProperty(Prop::NvMappingIndex, t.index));
+    if (t.element) ThrowIfFailed(made->SetReference(Prop::NvBlockElement, t.element));
+    if (t.member) ThrowIfFailed(made->SetReference(Prop::NvUnionMember, t.member));
+    if (t.root) ThrowIfFailed(made->SetReference(Prop::NvRootElement, t.root));
+    if (e->kind == VNVDataMappingDlgData::kRead || e->kind == VNVDataMappingDlgData::kReadWritten) {
+      ThrowIfFailed(made->SetReference(Prop::ReadPort, e->port.Get()));
+      ThrowIfFailed(made->SetReference(Prop::ReadElement, e->dataElement.Get()));
+    }
+    if (e->kind == VNVDataMappingDlgData::kWritten || e->kind == VNVDataMappingDlgData::kReadWritten) {
+      ThrowIfFailed(made->SetReference(Prop::WrittenPort, e->port.Get()));
+      ThrowIfFailed(made->SetReference(Prop::WrittenElement, e->dataElement.Get()));
+    }
+    e->mappingObject = made;
+  }
+  for (const auto& c : children) {
+    if (!c->dataPrototype) c->dataPrototype = dataPrototype;
+    if (!c->StoreMappings()) return false;
+  }
+  return true;
+}
+
+QString VNVDescriptorMappingDlgData::GetPathText() const {
+  if (!parent) return NvName(dataPrototype.Get());
+  if (elementIndex == -1) {
+    IElement* named = element ? element.Get() : unionMember ? unionMember.Get() : dataType.Get();
+    if (!named) return QStringLiteral("-");
+    return parent->GetPathText() + u'.' + NvName(named);
+  }
+  if (!dataType) return QStringLiteral("?");
+  return parent->GetPathText() + QStringLiteral("[%1]").arg(elementIndex);
+}
+
+QString VNVDescriptorMappingDlgData::Key() const {
+  QString key;
+  if (dataPrototype) ThrowIfFailed(dataPrototype->GetKey(&key));
+  QString part;
+  if (element && SUCCEEDED(element->GetKey(&part))) key += u'_' + part;
+  if (unionMember && SUCCEEDED(unionMember->GetKey(&part))) key += u'_' + part;
+  if (elementIndex != -1) key += QStringLiteral("[%1]").arg(elementIndex);
+  return key;
+}
+
+void VNVDescriptorMappingDlgData::CollectDescendants(std::vector<VNVDescriptorMappingDlgData*>& out) {
+  for (const auto& c : children) {
+    out.push_back(c.Get());
+    c->CollectDescendants(out);
+  }
+}
+
+std::vector<VNVDescriptorMappingDlgData*> VNVDescriptorMappingDlgData::Descendants() {
+  std::vector<VNVDescriptorMappingDlgData*> out;
+  CollectDescendants(out);
+  return out;
+}
+
+// ---- the NV data a mapping may take -----------------------------------------------------------
+
+VSelectNVDataElementDlgData::VSelectNVDataElementDlgData(VNVDescriptorMappingDlgData* owner) : owner_(owner) {}
+
+bool VSelectNVDataElementDlgData::Load(bool) {
+  mapped_.clear();
+  candidates_.clear();
+  if (!owner_ || !owner_->dataPrototype) return false;
+  VWspReadAccess read;
+  ElementPtr descriptor;
+  ThrowIfFailed(owner_->dataPrototype->GetParent(&descriptor));
+  int k = -1;
+  if (!descriptor || FAILED(descriptor->GetModelTypeId(&k)) || k != kind::kNvBlockDescriptor) return false;
+  for (const ComPtr<IElement>& m : vmodel::Children(descriptor.Get(), kind::kNvDataMapping)) {
+    Candidate readPair{NvRef(m.Get(), Prop::ReadPort), NvRef(m.Get(), Prop::ReadElement)};
+    Candidate writtenPair{NvRef(m.Get(), Prop::WrittenPort), NvRef(m.Get(), Prop::WrittenElement)};
+    if (readPair.port && readPair.element) mapped_.push_back(readPair);
+    if (writtenPair.port && writtenPair.element) mapped_.push_back(writtenPair);
+  }
+  ElementPtr type;
+  ThrowIfFailed(descriptor->GetParent(&type));
+  if (!type) return true;
+  for (const ComPtr<IElement>& port : vmodel::Children(type.Get(), kind::kPortPrototype)) {
+    const ElementPtr iface = NvRef(port.Get(), Prop::PortInterface);
+    if (!iface) continue;
+    QVariant interfaceKind;
+    ThrowIfFailed(iface->GetProperty(Prop::InterfaceKind, &interfaceKind));
+    if (interfaceKind.toInt() != 5) continue;
+    for (const ComPtr<IElement>& e : vmodel::Children(iface.Get(), kind::kDataElement))
+      candidates_.push_back({port, e});
+  }
+  return true;
+}
+
+bool VSelectNVDataElementDlgData::IsMapped(const Candidate& c) const {
+  return std::any_of(mapped_.begin(), mapped_.end(), [&](const Candidate& m) {
+    return NvSame(m.port.Get(), c.port.Get()) && NvSame(m.element.Get(), c.element.Get());
+  });
+}
+
+std::vector<VSelectNVDataElementDlgData::Candidate> VSelectNVDataElementDlgData::GetFilteredCandidates(
+    bool nonMappedOnly, const QString& filter) const {
+  std::vector<Candidate> out;
+  QString pattern = filter;
+  if (!pattern.isEmpty() && !HasUnescapedWildcard(pattern)) pattern = u'*' + pattern + u'*';
+  const VWildcardPatternList patterns(pattern, QString());
+  for (const Candidate& c : candidates_) {
+    if (!NvRef(c.element.Get(), Prop::DataType)) continue;
+    if (nonMappedOnly && IsMapped(c)) continue;
+    if (!pattern.isEmpty() && !patterns.Matches(NvName(c.port.Get())) && !patterns.Matches(NvName(c.element.Get())))
+      continue;
+    out.push_back(c);
+  }
+  return out;
+}
+
+QString VSelectNVDataElementDlgData::GetOwnerText() const { return owner_ ? owner_->GetPathText() : QString(); }

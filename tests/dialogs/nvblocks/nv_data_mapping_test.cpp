@@ -1,0 +1,285 @@
+// The mappings of an NV block descriptor's RAM block onto the NV data of its component's ports, on
+// the NV block fixture (the component in a CRLF file of its own with tabs, UUIDs and a comment
+// before its one mapping): the element tree a RAM block type gives, what a store writes for
+// added and removed mappings, and the NV data a mapping may take.
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QProcess>
+#include <QTreeWidget>
+#include <QRegularExpression>
+
+#include "dialog_fixture.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/nvblocks/nv_block_descriptor_data.h"
+#include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
+#include "dialogs/nvblocks/nv_data_mapping_page.h"
+#include "platform/gui/report_list.h"
+#include "dialogs/property_sheet.h"
+#include "platform/imex/arxml_check.h"
+#include "platform/imex/arxml_reader.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::Prop;
+
+namespace {
+
+#define NV_MAP_STORE "/Vehicle/Storage/OdometerStore"
+
+class NvDataMappingTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("nv_blocks");
+    fixtureFiles = {QStringLiteral("types.arxml"), QStringLiteral("store.arxml")};
+    DialogTest::SetUp();
+    original = Bytes();
+    Reload();
+  }
+  void Reload() {
+    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QStringLiteral(NV_MAP_STORE)));
+    type = VSmartPtr<VComponentTypeDlgData>(new VComponentTypeDlgData(config));
+    type->editScope = VComponentTypeDlgData::kScopeElements;
+    ASSERT_TRUE(type->Load());
+  }
+  QByteArray Bytes() const {
+    QFile f(dir.filePath(QStringLiteral("store.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  VNVBlockDescriptorDlgData* Descriptor(const char* name) const {
+    for (const auto& d : type->GetNVBlockDescriptors())
+      if (d->GetName() == QLatin1String(name)) return d.Get();
+    return nullptr;
+  }
+  static VNVDescriptorMappingDlgData* Node(VNVBlockDescriptorDlgData* d, const QString& label) {
+    VNVDescriptorMappingDlgData* root = d ? d->MappingRoot() : nullptr;
+    if (!root) return nullptr;
+    for (VNVDescriptorMappingDlgData* n : root->Descendants())
+      if (n->GetPathText() == label) return n;
+    return nullptr;
+  }
+  static QStringList Labels(VNVBlockDescriptorDlgData* d) {
+    QStringList labels;
+    if (VNVDescriptorMappingDlgData* root = d->MappingRoot())
+      for (VNVDescriptorMappingDlgData* n : root->Descendants()) labels << n->GetPathText();
+    return labels;
+  }
+  static QString Mappings(const VNVDescriptorMappingDlgData* n) {
+    QStringList out;
+    for (const auto& m : n->mappings) out << QStringLiteral("%1 %2/%3").arg(m->kind).arg(m->GetColumnText(0), m->GetColumnText(1));
+    return out.join(u',');
+  }
+  QString CheckerReport() {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"),
+            {QStringLiteral("-d"), dir.filePath(QStringLiteral("W.mcf")), QStringLiteral("-m"), QStringLiteral("OdometerStore")});
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return QString::fromUtf8(p.readAll());
+  }
+  QByteArray original;
+  VSmartPtr<VComponentTypeDlgData> type;
+};
+
+TEST_F(NvDataMappingTest, TheTreeFollowsTheRamBlockTypeWithTheMappingsOfEachElement) {
+  VNVBlockDescriptorDlgData* odometer = Descriptor("Odometer");
+  ASSERT_TRUE(odometer);
+  EXPECT_EQ(Labels(odometer), (QStringList{"OdometerRam.OdometerRecord", "OdometerRam.OdometerRecord.Count",
+                                           "OdometerRam.OdometerRecord.Trips"}));
+  EXPECT_EQ(Mappings(Node(odometer, "OdometerRam.OdometerRecord.Count")), QStringLiteral("0 NvIn/Count"));
+  EXPECT_EQ(Mappings(Node(odometer, "OdometerRam.OdometerRecord.Trips")), QString());
+  // A plain value is mapped as a whole; an array by index; another type builds the tree again.
+  VNVBlockDescriptorDlgData* spare = Descriptor("Spare");
+  ASSERT_TRUE(spare);
+  EXPECT_EQ(Labels(spare), QStringList{"SpareRam.uint16"});
+  spare->ramDataType.SetElement(Find(QStringLiteral("/Vehicle/NvTypes/TripLog")).Get());
+  EXPECT_EQ(Labels(spare), (QStringList{"SpareRam.TripLog", "SpareRam.TripLog[0]", "SpareRam.TripLog[1]",
+                                        "SpareRam.TripLog[2]", "SpareRam.TripLog[3]"}));
+}
+
+TEST_F(NvDataMappingTest, AStoreWritesTheAddedMappingsAndDropsTheRemovedOnes) {
+  VNVBlockDescriptorDlgData* odometer = Descriptor("Odometer");
+  ASSERT_TRUE(odometer);
+  // Looking and storing without a change writes nothing.
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  Saved(QStringLiteral("store.arxml"));
+  EXPECT_EQ(Bytes(), original);
+  VNVDescriptorMappingDlgData* count = Node(odometer, "OdometerRam.OdometerRecord.Count");
+  VNVDescriptorMappingDlgData* trips = Node(odometer, "OdometerRam.OdometerRecord.Trips");
+  VNVDescriptorMappingDlgData* whole = Node(odometer, "OdometerRam.OdometerRecord");
+  ASSERT_TRUE(count && trips && whole);
+  const ComPtr<mr::objsrv::IElement> out = Find(QStringLiteral(NV_MAP_STORE "/NvOut"));
+  const ComPtr<mr::objsrv::IElement> in = Find(QStringLiteral(NV_MAP_STORE "/NvIn"));
+  const ComPtr<mr::objsrv::IElement> data = Find(QStringLiteral("/Vehicle/NvTypes/OdometerData/Count"));
+  count->RemoveMapping(count->mappings.front().Get());
+  trips->AddMapping(VSmartPtr<VNVDataMappingDlgData>(new VNVDataMappingDlgData(trips, VNVDataMappingDlgData::kWritten, out, data)));
+  whole->AddMapping(VSmartPtr<VNVDataMappingDlgData>(new VNVDataMappingDlgData(whole, VNVDataMappingDlgData::kRead, in, data)));
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  const QString saved = Saved(QStringLiteral("store.arxml"));
+  const qsizetype from = saved.indexOf(QStringLiteral("<NV-BLOCK-DATA-MAPPINGS>"));
+  const qsizetype to = saved.indexOf(QStringLiteral("</NV-BLOCK-DATA-MAPPINGS>"));
+  ASSERT_TRUE(from != -1 && to > from);
+  const QString t9 = QString(9, u'\t');
+  QString expected = QStringLiteral(
+      "<NV-BLOCK-DATA-MAPPINGS>\n"
+      "~\t<!-- the count of the block comes from the NV port -->\n"
+      "~\t<NV-BLOCK-DATA-MAPPING>\n"
+      "~\t\t<NV-RAM-BLOCK-ELEMENT>\n"
+      "~\t\t\t<LOCAL-VARIABLE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Vehicle/Storage/OdometerStore/Odometer/OdometerRam</LOCAL-VARIABLE-REF>\n"
+      "~\t\t</NV-RAM-BLOCK-ELEMENT>\n"
+      "~\t\t<READ-NV-DATA>\n"
+      "~\t\t\t<AUTOSAR-VARIABLE-IREF>\n"
+      "~\t\t\t\t<PORT-PROTOTYPE-REF DEST=\"R-PORT-PROTOTYPE\">/Vehicle/Storage/OdometerStore/NvIn</PORT-PROTOTYPE-REF>\n"
+      "~\t\t\t\t<TARGET-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Vehicle/NvTypes/OdometerData/Count</TARGET-DATA-PROTOTYPE-REF>\n"
+      "~\t\t\t</AUTOSAR-VARIABLE-IREF>\n"
+      "~\t\t</READ-NV-DATA>\n"
+      "~\t</NV-BLOCK-DATA-MAPPING>\n"
+      "~\t<NV-BLOCK-DATA-MAPPING>\n"
+      "~\t\t<NV-RAM-BLOCK-ELEMENT>\n"
+      "~\t\t\t<AUTOSAR-VARIABLE-IN-IMPL-DATATYPE>\n"
+      "~\t\t\t\t<TARGET-DATA-PROTOTYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE-ELEMENT\">/Vehicle/NvTypes/OdometerRecord/Trips</TARGET-DATA-PROTOTYPE-REF>\n"
+      "~\t\t\t</AUTOSAR-VARIABLE-IN-IMPL-DATATYPE>\n"
+      "~\t\t</NV-RAM-BLOCK-ELEMENT>\n"
+      "~\t\t<WRITTEN-NV-DATA>\n"
+      "~\t\t\t<AUTOSAR-VARIABLE-IREF>\n"
+      "~\t\t\t\t<PORT-PROTOTYPE-REF DEST=\"P-PORT-PROTOTYPE\">/Vehicle/Storage/OdometerStore/NvOut</PORT-PROTOTYPE-REF>\n"
+      "~\t\t\t\t<TARGET-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Vehicle/NvTypes/OdometerData/Count</TARGET-DATA-PROTOTYPE-REF>\n"
+      "~\t\t\t</AUTOSAR-VARIABLE-IREF>\n"
+      "~\t\t</WRITTEN-NV-DATA>\n"
+      "~\t</NV-BLOCK-DATA-MAPPING>\n"
+      "~</NV-BLOCK-DATA-MAPPINGS>");
+  expected.replace(u'~', t9).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  EXPECT_EQ(saved.mid(from, to - from + 25).toStdString(), expected.toStdString());
+  // Only the mappings changed in the file.
+  QString before = QString::fromUtf8(original);
+  EXPECT_EQ(saved.left(from), before.left(before.indexOf(QStringLiteral("<NV-BLOCK-DATA-MAPPINGS>"))));
+  const QStringList issues = [&] {
+    mr::xml::DocTree tree;
+    EXPECT_TRUE(mr::imex::ReadArxmlFile(dir.filePath(QStringLiteral("store.arxml")), tree).ok);
+    QStringList out;
+    for (const auto& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask())) out << i.text;
+    return out;
+  }();
+  EXPECT_TRUE(issues.isEmpty()) << issues.join("\n").toStdString();
+  const QString report = CheckerReport();
+  EXPECT_TRUE(report.contains(QRegularExpression(QStringLiteral("(^|\\D)0 Errors")))) << report.toStdString();
+  Reload();
+  odometer = Descriptor("Odometer");
+  EXPECT_EQ(Mappings(Node(odometer, "OdometerRam.OdometerRecord.Trips")), QStringLiteral("1 NvOut/Count"));
+  EXPECT_EQ(Mappings(Node(odometer, "OdometerRam.OdometerRecord.Count")), QString());
+  EXPECT_EQ(Mappings(Node(odometer, "OdometerRam.OdometerRecord")), QStringLiteral("0 NvIn/Count"));
+}
+
+// A mapping of the model that reads one port and writes another is two entries of one mapping:
+// the written one removed, the mapping keeps its read side.
+TEST_F(NvDataMappingTest, RemovingOneSideOfAMappingKeepsTheOther) {
+  VNVBlockDescriptorDlgData* odometer = Descriptor("Odometer");
+  ASSERT_TRUE(odometer);
+  VNVDescriptorMappingDlgData* count = Node(odometer, "OdometerRam.OdometerRecord.Count");
+  ASSERT_TRUE(count && count->mappings.size() == 1u);
+  mr::objsrv::IElement* model = count->mappings.front()->mappingObject.Get();
+  ASSERT_TRUE(model);
+  ASSERT_EQ(model->SetReference(Prop::WrittenPort, Find(QStringLiteral(NV_MAP_STORE "/NvOut")).Get()), S_OK);
+  ASSERT_EQ(model->SetReference(Prop::WrittenElement, Find(QStringLiteral("/Vehicle/NvTypes/OdometerData/Count")).Get()), S_OK);
+  Reload();
+  odometer = Descriptor("Odometer");
+  count = Node(odometer, "OdometerRam.OdometerRecord.Count");
+  ASSERT_TRUE(count);
+  EXPECT_EQ(Mappings(count), QStringLiteral("1 NvOut/Count,0 NvIn/Count"));
+  count->RemoveMapping(count->mappings.front().Get());
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  const QString saved = Saved(QStringLiteral("store.arxml"));
+  EXPECT_EQ(saved.toStdString(), QString::fromUtf8(original).toStdString());
+}
+
+TEST_F(NvDataMappingTest, TheNvDataAMappingMayTakeFollowTheOptionsAndTheFilter) {
+  VNVBlockDescriptorDlgData* odometer = Descriptor("Odometer");
+  ASSERT_TRUE(odometer);
+  VSelectNVDataElementDlgData select(Node(odometer, "OdometerRam.OdometerRecord.Trips"));
+  ASSERT_TRUE(select.Load());
+  EXPECT_EQ(select.GetOwnerText(), QStringLiteral("OdometerRam.OdometerRecord.Trips"));
+  struct Case {
+    bool nonMapped;
+    const char* filter;
+    const char* pairs;
+  } cases[] = {
+      {false, "", "NvIn/Count,NvOut/Count"}, {true, "", "NvOut/Count"},    {false, "Out", "NvOut/Count"},
+      {false, "Nv*", "NvIn/Count,NvOut/Count"}, {false, "nv*", ""},     {false, "Cou", "NvIn/Count,NvOut/Count"},
+      {false, "In", "NvIn/Count"},
+  };
+  for (const Case& c : cases) {
+    QStringList pairs;
+    for (const auto& p : select.GetFilteredCandidates(c.nonMapped, QString::fromLatin1(c.filter))) {
+      QString port, element;
+      p.port->GetShortName(&port);
+      p.element->GetShortName(&element);
+      pairs << port + u'/' + element;
+    }
+    pairs.sort();
+    EXPECT_EQ(pairs.join(u','), QString::fromLatin1(c.pairs)) << c.nonMapped << c.filter;
+  }
+}
+
+// The page as a user works it in the descriptor's sheet: "Add Mapping..." on an element, the
+// provided port's row chosen in "Select NV Data Element"; OK writes the mapping, Cancel nothing.
+TEST_F(NvDataMappingTest, AMappingAddedOnThePageIsWrittenByOkAndDroppedByCancel) {
+  for (const bool ok : {false, true}) {
+    Reload();
+    VNVBlockDescriptorDlgData* odometer = Descriptor("Odometer");
+    ASSERT_TRUE(odometer);
+    QStringList rows;
+    Script([&](QDialog* d) {
+      if (dynamic_cast<VSelectNVDataElementDlg*>(d)) {
+        EXPECT_EQ(EditOf(d, nv_mapping_ctl::kOwnerEdit)->text(), QStringLiteral("OdometerRam.OdometerRecord.Trips"));
+        Type(d, nv_mapping_ctl::kFilterEdit, QStringLiteral("Out"));
+        Click(d, nv_mapping_ctl::kFilter);
+        auto* list = d->findChild<VAdvancedListCtrl*>(QString::number(nv_mapping_ctl::kList));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->GetItemCount(), 1);
+        list->selectionModel()->select(list->model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Click(d, kIdOk);
+        return;
+      }
+      VNVBlockDescriptorMappingPropPage* page = nullptr;
+      for (QWidget* w : d->findChildren<QWidget*>())
+        if (auto* p = dynamic_cast<VNVBlockDescriptorMappingPropPage*>(w)) page = p;
+      ASSERT_TRUE(page);
+      TabsOf(d)->setCurrentWidget(page->parentWidget() && TabsOf(d)->indexOf(page) < 0 ? page->parentWidget() : page);
+      QApplication::processEvents();
+      auto* tree = page->findChild<QTreeWidget*>(QString::number(nv_mapping_ctl::kTree));
+      ASSERT_TRUE(tree);
+      const auto found = tree->findItems(QStringLiteral("OdometerRam.OdometerRecord.Trips"), Qt::MatchExactly, 0);
+      ASSERT_EQ(found.size(), 1);
+      tree->setCurrentItem(found.front());
+      EXPECT_FALSE(page->IsCommandEnabled(nv_mapping_ctl::kUnmap));
+      page->OnAddMapping();
+      for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
+        rows << item->text(0) + u' ' + item->text(2) + u' ' + item->text(3);
+      }
+      // The element stays selected.
+      ASSERT_TRUE(tree->currentItem());
+      EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("OdometerRam.OdometerRecord.Trips"));
+      Click(d, ok ? kIdOk : kIdCancel);
+    });
+    VNVBlockDescriptorPropSheet sheet{VSmartPtr<VDialogData>(odometer)};
+    EXPECT_EQ(sheet.DoModal(), ok ? kModalOk : kModalCancel);
+    SetModalDialogRunner({});
+    EXPECT_EQ(rows, (QStringList{"OdometerRam.OdometerRecord - -", "OdometerRam.OdometerRecord.Count NvIn Count",
+                                 "OdometerRam.OdometerRecord.Trips NvOut Count"}));
+    const QString saved = Saved(QStringLiteral("store.arxml"));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    if (!ok) {
+      EXPECT_EQ(Bytes(), original);
+      continue;
+    }
+    const qsizetype trips = saved.indexOf(QStringLiteral("/Vehicle/NvTypes/OdometerRecord/Trips</TARGET-DATA-PROTOTYPE-REF>"));
+    ASSERT_NE(trips, -1);
+    EXPECT_NE(saved.indexOf(QStringLiteral("<WRITTEN-NV-DATA>"), trips), -1);
+    EXPECT_TRUE(saved.contains(QStringLiteral("/Vehicle/NvTypes/OdometerRecord/Count</TARGET-DATA-PROTOTYPE-REF>")));
+  }
+}
+
+}  // namespace
+
+#undef NV_MAP_STORE
