@@ -6,7 +6,11 @@
 
 #include "app/workspace.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/bo/model_access.h"
+#include "core/object/component_items.h"
+#include "core/object/connector_tracing_scope.h"
 #include "core/object/data_manager.h"
+#include "core/object/layer_command_items.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/menu.h"
@@ -228,6 +232,81 @@ bool VCommandItemECUProject::Execute(unsigned id, VWindowHandle parent) {
     return true;
   }
   return VLibraryElementCommandItem::Execute(id, parent);
+}
+
+// ---- ECU compositions
+
+bool VCommandItemECUComposition::BuildContextMenu(VMenu* menu) {
+  if (!menu || !AppendStandardMenu(menu, 0x10)) return false;
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, component_cmd::kNewComponent, LoadResourceString(component_cmd::kNewComponentText));
+  return true;
+}
+
+bool VCommandItemECUComposition::ForwardToProject(unsigned id, bool execute, VWindowHandle parent) {
+  if (GetSelection().size() != 1 || !GetFirstObject()) return true;
+  VSmartPtr<VDataItem> project;
+  {
+    VWspReadAccess read;
+    ComPtr<VModelObject> composition = GetFirstObject()->GetObject();
+    // The project that names the composition as its root software composition.
+    ComPtr<ICollection> projects;
+    if (!composition || FAILED(composition->GetReferrersOfKind(mr::objsrv::kind::kEcuProject, &projects)) || !projects)
+      return true;
+    int n = 0;
+    projects->GetCount(&n);
+    for (int i = 1; i <= n && !project; ++i) {
+      ComPtr<IElement> p;
+      if (SUCCEEDED(projects->GetItem(i, &p)) && p) project = GetDataManager()->CreateTypedDataItem(p.Get());
+    }
+  }
+  if (!project || project->GetTypeId() != mr::objsrv::kind::kEcuProject) return true;
+  VSelection selection;
+  selection.emplace_back(project);
+  VSmartPtr<VCommandItemECUProject> item(new VCommandItemECUProject(selection));
+  return execute ? item->Execute(id, parent) : item->IsEnabled(id);
+}
+
+bool VCommandItemECUComposition::IsEnabled(unsigned id) {
+  switch (id) {
+    case VCommandItemECUProject::kContractHeaders:
+    case VCommandItemECUProject::kImplementationTemplates:
+    case VCommandItemECUProject::kGenerateReport:
+    case cmd::kCheckSelectionF11:
+      return ForwardToProject(id, false, nullptr);
+    case cmd::kExportXml:
+      return true;
+    case 32826:
+    case cmd::kProperties:
+    case cmd::kConnectorTracing:
+      return GetSelection().size() == 1;
+    case component_cmd::kNewComponent:
+      return GetSelection().size() == 1 && !IsTargetReadOnly();
+    default:
+      return VElementCommandItem::IsEnabled(id);
+  }
+}
+
+bool VCommandItemECUComposition::Execute(unsigned id, VWindowHandle parent) {
+  switch (id) {
+    case VCommandItemECUProject::kContractHeaders:
+    case VCommandItemECUProject::kImplementationTemplates:
+    case VCommandItemECUProject::kGenerateReport:
+    case cmd::kCheckSelectionF11:
+      return ForwardToProject(id, true, parent);
+    case 32826:
+    case cmd::kProperties:
+      if (ComPtr<VModelObject> element = SingleSheetElement(*this)) RunElementSheet(element.Get(), parent, IsEditable());
+      return true;
+    case component_cmd::kNewComponent:
+      if (IsEnabled(id)) RunNewComponentPrototypeSheet(GetFirstObject(), parent);
+      return true;
+    case cmd::kConnectorTracing:
+      if (GetSelection().size() == 1 && GetFirstObject()) ShowConnectorTracingOf(GetFirstObject()->GetObject().Get(), parent);
+      return true;
+    default:
+      return VElementCommandItem::Execute(id, parent);
+  }
 }
 
 void RegisterReportCommandItems() {

@@ -42,6 +42,26 @@ class VCommandItemECUProject : public VLibraryElementCommandItem {
   bool CanPaste() override { return false; }
 };
 
+// The ECU composition of an ECU project (the explorer's root in the ECU project editor):
+// "New Component..." on top of the standard menu with "Connector Tracing...", its sheet and
+// connector tracing; the generators, the report and "Check Selection" are those of the ECU
+// project that owns it.
+class VCommandItemECUComposition : public VElementCommandItem {
+ public:
+  explicit VCommandItemECUComposition(const VSelection& selection) : VElementCommandItem(selection) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  unsigned GetShowInSource() override { return 14; }
+  bool AcceptsLink(const VSelectionEntry& entry) override {
+    return entry.object && entry.object->GetTypeId() == mr::objsrv::kind::kPortPrototype;
+  }
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+
+ private:
+  // The answer of an item of the owning ECU project for the command (true without one).
+  bool ForwardToProject(unsigned id, bool execute, VWindowHandle parent);
+};
+
 // The generators over the selected component types or ECU projects (mode 2 contract-phase
 // headers, 3 implementation templates): "Generation Settings", then the generator for each.
 bool RunTemplateGeneration(const VSelection& selection, int mode, VWindowHandle parent);

@@ -96,6 +96,16 @@ VSWDStructureViewAppDataInterface* VECUStructureDesignSheet::NewDataInterface(co
 
 QWidget* VECUStructureDesignSheet::NewSheetView(QWidget* parent) { return new VECUStructureDesignGraphicView(parent); }
 
+bool VECUStructureDesignController::CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
+  if (AllEntries(entries, IsPortSource))
+    if (auto* block = dynamic_cast<VBlockComponent*>(SymbolAt(logical))) {
+      auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(block->GetClient()));
+      VWspReadAccess read;
+      if (!prototype || !prototype->GetModelObject() || !TypeOfPrototype(prototype->GetModelObject())) return false;
+    }
+  return VCTEStructureController::CanDrop(entries, logical);
+}
+
 std::unique_ptr<VGraphicController> VECUStructureDesignViewport::CreateController() {
   return std::make_unique<VECUStructureDesignController>(this);
 }

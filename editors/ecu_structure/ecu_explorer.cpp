@@ -13,6 +13,7 @@
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "platform/gui/splitter_wnd.h"
 #include "platform/objsrv/roles.h"
+#include "reporting/report_commands.h"
 #include "ui/editor_doc.h"
 #include "ui/ui_strings.h"
 
@@ -139,6 +140,7 @@ void VECUStructureDesignExplorerView::GetRootNodes(VTreeNodeList& nodes) {
 VSmartPtr<VCommandItem> VECUStructureDesignExplorerView::CreateCommandItem(int kind, const VSelection& selection) {
   VEditorDoc* doc = GetDocument();
   if (selection.empty() || !doc || !GetDataManager()->CreateTypedDataItem(doc->GetBusinessObject().Get())) return nullptr;
+  if (kind == kECUNodeComposition) return new VCommandItemECUComposition(selection);
   if (kind == kECUNodeComponentPrototype) return new VCommandItemComponentPrototype(selection);
   return nullptr;
 }

@@ -134,6 +134,9 @@ class VECUStructureDesignSheet : public VCTEStructureSheet {
 class VECUStructureDesignController : public VCTEStructureController {
  public:
   using VCTEStructureController::VCTEStructureController;
+  // Port interfaces and blueprints dropped on a block go to its prototype's type: a block whose
+  // prototype or type cannot be found takes none, checked before any port is made.
+  bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) override;
 };
 
 class VECUStructureDesignViewport : public VCTEStructureViewport {

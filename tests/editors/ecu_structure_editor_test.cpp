@@ -13,6 +13,8 @@
 #include "app/remote_control.h"
 #include "app/workspace.h"
 #include "core/bo/model_access.h"
+#include "core/object/dnd_text.h"
+#include "core/object/menu.h"
 #include "diagram_views/main_window_messages.h"
 #include "diagram_views/sheet_tab_window.h"
 #include "diagram_views/structure_items.h"
@@ -148,15 +150,25 @@ TEST_F(EcuStructureEditorTest, TheDiagramShowsABlockPerPrototypeAndAConnectorPer
   QStringList captions;
   for (const auto& e : root->children) captions << e->node->GetCaption();
   captions.sort();
-  EXPECT_EQ(captions, (QStringList{u"Cluster::Cluster"_qs, u"Display::Display"_qs, u"Lamp::LampCtrl"_qs,
-                                   u"Sensor::SpeedSensor"_qs}));
+  EXPECT_EQ(captions, (QStringList{u"<Unresolved link>"_qs, u"Cluster::Cluster"_qs, u"Display::Display"_qs,
+                                   u"Lamp::LampCtrl"_qs, u"Sensor::SpeedSensor"_qs}));
+  // The composition's commands: "New Component..." on top; the report is the project's.
+  VSmartPtr<VCommandItem> item = explorer->CommandItemForSelection();
+  ASSERT_TRUE(item);
+  VMenu menu;
+  ASSERT_TRUE(item->BuildContextMenu(&menu));
+  ASSERT_FALSE(menu.Entries().empty());
+  EXPECT_EQ(menu.Entries().front().id, 32939u);
+  EXPECT_TRUE(item->IsEnabled(32939));
+  EXPECT_TRUE(item->IsEnabled(8126));
+  EXPECT_TRUE(item->IsEnabled(32988));
   ASSERT_TRUE(sheet->TabWindow());
   EXPECT_EQ(sheet->TabWindow()->GetTabLabels(), QStringList{u"Sheet1"_qs});
   VGraphicViewport* view = DiagramView();
   ASSERT_TRUE(view);
   EXPECT_TRUE(view->isVisible());
   EXPECT_TRUE(dynamic_cast<VECUStructureDesignController*>(view->GetController()));
-  EXPECT_EQ(Keys(view, true), (QStringList{u"Cluster"_qs, u"Display"_qs, u"Lamp"_qs, u"Sensor"_qs}));
+  EXPECT_EQ(Keys(view, true), (QStringList{u"Cluster"_qs, u"Display"_qs, u"Heater"_qs, u"Lamp"_qs, u"Sensor"_qs}));
   EXPECT_EQ(Keys(view, false).size(), 2) << Keys(view, false).join(u' ').toStdString();
   KeepPicture(Frame(), u"ecu_structure_diagram"_qs);
   // Leaving the diagram, saving and closing the editor write nothing.
@@ -249,6 +261,57 @@ TEST_F(EcuStructureEditorTest, TheListPagesShowTheConnectorsAndThePortsOfTheComp
   ASSERT_TRUE(ports->GetCurrentSheet());
   ASSERT_TRUE(app_.SaveWorkspace(false));
   for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// Drops: a component type becomes a prototype of the ECU composition, a port interface on the
+// composition level a port of it, and one on the block of a prototype whose type is missing is
+// refused before any port is made.
+TEST_F(EcuStructureEditorTest, DropsMakePrototypesAndPortsAndABlockWithoutTypeTakesNone) {
+  ASSERT_TRUE(OpenDiagram());
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  auto* controller = dynamic_cast<VECUStructureDesignController*>(view->GetController());
+  ASSERT_TRUE(controller);
+  VGraphicModel* m = view->GetModel();
+  mr::objsrv::IModel* model = app_.Workspace().Server();
+  const auto entryOf = [&](const QString& path) {
+    ComPtr<mr::objsrv::IElement> e;
+    model->FindByPath(path, &e);
+    VDndEntry entry;
+    if (e) entry.object = VDndPart{vmodel::TypeId(e.Get()), vmodel::Key(e.Get()).toLatin1()};
+    return entry;
+  };
+  ComPtr<mr::objsrv::IElement> composition;
+  model->FindByPath(u"/Dash/Ecu/DashEcu"_qs, &composition);
+  ASSERT_TRUE(composition);
+  const auto count = [&](int kind) { return vmodel::Children(composition.Get(), kind).size(); };
+
+  const std::vector<VDndEntry> type{entryOf(u"/Dash/Swcs/LampCtrl"_qs)};
+  ASSERT_TRUE(controller->CanDrop(type, QPoint(1300, 1200)));
+  EXPECT_EQ(controller->OnDrop(type, QPoint(1300, 1200)), Qt::CopyAction);
+  EXPECT_EQ(count(mr::objsrv::kind::kComponentPrototype), 6u);
+  EXPECT_EQ(Keys(view, true).size(), 6);
+
+  const std::vector<VDndEntry> port{entryOf(u"/Dash/Interfaces/If_Lamp"_qs)};
+  mr::canvas::Component* heater = nullptr;
+  for (mr::canvas::Component* c : m->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == u"Heater"_qs) heater = b;
+  ASSERT_TRUE(heater);
+  EXPECT_FALSE(controller->CanDrop(port, heater->Bounds().center()));
+  EXPECT_EQ(controller->OnDrop(port, heater->Bounds().center()), Qt::IgnoreAction);
+  EXPECT_EQ(count(mr::objsrv::kind::kPortPrototype), 0u);
+  ASSERT_TRUE(controller->CanDrop(port, QPoint(40, 1500)));
+  EXPECT_EQ(controller->OnDrop(port, QPoint(40, 1500)), Qt::CopyAction);
+  EXPECT_EQ(count(mr::objsrv::kind::kPortPrototype), 1u);
+  Settle(150);
+  KeepPicture(Frame(), u"ecu_structure_drops"_qs);
+
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = Read(u"ecu.arxml"_qs);
+  EXPECT_EQ(saved.count("<SW-COMPONENT-PROTOTYPE"), 6);
+  EXPECT_TRUE(saved.contains("/Dash/Interfaces/If_Lamp</")) << saved.toStdString();
+  EXPECT_EQ(Read(u"components.arxml"_qs), original_[0]);
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
