@@ -143,7 +143,8 @@ HRESULT WorkspacePersistence::Open(Model& model, const QString& path, const QStr
     // A file without its owner's write permission is write-protected, also for a user (such as
     // root) whom the system would let write it anyway.
     const QFileInfo info(d.path);
-    const bool readOnly = ws.readOnlyMedia || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
+    const bool readOnly =
+        d.external || ws.readOnlyMedia || !info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner);
     inputs.push_back({d.path, std::move(d.tree), readOnly});
   }
   mr::objsrv::AddDocuments(model, std::move(inputs));
@@ -196,6 +197,7 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
   std::vector<QString> newPaths(static_cast<std::size_t>(model.DocumentCount()));
   QSet<QString> listed;
   for (const McfFileRef& r : mcf.fileRefs) listed.insert(ResolveMcfPath(st.mcfPath, r.arxml));
+  for (const QString& e : mcf.externalFiles) listed.insert(ResolveMcfPath(st.mcfPath, e));
   for (int i = 0; i < model.DocumentCount(); ++i) {
     QString old = model.DocumentPath(i);
     if (old.isEmpty()) {
@@ -207,21 +209,27 @@ HRESULT WorkspacePersistence::WriteWorkspace(Model& model, State& st, const QStr
     const QString target = moving ? ResolveMcfPath(mcfPath, RelativeMcfPath(st.mcfPath, old)) : QFileInfo(old).absoluteFilePath();
     newPaths[static_cast<std::size_t>(i)] = target;
     const bool exists = QFileInfo::exists(target);
-    if (model.DocumentReadOnly(i) && !moving) {
+    const bool readOnly = model.DocumentReadOnly(i);
+    if (readOnly && !moving) {
       // Changes to a file that cannot be written are never dropped while the save says it saved.
       if (model.DocumentModified(i))
         return Fail(MR_E_FILE_WRITE, QStringLiteral("%1 is read-only: the changes to it cannot be saved. Nothing was "
                                                     "written; save the workspace as a copy elsewhere.")
                                          .arg(QFileInfo(old).absoluteFilePath()));
-      continue;
-    }
-    if (convert || model.DocumentModified(i) || !exists || target != QFileInfo(old).absoluteFilePath())
+    } else if (convert || model.DocumentModified(i) || !exists || target != QFileInfo(old).absoluteFilePath()) {
       writes.emplace_back(target, i);
+    }
     if (!listed.contains(QFileInfo(old).absoluteFilePath())) {
-      McfFileRef r;
-      r.arxml = RelativeMcfPath(st.mcfPath, old);
-      r.rootItem = QStringLiteral("PACKAGE");
-      mcf.fileRefs.push_back(r);
+      // A read-only file the workspace did not list (an import's service component file) is an
+      // external file: the next open reads it read-only again.
+      if (readOnly) {
+        mcf.externalFiles << RelativeMcfPath(st.mcfPath, old);
+      } else {
+        McfFileRef r;
+        r.arxml = RelativeMcfPath(st.mcfPath, old);
+        r.rootItem = QStringLiteral("PACKAGE");
+        mcf.fileRefs.push_back(r);
+      }
       listed.insert(QFileInfo(old).absoluteFilePath());
     }
   }

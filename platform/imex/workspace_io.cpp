@@ -526,6 +526,20 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
     listedAs.insert(canonical, r.arxml);
     paths << p;
   }
+  const qsizetype listedFiles = paths.size();
+  for (const QString& e : w.mcf.externalFiles) {
+    const QString p = ResolveMcfPath(abs, e);
+    if (StatPath(p) != PathKind::Regular) {
+      qWarning().noquote() << QStringLiteral("%1: the external file %2 is not there; it is left out.").arg(abs, p);
+      continue;
+    }
+    QString canonical = mr::xml::CanonicalPath(p);
+    if (struct stat st; ::stat(QFile::encodeName(p).constData(), &st) == 0)
+      canonical = QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    if (listedAs.contains(canonical)) continue;  // listed as a file of the workspace: that it is
+    listedAs.insert(canonical, e);
+    paths << p;
+  }
   // Stamped before they are read: a change while they are read shows as a change of the stat,
   // and the hash is of the bytes the tree holds.
   std::vector<FileStamp> stamps(static_cast<std::size_t>(paths.size()));
@@ -534,7 +548,12 @@ bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* erro
   if (!LoadArxmlFiles(paths, &w.documents, error)) return false;
   for (std::size_t i = 0; i < w.documents.size(); ++i) {
     LoadedDocument& d = w.documents[i];
-    d.ref = w.mcf.fileRefs[i];
+    if (qsizetype(i) < listedFiles) {
+      d.ref = w.mcf.fileRefs[i];
+    } else {
+      d.external = true;
+      d.ref.arxml = RelativeMcfPath(abs, d.path);
+    }
     d.stamp = stamps[i];
     const mr::xml::SourceImage& img = d.tree->Source();
     if (img.Known() && img.size > 0)

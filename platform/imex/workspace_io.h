@@ -42,6 +42,7 @@ struct LoadedDocument {
   FileStamp stamp;  // taken before the file was read
   std::unique_ptr<mr::xml::DocTree> tree;
   const mr::xml::arschema::Version* version = nullptr;  // the release the file names
+  bool external = false;  // listed as an external file: read-only, never written with the workspace
 };
 
 struct LoadedWorkspace {
@@ -61,8 +62,10 @@ struct LoadedWorkspace {
   bool readOnlyMedia = false;
 };
 
-// Reads the workspace file and every AUTOSAR XML file it lists. On failure `error` names the
-// file, line and column, and `out` is left as it was.
+// Reads the workspace file and every AUTOSAR XML file it lists, then its external files (the
+// read-only files an import added, such as service component files; one that is gone is left
+// out and stays listed). On failure `error` names the file, line and column, and `out` is left
+// as it was.
 bool LoadWorkspace(const QString& mcfPath, LoadedWorkspace* out, ReadError* error);
 // True when path names the workspace file or one of the files it lists (links and ".."
 // resolved): such a path is never an output.

@@ -363,6 +363,74 @@ INSTANTIATE_TEST_SUITE_P(
                       UuidCase{"ByPathOnly", false, ImExServer::kRefuseExisting, S_OK, true, true}),
     [](const ::testing::TestParamInfo<UuidCase>& info) { return std::string(info.param.name); });
 
+// A service component file as the project's tool writes it (CRLF, tabs, a comment, UUIDs).
+constexpr char kServiceFile[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\r\n"
+    "\t<AR-PACKAGES>\r\n"
+    "\t\t<AR-PACKAGE UUID=\"5B1E0A52-7C1D-4E0B-9F3A-1D2C3B4A5F60\">\r\n"
+    "\t\t\t<SHORT-NAME>Services</SHORT-NAME>\r\n"
+    "\t\t\t<!-- generated for the ECU project -->\r\n"
+    "\t\t\t<ELEMENTS>\r\n"
+    "\t\t\t\t<UNIT UUID=\"5B1E0A52-7C1D-4E0B-9F3A-1D2C3B4A5F61\">\r\n"
+    "\t\t\t\t\t<SHORT-NAME>ServiceUnit</SHORT-NAME>\r\n"
+    "\t\t\t\t</UNIT>\r\n"
+    "\t\t\t</ELEMENTS>\r\n"
+    "\t\t</AR-PACKAGE>\r\n"
+    "\t</AR-PACKAGES>\r\n"
+    "</AUTOSAR>\r\n";
+
+// Files an import adds read-only are listed as external files of the workspace: the next open
+// reads them read-only again, and no save writes them; one that is gone is left out of the open
+// and stays listed.
+TEST_F(ImExServerTest, ReadOnlyImportedFilesStayExternalFilesOfTheWorkspace) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath(u"services"_qs));
+  const QString file = dir.filePath(u"services/Service.arxml"_qs);
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kServiceFile);
+  }
+  server.SetReadOnlyDocuments(true);
+  ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(ReadAllImexServer(file), QByteArray(kServiceFile));
+  McfFile m;
+  ReadError e;
+  ASSERT_TRUE(ReadMcfFile(mcf, &m, &e));
+  ASSERT_EQ(m.externalFiles.size(), 1);
+  EXPECT_EQ(ResolveMcfPath(mcf, m.externalFiles.first()), file);
+  for (const McfFileRef& r : m.fileRefs) EXPECT_NE(ResolveMcfPath(mcf, r.arxml), file);
+  const QByteArray listed = ReadAllImexServer(mcf);
+  model->Close(0);
+
+  for (bool gone : {false, true}) {
+    SCOPED_TRACE(gone ? "the file is gone" : "the file is there");
+    if (gone) ASSERT_TRUE(QFile::remove(file));
+    ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
+    ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ComPtr<mr::objsrv::IElement> unit;
+    reopened->FindByPath(u"/Services/ServiceUnit"_qs, &unit);
+    mr::com::ClearErrorInfo();
+    ASSERT_EQ(bool(unit), !gone);
+    if (unit) {
+      VARIANT_BOOL readOnly = VARIANT_FALSE;
+      unit->GetReadOnly(&readOnly);
+      EXPECT_EQ(readOnly, VARIANT_TRUE);
+    }
+    // A change elsewhere is saved; the workspace file and the external file stay as they are.
+    ComPtr<mr::objsrv::IElement> diag;
+    reopened->FindByPath(gone ? u"/Interfaces/DiagIf2"_qs : u"/Interfaces/DiagIf"_qs, &diag);
+    ASSERT_TRUE(diag);
+    ASSERT_EQ(diag->SetShortName(gone ? u"DiagIf3"_qs : u"DiagIf2"_qs), S_OK);
+    ASSERT_EQ(reopened->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    EXPECT_TRUE(ReadAllImexServer(mcf) == listed);
+    if (!gone) EXPECT_EQ(ReadAllImexServer(file), QByteArray(kServiceFile));
+    reopened->Close(0);
+  }
+}
+
 // A supplier's extract: its own package tree, one data type of a free name, one whose name the
 // workspace's default package holds already, and an element of a kind without a default package.
 constexpr char kSupplierExtract[] =
