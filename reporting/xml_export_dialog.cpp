@@ -41,19 +41,17 @@ using mr::com::ThrowIfFailed;
 using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
 
+using namespace mr::reporting::xml_texts;
+
 namespace {
 
 using ExportDlg = VXMLExport;
 
 constexpr int kIdsFileExists = 8267;
 constexpr int kIdsNoTargetFolder = 8269;
-constexpr int kIdsSelectXmlFile = 8271;
-constexpr int kIdsXmlFilter = 8272;
-constexpr int kIdsNoXmlFile = 8294;
 constexpr int kIdsSelectFolder = 8339;
 constexpr int kIdsInconsistentAsk = 6151;
 constexpr int kIdsErrorWithCode = 24220;
-constexpr int kIdsOutOfMemory = 19013;
 constexpr int kMessageNotExportable = 40065;
 constexpr int kCodeGenerationSchema = 36;
 

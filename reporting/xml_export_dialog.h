@@ -22,6 +22,14 @@ class IElement;
 
 class VCheckStructuralConstraintsNotifyMessage;
 
+// The texts both XML dialogs pick their files with, and their out-of-memory report.
+namespace mr::reporting::xml_texts {
+inline constexpr int kIdsSelectXmlFile = 8271;
+inline constexpr int kIdsXmlFilter = 8272;
+inline constexpr int kIdsNoXmlFile = 8294;
+inline constexpr int kIdsOutOfMemory = 19013;
+}  // namespace mr::reporting::xml_texts
+
 class VXMLExport : public VTableDialog {
   Q_OBJECT
  public:

@@ -42,13 +42,12 @@ using mr::imex::ImExServer;
 using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
 
+using namespace mr::reporting::xml_texts;
+
 namespace {
 
 using ImportDlg = VXMLImport;
 
-constexpr int kIdsSelectXmlFile = 8271;
-constexpr int kIdsXmlFilter = 8272;
-constexpr int kIdsNoXmlFile = 8294;
 constexpr int kIdsAlreadyListed = 8298;
 constexpr int kIdsInconsistentItems = 8363;
 constexpr int kIdsSelectProject = 10118;
@@ -65,7 +64,6 @@ constexpr int kIdsMixedGenerations = 16750;
 constexpr int kIdsSeveralEcuInstances = 16751;
 constexpr int kIdsConfiguratorCommunication = 16785;
 constexpr int kIdsMissingFiles = 16885;
-constexpr int kIdsOutOfMemory = 19013;
 
 enum OptionIndex {
   kIoSubstitute, kIoPackageImport, kIoUsePreset, kIoSetPresetForCreated, kIoPresetForCreated,

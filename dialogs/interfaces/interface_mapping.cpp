@@ -46,7 +46,7 @@ constexpr VControlSpec kSetControls[] = {
     {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 1, kAnchorStretchX},
 };
 
-constexpr VControlSpec kMappingControls[] = {
+constexpr VControlSpec kInterfaceMappingControls[] = {
     {3574, VCtl::Label, "Name:", 0, 0},
     {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
     {ctl::kEditElements, VCtl::Button, "Edit...", 0, 4},
@@ -534,7 +534,7 @@ VPortInterfaceMappingSetPropPage::VPortInterfaceMappingSetPropPage(VSmartPtr<VDi
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSetControls, ctl::kNameEdit) {}
 
 VPortInterfaceMappingPropPage::VPortInterfaceMappingPropPage(VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kMappingControls, owner) {
+    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kInterfaceMappingControls, owner) {
   WatchControl(ctl::kNameEdit);
   if (auto* edit = qobject_cast<QPushButton*>(Control(ctl::kEditElements)))
     connect(edit, &QPushButton::clicked, this, [this] { OnEditElements(); });

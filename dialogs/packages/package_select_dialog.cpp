@@ -19,7 +19,7 @@ using mr::objsrv::kind::kPackage;
 
 namespace {
 
-constexpr int kNodeRole = Qt::UserRole;
+constexpr int kPackageNodeRole = Qt::UserRole;
 
 // The model's packages of a collection as nodes below the parent, loaded.
 void AddNodes(ICollection* packages, VPackageItemDlgData* parent, VPackageItemDlgData::Children& into) {
@@ -171,7 +171,7 @@ void VSelectPackageDlg::FillTree() {
           auto* item = under ? new QTreeWidgetItem(under) : new QTreeWidgetItem(tree_);
           item->setText(0, name.isEmpty() ? unnamed : name);
           item->setIcon(0, icon);
-          item->setData(0, kNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node.Get())));
+          item->setData(0, kPackageNodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(node.Get())));
           if (!caret && selected && node->GetPackageItem()) {
             ComPtr<IElement> e = node->GetPackageItem()->GetObject();
             if (e && ModelObjectEqual(e.Get(), selected.Get())) caret = item;
@@ -191,7 +191,7 @@ void VSelectPackageDlg::FillTree() {
 
 VPackageItemDlgData* VSelectPackageDlg::CurrentNode() const {
   QTreeWidgetItem* item = tree_->currentItem();
-  return item ? reinterpret_cast<VPackageItemDlgData*>(item->data(0, kNodeRole).value<quintptr>()) : nullptr;
+  return item ? reinterpret_cast<VPackageItemDlgData*>(item->data(0, kPackageNodeRole).value<quintptr>()) : nullptr;
 }
 
 int VSelectPackageDlg::ControlsToData() {

@@ -12,10 +12,10 @@ using mr::objsrv::Prop;
 
 namespace {
 
-constexpr int kNameBooleanType = VBooleanAppDlgData::kNameEdit, kFormat = VPrimitiveAppDlgData::kDisplayFormatEdit;
-constexpr int kCalibration = VBooleanAppPropPage::kCalibrationCombo, kKinds = VInvalidValueCtrlGroup::kComboId;
+constexpr int kNameBooleanType = VBooleanAppDlgData::kNameEdit, kBooleanFormat = VPrimitiveAppDlgData::kDisplayFormatEdit;
+constexpr int kBooleanCalibration = VBooleanAppPropPage::kCalibrationCombo, kBooleanKinds = VInvalidValueCtrlGroup::kComboId;
 
-QComboBox* ComboOf(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
+QComboBox* BooleanComboOf(QWidget* d, int id) { return d->findChild<QComboBox*>(QString::number(id)); }
 
 class BooleanTypeTest : public DataTypeDialogTest {};
 
@@ -23,12 +23,12 @@ TEST_F(BooleanTypeTest, AnExistingTypeLoadsAndStoresItsChanges) {
   QStringList shown;
   Script([&](QDialog* d) {
     shown << d->windowTitle() << EditOf(d, kNameBooleanType)->text() << EditOf(d, 6926)->text() << EditOf(d, 6931)->text()
-          << ComboOf(d, kCalibration)->currentText() << ComboOf(d, kKinds)->currentText()
-          << QString::number(ComboOf(d, kKinds)->count());
+          << BooleanComboOf(d, kBooleanCalibration)->currentText() << BooleanComboOf(d, kBooleanKinds)->currentText()
+          << QString::number(BooleanComboOf(d, kBooleanKinds)->count());
     shown << QString::number(d->findChild<QWidget*>("6929")->isEnabled())
           << QString::number(d->findChild<QWidget*>("6934")->isEnabled());
-    Type(d, kFormat, "%d");
-    ComboOf(d, kCalibration)->setCurrentIndex(2);
+    Type(d, kBooleanFormat, "%d");
+    BooleanComboOf(d, kBooleanCalibration)->setCurrentIndex(2);
     Click(d, kIdOk);
   });
   VBooleanAppPropSheet sheet(ConfigOf("/App/Types/EngineOn"));
@@ -49,7 +49,7 @@ TEST_F(BooleanTypeTest, AnUnknownConversionIsRefusedAtTheDisplayFormat) {
     boxes.texts.clear();
     QString focus;
     Script([&](QDialog* d) {
-      Type(d, kFormat, format);
+      Type(d, kBooleanFormat, format);
       Click(d, kIdOk);
       QApplication::processEvents();
       focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -59,7 +59,7 @@ TEST_F(BooleanTypeTest, AnUnknownConversionIsRefusedAtTheDisplayFormat) {
     EXPECT_EQ(sheet.DoModal(), kModalCancel);
     ASSERT_EQ(boxes.texts.size(), 1) << format;
     EXPECT_TRUE(boxes.texts[0].startsWith("Invalid display format.")) << format;
-    EXPECT_EQ(focus, QString::number(kFormat)) << format;
+    EXPECT_EQ(focus, QString::number(kBooleanFormat)) << format;
   }
 }
 
