@@ -1,5 +1,6 @@
 #include "dialogs/table_dialog.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -68,7 +69,8 @@ VTableDialog::VTableDialog(int templateId, const QString& title, std::span<const
 QPushButton* VTableDialog::Button(int id) const { return ControlAs<QPushButton>(id); }
 
 void VTableDialog::OnClicked(int id, const std::function<void()>& handler) {
-  if (QPushButton* b = Button(id)) connect(b, &QPushButton::clicked, this, handler);
+  // Check boxes and radio buttons too: a dialog refilters when its options are clicked.
+  if (auto* b = ControlAs<QAbstractButton>(id)) connect(b, &QAbstractButton::clicked, this, handler);
 }
 
 int VTableDialog::DoModal() {

@@ -47,7 +47,7 @@ class VTableDialog : public VResizingDialog {
     return qobject_cast<T*>(FindControl(this, id));
   }
   QPushButton* Button(int id) const;
-  // Runs the handler when the button with the id is clicked.
+  // Runs the handler when the button (push button, check box, radio button) with the id is clicked.
   void OnClicked(int id, const std::function<void()>& handler);
 
  public slots:

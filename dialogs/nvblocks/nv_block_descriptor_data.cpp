@@ -9,6 +9,8 @@
 #include "dialogs/components/mapping_set_data.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/nvblocks/nv_strings.h"
+#include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/serviceneeds/service_interface_templates.h"
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/objsrv/roles.h"
@@ -202,6 +204,7 @@ bool VNVBlockDescriptorDlgData::Load(bool complete) {
   }
   mappingRoot_ = nullptr;
   MappingRoot();
+  LoadPortAssignments(descriptor);
   supportDirtyFlag.Load(descriptor);
   periodicTrigger.Load(descriptor);
   // A descriptor without a need keeps what a new need has, written should it get one.
@@ -274,6 +277,7 @@ bool VNVBlockDescriptorDlgData::Store(bool) {
   if (descriptor->GetProperty(Prop::NeedName, &current) == S_OK && !current.toString().isEmpty())
     for (const auto& a : attributes_) a->Store(descriptor);
   mappingSetRefs_.Store(descriptor);
+  StorePortAssignments(descriptor);
   return true;
 }
 
@@ -371,4 +375,169 @@ void VNVBlockDescriptorDlgData::RemoveMappingSet(VDataTypeMappingSetDlgData* set
   if (it == mappingSets_.end()) return;
   if (const ElementPtr object = (*it)->GetMappingSetObject()) mappingSetRefs_.Remove(object);
   mappingSets_.erase(it);
+}
+
+// ---- port assignments -------------------------------------------------------------------------
+
+void VNVBlockDescriptorDlgData::LoadPortAssignments(IElement* descriptor) {
+  assigned_.clear();
+  loadedAssignments_.clear();
+  for (const ComPtr<IElement>& a : vmodel::Children(descriptor, kind::kRoleBasedPortAssignment)) {
+    ComPtr<IElement> port;
+    if (a->GetReference(Prop::AccessedPort, &port) != S_OK) port = nullptr;
+    mr::com::ClearErrorInfo();
+    QVariant role;
+    ThrowIfFailed(a->GetProperty(Prop::Role, &role));
+    loadedAssignments_.push_back({a, port, role.toString()});
+  }
+  VComponentTypeDlgData* type = GetParentComponentTypeDlgData();
+  if (!type) return;
+  // A port the type does not know is no row (and stays in the model); of two assignments of one
+  // port the later one's role is taken.
+  for (const LoadedAssignment& a : loadedAssignments_) {
+    if (!a.port) continue;
+    for (const VSmartPtr<VPortPrototypeDlgData>& p : type->GetPortPrototypes(-1))
+      if (p->HasElement() && SameNvObject(p->GetElement().Get(), a.port.Get())) {
+        const auto it = std::find_if(assigned_.begin(), assigned_.end(),
+                                     [&](const PortAssignment& x) { return x.port.Get() == p.Get(); });
+        if (it == assigned_.end()) assigned_.push_back({p, a.role});
+        else it->role = a.role;
+        break;
+      }
+  }
+}
+
+void VNVBlockDescriptorDlgData::StorePortAssignments(IElement* descriptor) {
+  const auto listed = [&](IElement* port) {
+    return std::any_of(assigned_.begin(), assigned_.end(), [&](const PortAssignment& a) {
+      return a.port && a.port->HasElement() && SameNvObject(a.port->GetElement().Get(), port);
+    });
+  };
+  VComponentTypeDlgData* type = GetParentComponentTypeDlgData();
+  const auto known = [&](IElement* port) {
+    if (!type || !port) return false;
+    const auto ports = type->GetPortPrototypes(-1);
+    return std::any_of(ports.begin(), ports.end(), [&](const VSmartPtr<VPortPrototypeDlgData>& p) {
+      return p->HasElement() && SameNvObject(p->GetElement().Get(), port);
+    });
+  };
+  for (const LoadedAssignment& l : loadedAssignments_)
+    if (known(l.port.Get()) && !listed(l.port.Get())) ThrowIfFailed(l.assignment->Delete());
+  for (const PortAssignment& a : assigned_) {
+    if (!a.port) continue;
+    // A port the assignment dialog made is created with the descriptor that takes it.
+    if (!a.port->HasElement()) a.port->Store(false);
+    if (!a.port->HasElement()) continue;
+    IElement* port = a.port->GetElement().Get();
+    const auto loaded = std::find_if(loadedAssignments_.begin(), loadedAssignments_.end(),
+                                     [&](const LoadedAssignment& l) { return SameNvObject(l.port.Get(), port); });
+    if (loaded != loadedAssignments_.end()) {
+      if (loaded->role != a.role) ThrowIfFailed(loaded->assignment->SetProperty(Prop::Role, a.role));
+      continue;
+    }
+    ComPtr<IElement> made;
+    ThrowIfFailed(descriptor->CreateChild(kind::kRoleBasedPortAssignment, QString(), -1, &made));
+    if (!made) continue;
+    ThrowIfFailed(made->SetReference(Prop::AccessedPort, port));
+    ThrowIfFailed(made->SetProperty(Prop::Role, a.role));
+  }
+  // What the model now holds is what the next store compares with.
+  const std::vector<PortAssignment> keep = assigned_;
+  LoadPortAssignments(descriptor);
+  assigned_ = keep;
+}
+
+bool VNVBlockDescriptorDlgData::IsPortAssigned(const VPortPrototypeDlgData* port) const {
+  return std::any_of(assigned_.begin(), assigned_.end(), [&](const PortAssignment& a) { return a.port.Get() == port; });
+}
+
+bool VNVBlockDescriptorDlgData::AssignPort(VPortPrototypeDlgData* port) {
+  if (!port) return false;
+  if (IsPortAssigned(port)) return true;
+  const ElementPtr iface = port->portInterface.Element();
+  if (!iface) return false;
+  QString role;
+  ThrowIfFailed(iface->GetShortName(&role));
+  assigned_.push_back({VSmartPtr<VPortPrototypeDlgData>(port), role});
+  return true;
+}
+
+void VNVBlockDescriptorDlgData::UnassignPort(const VPortPrototypeDlgData* port) {
+  std::erase_if(assigned_, [&](const PortAssignment& a) { return a.port.Get() == port; });
+}
+
+void VNVBlockDescriptorDlgData::SetPortRole(const VPortPrototypeDlgData* port, const QString& role) {
+  for (PortAssignment& a : assigned_)
+    if (a.port.Get() == port) a.role = role;
+}
+
+QString VNVBlockDescriptorDlgData::RoleOf(const VPortPrototypeDlgData* port) const {
+  for (const PortAssignment& a : assigned_)
+    if (a.port.Get() == port) return a.role;
+  return {};
+}
+
+bool VNVBlockDescriptorDlgData::UsesRamBlockStatusApi() const {
+  const VNeedAttributeField* f = Attribute(Prop::RamBlockStatusControl);
+  return f && f->IsSet() && f->IntValue() == 0;
+}
+
+bool VNVBlockDescriptorDlgData::HasAssignedPortInterface(const QString& text) const {
+  for (const PortAssignment& a : assigned_) {
+    const ElementPtr iface = a.port ? a.port->portInterface.Element() : nullptr;
+    QString name;
+    if (iface && SUCCEEDED(iface->GetShortName(&name)) && name.contains(text, Qt::CaseSensitive)) return true;
+  }
+  return false;
+}
+
+namespace {
+// A client/server interface of no operation of the name is refused; any other interface passes.
+bool NvInterfaceHasOperation(IElement* iface, const char* operation) {
+  QVariant k;
+  ThrowIfFailed(iface->GetProperty(Prop::InterfaceKind, &k));
+  if (k.toInt() != 2) return true;
+  for (const ComPtr<IElement>& op : vmodel::Children(iface, kind::kOperation)) {
+    QString name;
+    ThrowIfFailed(op->GetShortName(&name));
+    if (name == QLatin1String(operation)) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool VNVBlockDescriptorDlgData::SupportsDataSets(IElement* iface) const {
+  if (!iface) return false;
+  return !IsDataSetBlock() || NvInterfaceHasOperation(iface, "SetDataIndex");
+}
+
+bool VNVBlockDescriptorDlgData::SupportsRamBlockStatus(IElement* iface) const {
+  if (!iface) return false;
+  return !UsesRamBlockStatusApi() || NvInterfaceHasOperation(iface, "SetRamBlockStatus");
+}
+
+std::vector<ElementPtr> VNVBlockDescriptorDlgData::GetMissingServiceInterfaces(QStringList* notFound) const {
+  std::vector<ElementPtr> out;
+  const VServiceInterfaceTemplates& templates = GetServiceInterfaceTemplates();
+  const auto find = [&](const QString& name) {
+    ComPtr<IElement> iface;
+    templates.FindPredefinedPortInterface(name, iface);
+    if (!iface && notFound && !notFound->contains(name)) *notFound << name;
+    return iface;
+  };
+  for (const char* name : {"NvSWC_NvMAdministration", "NvSWC_NvMNotifyInitBlock", "NvSWC_NvMNotifyJobFinished"})
+    if (!HasAssignedPortInterface(QLatin1String(name)))
+      if (const ComPtr<IElement> iface = find(QLatin1String(name))) out.push_back(iface);
+  if (HasAssignedPortInterface(QStringLiteral("NvSWC_NvMService"))) return out;
+  const int apiClass = templates.GetNvMApiClass();
+  const bool srbs = UsesRamBlockStatusApi(), ds = IsDataSetBlock();
+  QStringList names;
+  if (apiClass == 0 || apiClass == 1) names << (srbs ? QStringLiteral("NvSWC_NvMService_SRBS") : QStringLiteral("NvSWC_NvMService"));
+  const QString suffix = QString(srbs ? QStringLiteral("_SRBS") : QString()) + (ds ? QStringLiteral("_DS") : QString());
+  if (apiClass == 0 || apiClass == 2) names << QStringLiteral("NvSWC_NvMService_AC2") + suffix;
+  if (apiClass == 0 || apiClass == 3) names << QStringLiteral("NvSWC_NvMService_AC3") + suffix;
+  for (const QString& name : names)
+    if (const ComPtr<IElement> iface = find(name); iface && SupportsDataSets(iface.Get()) && SupportsRamBlockStatus(iface.Get()))
+      out.push_back(iface);
+  return out;
 }

@@ -20,6 +20,7 @@
 class VComponentTypeDlgData;
 class VDataTypeMappingSetDlgData;
 class VNeedAttributeField;
+class VPortPrototypeDlgData;
 
 // The controls of the descriptor's pages that its fields are bound to.
 namespace nv_descriptor_ctl {
@@ -47,6 +48,12 @@ inline constexpr int kRomControls[] = {8689, 8690, 8661, 36562, kRomNameEdit, kR
                                        8688, kRomAccessCombo, kRomAddressingEdit, 36564, 36565, 36566};
 // "NV Block Need"
 inline constexpr int kNeedNameEdit = 16214;
+inline constexpr int kPortList = 16190;
+inline constexpr int kSelectPorts = 8589;
+inline constexpr int kNewPorts = 16091;
+inline constexpr int kPortProperties = 16092;
+inline constexpr int kRemovePorts = 16093;
+inline constexpr int kAssignRole = 42006;
 }  // namespace nv_descriptor_ctl
 
 class VNVBlockDescriptorDlgData : public VDialogData {
@@ -104,6 +111,33 @@ class VNVBlockDescriptorDlgData : public VDialogData {
   // The RAM block of the model (null before the first store of a new descriptor).
   ElementPtr RamBlock() const;
 
+  // The ports of the type that serve the need, each in a role; written by the store (a new port
+  // the assignment dialog made is stored first).
+  struct PortAssignment {
+    VSmartPtr<VPortPrototypeDlgData> port;
+    QString role;
+  };
+  const std::vector<PortAssignment>& GetPortAssignments() const { return assigned_; }
+  // In the role of its interface's short name; a port assigned already keeps its role. False for
+  // a port without interface.
+  bool AssignPort(VPortPrototypeDlgData* port);
+  void UnassignPort(const VPortPrototypeDlgData* port);
+  void SetPortRole(const VPortPrototypeDlgData* port, const QString& role);
+  QString RoleOf(const VPortPrototypeDlgData* port) const;
+  bool IsPortAssigned(const VPortPrototypeDlgData* port) const;
+
+  // The NvM service interfaces of an NV block component ("NvSWC_...", in the predefined package)
+  // the need still lacks, by its attributes and the ports assigned already; the names looked
+  // for that the workspace does not have go to notFound.
+  std::vector<ElementPtr> GetMissingServiceInterfaces(QStringList* notFound) const;
+  bool UsesRamBlockStatusApi() const;
+  // An assigned port's interface name holds the text.
+  bool HasAssignedPortInterface(const QString& text) const;
+  // A data-set block takes a client/server interface only with "SetDataIndex", a block whose RAM
+  // block status goes through the API one with "SetRamBlockStatus".
+  bool SupportsDataSets(mr::objsrv::IElement* portInterface) const;
+  bool SupportsRamBlockStatus(mr::objsrv::IElement* portInterface) const;
+
   // The element tree of the RAM block with its mappings (null while there is no RAM block). It
   // follows the RAM data type: a type other than the one it was built for builds it again, and
   // what was not stored of it is gone.
@@ -122,6 +156,15 @@ class VNVBlockDescriptorDlgData : public VDialogData {
   std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
   VRoleRefListField mappingSetRefs_{mr::objsrv::kNvBlockMappingSetsRole};
   bool loaded_ = false;
+  void LoadPortAssignments(mr::objsrv::IElement* descriptor);
+  void StorePortAssignments(mr::objsrv::IElement* descriptor);
   VSmartPtr<VNVDescriptorMappingDlgData> mappingRoot_;
+  std::vector<PortAssignment> assigned_;
+  struct LoadedAssignment {
+    ElementPtr assignment;
+    ElementPtr port;
+    QString role;
+  };
+  std::vector<LoadedAssignment> loadedAssignments_;
   ElementPtr mappingType_;
 };

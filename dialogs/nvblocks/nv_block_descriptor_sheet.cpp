@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <set>
 
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
@@ -11,10 +13,15 @@
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/components/typed_element_page.h"
 #include "dialogs/nvblocks/nv_data_mapping_page.h"
+#include "dialogs/nvblocks/nv_port_assignment_dialog.h"
+#include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/ports/port_sheet.h"
+#include "dialogs/serviceneeds/role_dialog.h"
 #include "dialogs/scroll_window.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
+#include "util/string_resources.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -76,6 +83,13 @@ std::vector<VControlSpec> BuildNeedControls() {
       c.push_back({a.valueId, a.type == VNeedAttributeSpec::kEnum ? VCtl::Combo : VCtl::Edit, "", row, 2, 2, kAnchorStretchX});
     ++row;
   }
+  c.push_back({8586, VCtl::Group, "Port Assignments", row++, 0, 5, kAnchorStretchX | kAnchorStretchY});
+  c.push_back({ctl::kPortList, VCtl::ReportList, "", row, 0, 4, kAnchorStretchX | kAnchorStretchY, {}, 0, 5});
+  c.push_back({ctl::kSelectPorts, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
+  c.push_back({ctl::kNewPorts, VCtl::Button, "New...", row++, 4, 1, kAnchorMoveX});
+  c.push_back({ctl::kPortProperties, VCtl::Button, "Properties", row++, 4, 1, kAnchorMoveX});
+  c.push_back({ctl::kAssignRole, VCtl::Button, "Role...", row++, 4, 1, kAnchorMoveX});
+  c.push_back({ctl::kRemovePorts, VCtl::Button, "Remove", row++, 4, 1, kAnchorMoveX});
   return c;
 }
 
@@ -202,6 +216,7 @@ template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::Init() {
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
   this->WatchControl(ctl::kNeedNameEdit);
+  InitPortList();
   for (const VNeedAttributeSpec& a : NeedAttributesOf(kind::kNvBlockNeed)) {
     if (a.prop == Prop::CategoryText) continue;
     if (a.valueId) this->WatchControl(a.valueId);
@@ -220,6 +235,121 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::Init() {
 }
 
 template <class Page>
+void VNVBlockDescriptorNeedPropPageOf<Page>::InitPortList() {
+  if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kPortList))) {
+    list->AttachSortHeader();
+    // ",22,Port Prototype,150,Port Interface,150,Assigned Role,150"
+    const QStringList parts = LoadResourceString(8103).split(u',');
+    for (int i = 0, column = 0; i + 1 < parts.size(); i += 2, ++column)
+      list->InsertColumn(column, parts[i].trimmed(), parts[i + 1].trimmed().toInt());
+    QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnPortProperties(); });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
+  }
+  const auto button = [this](int id, void (VNVBlockDescriptorNeedPropPageOf::*handler)()) {
+    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id)))
+      QObject::connect(b, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+  };
+  button(ctl::kSelectPorts, &VNVBlockDescriptorNeedPropPageOf::OnAssignExistingPorts);
+  button(ctl::kNewPorts, &VNVBlockDescriptorNeedPropPageOf::OnAssignNewPorts);
+  button(ctl::kPortProperties, &VNVBlockDescriptorNeedPropPageOf::OnPortProperties);
+  button(ctl::kAssignRole, &VNVBlockDescriptorNeedPropPageOf::OnAssignRole);
+  button(ctl::kRemovePorts, &VNVBlockDescriptorNeedPropPageOf::OnRemovePorts);
+}
+
+template <class Page>
+void VNVBlockDescriptorNeedPropPageOf<Page>::RefillPortAssignments() {
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kPortList));
+  VNVBlockDescriptorDlgData* d = Data();
+  if (!list || !d) return;
+  list->DeleteAllItems();
+  portRows_.clear();
+  for (const auto& a : d->GetPortAssignments()) {
+    if (!a.port) continue;
+    QString iface;
+    if (const auto e = a.port->portInterface.Element()) e->GetShortName(&iface);
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString());
+    list->InsertOrSetItem(row, 1, a.port->GetName());
+    list->InsertOrSetItem(row, 2, iface);
+    // A port without a role serves in that of its interface.
+    list->InsertOrSetItem(row, 3, a.role.isEmpty() ? iface : a.role);
+    list->SetItemData(row, int(portRows_.size()));
+    portRows_.push_back(a.port.Get());
+  }
+  list->Resort();
+}
+
+template <class Page>
+QStringList VNVBlockDescriptorNeedPropPageOf<Page>::PortRows() const {
+  QStringList rows;
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kPortList));
+  for (int r = 0; list && r < list->GetItemCount(); ++r)
+    rows << list->GetItemText(r, 1) + u'|' + list->GetItemText(r, 2) + u'|' + list->GetItemText(r, 3);
+  return rows;
+}
+
+template <class Page>
+std::vector<VPortPrototypeDlgData*> VNVBlockDescriptorNeedPropPageOf<Page>::SelectedPorts() const {
+  std::vector<VPortPrototypeDlgData*> out;
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kPortList));
+  if (!list) return out;
+  for (int row : list->GetSelectedRows()) {
+    const int index = list->GetItemData(row).toInt();
+    if (index >= 0 && index < int(portRows_.size())) out.push_back(portRows_[index]);
+  }
+  return out;
+}
+
+template <class Page>
+void VNVBlockDescriptorNeedPropPageOf<Page>::RunPortAssignment(int mode) {
+  VNVBlockDescriptorDlgData* d = Data();
+  if (!d || d->IsReadOnly() || !d->GetParentComponentTypeDlgData()) return;
+  VSelectPortAssignment_NvBlockSwDlg dialog(d, mode, this);
+  if (dialog.DoModal() != IDOK || dialog.Chosen().empty()) return;
+  RefillPortAssignments();
+  this->OnControlChanged();
+}
+
+template <class Page>
+void VNVBlockDescriptorNeedPropPageOf<Page>::OnAssignExistingPorts() { RunPortAssignment(port_assign::kExistingPorts); }
+
+template <class Page>
+void VNVBlockDescriptorNeedPropPageOf<Page>::OnAssignNewPorts() { RunPortAssignment(port_assign::kNewPorts); }
+
+template <class Page>
+void VNVBlockDescriptorNeedPropPageOf<Page>::OnPortProperties() {
+  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
+  if (ports.empty() || !ports.front()->HasElement()) return;
+  VPortPrototypePropSheet sheet(VSmartPtr<VDialogData>(ports.front()), this);
+  sheet.DoModal();
+  RefillPortAssignments();
+}
+
+template <class Page>
+void VNVBlockDescriptorNeedPropPageOf<Page>::OnRemovePorts() {
+  VNVBlockDescriptorDlgData* d = Data();
+  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
+  if (!d || ports.empty() || d->IsReadOnly()) return;
+  for (VPortPrototypeDlgData* p : ports) d->UnassignPort(p);
+  RefillPortAssignments();
+  UpdateControlStates();
+  this->OnControlChanged();
+}
+
+template <class Page>
+void VNVBlockDescriptorNeedPropPageOf<Page>::OnAssignRole() {
+  VNVBlockDescriptorDlgData* d = Data();
+  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
+  if (!d || ports.empty() || d->IsReadOnly()) return;
+  const std::set<QString> roles{QStringLiteral("NvMAdmin"), QStringLiteral("NvMNotifyInitBlock"),
+                                QStringLiteral("NvMNotifyJobFinished"), QStringLiteral("NvMService")};
+  VRBPAAssignRoleDialog dialog(roles, ports.size() == 1 ? d->RoleOf(ports.front()) : QString(), 0, this);
+  if (dialog.DoModal() != IDOK) return;
+  for (VPortPrototypeDlgData* p : ports) d->SetPortRole(p, dialog.Role());
+  RefillPortAssignments();
+  this->OnControlChanged();
+}
+
+template <class Page>
 bool VNVBlockDescriptorNeedPropPageOf<Page>::DataToControls(bool complete) {
   VNVBlockDescriptorDlgData* d = Data();
   if (!d) return !this->GetDlgData();
@@ -230,6 +360,7 @@ bool VNVBlockDescriptorNeedPropPageOf<Page>::DataToControls(bool complete) {
       const QSignalBlocker block(box);
       box->setChecked(a->IsSet());
     }
+  RefillPortAssignments();
   UpdateControlStates();
   return true;
 }
@@ -260,6 +391,10 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::UpdateControlStates() {
     for (int id : {s.labelId, s.valueId})
       if (id) this->SetControlEditable(id, !locked && on);
   }
+  const bool selected = !SelectedPorts().empty();
+  for (int id : {ctl::kSelectPorts, ctl::kNewPorts}) this->SetControlEditable(id, !locked);
+  for (int id : {ctl::kAssignRole, ctl::kRemovePorts}) this->SetControlEditable(id, !locked && selected);
+  this->SetControlEditable(ctl::kPortProperties, selected);
 }
 
 template class VNVBlockDescriptorNeedPropPageOf<VMerovanDataPropPage>;

@@ -33,7 +33,8 @@ class VNVBlockDescriptorPropPageOf : public Page {
 using VNVBlockDescriptorPropPage = VNVBlockDescriptorPropPageOf<VMerovanDataPropPage>;
 using VNVBlockDescriptorNestedPropPage = VNVBlockDescriptorPropPageOf<VMerovanDataNestedPropPage>;
 
-// "NV Block Need" (14462): the need's name and its attributes, each set or left out.
+// "NV Block Need" (14462): the need's name and its attributes, each set or left out, and the ports
+// of the type assigned to it in their roles.
 template <class Page>
 class VNVBlockDescriptorNeedPropPageOf : public Page {
  public:
@@ -45,9 +46,22 @@ class VNVBlockDescriptorNeedPropPageOf : public Page {
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
 
+  // The port assignments' rows: "port|interface|role".
+  QStringList PortRows() const;
+  void OnAssignExistingPorts();
+  void OnAssignNewPorts();
+  void OnPortProperties();
+  void OnRemovePorts();
+  void OnAssignRole();
+
  private:
   void Init();
+  void InitPortList();
+  void RefillPortAssignments();
+  void RunPortAssignment(int mode);
+  std::vector<VPortPrototypeDlgData*> SelectedPorts() const;
   VNVBlockDescriptorDlgData* Data() const { return dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get()); }
+  std::vector<VPortPrototypeDlgData*> portRows_;
 };
 
 using VNVBlockDescriptorNeedPropPage = VNVBlockDescriptorNeedPropPageOf<VMerovanDataPropPage>;

@@ -56,6 +56,8 @@ QString OneLine(const QString& text) {
 
 }  // namespace
 
+std::span<const VControlSpec> port_assign::Controls() { return kPortAssignmentControls; }
+
 VSelectPortAssignmentDlg::VSelectPortAssignmentDlg(std::vector<VServiceNeedsDlgData*> needs, int mode, QWidget* parent)
     : VTableDialog(pa::kTemplate, mode == pa::kNewPorts ? QStringLiteral("Select Port Interfaces") : QStringLiteral("Select Port Prototype"),
                    kPortAssignmentControls, VDlgButtons::OkCancel, parent, true),

@@ -21,6 +21,8 @@ inline constexpr int kRelatedOnly = 8577;
 inline constexpr int kShowProvide = 36381;
 inline constexpr int kShowRequire = 36382;
 enum Mode { kExistingPorts = 0, kNewPorts = 1 };
+// The dialog's controls (the NV block descriptors' port assignment has the same).
+std::span<const VControlSpec> Controls();
 }  // namespace port_assign
 
 class VSelectPortAssignmentDlg : public VTableDialog {
