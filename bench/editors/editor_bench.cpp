@@ -9,6 +9,10 @@
 //   QT_QPA_PLATFORM=offscreen editor_bench --workspace WORKSPACE.mcf COMPOSITION-PATH [runs]
 //     the page of a composition of a workspace opened from its files (as scripts/make-big-workspace
 //     --composition 500 writes it: /BigCompositions/Comp500), each run on the workspace opened anew
+//   QT_QPA_PLATFORM=offscreen editor_bench --ecu WORKSPACE.mcf PROJECT-PATH [runs]
+//     the ECU project editor's structure graphic of the project's ECU composition, opened from the
+//     design view's page buttons as the explorer puts them beside it (as scripts/make-big-workspace
+//     --ecu 500 writes it: /BigEcu/EcuProject500), each run on the workspace opened anew
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,6 +26,9 @@
 #include "bench/common/bench_composition.h"
 #include "core/bo/element_operations.h"
 #include "editors/cte_graphic_views.h"
+#include "editors/ecu_structure/ecu_structure_editor.h"
+#include "editors/ecu_structure/ecu_structure_views.h"
+#include "platform/gui/splitter_wnd.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/sheet_model_registry.h"
@@ -138,9 +145,66 @@ int OnWorkspace(const QString& mcf, const QString& path, int runs) {
   return 0;
 }
 
+// --ecu: the ECU composition's first sheet, from the design view's initial update to the sheet
+// drawn, the workspace opened anew for each run.
+int OnEcuWorkspace(const QString& mcf, const QString& path, int runs) {
+  mr::objsrv::InitObjectServer();
+  mr::imex::InitImex();
+  InitDiagramClasses();
+  RegisterEcuStructureEditorViews();
+  std::printf("ECU structure editor of %s in %s, load %s\n", qPrintable(path), qPrintable(mcf),
+              EditorLoadAverage().toLatin1().constData());
+  EditorTimes first;
+  std::size_t shown = 0;
+  for (int i = 0; i < runs; ++i) {
+    auto model = mr::objsrv::Model::Create();
+    if (FAILED(model->Open(mcf, QString(), 0))) {
+      std::fprintf(stderr, "editor_bench: the workspace did not open\n");
+      return 1;
+    }
+    mr::com::ComPtr<mr::objsrv::IElement> project;
+    if (model->FindByPath(path, &project) != S_OK || !EcuCompositionOfProject(project.Get())) {
+      std::fprintf(stderr, "editor_bench: no ECU project with a composition at %s\n", qPrintable(path));
+      return 1;
+    }
+    auto* doc = new VECUProjectEditorDoc;
+    doc->SetBusinessObject(project);
+    doc->VBOItemEditorDocImpl<VIStructureViewEditorDoc>::SetPrimary(EcuCompositionOfProject(project.Get()));
+    VCreateContext context;
+    context.currentDocument = doc;
+    const auto a = EditorClock::now();
+    auto* split = new VSplitterWndEx(Qt::Horizontal);
+    split->SetCreateContext(&context);
+    auto* view = new VECUStructureDesignView(split);
+    view->SetCreateContext(&context);
+    auto* empty = new VNoCtxEditorView(split);
+    empty->SetCreateContext(&context);
+    split->addWidget(view);
+    split->addWidget(empty);
+    split->resize(1600, 1000);
+    split->show();
+    view->SetActive(true);
+    view->OnInitialUpdate();
+    QApplication::processEvents();
+    auto* sheet = split->findChild<VECUStructureDesignSheet*>();
+    VGraphicViewport* v = sheet && sheet->TabWindow() ? sheet->TabWindow()->GetActiveView() : nullptr;
+    if (v) v->viewport()->repaint();
+    first.ms.push_back(std::chrono::duration<double, std::milli>(EditorClock::now() - a).count());
+    shown = v && v->GetModel() ? v->GetModel()->Children().size() : 0;
+    delete split;
+    delete doc;
+    VGraphicSheetModelRegistry::Instance().ClearCache();
+  }
+  std::printf("symbols on the first sheet: %zu\n", shown);
+  EditorReport("ECU project editor: first sheet drawn", first, 500);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  if (argc >= 4 && std::string(argv[1]) == "--ecu")
+    return OnEcuWorkspace(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), argc > 4 ? std::atoi(argv[4]) : 3);
   if (argc >= 4 && std::string(argv[1]) == "--workspace")
     return OnWorkspace(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), argc > 4 ? std::atoi(argv[4]) : 3);
   const int n = argc > 1 ? std::atoi(argv[1]) : 500;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/application.h"
 #include "app/remote_control.h"
@@ -19,6 +20,7 @@
 #include "diagram_views/sheet_tab_window.h"
 #include "diagram_views/structure_items.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
+#include "editors/structure_list.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/symbols.h"
@@ -162,6 +164,12 @@ TEST_F(EcuStructureEditorTest, TheDiagramShowsABlockPerPrototypeAndAConnectorPer
   EXPECT_TRUE(item->IsEnabled(32939));
   EXPECT_TRUE(item->IsEnabled(8126));
   EXPECT_TRUE(item->IsEnabled(32988));
+  // The page buttons: "Interface Graphic" is there and never enabled.
+  auto* design = Find<VECUStructureDesignView>();
+  ASSERT_TRUE(design);
+  ASSERT_TRUE(design->PageButton(37900));
+  EXPECT_FALSE(design->PageButton(37900)->isEnabled());
+  EXPECT_TRUE(design->PageButton(33950)->isChecked());
   ASSERT_TRUE(sheet->TabWindow());
   EXPECT_EQ(sheet->TabWindow()->GetTabLabels(), QStringList{u"Sheet1"_qs});
   VGraphicViewport* view = DiagramView();
@@ -262,6 +270,13 @@ TEST_F(EcuStructureEditorTest, TheListPagesShowTheConnectorsAndThePortsOfTheComp
   ASSERT_TRUE(app_.SaveWorkspace(false));
   for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  // The lists' shared rows hold nothing of a closed workspace.
+  ASSERT_TRUE(rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, kViewConnectorsRPort));
+  Settle();
+  EXPECT_GT(VCTEStructureListEditorController::Instance()->EntryCount(), 0);
+  EXPECT_TRUE(rc_->CloseWorkspace(dir_.filePath("Dash.mcf"), false));
+  Settle();
+  EXPECT_EQ(VCTEStructureListEditorController::Instance()->EntryCount(), 0);
 }
 
 // Drops: a component type becomes a prototype of the ECU composition, a port interface on the
