@@ -330,4 +330,50 @@ TEST_F(EcuStructureEditorTest, DropsMakePrototypesAndPortsAndABlockWithoutTypeTa
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
+// The pane beside the explorer follows the selected entry and carries the page over: the P-port
+// connector list to a composition type's structure editor, the port group list to an atomic
+// type's port groups; back on the composition the design view shows again, and nothing is written.
+TEST_F(EcuStructureEditorTest, ThePaneBesideTheExplorerCarriesThePageToThePrototypesTypes) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ECUP_SWDesign, bt_ECUProject, kProject));
+  Settle();
+  auto* explorer = Find<VECUStructureDesignExplorerView>();
+  ASSERT_TRUE(explorer);
+  VTreeListCtrlEx* tree = explorer->GetTreeCtrl();
+  VTreeEntry* root = tree->Model()->Root()->children.front().get();
+  const auto entry = [&](const QString& caption) -> VTreeEntry* {
+    for (const auto& e : root->children)
+      if (e->node && e->node->GetCaption() == caption) return e.get();
+    return nullptr;
+  };
+  const auto select = [&](VTreeEntry* e) {
+    ASSERT_TRUE(e);
+    tree->SelectNodeByKey(e->node->GetKey());
+    Settle();
+  };
+  const auto strip = [&] { return qobject_cast<VCTEPageStrip*>(explorer->GetRightStrip()); };
+  ASSERT_TRUE(rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, kViewConnectorsPPort));
+  Settle();
+  select(entry(u"Cluster::Cluster"_qs));
+  ASSERT_TRUE(strip());
+  EXPECT_EQ(strip()->objectName(), u"VCTEStructureView"_qs);
+  EXPECT_EQ(strip()->GetPage(), 4);
+  select(root);
+  ASSERT_TRUE(qobject_cast<VECUStructureDesignView*>(strip()));
+  EXPECT_TRUE(strip()->RunPageCommand(37795));
+  Settle();
+  EXPECT_EQ(strip()->GetPage(), 6);
+  select(entry(u"Display::Display"_qs));
+  ASSERT_TRUE(strip());
+  EXPECT_EQ(strip()->objectName(), u"VCTEInterfaceView"_qs);
+  EXPECT_EQ(strip()->GetPage(), 10);
+  // A prototype without a type leaves the pane as it is.
+  select(entry(u"<Unresolved link>"_qs));
+  EXPECT_EQ(strip()->objectName(), u"VCTEInterfaceView"_qs);
+  select(root);
+  EXPECT_TRUE(qobject_cast<VECUStructureDesignView*>(strip()));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
 }  // namespace ecu_structure_editor_test
