@@ -11,6 +11,7 @@
 #include "core/object/change_set.h"
 #include "core/object/connector_tracing_scope.h"
 #include "core/object/data_item_kinds.h"
+#include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/application_shell.h"
@@ -226,7 +227,7 @@ ConnectorSide SideOf(IElement* connector, int end) {
 bool VCommandItemContextComponentType_SWDStructureGraphic::BuildContextMenu(VMenu* menu) {
   if (!menu) return false;
   VSmartPtr<VDataItem> first = GetFirstObject();
-  if (!first || first->GetTypeId() != kind::kComponentType) return false;
+  if (!first || (first->GetTypeId() != kind::kComponentType && first->GetTypeId() != kind::kEcuSwComposition)) return false;
   // Inserted at the top in reverse, so that it reads: navigation and layout, usage and tracing,
   // modes, zoom, Show In, clipboard and delete, properties.
   menu->InsertCommand(0, cmd::kAdminData, QStringLiteral("Admin Data..."));
@@ -312,6 +313,43 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::Execute(unsigned id, 
       return VCommandItemComponentType::Execute(id, parent);
   }
 }
+
+// ---- the frame of an ECU composition
+
+bool VCommandItemGraphicECUComposition::IsEnabled(unsigned id) {
+  if (GetSelection().size() != 1) return false;
+  if (id == scmd::kCompleteConnectors || id == scmd::kPurgeConnectors) return flag && !IsTargetReadOnly();
+  return VCommandItemContextComponentType_SWDStructureGraphic::IsEnabled(id);
+}
+
+bool VCommandItemGraphicECUComposition::CanNewComponentPrototype() {
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  return GetSelection().size() == 1 && IsEditable() && first && first->GetTypeId() == kind::kEcuSwComposition &&
+         !IsTargetReadOnly();
+}
+
+bool VCommandItemGraphicECUComposition::CanNewPortPrototype(unsigned id) {
+  const component_cmd::NewPortCommand* command = component_cmd::FindNewPortCommand(id);
+  if (!command || !CanNewComponentPrototype()) return false;
+  switch (id) {
+    case 32940:  // sender/receiver
+    case 32941:
+    case 36579:  // trigger
+    case 36580:
+      return true;
+    case 32943:  // client/server, while data transformation is on
+    case 32944: {
+      ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+      QString on;
+      return model && SUCCEEDED(model->ReadSetting(kSectionMisc, kOptEnableDataTransformation, &on)) &&
+             on.trimmed() == QLatin1String("1");
+    }
+    default:
+      return false;
+  }
+}
+
+bool VCommandItemGraphicECUComposition::CanDrawConnector() { return CanNewComponentPrototype(); }
 
 bool VCommandItemContextComponentType_SWDStructureGraphic::CanNewPortFromBlueprint(unsigned id) {
   if (!blueprint_ports::IsBlueprintCommand(id) || GetSelection().size() != 1 || !flag) return false;
@@ -1119,7 +1157,11 @@ VSmartPtr<VCommandItem> VStructureEditorCommandItemAdapter::ItemOfKind(int k, co
       }
       return VSmartPtr<VCommandItem>(new VCommandItemComponentPrototype_SWDStructureGraphic(entries, project));
     }
-    case 10: return VSmartPtr<VCommandItem>(new VElementCommandItem(entries));
+    case 10: {
+      auto* item = new VCommandItemGraphicECUComposition(entries);
+      item->flag = 1;
+      return VSmartPtr<VCommandItem>(item);
+    }
     case 108:
       return VSmartPtr<VCommandItem>(new VCommandItemContextPortPrototype_SWDStructureGraphic(
           entries, first->GetStoredSide(), Placements()));

@@ -133,6 +133,18 @@ class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItem
   bool StepOut();
 };
 
+// The frame of an ECU composition's diagram: the frame's menu and commands on the ECU
+// composition, whose new ports are sender/receiver and trigger ports (client/server ones while
+// data transformation is on).
+class VCommandItemGraphicECUComposition : public VCommandItemContextComponentType_SWDStructureGraphic {
+ public:
+  using VCommandItemContextComponentType_SWDStructureGraphic::VCommandItemContextComponentType_SWDStructureGraphic;
+  bool IsEnabled(unsigned id) override;
+  bool CanNewComponentPrototype() override;
+  bool CanNewPortPrototype(unsigned id) override;
+  bool CanDrawConnector() override;
+};
+
 // A component prototype's block; in an ECU project's diagram it carries the ECU project.
 class VCommandItemComponentPrototype_SWDStructureGraphic : public VSheetPropertiesItem<VElementCommandItem> {
  public:

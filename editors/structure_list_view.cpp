@@ -424,12 +424,12 @@ VSmartPtr<VCommandItem> VCTEStructureListView::StructureCommandItem() const {
   ComPtr<IElement> type = VCTEStructureListEditorController::TypeOfView(const_cast<VCTEStructureListView*>(this));
   if (!type) return nullptr;
   VSelection selection;
-  // An ECU composition is its own item, as the frame of its diagram carries it.
-  if (vmodel::TypeId(type.Get()) == os::kind::kEcuSwComposition)
-    selection.emplace_back(VDataManager::WrapObject(type.Get()));
-  else
-    selection.emplace_back(VSmartPtr<VDataItem>(new VComponentTypeDataItem(type.Get())));
-  auto* item = new VCommandItemContextComponentType_SWDStructureGraphic(selection);
+  // An ECU composition has the item the frame of its diagram carries.
+  const bool ecu = vmodel::TypeId(type.Get()) == os::kind::kEcuSwComposition;
+  if (ecu) selection.emplace_back(VDataManager::WrapObject(type.Get()));
+  else selection.emplace_back(VSmartPtr<VDataItem>(new VComponentTypeDataItem(type.Get())));
+  auto* item = ecu ? new VCommandItemGraphicECUComposition(selection)
+                   : new VCommandItemContextComponentType_SWDStructureGraphic(selection);
   item->flag = 1;
   return VSmartPtr<VCommandItem>(item);
 }

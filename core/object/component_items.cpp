@@ -157,7 +157,10 @@ bool VCommandItemComponentType::NewPortPrototype(unsigned id, VWindowHandle pare
   const component_cmd::NewPortCommand* command = component_cmd::FindNewPortCommand(id);
   VSmartPtr<VDataItem> first = GetFirstObject();
   ComPtr<VModelObject> type = first ? first->GetObject() : nullptr;
-  if (!command || !type || !bo::Answers<mr::objsrv::IComponentType>(type.Get())) return true;
+  // A component type, or an ECU composition (whose item decides what it takes).
+  if (!command || !type ||
+      (!bo::Answers<mr::objsrv::IComponentType>(type.Get()) && vmodel::TypeId(type.Get()) != kind::kEcuSwComposition))
+    return true;
   // The main menus ask before they run a command; a caller that does not finds the type as
   // it is.
   if (!CanNewPortPrototype(id)) return true;

@@ -178,6 +178,22 @@ TEST_F(EcuStructureEditorTest, TheDiagramShowsABlockPerPrototypeAndAConnectorPer
   EXPECT_TRUE(dynamic_cast<VECUStructureDesignController*>(view->GetController()));
   EXPECT_EQ(Keys(view, true), (QStringList{u"Cluster"_qs, u"Display"_qs, u"Heater"_qs, u"Lamp"_qs, u"Sensor"_qs}));
   EXPECT_EQ(Keys(view, false).size(), 2) << Keys(view, false).join(u' ').toStdString();
+  // The frame's menu: the composition's new components, ports and connectors.
+  VSmartPtr<VCommandItem> frame = dynamic_cast<VECUStructureDesignController*>(view->GetController())->MenuItem();
+  ASSERT_TRUE(dynamic_cast<VCommandItemGraphicECUComposition*>(frame.Get()));
+  VMenu frameMenu;
+  ASSERT_TRUE(frame->BuildContextMenu(&frameMenu));
+  EXPECT_EQ(frameMenu.Entries().front().id, 32939u);
+  struct Enabled {
+    unsigned id;
+    bool enabled;
+  };
+  // New component, sender and trigger ports, complete and purge connectors, draw connector; no
+  // calibration port, and client/server ones only with data transformation on.
+  for (const Enabled& e : {Enabled{32939, true}, Enabled{32941, true}, Enabled{36580, true}, Enabled{32942, true},
+                           Enabled{32945, true}, Enabled{42027, true}, Enabled{37788, false}, Enabled{32944, false},
+                           Enabled{42004, false}})
+    EXPECT_EQ(frame->IsEnabled(e.id), e.enabled) << e.id;
   KeepPicture(Frame(), u"ecu_structure_diagram"_qs);
   // Leaving the diagram, saving and closing the editor write nothing.
   EXPECT_TRUE(rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, kViewConnectorsPPort));
