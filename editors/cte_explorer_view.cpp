@@ -240,14 +240,25 @@ void VCTEStructureExplorerView::ShowRightPane(int mode, const ComPtr<IElement>& 
     // The same editor stays; only another type makes it show anew.
     ComPtr<IElement> shown = structure ? PartOf<VIStructureViewEditorDoc>(doc) : PartOf<VIAtomicEditorDoc>(doc);
     mode_ = mode;
-    if (SameObject(shown.Get(), type.Get())) return;
+    const int pending = structure ? 0 : std::exchange(nextInterfacePage_, 0);
+    if (SameObject(shown.Get(), type.Get())) {
+      // A page asked for: the same editor shows it.
+      if (pending && pending != strip->GetPage()) {
+        strip->CommitRightPane();
+        strip->SetPage(pending);
+        strip->Refresh(this, 0, nullptr);
+      }
+      return;
+    }
     SetPart<VIAtomicEditorDoc>(doc, type);
     if (structure) SetPart<VIStructureViewEditorDoc>(doc, type);
+    if (pending) strip->SetPage(pending);
     strip->Refresh(this, 0, nullptr);
     return;
   }
   int carried = 0;
   if (strip) carried = strip->CarriedPage(structure);
+  if (!structure && nextInterfacePage_) carried = std::exchange(nextInterfacePage_, 0);
   SetPart<VIAtomicEditorDoc>(doc, type);
   if (structure) SetPart<VIStructureViewEditorDoc>(doc, type);
   // Made without parent: the tab's splitter takes it in the pane's place.

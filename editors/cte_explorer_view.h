@@ -64,6 +64,10 @@ class VCTEStructureExplorerView : public VExplorerView {
   // Replaces the pane beside the tree (made with the tab splitter's context).
   void ReplaceRightPane(QWidget* view);
   void SetMode(int mode) { mode_ = mode; }
+  // The page the next interface editor beside the tree opens on (used once).
+  void SetNextInterfacePage(int page) { nextInterfacePage_ = page; }
+  // Select-items messages (type 40) meant for this explorer.
+  virtual void OnSelectItem(VIMessage* message);
 
  private:
   class Follower;
@@ -72,7 +76,6 @@ class VCTEStructureExplorerView : public VExplorerView {
   void RebuildTopLevel();
   void NoteChange(const QString& key, bool deleted);
   void ProcessChanges();
-  void OnSelectItem(VIMessage* message);
   void OnPreDelete(VIMessage* message);
   // Navigate (10, with a highlight for the diagram) and step (11) up to the parent entry or down
   // into the selected one.
@@ -87,4 +90,5 @@ class VCTEStructureExplorerView : public VExplorerView {
   QBasicTimer highlightTimer_;
   VSmartPtr<VIMessage> pendingHighlight_;
   int mode_ = kPlaceholder;
+  int nextInterfacePage_ = 0;
 };

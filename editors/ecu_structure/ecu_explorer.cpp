@@ -9,12 +9,14 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/neighbours/window_foundation.h"
+#include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "platform/gui/splitter_wnd.h"
 #include "platform/objsrv/roles.h"
 #include "reporting/report_commands.h"
 #include "ui/editor_doc.h"
+#include "ui/tree_list_ctrl.h"
 #include "ui/ui_strings.h"
 
 using mr::com::ComPtr;
@@ -192,4 +194,35 @@ void VECUStructureDesignExplorerView::ShowEcuDesign(const ComPtr<IElement>& comp
   SetMode(kEcuDesign);
   VWspReadAccess read;
   ReplaceRightPane(split);
+}
+
+void VECUStructureDesignExplorerView::OnSelectItem(VIMessage* message) {
+  auto* m = dynamic_cast<VSelectItemNotifyMessage*>(message);
+  VTreeListCtrlEx* tree = GetTreeCtrl();
+  VEditorDoc* doc = GetDocument();
+  if (!m || !tree || !IsInitialised() || !doc || m->GetItems().size() != 1) return;
+  const VTabInfo info = m->GetTabInfo();
+  // The list of the interface editor each target opens.
+  static constexpr std::pair<int, int> kPages[] = {{5, 2}, {13, 3}, {14, 7}, {15, 3}, {16, 9}};
+  int page = 0;
+  for (const auto& [target, p] : kPages)
+    if (info.extra == target) page = p;
+  if (info.kind != 4 || info.view != 4 || !page) return;
+  if (info.item && info.item->GetTypeId() == os::kind::kEcuProject && !doc->IsEditorForItem(info.item)) return;
+  const VSmartPtr<VMessageInfo> entry = m->GetItems().begin()->second;
+  if (!entry || !entry->item) return;
+  CommitRightEditor();
+  SetBroadcastSelection(false);
+  tree->Rebuild(nullptr);
+  tree->SelectNodeByKey(QString::fromUtf8(entry->key));
+  // A runnable's target is its owner's entry.
+  if (info.extra == 15)
+    if (VTreeEntry* caret = tree->GetFirstSelectedItem(); caret && caret->node && caret->node->IsSelectable() &&
+                                                          caret->node->GetDataItem() && caret->parent && caret->parent->node &&
+                                                          caret->parent->node->IsSelectable() &&
+                                                          !caret->parent->node->GetKey().isEmpty())
+      tree->SelectNodeByKeyAndKind(caret->parent->node->GetKey(), caret->parent->node->GetKind());
+  SetNextInterfacePage(page);
+  UpdateRightPane(false);
+  SetBroadcastSelection(true);
 }

@@ -57,6 +57,10 @@ class VECUStructureDesignExplorerView : public VCTEStructureExplorerView {
   void GetRootNodes(VTreeNodeList& nodes) override;
   VSmartPtr<VCommandItem> CreateCommandItem(int kind, const VSelection& selection) override;
   void ResolveAndShow(const VSmartPtr<VTreeNode>& node, bool initial) override;
+  // Editor kind 4, view group 4, targets 5 and 13 to 16: the element's entry is selected and an
+  // interface editor beside it opens on the matching list (ports, runnables, per-instance
+  // memories, NV block descriptors); a message of another ECU project is not this one's.
+  void OnSelectItem(VIMessage* message) override;
 
  private:
   // The design view of the ECU composition beside the tree (it stays when it shows it already).

@@ -16,6 +16,8 @@
 #include "core/bo/model_access.h"
 #include "core/object/dnd_text.h"
 #include "core/object/menu.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "diagram_views/main_window_messages.h"
 #include "diagram_views/sheet_tab_window.h"
 #include "diagram_views/structure_items.h"
@@ -387,6 +389,23 @@ TEST_F(EcuStructureEditorTest, ThePaneBesideTheExplorerCarriesThePageToTheProtot
   EXPECT_EQ(strip()->objectName(), u"VCTEInterfaceView"_qs);
   select(root);
   EXPECT_TRUE(qobject_cast<VECUStructureDesignView*>(strip()));
+  // A select-items message of the ECU editor for a prototype: its entry, and its type's editor on
+  // the list the target names (14: per-instance memories, 5: ports).
+  const auto selectItems = [&](VTreeEntry* e, int target) {
+    ASSERT_TRUE(e);
+    VSmartPtr<VSelectItemNotifyMessage> message(new VSelectItemNotifyMessage(VTabInfo{4, nullptr, 4, target}));
+    message->AddItem(e->node->GetDataItem(), true);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+    Settle();
+  };
+  selectItems(entry(u"Lamp::LampCtrl"_qs), 14);
+  ASSERT_TRUE(strip());
+  EXPECT_EQ(strip()->objectName(), u"VCTEInterfaceView"_qs);
+  EXPECT_EQ(strip()->GetPage(), 7);
+  EXPECT_EQ(tree->GetFirstSelectedNode()->GetCaption(), u"Lamp::LampCtrl"_qs);
+  selectItems(entry(u"Lamp::LampCtrl"_qs), 5);
+  EXPECT_EQ(strip()->GetPage(), 2);
+  select(root);
   ASSERT_TRUE(app_.SaveWorkspace(false));
   for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
