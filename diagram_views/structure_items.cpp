@@ -789,8 +789,21 @@ bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::IsEnabled(unsigned i
     case port_cmd::kCompleteConnectors: return connector_commands::CanCompleteConnectors(GetSelection());
     case port_cmd::kAddPortTerminator: return connector_commands::CanAddPortTerminator(GetSelection(), &withContexts_);
     case port_cmd::kRemovePortTerminator: return connector_commands::CanRemovePortTerminator(GetSelection(), &withContexts_);
+    case port_cmd::kAddEndToEndProtection: return CanAddEndToEndProtection();
     default: return VCommandItemPortPrototype::IsEnabled(id);
   }
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::CanAddEndToEndProtection() {
+  VSmartPtr<VDataItem> port = GetFirstObject();
+  return GetSelection().size() == 1 && port &&
+         e2e_commands::CanAddEndToEndProtectionInPrototype(port->GetObject().Get(), root_, GetFirstParent());
+}
+
+bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::AddEndToEndProtection(VWindowHandle parent) {
+  if (GetSelection().size() != 1 || withContexts_.empty()) return true;
+  const VSelectionEntry& entry = withContexts_.front();
+  return e2e_commands::AddEndToEndProtectionInPrototype(entry.object, entry.context, root_, parent);
 }
 
 bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::Execute(unsigned id, VWindowHandle parent) {
@@ -806,6 +819,7 @@ bool VCommandItemIncludedPortPrototype_SWDStructureGraphic::Execute(unsigned id,
       return true;
     case port_cmd::kCompleteConnectors:
       return !IsEnabled(id) || CompleteConnectorsOfPorts(GetSelection(), &withContexts_, parent);
+    case port_cmd::kAddEndToEndProtection: return !IsEnabled(id) || AddEndToEndProtection(parent);
     case port_cmd::kAddPortTerminator:
       if (IsEnabled(id)) connector_commands::AddPortTerminators(GetSelection(), &withContexts_);
       return true;

@@ -230,6 +230,9 @@ class VCommandItemIncludedPortPrototype_SWDStructureGraphic : public VCommandIte
   virtual bool CanNavigateDown();
   virtual bool NavigateToConnectedPorts();
   virtual bool CanNavigateToConnectedPorts();
+  // The one selected port in its component prototype, in an ECU project's structure.
+  virtual bool AddEndToEndProtection(VWindowHandle parent);
+  virtual bool CanAddEndToEndProtection();
 
  private:
   // The ports of the prototypes as rows of the prototypes: (port, none, prototype).

@@ -24,6 +24,7 @@
 #include "dialogs/ports/port_row_commands.h"
 #include "dialogs/ports/server_runnables.h"
 #include "dialogs/select_dialog.h"
+#include "dialogs/signals/e2e_protection_commands.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
@@ -324,6 +325,30 @@ bool VCommandItemPortPrototype_CTEStructureListView::NewConnector() {
 
 bool VCommandItemPortPrototype_CTEStructureListView::CanNewConnector() {
   return connector_commands::CanNewConnectorAtListRow(GetSelection());
+}
+
+// ---- the ECU composition's rows ----
+
+bool VCommandItemPortPrototype_ECUStructureDesignListView::IsEnabled(unsigned id) {
+  switch (id) {
+    case port_cmd::kNewConnector: return connector_commands::CanNewConnectorAtEcuListRow(GetSelection());
+    case port_cmd::kCompletePorts: return port_row_commands::CanCompletePortPrototypes(GetSelection());
+    case port_cmd::kAddEndToEndProtection: return e2e_commands::CanAddEndToEndProtectionInList(GetSelection());
+    case cmd::kDelete: return false;
+    default: return VCommandItemPortPrototype::IsEnabled(id);
+  }
+}
+
+bool VCommandItemPortPrototype_ECUStructureDesignListView::Execute(unsigned id, VWindowHandle parent) {
+  switch (id) {
+    case port_cmd::kNewConnector:
+      if (IsEnabled(id)) connector_commands::NewConnectorAtEcuListRow(GetSelection(), side_);
+      return true;
+    case port_cmd::kCompletePorts: return port_row_commands::CompletePortPrototypes(GetSelection());
+    case port_cmd::kAddEndToEndProtection:
+      return !IsEnabled(id) || e2e_commands::AddEndToEndProtectionInList(GetSelection(), parent);
+    default: return VCommandItemPortPrototype::Execute(id, parent);
+  }
 }
 
 // ---- the port list page's rows ----

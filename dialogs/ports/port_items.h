@@ -78,6 +78,20 @@ class VCommandItemPortPrototype_CTEStructureListView : public VCommandItemPortPr
   bool side_;
 };
 
+// The port rows of an ECU composition's lists (the ECU structure list, the composition's port
+// list page). The side flag stands for a providing row's port.
+class VCommandItemPortPrototype_ECUStructureDesignListView : public VCommandItemPortPrototype {
+ public:
+  VCommandItemPortPrototype_ECUStructureDesignListView(const VSelection& selection, bool side)
+      : VCommandItemPortPrototype(selection), side_(side) {}
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  bool GetSide() const { return side_; }
+
+ private:
+  bool side_;
+};
+
 // The selected rows of a component type's port list page, of one list category: 0 application
 // ports, 1 service ports, 2 calibration ports.
 class VCommandItemPortPrototype_PortPrototypeList : public VCommandItem {

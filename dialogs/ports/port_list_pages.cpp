@@ -109,13 +109,19 @@ int VPortPrototypeListPropPage_AR4::CategoryOf(IElement* port) {
 }
 
 VSmartPtr<VCommandItem> VPortPrototypeListPropPage_AR4::CreateCommandItem() const {
-  if (ecu_ || !list_) return nullptr;
+  if (!list_) return nullptr;
   VSelection rows;
   for (int r : list_->GetSelectedRows())
     if (VPortPrototypeDlgData* port = RowPort(r); port && port->HasElement())
       rows.emplace_back(GetDataManager()->CreateTypedDataItem(port->GetElement().Get()), nullptr, OwnerItem());
   if (rows.empty()) return nullptr;
+  if (ecu_) return new VCommandItemPortPrototype_ECUStructureDesignListView(rows, true);
   return new VCommandItemPortPrototype_PortPrototypeList(rows, category_);
+}
+
+VSmartPtr<VCommandItem> VPortPrototypeListPropPage_AR4::CreateCommandItem(const VSelection&) {
+  // The component types' pages act on their rows themselves.
+  return ecu_ ? CreateCommandItem() : nullptr;
 }
 
 VECUCompositionDlgData* VPortPrototypeListPropPage_AR4::Composition() const {

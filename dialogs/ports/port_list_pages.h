@@ -42,9 +42,12 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   const std::vector<VSmartPtr<VPortPrototypeDlgData>>& Ports() const { return ports_; }
   VSelectionNotifyListCtrl* List() const { return list_; }
   QMenu* NewMenu() const { return newMenu_; }
-  // The command item of the selected rows, of the page's list category: each row as (port, none,
-  // owner). Null without selected rows, and on an ECU composition's page.
+  // The command item of the selected rows, of the page's list category (on an ECU composition's
+  // page the ECU list item, for providing rows): each row as (port, none, owner). Null without
+  // selected rows.
   VSmartPtr<VCommandItem> CreateCommandItem() const;
+  // The commands routed to the page (an ECU composition's page: its rows' item).
+  VSmartPtr<VCommandItem> CreateCommandItem(const VSelection& selection) override;
   // Selects the first row with the name (exact), without showing anything else. The port shown
   // before is committed first, as a click on another row commits it; false (nothing selected
   // anew) when it refuses its input.

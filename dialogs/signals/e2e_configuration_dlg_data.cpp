@@ -39,6 +39,27 @@ const char* CategoryText(int category) {
   return category >= 0 && category < kCategoryCount ? kCategories[category].text : "";
 }
 
+QString NewProtectionName(IElement* set, IElement* port, IElement* element, int direction) {
+  QString portName, elementName;
+  ThrowIfFailed(port->GetShortName(&portName));
+  ThrowIfFailed(element->GetShortName(&elementName));
+  QString base = portName + u'_' + elementName;
+  if (vmodel::TypeId(element) == kind::kOperation) base += direction ? QStringLiteral("_Return") : QStringLiteral("_Call");
+  // A name the set does not have yet.
+  QString name = base;
+  for (int n = 1;; ++n) {
+    bool taken = false;
+    for (const ComPtr<IElement>& p : vmodel::Children(set, kind::kEndToEndConnection)) {
+      QString other;
+      p->GetShortName(&other);
+      taken = taken || other == name;
+    }
+    if (!taken) break;
+    name = base + QString::number(n);
+  }
+  return name;
+}
+
 ComPtr<IElement> FindProtection(IElement* set, IElement* context, IElement* port, IElement* element, int direction,
                                 bool create) {
   if (!set || !port || !element) return nullptr;
@@ -54,26 +75,9 @@ ComPtr<IElement> FindProtection(IElement* set, IElement* context, IElement* port
       return p;
   }
   if (!create) return nullptr;
-  QString portName, elementName;
-  ThrowIfFailed(port->GetShortName(&portName));
-  ThrowIfFailed(element->GetShortName(&elementName));
   const int operation = vmodel::TypeId(element) == kind::kOperation;
-  QString base = portName + u'_' + elementName;
-  if (operation) base += direction ? QStringLiteral("_Return") : QStringLiteral("_Call");
-  // A name the set does not have yet.
-  QString name = base;
-  for (int n = 1;; ++n) {
-    bool taken = false;
-    for (const ComPtr<IElement>& p : vmodel::Children(set, kind::kEndToEndConnection)) {
-      QString other;
-      p->GetShortName(&other);
-      taken = taken || other == name;
-    }
-    if (!taken) break;
-    name = base + QString::number(n);
-  }
   ComPtr<IElement> created;
-  ThrowIfFailed(set->CreateChild(kind::kEndToEndConnection, name, -1, &created));
+  ThrowIfFailed(set->CreateChild(kind::kEndToEndConnection, NewProtectionName(set, port, element, direction), -1, &created));
   if (context) ThrowIfFailed(created->SetReference(Prop::ContextComponent, context));
   ThrowIfFailed(created->SetReference(Prop::AccessedPort, port));
   ThrowIfFailed(created->SetReference(Prop::AccessedElement, element));
@@ -201,6 +205,11 @@ bool VE2EConfigurationDlgData::Load(bool complete) {
     ok = p && LoadFrom(p.Get());
   } else if (ok && !HasElement()) {
     category = e2e_config::kNotConfigured;  // a protection still to be created
+    // It is made under the name its port and element give it.
+    if (VE2EProtectionDlgConfig* c = E2EConfigOf(GetConfig()))
+      if (ElementPtr set = E2EObjectOf(c->GetItem(0)), port = E2EObjectOf(c->GetItem(1)), element = E2EObjectOf(c->GetItem(2));
+          set && port && element && name_.isEmpty())
+        name_ = e2e_config::NewProtectionName(set.Get(), port.Get(), element.Get(), c->GetDirection());
   }
   if (assignedProtection_) SetElement(kept);
   return ok;

@@ -22,6 +22,10 @@ const char* CategoryText(int category);
 
 // The protection of (context, port, element, direction) in the set, created when missing and
 // create is set (null when there is none).
+// The name a new protection of the port's element takes: "<port>_<element>" (operations add
+// "_Call" or "_Return"), numbered when the set holds it already.
+QString NewProtectionName(mr::objsrv::IElement* set, mr::objsrv::IElement* port, mr::objsrv::IElement* element,
+                          int direction);
 mr::com::ComPtr<mr::objsrv::IElement> FindProtection(mr::objsrv::IElement* set, mr::objsrv::IElement* context,
                                                      mr::objsrv::IElement* port, mr::objsrv::IElement* element,
                                                      int direction, bool create);

@@ -145,4 +145,56 @@ bool AddEndToEndProtection(const VSmartPtr<VDataItem>& portItem, const VSmartPtr
   return true;
 }
 
+bool CanAddEndToEndProtectionInPrototype(IElement* port, const VSmartPtr<VDataItem>& project,
+                                         const VSmartPtr<VDataItem>& parent) {
+  if (!port || !project || !parent || parent->IsReadOnly()) return false;
+  if (vmodel::TypeId(ComPtr<IElement>(project->GetObject()).Get()) != kind::kEcuProject) return false;
+  VWspReadAccess access;
+  if (vmodel::TypeId(port) != kind::kPortPrototype) return false;
+  QVariant direction;
+  if (FAILED(port->GetProperty(Prop::Direction, &direction)) || direction.toInt() == 1) return false;
+  const int k = E2EInterfaceKind(port);
+  if (k != 1 && k != 2) return false;
+  // Only the ports of atomic component types: a composition's ports are delegated further in.
+  const ComPtr<IElement> type = vmodel::Parent(port);
+  if (vmodel::TypeId(type.Get()) != kind::kComponentType) return false;
+  QVariant realization;
+  return SUCCEEDED(type->GetProperty(Prop::ComponentKind, &realization)) && realization.toInt() != kind::kCompositionKind;
+}
+
+bool AddEndToEndProtectionInPrototype(const VSmartPtr<VDataItem>& port, const VSmartPtr<VDataItem>& prototype,
+                                      const VSmartPtr<VDataItem>& project, VWindowHandle parent) {
+  if (!port || !prototype || !project) return true;
+  const ComPtr<IElement> system = project->GetObject();
+  if (vmodel::TypeId(system.Get()) != kind::kEcuProject) return true;
+  ComPtr<IElement> composition;
+  {
+    VWspReadAccess access;
+    composition = E2ERef(system.Get(), Prop::RootComposition);
+  }
+  if (vmodel::TypeId(composition.Get()) != kind::kEcuSwComposition) return true;
+  return AddEndToEndProtection(port, prototype, composition.Get(), parent);
+}
+
+bool CanAddEndToEndProtectionInList(const VSelection& selection) {
+  for (const VSelectionEntry& e : selection)
+    if (e.parent && !e.parent->IsReadOnly() &&
+        vmodel::TypeId(ComPtr<IElement>(e.parent->GetObject()).Get()) == kind::kEcuSwComposition)
+      return true;
+  return false;
+}
+
+bool AddEndToEndProtectionInList(const VSelection& selection, VWindowHandle parent) {
+  if (selection.empty() || !selection.front().object) return true;
+  const VSmartPtr<VDataItem>& port = selection.front().object;
+  ComPtr<IElement> composition;
+  {
+    VWspReadAccess access;
+    composition = vmodel::Parent(ComPtr<IElement>(port->GetObject()).Get());
+  }
+  if (vmodel::TypeId(composition.Get()) != kind::kEcuSwComposition) return true;
+  const VSmartPtr<VDataItem> context = VDataManager::WrapObject(composition.Get());
+  return AddEndToEndProtection(port, context, composition.Get(), parent);
+}
+
 }  // namespace e2e_commands

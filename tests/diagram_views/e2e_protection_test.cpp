@@ -25,6 +25,7 @@ namespace os = mr::objsrv;
 
 #define ROOT "/Vehicle/Body/Ecu/Root"
 #define SET "/Vehicle/Body/E2E/BodyProtections"
+#define PROJECT "/Vehicle/Body/Ecu/BodySystem"
 
 class E2EProtectionCommandTest : public DialogTest {
  protected:
@@ -45,7 +46,25 @@ class E2EProtectionCommandTest : public DialogTest {
   }
   // Plays the command: the selection dialog records its rows and takes the picks, each
   // configuration dialog gets the next step.
+  // A port of the component prototype Door, as the ECU structure's diagram makes its item (root:
+  // the editor's element, the ECU project or a component type).
+  VSmartPtr<VCommandItem> IncludedPort(const char* port, const QString& root = QStringLiteral(PROJECT)) {
+    VSelection withContexts;
+    withContexts.emplace_back(Typed(QLatin1String(port)), Typed(QStringLiteral(ROOT "/Door")), Typed(QStringLiteral(ROOT)));
+    VSelection cleared = withContexts;
+    for (VSelectionEntry& e : cleared) e.context = nullptr;
+    return new VCommandItemIncludedPortPrototype_SWDStructureGraphic(cleared, withContexts, 0, {},
+                                                                     Typed(QStringLiteral(ROOT "/Door")), Typed(root));
+  }
+  VSmartPtr<VCommandItem> ListRow(const char* port) {
+    VSelection s;
+    s.emplace_back(Typed(QLatin1String(port)), nullptr, Typed(QStringLiteral(ROOT)));
+    return new VCommandItemPortPrototype_ECUStructureDesignListView(s, true);
+  }
   void Run(const char* port, QStringList picks, std::deque<std::function<void(VE2EConfigurationDlg*)>> steps) {
+    Run(ContextPort(port), std::move(picks), std::move(steps));
+  }
+  void Run(VSmartPtr<VCommandItem> item, QStringList picks, std::deque<std::function<void(VE2EConfigurationDlg*)>> steps) {
     Script([&](QDialog* d) {
       if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
         offered.clear();
@@ -67,7 +86,6 @@ class E2EProtectionCommandTest : public DialogTest {
       steps.pop_front();
       step(e2e);
     });
-    VSmartPtr<VCommandItem> item = ContextPort(port);
     ASSERT_TRUE(item->IsEnabled(port_cmd::kAddEndToEndProtection));
     EXPECT_TRUE(item->Execute(port_cmd::kAddEndToEndProtection, nullptr));
     SetModalDialogRunner(nullptr);
@@ -132,6 +150,11 @@ TEST_F(E2EProtectionCommandTest, OffersTheCommandOnProtectablePortsOfTheComposit
       {"client/server port", ContextPort(ROOT "/LockOut"), true},
       {"port without interface", ContextPort(ROOT "/Loose"), false},
       {"the port outside a structure", new VCommandItemPortPrototype(Typed(QStringLiteral(ROOT "/DoorOut"))), false},
+      {"provided port of a component prototype", IncludedPort("/Vehicle/Body/Ecu/DoorCtrl/StateOut"), true},
+      {"required port of a component prototype", IncludedPort("/Vehicle/Body/Ecu/DoorCtrl/StateIn"), false},
+      {"component prototype in a component type's editor",
+       IncludedPort("/Vehicle/Body/Ecu/DoorCtrl/StateOut", QStringLiteral(ROOT)), false},
+      {"a row of the composition's list", ListRow(ROOT "/DoorOut"), true},
   };
   for (const auto& r : rows) EXPECT_EQ(r.item->IsEnabled(port_cmd::kAddEndToEndProtection), r.enabled) << r.what;
 }
@@ -171,6 +194,39 @@ TEST_F(E2EProtectionCommandTest, TheDialogWritesTheProfileAndDataIdsOfEveryPicke
       QStringLiteral("<TARGET-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Vehicle/Body/If/DoorIf/State<")))
       << SavedProtection(QStringLiteral("DoorOut_State")).toStdString();
   EXPECT_EQ(CheckerMessagesAbout({"DoorOut_State", "PendingPosition"}).join(u'\n'), "");
+}
+
+TEST_F(E2EProtectionCommandTest, APortOfAComponentPrototypeAndAListRowAreProtectedInTheirContexts) {
+  const auto profile01 = [](VE2EConfigurationDlg* d) {
+    SetCombo(d, VE2EConfigurationDlg::kCategory, 1);
+    d->findChild<QComboBox*>(QString::number(VE2EConfigurationDlg::kCategory))->activated(1);
+    SetEdit(d, VE2EConfigurationDlg::kCounterOffset, QStringLiteral("8"));
+    SetEdit(d, VE2EConfigurationDlg::kDataLength, QStringLiteral("32"));
+    SetEdit(d, VE2EConfigurationDlg::kDataId, QStringLiteral("301"));
+    Click(d, kIdOk);
+  };
+  Run(IncludedPort("/Vehicle/Body/Ecu/DoorCtrl/StateOut"), {"DoorIf.State"}, {profile01});
+  Run(ListRow(ROOT "/DoorOut"), {"DoorIf.State"}, {profile01});
+  EXPECT_EQ(ProtectionsOfSet().join(u',').toStdString(),
+            "DoorState,WindowLift,Mirror,Unprofiled,PendingPosition,StateOut_State,DoorOut_State")
+      << offered.join(u',').toStdString() << "|" << titles.join(u',').toStdString() << "|" << boxes.texts.join(u'|').toStdString();
+  const struct {
+    const char* name;
+    const char* context;  // the reference to the context component, none for the composition's own port
+    const char* port;
+  } expected[] = {
+      {"StateOut_State", "<CONTEXT-COMPONENT-REF DEST=\"SW-COMPONENT-PROTOTYPE\">" ROOT "/Door</CONTEXT-COMPONENT-REF>",
+       "<CONTEXT-PORT-REF DEST=\"P-PORT-PROTOTYPE\">/Vehicle/Body/Ecu/DoorCtrl/StateOut</CONTEXT-PORT-REF>"},
+      {"DoorOut_State", nullptr, "<CONTEXT-PORT-REF DEST=\"P-PORT-PROTOTYPE\">" ROOT "/DoorOut</CONTEXT-PORT-REF>"},
+  };
+  for (const auto& e : expected) {
+    const QString saved = SavedProtection(QLatin1String(e.name));
+    SCOPED_TRACE(saved.toStdString());
+    EXPECT_TRUE(saved.contains(QLatin1String(e.port)));
+    if (e.context) EXPECT_TRUE(saved.contains(QLatin1String(e.context)));
+    EXPECT_TRUE(saved.contains(QLatin1String("<DATA-ID>301</DATA-ID>")));
+  }
+  EXPECT_EQ(CheckerMessagesAbout({"StateOut_State", "DoorOut_State"}).join(u'\n'), "");
 }
 
 TEST_F(E2EProtectionCommandTest, CancelAndOkWithoutAChangeWriteNothing) {

@@ -371,6 +371,13 @@ class EcuPortListTest : public DialogTest {
       ASSERT_TRUE(page);
       VSelectionNotifyListCtrl* list = page->List();
       for (int r = 0; r < list->GetItemCount(); ++r) before << list->GetItemText(r, 0);
+      // A selected row gives the ECU list item: no delete of its own, end-to-end protection.
+      list->clearSelection();
+      list->selectionModel()->select(list->Model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      VSmartPtr<VCommandItem> item = page->CreateCommandItem(VSelection());
+      EXPECT_TRUE(dynamic_cast<VCommandItemPortPrototype_ECUStructureDesignListView*>(item.Get()));
+      EXPECT_TRUE(item && item->IsEnabled(port_cmd::kAddEndToEndProtection));
+      EXPECT_FALSE(item && item->IsEnabled(cmd::kDelete));
       list->clearSelection();
       for (int r = 0; r < list->GetItemCount(); ++r)
         if (remove.contains(list->GetItemText(r, 0)))
