@@ -5,8 +5,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
+#include "core/bo/model_access.h"
+#include "core/object/data_item_kinds.h"
 #include "core/object/dialog_config.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/select_dialog.h"
+#include "platform/objsrv/roles.h"
+#include "ui/masked_edit.h"
 #include "dialogs/signals/signals_strings.h"
 #include "dialogs/table_dialog.h"
 #include "util/message_box_runner.h"
@@ -21,11 +28,11 @@ constexpr VControlSpec kE2EControls[] = {
     {6696, VCtl::Label, "Counter Offset:", 1, 0},
     {E2EDlg::kCounterOffset, VCtl::Edit, "", 1, 1, 1, kAnchorStretchX},
     {6702, VCtl::Label, "Profile Name:", 1, 2},
-    {E2EDlg::kProfileName, VCtl::Edit, "", 1, 3, 1, kAnchorStretchX, {0, 0, 0}, 256},
+    {E2EDlg::kProfileName, VCtl::MaskedEdit, "", 1, 3, 1, kAnchorStretchX, {0, 0, 0}, 256},
     {6697, VCtl::Label, "CRC Offset:", 2, 0},
     {E2EDlg::kCrcOffset, VCtl::Edit, "", 2, 1, 1, kAnchorStretchX},
     {6701, VCtl::Label, "Data ID:", 2, 2},
-    {E2EDlg::kDataId, VCtl::Edit, "", 2, 3, 1, kAnchorStretchX},
+    {E2EDlg::kDataId, VCtl::MaskedEdit, "", 2, 3, 1, kAnchorStretchX},
     {6698, VCtl::Label, "Max Delta Counter Init:", 3, 0},
     {E2EDlg::kMaxDeltaCounterInit, VCtl::Edit, "", 3, 1, 1, kAnchorStretchX},
     {E2EDlg::kHex, VCtl::Check, "Hex", 3, 3},
@@ -42,13 +49,13 @@ constexpr VControlSpec kE2EControls[] = {
     {6706, VCtl::Label, "Sync Counter Init:", 8, 2},
     {E2EDlg::kSyncCounterInit, VCtl::Edit, "", 8, 3, 1, kAnchorStretchX},
     {6664, VCtl::Label, "1-4", 9, 0},
-    {6669, VCtl::Edit, "", 9, 1}, {6670, VCtl::Edit, "", 9, 2}, {6671, VCtl::Edit, "", 9, 3}, {6672, VCtl::Edit, "", 9, 4},
+    {6669, VCtl::MaskedEdit, "", 9, 1}, {6670, VCtl::MaskedEdit, "", 9, 2}, {6671, VCtl::MaskedEdit, "", 9, 3}, {6672, VCtl::MaskedEdit, "", 9, 4},
     {6665, VCtl::Label, "5-8", 10, 0},
-    {6673, VCtl::Edit, "", 10, 1}, {6674, VCtl::Edit, "", 10, 2}, {6675, VCtl::Edit, "", 10, 3}, {6676, VCtl::Edit, "", 10, 4},
+    {6673, VCtl::MaskedEdit, "", 10, 1}, {6674, VCtl::MaskedEdit, "", 10, 2}, {6675, VCtl::MaskedEdit, "", 10, 3}, {6676, VCtl::MaskedEdit, "", 10, 4},
     {6666, VCtl::Label, "9-12", 11, 0},
-    {6677, VCtl::Edit, "", 11, 1}, {6678, VCtl::Edit, "", 11, 2}, {6679, VCtl::Edit, "", 11, 3}, {6680, VCtl::Edit, "", 11, 4},
+    {6677, VCtl::MaskedEdit, "", 11, 1}, {6678, VCtl::MaskedEdit, "", 11, 2}, {6679, VCtl::MaskedEdit, "", 11, 3}, {6680, VCtl::MaskedEdit, "", 11, 4},
     {6667, VCtl::Label, "13-16", 12, 0},
-    {6681, VCtl::Edit, "", 12, 1}, {6682, VCtl::Edit, "", 12, 2}, {6683, VCtl::Edit, "", 12, 3}, {6684, VCtl::Edit, "", 12, 4},
+    {6681, VCtl::MaskedEdit, "", 12, 1}, {6682, VCtl::MaskedEdit, "", 12, 2}, {6683, VCtl::MaskedEdit, "", 12, 3}, {6684, VCtl::MaskedEdit, "", 12, 4},
     {6001, VCtl::Label, "Offset:", 13, 0},
     {E2EDlg::kOffset, VCtl::Edit, "", 13, 1, 1, kAnchorStretchX},
     {6003, VCtl::Label, "Offset From Start:", 13, 2},
@@ -82,7 +89,6 @@ constexpr VControlSpec kE2EControls[] = {
     {E2EDlg::kHeaderLength, VCtl::Edit, "", 24, 1, 1, kAnchorStretchX},
     {7181, VCtl::Label, "Upper Header Bits To Shift:", 24, 2},
     {E2EDlg::kUpperHeaderBits, VCtl::Edit, "", 24, 3, 1, kAnchorStretchX},
-    {E2EDlg::kAssign, VCtl::Button, "Assign...", 25, 3},
 };
 
 bool E2EIn(int category, std::initializer_list<int> set) {
@@ -117,6 +123,10 @@ bool E2EParseDataId(const QString& text, bool hex, qlonglong* value) {
   return ok;
 }
 
+QString E2EDataIdChars(bool hex) {
+  return hex ? QStringLiteral("x1234567890ABCDEFabcdef") : QStringLiteral("1234567890");
+}
+
 }  // namespace
 
 bool& VE2EConfigurationDlg::HexMode() {
@@ -129,6 +139,12 @@ VE2EConfigurationDlg::VE2EConfigurationDlg(VE2EProtectionDlgConfig* config, QWid
                       kTemplateId, parent) {
   setWindowTitle(tr("End-to-End Protection Configuration"));
   BuildTableDialogBody(this, kE2EControls, VDlgButtons::OkCancel);
+  // "Assign..." stands in the buttons' row, in front of OK: shown whatever the profile.
+  if (auto* box = qobject_cast<QVBoxLayout*>(layout()); box && box->count() > 0)
+    if (auto* row = qobject_cast<QHBoxLayout*>(box->itemAt(box->count() - 1)->layout())) {
+      row->insertWidget(1, MakeControlButton(this, kAssign, tr("Assign...")));
+      SetControlAnchor(kAssign, kAnchorMoveX | kAnchorMoveY);
+    }
   if (auto* c = qobject_cast<QComboBox*>(FindControl(this, kCategory))) {
     for (int i = 0; i < e2e_config::kCategoryCount; ++i) c->addItem(QString::fromLatin1(e2e_config::CategoryText(i)));
     connect(c, &QComboBox::activated, this, &E2EDlg::OnCategoryChanged);
@@ -145,6 +161,10 @@ VE2EConfigurationDlg::VE2EConfigurationDlg(VE2EProtectionDlgConfig* config, QWid
     connect(b, &QAbstractButton::clicked, this, &E2EDlg::OnHexClicked);
   if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, kResync)))
     connect(b, &QAbstractButton::clicked, this, &E2EDlg::OnResyncClicked);
+  if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, kAssign)))
+    connect(b, &QAbstractButton::clicked, this, &E2EDlg::OnAssign);
+  if (auto* e = qobject_cast<VMaskedControlImpl*>(FindControl(this, kProfileName)))
+    e->SetAllowedChars(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.-:"));
   resize(640, 720);
 }
 
@@ -220,6 +240,10 @@ void VE2EConfigurationDlg::DataToControls() {
 
 void VE2EConfigurationDlg::ConvertDataIds() {
   const bool hex = Checked(kHex);
+  // The boxes take the characters of the form "Hex" asks.
+  for (int id = kFirstByte; id < kFirstByte + 16; ++id)
+    if (auto* e = qobject_cast<VMaskedControlImpl*>(FindControl(this, id))) e->SetAllowedChars(E2EDataIdChars(hex));
+  if (auto* e = qobject_cast<VMaskedControlImpl*>(FindControl(this, kDataId))) e->SetAllowedChars(E2EDataIdChars(hex));
   const auto convert = [&](int id, bool zeroWhenEmpty) {
     QString t = Text(id);
     if (t.trimmed().isEmpty()) {
@@ -303,6 +327,51 @@ void VE2EConfigurationDlg::OnCategoryChanged() {
 }
 
 void VE2EConfigurationDlg::OnHexClicked() { ConvertDataIds(); }
+
+VDataItemSet VE2EConfigurationDlg::AssignableProtections() const {
+  VDataItemSet candidates;
+  VE2EConfigurationDlgData* d = Data();
+  auto* config = d ? dynamic_cast<VE2EProtectionDlgConfig*>(d->GetConfig().Get()) : nullptr;
+  const VSmartPtr<VDataItem> setItem = config ? config->GetItem(0) : nullptr;
+  const mr::com::ComPtr<mr::objsrv::IElement> set = setItem ? setItem->GetObject() : nullptr;
+  if (!set) return candidates;
+  VWspReadAccess access;
+  const std::vector<mr::com::ComPtr<mr::objsrv::IElement>> all =
+      vmodel::Children(set.Get(), mr::objsrv::kind::kEndToEndConnection);
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    // A protection that names its element, port and context is taken.
+    int named = 0;
+    for (mr::objsrv::Prop p : {mr::objsrv::Prop::AccessedElement, mr::objsrv::Prop::AccessedPort,
+                               mr::objsrv::Prop::ContextComponent}) {
+      mr::com::ComPtr<mr::objsrv::IElement> r;
+      if (SUCCEEDED((*it)->GetReference(p, &r)) && r) ++named;
+    }
+    if (named < 3)
+      if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(it->Get())) candidates.insert(item);
+  }
+  return candidates;
+}
+
+void VE2EConfigurationDlg::OnAssign() {
+  VE2EConfigurationDlgData* d = Data();
+  if (!d) return;
+  VDataItemSet candidates = AssignableProtections();
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  config->SetSingleSelection(true);
+  config->SetOffersNone(false);
+  config->SetShowsPackageColumn(true);
+  VDataItemSelectDlg dialog(this, &candidates, config);
+  dialog.SetTitle(tr("Assign E2E-Protection"));
+  if (dialog.DoModal() != kModalOk || dialog.GetResult().empty()) return;
+  const mr::com::ComPtr<mr::objsrv::IElement> chosen = (*dialog.GetResult().begin())->GetObject();
+  if (vmodel::TypeId(chosen.Get()) != mr::objsrv::kind::kEndToEndConnection) return;
+  {
+    VWspReadAccess access;
+    d->AssignProtection(chosen);
+  }
+  DataToControls();
+  OnCategoryChanged();
+}
 
 void VE2EConfigurationDlg::OnResyncClicked() {
   if (VE2EConfigurationDlgData* d = Data()) d->resynchronization = Checked(kResync);

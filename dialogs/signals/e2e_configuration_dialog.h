@@ -35,6 +35,10 @@ class VE2EConfigurationDlg : public VMerovanDataDlg {
   void OnCategoryChanged();
   void OnHexClicked();
   void OnResyncClicked();
+  // "Assign...": the dialog takes over a protection of the set that does not name its element,
+  // port and context yet (OK points it at this one's, Cancel leaves it).
+  void OnAssign();
+  VDataItemSet AssignableProtections() const;
   int Category() const;
   QString Text(int id) const;
   void SetText(int id, const QString& text);

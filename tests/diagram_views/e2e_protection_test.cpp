@@ -229,6 +229,70 @@ TEST_F(E2EProtectionCommandTest, APortOfAComponentPrototypeAndAListRowAreProtect
   EXPECT_EQ(CheckerMessagesAbout({"StateOut_State", "DoorOut_State"}).join(u'\n'), "");
 }
 
+TEST_F(E2EProtectionCommandTest, AssignTakesOverAProtectionNotYetAssignedAndCancelLeavesIt) {
+  const QString before = Saved(QStringLiteral("protections.arxml"));
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    int shownCategory = -1;
+    Run(ContextPort(ROOT "/DoorOut"), {"DoorIf.State", "WindowLift"}, {[&](VE2EConfigurationDlg* d) {
+          Click(d, VE2EConfigurationDlg::kAssign);
+          shownCategory = d->findChild<QComboBox*>(QString::number(VE2EConfigurationDlg::kCategory))->currentIndex();
+          Click(d, ok ? kIdOk : kIdCancel);
+        }});
+    // The protections that do not name an element, a port and a context yet (DoorState names
+    // its context in a form the set does not read).
+    QStringList assignable = offered;
+    assignable.sort();
+    EXPECT_EQ(assignable.join(u',').toStdString(), "DoorState,Mirror,Unprofiled,WindowLift");
+    EXPECT_EQ(shownCategory, 2);  // WindowLift's Profile02
+    EXPECT_EQ(ProtectionsOfSet().size(), 5);
+  }
+  const QString windowLift = SavedProtection(QStringLiteral("WindowLift"));
+  EXPECT_TRUE(windowLift.contains(QStringLiteral(
+      "<CONTEXT-PORT-REF DEST=\"P-PORT-PROTOTYPE\">" ROOT "/DoorOut</CONTEXT-PORT-REF>")))
+      << windowLift.toStdString();
+  EXPECT_TRUE(windowLift.contains(QStringLiteral("/Vehicle/Body/If/DoorIf/State</TARGET-DATA-PROTOTYPE-REF>")));
+  // Only WindowLift changed: its profile is kept, its references are new.
+  QString rest = Saved(QStringLiteral("protections.arxml"));
+  rest.remove(windowLift);
+  QString original = before;
+  const qsizetype at = original.indexOf(QStringLiteral("<SHORT-NAME>WindowLift</SHORT-NAME>"));
+  const qsizetype begin = original.lastIndexOf(QStringLiteral("<END-TO-END-PROTECTION"), at);
+  original.remove(begin, original.indexOf(QStringLiteral("</END-TO-END-PROTECTION>"), at) + 24 - begin);
+  EXPECT_EQ(rest, original);
+}
+
+TEST_F(E2EProtectionCommandTest, TheDataIdAndProfileNameBoxesTakeOnlyTheirCharacters) {
+  const struct {
+    int category;
+    bool hex;
+    int box;
+    const char* typed;
+    const char* kept;
+  } cases[] = {
+      {1, false, VE2EConfigurationDlg::kDataId, "12ab", "12"},
+      {1, true, VE2EConfigurationDlg::kDataId, "0x1fG", "0x1f"},
+      {2, false, VE2EConfigurationDlg::kFirstByte + 3, "7x", "7"},
+      {6, false, VE2EConfigurationDlg::kProfileName, "Ab_1.-:x y!", "Ab_1.-:xy"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    QString kept;
+    VE2EConfigurationDlg::HexMode() = c.hex;
+    Run(ContextPort(ROOT "/DoorOut"), {"DoorIf.State"}, {[&](VE2EConfigurationDlg* d) {
+          SetCombo(d, VE2EConfigurationDlg::kCategory, c.category);
+          d->findChild<QComboBox*>(QString::number(VE2EConfigurationDlg::kCategory))->activated(c.category);
+          QLineEdit* box = EditOf(d, c.box);
+          box->clear();
+          QTest::keyClicks(box, QLatin1String(c.typed));
+          kept = box->text();
+          Click(d, kIdCancel);
+        }});
+    EXPECT_EQ(kept.toStdString(), c.kept);
+  }
+  VE2EConfigurationDlg::HexMode() = false;
+}
+
 TEST_F(E2EProtectionCommandTest, CancelAndOkWithoutAChangeWriteNothing) {
   const QString before = Saved(QStringLiteral("protections.arxml"));
   const QString ecuBefore = Saved(QStringLiteral("ecu.arxml"));
