@@ -411,4 +411,37 @@ TEST_F(EcuStructureEditorTest, ThePaneBesideTheExplorerCarriesThePageToTheProtot
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
+// A connector's end dragged from its port to another compatible one: the connector joins the
+// new port in the saved extract, and the ECU composition keeps two connectors.
+TEST_F(EcuStructureEditorTest, AConnectorEndDraggedToAnotherPortRepointsTheConnector) {
+  ASSERT_TRUE(OpenDiagram());
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  VGraphicModel* m = view->GetModel();
+  VGraphicController* controller = view->GetController();
+  VInterfaceComponent* speed = PortOf(m, u"Display"_qs, u"Speed"_qs);
+  VInterfaceComponent* speedIn = PortOf(m, u"Cluster"_qs, u"SpeedIn"_qs);
+  ASSERT_TRUE(speed && speedIn);
+  VConnectionComponent* link = nullptr;
+  for (VConnectionComponent* c : speed->ConnectionsOfPort()) link = c;
+  ASSERT_TRUE(link);
+  const int end = VGraphicController::EndPortSymbol(link, 1) == speed ? 1 : 0;
+  const QPoint endAt = end == 1 ? link->Vertices().back() : link->Vertices().front();
+  view->centerOn((endAt + speedIn->AttachPoint()) / 2);
+  controller->SelectSymbols({link});
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, view->ToDevice(endAt));
+  ASSERT_EQ(controller->GetState(), kStateReconnectArmed);
+  controller->OnMouseMove({}, Qt::LeftButton, view->ToDevice(speedIn->AttachPoint()));
+  EXPECT_TRUE(controller->ConnectorTargetAcceptable());
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->ToDevice(speedIn->AttachPoint()));
+  Settle(150);
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray saved = Read(u"ecu.arxml"_qs);
+  EXPECT_EQ(saved.count("<ASSEMBLY-SW-CONNECTOR"), 2);
+  EXPECT_TRUE(saved.contains("/Dash/Swcs/Cluster/SpeedIn</TARGET-R-PORT-REF>")) << saved.toStdString();
+  EXPECT_FALSE(saved.contains("/Dash/Swcs/Display/Speed</TARGET-R-PORT-REF>"));
+  EXPECT_EQ(Keys(view, false).size(), 2);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
 }  // namespace ecu_structure_editor_test
