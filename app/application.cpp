@@ -550,6 +550,12 @@ void VMerovanPNTApp::WorkspaceChanged() {
 }
 
 namespace {
+// The editor kind of the blueprint mapping editor, which shows no single element.
+constexpr int kBlueprintMappingEditorKind = 10;
+bool IsBlueprintMappingSet(mr::objsrv::IElement* e) {
+  int type = -1;
+  return e && SUCCEEDED(e->GetModelTypeId(&type)) && type == mr::objsrv::kind::kBlueprintMappingSet;
+}
 // The element commands of the general menus that go to the active editor.
 bool IsActiveViewCommand(int command) {
   return command == kCmdEditProperties || command == kCmdDelete || command == kCmdCopy || command == kCmdPaste ||
@@ -601,8 +607,13 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
     case kCmdRunWorkspaceCheck:
     case kCmdRunWorkspaceCheck2:
       return Workspace().IsOpen();
+    case kCmdBlueprintMappings:
+      return editorHost_ && Workspace().IsOpen();
     case kCmdOpenEditor:
-      return editorHost_ && elements.size() == 1 && editorHost_->CanOpenEditor(elements.front().Get());
+      if (!editorHost_ || elements.size() != 1) return false;
+      // A blueprint mapping set opens the workspace's blueprint mapping editor.
+      return IsBlueprintMappingSet(elements.front().Get()) ? Workspace().IsOpen()
+                                                           : editorHost_->CanOpenEditor(elements.front().Get());
     case kCmdEditProperties:
       if (!editorHost_ || !Workspace().IsOpen() || elements.size() != 1) return false;
       return editorHost_->CanEditProperties(elements.front().Get(), nodeValue);
@@ -694,10 +705,13 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
         if (!Workspace().IsOpen()) return false;
         return doc_->RunWorkspaceCommand(WorkspaceCommandOf(command));
       }
+      case kCmdBlueprintMappings:
+        return Workspace().IsOpen() && OpenObjectInEditor(nullptr, kBlueprintMappingEditorKind);
       case kCmdOpenEditor: {
         if (elements.size() != 1 || !elements.front()) return false;
         int type = -1;
         if (FAILED(elements.front()->GetModelTypeId(&type))) return false;
+        if (type == mr::objsrv::kind::kBlueprintMappingSet) return OpenObjectInEditor(nullptr, kBlueprintMappingEditorKind);
         return OpenObjectInEditor(elements.front().Get(), type == mr::objsrv::kind::kEcuProject ? 1 : 8);
       }
       case kCmdEditProperties:

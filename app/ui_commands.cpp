@@ -210,7 +210,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {1009, "The documentation browser is not part of this system."},
     {1012, kNoHelp},
     {1013, kNoHelp},
-    {1015, "Blueprint mappings are not part of this program yet."},
     {1021, kNoSettingsSheet},
     {1029, "The object server has no operation for this command."},
 };
@@ -427,7 +426,8 @@ VSmartPtr<VCommandItem> CreateElementCommandItem(int kind, int context, const El
     case 133:
     case 134:
       if (selection.empty()) return nullptr;
-      return VSmartPtr<VCommandItem>(new VCommandItemLibraryMappingSet(std::move(selection)));
+      // A blueprint mapping set opens the blueprint mapping editor.
+      return VSmartPtr<VCommandItem>(new VCommandItemLibraryMappingSet(std::move(selection), kind == 134 ? 0x21u : 0x20u));
     case mr::intermediate::kNodePackage:
       if (selection.empty()) return nullptr;
       return VSmartPtr<VCommandItem>(new VCommandItemLibraryPackage(std::move(selection)));

@@ -244,7 +244,9 @@ class VLibraryElementCommandItem : public VElementCommandItem {
 class VCommandItemLibraryMappingSet : public VLibraryElementCommandItem {
  public:
   static constexpr unsigned kSetAsDefault = 37963;
-  explicit VCommandItemLibraryMappingSet(const VSelection& selection) : VLibraryElementCommandItem(selection) {}
+  // menuFlags as BuildStandardMenuWithLocking's (0x1: "&Open..." on top).
+  explicit VCommandItemLibraryMappingSet(const VSelection& selection, unsigned menuFlags = 0x20)
+      : VLibraryElementCommandItem(selection, menuFlags) {}
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;

@@ -4,17 +4,121 @@
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/library_items.h"
+#include "core/object/notify_message.h"
+#include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
+using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
+
+namespace {
+
+ComPtr<IElement> BpRefOf(IElement* e, Prop p) {
+  ComPtr<IElement> out;
+  if (!e || FAILED(e->GetReference(p, &out))) return nullptr;
+  return out;
+}
+
+bool BpHasPortInterface(IElement* e) { return bool(BpRefOf(e, Prop::PortInterface)); }
+
+std::vector<ComPtr<IElement>> BpElementsOfKind(mr::objsrv::IModel* model, int k) {
+  ComPtr<mr::objsrv::ICollection> all;
+  if (!model || FAILED(model->GetElementsOfKind(k, &all)) || !all) return {};
+  return vmodel::Items(all.Get());
+}
+
+void BpAddTo(VBlueprintMappingController::Index& index, IElement* element, IElement* map) {
+  VBlueprintMappingController::Entry& e = index[vmodel::Key(element)];
+  if (!e.element) e.element = element;
+  if (map) e.maps.emplace_back(map);
+}
+
+// The message kinds whose items may change which maps name which element.
+bool BpChangesIndex(int kind) {
+  return kind == kind::kPortPrototype || kind == kind::kPortPrototypeBlueprint || kind == kind::kBlueprintMappingSet ||
+         kind == kind::kBlueprintMapping || kind == kind::kComponentType || kind == kind::kEcuProject ||
+         kind == kind::kEcuSwComposition || kind == kind::kPortInterface;
+}
+
+}  // namespace
 
 VBlueprintMappingController& VBlueprintMappingController::Instance() {
   static VBlueprintMappingController controller;
   return controller;
+}
+
+VBlueprintMappingController::VBlueprintMappingController() {
+  GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this));
+}
+
+VBlueprintMappingController::~VBlueprintMappingController() {
+  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(this));
+}
+
+void VBlueprintMappingController::Invalidate() {
+  built_ = false;
+  blueprintIndex_.clear();
+  portIndex_.clear();
+}
+
+void VBlueprintMappingController::BuildIndexes() {
+  VWspReadAccess read;
+  built_ = false;
+  blueprintIndex_.clear();
+  portIndex_.clear();
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (model) {
+    for (const ComPtr<IElement>& set : BpElementsOfKind(model.Get(), kind::kBlueprintMappingSet))
+      for (const ComPtr<IElement>& map : vmodel::Children(set.Get(), kind::kBlueprintMapping)) {
+        const ComPtr<IElement> blueprint = BpRefOf(map.Get(), Prop::Blueprint);
+        const ComPtr<IElement> port = BpRefOf(map.Get(), Prop::DerivedElement);
+        // A map whose ends cannot be derived from each other is no mapping to show.
+        if (!blueprint || !BpHasPortInterface(blueprint.Get()) || !port || !BpHasPortInterface(port.Get())) continue;
+        BpAddTo(blueprintIndex_, blueprint.Get(), map.Get());
+        BpAddTo(portIndex_, port.Get(), map.Get());
+      }
+    for (const ComPtr<IElement>& blueprint : BpElementsOfKind(model.Get(), kind::kPortPrototypeBlueprint))
+      BpAddTo(blueprintIndex_, blueprint.Get(), nullptr);
+    for (const ComPtr<IElement>& type : BpElementsOfKind(model.Get(), kind::kComponentType))
+      for (const ComPtr<IElement>& port : vmodel::Children(type.Get(), kind::kPortPrototype))
+        BpAddTo(portIndex_, port.Get(), nullptr);
+    for (const ComPtr<IElement>& project : BpElementsOfKind(model.Get(), kind::kEcuProject)) {
+      const ComPtr<IElement> composition = BpRefOf(project.Get(), Prop::RootComposition);
+      if (!composition) continue;
+      for (const ComPtr<IElement>& port : vmodel::Children(composition.Get(), kind::kPortPrototype))
+        BpAddTo(portIndex_, port.Get(), nullptr);
+    }
+  }
+  built_ = true;
+}
+
+const VBlueprintMappingController::Index& VBlueprintMappingController::GetBlueprintIndex() {
+  if (!built_) BuildIndexes();
+  return blueprintIndex_;
+}
+
+const VBlueprintMappingController::Index& VBlueprintMappingController::GetPortPrototypeIndex() {
+  if (!built_) BuildIndexes();
+  return portIndex_;
+}
+
+void VBlueprintMappingController::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) {
+  if (!message || IsMuted()) return;
+  const int type = message->GetTypeId();
+  // The workspace closes: nothing of it is kept.
+  if (type == 9) return Invalidate();
+  if (!built_) return;
+  if (type == 1 || type == 52) return Invalidate();
+  const bool itemKinds = type == 3 || type == 5 || type == 29 || type == 42 || type == 57 || (type >= 101 && type <= 149);
+  auto* m = dynamic_cast<VNotifyMessage*>(message.Get());
+  if (!itemKinds || !m) return;
+  // Built again when next asked: the model, not the message, says what the maps are now.
+  for (const auto& [key, info] : m->GetItems())
+    if (info && BpChangesIndex(info->typeId)) return Invalidate();
 }
 
 std::vector<ComPtr<IElement>> VBlueprintMappingController::GetBlueprintInfo(IElement* port) const {
@@ -24,8 +128,7 @@ std::vector<ComPtr<IElement>> VBlueprintMappingController::GetBlueprintInfo(IEle
   if (FAILED(port->GetReferrersOfKind(kind::kBlueprintMapping, &referrers)) || !referrers) return maps;
   for (const ComPtr<IElement>& map : vmodel::Items(referrers.Get())) {
     ComPtr<IElement> derived;
-    if (SUCCEEDED(map->GetReference(mr::objsrv::Prop::DerivedElement, &derived)) && derived &&
-        ModelObjectEqual(derived.Get(), port))
+    if (SUCCEEDED(map->GetReference(Prop::DerivedElement, &derived)) && derived && ModelObjectEqual(derived.Get(), port))
       maps.push_back(map);
   }
   return maps;
@@ -55,7 +158,7 @@ ComPtr<IElement> VBlueprintMappingController::CreateMapping(IElement* set, IElem
   ComPtr<IElement> map;
   mr::com::ThrowIfFailed(set->CreateChild(kind::kBlueprintMapping, QString(), -1, &map));
   if (!map) return nullptr;
-  mr::com::ThrowIfFailed(map->SetReference(mr::objsrv::Prop::Blueprint, blueprint));
-  mr::com::ThrowIfFailed(map->SetReference(mr::objsrv::Prop::DerivedElement, derived));
+  mr::com::ThrowIfFailed(map->SetReference(Prop::Blueprint, blueprint));
+  mr::com::ThrowIfFailed(map->SetReference(Prop::DerivedElement, derived));
   return map;
 }

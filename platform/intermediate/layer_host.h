@@ -25,6 +25,7 @@ enum LayerCommand : int {
   kCmdHelpFinder = 1012,
   kCmdHelp = 1013,
   kCmdImportXml = 1014,
+  kCmdBlueprintMappings = 1015,  // the blueprint mapping editor of the workspace
   kCmdImportSystemTemplates = 1016,  // import mode 1
   kCmdImportXmlWithPreset = 1017,    // import mode 2
   kCmdReplaceLegacyTypes = 1018,

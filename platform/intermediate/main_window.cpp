@@ -405,6 +405,7 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
     AddCommand(unused, c.command, tr(c.text));
   }
   AddCommand(tools, kCmdFindDuplicateUuids, tr("Find &Duplicate UUIDs..."));
+  AddCommand(tools, kCmdBlueprintMappings, tr("&Blueprint Mappings..."));
   tools->addSeparator();
   AddCommand(tools, kCmdWorkspaceSettings, tr("Workspace &Settings..."));
   AddCommand(tools, kCmdGlobalSettings, tr("&Global Settings..."));
