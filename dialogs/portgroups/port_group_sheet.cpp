@@ -12,6 +12,8 @@
 #include <algorithm>
 
 #include "core/bo/element_icons.h"
+#include "core/object/data_manager.h"
+#include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
@@ -131,6 +133,8 @@ VPortGroupPropPage::VPortGroupPropPage(VNotifyParent* owner, int editorKind)
     : VMerovanDataNestedPropPage(kTemplateId, QStringLiteral("Properties"), PgskPortGroupControls, owner),
       editorKind_(editorKind) {
   WatchControl(pctl::kNameEdit);
+  if (auto* name = qobject_cast<QLineEdit*>(Control(pctl::kNameEdit)))
+    connect(name, &QLineEdit::editingFinished, this, [this] { OnNameKillFocus(); });
   QTreeWidget* tree = Tree();
   tree->setHeaderHidden(false);
   tree->setHeaderLabels(PgsColumnTitles(ptext::kTreeColumns));
@@ -176,6 +180,7 @@ bool VPortGroupPropPage::DataToControls(bool complete) {
   if (!d) return !GetDlgData();
   if (!complete) return true;
   Edit(pctl::kNameEdit)->setText(d->GetName());
+  announcedName_ = d->GetName();
   BuildTree(true);
   UpdateControlStates();
   return true;
@@ -401,6 +406,23 @@ void VPortGroupPropPage::OnNotify(const VSmartPtr<VIMessage>& message) {
     return;
   }
   if (d->Load(false)) Refresh();
+}
+
+void VPortGroupPropPage::OnNameKillFocus() {
+  VMerovanDataNestedPropSheet* sheet = GetNestedSheet();
+  VPortGroupDlgData* d = Data();
+  if (!sheet || sheet->IsRebuilding() || sheet->IsValidating() || !d || !d->HasElement()) return;
+  // A modal sheet tells with its OK; input the view has not taken over yet is not announced.
+  if (!sheet->IsModelessContext() || IsOwnerModified()) return;
+  VWspReadAccess read;
+  const QString stored = vmodel::ShortName(d->GetElement().Get());
+  if (stored == announcedName_) return;
+  announcedName_ = stored;
+  VSmartPtr<VDataItem> item = VDataManager::WrapObject(d->GetElement().Get());
+  if (!item) return;
+  VSmartPtr<VPropertyNotifyMessage> message(new VPropertyNotifyMessage(true));
+  message->AddPropertyItem(item, true, true);
+  GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(&listener_), VSmartPtr<VIMessage>(message.Get()));
 }
 
 // ---- the PNC mapping page -----------------------------------------------------------------------

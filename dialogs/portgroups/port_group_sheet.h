@@ -56,14 +56,22 @@ class VPortGroupPropPage : public VMerovanDataNestedPropPage {
   // Property messages about ports or port groups and the creation of ports of the group's owner
   // read the group again.
   void OnNotify(const VSmartPtr<VIMessage>& message);
+  // Leaving the name: in a sheet without OK (a view's), a new name the view took over is made
+  // known at once with a property message naming the group.
+  void OnNameKillFocus();
 
  private:
   struct Listener : VIListenerImpl {
     explicit Listener(VPortGroupPropPage* p) : page(p) {}
-    void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override { page->OnNotify(message); }
+    void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override {
+      // The page's own announcement holds nothing new for it.
+      if (sender.Get() != this) page->OnNotify(message);
+    }
     VPortGroupPropPage* page;
   };
   VPortGroupDlgData* Data() const { return dynamic_cast<VPortGroupDlgData*>(GetDlgData().Get()); }
+  // The group's name as last shown or announced.
+  QString announcedName_;
   // full: the tree anew; else the entries of members that went go, new members are added.
   void BuildTree(bool full);
   QTreeWidgetItem* MakeEntry(const VPortGroupMember& member, bool removable) const;

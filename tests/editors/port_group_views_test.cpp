@@ -15,6 +15,9 @@
 
 #include "app/application.h"
 #include "app/remote_control.h"
+#include "core/bo/model_access.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "dialogs/portgroups/port_group_sheet.h"
 #include "editors/component_tables/port_group_views.h"
 #include "editors/cte_views.h"
@@ -123,6 +126,77 @@ TEST_F(PortGroupViewTest, NewGroupsTakeTheChosenPortsAtOnceAndReachTheSavedFile)
       "(RpDoorState|PpDim)</PORT-PROTOTYPE-REF></PORT-PROTOTYPE-REF-CONDITIONAL>){2}</OUTER-PORTS></PORT-GROUP></PORT-GROUPS>"_qs)))
       << file.toStdString();
   EXPECT_FALSE(file.contains(u"PortGroup_1"_qs));
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// The selection dialog's filter: "?" stands for one character, "*" for any run, a text without
+// either is looked for anywhere; "\\?" is a question mark.
+TEST_F(PortGroupViewTest, TheMemberFilterTakesWildcards) {
+  view_->OnNew();
+  ASSERT_TRUE(view_->SelectRow(u"PortGroup"_qs));
+  Settle();
+  auto* sheet = dynamic_cast<VPortGroupNestedPropSheet*>(view_->GetCurrentNestedSheet());
+  ASSERT_TRUE(sheet);
+  const struct {
+    const char* filter;
+    const char* ports;  // the ports that pass, sorted
+  } cases[] = {
+      {"dim", "PpDim"},
+      {"RP?AMP", "RpLamp"},
+      {"?pD*", "PpDim,RpDoorState"},
+      {"Rp\\?*", ""},
+  };
+  QStringList got;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* select = qobject_cast<VSelectPortGroupRefDlg*>(d);
+    if (!select) return int(IDCANCEL);
+    for (const auto& c : cases) {
+      QStringList names;
+      for (const VPortGroupMember& m : select->Filter(true, false, false, QLatin1String(c.filter)))
+        if (m.IsOuterPort()) names << vmodel::ShortName(m.element.Get());
+      names.sort();
+      got << QLatin1String(c.filter) + u'=' + names.join(u',');
+    }
+    return int(IDCANCEL);
+  });
+  sheet->GroupPage()->OnSelectExisting();
+  SetModalDialogRunner({});
+  QStringList expected;
+  for (const auto& c : cases) expected << QLatin1String(c.filter) + u'=' + QLatin1String(c.ports);
+  EXPECT_EQ(got.join(u'|').toStdString(), expected.join(u'|').toStdString());
+}
+
+// A name typed into the group's page reaches the other views when the user leaves the field,
+// once, with a property message naming the group.
+class PropertyMessages : public VIListenerImpl {
+ public:
+  PropertyMessages() { GetNotifyManager()->AddListener(this); }
+  ~PropertyMessages() override { GetNotifyManager()->RemoveListener(this); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& m) override {
+    if (m->GetTypeId() != 101) return;
+    for (const auto& [key, info] : static_cast<VNotifyMessage*>(m.Get())->GetItems())
+      if (info && info->item && info->item->GetTypeId() == mr::objsrv::kind::kPortGroup) names << info->item->GetName(true);
+  }
+  QStringList names;
+};
+
+TEST_F(PortGroupViewTest, ANewNameIsAnnouncedWhenTheFieldIsLeft) {
+  view_->OnNew();
+  ASSERT_TRUE(view_->SelectRow(u"PortGroup"_qs));
+  Settle();
+  auto* sheet = dynamic_cast<VPortGroupNestedPropSheet*>(view_->GetCurrentNestedSheet());
+  ASSERT_TRUE(sheet);
+  auto* name = sheet->GroupPage()->findChild<QLineEdit*>(QString::number(port_group_ctl::kNameEdit));
+  ASSERT_TRUE(name);
+  PropertyMessages messages;
+  name->setFocus();
+  name->selectAll();
+  QTest::keyClicks(name, u"Comfort"_qs);
+  EXPECT_TRUE(messages.names.isEmpty());
+  emit name->editingFinished();
+  emit name->editingFinished();
+  EXPECT_EQ(messages.names, QStringList{"Comfort"});
+  EXPECT_EQ(view_->RowNames(), QStringList{"Comfort"});
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
