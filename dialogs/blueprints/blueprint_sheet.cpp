@@ -237,8 +237,16 @@ QString VBlueprintPortPrototypeDlgData::GetToolTipText(int pageIndex, int contro
   }
 }
 
+// The entries follow the interface: none is made, copied or deleted in the list, which offers no
+// buttons for it.
+bool VBlueprintPortPrototypeDlgData::IsControlVisible(int pageIndex, int controlId) const {
+  if (pageIndex == kComSpecsPage &&
+      (controlId == interface_ctl::kNew || controlId == interface_ctl::kCopy || controlId == interface_ctl::kDelete))
+    return false;
+  return VDialogData::IsControlVisible(pageIndex, controlId);
+}
+
 bool VBlueprintPortPrototypeDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
-  // The entries follow the interface: none is made, copied or deleted in the list.
   if (pageIndex == kComSpecsPage &&
       (controlId == interface_ctl::kNew || controlId == interface_ctl::kCopy || controlId == interface_ctl::kDelete))
     return true;

@@ -70,6 +70,7 @@ class VBlueprintPortPrototypeDlgData : public VDialogData {
   QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
+  bool IsControlVisible(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override { return {&portInterface}; }
 
   // The entries again, one per element of the interface (the values made so far go).

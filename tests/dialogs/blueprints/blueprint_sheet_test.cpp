@@ -69,6 +69,9 @@ TEST_F(BlueprintSheetTest, TheEntriesAreTheInterfacesElementsWithTheirValues) {
   Play({[&](QDialog* d) {
     ShowPage(d, 1);
     rows = Rows(d);
+    // The entries follow the interface: the list offers no New, Delete or Copy.
+    for (int id : {VPrototypeListPage::kNew, VPrototypeListPage::kDelete, VPrototypeListPage::kCopy})
+      EXPECT_FALSE(Shown<QAbstractButton>(d, id)) << id;
     for (const char* name : {"Blink", "Brightness"}) {
       ASSERT_TRUE(Select(d, name));
       values << ValueText(d) + "/" + Shown<QComboBox>(d, ctl::kInitValueKindCombo)->currentText();
