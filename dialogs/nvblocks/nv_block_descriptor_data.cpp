@@ -110,6 +110,12 @@ VComponentTypeDlgData* VNVBlockDescriptorDlgData::GetParentComponentTypeDlgData(
   return dynamic_cast<VComponentTypeDlgData*>(GetParent());
 }
 
+void VNVBlockDescriptorDlgData::NameNewBlocks() {
+  ramBlockName = QStringLiteral("RAM_") + GetName();
+  romBlockName = QStringLiteral("ROM_") + GetName();
+  needName = QStringLiteral("NVNeed_") + GetName();
+}
+
 bool VNVBlockDescriptorDlgData::IsNew() const {
   if (VComponentTypeDlgData* type = GetParentComponentTypeDlgData()) return !type->HasNVBlockDescriptor(this);
   return !HasElement();

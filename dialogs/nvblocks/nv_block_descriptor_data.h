@@ -76,6 +76,9 @@ class VNVBlockDescriptorDlgData : public VDialogData {
   std::vector<VBoundField*> BoundFields() override;
 
   VComponentTypeDlgData* GetParentComponentTypeDlgData() const;
+  // A new descriptor's RAM block, ROM block (should one be switched on) and need are named after
+  // it: "RAM_", "ROM_" and "NVNeed_" with its name.
+  void NameNewBlocks();
 
   // The RAM block.
   VShortNameField ramBlockName{nv_descriptor_ctl::kRamNameEdit, QString()};

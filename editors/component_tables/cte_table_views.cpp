@@ -1,6 +1,7 @@
 #include "editors/component_tables/cte_table_views.h"
 
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
+#include "dialogs/nvblocks/nv_ports_assistant.h"
 #include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
 #include "dialogs/nvblocks/nv_strings.h"
 
@@ -1235,10 +1236,39 @@ VCTENVBlockView::VCTENVBlockView(QWidget* parent)
 void VCTENVBlockView::PrepareNew(VDialogData* e) {
   auto* d = dynamic_cast<VNVBlockDescriptorDlgData*>(e);
   if (!d) return;
-  d->ramBlockName = QStringLiteral("RAM_") + d->GetName();
-  d->romBlockName = QStringLiteral("ROM_") + d->GetName();
-  d->needName = QStringLiteral("NVNeed_") + d->GetName();
+  d->NameNewBlocks();
   d->ramDataType.SetElement(DefaultDataType().Get());
+}
+
+void VCTENVBlockView::FillContextMenu(QMenu* menu) {
+  AddCommand(menu, nv_assistant::kCommand, LoadResourceString(nv_assistant::kCommand));
+  menu->addSeparator();
+  VCTEListTableView::FillContextMenu(menu);
+}
+
+bool VCTENVBlockView::IsCommandEnabled(int id) const {
+  if (id == nv_assistant::kCommand) return TypeData() && !TypeData()->IsReadOnly();
+  return VCTEListTableView::IsCommandEnabled(id);
+}
+
+bool VCTENVBlockView::RunCommand(int id) {
+  if (id != nv_assistant::kCommand) return VCTEListTableView::RunCommand(id);
+  OnCreateFromPorts();
+  return true;
+}
+
+void VCTENVBlockView::OnCreateFromPorts() {
+  VComponentTypeDlgData* type = TypeData();
+  if (!type || type->IsReadOnly() || !CanChangeSelection(List()->GetFirstSelectedRow(), 0)) return;
+  VDataSelectNvPortsForBlockAssistentDlg dialog(type, this);
+  if (dialog.DoModal() != IDOK || dialog.Created().empty()) return;
+  VSmartPtr<VCreateNotifyMessage> created(new VCreateNotifyMessage);
+  for (const auto& d : dialog.Created())
+    if (VSmartPtr<VDataItem> item = ItemOf(d.Get())) created->AddItem(item, true);
+  const QString first = dialog.Created().front()->GetName();
+  Reload();
+  SelectRow(first);
+  Broadcast(created.Get(), true);
 }
 
 void RegisterComponentTableViews() {

@@ -279,11 +279,17 @@ class VCTEPerInstanceMemoriesView : public VCTEListTableView {
 
 // NV block descriptors: a new one gets its RAM block ("RAM_" and its name) of the default data
 // type, the name of a ROM block ("ROM_") should one be switched on, and its NvM block need
-// ("NVNeed_").
+// ("NVNeed_"); the context menu makes descriptors for the type's NV ports.
 class VCTENVBlockView : public VCTEListTableView {
   Q_OBJECT
  public:
   explicit VCTENVBlockView(QWidget* parent = nullptr);
+  // "Create NV Block Descriptor from Port": the descriptors the NV ports assistant makes, shown
+  // in the list and announced.
+  void OnCreateFromPorts();
+  void FillContextMenu(QMenu* menu) override;
+  bool IsCommandEnabled(int id) const override;
+  bool RunCommand(int id) override;
 
  protected:
   void PrepareNew(VDialogData* element) override;
