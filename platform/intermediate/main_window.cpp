@@ -31,6 +31,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
+#include "platform/com/comerror.h"
 #include "platform/gui/edit_commands.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
@@ -313,6 +314,7 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   outputDock->setObjectName(QStringLiteral("OutputDock"));
   outputDock->setWidget(output_);
   connect(output_, &VOutputWindow::FindingsMenuRequested, this, &VIntermediateMainWindow::ShowFindingsMenu);
+  connect(output_, &VOutputWindow::FindingActivated, this, [this] { GoToCurrentFinding(); });
   addDockWidget(Qt::BottomDockWidgetArea, outputDock);
 
   QStyle* st = style();
@@ -701,8 +703,62 @@ void VIntermediateMainWindow::ShowLibraryMenu(const QPoint& pos) {
 }
 
 void VIntermediateMainWindow::FillFindingsMenu(QMenu* menu) {
+  // "Go to" the finding's element first, then what the check results item offers on it.
+  QAction* go = menu->addAction(tr("&Go to"));
+  go->setObjectName(QStringLiteral("GoToFinding"));
+  go->setEnabled(!busy_ && LibraryRowOfKey(output_->CurrentFinding().elementKey, false).isValid());
+  connect(go, &QAction::triggered, this, [this] { GoToCurrentFinding(); });
+  menu->addSeparator();
   AddItemMenu(menu, app_->ItemContextMenu(kNodeCheckResults, kContextCheckResults, {}), kNodeCheckResults, {},
               kContextCheckResults);
+}
+
+QModelIndex VIntermediateMainWindow::LibraryRowOfKey(const QString& key, bool fetch) {
+  mr::objsrv::IModel* model = library_->Model();
+  mr::com::ComPtr<mr::objsrv::IElement> e;
+  if (!model || key.isEmpty() || FAILED(model->FindByKey(-1, key, &e)) || !e) {
+    mr::com::ClearErrorInfo();
+    return {};
+  }
+  // The library element that shows it: itself, else its top-level owner (whose row lists it as an
+  // entry when it is one).
+  mr::com::ComPtr<mr::objsrv::IElement> shown = e;
+  int category = content_->CategoryOf(e.Get());
+  if (category < 0) {
+    if (FAILED(e->GetTopLevelOwner(&shown)) || !shown) return {};
+    category = content_->CategoryOf(shown.Get());
+  }
+  const QModelIndex categoryRow = library_->CategoryIndex(category);
+  if (!categoryRow.isValid()) return {};
+  QString shownKey;
+  if (FAILED(shown->GetKey(&shownKey))) return {};
+  if (!fetch) return categoryRow;  // it has a row, once fetched
+  if (library_->canFetchMore(categoryRow)) library_->fetchMore(categoryRow);
+  if (mr::com::ComPtr<mr::objsrv::IElement> package = content_->PackageOf(shown.Get())) {
+    QString packageKey;
+    if (SUCCEEDED(package->GetKey(&packageKey))) {
+      const QModelIndex packageRow = library_->PackageIndex(category, packageKey);
+      if (packageRow.isValid() && library_->canFetchMore(packageRow)) library_->fetchMore(packageRow);
+    }
+  }
+  const QModelIndex row = library_->IndexOfKey(shownKey);
+  if (!row.isValid() || shown.Get() == e.Get()) return row;
+  if (library_->canFetchMore(row)) library_->fetchMore(row);
+  const QModelIndex entry = library_->IndexOfKey(key);
+  return entry.isValid() ? entry : row;
+}
+
+bool VIntermediateMainWindow::GoToCurrentFinding() {
+  if (busy_) return false;
+  const QModelIndex row = LibraryRowOfKey(output_->CurrentFinding().elementKey, true);
+  if (!row.isValid()) return false;
+  for (QModelIndex up = row.parent(); up.isValid(); up = up.parent()) libraryView_->expand(up);
+  libraryView_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  libraryView_->scrollTo(row);
+  // What a double-click on the row does: an entry in the editor view that lists it, a library
+  // element in its editor or sheet.
+  OpenLibraryRow(row);
+  return true;
 }
 
 void VIntermediateMainWindow::ShowFindingsMenu(const QPoint& globalPos) {

@@ -56,6 +56,11 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   // Fills the context menu of the consistency messages for the list's current item: the check
   // results item's entries for that finding.
   void FillFindingsMenu(QMenu* menu);
+  // Shows the element of the list's current finding as a double-click on its library row does:
+  // the row is selected, an entry opens in the editor view that lists it, a library element in
+  // its editor or sheet (an inner element that is no entry: its library element). False when the
+  // finding names no element the library shows.
+  bool GoToCurrentFinding();
   // Reads the library tree anew from the workspace, keeping the expanded and selected rows.
   void RefreshLibrary();
 
@@ -148,6 +153,10 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   void OpenLibraryRow(const QModelIndex& index);
   void AddLibraryShortcuts();
   void LibraryDoubleClicked(const QModelIndex& index);
+  // The library row of an element by its identity key: its own, else its entry row below its
+  // library element, else that element's row; invalid when the library shows neither. Without
+  // `fetch` only whether there is one (the category row; no rows are read).
+  QModelIndex LibraryRowOfKey(const QString& key, bool fetch);
   ElementList SelectedElements(int* nodeValue) const;
   // Asks (perform false) or carries out (true) a drop of the selected entries at a position.
   bool LibraryDrop(const QPoint& pos, bool perform);

@@ -42,6 +42,7 @@ VOutputWindow::VOutputWindow(QWidget* parent) : QTabWidget(parent) {
         list->setCurrentItem(list->itemAt(pos));
         emit FindingsMenuRequested(list->viewport()->mapToGlobal(pos));
       });
+      connect(list, &QTreeWidget::itemDoubleClicked, this, [this] { emit FindingActivated(); });
       findings_ = list;
       addTab(list, ViewCaption(i));
       continue;

@@ -52,6 +52,8 @@ class VOutputWindow : public QTabWidget {
   // A context menu is asked for on the consistency messages (global position); the list's
   // current item is the one under the pointer, or none.
   void FindingsMenuRequested(const QPoint& globalPos);
+  // A finding is double-clicked; it is the list's current item.
+  void FindingActivated();
 
  private:
   Q_INVOKABLE void AddLineHere(const QString& text, int messageCategory, int viewCategory, int flag);

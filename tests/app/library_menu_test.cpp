@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app_fixture.h"
 #include "core/constants/workspace_option_keys.h"
+#include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/intermediate/output_window.h"
@@ -303,9 +304,10 @@ TEST_F(LibraryMenuTest, EachCheckResultOffersTheCommandsOfItsFinding) {
     QTreeWidgetItem* current;
     const char* picture;
   } cases[] = {
-      {"a finding", finding, "&Clear all | &Filter... | Save Output... | - | Show Details | Copy SUID"},
-      {"the start line", start, "&Clear all | &Filter... | Save Output... | - | Show Details | Copy SUID (off)"},
-      {"no item", nullptr, "&Clear all | &Filter... | Save Output... | - | Show Details | Copy SUID (off)"},
+      {"a finding", finding, "&Go to | - | &Clear all | &Filter... | Save Output... | - | Show Details | Copy SUID"},
+      {"the start line", start,
+       "&Go to (off) | - | &Clear all | &Filter... | Save Output... | - | Show Details | Copy SUID (off)"},
+      {"no item", nullptr, "&Go to (off) | - | &Clear all | &Filter... | Save Output... | - | Show Details | Copy SUID (off)"},
   };
   for (const Case& c : cases) {
     list->setCurrentItem(c.current);
@@ -314,9 +316,32 @@ TEST_F(LibraryMenuTest, EachCheckResultOffersTheCommandsOfItsFinding) {
     EXPECT_EQ(Picture(&menu), c.picture) << c.item;
   }
 
+  // A double-click on the finding does what one on its library row does: the port's entry below
+  // its component type is selected and shown in the component type's editor; Go to does the same.
+  list->setCurrentItem(start);
+  EXPECT_FALSE(window_->GoToCurrentFinding()) << "the start line names no element";
+  EXPECT_EQ(window_->Editors()->count(), 0);
+  output->ShowView(2);
+  QApplication::processEvents();
+  const QPoint at = list->visualItemRect(finding).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(window_->Editors()->count(), 1);
+  EXPECT_TRUE(window_->Editors()->tabText(0).contains("LightControl")) << window_->Editors()->tabText(0).toStdString();
+  ComPtr<IElement> current = lib_->ElementAt(view_->currentIndex());
+  QString currentKey;
+  ASSERT_TRUE(current && SUCCEEDED(current->GetKey(&currentKey)));
+  EXPECT_EQ(currentKey, brokenKey);
+  EXPECT_EQ(view_->selectionModel()->selectedRows().size(), 1);
+  view_->setCurrentIndex(Row(kComponentTypesLibraryMenu, "LampDriver"));
   list->setCurrentItem(finding);
   QMenu menu;
   window_->FillFindingsMenu(&menu);
+  Find(&menu, "GoToFinding")->trigger();
+  EXPECT_EQ(window_->Editors()->count(), 1) << "the editor open already is shown";
+  current = lib_->ElementAt(view_->currentIndex());
+  ASSERT_TRUE(current && SUCCEEDED(current->GetKey(&currentKey)));
+  EXPECT_EQ(currentKey, brokenKey);
   Find(&menu, "42044")->trigger();
   ASSERT_TRUE(GetClipboard()->GetMimeData());
   EXPECT_EQ(GetClipboard()->GetMimeData()->text(), brokenKey);
