@@ -127,6 +127,32 @@ QString MakeUniquePortName(const QStringList& taken, const QString& base) {
   return {};
 }
 
+// ---- the rows' command item ----------------------------------------------------------------------
+
+bool VCommandItemPortGroup_PortGroupList::IsPortGroupEntry(const VSelectionEntry& entry) {
+  const ComPtr<IElement> object = entry.object ? ComPtr<IElement>(entry.object->GetObject()) : nullptr;
+  return object && vmodel::TypeId(object.Get()) == kind::kPortGroup;
+}
+
+bool VCommandItemPortGroup_PortGroupList::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(42015));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
+  menu->InsertCommand(0, cmd::kPaste, LoadResourceString(8361));
+  menu->InsertCommand(0, cmd::kCopy, LoadResourceString(8362));
+  menu->AppendCommand(cmd::kSelectionProperties, LoadResourceString(6008));
+  return true;
+}
+
+bool VCommandItemPortGroup_PortGroupList::IsEnabled(unsigned id) {
+  return id == cmd::kOpen ? false : VCommandItem::IsEnabled(id);
+}
+
+bool VCommandItemPortGroup_PortGroupList::Execute(unsigned id, VWindowHandle parent) {
+  return id == cmd::kOpen ? true : VCommandItem::Execute(id, parent);
+}
+
 // ---- the port group page ------------------------------------------------------------------------
 
 VPortGroupPropPage::VPortGroupPropPage(VNotifyParent* owner, int editorKind)

@@ -7,6 +7,7 @@
 // change reaches the model with the group's owner's store.
 #include <QStringList>
 
+#include "core/object/command_item.h"
 #include "core/object/notify_manager.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/portgroups/port_group_data.h"
@@ -17,6 +18,21 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QTableWidget;
 class VAdvancedListCtrl;
+
+// The selected rows of a port group table: entries (port group, none, owner). Copy, paste (a
+// copy of exactly the selected groups duplicates them), delete and admin data as every element;
+// "Open editor" is off, a group has no editor of its own.
+class VCommandItemPortGroup_PortGroupList : public VCommandItem {
+ public:
+  explicit VCommandItemPortGroup_PortGroupList(const VSelection& selection) : VCommandItem(selection) {}
+  // "&Copy", "Paste", "Delete", separator, "Admin Data..." at the top, "Properties..." at the end.
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  bool AcceptsChild(const VSelectionEntry& entry) override { return IsPortGroupEntry(entry); }
+  bool AcceptsDuplicate(const VSelectionEntry& entry) override { return IsPortGroupEntry(entry); }
+  static bool IsPortGroupEntry(const VSelectionEntry& entry);
+};
 
 namespace port_group_cmd {
 // The new-port menu: receiver, sender, client, server.

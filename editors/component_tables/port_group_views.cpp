@@ -3,10 +3,12 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include "core/object/menu.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -64,10 +66,55 @@ void VCTEPortGroupView::Remove(VComponentTypeDlgData* type, VDialogData* element
 
 bool VCTEPortGroupView::IsElementKind(int k) const { return k == kind::kPortGroup || k == kind::kPortPrototype; }
 
+VSmartPtr<VCommandItem> VCTEPortGroupView::CreateRowsItem() const {
+  VSelection rows;
+  VComponentTypeDlgData* type = TypeData();
+  const VSmartPtr<VDataItem> owner =
+      type && type->HasElement() ? GetDataManager()->CreateTypedDataItem(type->GetElement().Get()) : nullptr;
+  for (VDialogData* d : SelectedData())
+    if (d && d->HasElement())
+      if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(d->GetElement().Get())) rows.emplace_back(item, nullptr, owner);
+  if (rows.empty()) return nullptr;
+  return new VCommandItemPortGroup_PortGroupList(rows);
+}
+
+void VCTEPortGroupView::FillContextMenu(QMenu* menu) {
+  VMenu entries;
+  VCommandItemPortGroup_PortGroupList(VSelection()).BuildContextMenu(&entries);
+  for (const VMenu::Entry& e : entries.Entries()) {
+    if (e.separator) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* a = menu->addAction(e.text);
+    a->setData(int(e.id));
+  }
+}
+
 bool VCTEPortGroupView::IsCommandEnabled(int id) const {
   // A group has no sheet of its own to open.
   if (id == cte_table::kProperties) return false;
+  if (id == int(cmd::kCopy) || id == int(cmd::kPaste) || id == int(cmd::kDelete)) {
+    VSmartPtr<VCommandItem> item = CreateRowsItem();
+    return item && item->IsEnabled(unsigned(id));
+  }
   return VCTETableView::IsCommandEnabled(id);
+}
+
+bool VCTEPortGroupView::RunCommand(int id) {
+  // The groups are the type's child data: the table's own Delete takes them out of it.
+  if (id == int(cmd::kDelete)) {
+    OnDelete();
+    return true;
+  }
+  if (id == int(cmd::kCopy) || id == int(cmd::kPaste)) {
+    // The rows go through the view first: the shown group's input is taken over.
+    if (List()->GetFirstSelectedRow() >= 0 && !CanChangeSelection(List()->GetFirstSelectedRow(), 0)) return true;
+    VSmartPtr<VCommandItem> item = CreateRowsItem();
+    if (item && item->IsEnabled(unsigned(id))) item->Execute(unsigned(id), this);
+    return true;
+  }
+  return VCTETableView::RunCommand(id);
 }
 
 void VCTEPortGroupView::OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) {

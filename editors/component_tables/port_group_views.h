@@ -14,6 +14,10 @@ class VCTEPortGroupView : public VCTETableView {
 
   bool IsCommandEnabled(int id) const override;
   void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
+  // The selected rows' command item (null without rows): its menu, clipboard and delete.
+  VSmartPtr<VCommandItem> CreateRowsItem() const;
+  void FillContextMenu(QMenu* menu) override;
+  bool RunCommand(int id) override;
 
  protected:
   int TypeScope() const override;

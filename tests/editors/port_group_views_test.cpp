@@ -16,6 +16,7 @@
 #include "app/application.h"
 #include "app/remote_control.h"
 #include "core/bo/model_access.h"
+#include "core/object/menu.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "dialogs/portgroups/port_group_sheet.h"
@@ -164,6 +165,39 @@ TEST_F(PortGroupViewTest, TheMemberFilterTakesWildcards) {
   QStringList expected;
   for (const auto& c : cases) expected << QLatin1String(c.filter) + u'=' + QLatin1String(c.ports);
   EXPECT_EQ(got.join(u'|').toStdString(), expected.join(u'|').toStdString());
+}
+
+// The rows' command item: its menu, no editor to open, copy and paste of the selected groups
+// through it; Delete takes the group out as the table's button does.
+TEST_F(PortGroupViewTest, TheRowsItemCopiesPastesAndDeletesGroups) {
+  view_->OnNew();
+  ASSERT_TRUE(view_->SelectRow(u"PortGroup"_qs));
+  Settle();
+  VSmartPtr<VCommandItem> item = view_->CreateRowsItem();
+  ASSERT_TRUE(dynamic_cast<VCommandItemPortGroup_PortGroupList*>(item.Get()));
+  VMenu menu;
+  item->BuildContextMenu(&menu);
+  EXPECT_EQ(menu.Describe().toStdString(), "57634 57637 42004 - 42014 42061");
+  EXPECT_FALSE(item->IsEnabled(cmd::kOpen));
+  EXPECT_TRUE(item->Execute(cmd::kOpen, nullptr));
+  EXPECT_TRUE(view_->IsCommandEnabled(int(cmd::kCopy)));
+  EXPECT_TRUE(view_->IsCommandEnabled(int(cmd::kDelete)));
+  EXPECT_TRUE(view_->RunCommand(int(cmd::kCopy)));
+  ASSERT_TRUE(view_->IsCommandEnabled(int(cmd::kPaste)));
+  EXPECT_TRUE(view_->RunCommand(int(cmd::kPaste)));
+  Settle();
+  const QStringList afterPaste = view_->RowNames();
+  EXPECT_EQ(afterPaste.size(), 2) << afterPaste.join(u',').toStdString();
+  ASSERT_TRUE(view_->SelectRow(u"PortGroup"_qs));
+  EXPECT_TRUE(view_->RunCommand(int(cmd::kDelete)));
+  Settle();
+  EXPECT_EQ(view_->RowNames().size(), 1) << view_->RowNames().join(u',').toStdString();
+  EXPECT_FALSE(view_->RowNames().contains(u"PortGroup"_qs));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QString file = QString::fromUtf8(demo_.Read(u"Components.arxml"_qs));
+  EXPECT_TRUE(file.contains(u"<SHORT-NAME>"_qs + view_->RowNames().value(0) + u"</SHORT-NAME>"_qs));
+  EXPECT_FALSE(file.contains(u"<SHORT-NAME>PortGroup</SHORT-NAME>"_qs));
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
 // A name typed into the group's page reaches the other views when the user leaves the field,
