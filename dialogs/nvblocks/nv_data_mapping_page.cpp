@@ -26,7 +26,7 @@ namespace mctl = nv_mapping_ctl;
 namespace {
 
 constexpr VControlSpec kMappingControls[] = {
-    {mctl::kTree, VCtl::Tree, "", 0, 0, 1, kAnchorStretchX | kAnchorStretchY},
+    {mctl::kTree, VCtl::Tree, "", 0, 0, 2, kAnchorStretchX | kAnchorStretchY},
 };
 
 // The images of the rows: a RAM block element, and a mapping that reads, writes or does both.
