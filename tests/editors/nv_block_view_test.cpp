@@ -4,7 +4,9 @@
 // default data type and its NvM block need, in the saved file.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -13,6 +15,9 @@
 #include "app/remote_control.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
+#include "dialogs/nvblocks/nv_ports_assistant.h"
+#include "dialogs/select_dialog.h"
+#include "platform/gui/report_list.h"
 #include "editors/component_tables/cte_table_views.h"
 #include "editors/cte_views.h"
 #include "platform/imex/mcf_file.h"
@@ -134,6 +139,35 @@ TEST_F(NvBlockViewTest, NewMakesADescriptorWithItsRamBlockAndNeed) {
   EXPECT_NE(saved.indexOf(u"/Shared/uint16</TYPE-TREF>"_qs, ram), -1);
   EXPECT_LT(saved.indexOf(u"/Shared/uint16</TYPE-TREF>"_qs, ram), saved.indexOf(u"</RAM-BLOCK>"_qs, ram));
   EXPECT_EQ(saved.indexOf(u"ROM_NVBlockDescriptor"_qs), -1);  // no ROM block until one is switched on
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// "Create NV Block Descriptor from Port" of the context menu: the assistant offers the provided
+// NV port (the required one is mapped already); the descriptor OK makes is listed and saved.
+TEST_F(NvBlockViewTest, TheAssistantMakesADescriptorForAnUnmappedNvPort) {
+  auto* view = qobject_cast<VCTENVBlockView*>(Open());
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(view->IsCommandEnabled(nv_assistant::kCommand));
+  QStringList offered;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* list = d->findChild<VAdvancedListCtrl*>(QString::number(select_dlg::kList));
+    if (!list) return kModalCancel;
+    for (int r = 0; r < list->GetItemCount(); ++r) offered << list->GetItemText(r, 0) + u'|' + list->GetItemText(r, 1);
+    list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    d->setResult(0);
+    if (auto* ok = d->findChild<QAbstractButton*>(u"1"_qs)) ok->click();
+    return d->result() == 0 ? kModalCancel : d->result();
+  });
+  ASSERT_TRUE(view->RunCommand(nv_assistant::kCommand));
+  SetModalDialogRunner({});
+  Settle();
+  EXPECT_EQ(offered, QStringList{u"NvBlockDescriptor_NvOut|NvOut"_qs});
+  EXPECT_TRUE(view->RowNames().contains(u"NvBlockDescriptor_NvOut"_qs)) << view->RowNames().join(u',').toStdString();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QString saved = QString::fromUtf8(Read(u"store.arxml"_qs));
+  const qsizetype at = saved.indexOf(u"<SHORT-NAME>NvBlockDescriptor_NvOut</SHORT-NAME>"_qs);
+  ASSERT_NE(at, -1);
+  EXPECT_NE(saved.indexOf(u"<WRITTEN-NV-DATA>"_qs, at), -1);
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
