@@ -20,8 +20,9 @@ class QTableWidget;
 class VAdvancedListCtrl;
 
 // The selected rows of a port group table: entries (port group, none, owner). Copy, paste (a
-// copy of exactly the selected groups duplicates them), delete and admin data as every element;
-// "Open editor" is off, a group has no editor of its own.
+// copy of exactly the selected groups duplicates them; a group holds no groups, so nothing is
+// pasted into the row's group), delete and admin data as every element; "Open editor" is off,
+// a group has no editor of its own.
 class VCommandItemPortGroup_PortGroupList : public VCommandItem {
  public:
   explicit VCommandItemPortGroup_PortGroupList(const VSelection& selection) : VCommandItem(selection) {}
@@ -29,7 +30,6 @@ class VCommandItemPortGroup_PortGroupList : public VCommandItem {
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
-  bool AcceptsChild(const VSelectionEntry& entry) override { return IsPortGroupEntry(entry); }
   bool AcceptsDuplicate(const VSelectionEntry& entry) override { return IsPortGroupEntry(entry); }
   static bool IsPortGroupEntry(const VSelectionEntry& entry);
 };
