@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -118,6 +119,10 @@ QString FileHelpText(const QString& file) { return u"The element is defined in "
 QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, mr::objsrv::IElement* element) {
   QList<GeneratorMessage> out;
   const std::vector<VCheckMessageInfo> found = CheckElementInObjectServer(service, element);
+  // A run keeps the messages of thousands of component types: those of one rule share its text,
+  // those of one file its name and help text.
+  QHash<int, QString> ruleTexts;
+  QHash<QString, QString> helpTexts;
   for (auto it = found.rbegin(); it != found.rend(); ++it) {
     GeneratorMessage g;
     g.id = it->number;
@@ -126,12 +131,21 @@ QList<GeneratorMessage> CheckInObjectServer(mr::objsrv::IModelService* service, 
               : it->severity == mr::objsrv::kSeverityWarning ? 1
               : it->severity == mr::objsrv::kSeverityInfo    ? 2
                                                              : -1;
-    if (const mr::objsrv::CheckRule* rule = mr::objsrv::FindCheckRule(g.id)) g.message = QString::fromUtf8(rule->text);
+    if (const mr::objsrv::CheckRule* rule = mr::objsrv::FindCheckRule(g.id)) {
+      auto text = ruleTexts.constFind(g.id);
+      if (text == ruleTexts.constEnd()) text = ruleTexts.insert(g.id, QString::fromUtf8(rule->text));
+      g.message = *text;
+    }
     g.referenceElement = it->elementKey;
     g.referenceKind = it->elementKind;
-    g.file = ElementFile(service, it->elementKind, it->elementKey);
-    if (!g.file.isEmpty()) g.help = FileHelpText(g.file);
-    out.append(g);
+    const QString file = ElementFile(service, it->elementKind, it->elementKey);
+    if (!file.isEmpty()) {
+      auto help = helpTexts.constFind(file);
+      if (help == helpTexts.constEnd()) help = helpTexts.insert(file, FileHelpText(file));
+      g.file = help.key();
+      g.help = *help;
+    }
+    out.append(std::move(g));
   }
   return out;
 }

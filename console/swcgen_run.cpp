@@ -153,7 +153,7 @@ class Runner {
       for (const ModelNode& item : batch)
         for (const ModelNode& c : ComponentsOf(item, &modelErrors))
           if (taken.insert({c.tree, c.node}).second) components.append(c);
-      const QByteArray info = BuildSystemInfo(workspace_, components, request, typeScope, &modelErrors);
+      QByteArray info = BuildSystemInfo(workspace_, components, request, typeScope, &modelErrors);
       QString refused;
       const QString source = job_.workspacePath.isEmpty() ? job_.configurationFile : job_.workspacePath;
       if ((!rteIniFound_ && !temp.isValid()) ||
@@ -162,6 +162,7 @@ class Runner {
         if (!refused.isEmpty()) gen_.Print(QStringLiteral("\n[Error] RTE - %s\n"), {refused});
         return false;
       }
+      info = QByteArray();  // in the file now, and the generator reads it from there
       // What keeps the model from describing a valid RTE API is reported here, each on its own,
       // and the generator is not started for the item.
       for (const QString& e : modelErrors) gen_.Print(QStringLiteral("\n[Error] RTE - %s\n"), {e});
@@ -484,14 +485,17 @@ class Runner {
   }
 
   bool CollectMessages() {
-    for (const GeneratorMessage& m : messages_ + checkerMessages_) {
-      if (Excluded(m.id)) continue;
-      report_.append(m);
-      if (m.level == 0) ++errorCount_;
-      else if (m.level == 1) ++warningCount_;
+    // The messages of thousands of component types move; the first list becomes the report.
+    for (QList<GeneratorMessage>* list : {&messages_, &checkerMessages_}) {
+      list->removeIf([](const GeneratorMessage& m) { return Excluded(m.id); });
+      for (const GeneratorMessage& m : std::as_const(*list)) {
+        if (m.level == 0) ++errorCount_;
+        else if (m.level == 1) ++warningCount_;
+      }
+      if (report_.isEmpty()) report_.swap(*list);
+      else report_.append(std::move(*list));
+      list->clear();
     }
-    messages_.clear();
-    checkerMessages_.clear();
     return errorCount_ == 0;
   }
 

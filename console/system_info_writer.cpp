@@ -1,5 +1,6 @@
 #include "console/system_info_writer.h"
 
+#include <cstring>
 #include <functional>
 #include <set>
 #include <utility>
@@ -624,18 +625,59 @@ QJsonObject Root(const SystemInfoRequest& r, const QJsonArray& components) {
 
 }  // namespace
 
+namespace {
+
+// An indented JSON text as it reads `depth` levels down in a document: every line four spaces
+// further in per level (a string holds no line break of its own), without the closing one.
+void AppendIndented(QByteArray* out, const QByteArray& text, int depth) {
+  const QByteArray indent(4 * depth, ' ');
+  qsizetype at = 0;
+  const qsizetype end = text.endsWith('\n') ? text.size() - 1 : text.size();
+  while (at < end) {
+    qsizetype next = text.indexOf('\n', at);
+    if (next < 0 || next > end) next = end;
+    *out += indent;
+    out->append(text.constData() + at, next - at);
+    if (next < end) *out += '\n';
+    at = next + 1;
+  }
+}
+
+}  // namespace
+
 QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
                            const SystemInfoRequest& r, const QList<ModelNode>& typeScope, QStringList* errors) {
   Collector c(workspace);
-  QJsonArray components;
+  // Each component type's part is written as soon as it is made, two levels down in the document
+  // (the root's "componentTypes" array): the file of thousands of component types is never held
+  // as one tree. The root is written with a stand-in item there, which the parts then replace;
+  // U+0001 is no character of an XML file, so no name of the model reads like it.
+  QByteArray components;
   std::set<std::pair<const void*, mr::xml::NodeId>> described;
   for (const ModelNode& n : componentTypes) {
-    components.append(c.Component(n));
+    if (!components.isEmpty()) components += ",\n";
+    AppendIndented(&components, QJsonDocument(c.Component(n)).toJson(QJsonDocument::Indented), 2);
     described.insert({n.tree, n.node});
   }
   for (const ModelNode& n : typeScope)
     if (described.insert({n.tree, n.node}).second) c.Component(n);
-  const QJsonObject root = c.Finish(Root(r, components));
+  const QString standIn = u"\u0001componentTypes\u0001"_qs;
+  QJsonArray standIns;
+  if (!componentTypes.isEmpty()) standIns.append(standIn);
+  const QJsonObject root = c.Finish(Root(r, standIns));
   if (errors) *errors = c.Errors();
-  return QJsonDocument(root).toJson(QJsonDocument::Indented);
+  QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
+  if (componentTypes.isEmpty()) return text;
+  QByteArray item = QJsonDocument(QJsonArray{standIn}).toJson(QJsonDocument::Compact);
+  item = QByteArray(8, ' ') + item.mid(1, item.size() - 2);
+  // The parts move into place in their own buffer, which grows where it lies: the file is not
+  // held twice.
+  const qsizetype at = text.indexOf(item), parts = components.size();
+  const qsizetype after = text.size() - at - item.size();
+  components.resize(at + parts + after);
+  char* d = components.data();
+  std::memmove(d + at, d, std::size_t(parts));
+  std::memcpy(d, text.constData(), std::size_t(at));
+  std::memcpy(d + at + parts, text.constData() + at + item.size(), std::size_t(after));
+  return components;
 }

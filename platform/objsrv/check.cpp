@@ -1,6 +1,7 @@
 #include "platform/objsrv/check.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 #include <unordered_set>
@@ -126,7 +127,17 @@ struct Model::Impl::CheckCache {
     std::vector<Found> found;
     std::vector<std::uint32_t> uses;  // top-level owners of what the subtree refers to
   };
-  std::unordered_map<std::uint32_t, Subtree> subtrees;
+  // Checked subtrees by their element: a component type's check walks the thousands of shared
+  // subtrees it uses, so the look-up is an index, not a hash.
+  std::vector<std::uint32_t> subtreeSlots;  // element -> position in subtrees + 1 (0: not checked)
+  std::deque<Subtree> subtrees;             // stable while more are added
+  std::pair<Subtree*, bool> Take(std::uint32_t e, std::size_t elements) {
+    if (subtreeSlots.size() < elements) subtreeSlots.resize(elements, 0);
+    if (std::uint32_t slot = subtreeSlots[e]) return {&subtrees[slot - 1], false};
+    subtrees.emplace_back();
+    subtreeSlots[e] = static_cast<std::uint32_t>(subtrees.size());
+    return {&subtrees.back(), true};
+  }
   // The subtrees a catalogue run has queued: those marked with the run's pass number.
   std::vector<std::uint32_t> queuedIn;
   std::uint32_t pass = 0;
@@ -566,8 +577,8 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
   };
   queue(e);
   for (std::size_t i = 0; i < todo.size(); ++i) {
-    auto [it, isNew] = cache.subtrees.try_emplace(todo[i]);
-    Model::Impl::CheckCache::Subtree& result = it->second;
+    auto [taken, isNew] = cache.Take(todo[i], m.s.elems.size());
+    Model::Impl::CheckCache::Subtree& result = *taken;
     if (isNew) {
       c.found = &result.found;
       std::vector<std::uint32_t> sub;

@@ -83,11 +83,14 @@ struct CheckerRun {
   // Every target is checked as it is handed over, a target named twice twice; the switched
   // rules run once over every subtree checked.
   void Add(const ComPtr<ICheckMessage>& msg) { messages.push_back(msg); }
+  // What the switched rules find in the subtree being judged is also kept here, when it is kept.
+  std::vector<Model::Impl::ServiceState::RuleFinding>* recording = nullptr;
   void Report(int number, std::uint32_t e, const QString& detail, const QString& more = {}) {
     const CheckRule* r = FindCheckRule(number);
     QString text = QString::fromLatin1(r->text);
     text = text.contains(QLatin1String("%2")) ? text.arg(M().Path(e), detail) : text.arg(M().Path(e));
     if (!more.isEmpty()) text += u' ' + more;
+    if (recording) recording->push_back({number, e, text});
     Add(MakeCheckMessage(number, r->severity, std::move(text), model->ElementAt(e)));
   }
 
@@ -405,16 +408,16 @@ struct CheckerRun {
     }
   }
   // The elements of the root's subtree that a switched rule judges.
-  const std::vector<std::uint32_t>& RuleTargets(std::uint32_t root) {
-    auto [it, fresh] = st.ruleTargets.try_emplace(root);
-    if (fresh) {
+  const std::vector<std::uint32_t>& RuleTargets(Model::Impl::ServiceState::RuleRoot& r, std::uint32_t root) {
+    if (!r.listed) {
+      r.listed = true;
       const Model::Impl& m = M();
       std::vector<std::uint32_t> sub;
       m.Subtree(root, &sub);
       for (std::uint32_t x : sub)
-        if (m.Alive(x) && !(m.E(x).flags & kFacet) && IsRuleTarget(m.E(x).kind)) it->second.push_back(x);
+        if (m.Alive(x) && !(m.E(x).flags & kFacet) && IsRuleTarget(m.E(x).kind)) r.targets.push_back(x);
     }
-    return it->second;
+    return r.targets;
   }
 
   // The rules the options switch on, over every element of the checked subtrees.
@@ -427,11 +430,25 @@ struct CheckerRun {
     // subtree are listed once while the model stays as it is, for the runs that check the
     // shared elements again.
     const bool names = maxLength < 128;
+    // Top-level subtrees are apart from each other, and what the rules find in one depends on the
+    // model and the options alone: a run of such subtrees only (a component type's or an ECU
+    // project's check) takes what an earlier run found in a subtree while the model stays.
+    bool apart = true;
+    for (std::uint32_t root : roots)
+      if (!m.Alive(root) || m.E(root).kind == kind::kPackage || !m.IsTopLevel(root)) apart = false;
+    if (apart) st.JudgeUnder(maxLength);
     std::unordered_set<std::uint32_t> done;
     for (std::uint32_t root : roots) {
+      Model::Impl::ServiceState::RuleRoot& kept = st.RuleRootOf(root, m.s.elems.size());
+      if (apart && kept.judged) {
+        for (const auto& f : kept.findings)
+          Add(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem)));
+        continue;
+      }
+      recording = apart ? &kept.findings : nullptr;
       std::vector<std::uint32_t> whole;
       if (names) m.Subtree(root, &whole);
-      for (std::uint32_t x : names ? whole : RuleTargets(root)) {
+      for (std::uint32_t x : names ? whole : RuleTargets(kept, root)) {
         if (!m.Alive(x) || (m.E(x).flags & kFacet) || !done.insert(x).second) continue;
         if (names && m.E(x).nameNode != xml::kNoNode) {
           const QString name = m.Name(x);
@@ -482,6 +499,8 @@ struct CheckerRun {
           default: break;
         }
       }
+      if (apart) kept.judged = true;
+      recording = nullptr;
     }
   }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -69,8 +70,40 @@ struct Model::Impl::ServiceState {
   // composition -> its connectors with their ends
   std::unordered_map<std::uint32_t, std::vector<ConnectorEnds>> connectors;
   std::unordered_map<std::uint64_t, std::int8_t> portGrades;  // (port, context) -> grade
-  // checked subtree -> its elements of the kinds the switched rules judge
-  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> ruleTargets;
+  // A checked top-level subtree as the switched rules see it: its elements of the kinds they
+  // judge and, once judged under the options below, what they found there. A component type's
+  // check takes the thousands of shared subtrees it uses again, so they are indexed by element.
+  struct RuleFinding {
+    int number;
+    std::uint32_t elem;
+    QString text;
+  };
+  struct RuleRoot {
+    bool listed = false, judged = false;
+    std::vector<std::uint32_t> targets;
+    std::vector<RuleFinding> findings;
+  };
+  std::vector<std::uint32_t> ruleRootSlots;  // element -> position in ruleRoots + 1 (0: none yet)
+  std::deque<RuleRoot> ruleRoots;
+  std::array<bool, static_cast<std::size_t>(CheckSwitch::kCount)> judgedSwitches{};
+  int judgedMaxLength = -1;
+  RuleRoot& RuleRootOf(std::uint32_t e, std::size_t elements) {
+    if (ruleRootSlots.size() < elements) ruleRootSlots.resize(elements, 0);
+    if (std::uint32_t slot = ruleRootSlots[e]) return ruleRoots[slot - 1];
+    ruleRoots.emplace_back();
+    ruleRootSlots[e] = static_cast<std::uint32_t>(ruleRoots.size());
+    return ruleRoots.back();
+  }
+  // Drops what was found when the options differ from those it was found under.
+  void JudgeUnder(int maxLength) {
+    if (judgedSwitches == switches && judgedMaxLength == maxLength) return;
+    judgedSwitches = switches;
+    judgedMaxLength = maxLength;
+    for (RuleRoot& r : ruleRoots) {
+      r.judged = false;
+      r.findings.clear();
+    }
+  }
 
   // ---- the subtrees a check run has taken: those marked with the run's pass number
   std::vector<std::uint32_t> rootMarks;

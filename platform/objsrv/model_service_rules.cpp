@@ -61,7 +61,8 @@ Model::Impl::ServiceState& ServiceStateOf(Model::Impl& m) {
     st.contexts.clear();
     st.connectors.clear();
     st.portGrades.clear();
-    st.ruleTargets.clear();
+    st.ruleRootSlots.clear();
+    st.ruleRoots.clear();
   }
   return st;
 }

@@ -109,6 +109,9 @@ TEST(ConsoleWorkspace, SystemInformationTypesAndPortDirections) {
 <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Plain</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/Raw</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
 <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Base</SHORT-NAME><TYPE-TREF DEST="IMPLEMENTATION-DATA-TYPE">/P/u8</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
 </AR-TYPED-PER-INSTANCE-MEMORYS></SWC-INTERNAL-BEHAVIOR></INTERNAL-BEHAVIORS></APPLICATION-SW-COMPONENT-TYPE>
+<SENSOR-ACTUATOR-SW-COMPONENT-TYPE><SHORT-NAME>Lamp</SHORT-NAME><PORTS>
+<R-PORT-PROTOTYPE><SHORT-NAME>Level</SHORT-NAME><REQUIRED-INTERFACE-TREF DEST="SENDER-RECEIVER-INTERFACE">/P/If</REQUIRED-INTERFACE-TREF></R-PORT-PROTOTYPE>
+</PORTS></SENSOR-ACTUATOR-SW-COMPONENT-TYPE>
 </ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>
 )");
   }
@@ -133,4 +136,20 @@ TEST(ConsoleWorkspace, SystemInformationTypesAndPortDirections) {
     type.insert(v[u"name"_qs].toString(), v[u"type"_qs].toString());
   EXPECT_EQ(type.value(u"Mapped"_qs), u"Raw"_qs);
   EXPECT_EQ(type.value(u"Plain"_qs), u"Raw"_qs);
+  // The file is written part by part; it reads as the indented form of the whole document, with
+  // each component type in its place, for none, one and several of them.
+  const ModelNode lamp = ws.Find(u"/P/Lamp"_qs);
+  ASSERT_FALSE(lamp.IsNull());
+  const QList<QList<ModelNode>> lists = {{}, {swc}, {lamp}, {swc, lamp}, {lamp, swc}};
+  for (const QList<ModelNode>& list : lists) {
+    const QByteArray text = BuildSystemInfo(ws, list, SystemInfoRequest{}, {swc});
+    QJsonParseError parsed;
+    const QJsonDocument whole = QJsonDocument::fromJson(text, &parsed);
+    ASSERT_EQ(parsed.error, QJsonParseError::NoError) << parsed.errorString().toStdString() << "\n" << text.toStdString();
+    EXPECT_EQ(whole.toJson(QJsonDocument::Indented), text);
+    const QJsonArray components = whole[u"componentTypes"_qs].toArray();
+    ASSERT_EQ(components.size(), list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+      EXPECT_EQ(components.at(i)[u"name"_qs].toString(), list[i].ShortName());
+  }
 }

@@ -415,8 +415,8 @@ QByteArray ComponentTypeHeader(const SystemInfo& s, const ComponentType& c) {
     }
   }
   const QSet<QString> used = TypesUsedBy(s, c);
-  for (const DataType& t : s.dataTypes) {
-    if (!used.contains(t.name)) continue;
+  for (const qsizetype i : s.DataTypePositions(used)) {
+    const DataType& t = s.dataTypes[i];
     for (const EnumValue& e : t.enumeration)
       Define(enums, e.name, u"(("_qs + t.name + u')' + QString::number(e.value) + (e.value >= 0 ? u"U)"_qs : u")"_qs));
   }

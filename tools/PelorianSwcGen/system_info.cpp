@@ -1,5 +1,6 @@
 #include "tools/PelorianSwcGen/system_info.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QFile>
@@ -134,6 +135,20 @@ const PortInterface* SystemInfo::FindInterface(const QString& name) const {
 }
 const ModeGroup* SystemInfo::FindModeGroup(const QString& name) const {
   return FindIn(modeGroups, modeGroupIndex_, indexed_, name);
+}
+
+QList<qsizetype> SystemInfo::DataTypePositions(const QSet<QString>& names) const {
+  QList<qsizetype> out;
+  // With unique names the index answers each name; a component uses a few of many types.
+  if (indexed_ && dataTypeIndex_.size() == dataTypes.size()) {
+    for (const QString& name : names)
+      if (const auto it = dataTypeIndex_.constFind(name); it != dataTypeIndex_.constEnd()) out.append(*it);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  for (qsizetype i = 0; i < dataTypes.size(); ++i)
+    if (names.contains(dataTypes[i].name)) out.append(i);
+  return out;
 }
 
 LoadResult LoadSystemInfo(const QString& path, SystemInfo* info, QString* problem) {

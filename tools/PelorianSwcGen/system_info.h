@@ -1,6 +1,7 @@
 #pragma once
 // The model the RTE generator works on, read from the system-information file.
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -160,6 +161,8 @@ struct SystemInfo {
   const BaseType* FindBaseType(const QString& name) const;
   const PortInterface* FindInterface(const QString& name) const;
   const ModeGroup* FindModeGroup(const QString& name) const;
+  // The positions in dataTypes of the types with one of the names, in list order.
+  QList<qsizetype> DataTypePositions(const QSet<QString>& names) const;
 
   // Name indexes of the lists above (the first of equal names); built after reading.
   void BuildIndexes();

@@ -239,6 +239,41 @@ TEST_F(CheckerWorkspace, ShortNamesLongerThanTheOptionsLengthAreErrors) {
   mr::com::TakeErrorInfo();
 }
 
+// Two component types use one interface: each check reports what the rules find in it, under the
+// options and in the model as they are at that check.
+TEST_F(CheckerWorkspace, WhatTheRulesFindInASharedElementFollowsTheOptionsAndTheModel) {
+  const QString name = QStringLiteral("VehicleSpeedCompensatedValueForLamps");  // 36 characters
+  ASSERT_EQ(Find("/Lights/Interfaces/Speed/Value")->SetShortName(name), S_OK);
+  const QString found = QStringLiteral("/Lights/Interfaces/Speed/%1: \"%1\" is not a valid short name. Short names are "
+                                       "limited to 32 characters.").arg(name);
+  options->SetConsistencyMode(VARIANT_TRUE);
+  ASSERT_EQ(options->SetMaxShortNameLength(32), S_OK);
+  struct Step {
+    int length;          // the options' short-name length before the checks
+    const char* rename;  // the interface's data element renamed to this before the checks (or not)
+    bool reported;
+  };
+  const Step steps[] = {{32, nullptr, true}, {64, nullptr, false}, {32, nullptr, true},
+                        {32, "Value", false}, {32, "VehicleSpeedCompensatedValueForLamps", true}};
+  QString current = name;
+  for (const Step& step : steps) {
+    ASSERT_EQ(options->SetMaxShortNameLength(step.length), S_OK);
+    if (step.rename) {
+      const QByteArray from = ("/Lights/Interfaces/Speed/" + current).toUtf8();
+      ASSERT_EQ(Find(from.constData())->SetShortName(QString::fromLatin1(step.rename)), S_OK) << from.constData();
+      current = QString::fromLatin1(step.rename);
+    }
+    for (const char* type : {"/Lights/Swcs/Provider", "/Lights/Swcs/Requirer", "/Lights/Swcs/Provider"}) {
+      Check(type);
+      const QStringList texts = TextsOf(kCheckInvalidShortName);
+      EXPECT_EQ(texts.count(found), step.reported ? 1 : 0) << type << " at " << step.length << ": " << Joined(texts);
+    }
+  }
+  // The package's check has the interface inside its own subtree: it reports it once as well.
+  Check("/Lights");
+  EXPECT_EQ(TextsOf(kCheckInvalidShortName).count(found), 1);
+}
+
 TEST_F(CheckerWorkspace, TheConsistencyModeChecksWhatAComponentTypeUses) {
   auto outside = [this] {
     int n = 0;
