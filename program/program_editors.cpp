@@ -15,6 +15,7 @@
 #include "dialogs/signals/timestamp_info_dialog.h"
 #include "editors/cte_views.h"
 #include "editors/ecu_structure/ecu_structure_editor.h"
+#include "editors/mapping/analysis/analysis_views.h"
 #include "editors/mapping/blueprint/blueprint_mapping_view.h"
 #include "reporting/report_commands.h"
 #include "reporting/report_picture.h"
@@ -107,6 +108,7 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   // The ECU project editor's software design tab; the other ECU editors register their own views.
   RegisterEcuStructureEditorViews();
   RegisterBlueprintMappingView();
+  RegisterDataExchangeAnalysisViews();
   RegisterShellDialogs(*app_);
   // The component type rows' generators and reports; a report draws each type's port diagram.
   RegisterReportCommandItems();

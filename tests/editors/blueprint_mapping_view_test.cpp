@@ -118,10 +118,20 @@ TEST_F(BlueprintMappingViewTest, RowsAreTheBlueprintMapsByBlueprintAndByPortUnde
     EXPECT_EQ(rows, c.rows);
     EXPECT_TRUE(view_->Toolbar()->ActionOf(int(c.mode))->isChecked());
   }
+  SwitchTo(bm::kBlueprintMode);
+  view_->Filter()->setCurrentIndex(0);
+  view_->OnFilterChanged(0);
+  QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  view_->grab().save(QDir(folder).filePath(u"blueprint_mappings.png"_qs));
+  view_->Filter()->setCurrentIndex(1);
+  view_->OnFilterChanged(1);
+  SwitchTo(bm::kPortMode);
   // Each mode keeps its own filter.
   EXPECT_EQ(VBlueprintMappingView::portPrototypeFilter, 2);
-  SwitchTo(bm::kBlueprintMode);
   EXPECT_EQ(view_->Filter()->currentIndex(), 2);
+  SwitchTo(bm::kBlueprintMode);
+  EXPECT_EQ(view_->Filter()->currentIndex(), 1);
   EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join(u'\n').toStdString();
 }
 

@@ -1,0 +1,98 @@
+#pragma once
+// The data exchange analysis of an ECU project: how the component prototypes of its ECU
+// composition exchange data, on four levels (components, runnables, ports, exchanged elements),
+// with the end-to-end protected connections marked and the connections that leave the ECU
+// attached to the element outside it that the data mapping leads to (the boundary element: the
+// ECU instance that receives or sends the mapped signal, else the signal). A collection builds a
+// new analysis and the document takes it whole only when it succeeded; the model is never
+// changed.
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <QString>
+
+#include "platform/com/comptr.h"
+
+namespace mr::objsrv {
+class IElement;
+}
+
+// Direction codes: 0 the A end provides, 1 it requires, 2 both or mixed, 3 not decided.
+inline constexpr int kExchangeProvides = 0, kExchangeRequires = 1, kExchangeBoth = 2, kExchangeUndecided = 3;
+
+// One communication relation: the A and B ends on the four levels (element, port, runnable, data).
+struct VAFDEConnection {
+  enum Level { kElement, kPort, kRunnable, kData };
+  mr::com::ComPtr<mr::objsrv::IElement> a[4];
+  mr::com::ComPtr<mr::objsrv::IElement> b[4];
+  int direction = kExchangeUndecided;
+  int e2eProtected = 0;
+  // The identity of the eight elements (direction and flag take no part).
+  QString Identity() const;
+};
+
+// One row of an area: the element, its partner, the owner of the partner side (areas 2 to 4) and
+// the child rows, unique by element and partner.
+struct VAFDEModelRow {
+  mr::com::ComPtr<mr::objsrv::IElement> element;
+  mr::com::ComPtr<mr::objsrv::IElement> partner;
+  mr::com::ComPtr<mr::objsrv::IElement> owner;
+  int direction = kExchangeUndecided;
+  int e2eProtected = 0;
+  std::vector<VAFDEModelRow> children;
+  // " (SWC: owner)" for a row with owner.
+  QString SuffixText() const;
+  void AddChild(const VAFDEModelRow& row);
+  // The children's common direction (2 when they differ), protected when any child is.
+  void CombineChildren();
+};
+
+class VAFDataExchangeAnalysisDoc {
+ public:
+  // The connections of one level under the key of their four (component level: two) elements.
+  struct Entry {
+    std::vector<mr::com::ComPtr<mr::objsrv::IElement>> key;
+    std::map<QString, VAFDEConnection> connections;  // by identity
+  };
+  using Index = std::map<QString, Entry>;
+  // What one collection finds.
+  struct Analysis {
+    Index components, runnables, ports, data;
+    // By element pair (A element, B element): the keys of the finer levels.
+    std::map<QString, std::set<QString>> runnableKeys, portKeys, dataKeys;
+    std::set<QString> identityTexts;
+    std::set<QString> boundaryElements;
+    // The area models: area 1 by element, areas 2 to 4 by their level's key.
+    std::map<QString, VAFDEModelRow> area[4];
+  };
+
+  // The ECU project the analysis is of (its editor's element).
+  void SetProject(const mr::com::ComPtr<mr::objsrv::IElement>& project) { project_ = project; }
+  const mr::com::ComPtr<mr::objsrv::IElement>& GetECUProject() const { return project_; }
+
+  // Collects anew: true when the new analysis replaced the one before; false without ECU
+  // project, composition or model service (the one before stays). A model error is thrown and
+  // leaves the analysis before as it was.
+  bool CollectData();
+  bool HasAnalysis() const { return bool(current_); }
+  const Analysis* Current() const { return current_.get(); }
+
+  // Whether the element takes part (a changed element of the analysis makes it outdated).
+  bool IsAnalysedObject(mr::objsrv::IElement* element) const;
+  bool HasIdentityText(const QString& text) const;
+  // Whether the element stands for what lies beyond the ECU boundary.
+  bool IsBoundaryElement(mr::objsrv::IElement* element) const;
+  // The rows of areas 2 to 4 (area 1..3) for the pairs of element and partners, parents only.
+  std::vector<const VAFDEModelRow*> RowsOfPairs(int area, mr::objsrv::IElement* element,
+                                                const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& partners) const;
+
+ private:
+  mr::com::ComPtr<mr::objsrv::IElement> project_;
+  std::unique_ptr<Analysis> current_;
+};
+
+// The element beyond the ECU boundary for a signal the ECU sends (sends true) or receives: the
+// first ECU instance that receives (sends) it on the system's communication, else the signal.
+mr::com::ComPtr<mr::objsrv::IElement> BoundaryElementOfSignal(mr::objsrv::IElement* signal, bool sends);
