@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "core/object/data_manager.h"
+#include "dialogs/nvblocks/nv_object_selection.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/select_dialog.h"
@@ -114,29 +115,17 @@ bool VPerInstanceMemoryPropPageOf<Page>::SelectReference(int editId) {
   VComponentTypeDlgData* type = d ? d->GetParentComponentTypeDlgData() : nullptr;
   if (!type || d->IsReadOnly()) return false;
   VServiceNeedsDlgData* current = NvMBlockNeedOf(*type, d);
-  // The NvM block needs that may take a RAM block, each with the need's own dialog data.
-  VDataItemDlgDataList candidates;
-  std::vector<VServiceNeedsDlgData*> needs;
+  // The NvM block needs that may take a RAM block, each with the need's own dialog data; unused:
+  // a need without a RAM block.
+  std::vector<std::pair<VDialogData*, bool>> entries;
   for (const auto& n : type->GetServiceNeeds())
     if (n->GetNeedKind() == mr::objsrv::kind::kNvBlockNeed && n->HasElement() && n->TakesRamBlockAndDefaultValue() &&
-        !n->ramBlockFixed) {
-      VSmartPtr<VDataItemDlgData> c(new VDataItemDlgData(VDataManager::WrapObject(n->GetElement().Get())));
-      c->Load();
-      candidates.push_back(c);
-      needs.push_back(n.Get());
-    }
-  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-  config->SetSingleSelection(true);
-  config->SetOffersNone(true);
-  config->SetShowsPackageColumn(false);
-  if (current && current->HasElement()) config->Preselection().insert(vmodel::Key(current->GetElement().Get()));
-  VDataSelectDlg<VSmartPtr<VDataItemDlgData>, VDataItemDlgDataList> dialog(this->DialogParent(), &candidates, config);
-  dialog.SetTitle(QStringLiteral("Select NvMBlock Need"));
+        !n->ramBlockFixed)
+      entries.push_back({n.Get(), !n->ramBlock});
+  VSelectObjectWithFilterOptionDlg dialog(object_select_ctl::kNeedTitle, object_select_ctl::kNeedUnused, entries, current,
+                                          this->DialogParent());
   if (dialog.DoModal() != IDOK) return false;
-  VServiceNeedsDlgData* chosen = nullptr;
-  for (const auto& c : dialog.GetResult())
-    for (VServiceNeedsDlgData* n : needs)
-      if (c && c->GetObject() && ModelObjectEqual(n->GetElement().Get(), c->GetObject().Get())) chosen = n;
+  auto* chosen = dynamic_cast<VServiceNeedsDlgData*>(dialog.Chosen());
   if (chosen == current) return false;
   if (current) current->SetRamBlock(nullptr);
   if (chosen) chosen->SetRamBlock(d);

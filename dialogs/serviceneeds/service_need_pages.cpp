@@ -14,6 +14,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
+#include "dialogs/nvblocks/nv_object_selection.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/ports/select_port_assignment_dialog.h"
@@ -291,11 +292,13 @@ void VServiceNeedPropPage<Page>::Init() {
     VServiceNeedsDlgData* d = Need();
     VComponentTypeDlgData* type = d ? d->GetComponentTypeDlgData() : nullptr;
     if (!type) return;
-    bool ok = false;
-    VPerInstanceMemoryDlgData* memory = SelectNeedBlock(this, type->GetPerInstanceMemories(), d->ramBlock.Get(),
-                                                        QStringLiteral("Select Per-Instance Memory"), &ok);
-    if (!ok) return;
-    d->SetRamBlock(memory);
+    // Unused: the RAM block of no NvM block need of the type.
+    std::vector<std::pair<VDialogData*, bool>> entries;
+    for (const auto& m : type->GetPerInstanceMemories()) entries.push_back({m.Get(), !NvMBlockNeedOf(*type, m.Get())});
+    VSelectObjectWithFilterOptionDlg dialog(object_select_ctl::kMemoryTitle, object_select_ctl::kMemoryUnused, entries,
+                                            d->ramBlock.Get(), this);
+    if (dialog.DoModal() != IDOK) return;
+    d->SetRamBlock(dynamic_cast<VPerInstanceMemoryDlgData*>(dialog.Chosen()));
     ShowNamedTexts();
     Changed();
   });

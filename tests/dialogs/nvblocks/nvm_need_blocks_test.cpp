@@ -12,7 +12,9 @@
 #include "dialogs/components/element_data.h"
 #include "dialogs/components/per_instance_memory_sheet.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/nvblocks/nv_object_selection.h"
 #include "dialogs/select_dialog.h"
+#include "platform/gui/report_list.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "dialogs/serviceneeds/service_need_pages.h"
 #include "platform/imex/arxml_check.h"
@@ -64,8 +66,22 @@ class NvMNeedBlocksTest : public DialogTest {
   }
   // Answers the selection dialog with the row of the name ("<None>" too); the rows offered are
   // kept.
-  void Pick(const QString& name) {
-    Script([this, name](QDialog* d) {
+  void Pick(const QString& name, bool onlyUnused = false) {
+    Script([this, name, onlyUnused](QDialog* d) {
+      if (dynamic_cast<VSelectObjectWithFilterOptionDlg*>(d)) {
+        if (onlyUnused) Click(d, object_select_ctl::kOnlyMarked);
+        auto* list = d->findChild<VAdvancedListCtrl*>(QString::number(object_select_ctl::kList));
+        ASSERT_TRUE(list);
+        offered.clear();
+        int row = -1;
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+          offered << list->GetItemText(r, 1);
+          if (list->GetItemText(r, 1) == name) row = r;
+        }
+        if (row < 0) return Click(d, kIdCancel);
+        list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        return Click(d, kIdOk);
+      }
       auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
       if (!select) return Click(d, kIdCancel);
       offered.clear();
@@ -114,6 +130,11 @@ TEST_F(NvMNeedBlocksTest, TheMemorysNvMGroupOffersTheNeedsAndTakesTheOneChosen) 
   ASSERT_TRUE(page);
   page->InitPage();
   EXPECT_EQ(EditOf(page, memory_ctl::kNvmBlockNeedEdit)->text(), QStringLiteral("<None>"));
+  // "Only show unused" keeps the need without a RAM block (and "<None>").
+  Pick(QStringLiteral("<None>"), true);
+  EXPECT_FALSE(page->SelectReference(memory_ctl::kNvmBlockNeedEdit));
+  offered.sort();
+  EXPECT_EQ(offered, (QStringList{"<None>", "PositionsNeed"}));
   Pick(QStringLiteral("PositionsNeed"));
   ASSERT_TRUE(page->SelectReference(memory_ctl::kNvmBlockNeedEdit));
   EXPECT_TRUE(offered.contains(QStringLiteral("LogNeed")));
