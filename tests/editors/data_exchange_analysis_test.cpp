@@ -15,6 +15,8 @@
 #include "platform/intermediate/intermediate.h"
 #include "platform/objsrv/roles.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "ui/editor_doc.h"
+#include "ui/editor_template.h"
 
 namespace data_exchange_analysis_test {
 
@@ -152,6 +154,29 @@ TEST_F(DataExchangeAnalysisTest, AChangedElementOutdatesTheAnalysisUntilTheRefre
   area1_->ForceRefresh();
   EXPECT_EQ(area1_->StatusText(), u" outdated"_qs);
   EXPECT_EQ(Area(0), (QStringList{u"Display1|0|ChassisEcuInstance"_qs, u"Sensor2|0|Display1"_qs}));
+}
+
+}  // namespace data_exchange_analysis_test
+
+namespace data_exchange_analysis_test {
+
+// The analysis as the program opens it: the editor of the ECU project lays the four areas out
+// and area 1 fills the others from its selection.
+TEST_F(DataExchangeAnalysisTest, TheProjectsEditorShowsTheFourAreas) {
+  RegisterDataExchangeAnalysisViews();
+  VEditorDoc* doc = GetEditorTemplate(VEditorTemplateId::kDataExchangeAnalysis)->OpenEditorFor(Find(u"/Ecu/BodyProject"_qs));
+  ASSERT_TRUE(doc && doc->GetFrame());
+  QWidget* frame = doc->GetFrame();
+  frame->resize(1200, 700);
+  frame->show();
+  auto* area1 = frame->findChild<VAFDataExchangeArea1View*>();
+  ASSERT_TRUE(area1);
+  EXPECT_EQ(area1->RowTexts(), (QStringList{u"Display1|0|ChassisEcuInstance"_qs, u"Sensor1|0|Display1"_qs}));
+  ASSERT_EQ(area1->DetailViews().size(), 3u);
+  QTreeWidget* tree = area1->Tree();
+  tree->setCurrentItem(tree->topLevelItem(1));
+  EXPECT_EQ(area1->DetailViews()[2]->RowTexts().value(0), u"Move|0|Move (SWC: Display1)"_qs);
+  DestroyEditorTemplates();
 }
 
 }  // namespace data_exchange_analysis_test
