@@ -23,6 +23,7 @@
 #include "app/consistency_check.h"
 #include "app/output_target.h"
 #include "app/frame_lock.h"
+#include "app/frame_refresh_timer.h"
 #include "app/library_content.h"
 #include "app/object_layer_services.h"
 #include "app/project_assistant.h"
@@ -187,6 +188,7 @@ VMerovanPNTApp::~VMerovanPNTApp() {
   doc_->OnCloseDocument();
   if (GetOutputWindowSink() == sink_.get()) SetOutputWindowSink(nullptr);
   sink_->window = nullptr;
+  refreshTimer_ = nullptr;
   mainWindow_.reset();
   if (g_app == this) g_app = nullptr;
 }
@@ -199,6 +201,7 @@ bool VMerovanPNTApp::CreateMainWindow() {
   mainWindow_ = std::make_unique<VIntermediateMainWindow>(this, content_.get(), UserProfile()->fileName());
   mainWindow_->setWindowIcon(QIcon(u":/app/merovanpnt.svg"_qs));
   sink_->window = mainWindow_.get();
+  refreshTimer_ = new VFrameRefreshTimer(mainWindow_.get(), [this] { Workspace().CheckExternalFiles(); });
   // The consistency messages' own menu acts on the finding of the item it opened on.
   SetCheckResultsItemFactory([this]() -> VSmartPtr<VCommandItem> {
     if (!mainWindow_) return nullptr;
@@ -543,10 +546,7 @@ void VMerovanPNTApp::WorkspaceChanged() {
   mainWindow_->SetWorkspace(Workspace().IsOpen() ? Workspace().Server() : nullptr, Workspace().Path());
   // Shortly after the workspace shows, external files changed meanwhile are offered for reload,
   // once no dialog is open.
-  if (Workspace().IsOpen())
-    QTimer::singleShot(100, mainWindow_.get(), [this] {
-      if (!QApplication::activeModalWidget()) Workspace().CheckExternalFiles();
-    });
+  if (Workspace().IsOpen()) refreshTimer_->Arm();
 }
 
 namespace {

@@ -18,6 +18,7 @@
 class QWidget;
 class VLibraryContent;
 class VAppOutputSink;
+class VFrameRefreshTimer;
 namespace mr::intermediate {
 class VIntermediateMainWindow;
 }
@@ -137,6 +138,8 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   bool JobMode() const { return jobMode_; }
   const QString& ResultFilePath() const { return resultFile_; }
   mr::intermediate::VIntermediateMainWindow* MainWindow() const { return mainWindow_.get(); }
+  // The main window's refresh timer (null without a main window).
+  VFrameRefreshTimer* RefreshTimer() const { return refreshTimer_; }
   const VMRCommandLineInfo& CommandLine() const { return commandLine_; }
   // Null: the program opens no editors.
   void SetEditorHost(IEditorHost* host) { editorHost_ = host; }
@@ -188,6 +191,8 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   std::unique_ptr<VLibraryContent> content_;
   std::unique_ptr<VAppOutputSink> sink_;
   std::unique_ptr<mr::intermediate::VIntermediateMainWindow> mainWindow_;
+  // Owned by the main window.
+  VFrameRefreshTimer* refreshTimer_ = nullptr;
   IEditorHost* editorHost_ = nullptr;
   VShellDialogs shellDialogs_;
   VInstallationCheck installation_;

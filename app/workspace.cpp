@@ -629,14 +629,17 @@ void VWorkspace::CheckExternalFiles() {
     }
     for (const auto& [key, list] : changes) {
       // The question runs without access held: the user may close the workspace meanwhile,
-      // and then nothing of the collected changes is acted on any more.
+      // and then nothing of the collected changes is acted on any more; the reload takes its
+      // own access.
       if (!open_ || server_ != server) return;
+      VWspReadAccess read;
       ComPtr<mr::objsrv::IElement> element;
       if (FAILED(server_->FindByKey(-1, key, &element)) || !element) continue;
       // Not offered: the change stays pending until the element may be reloaded.
       if (!IsReloadOffered(element.Get())) continue;
       QString name;
       (void)element->GetShortName(&name);
+      read.Release();
       const int answer = askReload ? askReload(name, list)
                                    : AppMessageBox(FormatText(LoadResourceString(kIdsExternalFilesChanged),
                                                               {name, ChangeListText(list)}),

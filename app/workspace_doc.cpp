@@ -8,6 +8,7 @@
 #include "app/ui_commands.h"
 #include "app/workspace.h"
 #include "core/object/neighbours/window_foundation.h"
+#include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
 #include "platform/intermediate/main_window.h"
 #include "util/message_box_runner.h"

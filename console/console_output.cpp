@@ -7,6 +7,7 @@
 
 #include "util/format.h"
 #include "platform/com/comerror.h"
+#include "platform/com/system_error_text.h"
 
 namespace {
 
@@ -67,23 +68,8 @@ HRESULT ReportError(HRESULT code, const QString& text) {
 }
 
 QString StandardErrorText(HRESULT code) {
-  const quint32 u = quint32(code);
-  switch (u) {
-    case 0x80004001u: return QStringLiteral("Not implemented");
-    case 0x80004002u: return QStringLiteral("No such interface supported");
-    case 0x80004003u: return QStringLiteral("Invalid pointer");
-    case 0x80004004u: return QStringLiteral("Operation aborted");
-    case 0x80004005u: return QStringLiteral("Unspecified error");
-    case 0x8000FFFFu: return QStringLiteral("Catastrophic failure");
-    case 0x80070005u: return QStringLiteral("Access is denied.");
-    case 0x8007000Eu: return QStringLiteral("Not enough memory resources are available to complete this operation.");
-    case 0x80070057u: return QStringLiteral("The parameter is incorrect.");
-    case 0x80040154u: return QStringLiteral("Class not registered");
-    default: break;
-  }
-  if (u >= 0x80040201u && u <= 0x8004FFFFu)
-    return FormatText(QStringLiteral("IDispatch error #%d"), {qint64(u - 0x80040200u)});
-  return FormatText(QStringLiteral("Unknown error 0x%0lX"), {u});
+  const QString system = mr::com::SystemErrorText(code);
+  return system.isEmpty() ? mr::com::FallbackErrorText(code) : system;
 }
 
 HRESULT PrintComError(const mr::com::ComError& error) {

@@ -71,7 +71,10 @@ bool& OpenedRead() {
 }
 }  // namespace
 
-VWspReadAccess::VWspReadAccess() {
+VWspReadAccess::VWspReadAccess() { Acquire(); }
+
+void VWspReadAccess::Acquire() {
+  if (counted_) return;
   auto model = GetWorkspaceModelRoot();
   if (!model) return;
   counted_ = true;
@@ -82,12 +85,16 @@ VWspReadAccess::VWspReadAccess() {
   }
 }
 
-VWspReadAccess::~VWspReadAccess() {
-  if (!counted_) return;
+int VWspReadAccess::Release() {
+  if (!counted_) return ReadDepth();
+  counted_ = false;
   if (--ReadDepth() == 0 && OpenedRead()) {
     OpenedRead() = false;
     if (auto model = GetWorkspaceModelRoot()) (void)model->SetAccessState(mr::objsrv::kAccessNone, -1);
   }
+  return ReadDepth();
 }
+
+VWspReadAccess::~VWspReadAccess() { Release(); }
 
 int VWspReadAccess::Depth() { return ReadDepth(); }

@@ -44,6 +44,12 @@ class VWspReadAccess {
   ~VWspReadAccess();
   VWspReadAccess(const VWspReadAccess&) = delete;
   VWspReadAccess& operator=(const VWspReadAccess&) = delete;
+  // Gives the access back before the scope ends (before a modal dialog, which may let the user
+  // close the workspace); the nesting count after it. The scope's end then does nothing.
+  int Release();
+  // Takes the access again after an early release; a guard that holds it counts once.
+  void Acquire();
+  bool Acquired() const { return counted_; }
   static int Depth();
 
  private:

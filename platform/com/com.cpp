@@ -52,7 +52,9 @@ QString SystemErrorText(HRESULT hr) {
     case E_NOTIMPL: return QStringLiteral("Not implemented");
     case E_NOINTERFACE: return QStringLiteral("No such interface supported");
     case E_POINTER: return QStringLiteral("Invalid pointer");
+    case E_ABORT: return QStringLiteral("Operation aborted");
     case E_FAIL: return QStringLiteral("Unspecified error");
+    case E_UNEXPECTED: return QStringLiteral("Catastrophic failure");
     case E_INVALIDARG: return QStringLiteral("The parameter is incorrect.");
     case E_OUTOFMEMORY: return QStringLiteral("Not enough memory resources are available to complete this operation.");
     case E_ACCESSDENIED: return QStringLiteral("Access is denied.");
@@ -61,10 +63,16 @@ QString SystemErrorText(HRESULT hr) {
   }
 }
 
+QString FallbackErrorText(HRESULT hr) {
+  const auto u = static_cast<std::uint32_t>(hr);
+  if (u >= 0x80040201u && u <= 0x8004FFFFu) return QStringLiteral("IDispatch error #") + QString::number(u - 0x80040200u);
+  return QStringLiteral("Unknown error 0x") + QString::number(u, 16).toUpper();
+}
+
 QString ComError::ErrorMessage() const {
   if (!description_.isEmpty()) return description_;
   const QString system = SystemErrorText(hr_);
-  return system.isEmpty() ? QStringLiteral("Unknown error ") + HResultText(hr_) : system;
+  return system.isEmpty() ? FallbackErrorText(hr_) : system;
 }
 
 namespace {

@@ -170,6 +170,43 @@ TEST_F(WorkspaceTest, GuardsLeaveNoStateBehindAClose) {
   EXPECT_EQ(ws_.GetAccessState(), mr::objsrv::kAccessNone);
 }
 
+TEST_F(WorkspaceTest, AReadGuardGivesItsAccessBackEarlyAndTakesItAgain) {
+  ASSERT_EQ(ws_.OpenWorkspaceFile(demo_.Mcf()), 1);
+  const int outside = VWspReadAccess::Depth();
+  {
+    VWspReadAccess outer;
+    {
+      VWspReadAccess inner;
+      EXPECT_EQ(VWspReadAccess::Depth(), outside + 2);
+      EXPECT_EQ(inner.Release(), outside + 1);
+      EXPECT_FALSE(inner.Acquired());
+      EXPECT_EQ(ws_.GetAccessState(), mr::objsrv::kAccessRead);
+    }  // released already: its end changes nothing
+    EXPECT_EQ(VWspReadAccess::Depth(), outside + 1);
+    EXPECT_EQ(outer.Release(), outside);
+    EXPECT_EQ(outer.Release(), outside);  // a second release counts nothing
+    EXPECT_EQ(ws_.GetAccessState(), mr::objsrv::kAccessNone);
+    outer.Acquire();
+    outer.Acquire();  // held already: counted once
+    EXPECT_EQ(VWspReadAccess::Depth(), outside + 1);
+    EXPECT_EQ(ws_.GetAccessState(), mr::objsrv::kAccessRead);
+  }
+  EXPECT_EQ(VWspReadAccess::Depth(), outside);
+  EXPECT_EQ(ws_.GetAccessState(), mr::objsrv::kAccessNone);
+  ws_.CloseWorkspace(false);
+  VWspReadAccess none;  // no workspace: nothing is held
+  EXPECT_FALSE(none.Acquired());
+  EXPECT_EQ(VWspReadAccess::Depth(), outside);
+}
+
+TEST_F(WorkspaceTest, AComErrorWithoutDescriptionShowsTheTextOfItsCode) {
+  ws_.ReportComError(mr::com::ComError(HRESULT(0x80040201u)));
+  ws_.ReportComError(mr::com::ComError(E_FAIL, QStringLiteral("Server says no")));
+  ASSERT_EQ(runner_.boxes.size(), 2u);
+  EXPECT_EQ(runner_.boxes[0].text, "IDispatch error #1 (code 0x80040201)\n");
+  EXPECT_EQ(runner_.boxes[1].text, "Server says no (code 0x80004005)\n");
+}
+
 TEST_F(WorkspaceTest, CreatingAWorkspaceDeletesNothingBesideIt) {
   QTemporaryDir dir;
   const QString path = dir.filePath("New.mcf");
@@ -321,6 +358,9 @@ class ExternalFilesTest : public WorkspaceTest {
 TEST_F(ExternalFilesTest, EachChangedEcuProjectIsAskedAboutUntilAnswered) {
   AddEcuProject("EcuA", "A.arxml");
   AddEcuProject("EcuB", "B.arxml");
+  // The questions are asked with no access held.
+  QList<int> states;
+  onAsk_ = [this, &states] { states << ws_.GetAccessState() << VWspReadAccess::Depth(); };
   // Cancel to both: they are offered again at the next check.
   ws_.CheckExternalFiles();
   EXPECT_EQ(asked_.size(), 2);
@@ -332,6 +372,8 @@ TEST_F(ExternalFilesTest, EachChangedEcuProjectIsAskedAboutUntilAnswered) {
   EXPECT_TRUE(SUCCEEDED(ws_.Server()->FindByPath("/Services/uint32", &loaded)) && loaded);
   ws_.CheckExternalFiles();
   EXPECT_EQ(asked_.size(), 4);
+  ASSERT_EQ(states.size(), 8);
+  for (int i = 0; i < states.size(); ++i) EXPECT_EQ(states[i], i % 2 ? 0 : int(mr::objsrv::kAccessNone)) << i;
 }
 
 TEST_F(ExternalFilesTest, NoCheckWhileBusySuspendedOrInAJob) {

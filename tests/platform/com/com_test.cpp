@@ -100,6 +100,27 @@ TEST(ComError, CarriesErrorInfo) {
   EXPECT_EQ(ComError(E_FAIL).ErrorMessage(), QStringLiteral("Unspecified error"));
 }
 
+// Without a description the text is the system's, else that of the dispatch range, else unknown.
+TEST(ComError, TextOfACodeWithoutDescription) {
+  const struct {
+    std::uint32_t hr;
+    const char* description;
+    const char* text;
+  } cases[] = {
+      {0x80004005u, "Server says no", "Server says no"},
+      {0x80004005u, "", "Unspecified error"},
+      {0x80070005u, "", "Access is denied."},
+      {0x80040200u, "", "Unknown error 0x80040200"},
+      {0x80040201u, "", "IDispatch error #1"},
+      {0x8004FFFFu, "", "IDispatch error #65023"},
+      {0x80050000u, "", "Unknown error 0x80050000"},
+      {0xC0500012u, "", "Unknown error 0xC0500012"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ComError(HRESULT(c.hr), QString::fromUtf8(c.description)).ErrorMessage(), QString::fromUtf8(c.text))
+        << std::hex << c.hr;
+}
+
 TEST(ProgIdFactory, CreatesByProgIdAndRefusesUnknown) {
   ProgIdFactory::Register(QStringLiteral("Test.FooBar"), [] { return ComPtr<IUnknown>(static_cast<IFoo*>(new FooBar)); });
   ComPtr<IBar> bar;
