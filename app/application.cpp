@@ -24,6 +24,7 @@
 #include "app/output_target.h"
 #include "app/frame_lock.h"
 #include "app/frame_refresh_timer.h"
+#include "util/gui/shared_fonts_images.h"
 #include "app/library_content.h"
 #include "app/object_layer_services.h"
 #include "app/project_assistant.h"
@@ -200,6 +201,8 @@ bool VMerovanPNTApp::CreateMainWindow() {
   InitElementIcons();
   mainWindow_ = std::make_unique<VIntermediateMainWindow>(this, content_.get(), UserProfile()->fileName());
   mainWindow_->setWindowIcon(QIcon(u":/app/merovanpnt.svg"_qs));
+  const VDisplayScale& scale = GetDisplayScale();
+  mainWindow_->SetBarLook(scale.wholeX, scale.wholeY, GetSharedFonts().segoeUi);
   sink_->window = mainWindow_.get();
   refreshTimer_ = new VFrameRefreshTimer(mainWindow_.get(), [this] { Workspace().CheckExternalFiles(); });
   // The consistency messages' own menu acts on the finding of the item it opened on.

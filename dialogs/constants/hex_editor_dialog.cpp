@@ -48,6 +48,12 @@ VHexEditorDialog::VHexEditorDialog(int size, const QString& text, bool binary, Q
                    true),
       size_(std::max(size, 0)),
       edit_(ControlAs<VHexEdit>(kHexEdit)) {
+  edit_->ShowAddress(true, false);
+  edit_->ShowCharacters(true, false);
+  const QColor white(0xFF, 0xFF, 0xFF), nearBlack(0x01, 0x01, 0x01);
+  edit_->SetAddressColors(white, nearBlack, false);
+  edit_->SetHexColors(white, nearBlack, false);
+  edit_->SetCharColors(white, nearBlack, false);
   edit_->SetData(BytesOf(text, binary, size_));
   Button(kFillPattern)->setAutoDefault(false);
   OnClicked(kFillPattern, [this] { OnFillPattern(); });

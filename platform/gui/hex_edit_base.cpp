@@ -11,10 +11,13 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtEndian>
 
 namespace {
 constexpr int kAddressDigits = 8;
+// The margin around the data, and the gap after the address and the hex column.
+constexpr int kHexMargin = 5;
 }
 
 CHexEditBase::CHexEditBase(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -112,12 +115,33 @@ void CHexEditBase::Paste() {
   SetCaret(at + n - 1, 1);
 }
 
+CHexEditBase::Columns CHexEditBase::Layout() const {
+  const QFontMetrics fm = fontMetrics();
+  Columns c;
+  c.charWidth = std::max(1, fm.horizontalAdvance(u'0'));
+  c.rowHeight = std::max(1, fm.height());
+  const QRect client = viewport()->rect();
+  c.data = QRect(client.left() + kHexMargin, client.top() + kHexMargin, std::max(0, client.width() - 2 * kHexMargin),
+                 std::max(0, client.height() - 2 * kHexMargin));
+  c.addressWidth = showAddress_ ? kAddressDigits * c.charWidth + kHexMargin : 0;
+  c.hexX = c.addressX + c.addressWidth;
+  c.hexTextWidth = c.charWidth * (3 * bytesPerRow_ - 1);
+  c.hexWidth = c.hexTextWidth + kHexMargin;
+  c.charX = c.hexX + c.hexTextWidth + kHexMargin;
+  c.charColumnWidth = showChars_ ? c.charWidth * bytesPerRow_ : 0;
+  return c;
+}
+
 void CHexEditBase::UpdateScroll() {
-  const int rowHeight = fontMetrics().height();
+  const Columns c = Layout();
   const int rows = (static_cast<int>(data_.size()) + bytesPerRow_ - 1) / bytesPerRow_;
-  const int visible = std::max(1, viewport()->height() / std::max(1, rowHeight));
+  const int visible = std::max(1, c.data.height() / c.rowHeight);
   verticalScrollBar()->setRange(0, std::max(0, rows - visible));
   verticalScrollBar()->setPageStep(visible);
+  const int total = showChars_ ? c.charX + c.charColumnWidth : c.hexX + c.hexWidth;
+  horizontalScrollBar()->setRange(0, std::max(0, total - c.data.width()));
+  horizontalScrollBar()->setPageStep(std::max(1, c.data.width()));
+  horizontalScrollBar()->setSingleStep(c.charWidth);
 }
 
 void CHexEditBase::EnsureCaretVisible() {
@@ -125,6 +149,11 @@ void CHexEditBase::EnsureCaretVisible() {
   QScrollBar* v = verticalScrollBar();
   if (row < v->value()) v->setValue(row);
   if (row >= v->value() + v->pageStep()) v->setValue(row - v->pageStep() + 1);
+  const Columns c = Layout();
+  const int x = c.hexX + c.charWidth * (digit_ + (caret_ % bytesPerRow_) * 3);
+  QScrollBar* h = horizontalScrollBar();
+  if (x < h->value()) h->setValue(x);
+  if (x + c.charWidth > h->value() + c.data.width()) h->setValue(x + c.charWidth - c.data.width());
 }
 
 void CHexEditBase::resizeEvent(QResizeEvent* event) {
@@ -132,41 +161,107 @@ void CHexEditBase::resizeEvent(QResizeEvent* event) {
   UpdateScroll();
 }
 
-int CHexEditBase::ByteAt(const QPoint& p) const {
-  const QFontMetrics fm = fontMetrics();
-  const int cw = fm.horizontalAdvance(u'0');
-  const int hexLeft = (kAddressDigits + 2) * cw;
-  const int row = verticalScrollBar()->value() + p.y() / std::max(1, fm.height());
-  const int col = std::clamp((p.x() - hexLeft) / (3 * cw), 0, bytesPerRow_ - 1);
-  return std::clamp(row * bytesPerRow_ + col, 0, std::max(0, static_cast<int>(data_.size()) - 1));
+void CHexEditBase::scrollContentsBy(int, int) { viewport()->update(); }
+
+void CHexEditBase::ShowAddress(bool show, bool redraw) {
+  if (show == showAddress_) return;
+  showAddress_ = show;
+  UpdateScroll();
+  EnsureCaretVisible();
+  if (redraw) viewport()->update();
+}
+
+void CHexEditBase::ShowCharacters(bool show, bool redraw) {
+  if (show == showChars_) return;
+  showChars_ = show;
+  UpdateScroll();
+  EnsureCaretVisible();
+  if (redraw) viewport()->update();
+}
+
+void CHexEditBase::SetAddressColors(const QColor& background, const QColor& text, bool redraw) {
+  addressColors_ = {background, text};
+  if (redraw) viewport()->update();
+}
+
+void CHexEditBase::SetHexColors(const QColor& background, const QColor& text, bool redraw) {
+  hexColors_ = {background, text};
+  if (redraw) viewport()->update();
+}
+
+void CHexEditBase::SetCharColors(const QColor& background, const QColor& text, bool redraw) {
+  charColors_ = {background, text};
+  if (redraw) viewport()->update();
+}
+
+std::pair<int, int> CHexEditBase::HitTest(const QPoint& p) const {
+  const int n = static_cast<int>(data_.size());
+  if (n == 0) return {0, 0};
+  const Columns c = Layout();
+  // Half a character to the right, so that a click nearer the next digit lands on it.
+  int x = p.x() + horizontalScrollBar()->value() + c.charWidth / 2 - kHexMargin;
+  const int visibleRows = std::max(1, (c.data.height() + c.rowHeight - 1) / c.rowHeight);
+  const int y = std::clamp(p.y() - c.data.top(), 0, visibleRows * c.rowHeight - 1);
+  x = std::clamp(x, c.hexX, c.hexX + c.hexTextWidth - 1);
+  const int column = (x - c.hexX) / c.charWidth;
+  const int index = column / 3 + (y / c.rowHeight + verticalScrollBar()->value()) * bytesPerRow_;
+  if (index >= n) return {n - 1, 1};
+  return {index, column % 3 == 0 ? 0 : 1};
 }
 
 void CHexEditBase::paintEvent(QPaintEvent*) {
   QPainter p(viewport());
+  const Columns c = Layout();
   const QFontMetrics fm = fontMetrics();
-  const int cw = fm.horizontalAdvance(u'0');
-  const int rh = fm.height();
-  const int hexLeft = (kAddressDigits + 2) * cw;
-  const int charLeft = hexLeft + bytesPerRow_ * 3 * cw + cw;
+  const int cw = c.charWidth;
+  const int rh = c.rowHeight;
   const QPalette pal = palette();
-  p.fillRect(viewport()->rect(), readOnly_ ? pal.window() : pal.base());
+  p.fillRect(viewport()->rect(), controlBackground_);
+  p.setClipRect(c.data.adjusted(-2, 0, 2, 0));
+  const int left = c.data.left() - horizontalScrollBar()->value();
+  const int top = c.data.top();
+  const int n = static_cast<int>(data_.size());
   const int first = verticalScrollBar()->value();
-  for (int row = first, y = 0; y < viewport()->height() && row * bytesPerRow_ < data_.size(); ++row, y += rh) {
-    p.setPen(pal.color(QPalette::PlaceholderText));
-    p.drawText(0, y + fm.ascent(), QStringLiteral("%1").arg(row * bytesPerRow_, kAddressDigits, 16, QLatin1Char('0')).toUpper());
-    for (int c = 0; c < bytesPerRow_; ++c) {
-      const int i = row * bytesPerRow_ + c;
-      if (i >= data_.size()) break;
-      const QRect cell(hexLeft + c * 3 * cw, y, 2 * cw, rh);
+  const int rows = (c.data.height() + rh - 1) / rh;
+  const bool focus = hasFocus();
+  const QColor selBackground = focus ? pal.color(QPalette::Highlight) : pal.color(QPalette::Button);
+  const QColor selText = focus ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::WindowText);
+  if (showAddress_ && n > 0) {
+    p.fillRect(QRect(left + c.addressX, top, c.addressWidth - kHexMargin, c.data.height()), addressColors_.background);
+    p.setPen(addressColors_.text);
+    for (int r = 0; r < rows && (first + r) * bytesPerRow_ < n; ++r)
+      p.drawText(left + c.addressX, top + r * rh + fm.ascent(),
+                 QStringLiteral("%1").arg((first + r) * bytesPerRow_, kAddressDigits, 16, QLatin1Char('0')).toUpper());
+  }
+  p.fillRect(QRect(left + c.hexX, top, c.hexTextWidth, c.data.height()), hexColors_.background);
+  if (showChars_) p.fillRect(QRect(left + c.charX, top, c.charColumnWidth, c.data.height()), charColors_.background);
+  for (int r = 0; r < rows && (first + r) * bytesPerRow_ < n; ++r) {
+    const int y = top + r * rh;
+    for (int col = 0; col < bytesPerRow_; ++col) {
+      const int i = (first + r) * bytesPerRow_ + col;
+      if (i >= n) break;
+      const int x = left + c.hexX + col * 3 * cw;
       const bool selected = i >= selBegin_ && i < selEnd_;
-      if (selected) p.fillRect(cell, pal.highlight());
-      p.setPen(selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
+      if (selected) {
+        // The selection runs on through the blank between two selected bytes.
+        const bool nextSelected = i + 1 < selEnd_ && col + 1 < bytesPerRow_;
+        p.fillRect(QRect(x, y, (nextSelected ? 3 : 2) * cw + 1, rh + 1), selBackground);
+      }
+      p.setPen(selected ? selText : hexColors_.text);
       const auto b = static_cast<unsigned char>(data_[i]);
-      p.drawText(cell.left(), y + fm.ascent(), QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper());
-      p.setPen(pal.color(QPalette::Text));
-      p.drawText(charLeft + c * cw, y + fm.ascent(), b >= 32 && b < 127 ? QString(QChar(b)) : QStringLiteral("."));
-      if (i == caret_ && hasFocus()) p.fillRect(cell.left() + digit_ * cw, y, 1, rh, pal.text());
+      p.drawText(x, y + fm.ascent(), QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper());
+      if (showChars_) {
+        p.setPen(charColors_.text);
+        p.drawText(left + c.charX + col * cw, y + fm.ascent(), b >= 32 && b < 127 ? QString(QChar(b)) : QStringLiteral("."));
+      }
     }
+  }
+  if (focus && n > 0 && caret_ / bytesPerRow_ >= first && caret_ / bytesPerRow_ < first + rows) {
+    // The caret covers its digit, one pixel below the row's top.
+    const int x = left + c.hexX + cw * (digit_ + (caret_ % bytesPerRow_) * 3);
+    const int y = top + (caret_ / bytesPerRow_ - first) * rh + 1;
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.fillRect(QRect(x, y, cw, rh - 1), Qt::white);
   }
 }
 
@@ -251,17 +346,34 @@ void CHexEditBase::changeEvent(QEvent* event) {
 
 void CHexEditBase::mousePressEvent(QMouseEvent* event) {
   setFocus();
-  anchor_ = ByteAt(event->position().toPoint());
+  if (data_.isEmpty() || event->button() != Qt::LeftButton) return;
+  const auto [byte, digit] = HitTest(event->position().toPoint());
   SetSelection(0, 0);
-  SetCaret(anchor_, 0);
+  SetCaret(byte, digit);
+  anchor_ = caret_;
 }
 
 void CHexEditBase::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
-  if (anchor_ < 0) return;
-  const int at = ByteAt(event->position().toPoint());
-  SetSelection(std::min(anchor_, at), std::max(anchor_, at) + 1);
-  SetCaret(at, 0);
+  if (anchor_ < 0 || data_.isEmpty()) return;
+  const auto [byte, digit] = HitTest(event->position().toPoint());
+  SetSelection(std::min(anchor_, byte), std::max(anchor_, byte) + 1);
+  SetCaret(byte, digit);
+}
+
+void CHexEditBase::mouseDoubleClickEvent(QMouseEvent* event) {
+  setFocus();
+  if (data_.isEmpty()) return;
+  const auto [byte, digit] = HitTest(event->position().toPoint());
+  SetCaret(byte, digit);
+  anchor_ = byte;
+  SetSelection(byte, byte + 1);
+}
+
+void CHexEditBase::wheelEvent(QWheelEvent* event) {
+  QScrollBar* v = verticalScrollBar();
+  v->setValue(v->value() - event->angleDelta().y() / 120);
+  event->accept();
 }
 
 QMenu* CHexEditBase::MakeContextMenu() {

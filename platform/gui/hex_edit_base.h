@@ -1,9 +1,12 @@
 #pragma once
-// A byte editor over a fixed-length block: an address column, the bytes as two hexadecimal
-// digits each and the bytes as characters. Typing overwrites in place; the data never changes
-// its length. The clipboard carries bytes as "BinaryData": a 32-bit byte count and the bytes.
+// A byte editor over a fixed-length block: an optional address column, the bytes as two
+// hexadecimal digits each and an optional column of the bytes as characters, each column in its
+// own colours. Typing overwrites in place; the data never changes its length. The clipboard carries bytes as "BinaryData": a 32-bit byte count and the bytes.
 #include <QAbstractScrollArea>
 #include <QByteArray>
+#include <QColor>
+#include <QRect>
+#include <utility>
 
 #include "platform/gui/edit_commands.h"
 
@@ -51,6 +54,29 @@ class CHexEditBase : public QAbstractScrollArea {
 
   int BytesPerRow() const { return bytesPerRow_; }
 
+  // The side columns, both hidden at first.
+  void ShowAddress(bool show, bool redraw = true);
+  void ShowCharacters(bool show, bool redraw = true);
+  bool IsAddressShown() const { return showAddress_; }
+  bool AreCharactersShown() const { return showChars_; }
+  void SetAddressColors(const QColor& background, const QColor& text, bool redraw = true);
+  void SetHexColors(const QColor& background, const QColor& text, bool redraw = true);
+  void SetCharColors(const QColor& background, const QColor& text, bool redraw = true);
+
+  // Where the columns stand in the viewport (x and width; the address and character columns
+  // are 0 wide while hidden), with the data rectangle inside the margins.
+  struct Columns {
+    int charWidth = 0, rowHeight = 0;
+    QRect data;
+    int addressX = 0, addressWidth = 0;
+    int hexX = 0, hexWidth = 0, hexTextWidth = 0;
+    int charX = 0, charColumnWidth = 0;
+  };
+  Columns Layout() const;
+  // The byte and digit (0 high, 1 low) under a viewport point; past the data the last byte's
+  // low digit.
+  std::pair<int, int> HitTest(const QPoint& p) const;
+
  signals:
   // The data changed by typing or pasting.
   void changed();
@@ -64,6 +90,9 @@ class CHexEditBase : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -73,7 +102,6 @@ class CHexEditBase : public QAbstractScrollArea {
   QMenu* MakeContextMenu();
 
  private:
-  int ByteAt(const QPoint& p) const;
   // Moves the caret to target (clamped to the data) with the digit; Shift selects from the anchor.
   void MoveCaret(int target, int digit, bool shift);
   void UpdateScroll();
@@ -88,5 +116,14 @@ class CHexEditBase : public QAbstractScrollArea {
   int anchor_ = -1;  // where a Shift or mouse selection started; -1 when none
   int bytesPerRow_ = 16;
   QFont fixedFont_;  // the last fixed-pitch font; a proportional one is refused
+  bool showAddress_ = false;
+  bool showChars_ = false;
+  struct ColorPair {
+    QColor background, text;
+  };
+  ColorPair addressColors_{QColor(90, 0, 0), QColor(255, 0, 0)};
+  ColorPair hexColors_{QColor(180, 210, 190), QColor(0, 0, 255)};
+  ColorPair charColors_{QColor(0, 20, 0), QColor(0, 255, 0)};
+  QColor controlBackground_{210, 210, 210};
   bool restoringFont_ = false;
 };

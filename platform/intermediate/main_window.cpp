@@ -33,6 +33,7 @@
 
 #include "platform/com/comerror.h"
 #include "platform/gui/edit_commands.h"
+#include "platform/gui/toolbars.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/output_window.h"
@@ -44,6 +45,9 @@ const char kGeometryKey[] = "MainWindow/Geometry";
 const char kStateKey[] = "MainWindow/State";
 constexpr int kLayoutVersion = 1;
 constexpr int kCommandUpdateMs = 300;
+// The tool bars' ids.
+constexpr int kStandardToolBarId = 200;
+constexpr int kDiagramToolBarId = 201;
 
 // The context commands of library elements, in menu order, with their texts.
 struct ContextCommand {
@@ -318,6 +322,8 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   addDockWidget(Qt::BottomDockWidgetArea, outputDock);
 
   QStyle* st = style();
+  setMenuBar(new VMDIMenubar(this));
+  toolbarManager_ = std::make_unique<VToolbarManager>(this, 1);
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->setObjectName(QStringLiteral("FileMenu"));
   AddCommand(file, kCmdNewWorkspace, tr("&New Workspace..."), QKeySequence::New)
@@ -420,13 +426,15 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   help->addSeparator();
   AddCommand(help, kCmdAbout, tr("&About Merovan Pentaro..."));
 
-  QToolBar* bar = addToolBar(tr("Standard"));
+  // The layout kept in the settings knows the bars by these names.
+  QToolBar* bar = toolbarManager_->CreateToolbar(tr("Standard"), kStandardToolBarId);
   bar->setObjectName(QStringLiteral("StandardToolBar"));
   bar->addAction(CommandAction(kCmdNewWorkspace));
   bar->addAction(CommandAction(kCmdOpenWorkspace));
   bar->addAction(CommandAction(kCmdSaveWorkspace));
-  QToolBar* diagramBar = addToolBar(tr("Diagram"));
+  QToolBar* diagramBar = toolbarManager_->CreateToolbar(tr("Diagram"), kDiagramToolBarId);
   diagramBar->setObjectName(QStringLiteral("DiagramToolBar"));
+  toolBars_ = {bar, diagramBar};
   diagramBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   for (int command : kDiagramToolBar) diagramBar->addAction(CommandAction(command));
 
@@ -463,6 +471,25 @@ VIntermediateMainWindow::VIntermediateMainWindow(IPntAppNative* app, ILibraryCon
   RestoreLayout();
   UpdateCommandStates();
   SetIntermediateMain(this);
+}
+
+void VIntermediateMainWindow::SetBarLook(int wholeScaleX, int wholeScaleY, const QFont& menuFont) {
+  const bool large = wholeScaleX >= 2 || wholeScaleY >= 2;
+  toolbarManager_ = std::make_unique<VToolbarManager>(this, large ? 2 : 1);
+  for (QToolBar* bar : toolBars_) bar->setIconSize(toolbarManager_->ImageSize());
+  const bool first = !menuFeature_;
+  menuFeature_ = std::make_unique<VMenubarFeature>(menuFont);
+  menuBar()->setFont(menuFont);
+  for (QAction* top : menuBar()->actions()) {
+    QMenu* menu = top->menu();
+    if (!menu) continue;
+    menuFeature_->Apply(menu);
+    // Entries made when the menu opens (the recent files) take the font as well.
+    if (first)
+      connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        if (menuFeature_) menuFeature_->Apply(menu);
+      });
+  }
 }
 
 VIntermediateMainWindow::~VIntermediateMainWindow() {

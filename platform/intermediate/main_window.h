@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/intermediate/intermediate.h"
@@ -21,8 +22,12 @@ class QLabel;
 class QMenu;
 class QProgressBar;
 class QTimer;
+class QToolBar;
+class QFont;
 class QModelIndex;
 class QTreeView;
+class VMenubarFeature;
+class VToolbarManager;
 
 namespace mr::intermediate {
 
@@ -107,6 +112,12 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
 
   void SaveLayout();
 
+  // The bars' look: tool bar images of 16 pixels times the whole-number display scale (32 when
+  // it is 2 or more in either direction) and the menus in the program's menu font.
+  void SetBarLook(int wholeScaleX, int wholeScaleY, const QFont& menuFont);
+  // The tool bars the window made, in order (the standard one first).
+  QList<QToolBar*> ToolBars() const { return toolBars_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   // Entries dragged inside the library tree are linked to the entry they are dropped on, when
@@ -188,6 +199,9 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   bool broadcasting_ = false;
   bool recordCreated_ = false;
   QList<std::pair<QString, int>> created_;  // key and category node of the elements created
+  std::unique_ptr<VToolbarManager> toolbarManager_;
+  std::unique_ptr<VMenubarFeature> menuFeature_;
+  QList<QToolBar*> toolBars_;
 };
 
 }  // namespace mr::intermediate

@@ -13,6 +13,8 @@
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/intermediate/output_window.h"
+#include "platform/gui/toolbars.h"
+#include "util/gui/shared_fonts_images.h"
 #include "tests/util/scripted_runner.h"
 
 namespace {
@@ -70,6 +72,40 @@ TEST_F(MainWindowTest, OpensTheDemoWithItsCategoriesAndOutputLines) {
   EXPECT_FALSE(app.Workspace().IsOpen());
   EXPECT_TRUE(Children(lib, 100).isEmpty());
   EXPECT_TRUE(runner_.boxes.empty());
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The window's menu bar and tool bars are the program's own: images sized by the display scale,
+// menus in the program's menu font, also for the entries made when a menu opens.
+TEST_F(MainWindowTest, BarsAreTheProgramsOwnAndFollowTheDisplayScale) {
+  VMerovanPNTApp app;
+  ASSERT_TRUE(app.InitInstance({demo_.Mcf()}));
+  VIntermediateMainWindow* w = app.MainWindow();
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(qobject_cast<VMDIMenubar*>(w->menuBar()));
+  ASSERT_EQ(w->ToolBars().size(), 2);
+  const int image = 16 * (GetDisplayScale().wholeX >= 2 || GetDisplayScale().wholeY >= 2 ? 2 : 1);
+  for (QToolBar* bar : w->ToolBars()) {
+    EXPECT_TRUE(qobject_cast<VCustomToolbar*>(bar)) << bar->objectName().toStdString();
+    EXPECT_EQ(bar->iconSize(), QSize(image, image));
+  }
+  EXPECT_EQ(w->ToolBars()[0]->objectName(), "StandardToolBar");  // the name the kept layout knows
+  const QFont menuFont = GetSharedFonts().segoeUi;
+  QMenu* file = w->findChild<QMenu*>("FileMenu");
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->font(), menuFont);
+  w->RebuildRecentFiles();
+  emit file->aboutToShow();
+  ASSERT_FALSE(w->RecentFilesMenu()->actions().isEmpty());
+  EXPECT_EQ(w->RecentFilesMenu()->actions().first()->font(), menuFont);
+
+  const struct {
+    int x, y, image;
+  } scales[] = {{1, 1, 16}, {2, 1, 32}, {1, 2, 32}, {3, 3, 32}};
+  for (const auto& s : scales) {
+    w->SetBarLook(s.x, s.y, menuFont);
+    EXPECT_EQ(w->ToolBars()[1]->iconSize(), QSize(s.image, s.image)) << s.x << "," << s.y;
+  }
   EXPECT_EQ(app.ExitInstance(), 0);
 }
 

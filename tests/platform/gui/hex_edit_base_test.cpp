@@ -151,4 +151,68 @@ TEST(HexEditBase, AProportionalFontIsRefused) {
   EXPECT_EQ(e.font().family(), fixed.family());
 }
 
+// The side columns are hidden until shown; a click lands on the digit under it; each column
+// paints in its own colours.
+TEST(HexEditBase, ColumnsHitTestAndColours) {
+  EnsureGuiTestApp();
+  CHexEditBase e;
+  e.resize(800, 200);
+  QByteArray data(40, '\0');
+  for (int i = 0; i < data.size(); ++i) data[i] = static_cast<char>('A' + i % 26);
+  e.SetData(data);
+  EXPECT_FALSE(e.IsAddressShown());
+  EXPECT_FALSE(e.AreCharactersShown());
+  CHexEditBase::Columns c = e.Layout();
+  const int cw = c.charWidth;
+  EXPECT_EQ(c.addressWidth, 0);
+  EXPECT_EQ(c.charColumnWidth, 0);
+  EXPECT_EQ(c.hexTextWidth, cw * 47);
+  EXPECT_EQ(c.data.topLeft(), QPoint(5, 5));
+  e.ShowAddress(true);
+  e.ShowCharacters(true);
+  c = e.Layout();
+  EXPECT_EQ(c.addressWidth, 8 * cw + 5);
+  EXPECT_EQ(c.hexX, c.addressWidth);
+  EXPECT_EQ(c.charX, c.hexX + c.hexTextWidth + 5);
+  EXPECT_EQ(c.charColumnWidth, 16 * cw);
+
+  // A viewport point over the digit (column, row) of the hex text.
+  const auto at = [&](int column, int row) {
+    return QPoint(c.data.left() + c.hexX + column * cw + 1, c.data.top() + row * c.rowHeight + c.rowHeight / 2);
+  };
+  const struct {
+    int column, row;
+    std::pair<int, int> hit;
+  } hits[] = {
+      {0, 0, {0, 0}},  {1, 0, {0, 1}},  {3, 0, {1, 0}},  {4, 1, {17, 1}},
+      {45, 1, {31, 0}}, {46, 1, {31, 1}}, {3, 2, {33, 0}}, {30, 2, {39, 1}},  // past the data: the last low digit
+  };
+  for (const auto& h : hits) EXPECT_EQ(e.HitTest(at(h.column, h.row)), h.hit) << h.column << "," << h.row;
+  QTest::mouseClick(e.viewport(), Qt::LeftButton, {}, at(4, 1));
+  EXPECT_EQ(Of(e), (Caret{17, 1, 0, 0}));
+  QTest::mouseDClick(e.viewport(), Qt::LeftButton, {}, at(6, 0));
+  EXPECT_EQ(Of(e), (Caret{2, 0, 2, 3}));
+
+  e.SetAddressColors(QColor(1, 2, 3), Qt::white, false);
+  e.SetHexColors(QColor(4, 5, 6), Qt::white, false);
+  e.SetCharColors(QColor(7, 8, 9), Qt::white, false);
+  e.SetSelection(0, 0);
+  e.clearFocus();
+  const QImage shot = e.viewport()->grab().toImage();
+  // Beside the text rows and below them each column shows its background.
+  const int below = c.data.top() + 3 * c.rowHeight + 4;
+  EXPECT_EQ(shot.pixelColor(c.data.left() + 1, below), QColor(1, 2, 3));
+  EXPECT_EQ(shot.pixelColor(c.data.left() + c.hexX + 1, below), QColor(4, 5, 6));
+  EXPECT_EQ(shot.pixelColor(c.data.left() + c.charX + 1, below), QColor(7, 8, 9));
+  EXPECT_EQ(shot.pixelColor(2, 2), QColor(210, 210, 210));  // the margin
+
+  // Hidden columns give the hex column their room.
+  e.ShowAddress(false);
+  e.ShowCharacters(false);
+  EXPECT_EQ(e.Layout().hexX, 0);
+  const QImage plain = e.viewport()->grab().toImage();
+  EXPECT_EQ(plain.pixelColor(c.data.left() + 1, below), QColor(4, 5, 6));
+  EXPECT_EQ(plain.pixelColor(c.data.left() + c.charX + 1, below), QColor(210, 210, 210));
+}
+
 }  // namespace
