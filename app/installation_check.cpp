@@ -1,6 +1,8 @@
 #include "app/installation_check.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "app/app_strings.h"
@@ -16,7 +18,92 @@ bool SamePath(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 
 QString GetOwnProgramPath() { return QCoreApplication::applicationFilePath(); }
 
-QString GetMcfOpenProgramPath() { return {}; }
+namespace {
+
+constexpr char16_t kWorkspaceMimeType[] = u"application/x-merovanpnt-workspace";
+
+QStringList XdgDirs(const char* variable, const QString& fallback) {
+  QStringList dirs;
+  for (const QString& d : qEnvironmentVariable(variable, fallback).split(u':', Qt::SkipEmptyParts))
+    if (QDir::isAbsolutePath(d)) dirs << d;
+  return dirs;
+}
+
+QString XdgHome(const char* variable, const QString& belowHome) {
+  const QString value = qEnvironmentVariable(variable);
+  return QDir::isAbsolutePath(value) ? value : QDir::homePath() + belowHome;
+}
+
+// The lines of a small text file, or none (a missing, unreadable or oversized file).
+QStringList TextLines(const QString& path) {
+  QFile f(path);
+  if (!QFileInfo(path).isFile() || f.size() > (1 << 20) || !f.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(f.readAll()).split(u'\n');
+}
+
+// The value of a key in a group of a desktop-style file.
+QString GroupValue(const QStringList& lines, QStringView group, QStringView key) {
+  bool inGroup = false;
+  for (QString line : lines) {
+    line = line.trimmed();
+    if (line.startsWith(u'[')) {
+      inGroup = line == u'[' + group.toString() + u']';
+      continue;
+    }
+    if (!inGroup) continue;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq > 0 && QStringView(line).left(eq).trimmed() == key) return line.mid(eq + 1).trimmed();
+  }
+  return {};
+}
+
+// The program of an Exec line: its first word, with the quoting of desktop entries undone.
+QString ExecProgram(const QString& exec) {
+  QString program;
+  if (exec.startsWith(u'"')) {
+    for (qsizetype i = 1; i < exec.size(); ++i) {
+      if (exec[i] == u'\\' && i + 1 < exec.size()) program += exec[++i];
+      else if (exec[i] == u'"') return program;
+      else program += exec[i];
+    }
+    return {};  // no closing quotation mark
+  }
+  program = exec.section(u' ', 0, 0);
+  return program;
+}
+
+}  // namespace
+
+QString GetMcfOpenProgramPath() {
+  // The desktop's default application for workspace files (the first one listed that exists),
+  // else the entry the registration writes; its Exec line names the program.
+  const QString configHome = XdgHome("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+  const QString dataHome = XdgHome("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+  const QStringList configDirs = XdgDirs("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
+  const QStringList dataDirs = XdgDirs("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+  QStringList applicationDirs{dataHome + u"/applications"_qs};
+  for (const QString& d : dataDirs) applicationDirs << d + u"/applications"_qs;
+  QStringList lists{configHome + u"/mimeapps.list"_qs};
+  for (const QString& d : configDirs) lists << d + u"/mimeapps.list"_qs;
+  for (const QString& d : applicationDirs) lists << d + u"/mimeapps.list"_qs;
+  QStringList entries;
+  for (const QString& list : lists)
+    for (const QString& id : GroupValue(TextLines(list), u"Default Applications", kWorkspaceMimeType).split(u';'))
+      if (!id.trimmed().isEmpty()) entries << id.trimmed();
+  entries << QStringLiteral("merovanpnt.desktop");
+  for (const QString& id : entries) {
+    // A desktop entry id names a file, never a path.
+    if (id.contains(u'/') || !id.endsWith(u".desktop"_qs)) continue;
+    for (const QString& dir : applicationDirs) {
+      const QStringList lines = TextLines(dir + u'/' + id);
+      if (lines.isEmpty()) continue;
+      const QString program = ExecProgram(GroupValue(lines, u"Desktop Entry", u"Exec"));
+      if (QDir::isAbsolutePath(program)) return QDir::cleanPath(program);
+      break;  // the first entry of that id counts, even when it names no program
+    }
+  }
+  return {};
+}
 
 QString GetProjectToolPath(const QString& path, bool* hasEcuProject, bool* namesProjectFile) {
   *hasEcuProject = false;

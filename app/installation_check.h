@@ -11,8 +11,10 @@ class VMRCommandLineInfo;
 
 // The running program file.
 QString GetOwnProgramPath();
-// The program the desktop names for opening ".mcf" files: none here (no file
-// associations are registered), so the start-up check never asks.
+// The program the desktop names for opening ".mcf" files: the Exec program of
+// the default application for workspace files in the desktop's mimeapps.list
+// files, else of the entry "merovanpnt.desktop" that the registration and the
+// installation write; empty when there is none.
 QString GetMcfOpenProgramPath();
 // The design program that the project behind a ".mcf" or ".mpa" file asks for
 // ("Tools/PNT" of its project-assistant file, resolved against that file's

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "app/app_strings.h"
 #include "app/application.h"
@@ -20,6 +22,23 @@ class InstallationCheckTest : public ::testing::Test {
   void SetUp() override {
     EnsureAppTestApp();
     demo_.Write("OtherPNT", "#!/bin/sh\n");
+    // The desktop's folders are the test's own: no program is registered for workspace files.
+    for (const char* v : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
+      saved_.append({v, qgetenv(v)});
+      qputenv(v, desktop_.path().toUtf8() + "/" + v);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_)
+      if (value.isNull()) qunsetenv(name);
+      else qputenv(name, value);
+  }
+  void WriteDesktopFile(const char* variable, const QString& relative, const QByteArray& text) {
+    const QString path = desktop_.path() + "/" + variable + "/" + relative;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
   }
   // A copy of the demo workspace that names Project.mpa; the project names
   // `program`.
@@ -42,10 +61,42 @@ class InstallationCheckTest : public ::testing::Test {
   }
 
   DemoCopy demo_;
+  QTemporaryDir desktop_;
+  QList<std::pair<const char*, QByteArray>> saved_;
   ScriptedRunner runner_;
   VInstallationCheck check_;
   QString target_;
 };
+
+// The program registered for workspace files: the desktop's default application, else the
+// entry the registration writes.
+TEST_F(InstallationCheckTest, TheRegisteredProgramComesFromTheDesktopsDefaultApplication) {
+  EXPECT_EQ(GetMcfOpenProgramPath(), "");
+  WriteDesktopFile("XDG_DATA_HOME", "applications/merovanpnt.desktop",
+                   "[Desktop Entry]\nType=Application\nName=Merovan Pentaro\n"
+                   "Exec=\"/opt/Merovan Pentaro/bin/Merovan\\\"PNT\" %f\n");
+  EXPECT_EQ(GetMcfOpenProgramPath(), "/opt/Merovan Pentaro/bin/Merovan\"PNT");
+  // A default of the user's, naming an entry that is not there and then one of the system's.
+  WriteDesktopFile("XDG_DATA_DIRS", "applications/other.desktop",
+                   "# written by the package\n[Desktop Action New]\nExec=/usr/bin/wrong\n"
+                   "[Desktop Entry]\r\nExec=/usr/bin/other-pnt %U\r\n");
+  WriteDesktopFile("XDG_CONFIG_HOME", "mimeapps.list",
+                   "[Added Associations]\napplication/x-merovanpnt-workspace=merovanpnt.desktop;\n\n"
+                   "[Default Applications]\ntext/plain=gedit.desktop\n"
+                   "application/x-merovanpnt-workspace=missing.desktop;../other.desktop;other.desktop;\n");
+  EXPECT_EQ(GetMcfOpenProgramPath(), "/usr/bin/other-pnt");
+
+  // This program registered: the start-up asks too.
+  WriteDesktopFile("XDG_CONFIG_HOME", "mimeapps.list",
+                   "[Default Applications]\napplication/x-merovanpnt-workspace=own.desktop\n");
+  WriteDesktopFile("XDG_DATA_HOME", "applications/own.desktop",
+                   "[Desktop Entry]\nExec=" + GetOwnProgramPath().toUtf8() + " %f\n");
+  ASSERT_EQ(GetMcfOpenProgramPath(), GetOwnProgramPath());
+  runner_.answers = {IDNO};
+  EXPECT_EQ(Select(WriteWorkspace(demo_.Path("OtherPNT")), 0), VInstallationChoice::HandOver);
+  EXPECT_EQ(target_, demo_.Path("OtherPNT"));
+  EXPECT_EQ(runner_.boxes.size(), 1u);
+}
 
 TEST_F(InstallationCheckTest, ToolPathComesFromTheProjectNextToTheWorkspace) {
   bool ecu = true, names = false;
