@@ -21,6 +21,8 @@ constexpr int kHexMargin = 5;
 }
 
 CHexEditBase::CHexEditBase(QWidget* parent) : QAbstractScrollArea(parent) {
+  autoScroll_.setInterval(5);
+  connect(&autoScroll_, &QTimer::timeout, this, &CHexEditBase::AutoScrollTick);
   fixedFont_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   setFont(fixedFont_);
   setFocusPolicy(Qt::StrongFocus);
@@ -347,18 +349,68 @@ void CHexEditBase::changeEvent(QEvent* event) {
 void CHexEditBase::mousePressEvent(QMouseEvent* event) {
   setFocus();
   if (data_.isEmpty() || event->button() != Qt::LeftButton) return;
-  const auto [byte, digit] = HitTest(event->position().toPoint());
+  const QPoint at = event->position().toPoint();
+  const auto [byte, digit] = HitTest(at);
   SetSelection(0, 0);
   SetCaret(byte, digit);
   anchor_ = caret_;
+  const int w = QApplication::startDragDistance();
+  dragRect_ = QRect(at - QPoint(w, w), at + QPoint(w, w));
+}
+
+void CHexEditBase::DragTo(const QPoint& p) {
+  const auto [byte, digit] = HitTest(p);
+  SetSelection(std::min(anchor_, byte), std::max(anchor_, byte) + 1);
+  SetCaret(byte, digit);
 }
 
 void CHexEditBase::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return;
   if (anchor_ < 0 || data_.isEmpty()) return;
-  const auto [byte, digit] = HitTest(event->position().toPoint());
-  SetSelection(std::min(anchor_, byte), std::max(anchor_, byte) + 1);
-  SetCaret(byte, digit);
+  const QPoint at = event->position().toPoint();
+  // A small move after the press is no drag yet.
+  if (dragRect_.isValid()) {
+    if (dragRect_.contains(at)) return;
+    dragRect_ = QRect();
+  }
+  lastPoint_ = at;
+  const QRect data = Layout().data;
+  const int direction = at.y() < data.top() ? -1 : at.y() > data.bottom() ? 1 : 0;
+  if (direction == 0) {
+    StopAutoScroll();
+  } else {
+    const int distance = direction < 0 ? data.top() - at.y() : at.y() - data.bottom();
+    autoDirection_ = direction;
+    autoDelay_ = 7 - std::min((distance + 1) / 5, 6);
+    if (!autoScroll_.isActive()) {
+      autoCountdown_ = 0;
+      autoScroll_.start();
+    }
+  }
+  DragTo(at);
+}
+
+void CHexEditBase::AutoScrollTick() {
+  if (autoCountdown_ > 0) {
+    --autoCountdown_;
+    return;
+  }
+  autoCountdown_ = autoDelay_;
+  QScrollBar* v = verticalScrollBar();
+  v->setValue(v->value() + autoDirection_);
+  if (anchor_ >= 0 && !data_.isEmpty()) DragTo(lastPoint_);
+}
+
+void CHexEditBase::StopAutoScroll() {
+  autoScroll_.stop();
+  autoDirection_ = 0;
+}
+
+void CHexEditBase::mouseReleaseEvent(QMouseEvent* event) {
+  StopAutoScroll();
+  dragRect_ = QRect();
+  viewport()->update();
+  QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
 void CHexEditBase::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QRect>
+#include <QTimer>
 #include <utility>
 
 #include "platform/gui/edit_commands.h"
@@ -76,6 +77,11 @@ class CHexEditBase : public QAbstractScrollArea {
   // The byte and digit (0 high, 1 low) under a viewport point; past the data the last byte's
   // low digit.
   std::pair<int, int> HitTest(const QPoint& p) const;
+  // While a selection is dragged above or below the data, the view scrolls by itself: a tick
+  // every 5 ms, one row each time a countdown (the farther the pointer, the shorter) runs out.
+  bool IsAutoScrolling() const { return autoScroll_.isActive(); }
+  int AutoScrollDirection() const { return autoDirection_; }
+  void AutoScrollTick();
 
  signals:
   // The data changed by typing or pasting.
@@ -91,6 +97,7 @@ class CHexEditBase : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -116,6 +123,15 @@ class CHexEditBase : public QAbstractScrollArea {
   int anchor_ = -1;  // where a Shift or mouse selection started; -1 when none
   int bytesPerRow_ = 16;
   QFont fixedFont_;  // the last fixed-pitch font; a proportional one is refused
+  // Selects from the anchor to the byte under the point.
+  void DragTo(const QPoint& p);
+  void StopAutoScroll();
+  QTimer autoScroll_;
+  int autoDirection_ = 0;  // -1 up, +1 down
+  int autoDelay_ = 0;      // ticks between two rows
+  int autoCountdown_ = 0;
+  QPoint lastPoint_;
+  QRect dragRect_;  // around the press; a move inside it selects nothing yet
   bool showAddress_ = false;
   bool showChars_ = false;
   struct ColorPair {

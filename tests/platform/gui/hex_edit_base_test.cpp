@@ -9,6 +9,8 @@
 #include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -213,6 +215,45 @@ TEST(HexEditBase, ColumnsHitTestAndColours) {
   const QImage plain = e.viewport()->grab().toImage();
   EXPECT_EQ(plain.pixelColor(c.data.left() + 1, below), QColor(4, 5, 6));
   EXPECT_EQ(plain.pixelColor(c.data.left() + c.charX + 1, below), QColor(210, 210, 210));
+}
+
+// A selection dragged above the data scrolls the view up, the farther the pointer the faster.
+TEST(HexEditBase, ADragPastTheTopScrollsUpRowByRow) {
+  EnsureGuiTestApp();
+  CHexEditBase e;
+  e.resize(600, 120);
+  e.show();
+  e.SetData(QByteArray(400, '\0'));
+  e.verticalScrollBar()->setValue(10);
+  ASSERT_EQ(e.verticalScrollBar()->value(), 10);
+  const CHexEditBase::Columns c = e.Layout();
+  const QPoint press(c.data.left() + c.hexX + 1, c.data.top() + c.rowHeight + c.rowHeight / 2);
+  QTest::mousePress(e.viewport(), Qt::LeftButton, {}, press);
+  EXPECT_EQ(e.GetCaret(), 11 * 16);
+  const auto moveTo = [&](const QPoint& p) {
+    QMouseEvent move(QEvent::MouseMove, p, e.viewport()->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(e.viewport(), &move);
+  };
+  moveTo(press + QPoint(1, 0));  // inside the drag distance: nothing yet
+  EXPECT_FALSE(e.HasSelection());
+  moveTo(QPoint(press.x(), c.data.top() - 12));  // 12 pixels above: a row every 6 ticks
+  EXPECT_TRUE(e.IsAutoScrolling());
+  EXPECT_EQ(e.AutoScrollDirection(), -1);
+  EXPECT_EQ(e.verticalScrollBar()->value(), 10);
+  e.AutoScrollTick();
+  EXPECT_EQ(e.verticalScrollBar()->value(), 9);
+  EXPECT_EQ(e.GetSelectionBegin(), 9 * 16);
+  EXPECT_EQ(e.GetSelectionEnd(), 11 * 16 + 1);
+  for (int i = 0; i < 5; ++i) e.AutoScrollTick();
+  EXPECT_EQ(e.verticalScrollBar()->value(), 9);
+  e.AutoScrollTick();
+  EXPECT_EQ(e.verticalScrollBar()->value(), 8);
+  moveTo(press);  // back inside the data: it stops
+  EXPECT_FALSE(e.IsAutoScrolling());
+  moveTo(QPoint(press.x(), c.data.bottom() + 40));
+  EXPECT_EQ(e.AutoScrollDirection(), 1);
+  QTest::mouseRelease(e.viewport(), Qt::LeftButton, {}, press);
+  EXPECT_FALSE(e.IsAutoScrolling());
 }
 
 }  // namespace
