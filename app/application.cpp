@@ -117,10 +117,16 @@ class VAppOutputSink : public VIOutputWindowSink {
     GetProjectAssistant().OnOutputLine(text);
   }
   void WriteFinding(int level, const QString& text, int messageCategory, const QString& elementKey,
-                    const QString& elementPath) override {
-    if (window) window->Output()->AddFinding(text, messageCategory, elementKey, elementPath);
+                    const QString& elementPath, int group, const QString& compactKey) override {
+    if (window) window->Output()->AddFinding(text, messageCategory, elementKey, elementPath, group, compactKey);
     if (console) Print(text.endsWith(u'\n') ? text : text + u'\n');
     GetProjectAssistant().OnOutputLine(text);
+  }
+  void BeginFindings() override {
+    if (!window) return;
+    // The filter's switches as they are when the check starts.
+    VMerovanPNTApp::ApplyCheckMessageFilter(window->Output());
+    window->Output()->BeginFindingsRun();
   }
   void ShowView(int viewCategory) override {
     if (window) window->ActivatePane(viewCategory);
@@ -213,12 +219,21 @@ bool VMerovanPNTApp::CreateMainWindow() {
     const mr::intermediate::OutputFinding current = pane.output->CurrentFinding();
     std::optional<VCheckFinding> finding;
     if (!current.elementKey.isEmpty()) finding = VCheckFinding{current.elementKey, current.message};
-    return VSmartPtr<VCommandItem>(new VCommandItemCheckInfo({}, &pane, std::move(finding)));
+    // The filter sheet's switches re-filter the list when they are stored.
+    mr::intermediate::VOutputWindow* output = pane.output;
+    return VSmartPtr<VCommandItem>(
+        new VCommandItemCheckInfo([output] { ApplyCheckMessageFilter(output); }, &pane, std::move(finding)));
   });
   Workspace().runLong = [this](const QString& caption, const std::function<HRESULT()>& work) {
     return RunLong(caption, work);
   };
   return true;
+}
+
+void VMerovanPNTApp::ApplyCheckMessageFilter(mr::intermediate::VOutputWindow* output) {
+  if (!output) return;
+  const VCheckMessageFilterFlags flags = ReadCheckMessageFilterFlags();
+  output->SetFindingsFilter({flags.compactValidity, flags.compactStructural, flags.latestOnly});
 }
 
 HRESULT VMerovanPNTApp::RunLong(const QString& caption, const std::function<HRESULT()>& work) {

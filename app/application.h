@@ -21,6 +21,7 @@ class VAppOutputSink;
 class VFrameRefreshTimer;
 namespace mr::intermediate {
 class VIntermediateMainWindow;
+class VOutputWindow;
 }
 
 // The program's editors live in a library above this one; the program's main target lends them
@@ -97,6 +98,8 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   VMerovanPNTApp();
   ~VMerovanPNTApp() override;
   static VMerovanPNTApp* Instance();
+  // Shows the consistency messages as the profile's message filter switches say.
+  static void ApplyCheckMessageFilter(mr::intermediate::VOutputWindow* output);
 
   // Start-up: true when the program goes on with its main window and event loop.
   bool InitInstance(const QStringList& args);

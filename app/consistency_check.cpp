@@ -36,6 +36,7 @@ bool RunConsistencyCheckToOutput(mr::objsrv::ICollection* objects, const VConsis
       ComPtr<mr::objsrv::IElement> e;
       if (SUCCEEDED(objects->GetItem(i, &e)) && e) elements.push_back(e);
     }
+  BeginOutputFindings();
   ShowOutputView(kOutputViewConsistency);
   WriteCheckLine(QStringLiteral("Consistency check of %1 element(s) started.\n").arg(elements.size()), false);
   if (progress.begin) progress.begin(static_cast<int>(elements.size()));
@@ -55,8 +56,11 @@ bool RunConsistencyCheckToOutput(mr::objsrv::ICollection* objects, const VConsis
         else ++infos;
         QString line = CheckSeverityLabel(m.severity) + u' ' + QString::number(m.number) + u": "_qs + m.text;
         if (!m.elementPath.isEmpty()) line += u" ("_qs + m.elementPath + u')';
+        const int group = mr::objsrv::IsValidityMessage(m.number)     ? 1
+                          : mr::objsrv::IsStructuralMessage(m.number) ? 2
+                                                                      : 0;
         WriteOutputWindowFinding(1, line + u'\n', m.severity == mr::objsrv::kSeverityError ? kOutputError : kOutputMessage,
-                                 m.elementKey, m.elementPath);
+                                 m.elementKey, m.elementPath, group, QString::number(m.number) + u'\x1f' + m.text);
       }
     } catch (const mr::com::ComError& e) {
       WriteCheckLine(QStringLiteral(">> The consistency check was aborted: %1\n")

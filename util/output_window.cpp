@@ -16,8 +16,12 @@ void WriteOutputWindowLine(int category, const QString& text) {
 }
 
 void WriteOutputWindowFinding(int level, const QString& text, int messageCategory, const QString& elementKey,
-                              const QString& elementPath) {
-  if (g_sink) g_sink->WriteFinding(level & 0xFF, text, messageCategory, elementKey, elementPath);
+                              const QString& elementPath, int group, const QString& compactKey) {
+  if (g_sink) g_sink->WriteFinding(level & 0xFF, text, messageCategory, elementKey, elementPath, group, compactKey);
+}
+
+void BeginOutputFindings() {
+  if (g_sink) g_sink->BeginFindings();
 }
 
 void ShowOutputView(int viewCategory) {

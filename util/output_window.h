@@ -19,10 +19,14 @@ class VIOutputWindowSink {
   virtual void ClearView(int viewCategory) {}
   // A line of the consistency messages that stands for a finding about an element (its identity
   // key and path); a sink without a findings list writes the line alone.
+  // `group` (1 validity, 2 structural, 0 neither) and `compactKey` (the same for messages a
+  // compacting filter shows once) let the list condense what it shows.
   virtual void WriteFinding(int level, const QString& text, int messageCategory, const QString& elementKey,
-                            const QString& elementPath) {
+                            const QString& elementPath, int group, const QString& compactKey) {
     WriteLine(level, text, kOutputViewConsistency, messageCategory);
   }
+  // A check starts writing its lines to the consistency messages.
+  virtual void BeginFindings() {}
 };
 
 VIOutputWindowSink* GetOutputWindowSink();
@@ -34,7 +38,8 @@ void WriteOutputWindowLine(int level, const QString& text, int viewCategory, int
 void WriteOutputWindowLine(int category, const QString& text);
 // Hands a finding's line to the consistency messages, with the element it is about.
 void WriteOutputWindowFinding(int level, const QString& text, int messageCategory, const QString& elementKey,
-                              const QString& elementPath);
+                              const QString& elementPath, int group = 0, const QString& compactKey = {});
+void BeginOutputFindings();
 // Asks the output window to show the view of that category.
 void ShowOutputView(int viewCategory);
 // The lines of a view, each ended by a line end; empty without a sink.

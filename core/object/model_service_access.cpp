@@ -372,6 +372,11 @@ bool ClearCheckInfoMessages() {
   }
 }
 
+VCheckMessageFilterFlags ReadCheckMessageFilterFlags() {
+  return {FilterFlag(QStringLiteral("CompactValidityInfo")), FilterFlag(QStringLiteral("CompactStructuralInfo")),
+          FilterFlag(QStringLiteral("FilterShowLastUsageInfo"))};
+}
+
 bool LoadCheckInfoMessageFilterSettings(ComPtr<ICheckMessageList>* out) {
   return FilteredMessages(true, out, [](IMessageStore* s, ComPtr<ICheckMessageList>* l) { return s->GetAllMessages(l); });
 }

@@ -88,6 +88,13 @@ bool ClearCheckInfoMessages();
 // "CompactStructuralInfo", "FilterShowLastUsageInfo"; default 1, only 1 is on) and gives the
 // messages.
 bool LoadCheckInfoMessageFilterSettings(mr::com::ComPtr<mr::objsrv::ICheckMessageList>* out);
+// The same switches as read for the list of the consistency messages.
+struct VCheckMessageFilterFlags {
+  bool compactValidity = true;
+  bool compactStructural = true;
+  bool latestOnly = true;
+};
+VCheckMessageFilterFlags ReadCheckMessageFilterFlags();
 // The same with the messages of one number (the show-last-usage switch is left as it is).
 bool GetCheckInfoMessagesById(int number, mr::com::ComPtr<mr::objsrv::ICheckMessageList>* out);
 // The messages of the last check about the element (withChildren: and below it), unfiltered.

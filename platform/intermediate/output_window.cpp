@@ -16,6 +16,8 @@ namespace {
 constexpr int kMaxBlocks = 100000;  // older lines go, so a long session keeps its memory bounded
 // Columns of the consistency messages; the last two are the details.
 enum FindingColumn { kFindingLine = 0, kFindingPath = 1, kFindingKey = 2 };
+// What the filter reads of a line: the check it came with, its group and its compacting key.
+constexpr int kRunRole = Qt::UserRole, kGroupRole = Qt::UserRole + 1, kCompactKeyRole = Qt::UserRole + 2;
 }
 
 VOutputWindow::VOutputWindow(QWidget* parent) : QTabWidget(parent) {
@@ -74,27 +76,65 @@ QPlainTextEdit* VOutputWindow::View(int viewCategory) const {
 }
 
 void VOutputWindow::AddFinding(const QString& text, int messageCategory, const QString& elementKey,
-                               const QString& elementPath) {
+                               const QString& elementPath, int group, const QString& compactKey) {
   if (QThread::currentThread() != thread()) {
     QMetaObject::invokeMethod(this, "AddFindingHere", Qt::QueuedConnection, Q_ARG(QString, text),
-                              Q_ARG(int, messageCategory), Q_ARG(QString, elementKey), Q_ARG(QString, elementPath));
+                              Q_ARG(int, messageCategory), Q_ARG(QString, elementKey), Q_ARG(QString, elementPath),
+                              Q_ARG(int, group), Q_ARG(QString, compactKey));
     return;
   }
-  AddFindingHere(text, messageCategory, elementKey, elementPath);
+  AddFindingHere(text, messageCategory, elementKey, elementPath, group, compactKey);
 }
 
 void VOutputWindow::AddFindingHere(const QString& text, int messageCategory, const QString& elementKey,
-                                   const QString& elementPath) {
+                                   const QString& elementPath, int group, const QString& compactKey) {
   QString all = QString(text).remove(QLatin1Char('\r'));
   if (all.endsWith(QLatin1Char('\n'))) all.chop(1);
   const QBrush error(QColor(0xB0, 0x00, 0x00));
   for (const QString& line : all.split(QLatin1Char('\n'))) {
     auto* item = new QTreeWidgetItem(findings_, {line, elementPath, elementKey});
     if (messageCategory == 1) item->setForeground(kFindingLine, error);
+    item->setData(kFindingLine, kRunRole, run_);
+    item->setData(kFindingLine, kGroupRole, group);
+    item->setData(kFindingLine, kCompactKeyRole, compactKey);
+    item->setHidden(FilteredOut(item));
     ++lines_[kOutputViewFindings];
   }
   while (findings_->topLevelItemCount() > kMaxBlocks) delete findings_->takeTopLevelItem(0);
   findings_->scrollToBottom();
+}
+
+void VOutputWindow::BeginFindingsRun() {
+  if (QThread::currentThread() != thread()) {
+    QMetaObject::invokeMethod(this, "BeginFindingsRun", Qt::QueuedConnection);
+    return;
+  }
+  ++run_;
+  if (filter_.latestOnly) ApplyFindingsFilter();
+}
+
+void VOutputWindow::SetFindingsFilter(const FindingsFilter& filter) {
+  filter_ = filter;
+  ApplyFindingsFilter();
+}
+
+bool VOutputWindow::FilteredOut(const QTreeWidgetItem* item) {
+  if (filter_.latestOnly && item->data(kFindingLine, kRunRole).toInt() != run_) return true;
+  const int group = item->data(kFindingLine, kGroupRole).toInt();
+  const bool compacted = (group == 1 && filter_.compactValidity) || (group == 2 && filter_.compactStructural);
+  if (!compacted) return false;
+  const QString key = item->data(kFindingLine, kCompactKeyRole).toString();
+  if (shownOnce_.contains(key)) return true;
+  shownOnce_.insert(key);
+  return false;
+}
+
+void VOutputWindow::ApplyFindingsFilter() {
+  shownOnce_.clear();
+  for (int i = 0; i < findings_->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = findings_->topLevelItem(i);
+    item->setHidden(FilteredOut(item));
+  }
 }
 
 OutputFinding VOutputWindow::CurrentFinding() const {
@@ -124,7 +164,7 @@ void VOutputWindow::AddLine(const QString& text, int messageCategory, int viewCa
 void VOutputWindow::AddLineHere(const QString& text, int messageCategory, int viewCategory, int) {
   if (viewCategory < 0 || viewCategory >= kOutputViewCount) viewCategory = 0;
   if (viewCategory == kOutputViewFindings) {
-    AddFindingHere(text, messageCategory, QString(), QString());
+    AddFindingHere(text, messageCategory, QString(), QString(), 0, QString());
     return;
   }
   QPlainTextEdit* v = views_[viewCategory];
@@ -153,7 +193,9 @@ void VOutputWindow::ShowView(int viewCategory) {
 QString VOutputWindow::ViewText(int viewCategory) const {
   if (viewCategory == kOutputViewFindings) {
     QString t;
-    for (int i = 0; i < findings_->topLevelItemCount(); ++i) t += findings_->topLevelItem(i)->text(kFindingLine) + u'\n';
+    // The lines as shown: what the filter hides is left out.
+    for (int i = 0; i < findings_->topLevelItemCount(); ++i)
+      if (!findings_->topLevelItem(i)->isHidden()) t += findings_->topLevelItem(i)->text(kFindingLine) + u'\n';
     return t;
   }
   QString t = View(viewCategory)->toPlainText();
@@ -165,6 +207,7 @@ QString VOutputWindow::ViewText(int viewCategory) const {
 void VOutputWindow::ClearView(int viewCategory) {
   if (viewCategory == kOutputViewFindings) {
     findings_->clear();
+    shownOnce_.clear();
     lines_[kOutputViewFindings] = 0;
     return;
   }

@@ -4,11 +4,13 @@
 // carry the finding they show (the element's identity key and path), so that an item's own menu
 // can act on its finding; the others are text views. Lines may come from any thread; those of
 // another thread are queued to the window's own thread, in the order they were written.
+#include <QSet>
 #include <QString>
 #include <QTabWidget>
 
 class QPlainTextEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace mr::intermediate {
 
@@ -32,8 +34,21 @@ class VOutputWindow : public QTabWidget {
   // flag 1 for the program's own status lines, 0 for captured output). A line end at its end
   // closes it, inner line ends make further lines. Thread-safe.
   void AddLine(const QString& text, int messageCategory, int viewCategory, int flag);
-  // Adds one line of the consistency messages that stands for a finding. Thread-safe.
-  void AddFinding(const QString& text, int messageCategory, const QString& elementKey, const QString& elementPath);
+  // Adds one line of the consistency messages that stands for a finding (group 1 validity, 2
+  // structural, 0 neither; lines of one compacting key are shown once when the filter compacts
+  // their group). Thread-safe.
+  void AddFinding(const QString& text, int messageCategory, const QString& elementKey, const QString& elementPath,
+                  int group = 0, const QString& compactKey = {});
+  // A check starts: the lines from now on are its. Thread-safe.
+  Q_INVOKABLE void BeginFindingsRun();
+  // What the consistency messages show of their lines: the validity or structural ones of one
+  // compacting key once, only the lines of the latest check. All off (the start): every line.
+  struct FindingsFilter {
+    bool compactValidity = false;
+    bool compactStructural = false;
+    bool latestOnly = false;
+  };
+  void SetFindingsFilter(const FindingsFilter& filter);
   // The list of the consistency messages.
   QTreeWidget* Findings() const { return findings_; }
   // The finding of the list's current item (empty when none is current).
@@ -58,12 +73,17 @@ class VOutputWindow : public QTabWidget {
  private:
   Q_INVOKABLE void AddLineHere(const QString& text, int messageCategory, int viewCategory, int flag);
   Q_INVOKABLE void AddFindingHere(const QString& text, int messageCategory, const QString& elementKey,
-                                  const QString& elementPath);
+                                  const QString& elementPath, int group, const QString& compactKey);
+  bool FilteredOut(const QTreeWidgetItem* item);
+  void ApplyFindingsFilter();
   QPlainTextEdit* View(int viewCategory) const;
 
   QPlainTextEdit* views_[kOutputViewCount] = {};  // null at kOutputViewFindings
   QTreeWidget* findings_ = nullptr;
   int lines_[kOutputViewCount] = {};  // lines written since the view was last cleared
+  int run_ = 0;                       // the checks begun so far
+  FindingsFilter filter_;
+  QSet<QString> shownOnce_;  // the compacting keys of the lines shown
 };
 
 }  // namespace mr::intermediate

@@ -12,6 +12,11 @@ constexpr int kSeverityError = 0;
 constexpr int kSeverityWarning = 1;
 constexpr int kSeverityInfo = 2;
 
+// The groups of messages a message filter compacts: about references and types (validity) and
+// about names, identities and structure.
+bool IsValidityMessage(int number);
+bool IsStructuralMessage(int number);
+
 struct CheckRule {
   int number;
   int severity;

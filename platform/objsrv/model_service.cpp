@@ -92,6 +92,8 @@ class ServiceMessageList final : public com::ComObject<ICheckMessageList> {
   std::vector<ComPtr<ICheckMessage>> items_;
 };
 
+}  // namespace
+
 // Messages about references and types (validity) and about names, identities and structure.
 bool IsValidityMessage(int number) {
   return number == kCheckUnresolvedReference || number == kCheckReferenceDestMismatch ||
@@ -102,6 +104,8 @@ bool IsStructuralMessage(int number) {
   return number == kCheckDuplicateShortName || number == kCheckInvalidShortName || number == kCheckDuplicateUuid ||
          number == kCheckIncompatibleConnector || number == kCheckCompositionContainsItself;
 }
+
+namespace {
 
 // The messages that keep holds; lastRun: of the last check run only (which are the store's tail).
 ComPtr<ICheckMessageList> MessagesWhere(Model* model, const std::function<bool(const StoredMessage&)>& keep,

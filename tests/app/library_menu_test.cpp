@@ -22,6 +22,7 @@
 #include "platform/objsrv/roles.h"
 #include "program/program_editors.h"
 #include "tests/util/screenshot.h"
+#include "util/settings.h"
 #include "tests/util/scripted_runner.h"
 
 namespace {
@@ -374,6 +375,50 @@ TEST_F(LibraryMenuTest, EachCheckResultOffersTheCommandsOfItsFinding) {
   EXPECT_EQ(list->topLevelItemCount(), 0);
   EXPECT_TRUE(output->ViewText(2).isEmpty());
   EXPECT_TRUE(runner_.boxes.empty());
+}
+
+// The message filter's switches decide what the consistency messages show of two checks of one
+// component type: every line, a finding of the last check already shown once, or the last check
+// alone; what a store of the filter sheet applies and what a new check reads.
+TEST_F(LibraryMenuTest, TheFilterSwitchesRefilterTheConsistencyMessages) {
+  const ComPtr<IElement> ct = LibraryElement(window_, kComponentTypesLibraryMenu, "LightControl");
+  ASSERT_TRUE(ct);
+  ComPtr<IElement> broken;
+  ASSERT_EQ(ct->CreateChild(mr::objsrv::kind::kPortPrototype, "PBroken", 0, &broken), S_OK);
+  const auto setSwitches = [](int compact, int latest) {
+    WriteRegistryDword(u"CheckInfoMessageFilter"_qs, u"CompactValidityInfo"_qs, std::uint32_t(compact));
+    WriteRegistryDword(u"CheckInfoMessageFilter"_qs, u"CompactStructuralInfo"_qs, std::uint32_t(compact));
+    WriteRegistryDword(u"CheckInfoMessageFilter"_qs, u"FilterShowLastUsageInfo"_qs, std::uint32_t(latest));
+  };
+  setSwitches(0, 0);
+  for (int i = 0; i < 2; ++i)
+    ASSERT_TRUE(app_.ExecuteCommand(kCmdCheckSelection, kKindComponentTypeLibraryMenu, kContextLibraryWindow, {ct}));
+  VOutputWindow* output = window_->Output();
+  const auto count = [&](const char* what) { return int(output->ViewText(2).count(QString::fromUtf8(what))); };
+  struct Case {
+    const char* what;
+    int compact, latest;
+    int starts, findings;  // lines shown: check starts, findings about PBroken
+  } cases[] = {
+      {"every line", 0, 0, 2, 2},
+      {"a finding once", 1, 0, 2, 1},
+      {"the last check", 1, 1, 1, 1},
+      {"every line again", 0, 0, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setSwitches(c.compact, c.latest);
+    VMerovanPNTApp::ApplyCheckMessageFilter(output);
+    EXPECT_EQ(count("started."), c.starts) << output->ViewText(2).toStdString();
+    EXPECT_EQ(count("LightControl/PBroken: "), c.findings);
+  }
+  // A new check reads the switches as they are then.
+  setSwitches(1, 1);
+  ASSERT_TRUE(app_.ExecuteCommand(kCmdCheckSelection, kKindComponentTypeLibraryMenu, kContextLibraryWindow, {ct}));
+  EXPECT_EQ(count("started."), 1);
+  EXPECT_EQ(count("LightControl/PBroken: "), 1);
+  EXPECT_GT(output->Findings()->topLevelItemCount(), int(output->ViewText(2).count(u'\n'))) << "the others are kept";
+  setSwitches(-1, -1);
 }
 
 }  // namespace
