@@ -293,9 +293,22 @@ class BehaviourLookup final : public com::ComObject<IAccessPointLookup, IEventLo
 
 class ServiceElementAccess final
     : public com::ComObject<IElementAccess, IServerRunnableFactory, IBehaviourLookups, IDataTypeAccess,
-                            IElementAccessUpdate> {
+                            IElementAccessUpdate, ISignalFit, IDataMappingEdit> {
  public:
   explicit ServiceElementAccess(ComPtr<Model> model) : model_(std::move(model)) {}
+  HRESULT CheckData(IElement* dataElement, IElement* part, int index, IElement* signal, int* code) override {
+    return SignalFitOfData(dataElement, part, index, signal, code);
+  }
+  HRESULT CheckOperation(IElement* operation, IElement* signal, int* code) override {
+    return SignalFitOfOperation(operation, signal, code);
+  }
+  HRESULT CheckTrigger(IElement* trigger, IElement* signal, int* code) override {
+    return SignalFitOfTrigger(trigger, signal, code);
+  }
+  HRESULT MapEntry(IPortElementEntry* entry, IElement* signal) override {
+    return MapPortElementEntry(model_.Get(), entry, signal);
+  }
+  HRESULT UnmapEntry(IPortElementEntry* entry) override { return UnmapPortElementEntry(entry); }
   HRESULT GetBehaviourLookups(IElement* componentType, ComPtr<IAccessPointLookup>* accessPoints,
                               ComPtr<IEventLookup>* events) override {
     if (!accessPoints || !events) return E_POINTER;

@@ -95,6 +95,8 @@ class IDataElementEntry : public com::IUnknown {
   virtual HRESULT GetArrayIndex(int* out) = 0;
   // The entry of the whole element (itself for a whole element).
   virtual HRESULT GetOwningEntry(ComPtr<IRowEntry>* out) = 0;
+  // The element mapping (435, 436) that maps a part onto a signal of its group; null otherwise.
+  virtual HRESULT GetElementMapping(ComPtr<IElement>* out) = 0;
 };
 
 class IOperationEntry : public com::IUnknown {
@@ -401,6 +403,45 @@ class IBehaviourLookups : public com::IUnknown {
   static constexpr Iid kIid = MakeIid("{6B2D9F40-8A13-4E7C-9C55-0E4A3B7D1F26}");
   virtual HRESULT GetBehaviourLookups(IElement* componentType, ComPtr<IAccessPointLookup>* accessPoints,
                                       ComPtr<IEventLookup>* events) = 0;
+};
+
+// ---- signal fit and mapping edits (docs/model-service-rules.md, "Signal fit")
+
+// Fit codes of a port element against a signal or signal group: 0 fits, else why it does not.
+constexpr int kFitOk = 0;
+constexpr int kFitMissing = 1;         // no element or no signal, or of a kind that cannot be mapped
+constexpr int kFitKind = 2;            // a single value onto a group or an array signal, a record or array onto a plain signal
+constexpr int kFitLength = 3;          // the value's base type needs more bits than an I-signal of the signal carries
+constexpr int kFitMembers = 4;         // the group has fewer signals than the record has elements or the array has positions
+constexpr int kFitTrigger = 5;         // a trigger onto a signal that carries a value (an I-signal longer than 0)
+constexpr int kFitNotTransformed = 6;  // an operation onto a signal that no I-signal transforms
+
+// The element access answers it.
+class ISignalFit : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{5A0C7E31-6B94-4D28-9F1E-3C8B2D7A4E65}");
+  // A data element (71) or, with part, one of its record elements (149, 256) or, with index >= 0,
+  // its array element at that position, onto a system signal (9) or signal group (55).
+  virtual HRESULT CheckData(IElement* dataElement, IElement* part, int index, IElement* signal, int* code) = 0;
+  virtual HRESULT CheckOperation(IElement* operation, IElement* signal, int* code) = 0;
+  virtual HRESULT CheckTrigger(IElement* trigger, IElement* signal, int* code) = 0;
+};
+
+// Writes and removes the data mappings of an ECU project (the element access answers it). The
+// caller brackets each call in a change set.
+class IDataMappingEdit : public com::IUnknown {
+ public:
+  static constexpr Iid kIid = MakeIid("{C81F4A26-0D57-4B3E-A6F9-72E5B18D3C40}");
+  // Maps the entry's element onto the signal (9) or signal group (55): a whole data element with
+  // a SENDER-RECEIVER-TO-SIGNAL-MAPPING or -GROUP-MAPPING, a record element or array element of a
+  // data element mapped onto a group with its element mapping onto a signal of that group, an
+  // operation's call or return with the CLIENT-SERVER-TO-SIGNAL-MAPPING, a trigger with a
+  // TRIGGER-TO-SIGNAL-MAPPING. A mapped entry is mapped anew. E_INVALIDARG when the entry
+  // cannot take the signal (a part whose whole is not mapped onto a group holding it).
+  virtual HRESULT MapEntry(IPortElementEntry* entry, IElement* signal) = 0;
+  // Removes what maps the entry: its mapping (an operation's side; the mapping goes with its
+  // last side), or a part's element mapping. S_FALSE when nothing maps it.
+  virtual HRESULT UnmapEntry(IPortElementEntry* entry) = 0;
 };
 
 // ---- data type mapping (docs/model-service-rules.md, "Data type mapping")

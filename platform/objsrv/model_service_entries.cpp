@@ -142,6 +142,7 @@ class PortEntry final : public ResultMember,
   PortEntry(MappingResult* r, Kind k) : ResultMember(r), kind(k) {}
   Kind kind;
   ComPtr<IElement> element, port, prototype, mapping;
+  ComPtr<IElement> elementMapping;  // a part's record or array element mapping
   SignalEntry* signal = nullptr;
   PortEntry* parent = nullptr;
   std::vector<PortEntry*> parts;
@@ -201,6 +202,7 @@ class PortEntry final : public ResultMember,
     *out = ComPtr<IRowEntry>(static_cast<IRowEntry*>(top));
     return S_OK;
   }
+  HRESULT GetElementMapping(ComPtr<IElement>* out) override { return Give(elementMapping, out); }
   // IOperationEntry
   HRESULT GetOperation(ComPtr<IElement>* out) override { return Give(element, out); }
   HRESULT GetSide(int* out) override { return out ? (*out = side, S_OK) : E_POINTER; }
@@ -529,6 +531,38 @@ HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>*
           for (int i = 0; i < std::min(size, kMaxArrayParts); ++i) addPart(element, i);
       };
       addParts(e, EntryRef(element.Get(), Prop::DataType).Get(), 0);
+      // A record or array mapped onto a group maps its parts onto the group's signals, each
+      // with an element mapping: a record element by the element it names, an array element by
+      // its index.
+      if (e->mapping && e->signal && !e->signal->parts.empty()) {
+        auto memberEntry = [&](const ComPtr<IElement>& signal) -> SignalEntry* {
+          for (SignalEntry* m : e->signal->parts)
+            if (EntrySameElement(m->signal.Get(), signal.Get())) return m;
+          return signalEntry(signal);
+        };
+        auto mapPart = [&](PortEntry* part, const ComPtr<IElement>& elementMapping) {
+          part->elementMapping = elementMapping;
+          part->signal = memberEntry(EntryRef(elementMapping.Get(), Prop::MappedSignal));
+          if (part->signal) part->signal->mapped.push_back(part);
+        };
+        for (const auto& rm : EntryChildren(e->mapping.Get(), kind::kRecordElementSignalMapping)) {
+          ComPtr<IElement> member = EntryRef(rm.Get(), Prop::ApplicationMember);
+          if (!member) member = EntryRef(rm.Get(), Prop::ImplementationMember);
+          for (PortEntry* part : e->parts)
+            if (member && !part->elementMapping && EntrySameElement(part->element.Get(), member.Get())) {
+              mapPart(part, rm);
+              break;
+            }
+        }
+        for (const auto& am : EntryChildren(e->mapping.Get(), kind::kArrayElementSignalMapping)) {
+          const int index = EntryInt(am.Get(), Prop::MappedIndex, -1);
+          for (PortEntry* part : e->parts)
+            if (index >= 0 && part->arrayIndex == index && !part->elementMapping) {
+              mapPart(part, am);
+              break;
+            }
+        }
+      }
     }
   }
 

@@ -191,6 +191,13 @@ bool EntryGrade(Model* model, com::IUnknown* entry, int* grade);
 int MappingGrade(Model* model, std::uint32_t mapping);
 int ProtectionGrade(Model* model, std::uint32_t protection);
 
+// The signal fit and the mapping edits (model_service_signals.cpp).
+HRESULT SignalFitOfData(IElement* dataElement, IElement* part, int index, IElement* signal, int* code);
+HRESULT SignalFitOfOperation(IElement* operation, IElement* signal, int* code);
+HRESULT SignalFitOfTrigger(IElement* trigger, IElement* signal, int* code);
+HRESULT MapPortElementEntry(Model* model, IPortElementEntry* entry, IElement* signal);
+HRESULT UnmapPortElementEntry(IPortElementEntry* entry);
+
 // The connector checker and the creation of server runnables (model_service_connectors.cpp).
 HRESULT CheckCompositionConnectors(Model* model, IElement* composition);
 HRESULT CreateServerRunnablesIn(Model* model, ICollection* ports, ICollection* behaviours, const QString& prefix,

@@ -204,7 +204,7 @@ TEST_F(CheckerWorkspace, DataMappingAndProtectionRulesReportTheGradesOfTheProjec
             "different forms (a record or array onto one signal, one value onto a signal group, or several senders "
             "onto one signal).");
   const QStringList unmapped = TextsOf(kCheckUnmappedPortElement);
-  ASSERT_EQ(unmapped.size(), 25);
+  ASSERT_EQ(unmapped.size(), 24);  // Server/NvOut/History is mapped per position
   EXPECT_EQ(unmapped.front(), QStringLiteral("/Lights/Ecu/LightsProject: MiddleP/SpeedOut/Valid is mapped onto no signal."));
   EXPECT_TRUE(unmapped.contains(QStringLiteral("/Lights/Ecu/LightsProject: Server/NvOut/Block is mapped onto no signal.")));
   EXPECT_FALSE(unmapped.contains(QStringLiteral("/Lights/Ecu/LightsProject: MiddleP/SpeedOut/Value is mapped onto no signal.")));

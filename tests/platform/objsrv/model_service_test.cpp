@@ -12,6 +12,7 @@
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/model_service.h"
+#include "platform/objsrv/roles.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
@@ -360,7 +361,7 @@ TEST_F(ModelServiceWorkspace, TheDataMappingListsThePortElementsAtTheEcuBoundary
                        "Server/SpeedBoth/Valid 3 -",
                        "Server/SpeedBoth/Pos 3 - [X Y]",
                        "Server/NvOut/Block 1 -",
-                       "Server/NvOut/History 1 - [Sample Sample Sample]",
+                       "Server/NvOut/History 1 LevelGroup [Sample Sample Sample]",
                        "Server/DimOut/SetLevel 1 DimCall (operation call)",
                        "Server/DimOut/SetLevel 1 DimReturn (operation return)",
                        "Server/DimOut/Reset 1 - (operation call)",
@@ -415,6 +416,7 @@ TEST_F(ModelServiceWorkspace, TheDataMappingListsThePortElementsAtTheEcuBoundary
   EXPECT_EQ(signalLines, (QStringList{
                              "SysSpeed dir 1 mapped 2 parts 0 connections 1 marker 1 group 0",
                              "PosGroup dir 1 mapped 2 parts 2 connections 0 marker 1 group 1",
+                             "LevelGroup dir 1 mapped 1 parts 2 connections 0 marker 0 group 1",
                              "DimCall dir 1 mapped 1 parts 0 connections 0 marker 0 group 0",
                              "DimReturn dir 1 mapped 1 parts 0 connections 0 marker 0 group 0",
                              "FlashSig dir 1 mapped 1 parts 0 connections 0 marker 0 group 0",
@@ -447,7 +449,7 @@ TEST_F(ModelServiceWorkspace, TheDataMappingListsThePortElementsAtTheEcuBoundary
   EXPECT_EQ(index, -1);
   ComPtr<IUnknown> history;
   ports->GetItem(8, &history);
-  ASSERT_EQ(EntryLine(history.Get()), "Server/NvOut/History 1 - [Sample Sample Sample]");
+  ASSERT_EQ(EntryLine(history.Get()), "Server/NvOut/History 1 LevelGroup [Sample Sample Sample]");
   history.As<IDataElementEntry>()->GetSubEntries(&parts);
   QList<int> indexes;
   for (const auto& part : Items(parts.Get())) {
@@ -479,6 +481,7 @@ TEST_F(ModelServiceWorkspace, MappingEntriesAreGradedByWhatTheyMapOnto) {
                         "MiddleP/SpeedOut/Value -1",
                         "MiddleP/SpeedOut/Pos -1",      // a record onto a group
                         "Server/NvOut/Block 0",         // the signal is gone
+                        "Server/NvOut/History -1",      // an array onto a group, per position
                         "Server/DimOut/SetLevel -1",    // the call
                         "Server/DimOut/SetLevel -1",    // and its return
                         "Server/FlashOut/Blink -1",
@@ -488,7 +491,7 @@ TEST_F(ModelServiceWorkspace, MappingEntriesAreGradedByWhatTheyMapOnto) {
   // A signal two port elements send onto is a deviation.
   ComPtr<IUnknown> speed, flash;
   signalList->GetItem(1, &speed);
-  signalList->GetItem(5, &flash);
+  signalList->GetItem(6, &flash);
   EXPECT_EQ(Compatibility(speed.Get()), kGradeDeviating);
   EXPECT_EQ(Compatibility(flash.Get()), kGradeCompatible);
 }
@@ -708,6 +711,208 @@ TEST_F(WiperMappingWorkspace, ARecordInAnArrayHasItsRecordElementsAsParts) {
     if (NameOf(port.Get()) == QLatin1String("MapOut")) drops = tree(item.Get());
   }
   EXPECT_EQ(drops.toStdString(), "Drops{Drop[0]{Size Speed} Drop[1]{Size Speed}}");
+}
+
+}  // namespace
+
+namespace {
+
+class SignalFitWorkspace : public ArxmlWorkspace {
+ protected:
+  SignalFitWorkspace() : ArxmlWorkspace("model_service", {"signal_fit.arxml"}) {}
+};
+
+TEST_F(SignalFitWorkspace, PortElementsFitSignalsBySizeKindMembersAndTransformation) {
+  ComPtr<IServiceModelAccess> access;
+  ComPtr<IElementAccess> elements;
+  ASSERT_EQ(ComPtr<IModel>(t.Root()).As<IModelServiceAPI>()->GetModelAccess(&access), S_OK);
+  ASSERT_EQ(access->GetElementAccess(&elements), S_OK);
+  ComPtr<ISignalFit> fit = elements.As<ISignalFit>();
+  ASSERT_TRUE(fit);
+  struct Case {
+    const char* element;  // under /Fit/
+    const char* part;     // a record element of it, or null
+    int index;            // an array position, or -1
+    const char* signal;
+    int code;
+  };
+  const Case cases[] = {
+      {"Values/Small", nullptr, -1, "S8", kFitOk},
+      {"Values/Small", nullptr, -1, "S16", kFitOk},
+      {"Values/Wide", nullptr, -1, "S8", kFitLength},  // 16 bits into 8
+      {"Values/Wide", nullptr, -1, "S16", kFitOk},
+      {"Values/Wide", nullptr, -1, "SNowhere", kFitOk},  // nothing to measure yet
+      {"Values/Small", nullptr, -1, "SArray", kFitKind},
+      {"Values/Small", nullptr, -1, "G2", kFitKind},
+      {"Values/Both", nullptr, -1, "S16", kFitKind},
+      {"Values/Both", nullptr, -1, "SNowhere", kFitKind},
+      {"Values/Both", nullptr, -1, "SSerialized", kFitOk},
+      {"Values/Both", nullptr, -1, "G2", kFitOk},
+      {"Values/Both", nullptr, -1, "G1", kFitMembers},
+      {"Values/Both", "Pair/Low", -1, "S8", kFitOk},
+      {"Values/Both", "Pair/High", -1, "S8", kFitLength},
+      {"Values/Buffer", nullptr, -1, "SArray", kFitOk},
+      {"Values/Buffer", nullptr, -1, "S16", kFitKind},
+      {"Values/Buffer", nullptr, -1, "G2", kFitMembers},
+      {"Values/Buffer", nullptr, -1, "G3", kFitOk},
+      {"Values/Buffer", nullptr, 2, "S8", kFitOk},
+      {"Values/Buffer", nullptr, 3, "S8", kFitMissing},  // past the end
+      {"Calls/Set", nullptr, -1, "S8", kFitNotTransformed},
+      {"Calls/Set", nullptr, -1, "SSerialized", kFitOk},
+      {"Calls/Set", nullptr, -1, "G2", kFitOk},
+      {"Pulses/Tick", nullptr, -1, "SPulse", kFitOk},
+      {"Pulses/Tick", nullptr, -1, "SNowhere", kFitOk},
+      {"Pulses/Tick", nullptr, -1, "S8", kFitTrigger},
+      {"Pulses/Tick", nullptr, -1, "G1", kFitKind},
+      {"Values/Small", nullptr, -1, "Values", kFitMissing},  // no signal
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.element) + " " + (c.part ? c.part : "") + " " + std::to_string(c.index) + " " + c.signal);
+    const ComPtr<IElement> element = Find((std::string("/Fit/") + c.element).c_str());
+    const ComPtr<IElement> signal = Find((std::string("/Fit/") + c.signal).c_str());
+    ASSERT_TRUE(element && signal);
+    ComPtr<IElement> part = c.part ? Find((std::string("/Fit/") + c.part).c_str()) : ComPtr<IElement>();
+    int code = -1;
+    int kind = -1;
+    element->GetModelTypeId(&kind);
+    if (kind == kind::kOperation) ASSERT_EQ(fit->CheckOperation(element.Get(), signal.Get(), &code), S_OK);
+    else if (kind == kind::kTrigger) ASSERT_EQ(fit->CheckTrigger(element.Get(), signal.Get(), &code), S_OK);
+    else ASSERT_EQ(fit->CheckData(element.Get(), part.Get(), c.index, signal.Get(), &code), S_OK);
+    EXPECT_EQ(code, c.code);
+  }
+  // Elements of the wrong kind do not fit.
+  int code = -1;
+  EXPECT_EQ(fit->CheckTrigger(Find("/Fit/Values/Small").Get(), Find("/Fit/SPulse").Get(), &code), S_OK);
+  EXPECT_EQ(code, kFitMissing);
+}
+
+}  // namespace
+
+namespace {
+
+// The parts of the project's entries with their signals: "element signal" per part.
+QStringList PartSignals(IObjectList* ports, const QString& entry) {
+  QStringList out;
+  int n = 0;
+  ports->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IUnknown> item;
+    ports->GetItem(i, &item);
+    if (EntryLine(item.Get()).section(u' ', 0, 0) != entry) continue;
+    ComPtr<IObjectList> parts;
+    item.As<IDataElementEntry>()->GetSubEntries(&parts);
+    int m = 0;
+    parts->GetCount(&m);
+    for (int j = 1; j <= m; ++j) {
+      ComPtr<IUnknown> part;
+      parts->GetItem(j, &part);
+      ComPtr<IElement> el, signal;
+      part.As<IPortElementEntry>()->GetElement(&el);
+      ComPtr<ISignalEntry> s;
+      part.As<IPortElementEntry>()->GetMappedSignalEntry(&s);
+      if (s) s->GetSignal(&signal);
+      int index = -1;
+      part.As<IDataElementEntry>()->GetArrayIndex(&index);
+      out << NameOf(el.Get()) + (index >= 0 ? QStringLiteral("[%1]").arg(index) : QString()) + u' ' +
+                 (signal ? NameOf(signal.Get()) : QStringLiteral("-"));
+    }
+    break;
+  }
+  return out;
+}
+
+TEST_F(ModelServiceWorkspace, PartsOfARecordOrArrayMappedOntoAGroupTakeTheSignalsTheirElementMappingsName) {
+  ComPtr<IObjectList> ports, signalList;
+  ASSERT_EQ(query->GetDataMapping(Find("/Lights/Ecu/LightsProject").Get(), &ports, &signalList), S_OK);
+  EXPECT_EQ(PartSignals(ports.Get(), "MiddleP/SpeedOut/Pos"), (QStringList{"X PosX", "Y PosY"}));
+  EXPECT_EQ(PartSignals(ports.Get(), "Server/NvOut/History"),
+            (QStringList{"Sample[0] Level0", "Sample[1] -", "Sample[2] Level2"}));
+  // The group's member entries know what is mapped onto them.
+  int n = 0;
+  signalList->GetCount(&n);
+  QStringList members;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IUnknown> item;
+    signalList->GetItem(i, &item);
+    ComPtr<IObjectList> parts;
+    item.As<ISignalEntry>()->GetSubEntries(&parts);
+    for (const auto& part : Items(parts.Get())) {
+      ComPtr<IElement> signal;
+      part.As<ISignalEntry>()->GetSignal(&signal);
+      ComPtr<IObjectList> mapped;
+      part.As<ISignalEntry>()->GetMappedPortEntries(&mapped);
+      int count = 0;
+      mapped->GetCount(&count);
+      members << NameOf(signal.Get()) + QStringLiteral(" %1").arg(count);
+    }
+  }
+  EXPECT_EQ(members, (QStringList{"PosX 1", "PosY 1", "Level0 1", "Level2 1"}));
+}
+
+TEST_F(ModelServiceWorkspace, MappingAnEntryWritesOneMappingAndUnmappingRestoresTheFile) {
+  ComPtr<IDataMappingEdit> edit = elements.As<IDataMappingEdit>();
+  ASSERT_TRUE(edit);
+  const ComPtr<IElement> project = Find("/Lights/Ecu/LightsProject");
+  const QByteArray original = FileBytes("system.arxml");
+  auto entry = [&](const QString& line, int part = 0) {
+    ComPtr<IObjectList> ports, signalList;
+    EXPECT_EQ(query->GetDataMapping(project.Get(), &ports, &signalList), S_OK);
+    for (const auto& item : Items(ports.Get()))
+      if (EntryLine(item.Get()).section(u' ', 0, 0) == line) {
+        if (!part) return item.As<IPortElementEntry>();
+        ComPtr<IObjectList> parts;
+        item.As<IDataElementEntry>()->GetSubEntries(&parts);
+        ComPtr<IUnknown> p;
+        parts->GetItem(part, &p);
+        return p.As<IPortElementEntry>();
+      }
+    return ComPtr<IPortElementEntry>();
+  };
+  auto count = [](const QByteArray& text, const char* tag) { return text.count(QByteArray("<") + tag + ">"); };
+  struct Step {
+    const char* entry;
+    int part;
+    const char* signal;  // null: unmap
+    const char* tag;     // the element the step adds or removes
+    int change;
+  };
+  const Step steps[] = {
+      {"Lamp2/SpeedIn/Value", 0, "/Lights/Signals/SysSpeed", "SENDER-RECEIVER-TO-SIGNAL-MAPPING", 1},
+      {"Lamp2/SpeedIn/Pos", 0, "/Lights/Signals/PosGroup", "SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING", 1},
+      {"Lamp2/SpeedIn/Pos", 2, "/Lights/Signals/PosY", "SENDER-REC-RECORD-ELEMENT-MAPPING", 1},
+      {"Server/NvOut/History", 2, "/Lights/Signals/Level2", "SENDER-REC-ARRAY-ELEMENT-MAPPING", 1},  // the free position
+      {"Lamp2/FlashIn/Blink", 0, "/Lights/Signals/FlashSig", "TRIGGER-TO-SIGNAL-MAPPING", 1},
+      {"Lamp2/FlashIn/Blink", 0, nullptr, "TRIGGER-TO-SIGNAL-MAPPING", -1},
+      {"Lamp2/SpeedIn/Pos", 2, nullptr, "SENDER-REC-RECORD-ELEMENT-MAPPING", -1},
+      {"Lamp2/SpeedIn/Pos", 0, nullptr, "SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING", -1},
+      {"Lamp2/SpeedIn/Value", 0, nullptr, "SENDER-RECEIVER-TO-SIGNAL-MAPPING", -1},
+      {"Server/NvOut/History", 2, nullptr, "SENDER-REC-ARRAY-ELEMENT-MAPPING", -1},
+  };
+  QByteArray before = original;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.entry) + " " + std::to_string(s.part) + " " + (s.signal ? s.signal : "unmap"));
+    ComPtr<IPortElementEntry> e = entry(QString::fromLatin1(s.entry), s.part);
+    ASSERT_TRUE(e);
+    {
+      ChangeSetScope change(&t.model());
+      ASSERT_EQ(s.signal ? edit->MapEntry(e.Get(), Find(s.signal).Get()) : edit->UnmapEntry(e.Get()), S_OK)
+          << mr::com::TakeErrorInfo().description.toStdString();
+      ASSERT_EQ(change.Commit(), S_OK);
+    }
+    ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    const QByteArray after = FileBytes("system.arxml");
+    EXPECT_EQ(count(after, s.tag) - count(before, s.tag), s.change);
+    EXPECT_TRUE(SchemaIssues("system.arxml").isEmpty()) << SchemaIssues("system.arxml").join(u'\n').toStdString();
+    before = after;
+  }
+  // Every step undone: the file is as it was, byte for byte.
+  EXPECT_EQ(before.toStdString(), original.toStdString());
+  // An entry without a mapping has nothing to unmap; a part whose whole is not on a group cannot
+  // be mapped.
+  EXPECT_EQ(edit->UnmapEntry(entry(QStringLiteral("Lamp2/SpeedIn/Value")).Get()), S_FALSE);
+  EXPECT_EQ(edit->MapEntry(entry(QStringLiteral("Lamp2/SpeedIn/Pos"), 1).Get(), Find("/Lights/Signals/PosX").Get()),
+            E_INVALIDARG);
+  mr::com::ClearErrorInfo();
 }
 
 }  // namespace

@@ -1,0 +1,304 @@
+// The signal side of the data mapping: whether a data element, a part of one, an operation or a
+// trigger fits a system signal or signal group (the fit codes of model_service.h), and the writes
+// that map a port element entry onto a signal and remove that mapping again.
+#include "platform/com/comerror.h"
+#include "platform/objsrv/model_service_impl.h"
+
+namespace mr::objsrv {
+
+using com::Fail;
+using com::IUnknown;
+
+namespace {
+
+ComPtr<IElement> FitRef(IElement* e, Prop p) {
+  ComPtr<IElement> t;
+  if (!e || e->GetReference(p, &t) != S_OK) return {};
+  return t;
+}
+int FitKind(IElement* e) {
+  int k = -1;
+  if (e) e->GetModelTypeId(&k);
+  return k;
+}
+int FitInt(IElement* e, Prop p, int fallback) {
+  QVariant v;
+  if (!e || e->GetProperty(p, &v) != S_OK || !v.isValid()) return fallback;
+  bool ok = false;
+  const int n = v.toInt(&ok);
+  return ok ? n : fallback;
+}
+bool FitSame(IElement* a, IElement* b) {
+  if (!a || !b) return a == b;
+  QString x, y;
+  a->GetKey(&x);
+  b->GetKey(&y);
+  return x == y;
+}
+
+// A type reference stands for the type it names (at most 16 steps).
+ComPtr<IElement> FitResolved(ComPtr<IElement> type) {
+  for (int i = 0; type && i < 16; ++i) {
+    ComPtr<IElement> next = FitRef(type.Get(), Prop::ReferencedType);
+    if (!next) break;
+    type = next;
+  }
+  return type;
+}
+std::vector<ComPtr<IElement>> FitRecordParts(IElement* type) {
+  std::vector<ComPtr<IElement>> parts = EntryChildren(type, kind::kApplicationRecordElement);
+  if (parts.empty()) parts = EntryChildren(type, kind::kImplementationRecordElement);
+  return parts;
+}
+// The element of an array type (or of an element that holds it inline) and the array's size.
+ComPtr<IElement> FitArrayElement(IElement* type, int* size) {
+  *size = 0;
+  std::vector<ComPtr<IElement>> element = EntryChildren(type, kind::kArrayDetail);
+  if (element.empty()) element = EntryChildren(type, kind::kImplementationArrayDetail);
+  if (element.empty()) return {};
+  *size = std::max(0, FitInt(type, Prop::ArraySize, 0));
+  return element.front();
+}
+// The type that gives a value its shape: the type it names, or the value itself where it holds
+// record elements or an array element inline.
+ComPtr<IElement> FitShapeOf(IElement* value) {
+  if (ComPtr<IElement> type = FitResolved(FitRef(value, Prop::DataType))) return type;
+  return ComPtr<IElement>(value);
+}
+// The bits the value's base type has (0 when no base type says it).
+int FitBits(IElement* shape) {
+  if (ComPtr<IElement> base = FitRef(shape, Prop::BaseType)) return std::max(0, FitInt(base.Get(), Prop::BaseTypeSize, 0));
+  return 0;
+}
+
+struct FitSignal {
+  std::vector<ComPtr<IElement>> iSignals;  // the I-signals that transport the signal
+};
+FitSignal ReadSignal(IElement* signal) {
+  FitSignal out;
+  ComPtr<ICollection> referrers;
+  if (signal && SUCCEEDED(signal->GetReferrersOfKind(kind::kMappedSignal, &referrers)) && referrers) {
+    int n = 0;
+    referrers->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> s;
+      if (SUCCEEDED(referrers->GetItem(i, &s)) && s) out.iSignals.push_back(s);
+    }
+  }
+  return out;
+}
+
+constexpr int kSignalTypeArray = 2;  // I-SIGNAL-TYPE ARRAY
+
+int DataFit(IElement* dataElement, IElement* part, int index, IElement* signal) {
+  if (!dataElement || !signal || FitKind(dataElement) != kind::kDataElement) return kFitMissing;
+  // The value mapped: the data element, its record element, or its array's element.
+  ComPtr<IElement> value(dataElement);
+  if (part) {
+    value = ComPtr<IElement>(part);
+  } else if (index >= 0) {
+    int size = 0;
+    value = FitArrayElement(FitShapeOf(dataElement).Get(), &size);
+    if (!value || index >= size) return kFitMissing;
+  }
+  const ComPtr<IElement> shape = FitShapeOf(value.Get());
+  const std::vector<ComPtr<IElement>> fields = FitRecordParts(shape.Get());
+  int arraySize = 0;
+  const bool isArray = static_cast<bool>(FitArrayElement(shape.Get(), &arraySize));
+  const bool composite = !fields.empty() || isArray;
+  const int signalKind = FitKind(signal);
+  if (signalKind == kind::kSignalGroup) {
+    if (!composite) return kFitKind;
+    ComPtr<ICollection> members;
+    int count = 0;
+    if (SUCCEEDED(signal->GetReferencedElements(kind::kSignal, &members)) && members) members->GetCount(&count);
+    const int needed = isArray ? arraySize : static_cast<int>(fields.size());
+    return count < needed ? kFitMembers : kFitOk;
+  }
+  if (signalKind != kind::kSignal) return kFitMissing;
+  const FitSignal s = ReadSignal(signal);
+  for (const auto& i : s.iSignals) {
+    const bool transformed = FitInt(i.Get(), Prop::Transformed, 0) != 0;
+    const bool arraySignal = FitInt(i.Get(), Prop::SignalType, 0) == kSignalTypeArray;
+    // A serializing transformation carries any shape; an array signal carries an array.
+    if (transformed) continue;
+    if (composite && !(isArray && arraySignal)) return kFitKind;
+    if (!composite && arraySignal) return kFitKind;
+    const int length = FitInt(i.Get(), Prop::SignalLength, 0);
+    const int bits = composite ? 0 : FitBits(shape.Get());
+    if (length > 0 && bits > length) return kFitLength;
+  }
+  // A signal that travels nowhere yet is judged by the value's shape alone.
+  if (s.iSignals.empty() && composite) return kFitKind;
+  return kFitOk;
+}
+
+int OperationFit(IElement* operation, IElement* signal) {
+  if (!operation || !signal || FitKind(operation) != kind::kOperation) return kFitMissing;
+  const int signalKind = FitKind(signal);
+  if (signalKind == kind::kSignalGroup) return kFitOk;
+  if (signalKind != kind::kSignal) return kFitMissing;
+  // The arguments of a call travel in one signal only when a transformation serializes them.
+  for (const auto& i : ReadSignal(signal).iSignals)
+    if (FitInt(i.Get(), Prop::Transformed, 0) != 0) return kFitOk;
+  return kFitNotTransformed;
+}
+
+int TriggerFit(IElement* trigger, IElement* signal) {
+  if (!trigger || !signal || FitKind(trigger) != kind::kTrigger) return kFitMissing;
+  const int signalKind = FitKind(signal);
+  if (signalKind == kind::kSignalGroup) return kFitKind;
+  if (signalKind != kind::kSignal) return kFitMissing;
+  for (const auto& i : ReadSignal(signal).iSignals)
+    if (FitInt(i.Get(), Prop::SignalLength, 0) >= 1) return kFitTrigger;
+  return kFitOk;
+}
+
+// ---- mapping edits
+
+struct EntryFacts {
+  ComPtr<IElement> element, port, prototype, mapping, project;
+  ComPtr<IPortElementEntry> parent;  // the whole element of a part
+  ComPtr<IElement> elementMapping;
+  int arrayIndex = -1;
+  bool data = false, operation = false, trigger = false;
+  int side = 1;
+};
+HRESULT ReadEntry(IPortElementEntry* entry, EntryFacts* f) {
+  if (!entry) return E_POINTER;
+  ComPtr<IPortElementEntry> e(entry);
+  e->GetElement(&f->element);
+  e->GetPort(&f->port);
+  e->GetComponentPrototype(&f->prototype);
+  e->GetMapping(&f->mapping);
+  if (ComPtr<IRowEntry> row = e.As<IRowEntry>()) row->GetProject(&f->project);
+  if (ComPtr<IDataElementEntry> d = e.As<IDataElementEntry>()) {
+    f->data = true;
+    d->GetParentEntry(&f->parent);
+    d->GetElementMapping(&f->elementMapping);
+    d->GetArrayIndex(&f->arrayIndex);
+  } else if (ComPtr<IOperationEntry> o = e.As<IOperationEntry>()) {
+    f->operation = true;
+    o->GetSide(&f->side);
+  } else if (e.As<ITriggerEntry>()) {
+    f->trigger = true;
+  }
+  if (!f->element || !f->port || !f->prototype || !f->project)
+    return Fail(E_INVALIDARG, QStringLiteral("The entry names no element of a port of a component prototype."));
+  return S_OK;
+}
+
+HRESULT Check(HRESULT hr) {
+  if (FAILED(hr)) throw com::ComError(hr);
+  return hr;
+}
+
+// A new mapping of the project naming the entry's port element.
+ComPtr<IElement> NewMapping(const EntryFacts& f, int kindId, int subKind) {
+  ComPtr<IElement> m;
+  Check(f.project->CreateChild(kindId, QString(), subKind, &m));
+  Check(m->SetReference(Prop::ContextComponent, f.prototype.Get()));
+  Check(m->SetReference(Prop::AccessedPort, f.port.Get()));
+  Check(m->SetReference(Prop::AccessedElement, f.element.Get()));
+  return m;
+}
+
+HRESULT MapEntryOnto(Model* model, IPortElementEntry* entry, IElement* signal) {
+  EntryFacts f;
+  if (HRESULT hr = ReadEntry(entry, &f); FAILED(hr)) return hr;
+  const int signalKind = FitKind(signal);
+  if (signalKind != kind::kSignal && signalKind != kind::kSignalGroup)
+    return Fail(E_INVALIDARG, QStringLiteral("A system signal or signal group is needed."));
+  try {
+    if (f.parent) {
+      // A part goes onto a signal of the group its whole is mapped onto.
+      ComPtr<IElement> whole;
+      f.parent->GetMapping(&whole);
+      ComPtr<IElement> group = FitRef(whole.Get(), Prop::MappedSignal);
+      bool member = false;
+      ComPtr<ICollection> members;
+      if (group && SUCCEEDED(group->GetReferencedElements(kind::kSignal, &members)) && members) {
+        int n = 0;
+        members->GetCount(&n);
+        for (int i = 1; i <= n && !member; ++i) {
+          ComPtr<IElement> s;
+          member = SUCCEEDED(members->GetItem(i, &s)) && FitSame(s.Get(), signal);
+        }
+      }
+      if (!member || FitKind(group.Get()) != kind::kSignalGroup)
+        return Fail(E_INVALIDARG, QStringLiteral("The part's data element is not mapped onto a signal group holding the signal."));
+      if (f.elementMapping) return f.elementMapping->SetReference(Prop::MappedSignal, signal);
+      ComPtr<IElement> m;
+      if (f.arrayIndex >= 0) {
+        Check(whole->CreateChild(kind::kArrayElementSignalMapping, QString(), -1, &m));
+        Check(m->SetProperty(Prop::MappedIndex, f.arrayIndex));
+      } else {
+        Check(whole->CreateChild(kind::kRecordElementSignalMapping, QString(), -1, &m));
+        const bool application = FitKind(f.element.Get()) == kind::kApplicationRecordElement;
+        Check(m->SetReference(application ? Prop::ApplicationMember : Prop::ImplementationMember, f.element.Get()));
+      }
+      return m->SetReference(Prop::MappedSignal, signal);
+    }
+    if (f.operation) {
+      if (signalKind != kind::kSignal) return Fail(E_INVALIDARG, QStringLiteral("An operation is mapped onto signals."));
+      ComPtr<IElement> m = f.mapping ? f.mapping : NewMapping(f, kind::kOperationSignalMapping, -1);
+      return m->SetReference(f.side ? Prop::MappedSignal : Prop::ReturnSignal, signal);
+    }
+    if (f.trigger) {
+      if (signalKind != kind::kSignal) return Fail(E_INVALIDARG, QStringLiteral("A trigger is mapped onto a signal."));
+      ComPtr<IElement> m = f.mapping ? f.mapping : NewMapping(f, kind::kTriggerToSignalMapping, -1);
+      return m->SetReference(Prop::MappedSignal, signal);
+    }
+    // A whole data element: the mapping's kind follows the target, so a mapping onto the other
+    // kind is made anew.
+    const int sub = signalKind == kind::kSignalGroup ? 1 : 0;
+    if (f.mapping) {
+      const std::uint32_t at = model->ElemOf(f.mapping.Get());
+      const int current = at == kNoElem ? -1 : model->impl().E(at).subKind;
+      if (current == sub) return f.mapping->SetReference(Prop::MappedSignal, signal);
+      Check(f.mapping->Delete());
+    }
+    ComPtr<IElement> m = NewMapping(f, kind::kDataElementInstance, sub);
+    return m->SetReference(Prop::MappedSignal, signal);
+  } catch (const com::ComError& e) {
+    return e.Error();
+  }
+}
+
+HRESULT UnmapEntryOf(IPortElementEntry* entry) {
+  EntryFacts f;
+  if (HRESULT hr = ReadEntry(entry, &f); FAILED(hr)) return hr;
+  if (f.parent) return f.elementMapping ? f.elementMapping->Delete() : S_FALSE;
+  if (!f.mapping) return S_FALSE;
+  if (f.operation) {
+    const Prop other = f.side ? Prop::ReturnSignal : Prop::MappedSignal;
+    QString otherPath;
+    f.mapping->GetReferencePath(other, &otherPath);
+    if (!otherPath.isEmpty()) return f.mapping->SetReference(f.side ? Prop::MappedSignal : Prop::ReturnSignal, nullptr);
+  }
+  return f.mapping->Delete();
+}
+
+}  // namespace
+
+HRESULT SignalFitOfData(IElement* dataElement, IElement* part, int index, IElement* signal, int* code) {
+  if (!code) return E_POINTER;
+  *code = DataFit(dataElement, part, index, signal);
+  return S_OK;
+}
+HRESULT SignalFitOfOperation(IElement* operation, IElement* signal, int* code) {
+  if (!code) return E_POINTER;
+  *code = OperationFit(operation, signal);
+  return S_OK;
+}
+HRESULT SignalFitOfTrigger(IElement* trigger, IElement* signal, int* code) {
+  if (!code) return E_POINTER;
+  *code = TriggerFit(trigger, signal);
+  return S_OK;
+}
+HRESULT MapPortElementEntry(Model* model, IPortElementEntry* entry, IElement* signal) {
+  return MapEntryOnto(model, entry, signal);
+}
+HRESULT UnmapPortElementEntry(IPortElementEntry* entry) { return UnmapEntryOf(entry); }
+
+}  // namespace mr::objsrv
