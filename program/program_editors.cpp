@@ -17,6 +17,7 @@
 #include "editors/ecu_structure/ecu_structure_editor.h"
 #include "editors/mapping/analysis/analysis_views.h"
 #include "editors/mapping/blueprint/blueprint_mapping_view.h"
+#include "editors/mapping/datamapping/data_mapping_view.h"
 #include "reporting/report_commands.h"
 #include "reporting/report_picture.h"
 #include "reporting/report_writer.h"
@@ -109,6 +110,7 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   RegisterEcuStructureEditorViews();
   RegisterBlueprintMappingView();
   RegisterDataExchangeAnalysisViews();
+  RegisterDataMappingEditorViews();
   RegisterShellDialogs(*app_);
   // The component type rows' generators and reports; a report draws each type's port diagram.
   RegisterReportCommandItems();

@@ -1,0 +1,28 @@
+#pragma once
+// The command ids and string ids of the ECU data mapping editor (texts in
+// resources/strings/program_strings.txt).
+namespace data_mapping_text {
+// Cell texts.
+inline constexpr int kRx = 3031;
+inline constexpr int kTx = 3032;
+inline constexpr int kTxRx = 3070;
+inline constexpr int kTxRxSignal = 3101;
+inline constexpr int kTxSignal = 16232;
+inline constexpr int kRxSignal = 16233;
+inline constexpr int kMultiple = 3126;  // "<multiple>"
+// The column layouts of the two modes, without and with the Transformed column.
+inline constexpr int kPortColumns = 3659;
+inline constexpr int kPortColumnsTransformed = 59407;
+inline constexpr int kSignalColumns = 3660;
+inline constexpr int kSignalColumnsTransformed = 3661;
+// Commands (their ids are their texts' ids).
+inline constexpr int kPortElementViewMode = 32954;
+inline constexpr int kSignalViewMode = 32955;
+inline constexpr int kUnmap = 32956;
+inline constexpr int kCreateMapping = 6508;  // the menu's "Create Mapping..." (command 32958)
+inline constexpr int kUnmapDataElement = 32962;
+inline constexpr int kSelectPortElement = 32963;
+inline constexpr int kAutomap = 38767;
+inline constexpr int kReportToClipboard = 38817;
+inline constexpr int kProperties = 42002;
+}  // namespace data_mapping_text

@@ -1,0 +1,109 @@
+#pragma once
+// The ECU data mapping editor's view: for the ECU project of its document, one flat list of how
+// the data elements, operations and triggers of the component ports are mapped onto the network
+// signals, in two modes (a two-button toolbar switches): the port element view mode (one row per
+// port element, from the component side) and the signal view mode (one row per mapped signal or
+// signal group, from the network side). Records, arrays and groups get a row per part right after
+// their own. Rows are drawn red while their mapping cannot work or deviates (states 0 and 1).
+#include <map>
+
+#include "app/editor_view_controls.h"
+#include "platform/com/comptr.h"
+#include "platform/objsrv/model_service.h"
+#include "ui/editor_views.h"
+
+class QToolButton;
+class VAdvancedListCtrl;
+class VDataItem;
+
+namespace mr::objsrv {
+class IElement;
+class IPortElementEntry;
+class ISignalEntry;
+class IRowEntry;
+}  // namespace mr::objsrv
+
+// One list row: the entry it shows (a signal entry in signal view mode, a port element entry in
+// port element view mode), which connection of the signal entry (from 1; -1 all or none) and its
+// compatibility state.
+struct VECUDataMappingRowRecord {
+  mr::com::ComPtr<mr::objsrv::ISignalEntry> signalEntry;
+  mr::com::ComPtr<mr::objsrv::IPortElementEntry> portElementEntry;
+  int connection = -1;
+  int state = -1;
+};
+
+class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
+  Q_OBJECT
+ public:
+  explicit VECUDataMappingView(QWidget* parent = nullptr);
+  ~VECUDataMappingView() override;
+
+  // The ECU project of the document (null without one).
+  mr::com::ComPtr<mr::objsrv::IElement> GetProject();
+  int GetViewMode() const { return mode_; }
+  // Another mode rebuilds the list; the current one changes nothing.
+  void SetViewMode(int mode) override;
+  bool CreatePortPrototypes(const QVariantMap& settings) override;
+
+  // The controller's calls.
+  void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
+  void UpdateMappingStates();
+  void SelectRowsShowingElement(const VSmartPtr<VDataItem>& item);
+  void SelectRowByName(const VSmartPtr<VDataItem>& item);
+
+  // The commands of the toolbar and the context menu; true when carried out.
+  bool OnMappingCommand(int id);
+  bool IsCommandEnabled(int id);
+  void SelectAllRows();
+
+  VAdvancedListCtrl* List() const { return list_; }
+  QToolButton* ModeButton(int command) const;
+  // The record of a row (an empty record outside the list).
+  VECUDataMappingRowRecord GetRowRecordAt(int row) const;
+  // The rows' cells as the list shows them, tab-separated, top to bottom.
+  QStringList RowTexts() const;
+  // Whether the row is drawn red.
+  bool IsRowRed(int row) const;
+
+ protected:
+  void DoInitialUpdate() override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  struct Texts;
+  void WriteRow(const VECUDataMappingRowRecord& record, const QStringList& cells, int image);
+  void AddEntryRows(mr::objsrv::IRowEntry* entry);
+  void AddSubRows(mr::objsrv::IRowEntry* entry, const QString& parentElement, const QString& parentSignal,
+                  int connection, const QString& parentNetwork, const QString& parentMessage);
+  void ResolveEntries(mr::objsrv::IRowEntry* entry, mr::com::ComPtr<mr::objsrv::IPortElementEntry>* p,
+                      mr::com::ComPtr<mr::objsrv::ISignalEntry>* s, int* state);
+  QString DirectionText(int kind) const;
+  // Network signal, network, message and transformed texts of a signal entry's connection
+  // (index from 1; -1 combines those whose directions share a bit with the mask).
+  void ConnectionTexts(mr::objsrv::ISignalEntry* s, int index, int mask, QString* networkSignal, QString* network,
+                       QString* message, QString* transformed) const;
+  bool TransformedColumn() const;
+  QStringList Columns() const;
+  void OnSelectionChanged();
+  std::vector<VECUDataMappingRowRecord> SelectedRecords() const;
+  // The commands.
+  bool CreateMapping();
+  bool SelectPortElement();
+  bool UnmapSelection();
+  bool UnmapSignals();
+  bool AutomapElements();
+  void AnnounceChange(const VSmartPtr<VDataItem>& item);
+
+  VAdvancedListCtrl* list_ = nullptr;
+  QToolButton* signalButton_ = nullptr;
+  QToolButton* portButton_ = nullptr;
+  int mode_ = kSignalMode;
+  int shownMode_ = -1;
+  std::map<int, VECUDataMappingRowRecord> rows_;
+  bool registered_ = false;
+  bool filling_ = false;
+};
+
+// Puts the view under its class name into the editor layouts.
+void RegisterDataMappingEditorViews();

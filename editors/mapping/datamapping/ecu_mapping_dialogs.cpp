@@ -1,0 +1,474 @@
+#include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "core/object/model_service_access.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/list_columns.h"
+#include "platform/gui/report_list.h"
+#include "platform/objsrv/model_service.h"
+#include "platform/objsrv/roles.h"
+#include "util/gui/shared_fonts_images.h"
+#include "util/string_resources.h"
+
+using mr::com::ComPtr;
+using mr::com::IUnknown;
+using namespace mr::objsrv;
+
+namespace {
+
+constexpr int kEmdCaptionSelectSignal = 3116, kEmdCaptionSelectElement = 3125;
+constexpr int kEmdSignalColumns = 3121, kEmdGroupColumns = 3122, kEmdMemberColumns = 3117, kEmdElementColumns = 3124;
+constexpr int kEmdImageSignal = 14, kEmdImageGroup = 15, kEmdImageElement = 35, kEmdImageComposite = 34;
+
+constexpr VControlSpec kEmdSignalControls[] = {
+    {-1, VCtl::Label, "Port:", 0, 0},
+    {VSelectECUSignalDlg::kPort, VCtl::ReadOnlyEdit, "-", 0, 1, 2, kAnchorStretchX},
+    {VSelectECUSignalDlg::kElementLabel, VCtl::Label, "Data Element:", 1, 0},
+    {VSelectECUSignalDlg::kElement, VCtl::ReadOnlyEdit, "-", 1, 1, 2, kAnchorStretchX},
+    {-1, VCtl::Label, "Name:", 2, 0},
+    {VSelectECUSignalDlg::kName, VCtl::Edit, "", 2, 1, 1, kAnchorStretchX},
+    {VSelectECUSignalDlg::kFilter, VCtl::Button, "Filter", 2, 2, 1, kAnchorMoveX},
+    {VSelectECUSignalDlg::kList, VCtl::ReportList, "", 3, 0, 3, kAnchorStretchX | kAnchorStretchY},
+    {VSelectECUSignalDlg::kCompatibleOnly, VCtl::Check, "Show compatible items only", 4, 0, 3, kAnchorMoveY},
+    {VSelectECUSignalDlg::kNonMappedOnly, VCtl::Check, "Show non-mapped items only", 5, 0, 3, kAnchorMoveY},
+    {VSelectECUSignalDlg::kShowTransformed, VCtl::Check, "Show transformed items", 6, 0, 3, kAnchorMoveY},
+};
+
+constexpr VControlSpec kEmdElementControls[] = {
+    {-1, VCtl::Label, "Signal:", 0, 0},
+    {VSelectECUDataElementDlg::kSignal, VCtl::ReadOnlyEdit, "-", 0, 1, 2, kAnchorStretchX},
+    {-1, VCtl::Label, "Frame:", 1, 0},
+    {VSelectECUDataElementDlg::kFrame, VCtl::ReadOnlyEdit, "-", 1, 1, 2, kAnchorStretchX},
+    {-1, VCtl::Label, "Network:", 2, 0},
+    {VSelectECUDataElementDlg::kNetwork, VCtl::ReadOnlyEdit, "-", 2, 1, 2, kAnchorStretchX},
+    {-1, VCtl::Label, "Name:", 3, 0},
+    {VSelectECUDataElementDlg::kName, VCtl::Edit, "", 3, 1, 1, kAnchorStretchX},
+    {VSelectECUDataElementDlg::kFilter, VCtl::Button, "Filter", 3, 2, 1, kAnchorMoveX},
+    {VSelectECUDataElementDlg::kList, VCtl::ReportList, "", 4, 0, 3, kAnchorStretchX | kAnchorStretchY},
+    {VSelectECUDataElementDlg::kCompatibleOnly, VCtl::Check, "Show compatible items only", 5, 0, 3, kAnchorMoveY},
+    {VSelectECUDataElementDlg::kNonMappedOnly, VCtl::Check, "Show non-mapped items only", 6, 0, 3, kAnchorMoveY},
+};
+
+QString EmdNameOf(IElement* e) {
+  QString n;
+  if (!e || FAILED(e->GetShortName(&n)) || n.isEmpty()) return QStringLiteral("-");
+  return n;
+}
+int EmdKindOf(IElement* e) {
+  int k = -1;
+  if (e) e->GetModelTypeId(&k);
+  return k;
+}
+bool EmdSameElement(IElement* a, IElement* b) {
+  if (!a || !b) return a == b;
+  QString x, y;
+  a->GetKey(&x);
+  b->GetKey(&y);
+  return x == y;
+}
+std::vector<ComPtr<IElement>> EmdElementsOf(IElement* anchor, int kind) {
+  std::vector<ComPtr<IElement>> out;
+  ComPtr<IModelService> service;
+  if (!anchor || FAILED(anchor->GetOwnerModel(&service)) || !service) return out;
+  ComPtr<IModel> model = service.As<IModel>();
+  ComPtr<ICollection> c;
+  if (!model || FAILED(model->GetElementsOfKind(kind, &c)) || !c) return out;
+  int n = 0;
+  c->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e;
+    if (SUCCEEDED(c->GetItem(i, &e)) && e) out.push_back(e);
+  }
+  return out;
+}
+std::vector<ComPtr<IElement>> EmdMembersOf(IElement* group) {
+  std::vector<ComPtr<IElement>> out;
+  ComPtr<ICollection> c;
+  if (!group || FAILED(group->GetReferencedElements(kind::kSignal, &c)) || !c) return out;
+  int n = 0;
+  c->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e;
+    if (SUCCEEDED(c->GetItem(i, &e)) && e) out.push_back(e);
+  }
+  return out;
+}
+bool EmdIsTransformed(IElement* signal) {
+  ComPtr<ICollection> carriers;
+  int n = 0;
+  if (!signal || FAILED(signal->GetReferrersOfKind(kind::kMappedSignal, &carriers)) || !carriers) return false;
+  carriers->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> c;
+    QVariant on;
+    if (SUCCEEDED(carriers->GetItem(i, &c)) && c && SUCCEEDED(c->GetProperty(Prop::Transformed, &on)) && on.toBool())
+      return true;
+  }
+  return false;
+}
+// The name filter: without a wildcard it matches anywhere in the name; letter case is ignored.
+bool EmdNameMatches(const QString& filter, const QString& name) {
+  if (filter.isEmpty()) return true;
+  QString pattern = filter.toUpper();
+  if (!pattern.contains(u'*') && !pattern.contains(u'?')) pattern = u'*' + pattern + u'*';
+  const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern));
+  return re.match(name.toUpper()).hasMatch();
+}
+template <class T>
+ComPtr<T> EmdAs(IUnknown* p) {
+  return ComPtr<IUnknown>(p).As<T>();
+}
+void EmdSetUpChoiceList(VAdvancedListCtrl* list) {
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->AttachSortHeader();
+  list->sortingSwitch = 1;
+  list->SetImageList(GetSharedImageLists().main);
+}
+// The signal of a port element entry's mapping (null when unmapped).
+ComPtr<IElement> EmdMappedSignalOf(IPortElementEntry* e) {
+  ComPtr<ISignalEntry> s;
+  ComPtr<IElement> signal;
+  if (e && SUCCEEDED(e->GetMappedSignalEntry(&s)) && s) s->GetSignal(&signal);
+  return signal;
+}
+// The entries of a list with their parts, depth first.
+void EmdCollectEntries(IObjectList* list, std::vector<ComPtr<IPortElementEntry>>* out) {
+  int n = 0;
+  if (list) list->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IUnknown> item;
+    list->GetItem(i, &item);
+    ComPtr<IPortElementEntry> e = EmdAs<IPortElementEntry>(item.Get());
+    if (!e) continue;
+    out->push_back(e);
+    if (ComPtr<IDataElementEntry> d = e.As<IDataElementEntry>()) {
+      ComPtr<IObjectList> parts;
+      d->GetSubEntries(&parts);
+      EmdCollectEntries(parts.Get(), out);
+    }
+  }
+}
+
+}  // namespace
+
+VEcuMappingChoiceChecks& EcuMappingChoiceChecks() {
+  static VEcuMappingChoiceChecks checks;
+  return checks;
+}
+
+bool EntryFitsSignal(IPortElementEntry* entry, IElement* signal) {
+  if (!entry || !signal) return false;
+  ComPtr<IElement> element;
+  entry->GetElement(&element);
+  ComPtr<IElementAccess> access;
+  GetElementAccessOfModel(signal, &access);
+  ComPtr<ISignalFit> fit = access ? access.As<ISignalFit>() : ComPtr<ISignalFit>();
+  if (!fit) return false;
+  int code = -1;
+  if (EmdAs<IOperationEntry>(entry)) mr::com::ThrowIfFailed(fit->CheckOperation(element.Get(), signal, &code));
+  else if (EmdAs<ITriggerEntry>(entry)) mr::com::ThrowIfFailed(fit->CheckTrigger(element.Get(), signal, &code));
+  else if (ComPtr<IDataElementEntry> d = EmdAs<IDataElementEntry>(entry)) {
+    // A part is judged as the record element or array position of its whole's data element.
+    ComPtr<IPortElementEntry> whole(entry);
+    ComPtr<IPortElementEntry> parent;
+    d->GetParentEntry(&parent);
+    int index = -1;
+    d->GetArrayIndex(&index);
+    while (parent) {
+      whole = parent;
+      parent = nullptr;
+      if (ComPtr<IDataElementEntry> up = whole.As<IDataElementEntry>()) up->GetParentEntry(&parent);
+    }
+    ComPtr<IElement> dataElement;
+    whole->GetElement(&dataElement);
+    const bool isPart = whole.Get() != entry;
+    mr::com::ThrowIfFailed(fit->CheckData(dataElement.Get(), isPart && index < 0 ? element.Get() : nullptr,
+                                          isPart ? index : -1, signal, &code));
+  }
+  return code == kFitOk;
+}
+
+bool IsSignalMappedInProject(IObjectList* ports, IElement* signal) {
+  std::vector<ComPtr<IPortElementEntry>> all;
+  EmdCollectEntries(ports, &all);
+  for (const auto& e : all)
+    if (EmdSameElement(EmdMappedSignalOf(e.Get()).Get(), signal)) return true;
+  return false;
+}
+
+// ---- "Select Signal of ECU"
+
+VSelectECUSignalDlg::VSelectECUSignalDlg(ComPtr<IElement> project, ComPtr<IPortElementEntry> entry, QWidget* parent)
+    : VTableDialog(kTemplate, QStringLiteral("Select Signal of ECU"), kEmdSignalControls, VDlgButtons::OkCancel, parent),
+      project_(std::move(project)),
+      entry_(std::move(entry)) {
+  list_ = ControlAs<VAdvancedListCtrl>(kList);
+  EmdSetUpChoiceList(list_);
+  connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnOK(); });
+  connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    ControlAs<QLineEdit>(kName)->setText(list_->GetItemText(i.row(), 0));
+  });
+  OnClicked(kFilter, [this] { ApplyFilter(ControlAs<QLineEdit>(kName)->text()); });
+  connect(ControlAs<QLineEdit>(kName), &QLineEdit::returnPressed, this,
+          [this] { ApplyFilter(ControlAs<QLineEdit>(kName)->text()); });
+  for (int id : {kCompatibleOnly, kNonMappedOnly, kShowTransformed})
+    connect(ControlAs<QCheckBox>(id), &QCheckBox::toggled, this, [this] { Fill(); });
+  // The mode follows the entry: a part of a group-mapped whole takes a signal of that group, a
+  // record or array a group, anything else a signal.
+  if (ComPtr<IDataElementEntry> d = entry_ ? entry_.As<IDataElementEntry>() : ComPtr<IDataElementEntry>()) {
+    ComPtr<IPortElementEntry> parent;
+    d->GetParentEntry(&parent);
+    if (parent) {
+      mode_ = kGroupMembers;
+      group_ = EmdMappedSignalOf(parent.Get());
+    }
+  }
+  VARIANT_BOOL composite = VARIANT_FALSE;
+  if (mode_ == kSignals && entry_ && SUCCEEDED(entry_->GetComposite(&composite)) && composite == VARIANT_TRUE)
+    mode_ = kGroups;
+  ComPtr<IObjectList> signalEntries;
+  if (project_) {
+    ComPtr<IModelServiceAPI> service;
+    GetModelServiceOf(project_.Get(), &service);
+    ComPtr<IServiceModelAccess> access;
+    ComPtr<IQueryAccess> query;
+    if (service && SUCCEEDED(service->GetModelAccess(&access)) && access && SUCCEEDED(access->GetQueryAccess(&query)) && query)
+      query->GetDataMapping(project_.Get(), &ports_, &signalEntries);
+  }
+}
+
+void VSelectECUSignalDlg::OnInitDialog() {
+  setWindowTitle(LoadResourceString(kEmdCaptionSelectSignal));
+  ComPtr<IElement> port, element;
+  if (entry_) {
+    entry_->GetPort(&port);
+    entry_->GetElement(&element);
+  }
+  ControlAs<QLineEdit>(kPort)->setText(EmdNameOf(port.Get()));
+  ControlAs<QLineEdit>(kElement)->setText(EmdNameOf(element.Get()));
+  const char* label = EmdAs<IOperationEntry>(entry_.Get()) ? "Operation:" : EmdAs<ITriggerEntry>(entry_.Get()) ? "Trigger:" : "Data Element:";
+  if (auto* l = qobject_cast<QLabel*>(FindControl(this, kElementLabel))) l->setText(QString::fromLatin1(label));
+  SetListColumnsFromResource(list_, mode_ == kSignals ? kEmdSignalColumns : mode_ == kGroups ? kEmdGroupColumns : kEmdMemberColumns);
+  const VEcuMappingChoiceChecks& checks = EcuMappingChoiceChecks();
+  const QSignalBlocker b1(ControlAs<QCheckBox>(kCompatibleOnly)), b2(ControlAs<QCheckBox>(kNonMappedOnly)),
+      b3(ControlAs<QCheckBox>(kShowTransformed));
+  ControlAs<QCheckBox>(kCompatibleOnly)->setChecked(checks.compatibleOnly);
+  ControlAs<QCheckBox>(kNonMappedOnly)->setChecked(checks.nonMappedOnly);
+  ControlAs<QCheckBox>(kShowTransformed)->setChecked(checks.showTransformed);
+  ControlAs<QCheckBox>(kShowTransformed)->setVisible(mode_ == kSignals);
+  Fill();
+}
+
+std::vector<ComPtr<IElement>> VSelectECUSignalDlg::Candidates() const {
+  std::vector<ComPtr<IElement>> out;
+  VWspReadAccess read;
+  const bool compatibleOnly = ControlAs<QCheckBox>(kCompatibleOnly)->isChecked();
+  const bool nonMappedOnly = ControlAs<QCheckBox>(kNonMappedOnly)->isChecked();
+  const bool transformed = mode_ != kSignals || ControlAs<QCheckBox>(kShowTransformed)->isChecked();
+  std::vector<ComPtr<IElement>> all = mode_ == kGroupMembers ? EmdMembersOf(group_.Get())
+                                                             : EmdElementsOf(project_.Get(), mode_ == kGroups ? kind::kSignalGroup : kind::kSignal);
+  for (const auto& s : all) {
+    if (mode_ != kGroupMembers && !EmdNameMatches(filter_, EmdNameOf(s.Get()))) continue;
+    if (!transformed && EmdIsTransformed(s.Get())) continue;
+    if (nonMappedOnly && IsSignalMappedInProject(ports_.Get(), s.Get())) continue;
+    if (compatibleOnly && !EntryFitsSignal(entry_.Get(), s.Get())) continue;
+    out.push_back(s);
+  }
+  return out;
+}
+
+QStringList VSelectECUSignalDlg::CandidateNames() const {
+  QStringList names;
+  for (const auto& s : Candidates()) names << EmdNameOf(s.Get());
+  return names;
+}
+
+void VSelectECUSignalDlg::Fill() {
+  const QString selected = list_->GetFirstSelectedRow() >= 0 ? list_->GetItemText(list_->GetFirstSelectedRow(), 0) : QString();
+  list_->DeleteAllItems();
+  shown_ = Candidates();
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    IElement* s = shown_[i].Get();
+    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, EmdNameOf(s), false,
+                                           mode_ == kGroups ? kEmdImageGroup : kEmdImageSignal);
+    if (mode_ == kSignals) {
+      list_->InsertOrSetItem(row, 1, EmdIsTransformed(s) ? QStringLiteral("yes") : QStringLiteral("no"));
+      // A system signal's DYNAMIC-LENGTH.
+      QVariant dynamic;
+      const bool isDynamic = SUCCEEDED(s->GetProperty(Prop::EcuSignalFlag, &dynamic)) && dynamic.toBool();
+      list_->InsertOrSetItem(row, 2, isDynamic ? QStringLiteral("yes") : QStringLiteral("no"));
+      list_->InsertOrSetItem(row, 3, QStringLiteral("-"));
+    } else if (mode_ == kGroups) {
+      list_->InsertOrSetItem(row, 1, QStringLiteral("-"));
+    } else {
+      list_->InsertOrSetItem(row, 1, EmdNameOf(group_.Get()));
+    }
+    list_->SetItemData(row, QVariant::fromValue(qulonglong(i)));
+  }
+  list_->SortByColumn(list_->GetSortColumn() < 0 ? 0 : list_->GetSortColumn(), true);
+  int select = 0;
+  for (int r = 0; r < list_->GetItemCount(); ++r)
+    if (list_->GetItemText(r, 0) == selected) select = r;
+  if (list_->GetItemCount() > 0)
+    list_->selectionModel()->select(list_->model()->index(select, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void VSelectECUSignalDlg::ApplyFilter(const QString& text) {
+  filter_ = text;
+  Fill();
+}
+
+void VSelectECUSignalDlg::SaveChecks() {
+  VEcuMappingChoiceChecks& checks = EcuMappingChoiceChecks();
+  checks.compatibleOnly = ControlAs<QCheckBox>(kCompatibleOnly)->isChecked();
+  checks.nonMappedOnly = ControlAs<QCheckBox>(kNonMappedOnly)->isChecked();
+  checks.showTransformed = ControlAs<QCheckBox>(kShowTransformed)->isChecked();
+}
+
+void VSelectECUSignalDlg::OnOK() {
+  SaveChecks();
+  chosen_ = nullptr;
+  const int row = list_->GetFirstSelectedRow();
+  bool ok = false;
+  const qulonglong i = row >= 0 ? list_->GetItemData(row).toULongLong(&ok) : 0;
+  if (ok && i < shown_.size()) chosen_ = shown_[i];
+  done(IDOK);
+}
+
+void VSelectECUSignalDlg::reject() {
+  SaveChecks();
+  VTableDialog::reject();
+}
+
+// ---- "Select Data Element of ECU"
+
+VSelectECUDataElementDlg::VSelectECUDataElementDlg(ComPtr<IElement> project, ComPtr<IObjectList> ports,
+                                                   ComPtr<IElement> signal, QWidget* parent)
+    : VTableDialog(kTemplate, QStringLiteral("Select Data Element of ECU"), kEmdElementControls, VDlgButtons::OkCancel, parent),
+      project_(std::move(project)),
+      ports_(std::move(ports)),
+      signal_(std::move(signal)) {
+  list_ = ControlAs<VAdvancedListCtrl>(kList);
+  EmdSetUpChoiceList(list_);
+  connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnOK(); });
+  connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+    ControlAs<QLineEdit>(kName)->setText(list_->GetItemText(i.row(), 0));
+  });
+  OnClicked(kFilter, [this] { ApplyFilter(ControlAs<QLineEdit>(kName)->text()); });
+  connect(ControlAs<QLineEdit>(kName), &QLineEdit::returnPressed, this,
+          [this] { ApplyFilter(ControlAs<QLineEdit>(kName)->text()); });
+  for (int id : {kCompatibleOnly, kNonMappedOnly})
+    connect(ControlAs<QCheckBox>(id), &QCheckBox::toggled, this, [this] { Fill(); });
+}
+
+void VSelectECUDataElementDlg::OnInitDialog() {
+  setWindowTitle(LoadResourceString(kEmdCaptionSelectElement));
+  ControlAs<QLineEdit>(kSignal)->setText(EmdNameOf(signal_.Get()));
+  SetListColumnsFromResource(list_, kEmdElementColumns);
+  const VEcuMappingChoiceChecks& checks = EcuMappingChoiceChecks();
+  const QSignalBlocker b1(ControlAs<QCheckBox>(kCompatibleOnly)), b2(ControlAs<QCheckBox>(kNonMappedOnly));
+  ControlAs<QCheckBox>(kCompatibleOnly)->setChecked(checks.compatibleOnly);
+  ControlAs<QCheckBox>(kNonMappedOnly)->setChecked(checks.nonMappedOnly);
+  Fill();
+}
+
+std::vector<ComPtr<IPortElementEntry>> VSelectECUDataElementDlg::Candidates() const {
+  std::vector<ComPtr<IPortElementEntry>> out;
+  VWspReadAccess read;
+  const bool compatibleOnly = ControlAs<QCheckBox>(kCompatibleOnly)->isChecked();
+  const bool nonMappedOnly = ControlAs<QCheckBox>(kNonMappedOnly)->isChecked();
+  // A member of a group takes the parts of the element mapped onto its group; a group a record
+  // or array; a signal a single value, an operation or a trigger.
+  ComPtr<IElement> group;
+  for (const auto& g : EmdElementsOf(signal_.Get(), kind::kSignalGroup))
+    for (const auto& m : EmdMembersOf(g.Get()))
+      if (EmdSameElement(m.Get(), signal_.Get()) && IsSignalMappedInProject(ports_.Get(), g.Get())) group = g;
+  std::vector<ComPtr<IPortElementEntry>> all;
+  EmdCollectEntries(ports_.Get(), &all);
+  const bool isGroup = EmdKindOf(signal_.Get()) == kind::kSignalGroup;
+  for (const auto& e : all) {
+    ComPtr<IPortElementEntry> parent;
+    if (ComPtr<IDataElementEntry> d = e.As<IDataElementEntry>()) d->GetParentEntry(&parent);
+    VARIANT_BOOL composite = VARIANT_FALSE;
+    e->GetComposite(&composite);
+    if (group) {
+      if (!parent || !EmdSameElement(EmdMappedSignalOf(parent.Get()).Get(), group.Get())) continue;
+    } else if (parent || (isGroup != (composite == VARIANT_TRUE))) {
+      continue;
+    }
+    ComPtr<IElement> element, port;
+    e->GetElement(&element);
+    e->GetPort(&port);
+    if (!group && !EmdNameMatches(filter_, EmdNameOf(element.Get()))) continue;
+    if (nonMappedOnly && EmdMappedSignalOf(e.Get())) continue;
+    if (compatibleOnly && !EntryFitsSignal(e.Get(), signal_.Get())) continue;
+    out.push_back(e);
+  }
+  return out;
+}
+
+QStringList VSelectECUDataElementDlg::CandidateTexts() const {
+  QStringList out;
+  for (const auto& e : Candidates()) {
+    ComPtr<IElement> element, port, proto;
+    e->GetElement(&element);
+    e->GetPort(&port);
+    e->GetComponentPrototype(&proto);
+    out << EmdNameOf(element.Get()) + u' ' + EmdNameOf(proto.Get()) + u'.' + EmdNameOf(port.Get());
+  }
+  return out;
+}
+
+void VSelectECUDataElementDlg::Fill() {
+  list_->DeleteAllItems();
+  shown_ = Candidates();
+  for (std::size_t i = 0; i < shown_.size(); ++i) {
+    ComPtr<IElement> element, port, proto;
+    shown_[i]->GetElement(&element);
+    shown_[i]->GetPort(&port);
+    shown_[i]->GetComponentPrototype(&proto);
+    VARIANT_BOOL composite = VARIANT_FALSE;
+    shown_[i]->GetComposite(&composite);
+    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, EmdNameOf(element.Get()), false,
+                                           composite == VARIANT_TRUE ? kEmdImageComposite : kEmdImageElement);
+    list_->InsertOrSetItem(row, 1, EmdNameOf(proto.Get()) + u'.' + EmdNameOf(port.Get()));
+    list_->SetItemData(row, QVariant::fromValue(qulonglong(i)));
+  }
+  list_->SortByColumn(list_->GetSortColumn() < 0 ? 0 : list_->GetSortColumn(), true);
+  if (list_->GetItemCount() > 0)
+    list_->selectionModel()->select(list_->model()->index(0, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void VSelectECUDataElementDlg::ApplyFilter(const QString& text) {
+  filter_ = text;
+  Fill();
+}
+
+void VSelectECUDataElementDlg::SaveChecks() {
+  VEcuMappingChoiceChecks& checks = EcuMappingChoiceChecks();
+  checks.compatibleOnly = ControlAs<QCheckBox>(kCompatibleOnly)->isChecked();
+  checks.nonMappedOnly = ControlAs<QCheckBox>(kNonMappedOnly)->isChecked();
+}
+
+void VSelectECUDataElementDlg::OnOK() {
+  SaveChecks();
+  chosen_ = nullptr;
+  const int row = list_->GetFirstSelectedRow();
+  bool ok = false;
+  const qulonglong i = row >= 0 ? list_->GetItemData(row).toULongLong(&ok) : 0;
+  if (ok && i < shown_.size()) chosen_ = shown_[i];
+  done(IDOK);
+}
+
+void VSelectECUDataElementDlg::reject() {
+  SaveChecks();
+  VTableDialog::reject();
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The two choices of the ECU data mapping: "Select Signal of ECU" offers, for one port element
+// entry, the signals or signal groups it can be mapped onto; "Select Data Element of ECU" offers,
+// for one signal, the port element entries that can be mapped onto it. Both filter by the model
+// service's signal fit ("Show compatible items only"), by what is mapped already ("Show
+// non-mapped items only") and by a name filter with wildcards ("Filter"); the signal choice also
+// by transformation ("Show transformed items"). Neither changes the model: the caller maps the
+// choice after IDOK.
+#include <vector>
+
+#include "dialogs/table_dialog.h"
+#include "platform/com/comptr.h"
+#include "platform/objsrv/model_service.h"
+#include "platform/objsrv/interfaces.h"
+
+class VAdvancedListCtrl;
+namespace mr::objsrv {
+class IPortElementEntry;
+class IObjectList;
+}  // namespace mr::objsrv
+
+// The check states both choices start with and keep when they close (compatible only and
+// non-mapped only off, transformed on at program start).
+struct VEcuMappingChoiceChecks {
+  bool compatibleOnly = false;
+  bool nonMappedOnly = false;
+  bool showTransformed = true;
+};
+VEcuMappingChoiceChecks& EcuMappingChoiceChecks();
+
+// Whether the port element entry's element fits the signal or group (the signal fit's code 0).
+bool EntryFitsSignal(mr::objsrv::IPortElementEntry* entry, mr::objsrv::IElement* signal);
+// Whether a port element entry of the project is mapped onto the signal.
+bool IsSignalMappedInProject(mr::objsrv::IObjectList* ports, mr::objsrv::IElement* signal);
+
+class VSelectECUSignalDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplate = 3320;
+  static constexpr int kPort = 3598, kElement = 3597, kElementLabel = 3659, kList = 6507;
+  static constexpr int kName = 3621, kFilter = 3620;
+  static constexpr int kCompatibleOnly = 6506, kNonMappedOnly = 16269, kShowTransformed = 16270;
+  // 0 signals, 1 signal groups, 2 the signals of the group the entry's whole is mapped onto.
+  enum Mode { kSignals = 0, kGroups = 1, kGroupMembers = 2 };
+
+  VSelectECUSignalDlg(mr::com::ComPtr<mr::objsrv::IElement> project,
+                      mr::com::ComPtr<mr::objsrv::IPortElementEntry> entry, QWidget* parent = nullptr);
+  int GetMode() const { return mode_; }
+  // The candidates for the current checks and filter (the names the list shows).
+  QStringList CandidateNames() const;
+  // The chosen signal or group after OK; null when no row was chosen.
+  const mr::com::ComPtr<mr::objsrv::IElement>& GetChosenSignal() const { return chosen_; }
+  VAdvancedListCtrl* List() const { return list_; }
+  // Applies the name filter as "Filter" does.
+  void ApplyFilter(const QString& text);
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  void reject() override;
+
+ private:
+  void Fill();
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> Candidates() const;
+  void SaveChecks();
+  mr::com::ComPtr<mr::objsrv::IElement> project_;
+  mr::com::ComPtr<mr::objsrv::IPortElementEntry> entry_;
+  mr::com::ComPtr<mr::objsrv::IElement> group_;  // the group of kGroupMembers
+  mr::com::ComPtr<mr::objsrv::IObjectList> ports_;
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> shown_;
+  mr::com::ComPtr<mr::objsrv::IElement> chosen_;
+  QString filter_;
+  int mode_ = kSignals;
+  VAdvancedListCtrl* list_ = nullptr;
+};
+
+class VSelectECUDataElementDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplate = 3566;
+  static constexpr int kSignal = 3599, kFrame = 3600, kNetwork = 3601, kList = 3603;
+  static constexpr int kName = 3621, kFilter = 3620;
+  static constexpr int kCompatibleOnly = 6506, kNonMappedOnly = 3602;
+
+  // ports: the project's port element entries (the controller's first list).
+  VSelectECUDataElementDlg(mr::com::ComPtr<mr::objsrv::IElement> project, mr::com::ComPtr<mr::objsrv::IObjectList> ports,
+                           mr::com::ComPtr<mr::objsrv::IElement> signal, QWidget* parent = nullptr);
+  // "element port" of each candidate for the current checks and filter.
+  QStringList CandidateTexts() const;
+  const mr::com::ComPtr<mr::objsrv::IPortElementEntry>& GetChosenEntry() const { return chosen_; }
+  VAdvancedListCtrl* List() const { return list_; }
+  void ApplyFilter(const QString& text);
+
+ protected:
+  void OnInitDialog() override;
+  void OnOK() override;
+  void reject() override;
+
+ private:
+  void Fill();
+  std::vector<mr::com::ComPtr<mr::objsrv::IPortElementEntry>> Candidates() const;
+  void SaveChecks();
+  mr::com::ComPtr<mr::objsrv::IElement> project_;
+  mr::com::ComPtr<mr::objsrv::IObjectList> ports_;
+  mr::com::ComPtr<mr::objsrv::IElement> signal_;
+  std::vector<mr::com::ComPtr<mr::objsrv::IPortElementEntry>> shown_;
+  mr::com::ComPtr<mr::objsrv::IPortElementEntry> chosen_;
+  QString filter_;
+  VAdvancedListCtrl* list_ = nullptr;
+};

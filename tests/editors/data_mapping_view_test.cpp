@@ -1,0 +1,260 @@
+// The ECU data mapping editor on the lighting ECU's workspace (one file per component, a system
+// extract with signals, a record mapped onto a group element by element, an array mapped per
+// position, an operation's call and return and a trigger mapping): automation opens it and
+// switches it to the signal view, its rows are the model service's entries, a data element is
+// mapped onto a signal through the view and unmapped again (the file as it was, byte for byte),
+// and the automatic mapping proposes signals by name.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/remote_control.h"
+#include "core/object/model_service_access.h"
+#include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
+#include "editors/mapping/datamapping/auto_data_mapping.h"
+#include "editors/mapping/datamapping/data_mapping_controller.h"
+#include "editors/mapping/datamapping/data_mapping_strings.h"
+#include "editors/mapping/datamapping/data_mapping_view.h"
+#include "platform/gui/report_list.h"
+#include "platform/intermediate/editor_area.h"
+#include "platform/intermediate/main_window.h"
+#include "platform/objsrv/model_service.h"
+#include "program/program_editors.h"
+#include "tests/app/app_fixture.h"
+#include "tests/util/scripted_runner.h"
+#include "ui/editor_frame.h"
+
+namespace data_mapping_view_test {
+
+using mr::com::ComPtr;
+using mr::com::IUnknown;
+using namespace mr::objsrv;
+namespace dm = data_mapping_text;
+
+constexpr int et_ECUP_DataMapping = 3, bt_ECUProject = 1, et_ECUP_DataMapping_Signal = 16;
+const QString kProject = u"LightsProject"_qs;
+const char* const kFiles[] = {"types.arxml", "interfaces.arxml", "provider.arxml", "requirer.arxml", "compositions.arxml",
+                              "system.arxml"};
+
+// A picture of the widget for a look at it, in MR_SCREENSHOT_DIR (the temporary folder without).
+void KeepPicture(QWidget* w, const QString& name) {
+  QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  w->grab().save(QDir(folder).filePath(name + u".png"_qs));
+}
+
+void Settle() {
+  QTest::qWait(30);
+  QApplication::processEvents();
+}
+
+class DataMappingViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureAppTestApp();
+    QByteArray refs;
+    for (const char* f : kFiles) {
+      QFile in(QStringLiteral(MR_TEST_DATA "/arxml/model_service/") + QString::fromLatin1(f));
+      ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+      demo_.Write(QString::fromLatin1(f), in.readAll());
+      refs += QByteArray("  <FILEREF>\n    <ARXML ROOTITEM=\"") +
+              (QByteArray(f) == "system.arxml" ? "ECUPROJECT" : "PACKAGE") + "\">" + f + "</ARXML>\n  </FILEREF>\n";
+    }
+    QByteArray mcf = demo_.Read(u"Demo.mcf"_qs);
+    mcf = mcf.left(mcf.indexOf("<MCF ")) + "<MCF ARSCHEMA=\"430\">\n  <NAME>Lights</NAME>\n" + refs + "</MCF>\n";
+    demo_.Write(u"Demo.mcf"_qs, mcf);
+    original_ = demo_.Read(u"system.arxml"_qs);
+    ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
+    app_.MainWindow()->resize(1400, 800);
+    app_.MainWindow()->show();
+    rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
+    ASSERT_TRUE(rc_->OpenEditor(et_ECUP_DataMapping, bt_ECUProject, kProject));
+    Settle();
+    auto* frame = qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
+    view_ = frame ? frame->findChild<VECUDataMappingView*>(u"VECUDataMappingView"_qs) : nullptr;
+    ASSERT_TRUE(view_);
+  }
+  void TearDown() override {
+    SetModalDialogRunner({});
+    rc_.reset();
+  }
+  // The model service's entries of the project (the controller's cached lists).
+  void Entries(ComPtr<IObjectList>* ports, ComPtr<IObjectList>* signalEntries) {
+    ASSERT_TRUE(VECUDataMappingEditorController::Instance().GetMappedElements(view_->GetProject().Get(), ports, signalEntries));
+  }
+  static std::vector<IUnknown*> Identities(IObjectList* list) {
+    std::vector<IUnknown*> out;
+    int n = 0;
+    list->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IUnknown> item;
+      list->GetItem(i, &item);
+      out.push_back(item.As<IRowEntry>().Get());
+    }
+    return out;
+  }
+  int RowOf(const QString& first, const QString& port) const {
+    VAdvancedListCtrl* list = view_->List();
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      if (list->GetItemText(r, 0) == first && list->GetItemText(r, 1) == port) return r;
+    return -1;
+  }
+  void Select(int row) {
+    VAdvancedListCtrl* list = view_->List();
+    list->selectionModel()->select(list->model()->index(row, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+  int Count(const QByteArray& text, const char* tag) const { return text.count(QByteArray("<") + tag + ">"); }
+
+  DemoCopy demo_;
+  ScriptedRunner runner_;
+  VMerovanPNTApp app_;
+  VProgramEditors editors_{&app_};
+  std::unique_ptr<VAppRemoteControl> rc_;
+  VECUDataMappingView* view_ = nullptr;
+  QByteArray original_;
+};
+
+TEST_F(DataMappingViewTest, AutomationSwitchesTheViewAndItsRowsAreTheEntriesOfTheModelService) {
+  ComPtr<IObjectList> ports, signalEntries;
+  Entries(&ports, &signalEntries);
+  // Port element view mode: one row per entry, its parts right after it.
+  EXPECT_EQ(view_->GetViewMode(), IDataMappingViewControl::kPortElementMode);
+  std::vector<IUnknown*> shown;
+  for (int r = 0; r < view_->List()->GetItemCount(); ++r) {
+    const VECUDataMappingRowRecord rec = view_->GetRowRecordAt(r);
+    ASSERT_TRUE(rec.portElementEntry);
+    ComPtr<IPortElementEntry> parent;
+    if (ComPtr<IDataElementEntry> d = rec.portElementEntry.As<IDataElementEntry>()) d->GetParentEntry(&parent);
+    if (!parent) shown.push_back(rec.portElementEntry.As<IRowEntry>().Get());
+  }
+  EXPECT_EQ(shown, Identities(ports.Get()));
+  const QStringList rows = view_->RowTexts();
+  EXPECT_TRUE(rows.contains(u"Value\tMiddleP.SpeedOut\tTx\t-\t-\tSysSpeedI\t-"_qs)) << rows.join(u'\n').toStdString();
+  EXPECT_TRUE(rows.contains(u"Pos\tMiddleP.SpeedOut\tTx\t-\t-\tPosGroup\t-"_qs));
+  EXPECT_TRUE(rows.contains(u"Pos.X\tMiddleP.SpeedOut\tTx\t-\t-\tPosX\t"_qs));
+  EXPECT_TRUE(rows.contains(u"History[1]\tServer.NvOut\tTx\t-\t-\tLevelGroup[1]\t"_qs));
+  EXPECT_TRUE(rows.contains(u"History[2]\tServer.NvOut\tTx\t-\t-\tLevel2\t"_qs));
+  EXPECT_TRUE(rows.contains(u"SetLevel\tServer.DimOut\tServer Return\t-\t-\tDimReturn\t-"_qs));
+  EXPECT_TRUE(rows.contains(u"Value\tLamp2.SpeedIn\tRx\t-\t-\t-\t"_qs));
+  // The mapping whose signal is gone is red, a compatible one black.
+  EXPECT_TRUE(view_->IsRowRed(RowOf(u"Block"_qs, u"Server.NvOut"_qs)));
+  KeepPicture(app_.MainWindow(), u"data_mapping_port_view"_qs);
+  EXPECT_FALSE(view_->IsRowRed(RowOf(u"SetLevel"_qs, u"Server.DimOut"_qs)));
+
+  // Automation switches to the signal view: one row per mapped signal or group, members below.
+  ASSERT_TRUE(rc_->SwitchView(et_ECUP_DataMapping, bt_ECUProject, kProject, et_ECUP_DataMapping_Signal));
+  EXPECT_EQ(view_->GetViewMode(), IDataMappingViewControl::kSignalMode);
+  EXPECT_TRUE(view_->ModeButton(dm::kSignalViewMode)->isChecked());
+  shown.clear();
+  for (int r = 0; r < view_->List()->GetItemCount(); ++r) {
+    const VECUDataMappingRowRecord rec = view_->GetRowRecordAt(r);
+    ASSERT_TRUE(rec.signalEntry);
+    ComPtr<ISignalEntry> parent;
+    rec.signalEntry->GetParentEntry(&parent);
+    if (!parent) shown.push_back(rec.signalEntry.As<IRowEntry>().Get());
+  }
+  EXPECT_EQ(shown, Identities(signalEntries.Get()));
+  const QStringList signalRows = view_->RowTexts();
+  EXPECT_TRUE(signalRows.contains(u"SysSpeedI\t-\t-\tTx-Signal\t<multiple>\t<multiple>\t<multiple>"_qs))
+      << signalRows.join(u'\n').toStdString();
+  EXPECT_TRUE(signalRows.contains(u"PosGroup\t-\t-\tTx-Signal\t<multiple>\t<multiple>\t<multiple>"_qs));
+  EXPECT_TRUE(signalRows.contains(u"FlashSig\t-\t-\tTx-Signal\tServer.FlashOut\tBlink\t-"_qs));
+  KeepPicture(app_.MainWindow(), u"data_mapping_signal_view"_qs);
+  // The signal the two senders share is red.
+  EXPECT_TRUE(view_->IsRowRed(0));
+  // Back to the port element view through its button.
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kPortElementViewMode));
+  EXPECT_EQ(view_->GetViewMode(), IDataMappingViewControl::kPortElementMode);
+  // Opening, switching and closing wrote nothing.
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(demo_.Read(u"system.arxml"_qs), original_);
+}
+
+TEST_F(DataMappingViewTest, MappingADataElementThroughTheViewWritesOneMappingAndUnmappingRestoresTheFile) {
+  const int row = RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs);
+  ASSERT_GE(row, 0);
+  Select(row);
+  EXPECT_TRUE(view_->IsCommandEnabled(dm::kCreateMapping));
+  EXPECT_FALSE(view_->IsCommandEnabled(dm::kUnmap));  // nothing is mapped yet
+  QStringList offered;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* dialog = qobject_cast<VSelectECUSignalDlg*>(d);
+    if (!dialog) return int(IDCANCEL);
+    // Only what fits and is free: the signals a value can travel in.
+    dialog->findChild<QCheckBox*>(u"6506"_qs)->setChecked(true);
+    VAdvancedListCtrl* list = dialog->List();
+    for (int r = 0; r < list->GetItemCount(); ++r) {
+      offered << list->GetItemText(r, 0);
+      if (list->GetItemText(r, 0) == u"SysSpeed"_qs)
+        list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kCreateMapping));
+  SetModalDialogRunner({});
+  EXPECT_TRUE(offered.contains(u"SysSpeed"_qs)) << offered.join(u' ').toStdString();
+  EXPECT_FALSE(offered.contains(u"PosGroup"_qs));  // a group is no choice for one value
+  Settle();
+  // The view shows the new mapping.
+  const int mapped = RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs);
+  ASSERT_GE(mapped, 0);
+  EXPECT_EQ(view_->List()->GetItemText(mapped, 5), u"SysSpeedI"_qs) << view_->RowTexts().join(u'\n').toStdString();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray after = demo_.Read(u"system.arxml"_qs);
+  EXPECT_EQ(Count(after, "SENDER-RECEIVER-TO-SIGNAL-MAPPING") - Count(original_, "SENDER-RECEIVER-TO-SIGNAL-MAPPING"), 1);
+  // Unmapped again: the file is as it was.
+  Select(mapped);
+  EXPECT_TRUE(view_->IsCommandEnabled(dm::kUnmap));
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kUnmap));
+  Settle();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(demo_.Read(u"system.arxml"_qs).toStdString(), original_.toStdString());
+}
+
+TEST_F(DataMappingViewTest, TheAutomaticMappingProposesSignalsByName) {
+  VAutoDataMappingDlgData data(view_->GetProject());
+  ASSERT_TRUE(data.Load());
+  // "element port direction signal verdict": the unmapped data elements and triggers, a record
+  // with a row per part; exact names first, then the name closest in length.
+  EXPECT_EQ(data.Lines(), (QStringList{
+                              "Valid SpeedOut Tx Valid full",  // the exact name, to the first row that wants it
+                              "Value SpeedBoth Tx - -",
+                              "Valid SpeedBoth Tx - -",  // taken
+                              "Pos SpeedBoth Tx SpeedEchoPos partial name",  // a group for the record
+                              "X SpeedBoth Tx - -",  // its signals are named otherwise
+                              "Y SpeedBoth Tx - -",
+                              "Strobe FlashOut Tx Strobe full",
+                              "Value SpeedIn Rx - -",
+                              "Valid SpeedIn Rx - -",
+                              "Pos SpeedIn Rx - -",
+                              "X SpeedIn Rx - -",
+                              "Y SpeedIn Rx - -",
+                              "Value SpeedLiteIn Rx SpeedLiteInSig partial name",  // closer in length than SpeedLiteIn_Raw
+                              "Value SpeedNarrowIn Rx - -",
+                              "Block NvIn Rx - -",
+                              "History NvIn Rx - -",
+                              "History[0] NvIn Rx - -",
+                              "History[1] NvIn Rx - -",
+                              "History[2] NvIn Rx - -",
+                              "Blink FlashIn Rx - -",  // FlashSig is mapped already
+                              "Value SpeedEcho Tx - -",
+                              "Valid SpeedEcho Tx - -",
+                              "Pos SpeedEcho Tx - -",
+                              "X SpeedEcho Tx - -",
+                              "Y SpeedEcho Tx - -",
+                              "Pos SpeedOut Tx - -",
+                              "X SpeedOut Tx - -",
+                              "Y SpeedOut Tx - -",
+                          }))
+      << data.Lines().join(u'\n').toStdString();
+}
+
+}  // namespace data_mapping_view_test
