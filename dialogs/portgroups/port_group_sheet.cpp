@@ -153,6 +153,27 @@ bool VCommandItemPortGroup_PortGroupList::Execute(unsigned id, VWindowHandle par
   return id == cmd::kOpen ? true : VCommandItem::Execute(id, parent);
 }
 
+bool VCommandItemComponentType_PortGroupList::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  menu->InsertCommand(0, cmd::kSelectionProperties, LoadResourceString(6008));
+  menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(42015));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
+  menu->InsertCommand(0, cmd::kPaste, LoadResourceString(8361));
+  menu->InsertCommand(0, cmd::kCopy, LoadResourceString(8362));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
+  return true;
+}
+
+bool VCommandItemComponentType_PortGroupList::IsEnabled(unsigned id) {
+  return id == cmd::kOpen ? false : VCommandItem::IsEnabled(id);
+}
+
+bool VCommandItemComponentType_PortGroupList::Execute(unsigned id, VWindowHandle parent) {
+  return id == cmd::kOpen ? true : VCommandItem::Execute(id, parent);
+}
+
 // ---- the port group page ------------------------------------------------------------------------
 
 VPortGroupPropPage::VPortGroupPropPage(VNotifyParent* owner, int editorKind)

@@ -34,6 +34,23 @@ class VCommandItemPortGroup_PortGroupList : public VCommandItem {
   static bool IsPortGroupEntry(const VSelectionEntry& entry);
 };
 
+// The port group table with no row selected: one entry (the component type, none, none). The
+// menu of the list area, "Show In..." on top; paste copies port groups into the type and takes
+// nothing else (the type itself is never duplicated from its own list); "Open editor" is off.
+class VCommandItemComponentType_PortGroupList : public VCommandItem {
+ public:
+  explicit VCommandItemComponentType_PortGroupList(const VSelection& selection) : VCommandItem(selection) {}
+  // "Show In...", separator, "&Copy", "Paste", "Delete", separator, "Admin Data...", "Properties...".
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  unsigned GetShowInSource() override { return 12; }
+  bool AcceptsChild(const VSelectionEntry& entry) override {
+    return VCommandItemPortGroup_PortGroupList::IsPortGroupEntry(entry);
+  }
+  bool AcceptsDuplicate(const VSelectionEntry&) override { return false; }
+};
+
 namespace port_group_cmd {
 // The new-port menu: receiver, sender, client, server.
 inline constexpr int kNewReceiver = 32940, kNewSender = 32941, kNewClient = 32943, kNewServer = 32944;

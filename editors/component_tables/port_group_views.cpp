@@ -8,6 +8,8 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 
+#include "core/gui/object/qt_clipboard.h"
+#include "ui/editor_views.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
@@ -68,9 +70,7 @@ bool VCTEPortGroupView::IsElementKind(int k) const { return k == kind::kPortGrou
 
 VSmartPtr<VCommandItem> VCTEPortGroupView::CreateRowsItem() const {
   VSelection rows;
-  VComponentTypeDlgData* type = TypeData();
-  const VSmartPtr<VDataItem> owner =
-      type && type->HasElement() ? GetDataManager()->CreateTypedDataItem(type->GetElement().Get()) : nullptr;
+  const VSmartPtr<VDataItem> owner = OwnerItem();
   for (VDialogData* d : SelectedData())
     if (d && d->HasElement())
       if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(d->GetElement().Get())) rows.emplace_back(item, nullptr, owner);
@@ -78,20 +78,46 @@ VSmartPtr<VCommandItem> VCTEPortGroupView::CreateRowsItem() const {
   return new VCommandItemPortGroup_PortGroupList(rows);
 }
 
+VSmartPtr<VDataItem> VCTEPortGroupView::OwnerItem() const {
+  VComponentTypeDlgData* type = TypeData();
+  return type && type->HasElement() ? GetDataManager()->CreateTypedDataItem(type->GetElement().Get()) : nullptr;
+}
+
+VSmartPtr<VCommandItem> VCTEPortGroupView::CreateListItem() const {
+  const VSmartPtr<VDataItem> owner = OwnerItem();
+  if (!owner) return nullptr;
+  return new VCommandItemComponentType_PortGroupList(VSelection{{owner, nullptr, nullptr}});
+}
+
+VSmartPtr<VCommandItem> VCTEPortGroupView::CreateCommandItem() const {
+  return List()->GetSelectedRows().empty() ? CreateListItem() : CreateRowsItem();
+}
+
 void VCTEPortGroupView::FillContextMenu(QMenu* menu) {
   VMenu entries;
-  VCommandItemPortGroup_PortGroupList(VSelection()).BuildContextMenu(&entries);
-  for (const VMenu::Entry& e : entries.Entries()) {
-    if (e.separator) {
-      menu->addSeparator();
-      continue;
+  if (List()->GetSelectedRows().empty()) {
+    if (VSmartPtr<VCommandItem> item = CreateListItem()) {
+      item->BuildContextMenu(&entries);
+      item->ExpandShowInMenu(&entries, OwnerItem(), item->GetShowInSource(), nullptr);
     }
-    QAction* a = menu->addAction(e.text);
-    a->setData(int(e.id));
+  } else {
+    VCommandItemPortGroup_PortGroupList(VSelection()).BuildContextMenu(&entries);
   }
+  FillQtMenu(entries, menu);
 }
 
 bool VCTEPortGroupView::IsCommandEnabled(int id) const {
+  if (id >= kShowInFirst && id <= kShowInLast) return true;
+  if (List()->GetSelectedRows().empty()) {
+    // The list area: what the type's list item allows; the type is not deleted from here.
+    if (id == int(cmd::kDelete) || id == int(cmd::kOpen)) return false;
+    if (id == int(cmd::kCopy) || id == int(cmd::kPaste) || id == int(cmd::kAdminData) ||
+        id == int(cmd::kSelectionProperties)) {
+      VSmartPtr<VCommandItem> item = CreateListItem();
+      return item && item->IsEnabled(unsigned(id));
+    }
+    return VCTETableView::IsCommandEnabled(id);
+  }
   // A group has no sheet of its own to open.
   if (id == cte_table::kProperties) return false;
   if (id == int(cmd::kCopy) || id == int(cmd::kPaste) || id == int(cmd::kDelete)) {
@@ -102,6 +128,18 @@ bool VCTEPortGroupView::IsCommandEnabled(int id) const {
 }
 
 bool VCTEPortGroupView::RunCommand(int id) {
+  if (List()->GetSelectedRows().empty()) {
+    VSmartPtr<VCommandItem> item = CreateListItem();
+    if (!item) return false;
+    if (id >= kShowInFirst && id <= kShowInLast)
+      return item->ShowIn(int(item->GetShowInSource()), unsigned(id), OwnerItem(), nullptr);
+    if (id == int(cmd::kCopy) || id == int(cmd::kPaste) || id == int(cmd::kAdminData) ||
+        id == int(cmd::kSelectionProperties)) {
+      if (item->IsEnabled(unsigned(id))) item->Execute(unsigned(id), this);
+      return true;
+    }
+    return VCTETableView::RunCommand(id);
+  }
   // The groups are the type's child data: the table's own Delete takes them out of it.
   if (id == int(cmd::kDelete)) {
     OnDelete();

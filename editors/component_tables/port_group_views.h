@@ -16,10 +16,15 @@ class VCTEPortGroupView : public VCTETableView {
   void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override;
   // The selected rows' command item (null without rows): its menu, clipboard and delete.
   VSmartPtr<VCommandItem> CreateRowsItem() const;
+  // With no row selected, the list's item over the component type.
+  VSmartPtr<VCommandItem> CreateListItem() const;
+  // The item the selection stands for: the rows' or, with none, the list's.
+  VSmartPtr<VCommandItem> CreateCommandItem() const;
   void FillContextMenu(QMenu* menu) override;
   bool RunCommand(int id) override;
 
  protected:
+  VSmartPtr<VDataItem> OwnerItem() const;
   int TypeScope() const override;
   void PrepareTypeConfig(VDialogConfig* config) override;
   std::vector<VDialogData*> Elements() const override;

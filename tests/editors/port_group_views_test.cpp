@@ -200,6 +200,42 @@ TEST_F(PortGroupViewTest, TheRowsItemCopiesPastesAndDeletesGroups) {
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
+// With no row selected the table stands for the component type: the list area's menu with
+// "Show In..." on top, no editor to open, no Delete of the type; a copied group pasted there is
+// copied into the type and reaches the saved file.
+TEST_F(PortGroupViewTest, TheListAreaItemPastesCopiedGroupsIntoTheType) {
+  view_->OnNew();
+  ASSERT_TRUE(view_->SelectRow(u"PortGroup"_qs));
+  Settle();
+  ASSERT_TRUE(view_->RunCommand(int(cmd::kCopy)));
+  view_->List()->clearSelection();
+  Settle();
+  VSmartPtr<VCommandItem> item = view_->CreateCommandItem();
+  auto* list = dynamic_cast<VCommandItemComponentType_PortGroupList*>(item.Get());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->GetShowInSource(), 12u);
+  VMenu menu;
+  list->BuildContextMenu(&menu);
+  EXPECT_EQ(menu.Describe().toStdString(), "57500 - 57634 57637 42004 - 42014 42061");
+  EXPECT_FALSE(list->IsEnabled(cmd::kOpen));
+  EXPECT_TRUE(list->Execute(cmd::kOpen, nullptr));
+  QMenu shown;
+  view_->FillContextMenu(&shown);
+  EXPECT_TRUE(shown.actions().value(0) && shown.actions().value(0)->menu()) << "Show In is a submenu";
+  EXPECT_FALSE(view_->IsCommandEnabled(int(cmd::kDelete)));
+  ASSERT_TRUE(view_->IsCommandEnabled(int(cmd::kPaste)));
+  EXPECT_TRUE(view_->RunCommand(int(cmd::kPaste)));
+  Settle();
+  const QStringList rows = view_->RowNames();
+  ASSERT_EQ(rows.size(), 2) << rows.join(u',').toStdString();
+  EXPECT_TRUE(rows.contains(u"PortGroup"_qs));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QString file = QString::fromUtf8(demo_.Read(u"Components.arxml"_qs));
+  for (const QString& name : rows)
+    EXPECT_TRUE(file.contains(u"<SHORT-NAME>"_qs + name + u"</SHORT-NAME>"_qs)) << name.toStdString();
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
 // A name typed into the group's page reaches the other views when the user leaves the field,
 // once, with a property message naming the group.
 class PropertyMessages : public VIListenerImpl {
