@@ -288,8 +288,10 @@ class EcuPortGroupListTest : public DialogTest {
     view_ = std::make_unique<VECUPortGroupListView>();
     view_->resize(1000, 520);
     view_->show();
-    // Without an editor document around it the view is told what to show: the ECU project's
+    // Without an editor frame around it the view is made active as a frame makes it (an inactive
+    // view is not set up, and shows no sheet), then told what to show: the ECU project's
     // composition.
+    view_->SetActive(true);
     view_->OnInitialUpdate();
     view_->ShowComposition(Find(u"/Ecu/BodyProject"_qs).Get());
   }
@@ -310,6 +312,10 @@ TEST_F(EcuPortGroupListTest, ListsTheCompositionsGroupsAndANewOneTakesAPncMappin
   ASSERT_TRUE(sheet);
   // Members, PNC mappings and description; in the ECU context sender and receiver ports only.
   EXPECT_EQ(sheet->GetPageCount(), 3);
+  // The sheet is drawn beside the list, over the room the list leaves.
+  EXPECT_TRUE(sheet->isVisible());
+  EXPECT_GT(sheet->width(), view_->List()->width());
+  EXPECT_GE(sheet->geometry().left(), view_->List()->geometry().right());
   EXPECT_EQ(sheet->GroupPage()->NewPortMenu()->actions().size(), 2);
   EXPECT_EQ(sheet->GroupPage()->Tree()->topLevelItemCount(), 2);
   QTableWidget* pnc = sheet->PncPage()->List();
