@@ -21,7 +21,9 @@
 #include "diagram_views/main_window_messages.h"
 #include "diagram_views/sheet_tab_window.h"
 #include "diagram_views/structure_items.h"
+#include "editors/component_tables/port_group_views.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
+#include "editors/editors_strings.h"
 #include "editors/structure_list.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
@@ -295,6 +297,32 @@ TEST_F(EcuStructureEditorTest, TheListPagesShowTheConnectorsAndThePortsOfTheComp
   EXPECT_TRUE(rc_->CloseWorkspace(dir_.filePath("Dash.mcf"), false));
   Settle();
   EXPECT_EQ(VCTEStructureListEditorController::Instance()->EntryCount(), 0);
+}
+
+// The port group page of the design view: the ECU composition's list, set up when its page is
+// shown; a new group is shown in the nested sheet drawn beside the list.
+TEST_F(EcuStructureEditorTest, ThePortGroupPageShowsANewGroupInItsSheet) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ECUP_SWDesign, bt_ECUProject, kProject));
+  Settle();
+  auto* strip = Find<VECUStructureDesignView>();
+  ASSERT_TRUE(strip);
+  ASSERT_TRUE(strip->RunPageCommand(editors_cmd::kPortGroupList));
+  Settle();
+  auto* groups = Find<VECUPortGroupListView>();
+  ASSERT_TRUE(groups);
+  EXPECT_TRUE(groups->isVisible());
+  EXPECT_TRUE(groups->IsInitialised());
+  EXPECT_TRUE(groups->RowNames().isEmpty());
+  groups->OnNew();
+  Settle();
+  EXPECT_EQ(groups->RowNames(), QStringList{u"PortGroup"_qs});
+  VMerovanDataNestedPropSheet* sheet = groups->GetCurrentNestedSheet();
+  ASSERT_TRUE(sheet && sheet->GetDlgData());
+  EXPECT_TRUE(sheet->isVisible());
+  EXPECT_GT(sheet->width(), groups->List()->width());
+  EXPECT_GE(sheet->geometry().left(), groups->List()->geometry().right());
+  KeepPicture(Frame(), u"ecu_port_group_page"_qs);
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
 // Drops: a component type becomes a prototype of the ECU composition, a port interface on the
