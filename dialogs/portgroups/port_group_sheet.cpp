@@ -13,6 +13,7 @@
 
 #include "core/bo/element_icons.h"
 #include "core/object/data_manager.h"
+#include "core/object/menu.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/property_messages.h"

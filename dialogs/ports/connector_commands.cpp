@@ -28,7 +28,7 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
-using Dlg = VSelectComponentPortDlg;
+using SelectPortDlg = VSelectComponentPortDlg;
 
 constexpr int kChangeDelegationText = 61763;  // "Change Delegation Port Prototype..."
 constexpr int kEndMovePrevented = 61957;      // the end would change the connector's form
@@ -145,21 +145,21 @@ void BroadcastOwnerRefresh(IElement* owner) {
 
 // The dialog for the ports that fit (context, port) in the owner's structure; null when the
 // context is neither a prototype nor the owner or the port is no port prototype.
-std::unique_ptr<Dlg> PortDialogFor(IElement* owner, IElement* context, IElement* port, int side, bool flag,
+std::unique_ptr<SelectPortDlg> PortDialogFor(IElement* owner, IElement* context, IElement* port, int side, bool flag,
                                    const VSheetNameTable& sheets, bool single) {
   if (ConnKindOf(port) != kind::kPortPrototype) return nullptr;
   const int contextKind = ConnKindOf(context);
   const bool prototype = contextKind == kind::kComponentPrototype;
   if (ConnKindOf(owner) == kind::kEcuSwComposition) {
-    if (prototype) return std::make_unique<Dlg>(Dlg::EcuCompositionOwner{owner}, context, port, side, flag, sheets, single);
+    if (prototype) return std::make_unique<SelectPortDlg>(SelectPortDlg::EcuCompositionOwner{owner}, context, port, side, flag, sheets, single);
     if (contextKind == kind::kEcuSwComposition)
-      return std::make_unique<Dlg>(Dlg::EcuCompositionOwner{owner}, port, side, flag, sheets, single);
+      return std::make_unique<SelectPortDlg>(SelectPortDlg::EcuCompositionOwner{owner}, port, side, flag, sheets, single);
     return nullptr;
   }
   if (ConnKindOf(owner) != kind::kComponentType) return nullptr;
-  if (prototype) return std::make_unique<Dlg>(Dlg::ComponentTypeOwner{owner}, context, port, side, flag, sheets, single);
+  if (prototype) return std::make_unique<SelectPortDlg>(SelectPortDlg::ComponentTypeOwner{owner}, context, port, side, flag, sheets, single);
   if (contextKind == kind::kComponentType)
-    return std::make_unique<Dlg>(Dlg::ComponentTypeOwner{owner}, port, side, flag, sheets, single);
+    return std::make_unique<SelectPortDlg>(SelectPortDlg::ComponentTypeOwner{owner}, port, side, flag, sheets, single);
   return nullptr;
 }
 
@@ -277,7 +277,7 @@ void Connect(IElement* owner, IElement* portContext, IElement* port, const PortS
 bool RunNewConnector(IElement* owner, IElement* prototype, IElement* port, int direction, bool single,
                      const VSheetNameTable& diagram, bool portFirst) {
   IElement* context = prototype ? prototype : owner;
-  std::unique_ptr<Dlg> dialog = PortDialogFor(owner, context, port, direction, true, diagram, single);
+  std::unique_ptr<SelectPortDlg> dialog = PortDialogFor(owner, context, port, direction, true, diagram, single);
   if (!dialog || dialog->DoModal() != IDOK) return true;
   if (ConnKindOf(owner) == kind::kEcuSwComposition)
     connector_commands::ConnectPortPrototypesInContext(owner, prototype, port, dialog->GetSelectedPorts(), portFirst);
@@ -375,7 +375,7 @@ bool CanChangeConnectorEnd(const VSelection& selection) {
 bool ChangeConnectorEnd(const VSelection& selection, bool providerEnd, const VSheetNameTable& sheets) {
   ComPtr<IElement> connector;
   ConnEnds ends;
-  std::unique_ptr<Dlg> dialog;
+  std::unique_ptr<SelectPortDlg> dialog;
   {
     VWaitCursor wait;
     VWspReadAccess read;

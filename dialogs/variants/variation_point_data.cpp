@@ -28,14 +28,14 @@ QList<ComPtr<IElement>> ListOf(ICollection* c) {
   return QList<ComPtr<IElement>>(items.begin(), items.end());
 }
 
-QList<ComPtr<IElement>> ChildrenOf(IElement* e, int k) {
+QList<ComPtr<IElement>> VariantChildrenOf(IElement* e, int k) {
   if (!e) return {};
   const auto items = vmodel::Children(e, k);
   return QList<ComPtr<IElement>>(items.begin(), items.end());
 }
 
 QString KeyOf(IElement* e) { return vmodel::Key(e); }
-QString NameOf(IElement* e) { return vmodel::ShortName(e); }
+QString VariantNameOf(IElement* e) { return vmodel::ShortName(e); }
 
 int IntOf(IElement* e, Prop p, int fallback) {
   QVariant v;
@@ -43,7 +43,7 @@ int IntOf(IElement* e, Prop p, int fallback) {
   return v.isNull() ? fallback : v.toInt();
 }
 
-ComPtr<IElement> RefOf(IElement* e, Prop p) {
+ComPtr<IElement> VariantRefOf(IElement* e, Prop p) {
   ComPtr<IElement> target;
   const HRESULT hr = e->GetReference(p, &target);
   if (hr == MR_E_NOT_FOUND) return {};
@@ -87,7 +87,7 @@ bool HasVariationPointRole(int k) {
 
 ComPtr<IElement> GetVariationPoint(IElement* element, bool create) {
   if (!element) return {};
-  const QList<ComPtr<IElement>> points = ChildrenOf(element, kind::kVariationPoint);
+  const QList<ComPtr<IElement>> points = VariantChildrenOf(element, kind::kVariationPoint);
   if (!points.isEmpty()) return points.front();
   if (!create) return {};
   ComPtr<IElement> point;
@@ -135,20 +135,20 @@ bool VVariantConditionDlgData::Load(bool) {
     ThrowIfFailed(condition->GetModelTypeId(&k));
     if (k != kind::kPostBuildVariantCondition) return false;
     value_.Load(condition.Get());
-    criterionItem_ = ItemOf(RefOf(condition.Get(), Prop::VariantCriterion).Get());
+    criterionItem_ = ItemOf(VariantRefOf(condition.Get(), Prop::VariantCriterion).Get());
   }
   loaded_ = true;
   criterion_.LoadValue(GetCriterionName());
   ComPtr<IElement> criterion = criterionItem_ ? criterionItem_->GetObject() : nullptr;
   if (!criterion) return false;
   valueNames_.clear();
-  ComPtr<IElement> method = RefOf(criterion.Get(), Prop::CompuMethod);
+  ComPtr<IElement> method = VariantRefOf(criterion.Get(), Prop::CompuMethod);
   if (!method) return true;
   ComPtr<IElement> content;
   ThrowIfFailed(bo::GetCompuContent(method.Get(), 0, &content));
   if (!content) ThrowIfFailed(bo::GetCompuContent(method.Get(), 1, &content));
   if (!content) return true;
-  const QList<ComPtr<IElement>> scales = ChildrenOf(content.Get(), kind::kCompuScale);
+  const QList<ComPtr<IElement>> scales = VariantChildrenOf(content.Get(), kind::kCompuScale);
   // Last to first: with equal numbers the later scale of the list wins.
   for (auto it = scales.crbegin(); it != scales.crend(); ++it) {
     QVariant lower;
@@ -204,12 +204,12 @@ const std::map<QString, VSmartPtr<VDataItem>>& VVariantConditionDlgData::GetActi
     bool active = false;
     for (auto s = sets.crbegin(); s != sets.crend() && !active; ++s) {
       if (!s->target) continue;
-      const QList<ComPtr<IElement>> values = ChildrenOf(s->target.Get(), kind::kPostBuildVariantCriterionValue);
+      const QList<ComPtr<IElement>> values = VariantChildrenOf(s->target.Get(), kind::kPostBuildVariantCriterionValue);
       for (auto value = values.crbegin(); value != values.crend() && !active; ++value)
         active = IntOf(value->Get(), Prop::Value, -1) == GetValue() &&
-                 SameObject(RefOf(value->Get(), Prop::VariantCriterion).Get(), criterion.Get());
+                 SameObject(VariantRefOf(value->Get(), Prop::VariantCriterion).Get(), criterion.Get());
     }
-    if (active) activeVariants_.emplace(NameOf(v->Get()), ItemOf(v->Get()));
+    if (active) activeVariants_.emplace(VariantNameOf(v->Get()), ItemOf(v->Get()));
   }
   return activeVariants_;
 }
@@ -231,9 +231,9 @@ QString VVariantConditionDlgData::GetCriterionValuesText(const VSmartPtr<VDataIt
   QStringList parts;
   for (auto s = sets.crbegin(); s != sets.crend(); ++s) {
     if (!s->target) continue;
-    const QList<ComPtr<IElement>> values = ChildrenOf(s->target.Get(), kind::kPostBuildVariantCriterionValue);
+    const QList<ComPtr<IElement>> values = VariantChildrenOf(s->target.Get(), kind::kPostBuildVariantCriterionValue);
     for (auto value = values.crbegin(); value != values.crend(); ++value)
-      parts << NameOf(RefOf(value->Get(), Prop::VariantCriterion).Get()) + u'=' +
+      parts << VariantNameOf(VariantRefOf(value->Get(), Prop::VariantCriterion).Get()) + u'=' +
                    QString::number(IntOf(value->Get(), Prop::Value, -1));
   }
   return parts.join(u',');
@@ -255,9 +255,9 @@ bool VVariationPointDlgData::Load(bool) {
   if (!HasVariationPointRole(k)) return true;
   if (GetConfig()->IsSingleObject()) {
     const QList<ComPtr<IElement>> conditions =
-        ChildrenOf(GetVariationPoint(element.Get(), false).Get(), kind::kPostBuildVariantCondition);
+        VariantChildrenOf(GetVariationPoint(element.Get(), false).Get(), kind::kPostBuildVariantCondition);
     for (auto it = conditions.crbegin(); it != conditions.crend(); ++it) {
-      ComPtr<IElement> criterion = RefOf(it->Get(), Prop::VariantCriterion);
+      ComPtr<IElement> criterion = VariantRefOf(it->Get(), Prop::VariantCriterion);
       if (!criterion) continue;
       VSmartPtr<VVariantConditionDlgData> condition(new VVariantConditionDlgData(*it));
       if (!condition->Load(true)) continue;
@@ -315,9 +315,9 @@ bool VVariationPointDlgData::Store(bool) {
     if (!HasVariationPointRole(k)) return false;
     std::map<QString, Entry> left = conditions_;
     ComPtr<IElement> point = GetVariationPoint(element.Get(), false);
-    const QList<ComPtr<IElement>> existing = ChildrenOf(point.Get(), kind::kPostBuildVariantCondition);
+    const QList<ComPtr<IElement>> existing = VariantChildrenOf(point.Get(), kind::kPostBuildVariantCondition);
     for (auto it = existing.crbegin(); it != existing.crend(); ++it) {
-      ComPtr<IElement> criterion = RefOf(it->Get(), Prop::VariantCriterion);
+      ComPtr<IElement> criterion = VariantRefOf(it->Get(), Prop::VariantCriterion);
       if (!criterion) continue;
       const auto entry = left.find(KeyOf(criterion.Get()));
       if (entry == left.end()) continue;
