@@ -255,7 +255,7 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::BuildContextMenu(VMen
   connectors->AppendCommand(scmd::kCompleteConnectors, LoadResourceString(61771));
   connectors->AppendCommand(scmd::kPurgeConnectors, LoadResourceString(61772));
   menu->InsertPopup(0, LoadResourceString(62216), connectors);
-  InsertNewPortPopup(menu, 0);
+  InsertNewPortPopup(menu, 0, [this](unsigned id) { return OffersNewPort(id); });
   menu->InsertCommand(0, component_cmd::kNewComponent, LoadResourceString(component_cmd::kNewComponentText));
   return true;
 }
@@ -328,9 +328,7 @@ bool VCommandItemGraphicECUComposition::CanNewComponentPrototype() {
          !IsTargetReadOnly();
 }
 
-bool VCommandItemGraphicECUComposition::CanNewPortPrototype(unsigned id) {
-  const component_cmd::NewPortCommand* command = component_cmd::FindNewPortCommand(id);
-  if (!command || !CanNewComponentPrototype()) return false;
+bool VCommandItemGraphicECUComposition::OffersNewPort(unsigned id) {
   switch (id) {
     case 32940:  // sender/receiver
     case 32941:
@@ -347,6 +345,10 @@ bool VCommandItemGraphicECUComposition::CanNewPortPrototype(unsigned id) {
     default:
       return false;
   }
+}
+
+bool VCommandItemGraphicECUComposition::CanNewPortPrototype(unsigned id) {
+  return component_cmd::FindNewPortCommand(id) && OffersNewPort(id) && CanNewComponentPrototype();
 }
 
 bool VCommandItemGraphicECUComposition::CanDrawConnector() { return CanNewComponentPrototype(); }

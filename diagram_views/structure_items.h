@@ -127,6 +127,8 @@ class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItem
   // The ports go into the composition shown, whatever its kind.
   virtual bool CanNewPortFromBlueprint(unsigned id);
   virtual bool NewPortFromBlueprint(unsigned id, VWindowHandle parent);
+  // Whether the frame's "New Port Prototype..." popup lists the new-port command (all of them).
+  virtual bool OffersNewPort(unsigned) { return true; }
 
  private:
   bool CanEditConnectors();
@@ -143,6 +145,7 @@ class VCommandItemGraphicECUComposition : public VCommandItemContextComponentTyp
   bool CanNewComponentPrototype() override;
   bool CanNewPortPrototype(unsigned id) override;
   bool CanDrawConnector() override;
+  bool OffersNewPort(unsigned id) override;
 };
 
 // A component prototype's block; in an ECU project's diagram it carries the ECU project.

@@ -87,11 +87,11 @@ const component_cmd::NewPortCommand* component_cmd::FindNewPortCommand(unsigned 
   return nullptr;
 }
 
-void InsertNewPortPopup(VMenu* menu, int at) {
+void InsertNewPortPopup(VMenu* menu, int at, const std::function<bool(unsigned id)>& offered) {
   if (!menu) return;
   auto popup = std::make_shared<VMenu>();
   for (const component_cmd::NewPortCommand& c : component_cmd::kNewPortCommands)
-    popup->AppendCommand(c.id, LoadResourceString(c.text));
+    if (!offered || offered(c.id)) popup->AppendCommand(c.id, LoadResourceString(c.text));
   popup->AppendSeparator();
   popup->AppendCommand(component_cmd::kNewPortFromBlueprintP, LoadResourceString(component_cmd::kNewPortFromBlueprintPText));
   popup->AppendCommand(component_cmd::kNewPortFromBlueprintR, LoadResourceString(component_cmd::kNewPortFromBlueprintRText));

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Command items of component types and component prototypes, as the editors' explorers and the
 // library tree build them for one selected type or prototype: the type's and the prototype's
 // properties, and a new component prototype in a composition ("New Component...", through the
@@ -46,9 +47,10 @@ inline constexpr int kNewPortPopupText = 8732;          // "New Port Prototype..
 inline constexpr int kNoSuitableInterfacesText = 10148;  // "No suitable port interfaces found!"
 }  // namespace component_cmd
 
-// The diagrams' "New Port Prototype..." popup inserted at the position: the new-port commands,
-// a separator and the two commands that make ports from blueprints.
-void InsertNewPortPopup(VMenu* menu, int at);
+// The diagrams' "New Port Prototype..." popup inserted at the position: the new-port commands
+// (those that offered keeps, when given), a separator and the two commands that make ports from
+// blueprints.
+void InsertNewPortPopup(VMenu* menu, int at, const std::function<bool(unsigned id)>& offered = {});
 
 // The multiple selection, with packages, of what new ports are made from, under the caption;
 // false after Cancel, or when there is nothing to choose (the message says so).

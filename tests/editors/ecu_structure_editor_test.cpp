@@ -14,6 +14,8 @@
 #include "app/remote_control.h"
 #include "app/workspace.h"
 #include "core/bo/model_access.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/neighbours/application_shell.h"
 #include "core/object/dnd_text.h"
 #include "core/object/menu.h"
 #include "core/object/notify_manager.h"
@@ -198,6 +200,25 @@ TEST_F(EcuStructureEditorTest, TheDiagramShowsABlockPerPrototypeAndAConnectorPer
                            Enabled{32945, true}, Enabled{42027, true}, Enabled{37788, false}, Enabled{32944, false},
                            Enabled{42004, false}})
     EXPECT_EQ(frame->IsEnabled(e.id), e.enabled) << e.id;
+  // The "New Port Prototype..." popup lists what the composition takes: client/server ports
+  // only while data transformation is on (0 stands for the separator).
+  auto newPorts = [&] {
+    VMenu menu;
+    std::vector<unsigned> ids;
+    if (!frame->BuildContextMenu(&menu)) return ids;
+    for (const VMenu::Entry& e : menu.Entries())
+      if (e.popup && e.text == LoadResourceString(8732))
+        for (const VMenu::Entry& p : e.popup->Entries()) ids.push_back(p.separator ? 0u : p.id);
+    return ids;
+  };
+  EXPECT_EQ(newPorts(), (std::vector<unsigned>{32941, 32940, 36579, 36580, 0, 32971, 32970}));
+  ASSERT_TRUE(WriteWorkspaceOption(kSectionMisc, kOptEnableDataTransformation, u"1"_qs));
+  EXPECT_EQ(newPorts(), (std::vector<unsigned>{32941, 32940, 32944, 32943, 36579, 36580, 0, 32971, 32970}));
+  for (const Enabled& e : {Enabled{32944, true}, Enabled{32943, true}, Enabled{37788, false}, Enabled{6226, false},
+                           Enabled{32951, false}})
+    EXPECT_EQ(frame->IsEnabled(e.id), e.enabled) << e.id;
+  ASSERT_TRUE(WriteWorkspaceOption(kSectionMisc, kOptEnableDataTransformation, u"0"_qs));
+  EXPECT_FALSE(frame->IsEnabled(32943));
   KeepPicture(Frame(), u"ecu_structure_diagram"_qs);
   // Leaving the diagram, saving and closing the editor write nothing.
   EXPECT_TRUE(rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, kViewConnectorsPPort));
