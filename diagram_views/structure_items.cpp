@@ -317,6 +317,7 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::Execute(unsigned id, 
 // ---- the frame of an ECU composition
 
 bool VCommandItemGraphicECUComposition::IsEnabled(unsigned id) {
+  if (id == kCmdSetAsDefaultComponentType) return true;
   if (GetSelection().size() != 1) return false;
   if (id == scmd::kCompleteConnectors || id == scmd::kPurgeConnectors) return flag && !IsTargetReadOnly();
   return VCommandItemContextComponentType_SWDStructureGraphic::IsEnabled(id);
@@ -349,6 +350,12 @@ bool VCommandItemGraphicECUComposition::OffersNewPort(unsigned id) {
 
 bool VCommandItemGraphicECUComposition::CanNewPortPrototype(unsigned id) {
   return component_cmd::FindNewPortCommand(id) && OffersNewPort(id) && CanNewComponentPrototype();
+}
+
+bool VCommandItemGraphicECUComposition::Execute(unsigned id, VWindowHandle parent) {
+  if (id != kCmdSetAsDefaultComponentType) return VCommandItemContextComponentType_SWDStructureGraphic::Execute(id, parent);
+  if (GetFirstObject() && GetFirstObject()->GetTypeId() == kind::kEcuSwComposition) SetDefaultComponentType(GetFirstObject());
+  return true;
 }
 
 bool VCommandItemGraphicECUComposition::CanDrawConnector() { return CanNewComponentPrototype(); }

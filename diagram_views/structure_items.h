@@ -146,6 +146,7 @@ class VCommandItemGraphicECUComposition : public VCommandItemContextComponentTyp
   bool CanNewPortPrototype(unsigned id) override;
   bool CanDrawConnector() override;
   bool OffersNewPort(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
 };
 
 // A component prototype's block; in an ECU project's diagram it carries the ECU project.

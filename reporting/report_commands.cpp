@@ -282,6 +282,8 @@ bool VCommandItemECUComposition::IsEnabled(unsigned id) {
       return GetSelection().size() == 1;
     case component_cmd::kNewComponent:
       return GetSelection().size() == 1 && !IsTargetReadOnly();
+    case kCmdSetAsDefaultComponentType:
+      return true;
     default:
       return VElementCommandItem::IsEnabled(id);
   }
@@ -304,9 +306,25 @@ bool VCommandItemECUComposition::Execute(unsigned id, VWindowHandle parent) {
     case cmd::kConnectorTracing:
       if (GetSelection().size() == 1 && GetFirstObject()) ShowConnectorTracingOf(GetFirstObject()->GetObject().Get(), parent);
       return true;
+    case kCmdSetAsDefaultComponentType:
+      if (GetFirstObject() && GetFirstObject()->GetTypeId() == mr::objsrv::kind::kEcuSwComposition)
+        SetDefaultComponentType(GetFirstObject());
+      return true;
     default:
       return VElementCommandItem::Execute(id, parent);
   }
+}
+
+bool VCommandItemLibraryECUComposition::BuildContextMenu(VMenu* menu) {
+  // The library's menu with "Connector Tracing...".
+  if (!BuildStandardMenuWithLocking(this, menu, 0x31)) return false;
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, component_cmd::kNewComponent, LoadResourceString(component_cmd::kNewComponentText));
+  return true;
+}
+
+bool VCommandItemLibraryECUComposition::IsEnabled(unsigned id) {
+  return id == cmd::kExportXmlDebug || VCommandItemECUComposition::IsEnabled(id);
 }
 
 void RegisterReportCommandItems() {
@@ -319,5 +337,10 @@ void RegisterReportCommandItems() {
   SetElementNodeItemFactory(150, [](const VSelection& selection) -> VSmartPtr<VCommandItem> {
     if (selection.empty()) return nullptr;
     return VSmartPtr<VCommandItem>(new VCommandItemECUProject(selection));
+  });
+  // Its ECU composition rows (136).
+  SetElementNodeItemFactory(136, [](const VSelection& selection) -> VSmartPtr<VCommandItem> {
+    if (selection.empty()) return nullptr;
+    return VSmartPtr<VCommandItem>(new VCommandItemLibraryECUComposition(selection));
   });
 }

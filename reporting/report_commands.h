@@ -62,6 +62,17 @@ class VCommandItemECUComposition : public VElementCommandItem {
   bool ForwardToProject(unsigned id, bool execute, VWindowHandle parent);
 };
 
+// The library's ECU composition rows: the ECU composition's commands in the library's menu
+// ("&Open..." on top, "Check Selection", the "Object Locking" popup), exported with or without
+// the consistency check, pasting nothing into itself.
+class VCommandItemLibraryECUComposition : public VCommandItemECUComposition {
+ public:
+  using VCommandItemECUComposition::VCommandItemECUComposition;
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool CanPaste() override { return false; }
+};
+
 // The generators over the selected component types or ECU projects (mode 2 contract-phase
 // headers, 3 implementation templates): "Generation Settings", then the generator for each.
 bool RunTemplateGeneration(const VSelection& selection, int mode, VWindowHandle parent);

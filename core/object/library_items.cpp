@@ -604,6 +604,19 @@ bool VCommandItemLibraryMappingSet::Execute(unsigned id, VWindowHandle parent) {
   return true;
 }
 
+bool SetDefaultComponentType(const VSmartPtr<VDataItem>& item) {
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  const QString path = PathOfItem(item);
+  if (!model || path.isEmpty()) return false;
+  QString current;
+  if (FAILED(model->ReadSetting(kSectionDefaultItems, kOptComponentType, &current))) current.clear();
+  if (current == path || !WriteWorkspaceOption(kSectionDefaultItems, kOptComponentType, path)) return false;
+  VSmartPtr<VPropertyNotifyMessage> changed(new VPropertyNotifyMessage(true));
+  changed->AddPropertyItem(item, true, false);
+  GetNotifyManager()->Broadcast(nullptr, changed);
+  return true;
+}
+
 bool VCommandItemLibraryMappingSet::CheckPendingChanges() {
   if (!VLibraryElementCommandItem::CheckPendingChanges()) return false;
   std::vector<int> cleared;

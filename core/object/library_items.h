@@ -258,6 +258,13 @@ class VCommandItemLibraryMappingSet : public VLibraryElementCommandItem {
   static QString DefaultSetPath(int kind);
 };
 
+// Makes the element of the item the workspace's default component type (option "ComponentType"
+// of "DEFAULT_ITEMS", by path) and tells the views; false, with nothing written or told, when it
+// already is the default, no workspace is open or the option is refused.
+bool SetDefaultComponentType(const VSmartPtr<VDataItem>& item);
+// The library tree's command that does it (no menu entry of its own).
+inline constexpr unsigned kCmdSetAsDefaultComponentType = 42068;
+
 class VCommandItemDataType4X : public VLibraryElementItem<VElementCommandItem> {
  public:
   using VLibraryElementItem::VLibraryElementItem;

@@ -12,11 +12,13 @@
 
 #include "app/application.h"
 #include "app/remote_control.h"
+#include "app/ui_commands.h"
 #include "app/workspace.h"
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/dnd_text.h"
+#include "core/object/library_items.h"
 #include "core/object/menu.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -34,6 +36,7 @@
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
 #include "program/program_editors.h"
+#include "reporting/report_commands.h"
 #include "tests/app/app_fixture.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
@@ -491,6 +494,101 @@ TEST_F(EcuStructureEditorTest, AConnectorEndDraggedToAnotherPortRepointsTheConne
   EXPECT_FALSE(saved.contains("/Dash/Swcs/Display/Speed</TARGET-R-PORT-REF>"));
   EXPECT_EQ(Keys(view, false).size(), 2);
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+namespace {
+// Every command of a menu and its popups, in order.
+void CollectCommands(const VMenu& menu, std::vector<unsigned>* ids) {
+  for (const VMenu::Entry& e : menu.Entries())
+    if (e.popup) CollectCommands(*e.popup, ids);
+    else if (!e.separator) ids->push_back(e.id);
+}
+void CollectLayerCommands(const mr::intermediate::LayerMenu& menu, std::map<int, bool>* commands) {
+  for (const mr::intermediate::LayerMenuEntry& e : menu)
+    if (!e.popup.isEmpty()) CollectLayerCommands(e.popup, commands);
+    else if (!e.separator) (*commands)[e.command] = e.enabled;
+}
+
+// Every message of a type the notify manager broadcasts.
+class EcuTypeRecorder : public VIListenerImpl {
+ public:
+  explicit EcuTypeRecorder(int type) : type_(type) { GetNotifyManager()->AddListener(this); }
+  ~EcuTypeRecorder() override { GetNotifyManager()->RemoveListener(this); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override {
+    if (message && message->GetTypeId() == type_) ++count;
+  }
+  int count = 0;
+
+ private:
+  int type_;
+};
+}  // namespace
+
+// The library's ECU composition rows carry the composition's commands beside everything the
+// library offers on its elements (locking among them), and the library's "set as default
+// component type" names the composition once in the workspace options.
+TEST_F(EcuStructureEditorTest, TheLibrarysEcuCompositionRowCarriesTheCompositionsCommands) {
+  constexpr int kNodeEcuComposition = 136;
+  ComPtr<mr::objsrv::IElement> composition;
+  app_.Workspace().Server()->FindByPath(u"/Dash/Ecu/DashEcu"_qs, &composition);
+  ASSERT_TRUE(composition);
+  const mr::intermediate::ElementList elements{composition};
+  VSmartPtr<VCommandItem> row = CreateNodeCommandItem(kNodeEcuComposition, mr::intermediate::kContextLibraryWindow, elements);
+  ASSERT_TRUE(dynamic_cast<VCommandItemECUComposition*>(row.Get()));
+  VSelection selection;
+  selection.emplace_back(GetDataManager()->CreateTypedDataItem(composition.Get()));
+  VSmartPtr<VCommandItem> general(new VLibraryElementCommandItem(selection, 0x21));
+  VMenu generalMenu;
+  ASSERT_TRUE(general->BuildContextMenu(&generalMenu));
+  std::vector<unsigned> generalIds;
+  CollectCommands(generalMenu, &generalIds);
+  std::map<int, bool> shown;
+  CollectLayerCommands(app_.ItemContextMenu(kNodeEcuComposition, mr::intermediate::kContextLibraryWindow, elements), &shown);
+  // Nothing of the library's menu is lost ("Show In..." unfolds into where the composition is
+  // shown), and the commands the items decide answer as they did (the program decides the others).
+  for (unsigned id : generalIds) {
+    if (id == cmd::kShowInPlaceholder) continue;
+    EXPECT_TRUE(shown.count(int(id))) << id;
+    if (LayerCommandOfFrameCommand(int(id)) == 0) EXPECT_EQ(row->IsEnabled(id), general->IsEnabled(id)) << id;
+  }
+  EXPECT_TRUE(row->IsEnabled(cmd::kLock));
+  EXPECT_FALSE(row->CanPaste());
+  // The composition's own: a new component and its connector tracing.
+  EXPECT_TRUE(shown[int(component_cmd::kNewComponent)]);
+  EXPECT_TRUE(shown[int(cmd::kConnectorTracing)]);
+
+  // Set as default component type: written and told once, by path.
+  mr::objsrv::IModel* server = app_.Workspace().Server();
+  auto stored = [&] {
+    QString value;
+    server->ReadSetting(kSectionDefaultItems, kOptComponentType, &value);
+    return value;
+  };
+  ASSERT_TRUE(stored().isEmpty());
+  EcuTypeRecorder told(101);
+  EXPECT_TRUE(app_.ExecuteItemCommand(int(kCmdSetAsDefaultComponentType), kNodeEcuComposition, mr::intermediate::kContextLibraryWindow,
+                                      elements));
+  EXPECT_EQ(stored(), u"/Dash/Ecu/DashEcu"_qs);
+  EXPECT_EQ(app_.Workspace().Options().Text(kOptComponentType), u"/Dash/Ecu/DashEcu"_qs);
+  EXPECT_EQ(told.count, 1);
+  // Already the default: nothing written, nothing told.
+  EXPECT_TRUE(app_.ExecuteItemCommand(int(kCmdSetAsDefaultComponentType), kNodeEcuComposition, mr::intermediate::kContextLibraryWindow,
+                                      elements));
+  EXPECT_EQ(told.count, 1);
+  // The diagram's frame does it too, after another element became the default.
+  int refused = 0;
+  ASSERT_EQ(server->WriteSetting(kSectionDefaultItems, kOptComponentType, u"/Dash/Other"_qs, &refused), S_OK);
+  VECUStructureDesignSheet* sheet = OpenDiagram();
+  ASSERT_TRUE(sheet);
+  VSmartPtr<VCommandItem> frame = dynamic_cast<VECUStructureDesignController*>(DiagramView()->GetController())->MenuItem();
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(frame->IsEnabled(kCmdSetAsDefaultComponentType));
+  EXPECT_TRUE(frame->Execute(kCmdSetAsDefaultComponentType, nullptr));
+  EXPECT_EQ(stored(), u"/Dash/Ecu/DashEcu"_qs);
+  EXPECT_EQ(told.count, 2);
+  // The extract itself is left alone.
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
 }
 
 }  // namespace ecu_structure_editor_test
