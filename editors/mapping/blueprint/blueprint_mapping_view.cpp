@@ -406,7 +406,12 @@ VBlueprintMappingView::VBlueprintMappingView(QWidget* parent) : VEditorView(pare
   GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this));
 }
 
-VBlueprintMappingView::~VBlueprintMappingView() { GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(this)); }
+VBlueprintMappingView::~VBlueprintMappingView() {
+  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(this));
+  // The list outlives this object by the base destructors and may still paint: its rows lose the
+  // colouring, which asks this view.
+  list_->setItemDelegate(new VReportRowDelegate(list_));
+}
 
 void VBlueprintMappingView::DoInitialUpdate() {
   VEditorView::DoInitialUpdate();
