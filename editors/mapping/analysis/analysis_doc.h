@@ -14,10 +14,7 @@
 #include <QString>
 
 #include "platform/com/comptr.h"
-
-namespace mr::objsrv {
-class IElement;
-}
+#include "platform/objsrv/interfaces.h"
 
 // Direction codes: 0 the A end provides, 1 it requires, 2 both or mixed, 3 not decided.
 inline constexpr int kExchangeProvides = 0, kExchangeRequires = 1, kExchangeBoth = 2, kExchangeUndecided = 3;
