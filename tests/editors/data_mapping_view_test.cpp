@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
@@ -217,6 +218,66 @@ TEST_F(DataMappingViewTest, MappingADataElementThroughTheViewWritesOneMappingAnd
   Settle();
   ASSERT_TRUE(app_.SaveWorkspace(false));
   EXPECT_EQ(demo_.Read(u"system.arxml"_qs).toStdString(), original_.toStdString());
+}
+
+TEST_F(DataMappingViewTest, TheTwoChoicesFilterByNameAndKeepTheirChecksForEachOther) {
+  const int row = RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs);
+  ASSERT_GE(row, 0);
+  ComPtr<IPortElementEntry> entry = view_->GetRowRecordAt(row).portElementEntry;
+  ComPtr<IObjectList> ports, signalEntries;
+  Entries(&ports, &signalEntries);
+  const VEcuMappingChoiceChecks before = EcuMappingChoiceChecks();
+  EcuMappingChoiceChecks() = {};
+
+  // The signal choice: compatible only, then "Filter" with a wildcard; OK takes the selected row.
+  VSelectECUSignalDlg signal(view_->GetProject(), entry, view_);
+  QStringList filtered;
+  SetModalDialogRunner([&](QDialog* d) {
+    if (d != &signal) return int(IDCANCEL);
+    d->findChild<QCheckBox*>(u"6506"_qs)->setChecked(true);
+    d->findChild<QLineEdit*>(u"3621"_qs)->setText(u"sys*"_qs);
+    d->findChild<QPushButton*>(u"3620"_qs)->click();
+    VAdvancedListCtrl* list = signal.List();
+    for (int r = 0; r < list->GetItemCount(); ++r) filtered << list->GetItemText(r, 0);
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      if (list->GetItemText(r, 0) == u"SysSpeed"_qs)
+        list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  ASSERT_EQ(signal.DoModal(), int(IDOK));
+  EXPECT_EQ(filtered, signal.CandidateNames());
+  EXPECT_TRUE(filtered.contains(u"SysSpeed"_qs)) << filtered.join(u' ').toStdString();
+  for (const QString& name : filtered) EXPECT_TRUE(name.startsWith(u"Sys"_qs)) << name.toStdString();
+  ASSERT_TRUE(signal.GetChosenSignal());
+  QString chosen;
+  signal.GetChosenSignal()->GetShortName(&chosen);
+  EXPECT_EQ(chosen, u"SysSpeed"_qs);
+  EXPECT_TRUE(EcuMappingChoiceChecks().compatibleOnly);
+
+  // The element choice starts with the check the signal choice closed with; Cancel keeps its own.
+  VSelectECUDataElementDlg element(view_->GetProject(), ports, signal.GetChosenSignal(), view_);
+  bool startedCompatible = false;
+  QStringList offered;
+  SetModalDialogRunner([&](QDialog* d) {
+    if (d != &element) return int(IDCANCEL);
+    startedCompatible = d->findChild<QCheckBox*>(u"6506"_qs)->isChecked();
+    offered = element.CandidateTexts();
+    d->findChild<QCheckBox*>(u"3602"_qs)->setChecked(true);
+    d->reject();
+    return d->result();
+  });
+  EXPECT_EQ(element.DoModal(), int(IDCANCEL));
+  SetModalDialogRunner({});
+  EXPECT_TRUE(startedCompatible);
+  EXPECT_TRUE(offered.contains(u"Value Lamp2.SpeedIn"_qs)) << offered.join(u'\n').toStdString();
+  EXPECT_FALSE(element.GetChosenEntry());
+  EXPECT_TRUE(EcuMappingChoiceChecks().nonMappedOnly);
+  EXPECT_TRUE(EcuMappingChoiceChecks().showTransformed);
+  EcuMappingChoiceChecks() = before;
+  // Neither choice changed the model.
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(demo_.Read(u"system.arxml"_qs), original_);
 }
 
 TEST_F(DataMappingViewTest, TheAutomaticMappingProposesSignalsByName) {

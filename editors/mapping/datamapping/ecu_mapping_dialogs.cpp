@@ -202,23 +202,84 @@ bool IsSignalMappedInProject(IObjectList* ports, IElement* signal) {
   return false;
 }
 
+// ---- what both choices share
+
+VEcuMappingChoiceDlg::VEcuMappingChoiceDlg(int templateId, const QString& title, std::span<const VControlSpec> controls,
+                                           int listId, int nameId, int filterId, std::vector<Check> checks,
+                                           QWidget* parent)
+    : VTableDialog(templateId, title, controls, VDlgButtons::OkCancel, parent), checks_(std::move(checks)) {
+  list_ = ControlAs<VAdvancedListCtrl>(listId);
+  EmdSetUpChoiceList(list_);
+  auto* name = ControlAs<QLineEdit>(nameId);
+  connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnOK(); });
+  connect(list_, &QAbstractItemView::clicked, this,
+          [this, name](const QModelIndex& i) { name->setText(list_->GetItemText(i.row(), 0)); });
+  OnClicked(filterId, [this, name] { ApplyFilter(name->text()); });
+  connect(name, &QLineEdit::returnPressed, this, [this, name] { ApplyFilter(name->text()); });
+  for (const Check& c : checks_)
+    connect(ControlAs<QCheckBox>(c.id), &QCheckBox::toggled, this, [this] { Fill(); });
+}
+
+void VEcuMappingChoiceDlg::ApplyFilter(const QString& text) {
+  filter_ = text;
+  Fill();
+}
+
+bool VEcuMappingChoiceDlg::IsChecked(int id) const { return ControlAs<QCheckBox>(id)->isChecked(); }
+
+void VEcuMappingChoiceDlg::RestoreChecks() {
+  const VEcuMappingChoiceChecks& states = EcuMappingChoiceChecks();
+  for (const Check& c : checks_) {
+    const QSignalBlocker blocker(ControlAs<QCheckBox>(c.id));
+    ControlAs<QCheckBox>(c.id)->setChecked(states.*c.state);
+  }
+}
+
+void VEcuMappingChoiceDlg::SaveChecks() {
+  VEcuMappingChoiceChecks& states = EcuMappingChoiceChecks();
+  for (const Check& c : checks_) states.*c.state = IsChecked(c.id);
+}
+
+QString VEcuMappingChoiceDlg::SelectedName() const {
+  const int row = list_->GetFirstSelectedRow();
+  return row >= 0 ? list_->GetItemText(row, 0) : QString();
+}
+
+void VEcuMappingChoiceDlg::SortAndSelect(const QString& keep) {
+  list_->SortByColumn(list_->GetSortColumn() < 0 ? 0 : list_->GetSortColumn(), true);
+  int select = 0;
+  if (!keep.isEmpty())
+    for (int r = 0; r < list_->GetItemCount(); ++r)
+      if (list_->GetItemText(r, 0) == keep) select = r;
+  if (list_->GetItemCount() > 0)
+    list_->selectionModel()->select(list_->model()->index(select, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void VEcuMappingChoiceDlg::OnOK() {
+  SaveChecks();
+  const int row = list_->GetFirstSelectedRow();
+  bool ok = false;
+  const qulonglong i = row >= 0 ? list_->GetItemData(row).toULongLong(&ok) : 0;
+  Choose(ok ? static_cast<long long>(i) : -1);
+  done(IDOK);
+}
+
+void VEcuMappingChoiceDlg::reject() {
+  SaveChecks();
+  VTableDialog::reject();
+}
+
 // ---- "Select Signal of ECU"
 
 VSelectECUSignalDlg::VSelectECUSignalDlg(ComPtr<IElement> project, ComPtr<IPortElementEntry> entry, QWidget* parent)
-    : VTableDialog(kTemplate, QStringLiteral("Select Signal of ECU"), kEmdSignalControls, VDlgButtons::OkCancel, parent),
+    : VEcuMappingChoiceDlg(kTemplate, QStringLiteral("Select Signal of ECU"), kEmdSignalControls, kList, kName, kFilter,
+                           {{kCompatibleOnly, &VEcuMappingChoiceChecks::compatibleOnly},
+                            {kNonMappedOnly, &VEcuMappingChoiceChecks::nonMappedOnly},
+                            {kShowTransformed, &VEcuMappingChoiceChecks::showTransformed}},
+                           parent),
       project_(std::move(project)),
       entry_(std::move(entry)) {
-  list_ = ControlAs<VAdvancedListCtrl>(kList);
-  EmdSetUpChoiceList(list_);
-  connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnOK(); });
-  connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-    ControlAs<QLineEdit>(kName)->setText(list_->GetItemText(i.row(), 0));
-  });
-  OnClicked(kFilter, [this] { ApplyFilter(ControlAs<QLineEdit>(kName)->text()); });
-  connect(ControlAs<QLineEdit>(kName), &QLineEdit::returnPressed, this,
-          [this] { ApplyFilter(ControlAs<QLineEdit>(kName)->text()); });
-  for (int id : {kCompatibleOnly, kNonMappedOnly, kShowTransformed})
-    connect(ControlAs<QCheckBox>(id), &QCheckBox::toggled, this, [this] { Fill(); });
   // The mode follows the entry: a part of a group-mapped whole takes a signal of that group, a
   // record or array a group, anything else a signal.
   if (ComPtr<IDataElementEntry> d = entry_ ? entry_.As<IDataElementEntry>() : ComPtr<IDataElementEntry>()) {
@@ -254,13 +315,8 @@ void VSelectECUSignalDlg::OnInitDialog() {
   ControlAs<QLineEdit>(kElement)->setText(EmdNameOf(element.Get()));
   const char* label = EmdAs<IOperationEntry>(entry_.Get()) ? "Operation:" : EmdAs<ITriggerEntry>(entry_.Get()) ? "Trigger:" : "Data Element:";
   if (auto* l = qobject_cast<QLabel*>(FindControl(this, kElementLabel))) l->setText(QString::fromLatin1(label));
-  SetListColumnsFromResource(list_, mode_ == kSignals ? kEmdSignalColumns : mode_ == kGroups ? kEmdGroupColumns : kEmdMemberColumns);
-  const VEcuMappingChoiceChecks& checks = EcuMappingChoiceChecks();
-  const QSignalBlocker b1(ControlAs<QCheckBox>(kCompatibleOnly)), b2(ControlAs<QCheckBox>(kNonMappedOnly)),
-      b3(ControlAs<QCheckBox>(kShowTransformed));
-  ControlAs<QCheckBox>(kCompatibleOnly)->setChecked(checks.compatibleOnly);
-  ControlAs<QCheckBox>(kNonMappedOnly)->setChecked(checks.nonMappedOnly);
-  ControlAs<QCheckBox>(kShowTransformed)->setChecked(checks.showTransformed);
+  SetListColumnsFromResource(List(), mode_ == kSignals ? kEmdSignalColumns : mode_ == kGroups ? kEmdGroupColumns : kEmdMemberColumns);
+  RestoreChecks();
   ControlAs<QCheckBox>(kShowTransformed)->setVisible(mode_ == kSignals);
   Fill();
 }
@@ -268,13 +324,13 @@ void VSelectECUSignalDlg::OnInitDialog() {
 std::vector<ComPtr<IElement>> VSelectECUSignalDlg::Candidates() const {
   std::vector<ComPtr<IElement>> out;
   VWspReadAccess read;
-  const bool compatibleOnly = ControlAs<QCheckBox>(kCompatibleOnly)->isChecked();
-  const bool nonMappedOnly = ControlAs<QCheckBox>(kNonMappedOnly)->isChecked();
-  const bool transformed = mode_ != kSignals || ControlAs<QCheckBox>(kShowTransformed)->isChecked();
+  const bool compatibleOnly = IsChecked(kCompatibleOnly);
+  const bool nonMappedOnly = IsChecked(kNonMappedOnly);
+  const bool transformed = mode_ != kSignals || IsChecked(kShowTransformed);
   std::vector<ComPtr<IElement>> all = mode_ == kGroupMembers ? EmdMembersOf(group_.Get())
                                                              : EmdElementsOf(project_.Get(), mode_ == kGroups ? kind::kSignalGroup : kind::kSignal);
   for (const auto& s : all) {
-    if (mode_ != kGroupMembers && !EmdNameMatches(filter_, EmdNameOf(s.Get()))) continue;
+    if (mode_ != kGroupMembers && !EmdNameMatches(Filter(), EmdNameOf(s.Get()))) continue;
     if (!transformed && EmdIsTransformed(s.Get())) continue;
     if (nonMappedOnly && IsSignalMappedInProject(ports_.Get(), s.Get())) continue;
     if (compatibleOnly && !EntryFitsSignal(entry_.Get(), s.Get())) continue;
@@ -290,100 +346,61 @@ QStringList VSelectECUSignalDlg::CandidateNames() const {
 }
 
 void VSelectECUSignalDlg::Fill() {
-  const QString selected = list_->GetFirstSelectedRow() >= 0 ? list_->GetItemText(list_->GetFirstSelectedRow(), 0) : QString();
-  list_->DeleteAllItems();
+  VAdvancedListCtrl* list = List();
+  const QString selected = SelectedName();
+  list->DeleteAllItems();
   shown_ = Candidates();
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     IElement* s = shown_[i].Get();
-    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, EmdNameOf(s), false,
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, EmdNameOf(s), false,
                                            mode_ == kGroups ? kEmdImageGroup : kEmdImageSignal);
     if (mode_ == kSignals) {
-      list_->InsertOrSetItem(row, 1, EmdIsTransformed(s) ? QStringLiteral("yes") : QStringLiteral("no"));
+      list->InsertOrSetItem(row, 1, EmdIsTransformed(s) ? QStringLiteral("yes") : QStringLiteral("no"));
       // A system signal's DYNAMIC-LENGTH.
       QVariant dynamic;
       const bool isDynamic = SUCCEEDED(s->GetProperty(Prop::EcuSignalFlag, &dynamic)) && dynamic.toBool();
-      list_->InsertOrSetItem(row, 2, isDynamic ? QStringLiteral("yes") : QStringLiteral("no"));
-      list_->InsertOrSetItem(row, 3, QStringLiteral("-"));
+      list->InsertOrSetItem(row, 2, isDynamic ? QStringLiteral("yes") : QStringLiteral("no"));
+      list->InsertOrSetItem(row, 3, QStringLiteral("-"));
     } else if (mode_ == kGroups) {
-      list_->InsertOrSetItem(row, 1, QStringLiteral("-"));
+      list->InsertOrSetItem(row, 1, QStringLiteral("-"));
     } else {
-      list_->InsertOrSetItem(row, 1, EmdNameOf(group_.Get()));
+      list->InsertOrSetItem(row, 1, EmdNameOf(group_.Get()));
     }
-    list_->SetItemData(row, QVariant::fromValue(qulonglong(i)));
+    list->SetItemData(row, QVariant::fromValue(qulonglong(i)));
   }
-  list_->SortByColumn(list_->GetSortColumn() < 0 ? 0 : list_->GetSortColumn(), true);
-  int select = 0;
-  for (int r = 0; r < list_->GetItemCount(); ++r)
-    if (list_->GetItemText(r, 0) == selected) select = r;
-  if (list_->GetItemCount() > 0)
-    list_->selectionModel()->select(list_->model()->index(select, 0),
-                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  SortAndSelect(selected);
 }
 
-void VSelectECUSignalDlg::ApplyFilter(const QString& text) {
-  filter_ = text;
-  Fill();
-}
-
-void VSelectECUSignalDlg::SaveChecks() {
-  VEcuMappingChoiceChecks& checks = EcuMappingChoiceChecks();
-  checks.compatibleOnly = ControlAs<QCheckBox>(kCompatibleOnly)->isChecked();
-  checks.nonMappedOnly = ControlAs<QCheckBox>(kNonMappedOnly)->isChecked();
-  checks.showTransformed = ControlAs<QCheckBox>(kShowTransformed)->isChecked();
-}
-
-void VSelectECUSignalDlg::OnOK() {
-  SaveChecks();
-  chosen_ = nullptr;
-  const int row = list_->GetFirstSelectedRow();
-  bool ok = false;
-  const qulonglong i = row >= 0 ? list_->GetItemData(row).toULongLong(&ok) : 0;
-  if (ok && i < shown_.size()) chosen_ = shown_[i];
-  done(IDOK);
-}
-
-void VSelectECUSignalDlg::reject() {
-  SaveChecks();
-  VTableDialog::reject();
+void VSelectECUSignalDlg::Choose(long long shownIndex) {
+  chosen_ = shownIndex >= 0 && std::size_t(shownIndex) < shown_.size() ? shown_[std::size_t(shownIndex)] : nullptr;
 }
 
 // ---- "Select Data Element of ECU"
 
 VSelectECUDataElementDlg::VSelectECUDataElementDlg(ComPtr<IElement> project, ComPtr<IObjectList> ports,
                                                    ComPtr<IElement> signal, QWidget* parent)
-    : VTableDialog(kTemplate, QStringLiteral("Select Data Element of ECU"), kEmdElementControls, VDlgButtons::OkCancel, parent),
+    : VEcuMappingChoiceDlg(kTemplate, QStringLiteral("Select Data Element of ECU"), kEmdElementControls, kList, kName,
+                           kFilter,
+                           {{kCompatibleOnly, &VEcuMappingChoiceChecks::compatibleOnly},
+                            {kNonMappedOnly, &VEcuMappingChoiceChecks::nonMappedOnly}},
+                           parent),
       project_(std::move(project)),
       ports_(std::move(ports)),
-      signal_(std::move(signal)) {
-  list_ = ControlAs<VAdvancedListCtrl>(kList);
-  EmdSetUpChoiceList(list_);
-  connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnOK(); });
-  connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
-    ControlAs<QLineEdit>(kName)->setText(list_->GetItemText(i.row(), 0));
-  });
-  OnClicked(kFilter, [this] { ApplyFilter(ControlAs<QLineEdit>(kName)->text()); });
-  connect(ControlAs<QLineEdit>(kName), &QLineEdit::returnPressed, this,
-          [this] { ApplyFilter(ControlAs<QLineEdit>(kName)->text()); });
-  for (int id : {kCompatibleOnly, kNonMappedOnly})
-    connect(ControlAs<QCheckBox>(id), &QCheckBox::toggled, this, [this] { Fill(); });
-}
+      signal_(std::move(signal)) {}
 
 void VSelectECUDataElementDlg::OnInitDialog() {
   setWindowTitle(LoadResourceString(kEmdCaptionSelectElement));
   ControlAs<QLineEdit>(kSignal)->setText(EmdNameOf(signal_.Get()));
-  SetListColumnsFromResource(list_, kEmdElementColumns);
-  const VEcuMappingChoiceChecks& checks = EcuMappingChoiceChecks();
-  const QSignalBlocker b1(ControlAs<QCheckBox>(kCompatibleOnly)), b2(ControlAs<QCheckBox>(kNonMappedOnly));
-  ControlAs<QCheckBox>(kCompatibleOnly)->setChecked(checks.compatibleOnly);
-  ControlAs<QCheckBox>(kNonMappedOnly)->setChecked(checks.nonMappedOnly);
+  SetListColumnsFromResource(List(), kEmdElementColumns);
+  RestoreChecks();
   Fill();
 }
 
 std::vector<ComPtr<IPortElementEntry>> VSelectECUDataElementDlg::Candidates() const {
   std::vector<ComPtr<IPortElementEntry>> out;
   VWspReadAccess read;
-  const bool compatibleOnly = ControlAs<QCheckBox>(kCompatibleOnly)->isChecked();
-  const bool nonMappedOnly = ControlAs<QCheckBox>(kNonMappedOnly)->isChecked();
+  const bool compatibleOnly = IsChecked(kCompatibleOnly);
+  const bool nonMappedOnly = IsChecked(kNonMappedOnly);
   // A member of a group takes the parts of the element mapped onto its group; a group a record
   // or array; a signal a single value, an operation or a trigger.
   ComPtr<IElement> group;
@@ -406,7 +423,7 @@ std::vector<ComPtr<IPortElementEntry>> VSelectECUDataElementDlg::Candidates() co
     ComPtr<IElement> element, port;
     e->GetElement(&element);
     e->GetPort(&port);
-    if (!group && !EmdNameMatches(filter_, EmdNameOf(element.Get()))) continue;
+    if (!group && !EmdNameMatches(Filter(), EmdNameOf(element.Get()))) continue;
     if (nonMappedOnly && EmdMappedSignalOf(e.Get())) continue;
     if (compatibleOnly && !EntryFitsSignal(e.Get(), signal_.Get())) continue;
     out.push_back(e);
@@ -427,7 +444,8 @@ QStringList VSelectECUDataElementDlg::CandidateTexts() const {
 }
 
 void VSelectECUDataElementDlg::Fill() {
-  list_->DeleteAllItems();
+  VAdvancedListCtrl* list = List();
+  list->DeleteAllItems();
   shown_ = Candidates();
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     ComPtr<IElement> element, port, proto;
@@ -436,39 +454,14 @@ void VSelectECUDataElementDlg::Fill() {
     shown_[i]->GetComponentPrototype(&proto);
     VARIANT_BOOL composite = VARIANT_FALSE;
     shown_[i]->GetComposite(&composite);
-    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, EmdNameOf(element.Get()), false,
+    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, EmdNameOf(element.Get()), false,
                                            composite == VARIANT_TRUE ? kEmdImageComposite : kEmdImageElement);
-    list_->InsertOrSetItem(row, 1, EmdNameOf(proto.Get()) + u'.' + EmdNameOf(port.Get()));
-    list_->SetItemData(row, QVariant::fromValue(qulonglong(i)));
+    list->InsertOrSetItem(row, 1, EmdNameOf(proto.Get()) + u'.' + EmdNameOf(port.Get()));
+    list->SetItemData(row, QVariant::fromValue(qulonglong(i)));
   }
-  list_->SortByColumn(list_->GetSortColumn() < 0 ? 0 : list_->GetSortColumn(), true);
-  if (list_->GetItemCount() > 0)
-    list_->selectionModel()->select(list_->model()->index(0, 0),
-                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  SortAndSelect();
 }
 
-void VSelectECUDataElementDlg::ApplyFilter(const QString& text) {
-  filter_ = text;
-  Fill();
-}
-
-void VSelectECUDataElementDlg::SaveChecks() {
-  VEcuMappingChoiceChecks& checks = EcuMappingChoiceChecks();
-  checks.compatibleOnly = ControlAs<QCheckBox>(kCompatibleOnly)->isChecked();
-  checks.nonMappedOnly = ControlAs<QCheckBox>(kNonMappedOnly)->isChecked();
-}
-
-void VSelectECUDataElementDlg::OnOK() {
-  SaveChecks();
-  chosen_ = nullptr;
-  const int row = list_->GetFirstSelectedRow();
-  bool ok = false;
-  const qulonglong i = row >= 0 ? list_->GetItemData(row).toULongLong(&ok) : 0;
-  if (ok && i < shown_.size()) chosen_ = shown_[i];
-  done(IDOK);
-}
-
-void VSelectECUDataElementDlg::reject() {
-  SaveChecks();
-  VTableDialog::reject();
+void VSelectECUDataElementDlg::Choose(long long shownIndex) {
+  chosen_ = shownIndex >= 0 && std::size_t(shownIndex) < shown_.size() ? shown_[std::size_t(shownIndex)] : nullptr;
 }

@@ -6,6 +6,7 @@
 // non-mapped items only") and by a name filter with wildcards ("Filter"); the signal choice also
 // by transformation ("Show transformed items"). Neither changes the model: the caller maps the
 // choice after IDOK.
+#include <span>
 #include <vector>
 
 #include "dialogs/table_dialog.h"
@@ -33,7 +34,48 @@ bool EntryFitsSignal(mr::objsrv::IPortElementEntry* entry, mr::objsrv::IElement*
 // Whether a port element entry of the project is mapped onto the signal.
 bool IsSignalMappedInProject(mr::objsrv::IObjectList* ports, mr::objsrv::IElement* signal);
 
-class VSelectECUSignalDlg : public VTableDialog {
+// What both choices share: the list of candidates with its sort header, the name the clicked row
+// puts into "Name:", "Filter" (and Return in "Name:") applying that name, the check boxes that
+// refill the list and keep their states in EcuMappingChoiceChecks() when the dialog closes, and OK
+// (or a double click) choosing the selected row.
+class VEcuMappingChoiceDlg : public VTableDialog {
+  Q_OBJECT
+ public:
+  // A check box of the dialog and the state in EcuMappingChoiceChecks() it starts with and keeps.
+  struct Check {
+    int id;
+    bool VEcuMappingChoiceChecks::*state;
+  };
+  VAdvancedListCtrl* List() const { return list_; }
+  // Applies the name filter as "Filter" does.
+  void ApplyFilter(const QString& text);
+
+ protected:
+  VEcuMappingChoiceDlg(int templateId, const QString& title, std::span<const VControlSpec> controls, int listId,
+                       int nameId, int filterId, std::vector<Check> checks, QWidget* parent);
+  void OnOK() override;
+  void reject() override;
+  // The list's rows for the current checks and filter.
+  virtual void Fill() = 0;
+  // Takes the candidate of the selected row (its item data) after OK; -1: no row was chosen.
+  virtual void Choose(long long shownIndex) = 0;
+  const QString& Filter() const { return filter_; }
+  bool IsChecked(int id) const;
+  // The check boxes as EcuMappingChoiceChecks() has them, without refilling.
+  void RestoreChecks();
+  // Sorts the filled list by its sort column and selects the row whose first cell reads `keep`
+  // (the last of them; with keep empty, or no such row, the first row).
+  void SortAndSelect(const QString& keep = {});
+  QString SelectedName() const;
+
+ private:
+  void SaveChecks();
+  std::vector<Check> checks_;
+  QString filter_;
+  VAdvancedListCtrl* list_ = nullptr;
+};
+
+class VSelectECUSignalDlg : public VEcuMappingChoiceDlg {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 3320;
@@ -50,31 +92,24 @@ class VSelectECUSignalDlg : public VTableDialog {
   QStringList CandidateNames() const;
   // The chosen signal or group after OK; null when no row was chosen.
   const mr::com::ComPtr<mr::objsrv::IElement>& GetChosenSignal() const { return chosen_; }
-  VAdvancedListCtrl* List() const { return list_; }
-  // Applies the name filter as "Filter" does.
-  void ApplyFilter(const QString& text);
 
  protected:
   void OnInitDialog() override;
-  void OnOK() override;
-  void reject() override;
+  void Fill() override;
+  void Choose(long long shownIndex) override;
 
  private:
-  void Fill();
   std::vector<mr::com::ComPtr<mr::objsrv::IElement>> Candidates() const;
-  void SaveChecks();
   mr::com::ComPtr<mr::objsrv::IElement> project_;
   mr::com::ComPtr<mr::objsrv::IPortElementEntry> entry_;
   mr::com::ComPtr<mr::objsrv::IElement> group_;  // the group of kGroupMembers
   mr::com::ComPtr<mr::objsrv::IObjectList> ports_;
   std::vector<mr::com::ComPtr<mr::objsrv::IElement>> shown_;
   mr::com::ComPtr<mr::objsrv::IElement> chosen_;
-  QString filter_;
   int mode_ = kSignals;
-  VAdvancedListCtrl* list_ = nullptr;
 };
 
-class VSelectECUDataElementDlg : public VTableDialog {
+class VSelectECUDataElementDlg : public VEcuMappingChoiceDlg {
   Q_OBJECT
  public:
   static constexpr int kTemplate = 3566;
@@ -88,23 +123,17 @@ class VSelectECUDataElementDlg : public VTableDialog {
   // "element port" of each candidate for the current checks and filter.
   QStringList CandidateTexts() const;
   const mr::com::ComPtr<mr::objsrv::IPortElementEntry>& GetChosenEntry() const { return chosen_; }
-  VAdvancedListCtrl* List() const { return list_; }
-  void ApplyFilter(const QString& text);
 
  protected:
   void OnInitDialog() override;
-  void OnOK() override;
-  void reject() override;
+  void Fill() override;
+  void Choose(long long shownIndex) override;
 
  private:
-  void Fill();
   std::vector<mr::com::ComPtr<mr::objsrv::IPortElementEntry>> Candidates() const;
-  void SaveChecks();
   mr::com::ComPtr<mr::objsrv::IElement> project_;
   mr::com::ComPtr<mr::objsrv::IObjectList> ports_;
   mr::com::ComPtr<mr::objsrv::IElement> signal_;
   std::vector<mr::com::ComPtr<mr::objsrv::IPortElementEntry>> shown_;
   mr::com::ComPtr<mr::objsrv::IPortElementEntry> chosen_;
-  QString filter_;
-  VAdvancedListCtrl* list_ = nullptr;
 };
