@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "app/application.h"
 #include "core/bo/model_access.h"
@@ -98,42 +99,46 @@ QString FailureOf(HRESULT hr) {
 
 // ---- the family ----
 
+QWidget* LayOutTableView(VMerovanDataNestedPropSheetView* view, VAdvancedListCtrl* list, const QString& heading,
+                          bool sortable, int spacing, const std::function<void()>& onNew,
+                          const std::function<void()>& onDelete, const std::function<void()>& onCopy) {
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setRootIsDecorated(false);
+  list->InsertColumn(0, heading, 200);
+  list->AttachSortHeader();
+  list->header()->setStretchLastSection(true);
+  if (sortable) list->sortingSwitch = 1;
+  list->SortByColumn(0, true);
+  auto* buttons = new QWidget(view);
+  auto* row = new QHBoxLayout(buttons);
+  row->setContentsMargins(0, 0, 0, 0);
+  if (spacing >= 0) row->setSpacing(spacing);
+  for (const auto& [id, text, run] : {std::tuple{cte_table::kNew, "New", &onNew},
+                                      std::tuple{cte_table::kDelete, "Delete", &onDelete},
+                                      std::tuple{cte_table::kCopy, "Copy", &onCopy}}) {
+    auto* b = new QPushButton(QString::fromLatin1(text), buttons);
+    b->setObjectName(QString::number(id));
+    row->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, view, *run);
+  }
+  row->addStretch(1);
+  auto* left = new QVBoxLayout;
+  left->addWidget(list, 1);
+  left->addWidget(buttons);
+  auto* layout = new QHBoxLayout(view);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addLayout(left, 0);
+  layout->addWidget(view->SheetPlaceholder(), 1);
+  list->setMinimumWidth(buttons->sizeHint().width());
+  return buttons;
+}
+
 VCTETableView::VCTETableView(int kind, const QString& title, const QString& base, int selectView, QWidget* parent)
     : VMerovanDataNestedPropSheetView(parent), kind_(kind), title_(title), base_(base), selectView_(selectView) {
   list_ = new VSelectionNotifyListCtrl(this, this);
   list_->setObjectName(QStringLiteral("8535"));
-  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setRootIsDecorated(false);
-  list_->InsertColumn(0, title_, 200);
-  list_->AttachSortHeader();
-  list_->header()->setStretchLastSection(true);
-  // Sorted by name; a click on the header turns the order round.
-  list_->sortingSwitch = 1;
-  list_->SortByColumn(0, true);
-  buttons_ = new QWidget(this);
-  auto* row = new QHBoxLayout(buttons_);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(12);
-  for (const auto& [id, text] : {std::pair{ct::kNew, "New"}, std::pair{ct::kDelete, "Delete"}, std::pair{ct::kCopy, "Copy"}}) {
-    auto* b = new QPushButton(QString::fromLatin1(text), buttons_);
-    b->setObjectName(QString::number(id));
-    row->addWidget(b);
-  }
-  row->addStretch(1);
-  connect(Button(ct::kNew), &QPushButton::clicked, this, [this] { OnNew(); });
-  connect(Button(ct::kDelete), &QPushButton::clicked, this, [this] { OnDelete(); });
-  connect(Button(ct::kCopy), &QPushButton::clicked, this, [this] { OnCopy(); });
-  // The list with its buttons on the left, the element's sheet on the right; the list keeps its
-  // width when the view grows.
-  auto* left = new QVBoxLayout;
-  left->addWidget(list_, 1);
-  left->addWidget(buttons_);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->addLayout(left, 0);
-  layout->addWidget(SheetPlaceholder(), 1);
-  list_->setMinimumWidth(buttons_->sizeHint().width());
+  buttons_ = LayOutTableView(this, list_, title_, true, 12, [this] { OnNew(); }, [this] { OnDelete(); }, [this] { OnCopy(); });
   // From construction to destruction, so that a hidden table learns that it is out of date.
   GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this));
 }

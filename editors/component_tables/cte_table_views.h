@@ -33,6 +33,16 @@ inline constexpr int kEditModeDisabling = 10011, kRunnablesAreaAccess = 10012, k
 inline constexpr int kInternalTriggeringPoint = 33908;
 }  // namespace cte_table
 
+// The layout every table view shares: the list (one column under the heading, extended row
+// selection, sorted by that column) with New, Delete and Copy below it on the left, the nested
+// sheet's place on the right; the list keeps its width when the view grows. sortable: a click on
+// the header turns the order round; spacing: between the buttons (-1: the style's). The buttons
+// are named by their ids (cte_table::kNew, kDelete, kCopy) and run the three functions. Returns
+// the row of buttons.
+QWidget* LayOutTableView(VMerovanDataNestedPropSheetView* view, VAdvancedListCtrl* list, const QString& heading,
+                          bool sortable, int spacing, const std::function<void()>& onNew,
+                          const std::function<void()>& onDelete, const std::function<void()>& onCopy);
+
 class VCTETableView : public VMerovanDataNestedPropSheetView,
                       public VSelectionNotifyListCtrl::VISelectionNotify,
                       public VIShortcutHandler {

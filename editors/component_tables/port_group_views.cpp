@@ -174,34 +174,8 @@ VECUPortGroupListView::VECUPortGroupListView(QWidget* parent) : VMerovanDataNest
   setObjectName(QStringLiteral("VECUPortGroupListView"));
   list_ = new VSelectionNotifyListCtrl(this, this);
   list_->setObjectName(QStringLiteral("8801"));
-  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setRootIsDecorated(false);
-  list_->InsertColumn(0, LoadResourceString(port_group_text::kColumn), 200);
-  list_->AttachSortHeader();
-  list_->header()->setStretchLastSection(true);
-  list_->SortByColumn(0, true);
-  auto* buttons = new QWidget(this);
-  auto* row = new QHBoxLayout(buttons);
-  row->setContentsMargins(0, 0, 0, 0);
-  for (const auto& [id, text] : {std::pair{cte_table::kNew, "New"}, std::pair{cte_table::kDelete, "Delete"},
-                                 std::pair{cte_table::kCopy, "Copy"}}) {
-    auto* b = new QPushButton(QString::fromLatin1(text), buttons);
-    b->setObjectName(QString::number(id));
-    row->addWidget(b);
-  }
-  row->addStretch(1);
-  connect(Button(cte_table::kNew), &QPushButton::clicked, this, [this] { OnNew(); });
-  connect(Button(cte_table::kDelete), &QPushButton::clicked, this, [this] { OnDelete(); });
-  connect(Button(cte_table::kCopy), &QPushButton::clicked, this, [this] { OnCopy(); });
-  auto* left = new QVBoxLayout;
-  left->addWidget(list_, 1);
-  left->addWidget(buttons);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->addLayout(left, 0);
-  layout->addWidget(SheetPlaceholder(), 1);
-  list_->setMinimumWidth(buttons->sizeHint().width());
+  LayOutTableView(this, list_, LoadResourceString(port_group_text::kColumn), false, -1, [this] { OnNew(); },
+                  [this] { OnDelete(); }, [this] { OnCopy(); });
   // In the ECU context the group page makes sender and receiver ports only.
   AddNestedSheet(new VPortGroupNestedPropSheet(this, 1));
   GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this));
