@@ -146,10 +146,15 @@ TEST(WorkspaceIo, LoadsEveryListedFile) {
   ReadError e;
   ASSERT_TRUE(LoadWorkspace(Ws("Demo.mcf"), &w, &e)) << e.Text().toStdString();
   EXPECT_EQ(w.schema->code, 32);
-  ASSERT_EQ(w.documents.size(), 2u);
+  ASSERT_EQ(w.documents.size(), 3u);
   EXPECT_EQ(w.documents[0].path, Ws("parts/components.arxml"));
   EXPECT_EQ(w.documents[0].version->release, "4.3.0");
   EXPECT_EQ(w.documents[1].ref.rootItem, QStringLiteral("PORTINTERFACE"));
+  EXPECT_FALSE(w.documents[1].external);
+  // The external service file comes last, named as the workspace file names it.
+  EXPECT_EQ(w.documents[2].path, Ws("extern/service.arxml"));
+  EXPECT_TRUE(w.documents[2].external);
+  EXPECT_EQ(w.documents[2].ref.arxml, QStringLiteral("extern/service.arxml"));
   EXPECT_EQ(w.settings.Read(QStringLiteral("AUTOSAR_XML"), QStringLiteral("KeepUUID")), QStringLiteral("1"));
 }
 
