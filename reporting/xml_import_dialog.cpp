@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QSet>
 #include <QPushButton>
 #include <QTextStream>
 #include <QTreeWidget>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/project_assistant.h"
 #include "app/workspace.h"
 #include "app/workspace_options.h"
 #include "core/constants/workspace_option_keys.h"
@@ -27,14 +29,18 @@
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
 #include "platform/imex/schemas.h"
+#include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/model.h"
 #include "platform/objsrv/roles.h"
 #include "reporting/xml_export_dialog.h"
+#include "util/file_ops.h"
 #include "util/gui/file_dialogs.h"
 #include "util/message_box_runner.h"
 #include "util/output_messages.h"
+#include "util/paths.h"
 #include "util/string_resources.h"
+#include "util_model/workspace_file_source.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -156,6 +162,72 @@ int ChooseEcuProject(const std::vector<ComPtr<IElement>>& projects, ComPtr<IElem
 mr::objsrv::Model* ImportModel() {
   ComPtr<mr::objsrv::IModel> m = GetDataManager()->GetModel();
   return dynamic_cast<mr::objsrv::Model*>(m.Get());
+}
+
+// "LoadExternalServiceFiles" of the open workspace, else as the model stores it.
+bool LoadsExternalServiceFiles(mr::objsrv::IModel* model) {
+  if (VWorkspace* w = VWorkspace::Current(); w && w->IsOpen()) return w->Options().Flag(kOptLoadExternalServiceFiles);
+  VWorkspaceOptions o;
+  if (model) o.Load(model);
+  return o.Flag(kOptLoadExternalServiceFiles);
+}
+
+QString ImportCleanPath(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// The folder of a listed file, as the project-assistant folders are written (ending with "/").
+QString ImportFolderOf(const QString& path) {
+  QString folder = QFileInfo(ImportCleanPath(path)).absolutePath();
+  if (!folder.endsWith(u'/')) folder += u'/';
+  return folder;
+}
+
+// What the project-assistant files of the configurator ECU projects make of an import list.
+struct ConfiguratorFileSets {
+  QStringList folderFiles;         // listed files of a service-components folder (then of an AUTOSAR folder)
+  QStringList variantFilesToAdd;   // evaluated variant set files the list lacks
+  QStringList variantFilesInList;  // listed files that are such a variant set file
+};
+
+ConfiguratorFileSets CollectConfiguratorFiles(const std::vector<ComPtr<IElement>>& projects, const QStringList& listed) {
+  QSet<QString> serviceFolders, autosarFolders;
+  QStringList variantFiles;
+  for (const ComPtr<IElement>& ecu : projects) {
+    QString projectFile;
+    try {
+      VWspReadAccess read;
+      projectFile = GetProjectFilePath(ecu.Get());
+    } catch (const mr::com::ComError&) {
+      continue;
+    }
+    if (projectFile.isEmpty()) continue;
+    VApplProjectAssistantFileReader reader;
+    try {
+      reader.Load(projectFile);
+    } catch (const mr::com::ComError&) {
+      continue;  // a project file that does not read names no folder
+    }
+    auto folder = [](const QString& f) {
+      QString clean = QDir::cleanPath(f);
+      if (!clean.endsWith(u'/')) clean += u'/';
+      return clean;
+    };
+    if (!reader.serviceComponentsFolder.isEmpty()) serviceFolders.insert(folder(reader.serviceComponentsFolder));
+    if (!reader.autosarFolder.isEmpty()) autosarFolders.insert(folder(reader.autosarFolder));
+    if (!reader.variantSetFile.isEmpty()) {
+      const QString v = ImportCleanPath(reader.variantSetFile);
+      if (!variantFiles.contains(v)) variantFiles << v;
+    }
+  }
+  ConfiguratorFileSets sets;
+  QStringList clean;
+  for (const QString& p : listed) clean << ImportCleanPath(p);
+  for (const QString& p : clean)
+    if (serviceFolders.contains(ImportFolderOf(p))) sets.folderFiles << p;
+  if (!sets.folderFiles.isEmpty())
+    for (const QString& p : clean)
+      if (autosarFolders.contains(ImportFolderOf(p)) && !sets.folderFiles.contains(p)) sets.folderFiles << p;
+  for (const QString& v : variantFiles) (clean.contains(v) ? sets.variantFilesInList : sets.variantFilesToAdd) << v;
+  return sets;
 }
 
 void LoadOptionsFromWorkspace() {
@@ -589,13 +661,24 @@ bool VXMLImport::Import(bool interactive) {
   server.SetCommunicationOnly(selective_ == 1 && mode_ != 3);
   // Only an AUTOSAR 3 system description is narrowed to its ECU instance.
   if (!systemAutosar4) server.SetEcuInstance(ecuInstance);
+  // The configurator's files: with files of a service-components folder listed, the variant
+  // set files of the projects come along; those files and the listed variant set files come in
+  // read-only, the folder's only while the service files are loaded from outside.
+  const ConfiguratorFileSets configuratorFiles = CollectConfiguratorFiles(configurators, paths_);
+  QStringList importList = paths_;
+  if (!configuratorFiles.folderFiles.isEmpty())
+    for (const QString& v : configuratorFiles.variantFilesToAdd)
+      if (QFileInfo(v).isFile()) importList << v;
+  if (LoadsExternalServiceFiles(model))
+    for (const QString& f : configuratorFiles.folderFiles) server.SetConfiguratorFile(f, true);
+  for (const QString& f : configuratorFiles.variantFilesInList) server.SetConfiguratorFile(f, true);
   VWorkspace* workspace = VWorkspace::Current();
   const int watch = workspace ? workspace->SuspendFileWatch(255) : 0;
   mr::com::ClearErrorInfo();
   HRESULT hr = S_OK;
   {
     VWspReadAccess read;
-    hr = server.Import(paths_);
+    hr = server.Import(importList);
   }
   if (FAILED(hr)) {
     lastError_ = hr;
@@ -605,6 +688,7 @@ bool VXMLImport::Import(bool interactive) {
     else if (reportErrors_) ReportComError(mr::com::ComError(hr, lastErrorText_));
     return false;
   }
+  UpdateAllServiceComponentFileTimes(importList);
   if (v[kIoConsistency] && !server.ImportedElementPaths().isEmpty()) {
     WriteOutputMessageId(1, kIdsChecking);
     ComPtr<ICollection> imported;
@@ -624,6 +708,80 @@ bool VXMLImport::Import(bool interactive) {
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VReloadAllNotifyMessage(true)));
   if (workspace) workspace->ResumeFileWatchAndCheck(watch);
   return true;
+}
+
+bool VXMLImport::UpdateServiceComponentFileTimes(IElement* ecuProject, const QStringList& importList) {
+  if (!ecuProject) return false;
+  VARIANT_BOOL readOnly = VARIANT_FALSE;
+  if (FAILED(ecuProject->GetReadOnly(&readOnly)) || readOnly) return false;
+  const QString projectFile = GetProjectFilePath(ecuProject);
+  if (projectFile.isEmpty()) return false;
+  VApplProjectAssistantFileReader reader;
+  try {
+    reader.Load(projectFile);
+  } catch (const mr::com::ComError&) {
+    return false;
+  }
+  if (reader.serviceComponentsFolder.isEmpty()) return false;
+  // The records whose file is there, by the file's path.
+  std::map<QString, ComPtr<IElement>> records;
+  ComPtr<ICollection> observed;
+  ThrowIfFailed(ecuProject->GetChildrenOfKind(mr::objsrv::kind::kObservedFile, &observed));
+  int n = 0;
+  if (observed) ThrowIfFailed(observed->GetCount(&n));
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> record;
+    ThrowIfFailed(observed->GetItem(i, &record));
+    if (!record) continue;
+    QVariant name;
+    ThrowIfFailed(record->GetProperty(mr::objsrv::Prop::FileName, &name));
+    const QString file = ImportCleanPath(QDir(reader.serviceComponentsFolder).filePath(NormalizeSeparators(name.toString())));
+    if (QFileInfo(file).isFile()) records.emplace(file, record);
+  }
+  std::vector<std::pair<ComPtr<IElement>, QString>> stamps;
+  for (const QString& p : importList) {
+    const QString file = ImportCleanPath(p);
+    auto it = records.find(file);
+    if (it == records.end()) continue;
+    const QString time = GetFileTimeText(file);
+    QVariant held;
+    ThrowIfFailed(it->second->GetProperty(mr::objsrv::Prop::TimeStamp, &held));
+    if (held.toString() != time) stamps.emplace_back(it->second, time);
+  }
+  if (stamps.empty()) return false;
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  mr::objsrv::ChangeSetScope changes(model.Get());
+  for (const auto& [record, time] : stamps) ThrowIfFailed(record->SetProperty(mr::objsrv::Prop::TimeStamp, time));
+  ThrowIfFailed(changes.Commit());
+  return true;
+}
+
+void VXMLImport::UpdateAllServiceComponentFileTimes(const QStringList& importList) {
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return;
+  std::vector<ComPtr<IElement>> projects;
+  {
+    VWspReadAccess read;
+    ComPtr<ICollection> all;
+    if (FAILED(model->GetElementsOfKind(mr::objsrv::kind::kEcuProject, &all)) || !all) return;
+    int n = 0;
+    all->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> e;
+      if (SUCCEEDED(all->GetItem(i, &e)) && e) projects.push_back(e);
+    }
+  }
+  for (const ComPtr<IElement>& ecu : projects) {
+    bool stamped = false;
+    try {
+      stamped = UpdateServiceComponentFileTimes(ecu.Get(), importList);
+    } catch (const mr::com::ComError& e) {
+      WriteOutputMessage(1, e.Description() + u'\n');
+    }
+    // The watcher takes the files as they are now as imported.
+    if (stamped)
+      if (VWorkspace* w = VWorkspace::Current(); w && w->IsOpen()) w->AcceptExternalFileState(ecu.Get());
+  }
 }
 
 void VXMLImport::OnOK() {

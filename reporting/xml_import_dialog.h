@@ -88,6 +88,12 @@ class VXMLImport : public VTableDialog {
   static void ClearLastImportList();
   static QStringList LastImportList();
 
+  // Stamps the ECU project's records of the service component files of the list with the
+  // files' times (a read-only project has none stamped); true when one changed.
+  static bool UpdateServiceComponentFileTimes(mr::objsrv::IElement* ecuProject, const QStringList& importList);
+  // The same for every ECU project of the model; the watcher takes the stamped ones as they are.
+  static void UpdateAllServiceComponentFileTimes(const QStringList& importList);
+
   void GetOptions(VImportOptionSet* out) const;
   void SetOptions(const VImportOptionSet& options);
 

@@ -398,6 +398,16 @@ HRESULT ImExServer::MoveIntoDefaultPackages() {
   return S_OK;
 }
 
+void ImExServer::SetConfiguratorFile(const QString& path, bool mark) {
+  const QString abs = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  if (mark) configuratorFiles_.insert(abs);
+  else configuratorFiles_.remove(abs);
+}
+
+bool ImExServer::IsConfiguratorFile(const QString& path) const {
+  return configuratorFiles_.contains(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+}
+
 HRESULT ImExServer::Import(const QStringList& paths) {
   imported_.clear();
   if (!model_) return Fail(E_UNEXPECTED, QStringLiteral("The import/export server has no object server."));
@@ -600,6 +610,13 @@ HRESULT ImExServer::Import(const QStringList& paths) {
       converted.push_back(d.tree.get());
     }
   }
+  // The file a document comes from: the AUTOSAR 4 files in their order, then the older ones
+  // converted (the base types they bring come from no file).
+  auto SourceOf = [&](std::size_t i) -> QString {
+    if (i < std::size_t(abs.size())) return abs[qsizetype(i)];
+    i -= std::size_t(abs.size());
+    return i < std::size_t(older.size()) ? QFileInfo(older[qsizetype(i)]).absoluteFilePath() : QString();
+  };
   // All files as one change set: the sinks see the import as one batch, and a failure leaves
   // the model as it was.
   mr::objsrv::ChangeSetScope changes(model_);
@@ -617,7 +634,7 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   inputs.reserve(docs.size());
   for (std::size_t i = 0; i < docs.size(); ++i)
     if (std::find(emptied.begin(), emptied.end(), i) == emptied.end())
-      inputs.push_back({docs[i].path, std::move(docs[i].tree), readOnlyDocuments_});
+      inputs.push_back({docs[i].path, std::move(docs[i].tree), readOnlyDocuments_ || IsConfiguratorFile(SourceOf(i))});
   mr::objsrv::AddDocuments(*model_, std::move(inputs));
   // The model holds the same trees now; it takes them as read, these are not (the new files are
   // written with the next save).

@@ -2,6 +2,7 @@
 // The import/export server the export and import runs of the tool talk to: schema names by
 // code, export of a collection of model elements into one AUTOSAR XML file in a chosen schema
 // release, examination of a file, and import of AUTOSAR XML files into the model.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -112,6 +113,11 @@ class ImExServer {
   // The imported files come in read-only (service component files): nothing of them is edited
   // or written with the workspace.
   void SetReadOnlyDocuments(bool readOnly) { readOnlyDocuments_ = readOnly; }
+  // A file the configurator of an ECU project owns (a service component of the project's
+  // service-components folder, its evaluated variant set): it comes in read-only, whatever the
+  // other files do. False takes the mark back.
+  void SetConfiguratorFile(const QString& path, bool mark);
+  bool IsConfiguratorFile(const QString& path) const;
 
   // Reads every file; when all read and the model holds none of their elements (or the mode
   // says what becomes of those), adds them as documents of the model. Otherwise nothing changes
@@ -143,6 +149,7 @@ class ImExServer {
   QString ecuInstance_;
   QString copyInto_;
   bool readOnlyDocuments_ = false;
+  QSet<QString> configuratorFiles_;  // absolute, clean paths
   std::map<std::pair<int, int>, QString> defaultPackages_;  // (model type, sub-key) -> package path
   QStringList imported_;
 

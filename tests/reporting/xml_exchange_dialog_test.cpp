@@ -17,6 +17,7 @@
 
 #include <functional>
 
+#include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/imex/arxml_reader.h"
@@ -27,6 +28,7 @@
 #include "reporting/xml_import_dialog.h"
 #include "tests/util/screenshot.h"
 #include "tests/util/scripted_runner.h"
+#include "util/file_ops.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::ICollection;
@@ -343,6 +345,72 @@ TEST_F(XmlExchangeDialogTest, AFileListAddsTheFilesItNames) {
   Import({list.fileName()}, false, 0, &listed);
   EXPECT_EQ(listed, (QStringList{out.filePath(QStringLiteral("components.arxml")), out.filePath(QStringLiteral("datatypes.arxml"))}));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
+}
+
+// An ECU project of the configurator names its service-components and AUTOSAR folders and its
+// variant set in its project file. Importing a service component of the folder brings the variant
+// set along and stamps the project's record of the file with the file's time; the folder files come
+// in read-only while the service files are loaded from outside, else as files of the workspace.
+TEST_F(XmlExchangeDialogTest, ConfiguratorFilesBringTheVariantSetAndStampTheServiceComponentRecord) {
+  auto put = [&](const QString& name, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(out.filePath(name)).absolutePath());
+    QFile f(out.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  };
+  put(QStringLiteral("Project.mpa"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ProjectAssistant>\r\n"
+      "\t<Folders>\r\n\t\t<ServiceComponents>services</ServiceComponents>\r\n\t\t<AUTOSAR>autosar</AUTOSAR>\r\n"
+      "\t</Folders>\r\n\t<Variance>\r\n\t\t<EvaluatedVariantSet ARPath=\"/Variants/Full\" File=\"variants\\Full.arxml\" />\r\n"
+      "\t</Variance>\r\n</ProjectAssistant>\r\n");
+  put(QStringLiteral("services/Svc.arxml"), ExchangeFileBytes(Data("ws/extern/service.arxml")));
+  const QByteArray head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://autosar.org/schema/r4.0 "
+      "AUTOSAR_4-3-0.xsd\">\n  <AR-PACKAGES>\n";
+  put(QStringLiteral("autosar/Units.arxml"),
+      head + "    <AR-PACKAGE UUID=\"5d0e8f7a-1c2b-4e3d-8a9f-6b5c4d3e2f10\">\n      <SHORT-NAME>BswUnits</SHORT-NAME>\n"
+             "      <ELEMENTS>\n        <UNIT UUID=\"5d0e8f7a-1c2b-4e3d-8a9f-6b5c4d3e2f11\"><SHORT-NAME>Ms</SHORT-NAME></UNIT>\n"
+             "      </ELEMENTS>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n</AUTOSAR>\n");
+  put(QStringLiteral("variants/Full.arxml"),
+      head + "    <AR-PACKAGE>\n      <SHORT-NAME>Variants</SHORT-NAME>\n      <ELEMENTS>\n"
+             "        <EVALUATED-VARIANT-SET><SHORT-NAME>Full</SHORT-NAME></EVALUATED-VARIANT-SET>\n"
+             "      </ELEMENTS>\n    </AR-PACKAGE>\n  </AR-PACKAGES>\n</AUTOSAR>\n");
+  const QString service = out.filePath(QStringLiteral("services/Svc.arxml"));
+  const QString units = out.filePath(QStringLiteral("autosar/Units.arxml"));
+  struct Case {
+    bool loadExternal;
+  } cases[] = {{true}, {false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loadExternal ? "service files loaded from outside" : "service files in the workspace");
+    ReportWorkspace w;
+    ASSERT_TRUE(w.Open({"interfaces.arxml"}));
+    Use(w);
+    if (c.loadExternal)
+      ASSERT_EQ(w.t.Root()->WriteSetting(kSectionMisc, kOptLoadExternalServiceFiles, QStringLiteral("1"), nullptr), S_OK);
+    ComPtr<IElement> ecu = w.t.Create(mr::objsrv::kind::kEcuProject, w.t.Package(QStringLiteral("Projects")), QStringLiteral("Ecu"));
+    ASSERT_TRUE(ecu);
+    ASSERT_EQ(ecu->SetProperty(mr::objsrv::Prop::ProjectAssistantFile, out.filePath(QStringLiteral("Project.mpa"))), S_OK);
+    ComPtr<IElement> record;
+    ASSERT_EQ(ecu->CreateChild(mr::objsrv::kind::kObservedFile, QString(), -1, &record), S_OK);
+    ASSERT_EQ(record->SetProperty(mr::objsrv::Prop::FileName, QStringLiteral("Svc.arxml")), S_OK);
+    ASSERT_EQ(record->SetProperty(mr::objsrv::Prop::TimeStamp, QStringLiteral("2020-01-01_00:00:00")), S_OK);
+    EXPECT_EQ(Import({service, units}), IDOK) << boxes.Firsts().toStdString();
+    auto readOnly = [&](const char* path) {
+      ComPtr<IElement> e = w.Find(QString::fromLatin1(path));
+      VARIANT_BOOL ro = VARIANT_FALSE;
+      if (e) e->GetReadOnly(&ro);
+      return e ? (ro ? 1 : 0) : -1;
+    };
+    EXPECT_EQ(readOnly("/ServiceComponents/NvM"), c.loadExternal ? 1 : 0);
+    EXPECT_EQ(readOnly("/BswUnits/Ms"), c.loadExternal ? 1 : 0);
+    EXPECT_EQ(readOnly("/Variants/Full"), 0);
+    QVariant stamp;
+    record->GetProperty(mr::objsrv::Prop::TimeStamp, &stamp);
+    EXPECT_EQ(stamp.toString(), GetFileTimeText(service));
+    EXPECT_EQ(ExchangeFileBytes(service), ExchangeFileBytes(Data("ws/extern/service.arxml")));
+    GetDataManager()->ClearModel();
+  }
 }
 
 }  // namespace
