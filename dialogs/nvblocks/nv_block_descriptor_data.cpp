@@ -210,7 +210,7 @@ bool VNVBlockDescriptorDlgData::Load(bool complete) {
   }
   mappingRoot_ = nullptr;
   MappingRoot();
-  LoadPortAssignments(descriptor);
+  assigned_.Load(descriptor, GetParentComponentTypeDlgData());
   supportDirtyFlag.Load(descriptor);
   periodicTrigger.Load(descriptor);
   // A descriptor without a need keeps what a new need has, written should it get one.
@@ -283,7 +283,8 @@ bool VNVBlockDescriptorDlgData::Store(bool) {
   if (descriptor->GetProperty(Prop::NeedName, &current) == S_OK && !current.toString().isEmpty())
     for (const auto& a : attributes_) a->Store(descriptor);
   mappingSetRefs_.Store(descriptor);
-  StorePortAssignments(descriptor);
+  // A port the assignment dialog made is created with the descriptor that takes it.
+  assigned_.Store(descriptor, GetParentComponentTypeDlgData(), false);
   return true;
 }
 
@@ -385,77 +386,7 @@ void VNVBlockDescriptorDlgData::RemoveMappingSet(VDataTypeMappingSetDlgData* set
 
 // ---- port assignments -------------------------------------------------------------------------
 
-void VNVBlockDescriptorDlgData::LoadPortAssignments(IElement* descriptor) {
-  assigned_.clear();
-  loadedAssignments_.clear();
-  for (const ComPtr<IElement>& a : vmodel::Children(descriptor, kind::kRoleBasedPortAssignment)) {
-    ComPtr<IElement> port;
-    if (a->GetReference(Prop::AccessedPort, &port) != S_OK) port = nullptr;
-    mr::com::ClearErrorInfo();
-    QVariant role;
-    ThrowIfFailed(a->GetProperty(Prop::Role, &role));
-    loadedAssignments_.push_back({a, port, role.toString()});
-  }
-  VComponentTypeDlgData* type = GetParentComponentTypeDlgData();
-  if (!type) return;
-  // A port the type does not know is no row (and stays in the model); of two assignments of one
-  // port the later one's role is taken.
-  for (const LoadedAssignment& a : loadedAssignments_) {
-    if (!a.port) continue;
-    for (const VSmartPtr<VPortPrototypeDlgData>& p : type->GetPortPrototypes(-1))
-      if (p->HasElement() && SameNvObject(p->GetElement().Get(), a.port.Get())) {
-        const auto it = std::find_if(assigned_.begin(), assigned_.end(),
-                                     [&](const PortAssignment& x) { return x.port.Get() == p.Get(); });
-        if (it == assigned_.end()) assigned_.push_back({p, a.role});
-        else it->role = a.role;
-        break;
-      }
-  }
-}
-
-void VNVBlockDescriptorDlgData::StorePortAssignments(IElement* descriptor) {
-  const auto listed = [&](IElement* port) {
-    return std::any_of(assigned_.begin(), assigned_.end(), [&](const PortAssignment& a) {
-      return a.port && a.port->HasElement() && SameNvObject(a.port->GetElement().Get(), port);
-    });
-  };
-  VComponentTypeDlgData* type = GetParentComponentTypeDlgData();
-  const auto known = [&](IElement* port) {
-    if (!type || !port) return false;
-    const auto ports = type->GetPortPrototypes(-1);
-    return std::any_of(ports.begin(), ports.end(), [&](const VSmartPtr<VPortPrototypeDlgData>& p) {
-      return p->HasElement() && SameNvObject(p->GetElement().Get(), port);
-    });
-  };
-  for (const LoadedAssignment& l : loadedAssignments_)
-    if (known(l.port.Get()) && !listed(l.port.Get())) ThrowIfFailed(l.assignment->Delete());
-  for (const PortAssignment& a : assigned_) {
-    if (!a.port) continue;
-    // A port the assignment dialog made is created with the descriptor that takes it.
-    if (!a.port->HasElement()) a.port->Store(false);
-    if (!a.port->HasElement()) continue;
-    IElement* port = a.port->GetElement().Get();
-    const auto loaded = std::find_if(loadedAssignments_.begin(), loadedAssignments_.end(),
-                                     [&](const LoadedAssignment& l) { return SameNvObject(l.port.Get(), port); });
-    if (loaded != loadedAssignments_.end()) {
-      if (loaded->role != a.role) ThrowIfFailed(loaded->assignment->SetProperty(Prop::Role, a.role));
-      continue;
-    }
-    ComPtr<IElement> made;
-    ThrowIfFailed(descriptor->CreateChild(kind::kRoleBasedPortAssignment, QString(), -1, &made));
-    if (!made) continue;
-    ThrowIfFailed(made->SetReference(Prop::AccessedPort, port));
-    ThrowIfFailed(made->SetProperty(Prop::Role, a.role));
-  }
-  // What the model now holds is what the next store compares with.
-  const std::vector<PortAssignment> keep = assigned_;
-  LoadPortAssignments(descriptor);
-  assigned_ = keep;
-}
-
-bool VNVBlockDescriptorDlgData::IsPortAssigned(const VPortPrototypeDlgData* port) const {
-  return std::any_of(assigned_.begin(), assigned_.end(), [&](const PortAssignment& a) { return a.port.Get() == port; });
-}
+bool VNVBlockDescriptorDlgData::IsPortAssigned(const VPortPrototypeDlgData* port) const { return assigned_.Contains(port); }
 
 bool VNVBlockDescriptorDlgData::AssignPort(VPortPrototypeDlgData* port) {
   if (!port) return false;
@@ -464,24 +395,15 @@ bool VNVBlockDescriptorDlgData::AssignPort(VPortPrototypeDlgData* port) {
   if (!iface) return false;
   QString role;
   ThrowIfFailed(iface->GetShortName(&role));
-  assigned_.push_back({VSmartPtr<VPortPrototypeDlgData>(port), role});
+  assigned_.Add(port, role);
   return true;
 }
 
-void VNVBlockDescriptorDlgData::UnassignPort(const VPortPrototypeDlgData* port) {
-  std::erase_if(assigned_, [&](const PortAssignment& a) { return a.port.Get() == port; });
-}
+void VNVBlockDescriptorDlgData::UnassignPort(const VPortPrototypeDlgData* port) { assigned_.Remove(port); }
 
-void VNVBlockDescriptorDlgData::SetPortRole(const VPortPrototypeDlgData* port, const QString& role) {
-  for (PortAssignment& a : assigned_)
-    if (a.port.Get() == port) a.role = role;
-}
+void VNVBlockDescriptorDlgData::SetPortRole(const VPortPrototypeDlgData* port, const QString& role) { assigned_.SetRole(port, role); }
 
-QString VNVBlockDescriptorDlgData::RoleOf(const VPortPrototypeDlgData* port) const {
-  for (const PortAssignment& a : assigned_)
-    if (a.port.Get() == port) return a.role;
-  return {};
-}
+QString VNVBlockDescriptorDlgData::RoleOf(const VPortPrototypeDlgData* port) const { return assigned_.RoleOf(port); }
 
 bool VNVBlockDescriptorDlgData::UsesRamBlockStatusApi() const {
   const VNeedAttributeField* f = Attribute(Prop::RamBlockStatusControl);
@@ -489,7 +411,7 @@ bool VNVBlockDescriptorDlgData::UsesRamBlockStatusApi() const {
 }
 
 bool VNVBlockDescriptorDlgData::HasAssignedPortInterface(const QString& text) const {
-  for (const PortAssignment& a : assigned_) {
+  for (const PortAssignment& a : assigned_.Entries()) {
     const ElementPtr iface = a.port ? a.port->portInterface.Element() : nullptr;
     QString name;
     if (iface && SUCCEEDED(iface->GetShortName(&name)) && name.contains(text, Qt::CaseSensitive)) return true;

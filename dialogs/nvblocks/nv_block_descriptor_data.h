@@ -15,6 +15,7 @@
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/nvblocks/nv_data_mapping.h"
+#include "dialogs/serviceneeds/port_assignments.h"
 #include "platform/objsrv/schema.h"
 
 class VComponentTypeDlgData;
@@ -116,11 +117,8 @@ class VNVBlockDescriptorDlgData : public VDialogData {
 
   // The ports of the type that serve the need, each in a role; written by the store (a new port
   // the assignment dialog made is stored first).
-  struct PortAssignment {
-    VSmartPtr<VPortPrototypeDlgData> port;
-    QString role;
-  };
-  const std::vector<PortAssignment>& GetPortAssignments() const { return assigned_; }
+  using PortAssignment = VRoleBasedPortAssignments::Entry;
+  const std::vector<PortAssignment>& GetPortAssignments() const { return assigned_.Entries(); }
   // In the role of its interface's short name; a port assigned already keeps its role. False for
   // a port without interface.
   bool AssignPort(VPortPrototypeDlgData* port);
@@ -159,15 +157,8 @@ class VNVBlockDescriptorDlgData : public VDialogData {
   std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
   VRoleRefListField mappingSetRefs_{mr::objsrv::kNvBlockMappingSetsRole};
   bool loaded_ = false;
-  void LoadPortAssignments(mr::objsrv::IElement* descriptor);
-  void StorePortAssignments(mr::objsrv::IElement* descriptor);
   VSmartPtr<VNVDescriptorMappingDlgData> mappingRoot_;
-  std::vector<PortAssignment> assigned_;
-  struct LoadedAssignment {
-    ElementPtr assignment;
-    ElementPtr port;
-    QString role;
-  };
-  std::vector<LoadedAssignment> loadedAssignments_;
+  // A copy starts without assignments.
+  VRoleBasedPortAssignments assigned_;
   ElementPtr mappingType_;
 };

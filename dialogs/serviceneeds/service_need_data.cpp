@@ -447,7 +447,6 @@ VServiceNeedsDlgData::VServiceNeedsDlgData(const VServiceNeedsDlgData& other)
       representedPortGroup(other.representedPortGroup),
       needKind_(other.needKind_),
       assigned_(other.assigned_),
-      loadedAssignments_(other.loadedAssignments_),
       data_(other.data_),
       loadedData_(other.loadedData_),
       loadedGroup_(other.loadedGroup_),
@@ -481,7 +480,7 @@ VSmartPtr<VDialogData> VServiceNeedsDlgData::Clone() const {
 void VServiceNeedsDlgData::DetachElement() {
   SetElement(nullptr);
   key_.clear();
-  loadedAssignments_.clear();
+  assigned_.ForgetLoaded();
   loadedData_.clear();
   loadedGroup_ = nullptr;
   for (auto& a : attributes_) a->ForgetLoadedValue();
@@ -567,7 +566,7 @@ bool VServiceNeedsDlgData::Load(bool complete) {
     }
     loadedGroup_ = representedPortGroup;
     for (const auto& a : attributes_) a->Load(need);
-    LoadPortAssignments(need);
+    assigned_.Load(need, GetComponentTypeDlgData());
     if (needKind_ == kind::kNvBlockNeed) LoadNvMBlocks(need);
     data_.clear();
     ReadLoadedData(need);
@@ -582,35 +581,6 @@ bool VServiceNeedsDlgData::Load(bool complete) {
   } catch (const mr::com::ComError& e) {
     loadError_ = e.ErrorMessage();
     return false;
-  }
-}
-
-// The need's port assignments as the model holds them: what the next store compares with.
-void VServiceNeedsDlgData::ReadLoadedAssignments(IElement* need) {
-  loadedAssignments_.clear();
-  for (const ComPtr<IElement>& a : vmodel::Children(need, kind::kRoleBasedPortAssignment)) {
-    ComPtr<IElement> port;
-    if (a->GetReference(Prop::AccessedPort, &port) != S_OK) port = nullptr;
-    mr::com::ClearErrorInfo();
-    QVariant role;
-    ThrowIfFailed(a->GetProperty(Prop::Role, &role));
-    loadedAssignments_.push_back({a, port, role.toString()});
-  }
-}
-
-void VServiceNeedsDlgData::LoadPortAssignments(IElement* need) {
-  assigned_.clear();
-  ReadLoadedAssignments(need);
-  VComponentTypeDlgData* type = GetComponentTypeDlgData();
-  if (!type) return;
-  for (const LoadedAssignment& a : loadedAssignments_) {
-    if (!a.port) continue;
-    for (const VSmartPtr<VPortPrototypeDlgData>& p : type->GetPortPrototypes(-1))
-      if (p->HasElement() && ModelObjectEqual(p->GetElement().Get(), a.port.Get())) {
-        if (std::none_of(assigned_.begin(), assigned_.end(), [&](const PortAssignment& x) { return x.port.Get() == p.Get(); }))
-          assigned_.push_back({p, a.role});
-        break;
-      }
   }
 }
 
@@ -694,49 +664,13 @@ bool VServiceNeedsDlgData::Store(bool complete) {
     if (a->Spec().onlyWith == Prop::Count_) a->Store(need);
   for (const auto& a : attributes_)
     if (a->Spec().onlyWith != Prop::Count_) a->Store(need);
-  StorePortAssignments(need);
+  assigned_.Store(need, GetComponentTypeDlgData(), true);
   if (needKind_ == kind::kNvBlockNeed) StoreNvMBlocks(need);
   if (HasDataAssignments()) StoreDataAssignments(need);
   // The references to siblings that exist already (the owner's store writes the others once
   // they do).
   StoreReferences();
   return true;
-}
-
-void VServiceNeedsDlgData::StorePortAssignments(IElement* need) {
-  // Assignments of ports this data does not list (another component's, unresolved ones) stay.
-  auto listed = [&](IElement* port) {
-    for (const PortAssignment& a : assigned_)
-      if (a.port && a.port->HasElement() && ModelObjectEqual(a.port->GetElement().Get(), port)) return true;
-    return false;
-  };
-  VComponentTypeDlgData* type = GetComponentTypeDlgData();
-  auto known = [&](IElement* port) {
-    if (!type || !port) return false;
-    for (const auto& p : type->GetPortPrototypes(-1))
-      if (p->HasElement() && ModelObjectEqual(p->GetElement().Get(), port)) return true;
-    return false;
-  };
-  for (const LoadedAssignment& l : loadedAssignments_)
-    if (known(l.port.Get()) && !listed(l.port.Get())) ThrowIfFailed(l.assignment->Delete());
-  for (const PortAssignment& a : assigned_) {
-    if (!a.port) continue;
-    if (!a.port->HasElement()) a.port->Store(true);
-    if (!a.port->HasElement()) continue;
-    IElement* port = a.port->GetElement().Get();
-    auto loaded = std::find_if(loadedAssignments_.begin(), loadedAssignments_.end(),
-                               [&](const LoadedAssignment& l) { return ModelObjectEqual(l.port.Get(), port); });
-    if (loaded != loadedAssignments_.end()) {
-      if (loaded->role != a.role) ThrowIfFailed(loaded->assignment->SetProperty(Prop::Role, a.role));
-      continue;
-    }
-    ComPtr<IElement> made;
-    ThrowIfFailed(need->CreateChild(kind::kRoleBasedPortAssignment, QString(), -1, &made));
-    if (!made) continue;
-    ThrowIfFailed(made->SetReference(Prop::AccessedPort, port));
-    ThrowIfFailed(made->SetProperty(Prop::Role, a.role));
-  }
-  ReadLoadedAssignments(need);
 }
 
 // ---- data assignments ------------------------------------------------------------------------
@@ -897,10 +831,7 @@ int VServiceNeedsDlgData::Validate() {
 
 bool VServiceNeedsDlgData::AddPortAssignment(VPortPrototypeDlgData* port) {
   if (!port) return false;
-  for (const PortAssignment& a : assigned_)
-    if (a.port.Get() == port || (a.port->HasElement() && port->HasElement() &&
-                                 ModelObjectEqual(a.port->GetElement().Get(), port->GetElement().Get())))
-      return true;
+  if (assigned_.Contains(port)) return true;
   const ElementPtr iface = port->portInterface.Element();
   if (!iface) return false;
   VServiceInterfaceTemplate t;
@@ -909,28 +840,15 @@ bool VServiceNeedsDlgData::AddPortAssignment(VPortPrototypeDlgData* port) {
     role = t.name;
   else
     ThrowIfFailed(iface->GetShortName(&role));
-  assigned_.push_back({VSmartPtr<VPortPrototypeDlgData>(port), role});
+  assigned_.Add(port, role);
   return true;
 }
 
-void VServiceNeedsDlgData::RemovePortAssignment(VPortPrototypeDlgData* port) {
-  std::erase_if(assigned_, [&](const PortAssignment& a) { return a.port.Get() == port; });
-}
+void VServiceNeedsDlgData::RemovePortAssignment(VPortPrototypeDlgData* port) { assigned_.Remove(port); }
 
-bool VServiceNeedsDlgData::SetPortRole(VPortPrototypeDlgData* port, const QString& role) {
-  for (PortAssignment& a : assigned_)
-    if (a.port.Get() == port) {
-      a.role = role;
-      return true;
-    }
-  return false;
-}
+bool VServiceNeedsDlgData::SetPortRole(VPortPrototypeDlgData* port, const QString& role) { return assigned_.SetRole(port, role); }
 
-QString VServiceNeedsDlgData::RoleOf(const VPortPrototypeDlgData* port) const {
-  for (const PortAssignment& a : assigned_)
-    if (a.port.Get() == port) return a.role;
-  return {};
-}
+QString VServiceNeedsDlgData::RoleOf(const VPortPrototypeDlgData* port) const { return assigned_.RoleOf(port); }
 
 std::vector<VDialogData::ElementPtr> VServiceNeedsDlgData::CollectMissingServiceInterfaces() const {
   std::vector<ElementPtr> out;
@@ -939,7 +857,7 @@ std::vector<VDialogData::ElementPtr> VServiceNeedsDlgData::CollectMissingService
   VWspReadAccess read;
   const VServiceInterfaceTemplates& registry = GetServiceInterfaceTemplates();
   std::set<QString> served;
-  for (const PortAssignment& a : assigned_)
+  for (const PortAssignment& a : assigned_.Entries())
     if (ElementPtr iface = a.port ? a.port->portInterface.Element() : nullptr) {
       VServiceInterfaceTemplate t;
       if (registry.FindTemplateForInterface(needKind_, iface.Get(), t) == 0) served.insert(t.name);

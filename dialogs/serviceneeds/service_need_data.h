@@ -14,6 +14,7 @@
 
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
+#include "dialogs/serviceneeds/port_assignments.h"
 #include "dialogs/serviceneeds/service_interface_templates.h"
 
 class VCalibrationParameterDlgData;
@@ -114,10 +115,7 @@ std::span<const VNeedAttributeSpec> NeedAttributesOf(int kind);
 
 class VServiceNeedsDlgData : public VDialogData {
  public:
-  struct PortAssignment {
-    VSmartPtr<VPortPrototypeDlgData> port;
-    QString role;
-  };
+  using PortAssignment = VRoleBasedPortAssignments::Entry;
   using PortAssignments = std::vector<PortAssignment>;
 
   // A need of the model, a child of its component type's dialog data.
@@ -159,7 +157,7 @@ class VServiceNeedsDlgData : public VDialogData {
   bool HasRepresentedPortGroup() const { return needKind_ == 231 || needKind_ == 288; }
 
   // Port assignments, in the order they were made.
-  const PortAssignments& GetAssignedPorts() const { return assigned_; }
+  const PortAssignments& GetAssignedPorts() const { return assigned_.Entries(); }
   // Assigns a port in the role of its interface (the interface's short name when no standard
   // role fits); a port assigned already keeps its role. A port without interface is refused.
   bool AddPortAssignment(VPortPrototypeDlgData* port);
@@ -226,9 +224,6 @@ class VServiceNeedsDlgData : public VDialogData {
 
  private:
   void InitKind();
-  void LoadPortAssignments(mr::objsrv::IElement* need);
-  void ReadLoadedAssignments(mr::objsrv::IElement* need);
-  void StorePortAssignments(mr::objsrv::IElement* need);
   void LoadNvMBlocks(mr::objsrv::IElement* need);
   void StoreNvMBlocks(mr::objsrv::IElement* need);
   void ReadLoadedData(mr::objsrv::IElement* need);
@@ -239,13 +234,7 @@ class VServiceNeedsDlgData : public VDialogData {
 
   int needKind_ = -1;
   QString loadError_;
-  PortAssignments assigned_;
-  struct LoadedAssignment {
-    ElementPtr assignment;
-    ElementPtr port;
-    QString role;
-  };
-  std::vector<LoadedAssignment> loadedAssignments_;
+  VRoleBasedPortAssignments assigned_;
   std::vector<DataAssignment> data_;
   struct LoadedData {
     ElementPtr assignment;
