@@ -11,7 +11,9 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/serviceneeds/service_need_data.h"
+#include "core/bo/identity.h"
 #include "platform/gui/report_list.h"
+#include "platform/gui/wildcard_filter.h"
 #include "util/string_resources.h"
 
 using mr::com::ComPtr;
@@ -51,125 +53,99 @@ QString ModulesOf(const QString& interfaceName) {
 
 QString OneLine(const QString& text) {
   QString out = text;
-  return out.replace(QRegularExpression(QStringLiteral("\\s")), QStringLiteral(" "));
+  return out.replace(QRegularExpression(QStringLiteral("[\\x00-\\x1F]")), QStringLiteral(" "));
+}
+
+QString DescriptionOf(IElement* iface) {
+  QVariant description;
+  ThrowIfFailed(iface->GetProperty(Prop::Description, &description));
+  return OneLine(description.toString());
 }
 
 }  // namespace
 
 std::span<const VControlSpec> port_assign::Controls() { return kPortAssignmentControls; }
 
-VSelectPortAssignmentDlg::VSelectPortAssignmentDlg(std::vector<VServiceNeedsDlgData*> needs, int mode, QWidget* parent)
-    : VTableDialog(pa::kTemplate, mode == pa::kNewPorts ? QStringLiteral("Select Port Interfaces") : QStringLiteral("Select Port Prototype"),
+// ---- the dialog ------------------------------------------------------------------------------
+
+VPortAssignmentDlg::VPortAssignmentDlg(int mode, QWidget* parent)
+    : VTableDialog(pa::kTemplate, mode == pa::kNewPorts ? QStringLiteral("Select Port Interfaces") : QStringLiteral("Select Port Prototypes"),
                    kPortAssignmentControls, VDlgButtons::OkCancel, parent, true),
-      needs_(std::move(needs)),
-      mode_(mode) {
-  std::erase(needs_, nullptr);
-  VWspReadAccess read;
-  if (needs_.empty()) return;
-  if (mode_ == pa::kNewPorts)
-    CollectInterfaceRows();
-  else
-    CollectPortRows();
+      mode_(mode) {}
+
+void VPortAssignmentDlg::AddPortRow(VPortPrototypeDlgData* port, IElement* iface) {
+  Row row;
+  row.port = port;
+  row.portInterface = iface;
+  row.name = port->GetName();
+  ThrowIfFailed(iface->GetShortName(&row.interfaceName));
+  row.modules = ModulesOf(row.interfaceName);
+  row.description = DescriptionOf(iface);
+  row.direction = port->GetDirection();
+  rows_.push_back(row);
 }
 
-void VSelectPortAssignmentDlg::CollectPortRows() {
-  VComponentTypeDlgData* type = needs_.front()->GetComponentTypeDlgData();
-  if (!type) return;
-  for (const auto& p : type->GetPortPrototypes(1)) {
-    const ComPtr<IElement> iface = p->portInterface.Element();
-    if (!iface) continue;
-    Row row;
-    row.port = p.Get();
-    row.portInterface = iface;
-    row.name = p->GetName();
-    ThrowIfFailed(iface->GetShortName(&row.interfaceName));
-    row.modules = ModulesOf(row.interfaceName);
-    QVariant description;
-    ThrowIfFailed(iface->GetProperty(Prop::Description, &description));
-    row.description = OneLine(description.toString());
-    row.direction = p->GetDirection();
-    rows_.push_back(row);
-  }
+void VPortAssignmentDlg::AddInterfaceRow(IElement* iface) {
+  Row row;
+  row.portInterface = iface;
+  ThrowIfFailed(iface->GetShortName(&row.name));
+  row.interfaceName = row.name;
+  row.modules = ModulesOf(row.name);
+  row.description = DescriptionOf(iface);
+  rows_.push_back(row);
 }
 
-void VSelectPortAssignmentDlg::CollectInterfaceRows() {
-  ComPtr<VModel> model = GetDataManager()->GetModel();
-  if (!model) return;
-  ComPtr<mr::objsrv::ICollection> all;
-  ThrowIfFailed(model->GetElementsOfKind(kind::kPortInterface, &all));
-  for (const ComPtr<IElement>& iface : vmodel::Items(all.Get())) {
-    QVariant service, interfaceKind;
-    ThrowIfFailed(iface->GetProperty(Prop::IsService, &service));
-    ThrowIfFailed(iface->GetProperty(Prop::InterfaceKind, &interfaceKind));
-    if (!service.toBool() && interfaceKind.toInt() != 2 && interfaceKind.toInt() != 5) continue;
-    Row row;
-    row.portInterface = iface;
-    ThrowIfFailed(iface->GetShortName(&row.name));
-    row.interfaceName = row.name;
-    row.modules = ModulesOf(row.name);
-    QVariant description;
-    ThrowIfFailed(iface->GetProperty(Prop::Description, &description));
-    row.description = OneLine(description.toString());
-    rows_.push_back(row);
-  }
-}
-
-bool VSelectPortAssignmentDlg::Related(const Row& row) const {
-  VServiceInterfaceTemplate t;
-  return GetServiceInterfaceTemplates().FindTemplateForName(needs_.front()->GetNeedKind(), row.interfaceName, t) == 0;
-}
-
-void VSelectPortAssignmentDlg::OnInitDialog() {
-  if (needs_.empty()) return;
-  ControlAs<QLineEdit>(pa::kNeedEdit)->setText(needs_.size() > 1 ? QStringLiteral("<multiple>") : needs_.front()->GetName());
+void VPortAssignmentDlg::OnInitDialog() {
+  if (!Type()) return;
+  ControlAs<QLineEdit>(pa::kNeedEdit)->setText(NeedText());
   auto* list = ControlAs<VAdvancedListCtrl>(pa::kList);
   list->AttachSortHeader();
   SetColumns(list, LoadResourceString(mode_ == pa::kNewPorts ? 8104 : 8105));
   auto* related = ControlAs<QCheckBox>(pa::kRelatedOnly);
-  related->setText(LoadResourceString(mode_ == pa::kNewPorts ? 16780 : 16781));
-  // The need's own interfaces first: the others are one click away.
-  related->setChecked(true);
-  ControlAs<QCheckBox>(pa::kShowProvide)->setChecked(true);
-  ControlAs<QCheckBox>(pa::kShowRequire)->setChecked(true);
-  ControlAs<QCheckBox>(pa::kShowProvide)->setEnabled(mode_ != pa::kNewPorts);
-  ControlAs<QCheckBox>(pa::kShowRequire)->setEnabled(mode_ != pa::kNewPorts);
+  related->setText(LoadResourceString(RelatedTextId()));
+  related->setChecked(RelatedAtFirst());
+  auto* showP = ControlAs<QCheckBox>(pa::kShowProvide);
+  auto* showR = ControlAs<QCheckBox>(pa::kShowRequire);
+  showP->setText(LoadResourceString(36379));
+  showR->setText(LoadResourceString(36380));
+  // New ports face the way their role says: the sides filter existing ports only.
+  for (QCheckBox* box : {showP, showR}) {
+    box->setChecked(true);
+    box->setEnabled(mode_ != pa::kNewPorts);
+  }
   for (int id : {pa::kRelatedOnly, pa::kShowProvide, pa::kShowRequire, pa::kFilter}) OnClicked(id, [this] { FillList(); });
   connect(ControlAs<QLineEdit>(pa::kFilterEdit), &QLineEdit::returnPressed, this, [this] { FillList(); });
+  connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnOK(); });
   FillList();
 }
 
-std::vector<int> VSelectPortAssignmentDlg::ShownRows() const {
+std::vector<int> VPortAssignmentDlg::ShownRows() const {
   std::vector<int> out;
   auto* list = ControlAs<VAdvancedListCtrl>(pa::kList);
   for (int r = 0; list && r < list->GetItemCount(); ++r) out.push_back(list->GetItemData(r).toInt());
   return out;
 }
 
-void VSelectPortAssignmentDlg::FillList() {
+void VPortAssignmentDlg::FillList() {
   auto* list = ControlAs<VAdvancedListCtrl>(pa::kList);
-  if (!list) return;
+  if (!list || !Type()) return;
+  VWspReadAccess read;
   const bool relatedOnly = ControlAs<QCheckBox>(pa::kRelatedOnly)->isChecked();
   const bool showP = ControlAs<QCheckBox>(pa::kShowProvide)->isChecked();
   const bool showR = ControlAs<QCheckBox>(pa::kShowRequire)->isChecked();
-  QString filter = ControlAs<QLineEdit>(pa::kFilterEdit)->text().trimmed();
-  if (!filter.isEmpty() && !filter.contains(u'*') && !filter.contains(u'?')) filter = u'*' + filter + u'*';
-  const QRegularExpression pattern(
-      QRegularExpression::wildcardToRegularExpression(filter.isEmpty() ? QStringLiteral("*") : filter),
-      QRegularExpression::CaseInsensitiveOption);
-  std::set<IElement*> preselected;
-  for (VServiceNeedsDlgData* n : needs_)
-    for (const auto& a : n->GetAssignedPorts())
-      if (a.port && a.port->HasElement()) preselected.insert(a.port->GetElement().Get());
+  const VTypedFilter filter(ControlAs<QLineEdit>(pa::kFilterEdit)->text().trimmed());
+  if (relatedOnly) PrepareRelated();
   list->DeleteAllItems();
   list->clearSelection();
   for (int i = 0; i < int(rows_.size()); ++i) {
     const Row& r = rows_[i];
     if (relatedOnly && !Related(r)) continue;
-    if (!showP && r.direction == 0) continue;
-    if (!showR && r.direction == 1) continue;
-    if (!showP && !showR && r.direction == 2) continue;
-    const QString key = mode_ == pa::kNewPorts ? r.name : r.interfaceName;
-    if (!pattern.match(key).hasMatch()) continue;
+    if (mode_ != pa::kNewPorts) {
+      if (!showP && r.direction == 0) continue;
+      if (!showR && r.direction == 1) continue;
+      if (!showP && !showR && r.direction == 2) continue;
+    }
+    if (!filter.Accepts(r.interfaceName.trimmed())) continue;
     const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString());
     const QStringList texts = mode_ == pa::kNewPorts ? QStringList{r.name, r.modules, r.description}
                                                      : QStringList{r.name, r.interfaceName, r.modules, r.description};
@@ -178,52 +154,117 @@ void VSelectPortAssignmentDlg::FillList() {
   }
   for (int row = 0; row < list->GetItemCount(); ++row) {
     const Row& r = rows_[list->GetItemData(row).toInt()];
-    if (r.port && r.port->HasElement() && preselected.count(r.port->GetElement().Get()))
-      list->selectionModel()->select(list->model()->index(row, 0),
-                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (r.port && IsAssigned(r.port))
+      list->selectionModel()->select(list->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
 }
 
-void VSelectPortAssignmentDlg::OnOK() {
+void VPortAssignmentDlg::OnOK() {
   auto* list = ControlAs<VAdvancedListCtrl>(pa::kList);
   const QList<int> selected = list ? list->GetSelectedRows() : QList<int>();
   if (selected.isEmpty()) {
     done(IDCANCEL);
     return;
   }
-  if (needs_.empty()) return;
-  VComponentTypeDlgData* type = needs_.front()->GetComponentTypeDlgData();
+  VComponentTypeDlgData* type = Type();
   if (!type || !type->HasElement()) return;
   VWspReadAccess read;
-  const int needKind = needs_.front()->GetNeedKind();
-  for (int row : selected) {
-    Row& r = rows_[list->GetItemData(row).toInt()];
+  for (int listRow : selected) {
+    Row& r = rows_[list->GetItemData(listRow).toInt()];
     if (!r.portInterface) continue;
     if (!r.port) {
-      // A new port of the type, named after its role and the last need, facing as its role says.
-      VServiceInterfaceTemplate t;
-      const bool standard = GetServiceInterfaceTemplates().FindTemplateForName(needKind, r.interfaceName, t) == 0;
-      const QString base = (standard ? VServiceInterfaceTemplates::SearchTextOf(t) : r.interfaceName) + u'_' +
-                           needs_.back()->GetName();
-      QStringList taken;
-      for (const auto& p : type->GetPortPrototypes(-1)) taken << p->GetName();
+      // A new port of the type, named after the row and the need, in a name no port has.
+      const QString base = NewPortBase(r) + NewPortSuffix();
       QString name;
       ComPtr<VModel> model = GetDataManager()->GetModel();
       if (!model || FAILED(model->ProposeElementName(kind::kPortPrototype, base, type->GetElement().Get(), 128, &name)))
         name = base;
+      QStringList taken;
+      for (const auto& p : type->GetPortPrototypes(-1)) taken << p->GetName();
       for (int n = 1; taken.contains(name, Qt::CaseInsensitive); ++n) name = base + QString::number(n);
-      VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(VDataManager::WrapObject(type->GetElement().Get()), 1);
+      const int category = NewPortCategory();
+      VSmartPtr<VPortPrototypeDlgData> port =
+          VPortPrototypeDlgData::NewPortOf(VDataManager::WrapObject(type->GetElement().Get()), category);
       port->SetComponentTypeDlgData(type);
       port->SetName(name);
       VSmartPtr<VDataItemDlgData> reference(new VDataItemDlgData(VDataManager::WrapObject(r.portInterface.Get())));
       reference->Load();
       port->SetPortInterface(reference);
-      port->SetDirection(standard && t.direction == 0 ? 0 : 1);
-      type->AddPortPrototype(1, port.Get());
+      port->SetDirection(NewPortDirection(r));
+      type->AddPortPrototype(category, port.Get());
       r.port = port.Get();
     }
-    for (VServiceNeedsDlgData* n : needs_) n->AddPortAssignment(r.port);
+    Assign(r.port);
     chosen_.push_back(r.port);
   }
   done(IDOK);
+}
+
+// ---- the service needs' kind -----------------------------------------------------------------
+
+VSelectPortAssignmentDlg::VSelectPortAssignmentDlg(std::vector<VServiceNeedsDlgData*> needs, int mode, QWidget* parent)
+    : VPortAssignmentDlg(mode, parent), needs_(std::move(needs)) {
+  std::erase(needs_, nullptr);
+  VComponentTypeDlgData* type = Type();
+  if (!type) return;
+  VWspReadAccess read;
+  if (mode_ == pa::kNewPorts) {
+    ComPtr<VModel> model = GetDataManager()->GetModel();
+    if (!model) return;
+    ComPtr<mr::objsrv::ICollection> all;
+    ThrowIfFailed(model->GetElementsOfKind(kind::kPortInterface, &all));
+    for (const ComPtr<IElement>& iface : vmodel::Items(all.Get())) {
+      QVariant service, interfaceKind;
+      ThrowIfFailed(iface->GetProperty(Prop::IsService, &service));
+      ThrowIfFailed(iface->GetProperty(Prop::InterfaceKind, &interfaceKind));
+      if (service.toBool() || interfaceKind.toInt() == 2 || interfaceKind.toInt() == 5) AddInterfaceRow(iface.Get());
+    }
+    return;
+  }
+  for (const auto& p : type->GetPortPrototypes(1))
+    if (const ComPtr<IElement> iface = p->portInterface.Element()) AddPortRow(p.Get(), iface.Get());
+}
+
+VComponentTypeDlgData* VSelectPortAssignmentDlg::Type() const {
+  return needs_.empty() ? nullptr : needs_.front()->GetComponentTypeDlgData();
+}
+
+QString VSelectPortAssignmentDlg::NeedText() const {
+  return needs_.size() > 1 ? QStringLiteral("<multiple>") : needs_.front()->GetName();
+}
+
+int VSelectPortAssignmentDlg::RelatedTextId() const { return mode_ == pa::kNewPorts ? 16780 : 16781; }
+
+bool VSelectPortAssignmentDlg::Related(const Row& row) const {
+  VServiceInterfaceTemplate t;
+  return GetServiceInterfaceTemplates().FindTemplateForName(needs_.front()->GetNeedKind(), row.interfaceName, t) == 0;
+}
+
+bool VSelectPortAssignmentDlg::IsAssigned(const VPortPrototypeDlgData* port) const {
+  return std::any_of(needs_.begin(), needs_.end(), [&](VServiceNeedsDlgData* n) {
+    const auto& ports = n->GetAssignedPorts();
+    return std::any_of(ports.begin(), ports.end(), [&](const auto& a) {
+      return a.port.Get() == port || (a.port && a.port->HasElement() && port->HasElement() &&
+                                      ModelObjectEqual(a.port->GetElement().Get(), port->GetElement().Get()));
+    });
+  });
+}
+
+QString VSelectPortAssignmentDlg::NewPortBase(const Row& row) const {
+  VServiceInterfaceTemplate t;
+  const bool standard = GetServiceInterfaceTemplates().FindTemplateForName(needs_.front()->GetNeedKind(), row.interfaceName, t) == 0;
+  return standard ? VServiceInterfaceTemplates::SearchTextOf(t) : row.interfaceName;
+}
+
+int VSelectPortAssignmentDlg::NewPortDirection(const Row& row) const {
+  VServiceInterfaceTemplate t;
+  const bool standard = GetServiceInterfaceTemplates().FindTemplateForName(needs_.front()->GetNeedKind(), row.interfaceName, t) == 0;
+  return standard && t.direction == 0 ? 0 : 1;
+}
+
+// Named after the last need.
+QString VSelectPortAssignmentDlg::NewPortSuffix() const { return u'_' + needs_.back()->GetName(); }
+
+void VSelectPortAssignmentDlg::Assign(VPortPrototypeDlgData* port) {
+  for (VServiceNeedsDlgData* n : needs_) n->AddPortAssignment(port);
 }
