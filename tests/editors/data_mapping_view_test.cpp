@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "app/remote_control.h"
 #include "core/object/model_service_access.h"
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
+#include "dialogs/signals/data_mapping_more_info_sheet.h"
 #include "editors/mapping/datamapping/auto_data_mapping.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
 #include "editors/mapping/datamapping/data_mapping_strings.h"
@@ -57,10 +60,12 @@ void Settle() {
 
 class DataMappingViewTest : public ::testing::Test {
  protected:
+  // The workspace's files (below model_service/).
+  virtual std::vector<const char*> Files() const { return {std::begin(kFiles), std::end(kFiles)}; }
   void SetUp() override {
     EnsureAppTestApp();
     QByteArray refs;
-    for (const char* f : kFiles) {
+    for (const char* f : Files()) {
       QFile in(QStringLiteral(MR_TEST_DATA "/arxml/model_service/") + QString::fromLatin1(f));
       ASSERT_TRUE(in.open(QIODevice::ReadOnly));
       demo_.Write(QString::fromLatin1(f), in.readAll());
@@ -111,6 +116,18 @@ class DataMappingViewTest : public ::testing::Test {
     list->selectionModel()->select(list->model()->index(row, 0),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
+  // The signal view's row whose signal entry stands for the named signal or group.
+  int RowOfSignal(const QString& name) const {
+    for (int r = 0; r < view_->List()->GetItemCount(); ++r) {
+      ComPtr<IElement> signal;
+      if (const VECUDataMappingRowRecord rec = view_->GetRowRecordAt(r); rec.signalEntry) rec.signalEntry->GetSignal(&signal);
+      QString n;
+      if (signal) signal->GetShortName(&n);
+      if (n == name) return r;
+    }
+    return -1;
+  }
+  int Width(int column) const { return view_->List()->header()->sectionSize(column); }
   int Count(const QByteArray& text, const char* tag) const { return text.count(QByteArray("<") + tag + ">"); }
 
   DemoCopy demo_;
@@ -316,6 +333,154 @@ TEST_F(DataMappingViewTest, TheAutomaticMappingProposesSignalsByName) {
                               "Y SpeedOut Tx - -",
                           }))
       << data.Lines().join(u'\n').toStdString();
+}
+
+TEST_F(DataMappingViewTest, TheFirstSixColumnsKeepTheirWidthsPerMode) {
+  // Port element view mode without the Transformed column: the layout's widths at first.
+  ASSERT_EQ(view_->List()->GetColumnCount(), 7);
+  EXPECT_EQ(Width(3), 100);
+  view_->List()->header()->resizeSection(3, 133);
+  view_->List()->header()->resizeSection(6, 321);
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kSignalViewMode));
+  // The signal view mode's first display: its own layout.
+  EXPECT_EQ(Width(0), 170);
+  EXPECT_EQ(Width(3), 80);
+  view_->List()->header()->resizeSection(0, 211);
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kPortElementViewMode));
+  EXPECT_EQ(Width(3), 133);
+  EXPECT_EQ(Width(6), 200);  // only the first six are kept
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kSignalViewMode));
+  EXPECT_EQ(Width(0), 211);
+  EXPECT_EQ(Width(3), 80);
+}
+
+TEST_F(DataMappingViewTest, ResetArrayIndexRemovesTheMappingOfAnArrayPositionOnly) {
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kSignalViewMode));
+  // Level2 carries History[2] of an array mapped per position; PosX the record part Pos.X.
+  struct Case {
+    const char* signal;
+    bool reset;
+  } cases[] = {{"Level2", true}, {"Level0", true}, {"PosX", false}, {"SysSpeed", false}, {"LevelGroup", false}};
+  for (const Case& c : cases) {
+    const int row = RowOfSignal(QString::fromLatin1(c.signal));
+    ASSERT_GE(row, 0) << c.signal;
+    Select(row);
+    EXPECT_EQ(view_->IsCommandEnabled(dm::kResetArrayIndex), c.reset) << c.signal;
+    EXPECT_TRUE(view_->IsCommandEnabled(dm::kUnmapDataElement)) << c.signal;
+  }
+  Select(RowOfSignal(u"Level2"_qs));
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kResetArrayIndex));
+  Settle();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray after = demo_.Read(u"system.arxml"_qs);
+  EXPECT_EQ(Count(original_, "SENDER-REC-ARRAY-ELEMENT-MAPPING") - Count(after, "SENDER-REC-ARRAY-ELEMENT-MAPPING"), 1);
+  EXPECT_EQ(after.count("/Lights/Signals/Level2</SYSTEM-SIGNAL-REF>"), 1);  // the group's member reference
+  EXPECT_EQ(Count(after, "SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING"), Count(original_, "SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING"));
+  // Level2 is free now, the rest of the array stays on the group.
+  const QStringList rows = view_->RowTexts();
+  EXPECT_TRUE(rows.value(RowOfSignal(u"Level2"_qs)).endsWith(u"\t-\tHistory[?]\t"_qs)) << rows.join(u'\n').toStdString();
+  EXPECT_TRUE(rows.value(RowOfSignal(u"Level0"_qs)).contains(u"History[0]"_qs)) << rows.join(u'\n').toStdString();
+}
+
+TEST_F(DataMappingViewTest, PropertyCommandsOpenTheSheetOfTheRowsElementOrSignal) {
+  // "mode row-element row-port command": the sheet that opens (its class) and its page shown.
+  struct Case {
+    int mode;
+    const char* first;  // port element view: element and port cells; signal view: the signal
+    const char* port;
+    int command;  // a command, or -1 - column for a double click on that column
+    const char* sheet;
+    const char* page;
+  } cases[] = {
+      {1, "Value", "MiddleP.SpeedOut", dm::kSignalProperties, "VMappedSignalPropSheet", nullptr},
+      {1, "Pos", "MiddleP.SpeedOut", dm::kSignalProperties, "VSignalGroupPropSheet", nullptr},
+      {1, "Pos.X", "MiddleP.SpeedOut", dm::kPortElementProperties, "VPortInterfacePropSheet", "Data Element Prototypes"},
+      {1, "SetLevel", "Server.DimOut", dm::kPortElementProperties, "VCSPortInterfacePropSheet", nullptr},
+      {1, "SetLevel", "Server.DimOut", dm::kProperties, "VVariantElementPropSheet", nullptr},
+      {1, "Value", "MiddleP.SpeedOut", -1 - 1, "VPortInterfacePropSheet", nullptr},
+      {1, "Value", "MiddleP.SpeedOut", -1 - 4, "VMappedSignalPropSheet", nullptr},
+      {0, "PosGroup", nullptr, -1 - 0, "VSignalGroupPropSheet", nullptr},
+      {0, "FlashSig", nullptr, -1 - 5, "VTriggerPortInterfacePropSheet", nullptr},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(view_->OnMappingCommand(c.mode ? dm::kPortElementViewMode : dm::kSignalViewMode));
+    const int row = c.mode ? RowOf(QString::fromLatin1(c.first), QString::fromLatin1(c.port))
+                           : RowOfSignal(QString::fromLatin1(c.first));
+    ASSERT_GE(row, 0) << c.first;
+    Select(row);
+    QString sheet, page;
+    int opened = 0;
+    SetModalDialogRunner([&](QDialog* d) {
+      ++opened;
+      sheet = QString::fromLatin1(d->metaObject()->className());
+      if (auto* tabs = d->findChild<QTabWidget*>()) page = tabs->tabText(tabs->currentIndex());
+      return int(IDCANCEL);
+    });
+    if (c.command >= 0) {
+      EXPECT_TRUE(view_->IsCommandEnabled(c.command)) << c.first << " " << c.command;
+      view_->OnMappingCommand(c.command);
+    } else {
+      emit view_->List()->doubleClicked(view_->List()->model()->index(row, -1 - c.command));
+    }
+    SetModalDialogRunner({});
+    EXPECT_EQ(opened, 1) << c.first << " " << c.command;
+    EXPECT_EQ(sheet.toStdString(), c.sheet) << c.first << " " << c.command;
+    if (c.page) EXPECT_EQ(page.toStdString(), c.page) << c.first;
+  }
+  // Rows of a data element and an operation have no sheet in common; an unmapped row no signal.
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kPortElementViewMode));
+  Select(RowOf(u"SetLevel"_qs, u"Server.DimOut"_qs));
+  view_->List()->selectionModel()->select(view_->List()->model()->index(RowOf(u"Value"_qs, u"MiddleP.SpeedOut"_qs), 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  EXPECT_FALSE(view_->IsCommandEnabled(dm::kProperties));
+  Select(RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs));
+  EXPECT_FALSE(view_->IsCommandEnabled(dm::kSignalProperties));
+  EXPECT_FALSE(view_->IsCommandEnabled(dm::kMoreInfo));
+  EXPECT_TRUE(view_->IsCommandEnabled(dm::kProperties));
+  // Looking changed nothing.
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(demo_.Read(u"system.arxml"_qs), original_);
+}
+
+// The same workspace with the lighting bus: the speed signal travels in two PDUs.
+class DataMappingNetworkTest : public DataMappingViewTest {
+ protected:
+  std::vector<const char*> Files() const override {
+    std::vector<const char*> files = DataMappingViewTest::Files();
+    files.push_back("network.arxml");
+    return files;
+  }
+};
+
+TEST_F(DataMappingNetworkTest, MoreInfoListsTheMessagesAndNetworksTheSignalTravelsIn) {
+  const int row = RowOf(u"Value"_qs, u"MiddleP.SpeedOut"_qs);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(view_->RowTexts().value(row), u"Value\tMiddleP.SpeedOut\tTx\tLightsCan\t<multiple>\tSysSpeedI\t-"_qs);
+  Select(row);
+  ASSERT_TRUE(view_->IsCommandEnabled(dm::kMoreInfo));
+  QString title;
+  QStringList messages, networks;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* sheet = qobject_cast<VDataMappingMoreInfoPropSheet*>(d);
+    if (!sheet) return int(IDCANCEL);
+    title = sheet->windowTitle();
+    const auto texts = [](VAdvancedListCtrl* list) {
+      QStringList out;
+      for (int r = 0; r < list->GetItemCount(); ++r)
+        out << list->GetItemText(r, 0) + u' ' + list->GetItemText(r, 1) + u' ' + list->GetItemText(r, 2);
+      return out;
+    };
+    messages = texts(sheet->MessagesList());
+    networks = texts(sheet->NetworksList());
+    EXPECT_EQ(sheet->GetActiveIndex(), 0);
+    return int(IDOK);
+  });
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kMoreInfo));
+  SetModalDialogRunner({});
+  EXPECT_EQ(title, u"SysSpeedI"_qs);
+  EXPECT_EQ(messages, (QStringList{u"FastSpeedPdu Tx LightsCan"_qs, u"SpeedPdu Tx LightsCan"_qs}));
+  networks.sort();
+  EXPECT_EQ(networks, (QStringList{u"LightsCan Tx FastSpeedPdu"_qs, u"LightsCan Tx SpeedPdu"_qs}));
 }
 
 }  // namespace data_mapping_view_test

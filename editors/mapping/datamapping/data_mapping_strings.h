@@ -20,6 +20,14 @@ inline constexpr int kPortElementViewMode = 32954;
 inline constexpr int kSignalViewMode = 32955;
 inline constexpr int kUnmap = 32956;
 inline constexpr int kCreateMapping = 6508;  // the menu's "Create Mapping..." (command 32958)
+inline constexpr int kSelectGroupSignal = 32960;  // a record part of a group-mapped record
+inline constexpr int kResetArrayIndex = 32961;
+inline constexpr int kMoreInfo = 3000;
+inline constexpr int kPortElementProperties = 38774;
+inline constexpr int kSignalProperties = 38775;
+// Opens the ECU project's software design editor on the row's port (no menu entry: reached
+// while the workspace option "DataMapping_InvalidValues" is set).
+inline constexpr int kOpenInEditor = 38776;
 inline constexpr int kUnmapDataElement = 32962;
 inline constexpr int kSelectPortElement = 32963;
 inline constexpr int kAutomap = 38767;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -218,8 +219,12 @@ VECUDataMappingView::VECUDataMappingView(QWidget* parent) : VEditorView(parent) 
   layout->addWidget(list_, 1);
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnSelectionChanged(); });
   connect(list_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    // The column as shown: the element's side opens its sheet, the signal's side the signal's.
     const int c = index.column();
+    if (list_->GetFirstSelectedRow() < 0) return;
     if (c >= 6) OnMappingCommand(dm::kProperties);
+    else if (mode_ == kPortElementMode) OnMappingCommand(c > 2 ? dm::kSignalProperties : dm::kPortElementProperties);
+    else OnMappingCommand(c < 4 ? dm::kSignalProperties : dm::kPortElementProperties);
   });
 }
 
@@ -575,9 +580,13 @@ void VECUDataMappingView::Refresh(QWidget*, int, QObject*) {
   filling_ = true;
   rows_.clear();
   list_->DeleteAllItems();
-  // The columns of the mode; the widths of the first six columns stay per mode.
-  SetListColumns(list_, Columns().value(0));
+  // The columns of the mode; the widths of the first six columns stay per mode, from the
+  // mode's second display on.
+  SaveColumnWidths(shownMode_);
   shownMode_ = mode_;
+  SetListColumns(list_, Columns().value(0));
+  RestoreColumnWidths(mode_);
+  if (mode_ == kSignalMode || mode_ == kPortElementMode) widthsRecorded_[size_t(mode_)] = true;
   signalButton_->setChecked(mode_ == kSignalMode);
   portButton_->setChecked(mode_ == kPortElementMode);
   const ComPtr<IElement> project = GetProject();
@@ -740,6 +749,32 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
     }
     case dm::kAutomap:
       return writable;
+    case dm::kSelectGroupSignal: {
+      // A record part whose whole is mapped onto a group takes one of the group's signals.
+      if (!writable || mode_ != kPortElementMode || rows.size() != 1) return false;
+      ComPtr<IDataElementEntry> d = DmvAs<IDataElementEntry>(rows.front().portElementEntry.Get());
+      ComPtr<IPortElementEntry> parent;
+      ComPtr<ISignalEntry> parentSignal;
+      if (!d || FAILED(d->GetParentEntry(&parent)) || !parent) return false;
+      parent->GetMappedSignalEntry(&parentSignal);
+      return DmvKindOf(DmvSignalOf(parentSignal.Get()).Get()) == kind::kSignalGroup;
+    }
+    case dm::kResetArrayIndex:
+      // Offered for a member of a group whose element is an array position; it removes that
+      // position's mapping as "Unmap Data Element" does.
+      return writable && FirstRowIsIndexedMember() && DmvCountOf(DmvMappedOf(rows.front().signalEntry.Get()).Get()) > 0;
+    case dm::kMoreInfo:
+      return bool(DmvSignalOf(FirstSignalEntry().Get()));
+    case dm::kSignalProperties:
+      if (mode_ == kPortElementMode) return rows.size() == 1 && DmvSignalOf(FirstSignalEntry().Get());
+      return rows.size() <= 1 && DmvSignalOf(FirstSignalEntry().Get());
+    case dm::kPortElementProperties: {
+      ComPtr<IElement> port;
+      if (ComPtr<IPortElementEntry> p = FirstPortElement()) p->GetPort(&port);
+      return bool(port);
+    }
+    case dm::kProperties:
+      return CanEditProperties();
     default:
       return false;
   }
@@ -776,7 +811,18 @@ bool VECUDataMappingView::OnMappingCommand(int id) {
       case dm::kSelectPortElement:
         return SelectPortElement();
       case dm::kUnmapDataElement:
+      case dm::kResetArrayIndex:
         return UnmapSignals();
+      case dm::kSelectGroupSignal:
+        return CreateMapping();
+      case dm::kMoreInfo:
+        return ShowMoreInfo();
+      case dm::kSignalProperties:
+        return EditSignalProperties();
+      case dm::kPortElementProperties:
+        return EditPortElementProperties();
+      case dm::kProperties:
+        return EditProperties();
       case dm::kAutomap:
         return AutomapElements();
       default:
@@ -895,23 +941,36 @@ bool VECUDataMappingView::AutomapElements() {
 void VECUDataMappingView::contextMenuEvent(QContextMenuEvent* event) {
   const QPoint at = list_->viewport()->mapFromGlobal(event->globalPos());
   if (!list_->indexAt(at).isValid()) return;
+  clickedColumn_ = LogicalColumn(list_->header()->logicalIndexAt(at.x()));
   QMenu menu(this);
   const auto add = [&](int id) {
     QAction* a = menu.addAction(LoadResourceString(id));
     a->setData(id);
     a->setEnabled(IsCommandEnabled(id));
   };
+  const VECUDataMappingRowRecord first = GetRowRecordAt(list_->GetFirstSelectedRow());
   if (mode_ == kPortElementMode) {
-    add(dm::kCreateMapping);
+    ComPtr<IPortElementEntry> parent;
+    if (ComPtr<IDataElementEntry> d = DmvAs<IDataElementEntry>(first.portElementEntry.Get())) d->GetParentEntry(&parent);
+    add(parent ? dm::kSelectGroupSignal : dm::kCreateMapping);
+    menu.addSeparator();
     add(dm::kUnmap);
   } else {
     add(dm::kSelectPortElement);
-    add(dm::kUnmapDataElement);
+    menu.addSeparator();
+    add(FirstRowIsIndexedMember() ? dm::kResetArrayIndex : dm::kUnmapDataElement);
   }
+  menu.addSeparator();
+  add(dm::kMoreInfo);
+  menu.addSeparator();
+  add(dm::kPortElementProperties);
+  add(dm::kSignalProperties);
   menu.addSeparator();
   add(dm::kAutomap);
   menu.addSeparator();
   add(dm::kReportToClipboard);
+  menu.addSeparator();
+  add(dm::kProperties);
   if (QAction* chosen = RunPopupMenu(&menu, event->globalPos()); chosen && chosen->data().isValid())
     OnMappingCommand(chosen->data().toInt());
 }

@@ -5,6 +5,7 @@
 // port element, from the component side) and the signal view mode (one row per mapped signal or
 // signal group, from the network side). Records, arrays and groups get a row per part right after
 // their own. Rows are drawn red while their mapping cannot work or deviates (states 0 and 1).
+#include <array>
 #include <map>
 
 #include "app/editor_view_controls.h"
@@ -65,6 +66,10 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
   QStringList RowTexts() const;
   // Whether the row is drawn red.
   bool IsRowRed(int row) const;
+  // The logical column (counted with the Transformed column) of the last context menu; -1 none.
+  int GetClickedColumn() const { return clickedColumn_; }
+  // The logical column of a shown column (the Transformed column counted while it is hidden).
+  int LogicalColumn(int shown) const;
 
  protected:
   void DoInitialUpdate() override;
@@ -93,6 +98,22 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
   bool UnmapSelection();
   bool UnmapSignals();
   bool AutomapElements();
+  bool ShowMoreInfo();
+  bool EditSignalProperties();
+  bool EditPortElementProperties();
+  bool EditProperties();
+  bool OpenInEditor();
+  bool CanEditProperties() const;
+  // The first row's signal entry, else the signal entry of its port element.
+  mr::com::ComPtr<mr::objsrv::ISignalEntry> FirstSignalEntry() const;
+  // The first row's port element, else the first port element mapped onto its signal entry.
+  mr::com::ComPtr<mr::objsrv::IPortElementEntry> FirstPortElement() const;
+  // Whether the first row's signal entry is a group member whose first mapped port element is an
+  // array position: its menu offers "Reset Array Index" in place of "Unmap Data Element".
+  bool FirstRowIsIndexedMember() const;
+  // The widths of the first six columns, kept per mode once the mode was shown.
+  void SaveColumnWidths(int mode);
+  void RestoreColumnWidths(int mode);
   void AnnounceChange(const VSmartPtr<VDataItem>& item);
 
   VAdvancedListCtrl* list_ = nullptr;
@@ -100,6 +121,9 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
   QToolButton* portButton_ = nullptr;
   int mode_ = kSignalMode;
   int shownMode_ = -1;
+  std::array<std::array<int, 6>, 2> widths_{};
+  std::array<bool, 2> widthsRecorded_{};
+  int clickedColumn_ = -1;
   std::map<int, VECUDataMappingRowRecord> rows_;
   bool registered_ = false;
   bool filling_ = false;

@@ -1,0 +1,277 @@
+// The ECU data mapping view's commands that open sheets over the selected rows ("More Info...",
+// "Signal Properties...", "DEP/Operation/Trigger Properties...", "Properties") and the column
+// widths it keeps per mode. None of them changes the model: the sheets store what the user
+// changes in them and tell the views themselves.
+#include <QHeaderView>
+
+#include "core/object/data_manager.h"
+#include "core/object/model_service_access.h"
+#include "core/object/workspace_access.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/interfaces/calibration_trigger.h"
+#include "dialogs/interfaces/cs_interface.h"
+#include "dialogs/interfaces/sr_interface.h"
+#include "dialogs/signals/data_mapping_more_info_sheet.h"
+#include "editors/mapping/datamapping/data_mapping_view.h"
+#include "platform/com/comerror.h"
+#include "platform/gui/report_list.h"
+#include "platform/objsrv/model_service.h"
+#include "platform/objsrv/roles.h"
+
+using mr::com::ComPtr;
+using mr::com::IUnknown;
+using namespace mr::objsrv;
+
+namespace {
+
+template <class T>
+ComPtr<T> DmcAs(IUnknown* p) {
+  return ComPtr<IUnknown>(p).As<T>();
+}
+int DmcKindOf(IElement* e) {
+  int k = -1;
+  if (e) e->GetModelTypeId(&k);
+  return k;
+}
+QString DmcNameOf(IElement* e) {
+  QString n;
+  if (e) e->GetShortName(&n);
+  return n;
+}
+ComPtr<IPortElementEntry> DmcFirstMapped(ISignalEntry* s) {
+  ComPtr<IObjectList> mapped;
+  int n = 0;
+  if (!s || FAILED(s->GetMappedPortEntries(&mapped)) || !mapped || FAILED(mapped->GetCount(&n)) || n < 1) return {};
+  ComPtr<IUnknown> first;
+  mapped->GetItem(1, &first);
+  return DmcAs<IPortElementEntry>(first.Get());
+}
+ComPtr<IElement> DmcSignalOf(ISignalEntry* s) {
+  ComPtr<IElement> e;
+  if (s) s->GetSignal(&e);
+  return e;
+}
+// The text the model service gives for an object (a network's display text); empty without one.
+QString DmcServiceText(IElement* object) {
+  if (!object) return {};
+  ComPtr<IModelServiceAPI> service;
+  ComPtr<IServiceModelAccess> access;
+  GetModelServiceOf(object, &service);
+  if (service) service->GetModelAccess(&access);
+  if (!access) mr::com::ThrowIfFailed(E_POINTER);
+  QString text;
+  mr::com::ThrowIfFailed(access->GetDisplayText(object, &text));
+  return text;
+}
+QString DmcDirectionText(int bits) {
+  switch (bits) {
+    case kEntryTransmit: return QStringLiteral("Tx");
+    case kEntryReceive: return QStringLiteral("Rx");
+    case kEntryBoth: return QStringLiteral("Tx/Rx");
+    default: return QStringLiteral("-");
+  }
+}
+// The element a port element stands for in the sheets: the data element (the whole one for a
+// part), the operation, or the trigger's mapping.
+ComPtr<IElement> DmcModelElementOf(IPortElementEntry* p, int* facet) {
+  *facet = 0;
+  ComPtr<IElement> element;
+  if (!p) return element;
+  if (ComPtr<IDataElementEntry> d = DmcAs<IDataElementEntry>(p)) {
+    *facet = 1;
+    ComPtr<IRowEntry> owner;
+    d->GetOwningEntry(&owner);
+    ComPtr<IPortElementEntry> whole = owner ? owner.As<IPortElementEntry>() : ComPtr<IPortElementEntry>(p);
+    if (whole) whole->GetElement(&element);
+    return DmcKindOf(element.Get()) == kind::kDataElement ? element : ComPtr<IElement>();
+  }
+  if (ComPtr<IOperationEntry> o = DmcAs<IOperationEntry>(p)) {
+    *facet = 2;
+    o->GetOperation(&element);
+    return element;
+  }
+  if (DmcAs<ITriggerEntry>(p)) {
+    *facet = 3;
+    p->GetMapping(&element);
+  }
+  return element;
+}
+
+}  // namespace
+
+int VECUDataMappingView::LogicalColumn(int shown) const {
+  if (shown < 0 || TransformedColumn()) return shown;
+  const int transformed = mode_ == kPortElementMode ? 5 : 1;
+  return shown >= transformed ? shown + 1 : shown;
+}
+
+void VECUDataMappingView::SaveColumnWidths(int mode) {
+  if (mode != kSignalMode && mode != kPortElementMode) return;
+  if (!widthsRecorded_[size_t(mode)]) return;
+  for (int c = 0; c < 6 && c < list_->GetColumnCount(); ++c)
+    widths_[size_t(mode)][size_t(c)] = list_->header()->sectionSize(c);
+}
+
+void VECUDataMappingView::RestoreColumnWidths(int mode) {
+  if (mode != kSignalMode && mode != kPortElementMode) return;
+  if (!widthsRecorded_[size_t(mode)]) return;
+  for (int c = 0; c < 6 && c < list_->GetColumnCount(); ++c)
+    list_->header()->resizeSection(c, widths_[size_t(mode)][size_t(c)]);
+}
+
+ComPtr<ISignalEntry> VECUDataMappingView::FirstSignalEntry() const {
+  const VECUDataMappingRowRecord r = GetRowRecordAt(list_->GetFirstSelectedRow());
+  ComPtr<ISignalEntry> s = r.signalEntry;
+  if (!s && r.portElementEntry) r.portElementEntry->GetMappedSignalEntry(&s);
+  return s;
+}
+
+ComPtr<IPortElementEntry> VECUDataMappingView::FirstPortElement() const {
+  const VECUDataMappingRowRecord r = GetRowRecordAt(list_->GetFirstSelectedRow());
+  if (r.portElementEntry) return r.portElementEntry;
+  return DmcFirstMapped(r.signalEntry.Get());
+}
+
+bool VECUDataMappingView::FirstRowIsIndexedMember() const {
+  if (mode_ != kSignalMode) return false;
+  const VECUDataMappingRowRecord r = GetRowRecordAt(list_->GetFirstSelectedRow());
+  ComPtr<ISignalEntry> group;
+  if (!r.signalEntry || FAILED(r.signalEntry->GetParentEntry(&group)) || !group) return false;
+  int index = -1;
+  if (ComPtr<IDataElementEntry> d = DmcAs<IDataElementEntry>(DmcFirstMapped(r.signalEntry.Get()).Get()))
+    d->GetArrayIndex(&index);
+  return index >= 0;
+}
+
+bool VECUDataMappingView::ShowMoreInfo() {
+  const ComPtr<ISignalEntry> s = FirstSignalEntry();
+  if (!s) return false;
+  QString title;
+  std::vector<VDataMappingTransport> transports;
+  try {
+    VWspReadAccess read;
+    VARIANT_BOOL group = VARIANT_FALSE;
+    s->GetIsGroup(&group);
+    int n = 0;
+    s->GetConnectionCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> networkSignal, network;
+      ComPtr<ICollection> messages;
+      int bits = 0;
+      mr::com::ThrowIfFailed(s->GetConnection(i, &networkSignal, &messages, &network, &bits));
+      if (group == VARIANT_TRUE) title = DmcNameOf(DmcSignalOf(s.Get()).Get());
+      else if (networkSignal) title = DmcNameOf(networkSignal.Get());
+      const QString networkText = DmcServiceText(network.Get());
+      int count = 0;
+      if (messages) messages->GetCount(&count);
+      for (int m = 1; m <= count; ++m) {
+        ComPtr<IElement> message;
+        if (SUCCEEDED(messages->GetItem(m, &message)) && message)
+          transports.push_back({DmcNameOf(message.Get()), DmcDirectionText(bits), networkText});
+      }
+    }
+  } catch (const mr::com::ComError& error) {
+    ReportComError(error);
+    return true;
+  }
+  VDataMappingMoreInfoPropSheet sheet(title, std::move(transports), nullptr, 1);
+  sheet.DoModal();
+  return true;
+}
+
+bool VECUDataMappingView::EditSignalProperties() {
+  const ComPtr<ISignalEntry> s = FirstSignalEntry();
+  const ComPtr<IElement> signal = DmcSignalOf(s.Get());
+  const int k = DmcKindOf(signal.Get());
+  if (k != kind::kSignal && k != kind::kSignalGroup) return true;
+  // Both sheets show the signal side read-only: the mapping editor does not edit signals.
+  RunPropertySheet(signal.Get(), k, this, nullptr, -1, false);
+  return true;
+}
+
+bool VECUDataMappingView::EditPortElementProperties() {
+  const ComPtr<IPortElementEntry> p = FirstPortElement();
+  if (!p) return true;
+  QString select;
+  ComPtr<IElement> port, iface;
+  {
+    VWspReadAccess read;
+    ComPtr<IElement> element;
+    p->GetElement(&element);
+    if (!element) return true;
+    if (DmcAs<IDataElementEntry>(p.Get())) {
+      int facet = 0;
+      const ComPtr<IElement> whole = DmcModelElementOf(p.Get(), &facet);
+      if (!whole) return true;
+      select = DmcNameOf(whole.Get());
+    } else if (DmcAs<IOperationEntry>(p.Get()) || DmcAs<ITriggerEntry>(p.Get())) {
+      select = DmcNameOf(element.Get());
+    } else {
+      return true;
+    }
+    p->GetPort(&port);
+    if (port) port->GetReference(Prop::PortInterface, &iface);
+  }
+  if (!iface) return true;
+  const int interfaceKind = SheetSubKindOf(iface.Get());
+  VSmartPtr<VDialogConfig> config = MakePortInterfaceConfig(interfaceKind);
+  if (!config) return true;
+  config->SetObject(VDataManager::WrapObject(iface.Get()));
+  if (DmcAs<IOperationEntry>(p.Get())) {
+    VCSPortInterfacePropSheet sheet(config, this);
+    sheet.SetOperationToSelect(select);
+    sheet.DoModal();
+  } else if (DmcAs<ITriggerEntry>(p.Get())) {
+    VTriggerPortInterfacePropSheet sheet(config, this);
+    sheet.SetTriggerToSelect(select);
+    sheet.DoModal();
+  } else {
+    VPortInterfacePropSheet sheet(config, this);
+    sheet.SetElementToSelect(select);
+    sheet.DoModal();
+  }
+  return true;
+}
+
+bool VECUDataMappingView::EditProperties() {
+  // The sheet of the first row's element (the enabling allows only rows of one kind).
+  int facet = 0;
+  ComPtr<IElement> element;
+  try {
+    VWspReadAccess read;
+    element = DmcModelElementOf(FirstPortElement().Get(), &facet);
+  } catch (const mr::com::ComError& error) {
+    ReportComError(error);
+    return true;
+  }
+  if (element) RunPropertySheet(element.Get(), DmcKindOf(element.Get()), this);
+  return true;
+}
+
+// Whether the selected rows' port elements (in signal view mode those mapped onto the rows'
+// signals) are all of one kind that has an element to edit.
+bool VECUDataMappingView::CanEditProperties() const {
+  bool seen[4] = {false, false, false, false};
+  const auto note = [&](IPortElementEntry* p) {
+    int facet = 0;
+    const ComPtr<IElement> e = DmcModelElementOf(p, &facet);
+    if (facet) seen[facet] = bool(e);
+  };
+  for (const VECUDataMappingRowRecord& r : SelectedRecords()) {
+    if (mode_ == kPortElementMode) {
+      if (r.portElementEntry) note(r.portElementEntry.Get());
+    } else {
+      ComPtr<IObjectList> mapped;
+      if (!r.signalEntry || FAILED(r.signalEntry->GetMappedPortEntries(&mapped)) || !mapped) return false;
+      int n = 0;
+      mapped->GetCount(&n);
+      for (int i = n; i >= 1; --i) {
+        ComPtr<IUnknown> item;
+        mapped->GetItem(i, &item);
+        note(DmcAs<IPortElementEntry>(item.Get()).Get());
+      }
+    }
+    if (int(seen[1]) + int(seen[2]) + int(seen[3]) > 1) return false;
+  }
+  return seen[1] || seen[2] || seen[3];
+}
