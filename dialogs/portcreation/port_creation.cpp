@@ -1,0 +1,819 @@
+#include "dialogs/portcreation/port_creation.h"
+
+#include <map>
+#include <set>
+
+#include "core/bo/model_access.h"
+#include "core/bo/neighbours/utilities.h"
+#include "core/bo/port_queries.h"
+#include "core/bo/trigger_ports.h"
+#include "dialogs/portcreation/port_creation_strings.h"
+#include "platform/com/comerror.h"
+#include "platform/objsrv/model_service.h"
+#include "platform/objsrv/roles.h"
+#include "util/format.h"
+#include "util/string_resources.h"
+
+using mr::com::ComPtr;
+using mr::com::ThrowIfFailed;
+using mr::objsrv::ICollection;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace os = mr::objsrv;
+namespace kind = mr::objsrv::kind;
+namespace pt = port_creation_text;
+
+namespace {
+
+// Encoding classes of a base type (the indexes of its BASE-TYPE-ENCODING).
+constexpr int kPcEncodingUnsigned = 12;
+constexpr int kPcEncodingBoolean = 14;
+constexpr int kPcEncodingFloat = 6;
+bool PcSigned(int e) { return e == 0 || e == 1; }
+bool PcCharacter(int e) { return (e >= 7 && e <= 11) || e == 15; }
+
+// Data type categories written here.
+constexpr int kPcValue = 12, kPcArray = 14, kPcStructure = 16, kPcTypeReference = 17;
+// The model service's kind of a sender/receiver interface.
+constexpr int kPcSenderReceiver = 1;
+constexpr int kPcNameLimit = 128;
+
+QString PcName(IElement* e) {
+  QString n;
+  if (e) ThrowIfFailed(e->GetShortName(&n));
+  return n;
+}
+QString PcPath(IElement* e) {
+  QString p;
+  if (e) e->GetPath(&p);
+  return p;
+}
+QString PcKey(IElement* e) {
+  QString k;
+  if (e) e->GetKey(&k);
+  return k;
+}
+bool PcSame(IElement* a, IElement* b) { return a && b ? PcKey(a) == PcKey(b) : a == b; }
+int PcKind(IElement* e) {
+  int k = -1;
+  if (e) ThrowIfFailed(e->GetModelTypeId(&k));
+  return k;
+}
+int PcInt(IElement* e, Prop p, int fallback) {
+  QVariant v;
+  if (!e || e->GetProperty(p, &v) != S_OK || !v.isValid()) return fallback;
+  bool ok = false;
+  const int n = v.toInt(&ok);
+  return ok ? n : fallback;
+}
+bool PcBool(IElement* e, Prop p) {
+  QVariant v;
+  if (!e || e->GetProperty(p, &v) != S_OK || !v.isValid()) return false;
+  const QString t = v.toString().trimmed();
+  return t == QLatin1String("true") || t == QLatin1String("1");
+}
+ComPtr<IElement> PcRef(IElement* e, Prop p) {
+  ComPtr<IElement> t;
+  if (!e || e->GetReference(p, &t) != S_OK) return {};
+  return t;
+}
+std::vector<ComPtr<IElement>> PcItems(ICollection* c) {
+  std::vector<ComPtr<IElement>> out;
+  int n = 0;
+  if (c) ThrowIfFailed(c->GetCount(&n));
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e;
+    ThrowIfFailed(c->GetItem(i, &e));
+    if (e) out.push_back(e);
+  }
+  return out;
+}
+std::vector<ComPtr<IElement>> PcChildren(IElement* e, int k) {
+  ComPtr<ICollection> c;
+  if (e) ThrowIfFailed(e->GetChildrenOfKind(k, &c));
+  return PcItems(c.Get());
+}
+std::vector<ComPtr<IElement>> PcReferrers(IElement* e, int k) {
+  ComPtr<ICollection> c;
+  if (e) ThrowIfFailed(e->GetReferrersOfKind(k, &c));
+  return PcItems(c.Get());
+}
+// The member signals of a group, in the group's order.
+std::vector<ComPtr<IElement>> PcMembers(IElement* group) {
+  ComPtr<ICollection> c;
+  if (group) ThrowIfFailed(group->GetReferencedElements(kind::kSignal, &c));
+  return PcItems(c.Get());
+}
+ComPtr<os::IModelService> PcServiceOf(IElement* e) {
+  ComPtr<os::IModelService> s;
+  if (e) ThrowIfFailed(e->GetOwnerModel(&s));
+  return s;
+}
+ComPtr<os::IModel> PcModelOf(IElement* e) {
+  ComPtr<os::IModel> m;
+  if (ComPtr<os::IModelService> s = PcServiceOf(e)) ThrowIfFailed(s->GetModel(&m));
+  return m;
+}
+QString PcText(int id, std::initializer_list<FormatArg> args) { return FormatText(LoadResourceString(id), args); }
+
+struct PcNameLess {
+  bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseSensitive) < 0; }
+};
+
+}  // namespace
+
+PortCreationOptions& RememberedPortCreationOptions() {
+  static PortCreationOptions options;
+  return options;
+}
+
+void ResetRememberedPortCreationTexts() {
+  PortCreationOptions& o = RememberedPortCreationOptions();
+  const PortCreationOptions fresh;
+  const bool adapt = o.adaptAndReuseExistDataTypes, map = o.performAutoDataMapping, e2e = o.takeOverE2EProtection;
+  o = fresh;
+  o.adaptAndReuseExistDataTypes = adapt;
+  o.performAutoDataMapping = map;
+  o.takeOverE2EProtection = e2e;
+}
+
+bool CollectPortCreationItems(const std::vector<ComPtr<os::ISignalEntry>>& rows, std::vector<PortCreationItem>* items,
+                              bool* partialGroup) {
+  *partialGroup = false;
+  struct Entry {
+    PortCreationItem item;
+    int selectedMembers = 0;
+  };
+  std::map<QString, Entry, PcNameLess> byKey;
+  for (const auto& row : rows) {
+    if (!row) continue;
+    ComPtr<IElement> signal;
+    ThrowIfFailed(row->GetSignal(&signal));
+    if (!signal) return false;
+    int direction = 0;
+    row->GetDirectionKind(&direction);
+    ComPtr<os::ISignalEntry> parent;
+    row->GetParentEntry(&parent);
+    ComPtr<IElement> group;
+    if (parent) ThrowIfFailed(parent->GetSignal(&group));
+    if (PcKind(signal.Get()) == kind::kSignalGroup || !group) {
+      byKey.try_emplace(PcKey(signal.Get()), Entry{{signal, direction}, 0});
+      continue;
+    }
+    int groupDirection = 0;
+    parent->GetDirectionKind(&groupDirection);
+    auto [it, added] = byKey.try_emplace(PcKey(group.Get()), Entry{{group, groupDirection}, 0});
+    ++it->second.selectedMembers;
+  }
+  items->clear();
+  for (const auto& [key, e] : byKey) {
+    const int k = PcKind(e.item.signal.Get());
+    if (k != kind::kSignal && k != kind::kSignalGroup) return false;
+    if (k == kind::kSignalGroup && e.selectedMembers > 0 &&
+        e.selectedMembers < static_cast<int>(PcMembers(e.item.signal.Get()).size()))
+      *partialGroup = true;
+    items->push_back(e.item);
+  }
+  return true;
+}
+
+QString PortCreationEncodingText(int e) {
+  switch (e) {
+    case 0: return QStringLiteral("C1");
+    case 1: return QStringLiteral("C2");
+    case 2: return QStringLiteral("BCDP");
+    case 3: return QStringLiteral("BCDUP");
+    case 4: return QStringLiteral("DSPF");
+    case 5: return QStringLiteral("SM");
+    case 6: case 13: return QStringLiteral("float");
+    case 7: case 8: case 9: case 10: case 11: case 15: return QStringLiteral("char");
+    case 12: return QStringLiteral("uint");
+    case 14: return QStringLiteral("bool");
+    default: return QStringLiteral("unknown");
+  }
+}
+
+QString MakeNativeDeclaration(int e, int size) {
+  auto bits = [size] { return size <= 8 ? u"8"_qs : size <= 16 ? u"16"_qs : size <= 32 ? u"32"_qs : u"64"_qs; };
+  if (PcSigned(e)) return u"sint"_qs + bits();
+  if (e == kPcEncodingUnsigned) return u"uint"_qs + bits();
+  if (e == kPcEncodingFloat) return size <= 32 ? u"float32"_qs : u"float64"_qs;
+  if (e == kPcEncodingBoolean) return size <= 8 ? u"boolean"_qs : QString();
+  return {};
+}
+
+QString MakeLengthConstraintName(int encoding, int length, const PortCreationOptions& o) {
+  return o.dataConstraintPrefix + PortCreationEncodingText(encoding) + u'_' + QString::number(length) +
+         u"_DataConstr"_qs + o.dataConstraintPostfix;
+}
+
+QString FormatLengthLimit(int e, int length, bool lower) {
+  if (length <= 0) return QStringLiteral("0");
+  if (PcSigned(e)) {
+    // 2^(L-1) in unsigned 64-bit arithmetic: 2^63 for L = 64 still fits.
+    const quint64 half = length >= 65 ? 0 : (quint64(1) << (length - 1));
+    return lower ? u'-' + QString::number(half) : QString::number(half - 1);
+  }
+  if (e == kPcEncodingUnsigned) {
+    if (lower) return QStringLiteral("0");
+    const quint64 max = length >= 64 ? ~quint64(0) : (quint64(1) << length) - 1;
+    return QString::number(max);
+  }
+  if (e == kPcEncodingBoolean) return lower ? QStringLiteral("0") : QStringLiteral("1");
+  return QStringLiteral("0");
+}
+
+QString UnsignedPlatformTypeName(int length) {
+  if (length <= 0 || length > 64) return {};
+  return length <= 8 ? u"uint8"_qs : length <= 16 ? u"uint16"_qs : length <= 32 ? u"uint32"_qs : u"uint64"_qs;
+}
+
+bool NeedsArrayDataType(int signalType, int length, bool dynamicLength, int baseSize, int baseEncoding) {
+  if (signalType == 1) return false;
+  if (dynamicLength) return true;
+  const bool hasBase = baseEncoding >= 0;
+  if (signalType == 2 && hasBase && baseSize == 8 && (baseEncoding == kPcEncodingUnsigned || PcCharacter(baseEncoding)))
+    return true;
+  if (signalType == 0 && hasBase) return PcCharacter(baseEncoding);
+  return length > 32;
+}
+
+// ---- the run
+
+struct VPortCreationRun::Representation {
+  ComPtr<IElement> iSignal, baseType, constraint, compuMethod;
+  int length = 0;
+  int signalType = 0;
+  bool dynamic = false;
+  bool transformed = false;
+  int baseSize = -1, baseEncoding = -1;
+};
+
+struct VPortCreationRun::DataPort {
+  ComPtr<IElement> port, iface, dataElement, componentPort;
+};
+
+VPortCreationRun::VPortCreationRun(IElement* ecuComposition) : composition_(ecuComposition) {
+  // The ECU project whose root composition this is: it holds the data mappings.
+  if (composition_)
+    for (const auto& p : PcReferrers(composition_.Get(), kind::kEcuProject))
+      if (PcSame(PcRef(p.Get(), Prop::RootComposition).Get(), composition_.Get())) {
+        project_ = p;
+        break;
+      }
+}
+
+void VPortCreationRun::SetTargetComponentPrototype(IElement* prototype) { target_ = ComPtr<IElement>(prototype); }
+
+void VPortCreationRun::SetPackages(IElement* portInterfaces, IElement* dataTypes, IElement* constants,
+                                   IElement* dataConstraints) {
+  interfacePackage_ = ComPtr<IElement>(portInterfaces);
+  dataTypePackage_ = ComPtr<IElement>(dataTypes);
+  constantPackage_ = ComPtr<IElement>(constants);
+  constraintPackage_ = ComPtr<IElement>(dataConstraints);
+}
+
+bool VPortCreationRun::ResolvePackagePaths() {
+  ComPtr<os::IModel> model = PcModelOf(composition_.Get());
+  if (!model) return false;
+  const std::pair<const QString*, ComPtr<IElement>*> packageSlots[] = {{&options_.portInterfacePackage, &interfacePackage_},
+                                                                {&options_.dataTypePackage, &dataTypePackage_},
+                                                                {&options_.constantPackage, &constantPackage_},
+                                                                {&options_.dataConstraintPackage, &constraintPackage_}};
+  for (const auto& [path, slot] : packageSlots) {
+    if (path->isEmpty()) continue;
+    ComPtr<IElement> found;
+    if (model->FindByPath(*path, &found) != S_OK || PcKind(found.Get()) != kind::kPackage) {
+      mr::com::ClearErrorInfo();
+      Say(PcText(pt::kPackagePathUnknown, {*path}));
+      return false;
+    }
+    *slot = found;
+  }
+  return true;
+}
+
+ComPtr<IElement> VPortCreationRun::FindTargetComponentPrototype(const QString& name) const {
+  if (name.isEmpty()) return {};
+  for (const auto& p : PcChildren(composition_.Get(), kind::kComponentPrototype))
+    if (PcName(p.Get()).compare(name, Qt::CaseSensitive) == 0) return p;
+  return {};
+}
+
+QString VPortCreationRun::NameWithVariant(IElement* e) const {
+  QString n = PcName(e);
+  if (!variantSuffix_.isEmpty()) n += u'_' + variantSuffix_;
+  return n;
+}
+
+bool VPortCreationRun::ReadRepresentation(IElement* signal, Representation* r) {
+  if (PcKind(signal) != kind::kSignal) return false;
+  // The first I-signal of the signal that a message carries.
+  for (const auto& i : PcReferrers(signal, kind::kMappedSignal))
+    if (!PcReferrers(i.Get(), kind::kSignalPlacement).empty()) {
+      r->iSignal = i;
+      break;
+    }
+  if (!r->iSignal) {
+    Say(PcText(pt::kNoMessageMapping, {PcPath(signal)}));
+    return false;
+  }
+  r->length = PcInt(r->iSignal.Get(), Prop::SignalLength, 0);
+  r->signalType = PcInt(r->iSignal.Get(), Prop::SignalType, 0);
+  r->transformed = PcBool(r->iSignal.Get(), Prop::Transformed);
+  r->baseType = PcRef(r->iSignal.Get(), Prop::BaseType);
+  r->constraint = PcRef(signal, Prop::DataConstraint);
+  r->compuMethod = PcRef(signal, Prop::CompuMethod);
+  r->dynamic = PcBool(signal, Prop::EcuSignalFlag);
+  if (r->baseType) {
+    r->baseSize = PcInt(r->baseType.Get(), Prop::BaseTypeSize, 0);
+    r->baseEncoding = PcInt(r->baseType.Get(), Prop::Encoding, kPcEncodingUnsigned);
+  }
+  return true;
+}
+
+ComPtr<IElement> VPortCreationRun::LengthConstraint(int encoding, int length) {
+  if (!constraintPackage_) return {};
+  const QString name = MakeLengthConstraintName(encoding, length, options_);
+  const QString lower = FormatLengthLimit(encoding, length, true), upper = FormatLengthLimit(encoding, length, false);
+  auto matches = [&](IElement* c) {
+    QVariant lo, up;
+    c->GetProperty(Prop::IntLowerLimit, &lo);
+    c->GetProperty(Prop::IntUpperLimit, &up);
+    return PcBool(c, Prop::IntLimitsPresent) && lo.toString() == lower && up.toString() == upper &&
+           PcInt(c, Prop::IntLowerIncluded, 1) == 1 && PcInt(c, Prop::IntUpperIncluded, 1) == 1;
+  };
+  ComPtr<IElement> found;
+  for (const auto& c : PcChildren(constraintPackage_.Get(), kind::kDataConstraint))
+    if (PcName(c.Get()) == name) found = c;
+  if (found && matches(found.Get())) return found;
+  VARIANT_BOOL readOnly = VARIANT_FALSE;
+  if (found) found->GetReadOnly(&readOnly);
+  if (!found || readOnly == VARIANT_TRUE) {
+    ComPtr<os::IModel> model = PcModelOf(constraintPackage_.Get());
+    QString free = name;
+    ThrowIfFailed(model->ProposeElementName(kind::kDataConstraint, name, constraintPackage_.Get(), kPcNameLimit, &free));
+    ThrowIfFailed(model->CreateElement(kind::kDataConstraint, constraintPackage_.Get(), free, -1, &found));
+  }
+  ThrowIfFailed(found->SetProperty(Prop::IntLowerLimit, lower));
+  ThrowIfFailed(found->SetProperty(Prop::IntUpperLimit, upper));
+  return found;
+}
+
+ComPtr<IElement> VPortCreationRun::PlatformType(const QString& name, bool createFallback) {
+  if (name.isEmpty()) return {};
+  ComPtr<os::IModel> model = PcModelOf(composition_.Get());
+  ComPtr<IElement> found;
+  if (model->FindByPath(u"/AUTOSAR_Platform/ImplementationDataTypes/"_qs + name, &found) == S_OK &&
+      PcKind(found.Get()) == kind::kDataType)
+    return found;
+  mr::com::ClearErrorInfo();
+  if (!createFallback) return {};
+  // The workspace's own stand-in, made once in /DataTypes/PlatformTypes.
+  if (model->FindByPath(u"/DataTypes/PlatformTypes/"_qs + name, &found) == S_OK && PcKind(found.Get()) == kind::kDataType)
+    return found;
+  mr::com::ClearErrorInfo();
+  ComPtr<IElement> top, sub;
+  if (model->FindByPath(u"/DataTypes"_qs, &top) != S_OK) {
+    ComPtr<os::IPackage> made;
+    ThrowIfFailed(model->CreateTopLevelPackage(u"DataTypes"_qs, &made));
+    top = ComPtr<IElement>(made.Get());
+  }
+  if (model->FindByPath(u"/DataTypes/PlatformTypes"_qs, &sub) != S_OK)
+    ThrowIfFailed(model->CreateElement(kind::kPackage, top.Get(), u"PlatformTypes"_qs, -1, &sub));
+  mr::com::ClearErrorInfo();
+  ThrowIfFailed(model->CreateElement(kind::kDataType, sub.Get(), name, kPcValue, &found));
+  return found;
+}
+
+ComPtr<IElement> VPortCreationRun::NewDataType(const QString& name, int category) {
+  ComPtr<os::IModel> model = PcModelOf(dataTypePackage_.Get());
+  QString free = name;
+  ThrowIfFailed(model->ProposeElementName(kind::kDataType, name, dataTypePackage_.Get(), kPcNameLimit, &free));
+  ComPtr<IElement> t;
+  ThrowIfFailed(model->CreateElement(kind::kDataType, dataTypePackage_.Get(), free, category, &t));
+  return t;
+}
+
+void VPortCreationRun::MakeByteArray(IElement* type, int length, bool dynamic) {
+  ThrowIfFailed(type->SetProperty(Prop::ArraySize, length / 8));
+  if (dynamic) ThrowIfFailed(type->SetProperty(Prop::SizeSemantics, 1));
+  ComPtr<IElement> element;
+  ThrowIfFailed(type->CreateChild(kind::kArrayDetail, u"Element"_qs, kPcTypeReference, &element));
+  ComPtr<IElement> uint8 = PlatformType(u"uint8"_qs, true);
+  if (uint8) ThrowIfFailed(element->SetReference(Prop::DataType, uint8.Get()));
+  else Say(PcText(pt::kNoPlatformUint8, {u"ImplementationDataTypeElement"_qs, PcPath(type)}));
+}
+
+namespace {
+// A compu method suits an implementation type only as a text table or a bit field text table.
+bool PcCompuSuits(IElement* compu) {
+  const int c = PcInt(compu, Prop::Category, -1);
+  return c == 3 || c == 5;
+}
+}  // namespace
+
+ComPtr<IElement> VPortCreationRun::SignalDataType(IElement* signal, const Representation& r) {
+  ComPtr<IElement> constraint = r.constraint;
+  if (!constraint && (r.baseType ? r.baseSize != r.length : r.length % 8 != 0))
+    constraint = LengthConstraint(r.baseType ? r.baseEncoding : kPcEncodingUnsigned, r.length);
+  const QString name = options_.dataTypePrefix + NameWithVariant(signal) + options_.dataTypePostfix;
+  if (r.transformed) {
+    ComPtr<IElement> t = NewDataType(name, kPcTypeReference);
+    Say(PcText(pt::kTransformedSignal, {PcName(signal), name}));
+    return t;
+  }
+  if (NeedsArrayDataType(r.signalType, r.length, r.dynamic, r.baseSize, r.baseEncoding)) {
+    ComPtr<IElement> t = NewDataType(name, kPcArray);
+    MakeByteArray(t.Get(), r.length, r.dynamic);
+    return t;
+  }
+  if (r.baseType) {
+    ComPtr<IElement> t = NewDataType(name, kPcValue);
+    QVariant native;
+    r.baseType->GetProperty(Prop::NativeDeclaration, &native);
+    if (native.toString().isEmpty()) {
+      const QString declaration = MakeNativeDeclaration(r.baseEncoding, r.baseSize);
+      VARIANT_BOOL readOnly = VARIANT_FALSE;
+      r.baseType->GetReadOnly(&readOnly);
+      if (readOnly == VARIANT_TRUE) {
+        Say(PcText(pt::kNativeDeclarationReadOnly, {PcPath(r.baseType.Get()), declaration}));
+      } else if (!declaration.isEmpty()) {
+        ThrowIfFailed(r.baseType->SetProperty(Prop::NativeDeclaration, declaration));
+        Say(PcText(pt::kNativeDeclarationSet, {PcPath(r.baseType.Get()), declaration}));
+      }
+    }
+    ThrowIfFailed(t->SetReference(Prop::BaseType, r.baseType.Get()));
+    if (constraint) ThrowIfFailed(t->SetReference(Prop::DataConstraint, constraint.Get()));
+    if (r.compuMethod && PcCompuSuits(r.compuMethod.Get()))
+      ThrowIfFailed(t->SetReference(Prop::CompuMethod, r.compuMethod.Get()));
+    return t;
+  }
+  ComPtr<IElement> t = NewDataType(name, kPcTypeReference);
+  const QString platform = UnsignedPlatformTypeName(r.length);
+  if (ComPtr<IElement> p = PlatformType(platform, false)) ThrowIfFailed(t->SetReference(Prop::ReferencedType, p.Get()));
+  else Say(PcText(pt::kPlatformTypeMissing, {platform}));
+  if (constraint) ThrowIfFailed(t->SetReference(Prop::DataConstraint, constraint.Get()));
+  if (r.compuMethod && PcCompuSuits(r.compuMethod.Get()))
+    ThrowIfFailed(t->SetReference(Prop::CompuMethod, r.compuMethod.Get()));
+  return t;
+}
+
+ComPtr<IElement> VPortCreationRun::ValueDataType(IElement* signal, const Representation& r, IElement* constraint) {
+  const QString search = options_.dataTypePrefix + PcName(signal) + options_.dataTypePostfix;
+  ComPtr<os::IModel> model = PcModelOf(signal);
+  if (options_.adaptAndReuseExistDataTypes) {
+    ComPtr<ICollection> all;
+    ThrowIfFailed(model->GetElementsOfKind(kind::kDataType, &all));
+    for (const auto& t : PcItems(all.Get())) {
+      if (PcName(t.Get()) != search || PcInt(t.Get(), Prop::Category, -1) != kPcValue) continue;
+      if (PcSame(PcRef(t.Get(), Prop::BaseType).Get(), r.baseType.Get()) &&
+          PcSame(PcRef(t.Get(), Prop::CompuMethod).Get(), r.compuMethod.Get()) &&
+          PcSame(PcRef(t.Get(), Prop::DataConstraint).Get(), constraint))
+        return t;
+    }
+  }
+  ComPtr<IElement> t = NewDataType(options_.dataTypePrefix + NameWithVariant(signal) + options_.dataTypePostfix, kPcValue);
+  ThrowIfFailed(t->SetReference(Prop::BaseType, r.baseType.Get()));
+  if (constraint) ThrowIfFailed(t->SetReference(Prop::DataConstraint, constraint));
+  if (r.compuMethod && PcCompuSuits(r.compuMethod.Get()))
+    ThrowIfFailed(t->SetReference(Prop::CompuMethod, r.compuMethod.Get()));
+  return t;
+}
+
+ComPtr<IElement> VPortCreationRun::MemberDataType(IElement* signal, const Representation& r,
+                                                  ComPtr<IElement>* constraint) {
+  *constraint = r.constraint;
+  if (!*constraint && (r.baseType ? r.length < r.baseSize : r.length % 8 != 0))
+    *constraint = LengthConstraint(r.baseType ? r.baseEncoding : kPcEncodingUnsigned, r.length);
+  if (NeedsArrayDataType(r.signalType, r.length, r.dynamic, r.baseSize, r.baseEncoding)) {
+    ComPtr<IElement> t = NewDataType(options_.dataTypePrefix + NameWithVariant(signal) + options_.dataTypePostfix, kPcArray);
+    MakeByteArray(t.Get(), r.length, r.dynamic);
+    return t;
+  }
+  if (r.baseType) return ValueDataType(signal, r, constraint->Get());
+  const QString platform = UnsignedPlatformTypeName(r.length);
+  ComPtr<IElement> p = PlatformType(platform, false);
+  if (!p) Say(PcText(pt::kPlatformTypeMissing, {platform}));
+  return p;
+}
+
+ComPtr<IElement> VPortCreationRun::GroupDataType(IElement* group) {
+  // The members that travel in a message, by name (of equal names the first).
+  std::map<QString, std::pair<ComPtr<IElement>, Representation>, PcNameLess> members;
+  const std::vector<ComPtr<IElement>> all = PcMembers(group);
+  for (const auto& m : all) {
+    Representation r;
+    if (!ReadRepresentation(m.Get(), &r)) continue;
+    members.try_emplace(PcName(m.Get()), m, r);
+  }
+  if (members.empty()) return {};
+  // An array when all members look alike (same compu method, base type and length), else a
+  // structure.
+  bool alike = all.size() > 1 && members.size() == all.size();
+  const Representation& first = members.begin()->second.second;
+  for (const auto& [n, mr] : members) {
+    const Representation& r = mr.second;
+    if (!PcSame(r.compuMethod.Get(), first.compuMethod.Get()) || !PcSame(r.baseType.Get(), first.baseType.Get()) ||
+        r.length != first.length)
+      alike = false;
+  }
+  const int category = alike ? kPcArray : kPcStructure;
+  const QString name = options_.dataTypePrefix + NameWithVariant(group) + options_.dataTypePostfix;
+  ComPtr<os::IModel> model = PcModelOf(group);
+  ComPtr<IElement> type;
+  bool adapt = false;
+  if (model->FindByTypeAndName(kind::kDataType, name, &type) == S_OK && type) {
+    VARIANT_BOOL readOnly = VARIANT_FALSE;
+    type->GetReadOnly(&readOnly);
+    adapt = PcInt(type.Get(), Prop::Category, -1) == category && readOnly != VARIANT_TRUE &&
+            options_.adaptAndReuseExistDataTypes;
+    if (!adapt) {
+      // Not to be re-fitted: a new type named after the group alone (made unique).
+      QString unique = PcName(group);
+      ComPtr<IElement> clash;
+      for (int i = 1; model->FindByTypeAndName(kind::kDataType, unique, &clash) == S_OK && clash; ++i)
+        unique = PcName(group) + u'_' + QString::number(i);
+      type = NewDataType(unique, category);
+    }
+  } else {
+    type = NewDataType(name, category);
+  }
+  mr::com::ClearErrorInfo();
+  if (category == kPcArray) {
+    ThrowIfFailed(type->SetProperty(Prop::ArraySize, static_cast<int>(all.size())));
+    std::vector<ComPtr<IElement>> element = PcChildren(type.Get(), kind::kArrayDetail);
+    ComPtr<IElement> e = element.empty() ? ComPtr<IElement>() : element.front();
+    if (!e) ThrowIfFailed(type->CreateChild(kind::kArrayDetail, u"Element"_qs, kPcTypeReference, &e));
+    ComPtr<IElement> constraint;
+    ComPtr<IElement> memberType = MemberDataType(members.begin()->second.first.Get(), first, &constraint);
+    if (!memberType) return {};
+    ThrowIfFailed(e->SetReference(Prop::DataType, memberType.Get()));
+    return type;
+  }
+  std::map<QString, ComPtr<IElement>, PcNameLess> existing;
+  for (const auto& e : PcChildren(type.Get(), kind::kImplementationRecordElement)) existing.emplace(PcName(e.Get()), e);
+  for (const auto& [n, mr] : members) {
+    ComPtr<IElement> constraint;
+    ComPtr<IElement> memberType = MemberDataType(mr.first.Get(), mr.second, &constraint);
+    if (!memberType) return {};
+    ComPtr<IElement> e;
+    if (auto it = existing.find(n); it != existing.end()) {
+      e = it->second;
+      existing.erase(it);
+      if (PcInt(e.Get(), Prop::Category, -1) != kPcTypeReference)
+        ThrowIfFailed(e->SetProperty(Prop::Category, kPcTypeReference));
+    } else {
+      ThrowIfFailed(type->CreateChild(kind::kImplementationRecordElement, n, kPcTypeReference, &e));
+    }
+    ThrowIfFailed(e->SetReference(Prop::DataType, memberType.Get()));
+  }
+  // A re-fitted structure keeps no element of a signal the group no longer carries.
+  if (adapt)
+    for (const auto& [n, e] : existing) ThrowIfFailed(e->Delete());
+  return type;
+}
+
+ComPtr<IElement> VPortCreationRun::DataElementFor(IElement* item, IElement* iface) {
+  const bool group = PcKind(item) == kind::kSignalGroup;
+  QString name = group ? options_.portInterfacePrefix + PcName(item) + options_.portInterfacePostfix
+                       : options_.dataElementPrototypePrefix + PcName(item) + options_.dataElementPrototypePostfix;
+  ComPtr<IElement> de;
+  for (const auto& e : PcChildren(iface, kind::kDataElement))
+    if (PcName(e.Get()) == name) de = e;
+  ComPtr<IElement> type;
+  if (group) {
+    type = GroupDataType(item);
+  } else {
+    Representation r;
+    if (!ReadRepresentation(item, &r)) return {};
+    type = SignalDataType(item, r);
+  }
+  if (!type) return {};
+  if (!de) ThrowIfFailed(iface->CreateChild(kind::kDataElement, name, -1, &de));
+  ThrowIfFailed(de->SetReference(Prop::DataType, type.Get()));
+  bool tp = !group && PcBool(item, Prop::TpTransmitted);
+  if (group)
+    for (const auto& m : PcMembers(item)) tp = tp || PcBool(m.Get(), Prop::TpTransmitted);
+  if (tp) ThrowIfFailed(de->SetProperty(Prop::TpTransmitted, true));
+  return de;
+}
+
+bool VPortCreationRun::CreateDataPort(const PortCreationItem& item, DataPort* out) {
+  IElement* element = item.signal.Get();
+  GetVariantNameSuffix(element, &variantSuffix_);
+  // The port kind from the direction: a sent signal is provided, a received one required.
+  int portKind = -1;
+  if (item.direction == os::kEntryTransmit) portKind = 0;
+  else if (item.direction == os::kEntryReceive || item.direction == os::kEntryBoth) portKind = 1;
+  if (portKind < 0) {
+    Say(PcText(pt::kNoPort, {PcPath(element), LoadResourceString(pt::kNoDirection)}));
+    return false;
+  }
+  ComPtr<os::IModelService> service = PcServiceOf(interfacePackage_.Get());
+  ComPtr<os::IModel> model = PcModelOf(interfacePackage_.Get());
+  const QString ifName = options_.portInterfacePrefix + NameWithVariant(element) + options_.portInterfacePostfix;
+  QString freeIf = ifName;
+  ThrowIfFailed(model->ProposeElementName(kind::kPortInterface, ifName, interfacePackage_.Get(), kPcNameLimit, &freeIf));
+  ThrowIfFailed(service->CreateInterface(freeIf, kPcSenderReceiver, interfacePackage_.Get(), &out->iface));
+  if (!out->iface) return false;
+  out->dataElement = DataElementFor(element, out->iface.Get());
+  if (!out->dataElement) {
+    // Nothing to carry: the empty interface goes again.
+    ThrowIfFailed(out->iface->Delete());
+    out->iface = nullptr;
+    return false;
+  }
+  const QString portName = options_.portPrototypePrefix + NameWithVariant(element) + options_.portPrototypePostfix;
+  QString freePort = portName;
+  ThrowIfFailed(model->ProposeElementName(kind::kPortPrototype, portName, composition_.Get(), kPcNameLimit, &freePort));
+  ThrowIfFailed(composition_->CreateChild(kind::kPortPrototype, freePort, portKind, &out->port));
+  ThrowIfFailed(out->port->SetReference(Prop::PortInterface, out->iface.Get()));
+  if (creation_ == 1 && target_) {
+    if (ComPtr<IElement> type = PcRef(target_.Get(), Prop::ComponentType)) {
+      QString name;
+      MakeUniqueChildName(portName, kind::kPortPrototype, type.Get(), &name);
+      ThrowIfFailed(type->CreateChild(kind::kPortPrototype, name, portKind, &out->componentPort));
+      ThrowIfFailed(out->componentPort->SetReference(Prop::PortInterface, out->iface.Get()));
+      ComPtr<IElement> connector;
+      IElement* c = composition_.Get();
+      ThrowIfFailed(CreateConnector(c, c, out->componentPort.Get(), target_.Get(), out->port.Get(), nullptr, &connector));
+    }
+  }
+  ++createdPorts_;
+  Say(PcText(pt::kCreatedPort, {PcPath(out->port.Get()), PcPath(out->iface.Get())}));
+  return true;
+}
+
+bool VPortCreationRun::MapDataElement(IElement* port, IElement* dataElement, IElement* signal) {
+  if (!project_ || !port || !dataElement || !signal) return false;
+  const bool group = PcKind(signal) == kind::kSignalGroup;
+  ComPtr<IElement> m;
+  ThrowIfFailed(project_->CreateChild(kind::kDataElementInstance, QString(), group ? 1 : 0, &m));
+  ThrowIfFailed(m->SetReference(Prop::ContextComposition, project_.Get()));
+  ThrowIfFailed(m->SetReference(Prop::AccessedPort, port));
+  ThrowIfFailed(m->SetReference(Prop::AccessedElement, dataElement));
+  ThrowIfFailed(m->SetReference(Prop::MappedSignal, signal));
+  if (group) {
+    // Each member onto the element of the group's type that carries it: an array element by
+    // its index in name order, a structure element by the member's name.
+    ComPtr<IElement> type = PcRef(dataElement, Prop::DataType);
+    std::map<QString, ComPtr<IElement>, PcNameLess> byName;
+    for (const auto& s : PcMembers(signal)) byName.try_emplace(PcName(s.Get()), s);
+    if (PcInt(type.Get(), Prop::Category, -1) == kPcArray) {
+      std::vector<ComPtr<IElement>> element = PcChildren(type.Get(), kind::kArrayDetail);
+      int index = 0;
+      for (const auto& [n, s] : byName) {
+        ComPtr<IElement> em;
+        ThrowIfFailed(m->CreateChild(kind::kArrayElementSignalMapping, QString(), -1, &em));
+        if (!element.empty()) ThrowIfFailed(em->SetReference(Prop::ImplementationMember, element.front().Get()));
+        ThrowIfFailed(em->SetProperty(Prop::MappedIndex, index++));
+        ThrowIfFailed(em->SetReference(Prop::MappedSignal, s.Get()));
+      }
+    } else {
+      for (const auto& e : PcChildren(type.Get(), kind::kImplementationRecordElement)) {
+        auto it = byName.find(PcName(e.Get()));
+        if (it == byName.end()) continue;
+        ComPtr<IElement> em;
+        ThrowIfFailed(m->CreateChild(kind::kRecordElementSignalMapping, QString(), -1, &em));
+        ThrowIfFailed(em->SetReference(Prop::ImplementationMember, e.Get()));
+        ThrowIfFailed(em->SetReference(Prop::MappedSignal, it->second.Get()));
+      }
+    }
+  }
+  ++createdMappings_;
+  Say(PcText(pt::kCreatedMapping, {PcName(dataElement), PcPath(port), PcPath(signal)}));
+  return true;
+}
+
+bool VPortCreationRun::CreateTriggerPort(const std::vector<PortCreationItem>& items) {
+  TriggerPortSettings s;
+  s.connectorComposition = composition_;
+  s.mode = items.size() > 1 || granularity_ == 1 ? 2 : 1;
+  s.innerPort = creation_ == 1 && target_;
+  s.innerPrototype = target_;
+  s.interfacePrefix = options_.portInterfacePrefix;
+  s.interfaceSuffix = options_.portInterfacePostfix;
+  s.interfacePackage = interfacePackage_;
+  s.portPrefix = options_.portPrototypePrefix;
+  s.portSuffix = options_.portPrototypePostfix;
+  ComPtr<ICollection> signalList;
+  ThrowIfFailed(PcModelOf(composition_.Get())->CreateCollection(&signalList));
+  for (const auto& i : items) ThrowIfFailed(signalList->Add(i.signal.Get()));
+  // The trigger builder numbers the directions the other way round: 1 there is a received
+  // signal (a required port), 2 a sent one.
+  const int direction = items.front().direction == os::kEntryTransmit ? 2 : 1;
+  if (items.front().direction < os::kEntryTransmit || items.front().direction > os::kEntryBoth) {
+    Say(PcText(pt::kNoPort, {PcPath(items.front().signal.Get()), LoadResourceString(pt::kNoDirection)}));
+    return false;
+  }
+  ComPtr<IElement> port;
+  if (!CreateTriggerPortsFromSignals(s, signalList.Get(), direction, composition_.Get(), &port) || !port) return false;
+  ++createdPorts_;
+  ComPtr<IElement> iface = PcRef(port.Get(), Prop::PortInterface);
+  Say(PcText(pt::kCreatedPort, {PcPath(port.Get()), PcPath(iface.Get())}));
+  variantSuffix_.clear();
+  if (!options_.performAutoDataMapping || !project_) return true;
+  const std::vector<ComPtr<IElement>> triggers = PcChildren(iface.Get(), kind::kTrigger);
+  if (s.mode == 1) {
+    if (triggers.size() != 1) {
+      Say(PcText(pt::kTriggerMappingStopped, {PcPath(port.Get()), static_cast<int>(triggers.size())}));
+      return false;
+    }
+    if (CreateTriggerToSignalMapping(port.Get(), triggers.front().Get(), items.front().signal.Get(), project_.Get())) {
+      ++createdMappings_;
+      Say(PcText(pt::kCreatedMapping, {PcName(triggers.front().Get()), PcPath(port.Get()),
+                                       PcPath(items.front().signal.Get())}));
+    }
+    return true;
+  }
+  const int before = static_cast<int>(PcChildren(project_.Get(), kind::kTriggerToSignalMapping).size());
+  MapTriggersToSignals(port.Get(), signalList.Get(), project_.Get());
+  createdMappings_ += static_cast<int>(PcChildren(project_.Get(), kind::kTriggerToSignalMapping).size()) - before;
+  return true;
+}
+
+bool VPortCreationRun::Run(const std::vector<PortCreationItem>& items) {
+  if (!composition_ || !project_) {
+    Say(PcText(pt::kNoEcuProject, {PcPath(composition_.Get())}));
+    return false;
+  }
+  if (items.empty()) {
+    Say(LoadResourceString(pt::kNothingSelected));
+    return false;
+  }
+  if (!interfacePackage_ || !dataTypePackage_ || !constantPackage_ || !constraintPackage_) {
+    Say(LoadResourceString(pt::kPackageMissing));
+    return false;
+  }
+  if (creation_ == 1 && !target_) {
+    Say(LoadResourceString(pt::kNoTargetPrototype));
+    return false;
+  }
+  auto lengthOf = [this](const PortCreationItem& item, int* length) {
+    if (PcKind(item.signal.Get()) == kind::kSignalGroup) {
+      *length = 1;  // a group always carries data
+      return true;
+    }
+    Representation r;
+    if (!ReadRepresentation(item.signal.Get(), &r)) return false;
+    *length = r.length;
+    return true;
+  };
+  if (granularity_ == 0) {
+    for (const PortCreationItem& item : items) {
+      int length = 0;
+      if (!lengthOf(item, &length)) continue;
+      if (length == 0) {
+        if (!CreateTriggerPort({item})) {
+          if (createdPorts_ && options_.performAutoDataMapping) break;
+          continue;
+        }
+        continue;
+      }
+      DataPort made;
+      const bool ok = CreateDataPort(item, &made);
+      variantSuffix_.clear();
+      if (ok && options_.performAutoDataMapping && !MapDataElement(made.port.Get(), made.dataElement.Get(), item.signal.Get()))
+        break;
+    }
+  } else {
+    // One port for all: the first item decides the kind; all must share direction and kind of
+    // length.
+    int firstLength = 0;
+    if (!lengthOf(items.front(), &firstLength)) return false;
+    std::vector<PortCreationItem> later;
+    for (std::size_t i = 1; i < items.size(); ++i) {
+      if (items[i].direction != items.front().direction) {
+        Say(LoadResourceString(pt::kDifferentDirections));
+        return false;
+      }
+      int length = 0;
+      if (!lengthOf(items[i], &length)) continue;
+      if ((length == 0) != (firstLength == 0)) {
+        Say(LoadResourceString(pt::kIncompatibleLengths));
+        return false;
+      }
+      later.push_back(items[i]);
+    }
+    if (firstLength == 0) {
+      later.insert(later.begin(), items.front());
+      CreateTriggerPort(later);
+    } else {
+      DataPort shared;
+      const bool ok = CreateDataPort(items.front(), &shared);
+      variantSuffix_.clear();
+      if (ok) {
+        bool mapping = options_.performAutoDataMapping &&
+                       MapDataElement(shared.port.Get(), shared.dataElement.Get(), items.front().signal.Get());
+        for (const PortCreationItem& item : later) {
+          ComPtr<IElement> de = DataElementFor(item.signal.Get(), shared.iface.Get());
+          if (!de) continue;
+          if (mapping) mapping = MapDataElement(shared.port.Get(), de.Get(), item.signal.Get());
+        }
+      }
+    }
+  }
+  Say(PcText(pt::kSummary, {createdPorts_, createdMappings_}));
+  return createdPorts_ > 0;
+}

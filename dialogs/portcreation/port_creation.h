@@ -1,0 +1,134 @@
+#pragma once
+// Port creation from the network signals and signal groups of an ECU project: for each selected
+// signal a sender/receiver port interface with a data element typed after the signal (a value
+// type on its base type, a type reference to a platform type, a byte array, or a structure or
+// array for a signal group, with a length constraint where the length does not fill the type),
+// a delegation port on the ECU software composition (and, on request, a port of the target
+// component prototype's type with its delegation connector), and the data mapping of the new
+// data element onto the signal. Signals of length 0 get trigger ports instead.
+//
+// The options are remembered for the program run (texts until the workspace closes); a run reads
+// them, the packages and the target it is given, and tells in its report what it made and, for
+// every signal it left out, why.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "platform/com/comptr.h"
+
+namespace mr::objsrv {
+class IElement;
+class ISignalEntry;
+}  // namespace mr::objsrv
+
+// The option set of the dialog and of the automation configurator.
+struct PortCreationOptions {
+  QString portPrototypePrefix, portPrototypePostfix;
+  QString portInterfacePrefix, portInterfacePostfix;
+  QString dataElementPrototypePrefix, dataElementPrototypePostfix;
+  QString dataTypePrefix, dataTypePostfix;
+  QString constantPrefix, constantPostfix;
+  QString dataConstraintPrefix, dataConstraintPostfix;
+  // The package paths ("/A/B"), remembered with the texts.
+  QString portInterfacePackage, dataTypePackage, constantPackage, dataConstraintPackage;
+  bool adaptAndReuseExistDataTypes = true;
+  bool performAutoDataMapping = true;
+  bool takeOverE2EProtection = false;
+};
+
+// The values every dialog and the automation path share for the program run.
+PortCreationOptions& RememberedPortCreationOptions();
+// At workspace close: every remembered text and package path becomes empty; the switches stay.
+void ResetRememberedPortCreationTexts();
+
+// One item to create a port for: a system signal (9) or a system signal group (55), with the
+// communication direction of its row (1 sent, 2 received, 3 both).
+struct PortCreationItem {
+  mr::com::ComPtr<mr::objsrv::IElement> signal;
+  int direction = 0;
+};
+
+// The rows of the signal view to items: a signal shown inside a group stands for its group (one
+// port per group), groups and free signals are ordered by identity. *partialGroup becomes true
+// when a group was selected only in part (the caller asks whether the whole group is meant).
+// False when a row names neither a signal nor a group.
+bool CollectPortCreationItems(const std::vector<mr::com::ComPtr<mr::objsrv::ISignalEntry>>& rows,
+                              std::vector<PortCreationItem>* items, bool* partialGroup);
+
+// Encoding texts and the names and limits the run derives from a base type or a length.
+QString PortCreationEncodingText(int encoding);
+QString MakeNativeDeclaration(int encoding, int size);
+QString MakeLengthConstraintName(int encoding, int length, const PortCreationOptions& options);
+QString FormatLengthLimit(int encoding, int length, bool lower);
+// The unsigned platform type for a length ("uint8" up to 8 bits ... "uint64"; empty above 64).
+QString UnsignedPlatformTypeName(int length);
+// Whether a signal becomes a byte array (signal type 0 not set, 1 primitive, 2 array; base type
+// size and encoding -1 without base type).
+bool NeedsArrayDataType(int signalType, int length, bool dynamicLength, int baseTypeSize, int baseTypeEncoding);
+
+class VPortCreationRun {
+ public:
+  // The ECU software composition the ports go to (the composition of the edited ECU project).
+  explicit VPortCreationRun(mr::objsrv::IElement* ecuComposition);
+
+  void SetOptions(const PortCreationOptions& options) { options_ = options; }
+  const PortCreationOptions& Options() const { return options_; }
+  // 0 one port per signal, 1 one port for all items.
+  void SetGranularity(int index) { granularity_ = index; }
+  // 0 delegation ports only, 1 delegation ports and ports of the target component prototype.
+  void SetCreationIndex(int index) { creation_ = index; }
+  void SetTargetComponentPrototype(mr::objsrv::IElement* prototype);
+  // The packages; a missing one is taken from the option's path when that names a package.
+  void SetPackages(mr::objsrv::IElement* portInterfaces, mr::objsrv::IElement* dataTypes,
+                   mr::objsrv::IElement* constants, mr::objsrv::IElement* dataConstraints);
+  // Resolves the option's package paths (the automation path); false and a report line naming
+  // the path when a non-empty path names no package.
+  bool ResolvePackagePaths();
+  mr::com::ComPtr<mr::objsrv::IElement> PortInterfacePackage() const { return interfacePackage_; }
+  mr::com::ComPtr<mr::objsrv::IElement> DataTypePackage() const { return dataTypePackage_; }
+  mr::com::ComPtr<mr::objsrv::IElement> ConstantPackage() const { return constantPackage_; }
+  mr::com::ComPtr<mr::objsrv::IElement> DataConstraintPackage() const { return constraintPackage_; }
+  // The component prototype of this composition with that name (null when none).
+  mr::com::ComPtr<mr::objsrv::IElement> FindTargetComponentPrototype(const QString& name) const;
+
+  // Creates the ports of the items; true when at least one port was made. Model failures throw
+  // ComError (the caller runs it in a change set and reports them).
+  bool Run(const std::vector<PortCreationItem>& items);
+
+  // What the run made and why items were left out, one line each, in the order of the run.
+  const QStringList& Report() const { return report_; }
+  int CreatedPorts() const { return createdPorts_; }
+  int CreatedMappings() const { return createdMappings_; }
+
+ private:
+  struct Representation;
+  struct DataPort;
+  bool ReadRepresentation(mr::objsrv::IElement* signal, Representation* r);
+  QString NameWithVariant(mr::objsrv::IElement* element) const;
+  mr::com::ComPtr<mr::objsrv::IElement> LengthConstraint(int encoding, int length);
+  mr::com::ComPtr<mr::objsrv::IElement> PlatformType(const QString& name, bool createFallback);
+  mr::com::ComPtr<mr::objsrv::IElement> NewDataType(const QString& name, int category);
+  mr::com::ComPtr<mr::objsrv::IElement> SignalDataType(mr::objsrv::IElement* signal, const Representation& r);
+  mr::com::ComPtr<mr::objsrv::IElement> MemberDataType(mr::objsrv::IElement* signal, const Representation& r,
+                                                       mr::com::ComPtr<mr::objsrv::IElement>* constraint);
+  mr::com::ComPtr<mr::objsrv::IElement> ValueDataType(mr::objsrv::IElement* signal, const Representation& r,
+                                                      mr::objsrv::IElement* constraint);
+  void MakeByteArray(mr::objsrv::IElement* type, int length, bool dynamic);
+  mr::com::ComPtr<mr::objsrv::IElement> GroupDataType(mr::objsrv::IElement* group);
+  mr::com::ComPtr<mr::objsrv::IElement> DataElementFor(mr::objsrv::IElement* item, mr::objsrv::IElement* iface);
+  bool CreateDataPort(const PortCreationItem& item, DataPort* out);
+  bool CreateTriggerPort(const std::vector<PortCreationItem>& items);
+  bool MapDataElement(mr::objsrv::IElement* port, mr::objsrv::IElement* dataElement, mr::objsrv::IElement* signal);
+  void Say(const QString& line) { report_ << line; }
+
+  mr::com::ComPtr<mr::objsrv::IElement> composition_, project_;
+  mr::com::ComPtr<mr::objsrv::IElement> interfacePackage_, dataTypePackage_, constantPackage_, constraintPackage_;
+  mr::com::ComPtr<mr::objsrv::IElement> target_;
+  PortCreationOptions options_;
+  int granularity_ = 0;
+  int creation_ = 0;
+  QString variantSuffix_;
+  QStringList report_;
+  int createdPorts_ = 0;
+  int createdMappings_ = 0;
+};

@@ -1,0 +1,239 @@
+// Port creation from the signals of an ECU extract written as other tools write them (tabs, CRLF,
+// UUIDs, a second ECU project): the data type each kind of signal gets, the ports and mappings,
+// the word the run says where it makes nothing, and the names and limits it derives.
+#include "dialog_fixture.h"
+#include "dialogs/portcreation/port_creation.h"
+#include "platform/objsrv/change_set_scope.h"
+#include "platform/objsrv/model_service.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+class SignalPortCreationTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("port_creation");
+    fixtureFiles = {QStringLiteral("platform.arxml"), QStringLiteral("ecus.arxml")};
+    DialogTest::SetUp();
+  }
+
+  // A run into the composition with the generated packages and the prefixes of a project.
+  std::unique_ptr<VPortCreationRun> MakeRun(const char* composition) {
+    auto run = std::make_unique<VPortCreationRun>(Find(QString::fromLatin1(composition)).Get());
+    PortCreationOptions o;
+    o.portInterfacePrefix = QStringLiteral("If_");
+    o.portPrototypePrefix = QStringLiteral("P_");
+    o.dataTypePrefix = QStringLiteral("T_");
+    run->SetOptions(o);
+    run->SetPackages(Find(u"/Generated/Interfaces"_qs).Get(), Find(u"/Generated/Types"_qs).Get(),
+                     Find(u"/Generated/Constants"_qs).Get(), Find(u"/Generated/Constraints"_qs).Get());
+    return run;
+  }
+  std::vector<PortCreationItem> Items(std::initializer_list<const char*> names, int direction = 1) {
+    std::vector<PortCreationItem> items;
+    for (const char* n : names) items.push_back({Find(u"/Body/Signals/"_qs + QString::fromLatin1(n)), direction});
+    return items;
+  }
+  bool RunInSet(VPortCreationRun& run, const std::vector<PortCreationItem>& items) {
+    mr::objsrv::ChangeSetScope scope(t.Root());
+    const bool made = run.Run(items);
+    EXPECT_EQ(scope.Commit(), S_OK);
+    return made;
+  }
+  static QString RefPath(IElement* e, Prop p) {
+    QString path;
+    if (e) e->GetReferencePath(p, &path);
+    return path;
+  }
+  static int IntOf(IElement* e, Prop p) {
+    QVariant v;
+    if (e) e->GetProperty(p, &v);
+    return v.isValid() ? v.toInt() : -1;
+  }
+};
+
+TEST_F(SignalPortCreationTest, EachKindOfSignalGetsTheDataTypeItsLengthAndBaseTypeCall) {
+  auto run = MakeRun("/Body/Ecus/BodyEcu");
+  EXPECT_TRUE(RunInSet(*run, Items({"Speed", "Temp", "Level", "Blob", "Dyn", "Pos", "Mix", "Lost"})))
+      << run->Report().join(u'|').toStdString();
+  struct Case {
+    const char* signal;
+    int category;
+    Prop ref;
+    const char* target;  // what the type (or its first element) refers to
+    const char* constraint;
+    int arraySize;
+  } cases[] = {
+      {"Speed", 12, Prop::BaseType, "/Shared/u16", "", -1},
+      {"Temp", 12, Prop::BaseType, "/Shared/u8", "/Generated/Constraints/uint_12_DataConstr", -1},
+      {"Level", 17, Prop::ReferencedType, "/AUTOSAR_Platform/ImplementationDataTypes/uint8",
+       "/Generated/Constraints/uint_6_DataConstr", -1},
+      {"Blob", 14, Prop::DataType, "/AUTOSAR_Platform/ImplementationDataTypes/uint8", "", 6},
+      {"Dyn", 14, Prop::DataType, "/AUTOSAR_Platform/ImplementationDataTypes/uint8", "", 2},
+      {"Pos", 14, Prop::DataType, "/Generated/Types/T_PosX", "", 2},
+      {"Mix", 16, Prop::DataType, "/Generated/Types/T_MixA", "", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signal);
+    const QString name = QString::fromLatin1(c.signal);
+    ComPtr<IElement> port = Find(u"/Body/Ecus/BodyEcu/P_"_qs + name);
+    ASSERT_TRUE(port);
+    EXPECT_EQ(IntOf(port.Get(), Prop::Direction), 0) << "a sent signal gives a provided port";
+    EXPECT_EQ(RefPath(port.Get(), Prop::PortInterface), u"/Generated/Interfaces/If_"_qs + name);
+    // The data element of a group is named with the interface's prefix.
+    const bool group = name == u"Pos"_qs || name == u"Mix"_qs;
+    ComPtr<IElement> de = Find(u"/Generated/Interfaces/If_"_qs + name + u'/' + (group ? u"If_"_qs : QString()) + name);
+    ASSERT_TRUE(de);
+    ComPtr<IElement> type;
+    ASSERT_EQ(de->GetReference(Prop::DataType, &type), S_OK);
+    EXPECT_EQ(mr::objsrv::PathOf(type.Get()), u"/Generated/Types/T_"_qs + name);
+    EXPECT_EQ(IntOf(type.Get(), Prop::Category), c.category);
+    ComPtr<IElement> holder = type;
+    if (c.category == 14 || c.category == 16) {
+      ComPtr<mr::objsrv::ICollection> parts;
+      ASSERT_EQ(type->GetChildrenOfKind(c.category == 14 ? kind::kArrayDetail : kind::kImplementationRecordElement, &parts),
+                S_OK);
+      ASSERT_EQ(parts->GetItem(1, &holder), S_OK);
+      EXPECT_EQ(IntOf(holder.Get(), Prop::Category), 17);
+    }
+    EXPECT_EQ(RefPath(holder.Get(), c.ref), QString::fromLatin1(c.target));
+    EXPECT_EQ(RefPath(type.Get(), Prop::DataConstraint), QString::fromLatin1(c.constraint));
+    if (c.arraySize >= 0) {
+      EXPECT_EQ(IntOf(type.Get(), Prop::ArraySize), c.arraySize);
+    }
+  }
+  // The structure has one element per member, by name; the 12-bit constraint its limits.
+  EXPECT_TRUE(Find(u"/Generated/Types/T_Mix/MixB"_qs));
+  EXPECT_EQ(RefPath(Find(u"/Generated/Types/T_Mix/MixB"_qs).Get(), Prop::DataType), u"/Generated/Types/T_MixB"_qs);
+  QVariant upper;
+  Find(u"/Generated/Constraints/uint_12_DataConstr"_qs)->GetProperty(Prop::IntUpperLimit, &upper);
+  EXPECT_EQ(upper.toString(), u"4095"_qs);
+  EXPECT_EQ(IntOf(Find(u"/Generated/Types/T_Dyn"_qs).Get(), Prop::SizeSemantics), 1) << "a dynamic length";
+  // The signal no PDU carries gets nothing, with the reason.
+  EXPECT_FALSE(Find(u"/Body/Ecus/BodyEcu/P_Lost"_qs));
+  EXPECT_FALSE(Find(u"/Generated/Interfaces/If_Lost"_qs)) << "no empty interface stays";
+  EXPECT_TRUE(run->Report().join(QString()).contains(u"missing mapping information on the network signal </Body/Signals/Lost>"_qs));
+  EXPECT_EQ(run->CreatedPorts(), 7);
+  EXPECT_EQ(run->CreatedMappings(), 7);
+
+  // The saved extract holds the ports and their mappings, in the ECU project of the composition.
+  const QString saved = Saved(u"ecus.arxml"_qs);
+  EXPECT_EQ(saved.count(u"<P-PORT-PROTOTYPE"_qs), 1 + 7);
+  EXPECT_EQ(saved.count(u"<SENDER-RECEIVER-TO-SIGNAL-MAPPING"_qs), 1 + 5);
+  EXPECT_EQ(saved.count(u"<SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING"_qs), 2);
+  EXPECT_EQ(saved.count(u"<SENDER-REC-ARRAY-ELEMENT-MAPPING"_qs), 2);
+  EXPECT_EQ(saved.count(u"<SENDER-REC-RECORD-ELEMENT-MAPPING"_qs), 2);
+  EXPECT_TRUE(saved.contains(u"<CONTEXT-PORT-REF DEST=\"P-PORT-PROTOTYPE\">/Body/Ecus/BodyEcu/P_Temp</CONTEXT-PORT-REF>"_qs));
+  EXPECT_TRUE(saved.contains(u"<CONTEXT-COMPOSITION-REF DEST=\"ROOT-SW-COMPOSITION-PROTOTYPE\">/Body/Ecus/BodyProject/Root"_qs));
+  EXPECT_TRUE(saved.contains(u"\r\n"_qs)) << "the file keeps its line ends";
+  const QString types = Saved(u"platform.arxml"_qs);
+  EXPECT_TRUE(types.contains(u"<SHORT-NAME>If_Speed</SHORT-NAME>"_qs));
+  EXPECT_TRUE(types.contains(u"<SHORT-NAME>uint_12_DataConstr</SHORT-NAME>"_qs));
+}
+
+TEST_F(SignalPortCreationTest, PortsGoToTheChosenCompositionAndZeroLengthSignalsGetTriggers) {
+  auto run = MakeRun("/Body/Ecus/SeatEcu");
+  EXPECT_TRUE(RunInSet(*run, Items({"Tick", "Speed"}, 2)));
+  EXPECT_FALSE(Find(u"/Body/Ecus/BodyEcu/P_Speed"_qs));
+  ComPtr<IElement> speed = Find(u"/Body/Ecus/SeatEcu/P_Speed"_qs), tick = Find(u"/Body/Ecus/SeatEcu/P_Tick"_qs);
+  ASSERT_TRUE(speed);
+  ASSERT_TRUE(tick);
+  EXPECT_EQ(IntOf(speed.Get(), Prop::Direction), 1) << "a received signal gives a required port";
+  EXPECT_EQ(IntOf(tick.Get(), Prop::Direction), 1);
+  QVariant ik;
+  Find(u"/Generated/Interfaces/If_Tick"_qs)->GetProperty(Prop::InterfaceKind, &ik);
+  EXPECT_EQ(ik.toInt(), 6) << "a trigger interface";
+  const QString saved = Saved(u"ecus.arxml"_qs);
+  const qsizetype seat = saved.indexOf(u"<SHORT-NAME>SeatProject</SHORT-NAME>"_qs);
+  EXPECT_GT(saved.indexOf(u"<TRIGGER-TO-SIGNAL-MAPPING"_qs), seat) << "the mappings are the Seat project's";
+  EXPECT_GT(saved.lastIndexOf(u"/Body/Ecus/SeatEcu/P_Speed</CONTEXT-PORT-REF>"_qs), seat);
+}
+
+TEST_F(SignalPortCreationTest, EveryRefusalSaysWhyAndMakesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> names;
+    int granularity, creation;
+    bool withPackages;
+    const char* says;
+  } cases[] = {
+      {"mixed lengths for one port", {"Speed", "Tick"}, 1, 0, true, "incompatible lengths"},
+      {"a group and a zero-length signal", {"Pos", "Tick"}, 1, 0, true, "incompatible lengths"},
+      {"no packages", {"Speed"}, 0, 0, false, "has to be selected"},
+      {"component ports without a target", {"Speed"}, 0, 1, true, "Target Component Prototype is missing"},
+      {"nothing selected", {}, 0, 0, true, "no signal or signal group is selected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto run = MakeRun("/Body/Ecus/BodyEcu");
+    if (!c.withPackages) run->SetPackages(nullptr, nullptr, nullptr, nullptr);
+    run->SetGranularity(c.granularity);
+    run->SetCreationIndex(c.creation);
+    std::vector<PortCreationItem> items;
+    for (const char* s : c.names) items.push_back({Find(u"/Body/Signals/"_qs + QString::fromLatin1(s)), 1});
+    EXPECT_FALSE(RunInSet(*run, items));
+    EXPECT_TRUE(run->Report().join(QString()).contains(QString::fromLatin1(c.says))) << run->Report().join(u'|').toStdString();
+    EXPECT_EQ(run->CreatedPorts(), 0);
+  }
+  // Different directions in one port.
+  auto run = MakeRun("/Body/Ecus/BodyEcu");
+  run->SetGranularity(1);
+  EXPECT_FALSE(RunInSet(*run, {{Find(u"/Body/Signals/Speed"_qs), 1}, {Find(u"/Body/Signals/Temp"_qs), 2}}));
+  EXPECT_TRUE(run->Report().join(QString()).contains(u"different communication directions"_qs));
+  EXPECT_FALSE(Find(u"/Generated/Interfaces/If_Speed"_qs));
+}
+
+TEST_F(SignalPortCreationTest, OnePortForAllSignalsAndComponentPortsOfTheTarget) {
+  auto run = MakeRun("/Body/Ecus/BodyEcu");
+  run->SetGranularity(1);
+  run->SetCreationIndex(1);
+  run->SetTargetComponentPrototype(run->FindTargetComponentPrototype(u"Ctrl"_qs).Get());
+  EXPECT_TRUE(RunInSet(*run, Items({"Speed", "Temp"})));
+  ComPtr<IElement> iface = Find(u"/Generated/Interfaces/If_Speed"_qs);
+  ASSERT_TRUE(iface);
+  EXPECT_TRUE(Find(u"/Generated/Interfaces/If_Speed/Temp"_qs)) << "the later signal joins the shared interface";
+  EXPECT_TRUE(Find(u"/Body/Swcs/Ctrl/P_Speed"_qs)) << "the component port";
+  const QString saved = Saved(u"ecus.arxml"_qs);
+  EXPECT_TRUE(saved.contains(u"<TARGET-P-PORT-REF DEST=\"P-PORT-PROTOTYPE\">/Body/Swcs/Ctrl/P_Speed</TARGET-P-PORT-REF>"_qs));
+  EXPECT_EQ(run->CreatedMappings(), 2);
+}
+
+TEST(PortCreationNames, LimitsDeclarationsAndArrayChoice) {
+  struct Limit {
+    int encoding, length;
+    const char *lower, *upper;
+  } limits[] = {{12, 12, "0", "4095"}, {1, 10, "-512", "511"}, {14, 3, "0", "1"}, {6, 32, "0", "0"},
+                {12, 64, "0", "18446744073709551615"}, {0, 64, "-9223372036854775808", "9223372036854775807"},
+                {12, 0, "0", "0"}};
+  for (const Limit& l : limits) {
+    EXPECT_EQ(FormatLengthLimit(l.encoding, l.length, true), QString::fromLatin1(l.lower)) << l.encoding << "/" << l.length;
+    EXPECT_EQ(FormatLengthLimit(l.encoding, l.length, false), QString::fromLatin1(l.upper)) << l.encoding << "/" << l.length;
+  }
+  PortCreationOptions o;
+  o.dataConstraintPrefix = QStringLiteral("C_");
+  EXPECT_EQ(MakeLengthConstraintName(1, 10, o), u"C_C2_10_DataConstr"_qs);
+  EXPECT_EQ(MakeNativeDeclaration(12, 8), u"uint8"_qs);
+  EXPECT_EQ(MakeNativeDeclaration(1, 12), u"sint16"_qs);
+  EXPECT_EQ(MakeNativeDeclaration(6, 64), u"float64"_qs);
+  EXPECT_EQ(MakeNativeDeclaration(14, 8), u"boolean"_qs);
+  EXPECT_EQ(MakeNativeDeclaration(14, 16), QString());
+  EXPECT_EQ(MakeNativeDeclaration(2, 8), QString());
+  struct Arr {
+    int type, length;
+    bool dynamic;
+    int size, encoding;
+    bool array;
+  } arrays[] = {{1, 64, true, -1, -1, false}, {0, 16, true, -1, -1, true},  {2, 16, false, 8, 12, true},
+                {2, 16, false, 8, 7, true},   {0, 40, false, -1, -1, true}, {0, 32, false, -1, -1, false},
+                {0, 8, false, 8, 9, true},    {0, 64, false, 64, 12, false}};
+  for (const Arr& a : arrays)
+    EXPECT_EQ(NeedsArrayDataType(a.type, a.length, a.dynamic, a.size, a.encoding), a.array) << a.type << "/" << a.length;
+  EXPECT_EQ(UnsignedPlatformTypeName(20), u"uint32"_qs);
+  EXPECT_EQ(UnsignedPlatformTypeName(65), QString());
+}
+
+}  // namespace
