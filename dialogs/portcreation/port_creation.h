@@ -15,11 +15,8 @@
 #include <vector>
 
 #include "platform/com/comptr.h"
-
-namespace mr::objsrv {
-class IElement;
-class ISignalEntry;
-}  // namespace mr::objsrv
+#include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model_service.h"
 
 // The option set of the dialog and of the automation configurator.
 struct PortCreationOptions {
