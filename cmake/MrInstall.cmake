@@ -49,5 +49,6 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/app/merovanpnt.svg
 # UseInstalledMachineValues): <prefix>/etc/xdg/Ostrel, beside the programs' folder.
 install(FILES ${_mr_staging}/Merovan.ini DESTINATION etc/xdg/Ostrel)
 # The predefined AUTOSAR XML files, in the folder "Predefines" beside the programs.
-file(GLOB _mr_predefines ${CMAKE_SOURCE_DIR}/resources/predefines/*.arxml)
-install(FILES ${_mr_predefines} DESTINATION ${CMAKE_INSTALL_BINDIR}/Predefines)
+# The build's folder holds them with the copies made for each release (util/CMakeLists.txt).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/Predefines/ DESTINATION ${CMAKE_INSTALL_BINDIR}/Predefines
+        FILES_MATCHING PATTERN "*.arxml")

@@ -1,13 +1,10 @@
 #include "util/predefines.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace predefines {
 
-QString Folder() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kFolderName));
-}
+QString Folder() { return mr::imex::PredefinesFolder(); }
 
 QString ServiceInterfacesFile(const QString& versionLabel) {
   if (versionLabel.isEmpty()) return {};

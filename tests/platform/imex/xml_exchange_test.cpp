@@ -189,4 +189,45 @@ TEST_F(XmlExchangeImport, PredefinedFilesComeInAsCopiesAndMissingOnesAreNamed) {
   EXPECT_EQ(ExchangeBytes(shipped), ExchangeBytes(ExchangeData("interfaces.arxml")));
 }
 
+// What the program ships: a new workspace of each release it offers receives the application
+// and service port interfaces of its release and the AUTOSAR platform types, locked, as files of
+// its own that open again.
+TEST(XmlExchangePredefines, ANewWorkspaceOfEachReleaseHoldsTheShippedFiles) {
+  InitImex();
+  SetPredefinesFolder(QStringLiteral(MR_BINARY_DIR "/bin/Predefines"));
+  for (int code : {28, 33, 36}) {
+    const QString release = PredefinedVersionLabel(code);
+    SCOPED_TRACE(release.toStdString());
+    QTemporaryDir dir;
+    const QString mcf = dir.filePath(QStringLiteral("New.mcf"));
+    ComPtr<mr::objsrv::Model> model = mr::objsrv::Model::Create();
+    ASSERT_EQ(model->CreateWorkspace(mcf, QString(), SchemaByCode(code)->ServerIndex(), 0), S_OK);
+    QStringList lines;
+    EXPECT_TRUE(ImportPredefinedFiles(model.Get(), code, QString(), {}, &lines));
+    EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("not imported"))) << lines.join(u'\n').toStdString();
+    for (const char* path : {"/Predefined_PNT/ApplicationInterfaces/PortInterfaces/VehicleSpeed_I",
+                             "/Predefined_PNT/ApplicationInterfaces/ApplicationDataTypes/IgnitionState",
+                             "/Predefined_PNT/PortInterfaces/DiagnosticMonitor",
+                             "/AUTOSAR_Platform/ImplementationDataTypes/uint8", "/AUTOSAR_Platform/BaseTypes/float64"}) {
+      ComPtr<mr::objsrv::IElement> e;
+      ASSERT_EQ(model->FindByPath(QString::fromUtf8(path), &e), S_OK) << path;
+      ComPtr<mr::objsrv::IPackageableElement> pe = e.As<mr::objsrv::IPackageableElement>();
+      ASSERT_TRUE(pe) << path;
+      VARIANT_BOOL locked = VARIANT_FALSE;
+      pe->GetLocked(&locked);
+      EXPECT_EQ(locked, VARIANT_TRUE) << path;
+    }
+    ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    for (const QString& name : {QStringLiteral("ApplicationPortInterfaces_%1.arxml").arg(release),
+                                QStringLiteral("ServicePortInterfaces_%1.arxml").arg(release),
+                                QStringLiteral("AR_PlatformTypes_AR4.arxml")})
+      EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name.toStdString();
+    ComPtr<mr::objsrv::Model> again = mr::objsrv::Model::Create();
+    ASSERT_EQ(again->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ComPtr<mr::objsrv::IElement> e;
+    EXPECT_EQ(again->FindByPath(QStringLiteral("/Predefined_PNT/ApplicationInterfaces/PortInterfaces/WheelSpeeds_I"), &e), S_OK);
+  }
+  SetPredefinesFolder(QString());
+}
+
 }  // namespace
