@@ -9,8 +9,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "core/bo/model_access.h"
+#include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
 #include "core/object/property_messages.h"
+#include "editors/mapping/analysis/analysis_command_item.h"
 #include "editors/mapping/analysis/analysis_views.h"
 #include "platform/intermediate/intermediate.h"
 #include "platform/objsrv/roles.h"
@@ -177,6 +180,153 @@ TEST_F(DataExchangeAnalysisTest, TheProjectsEditorShowsTheFourAreas) {
   tree->setCurrentItem(tree->topLevelItem(1));
   EXPECT_EQ(area1->DetailViews()[2]->RowTexts().value(0), u"Move|0|Move (SWC: Display1)"_qs);
   DestroyEditorTemplates();
+}
+
+}  // namespace data_exchange_analysis_test
+
+namespace data_exchange_analysis_test {
+
+// What opening a row's element does: the editors opened and the messages sent, one line each.
+class OpenRecorder : public VIListenerImpl {
+ public:
+  QStringList lines;
+  static QString P(const VSmartPtr<VDataItem>& item) {
+    return item && item->GetObject() ? mr::objsrv::PathOf(item->GetObject().Get()) : u"-"_qs;
+  }
+  static QString Items(VNotifyMessage* m) {
+    QStringList items;
+    for (const auto& p : m->Payloads())
+      items << P(p->item) + (p->context ? u" in "_qs + P(p->context) : QString());
+    return items.join(u',');
+  }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override {
+    if (auto* s = dynamic_cast<VSelectItemNotifyMessage*>(message.Get())) {
+      const VTabInfo t = s->GetTabInfo();
+      lines << u"select %1 %2 %3 %4: %5"_qs.arg(t.kind).arg(P(t.item)).arg(t.view).arg(t.extra).arg(Items(s));
+    } else if (auto* h = dynamic_cast<VHilightNotifyMessage*>(message.Get())) {
+      lines << u"highlight "_qs + Items(h);
+    } else if (auto* w = dynamic_cast<VSwitchViewNotifyMessage*>(message.Get())) {
+      for (const auto& p : w->Payloads())
+        if (auto* v = dynamic_cast<VSwitchViewMessageInfo*>(p.Get()))
+          lines << u"switch %1 %2 %3"_qs.arg(P(v->item)).arg(v->view).arg(v->value);
+    }
+  }
+};
+
+class DataExchangeOpenItemTest : public DataExchangeAnalysisTest {
+ protected:
+  void SetUp() override {
+    DataExchangeAnalysisTest::SetUp();
+    if (HasFatalFailure()) return;
+    GetNotifyManager()->AddListener(VSmartPtr<VIListener>(&opened_));
+    SetOpenObjectInEditorHandler([this](VModelObject* e, int code) {
+      opened_.lines << u"open %1 %2"_qs.arg(mr::objsrv::PathOf(e)).arg(code);
+      return true;
+    });
+  }
+  void TearDown() override {
+    SetOpenObjectInEditorHandler(nullptr);
+    GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&opened_));
+    DataExchangeAnalysisTest::TearDown();
+  }
+  VAFDataExchangeAreaView* View(int area) { return area == 0 ? static_cast<VAFDataExchangeAreaView*>(area1_) : details_[size_t(area - 1)]; }
+  // Selects the row whose left text is `left` (a child row: "parent/child").
+  bool SelectRow(int area, const QString& left) {
+    QTreeWidget* tree = View(area)->Tree();
+    const QString parent = left.section(u'/', 0, 0), child = left.section(u'/', 1);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = tree->topLevelItem(i);
+      if (item->text(0) != parent) continue;
+      if (child.isEmpty()) return tree->setCurrentItem(item), true;
+      for (int c = 0; c < item->childCount(); ++c)
+        if (item->child(c)->text(0) == child) return tree->setCurrentItem(item->child(c)), true;
+    }
+    return false;
+  }
+  OpenRecorder opened_;
+};
+
+// The left or right element of a row, opened where it lives: the sensor is of the service layer
+// (its type's own editor), the display an application component (the ECU project's editor).
+TEST_F(DataExchangeOpenItemTest, OpeningARowsElementShowsItInTheEditorWhereItLives) {
+  namespace xc = exchange_cmd;
+  struct Case {
+    int area;
+    const char* row;
+    unsigned command;
+    QStringList lines;
+  };
+  const Case cases[] = {
+      {1, "Measure", xc::kOpenLeft,
+       {u"open /Swcs/Sensor 8"_qs, u"select 6 /Swcs/Sensor 4 13: /Swcs/Sensor/SensorBehavior/Measure"_qs}},
+      {1, "Measure", xc::kOpenRight,
+       {u"open /Ecu/BodyProject 1"_qs, u"select 4 /Ecu/BodyProject 4 13: /Ecu/BodyEcu/Display1"_qs,
+        u"select 0 - 4 13: /Swcs/Display/DisplayBehavior/Show"_qs}},
+      // A child row opens its own side without port or component.
+      {1, "Measure/SpeedOut", xc::kOpenLeft, {u"open /Swcs/Sensor 8"_qs, u"select 6 /Swcs/Sensor 4 17: /Swcs/Sensor/SpeedOut"_qs}},
+      {2, "SpeedOut", xc::kOpenRight, {u"open /Ecu/BodyProject 1"_qs, u"highlight /Swcs/Display/SpeedIn in /Ecu/BodyEcu/Display1"_qs}},
+      {3, "Value", xc::kOpenRight,
+       {u"open /Ecu/BodyProject 1"_qs, u"select 4 /Ecu/BodyProject 4 5: /Ecu/BodyEcu/Display1"_qs, u"switch /Swcs/Display 37901 4"_qs,
+        u"select 0 - 4 17: /Swcs/Display/SpeedIn"_qs, u"select 0 - 4 18: /Interfaces/Speed/Value"_qs}},
+      {3, "Value", xc::kOpenLeft,
+       {u"open /Swcs/Sensor 8"_qs, u"select 6 /Swcs/Sensor 4 17: /Swcs/Sensor/SpeedOut"_qs,
+        u"select 6 /Swcs/Sensor 4 18: /Interfaces/Speed/Value"_qs}},
+      // The operation is selected below a server port only.
+      {3, "Move", xc::kOpenLeft,
+       {u"open /Swcs/Sensor 8"_qs, u"select 6 /Swcs/Sensor 4 17: /Swcs/Sensor/AdjustServer"_qs, u"select 0 - 4 18: /Interfaces/Adjust/Move"_qs}},
+      {3, "Move", xc::kOpenRight,
+       {u"open /Ecu/BodyProject 1"_qs, u"select 4 /Ecu/BodyProject 4 5: /Ecu/BodyEcu/Display1"_qs, u"switch /Swcs/Display 37901 4"_qs,
+        u"select 0 - 4 17: /Swcs/Display/AdjustClient"_qs}},
+      {0, "Sensor1", xc::kOpenLeft, {u"open /Ecu/BodyProject 1"_qs, u"highlight /Ecu/BodyEcu/Sensor1"_qs}},
+      {0, "Sensor1", xc::kOpenRight, {u"open /Ecu/BodyProject 1"_qs, u"highlight /Ecu/BodyEcu/Display1"_qs}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(u"%1 %2 %3"_qs.arg(c.area).arg(QLatin1String(c.row)).arg(c.command).toStdString());
+    SelectInArea1(u"Sensor1"_qs);
+    ASSERT_TRUE(SelectRow(c.area, QLatin1String(c.row)));
+    opened_.lines.clear();
+    EXPECT_TRUE(View(c.area)->OnViewCommand(int(c.command), -1));
+    EXPECT_TRUE(View(c.area)->OnViewCommand(int(c.command), 0));
+    EXPECT_EQ(opened_.lines, c.lines);
+  }
+  // Beyond the ECU there is nothing of this project to open.
+  SelectInArea1(u"Display1"_qs);
+  ASSERT_TRUE(SelectRow(2, u"SpeedFwd/Show"_qs));
+  EXPECT_TRUE(View(2)->OnViewCommand(int(xc::kOpenLeft), -1));
+  EXPECT_FALSE(View(2)->OnViewCommand(int(xc::kOpenRight), -1));
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join(u'\n').toStdString();
+}
+
+// A row of exchanged data is announced with the communication specification behind it: the
+// receiving port's, or the sending port's when the receiving one has no init value.
+TEST_F(DataExchangeOpenItemTest, ExchangedDataIsAnnouncedWithTheComSpecBehindIt) {
+  const auto announced = [&] {
+    selections_.paths.clear();
+    QStringList contexts;
+    struct Contexts : VIListenerImpl {
+      QStringList* out;
+      void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override {
+        if (auto* m = dynamic_cast<VChangeSelectionNotifyMessage*>(message.Get()))
+          for (const auto& p : m->Payloads())
+            *out << OpenRecorder::P(p->item) + u" | "_qs +
+                        (p->context ? mr::objsrv::PathOf(vmodel::Parent(p->context->GetObject().Get()).Get()) : u"-"_qs);
+      }
+    } listener;
+    listener.out = &contexts;
+    GetNotifyManager()->AddListener(VSmartPtr<VIListener>(&listener));
+    details_[2]->Tree()->clearSelection();
+    SelectRow(3, u"Value"_qs);
+    GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&listener));
+    return contexts;
+  };
+  SelectInArea1(u"Sensor1"_qs);
+  EXPECT_EQ(announced(), QStringList{u"/Interfaces/Speed/Value | /Swcs/Display/SpeedIn"_qs});
+  ComPtr<IElement> spec = Find(u"/Swcs/Display/SpeedIn"_qs);
+  ComPtr<IElement> receiving;
+  for (const auto& s : vmodel::Children(spec.Get(), mr::objsrv::kind::kSenderReceiverComSpec)) receiving = s;
+  ASSERT_TRUE(receiving);
+  ASSERT_EQ(receiving->SetReference(mr::objsrv::Prop::InitValue, nullptr), S_OK);
+  EXPECT_EQ(announced(), QStringList{u"/Interfaces/Speed/Value | /Swcs/Sensor/SpeedOut"_qs});
 }
 
 }  // namespace data_exchange_analysis_test

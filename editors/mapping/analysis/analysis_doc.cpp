@@ -2,6 +2,7 @@
 
 #include <QVariant>
 
+#include "core/bo/constant_values.h"
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/object/model_service_access.h"
@@ -185,6 +186,33 @@ void DxAddIdentities(Analysis& an, std::initializer_list<IElement*> elements) {
     if (e) an.identityTexts.insert(DxKey(e));
 }
 
+void DxAddMet(std::map<QString, std::vector<ElementPtr>>& index, IElement* element, IElement* component) {
+  if (!element || !component) return;
+  DxRunnableUse::AddOnce(index[DxKey(element)], component);
+}
+
+// What the command item and the exchanged data's selection look up later: the component of each
+// port and runnable, the port of each mode group, the sender/receiver pairs of data elements.
+void DxRecordLookups(Analysis& an, const VAFDEConnection& c) {
+  for (const auto* side : {&c.a, &c.b}) {
+    const auto& s = *side;
+    DxAddMet(an.componentsOfPort, s[VAFDEConnection::kPort].Get(), s[VAFDEConnection::kElement].Get());
+    DxAddMet(an.componentsOfRunnable, s[VAFDEConnection::kRunnable].Get(), s[VAFDEConnection::kElement].Get());
+    IElement* data = s[VAFDEConnection::kData].Get();
+    if (data && vmodel::TypeId(data) == kind::kModeDeclarationGroupPrototype && s[VAFDEConnection::kPort])
+      an.portOfData.try_emplace(DxKey(data), s[VAFDEConnection::kPort]);
+  }
+  IElement* da = c.a[VAFDEConnection::kData].Get();
+  IElement* db = c.b[VAFDEConnection::kData].Get();
+  if (!da || !db || vmodel::TypeId(da) != kind::kDataElement || vmodel::TypeId(db) != kind::kDataElement) return;
+  if (c.direction != kExchangeProvides && c.direction != kExchangeRequires) return;
+  const QString key = c.direction == kExchangeProvides ? DxJoin({da, db}) : DxJoin({db, da});
+  std::vector<VAFDEConnection>& list = an.directedDataConnections[key];
+  for (const VAFDEConnection& x : list)
+    if (x.Identity() == c.Identity()) return;
+  list.push_back(c);
+}
+
 // The elements two runnables exchange through a connected port pair: equal short names and
 // kinds, and data or operations the model service accepts as a pair.
 bool DxPairs(mr::objsrv::IElementAccess* access, IElement* a, IElement* b) {
@@ -256,6 +284,7 @@ void DxWalkPath(Analysis& an, mr::objsrv::IObjectList* path, const DxRunnableUse
     if (!outer) return;
     an.boundaryElements.insert(DxKey(outer.Get()));
     (boundaryEnd == 0 ? c.a : c.b)[0] = outer;
+    DxRecordLookups(an, c);
     DxStore(an.components, {c.a[0], c.b[0]}, c);
     DxStoreLevel(an, c, VAFDEConnection::kPort);
     for (const ElementPtr& r : runnables(prototype, port))
@@ -271,6 +300,7 @@ void DxWalkPath(Analysis& an, mr::objsrv::IObjectList* path, const DxRunnableUse
           DxStoreLevel(an, x, VAFDEConnection::kData);
           DxStoreLevel(an, x, VAFDEConnection::kPort);
           DxMarkProtected(an, x, use);
+          DxRecordLookups(an, x);
           DxAddIdentities(an, {d.Get(), r.Get(), signal.Get()});
         }
     DxAddIdentities(an, {ends[0][0].Get(), ends[0][1].Get(), ends[1][0].Get(), ends[1][1].Get(), prototype,
@@ -278,6 +308,7 @@ void DxWalkPath(Analysis& an, mr::objsrv::IObjectList* path, const DxRunnableUse
     return;
   }
   c.direction = DxPortDirection(c.a[1].Get());
+  DxRecordLookups(an, c);
   DxStore(an.components, {c.a[0], c.b[0]}, c);
   DxStoreLevel(an, c, VAFDEConnection::kPort);
   VARIANT_BOOL portsPair = VARIANT_FALSE;
@@ -308,6 +339,7 @@ void DxWalkPath(Analysis& an, mr::objsrv::IObjectList* path, const DxRunnableUse
           DxStoreLevel(an, x, VAFDEConnection::kData);
           DxStoreLevel(an, x, VAFDEConnection::kPort);
           DxMarkProtected(an, x, use);
+          DxRecordLookups(an, x);
           DxAddIdentities(an, {ra.Get(), rb.Get(), da.Get(), db.Get()});
         }
   DxAddIdentities(an, {c.a[0].Get(), c.a[1].Get(), c.b[0].Get(), c.b[1].Get(), ifaceA.Get(), ifaceB.Get()});
@@ -454,6 +486,81 @@ std::vector<const VAFDEModelRow*> VAFDataExchangeAnalysisDoc::RowsOfPairs(int ar
     }
   }
   return rows;
+}
+
+namespace {
+
+bool DxFirstMet(const std::map<QString, std::vector<ElementPtr>>& index, IElement* element, ElementPtr* out) {
+  if (!element) return false;
+  auto it = index.find(DxKey(element));
+  if (it != index.end() && !it->second.empty() && out)
+    *out = vmodel::TypeId(it->second.front().Get()) == kind::kComponentPrototype ? it->second.front() : nullptr;
+  return true;
+}
+
+// The init value texts of a port's sender/receiver specifications of the data element: text ->
+// the first specification with it.
+void DxComSpecsByInitValue(IElement* port, IElement* data, std::map<QString, ElementPtr>& byText) {
+  for (const ElementPtr& spec : vmodel::Children(port, kind::kSenderReceiverComSpec)) {
+    const ElementPtr element = DxRef(spec.Get(), Prop::AccessedElement);
+    if (!element || DxKey(element.Get()) != DxKey(data)) continue;
+    const ElementPtr value = DxRef(spec.Get(), Prop::InitValue);
+    if (!value) continue;
+    QString text;
+    ThrowIfFailed(GetValueSpecificationText(value.Get(), &text));
+    byText.try_emplace(text, spec);
+  }
+}
+
+}  // namespace
+
+bool VAFDataExchangeAnalysisDoc::GetComponentOfPort(IElement* port, ElementPtr* out) const {
+  if (!current_) return port != nullptr;
+  return DxFirstMet(current_->componentsOfPort, port, out);
+}
+
+bool VAFDataExchangeAnalysisDoc::GetComponentOfRunnable(IElement* runnable, ElementPtr* out) const {
+  if (!current_) return runnable != nullptr;
+  return DxFirstMet(current_->componentsOfRunnable, runnable, out);
+}
+
+void VAFDataExchangeAnalysisDoc::GetPortOfData(IElement* group, ElementPtr* port) const {
+  if (!current_ || !group || !port) return;
+  auto it = current_->portOfData.find(DxKey(group));
+  if (it != current_->portOfData.end()) *port = it->second;
+}
+
+ElementPtr VAFDataExchangeAnalysisDoc::FindComSpecOfExchangedData(IElement* first, IElement* second, int direction) const {
+  if (!current_ || !first || !second) return nullptr;
+  auto it = current_->directedDataConnections.find(DxJoin({first, second}));
+  if (it == current_->directedDataConnections.end()) return nullptr;
+  std::map<QString, ElementPtr> receiving, sending;
+  for (const VAFDEConnection& c : it->second) {
+    bool complete = true;
+    for (int l : {VAFDEConnection::kElement, VAFDEConnection::kPort, VAFDEConnection::kData})
+      complete = complete && c.a[l] && c.b[l];
+    if (!complete || c.direction != direction) continue;
+    // The receiving side is the far one: B when A provides, A otherwise.
+    const auto& nearSide = direction == kExchangeProvides ? c.a : c.b;
+    const auto& farSide = direction == kExchangeProvides ? c.b : c.a;
+    DxComSpecsByInitValue(farSide[VAFDEConnection::kPort].Get(), farSide[VAFDEConnection::kData].Get(), receiving);
+    if (receiving.empty() && sending.size() < 2)
+      DxComSpecsByInitValue(nearSide[VAFDEConnection::kPort].Get(), nearSide[VAFDEConnection::kData].Get(), sending);
+  }
+  const std::map<QString, ElementPtr>& chosen = !receiving.empty() ? receiving : sending;
+  ElementPtr found;
+  for (const auto& [text, spec] : chosen) {
+    if (text.isEmpty()) continue;
+    if (found) return nullptr;  // the init values differ
+    found = spec;
+  }
+  return found;
+}
+
+bool IsServerPort(IElement* port) {
+  if (!port || DxInt(port, Prop::Direction, -1) != 0) return false;
+  const ElementPtr iface = DxRef(port, Prop::PortInterface);
+  return iface && DxInt(iface.Get(), Prop::InterfaceKind, 0) == 2;
 }
 
 ElementPtr BoundaryElementOfSignal(IElement* signal, bool sends) {

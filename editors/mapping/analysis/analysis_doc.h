@@ -61,6 +61,12 @@ class VAFDataExchangeAnalysisDoc {
     std::map<QString, std::set<QString>> runnableKeys, portKeys, dataKeys;
     std::set<QString> identityTexts;
     std::set<QString> boundaryElements;
+    // By element key: the component prototypes (or boundary elements) a port or runnable was met
+    // in, in the order met; the port a mode group was exchanged through (the first met).
+    std::map<QString, std::vector<mr::com::ComPtr<mr::objsrv::IElement>>> componentsOfPort, componentsOfRunnable;
+    std::map<QString, mr::com::ComPtr<mr::objsrv::IElement>> portOfData;
+    // By (sending data element, receiving data element): the connections that exchange them.
+    std::map<QString, std::vector<VAFDEConnection>> directedDataConnections;
     // The area models: area 1 by element, areas 2 to 4 by their level's key.
     std::map<QString, VAFDEModelRow> area[4];
   };
@@ -81,6 +87,18 @@ class VAFDataExchangeAnalysisDoc {
   bool HasIdentityText(const QString& text) const;
   // Whether the element stands for what lies beyond the ECU boundary.
   bool IsBoundaryElement(mr::objsrv::IElement* element) const;
+  // The component prototype a port or runnable of the analysis belongs to (the first met); false
+  // only without the element, out unchanged when the analysis has none.
+  bool GetComponentOfPort(mr::objsrv::IElement* port, mr::com::ComPtr<mr::objsrv::IElement>* out) const;
+  bool GetComponentOfRunnable(mr::objsrv::IElement* runnable, mr::com::ComPtr<mr::objsrv::IElement>* out) const;
+  // The port a mode declaration group was exchanged through; out unchanged without one.
+  void GetPortOfData(mr::objsrv::IElement* group, mr::com::ComPtr<mr::objsrv::IElement>* port) const;
+  // The sender/receiver communication specification behind exchanged data (first: the providing
+  // side's data element): the receiving port's specification when all of them that carry an init
+  // value agree on its text, else the sending port's on the same terms when the receiving ports
+  // have none with an init value; null when the texts differ or none has one.
+  mr::com::ComPtr<mr::objsrv::IElement> FindComSpecOfExchangedData(mr::objsrv::IElement* first, mr::objsrv::IElement* second,
+                                                                 int direction) const;
   // The rows of areas 2 to 4 (area 1..3) for the pairs of element and partners, parents only.
   std::vector<const VAFDEModelRow*> RowsOfPairs(int area, mr::objsrv::IElement* element,
                                                 const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& partners) const;
@@ -93,3 +111,5 @@ class VAFDataExchangeAnalysisDoc {
 // The element beyond the ECU boundary for a signal the ECU sends (sends true) or receives: the
 // first ECU instance that receives (sends) it on the system's communication, else the signal.
 mr::com::ComPtr<mr::objsrv::IElement> BoundaryElementOfSignal(mr::objsrv::IElement* signal, bool sends);
+// A provided port typed by a client/server interface.
+bool IsServerPort(mr::objsrv::IElement* port);

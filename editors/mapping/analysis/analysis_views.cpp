@@ -1,6 +1,11 @@
 #include "editors/mapping/analysis/analysis_views.h"
 
+#include "editors/mapping/analysis/analysis_command_item.h"
+#include "platform/gui/popup_menu.h"
+
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +22,8 @@
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/gui/bo/element_icon_list.h"
+#include "core/gui/object/qt_clipboard.h"
+#include "core/object/menu.h"
 #include "core/object/data_manager.h"
 #include "core/object/model_service_access.h"
 #include "core/object/neighbours/window_foundation.h"
@@ -186,10 +193,86 @@ QStringList VAFDataExchangeAreaView::RowTexts() const {
   return rows;
 }
 
-ElementPtr VAFDataExchangeAreaView::SelectedElement() const {
+const VAFDataExchangeAreaView::Node* VAFDataExchangeAreaView::SelectedNode() const {
   const QList<QTreeWidgetItem*> selected = tree_->selectedItems();
-  const Node* n = selected.isEmpty() ? nullptr : NodeOf(selected.front());
+  return selected.isEmpty() ? nullptr : NodeOf(selected.front());
+}
+
+ElementPtr VAFDataExchangeAreaView::SelectedElement() const {
+  const Node* n = SelectedNode();
   return n ? n->element : nullptr;
+}
+
+bool VAFDataExchangeAreaView::OnViewCommand(int id, int code) {
+  if (id != int(exchange_cmd::kOpenLeft) && id != int(exchange_cmd::kOpenRight)) return false;
+  if (code == -1) return IsOpenItemEnabled(id);
+  try {
+    OpenItem(id);
+  } catch (const mr::com::ComError& e) {
+    ReportComError(e);
+  }
+  return true;
+}
+
+bool VAFDataExchangeAreaView::IsOpenItemEnabled(int id) const {
+  if (!GetDataManager()->GetModel()) return false;
+  const Node* s = SelectedNode();
+  if (!s) return true;
+  const bool left = id == int(exchange_cmd::kOpenLeft);
+  const auto beyond = [this](const ElementPtr& e) { return doc_ && doc_->IsBoundaryElement(e.Get()); };
+  if (s->parent < 0) {
+    // Several partners of a component row leave the right side undecided.
+    if (!left) return !(area_ == 0 && s->children.size() >= 2);
+    return !beyond(s->element);
+  }
+  return left ? !beyond(s->element) : !beyond(s->partner);
+}
+
+void VAFDataExchangeAreaView::OpenItem(int id) {
+  if (!doc_ || !GetDataManager()->GetModel() || !context_) return;
+  const Node* s = SelectedNode();
+  if (!s) return;
+  const bool left = id == int(exchange_cmd::kOpenLeft);
+  ElementPtr target = left ? s->element : s->partner;
+  if (!target) return;
+  VSmartPtr<VDataItem> port, component;
+  VWspReadAccess read;
+  if (s->parent < 0) {
+    // The port that goes with the row: the first port among the children's sides, else the
+    // side of the last child.
+    ElementPtr chosen;
+    for (int c : s->children) {
+      const ElementPtr& e = left ? nodes_[size_t(c)].element : nodes_[size_t(c)].partner;
+      if (vmodel::TypeId(e.Get()) == kind::kPortPrototype) {
+        chosen = e;
+        break;
+      }
+    }
+    if (!chosen && !s->children.empty()) chosen = left ? nodes_[size_t(s->children.back())].element : nodes_[size_t(s->children.back())].partner;
+    if (chosen) port = GetDataManager()->CreateTypedDataItem(chosen.Get());
+    const ElementPtr& owner = left ? context_ : s->owner;
+    if (owner) component = GetDataManager()->CreateTypedDataItem(owner.Get());
+  }
+  const VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(target.Get());
+  if (!item) return;
+  read.Release();
+  VSmartPtr<VCommandItemAFDataExchangeAnalysisView> command(new VCommandItemAFDataExchangeAnalysisView(item, port, component, doc_));
+  command->Execute(unsigned(id), this);
+}
+
+void VAFDataExchangeAreaView::contextMenuEvent(QContextMenuEvent* event) {
+  if (isOutdated_ || !doc_) return;
+  VSmartPtr<VCommandItemAFDataExchangeAnalysisView> item(new VCommandItemAFDataExchangeAnalysisView(nullptr, nullptr, nullptr, doc_));
+  VMenu menu;
+  menu.AppendCommand(exchange_cmd::kOpenLeft, LoadResourceString(int(exchange_cmd::kOpenLeft)));
+  menu.AppendCommand(exchange_cmd::kOpenRight, LoadResourceString(int(exchange_cmd::kOpenRight)));
+  if (!item->BuildContextMenu(&menu)) return;
+  QMenu popup(this);
+  FillQtMenu(menu, &popup);
+  for (QAction* a : popup.actions())
+    if (a->data().isValid()) a->setEnabled(OnViewCommand(a->data().toInt(), -1));
+  QAction* chosen = RunPopupMenu(&popup, event->globalPos());
+  if (chosen && chosen->data().isValid()) OnViewCommand(chosen->data().toInt(), 0);
 }
 
 void VAFDataExchangeAreaView::OnSelectionChanged() {
@@ -208,13 +291,14 @@ void VAFDataExchangeAreaView::OnSelectionChanged() {
 void VAFDataExchangeDetailView::ShowSelection(const VAFDataExchangeAnalysisDoc* doc, IElement* element,
                                               const std::vector<ElementPtr>& partners) {
   doc_ = doc;
+  context_ = element;
   std::vector<Node> nodes;
   QStringList partnerTexts;
   if (doc && element) {
     VWspReadAccess read;
     for (const VAFDEModelRow* row : doc->RowsOfPairs(Area(), element, partners)) {
       const int parent = int(nodes.size());
-      nodes.push_back({row->element, row->partner, row->direction, row->e2eProtected, -1, {}});
+      nodes.push_back({row->element, row->partner, row->direction, row->e2eProtected, -1, {}, row->owner});
       partnerTexts << ElementText(row->partner.Get()) + row->SuffixText();
       for (const VAFDEModelRow& child : row->children) {
         if (!child.partner) continue;
@@ -226,6 +310,26 @@ void VAFDataExchangeDetailView::ShowSelection(const VAFDataExchangeAnalysisDoc* 
   }
   Fill(std::move(nodes), partnerTexts);
   Tree()->expandAll();
+}
+
+void VAFDataExchangeDetailView::OnSelectionChanged() {
+  if (Area() != 3) return VAFDataExchangeAreaView::OnSelectionChanged();
+  const Node* n = SelectedNode();
+  if (!n || !n->element || !n->partner || !doc_) return;
+  // The providing side's data first.
+  const bool provides = n->direction == kExchangeProvides;
+  if (!provides && n->direction != kExchangeRequires && n->direction != kExchangeBoth) return;
+  const ElementPtr& first = provides ? n->element : n->partner;
+  const ElementPtr& second = provides ? n->partner : n->element;
+  VWspReadAccess read;
+  const ElementPtr spec = doc_->FindComSpecOfExchangedData(first.Get(), second.Get(), n->direction);
+  VSmartPtr<VDataItem> specItem;
+  if (spec && !(specItem = GetDataManager()->CreateTypedDataItem(spec.Get()))) return;
+  const VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(first.Get());
+  if (!item) return;
+  VSmartPtr<VChangeSelectionNotifyMessage> message(new VChangeSelectionNotifyMessage);
+  message->AddItemPair(item, specItem, true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
 }
 
 // ---- area 1 -----------------------------------------------------------------------------------
@@ -333,6 +437,7 @@ void VAFDataExchangeArea1View::OnSelectionChanged() {
   const Node* n = selected.isEmpty() ? nullptr : NodeOf(selected.front());
   ElementPtr element;
   std::vector<ElementPtr> partners;
+  context_ = n ? n->element : nullptr;
   if (n) {
     element = n->element;
     if (n->children.empty()) partners.push_back(n->partner);

@@ -10,6 +10,7 @@
 #include "editors/mapping/analysis/analysis_doc.h"
 #include "ui/editor_views.h"
 
+class QContextMenuEvent;
 class QLabel;
 class QToolButton;
 class QTreeWidget;
@@ -36,6 +37,11 @@ class VAFDataExchangeAreaView : public VEditorView {
   QStringList RowTexts() const;
   // The element and partner of the first selected row.
   mr::com::ComPtr<mr::objsrv::IElement> SelectedElement() const;
+  // "Open Left Item..." and "Open Right Item...": code -1 asks whether the command is enabled,
+  // 0 runs it; false for other commands.
+  bool OnViewCommand(int id, int code);
+  // The component row of area 1 the detail areas show (area 1: its own selection).
+  mr::com::ComPtr<mr::objsrv::IElement> ContextElement() const { return context_; }
 
  protected:
   // One shown row: what it stands for.
@@ -46,6 +52,7 @@ class VAFDataExchangeAreaView : public VEditorView {
     int e2eProtected = 0;
     int parent = -1;  // the node of the parent row, -1 for a top-level row
     std::vector<int> children;
+    mr::com::ComPtr<mr::objsrv::IElement> owner = {};  // the partner's component (parent rows of areas 2 to 4)
   };
   // Fills the tree: the top-level nodes and their children, each level sorted by its text.
   void Fill(std::vector<Node> nodes, const QStringList& partnerTexts);
@@ -53,9 +60,14 @@ class VAFDataExchangeAreaView : public VEditorView {
   QString ElementText(mr::objsrv::IElement* element) const;
   virtual void OnSelectionChanged();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  const Node* SelectedNode() const;
+  bool IsOpenItemEnabled(int id) const;
+  void OpenItem(int id);
 
   const VAFDataExchangeAnalysisDoc* doc_ = nullptr;
   std::vector<Node> nodes_;
+  mr::com::ComPtr<mr::objsrv::IElement> context_;
 
  private:
   int area_;
@@ -70,6 +82,11 @@ class VAFDataExchangeDetailView : public VAFDataExchangeAreaView {
   using VAFDataExchangeAreaView::VAFDataExchangeAreaView;
   void ShowSelection(const VAFDataExchangeAnalysisDoc* doc, mr::objsrv::IElement* element,
                      const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& partners);
+
+ protected:
+  // Area 4 announces the providing side's data with the communication specification behind the
+  // exchange.
+  void OnSelectionChanged() override;
 };
 
 class VAFDataExchangeArea1View : public VAFDataExchangeAreaView {

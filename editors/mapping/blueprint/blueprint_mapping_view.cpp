@@ -1,5 +1,7 @@
 #include "editors/mapping/blueprint/blueprint_mapping_view.h"
 
+#include "core/object/menu.h"
+
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
