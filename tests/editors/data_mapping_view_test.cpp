@@ -483,4 +483,46 @@ TEST_F(DataMappingNetworkTest, MoreInfoListsTheMessagesAndNetworksTheSignalTrave
   EXPECT_EQ(networks, (QStringList{u"LightsCan Tx FastSpeedPdu"_qs, u"LightsCan Tx SpeedPdu"_qs}));
 }
 
+// The record Pos of Lamp2's SpeedIn mapped onto the echo group, which the bus's protection names:
+// Yes hands the protection to the port and maps, No only maps, Cancel does neither.
+class DataMappingProtectionTest : public DataMappingNetworkTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DataMappingProtectionTest, MappingARecordOntoAProtectedGroupAsksWhetherTheProtectionGoesAlong) {
+  const int answer = GetParam();
+  const QByteArray network = demo_.Read(u"network.arxml"_qs);
+  const int row = RowOf(u"Pos"_qs, u"Lamp2.SpeedIn"_qs);
+  ASSERT_GE(row, 0) << view_->RowTexts().join(u'\n').toStdString();
+  Select(row);
+  runner_.answers.push_back(answer);
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* dialog = qobject_cast<VSelectECUSignalDlg*>(d);
+    if (!dialog) return int(IDCANCEL);
+    VAdvancedListCtrl* list = dialog->List();
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      if (list->GetItemText(r, 0) == u"SpeedEchoPos"_qs)
+        list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kCreateMapping));
+  SetModalDialogRunner({});
+  ASSERT_EQ(runner_.texts.size(), 1);
+  EXPECT_TRUE(runner_.texts.front().startsWith(u"An End-to-End Protection for given signal group exists."_qs));
+  Settle();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray system = demo_.Read(u"system.arxml"_qs), bus = demo_.Read(u"network.arxml"_qs);
+  EXPECT_EQ(Count(system, "SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING") - Count(original_, "SENDER-RECEIVER-TO-SIGNAL-GROUP-MAPPING"),
+            answer == IDCANCEL ? 0 : 1);
+  if (answer == IDYES) {
+    EXPECT_FALSE(bus.contains("SpeedEchoPos</SDX-REF>")) << bus.toStdString();
+    EXPECT_TRUE(bus.contains("/SpeedIn</CONTEXT-PORT-REF>")) << bus.toStdString();
+    EXPECT_TRUE(bus.contains("/Pos</TARGET-DATA-PROTOTYPE-REF>"));
+    EXPECT_TRUE(bus.contains("/Lamp2</CONTEXT-COMPONENT-REF>"));
+  } else {
+    EXPECT_EQ(bus, network);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DataMappingProtectionTest, ::testing::Values(IDYES, IDNO, IDCANCEL));
+
 }  // namespace data_mapping_view_test

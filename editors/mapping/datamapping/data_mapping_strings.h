@@ -33,4 +33,11 @@ inline constexpr int kSelectPortElement = 32963;
 inline constexpr int kAutomap = 38767;
 inline constexpr int kReportToClipboard = 38817;
 inline constexpr int kProperties = 42002;
+// The end-to-end protection of a signal group, when a record or array is mapped onto the group
+// from the element's side (caption, question) and from the signal's side (caption, question
+// naming the group).
+inline constexpr int kAssignProtectionCaption = 64690;
+inline constexpr int kAssignProtection = 64691;
+inline constexpr int kProtectionFoundCaption = 64692;
+inline constexpr int kProtectionFound = 64693;
 }  // namespace data_mapping_text

@@ -27,6 +27,9 @@
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
 #include "util/gui/shared_fonts_images.h"
+#include "util/app_message_box.h"
+#include "util/format.h"
+#include "util/message_box_codes.h"
 #include "util/output_messages.h"
 #include "util/string_resources.h"
 
@@ -841,6 +844,53 @@ void VECUDataMappingView::AnnounceChange(const VSmartPtr<VDataItem>& item) {
   GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(this), VSmartPtr<VIMessage>(message.Get()));
 }
 
+int VECUDataMappingView::AskAndAssignProtection(IPortElementEntry* entry, IElement* group, bool fromSignal,
+                                                ComPtr<IElement>* assigned) {
+  *assigned = nullptr;
+  ComPtr<IDataElementEntry> d = DmvAs<IDataElementEntry>(entry);
+  ComPtr<IPortElementEntry> parent;
+  if (!d || DmvKindOf(group) != kind::kSignalGroup || (d->GetParentEntry(&parent), parent)) return IDNO;
+  ComPtr<ICollection> protections;
+  int n = 0;
+  if (FAILED(group->GetReferrersOfKind(kind::kEndToEndConnection, &protections)) || !protections ||
+      FAILED(protections->GetCount(&n)) || n < 1)
+    return IDNO;
+  ComPtr<IElement> protection;
+  mr::com::ThrowIfFailed(protections->GetItem(1, &protection));
+  if (!protection) return IDNO;
+  int answer = IDNO;
+  if (fromSignal) {
+    ComPtr<IElement> named;
+    protection->GetReference(Prop::ProtectedSignalGroup, &named);
+    if (!named) mr::com::ThrowIfFailed(E_POINTER);
+    answer = AppMessageBox(FormatText(LoadResourceString(dm::kProtectionFound), {DmvNameOrDash(named.Get())}),
+                           MB_YESNOCANCEL | MB_ICONQUESTION, LoadResourceString(dm::kProtectionFoundCaption));
+  } else {
+    answer = AppMessageBox(LoadResourceString(dm::kAssignProtection), MB_YESNOCANCEL | MB_ICONQUESTION,
+                           LoadResourceString(dm::kAssignProtectionCaption));
+  }
+  if (answer != IDYES) return answer == IDCANCEL ? IDCANCEL : IDNO;
+  ComPtr<IElement> element, port, component;
+  entry->GetElement(&element);
+  entry->GetPort(&port);
+  entry->GetComponentPrototype(&component);
+  // The protection's instance reference needs all three; the element side hands the group over.
+  if (!fromSignal) mr::com::ThrowIfFailed(protection->SetReference(Prop::ProtectedSignalGroup, nullptr));
+  mr::com::ThrowIfFailed(protection->SetReference(Prop::AccessedElement, element.Get()));
+  mr::com::ThrowIfFailed(protection->SetReference(Prop::AccessedPort, port.Get()));
+  mr::com::ThrowIfFailed(protection->SetReference(Prop::ContextComponent, component.Get()));
+  *assigned = protection;
+  return IDYES;
+}
+
+void VECUDataMappingView::AnnounceProtection(IElement* protection) {
+  if (!protection) return;
+  VSmartPtr<VPropertyNotifyMessage> message(new VPropertyNotifyMessage(true));
+  message->AddItem(GetDataManager()->CreateTypedDataItem(protection), true);
+  VWspReadAccess read;
+  GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(this), VSmartPtr<VIMessage>(message.Get()));
+}
+
 bool VECUDataMappingView::CreateMapping() {
   const std::vector<VECUDataMappingRowRecord> rows = SelectedRecords();
   const ComPtr<IElement> project = GetProject();
@@ -851,10 +901,15 @@ bool VECUDataMappingView::CreateMapping() {
   GetElementAccessOfModel(project.Get(), &elements);
   ComPtr<IDataMappingEdit> edit = elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
   if (!edit) mr::com::ThrowIfFailed(E_POINTER);
+  ComPtr<IElement> protection;
   const bool written = RunInChangeSet([&] {
+    if (AskAndAssignProtection(rows.front().portElementEntry.Get(), dialog.GetChosenSignal().Get(), false,
+                               &protection) == IDCANCEL)
+      return false;
     mr::com::ThrowIfFailed(edit->MapEntry(rows.front().portElementEntry.Get(), dialog.GetChosenSignal().Get()));
     return true;
   });
+  if (written) AnnounceProtection(protection.Get());
   if (written) AnnounceChange(GetDataManager()->CreateTypedDataItem(project.Get()));
   return true;
 }
@@ -921,10 +976,14 @@ bool VECUDataMappingView::SelectPortElement() {
   GetElementAccessOfModel(project.Get(), &elements);
   ComPtr<IDataMappingEdit> edit = elements ? elements.As<IDataMappingEdit>() : ComPtr<IDataMappingEdit>();
   if (!edit) mr::com::ThrowIfFailed(E_POINTER);
+  ComPtr<IElement> protection;
+  const ComPtr<IElement> signal = DmvSignalOf(rows.front().signalEntry.Get());
   const bool written = RunInChangeSet([&] {
-    mr::com::ThrowIfFailed(edit->MapEntry(dialog.GetChosenEntry().Get(), DmvSignalOf(rows.front().signalEntry.Get()).Get()));
+    if (AskAndAssignProtection(dialog.GetChosenEntry().Get(), signal.Get(), true, &protection) == IDCANCEL) return false;
+    mr::com::ThrowIfFailed(edit->MapEntry(dialog.GetChosenEntry().Get(), signal.Get()));
     return true;
   });
+  if (written) AnnounceProtection(protection.Get());
   if (written) AnnounceChange(GetDataManager()->CreateTypedDataItem(project.Get()));
   return true;
 }

@@ -104,6 +104,13 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
   bool EditProperties();
   bool OpenInEditor();
   bool CanEditProperties() const;
+  // Before a whole data element is mapped onto a signal group that an end-to-end protection
+  // names: asks whether the protection goes to the element's port too and, on Yes, points the
+  // protection at the entry's data element, port and component (fromSignal: the question of the
+  // signal side, which leaves the protection's group as it is). IDYES, IDNO or IDCANCEL (no
+  // mapping then); IDNO without a protection. Runs inside the mapping's change set.
+  int AskAndAssignProtection(mr::objsrv::IPortElementEntry* entry, mr::objsrv::IElement* group, bool fromSignal,
+                             mr::com::ComPtr<mr::objsrv::IElement>* assigned);
   // The first row's signal entry, else the signal entry of its port element.
   mr::com::ComPtr<mr::objsrv::ISignalEntry> FirstSignalEntry() const;
   // The first row's port element, else the first port element mapped onto its signal entry.
@@ -115,6 +122,7 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
   void SaveColumnWidths(int mode);
   void RestoreColumnWidths(int mode);
   void AnnounceChange(const VSmartPtr<VDataItem>& item);
+  void AnnounceProtection(mr::objsrv::IElement* protection);
 
   VAdvancedListCtrl* list_ = nullptr;
   QToolButton* signalButton_ = nullptr;
