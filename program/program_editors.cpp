@@ -18,6 +18,7 @@
 #include "editors/mapping/analysis/analysis_views.h"
 #include "editors/mapping/blueprint/blueprint_mapping_view.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
+#include "editors/mapping/e2e/e2e_protection_view.h"
 #include "reporting/report_commands.h"
 #include "reporting/report_picture.h"
 #include "reporting/report_writer.h"
@@ -111,6 +112,7 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   RegisterBlueprintMappingView();
   RegisterDataExchangeAnalysisViews();
   RegisterDataMappingEditorViews();
+  RegisterE2EProtectionEditorViews();
   RegisterShellDialogs(*app_);
   // The component type rows' generators and reports; a report draws each type's port diagram.
   RegisterReportCommandItems();

@@ -1302,6 +1302,8 @@ const PropertySpec kProps[] = {
     {kind::kEndToEndConnection, Prop::MaxDeltaCounterInit, "END-TO-END-PROFILE/MAX-DELTA-COUNTER-INIT"},
     {kind::kEndToEndConnection, Prop::MaxNoNewOrRepeatedData, "END-TO-END-PROFILE/MAX-NO-NEW-OR-REPEATED-DATA"},
     {kind::kEndToEndConnection, Prop::SyncCounterInit, "END-TO-END-PROFILE/SYNC-COUNTER-INIT"},
+    // the category as the file writes it (a profile of a supplier's own keeps its own text)
+    {kind::kEndToEndConnection, Prop::CategoryText, "END-TO-END-PROFILE/CATEGORY"},
     // The protected data element, its port and component prototype, on the sender's side or
     // the first receiver's (as other tools write a receiver-only protection).
 #define MR_E2E_VAR "END-TO-END-PROTECTION-VARIABLE-PROTOTYPES/END-TO-END-PROTECTION-VARIABLE-PROTOTYPE/"
