@@ -25,6 +25,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/impltypes/legacy_platform_types.h"
 #include "dialogs/signals/ecu_selection_dialogs.h"
 #include "platform/com/comerror.h"
 #include "platform/imex/imex_server.h"
@@ -655,6 +656,7 @@ bool VXMLImport::Import(bool interactive) {
   else if (v[kIoSetPresetForCreated] && v[kIoPresetForCreated] == 1) server.SetExistingElements(ImExServer::kKeepExisting);
   else server.SetExistingElements(ImExServer::kOverwriteExisting);
   server.SetLockImportedElements(v[kIoLock] != 0);
+  server.SetAllowLockedChanges(v[kIoAllowLocked] != 0);
   server.SetOverwriteUuids(SharedOptions().keepUuids == 0);
   if (VWorkspace* w = VWorkspace::Current()) w->Options().HandDefaultPackages(model, server);
   server.SetUseDefaultPackages(v[kIoPackageImport] == 0);
@@ -689,6 +691,13 @@ bool VXMLImport::Import(bool interactive) {
     return false;
   }
   UpdateAllServiceComponentFileTimes(importList);
+  // The references to the workspace's legacy platform types move to the AUTOSAR ones the
+  // workspace now holds, in a change set of their own.
+  if (v[kIoReplaceLegacy]) {
+    mr::objsrv::ChangeSetScope changes(model);
+    ReplaceLegacyPlatformTypes(model);
+    if (changes.IsOpen() && FAILED(changes.Commit())) WriteOutputMessage(1, mr::com::TakeErrorInfo().description + u'\n');
+  }
   if (v[kIoConsistency] && !server.ImportedElementPaths().isEmpty()) {
     WriteOutputMessageId(1, kIdsChecking);
     ComPtr<ICollection> imported;

@@ -621,10 +621,20 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   // the model as it was.
   mr::objsrv::ChangeSetScope changes(model_);
   if (!changes.IsOpen()) return Fail(E_UNEXPECTED, QStringLiteral("The import could not start a change set."));
+  // The locked elements replaced: their successors are locked again.
+  QStringList relock;
   for (const QString& p : replaced) {
     ComPtr<mr::objsrv::IElement> old;
-    if (SUCCEEDED(model_->FindByPath(p, &old)) && old)
-      if (HRESULT hr = old->Delete(); FAILED(hr)) return hr;
+    if (FAILED(model_->FindByPath(p, &old)) || !old) continue;
+    VARIANT_BOOL locked = VARIANT_FALSE;
+    ComPtr<mr::objsrv::IPackageableElement> pe = old.As<mr::objsrv::IPackageableElement>();
+    if (pe && SUCCEEDED(pe->GetLocked(&locked)) && locked) {
+      if (!allowLocked_)
+        return Fail(MR_E_LOCKED, QStringLiteral("%1 is locked: the import may not replace it.").arg(p));
+      if (HRESULT hr = pe->SetLocked(VARIANT_FALSE); FAILED(hr)) return hr;
+      relock << p;
+    }
+    if (HRESULT hr = old->Delete(); FAILED(hr)) return hr;
   }
   // The elements the workspace keeps are left out of the imported file, which is a file of the
   // workspace from now on.
@@ -644,6 +654,12 @@ HRESULT ImExServer::Import(const QStringList& paths) {
       imported_.clear();
       return hr;
     }
+  for (const QString& p : relock) {
+    ComPtr<mr::objsrv::IElement> e;
+    if (FAILED(model_->FindByPath(p, &e)) || !e) continue;
+    if (ComPtr<mr::objsrv::IPackageableElement> pe = e.As<mr::objsrv::IPackageableElement>())
+      if (HRESULT hr = pe->SetLocked(VARIANT_TRUE); FAILED(hr)) return hr;
+  }
   if (lockImported_)
     for (const QString& p : imported_) {
       ComPtr<mr::objsrv::IElement> e;

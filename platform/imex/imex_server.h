@@ -85,6 +85,9 @@ class ImExServer {
   void SetExistingElements(ExistingElements mode) { existing_ = mode; }
   // The elements the import adds are locked.
   void SetLockImportedElements(bool lock) { lockImported_ = lock; }
+  // A locked element of the model may be replaced by an imported one, which is locked as it was;
+  // off (the default), such a replacement fails the import, naming the element.
+  void SetAllowLockedChanges(bool allow) { allowLocked_ = allow; }
   // An element that replaces one of the model takes the imported UUID (else it keeps the model's).
   void SetOverwriteUuids(bool overwrite) { overwriteUuids_ = overwrite; }
   // An imported element whose UUID is that of an element of the model at another path is that
@@ -142,6 +145,7 @@ class ImExServer {
   bool exportDataMappings_ = true;
   ExistingElements existing_ = kRefuseExisting;
   bool lockImported_ = false;
+  bool allowLocked_ = false;
   bool overwriteUuids_ = false;
   bool matchUuids_ = false;
   bool useDefaultPackages_ = false;

@@ -102,6 +102,7 @@ bool ImportPredefinedFiles(mr::objsrv::Model* model, int schemaCode, const QStri
     if (lines) lines->append(text);
   });
   imex.SetLockImportedElements(true);
+  imex.SetAllowLockedChanges(true);
   imex.SetExistingElements(ImExServer::kKeepExisting);
   imex.SetCopyIntoFolder(workspaceFolder);
   // One file that does not import leaves the others: each goes in on its own.

@@ -386,8 +386,9 @@ TEST_F(XmlExchangeDialogTest, ConfiguratorFilesBringTheVariantSetAndStampTheServ
     ReportWorkspace w;
     ASSERT_TRUE(w.Open({"interfaces.arxml"}));
     Use(w);
-    if (c.loadExternal)
+    if (c.loadExternal) {
       ASSERT_EQ(w.t.Root()->WriteSetting(kSectionMisc, kOptLoadExternalServiceFiles, QStringLiteral("1"), nullptr), S_OK);
+    }
     ComPtr<IElement> ecu = w.t.Create(mr::objsrv::kind::kEcuProject, w.t.Package(QStringLiteral("Projects")), QStringLiteral("Ecu"));
     ASSERT_TRUE(ecu);
     ASSERT_EQ(ecu->SetProperty(mr::objsrv::Prop::ProjectAssistantFile, out.filePath(QStringLiteral("Project.mpa"))), S_OK);
@@ -409,6 +410,41 @@ TEST_F(XmlExchangeDialogTest, ConfiguratorFilesBringTheVariantSetAndStampTheServ
     record->GetProperty(mr::objsrv::Prop::TimeStamp, &stamp);
     EXPECT_EQ(stamp.toString(), GetFileTimeText(service));
     EXPECT_EQ(ExchangeFileBytes(service), ExchangeFileBytes(Data("ws/extern/service.arxml")));
+    GetDataManager()->ClearModel();
+  }
+}
+
+// "Replace legacy Data Types" after an import that brings the AUTOSAR platform types moves the
+// workspace's references from its legacy types to them; off, they stay.
+TEST_F(XmlExchangeDialogTest, ReplaceLegacyDataTypesMovesTheReferencesAfterTheImport) {
+  for (bool replace : {true, false}) {
+    SCOPED_TRACE(replace ? "replace" : "keep");
+    VXMLImport::ClearLastImportList();
+    ReportWorkspace w;
+    ASSERT_TRUE(w.Open({"legacy_types/legacy_types.arxml", "legacy_types/legacy_constrs.arxml", "legacy_types/users.arxml"}));
+    Use(w);
+    QTemporaryDir files;
+    QStringList paths;
+    for (const char* f : {"autosar_types.arxml", "autosar_constrs.arxml"}) {
+      paths << QDir(files.path()).filePath(QString::fromLatin1(f));
+      ASSERT_TRUE(QFile::copy(Data("legacy_types/") + QString::fromLatin1(f), paths.back()));
+    }
+    VXMLImport dialog(nullptr);
+    RunModalWith(&dialog, [&] {
+      for (const QString& f : paths) dialog.AddPath(f, false);
+      dialog.findChild<QCheckBox*>(QString::number(VXMLImport::kReplaceLegacy))->setChecked(replace);
+      dialog.OnOK();
+    });
+    EXPECT_TRUE(dialog.Run(true, 0, false)) << boxes.Firsts().toStdString();
+    QString type, constraint;
+    ComPtr<IElement> user = w.Find(QStringLiteral("/Interfaces/LampState_If/Brightness"));
+    ASSERT_TRUE(user);
+    user->GetReferencePath(mr::objsrv::Prop::DataType, &type);
+    user->GetReferencePath(mr::objsrv::Prop::DataConstraint, &constraint);
+    EXPECT_EQ(type, replace ? QStringLiteral("/AUTOSAR_Platform/ImplementationDataTypes/uint8")
+                            : QStringLiteral("/DataTypes/PlatformTypes/uint8"));
+    EXPECT_EQ(constraint, replace ? QStringLiteral("/AUTOSAR_Platform/DataConstrs/uint8_DataConstr")
+                                  : QStringLiteral("/DataTypes/DataConstrs/uint8_DataConstr"));
     GetDataManager()->ClearModel();
   }
 }

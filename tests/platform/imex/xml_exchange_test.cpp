@@ -141,6 +141,45 @@ TEST_F(XmlExchangeImport, CommunicationOnlyLeavesTheDesignOutAndTheFileWhole) {
   EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("system_Communication.arxml"))));
 }
 
+// A locked element of the workspace is replaced by its imported namesake only where the import
+// may change locked elements; the successor is locked as it was. Refused, nothing changes.
+TEST_F(XmlExchangeImport, ALockedElementIsReplacedOnlyWhereAllowed) {
+  server.SetLockImportedElements(true);
+  ASSERT_EQ(server.Import({Copy("interfaces.arxml")}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QDir(dir.path()).mkdir(QStringLiteral("next"));
+  const QString next = dir.filePath(QStringLiteral("next/interfaces.arxml"));
+  {
+    QByteArray text = ExchangeBytes(ExchangeData("interfaces.arxml"));
+    text.replace("<SHORT-NAME>Speed</SHORT-NAME>", "<SHORT-NAME>Velocity</SHORT-NAME>");
+    QFile f(next);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  struct Case {
+    bool allow;
+    HRESULT result;
+    const char* dataElement;
+  } cases[] = {{false, MR_E_LOCKED, "/Interfaces/SpeedIf/Speed"}, {true, S_OK, "/Interfaces/SpeedIf/Velocity"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allow ? "allowed" : "not allowed");
+    ImExServer again;
+    again.SetObjectServer(model.Get());
+    again.SetExistingElements(ImExServer::kOverwriteExisting);
+    again.SetAllowLockedChanges(c.allow);
+    mr::com::ClearErrorInfo();
+    EXPECT_EQ(again.Import({next}), c.result);
+    if (FAILED(c.result)) {
+      EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(QStringLiteral("/Interfaces/SpeedIf is locked")));
+    }
+    EXPECT_TRUE(Has(c.dataElement));
+    ComPtr<mr::objsrv::IElement> e;
+    ASSERT_EQ(model->FindByPath(QStringLiteral("/Interfaces/SpeedIf"), &e), S_OK);
+    VARIANT_BOOL locked = VARIANT_FALSE;
+    e.As<mr::objsrv::IPackageableElement>()->GetLocked(&locked);
+    EXPECT_EQ(locked, VARIANT_TRUE);
+  }
+}
+
 // The predefined files by release; the application and service files are named whether present or not.
 TEST(XmlExchangePredefines, FilesByRelease) {
   QTemporaryDir pre;
