@@ -483,6 +483,50 @@ TEST_F(DataMappingNetworkTest, MoreInfoListsTheMessagesAndNetworksTheSignalTrave
   EXPECT_EQ(networks, (QStringList{u"LightsCan Tx FastSpeedPdu"_qs, u"LightsCan Tx SpeedPdu"_qs}));
 }
 
+TEST_F(DataMappingNetworkTest, AComplexMappingPutsARecordIntoOneTransformedSignal) {
+  // Only a whole record or array has it.
+  const struct {
+    const char* element;
+    const char* port;
+    bool enabled;
+  } cases[] = {{"Pos", "Lamp2.SpeedIn", true}, {"Value", "Lamp2.SpeedIn", false}, {"Pos.X", "MiddleP.SpeedOut", false}};
+  for (const auto& c : cases) {
+    const int row = RowOf(QString::fromLatin1(c.element), QString::fromLatin1(c.port));
+    ASSERT_GE(row, 0) << c.element;
+    Select(row);
+    EXPECT_EQ(view_->IsCommandEnabled(dm::kCreateComplexMapping), c.enabled) << c.element;
+  }
+  Select(RowOf(u"Pos"_qs, u"Lamp2.SpeedIn"_qs));
+  QStringList offered;
+  int mode = -1;
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* dialog = qobject_cast<VSelectECUSignalDlg*>(d);
+    if (!dialog) return int(IDCANCEL);
+    mode = dialog->GetMode();
+    dialog->findChild<QCheckBox*>(u"6506"_qs)->setChecked(true);
+    VAdvancedListCtrl* list = dialog->List();
+    for (int r = 0; r < list->GetItemCount(); ++r) {
+      offered << list->GetItemText(r, 0);
+      if (list->GetItemText(r, 0) == u"PosBlob"_qs)
+        list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kCreateComplexMapping));
+  SetModalDialogRunner({});
+  EXPECT_EQ(mode, VSelectECUSignalDlg::kSignals);
+  // Compatible: the transformed signal carries the record, a plain one does not.
+  EXPECT_TRUE(offered.contains(u"PosBlob"_qs)) << offered.join(u' ').toStdString();
+  EXPECT_FALSE(offered.contains(u"SysSpeed"_qs));
+  Settle();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray after = demo_.Read(u"system.arxml"_qs);
+  EXPECT_EQ(Count(after, "SENDER-RECEIVER-TO-SIGNAL-MAPPING") - Count(original_, "SENDER-RECEIVER-TO-SIGNAL-MAPPING"), 1);
+  EXPECT_TRUE(after.contains("/LightsBus/PosBlob</SYSTEM-SIGNAL-REF>"));
+  EXPECT_EQ(view_->List()->GetItemText(RowOf(u"Pos"_qs, u"Lamp2.SpeedIn"_qs), 5), u"PosBlob"_qs);
+}
+
 // The record Pos of Lamp2's SpeedIn mapped onto the echo group, which the bus's protection names:
 // Yes hands the protection to the port and maps, No only maps, Cancel does neither.
 class DataMappingProtectionTest : public DataMappingNetworkTest, public ::testing::WithParamInterface<int> {};

@@ -752,6 +752,16 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
     }
     case dm::kAutomap:
       return writable;
+    case dm::kCreateComplexMapping: {
+      // A whole record or array onto one signal.
+      if (!writable || mode_ != kPortElementMode || rows.size() != 1) return false;
+      ComPtr<IDataElementEntry> d = DmvAs<IDataElementEntry>(rows.front().portElementEntry.Get());
+      ComPtr<IPortElementEntry> parent;
+      VARIANT_BOOL composite = VARIANT_FALSE;
+      if (!d || FAILED(d->GetParentEntry(&parent)) || parent) return false;
+      rows.front().portElementEntry->GetComposite(&composite);
+      return composite == VARIANT_TRUE;
+    }
     case dm::kSelectGroupSignal: {
       // A record part whose whole is mapped onto a group takes one of the group's signals.
       if (!writable || mode_ != kPortElementMode || rows.size() != 1) return false;
@@ -818,6 +828,8 @@ bool VECUDataMappingView::OnMappingCommand(int id) {
         return UnmapSignals();
       case dm::kSelectGroupSignal:
         return CreateMapping();
+      case dm::kCreateComplexMapping:
+        return CreateMapping(true);
       case dm::kMoreInfo:
         return ShowMoreInfo();
       case dm::kSignalProperties:
@@ -891,11 +903,11 @@ void VECUDataMappingView::AnnounceProtection(IElement* protection) {
   GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(this), VSmartPtr<VIMessage>(message.Get()));
 }
 
-bool VECUDataMappingView::CreateMapping() {
+bool VECUDataMappingView::CreateMapping(bool complexMapping) {
   const std::vector<VECUDataMappingRowRecord> rows = SelectedRecords();
   const ComPtr<IElement> project = GetProject();
   if (rows.size() != 1 || !rows.front().portElementEntry || !project) return false;
-  VSelectECUSignalDlg dialog(project, rows.front().portElementEntry, this);
+  VSelectECUSignalDlg dialog(project, rows.front().portElementEntry, this, complexMapping);
   if (dialog.DoModal() != IDOK || !dialog.GetChosenSignal()) return true;
   ComPtr<IElementAccess> elements;
   GetElementAccessOfModel(project.Get(), &elements);
@@ -1012,6 +1024,9 @@ void VECUDataMappingView::contextMenuEvent(QContextMenuEvent* event) {
     ComPtr<IPortElementEntry> parent;
     if (ComPtr<IDataElementEntry> d = DmvAs<IDataElementEntry>(first.portElementEntry.Get())) d->GetParentEntry(&parent);
     add(parent ? dm::kSelectGroupSignal : dm::kCreateMapping);
+    QAction* complex = menu.addAction(LoadResourceString(dm::kCreateComplexMappingText));
+    complex->setData(dm::kCreateComplexMapping);
+    complex->setEnabled(IsCommandEnabled(dm::kCreateComplexMapping));
     menu.addSeparator();
     add(dm::kUnmap);
   } else {

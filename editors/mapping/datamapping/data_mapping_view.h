@@ -93,7 +93,7 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
   void OnSelectionChanged();
   std::vector<VECUDataMappingRowRecord> SelectedRecords() const;
   // The commands.
-  bool CreateMapping();
+  bool CreateMapping(bool complexMapping = false);
   bool SelectPortElement();
   bool UnmapSelection();
   bool UnmapSignals();

@@ -272,7 +272,8 @@ void VEcuMappingChoiceDlg::reject() {
 
 // ---- "Select Signal of ECU"
 
-VSelectECUSignalDlg::VSelectECUSignalDlg(ComPtr<IElement> project, ComPtr<IPortElementEntry> entry, QWidget* parent)
+VSelectECUSignalDlg::VSelectECUSignalDlg(ComPtr<IElement> project, ComPtr<IPortElementEntry> entry, QWidget* parent,
+                                         bool complexMapping)
     : VEcuMappingChoiceDlg(kTemplate, QStringLiteral("Select Signal of ECU"), kEmdSignalControls, kList, kName, kFilter,
                            {{kCompatibleOnly, &VEcuMappingChoiceChecks::compatibleOnly},
                             {kNonMappedOnly, &VEcuMappingChoiceChecks::nonMappedOnly},
@@ -291,7 +292,8 @@ VSelectECUSignalDlg::VSelectECUSignalDlg(ComPtr<IElement> project, ComPtr<IPortE
     }
   }
   VARIANT_BOOL composite = VARIANT_FALSE;
-  if (mode_ == kSignals && entry_ && SUCCEEDED(entry_->GetComposite(&composite)) && composite == VARIANT_TRUE)
+  if (mode_ == kSignals && !complexMapping && entry_ && SUCCEEDED(entry_->GetComposite(&composite)) &&
+      composite == VARIANT_TRUE)
     mode_ = kGroups;
   ComPtr<IObjectList> signalEntries;
   if (project_) {

@@ -85,8 +85,10 @@ class VSelectECUSignalDlg : public VEcuMappingChoiceDlg {
   // 0 signals, 1 signal groups, 2 the signals of the group the entry's whole is mapped onto.
   enum Mode { kSignals = 0, kGroups = 1, kGroupMembers = 2 };
 
+  // complexMapping: a record or array is mapped onto one signal (a transformed one carries it).
   VSelectECUSignalDlg(mr::com::ComPtr<mr::objsrv::IElement> project,
-                      mr::com::ComPtr<mr::objsrv::IPortElementEntry> entry, QWidget* parent = nullptr);
+                      mr::com::ComPtr<mr::objsrv::IPortElementEntry> entry, QWidget* parent = nullptr,
+                      bool complexMapping = false);
   int GetMode() const { return mode_; }
   // The candidates for the current checks and filter (the names the list shows).
   QStringList CandidateNames() const;
