@@ -49,12 +49,12 @@ inline constexpr int kRomControls[] = {8689, 8690, 8661, 36562, kRomNameEdit, kR
                                        8688, kRomAccessCombo, kRomAddressingEdit, 36564, 36565, 36566};
 // "NV Block Need"
 inline constexpr int kNeedNameEdit = 16214;
-inline constexpr int kPortList = 16190;
-inline constexpr int kSelectPorts = 8589;
-inline constexpr int kNewPorts = 16091;
-inline constexpr int kPortProperties = 16092;
-inline constexpr int kRemovePorts = 16093;
-inline constexpr int kAssignRole = 42006;
+inline constexpr int kPortList = need_ports_ctl::kList;
+inline constexpr int kSelectPorts = need_ports_ctl::kSelect;
+inline constexpr int kNewPorts = need_ports_ctl::kNew;
+inline constexpr int kPortProperties = need_ports_ctl::kProperties;
+inline constexpr int kRemovePorts = need_ports_ctl::kRemove;
+inline constexpr int kAssignRole = need_ports_ctl::kRole;
 }  // namespace nv_descriptor_ctl
 
 class VNVBlockDescriptorDlgData : public VDialogData {

@@ -16,7 +16,7 @@
 #include "dialogs/nvblocks/nv_port_assignment_dialog.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
-#include "dialogs/serviceneeds/role_dialog.h"
+#include "dialogs/serviceneeds/port_assignment_list.h"
 #include "dialogs/scroll_window.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/gui/report_list.h"
@@ -83,13 +83,7 @@ std::vector<VControlSpec> BuildNeedControls() {
       c.push_back({a.valueId, a.type == VNeedAttributeSpec::kEnum ? VCtl::Combo : VCtl::Edit, "", row, 2, 2, kAnchorStretchX});
     ++row;
   }
-  c.push_back({8586, VCtl::Group, "Port Assignments", row++, 0, 5, kAnchorStretchX | kAnchorStretchY});
-  c.push_back({ctl::kPortList, VCtl::ReportList, "", row, 0, 4, kAnchorStretchX | kAnchorStretchY, {}, 0, 5});
-  c.push_back({ctl::kSelectPorts, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
-  c.push_back({ctl::kNewPorts, VCtl::Button, "New...", row++, 4, 1, kAnchorMoveX});
-  c.push_back({ctl::kPortProperties, VCtl::Button, "Properties", row++, 4, 1, kAnchorMoveX});
-  c.push_back({ctl::kAssignRole, VCtl::Button, "Role...", row++, 4, 1, kAnchorMoveX});
-  c.push_back({ctl::kRemovePorts, VCtl::Button, "Remove", row++, 4, 1, kAnchorMoveX});
+  AppendPortAssignmentControls(c, row);
   return c;
 }
 
@@ -236,12 +230,8 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::Init() {
 
 template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::InitPortList() {
-  if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kPortList))) {
-    list->AttachSortHeader();
-    // ",22,Port Prototype,150,Port Interface,150,Assigned Role,150"
-    const QStringList parts = LoadResourceString(8103).split(u',');
-    for (int i = 0, column = 0; i + 1 < parts.size(); i += 2, ++column)
-      list->InsertColumn(column, parts[i].trimmed(), parts[i + 1].trimmed().toInt());
+  ports_.Attach(qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kPortList)));
+  if (VAdvancedListCtrl* list = ports_.List()) {
     QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnPortProperties(); });
     QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
   }
@@ -258,45 +248,18 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::InitPortList() {
 
 template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::RefillPortAssignments() {
-  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kPortList));
-  VNVBlockDescriptorDlgData* d = Data();
-  if (!list || !d) return;
-  list->DeleteAllItems();
-  portRows_.clear();
-  for (const auto& a : d->GetPortAssignments()) {
-    if (!a.port) continue;
-    QString iface;
-    if (const auto e = a.port->portInterface.Element()) e->GetShortName(&iface);
-    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString());
-    list->InsertOrSetItem(row, 1, a.port->GetName());
-    list->InsertOrSetItem(row, 2, iface);
-    // A port without a role serves in that of its interface.
-    list->InsertOrSetItem(row, 3, a.role.isEmpty() ? iface : a.role);
-    list->SetItemData(row, int(portRows_.size()));
-    portRows_.push_back(a.port.Get());
-  }
-  list->Resort();
+  // A port without a role serves in that of its interface.
+  if (VNVBlockDescriptorDlgData* d = Data()) ports_.Fill(d->GetPortAssignments(), true);
 }
 
 template <class Page>
 QStringList VNVBlockDescriptorNeedPropPageOf<Page>::PortRows() const {
-  QStringList rows;
-  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kPortList));
-  for (int r = 0; list && r < list->GetItemCount(); ++r)
-    rows << list->GetItemText(r, 1) + u'|' + list->GetItemText(r, 2) + u'|' + list->GetItemText(r, 3);
-  return rows;
+  return ports_.Rows();
 }
 
 template <class Page>
 std::vector<VPortPrototypeDlgData*> VNVBlockDescriptorNeedPropPageOf<Page>::SelectedPorts() const {
-  std::vector<VPortPrototypeDlgData*> out;
-  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kPortList));
-  if (!list) return out;
-  for (int row : list->GetSelectedRows()) {
-    const int index = list->GetItemData(row).toInt();
-    if (index >= 0 && index < int(portRows_.size())) out.push_back(portRows_[index]);
-  }
-  return out;
+  return ports_.Selected();
 }
 
 template <class Page>
@@ -318,9 +281,7 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::OnAssignNewPorts() { RunPortAssignm
 template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::OnPortProperties() {
   const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
-  if (ports.empty() || !ports.front()->HasElement()) return;
-  VPortPrototypePropSheet sheet(VSmartPtr<VDialogData>(ports.front()), this);
-  sheet.DoModal();
+  if (ports.empty() || !OpenAssignedPortSheet(ports.front(), this)) return;
   RefillPortAssignments();
 }
 
@@ -342,9 +303,9 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::OnAssignRole() {
   if (!d || ports.empty() || d->IsReadOnly()) return;
   const std::set<QString> roles{QStringLiteral("NvMAdmin"), QStringLiteral("NvMNotifyInitBlock"),
                                 QStringLiteral("NvMNotifyJobFinished"), QStringLiteral("NvMService")};
-  VRBPAAssignRoleDialog dialog(roles, ports.size() == 1 ? d->RoleOf(ports.front()) : QString(), 0, this);
-  if (dialog.DoModal() != IDOK) return;
-  for (VPortPrototypeDlgData* p : ports) d->SetPortRole(p, dialog.Role());
+  QString role;
+  if (!AskPortsRole(roles, ports.size() == 1 ? d->RoleOf(ports.front()) : QString(), this, &role)) return;
+  for (VPortPrototypeDlgData* p : ports) d->SetPortRole(p, role);
   RefillPortAssignments();
   this->OnControlChanged();
 }

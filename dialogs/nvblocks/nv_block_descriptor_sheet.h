@@ -9,6 +9,7 @@
 #include "dialogs/nested_sheet.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/serviceneeds/port_assignment_list.h"
 
 // "Properties" (8749).
 template <class Page>
@@ -61,7 +62,7 @@ class VNVBlockDescriptorNeedPropPageOf : public Page {
   void RunPortAssignment(int mode);
   std::vector<VPortPrototypeDlgData*> SelectedPorts() const;
   VNVBlockDescriptorDlgData* Data() const { return dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get()); }
-  std::vector<VPortPrototypeDlgData*> portRows_;
+  VPortAssignmentList ports_;
 };
 
 using VNVBlockDescriptorNeedPropPage = VNVBlockDescriptorNeedPropPageOf<VMerovanDataPropPage>;

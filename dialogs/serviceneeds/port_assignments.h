@@ -12,6 +12,18 @@
 class VComponentTypeDlgData;
 class VPortPrototypeDlgData;
 
+// The controls of a need page's "Port Assignments" group (the service needs' pages and the NV
+// block descriptors' need page have the same).
+namespace need_ports_ctl {
+inline constexpr int kGroup = 8586;
+inline constexpr int kList = 16190;
+inline constexpr int kSelect = 8589;
+inline constexpr int kNew = 16091;
+inline constexpr int kProperties = 16092;
+inline constexpr int kRole = 42006;
+inline constexpr int kRemove = 16093;
+}  // namespace need_ports_ctl
+
 class VRoleBasedPortAssignments {
  public:
   struct Entry {

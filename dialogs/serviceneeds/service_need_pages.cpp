@@ -20,6 +20,7 @@
 #include "dialogs/ports/select_port_assignment_dialog.h"
 #include "dialogs/scroll_window.h"
 #include "dialogs/select_dialog.h"
+#include "dialogs/serviceneeds/port_assignment_list.h"
 #include "dialogs/serviceneeds/role_dialog.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/schema.h"
@@ -118,25 +119,13 @@ std::vector<VControlSpec> BuildControls(int kind) {
     c.push_back({np::kDataProperties, VCtl::Button, "Properties", row++, 4, 1, kAnchorMoveX});
     c.push_back({np::kAssignDataRole, VCtl::Button, "Role...", row++, 4, 1, kAnchorMoveX});
   }
-  c.push_back({8586, VCtl::Group, "Port Assignments", row++, 0, 5, kAnchorStretchX | kAnchorStretchY});
-  c.push_back({need_ctl::kPortList, VCtl::ReportList, "", row, 0, 4, kAnchorStretchX | kAnchorStretchY, {}, 0, 5});
-  c.push_back({np::kSelectPorts, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
-  c.push_back({np::kNewPorts, VCtl::Button, "New...", row++, 4, 1, kAnchorMoveX});
-  c.push_back({np::kPortProperties, VCtl::Button, "Properties", row++, 4, 1, kAnchorMoveX});
-  c.push_back({np::kAssignRole, VCtl::Button, "Role...", row++, 4, 1, kAnchorMoveX});
-  c.push_back({np::kRemovePorts, VCtl::Button, "Remove", row++, 4, 1, kAnchorMoveX});
+  AppendPortAssignmentControls(c, row);
   return c;
 }
 
 QString NeedTitle(int kind) { return QStringLiteral("Service Need"); }
 
 // The columns of a string such as ",22,Port Prototype,150,...": header and width pairs.
-void SetListColumns(VAdvancedListCtrl* list, int stringId) {
-  if (!list || list->GetColumnCount() > 0) return;
-  const QStringList parts = LoadResourceString(stringId).split(u',');
-  for (int i = 0, column = 0; i + 1 < parts.size(); i += 2, ++column)
-    list->InsertColumn(column, parts[i].trimmed(), parts[i + 1].trimmed().toInt());
-}
 
 // Chooses among the type's needs of a kind ("Select ..."): the chosen needs in list order, or
 // nothing when the user cancels (*ok false).
@@ -344,11 +333,16 @@ void VServiceNeedPropPage<Page>::Init() {
       }
     });
   }
+  ports_.Attach(qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kPortList)));
+  if (VAdvancedListCtrl* list = ports_.List())
+    QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnPortProperties(); });
   for (int id : {need_ctl::kPortList, need_ctl::kFidList, np::kDataList})
     if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(id))) {
-      SetListColumns(list, id == need_ctl::kPortList ? 8103 : id == np::kDataList ? 36503 : 36308);
-      list->AttachSortHeader();
-      list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      if (id != need_ctl::kPortList) {
+        SetReportColumns(list, id == np::kDataList ? 36503 : 36308);
+        list->AttachSortHeader();
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      }
       QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
                        [this] { UpdateControlStates(); });
     }
@@ -442,9 +436,8 @@ void VServiceNeedPropPage<Page>::UpdateControlStates() {
   this->SetControlEditable(np::kSelectDefaultValue, blocks);
   this->SetControlEditable(np::kRemovePorts, !locked && selected(need_ctl::kPortList) > 0);
   this->SetControlEditable(np::kAssignRole, !locked && selected(need_ctl::kPortList) > 0);
-  // A port the model holds opens its own sheet (a new one is made with the need).
-  const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
-  this->SetControlEditable(np::kPortProperties, ports.size() == 1 && ports.front()->HasElement());
+  // A port opens its own sheet, also one the need has not stored yet.
+  this->SetControlEditable(np::kPortProperties, SelectedPorts().size() == 1);
   this->SetControlEditable(np::kRemoveFids, !locked && selected(need_ctl::kFidList) > 0);
   this->SetControlEditable(np::kAddData, !locked);
   this->SetControlEditable(np::kRemoveData, !locked && selected(np::kDataList) > 0);
@@ -485,22 +478,7 @@ void VServiceNeedPropPage<Page>::OnNamingMode() {
 
 template <class Page>
 void VServiceNeedPropPage<Page>::FillPortList() {
-  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kPortList));
-  VServiceNeedsDlgData* d = Need();
-  if (!list || !d) return;
-  list->DeleteAllItems();
-  portRows_.clear();
-  for (const auto& a : d->GetAssignedPorts()) {
-    if (!a.port) continue;
-    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString());
-    list->InsertOrSetItem(row, 1, a.port->GetName());
-    QString iface;
-    if (const auto e = a.port->portInterface.Element()) e->GetShortName(&iface);
-    list->InsertOrSetItem(row, 2, iface);
-    list->InsertOrSetItem(row, 3, a.role);
-    list->SetItemData(row, int(portRows_.size()));
-    portRows_.push_back(a.port.Get());
-  }
+  if (VServiceNeedsDlgData* d = Need()) ports_.Fill(d->GetAssignedPorts());
 }
 
 template <class Page>
@@ -629,11 +607,7 @@ void VServiceNeedPropPage<Page>::FillFidList() {
 
 template <class Page>
 QStringList VServiceNeedPropPage<Page>::PortRows() const {
-  QStringList rows;
-  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kPortList));
-  for (int r = 0; list && r < list->GetItemCount(); ++r)
-    rows << list->GetItemText(r, 1) + u'|' + list->GetItemText(r, 2) + u'|' + list->GetItemText(r, 3);
-  return rows;
+  return ports_.Rows();
 }
 
 template <class Page>
@@ -646,14 +620,7 @@ QStringList VServiceNeedPropPage<Page>::FidRows() const {
 
 template <class Page>
 std::vector<VPortPrototypeDlgData*> VServiceNeedPropPage<Page>::SelectedPorts() const {
-  std::vector<VPortPrototypeDlgData*> out;
-  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kPortList));
-  if (!list) return out;
-  for (int row : list->GetSelectedRows()) {
-    const int index = list->GetItemData(row).toInt();
-    if (index >= 0 && index < int(portRows_.size())) out.push_back(portRows_[index]);
-  }
-  return out;
+  return ports_.Selected();
 }
 
 template <class Page>
@@ -680,9 +647,7 @@ void VServiceNeedPropPage<Page>::OnRemovePorts() {
 template <class Page>
 void VServiceNeedPropPage<Page>::OnPortProperties() {
   const std::vector<VPortPrototypeDlgData*> ports = SelectedPorts();
-  if (ports.size() != 1 || !ports.front()->HasElement()) return;
-  VPortPrototypePropSheet sheet(VSmartPtr<VDialogData>(ports.front()), this);
-  sheet.DoModal();
+  if (ports.size() != 1 || !OpenAssignedPortSheet(ports.front(), this)) return;
   FillPortList();
 }
 
@@ -696,9 +661,9 @@ void VServiceNeedPropPage<Page>::OnAssignRole() {
   std::set<QString> roles;
   for (const auto& t : templates)
     if (!t.name.isEmpty()) roles.insert(t.name);
-  VRBPAAssignRoleDialog dialog(roles, ports.size() == 1 ? d->RoleOf(ports.front()) : QString(), 0, this);
-  if (dialog.DoModal() != IDOK) return;
-  for (VPortPrototypeDlgData* p : ports) d->SetPortRole(p, dialog.Role());
+  QString role;
+  if (!AskPortsRole(roles, ports.size() == 1 ? d->RoleOf(ports.front()) : QString(), this, &role)) return;
+  for (VPortPrototypeDlgData* p : ports) d->SetPortRole(p, role);
   FillPortList();
   Changed();
 }
@@ -928,7 +893,7 @@ VSelectDataAssignmentDlg::VSelectDataAssignmentDlg(
 
 void VSelectDataAssignmentDlg::OnInitDialog() {
   auto* list = ControlAs<VAdvancedListCtrl>(kList);
-  SetListColumns(list, 36504);
+  SetReportColumns(list, 36504);
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
   QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnOK(); });

@@ -9,6 +9,7 @@
 #include "dialogs/description_page.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/serviceneeds/port_assignment_list.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "dialogs/table_dialog.h"
 
@@ -16,8 +17,9 @@ class QMenu;
 
 namespace need_page {
 inline constexpr int kNameLength = 128;
-inline constexpr int kSelectPorts = 8589, kNewPorts = 16091, kPortProperties = 16092, kRemovePorts = 16093;
-inline constexpr int kAssignRole = 42006;
+inline constexpr int kSelectPorts = need_ports_ctl::kSelect, kNewPorts = need_ports_ctl::kNew;
+inline constexpr int kPortProperties = need_ports_ctl::kProperties, kRemovePorts = need_ports_ctl::kRemove;
+inline constexpr int kAssignRole = need_ports_ctl::kRole;
 inline constexpr int kAddFids = 36517, kFidProperties = 36543, kRemoveFids = 36518;
 inline constexpr int kSelectEvent = 8723, kEventProperties = 36541;
 inline constexpr int kDebounceDetails = 8725;
@@ -111,7 +113,7 @@ class VServiceNeedPropPage : public Page {
 
   int kind_;
   QMenu* fidMenu_ = nullptr;
-  std::vector<VPortPrototypeDlgData*> portRows_;
+  VPortAssignmentList ports_;
   struct FidRow {
     int role;
     VServiceNeedsDlgData* need;

@@ -12,6 +12,8 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
+#include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/ports/port_sheet.h"
 #include "dialogs/ports/select_port_assignment_dialog.h"
 #include "dialogs/serviceneeds/role_dialog.h"
 #include "dialogs/serviceneeds/service_need_pages.h"
@@ -30,12 +32,17 @@ class ServiceNeedSheetTest : public DialogTest {
                     QStringLiteral("diag_needs.arxml")};
     DialogTest::SetUp();
     original = Bytes();
+    ASSERT_NO_FATAL_FAILURE(LoadType());
+    boxes.questionDefault = IDYES;
+  }
+
+  // The seat heater's dialog data as its sheet reads it (again).
+  void LoadType() {
     VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
     config->SetObject(Item(QStringLiteral(NEED_SEAT)));
     type = VSmartPtr<VComponentTypeDlgData>(new VComponentTypeDlgData(config));
     type->editScope = VComponentTypeDlgData::kScopeElements;
     ASSERT_TRUE(type->Load());
-    boxes.questionDefault = IDYES;
   }
 
   QByteArray Bytes() const {
@@ -149,6 +156,49 @@ TEST_F(ServiceNeedSheetTest, CancelLeavesEveryFileAsItWas) {
   sheet.DoModal();
   Saved(QStringLiteral("diag_needs.arxml"));
   EXPECT_EQ(Bytes(), original);
+}
+
+// A port the page made opens its own sheet before the need stores it: the name given there is
+// the one saved with the need's assignment, and Cancel of the need's sheet takes the port back too.
+TEST_F(ServiceNeedSheetTest, ANewPortOpensItsSheetBeforeTheNeedIsStored) {
+  for (int button : {kIdCancel, kIdOk}) {
+    ASSERT_NO_FATAL_FAILURE(LoadType());
+    bool portSheetShown = false;
+    Script([&, button](QDialog* d) {
+      if (auto* ports = qobject_cast<VSelectPortAssignmentDlg*>(d)) {
+        SelectRow(ports->ControlAs<VAdvancedListCtrl>(port_assign::kList), QStringLiteral("DiagnosticInfo"), 1);
+        return Click(ports, kIdOk);
+      }
+      if (qobject_cast<VPortPrototypePropSheet*>(d)) {
+        portSheetShown = true;
+        EXPECT_EQ(d->findChild<QLineEdit*>(QString::number(port_ctl::kNameEdit))->text(), QStringLiteral("DiagnosticInfo_Overheat"));
+        Type(d, port_ctl::kNameEdit, QStringLiteral("Info_Overheat"));
+        return Click(d, kIdOk);
+      }
+      if (!qobject_cast<VServiceNeedsPropSheet*>(d)) return;
+      auto* page = static_cast<VServiceNeedsPropSheet*>(d)->KindPage();
+      Click(d, need_page::kNewPorts);
+      auto* ports = page->findChild<VAdvancedListCtrl*>(QString::number(need_ctl::kPortList));
+      SelectRow(ports, QStringLiteral("DiagnosticInfo_Overheat"), 1);
+      EXPECT_TRUE(d->findChild<QWidget*>(QString::number(need_page::kPortProperties))->isEnabled());
+      Click(d, need_page::kPortProperties);
+      EXPECT_EQ(page->PortRows().back(), QStringLiteral("Info_Overheat|DiagnosticInfo|DiagnosticInfo"));
+      Click(d, button);
+    });
+    VServiceNeedsPropSheet sheet(VSmartPtr<VDialogData>(Need("Overheat")));
+    sheet.DoModal();
+    EXPECT_TRUE(portSheetShown);
+    QString text = Saved(QStringLiteral("diag_needs.arxml"));
+    if (button == kIdCancel) {
+      EXPECT_EQ(Bytes(), original);
+      continue;
+    }
+    text.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+    text.replace(QRegularExpression(QStringLiteral(" UUID=\"[^\"]*\"")), QString());
+    EXPECT_TRUE(text.contains(QStringLiteral("<R-PORT-PROTOTYPE><SHORT-NAME>Info_Overheat</SHORT-NAME>")));
+    EXPECT_TRUE(text.contains(QStringLiteral(NEED_SEAT "/Info_Overheat</PORT-PROTOTYPE-REF><ROLE>DiagnosticInfo</ROLE>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("DiagnosticInfo_Overheat")));
+  }
 }
 
 TEST_F(ServiceNeedSheetTest, EachDiagnosticKindHasItsPageInTheNestedSheet) {
