@@ -432,14 +432,28 @@ void VComponentTypeEditorDoc::SetGraphicActive(bool activate, VIGraphicDoc* refe
 
 // ---- ECU project ----
 
-QString VECUProjectEditorDoc::GetTitleText() {
-  VModelObject* o = GetBusinessObject().Get();
+QString GetEcuProjectEditorTitle(VEditorDoc& doc, const QString& modeCaption) {
+  VModelObject* o = doc.GetBusinessObject().Get();
   int type = -1;
   if (!o || FAILED(o->GetModelTypeId(&type)) || type != mr::objsrv::kind::kEcuProject) return {};
   QString t = UiString(ui_string::kEcuProjectTitle).replace(QLatin1String("%s"), NameOf(o));
-  if (IsObjectReadOnly()) t += UiString(ui_string::kReadOnlySuffix);
-  if (!titleSuffix_.isEmpty()) t += QStringLiteral(" - ") + titleSuffix_;
+  if (doc.IsObjectReadOnly()) t += UiString(ui_string::kReadOnlySuffix);
+  if (!modeCaption.isEmpty()) t += QStringLiteral(" - ") + modeCaption;
   return t;
+}
+
+QString VECUProjectEditorDoc::GetTitleText() { return GetEcuProjectEditorTitle(*this, titleSuffix_); }
+
+// ---- data exchange analysis ----
+
+void VDataExchangeAnalysisEditorDoc::SetCaptionId(int captionId) {
+  constexpr int kAnalysisMode = 11;
+  // Only the analysis's own caption sets the mode; any other leaves the document as it is.
+  if (captionId == ui_string::kTabDataExchange) VEditorDoc::SetCaptionId(kAnalysisMode);
+  if (GetCaptionId() != kAnalysisMode) return;
+  titleSuffix_ = UiString(ui_string::kTabDataExchange);
+  // The frame names the mode after the document was titled.
+  if (GetBusinessObject()) SetTitle(GetTitleText());
 }
 
 VEditorDoc* VECUProjectEditorDoc::CreateCopy() {

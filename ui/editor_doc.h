@@ -238,6 +238,20 @@ class VComponentTypeEditorDoc : public VEditorDoc,
   int GetFrameIconId() override { return 3266; }
 };
 
+// The title of an ECU project's editors: "ECU Project <name>", " (read-only)" for a read-only
+// project, then " - " and the editor's mode caption when it has one; empty for another element.
+QString GetEcuProjectEditorTitle(VEditorDoc& doc, const QString& modeCaption);
+
+// The data exchange analysis of an ECU project: one layout, titled as the project's editors are;
+// its caption id is the analysis mode (11) once its template's caption named it.
+class VDataExchangeAnalysisEditorDoc : public VEditorDoc {
+  Q_OBJECT
+ public:
+  int GetTabCount() override { return 0; }
+  QString GetTitleText() override { return GetEcuProjectEditorTitle(*this, titleSuffix_); }
+  void SetCaptionId(int captionId) override;
+};
+
 // The ECU project editors; the caption id holds the view mode (1, 3, 7, 11).
 class VECUProjectEditorDoc : public VEditorDoc,
                              public VGraphicDocImpl<VICTEInterfaceGraphicDoc>,

@@ -84,7 +84,7 @@ bool VTabEditorDocTemplate::CloseDocument(VEditorDoc* doc) {
 namespace {
 
 using namespace layout_code;
-// The blueprint mapping and data exchange analysis documents show one layout, like every editor.
+// The blueprint mapping document shows one layout, like every editor.
 class VSingleLayoutDoc : public VEditorDoc {
  public:
   int GetTabCount() override { return 0; }
@@ -103,6 +103,7 @@ void MakeTemplates(VTemplates& t) {
   auto ct = [] { return static_cast<VEditorDoc*>(new VComponentTypeEditorDoc); };
   auto ecu = [] { return static_cast<VEditorDoc*>(new VECUProjectEditorDoc); };
   auto plain = [] { return static_cast<VEditorDoc*>(new VSingleLayoutDoc); };
+  auto analysis = [] { return static_cast<VEditorDoc*>(new VDataExchangeAnalysisEditorDoc); };
   t[0] = std::make_unique<VTabEditorDocTemplate>(
       3033, ct,
       QList<VLayoutEntry>{kOpenVertical, V("VCTEInterfaceView"), V("VCTEInterfaceGraphicView"), kCloseAlt, kEndTab,
@@ -124,7 +125,7 @@ void MakeTemplates(VTemplates& t) {
   t[5] = std::make_unique<VTabEditorDocTemplate>(
       3033, ecu, QList<VLayoutEntry>{V("VECUE2EProtectionView"), kEndList, ui_string::kTabEndToEnd}, true);
   t[6] = std::make_unique<VTabEditorDocTemplate>(
-      3028, plain,
+      3028, analysis,
       QList<VLayoutEntry>{kOpenVertical, V("VAFDataExchangeArea1View"), kOpenHorizontal, V("VAFDataExchangeArea2View"),
                           kOpenHorizontal, V("VAFDataExchangeArea3View"), V("VAFDataExchangeArea4View"), kClose, kClose,
                           kCloseAlt, kEndList, ui_string::kTabDataExchange},

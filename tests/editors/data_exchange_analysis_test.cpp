@@ -179,6 +179,12 @@ TEST_F(DataExchangeAnalysisTest, TheProjectsEditorShowsTheFourAreas) {
   QTreeWidget* tree = area1->Tree();
   tree->setCurrentItem(tree->topLevelItem(1));
   EXPECT_EQ(area1->DetailViews()[2]->RowTexts().value(0), u"Move|0|Move (SWC: Display1)"_qs);
+  // Titled as the project's editors are, in the analysis mode; another caption changes nothing.
+  EXPECT_EQ(doc->GetTitle(), u"ECU Project BodyProject - Data Exchange Analysis..."_qs);
+  EXPECT_EQ(doc->GetCaptionId(), 11);
+  doc->SetCaptionId(16185);
+  EXPECT_EQ(doc->GetCaptionId(), 11);
+  EXPECT_EQ(doc->GetTitleText(), u"ECU Project BodyProject - Data Exchange Analysis..."_qs);
   DestroyEditorTemplates();
 }
 
