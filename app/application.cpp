@@ -568,8 +568,6 @@ void VMerovanPNTApp::WorkspaceChanged() {
 }
 
 namespace {
-// The editor kind of the blueprint mapping editor, which shows no single element.
-constexpr int kBlueprintMappingEditorKind = 10;
 bool IsBlueprintMappingSet(mr::objsrv::IElement* e) {
   int type = -1;
   return e && SUCCEEDED(e->GetModelTypeId(&type)) && type == mr::objsrv::kind::kBlueprintMappingSet;
@@ -628,6 +626,11 @@ bool VMerovanPNTApp::IsCommandEnabled(int command, int nodeValue, int context, c
     case kCmdBlueprintMappings:
       return editorHost_ && Workspace().IsOpen();
     case kCmdOpenEditor:
+      // A category that opens an editor of its own (the blueprint categories) says so.
+      if (editorHost_ && elements.empty() && Workspace().IsOpen()) {
+        VSmartPtr<VCommandItem> item = CreateNodeCommandItem(nodeValue, context, elements);
+        return item && item->IsEnabled(cmd::kOpen);
+      }
       if (!editorHost_ || elements.size() != 1) return false;
       // A blueprint mapping set opens the workspace's blueprint mapping editor.
       return IsBlueprintMappingSet(elements.front().Get()) ? Workspace().IsOpen()
@@ -726,6 +729,10 @@ bool VMerovanPNTApp::ExecuteCommand(int command, int nodeValue, int context, con
       case kCmdBlueprintMappings:
         return Workspace().IsOpen() && OpenObjectInEditor(nullptr, kBlueprintMappingEditorKind);
       case kCmdOpenEditor: {
+        if (elements.empty()) {
+          VSmartPtr<VCommandItem> item = CreateNodeCommandItem(nodeValue, context, elements);
+          return item && item->IsEnabled(cmd::kOpen) && item->Execute(cmd::kOpen, nullptr);
+        }
         if (elements.size() != 1 || !elements.front()) return false;
         int type = -1;
         if (FAILED(elements.front()->GetModelTypeId(&type))) return false;

@@ -77,10 +77,26 @@ MR_LIBRARY_CATEGORY_ITEM(VCommandItemDataConstrCat)
 MR_LIBRARY_CATEGORY_ITEM(VCommandItemModeDeclarationGroupCat)
 MR_LIBRARY_CATEGORY_ITEM(VCommandItemMappingSetCat)
 MR_LIBRARY_CATEGORY_ITEM(VCommandItemLibBlueprintCat)
-MR_LIBRARY_CATEGORY_ITEM(VCommandItemLibBlueprintMappingSetCat)
-MR_LIBRARY_CATEGORY_ITEM(VCommandItemLibBlueprintPortPrototypeCat)
 MR_LIBRARY_CATEGORY_ITEM(VCommandItemSwAddrMethodCat)
 #undef MR_LIBRARY_CATEGORY_ITEM
+
+// The blueprint mapping sets and port prototype blueprints categories: "&Open..." on top of the
+// category's menu opens the workspace's blueprint mapping editor.
+class VBlueprintCategoryCommandItem : public VLibraryCategoryCommandItem {
+ public:
+  explicit VBlueprintCategoryCommandItem(int node) : VLibraryCategoryCommandItem(node) {}
+  bool BuildContextMenu(VMenu* menu) override;
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+};
+class VCommandItemLibBlueprintMappingSetCat : public VBlueprintCategoryCommandItem {
+ public:
+  using VBlueprintCategoryCommandItem::VBlueprintCategoryCommandItem;
+};
+class VCommandItemLibBlueprintPortPrototypeCat : public VBlueprintCategoryCommandItem {
+ public:
+  using VBlueprintCategoryCommandItem::VBlueprintCategoryCommandItem;
+};
 
 // Constants: its member (0 at construction) is the constant kind a later step chooses.
 class VCommandItemConstant4XCat : public VLibraryCategoryCommandItem {

@@ -252,6 +252,22 @@ bool VLibraryCategoryCommandItem::BuildContextMenu(VMenu* menu) {
   return true;
 }
 
+bool VBlueprintCategoryCommandItem::BuildContextMenu(VMenu* menu) {
+  if (!VLibraryCategoryCommandItem::BuildContextMenu(menu)) return false;
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kOpen, LoadResourceString(3085));
+  return true;
+}
+
+bool VBlueprintCategoryCommandItem::IsEnabled(unsigned id) {
+  return id == cmd::kOpen || VLibraryCategoryCommandItem::IsEnabled(id);
+}
+
+bool VBlueprintCategoryCommandItem::Execute(unsigned id, VWindowHandle parent) {
+  if (id == cmd::kOpen) return OpenObjectInEditor(nullptr, nullptr, kBlueprintMappingEditorKind), true;
+  return VLibraryCategoryCommandItem::Execute(id, parent);
+}
+
 namespace {
 // The creation command a category node carries out: its own, and on the service port interface
 // node also the application node's calibration and NV data commands, which its menu leaves out

@@ -431,3 +431,35 @@ TEST_F(LibraryTreeTest, EntriesNavigateIntoTheirElementsEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two blueprint categories open the workspace's blueprint mapping editor from the top of
+// their menus; other categories offer no "&Open...".
+TEST_F(LibraryTreeTest, TheBlueprintCategoriesOpenTheBlueprintMappingEditor) {
+  constexpr int kBlueprintMappingSets = 116;
+  const QString open = QString::number(mr::intermediate::kCmdOpenEditor);
+  struct Case {
+    int category;
+    bool opens;
+  };
+  for (const Case c : {Case{kPortBlueprints, true}, Case{kBlueprintMappingSets, true}, Case{kUnits, false},
+                       Case{kMappingSets, false}}) {
+    SCOPED_TRACE(c.category);
+    const std::vector<Entry> menu = MenuAt(lib_->CategoryIndex(c.category));
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(menu.front().command == open, c.opens);
+    EXPECT_EQ(app_.IsCommandEnabled(mr::intermediate::kCmdOpenEditor, c.category, kContextLibraryWindow, {}, nullptr, nullptr),
+              c.opens);
+    if (!c.opens) continue;
+    EXPECT_EQ(menu.front().text, "&Open...");
+    EXPECT_TRUE(menu.front().enabled);
+    window_->Editors()->CloseAll();
+    ASSERT_TRUE(app_.ExecuteCommand(mr::intermediate::kCmdOpenEditor, c.category, kContextLibraryWindow, {}));
+    ASSERT_EQ(window_->Editors()->count(), 1);
+    EXPECT_TRUE(window_->Editors()->widget(0)->findChild<QWidget*>(u"VBlueprintMappingView"_qs));
+  }
+  EXPECT_TRUE(titles_.isEmpty()) << titles_.join(u'|').toStdString();
+}
+
+}  // namespace

@@ -13,6 +13,9 @@
 using VExportToMcfHandler = std::function<bool(VModelCollection* objects)>;
 void SetExportToMcfHandler(VExportToMcfHandler handler);
 bool ExportToMcf(VModelCollection* objects);
+// The editor kind of the blueprint mapping editor, which shows the whole workspace and opens
+// without an element.
+inline constexpr int kBlueprintMappingEditorKind = 10;
 // Opens the element in its editor with a view code (1 or 8).
 bool OpenObjectInEditor(VModelObject* element, mr::com::IUnknown* second, int viewCode);
 // The application shell's editor opening, which OpenObjectInEditor hands the request to once
