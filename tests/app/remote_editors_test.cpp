@@ -15,6 +15,7 @@
 #include "core/object/command_messages.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "editors/mapping/blueprint/blueprint_mapping_view.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
 #include "program/program_editors.h"
@@ -24,7 +25,8 @@
 
 namespace {
 
-constexpr int et_ECUP_DataMapping = 3, et_ComponentType = 8;
+constexpr int et_ECUP_DataMapping = 3, et_ComponentType = 8, et_BlueprintMapping = 10;
+constexpr int et_BP_BlueprintViewMode = 28, et_BP_PortPrototypeViewMode = 29;
 constexpr int bt_None = 0, bt_ECUProject = 1, bt_ComponentType = 2;
 
 // Every message the notify manager broadcasts, with its sender.
@@ -167,6 +169,29 @@ TEST_F(RemoteEditorsTest, TheDataMappingViewSwitchesModeAndCreatesPortPrototypes
   EXPECT_EQ(s.value(QStringLiteral("ConstantPackage")).toString(), QString());
   EXPECT_EQ(s.size(), 21) << "every setting of the configurator";
   EXPECT_FALSE(rc_->CreatePortPrototypes(bt_ECUProject, QStringLiteral("NoSuchEcu")));
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
+// Every open blueprint mapping editor follows the mode the automation names, shown on its
+// buttons; the element named only has to exist.
+TEST_F(RemoteEditorsTest, TheBlueprintMappingEditorSwitchesItsViewMode) {
+  const QString ecu = QStringLiteral("InteriorLightEcu");
+  ASSERT_TRUE(rc_->OpenEditor(et_BlueprintMapping, bt_None, QString()));
+  auto* view = qobject_cast<VBlueprintMappingView*>(ViewOf(QStringLiteral("VBlueprintMappingView")));
+  ASSERT_TRUE(view);
+  VBlueprintMappingView::viewMode = 0;
+  for (const auto& [editorView, mode] : {std::pair{et_BP_PortPrototypeViewMode, 1}, std::pair{et_BP_BlueprintViewMode, 0},
+                                         std::pair{et_BP_PortPrototypeViewMode, 1}}) {
+    SCOPED_TRACE(editorView);
+    EXPECT_TRUE(rc_->SwitchView(et_BlueprintMapping, bt_ECUProject, ecu, editorView));
+    EXPECT_EQ(VBlueprintMappingView::viewMode, mode);
+    EXPECT_TRUE(view->RouteCommand(mode == 1 ? int(blueprint_map::kPortMode) : int(blueprint_map::kBlueprintMode), -1));
+    VSmartPtr<VCommandItem> item = view->CreateCommandItem(blueprint_map::kPortMode);
+    auto* editorItem = dynamic_cast<VCommandItemBlueprintMappingEditor*>(item.Get());
+    ASSERT_TRUE(editorItem);
+    EXPECT_EQ(editorItem->IsChecked(blueprint_map::kPortMode), mode == 1);
+  }
+  VBlueprintMappingView::viewMode = 0;
   EXPECT_TRUE(runner_.boxes.empty());
 }
 
