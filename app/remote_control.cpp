@@ -435,9 +435,15 @@ bool VAppRemoteControl::CreatePortPrototypes(int type, const QString& bstrName) 
     // with the settings of the configurator as they are now, without asking.
     const QVariantMap settings = portPrototypeConfigurator_->Settings();
     bool created = false;
+    QStringList report;
     for (QWidget* view : host->EditorViews(element.Get(), et_ECUP_DataMapping, {u"VECUDataMappingView"_qs}))
-      if (auto* control = dynamic_cast<IDataMappingViewControl*>(view))
-        created = control->CreatePortPrototypes(settings) || created;
+      if (auto* control = dynamic_cast<IDataMappingViewControl*>(view)) {
+        QStringList said;
+        created = control->CreatePortPrototypes(settings, &said) || created;
+        report << said;
+      }
+    // Why nothing was made is the call's ErrorInfo (what was made goes to the output window).
+    if (!created && !report.isEmpty()) Keep(VAutomationAnswer::Failed(E_FAIL, report.join(QString())));
     return VAutomationAnswer::Done(created);
   });
 }

@@ -781,6 +781,57 @@ TEST(RegistrationTest, RegisterWritesAndUnregisterRemovesTheUsersFiles) {
   EXPECT_EQ(RunProgram({QStringLiteral("-Unregister")}, home.path()), 0) << "nothing to remove is no failure";
 }
 
+TEST_F(RemoteControlTest, PortPrototypesForTheSignalsOfTheSignalViewAreCreatedSavedAndChecked) {
+  DemoCopy demo;
+  for (const char* f : {"platform.arxml", "ecus.arxml"})
+    demo.Write(QLatin1String(f), ReadFile(QStringLiteral(MR_TEST_DATA "/arxml/port_creation/") + QLatin1String(f)));
+  MerovanPNT30::IAppRemoteControl& rc = Remote();
+  Ok(rc.OpenWorkspace(demo.Mcf()));
+  ASSERT_FALSE(ImportFiles({demo.Path(u"platform.arxml"_qs), demo.Path(u"ecus.arxml"_qs)}).isError());
+  ASSERT_EQ(Value(rc.GetItems(1)).size(), 2);
+  EXPECT_TRUE(Value(rc.OpenEditor(3, 1, u"BodyProject"_qs)));
+  EXPECT_TRUE(Value(rc.SwitchView(3, 1, u"BodyProject"_qs, 16)));
+
+  const QString path = Value(rc.GetCreatePPConfigurator()).path();
+  constexpr char kPp[] = "MerovanPNT30.ICreatePortPrototypeConfigurator";
+  // A package that does not exist: nothing is made, and ErrorInfo says why.
+  SetProperty(path, kPp, "PortInterfacePackage", u"/No/Such"_qs);
+  EXPECT_FALSE(Value(rc.CreatePortPrototypes(1, u"BodyProject"_qs)));
+  uint code = 0;
+  QString description, source;
+  EXPECT_TRUE(rc.ErrorInfo(code, description, source).value());
+  EXPECT_TRUE(description.contains(u"'/No/Such' does not exist"_qs)) << description.toStdString();
+
+  SetProperty(path, kPp, "PortInterfacePackage", u"/Generated/Interfaces"_qs);
+  SetProperty(path, kPp, "DataTypePackage", u"/Generated/Types"_qs);
+  SetProperty(path, kPp, "ConstantPackage", u"/Generated/Constants"_qs);
+  SetProperty(path, kPp, "DataConstraintPackage", u"/Generated/Constraints"_qs);
+  SetProperty(path, kPp, "PortPrototypePrefix", u"Ecu_"_qs);
+  SetProperty(path, kPp, "PortInterfacePrefix", u"If_"_qs);
+  SetProperty(path, kPp, "PerformAutoDataMapping", true);
+  EXPECT_TRUE(Value(rc.CreatePortPrototypes(1, u"BodyProject"_qs)));
+  EXPECT_TRUE(Value(rc.SaveWorkspace(demo.Mcf())));
+
+  // The signal view shows the mapped speed: its new delegation port, interface and data type,
+  // and a second mapping of the signal onto the new port.
+  QByteArray all;
+  for (const QString& f : QDir(demo.Path(QString())).entryList({u"*.arxml"_qs}, QDir::Files)) all += demo.Read(f);
+  EXPECT_TRUE(all.contains("<SHORT-NAME>Ecu_Speed</SHORT-NAME>"));
+  EXPECT_TRUE(all.contains("<SHORT-NAME>If_Speed</SHORT-NAME>"));
+  EXPECT_TRUE(all.contains("/Body/Ecus/BodyEcu/Ecu_Speed</CONTEXT-PORT-REF>"));
+  EXPECT_EQ(all.count("<SENDER-RECEIVER-TO-SIGNAL-MAPPING"), 2);
+  const QByteArray ecus = demo.Read(u"ecus.arxml"_qs);
+  EXPECT_FALSE(ecus.isEmpty());
+
+  QProcess checker;
+  checker.setProcessChannelMode(QProcess::MergedChannels);
+  checker.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"), {u"-d"_qs, demo.Mcf(), u"-m"_qs, u"BodyProject"_qs});
+  ASSERT_TRUE(checker.waitForFinished(120000));
+  const QString out = QString::fromUtf8(checker.readAll());
+  EXPECT_TRUE(out.contains(u"0 Errors"_qs)) << out.toStdString();
+  EXPECT_FALSE(out.contains(u"mapping"_qs, Qt::CaseInsensitive)) << out.toStdString();
+}
+
 TEST(RegistrationTest, ExecValueQuotesThePath) {
   EXPECT_EQ(ExecProgramValue(u"/opt/a b/MerovanPNT"_qs), u"\"/opt/a b/MerovanPNT\""_qs);
   EXPECT_EQ(ExecProgramValue(u"/opt/$x\"y`z\\/MerovanPNT"_qs), u"\"/opt/\\$x\\\"y\\`z\\\\/MerovanPNT\""_qs);

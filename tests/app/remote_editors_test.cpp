@@ -61,7 +61,7 @@ class DataMappingView : public VEditorView, public IDataMappingViewControl {
     if (last == this) last = nullptr;
   }
   void SetViewMode(int m) override { mode = m; }
-  bool CreatePortPrototypes(const QVariantMap& s) override {
+  bool CreatePortPrototypes(const QVariantMap& s, QStringList*) override {
     settings = s;
     return mode == kSignalMode;
   }

@@ -16,6 +16,7 @@
 #include "core/object/workspace_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/list_columns.h"
+#include "dialogs/portcreation/port_creation_command.h"
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
 #include "editors/mapping/datamapping/auto_data_mapping.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
@@ -259,10 +260,20 @@ void VECUDataMappingView::SetViewMode(int mode) {
   Refresh(nullptr, 0, nullptr);
 }
 
-bool VECUDataMappingView::CreatePortPrototypes(const QVariantMap&) {
-  // Port creation from the signals is not part of this program yet: nothing is created.
+bool VECUDataMappingView::CreatePortPrototypes(const QVariantMap& settings, QStringList* report) {
   SelectAllRows();
-  return false;
+  if (mode_ != kSignalMode) return false;
+  const ComPtr<IElement> project = GetProject();
+  VARIANT_BOOL readOnly = VARIANT_FALSE;
+  if (!project || (project->GetReadOnly(&readOnly), readOnly == VARIANT_TRUE)) return false;
+  std::vector<ComPtr<ISignalEntry>> rows;
+  for (const VECUDataMappingRowRecord& r : SelectedRecords()) {
+    // A row without a signal stops the creation before anything is made.
+    if (!r.signalEntry || !DmvSignalOf(r.signalEntry.Get())) return false;
+    rows.push_back(r.signalEntry);
+  }
+  if (rows.empty()) return false;
+  return CreatePortPrototypesFromSettings(project.Get(), rows, settings, report);
 }
 
 bool VECUDataMappingView::TransformedColumn() const {
@@ -1050,5 +1061,6 @@ void VECUDataMappingView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void RegisterDataMappingEditorViews() {
+  RegisterPortCreationReset();
   SetViewFactory(QStringLiteral("VECUDataMappingView"), [](QWidget* p) -> QWidget* { return new VECUDataMappingView(p); });
 }

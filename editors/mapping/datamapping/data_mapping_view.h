@@ -45,7 +45,7 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
   int GetViewMode() const { return mode_; }
   // Another mode rebuilds the list; the current one changes nothing.
   void SetViewMode(int mode) override;
-  bool CreatePortPrototypes(const QVariantMap& settings) override;
+  bool CreatePortPrototypes(const QVariantMap& settings, QStringList* report) override;
 
   // The controller's calls.
   void Refresh(QWidget* sender, int hint, QObject* hintObject) override;

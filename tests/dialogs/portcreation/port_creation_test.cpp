@@ -237,3 +237,19 @@ TEST(PortCreationNames, LimitsDeclarationsAndArrayChoice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PortCreationRemembered, AWorkspaceCloseEmptiesTheTextsAndKeepsTheSwitches) {
+  PortCreationOptions& o = RememberedPortCreationOptions();
+  o.portPrototypePrefix = QStringLiteral("P_");
+  o.dataTypePackage = QStringLiteral("/Types");
+  o.performAutoDataMapping = false;
+  ResetRememberedPortCreationTexts();
+  EXPECT_EQ(o.portPrototypePrefix, QString());
+  EXPECT_EQ(o.dataTypePackage, QString());
+  EXPECT_FALSE(o.performAutoDataMapping);
+  o = PortCreationOptions();
+}
+
+}  // namespace
