@@ -62,13 +62,15 @@ class DataMappingViewTest : public ::testing::Test {
  protected:
   // The workspace's files (below model_service/).
   virtual std::vector<const char*> Files() const { return {std::begin(kFiles), std::end(kFiles)}; }
+  // A file's text as the workspace has it.
+  virtual QByteArray Prepare(const char*, QByteArray text) const { return text; }
   void SetUp() override {
     EnsureAppTestApp();
     QByteArray refs;
     for (const char* f : Files()) {
       QFile in(QStringLiteral(MR_TEST_DATA "/arxml/model_service/") + QString::fromLatin1(f));
       ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-      demo_.Write(QString::fromLatin1(f), in.readAll());
+      demo_.Write(QString::fromLatin1(f), Prepare(f, in.readAll()));
       refs += QByteArray("  <FILEREF>\n    <ARXML ROOTITEM=\"") +
               (QByteArray(f) == "system.arxml" ? "ECUPROJECT" : "PACKAGE") + "\">" + f + "</ARXML>\n  </FILEREF>\n";
     }
@@ -525,6 +527,44 @@ TEST_F(DataMappingNetworkTest, AComplexMappingPutsARecordIntoOneTransformedSigna
   EXPECT_EQ(Count(after, "SENDER-RECEIVER-TO-SIGNAL-MAPPING") - Count(original_, "SENDER-RECEIVER-TO-SIGNAL-MAPPING"), 1);
   EXPECT_TRUE(after.contains("/LightsBus/PosBlob</SYSTEM-SIGNAL-REF>"));
   EXPECT_EQ(view_->List()->GetItemText(RowOf(u"Pos"_qs, u"Lamp2.SpeedIn"_qs), 5), u"PosBlob"_qs);
+}
+
+// The speed value's mapping exists only where the lighting is on and the trim plain.
+class DataMappingVariantTest : public DataMappingViewTest {
+ protected:
+  std::vector<const char*> Files() const override {
+    std::vector<const char*> files = DataMappingViewTest::Files();
+    files.push_back("variants.arxml");
+    return files;
+  }
+  QByteArray Prepare(const char* file, QByteArray text) const override {
+    if (QByteArray(file) != "system.arxml") return text;
+    const QByteArray tag = "<SENDER-RECEIVER-TO-SIGNAL-MAPPING>\n";
+    const qsizetype at = text.indexOf(tag);
+    if (at < 0) return text;
+    return text.insert(at + tag.size(), "                      <VARIATION-POINT>\n"
+                                         "                        <POST-BUILD-VARIANT-CONDITIONS>\n"
+                                         "                          <POST-BUILD-VARIANT-CONDITION>\n"
+                                         "                            <MATCHING-CRITERION-REF DEST=\"POST-BUILD-VARIANT-CRITERION\">/LightsVariants/Lighting</MATCHING-CRITERION-REF>\n"
+                                         "                            <VALUE>1</VALUE>\n"
+                                         "                          </POST-BUILD-VARIANT-CONDITION>\n"
+                                         "                          <POST-BUILD-VARIANT-CONDITION>\n"
+                                         "                            <MATCHING-CRITERION-REF DEST=\"POST-BUILD-VARIANT-CRITERION\">/LightsVariants/Trim</MATCHING-CRITERION-REF>\n"
+                                         "                            <VALUE>0</VALUE>\n"
+                                         "                          </POST-BUILD-VARIANT-CONDITION>\n"
+                                         "                        </POST-BUILD-VARIANT-CONDITIONS>\n"
+                                         "                      </VARIATION-POINT>\n");
+  }
+};
+
+TEST_F(DataMappingVariantTest, ThePredefinedVariantsColumnNamesTheVariantsAMappingExistsIn) {
+  const QStringList rows = view_->RowTexts();
+  const auto cell = [&](const char* element, const char* port) {
+    return rows.value(RowOf(QString::fromLatin1(element), QString::fromLatin1(port))).section(u'\t', 6, 6);
+  };
+  EXPECT_EQ(cell("Value", "MiddleP.SpeedOut"), u"Comfort,Eco"_qs) << rows.join(u'\n').toStdString();
+  EXPECT_EQ(cell("SetLevel", "Server.DimOut"), u"-"_qs);  // no variation point
+  EXPECT_EQ(cell("Value", "Lamp2.SpeedIn"), QString());  // unmapped: no mapping to vary
 }
 
 // The record Pos of Lamp2's SpeedIn mapped onto the echo group, which the bus's protection names:

@@ -12,6 +12,7 @@
 #include "dialogs/interfaces/cs_interface.h"
 #include "dialogs/interfaces/sr_interface.h"
 #include "dialogs/signals/data_mapping_more_info_sheet.h"
+#include "dialogs/variants/variation_point_data.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
@@ -98,6 +99,34 @@ ComPtr<IElement> DmcModelElementOf(IPortElementEntry* p, int* facet) {
 }
 
 }  // namespace
+
+QString DataMappingPredefinedVariantsText(IPortElementEntry* p) {
+  ComPtr<IElement> holder;
+  if (ComPtr<IDataElementEntry> d = DmcAs<IDataElementEntry>(p)) d->GetVariantHolder(&holder);
+  else if (ComPtr<IOperationEntry> o = DmcAs<IOperationEntry>(p)) o->GetVariantHolder(&holder);
+  else if (ComPtr<ITriggerEntry> t = DmcAs<ITriggerEntry>(p)) t->GetVariantHolder(&holder);
+  const ComPtr<IElement> point = GetVariationPoint(holder.Get(), false);
+  ComPtr<ICollection> conditions;
+  int n = 0;
+  if (!point || FAILED(point->GetChildrenOfKind(kind::kPostBuildVariantCondition, &conditions)) || !conditions ||
+      FAILED(conditions->GetCount(&n)) || n == 0)
+    return QStringLiteral("-");
+  // The variants in which every condition of the point holds (std::map: sorted by name).
+  std::map<QString, bool> names;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> condition;
+    conditions->GetItem(i, &condition);
+    VSmartPtr<VVariantConditionDlgData> data(new VVariantConditionDlgData(condition));
+    data->Load();
+    std::map<QString, bool> active;
+    for (const auto& [name, item] : data->GetActiveVariants())
+      if (i == 1 || names.count(name)) active.emplace(name, true);
+    names.swap(active);
+  }
+  QStringList out;
+  for (const auto& [name, on] : names) out << name;
+  return out.isEmpty() ? QStringLiteral("-") : out.join(u',');
+}
 
 int VECUDataMappingView::LogicalColumn(int shown) const {
   if (shown < 0 || TransformedColumn()) return shown;

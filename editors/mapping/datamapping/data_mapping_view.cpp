@@ -136,9 +136,6 @@ QString DmvTransformedText(IElement* signal) {
   }
   return QStringLiteral("No");
 }
-// The predefined variants of the entry's variation point: the mappings and ports this program
-// reads carry none, so the cell shows "-".
-QString DmvPredefinedVariantsText(IPortElementEntry*) { return QStringLiteral("-"); }
 // The element text of an entry: the data element's name, a part's path below it ("Data.Status",
 // "Speed[3]"), the operation's name; "-" for a trigger (its row names it itself).
 QString DmvElementInstanceText(IPortElementEntry* p) {
@@ -491,7 +488,7 @@ void VECUDataMappingView::AddEntryRows(IRowEntry* entry) {
     // A composite element mapped as a whole shows its signal or group by name.
     WriteRow(record,
              {elementText, portCell(), directionText, net, message, transformed, composite ? groupName : (n ? ns : groupName),
-              DmvPredefinedVariantsText(p.Get())},
+              DataMappingPredefinedVariantsText(p.Get())},
              composite ? kDmvImageCompositeElement : kDmvImageElement);
     AddSubRows(entry, elementText, groupName, record.connection, net, message);
     return;
@@ -508,7 +505,7 @@ void VECUDataMappingView::AddEntryRows(IRowEntry* entry) {
     portText = elementText = variants = multiple;
     componentText = QStringLiteral("-");
   } else if (p) {
-    variants = DmvPredefinedVariantsText(p.Get());
+    variants = DataMappingPredefinedVariantsText(p.Get());
     elementText = DmvElementInstanceText(p.Get());
     if (elementText == u'-') elementText = DmvNameOrDash(element.Get());
   } else {

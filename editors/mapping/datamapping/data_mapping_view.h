@@ -137,5 +137,9 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
   bool filling_ = false;
 };
 
+// The predefined variants in which the entry's mapping (else its port) exists, by name, sorted,
+// joined by ","; "-" without a variation point or a variant.
+QString DataMappingPredefinedVariantsText(mr::objsrv::IPortElementEntry* entry);
+
 // Puts the view under its class name into the editor layouts.
 void RegisterDataMappingEditorViews();
