@@ -20,6 +20,10 @@
 #include "app/remote_control.h"
 #include "core/object/model_service_access.h"
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
+#include "editors/ecu_structure/ecu_structure_views.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/notify_message.h"
+#include "app/workspace.h"
 #include "dialogs/signals/data_mapping_more_info_sheet.h"
 #include "editors/mapping/datamapping/auto_data_mapping.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
@@ -475,6 +479,8 @@ TEST_F(DataMappingNetworkTest, MoreInfoListsTheMessagesAndNetworksTheSignalTrave
     messages = texts(sheet->MessagesList());
     networks = texts(sheet->NetworksList());
     EXPECT_EQ(sheet->GetActiveIndex(), 0);
+    sheet->resize(520, 260);
+    KeepPicture(sheet, u"data_mapping_more_info"_qs);
     return int(IDOK);
   });
   EXPECT_TRUE(view_->OnMappingCommand(dm::kMoreInfo));
@@ -565,6 +571,45 @@ TEST_F(DataMappingVariantTest, ThePredefinedVariantsColumnNamesTheVariantsAMappi
   EXPECT_EQ(cell("Value", "MiddleP.SpeedOut"), u"Comfort,Eco"_qs) << rows.join(u'\n').toStdString();
   EXPECT_EQ(cell("SetLevel", "Server.DimOut"), u"-"_qs);  // no variation point
   EXPECT_EQ(cell("Value", "Lamp2.SpeedIn"), QString());  // unmapped: no mapping to vary
+  KeepPicture(app_.MainWindow(), u"data_mapping_variants"_qs);
+}
+
+// Records the messages of one type and the keys of their items.
+class DmvMessageRecorder : public VIListenerImpl {
+ public:
+  explicit DmvMessageRecorder(int type) : type_(type) { GetNotifyManager()->AddListener(this); }
+  ~DmvMessageRecorder() override { GetNotifyManager()->RemoveListener(this); }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override {
+    auto* m = dynamic_cast<VNotifyMessage*>(message.Get());
+    if (!m || message->GetTypeId() != type_) return;
+    for (const auto& [key, entry] : m->GetItems())
+      if (entry && entry->item && entry->item->GetObject()) {
+        QString path;
+        entry->item->GetObject()->GetPath(&path);
+        paths << path;
+      }
+  }
+  QStringList paths;
+
+ private:
+  int type_;
+};
+
+TEST_F(DataMappingViewTest, OpenInEditorShowsTheRowsPortInTheEcusSoftwareDesign) {
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kSignalViewMode));
+  Select(RowOfSignal(u"FlashSig"_qs));
+  // Only while the workspace checks invalid values.
+  app_.Workspace().Options().SetFlag(kOptDataMappingInvalidValues, false);
+  EXPECT_FALSE(view_->IsCommandEnabled(dm::kOpenInEditor));
+  app_.Workspace().Options().SetFlag(kOptDataMappingInvalidValues, true);
+  ASSERT_TRUE(view_->IsCommandEnabled(dm::kOpenInEditor));
+  DmvMessageRecorder highlights(25);
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kOpenInEditor));
+  Settle();
+  auto* frame = qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
+  ASSERT_TRUE(frame);
+  EXPECT_TRUE(frame->findChild<VECUStructureDesignExplorerView*>());
+  EXPECT_EQ(highlights.paths, QStringList{u"/Lights/Swcs/Provider/FlashOut"_qs});
 }
 
 // The record Pos of Lamp2's SpeedIn mapped onto the echo group, which the bus's protection names:

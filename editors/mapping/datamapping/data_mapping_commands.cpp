@@ -4,6 +4,12 @@
 // changes in them and tell the views themselves.
 #include <QHeaderView>
 
+#include "app/application.h"
+#include "app/workspace.h"
+#include "core/constants/workspace_option_keys.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/notify_message.h"
+
 #include "core/object/data_manager.h"
 #include "core/object/model_service_access.h"
 #include "core/object/workspace_access.h"
@@ -303,4 +309,45 @@ bool VECUDataMappingView::CanEditProperties() const {
     if (int(seen[1]) + int(seen[2]) + int(seen[3]) > 1) return false;
   }
   return seen[1] || seen[2] || seen[3];
+}
+
+bool VECUDataMappingView::CanOpenInEditor() {
+  VMerovanPNTApp* app = VMerovanPNTApp::Instance();
+  if (!app || !app->Workspace().IsOpen() || !app->Workspace().Options().Flag(kOptDataMappingInvalidValues)) return false;
+  if (mode_ == kPortElementMode) return bool(GetRowRecordAt(list_->GetFirstSelectedRow()).portElementEntry);
+  const VECUDataMappingRowRecord r = GetRowRecordAt(list_->GetFirstSelectedRow());
+  ComPtr<ISignalEntry> group;
+  if (r.signalEntry) r.signalEntry->GetParentEntry(&group);
+  return DmcFirstMapped(r.signalEntry.Get()) || DmcFirstMapped(group.Get());
+}
+
+bool VECUDataMappingView::OpenInEditor() {
+  // The row's port element; for an unmapped member of a mapped group, the group's.
+  ComPtr<IPortElementEntry> p = FirstPortElement();
+  if (!p && mode_ == kSignalMode) {
+    ComPtr<ISignalEntry> group;
+    if (const ComPtr<ISignalEntry> s = FirstSignalEntry()) s->GetParentEntry(&group);
+    p = DmcFirstMapped(group.Get());
+  }
+  if (!p) return false;
+  VWspReadAccess read;
+  const ComPtr<IElement> project = GetProject();
+  if (!project) return false;
+  ComPtr<IElement> port, component, composition;
+  p->GetPort(&port);
+  p->GetComponentPrototype(&component);
+  project->GetReference(Prop::RootComposition, &composition);
+  if (!composition || DmcKindOf(composition.Get()) != kind::kEcuSwComposition) return false;
+  // The ECU project's software design editor, on its composition, with the port highlighted.
+  OpenObjectInEditor(project.Get(), nullptr, 1);
+  VSmartPtr<VSelectItemNotifyMessage> select(
+      new VSelectItemNotifyMessage(VTabInfo{4, GetDataManager()->CreateTypedDataItem(project.Get()), 4, 5}));
+  select->AddItem(VDataManager::WrapObject(composition.Get()), true);
+  GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(this), VSmartPtr<VIMessage>(select.Get()));
+  if (port) {
+    VSmartPtr<VHilightNotifyMessage> highlight(new VHilightNotifyMessage(4));
+    highlight->AddItem(GetDataManager()->CreateTypedDataItem(port.Get()), true);
+    GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(this), VSmartPtr<VIMessage>(highlight.Get()));
+  }
+  return true;
 }

@@ -796,6 +796,8 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
     }
     case dm::kProperties:
       return CanEditProperties();
+    case dm::kOpenInEditor:
+      return CanOpenInEditor();
     default:
       return false;
   }
@@ -846,6 +848,8 @@ bool VECUDataMappingView::OnMappingCommand(int id) {
         return EditPortElementProperties();
       case dm::kProperties:
         return EditProperties();
+      case dm::kOpenInEditor:
+        return OpenInEditor();
       case dm::kAutomap:
         return AutomapElements();
       default:

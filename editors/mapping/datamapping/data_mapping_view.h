@@ -103,6 +103,9 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
   bool EditPortElementProperties();
   bool EditProperties();
   bool OpenInEditor();
+  // Whether the workspace asks for it (option "DataMapping_InvalidValues") and the row has a port
+  // element (in signal view mode through its signal or its group).
+  bool CanOpenInEditor();
   bool CanEditProperties() const;
   // Before a whole data element is mapped onto a signal group that an end-to-end protection
   // names: asks whether the protection goes to the element's port too and, on Yes, points the
