@@ -446,7 +446,9 @@ bool VNVBlockDescriptorDlgData::SupportsRamBlockStatus(IElement* iface) const {
 
 std::vector<ElementPtr> VNVBlockDescriptorDlgData::GetMissingServiceInterfaces(QStringList* notFound) const {
   std::vector<ElementPtr> out;
-  const VServiceInterfaceTemplates& templates = GetServiceInterfaceTemplates();
+  VServiceInterfaceTemplates& templates = GetServiceInterfaceTemplates();
+  // The class follows the NvM interfaces the workspace's needs are served by now.
+  templates.DetermineNvMApiClass(GetDataManager()->GetModel().Get());
   const auto find = [&](const QString& name) {
     ComPtr<IElement> iface;
     templates.FindPredefinedPortInterface(name, iface);

@@ -195,6 +195,8 @@ void VPortAssignmentDlg::OnOK() {
       r.port = port.Get();
     }
     Assign(r.port);
+    // The first NvM service interface given decides the class of those proposed next.
+    GetServiceInterfaceTemplates().SetNvMApiClassIfUnset(GetNvMInterfaceApiClass(r.interfaceName));
     chosen_.push_back(r.port);
   }
   done(IDOK);

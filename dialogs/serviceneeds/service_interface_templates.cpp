@@ -9,6 +9,7 @@
 #include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/schema.h"
 #include "util/predefines.h"
 
 using mr::com::ComPtr;
@@ -224,6 +225,57 @@ int VServiceInterfaceTemplates::GetNvMApiClass() const {
 void VServiceInterfaceTemplates::SetNvMApiClassIfUnset(int apiClass) {
   FollowWorkspace();
   if (nvmApiClass_ == 0) nvmApiClass_ = apiClass;
+}
+
+namespace {
+
+// The interface of the first port the holder's assignments name whose interface's short name
+// holds the text (empty for none).
+QString FirstAssignedInterfaceWith(IElement* holder, const QString& text) {
+  for (const ComPtr<IElement>& a : vmodel::Children(holder, mr::objsrv::kind::kRoleBasedPortAssignment)) {
+    ComPtr<IElement> port, iface;
+    if (a->GetReference(mr::objsrv::Prop::AccessedPort, &port) != S_OK || !port ||
+        port->GetReference(mr::objsrv::Prop::PortInterface, &iface) != S_OK || !iface) {
+      mr::com::ClearErrorInfo();
+      continue;
+    }
+    const QString name = vmodel::ShortName(iface.Get());
+    if (name.contains(text)) return name;
+  }
+  return {};
+}
+
+}  // namespace
+
+void VServiceInterfaceTemplates::DetermineNvMApiClass(mr::objsrv::IModel* model) {
+  namespace kind = mr::objsrv::kind;
+  FollowWorkspace();
+  nvmApiClass_ = 0;
+  if (!model) return;
+  VWspReadAccess read;
+  ComPtr<mr::objsrv::ICollection> types;
+  mr::com::ThrowIfFailed(model->GetElementsOfKind(kind::kComponentType, &types));
+  if (!types) mr::com::ThrowIfFailed(E_POINTER);
+  int found = 0;
+  const auto take = [&](const QString& name) {
+    const int c = name.isEmpty() ? 0 : GetNvMInterfaceApiClass(name);
+    if (c != 0 && (found == 0 || c < found)) found = c;
+  };
+  for (const ComPtr<IElement>& type : vmodel::Items(types.Get())) {
+    QVariant k;
+    if (type->GetProperty(mr::objsrv::Prop::ComponentKind, &k) != S_OK) {
+      mr::com::ClearErrorInfo();
+      continue;
+    }
+    if (k.toInt() == kind::kNvBlockComponentKind) {
+      for (const ComPtr<IElement>& d : vmodel::Children(type.Get(), kind::kNvBlockDescriptor))
+        take(FirstAssignedInterfaceWith(d.Get(), QStringLiteral("NvSWC_NvMService")));
+    } else {
+      for (const ComPtr<IElement>& need : vmodel::Children(type.Get(), kind::kNvBlockNeed))
+        if (vmodel::TypeId(need.Get()) == kind::kNvBlockNeed) take(FirstAssignedInterfaceWith(need.Get(), QStringLiteral("NvMService")));
+    }
+  }
+  nvmApiClass_ = found;
 }
 
 void VServiceInterfaceTemplates::ForgetWorkspace() {

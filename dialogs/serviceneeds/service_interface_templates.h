@@ -54,8 +54,13 @@ class VServiceInterfaceTemplates {
   void FindPredefinedPortInterface(const QString& name, mr::com::ComPtr<mr::objsrv::IElement>& out) const;
 
   // The NvM API class of the NvM service interfaces the open workspace's needs use: 0 none
-  // known, else 1, 2 or 3; set once per workspace.
+  // known, else 1, 2 or 3.
   int GetNvMApiClass() const;
+  // Reads the class again from the model's component types: the smallest class of the NvM
+  // service interfaces their NvM block needs are served by (of each need the first assigned
+  // port whose interface is an NvM service interface: "NvSWC_NvMService..." on an NV block
+  // component's descriptors, "NvMService..." elsewhere); 0 for none or no model.
+  void DetermineNvMApiClass(mr::objsrv::IModel* model);
   void SetNvMApiClassIfUnset(int apiClass);
   // Forgets what was learnt of the open workspace (its close).
   void ForgetWorkspace();

@@ -854,8 +854,9 @@ std::vector<VDialogData::ElementPtr> VServiceNeedsDlgData::CollectMissingService
   std::vector<ElementPtr> out;
   ComPtr<VModel> model = GetDataManager()->GetModel();
   if (!model) return out;
+  VServiceInterfaceTemplates& registry = GetServiceInterfaceTemplates();
+  registry.DetermineNvMApiClass(model.Get());
   VWspReadAccess read;
-  const VServiceInterfaceTemplates& registry = GetServiceInterfaceTemplates();
   std::set<QString> served;
   for (const PortAssignment& a : assigned_.Entries())
     if (ElementPtr iface = a.port ? a.port->portInterface.Element() : nullptr) {

@@ -185,6 +185,59 @@ TEST_F(NvPortAssignmentTest, PortsAssignedOnThePageAreWrittenByOkAndDroppedByCan
   }
 }
 
+
+// The NvM API class follows the NvM service interfaces the workspace's needs are served by: an
+// NV block descriptor's first port of an "NvSWC_NvMService..." interface, a service need's of an
+// "NvMService..." one; of several the smallest class holds, and the proposal follows it.
+class NvMApiClassTest : public NvPortAssignmentTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("nv_blocks");
+    // A lamp whose NvM block need is served through "NvMService_AC3_SRBS".
+    fixtureFiles = {QStringLiteral("types.arxml"), QStringLiteral("store.arxml"),
+                    QStringLiteral(MR_SOURCE_DIR "/tests/data/arxml/service_needs/services.arxml"),
+                    QStringLiteral(MR_SOURCE_DIR "/tests/data/arxml/service_needs/components.arxml")};
+    DialogTest::SetUp();
+    original = Bytes();
+    Reload();
+  }
+  int Determined() {
+    GetServiceInterfaceTemplates().DetermineNvMApiClass(t.Root());
+    return GetServiceInterfaceTemplates().GetNvMApiClass();
+  }
+  // A port of the interface assigned to the holder (a descriptor or a need) in the model.
+  void AssignNewPort(mr::objsrv::IElement* holder, const char* owner, const char* name, const char* iface) {
+    ComPtr<mr::objsrv::IElement> port, assignment;
+    ASSERT_TRUE(holder);
+    for (const char* path : {owner, iface}) ASSERT_TRUE(Find(QString::fromLatin1(path))) << path;
+    ASSERT_EQ(Find(QString::fromLatin1(owner))->CreateChild(mr::objsrv::kind::kPortPrototype, QString::fromLatin1(name), 1, &port), S_OK);
+    ASSERT_EQ(port->SetReference(Prop::PortInterface, Find(QString::fromLatin1(iface)).Get()), S_OK);
+    ASSERT_EQ(holder->CreateChild(mr::objsrv::kind::kRoleBasedPortAssignment, QString(), -1, &assignment), S_OK);
+    ASSERT_EQ(assignment->SetReference(Prop::AccessedPort, port.Get()), S_OK);
+  }
+};
+
+TEST_F(NvMApiClassTest, TheSmallestClassOfTheServedNeedsHoldsAndTheProposalFollowsIt) {
+  EXPECT_EQ(Determined(), 3);
+  GetServiceInterfaceTemplates().DetermineNvMApiClass(nullptr);
+  EXPECT_EQ(GetServiceInterfaceTemplates().GetNvMApiClass(), 0);
+  // A descriptor's port of a notification counts for nothing.
+  AssignNewPort(Find(QStringLiteral(NV_ASSIGN_STORE "/Odometer")).Get(), NV_ASSIGN_STORE, "JobFinished_Odometer",
+                "/Predefined_PNT/PortInterfaces/NvSWC_NvMNotifyJobFinished");
+  EXPECT_EQ(Determined(), 3);
+  // A second NvM block need of the lamp, served through an AC2 service: the smaller class holds.
+  ComPtr<mr::objsrv::IElement> need;
+  ASSERT_EQ(Find(QStringLiteral("/Swcs/Body/Lamp"))->CreateChild(mr::objsrv::kind::kNvBlockNeed, QStringLiteral("Trip"), -1, &need), S_OK);
+  AssignNewPort(need.Get(), "/Swcs/Body/Lamp", "NvM_Trip", "/Predefined_PNT/PortInterfaces/NvSWC_NvMService_AC2_DS");
+  EXPECT_EQ(Determined(), 2);
+  // The descriptor's proposal asks for the AC2 service only (which this workspace lacks).
+  ASSERT_NO_FATAL_FAILURE(Reload());
+  SetAttribute(Prop::NDataSets, true, 1);
+  QStringList notFound;
+  EXPECT_EQ(Names(odometer->GetMissingServiceInterfaces(&notFound)), QString());
+  EXPECT_EQ(notFound, (QStringList{"NvSWC_NvMNotifyInitBlock", "NvSWC_NvMService_AC2"}));
+}
+
 }  // namespace
 
 #undef NV_ASSIGN_STORE
