@@ -176,6 +176,11 @@ constexpr SheetEntry kSheets[] = {
      &Make<VSignalDlgConfig>},
     {"VVariantElementPropSheet", mr::objsrv::kind::kTriggerToSignalMapping, -1, &Run<VVariantElementPropSheet>,
      &Make<VTriggerToSignalMappingDlgConfig>},
+    // The ECU's data mappings: their variation point alone.
+    {"VDataElementPropSheet", mr::objsrv::kind::kDataElementInstance, -1, &Run<VDataElementPropSheet>,
+     &Make<VDataElementDlgConfig>},
+    {"VOperationElementPropSheet", mr::objsrv::kind::kOperationSignalMapping, -1, &Run<VOperationElementPropSheet>,
+     &MakeOfKind<mr::objsrv::kind::kOperationSignalMapping>},
     // constants: the category is the value kind
     {"VTextualConstantPropSheet", kConstant, ConstantKind::kTextual, &Run<VTextualConstantPropSheet>,
      &Make<VConstantDlgConfig>, &RunOnData<VTextualConstantPropSheet>},

@@ -2,7 +2,10 @@
 
 #include "dialogs/description_page.h"
 #include "dialogs/variants/variation_point_page.h"
+#include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
+#include "core/object/workspace_access.h"
+#include "util/string_resources.h"
 
 namespace {
 
@@ -46,3 +49,45 @@ VVariantElementPropSheet::VVariantElementPropSheet(const VSmartPtr<VDialogConfig
 }
 
 bool VVariantElementPropSheet::PrepareAfterLoad() { return GetDlgData()->HasElement(); }
+
+namespace {
+constexpr int kDataMappingCaption = 8753, kOperationMappingCaption = 8756;
+}  // namespace
+
+VMappingVariantDlgData::VMappingVariantDlgData(const VSmartPtr<VDialogConfig>& config, int kind, int captionId)
+    : VDialogData(config), kind_(kind), captionId_(captionId) {
+  SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
+}
+
+QString VMappingVariantDlgData::GetKindCaption() const { return LoadResourceString(captionId_); }
+
+bool VMappingVariantDlgData::IsOfKind() const {
+  int kind = -1;
+  const ElementPtr& e = GetElement();
+  if (e) mr::com::ThrowIfFailed(e->GetModelTypeId(&kind));
+  return e && kind == kind_;
+}
+
+bool VMappingVariantDlgData::Load(bool complete) {
+  VWspReadAccess read;
+  return IsOfKind() && VDialogData::Load(complete);
+}
+
+bool VMappingVariantDlgData::Store(bool complete) {
+  VWspReadAccess read;
+  return IsOfKind() && VDialogData::Store(complete);
+}
+
+VMappingVariantPropSheet::VMappingVariantPropSheet(const VSmartPtr<VDialogConfig>& config, int kind, int captionId,
+                                                   QWidget* parent)
+    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VMappingVariantDlgData(config, kind, captionId)), parent) {
+  AddDataPage(new VVariationPointPropPage(GetDlgData()->GetVariationPointData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  resize(560, 400);
+}
+
+VDataElementPropSheet::VDataElementPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMappingVariantPropSheet(config, mr::objsrv::kind::kDataElementInstance, kDataMappingCaption, parent) {}
+
+VOperationElementPropSheet::VOperationElementPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
+    : VMappingVariantPropSheet(config, mr::objsrv::kind::kOperationSignalMapping, kOperationMappingCaption, parent) {}

@@ -81,7 +81,8 @@ bool SameObject(IElement* a, IElement* b) { return a && b && KeyOf(a) == KeyOf(b
 
 bool HasVariationPointRole(int k) {
   static const std::set<int> kinds = {kind::kDataElement, kind::kOperation, kind::kMappedSignal,
-                                      kind::kSignalGroup, kind::kTriggerToSignalMapping, kind::kConnector};
+                                      kind::kSignalGroup, kind::kTriggerToSignalMapping, kind::kConnector,
+                                      kind::kDataElementInstance, kind::kOperationSignalMapping};
   return kinds.count(k) != 0;
 }
 

@@ -142,7 +142,9 @@ TEST_F(EverySheetTest, EachCancelledAfterAnEditLeavesTheModelAndTheFilesAsTheyWe
       Click(d, kIdCancel);
     });
     EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
-    EXPECT_TRUE(edited);
+    // The data mapping sheets show only conditions, which their own dialog edits.
+    const bool textless = r.name == QLatin1String("VDataElementPropSheet") || r.name == QLatin1String("VOperationElementPropSheet");
+    EXPECT_TRUE(edited || textless);
     EXPECT_EQ(events->batches, 0);
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
     EXPECT_TRUE(Find(path)) << path.toStdString();

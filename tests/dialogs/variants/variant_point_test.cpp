@@ -2,6 +2,7 @@
 // the condition dialog, validation against the criteria's values, and the store.
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTreeView>
 #include <set>
@@ -51,9 +52,10 @@ class VariantTest : public DialogTest {
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   // The conditions of an element as "criterion=value", sorted.
-  std::set<QString> Conditions(const QString& path) {
+  std::set<QString> Conditions(const QString& path) { return ConditionsOf(Find(path).Get()); }
+  std::set<QString> ConditionsOf(IElement* element) {
     std::set<QString> out;
-    ComPtr<IElement> point = GetVariationPoint(Find(path).Get(), false);
+    ComPtr<IElement> point = GetVariationPoint(element, false);
     if (!point) return out;
     ComPtr<mr::objsrv::ICollection> c;
     point->GetChildrenOfKind(mr::objsrv::kind::kPostBuildVariantCondition, &c);
@@ -314,6 +316,78 @@ TEST_F(VariantTest, ConnectorsAndDataElementsOpenTheirConditionsAndDescription) 
   EXPECT_EQ(RunPropertySheet(Find("/Compositions/Body").Get(), -1, nullptr), kModalCancel);
   EXPECT_FALSE(variantSheet);
   EXPECT_EQ(RunPropertySheet(nullptr, mr::objsrv::kind::kConnector, nullptr), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// The ECU's data mappings open a sheet of their conditions alone, captioned by the mapping's
+// kind; a sheet given a mapping of the other kind does not open.
+TEST_F(VariantTest, DataMappingsOpenASheetOfTheirConditionsAlone) {
+  const auto mapping = [&](int kind) {
+    ComPtr<mr::objsrv::ICollection> all;
+    ComPtr<IElement> e;
+    if (SUCCEEDED(t.Root()->GetElementsOfKind(kind, &all)) && all) all->GetItem(1, &e);
+    return e;
+  };
+  const ComPtr<IElement> data = mapping(mr::objsrv::kind::kDataElementInstance);
+  const ComPtr<IElement> operation = mapping(mr::objsrv::kind::kOperationSignalMapping);
+  ASSERT_TRUE(data && operation);
+  struct Case {
+    IElement* element;
+    const char* sheet;
+    const char* caption;
+    QStringList values;
+    std::set<QString> stored;
+  } cases[] = {
+      {data.Get(), "VDataElementPropSheet", "Data Mapping", {"<None>", "<None>", "<None>"}, {"Market=0"}},
+      {operation.Get(), "VOperationElementPropSheet", "Operation Mapping", {"<None>", "NA", "<None>"}, {"Market=0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    Script([&](QDialog* d) {
+      auto* sheet = dynamic_cast<VMerovanDataPropSheet*>(d);
+      ASSERT_TRUE(sheet);
+      EXPECT_EQ(QString::fromLatin1(sheet->metaObject()->className()), QLatin1String(c.sheet));
+      EXPECT_TRUE(sheet->windowTitle().contains(QLatin1String(c.caption))) << sheet->windowTitle().toStdString();
+      ASSERT_EQ(TabsOf(sheet)->count(), 1);
+      EXPECT_EQ(TabsOf(sheet)->tabText(0), "Variation Point");
+      auto* page = dynamic_cast<VVariationPointPropPage*>(sheet->DataPage(0));
+      ASSERT_TRUE(page);
+      EXPECT_EQ(Column(page->Rows(), 1), c.values);
+      {
+        ScopedDialogScript condition([&](QDialog* dialog) {
+          if (auto* cd = dynamic_cast<VVariantConditionDlg*>(dialog)) {
+            Choose(cd, "EU");
+            Click(cd, kIdOk);
+          }
+        });
+        SelectRow(page->List(), 1);
+        page->EditCondition();
+      }
+      Click(sheet, kIdOk);
+    });
+    EXPECT_EQ(RunPropertySheet(c.element, -1, nullptr), kModalOk);
+    EXPECT_EQ(ConditionsOf(c.element), c.stored);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  QFile saved(dir.filePath(QStringLiteral("variants.arxml")));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QString file = QString::fromUtf8(saved.readAll());
+  EXPECT_TRUE(file.contains(u"<SENDER-RECEIVER-TO-SIGNAL-MAPPING>\n                  <VARIATION-POINT>"_qs)) << file.toStdString();
+
+  bool opened = false;
+  Script([&](QDialog* d) {
+    opened = true;
+    Click(d, kIdCancel);
+  });
+  VSmartPtr<VDataElementDlgConfig> config(new VDataElementDlgConfig);
+  config->AddObject(VDataManager::WrapObject(operation.Get()));
+  VDataElementPropSheet wrong{VSmartPtr<VDialogConfig>(config)};
+  EXPECT_NE(wrong.DoModal(), kModalOk);
+  EXPECT_FALSE(opened);
 }
 
 }  // namespace
