@@ -12,7 +12,7 @@
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/element.h"
-#include "platform/objsrv/for_slices.h"
+#include "platform/com/for_slices.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/persistence.h"
@@ -717,7 +717,7 @@ HRESULT Model::GetMixedTypeFlag(VARIANT_BOOL* out) {
   const auto& m = *impl_;
   // A look-up per element, read only: on several threads (the open of a large workspace asks).
   std::atomic<bool> found{false};
-  ForSlices(m.s.elems.size() - 1, 16384, [&](std::size_t from, std::size_t to) {
+  com::ForSlices(m.s.elems.size() - 1, 16384, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to && !found.load(std::memory_order_relaxed); ++i) {
       const auto e = static_cast<std::uint32_t>(i + 1);
       const Elem& x = m.E(e);

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "platform/com/for_slices.h"
 #include "platform/xml/doctree.h"
 
 namespace mr::xml {
@@ -181,12 +182,26 @@ bool ResolveWriteTarget(const QString& path, QString* target, QString* error) {
 
 namespace {
 
-// Writes the temporary file; `sync` false leaves flushing it to disk to the caller.
+// Fewer files than this twice over are written on one thread: a thread costs more to start than
+// a few small files take.
+constexpr std::size_t kFilesPerThread = 64;
+
 StageProducer StageBytesProducer(const char* bytes, std::size_t size) {
   return [bytes, size](const std::function<bool(const char*, std::size_t)>& put) { return put(bytes, size); };
 }
 
-bool StageFileImpl(const QString& path, const StageProducer& produce, bool sync, StagedFile* out, QString* error) {
+// The permissions a new file gets: what the umask leaves of 0666. Reading the umask means setting
+// it, so files staged on several threads at once take the value read before they started.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Writes the temporary file; `sync` false leaves flushing it to disk to the caller, and
+// `newFileMode` (when given) is NewFileMode() as read before.
+bool StageFileImpl(const QString& path, const StageProducer& produce, bool sync, StagedFile* out, QString* error,
+                   const mode_t* newFileMode = nullptr) {
   QString target;
   if (!ResolveWriteTarget(path, &target, error)) return false;
   RemoveLeftoversOnce(QFileInfo(target).absolutePath());
@@ -228,14 +243,9 @@ bool StageFileImpl(const QString& path, const StageProducer& produce, bool sync,
     return Fail(error, QStringLiteral("%1: the content could not be made (its source was changed or cannot be read)").arg(path));
   }
   struct stat st;
-  mode_t mode = 0666;
-  if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
+  mode_t mode;
+  if (::stat(QFile::encodeName(target).constData(), &st) == 0) mode = st.st_mode & 07777;
+  else mode = newFileMode ? *newFileMode : NewFileMode();
   if (::fchmod(fd, mode) != 0) return abandon(QStringLiteral("cannot set the permissions"), errno);
   if (sync && ::fsync(fd) != 0) return abandon(QStringLiteral("cannot flush to disk"), errno);
   if (::close(fd) != 0) {
@@ -286,14 +296,28 @@ bool StageFile(const QString& path, const StageProducer& produce, StagedFile* ou
 std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files) {
   std::vector<QString> errors(files.size());
   std::vector<StagedFile> staged(files.size());
+  // A generator writes thousands of small files: they are staged on several threads, each file
+  // by one thread, so that what one waits for in the kernel does not hold up the others.
+  const mode_t newFileMode = NewFileMode();
+  com::ForSlices(files.size(), kFilesPerThread, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const QByteArray& data = files[i].data;
+      StageFileImpl(files[i].path, StageBytesProducer(data.constData(), static_cast<std::size_t>(data.size())), false,
+                    &staged[i], &errors[i], &newFileMode);
+    }
+  });
   QStringList folders;
+  QSet<QString> seenFolders, targets;
+  bool repeated = false;  // a target named twice: the later file must win, as written in order
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const QByteArray& data = files[i].data;
-    if (!StageFileImpl(files[i].path, StageBytesProducer(data.constData(), static_cast<std::size_t>(data.size())), false,
-                       &staged[i], &errors[i]))
-      continue;
+    if (staged[i].temporary.isEmpty()) continue;
     const QString folder = QFileInfo(staged[i].target).absolutePath();
-    if (!folders.contains(folder)) folders << folder;
+    if (!seenFolders.contains(folder)) {
+      seenFolders.insert(folder);
+      folders << folder;
+    }
+    if (targets.contains(staged[i].target)) repeated = true;
+    targets.insert(staged[i].target);
   }
   // One flush per folder instead of one per file: the data are on disk before any rename.
   QString flushError;
@@ -306,10 +330,14 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files)
     }
     return errors;
   }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (staged[i].temporary.isEmpty()) continue;
-    if (!RenameStaged(staged[i], &errors[i])) DiscardStaged(staged[i]);
-  }
+  auto rename = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (staged[i].temporary.isEmpty()) continue;
+      if (!RenameStaged(staged[i], &errors[i])) DiscardStaged(staged[i]);
+    }
+  };
+  if (repeated) rename(0, files.size());
+  else com::ForSlices(files.size(), kFilesPerThread, rename);
   for (const QString& folder : folders) SyncFolder(folder);
   return errors;
 }

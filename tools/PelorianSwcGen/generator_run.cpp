@@ -87,18 +87,20 @@ int RunGenerator(const QStringList& args, QString* sink) {
   guard.ProtectFile(args[2]);
   int failures = 0;
   QSet<QString> missingFolders;  // each reported once, however many files it was to hold
+  QSet<QString> madeFolders;     // made (or found) once, however many files go there
   std::vector<mr::xml::FileToWrite> writes;
   for (const GeneratedFile& f : GenerateFiles(info)) {
     QString folder = f.kind == GeneratedFile::ImplementationTemplate ? templateFolder : contractFolder;
     if (f.kind == GeneratedFile::PlatformHeader && !info.settings.contractHeaders) folder = templateFolder;
     const QString path = folder + f.name;
     if (missingFolders.contains(folder)) continue;
-    if (!QDir().mkpath(folder)) {
+    if (!madeFolders.contains(folder) && !QDir().mkpath(folder)) {
       missingFolders.insert(folder);
       out.Line(u"Error"_qs, u"Could not create the folder '"_qs + folder + u"'."_qs);
       ++failures;
       continue;
     }
+    madeFolders.insert(folder);
     // A template is where the user writes the component's code: an existing one is kept.
     if (f.kind == GeneratedFile::ImplementationTemplate && QFileInfo::exists(path)) {
       out.Line(u"Warning"_qs, u"The implementation template '"_qs + path + u"' exists already and is kept."_qs);

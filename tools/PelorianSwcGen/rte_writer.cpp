@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+
+#include "platform/com/for_slices.h"
 
 namespace rtegen {
 
@@ -558,21 +561,37 @@ QList<GeneratedFile> PlatformHeaders() {
   return files;
 }
 
+namespace {
+// Texts per thread at the least: fewer than twice this many are written on one thread.
+constexpr std::size_t kTextsPerThread = 64;
+}  // namespace
+
 QList<GeneratedFile> GenerateFiles(const SystemInfo& s) {
+  // The files are named first and written on several threads: each text depends on the system
+  // information alone, which nothing changes meanwhile.
   QList<GeneratedFile> files;
+  std::vector<std::function<QByteArray()>> texts;
+  auto add = [&](GeneratedFile::Kind kind, QString name, std::function<QByteArray()> text) {
+    files.append({kind, std::move(name), {}});
+    texts.push_back(std::move(text));
+  };
   if (s.settings.contractHeaders) {
-    if (s.settings.typeHeader) files.append({GeneratedFile::TypeHeader, u"Rte_Type.h"_qs, TypeHeader(s)});
+    if (s.settings.typeHeader) add(GeneratedFile::TypeHeader, u"Rte_Type.h"_qs, [&s] { return TypeHeader(s); });
     for (const ComponentType& c : s.componentTypes) {
-      files.append({GeneratedFile::ContractHeader, u"Rte_"_qs + c.name + u"_Type.h"_qs, ComponentTypeHeader(s, c)});
-      files.append({GeneratedFile::ContractHeader, u"Rte_"_qs + c.name + u".h"_qs, ContractHeader(s, c)});
+      add(GeneratedFile::ContractHeader, u"Rte_"_qs + c.name + u"_Type.h"_qs, [&s, &c] { return ComponentTypeHeader(s, c); });
+      add(GeneratedFile::ContractHeader, u"Rte_"_qs + c.name + u".h"_qs, [&s, &c] { return ContractHeader(s, c); });
     }
   }
   if (s.settings.implementationTemplates) {
     const bool oneNamed = s.componentTypes.size() == 1 && !s.settings.templateFileName.isEmpty();
     for (const ComponentType& c : s.componentTypes)
-      files.append({GeneratedFile::ImplementationTemplate, oneNamed ? s.settings.templateFileName : c.name + u".c"_qs,
-                    ImplementationTemplate(s, c)});
+      add(GeneratedFile::ImplementationTemplate, oneNamed ? s.settings.templateFileName : c.name + u".c"_qs,
+          [&s, &c] { return ImplementationTemplate(s, c); });
   }
+  GeneratedFile* out = files.data();  // detached once here, not on every thread
+  mr::com::ForSlices(texts.size(), kTextsPerThread, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) out[i].content = texts[i]();
+  });
   if (s.settings.platformHeaders) files += PlatformHeaders();
   return files;
 }

@@ -191,6 +191,45 @@ TEST(AtomicFile, SeveralFilesAreWrittenEachOnItsOwn) {
   EXPECT_TRUE(WriteFilesAtomically({}).empty());
 }
 
+// A generator's run writes thousands of files, which are staged on several threads: each file
+// still gets its own content, error and permissions, a target named twice ends with the later
+// content, and the umask stays as it was.
+TEST(AtomicFile, ManyFilesAtOnceAreWrittenLikeOneByOne) {
+  QTemporaryDir dir;
+  const QString existing = dir.filePath(QStringLiteral("Rte_Type.h"));
+  Put(existing, "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("folder"))));
+  const mode_t mask = ::umask(027);
+  std::vector<FileToWrite> files;
+  for (int i = 0; i < 700; ++i) {
+    QString path = dir.filePath(QStringLiteral("Rte_C%1.h").arg(i));
+    if (i == 5) path = existing;
+    if (i == 300) path = dir.filePath(QStringLiteral("folder"));
+    if (i == 650) path = dir.filePath(QStringLiteral("missing/Rte_X.h"));
+    if (i == 699) path = existing;
+    files.push_back({path, QByteArray("content ") + QByteArray::number(i)});
+  }
+  const std::vector<QString> errors = WriteFilesAtomically(files);
+  EXPECT_EQ(::umask(mask), mode_t(027));
+  ASSERT_EQ(errors.size(), files.size());
+  for (int i = 0; i < 700; ++i) {
+    const bool fails = i == 300 || i == 650;
+    EXPECT_EQ(errors[std::size_t(i)].isEmpty(), !fails) << i << " " << errors[std::size_t(i)].toStdString();
+    if (fails || i == 5 || i == 699) continue;
+    EXPECT_EQ(Read(files[std::size_t(i)].path), files[std::size_t(i)].data) << i;
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(files[std::size_t(i)].path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, mode_t(0640)) << i;
+  }
+  EXPECT_EQ(Read(existing), QByteArray("content 699"));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(existing).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
+  // 697 headers and the folder, nothing else: no temporary file stays.
+  EXPECT_EQ(Entries(dir.path()).size(), 698);
+}
+
 TEST(AtomicFile, CanonicalPathsNameOneFileOnce) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir().mkdir(dir.filePath(QStringLiteral("sub"))));

@@ -9,13 +9,13 @@
 
 #include "platform/com/usable_cpus.h"
 
-namespace mr::objsrv {
+namespace mr::com {
 
 // Runs fn(begin, end) over [0, n) in slices on several threads (this one among them); the
 // first exception of a slice is thrown here once all have ended.
 template <class Fn>
 void ForSlices(std::size_t n, std::size_t minSlice, Fn&& fn) {
-  const std::size_t cores = std::max(1u, com::UsableCpuCount());
+  const std::size_t cores = std::max(1u, UsableCpuCount());
   const std::size_t threads = std::max<std::size_t>(1, std::min(cores, n / std::max<std::size_t>(1, minSlice)));
   if (threads <= 1) return fn(std::size_t{0}, n);
   std::vector<std::exception_ptr> failures(threads);
@@ -41,4 +41,4 @@ void ForSlices(std::size_t n, std::size_t minSlice, Fn&& fn) {
     if (f) std::rethrow_exception(f);
 }
 
-}  // namespace mr::objsrv
+}  // namespace mr::com
