@@ -24,6 +24,7 @@
 #include "core/object/neighbours/other_dialogs.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/result_list.h"
+#include "dialogs/usage/object_usage_items.h"
 #include "dialogs/usage/usage_strings.h"
 #include "platform/objsrv/roles.h"
 #include "util/gui/shared_fonts_images.h"
@@ -335,10 +336,37 @@ bool PageObjectUsageDialog::eventFilter(QObject* watched, QEvent* event) {
   return VMerovanDataPropPage::eventFilter(watched, event);
 }
 
+std::unique_ptr<VCommandItemObjectUsage> PageObjectUsageDialog::CurrentUsageItem() const {
+  QTreeWidgetItem* item = tree_->currentItem();
+  const ElementPtr object = item ? ObjectOf(item) : ElementPtr();
+  if (!object) return nullptr;
+  try {
+    VWspReadAccess access;
+    std::unique_ptr<VCommandItemObjectUsage> usage = VCommandItemObjectUsage::Create(object.Get());
+    if (usage && tree_->topLevelItemCount() > 0) usage->SetUsedObject(ObjectOf(tree_->topLevelItem(0)).Get());
+    return usage;
+  } catch (const mr::com::ComError&) {
+    return nullptr;
+  }
+}
+
 void PageObjectUsageDialog::UpdateShowReferenceButton() {
-  // The dialog's "Show reference" button stays hidden: no command item of this program shows a
-  // reference.
-  if (showReference_) showReference_->setEnabled(false);
+  // The button serves the page in front, for its current entry.
+  if (!showReference_ || !isVisible()) return;
+  const std::unique_ptr<VCommandItemObjectUsage> usage = CurrentUsageItem();
+  showReference_->setEnabled(usage && usage->CanShowUsage());
+}
+
+bool PageObjectUsageDialog::ShowReference() {
+  const std::unique_ptr<VCommandItemObjectUsage> usage = CurrentUsageItem();
+  if (!usage || !usage->CanShowUsage()) return false;
+  try {
+    usage->ShowUsage();
+  } catch (const mr::com::ComError& e) {
+    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
+    return false;
+  }
+  return true;
 }
 
 void PageObjectUsageDialog::ShowContextMenu(QTreeWidgetItem* item, const QPoint& global) {
@@ -482,8 +510,11 @@ VObjectUsageDialog::VObjectUsageDialog(IElement* element, QWidget* parent)
   auto* placeLayout = new QVBoxLayout(place);
   placeLayout->setContentsMargins(0, 0, 0, 0);
   showReference_ = Button(usage_ctl::kShowReference);
-  showReference_->hide();
+  showReference_->setEnabled(false);
   sheet_ = new VObjectUsagePropSheet(data_, showReference_, place);
+  connect(showReference_, &QPushButton::clicked, this, [this] {
+    if (auto* page = dynamic_cast<VObjectUsagePropSheet::VObjectUsagePropPage*>(sheet_->GetActivePage())) page->ShowReference();
+  });
   sheet_->setWindowFlags(Qt::Widget);
   // The dialog around it has the size grip.
   sheet_->setSizeGripEnabled(false);

@@ -10,10 +10,12 @@
 #include <QHash>
 #include <QString>
 #include <map>
+#include <memory>
 
 #include "dialogs/dialog_data.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/table_dialog.h"
+#include "dialogs/usage/object_usage_items.h"
 
 class QPushButton;
 class QTreeWidget;
@@ -74,7 +76,13 @@ class VObjectUsagePropSheet::VObjectUsagePropPage : public VMerovanDataPropPage 
   // The end points related to the element, each once (cycles of inner objects end).
   ElementList CollectUsage(mr::objsrv::IElement* element, QHash<QString, bool>& done, QHash<QString, bool>& visiting);
   ElementPtr ObjectOf(QTreeWidgetItem* item) const;
+  // Enables "Show reference" where the current entry's go-to takes the user somewhere.
   void UpdateShowReferenceButton();
+  // The go-to of the current entry (the "Show reference" button); false when it has none.
+  bool ShowReference();
+  // The usage item of the current entry, with the tree's root as the used object; null when the
+  // entry has none.
+  std::unique_ptr<VCommandItemObjectUsage> CurrentUsageItem() const;
   // The context menu of the item under a point (tree coordinates).
   void ShowContextMenu(QTreeWidgetItem* item, const QPoint& global);
   // Runs a command of the context menu on the selected object.

@@ -18,6 +18,9 @@ class IIntermediateMain {
   virtual void SetBusy(bool busy) = 0;
   // Brings a pane of the output window to the front (2: consistency messages).
   virtual void ActivatePane(int pane) = 0;
+  // Selects the library row of the element of this identity key (its entry row where it is one),
+  // opening nothing; false when the library shows it nowhere.
+  virtual bool SelectLibraryElement(const QString& key) { return false; }
 };
 
 // Does nothing; what a program without a main window (a console tool, a test) installs.
@@ -36,6 +39,10 @@ class RecordingIntermediateMain : public IIntermediateMain {
   }
   void SetBusy(bool busy) override { calls.push_back(QStringLiteral("SetBusy(%1)").arg(busy ? 1 : 0)); }
   void ActivatePane(int pane) override { calls.push_back(QStringLiteral("ActivatePane(%1)").arg(pane)); }
+  bool SelectLibraryElement(const QString& key) override {
+    calls.push_back(QStringLiteral("SelectLibraryElement(%1)").arg(key));
+    return true;
+  }
   QStringList calls;
 };
 

@@ -775,13 +775,19 @@ QModelIndex VIntermediateMainWindow::LibraryRowOfKey(const QString& key, bool fe
   return entry.isValid() ? entry : row;
 }
 
-bool VIntermediateMainWindow::GoToCurrentFinding() {
-  if (busy_) return false;
-  const QModelIndex row = LibraryRowOfKey(output_->CurrentFinding().elementKey, true);
+bool VIntermediateMainWindow::SelectLibraryElement(const QString& key) {
+  const QModelIndex row = LibraryRowOfKey(key, true);
   if (!row.isValid()) return false;
   for (QModelIndex up = row.parent(); up.isValid(); up = up.parent()) libraryView_->expand(up);
   libraryView_->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   libraryView_->scrollTo(row);
+  return true;
+}
+
+bool VIntermediateMainWindow::GoToCurrentFinding() {
+  if (busy_) return false;
+  const QModelIndex row = LibraryRowOfKey(output_->CurrentFinding().elementKey, true);
+  if (!row.isValid() || !SelectLibraryElement(output_->CurrentFinding().elementKey)) return false;
   // What a double-click on the row does: an entry in the editor view that lists it, a library
   // element in its editor or sheet.
   OpenLibraryRow(row);

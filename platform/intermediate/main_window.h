@@ -66,6 +66,7 @@ class VIntermediateMainWindow : public QMainWindow, public IIntermediateMain {
   // its editor or sheet (an inner element that is no entry: its library element). False when the
   // finding names no element the library shows.
   bool GoToCurrentFinding();
+  bool SelectLibraryElement(const QString& key) override;
   // Reads the library tree anew from the workspace, keeping the expanded and selected rows.
   void RefreshLibrary();
 

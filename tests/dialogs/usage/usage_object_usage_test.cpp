@@ -2,6 +2,7 @@
 // and the commands of its items.
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include <map>
@@ -9,7 +10,10 @@
 
 #include "core/object/command_item.h"
 #include "core/object/library_items.h"
+#include "core/bo/model_access.h"
 #include "core/object/neighbours/application_shell.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "dialogs/usage/object_usage_dialog.h"
 #include "dialogs/usage/usage_strings.h"
 #include "usage_fixture.h"
@@ -62,7 +66,7 @@ TEST_F(ObjectUsageTest, TheRootWaitsForItsFirstExpansion) {
     }
     EXPECT_EQ(TabsOf(d->Sheet())->tabText(0), "Referencing Objects");
     EXPECT_EQ(TabsOf(d->Sheet())->tabText(1), "Referenced Objects");
-    EXPECT_TRUE(d->findChild<QWidget*>(QString::number(ctl::kShowReference))->isHidden());
+    EXPECT_FALSE(d->findChild<QWidget*>(QString::number(ctl::kShowReference))->isHidden());
   });
 }
 
@@ -198,6 +202,80 @@ TEST_F(ObjectUsageTest, ReadOnlyElementsAreBrowsedToo) {
     Expand(tree->topLevelItem(0));
     EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
   });
+}
+
+// "Show reference" follows the current entry to the place of the use: the element of a kind a
+// user opens that holds the entry (a data element: its interface); a component type opens in its
+// editor, a component prototype in its composition's, and the select-items notifications name
+// the used element and select the entry's; a library element is selected in the library. A port
+// prototype has no such place: the button is off.
+TEST_F(ObjectUsageTest, ShowReferenceTakesTheUserToThePlaceOfTheUse) {
+  struct Selected : VIListenerImpl {
+    void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& m) override {
+      auto* s = dynamic_cast<VSelectItemNotifyMessage*>(m.Get());
+      if (!s || s->GetItems().empty()) return;
+      const VTabInfo t = s->GetTabInfo();
+      const VSmartPtr<VMessageInfo> first = s->GetItems().begin()->second;
+      ComPtr<IElement> e = first && first->item ? first->item->GetObject() : nullptr;
+      ComPtr<IElement> used = t.item ? t.item->GetObject() : nullptr;
+      lines << QStringLiteral("%1/%2/%3 %4 in %5")
+                   .arg(t.kind).arg(t.view).arg(t.extra)
+                   .arg(e ? mr::objsrv::PathOf(e.Get()) : QString(), used ? mr::objsrv::PathOf(used.Get()) : QString());
+    }
+    QStringList lines;
+  };
+  struct Case {
+    const char* root;
+    int page;
+    const char* entry;  // empty: the root itself
+    bool enabled;
+    const char* opened;
+    const char* library;
+    QStringList selects;
+  } cases[] = {
+      {"/Interfaces/SpeedIf", kReferencing, "Sensor::Out", false, "", "", {}},
+      {"/Interfaces/SpeedIf", kReferenced, "Speed", true, "", "/Interfaces/SpeedIf",
+       {"2/1/1 /Interfaces/SpeedIf in /Interfaces/SpeedIf"}},
+      {"/Components/Display", kReferencing, "", true, "/Components/Display 8", "/Components/Display",
+       {"2/1/1 /Components/Display in /Components/Display", "4/4/13 /Components/Display in /Components/Display",
+        "3/4/5 /Components/Display in /Components/Display"}},
+      {"/Components/Display", kReferencing, "Top::display", true, "/Components/Top 8", "",
+       {"4/4/13 /Components/Top/display in /Components/Display", "3/4/5 /Components/Top/display in /Components/Display"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.root) + " " + c.entry);
+    QStringList opened;
+    SetOpenObjectInEditorHandler([&](VModelObject* e, int view) {
+      opened << mr::objsrv::PathOf(e) + QStringLiteral(" %1").arg(view);
+      return true;
+    });
+    main.calls.clear();
+    VSmartPtr<Selected> selected(new Selected);
+    GetNotifyManager()->AddListener(selected);
+    Run(QString::fromLatin1(c.root), [&](VObjectUsageDialog* d) {
+      TabsOf(d->Sheet())->setCurrentIndex(c.page);
+      QCoreApplication::processEvents();
+      QTreeWidget* tree = Tree(d, c.page);
+      QTreeWidgetItem* item = tree->topLevelItem(0);
+      if (*c.entry) item = Child(Expand(item), QString::fromLatin1(c.entry));
+      ASSERT_TRUE(item);
+      tree->setCurrentItem(nullptr);
+      tree->setCurrentItem(item);
+      auto* button = d->findChild<QPushButton*>(QString::number(ctl::kShowReference));
+      ASSERT_TRUE(button);
+      EXPECT_EQ(button->isEnabled(), c.enabled);
+      if (button->isEnabled()) button->click();
+    });
+    GetNotifyManager()->RemoveListener(selected);
+    SetOpenObjectInEditorHandler({});
+    EXPECT_EQ(opened.join(u','), QString::fromLatin1(c.opened));
+    QStringList library;
+    for (const QString& call : main.calls)
+      if (call.startsWith(QLatin1String("SelectLibraryElement("))) library << call;
+    EXPECT_EQ(library, *c.library ? QStringList{QStringLiteral("SelectLibraryElement(%1)").arg(vmodel::Key(Find(QString::fromLatin1(c.library)).Get()))}
+                                  : QStringList{});
+    EXPECT_EQ(selected->lines, c.selects);
+  }
 }
 
 }  // namespace
