@@ -98,6 +98,101 @@ bool VStructureController::PortsCanConnect(VSignalInterface* first, VSignalInter
   return ok == VARIANT_TRUE;
 }
 
+namespace {
+
+// The candidates of one connector source: (port, context) entries of the model service.
+class VConnectorHintList : public VIRefCount {
+ public:
+  explicit VConnectorHintList(ComPtr<mr::objsrv::IObjectList> list) : list(std::move(list)) {}
+  ComPtr<mr::objsrv::IObjectList> list;
+};
+
+QString ScKeyOf(IElement* e) {
+  QString key;
+  if (e) e->GetKey(&key);
+  return key;
+}
+
+}  // namespace
+
+VSmartPtr<VIRefCount> VStructureController::GetConnectorHints() {
+  VWspReadAccess read;
+  const VSmartPtr<VObject> source = ConnectorSource();
+  IElement *port = nullptr, *context = nullptr;
+  if (!GetOwnerFunction() || !PortInContext(dynamic_cast<VSignalInterface*>(source.Get()), GetSheet(), &port, &context))
+    return nullptr;
+  ComPtr<mr::objsrv::IModelService> owner;
+  ComPtr<mr::objsrv::IModelServiceAPI> service;
+  if (SUCCEEDED(port->GetOwnerModel(&owner)) && owner) service = owner.As<mr::objsrv::IModelServiceAPI>();
+  if (!service) GetModelServiceAPI(&service);
+  ComPtr<mr::objsrv::IServiceModelAccess> modelAccess;
+  ComPtr<mr::objsrv::IElementAccess> access;
+  if (!service || FAILED(service->GetModelAccess(&modelAccess)) || !modelAccess ||
+      FAILED(modelAccess->GetElementAccess(&access)) || !access)
+    return nullptr;
+  ComPtr<mr::objsrv::IObjectList> candidates;
+  if (access->GetConnectionCandidates(port, context, nullptr, &candidates) != S_OK || !candidates) return nullptr;
+  return new VConnectorHintList(candidates);
+}
+
+void VStructureController::ShowConnectorHints(const VSmartPtr<VIRefCount>& hints) {
+  RestoreHintColours();
+  auto* list = dynamic_cast<VConnectorHintList*>(hints.Get());
+  VGraphicModel* m = GetGraphicModel();
+  VContextComponentType* owner = GetOwnerFunction();
+  if (!list || !list->list || !m || !owner) return;
+  VWspReadAccess read;
+  // The (port, context) pairs by their keys, then the port symbols of this sheet that show one.
+  std::set<std::pair<QString, QString>> wanted;
+  int n = 0;
+  list->list->GetCount(&n);
+  for (int i = n; i >= 1; --i) {
+    ComPtr<mr::com::IUnknown> item;
+    ComPtr<mr::objsrv::IPortInContext> entry;
+    if (FAILED(list->list->GetItem(i, &item)) || !(entry = item.As<mr::objsrv::IPortInContext>())) continue;
+    ComPtr<IElement> port, context;
+    entry->GetPort(&port);
+    entry->GetContext(&context);
+    if (port && context) wanted.insert({ScKeyOf(port.Get()), ScKeyOf(context.Get())});
+  }
+  VComponentTypeSheet* sheet = GetSheet();
+  for (Component* c : m->Children()) {
+    auto* symbol = dynamic_cast<VInterfaceComponent*>(c);
+    VSignalInterface* design = symbol ? DesignPortOf(symbol) : nullptr;
+    IElement *port = nullptr, *context = nullptr;
+    if (!design || !PortInContext(design, sheet, &port, &context) || !wanted.count({ScKeyOf(port), ScKeyOf(context)}))
+      continue;
+    // The port shows its mark after the frame's display flags.
+    design->SetConfigurator(owner->GetConfigurator());
+    design->SetPartColour(4, kCandidateColour);
+    symbol->ApplyDesignColours();
+    hinted_.emplace_back(design);
+  }
+  Redraw();
+}
+
+void VStructureController::RestoreHintColours() {
+  if (hinted_.empty()) return;
+  VWspReadAccess read;
+  for (const VSmartPtr<VObject>& o : hinted_)
+    if (auto* design = dynamic_cast<VSignalInterface*>(o.Get()); design && design->IsValid()) {
+      design->RestorePartColour();
+      if (VInterfaceComponent* symbol = SymbolOfPort(design)) symbol->ApplyDesignColours();
+    }
+  hinted_.clear();
+  Redraw();
+}
+
+void VStructureController::StartConnectorDrawing() {
+  RestoreHintColours();
+  VItemController::StartConnectorDrawing();
+}
+
+void VStructureController::CancelConnectorStep() {
+  RestoreHintColours();
+  VItemController::CancelConnectorStep();
+}
+
 int VStructureController::CanStartConnector(VIGraphicComponent* component) {
   return ConnectablePort(component) ? 1 : 0;
 }

@@ -4,7 +4,9 @@
 // a new connector is made in the model in one change set and shown on the sheet; component
 // types dropped from the library become prototypes on the sheet.
 #include <map>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include <QString>
 
@@ -47,10 +49,15 @@ class VStructureController : public VItemController {
   // every block and the composition's own ports (before the sheet is deleted).
   virtual void MoveSelectedBlocksToSheet(const QString& sheetName);
   virtual void MoveAllToSheet(const QString& sheetName);
-  // The marks of the ports that fit the chosen connector source, and showing them (the editors
-  // fill both; here there are none).
-  virtual VSmartPtr<VIRefCount> GetConnectorHints() { return nullptr; }
-  virtual void ShowConnectorHints(const VSmartPtr<VIRefCount>& hints) {}
+  // The ports the chosen connector source may be joined to, as the model service names them
+  // (null without source, frame or answer), and marking them green on this sheet; their colours
+  // come back when the drawing starts over or is cancelled.
+  virtual VSmartPtr<VIRefCount> GetConnectorHints();
+  virtual void ShowConnectorHints(const VSmartPtr<VIRefCount>& hints);
+  void StartConnectorDrawing() override;
+  void CancelConnectorStep() override;
+  // The colour of a port marked as a connector candidate.
+  static constexpr std::uint32_t kCandidateColour = 0x32DC32;
   // Whether the model service lets the two design ports be joined by a new connector.
   bool PortsCanConnect(VSignalInterface* first, VSignalInterface* second) const;
   int ConnectToPort() override;
@@ -127,6 +134,9 @@ class VStructureController : public VItemController {
   VInterfaceComponent* SymbolOfPort(const VObject* port) const;
   // The name of the prototype of this composition that an entry names, or empty.
   QString PrototypeOfEntry(const VDndEntry& entry) const;
+  // The marked ports take their own colours again.
+  void RestoreHintColours();
+  std::vector<VSmartPtr<VObject>> hinted_;
 };
 
 // A block for the design prototype with its top-left at the point and its ports on its edges

@@ -280,6 +280,15 @@ void VSignalInterface::ColourFromHost(IElement* host) {
   fill_ = providing != VARIANT_FALSE ? kDsnProvidingColour : kDsnRequiringColour;
 }
 
+// The element that hosts the diagram of a prototype's ports: an ECU composition holds its
+// prototypes itself, a composition type in its structure.
+namespace {
+ComPtr<IElement> DsnPrototypeHost(IElement* parent) {
+  if (KindOf(parent) == dsnkind::kEcuSwComposition) return ComPtr<IElement>(parent);
+  return mr::design::StructureContainerOf(parent);
+}
+}  // namespace
+
 VContextPortPrototype::VContextPortPrototype(ComPtr<IElement> port, bool severalSheets, VSmartPtr<VConfigurator> conf)
     : VSignalInterface(std::move(port), std::move(conf)), severalSheets_(severalSheets) {
   if (!IsValid()) return;
@@ -364,7 +373,7 @@ VIncludedPortPrototype::VIncludedPortPrototype(ComPtr<IElement> port, ComPtr<IEl
 ComPtr<IElement> VIncludedPortPrototype::DiagramHost() const {
   ComPtr<IElement> parent;
   if (!prototype_ || FAILED(prototype_->GetParent(&parent)) || !parent) return nullptr;
-  return mr::design::StructureContainerOf(parent.Get());
+  return DsnPrototypeHost(parent.Get());
 }
 
 int VIncludedPortPrototype::SymbolFor(int interfaceKind, int side, int direction) const {
@@ -556,7 +565,7 @@ void VComponentPrototype::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* ou
   QString ownKey;
   std::map<QString, ComPtr<IElement>> terminators;  // by port key
   if (object_ && SUCCEEDED(object_->GetParent(&parent)) && parent && SUCCEEDED(object_->GetKey(&ownKey))) {
-    host = mr::design::StructureContainerOf(parent.Get());
+    host = DsnPrototypeHost(parent.Get());
     for (const auto& t : DsnChildren(parent.Get(), dsnkind::kPortTerminator)) {
       ComPtr<IElement> p, ctx;
       QString k, portKey;

@@ -82,6 +82,9 @@ class VSignalInterface : public VObject {
   std::uint32_t GetFillColour(int code) const override;
   std::int32_t GetStoredColour(int) const override { return stored_; }
   void SetPartColour(int code, std::uint32_t colour);
+  // The fill colour after whether the port provides in its diagram, as the port was made.
+  void RestorePartColour() { ColourFromHost(Host().Get()); }
+  void SetConfigurator(VSmartPtr<VConfigurator> conf) { conf_ = std::move(conf); }
   void SetStoredColour(std::int32_t v) { stored_ = v; }
   virtual bool IsValid() const { return bool(port_); }
   mr::objsrv::IElement* GetModelObject() const { return port_.Get(); }

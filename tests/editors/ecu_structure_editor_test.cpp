@@ -277,6 +277,52 @@ TEST_F(EcuStructureEditorTest, DrawingAConnectorAddsExactlyOneAssemblyConnectorA
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
+// While a connector is drawn from a source port, the ports the model service lets it join turn
+// green on the sheet, with the connectivity display on; cancelling gives them their colours back.
+// With the display off no port changes colour.
+TEST_F(EcuStructureEditorTest, ThePortsASourceMayJoinTurnGreenWhileTheConnectorIsDrawn) {
+  ASSERT_TRUE(OpenDiagram());
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  VGraphicModel* m = view->GetModel();
+  auto* controller = dynamic_cast<VStructureController*>(view->GetController());
+  ASSERT_TRUE(m && controller && controller->GetOwnerFunction());
+  VSmartPtr<VConfigurator> conf = controller->GetOwnerFunction()->GetConfigurator();
+  ASSERT_TRUE(conf);
+  VInterfaceComponent* speed = PortOf(m, u"Sensor"_qs, u"Speed"_qs);
+  VInterfaceComponent* lamp = PortOf(m, u"Display"_qs, u"Lamp"_qs);
+  VInterfaceComponent* speedIn = PortOf(m, u"Cluster"_qs, u"SpeedIn"_qs);
+  ASSERT_TRUE(speed && lamp && speedIn);
+  // What the port's rectangle is painted with (its design port says the same).
+  const auto fill = [](VInterfaceComponent* p) {
+    const std::uint32_t design = static_cast<VSignalInterface*>(static_cast<VObject*>(p->GetClient()))->GetFillColour(4);
+    const std::uint32_t painted = p->SubShapeOfBit(0x4)->Properties().GetUInt(mr::canvas::prop::kFillColour, 0);
+    EXPECT_EQ(painted, design);
+    return painted;
+  };
+  const std::uint32_t lampBefore = fill(lamp), speedInBefore = fill(speedIn);
+  for (const bool shown : {true, false}) {
+    conf->SetShowConnectivity(shown);
+    view->centerOn(speed->AttachPoint());
+    controller->ExecuteCommand(vcmd::kDrawConnector);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->ToDevice(speed->AttachPoint()));
+    EXPECT_EQ(controller->GetState(), kStateConnectorEnd);
+    EXPECT_EQ(fill(speedIn) == VStructureController::kCandidateColour, shown);
+    EXPECT_NE(fill(lamp), VStructureController::kCandidateColour);  // another interface
+    EXPECT_NE(fill(speed), VStructureController::kCandidateColour);
+    if (shown) {
+      view->centerOn(speedIn->AttachPoint());
+      KeepPicture(Frame(), u"ecu_structure_candidates"_qs);
+    }
+    controller->ExecuteCommand(vcmd::kSelectMode);
+    EXPECT_EQ(fill(speedIn), speedInBefore);
+    EXPECT_EQ(fill(lamp), lampBefore);
+  }
+  // Nothing was drawn, nothing is written.
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(Read(u"ecu.arxml"_qs), original_[1]);
+}
+
 // The list pages: the connectors from either side with the ports no connector reaches, and the
 // composition's port prototype list; switching through them writes nothing.
 TEST_F(EcuStructureEditorTest, TheListPagesShowTheConnectorsAndThePortsOfTheComposition) {
