@@ -177,6 +177,16 @@ bool CollectPortCreationItems(const std::vector<ComPtr<os::ISignalEntry>>& rows,
   return true;
 }
 
+bool ReadSignalLength(IElement* signal, int* length) {
+  if (PcKind(signal) != kind::kSignal) return false;
+  for (const auto& i : PcReferrers(signal, kind::kMappedSignal))
+    if (!PcReferrers(i.Get(), kind::kSignalPlacement).empty()) {
+      *length = PcInt(i.Get(), Prop::SignalLength, 0);
+      return true;
+    }
+  return false;
+}
+
 QString PortCreationEncodingText(int e) {
   switch (e) {
     case 0: return QStringLiteral("C1");

@@ -52,6 +52,10 @@ struct PortCreationItem {
 bool CollectPortCreationItems(const std::vector<mr::com::ComPtr<mr::objsrv::ISignalEntry>>& rows,
                               std::vector<PortCreationItem>* items, bool* partialGroup);
 
+// The length in bits of the first I-signal of the signal that a message carries; false when no
+// message carries the signal (or it is no system signal).
+bool ReadSignalLength(mr::objsrv::IElement* signal, int* length);
+
 // Encoding texts and the names and limits the run derives from a base type or a length.
 QString PortCreationEncodingText(int encoding);
 QString MakeNativeDeclaration(int encoding, int size);

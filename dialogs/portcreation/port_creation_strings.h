@@ -1,6 +1,7 @@
 #pragma once
 // The string ids of the port creation (texts in resources/strings/program_strings.txt).
 namespace port_creation_text {
+inline constexpr int kCreatePortPrototypesCommand = 10016;  // "Create Port Prototypes ..."
 inline constexpr int kNoMessageMapping = 8740;    // the signal travels in no message
 inline constexpr int kNoTargetPrototype = 8909;   // component ports without a target component prototype
 inline constexpr int kPartialGroup = 10112;       // question: widen a partly selected group

@@ -16,7 +16,9 @@
 #include "core/object/workspace_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/list_columns.h"
+#include "dialogs/portcreation/create_port_prototypes_dialog.h"
 #include "dialogs/portcreation/port_creation_command.h"
+#include "dialogs/portcreation/port_creation_strings.h"
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
 #include "editors/mapping/datamapping/auto_data_mapping.h"
 #include "editors/mapping/datamapping/data_mapping_controller.h"
@@ -750,6 +752,8 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
       }
       return false;
     }
+    case port_creation_text::kCreatePortPrototypesCommand:
+      return writable && mode_ == kSignalMode && !rows.empty();
     case dm::kSelectPortElement:
       return writable && mode_ == kSignalMode && rows.size() == 1 && rows.front().signalEntry;
     case dm::kUnmapDataElement: {
@@ -833,6 +837,11 @@ bool VECUDataMappingView::OnMappingCommand(int id) {
         return UnmapSelection();
       case dm::kSelectPortElement:
         return SelectPortElement();
+      case port_creation_text::kCreatePortPrototypesCommand: {
+        std::vector<ComPtr<ISignalEntry>> signalRows;
+        for (const VECUDataMappingRowRecord& r : SelectedRecords()) signalRows.push_back(r.signalEntry);
+        return RunCreatePortPrototypesCommand(GetProject().Get(), signalRows, this);
+      }
       case dm::kUnmapDataElement:
       case dm::kResetArrayIndex:
         return UnmapSignals();
@@ -1043,6 +1052,7 @@ void VECUDataMappingView::contextMenuEvent(QContextMenuEvent* event) {
     add(dm::kUnmap);
   } else {
     add(dm::kSelectPortElement);
+    add(port_creation_text::kCreatePortPrototypesCommand);
     menu.addSeparator();
     add(FirstRowIsIndexedMember() ? dm::kResetArrayIndex : dm::kUnmapDataElement);
   }

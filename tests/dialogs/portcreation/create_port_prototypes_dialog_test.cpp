@@ -1,0 +1,132 @@
+// The "Create Port Prototypes" dialog on the signal rows of an ECU project's data mapping, run
+// offscreen through the scripted runner: what it offers, what OK refuses with a word, what it
+// makes, and what it remembers.
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTest>
+
+#include "dialog_fixture.h"
+#include "dialogs/portcreation/create_port_prototypes_dialog.h"
+#include "core/object/model_service_access.h"
+#include "platform/objsrv/model_service.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+namespace os = mr::objsrv;
+using Dlg = VCreatePortPrototypesDlg;
+
+namespace {
+
+class CreatePortPrototypesDialogTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("port_creation");
+    fixtureFiles = {QStringLiteral("platform.arxml"), QStringLiteral("ecus.arxml")};
+    DialogTest::SetUp();
+    RememberedPortCreationOptions() = PortCreationOptions();
+  }
+  void TearDown() override {
+    RememberedPortCreationOptions() = PortCreationOptions();
+    DialogTest::TearDown();
+  }
+  // The signal rows of the project's data mapping (the mapped speed).
+  std::vector<ComPtr<os::ISignalEntry>> Rows() {
+    ComPtr<os::IModelServiceAPI> api;
+    GetModelServiceOf(Find(u"/Body/Ecus/BodyProject"_qs).Get(), &api);
+    ComPtr<os::IServiceModelAccess> access;
+    if (api) api->GetModelAccess(&access);
+    std::vector<ComPtr<os::ISignalEntry>> rows;
+    if (!access) return rows;
+    ComPtr<os::IQueryAccess> query;
+    access->GetQueryAccess(&query);
+    ComPtr<os::IObjectList> ports, signalEntries;
+    EXPECT_EQ(query->GetDataMapping(Find(u"/Body/Ecus/BodyProject"_qs).Get(), &ports, &signalEntries), S_OK);
+    int n = 0;
+    signalEntries->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<mr::com::IUnknown> item;
+      signalEntries->GetItem(i, &item);
+      rows.push_back(item.As<os::ISignalEntry>());
+    }
+    return rows;
+  }
+  static void SetText(QDialog* d, int id, const QString& text) {
+    d->findChild<QLineEdit*>(QString::number(id))->setText(text);
+  }
+  static QAbstractButton* ButtonOf(QDialog* d, int id) { return d->findChild<QAbstractButton*>(QString::number(id)); }
+  static void PressOk(QDialog* d) { d->findChild<QAbstractButton*>(QString::number(IDOK))->click(); }
+  static void Cancel(QDialog* d) { d->reject(); }
+  void RememberPackages() {
+    PortCreationOptions& o = RememberedPortCreationOptions();
+    o.portInterfacePackage = u"/Generated/Interfaces"_qs;
+    o.dataTypePackage = u"/Generated/Types"_qs;
+    o.constantPackage = u"/Generated/Constants"_qs;
+    o.dataConstraintPackage = u"/Generated/Constraints"_qs;
+  }
+};
+
+TEST_F(CreatePortPrototypesDialogTest, OkRefusesWithAWordUntilPackagesAndTargetAreThere) {
+  const std::vector<ComPtr<os::ISignalEntry>> rows = Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  bool oneSignal = false, takeOverOff = false;
+  int okPresses = 0;
+  ScriptFirst([&](QDialog* d) {
+    oneSignal = !ButtonOf(d, Dlg::kOnePerSignal)->isEnabled() && !ButtonOf(d, Dlg::kOneForAll)->isEnabled();
+    takeOverOff = !ButtonOf(d, Dlg::kTakeOverE2E)->isEnabled();
+    EXPECT_FALSE(d->findChild<QLineEdit*>(QString::number(Dlg::kTarget))->isEnabled());
+    // A prefix starts with a letter; a postfix may start with a digit.
+    QTest::keyClicks(d->findChild<QLineEdit*>(QString::number(Dlg::kPortPrototypePrefix)), u"1P_"_qs);
+    QTest::keyClicks(d->findChild<QLineEdit*>(QString::number(Dlg::kPortPrototypePostfix)), u"_1"_qs);
+    PressOk(d);  // no packages
+    ++okPresses;
+    EXPECT_EQ(d->result(), 0) << "the dialog stays open";
+    Cancel(d);
+  });
+  EXPECT_FALSE(RunCreatePortPrototypesCommand(nullptr, rows, nullptr)) << "no project, no dialog";
+  EXPECT_TRUE(RunCreatePortPrototypesCommand(Find(u"/Body/Ecus/BodyProject"_qs).Get(), rows, nullptr));
+  EXPECT_TRUE(oneSignal) << "one row: no choice of granularity";
+  EXPECT_TRUE(takeOverOff);
+  EXPECT_EQ(okPresses, 1);
+  ASSERT_FALSE(boxes.texts.isEmpty());
+  EXPECT_TRUE(boxes.texts.first().startsWith(u"A package for data types, port interfaces and constants has to be selected."_qs));
+  // Cancel keeps what was typed, as typed under the rules.
+  EXPECT_EQ(RememberedPortCreationOptions().portPrototypePrefix, u"P_"_qs);
+  EXPECT_EQ(RememberedPortCreationOptions().portPrototypePostfix, u"_1"_qs);
+  EXPECT_FALSE(Find(u"/Body/Ecus/BodyEcu/P_Speed_1"_qs));
+
+  // Component ports without a component prototype: message 8909, still open.
+  RememberPackages();
+  boxes.texts.clear();
+  ScriptFirst([&](QDialog* d) {
+    ButtonOf(d, Dlg::kDelegationAndComponent)->click();
+    EXPECT_TRUE(d->findChild<QLineEdit*>(QString::number(Dlg::kTarget))->isEnabled());
+    PressOk(d);
+    EXPECT_EQ(d->result(), 0);
+    Cancel(d);
+  });
+  EXPECT_TRUE(RunCreatePortPrototypesCommand(Find(u"/Body/Ecus/BodyProject"_qs).Get(), rows, nullptr));
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.first().startsWith(u"Target Component Prototype is missing."_qs));
+}
+
+TEST_F(CreatePortPrototypesDialogTest, OkMakesThePortsAndSaysWhatItMade) {
+  RememberPackages();
+  ScriptFirst([&](QDialog* d) {
+    EXPECT_EQ(d->findChild<QLineEdit*>(QString::number(Dlg::kDataTypePackage))->text(), u"/Generated/Types"_qs);
+    EXPECT_TRUE(d->findChild<QLineEdit*>(QString::number(Dlg::kDataTypePackage))->isReadOnly());
+    SetText(d, Dlg::kPortPrototypePrefix, u"Ecu_"_qs);
+    SetText(d, Dlg::kDataTypePrefix, u"T_"_qs);
+    PressOk(d);
+  });
+  EXPECT_TRUE(RunCreatePortPrototypesCommand(Find(u"/Body/Ecus/BodyProject"_qs).Get(), Rows(), nullptr));
+  ComPtr<IElement> port = Find(u"/Body/Ecus/BodyEcu/Ecu_Speed"_qs);
+  ASSERT_TRUE(port);
+  EXPECT_TRUE(Find(u"/Generated/Types/T_Speed"_qs));
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts.first().contains(u"Created port prototype </Body/Ecus/BodyEcu/Ecu_Speed>"_qs));
+  EXPECT_TRUE(boxes.texts.first().contains(u"1 port prototype(s) and 1 data mapping(s) created"_qs));
+  const QString saved = Saved(u"ecus.arxml"_qs);
+  EXPECT_EQ(saved.count(u"<SENDER-RECEIVER-TO-SIGNAL-MAPPING"_qs), 2);
+}
+
+}  // namespace
