@@ -679,13 +679,19 @@ mr::com::ComPtr<mr::objsrv::IModelService> RoleServiceOf(mr::objsrv::IElement* e
 
 }  // namespace
 
+QString VRoleRefListField::RoleOfElement(mr::objsrv::IElement* element) const {
+  return roleOf_ ? roleOf_(element) : QString::fromLatin1(role_);
+}
+
 void VRoleRefListField::Load(mr::objsrv::IElement* element) {
   loaded_.clear();
   added_.clear();
   removed_.clear();
+  loadedRole_.clear();
   if (!element) return;
+  loadedRole_ = RoleOfElement(element);
   QList<mr::objsrv::ReferenceEntry> entries;
-  mr::com::ThrowIfFailed(RoleServiceOf(element)->GetReferenceList(element, QString::fromLatin1(role_), &entries));
+  mr::com::ThrowIfFailed(RoleServiceOf(element)->GetReferenceList(element, loadedRole_, &entries));
   for (const auto& entry : entries)
     if (entry.target && !HoldsTarget(loaded_, entry.target.Get())) loaded_.push_back(entry.target);
 }
@@ -718,9 +724,11 @@ void VRoleRefListField::Remove(const ElementPtr& target) {
 }
 
 bool VRoleRefListField::Store(mr::objsrv::IElement* element) {
-  if (!element || !IsDirty()) return false;
+  if (!element) return false;
+  const QString role = RoleOfElement(element);
+  const bool moved = !loadedRole_.isEmpty() && role != loadedRole_;
+  if (!IsDirty() && !moved) return false;
   const mr::com::ComPtr<mr::objsrv::IModelService> service = RoleServiceOf(element);
-  const QString role = QString::fromLatin1(role_);
   QList<mr::objsrv::ReferenceEntry> entries;
   mr::com::ThrowIfFailed(service->GetReferenceList(element, role, &entries));
   bool wrote = false;
@@ -729,11 +737,12 @@ bool VRoleRefListField::Store(mr::objsrv::IElement* element) {
       mr::com::ThrowIfFailed(service->RemoveReference(element, role, i));
       wrote = true;
     }
-  for (const ElementPtr& target : added_)
+  for (const ElementPtr& target : moved ? Targets() : added_)
     if (!std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return SameTarget(e.target.Get(), target.Get()); })) {
       mr::com::ThrowIfFailed(service->InsertReference(element, role, -1, target.Get()));
       wrote = true;
     }
+  loadedRole_ = role;
   loaded_ = Targets();
   added_.clear();
   removed_.clear();

@@ -599,10 +599,16 @@ class VRefListField : public VBoundField {
 // references to the targets removed and appends those added, so the others stay where the file
 // has them, references the workspace cannot resolve among them, and a store without a change
 // writes nothing. No control shows it: the page lists what the data gives.
+//
+// Where the role follows the element (a component type's mapping sets: a composition lists them
+// under another role than an atomic type), the field asks for it at load and at store; when the
+// element's role changed in between, every target is written under the new role.
 class VRoleRefListField {
  public:
   using ElementPtr = mr::com::ComPtr<mr::objsrv::IElement>;
+  using RoleOf = QString (*)(mr::objsrv::IElement* element);
   explicit VRoleRefListField(const char* role) : role_(role) {}
+  explicit VRoleRefListField(RoleOf roleOf) : roleOf_(roleOf) {}
 
   void Load(mr::objsrv::IElement* element);
   // The loaded targets the workspace resolves (removed ones among them), and the added ones.
@@ -629,7 +635,11 @@ class VRoleRefListField {
   bool Store(mr::objsrv::IElement* element);
 
  private:
-  const char* role_;
+  QString RoleOfElement(mr::objsrv::IElement* element) const;
+  const char* role_ = nullptr;
+  RoleOf roleOf_ = nullptr;
+  // The role the targets were loaded from (empty: loaded from no element).
+  QString loadedRole_;
   std::vector<ElementPtr> loaded_, added_, removed_;
 };
 

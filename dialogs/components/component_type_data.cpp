@@ -180,7 +180,7 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
       removedNVBlockDescriptors_(other.removedNVBlockDescriptors_),
       portGroups_(other.portGroups_),
       mappingSets_(other.mappingSets_),
-      removedMappingSets_(other.removedMappingSets_) {}
+      mappingSetRefs_(other.mappingSetRefs_) {}
 
 VComponentTypeDlgData::~VComponentTypeDlgData() = default;
 
@@ -275,8 +275,8 @@ bool VComponentTypeDlgData::Load(bool complete) {
       includedSets_.push_back(set);
     }
   mappingSets_.clear();
-  removedMappingSets_.clear();
-  for (const ElementPtr& s : ReferencedMappingSets(type)) {
+  mappingSetRefs_.Load(type);
+  for (const ElementPtr& s : mappingSetRefs_.Loaded()) {
     VSmartPtr<VDialogConfig> config(new VDataTypeMappingSetDlgConfig);
     config->SetObject(VDataManager::WrapObject(s.Get()));
     VSmartPtr<VDataTypeMappingSetDlgData> set(new VDataTypeMappingSetDlgData(config));
@@ -475,10 +475,7 @@ bool VComponentTypeDlgData::AddMappingSet(VDataTypeMappingSetDlgData* set) {
   if (!set || HasMappingSet(set)) return false;
   mappingSets_.push_back(VSmartPtr<VDataTypeMappingSetDlgData>(set));
   // A set taken out and put back in the same dialog keeps its one reference.
-  if (const ElementPtr object = set->GetMappingSetObject())
-    removedMappingSets_.erase(std::remove_if(removedMappingSets_.begin(), removedMappingSets_.end(),
-                                             [&](const ElementPtr& r) { return SameTypeObject(r.Get(), object.Get()); }),
-                              removedMappingSets_.end());
+  if (const ElementPtr object = set->GetMappingSetObject()) mappingSetRefs_.Add(object);
   return true;
 }
 
@@ -486,7 +483,7 @@ void VComponentTypeDlgData::RemoveMappingSet(VDataTypeMappingSetDlgData* set) {
   auto it = std::find_if(mappingSets_.begin(), mappingSets_.end(),
                          [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) { return s.Get() == set; });
   if (it == mappingSets_.end()) return;
-  if (const ElementPtr object = (*it)->GetMappingSetObject()) removedMappingSets_.push_back(object);
+  if (const ElementPtr object = (*it)->GetMappingSetObject()) mappingSetRefs_.Remove(object);
   mappingSets_.erase(it);
 }
 
@@ -626,12 +623,7 @@ void VComponentTypeDlgData::StoreSubElementNames(IElement* type, bool created) {
     text->LoadValue(text->Get());
 }
 
-void VComponentTypeDlgData::StoreMappingSets(IElement* type) {
-  for (const ElementPtr& set : removedMappingSets_) RemoveMappingSetReference(type, set.Get());
-  removedMappingSets_.clear();
-  for (const auto& set : mappingSets_)
-    if (const ElementPtr object = set->GetMappingSetObject()) AddMappingSetReference(type, object.Get());
-}
+void VComponentTypeDlgData::StoreMappingSets(IElement* type) { mappingSetRefs_.Store(type); }
 
 void VComponentTypeDlgData::StoreElementLists() {
   if (editScope != kScopeElements && editScope != kScopeServiceNeeds) return;

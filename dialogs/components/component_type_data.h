@@ -252,7 +252,8 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
   mutable bool portsRead_ = false;
   VPortGroupList portGroups_;
   std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
-  std::vector<ElementPtr> removedMappingSets_;
+  // The type's references to its sets, under the role of its kind.
+  VRoleRefListField mappingSetRefs_{&MappingSetsRoleOf};
   std::vector<VSmartPtr<VIncludedDataTypeSetDlgData>> includedSets_;
 };
 

@@ -266,6 +266,48 @@ TEST_F(ComponentSheetTest, AMappingSetAssignedAgainIsWrittenOnce) {
   EXPECT_EQ(Occurrences(atomic, "/Maps/ChassisMaps</DATA-TYPE-MAPPING-REF>"), 1);
 }
 
+// A set taken out and another put in: the file names the new set where the old one stood and
+// changes nothing else; taken out and put back in one dialog, the set stays as it was.
+TEST_F(ComponentSheetTest, AMappingSetTakenOutLeavesTheOtherReferencesAsTheFileHasThem) {
+  auto removeRow = [&](QDialog* d, const QString& name) {
+    auto* list = Front(d)->findChild<QTreeView*>(QString::number(VMappingSetsPropPage::kList));
+    ASSERT_TRUE(list);
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+      if (list->model()->index(row, 0).data().toString() == name)
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(list->selectionModel()->hasSelection()) << name.toStdString();
+    Click(Front(d), VMappingSetsPropPage::kRemove);
+  };
+  // Out and back in: nothing to write.
+  picks.push_back({QStringLiteral("BodyMaps")});
+  Play({[&](QDialog* d) {
+    ShowTab(d, QStringLiteral("Mapping Sets"));
+    removeRow(d, QStringLiteral("BodyMaps"));
+    Click(Front(d), VMappingSetsPropPage::kAdd);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(Open("/Swcs/Wiper"), kModalOk);
+  Save();
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+  // Out, and another in.
+  picks.push_back({QStringLiteral("ChassisMaps")});
+  Play({[&](QDialog* d) {
+    ShowTab(d, QStringLiteral("Mapping Sets"));
+    removeRow(d, QStringLiteral("BodyMaps"));
+    Click(Front(d), VMappingSetsPropPage::kAdd);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(Open("/Swcs/Wiper"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Save();
+  QByteArray expected = originals[QStringLiteral("atomic.arxml")];
+  ASSERT_EQ(Occurrences(expected, "/Maps/BodyMaps<"), 1);
+  expected.replace("/Maps/BodyMaps<", "/Maps/ChassisMaps<");
+  EXPECT_EQ(Bytes(QStringLiteral("atomic.arxml")).toStdString(), expected.toStdString());
+  EXPECT_EQ(ChangedFiles(), QStringList{QStringLiteral("atomic.arxml")});
+}
+
 // A type named after by its behaviour and implementation takes them along in a rename.
 TEST_F(ComponentSheetTest, RenamingATypeRenamesItsBehaviourAndImplementation) {
   Play({[&](QDialog* d) {
