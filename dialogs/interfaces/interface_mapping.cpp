@@ -1,5 +1,10 @@
 #include "dialogs/interfaces/interface_mapping.h"
 
+#include <QMenu>
+
+#include "dialogs/interfaces/texttable_mapping.h"
+#include "platform/gui/popup_menu.h"
+
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -80,10 +85,29 @@ QString NameOf(IElement* e) {
   return n;
 }
 
-// A pair with its sub-element mappings, as new rows of the model.
+void CopyTextTables(const VTexttableMappings& from, VTexttableMappings& to) {
+  to.BeginLoad();
+  for (const auto& t : from.Get())
+    if (t->Kept()) to.AddNew()->CopyFrom(*t);
+}
+
+void LoadTextTables(VTexttableMappings& list, IElement* owner) {
+  list.Load(owner);
+  for (const auto& t : list.Get()) t->valuePairs.Load(t->Element().Get());
+}
+
+void StoreTextTables(VTexttableMappings& list, IElement* owner) {
+  if (!list.IsLoaded()) return;
+  list.Store(owner);
+  for (const auto& t : list.Get())
+    if (t->Kept() && t->Element()) t->valuePairs.Store(t->Element().Get());
+}
+
+// A pair with its sub-element and text-table mappings, as new rows of the model.
 void CopyPair(const VDataPrototypeMapRow& from, VDataPrototypeMapRow& to) {
   to.first.Set(from.first.Get());
   to.second.Set(from.second.Get());
+  CopyTextTables(from.textTables, to.textTables);
   to.subs.BeginLoad();
   if (!from.subs.IsLoaded()) return;
   for (const auto& sub : from.subs.Get()) {
@@ -93,6 +117,7 @@ void CopyPair(const VDataPrototypeMapRow& from, VDataPrototypeMapRow& to) {
     copy->firstRoot.Set(sub->firstRoot.Get());
     copy->second.Set(sub->second.Get());
     copy->secondRoot.Set(sub->secondRoot.Get());
+    CopyTextTables(sub->textTables, copy->textTables);
   }
 }
 
@@ -131,6 +156,22 @@ std::pair<ComPtr<IElement>, ComPtr<IElement>> MappedInterfacesOf(IElement* mappi
   std::pair<ComPtr<IElement>, ComPtr<IElement>> out;
   if (mapping) ThrowIfFailed(mr::objsrv::GetMappedInterfaces(mapping, &out.first, &out.second));
   return out;
+}
+
+// ---- text-table mappings ------------------------------------------------------------------
+
+void VTexttableMappingRow::CopyFrom(const VTexttableMappingRow& other) {
+  identical.Set(other.identical.Get());
+  direction.Set(other.direction.Get());
+  firstMask.Set(other.firstMask.Get());
+  secondMask.Set(other.secondMask.Get());
+  valuePairs.BeginLoad();
+  for (const auto& p : other.valuePairs.Get()) {
+    if (!p->Kept()) continue;
+    VTexttableValuePairRow* copy = valuePairs.AddNew();
+    copy->first.Set(p->first.Get());
+    copy->second.Set(p->second.Get());
+  }
 }
 
 // ---- one mapping ----------------------------------------------------------------------------
@@ -175,7 +216,11 @@ bool VPortInterfaceMappingDlgData::Load(bool complete) {
   if (!GetElement().As<mr::objsrv::IPortInterfaceMapping>()) return false;
   LoadFields(GetElement().Get());
   pairs.Load(GetElement().Get());
-  for (const auto& row : pairs.Get()) row->subs.Load(row->Element().Get());
+  for (const auto& row : pairs.Get()) {
+    row->subs.Load(row->Element().Get());
+    for (const auto& sub : row->subs.Get()) LoadTextTables(sub->textTables, sub->Element().Get());
+    LoadTextTables(row->textTables, row->Element().Get());
+  }
   triggerPairs.Load(GetElement().Get());
   modeGroupPairs.Load(GetElement().Get());
   operationPairs.Load(GetElement().Get());
@@ -363,6 +408,21 @@ VPairedItem VPortInterfaceMappingDlgData::PartnerOf(const VPairedItem& item, boo
   return partner;
 }
 
+VTexttableMappings* VPortInterfaceMappingDlgData::TextTablesOf(const VPairedItem& item, bool firstSide) {
+  VTexttableMappings* found = nullptr;
+  const auto side = [&](const std::pair<VPairedItem, VPairedItem>& link) { return firstSide ? link.first : link.second; };
+  for (const auto& row : pairs.Get()) {
+    if (!row->Kept()) continue;
+    if (side(LinkOf(*row, nullptr)) == item) found = &row->textTables;
+    if (row->subs.IsLoaded())
+      for (const auto& sub : row->subs.Get())
+        if (sub->Kept() && side(LinkOf(*row, sub.get())) == item) found = &sub->textTables;
+  }
+  // A pair made in this sheet starts its list.
+  if (found && !found->IsLoaded()) found->BeginLoad();
+  return found;
+}
+
 bool VPortInterfaceMappingDlgData::CanPair(const VPairedItem& firstItem, const VPairedItem& secondItem) {
   if (!firstItem || !secondItem) return false;
   const auto dataSide = [](const VPairedItem& i) {
@@ -447,8 +507,15 @@ void VPortInterfaceMappingDlgData::Unpair(const VPairedItem& item, bool firstSid
 void VPortInterfaceMappingDlgData::StoreInto(IElement* mapping) {
   StoreFields(mapping);
   pairs.Store(mapping);
-  for (const auto& row : pairs.Get())
-    if (row->Kept() && row->Element() && row->subs.IsLoaded()) row->subs.Store(row->Element().Get());
+  for (const auto& row : pairs.Get()) {
+    if (!row->Kept() || !row->Element()) continue;
+    if (row->subs.IsLoaded()) {
+      row->subs.Store(row->Element().Get());
+      for (const auto& sub : row->subs.Get())
+        if (sub->Kept() && sub->Element()) StoreTextTables(sub->textTables, sub->Element().Get());
+    }
+    StoreTextTables(row->textTables, row->Element().Get());
+  }
   triggerPairs.Store(mapping);
   modeGroupPairs.Store(mapping);
   operationPairs.Store(mapping);
@@ -635,6 +702,86 @@ VElementMappingDlg::VElementMappingDlg(VPortInterfaceMappingDlgData* mapping, QW
   OnClicked(ctl::kUnmap, [this] { OnUnmap(); });
 }
 
+bool VElementMappingDlg::IsTexttableCommandEnabled(int id) const {
+  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
+  VTexttableMappings* list = f && mapping_ ? mapping_->TextTablesOf(f, true) : nullptr;
+  if (!list) return false;
+  const bool has = !TextTablesInView(*list, true).empty();
+  const bool readOnly = mapping_->IsReadOnly();
+  switch (id) {
+    case ctl::kNewTexttable: return !readOnly && !has;
+    case ctl::kRemoveTexttable: return !readOnly && has;
+    case ctl::kTexttableProperties: return has;
+    default: return false;
+  }
+}
+
+void VElementMappingDlg::OnNewTexttableMapping() {
+  if (!IsTexttableCommandEnabled(ctl::kNewTexttable)) return;
+  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
+  VTexttableMappings* list = mapping_->TextTablesOf(f, true);
+  auto row = std::make_unique<VTexttableMappingRow>();
+  VTexttableMappingDlg dialog(true, row.get(), this);
+  if (dialog.DoModal() == kModalOk) list->Add(std::move(row));
+  Refill();
+}
+
+void VElementMappingDlg::OnRemoveTexttableMapping() {
+  if (!IsTexttableCommandEnabled(ctl::kRemoveTexttable)) return;
+  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
+  const std::vector<VTexttableMappingRow*> shown = TextTablesInView(*mapping_->TextTablesOf(f, true), true);
+  if (!shown.empty()) shown.front()->Remove();
+  Refill();
+}
+
+void VElementMappingDlg::OnTexttableMappingProperties() {
+  if (!IsTexttableCommandEnabled(ctl::kTexttableProperties)) return;
+  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
+  // Each of the pair's mappings of this view, one after the other; Cancel keeps the one shown.
+  for (VTexttableMappingRow* t : TextTablesInView(*mapping_->TextTablesOf(f, true), true)) {
+    VTexttableMappingRow edited;
+    edited.CopyFrom(*t);
+    VTexttableMappingDlg dialog(true, &edited, this);
+    if (dialog.DoModal() != kModalOk) continue;
+    t->identical.Set(edited.identical.Get());
+    t->direction.Set(edited.direction.Get());
+    t->firstMask.Set(edited.firstMask.Get());
+    t->secondMask.Set(edited.secondMask.Get());
+    // The pairs of the copy replace the pairs of the mapping (the model's keep their elements).
+    std::vector<VTexttableValuePairRow*> kept;
+    for (const auto& p : t->valuePairs.Get())
+      if (p->Kept()) kept.push_back(p.get());
+    std::size_t i = 0;
+    for (const auto& p : edited.valuePairs.Get()) {
+      if (!p->Kept()) continue;
+      VTexttableValuePairRow* target = i < kept.size() ? kept[i++] : t->valuePairs.AddNew();
+      target->first.Set(p->first.Get());
+      target->second.Set(p->second.Get());
+    }
+    for (; i < kept.size(); ++i) kept[i]->Remove();
+  }
+  Refill();
+}
+
+void VElementMappingDlg::ShowTexttableMenu(const QPoint& at) {
+  QMenu menu(this);
+  for (const auto& [id, text] : {std::pair{ctl::kNewTexttable, "New Texttable Mapping..."},
+                                 std::pair{ctl::kRemoveTexttable, "Remove Texttable Mapping"},
+                                 std::pair{ctl::kTexttableProperties, "Texttable Mapping Properties..."}}) {
+    QAction* a = menu.addAction(QString::fromLatin1(text));
+    a->setData(id);
+    a->setEnabled(IsTexttableCommandEnabled(id));
+  }
+  QAction* chosen = RunPopupMenu(&menu, at);
+  if (!chosen) return;
+  switch (chosen->data().toInt()) {
+    case ctl::kNewTexttable: return OnNewTexttableMapping();
+    case ctl::kRemoveTexttable: return OnRemoveTexttableMapping();
+    case ctl::kTexttableProperties: return OnTexttableMappingProperties();
+    default: return;
+  }
+}
+
 void VElementMappingDlg::OnInitDialog() {
   if (mapping_) {
     firstElements_ = mapping_->ElementsOf(true);
@@ -648,6 +795,12 @@ void VElementMappingDlg::OnInitDialog() {
       t->setMinimumWidth(id == ctl::kFirstTree ? 360 : 200);
       connect(t, &QTableWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     }
+  if (auto* left = ControlAs<QTableWidget>(ctl::kFirstTree)) {
+    left->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(left, &QWidget::customContextMenuRequested, this,
+            [this, left](const QPoint& p) { ShowTexttableMenu(left->viewport()->mapToGlobal(p)); });
+    connect(left, &QTableWidget::cellDoubleClicked, this, [this] { OnTexttableMappingProperties(); });
+  }
   Refill();
 }
 

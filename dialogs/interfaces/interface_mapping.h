@@ -34,12 +34,61 @@ inline constexpr int kFirstTree = 8726;
 inline constexpr int kSecondTree = 8729;
 inline constexpr int kMap = 8727;
 inline constexpr int kUnmap = 8728;
+inline constexpr int kNewTexttable = 37994, kRemoveTexttable = 37995, kTexttableProperties = 37996;
 }  // namespace interface_mapping_ctl
+
+// A value of a text-table mapping that a new element always carries, also where it equals
+// what the model answers for a left-out value (a value pair of (0, 5) writes its 0).
+template <class T>
+class VWrittenField : public VPropField<T> {
+ public:
+  using VPropField<T>::VPropField;
+  bool Store(mr::objsrv::IElement* element) override {
+    if (!this->wasLoaded_ && !this->readOnly_) {
+      QVariant v;
+      mr::com::ThrowIfFailed(element->GetProperty(this->prop_, &v));
+      if (v.isNull()) {
+        mr::com::ThrowIfFailed(element->SetProperty(this->prop_, QVariant::fromValue(this->Get())));
+        this->LoadValue(this->Get());
+        return true;
+      }
+    }
+    return VPropField<T>::Store(element);
+  }
+};
+
+// One value pair of a text-table mapping: a value of the first side and the one of the second.
+struct VTexttableValuePairRow : VFieldRow {
+  VWrittenField<int> first{mr::objsrv::Prop::FirstValue};
+  VWrittenField<int> second{mr::objsrv::Prop::SecondValue};
+  std::vector<VBoundField*> Cells() override { return {&first, &second}; }
+};
+
+// A text-table mapping of a pair: how the values of one side translate into the other's
+// (direction 0 first to second, 1 second to first, 2 both ways), whether it is the identity,
+// the bit masks of each side (the model's decimal texts, empty for none) and the value pairs.
+struct VTexttableMappingRow : VFieldRow {
+  VWrittenField<bool> identical{mr::objsrv::Prop::IdenticalMapping};
+  VWrittenField<int> direction{mr::objsrv::Prop::MappingDirection};
+  VTextField firstMask{mr::objsrv::Prop::FirstMask};
+  VTextField secondMask{mr::objsrv::Prop::SecondMask};
+  VRowListField<VTexttableValuePairRow> valuePairs{mr::objsrv::kind::kTextTableValuePair};
+  VTexttableMappingRow() {
+    firstMask.LeaveOutWhenEmpty();
+    secondMask.LeaveOutWhenEmpty();
+  }
+  std::vector<VBoundField*> Cells() override { return {&identical, &direction, &firstMask, &secondMask}; }
+  // Whether the view of the first (second) interface shows it: its direction leads from that side.
+  bool InView(bool firstView) const { return direction.Get() == 2 || direction.Get() == (firstView ? 0 : 1); }
+  // A copy of the values as new rows of the model.
+  void CopyFrom(const VTexttableMappingRow& other);
+};
+using VTexttableMappings = VRowListField<VTexttableMappingRow>;
 
 // One pair of a mapping: an element of the first interface and one of the second (data
 // elements and parameters in a data prototype mapping, triggers in a trigger mapping, mode group
-// prototypes in the mode mapping, arguments in an operation's argument mapping). The sub-element
-// and text-table mappings of a data prototype mapping stay in the model as they are.
+// prototypes in the mode mapping, arguments in an operation's argument mapping), with the
+// sub-element mappings and the text-table mappings of a data prototype mapping.
 // One sub-element mapping: a record element below the root data element of one side, or the
 // whole root where a side names none, mapped onto the same of the other side.
 struct VSubElementMapRow : VFieldRow {
@@ -47,6 +96,7 @@ struct VSubElementMapRow : VFieldRow {
   VRefField firstRoot{-1, mr::objsrv::Prop::FirstRootElement, -1};
   VRefField second{-1, mr::objsrv::Prop::SecondElement, -1};
   VRefField secondRoot{-1, mr::objsrv::Prop::SecondRootElement, -1};
+  VTexttableMappings textTables{mr::objsrv::kind::kTextTableMapping};
   std::vector<VBoundField*> Cells() override { return {&first, &firstRoot, &second, &secondRoot}; }
   bool Kept() const override { return !IsRemoved() && (Element() || first || second); }
 };
@@ -56,6 +106,7 @@ struct VDataPrototypeMapRow : VFieldRow {
   VRefField second{-1, mr::objsrv::Prop::SecondElement, -1};
   // The sub-element mappings of a data prototype mapping.
   VRowListField<VSubElementMapRow> subs{mr::objsrv::kind::kSubElementMapping};
+  VTexttableMappings textTables{mr::objsrv::kind::kTextTableMapping};
   std::vector<VBoundField*> Cells() override { return {&first, &second}; }
   bool Kept() const override { return !IsRemoved() && (Element() || (first && second)); }
 };
@@ -123,6 +174,9 @@ class VPortInterfaceMappingDlgData : public VDialogData {
   void Pair(const VPairedItem& firstItem, const VPairedItem& secondItem);
   // Removes every pair of the item.
   void Unpair(const VPairedItem& item, bool firstSide);
+  // The text-table mappings of the item's pair of data (its data prototype mapping, or the
+  // sub-element mapping of a record element); null when the item has no such pair.
+  VTexttableMappings* TextTablesOf(const VPairedItem& item, bool firstSide);
   // The text the pairing lists show for an item ("Element.recordElement", "Operation.argument").
   static QString ItemText(const VPairedItem& item);
 
@@ -213,12 +267,19 @@ class VElementMappingDlg : public VTableDialog {
   VElementMappingDlg(VPortInterfaceMappingDlgData* mapping, QWidget* parent = nullptr);
   void OnMap();
   void OnUnmap();
+  // The text-table mappings of the selected pair (context menu of the first list; a double
+  // click opens their properties): whether a command is enabled, and the commands.
+  bool IsTexttableCommandEnabled(int id) const;
+  void OnNewTexttableMapping();
+  void OnRemoveTexttableMapping();
+  void OnTexttableMappingProperties();
 
  protected:
   void OnInitDialog() override;
 
  private:
   void Refill();
+  void ShowTexttableMenu(const QPoint& at);
   void UpdateButtons();
   VPairedItem Selected(QTableWidget* table, const std::vector<VPairedItem>& list) const;
 

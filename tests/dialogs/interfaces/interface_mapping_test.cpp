@@ -3,6 +3,9 @@
 // line ends and two-space indents, its mapping naming no interfaces (its data mapping tells them).
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include "aggregate_fixture.h"
@@ -13,6 +16,7 @@
 #include "platform/objsrv/check.h"
 #include "dialogs/connectors/port_connector_sheet.h"
 #include "dialogs/interfaces/interface_mapping.h"
+#include "dialogs/interfaces/texttable_mapping.h"
 #include "platform/gui/report_list.h"
 
 using mr::objsrv::Prop;
@@ -634,6 +638,92 @@ TEST_F(InterfaceMappingTest, TheUnmappedElementsRuleNamesWhatNoPairNames) {
         }});
   ASSERT_EQ(OpenSet(), kModalOk);
   EXPECT_EQ(unmapped(), QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+// The text-table mapping of a pair, from the element mapping dialog's first list: its
+// properties show the file's mask in both forms and its value pairs; a pair removed, a pair
+// added, the mask given as bit positions and the direction made both ways reach the file, in
+// its own form, when the set stores; the new pair's 0 is written.
+TEST_F(InterfaceMappingTest, ATextTableMappingOfAPairIsEditedAndStored) {
+  namespace tt = texttable_ctl;
+  QString binary, bits, direction;
+  QStringList values, directions;
+  bool newEnabled = true, propertiesEnabled = false;
+  Play({[&](QDialog* d) {  // the set
+          ShowPage(d, 1);
+          ASSERT_TRUE(SelectChild(d, "WheelToVehicle"));
+          ClickShown(d, ctl::kEditElements);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the element pairs
+          auto* dialog = dynamic_cast<VElementMappingDlg*>(d);
+          ASSERT_TRUE(dialog);
+          d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree))->selectRow(0);
+          newEnabled = dialog->IsTexttableCommandEnabled(ctl::kNewTexttable);
+          propertiesEnabled = dialog->IsTexttableCommandEnabled(ctl::kTexttableProperties);
+          dialog->OnTexttableMappingProperties();
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the text-table mapping
+          binary = d->findChild<QLineEdit*>(QString::number(tt::kFirstBinary))->text();
+          bits = d->findChild<QLineEdit*>(QString::number(tt::kFirstBits))->text();
+          auto* combo = d->findChild<QComboBox*>(QString::number(tt::kDirection));
+          for (int i = 0; i < combo->count(); ++i) directions << combo->itemText(i);
+          direction = combo->currentText();
+          auto* list = d->findChild<QTableWidget*>(QString::number(tt::kValueList));
+          for (int r = 0; r < list->rowCount(); ++r) values << list->item(r, 0)->text() + "=" + list->item(r, 1)->text();
+          list->selectRow(0);
+          Click(d, tt::kRemove);
+          Click(d, tt::kAdd);
+          // Bit positions reach the binary form when the user leaves them.
+          auto* positions = d->findChild<QLineEdit*>(QString::number(tt::kFirstBits));
+          positions->setText("0-2; 5");
+          QFocusEvent out(QEvent::FocusOut);
+          QApplication::sendEvent(positions, &out);
+          combo->setCurrentIndex(1);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {  // the new value pair
+          TypeShown(d, tt::kFirstValue, "0");
+          TypeShown(d, tt::kSecondValue, "12-3");
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSet(), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_FALSE(newEnabled);
+  EXPECT_TRUE(propertiesEnabled);
+  EXPECT_EQ(binary, "1110");
+  EXPECT_EQ(bits, "1-3");
+  EXPECT_EQ(directions, (QStringList{"1st to 2nd", "bidirectional"}));
+  EXPECT_EQ(direction, "1st to 2nd");
+  EXPECT_EQ(values, (QStringList{"0=255", "1=2"}));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString file = FileBytes("mappings.arxml");
+  const int from = int(file.indexOf("<TEXT-TABLE-MAPPINGS>"));
+  const QString endTag = "</TEXT-TABLE-MAPPINGS>";
+  ASSERT_GE(from, 0) << file.toStdString();
+  EXPECT_EQ(file.mid(from, file.indexOf(endTag) + endTag.size() - from),
+            "<TEXT-TABLE-MAPPINGS>\r\n"
+            "                        <TEXT-TABLE-MAPPING>\r\n"
+            "                          <BITFIELD-TEXT-TABLE-MASK-FIRST>39</BITFIELD-TEXT-TABLE-MASK-FIRST>\r\n"
+            "                          <IDENTICAL-MAPPING>false</IDENTICAL-MAPPING>\r\n"
+            "                          <MAPPING-DIRECTION>BIDIRECTIONAL</MAPPING-DIRECTION>\r\n"
+            "                          <VALUE-PAIRS>\r\n"
+            "                            <TEXT-TABLE-VALUE-PAIR>\r\n"
+            "                              <FIRST-VALUE>1</FIRST-VALUE>\r\n"
+            "                              <SECOND-VALUE>2</SECOND-VALUE>\r\n"
+            "                            </TEXT-TABLE-VALUE-PAIR>\r\n"
+            "                            <TEXT-TABLE-VALUE-PAIR>\r\n"
+            "                              <FIRST-VALUE>0</FIRST-VALUE>\r\n"
+            "                              <SECOND-VALUE>12</SECOND-VALUE>\r\n"
+            "                            </TEXT-TABLE-VALUE-PAIR>\r\n"
+            "                          </VALUE-PAIRS>\r\n"
+            "                        </TEXT-TABLE-MAPPING>\r\n"
+            "                      </TEXT-TABLE-MAPPINGS>");
 }
 
 }  // namespace
