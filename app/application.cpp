@@ -45,6 +45,7 @@
 #include "platform/marquee/product_info_window.h"
 #include "app/registration_files.h"
 #include "core/gui/bo/element_icon_list.h"
+#include "platform/imex/output_guard.h"
 #include "platform/imex/persistence.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/intermediate/output_window.h"
@@ -414,6 +415,11 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
       doc_->SaveModified();
       return;
     }
+    case VJob::Merge:
+      MergeProjects(commandLine_.jobValue1.isEmpty() ? QString() : QFileInfo(commandLine_.jobValue1).absoluteFilePath(),
+                    commandLine_.jobValue2.isEmpty() ? QString() : QFileInfo(commandLine_.jobValue2).absoluteFilePath(),
+                    commandLine_.fValue, commandLine_.lValue);
+      return;
     default: {
       // Jobs that another program of the tool family carries out: the run says so and fails.
       const QString text = FormatText(LoadResourceString(kIdsJobNotAvailable), {JobWord(job)});
@@ -422,6 +428,75 @@ void VMerovanPNTApp::RunJobBody(VJob job) {
       throw ComError(kRunJobNotAvailable, text);
     }
   }
+}
+
+void VMerovanPNTApp::MergeProjects(const QString& self, const QString& other, const QString& functions,
+                                   const QString& logPath) {
+  // The log as the job writes it: UTF-8 with byte-order mark, each line feed written as carriage
+  // return and line feed (also after the carriage returns the texts hold); texts without a line
+  // end run on into the next one. Written once, when the job ends, never over a workspace file.
+  QString log;
+  const QString selfWorkspace = self;
+  auto finish = [&](bool finished) {
+    if (finished) log += QStringLiteral("Finished project merge function");
+    QByteArray bytes = log.toUtf8();
+    bytes.replace("\n", "\r\n");
+    bytes.prepend("\xEF\xBB\xBF");
+    QString why;
+    if (!logPath.isEmpty() && !mr::imex::WriteOutput(logPath, bytes, selfWorkspace, {other}, &why))
+      Print(QStringLiteral("The merge log %1 was not written: %2").arg(logPath, why));
+  };
+  log += QStringLiteral("Start project merge function\r\n");
+  log += QStringLiteral("Self: %1\r\n").arg(self);
+  log += QStringLiteral("Other: %1\r\n").arg(other);
+  log += QStringLiteral("Functions: %1").arg(functions);
+  log += QStringLiteral("Loading self workspace");
+  if (self.isEmpty() || !OpenForJob(self)) return finish(true);
+  result_.jobWorkspacePath = Workspace().Path();
+  log += QStringLiteral("Parsing other Project");
+  VProjectAssistantWrapper& project = GetProjectAssistant();
+  QString otherWorkspace;
+  try {
+    project.SetProjectFile(other);
+    otherWorkspace = project.Project().workspaceFile;
+  } catch (const ComError&) {
+    otherWorkspace.clear();
+  }
+  if (otherWorkspace.isEmpty()) {
+    WriteOutputMessageId(1, kIdsNoWorkspaceInProject, {other});
+    Workspace().CloseWorkspace(false);
+    return finish(false);
+  }
+  if (!otherWorkspace.endsWith(QStringLiteral(".mcf"), Qt::CaseInsensitive)) {
+    log += QStringLiteral("Abort loading other. MPA must reference a mcf workspace.");
+    Workspace().CloseWorkspace(false);
+    return finish(false);
+  }
+  log += QStringLiteral("Merging files");
+  try {
+    project.MergeProjectFiles(Workspace());
+  } catch (const ComError& e) {
+    // A merge that fails writes nothing: the workspace closes as it was on disk.
+    const QString why = e.Description().isEmpty() ? e.ErrorMessage() : e.Description();
+    log += QStringLiteral("\nThe merge failed, nothing was saved: %1\n").arg(why);
+    Workspace().CloseWorkspace(false);
+    result_.SetError(e.Error(), e.ErrorMessage(), why);
+    result_.writeResult = true;
+    return finish(true);
+  }
+  log += QStringLiteral("Saved workspace");
+  if (!doc_->DoSave(doc_->GetPathName())) {
+    const QString why = WorkspaceNotSavedText(Workspace());
+    log += QStringLiteral("\nThe workspace could not be saved: %1\n").arg(why);
+    Workspace().CloseWorkspace(false);
+    result_.SetError(kRunUpdateNotSaved, {}, why);
+    result_.writeResult = true;
+    return finish(true);
+  }
+  doc_->SaveModified();
+  Workspace().CloseWorkspace(false);
+  log += QStringLiteral("Close workspace");
+  finish(true);
 }
 
 void VMerovanPNTApp::HandleJobError(VJob job, const ComError& error) {

@@ -176,6 +176,9 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   bool CreateMainWindow();
   void RunJob(VJob job);
   void RunJobBody(VJob job);
+  // The project merge job (m with f): the other project's ECU extracts imported into the self
+  // workspace, which is saved; the log written to logPath (README, "The project merge job").
+  void MergeProjects(const QString& self, const QString& other, const QString& functions, const QString& logPath);
   void RunPassThroughJob();
   void HandleJobError(VJob job, const mr::com::ComError& error);
   bool OpenForJob(const QString& path);

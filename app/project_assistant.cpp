@@ -503,6 +503,15 @@ void VProjectAssistantWrapper::UpdateProject(VWorkspace& workspace, bool silent)
   }
 }
 
+bool VProjectAssistantWrapper::MergeProjectFiles(VWorkspace& workspace) {
+  IModel* model = workspace.Server();
+  if (!workspace.IsOpen() || !model) throw ComError(kRunNotOpen, QStringLiteral("Workspace is not open."));
+  const QStringList files = ProjectInputFiles(reader_);
+  if (files.isEmpty())
+    throw ComError(E_INVALIDARG, QStringLiteral("The project file %1 names no ECU extract to merge.").arg(reader_.projectFile));
+  return ImportUpdateFiles(*this, model, files, ImportSettingsOf(model, reader_, *this), nullptr, true);
+}
+
 void VProjectAssistantWrapper::UpdateEcuProject(VWorkspace& workspace, bool silent) {
   const VApplProjectAssistantFileReader& r = reader_;
   OnOutputLine(u"Updating the project "_qs + r.projectName + u'\n');

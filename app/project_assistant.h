@@ -78,6 +78,12 @@ class VProjectAssistantWrapper {
   // takes the project's files that the workspace does not list yet, with the project's import
   // settings. Errors are written to the log and raised as ComError.
   void UpdateProject(VWorkspace& workspace, bool silent);
+  // The merge job's import: the input files of the project file loaded last (its ECU extracts,
+  // or its multiple-ECU file) that the open workspace does not hold yet go into it through the
+  // import run of "Import from XML", without a window and for no ECU project, with the import
+  // settings of the workspace and that project file. False when the workspace holds them all.
+  // Raises ComError when a file is missing or the import fails (then the model is as it was).
+  bool MergeProjectFiles(VWorkspace& workspace);
 
  private:
   void UpdateEcuProject(VWorkspace& workspace, bool silent);

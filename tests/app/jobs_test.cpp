@@ -223,7 +223,6 @@ TEST_F(JobsTest, FailingJobsWriteTheirResult) {
       {{"-cpp", "1", "2", "3", "4", "5"}, 0xC0D00007, ""},
       {{"-cpp", demo_.Path("Missing.mpa"), "2", "3", "4", "5", "6"}, 0xC0D00009, ""},
       {{"-m", demo_.Mcf(), "other.mpa"}, 0x80004001, "'m' is not available"},
-      {{"-m", demo_.Mcf(), "other.mpa", "-f", "fn"}, 0x80004001, "'m with f' is not available"},
       {{"-cm", demo_.Mcf()}, 0x80004001, "'cm' is not available"},
       {{"-hm", demo_.Mcf()}, 0x80004001, "'hm' is not available"},
       {{"-evs", "p.mpa", "v"}, 0x80004001, "'evs' is not available"},
@@ -328,6 +327,67 @@ TEST_F(JobsTest, AFailingNewWorkspaceLeavesNoFileBehind) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }();
   EXPECT_TRUE(log.contains("ECU-Extract file")) << log.toStdString();
+}
+
+// The project merge job (m with f) imports the other project's ECU extracts into the self
+// workspace and saves it; its log says how far it came, as the job writes it. A merge that fails,
+// or an other project that names no workspace or no ".mcf" workspace, changes no file.
+TEST_F(JobsTest, TheMergeJobImportsTheOtherProjectsExtractsOrChangesNothing) {
+  struct Case {
+    const char* what;
+    const char* workspace;  // the other project's workspace file
+    QStringList extracts;   // of the other project: package of each
+    const char* logTail;    // after "Functions: All"
+    bool merged;
+    bool failed;
+  } cases[] = {
+      {"merged", "Other.mcf", {"MergedPkg"},
+       "Loading self workspaceParsing other ProjectMerging filesSaved workspaceClose workspace"
+       "Finished project merge function", true, false},
+      {"a .pnt workspace", "Other.pnt", {"MergedPkg"},
+       "Loading self workspaceParsing other ProjectAbort loading other. MPA must reference a mcf workspace.", false,
+       false},
+      {"no workspace", "", {"MergedPkg"}, "Loading self workspaceParsing other Project", false, false},
+      {"import fails", "Other.mcf", {"ClashPkg", "ClashPkg"},
+       "Loading self workspaceParsing other ProjectMerging files\r\nThe merge failed, nothing was saved: ", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DemoCopy demo;
+    QByteArray input = "<?xml version=\"1.0\"?>\r\n<ProjectAssistant>\r\n\t<General><Name>Other</Name></General>\r\n";
+    if (*c.workspace) input += "\t<References><MRWorkspace>" + QByteArray(c.workspace) + "</MRWorkspace></References>\r\n";
+    input += "\t<Input>";
+    for (int i = 0; i < c.extracts.size(); ++i) {
+      const QString name = QStringLiteral("other/Extract%1.arxml").arg(i);
+      QDir(demo.Path({})).mkpath(QStringLiteral("other"));
+      demo.Write(name, SmallExtract(c.extracts[i].toUtf8()));
+      input += "<ECUEX>Extract" + QByteArray::number(i) + ".arxml</ECUEX>";
+    }
+    input += "</Input>\r\n</ProjectAssistant>\r\n";
+    demo.Write(QStringLiteral("other/Other.mpa"), input);
+    QMap<QString, QByteArray> before;
+    for (const QString& n : QDir(demo.Path({})).entryList(QDir::Files)) before.insert(n, demo.Read(n));
+    const QString log = out_.filePath(QStringLiteral("merge.log"));
+    QFile::remove(log);
+    const Run r = Start({"-m", demo.Mcf(), demo.Path("other/Other.mpa"), "-f", "All", "-l", log});
+    EXPECT_FALSE(r.loop);
+    EXPECT_EQ(r.exit != 0, c.failed);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = "\xEF\xBB\xBFStart project merge function\r\r\nSelf: " + demo.Mcf().toUtf8() +
+                            "\r\r\nOther: " + demo.Path("other/Other.mpa").toUtf8() + "\r\r\nFunctions: All" + c.logTail;
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.startsWith(head)) << text.toStdString();
+    if (c.failed) EXPECT_TRUE(text.endsWith("\r\nFinished project merge function")) << text.toStdString();
+    bool listed = false;
+    for (const QString& ref : ListedFiles(demo.Mcf())) listed = listed || ref.contains(QStringLiteral("Extract0.arxml"));
+    EXPECT_EQ(listed, c.merged);
+    if (!c.merged) {
+      QMap<QString, QByteArray> after;
+      for (const QString& n : QDir(demo.Path({})).entryList(QDir::Files)) after.insert(n, demo.Read(n));
+      EXPECT_EQ(after, before);
+    }
+  }
 }
 
 TEST_F(JobsTest, SilentUpdateImportsTheExtractsAndSaves) {
