@@ -5,6 +5,7 @@
 // by OK and dropped by Cancel.
 #include <QFile>
 #include <QItemSelectionModel>
+#include <tuple>
 
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
@@ -236,6 +237,70 @@ TEST_F(NvMApiClassTest, TheSmallestClassOfTheServedNeedsHoldsAndTheProposalFollo
   QStringList notFound;
   EXPECT_EQ(Names(odometer->GetMissingServiceInterfaces(&notFound)), QString());
   EXPECT_EQ(notFound, (QStringList{"NvSWC_NvMNotifyInitBlock", "NvSWC_NvMService_AC2"}));
+}
+
+// The NvM interfaces of NV block components come with the program: in a workspace that has only
+// the shipped ones, a new descriptor of a component without ports is proposed the whole set its
+// attributes ask for, and nothing is missing.
+class NvShippedInterfacesTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("nv_blocks");
+    fixtureFiles = {QStringLiteral(MR_SOURCE_DIR "/resources/predefines/ServicePortInterfaces_4.3.1.arxml"),
+                    QStringLiteral("speed.arxml")};
+    DialogTest::SetUp();
+    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QStringLiteral("/Speeds/SpeedStore")));
+    type = VSmartPtr<VComponentTypeDlgData>(new VComponentTypeDlgData(config));
+    type->editScope = VComponentTypeDlgData::kScopeElements;
+    ASSERT_TRUE(type->Load());
+  }
+  VSmartPtr<VComponentTypeDlgData> type;
+};
+
+TEST_F(NvShippedInterfacesTest, ANewDescriptorIsProposedTheShippedInterfacesItsAttributesAskFor) {
+  VSmartPtr<VNVBlockDescriptorDlgData> d(new VNVBlockDescriptorDlgData(type.Get(), nullptr));
+  struct Case {
+    int dataSets;
+    bool statusApi;
+    const char* services;
+  } cases[] = {
+      {1, false, "NvSWC_NvMService,NvSWC_NvMService_AC2,NvSWC_NvMService_AC3"},
+      {2, false, "NvSWC_NvMService,NvSWC_NvMService_AC2_DS,NvSWC_NvMService_AC3_DS"},
+      {1, true, "NvSWC_NvMService_SRBS,NvSWC_NvMService_AC2_SRBS,NvSWC_NvMService_AC3_SRBS"},
+      {2, true, "NvSWC_NvMService_SRBS,NvSWC_NvMService_AC2_SRBS_DS,NvSWC_NvMService_AC3_SRBS_DS"},
+  };
+  for (const Case& c : cases) {
+    for (auto [p, set, value] : {std::tuple{Prop::NDataSets, true, c.dataSets}, std::tuple{Prop::RamBlockStatusControl, c.statusApi, 0}}) {
+      VNeedAttributeField* f = d->Attribute(p);
+      ASSERT_TRUE(f);
+      f->SetSet(set);
+      f->SetValue(value);
+    }
+    QStringList notFound, names;
+    for (const auto& i : d->GetMissingServiceInterfaces(&notFound)) {
+      QString name;
+      i->GetShortName(&name);
+      names << name;
+      // Application interfaces of client/server operations, which the NV block component's
+      // ports are typed by.
+      QVariant service, kind;
+      i->GetProperty(Prop::IsService, &service);
+      i->GetProperty(Prop::InterfaceKind, &kind);
+      EXPECT_FALSE(service.toBool()) << name.toStdString();
+      EXPECT_EQ(kind.toInt(), 2) << name.toStdString();
+    }
+    EXPECT_EQ(names.join(u','), QStringLiteral("NvSWC_NvMAdministration,NvSWC_NvMNotifyInitBlock,NvSWC_NvMNotifyJobFinished,") +
+                                    QLatin1String(c.services))
+        << c.dataSets << c.statusApi;
+    EXPECT_TRUE(notFound.isEmpty()) << notFound.join(u',').toStdString();
+  }
+  // The shipped file is sound AUTOSAR.
+  mr::xml::DocTree tree;
+  ASSERT_TRUE(mr::imex::ReadArxmlFile(QStringLiteral(MR_SOURCE_DIR "/resources/predefines/ServicePortInterfaces_4.3.1.arxml"), tree).ok);
+  QStringList issues;
+  for (const auto& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask())) issues << i.text;
+  EXPECT_TRUE(issues.isEmpty()) << issues.join("\n").toStdString();
 }
 
 }  // namespace
