@@ -650,9 +650,32 @@ bool VPortCreationRun::CreateDataPort(const PortCreationItem& item, DataPort* ou
       ThrowIfFailed(CreateConnector(c, c, out->componentPort.Get(), target_.Get(), out->port.Get(), nullptr, &connector));
     }
   }
+  SetUpComSpec(out->port.Get(), out->dataElement.Get(), element);
+  SetUpComSpec(out->componentPort.Get(), out->dataElement.Get(), element);
   ++createdPorts_;
   Say(PcText(pt::kCreatedPort, {PcPath(out->port.Get()), PcPath(out->iface.Get())}));
   return true;
+}
+
+void VPortCreationRun::SetUpComSpec(IElement* port, IElement* dataElement, IElement* signal) {
+  if (!port || !dataElement || PcKind(signal) != kind::kSignal) return;
+  ComPtr<IElement> init;
+  for (const auto& i : PcReferrers(signal, kind::kMappedSignal))
+    if (!PcReferrers(i.Get(), kind::kSignalPlacement).empty()) {
+      init = PcRef(i.Get(), Prop::InitValue);
+      break;
+    }
+  if (!init) return;
+  ComPtr<IElement> spec;
+  for (const auto& c : PcChildren(port, kind::kSenderReceiverComSpec))
+    if (PcSame(PcRef(c.Get(), Prop::AccessedElement).Get(), dataElement)) spec = c;
+  if (!spec) {
+    // A non-queued sender's or receiver's spec, by the port's side.
+    ThrowIfFailed(port->CreateChild(kind::kSenderReceiverComSpec, QString(),
+                                    PcInt(port, Prop::Direction, 0) == 0 ? 0 : -1, &spec));
+    ThrowIfFailed(spec->SetReference(Prop::AccessedElement, dataElement));
+  }
+  ThrowIfFailed(spec->SetReference(Prop::InitValue, init.Get()));
 }
 
 bool VPortCreationRun::MapDataElement(IElement* port, IElement* dataElement, IElement* signal) {
@@ -819,6 +842,8 @@ bool VPortCreationRun::Run(const std::vector<PortCreationItem>& items) {
         for (const PortCreationItem& item : later) {
           ComPtr<IElement> de = DataElementFor(item.signal.Get(), shared.iface.Get());
           if (!de) continue;
+          SetUpComSpec(shared.port.Get(), de.Get(), item.signal.Get());
+          SetUpComSpec(shared.componentPort.Get(), de.Get(), item.signal.Get());
           if (mapping) mapping = MapDataElement(shared.port.Get(), de.Get(), item.signal.Get());
         }
       }

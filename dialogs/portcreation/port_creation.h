@@ -119,6 +119,8 @@ class VPortCreationRun {
   mr::com::ComPtr<mr::objsrv::IElement> DataElementFor(mr::objsrv::IElement* item, mr::objsrv::IElement* iface);
   bool CreateDataPort(const PortCreationItem& item, DataPort* out);
   bool CreateTriggerPort(const std::vector<PortCreationItem>& items);
+  // The port's com spec of the data element takes the signal's init value (a constant).
+  void SetUpComSpec(mr::objsrv::IElement* port, mr::objsrv::IElement* dataElement, mr::objsrv::IElement* signal);
   bool MapDataElement(mr::objsrv::IElement* port, mr::objsrv::IElement* dataElement, mr::objsrv::IElement* signal);
   void Say(const QString& line) { report_ << line; }
 

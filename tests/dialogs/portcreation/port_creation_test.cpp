@@ -130,6 +130,10 @@ TEST_F(SignalPortCreationTest, EachKindOfSignalGetsTheDataTypeItsLengthAndBaseTy
   EXPECT_TRUE(saved.contains(u"<CONTEXT-PORT-REF DEST=\"P-PORT-PROTOTYPE\">/Body/Ecus/BodyEcu/P_Temp</CONTEXT-PORT-REF>"_qs));
   EXPECT_TRUE(saved.contains(u"<CONTEXT-COMPOSITION-REF DEST=\"ROOT-SW-COMPOSITION-PROTOTYPE\">/Body/Ecus/BodyProject/Root"_qs));
   EXPECT_TRUE(saved.contains(u"\r\n"_qs)) << "the file keeps its line ends";
+  // The speed's port starts from the speed's init value; the others have none.
+  EXPECT_EQ(saved.count(u"<NONQUEUED-SENDER-COM-SPEC>"_qs), 1);
+  EXPECT_TRUE(saved.contains(u"<DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Generated/Interfaces/If_Speed/Speed</DATA-ELEMENT-REF>"_qs));
+  EXPECT_EQ(saved.count(u">/Body/Constants/SpeedInit</CONSTANT-REF>"_qs), 2);
   const QString types = Saved(u"platform.arxml"_qs);
   EXPECT_TRUE(types.contains(u"<SHORT-NAME>If_Speed</SHORT-NAME>"_qs));
   EXPECT_TRUE(types.contains(u"<SHORT-NAME>uint_12_DataConstr</SHORT-NAME>"_qs));
@@ -200,6 +204,22 @@ TEST_F(SignalPortCreationTest, OnePortForAllSignalsAndComponentPortsOfTheTarget)
   const QString saved = Saved(u"ecus.arxml"_qs);
   EXPECT_TRUE(saved.contains(u"<TARGET-P-PORT-REF DEST=\"P-PORT-PROTOTYPE\">/Body/Swcs/Ctrl/P_Speed</TARGET-P-PORT-REF>"_qs));
   EXPECT_EQ(run->CreatedMappings(), 2);
+}
+
+TEST_F(SignalPortCreationTest, WithoutThePlatformTypesAByteArrayGetsTheWorkspacesOwnUint8) {
+  ASSERT_EQ(Find(u"/AUTOSAR_Platform"_qs)->Delete(), S_OK);
+  auto run = MakeRun("/Body/Ecus/BodyEcu");
+  EXPECT_TRUE(RunInSet(*run, Items({"Blob", "Dyn", "Level"})));
+  // The first array makes /DataTypes/PlatformTypes/uint8, the second finds it.
+  ComPtr<IElement> uint8 = Find(u"/DataTypes/PlatformTypes/uint8"_qs);
+  ASSERT_TRUE(uint8);
+  EXPECT_EQ(IntOf(uint8.Get(), Prop::Category), 12);
+  for (const char* type : {"/Generated/Types/T_Blob/Element", "/Generated/Types/T_Dyn/Element"})
+    EXPECT_EQ(RefPath(Find(QString::fromLatin1(type)).Get(), Prop::DataType), u"/DataTypes/PlatformTypes/uint8"_qs) << type;
+  // A single signal on the platform-type path keeps a type reference to nothing, with the word.
+  EXPECT_EQ(RefPath(Find(u"/Generated/Types/T_Level"_qs).Get(), Prop::ReferencedType), QString());
+  EXPECT_TRUE(run->Report().join(QString()).contains(u"AUTOSAR platform type 'uint8' not found."_qs));
+  EXPECT_EQ(run->CreatedPorts(), 3);
 }
 
 TEST(PortCreationNames, LimitsDeclarationsAndArrayChoice) {
