@@ -11,19 +11,19 @@
 
 namespace {
 
-using Dlg = VAdaptPortPrototypeDlg;
+using AdaptPortDlg = VAdaptPortPrototypeDlg;
 
 constexpr VControlSpec kAdaptControls[] = {
     {6587, VCtl::Group, "Specifications to be adapted", 0, 0, 2, kAnchorStretchX},
-    {Dlg::kNameCheck, VCtl::Check, "Name", 1, 0, 2},
-    {Dlg::kPortInterfaceCheck, VCtl::Check, "Port Interface", 2, 0, 2},
+    {AdaptPortDlg::kNameCheck, VCtl::Check, "Name", 1, 0, 2},
+    {AdaptPortDlg::kPortInterfaceCheck, VCtl::Check, "Port Interface", 2, 0, 2},
     {0, VCtl::Label, "Communication specification", 3, 0, 2},
-    {Dlg::kInitValueCheck, VCtl::Check, "Init Value", 4, 0, 2},
-    {Dlg::kAttributesCheck, VCtl::Check, "Attributes", 5, 0, 2},
-    {Dlg::kTransformationCheck, VCtl::Check, "Transformation Attributes", 6, 0, 2},
+    {AdaptPortDlg::kInitValueCheck, VCtl::Check, "Init Value", 4, 0, 2},
+    {AdaptPortDlg::kAttributesCheck, VCtl::Check, "Attributes", 5, 0, 2},
+    {AdaptPortDlg::kTransformationCheck, VCtl::Check, "Transformation Attributes", 6, 0, 2},
     {6668, VCtl::Group, "Scope", 7, 0, 2, kAnchorStretchX},
-    {Dlg::kLocalRadio, VCtl::Radio, "Local", 8, 0, 2},
-    {Dlg::kHierarchyRadio, VCtl::Radio, "Hierarchy (top-down)", 9, 0, 2},
+    {AdaptPortDlg::kLocalRadio, VCtl::Radio, "Local", 8, 0, 2},
+    {AdaptPortDlg::kHierarchyRadio, VCtl::Radio, "Hierarchy (top-down)", 9, 0, 2},
 };
 
 }  // namespace
@@ -39,10 +39,10 @@ VAdaptPortPrototypeDlg::VAdaptPortPrototypeDlg(std::vector<mr::com::ComPtr<mr::o
                       kTemplateId, parent) {
   setWindowTitle(tr("Port Prototype Adaptation"));
   BuildTableDialogBody(this, kAdaptControls, VDlgButtons::OkCancel);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this, &Dlg::accept);
-  connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this, &Dlg::reject);
+  connect(qobject_cast<QPushButton*>(FindControl(this, kIdOk)), &QPushButton::clicked, this, &AdaptPortDlg::accept);
+  connect(qobject_cast<QPushButton*>(FindControl(this, kIdCancel)), &QPushButton::clicked, this, &AdaptPortDlg::reject);
   if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, kPortInterfaceCheck)))
-    connect(b, &QAbstractButton::clicked, this, &Dlg::OnPortInterfaceClicked);
+    connect(b, &QAbstractButton::clicked, this, &AdaptPortDlg::OnPortInterfaceClicked);
   resize(440, 340);
 }
 
