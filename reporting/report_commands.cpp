@@ -85,7 +85,7 @@ bool VCommandItemLibraryComponentType::CanGenerate() {
 
 bool VCommandItemLibraryComponentType::IsEnabled(unsigned id) {
   if (id == kContractHeaders || id == kImplementationTemplates) return CanGenerate();
-  if (id == kGenerateReport) return true;
+  if (id == kGenerateReport || id == kCmdSetAsDefaultComponentType) return true;
   for (unsigned off : kEditorOnlyCommands)
     if (id == off) return false;
   return VLibraryElementCommandItem::IsEnabled(id);
@@ -95,7 +95,21 @@ bool VCommandItemLibraryComponentType::Execute(unsigned id, VWindowHandle parent
   if (id == kContractHeaders) return GenerateComponentTemplates(kGenerateContractHeaders, parent);
   if (id == kImplementationTemplates) return GenerateComponentTemplates(kGenerateTemplates, parent);
   if (id == kGenerateReport) return GenerateReport(parent);
+  if (id == kCmdSetAsDefaultComponentType) {
+    if (GetFirstObject() && GetFirstObject()->GetTypeId() == mr::objsrv::kind::kComponentType)
+      SetDefaultComponentType(GetFirstObject());
+    return true;
+  }
   return VLibraryElementCommandItem::Execute(id, parent);
+}
+
+bool VCommandItemLibraryComponentType::CheckAppliedChanges() {
+  ForgetVanishedDefaultComponentType();
+  return VLibraryElementCommandItem::CheckAppliedChanges();
+}
+
+bool VCommandItemLibraryComponentType::CheckPendingChanges() {
+  return VLibraryElementCommandItem::CheckPendingChanges() && AskDefaultComponentTypeDeletion(GetPendingChanges().deletions);
 }
 
 bool VCommandItemLibraryComponentType::GenerateComponentTemplates(int mode, VWindowHandle parent) {
@@ -313,6 +327,15 @@ bool VCommandItemECUComposition::Execute(unsigned id, VWindowHandle parent) {
     default:
       return VElementCommandItem::Execute(id, parent);
   }
+}
+
+bool VCommandItemECUComposition::CheckAppliedChanges() {
+  ForgetVanishedDefaultComponentType();
+  return VElementCommandItem::CheckAppliedChanges();
+}
+
+bool VCommandItemECUComposition::CheckPendingChanges() {
+  return VElementCommandItem::CheckPendingChanges() && AskDefaultComponentTypeDeletion(GetPendingChanges().deletions);
 }
 
 bool VCommandItemLibraryECUComposition::BuildContextMenu(VMenu* menu) {

@@ -13,7 +13,12 @@ class VCommandItemLibraryComponentType : public VLibraryElementCommandItem {
       : VLibraryElementCommandItem(selection, 0x21) {}
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;
+  // "Set as default component type" (42068) makes the first selected type the workspace's
+  // default component type.
   bool Execute(unsigned id, VWindowHandle parent) override;
+  // Deleting the default component type asks first; once it is gone the option is emptied.
+  bool CheckPendingChanges() override;
+  bool CheckAppliedChanges() override;
 
   // Mode 2 contract-phase headers, 3 implementation templates: "Generation Settings", then the
   // generator for every selected component type. True when handled.
@@ -56,6 +61,9 @@ class VCommandItemECUComposition : public VElementCommandItem {
   }
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
+  // Deleting the default component type asks first; once it is gone the option is emptied.
+  bool CheckPendingChanges() override;
+  bool CheckAppliedChanges() override;
 
  private:
   // The answer of an item of the owning ECU project for the command (true without one).

@@ -7,6 +7,7 @@
 #include "core/object/connector_tracing_scope.h"
 #include "core/object/change_set.h"
 #include "core/object/data_manager.h"
+#include "core/object/library_items.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -214,6 +215,7 @@ bool VCommandItemComponentType::IsEnabled(unsigned id) {
     case cmd::kProperties: return selection_.size() == 1 && GetFirstObject();
     case cmd::kConnectorTracing: return selection_.size() == 1;
     case component_cmd::kNewComponent: return CanNewComponentPrototype();
+    case kCmdSetAsDefaultComponentType: return true;
     default: return VElementCommandItem::IsEnabled(id);
   }
 }
@@ -224,8 +226,21 @@ bool VCommandItemComponentType::Execute(unsigned id, VWindowHandle parent) {
     case cmd::kProperties: return EditProperties(parent);
     case cmd::kConnectorTracing: return ShowConnectorTracing(parent);
     case component_cmd::kNewComponent: return NewComponentPrototype(parent);
+    case kCmdSetAsDefaultComponentType:
+      if (GetFirstObject() && GetFirstObject()->GetTypeId() == mr::objsrv::kind::kComponentType)
+        SetDefaultComponentType(GetFirstObject());
+      return true;
     default: return VElementCommandItem::Execute(id, parent);
   }
+}
+
+bool VCommandItemComponentType::CheckAppliedChanges() {
+  ForgetVanishedDefaultComponentType();
+  return VElementCommandItem::CheckAppliedChanges();
+}
+
+bool VCommandItemComponentType::CheckPendingChanges() {
+  return VElementCommandItem::CheckPendingChanges() && AskDefaultComponentTypeDeletion(GetPendingChanges().deletions);
 }
 
 bool VCommandItemComponentType::EditProperties(VWindowHandle parent) { return RunSheetOfSingleSelection(*this, parent); }

@@ -93,6 +93,9 @@ class VCommandItemComponentType : public VElementCommandItem {
   virtual bool CanDrawConnector();
   // The first object is a component type realized as a composition.
   bool IsComposition();
+  // Deleting the default component type asks first; once it is gone the option is emptied.
+  bool CheckPendingChanges() override;
+  bool CheckAppliedChanges() override;
 };
 
 // An item of the component type of the one selected component prototype, editable while the

@@ -633,6 +633,34 @@ bool SetDefaultComponentType(const VSmartPtr<VDataItem>& item) {
   return true;
 }
 
+namespace {
+QString DefaultComponentTypePath() {
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  QString current;
+  if (!model || FAILED(model->ReadSetting(kSectionDefaultItems, kOptComponentType, &current))) current.clear();
+  return current;
+}
+}  // namespace
+
+bool AskDefaultComponentTypeDeletion(const VDataItemList& deletions) {
+  const QString current = DefaultComponentTypePath();
+  if (current.isEmpty()) return true;
+  for (const auto& item : deletions)
+    if (item && PathOfItem(item) == current) return AskYesNo(42051, {current}) == IDYES;
+  return true;
+}
+
+void ForgetVanishedDefaultComponentType() {
+  const QString current = DefaultComponentTypePath();
+  ComPtr<VModel> model = GetDataManager()->GetModel();
+  if (current.isEmpty() || !model) return;
+  ComPtr<VModelObject> still;
+  // An option that names an element no longer there would be taken for the default later.
+  if (SUCCEEDED(model->FindByPath(current, &still)) && still) return;
+  mr::com::ClearErrorInfo();
+  WriteWorkspaceOption(kSectionDefaultItems, kOptComponentType, QString());
+}
+
 bool VCommandItemLibraryMappingSet::CheckPendingChanges() {
   if (!VLibraryElementCommandItem::CheckPendingChanges()) return false;
   std::vector<int> cleared;

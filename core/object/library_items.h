@@ -264,6 +264,11 @@ class VCommandItemLibraryMappingSet : public VLibraryElementCommandItem {
 bool SetDefaultComponentType(const VSmartPtr<VDataItem>& item);
 // The library tree's command that does it (no menu entry of its own).
 inline constexpr unsigned kCmdSetAsDefaultComponentType = 42068;
+// Deleting the default component type (a component type or an ECU composition) asks 42051
+// first; true when the user goes on (or the default is not among the deletions).
+bool AskDefaultComponentTypeDeletion(const VDataItemList& deletions);
+// After deletions: an option "ComponentType" that names no element any more is emptied.
+void ForgetVanishedDefaultComponentType();
 
 class VCommandItemDataType4X : public VLibraryElementItem<VElementCommandItem> {
  public:

@@ -127,6 +127,40 @@ TEST_F(UiCommandsTest, DeleteAsksAndRemovesTheElementFromTheTree) {
   EXPECT_TRUE(app_.Workspace().IsModified());
 }
 
+// "Set as default component type" on a library row makes the type the workspace's default;
+// deleting it asks first, and once it is gone the option names nothing.
+TEST_F(UiCommandsTest, TheDefaultComponentTypeIsSetOnItsRowAndForgottenWhenItIsDeleted) {
+  constexpr int kCompositionsUiCommands = 101, kKindCompositionUiCommands = 121;
+  const QString path = u"/Demo/Compositions/InteriorLight"_qs;
+  const auto stored = [&] {
+    QString value;
+    app_.Workspace().Server()->ReadSetting(kSectionDefaultItems, kOptComponentType, &value);
+    return value;
+  };
+  const auto light = Element(kCompositionsUiCommands, "InteriorLight");
+  ASSERT_TRUE(light);
+  ASSERT_TRUE(stored().isEmpty());
+  EXPECT_TRUE(app_.ExecuteItemCommand(int(kCmdSetAsDefaultComponentType), kKindCompositionUiCommands,
+                                      kContextLibraryWindow, {light}));
+  EXPECT_EQ(stored(), path);
+  // Answered No: nothing goes, the default stays.
+  runner_.answers = {IDNO};
+  app_.ExecuteCommand(kCmdDelete, kKindCompositionUiCommands, kContextLibraryWindow, {light});
+  ASSERT_FALSE(runner_.texts.isEmpty());
+  EXPECT_EQ(runner_.texts.front().section(u'\n', 0, 0), u"You are about to delete the default component type <%1>."_qs.arg(path));
+  EXPECT_TRUE(Element(kCompositionsUiCommands, "InteriorLight"));
+  EXPECT_EQ(stored(), path);
+  // Yes to it, No to the deletion itself: still there, still the default.
+  runner_.answers = {IDYES, IDNO};
+  app_.ExecuteCommand(kCmdDelete, kKindCompositionUiCommands, kContextLibraryWindow, {light});
+  EXPECT_TRUE(Element(kCompositionsUiCommands, "InteriorLight"));
+  EXPECT_EQ(stored(), path);
+  runner_.answers = {IDYES, IDYES};
+  app_.ExecuteCommand(kCmdDelete, kKindCompositionUiCommands, kContextLibraryWindow, {light});
+  EXPECT_FALSE(Element(kCompositionsUiCommands, "InteriorLight"));
+  EXPECT_TRUE(stored().isEmpty());
+}
+
 TEST_F(UiCommandsTest, CommandsWithoutTheirDialogAreDisabledAndSayWhy) {
   const auto ct = Element(kComponentTypesUiCommands, "LightControl");
   // Component types have their sheet.
