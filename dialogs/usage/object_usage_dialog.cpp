@@ -19,12 +19,14 @@
 #include "core/bo/element_icons.h"
 #include "core/bo/model_access.h"
 #include "core/bo/model_kinds.h"
+#include "core/gui/object/qt_clipboard.h"
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/workspace_access.h"
 #include "core/object/neighbours/other_dialogs.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/result_list.h"
 #include "dialogs/usage/object_usage_items.h"
+#include "platform/gui/popup_menu.h"
 #include "dialogs/usage/usage_strings.h"
 #include "platform/objsrv/roles.h"
 #include "util/gui/shared_fonts_images.h"
@@ -369,10 +371,41 @@ bool PageObjectUsageDialog::ShowReference() {
   return true;
 }
 
+bool PageObjectUsageDialog::ShowEntryItemMenu(const QPoint& global) {
+  const std::unique_ptr<VCommandItemObjectUsage> usage = CurrentUsageItem();
+  VSmartPtr<VCommandItem> entryItem;
+  VMenu entries;
+  try {
+    VWspReadAccess access;
+    entryItem = usage ? usage->ElementItem() : nullptr;
+    if (!entryItem) return false;
+    entryItem->BuildContextMenu(&entries);
+  } catch (const mr::com::ComError&) {
+    return false;
+  }
+  VCommandItemObjectUsage::KeepUsageCommands(&entries);
+  if (entries.Count() == 0) return false;
+  QMenu menu(this);
+  menu.setObjectName(QStringLiteral("UsageMenu"));
+  FillQtMenu(entries, &menu);
+  for (QAction* a : menu.actions())
+    if (a->data().isValid()) a->setEnabled(a->isEnabled() && entryItem->IsEnabled(unsigned(a->data().toInt())));
+  QAction* chosen = RunPopupMenu(&menu, global);
+  if (!chosen || !chosen->data().isValid()) return true;
+  try {
+    entryItem->Execute(unsigned(chosen->data().toInt()), this);
+  } catch (const mr::com::ComError& e) {
+    AppMessageBox(e.Description(), MB_OK | MB_ICONERROR);
+  }
+  return true;
+}
+
 void PageObjectUsageDialog::ShowContextMenu(QTreeWidgetItem* item, const QPoint& global) {
   tree_->setCurrentItem(item);
   const ElementPtr object = ObjectOf(item);
   if (!object) return;
+  // The entry's element's own commands where its kind has an item; else the dialog's.
+  if (ShowEntryItemMenu(global)) return;
   QMenu menu(this);
   menu.setObjectName(QStringLiteral("UsageMenu"));
   const int k = UsageKindOf(object.Get());

@@ -85,6 +85,9 @@ class VObjectUsagePropSheet::VObjectUsagePropPage : public VMerovanDataPropPage 
   std::unique_ptr<VCommandItemObjectUsage> CurrentUsageItem() const;
   // The context menu of the item under a point (tree coordinates).
   void ShowContextMenu(QTreeWidgetItem* item, const QPoint& global);
+  // The menu of the current entry's element item, with the commands the dialog offers; false
+  // when the entry has no such item (the dialog's own menu shows then).
+  bool ShowEntryItemMenu(const QPoint& global);
   // Runs a command of the context menu on the selected object.
   bool RunCommand(int command);
 

@@ -1,5 +1,10 @@
 #include "dialogs/usage/object_usage_items.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "app/library_content.h"
+#include "app/ui_commands.h"
 #include "core/bo/component_kinds.h"
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
@@ -79,6 +84,30 @@ bool VCommandItemObjectUsage::CanShowUsage() const {
       return false;
     default:
       return true;
+  }
+}
+
+VSmartPtr<VCommandItem> VCommandItemObjectUsage::ElementItem() const {
+  if (!element_) return nullptr;
+  VLibraryContent content;
+  const int node = content.ElementKind(element_.Get());
+  if (node < 0) return nullptr;
+  return CreateNodeCommandItem(node, mr::intermediate::kContextGeneral, {element_});
+}
+
+void VCommandItemObjectUsage::KeepUsageCommands(VMenu* menu) {
+  if (!menu) return;
+  static constexpr unsigned kKept[] = {cmd::kOpen,      cmd::kObjectUsage, cmd::kConnectorTracing,
+                                       cmd::kExportXml, cmd::kExportXmlDebug, cmd::kProperties};
+  for (int i = menu->Count() - 1; i >= 0; --i) {
+    const VMenu::Entry& e = menu->At(i);
+    if (e.separator) continue;
+    if (e.popup || std::find(std::begin(kKept), std::end(kKept), e.id) == std::end(kKept)) menu->RemoveAt(i);
+  }
+  // No separator at either end or after another.
+  for (int i = menu->Count() - 1; i >= 0; --i) {
+    const bool separator = menu->At(i).separator;
+    if (separator && (i == 0 || i == menu->Count() - 1 || menu->At(i - 1).separator)) menu->RemoveAt(i);
   }
 }
 

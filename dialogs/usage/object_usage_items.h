@@ -4,7 +4,11 @@
 // project or mode declaration group) that holds the entry, and the go-to that takes the user to
 // the place of the use: the editor concerned opens where there is one, and the select-items
 // notifications bring the used element into view and select the entry's element.
+#include <memory>
+
+#include "core/object/command_item.h"
 #include "core/object/data_item.h"
+#include "core/object/menu.h"
 #include "core/object/notify_message.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/interfaces.h"
@@ -23,6 +27,13 @@ class VCommandItemObjectUsage {
   bool CanShowUsage() const;
   // The go-to: opens the editor concerned and sends the select-items notifications.
   void ShowUsage();
+  // The entry's element's own command item (the library's for its kind), whose menu the entry
+  // offers; null when the kind has none.
+  VSmartPtr<VCommandItem> ElementItem() const;
+  // Keeps of an element item's menu what the usage dialog offers, which only reads: open,
+  // object usage, connector tracing, the XML exports and the properties.
+  static void KeepUsageCommands(VMenu* menu);
+
   // Broadcasts the activate-tab and the select-items notification of the target, the entry's
   // element added to the latter.
   void NavigateTo(const VTabInfo& target);

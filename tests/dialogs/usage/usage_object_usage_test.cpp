@@ -14,6 +14,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "platform/gui/popup_menu.h"
 #include "dialogs/usage/object_usage_dialog.h"
 #include "dialogs/usage/usage_strings.h"
 #include "usage_fixture.h"
@@ -275,6 +276,49 @@ TEST_F(ObjectUsageTest, ShowReferenceTakesTheUserToThePlaceOfTheUse) {
     EXPECT_EQ(library, *c.library ? QStringList{QStringLiteral("SelectLibraryElement(%1)").arg(vmodel::Key(Find(QString::fromLatin1(c.library)).Get()))}
                                   : QStringList{});
     EXPECT_EQ(selected->lines, c.selects);
+  }
+}
+
+// An entry's context menu is its element's own item's, with what a dialog that only reads offers:
+// no delete, cut, paste or new element; the chosen command runs on the entry's element.
+TEST_F(ObjectUsageTest, AnEntryOffersItsElementsCommandsThatOnlyRead) {
+  struct Case {
+    const char* root;
+    int page;
+    const char* entry;
+  } cases[] = {{"/Interfaces/SpeedIf", kReferencing, ""}, {"/Components/Display", kReferencing, ""},
+               {"/Interfaces/SpeedIf", kReferenced, "Speed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.root) + " " + c.entry);
+    QList<int> offered;
+    VPopupMenuRunner previous = SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+      QAction* usage = nullptr;
+      for (QAction* a : menu->actions())
+        if (a->data().isValid()) {
+          offered << a->data().toInt();
+          if (a->data().toInt() == int(cmd::kObjectUsage)) usage = a;
+        }
+      return usage;
+    });
+    QStringList nested;
+    Run(QString::fromLatin1(c.root), [&](VObjectUsageDialog* d) {
+      ScopedDialogScript script([&](QDialog* inner) {
+        if (auto* u = dynamic_cast<VObjectUsageDialog*>(inner)) nested << u->Sheet()->UsagePage(0)->Tree()->topLevelItem(0)->text(0);
+      });
+      TabsOf(d->Sheet())->setCurrentIndex(c.page);
+      PageUsageObjectUsage* page = d->Sheet()->UsagePage(c.page);
+      QTreeWidgetItem* item = page->Tree()->topLevelItem(0);
+      if (*c.entry) item = Child(Expand(item), QString::fromLatin1(c.entry));
+      ASSERT_TRUE(item);
+      page->ShowContextMenu(item, QPoint());
+    });
+    SetPopupMenuRunner(previous);
+    EXPECT_TRUE(offered.contains(int(cmd::kObjectUsage)));
+    EXPECT_TRUE(offered.contains(int(cmd::kProperties)));
+    for (unsigned refused : {cmd::kDelete, cmd::kCut, cmd::kPaste, cmd::kCopy, cmd::kLock})
+      EXPECT_FALSE(offered.contains(int(refused))) << refused;
+    // Object usage of the entry's element: a data element's is its interface's.
+    EXPECT_EQ(nested, QStringList{QString::fromLatin1(c.root).section(u'/', -1)});
   }
 }
 
