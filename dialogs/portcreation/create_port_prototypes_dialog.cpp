@@ -28,7 +28,7 @@ using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 namespace pt = port_creation_text;
-using Dlg = VCreatePortPrototypesDlg;
+using CppDlg = VCreatePortPrototypesDlg;
 
 namespace {
 
@@ -40,45 +40,45 @@ constexpr VControlSpec kCppControls[] = {
     {kCppStatic, VCtl::Label, "Postfix", 0, 2},
     {kCppStatic, VCtl::Label, "Package", 0, 3},
     {kCppStatic, VCtl::Label, "Port Prototype:", 1, 0},
-    {Dlg::kPortPrototypePrefix, VCtl::MaskedEdit, "", 1, 1, 1, kAnchorStretchX, {}, kCppNameLength},
-    {Dlg::kPortPrototypePostfix, VCtl::MaskedEdit, "", 1, 2, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kPortPrototypePrefix, VCtl::MaskedEdit, "", 1, 1, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kPortPrototypePostfix, VCtl::MaskedEdit, "", 1, 2, 1, kAnchorStretchX, {}, kCppNameLength},
     {kCppStatic, VCtl::Label, "Port Interface:", 2, 0},
-    {Dlg::kPortInterfacePrefix, VCtl::MaskedEdit, "", 2, 1, 1, kAnchorStretchX, {}, kCppNameLength},
-    {Dlg::kPortInterfacePostfix, VCtl::MaskedEdit, "", 2, 2, 1, kAnchorStretchX, {}, kCppNameLength},
-    {Dlg::kPortInterfacePackage, VCtl::Edit, "", 2, 3, 1, kAnchorStretchX},
-    {Dlg::kPortInterfaceBrowse, VCtl::Button, "...", 2, 4},
+    {CppDlg::kPortInterfacePrefix, VCtl::MaskedEdit, "", 2, 1, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kPortInterfacePostfix, VCtl::MaskedEdit, "", 2, 2, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kPortInterfacePackage, VCtl::Edit, "", 2, 3, 1, kAnchorStretchX},
+    {CppDlg::kPortInterfaceBrowse, VCtl::Button, "...", 2, 4},
     {kCppStatic, VCtl::Label, "Data Element Prototype:", 3, 0},
-    {Dlg::kDataElementPrefix, VCtl::MaskedEdit, "", 3, 1, 1, kAnchorStretchX, {}, kCppNameLength},
-    {Dlg::kDataElementPostfix, VCtl::MaskedEdit, "", 3, 2, 1, kAnchorStretchX, {}, kCppNameLength},
-    {Dlg::kDataTypeGroup, VCtl::Group, " Data Types ", 4, 0, 5},
+    {CppDlg::kDataElementPrefix, VCtl::MaskedEdit, "", 3, 1, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kDataElementPostfix, VCtl::MaskedEdit, "", 3, 2, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kDataTypeGroup, VCtl::Group, " Data Types ", 4, 0, 5},
     {kCppStatic, VCtl::Label, "Data Type:", 4, 0},
-    {Dlg::kDataTypePrefix, VCtl::MaskedEdit, "", 4, 1, 1, kAnchorStretchX, {}, kCppNameLength},
-    {Dlg::kDataTypePostfix, VCtl::MaskedEdit, "", 4, 2, 1, kAnchorStretchX, {}, kCppNameLength},
-    {Dlg::kDataTypePackage, VCtl::Edit, "", 4, 3, 1, kAnchorStretchX},
-    {Dlg::kDataTypeBrowse, VCtl::Button, "...", 4, 4},
-    {Dlg::kAdaptAndReuse, VCtl::Check, "Adapt and re-use existing", 5, 1, 3},
+    {CppDlg::kDataTypePrefix, VCtl::MaskedEdit, "", 4, 1, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kDataTypePostfix, VCtl::MaskedEdit, "", 4, 2, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kDataTypePackage, VCtl::Edit, "", 4, 3, 1, kAnchorStretchX},
+    {CppDlg::kDataTypeBrowse, VCtl::Button, "...", 4, 4},
+    {CppDlg::kAdaptAndReuse, VCtl::Check, "Adapt and re-use existing", 5, 1, 3},
     {kCppStatic, VCtl::Label, "Data Constraint:", 6, 0},
-    {Dlg::kDataConstraintPrefix, VCtl::MaskedEdit, "", 6, 1, 1, kAnchorStretchX, {}, kCppNameLength},
-    {Dlg::kDataConstraintPostfix, VCtl::MaskedEdit, "", 6, 2, 1, kAnchorStretchX, {}, kCppNameLength},
-    {Dlg::kDataConstraintPackage, VCtl::Edit, "", 6, 3, 1, kAnchorStretchX},
-    {Dlg::kDataConstraintBrowse, VCtl::Button, "...", 6, 4},
+    {CppDlg::kDataConstraintPrefix, VCtl::MaskedEdit, "", 6, 1, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kDataConstraintPostfix, VCtl::MaskedEdit, "", 6, 2, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kDataConstraintPackage, VCtl::Edit, "", 6, 3, 1, kAnchorStretchX},
+    {CppDlg::kDataConstraintBrowse, VCtl::Button, "...", 6, 4},
     {kCppStatic, VCtl::Label, "Constant:", 7, 0},
-    {Dlg::kConstantPrefix, VCtl::MaskedEdit, "", 7, 1, 1, kAnchorStretchX, {}, kCppNameLength},
-    {Dlg::kConstantPostfix, VCtl::MaskedEdit, "", 7, 2, 1, kAnchorStretchX, {}, kCppNameLength},
-    {Dlg::kConstantPackage, VCtl::Edit, "", 7, 3, 1, kAnchorStretchX},
-    {Dlg::kConstantBrowse, VCtl::Button, "...", 7, 4},
+    {CppDlg::kConstantPrefix, VCtl::MaskedEdit, "", 7, 1, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kConstantPostfix, VCtl::MaskedEdit, "", 7, 2, 1, kAnchorStretchX, {}, kCppNameLength},
+    {CppDlg::kConstantPackage, VCtl::Edit, "", 7, 3, 1, kAnchorStretchX},
+    {CppDlg::kConstantBrowse, VCtl::Button, "...", 7, 4},
     {kCppStatic, VCtl::Group, " Port Prototypes ", 8, 0, 5},
-    {Dlg::kOnePerSignal, VCtl::Radio, "One Port Prototype per Signal", 8, 0},
-    {Dlg::kOneForAll, VCtl::Radio, "One Port Prototype for all selected Signals", 8, 1},
+    {CppDlg::kOnePerSignal, VCtl::Radio, "One Port Prototype per Signal", 8, 0},
+    {CppDlg::kOneForAll, VCtl::Radio, "One Port Prototype for all selected Signals", 8, 1},
     {kCppStatic, VCtl::Group, " Created Ports ", 9, 0, 5},
-    {Dlg::kDelegationOnly, VCtl::Radio, "ECU Delegation Ports only", 9, 0, 3},
-    {Dlg::kDelegationAndComponent, VCtl::Radio, "ECU Delegation and Software Component Ports", 10, 0, 3},
-    {Dlg::kTargetLabel, VCtl::Label, "Component Prototype:", 11, 0},
-    {Dlg::kTarget, VCtl::Edit, "", 11, 1, 1, kAnchorStretchX},
-    {Dlg::kTargetBrowse, VCtl::Button, "...", 11, 2},
+    {CppDlg::kDelegationOnly, VCtl::Radio, "ECU Delegation Ports only", 9, 0, 3},
+    {CppDlg::kDelegationAndComponent, VCtl::Radio, "ECU Delegation and Software Component Ports", 10, 0, 3},
+    {CppDlg::kTargetLabel, VCtl::Label, "Component Prototype:", 11, 0},
+    {CppDlg::kTarget, VCtl::Edit, "", 11, 1, 1, kAnchorStretchX},
+    {CppDlg::kTargetBrowse, VCtl::Button, "...", 11, 2},
     {kCppStatic, VCtl::Group, " Data Mapping ", 12, 0, 5},
-    {Dlg::kAutoDataMapping, VCtl::Check, "Perform data mapping automatically after port creation", 12, 0},
-    {Dlg::kTakeOverE2E, VCtl::Check, "Take over signal group End-to-End Protection to mapped Data-Element-Prototype", 13,
+    {CppDlg::kAutoDataMapping, VCtl::Check, "Perform data mapping automatically after port creation", 12, 0},
+    {CppDlg::kTakeOverE2E, VCtl::Check, "Take over signal group End-to-End Protection to mapped Data-Element-Prototype", 13,
      0},
 };
 
@@ -89,18 +89,18 @@ struct CppText {
   bool prefix;
 };
 const CppText kCppTexts[] = {
-    {Dlg::kPortPrototypePrefix, &PortCreationOptions::portPrototypePrefix, true},
-    {Dlg::kPortPrototypePostfix, &PortCreationOptions::portPrototypePostfix, false},
-    {Dlg::kPortInterfacePrefix, &PortCreationOptions::portInterfacePrefix, true},
-    {Dlg::kPortInterfacePostfix, &PortCreationOptions::portInterfacePostfix, false},
-    {Dlg::kDataElementPrefix, &PortCreationOptions::dataElementPrototypePrefix, true},
-    {Dlg::kDataElementPostfix, &PortCreationOptions::dataElementPrototypePostfix, false},
-    {Dlg::kDataTypePrefix, &PortCreationOptions::dataTypePrefix, true},
-    {Dlg::kDataTypePostfix, &PortCreationOptions::dataTypePostfix, false},
-    {Dlg::kConstantPrefix, &PortCreationOptions::constantPrefix, true},
-    {Dlg::kConstantPostfix, &PortCreationOptions::constantPostfix, false},
-    {Dlg::kDataConstraintPrefix, &PortCreationOptions::dataConstraintPrefix, true},
-    {Dlg::kDataConstraintPostfix, &PortCreationOptions::dataConstraintPostfix, false},
+    {CppDlg::kPortPrototypePrefix, &PortCreationOptions::portPrototypePrefix, true},
+    {CppDlg::kPortPrototypePostfix, &PortCreationOptions::portPrototypePostfix, false},
+    {CppDlg::kPortInterfacePrefix, &PortCreationOptions::portInterfacePrefix, true},
+    {CppDlg::kPortInterfacePostfix, &PortCreationOptions::portInterfacePostfix, false},
+    {CppDlg::kDataElementPrefix, &PortCreationOptions::dataElementPrototypePrefix, true},
+    {CppDlg::kDataElementPostfix, &PortCreationOptions::dataElementPrototypePostfix, false},
+    {CppDlg::kDataTypePrefix, &PortCreationOptions::dataTypePrefix, true},
+    {CppDlg::kDataTypePostfix, &PortCreationOptions::dataTypePostfix, false},
+    {CppDlg::kConstantPrefix, &PortCreationOptions::constantPrefix, true},
+    {CppDlg::kConstantPostfix, &PortCreationOptions::constantPostfix, false},
+    {CppDlg::kDataConstraintPrefix, &PortCreationOptions::dataConstraintPrefix, true},
+    {CppDlg::kDataConstraintPostfix, &PortCreationOptions::dataConstraintPostfix, false},
 };
 struct CppPackage {
   int edit;
@@ -108,10 +108,10 @@ struct CppPackage {
   const QString* option;
 };
 const CppPackage kCppPackages[] = {
-    {Dlg::kPortInterfacePackage, &PortCreationOptions::portInterfacePackage, &kOptDefaultPackagePortInterfaces},
-    {Dlg::kDataTypePackage, &PortCreationOptions::dataTypePackage, &kOptDefaultPackageDataTypes},
-    {Dlg::kConstantPackage, &PortCreationOptions::constantPackage, &kOptDefaultPackageConstants},
-    {Dlg::kDataConstraintPackage, &PortCreationOptions::dataConstraintPackage, &kOptDefaultPackageDataConstrs},
+    {CppDlg::kPortInterfacePackage, &PortCreationOptions::portInterfacePackage, &kOptDefaultPackagePortInterfaces},
+    {CppDlg::kDataTypePackage, &PortCreationOptions::dataTypePackage, &kOptDefaultPackageDataTypes},
+    {CppDlg::kConstantPackage, &PortCreationOptions::constantPackage, &kOptDefaultPackageConstants},
+    {CppDlg::kDataConstraintPackage, &PortCreationOptions::dataConstraintPackage, &kOptDefaultPackageDataConstrs},
 };
 
 QString CppPath(IElement* e) {
