@@ -139,6 +139,7 @@ void VTexttableMappingDlg::OnInitDialog() {
   if (auto* list = ControlAs<QTableWidget>(tt::kValueList)) {
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setColumnWidth(0, 100);
+    list->setMinimumHeight(150);
     list->horizontalHeader()->setStretchLastSection(true);
     connect(list, &QTableWidget::cellDoubleClicked, this, [this] { OnEdit(); });
   }

@@ -676,6 +676,7 @@ TEST_F(InterfaceMappingTest, ATextTableMappingOfAPairIsEditedAndStored) {
           direction = combo->currentText();
           auto* list = d->findChild<QTableWidget*>(QString::number(tt::kValueList));
           for (int r = 0; r < list->rowCount(); ++r) values << list->item(r, 0)->text() + "=" + list->item(r, 1)->text();
+          Snapshot(d, "texttable_mapping");
           list->selectRow(0);
           Click(d, tt::kRemove);
           Click(d, tt::kAdd);
