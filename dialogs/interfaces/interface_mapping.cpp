@@ -1,9 +1,11 @@
 #include "dialogs/interfaces/interface_mapping.h"
 
 #include <QMenu>
+#include <functional>
 
 #include "dialogs/interfaces/texttable_mapping.h"
 #include "platform/gui/popup_menu.h"
+#include "platform/objsrv/schema.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -117,6 +119,8 @@ void CopyPair(const VDataPrototypeMapRow& from, VDataPrototypeMapRow& to) {
     copy->firstRoot.Set(sub->firstRoot.Get());
     copy->second.Set(sub->second.Get());
     copy->secondRoot.Set(sub->secondRoot.Get());
+    copy->firstContext = sub->firstContext;
+    copy->secondContext = sub->secondContext;
     CopyTextTables(sub->textTables, copy->textTables);
   }
 }
@@ -156,6 +160,74 @@ std::pair<ComPtr<IElement>, ComPtr<IElement>> MappedInterfacesOf(IElement* mappi
   std::pair<ComPtr<IElement>, ComPtr<IElement>> out;
   if (mapping) ThrowIfFailed(mr::objsrv::GetMappedInterfaces(mapping, &out.first, &out.second));
   return out;
+}
+
+// ---- sub-element contexts -------------------------------------------------------------------
+
+namespace {
+
+const char* ContextRole(bool firstSide) {
+  return firstSide ? mr::objsrv::kFirstSubElementContextRole : mr::objsrv::kSecondSubElementContextRole;
+}
+
+std::vector<ComPtr<IElement>> ReadContext(IElement* mapping, bool firstSide) {
+  std::vector<ComPtr<IElement>> out;
+  ComPtr<mr::objsrv::IModelService> service;
+  if (!mapping) return out;
+  ThrowIfFailed(mapping->GetOwnerModel(&service));
+  if (!service) return out;
+  QList<mr::objsrv::ReferenceEntry> list;
+  ThrowIfFailed(service->GetReferenceList(mapping, QString::fromLatin1(ContextRole(firstSide)), &list));
+  for (const mr::objsrv::ReferenceEntry& e : list) out.push_back(e.target);
+  return out;
+}
+
+bool SameElements(const std::vector<ComPtr<IElement>>& a, const std::vector<ComPtr<IElement>>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!SameObject(a[i].Get(), b[i].Get())) return false;
+  return true;
+}
+
+// The record elements below a record element: those it holds itself (an implementation
+// element of a structure), else those of its type's record (none for other types).
+std::vector<ComPtr<IElement>> NestedRecordElementsOf(IElement* recordElement) {
+  for (int k : {kind::kSubRecordElement, kind::kImplementationRecordElement}) {
+    auto inner = vmodel::Children(recordElement, k);
+    if (!inner.empty()) return inner;
+  }
+  return RecordElementsOf(recordElement);
+}
+
+}  // namespace
+
+void VSubElementMapRow::LoadContext() {
+  loadedFirstContext = firstContext = ReadContext(Element().Get(), true);
+  loadedSecondContext = secondContext = ReadContext(Element().Get(), false);
+}
+
+bool VSubElementMapRow::StoreContext() {
+  if (!Element()) return false;
+  bool wrote = false;
+  for (const bool firstSide : {true, false}) {
+    const std::vector<ElementPtr>& now = firstSide ? firstContext : secondContext;
+    std::vector<ElementPtr>& loaded = firstSide ? loadedFirstContext : loadedSecondContext;
+    if (SameElements(now, loaded)) continue;
+    ComPtr<mr::objsrv::IModelService> service;
+    ThrowIfFailed(Element()->GetOwnerModel(&service));
+    if (!service) ThrowIfFailed(E_POINTER);
+    QList<mr::objsrv::ReferenceEntry> entries;
+    for (const ElementPtr& e : now) {
+      mr::objsrv::ReferenceEntry entry;
+      entry.target = e;
+      entry.index = -1;
+      entries.append(entry);
+    }
+    ThrowIfFailed(service->SetReferenceList(Element().Get(), QString::fromLatin1(ContextRole(firstSide)), entries));
+    loaded = now;
+    wrote = true;
+  }
+  return wrote;
 }
 
 // ---- text-table mappings ------------------------------------------------------------------
@@ -218,7 +290,10 @@ bool VPortInterfaceMappingDlgData::Load(bool complete) {
   pairs.Load(GetElement().Get());
   for (const auto& row : pairs.Get()) {
     row->subs.Load(row->Element().Get());
-    for (const auto& sub : row->subs.Get()) LoadTextTables(sub->textTables, sub->Element().Get());
+    for (const auto& sub : row->subs.Get()) {
+      sub->LoadContext();
+      LoadTextTables(sub->textTables, sub->Element().Get());
+    }
     LoadTextTables(row->textTables, row->Element().Get());
   }
   triggerPairs.Load(GetElement().Get());
@@ -345,13 +420,17 @@ void VPortInterfaceMappingDlgData::ClearElementPairs() {
 }
 
 bool VPairedItem::operator==(const VPairedItem& other) const {
-  return SameObject(element.Get(), other.element.Get()) && SameObject(root.Get(), other.root.Get());
+  return SameObject(element.Get(), other.element.Get()) && SameObject(root.Get(), other.root.Get()) &&
+         SameElements(context, other.context);
 }
 
 QString VPortInterfaceMappingDlgData::ItemText(const VPairedItem& item) {
   ComPtr<IElement> above = item.root;
   if (!above && KindOf(item.element.Get()) == kind::kArgument && FAILED(item.element->GetParent(&above))) above = nullptr;
-  return above ? NameOf(above.Get()) + QLatin1Char('.') + NameOf(item.element.Get()) : NameOf(item.element.Get());
+  if (!above) return NameOf(item.element.Get());
+  QString text = NameOf(above.Get());
+  for (const ComPtr<IElement>& c : item.context) text += QLatin1Char('.') + NameOf(c.Get());
+  return text + QLatin1Char('.') + NameOf(item.element.Get());
 }
 
 std::vector<VPairedItem> VPortInterfaceMappingDlgData::ElementsOf(bool firstSide) const {
@@ -375,7 +454,19 @@ std::vector<VPairedItem> VPortInterfaceMappingDlgData::ElementsOf(bool firstSide
       for (int k : mr::objsrv::InterfaceMappingElementKinds(1))
         for (const ComPtr<IElement>& e : vmodel::Children(owner.Get(), k)) {
           out.push_back({e, nullptr});
-          for (const ComPtr<IElement>& r : RecordElementsOf(e.Get())) out.push_back({r, e});
+          // Each record element, followed by those of its own record, to any depth a type
+          // chain has (a record that holds itself ends the descent).
+          std::function<void(IElement*, std::vector<ComPtr<IElement>>)> below = [&](IElement* record,
+                                                                                      std::vector<ComPtr<IElement>> path) {
+            if (path.size() > 16) return;
+            for (const ComPtr<IElement>& r : NestedRecordElementsOf(record)) {
+              out.push_back({r, e, path});
+              std::vector<ComPtr<IElement>> deeper = path;
+              deeper.push_back(r);
+              below(r.Get(), std::move(deeper));
+            }
+          };
+          below(e.Get(), {});
         }
   }
   return out;
@@ -388,7 +479,8 @@ std::pair<VPairedItem, VPairedItem> LinkOf(const VDataPrototypeMapRow& row, cons
   const ComPtr<IElement> a = row.first.Element(), b = row.second.Element();
   if (!sub) return {{a, nullptr}, {b, nullptr}};
   const ComPtr<IElement> subA = sub->first.Element(), subB = sub->second.Element();
-  return {subA ? VPairedItem{subA, a} : VPairedItem{a, nullptr}, subB ? VPairedItem{subB, b} : VPairedItem{b, nullptr}};
+  return {subA ? VPairedItem{subA, a, sub->firstContext} : VPairedItem{a, nullptr},
+          subB ? VPairedItem{subB, b, sub->secondContext} : VPairedItem{b, nullptr}};
 }
 
 }  // namespace
@@ -452,10 +544,12 @@ void VPortInterfaceMappingDlgData::Pair(const VPairedItem& firstItem, const VPai
     if (firstItem.root) {
       sub->first.SetElement(firstElement);
       sub->firstRoot.SetElement(rootA.Get());
+      sub->firstContext = firstItem.context;
     }
     if (secondItem.root) {
       sub->second.SetElement(secondElement);
       sub->secondRoot.SetElement(rootB.Get());
+      sub->secondContext = secondItem.context;
     }
     return;
   }
@@ -512,7 +606,10 @@ void VPortInterfaceMappingDlgData::StoreInto(IElement* mapping) {
     if (row->subs.IsLoaded()) {
       row->subs.Store(row->Element().Get());
       for (const auto& sub : row->subs.Get())
-        if (sub->Kept() && sub->Element()) StoreTextTables(sub->textTables, sub->Element().Get());
+        if (sub->Kept() && sub->Element()) {
+          sub->StoreContext();
+          StoreTextTables(sub->textTables, sub->Element().Get());
+        }
     }
     StoreTextTables(row->textTables, row->Element().Get());
   }

@@ -92,6 +92,13 @@ using VTexttableMappings = VRowListField<VTexttableMappingRow>;
 // One sub-element mapping: a record element below the root data element of one side, or the
 // whole root where a side names none, mapped onto the same of the other side.
 struct VSubElementMapRow : VFieldRow {
+  // The record elements between each side's root and its element, outermost first (empty for
+  // an element of the root's own record), and what the model held of them.
+  std::vector<ElementPtr> firstContext, secondContext;
+  std::vector<ElementPtr> loadedFirstContext, loadedSecondContext;
+  void LoadContext();
+  // Writes a context that changed (a new element's whole context); true when it wrote.
+  bool StoreContext();
   VRefField first{-1, mr::objsrv::Prop::FirstElement, -1};
   VRefField firstRoot{-1, mr::objsrv::Prop::FirstRootElement, -1};
   VRefField second{-1, mr::objsrv::Prop::SecondElement, -1};
@@ -112,10 +119,12 @@ struct VDataPrototypeMapRow : VFieldRow {
 };
 
 // An element the pairing lists show: an element of the interface, or a record element below
-// one (its root).
+// one (its root), at any depth of nested records.
 struct VPairedItem {
   mr::com::ComPtr<mr::objsrv::IElement> element;
   mr::com::ComPtr<mr::objsrv::IElement> root;
+  // The record elements between the root and the element, outermost first.
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> context = {};
   explicit operator bool() const { return bool(element); }
   bool operator==(const VPairedItem& other) const;
 };
@@ -161,7 +170,8 @@ class VPortInterfaceMappingDlgData : public VDialogData {
   void ClearElementPairs();
   // The elements of the first (second) interface that can be paired, in the interface's order
   // (an operation followed by its arguments).
-  // A data element of a record type is followed by the record's elements.
+  // A data element of a record type is followed by the record's elements, each record element
+  // of a record type by its own.
   std::vector<VPairedItem> ElementsOf(bool firstSide) const;
   // The item of the other side paired with the item (empty when it has none).
   VPairedItem PartnerOf(const VPairedItem& item, bool firstSide) const;
@@ -177,7 +187,7 @@ class VPortInterfaceMappingDlgData : public VDialogData {
   // The text-table mappings of the item's pair of data (its data prototype mapping, or the
   // sub-element mapping of a record element); null when the item has no such pair.
   VTexttableMappings* TextTablesOf(const VPairedItem& item, bool firstSide);
-  // The text the pairing lists show for an item ("Element.recordElement", "Operation.argument").
+  // The text the pairing lists show for an item ("Element.record.element", "Operation.argument").
   static QString ItemText(const VPairedItem& item);
 
   VRefField first{interface_mapping_ctl::kFirstEdit, mr::objsrv::Prop::FirstPortInterface,

@@ -728,3 +728,68 @@ TEST_F(InterfaceMappingTest, ATextTableMappingOfAPairIsEditedAndStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// With the axle module's file, whose wheel pair holds a front wheel record of its own.
+class NestedRecordMappingTest : public InterfaceMappingTest {
+ protected:
+  QStringList FixtureFiles() const override {
+    return InterfaceMappingTest::FixtureFiles() << QStringLiteral("nested.arxml");
+  }
+};
+
+// An element of a record inside a record maps onto an element of another interface: the lists
+// offer every level, the sub-element mapping names the record between root and element as its
+// context, and read again the sheet shows the same pairs.
+TEST_F(NestedRecordMappingTest, AnElementOfANestedRecordMapsWithItsContext) {
+  QStringList offered, pairs;
+  const auto open = [&](bool map) {
+    Play({[&](QDialog* d) {
+            ShowPage(d, 1);
+            ASSERT_TRUE(SelectChild(d, "PairToVehicle"));
+            ClickShown(d, ctl::kEditElements);
+            Click(d, map ? kIdOk : kIdCancel);
+          },
+          [&](QDialog* d) {
+            auto* left = d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree));
+            offered.clear();
+            for (int r = 0; r < left->rowCount(); ++r) offered << left->item(r, 0)->text();
+            if (map) MapRows(d, 3, 0);
+            pairs = LeftRows(d);
+            Click(d, kIdOk);
+          }});
+    return RunPropertySheet(Find(QStringLiteral("/Axle/AxleMaps")).Get(), -1, nullptr);
+  };
+  EXPECT_EQ(open(true), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(offered, (QStringList{"Pair", "Pair.Front", "Pair.Front.Raw", "Pair.Front.Filtered", "Pair.Count"}));
+  const QStringList expected{"Pair=Velocity", "Pair.Front=-", "Pair.Front.Raw=-", "Pair.Front.Filtered=Velocity", "Pair.Count=-"};
+  EXPECT_EQ(pairs, expected);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString file = FileBytes("nested.arxml");
+  const int from = int(file.indexOf("<SUB-ELEMENT-MAPPINGS>"));
+  const QString endTag = "</SUB-ELEMENT-MAPPINGS>";
+  ASSERT_GE(from, 0) << file.toStdString();
+  EXPECT_EQ(file.mid(from, file.indexOf(endTag) + endTag.size() - from),
+            "<SUB-ELEMENT-MAPPINGS>\n"
+            "\t\t\t\t\t\t\t\t\t\t<SUB-ELEMENT-MAPPING>\n"
+            "\t\t\t\t\t\t\t\t\t\t\t<FIRST-ELEMENTS>\n"
+            "\t\t\t\t\t\t\t\t\t\t\t\t<IMPLEMENTATION-DATA-TYPE-SUB-ELEMENT-REF>\n"
+            "\t\t\t\t\t\t\t\t\t\t\t\t\t<IMPLEMENTATION-DATA-TYPE-ELEMENT>\n"
+            "\t\t\t\t\t\t\t\t\t\t\t\t\t\t<ROOT-VARIABLE-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Axle/WheelPairIf/Pair</ROOT-VARIABLE-DATA-PROTOTYPE-REF>\n"
+            "\t\t\t\t\t\t\t\t\t\t\t\t\t\t<CONTEXT-DATA-PROTOTYPE-REFS>\n"
+            "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t<CONTEXT-DATA-PROTOTYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE-ELEMENT\">/Axle/WheelPair/Front</CONTEXT-DATA-PROTOTYPE-REF>\n"
+            "\t\t\t\t\t\t\t\t\t\t\t\t\t\t</CONTEXT-DATA-PROTOTYPE-REFS>\n"
+            "\t\t\t\t\t\t\t\t\t\t\t\t\t\t<TARGET-DATA-PROTOTYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE-ELEMENT\">/Axle/WheelPair/Front/Filtered</TARGET-DATA-PROTOTYPE-REF>\n"
+            "\t\t\t\t\t\t\t\t\t\t\t\t\t</IMPLEMENTATION-DATA-TYPE-ELEMENT>\n"
+            "\t\t\t\t\t\t\t\t\t\t\t\t</IMPLEMENTATION-DATA-TYPE-SUB-ELEMENT-REF>\n"
+            "\t\t\t\t\t\t\t\t\t\t\t</FIRST-ELEMENTS>\n"
+            "\t\t\t\t\t\t\t\t\t\t</SUB-ELEMENT-MAPPING>\n"
+            "\t\t\t\t\t\t\t\t\t</SUB-ELEMENT-MAPPINGS>");
+  Reopen();
+  EXPECT_EQ(open(false), kModalCancel);
+  EXPECT_EQ(pairs, expected);
+}
+
+}  // namespace
