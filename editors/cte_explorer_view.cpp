@@ -37,6 +37,17 @@ ComPtr<IElement> PartOf(VEditorDoc* doc) {
 
 bool SameObject(IElement* a, IElement* b) { return a && b && vmodel::Key(a) == vmodel::Key(b); }
 
+// The component prototype through which the editor shows a type (its context item), kept as the
+// secondary object of the editor's atomic part.
+void SetShownPrototype(VEditorDoc* doc, const ComPtr<IElement>& prototype) {
+  if (auto* part = dynamic_cast<VBOItemEditorDocImpl<VIAtomicEditorDoc>*>(doc))
+    part->SetSecondary(ComPtr<mr::com::IUnknown>(prototype.Get()));
+}
+ComPtr<IElement> ShownPrototypeOf(VEditorDoc* doc) {
+  auto* part = dynamic_cast<VBOItemEditorDocImpl<VIAtomicEditorDoc>*>(doc);
+  return part ? part->GetSecondary().As<IElement>() : nullptr;
+}
+
 }  // namespace
 
 // The model's events that concern the tree: component types and prototypes made, changed or
@@ -194,7 +205,9 @@ void VCTEStructureExplorerView::ResolveAndShow(const VSmartPtr<VTreeNode>& node,
   }
   int kind = -1;
   object->GetModelTypeId(&kind);
+  shownPrototype_ = nullptr;
   if (kind == os::kind::kComponentPrototype) {
+    shownPrototype_ = object;
     object = TypeOfPrototype(object.Get());
     // A prototype without a type leaves the pane as it is.
     if (!object) return;
@@ -241,6 +254,16 @@ void VCTEStructureExplorerView::ShowRightPane(int mode, const ComPtr<IElement>& 
     ComPtr<IElement> shown = structure ? PartOf<VIStructureViewEditorDoc>(doc) : PartOf<VIAtomicEditorDoc>(doc);
     mode_ = mode;
     const int pending = structure ? 0 : std::exchange(nextInterfacePage_, 0);
+    // The same type through another prototype (or without one) is shown anew with that context.
+    const ComPtr<IElement> context = ShownPrototypeOf(doc);
+    const bool sameContext = (!context && !shownPrototype_) || SameObject(context.Get(), shownPrototype_.Get());
+    if (SameObject(shown.Get(), type.Get()) && !sameContext) {
+      strip->CommitRightPane();
+      SetShownPrototype(doc, shownPrototype_);
+      if (pending) strip->SetPage(pending);
+      strip->Refresh(this, 0, nullptr);
+      return;
+    }
     if (SameObject(shown.Get(), type.Get())) {
       // A page asked for: the same editor shows it.
       if (pending && pending != strip->GetPage()) {
@@ -251,6 +274,7 @@ void VCTEStructureExplorerView::ShowRightPane(int mode, const ComPtr<IElement>& 
       return;
     }
     SetPart<VIAtomicEditorDoc>(doc, type);
+    SetShownPrototype(doc, shownPrototype_);
     if (structure) SetPart<VIStructureViewEditorDoc>(doc, type);
     if (pending) strip->SetPage(pending);
     strip->Refresh(this, 0, nullptr);
@@ -260,6 +284,7 @@ void VCTEStructureExplorerView::ShowRightPane(int mode, const ComPtr<IElement>& 
   if (strip) carried = strip->CarriedPage(structure);
   if (!structure && nextInterfacePage_) carried = std::exchange(nextInterfacePage_, 0);
   SetPart<VIAtomicEditorDoc>(doc, type);
+  SetShownPrototype(doc, shownPrototype_);
   if (structure) SetPart<VIStructureViewEditorDoc>(doc, type);
   // Made without parent: the tab's splitter takes it in the pane's place.
   auto* split = new VSplitterWndEx(Qt::Horizontal);

@@ -91,4 +91,6 @@ class VCTEStructureExplorerView : public VExplorerView {
   VSmartPtr<VIMessage> pendingHighlight_;
   int mode_ = kPlaceholder;
   int nextInterfacePage_ = 0;
+  // The component prototype whose type the right pane shows (null for a type shown itself).
+  mr::com::ComPtr<mr::objsrv::IElement> shownPrototype_;
 };

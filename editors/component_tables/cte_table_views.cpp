@@ -174,24 +174,32 @@ ComPtr<IElement> VCTETableView::DefaultDataType() {
   return defaultDataType_;
 }
 
-void VCTETableView::DoInitialUpdate() {
+VSmartPtr<VDialogConfig> VCTETableView::MakeTypeConfig() {
   ComPtr<IElement> type = ShownType();
-  if (type) {
-    VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
-    config->SetObject(VSmartPtr<VDataItem>(new VComponentTypeDataItem(type.Get())));
-    VEditorDoc* doc = GetDocument();
-    VARIANT_BOOL ro = VARIANT_FALSE;
-    type->GetReadOnly(&ro);
-    config->SetEditable(ro == VARIANT_FALSE && !(doc && doc->IsObjectReadOnly()));
-    PrepareTypeConfig(config.Get());
-    VSmartPtr<VComponentTypeDlgData> data(new VComponentTypeDlgData(VSmartPtr<VDialogConfig>(config.Get())));
-    data->editScope = TypeScope();
-    VWspReadAccess read;
-    if (data->Load()) {
-      type_ = VSmartPtr<VDialogData>(data.Get());
-      SetElementData(type_);
-    }
+  if (!type) return nullptr;
+  VSmartPtr<VComponentTypeDlgConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(VSmartPtr<VDataItem>(new VComponentTypeDataItem(type.Get())));
+  VEditorDoc* doc = GetDocument();
+  VARIANT_BOOL ro = VARIANT_FALSE;
+  type->GetReadOnly(&ro);
+  config->SetEditable(ro == VARIANT_FALSE && !(doc && doc->IsObjectReadOnly()));
+  PrepareTypeConfig(config.Get());
+  return VSmartPtr<VDialogConfig>(config.Get());
+}
+
+void VCTETableView::BindType(const VSmartPtr<VDialogConfig>& config) {
+  if (!config) return;
+  VSmartPtr<VComponentTypeDlgData> data(new VComponentTypeDlgData(config));
+  data->editScope = TypeScope();
+  VWspReadAccess read;
+  if (data->Load()) {
+    type_ = VSmartPtr<VDialogData>(data.Get());
+    SetElementData(type_);
   }
+}
+
+void VCTETableView::DoInitialUpdate() {
+  BindType(MakeTypeConfig());
   const QScopedValueRollback<bool> initial(busy_, true);
   VMerovanDataNestedPropSheetView::DoInitialUpdate();
   if (list_->GetItemCount() > 0 && list_->GetSelectedRows().isEmpty()) SelectAndShowListItem(list_, 0);
@@ -625,6 +633,19 @@ void VCTETableView::Reload() {
 
 void VCTETableView::Refresh(QWidget*, int, QObject*) {
   if (!IsInitialised()) return;
+  // A view the strip keeps for another type, or for the same type seen through another
+  // prototype, takes that type's data.
+  const VSmartPtr<VDialogConfig> fresh = MakeTypeConfig();
+  const auto objectOf = [](const VSmartPtr<VDataItem>& item) {
+    return item ? vmodel::Key(ComPtr<IElement>(item->GetObject()).Get()) : QString();
+  };
+  const VSmartPtr<VDialogConfig> bound = type_ ? type_->GetConfig() : nullptr;
+  if (fresh && (!bound || objectOf(bound->GetObject()) != objectOf(fresh->GetObject()) ||
+                objectOf(bound->GetOwner()) != objectOf(fresh->GetOwner()))) {
+    const QScopedValueRollback<bool> quiet(busy_, true);
+    ShowNestedSheet(0, nullptr);
+    BindType(fresh);
+  }
   Reload();
 }
 

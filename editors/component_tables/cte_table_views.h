@@ -114,6 +114,10 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
   virtual VSmartPtr<VDialogData> CopyOf(VComponentTypeDlgData* type, VDialogData* source);
 
   void DoInitialUpdate() override;
+  // The configuration of the shown type's data as this table wants it, and the type's data made
+  // from one (null without type).
+  VSmartPtr<VDialogConfig> MakeTypeConfig();
+  void BindType(const VSmartPtr<VDialogConfig>& config);
   // The scope the type's data loads in, and the context its configuration carries (before it
   // loads).
   virtual int TypeScope() const;

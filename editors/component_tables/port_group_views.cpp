@@ -9,7 +9,9 @@
 #include <QVBoxLayout>
 
 #include "core/gui/object/qt_clipboard.h"
+#include "ui/editor_doc.h"
 #include "ui/editor_views.h"
+#include "core/object/data_manager.h"
 #include "core/object/menu.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/notify_manager.h"
@@ -45,6 +47,12 @@ void VCTEPortGroupView::PrepareTypeConfig(VDialogConfig* config) {
   const ComPtr<IElement> object = doc ? doc->GetBusinessObject() : nullptr;
   if (object && vmodel::TypeId(object.Get()) == kind::kEcuProject)
     config->SetSecondItem(VDataManager::WrapObject(object.Get()));
+  // A type shown through one of its prototypes: its groups are seen in that prototype (their
+  // PNC mappings name it).
+  auto* part = dynamic_cast<VBOItemEditorDocImpl<VIAtomicEditorDoc>*>(doc);
+  const ComPtr<IElement> prototype = part ? part->GetSecondary().As<IElement>() : nullptr;
+  if (prototype && vmodel::TypeId(prototype.Get()) == kind::kComponentPrototype)
+    config->SetOwner(GetDataManager()->CreateTypedDataItem(prototype.Get()));
 }
 
 std::vector<VDialogData*> VCTEPortGroupView::Elements() const {

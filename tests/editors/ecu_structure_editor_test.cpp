@@ -25,6 +25,8 @@
 #include "diagram_views/main_window_messages.h"
 #include "diagram_views/sheet_tab_window.h"
 #include "diagram_views/structure_items.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/portgroups/port_group_data.h"
 #include "editors/component_tables/port_group_views.h"
 #include "editors/ecu_structure/ecu_structure_views.h"
 #include "editors/editors_strings.h"
@@ -507,6 +509,65 @@ TEST_F(EcuStructureEditorTest, ThePaneBesideTheExplorerCarriesThePageToTheProtot
   ASSERT_TRUE(app_.SaveWorkspace(false));
   for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// A component type's port group table opened below a component prototype of the ECU project
+// sees its groups in that prototype (and in the project), also when the same type is shown next
+// through another prototype; a new group inherits the context.
+TEST_F(EcuStructureEditorTest, ThePortGroupTableOfAPrototypesTypeKnowsThePrototype) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ECUP_SWDesign, bt_ECUProject, kProject));
+  Settle();
+  auto* explorer = Find<VECUStructureDesignExplorerView>();
+  ASSERT_TRUE(explorer);
+  VTreeListCtrlEx* tree = explorer->GetTreeCtrl();
+  VTreeEntry* root = tree->Model()->Root()->children.front().get();
+  const auto entry = [&](VTreeEntry* under, const QString& caption) -> VTreeEntry* {
+    for (const auto& e : under->children)
+      if (e->node && e->node->GetCaption() == caption) return e.get();
+    return nullptr;
+  };
+  const auto select = [&](VTreeEntry* e) {
+    ASSERT_TRUE(e);
+    tree->SelectNodeByKey(e->node->GetKey());
+    Settle();
+  };
+  // The table on show, and the prototype and project its type's data carries.
+  const auto shownTable = [&]() -> VCTEPortGroupView* {
+    for (VCTEPortGroupView* t : Frame()->findChildren<VCTEPortGroupView*>())
+      if (t->isVisible()) return t;
+    return nullptr;
+  };
+  const auto context = [&](QString* prototype, QString* project) {
+    VCTEPortGroupView* table = shownTable();
+    VComponentTypeDlgData* type = table ? table->TypeData() : nullptr;
+    ASSERT_TRUE(type);
+    const VSmartPtr<VDataItem> owner = type->GetConfig()->GetOwner(), second = type->GetConfig()->GetSecondItem();
+    *prototype = owner ? vmodel::ShortName(ComPtr<mr::objsrv::IElement>(owner->GetObject()).Get()) : QString();
+    *project = second ? vmodel::ShortName(ComPtr<mr::objsrv::IElement>(second->GetObject()).Get()) : QString();
+  };
+  select(root);
+  ASSERT_TRUE(qobject_cast<VCTEPageStrip*>(explorer->GetRightStrip())->RunPageCommand(37795));
+  Settle();
+  select(entry(root, u"Display::Display"_qs));
+  QString prototype, project;
+  context(&prototype, &project);
+  EXPECT_EQ(prototype, u"Display"_qs);
+  EXPECT_EQ(project, kProject);
+  // The same type through the gauge inside the cluster.
+  VTreeEntry* cluster = entry(root, u"Cluster::Cluster"_qs);
+  ASSERT_TRUE(cluster);
+  tree->ExpandSubtree(cluster, true);
+  Settle();
+  select(entry(cluster, u"Gauge::Display"_qs));
+  context(&prototype, &project);
+  EXPECT_EQ(prototype, u"Gauge"_qs);
+  VCTEPortGroupView* table = shownTable();
+  ASSERT_TRUE(table);
+  VSmartPtr<VDialogConfig> made = MakePortGroupConfig(table->TypeData()->GetConfig(), nullptr);
+  EXPECT_EQ(vmodel::ShortName(ComPtr<mr::objsrv::IElement>(made->GetOwner()->GetObject()).Get()), u"Gauge"_qs);
+  select(root);
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  for (int i = 0; i < kFiles.size(); ++i) EXPECT_EQ(Read(kFiles[i]), original_[i]) << kFiles[i].toStdString();
 }
 
 // A connector's end dragged from its port to another compatible one: the connector joins the
