@@ -654,4 +654,48 @@ TEST_P(DataMappingProtectionTest, MappingARecordOntoAProtectedGroupAsksWhetherTh
 
 INSTANTIATE_TEST_SUITE_P(Answers, DataMappingProtectionTest, ::testing::Values(IDYES, IDNO, IDCANCEL));
 
+// Lamp2 receives the speed back, on two I-signals with deadlines of 200 and 50 ms: the shorter one
+// becomes the alive timeout of its port's com spec (Yes and No alike for an atomic component).
+class DataMappingAliveTimeoutTest : public DataMappingNetworkTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DataMappingAliveTimeoutTest, TheShortestRxTimeoutBecomesTheAliveTimeoutOfTheReceiver) {
+  const int answer = GetParam();
+  const QByteArray requirer = demo_.Read(u"requirer.arxml"_qs);
+  Select(RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs));
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* dialog = qobject_cast<VSelectECUSignalDlg*>(d);
+    if (!dialog) return int(IDCANCEL);
+    VAdvancedListCtrl* list = dialog->List();
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      if (list->GetItemText(r, 0) == u"SpeedBack"_qs)
+        list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kCreateMapping));
+  SetModalDialogRunner({});
+  Settle();
+  // A sender does not take it; the receiver mapped now does.
+  Select(RowOf(u"Value"_qs, u"MiddleP.SpeedOut"_qs));
+  EXPECT_FALSE(view_->IsCommandEnabled(dm::kPropagateAliveTimeout));
+  const int row = RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs);
+  ASSERT_EQ(view_->List()->GetItemText(row, 5), u"<multiple>"_qs) << view_->RowTexts().join(u'\n').toStdString();  // two I-signals
+  Select(row);
+  ASSERT_TRUE(view_->IsCommandEnabled(dm::kPropagateAliveTimeout));
+  runner_.answers.push_back(answer);
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kPropagateAliveTimeout));
+  ASSERT_EQ(runner_.texts.size(), 1);
+  EXPECT_TRUE(runner_.texts.front().endsWith(u"Data Elements to adapt:\n\n<SpeedIn.Value>"_qs)) << runner_.texts.front().toStdString();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray after = demo_.Read(u"requirer.arxml"_qs);
+  if (answer == IDCANCEL) {
+    EXPECT_EQ(after, requirer);
+  } else {
+    EXPECT_EQ(after.count("<ALIVE-TIMEOUT>0.05</ALIVE-TIMEOUT>"), 1) << after.toStdString();
+    EXPECT_EQ(after.count("NONQUEUED-RECEIVER-COM-SPEC>") - requirer.count("NONQUEUED-RECEIVER-COM-SPEC>"), 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DataMappingAliveTimeoutTest, ::testing::Values(IDYES, IDNO, IDCANCEL));
+
 }  // namespace data_mapping_view_test

@@ -42,4 +42,11 @@ inline constexpr int kAssignProtectionCaption = 64690;
 inline constexpr int kAssignProtection = 64691;
 inline constexpr int kProtectionFoundCaption = 64692;
 inline constexpr int kProtectionFound = 64693;
+// "Propagate AliveTimeout from Signal to DataElement" (command 8122, text 8123), its question
+// and the output lines for a signal and for a group.
+inline constexpr int kPropagateAliveTimeout = 8122;
+inline constexpr int kPropagateAliveTimeoutText = 8123;
+inline constexpr int kPropagateAliveTimeoutQuestion = 8124;
+inline constexpr int kAliveTimeoutSignalLine = 64694;
+inline constexpr int kAliveTimeoutGroupLine = 64695;
 }  // namespace data_mapping_text

@@ -802,6 +802,8 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
       return CanEditProperties();
     case dm::kOpenInEditor:
       return CanOpenInEditor();
+    case dm::kPropagateAliveTimeout:
+      return writable && CanPropagateAliveTimeout();
     default:
       return false;
   }
@@ -859,6 +861,8 @@ bool VECUDataMappingView::OnMappingCommand(int id) {
         return EditProperties();
       case dm::kOpenInEditor:
         return OpenInEditor();
+      case dm::kPropagateAliveTimeout:
+        return PropagateAliveTimeout();
       case dm::kAutomap:
         return AutomapElements();
       default:
@@ -1058,6 +1062,12 @@ void VECUDataMappingView::contextMenuEvent(QContextMenuEvent* event) {
   }
   menu.addSeparator();
   add(dm::kMoreInfo);
+  menu.addSeparator();
+  {
+    QAction* a = menu.addAction(LoadResourceString(dm::kPropagateAliveTimeoutText));
+    a->setData(dm::kPropagateAliveTimeout);
+    a->setEnabled(IsCommandEnabled(dm::kPropagateAliveTimeout));
+  }
   menu.addSeparator();
   add(dm::kPortElementProperties);
   add(dm::kSignalProperties);

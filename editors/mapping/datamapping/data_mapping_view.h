@@ -107,6 +107,9 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
   // element (in signal view mode through its signal or its group).
   bool CanOpenInEditor();
   bool CanEditProperties() const;
+  // Every selected row is a receiving data element mapped onto a signal or group (parts pass).
+  bool CanPropagateAliveTimeout() const;
+  bool PropagateAliveTimeout();
   // Before a whole data element is mapped onto a signal group that an end-to-end protection
   // names: asks whether the protection goes to the element's port too and, on Yes, points the
   // protection at the entry's data element, port and component (fromSignal: the question of the
