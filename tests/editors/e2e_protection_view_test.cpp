@@ -188,6 +188,22 @@ TEST_F(E2EProtectionViewTest, DeletingTwoRowsRemovesBothProtectionsFromTheirFile
   EXPECT_TRUE(body.contains("<SHORT-NAME>WindowLift</SHORT-NAME>"));
 }
 
+// The row's port in the structure graphic: the project's software design editor opens on it.
+TEST_F(E2EProtectionViewTest, ARowIsShownInTheStructureGraphic) {
+  Select({u"DoorStateOut"_qs});
+  VSmartPtr<VCommandItem> item = view_->CreateCommandItem();
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(item->IsEnabled(ev::kShowInStructureGraphic));
+  const int before = app_.MainWindow()->Editors()->count();
+  EXPECT_TRUE(item->Execute(ev::kShowInStructureGraphic, nullptr));
+  QApplication::processEvents();
+  EXPECT_EQ(app_.MainWindow()->Editors()->count(), before + 1);
+  auto* frame = qobject_cast<VTabEditorFrame*>(app_.MainWindow()->Editors()->currentWidget());
+  ASSERT_TRUE(frame);
+  EXPECT_NE(frame->findChild<QWidget*>(u"VECUStructureDesignExplorerView"_qs), nullptr);
+  ExpectFilesAsTheyWere();
+}
+
 TEST_F(E2EProtectionViewTest, ARefreshThatFailsHalfwayIsNotShownAsCurrent) {
   VECUE2EProtectionEditorController& c = VECUE2EProtectionEditorController::Instance();
   // The cached entries outlive a protection deleted while nobody listened.
