@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/description_page.h"
 #include "dialogs/packages/common_pages.h"
@@ -109,6 +110,7 @@ void StoreTextTables(VTexttableMappings& list, IElement* owner) {
 void CopyPair(const VDataPrototypeMapRow& from, VDataPrototypeMapRow& to) {
   to.first.Set(from.first.Get());
   to.second.Set(from.second.Get());
+  to.transformation = from.transformation;
   CopyTextTables(from.textTables, to.textTables);
   to.subs.BeginLoad();
   if (!from.subs.IsLoaded()) return;
@@ -295,6 +297,8 @@ bool VPortInterfaceMappingDlgData::Load(bool complete) {
       LoadTextTables(sub->textTables, sub->Element().Get());
     }
     LoadTextTables(row->textTables, row->Element().Get());
+    if (FAILED(bo::ReadRef(row->Element().Get(), Prop::DataTransformation, &row->transformation))) row->transformation = nullptr;
+    row->loadedTransformation = row->transformation;
   }
   triggerPairs.Load(GetElement().Get());
   modeGroupPairs.Load(GetElement().Get());
@@ -515,6 +519,17 @@ VTexttableMappings* VPortInterfaceMappingDlgData::TextTablesOf(const VPairedItem
   return found;
 }
 
+VDataPrototypeMapRow* VPortInterfaceMappingDlgData::DataPairOf(const VPairedItem& item, bool firstSide) {
+  if (!item || item.root) return nullptr;
+  const int k = KindOf(item.element.Get());
+  if (k != kind::kDataElement && k != kind::kParameterDataPrototype) return nullptr;
+  VDataPrototypeMapRow* found = nullptr;
+  for (const auto& row : pairs.Get())
+    if (row->Kept() && SameObject((firstSide ? row->first : row->second).Element().Get(), item.element.Get()))
+      found = row.get();
+  return found;
+}
+
 bool VPortInterfaceMappingDlgData::CanPair(const VPairedItem& firstItem, const VPairedItem& secondItem) {
   if (!firstItem || !secondItem) return false;
   const auto dataSide = [](const VPairedItem& i) {
@@ -612,6 +627,10 @@ void VPortInterfaceMappingDlgData::StoreInto(IElement* mapping) {
         }
     }
     StoreTextTables(row->textTables, row->Element().Get());
+    if (!SameObject(row->transformation.Get(), row->loadedTransformation.Get())) {
+      ThrowIfFailed(row->Element()->SetReference(Prop::DataTransformation, row->transformation.Get()));
+      row->loadedTransformation = row->transformation;
+    }
   }
   triggerPairs.Store(mapping);
   modeGroupPairs.Store(mapping);
@@ -801,6 +820,7 @@ VElementMappingDlg::VElementMappingDlg(VPortInterfaceMappingDlgData* mapping, QW
 
 bool VElementMappingDlg::IsTexttableCommandEnabled(int id) const {
   const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
+  if (id == ctl::kSelectTransformation) return f && mapping_ && !mapping_->IsReadOnly() && mapping_->DataPairOf(f, true);
   VTexttableMappings* list = f && mapping_ ? mapping_->TextTablesOf(f, true) : nullptr;
   if (!list) return false;
   const bool has = !TextTablesInView(*list, true).empty();
@@ -860,11 +880,38 @@ void VElementMappingDlg::OnTexttableMappingProperties() {
   Refill();
 }
 
+void VElementMappingDlg::OnSelectDataTransformation() {
+  if (!IsTexttableCommandEnabled(ctl::kSelectTransformation)) return;
+  const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
+  VDataPrototypeMapRow* row = mapping_->DataPairOf(f, true);
+  VDataItemDlgDataList candidates;
+  {
+    ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+    if (!model) return;
+    VWspReadAccess access;
+    ComPtr<mr::objsrv::ICollection> all;
+    ThrowIfFailed(model->GetElementsOfKind(kind::kDataTransformation, &all));
+    for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) {
+      VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(VDataManager::WrapObject(e.Get())));
+      if (!ref->Load()) return;
+      candidates.push_back(ref);
+    }
+  }
+  bool changed = false;
+  const VSmartPtr<VDataItemDlgData> chosen =
+      SelectReferenceAmong(this, row->transformation ? VDataManager::WrapObject(row->transformation.Get()) : nullptr,
+                           candidates, &changed);
+  if (!changed) return;
+  row->transformation = chosen ? chosen->GetObject() : nullptr;
+  Refill();
+}
+
 void VElementMappingDlg::ShowTexttableMenu(const QPoint& at) {
   QMenu menu(this);
   for (const auto& [id, text] : {std::pair{ctl::kNewTexttable, "New Texttable Mapping..."},
                                  std::pair{ctl::kRemoveTexttable, "Remove Texttable Mapping"},
-                                 std::pair{ctl::kTexttableProperties, "Texttable Mapping Properties..."}}) {
+                                 std::pair{ctl::kTexttableProperties, "Texttable Mapping Properties..."},
+                                 std::pair{ctl::kSelectTransformation, "Select Data Transformation..."}}) {
     QAction* a = menu.addAction(QString::fromLatin1(text));
     a->setData(id);
     a->setEnabled(IsTexttableCommandEnabled(id));
@@ -875,6 +922,7 @@ void VElementMappingDlg::ShowTexttableMenu(const QPoint& at) {
     case ctl::kNewTexttable: return OnNewTexttableMapping();
     case ctl::kRemoveTexttable: return OnRemoveTexttableMapping();
     case ctl::kTexttableProperties: return OnTexttableMappingProperties();
+    case ctl::kSelectTransformation: return OnSelectDataTransformation();
     default: return;
   }
 }

@@ -35,6 +35,7 @@ inline constexpr int kSecondTree = 8729;
 inline constexpr int kMap = 8727;
 inline constexpr int kUnmap = 8728;
 inline constexpr int kNewTexttable = 37994, kRemoveTexttable = 37995, kTexttableProperties = 37996;
+inline constexpr int kSelectTransformation = 38001;
 }  // namespace interface_mapping_ctl
 
 // A value of a text-table mapping that a new element always carries, also where it equals
@@ -114,6 +115,9 @@ struct VDataPrototypeMapRow : VFieldRow {
   // The sub-element mappings of a data prototype mapping.
   VRowListField<VSubElementMapRow> subs{mr::objsrv::kind::kSubElementMapping};
   VTexttableMappings textTables{mr::objsrv::kind::kTextTableMapping};
+  // The data transformation of a data prototype mapping, and what the model held of it (only
+  // the data prototype mappings read and write it).
+  ElementPtr transformation, loadedTransformation;
   std::vector<VBoundField*> Cells() override { return {&first, &second}; }
   bool Kept() const override { return !IsRemoved() && (Element() || (first && second)); }
 };
@@ -187,6 +191,9 @@ class VPortInterfaceMappingDlgData : public VDialogData {
   // The text-table mappings of the item's pair of data (its data prototype mapping, or the
   // sub-element mapping of a record element); null when the item has no such pair.
   VTexttableMappings* TextTablesOf(const VPairedItem& item, bool firstSide);
+  // The data prototype mapping of a whole data element or parameter of the side (the last one
+  // that pairs it); null for other items and unpaired ones.
+  VDataPrototypeMapRow* DataPairOf(const VPairedItem& item, bool firstSide);
   // The text the pairing lists show for an item ("Element.record.element", "Operation.argument").
   static QString ItemText(const VPairedItem& item);
 
@@ -283,6 +290,8 @@ class VElementMappingDlg : public VTableDialog {
   void OnNewTexttableMapping();
   void OnRemoveTexttableMapping();
   void OnTexttableMappingProperties();
+  // "Select Data Transformation...": the selected pair's transformation among the workspace's.
+  void OnSelectDataTransformation();
 
  protected:
   void OnInitDialog() override;

@@ -793,3 +793,50 @@ TEST_F(NestedRecordMappingTest, AnElementOfANestedRecordMapsWithItsContext) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pair of whole data elements takes a data transformation from the workspace's; "<None>"
+// takes it away again, and the file is as it was.
+TEST_F(NestedRecordMappingTest, APairTakesADataTransformation) {
+  const QByteArray before = FileBytes("nested.arxml");
+  bool enabled = false, recordEnabled = true;
+  const auto choose = [&](const QString& pick) {
+    picks = {pick};
+    Play({[&](QDialog* d) {
+            ShowPage(d, 1);
+            ASSERT_TRUE(SelectChild(d, "PairToVehicle"));
+            ClickShown(d, ctl::kEditElements);
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {
+            auto* dialog = dynamic_cast<VElementMappingDlg*>(d);
+            ASSERT_TRUE(dialog);
+            auto* left = d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree));
+            left->selectRow(1);
+            recordEnabled = dialog->IsTexttableCommandEnabled(ctl::kSelectTransformation);
+            left->selectRow(0);
+            enabled = dialog->IsTexttableCommandEnabled(ctl::kSelectTransformation);
+            dialog->OnSelectDataTransformation();
+            Click(d, kIdOk);
+          }});
+    return RunPropertySheet(Find(QStringLiteral("/Axle/AxleMaps")).Get(), -1, nullptr);
+  };
+  EXPECT_EQ(choose("Packed"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_TRUE(enabled);
+  EXPECT_FALSE(recordEnabled) << "a record element's pair has no transformation";
+  EXPECT_EQ(offered, (QStringList{"<None>", "Packed"}));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(FileBytes("nested.arxml")
+                  .contains("<FIRST-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Axle/WheelPairIf/Pair</FIRST-DATA-PROTOTYPE-REF>\n"
+                            "\t\t\t\t\t\t\t\t\t<FIRST-TO-SECOND-DATA-TRANSFORMATION-REF DEST=\"DATA-TRANSFORMATION\">"
+                            "/Axle/AxleTransformations/Packed</FIRST-TO-SECOND-DATA-TRANSFORMATION-REF>\n"))
+      << FileBytes("nested.arxml").toStdString();
+  EXPECT_EQ(choose("<None>"), kModalOk);
+  EXPECT_EQ(preselected, QStringList{"Packed"});
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes("nested.arxml"), before);
+}
+
+}  // namespace
