@@ -54,6 +54,8 @@ constexpr int kNodeComponentTypes = 100, kNodeApplicationTypes = 104, kNodeImple
 const VLibraryCreationCommand kCreationCommands[] = {
     {kNodeComponentTypes, 16348, kind::kComponentType, kind::kApplicationComponentKind, &kOptDefaultPackageComponentTypes,
      "&New Application Component Type...", "ApplicationComponentType"},
+    {kNodeComponentTypes, 16360, kind::kComponentType, kind::kCompositionKind, &kOptDefaultPackageComponentTypes,
+     "&New Composition...", "Composition"},
     {kNodeComponentTypes, 16349, kind::kComponentType, kind::kServiceComponentKind, &kOptDefaultPackageComponentTypes,
      "&New Service Component Type...", "ServiceComponentType"},
     {kNodeApplicationTypes, 37934, kind::kDataType, DataTypeCategory::kBoolean, &kOptDefaultPackageDataTypes, "New Boolean...", "BooleanType"},

@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "app/application.h"
+#include "core/bo/component_kinds.h"
 #include "core/constants/workspace_option_keys.h"
 #include "editors/cte_explorer_nodes.h"
 #include "editors/cte_views.h"
@@ -341,6 +342,39 @@ TEST_F(ProgramEditorsTest, UnitSheetOpensFromTheLibraryTreeStoresCancelsAndRefus
   EXPECT_TRUE(Row(kUnits, "Lux").isValid());
   EXPECT_FALSE(Row(kUnits, "Lumen").isValid());
   SetModalDialogRunner({});
+}
+
+// "New Composition..." on the component types category makes a composition component type
+// through its sheet, in the default package of component types.
+TEST_F(ProgramEditorsTest, NewCompositionMakesACompositionTypeThroughItsSheet) {
+  constexpr int kNewComposition = 3002;
+  const int ctx = mr::intermediate::kContextLibraryWindow;
+  QString text;
+  EXPECT_TRUE(app_.IsCommandEnabled(kNewComposition, kComponentTypesProgramEditors, ctx, {}, nullptr, &text));
+  EXPECT_EQ(text, "&New Composition...");
+  QString title;
+  SetModalDialogRunner([&](QDialog* d) {
+    d->setResult(0);
+    d->show();
+    title = d->windowTitle();
+    auto* e = d->findChild<QLineEdit*>(QString::number(16214));
+    if (e) {
+      e->selectAll();
+      QTest::keyClicks(e, "Cabin");
+    }
+    if (auto* ok = d->findChild<QPushButton*>(QString::number(kIdOk))) ok->click();
+    return d->result() == 0 ? kModalCancel : d->result();
+  });
+  EXPECT_TRUE(app_.ExecuteCommand(kNewComposition, kComponentTypesProgramEditors, ctx, {}));
+  SetModalDialogRunner({});
+  mr::com::ComPtr<mr::objsrv::IElement> cabin;
+  ASSERT_EQ(app_.Workspace().Server()->FindByTypeAndName(mr::objsrv::kind::kComponentType, "Cabin", &cabin), S_OK)
+      << title.toStdString();
+  ASSERT_TRUE(cabin);
+  int kind = -1;
+  ASSERT_EQ(GetComponentTypeKind(cabin.Get(), &kind), S_OK);
+  EXPECT_EQ(kind, mr::objsrv::kind::kCompositionKind);
+  EXPECT_TRUE(runner_.boxes.empty());
 }
 
 // A port below a component type in the library tree opens its sheet through "Properties".
