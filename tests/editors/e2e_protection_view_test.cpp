@@ -12,6 +12,8 @@
 #include "app/application.h"
 #include "app/remote_control.h"
 #include "core/object/data_manager.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "dialogs/signals/e2e_configuration_dialog.h"
 #include "editors/mapping/e2e/e2e_protection_controller.h"
 #include "editors/mapping/e2e/e2e_protection_strings.h"
@@ -186,6 +188,32 @@ TEST_F(E2EProtectionViewTest, DeletingTwoRowsRemovesBothProtectionsFromTheirFile
   const QByteArray body = demo_.Read(u"protections.arxml"_qs);
   EXPECT_FALSE(body.contains("<SHORT-NAME>Mirror</SHORT-NAME>"));
   EXPECT_TRUE(body.contains("<SHORT-NAME>WindowLift</SHORT-NAME>"));
+}
+
+// Other editors point at rows: a highlight for this editor (target 23) selects the rows of the
+// port, one for the data mapping editor (24) is not ours; a select-items message selects by name.
+TEST_F(E2EProtectionViewTest, HighlightsAndSelectItemsMessagesSelectRows) {
+  ComPtr<IElement> port, group;
+  ComPtr<IModel> model(GetDataManager()->GetModel());
+  model->FindByPath(u"/Vehicle/Body/Ecu/DoorCtrl/StateOut"_qs, &port);
+  ASSERT_TRUE(port);
+  const VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(port.Get());
+  const auto highlight = [&](int target) {
+    VSmartPtr<VHilightNotifyMessage> m(new VHilightNotifyMessage(4));
+    m->AddHighlight(VModelRef(port.Get()), VModelRef(port.Get()), item, item, target);
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(m.Get()));
+  };
+  highlight(24);
+  EXPECT_TRUE(view_->List()->GetSelectedRows().isEmpty());
+  highlight(23);
+  EXPECT_EQ(view_->List()->GetSelectedRows(), QList<int>{RowOf(u"DoorStateOut"_qs)});
+  // By the protection's name.
+  model->FindByPath(u"/Vehicle/Body/E2E/BodyProtections/Mirror"_qs, &group);
+  ASSERT_TRUE(group);
+  VSmartPtr<VSelectItemNotifyMessage> select(new VSelectItemNotifyMessage);
+  select->AddItem(GetDataManager()->CreateTypedDataItem(group.Get()), true);
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(select.Get()));
+  EXPECT_EQ(view_->List()->GetSelectedRows(), QList<int>{RowOf(u"Mirror"_qs)});
 }
 
 // The row's port in the structure graphic: the project's software design editor opens on it.

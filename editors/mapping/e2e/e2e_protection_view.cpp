@@ -386,7 +386,10 @@ void VECUE2EProtectionView::SelectRowsShowingElement(const VSmartPtr<VDataItem>&
 
 void VECUE2EProtectionView::SelectRowByName(const VSmartPtr<VDataItem>& item) {
   if (!item) return;
-  const QString name = item->GetName(true);
+  // The element's own short name (a protection's item is named after its profile).
+  const ComPtr<IElement> object = item->GetObject();
+  QString name;
+  if (!object || FAILED(object->GetShortName(&name))) name = item->GetName(true);
   list_->clearSelection();
   // The data element's name, else the protection's.
   for (int column : {0, 6})
