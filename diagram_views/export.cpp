@@ -78,6 +78,88 @@ bool IsPlainFileName(const QString& name) {
   return true;
 }
 
+// The raster formats without a Qt writer, written here: the picture's pixels uncompressed.
+void PutLe16(QByteArray* out, quint32 v) {
+  out->append(char(v & 0xFF));
+  out->append(char((v >> 8) & 0xFF));
+}
+void PutLe32(QByteArray* out, quint32 v) {
+  PutLe16(out, v & 0xFFFF);
+  PutLe16(out, v >> 16);
+}
+
+// Targa: true colour, 32 bits per pixel with 8 alpha bits, rows from the top.
+QByteArray TargaBytes(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  QByteArray out;
+  out.reserve(18 + image.width() * image.height() * 4);
+  out.append(char(0)).append(char(0)).append(char(2));  // no id, no colour map, true colour
+  out.append(5, char(0));                                 // colour map specification
+  PutLe16(&out, 0);
+  PutLe16(&out, 0);
+  PutLe16(&out, quint32(image.width()));
+  PutLe16(&out, quint32(image.height()));
+  out.append(char(32)).append(char(0x28));  // depth; top-left origin, 8 alpha bits
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      out.append(char(qBlue(row[x]))).append(char(qGreen(row[x]))).append(char(qRed(row[x]))).append(char(qAlpha(row[x])));
+    }
+  }
+  return out;
+}
+
+// TIFF (little-endian baseline): one strip of 8-bit RGB, uncompressed, at 96 pixels per inch.
+QByteArray TiffBytes(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_RGB888);
+  const quint32 w = quint32(image.width()), h = quint32(image.height());
+  constexpr quint32 kEntries = 13, kIfd = 8, kBits = kIfd + 2 + kEntries * 12 + 4, kXRes = kBits + 6,
+                    kYRes = kXRes + 8, kData = kYRes + 8;
+  enum : quint32 { kShort = 3, kLong = 4, kRational = 5 };
+  QByteArray out("II*\0", 4);
+  PutLe32(&out, kIfd);
+  PutLe16(&out, kEntries);
+  auto entry = [&](quint32 tag, quint32 type, quint32 count, quint32 value) {
+    PutLe16(&out, tag);
+    PutLe16(&out, type);
+    PutLe32(&out, count);
+    if (type == kShort && count == 1) {
+      PutLe16(&out, value);
+      PutLe16(&out, 0);
+    } else {
+      PutLe32(&out, value);
+    }
+  };
+  entry(256, kLong, 1, w);              // width
+  entry(257, kLong, 1, h);              // length
+  entry(258, kShort, 3, kBits);         // bits per sample: 8, 8, 8
+  entry(259, kShort, 1, 1);             // no compression
+  entry(262, kShort, 1, 2);             // RGB
+  entry(273, kLong, 1, kData);          // strip offset
+  entry(277, kShort, 1, 3);             // samples per pixel
+  entry(278, kLong, 1, h);              // rows per strip
+  entry(279, kLong, 1, w * h * 3);      // strip bytes
+  entry(282, kRational, 1, kXRes);      // x resolution
+  entry(283, kRational, 1, kYRes);      // y resolution
+  entry(284, kShort, 1, 1);             // one plane
+  entry(296, kShort, 1, 2);             // per inch
+  PutLe32(&out, 0);                     // no further directory
+  for (int i = 0; i < 3; ++i) PutLe16(&out, 8);
+  for (int i = 0; i < 2; ++i) {
+    PutLe32(&out, 96);
+    PutLe32(&out, 1);
+  }
+  for (int y = 0; y < image.height(); ++y)
+    out.append(reinterpret_cast<const char*>(image.constScanLine(y)), qsizetype(w) * 3);
+  return out;
+}
+
+bool WriteRawPicture(const QByteArray& bytes, const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return file.write(bytes) == bytes.size() && file.flush();
+}
+
 }  // namespace
 
 int WriteGraphic(VGraphicViewport* view, const QString& path) {
@@ -89,6 +171,13 @@ int WriteGraphic(VGraphicViewport* view, const QString& path) {
     if (!view->RenderImage(&image)) return 1;
     const char* format = ext == u"jpg" ? "JPG" : ext == u"png" ? "PNG" : "BMP";
     return image.save(path, format, ext == u"jpg" ? 95 : -1) ? 1 : -1;
+  }
+  if (ext == u"tif" || ext == u"tga") {
+    QImage image;
+    if (!view->RenderImage(&image)) return 1;
+    // A Targa picture holds at most 65535 pixels each way.
+    if (ext == u"tga" && (image.width() > 0xFFFF || image.height() > 0xFFFF)) return -1;
+    return WriteRawPicture(ext == u"tif" ? TiffBytes(image) : TargaBytes(image), path) ? 1 : -1;
   }
   return 0;
 }

@@ -86,7 +86,67 @@ TEST_F(ViewExport, VectorFilesAndTheExtensionRule) {
   EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("cutepng")), "PNG").isNull());
   EXPECT_EQ(ExportSheetPath(QStringLiteral("/D"), QStringLiteral("P"), QStringLiteral("Sheet1"), ExportExtensionOfFormat(1)),
             "/D/PSheet1.jpg");
-  EXPECT_EQ(ExportExtensions(), (QStringList{"svg", "jpg", "png", "bmp", "pdf"}));
+  EXPECT_EQ(ExportExtensions(), (QStringList{"svg", "jpg", "png", "bmp", "pdf", "tif", "tga"}));
+}
+
+// TIFF and Targa pictures hold the diagram's pixels as the PNG export draws them: read back by
+// their headers, of the drawn size, the frame of a block dark and its inside white.
+TEST_F(ViewExport, TiffAndTargaPicturesHoldTheDrawing) {
+  const QString png = dir.filePath(QStringLiteral("sheet.png"));
+  ASSERT_TRUE(ExportGraphic(view.get(), png));
+  const QImage drawn(png, "PNG");
+  ASSERT_FALSE(drawn.isNull());
+  auto le = [](const QByteArray& b, int at, int size) {
+    quint32 v = 0;
+    for (int i = size - 1; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
+    return v;
+  };
+  for (const char* name : {"sheet.tif", "sheet.TGA"}) {
+    SCOPED_TRACE(name);
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(ExportGraphic(view.get(), path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    int width = 0, height = 0, data = 0, pixelBytes = 0;
+    bool bgr = false;
+    if (QByteArray(name).endsWith("tif")) {
+      ASSERT_EQ(b.left(4), QByteArray("II*\0", 4));
+      const int ifd = int(le(b, 4, 4));
+      const int entries = int(le(b, ifd, 2));
+      for (int i = 0; i < entries; ++i) {
+        const int e = ifd + 2 + i * 12;
+        const quint32 tag = le(b, e, 2), value = le(b, e + 8, le(b, e + 2, 2) == 3 ? 2 : 4);
+        if (tag == 256) width = int(value);
+        if (tag == 257) height = int(value);
+        if (tag == 273) data = int(value);
+        if (tag == 259) EXPECT_EQ(value, 1u);
+        if (tag == 277) EXPECT_EQ(value, 3u);
+      }
+      pixelBytes = 3;
+    } else {
+      EXPECT_EQ(int(b[2]), 2);
+      EXPECT_EQ(quint8(b[16]), 32);
+      width = int(le(b, 12, 2));
+      height = int(le(b, 14, 2));
+      data = 18;
+      pixelBytes = 4;
+      bgr = true;
+    }
+    ASSERT_EQ(QSize(width, height), drawn.size());
+    ASSERT_EQ(b.size(), data + width * height * pixelBytes);
+    auto pixel = [&](int x, int y) {
+      const int at = data + (y * width + x) * pixelBytes;
+      const int first = quint8(b[at]), third = quint8(b[at + 2]);
+      return QColor(bgr ? third : first, quint8(b[at + 1]), bgr ? first : third);
+    };
+    const QRect area = view->RenderArea();
+    const QRect body = Block("BodySensor")->BodyRect().translated(-area.topLeft());
+    EXPECT_EQ(pixel(body.left(), body.center().y()).rgb(), QColor(drawn.pixel(body.left(), body.center().y())).rgb());
+    EXPECT_LT(pixel(body.left(), body.center().y()).lightness(), 200);
+    EXPECT_GT(pixel(body.center().x(), body.center().y() + 20).lightness(), 240);
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
 // A file that cannot be written is reported, whatever the format; nothing says success.
