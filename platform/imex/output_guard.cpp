@@ -127,6 +127,7 @@ QStringList OutputGuard::WorkspacesIn(const QDir& folder) const {
   // kept while the folder's change time stays and lies a second or more before the listing, so
   // that a workspace put there later, even within the clock's granularity, is always seen.
   const QString path = folder.absolutePath();
+  const std::lock_guard<std::mutex> lock(listingLock_.mutex);
   struct stat st {};
   const bool known = ::stat(QFile::encodeName(path).constData(), &st) == 0;
   const std::int64_t changed = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <utility>
 
 class QDir;
@@ -68,7 +69,8 @@ class OutputGuard {
   // workspace it belongs to in the refusal (empty: a file the run reads).
   void ProtectFile(const QString& path, const QString& owner = QString());
 
-  // True when path may be written; else `error` says why, naming the path.
+  // True when path may be written; else `error` says why, naming the path. Safe to ask on
+  // several threads at once once the protected files are given.
   bool Accepts(const QString& path, QString* error) const;
 
   // Accepts, then writes the file atomically.
@@ -85,6 +87,15 @@ class OutputGuard {
     QStringList workspaces;
   };
   mutable QHash<QString, FolderListing> folders_;
+  // Accepts may be asked on several threads at once: the listings are taken under this lock
+  // (a copy of the guard gets a lock of its own).
+  struct ListingLock {
+    ListingLock() = default;
+    ListingLock(const ListingLock&) {}
+    ListingLock& operator=(const ListingLock&) { return *this; }
+    std::mutex mutex;
+  };
+  mutable ListingLock listingLock_;
   // What each protected file is, for the refusal: by device and inode where it exists, and by
   // canonical path (for files not there yet).
   QHash<std::pair<quint64, quint64>, QString> ids_;

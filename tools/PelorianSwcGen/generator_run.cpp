@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QFileInfo>
 
+#include "platform/com/for_slices.h"
 #include "platform/imex/output_guard.h"
 #include "platform/xml/atomic_file.h"
 #include "tools/PelorianSwcGen/rte_writer.h"
@@ -14,6 +15,9 @@
 namespace rtegen {
 
 namespace {
+
+// Files per thread at the least when the output paths are looked at.
+constexpr std::size_t kFilesPerThread = 64;
 
 class Output {
  public:
@@ -86,39 +90,80 @@ int RunGenerator(const QStringList& args, QString* sink) {
   guard.ProtectWorkspace(info.settings.workspacePath);
   guard.ProtectFile(args[2]);
   int failures = 0;
-  QSet<QString> missingFolders;  // each reported once, however many files it was to hold
-  QSet<QString> madeFolders;     // made (or found) once, however many files go there
+  QList<GeneratedFile> files = GenerateFiles(info);
+  // Each file's folder, made once however many files go there; a folder that cannot be made is
+  // reported at its first file, and its other files are left out.
+  enum class Folder { Made, NotMade, LeftOut };
+  std::vector<QString> paths(std::size_t(files.size())), fileFolders(std::size_t(files.size()));
+  std::vector<Folder> folders(std::size_t(files.size()), Folder::Made);
+  {
+    QSet<QString> made, missing;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+      const GeneratedFile& f = files[i];
+      QString folder = f.kind == GeneratedFile::ImplementationTemplate ? templateFolder : contractFolder;
+      if (f.kind == GeneratedFile::PlatformHeader && !info.settings.contractHeaders) folder = templateFolder;
+      paths[std::size_t(i)] = folder + f.name;
+      fileFolders[std::size_t(i)] = folder;
+      if (missing.contains(folder)) {
+        folders[std::size_t(i)] = Folder::LeftOut;
+      } else if (!made.contains(folder)) {
+        if (QDir().mkpath(folder)) {
+          made.insert(folder);
+        } else {
+          missing.insert(folder);
+          folders[std::size_t(i)] = Folder::NotMade;
+        }
+      }
+    }
+  }
+  // What each file finds where it goes, looked at on several threads (thousands of files, each
+  // a few file system calls); the findings are then reported in the files' order.
+  struct Finding {
+    bool templateKept = false;
+    bool accepted = false;
+    QString refused;  // why the guard refuses the path
+  };
+  std::vector<Finding> findings(std::size_t(files.size()));
+  GeneratedFile* generated = files.data();
+  mr::com::ForSlices(std::size_t(files.size()), kFilesPerThread, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      if (folders[i] != Folder::Made) continue;
+      GeneratedFile& f = generated[i];
+      const QString& path = paths[i];
+      // A template is where the user writes the component's code: an existing one is kept.
+      if (f.kind == GeneratedFile::ImplementationTemplate && QFileInfo::exists(path)) {
+        findings[i].templateKept = true;
+        continue;
+      }
+      findings[i].accepted = guard.Accepts(path, &findings[i].refused);
+      if (!findings[i].accepted) continue;
+      if (f.kind == GeneratedFile::TypeHeader) {
+        QFile earlier(path);
+        if (QFileInfo(path).isFile() && earlier.size() <= kMaxSystemInfoBytes && earlier.open(QIODevice::ReadOnly))
+          f.content = MergeTypeHeader(f.content, earlier.readAll());
+      }
+    }
+  });
   std::vector<mr::xml::FileToWrite> writes;
-  for (const GeneratedFile& f : GenerateFiles(info)) {
-    QString folder = f.kind == GeneratedFile::ImplementationTemplate ? templateFolder : contractFolder;
-    if (f.kind == GeneratedFile::PlatformHeader && !info.settings.contractHeaders) folder = templateFolder;
-    const QString path = folder + f.name;
-    if (missingFolders.contains(folder)) continue;
-    if (!madeFolders.contains(folder) && !QDir().mkpath(folder)) {
-      missingFolders.insert(folder);
-      out.Line(u"Error"_qs, u"Could not create the folder '"_qs + folder + u"'."_qs);
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    const std::size_t at = std::size_t(i);
+    const QString& path = paths[at];
+    if (folders[at] == Folder::LeftOut) continue;
+    if (folders[at] == Folder::NotMade) {
+      out.Line(u"Error"_qs, u"Could not create the folder '"_qs + fileFolders[at] + u"'."_qs);
       ++failures;
       continue;
     }
-    madeFolders.insert(folder);
-    // A template is where the user writes the component's code: an existing one is kept.
-    if (f.kind == GeneratedFile::ImplementationTemplate && QFileInfo::exists(path)) {
+    if (findings[at].templateKept) {
       out.Line(u"Warning"_qs, u"The implementation template '"_qs + path + u"' exists already and is kept."_qs);
       continue;
     }
-    QString refused;
-    if (!guard.Accepts(path, &refused)) {
-      out.Line(u"Error"_qs, u"Could not write the file '"_qs + path + u"': "_qs + refused);
+    if (!findings[at].accepted) {
+      out.Line(u"Error"_qs, u"Could not write the file '"_qs + path + u"': "_qs + findings[at].refused);
       ++failures;
       continue;
     }
-    QByteArray content = f.content;
-    if (f.kind == GeneratedFile::TypeHeader) {
-      QFile earlier(path);
-      if (QFileInfo(path).isFile() && earlier.size() <= kMaxSystemInfoBytes && earlier.open(QIODevice::ReadOnly))
-        content = MergeTypeHeader(content, earlier.readAll());
-    }
-    writes.push_back({path, std::move(content)});
+    writes.push_back({path, std::move(files[i].content)});
   }
   // A run that cannot write one of its files writes none of them.
   if (failures) {
