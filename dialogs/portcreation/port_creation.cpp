@@ -716,6 +716,16 @@ bool VPortCreationRun::MapDataElement(IElement* port, IElement* dataElement, IEl
   }
   ++createdMappings_;
   Say(PcText(pt::kCreatedMapping, {PcName(dataElement), PcPath(port), PcPath(signal)}));
+  // The group's end-to-end protection (the first one naming it) moves onto the new data element
+  // and port, as the protection's own configuration assigns it.
+  if (group && options_.takeOverE2EProtection)
+    for (const auto& protection : PcReferrers(signal, kind::kEndToEndConnection)) {
+      if (!PcSame(PcRef(protection.Get(), Prop::ProtectedSignalGroup).Get(), signal)) continue;
+      ThrowIfFailed(protection->SetReference(Prop::ProtectedSignalGroup, nullptr));
+      ThrowIfFailed(protection->SetReference(Prop::AccessedElement, dataElement));
+      ThrowIfFailed(protection->SetReference(Prop::AccessedPort, port));
+      break;
+    }
   return true;
 }
 

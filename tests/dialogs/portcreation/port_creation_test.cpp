@@ -222,6 +222,24 @@ TEST_F(SignalPortCreationTest, WithoutThePlatformTypesAByteArrayGetsTheWorkspace
   EXPECT_EQ(run->CreatedPorts(), 3);
 }
 
+TEST_F(SignalPortCreationTest, AGroupsProtectionMovesOntoTheNewDataElementWhenAsked) {
+  for (bool takeOver : {false, true}) {
+    SCOPED_TRACE(takeOver);
+    auto run = MakeRun("/Body/Ecus/BodyEcu");
+    PortCreationOptions o = run->Options();
+    o.takeOverE2EProtection = takeOver;
+    run->SetOptions(o);
+    EXPECT_TRUE(RunInSet(*run, Items({"Pos"})));
+    ComPtr<IElement> protection = Find(u"/Body/Constants/Protections/PosProtection"_qs);
+    ASSERT_TRUE(protection);
+    const QString port = takeOver ? u"/Body/Ecus/BodyEcu/P_Pos_1"_qs : QString();
+    EXPECT_EQ(RefPath(protection.Get(), Prop::AccessedPort), port);
+    EXPECT_EQ(RefPath(protection.Get(), Prop::ProtectedSignalGroup), takeOver ? QString() : u"/Body/Signals/Pos"_qs);
+  }
+  EXPECT_EQ(RefPath(Find(u"/Body/Constants/Protections/PosProtection"_qs).Get(), Prop::AccessedElement),
+            u"/Generated/Interfaces/If_Pos_1/If_Pos"_qs);
+}
+
 TEST(PortCreationNames, LimitsDeclarationsAndArrayChoice) {
   struct Limit {
     int encoding, length;
