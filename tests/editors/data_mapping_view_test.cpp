@@ -698,4 +698,57 @@ TEST_P(DataMappingAliveTimeoutTest, TheShortestRxTimeoutBecomesTheAliveTimeoutOf
 
 INSTANTIATE_TEST_SUITE_P(Answers, DataMappingAliveTimeoutTest, ::testing::Values(IDYES, IDNO, IDCANCEL));
 
+// The ECU's rear lights receive the speed back through two compositions: No sets the timeout at
+// the mapped port and one delegation step in, Yes down to the lamp's port.
+class DataMappingTimeoutHierarchyTest : public DataMappingNetworkTest, public ::testing::WithParamInterface<int> {
+ protected:
+  std::vector<const char*> Files() const override {
+    std::vector<const char*> files = DataMappingNetworkTest::Files();
+    files.push_back("receivers.arxml");
+    return files;
+  }
+  QByteArray Prepare(const char* file, QByteArray text) const override {
+    if (QByteArray(file) != "compositions.arxml") return text;
+    const QByteArray anchor = "<SHORT-NAME>MiddleP</SHORT-NAME>";
+    const qsizetype at = text.lastIndexOf("<SW-COMPONENT-PROTOTYPE>", text.indexOf(anchor));
+    return text.insert(at, "<SW-COMPONENT-PROTOTYPE>\n"
+                           "                  <SHORT-NAME>OuterP</SHORT-NAME>\n"
+                           "                  <TYPE-TREF DEST=\"COMPOSITION-SW-COMPONENT-TYPE\">/RearLights/Outer</TYPE-TREF>\n"
+                           "                </SW-COMPONENT-PROTOTYPE>\n                ");
+  }
+};
+
+TEST_P(DataMappingTimeoutHierarchyTest, TheAliveTimeoutGoesDownTheDelegations) {
+  const int answer = GetParam();
+  const QByteArray requirer = demo_.Read(u"requirer.arxml"_qs);
+  const int row = RowOf(u"Value"_qs, u"OuterP.SpeedIn"_qs);
+  ASSERT_GE(row, 0) << view_->RowTexts().join(u'\n').toStdString();
+  Select(row);
+  SetModalDialogRunner([&](QDialog* d) {
+    auto* dialog = qobject_cast<VSelectECUSignalDlg*>(d);
+    if (!dialog) return int(IDCANCEL);
+    VAdvancedListCtrl* list = dialog->List();
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      if (list->GetItemText(r, 0) == u"SpeedBack"_qs)
+        list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    d->findChild<QPushButton*>(QString::number(IDOK))->click();
+    return d->result();
+  });
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kCreateMapping));
+  SetModalDialogRunner({});
+  Settle();
+  Select(RowOf(u"Value"_qs, u"OuterP.SpeedIn"_qs));
+  ASSERT_TRUE(view_->IsCommandEnabled(dm::kPropagateAliveTimeout));
+  runner_.answers.push_back(answer);
+  EXPECT_TRUE(view_->OnMappingCommand(dm::kPropagateAliveTimeout));
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  const QByteArray receivers = demo_.Read(u"receivers.arxml"_qs), lamp = demo_.Read(u"requirer.arxml"_qs);
+  // Outer's and the receiver's ports either way; the lamp's only down the whole hierarchy, once.
+  EXPECT_EQ(receivers.count("<ALIVE-TIMEOUT>0.05</ALIVE-TIMEOUT>"), 2) << receivers.toStdString();
+  EXPECT_EQ(lamp.count("<ALIVE-TIMEOUT>0.05</ALIVE-TIMEOUT>"), answer == IDYES ? 1 : 0);
+  if (answer == IDNO) EXPECT_EQ(lamp, requirer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DataMappingTimeoutHierarchyTest, ::testing::Values(IDYES, IDNO));
+
 }  // namespace data_mapping_view_test
