@@ -40,7 +40,7 @@ ElementPtr RefOf(IElement* e, Prop p) {
   return target;
 }
 
-int IntOf(IElement* e, Prop p) {
+int RunnableIntOf(IElement* e, Prop p) {
   QVariant v;
   ThrowIfFailed(e->GetProperty(p, &v));
   return v.isNull() ? -1 : v.toInt();
@@ -127,7 +127,7 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
       for (const ComPtr<IElement>& p : vmodel::Children(r.Get(), k.elementKind)) {
         if (k.sourceSubKind >= 0) {
           const Prop sub = k.elementKind == kind::kServerCallPoint ? Prop::CallKind : Prop::AccessContainer;
-          if (IntOf(p.Get(), sub) != k.sourceSubKind) continue;
+          if (RunnableIntOf(p.Get(), sub) != k.sourceSubKind) continue;
         }
         VBehaviourCandidate c;
         c.source = p;
@@ -143,9 +143,9 @@ std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const bk::Kind& k, I
   }
   if (k.target == bk::Target::kNone) return out;
   for (const ComPtr<IElement>& port : vmodel::Children(type, kind::kPortPrototype)) {
-    if (!SideFits(k.side, IntOf(port.Get(), Prop::Direction))) continue;
+    if (!SideFits(k.side, RunnableIntOf(port.Get(), Prop::Direction))) continue;
     const ElementPtr iface = RefOf(port.Get(), Prop::PortInterface);
-    if (!iface || !InterfaceFits(k.interfaceKind, IntOf(iface.Get(), Prop::InterfaceKind))) continue;
+    if (!iface || !InterfaceFits(k.interfaceKind, RunnableIntOf(iface.Get(), Prop::InterfaceKind))) continue;
     if (k.target == bk::Target::kPortMode) {
       for (const ComPtr<IElement>& group : vmodel::Children(iface.Get(), kind::kModeDeclarationGroupPrototype)) {
         const ElementPtr groupType = RefOf(group.Get(), Prop::ModeGroup);
@@ -697,7 +697,7 @@ bool VInterRunnableVarDlgData::Load(bool complete) {
     SetInitValueKind(init_value_kind::kNone);
     return true;
   }
-  communication.LoadValue(IntOf(GetElement().Get(), Prop::VariableCommunication) == 1 ? 1 : 0);
+  communication.LoadValue(RunnableIntOf(GetElement().Get(), Prop::VariableCommunication) == 1 ? 1 : 0);
   return LoadTypedValues(GetElement().Get(), true);
 }
 
