@@ -15,7 +15,6 @@
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_strings.h"
 #include "dialogs/datatypes/display_format.h"
-#include "dialogs/define_order_dialog.h"
 #include "dialogs/description_page.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
@@ -443,19 +442,8 @@ constexpr auto kRecordTypeElementsControls = nested_page::ListBesideSheetControl
 }  // namespace
 
 VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataNestedPropSheetPropPage(std::move(data), kTemplateId, tr("Record Elements"),
-                                          std::span<const VControlSpec>(kRecordTypeElementsControls), nullptr) {
-  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(kList));
-  list_->SetTarget(this);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setRootIsDecorated(false);
-  list_->AttachSortHeader();
-  list_->sortNotify = this;
-  list_->sortingSwitch = 1;
-  list_->InsertColumn(0, tr("Index"), 50);
-  list_->InsertColumn(1, tr("Name"), 150);
-  // "Name" takes the list's width beside "Index".
-  list_->header()->setStretchLastSection(true);
+    : VOrderedListPage(std::move(data), kTemplateId, tr("Record Elements"),
+                       std::span<const VControlSpec>(kRecordTypeElementsControls), {kList, 50, "Name", true, false, 0}) {
   for (int id : {kMoveUp, kMoveDown}) Control(id)->setMaximumWidth(32);
   if (auto* grid = qobject_cast<QGridLayout*>(this->layout())) {
     grid->setColumnStretch(1, 0);
@@ -464,7 +452,7 @@ VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> da
   }
   // The element's page needs room for its labels and its type reference row.
   if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(340);
-  elementSheetIndex_ = AddSheet(elementSheet_ = new VRecordElementAppNestedPropSheet(this));
+  SetChildSheet(elementSheet_ = new VRecordElementAppNestedPropSheet(this));
   const std::pair<int, void (VRecordElementsAppPropPage::*)()> buttons[] = {
       {kNew, &ListPage::OnNew},       {kDelete, &ListPage::OnDelete},          {kMoveUp, &ListPage::OnMoveUp},
       {kMoveDown, &ListPage::OnMoveDown}, {kDefineOrder, &ListPage::OnDefineOrder}};
@@ -477,17 +465,18 @@ VRecordAppDlgData* VRecordElementsAppPropPage::Record() const {
 }
 
 VRecordElementAppDlgData* VRecordElementsAppPropPage::RowElement(int row) const {
-  if (row < 0 || row >= list_->GetItemCount()) return nullptr;
-  return static_cast<VRecordElementAppDlgData*>(list_->GetItemData(row).value<void*>());
+  return static_cast<VRecordElementAppDlgData*>(RowChild(row));
 }
 
-int VRecordElementsAppPropPage::SelectedRow() const { return list_->GetFirstSelectedRow(); }
+int VRecordElementsAppPropPage::PositionOf(const VDialogData* child) const {
+  return static_cast<const VRecordElementAppDlgData*>(child)->position;
+}
 
 bool VRecordElementsAppPropPage::DataToControls(bool complete) {
   if (!complete) return true;
   RefreshList(true);
-  if (list_->GetItemCount() > 0) {
-    agg::SelectOnly(list_, 0);
+  if (List()->GetItemCount() > 0) {
+    SelectOnlyRow(0);
     SelectionChanged();
   } else {
     UpdateMoveButtons();
@@ -497,50 +486,19 @@ bool VRecordElementsAppPropPage::DataToControls(bool complete) {
 
 void VRecordElementsAppPropPage::RefreshList(bool sort) {
   VRecordAppDlgData* record = Record();
-  list_->DeleteAllItems();
+  List()->DeleteAllItems();
   if (!record) return;
-  for (const auto& e : record->Elements()) {
-    const int row = list_->InsertOrSetItemInt(list_->GetItemCount(), 0, e->position);
-    list_->InsertOrSetItem(row, 1, e->GetName());
-    list_->SetItemData(row, QVariant::fromValue(static_cast<void*>(e.Get())));
-  }
-  if (sort) list_->SortByColumn(0, true);
-}
-
-void VRecordElementsAppPropPage::RenumberRows() {
-  for (int row = list_->GetItemCount() - 1; row >= 0; --row)
-    if (VRecordElementAppDlgData* e = RowElement(row)) list_->SetItemInt(row, 0, e->position);
+  for (const auto& e : record->Elements()) AddRow(e.Get());
+  if (sort) List()->SortByColumn(0, true);
 }
 
 void VRecordElementsAppPropPage::UpdateMoveButtons() {
   VRecordAppDlgData* record = Record();
   VRecordElementAppDlgData* selected = RowElement(SelectedRow());
   const int p = selected ? selected->position : -1;
-  const bool movable = record && !record->IsReadOnly() && list_->GetSortColumn() == 0;
+  const bool movable = record && !record->IsReadOnly() && List()->GetSortColumn() == 0;
   SetControlEditable(kMoveUp, movable && p > 0);
-  SetControlEditable(kMoveDown, movable && p >= 0 && p < list_->GetItemCount() - 1);
-}
-
-bool VRecordElementsAppPropPage::CommitShown() {
-  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
-  auto* element = shown ? dynamic_cast<VRecordElementAppDlgData*>(shown->GetDlgData().Get()) : nullptr;
-  if (!element) return true;
-  if (!CommitCurrentSheet()) return false;
-  for (int row = 0; row < list_->GetItemCount(); ++row)
-    if (RowElement(row) == element && list_->GetItemText(row, 1) != element->GetName())
-      list_->InsertOrSetItem(row, 1, element->GetName());
-  return true;
-}
-
-bool VRecordElementsAppPropPage::CanChangeSelection(int, int) { return CommitShown(); }
-
-void VRecordElementsAppPropPage::SelectionChanged() {
-  VRecordElementAppDlgData* element = RowElement(SelectedRow());
-  if (!element)
-    SelectSheet(0, nullptr);
-  else if (!ShowSubElement(elementSheetIndex_, VSmartPtr<VDialogData>(element)))
-    CommitShown();  // the element shown already: its row follows its name
-  UpdateMoveButtons();
+  SetControlEditable(kMoveDown, movable && p >= 0 && p < List()->GetItemCount() - 1);
 }
 
 void VRecordElementsAppPropPage::OnNew() {
@@ -554,11 +512,10 @@ void VRecordElementsAppPropPage::OnNew() {
     VSmartPtr<VRecordElementAppDlgData> element(new VRecordElementAppDlgData(record));
     element->Load();
     element->SetName(name);
-    element->position = list_->GetItemCount();
+    element->position = List()->GetItemCount();
     record->AddElement(element);
     RefreshList(true);
-    for (int row = 0; row < list_->GetItemCount(); ++row)
-      if (RowElement(row) == element.Get()) agg::SelectOnly(list_, row);
+    SelectRowOf(element.Get());
     SelectionChanged();
   }
   OnControlChanged();
@@ -574,12 +531,12 @@ void VRecordElementsAppPropPage::OnDelete() {
     if (!element) return;
     SelectSheet(0, nullptr);
     record->RemoveElement(element);
-    list_->DeleteItem(row);
+    List()->DeleteItem(row);
     next = row;
   }
   RenumberRows();
-  if (next >= list_->GetItemCount()) next = list_->GetItemCount() - 1;
-  if (next >= 0) agg::SelectOnly(list_, next);
+  if (next >= List()->GetItemCount()) next = List()->GetItemCount() - 1;
+  if (next >= 0) SelectOnlyRow(next);
   SelectionChanged();
   OnControlChanged();
 }
@@ -593,9 +550,8 @@ void VRecordElementsAppPropPage::Move(bool up) {
     else
       record->MoveElementDown(element);
     RenumberRows();
-    list_->SortByColumn(0, true);
-    for (int row = 0; row < list_->GetItemCount(); ++row)
-      if (RowElement(row) == element) agg::SelectOnly(list_, row);
+    List()->SortByColumn(0, true);
+    SelectRowOf(element);
   }
   SelectionChanged();
   OnControlChanged();
@@ -607,24 +563,17 @@ void VRecordElementsAppPropPage::OnMoveDown() { Move(false); }
 void VRecordElementsAppPropPage::OnDefineOrder() {
   VRecordAppDlgData* record = Record();
   if (!record || !CommitShown()) return;
-  VOrderModel order;
-  const QString heading = tr("Name");
-  order.headings = {heading};
-  order.widths.insert(heading, 320);
-  for (int row = 0; row < list_->GetItemCount(); ++row) order.AppendRow({list_->GetItemText(row, 1)}, row);
-  VDefineOrderDialog dialog(&order, this);
-  if (dialog.DoModal() != kModalOk) return;
+  const std::optional<QList<int>> origins = AskOrder();
+  if (!origins) return;
   // The rows come back by where they came from, not by their names: elements with equal names
   // keep apart, and the positions stay 0..n-1.
   VRecordElementAppDlgData* selected = RowElement(SelectedRow());
-  const QList<int> origins = order.Origins();
   std::vector<VRecordElementAppDlgData*> moved;
-  for (int origin : origins) moved.push_back(RowElement(origin));
+  for (int origin : *origins) moved.push_back(RowElement(origin));
   for (std::size_t i = 0; i < moved.size(); ++i)
     if (moved[i]) moved[i]->position = int(i);
   RefreshList(true);
-  for (int row = 0; row < list_->GetItemCount(); ++row)
-    if (RowElement(row) == selected) agg::SelectOnly(list_, row);
+  SelectRowOf(selected);
   SelectionChanged();
   OnControlChanged();
 }

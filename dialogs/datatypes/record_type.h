@@ -9,6 +9,7 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/nested_sheet_page.h"
+#include "dialogs/ordered_list_page.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/typed_page.h"
 #include "platform/gui/report_list.h"
@@ -139,9 +140,7 @@ class VRecordElementAppNestedPropSheet : public VMerovanDataNestedPropSheet {
 };
 
 // "Record Elements" (14453): the list of elements beside the nested sheet of the selected one.
-class VRecordElementsAppPropPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
-                                   public VSelectionNotifyListCtrl::VISelectionNotify,
-                                   public VAdvancedListCtrl::VISortNotify {
+class VRecordElementsAppPropPage : public VOrderedListPage {
  public:
   static constexpr int kTemplateId = 14453;
   static constexpr int kList = 6912;
@@ -154,7 +153,6 @@ class VRecordElementsAppPropPage : public VMerovanDataNestedPropSheetPropPage<VM
   explicit VRecordElementsAppPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
-  VSelectionNotifyListCtrl* List() const { return list_; }
   VRecordElementAppNestedPropSheet* ElementSheet() const { return elementSheet_; }
 
   void OnNew();
@@ -163,26 +161,17 @@ class VRecordElementsAppPropPage : public VMerovanDataNestedPropSheetPropPage<VM
   void OnMoveDown();
   void OnDefineOrder();
   void RefreshList(bool sort);
-  void UpdateMoveButtons();
+  void UpdateMoveButtons() override;
 
-  bool CanChangeSelection(int currentRow, int newRow) override;
-  void SelectionChanged() override;
-  void SelectedItemClicked() override {}
-  void OnBeforeSort() override {}
-  void OnAfterSort() override { UpdateMoveButtons(); }
+ protected:
+  int PositionOf(const VDialogData* child) const override;
 
  private:
   VRecordAppDlgData* Record() const;
   VRecordElementAppDlgData* RowElement(int row) const;
-  int SelectedRow() const;
-  // Commits the shown element; false when it refused (its message was shown).
-  bool CommitShown();
   void Move(bool up);
-  void RenumberRows();
 
-  VSelectionNotifyListCtrl* list_ = nullptr;
   VRecordElementAppNestedPropSheet* elementSheet_ = nullptr;
-  int elementSheetIndex_ = 0;
 };
 
 class VRecordAppPropSheet : public VMerovanDataPropSheet {

@@ -10,7 +10,6 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
-#include "dialogs/define_order_dialog.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
@@ -516,24 +515,11 @@ VUnionElementNestedPropSheet::VUnionElementNestedPropSheet(VNotifyParent* owner)
 VCompositeElementsPropPage::VCompositeElementsPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& title,
                                                        std::span<const VControlSpec> controls, const ListForm& form,
                                                        VCompositeElementNestedPropSheet* (*makeSheet)(VNotifyParent*))
-    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, title, controls, nullptr), form_(form) {
-  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(form_.listId));
-  list_->SetTarget(this);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setRootIsDecorated(false);
-  list_->AttachSortHeader();
-  list_->sortNotify = this;
-  list_->sortingSwitch = form_.sortsOnClick ? 1 : 0;
-  list_->InsertColumn(0, tr("Index"), form_.indexWidth);
-  list_->InsertColumn(1, tr(form_.nameHeading), 150);
-  // The name takes the list's width beside "Index".
-  list_->header()->setStretchLastSection(true);
-  list_->setMinimumWidth(180);
+    : VOrderedListPage(std::move(data), templateId, title, controls, form.list), movesBySort_(form.movesBySort) {
   for (int id : {kMoveUp, kMoveDown})
     if (QWidget* button = Control(id)) button->setMaximumWidth(32);
   if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(320);
-  elementSheetIndex_ = AddSheet(elementSheet_ = makeSheet(this));
+  SetChildSheet(elementSheet_ = makeSheet(this));
   const std::pair<int, std::function<void()>> buttons[] = {
       {kNew, [this] { OnNew(); }},
       {kDelete, [this] { OnDelete(); }},
@@ -545,63 +531,30 @@ VCompositeElementsPropPage::VCompositeElementsPropPage(VSmartPtr<VDialogData> da
 }
 
 VCompositeElementImplDlgData* VCompositeElementsPropPage::RowElement(int row) const {
-  if (row < 0 || row >= list_->GetItemCount()) return nullptr;
-  return static_cast<VCompositeElementImplDlgData*>(list_->GetItemData(row).value<void*>());
+  return static_cast<VCompositeElementImplDlgData*>(RowChild(row));
 }
 
-int VCompositeElementsPropPage::SelectedRow() const { return list_->GetFirstSelectedRow(); }
+int VCompositeElementsPropPage::PositionOf(const VDialogData* child) const {
+  return Data()->IndexOf(static_cast<const VCompositeElementImplDlgData*>(child));
+}
 
 void VCompositeElementsPropPage::FillList(const VCompositeElementImplDlgData* select) {
-  list_->DeleteAllItems();
+  List()->DeleteAllItems();
   if (!Data()) return;
-  const auto& members = Data()->Members();
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    const int row = list_->InsertOrSetItemInt(list_->GetItemCount(), 0, int(i));
-    list_->InsertOrSetItem(row, 1, members[i]->GetName());
-    list_->SetItemData(row, QVariant::fromValue(static_cast<void*>(members[i].Get())));
-  }
-  list_->SortByColumn(0, true);
-  for (int row = 0; row < list_->GetItemCount(); ++row)
-    if (RowElement(row) == select) agg::SelectOnly(list_, row);
+  for (const auto& member : Data()->Members()) AddRow(member.Get());
+  List()->SortByColumn(0, true);
+  SelectRowOf(select);
   SelectionChanged();
-}
-
-void VCompositeElementsPropPage::RenumberRows() {
-  for (int row = list_->GetItemCount() - 1; row >= 0; --row)
-    if (VCompositeElementImplDlgData* e = RowElement(row)) list_->SetItemInt(row, 0, Data()->IndexOf(e));
-}
-
-bool VCompositeElementsPropPage::CommitShown() {
-  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
-  auto* element = shown == elementSheet_ ? dynamic_cast<VCompositeElementImplDlgData*>(shown->GetDlgData().Get()) : nullptr;
-  if (!element) return true;
-  if (!CommitCurrentSheet()) return false;
-  // The row's name follows the element.
-  for (int row = 0; row < list_->GetItemCount(); ++row)
-    if (RowElement(row) == element && list_->GetItemText(row, 1) != element->GetName())
-      list_->InsertOrSetItem(row, 1, element->GetName());
-  return true;
-}
-
-bool VCompositeElementsPropPage::CanChangeSelection(int, int) { return CommitShown(); }
-
-void VCompositeElementsPropPage::SelectionChanged() {
-  VCompositeElementImplDlgData* element = RowElement(SelectedRow());
-  if (!element)
-    SelectSheet(0, nullptr);
-  else if (!ShowSubElement(elementSheetIndex_, VSmartPtr<VDialogData>(element)))
-    CommitShown();  // the element shown already: its row follows its name
-  UpdateMoveButtons();
 }
 
 void VCompositeElementsPropPage::UpdateMoveButtons() {
   VCompositeImplDlgData* data = Data();
   const bool editable = data && !data->IsReadOnly();
   const int position = data ? data->IndexOf(RowElement(SelectedRow())) : -1;
-  const int count = list_->GetItemCount();
+  const int count = List()->GetItemCount();
   bool up = editable, down = editable;
-  if (form_.movesBySort) {
-    const bool byIndex = list_->GetSortColumn() == 0;
+  if (movesBySort_) {
+    const bool byIndex = List()->GetSortColumn() == 0;
     up = editable && byIndex && position > 0;
     down = editable && byIndex && position >= 0 && position + 1 < count;
   }
@@ -639,10 +592,10 @@ void VCompositeElementsPropPage::OnDelete() {
   if (element) {
     SelectSheet(0, nullptr);
     Data()->RemoveMember(Data()->IndexOf(element));
-    list_->DeleteItem(row);
+    List()->DeleteItem(row);
     RenumberRows();
-    const int next = std::min(row, list_->GetItemCount() - 1);
-    if (next >= 0) agg::SelectOnly(list_, next);
+    const int next = std::min(row, List()->GetItemCount() - 1);
+    if (next >= 0) SelectOnlyRow(next);
   }
   SelectionChanged();
   OnControlChanged();
@@ -653,9 +606,8 @@ void VCompositeElementsPropPage::OnMove(int by) {
   if (VCompositeElementImplDlgData* element = RowElement(SelectedRow())) {
     Data()->MoveMember(Data()->IndexOf(element), by);
     RenumberRows();
-    list_->SortByColumn(0, true);
-    for (int row = 0; row < list_->GetItemCount(); ++row)
-      if (RowElement(row) == element) agg::SelectOnly(list_, row);
+    List()->SortByColumn(0, true);
+    SelectRowOf(element);
   }
   SelectionChanged();
   OnControlChanged();
@@ -668,9 +620,9 @@ VCompositeElementNestedPropSheet* MakeRecordElementSheet(VNotifyParent* owner) {
 VCompositeElementNestedPropSheet* MakeUnionElementSheet(VNotifyParent* owner) {
   return new VUnionElementNestedPropSheet(owner);
 }
-constexpr VCompositeElementsPropPage::ListForm kRecordListForm{RC::kMemberList, 50, "Name", true, true};
+constexpr VCompositeElementsPropPage::ListForm kRecordListForm{{RC::kMemberList, 50, "Name", true, true, 180}, true};
 // The union's heading ends with a blank, as its other tools show it.
-constexpr VCompositeElementsPropPage::ListForm kUnionListForm{UN::kMemberList, 40, "Name ", false, false};
+constexpr VCompositeElementsPropPage::ListForm kUnionListForm{{UN::kMemberList, 40, "Name ", false, true, 180}, false};
 }  // namespace
 
 VRecordElementsPropPage::VRecordElementsPropPage(VSmartPtr<VDialogData> data)
@@ -683,25 +635,17 @@ VRecordElementsPropPage::VRecordElementsPropPage(VSmartPtr<VDialogData> data)
 void VRecordElementsPropPage::OnDefineOrder() {
   if (!CommitShown()) return;
   auto& members = Data()->Members();
-  VOrderModel order;
-  const QString heading = tr("Name");
-  order.headings = {heading};
-  order.widths.insert(heading, 320);
   // The rows as the list shows them.
   std::vector<VCompositeImplDlgData::Member> shown;
   for (int row = 0; row < List()->GetItemCount(); ++row)
-    if (VCompositeElementImplDlgData* e = RowElement(row)) {
-      order.AppendRow({e->GetName()}, int(shown.size()));
-      shown.emplace_back(e);
-    }
-  VDefineOrderDialog dialog(&order, this);
-  if (dialog.DoModal() != kModalOk) return;
+    if (VCompositeElementImplDlgData* e = RowElement(row)) shown.emplace_back(e);
+  const std::optional<QList<int>> origins = AskOrder();
+  if (!origins) return;
   // The rows come back by where they came from: elements keep apart whatever their names.
-  const QList<int> origins = order.Origins();
-  if (origins.size() != int(members.size()) || shown.size() != members.size()) return;
+  if (origins->size() != int(members.size()) || shown.size() != members.size()) return;
   const VCompositeElementImplDlgData* selected = RowElement(SelectedRow());
   std::vector<VCompositeImplDlgData::Member> reordered;
-  for (int origin : origins) reordered.push_back(shown[std::size_t(origin)]);
+  for (int origin : *origins) reordered.push_back(shown[std::size_t(origin)]);
   members = std::move(reordered);
   SelectSheet(0, nullptr);
   FillList(selected);

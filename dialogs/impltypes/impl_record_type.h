@@ -10,6 +10,7 @@
 #include "dialogs/impltypes/impl_array_type.h"
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/nested_sheet_page.h"
+#include "dialogs/ordered_list_page.h"
 #include "dialogs/property_sheet.h"
 #include "platform/gui/report_list.h"
 
@@ -317,9 +318,7 @@ class VUnionElementNestedPropSheet : public VCompositeElementNestedPropSheet {
 
 // The elements page: the list of elements ("Index" and the name) beside the nested sheet of the
 // selected one, with New, up, down, Delete and, for structures, Define Order....
-class VCompositeElementsPropPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
-                                   public VSelectionNotifyListCtrl::VISelectionNotify,
-                                   public VAdvancedListCtrl::VISortNotify {
+class VCompositeElementsPropPage : public VOrderedListPage {
  public:
   static constexpr int kNew = 16087;
   static constexpr int kDelete = 16089;
@@ -327,33 +326,22 @@ class VCompositeElementsPropPage : public VMerovanDataNestedPropSheetPropPage<VM
   static constexpr int kMoveDown = 16282;
   static constexpr int kDefineOrder = 16045;  // structures only
 
-  // How the two lists differ.
+  // How the two lists differ: the list's form, and whether up and down need the list sorted by
+  // "Index" and a neighbour.
   struct ListForm {
-    int listId;
-    int indexWidth;
-    const char* nameHeading;
-    bool sortsOnClick;   // a header click sorts the list
-    bool movesBySort;    // up and down need the list sorted by "Index" and a neighbour
+    VOrderedListPage::ListForm list;
+    bool movesBySort;
   };
 
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
 
-  // The list's selection notifications.
-  bool CanChangeSelection(int currentRow, int newRow) override;
-  void SelectionChanged() override;
-  void SelectedItemClicked() override {}
-  void OnBeforeSort() override {}
-  void OnAfterSort() override { UpdateMoveButtons(); }
-
   void OnNew();
   void OnDelete();
   void OnMove(int by);
-  int SelectedRow() const;
-  VSelectionNotifyListCtrl* List() const { return list_; }
   VCompositeElementNestedPropSheet* ElementSheet() const { return elementSheet_; }
   // The shown element takes what its pages hold and is checked; false keeps it selected.
-  bool CommitShown();
+  using VOrderedListPage::CommitShown;
 
  protected:
   VCompositeElementsPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& title,
@@ -361,16 +349,14 @@ class VCompositeElementsPropPage : public VMerovanDataNestedPropSheetPropPage<VM
                              VCompositeElementNestedPropSheet* (*makeSheet)(VNotifyParent*));
   VCompositeImplDlgData* Data() const { return static_cast<VCompositeImplDlgData*>(GetDlgData().Get()); }
   VCompositeElementImplDlgData* RowElement(int row) const;
+  int PositionOf(const VDialogData* child) const override;
   // Rows in the list's order, one per element, sorted by "Index"; the row of the element is selected.
   void FillList(const VCompositeElementImplDlgData* select);
-  void UpdateMoveButtons();
+  void UpdateMoveButtons() override;
 
  private:
-  void RenumberRows();
-  ListForm form_;
-  VSelectionNotifyListCtrl* list_ = nullptr;
+  bool movesBySort_;
   VCompositeElementNestedPropSheet* elementSheet_ = nullptr;
-  int elementSheetIndex_ = 0;
 };
 
 // "Record Elements" (14454).
