@@ -10,7 +10,9 @@
 #include <map>
 #include <set>
 
+#include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
+#include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
@@ -241,8 +243,50 @@ VServiceNeedPropPage<Page>::VServiceNeedPropPage(VNotifyParent* owner, int needK
 }
 
 template <class Page>
+VServiceNeedPropPage<Page>::~VServiceNeedPropPage() {
+  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&listener_));
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnPortCreated(const VSmartPtr<VIMessage>& message) {
+  auto* created = dynamic_cast<VCreatePortPrototypeNotifyMessage*>(message.Get());
+  VServiceNeedsDlgData* d = Need();
+  if (!created || !d || !d->HasElement() || !this->isVisible()) return;
+  VComponentTypeDlgData* type = d->GetComponentTypeDlgData();
+  if (!type || !type->HasElement()) return;
+  VWspReadAccess read;
+  bool added = false;
+  for (const auto& [key, info] : created->GetItems()) {
+    const ComPtr<mr::objsrv::IElement> port = info && info->item ? info->item->GetObject() : nullptr;
+    if (!port || vmodel::TypeId(port.Get()) != mr::objsrv::kind::kPortPrototype) continue;
+    if (!ModelObjectEqual(vmodel::Owner(port.Get()).Get(), type->GetElement().Get())) continue;
+    const auto known = type->GetPortPrototypes(-1);
+    if (std::any_of(known.begin(), known.end(), [&](const VSmartPtr<VPortPrototypeDlgData>& p) {
+          return p->HasElement() && ModelObjectEqual(p->GetElement().Get(), port.Get());
+        }))
+      continue;
+    VSmartPtr<VPortPrototypeDlgData> data(
+        new VPortPrototypeDlgData(VDataManager::WrapObject(port.Get()), -1, -1, nullptr, !type->IsReadOnly()));
+    data->SetComponentTypeDlgData(type);
+    if (!data->Load(false)) continue;
+    type->AddPortPrototype(1, data.Get());
+    added = true;
+  }
+  if (!added) return;
+  bool pending = false;
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) pending = this->IsOwnerModified();
+  else pending = true;  // a modal sheet's changes wait for its OK
+  if (!pending && d->Load(false)) {
+    this->DataToControls(true);
+    return;
+  }
+  FillPortList();
+}
+
+template <class Page>
 void VServiceNeedPropPage<Page>::Init() {
   (void)&NeedTitle;
+  GetNotifyManager()->AddListener(VSmartPtr<VIListener>(&listener_));
   // Beside the list of needs the page gets the height the view leaves: it scrolls rather than
   // cut off its port assignments.
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);

@@ -6,6 +6,7 @@
 // kind's table; what the page changes stays in the need until its owner stores it.
 #include <vector>
 
+#include "core/object/notify_manager.h"
 #include "dialogs/description_page.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
@@ -64,9 +65,14 @@ class VServiceNeedPropPage : public Page {
   // In a nested sheet, for the needs of one kind.
   VServiceNeedPropPage(VNotifyParent* owner, int needKind) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
 
+  ~VServiceNeedPropPage() override;
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
+  // A port made elsewhere (a port creation message) in the need's component type joins the
+  // type's service ports, so that the page offers it; a need without changes the page has not
+  // handed on is read again, to show an assignment made with the port.
+  void OnPortCreated(const VSmartPtr<VIMessage>& message);
   // The nested page scrolls: it asks for the room its controls take.
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -111,6 +117,14 @@ class VServiceNeedPropPage : public Page {
   void Changed();
   std::vector<VPortPrototypeDlgData*> SelectedPorts() const;
 
+  struct Listener : VIListenerImpl {
+    explicit Listener(VServiceNeedPropPage* p) : page(p) {}
+    void OnNotify(const VSmartPtr<VIListener>& sender, const VSmartPtr<VIMessage>& message) override {
+      if (sender.Get() != this && message && !IsMuted()) page->OnPortCreated(message);
+    }
+    VServiceNeedPropPage* page;
+  };
+  Listener listener_{this};
   int kind_;
   QMenu* fidMenu_ = nullptr;
   VPortAssignmentList ports_;

@@ -10,7 +10,12 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "core/object/data_manager.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
+#include "broadcast_log.h"
 #include "dialog_fixture.h"
+#include "platform/objsrv/schema.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
@@ -19,6 +24,9 @@
 #include "dialogs/serviceneeds/service_need_pages.h"
 #include "platform/gui/report_list.h"
 #include <QRegularExpression>
+
+using mr::com::ComPtr;
+using mr::objsrv::Prop;
 
 namespace {
 
@@ -225,6 +233,47 @@ TEST_F(ServiceNeedSheetTest, EachDiagnosticKindHasItsPageInTheNestedSheet) {
   EXPECT_EQ(sheet.KindPage()->FidRows(), (QStringList{"HeaterFid|Used FID", "BlowerFid|Used Secondary FID"}));
   auto* group = sheet.KindPage()->findChild<QComboBox*>(QStringLiteral("8721"));
   EXPECT_EQ(group->currentText(), QStringLiteral("EGSENSOR"));
+}
+
+// A port another window makes in the need's component type joins its ports at once, and the need
+// shown beside the list is read again with the assignment made with it; a port of another
+// owner or a page out of sight changes nothing.
+TEST_F(ServiceNeedSheetTest, APortMadeElsewhereJoinsTheTypeAndTheShownNeed) {
+  BroadcastLog log;  // messages reach the listeners
+  VServiceNeedsNestedPropSheet sheet;
+  sheet.resize(700, 600);
+  sheet.show();
+  VServiceNeedsDlgData* overheat = Need("Overheat");
+  sheet.SetDlgData(VSmartPtr<VDialogData>(overheat));
+  sheet.UpdatePages();
+  ASSERT_TRUE(sheet.KindPage());
+  const auto services = [&] { return type->GetPortPrototypes(1).size(); };
+  const size_t before = services();
+  ComPtr<mr::objsrv::IElement> port, assignment;
+  ASSERT_EQ(Find(QStringLiteral(NEED_SEAT))->CreateChild(mr::objsrv::kind::kPortPrototype, QStringLiteral("Info_Overheat"), 1, &port), S_OK);
+  ASSERT_EQ(port->SetReference(Prop::PortInterface, Find(QStringLiteral("/Predefined_PNT/PortInterfaces/DiagnosticInfo")).Get()), S_OK);
+  ASSERT_EQ(overheat->GetElement()->CreateChild(mr::objsrv::kind::kRoleBasedPortAssignment, QString(), -1, &assignment), S_OK);
+  ASSERT_EQ(assignment->SetReference(Prop::AccessedPort, port.Get()), S_OK);
+  ASSERT_EQ(assignment->SetProperty(Prop::Role, QStringLiteral("DiagnosticInfo")), S_OK);
+  const auto announce = [](mr::objsrv::IElement* p) {
+    VSmartPtr<VCreatePortPrototypeNotifyMessage> m(new VCreatePortPrototypeNotifyMessage);
+    m->AddItem(VDataManager::WrapObject(p), true);
+    GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(), VSmartPtr<VIMessage>(m.Get()));
+  };
+  sheet.hide();
+  announce(port.Get());
+  EXPECT_EQ(services(), before);
+  sheet.show();
+  // An element that is no port of this type is passed over.
+  announce(Find(QStringLiteral("/Predefined_PNT/PortInterfaces/DiagnosticInfo")).Get());
+  EXPECT_EQ(services(), before);
+  announce(port.Get());
+  ASSERT_EQ(services(), before + 1);
+  EXPECT_EQ(type->GetPortPrototypes(1).back()->GetName(), QStringLiteral("Info_Overheat"));
+  EXPECT_EQ(sheet.KindPage()->PortRows().back(), QStringLiteral("Info_Overheat|DiagnosticInfo|DiagnosticInfo"));
+  // Told twice, the port is known once.
+  announce(port.Get());
+  EXPECT_EQ(services(), before + 1);
 }
 
 TEST_F(ServiceNeedSheetTest, FidRolesChangeAndTheSingleRoleIsSwitchedOnlyWhenTheUserAgrees) {
