@@ -222,13 +222,19 @@ void VMappingSettingsPropPage::OnClicked(int id) {
 VMiscCheckSettingsPropPage::VMiscCheckSettingsPropPage(VSmartPtr<VDialogData> data)
     : VOptionTablePage(std::move(data), kTemplateId, tr("Misc. Checks"), kMiscRows) {}
 
+void VMiscCheckSettingsPropPage::UpdateOwnStates() {
+  if (!detailsFollowCompliance_) return;
+  const bool on = IsChecked(kBlueprintCompliance);
+  for (int detail : {kWithoutPortInterface, kDifferences})
+    if (QWidget* w = Control(detail)) w->setEnabled(on);
+}
+
 void VMiscCheckSettingsPropPage::OnClicked(int id) {
   if (id != kBlueprintCompliance) return;
-  const bool on = IsChecked(kBlueprintCompliance);
-  for (int detail : {kWithoutPortInterface, kDifferences}) {
-    if (!on) SetChecked(detail, false);
-    if (QWidget* w = Control(detail)) w->setEnabled(on);
-  }
+  detailsFollowCompliance_ = true;
+  if (!IsChecked(kBlueprintCompliance))
+    for (int detail : {kWithoutPortInterface, kDifferences}) SetChecked(detail, false);
+  UpdateOwnStates();
 }
 
 // --- General ---------------------------------------------------------------------------------
@@ -326,6 +332,11 @@ void VDefaultPackagesPropPage::BrowsePackage(int editId) {
 VImportXMLSettingsPropPage::VImportXMLSettingsPropPage(VSmartPtr<VDialogData> data)
     : VOptionTablePage(std::move(data), kTemplateId, tr("Import XML"), kImportRows) {}
 
+bool VImportXMLSettingsPropPage::OnSetActive() {
+  shown_ = true;
+  return VOptionTablePage::OnSetActive();
+}
+
 void VImportXMLSettingsPropPage::UpdateOwnStates() {
   if (QWidget* w = Control(kPresetCombo)) w->setEnabled(IsChecked(kPresetForCreated));
 }
@@ -353,4 +364,12 @@ QString VWorkspaceSettingsPropSheet::GetCaption() const {
 void VWorkspaceSettingsPropSheet::NotifyStored() {
   VMerovanDataPropSheet::NotifyStored();
   if (auto* data = dynamic_cast<VWorkspaceSettingsDlgData*>(GetDlgData().Get())) data->AfterCommit();
+  for (int i = 0; i < GetPageCount(); ++i) {
+    // The user confirmed the import defaults as the page shows them: the next XML import starts
+    // from them, changed or not.
+    if (auto* page = dynamic_cast<VImportXMLSettingsPropPage*>(DataPage(i)); page && page->WasShown())
+      VWorkspaceOptions::ImportSettingsChanged() = true;
+  }
+  // What the stored options now allow (loaded service components cannot be switched off again).
+  UpdateControlStates();
 }

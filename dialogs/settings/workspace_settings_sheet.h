@@ -42,7 +42,13 @@ class VMiscCheckSettingsPropPage : public VOptionTablePage {
   explicit VMiscCheckSettingsPropPage(VSmartPtr<VDialogData> data);
 
  protected:
+  void UpdateOwnStates() override;
   void OnClicked(int id) override;
+
+ private:
+  // The details stay enabled as the page opens; once the user clicked "Check Blueprint
+  // compliance" they follow it.
+  bool detailsFollowCompliance_ = false;
 };
 
 // "General" (6344): editor switches, loading of service components (which migrates the service
@@ -86,10 +92,16 @@ class VImportXMLSettingsPropPage : public VOptionTablePage {
   static constexpr int kPresetForCreated = 6753;
   static constexpr int kPresetCombo = 6754;
   explicit VImportXMLSettingsPropPage(VSmartPtr<VDialogData> data);
+  bool OnSetActive() override;
+  // Whether the user has seen the page in this run of the sheet.
+  bool WasShown() const { return shown_; }
 
  protected:
   void UpdateOwnStates() override;
   void OnClicked(int id) override;
+
+ private:
+  bool shown_ = false;
 };
 
 class VWorkspaceSettingsPropSheet : public VMerovanDataPropSheet {

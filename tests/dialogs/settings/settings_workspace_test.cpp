@@ -348,6 +348,59 @@ TEST_F(WorkspaceSettingsTest, LoadedServiceComponentsCannotBeSwitchedOff) {
   });
 }
 
+// After Apply the pages show what the stored options allow: service components once loaded
+// cannot be switched off, and blueprint details cleared by the user stay disabled.
+TEST_F(WorkspaceSettingsTest, ApplyLeavesThePagesAsTheStoredOptionsAllow) {
+  Open({"packages.arxml"});
+  boxes.answers = {IDYES};
+  Run([&](VWorkspaceSettingsPropSheet* s) {
+    ShowPage(s, 2);
+    QWidget* misc = s->DataPage(2);
+    Click(misc, VMiscCheckSettingsPropPage::kBlueprintCompliance);
+    ShowPage(s, kGeneral);
+    QWidget* general = s->DataPage(kGeneral);
+    Click(general, VGeneralSettingsPropPage::kLoadServiceComponents);
+    ASSERT_TRUE(IsChecked(general, VGeneralSettingsPropPage::kLoadServiceComponents));
+    EXPECT_TRUE(ButtonOf(general, VGeneralSettingsPropPage::kLoadServiceComponents)->isEnabled());
+    Click(s, kIdApplyNow);
+    EXPECT_TRUE(IsChecked(general, VGeneralSettingsPropPage::kLoadServiceComponents));
+    EXPECT_FALSE(ButtonOf(general, VGeneralSettingsPropPage::kLoadServiceComponents)->isEnabled());
+    for (int id : {VMiscCheckSettingsPropPage::kWithoutPortInterface, VMiscCheckSettingsPropPage::kDifferences})
+      EXPECT_FALSE(ButtonOf(misc, id)->isEnabled()) << id;
+    Click(s, kIdOk);
+  });
+  EXPECT_EQ(Setting(kSectionMisc, kOptLoadExternalServiceFiles), QStringLiteral("1"));
+  EXPECT_EQ(Setting(kSectionCheckAndSynchronize, kOptBlueprintCompliance), QStringLiteral("0"));
+}
+
+// OK on a shown "Import XML" page confirms its defaults for the next XML import, changed or not;
+// a sheet closed without showing it leaves the import's own settings alone.
+TEST_F(WorkspaceSettingsTest, ConfirmedImportPageRestartsTheImportFromTheStoredDefaults) {
+  struct Case {
+    const char* what;
+    bool showImportPage;
+    int closeWith;
+    bool restarts;
+  };
+  const Case cases[] = {
+      {"shown, OK", true, kIdOk, true},
+      {"not shown, OK", false, kIdOk, false},
+      {"shown, Cancel", true, kIdCancel, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({"packages.arxml"});
+    VWorkspaceOptions::ImportSettingsChanged() = false;
+    Run([&](VWorkspaceSettingsPropSheet* s) {
+      if (c.showImportPage) ShowPage(s, 5);
+      Click(s, c.closeWith);
+    });
+    EXPECT_EQ(VWorkspaceOptions::ImportSettingsChanged(), c.restarts);
+    EXPECT_FALSE(Modified());
+  }
+  VWorkspaceOptions::ImportSettingsChanged() = false;
+}
+
 // The migration imports the service component files of the ECU projects in the same store: the
 // files' elements take the place of the workspace's copies; a project file that is missing stops
 // the store and leaves the workspace as it was.
