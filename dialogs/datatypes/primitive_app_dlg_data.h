@@ -31,8 +31,11 @@ class VPrimitiveAppDlgData : public VDataTypeDlgData {
   // The calibration access codes 0 to 3, as the combo lists them.
   static constexpr int kCalibrationAccessCount = 4;
 
+  // A value the type leaves out reads as "NotSpecified"; a new type starts as "ReadOnly", as
+  // the other application data types do.
   explicit VPrimitiveAppDlgData(const VSmartPtr<VDialogConfig>& config) : VDataTypeDlgData(config) {
     displayFormat.LeaveOutWhenEmpty();
+    calibrationAccess.Set(0);
   }
   // The copy keeps the calibration access and shares the invalid value; no references, no
   // candidates, no display format.

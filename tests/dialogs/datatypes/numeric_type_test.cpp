@@ -4,8 +4,10 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QTest>
+#include <functional>
 
 #include "datatype_fixture.h"
+#include "dialogs/datatypes/boolean_app_type.h"
 #include "dialogs/datatypes/numeric_app_type.h"
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/datatypes/value_constants.h"
@@ -125,6 +127,40 @@ TEST_F(NumericTypeTest, ANewTypeIsCreatedInItsPackageAndReadsBackFromItsFile) {
   ASSERT_TRUE(value);
   EXPECT_EQ(TextOf(value.Get(), Prop::ValueText), "INF");
   EXPECT_EQ(TextOf(value.Get(), Prop::ConstantKind), "5");
+}
+
+// A new numeric or boolean type starts as "ReadOnly" and writes it; an existing type that
+// leaves the calibration access out keeps showing "NotSpecified".
+TEST_F(NumericTypeTest, ANewTypeStartsReadOnlyAndWritesIt) {
+  struct Case {
+    const char* name;
+    int nameEdit, calibrationCombo;
+    std::function<int(const VSmartPtr<VDialogConfig>&)> run;
+  } cases[] = {
+      {"Torque", kNameNumericType, kCalibration,
+       [](const VSmartPtr<VDialogConfig>& c) { return VNumericAppPropSheet(c).DoModal(); }},
+      {"BrakeOn", VBooleanAppDlgData::kNameEdit, VBooleanAppPropPage::kCalibrationCombo,
+       [](const VSmartPtr<VDialogConfig>& c) { return VBooleanAppPropSheet(c).DoModal(); }},
+  };
+  for (const Case& c : cases) {
+    QString shown;
+    Script([&](QDialog* d) {
+      shown = ComboOfNumericType(d, c.calibrationCombo)->currentText();
+      Type(d, c.nameEdit, c.name);
+      Click(d, kIdOk);
+    });
+    EXPECT_EQ(c.run(VSmartPtr<VDialogConfig>(NewConfigIn("/App/Types").Get())), kModalOk) << c.name;
+    EXPECT_EQ(shown, "ReadOnly") << c.name;
+    ComPtr<IElement> created = Find(QStringLiteral("/App/Types/") + c.name);
+    ASSERT_TRUE(created) << c.name;
+    QVariant access;
+    created->GetProperty(Prop::CalibrationAccess, &access);
+    EXPECT_EQ(access.toInt(), 0) << c.name;
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  // Temperature had it already; the two new types add theirs.
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes("types.arxml").count("<SW-CALIBRATION-ACCESS>READ-ONLY</SW-CALIBRATION-ACCESS>"), 3);
 }
 
 TEST_F(NumericTypeTest, ValidationNamesTheProblemAndFocusesItsControl) {
