@@ -5,19 +5,20 @@
 #include "platform/gui/report_list.h"
 #include "platform/manifest/manifest.h"
 #include "util/manifest_reader.h"
+#include "util/version_texts.h"
 
 namespace {
 
-// Shared libraries of the wider installation that are found through their registered class
-// names. No installation on this system registers them, so their rows show the required version
-// only: the dialog lists, it does not judge.
+// Shared libraries of the wider installation, found through the ProgID they serve. One that is
+// not registered shows the required version only: the dialog lists, it does not judge.
 struct VFixedLibrary {
   const char* fileName;
   const char* requiredVersion;
+  const char* progId;
 };
 constexpr VFixedLibrary kFixedLibraries[] = {
-    {"Parlotte.dll", "1.2"},
-    {"MR4SharedComponentProxy64.dll", "1.0"},
+    {"Parlotte.dll", "1.2", "MRW.VudivIVIdiredi.Shared"},
+    {"MR4SharedComponentProxy64.dll", "1.0", "Merovan.MR4SharedComponentActivationAPI"},
 };
 
 constexpr VControlSpec kAboutControls[] = {
@@ -47,8 +48,11 @@ void VAboutDlg::Fill() {
     list_->InsertOrSetItem(row, 2, required);
     list_->InsertOrSetItem(row, 3, path);
   };
-  for (const VFixedLibrary& f : kFixedLibraries)
-    addRow(QLatin1String(f.fileName), QString(), QLatin1String(f.requiredVersion), QString());
+  for (const VFixedLibrary& f : kFixedLibraries) {
+    const QString path = GetInProcServerPathOfProgId(QLatin1String(f.progId));
+    addRow(QLatin1String(f.fileName), path.isEmpty() ? QString() : GetFileVersionText(path),
+           QLatin1String(f.requiredVersion), path);
+  }
   try {
     for (const VComponentVersion& c : GetComponentVersionList(mr::manifest::kDesignProgram))
       addRow(c.name, c.version, c.requiredVersion, c.path);

@@ -11,7 +11,9 @@
 #include "dialogs/settings/settings_strings.h"
 #include "dialogs/settings/shell_dialogs.h"
 #include "platform/gui/natural_compare.h"
+#include "platform/com/factory.h"
 #include "platform/gui/report_list.h"
+#include "util/version_texts.h"
 #include "settings_fixture.h"
 
 using mr::objsrv::Prop;
@@ -52,6 +54,35 @@ TEST(AboutDialog, ListsTheLibrariesAndSortsByTheClickedColumn) {
   std::reverse(second.begin(), second.end());
   EXPECT_EQ(first, second);
   EXPECT_EQ(list->GetItemCount(), rows);
+}
+
+// A library whose ProgID an installation registers shows the file that serves it and that
+// file's version; the other keeps empty texts beside its required version.
+TEST(AboutDialog, ARegisteredLibraryShowsItsFileAndVersion) {
+  EnsureDialogTestApp();
+  const QString progId = QStringLiteral("MRW.VudivIVIdiredi.Shared");
+  mr::com::ProgIdFactory::Register(progId, [] { return mr::com::ComPtr<mr::com::IUnknown>(); });
+  const QString server = GetInProcServerPathOfProgId(progId);
+  VModuleVersionInfo info;
+  info.fileVersionMS = (1u << 16) | 2u;
+  info.fileVersionLS = (7u << 16) | 1u;  // build 7, service pack 1
+  RegisterModuleVersionInfo(server, info);
+  VAboutDlg dialog;
+  mr::com::ProgIdFactory::Unregister(progId);
+  UnregisterModuleVersionInfo(server);
+  VAdvancedListCtrl* list = dialog.List();
+  const QStringList names = ColumnSettingsFiles(list, 0);
+  const int shared = int(names.indexOf(QStringLiteral("Parlotte.dll")));
+  const int proxy = int(names.indexOf(QStringLiteral("MR4SharedComponentProxy64.dll")));
+  ASSERT_GE(shared, 0);
+  ASSERT_GE(proxy, 0);
+  ASSERT_FALSE(server.isEmpty());
+  EXPECT_EQ(list->GetItemText(shared, 1), QStringLiteral("1.2.7 (SP1)"));
+  EXPECT_EQ(list->GetItemText(shared, 2), QStringLiteral("1.2"));
+  EXPECT_EQ(list->GetItemText(shared, 3), server);
+  EXPECT_EQ(list->GetItemText(proxy, 1), QString());
+  EXPECT_EQ(list->GetItemText(proxy, 2), QStringLiteral("1.0"));
+  EXPECT_EQ(list->GetItemText(proxy, 3), QString());
 }
 
 class SaveAsTest : public SettingsTest {};
