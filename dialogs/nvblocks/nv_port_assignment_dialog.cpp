@@ -38,21 +38,7 @@ bool NvApplicationClientServer(IElement* iface) {
 VSelectPortAssignment_NvBlockSwDlg::VSelectPortAssignment_NvBlockSwDlg(VNVBlockDescriptorDlgData* descriptor, int mode,
                                                                        QWidget* parent)
     : VPortAssignmentDlg(mode, parent), descriptor_(descriptor) {
-  VComponentTypeDlgData* type = Type();
-  if (!type) return;
-  VWspReadAccess read;
-  if (mode_ == pa::kNewPorts) {
-    ComPtr<VModel> model = GetDataManager()->GetModel();
-    if (!model) return;
-    ComPtr<mr::objsrv::ICollection> all;
-    ThrowIfFailed(model->GetElementsOfKind(kind::kPortInterface, &all));
-    for (const ComPtr<IElement>& iface : vmodel::Items(all.Get()))
-      if (NvApplicationClientServer(iface.Get())) AddInterfaceRow(iface.Get());
-    return;
-  }
-  for (const auto& p : type->GetPortPrototypes(0))
-    if (const ComPtr<IElement> iface = p->portInterface.Element(); iface && NvApplicationClientServer(iface.Get()))
-      AddPortRow(p.Get(), iface.Get());
+  CollectRows(0, NvApplicationClientServer, NvApplicationClientServer);
 }
 
 VComponentTypeDlgData* VSelectPortAssignment_NvBlockSwDlg::Type() const {

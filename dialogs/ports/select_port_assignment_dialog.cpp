@@ -95,6 +95,24 @@ void VPortAssignmentDlg::AddInterfaceRow(IElement* iface) {
   rows_.push_back(row);
 }
 
+void VPortAssignmentDlg::CollectRows(int portCategory, const InterfaceTest& newPortFits, const InterfaceTest& portFits) {
+  VComponentTypeDlgData* type = Type();
+  if (!type) return;
+  VWspReadAccess read;
+  if (mode_ == pa::kNewPorts) {
+    ComPtr<VModel> model = GetDataManager()->GetModel();
+    if (!model) return;
+    ComPtr<mr::objsrv::ICollection> all;
+    ThrowIfFailed(model->GetElementsOfKind(kind::kPortInterface, &all));
+    for (const ComPtr<IElement>& iface : vmodel::Items(all.Get()))
+      if (newPortFits(iface.Get())) AddInterfaceRow(iface.Get());
+    return;
+  }
+  for (const auto& p : type->GetPortPrototypes(portCategory))
+    if (const ComPtr<IElement> iface = p->portInterface.Element(); iface && portFits(iface.Get()))
+      AddPortRow(p.Get(), iface.Get());
+}
+
 void VPortAssignmentDlg::OnInitDialog() {
   if (!Type()) return;
   ControlAs<QLineEdit>(pa::kNeedEdit)->setText(NeedText());
@@ -207,24 +225,13 @@ void VPortAssignmentDlg::OnOK() {
 VSelectPortAssignmentDlg::VSelectPortAssignmentDlg(std::vector<VServiceNeedsDlgData*> needs, int mode, QWidget* parent)
     : VPortAssignmentDlg(mode, parent), needs_(std::move(needs)) {
   std::erase(needs_, nullptr);
-  VComponentTypeDlgData* type = Type();
-  if (!type) return;
-  VWspReadAccess read;
-  if (mode_ == pa::kNewPorts) {
-    ComPtr<VModel> model = GetDataManager()->GetModel();
-    if (!model) return;
-    ComPtr<mr::objsrv::ICollection> all;
-    ThrowIfFailed(model->GetElementsOfKind(kind::kPortInterface, &all));
-    for (const ComPtr<IElement>& iface : vmodel::Items(all.Get())) {
-      QVariant service, interfaceKind;
-      ThrowIfFailed(iface->GetProperty(Prop::IsService, &service));
-      ThrowIfFailed(iface->GetProperty(Prop::InterfaceKind, &interfaceKind));
-      if (service.toBool() || interfaceKind.toInt() == 2 || interfaceKind.toInt() == 5) AddInterfaceRow(iface.Get());
-    }
-    return;
-  }
-  for (const auto& p : type->GetPortPrototypes(1))
-    if (const ComPtr<IElement> iface = p->portInterface.Element()) AddPortRow(p.Get(), iface.Get());
+  const auto serviceClientServerOrNvData = [](IElement* iface) {
+    QVariant service, interfaceKind;
+    ThrowIfFailed(iface->GetProperty(Prop::IsService, &service));
+    ThrowIfFailed(iface->GetProperty(Prop::InterfaceKind, &interfaceKind));
+    return service.toBool() || interfaceKind.toInt() == 2 || interfaceKind.toInt() == 5;
+  };
+  CollectRows(1, serviceClientServerOrNvData, [](IElement*) { return true; });
 }
 
 VComponentTypeDlgData* VSelectPortAssignmentDlg::Type() const {

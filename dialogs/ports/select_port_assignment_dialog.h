@@ -5,6 +5,7 @@
 // and the need and facing the way its role says. OK assigns every chosen port to every need in
 // its role; nothing reaches the model before the needs' owner stores them. The NV block
 // descriptors' need has its own kind of the dialog (nv_port_assignment_dialog.h).
+#include <functional>
 #include <vector>
 
 #include "dialogs/table_dialog.h"
@@ -52,8 +53,11 @@ class VPortAssignmentDlg : public VTableDialog {
   void OnInitDialog() override;
   void OnOK() override;
 
-  void AddPortRow(VPortPrototypeDlgData* port, mr::objsrv::IElement* portInterface);
-  void AddInterfaceRow(mr::objsrv::IElement* portInterface);
+  // Collects the rows, once, from the kind's constructor: mode 1 the workspace's port interfaces
+  // that newPortFits takes, mode 0 the type's ports of the category (GetPortPrototypes) whose
+  // interface portFits takes.
+  using InterfaceTest = std::function<bool(mr::objsrv::IElement*)>;
+  void CollectRows(int portCategory, const InterfaceTest& newPortFits, const InterfaceTest& portFits);
 
   virtual VComponentTypeDlgData* Type() const = 0;
   virtual QString NeedText() const = 0;
@@ -75,6 +79,8 @@ class VPortAssignmentDlg : public VTableDialog {
   int mode_;
 
  private:
+  void AddPortRow(VPortPrototypeDlgData* port, mr::objsrv::IElement* portInterface);
+  void AddInterfaceRow(mr::objsrv::IElement* portInterface);
   std::vector<Row> rows_;
   std::vector<VPortPrototypeDlgData*> chosen_;
 };
