@@ -1,8 +1,7 @@
 #include "editors/mapping/datamapping/data_mapping_controller.h"
 
-#include <QApplication>
-#include <QCursor>
 
+#include "core/object/neighbours/window_foundation.h"
 #include "core/object/model_service_access.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
@@ -32,13 +31,6 @@ bool DmcIsRelevantKind(int k) {
                                       148, 149, 150, 161, 162, 167, 171, 172, 173, 195, 312, 348, 435, 436, 437};
   return kinds.count(k) > 0;
 }
-
-// Shows the wait cursor for its scope.
-class VDmcWaitCursor {
- public:
-  VDmcWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~VDmcWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 constexpr int kDmcPortElementViewMode = 32954, kDmcSignalViewMode = 32955;
 
@@ -279,9 +271,9 @@ void VECUDataMappingEditorController::OnNotify(const VSmartPtr<VIListener>&, con
     const bool handled = type == 3 || type == 4 || type == 5 || type == 6 || type == 29 || type == 35 || type == 42 ||
                          type == 51 || type == 52 || type == 53 || type == 57 || (type >= 101 && type <= 149);
     if (!handled || !m) return;
-    std::unique_ptr<VDmcWaitCursor> wait;
+    std::unique_ptr<VWaitCursor> wait;
     if (type == 3 || type == 5 || type == 29 || type == 42 || type == 53 || type == 57 || type >= 101)
-      wait = std::make_unique<VDmcWaitCursor>();
+      wait = std::make_unique<VWaitCursor>();
     // The changed elements of the kinds that matter (links name them as the context).
     std::set<QString> keys;
     std::vector<ComPtr<IElement>> items;

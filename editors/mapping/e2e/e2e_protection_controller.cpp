@@ -1,10 +1,9 @@
 #include "editors/mapping/e2e/e2e_protection_controller.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <memory>
 #include <vector>
 
+#include "core/object/neighbours/window_foundation.h"
 #include "core/object/model_service_access.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
@@ -33,12 +32,6 @@ bool E2ecIsRelevantKind(int k) {
                                       106, 118, 148, 149, 150, 161, 162, 167, 172, 173, 195, 239};
   return kinds.count(k) > 0;
 }
-
-class VE2ecWaitCursor {
- public:
-  VE2ecWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~VE2ecWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -231,9 +224,9 @@ void VECUE2EProtectionEditorController::OnNotify(const VSmartPtr<VIListener>&, c
     const bool handled = type == 3 || type == 4 || type == 5 || type == 6 || type == 29 || type == 35 || type == 42 ||
                          type == 51 || type == 52 || type == 57 || type == 58 || (type >= 101 && type <= 149);
     if (!handled || !m) return;
-    std::unique_ptr<VE2ecWaitCursor> wait;
+    std::unique_ptr<VWaitCursor> wait;
     if (type == 3 || type == 5 || type == 29 || type == 42 || type == 57 || type == 58 || type >= 101)
-      wait = std::make_unique<VE2ecWaitCursor>();
+      wait = std::make_unique<VWaitCursor>();
     // Some changed element of a kind that matters (links name it as the context).
     bool any = false;
     for (const auto& p : m->Payloads()) {
