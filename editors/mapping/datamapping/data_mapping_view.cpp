@@ -161,27 +161,9 @@ QString DmvElementInstanceText(IPortElementEntry* p) {
   return QStringLiteral("-");
 }
 
-// Rows of state 0 and 1, and rows without entry, in red.
-class VDmvRowDelegate : public VReportRowDelegate {
- public:
-  VDmvRowDelegate(VAdvancedListCtrl* list, VECUDataMappingView* view) : VReportRowDelegate(list), view_(view) {}
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    VReportRowDelegate::initStyleOption(option, index);
-    if (view_->IsRowRed(index.row())) {
-      option->palette.setColor(QPalette::Text, QColor(255, 0, 0));
-      option->palette.setColor(QPalette::HighlightedText, QColor(255, 0, 0));
-    }
-  }
-
- private:
-  VECUDataMappingView* view_;
-};
-
 }  // namespace
 
-VECUDataMappingView::VECUDataMappingView(QWidget* parent) : VEditorView(parent) {
+VECUDataMappingView::VECUDataMappingView(QWidget* parent) : VMappingListView(parent) {
   setObjectName(QStringLiteral("VECUDataMappingView"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -211,15 +193,7 @@ VECUDataMappingView::VECUDataMappingView(QWidget* parent) : VEditorView(parent) 
   }
   strip->addStretch();
   layout->addLayout(strip);
-  list_ = new VAdvancedListCtrl(this);
-  list_->setObjectName(QStringLiteral("16270"));
-  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->AttachSortHeader();
-  list_->sortingSwitch = 1;
-  list_->SetImageList(SetImageListTransparent(GetSharedImageLists()));
-  list_->setItemDelegate(new VDmvRowDelegate(list_, this));
-  layout->addWidget(list_, 1);
+  layout->addWidget(MakeList(QStringLiteral("16270")), 1);
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnSelectionChanged(); });
   connect(list_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     // The column as shown: the element's side opens its sheet, the signal's side the signal's.
@@ -233,12 +207,6 @@ VECUDataMappingView::VECUDataMappingView(QWidget* parent) : VEditorView(parent) 
 
 VECUDataMappingView::~VECUDataMappingView() {
   if (registered_) VECUDataMappingEditorController::Instance().UnregisterView(this);
-}
-
-ComPtr<IElement> VECUDataMappingView::GetProject() {
-  VEditorDoc* doc = GetDocument();
-  ComPtr<IElement> object = doc ? doc->GetBusinessObject() : ComPtr<IElement>();
-  return DmvKindOf(object.Get()) == kind::kEcuProject ? object : ComPtr<IElement>();
 }
 
 QToolButton* VECUDataMappingView::ModeButton(int command) const {
@@ -305,28 +273,10 @@ QString VECUDataMappingView::DirectionText(int kind) const {
   }
 }
 
-VECUDataMappingRowRecord VECUDataMappingView::GetRowRecordAt(int row) const {
-  if (row < 0 || row >= list_->GetItemCount()) return {};
-  bool ok = false;
-  const int key = list_->GetItemData(row).toInt(&ok);
-  auto it = ok ? rows_.find(key) : rows_.end();
-  return it == rows_.end() ? VECUDataMappingRowRecord{} : it->second;
-}
-
 bool VECUDataMappingView::IsRowRed(int row) const {
   const VECUDataMappingRowRecord r = GetRowRecordAt(row);
   if (!r.signalEntry && !r.portElementEntry) return true;
   return r.state == kGradeIncompatible || r.state == kGradeDeviating;
-}
-
-QStringList VECUDataMappingView::RowTexts() const {
-  QStringList out;
-  for (int r = 0; r < list_->GetItemCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < list_->GetColumnCount(); ++c) cells << list_->GetItemText(r, c);
-    out << cells.join(u'\t');
-  }
-  return out;
 }
 
 // cells: in port element view mode element, port, direction, network, message, transformed,
@@ -632,7 +582,7 @@ void VECUDataMappingView::Refresh(QWidget*, int, QObject*) {
   filling_ = false;
 }
 
-void VECUDataMappingView::UpdateMappingStates() {
+void VECUDataMappingView::UpdateRowStates() {
   const ComPtr<IElement> project = GetProject();
   if (!project) return;
   VECUDataMappingEditorController& c = VECUDataMappingEditorController::Instance();
@@ -677,35 +627,20 @@ void VECUDataMappingView::OnSelectionChanged() {
   } else if (mode_ == kSignalMode && r.signalEntry && DmvConnectionCount(r.signalEntry.Get()) > 0) {
     r.signalEntry->GetConnection(1, &element, nullptr, &network, nullptr);
   }
-  if (!element) return;
-  VSmartPtr<VChangeSelectionNotifyMessage> message(new VChangeSelectionNotifyMessage);
-  message->AddItem(GetDataManager()->CreateTypedDataItem(element.Get()), false);
-  if (network) message->AddItem(GetDataManager()->CreateTypedDataItem(network.Get()), false);
-  VWspReadAccess read;
-  GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(this), VSmartPtr<VIMessage>(message.Get()));
+  if (element) BroadcastSelection({element.Get(), network.Get()}, false);
 }
 
-void VECUDataMappingView::SelectRowsShowingElement(const VSmartPtr<VDataItem>& item) {
-  list_->clearSelection();
-  const int type = item ? item->GetTypeId() : -1;
-  if (type <= 0) return;
-  const ComPtr<IElement> wanted = item->GetObject();
-  for (int row = 0; row < list_->GetItemCount(); ++row) {
-    const VECUDataMappingRowRecord r = GetRowRecordAt(row);
-    ComPtr<IPortElementEntry> p = r.portElementEntry;
-    if (!p && r.signalEntry)
-      if (ComPtr<IObjectList> mapped = DmvMappedOf(r.signalEntry.Get()); DmvCountOf(mapped.Get()) > 0)
-        p = DmvAs<IPortElementEntry>(DmvItemOf(mapped.Get(), 1).Get());
-    if (!p) continue;
-    ComPtr<IElement> shown;
-    if (type == kind::kPortPrototype) p->GetPort(&shown);
-    else if (type == kind::kDataElement || type == kind::kOperation || type == kind::kTrigger) p->GetElement(&shown);
-    if (shown && wanted && DmvEntrySameKey(shown.Get(), wanted.Get())) {
-      list_->selectionModel()->select(list_->model()->index(row, 0),
-                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-      list_->scrollTo(list_->model()->index(row, 0));
-    }
-  }
+ComPtr<IElement> VECUDataMappingView::ShownElement(int row, int type) const {
+  const VECUDataMappingRowRecord r = GetRowRecordAt(row);
+  ComPtr<IPortElementEntry> p = r.portElementEntry;
+  if (!p && r.signalEntry)
+    if (ComPtr<IObjectList> mapped = DmvMappedOf(r.signalEntry.Get()); DmvCountOf(mapped.Get()) > 0)
+      p = DmvAs<IPortElementEntry>(DmvItemOf(mapped.Get(), 1).Get());
+  ComPtr<IElement> shown;
+  if (!p) return shown;
+  if (type == kind::kPortPrototype) p->GetPort(&shown);
+  else if (type == kind::kDataElement || type == kind::kOperation || type == kind::kTrigger) p->GetElement(&shown);
+  return shown;
 }
 
 void VECUDataMappingView::SelectRowByName(const VSmartPtr<VDataItem>& item) {
@@ -721,9 +656,7 @@ void VECUDataMappingView::SelectRowByName(const VSmartPtr<VDataItem>& item) {
     QString cell = list_->GetItemText(row, column);
     if (!signal) cell = cell.section(u'.', -1);
     if (cell == name) {
-      list_->selectionModel()->select(list_->model()->index(row, 0),
-                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
-      list_->scrollTo(list_->model()->index(row, 0));
+      SelectListRow(row);
       return;
     }
   }

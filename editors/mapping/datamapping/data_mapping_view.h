@@ -9,9 +9,7 @@
 #include <map>
 
 #include "app/editor_view_controls.h"
-#include "platform/com/comptr.h"
-#include "platform/objsrv/model_service.h"
-#include "ui/editor_views.h"
+#include "editors/mapping/mapping_editor_base.h"
 
 class QToolButton;
 class VAdvancedListCtrl;
@@ -34,14 +32,12 @@ struct VECUDataMappingRowRecord {
   int state = -1;
 };
 
-class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
+class VECUDataMappingView : public VMappingListView, public IDataMappingViewControl {
   Q_OBJECT
  public:
   explicit VECUDataMappingView(QWidget* parent = nullptr);
   ~VECUDataMappingView() override;
 
-  // The ECU project of the document (null without one).
-  mr::com::ComPtr<mr::objsrv::IElement> GetProject();
   int GetViewMode() const { return mode_; }
   // Another mode rebuilds the list; the current one changes nothing.
   void SetViewMode(int mode) override;
@@ -49,23 +45,18 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
 
   // The controller's calls.
   void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
-  void UpdateMappingStates();
-  void SelectRowsShowingElement(const VSmartPtr<VDataItem>& item);
-  void SelectRowByName(const VSmartPtr<VDataItem>& item);
+  void UpdateRowStates() override;
+  void SelectRowByName(const VSmartPtr<VDataItem>& item) override;
 
   // The commands of the toolbar and the context menu; true when carried out.
   bool OnMappingCommand(int id);
   bool IsCommandEnabled(int id);
   void SelectAllRows();
 
-  VAdvancedListCtrl* List() const { return list_; }
   QToolButton* ModeButton(int command) const;
   // The record of a row (an empty record outside the list).
-  VECUDataMappingRowRecord GetRowRecordAt(int row) const;
-  // The rows' cells as the list shows them, tab-separated, top to bottom.
-  QStringList RowTexts() const;
-  // Whether the row is drawn red.
-  bool IsRowRed(int row) const;
+  VECUDataMappingRowRecord GetRowRecordAt(int row) const { return RecordAt(rows_, row); }
+  bool IsRowRed(int row) const override;
   // The logical column (counted with the Transformed column) of the last context menu; -1 none.
   int GetClickedColumn() const { return clickedColumn_; }
   // The logical column of a shown column (the Transformed column counted while it is hidden).
@@ -77,6 +68,7 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
 
  private:
   struct Texts;
+  mr::com::ComPtr<mr::objsrv::IElement> ShownElement(int row, int kind) const override;
   void WriteRow(const VECUDataMappingRowRecord& record, const QStringList& cells, int image);
   void AddEntryRows(mr::objsrv::IRowEntry* entry);
   void AddSubRows(mr::objsrv::IRowEntry* entry, const QString& parentElement, const QString& parentSignal,
@@ -130,7 +122,6 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
   void AnnounceChange(const VSmartPtr<VDataItem>& item);
   void AnnounceProtection(mr::objsrv::IElement* protection);
 
-  VAdvancedListCtrl* list_ = nullptr;
   QToolButton* signalButton_ = nullptr;
   QToolButton* portButton_ = nullptr;
   int mode_ = kSignalMode;
@@ -139,7 +130,6 @@ class VECUDataMappingView : public VEditorView, public IDataMappingViewControl {
   std::array<bool, 2> widthsRecorded_{};
   int clickedColumn_ = -1;
   std::map<int, VECUDataMappingRowRecord> rows_;
-  bool registered_ = false;
   bool filling_ = false;
 };
 

@@ -18,12 +18,6 @@ using namespace mr::objsrv;
 
 namespace {
 
-QString E2ecProjectKey(IElement* project) {
-  QString key;
-  if (project) mr::com::ThrowIfFailed(project->GetKey(&key));
-  return key;
-}
-
 // The kinds whose change can change what a protection shows: signals and groups, data types,
 // interfaces and their elements, ports, prototypes, connectors, the project, compositions, the
 // data mappings and the protections themselves.
@@ -33,6 +27,9 @@ bool E2ecIsRelevantKind(int k) {
   return kinds.count(k) > 0;
 }
 
+// The highlight value meant for this editor, and the message type of a changed protection.
+constexpr int kE2ecHighlightTarget = 23, kE2ecChangeType = 58;
+
 }  // namespace
 
 VECUE2EProtectionEditorController& VECUE2EProtectionEditorController::Instance() {
@@ -40,80 +37,19 @@ VECUE2EProtectionEditorController& VECUE2EProtectionEditorController::Instance()
   return controller;
 }
 
-VECUE2EProtectionEditorController::VECUE2EProtectionEditorController() {
-  GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this));
-}
-
-VECUE2EProtectionEditorController::~VECUE2EProtectionEditorController() {
-  GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(this));
-}
-
-VECUE2EProtectionEditorController::Entry* VECUE2EProtectionEditorController::Find(IElement* project) {
-  if (!project) return nullptr;
-  auto it = entries_.find(E2ecProjectKey(project));
-  return it == entries_.end() ? nullptr : &it->second;
-}
-
-void VECUE2EProtectionEditorController::RegisterView(VECUE2EProtectionView* view) {
-  const ComPtr<IElement> project = view ? view->GetProject() : ComPtr<IElement>();
-  if (!project) return;
-  Entry& e = entries_[E2ecProjectKey(project.Get())];
-  if (!e.project) e.project = project;
-  e.views.insert(view);
-}
-
-void VECUE2EProtectionEditorController::UnregisterView(VECUE2EProtectionView* view) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it)
-    if (it->second.views.erase(view)) {
-      if (it->second.views.empty()) entries_.erase(it);
-      return;
-    }
-}
-
-std::set<VECUE2EProtectionView*> VECUE2EProtectionEditorController::ViewsOf(IElement* project) const {
-  auto it = entries_.find(E2ecProjectKey(project));
-  return it == entries_.end() ? std::set<VECUE2EProtectionView*>() : it->second.views;
-}
-
-bool VECUE2EProtectionEditorController::AreEntriesCurrent(IElement* project) const {
-  auto it = entries_.find(E2ecProjectKey(project));
-  return it != entries_.end() && it->second.entryList == 2 && it->second.entries;
-}
-
 bool VECUE2EProtectionEditorController::GetProtectionEntries(IElement* project, ComPtr<IObjectList>* entries) {
   if (!project || !entries) return false;
   *entries = nullptr;
-  ComPtr<IModelServiceAPI> service;
-  GetModelServiceOf(project, &service);
-  if (!service) return false;
   Entry* e = Find(project);
   if (!e) return false;
-  if (e->entryList != 1 && e->entries) {
-    *entries = e->entries;
-    return true;
+  if (e->entryList == 1 || !e->lists[0]) {
+    const int answered = AskService(*e, 1, [](IQueryAccess* query, IElement* p, auto* lists) {
+      mr::com::ThrowIfFailed(query->GetProtectionEntries(p, &(*lists)[0]));
+    });
+    if (answered != 1) return false;
   }
-  try {
-    VWspReadAccess read;
-    service->BeginEvaluation(-1);
-    ComPtr<IServiceModelAccess> access;
-    mr::com::ThrowIfFailed(service->GetModelAccess(&access));
-    ComPtr<IQueryAccess> query;
-    if (access) mr::com::ThrowIfFailed(access->GetQueryAccess(&query));
-    if (!query) mr::com::ThrowIfFailed(E_POINTER);
-    ComPtr<IObjectList> list;
-    mr::com::ThrowIfFailed(query->GetProtectionEntries(project, &list));
-    service->EndEvaluation();
-    // An answer without a list is not kept: the next request asks again.
-    if (!list) return false;
-    e->entryList = 2;
-    e->entries = list;
-    *entries = list;
-    return true;
-  } catch (const mr::com::ComError& error) {
-    service->EndEvaluation();
-    ReportComError(error);
-    return false;
-  }
+  *entries = e->lists[0];
+  return true;
 }
 
 bool VECUE2EProtectionEditorController::GetEntryState(IElement* project, IUnknown* entry, int* state) {
@@ -131,111 +67,23 @@ bool VECUE2EProtectionEditorController::GetEntryState(IElement* project, IUnknow
   return true;
 }
 
-void VECUE2EProtectionEditorController::MarkEntriesCurrent(IElement* project) {
-  if (!project) return;
-  Entry& e = entries_[E2ecProjectKey(project)];
-  if (!e.project) e.project = ComPtr<IElement>(project);
-  e.entryList = 2;
+VECUE2EProtectionEditorController::VECUE2EProtectionEditorController()
+    : VMappingEditorControllerBase(kE2ecHighlightTarget, kE2ecChangeType) {}
+
+bool VECUE2EProtectionEditorController::OnEditorMessage(int type, VIMessage* message) {
+  if (type != 40) return false;
+  auto* m = dynamic_cast<VNotifyMessage*>(message);
+  if (!m || m->GetItems().empty()) return true;
+  const VSmartPtr<VDataItem> item = m->GetItems().begin()->second->item;
+  if (!item) return true;
+  for (VMappingListView* v : AllViews()) v->SelectRowByName(item);
+  return true;
 }
 
-void VECUE2EProtectionEditorController::MarkStatesCurrent(IElement* project) {
-  if (!project) return;
-  Entry& e = entries_[E2ecProjectKey(project)];
-  if (!e.project) e.project = ComPtr<IElement>(project);
-  e.state = 2;
-}
-
-void VECUE2EProtectionEditorController::InvalidateEntry(Entry& entry, int mode) {
-  entry.state = 1;
-  if (mode == 2) {
-    entry.entryList = 1;
-    entry.entries = nullptr;
-  }
-  // A copy: a view's refresh may ask the controller again.
-  const std::set<VECUE2EProtectionView*> views = entry.views;
-  for (VECUE2EProtectionView* view : views) {
-    if (!view->IsActive()) {
-      view->SetUpToDate(false);
-      continue;
+void VECUE2EProtectionEditorController::OnModelChange(const std::vector<Changed>& changed, int mode) {
+  for (const Changed& c : changed)
+    if (E2ecIsRelevantKind(c.kind)) {
+      InvalidateWhere([](const QString&, Entry&) { return true; }, mode);
+      return;
     }
-    if (mode == 1) view->UpdateConnectionStates(nullptr);
-    else view->Refresh(nullptr, 0, nullptr);
-  }
-}
-
-void VECUE2EProtectionEditorController::InvalidateAffected(bool any, int mode) {
-  if (!any) return;
-  // Every current project: the service answers no question of relation for protections.
-  std::vector<QString> affected;
-  for (auto& [key, entry] : entries_)
-    if (entry.entryList == 2 && entry.state == 2) affected.push_back(key);
-  for (const QString& key : affected)
-    if (auto it = entries_.find(key); it != entries_.end()) InvalidateEntry(it->second, mode);
-}
-
-void VECUE2EProtectionEditorController::OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) {
-  if (!message || IsMuted()) return;
-  const int type = message->GetTypeId();
-  auto* m = dynamic_cast<VNotifyMessage*>(message.Get());
-  const auto allViews = [this] {
-    std::vector<VECUE2EProtectionView*> views;
-    for (auto& [key, e] : entries_)
-      for (VECUE2EProtectionView* v : e.views) views.push_back(v);
-    return views;
-  };
-  try {
-    switch (type) {
-      case 1:
-        for (auto& [key, e] : entries_) {
-          e.entryList = 1;
-          e.entries = nullptr;
-        }
-        for (VECUE2EProtectionView* v : allViews()) v->Refresh(nullptr, 0, nullptr);
-        return;
-      case 52:
-        if (auto* s = dynamic_cast<VSynchroniseNotifyMessage*>(message.Get()); s && s->GetScope() == 2) {
-          for (VECUE2EProtectionView* v : allViews()) v->Refresh(nullptr, 0, nullptr);
-          return;
-        }
-        break;
-      case 25: {
-        // Kind 4 for target 23, the end-to-end editor's highlight.
-        auto* h = dynamic_cast<VHilightNotifyMessage*>(message.Get());
-        if (!h || h->GetHilightKind() != 4 || !m || m->GetItems().empty()) return;
-        auto* first = dynamic_cast<VHilightMessageInfo*>(m->GetItems().begin()->second.Get());
-        if (!first || first->value != 23 || !first->item) return;
-        const VSmartPtr<VDataItem> item = first->item;
-        for (VECUE2EProtectionView* v : allViews()) {
-          v->SelectRowsShowingElement(item);
-          v->setFocus();
-        }
-        return;
-      }
-      case 40: {
-        if (!m || m->GetItems().empty()) return;
-        const VSmartPtr<VDataItem> item = m->GetItems().begin()->second->item;
-        if (!item) return;
-        for (VECUE2EProtectionView* v : allViews()) v->SelectRowByName(item);
-        return;
-      }
-      default:
-        break;
-    }
-    const bool handled = type == 3 || type == 4 || type == 5 || type == 6 || type == 29 || type == 35 || type == 42 ||
-                         type == 51 || type == 52 || type == 57 || type == 58 || (type >= 101 && type <= 149);
-    if (!handled || !m) return;
-    std::unique_ptr<VWaitCursor> wait;
-    if (type == 3 || type == 5 || type == 29 || type == 42 || type == 57 || type == 58 || type >= 101)
-      wait = std::make_unique<VWaitCursor>();
-    // Some changed element of a kind that matters (links name it as the context).
-    bool any = false;
-    for (const auto& p : m->Payloads()) {
-      const VSmartPtr<VDataItem> item = (type == 4 || type == 6) ? p->context : p->item;
-      const int k = type == 5 ? p->typeId : (item ? item->GetTypeId() : -1);
-      if ((type == 5 || item) && E2ecIsRelevantKind(k)) any = true;
-    }
-    InvalidateAffected(any, type == 51 ? 1 : 2);
-  } catch (const mr::com::ComError& error) {
-    ReportComError(error);
-  }
 }

@@ -41,11 +41,6 @@ QString E2evName(IElement* e) {
   if (e) mr::com::ThrowIfFailed(e->GetShortName(&n));
   return n;
 }
-int E2evKindOf(IElement* e) {
-  int k = -1;
-  if (e) e->GetModelTypeId(&k);
-  return k;
-}
 QVariant E2evProperty(IElement* e, Prop p) {
   QVariant v;
   mr::com::ThrowIfFailed(e->GetProperty(p, &v));
@@ -55,13 +50,6 @@ ComPtr<IElement> E2evRef(IElement* e, Prop p) {
   ComPtr<IElement> r;
   if (e) mr::com::ThrowIfFailed(e->GetReference(p, &r));
   return r;
-}
-bool E2evSameElement(IElement* a, IElement* b) {
-  if (!a || !b) return false;
-  QString x, y;
-  a->GetKey(&x);
-  b->GetKey(&y);
-  return x == y;
 }
 
 // The data IDs of a protection in their order: (position, value).
@@ -99,56 +87,22 @@ QString E2evFormatDataIds(IElement* connection, int profile) {
   }
 }
 
-// Red for the states that cannot work or deviate.
-class VE2evRowDelegate : public VReportRowDelegate {
- public:
-  VE2evRowDelegate(VAdvancedListCtrl* list, VECUE2EProtectionView* view) : VReportRowDelegate(list), view_(view) {}
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    VReportRowDelegate::initStyleOption(option, index);
-    if (view_->IsRowRed(index.row())) {
-      option->palette.setColor(QPalette::Text, QColor(255, 0, 0));
-      option->palette.setColor(QPalette::HighlightedText, QColor(255, 0, 0));
-    }
-  }
-
- private:
-  VECUE2EProtectionView* view_;
-};
-
 }  // namespace
 
-VECUE2EProtectionView::VECUE2EProtectionView(QWidget* parent) : VEditorView(parent) {
+VECUE2EProtectionView::VECUE2EProtectionView(QWidget* parent) : VMappingListView(parent) {
   setObjectName(QStringLiteral("VECUE2EProtectionView"));
   directions_.fill(kE2evDash);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  list_ = new VAdvancedListCtrl(this);
-  list_->setObjectName(QStringLiteral("3641"));
-  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  layout->addWidget(MakeList(QStringLiteral("3641")), 1);
   list_->setRootIsDecorated(false);
-  list_->AttachSortHeader();
-  list_->sortingSwitch = 1;
-  list_->SetImageList(SetImageListTransparent(GetSharedImageLists()));
-  list_->setItemDelegate(new VE2evRowDelegate(list_, this));
-  layout->addWidget(list_, 1);
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnSelectionChanged(); });
   connect(list_, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { OnDoubleClick(index.column()); });
 }
 
 VECUE2EProtectionView::~VECUE2EProtectionView() {
-  // The rows' delegate asks this view; the list outlives it in the base destructors.
-  list_->setItemDelegate(new VReportRowDelegate(list_));
   if (registered_) VECUE2EProtectionEditorController::Instance().UnregisterView(this);
-}
-
-ComPtr<IElement> VECUE2EProtectionView::GetProject() {
-  VEditorDoc* doc = GetDocument();
-  ComPtr<IElement> object = doc ? doc->GetBusinessObject() : ComPtr<IElement>();
-  return E2evKindOf(object.Get()) == kind::kEcuProject ? object : ComPtr<IElement>();
 }
 
 void VECUE2EProtectionView::DoInitialUpdate() {
@@ -161,27 +115,9 @@ void VECUE2EProtectionView::DoInitialUpdate() {
   Refresh(nullptr, 0, nullptr);
 }
 
-VECUE2EProtectionRowRecord VECUE2EProtectionView::GetRowRecord(int row) const {
-  if (row < 0 || row >= list_->GetItemCount()) return {};
-  bool ok = false;
-  const int key = list_->GetItemData(row).toInt(&ok);
-  auto it = ok ? rows_.find(key) : rows_.end();
-  return it == rows_.end() ? VECUE2EProtectionRowRecord{} : it->second;
-}
-
 bool VECUE2EProtectionView::IsRowRed(int row) const {
   const VECUE2EProtectionRowRecord r = GetRowRecord(row);
   return r.entry && (r.state == kGradeIncompatible || r.state == kGradeDeviating);
-}
-
-QStringList VECUE2EProtectionView::RowTexts() const {
-  QStringList out;
-  for (int r = 0; r < list_->GetItemCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < list_->GetColumnCount(); ++c) cells << list_->GetItemText(r, c);
-    out << cells.join(u'\t');
-  }
-  return out;
 }
 
 QString VECUE2EProtectionView::DirectionText(IElement* connection) const {
@@ -358,30 +294,16 @@ void VECUE2EProtectionView::OnSelectionChanged() {
   const VECUE2EProtectionRowRecord r = GetRowRecord(list_->GetFirstSelectedRow());
   if (!r.entry) return;
   ComPtr<IElement> element;
-  if (FAILED(r.entry->GetDataElement(&element)) || !element) return;
-  VSmartPtr<VChangeSelectionNotifyMessage> message(new VChangeSelectionNotifyMessage);
-  message->AddItem(GetDataManager()->CreateTypedDataItem(element.Get()), true);
-  VWspReadAccess read;
-  GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(this), VSmartPtr<VIMessage>(message.Get()));
+  if (SUCCEEDED(r.entry->GetDataElement(&element)) && element) BroadcastSelection({element.Get()}, true);
 }
 
-void VECUE2EProtectionView::SelectRowsShowingElement(const VSmartPtr<VDataItem>& item) {
-  list_->clearSelection();
-  const int type = item ? item->GetTypeId() : -1;
-  const ComPtr<IElement> wanted = item ? item->GetObject() : ComPtr<IElement>();
-  if (!wanted) return;
-  for (int row = 0; row < list_->GetItemCount(); ++row) {
-    const VECUE2EProtectionRowRecord r = GetRowRecord(row);
-    if (!r.entry) continue;
-    ComPtr<IElement> shown;
-    if (type == kind::kPortPrototype) r.entry->GetPort(&shown);
-    else if (type == kind::kDataElement || type == kind::kOperation) r.entry->GetDataElement(&shown);
-    if (E2evSameElement(shown.Get(), wanted.Get())) {
-      list_->selectionModel()->select(list_->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-      list_->setCurrentIndex(list_->model()->index(row, 0));
-      list_->scrollTo(list_->model()->index(row, 0));
-    }
-  }
+ComPtr<IElement> VECUE2EProtectionView::ShownElement(int row, int type) const {
+  const VECUE2EProtectionRowRecord r = GetRowRecord(row);
+  ComPtr<IElement> shown;
+  if (!r.entry) return shown;
+  if (type == kind::kPortPrototype) r.entry->GetPort(&shown);
+  else if (type == kind::kDataElement || type == kind::kOperation) r.entry->GetDataElement(&shown);
+  return shown;
 }
 
 void VECUE2EProtectionView::SelectRowByName(const VSmartPtr<VDataItem>& item) {
@@ -395,9 +317,7 @@ void VECUE2EProtectionView::SelectRowByName(const VSmartPtr<VDataItem>& item) {
   for (int column : {0, 6})
     for (int row = 0; row < list_->GetItemCount(); ++row)
       if (list_->GetItemText(row, column) == name) {
-        list_->selectionModel()->select(list_->model()->index(row, 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        list_->scrollTo(list_->model()->index(row, 0));
+        SelectListRow(row);
         return;
       }
 }

@@ -8,9 +8,7 @@
 #include <map>
 
 #include "core/object/command_item.h"
-#include "platform/com/comptr.h"
-#include "platform/objsrv/model_service.h"
-#include "ui/editor_views.h"
+#include "editors/mapping/mapping_editor_base.h"
 
 class VAdvancedListCtrl;
 class VMenu;
@@ -22,14 +20,11 @@ struct VECUE2EProtectionRowRecord {
   int state = -1;
 };
 
-class VECUE2EProtectionView : public VEditorView {
+class VECUE2EProtectionView : public VMappingListView {
   Q_OBJECT
  public:
   explicit VECUE2EProtectionView(QWidget* parent = nullptr);
   ~VECUE2EProtectionView() override;
-
-  // The ECU project of the document (null without one).
-  mr::com::ComPtr<mr::objsrv::IElement> GetProject();
 
   // The controller's calls.
   void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
@@ -37,8 +32,8 @@ class VECUE2EProtectionView : public VEditorView {
   void UpdateForObject(mr::com::IUnknown* object);
   // With an entry: UpdateForObject; without: every row's state again.
   void UpdateConnectionStates(mr::com::IUnknown* object);
-  void SelectRowsShowingElement(const VSmartPtr<VDataItem>& item);
-  void SelectRowByName(const VSmartPtr<VDataItem>& item);
+  void UpdateRowStates() override { UpdateConnectionStates(nullptr); }
+  void SelectRowByName(const VSmartPtr<VDataItem>& item) override;
 
   // The commands of the context menu and the double click; true when carried out.
   bool OnViewCommand(unsigned id);
@@ -49,18 +44,15 @@ class VECUE2EProtectionView : public VEditorView {
   // the column it was asked in.
   QString ContextMenuText(int column);
 
-  VAdvancedListCtrl* List() const { return list_; }
-  VECUE2EProtectionRowRecord GetRowRecord(int row) const;
-  // The rows' cells as the list shows them, tab-separated, top to bottom.
-  QStringList RowTexts() const;
-  // Whether the row is drawn red.
-  bool IsRowRed(int row) const;
+  VECUE2EProtectionRowRecord GetRowRecord(int row) const { return RecordAt(rows_, row); }
+  bool IsRowRed(int row) const override;
 
  protected:
   void DoInitialUpdate() override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  mr::com::ComPtr<mr::objsrv::IElement> ShownElement(int row, int kind) const override;
   struct RowTexts_ {
     QString element, port, component, direction, category, dataLength, dataId, name, signalGroup;
   };
@@ -72,11 +64,9 @@ class VECUE2EProtectionView : public VEditorView {
   void OnSelectionChanged();
   void OnDoubleClick(int column);
 
-  VAdvancedListCtrl* list_ = nullptr;
   std::map<int, VECUE2EProtectionRowRecord> rows_;
   std::array<QString, 6> directions_;
   bool columnsMade_ = false;
-  bool registered_ = false;
   bool filling_ = false;
   int clickedColumn_ = -1;
 };
