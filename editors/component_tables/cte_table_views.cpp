@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+#include <set>
 #include <tuple>
 
 #include "app/application.h"
@@ -110,6 +111,12 @@ QWidget* LayOutTableView(VMerovanDataNestedPropSheetView* view, VAdvancedListCtr
   list->header()->setStretchLastSection(true);
   if (sortable) list->sortingSwitch = 1;
   list->SortByColumn(0, true);
+  return LayOutTablePane(view, list, spacing, onNew, onDelete, onCopy);
+}
+
+QWidget* LayOutTablePane(VMerovanDataNestedPropSheetView* view, QWidget* pane, int spacing,
+                         const std::function<void()>& onNew, const std::function<void()>& onDelete,
+                         const std::function<void()>& onCopy) {
   auto* buttons = new QWidget(view);
   auto* row = new QHBoxLayout(buttons);
   row->setContentsMargins(0, 0, 0, 0);
@@ -124,15 +131,76 @@ QWidget* LayOutTableView(VMerovanDataNestedPropSheetView* view, VAdvancedListCtr
   }
   row->addStretch(1);
   auto* left = new QVBoxLayout;
-  left->addWidget(list, 1);
+  left->addWidget(pane, 1);
   left->addWidget(buttons);
   auto* layout = new QHBoxLayout(view);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addLayout(left, 0);
   layout->addWidget(view->SheetPlaceholder(), 1);
-  list->setMinimumWidth(buttons->sizeHint().width());
+  pane->setMinimumWidth(buttons->sizeHint().width());
   return buttons;
 }
+
+// ---- the tree form's nodes ----
+
+namespace {
+constexpr int kCategoryNode = 19, kElementNode = 20;
+constexpr int kImageFilled = 77, kImageEmpty = 78;
+}  // namespace
+
+// An element of the tree form: captioned by its name, found again by its identity key.
+class VTNTableElement : public VTreeNode {
+ public:
+  VTNTableElement(const VSmartPtr<VDataItem>& item, const QString& name, const VDialogData* data) : data_(data) {
+    if (item) SetDataItem(item);
+    caption_ = name;
+  }
+  QString GetCaption() override { return caption_; }
+  int GetImage() override { return kImageFilled; }
+  int GetStateImage() override { return 0; }
+  int GetOverlayImage() override { return 0; }
+  VSmartPtr<VTreeNode> Clone() override { return new VTNTableElement(GetDataItem(), caption_, data_); }
+  int GetKind() override { return kElementNode; }
+  // An element not in the model yet has no identity: its name stands for it.
+  QString GetKey() override { return GetDataItem() ? VTreeNode::GetKey() : caption_; }
+  bool IsDirectEntry() override { return true; }
+  bool HasLazyChildren() override { return false; }
+  // The element's dialog data when the node was made (only compared, never followed).
+  const VDialogData* Data() const { return data_; }
+
+ private:
+  const VDialogData* data_;
+};
+
+// A category of the tree form: the elements of its kind, found again by the type's name and the
+// caption.
+class VTNTableCategory : public VTreeNode {
+ public:
+  VTNTableCategory(int kind, const QString& caption, const QString& key, VTreeNodeList children)
+      : kind_(kind), key_(key), children_(std::move(children)) {
+    caption_ = caption;
+  }
+  QString GetCaption() override { return caption_; }
+  int GetImage() override { return children_.empty() ? kImageEmpty : kImageFilled; }
+  int GetStateImage() override { return 0; }
+  int GetOverlayImage() override { return 0; }
+  VSmartPtr<VTreeNode> Clone() override { return new VTNTableCategory(kind_, caption_, key_, children_); }
+  int GetKind() override { return kCategoryNode; }
+  QString GetKey() override { return key_; }
+  bool IsDirectEntry() override { return true; }
+  bool HasLazyChildren() override { return !children_.empty(); }
+  bool GetChildren(VTreeNodeList& children) override {
+    children = children_;
+    return !children.empty();
+  }
+  int ElementKind() const { return kind_; }
+  const VTreeNodeList& Children() const { return children_; }
+
+ private:
+  int kind_;
+  QString key_;
+  VTreeNodeList children_;
+};
 
 VCTETableView::VCTETableView(int kind, const QString& title, const QString& base, int selectView, QWidget* parent)
     : VMerovanDataNestedPropSheetView(parent), kind_(kind), title_(title), base_(base), selectView_(selectView) {
@@ -140,6 +208,27 @@ VCTETableView::VCTETableView(int kind, const QString& title, const QString& base
   list_->setObjectName(QStringLiteral("8535"));
   buttons_ = LayOutTableView(this, list_, title_, true, 12, [this] { OnNew(); }, [this] { OnDelete(); }, [this] { OnCopy(); });
   // From construction to destruction, so that a hidden table learns that it is out of date.
+  GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this));
+}
+
+VCTETableView::VCTETableView(int kind, const QString& title, const QString& base, int selectView,
+                             std::vector<VCTETableCategory> categories, const TreeMaker& makeTree, QWidget* parent)
+    : VMerovanDataNestedPropSheetView(parent),
+      kind_(kind),
+      title_(title),
+      base_(base),
+      selectView_(selectView),
+      categories_(std::move(categories)) {
+  tree_ = makeTree(this, this);
+  tree_->setObjectName(QStringLiteral("100"));
+  tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  tree_->setHeaderHidden(false);
+  tree_->SetColumns({title_});
+  // One column, under its heading all the same.
+  tree_->setHeaderHidden(false);
+  tree_->header()->setStretchLastSection(true);
+  buttons_ = LayOutTablePane(this, tree_, 12, [this] { OnNew(); }, [this] { OnDelete(); }, [this] { OnCopy(); });
   GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this));
 }
 
@@ -202,7 +291,7 @@ void VCTETableView::DoInitialUpdate() {
   BindType(MakeTypeConfig());
   const QScopedValueRollback<bool> initial(busy_, true);
   VMerovanDataNestedPropSheetView::DoInitialUpdate();
-  if (list_->GetItemCount() > 0 && list_->GetSelectedRows().isEmpty()) SelectAndShowListItem(list_, 0);
+  if (list_ && list_->GetItemCount() > 0 && list_->GetSelectedRows().isEmpty()) SelectAndShowListItem(list_, 0);
   ShowSelected();
   UpdateButtons();
 }
@@ -220,9 +309,9 @@ bool VCTETableView::OnEditAccess() {
   const int command = AccessCommand();
   if (!type || type->IsReadOnly() || !command) return false;
   std::vector<VDialogData*> targets;
-  for (int r : list_->GetSelectedRows())
-    if (VDialogData* d = RowData(r); d && d->HasElement()) targets.push_back(d);
-  if (targets.empty() || !CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return false;
+  for (VDialogData* d : SelectedData())
+    if (d->HasElement()) targets.push_back(d);
+  if (targets.empty() || !CanChangeSelection(0, 0)) return false;
   VDataItemSet candidates;
   QHash<QString, VRunnableDlgData*> runnableOf;
   {
@@ -298,7 +387,7 @@ void VCTETableView::FillContextMenu(QMenu* menu) {
 }
 
 bool VCTETableView::IsCommandEnabled(int id) const {
-  const int selected = int(list_->GetSelectedRows().size());
+  const int selected = SelectedEntryCount();
   const bool editable = TypeData() && !TypeData()->IsReadOnly();
   if (id == ct::kAdminData) return selected == 1;
   if (id == ct::kProperties) return selected >= 1;
@@ -344,9 +433,104 @@ void VCTETableView::OnProperties() {
 
 std::vector<VDialogData*> VCTETableView::SelectedData() const {
   std::vector<VDialogData*> out;
-  for (int r : list_->GetSelectedRows())
-    if (VDialogData* d = RowData(r)) out.push_back(d);
+  if (list_) {
+    for (int r : list_->GetSelectedRows())
+      if (VDialogData* d = RowData(r)) out.push_back(d);
+    return out;
+  }
+  std::set<VDialogData*> chosen;
+  for (VTreeEntry* e : tree_->SelectedEntries())
+    if (VDialogData* d = EntryData(e)) chosen.insert(d);
+  for (VDialogData* d : Elements())
+    if (chosen.count(d)) out.push_back(d);
   return out;
+}
+
+int VCTETableView::SelectedEntryCount() const {
+  return list_ ? int(list_->GetSelectedRows().size()) : int(tree_->SelectedEntries().size());
+}
+
+std::vector<int> VCTETableView::SelectedCategoryKinds() const {
+  std::vector<int> kinds;
+  if (tree_)
+    for (VTreeEntry* e : tree_->SelectedEntries())
+      if (auto* c = e && e->node ? dynamic_cast<VTNTableCategory*>(e->node.Get()) : nullptr) kinds.push_back(c->ElementKind());
+  return kinds;
+}
+
+QStringList VCTETableView::CategoryCaptions() const {
+  QStringList captions;
+  for (const auto& c : categoryNodes_) captions << c->GetCaption();
+  return captions;
+}
+
+QStringList VCTETableView::CategoryChildNames(int kind) const {
+  QStringList names;
+  if (VTNTableCategory* c = CategoryOf(kind))
+    for (const auto& n : c->Children()) names << n->GetCaption();
+  return names;
+}
+
+VTNTableCategory* VCTETableView::CategoryOf(int kind) const {
+  for (const auto& c : categoryNodes_)
+    if (c->ElementKind() == kind) return c.Get();
+  return nullptr;
+}
+
+VDialogData* VCTETableView::ElementNamed(const QString& name) const {
+  for (VDialogData* d : Elements())
+    if (d->GetName() == name) return d;
+  return nullptr;
+}
+
+VDialogData* VCTETableView::EntryData(const VTreeEntry* entry) const {
+  auto* node = entry && entry->node ? dynamic_cast<VTNTableElement*>(entry->node.Get()) : nullptr;
+  if (!node) return nullptr;
+  // The element the node was made for while the type's data still holds it, else the one of its
+  // name (the type's data was read again since).
+  for (VDialogData* d : Elements())
+    if (d == node->Data()) return d;
+  return ElementNamed(node->GetCaption());
+}
+
+QWidget* VCTETableView::Pane() const { return list_ ? static_cast<QWidget*>(list_) : tree_; }
+
+void VCTETableView::FillTree() {
+  // What is open and what is selected stays so where its entries stay.
+  const QString expanded = tree_->GetNodeKeysText();
+  QStringList selected;
+  for (VTreeEntry* e : tree_->SelectedEntries())
+    if (e->node) selected << e->node->GetKey();
+  categoryNodes_.clear();
+  VTreeNodeList roots;
+  VComponentTypeDlgData* type = TypeData();
+  if (type) {
+    const QString typeName = type->GetName();
+    VWspReadAccess read;
+    for (const VCTETableCategory& c : categories_) {
+      VTreeNodeList children;
+      for (VDialogData* d : Elements())
+        if (ElementKindOf(d) == c.kind) children.push_back(new VTNTableElement(ItemOf(d), d->GetName(), d));
+      VSmartPtr<VTNTableCategory> node(new VTNTableCategory(c.kind, c.caption, typeName + c.caption, std::move(children)));
+      node->SetDataItem(TypeItem());
+      categoryNodes_.push_back(node);
+      roots.push_back(VSmartPtr<VTreeNode>(node.Get()));
+    }
+  }
+  const QScopedValueRollback<bool> quiet(busy_, true);
+  tree_->SetRootNodes(roots, false);
+  // A category that lost its last element loses its entries (the tree merges only children
+  // there are).
+  VTreeEntryList stale;
+  for (const auto& c : tree_->Model()->Root()->children)
+    if (auto* node = c->node ? dynamic_cast<VTNTableCategory*>(c->node.Get()) : nullptr; node && node->Children().empty())
+      for (const auto& child : c->children) stale.push_back(child.get());
+  tree_->RemoveEntries(stale);
+  tree_->ApplyNodeKeysText(expanded);
+  QStringList kept;
+  for (const QString& k : selected)
+    if (tree_->FindEntriesByKey(k)) kept << k;
+  if (kept.size() != selected.size() || !kept.isEmpty()) tree_->SelectNodesByKeys(kept);
 }
 
 void VCTETableView::ShowSelectedAnew() {
@@ -361,6 +545,10 @@ void VCTETableView::LoadContents(int) {
 }
 
 void VCTETableView::FillList() {
+  if (tree_) {
+    FillTree();
+    return;
+  }
   DeselectAllListItems(list_);
   list_->DeleteAllItems();
   if (!TypeData()) return;
@@ -378,7 +566,7 @@ void VCTETableView::AddDetailColumn(const QString& title) {
 }
 
 VDialogData* VCTETableView::RowData(int row) const {
-  if (row < 0 || row >= list_->GetItemCount()) return nullptr;
+  if (!list_ || row < 0 || row >= list_->GetItemCount()) return nullptr;
   auto* wanted = reinterpret_cast<VDialogData*>(list_->GetItemData(row).value<quintptr>());
   for (VDialogData* d : Elements())
     if (d == wanted) return d;
@@ -387,6 +575,11 @@ VDialogData* VCTETableView::RowData(int row) const {
 
 QStringList VCTETableView::RowNames() const {
   QStringList names;
+  if (tree_) {
+    for (const auto& c : categoryNodes_)
+      for (const auto& n : c->Children()) names << n->GetCaption();
+    return names;
+  }
   for (int r = 0; r < list_->GetItemCount(); ++r) names << list_->GetItemText(r, 0);
   return names;
 }
@@ -401,18 +594,17 @@ QStringList VCTETableView::TakenNames() const {
 void VCTETableView::UpdateButtons() {
   VComponentTypeDlgData* type = TypeData();
   const bool editable = type && !type->IsReadOnly();
-  const QList<int> rows = list_->GetSelectedRows();
-  bool anyWritable = false;
-  for (int r : rows)
-    if (VDialogData* d = RowData(r); d && !d->IsReadOnly()) anyWritable = true;
+  const std::vector<VDialogData*> rows = SelectedData();
+  const bool anyWritable = std::any_of(rows.begin(), rows.end(), [](VDialogData* d) { return !d->IsReadOnly(); });
   Button(ct::kNew)->setEnabled(editable);
   Button(ct::kDelete)->setEnabled(editable && anyWritable);
-  Button(ct::kCopy)->setEnabled(editable && !rows.isEmpty());
+  Button(ct::kCopy)->setEnabled(editable && !rows.empty());
 }
 
 void VCTETableView::ShowSelected() {
-  const QList<int> rows = list_->GetSelectedRows();
-  VDialogData* d = rows.size() == 1 ? RowData(rows.front()) : nullptr;
+  // One element alone: its sheet; several entries, a category or nothing: the empty one.
+  const std::vector<VDialogData*> rows = SelectedData();
+  VDialogData* d = rows.size() == 1 && SelectedEntryCount() == 1 ? rows.front() : nullptr;
   VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
   if (d && shown && shown->GetDlgData().Get() == d) return;
   VWaitCursor wait;
@@ -430,7 +622,8 @@ bool VCTETableView::CanChangeSelection(int, int) {
 void VCTETableView::SelectionChanged() {
   UpdateButtons();
   ShowSelected();
-  if (busy_) return;
+  // The tree form tells nobody of its selection.
+  if (busy_ || tree_) return;
   const QList<int> rows = list_->GetSelectedRows();
   if (rows.size() != 1) return;
   if (VSmartPtr<VDataItem> item = ItemOf(RowData(rows.front()))) {
@@ -443,7 +636,8 @@ void VCTETableView::SelectionChanged() {
 void VCTETableView::SelectedItemClicked() {}
 
 bool VCTETableView::SelectRow(const QString& name) {
-  if (!CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return false;
+  if (!CanChangeSelection(0, 0)) return false;
+  if (tree_) return SelectEntries({}, {name});
   const int row = FindListItemByText(list_, name);
   if (row < 0) return false;
   DeselectAllListItems(list_);
@@ -461,7 +655,42 @@ VSmartPtr<VDataItem> VCTETableView::ItemOf(VDialogData* data) const {
 VSmartPtr<VDataItem> VCTETableView::TypeItem() const { return ItemOf(type_.Get()); }
 
 VSmartPtr<VDataItem> VCTETableView::GetSelectedItem() {
+  if (tree_) {
+    const std::vector<VDialogData*> rows = SelectedData();
+    return rows.empty() ? nullptr : ItemOf(rows.front());
+  }
   return ItemOf(RowData(list_->GetFirstSelectedRow()));
+}
+
+bool VCTETableView::SelectEntries(const std::vector<int>& categoryKinds, const QStringList& names) {
+  if (!tree_) return false;
+  QStringList keys;
+  for (int kind : categoryKinds)
+    if (VTNTableCategory* c = CategoryOf(kind)) keys << c->GetKey();
+  for (const QString& name : names) {
+    VDialogData* d = ElementNamed(name);
+    VTNTableCategory* c = d ? CategoryOf(ElementKindOf(d)) : nullptr;
+    if (!c) return false;
+    // Its category opens, so that its entry is there to select.
+    tree_->ExpandEntryByKey(c->GetKey(), false);
+    for (const auto& n : c->Children())
+      if (n->GetCaption() == name) keys << n->GetKey();
+  }
+  const bool all = tree_->SelectNodesByKeys(keys);
+  if (!keys.isEmpty())
+    if (const auto* set = tree_->FindEntriesByKey(keys.back()); set && !set->isEmpty())
+      tree_->scrollTo(tree_->Model()->IndexOf(set->front()));
+  return all && keys.size() == int(categoryKinds.size() + names.size());
+}
+
+bool VCTETableView::OnSelChanging(const VTreeEntryList&, const VTreeEntryList&, bool programmatic) {
+  // A change the view makes itself has asked already.
+  return (programmatic && busy_) || CanChangeSelection(0, 0);
+}
+
+void VCTETableView::OnSelChanged(const VTreeEntryList& before, const VTreeEntryList& after, bool) {
+  if (before.size() == 1 && before == after) return;
+  SelectionChanged();
 }
 
 void VCTETableView::Broadcast(VNotifyMessage* message, bool asSender) {
@@ -507,7 +736,7 @@ bool VCTETableView::InOneChangeSet(const std::function<bool()>& writes, const bo
 QString VCTETableView::CreateElement(const QString& base) {
   VComponentTypeDlgData* type = TypeData();
   if (!type || type->IsReadOnly()) return {};
-  if (!CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return {};
+  if (!CanChangeSelection(0, 0)) return {};
   const QString name = MakeUniqueName(TakenNames(), base);
   if (name.isEmpty()) return {};
   VSmartPtr<VDialogData> element = MakeElement(type);
@@ -526,7 +755,7 @@ QString VCTETableView::CreateElement(const QString& base) {
     m->AddItem(item, true);
     Broadcast(m.Get(), true);
   }
-  list_->setFocus();
+  Pane()->setFocus();
   return name;
 }
 
@@ -534,7 +763,7 @@ void VCTETableView::OnNew() { CreateElement(base_); }
 
 void VCTETableView::OnDelete() {
   VComponentTypeDlgData* type = TypeData();
-  if (!type || type->IsReadOnly() || list_->GetSelectedRows().isEmpty()) return;
+  if (!type || type->IsReadOnly() || SelectedData().empty()) return;
   const VSmartPtr<VDataItem> typeItem = TypeItem();
   VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
   VSmartPtr<VPreDeleteNotifyMessage> preDelete(new VPreDeleteNotifyMessage);
@@ -542,50 +771,53 @@ void VCTETableView::OnDelete() {
   ShowNestedSheet(0, nullptr);
   bool any = false;
   bool refused = false;
+  const auto mayDelete = [&](VDialogData* d) {
+    if (!d || d->IsReadOnly() || refused) return false;
+    // Its uses elsewhere (the events that start a runnable, the accesses of an area) go with it
+    // when the user agrees; otherwise nothing of the command is written.
+    if (d->HasElement() && !VDialogData::ClearReferrersForDelete(d->GetElement().Get())) {
+      refused = true;
+      return false;
+    }
+    return true;
+  };
+  const auto onDelete = [&](VDialogData* d) {
+    if (!d) return;
+    if (VSmartPtr<VDataItem> item = ItemOf(d)) {
+      deleted->AddDeletedItem(item, typeItem);
+      preDelete->AddChildItem(item, typeItem);
+    }
+    Remove(type, d);
+    any = true;
+  };
   const bool done = InOneChangeSet([&] {
-    list_->DeleteSelectedItems(
-        [&](int row) {
-          VDialogData* d = RowData(row);
-          if (!d || d->IsReadOnly() || refused) return false;
-          // Its uses elsewhere (the events that start a runnable, the accesses of an area) go
-          // with it when the user agrees; otherwise nothing of the command is written.
-          if (d->HasElement() && !VDialogData::ClearReferrersForDelete(d->GetElement().Get())) {
-            refused = true;
-            return false;
-          }
-          return true;
-        },
-        [&](int row) {
-          VDialogData* d = RowData(row);
-          if (!d) return;
-          if (VSmartPtr<VDataItem> item = ItemOf(d)) {
-            deleted->AddDeletedItem(item, typeItem);
-            preDelete->AddChildItem(item, typeItem);
-          }
-          Remove(type, d);
-          any = true;
-        });
+    if (list_) {
+      list_->DeleteSelectedItems([&](int row) { return mayDelete(RowData(row)); },
+                                 [&](int row) { onDelete(RowData(row)); });
+    } else {
+      for (VDialogData* d : SelectedData())
+        if (mayDelete(d)) onDelete(d);
+    }
     return !refused && any && type->Store(true);
   }, &refused);
   if (!done) return;
+  if (tree_) FillTree();
   Broadcast(preDelete.Get(), false);
   Broadcast(deleted.Get(), true);
   UpdateButtons();
-  list_->setFocus();
+  Pane()->setFocus();
 }
 
 void VCTETableView::OnCopy() {
   VComponentTypeDlgData* type = TypeData();
-  const QList<int> rows = list_->GetSelectedRows();
-  if (!type || type->IsReadOnly() || rows.isEmpty()) return;
+  const std::vector<VDialogData*> rows = SelectedData();
+  if (!type || type->IsReadOnly() || rows.empty()) return;
   // A copy of the shown element copies what the user typed into it.
-  if (!CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return;
+  if (!CanChangeSelection(0, 0)) return;
   std::vector<VSmartPtr<VDialogData>> copies;
   QString first;
   const bool done = InOneChangeSet([&] {
-    for (int row : rows) {
-      VDialogData* source = RowData(row);
-      if (!source) continue;
+    for (VDialogData* source : rows) {
       const QString name = MakeUniqueName(TakenNames(), source->GetName());
       if (name.isEmpty()) continue;
       VSmartPtr<VDialogData> copy = CopyOf(type, source);
@@ -605,7 +837,7 @@ void VCTETableView::OnCopy() {
   FillList();
   SelectRow(first);
   Broadcast(m.Get(), true);
-  list_->setFocus();
+  Pane()->setFocus();
 }
 
 VSmartPtr<VDialogData> VCTETableView::CopyOf(VComponentTypeDlgData*, VDialogData* source) {
@@ -617,7 +849,7 @@ VSmartPtr<VDialogData> VCTETableView::CopyOf(VComponentTypeDlgData*, VDialogData
 void VCTETableView::Reload() {
   SetUpToDate(true);
   if (!type_) return;
-  const int keep = list_->GetFirstSelectedRow();
+  const int keep = list_ ? list_->GetFirstSelectedRow() : 0;
   const QScopedValueRollback<bool> quiet(busy_, true);
   ShowNestedSheet(0, nullptr);
   {
@@ -626,7 +858,7 @@ void VCTETableView::Reload() {
     if (!type_->Load()) return;
   }
   FillList();
-  if (list_->GetItemCount() > 0) SelectAndShowListItem(list_, std::clamp(keep, 0, list_->GetItemCount() - 1));
+  if (list_ && list_->GetItemCount() > 0) SelectAndShowListItem(list_, std::clamp(keep, 0, list_->GetItemCount() - 1));
   ShowSelected();
   UpdateButtons();
 }
@@ -650,6 +882,10 @@ void VCTETableView::Refresh(QWidget*, int, QObject*) {
 }
 
 void VCTETableView::RenameRows() {
+  if (tree_) {
+    FillTree();
+    return;
+  }
   for (int r = 0; r < list_->GetItemCount(); ++r)
     if (VDialogData* d = RowData(r); d && list_->GetItemText(r, 0) != d->GetName()) list_->SetItemTextAndImage(r, 0, d->GetName());
   list_->ResortIfSortedBy(0);

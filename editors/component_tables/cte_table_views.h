@@ -12,12 +12,20 @@
 #include "dialogs/sheet_views.h"
 #include "platform/gui/report_list.h"
 #include "platform/gui/wnd_base.h"
+#include "ui/tree_list_ctrl.h"
 
 class QMenu;
 class QPushButton;
 class VComponentTypeDlgData;
 class VRunnableDlgData;
 class VCTEPageStrip;
+class VTNTableCategory;
+
+// One fixed category of a table in tree form: the elements of one kind under a caption.
+struct VCTETableCategory {
+  int kind;
+  QString caption;
+};
 
 namespace cte_table {
 inline constexpr int kNew = 16087, kDelete = 16089, kCopy = 16090;
@@ -42,22 +50,42 @@ inline constexpr int kInternalTriggeringPoint = 33908;
 QWidget* LayOutTableView(VMerovanDataNestedPropSheetView* view, VAdvancedListCtrl* list, const QString& heading,
                           bool sortable, int spacing, const std::function<void()>& onNew,
                           const std::function<void()>& onDelete, const std::function<void()>& onCopy);
+// The same layout around another pane (a tree list) in the list's place.
+QWidget* LayOutTablePane(VMerovanDataNestedPropSheetView* view, QWidget* pane, int spacing,
+                         const std::function<void()>& onNew, const std::function<void()>& onDelete,
+                         const std::function<void()>& onCopy);
 
+// A table comes in one of two forms: the sorted list, or a tree whose fixed categories (one per
+// element kind, in a given order) hold the elements of their kind by name. Everything below
+// works on the selected elements in the order of the type's element list, whichever form shows
+// them; in the tree a selected category is no element.
 class VCTETableView : public VMerovanDataNestedPropSheetView,
                       public VSelectionNotifyListCtrl::VISelectionNotify,
+                      public VITreeNotifyTarget,
                       public VIShortcutHandler {
   Q_OBJECT
  public:
   ~VCTETableView() override;
 
+  // The list form's list (null in the tree form) and the tree form's tree (null in the list form).
   VSelectionNotifyListCtrl* List() const { return list_; }
+  VTreeListCtrlEx* Tree() const { return tree_; }
+  // The entries selected in the pane: rows, or tree entries (categories too).
+  int SelectedEntryCount() const;
+  // The tree form: the kinds of the selected entries that are categories, top to bottom.
+  std::vector<int> SelectedCategoryKinds() const;
+  // The tree form: the categories' captions, top to bottom, and the names under one of them.
+  QStringList CategoryCaptions() const;
+  QStringList CategoryChildNames(int kind) const;
   QPushButton* Button(int id) const;
   VComponentTypeDlgData* TypeData() const;
-  // The rows' texts, top to bottom.
+  // The rows' texts, top to bottom (the tree form: the elements' names, category by category).
   QStringList RowNames() const;
   // Selects the single row of the name (exact) as a click would; false when there is none or the
-  // shown element refuses its input.
+  // shown element refuses its input. The tree form opens the element's category.
   bool SelectRow(const QString& name);
+  // The tree form: selects the entries of these categories and elements (by name) together.
+  bool SelectEntries(const std::vector<int>& categoryKinds, const QStringList& names);
   // The dialog data of a row (null past the rows).
   VDialogData* RowData(int row) const;
   int GetElementKind() const { return kind_; }
@@ -89,6 +117,15 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
   // Ctrl+Alt+N (0): "New".
   int HandleShortcut(int key) override;
 
+  // The tree form's owner part: a selection change is asked for and reported as the list's is.
+  void OnTreeNotify(int code, VTreeEntry* entry) override {}
+  bool OnSelChanging(const VTreeEntryList& before, const VTreeEntryList& after, bool programmatic) override;
+  void OnSelChanged(const VTreeEntryList& before, const VTreeEntryList& after, bool programmatic) override;
+  bool CanDrag(VTreeEntry*) override { return false; }
+  bool BeginDrag(const VTreeEntryList&) override { return false; }
+  bool CanDrop(VTreeEntry*, const QMimeData*) override { return false; }
+  bool Drop(VTreeEntry*, const QMimeData*) override { return false; }
+
   void LoadContents(int reason) override;
   void SetModified(bool modified, bool store) override;
   void Refresh(QWidget* from, int hint, QObject* item) override;
@@ -99,6 +136,13 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
   // kind: the model type id of the elements; title: the list's column; base: the name a new
   // element starts from; selectView: the select-items target this view answers.
   VCTETableView(int kind, const QString& title, const QString& base, int selectView, QWidget* parent);
+  // The tree form: the categories in their order, the tree list made by makeTree (with the view
+  // as its owner and parent) and headed by the title.
+  using TreeMaker = std::function<VTreeListCtrlEx*(VITreeNotifyTarget* owner, QWidget* parent)>;
+  VCTETableView(int kind, const QString& title, const QString& base, int selectView,
+                std::vector<VCTETableCategory> categories, const TreeMaker& makeTree, QWidget* parent);
+  // The tree form: the kind of an element (its category).
+  virtual int ElementKindOf(VDialogData* element) const { return kind_; }
 
   // The element list of the type's dialog data, in its order.
   virtual std::vector<VDialogData*> Elements() const = 0;
@@ -139,7 +183,7 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
   // A second column beside the name, and its text for an element.
   void AddDetailColumn(const QString& title);
   virtual QString RowDetail(VDialogData*) const { return {}; }
-  // The dialog data of the selected rows, top to bottom.
+  // The dialog data of the selected elements, in the order of the type's element list.
   std::vector<VDialogData*> SelectedData() const;
   // Runs the command's writes in one change set and commits it; on failure the set is reverted,
   // the user told why (unless *cancelled: the user called the command off), and the type's data
@@ -159,12 +203,21 @@ class VCTETableView : public VMerovanDataNestedPropSheetView,
   QStringList TakenNames() const;
   VSmartPtr<VDataItem> TypeItem() const;
   void RenameRows();
+  void FillTree();
+  // The elements of a tree entry's node (null for a category or another entry).
+  VDialogData* EntryData(const VTreeEntry* entry) const;
+  VDialogData* ElementNamed(const QString& name) const;
+  VTNTableCategory* CategoryOf(int kind) const;
+  QWidget* Pane() const;
 
   int kind_;
   QString title_;
   QString base_;
   int selectView_;
   VSelectionNotifyListCtrl* list_ = nullptr;
+  VTreeListCtrlEx* tree_ = nullptr;
+  std::vector<VCTETableCategory> categories_;
+  std::vector<VSmartPtr<VTNTableCategory>> categoryNodes_;
   QWidget* buttons_ = nullptr;
   VSmartPtr<VDialogData> type_;
   mr::com::ComPtr<mr::objsrv::IElement> defaultDataType_;

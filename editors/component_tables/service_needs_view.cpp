@@ -11,6 +11,7 @@
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "dialogs/serviceneeds/service_need_pages.h"
 #include "ui/editor_doc.h"
+#include "ui/tree_lists.h"
 #include "util/message_box_runner.h"
 
 namespace {
@@ -19,12 +20,22 @@ constexpr int kServiceNeedsSelectView = 18;
 // The view's commands.
 constexpr int kAssignExistingPorts = 33778, kAssignNewPorts = 33777, kAssignRole = 42006, kProperties = 42061;
 constexpr int kCopy = 57634, kDelete = 42004;
+// A category's "New": a need in each selected category.
+constexpr int kNewInCategories = 10012;
+
+// One category per need kind, in the order the kinds are offered.
+std::vector<VCTETableCategory> NeedCategories() {
+  std::vector<VCTETableCategory> out;
+  for (const need_kind::Entry& e : need_kind::kEntries) out.push_back({e.kind, need_kind::CaptionOf(e.kind) + u's'});
+  return out;
+}
 }  // namespace
 
 VCTEServiceNeedsView::VCTEServiceNeedsView(QWidget* parent)
-    : VCTETableView(-1, QStringLiteral("Service Need"), QStringLiteral("ServiceNeed"), kServiceNeedsSelectView, parent) {
+    : VCTETableView(
+          -1, QStringLiteral("Service Need"), QStringLiteral("ServiceNeed"), kServiceNeedsSelectView, NeedCategories(),
+          [](VITreeNotifyTarget* owner, QWidget* p) { return new VServiceNeedsTreeListControl(owner, p); }, parent) {
   setObjectName(QStringLiteral("VCTEServiceNeedsView"));
-  AddDetailColumn(QStringLiteral("Kind"));
   newMenu_ = new QMenu(this);
   for (const need_kind::Entry& e : need_kind::kEntries) {
     QAction* a = newMenu_->addAction(need_kind::CaptionOf(e.kind));
@@ -81,15 +92,36 @@ VSmartPtr<VDialogData> VCTEServiceNeedsView::CopyOf(VComponentTypeDlgData*, VDia
 
 bool VCTEServiceNeedsView::IsElementKind(int kind) const { return VServiceInterfaceTemplates::IsNeedKind(kind); }
 
-QString VCTEServiceNeedsView::RowDetail(VDialogData* element) const {
+int VCTEServiceNeedsView::ElementKindOf(VDialogData* element) const {
   auto* need = dynamic_cast<VServiceNeedsDlgData*>(element);
-  return need ? need->GetKindCaption() : QString();
+  return need ? need->GetNeedKind() : -1;
+}
+
+QString VCTEServiceNeedsView::OnNewInCategories() {
+  const std::vector<int> kinds = SelectedCategoryKinds();
+  // Each new need is written at once; the one whose identity sorts first is selected at the end.
+  QString first, firstKey;
+  for (int kind : kinds) {
+    const QString name = CreateServiceNeed(kind);
+    if (name.isEmpty()) break;
+    const VSmartPtr<VDataItem> item = GetSelectedItem();
+    const QString key = item ? item->GetKey() : name;
+    if (first.isEmpty() || key < firstKey) {
+      first = name;
+      firstKey = key;
+    }
+  }
+  if (!first.isEmpty()) SelectRow(first);
+  return first;
 }
 
 std::vector<VServiceNeedsDlgData*> VCTEServiceNeedsView::SelectedNeedsOfOneKind() const {
   std::vector<VServiceNeedsDlgData*> needs;
-  for (int row : List()->GetSelectedRows())
-    if (auto* n = dynamic_cast<VServiceNeedsDlgData*>(RowData(row))) needs.push_back(n);
+  const std::vector<VDialogData*> selected = SelectedData();
+  // A selected category is no need: there is no common kind then.
+  if (int(selected.size()) != SelectedEntryCount()) return {};
+  for (VDialogData* d : selected)
+    if (auto* n = dynamic_cast<VServiceNeedsDlgData*>(d)) needs.push_back(n);
   for (VServiceNeedsDlgData* n : needs)
     if (n->GetNeedKind() != needs.front()->GetNeedKind()) return {};
   return needs;
@@ -99,7 +131,7 @@ bool VCTEServiceNeedsView::OnAssignPorts(int mode) {
   VComponentTypeDlgData* type = TypeData();
   std::vector<VServiceNeedsDlgData*> needs = SelectedNeedsOfOneKind();
   if (!type || type->IsReadOnly() || needs.empty()) return false;
-  if (!CanChangeSelection(List()->GetFirstSelectedRow(), 0)) return false;
+  if (!CanChangeSelection(0, 0)) return false;
   VSelectPortAssignmentDlg dialog(needs, mode, this);
   if (dialog.DoModal() != IDOK || dialog.Chosen().empty()) return false;
   // The assignments and the new ports reach the model with the type, in one change set; a
@@ -121,7 +153,7 @@ bool VCTEServiceNeedsView::OnAssignPorts(int mode) {
 void VCTEServiceNeedsView::OnProperties() {
   const std::vector<VServiceNeedsDlgData*> needs = SelectedNeedsOfOneKind();
   if (needs.size() != 1) return;
-  if (!CanChangeSelection(List()->GetFirstSelectedRow(), 0)) return;
+  if (!CanChangeSelection(0, 0)) return;
   VServiceNeedsPropSheet sheet(VSmartPtr<VDialogData>(needs.front()), this);
   sheet.DoModal();
   Reload();
@@ -132,7 +164,7 @@ QMenu* VCTEServiceNeedsView::BuildContextMenu() {
   VComponentTypeDlgData* type = TypeData();
   const bool writable = type && !type->IsReadOnly();
   const bool oneKind = !SelectedNeedsOfOneKind().empty();
-  const bool any = !List()->GetSelectedRows().isEmpty();
+  const bool any = !SelectedData().empty();
   auto add = [&](int id, const QString& text, bool enabled, auto handler) {
     QAction* a = menu->addAction(text, this, handler);
     a->setData(id);
@@ -148,14 +180,31 @@ QMenu* VCTEServiceNeedsView::BuildContextMenu() {
   add(kCopy, QStringLiteral("&Copy\tCtrl+C"), writable && any, [this] { OnCopy(); });
   add(kDelete, QStringLiteral("Delete\tDel"), writable && any, [this] { OnDelete(); });
   menu->addSeparator();
+  add(cte_table::kAdminData, QStringLiteral("Admin Data..."), SelectedEntryCount() == 1, [this] { OnAdminData(); });
   add(kProperties, QStringLiteral("Properties...\tAlt+Enter"), SelectedNeedsOfOneKind().size() == 1, [this] { OnProperties(); });
   return menu;
 }
 
+QMenu* VCTEServiceNeedsView::BuildCategoryMenu() {
+  auto* menu = new QMenu(this);
+  QAction* a = menu->addAction(QStringLiteral("New"), this, [this] { OnNewInCategories(); });
+  a->setData(kNewInCategories);
+  VComponentTypeDlgData* type = TypeData();
+  a->setEnabled(type && !type->IsReadOnly());
+  return menu;
+}
+
+QMenu* VCTEServiceNeedsView::BuildSelectionMenu() {
+  const int entries = SelectedEntryCount();
+  if (entries == 0) return nullptr;
+  // Categories alone offer a new need in each; as soon as a need is among them, the needs' menu.
+  return int(SelectedCategoryKinds().size()) == entries ? BuildCategoryMenu() : BuildContextMenu();
+}
+
 void VCTEServiceNeedsView::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
-  if (List()->GetSelectedRows().isEmpty()) return;
-  QMenu* menu = BuildContextMenu();
+  QMenu* menu = BuildSelectionMenu();
+  if (!menu) return;
   menu->exec(event->globalPos());
   menu->deleteLater();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// "Service Needs" of the component type editor: the type's basic-software service needs by name
-// and kind, "New" offering the need kinds, "Delete" and "Copy" under the list, and the selected
-// need's page beside it. As in the other table views, every command and every edit of the page
+// "Service Needs" of the component type editor: the type's basic-software service needs in a tree
+// of one category per need kind, "New" offering the need kinds, "Delete" and "Copy" under the
+// tree, and the page of the need selected alone beside it. As in the other table views, every command and every edit of the page
 // is written at once in one change set.
 #include "editors/component_tables/cte_table_views.h"
 
@@ -24,8 +24,14 @@ class VCTEServiceNeedsView : public VCTETableView {
   bool OnAssignPorts(int mode);
   // "Properties...": the selected need in its own sheet.
   void OnProperties();
-  // The context menu of the selected rows (the view's commands).
+  // The context menu of the selected needs (the view's commands), and of categories alone.
   QMenu* BuildContextMenu();
+  QMenu* BuildCategoryMenu();
+  // The menu a right click shows: none without a selection, the categories' or the needs'.
+  QMenu* BuildSelectionMenu();
+  // A category's "New": one need in each selected category, in selection order; the name of the
+  // one selected afterwards (the first by identity), or empty.
+  QString OnNewInCategories();
 
  protected:
   std::vector<VDialogData*> Elements() const override;
@@ -34,7 +40,7 @@ class VCTEServiceNeedsView : public VCTETableView {
   void Remove(VComponentTypeDlgData* type, VDialogData* element) override;
   VSmartPtr<VDialogData> CopyOf(VComponentTypeDlgData* type, VDialogData* source) override;
   bool IsElementKind(int kind) const override;
-  QString RowDetail(VDialogData* element) const override;
+  int ElementKindOf(VDialogData* element) const override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
