@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "core/bo/constant_values.h"
 #include "core/bo/model_access.h"
 #include "core/bo/neighbours/utilities.h"
 #include "core/bo/port_queries.h"
@@ -119,6 +120,28 @@ QString PcText(int id, std::initializer_list<FormatArg> args) { return FormatTex
 struct PcNameLess {
   bool operator()(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseSensitive) < 0; }
 };
+
+// The members of a group by name (of equal names the first): their order gives the positions of
+// an array data type's elements, for the mapping a new port gets and for its adaption alike.
+std::map<QString, ComPtr<IElement>, PcNameLess> PcMembersByName(IElement* group) {
+  std::map<QString, ComPtr<IElement>, PcNameLess> byName;
+  for (const auto& s : PcMembers(group)) byName.try_emplace(PcName(s.Get()), s);
+  return byName;
+}
+
+// The value specification that holds an element's value of the kind (its first), else null.
+ComPtr<IElement> PcValueOf(IElement* holder, int valueKind) {
+  const std::vector<ComPtr<IElement>> values = PcChildren(holder, valueKind);
+  return values.empty() ? ComPtr<IElement>() : values.front();
+}
+// Whether two invalid values say the same (both absent, or of one kind with one text).
+bool PcSameValue(IElement* a, IElement* b) {
+  if (!a || !b) return !a && !b;
+  QString ta, tb;
+  GetValueSpecificationText(a, &ta);
+  GetValueSpecificationText(b, &tb);
+  return PcInt(a, Prop::ConstantKind, -1) == PcInt(b, Prop::ConstantKind, -1) && ta == tb;
+}
 
 }  // namespace
 
@@ -251,12 +274,18 @@ bool NeedsArrayDataType(int signalType, int length, bool dynamicLength, int base
 // ---- the run
 
 struct VPortCreationRun::Representation {
-  ComPtr<IElement> iSignal, baseType, constraint, compuMethod;
+  ComPtr<IElement> iSignal, baseType, constraint, compuMethod, invalidValue;
   int length = 0;
   int signalType = 0;
   bool dynamic = false;
   bool transformed = false;
   int baseSize = -1, baseEncoding = -1;
+};
+
+struct VPortCreationRun::Members {
+  std::vector<ComPtr<IElement>> all;
+  // By name (QString's order is the ordinal, case-sensitive one).
+  std::map<QString, std::pair<ComPtr<IElement>, Representation>> carried;
 };
 
 struct VPortCreationRun::DataPort {
@@ -332,6 +361,17 @@ bool VPortCreationRun::ReadRepresentation(IElement* signal, Representation* r) {
   r->signalType = PcInt(r->iSignal.Get(), Prop::SignalType, 0);
   r->transformed = PcBool(r->iSignal.Get(), Prop::Transformed);
   r->baseType = PcRef(r->iSignal.Get(), Prop::BaseType);
+  if (!r->baseType) {
+    // A base type the I-signal names but the workspace does not hold: no type is guessed for it.
+    QString named;
+    r->iSignal->GetReferencePath(Prop::BaseType, &named);
+    mr::com::ClearErrorInfo();
+    if (!named.isEmpty()) {
+      Say(PcText(pt::kNoBaseType, {PcPath(signal)}));
+      return false;
+    }
+  }
+  r->invalidValue = PcValueOf(r->iSignal.Get(), kind::kInvalidValueSpec);
   r->constraint = PcRef(signal, Prop::DataConstraint);
   r->compuMethod = PcRef(signal, Prop::CompuMethod);
   r->dynamic = PcBool(signal, Prop::EcuSignalFlag);
@@ -457,6 +497,7 @@ ComPtr<IElement> VPortCreationRun::SignalDataType(IElement* signal, const Repres
     if (constraint) ThrowIfFailed(t->SetReference(Prop::DataConstraint, constraint.Get()));
     if (r.compuMethod && PcCompuSuits(r.compuMethod.Get()))
       ThrowIfFailed(t->SetReference(Prop::CompuMethod, r.compuMethod.Get()));
+    TakeInvalidValue(t.Get(), r);
     return t;
   }
   ComPtr<IElement> t = NewDataType(name, kPcTypeReference);
@@ -466,7 +507,21 @@ ComPtr<IElement> VPortCreationRun::SignalDataType(IElement* signal, const Repres
   if (constraint) ThrowIfFailed(t->SetReference(Prop::DataConstraint, constraint.Get()));
   if (r.compuMethod && PcCompuSuits(r.compuMethod.Get()))
     ThrowIfFailed(t->SetReference(Prop::CompuMethod, r.compuMethod.Get()));
+  TakeInvalidValue(t.Get(), r);
   return t;
+}
+
+void VPortCreationRun::TakeInvalidValue(IElement* type, const Representation& r) {
+  if (!type || !r.invalidValue) return;
+  ComPtr<IElement> copy;
+  ThrowIfFailed(PcServiceOf(type)->CopyInto(r.invalidValue.Get(), type, 0, &copy));
+}
+
+ComPtr<IElement> VPortCreationRun::ValueDataTypeForSignal(IElement* signal) {
+  Representation r;
+  if (!ReadRepresentation(signal, &r)) return {};
+  if (!r.baseType) return {};
+  return ValueDataType(signal, r, r.constraint.Get());
 }
 
 ComPtr<IElement> VPortCreationRun::ValueDataType(IElement* signal, const Representation& r, IElement* constraint) {
@@ -479,7 +534,8 @@ ComPtr<IElement> VPortCreationRun::ValueDataType(IElement* signal, const Represe
       if (PcName(t.Get()) != search || PcInt(t.Get(), Prop::Category, -1) != kPcValue) continue;
       if (PcSame(PcRef(t.Get(), Prop::BaseType).Get(), r.baseType.Get()) &&
           PcSame(PcRef(t.Get(), Prop::CompuMethod).Get(), r.compuMethod.Get()) &&
-          PcSame(PcRef(t.Get(), Prop::DataConstraint).Get(), constraint))
+          PcSame(PcRef(t.Get(), Prop::DataConstraint).Get(), constraint) &&
+          PcSameValue(PcValueOf(t.Get(), kind::kInvalidValueSpec).Get(), r.invalidValue.Get()))
         return t;
     }
   }
@@ -488,6 +544,7 @@ ComPtr<IElement> VPortCreationRun::ValueDataType(IElement* signal, const Represe
   if (constraint) ThrowIfFailed(t->SetReference(Prop::DataConstraint, constraint));
   if (r.compuMethod && PcCompuSuits(r.compuMethod.Get()))
     ThrowIfFailed(t->SetReference(Prop::CompuMethod, r.compuMethod.Get()));
+  TakeInvalidValue(t.Get(), r);
   return t;
 }
 
@@ -508,27 +565,85 @@ ComPtr<IElement> VPortCreationRun::MemberDataType(IElement* signal, const Repres
   return p;
 }
 
-ComPtr<IElement> VPortCreationRun::GroupDataType(IElement* group) {
-  // The members that travel in a message, by name (of equal names the first).
-  std::map<QString, std::pair<ComPtr<IElement>, Representation>, PcNameLess> members;
-  const std::vector<ComPtr<IElement>> all = PcMembers(group);
-  for (const auto& m : all) {
+void VPortCreationRun::ReadMembers(IElement* group, Members* out) {
+  out->all = PcMembers(group);
+  for (const auto& m : out->all) {
     Representation r;
     if (!ReadRepresentation(m.Get(), &r)) continue;
-    members.try_emplace(PcName(m.Get()), m, r);
+    out->carried.try_emplace(PcName(m.Get()), m, r);
   }
-  if (members.empty()) return {};
-  // An array when all members look alike (same compu method, base type and length), else a
-  // structure.
-  bool alike = all.size() > 1 && members.size() == all.size();
-  const Representation& first = members.begin()->second.second;
-  for (const auto& [n, mr] : members) {
+}
+
+int VPortCreationRun::CategoryOf(const Members& m) {
+  // An array when all members travel and look alike (same compu method, base type and length),
+  // else a structure.
+  bool alike = m.all.size() > 1 && m.carried.size() == m.all.size();
+  if (m.carried.empty()) return kPcStructure;
+  const Representation& first = m.carried.begin()->second.second;
+  for (const auto& [n, mr] : m.carried) {
     const Representation& r = mr.second;
     if (!PcSame(r.compuMethod.Get(), first.compuMethod.Get()) || !PcSame(r.baseType.Get(), first.baseType.Get()) ||
         r.length != first.length)
       alike = false;
   }
-  const int category = alike ? kPcArray : kPcStructure;
+  return alike ? kPcArray : kPcStructure;
+}
+
+int VPortCreationRun::GroupDataTypeCategory(IElement* group) {
+  Members m;
+  ReadMembers(group, &m);
+  return CategoryOf(m);
+}
+
+bool VPortCreationRun::FitGroupDataType(IElement* type, IElement* group, bool adapt) {
+  Members m;
+  ReadMembers(group, &m);
+  return !m.carried.empty() && FitGroup(type, m, adapt);
+}
+
+bool VPortCreationRun::FitGroup(IElement* type, const Members& members, bool adapt) {
+  const int category = PcInt(type, Prop::Category, -1);
+  if (category == kPcArray) {
+    ThrowIfFailed(type->SetProperty(Prop::ArraySize, static_cast<int>(members.all.size())));
+    std::vector<ComPtr<IElement>> element = PcChildren(type, kind::kArrayDetail);
+    ComPtr<IElement> e = element.empty() ? ComPtr<IElement>() : element.front();
+    if (!e) ThrowIfFailed(type->CreateChild(kind::kArrayDetail, u"Element"_qs, kPcTypeReference, &e));
+    ComPtr<IElement> constraint;
+    const auto& first = members.carried.begin()->second;
+    ComPtr<IElement> memberType = MemberDataType(first.first.Get(), first.second, &constraint);
+    if (!memberType) return false;
+    ThrowIfFailed(e->SetReference(Prop::DataType, memberType.Get()));
+    return true;
+  }
+  if (category != kPcStructure) return false;
+  std::map<QString, ComPtr<IElement>, PcNameLess> existing;
+  for (const auto& e : PcChildren(type, kind::kImplementationRecordElement)) existing.emplace(PcName(e.Get()), e);
+  for (const auto& [n, mr] : members.carried) {
+    ComPtr<IElement> constraint;
+    ComPtr<IElement> memberType = MemberDataType(mr.first.Get(), mr.second, &constraint);
+    if (!memberType) return false;
+    ComPtr<IElement> e;
+    if (auto it = existing.find(n); it != existing.end()) {
+      e = it->second;
+      existing.erase(it);
+      if (PcInt(e.Get(), Prop::Category, -1) != kPcTypeReference)
+        ThrowIfFailed(e->SetProperty(Prop::Category, kPcTypeReference));
+    } else {
+      ThrowIfFailed(type->CreateChild(kind::kImplementationRecordElement, n, kPcTypeReference, &e));
+    }
+    ThrowIfFailed(e->SetReference(Prop::DataType, memberType.Get()));
+  }
+  // A re-fitted structure keeps no element of a signal the group no longer carries.
+  if (adapt)
+    for (const auto& [n, e] : existing) ThrowIfFailed(e->Delete());
+  return true;
+}
+
+ComPtr<IElement> VPortCreationRun::GroupDataType(IElement* group) {
+  Members members;
+  ReadMembers(group, &members);
+  if (members.carried.empty()) return {};
+  const int category = CategoryOf(members);
   const QString name = options_.dataTypePrefix + NameWithVariant(group) + options_.dataTypePostfix;
   ComPtr<os::IModel> model = PcModelOf(group);
   ComPtr<IElement> type;
@@ -550,38 +665,7 @@ ComPtr<IElement> VPortCreationRun::GroupDataType(IElement* group) {
     type = NewDataType(name, category);
   }
   mr::com::ClearErrorInfo();
-  if (category == kPcArray) {
-    ThrowIfFailed(type->SetProperty(Prop::ArraySize, static_cast<int>(all.size())));
-    std::vector<ComPtr<IElement>> element = PcChildren(type.Get(), kind::kArrayDetail);
-    ComPtr<IElement> e = element.empty() ? ComPtr<IElement>() : element.front();
-    if (!e) ThrowIfFailed(type->CreateChild(kind::kArrayDetail, u"Element"_qs, kPcTypeReference, &e));
-    ComPtr<IElement> constraint;
-    ComPtr<IElement> memberType = MemberDataType(members.begin()->second.first.Get(), first, &constraint);
-    if (!memberType) return {};
-    ThrowIfFailed(e->SetReference(Prop::DataType, memberType.Get()));
-    return type;
-  }
-  std::map<QString, ComPtr<IElement>, PcNameLess> existing;
-  for (const auto& e : PcChildren(type.Get(), kind::kImplementationRecordElement)) existing.emplace(PcName(e.Get()), e);
-  for (const auto& [n, mr] : members) {
-    ComPtr<IElement> constraint;
-    ComPtr<IElement> memberType = MemberDataType(mr.first.Get(), mr.second, &constraint);
-    if (!memberType) return {};
-    ComPtr<IElement> e;
-    if (auto it = existing.find(n); it != existing.end()) {
-      e = it->second;
-      existing.erase(it);
-      if (PcInt(e.Get(), Prop::Category, -1) != kPcTypeReference)
-        ThrowIfFailed(e->SetProperty(Prop::Category, kPcTypeReference));
-    } else {
-      ThrowIfFailed(type->CreateChild(kind::kImplementationRecordElement, n, kPcTypeReference, &e));
-    }
-    ThrowIfFailed(e->SetReference(Prop::DataType, memberType.Get()));
-  }
-  // A re-fitted structure keeps no element of a signal the group no longer carries.
-  if (adapt)
-    for (const auto& [n, e] : existing) ThrowIfFailed(e->Delete());
-  return type;
+  return FitGroup(type.Get(), members, adapt) ? type : ComPtr<IElement>();
 }
 
 ComPtr<IElement> VPortCreationRun::DataElementFor(IElement* item, IElement* iface) {
@@ -691,8 +775,7 @@ bool VPortCreationRun::MapDataElement(IElement* port, IElement* dataElement, IEl
     // Each member onto the element of the group's type that carries it: an array element by
     // its index in name order, a structure element by the member's name.
     ComPtr<IElement> type = PcRef(dataElement, Prop::DataType);
-    std::map<QString, ComPtr<IElement>, PcNameLess> byName;
-    for (const auto& s : PcMembers(signal)) byName.try_emplace(PcName(s.Get()), s);
+    const std::map<QString, ComPtr<IElement>, PcNameLess> byName = PcMembersByName(signal);
     if (PcInt(type.Get(), Prop::Category, -1) == kPcArray) {
       std::vector<ComPtr<IElement>> element = PcChildren(type.Get(), kind::kArrayDetail);
       int index = 0;
@@ -727,6 +810,80 @@ bool VPortCreationRun::MapDataElement(IElement* port, IElement* dataElement, IEl
       break;
     }
   return true;
+}
+
+void VPortCreationRun::AdaptDataElement(IElement* dataElement, IElement* mapping, IElement* signal,
+                                        const std::vector<ComPtr<IElement>>& listedMembers, bool* changed) {
+  *changed = false;
+  if (!dataElement || !signal) return;
+  ComPtr<IElement> type = PcRef(dataElement, Prop::DataType);
+  mr::com::ClearErrorInfo();
+  if (PcKind(signal) == kind::kSignal) {
+    // Only a value type on a base type is typed anew; a type that already stands on the signal's
+    // base type fits.
+    ComPtr<IElement> base = PcInt(type.Get(), Prop::Category, -1) == kPcValue ? PcRef(type.Get(), Prop::BaseType)
+                                                                            : ComPtr<IElement>();
+    mr::com::ClearErrorInfo();
+    if (!base) {
+      Say(PcText(pt::kAdaptLeft, {PcPath(dataElement), LoadResourceString(pt::kAdaptNoValueType)}));
+      return;
+    }
+    Representation r;
+    if (!ReadRepresentation(signal, &r)) return;
+    if (!r.baseType) {
+      Say(PcText(pt::kAdaptLeft, {PcPath(dataElement), LoadResourceString(pt::kAdaptNoBaseType)}));
+      return;
+    }
+    if (PcSame(base.Get(), r.baseType.Get())) {
+      *changed = true;
+      return;
+    }
+    ComPtr<IElement> fitting = ValueDataType(signal, r, r.constraint.Get());
+    if (!fitting) return;
+    ThrowIfFailed(dataElement->SetReference(Prop::DataType, fitting.Get()));
+    Say(PcText(pt::kAdaptedType, {PcName(dataElement), PcName(fitting.Get())}));
+    *changed = true;
+    return;
+  }
+  if (PcKind(signal) != kind::kSignalGroup || !type) return;
+  Members members;
+  ReadMembers(signal, &members);
+  const int category = PcInt(type.Get(), Prop::Category, -1);
+  if (members.carried.empty() || CategoryOf(members) != category) {
+    Say(PcText(pt::kComplexTypeDiffers, {PcName(signal), PcName(type.Get())}));
+    return;
+  }
+  VARIANT_BOOL readOnly = VARIANT_FALSE;
+  type->GetReadOnly(&readOnly);
+  if (readOnly != VARIANT_TRUE) FitGroup(type.Get(), members, true);
+  if (!mapping) return;
+  // The listed members' element mappings point at them: a structure element's by the member's
+  // name (of equal names the last element), an array position's by the member's place in name
+  // order.
+  std::set<QString> listed;
+  for (const auto& m : listedMembers) listed.insert(PcKey(m.Get()));
+  int position = -1;
+  for (const auto& [name, member] : PcMembersByName(signal)) {
+    ++position;
+    if (!listed.count(PcKey(member.Get()))) continue;
+    ComPtr<IElement> elementMapping;
+    if (category == kPcStructure) {
+      ComPtr<IElement> recordElement;
+      for (const auto& e : PcChildren(type.Get(), kind::kImplementationRecordElement))
+        if (PcName(e.Get()) == name) recordElement = e;
+      if (!recordElement) continue;
+      for (const auto& em : PcChildren(mapping, kind::kRecordElementSignalMapping))
+        if (PcSame(PcRef(em.Get(), Prop::ImplementationMember).Get(), recordElement.Get())) elementMapping = em;
+    } else {
+      for (const auto& em : PcChildren(mapping, kind::kArrayElementSignalMapping))
+        if (PcInt(em.Get(), Prop::MappedIndex, -1) == position) elementMapping = em;
+    }
+    mr::com::ClearErrorInfo();
+    if (!elementMapping || PcSame(PcRef(elementMapping.Get(), Prop::MappedSignal).Get(), member.Get())) continue;
+    ThrowIfFailed(elementMapping->SetReference(Prop::MappedSignal, member.Get()));
+    *changed = true;
+  }
+  mr::com::ClearErrorInfo();
 }
 
 bool VPortCreationRun::CreateTriggerPort(const std::vector<PortCreationItem>& items) {

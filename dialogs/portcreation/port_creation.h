@@ -96,6 +96,34 @@ class VPortCreationRun {
   // ComError (the caller runs it in a change set and reports them).
   bool Run(const std::vector<PortCreationItem>& items);
 
+  // The value data type a system signal calls for: on the base type of the I-signal a message
+  // carries, with the signal's compu method and data constraint (the one given, else the
+  // signal's own) and the I-signal's invalid value. An existing type of the name (prefix, signal
+  // name, postfix) with the same properties is re-used when the options allow it; otherwise one
+  // is made in the data type package. Null (with a report line) when the signal has no base type
+  // or no message carries it. The group members of a new port and "Adapt Data Element" both take
+  // their types from here.
+  mr::com::ComPtr<mr::objsrv::IElement> ValueDataTypeForSignal(mr::objsrv::IElement* signal);
+  // The category a signal group's data type has: 14 (array) when its members look alike, else
+  // 16 (structure).
+  int GroupDataTypeCategory(mr::objsrv::IElement* group);
+  // Fits an array or structure data type to the group: the array's size and element type, or one
+  // structure element per member a message carries, named and typed after it (with adapt, the
+  // elements of signals the group no longer carries go). False when the type is neither.
+  bool FitGroupDataType(mr::objsrv::IElement* type, mr::objsrv::IElement* group, bool adapt);
+
+  // "Adapt Data Element to match Signal" for one mapped data element: mapped onto a system
+  // signal, a data element of a value type on another base type than the signal's is typed anew
+  // (ValueDataTypeForSignal); mapped onto a signal group, its record or array type is fitted to
+  // the group and the element mappings of the mapping are pointed at the members of the group
+  // that are listed (members in name order give the array positions, as the port creation maps
+  // them). *changed tells whether the row counts as adapted: a single signal's type that already
+  // stands on the signal's base type does, a group's only when an element mapping moved. The
+  // report says what was set and why a group's type could not be fitted.
+  void AdaptDataElement(mr::objsrv::IElement* dataElement, mr::objsrv::IElement* mapping,
+                        mr::objsrv::IElement* signal, const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& listedMembers,
+                        bool* changed);
+
   // What the run made and why items were left out, one line each, in the order of the run.
   const QStringList& Report() const { return report_; }
   int CreatedPorts() const { return createdPorts_; }
@@ -116,6 +144,13 @@ class VPortCreationRun {
                                                       mr::objsrv::IElement* constraint);
   void MakeByteArray(mr::objsrv::IElement* type, int length, bool dynamic);
   mr::com::ComPtr<mr::objsrv::IElement> GroupDataType(mr::objsrv::IElement* group);
+  // The members a message carries, by name (of equal names the first), with their representations.
+  struct Members;
+  void ReadMembers(mr::objsrv::IElement* group, Members* out);
+  int CategoryOf(const Members& members);
+  bool FitGroup(mr::objsrv::IElement* type, const Members& members, bool adapt);
+  // The signal's invalid value onto a new data type, in the same shape.
+  void TakeInvalidValue(mr::objsrv::IElement* type, const Representation& r);
   mr::com::ComPtr<mr::objsrv::IElement> DataElementFor(mr::objsrv::IElement* item, mr::objsrv::IElement* iface);
   bool CreateDataPort(const PortCreationItem& item, DataPort* out);
   bool CreateTriggerPort(const std::vector<PortCreationItem>& items);

@@ -7,10 +7,13 @@
 #include "core/object/data_manager.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "core/object/workspace_access.h"
 #include "dialogs/portcreation/port_creation_strings.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
+#include "util/message_box_codes.h"
+#include "util/message_box_runner.h"
 #include "util/output_messages.h"
 #include "util/string_resources.h"
 
@@ -124,6 +127,129 @@ bool CreatePortPrototypesFromSettings(IElement* project, const std::vector<ComPt
     return false;
   }
   return RunPortCreation(run, items, report);
+}
+
+namespace {
+
+int PccKind(IElement* e) {
+  int k = -1;
+  if (e) mr::com::ThrowIfFailed(e->GetModelTypeId(&k));
+  return k;
+}
+QString PccKey(IElement* e) {
+  QString key;
+  if (e) e->GetKey(&key);
+  return key;
+}
+ComPtr<IElement> PccElementOf(mr::objsrv::IPortElementEntry* entry) {
+  ComPtr<IElement> e;
+  if (entry) mr::com::ThrowIfFailed(entry->GetElement(&e));
+  return e;
+}
+ComPtr<IElement> PccSignalOf(mr::objsrv::ISignalEntry* entry) {
+  ComPtr<IElement> s;
+  if (entry) mr::com::ThrowIfFailed(entry->GetSignal(&s));
+  return s;
+}
+
+}  // namespace
+
+bool CanAdaptDataElements(IElement* project, const std::vector<AdaptDataElementRow>& rows) {
+  ComPtr<IElement> composition;
+  if (project) project->GetReference(Prop::RootComposition, &composition);
+  mr::com::ClearErrorInfo();
+  for (const AdaptDataElementRow& row : rows) {
+    if (!row.element || !row.signal || PccKind(PccElementOf(row.element.Get()).Get()) != kind::kDataElement) return false;
+    int index = -1;
+    if (auto d = row.element.As<mr::objsrv::IDataElementEntry>()) d->GetArrayIndex(&index);
+    if (index != -1) return false;
+    // A port of the composition itself, or of a component inside it.
+    ComPtr<IElement> port, owner, prototype;
+    row.element->GetPort(&port);
+    row.element->GetComponentPrototype(&prototype);
+    if (port) port->GetParent(&owner);
+    if (!port || (!prototype && (!composition || PccKey(owner.Get()) != PccKey(composition.Get())))) return false;
+  }
+  return true;
+}
+
+bool RunAdaptDataElementsCommand(IElement* project, const std::vector<AdaptDataElementRow>& rows) {
+  // The question names at most ten data elements.
+  QString names;
+  int listed = 0;
+  for (const AdaptDataElementRow& row : rows) {
+    if (listed == 10) break;
+    QString name;
+    if (ComPtr<IElement> e = PccElementOf(row.element.Get())) e->GetShortName(&name);
+    names += (names.isEmpty() ? u"\n\n<"_qs : u">,\n<"_qs) + name;
+    ++listed;
+  }
+  names += listed == static_cast<int>(rows.size()) ? u">"_qs : u">,\n ...."_qs;
+  if (AskYesNo(pt::kConfirmAdaption, {names}) != IDYES) return true;
+  if (PccKind(project) != kind::kEcuProject) return false;
+  ComPtr<IElement> composition;
+  project->GetReference(Prop::RootComposition, &composition);
+  mr::com::ClearErrorInfo();
+  VPortCreationRun run(composition.Get());
+  const PortCreationOptions& o = RememberedPortCreationOptions();
+  run.SetOptions(o);
+  run.SetPackages(nullptr, PortCreationPackage(o.dataTypePackage, kOptDefaultPackageDataTypes).Get(), nullptr,
+                  PortCreationPackage(o.dataConstraintPackage, kOptDefaultPackageDataConstrs).Get());
+  bool changed = false, notDataElement = false, noPackage = false;
+  try {
+    RunInChangeSet([&] {
+      for (const AdaptDataElementRow& row : rows) {
+        if (!row.element || !row.signal) continue;
+        const ComPtr<IElement> element = PccElementOf(row.element.Get());
+        if (PccKind(element.Get()) != kind::kDataElement) {
+          notDataElement = true;
+          return;
+        }
+        const ComPtr<IElement> signal = PccSignalOf(row.signal.Get());
+        ComPtr<mr::objsrv::ISignalEntry> parent;
+        row.signal->GetParentEntry(&parent);
+        // A signal shown inside its group is adapted with the group.
+        if (!signal || parent) continue;
+        std::vector<ComPtr<IElement>> members;
+        if (PccKind(signal.Get()) == kind::kSignalGroup) {
+          ComPtr<mr::objsrv::IObjectList> entries;
+          row.signal->GetSubEntries(&entries);
+          int n = 0;
+          if (entries) entries->GetCount(&n);
+          for (int i = 1; i <= n; ++i) {
+            ComPtr<mr::com::IUnknown> item;
+            entries->GetItem(i, &item);
+            auto member = item ? item.As<mr::objsrv::ISignalEntry>() : ComPtr<mr::objsrv::ISignalEntry>();
+            ComPtr<IElement> s = PccSignalOf(member.Get());
+            if (PccKind(s.Get()) == kind::kSignal) members.push_back(s);
+          }
+        }
+        // A signal's new type needs the package for data types.
+        if (!run.DataTypePackage() && PccKind(signal.Get()) == kind::kSignal) {
+          noPackage = true;
+          continue;
+        }
+        ComPtr<IElement> mapping;
+        row.element->GetMapping(&mapping);
+        bool adapted = false;
+        run.AdaptDataElement(element.Get(), mapping.Get(), signal.Get(), members, &adapted);
+        changed = changed || adapted;
+      }
+    });
+  } catch (const mr::com::ComError& e) {
+    ReportComError(e);
+    return true;
+  }
+  QStringList report = run.Report();
+  if (noPackage) report << LoadResourceString(pt::kPackageMissing);
+  for (const QString& line : report) WriteOutputMessage(1, line.endsWith(u'\n') ? line : line + u'\n');
+  if (changed && composition) {
+    VSmartPtr<VRefreshNotifyMessage> message(new VRefreshNotifyMessage);
+    message->AddItem(VDataManager::WrapObject(composition.Get()), true);
+    VWspReadAccess read;
+    GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
+  }
+  return !notDataElement;
 }
 
 namespace {

@@ -28,6 +28,22 @@ bool CreatePortPrototypesFromSettings(mr::objsrv::IElement* project,
 // out; true when a port was made. Model failures are reported and answer false.
 bool RunPortCreation(VPortCreationRun& run, const std::vector<PortCreationItem>& items, QStringList* report);
 
+// One row of "Adapt Data Element to match Signal": the port element (a data element of a port)
+// and the signal entry it is mapped onto.
+struct AdaptDataElementRow {
+  mr::com::ComPtr<mr::objsrv::IPortElementEntry> element;
+  mr::com::ComPtr<mr::objsrv::ISignalEntry> signal;
+};
+// Whether the command may run: every row is a whole data element (no array position) of a port
+// inside the project's ECU software composition, with a signal entry. True for no rows.
+bool CanAdaptDataElements(mr::objsrv::IElement* project, const std::vector<AdaptDataElementRow>& rows);
+// Asks once (naming the first ten data elements), then adapts every row in one change set (a
+// single signal's data type, a group's type and element mappings; the rows of a group's signals
+// are left alone), writes what it did to the output window and tells the views of the
+// composition to refresh when a row counts as adapted. False without project or when a row's
+// element is no data element; true when it ran or the question was declined.
+bool RunAdaptDataElementsCommand(mr::objsrv::IElement* project, const std::vector<AdaptDataElementRow>& rows);
+
 // Empties the remembered texts whenever a workspace closes (once per program run; later calls
 // change nothing).
 void RegisterPortCreationReset();

@@ -3,6 +3,7 @@
 namespace port_creation_text {
 inline constexpr int kCreatePortPrototypesCommand = 10016;  // "Create Port Prototypes ..."
 inline constexpr int kNoMessageMapping = 8740;    // the signal travels in no message
+inline constexpr int kNoBaseType = 8741;          // the I-signal names a base type the workspace lacks
 inline constexpr int kNoTargetPrototype = 8909;   // component ports without a target component prototype
 inline constexpr int kPartialGroup = 10112;       // question: widen a partly selected group
 inline constexpr int kDialogTitle = 12011;        // "Create Port Prototypes"
@@ -24,4 +25,14 @@ inline constexpr int kPackagePathUnknown = 62002;
 inline constexpr int kNothingSelected = 62003;
 inline constexpr int kTriggerMappingStopped = 62004;
 inline constexpr int kNoDirection = 62005;
+// "Adapt Data Element to match Signal" (command 16400, menu text 16291), its question and its
+// output lines.
+inline constexpr int kAdaptDataElementCommand = 16400;
+inline constexpr int kAdaptDataElementText = 16291;
+inline constexpr int kConfirmAdaption = 16293;
+inline constexpr int kAdaptedType = 62006;
+inline constexpr int kComplexTypeDiffers = 62007;
+inline constexpr int kAdaptLeft = 62008;
+inline constexpr int kAdaptNoValueType = 62009;
+inline constexpr int kAdaptNoBaseType = 62010;
 }  // namespace port_creation_text

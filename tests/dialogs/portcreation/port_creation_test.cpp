@@ -137,6 +137,12 @@ TEST_F(SignalPortCreationTest, EachKindOfSignalGetsTheDataTypeItsLengthAndBaseTy
   const QString types = Saved(u"platform.arxml"_qs);
   EXPECT_TRUE(types.contains(u"<SHORT-NAME>If_Speed</SHORT-NAME>"_qs));
   EXPECT_TRUE(types.contains(u"<SHORT-NAME>uint_12_DataConstr</SHORT-NAME>"_qs));
+  // The temperature's type takes the invalid value its I-signal is sent with.
+  const qsizetype temp = types.indexOf(u"<SHORT-NAME>T_Temp</SHORT-NAME>"_qs);
+  ASSERT_GT(temp, 0);
+  const QString tempType = types.mid(temp, types.indexOf(u"</IMPLEMENTATION-DATA-TYPE>"_qs, temp) - temp);
+  EXPECT_TRUE(tempType.contains(u"<INVALID-VALUE>"_qs)) << tempType.toStdString();
+  EXPECT_TRUE(tempType.contains(u"<VALUE>4095</VALUE>"_qs)) << tempType.toStdString();
 }
 
 TEST_F(SignalPortCreationTest, PortsGoToTheChosenCompositionAndZeroLengthSignalsGetTriggers) {
@@ -170,6 +176,8 @@ TEST_F(SignalPortCreationTest, EveryRefusalSaysWhyAndMakesNothing) {
       {"no packages", {"Speed"}, 0, 0, false, "has to be selected"},
       {"component ports without a target", {"Speed"}, 0, 1, true, "Target Component Prototype is missing"},
       {"nothing selected", {}, 0, 0, true, "no signal or signal group is selected"},
+      {"a base type the workspace lacks", {"Odd"}, 0, 0, true,
+       "missing base type reference on network signal </Body/Signals/Odd>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -238,6 +246,110 @@ TEST_F(SignalPortCreationTest, AGroupsProtectionMovesOntoTheNewDataElementWhenAs
   }
   EXPECT_EQ(RefPath(Find(u"/Body/Constants/Protections/PosProtection"_qs).Get(), Prop::AccessedElement),
             u"/Generated/Interfaces/If_Pos_1/If_Pos"_qs);
+}
+
+TEST_F(SignalPortCreationTest, AdaptingRetypesASignalsElementAndPointsAGroupsElementMappingsAtItsMembers) {
+  auto run = MakeRun("/Body/Ecus/BodyEcu");
+  ASSERT_TRUE(RunInSet(*run, Items({"Speed", "Mix", "Pos"})));
+  // The data mappings of the new ports, as the editor's rows name them.
+  auto mappingOf = [&](const char* port) {
+    ComPtr<mr::objsrv::ICollection> all;
+    EXPECT_EQ(Find(u"/Body/Ecus/BodyProject"_qs)->GetChildrenOfKind(kind::kDataElementInstance, &all), S_OK);
+    int n = 0;
+    all->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> m;
+      all->GetItem(i, &m);
+      if (RefPath(m.Get(), Prop::AccessedPort) == u"/Body/Ecus/BodyEcu/"_qs + QString::fromLatin1(port)) return m;
+    }
+    return ComPtr<IElement>();
+  };
+  auto elementMappings = [&](IElement* mapping, int k) {
+    std::vector<ComPtr<IElement>> out;
+    ComPtr<mr::objsrv::ICollection> c;
+    mapping->GetChildrenOfKind(k, &c);
+    int n = 0;
+    c->GetCount(&n);
+    for (int i = 1; i <= n; ++i) {
+      ComPtr<IElement> e;
+      c->GetItem(i, &e);
+      out.push_back(e);
+    }
+    return out;
+  };
+  ComPtr<IElement> mix = mappingOf("P_Mix"), pos = mappingOf("P_Pos");
+  ASSERT_TRUE(mix);
+  ASSERT_TRUE(pos);
+  const std::vector<ComPtr<IElement>> posParts = elementMappings(pos.Get(), kind::kArrayElementSignalMapping);
+  const std::vector<ComPtr<IElement>> mixParts = elementMappings(mix.Get(), kind::kRecordElementSignalMapping);
+  ASSERT_EQ(posParts.size(), 2u);
+  ASSERT_EQ(mixParts.size(), 2u);
+  // What a user's later edits left: the speed's old interface typed on the 8-bit base type, the
+  // array positions swapped, a structure element pointed at the other signal, a stale element.
+  ComPtr<IElement> old, stale;
+  {
+    mr::objsrv::ChangeSetScope scope(t.Root());
+    ASSERT_EQ(t.Root()->CreateElement(kind::kDataType, Find(u"/Generated/Types"_qs).Get(), u"OldSpeed"_qs, 12, &old), S_OK);
+    ASSERT_EQ(old->SetReference(Prop::BaseType, Find(u"/Shared/u8"_qs).Get()), S_OK);
+    ASSERT_EQ(Find(u"/Body/Interfaces/SpeedIf/Speed"_qs)->SetReference(Prop::DataType, old.Get()), S_OK);
+    ASSERT_EQ(posParts[0]->SetReference(Prop::MappedSignal, Find(u"/Body/Signals/PosY"_qs).Get()), S_OK);
+    ASSERT_EQ(posParts[1]->SetReference(Prop::MappedSignal, Find(u"/Body/Signals/PosX"_qs).Get()), S_OK);
+    ASSERT_EQ(mixParts[0]->SetReference(Prop::MappedSignal, Find(u"/Body/Signals/MixB"_qs).Get()), S_OK);
+    ASSERT_EQ(Find(u"/Generated/Types/T_Mix"_qs)->CreateChild(kind::kImplementationRecordElement, u"Stale"_qs, 17, &stale),
+              S_OK);
+    ASSERT_EQ(scope.Commit(), S_OK);
+  }
+  const QString mixFirst = RefPath(mixParts[0].Get(), Prop::ImplementationMember);
+  auto named = [&](std::initializer_list<const char*> names) {
+    std::vector<ComPtr<IElement>> out;
+    for (const char* n : names) out.push_back(Find(u"/Body/Signals/"_qs + QString::fromLatin1(n)));
+    return out;
+  };
+  struct Case {
+    const char* what;
+    const char* dataElement;
+    ComPtr<IElement> mapping;
+    const char* signal;
+    std::vector<ComPtr<IElement>> listed;
+    bool changed;
+    const char* says;  // empty: nothing
+  } cases[] = {
+      {"a value type on another base type", "/Body/Interfaces/SpeedIf/Speed", nullptr, "Speed", {}, true,
+       "Set data type of data element <Speed> to <T_Speed>."},
+      {"a type that already fits", "/Body/Interfaces/SpeedIf/Speed", nullptr, "Speed", {}, true, ""},
+      {"no value type", "/Generated/Interfaces/If_Mix/If_Mix", nullptr, "Speed", {}, false,
+       "it is no value type on a base type"},
+      {"a structure onto an array group", "/Generated/Interfaces/If_Mix/If_Mix", pos, "Pos", named({"PosX", "PosY"}),
+       false, "Complex data type type differs from signal group type"},
+      {"one listed member of the array", "/Generated/Interfaces/If_Pos/If_Pos", pos, "Pos", named({"PosX"}), true, ""},
+      {"the other one", "/Generated/Interfaces/If_Pos/If_Pos", pos, "Pos", named({"PosX", "PosY"}), true, ""},
+      {"the structure", "/Generated/Interfaces/If_Mix/If_Mix", mix, "Mix", named({"MixA", "MixB"}), true, ""},
+      {"nothing left to move", "/Generated/Interfaces/If_Mix/If_Mix", mix, "Mix", named({"MixA", "MixB"}), false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto adapt = MakeRun("/Body/Ecus/BodyEcu");
+    bool changed = false;
+    mr::objsrv::ChangeSetScope scope(t.Root());
+    adapt->AdaptDataElement(Find(QString::fromLatin1(c.dataElement)).Get(), c.mapping.Get(),
+                            Find(u"/Body/Signals/"_qs + QString::fromLatin1(c.signal)).Get(), c.listed, &changed);
+    ASSERT_EQ(scope.Commit(), S_OK);
+    EXPECT_EQ(changed, c.changed);
+    const QString said = adapt->Report().join(QString());
+    if (*c.says) EXPECT_TRUE(said.contains(QString::fromLatin1(c.says))) << said.toStdString();
+    else EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+  }
+  // The speed's element re-uses the type the port creation made; the group parts point at their
+  // signals again, the stale structure element is gone.
+  EXPECT_EQ(RefPath(Find(u"/Body/Interfaces/SpeedIf/Speed"_qs).Get(), Prop::DataType), u"/Generated/Types/T_Speed"_qs);
+  EXPECT_FALSE(Find(u"/Generated/Types/T_Speed_1"_qs));
+  EXPECT_EQ(RefPath(posParts[0].Get(), Prop::MappedSignal), u"/Body/Signals/PosX"_qs);
+  EXPECT_EQ(RefPath(posParts[1].Get(), Prop::MappedSignal), u"/Body/Signals/PosY"_qs);
+  EXPECT_EQ(RefPath(mixParts[0].Get(), Prop::MappedSignal), u"/Body/Signals/"_qs + mixFirst.section(u'/', -1));
+  EXPECT_FALSE(Find(u"/Generated/Types/T_Mix/Stale"_qs));
+  const QString saved = Saved(u"ecus.arxml"_qs);
+  EXPECT_TRUE(saved.contains(u"<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Generated/Types/T_Speed</TYPE-TREF>"_qs));
+  EXPECT_FALSE(Saved(u"platform.arxml"_qs).contains(u"Stale"_qs));
 }
 
 TEST(PortCreationNames, LimitsDeclarationsAndArrayChoice) {
