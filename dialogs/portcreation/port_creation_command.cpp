@@ -152,9 +152,29 @@ ComPtr<IElement> PccSignalOf(mr::objsrv::ISignalEntry* entry) {
   return s;
 }
 
+// A row of the signal side takes the first port element mapped onto its signal, a row of the
+// element side the signal entry its element is mapped onto.
+std::vector<AdaptDataElementRow> PccCompleted(std::vector<AdaptDataElementRow> rows) {
+  for (AdaptDataElementRow& row : rows) {
+    if (row.signal && !row.element) {
+      ComPtr<mr::objsrv::IObjectList> mapped;
+      row.signal->GetMappedPortEntries(&mapped);
+      int n = 0;
+      if (mapped) mapped->GetCount(&n);
+      ComPtr<mr::com::IUnknown> first;
+      if (n > 0) mapped->GetItem(1, &first);
+      if (first) row.element = first.As<mr::objsrv::IPortElementEntry>();
+    } else if (row.element && !row.signal) {
+      row.element->GetMappedSignalEntry(&row.signal);
+    }
+  }
+  return rows;
+}
+
 }  // namespace
 
-bool CanAdaptDataElements(IElement* project, const std::vector<AdaptDataElementRow>& rows) {
+bool CanAdaptDataElements(IElement* project, const std::vector<AdaptDataElementRow>& given) {
+  const std::vector<AdaptDataElementRow> rows = PccCompleted(given);
   ComPtr<IElement> composition;
   if (project) project->GetReference(Prop::RootComposition, &composition);
   mr::com::ClearErrorInfo();
@@ -173,7 +193,8 @@ bool CanAdaptDataElements(IElement* project, const std::vector<AdaptDataElementR
   return true;
 }
 
-bool RunAdaptDataElementsCommand(IElement* project, const std::vector<AdaptDataElementRow>& rows) {
+bool RunAdaptDataElementsCommand(IElement* project, const std::vector<AdaptDataElementRow>& given) {
+  const std::vector<AdaptDataElementRow> rows = PccCompleted(given);
   // The question names at most ten data elements.
   QString names;
   int listed = 0;

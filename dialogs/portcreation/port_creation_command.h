@@ -29,7 +29,9 @@ bool CreatePortPrototypesFromSettings(mr::objsrv::IElement* project,
 bool RunPortCreation(VPortCreationRun& run, const std::vector<PortCreationItem>& items, QStringList* report);
 
 // One row of "Adapt Data Element to match Signal": the port element (a data element of a port)
-// and the signal entry it is mapped onto.
+// and the signal entry it is mapped onto, as the data mapping editor's row shows them (a missing
+// one is taken from the other: the first element mapped onto the signal, or the element's
+// signal).
 struct AdaptDataElementRow {
   mr::com::ComPtr<mr::objsrv::IPortElementEntry> element;
   mr::com::ComPtr<mr::objsrv::ISignalEntry> signal;

@@ -78,6 +78,13 @@ template <class T>
 ComPtr<T> DmvAs(IUnknown* p) {
   return ComPtr<IUnknown>(p).As<T>();
 }
+// The rows as "Adapt Data Element to match Signal" takes them.
+std::vector<AdaptDataElementRow> DmvAdaptRows(const std::vector<VECUDataMappingRowRecord>& records) {
+  std::vector<AdaptDataElementRow> rows;
+  for (const VECUDataMappingRowRecord& r : records) rows.push_back({r.portElementEntry, r.signalEntry});
+  return rows;
+}
+
 ComPtr<IObjectList> DmvMappedOf(ISignalEntry* s) {
   ComPtr<IObjectList> l;
   if (s) s->GetMappedPortEntries(&l);
@@ -687,6 +694,8 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
     }
     case port_creation_text::kCreatePortPrototypesCommand:
       return writable && mode_ == kSignalMode && !rows.empty();
+    case port_creation_text::kAdaptDataElementCommand:
+      return writable && !rows.empty() && CanAdaptDataElements(project.Get(), DmvAdaptRows(rows));
     case dm::kSelectPortElement:
       return writable && mode_ == kSignalMode && rows.size() == 1 && rows.front().signalEntry;
     case dm::kUnmapDataElement: {
@@ -777,6 +786,8 @@ bool VECUDataMappingView::OnMappingCommand(int id) {
         for (const VECUDataMappingRowRecord& r : SelectedRecords()) signalRows.push_back(r.signalEntry);
         return RunCreatePortPrototypesCommand(GetProject().Get(), signalRows, this);
       }
+      case port_creation_text::kAdaptDataElementCommand:
+        return RunAdaptDataElementsCommand(GetProject().Get(), DmvAdaptRows(SelectedRecords()));
       case dm::kUnmapDataElement:
       case dm::kResetArrayIndex:
         return UnmapSignals();
@@ -997,6 +1008,9 @@ void VECUDataMappingView::contextMenuEvent(QContextMenuEvent* event) {
   add(dm::kMoreInfo);
   menu.addSeparator();
   {
+    QAction* adapt = menu.addAction(LoadResourceString(port_creation_text::kAdaptDataElementText));
+    adapt->setData(port_creation_text::kAdaptDataElementCommand);
+    adapt->setEnabled(IsCommandEnabled(port_creation_text::kAdaptDataElementCommand));
     QAction* a = menu.addAction(LoadResourceString(dm::kPropagateAliveTimeoutText));
     a->setData(dm::kPropagateAliveTimeout);
     a->setEnabled(IsCommandEnabled(dm::kPropagateAliveTimeout));

@@ -7,6 +7,9 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/portcreation/create_port_prototypes_dialog.h"
+#include "dialogs/portcreation/port_creation_command.h"
+#include "platform/objsrv/change_set_scope.h"
+#include "tests/util/output_sink.h"
 #include "core/object/model_service_access.h"
 #include "platform/objsrv/model_service.h"
 
@@ -127,6 +130,53 @@ TEST_F(CreatePortPrototypesDialogTest, OkMakesThePortsAndSaysWhatItMade) {
   EXPECT_TRUE(boxes.texts.first().contains(u"1 port prototype(s) and 1 data mapping(s) created"_qs));
   const QString saved = Saved(u"ecus.arxml"_qs);
   EXPECT_EQ(saved.count(u"<SENDER-RECEIVER-TO-SIGNAL-MAPPING"_qs), 2);
+}
+
+TEST_F(CreatePortPrototypesDialogTest, AdaptDataElementAsksThenRetypesTheMappedElement) {
+  RememberPackages();
+  RememberedPortCreationOptions().dataTypePrefix = u"T_"_qs;
+  ComPtr<IElement> project = Find(u"/Body/Ecus/BodyProject"_qs);
+  const std::vector<ComPtr<os::ISignalEntry>> signalRows = Rows();
+  ASSERT_EQ(signalRows.size(), 1u);
+  // The signal view's row: the element is the one mapped onto the speed (the controller's port).
+  const std::vector<AdaptDataElementRow> rows{{nullptr, signalRows.front()}};
+  EXPECT_TRUE(CanAdaptDataElements(project.Get(), rows));
+  EXPECT_FALSE(CanAdaptDataElements(project.Get(), {{nullptr, nullptr}}));
+  // The element was typed on the 8-bit base type by hand; the speed is sent on the 16-bit one.
+  {
+    mr::objsrv::ChangeSetScope scope(t.Root());
+    ComPtr<IElement> old;
+    ASSERT_EQ(t.Root()->CreateElement(mr::objsrv::kind::kDataType, Find(u"/Shared"_qs).Get(), u"Speed8"_qs, 12, &old), S_OK);
+    ASSERT_EQ(old->SetReference(mr::objsrv::Prop::BaseType, Find(u"/Shared/u8"_qs).Get()), S_OK);
+    ASSERT_EQ(Find(u"/Body/Interfaces/SpeedIf/Speed"_qs)->SetReference(mr::objsrv::Prop::DataType, old.Get()), S_OK);
+    ASSERT_EQ(scope.Commit(), S_OK);
+  }
+  auto typeOfSpeed = [&] {
+    QString path;
+    Find(u"/Body/Interfaces/SpeedIf/Speed"_qs)->GetReferencePath(mr::objsrv::Prop::DataType, &path);
+    return path;
+  };
+  // Declined: nothing changes. Eleven rows name ten elements.
+  boxes.answers = {IDNO, IDNO};
+  EXPECT_TRUE(RunAdaptDataElementsCommand(project.Get(), rows));
+  EXPECT_TRUE(RunAdaptDataElementsCommand(project.Get(), std::vector<AdaptDataElementRow>(11, rows.front())));
+  ASSERT_EQ(boxes.texts.size(), 2);
+  EXPECT_EQ(boxes.texts[0], u"Confirm adaption of Data Elements \n\n<Speed>"_qs);
+  EXPECT_TRUE(boxes.texts[1].endsWith(u"<Speed>,\n<Speed>,\n ...."_qs)) << boxes.texts[1].toStdString();
+  EXPECT_EQ(boxes.texts[1].count(u"<Speed>"_qs), 10);
+  EXPECT_EQ(typeOfSpeed(), u"/Shared/Speed8"_qs);
+
+  RecordingOutputWindow output;
+  boxes.answers = {IDYES};
+  EXPECT_TRUE(RunAdaptDataElementsCommand(project.Get(), rows));
+  EXPECT_EQ(typeOfSpeed(), u"/Generated/Types/T_Speed"_qs);
+  EXPECT_TRUE(output.Text().contains(u"Set data type of data element <Speed> to <T_Speed>."_qs)) << output.Text().toStdString();
+  const QString saved = Saved(u"ecus.arxml"_qs);
+  EXPECT_TRUE(saved.contains(u"<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Generated/Types/T_Speed</TYPE-TREF>"_qs));
+  const QString types = Saved(u"platform.arxml"_qs);
+  const qsizetype made = types.indexOf(u"<SHORT-NAME>T_Speed</SHORT-NAME>"_qs);
+  ASSERT_GT(made, 0);
+  EXPECT_TRUE(types.mid(made, 400).contains(u"/Shared/u16</BASE-TYPE-REF>"_qs));
 }
 
 }  // namespace
