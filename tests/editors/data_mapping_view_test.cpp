@@ -29,6 +29,7 @@
 #include "editors/mapping/datamapping/data_mapping_controller.h"
 #include "editors/mapping/datamapping/data_mapping_strings.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
+#include "dialogs/portcreation/port_creation_strings.h"
 #include "platform/gui/report_list.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
@@ -386,6 +387,28 @@ TEST_F(DataMappingViewTest, ResetArrayIndexRemovesTheMappingOfAnArrayPositionOnl
   const QStringList rows = view_->RowTexts();
   EXPECT_TRUE(rows.value(RowOfSignal(u"Level2"_qs)).endsWith(u"\t-\tHistory[?]\t"_qs)) << rows.join(u'\n').toStdString();
   EXPECT_TRUE(rows.value(RowOfSignal(u"Level0"_qs)).contains(u"History[0]"_qs)) << rows.join(u'\n').toStdString();
+}
+
+TEST_F(DataMappingViewTest, AdaptDataElementIsOfferedForWholeDataElementsAndAsksFirst) {
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kSignalViewMode));
+  // An array position (Level2) and a record part (PosX) are no whole data elements.
+  struct Case {
+    const char* signal;
+    bool enabled;
+  } cases[] = {{"SysSpeed", true}, {"Level2", false}, {"PosX", false}};
+  for (const Case& c : cases) {
+    const int row = RowOfSignal(QString::fromLatin1(c.signal));
+    ASSERT_GE(row, 0) << c.signal;
+    Select(row);
+    EXPECT_EQ(view_->IsCommandEnabled(port_creation_text::kAdaptDataElementCommand), c.enabled) << c.signal;
+  }
+  Select(RowOfSignal(u"SysSpeed"_qs));
+  runner_.answers.push_back(IDNO);
+  EXPECT_TRUE(view_->OnMappingCommand(port_creation_text::kAdaptDataElementCommand));
+  ASSERT_EQ(runner_.texts.size(), 1);
+  EXPECT_TRUE(runner_.texts.front().startsWith(u"Confirm adaption of Data Elements \n\n<"_qs)) << runner_.texts.front().toStdString();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  EXPECT_EQ(demo_.Read(u"system.arxml"_qs), original_) << "declined: nothing written";
 }
 
 TEST_F(DataMappingViewTest, PropertyCommandsOpenTheSheetOfTheRowsElementOrSignal) {
