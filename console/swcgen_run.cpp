@@ -36,6 +36,7 @@
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
+#include "util/format.h"
 #include "mr_version.h"
 
 namespace swcgen {
@@ -86,7 +87,7 @@ class Runner {
       try {
         mr::com::ComPtr<mr::objsrv::IElement> element;
         mr::com::ThrowIfFailed(server_.model->FindByPath(workspace_.PathOf(object), &element));
-        messages_ += CheckInObjectServer(server_.service.Get(), element.Get());
+        TakeMessages(CheckInObjectServer(server_.service.Get(), element.Get()));
       } catch (const mr::com::ComError& e) {
         gen_.Print(QStringLiteral("\n\n>> Failure -- an unexpected error occurred -- consistency check was aborted!\n"));
         PrintComError(e);
@@ -94,7 +95,7 @@ class Runner {
         result = false;
       }
     }
-    if (!CollectMessages() || !result) {
+    if (errorCount_ != 0 || !result) {
       ReportMessages();
       return false;
     }
@@ -184,7 +185,6 @@ class Runner {
         if (!result) errorCount_ += std::max(1, printed.errors);
         warningCount_ += printed.warnings;
         if (!rteIniFound_) QFile::remove(file);
-        CollectMessages();
       }
       for (qsizetype i = 0; i < batch.size(); ++i) ReportMessages();
     }
@@ -469,8 +469,8 @@ class Runner {
     }
     VWorkspaceCheckReport r;
     r.Load(report);
-    checkerMessages_ = r.messages;
-    if (!CollectMessages()) {
+    TakeMessages(r.messages);
+    if (errorCount_ != 0) {
       ReportMessages();
       return false;
     }
@@ -484,19 +484,19 @@ class Runner {
     return false;
   }
 
-  bool CollectMessages() {
-    // The messages of thousands of component types move; the first list becomes the report.
-    for (QList<GeneratorMessage>* list : {&messages_, &checkerMessages_}) {
-      list->removeIf([](const GeneratorMessage& m) { return Excluded(m.id); });
-      for (const GeneratorMessage& m : std::as_const(*list)) {
-        if (m.level == 0) ++errorCount_;
-        else if (m.level == 1) ++warningCount_;
-      }
-      if (report_.isEmpty()) report_.swap(*list);
-      else report_.append(std::move(*list));
-      list->clear();
+  // The messages are printed after the generator's own output, in the order they were found. A
+  // run over thousands of component types finds hundreds of thousands: each is kept as the text it
+  // prints, a fraction of the record it is read from, and the records go as soon as they are read.
+  void TakeMessages(const QList<GeneratorMessage>& list) {
+    const QString line = LoadResourceString(1013), help = LoadResourceString(1015);
+    for (const GeneratorMessage& m : list) {
+      if (Excluded(m.id)) continue;
+      if (m.level == 0) ++errorCount_;
+      else if (m.level == 1) ++warningCount_;
+      report_ += FormatText(line, {LevelName(m.level), QString::number(m.id), m.description}).toUtf8();
+      // A finding without help text prints no empty "Help:" block.
+      if (job_.verbose && !m.help.isEmpty()) report_ += FormatText(help, {m.help}).toUtf8();
     }
-    return errorCount_ == 0;
   }
 
   static QString LevelName(int level) {
@@ -509,10 +509,9 @@ class Runner {
   }
 
   void ReportMessages() {
-    for (const GeneratorMessage& m : report_) {
-      gen_.PrintResource(1013, {LevelName(m.level), QString::number(m.id), m.description});
-      // A finding without help text prints no empty "Help:" block.
-      if (job_.verbose && !m.help.isEmpty()) gen_.PrintResource(1015, {m.help});
+    if (!report_.isEmpty()) {
+      gen_.PrintBanner();
+      ConsoleWriteBytes(report_);
     }
     gen_.PrintTimeStamp(true);
     gen_.PrintResource(1012, {errorCount_, warningCount_});
@@ -534,7 +533,7 @@ class Runner {
   bool componentTypesKnown_ = false;
   QList<ModelNode> componentTypes_;
   QHash<QString, QList<ModelNode>> byName_;
-  QList<GeneratorMessage> messages_, checkerMessages_, report_;
+  QByteArray report_;  // the messages to print, as printed
   int errorCount_ = 0, warningCount_ = 0;
 };
 

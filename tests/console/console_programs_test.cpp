@@ -243,3 +243,41 @@ TEST(ConsolePrograms, VersionListsTheManifestLibraries) {
     EXPECT_EQ(m.captured(1), m.captured(2));
   }
 }
+
+// The check's findings of several component types come after the generator's own output, in
+// the order of the types given, each with its help text under -v.
+TEST(ConsolePrograms, GeneratorMessagesInOrder) {
+  const QString workspace = QStringLiteral(MR_TEST_DATA "/console/messages/Window.mcf");
+  const QString file = QStringLiteral(MR_TEST_DATA "/console/messages/Window.arxml");
+  const QString panel[] = {u"/Body/WindowPanel: the data element RpWindow/Moving"_qs,
+                           u"/Body/WindowPanel: the data element RpWindow/Position"_qs};
+  const QString lifter = u"/Body/WindowLifter: the data element PpWindow/Moving"_qs;
+  struct MessageCase {
+    const char* name;
+    QString types;
+    bool verbose;
+    QStringList findings;
+  } cases[] = {
+      {"panel first", u"WindowPanel;WindowLifter"_qs, false, {panel[0], panel[1], lifter}},
+      {"lifter first, with help", u"WindowLifter;WindowPanel"_qs, true, {lifter, panel[0], panel[1]}},
+  };
+  for (const MessageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    QStringList args{u"-d"_qs, workspace, u"-m"_qs, c.types, u"-g"_qs, u"c"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs, dir.path()};
+    if (c.verbose) args << u"-v"_qs;
+    const Result r = RunProgram(u"MRSwcGen"_qs, args);
+    ASSERT_EQ(r.code, 0) << r.out.toStdString();
+    QString expected;
+    for (const QString& f : c.findings) {
+      expected += u"\n[Info] RTE40033 - "_qs + f + u" is read or written by no runnable."_qs;
+      if (c.verbose) expected += u"\nHelp:\nThe element is defined in "_qs + file + u".\n"_qs;
+    }
+    const qsizetype started = r.out.indexOf(u"Generation started at"_qs);
+    const qsizetype from = r.out.indexOf(u'\n', started) + 1;
+    const qsizetype to = r.out.indexOf(u"\nGeneration finished at"_qs);
+    ASSERT_TRUE(started >= 0 && to > from) << r.out.toStdString();
+    EXPECT_EQ(r.out.mid(from, to - from).toStdString(), (u'\n' + expected).toStdString());
+    EXPECT_TRUE(r.out.contains(u"0 Errors\n0 Warnings"_qs));
+  }
+}
