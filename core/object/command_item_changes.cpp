@@ -28,7 +28,10 @@ namespace {
 constexpr int kIdsDeleteReadOnly = 61430;        // "The item %s cannot be deleted because its file %s is read-only."
 constexpr int kIdsDeleteLocked = 61431;          // "... cannot be deleted because it or its package is locked ..."
 constexpr int kIdsMoveLocked = 61432;            // "... cannot be moved because it or its package is locked ..."
-constexpr int kIdsDeletePackageContent = 61433;  // "Cannot delete package <%s>. ... one or more elements:"
+// A package that holds content: the refusal names the kind of the content that blocks it.
+constexpr int kIdsPackageHoldsComponentTypes = 61437;  // "... one or more component types."
+constexpr int kIdsPackageHoldsConstants = 61438;       // "... one or more constants."
+constexpr int kIdsPackageHoldsKind = 37987;            // "... one or more %ss." with the kind's model name
 constexpr int kIdsMoveLockedContent = 61434;     // "The item %s cannot be moved because %s inside it is locked ..."
 constexpr int kIdsInReadOnlyFile = 61435;        // "%s is in the read-only file %s."
 constexpr int kIdsPasteReadOnly = 61436;         // "Nothing can be pasted into %s because its file %s is read-only."
@@ -62,6 +65,46 @@ QString RefusalNameList(const QStringList& names, bool more) {
 }
 
 void ShowRefusal(const QString& text) { AppMessageBox(text, MB_OK | MB_ICONEXCLAMATION); }
+
+// The string id of the refusal of a package whose content of blockingKind keeps it.
+int PackageContentRefusal(int blockingKind) {
+  namespace k = mr::objsrv::kind;
+  switch (blockingKind) {
+    case k::kSignal: return 6726;
+    case k::kSignalGroup: return 6727;
+    case k::kDataType:
+    case k::kDataTypeDetail64:
+    case k::kDataTypeDetail65:
+    case k::kDataTypeDetail187: return 6722;
+    case k::kConstant: return kIdsPackageHoldsConstants;
+    case k::kPortInterface: return 6725;
+    case k::kComponentType:
+    case k::kApplicationComponentKind:
+    case k::kSensorActuatorComponentKind:
+    case k::kServiceComponentKind:
+    case k::kNvBlockComponentKind: return kIdsPackageHoldsComponentTypes;
+    case k::kEcuProject: return 6732;
+    case k::kEcuSwComposition: return 6862;
+    case k::kModeDeclarationGroup: return 6724;
+    case k::kEndToEndProtectionSet: return 6728;
+    case k::kPackage: return 8830;
+    case k::kEvaluatedVariantSet: return 37988;
+    case k::kPredefinedVariant: return 37989;
+    case k::kPostBuildVariantCriterionValueSet: return 37990;
+    case k::kPostBuildVariantCriterion: return 37991;
+    default: return kIdsPackageHoldsKind;
+  }
+}
+
+// "Cannot delete package <name>. The package includes one or more ..." for the blocking kind.
+QString PackageContentRefusalText(mr::objsrv::IElement* package, const QString& name, int blockingKind) {
+  const int id = PackageContentRefusal(blockingKind);
+  if (id != kIdsPackageHoldsKind) return ChangeText(id, {name});
+  QString kindName;
+  ComPtr<mr::objsrv::IModelService> service;
+  if (package && SUCCEEDED(package->GetOwnerModel(&service)) && service) (void)service->GetKindName(blockingKind, &kindName);
+  return ChangeText(id, {name, kindName});
+}
 
 // The file that holds the element (a refusal for a read-only element names it).
 QString FileOfElement(mr::objsrv::IElement* e) {
@@ -276,7 +319,7 @@ bool VCommandItem::ApproveDeletions() {
         }
         names.append(ChangeDisplayNameOf(child.Get()));
       }
-      ShowRefusal(ChangeText(kIdsDeletePackageContent, {name}) + RefusalNameList(names, more));
+      ShowRefusal(PackageContentRefusalText(o, name, blocking) + RefusalNameList(names, more));
       return false;
     }
     // The referrers by the library element they belong to; those deleted in the same change go.

@@ -343,4 +343,50 @@ TEST_F(ChangeTest, AFailedDeletionRestoresWhatWasDeletedAndAnnouncesNoDeletion) 
   EXPECT_TRUE(t.Find("/A/Bad"));
 }
 
+
+// The item's own checks refuse a package that still holds something, naming the kind that keeps it
+// and what it holds.
+class PackageRefusalKind : public VCommandItem {
+ public:
+  using VCommandItem::VCommandItem;
+  bool BuildContextMenu(VMenu*) override { return true; }
+};
+
+TEST_F(ChangeTest, APackageThatHoldsContentIsRefusedNamingItsKind) {
+  namespace k = os::kind;
+  const struct {
+    const char* package;
+    int kind;  // of its one element (a package: a sub-package holding an interface)
+    const char* text;
+  } cases[] = {
+      {"Swcs", k::kComponentType, "The package includes one or more component types.\n\n<Only>"},
+      {"Consts", k::kConstant, "The package includes one or more constants.\n\n<Only>"},
+      {"Ifs", k::kPortInterface, "The package includes one or more port interfaces.\n\n<Only>"},
+      {"Ecus", k::kEcuProject, "The package includes one or more ECU-Projects.\n\n<Only>"},
+      {"E2E", k::kEndToEndProtectionSet, "The package includes one or more end to end protection configurations."},
+      {"Outer", k::kPackage, "The package includes one or more sub-packages that are referenced by other objects.\n\n<Only>"},
+      {"Sets", k::kEvaluatedVariantSet, "The package includes one or more Evaluated Variant Sets."},
+      {"MemMap", k::kAddressingMethod, "The package includes one or more SwAddrMethods.\n\n<Only>"},
+  };
+  for (const auto& c : cases) {
+    auto pkg = t.Package(QString::fromLatin1(c.package));
+    if (c.kind == k::kPackage)
+      t.Interface(t.Package(QStringLiteral("%1/Only").arg(QLatin1String(c.package))), "Held", 1);
+    else if (c.kind == k::kComponentType)
+      t.ComponentType(pkg, "Only", 73);
+    else if (c.kind == k::kPortInterface)
+      t.Interface(pkg, "Only", 2);
+    else
+      t.Create(c.kind, pkg, "Only");
+    boxes.clear();
+    VSmartPtr<PackageRefusalKind> item(new PackageRefusalKind(Item(pkg), nullptr, nullptr));
+    item->Execute(cmd::kDelete, nullptr);
+    ASSERT_EQ(boxes.size(), 1) << c.package << ": " << boxes.join(u'|').toStdString();  // the refusal, no question
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Cannot delete package <%1>.\n\n").arg(QLatin1String(c.package))))
+        << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(QString::fromLatin1(c.text))) << boxes[0].toStdString();
+    EXPECT_TRUE(t.Find(QStringLiteral("/%1/Only").arg(QLatin1String(c.package)))) << c.package;
+  }
+}
+
 }  // namespace
