@@ -56,6 +56,16 @@ constexpr int kCheckUnusedTrigger = 40034;                // a port's trigger th
 constexpr int kCheckProjectNameClash = 40035;             // elements an ECU project uses share a short name
 constexpr int kCheckMissingTypeMapping = 40036;           // an application type without an implementation type
 constexpr int kCheckUnmappedInterfaceElement = 40037;     // an interface's element that its mapping pairs with nothing
+constexpr int kCheckPortGroupForeignPort = 40038;         // a port group names a port its component type lacks
+constexpr int kCheckPortGroupForeignGroup = 40039;        // an inner group names no group of a prototype there
+constexpr int kCheckInvalidValueOutOfRange = 40040;       // a data type's invalid value outside its data constraint
+constexpr int kCheckTextTableAmbiguous = 40041;           // a text table mapping maps one value onto two
+constexpr int kCheckTextTableUnknownValue = 40042;        // a text table mapping names a value its element lacks
+constexpr int kCheckTransformerChain = 40043;             // a transformer chain not led by its one serializer
+constexpr int kCheckBlueprintNotFollowed = 40044;         // a derived element that differs from its blueprint
+constexpr int kCheckBlueprintDefinitions = 40045;         // blueprints of one name that define different interfaces
+constexpr int kCheckDelegationComSpecs = 40046;           // delegated ports whose com specs differ
+constexpr int kCheckStringWithoutNullByte = 40047;        // a string's implementation without room for its null byte
 // Numbers whose meaning callers rely on.
 constexpr int kCheckNotExportable = 40065;        // the element cannot be exported
 constexpr int kCheckNonBlockingError168 = 40168;  // error that does not block generation

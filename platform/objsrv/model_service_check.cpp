@@ -1,7 +1,9 @@
 // The model service's checker, its check options and the rule check of the dialogs. A check
 // runs the object server's rule catalogue over its scope, then the rules the options switch on
 // (docs/model-service-rules.md, "Checks"), and records the result as one run of the message store.
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <unordered_set>
 
 #include <QStringList>
@@ -343,6 +345,294 @@ struct CheckerRun {
     }
   }
 
+  // ---- the rules of the consistency switches (docs/model-service-rules.md, "Checks")
+
+  // A port group gathers ports of its own component type and, in a composition, port groups of
+  // the types of its own component prototypes.
+  void PortGroupMembers(ServiceRules& rules, std::uint32_t group) {
+    const Model::Impl& m = M();
+    const std::uint32_t owner = m.ModelParent(group);
+    std::vector<std::uint32_t> outer, inner;
+    m.ModelChildren(group, kind::kPortGroupOuterPort, &outer);
+    m.ModelChildren(group, kind::kPortGroupInnerGroup, &inner);
+    for (std::uint32_t o : outer) {
+      const std::uint32_t port = rules.RefOf(o, Prop::MemberPort);
+      if (port != kNoElem && m.ModelParent(port) != owner) Report(kCheckPortGroupForeignPort, group, m.Path(port));
+    }
+    for (std::uint32_t i : inner) {
+      const std::uint32_t context = rules.RefOf(i, Prop::ContextComponent), target = rules.RefOf(i, Prop::TargetPortGroup);
+      if (context == kNoElem && target == kNoElem) continue;
+      const bool fits = context != kNoElem && m.ModelParent(context) == owner &&
+                        (target == kNoElem || m.ModelParent(target) == rules.TypeOf(context));
+      if (!fits) Report(kCheckPortGroupForeignGroup, group, m.Path(target != kNoElem ? target : context));
+    }
+  }
+
+  // A limit or value text as a number: decimal, "0x" hexadecimal, or a floating-point text.
+  static std::optional<double> NumberOf(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    if (const qlonglong v = t.toLongLong(&ok, 0); ok) return static_cast<double>(v);
+    if (const double d = t.toDouble(&ok); ok) return d;
+    return std::nullopt;
+  }
+  QString PropText(std::uint32_t e, Prop p) const {
+    QVariant v;
+    return M().GetProp(e, p, &v) == S_OK ? v.toString() : QString();
+  }
+  bool PropOn(std::uint32_t e, Prop p) const {
+    QVariant v;
+    return M().GetProp(e, p, &v) == S_OK && v.toBool();
+  }
+
+  // An invalid value the data constraint excludes is one the type never carries: a receiver
+  // range check rejects it before the receiver could tell it is the invalid one. Implementation
+  // types are judged by the internal limits, application types by the physical ones (each
+  // falling back on the other form where only that one is given).
+  void InvalidValueRange(ServiceRules& rules, std::uint32_t type) {
+    const Model::Impl& m = M();
+    if (!PropOn(type, Prop::InvalidValuePresent)) return;
+    const QString text = PropText(type, Prop::InvalidValueText);
+    const std::optional<double> value = NumberOf(text);
+    const std::uint32_t constraint = rules.RefOf(type, Prop::DataConstraint);
+    if (!value || constraint == kNoElem) return;
+    const bool implementation = m.Tree(m.E(type).doc).TagName(m.E(type).node).starts_with("IMPLEMENTATION-");
+    bool internal = implementation;
+    if (!PropOn(constraint, internal ? Prop::IntLimitsPresent : Prop::PhysLimitsPresent)) internal = !internal;
+    if (!PropOn(constraint, internal ? Prop::IntLimitsPresent : Prop::PhysLimitsPresent)) return;
+    const auto lower = NumberOf(PropText(constraint, internal ? Prop::IntLowerLimit : Prop::PhysLowerLimit));
+    const auto upper = NumberOf(PropText(constraint, internal ? Prop::IntUpperLimit : Prop::PhysUpperLimit));
+    const bool lowerOpen = PropOn(constraint, internal ? Prop::IntLowerInfinite : Prop::PhysLowerInfinite) || !lower;
+    const bool upperOpen = PropOn(constraint, internal ? Prop::IntUpperInfinite : Prop::PhysUpperInfinite) || !upper;
+    const bool lowerIn = PropOn(constraint, internal ? Prop::IntLowerIncluded : Prop::PhysLowerIncluded);
+    const bool upperIn = PropOn(constraint, internal ? Prop::IntUpperIncluded : Prop::PhysUpperIncluded);
+    const bool below = !lowerOpen && (lowerIn ? *value < *lower : *value <= *lower);
+    const bool above = !upperOpen && (upperIn ? *value > *upper : *value >= *upper);
+    if (below || above) Report(kCheckInvalidValueOutOfRange, type, text.trimmed());
+  }
+
+  // The values of the text table of a data element's type (the lower limits of the compu
+  // scales that name a text), or nothing when the type has no text table.
+  std::optional<std::vector<double>> TextTableValues(ServiceRules& rules, std::uint32_t element) {
+    const Model::Impl& m = M();
+    std::uint32_t type = rules.RefOf(element, Prop::DataType), compu = kNoElem;
+    for (int step = 0; step < 4 && type != kNoElem && compu == kNoElem; ++step) {
+      compu = rules.RefOf(type, Prop::CompuMethod);
+      if (compu == kNoElem) type = rules.RefOf(type, Prop::ReferencedType);
+    }
+    if (compu == kNoElem) return std::nullopt;
+    std::vector<std::uint32_t> sub;
+    m.Subtree(compu, &sub);
+    std::vector<double> values;
+    bool table = false;
+    for (std::uint32_t x : sub) {
+      if (!m.Alive(x) || m.E(x).kind != kind::kCompuScale || PropText(x, Prop::ConstantText).isEmpty()) continue;
+      table = true;
+      if (const auto v = NumberOf(PropText(x, Prop::LowerLimit))) values.push_back(*v);
+    }
+    if (!table) return std::nullopt;
+    return values;
+  }
+
+  // The element a finding about a part without a name of its own is reported on.
+  std::uint32_t NamedOwner(std::uint32_t e) const {
+    const Model::Impl& m = M();
+    while (e != kNoElem && m.E(e).nameNode == xml::kNoNode) e = m.ModelParent(e);
+    return e;
+  }
+
+  // A text table mapping translates the values of two text tables: each value it maps must be
+  // one of its side's text table, and one value maps onto one value in each direction it works.
+  void TextTableMapping(ServiceRules& rules, std::uint32_t mapping) {
+    const Model::Impl& m = M();
+    const std::uint32_t owner = m.ModelParent(mapping);
+    if (owner == kNoElem || m.E(owner).kind != kind::kDataPrototypeMapping) return;
+    const std::uint32_t elements[2] = {rules.RefOf(owner, Prop::FirstElement), rules.RefOf(owner, Prop::SecondElement)};
+    const std::optional<std::vector<double>> tables[2] = {
+        elements[0] == kNoElem ? std::nullopt : TextTableValues(rules, elements[0]),
+        elements[1] == kNoElem ? std::nullopt : TextTableValues(rules, elements[1])};
+    const xml::DocTree& tree = m.Tree(m.E(mapping).doc);
+    const xml::NodeId directionNode = tree.Descend(m.E(mapping).node, "MAPPING-DIRECTION");
+    const QString direction = directionNode == xml::kNoNode ? QString() : tree.ElementQText(directionNode).trimmed();
+    const std::uint32_t named = NamedOwner(mapping);
+    const bool forward = direction != QLatin1String("SECOND-TO-FIRST"), backward = direction != QLatin1String("FIRST-TO-SECOND");
+    std::vector<std::uint32_t> pairs;
+    m.ModelChildren(mapping, kind::kTextTableValuePair, &pairs);
+    std::map<double, double> images[2];
+    std::unordered_set<double> reported[2];
+    for (std::uint32_t pair : pairs) {
+      const QString texts[2] = {PropText(pair, Prop::FirstValue).trimmed(), PropText(pair, Prop::SecondValue).trimmed()};
+      const std::optional<double> values[2] = {NumberOf(texts[0]), NumberOf(texts[1])};
+      for (int side = 0; side < 2; ++side) {
+        if (!values[side]) continue;
+        if (tables[side] && std::find(tables[side]->begin(), tables[side]->end(), *values[side]) == tables[side]->end())
+          Report(kCheckTextTableUnknownValue, named, texts[side] + QStringLiteral(" of ") + m.Name(elements[side]));
+      }
+      if (!values[0] || !values[1]) continue;
+      for (int side = 0; side < 2; ++side) {
+        if (side == 0 ? !forward : !backward) continue;
+        const double from = *values[side], to = *values[1 - side];
+        auto [it, isNew] = images[side].try_emplace(from, to);
+        if (!isNew && it->second != to && reported[side].insert(from).second)
+          Report(kCheckTextTableAmbiguous, named, texts[side] + QStringLiteral(" of ") + m.Name(elements[side]));
+      }
+    }
+  }
+
+  // A transformer chain serializes the data first (exactly one serializer), then protects or
+  // secures the serialized bytes.
+  void TransformerChain(std::uint32_t transformation) {
+    const Model::Impl& m = M();
+    const xml::DocTree& tree = m.Tree(m.E(transformation).doc);
+    const xml::NodeId refs = tree.Descend(m.E(transformation).node, "TRANSFORMER-CHAIN-REFS");
+    if (refs == xml::kNoNode) return;
+    QStringList names;
+    int serializers = 0;
+    bool first = false;
+    for (xml::NodeId n : tree.ChildElements(refs)) {
+      const std::uint32_t r = m.RefAt(m.E(transformation).doc, n);
+      const std::uint32_t tech = r == kNoElem ? kNoElem : m.R(r).target;
+      if (tech == kNoElem || !m.Alive(tech)) return;  // an unresolved reference is the catalogue's finding
+      const xml::DocTree& t = m.Tree(m.E(tech).doc);
+      const xml::NodeId cls = t.Descend(m.E(tech).node, "TRANSFORMER-CLASS");
+      const bool serializer = cls != xml::kNoNode && t.ElementText(cls) == "SERIALIZER";
+      if (serializer && names.isEmpty()) first = true;
+      serializers += serializer ? 1 : 0;
+      names << m.Name(tech);
+    }
+    if (!names.isEmpty() && (serializers != 1 || !first))
+      Report(kCheckTransformerChain, transformation, names.join(QStringLiteral(", ")));
+  }
+
+  // A blueprint mapping says the derived element follows its blueprint: it is an element of the
+  // blueprint's own kind and, for a port prototype blueprint, a port prototype typed by the
+  // blueprint's port interface or by an interface derived from it.
+  void BlueprintFollowed(ServiceRules& rules, std::uint32_t mapping) {
+    Model::Impl& m = model->impl();
+    const std::uint32_t blueprint = rules.RefOf(mapping, Prop::Blueprint), derived = rules.RefOf(mapping, Prop::DerivedElement);
+    if (blueprint == kNoElem || derived == kNoElem) return;
+    const std::uint32_t named = NamedOwner(mapping);
+    const auto tagOf = [&m](std::uint32_t e) { return QString::fromUtf8(m.Tree(m.E(e).doc).TagName(m.E(e).node)); };
+    if (m.E(blueprint).kind != kind::kPortPrototypeBlueprint) {
+      if (tagOf(blueprint) != tagOf(derived))
+        Report(kCheckBlueprintNotFollowed, named, m.Path(derived),
+               QStringLiteral("its kind %1 is not the blueprint's %2.").arg(tagOf(derived), tagOf(blueprint)));
+      return;
+    }
+    if (m.E(derived).kind != kind::kPortPrototype) {
+      Report(kCheckBlueprintNotFollowed, named, m.Path(derived),
+             QStringLiteral("its kind %1 is no port prototype.").arg(tagOf(derived)));
+      return;
+    }
+    const std::uint32_t wanted = rules.RefOf(blueprint, Prop::PortInterface);
+    const auto info = rules.Port(derived);
+    const std::uint32_t has = info.iface < 0 ? kNoElem : rules.st.slotElems[static_cast<std::size_t>(info.iface)];
+    if (wanted == kNoElem || has == kNoElem || has == wanted) return;
+    for (std::uint32_t other : m.KindList(kind::kBlueprintMapping))
+      if (m.Alive(other) && rules.RefOf(other, Prop::Blueprint) == wanted && rules.RefOf(other, Prop::DerivedElement) == has)
+        return;
+    Report(kCheckBlueprintNotFollowed, named, m.Path(derived),
+           QStringLiteral("its port interface %1 is not the blueprint's %2.").arg(m.Path(has), m.Path(wanted)));
+  }
+
+  // Port prototype blueprints of one short name in different packages (a standard's and a copy
+  // of one's own) are taken for the same definition: they must name the same port interface.
+  void BlueprintDefinitions(ServiceRules& rules, std::uint32_t blueprint) {
+    Model::Impl& m = model->impl();
+    const std::uint32_t own = rules.RefOf(blueprint, Prop::PortInterface);
+    if (own == kNoElem) return;
+    const std::string_view name = m.NameView(blueprint);
+    for (std::uint32_t other : m.KindList(kind::kPortPrototypeBlueprint)) {
+      if (other == blueprint || !m.Alive(other) || m.NameView(other) != name) continue;
+      const std::uint32_t theirs = rules.RefOf(other, Prop::PortInterface);
+      if (theirs != kNoElem && theirs != own) Report(kCheckBlueprintDefinitions, blueprint, m.Path(other));
+    }
+  }
+
+  // The value a value specification gives, as comparable text: its tags and texts without the
+  // labels and identities.
+  static void ValueText(const xml::DocTree& t, xml::NodeId n, QString* out) {
+    for (xml::NodeId c = t.FirstChild(n); c != xml::kNoNode; c = t.NextSibling(c)) {
+      if (t.Kind(c) == xml::NodeKind::Text) {
+        *out += QString::fromUtf8(t.NodeText(c)).trimmed();
+      } else if (t.Kind(c) == xml::NodeKind::Element && t.TagName(c) != "SHORT-LABEL") {
+        *out += QString::fromUtf8(t.TagName(c)) + u'(';
+        ValueText(t, c, out);
+        *out += u')';
+      }
+    }
+  }
+  QString InitValueOf(std::uint32_t spec) const {
+    const Model::Impl& m = M();
+    std::vector<std::uint32_t> values;
+    m.ModelChildren(spec, kind::kInitValueSpec, &values);
+    if (values.empty()) return {};
+    QString out;
+    ValueText(m.Tree(m.E(values.front()).doc), m.E(values.front()).node, &out);
+    return out;
+  }
+  // The human form of an init value: its texts only.
+  static QString ShownValue(const QString& text) {
+    QString out;
+    for (const QString& part : text.split(u'(')) {
+      const QString t = part.section(u')', 0, 0);
+      if (!t.isEmpty() && !t.front().isUpper()) out += (out.isEmpty() ? QString() : QStringLiteral(" ")) + t;
+    }
+    return out.isEmpty() ? QStringLiteral("none") : out;
+  }
+
+  // A delegation hands the inner port's data through the composition's own port: where both
+  // ports give a com spec for a data element (paired by name), they must agree on its init
+  // value and queue length, or the composition promises what its inner component does not do.
+  void DelegationComSpecs(ServiceRules& rules, std::uint32_t composition) {
+    const Model::Impl& m = M();
+    for (const auto& c : rules.ConnectorsOf(composition)) {
+      const bool aOuter = c.ctxA == composition, bOuter = c.ctxB == composition;
+      if (aOuter == bOuter) continue;  // an assembly
+      const std::uint32_t outer = aOuter ? c.portA : c.portB, inner = aOuter ? c.portB : c.portA;
+      std::vector<std::uint32_t> outerSpecs, innerSpecs;
+      m.ModelChildren(outer, kind::kSenderReceiverComSpec, &outerSpecs);
+      m.ModelChildren(inner, kind::kSenderReceiverComSpec, &innerSpecs);
+      for (std::uint32_t o : outerSpecs) {
+        const std::uint32_t element = rules.RefOf(o, Prop::AccessedElement);
+        if (element == kNoElem) continue;
+        for (std::uint32_t i : innerSpecs) {
+          const std::uint32_t other = rules.RefOf(i, Prop::AccessedElement);
+          if (other == kNoElem || m.NameView(other) != m.NameView(element)) continue;
+          QStringList differences;
+          const QString ov = InitValueOf(o), iv = InitValueOf(i);
+          if (ov != iv) differences << QStringLiteral("init value %1 and %2").arg(ShownValue(ov), ShownValue(iv));
+          const QString oq = PropText(o, Prop::QueueLength), iq = PropText(i, Prop::QueueLength);
+          if (!oq.isEmpty() && !iq.isEmpty() && oq != iq) differences << QStringLiteral("queue length %1 and %2").arg(oq, iq);
+          if (!differences.isEmpty())
+            Report(kCheckDelegationComSpecs, composition, m.Name(outer) + u'/' + m.Name(element),
+                   differences.join(QStringLiteral(", ")) + u'.');
+          break;
+        }
+      }
+    }
+  }
+
+  // A string the RTE hands over as a C text ends with a null byte: the implementation array a
+  // STRING application type is mapped onto needs one element more than its longest text.
+  void StringNullByte(ServiceRules& rules, std::uint32_t map) {
+    const Model::Impl& m = M();
+    const std::uint32_t app = rules.RefOf(map, Prop::MappedApplicationType), impl = rules.RefOf(map, Prop::MappedImplementationType);
+    if (app == kNoElem || impl == kNoElem) return;
+    const auto textAt = [&m](std::uint32_t e, std::string_view path) {
+      const xml::DocTree& t = m.Tree(m.E(e).doc);
+      const xml::NodeId n = t.Descend(m.E(e).node, path);
+      return n == xml::kNoNode ? QString() : t.ElementQText(n).trimmed();
+    };
+    if (textAt(app, "CATEGORY") != QLatin1String("STRING") || textAt(impl, "CATEGORY") != QLatin1String("ARRAY")) return;
+    const auto longest = NumberOf(textAt(app, "SW-DATA-DEF-PROPS/SW-DATA-DEF-PROPS-VARIANTS/SW-DATA-DEF-PROPS-CONDITIONAL/"
+                                              "SW-TEXT-PROPS/SW-MAX-TEXT-SIZE"));
+    const auto size = NumberOf(textAt(impl, "SUB-ELEMENTS/IMPLEMENTATION-DATA-TYPE-ELEMENT/ARRAY-SIZE"));
+    if (longest && size && *size < *longest + 1)
+      Report(kCheckStringWithoutNullByte, app, m.Path(impl),
+             QStringLiteral("(%1 elements for texts of up to %2 characters)").arg(*size).arg(*longest));
+  }
+
   bool AnyDataMappingRule() const {
     for (CheckSwitch s : {CheckSwitch::kDataMappingLength, CheckSwitch::kDataMappingUnit, CheckSwitch::kDataMappingScale,
                           CheckSwitch::kDataMappingDefines, CheckSwitch::kDataMappingInitValues,
@@ -399,6 +689,12 @@ struct CheckerRun {
       case kind::kComponentType:
       case kind::kPortPrototypeBlueprint:
       case kind::kPortInterfaceMapping:
+      case kind::kPortGroup:
+      case kind::kDataType:
+      case kind::kTextTableMapping:
+      case kind::kDataTransformation:
+      case kind::kBlueprintMapping:
+      case kind::kDataTypeMap:
       case kind::kDataElementInstance:
       case kind::kOperationSignalMapping:
       case kind::kTriggerToSignalMapping:
@@ -461,12 +757,32 @@ struct CheckerRun {
             if (st.Switch(CheckSwitch::kUnconnectedReceiversNeedInitValues)) UnconnectedWithoutInitValues(rules, x);
             break;
           case kind::kComponentType:
+            if (st.Switch(CheckSwitch::kDelegationComSpecs)) DelegationComSpecs(rules, x);
             if (st.Switch(CheckSwitch::kUnusedDataElements) || st.Switch(CheckSwitch::kUnusedTriggerElements))
               UnusedPortElements(rules, x);
             if (st.Switch(CheckSwitch::kMissingTypeMapping)) MissingTypeMappings(rules, x);
             break;
           case kind::kPortPrototypeBlueprint:
             if (st.Switch(CheckSwitch::kPortBlueprintWithoutInterface)) BlueprintWithoutInterface(x);
+            if (st.Switch(CheckSwitch::kDifferentBlueprintDefinitions)) BlueprintDefinitions(rules, x);
+            break;
+          case kind::kPortGroup:
+            if (st.Switch(CheckSwitch::kPortGroupConsistency)) PortGroupMembers(rules, x);
+            break;
+          case kind::kDataType:
+            if (st.Switch(CheckSwitch::kInvalidValueWithinRange)) InvalidValueRange(rules, x);
+            break;
+          case kind::kTextTableMapping:
+            if (st.Switch(CheckSwitch::kInconsistentInterfaceMappingTextTables)) TextTableMapping(rules, x);
+            break;
+          case kind::kDataTransformation:
+            if (st.Switch(CheckSwitch::kDataTransformation)) TransformerChain(x);
+            break;
+          case kind::kBlueprintMapping:
+            if (st.Switch(CheckSwitch::kBlueprintCompliance)) BlueprintFollowed(rules, x);
+            break;
+          case kind::kDataTypeMap:
+            if (st.Switch(CheckSwitch::kTerminatingNullByte)) StringNullByte(rules, x);
             break;
           case kind::kPortInterfaceMapping:
             if (st.Switch(CheckSwitch::kUnmappedInterfaceMappingPrototypes)) UnmappedInterfaceMappingElements(rules, x);

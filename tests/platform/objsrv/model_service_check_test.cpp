@@ -154,6 +154,88 @@ TEST_F(RuleSwitchWorkspace, EachSwitchReportsWhatItsRuleFindsAndNothingWhenOff) 
   EXPECT_TRUE(Check("/Wiper")) << Joined(LastRun());
 }
 
+// The lamp workspace: ranges with invalid values, gear text tables and their mappings, string
+// buffers, transformer chains, port groups, delegated com specs and blueprints, each once right
+// and once wrong.
+class ConsistencySwitchWorkspace : public CheckerFixture {
+ protected:
+  ConsistencySwitchWorkspace() : CheckerFixture("check_switches", {"types.arxml", "swcs.arxml"}) {}
+};
+
+TEST_F(ConsistencySwitchWorkspace, EachConsistencySwitchReportsWhatItsRuleFindsAndNothingWhenOff) {
+  struct Case {
+    CheckSwitch rule;
+    int number;
+    const char* checked;
+    QStringList texts;
+    const char* clean;  // an element the rule finds nothing in
+  };
+  const Case cases[] = {
+      // Dimmed's invalid value 0xFA is the upper limit itself, which the closed range holds.
+      {CheckSwitch::kInvalidValueWithinRange, kCheckInvalidValueOutOfRange, "/Lamp/Types",
+       {"/Lamp/Types/Level: the invalid value 255 lies outside the range of its data constraint.",
+        "/Lamp/Types/Speed: the invalid value 300 lies outside the range of its data constraint."},
+       "/Lamp/Types/Dimmed"},
+      {CheckSwitch::kInconsistentInterfaceMappingTextTables, kCheckTextTableAmbiguous, "/Lamp/Interfaces/GearMaps",
+       {"/Lamp/Interfaces/GearMaps/NewToOld: the value 2 of OldGear is mapped onto more than one value."},
+       "/Lamp/Interfaces/GearMaps/NewToOldOneWay"},
+      {CheckSwitch::kInconsistentInterfaceMappingTextTables, kCheckTextTableUnknownValue, "/Lamp/Interfaces/GearMaps",
+       {"/Lamp/Interfaces/GearMaps/NewToOld: the value 7 of Gear is no value of the text table of its data element.",
+        "/Lamp/Interfaces/GearMaps/NewToOld: the value 9 of OldGear is no value of the text table of its data element."},
+       "/Lamp/Interfaces/GearMaps/NewToOldOneWay"},
+      {CheckSwitch::kTerminatingNullByte, kCheckStringWithoutNullByte, "/Lamp/Types/TextMaps",
+       {"/Lamp/Types/Vin: /Lamp/Types/VinBytes has no room for the terminating null byte after the longest text of "
+        "its application type. (17 elements for texts of up to 17 characters)"},
+       "/Lamp/Types/Label"},
+      {CheckSwitch::kDataTransformation, kCheckTransformerChain, "/Lamp/Transformations",
+       {"/Lamp/Transformations/LampXf/Reversed: the transformer chain (E2e, SomeIp) does not begin with its one "
+        "serializer."},
+       "/Lamp/Transformations/LampXf/Serialized"},
+      {CheckSwitch::kPortGroupConsistency, kCheckPortGroupForeignPort, "/Lamp/Swcs/LampCtrl",
+       {"/Lamp/Swcs/LampCtrl/Inputs: the port /Lamp/Swcs/Dashboard/GearOut is no port of the component type that "
+        "holds the group."},
+       "/Lamp/Swcs/Dashboard"},
+      {CheckSwitch::kPortGroupConsistency, kCheckPortGroupForeignGroup, "/Lamp/Swcs/LampUnit",
+       {"/Lamp/Swcs/LampUnit/All: the inner group /Lamp/Swcs/Dashboard/Outputs is no port group of a component "
+        "prototype of the composition that holds the group."},
+       "/Lamp/Swcs/LampCtrl"},
+      // The level's init values agree (a label is no value); the gear's do not.
+      {CheckSwitch::kDelegationComSpecs, kCheckDelegationComSpecs, "/Lamp/Swcs/LampUnit",
+       {"/Lamp/Swcs/LampUnit: the delegated ports give GearIn/Gear different com specs: init value 3 and 0."},
+       "/Lamp/Swcs/LampCtrl"},
+      // GearIn follows GearBp; an interface derived from an interface is one.
+      {CheckSwitch::kBlueprintCompliance, kCheckBlueprintNotFollowed, "/Lamp/Blueprints/LampMaps",
+       {"/Lamp/Blueprints/LampMaps: /Lamp/Swcs/Dashboard/GearOut does not follow its blueprint: its port interface "
+        "/Lamp/Interfaces/GearIf is not the blueprint's /Lamp/Interfaces/LevelIf.",
+        "/Lamp/Blueprints/LampMaps: /Lamp/Swcs/Dashboard does not follow its blueprint: its kind "
+        "APPLICATION-SW-COMPONENT-TYPE is not the blueprint's SENDER-RECEIVER-INTERFACE."},
+       "/Lamp/Blueprints/LevelBp"},
+      {CheckSwitch::kDifferentBlueprintDefinitions, kCheckBlueprintDefinitions, "/Lamp/Blueprints",
+       {"/Lamp/Blueprints/GearBp: the blueprint /Lamp/Blueprints/Copy/GearBp of the same name names another port "
+        "interface.",
+        "/Lamp/Blueprints/Copy/GearBp: the blueprint /Lamp/Blueprints/GearBp of the same name names another port "
+        "interface."},
+       "/Lamp/Blueprints/LevelBp"},
+  };
+  auto only = [this](CheckSwitch on) {
+    for (int s = 0; s < static_cast<int>(CheckSwitch::kCount); ++s)
+      options->SetSwitch(static_cast<CheckSwitch>(s), ::ToVariantBool(static_cast<CheckSwitch>(s) == on));
+  };
+  for (const Case& c : cases) {
+    only(CheckSwitch::kCount);
+    Check(c.checked);
+    EXPECT_EQ(Joined(TextsOf(c.number)), "") << c.number << " while off";
+    only(c.rule);
+    Check(c.checked);
+    EXPECT_EQ(Joined(TextsOf(c.number)), Joined(c.texts)) << c.number << ": " << Joined(LastRun());
+    Check(c.clean);
+    EXPECT_EQ(Joined(TextsOf(c.number)), "") << c.number << " in " << c.clean;
+  }
+  // Every finding is a warning: the whole workspace passes with all of them on.
+  for (const Case& c : cases) options->SetSwitch(c.rule, VARIANT_TRUE);
+  EXPECT_TRUE(Check("/Lamp")) << Joined(LastRun());
+}
+
 TEST_F(CheckerWorkspace, EachUnconnectedPortSwitchReportsItsKindOfPort) {
   // The inner composition delegates only SpeedOut of its sensor; the other ports lie open.
   struct Case {
