@@ -13,11 +13,17 @@
 //   // Store: triggers.Store(element, [](VTriggerElementDlgData* t, IElement* e) { t->StoreFields(e); });
 //
 // A child data is made as Child(Owner* owner, const VSmartPtr<VDataItem>& item, bool editable)
-// (item null: a new child) and loaded with Load(false). docs/new-list-page.md shows a list page.
+// (item null: a new child) and loaded with Load(false), or read by the owner's SetReader. A model
+// child that cannot be read is never shown and stays as the file has it. Children that keep an
+// order of their own (KeepsOrder) are stored in the list's order. docs/new-list-page.md shows a
+// list page.
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 #include "core/bo/model_access.h"
@@ -47,13 +53,31 @@ inline void DeleteWithMessage(mr::objsrv::IElement* element, VDeleteNotifyMessag
   if (!collect) GetNotifyManager()->Broadcast(nullptr, message);
 }
 
+// The settings of a reconcile beyond the copies: `mayCreate` says whether a copy without element
+// is created (null: all); `collect` gathers the deleted children into one message (null: one
+// message each); `subKind` gives the sub-kind a copy's new element is created with (null: none);
+// `keep` holds the keys of model children no copy stands for that stay as they are (children the
+// dialog could not read, and so never showed).
+template <class Child>
+struct ReconcileRules {
+  std::function<bool(Child*)> mayCreate;
+  VDeleteNotifyMessage* collect = nullptr;
+  std::function<int(const Child*)> subKind;
+  const QSet<QString>* keep = nullptr;
+};
+
+// The key of a model element (empty when it has none).
+inline QString KeyOf(mr::objsrv::IElement* element) {
+  QString key;
+  if (element) mr::com::ThrowIfFailed(element->GetKey(&key));
+  return key;
+}
+
 // Reconciles the children of `kind` below `owner` with the copies. `write` stores one copy
-// into its element; `mayCreate` says whether a copy without element is created (null: all);
-// `collect` gathers the deleted children into one message (null: one message each).
+// into its element.
 template <class Child>
 void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPtr<Child>>& copies,
-               const std::function<void(Child*, mr::objsrv::IElement*)>& write,
-               const std::function<bool(Child*)>& mayCreate = nullptr, VDeleteNotifyMessage* collect = nullptr) {
+               const std::function<void(Child*, mr::objsrv::IElement*)>& write, const ReconcileRules<Child>& rules) {
   const auto model = ChildrenOf(owner, kind);
   std::vector<bool> taken(model.size(), false);
   std::vector<Child*> unpaired;
@@ -70,15 +94,17 @@ void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPt
   }
   // Removed children go first, so that a new child may take the name of a removed one.
   for (std::size_t i = model.size(); i-- > 0;)
-    if (!taken[i]) DeleteWithMessage(model[i].Get(), collect);
+    if (!taken[i] && !(rules.keep && rules.keep->contains(child_store::KeyOf(model[i].Get()))))
+      DeleteWithMessage(model[i].Get(), rules.collect);
   for (auto& [copy, element] : paired) {
     copy->VDialogData::Store(false);
     write(copy, element);
   }
   for (Child* copy : unpaired) {
-    if (mayCreate && !mayCreate(copy)) continue;
+    if (rules.mayCreate && !rules.mayCreate(copy)) continue;
     mr::com::ComPtr<mr::objsrv::IElement> created;
-    mr::com::ThrowIfFailed(owner->CreateChild(kind, copy->GetName(), -1, &created));
+    const int subKind = rules.subKind ? rules.subKind(copy) : -1;
+    mr::com::ThrowIfFailed(owner->CreateChild(kind, copy->GetName(), subKind, &created));
     if (!created) continue;
     copy->SetElement(created);
     // Every value of the copy goes into the new element.
@@ -86,6 +112,38 @@ void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPt
     copy->VDialogData::Store(false);
     write(copy, created.Get());
   }
+}
+
+// The old form: no sub-kind, nothing kept.
+template <class Child>
+void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPtr<Child>>& copies,
+               const std::function<void(Child*, mr::objsrv::IElement*)>& write,
+               const std::function<bool(Child*)>& mayCreate = nullptr, VDeleteNotifyMessage* collect = nullptr) {
+  Reconcile<Child>(owner, kind, copies, write, ReconcileRules<Child>{mayCreate, collect});
+}
+
+// Puts the elements of the copies in the copies' order among the children of their kind (a copy
+// without element has no place). Children already in that order are not moved, so that children
+// no copy stands for keep their places; otherwise the copies' elements take the first places.
+template <class Child>
+void PutInOrder(mr::objsrv::IElement* owner, const std::vector<VSmartPtr<Child>>& copies) {
+  auto positionOf = [](mr::objsrv::IElement* e) {
+    QVariant at;
+    mr::com::ThrowIfFailed(e->GetProperty(mr::objsrv::Prop::ElementKey, &at));
+    return at.isNull() ? -1 : at.toInt();
+  };
+  std::vector<mr::objsrv::IElement*> elements;
+  for (const auto& copy : copies)
+    if (mr::objsrv::IElement* e = copy->GetElement().Get()) elements.push_back(e);
+  bool inOrder = true;
+  for (std::size_t i = 1; i < elements.size() && inOrder; ++i)
+    inOrder = positionOf(elements[i - 1]) < positionOf(elements[i]);
+  if (inOrder) return;
+  mr::com::ComPtr<mr::objsrv::IModelService> service;
+  mr::com::ThrowIfFailed(owner->GetOwnerModel(&service));
+  if (!service) return;
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    if (positionOf(elements[i]) != int(i)) mr::com::ThrowIfFailed(service->MoveChildTo(elements[i], int(i)));
 }
 
 }  // namespace child_store
@@ -101,6 +159,8 @@ class VChildList {
   int ListId() const { return listId_; }
   // The model kind of the children.
   int ChildKind() const { return kind_; }
+  // For children whose kind follows the owner's (a nested structure's elements): set before Load.
+  void SetChildKind(int childKind) { kind_ = childKind; }
   // The name a new child starts from ("Element", "Trigger", ...), made unique with a number.
   const QString& BaseName() const { return baseName_; }
 
@@ -125,15 +185,26 @@ template <class Child, class Owner>
 class VChildListField : public VChildList {
  public:
   using List = std::vector<VSmartPtr<Child>>;
+  // Reads one model child into a child data of the owner (null: the child cannot be read).
+  using Reader = std::function<VSmartPtr<Child>(Owner*, mr::objsrv::IElement*, bool editable)>;
   using VChildList::VChildList;
 
   const List& Get() const { return children_; }
   bool empty() const { return children_.empty(); }
-  void Clear() { children_.clear(); }
+  void Clear() {
+    children_.clear();
+    unread_.clear();
+  }
 
   // The model lists these children newest first: the list shows them in the opposite order.
   VChildListField& ListReversed(bool on = true) {
     reversed_ = on;
+    return *this;
+  }
+  // The children keep an order of their own (the elements of a record): the list's order is the
+  // model's, and Store puts the model's children in the list's order.
+  VChildListField& KeepsOrder(bool on = true) {
+    ordered_ = on;
     return *this;
   }
   // What a new child is given beside its name (the default data type of data elements).
@@ -146,24 +217,67 @@ class VChildListField : public VChildList {
     taken_ = std::move(taken);
     return *this;
   }
+  // How a model child is read, where the child data is not made as Child(owner, item, editable)
+  // and loaded with Load(false) (children of several classes).
+  VChildListField& SetReader(Reader read) {
+    read_ = std::move(read);
+    return *this;
+  }
+  // The sub-kind a child's new element is created with (the category of a structure's element).
+  VChildListField& SetSubKindOnCreate(std::function<int(const Child*)> subKind) {
+    subKind_ = std::move(subKind);
+    return *this;
+  }
 
-  // Reads the children of the element, each into a child data of the owner; a child the data
-  // manager cannot wrap is left out.
-  void Load(Owner* owner, mr::objsrv::IElement* element, bool editable) {
-    children_.clear();
+  // Reads the children of the element, each into a child data of the owner. A child that cannot
+  // be read is left out of the list and stays in the model as it is; false when there was one.
+  bool Load(Owner* owner, mr::objsrv::IElement* element, bool editable) {
+    Clear();
     auto elements = child_store::ChildrenOf(element, ChildKind());
     if (reversed_) std::reverse(elements.begin(), elements.end());
     for (const auto& e : elements) {
-      VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(e.Get());
-      if (!item) continue;
-      VSmartPtr<Child> child(new Child(owner, item, editable));
-      if (child->Load(false)) children_.push_back(child);
+      if (VSmartPtr<Child> child = Read(owner, e.Get(), editable))
+        children_.push_back(child);
+      else
+        unread_.insert(child_store::KeyOf(e.Get()));
     }
+    return unread_.isEmpty();
   }
-  // Brings the element's children in line with the list (see child_store::Reconcile).
+  // Brings the element's children in line with the list (see child_store::Reconcile), and in
+  // the list's order where the children keep one.
   void Store(mr::objsrv::IElement* element, const std::function<void(Child*, mr::objsrv::IElement*)>& write,
              const std::function<bool(Child*)>& mayCreate = nullptr, VDeleteNotifyMessage* collect = nullptr) const {
-    child_store::Reconcile<Child>(element, ChildKind(), children_, write, mayCreate, collect);
+    child_store::Reconcile<Child>(element, ChildKind(), children_, write,
+                                  child_store::ReconcileRules<Child>{mayCreate, collect, subKind_, &unread_});
+    if (ordered_) child_store::PutInOrder<Child>(element, children_);
+  }
+
+  // Where the child stands in the list (-1: not in it).
+  int IndexOf(const VDialogData* child) const {
+    for (std::size_t i = 0; i < children_.size(); ++i)
+      if (children_[i].Get() == child) return int(i);
+    return -1;
+  }
+  // Moves the child at `index` by `by` places; false when either place is outside the list.
+  bool Move(int index, int by) {
+    const int to = index + by;
+    if (index < 0 || to < 0 || index >= int(children_.size()) || to >= int(children_.size())) return false;
+    std::swap(children_[std::size_t(index)], children_[std::size_t(to)]);
+    return true;
+  }
+  // Puts the children in the order of `origins` (the list's places, each once); false, and no
+  // change, when it is no such order.
+  bool Reorder(const QList<int>& origins) {
+    if (origins.size() != int(children_.size())) return false;
+    List reordered;
+    std::vector<bool> used(children_.size(), false);
+    for (int origin : origins) {
+      if (origin < 0 || origin >= int(children_.size()) || used[std::size_t(origin)]) return false;
+      used[std::size_t(origin)] = true;
+      reordered.push_back(children_[std::size_t(origin)]);
+    }
+    children_ = std::move(reordered);
+    return true;
   }
 
   VDialogDataList Children() const override {
@@ -179,12 +293,16 @@ class VChildListField : public VChildList {
     return names;
   }
   VSmartPtr<VDialogData> MakeNew(VDialogData* owner) const override {
-    auto* o = dynamic_cast<Owner*>(owner);
-    if (!o) return nullptr;
-    VSmartPtr<Child> child(new Child(o, nullptr, !o->IsReadOnly()));
-    child->Load(false);
-    if (onNew_) onNew_(o, child.Get());
-    return VSmartPtr<VDialogData>(child.Get());
+    if constexpr (std::is_constructible_v<Child, Owner*, const VSmartPtr<VDataItem>&, bool>) {
+      auto* o = dynamic_cast<Owner*>(owner);
+      if (!o) return nullptr;
+      VSmartPtr<Child> child(new Child(o, nullptr, !o->IsReadOnly()));
+      child->Load(false);
+      if (onNew_) onNew_(o, child.Get());
+      return VSmartPtr<VDialogData>(child.Get());
+    } else {
+      return nullptr;  // the owner makes its new children itself
+    }
   }
   bool Add(const VSmartPtr<VDialogData>& child) override {
     auto* c = dynamic_cast<Child*>(child.Get());
@@ -203,10 +321,26 @@ class VChildListField : public VChildList {
   }
 
  private:
+  VSmartPtr<Child> Read(Owner* owner, mr::objsrv::IElement* e, bool editable) const {
+    if (read_) return read_(owner, e, editable);
+    if constexpr (std::is_constructible_v<Child, Owner*, const VSmartPtr<VDataItem>&, bool>) {
+      VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(e);
+      if (!item) return nullptr;
+      VSmartPtr<Child> child(new Child(owner, item, editable));
+      if (child->Load(false)) return child;
+    }
+    return nullptr;
+  }
+
   List children_;
+  // The keys of the model children the load could not read.
+  QSet<QString> unread_;
   bool reversed_ = false;
+  bool ordered_ = false;
   std::function<void(Owner*, Child*)> onNew_;
   std::function<QStringList(const Owner*)> taken_;
+  Reader read_;
+  std::function<int(const Child*)> subKind_;
 };
 
 // How a list page finds the field of owned children in its data: ChildListOf(&Owner::member).

@@ -81,5 +81,7 @@ std::optional<QList<int>> VOrderedListPage::AskOrder() {
   for (int row = 0; row < list_->GetItemCount(); ++row) order.AppendRow({list_->GetItemText(row, 1)}, row);
   VDefineOrderDialog dialog(&order, this);
   if (dialog.DoModal() != kModalOk) return std::nullopt;
-  return order.Origins();
+  QList<int> positions;
+  for (int origin : order.Origins()) positions << PositionOf(RowChild(origin));
+  return positions;
 }

@@ -62,8 +62,9 @@ class VOrderedListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanData
   // Takes the shown child's input; false when it refused (its message was shown). The child's row
   // follows its name.
   bool CommitShown();
-  // Runs "Define Order..." over the names as the rows show them: the rows in their new order, by
-  // the rows they came from (none when the user cancelled).
+  // Runs "Define Order..." over the names as the rows show them: the children's positions in
+  // their new order, by the rows they came from, so that children of equal names keep apart
+  // (none when the user cancelled).
   std::optional<QList<int>> AskOrder();
 
  private:

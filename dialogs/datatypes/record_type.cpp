@@ -23,9 +23,7 @@
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
 using mr::objsrv::IElement;
-using mr::objsrv::IModelService;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 using agg::ElementPtr;
@@ -59,7 +57,6 @@ VRecordElementAppDlgData::VRecordElementAppDlgData(VRecordAppDlgData* record, co
 
 VRecordElementAppDlgData::VRecordElementAppDlgData(const VRecordElementAppDlgData& other)
     : VDialogData(other),
-      position(other.position),
       swIntendedResolution(other.swIntendedResolution),
       type(other.type),
       displayFormat(other.displayFormat),
@@ -89,9 +86,7 @@ bool VRecordElementAppDlgData::Load(bool complete) {
   VDialogData::Load(complete);
   if (!HasElement()) return true;
   if (!bo::Answers<mr::objsrv::IRecordElement>(GetElement().Get())) return false;
-  IElement* e = GetElement().Get();
-  position = agg::ReadInt(e, Prop::ElementKey, 0);
-  LoadFields(e);
+  LoadFields(GetElement().Get());
   return true;
 }
 
@@ -104,7 +99,7 @@ int VRecordElementAppDlgData::Validate() {
     return Page::kTypeEdit;
   }
   if (record_) {
-    const VRecordElementList others = record_->Elements();
+    const auto others = record_->Elements();
     for (const auto& other : others) {
       if (other.Get() == this || QString::compare(other->GetName(), name_, Qt::CaseInsensitive) != 0) continue;
       ShowErrorMessage(agg_text::kNameInRecord, {GetKindCaption(), record_->GetKindCaption(), name_});
@@ -145,12 +140,17 @@ bool VRecordElementAppDlgData::IsControlReadOnly(int pageIndex, int controlId) c
 
 VRecordAppDlgData::VRecordAppDlgData(const VSmartPtr<VDialogConfig>& config)
     : VDialogData(config),
+      elements(VRecordElementsAppPropPage::kList, kind::kApplicationRecordElement,
+               LoadResourceString(agg_text::kRecordElementName)),
       calibrationAccess_(VRecordAppPropPage::kCalibrationCombo, Prop::CalibrationAccess, kCalibrationAccessValues, 3) {
+  elements.KeepsOrder();
   calibrationAccess_.Set(0);
 }
 
 VRecordAppDlgData::VRecordAppDlgData(const VRecordAppDlgData& other)
-    : VDialogData(other), calibrationAccess_(other.calibrationAccess_) {}
+    : VDialogData(other), elements(other.elements), calibrationAccess_(other.calibrationAccess_) {
+  elements.Clear();
+}
 
 QString VRecordAppDlgData::GetKindCaption() const { return LoadResourceString(agg_text::kRecordCaption); }
 
@@ -161,34 +161,7 @@ bool VRecordAppDlgData::Load(bool complete) {
   IElement* record = GetElement().Get();
   if (!RecordDetail(record)) return false;
   LoadFields(record);
-  ComPtr<ICollection> children;
-  ThrowIfFailed(record->GetChildrenOfKind(kind::kApplicationRecordElement, &children));
-  if (!children) return false;
-  elements_.clear();
-  unreadKeys_.clear();
-  int n = 0;
-  ThrowIfFailed(children->GetCount(&n));
-  for (int i = n; i >= 1; --i) {
-    ElementPtr e;
-    ThrowIfFailed(children->GetItem(i, &e));
-    if (!e || !bo::Answers<mr::objsrv::IRecordElement>(e.Get())) continue;
-    VSmartPtr<VDataItem> item = VDataManager::WrapObject(e.Get());
-    VSmartPtr<VRecordElementAppDlgData> element(
-        item ? new VRecordElementAppDlgData(this, item, !IsReadOnly()) : nullptr);
-    if (element && element->Load(complete)) {
-      elements_.push_back(element);
-    } else {
-      QString key;
-      e->GetKey(&key);
-      unreadKeys_.insert(key);
-    }
-  }
-  // The positions the list works with run from 0 without gaps, in the model's order.
-  std::vector<VRecordElementAppDlgData*> byPosition;
-  for (const auto& e : elements_) byPosition.push_back(e.Get());
-  std::stable_sort(byPosition.begin(), byPosition.end(),
-                   [](auto* a, auto* b) { return a->position < b->position; });
-  for (std::size_t i = 0; i < byPosition.size(); ++i) byPosition[i]->position = int(i);
+  elements.Load(this, record, !IsReadOnly());
   return true;
 }
 
@@ -227,111 +200,8 @@ bool VRecordAppDlgData::Store(bool complete) {
   IElement* record = GetElement().Get();
   if (!RecordDetail(record)) return false;
   StoreFields(record);
-  return StoreElements(complete);
-}
-
-bool VRecordAppDlgData::StoreElements(bool complete) {
-  IElement* record = GetElement().Get();
-  if (!RecordDetail(record)) return false;
-  VRecordElementList work = elements_;
-  ComPtr<ICollection> children;
-  ThrowIfFailed(record->GetChildrenOfKind(kind::kApplicationRecordElement, &children));
-  if (!children) return false;
-  auto writeFields = [](VRecordElementAppDlgData* d, IElement* e) {
-    d->StoreFields(e);
-    return true;
-  };
-  int n = 0;
-  ThrowIfFailed(children->GetCount(&n));
-  std::vector<ElementPtr> model;
-  for (int i = 1; i <= n; ++i) {
-    ElementPtr e;
-    ThrowIfFailed(children->GetItem(i, &e));
-    model.push_back(e);
-  }
-  for (int i = n - 1; i >= 0; --i) {
-    const ElementPtr& e = model[std::size_t(i)];
-    if (!e || !bo::Answers<mr::objsrv::IRecordElement>(e.Get())) return false;
-    auto found = std::find_if(work.begin(), work.end(), [&](const auto& d) {
-      return d->HasElement() && AreSameModelObjects(d->GetElement().Get(), e.Get());
-    });
-    if (found != work.end()) {
-      VRecordElementAppDlgData* d = found->Get();
-      d->VDialogData::Store(complete);
-      if (!writeFields(d, e.Get())) return false;
-      work.erase(found);
-      continue;
-    }
-    QString key;
-    ThrowIfFailed(e->GetKey(&key));
-    // An element the dialog could not read was never shown: it is kept as it is.
-    if (unreadKeys_.contains(key)) continue;
-    ThrowIfFailed(e->Delete());
-  }
-  for (const auto& d : work) {
-    ElementPtr created;
-    ThrowIfFailed(record->CreateChild(kind::kApplicationRecordElement, d->GetName(), -1, &created));
-    if (!created || !bo::Answers<mr::objsrv::IRecordElement>(created.Get())) continue;
-    d->SetElement(created);
-    d->VDialogData::Store(complete);
-    if (!writeFields(d.Get(), created.Get())) return false;
-  }
-  // The model's order follows the positions.
-  std::vector<VRecordElementAppDlgData*> byPosition;
-  for (const auto& e : elements_)
-    if (e->HasElement()) byPosition.push_back(e.Get());
-  std::stable_sort(byPosition.begin(), byPosition.end(), [](auto* a, auto* b) { return a->position < b->position; });
-  ComPtr<IModelService> service;
-  ThrowIfFailed(record->GetOwnerModel(&service));
-  if (!service) return false;
-  for (std::size_t i = 0; i < byPosition.size(); ++i) {
-    IElement* e = byPosition[i]->GetElement().Get();
-    if (agg::ReadInt(e, Prop::ElementKey, -1) != int(i)) ThrowIfFailed(service->MoveChildTo(e, int(i)));
-  }
+  elements.Store(record, [](VRecordElementAppDlgData* e, IElement* element) { e->StoreFields(element); });
   return true;
-}
-
-void VRecordAppDlgData::AddElement(const VSmartPtr<VRecordElementAppDlgData>& element) {
-  if (!element) return;
-  for (const auto& e : elements_)
-    if (e->position == element->position) return;
-  elements_.push_back(element);
-}
-
-void VRecordAppDlgData::RemoveElement(VRecordElementAppDlgData* element) {
-  if (!element) return;
-  const int p = element->position;
-  auto it = std::find_if(elements_.begin(), elements_.end(), [&](const auto& e) { return e->position == p; });
-  if (it == elements_.end()) return;
-  elements_.erase(it);
-  for (const auto& e : elements_)
-    if (e->position > p) --e->position;
-}
-
-void VRecordAppDlgData::MoveElementDown(VRecordElementAppDlgData* element) {
-  if (!element) return;
-  const int p = element->position;
-  if (p + 1 >= int(elements_.size())) return;
-  for (const auto& e : elements_) {
-    if (e.Get() != element && e->position == p + 1) {
-      e->position = p;
-      break;
-    }
-  }
-  element->position = p + 1;
-}
-
-void VRecordAppDlgData::MoveElementUp(VRecordElementAppDlgData* element) {
-  if (!element) return;
-  const int p = element->position;
-  if (p - 1 < 0) return;
-  for (const auto& e : elements_) {
-    if (e.Get() != element && e->position == p - 1) {
-      e->position = p;
-      break;
-    }
-  }
-  element->position = p - 1;
 }
 
 // --- record page -------------------------------------------------------------------------------
@@ -469,7 +339,7 @@ VRecordElementAppDlgData* VRecordElementsAppPropPage::RowElement(int row) const 
 }
 
 int VRecordElementsAppPropPage::PositionOf(const VDialogData* child) const {
-  return static_cast<const VRecordElementAppDlgData*>(child)->position;
+  return Record() ? Record()->elements.IndexOf(child) : -1;
 }
 
 bool VRecordElementsAppPropPage::DataToControls(bool complete) {
@@ -494,8 +364,7 @@ void VRecordElementsAppPropPage::RefreshList(bool sort) {
 
 void VRecordElementsAppPropPage::UpdateMoveButtons() {
   VRecordAppDlgData* record = Record();
-  VRecordElementAppDlgData* selected = RowElement(SelectedRow());
-  const int p = selected ? selected->position : -1;
+  const int p = record ? record->elements.IndexOf(RowElement(SelectedRow())) : -1;
   const bool movable = record && !record->IsReadOnly() && List()->GetSortColumn() == 0;
   SetControlEditable(kMoveUp, movable && p > 0);
   SetControlEditable(kMoveDown, movable && p >= 0 && p < List()->GetItemCount() - 1);
@@ -512,8 +381,7 @@ void VRecordElementsAppPropPage::OnNew() {
     VSmartPtr<VRecordElementAppDlgData> element(new VRecordElementAppDlgData(record));
     element->Load();
     element->SetName(name);
-    element->position = List()->GetItemCount();
-    record->AddElement(element);
+    record->elements.Add(VSmartPtr<VDialogData>(element.Get()));
     RefreshList(true);
     SelectRowOf(element.Get());
     SelectionChanged();
@@ -530,7 +398,7 @@ void VRecordElementsAppPropPage::OnDelete() {
     VRecordElementAppDlgData* element = RowElement(row);
     if (!element) return;
     SelectSheet(0, nullptr);
-    record->RemoveElement(element);
+    record->elements.Remove(element);
     List()->DeleteItem(row);
     next = row;
   }
@@ -545,10 +413,7 @@ void VRecordElementsAppPropPage::Move(bool up) {
   VRecordAppDlgData* record = Record();
   if (!record || !CommitShown()) return;
   if (VRecordElementAppDlgData* element = RowElement(SelectedRow())) {
-    if (up)
-      record->MoveElementUp(element);
-    else
-      record->MoveElementDown(element);
+    record->elements.Move(record->elements.IndexOf(element), up ? -1 : 1);
     RenumberRows();
     List()->SortByColumn(0, true);
     SelectRowOf(element);
@@ -563,15 +428,10 @@ void VRecordElementsAppPropPage::OnMoveDown() { Move(false); }
 void VRecordElementsAppPropPage::OnDefineOrder() {
   VRecordAppDlgData* record = Record();
   if (!record || !CommitShown()) return;
-  const std::optional<QList<int>> origins = AskOrder();
-  if (!origins) return;
-  // The rows come back by where they came from, not by their names: elements with equal names
-  // keep apart, and the positions stay 0..n-1.
+  const std::optional<QList<int>> order = AskOrder();
+  if (!order) return;
   VRecordElementAppDlgData* selected = RowElement(SelectedRow());
-  std::vector<VRecordElementAppDlgData*> moved;
-  for (int origin : *origins) moved.push_back(RowElement(origin));
-  for (std::size_t i = 0; i < moved.size(); ++i)
-    if (moved[i]) moved[i]->position = int(i);
+  record->elements.Reorder(*order);
   RefreshList(true);
   SelectRowOf(selected);
   SelectionChanged();

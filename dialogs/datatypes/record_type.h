@@ -3,9 +3,9 @@
 // elements, each with a name, a data type, a display format and a software intended
 // resolution. The record's dialog data owns the element list; the pages add, delete, reorder
 // and edit elements only there, and the record's store reconciles the model with it.
-#include <QSet>
 #include <vector>
 
+#include "dialogs/child_list_field.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/nested_sheet_page.h"
@@ -39,7 +39,6 @@ class VRecordElementAppDlgData : public VDialogData {
 
   std::vector<VBoundField*> BoundFields() override { return {&type, &displayFormat, &swIntendedResolution}; }
 
-  int position = 0;
   VTextField swIntendedResolution{mr::objsrv::Prop::SwIntendedResolution};
   // The application data types the element may have: never the record, nor a type that
   // contains it.
@@ -52,8 +51,6 @@ class VRecordElementAppDlgData : public VDialogData {
 
   VRecordAppDlgData* record_;
 };
-
-using VRecordElementList = std::vector<VSmartPtr<VRecordElementAppDlgData>>;
 
 class VRecordAppDlgData : public VDialogData {
  public:
@@ -70,29 +67,21 @@ class VRecordAppDlgData : public VDialogData {
   void StoreName() override;
 
   bool CreateElement();
-  bool StoreElements(bool complete);
-
-  // Appends the element unless one with its position is there already.
-  void AddElement(const VSmartPtr<VRecordElementAppDlgData>& element);
-  // Removes the element of the element's position; the positions above move down by one.
-  void RemoveElement(VRecordElementAppDlgData* element);
-  void MoveElementUp(VRecordElementAppDlgData* element);
-  void MoveElementDown(VRecordElementAppDlgData* element);
 
   int GetCalibrationAccess() const { return calibrationAccess_.Get(); }
   void SetCalibrationAccess(int v) { calibrationAccess_.Set(v); }
-  VRecordElementList& Elements() { return elements_; }
-  const VRecordElementList& Elements() const { return elements_; }
+  const std::vector<VSmartPtr<VRecordElementAppDlgData>>& Elements() const { return elements.Get(); }
 
-  // The record's own values (its elements are written by StoreElements).
+  // The elements in their order (the list's "Index"); an element the dialog cannot read is not
+  // listed and stays in the record as it is.
+  VChildListField<VRecordElementAppDlgData, VRecordAppDlgData> elements;
+
+  // The record's own values (its elements are a field of their own).
   std::vector<VBoundField*> BoundFields() override { return {&calibrationAccess_}; }
 
  private:
   // A value the record leaves out reads as "NotSpecified"; a new record starts as "ReadOnly".
   VEnumField calibrationAccess_;
-  VRecordElementList elements_;
-  // Model elements whose load failed: the list does not show them and the store keeps them.
-  QSet<QString> unreadKeys_;
 };
 
 // "Properties" (6329): name and calibration access.

@@ -201,12 +201,28 @@ int VUnionElementDlgData::TypeMissingMessage() const { return kUnionElementTypeM
 
 // --- structures and unions ----------------------------------------------------------------------
 
-VCompositeImplDlgData::VCompositeImplDlgData(const VSmartPtr<VDialogConfig>& config) : VImplTypeDlgData(config) {
+VCompositeImplDlgData::VCompositeImplDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VImplTypeDlgData(config), members(-1, kind::kImplementationRecordElement, QString()) {
+  using Element = VCompositeElementImplDlgData;
+  members.KeepsOrder()
+      .SetReader([](VCompositeImplDlgData* owner, IElement* e, bool) -> Member {
+        // An element of a kind the dialog does not know cannot be shown.
+        const int position = ElementKindOfCategory(agg::ReadInt(e, Prop::Category, -1));
+        if (position < 0) return nullptr;
+        Member m(owner->NewMember());
+        m->SetElement(ComPtr<IElement>(e));
+        if (!m->VDialogData::Load(true)) return nullptr;
+        m->LoadFields(e);
+        m->SetKind(position);
+        return m;
+      })
+      .SetSubKindOnCreate([](const Element* m) { return kElementKindCategories[m->kind.Get()]; });
   BindFields();
 }
 
 VCompositeImplDlgData::VCompositeImplDlgData(const VCompositeImplDlgData& other)
-    : VImplTypeDlgData(other), calibrationAccess(other.calibrationAccess) {
+    : VImplTypeDlgData(other), members(other.members), calibrationAccess(other.calibrationAccess) {
+  members.Clear();
   BindFields();
 }
 
@@ -223,61 +239,25 @@ bool VCompositeImplDlgData::IsControlReadOnly(int pageIndex, int controlId) cons
 }
 
 bool VCompositeImplDlgData::LoadKind(IElement*) {
-  members_.clear();
-  ComPtr<mr::objsrv::ICollection> children;
-  ThrowIfFailed(GetElement()->GetChildrenOfKind(MemberModelKind(), &children));
-  int count = 0;
-  if (children) children->GetCount(&count);
-  for (int i = 1; i <= count; ++i) {
-    ComPtr<IElement> member;
-    ThrowIfFailed(children->GetItem(i, &member));
-    const int position = ElementKindOfCategory(agg::ReadInt(member.Get(), Prop::Category, -1));
-    // An element of a kind the dialog does not know cannot be shown, and would be lost on store.
-    if (position < 0) return false;
-    Member m(NewMember());
-    m->SetElement(member);
-    if (!m->VDialogData::Load(true)) return false;
-    m->LoadFields(member.Get());
-    m->SetKind(position);
-    members_.push_back(std::move(m));
-  }
-  return true;
+  // An element the dialog cannot show would be lost on store: the sheet does not open.
+  members.SetChildKind(MemberModelKind());
+  return members.Load(this, GetElement().Get(), true);
 }
 
 int VCompositeImplDlgData::AddMember() {
   QStringList names;
-  for (const Member& m : members_) names << m->GetName();
+  for (const Member& m : Members()) names << m->GetName();
   const QString name = MakeUniqueName(names, MemberBaseName());
   if (name.isEmpty()) return -1;
   Member m(NewMember());
   m->SetName(name);
   m->SetKind(VCompositeElementImplDlgData::kTypeReferenceKindPosition);
-  members_.push_back(std::move(m));
-  return int(members_.size()) - 1;
-}
-
-void VCompositeImplDlgData::RemoveMember(int index) {
-  if (index >= 0 && index < int(members_.size())) members_.erase(members_.begin() + index);
-}
-
-void VCompositeImplDlgData::MoveMember(int index, int by) {
-  const int to = index + by;
-  if (index < 0 || to < 0 || index >= int(members_.size()) || to >= int(members_.size())) return;
-  std::swap(members_[std::size_t(index)], members_[std::size_t(to)]);
-}
-
-void VCompositeImplDlgData::SetMemberKind(int index, int kindPosition) {
-  if (index >= 0 && index < int(members_.size())) members_[std::size_t(index)]->SetKind(kindPosition);
-}
-
-int VCompositeImplDlgData::IndexOf(const VCompositeElementImplDlgData* member) const {
-  for (std::size_t i = 0; i < members_.size(); ++i)
-    if (members_[i].Get() == member) return int(i);
-  return -1;
+  if (!members.Add(VSmartPtr<VDialogData>(m.Get()))) return -1;
+  return IndexOf(m.Get());
 }
 
 int VCompositeImplDlgData::ValidateAfterName() {
-  for (const Member& m : members_) {
+  for (const Member& m : Members()) {
     if (const int r = m->Validate(); r != -1) return r;
     // The element's own rules, a type that would contain the structure among them.
     if (m->type && m->type->Validate() != -1) return kMemberProperties;
@@ -286,42 +266,13 @@ int VCompositeImplDlgData::ValidateAfterName() {
 }
 
 bool VCompositeImplDlgData::StoreKind(IElement*) {
-  // Elements removed in the dialog go; the others are written in place, the new ones made.
-  ComPtr<mr::objsrv::ICollection> children;
-  ThrowIfFailed(GetElement()->GetChildrenOfKind(MemberModelKind(), &children));
-  int count = 0;
-  if (children) children->GetCount(&count);
-  std::vector<ComPtr<IElement>> removed;
-  for (int i = 1; i <= count; ++i) {
-    ComPtr<IElement> e;
-    ThrowIfFailed(children->GetItem(i, &e));
-    bool kept = false;
-    for (const Member& m : members_) kept = kept || (m->HasElement() && AreSameModelObjects(m->GetElement().Get(), e.Get()));
-    if (!kept) removed.push_back(e);
-  }
-  for (const ComPtr<IElement>& e : removed) ThrowIfFailed(e->Delete());
-  for (Member& m : members_) {
-    if (!m->HasElement()) {
-      ComPtr<IElement> created;
-      ThrowIfFailed(GetElement()->CreateChild(MemberModelKind(), m->GetName(), kElementKindCategories[m->kind.Get()], &created));
-      if (!created) return false;
-      m->SetElement(created);
-    }
-    // The name and the description.
-    if (!m->VDialogData::Store(true)) return false;
-    if (m->type) StoreElementType(m->type.Get(), m->GetElement().Get(), m->kind.Get());
-    m->StoreFields(m->GetElement().Get());  // answers whether it wrote
-  }
-  // The order of the list is the order of the elements.
-  ComPtr<mr::objsrv::IModelService> service;
-  ThrowIfFailed(GetElement()->GetOwnerModel(&service));
-  if (!service) return false;
-  int position = 0;
-  for (Member& m : members_) {
-    if (agg::ReadInt(m->GetElement().Get(), Prop::ElementKey, -1) != position)
-      ThrowIfFailed(service->MoveChildTo(m->GetElement().Get(), position));
-    ++position;
-  }
+  // Elements removed in the dialog go, the others are written in place, the new ones made; the
+  // order of the list is the order of the elements.
+  members.SetChildKind(MemberModelKind());
+  members.Store(GetElement().Get(), [](VCompositeElementImplDlgData* m, IElement* e) {
+    if (m->type) StoreElementType(m->type.Get(), e, m->kind.Get());
+    m->StoreFields(e);
+  });
   return true;
 }
 
@@ -591,7 +542,7 @@ void VCompositeElementsPropPage::OnDelete() {
   VCompositeElementImplDlgData* element = RowElement(row);
   if (element) {
     SelectSheet(0, nullptr);
-    Data()->RemoveMember(Data()->IndexOf(element));
+    Data()->members.Remove(element);
     List()->DeleteItem(row);
     RenumberRows();
     const int next = std::min(row, List()->GetItemCount() - 1);
@@ -604,7 +555,7 @@ void VCompositeElementsPropPage::OnDelete() {
 void VCompositeElementsPropPage::OnMove(int by) {
   if (!CommitShown()) return;
   if (VCompositeElementImplDlgData* element = RowElement(SelectedRow())) {
-    Data()->MoveMember(Data()->IndexOf(element), by);
+    Data()->members.Move(Data()->IndexOf(element), by);
     RenumberRows();
     List()->SortByColumn(0, true);
     SelectRowOf(element);
@@ -634,19 +585,10 @@ VRecordElementsPropPage::VRecordElementsPropPage(VSmartPtr<VDialogData> data)
 
 void VRecordElementsPropPage::OnDefineOrder() {
   if (!CommitShown()) return;
-  auto& members = Data()->Members();
-  // The rows as the list shows them.
-  std::vector<VCompositeImplDlgData::Member> shown;
-  for (int row = 0; row < List()->GetItemCount(); ++row)
-    if (VCompositeElementImplDlgData* e = RowElement(row)) shown.emplace_back(e);
-  const std::optional<QList<int>> origins = AskOrder();
-  if (!origins) return;
-  // The rows come back by where they came from: elements keep apart whatever their names.
-  if (origins->size() != int(members.size()) || shown.size() != members.size()) return;
+  const std::optional<QList<int>> order = AskOrder();
+  if (!order) return;
   const VCompositeElementImplDlgData* selected = RowElement(SelectedRow());
-  std::vector<VCompositeImplDlgData::Member> reordered;
-  for (int origin : *origins) reordered.push_back(shown[std::size_t(origin)]);
-  members = std::move(reordered);
+  if (!Data()->members.Reorder(*order)) return;
   SelectSheet(0, nullptr);
   FillList(selected);
   OnControlChanged();

@@ -7,6 +7,7 @@
 // structure's and the union's classes share what they have in common through bases.
 #include <vector>
 
+#include "dialogs/child_list_field.h"
 #include "dialogs/impltypes/impl_array_type.h"
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/nested_sheet_page.h"
@@ -151,15 +152,14 @@ class VCompositeImplDlgData : public VImplTypeDlgData {
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
 
   using Member = VSmartPtr<VCompositeElementImplDlgData>;
-  std::vector<Member>& Members() { return members_; }
+  const std::vector<Member>& Members() const { return members.Get(); }
   // A new element named from the base name (the base, else "%s_%d" with 1 to 999) at the end;
   // -1 when every name is taken.
   int AddMember();
-  void RemoveMember(int index);
-  void MoveMember(int index, int by);
-  // A change of kind builds the new kind's dialog data on the same model element.
-  void SetMemberKind(int index, int kindPosition);
-  int IndexOf(const VCompositeElementImplDlgData* member) const;
+  int IndexOf(const VCompositeElementImplDlgData* member) const { return members.IndexOf(member); }
+
+  // The elements in their order, each made by NewMember and created with its kind's category.
+  VChildListField<VCompositeElementImplDlgData, VCompositeImplDlgData> members;
 
   VEnumField calibrationAccess{kCalibrationCombo, mr::objsrv::Prop::CalibrationAccess, kCalibrationAccessValues, 0};
 
@@ -172,7 +172,6 @@ class VCompositeImplDlgData : public VImplTypeDlgData {
 
  private:
   void BindFields();
-  std::vector<Member> members_;
 };
 
 class VRecordImplDlgData : public VCompositeImplDlgData {

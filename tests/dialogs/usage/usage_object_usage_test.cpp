@@ -19,6 +19,9 @@
 #include "dialogs/usage/usage_strings.h"
 #include "usage_fixture.h"
 
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+
 namespace {
 
 using PageUsageObjectUsage = VObjectUsagePropSheet::VObjectUsagePropPage;

@@ -1,0 +1,158 @@
+// The field of owned children on the real object server, over children that keep an order of
+// their own: what the list does to the model's children when it stores (moved, reordered, new
+// children created with their sub-kind), and that a child the dialog cannot read stays in the
+// file whatever the list does. A list stored as it was loaded changes no byte of the file.
+#include <QFile>
+
+#include "dialog_fixture.h"
+#include "core/bo/data_type_categories.h"
+#include "dialogs/child_list_field.h"
+#include "platform/objsrv/change_set_scope.h"
+
+using mr::com::ComPtr;
+using mr::objsrv::IElement;
+using mr::objsrv::Prop;
+namespace kind = mr::objsrv::kind;
+
+namespace {
+
+class OrderTestOwner;
+
+// A child the dialog reads by its name; one whose name starts with "Hidden" it cannot read.
+class OrderTestChild : public VDialogData {
+ public:
+  OrderTestChild(OrderTestOwner*, const VSmartPtr<VDataItem>& item, bool editable)
+      : VDialogData(item, VSmartPtr<VDataItem>(), editable) {}
+  bool Load(bool complete = true) override {
+    return VDialogData::Load(complete) && !GetName().startsWith(QStringLiteral("Hidden"));
+  }
+};
+
+using OrderTestField = VChildListField<OrderTestChild, OrderTestOwner>;
+
+class OrderTestOwner : public VDialogData {
+ public:
+  explicit OrderTestOwner(int childKind) : children(-1, childKind, QStringLiteral("Element")) {}
+  OrderTestField children;
+};
+
+struct OrderCase {
+  const char* name;
+  const char* owner;
+  int kind;
+  bool keepsOrder;
+  int subKind;  // the sub-kind new children are created with (-1: none given)
+  // The user's edit of the list; what it answers.
+  std::function<bool(OrderTestField&, OrderTestOwner*)> edit;
+  bool answer;
+  QStringList model;  // the owner's children after the store, in the model's order
+  bool fileUnchanged;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+bool AddChild(OrderTestField& f, OrderTestOwner* owner, const char* name) {
+  VSmartPtr<VDialogData> child = f.MakeNew(owner);
+  child->SetName(QString::fromLatin1(name));
+  return f.Add(child);
+}
+
+const QStringList kPose{"Yaw", "HiddenTrim", "Pitch", "Roll"};
+
+const OrderCase kOrderCases[] = {
+    {"Untouched", "/Lists/Pose", kind::kApplicationRecordElement, true, -1,
+     [](OrderTestField&, OrderTestOwner*) { return true; }, true, kPose, true},
+    {"UnreadStaysWhenTheOthersGo", "/Lists/Pose", kind::kApplicationRecordElement, true, -1,
+     [](OrderTestField& f, OrderTestOwner*) {
+       while (!f.empty()) f.Remove(f.Get().front().Get());
+       return true;
+     },
+     true, {"HiddenTrim"}, false},
+    {"MovedUp", "/Lists/Pose", kind::kApplicationRecordElement, true, -1,
+     [](OrderTestField& f, OrderTestOwner*) { return f.Move(2, -1); }, true, {"Yaw", "Roll", "Pitch", "HiddenTrim"},
+     false},
+    {"MovedPastTheEnd", "/Lists/Pose", kind::kApplicationRecordElement, true, -1,
+     [](OrderTestField& f, OrderTestOwner*) { return f.Move(2, 1); }, false, kPose, true},
+    {"Reordered", "/Lists/Pose", kind::kApplicationRecordElement, true, -1,
+     [](OrderTestField& f, OrderTestOwner*) { return f.Reorder({2, 0, 1}); }, true,
+     {"Roll", "Yaw", "Pitch", "HiddenTrim"}, false},
+    {"ReorderWithAPlaceTwice", "/Lists/Pose", kind::kApplicationRecordElement, true, -1,
+     [](OrderTestField& f, OrderTestOwner*) { return f.Reorder({0, 0, 1}); }, false, kPose, true},
+    {"ReorderOfTooFew", "/Lists/Pose", kind::kApplicationRecordElement, true, -1,
+     [](OrderTestField& f, OrderTestOwner*) { return f.Reorder({1, 0}); }, false, kPose, true},
+    // Without an order of their own the list's order never reaches the model.
+    {"MovedWithoutOrder", "/Lists/Pose", kind::kApplicationRecordElement, false, -1,
+     [](OrderTestField& f, OrderTestOwner*) { return f.Move(0, 1); }, true, kPose, true},
+    {"NewAtTheEnd", "/Lists/Pose", kind::kApplicationRecordElement, true, -1,
+     [](OrderTestField& f, OrderTestOwner* o) { return AddChild(f, o, "Extra"); }, true,
+     {"Yaw", "HiddenTrim", "Pitch", "Roll", "Extra"}, false},
+    {"NewWithItsSubKind", "/Lists/Frame", kind::kImplementationRecordElement, true, DataTypeCategory::kTypeReference,
+     [](OrderTestField& f, OrderTestOwner* o) { return AddChild(f, o, "Extra"); }, true, {"Id", "Payload", "Extra"},
+     false},
+    {"NewMovedToTheFront", "/Lists/Frame", kind::kImplementationRecordElement, true, DataTypeCategory::kStructure,
+     [](OrderTestField& f, OrderTestOwner* o) { return AddChild(f, o, "Extra") && f.Move(2, -1) && f.Move(1, -1); },
+     true, {"Extra", "Id", "Payload"}, false},
+    {"UntouchedStructure", "/Lists/Frame", kind::kImplementationRecordElement, true, -1,
+     [](OrderTestField&, OrderTestOwner*) { return true; }, true, {"Id", "Payload"}, true},
+};
+
+class ChildListOrderTest : public DialogTest, public ::testing::WithParamInterface<OrderCase> {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("fields");
+    fixtureFiles = {QStringLiteral("child_lists.arxml")};
+    DialogTest::SetUp();
+  }
+  QByteArray FileBytes() const {
+    QFile f(dir.filePath(QStringLiteral("child_lists.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static QStringList ModelNames(IElement* owner, int childKind) {
+    QStringList names;
+    for (const auto& e : child_store::ChildrenOf(owner, childKind)) names << mr::objsrv::NameOf(e.Get());
+    return names;
+  }
+};
+
+TEST_P(ChildListOrderTest, TheStoreBringsTheModelInLineAndKeepsWhatItCouldNotRead) {
+  const OrderCase& c = GetParam();
+  const QByteArray before = FileBytes();
+  ComPtr<IElement> element = Find(QString::fromLatin1(c.owner));
+  ASSERT_TRUE(element);
+  OrderTestOwner owner(c.kind);
+  owner.children.KeepsOrder(c.keepsOrder);
+  if (c.subKind >= 0) owner.children.SetSubKindOnCreate([s = c.subKind](const OrderTestChild*) { return s; });
+  const bool allRead = owner.children.Load(&owner, element.Get(), true);
+  EXPECT_EQ(allRead, ModelNames(element.Get(), c.kind).filter(QStringLiteral("Hidden")).isEmpty());
+  EXPECT_EQ(c.edit(owner.children, &owner), c.answer);
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(set.IsOpen());
+    owner.children.Store(element.Get(), [](OrderTestChild*, IElement*) {});
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_EQ(ModelNames(element.Get(), c.kind), c.model);
+  for (const auto& e : child_store::ChildrenOf(element.Get(), c.kind)) {
+    if (mr::objsrv::NameOf(e.Get()) != QStringLiteral("Extra") || c.subKind < 0) continue;
+    QVariant category;
+    e->GetProperty(Prop::Category, &category);
+    EXPECT_EQ(category.toInt(), c.subKind);
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QByteArray after = FileBytes();
+  if (c.fileUnchanged) {
+    EXPECT_EQ(after, before);
+  } else {
+    EXPECT_NE(after, before);
+    // The file keeps its own form, and what the dialog could not read.
+    EXPECT_FALSE(after.contains("\n\t") && !after.contains("\r\n\t"));
+    if (QString::fromLatin1(c.owner).endsWith(QStringLiteral("Pose")))
+      EXPECT_TRUE(after.contains("<APPLICATION-RECORD-ELEMENT UUID=\"b2d4f6a8-1c3e-4f70-9bac-2d3e4f5a6b04\">\r\n"
+                                 "\t\t\t\t\t\t\t<SHORT-NAME>HiddenTrim</SHORT-NAME>"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChildListOrderTest, ::testing::ValuesIn(kOrderCases),
+                         [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
