@@ -95,10 +95,8 @@ int VCommonGraphicModel::Load() {
     if (ShowMessage(18022, MB_YESNO | MB_ICONERROR, {label}) == IDNO) return 0;
   }
   SetReadOnly(owner_->IsDiagramReadOnly() != 0);
-  if (!IsReadOnly() && !hadStream) {
-    SetModified(true);
-    Save();
-  }
+  // An empty diagram is written only once the user changes it (opening writes nothing).
+  if (!hadStream) SetModified(false);
   return !hadStream || loadState_ == kCommonLoaded ? 1 : 0;
 }
 

@@ -483,10 +483,9 @@ int VGraphicModel::Load() {
     SetInput(true);
   }
   SetReadOnly(owner_->IsDiagramReadOnly() != 0);
-  if (!IsReadOnly() && !copied) {
-    SetModified(true);
-    Save();
-  }
+  // Without a stored diagram the model starts empty and unmodified: it is written only once the
+  // user changes it, so that a view opened and closed leaves the owner as it was.
+  if (!copied) SetModified(false);
   return copied && loadState_ != kLoadLoaded ? 0 : 1;
 }
 

@@ -234,13 +234,19 @@ TEST(DiagramStream, VersionsDecideBeforeReading) {
   }
 }
 
-TEST(DiagramStream, MissingStreamGivesAnEmptyDiagramStoredAtOnce) {
+TEST(DiagramStream, MissingStreamGivesAnEmptyDiagramStoredOnlyWhenSaved) {
   App();
   TestingModel t;
   auto comp = t.ComponentType(t.Package("P"), "Comp", 77);
+  t.model().MarkSaved();
   VGraphicModel m;
   m.SetOwner(VSmartPtr<VObject>(new VSheet(comp, QStringLiteral("1"), QStringLiteral("S"))));
   EXPECT_EQ(m.Load(), 1);
+  // Loading writes nothing and leaves nothing to save.
+  EXPECT_FALSE(m.IsModified());
+  EXPECT_TRUE(StoredBytes(comp.Get(), QStringLiteral("1")).isEmpty());
+  EXPECT_FALSE(t.model().DocumentModified(0));
+  ASSERT_EQ(m.Save(), 1);
   const QByteArray stored = StoredBytes(comp.Get(), QStringLiteral("1"));
   ASSERT_GE(stored.size(), 4);
   EXPECT_EQ(static_cast<unsigned char>(stored[0]), 213);

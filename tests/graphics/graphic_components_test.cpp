@@ -403,10 +403,13 @@ TEST(CommonGraphicModel, MissingStreamsByOwnerAndSizes) {
   EnsureComponentsApp();
   TestingModel t;
   auto comp = t.ComponentType(t.Package("P"), "Comp", 77);
-  {  // A writable owner without diagram: an empty one, stored at once.
+  {  // A writable owner without diagram: an empty one, stored only when saved.
     PlainDiagram m;
     m.SetOwner(VSmartPtr<VObject>(new VSheet(comp, QStringLiteral("3"), QStringLiteral("S"))));
     EXPECT_EQ(m.Load(), 1);
+    EXPECT_FALSE(m.IsModified());
+    EXPECT_TRUE(SheetStream(comp.Get(), QStringLiteral("3")).isEmpty());
+    EXPECT_EQ(m.Save(), 1);
     EXPECT_EQ(SheetStream(comp.Get(), QStringLiteral("3")).size(), 8);
   }
   // A read-only owner without diagram asks; No fails the load, Yes gives an empty unsaved one.

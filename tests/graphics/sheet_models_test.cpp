@@ -86,7 +86,10 @@ TEST(SheetModel, SheetsAndTheirModels) {
   EXPECT_EQ(sm.RemoveSheet("100"), 1);
   EXPECT_EQ(sm.Models().size(), 100u);
   EXPECT_EQ(sm.RemoveSheet("100"), 0);
-  EXPECT_EQ(sm.LoadAll(), 1);  // new diagrams are stored at once
+  EXPECT_EQ(sm.LoadAll(), 1);  // new diagrams are stored only when saved
+  EXPECT_TRUE(static_cast<KeySheet*>(data->sheets[3].Get())->bytes.isEmpty());
+  EXPECT_EQ(sm.IsModified(), 0);
+  EXPECT_EQ(sm.SaveAll(), 1);
   EXPECT_FALSE(static_cast<KeySheet*>(data->sheets[3].Get())->bytes.isEmpty());
   EXPECT_EQ(sm.GetFirstStoredVersion(), 213);
 }

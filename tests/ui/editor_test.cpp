@@ -293,11 +293,11 @@ TEST_F(GraphicDocTest, PartsOwnOrShareTheSheetModelOfTheirDiagram) {
   Diagram(part)->SetModified(true);
   EXPECT_TRUE(doc->IsModified());
 
-  // Refreshing: the owner loads its diagrams (a new one is stored at once), a sharing part only
+  // Refreshing: the owner loads its diagrams (a new one writes nothing), a sharing part only
   // notifies the model.
   part->Refresh(false);
   EXPECT_EQ(data->sheet->reads, 1);
-  EXPECT_EQ(data->sheet->writes, 1);
+  EXPECT_EQ(data->sheet->writes, 0);
   EXPECT_TRUE(data->changes.isEmpty());
   copyPart->Refresh(false);
   EXPECT_EQ(data->sheet->reads, 1);
