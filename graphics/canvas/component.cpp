@@ -2,16 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 
 #include "graphics/canvas/canvas_model.h"
 #include "graphics/canvas/router.h"
 #include "graphics/canvas/text_metrics.h"
+
+static void InitImageResources() { Q_INIT_RESOURCE(images); }
 
 namespace mr::canvas {
 
@@ -467,10 +472,22 @@ void ImageShape::Serialize(Archive& ar) {
   ar.EndReadRecord();
 }
 
+QSvgRenderer* ImageShape::Picture(int imageId) {
+  // Drawn as vectors, so that the picture stays sharp at every magnification; read once per id.
+  static std::map<int, std::unique_ptr<QSvgRenderer>> pictures;
+  auto it = pictures.find(imageId);
+  if (it == pictures.end()) {
+    InitImageResources();
+    auto renderer = std::make_unique<QSvgRenderer>(QStringLiteral(":/graphics/images/%1.svg").arg(imageId));
+    if (!renderer->isValid()) renderer.reset();
+    it = pictures.emplace(imageId, std::move(renderer)).first;
+  }
+  return it->second.get();
+}
+
 void ImageShape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
-  const QPixmap picture(QStringLiteral(":/graphics/images/%1.png").arg(imageId));
-  if (!picture.isNull()) {
-    painter->drawPixmap(rect, picture);
+  if (QSvgRenderer* picture = Picture(imageId)) {
+    picture->render(painter, QRectF(rect));
     return;
   }
   ApplyPen(painter);

@@ -17,6 +17,8 @@
 #include "core/object/ref_count.h"
 #include "graphics/canvas/archive.h"
 
+class QSvgRenderer;
+
 namespace mr::canvas {
 
 class CanvasModel;
@@ -228,6 +230,9 @@ class ClosedCurveShape : public RectShape {
 class ImageShape : public RectShape {
  public:
   static constexpr int kSize = 21;
+  // The picture of an image id (resources graphics/canvas/images/<id>.svg); null for an id that
+  // has none, which is drawn as a frame.
+  static QSvgRenderer* Picture(int imageId);
   std::int32_t imageId = 0;
   int type() const override { return kImageType; }
   const ClassInfo& GetClassInfo() const override;

@@ -456,11 +456,24 @@ std::uint32_t VSoftwareDesignConnection::GetFillColour(int code) const {
 
 // ---- blocks ----
 
-int mr::design::ComponentKindImage(IElement* componentType) {
+int mr::design::RealizationImage(IElement* componentType, bool allFlags, int plainImage) {
+  const auto flag = [componentType](mr::objsrv::Prop p) {
+    VARIANT_BOOL v = VARIANT_FALSE;
+    return SUCCEEDED(bo::ReadBool(componentType, p, &v)) && v == VARIANT_TRUE;
+  };
+  // A realization shows what it realizes: a hardware abstraction, a complex driver or a service
+  // proxy (a dropped type tells only the first apart).
+  if (flag(mr::objsrv::Prop::ComponentCategoryFlag1)) return 19263;
+  if (allFlags && flag(mr::objsrv::Prop::ComponentCategoryFlag2)) return 19265;
+  if (allFlags && flag(mr::objsrv::Prop::ComponentCategoryFlag3)) return 19354;
+  return plainImage;
+}
+
+int mr::design::ComponentKindImage(IElement* componentType, bool allFlags) {
   ComPtr<IElement> kindObject;
   if (!componentType || FAILED(bo::GetComponentKindObject(componentType, &kindObject)) || !kindObject) return 0;
   switch (KindOf(kindObject.Get())) {
-    case 73: return 19237;
+    case 73: return RealizationImage(componentType, allFlags, 19237);
     case 74: return 19238;
     case 77: return 19239;
     case 200: return 19243;
@@ -555,7 +568,7 @@ std::uint32_t VComponentPrototype::GetFillColour(int code) const {
   return code == 4 ? 0xE1EEED : 0xD2E7E6;
 }
 
-int VComponentPrototype::GetImageId() const { return mr::design::ComponentKindImage(GetComponentType().Get()); }
+int VComponentPrototype::GetImageId() const { return mr::design::ComponentKindImage(GetComponentType().Get(), true); }
 
 void VComponentPrototype::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) {
   const ComPtr<IElement> type = GetComponentType();
@@ -617,7 +630,7 @@ std::uint32_t VDropComponentType::GetFillColour(int code) const {
   return code == 4 ? 0xE1EEED : 0xD2E7E6;
 }
 
-int VDropComponentType::GetImageId() const { return mr::design::ComponentKindImage(object_.Get()); }
+int VDropComponentType::GetImageId() const { return mr::design::ComponentKindImage(object_.Get(), false); }
 
 void VDropComponentType::CollectDesignPorts(std::vector<VSmartPtr<VObject>>* out) {
   // Every port with a visible interface, calibration ports too.

@@ -39,9 +39,12 @@ int IncludedPortSymbol(int interfaceKind, int side, int direction, bool terminat
 // The component type's interface graphic (the stream its interface diagram writes and its
 // prototypes and dropped blocks are drawn with): 1 when it holds any byte.
 int ReadInterfaceGraphic(IElement* componentType, QByteArray* out);
-// The image of a component type's kind (0 without kind): application types take their plain
-// image, since the object server keeps none of their icon flags.
-int ComponentKindImage(IElement* componentType);
+// The image of a component type's kind (0 without kind). An application type with one of its
+// three category flags (hardware abstraction, complex driver, service proxy) takes that flag's
+// image; with allFlags false only the first is told apart.
+int ComponentKindImage(IElement* componentType, bool allFlags);
+// The image of an application or service realization by those flags, plainImage without any.
+int RealizationImage(IElement* componentType, bool allFlags, int plainImage);
 // Whether a structure diagram shows a port (one with an interface that is not hidden; a
 // calibration port only with the editor's element filter) and a prototype (none of a type of
 // kind 195; one of kind 200 only with the element filter). A prototype whose type cannot be read

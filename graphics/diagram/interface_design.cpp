@@ -137,7 +137,8 @@ std::uint32_t VSWDMasterComponent::GetFillColour(int code) const {
 int VSWDMasterComponent::GetImageId() const {
   ComPtr<IElement> kindObject;
   if (!IsValid() || FAILED(bo::GetComponentKindObject(type_.Get(), &kindObject)) || !kindObject) return 0;
-  return mr::design::KindOf(kindObject.Get()) == 195 ? 19264 : mr::design::ComponentKindImage(type_.Get());
+  return mr::design::KindOf(kindObject.Get()) == 195 ? mr::design::RealizationImage(type_.Get(), true, 19264)
+                                                 : mr::design::ComponentKindImage(type_.Get(), true);
 }
 
 void VSWDMasterComponent::GetDefaultSize(int* width, int* height) const {

@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <map>
 #include <vector>
 
 #include "graphics/canvas/archive.h"
+#include "graphics/canvas/component.h"
 #include "graphics/canvas/symbol_template.h"
 #include "graphics/diagram/context_components.h"
 #include "graphics/diagram/interface_design.h"
@@ -794,6 +797,56 @@ TEST_F(DesignSheetsFollow, ADroppedComponentTypeBecomesAPrototype) {
   EXPECT_EQ(made->GetLabelText(), "Third::Sensor");
   EXPECT_TRUE(data->GetSheet("0")->GetObjectMap(0).count("Third"));
   EXPECT_FALSE(data->GetFunction()->CreateBlockFromDrop("Fourth", made.Get()));  // no type dropped
+}
+
+TEST_F(DesignSheets, HeaderImagesFollowTheKindAndTheRealizationFlags) {
+  auto pkg = t.Package("Images");
+  auto top = t.ComponentType(pkg, "Top", 77);
+  struct Row {
+    const char* name;
+    int kindObject;
+    mr::objsrv::Prop flag;  // set on the type (LongName: none)
+    int prototypeImage;
+    int dropImage;
+  };
+  using mr::objsrv::Prop;
+  const Row rows[] = {
+      {"App", 73, Prop::LongName, 19237, 19237},
+      {"IoHwAb", 73, Prop::ComponentCategoryFlag1, 19263, 19263},
+      {"Driver", 73, Prop::ComponentCategoryFlag2, 19265, 19237},
+      {"Proxy", 73, Prop::ComponentCategoryFlag3, 19354, 19237},
+      {"SensAct", 74, Prop::LongName, 19238, 19238},
+      {"Inner", 77, Prop::LongName, 19239, 19239},
+      {"Params", 200, Prop::LongName, 19243, 19243},
+      {"Memory", 272, Prop::LongName, 19322, 19322},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    auto type = t.ComponentType(pkg, QString::fromLatin1(r.name), r.kindObject);
+    if (r.flag != Prop::LongName) ASSERT_EQ(type->SetProperty(r.flag, true), S_OK);
+    auto prototype = t.Prototype(top, QString::fromLatin1(r.name) + "_1", type);
+    VSmartPtr<VComponentPrototype> block(new VComponentPrototype(prototype, VSmartPtr<VConfigurator>(new VConfigurator)));
+    VSmartPtr<VDropComponentType> dropped(new VDropComponentType(type, nullptr));
+    EXPECT_EQ(block->GetImageId(), r.prototypeImage);
+    EXPECT_EQ(dropped->GetImageId(), r.dropImage);
+    // Every image is a picture of its own, not the empty frame drawn for an unknown id.
+    ASSERT_TRUE(mr::canvas::ImageShape::Picture(r.prototypeImage));
+    mr::canvas::ImageShape image;
+    image.imageId = r.prototypeImage;
+    image.rect = QRect(0, 0, 21, 21);
+    QImage picture(21, 21, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    {
+      QPainter painter(&picture);
+      image.paint(&painter, nullptr, nullptr);
+    }
+    int coloured = 0;
+    for (int y = 1; y < 20; ++y)
+      for (int x = 1; x < 20; ++x)
+        if (picture.pixel(x, y) != qRgb(255, 255, 255)) ++coloured;
+    EXPECT_GT(coloured, 60);
+  }
+  EXPECT_FALSE(mr::canvas::ImageShape::Picture(4711));
 }
 
 TEST_F(DesignSheets, AnEcuCompositionHasSheetsOfItsOwn) {
