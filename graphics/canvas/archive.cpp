@@ -292,7 +292,10 @@ ArchiveObject* Archive::ReadObject() {
     const QByteArray name(Take(len), len);
     const ClassInfo* cls = FindClass(name);
     if (!cls) throw ArchiveError("unknown class");
-    if (cls->versionable ? schema > cls->schema : schema != cls->schema) throw ArchiveError("unsupported class schema");
+    const bool readable = cls->versionable == kAnySchema          ? true
+                          : cls->versionable == kVersionableSchema ? schema <= cls->schema
+                                                                   : schema == cls->schema;
+    if (!readable) throw ArchiveError("unsupported class schema");
     if (loadMap_.size() >= kArchiveMaxIndex) throw ArchiveError("too many objects");
     loadMap_.push_back({cls, schema, nullptr});
     isClass = true;

@@ -38,12 +38,16 @@ class ArchiveError : public std::runtime_error {
   explicit ArchiveError(const char* what) : std::runtime_error(what) {}
 };
 
-// The class record of a stored class: its name in the stream, its schema, and how it is made.
-// A versionable class reads every schema up to its own; any other class only its own.
+// How a class takes the schema stored for it: only its own, every one up to its own, or any
+// (classes whose records never changed with their schema number).
+enum ClassSchemaRule : std::uint8_t { kFixedSchema = 0, kVersionableSchema = 1, kAnySchema = 2 };
+
+// The class record of a stored class: its name in the stream, its schema (the one written), the
+// schema rule, and how it is made.
 struct ClassInfo {
   const char* name;
   std::uint16_t schema;
-  bool versionable;
+  std::uint8_t versionable;  // a ClassSchemaRule (true: kVersionableSchema)
   ArchiveObject* (*create)();
 };
 

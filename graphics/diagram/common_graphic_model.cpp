@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "graphics/diagram/topology_symbols.h"
 #include "util/message_box_codes.h"
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
@@ -55,6 +56,7 @@ void VCommonGraphicModel::OnSymbolAdded(Component* c) {
 }
 
 void VCommonGraphicModel::OnSymbolRemoved(Component* c) {
+  ForgetTopologyReferencesTo(Children(), c);
   if (!components_) return;
   if (CreateGraphicComponentForSymbol(c)) components_->Remove(CreateGraphicComponentForSymbol(c).Get());
 }

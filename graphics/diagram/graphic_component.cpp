@@ -4,6 +4,8 @@
 
 #include "graphics/canvas/symbol_template.h"
 #include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/topology_components.h"
+#include "graphics/diagram/topology_symbols.h"
 
 using namespace mr::canvas;
 
@@ -758,6 +760,8 @@ VSmartPtr<VIGraphicComponent> CreateGraphicComponentForSymbol(Component* symbol)
   if (auto* b = dynamic_cast<VBlockComponent*>(symbol)) return VSmartPtr<VIGraphicComponent>(new VGraphicBlock(b));
   if (auto* p = dynamic_cast<VInterfaceComponent*>(symbol)) return VSmartPtr<VIGraphicComponent>(new VGraphicInterface(p));
   if (auto* c = dynamic_cast<VConnectionComponent*>(symbol)) return VSmartPtr<VIGraphicComponent>(new VGraphicConnection(c));
+  // The symbols of topologies and sequence views (the parts of a sequence block have no wrapper).
+  if (const int kind = TopologyWrapperKind(symbol); kind >= 0) return CreateTopologyComponent(symbol, kind);
   return nullptr;
 }
 

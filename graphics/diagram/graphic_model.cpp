@@ -3,8 +3,10 @@
 #include "graphics/canvas/large_heap.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 
+#include "graphics/diagram/topology_symbols.h"
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
 
@@ -187,10 +189,15 @@ void VGraphicVersionManager::SetStoredFromPeek(std::int32_t peek) {
 
 // ---- model ----
 
+void InitDiagramModelClasses() {
+  InitDiagramClasses();
+  static std::once_flag once;
+  std::call_once(once, [] { RegisterClass(&kDiagramModelPropertyClass); });
+}
+
 VGraphicModel::VGraphicModel() {
   KeepReadOnlyUnmodified();
-  InitDiagramClasses();
-  RegisterClass(&kDiagramModelPropertyClass);
+  InitDiagramModelClasses();
 }
 
 VGraphicModel::~VGraphicModel() {
@@ -288,6 +295,7 @@ void VGraphicModel::OnSymbolAdded(Component* c) {
 }
 
 void VGraphicModel::OnSymbolRemoved(Component* c) {
+  ForgetTopologyReferencesTo(Children(), c);
   if (auto* block = dynamic_cast<VBlockComponent*>(c); block && block->PortsAreChildren())
     for (VInterfaceComponent* p : block->PortSet())
       if (auto pc = CreateGraphicComponentForSymbol(p)) components_.Remove(pc.Get());
@@ -307,35 +315,35 @@ void VGraphicModel::ReportLoadError(const QString& name) {
   }
 }
 
-void VGraphicModel::WriteModelRecord(Archive& ar) {
+void WriteDiagramModelRecord(mr::canvas::CanvasModel& model, Archive& ar) {
   ar.WriteInt32(kModelComponentSchema);
   ar.WriteInt32(0);
-  ar.WriteRect(QRect(QPoint(0, 0), CanvasSize()));
+  ar.WriteRect(QRect(QPoint(0, 0), model.CanvasSize()));
   ar.WriteObject(nullptr);  // transform: canvas coordinates need none
   // The property objects live until the archive is done, so no address is reused meanwhile.
   std::vector<std::unique_ptr<DiagramModelProperty>> props;
-  for (const auto& [id, v] : Properties().Values()) props.push_back(std::make_unique<DiagramModelProperty>(id, v));
+  for (const auto& [id, v] : model.Properties().Values()) props.push_back(std::make_unique<DiagramModelProperty>(id, v));
   ar.WriteInt32(static_cast<std::int32_t>(props.size()));
   for (const auto& p : props) ar.WriteObject(p.get());
-  const int n = static_cast<int>(Children().size());
+  const int n = static_cast<int>(model.Children().size());
   ar.WriteInt32(n);
   {
     ChildProgress progress(n, " Saving graphic ");
     for (int i = 0; i < n; ++i) {
       progress.Before(i);
-      ar.WriteObject(Children()[static_cast<std::size_t>(i)]);
+      ar.WriteObject(model.Children()[static_cast<std::size_t>(i)]);
     }
   }
   ar.WriteObject(nullptr);  // attached object
   ar.WriteInt32(kKitModelSchema);
   const qsizetype mark = ar.BeginRecord(1);  // page settings
-  ar.WriteInt32(CanvasSize().width());
-  ar.WriteInt32(CanvasSize().height());
+  ar.WriteInt32(model.CanvasSize().width());
+  ar.WriteInt32(model.CanvasSize().height());
   ar.EndRecord(mark);
   ar.WriteObject(nullptr);  // additional component
 }
 
-std::vector<Component*> VGraphicModel::ReadModelRecord(Archive& ar) {
+std::vector<Component*> ReadDiagramModelRecord(mr::canvas::CanvasModel& model, Archive& ar) {
   PropertyMap props;
   const std::int32_t schema = ar.ReadInt32();
   ar.ReadInt32();  // the model's own identifier
@@ -384,8 +392,8 @@ std::vector<Component*> VGraphicModel::ReadModelRecord(Archive& ar) {
   if (modelSchema < 3) props.Set(prop::kModelColour, ar.ReadUInt32());
   ar.ReadObject();  // additional component
   // Only now, with everything read, does the model take it over.
-  for (const auto& [id, v] : props.Values()) Properties().Set(id, v);
-  SetCanvasSize(QSize(w, h));
+  for (const auto& [id, v] : props.Values()) model.Properties().Set(id, v);
+  model.SetCanvasSize(QSize(w, h));
   for (Component* c : children) c->SetOwned(false);
   return children;
 }
@@ -403,7 +411,7 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
       if (Children().size() > 1000) ar.ReserveForObjects(8 * Children().size());
       ar.WriteInt32(VGraphicVersionManager::kProgramVersion);
       ar.WriteInt32(routingStyle_);
-      WriteModelRecord(ar);
+      WriteDiagramModelRecord(*this, ar);
       ar.Flush();
       lastStreamSize_ = out->size();
       loadState_ = kLoadSaved;
@@ -427,8 +435,9 @@ void VGraphicModel::Serialize(QByteArray* out, const QByteArray* in) {
     if (v != VGraphicVersionManager::kProgramVersion && v != VGraphicVersionManager::kReadAsCurrent)
       throw ArchiveError("diagrams of other versions are not read");
     const std::int32_t routing = ar.ReadInt32();
-    std::vector<Component*> children = ReadModelRecord(ar);
+    std::vector<Component*> children = ReadDiagramModelRecord(*this, ar);
     if (ar.Position() != ar.Size()) throw ArchiveError("bytes after the diagram");
+    DropForeignTopologyReferences(children);
     VConnectionComponent::ClearRegistry();
     DeleteAllSymbols();
     ClearIdentifierMap();

@@ -143,6 +143,14 @@ class VNewSymbolPlacement {
   virtual bool StoresNewSingleBlock() const { return true; }
 };
 
+// The model part of a diagram stream (items 3 to 12 of docs/diagram-stream.md): its properties,
+// symbols, canvas size. Reading gives the top-level symbols, not yet adopted (the caller adopts
+// them once the whole stream is read), and takes the properties and size over only at the end.
+void WriteDiagramModelRecord(mr::canvas::CanvasModel& model, mr::canvas::Archive& ar);
+// Registers every class a diagram stream may name (once).
+void InitDiagramModelClasses();
+std::vector<mr::canvas::Component*> ReadDiagramModelRecord(mr::canvas::CanvasModel& model, mr::canvas::Archive& ar);
+
 class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
  public:
   VGraphicModel();
@@ -261,8 +269,6 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   void OnSymbolRemoved(mr::canvas::Component* c) override;
 
  private:
-  void WriteModelRecord(mr::canvas::Archive& ar);
-  std::vector<mr::canvas::Component*> ReadModelRecord(mr::canvas::Archive& ar);
   VModelComponentManager components_;
   VGraphicVersionManager versions_;
   // The block's look into the (empty) diagram, as its library default stores it.

@@ -12,6 +12,7 @@
 #include "graphics/canvas/router.h"
 #include "graphics/canvas/symbol_template.h"
 #include "graphics/diagram/design_object.h"
+#include "graphics/diagram/topology_symbols.h"
 #include "util/string_resources.h"
 
 using namespace mr::canvas;
@@ -63,6 +64,7 @@ void InitDiagramClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
     InitCanvasClasses();
+    InitTopologyClasses();
     for (const ClassInfo* c : {&kInterfacePropertiesClass, &kOrthogonalLinkShapeClass, &kThinArrowEndPointClass,
                                &kInterfaceComponentClass, &kBlockComponentClass, &kConnectionComponentClass})
       RegisterClass(c);

@@ -1,5 +1,7 @@
 #include "graphics/diagram/topology_components.h"
 
+#include "graphics/diagram/topology_symbols.h"
+
 using namespace mr::canvas;
 
 namespace {
@@ -23,10 +25,22 @@ const VTopologyKind* TopologyKindOf(int kind) {
 
 int VTopologyGraphicComponent::KeyProperty() const { return TopologyKindOf(kind_)->keyProperty; }
 
-QString VTopologyGraphicComponent::GetKey() const { return symbol_ ? symbol_->Properties().GetString(KeyProperty()) : QString(); }
+namespace {
+// The property set answering the id on the symbol: the symbol's own, or null for a symbol that
+// keeps the value as a plain property.
+VTopologyProperties* TopologySetOf(Component* symbol, int id) {
+  return symbol ? dynamic_cast<VTopologyProperties*>(symbol->Properties().FindSet(id)) : nullptr;
+}
+}  // namespace
+
+QString VTopologyGraphicComponent::GetKey() const {
+  if (VTopologyProperties* set = TopologySetOf(symbol_, KeyProperty())) return set->guid;
+  return symbol_ ? symbol_->Properties().GetString(KeyProperty()) : QString();
+}
 
 void VTopologyGraphicComponent::SetKey(const QString& key) {
-  if (symbol_) symbol_->Properties().Set(KeyProperty(), key);
+  if (VTopologyProperties* set = TopologySetOf(symbol_, KeyProperty())) set->guid = key;
+  else if (symbol_) symbol_->Properties().Set(KeyProperty(), key);
 }
 
 int VTopologyGraphicComponent::IsNode() const { return TopologyKindOf(kind_)->shape; }
@@ -44,10 +58,12 @@ QRect VTopologyGraphicComponent::GetBounds() const {
 }
 
 int VGraphicSequenceBlock::GetOrderIndex() const {
+  if (VTopologyProperties* set = TopologySetOf(symbol_, kSequenceBlockOrderIndex)) return static_cast<int>(set->value);
   return symbol_ ? symbol_->Properties().GetInt(kSequenceBlockOrderIndex) : 0;
 }
 void VGraphicSequenceBlock::SetOrderIndex(int index) {
-  if (symbol_) symbol_->Properties().Set(kSequenceBlockOrderIndex, std::int32_t{index});
+  if (VTopologyProperties* set = TopologySetOf(symbol_, kSequenceBlockOrderIndex)) set->value = static_cast<std::uint32_t>(index);
+  else if (symbol_) symbol_->Properties().Set(kSequenceBlockOrderIndex, std::int32_t{index});
 }
 
 VSmartPtr<VIGraphicComponent> CreateTopologyComponent(Component* symbol, int kind) {
