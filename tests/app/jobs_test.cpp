@@ -378,7 +378,9 @@ TEST_F(JobsTest, TheMergeJobImportsTheOtherProjectsExtractsOrChangesNothing) {
                             "\r\r\nOther: " + demo.Path("other/Other.mpa").toUtf8() + "\r\r\nFunctions: All" + c.logTail;
     const QByteArray text = f.readAll();
     EXPECT_TRUE(text.startsWith(head)) << text.toStdString();
-    if (c.failed) EXPECT_TRUE(text.endsWith("\r\nFinished project merge function")) << text.toStdString();
+    if (c.failed) {
+      EXPECT_TRUE(text.endsWith("\r\nFinished project merge function")) << text.toStdString();
+    }
     bool listed = false;
     for (const QString& ref : ListedFiles(demo.Mcf())) listed = listed || ref.contains(QStringLiteral("Extract0.arxml"));
     EXPECT_EQ(listed, c.merged);

@@ -223,7 +223,9 @@ TEST_F(E2EProtectionCommandTest, APortOfAComponentPrototypeAndAListRowAreProtect
     const QString saved = SavedProtection(QLatin1String(e.name));
     SCOPED_TRACE(saved.toStdString());
     EXPECT_TRUE(saved.contains(QLatin1String(e.port)));
-    if (e.context) EXPECT_TRUE(saved.contains(QLatin1String(e.context)));
+    if (e.context) {
+      EXPECT_TRUE(saved.contains(QLatin1String(e.context)));
+    }
     EXPECT_TRUE(saved.contains(QLatin1String("<DATA-ID>301</DATA-ID>")));
   }
   EXPECT_EQ(CheckerMessagesAbout({"StateOut_State", "DoorOut_State"}).join(u'\n'), "");

@@ -120,8 +120,12 @@ TEST_F(ViewExport, TiffAndTargaPicturesHoldTheDrawing) {
         if (tag == 256) width = int(value);
         if (tag == 257) height = int(value);
         if (tag == 273) data = int(value);
-        if (tag == 259) EXPECT_EQ(value, 1u);
-        if (tag == 277) EXPECT_EQ(value, 3u);
+        if (tag == 259) {
+          EXPECT_EQ(value, 1u);
+        }
+        if (tag == 277) {
+          EXPECT_EQ(value, 3u);
+        }
       }
       pixelBytes = 3;
     } else {

@@ -150,12 +150,18 @@ TEST_F(EveryListPageTest, NewCopyAndDeleteChangeOnlyTheListAndCancelLeavesTheMod
         SCOPED_TRACE(r.name.toStdString() + " list " + std::to_string(page->Field()->ListId()));
         ShowPage(d, page);
         const std::optional<int> made = ClickAndCount(page, VPrototypeListPage::kNew);
-        if (made) EXPECT_EQ(*made, 1);
+        if (made) {
+          EXPECT_EQ(*made, 1);
+        }
         if (NeedsChoicesFirst(page)) continue;
         const std::optional<int> copied = ClickAndCount(page, VPrototypeListPage::kCopy);
-        if (copied) EXPECT_EQ(*copied, 1);
+        if (copied) {
+          EXPECT_EQ(*copied, 1);
+        }
         const std::optional<int> deleted = ClickAndCount(page, VPrototypeListPage::kDelete);
-        if (deleted) EXPECT_EQ(*deleted, -1);
+        if (deleted) {
+          EXPECT_EQ(*deleted, -1);
+        }
         if (made && copied && deleted) ++fullRounds;
         EXPECT_EQ(static_cast<int>(page->Field()->Children().size()), page->List()->GetItemCount());
       }

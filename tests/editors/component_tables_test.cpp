@@ -666,7 +666,9 @@ TEST_F(ComponentTablesTest, ShowInBringsEachTableWithTheElementSelected) {
     VSmartPtr<VDataItem> item = view->GetSelectedItem();
     ASSERT_TRUE(item && item->GetObject());
     ComPtr<IElement> element = item->GetObject();
-    if (rows.size() > 1) ASSERT_TRUE(view->SelectRow(rows.first()));
+    if (rows.size() > 1) {
+      ASSERT_TRUE(view->SelectRow(rows.first()));
+    }
     ASSERT_TRUE(Open(p.view == kViewRunnables ? kViewParameters : kViewRunnables));
     ASSERT_TRUE(app_.ExecuteNavigation(p.showIn, {element}));
     Settle();

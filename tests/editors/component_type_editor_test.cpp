@@ -1307,7 +1307,9 @@ TEST_F(ComponentTypeDiagramTest, DropsAConnectorAndADeletionChangeTheModelAndThe
   ASSERT_EQ(runner_.boxes.size(), 1u);
   EXPECT_TRUE(runner_.Firsts().startsWith(u"Delete LampDriver?"_qs)) << runner_.Firsts().toStdString();
   for (const QString& c : ChildNames(composition, mr::objsrv::kind::kConnector))
-    if (c.contains(u"LampDriver"_qs)) EXPECT_TRUE(runner_.texts.front().contains(c)) << c.toStdString();
+    if (c.contains(u"LampDriver"_qs)) {
+      EXPECT_TRUE(runner_.texts.front().contains(c)) << c.toStdString();
+    }
   EXPECT_TRUE(ChildNames(composition, mr::objsrv::kind::kComponentPrototype).contains(u"LampDriver"_qs));
   runner_.questionDefault = IDYES;
   runner_.boxes.clear();

@@ -454,7 +454,9 @@ TEST_F(DataMappingViewTest, PropertyCommandsOpenTheSheetOfTheRowsElementOrSignal
     SetModalDialogRunner({});
     EXPECT_EQ(opened, 1) << c.first << " " << c.command;
     EXPECT_EQ(sheet.toStdString(), c.sheet) << c.first << " " << c.command;
-    if (c.page) EXPECT_EQ(page.toStdString(), c.page) << c.first;
+    if (c.page) {
+      EXPECT_EQ(page.toStdString(), c.page) << c.first;
+    }
   }
   // Rows of a data element and an operation have no sheet in common; an unmapped row no signal.
   ASSERT_TRUE(view_->OnMappingCommand(dm::kPortElementViewMode));
@@ -769,7 +771,9 @@ TEST_P(DataMappingTimeoutHierarchyTest, TheAliveTimeoutGoesDownTheDelegations) {
   // Outer's and the receiver's ports either way; the lamp's only down the whole hierarchy, once.
   EXPECT_EQ(receivers.count("<ALIVE-TIMEOUT>0.05</ALIVE-TIMEOUT>"), 2) << receivers.toStdString();
   EXPECT_EQ(lamp.count("<ALIVE-TIMEOUT>0.05</ALIVE-TIMEOUT>"), answer == IDYES ? 1 : 0);
-  if (answer == IDNO) EXPECT_EQ(lamp, requirer);
+  if (answer == IDNO) {
+    EXPECT_EQ(lamp, requirer);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DataMappingTimeoutHierarchyTest, ::testing::Values(IDYES, IDNO));

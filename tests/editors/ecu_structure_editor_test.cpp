@@ -656,7 +656,9 @@ TEST_F(EcuStructureEditorTest, TheLibrarysEcuCompositionRowCarriesTheComposition
   for (unsigned id : generalIds) {
     if (id == cmd::kShowInPlaceholder) continue;
     EXPECT_TRUE(shown.count(int(id))) << id;
-    if (LayerCommandOfFrameCommand(int(id)) == 0) EXPECT_EQ(row->IsEnabled(id), general->IsEnabled(id)) << id;
+    if (LayerCommandOfFrameCommand(int(id)) == 0) {
+      EXPECT_EQ(row->IsEnabled(id), general->IsEnabled(id)) << id;
+    }
   }
   EXPECT_TRUE(row->IsEnabled(cmd::kLock));
   EXPECT_FALSE(row->CanPaste());

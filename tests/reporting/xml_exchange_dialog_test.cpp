@@ -265,7 +265,9 @@ TEST_F(XmlExchangeDialogTest, AdmissionMessages) {
     const QString last = boxes.texts.isEmpty() ? QString() : boxes.texts.back().section(u'\n', 0, 0);
     if (QString::fromUtf8(c.message).isEmpty()) {
       // An AUTOSAR 3 file after an AUTOSAR 4 one: both generations named once, nothing else.
-      if (!boxes.texts.isEmpty()) EXPECT_TRUE(last.startsWith(u"Import AUTOSAR files of version 3 and 4")) << last.toStdString();
+      if (!boxes.texts.isEmpty()) {
+        EXPECT_TRUE(last.startsWith(u"Import AUTOSAR files of version 3 and 4")) << last.toStdString();
+      }
     } else {
       EXPECT_EQ(last.toStdString(), c.message);
     }

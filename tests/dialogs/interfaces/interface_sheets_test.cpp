@@ -322,7 +322,9 @@ TEST_F(InterfaceSheetsTest, ServiceNodeMakesServiceInterfaces) {
     }});
     EXPECT_TRUE(service->Execute(c.command, nullptr));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
-    if (c.service) EXPECT_EQ(checked, std::optional<bool>(true));
+    if (c.service) {
+      EXPECT_EQ(checked, std::optional<bool>(true));
+    }
     ComPtr<IElement> created = Find(QStringLiteral("/Interfaces/Modes/") + QLatin1String(c.name));
     ASSERT_TRUE(created);
     EXPECT_EQ(IntOf(created.Get(), Prop::IsService), c.service ? 1 : 0);
@@ -334,7 +336,9 @@ TEST_F(InterfaceSheetsTest, ServiceNodeMakesServiceInterfaces) {
   for (const auto& c : cases) {
     EXPECT_TRUE(written.contains(QLatin1String(c.xml))) << c.xml;
     const QString serviceTag = QLatin1String(c.xml) + QStringLiteral("<IS-SERVICE>true");
-    if (!c.service) EXPECT_FALSE(written.contains(serviceTag)) << c.name;
+    if (!c.service) {
+      EXPECT_FALSE(written.contains(serviceTag)) << c.name;
+    }
     EXPECT_EQ(IntOf(Find(QStringLiteral("/Interfaces/Modes/") + QLatin1String(c.name)).Get(), Prop::IsService),
               c.service ? 1 : 0);
   }

@@ -114,7 +114,9 @@ TEST_F(NvBlockDescriptorTest, LoadsTheBlocksTheNeedAndTheTriggersAsTheFileHasThe
     VNeedAttributeField* f = d->Attribute(a.prop);
     ASSERT_TRUE(f) << int(a.prop);
     EXPECT_EQ(f->IsSet(), a.set) << int(a.prop);
-    if (a.set) EXPECT_EQ(f->Value().toInt(), a.value) << int(a.prop);
+    if (a.set) {
+      EXPECT_EQ(f->Value().toInt(), a.value) << int(a.prop);
+    }
   }
   EXPECT_TRUE(d->IsDataSetBlock());
   // The data received event of the port and element the mapping reads.

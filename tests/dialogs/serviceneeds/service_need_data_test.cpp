@@ -206,7 +206,9 @@ TEST_F(ServiceNeedDataTest, NeedsLoadWithTheirAttributesPortsAndSiblings) {
     VNeedAttributeField* a = Need(v.need) ? Need(v.need)->Attribute(v.prop) : nullptr;
     ASSERT_TRUE(a) << v.need << " " << mr::objsrv::PropertyName(v.prop);
     EXPECT_EQ(a->IsSet(), v.set) << v.need << " " << mr::objsrv::PropertyName(v.prop);
-    if (v.set) EXPECT_EQ(a->Value(), v.value) << v.need << " " << mr::objsrv::PropertyName(v.prop);
+    if (v.set) {
+      EXPECT_EQ(a->Value(), v.value) << v.need << " " << mr::objsrv::PropertyName(v.prop);
+    }
   }
   auto refNames = [&](const char* need, Prop prop, const char* role) {
     QStringList names;

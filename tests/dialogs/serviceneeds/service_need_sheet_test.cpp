@@ -363,7 +363,9 @@ TEST_F(ServiceNeedSheetTest, EveryKindsPageHasEachControlOnce) {
     for (const VNeedAttributeSpec& a : NeedAttributesOf(kind))
       if (a.onlyWith == mr::objsrv::Prop::Count_)
         for (int id : {a.checkId, a.labelId, a.valueId})
-          if (id) EXPECT_TRUE(ids.contains(QString::number(id))) << kind << " " << id;
+          if (id) {
+            EXPECT_TRUE(ids.contains(QString::number(id))) << kind << " " << id;
+          }
     EXPECT_TRUE(ids.contains(QString::number(need_ctl::kPortList))) << kind;
   }
 }

@@ -107,7 +107,7 @@ TEST_F(SignalGroupSheetTest, TheTransformationPageShowsTheChainAndTheTransformer
   QStringList tabs, names, classes, protocols, original, technologyTabs;
   QString name, dataIds, structLength, arrayLength, unionLength, someIp, messageType, csReaction, caption, profile;
   Script([&](QDialog* d) {
-    if (auto* technology = qobject_cast<VTransformationTechnologyPropSheet*>(d)) {
+    if (qobject_cast<VTransformationTechnologyPropSheet*>(d)) {
       technologyTabs = Tabs(d);
       caption = d->windowTitle();
       TabsOf(d)->setCurrentIndex(1);

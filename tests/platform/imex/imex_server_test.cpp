@@ -407,7 +407,9 @@ TEST_F(ImExServerTest, ReadOnlyImportedFilesStayExternalFilesOfTheWorkspace) {
 
   for (bool gone : {false, true}) {
     SCOPED_TRACE(gone ? "the file is gone" : "the file is there");
-    if (gone) ASSERT_TRUE(QFile::remove(file));
+    if (gone) {
+      ASSERT_TRUE(QFile::remove(file));
+    }
     ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
     ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     ComPtr<mr::objsrv::IElement> unit;
@@ -426,7 +428,9 @@ TEST_F(ImExServerTest, ReadOnlyImportedFilesStayExternalFilesOfTheWorkspace) {
     ASSERT_EQ(diag->SetShortName(gone ? u"DiagIf3"_qs : u"DiagIf2"_qs), S_OK);
     ASSERT_EQ(reopened->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
     EXPECT_TRUE(ReadAllImexServer(mcf) == listed);
-    if (!gone) EXPECT_EQ(ReadAllImexServer(file), QByteArray(kServiceFile));
+    if (!gone) {
+      EXPECT_EQ(ReadAllImexServer(file), QByteArray(kServiceFile));
+    }
     reopened->Close(0);
   }
 }

@@ -303,7 +303,9 @@ TEST_F(SaveJournal, SaveAsNeverWritesOverTheSourcesOrAnotherWorkspacesFiles) {
     const HRESULT hr = c.schemaCode ? SaveWorkspaceInSchema(*model, target, c.schemaCode) : model->SaveAs(target);
     const QString why = LastSaveError();
     EXPECT_EQ(SUCCEEDED(hr), c.saves) << c.name << ": " << why.toStdString();
-    if (!c.saves) EXPECT_TRUE(why.contains(QStringLiteral("is not written over"))) << c.name << ": " << why.toStdString();
+    if (!c.saves) {
+      EXPECT_TRUE(why.contains(QStringLiteral("is not written over"))) << c.name << ": " << why.toStdString();
+    }
     Hashes afterSource = HashFolder(ws.dir.path());
     if (c.saves) {
       // Only the new workspace file and its settings file are added.
@@ -427,10 +429,6 @@ TEST_F(SaveJournal, RecoveryPutsInPlaceOnlyTheBytesTheSaveStaged) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // An ECU extract of another tool, outside the workspace's folder.
 constexpr char kOutsideExtract[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -440,7 +438,6 @@ constexpr char kOutsideExtract[] =
     "\t\t\t\t<SW-BASE-TYPE><SHORT-NAME>uint16</SHORT-NAME></SW-BASE-TYPE>\n"
     "\t\t\t</ELEMENTS>\n\t\t</AR-PACKAGE>\n\t</AR-PACKAGES>\n</AUTOSAR>\n";
 
-}  // namespace
 
 // An import that locks what it imports changes the imported file, which the next save writes:
 // that file is compared with what the import read, as the files the open read are.
@@ -479,3 +476,5 @@ TEST_F(SaveJournal, ASaveNeverWritesOverAnImportedFileAnotherProgramChangedSince
     }
   }
 }
+
+}  // namespace

@@ -322,7 +322,9 @@ TEST(ObjsrvBatchLoad, ReferencesResolveAsAfterEachFile) {
     }
     ASSERT_EQ(hr, S_OK) << c.owner;
     EXPECT_EQ(PathOf(target.Get()), QString::fromLatin1(c.target)) << c.owner;
-    if (c.key) EXPECT_EQ(KeyOf(target.Get()), QString::fromLatin1(c.key)) << c.owner;
+    if (c.key) {
+      EXPECT_EQ(KeyOf(target.Get()), QString::fromLatin1(c.key)) << c.owner;
+    }
   }
   // The referrers of the later Late: those the look-up found (newest first), then those its
   // path resolved in the order they were made.
