@@ -129,6 +129,34 @@ std::map<QString, ComPtr<IElement>, PcNameLess> PcMembersByName(IElement* group)
   return byName;
 }
 
+// The I-signal of a system signal that a message carries (its first), else null.
+ComPtr<IElement> PcCarriedISignal(IElement* signal) {
+  for (const auto& i : PcReferrers(signal, kind::kMappedSignal))
+    if (!PcReferrers(i.Get(), kind::kSignalPlacement).empty()) return i;
+  return {};
+}
+
+// A single value: a text (kind 0) or a number (kind 1), a constant reference followed.
+struct PcScalar {
+  int kind = 1;
+  QString text = QStringLiteral("0");
+};
+bool PcScalarOf(IElement* value, PcScalar* out) {
+  if (!value) return false;
+  ComPtr<IElement> resolved;
+  if (FAILED(ResolveConstantReferences(value, &resolved)) || !resolved) {
+    mr::com::ClearErrorInfo();
+    return false;
+  }
+  const int k = PcInt(resolved.Get(), Prop::ConstantKind, -1);
+  if (k != 0 && k != 1) return false;
+  QVariant text;
+  ThrowIfFailed(resolved->GetProperty(Prop::ValueText, &text));
+  out->kind = k;
+  out->text = text.toString();
+  return true;
+}
+
 // The value specification that holds an element's value of the kind (its first), else null.
 ComPtr<IElement> PcValueOf(IElement* holder, int valueKind) {
   const std::vector<ComPtr<IElement>> values = PcChildren(holder, valueKind);
@@ -202,12 +230,10 @@ bool CollectPortCreationItems(const std::vector<ComPtr<os::ISignalEntry>>& rows,
 
 bool ReadSignalLength(IElement* signal, int* length) {
   if (PcKind(signal) != kind::kSignal) return false;
-  for (const auto& i : PcReferrers(signal, kind::kMappedSignal))
-    if (!PcReferrers(i.Get(), kind::kSignalPlacement).empty()) {
-      *length = PcInt(i.Get(), Prop::SignalLength, 0);
-      return true;
-    }
-  return false;
+  const ComPtr<IElement> carried = PcCarriedISignal(signal);
+  if (!carried) return false;
+  *length = PcInt(carried.Get(), Prop::SignalLength, 0);
+  return true;
 }
 
 QString PortCreationEncodingText(int e) {
@@ -347,12 +373,7 @@ QString VPortCreationRun::NameWithVariant(IElement* e) const {
 
 bool VPortCreationRun::ReadRepresentation(IElement* signal, Representation* r) {
   if (PcKind(signal) != kind::kSignal) return false;
-  // The first I-signal of the signal that a message carries.
-  for (const auto& i : PcReferrers(signal, kind::kMappedSignal))
-    if (!PcReferrers(i.Get(), kind::kSignalPlacement).empty()) {
-      r->iSignal = i;
-      break;
-    }
+  r->iSignal = PcCarriedISignal(signal);
   if (!r->iSignal) {
     Say(PcText(pt::kNoMessageMapping, {PcPath(signal)}));
     return false;
@@ -742,14 +763,22 @@ bool VPortCreationRun::CreateDataPort(const PortCreationItem& item, DataPort* ou
 }
 
 void VPortCreationRun::SetUpComSpec(IElement* port, IElement* dataElement, IElement* signal) {
-  if (!port || !dataElement || PcKind(signal) != kind::kSignal) return;
-  ComPtr<IElement> init;
-  for (const auto& i : PcReferrers(signal, kind::kMappedSignal))
-    if (!PcReferrers(i.Get(), kind::kSignalPlacement).empty()) {
-      init = PcRef(i.Get(), Prop::InitValue);
-      break;
+  const int k = PcKind(signal);
+  if (!port || !dataElement || (k != kind::kSignal && k != kind::kSignalGroup)) return;
+  // A signal starts from its I-signal's init value; a group from its members', by name.
+  ComPtr<IElement> single;
+  std::vector<std::pair<QString, ComPtr<IElement>>> members;
+  if (k == kind::kSignal) {
+    single = PcValueOf(PcCarriedISignal(signal).Get(), kind::kInitValueSpec);
+    if (!single) return;
+  } else {
+    bool any = false;
+    for (const auto& [name, member] : PcMembersByName(signal)) {
+      members.emplace_back(name, PcValueOf(PcCarriedISignal(member.Get()).Get(), kind::kInitValueSpec));
+      any = any || members.back().second;
     }
-  if (!init) return;
+    if (!any) return;
+  }
   ComPtr<IElement> spec;
   for (const auto& c : PcChildren(port, kind::kSenderReceiverComSpec))
     if (PcSame(PcRef(c.Get(), Prop::AccessedElement).Get(), dataElement)) spec = c;
@@ -759,7 +788,50 @@ void VPortCreationRun::SetUpComSpec(IElement* port, IElement* dataElement, IElem
                                     PcInt(port, Prop::Direction, 0) == 0 ? 0 : -1, &spec));
     ThrowIfFailed(spec->SetReference(Prop::AccessedElement, dataElement));
   }
-  ThrowIfFailed(spec->SetReference(Prop::InitValue, init.Get()));
+  for (const auto& old : PcChildren(spec.Get(), kind::kInitValueSpec)) ThrowIfFailed(old->Delete());
+  const ComPtr<IElement> type = PcRef(dataElement, Prop::DataType);
+  mr::com::ClearErrorInfo();
+  const int category = PcInt(type.Get(), Prop::Category, -1);
+  PcScalar scalar;
+  if (single && !(category == kPcArray && PcScalarOf(single.Get(), &scalar))) {
+    ComPtr<IElement> copy;
+    ThrowIfFailed(PcServiceOf(spec.Get())->CopyInto(single.Get(), spec.Get(), 0, &copy));
+    return;
+  }
+  // A composite init value: an array of the type's size (one value for all positions, or a
+  // member's at its place in name order), or a record of the structure's elements, each labelled
+  // with its element's name and holding the member's value of that name. A position no member
+  // fills holds 0.
+  std::vector<std::pair<QString, PcScalar>> parts;
+  if (category == kPcArray) {
+    const int size = PcInt(type.Get(), Prop::ArraySize, 0);
+    for (int i = 0; i < size; ++i) {
+      PcScalar part;
+      if (single) part = scalar;
+      else if (i < static_cast<int>(members.size())) PcScalarOf(members[i].second.Get(), &part);
+      parts.emplace_back(QString(), part);
+    }
+  } else if (category == kPcStructure && !single) {
+    for (const auto& e : PcChildren(type.Get(), kind::kImplementationRecordElement)) {
+      PcScalar part;
+      for (const auto& [name, value] : members)
+        if (name == PcName(e.Get())) PcScalarOf(value.Get(), &part);
+      parts.emplace_back(PcName(e.Get()), part);
+    }
+  } else {
+    return;
+  }
+  const bool array = category == kPcArray;
+  ComPtr<IElement> value;
+  ThrowIfFailed(spec->CreateChild(kind::kInitValueSpec, QString(), array ? 2 : 3, &value));
+  for (int i = 0; i < static_cast<int>(parts.size()); ++i) {
+    ComPtr<IElement> part;
+    ThrowIfFailed(value->CreateChild(array ? kind::kArrayElementValue : kind::kRecordElementValue, QString(),
+                                     array ? i : -1, &part));
+    if (parts[i].second.kind != 1) ThrowIfFailed(part->SetProperty(Prop::ConstantKind, parts[i].second.kind));
+    ThrowIfFailed(part->SetProperty(Prop::ValueText, parts[i].second.text));
+    if (!array) ThrowIfFailed(part->SetProperty(Prop::Label, parts[i].first));
+  }
 }
 
 bool VPortCreationRun::MapDataElement(IElement* port, IElement* dataElement, IElement* signal) {

@@ -1,6 +1,8 @@
 // Port creation from the signals of an ECU extract written as other tools write them (tabs, CRLF,
 // UUIDs, a second ECU project): the data type each kind of signal gets, the ports and mappings,
 // the word the run says where it makes nothing, and the names and limits it derives.
+#include <QRegularExpression>
+
 #include "dialog_fixture.h"
 #include "dialogs/portcreation/port_creation.h"
 #include "platform/objsrv/change_set_scope.h"
@@ -130,8 +132,23 @@ TEST_F(SignalPortCreationTest, EachKindOfSignalGetsTheDataTypeItsLengthAndBaseTy
   EXPECT_TRUE(saved.contains(u"<CONTEXT-PORT-REF DEST=\"P-PORT-PROTOTYPE\">/Body/Ecus/BodyEcu/P_Temp</CONTEXT-PORT-REF>"_qs));
   EXPECT_TRUE(saved.contains(u"<CONTEXT-COMPOSITION-REF DEST=\"ROOT-SW-COMPOSITION-PROTOTYPE\">/Body/Ecus/BodyProject/Root"_qs));
   EXPECT_TRUE(saved.contains(u"\r\n"_qs)) << "the file keeps its line ends";
-  // The speed's port starts from the speed's init value; the others have none.
-  EXPECT_EQ(saved.count(u"<NONQUEUED-SENDER-COM-SPEC>"_qs), 1);
+  // The ports start from the init values the I-signals are sent with: the speed's constant, the
+  // blob's one number in each of its six bytes, the groups' members' values at their elements.
+  EXPECT_EQ(saved.count(u"<NONQUEUED-SENDER-COM-SPEC>"_qs), 4);
+  auto specOf = [&](const char* element) {
+    const qsizetype at = saved.indexOf(u"/Generated/Interfaces/"_qs + QString::fromLatin1(element) + u"</DATA-ELEMENT-REF>"_qs);
+    return at < 0 ? QString() : saved.mid(at, saved.indexOf(u"</NONQUEUED-SENDER-COM-SPEC>"_qs, at) - at);
+  };
+  const QString blob = specOf("If_Blob/Blob");
+  EXPECT_EQ(blob.count(u"<VALUE>255</VALUE>"_qs), 6) << blob.toStdString();
+  EXPECT_TRUE(blob.contains(u"<ARRAY-VALUE-SPECIFICATION>"_qs)) << blob.toStdString();
+  const QString pos = specOf("If_Pos/If_Pos");
+  EXPECT_TRUE(pos.contains(QRegularExpression(u"<VALUE>1</VALUE>\\s*</NUMERICAL-VALUE-SPECIFICATION>\\s*"
+                                              u"<NUMERICAL-VALUE-SPECIFICATION>\\s*<VALUE>0</VALUE>"_qs)))
+      << pos.toStdString();
+  const QString mix = specOf("If_Mix/If_Mix");
+  EXPECT_TRUE(mix.contains(QRegularExpression(u"<SHORT-LABEL>MixA</SHORT-LABEL>\\s*<VALUE>0</VALUE>"_qs))) << mix.toStdString();
+  EXPECT_TRUE(mix.contains(QRegularExpression(u"<SHORT-LABEL>MixB</SHORT-LABEL>\\s*<VALUE>2</VALUE>"_qs))) << mix.toStdString();
   EXPECT_TRUE(saved.contains(u"<DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Generated/Interfaces/If_Speed/Speed</DATA-ELEMENT-REF>"_qs));
   EXPECT_EQ(saved.count(u">/Body/Constants/SpeedInit</CONSTANT-REF>"_qs), 2);
   const QString types = Saved(u"platform.arxml"_qs);
