@@ -4,10 +4,15 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <deque>
 
 #include "dialog_fixture.h"
 #include "dialogs/portcreation/create_port_prototypes_dialog.h"
+#include "dialogs/packages/package_select_dialog.h"
 #include "dialogs/portcreation/port_creation_command.h"
+#include "dialogs/select_dialog.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "tests/util/output_sink.h"
 #include "core/object/model_service_access.h"
@@ -130,6 +135,70 @@ TEST_F(CreatePortPrototypesDialogTest, OkMakesThePortsAndSaysWhatItMade) {
   EXPECT_TRUE(boxes.texts.first().contains(u"1 port prototype(s) and 1 data mapping(s) created"_qs));
   const QString saved = Saved(u"ecus.arxml"_qs);
   EXPECT_EQ(saved.count(u"<SENDER-RECEIVER-TO-SIGNAL-MAPPING"_qs), 2);
+}
+
+TEST_F(CreatePortPrototypesDialogTest, TheDotButtonsChooseThePackagesAndTheComponentPrototype) {
+  const VDataSelectHook previous = SetDataSelectHook({});
+  InstallDataSelectDialog();
+  // The package trees choose, in the order the buttons are pressed; the prototype list the
+  // controller.
+  std::deque<QString> packages = {u"Generated/Interfaces"_qs, u"Generated/Types"_qs, u"Generated/Constants"_qs,
+                                  u"Generated/Constraints"_qs};
+  QStringList offered;
+  QString typeEdit, targetEdit;
+  std::function<void(QDialog*)> main;
+  Script([&](QDialog* d) {
+    if (auto* tree = d->findChild<QTreeWidget*>(QString::number(VSelectPackageDlg::kTree));
+        tree && qobject_cast<VSelectPackageDlg*>(d) && !packages.empty()) {
+      QTreeWidgetItem* at = nullptr;
+      for (const QString& name : packages.front().split(u'/')) {
+        QTreeWidgetItem* next = nullptr;
+        const int n = at ? at->childCount() : tree->topLevelItemCount();
+        for (int i = 0; i < n && !next; ++i)
+          if (QTreeWidgetItem* c = at ? at->child(i) : tree->topLevelItem(i); c->text(0) == name) next = c;
+        at = next;
+        if (!at) break;
+      }
+      EXPECT_TRUE(at) << packages.front().toStdString();
+      packages.pop_front();
+      if (!at) return;
+      tree->setCurrentItem(at);
+      PressOk(d);
+      return;
+    }
+    if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+      for (const VSelectRow& r : select->Model().Rows()) offered << r.name;
+      for (int row = 0; row < select->Model().rowCount(); ++row)
+        if (select->Model().Rows()[static_cast<std::size_t>(row)].name == u"Ctrl"_qs)
+          select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      PressOk(d);
+      return;
+    }
+    main(d);
+  });
+  main = [&](QDialog* d) {
+    for (int button : {Dlg::kPortInterfaceBrowse, Dlg::kDataTypeBrowse, Dlg::kConstantBrowse, Dlg::kDataConstraintBrowse})
+      ButtonOf(d, button)->click();
+    typeEdit = d->findChild<QLineEdit*>(QString::number(Dlg::kDataTypePackage))->text();
+    ButtonOf(d, Dlg::kDelegationAndComponent)->click();
+    ButtonOf(d, Dlg::kTargetBrowse)->click();
+    targetEdit = d->findChild<QLineEdit*>(QString::number(Dlg::kTarget))->text();
+    SetText(d, Dlg::kPortPrototypePrefix, u"Ecu_"_qs);
+    PressOk(d);
+  };
+  EXPECT_TRUE(RunCreatePortPrototypesCommand(Find(u"/Body/Ecus/BodyProject"_qs).Get(), Rows(), nullptr));
+  SetDataSelectHook(previous);
+  EXPECT_EQ(typeEdit, u"/Generated/Types"_qs);
+  EXPECT_EQ(offered, QStringList({u"Ctrl"_qs})) << "the composition's prototypes";
+  EXPECT_EQ(targetEdit, u"Ctrl"_qs);
+  EXPECT_TRUE(packages.empty()) << "one tree per package button";
+  // The chosen packages and prototype made the ports: the delegation port, the controller's own
+  // and the interface in the chosen package; OK remembered the paths.
+  EXPECT_TRUE(Find(u"/Body/Ecus/BodyEcu/Ecu_Speed"_qs));
+  EXPECT_TRUE(Find(u"/Body/Swcs/Ctrl/Ecu_Speed"_qs));
+  EXPECT_TRUE(Find(u"/Generated/Interfaces/Speed"_qs));
+  EXPECT_EQ(RememberedPortCreationOptions().dataConstraintPackage, u"/Generated/Constraints"_qs);
 }
 
 TEST_F(CreatePortPrototypesDialogTest, AdaptDataElementAsksThenRetypesTheMappedElement) {
