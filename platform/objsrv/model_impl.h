@@ -434,6 +434,10 @@ struct Model::Impl {
   const char* TargetContainer(std::uint32_t e, std::uint32_t target) const;
   // Gives an element node another tag (attributes and children kept); returns the new node.
   xml::NodeId Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag);
+  // Moves the instance reference of an end-to-end protection's data element to the receivers'
+  // side (RECEIVER-IREFS/RECEIVER-IREF) or to the sender's (SENDER-IREF), where it is held on
+  // the other side only; a protection that holds both sides, or several receivers, stays.
+  void MoveProtectionSide(std::uint32_t connection, bool toReceiver);
   // Moves a value of a composite rule into the container of its kind.
   void MoveToCompositeRuleContainer(std::uint32_t value, std::uint32_t doc, xml::NodeId rule, int valueKind);
   HRESULT SetPortDirection(std::uint32_t e, int direction);

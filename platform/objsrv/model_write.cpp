@@ -1852,6 +1852,21 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   const std::string_view dest = target == kNoElem ? std::string_view() : TargetDest(Tree(E(target).doc), E(target).node);
   std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, all, dest);
   BeforeWrite();
+  // A protection names its data element on the sender's side or on a receiver's, and the port
+  // says which: its instance reference goes to the side of the port it is given.
+  if (E(loc.elem).kind == kind::kEndToEndConnection && p == Prop::AccessedPort && target != kNoElem &&
+      E(target).kind == kind::kPortPrototype && E(target).subKind != 2) {
+    const bool receiver = E(target).subKind == 1;
+    MoveProtectionSide(loc.elem, receiver);
+    first = AlternativeToCreate(Tree(doc), E(loc.elem).node, all, dest);
+    // No instance reference held yet (the two steps above it at most): the side's own.
+    if (HeldDepth(Tree(doc), E(loc.elem).node, first) <= 2)
+      for (std::string_view one : Alternatives(all))
+        if ((one.find("RECEIVER-IREF") != std::string_view::npos) == receiver) {
+          first = one;
+          break;
+        }
+  }
   if (target != kNoElem && all.find('|') != std::string_view::npos) {
     if (std::string_view chosen = AlternativeForDest(Tree(doc), E(loc.elem).node, all, dest); !chosen.empty()) {
       first = chosen;
@@ -1897,8 +1912,11 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
       xml::NodeId up = Tree(doc).Parent(n);
       MutableTree(doc).Unlink(n);
       // A side of an NV data mapping that loses its port and its data element goes whole: an
-      // empty READ-NV-DATA or WRITTEN-NV-DATA would still say the mapping has that side.
-      if (E(loc.elem).kind == kind::kNvDataMapping)
+      // empty READ-NV-DATA or WRITTEN-NV-DATA would still say the mapping has that side. A
+      // record of the tool's data goes with its reference, and so do the groups it leaves
+      // empty: the element reads as before the reference was set.
+      if (E(loc.elem).kind == kind::kNvDataMapping ||
+          std::string_view(loc.spec->path).find("SDG[@GID=" MR_TOOL_DATA_GID "]") != std::string_view::npos)
         while (up != xml::kNoNode && up != E(loc.elem).node && !Tree(doc).HasElementChildren(up)) {
           const xml::NodeId next = Tree(doc).Parent(up);
           MutableTree(doc).Unlink(up);
@@ -1950,6 +1968,32 @@ xml::NodeId Model::Impl::Retag(std::uint32_t doc, xml::NodeId node, std::string_
     RefNodePut(doc, n, r);
   }
   return n;
+}
+
+void Model::Impl::MoveProtectionSide(std::uint32_t connection, bool toReceiver) {
+  const std::uint32_t doc = E(connection).doc;
+  const xml::NodeId holder = WalkPath(Tree(doc), E(connection).node,
+                                      "END-TO-END-PROTECTION-VARIABLE-PROTOTYPES/END-TO-END-PROTECTION-VARIABLE-PROTOTYPE");
+  if (holder == xml::kNoNode) return;
+  const xml::NodeId sender = Tree(doc).FirstChildElement(holder, N("SENDER-IREF"));
+  const xml::NodeId receivers = Tree(doc).FirstChildElement(holder, N("RECEIVER-IREFS"));
+  if (toReceiver) {
+    if (sender == xml::kNoNode || receivers != xml::kNoNode) return;
+    TreeEditor t = MutableTree(doc);
+    const xml::NodeId list = t.CreateElement(N("RECEIVER-IREFS"));
+    t.InsertBefore(holder, list, sender);
+    const xml::NodeId one = Retag(doc, sender, "RECEIVER-IREF");
+    MutableTree(doc).Unlink(one);
+    MutableTree(doc).Append(list, one);
+    return;
+  }
+  if (sender != xml::kNoNode || receivers == xml::kNoNode) return;
+  const xml::NodeId one = Tree(doc).FirstChildElement(receivers, N("RECEIVER-IREF"));
+  if (one == xml::kNoNode || Tree(doc).NextSiblingElement(one, N("RECEIVER-IREF")) != xml::kNoNode) return;
+  MutableTree(doc).Unlink(one);
+  MutableTree(doc).InsertBefore(holder, one, receivers);
+  MutableTree(doc).Unlink(receivers);
+  Retag(doc, one, "SENDER-IREF");
 }
 
 namespace {
