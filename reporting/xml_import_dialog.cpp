@@ -660,6 +660,8 @@ bool VXMLImport::Import(bool interactive) {
   server.SetOverwriteUuids(SharedOptions().keepUuids == 0);
   if (VWorkspace* w = VWorkspace::Current()) w->Options().HandDefaultPackages(model, server);
   server.SetUseDefaultPackages(v[kIoPackageImport] == 0);
+  server.SetSubstituteMissingElements(v[kIoSubstitute] != 0);
+  server.SetMergeElementsOfOtherPackages(v[kIoMerge] != 0);
   server.SetCommunicationOnly(selective_ == 1 && mode_ != 3);
   // Only an AUTOSAR 3 system description is narrowed to its ECU instance.
   if (!systemAutosar4) server.SetEcuInstance(ecuInstance);

@@ -473,10 +473,18 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   // The model's paths by UUID (upper case; the first element wins).
   QHash<QString, QString> byUuid;
   QSet<QString> files;
+  // The model's and the import's packageable elements by tag and short name, for the
+  // substitution of missing elements and the merge of elements of other packages.
+  const bool byName = substituteMissing_ || mergeOtherPackages_;
+  QHash<QString, QStringList> namesakes, importedNamesakes;
+  const auto NamesakeKey = [](const DocTree& t, const ElementNode& e) {
+    return QString::fromUtf8(t.TagName(e.node)) + u' ' + e.path.section(u'/', -1);
+  };
   for (int d = 0; d < model_->DocumentCount(); ++d) {
     const DocTree& t = model_->Document(d);
     for (const ElementNode& e : Elements(t)) {
       if (existing.contains(e.path)) continue;
+      if (byName) namesakes[NamesakeKey(t, e)] << e.path;
       const QString id = QString::fromUtf8(t.Attribute(e.node, uuid));
       existing.insert(e.path, id);
       if (matchUuids_ && !id.isEmpty() && !byUuid.contains(id.toUpper())) byUuid.insert(id.toUpper(), e.path);
@@ -543,6 +551,16 @@ HRESULT ImExServer::Import(const QStringList& paths) {
       }
     }
   }
+  // The file a document comes from: the AUTOSAR 4 files in their order, then the older ones
+  // converted (the base types they bring come from no file).
+  auto SourceOf = [&](std::size_t i) -> QString {
+    if (i < std::size_t(abs.size())) return abs[qsizetype(i)];
+    i -= std::size_t(abs.size());
+    return i < std::size_t(older.size()) ? QFileInfo(older[qsizetype(i)]).absoluteFilePath() : QString();
+  };
+  auto ReadOnlyInput = [&](std::size_t i) { return readOnlyDocuments_ || IsConfiguratorFile(SourceOf(i)); };
+  // Imported elements taken for the workspace's namesakes in other packages: path -> theirs.
+  QHash<QString, QString> mergedInto;
   QSet<QString> added;
   QStringList replaced;
   struct Left {
@@ -575,6 +593,16 @@ HRESULT ImExServer::Import(const QStringList& paths) {
         const QString id = QString::fromUtf8(d.tree->Attribute(e.node, uuid)).toUpper();
         if (!id.isEmpty()) same = byUuid.take(id);
       }
+      if (same.isEmpty() && mergeOtherPackages_ && !ReadOnlyInput(di)) {
+        const QStringList theirs = namesakes.value(NamesakeKey(*d.tree, e));
+        if (theirs.size() == 1) {
+          mergedInto.insert(e.path, theirs.front());
+          leftOut.push_back({d.tree.get(), e.node});
+          changed = true;
+          ++kept;
+          continue;
+        }
+      }
       if (!same.isEmpty()) {
         if (existing_ == kRefuseExisting)
           return Fail(MR_E_NAME_EXISTS,
@@ -597,6 +625,7 @@ HRESULT ImExServer::Import(const QStringList& paths) {
       }
       added.insert(e.path);
       imported_ << e.path;
+      if (substituteMissing_) importedNamesakes[NamesakeKey(*d.tree, e)] << e.path;
     }
     files.insert(mr::xml::CanonicalPath(d.path));
     if (!changed) continue;
@@ -610,13 +639,51 @@ HRESULT ImExServer::Import(const QStringList& paths) {
       converted.push_back(d.tree.get());
     }
   }
-  // The file a document comes from: the AUTOSAR 4 files in their order, then the older ones
-  // converted (the base types they bring come from no file).
-  auto SourceOf = [&](std::size_t i) -> QString {
-    if (i < std::size_t(abs.size())) return abs[qsizetype(i)];
-    i -= std::size_t(abs.size());
-    return i < std::size_t(older.size()) ? QFileInfo(older[qsizetype(i)]).absoluteFilePath() : QString();
-  };
+  // The references to merged elements name the workspace's; those to elements nobody holds
+  // name the one namesake of their kind where there is one.
+  QStringList substituted;
+  if (substituteMissing_ || !mergedInto.isEmpty()) {
+    static const NameId dest = Names::Intern("DEST");
+    for (std::size_t di = 0; di < docs.size(); ++di) {
+      LoadedDocument& d = docs[di];
+      if (ReadOnlyInput(di) || std::find(emptied.begin(), emptied.end(), di) != emptied.end()) continue;
+      DocTree& t = *d.tree;
+      bool rewritten = false;
+      std::function<void(NodeId)> walk = [&](NodeId n) {
+        for (NodeId c = t.FirstChildElement(n); c != kNoNode; c = t.NextSiblingElement(c)) {
+          const std::string_view tag = t.TagName(c);
+          bool found = false;
+          const std::string_view kindTag = t.Attribute(c, dest, &found);
+          if (!found || !(tag.ends_with("-REF") || tag.ends_with("-TREF"))) {
+            walk(c);
+            continue;
+          }
+          const QString ref = Normal(t.ElementQText(c).trimmed());
+          QString target;
+          if (const QString holder = HoldingElement(ref, mergedInto); !holder.isEmpty()) {
+            target = mergedInto.value(holder) + ref.mid(holder.size());
+          } else if (substituteMissing_ && !existing.contains(ref) && !added.contains(ref) &&
+                     HoldingElement(ref, existing).isEmpty() && HoldingElement(ref, added).isEmpty()) {
+            const QString key = QString::fromUtf8(kindTag) + u' ' + ref.section(u'/', -1);
+            QStringList candidates = namesakes.value(key) + importedNamesakes.value(key);
+            candidates.removeDuplicates();
+            if (candidates.size() == 1) {
+              target = candidates.front();
+              substituted << QStringLiteral("%1: %2 is missing; the reference names %3.").arg(d.path, ref, target);
+            }
+          }
+          if (target.isEmpty() || target == ref) continue;
+          t.SetElementText(c, target);
+          rewritten = true;
+        }
+      };
+      if (t.Root() != kNoNode) walk(t.Root());
+      if (rewritten && std::find(converted.begin(), converted.end(), d.tree.get()) == converted.end()) {
+        d.path = ConvertedImportPath(d.path, QStringLiteral("_Imported"), &keptTaken);
+        converted.push_back(d.tree.get());
+      }
+    }
+  }
   // All files as one change set: the sinks see the import as one batch, and a failure leaves
   // the model as it was.
   mr::objsrv::ChangeSetScope changes(model_);
@@ -644,7 +711,7 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   inputs.reserve(docs.size());
   for (std::size_t i = 0; i < docs.size(); ++i)
     if (std::find(emptied.begin(), emptied.end(), i) == emptied.end())
-      inputs.push_back({docs[i].path, std::move(docs[i].tree), readOnlyDocuments_ || IsConfiguratorFile(SourceOf(i))});
+      inputs.push_back({docs[i].path, std::move(docs[i].tree), ReadOnlyInput(i)});
   mr::objsrv::AddDocuments(*model_, std::move(inputs));
   // The model holds the same trees now; it takes them as read, these are not (the new files are
   // written with the next save).
@@ -682,8 +749,11 @@ HRESULT ImExServer::Import(const QStringList& paths) {
       if (std::find(emptied.begin(), emptied.end(), i) == emptied.end())
         output_(QStringLiteral("%1 imported.").arg(docs[i].path), 0);
     for (const QString& p : replaced) output_(QStringLiteral("%1 replaced by the imported element.").arg(p), 0);
-    if (!leftOut.empty())
-      output_(QStringLiteral("%1 elements the workspace holds already were not imported.").arg(leftOut.size()), 0);
+    for (auto it = mergedInto.cbegin(); it != mergedInto.cend(); ++it)
+      output_(QStringLiteral("%1 is taken for %2 of the workspace.").arg(it.key(), it.value()), 0);
+    for (const QString& line : substituted) output_(line, 0);
+    if (leftOut.size() > std::size_t(mergedInto.size()))
+      output_(QStringLiteral("%1 elements the workspace holds already were not imported.").arg(leftOut.size() - mergedInto.size()), 0);
   }
   return S_OK;
 }

@@ -102,6 +102,17 @@ class ImExServer {
   // that package (references follow), unless an element of its name is there already; then it
   // stays where its file put it and the output says so. Off ("Import from File"), the default.
   void SetUseDefaultPackages(bool use) { useDefaultPackages_ = use; }
+  // "Substitute missing objects": a reference of an imported file to an element that neither
+  // the workspace nor the import holds names instead the one element of the reference's kind
+  // (its DEST) and short name that either holds, where there is exactly one; otherwise it stays
+  // as written. "Merge AR elements from different packages": an imported element whose kind and
+  // short name only one element of the workspace has, in another package, is taken for that
+  // element: it is left out and the imported files' references to it (and to what lies in it)
+  // name the workspace's element. A file either changes comes in as "<name>_Imported.arxml";
+  // read-only files (service components, the configurator's) are taken as they stand. Both
+  // off by default.
+  void SetSubstituteMissingElements(bool substitute) { substituteMissing_ = substitute; }
+  void SetMergeElementsOfOtherPackages(bool merge) { mergeOtherPackages_ = merge; }
 
   // Only the communication of the files is imported (systems, ECU instances, clusters, frames,
   // PDUs, signals and their groups); their other elements are left out of the imported files.
@@ -149,6 +160,8 @@ class ImExServer {
   bool overwriteUuids_ = false;
   bool matchUuids_ = false;
   bool useDefaultPackages_ = false;
+  bool substituteMissing_ = false;
+  bool mergeOtherPackages_ = false;
   bool communicationOnly_ = false;
   QString ecuInstance_;
   QString copyInto_;

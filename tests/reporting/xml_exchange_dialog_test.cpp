@@ -451,4 +451,38 @@ TEST_F(XmlExchangeDialogTest, ReplaceLegacyDataTypesMovesTheReferencesAfterTheIm
   }
 }
 
+// The dialog's "Substitute missing objects" and "Merge AR elements from different packages"
+// reach the import: a supplier's file refers to a UInt8 of a package it did not deliver and
+// brings its own copy of the workspace's SpeedIf.
+TEST_F(XmlExchangeDialogTest, SubstitutionAndMergeOfTheDialogChangeWhatTheImportedFileNames) {
+  for (bool substitute : {true, false}) {
+    SCOPED_TRACE(substitute ? "substitute" : "merge");
+    VXMLImport::ClearLastImportList();
+    ReportWorkspace w;
+    ASSERT_TRUE(w.Open({"interfaces.arxml", "datatypes.arxml"}));
+    Use(w);
+    QTemporaryDir files;
+    const QString path = QDir(files.path()).filePath(QStringLiteral("vendor_lamp.arxml"));
+    ASSERT_TRUE(QFile::copy(Data("exchange/vendor_lamp.arxml"), path));
+    VXMLImport dialog(nullptr);
+    RunModalWith(&dialog, [&] {
+      dialog.AddPath(path, false);
+      dialog.findChild<QCheckBox*>(QString::number(VXMLImport::kSubstitute))->setChecked(substitute);
+      dialog.findChild<QCheckBox*>(QString::number(VXMLImport::kMerge))->setChecked(!substitute);
+      dialog.OnOK();
+    });
+    EXPECT_TRUE(dialog.Run(true, 0, false)) << boxes.Firsts().toStdString();
+    QString type, speed;
+    ComPtr<IElement> level = w.Find(QStringLiteral("/Vendor/Interfaces/LampIf/Level"));
+    ComPtr<IElement> port = w.Find(QStringLiteral("/Vendor/Swcs/Lamp/SpeedIn"));
+    ASSERT_TRUE(level && port);
+    level->GetReferencePath(mr::objsrv::Prop::DataType, &type);
+    port->GetReferencePath(mr::objsrv::Prop::PortInterface, &speed);
+    EXPECT_EQ(type, substitute ? u"/DataTypes/UInt8"_qs : u"/Vendor/Types/UInt8"_qs);
+    EXPECT_EQ(speed, substitute ? u"/Vendor/Interfaces/SpeedIf"_qs : u"/Interfaces/SpeedIf"_qs);
+    EXPECT_EQ(bool(w.Find(QStringLiteral("/Vendor/Interfaces/SpeedIf"))), substitute);
+    GetDataManager()->ClearModel();
+  }
+}
+
 }  // namespace

@@ -200,6 +200,70 @@ INSTANTIATE_TEST_SUITE_P(Modes, ImExImportModeTest,
                                            ModeCase{ImExServer::kKeepExisting, S_OK, false, "interfaces_update_Imported.arxml"},
                                            ModeCase{ImExServer::kOverwriteExisting, S_OK, true, "interfaces_update.arxml"}));
 
+// A supplier's file with its own copy of the workspace's SpeedIf and references to types its
+// delivery left out: /Vendor/Types/UInt8 (the workspace has one UInt8) and LampMode (nobody has).
+TEST_F(ImExServerTest, SubstitutionAndMergeRewriteTheReferencesOfTheImportedFile) {
+  struct Case {
+    bool substitute, merge;
+    const char* listed;     // the file the workspace lists for the import
+    const char* levelType;  // what LampIf/Level is typed by afterwards
+    const char* speedIn;    // the interface of the lamp's SpeedIn
+  };
+  const Case cases[] = {
+      {false, false, "vendor_lamp.arxml", "/Vendor/Types/UInt8", "/Vendor/Interfaces/SpeedIf"},
+      {true, false, "vendor_lamp_Imported.arxml", "/DataTypes/UInt8", "/Vendor/Interfaces/SpeedIf"},
+      {false, true, "vendor_lamp_Imported.arxml", "/Vendor/Types/UInt8", "/Interfaces/SpeedIf"},
+      {true, true, "vendor_lamp_Imported.arxml", "/DataTypes/UInt8", "/Interfaces/SpeedIf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.substitute ? "substitute" : "-") + (c.merge ? " merge" : " -"));
+    QTemporaryDir here;
+    mcf = here.filePath(QStringLiteral("W.mcf"));
+    McfFile m = NewMcf(mcf, *SchemaByCode(32), QString());
+    for (const char* f : {"interfaces.arxml", "datatypes.arxml"}) {
+      QFile::copy(Data(QString::fromUtf8(f)), here.filePath(QString::fromUtf8(f)));
+      m.fileRefs.push_back({});
+      m.fileRefs.back().arxml = QString::fromUtf8(f);
+      m.fileRefs.back().rootItem = QStringLiteral("PACKAGE");
+    }
+    QString err;
+    ASSERT_TRUE(SaveMcfFile(m, mcf, &err));
+    model = mr::objsrv::Model::Create();
+    ASSERT_EQ(model->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ImExServer importer;
+    importer.SetObjectServer(model.Get());
+    QStringList lines;
+    importer.SetOutputLine([&lines](const QString& text, int) { lines << text; });
+    importer.SetSubstituteMissingElements(c.substitute);
+    importer.SetMergeElementsOfOtherPackages(c.merge);
+    const QString file = here.filePath(QStringLiteral("vendor_lamp.arxml"));
+    ASSERT_TRUE(QFile::copy(Data(QStringLiteral("exchange/vendor_lamp.arxml")), file));
+    const QByteArray bytes = ReadAllImexServer(file);
+    ASSERT_EQ(importer.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    EXPECT_EQ(bool(Find("/Vendor/Interfaces/SpeedIf")), !c.merge);
+    EXPECT_TRUE(Find("/Vendor/Interfaces/LampIf"));
+    EXPECT_EQ(lines.filter(u"is taken for /Interfaces/SpeedIf"_qs).size(), c.merge ? 1 : 0) << lines.join(u'|').toStdString();
+    EXPECT_EQ(lines.filter(u"/Vendor/Types/UInt8 is missing; the reference names /DataTypes/UInt8."_qs).size(),
+              c.substitute ? 1 : 0);
+    ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    EXPECT_TRUE(ReadAllImexServer(file) == bytes) << "the user's file was written over";
+    McfFile saved;
+    ReadError readError;
+    ASSERT_TRUE(ReadMcfFile(mcf, &saved, &readError));
+    EXPECT_EQ(saved.fileRefs.back().arxml.toStdString(), c.listed);
+    // What the workspace reads again: the references as the rules left them, the one nobody can
+    // stand in for as written, the file's own form (tabs, CRLF) kept.
+    const QByteArray listed = ReadAllImexServer(here.filePath(saved.fileRefs.back().arxml));
+    EXPECT_TRUE(listed.contains(QByteArray("<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">") + c.levelType + "</TYPE-TREF>\r\n"));
+    EXPECT_TRUE(listed.contains(QByteArray("\">") + c.speedIn + "</REQUIRED-INTERFACE-TREF>"));
+    EXPECT_TRUE(listed.contains("/Vendor/Types/LampMode"));
+    ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
+    ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    ComPtr<mr::objsrv::IElement> lamp;
+    EXPECT_EQ(reopened->FindByPath(u"/Vendor/Swcs/Lamp/SpeedIn"_qs, &lamp), S_OK);
+  }
+}
+
 TEST_F(ImExServerTest, AReplacedElementKeepsItsUuidUnlessTheImportsOverwriteIt) {
   server.SetExistingElements(ImExServer::kOverwriteExisting);
   ASSERT_EQ(server.Import({UpdateCopy(dir, "first.arxml")}), S_OK);
