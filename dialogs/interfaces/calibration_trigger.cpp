@@ -327,10 +327,7 @@ bool VCalibrationElementPrototype4PropPage::SelectReference(int editId) {
 }
 
 VCalibrationElementPrototypeNestedPropSheet::VCalibrationElementPrototypeNestedPropSheet(VNotifyParent* owner)
-    : VChildNestedPropSheet(owner) {
-  AddChildPage(new VCalibrationElementPrototype4PropPage(owner));
-  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
-}
+    : VChildNestedPropSheet(owner, new VCalibrationElementPrototype4PropPage(owner)) {}
 
 VTriggerElementNestedPropPage::VTriggerElementNestedPropPage(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kTriggerControls, owner) {
@@ -365,48 +362,30 @@ bool VTriggerElementNestedPropPage::ControlsToData(bool) {
   return ControlsToFields();
 }
 
-VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {
-  AddChildPage(new VTriggerElementNestedPropPage(owner));
-  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
-}
+VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner)
+    : VChildNestedPropSheet(owner, new VTriggerElementNestedPropPage(owner)) {}
 
 VCalibrationElementPrototypesPropPage::VCalibrationElementPrototypesPropPage(VSmartPtr<VDialogData> data)
     : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Calibration Element Prototypes"),
-                         ChildListOf(&VCalibrationPortInterfaceDlgData::elements)) {
-  SetChildSheet(new VCalibrationElementPrototypeNestedPropSheet(this));
-  AttachListCommands(true);
-}
+                         ChildListOf(&VCalibrationPortInterfaceDlgData::elements),
+                         &MakeChildSheet<VCalibrationElementPrototypeNestedPropSheet>, true) {}
 
 VTriggerElementsPropPage::VTriggerElementsPropPage(VSmartPtr<VDialogData> data)
     : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Trigger Elements"),
-                         ChildListOf(&VTriggerPortInterfaceDlgData::triggers)) {
-  SetChildSheet(new VTriggerElementNestedPropSheet(this));
-  AttachListCommands(false);
-}
+                         ChildListOf(&VTriggerPortInterfaceDlgData::triggers),
+                         &MakeChildSheet<VTriggerElementNestedPropSheet>, false) {}
 
 VCalibrationPortInterfacePropSheet::VCalibrationPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config,
                                                                        QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCalibrationPortInterfaceDlgData(config)), parent) {
-  AddDataPage(new VPortInterfacePropPage(GetDlgData()));
-  AddDataPage(new VCalibrationElementPrototypesPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
-}
-
-void VCalibrationPortInterfacePropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  if (GetDlgData()->HasElement())
-    AnnounceNewElement(GetDataManager()->CreateTypedDataItem(GetDlgData()->GetElement().Get()));
+    : VInterfacePropSheet(new VCalibrationPortInterfaceDlgData(config), parent) {
+  AddInterfacePages(
+      {new VPortInterfacePropPage(GetDlgData()), new VCalibrationElementPrototypesPropPage(GetDlgData())}, config);
 }
 
 VTriggerPortInterfacePropSheet::VTriggerPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VTriggerPortInterfaceDlgData(config)), parent) {
-  AddDataPage(new VPortInterfacePropPage(GetDlgData()));
-  AddDataPage(triggers_ = new VTriggerElementsPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+    : VInterfacePropSheet(new VTriggerPortInterfaceDlgData(config), parent) {
+  AddInterfacePages({new VPortInterfacePropPage(GetDlgData()), triggers_ = new VTriggerElementsPropPage(GetDlgData())},
+                    config);
 }
 
 void VTriggerPortInterfacePropSheet::SetTriggerToSelect(const QString& name) {
@@ -414,8 +393,3 @@ void VTriggerPortInterfacePropSheet::SetTriggerToSelect(const QString& name) {
   if (!name.isEmpty()) SetStartPage(1);
 }
 
-void VTriggerPortInterfacePropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  if (GetDlgData()->HasElement())
-    AnnounceNewElement(GetDataManager()->CreateTypedDataItem(GetDlgData()->GetElement().Get()));
-}

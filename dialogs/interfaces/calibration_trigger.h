@@ -169,19 +169,17 @@ class VTriggerElementsPropPage : public VPrototypeListPage {
   explicit VTriggerElementsPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VCalibrationPortInterfacePropSheet : public VMerovanDataPropSheet {
+class VCalibrationPortInterfacePropSheet : public VInterfacePropSheet {
   Q_OBJECT
  public:
   explicit VCalibrationPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  void NotifyStored() override;
 };
 
-class VTriggerPortInterfacePropSheet : public VMerovanDataPropSheet {
+class VTriggerPortInterfacePropSheet : public VInterfacePropSheet {
   Q_OBJECT
  public:
   explicit VTriggerPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   void SetTriggerToSelect(const QString& name);
-  void NotifyStored() override;
 
  private:
   VTriggerElementsPropPage* triggers_;

@@ -709,23 +709,15 @@ void VOperationPrototypesPropPage::OnDelete() {
 }
 
 VCSPortInterfacePropSheet::VCSPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VCSPortInterfaceDlgData(config)), parent) {
-  AddDataPage(properties_ = new VCSPortInterfacePropPage(GetDlgData()));
-  AddDataPage(operations_ = new VOperationPrototypesPropPage(GetDlgData()));
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+    : VInterfacePropSheet(new VCSPortInterfaceDlgData(config), parent) {
+  AddInterfacePages({properties_ = new VCSPortInterfacePropPage(GetDlgData()),
+                     operations_ = new VOperationPrototypesPropPage(GetDlgData())},
+                    config);
 }
 
 void VCSPortInterfacePropSheet::SetOperationToSelect(const QString& name) {
   operations_->SetOperationToSelect(name);
   if (!name.isEmpty()) SetStartPage(1);
-}
-
-void VCSPortInterfacePropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  if (GetDlgData()->HasElement())
-    AnnounceNewElement(GetDataManager()->CreateTypedDataItem(GetDlgData()->GetElement().Get()));
 }
 
 // ---- operation sheet
@@ -949,8 +941,6 @@ VOperationPrototypePropSheet::VOperationPrototypePropSheet(const VSmartPtr<VDial
   AddDataPage(new VDescriptionPropPage(GetDlgData()));
 }
 
-void VOperationPrototypePropSheet::NotifyStored() { VMerovanDataPropSheet::NotifyStored(); }
-
 VApplicationErrorPropPage::VApplicationErrorPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kApplicationErrorControls) {
   for (int id : {interface_ctl::kNameEdit, cs_ctl::kCodeEdit}) WatchControl(id);
@@ -975,4 +965,3 @@ VApplicationErrorPropSheet::VApplicationErrorPropSheet(const VSmartPtr<VDialogDa
   AddDataPage(new VDescriptionPropPage(GetDlgData()));
 }
 
-void VApplicationErrorPropSheet::NotifyStored() { VMerovanDataPropSheet::NotifyStored(); }

@@ -197,13 +197,12 @@ class VOperationPrototypesPropPage : public VMerovanDataPropPage {
   bool columnsMade_ = false;
 };
 
-class VCSPortInterfacePropSheet : public VMerovanDataPropSheet {
+class VCSPortInterfacePropSheet : public VInterfacePropSheet {
   Q_OBJECT
  public:
   explicit VCSPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   VCSPortInterfaceDlgData* GetInterfaceData() const { return dynamic_cast<VCSPortInterfaceDlgData*>(GetDlgData().Get()); }
   void SetOperationToSelect(const QString& name);
-  void NotifyStored() override;
   VCSPortInterfacePropPage* PropertiesPage() const { return properties_; }
   VOperationPrototypesPropPage* OperationsPage() const { return operations_; }
 
@@ -244,7 +243,6 @@ class VOperationPrototypePropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
  public:
   VOperationPrototypePropSheet(const VSmartPtr<VDialogData>& operation, QWidget* parent);
-  void NotifyStored() override;
 };
 
 // "Properties" (14317) of an application error.
@@ -261,5 +259,4 @@ class VApplicationErrorPropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
  public:
   VApplicationErrorPropSheet(const VSmartPtr<VDialogData>& error, QWidget* parent);
-  void NotifyStored() override;
 };

@@ -14,7 +14,9 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/description_page.h"
 #include "dialogs/interfaces/interface_strings.h"
+#include "dialogs/packages/common_pages.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "util/format.h"
@@ -48,6 +50,12 @@ std::vector<ComPtr<IElement>> WorkspaceDataTypes() {
 
 
 }  // namespace
+
+VChildNestedPropSheet::VChildNestedPropSheet(VNotifyParent* owner, VMerovanDataNestedPropPage* page)
+    : VMerovanDataNestedPropSheet(owner) {
+  AddChildPage(page);
+  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
+}
 
 void VChildNestedPropSheet::AddChildPage(VMerovanDataNestedPropPage* page) {
   pages_.push_back(page);
@@ -270,6 +278,14 @@ VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int template
   connect(buttons_[2], &QAbstractButton::clicked, this, [this] { OnCopy(); });
 }
 
+VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                                       VChildListAccess children,
+                                       VMerovanDataNestedPropSheet* (*makeSheet)(VNotifyParent*), bool adminData)
+    : VPrototypeListPage(std::move(data), templateId, caption, std::move(children)) {
+  SetChildSheet(makeSheet(this));
+  AttachListCommands(adminData);
+}
+
 void VPrototypeListPage::AttachListCommands(bool adminData) {
   std::vector<VListCommands::Entry> entries{VListCommands::ButtonEntry(buttons_[0], QStringLiteral("New")),
                                             VListCommands::ButtonEntry(buttons_[2], QStringLiteral("Copy")),
@@ -482,4 +498,19 @@ void VPrototypeListPage::OnDelete() {
   OnSelectionChanged();
   OnControlChanged();
   list_->setFocus();
+}
+
+void VInterfacePropSheet::AddInterfacePages(std::initializer_list<VMerovanDataPropPage*> own,
+                                            const VSmartPtr<VDialogConfig>& config) {
+  for (VMerovanDataPropPage* page : own)
+    if (page) AddDataPage(page);
+  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
+  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+}
+
+void VInterfacePropSheet::NotifyStored() {
+  VMerovanDataPropSheet::NotifyStored();
+  if (GetDlgData()->HasElement())
+    AnnounceNewElement(GetDataManager()->CreateTypedDataItem(GetDlgData()->GetElement().Get()));
 }

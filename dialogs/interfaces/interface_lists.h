@@ -99,6 +99,8 @@ class VChildNestedPropSheet : public VMerovanDataNestedPropSheet {
   Q_OBJECT
  public:
   explicit VChildNestedPropSheet(VNotifyParent* owner) : VMerovanDataNestedPropSheet(owner) {}
+  // The child's page and its description page.
+  VChildNestedPropSheet(VNotifyParent* owner, VMerovanDataNestedPropPage* page);
   // The sheet keeps the page from now on.
   void AddChildPage(VMerovanDataNestedPropPage* page);
   bool RemoveAllPages() override;
@@ -106,6 +108,12 @@ class VChildNestedPropSheet : public VMerovanDataNestedPropSheet {
  private:
   std::vector<VMerovanDataNestedPropPage*> pages_;
 };
+
+// Makes the nested sheet of a list page's children.
+template <class Sheet>
+VMerovanDataNestedPropSheet* MakeChildSheet(VNotifyParent* owner) {
+  return new Sheet(owner);
+}
 
 // The list page of an interface's children of one kind: a field of owned children of its data.
 class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
@@ -118,6 +126,10 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   // The page lists the field `children` finds in its data (ChildListOf) in the field's list
   // control, and owns the child sheet.
   VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, VChildListAccess children);
+  // The same with the child sheet, made over the page (MakeChildSheet<Sheet>), and the list's
+  // commands (AttachListCommands).
+  VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, VChildListAccess children,
+                     VMerovanDataNestedPropSheet* (*makeSheet)(VNotifyParent*), bool adminData);
   void SetChildSheet(VMerovanDataNestedPropSheet* sheet);
 
   // The child to select when the page first fills its list.
@@ -173,4 +185,18 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   QString nameToSelect_;
   bool columnMade_ = false;
   bool adminData_ = false;
+};
+
+// The sheet of a port interface: its own pages, then the package and the description; a new
+// interface, once stored, is announced to every view.
+class VInterfacePropSheet : public VMerovanDataPropSheet {
+  Q_OBJECT
+ public:
+  void NotifyStored() override;
+
+ protected:
+  VInterfacePropSheet(VDialogData* data, QWidget* parent) : VMerovanDataPropSheet(VSmartPtr<VDialogData>(data), parent) {}
+  // Adds the interface's own pages (a page left null is skipped), the package and the
+  // description pages, and prepares the properties of the element the configuration names.
+  void AddInterfacePages(std::initializer_list<VMerovanDataPropPage*> own, const VSmartPtr<VDialogConfig>& config);
 };

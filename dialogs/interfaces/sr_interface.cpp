@@ -560,51 +560,36 @@ bool VModeDeclarationGroupPrototypePropPage::ControlsToData(bool) {
   return true;
 }
 
-VDEPrototypeNestedPropSheet::VDEPrototypeNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {
-  AddChildPage(new VDataElementPrototypePropPage_AR4(owner));
-  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
-}
+VDEPrototypeNestedPropSheet::VDEPrototypeNestedPropSheet(VNotifyParent* owner)
+    : VChildNestedPropSheet(owner, new VDataElementPrototypePropPage_AR4(owner)) {}
 
-VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner) : VChildNestedPropSheet(owner) {
-  AddChildPage(new VModeDeclarationGroupPrototypePropPage(owner));
-  AddChildPage(new VDescriptionPropPage<VMerovanDataNestedPropPage>(owner));
-}
+VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner)
+    : VChildNestedPropSheet(owner, new VModeDeclarationGroupPrototypePropPage(owner)) {}
 
 VDataElementPrototypesPropPage::VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)
     : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Data Element Prototypes"),
-                         ChildListOf(&VSRPortInterfaceDlgData::dataElements)) {
-  SetChildSheet(new VDEPrototypeNestedPropSheet(this));
-  AttachListCommands(true);
-}
+                         ChildListOf(&VSRPortInterfaceDlgData::dataElements), &MakeChildSheet<VDEPrototypeNestedPropSheet>,
+                         true) {}
 
 VModeDeclarationGroupPrototypesPropPage::VModeDeclarationGroupPrototypesPropPage(VSmartPtr<VDialogData> data)
     : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Mode Declaration Group Prototypes"),
-                         ChildListOf(&VSRPortInterfaceDlgData::modeGroups)) {
-  SetChildSheet(new VMDGPrototypeNestedPropSheet(this));
-  AttachListCommands(false);
-}
+                         ChildListOf(&VSRPortInterfaceDlgData::modeGroups), &MakeChildSheet<VMDGPrototypeNestedPropSheet>,
+                         false) {}
 
 // ---- sheet
 
 VPortInterfacePropSheet::VPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
-    : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VSRPortInterfaceDlgData(config)), parent) {
-  VSRPortInterfaceDlgData* data = GetInterfaceData();
-  AddDataPage(new VPortInterfacePropPage(GetDlgData()));
+    : VInterfacePropSheet(new VSRPortInterfaceDlgData(config), parent) {
+  const bool modeSwitch = GetInterfaceData()->IsModeSwitch();
+  auto* properties = new VPortInterfacePropPage(GetDlgData());
   dataElements_ = new VDataElementPrototypesPropPage(GetDlgData());
-  if (!data->IsModeSwitch()) {
-    AddDataPage(dataElements_);
-  } else {
-    modeGroups_ = new VModeDeclarationGroupPrototypesPropPage(GetDlgData());
-    AddDataPage(modeGroups_);
-  }
-  AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
-  AddDataPage(new VDescriptionPropPage(GetDlgData()));
+  if (modeSwitch) modeGroups_ = new VModeDeclarationGroupPrototypesPropPage(GetDlgData());
+  AddInterfacePages({properties, modeSwitch ? static_cast<VMerovanDataPropPage*>(modeGroups_) : dataElements_}, config);
   // The page of a mode-switch interface's data elements is never shown.
-  if (data->IsModeSwitch()) {
+  if (modeSwitch) {
     dataElements_->setParent(this);
     dataElements_->hide();
   }
-  if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
 }
 
 void VPortInterfacePropSheet::SetElementToSelect(const QString& name) {
@@ -619,12 +604,6 @@ void VPortInterfacePropSheet::SetModeGroupToSelect(const QString& name) {
 }
 
 void VPortInterfacePropSheet::OnInitDialog() { VMerovanDataPropSheet::OnInitDialog(); }
-
-void VPortInterfacePropSheet::NotifyStored() {
-  VMerovanDataPropSheet::NotifyStored();
-  if (GetDlgData()->HasElement())
-    AnnounceNewElement(GetDataManager()->CreateTypedDataItem(GetDlgData()->GetElement().Get()));
-}
 
 VSmartPtr<VDialogConfig> MakePortInterfaceConfig(int interfaceKind) {
   auto* config = new VPortInterfaceDlgConfig;

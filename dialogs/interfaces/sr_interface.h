@@ -236,7 +236,7 @@ class VModeDeclarationGroupPrototypesPropPage : public VPrototypeListPage {
   explicit VModeDeclarationGroupPrototypesPropPage(VSmartPtr<VDialogData> data);
 };
 
-class VPortInterfacePropSheet : public VMerovanDataPropSheet {
+class VPortInterfacePropSheet : public VInterfacePropSheet {
   Q_OBJECT
  public:
   explicit VPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
@@ -246,7 +246,6 @@ class VPortInterfacePropSheet : public VMerovanDataPropSheet {
   // The child shown first (the sheet opens on its page).
   void SetElementToSelect(const QString& name);
   void SetModeGroupToSelect(const QString& name);
-  void NotifyStored() override;
   VDataElementPrototypesPropPage* DataElementsPage() const { return dataElements_; }
   VModeDeclarationGroupPrototypesPropPage* ModeGroupsPage() const { return modeGroups_; }
 
