@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/com/for_slices.h"
 #include "platform/imex/ar3_workspace.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/mcf_file.h"
@@ -107,6 +108,7 @@ bool ConsoleWorkspace::LoadConfiguration(const QString& mcfPath, QString* error)
 }
 
 bool ConsoleWorkspace::LoadFiles(const QStringList& files, QString* error) {
+  std::vector<std::pair<QString, const DocTree*>> read;
   for (const QString& f : files) {
     auto tree = std::make_unique<DocTree>();
     const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(f, *tree);
@@ -115,22 +117,23 @@ bool ConsoleWorkspace::LoadFiles(const QStringList& files, QString* error) {
       return false;
     }
     owned_.push_back(std::move(tree));
-    AddTree(f, owned_.back().get());
+    read.emplace_back(f, owned_.back().get());
   }
+  AddTrees(read);
   return true;
 }
 
-void ConsoleWorkspace::AddTree(const QString& file, const DocTree* tree) {
-  files_.append(file);
-  trees_.push_back(tree);
-  fileOfTree_.insert(tree, files_.size() - 1);
-  Index(trees_.size() - 1);
-}
+void ConsoleWorkspace::AddTree(const QString& file, const DocTree* tree) { AddTrees({{file, tree}}); }
 
-void ConsoleWorkspace::Index(std::size_t fileIndex) {
-  const DocTree& t = *trees_[fileIndex];
-  const auto shortName = Names::Intern("SHORT-NAME");
-  auto& paths = paths_[&t];
+namespace {
+
+// The referrable elements of one tree with their paths, in document order, and the path of each.
+struct TreeIndex {
+  std::vector<std::pair<QString, NodeId>> named;
+  QHash<NodeId, QString> paths;
+};
+
+void IndexTree(const DocTree& t, mr::xml::NameId shortName, TreeIndex* out) {
   // Depth-first walk; each element with a short name extends the path of its descendants.
   struct Frame {
     NodeId node;
@@ -145,15 +148,44 @@ void ConsoleWorkspace::Index(std::size_t fileIndex) {
     const NodeId sn = t.FirstChildElement(f.node, shortName);
     if (sn != kNoNode) {
       prefix = f.prefix + u'/' + t.ElementQText(sn).trimmed();
-      const ModelNode m{&t, f.node};
-      if (!index_.contains(prefix)) index_.insert(prefix, m);
-      else repeats_[prefix].append(m);
-      paths.insert(f.node, prefix);
-      referrables_.append(m);
+      out->paths.insert(f.node, prefix);
+      out->named.emplace_back(prefix, f.node);
     }
     std::vector<NodeId> kids = t.ChildElements(f.node);
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
       if (*it != sn) stack.push_back({*it, prefix});
+  }
+}
+
+}  // namespace
+
+void ConsoleWorkspace::AddTrees(const std::vector<std::pair<QString, const DocTree*>>& trees) {
+  // The trees are walked side by side; the paths then join the index in file order, so that the
+  // first definition of a path is the one of the earliest file.
+  std::vector<TreeIndex> walked(trees.size());
+  const mr::xml::NameId shortName = Names::Intern("SHORT-NAME");
+  mr::com::ForSlices(trees.size(), 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) IndexTree(*trees[i].second, shortName, &walked[i]);
+  });
+  std::size_t count = 0;
+  for (const TreeIndex& w : walked) count += w.named.size();
+  index_.reserve(qsizetype(index_.size() + count));
+  referrables_.reserve(qsizetype(referrables_.size() + count));
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    const DocTree* t = trees[i].second;
+    files_.append(trees[i].first);
+    trees_.push_back(t);
+    fileOfTree_.insert(t, files_.size() - 1);
+    QHash<NodeId, QString>& paths = paths_[t];
+    if (paths.isEmpty()) paths = std::move(walked[i].paths);
+    else paths.insert(walked[i].paths);
+    for (auto& [path, node] : walked[i].named) {
+      const ModelNode m{t, node};
+      ModelNode& first = index_[path];  // a tree node is never null: a null one is a new entry
+      if (first.IsNull()) first = m;
+      else repeats_[path].append(m);
+      referrables_.append(m);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 // configuration file into it directly.
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <QHash>
@@ -43,6 +44,8 @@ class ConsoleWorkspace {
   bool LoadFiles(const QStringList& files, QString* error);
   // Indexes a document that another owner (the object server) keeps alive.
   void AddTree(const QString& file, const mr::xml::DocTree* tree);
+  // Indexes several such documents at once, in the order given.
+  void AddTrees(const std::vector<std::pair<QString, const mr::xml::DocTree*>>& trees);
 
   const QString& Name() const { return name_; }
   const QStringList& Files() const { return files_; }
@@ -60,8 +63,6 @@ class ConsoleWorkspace {
   QList<ModelNode> ComponentTypes() const;
 
  private:
-  void Index(std::size_t fileIndex);
-
   QString name_;
   QStringList files_;
   std::vector<std::unique_ptr<mr::xml::DocTree>> owned_;

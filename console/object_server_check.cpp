@@ -44,7 +44,9 @@ void KeepUntilExit(const ObjectServerConnection& server) {
 void ObjectServerConnection::ShareDocuments(ConsoleWorkspace* workspace) const {
   auto* m = dynamic_cast<mr::objsrv::Model*>(model.Get());
   if (!m) return;
-  for (int i = 0; i < m->DocumentCount(); ++i) workspace->AddTree(m->DocumentPath(i), &m->Document(i));
+  std::vector<std::pair<QString, const mr::xml::DocTree*>> documents;
+  for (int i = 0; i < m->DocumentCount(); ++i) documents.emplace_back(m->DocumentPath(i), &m->Document(i));
+  workspace->AddTrees(documents);
 }
 
 bool ObjectServerConnection::HoldsFile(const QString& path) const {

@@ -153,3 +153,56 @@ TEST(ConsoleWorkspace, SystemInformationTypesAndPortDirections) {
       EXPECT_EQ(components.at(i)[u"name"_qs].toString(), list[i].ShortName());
   }
 }
+
+// Files are indexed side by side: a path defined in several files is found in the earliest one,
+// the later definitions come as its repeats in file order, and lists keep the file order.
+TEST(ConsoleWorkspace, SeveralFilesKeepTheirOrder) {
+  QTemporaryDir dir;
+  // A shared package repeated in every file, as tools write one file per component.
+  const char* kFile =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\">\r\n"
+      "\t<AR-PACKAGES>\r\n"
+      "\t\t<AR-PACKAGE UUID=\"%1\"><SHORT-NAME>Shared</SHORT-NAME><ELEMENTS>\r\n"
+      "\t\t\t<SENDER-RECEIVER-INTERFACE><SHORT-NAME>If_Speed</SHORT-NAME></SENDER-RECEIVER-INTERFACE>\r\n"
+      "\t\t</ELEMENTS></AR-PACKAGE>\r\n"
+      "\t\t<AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><ELEMENTS>\r\n"
+      "\t\t\t<!-- %2 -->\r\n"
+      "\t\t\t<APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>%2</SHORT-NAME></APPLICATION-SW-COMPONENT-TYPE>\r\n"
+      "\t\t</ELEMENTS></AR-PACKAGE>\r\n"
+      "\t</AR-PACKAGES>\r\n"
+      "</AUTOSAR>\r\n";
+  const QStringList names = {u"Wiper"_qs, u"Mirror"_qs, u"Horn"_qs, u"Seat"_qs, u"Door"_qs};
+  QStringList files;
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    files << dir.filePath(names[i] + u".arxml"_qs);
+    QFile f(files.last());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString::fromLatin1(kFile).arg(u"6d1f0c2a-77b3-4e0f-9a51-%1"_qs.arg(i, 12, 10, QLatin1Char('0')), names[i]).toUtf8());
+  }
+  ConsoleWorkspace ws;
+  QString error;
+  ASSERT_TRUE(ws.LoadFiles(files, &error)) << error.toStdString();
+  EXPECT_EQ(ws.Files(), files);
+  for (const char* path : {"/Shared", "/Shared/If_Speed", "/Swcs"}) {
+    SCOPED_TRACE(path);
+    const ModelNode first = ws.Find(QString::fromLatin1(path));
+    ASSERT_FALSE(first.IsNull());
+    EXPECT_EQ(ws.FileOf(first), files[0]);
+    QStringList repeatFiles;
+    for (const ModelNode& r : ws.Repeats(QString::fromLatin1(path))) {
+      repeatFiles << ws.FileOf(r);
+      EXPECT_EQ(ws.PathOf(r), QString::fromLatin1(path));
+    }
+    EXPECT_EQ(repeatFiles, files.mid(1));
+  }
+  QStringList types, typeFiles;
+  for (const ModelNode& c : ws.ComponentTypes()) {
+    types << c.ShortName();
+    typeFiles << ws.FileOf(c);
+    EXPECT_EQ(ws.Find(ws.PathOf(c)), c);
+  }
+  EXPECT_EQ(types, names);
+  EXPECT_EQ(typeFiles, files);
+}
