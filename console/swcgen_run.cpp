@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include "console/check_report.h"
 #include "console/console_output.h"
@@ -154,16 +155,49 @@ class Runner {
       for (const ModelNode& item : batch)
         for (const ModelNode& c : ComponentsOf(item, &modelErrors))
           if (taken.insert({c.tree, c.node}).second) components.append(c);
-      QByteArray info = BuildSystemInfo(workspace_, components, request, typeScope, &modelErrors);
+      // The component types' parts of the file wait in a file of their own while the rest of it
+      // is made: thousands of them are never held in memory at once.
+      QTemporaryFile spool;
+      bool spooled = spool.open();
+      QByteArray parts;  // where no spool file can be had
+      const SystemInfoFrame frame =
+          BuildSystemInfoParts(workspace_, components, request, typeScope, &modelErrors, [&](const QByteArray& p) {
+            if (!spool.isOpen()) parts += p;
+            else if (spool.write(p) != p.size()) spooled = false;
+          });
+      // Written to the file piece by piece, from the spool a megabyte at a time.
+      auto writeInfo = [&](const std::function<bool(const char*, std::size_t)>& put) {
+        auto putBytes = [&](const QByteArray& b) { return put(b.constData(), std::size_t(b.size())); };
+        if (!putBytes(frame.head)) return false;
+        if (!spool.isOpen()) {
+          if (!putBytes(parts)) return false;
+        } else {
+          if (!spooled || !spool.flush() || !spool.seek(0)) return false;
+          QByteArray chunk;
+          while (!(chunk = spool.read(qint64(1) << 20)).isEmpty())
+            if (!putBytes(chunk)) return false;
+          if (spool.error() != QFileDevice::NoError) return false;
+        }
+        return putBytes(frame.tail);
+      };
+      auto writeFile = [&](QString* why) {
+        mr::xml::StagedFile staged;
+        if (!mr::xml::StageFile(file, writeInfo, &staged, why)) return false;
+        if (mr::xml::CommitStaged(staged, why)) return true;
+        mr::xml::DiscardStaged(staged);
+        return false;
+      };
       QString refused;
       const QString source = job_.workspacePath.isEmpty() ? job_.configurationFile : job_.workspacePath;
       if ((!rteIniFound_ && !temp.isValid()) ||
-          !mr::imex::WriteOutput(file, info, source, job_.systemDescriptionFiles, &refused)) {
+          !mr::imex::AcceptsOutput(file, source, job_.systemDescriptionFiles, &refused) ||
+          !writeFile(&refused)) {
         gen_.PrintResource(1033, {file});
         if (!refused.isEmpty()) gen_.Print(QStringLiteral("\n[Error] RTE - %s\n"), {refused});
         return false;
       }
-      info = QByteArray();  // in the file now, and the generator reads it from there
+      spool.close();  // in the file now, and the generator reads it from there
+      parts = QByteArray();
       // What keeps the model from describing a valid RTE API is reported here, each on its own,
       // and the generator is not started for the item.
       for (const QString& e : modelErrors) gen_.Print(QStringLiteral("\n[Error] RTE - %s\n"), {e});

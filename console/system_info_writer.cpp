@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,6 +12,7 @@
 #include <QSet>
 
 #include "console/console_workspace.h"
+#include "platform/com/for_slices.h"
 #include "console/system_info_format.h"
 #include "core/bo/data_type_categories.h"
 #include "platform/objsrv/roles.h"
@@ -645,39 +647,69 @@ void AppendIndented(QByteArray* out, const QByteArray& text, int depth) {
 
 }  // namespace
 
-QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
-                           const SystemInfoRequest& r, const QList<ModelNode>& typeScope, QStringList* errors) {
+SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
+                                     const SystemInfoRequest& r, const QList<ModelNode>& typeScope, QStringList* errors,
+                                     const std::function<void(const QByteArray&)>& part) {
   Collector c(workspace);
-  // Each component type's part is written as soon as it is made, two levels down in the document
-  // (the root's "componentTypes" array): the file of thousands of component types is never held
-  // as one tree. The root is written with a stand-in item there, which the parts then replace;
-  // U+0001 is no character of an XML file, so no name of the model reads like it.
-  QByteArray components;
+  // Each component type's part is handed on as soon as it is made, as it reads two levels down
+  // in the document (the root's "componentTypes" array): the file of thousands of component
+  // types is never held as one tree. The parts are made in order, a batch at a time, and written
+  // as text on several threads.
   std::set<std::pair<const void*, mr::xml::NodeId>> described;
+  std::vector<QJsonObject> batch;
+  std::vector<QByteArray> texts;
+  bool first = true;
+  auto write = [&]() {
+    texts.assign(batch.size(), QByteArray());
+    mr::com::ForSlices(batch.size(), 32, [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        if (!first || i > 0) texts[i] = ",\n";
+        AppendIndented(&texts[i], QJsonDocument(batch[i]).toJson(QJsonDocument::Indented), 2);
+      }
+    });
+    for (const QByteArray& t : texts) part(t);
+    if (!batch.empty()) first = false;
+    batch.clear();
+    texts.clear();
+  };
   for (const ModelNode& n : componentTypes) {
-    if (!components.isEmpty()) components += ",\n";
-    AppendIndented(&components, QJsonDocument(c.Component(n)).toJson(QJsonDocument::Indented), 2);
+    batch.push_back(c.Component(n));
     described.insert({n.tree, n.node});
+    if (batch.size() == 512) write();
   }
+  write();
   for (const ModelNode& n : typeScope)
     if (described.insert({n.tree, n.node}).second) c.Component(n);
+  // The root is written with a stand-in item where the parts go; U+0001 is no character of an
+  // XML file, so no name of the model reads like it.
   const QString standIn = u"\u0001componentTypes\u0001"_qs;
   QJsonArray standIns;
   if (!componentTypes.isEmpty()) standIns.append(standIn);
   const QJsonObject root = c.Finish(Root(r, standIns));
   if (errors) *errors = c.Errors();
-  QByteArray text = QJsonDocument(root).toJson(QJsonDocument::Indented);
-  if (componentTypes.isEmpty()) return text;
+  SystemInfoFrame frame;
+  frame.head = QJsonDocument(root).toJson(QJsonDocument::Indented);
+  if (componentTypes.isEmpty()) return frame;
   QByteArray item = QJsonDocument(QJsonArray{standIn}).toJson(QJsonDocument::Compact);
   item = QByteArray(8, ' ') + item.mid(1, item.size() - 2);
+  const qsizetype at = frame.head.indexOf(item);
+  frame.tail = frame.head.mid(at + item.size());
+  frame.head.truncate(at);
+  return frame;
+}
+
+QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
+                           const SystemInfoRequest& r, const QList<ModelNode>& typeScope, QStringList* errors) {
+  QByteArray parts;
+  SystemInfoFrame frame =
+      BuildSystemInfoParts(workspace, componentTypes, r, typeScope, errors, [&](const QByteArray& p) { parts += p; });
   // The parts move into place in their own buffer, which grows where it lies: the file is not
   // held twice.
-  const qsizetype at = text.indexOf(item), parts = components.size();
-  const qsizetype after = text.size() - at - item.size();
-  components.resize(at + parts + after);
-  char* d = components.data();
-  std::memmove(d + at, d, std::size_t(parts));
-  std::memcpy(d, text.constData(), std::size_t(at));
-  std::memcpy(d + at + parts, text.constData() + at + item.size(), std::size_t(after));
-  return components;
+  const qsizetype at = frame.head.size(), size = parts.size();
+  parts.resize(at + size + frame.tail.size());
+  char* d = parts.data();
+  std::memmove(d + at, d, std::size_t(size));
+  std::memcpy(d, frame.head.constData(), std::size_t(at));
+  std::memcpy(d + at + size, frame.tail.constData(), std::size_t(frame.tail.size()));
+  return parts;
 }

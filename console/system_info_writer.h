@@ -1,6 +1,8 @@
 #pragma once
 // The generator service's system-information file: everything the RTE generator needs about
 // the component types of one generation context, taken from the model.
+#include <functional>
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -37,3 +39,13 @@ struct SystemInfoRequest {
 QByteArray BuildSystemInfo(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
                            const SystemInfoRequest& request, const QList<ModelNode>& typeScope = {},
                            QStringList* errors = nullptr);
+
+// The same document in parts, for a file of thousands of component types: `part` gets the text
+// of each component type's part in turn (with the separator before all but the first); the
+// document is the frame's head, the parts, then its tail.
+struct SystemInfoFrame {
+  QByteArray head, tail;
+};
+SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QList<ModelNode>& componentTypes,
+                                     const SystemInfoRequest& request, const QList<ModelNode>& typeScope,
+                                     QStringList* errors, const std::function<void(const QByteArray&)>& part);

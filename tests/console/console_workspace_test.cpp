@@ -206,3 +206,42 @@ TEST(ConsoleWorkspace, SeveralFilesKeepTheirOrder) {
   EXPECT_EQ(types, names);
   EXPECT_EQ(typeFiles, files);
 }
+
+// The parts of a file of many component types are written in batches on several threads: the
+// file still reads as the indented form of the whole document, the component types in order.
+TEST(ConsoleWorkspace, SystemInfoOfManyComponentTypes) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(u"Many.arxml"_qs);
+  QByteArray text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\"><AR-PACKAGES><AR-PACKAGE>"
+      "<SHORT-NAME>P</SHORT-NAME><ELEMENTS>";
+  text += "<SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME></SENDER-RECEIVER-INTERFACE>";
+  const int count = 1100;
+  for (int i = 0; i < count; ++i)
+    text += QStringLiteral("<APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Swc%1</SHORT-NAME><PORTS><R-PORT-PROTOTYPE>"
+                           "<SHORT-NAME>In</SHORT-NAME><REQUIRED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/P/If"
+                           "</REQUIRED-INTERFACE-TREF></R-PORT-PROTOTYPE></PORTS></APPLICATION-SW-COMPONENT-TYPE>")
+                .arg(i)
+                .toUtf8();
+  text += "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+  }
+  ConsoleWorkspace ws;
+  QString error;
+  ASSERT_TRUE(ws.LoadFiles({file}, &error)) << error.toStdString();
+  const QList<ModelNode> types = ws.ComponentTypes();
+  ASSERT_EQ(types.size(), count);
+  const QByteArray info = BuildSystemInfo(ws, types, SystemInfoRequest{});
+  QJsonParseError parsed;
+  const QJsonDocument whole = QJsonDocument::fromJson(info, &parsed);
+  ASSERT_EQ(parsed.error, QJsonParseError::NoError) << parsed.errorString().toStdString();
+  EXPECT_EQ(whole.toJson(QJsonDocument::Indented), info);
+  const QJsonArray components = whole[u"componentTypes"_qs].toArray();
+  ASSERT_EQ(components.size(), count);
+  for (int i = 0; i < count; ++i) EXPECT_EQ(components.at(i)[u"name"_qs].toString(), u"Swc%1"_qs.arg(i));
+}
