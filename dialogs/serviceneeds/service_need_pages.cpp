@@ -28,6 +28,9 @@
 #include "platform/objsrv/schema.h"
 #include "util/message_box_runner.h"
 #include "util/string_resources.h"
+#include "core/gui/object/qt_clipboard.h"
+#include "core/object/menu.h"
+#include "dialogs/serviceneeds/service_need_items.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::Prop;
@@ -40,15 +43,13 @@ namespace {
 constexpr int kAutomatic = 0, kManual = 1;
 constexpr int kFidAlreadyInhibiting = 36525, kFidAlreadyUsed = 36544, kConfirmDeletion = 16384;
 constexpr int kSwitchInhibiting = 36538, kSwitchUsed = 36539;
-// "Change FID Role": the commands of each FID role, in the roles' order.
-constexpr int kEventRoleCommands[] = {42009, 42010, 42011};
-constexpr int kRatioRoleCommands[] = {42012, 42013};
-
-constexpr np::FidRole kEventFidRoles[] = {{Prop::InhibitingFid, nullptr, 36519},
-                                          {Prop::Count_, mr::objsrv::kInhibitingSecondaryFidsRole, 36520},
-                                          {Prop::Count_, mr::objsrv::kDeferringFidsRole, 36521}};
-constexpr np::FidRole kRatioFidRoles[] = {{Prop::UsedFid, nullptr, 36534},
-                                          {Prop::Count_, mr::objsrv::kUsedSecondaryFidsRole, 36536}};
+// The FID roles in the order the menus offer them, with their add and change commands.
+constexpr np::FidRole kEventFidRoles[] = {
+    {Prop::InhibitingFid, nullptr, 36519, 36522, 42009},
+    {Prop::Count_, mr::objsrv::kInhibitingSecondaryFidsRole, 36520, 36523, 42010},
+    {Prop::Count_, mr::objsrv::kDeferringFidsRole, 36521, 36524, 42011}};
+constexpr np::FidRole kRatioFidRoles[] = {{Prop::UsedFid, nullptr, 36534, 36535, 42012},
+                                          {Prop::Count_, mr::objsrv::kUsedSecondaryFidsRole, 36536, 36537, 42013}};
 
 const std::map<int, int>& Templates() {
   static const std::map<int, int> t = {
@@ -363,9 +364,8 @@ void VServiceNeedPropPage<Page>::Init() {
   if (kind_ == 233) button(np::kDebounceDetails, [this] { OnDebounceDetails(); });
   if (auto* add = qobject_cast<QPushButton*>(this->Control(np::kAddFids))) {
     fidMenu_ = new QMenu(add);
-    const auto roles = np::FidRolesOf(kind_);
-    for (int i = 0; i < int(roles.size()); ++i)
-      fidMenu_->addAction(LoadResourceString(roles[i].textId), this, [this, i] { OnAddFids(i); });
+    // Made for the need shown when the menu opens (a nested page shows one need after another).
+    QObject::connect(fidMenu_, &QMenu::aboutToShow, this, [this] { AddFidMenu(); });
     add->setMenu(fidMenu_);
   }
   if (auto* fids = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kFidList))) {
@@ -757,6 +757,23 @@ void VServiceNeedPropPage<Page>::OnRemoveFids() {
 }
 
 template <class Page>
+QMenu* VServiceNeedPropPage<Page>::AddFidMenu() {
+  if (!fidMenu_) return nullptr;
+  fidMenu_->clear();
+  // The need's command item offers the roles; the page adds the FIDs.
+  fidItem_ = MakeFidNeedItem(VSmartPtr<VServiceNeedsDlgData>(Need()));
+  VMenu entries;
+  if (fidItem_) fidItem_->BuildContextMenu(&entries);
+  FillQtMenu(entries, fidMenu_);
+  const auto roles = np::FidRolesOf(kind_);
+  for (QAction* a : fidMenu_->actions())
+    for (int i = 0; i < int(roles.size()); ++i)
+      if (a->data().toInt() == roles[i].addCommand)
+        QObject::connect(a, &QAction::triggered, this, [this, i] { OnAddFids(i); });
+  return fidMenu_;
+}
+
+template <class Page>
 QMenu* VServiceNeedPropPage<Page>::FidRoleMenu() {
   VServiceNeedsDlgData* d = Need();
   auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(need_ctl::kFidList));
@@ -767,7 +784,7 @@ QMenu* VServiceNeedPropPage<Page>::FidRoleMenu() {
   const bool enabled = !d->IsReadOnly() && !list->GetSelectedRows().isEmpty();
   for (int r = 0; r < int(roles.size()); ++r) {
     QAction* a = change->addAction(LoadResourceString(roles[r].textId), this, [this, r] { ChangeFidRole(r); });
-    a->setData(kind_ == 233 ? kEventRoleCommands[r] : kRatioRoleCommands[r]);
+    a->setData(roles[r].changeCommand);
     a->setEnabled(enabled);
   }
   return menu;

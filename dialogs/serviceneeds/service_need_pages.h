@@ -12,6 +12,7 @@
 #include "dialogs/property_sheet.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
 #include "dialogs/serviceneeds/service_need_data.h"
+#include "dialogs/serviceneeds/service_need_items.h"
 #include "dialogs/table_dialog.h"
 
 class QMenu;
@@ -39,6 +40,8 @@ struct FidRole {
   mr::objsrv::Prop prop;  // Count_: a list of the role
   const char* listRole;
   int textId;             // "Inhibiting FID", ...
+  int addCommand;         // adds FIDs in the role (the "..." menu)
+  int changeCommand;      // gives the selected FIDs the role ("Change FID Role")
 };
 std::span<const FidRole> FidRolesOf(int needKind);
 // An NvM block need's RAM block and default value: the name shown and the "..." that chooses it.
@@ -94,6 +97,8 @@ class VServiceNeedPropPage : public Page {
   // that offers it over the FID list.
   void ChangeFidRole(int roleIndex);
   QMenu* FidRoleMenu();
+  // The "..." menu of the FID list as it opens: "add FIDs" in each role of the need's kind.
+  QMenu* AddFidMenu();
   // "..." of the sibling row: the need it names.
   void OnSelectSibling();
   void OnSelectRepresentedGroup();
@@ -127,6 +132,7 @@ class VServiceNeedPropPage : public Page {
   Listener listener_{this};
   int kind_;
   QMenu* fidMenu_ = nullptr;
+  VSmartPtr<VCommandItemFidNeed> fidItem_;
   VPortAssignmentList ports_;
   struct FidRow {
     int role;

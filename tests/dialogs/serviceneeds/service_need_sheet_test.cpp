@@ -22,6 +22,7 @@
 #include "dialogs/ports/select_port_assignment_dialog.h"
 #include "dialogs/serviceneeds/role_dialog.h"
 #include "dialogs/serviceneeds/service_need_pages.h"
+#include "dialogs/serviceneeds/service_need_items.h"
 #include "platform/gui/report_list.h"
 #include <QRegularExpression>
 
@@ -233,6 +234,46 @@ TEST_F(ServiceNeedSheetTest, EachDiagnosticKindHasItsPageInTheNestedSheet) {
   EXPECT_EQ(sheet.KindPage()->FidRows(), (QStringList{"HeaterFid|Used FID", "BlowerFid|Used Secondary FID"}));
   auto* group = sheet.KindPage()->findChild<QComboBox*>(QStringLiteral("8721"));
   EXPECT_EQ(group->currentText(), QStringLiteral("EGSENSOR"));
+}
+
+// The "..." of the FID list offers the kind's roles top to bottom in their order, with the page
+// showing one need after another; the command item's Properties opens the need's own sheet.
+TEST_F(ServiceNeedSheetTest, TheFidMenuOffersTheRolesInTheirOrder) {
+  VServiceNeedsNestedPropSheet sheet;
+  sheet.resize(700, 600);
+  sheet.show();
+  struct Case {
+    const char* need;
+    QStringList entries;  // "command:text"
+  } cases[] = {
+      {"Overheat", {"36522:Inhibiting FID", "36523:Inhibiting Secondary FID", "36524:Deferring Secondary FID"}},
+      {"HeaterRatio", {"36535:Used FID", "36537:Used Secondary FID"}},
+      {"SensorStuck", {"36522:Inhibiting FID", "36523:Inhibiting Secondary FID", "36524:Deferring Secondary FID"}},
+  };
+  for (const Case& c : cases) {
+    sheet.SetDlgData(VSmartPtr<VDialogData>(Need(c.need)));
+    sheet.UpdatePages();
+    ASSERT_TRUE(sheet.KindPage()) << c.need;
+    QMenu* menu = sheet.KindPage()->AddFidMenu();
+    ASSERT_TRUE(menu) << c.need;
+    QStringList entries;
+    for (QAction* a : menu->actions()) entries << QString::number(a->data().toInt()) + u':' + a->text();
+    EXPECT_EQ(entries, c.entries) << c.need;
+  }
+  // Properties of the item: the need's sheet, modal, over the same need.
+  VSmartPtr<VCommandItemFidNeed> item = MakeFidNeedItem(VSmartPtr<VServiceNeedsDlgData>(Need("HeaterRatio")));
+  ASSERT_TRUE(item);
+  EXPECT_TRUE(dynamic_cast<VCommandItemOBDRatioNeed*>(item.Get()));
+  EXPECT_FALSE(MakeFidNeedItem(VSmartPtr<VServiceNeedsDlgData>(Need("HeaterFid"))));
+  QString shown;
+  Script([&](QDialog* d) {
+    if (auto* need = qobject_cast<VServiceNeedsPropSheet*>(d)) shown = need->GetDlgData()->GetName();
+    Click(d, kIdCancel);
+  });
+  EXPECT_TRUE(item->Execute(cmd::kProperties, nullptr));
+  EXPECT_EQ(shown, QStringLiteral("HeaterRatio"));
+  Saved(QStringLiteral("diag_needs.arxml"));
+  EXPECT_EQ(Bytes(), original);
 }
 
 // A port another window makes in the need's component type joins its ports at once, and the need
