@@ -67,7 +67,10 @@ void VSelectListModel::SetRow(int row, const VSelectRow& value) {
 QVariant VSelectListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const VSelectRow& r = rows_[static_cast<std::size_t>(index.row())];
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return index.column() == 0 ? r.name : r.package;
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
+    if (!r.cells.isEmpty()) return r.cells.value(index.column());
+    return index.column() == 0 ? r.name : r.package;
+  }
   if (role == Qt::DecorationRole && index.column() == 0) return ElementRowIcon(r.image, r.readOnly ? 2 : 0);
   return {};
 }
@@ -75,7 +78,11 @@ QVariant VSelectListModel::data(const QModelIndex& index, int role) const {
 void VSelectListModel::sort(int column, Qt::SortOrder order) {
   // The "<None>" row stays on top; equal texts keep their order, also when descending.
   SortRows(
-      column, order, [column](const VSelectRow& r) { return column == 0 ? r.name : r.package; },
+      column, order,
+      [column](const VSelectRow& r) {
+        if (!r.cells.isEmpty()) return r.cells.value(column);
+        return column == 0 ? r.name : r.package;
+      },
       [](const VSelectRow& r) { return r.candidate < 0; });
 }
 
@@ -135,8 +142,10 @@ void VDataSelectDlgBase::OnInitDialog() {
   else if (config_->IsSingleSelection())
     setWindowTitle(QStringLiteral("Select Object"));
   const bool packageColumn = config_->ShowsPackageColumn();
-  model_.SetColumns(
-      ColumnTitles(LoadResourceString(packageColumn ? select_dlg::kColumnsWithPackage : select_dlg::kColumnsNameOnly)));
+  const QString own = ColumnSpecification();
+  model_.SetColumns(ColumnTitles(
+      !own.isEmpty() ? own
+                     : LoadResourceString(packageColumn ? select_dlg::kColumnsWithPackage : select_dlg::kColumnsNameOnly)));
   list_->setSelectionMode(config_->IsSingleSelection() ? QAbstractItemView::SingleSelection
                                                        : QAbstractItemView::ExtendedSelection);
   list_->header()->setSectionsClickable(true);
@@ -154,6 +163,13 @@ void VDataSelectDlgBase::OnInitDialog() {
 }
 
 void VDataSelectDlgBase::ApplyColumnWidths() {
+  // Columns of the dialog's own take their widths, the last one the rest of the list.
+  if (const QString own = ColumnSpecification(); !own.isEmpty()) {
+    const QList<int> widths = ColumnWidths(own);
+    for (int c = 0; c + 1 < widths.size(); ++c) list_->setColumnWidth(c, widths[c]);
+    list_->header()->setStretchLastSection(true);
+    return;
+  }
   // With the package column both columns get half of the list, else the name four fifths.
   const int width = list_->viewport()->width();
   if (config_->ShowsPackageColumn()) {
@@ -176,7 +192,7 @@ void VDataSelectDlgBase::FillList() {
   VWaitCursor wait;
   VWspReadAccess read;
   std::vector<VSelectRow> rows = model_.Rows();
-  if (config_->OffersNone()) rows.push_back({-1, select_dlg::kNoneEntry, kNoPackage, GetKindImageIndex(-1), false, {}});
+  if (config_->OffersNone()) rows.push_back(NoneRow());
   for (int i = 0; i < CandidateCount(); ++i) {
     if (auto row = CandidateRow(i, true)) {
       row->candidate = i;
@@ -184,6 +200,10 @@ void VDataSelectDlgBase::FillList() {
     }
   }
   model_.SetRows(std::move(rows));
+}
+
+VSelectRow VDataSelectDlgBase::NoneRow() const {
+  return {-1, select_dlg::kNoneEntry, kNoPackage, GetKindImageIndex(-1), false, {}, {}};
 }
 
 void VDataSelectDlgBase::ApplyFilter(int column, const QString& filter) {
@@ -194,8 +214,7 @@ void VDataSelectDlgBase::ApplyFilter(int column, const QString& filter) {
   // Only the name can be filtered (all callers pass column 0).
   if (column == 0) {
     const VTypedFilter accepts(filter);
-    if (config_->OffersNone())
-      rows.push_back({-1, select_dlg::kNoneEntry, kNoPackage, GetKindImageIndex(-1), false, {}});
+    if (config_->OffersNone()) rows.push_back(NoneRow());
     for (int i = 0; i < CandidateCount(); ++i) {
       if (!accepts.Accepts(CandidateName(i))) continue;
       if (auto row = CandidateRow(i, false)) {

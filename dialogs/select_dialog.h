@@ -1,7 +1,7 @@
 #pragma once
-// The "Select Objects" dialog: candidates with icon, name and package, a wildcard filter, a
-// "<None>" entry, the preselection of the current choice, a Properties button, and the chosen
-// entries handed back. VDataSelectDlg<Entry, Container> is instantiated for data items (an
+// The "Select Objects" dialog: candidates with icon, name and package (or columns a kind of the
+// dialog gives its rows), a wildcard filter, a "<None>" entry, the preselection of the current
+// choice, a Properties button, and the chosen entries handed back. VDataSelectDlg<Entry, Container> is instantiated for data items (an
 // ordered set of them) and for dialog data (sequences of counted dialog data). A
 // VDataSelectDlgConfig says how it selects: its preselection (identity keys of model objects),
 // single selection, the "<None>" entry and the package column.
@@ -52,6 +52,9 @@ struct VSelectRow {
   int image = -1;
   bool readOnly = false;
   QString key;  // identity key of the row's model object (empty without one)
+  // The texts of a dialog that has columns of its own, column by column (empty: the name and the
+  // package).
+  QStringList cells;
 };
 
 // The rows of the list, sortable by name or package in natural order.
@@ -111,6 +114,12 @@ class VDataSelectDlgBase : public VTableDialog {
   virtual bool SelectionDrivesOk() const { return true; }
 
   const VDataSelectDlgConfig& Config() const { return *config_; }
+  // A dialog with columns of its own: their headings and widths as a column specification
+  // ("Period,100,Runnable,170,Name,1700"); empty: the name and, when configured, the package.
+  // Its rows fill VSelectRow::cells.
+  virtual QString ColumnSpecification() const { return {}; }
+  // The "<None>" row as this dialog shows it.
+  virtual VSelectRow NoneRow() const;
   // The key a preselected model object is looked for by.
   virtual QString PreselectionKey(const QString& key) { return key; }
 

@@ -14,6 +14,7 @@
 #include "dialogs/components/typed_element_page.h"
 #include "dialogs/nvblocks/nv_data_mapping_page.h"
 #include "dialogs/nvblocks/nv_port_assignment_dialog.h"
+#include "dialogs/nvblocks/timing_event_selection.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
@@ -136,7 +137,50 @@ bool VNVBlockDescriptorPropPageOf<Page>::DataToControls(bool complete) {
   if (!complete) return true;
   this->Edit(ctl::kNameEdit)->setText(d->GetName());
   this->FieldsToControls();
+  ShowTriggerText();
   FillReceptionTriggers();
+  UpdateControlStates();
+  return true;
+}
+
+template <class Page>
+void VNVBlockDescriptorPropPageOf<Page>::ShowTriggerText() {
+  VNVBlockDescriptorDlgData* d = Data();
+  QLineEdit* edit = this->Edit(ctl::kTriggerEdit);
+  if (!d || !edit) return;
+  VWspReadAccess access;
+  const ComPtr<IElement> event = d->periodicTrigger.Element();
+  edit->setText(event ? VDataSelectTimingEventsDlg::TriggerText(event.Get()) : select_dlg::kNoneEntry);
+}
+
+template <class Page>
+bool VNVBlockDescriptorPropPageOf<Page>::SelectReference(int editId) {
+  VNVBlockDescriptorDlgData* d = Data();
+  if (editId != ctl::kTriggerEdit || !d) return Page::SelectReference(editId);
+  if (d->IsReadOnly() || d->periodicTrigger.IsReadOnly()) return false;
+  VDataItemSet events;
+  VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+  {
+    VWspReadAccess access;
+    for (const auto& candidate : d->periodicTrigger.CollectCandidates())
+      if (candidate && candidate->GetDataItem()) events.insert(candidate->GetDataItem());
+    if (const ComPtr<IElement> current = d->periodicTrigger.Element()) config->Preselection().insert(vmodel::Key(current.Get()));
+  }
+  VDataSelectTimingEventsDlg select(this, &events, config);
+  select.SetTitle(LoadResourceString(timing_select::kTitle));
+  if (select.DoModal() != IDOK) return false;
+  {
+    VWspReadAccess access;
+    const VSmartPtr<VDataItem> chosen = select.GetResult().empty() ? nullptr : *select.GetResult().begin();
+    const ComPtr<IElement> element = chosen ? chosen->GetObject() : nullptr;
+    const ComPtr<IElement> current = d->periodicTrigger.Element();
+    const auto key = [](IElement* e) { return e ? vmodel::Key(e) : QString(); };
+    if (key(element.Get()) == key(current.Get())) return false;
+    if (!d->periodicTrigger.SetElement(element.Get())) return false;
+  }
+  this->SetModified(true, true);
+  this->ShowReferenceField(editId);
+  ShowTriggerText();
   UpdateControlStates();
   return true;
 }

@@ -22,11 +22,15 @@ class VNVBlockDescriptorPropPageOf : public Page {
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
+  // The periodic trigger's "...": "Select Periodic Trigger" among the type's timing events.
+  bool SelectReference(int editId) override;
 
  private:
   void Init();
   VNVBlockDescriptorDlgData* Data() const { return dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get()); }
   void FillReceptionTriggers();
+  // The trigger's edit: period, runnable and event ("<None>" without one).
+  void ShowTriggerText();
   // The ROM block's box: its controls follow it at once.
   void OnRomBlock();
 };

@@ -3,12 +3,16 @@
 // shared package in both): what the descriptor loads, that a store without a change writes
 // nothing, what an edit writes, and the one data-set rule of every NvM block need.
 #include <QFile>
+#include <QItemSelectionModel>
+#include <QTreeView>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
+#include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
+#include "dialogs/nvblocks/timing_event_selection.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/imex/arxml_check.h"
@@ -225,6 +229,82 @@ TEST_F(NvBlockDescriptorTest, ANewDescriptorIsWrittenWithItsRamBlockAndNeed) {
   EXPECT_NE(saved.indexOf(QStringLiteral("<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Shared/uint16</TYPE-TREF>"), at), -1);
   EXPECT_TRUE(SchemaIssues(QStringLiteral("store.arxml")).isEmpty())
       << SchemaIssues(QStringLiteral("store.arxml")).join("\n").toStdString();
+}
+
+// "Select Periodic Trigger" on a component whose timing events other tools wrote (LF, spaces,
+// lower-case UUIDs, a comment): each event with its period, runnable and name, an event that
+// starts no runnable left out without hiding the ones after it, the filter keeping the columns;
+// the choice shows in the page and is written in the descriptor's place.
+class NvTimingEventTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("nv_blocks");
+    fixtureFiles = {QStringLiteral("types.arxml"), QStringLiteral("timers.arxml")};
+    DialogTest::SetUp();
+  }
+};
+
+TEST_F(NvTimingEventTest, TheTriggerIsChosenAmongTheTimingEventsByPeriodAndRunnable) {
+  EXPECT_EQ(VDataSelectTimingEventsDlg::PeriodText(0.01), QStringLiteral("10 msec"));
+  EXPECT_EQ(VDataSelectTimingEventsDlg::PeriodText(0.5), QStringLiteral("500 msec"));
+  EXPECT_EQ(VDataSelectTimingEventsDlg::PeriodText(2), QStringLiteral("2 sec"));
+  EXPECT_EQ(VDataSelectTimingEventsDlg::PeriodText(0.0001), QStringLiteral("100 usec"));
+  const QByteArray original = [&] {
+    QFile f(dir.filePath(QStringLiteral("timers.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Timers/Clock")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  ASSERT_EQ(type->GetNVBlockDescriptors().size(), 1u);
+  VNVBlockDescriptorDlgData* hours = type->GetNVBlockDescriptors().front().Get();
+  QStringList rows, filtered, headings;
+  QString title, shown;
+  auto cellsOf = [](const VDataSelectDlgBase* select) {
+    QStringList out;
+    for (const VSelectRow& r : select->Model().Rows()) out << r.cells.join(u'|');
+    return out;
+  };
+  Script([&](QDialog* d) {
+    if (auto* select = dynamic_cast<VDataSelectTimingEventsDlg*>(d)) {
+      title = select->windowTitle();
+      for (int c = 0; c < select->Model().columnCount(); ++c)
+        headings << select->Model().headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      rows = cellsOf(select);
+      Type(d, select_dlg::kFilterEdit, QStringLiteral("EVERY*"));
+      select->OnFilterBy();
+      filtered = cellsOf(select);
+      for (int r = 0; r < select->Model().rowCount(); ++r)
+        if (select->Model().Rows()[r].cells.value(2) == QLatin1String("Every10ms"))
+          select->List()->selectionModel()->select(select->Model().index(r, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      Click(d, kIdOk);
+      return;
+    }
+    if (!qobject_cast<VNVBlockDescriptorPropSheet*>(d)) return;
+    Click(d, nv_descriptor_ctl::kTriggerButtons[0]);
+    shown = EditOf(d, nv_descriptor_ctl::kTriggerEdit)->text();
+    Click(d, kIdOk);
+  });
+  VNVBlockDescriptorPropSheet sheet{VSmartPtr<VDialogData>(hours)};
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  SetModalDialogRunner({});
+  EXPECT_EQ(title, QStringLiteral("Select Periodic Trigger"));
+  EXPECT_EQ(headings, (QStringList{"Period", "Runnable", "Name"}));
+  // In period order, "Lost" (no runnable) left out.
+  EXPECT_EQ(rows, (QStringList{"<None>|-|-", "2 sec|Tick|Every2s", "10 msec|Tick|Every10ms", "100 usec|Tick|Burst"}));
+  EXPECT_EQ(filtered, (QStringList{"<None>|-|-", "2 sec|Tick|Every2s", "10 msec|Tick|Every10ms"}));
+  EXPECT_EQ(shown, QStringLiteral("10 msec Rnbl: Tick (Every10ms)"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  QByteArray expected = original;
+  const QByteArray ram = "                <TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Shared/uint16</TYPE-TREF>\n"
+                         "              </RAM-BLOCK>\n";
+  ASSERT_TRUE(expected.contains(ram));
+  expected.replace(ram, ram + "              <TIMING-EVENT-REF DEST=\"TIMING-EVENT\">/Timers/Clock/Clock_Behavior/Every10ms"
+                              "</TIMING-EVENT-REF>\n");
+  EXPECT_EQ(Saved(QStringLiteral("timers.arxml")).toUtf8(), expected);
 }
 
 }  // namespace
