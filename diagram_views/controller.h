@@ -219,6 +219,8 @@ class VGraphicController {
   // otherwise 1 left of the canvas middle, else 2, plus 16 or 32 for the left or right half of
   // the block under the point, or plus 4 or 8 for a block within 70 units; 0 without a model.
   int GetDropPositionCode(QPoint device) const;
+  // The block whose side or half that code names at the logical point, or null.
+  mr::canvas::Component* DropPositionBlock(QPoint logical) const;
   // Whether a press on a movable symbol may become a drag of the selection out of the view (state
   // 1015 first); otherwise the press moves the selection in the view.
   void SetOfferDrag(bool on) { offerDrag_ = on; }
@@ -236,6 +238,24 @@ class VGraphicController {
   virtual bool CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return false; }
   // The effect of the drop: ignore (nothing taken), copy, or move (the source lets go).
   virtual Qt::DropAction OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) { return Qt::IgnoreAction; }
+  // Drag feedback: the symbols shown under the mouse while entries are dragged over the diagram,
+  // built around the point (0, 0) (the drop target moves them to the mouse); the caller owns
+  // them. The placement flags are those of GetDropPositionCode with bit 31 while Ctrl is held.
+  // False when the entries get none (the base).
+  virtual bool CreateDragPlaceholders(const std::vector<VDndEntry>& entries, int flags, QPoint logical,
+                                      std::vector<mr::canvas::Component*>* out) {
+    return false;
+  }
+  // The template a port placeholder shows at a placement (0: not shown there).
+  virtual int GetPlaceholderPortSymbolId(int flags, QPoint logical, const mr::canvas::Component* placeholder) {
+    return 0;
+  }
+  // The horizontal shift of the placeholders from the mouse (set while their template is chosen).
+  virtual int GetDragOffsetX() const { return 0; }
+  // A port placeholder's side at a placement: 0 left, 1 right, -1 none; and whether it sits on a
+  // block there.
+  static int GetPlaceholderPortSide(int flags);
+  static int IsPlaceholderPortOnBlock(int flags) { return (flags & 0x3C) != 0 ? 1 : 0; }
   // The bracket around a drop: the diagrams that change the model hold the workspace's access
   // across it (here nothing).
   virtual void BeginDropAccess() {}

@@ -92,6 +92,24 @@ Qt::DropAction VGraphicController::StartDrag() {
 
 // ---- drops ----
 
+Component* VGraphicController::DropPositionBlock(QPoint logical) const {
+  VGraphicModel* m = GetGraphicModel();
+  if (!m) return nullptr;
+  std::vector<Component*> blocks;
+  for (Component* c : m->Children())
+    if (dynamic_cast<VBlockComponent*>(c)) blocks.push_back(c);
+  if (blocks.size() == 1) {
+    const VSmartPtr<VBlock> owner = m->GetOwner();
+    if (owner && static_cast<VObject*>(blocks.front()->GetClient()) == owner.Get()) return blocks.front();
+  }
+  Component* hit = SymbolAt(logical);
+  if (dynamic_cast<VBlockComponent*>(hit)) return hit;
+  const QRect square(logical - QPoint(70, 70), logical + QPoint(70, 70));
+  for (Component* c : m->Children())
+    if (c->Bounds().intersects(square)) return dynamic_cast<VBlockComponent*>(c) ? c : nullptr;
+  return nullptr;
+}
+
 int VGraphicController::GetDropPositionCode(QPoint device) const {
   VGraphicModel* m = GetGraphicModel();
   if (!m || !viewport_) return 0;
@@ -115,6 +133,14 @@ int VGraphicController::GetDropPositionCode(QPoint device) const {
   for (Component* c : m->Children())
     if (c->Bounds().intersects(square)) return dynamic_cast<VBlockComponent*>(c) ? canvas + half(c, 4, 8) : canvas;
   return canvas;
+}
+
+int VGraphicController::GetPlaceholderPortSide(int flags) {
+  if (flags & 0x14) return 0;
+  if (flags & 0x28) return 1;
+  if (flags & 0x01) return 0;
+  if (flags & 0x02) return 1;
+  return -1;
 }
 
 VDragRunner SetDragRunner(VDragRunner runner) {

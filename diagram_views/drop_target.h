@@ -1,7 +1,8 @@
 #pragma once
 // Drops on a diagram view: the program's drag text (core/object/dnd_text.h) is read and offered
 // to the view's controller at the logical drop point; the controller decides whether it takes
-// the entries and what they become.
+// the entries and what they become. While the drag lasts, the placeholders the controller builds
+// for the entries follow the mouse (the view draws them); they go when the drag leaves or drops.
 #include <vector>
 
 #include <QPoint>

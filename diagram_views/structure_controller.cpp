@@ -344,13 +344,11 @@ VBlockComponent* VStructureController::PlaceBlock(VObject* prototype, QPoint at)
   return PlaceDesignBlock(GetGraphicModel(), prototype, at, nullptr);
 }
 
-VBlockComponent* PlaceDesignBlock(VGraphicModel* m, VObject* prototype, QPoint at,
-                                  std::map<QString, VInterfaceComponent*>* ports) {
-  VSmartPtr<VIGraphicComponent> g = m && prototype ? CreateGraphicBlock(prototype) : nullptr;
+VBlockComponent* BuildDesignBlock(VObject* prototype, QPoint at, std::vector<VInterfaceComponent*>* ports) {
+  VSmartPtr<VIGraphicComponent> g = prototype ? CreateGraphicBlock(prototype) : nullptr;
   auto* block = g ? dynamic_cast<VBlockComponent*>(g->GetSymbol()) : nullptr;
   if (!block) return nullptr;
   block->MoveTo(QPoint(std::max(0, at.x()), std::max(0, at.y())));
-  m->AppendSymbol(block);
   std::vector<VSmartPtr<VObject>> designPorts;
   static_cast<VBlock*>(prototype)->CollectDesignPorts(&designPorts);
   int dy[2] = {20, 20};
@@ -361,7 +359,6 @@ VBlockComponent* PlaceDesignBlock(VGraphicModel* m, VObject* prototype, QPoint a
     auto* port = pg ? static_cast<VInterfaceComponent*>(pg->GetSymbol()) : nullptr;
     if (!port) continue;
     const int side = design->GetDirection() == 1 ? 0 : 1;
-    m->AppendSymbol(port);
     block->AddPort(port);
     port->SetPortLocating(static_cast<std::uint32_t>(side));
     port->SetPortSnap(1);
@@ -369,6 +366,19 @@ VBlockComponent* PlaceDesignBlock(VGraphicModel* m, VObject* prototype, QPoint a
     const QPoint attach = port->AttachPoint();
     port->Translate((side == 0 ? body.left() : body.left() + body.width()) - attach.x(), body.top() + dy[side] - attach.y());
     dy[side] += 30;
+    ports->push_back(port);
+  }
+  return block;
+}
+
+VBlockComponent* PlaceDesignBlock(VGraphicModel* m, VObject* prototype, QPoint at,
+                                  std::map<QString, VInterfaceComponent*>* ports) {
+  std::vector<VInterfaceComponent*> made;
+  VBlockComponent* block = m ? BuildDesignBlock(prototype, at, &made) : nullptr;
+  if (!block) return nullptr;
+  m->AppendSymbol(block);
+  for (VInterfaceComponent* port : made) {
+    m->AppendSymbol(port);
     if (ports) (*ports)[port->GetKey()] = port;
   }
   return block;

@@ -144,6 +144,8 @@ class VStructureController : public VItemController {
 // diagram; the port symbols by key into ports when given. Null without model or block symbol.
 VBlockComponent* PlaceDesignBlock(VGraphicModel* m, VObject* prototype, QPoint at,
                                   std::map<QString, VInterfaceComponent*>* ports);
+// The same block and ports in no diagram (the caller owns them; the ports are its port set).
+VBlockComponent* BuildDesignBlock(VObject* prototype, QPoint at, std::vector<VInterfaceComponent*>* ports);
 
 // A design port that can be a connector's end (a port of the composition or of a prototype; no
 // cross-sheet reference), or null.

@@ -407,7 +407,16 @@ void VGraphicViewport::paintEvent(QPaintEvent* event) {
   drawBackground(&painter, exposed);
   if (magX_ >= kDetailMagnification && magY_ >= kDetailMagnification) DrawSymbols(&painter, exposed);
   else DrawOutlines(&painter, exposed);
+  DrawPlaceholders(&painter, exposed);
   drawForeground(&painter, exposed);
+}
+
+void VGraphicViewport::ClearPlaceholders() {
+  if (placeholders_.empty()) return;
+  // Ports of a block go before it (each lets go of the other either way).
+  for (auto it = placeholders_.rbegin(); it != placeholders_.rend(); ++it) it->symbol.reset();
+  placeholders_.clear();
+  viewport()->update();
 }
 
 namespace {
@@ -441,6 +450,14 @@ void VGraphicViewport::DrawSymbols(QPainter* painter, const QRectF& rect) const 
     else if (auto* p = SymbolAs<VInterfaceComponent>(c, kInterfaceSymbolType)) note = p->Annotation();
     if (note) PaintTree(note, area, painter, option, viewport());
   }
+}
+
+void VGraphicViewport::DrawPlaceholders(QPainter* painter, const QRectF& rect) const {
+  const QRect area = rect.toAlignedRect();
+  QStyleOptionGraphicsItem option;
+  option.exposedRect = rect;
+  for (const DragPlaceholder& p : placeholders_)
+    if (p.shown) PaintTree(p.symbol.get(), area, painter, option, viewport());
 }
 
 namespace {
@@ -794,4 +811,9 @@ void VGraphicViewport::dragMoveEvent(QDragMoveEvent* event) {
 void VGraphicViewport::dropEvent(QDropEvent* event) {
   event->ignore();
   Guarded([&] { VDropTarget::Drop(this, event); });
+}
+
+void VGraphicViewport::dragLeaveEvent(QDragLeaveEvent* event) {
+  ClearPlaceholders();
+  QGraphicsView::dragLeaveEvent(event);
 }

@@ -142,6 +142,8 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   // The symbols meeting the area as outlines: block frames and headers, port squares, connector
   // lines.
   void DrawOutlines(QPainter* painter, const QRectF& rect) const;
+  // The drag placeholders, above the diagram.
+  void DrawPlaceholders(QPainter* painter, const QRectF& rect) const;
   void drawForeground(QPainter* painter, const QRectF& rect) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -159,6 +161,23 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+
+ public:
+  // The symbols shown under the mouse while library elements are dragged over the view: owned
+  // here, drawn as outlines above the diagram, never part of it. offset is where the symbol
+  // stands from the mouse (its place as the controller built it); moves is false for ports that
+  // follow their block; shown is false while the placement gives a port no template.
+  struct DragPlaceholder {
+    std::unique_ptr<mr::canvas::Component> symbol;
+    QPoint offset;
+    bool moves = true;
+    bool shown = true;
+  };
+  std::vector<DragPlaceholder>& Placeholders() { return placeholders_; }
+  void ClearPlaceholders();
+
+ protected:
   // The sheet that owns the model, or null.
   VBlock* OwnerSheet() const;
 
@@ -177,6 +196,7 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
   double spacingX_ = 3.175;
   double spacingY_ = 3.175;
   int displayedZoom_ = -1;
+  std::vector<DragPlaceholder> placeholders_;
 };
 
 // The structure sheets' viewport: the settings text goes behind the sheet's name

@@ -41,6 +41,25 @@ VSmartPtr<VConfigurator> CreateStructureConfigurator(mr::objsrv::IElement* compo
 std::vector<mr::com::ComPtr<mr::objsrv::IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries,
                                                                        mr::objsrv::IElement* target);
 
+// The placeholders of a drag of port interfaces and blueprints: the interface and its kind behind
+// each placeholder symbol, and the shift from the mouse that the last template chosen asks for.
+struct VPortPlaceholderMap {
+  struct Source {
+    mr::com::ComPtr<mr::objsrv::IElement> iface;
+    int kind = 0;
+  };
+  std::map<const mr::canvas::Component*, Source> sources;
+  int offsetX = 0;
+  // One empty port symbol per entry whose interface the test admits (service interfaces never),
+  // stacked 16 apart; false (nothing built) when an entry is neither interface nor blueprint.
+  bool Build(const std::vector<VDndEntry>& entries, mr::objsrv::IModel* model, const std::function<bool(int kind)>& admits,
+             std::vector<mr::canvas::Component*>* out);
+  const Source* Find(const mr::canvas::Component* placeholder) const {
+    auto it = sources.find(placeholder);
+    return it == sources.end() ? nullptr : &it->second;
+  }
+};
+
 // The structure sheets' controller: besides what the structure controller takes, port
 // interfaces and blueprints become ports (of the composition on the sheet, of a prototype's type
 // on its block), and component types become prototypes at the drop point.
@@ -56,10 +75,17 @@ class VCTEStructureController : public VStructureController {
   // opposite one) and the connector joins them, all in one change set; a connector the model
   // service refuses leaves no port behind.
   int ConnectToBlock() override;
+  // While library elements are dragged over a sheet: the ports they would make (by the side of
+  // the block under the mouse, or on the sheet's border) or the blocks of the component types.
+  bool CreateDragPlaceholders(const std::vector<VDndEntry>& entries, int flags, QPoint logical,
+                              std::vector<mr::canvas::Component*>* out) override;
+  int GetPlaceholderPortSymbolId(int flags, QPoint logical, const mr::canvas::Component* placeholder) override;
+  int GetDragOffsetX() const override { return placeholders_.offsetX; }
 
  private:
   void AnnounceNewConnectors(const std::vector<QString>& before);
   std::vector<QString> ConnectorKeys() const;
+  VPortPlaceholderMap placeholders_;
 };
 
 // The port diagram's controller: port interfaces and blueprints dropped on it become ports of the
@@ -75,9 +101,15 @@ class VCTEInterfaceController : public VInterfaceController {
   bool DeleteSelection() override;
   void BeginDropAccess() override { dropAccess_.Begin(); }
   void EndDropAccess() override { dropAccess_.End(); }
+  // While port interfaces are dragged over the diagram: the ports they would make, by the side of
+  // the type's block under the mouse (a parameter component takes calibration ports only).
+  bool CreateDragPlaceholders(const std::vector<VDndEntry>& entries, int flags, QPoint logical,
+                              std::vector<mr::canvas::Component*>* out) override;
+  int GetPlaceholderPortSymbolId(int flags, QPoint logical, const mr::canvas::Component* placeholder) override;
 
  private:
   VDropAccess dropAccess_;
+  VPortPlaceholderMap placeholders_;
 };
 
 // The structure sheets' viewport: the editor's structure controller.

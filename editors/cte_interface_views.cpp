@@ -50,6 +50,33 @@ Qt::DropAction VCTEInterfaceController::OnDrop(const std::vector<VDndEntry>& ent
   return made.empty() ? Qt::IgnoreAction : Qt::CopyAction;
 }
 
+bool VCTEInterfaceController::CreateDragPlaceholders(const std::vector<VDndEntry>& entries, int, QPoint,
+                                                     std::vector<Component*>* out) {
+  placeholders_.sources.clear();
+  VSWDInterfaceContextComponent* context = GetContext();
+  IElement* type = context && context->IsValid() ? context->GetModelObject() : nullptr;
+  const int typeKind = mr::design::ComponentKindOf(type);
+  if (!out || !out->empty() || !typeKind) return false;
+  VSmartPtr<VConfigurator> conf = context->GetConfigurator();
+  const bool calibration = conf && conf->GetElementFilter();
+  ComPtr<os::IModel> model = ModelOfElement(type);
+  // A parameter component takes calibration ports only.
+  return placeholders_.Build(entries, model.Get(), [typeKind, calibration](int kind) {
+    return (typeKind != 200 || kind == 3) && (kind != 3 || calibration);
+  }, out);
+}
+
+int VCTEInterfaceController::GetPlaceholderPortSymbolId(int flags, QPoint, const Component* placeholder) {
+  const VPortPlaceholderMap::Source* source = placeholders_.Find(placeholder);
+  VSWDInterfaceContextComponent* context = GetContext();
+  IElement* type = context && context->IsValid() ? context->GetModelObject() : nullptr;
+  if (!source || !type) return 0;
+  if ((source->kind == 1 || source->kind == 3) && !context->GetConfigurator()) return 0;
+  VARIANT_BOOL proxy = VARIANT_FALSE;
+  const bool receiverOnly = SUCCEEDED(bo::ReadBool(type, Prop::ComponentCategoryFlag3, &proxy)) && proxy == VARIANT_TRUE;
+  return mr::design::PlaceholderPortSymbol(source->kind, flags, mr::design::ComponentKindOf(type), receiverOnly, false);
+}
+
 bool VCTEInterfaceController::DeleteSelection() {
   VSWDInterfaceContextComponent* context = GetContext();
   VGraphicModel* m = GetGraphicModel();

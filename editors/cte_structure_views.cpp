@@ -26,6 +26,101 @@ std::size_t SymbolCount(VGraphicModel* m) {
 
 }  // namespace
 
+// ---- drag placeholders ----
+
+namespace {
+// The port interface behind a dragged interface or blueprint, or null.
+ComPtr<IElement> DraggedInterface(IElement* element) {
+  if (!element) return nullptr;
+  if (mr::design::KindOf(element) == os::kind::kPortInterface) return ComPtr<IElement>(element);
+  ComPtr<IElement> iface;
+  if (FAILED(bo::ReadRef(element, Prop::PortInterface, &iface))) return nullptr;
+  return iface;
+}
+
+bool IsReceiverOnlyType(IElement* type) {
+  VARIANT_BOOL proxy = VARIANT_FALSE;
+  return type && SUCCEEDED(bo::ReadBool(type, Prop::ComponentCategoryFlag3, &proxy)) && proxy == VARIANT_TRUE;
+}
+}  // namespace
+
+bool VPortPlaceholderMap::Build(const std::vector<VDndEntry>& entries, os::IModel* model,
+                                const std::function<bool(int kind)>& admits, std::vector<Component*>* out) {
+  sources.clear();
+  offsetX = 0;
+  if (!AllEntries(entries, IsPortSource)) return false;
+  int shown = 0;
+  for (const VDndEntry& e : entries) {
+    const ComPtr<IElement> element = ElementOfEntry(model, e);
+    const ComPtr<IElement> iface = DraggedInterface(element.Get());
+    if (!iface) continue;
+    QVariant service;
+    if (SUCCEEDED(iface->GetProperty(Prop::IsService, &service)) && service.toBool()) continue;
+    int kind = 0;
+    if (bo::ReadInt(iface.Get(), Prop::InterfaceKind, &kind) < 0 || !admits(kind)) continue;
+    auto* port = new VInterfaceComponent();
+    // Built around (0, 0), one under the other; the drop target gives each its template.
+    auto* anchor = new mr::canvas::PortShape();
+    anchor->location = QPoint(2, 16 * shown++ + 2);  // bounds from (0, 16 n)
+    port->AppendChild(anchor);
+    sources[port] = {iface, kind};
+    out->push_back(port);
+  }
+  return true;
+}
+
+bool VCTEStructureController::CreateDragPlaceholders(const std::vector<VDndEntry>& entries, int, QPoint,
+                                                     std::vector<Component*>* out) {
+  placeholders_.sources.clear();
+  placeholders_.offsetX = 0;
+  VComponentTypeSheet* sheet = GetSheet();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  IElement* type = data && data->GetFunction() ? data->GetFunction()->GetModelObject() : nullptr;
+  VSmartPtr<VConfigurator> conf = data ? data->GetContextComponent()->GetConfigurator() : nullptr;
+  if (!out || !out->empty() || !type || !conf) return false;
+  ComPtr<os::IModel> model = ModelOfElement(type);
+  const bool calibration = conf->GetElementFilter();
+  if (AllEntries(entries, IsPortSource))
+    return placeholders_.Build(entries, model.Get(), [calibration](int kind) { return kind != 3 || calibration; }, out);
+  if (!AllEntries(entries, [](int k) { return k == os::kind::kComponentType; })) return false;
+  int shown = 0;
+  for (const VDndEntry& e : entries) {
+    const ComPtr<IElement> dropped = ElementOfEntry(model.Get(), e);
+    const int kind = mr::design::ComponentKindOf(dropped.Get());
+    if (kind != 73 && kind != 74 && kind != 77 && kind != 272 && !(kind == 200 && calibration)) continue;
+    VSmartPtr<VObject> design(new VDropComponentType(dropped, conf));
+    std::vector<VInterfaceComponent*> ports;
+    VBlockComponent* block = BuildDesignBlock(design.Get(), QPoint(16 * shown, 16 * shown), &ports);
+    if (!block) continue;
+    ++shown;
+    out->push_back(block);
+    out->insert(out->end(), ports.begin(), ports.end());
+  }
+  return true;
+}
+
+int VCTEStructureController::GetPlaceholderPortSymbolId(int flags, QPoint logical, const Component* placeholder) {
+  const VPortPlaceholderMap::Source* source = placeholders_.Find(placeholder);
+  placeholders_.offsetX = 0;
+  if (!source) return 0;
+  int typeKind = 0;
+  bool receiverOnly = false;
+  if (flags & 0x3C) {
+    // On a block the port is its prototype's: sender/receiver and calibration ports need the type.
+    auto* block = DropPositionBlock(logical);
+    auto* prototype = block ? dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(block->GetClient())) : nullptr;
+    const ComPtr<IElement> type = prototype && prototype->GetModelObject() ? prototype->GetComponentType() : nullptr;
+    if (!type && (source->kind == 1 || source->kind == 3)) return 0;
+    typeKind = mr::design::ComponentKindOf(type.Get());
+    if (source->kind == 3 && typeKind == 0) return 0;
+    receiverOnly = IsReceiverOnlyType(type.Get());
+  } else if (flags & 0x03) {
+    // A port of the composition stands left of the mouse, or right of it with Ctrl.
+    placeholders_.offsetX = static_cast<unsigned>(flags) & 0x80000000u ? 75 : -35;
+  }
+  return mr::design::PlaceholderPortSymbol(source->kind, flags, typeKind, receiverOnly, true);
+}
+
 // ---- structure controller ----
 
 bool VCTEStructureController::CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) {

@@ -148,6 +148,26 @@ int IncludedPortSymbol(int interfaceKind, int side, int direction, bool terminat
   return kDsnIncludedSymbols[interfaceKind - 1][side][DsnDirectionColumn(direction)][terminated ? 0 : 1];
 }
 
+int PlaceholderPortSymbol(int interfaceKind, int flags, int typeKind, bool receiverOnly, bool onSheet) {
+  const bool ctrl = (static_cast<unsigned>(flags) & 0x80000000u) != 0;
+  const int side = flags & 0x14 ? 0 : flags & 0x28 ? 1 : -1;
+  if (side >= 0) {
+    int direction = ctrl ? 0 : 1;
+    if (interfaceKind == 1 && receiverOnly) direction = 1;
+    if (interfaceKind == 3 && typeKind == 200) direction = 0;
+    if (interfaceKind == 3 && (typeKind == 73 || typeKind == 74)) direction = 1;
+    return IncludedPortSymbol(interfaceKind, side, direction, false);
+  }
+  if (onSheet && (flags & 0x03)) return ContextPortSymbol(interfaceKind, ctrl ? 1 : 0, ctrl ? 0 : 1, false, false);
+  return 0;
+}
+
+int ComponentKindOf(IElement* componentType) {
+  ComPtr<IElement> kindObject;
+  if (!componentType || FAILED(bo::GetComponentKindObject(componentType, &kindObject)) || !kindObject) return 0;
+  return KindOf(kindObject.Get());
+}
+
 bool IsPortShown(IElement* port, const VConfigurator* conf) {
   ComPtr<IElement> iface;
   if (!port || FAILED(port->GetReference(Prop::PortInterface, &iface)) || !iface) return false;

@@ -36,6 +36,15 @@ ComPtr<IElement> PortTerminatorOf(IElement* port, IElement* context);
 // and the terminated variant, for a prototype's port the terminated one; 0 outside the tables.
 int ContextPortSymbol(int interfaceKind, int side, int direction, bool severalSheets, bool terminated);
 int IncludedPortSymbol(int interfaceKind, int side, int direction, bool terminated);
+// The port a drop would make, shown while port interfaces are dragged over a diagram (placement
+// flags of the drop position, bit 31 while Ctrl is held): beside or over a block a port of a
+// prototype, required without Ctrl and provided with it (a receiver-only type's sender/receiver
+// ports always require; calibration ports of a parameter component always provide, of an atomic
+// one always require); on the sheet's border (onSheet) a port of the composition itself, required
+// on the left without Ctrl, provided on the right with it. 0 elsewhere.
+int PlaceholderPortSymbol(int interfaceKind, int flags, int typeKind, bool receiverOnly, bool onSheet);
+// The model type id of the component type's kind object (0 without one).
+int ComponentKindOf(IElement* componentType);
 // The component type's interface graphic (the stream its interface diagram writes and its
 // prototypes and dropped blocks are drawn with): 1 when it holds any byte.
 int ReadInterfaceGraphic(IElement* componentType, QByteArray* out);

@@ -10,6 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -2254,6 +2259,122 @@ TEST_F(ComponentTypeDiagramTest, EveryLayoutEditIsSavedAndTheReopenedDiagramIsAs
     if (auto* b = dynamic_cast<VBlockComponent*>(c)) reopened[b->GetKey()] = b->Bounds();
   EXPECT_EQ(reopened, drawn);
   EXPECT_FALSE(app_.Workspace().IsModified());
+}
+
+// While library elements are dragged over a sheet, placeholders show under the mouse what a drop
+// would make: the port of the placement (a prototype's on a block's side, the composition's on
+// the sheet), in the template of its side and of Ctrl; the blocks of component types. They are
+// never part of the diagram and go when the drag leaves or drops.
+TEST_F(ComponentTypeDiagramTest, DraggedLibraryElementsShowPlaceholdersOfWhatADropMakes) {
+  ASSERT_TRUE(OpenStructureDiagram());
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  VGraphicModel* m = view->GetModel();
+  const std::size_t symbols = m->Children().size();
+  VBlockComponent* sensor = BlockOf(m, u"DoorSensor"_qs);
+  ASSERT_TRUE(sensor);
+  view->centerOn(sensor->BodyRect().center());
+  auto* mime = new QMimeData;
+  mime->setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText({EntryOf(u"/Demo/PortInterfaces/If_DoorState"_qs)}));
+  std::unique_ptr<QMimeData> owned(mime);
+  const QRect body = sensor->BodyRect();
+  // A sender/receiver interface: required without Ctrl, provided with it, by the block's side;
+  // on the sheet's border the composition's port, left of the mouse (right of it with Ctrl).
+  QPoint empty = body.bottomLeft() + QPoint(0, 400);
+  while (m->Children().size() && view->GetController()->DropPositionBlock(empty)) empty += QPoint(0, 200);
+  const struct {
+    QPoint at;
+    Qt::KeyboardModifiers keys;
+    int symbol;
+    int dx;  // the placeholder's left edge from the mouse on the border, else none checked
+  } rows[] = {
+      {body.topLeft() + QPoint(5, 20), {}, 25015, 0},
+      {body.topLeft() + QPoint(5, 20), Qt::ControlModifier, 25013, 0},
+      {body.topRight() + QPoint(-5, 20), {}, 25014, 0},
+      {body.topRight() + QPoint(-5, 20), Qt::ControlModifier, 25016, 0},
+      {empty, {}, 19208, -35},
+      {empty, Qt::ControlModifier, 19201, 75},
+  };
+  bool entered = false;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.symbol);
+    const QPoint device = view->ToDevice(r.at);
+    if (!entered) {
+      QDragEnterEvent enter(device, Qt::CopyAction, mime, Qt::LeftButton, r.keys);
+      QApplication::sendEvent(view->viewport(), &enter);
+      ASSERT_TRUE(enter.isAccepted());
+      entered = true;
+    } else {
+      QDragMoveEvent move(device, Qt::CopyAction, mime, Qt::LeftButton, r.keys);
+      QApplication::sendEvent(view->viewport(), &move);
+      ASSERT_TRUE(move.isAccepted());
+    }
+    ASSERT_EQ(view->Placeholders().size(), 1u);
+    const auto& p = view->Placeholders().front();
+    auto* port = dynamic_cast<VInterfaceComponent*>(p.symbol.get());
+    ASSERT_TRUE(port);
+    EXPECT_TRUE(p.shown);
+    EXPECT_EQ(port->GetShownTemplateId(), r.symbol);
+    EXPECT_EQ(port->GetLocating(), r.at.x() < body.center().x() || (r.dx && !(r.keys & Qt::ControlModifier)) ? 0 : 1);
+    EXPECT_EQ(port->GetIncludedFlag(), r.dx ? 0 : 1);
+    EXPECT_TRUE(port->IsTracking());
+    if (r.dx) { EXPECT_EQ(port->Bounds().left(), r.at.x() + r.dx); }
+    EXPECT_EQ(m->Children().size(), symbols);
+    if (r.symbol == 25015) Keep(view, "cte_drag_placeholder_port");
+  }
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(view->viewport(), &leave);
+  EXPECT_TRUE(view->Placeholders().empty());
+
+  // A component type: its block with its ports, its top-left at the mouse, following it.
+  std::unique_ptr<QMimeData> type(new QMimeData);
+  type->setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText({EntryOf(u"/Demo/ComponentTypes/LightControl"_qs)}));
+  QDragEnterEvent enter(view->ToDevice(empty), Qt::CopyAction, type.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  ASSERT_FALSE(view->Placeholders().empty());
+  auto* block = dynamic_cast<VBlockComponent*>(view->Placeholders().front().symbol.get());
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block->PortSet().size(),
+            std::size_t(ChildNames(u"/Demo/ComponentTypes/LightControl"_qs, mr::objsrv::kind::kPortPrototype).size()));
+  EXPECT_EQ(block->Bounds().topLeft(), empty);
+  QDragMoveEvent move(view->ToDevice(empty + QPoint(40, 30)), Qt::CopyAction, type.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &move);
+  EXPECT_EQ(block->Bounds().topLeft(), empty + QPoint(40, 30));
+  view->centerOn(block->Bounds().center());
+  QApplication::processEvents();
+  Keep(view, "cte_drag_placeholder_block");
+  // Dropped: the placeholders go, the diagram's own block stands there.
+  QDropEvent drop(QPointF(view->ToDevice(empty + QPoint(40, 30))), Qt::CopyAction, type.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(view->viewport(), &drop);
+  EXPECT_TRUE(view->Placeholders().empty());
+  EXPECT_GT(m->Children().size(), symbols);
+
+  // The port diagram: the type's ports by the side of its block, a client/server interface too.
+  ASSERT_TRUE(OpenPortDiagram(u"LightControl"_qs));
+  VGraphicViewport* ports = DiagramView();
+  ASSERT_TRUE(ports);
+  VBlockComponent* own = nullptr;
+  for (mr::canvas::Component* c : ports->GetModel()->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) own = b;
+  ASSERT_TRUE(own);
+  std::unique_ptr<QMimeData> two(new QMimeData);
+  two->setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText({EntryOf(u"/Demo/PortInterfaces/If_DoorState"_qs),
+                                                                          EntryOf(u"/Demo/PortInterfaces/If_Lamp"_qs)}));
+  const QPoint right = own->BodyRect().topRight() + QPoint(-5, 10);
+  QDragEnterEvent over(ports->ToDevice(right), Qt::CopyAction, two.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(ports->viewport(), &over);
+  ASSERT_TRUE(over.isAccepted());
+  ASSERT_EQ(ports->Placeholders().size(), 2u);
+  auto* first = static_cast<VInterfaceComponent*>(ports->Placeholders()[0].symbol.get());
+  auto* second = static_cast<VInterfaceComponent*>(ports->Placeholders()[1].symbol.get());
+  EXPECT_EQ(first->GetShownTemplateId(), 25014);
+  EXPECT_EQ(second->GetShownTemplateId(), 19190);
+  // One under the other, 16 apart.
+  EXPECT_EQ(second->Bounds().top() - first->Bounds().top(), 16);
+  QDragLeaveEvent gone;
+  QApplication::sendEvent(ports->viewport(), &gone);
+  EXPECT_TRUE(ports->Placeholders().empty());
 }
 
 // Looking writes nothing: the structure diagram and the port diagram of a type opened, shown and
