@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gui/report_list.h"
+
 namespace nested_page {
 
 bool IsRoutedCommand(int id) {
@@ -32,3 +34,25 @@ const QWidget *ActivePageAround(const QWidget *page) {
 }
 
 }  // namespace nested_page
+
+namespace child_rows {
+
+VDialogData *ChildOf(const VAdvancedListCtrl *list, int row) {
+  if (!list || row < 0 || row >= list->GetItemCount()) return nullptr;
+  return static_cast<VDialogData *>(list->GetItemData(row).value<void *>());
+}
+
+int Append(VAdvancedListCtrl *list, VDialogData *child, const QString &text) {
+  const int row = list->InsertOrSetItem(list->GetItemCount(), 0, text);
+  list->SetItemData(row, QVariant::fromValue(static_cast<void *>(child)));
+  return row;
+}
+
+bool HoldInOrder(const VAdvancedListCtrl *list, const std::vector<VDialogData *> &children) {
+  if (!list || list->GetItemCount() != int(children.size())) return false;
+  for (int row = 0; row < list->GetItemCount(); ++row)
+    if (ChildOf(list, row) != children[std::size_t(row)]) return false;
+  return true;
+}
+
+}  // namespace child_rows

@@ -66,6 +66,20 @@ bool IsInViewInitialUpdate(const QWidget *w);
 const QWidget *ActivePageAround(const QWidget *page);
 }  // namespace nested_page
 
+class VAdvancedListCtrl;
+class VDialogData;
+
+// The rows of a list of children beside their nested sheet: each row holds its child (a dialog
+// data the page's data owns) beside its texts.
+namespace child_rows {
+// The child of a row (null past the rows).
+VDialogData *ChildOf(const VAdvancedListCtrl *list, int row);
+// Appends a row for the child, its first column's text given; answers the row.
+int Append(VAdvancedListCtrl *list, VDialogData *child, const QString &text);
+// Whether the rows hold the children, in their order.
+bool HoldInOrder(const VAdvancedListCtrl *list, const std::vector<VDialogData *> &children);
+}  // namespace child_rows
+
 template <class Page>
 class VMerovanDataNestedPropSheetPropPage : public Page, public VINestedSheetHost {
  public:

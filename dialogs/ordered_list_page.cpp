@@ -27,15 +27,11 @@ void VOrderedListPage::SetChildSheet(VMerovanDataNestedPropSheet* sheet) {
   childSheetIndex_ = AddSheet(sheet);
 }
 
-VDialogData* VOrderedListPage::RowChild(int row) const {
-  if (row < 0 || row >= list_->GetItemCount()) return nullptr;
-  return static_cast<VDialogData*>(list_->GetItemData(row).value<void*>());
-}
+VDialogData* VOrderedListPage::RowChild(int row) const { return child_rows::ChildOf(list_, row); }
 
 void VOrderedListPage::AddRow(VDialogData* child) {
-  const int row = list_->InsertOrSetItemInt(list_->GetItemCount(), 0, PositionOf(child));
+  const int row = child_rows::Append(list_, child, QString::number(PositionOf(child)));
   list_->InsertOrSetItem(row, 1, child->GetName());
-  list_->SetItemData(row, QVariant::fromValue(static_cast<void*>(child)));
 }
 
 void VOrderedListPage::SelectOnlyRow(int row) {

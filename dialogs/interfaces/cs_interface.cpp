@@ -527,13 +527,12 @@ void VCSPortInterfacePropPage::FillList(const VDialogData* select) {
   if (!list || !data) return;
   list->DeleteAllItems();
   for (const auto& e : data->ApplicationErrors()) {
-    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, QString::number(e->errorCode.Get()));
+    const int row = child_rows::Append(list, e.Get(), QString::number(e->errorCode.Get()));
     list->SetItemTextAndImage(row, 1, e->GetName());
-    list->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(e.Get())));
   }
   list->SortByColumn(0, true);
   for (int r = 0; r < list->GetItemCount(); ++r)
-    if (list->GetItemData(r).value<quintptr>() == reinterpret_cast<quintptr>(select)) SelectAndShowListItem(list, r);
+    if (child_rows::ChildOf(list, r) == select) SelectAndShowListItem(list, r);
   UpdateButtons();
 }
 
@@ -586,7 +585,7 @@ void VCSPortInterfacePropPage::OnEdit() {
   VAdvancedListCtrl* list = List();
   const int row = list ? list->GetFirstSelectedRow() : -1;
   if (row < 0 || !Interface()) return;
-  auto* wanted = reinterpret_cast<VApplicationErrorDlgData*>(list->GetItemData(row).value<quintptr>());
+  auto* wanted = static_cast<VApplicationErrorDlgData*>(child_rows::ChildOf(list, row));
   if (!Interface()->HasApplicationError(wanted)) return;
   VApplicationErrorPropSheet sheet(VSmartPtr<VDialogData>(wanted), GetSheet());
   if (sheet.DoModal() == kModalOk) RefreshApplicationErrors(wanted);
@@ -597,7 +596,7 @@ void VCSPortInterfacePropPage::OnDelete() {
   VCSPortInterfaceDlgData* data = Interface();
   if (!list || !data || data->IsReadOnly()) return;
   for (int row : list->GetSelectedRows()) {
-    auto* e = reinterpret_cast<VApplicationErrorDlgData*>(list->GetItemData(row).value<quintptr>());
+    auto* e = static_cast<VApplicationErrorDlgData*>(child_rows::ChildOf(list, row));
     if (!data->HasApplicationError(e)) continue;
     // The operations of this interface drop it from their possible errors; uses elsewhere (error
     // mappings) go with it when the user agrees, and a read-only or packaged referrer keeps it.
@@ -634,12 +633,11 @@ void VOperationPrototypesPropPage::FillList(const VDialogData* select) {
   if (!list || !data) return;
   list->DeleteAllItems();
   for (const auto& o : data->Operations()) {
-    const int row = list->InsertOrSetItem(list->GetItemCount(), 0, o->SignatureText());
-    list->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(o.Get())));
+    child_rows::Append(list, o.Get(), o->SignatureText());
   }
   list->SortByColumn(0, true);
   for (int r = 0; r < list->GetItemCount(); ++r) {
-    auto* o = reinterpret_cast<VOperationPrototypeDlgData*>(list->GetItemData(r).value<quintptr>());
+    auto* o = static_cast<VOperationPrototypeDlgData*>(child_rows::ChildOf(list, r));
     if (o == select || (!select && !toSelect_.isEmpty() && QString::compare(o->GetName(), toSelect_, Qt::CaseInsensitive) == 0))
       SelectAndShowListItem(list, r);
   }
@@ -686,7 +684,7 @@ void VOperationPrototypesPropPage::OnEdit() {
   VAdvancedListCtrl* list = List();
   const int row = list ? list->GetFirstSelectedRow() : -1;
   if (row < 0 || !Interface()) return;
-  auto* wanted = reinterpret_cast<VOperationPrototypeDlgData*>(list->GetItemData(row).value<quintptr>());
+  auto* wanted = static_cast<VOperationPrototypeDlgData*>(child_rows::ChildOf(list, row));
   if (!Interface()->HasOperation(wanted)) return;
   VOperationPrototypePropSheet sheet(VSmartPtr<VDialogData>(wanted), GetSheet());
   if (sheet.DoModal() == kModalOk) RefreshOperations(wanted);
@@ -699,7 +697,7 @@ void VOperationPrototypesPropPage::OnDelete() {
   const QList<int> rows = list->GetSelectedRows();
   if (rows.size() >= list->GetItemCount()) return;
   for (int row : rows) {
-    auto* o = reinterpret_cast<VOperationPrototypeDlgData*>(list->GetItemData(row).value<quintptr>());
+    auto* o = static_cast<VOperationPrototypeDlgData*>(child_rows::ChildOf(list, row));
     // The uses of the operation (call points, events, com specs) go with it when the user agrees.
     if (!data->HasOperation(o)) continue;
     if (o->HasElement() && !VDialogData::ClearReferrersForDelete(o->GetElement().Get())) continue;

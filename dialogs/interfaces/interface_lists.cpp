@@ -330,7 +330,7 @@ void VPrototypeListPage::SetChildSheet(VMerovanDataNestedPropSheet* sheet) {
 
 VDialogData* VPrototypeListPage::ChildOfRow(int row) const {
   if (row < 0 || row >= list_->GetItemCount()) return nullptr;
-  auto* wanted = reinterpret_cast<VDialogData*>(list_->GetItemData(row).value<quintptr>());
+  VDialogData* wanted = child_rows::ChildOf(list_, row);
   for (const auto& c : Children())
     if (c.Get() == wanted) return wanted;
   return nullptr;
@@ -350,8 +350,7 @@ VDialogData* VPrototypeListPage::ShownChild() const {
 void VPrototypeListPage::FillList() {
   list_->DeleteAllItems();
   for (const auto& c : Children()) {
-    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, c->GetName());
-    list_->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(c.Get())));
+    child_rows::Append(list_, c.Get(), c->GetName());
   }
   list_->SortByColumn(0, true);
 }

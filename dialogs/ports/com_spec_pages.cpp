@@ -648,45 +648,26 @@ VPortPrototypeDlgData* VPortComSpecListPage<Page>::Port() const {
 
 template <class Page>
 std::vector<VPortElementHolderDlgData*> VPortComSpecListPage<Page>::Holders() const {
-  std::vector<VPortElementHolderDlgData*> all;
   VPortPrototypeDlgData* port = Port();
-  if (!port) return all;
-  auto take = [&](const auto& list) {
-    for (const auto& h : list) all.push_back(h.Get());
-  };
-  switch (elementKind_) {
-    case kind::kDataElement: take(port->DataElements()); break;
-    case kind::kOperation: take(port->Operations()); break;
-    case kind::kParameterDataPrototype: take(port->CalibrationElements()); break;
-    case kind::kModeDeclarationGroupPrototype: take(port->ModeGroups()); break;
-    default: take(port->Triggers()); break;
-  }
-  return all;
+  return port ? port->HoldersOfKind(elementKind_) : std::vector<VPortElementHolderDlgData*>{};
 }
 
 template <class Page>
 VPortElementHolderDlgData* VPortComSpecListPage<Page>::RowHolder(int row) const {
-  if (!list_ || row < 0 || row >= list_->GetItemCount()) return nullptr;
-  return static_cast<VPortElementHolderDlgData*>(list_->GetItemData(row).template value<void*>());
+  return static_cast<VPortElementHolderDlgData*>(child_rows::ChildOf(list_, row));
 }
 
 template <class Page>
 void VPortComSpecListPage<Page>::RefreshList() {
   if (!list_) return;
   list_->DeleteAllItems();
-  for (VPortElementHolderDlgData* h : Holders()) {
-    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, h->GetName());
-    list_->SetItemData(row, QVariant::fromValue(static_cast<void*>(h)));
-  }
+  for (VPortElementHolderDlgData* h : Holders()) child_rows::Append(list_, h, h->GetName());
 }
 
 template <class Page>
 bool VPortComSpecListPage<Page>::RowsAreHolders() const {
   const std::vector<VPortElementHolderDlgData*> holders = Holders();
-  if (!list_ || list_->GetItemCount() != int(holders.size())) return false;
-  for (int row = 0; row < list_->GetItemCount(); ++row)
-    if (RowHolder(row) != holders[row]) return false;
-  return true;
+  return child_rows::HoldInOrder(list_, std::vector<VDialogData*>(holders.begin(), holders.end()));
 }
 
 template <class Page>

@@ -283,11 +283,28 @@ void VPortPrototypeDlgData::BuildTriggerHolders() {
 
 std::vector<VPortElementHolderDlgData*> VPortPrototypeDlgData::ComSpecHolders() const {
   std::vector<VPortElementHolderDlgData*> all;
-  for (const auto& h : dataElements_) all.push_back(h.Get());
-  for (const auto& h : operations_) all.push_back(h.Get());
-  for (const auto& h : calibrationElements_) all.push_back(h.Get());
-  for (const auto& h : modeGroups_) all.push_back(h.Get());
+  for (int elementKind : {kind::kDataElement, kind::kOperation, kind::kParameterDataPrototype,
+                          kind::kModeDeclarationGroupPrototype}) {
+    const auto holders = HoldersOfKind(elementKind);
+    all.insert(all.end(), holders.begin(), holders.end());
+  }
   return all;
+}
+
+std::vector<VPortElementHolderDlgData*> VPortPrototypeDlgData::HoldersOfKind(int elementKind) const {
+  std::vector<VPortElementHolderDlgData*> list;
+  auto take = [&](const auto& holders) {
+    for (const auto& h : holders) list.push_back(h.Get());
+  };
+  switch (elementKind) {
+    case kind::kDataElement: take(dataElements_); break;
+    case kind::kOperation: take(operations_); break;
+    case kind::kParameterDataPrototype: take(calibrationElements_); break;
+    case kind::kModeDeclarationGroupPrototype: take(modeGroups_); break;
+    case kind::kTrigger: take(triggers_); break;
+    default: break;
+  }
+  return list;
 }
 
 // --- setters -----------------------------------------------------------------------------------

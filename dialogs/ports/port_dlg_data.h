@@ -158,6 +158,9 @@ class VPortPrototypeDlgData : public VDialogData {
   const VHolderList<VPortPrototypeTriggerElementDlgData>& Triggers() const { return triggers_; }
   // Every holder with a com spec, data elements first.
   std::vector<VPortElementHolderDlgData*> ComSpecHolders() const;
+  // The holders of the interface's elements of a kind (data element, operation, calibration
+  // element, mode group prototype, trigger), in their order.
+  std::vector<VPortElementHolderDlgData*> HoldersOfKind(int elementKind) const;
 
   const VSmartPtr<VDataItem>& GetContextItem() const { return context_; }
   // The component type dialog data whose lists hold the port (null on its own).
