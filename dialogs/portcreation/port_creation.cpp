@@ -501,19 +501,7 @@ ComPtr<IElement> VPortCreationRun::SignalDataType(IElement* signal, const Repres
   }
   if (r.baseType) {
     ComPtr<IElement> t = NewDataType(name, kPcValue);
-    QVariant native;
-    r.baseType->GetProperty(Prop::NativeDeclaration, &native);
-    if (native.toString().isEmpty()) {
-      const QString declaration = MakeNativeDeclaration(r.baseEncoding, r.baseSize);
-      VARIANT_BOOL readOnly = VARIANT_FALSE;
-      r.baseType->GetReadOnly(&readOnly);
-      if (readOnly == VARIANT_TRUE) {
-        Say(PcText(pt::kNativeDeclarationReadOnly, {PcPath(r.baseType.Get()), declaration}));
-      } else if (!declaration.isEmpty()) {
-        ThrowIfFailed(r.baseType->SetProperty(Prop::NativeDeclaration, declaration));
-        Say(PcText(pt::kNativeDeclarationSet, {PcPath(r.baseType.Get()), declaration}));
-      }
-    }
+    FillNativeDeclaration(r);
     ThrowIfFailed(t->SetReference(Prop::BaseType, r.baseType.Get()));
     if (constraint) ThrowIfFailed(t->SetReference(Prop::DataConstraint, constraint.Get()));
     if (r.compuMethod && PcCompuSuits(r.compuMethod.Get()))
@@ -530,6 +518,21 @@ ComPtr<IElement> VPortCreationRun::SignalDataType(IElement* signal, const Repres
     ThrowIfFailed(t->SetReference(Prop::CompuMethod, r.compuMethod.Get()));
   TakeInvalidValue(t.Get(), r);
   return t;
+}
+
+void VPortCreationRun::FillNativeDeclaration(const Representation& r) {
+  QVariant native;
+  r.baseType->GetProperty(Prop::NativeDeclaration, &native);
+  if (!native.toString().isEmpty()) return;
+  const QString declaration = MakeNativeDeclaration(r.baseEncoding, r.baseSize);
+  VARIANT_BOOL readOnly = VARIANT_FALSE;
+  r.baseType->GetReadOnly(&readOnly);
+  if (readOnly == VARIANT_TRUE) {
+    Say(PcText(pt::kNativeDeclarationReadOnly, {PcPath(r.baseType.Get()), declaration}));
+  } else if (!declaration.isEmpty()) {
+    ThrowIfFailed(r.baseType->SetProperty(Prop::NativeDeclaration, declaration));
+    Say(PcText(pt::kNativeDeclarationSet, {PcPath(r.baseType.Get()), declaration}));
+  }
 }
 
 void VPortCreationRun::TakeInvalidValue(IElement* type, const Representation& r) {
@@ -561,6 +564,7 @@ ComPtr<IElement> VPortCreationRun::ValueDataType(IElement* signal, const Represe
     }
   }
   ComPtr<IElement> t = NewDataType(options_.dataTypePrefix + NameWithVariant(signal) + options_.dataTypePostfix, kPcValue);
+  FillNativeDeclaration(r);
   ThrowIfFailed(t->SetReference(Prop::BaseType, r.baseType.Get()));
   if (constraint) ThrowIfFailed(t->SetReference(Prop::DataConstraint, constraint));
   if (r.compuMethod && PcCompuSuits(r.compuMethod.Get()))

@@ -149,6 +149,8 @@ class VPortCreationRun {
   void ReadMembers(mr::objsrv::IElement* group, Members* out);
   int CategoryOf(const Members& members);
   bool FitGroup(mr::objsrv::IElement* type, const Members& members, bool adapt);
+  // A base type a new value type stands on gets a native declaration when it has none.
+  void FillNativeDeclaration(const Representation& r);
   // The signal's invalid value onto a new data type, in the same shape.
   void TakeInvalidValue(mr::objsrv::IElement* type, const Representation& r);
   mr::com::ComPtr<mr::objsrv::IElement> DataElementFor(mr::objsrv::IElement* item, mr::objsrv::IElement* iface);

@@ -55,6 +55,9 @@ bool RunPortCreation(VPortCreationRun& run, const std::vector<PortCreationItem>&
   }
   *report = run.Report();
   for (const QString& line : *report) WriteOutputMessage(1, line.endsWith(u'\n') ? line : line + u'\n');
+  // Every view reads the model again, after a run that made nothing too.
+  VWspReadAccess read;
+  GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(new VReloadAllNotifyMessage(true)));
   return made;
 }
 

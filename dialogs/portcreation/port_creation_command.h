@@ -24,8 +24,9 @@ bool CreatePortPrototypesFromSettings(mr::objsrv::IElement* project,
                                       const std::vector<mr::com::ComPtr<mr::objsrv::ISignalEntry>>& rows,
                                       const QVariantMap& settings, QStringList* report);
 
-// Runs a prepared run in one change set, writes its report to the output window and hands it
-// out; true when a port was made. Model failures are reported and answer false.
+// Runs a prepared run in one change set, writes its report to the output window, hands it out
+// and tells every view to read the model again; true when a port was made. Model failures are
+// reported and answer false.
 bool RunPortCreation(VPortCreationRun& run, const std::vector<PortCreationItem>& items, QStringList* report);
 
 // One row of "Adapt Data Element to match Signal": the port element (a data element of a port)

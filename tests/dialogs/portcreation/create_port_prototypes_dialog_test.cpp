@@ -10,7 +10,10 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/portcreation/create_port_prototypes_dialog.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "dialogs/packages/package_select_dialog.h"
+#include "platform/intermediate/intermediate.h"
 #include "dialogs/portcreation/port_creation_command.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/change_set_scope.h"
@@ -117,8 +120,30 @@ TEST_F(CreatePortPrototypesDialogTest, OkRefusesWithAWordUntilPackagesAndTargetA
   EXPECT_TRUE(boxes.texts.first().startsWith(u"Target Component Prototype is missing."_qs));
 }
 
+// Counts the reload notifications the views get (notifications go out while a main window is
+// there).
+class ReloadRecorder : public VIListenerImpl {
+ public:
+  ReloadRecorder() {
+    mr::intermediate::SetIntermediateMain(&main_);
+    GetNotifyManager()->AddListener(this);
+  }
+  ~ReloadRecorder() override {
+    GetNotifyManager()->RemoveListener(this);
+    mr::intermediate::SetIntermediateMain(nullptr);
+  }
+  void OnNotify(const VSmartPtr<VIListener>&, const VSmartPtr<VIMessage>& message) override {
+    if (message && message->GetTypeId() == VReloadAllNotifyMessage().GetTypeId()) ++count;
+  }
+  int count = 0;
+
+ private:
+  mr::intermediate::RecordingIntermediateMain main_;
+};
+
 TEST_F(CreatePortPrototypesDialogTest, OkMakesThePortsAndSaysWhatItMade) {
   RememberPackages();
+  ReloadRecorder reloads;
   ScriptFirst([&](QDialog* d) {
     EXPECT_EQ(d->findChild<QLineEdit*>(QString::number(Dlg::kDataTypePackage))->text(), u"/Generated/Types"_qs);
     EXPECT_TRUE(d->findChild<QLineEdit*>(QString::number(Dlg::kDataTypePackage))->isReadOnly());
@@ -133,6 +158,7 @@ TEST_F(CreatePortPrototypesDialogTest, OkMakesThePortsAndSaysWhatItMade) {
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts.first().contains(u"Created port prototype </Body/Ecus/BodyEcu/Ecu_Speed>"_qs));
   EXPECT_TRUE(boxes.texts.first().contains(u"1 port prototype(s) and 1 data mapping(s) created"_qs));
+  EXPECT_EQ(reloads.count, 1) << "the views read the model again";
   const QString saved = Saved(u"ecus.arxml"_qs);
   EXPECT_EQ(saved.count(u"<SENDER-RECEIVER-TO-SIGNAL-MAPPING"_qs), 2);
 }

@@ -154,6 +154,11 @@ TEST_F(SignalPortCreationTest, EachKindOfSignalGetsTheDataTypeItsLengthAndBaseTy
   const QString types = Saved(u"platform.arxml"_qs);
   EXPECT_TRUE(types.contains(u"<SHORT-NAME>If_Speed</SHORT-NAME>"_qs));
   EXPECT_TRUE(types.contains(u"<SHORT-NAME>uint_12_DataConstr</SHORT-NAME>"_qs));
+  // Base types without a native declaration get one, also when only a group member stands on
+  // them (MixB on the signed 16-bit type).
+  EXPECT_TRUE(types.contains(u"<NATIVE-DECLARATION>uint8</NATIVE-DECLARATION>"_qs));
+  EXPECT_TRUE(types.contains(u"<NATIVE-DECLARATION>sint16</NATIVE-DECLARATION>"_qs));
+  EXPECT_TRUE(types.contains(u"<NATIVE-DECLARATION>unsigned short</NATIVE-DECLARATION>"_qs)) << "one it has stays";
   // The temperature's type takes the invalid value its I-signal is sent with.
   const qsizetype temp = types.indexOf(u"<SHORT-NAME>T_Temp</SHORT-NAME>"_qs);
   ASSERT_GT(temp, 0);
@@ -353,8 +358,11 @@ TEST_F(SignalPortCreationTest, AdaptingRetypesASignalsElementAndPointsAGroupsEle
     ASSERT_EQ(scope.Commit(), S_OK);
     EXPECT_EQ(changed, c.changed);
     const QString said = adapt->Report().join(QString());
-    if (*c.says) EXPECT_TRUE(said.contains(QString::fromLatin1(c.says))) << said.toStdString();
-    else EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    if (*c.says) {
+      EXPECT_TRUE(said.contains(QString::fromLatin1(c.says))) << said.toStdString();
+    } else {
+      EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+    }
   }
   // The speed's element re-uses the type the port creation made; the group parts point at their
   // signals again, the stale structure element is gone.
