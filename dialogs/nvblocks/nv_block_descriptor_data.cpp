@@ -62,10 +62,12 @@ VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(const VNVBlockDescriptorDlg
       ramBlockName(other.ramBlockName),
       ramDataType(other.ramDataType),
       ramAddressingMethod(other.ramAddressingMethod),
+      ramInitValue(other.ramInitValue),
       hasRomBlock(other.hasRomBlock),
       romBlockName(other.romBlockName),
       romDataType(other.romDataType),
       romAddressingMethod(other.romAddressingMethod),
+      romInitValue(other.romInitValue),
       romCalibrationAccess(other.romCalibrationAccess),
       supportDirtyFlag(other.supportDirtyFlag),
       periodicTrigger(other.periodicTrigger),
@@ -130,9 +132,9 @@ std::vector<VBoundField*> VNVBlockDescriptorDlgData::NeedFields() {
 }
 
 std::vector<VBoundField*> VNVBlockDescriptorDlgData::BoundFields() {
-  std::vector<VBoundField*> fields{&ramBlockName, &ramDataType,          &ramAddressingMethod, &hasRomBlock,
-                                   &romBlockName, &romDataType,          &romAddressingMethod, &romCalibrationAccess,
-                                   &supportDirtyFlag, &periodicTrigger};
+  std::vector<VBoundField*> fields{&ramBlockName,     &ramDataType,    &ramAddressingMethod, &ramInitValue,
+                                   &hasRomBlock,      &romBlockName,   &romDataType,         &romAddressingMethod,
+                                   &romCalibrationAccess, &romInitValue, &supportDirtyFlag,  &periodicTrigger};
   for (VBoundField* f : NeedFields()) fields.push_back(f);
   return fields;
 }

@@ -15,6 +15,7 @@
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/nvblocks/nv_data_mapping.h"
+#include "dialogs/ports/com_spec_dlg_data.h"
 #include "dialogs/serviceneeds/port_assignments.h"
 #include "platform/objsrv/schema.h"
 
@@ -30,6 +31,9 @@ inline constexpr int kNameEdit = 8668;
 inline constexpr int kRamNameEdit = 8667;
 inline constexpr int kRamDataTypeEdit = 8669;
 inline constexpr int kRamDataTypeButtons[] = {8670, 8671, 8672};
+// The init values: their text, the kind they are of and their own sheet.
+inline constexpr int kRamInitValueEdit = 8673, kRamInitValueKind = 8693, kRamInitValueProperties = 8676;
+inline constexpr int kRomInitValueEdit = 8678, kRomInitValueKind = 16693, kRomInitValueProperties = 8681;
 inline constexpr int kRamAddressingEdit = 8799;
 inline constexpr int kRamAddressingButtons[] = {8800, 8801, 8802};
 inline constexpr int kRomCheck = 8683;
@@ -46,7 +50,8 @@ inline constexpr int kTriggerButtons[] = {8745, 8754, 8755};
 inline constexpr int kReceptionTriggers = 8750;
 // The labels and controls of the ROM block, locked while the descriptor has none.
 inline constexpr int kRomControls[] = {8689, 8690, 8661, 36562, kRomNameEdit, kRomDataTypeEdit, 8686, 8687,
-                                       8688, kRomAccessCombo, kRomAddressingEdit, 36564, 36565, 36566};
+                                       8688, kRomAccessCombo, kRomAddressingEdit, 36564, 36565, 36566, 8682,
+                                       kRomInitValueEdit, kRomInitValueKind, kRomInitValueProperties};
 // "NV Block Need"
 inline constexpr int kNeedNameEdit = 16214;
 inline constexpr int kPortList = need_ports_ctl::kList;
@@ -85,11 +90,14 @@ class VNVBlockDescriptorDlgData : public VDialogData {
   VShortNameField ramBlockName{nv_descriptor_ctl::kRamNameEdit, QString()};
   VRefField ramDataType;
   VRefField ramAddressingMethod;
+  // The block's init value, of one of the constant kinds or none; written when the user changed it.
+  VInitValueField ramInitValue{nv_descriptor_ctl::kRamInitValueEdit};
   // The ROM block: whether there is one, and what it has.
   VBoolField hasRomBlock{nv_descriptor_ctl::kRomCheck, kSettingField, false};
   VShortNameField romBlockName{nv_descriptor_ctl::kRomNameEdit, QString()};
   VRefField romDataType;
   VRefField romAddressingMethod;
+  VInitValueField romInitValue{nv_descriptor_ctl::kRomInitValueEdit};
   VEnumField romCalibrationAccess;
   // "Support Dirty Flag": set, cleared or left out.
   VOptionalBoolField supportDirtyFlag{nv_descriptor_ctl::kDirtyFlag, mr::objsrv::Prop::SupportDirtyFlag};
@@ -146,8 +154,10 @@ class VNVBlockDescriptorDlgData : public VDialogData {
 
  private:
   ElementPtr Block(int subKind) const;
-  std::vector<VBoundField*> RamFields() { return {&ramDataType, &ramAddressingMethod}; }
-  std::vector<VBoundField*> RomFields() { return {&romDataType, &romAddressingMethod, &romCalibrationAccess}; }
+  std::vector<VBoundField*> RamFields() { return {&ramDataType, &ramAddressingMethod, &ramInitValue}; }
+  std::vector<VBoundField*> RomFields() {
+    return {&romDataType, &romAddressingMethod, &romCalibrationAccess, &romInitValue};
+  }
   std::vector<VBoundField*> NeedFields();
   void InitFields();
   bool CreateInModel();

@@ -15,6 +15,8 @@
 #include "dialogs/nvblocks/nv_data_mapping_page.h"
 #include "dialogs/nvblocks/nv_port_assignment_dialog.h"
 #include "dialogs/nvblocks/timing_event_selection.h"
+#include "dialogs/components/element_data.h"
+#include "dialogs/element_sheets.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
@@ -36,7 +38,7 @@ constexpr int kBlockNameLength = 128;
 
 // (The dirty flag comes first in the table so that it sits below the groups, not in one.)
 constexpr VControlSpec kDescriptorControls[] = {
-    {ctl::kDirtyFlag, VCtl::Check, "Support Dirty Flag", 11, 0, 5},
+    {ctl::kDirtyFlag, VCtl::Check, "Support Dirty Flag", 13, 0, 5},
     {8665, VCtl::Label, "&Name:", 0, 0},
     {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX, {}, 256},
     {8656, VCtl::Group, " Ram Block ", 1, 0, 5, kAnchorStretchX},
@@ -46,28 +48,52 @@ constexpr VControlSpec kDescriptorControls[] = {
     {ctl::kRamDataTypeEdit, VCtl::Reference, "", 3, 1, 1, kAnchorStretchX,
      {ctl::kRamDataTypeButtons[0], ctl::kRamDataTypeButtons[1], ctl::kRamDataTypeButtons[2]}, 0, 1,
      typed_element_ctl::kDataTypeCreateCommands},
-    {8674, VCtl::Label, "Addressing\nMethod:", 4, 0},
-    {ctl::kRamAddressingEdit, VCtl::Reference, "", 4, 1, 1, kAnchorStretchX,
+    {8677, VCtl::Label, "Init Value:", 4, 0},
+    {ctl::kRamInitValueEdit, VCtl::ReadOnlyEdit, "", 4, 1, 1, kAnchorStretchX},
+    {ctl::kRamInitValueKind, VCtl::Combo, "", 4, 2, 2, kAnchorMoveX},
+    {ctl::kRamInitValueProperties, VCtl::Button, "", 4, 4, 1, kAnchorMoveX},
+    {8674, VCtl::Label, "Addressing\nMethod:", 5, 0},
+    {ctl::kRamAddressingEdit, VCtl::Reference, "", 5, 1, 1, kAnchorStretchX,
      {ctl::kRamAddressingButtons[0], ctl::kRamAddressingButtons[1], ctl::kRamAddressingButtons[2]}},
-    {8657, VCtl::Group, " Rom Block ", 5, 0, 5, kAnchorStretchX},
-    {ctl::kRomCheck, VCtl::Check, "Rom Block", 6, 0, 5},
-    {8689, VCtl::Label, "Name:", 7, 0},
-    {ctl::kRomNameEdit, VCtl::NameEdit, "", 7, 1, 4, kAnchorStretchX, {}, kBlockNameLength},
-    {8690, VCtl::Label, "Data Type:", 8, 0},
-    {ctl::kRomDataTypeEdit, VCtl::Reference, "", 8, 1, 1, kAnchorStretchX,
+    {8657, VCtl::Group, " Rom Block ", 6, 0, 5, kAnchorStretchX},
+    {ctl::kRomCheck, VCtl::Check, "Rom Block", 7, 0, 5},
+    {8689, VCtl::Label, "Name:", 8, 0},
+    {ctl::kRomNameEdit, VCtl::NameEdit, "", 8, 1, 4, kAnchorStretchX, {}, kBlockNameLength},
+    {8690, VCtl::Label, "Data Type:", 9, 0},
+    {ctl::kRomDataTypeEdit, VCtl::Reference, "", 9, 1, 1, kAnchorStretchX,
      {ctl::kRomDataTypeButtons[0], ctl::kRomDataTypeButtons[1], ctl::kRomDataTypeButtons[2]}, 0, 1,
      typed_element_ctl::kDataTypeCreateCommands},
-    {36562, VCtl::Label, "Addressing\nMethod:", 9, 0},
-    {ctl::kRomAddressingEdit, VCtl::Reference, "", 9, 1, 1, kAnchorStretchX,
+    {8682, VCtl::Label, "Init Value:", 10, 0},
+    {ctl::kRomInitValueEdit, VCtl::ReadOnlyEdit, "", 10, 1, 1, kAnchorStretchX},
+    {ctl::kRomInitValueKind, VCtl::Combo, "", 10, 2, 2, kAnchorMoveX},
+    {ctl::kRomInitValueProperties, VCtl::Button, "", 10, 4, 1, kAnchorMoveX},
+    {36562, VCtl::Label, "Addressing\nMethod:", 11, 0},
+    {ctl::kRomAddressingEdit, VCtl::Reference, "", 11, 1, 1, kAnchorStretchX,
      {ctl::kRomAddressingButtons[0], ctl::kRomAddressingButtons[1], ctl::kRomAddressingButtons[2]}},
-    {8661, VCtl::Label, "Calibration\nAccess:", 10, 0},
-    {ctl::kRomAccessCombo, VCtl::Combo, "", 10, 1, 1},
-    {8743, VCtl::Group, " Periodic Trigger ", 12, 0, 5, kAnchorStretchX},
-    {ctl::kTriggerEdit, VCtl::Reference, "", 13, 0, 2, kAnchorStretchX,
+    {8661, VCtl::Label, "Calibration\nAccess:", 12, 0},
+    {ctl::kRomAccessCombo, VCtl::Combo, "", 12, 1, 1},
+    {8743, VCtl::Group, " Periodic Trigger ", 14, 0, 5, kAnchorStretchX},
+    {ctl::kTriggerEdit, VCtl::Reference, "", 15, 0, 2, kAnchorStretchX,
      {ctl::kTriggerButtons[0], ctl::kTriggerButtons[1], ctl::kTriggerButtons[2]}},
-    {8751, VCtl::Group, " Data Reception Triggers ", 14, 0, 5, kAnchorStretchX | kAnchorStretchY},
-    {ctl::kReceptionTriggers, VCtl::ReportList, "", 15, 0, 5, kAnchorStretchX | kAnchorStretchY},
+    {8751, VCtl::Group, " Data Reception Triggers ", 16, 0, 5, kAnchorStretchX | kAnchorStretchY},
+    {ctl::kReceptionTriggers, VCtl::ReportList, "", 17, 0, 5, kAnchorStretchX | kAnchorStretchY},
 };
+
+}  // namespace
+
+// The init values' rows: text, kind combo and properties button.
+struct VNvInitValueRow {
+  int edit, kind, properties;
+  VInitValueField VNVBlockDescriptorDlgData::*field;
+  const char* context;  // what the value's sheet names it after, behind the block's name
+};
+
+namespace {
+constexpr VNvInitValueRow kNvInitValueRows[] = {
+    {ctl::kRamInitValueEdit, ctl::kRamInitValueKind, ctl::kRamInitValueProperties,
+     &VNVBlockDescriptorDlgData::ramInitValue, ".InitValue"},
+    {ctl::kRomInitValueEdit, ctl::kRomInitValueKind, ctl::kRomInitValueProperties,
+     &VNVBlockDescriptorDlgData::romInitValue, ".InitValue"}};
 
 // The need's name, then its attributes: a box that sets an attribute, its label and its value
 // (a flag is one box of three states).
@@ -124,6 +150,18 @@ void VNVBlockDescriptorPropPageOf<Page>::Init() {
     this->WatchControl(id);
   if (auto* box = qobject_cast<QAbstractButton*>(this->Control(ctl::kRomCheck)))
     QObject::connect(box, &QAbstractButton::clicked, this, [this] { OnRomBlock(); });
+  for (const VNvInitValueRow& row : kNvInitValueRows) {
+    if (auto* combo = qobject_cast<QComboBox*>(this->Control(row.kind))) {
+      for (const VEnumEntry& e : init_value_kind::kChoices) combo->addItem(QString::fromLatin1(e.text), e.value);
+      QObject::connect(combo, qOverload<int>(&QComboBox::activated), this,
+                       [this, &row](int index) { OnInitValueKind(row, index); });
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(this->Control(row.properties))) {
+      SetReferenceButtonPictures(nullptr, b);
+      b->setToolTip(QStringLiteral("Properties"));
+      QObject::connect(b, &QAbstractButton::clicked, this, [this, &row] { OnInitValueProperties(row); });
+    }
+  }
   if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kReceptionTriggers))) {
     list->InsertColumn(0, QStringLiteral("Trigger"), 200);
     list->InsertColumn(1, QStringLiteral("Runnable"), 200);
@@ -137,10 +175,58 @@ bool VNVBlockDescriptorPropPageOf<Page>::DataToControls(bool complete) {
   if (!complete) return true;
   this->Edit(ctl::kNameEdit)->setText(d->GetName());
   this->FieldsToControls();
+  ShowInitValues();
   ShowTriggerText();
   FillReceptionTriggers();
   UpdateControlStates();
   return true;
+}
+
+template <class Page>
+void VNVBlockDescriptorPropPageOf<Page>::ShowInitValues() {
+  VNVBlockDescriptorDlgData* d = Data();
+  if (!d) return;
+  for (const VNvInitValueRow& row : kNvInitValueRows) {
+    const VInitValueField& field = d->*row.field;
+    if (QWidget* edit = this->Control(row.edit)) field.ToControl(edit);
+    if (auto* combo = qobject_cast<QComboBox*>(this->Control(row.kind))) combo->setCurrentIndex(combo->findData(field.Kind()));
+  }
+}
+
+template <class Page>
+void VNVBlockDescriptorPropPageOf<Page>::OnInitValueKind(const VNvInitValueRow& row, int index) {
+  VNVBlockDescriptorDlgData* d = Data();
+  auto* combo = qobject_cast<QComboBox*>(this->Control(row.kind));
+  if (!d || !combo || index < 0 || d->IsReadOnly()) return;
+  VInitValueField& field = d->*row.field;
+  const int kind = combo->itemData(index).toInt();
+  if (kind == field.Kind()) return;
+  // Another kind starts with a fresh value of it: what the old one held is gone.
+  field.SetKind(kind);
+  ShowInitValues();
+  UpdateControlStates();
+  this->OnControlChanged();
+}
+
+template <class Page>
+void VNVBlockDescriptorPropPageOf<Page>::OnInitValueProperties(const VNvInitValueRow& row) {
+  VNVBlockDescriptorDlgData* d = Data();
+  if (!d) return;
+  VInitValueField& field = d->*row.field;
+  if (!field.Value()) return;
+  const QString block = &field == &d->ramInitValue ? d->ramBlockName.Get() : d->romBlockName.Get();
+  field.SetContextText((block.isEmpty() ? d->GetName() : block) + QLatin1String(row.context));
+  QWidget* parent = this;
+  if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) {
+    if (VMerovanDataPropSheet* outer = this->GetOuterSheet()) parent = outer;
+  } else if (this->GetSheet()) {
+    parent = this->GetSheet();
+  }
+  if (RunDataPropertySheet(field.Value().Get(), parent) == kModalOk && !d->IsReadOnly()) {
+    field.MarkEdited();
+    this->OnControlChanged();
+  }
+  ShowInitValues();
 }
 
 template <class Page>
@@ -199,6 +285,9 @@ void VNVBlockDescriptorPropPageOf<Page>::UpdateControlStates() {
   Page::UpdateControlStates();
   VNVBlockDescriptorDlgData* d = Data();
   if (!d) return;
+  // An init value's own sheet needs one.
+  for (const VNvInitValueRow& row : kNvInitValueRows)
+    if ((d->*row.field).Kind() == VInitValueField::kNone) this->SetControlEditable(row.properties, false);
   // The ROM block's controls follow its box (the references' buttons too).
   if (!d->hasRomBlock.Get())
     for (int id : ctl::kRomControls) this->SetControlEditable(id, false);

@@ -11,6 +11,8 @@
 #include "dialogs/property_sheet.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
 
+struct VNvInitValueRow;
+
 // "Properties" (8749).
 template <class Page>
 class VNVBlockDescriptorPropPageOf : public Page {
@@ -31,6 +33,10 @@ class VNVBlockDescriptorPropPageOf : public Page {
   void FillReceptionTriggers();
   // The trigger's edit: period, runnable and event ("<None>" without one).
   void ShowTriggerText();
+  // The init values' texts and kinds; another kind; the value's own sheet.
+  void ShowInitValues();
+  void OnInitValueKind(const VNvInitValueRow& row, int index);
+  void OnInitValueProperties(const VNvInitValueRow& row);
   // The ROM block's box: its controls follow it at once.
   void OnRomBlock();
 };

@@ -2,6 +2,7 @@
 // component in a file of its own with CRLF line ends, tabs and UUIDs, its types in another, the
 // shared package in both): what the descriptor loads, that a store without a change writes
 // nothing, what an edit writes, and the one data-set rule of every NvM block need.
+#include <QComboBox>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -13,6 +14,7 @@
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
 #include "dialogs/nvblocks/timing_event_selection.h"
+#include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "platform/imex/arxml_check.h"
@@ -104,6 +106,10 @@ TEST_F(NvBlockDescriptorTest, LoadsTheBlocksTheNeedAndTheTriggersAsTheFileHasThe
   EXPECT_EQ(d->romBlockName.Get(), QStringLiteral("OdometerRom"));
   EXPECT_EQ(d->romCalibrationAccess.Get(), 0);  // READ-ONLY
   EXPECT_FALSE(d->romAddressingMethod);
+  // The ROM block's init value refers to a constant; the RAM block has none.
+  EXPECT_EQ(d->romInitValue.Kind(), 4);
+  EXPECT_EQ(d->ramInitValue.Kind(), VInitValueField::kNone);
+  EXPECT_EQ(d->ramInitValue.DisplayText(), QStringLiteral("<None>"));
   EXPECT_EQ(d->supportDirtyFlag.Get(), VOptionalBoolField::kTrue);
   ASSERT_TRUE(d->periodicTrigger);
   EXPECT_EQ(d->periodicTrigger->GetName(), QStringLiteral("Every100ms"));
@@ -231,35 +237,42 @@ TEST_F(NvBlockDescriptorTest, ANewDescriptorIsWrittenWithItsRamBlockAndNeed) {
       << SchemaIssues(QStringLiteral("store.arxml")).join("\n").toStdString();
 }
 
-// "Select Periodic Trigger" on a component whose timing events other tools wrote (LF, spaces,
-// lower-case UUIDs, a comment): each event with its period, runnable and name, an event that
-// starts no runnable left out without hiding the ones after it, the filter keeping the columns;
-// the choice shows in the page and is written in the descriptor's place.
-class NvTimingEventTest : public DialogTest {
+// The descriptor's page on a component other tools wrote (LF, spaces, lower-case UUIDs, a
+// comment), through its modal sheet.
+class NvDescriptorPageTest : public DialogTest {
  protected:
   void SetUp() override {
     fixtureFolder = QStringLiteral("nv_blocks");
     fixtureFiles = {QStringLiteral("types.arxml"), QStringLiteral("timers.arxml")};
     DialogTest::SetUp();
+    QFile f(dir.filePath(QStringLiteral("timers.arxml")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    original = f.readAll();
+    LoadHours();
   }
+  // The descriptor as a sheet of the program gets it: from its type's data, read anew.
+  void LoadHours() {
+    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QStringLiteral("/Timers/Clock")));
+    type = VSmartPtr<VComponentTypeDlgData>(new VComponentTypeDlgData(config));
+    type->editScope = VComponentTypeDlgData::kScopeElements;
+    ASSERT_TRUE(type->Load());
+    ASSERT_EQ(type->GetNVBlockDescriptors().size(), 1u);
+    hours = type->GetNVBlockDescriptors().front().Get();
+  }
+  QByteArray original;
+  VSmartPtr<VComponentTypeDlgData> type;
+  VNVBlockDescriptorDlgData* hours = nullptr;
 };
 
-TEST_F(NvTimingEventTest, TheTriggerIsChosenAmongTheTimingEventsByPeriodAndRunnable) {
+// "Select Periodic Trigger": each timing event with its period, runnable and name, an event that
+// starts no runnable left out without hiding the ones after it, the filter keeping the columns;
+// the choice shows in the page and is written in the descriptor's place.
+TEST_F(NvDescriptorPageTest, TheTriggerIsChosenAmongTheTimingEventsByPeriodAndRunnable) {
   EXPECT_EQ(VDataSelectTimingEventsDlg::PeriodText(0.01), QStringLiteral("10 msec"));
   EXPECT_EQ(VDataSelectTimingEventsDlg::PeriodText(0.5), QStringLiteral("500 msec"));
   EXPECT_EQ(VDataSelectTimingEventsDlg::PeriodText(2), QStringLiteral("2 sec"));
   EXPECT_EQ(VDataSelectTimingEventsDlg::PeriodText(0.0001), QStringLiteral("100 usec"));
-  const QByteArray original = [&] {
-    QFile f(dir.filePath(QStringLiteral("timers.arxml")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }();
-  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
-  config->SetObject(Item(QStringLiteral("/Timers/Clock")));
-  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
-  type->editScope = VComponentTypeDlgData::kScopeElements;
-  ASSERT_TRUE(type->Load());
-  ASSERT_EQ(type->GetNVBlockDescriptors().size(), 1u);
-  VNVBlockDescriptorDlgData* hours = type->GetNVBlockDescriptors().front().Get();
   QStringList rows, filtered, headings;
   QString title, shown;
   auto cellsOf = [](const VDataSelectDlgBase* select) {
@@ -305,6 +318,53 @@ TEST_F(NvTimingEventTest, TheTriggerIsChosenAmongTheTimingEventsByPeriodAndRunna
   expected.replace(ram, ram + "              <TIMING-EVENT-REF DEST=\"TIMING-EVENT\">/Timers/Clock/Clock_Behavior/Every10ms"
                               "</TIMING-EVENT-REF>\n");
   EXPECT_EQ(Saved(QStringLiteral("timers.arxml")).toUtf8(), expected);
+}
+
+// The RAM block's init value: its kind chosen in the combo, its value typed in its own sheet; OK
+// writes it into the block, Cancel nothing.
+TEST_F(NvDescriptorPageTest, TheRamBlocksInitValueIsGivenAKindAndAValue) {
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok);
+    LoadHours();
+    QString shown;
+    bool propertiesBefore = true;
+    Script([&](QDialog* d) {
+      if (d->findChild<QWidget*>(QString::number(VNumericConstantDlgData::kValueEdit))) {
+        Retype(d, VNumericConstantDlgData::kValueEdit, QStringLiteral("42"));
+        Click(d, kIdOk);
+        return;
+      }
+      if (!qobject_cast<VNVBlockDescriptorPropSheet*>(d)) return;
+      propertiesBefore = FindControl(d, nv_descriptor_ctl::kRamInitValueProperties)->isEnabled();
+      auto* kinds = qobject_cast<QComboBox*>(FindControl(d, nv_descriptor_ctl::kRamInitValueKind));
+      ASSERT_TRUE(kinds);
+      EXPECT_EQ(kinds->currentText(), QStringLiteral("None"));
+      kinds->setCurrentIndex(1);
+      emit kinds->activated(1);
+      Click(d, nv_descriptor_ctl::kRamInitValueProperties);
+      shown = EditOf(d, nv_descriptor_ctl::kRamInitValueEdit)->text();
+      Click(d, ok ? kIdOk : kIdCancel);
+    });
+    VNVBlockDescriptorPropSheet sheet{VSmartPtr<VDialogData>(hours)};
+    sheet.DoModal();
+    SetModalDialogRunner({});
+    EXPECT_FALSE(propertiesBefore);
+    EXPECT_EQ(shown, QStringLiteral("42"));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    const QByteArray saved = Saved(QStringLiteral("timers.arxml")).toUtf8();
+    if (!ok) {
+      EXPECT_EQ(saved, original);
+      continue;
+    }
+    QByteArray expected = original;
+    const QByteArray ram = "                <TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Shared/uint16</TYPE-TREF>\n";
+    expected.replace(ram, ram + "                <INIT-VALUE>\n"
+                                "                  <NUMERICAL-VALUE-SPECIFICATION>\n"
+                                "                    <VALUE>42</VALUE>\n"
+                                "                  </NUMERICAL-VALUE-SPECIFICATION>\n"
+                                "                </INIT-VALUE>\n");
+    EXPECT_EQ(saved, expected);
+  }
 }
 
 }  // namespace
