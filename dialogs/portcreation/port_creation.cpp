@@ -458,6 +458,7 @@ ComPtr<IElement> VPortCreationRun::PlatformType(const QString& name, bool create
 }
 
 ComPtr<IElement> VPortCreationRun::NewDataType(const QString& name, int category) {
+  if (!dataTypePackage_) ThrowIfFailed(E_POINTER);
   ComPtr<os::IModel> model = PcModelOf(dataTypePackage_.Get());
   QString free = name;
   ThrowIfFailed(model->ProposeElementName(kind::kDataType, name, dataTypePackage_.Get(), kPcNameLimit, &free));

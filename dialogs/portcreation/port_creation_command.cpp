@@ -248,8 +248,8 @@ bool RunAdaptDataElementsCommand(IElement* project, const std::vector<AdaptDataE
             if (PccKind(s.Get()) == kind::kSignal) members.push_back(s);
           }
         }
-        // A signal's new type needs the package for data types.
-        if (!run.DataTypePackage() && PccKind(signal.Get()) == kind::kSignal) {
+        // A signal's new type, and a group member's, need the package for data types.
+        if (!run.DataTypePackage()) {
           noPackage = true;
           continue;
         }

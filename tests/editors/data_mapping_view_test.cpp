@@ -6,7 +6,9 @@
 // and the automatic mapping proposes signals by name.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QMenu>
 #include <QFile>
 #include <QCheckBox>
 #include <QHeaderView>
@@ -30,6 +32,7 @@
 #include "editors/mapping/datamapping/data_mapping_strings.h"
 #include "editors/mapping/datamapping/data_mapping_view.h"
 #include "dialogs/portcreation/port_creation_strings.h"
+#include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
 #include "platform/intermediate/editor_area.h"
 #include "platform/intermediate/main_window.h"
@@ -402,9 +405,32 @@ TEST_F(DataMappingViewTest, AdaptDataElementIsOfferedForWholeDataElementsAndAsks
     Select(row);
     EXPECT_EQ(view_->IsCommandEnabled(port_creation_text::kAdaptDataElementCommand), c.enabled) << c.signal;
   }
-  Select(RowOfSignal(u"SysSpeed"_qs));
+  // Chosen from the row's menu, beside the alive-timeout propagation.
+  const int row = RowOfSignal(u"SysSpeed"_qs);
+  Select(row);
+  QStringList texts;
+  bool enabled = false;
+  const VPopupMenuRunner previous = SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+    QAction* adapt = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      texts << a->text();
+      if (a->data().toInt() == port_creation_text::kAdaptDataElementCommand) adapt = a;
+    }
+    enabled = adapt && adapt->isEnabled();
+    menu->adjustSize();
+    KeepPicture(menu, u"data_mapping_adapt_menu"_qs);
+    return adapt;
+  });
   runner_.answers.push_back(IDNO);
-  EXPECT_TRUE(view_->OnMappingCommand(port_creation_text::kAdaptDataElementCommand));
+  const QRect cell = view_->List()->visualRect(view_->List()->model()->index(row, 0));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, cell.center(), view_->List()->viewport()->mapToGlobal(cell.center()));
+  QApplication::sendEvent(view_, &event);
+  SetPopupMenuRunner(previous);
+  EXPECT_TRUE(enabled);
+  const qsizetype adaptAt = texts.indexOf(u"Adapt Data Element to match Signal"_qs);
+  EXPECT_GE(adaptAt, 0) << texts.join(u'|').toStdString();
+  EXPECT_EQ(texts.value(adaptAt + 1), u"Propagate AliveTimeout from Signal to DataElement"_qs);
   ASSERT_EQ(runner_.texts.size(), 1);
   EXPECT_TRUE(runner_.texts.front().startsWith(u"Confirm adaption of Data Elements \n\n<"_qs)) << runner_.texts.front().toStdString();
   ASSERT_TRUE(app_.SaveWorkspace(false));

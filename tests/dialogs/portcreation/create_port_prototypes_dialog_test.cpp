@@ -262,6 +262,13 @@ TEST_F(CreatePortPrototypesDialogTest, AdaptDataElementAsksThenRetypesTheMappedE
   EXPECT_EQ(typeOfSpeed(), u"/Shared/Speed8"_qs);
 
   RecordingOutputWindow output;
+  // Without a package for data types (none remembered, no workspace default) nothing is made.
+  RememberedPortCreationOptions().dataTypePackage.clear();
+  boxes.answers = {IDYES};
+  EXPECT_TRUE(RunAdaptDataElementsCommand(project.Get(), rows));
+  EXPECT_EQ(typeOfSpeed(), u"/Shared/Speed8"_qs);
+  EXPECT_TRUE(output.Text().contains(u"has to be selected"_qs)) << output.Text().toStdString();
+  RememberPackages();
   boxes.answers = {IDYES};
   EXPECT_TRUE(RunAdaptDataElementsCommand(project.Get(), rows));
   EXPECT_EQ(typeOfSpeed(), u"/Generated/Types/T_Speed"_qs);
