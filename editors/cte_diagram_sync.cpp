@@ -22,6 +22,8 @@ namespace {
 
 // Room kept around new blocks and the column of the composition's own ports.
 constexpr int kBlockPitchX = 420;
+// The least room between the labels outside one block and the next block's (or column's).
+constexpr int kLabelGapX = 60;
 constexpr int kBlockGapY = 100;
 constexpr int kFirstBlockX = 160;
 constexpr int kPortColumnX = 40;
@@ -71,18 +73,43 @@ std::vector<VInterfaceComponent*> InCreationOrder(const std::vector<VSmartPtr<VI
   return ordered;
 }
 
+// What a block draws with its ports and their labels.
+QRect DrawnExtent(const VBlockComponent* b) {
+  QRect r = mr::canvas::DrawnBounds(*b);
+  for (const VInterfaceComponent* p : b->PortSet()) r = r.united(mr::canvas::DrawnBounds(*p));
+  return r;
+}
+
 // Where the next new block goes: rows below everything drawn, about as many columns as rows.
+// Each column stands far enough right of the one before for the labels the blocks of both draw
+// outside their edges (at least the usual pitch apart), the first far enough right of the
+// composition's own ports for those drawn left of its blocks.
 class BlockRows {
  public:
-  BlockRows(const VGraphicModel* m, int blocks, const std::unordered_set<const Component*>& fresh)
-      : columns_(std::clamp(int(std::ceil(std::sqrt(double(blocks)))), 2, 40)) {
+  BlockRows(const VGraphicModel* m, const std::vector<const VBlockComponent*>& blocks,
+            const std::unordered_set<const Component*>& fresh)
+      : columns_(std::clamp(int(std::ceil(std::sqrt(double(blocks.size())))), 2, 40)) {
     int bottom = 0;
     for (const Component* c : m->Children())
       if (dynamic_cast<const VBlockComponent*>(c) && !fresh.count(c)) bottom = std::max(bottom, c->Bounds().bottom());
     y_ = bottom > 0 ? bottom + kBlockGapY : 120;
+    std::vector<int> before(std::size_t(columns_), 0), after(std::size_t(columns_), 0);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+      const QRect body = blocks[i]->Bounds(), drawn = DrawnExtent(blocks[i]);
+      const std::size_t c = i % std::size_t(columns_);
+      before[c] = std::max(before[c], body.left() - drawn.left());
+      after[c] = std::max(after[c], drawn.right() + 1 - body.left());
+    }
+    x_.push_back(std::max(kFirstBlockX, kPortColumnX + kLabelGapX + before[0]));
+    for (std::size_t c = 1; c <= std::size_t(columns_); ++c) {
+      const int room = after[c - 1] + kLabelGapX + (c < before.size() ? before[c] : 0);
+      x_.push_back(x_.back() + std::max(kBlockPitchX, room));
+    }
   }
-  QPoint Next() { return QPoint(kFirstBlockX + kBlockPitchX * column_, y_); }
+  QPoint Next() { return QPoint(x_[std::size_t(column_)], y_); }
   int Columns() const { return columns_; }
+  // Right of the last column: where the composition's own right ports go.
+  int RightEdge() const { return x_.back(); }
   void Placed(const VBlockComponent* b) {
     rowHeight_ = std::max(rowHeight_, b->Bounds().height());
     if (++column_ == columns_) {
@@ -97,6 +124,7 @@ class BlockRows {
   int y_ = 120;
   int column_ = 0;
   int rowHeight_ = 0;
+  std::vector<int> x_;  // the left edge of each column, then the right edge of the last
 };
 
 // The canvas takes in every symbol with a margin.
@@ -119,8 +147,12 @@ VStructureSheetPlacement::VStructureSheetPlacement(QPoint dropAt) : dropAt_(drop
 
 bool VStructureSheetPlacement::PlaceNewBlocks(VGraphicModel* m, const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
   std::unordered_set<const Component*> fresh;
-  for (const auto& c : made) fresh.insert(c->GetSymbol());
-  BlockRows rows(m, int(made.size()), fresh);
+  std::vector<const VBlockComponent*> blocks;
+  for (const auto& c : made) {
+    fresh.insert(c->GetSymbol());
+    if (auto* b = dynamic_cast<const VBlockComponent*>(c->GetSymbol())) blocks.push_back(b);
+  }
+  BlockRows rows(m, blocks, fresh);
   QPoint at = dropAt_;
   for (const auto& c : made) {
     auto* b = dynamic_cast<VBlockComponent*>(c->GetSymbol());
@@ -134,6 +166,7 @@ bool VStructureSheetPlacement::PlaceNewBlocks(VGraphicModel* m, const std::vecto
     else rows.Placed(b);
   }
   columns_ = rows.Columns();
+  rightEdge_ = rows.RightEdge();
   GrowCanvasToSymbols(m);
   return true;
 }
@@ -141,10 +174,16 @@ bool VStructureSheetPlacement::PlaceNewBlocks(VGraphicModel* m, const std::vecto
 bool VStructureSheetPlacement::PlaceNewPorts(VGraphicModel* m, const std::vector<VSmartPtr<VIGraphicComponent>>& made) {
   std::unordered_set<const Component*> fresh, onBlocks;
   for (const auto& c : made) fresh.insert(c->GetSymbol());
-  int rightX = kFirstBlockX + kBlockPitchX * columns_;
+  // The right column stands clear of the labels drawn right of the blocks, with room for what
+  // its ports draw left of their attachment.
+  int reachLeft = 0;
+  for (const auto& c : made)
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c->GetSymbol()); p && p->GetLocating() != 0)
+      reachLeft = std::max(reachLeft, p->AttachPoint().x() - mr::canvas::DrawnBounds(*p).left());
+  int rightX = rightEdge_ > 0 ? rightEdge_ : kFirstBlockX + kBlockPitchX * columns_;
   for (const Component* c : m->Children())
     if (auto* b = dynamic_cast<const VBlockComponent*>(c)) {
-      rightX = std::max(rightX, b->Bounds().right() + 120);
+      rightX = std::max({rightX, b->Bounds().right() + 120, DrawnExtent(b).right() + kLabelGapX + reachLeft});
       for (const VInterfaceComponent* p : b->PortSet()) onBlocks.insert(p);
     }
   // Below the composition's own ports already drawn on each side.

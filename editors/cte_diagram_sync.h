@@ -27,6 +27,7 @@ class VStructureSheetPlacement : public VNewSymbolPlacement {
  private:
   QPoint dropAt_;
   int columns_ = 2;
+  int rightEdge_ = 0;  // right of the last column of the blocks placed last (0: none placed)
 };
 
 // Brings a sheet's diagram into step with its sheet through the diagram's own synchronisation,

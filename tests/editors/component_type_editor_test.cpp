@@ -2261,6 +2261,57 @@ TEST_F(ComponentTypeDiagramTest, EveryLayoutEditIsSavedAndTheReopenedDiagramIsAs
   EXPECT_FALSE(app_.Workspace().IsModified());
 }
 
+// A composition's first layout (no stored diagram) leaves room for the labels drawn outside the
+// blocks: with long port names no label runs into another block or into the composition's own
+// ports, and no two blocks' labels meet.
+TEST_F(ComponentTypeDiagramTest, TheFirstLayoutLeavesRoomForTheLabelsOutsideTheBlocks) {
+  const struct {
+    const char* port;
+    const char* name;
+  } renames[] = {
+      {"/Demo/ComponentTypes/DoorSensor/PpDoorState", "PpDoorStateOfTheDriverSideFrontDoorAfterDebounce"},
+      {"/Demo/ComponentTypes/LampDriver/RpLightMode", "RpLightModeRequestedByTheInteriorLightController"},
+      {"/Demo/ComponentTypes/LightControl/RpDoorState", "RpDoorStateOfEveryDoorOfTheVehicleCombined"},
+  };
+  {
+    mr::objsrv::ChangeSetScope set(GetDataManager()->GetModel().Get());
+    for (const auto& r : renames) {
+      ComPtr<mr::objsrv::IElement> port = Element(QString::fromLatin1(r.port));
+      ASSERT_TRUE(port) << r.port;
+      ASSERT_TRUE(SUCCEEDED(port->SetShortName(QString::fromLatin1(r.name))));
+    }
+    ASSERT_TRUE(SUCCEEDED(set.Commit()));
+  }
+  ASSERT_TRUE(OpenStructureDiagram());
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  std::vector<VBlockComponent*> blocks;
+  std::vector<VInterfaceComponent*> own;
+  for (mr::canvas::Component* c : view->GetModel()->Children()) {
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) blocks.push_back(b);
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && !p->OwningBlock()) own.push_back(p);
+  }
+  ASSERT_GE(blocks.size(), 4u);
+  const auto drawn = [](const VBlockComponent* b) {
+    QRect r = mr::canvas::DrawnBounds(*b);
+    for (const VInterfaceComponent* p : b->PortSet()) r = r.united(mr::canvas::DrawnBounds(*p));
+    return r;
+  };
+  // The long labels make the blocks wider than the usual pitch allows for.
+  EXPECT_GT(drawn(blocks[2]).width(), 420) << blocks[2]->GetKey().toStdString();
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    for (std::size_t j = 0; j < blocks.size(); ++j)
+      if (i != j) {
+        EXPECT_FALSE(drawn(blocks[i]).intersects(drawn(blocks[j])))
+            << blocks[i]->GetKey().toStdString() << " meets " << blocks[j]->GetKey().toStdString();
+      }
+    for (const VInterfaceComponent* p : own)
+      EXPECT_FALSE(mr::canvas::DrawnBounds(*p).intersects(drawn(blocks[i])))
+          << p->GetKey().toStdString() << " meets " << blocks[i]->GetKey().toStdString();
+  }
+  Keep(Frame(), "cte_first_layout_long_labels");
+}
+
 // While library elements are dragged over a sheet, placeholders show under the mouse what a drop
 // would make: the port of the placement (a prototype's on a block's side, the composition's on
 // the sheet), in the template of its side and of Ctrl; the blocks of component types. They are
