@@ -16,6 +16,10 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
+#include "core/object/property_messages.h"
+#include "util/unique_names.h"
+#include "dialogs/components/calibration_parameter_sheet.h"
+#include "dialogs/components/per_instance_memory_sheet.h"
 #include "dialogs/nvblocks/nv_object_selection.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_sheet.h"
@@ -96,11 +100,15 @@ std::vector<VControlSpec> BuildControls(int kind) {
   }
   if (kind == mr::objsrv::kind::kNvBlockNeed) {
     c.push_back({8588, VCtl::Group, "RAM Block", row++, 0, 5, kAnchorStretchX});
-    c.push_back({np::kRamBlockEdit, VCtl::ReadOnlyEdit, "", row, 0, 4, kAnchorStretchX});
-    c.push_back({np::kSelectRamBlock, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
+    c.push_back({np::kRamBlockEdit, VCtl::ReadOnlyEdit, "", row, 0, 2, kAnchorStretchX});
+    c.push_back({np::kSelectRamBlock, VCtl::Button, "...", row, 2, 1, kAnchorMoveX});
+    c.push_back({np::kNewRamBlock, VCtl::Button, "", row, 3, 1, kAnchorMoveX});
+    c.push_back({np::kRamBlockProperties, VCtl::Button, "", row++, 4, 1, kAnchorMoveX});
     c.push_back({8587, VCtl::Group, "Default Value", row++, 0, 5, kAnchorStretchX});
-    c.push_back({np::kDefaultValueEdit, VCtl::ReadOnlyEdit, "", row, 0, 4, kAnchorStretchX});
-    c.push_back({np::kSelectDefaultValue, VCtl::Button, "...", row++, 4, 1, kAnchorMoveX});
+    c.push_back({np::kDefaultValueEdit, VCtl::ReadOnlyEdit, "", row, 0, 2, kAnchorStretchX});
+    c.push_back({np::kSelectDefaultValue, VCtl::Button, "...", row, 2, 1, kAnchorMoveX});
+    c.push_back({np::kNewDefaultValue, VCtl::Button, "", row, 3, 1, kAnchorMoveX});
+    c.push_back({np::kDefaultValueProperties, VCtl::Button, "", row++, 4, 1, kAnchorMoveX});
   }
   if (const np::SiblingRow* sibling = np::SiblingRowOf(kind)) {
     c.push_back({sibling->groupId, VCtl::Group, sibling->group, row++, 0, 5, kAnchorStretchX});
@@ -349,6 +357,18 @@ void VServiceNeedPropPage<Page>::Init() {
     ShowNamedTexts();
     Changed();
   });
+  button(np::kNewRamBlock, [this] { OnNewRamBlock(); });
+  button(np::kRamBlockProperties, [this] { OnRamBlockProperties(); });
+  button(np::kNewDefaultValue, [this] { OnNewDefaultValue(); });
+  button(np::kDefaultValueProperties, [this] { OnDefaultValueProperties(); });
+  for (const auto& [create, properties] : {std::pair{np::kNewRamBlock, np::kRamBlockProperties},
+                                           std::pair{np::kNewDefaultValue, np::kDefaultValueProperties}}) {
+    auto* c = qobject_cast<QAbstractButton*>(this->Control(create));
+    auto* p = qobject_cast<QAbstractButton*>(this->Control(properties));
+    SetReferenceButtonPictures(c, p);
+    if (c) c->setToolTip(QStringLiteral("Create New"));
+    if (p) p->setToolTip(QStringLiteral("Properties"));
+  }
   button(np::kSelectPorts, [this] { OnSelectPorts(port_assign::kExistingPorts); });
   button(np::kNewPorts, [this] { OnSelectPorts(port_assign::kNewPorts); });
   button(np::kRemovePorts, [this] { OnRemovePorts(); });
@@ -477,7 +497,13 @@ void VServiceNeedPropPage<Page>::UpdateControlStates() {
   // A need of an NV block component takes neither; a RAM block the memory gave stays.
   const bool blocks = !locked && d->TakesRamBlockAndDefaultValue();
   this->SetControlEditable(np::kSelectRamBlock, blocks && !d->ramBlockFixed);
+  this->SetControlEditable(np::kNewRamBlock, blocks && !d->ramBlockFixed);
   this->SetControlEditable(np::kSelectDefaultValue, blocks);
+  this->SetControlEditable(np::kNewDefaultValue, blocks);
+  // The held one's sheet opens read-only for a read-only need.
+  const bool held = d->TakesRamBlockAndDefaultValue();
+  this->SetControlEditable(np::kRamBlockProperties, held && d->ramBlock && !d->ramBlockFixed);
+  this->SetControlEditable(np::kDefaultValueProperties, held && bool(d->defaultValue));
   this->SetControlEditable(np::kRemovePorts, !locked && selected(need_ctl::kPortList) > 0);
   this->SetControlEditable(np::kAssignRole, !locked && selected(need_ctl::kPortList) > 0);
   // A port opens its own sheet, also one the need has not stored yet.
@@ -754,6 +780,110 @@ void VServiceNeedPropPage<Page>::OnRemoveFids() {
   FillFidList();
   UpdateControlStates();
   Changed();
+}
+
+namespace {
+
+// The sheets of a need's RAM block and default value open over the outermost sheet.
+template <class Page>
+QWidget* NeedBlockSheetParent(Page* page) {
+  if constexpr (std::derived_from<Page, VMerovanDataNestedPropPage>) {
+    if (VMerovanDataPropSheet* outer = page->GetOuterSheet()) return outer;
+  } else {
+    if (page->GetSheet()) return page->GetSheet();
+  }
+  return page;
+}
+
+// The name a new block of the need starts from: the need's name and the suffix, or the kind's
+// base when the need has none yet.
+QString NeedBlockName(VServiceNeedsDlgData* need, const QString& suffix, const QString& fallback) {
+  const QString base = need->GetName();
+  return base.isEmpty() ? fallback : base + suffix;
+}
+
+// A name of the base that no element of the list has (in any case).
+template <class T>
+QString FreeBlockName(const std::vector<VSmartPtr<T>>& list, const QString& base) {
+  QStringList taken;
+  for (const auto& e : list) taken << e->GetName();
+  return MakeUniqueName(taken, base);
+}
+
+void AnnounceNeedBlock(VDialogData* block, bool created) {
+  if (!block || !block->HasElement()) return;
+  VWspReadAccess read;
+  VSmartPtr<VNotifyMessage> m(created ? static_cast<VNotifyMessage*>(new VCreateNotifyMessage)
+                                      : static_cast<VNotifyMessage*>(new VPropertyNotifyMessage(1)));
+  m->AddItem(VDataManager::WrapObject(block->GetElement().Get()), true);
+  GetNotifyManager()->Broadcast(VSmartPtr<VIListener>(), VSmartPtr<VIMessage>(m.Get()));
+}
+
+}  // namespace
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnNewRamBlock() {
+  VServiceNeedsDlgData* d = Need();
+  VComponentTypeDlgData* type = d ? d->GetComponentTypeDlgData() : nullptr;
+  if (!type || d->IsReadOnly() || d->ramBlockFixed || !d->TakesRamBlockAndDefaultValue()) return;
+  VSmartPtr<VPerInstanceMemoryDlgData> memory(new VPerInstanceMemoryDlgData(type, nullptr));
+  memory->Load(false);
+  memory->SetName(FreeBlockName(type->GetPerInstanceMemories(), NeedBlockName(d, QStringLiteral("_MirrorBlock"),
+                                                                                    QStringLiteral("PerInstanceMemory"))));
+  // Its sheet's OK writes it (into the type's list too); Cancel leaves nothing of it.
+  VPerInstanceMemoryPropSheet sheet(VSmartPtr<VDialogData>(memory.Get()), NeedBlockSheetParent(this));
+  if (sheet.DoModal() != kModalOk || !memory->HasElement()) {
+    type->RemovePerInstanceMemory(memory.Get());
+    return;
+  }
+  d->SetRamBlock(memory.Get());
+  ShowNamedTexts();
+  UpdateControlStates();
+  Changed();
+  AnnounceNeedBlock(memory.Get(), true);
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnRamBlockProperties() {
+  VServiceNeedsDlgData* d = Need();
+  if (!d || !d->ramBlock || d->ramBlockFixed) return;
+  VPerInstanceMemoryPropSheet sheet(VSmartPtr<VDialogData>(d->ramBlock.Get()), NeedBlockSheetParent(this));
+  if (d->IsReadOnly()) sheet.GetDlgData()->SetEditable(false);
+  if (sheet.DoModal() != kModalOk || d->IsReadOnly()) return;
+  ShowNamedTexts();
+  AnnounceNeedBlock(d->ramBlock.Get(), false);
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnNewDefaultValue() {
+  VServiceNeedsDlgData* d = Need();
+  VComponentTypeDlgData* type = d ? d->GetComponentTypeDlgData() : nullptr;
+  if (!type || d->IsReadOnly() || !d->TakesRamBlockAndDefaultValue()) return;
+  VSmartPtr<VCalibrationParameterDlgData> parameter(new VCalibrationParameterDlgData(type, nullptr));
+  parameter->Load(false);
+  parameter->SetName(FreeBlockName(type->GetCalibrationParameters(),
+                                         NeedBlockName(d, QStringLiteral("_DefaultValue"), QStringLiteral("CalPrm"))));
+  VCalibrationParameterPropSheet sheet(VSmartPtr<VDialogData>(parameter.Get()), NeedBlockSheetParent(this));
+  if (sheet.DoModal() != kModalOk || !parameter->HasElement()) {
+    type->RemoveCalibrationParameter(parameter.Get());
+    return;
+  }
+  d->defaultValue = parameter;
+  ShowNamedTexts();
+  UpdateControlStates();
+  Changed();
+  AnnounceNeedBlock(parameter.Get(), true);
+}
+
+template <class Page>
+void VServiceNeedPropPage<Page>::OnDefaultValueProperties() {
+  VServiceNeedsDlgData* d = Need();
+  if (!d || !d->defaultValue) return;
+  VCalibrationParameterPropSheet sheet(VSmartPtr<VDialogData>(d->defaultValue.Get()), NeedBlockSheetParent(this));
+  if (d->IsReadOnly()) sheet.GetDlgData()->SetEditable(false);
+  if (sheet.DoModal() != kModalOk || d->IsReadOnly()) return;
+  ShowNamedTexts();
+  AnnounceNeedBlock(d->defaultValue.Get(), false);
 }
 
 template <class Page>

@@ -47,6 +47,9 @@ std::span<const FidRole> FidRolesOf(int needKind);
 // An NvM block need's RAM block and default value: the name shown and the "..." that chooses it.
 inline constexpr int kRamBlockEdit = 16016, kSelectRamBlock = 8583;
 inline constexpr int kDefaultValueEdit = 16017, kSelectDefaultValue = 8584;
+// Beside them: a new one made in its own sheet, and the sheet of the one held.
+inline constexpr int kNewRamBlock = 8585, kRamBlockProperties = 16088;
+inline constexpr int kNewDefaultValue = 16089, kDefaultValueProperties = 16090;
 // A row that names one sibling need: the monitored event of an OBD ratio need, the current value
 // of an IO control need.
 struct SiblingRow {
@@ -103,6 +106,13 @@ class VServiceNeedPropPage : public Page {
   void OnSelectSibling();
   void OnSelectRepresentedGroup();
   void OnDebounceDetails();
+  // An NvM block need's RAM block and default value: a new per-instance memory or calibration
+  // parameter of the type made in its own sheet (named after the need), and the sheet of the one
+  // held. What a sheet's OK writes is the element's; the need takes it with its own store.
+  void OnNewRamBlock();
+  void OnRamBlockProperties();
+  void OnNewDefaultValue();
+  void OnDefaultValueProperties();
   // The data assignments: rows as "port|interface|element|role".
   QStringList DataRows() const;
   void OnAddData();

@@ -234,7 +234,10 @@ VCTETableView::VCTETableView(int kind, const QString& title, const QString& base
 
 VCTETableView::~VCTETableView() { GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(this)); }
 
-QPushButton* VCTETableView::Button(int id) const { return findChild<QPushButton*>(QString::number(id)); }
+// Only the row under the list: a page of the sheet beside it may name a button of its own alike.
+QPushButton* VCTETableView::Button(int id) const {
+  return buttons_ ? buttons_->findChild<QPushButton*>(QString::number(id)) : nullptr;
+}
 
 VComponentTypeDlgData* VCTETableView::TypeData() const { return dynamic_cast<VComponentTypeDlgData*>(type_.Get()); }
 

@@ -201,6 +201,60 @@ TEST_F(NvMNeedBlocksTest, TheNeedPageChoosesItsDefaultValueAndRamBlock) {
   EXPECT_TRUE(SchemaIssues().isEmpty()) << SchemaIssues().join("\n").toStdString();
 }
 
+// "Create New" beside the RAM block and the default value: the element is made in its own sheet
+// under the need's name, and the need takes it; Cancel in that sheet makes nothing. The held
+// one's sheet opens from the properties button.
+TEST_F(NvMNeedBlocksTest, TheNeedPageMakesANewRamBlockAndDefaultValueInTheirSheets) {
+  VServiceNeedsDlgData* need = Need("PositionsNeed");
+  ASSERT_TRUE(need);
+  VServiceNeedsPropSheet sheet{VSmartPtr<VDialogData>(need)};
+  auto* page = PageOf<VServiceNeedPropPage<VMerovanDataPropPage>>(&sheet);
+  ASSERT_TRUE(page);
+  page->InitPage();
+  EXPECT_FALSE(FindControl(page, need_page::kRamBlockProperties)->isEnabled());
+  EXPECT_FALSE(FindControl(page, need_page::kDefaultValueProperties)->isEnabled());
+  const size_t memories = type->GetPerInstanceMemories().size();
+  // Cancel in the memory's sheet: nothing made, nothing taken.
+  QStringList opened;
+  Script([&](QDialog* d) {
+    opened << QString::fromLatin1(d->metaObject()->className());
+    Click(d, kIdCancel);
+  });
+  page->OnNewRamBlock();
+  EXPECT_EQ(opened, QStringList{"VPerInstanceMemoryPropSheet"});
+  EXPECT_EQ(type->GetPerInstanceMemories().size(), memories);
+  EXPECT_EQ(EditOf(page, need_page::kRamBlockEdit)->text(), QStringLiteral("<None>"));
+  // OK: made and taken.
+  Script([&](QDialog* d) { Click(d, kIdOk); });
+  page->OnNewRamBlock();
+  page->OnNewDefaultValue();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(EditOf(page, need_page::kRamBlockEdit)->text(), QStringLiteral("PositionsNeed_MirrorBlock"));
+  EXPECT_EQ(EditOf(page, need_page::kDefaultValueEdit)->text(), QStringLiteral("PositionsNeed_DefaultValue"));
+  EXPECT_EQ(type->GetPerInstanceMemories().size(), memories + 1);
+  EXPECT_TRUE(FindControl(page, need_page::kRamBlockProperties)->isEnabled());
+  EXPECT_TRUE(FindControl(page, need_page::kDefaultValueProperties)->isEnabled());
+  // The held one's sheet, over the same element.
+  QString shownName;
+  Script([&](QDialog* d) {
+    if (auto* s = dynamic_cast<VMerovanDataPropSheet*>(d)) shownName = s->GetDlgData()->GetName();
+    Click(d, kIdCancel);
+  });
+  page->OnDefaultValueProperties();
+  EXPECT_EQ(shownName, QStringLiteral("PositionsNeed_DefaultValue"));
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  const QString saved = Saved(QStringLiteral("seat.arxml"));
+  const qsizetype at = saved.indexOf(QStringLiteral("<SHORT-NAME>PositionsNeed</SHORT-NAME>"));
+  ASSERT_NE(at, -1);
+  EXPECT_NE(saved.indexOf(QStringLiteral(SEAT "/SeatMemory_Behavior/PositionsNeed_MirrorBlock</"), at), -1) << saved.toStdString();
+  EXPECT_NE(saved.indexOf(QStringLiteral("<LOCAL-PARAMETER-REF DEST=\"PARAMETER-DATA-PROTOTYPE\">" SEAT
+                                         "/SeatMemory_Behavior/PositionsNeed_DefaultValue</LOCAL-PARAMETER-REF>"),
+                          at),
+            -1);
+  EXPECT_TRUE(saved.contains(QStringLiteral("<SHORT-NAME>PositionsNeed_MirrorBlock</SHORT-NAME>")));
+  EXPECT_TRUE(SchemaIssues().isEmpty()) << SchemaIssues().join("\n").toStdString();
+}
+
 }  // namespace
 
 #undef SEAT
