@@ -552,13 +552,17 @@ ComPtr<IElement> VPortCreationRun::ValueDataTypeForSignal(IElement* signal) {
 ComPtr<IElement> VPortCreationRun::ValueDataType(IElement* signal, const Representation& r, IElement* constraint) {
   const QString search = options_.dataTypePrefix + PcName(signal) + options_.dataTypePostfix;
   ComPtr<os::IModel> model = PcModelOf(signal);
+  // A type is compared with the compu method a new one would carry: one that does not suit an
+  // implementation type is never set, and a type without it is the one to re-use.
+  const ComPtr<IElement> wantedCompu =
+      r.compuMethod && PcCompuSuits(r.compuMethod.Get()) ? r.compuMethod : ComPtr<IElement>();
   if (options_.adaptAndReuseExistDataTypes) {
     ComPtr<ICollection> all;
     ThrowIfFailed(model->GetElementsOfKind(kind::kDataType, &all));
     for (const auto& t : PcItems(all.Get())) {
       if (PcName(t.Get()) != search || PcInt(t.Get(), Prop::Category, -1) != kPcValue) continue;
       if (PcSame(PcRef(t.Get(), Prop::BaseType).Get(), r.baseType.Get()) &&
-          PcSame(PcRef(t.Get(), Prop::CompuMethod).Get(), r.compuMethod.Get()) &&
+          PcSame(PcRef(t.Get(), Prop::CompuMethod).Get(), wantedCompu.Get()) &&
           PcSame(PcRef(t.Get(), Prop::DataConstraint).Get(), constraint) &&
           PcSameValue(PcValueOf(t.Get(), kind::kInvalidValueSpec).Get(), r.invalidValue.Get()))
         return t;

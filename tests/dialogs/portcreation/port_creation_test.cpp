@@ -252,6 +252,21 @@ TEST_F(SignalPortCreationTest, WithoutThePlatformTypesAByteArrayGetsTheWorkspace
   EXPECT_EQ(run->CreatedPorts(), 3);
 }
 
+TEST_F(SignalPortCreationTest, ASecondRunReFitsTheGroupsTypeAndReusesItsMembersTypes) {
+  for (int pass = 0; pass < 2; ++pass) {
+    auto run = MakeRun("/Body/Ecus/BodyEcu");
+    ASSERT_TRUE(RunInSet(*run, Items({"Mix"}))) << pass;
+  }
+  // MixA's linear compu method does not suit an implementation type: its type has none, and is
+  // the one the second run takes again.
+  EXPECT_EQ(RefPath(Find(u"/Generated/Types/T_MixA"_qs).Get(), Prop::CompuMethod), QString());
+  for (const char* made : {"/Generated/Types/T_MixA_1", "/Generated/Types/T_MixB_1", "/Generated/Types/Mix",
+                           "/Generated/Types/T_Mix_1"})
+    EXPECT_FALSE(Find(QString::fromLatin1(made))) << made;
+  EXPECT_EQ(RefPath(Find(u"/Generated/Types/T_Mix/MixA"_qs).Get(), Prop::DataType), u"/Generated/Types/T_MixA"_qs);
+  EXPECT_TRUE(Find(u"/Body/Ecus/BodyEcu/P_Mix_1"_qs)) << "a second port all the same";
+}
+
 TEST_F(SignalPortCreationTest, AGroupsProtectionMovesOntoTheNewDataElementWhenAsked) {
   for (bool takeOver : {false, true}) {
     SCOPED_TRACE(takeOver);
