@@ -10,7 +10,9 @@
 #include "dialogs/ports/select_port_assignment_dialog.h"
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "dialogs/serviceneeds/service_need_pages.h"
+#include "platform/gui/report_list.h"
 #include "ui/editor_doc.h"
+#include "util/string_resources.h"
 #include "ui/tree_lists.h"
 #include "util/message_box_runner.h"
 
@@ -20,6 +22,7 @@ constexpr int kServiceNeedsSelectView = 18;
 // The view's commands.
 constexpr int kAssignExistingPorts = 33778, kAssignNewPorts = 33777, kAssignRole = 42006, kProperties = 42061;
 constexpr int kCopy = 57634, kDelete = 42004;
+constexpr int kAssignDataRole = need_page::kAssignDataRole;
 // A category's "New": a need in each selected category.
 constexpr int kNewInCategories = 10012;
 
@@ -165,23 +168,45 @@ QMenu* VCTEServiceNeedsView::BuildContextMenu() {
   const bool writable = type && !type->IsReadOnly();
   const bool oneKind = !SelectedNeedsOfOneKind().empty();
   const bool any = !SelectedData().empty();
-  auto add = [&](int id, const QString& text, bool enabled, auto handler) {
-    QAction* a = menu->addAction(text, this, handler);
+  auto add = [&](QMenu* to, int id, const QString& text, bool enabled, auto handler) {
+    QAction* a = to->addAction(text, this, handler);
     a->setData(id);
     a->setEnabled(enabled);
   };
-  add(kAssignExistingPorts, QStringLiteral("Assign Existing Ports..."), writable && oneKind,
+  // The role commands act on the rows selected in the page of the need shown beside the tree.
+  VServiceNeedNestedPropPage* page = GetCurrentNestedSheet() == sheet_ ? sheet_->KindPage() : nullptr;
+  VServiceNeedsDlgData* shown = page ? page->Need() : nullptr;
+  const bool pageWritable = writable && shown && !shown->IsReadOnly();
+  const auto selectedRows = [page](int listId) {
+    auto* list = page ? page->findChild<VAdvancedListCtrl*>(QString::number(listId)) : nullptr;
+    return list ? int(list->GetSelectedRows().size()) : 0;
+  };
+  add(menu, kAssignExistingPorts, QStringLiteral("Assign Existing Ports..."), writable && oneKind,
       [this] { OnAssignPorts(port_assign::kExistingPorts); });
-  add(kAssignNewPorts, QStringLiteral("Assign New Ports..."), writable && oneKind,
+  add(menu, kAssignNewPorts, QStringLiteral("Assign New Ports..."), writable && oneKind,
       [this] { OnAssignPorts(port_assign::kNewPorts); });
-  // The role is given on the need's page, where its ports are listed.
-  add(kAssignRole, QStringLiteral("Assign Role (Port Assignment)..."), false, [] {});
+  // The port role is given on the need's page, where its ports are listed.
+  add(menu, kAssignRole, QStringLiteral("Assign Role (Port Assignment)..."), false, [] {});
+  add(menu, kAssignDataRole, QStringLiteral("Assign Role (Data Assignment)..."),
+      pageWritable && selectedRows(need_page::kDataList) > 0, [page] { page->OnAssignDataRole(); });
   menu->addSeparator();
-  add(kCopy, QStringLiteral("&Copy\tCtrl+C"), writable && any, [this] { OnCopy(); });
-  add(kDelete, QStringLiteral("Delete\tDel"), writable && any, [this] { OnDelete(); });
+  // Every kind's FID roles, each enabled for the shown need of its kind with FID rows selected.
+  QMenu* fid = menu->addMenu(QStringLiteral("Change FID Role"));
+  for (int kind : {233, 298}) {
+    if (!fid->isEmpty()) fid->addSeparator();
+    const auto roles = need_page::FidRolesOf(kind);
+    for (int r = 0; r < int(roles.size()); ++r)
+      add(fid, roles[r].changeCommand, LoadResourceString(roles[r].textId),
+          pageWritable && page->NeedKind() == kind && selectedRows(need_ctl::kFidList) > 0,
+          [page, r] { page->ChangeFidRole(r); });
+  }
   menu->addSeparator();
-  add(cte_table::kAdminData, QStringLiteral("Admin Data..."), SelectedEntryCount() == 1, [this] { OnAdminData(); });
-  add(kProperties, QStringLiteral("Properties...\tAlt+Enter"), SelectedNeedsOfOneKind().size() == 1, [this] { OnProperties(); });
+  add(menu, kCopy, QStringLiteral("&Copy\tCtrl+C"), writable && any, [this] { OnCopy(); });
+  add(menu, kDelete, QStringLiteral("Delete\tDel"), writable && any, [this] { OnDelete(); });
+  menu->addSeparator();
+  add(menu, cte_table::kAdminData, QStringLiteral("Admin Data..."), SelectedEntryCount() == 1, [this] { OnAdminData(); });
+  add(menu, kProperties, QStringLiteral("Properties...\tAlt+Enter"), SelectedNeedsOfOneKind().size() == 1,
+      [this] { OnProperties(); });
   return menu;
 }
 

@@ -137,8 +137,20 @@ TEST_F(ServiceNeedsViewTest, ANewDiagnosticEventNeedIsWrittenAndItsPageEditsIt) 
   for (QAction* a : menu->actions())
     if (!a->isSeparator()) entries << a->text() + (a->isEnabled() ? u""_qs : u" (off)"_qs);
   EXPECT_EQ(entries, (QStringList{u"Assign Existing Ports..."_qs, u"Assign New Ports..."_qs,
-                                  u"Assign Role (Port Assignment)... (off)"_qs, u"&Copy\tCtrl+C"_qs, u"Delete\tDel"_qs,
+                                  u"Assign Role (Port Assignment)... (off)"_qs,
+                                  u"Assign Role (Data Assignment)... (off)"_qs, u"Change FID Role"_qs,
+                                  u"&Copy\tCtrl+C"_qs, u"Delete\tDel"_qs,
                                   u"Admin Data..."_qs, u"Properties...\tAlt+Enter"_qs}));
+  // The FID roles of both kinds, greyed while no FID row of the shown need is selected.
+  QMenu* fid = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->menu()) fid = a->menu();
+  ASSERT_TRUE(fid);
+  QStringList roles;
+  for (QAction* a : fid->actions())
+    if (!a->isSeparator()) roles << QString::number(a->data().toInt()) + (a->isEnabled() ? u""_qs : u" (off)"_qs);
+  EXPECT_EQ(roles, (QStringList{u"42009 (off)"_qs, u"42010 (off)"_qs, u"42011 (off)"_qs, u"42012 (off)"_qs,
+                                u"42013 (off)"_qs}));
   delete menu;
   // Copy makes a need of its own name; Delete takes it away again.
   view->OnCopy();
@@ -208,15 +220,16 @@ TEST_F(ServiceNeedsViewTest, TheTreeHoldsOneCategoryPerKindAndShowsTheNeedSelect
     QStringList menu;  // the enabled entries of the right click's menu
   } cases[] = {
       {{}, {u"DeMNeed"_qs}, true,
-       {u"Assign Existing Ports..."_qs, u"Assign New Ports..."_qs, u"&Copy\tCtrl+C"_qs, u"Delete\tDel"_qs,
-        u"Admin Data..."_qs, u"Properties...\tAlt+Enter"_qs}},
+       {u"Assign Existing Ports..."_qs, u"Assign New Ports..."_qs, u"Change FID Role"_qs, u"&Copy\tCtrl+C"_qs,
+        u"Delete\tDel"_qs, u"Admin Data..."_qs, u"Properties...\tAlt+Enter"_qs}},
       // Two needs of one kind: the empty sheet; both take ports, neither opens alone.
       {{}, {u"DeMNeed"_qs, u"DeMNeed_1"_qs}, false,
-       {u"Assign Existing Ports..."_qs, u"Assign New Ports..."_qs, u"&Copy\tCtrl+C"_qs, u"Delete\tDel"_qs}},
+       {u"Assign Existing Ports..."_qs, u"Assign New Ports..."_qs, u"Change FID Role"_qs, u"&Copy\tCtrl+C"_qs,
+        u"Delete\tDel"_qs}},
       // Needs of two kinds share no port command.
-      {{}, {u"DeMNeed"_qs, u"NvMBlockNeed"_qs}, false, {u"&Copy\tCtrl+C"_qs, u"Delete\tDel"_qs}},
+      {{}, {u"DeMNeed"_qs, u"NvMBlockNeed"_qs}, false, {u"Change FID Role"_qs, u"&Copy\tCtrl+C"_qs, u"Delete\tDel"_qs}},
       // A category beside a need: the needs' menu without the commands of one kind.
-      {{kDem}, {u"DeMNeed"_qs}, false, {u"&Copy\tCtrl+C"_qs, u"Delete\tDel"_qs}},
+      {{kDem}, {u"DeMNeed"_qs}, false, {u"Change FID Role"_qs, u"&Copy\tCtrl+C"_qs, u"Delete\tDel"_qs}},
       {{kFim}, {}, false, {u"New"_qs}},
   };
   for (const Case& c : cases) {
