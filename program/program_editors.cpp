@@ -362,6 +362,15 @@ void VProgramEditors::MarkActiveEditor() {
   for (int i = 0; i < area->count(); ++i)
     if (auto* frame = qobject_cast<VTabEditorFrame*>(area->widget(i)))
       if (VTabEditorFrameContent* content = frame->GetFrameContent()) content->SetContentFlag(i == area->currentIndex());
+  // The diagrams that two editors share follow the editor in front: the one left behind hands
+  // its parts' active state over, the new one takes it.
+  auto* front = qobject_cast<VTabEditorFrame*>(area->currentWidget());
+  VEditorDoc* entered = front ? front->GetDocument() : nullptr;
+  VEditorDoc* left = frontDoc_.data();
+  if (entered == left) return;
+  frontDoc_ = entered;
+  if (left) SetEditorGraphicsActive(left, false, entered);
+  if (entered) SetEditorGraphicsActive(entered, true, left);
 }
 
 void VProgramEditors::Activate(VTabEditorFrame* frame) {

@@ -2,12 +2,14 @@
 // Opens the editors of library elements in the main window's editor area: one editor per
 // element (opening it again brings it to the front), tabs that follow their editor's title and
 // close through the editor's document, and every editor closed before the workspace closes. The
-// editor in front is the active one: its frame content carries the content flag.
+// editor in front is the active one: its frame content carries the content flag, and the graphic
+// parts of its document are the active ones among the editors that show the same diagram.
 #include <QObject>
 #include <QPointer>
 
 #include "app/application.h"
 #include "core/object/notify_manager.h"
+#include "ui/editor_doc.h"
 
 class VTabEditorDocTemplate;
 class VTabEditorFrame;
@@ -69,6 +71,8 @@ class VProgramEditors : public QObject, public IEditorHost {
 
   VMerovanPNTApp* app_;
   QPointer<mr::intermediate::VEditorArea> area_;
+  // The document of the editor in front, whose graphic parts are the active ones.
+  QPointer<VEditorDoc> frontDoc_;
   bool connected_ = false;
   OpenRequestListener openRequests_{this};
 };

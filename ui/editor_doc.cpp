@@ -334,6 +334,20 @@ void SetECUStructureGraphicActive(VEditorDoc* doc, bool activate, VIGraphicDoc* 
 
 namespace {
 template <class Kind>
+VIGraphicDoc* GraphicPartOf(VEditorDoc* doc) {
+  return dynamic_cast<VGraphicDocImpl<Kind>*>(doc);
+}
+}  // namespace
+
+void SetEditorGraphicsActive(VEditorDoc* doc, bool activate, VEditorDoc* other) {
+  if (!doc) return;
+  SetGraphicActiveOf<VICTEInterfaceGraphicDoc>(doc, activate, GraphicPartOf<VICTEInterfaceGraphicDoc>(other));
+  SetGraphicActiveOf<VICTEStructureGraphicDoc>(doc, activate, GraphicPartOf<VICTEStructureGraphicDoc>(other));
+  SetGraphicActiveOf<VIECUStructureGraphicDoc>(doc, activate, GraphicPartOf<VIECUStructureGraphicDoc>(other));
+}
+
+namespace {
+template <class Kind>
 void CopyAppData(VEditorDoc* from, VEditorDoc* to) {
   auto* source = dynamic_cast<VGraphicDocImpl<Kind>*>(from);
   auto* target = dynamic_cast<VGraphicDocImpl<Kind>*>(to);

@@ -174,6 +174,10 @@ class VGraphicDocImpl : public Kind {
 void SetInterfaceGraphicActive(VEditorDoc* doc, bool activate, VIGraphicDoc* reference);
 void SetStructureGraphicActive(VEditorDoc* doc, bool activate, VIGraphicDoc* reference);
 void SetECUStructureGraphicActive(VEditorDoc* doc, bool activate, VIGraphicDoc* reference);
+// An editor comes to the front (activate) or leaves it for another one (`other`, null when no
+// editor takes its place): each of the document's graphic parts is activated or deactivated
+// against the other document's part of the same kind.
+void SetEditorGraphicsActive(VEditorDoc* doc, bool activate, VEditorDoc* other);
 
 // The aspects of an editor whose views work on model objects that the document holds for them,
 // by the aspect's kind.

@@ -1340,6 +1340,36 @@ TEST_F(ComponentTypeDiagramTest, DropsAConnectorAndADeletionChangeTheModelAndThe
   EXPECT_TRUE(runner_.boxes.size() <= 1) << runner_.Firsts().toStdString();
 }
 
+TEST_F(ComponentTypeDiagramTest, TheEditorInFrontShowsTheDiagramItSharesWithAnotherEditorActively) {
+  // The composition's editor shows the port diagram of its prototype's type beside the explorer,
+  // and the type's own editor shows the same diagram.
+  ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
+  Settle();
+  Select(Child(u"LightControl"_qs));
+  ASSERT_TRUE(Strip());
+  ASSERT_TRUE(Strip()->RunPageCommand(editors_cmd::kInterfaceGraphic));
+  Settle();
+  ASSERT_TRUE(qobject_cast<VCTEInterfaceGraphicView*>(PageView()));
+  VTabEditorFrame* composition = Frame();
+  ASSERT_TRUE(OpenPortDiagram(u"LightControl"_qs));
+  VTabEditorFrame* type = Frame();
+  ASSERT_NE(composition, type);
+  using InterfacePart = VGraphicDocImpl<VICTEInterfaceGraphicDoc>;
+  auto* inComposition = dynamic_cast<InterfacePart*>(composition->GetDocument());
+  auto* inType = dynamic_cast<InterfacePart*>(type->GetDocument());
+  ASSERT_TRUE(inComposition && inType);
+  ASSERT_TRUE(inType->IsSameGraphic(inComposition));
+  // The editor brought to the front takes the shared diagram over, the one behind lets it go.
+  auto* area = app_.MainWindow()->Editors();
+  for (VTabEditorFrame* front : {type, composition, type, composition}) {
+    area->setCurrentWidget(front);
+    Settle();
+    EXPECT_EQ(inComposition->IsActive(), front == composition) << (front == type);
+    EXPECT_EQ(inType->IsActive(), front == type) << (front == type);
+  }
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
 TEST_F(ComponentTypeDiagramTest, TheInterfaceDiagramShowsTheTypesPortsOnTheirSides) {
   ASSERT_TRUE(OpenPortDiagram(u"LightControl"_qs));
   VGraphicViewport* view = DiagramView();

@@ -313,6 +313,20 @@ TEST_F(GraphicDocTest, PartsOwnOrShareTheSheetModelOfTheirDiagram) {
   EXPECT_FALSE(copyPart->IsActive());
   SetInterfaceGraphicActive(doc, false, copyPart);
   EXPECT_FALSE(part->IsActive());
+  // Editors that come to the front and leave it hand over their parts of each kind: the one in
+  // front shows the shared diagram actively, the one behind it does not.
+  struct Switch {
+    VEditorDoc* left;
+    VEditorDoc* entered;
+    bool partActive, copyActive;
+  };
+  for (const Switch& w :
+       {Switch{nullptr, doc, true, false}, Switch{doc, copy, false, true}, Switch{copy, doc, true, false}}) {
+    SetEditorGraphicsActive(w.left, false, w.entered);
+    SetEditorGraphicsActive(w.entered, true, w.left);
+    EXPECT_EQ(part->IsActive(), w.partActive) << (w.entered == doc);
+    EXPECT_EQ(copyPart->IsActive(), w.copyActive) << (w.entered == doc);
+  }
 
   // Closing saves the diagram only while exactly one other part uses the entry.
   struct Case {
