@@ -133,7 +133,8 @@ bool VWspDoc::OpenWorkspaceDocument(const QString& path, bool, bool viaProjectAs
   QString workspacePath = path;
   if (viaProjectAssistant) {
     try {
-      GetProjectAssistant().LoadProjectFile(path);
+      // The values of this project only: an update copy read with an earlier project goes.
+      GetProjectAssistant().SetProjectFile(path);
     } catch (const ComError& e) {
       workspace_->ReportComError(e);
       return false;

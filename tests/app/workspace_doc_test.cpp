@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include "app/application.h"
+#include "app/project_assistant.h"
 #include "app/workspace.h"
 #include "app_fixture.h"
 #include "platform/imex/mcf_file.h"
@@ -105,6 +106,31 @@ TEST_F(WorkspaceDocTest, OpensByTypeAndKeepsTheOpenWorkspaceWhenANewOneFails) {
   app_.AddToRecentFileList(Abs("Missing.mcf"));
   EXPECT_FALSE(doc_.OpenDocumentFile(demo_.Path("Missing.mcf"), true));
   EXPECT_FALSE(app_.RecentFiles().contains(Abs("Missing.mcf")));
+}
+
+TEST_F(WorkspaceDocTest, AProjectFileOpenedAsWorkspaceTakesNothingOfTheProjectOpenedBefore) {
+  // The first project's update copy names a variant set and an OEM extract; the second project
+  // names neither and has no copy.
+  ASSERT_TRUE(QDir(demo_.Path({})).mkpath(u"Update/PntData"_qs));
+  const QByteArray project = "<?xml version=\"1.0\"?>\r\n<ProjectAssistant>\r\n\t<General><Name>Ecu1</Name></General>\r\n"
+                             "\t<References><MRWorkspace>Demo.mcf</MRWorkspace></References>\r\n</ProjectAssistant>\r\n";
+  demo_.Write("Project.mpa", project);
+  demo_.Write("Other.mpa", project);
+  demo_.Write("Update/PntData/Project.mpa",
+              "<?xml version=\"1.0\"?>\n<ProjectAssistant>\n  <!-- written by the update -->\n"
+              "  <References><MRWorkspace>Demo.mcf</MRWorkspace>"
+              "<OEMCommunicationExtract>Oem.arxml</OEMCommunicationExtract></References>\n"
+              "  <Variance><EvaluatedVariantSet ARPath=\"/Vs/Pkg/Set1\" File=\"Vs.arxml\" /></Variance>\n</ProjectAssistant>\n");
+  ASSERT_TRUE(doc_.OpenDocumentFile(demo_.Path("Project.mpa"), false));
+  const VApplProjectAssistantFileReader& values = GetProjectAssistant().Project();
+  EXPECT_EQ(values.variantSetName, "Set1");
+  EXPECT_EQ(values.oemCommunicationExtract, QFileInfo(demo_.Path("Update/PntData/Oem.arxml")).absoluteFilePath());
+  ASSERT_TRUE(doc_.OpenDocumentFile(demo_.Path("Other.mpa"), false));
+  EXPECT_EQ(values.projectFile, Abs("Other.mpa"));
+  EXPECT_EQ(values.variantSetName, "");
+  EXPECT_EQ(values.variantSetFile, "");
+  EXPECT_EQ(values.oemCommunicationExtract, "");
+  EXPECT_TRUE(runner_.boxes.empty());
 }
 
 TEST_F(WorkspaceDocTest, TheSaveQuestionDecidesWhetherAnotherWorkspaceOpens) {
