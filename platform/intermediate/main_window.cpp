@@ -45,6 +45,9 @@ const char kGeometryKey[] = "MainWindow/Geometry";
 const char kStateKey[] = "MainWindow/State";
 constexpr int kLayoutVersion = 1;
 constexpr int kCommandUpdateMs = 300;
+// The percentages a zoom typed into the zoom field may ask for.
+constexpr int kMinTypedZoom = 10;
+constexpr int kMaxTypedZoom = 1000;
 // The tool bars' ids.
 constexpr int kStandardToolBarId = 200;
 constexpr int kDiagramToolBarId = 201;
@@ -661,8 +664,9 @@ void VIntermediateMainWindow::ApplyZoomEntry(const QString& text) {
   if (digits.endsWith(u'%')) digits.chop(1);
   bool ok = false;
   const int percent = digits.trimmed().toInt(&ok);
-  // Entries that are no percentage from 5 to 1765 (the magnifications 5 to 1500) change nothing.
-  if (!ok || percent < 5 || percent > 1765 || !zoomHandler_) return;
+  // A typed zoom takes 10 to 1000 percent; anything else changes nothing (zooming in and out by
+  // command still reaches the view's own limits).
+  if (!ok || percent < kMinTypedZoom || percent > kMaxTypedZoom || !zoomHandler_) return;
   zoomHandler_(percent);
   SetZoomText(percent);
 }

@@ -79,10 +79,15 @@ TEST_F(ViewMainWindow, ZoomFieldAndModePromptFollowTheActiveView) {
   EXPECT_EQ(window->ZoomText(), "200%");
   emit window->ZoomBox()->textActivated(QStringLiteral("75"));
   EXPECT_EQ(view->MagnificationX(), 64);
-  for (const char* bad : {"much", "0%", "-20", "99999"}) {
+  for (const char* bad : {"much", "0%", "-20", "99999", "5", "9%", "1001", "2000%"}) {
     emit window->ZoomBox()->textActivated(QString::fromLatin1(bad));
     EXPECT_EQ(view->MagnificationX(), 64) << bad;
   }
+  // The ends of the typed range are taken.
+  emit window->ZoomBox()->textActivated(QStringLiteral("10%"));
+  EXPECT_EQ(window->ZoomText(), "10%");
+  emit window->ZoomBox()->textActivated(QStringLiteral("1000"));
+  EXPECT_EQ(window->ZoomText(), "1000%");
 }
 
 TEST_F(ViewMainWindow, ProgressOfLongDiagramWork) {
