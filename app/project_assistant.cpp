@@ -11,6 +11,7 @@
 #include "app/workspace.h"
 #include "app/workspace_options.h"
 #include "app/xml_import_run.h"
+#include "core/constants/patterns.h"
 #include "core/constants/workspace_option_keys.h"
 #include "platform/com/factory.h"
 #include "platform/imex/schemas.h"
@@ -619,12 +620,7 @@ VProjectAssistantWrapper& GetProjectAssistant() {
   return project;
 }
 
-bool IsAutosarIdentifier(const QString& name) {
-  if (name.isEmpty() || !(name[0].isLetter() && name[0].unicode() < 128)) return false;
-  for (QChar c : name)
-    if (!(c.unicode() < 128 && (c.isLetterOrNumber() || c == u'_'))) return false;
-  return true;
-}
+bool IsAutosarIdentifier(const QString& name) { return CheckNamePattern(name, kNamePatternShortName); }
 
 std::optional<ProjectAssistantFolders> ReadProjectAssistantFolders(const QString& path) {
   VApplProjectAssistantFileReader reader;

@@ -104,5 +104,5 @@ VProjectAssistantWrapper& GetProjectAssistant();
 // The folders of a project-assistant file (absolute path), for the placeholders of command lines
 // and the external file watcher; nothing when it does not read.
 std::optional<ProjectAssistantFolders> ReadProjectAssistantFolders(const QString& path);
-// True for a valid AUTOSAR short name (a letter, then letters, digits and "_").
+// True for a valid AUTOSAR short name: a letter, then letters, digits and "_", at most 128 in all.
 bool IsAutosarIdentifier(const QString& name);

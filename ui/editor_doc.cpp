@@ -340,7 +340,11 @@ VIGraphicDoc* GraphicPartOf(VEditorDoc* doc) {
 }  // namespace
 
 void SetEditorGraphicsActive(VEditorDoc* doc, bool activate, VEditorDoc* other) {
-  if (!doc) return;
+  // Only documents their templates still hold: one that closes (or whose template goes) is left
+  // alone, and none is taken as the other.
+  const QList<VEditorDoc*> open = AllEditorDocuments();
+  if (!open.contains(doc)) return;
+  if (!open.contains(other)) other = nullptr;
   SetGraphicActiveOf<VICTEInterfaceGraphicDoc>(doc, activate, GraphicPartOf<VICTEInterfaceGraphicDoc>(other));
   SetGraphicActiveOf<VICTEStructureGraphicDoc>(doc, activate, GraphicPartOf<VICTEStructureGraphicDoc>(other));
   SetGraphicActiveOf<VIECUStructureGraphicDoc>(doc, activate, GraphicPartOf<VIECUStructureGraphicDoc>(other));

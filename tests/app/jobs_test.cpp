@@ -539,6 +539,18 @@ TEST_F(JobsTest, StartUpResetsTheUsersSettingsAfterANewInstallation) {
   }
 }
 
+TEST(ProjectAssistantReader, TheProjectNameOfANewWorkspaceMustBeAShortName) {
+  const struct {
+    QString name;
+    bool accepted;
+  } cases[] = {
+      {u"ECU_1"_qs, true},          {u"1ECU"_qs, false},         {QString(), false},
+      {QString(128, u'E'), true},   {QString(129, u'E'), false}, {u"Ecu-1"_qs, false},
+      {u"_Ecu"_qs, false},          {u"\u00C9cu"_qs, false},       {u"Ecu 1"_qs, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsAutosarIdentifier(c.name), c.accepted) << c.name.toStdString();
+}
+
 TEST(ProjectAssistantReader, EveryLoadStartsFromEmptyValues) {
   QTemporaryDir dir;
   auto write = [&](const QString& name, const QByteArray& text) {
