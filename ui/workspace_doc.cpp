@@ -17,7 +17,7 @@ constexpr VWorkspaceType kTypes[] = {
 };
 // Entries up to AUTOSAR 4.1.2 may overwrite an existing file after asking; later ones never.
 constexpr int kLastOverwritableEntry = 3;
-constexpr int kAskOverwriteFlags = MB_YESNO | MB_ICONQUESTION | 0x100;  // No is the default button
+constexpr int kAskOverwriteFlags = MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2;  // No is the default button
 
 bool FileExists(const QString& path) { return QFileInfo::exists(path); }
 }  // namespace

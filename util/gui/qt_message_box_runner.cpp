@@ -8,8 +8,7 @@ QWidget* VQtMessageBoxRunner::Parent() const {
   return parent_ ? parent_ : QApplication::activeWindow();
 }
 
-int VQtMessageBoxRunner::MessageBox(const QString& text, const QString& caption, int flags) {
-  QMessageBox box(Parent());
+void SetUpMessageBox(QMessageBox& box, const QString& text, const QString& caption, int flags) {
   box.setText(text);
   box.setWindowTitle(caption.isEmpty() ? QApplication::applicationDisplayName() : caption);
   switch (flags & 0xF0) {
@@ -19,21 +18,24 @@ int VQtMessageBoxRunner::MessageBox(const QString& text, const QString& caption,
     case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
     default: break;
   }
+  // The buttons in the order they stand; the flags' default button counts in that order.
+  QList<QMessageBox::StandardButton> buttons;
   switch (flags & 0xF) {
-    case MB_YESNO:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-      box.setDefaultButton(QMessageBox::Yes);
-      break;
-    case MB_YESNOCANCEL:
-      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-      break;
-    case MB_OKCANCEL:
-      box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-      break;
-    default:
-      box.setStandardButtons(QMessageBox::Ok);
-      break;
+    case MB_YESNO: buttons = {QMessageBox::Yes, QMessageBox::No}; break;
+    case MB_YESNOCANCEL: buttons = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+    case MB_OKCANCEL: buttons = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+    default: buttons = {QMessageBox::Ok}; break;
   }
+  QMessageBox::StandardButtons all;
+  for (QMessageBox::StandardButton b : buttons) all |= b;
+  box.setStandardButtons(all);
+  const qsizetype chosen = (flags & MB_DEFBUTTON3) ? 2 : (flags & MB_DEFBUTTON2) ? 1 : 0;
+  box.setDefaultButton(buttons.value(chosen, buttons.front()));
+}
+
+int VQtMessageBoxRunner::MessageBox(const QString& text, const QString& caption, int flags) {
+  QMessageBox box(Parent());
+  SetUpMessageBox(box, text, caption, flags);
   switch (box.exec()) {
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
