@@ -220,7 +220,9 @@ int VECUProjectDlgData::Validate() {
       return pctl::kProjectFile;
     }
   } else if (const ElementPtr project = GetECUProject(); project && !ProjectTextOf(project.Get(), Prop::ProjectAssistantFile).isEmpty()) {
-    if (AskYesNo(signals_text::kRemoveProjectReference) != IDYES) return pctl::kProjectFile;
+    // The link cannot be restored: Enter keeps it.
+    if (ShowMessage(signals_text::kRemoveProjectReference, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+      return pctl::kProjectFile;
   }
   return -1;
 }

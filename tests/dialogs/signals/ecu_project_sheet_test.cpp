@@ -303,6 +303,8 @@ TEST_F(EcuProjectSheetTest, AProjectFileOfAnotherWorkspaceIsRefused) {
   EXPECT_EQ(data->Validate(), ecu_project_ctl::kProjectFile);
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_TRUE(boxes.texts[0].startsWith("Removing the Merovan Project Assistant file reference"));
+  // A question whose default answer is No.
+  EXPECT_EQ(boxes.boxes.back().flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
 }
 
 }  // namespace
