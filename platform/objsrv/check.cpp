@@ -197,13 +197,35 @@ struct Model::Impl::UuidIndex {
       sorted.insert(sorted.end(), tail.begin(), tail.end());
       tail.clear();
       std::sort(sorted.begin(), sorted.end());
+      Direct();
+    }
+  }
+  // Where the entries of each run of hashes with the same leading bits begin in `sorted`: a
+  // look-up goes straight to its few entries instead of searching the whole array.
+  std::vector<std::uint32_t> starts;
+  int shift = 64;
+  void Direct() {
+    int bits = 1;  // about one entry per run, in at most 16 MB
+    while (bits < 22 && (std::size_t{2} << bits) <= sorted.size()) ++bits;
+    shift = 64 - bits;
+    starts.assign((std::size_t{1} << bits) + 1, 0);
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+      while (i < sorted.size() && (sorted[i].first >> shift) < k) ++i;
+      starts[k] = static_cast<std::uint32_t>(i);
     }
   }
   // The elements whose entries have the text's hash, in the order they were made.
   std::vector<std::uint32_t> Candidates(std::string_view text) const {
     const std::uint64_t h = Hash(text);
     std::vector<std::uint32_t> out;
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), Entry{h, 0});
+    auto it = sorted.begin(), end = sorted.end();
+    if (!starts.empty()) {
+      const std::size_t k = static_cast<std::size_t>(h >> shift);
+      it = sorted.begin() + starts[k];
+      end = sorted.begin() + starts[k + 1];
+    }
+    it = std::lower_bound(it, end, Entry{h, 0});
     for (; it != sorted.end() && it->first == h; ++it) out.push_back(it->second);
     for (const Entry& t : tail)
       if (t.first == h) out.push_back(t.second);

@@ -341,4 +341,34 @@ TEST(ObjsrvCheck, TheUuidIndexFollowsTheEditsAfterTheFirstCheck) {
   EXPECT_EQ(DuplicateUuidCount(t.Service(), made.Get()), 1);
 }
 
+// Thousands of UUIDs: the index finds a UUID's owners among them, also after a later file
+// brings more elements than the index keeps aside before it sorts them in.
+TEST(ObjsrvCheck, TheUuidIndexOfThousandsOfElements) {
+  auto uuid = [](int i) { return QStringLiteral("%1-7d7e-4f7c-9d0e-2d1f3f6a1b11").arg(i, 8, 16, QLatin1Char('0')); };
+  auto package = [&](const char* name, int from, int to, const std::vector<std::pair<int, int>>& again) {
+    QString text = QStringLiteral("<AR-PACKAGE><SHORT-NAME>%1</SHORT-NAME><ELEMENTS>").arg(QLatin1String(name));
+    for (int i = from; i < to; ++i)
+      text += QStringLiteral("<SW-BASE-TYPE UUID=\"%1\"><SHORT-NAME>t%2</SHORT-NAME></SW-BASE-TYPE>").arg(uuid(i)).arg(i);
+    for (const auto& [name2, of] : again)
+      text += QStringLiteral("<SW-BASE-TYPE UUID=\"%1\"><SHORT-NAME>again%2</SHORT-NAME></SW-BASE-TYPE>").arg(uuid(of)).arg(name2);
+    return text + QStringLiteral("</ELEMENTS></AR-PACKAGE>");
+  };
+  TestingModel t;
+  t.model().AddDocument("a.arxml", TreeFromPackages(package("A", 0, 3000, {{1, 7}, {2, 2999}}).toUtf8()));
+  auto count = [&](const char* path) {
+    ComPtr<IElement> e;
+    EXPECT_EQ(t.Root()->FindByPath(QString::fromLatin1(path), &e), S_OK) << path;
+    return e ? DuplicateUuidCount(t.Service(), e.Get()) : -1;
+  };
+  const struct {
+    const char* path;
+    int before, after;
+  } cases[] = {{"/A/t7", 1, 1},    {"/A/again1", 1, 1}, {"/A/t2999", 1, 1}, {"/A/t0", 0, 1},
+               {"/A/t1500", 0, 0}, {"/A/t2998", 0, 0},  {"/B/t3000", -2, 0}, {"/B/again3", -2, 1}};
+  for (const auto& c : cases)
+    if (c.before >= 0) EXPECT_EQ(count(c.path), c.before) << c.path;
+  t.model().AddDocument("b.arxml", TreeFromPackages(package("B", 3000, 9000, {{3, 0}}).toUtf8()));
+  for (const auto& c : cases) EXPECT_EQ(count(c.path), c.after) << c.path;
+}
+
 }  // namespace
