@@ -303,8 +303,12 @@ int VCTETableView::TypeScope() const { return VComponentTypeDlgData::kScopeEleme
 
 void VCTETableView::SetModified(bool modified, bool store) {
   // The property messages of this store come back while it runs: they rename rows only.
-  const QScopedValueRollback<bool> storing(storing_, true);
-  VMerovanDataNestedPropSheetView::SetModified(modified, store);
+  {
+    const QScopedValueRollback<bool> storing(storing_, true);
+    VMerovanDataNestedPropSheetView::SetModified(modified, store);
+  }
+  // A rename made in the sheet beside the list shows in its row (or tree entry) at once.
+  if (store) RenameRows();
 }
 
 bool VCTETableView::OnEditAccess() {

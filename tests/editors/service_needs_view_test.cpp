@@ -243,12 +243,26 @@ TEST_F(ServiceNeedsViewTest, TheTreeHoldsOneCategoryPerKindAndShowsTheNeedSelect
       if (!a->isSeparator() && a->isEnabled()) enabled << a->text();
     EXPECT_EQ(enabled, c.menu);
   }
+  // A need renamed on its page (its change reported as the page does) keeps its place under its
+  // category, selected, and the tree shows the new name at once.
+  ASSERT_TRUE(view->SelectRow(u"DeMNeed_1"_qs));
+  {
+    auto* name = view->NeedSheet()->KindPage()->findChild<QLineEdit*>(QString::number(need_ctl::kNameEdit));
+    ASSERT_TRUE(name);
+    name->setText(u"DeMSpare"_qs);
+    view->NeedSheet()->KindPage()->OnControlChanged();
+    Settle(10);
+  }
+  EXPECT_EQ(view->CategoryChildNames(kDem), (QStringList{u"DeMNeed"_qs, u"DeMSpare"_qs}));
+  EXPECT_EQ(view->GetCurrentNestedSheet(), view->NeedSheet());
+  ASSERT_TRUE(view->Tree()->GetFirstSelectedNode());
+  EXPECT_EQ(view->Tree()->GetFirstSelectedNode()->GetCaption(), u"DeMSpare"_qs);
   // Nothing selected: no menu.
   ASSERT_TRUE(view->SelectEntries({}, {}));
   EXPECT_FALSE(view->BuildSelectionMenu());
 
   // Delete with a category in the selection takes the needs only; the categories stay.
-  ASSERT_TRUE(view->SelectEntries({kNvm}, {u"DeMNeed_1"_qs, u"NvMBlockNeed"_qs}));
+  ASSERT_TRUE(view->SelectEntries({kNvm}, {u"DeMSpare"_qs, u"NvMBlockNeed"_qs}));
   view->OnDelete();
   Settle();
   EXPECT_EQ(view->RowNames(), (QStringList{u"DeMNeed"_qs, u"FiMFunctionInhibitionNeed"_qs}));
