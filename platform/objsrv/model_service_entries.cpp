@@ -373,6 +373,19 @@ void CollectPrototypes(IElement* composition, std::vector<std::pair<ComPtr<IElem
 
 ComPtr<IElement> RootOf(IElement* project) { return EntryRef(project, Prop::RootComposition); }
 
+// Every element of the kind in the model, in the model's order.
+std::vector<ComPtr<IElement>> ModelElementsOf(Model* model, int kind) {
+  std::vector<ComPtr<IElement>> out;
+  ComPtr<ICollection> all;
+  int n = 0;
+  if (FAILED(model->GetElementsOfKind(kind, &all)) || !all || FAILED(all->GetCount(&n))) return out;
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> e;
+    if (SUCCEEDED(all->GetItem(i, &e)) && e) out.push_back(e);
+  }
+  return out;
+}
+
 HRESULT ProjectOf(Model* model, IElement* project) {
   if (!project || model->ElemOf(project) == kNoElem)
     return Fail(E_INVALIDARG, QStringLiteral("No ECU project of this model."));
@@ -406,28 +419,53 @@ HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>*
   }
 
   // The port instances that communicate beyond the root composition: the ports of its prototypes
-  // that no assembly connector of it joins, then those the mappings name.
+  // that no assembly connector of it joins, then those the mappings name, then its own ports. A
+  // prototype's port that a delegation connector leads out through an own port is the same path
+  // as that port and is listed once: by the side a mapping names, else by the own port (the
+  // ECU's boundary).
   std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> instances;  // (port, prototype)
   std::set<QString> listed;
+  auto instanceKey = [](IElement* proto, IElement* port) { return EntryKey(proto) + u'|' + EntryKey(port); };
   auto addInstance = [&](const ComPtr<IElement>& port, const ComPtr<IElement>& proto) {
-    if (port && proto && listed.insert(EntryKey(proto.Get()) + u'|' + EntryKey(port.Get())).second)
-      instances.push_back({port, proto});
+    if (port && listed.insert(instanceKey(proto.Get(), port.Get())).second) instances.push_back({port, proto});
   };
-  if (ComPtr<IElement> root = RootOf(project)) {
+  std::set<QString> mappedInstances;
+  for (const auto& m : mappings)
+    mappedInstances.insert(instanceKey(EntryRef(m.Get(), Prop::ContextComponent).Get(), EntryRef(m.Get(), Prop::AccessedPort).Get()));
+  const ComPtr<IElement> root = RootOf(project);
+  // Inner instance -> the own port it is delegated to; own ports a mapped inner instance serves.
+  std::map<QString, QString> delegatedTo;
+  std::set<QString> servedOwnPorts;
+  if (root) {
     std::set<QString> joined;
     for (const auto& c : EntryChildren(root.Get(), kind::kConnector)) {
-      // Assembly connectors name a context on both ends.
+      // Assembly connectors name a context on both ends, delegation connectors on the inner one.
       ComPtr<IElement> c1 = EntryRef(c.Get(), Prop::FirstComponent), c2 = EntryRef(c.Get(), Prop::SecondComponent);
+      if (c1 && !c2) {
+        const QString inner = instanceKey(c1.Get(), EntryRef(c.Get(), Prop::FirstPort).Get());
+        const QString own = instanceKey(nullptr, EntryRef(c.Get(), Prop::SecondPort).Get());
+        delegatedTo[inner] = own;
+        if (mappedInstances.count(inner)) servedOwnPorts.insert(own);
+      }
       if (!c1 || !c2) continue;
-      joined.insert(EntryKey(c1.Get()) + u'|' + EntryKey(EntryRef(c.Get(), Prop::FirstPort).Get()));
-      joined.insert(EntryKey(c2.Get()) + u'|' + EntryKey(EntryRef(c.Get(), Prop::SecondPort).Get()));
+      joined.insert(instanceKey(c1.Get(), EntryRef(c.Get(), Prop::FirstPort).Get()));
+      joined.insert(instanceKey(c2.Get(), EntryRef(c.Get(), Prop::SecondPort).Get()));
     }
     for (const auto& proto : EntryChildren(root.Get(), kind::kComponentPrototype))
-      for (const auto& port : EntryChildren(EntryRef(proto.Get(), Prop::ComponentType).Get(), kind::kPortPrototype))
-        if (!joined.count(EntryKey(proto.Get()) + u'|' + EntryKey(port.Get()))) addInstance(port, proto);
+      for (const auto& port : EntryChildren(EntryRef(proto.Get(), Prop::ComponentType).Get(), kind::kPortPrototype)) {
+        const QString key = instanceKey(proto.Get(), port.Get());
+        if (joined.count(key)) continue;
+        if (auto it = delegatedTo.find(key); it != delegatedTo.end() && !mappedInstances.count(key)) continue;
+        addInstance(port, proto);
+      }
   }
   for (const auto& m : mappings)
-    addInstance(EntryRef(m.Get(), Prop::AccessedPort), EntryRef(m.Get(), Prop::ContextComponent));
+    if (ComPtr<IElement> proto = EntryRef(m.Get(), Prop::ContextComponent))
+      addInstance(EntryRef(m.Get(), Prop::AccessedPort), proto);
+  for (const auto& port : EntryChildren(root.Get(), kind::kPortPrototype)) {
+    const QString key = instanceKey(nullptr, port.Get());
+    if (!servedOwnPorts.count(key) || mappedInstances.count(key)) addInstance(port, nullptr);
+  }
 
   std::map<QString, SignalEntry*> signalOf;
   auto signalEntry = [&](const ComPtr<IElement>& signal) -> SignalEntry* {
@@ -564,6 +602,26 @@ HRESULT ComputeDataMapping(Model* model, IElement* project, ComPtr<IObjectList>*
         }
       }
     }
+  }
+
+  // The signals and groups the ECU can map that nothing maps yet, after the mapped ones: every
+  // group, and every signal that is no member of a group (members stand below their group).
+  {
+    std::set<QString> members;
+    std::vector<ComPtr<IElement>> groups = ModelElementsOf(model, kind::kSignalGroup);
+    for (const auto& g : groups) {
+      ComPtr<ICollection> c;
+      int n = 0;
+      if (FAILED(g->GetReferencedElements(kind::kSignal, &c)) || !c) continue;
+      c->GetCount(&n);
+      for (int i = 1; i <= n; ++i) {
+        ComPtr<IElement> member;
+        if (SUCCEEDED(c->GetItem(i, &member)) && member) members.insert(EntryKey(member.Get()));
+      }
+    }
+    for (const auto& signal : ModelElementsOf(model, kind::kSignal))
+      if (!members.count(EntryKey(signal.Get()))) signalEntry(signal);
+    for (const auto& g : groups) signalEntry(g);
   }
 
   std::vector<ComPtr<IUnknown>> portItems, signalItems;

@@ -183,8 +183,15 @@ HRESULT ReadEntry(IPortElementEntry* entry, EntryFacts* f) {
   } else if (e.As<ITriggerEntry>()) {
     f->trigger = true;
   }
-  if (!f->element || !f->port || !f->prototype || !f->project)
-    return Fail(E_INVALIDARG, QStringLiteral("The entry names no element of a port of a component prototype."));
+  // A port of the ECU composition itself has no prototype.
+  const bool ownPort = !f->prototype && f->port && f->project && [&] {
+    ComPtr<IElement> root, owner;
+    return f->project->GetReference(Prop::RootComposition, &root) == S_OK && SUCCEEDED(f->port->GetParent(&owner)) &&
+           owner && FitSame(owner.Get(), root.Get());
+  }();
+  if (!f->element || !f->port || !(f->prototype || ownPort) || !f->project)
+    return Fail(E_INVALIDARG, QStringLiteral("The entry names no element of a port of a component prototype or of "
+                                             "the ECU composition."));
   return S_OK;
 }
 
@@ -197,7 +204,9 @@ HRESULT Check(HRESULT hr) {
 ComPtr<IElement> NewMapping(const EntryFacts& f, int kindId, int subKind) {
   ComPtr<IElement> m;
   Check(f.project->CreateChild(kindId, QString(), subKind, &m));
-  Check(m->SetReference(Prop::ContextComponent, f.prototype.Get()));
+  // A port of the ECU composition itself lies in the project's root composition.
+  if (f.prototype) Check(m->SetReference(Prop::ContextComponent, f.prototype.Get()));
+  else Check(m->SetReference(Prop::ContextComposition, f.project.Get()));
   Check(m->SetReference(Prop::AccessedPort, f.port.Get()));
   Check(m->SetReference(Prop::AccessedElement, f.element.Get()));
   return m;

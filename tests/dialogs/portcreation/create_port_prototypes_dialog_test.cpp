@@ -57,7 +57,12 @@ class CreatePortPrototypesDialogTest : public DialogTest {
     for (int i = 1; i <= n; ++i) {
       ComPtr<mr::com::IUnknown> item;
       signalEntries->GetItem(i, &item);
-      rows.push_back(item.As<os::ISignalEntry>());
+      // The project's other signals are listed too, unmapped: only the mapped one is a row here.
+      ComPtr<os::IObjectList> mapped;
+      int count = 0;
+      if (const auto entry = item.As<os::ISignalEntry>();
+          entry && SUCCEEDED(entry->GetMappedPortEntries(&mapped)) && mapped && SUCCEEDED(mapped->GetCount(&count)) && count)
+        rows.push_back(entry);
     }
     return rows;
   }

@@ -387,7 +387,7 @@ TEST_F(ModelServiceWorkspace, TheDataMappingListsThePortElementsAtTheEcuBoundary
                        "Server/SpeedOut/Valid 1 PosGroup",
                        "Server/SpeedOut/Pos 1 - [X Y]",
                    }));
-  // The signal entries: each mapped signal once, a group with its members.
+  // The signal entries: each signal once, the mapped ones first, a group with its members.
   QStringList signalLines;
   for (const auto& item : Items(signalList.Get())) {
     ComPtr<ISignalEntry> s = item.As<ISignalEntry>();
@@ -420,6 +420,14 @@ TEST_F(ModelServiceWorkspace, TheDataMappingListsThePortElementsAtTheEcuBoundary
                              "DimCall dir 1 mapped 1 parts 0 connections 0 marker 0 group 0",
                              "DimReturn dir 1 mapped 1 parts 0 connections 0 marker 0 group 0",
                              "FlashSig dir 1 mapped 1 parts 0 connections 0 marker 0 group 0",
+                             // what nothing maps yet, for the mappings to come: every group and
+                             // every signal outside a group (PosX and PosY stand below theirs)
+                             "Unused dir 0 mapped 0 parts 0 connections 0 marker 0 group 0",
+                             "Strobe dir 0 mapped 0 parts 0 connections 0 marker 0 group 0",
+                             "Valid dir 0 mapped 0 parts 0 connections 0 marker 0 group 0",
+                             "SpeedLiteInSig dir 0 mapped 0 parts 0 connections 0 marker 0 group 0",
+                             "SpeedLiteIn_Raw dir 0 mapped 0 parts 0 connections 0 marker 0 group 0",
+                             "SpeedEchoPos dir 0 mapped 0 parts 2 connections 0 marker 0 group 1",
                          }));
   // A connection names the I-signal that carries the signal.
   ComPtr<IUnknown> first;
@@ -846,7 +854,8 @@ TEST_F(ModelServiceWorkspace, PartsOfARecordOrArrayMappedOntoAGroupTakeTheSignal
       members << NameOf(signal.Get()) + QStringLiteral(" %1").arg(count);
     }
   }
-  EXPECT_EQ(members, (QStringList{"PosX 1", "PosY 1", "Level0 1", "Level2 1"}));
+  // (SpeedEchoPos, which nothing maps, groups PosX and PosY too.)
+  EXPECT_EQ(members, (QStringList{"PosX 1", "PosY 1", "Level0 1", "Level2 1", "PosX 0", "PosY 0"}));
 }
 
 TEST_F(ModelServiceWorkspace, MappingAnEntryWritesOneMappingAndUnmappingRestoresTheFile) {
