@@ -240,8 +240,34 @@ void VNVBlockDescriptorPropPageOf<Page>::ShowTriggerText() {
 }
 
 template <class Page>
+void VNVBlockDescriptorPropPageOf<Page>::DropInitValueOf(int dataTypeEdit) {
+  VNVBlockDescriptorDlgData* d = Data();
+  if (!d) return;
+  VInitValueField& field = dataTypeEdit == ctl::kRomDataTypeEdit ? d->romInitValue : d->ramInitValue;
+  if (field.Kind() == VInitValueField::kNone) return;
+  field.SetKind(VInitValueField::kNone);
+  ShowInitValues();
+  UpdateControlStates();
+  this->OnControlChanged();
+}
+
+template <class Page>
+bool VNVBlockDescriptorPropPageOf<Page>::CreateReferenceOf(int editId, unsigned command) {
+  if (!Page::CreateReferenceOf(editId, command)) return false;
+  // A block's value was one of its former type: a new type starts it without one.
+  if (editId == ctl::kRamDataTypeEdit || editId == ctl::kRomDataTypeEdit) DropInitValueOf(editId);
+  return true;
+}
+
+template <class Page>
 bool VNVBlockDescriptorPropPageOf<Page>::SelectReference(int editId) {
   VNVBlockDescriptorDlgData* d = Data();
+  if (editId == ctl::kRomDataTypeEdit) {
+    // Another ROM type leaves the block without its value (the RAM block keeps its own).
+    if (!Page::SelectReference(editId)) return false;
+    DropInitValueOf(editId);
+    return true;
+  }
   if (editId != ctl::kTriggerEdit || !d) return Page::SelectReference(editId);
   if (d->IsReadOnly() || d->periodicTrigger.IsReadOnly()) return false;
   VDataItemSet events;

@@ -25,7 +25,11 @@ class VNVBlockDescriptorPropPageOf : public Page {
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   // The periodic trigger's "...": "Select Periodic Trigger" among the type's timing events.
+  // Another ROM data type leaves the ROM block without its init value.
   bool SelectReference(int editId) override;
+  // A new RAM or ROM data type, and another ROM data type chosen, leave that block without its
+  // init value.
+  bool CreateReferenceOf(int editId, unsigned command) override;
 
  private:
   void Init();
@@ -35,6 +39,7 @@ class VNVBlockDescriptorPropPageOf : public Page {
   void ShowTriggerText();
   // The init values' texts and kinds; another kind; the value's own sheet.
   void ShowInitValues();
+  void DropInitValueOf(int dataTypeEdit);
   void OnInitValueKind(const VNvInitValueRow& row, int index);
   void OnInitValueProperties(const VNvInitValueRow& row);
   // The ROM block's box: its controls follow it at once.

@@ -212,6 +212,47 @@ TEST_F(NvBlockDescriptorTest, EditsAreWrittenInTheFilesFormAndCheckClean) {
   EXPECT_EQ(d->Attribute(Prop::WritingPriority)->Value().toInt(), 2);
 }
 
+// Another ROM data type chosen through "..." leaves the ROM block without its init value (it was
+// one of the former type); OK writes the block without it.
+TEST_F(NvBlockDescriptorTest, AnotherRomDataTypeLeavesTheRomBlockWithoutItsInitValue) {
+  VNVBlockDescriptorDlgData* d = Descriptor("Odometer");
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->romInitValue.Kind(), 4);
+  QString before, after;
+  Script([&](QDialog* dialog) {
+    if (auto* select = dynamic_cast<VDataSelectDlgBase*>(dialog)) {
+      for (int r = 0; r < select->Model().rowCount(); ++r)
+        if (select->Model().Rows()[r].name == QLatin1String("uint16"))
+          select->List()->selectionModel()->select(select->Model().index(r, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      Click(dialog, kIdOk);
+      return;
+    }
+    if (!qobject_cast<VNVBlockDescriptorPropSheet*>(dialog)) return;
+    before = EditOf(dialog, nv_descriptor_ctl::kRomInitValueEdit)->text();
+    Click(dialog, nv_descriptor_ctl::kRomDataTypeButtons[0]);
+    after = EditOf(dialog, nv_descriptor_ctl::kRomInitValueEdit)->text();
+    Click(dialog, kIdOk);
+  });
+  VNVBlockDescriptorPropSheet sheet{VSmartPtr<VDialogData>(d)};
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  SetModalDialogRunner({});
+  // A reference shows the value of the constant it names.
+  EXPECT_EQ(before, QStringLiteral("{0,0}"));
+  EXPECT_EQ(after, QStringLiteral("<None>"));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  const QString saved = Saved(QStringLiteral("store.arxml"));
+  const qsizetype rom = saved.indexOf(QStringLiteral("<SHORT-NAME>OdometerRom</SHORT-NAME>"));
+  ASSERT_NE(rom, -1);
+  const qsizetype end = saved.indexOf(QStringLiteral("</ROM-BLOCK>"), rom);
+  const QString block = saved.mid(rom, end - rom);
+  EXPECT_TRUE(block.contains(QStringLiteral("<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Shared/uint16</TYPE-TREF>")))
+      << block.toStdString();
+  EXPECT_FALSE(block.contains(QStringLiteral("INIT-VALUE"))) << block.toStdString();
+  // The RAM block is as it was.
+  EXPECT_TRUE(saved.contains(QStringLiteral("<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Vehicle/NvTypes/OdometerRecord</TYPE-TREF>")));
+}
+
 // A new descriptor, as the NV block table makes one: its RAM block and need are written with it.
 TEST_F(NvBlockDescriptorTest, ANewDescriptorIsWrittenWithItsRamBlockAndNeed) {
   VSmartPtr<VNVBlockDescriptorDlgData> d(new VNVBlockDescriptorDlgData(type.Get(), nullptr));
