@@ -238,7 +238,7 @@ void VMappingEditorControllerBase::InvalidateEntry(Entry& entry, int mode) {
       continue;
     }
     if (mode == 1) view->UpdateRowStates();
-    else view->Refresh(nullptr, 0, nullptr);
+    else view->UpdateRows();
   }
 }
 

@@ -39,6 +39,8 @@ class VMappingListView : public VEditorView {
   // The controller's calls besides Refresh: every row's state again, the rows showing an
   // element selected, the row naming an element selected.
   virtual void UpdateRowStates() = 0;
+  // The rows after a change of what they show (by default the list is built anew).
+  virtual void UpdateRows() { Refresh(nullptr, 0, nullptr); }
   // Selects every row whose ShownElement is the item's element; the first becomes current.
   void SelectRowsShowingElement(const VSmartPtr<VDataItem>& item);
   virtual void SelectRowByName(const VSmartPtr<VDataItem>& item) = 0;

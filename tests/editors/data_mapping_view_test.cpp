@@ -231,10 +231,14 @@ TEST_F(DataMappingViewTest, MappingADataElementThroughTheViewWritesOneMappingAnd
   EXPECT_TRUE(offered.contains(u"SysSpeed"_qs)) << offered.join(u' ').toStdString();
   EXPECT_FALSE(offered.contains(u"PosGroup"_qs));  // a group is no choice for one value
   Settle();
-  // The view shows the new mapping.
+  // The view shows the new mapping in the row it was made in: that row alone is written again,
+  // the list is not built anew (its selection stays).
   const int mapped = RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs);
   ASSERT_GE(mapped, 0);
   EXPECT_EQ(view_->List()->GetItemText(mapped, 5), u"SysSpeedI"_qs) << view_->RowTexts().join(u'\n').toStdString();
+  EXPECT_EQ(mapped, row);
+  EXPECT_EQ(view_->List()->GetSelectedRows(), QList<int>{row});
+  EXPECT_EQ(view_->RewrittenRows(), 1);
   ASSERT_TRUE(app_.SaveWorkspace(false));
   const QByteArray after = demo_.Read(u"system.arxml"_qs);
   EXPECT_EQ(Count(after, "SENDER-RECEIVER-TO-SIGNAL-MAPPING") - Count(original_, "SENDER-RECEIVER-TO-SIGNAL-MAPPING"), 1);

@@ -291,15 +291,19 @@ bool VECUDataMappingView::IsRowRed(int row) const {
 // network, direction, port, element, predefined variants (transformed left out while its column
 // is not shown).
 void VECUDataMappingView::WriteRow(const VECUDataMappingRowRecord& record, const QStringList& cells, int image) {
-  const int key = list_->GetItemCount();
   const bool transformed = TransformedColumn();
-  const int row = list_->InsertOrSetItem(key, 0, cells.value(0), false, image);
-  int column = 1;
-  for (int i = 1; i < cells.size(); ++i) {
+  QStringList shown;
+  for (int i = 0; i < cells.size(); ++i) {
     const bool isTransformed = (mode_ == kPortElementMode && i == 5) || (mode_ == kSignalMode && i == 1);
-    if (isTransformed && !transformed) continue;
-    list_->InsertOrSetItem(row, column++, cells[i]);
+    if (!isTransformed || transformed) shown << cells[i];
   }
+  if (collected_) {
+    collected_->push_back({record, shown, image});
+    return;
+  }
+  const int key = list_->GetItemCount();
+  const int row = list_->InsertOrSetItem(key, 0, shown.value(0), false, image);
+  for (int column = 1; column < shown.size(); ++column) list_->InsertOrSetItem(row, column, shown[column]);
   list_->SetItemData(row, key);
   rows_[key] = record;
 }
@@ -546,6 +550,30 @@ void VECUDataMappingView::AddSubRows(IRowEntry* entry, const QString& parentElem
   }
 }
 
+bool VECUDataMappingView::AddAllRows(IElement* project) {
+  bool complete = true;
+  try {
+    VWspReadAccess read;
+    ComPtr<IObjectList> ports, signalEntries;
+    VECUDataMappingEditorController& c = VECUDataMappingEditorController::Instance();
+    if (!c.GetMappedElements(project, &ports, &signalEntries)) return false;
+    IObjectList* list = mode_ == kPortElementMode ? ports.Get() : signalEntries.Get();
+    for (int i = 1; i <= DmvCountOf(list); ++i)
+      if (ComPtr<IRowEntry> e = DmvAs<IRowEntry>(DmvItemOf(list, i).Get())) {
+        try {
+          AddEntryRows(e.Get());
+        } catch (const mr::com::ComError& error) {
+          ReportComError(error);
+          complete = false;
+        }
+      }
+  } catch (const mr::com::ComError& error) {
+    ReportComError(error);
+    complete = false;
+  }
+  return complete;
+}
+
 void VECUDataMappingView::Refresh(QWidget*, int, QObject*) {
   filling_ = true;
   rows_.clear();
@@ -565,28 +593,97 @@ void VECUDataMappingView::Refresh(QWidget*, int, QObject*) {
     return;
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  try {
-    VWspReadAccess read;
-    ComPtr<IObjectList> ports, signalEntries;
-    VECUDataMappingEditorController& c = VECUDataMappingEditorController::Instance();
-    if (c.GetMappedElements(project.Get(), &ports, &signalEntries)) {
-      IObjectList* list = mode_ == kPortElementMode ? ports.Get() : signalEntries.Get();
-      for (int i = 1; i <= DmvCountOf(list); ++i)
-        if (ComPtr<IRowEntry> e = DmvAs<IRowEntry>(DmvItemOf(list, i).Get())) {
-          try {
-            AddEntryRows(e.Get());
-          } catch (const mr::com::ComError& error) {
-            ReportComError(error);
-          }
-        }
-      c.MarkStatesCurrent(project.Get());
-    }
-  } catch (const mr::com::ComError& error) {
-    ReportComError(error);
-  }
+  const bool complete = AddAllRows(project.Get());
+  // A list that lacks rows is not passed off as current: its states stay to be rated and the
+  // view rebuilds when it is shown next.
+  if (complete) VECUDataMappingEditorController::Instance().MarkStatesCurrent(project.Get());
   QApplication::restoreOverrideCursor();
-  SetUpToDate(true);
+  SetUpToDate(complete);
   filling_ = false;
+}
+
+namespace {
+// What a row stands for, by the model's keys: the port element (prototype, port, element, side,
+// position and its whole), or the signal (and its group) with the connection the row shows (a
+// signal has a row per connection).
+QString DmvRowIdentity(const VECUDataMappingRowRecord& r) {
+  QString id = r.portElementEntry ? QString() : QString::number(r.connection);
+  const auto key = [](IElement* e) {
+    QString k;
+    if (e) e->GetKey(&k);
+    return k;
+  };
+  for (ComPtr<IPortElementEntry> p = r.portElementEntry; p;) {
+    ComPtr<IElement> proto, port, element;
+    p->GetComponentPrototype(&proto);
+    p->GetPort(&port);
+    p->GetElement(&element);
+    int side = -1, index = -1;
+    if (ComPtr<IOperationEntry> o = p.As<IOperationEntry>()) o->GetSide(&side);
+    ComPtr<IPortElementEntry> parent;
+    if (ComPtr<IDataElementEntry> d = p.As<IDataElementEntry>()) {
+      d->GetArrayIndex(&index);
+      d->GetParentEntry(&parent);
+    }
+    id += QStringLiteral("|%1|%2|%3|%4|%5").arg(key(proto.Get()), key(port.Get()), key(element.Get())).arg(side).arg(index);
+    p = parent;
+  }
+  for (ComPtr<ISignalEntry> s = r.signalEntry; s;) {
+    id += u'#' + key(DmvSignalOf(s.Get()).Get());
+    ComPtr<ISignalEntry> parent;
+    s->GetParentEntry(&parent);
+    s = parent;
+  }
+  return id;
+}
+}  // namespace
+
+void VECUDataMappingView::UpdateRows() {
+  const ComPtr<IElement> project = GetProject();
+  if (!project || shownMode_ != mode_) {
+    Refresh(nullptr, 0, nullptr);
+    return;
+  }
+  // The rows as a rebuild would write them; while each row still stands for what it stood for,
+  // only the cells that changed are written again (the selection, the order and the scroll
+  // position stay), else the list is built anew.
+  std::vector<PendingRow> pending;
+  collected_ = &pending;
+  const bool complete = AddAllRows(project.Get());
+  collected_ = nullptr;
+  bool same = complete && pending.size() == rows_.size();
+  for (std::size_t k = 0; same && k < pending.size(); ++k) {
+    auto it = rows_.find(int(k));
+    same = it != rows_.end() && pending[k].cells.size() == list_->GetColumnCount() &&
+           DmvRowIdentity(it->second) == DmvRowIdentity(pending[k].record);
+  }
+  if (!same) {
+    Refresh(nullptr, 0, nullptr);
+    return;
+  }
+  filling_ = true;
+  rewritten_ = 0;
+  for (std::size_t k = 0; k < pending.size(); ++k) {
+    const int key = int(k);
+    rows_[key] = pending[k].record;
+    const QList<int> found = list_->Model()->FindRowsByParam(key);
+    if (found.isEmpty()) continue;
+    const int row = found.front();
+    bool changed = false;
+    for (int column = 0; column < pending[k].cells.size(); ++column) {
+      if (list_->GetItemText(row, column) == pending[k].cells[column]) continue;
+      changed = true;
+      if (column == 0) list_->SetItemTextAndImage(row, 0, pending[k].cells[0], false, pending[k].image);
+      else list_->InsertOrSetItem(row, column, pending[k].cells[column]);
+    }
+    if (changed) ++rewritten_;
+  }
+  filling_ = false;
+  list_->viewport()->update();
+  VECUDataMappingEditorController& c = VECUDataMappingEditorController::Instance();
+  c.MarkEntriesCurrent(project.Get());
+  c.MarkStatesCurrent(project.Get());
+  SetUpToDate(true);
 }
 
 void VECUDataMappingView::UpdateRowStates() {

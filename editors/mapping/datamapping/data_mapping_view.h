@@ -7,6 +7,7 @@
 // their own. Rows are drawn red while their mapping cannot work or deviates (states 0 and 1).
 #include <array>
 #include <map>
+#include <vector>
 
 #include "app/editor_view_controls.h"
 #include "editors/mapping/mapping_editor_base.h"
@@ -45,6 +46,11 @@ class VECUDataMappingView : public VMappingListView, public IDataMappingViewCont
 
   // The controller's calls.
   void Refresh(QWidget* sender, int hint, QObject* hintObject) override;
+  // After a change: rewrites the cells of the rows that changed while every row still stands for
+  // what it showed, else rebuilds the list.
+  void UpdateRows() override;
+  // How many rows the last UpdateRows wrote again (for tests).
+  int RewrittenRows() const { return rewritten_; }
   void UpdateRowStates() override;
   void SelectRowByName(const VSmartPtr<VDataItem>& item) override;
 
@@ -70,6 +76,16 @@ class VECUDataMappingView : public VMappingListView, public IDataMappingViewCont
   struct Texts;
   mr::com::ComPtr<mr::objsrv::IElement> ShownElement(int row, int kind) const override;
   void WriteRow(const VECUDataMappingRowRecord& record, const QStringList& cells, int image);
+  // The rows of the mode's entries (collected while collected_ is set); false when the entries
+  // could not be had or a row failed.
+  bool AddAllRows(mr::objsrv::IElement* project);
+  struct PendingRow {
+    VECUDataMappingRowRecord record;
+    QStringList cells;  // as the columns show them
+    int image;
+  };
+  std::vector<PendingRow>* collected_ = nullptr;
+  int rewritten_ = 0;
   void AddEntryRows(mr::objsrv::IRowEntry* entry);
   void AddSubRows(mr::objsrv::IRowEntry* entry, const QString& parentElement, const QString& parentSignal,
                   int connection, const QString& parentNetwork, const QString& parentMessage);
