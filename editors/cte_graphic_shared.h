@@ -12,7 +12,6 @@
 
 #include "app/application.h"
 #include "app/workspace.h"
-#include "core/bo/element_operations.h"
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
@@ -30,7 +29,6 @@
 #include "graphics/diagram/structure_sheets.h"
 #include "diagram_views/sheet_tab_window.h"
 #include "platform/gui/splitter_wnd.h"
-#include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
 

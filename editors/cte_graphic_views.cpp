@@ -21,20 +21,7 @@ VSmartPtr<VConfigurator> CreateStructureConfigurator(IElement* type, VEditorDoc*
 }
 
 std::vector<ComPtr<IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries, IElement* target) {
-  std::vector<ComPtr<IElement>> made;
-  ComPtr<os::IModel> model = ModelOfElement(target);
-  if (!model) return made;
-  {
-    os::ChangeSetScope set(model.Get());
-    if (!set.IsOpen()) return made;
-    for (const VDndEntry& e : entries) {
-      ComPtr<IElement> source = ElementOfEntry(model.Get(), e);
-      ComPtr<IElement> created;
-      if (!source || FAILED(DropElementOn(source.Get(), target, &created)) || !created) continue;
-      made.push_back(created);
-    }
-    if (made.empty() || FAILED(set.Commit())) return {};
-  }
+  const std::vector<ComPtr<IElement>> made = mr::design::DropLibraryElements(entries, target);
   // Told as the library's drop tells it.
   VSmartPtr<VCreateNotifyMessage> message(new VCreateNotifyMessage);
   for (const auto& e : made)

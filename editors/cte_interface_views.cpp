@@ -86,18 +86,11 @@ bool VCTEInterfaceController::DeleteSelection() {
     if (auto* design = dynamic_cast<VSWDMasterInterface*>(static_cast<VObject*>(c->GetClient())); design && design->IsValid())
       ports.emplace_back(design->GetModelObject());
   if (ports.empty()) return false;
-  ComPtr<os::IModel> model = ModelOfElement(context->GetModelObject());
   VSmartPtr<VDeleteNotifyMessage> message(new VDeleteNotifyMessage);
   for (const auto& p : ports)
     if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(p.Get()))
       message->AddDeletedItem(item, item->GetParentItem());
-  {
-    os::ChangeSetScope set(model.Get());
-    if (!set.IsOpen()) return false;
-    for (const auto& p : ports)
-      if (FAILED(p->Delete())) return false;
-    if (FAILED(set.Commit())) return false;
-  }
+  if (!context->RemovePorts(ports)) return false;
   ClearSelection();
   FollowInterfaceDiagram(m);
   m->SetModified(true);

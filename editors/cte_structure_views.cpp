@@ -220,22 +220,11 @@ int VCTEStructureController::ConnectToBlock() {
   auto* from = dynamic_cast<VSignalInterface*>(source.Get());
   auto* to = dynamic_cast<VComponentPrototype*>(block.Get());
   if (!m || !data || m->IsReadOnly() || !from || !from->IsValid() || !to || !to->GetModelObject()) return 0;
-  ComPtr<IElement> iface;
-  if (FAILED(bo::ReadRef(from->GetModelObject(), Prop::PortInterface, &iface)) || !iface) return 0;
   const int direction = dynamic_cast<VContextPortPrototype*>(from) ? from->GetDirection() : from->GetDirection() == 1 ? 0 : 1;
   const std::vector<QString> before = ConnectorKeys();
-  ComPtr<os::IModel> model = ModelOfElement(to->GetModelObject());
-  {
-    os::ChangeSetScope set(model.Get());
-    ComPtr<IElement> port;
-    if (!set.IsOpen() || FAILED(MakePortFromInterface(iface.Get(), to->GetModelObject(), &port)) || !port) return 0;
-    if (FAILED(bo::WriteInt(port.Get(), Prop::Direction, direction))) return 0;
-    VSmartPtr<VIncludedPortPrototype> end(
-        new VIncludedPortPrototype(port, ComPtr<IElement>(to->GetModelObject()), data->GetContextComponent()->GetConfigurator()));
-    // Never a port the connector then refuses.
-    if (!PortsCanConnect(from, end.Get()) || !sheet->CreateConnection(from, end.Get())) return 0;
-    if (FAILED(set.Commit())) return 0;
-  }
+  // Never a port the connector then refuses.
+  if (!sheet->ConnectToNewPort(from, to, direction, [&](VSignalInterface* end) { return PortsCanConnect(from, end); }))
+    return 0;
   data->Reload();
   FollowSheetDiagram(m);
   m->SetModified(true);

@@ -6,6 +6,7 @@
 
 #include "core/bo/model_access.h"
 #include "graphics/canvas/archive.h"
+#include "core/bo/element_operations.h"
 #include "core/bo/port_queries.h"
 #include "core/object/model_service_access.h"
 #include "graphics/diagram/interface_design.h"
@@ -46,6 +47,24 @@ mr::objsrv::IModel* ModelOf(IElement* e) {
   ComPtr<mr::objsrv::IModel> model;
   if (FAILED(svc->GetModel(&model)) || !model) return nullptr;
   return model.Get();  // the model outlives its elements
+}
+
+std::vector<ComPtr<IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries, IElement* target) {
+  std::vector<ComPtr<IElement>> made;
+  mr::objsrv::IModel* model = ModelOf(target);
+  if (!model) return made;
+  mr::objsrv::ChangeSetScope set(model);
+  if (!set.IsOpen()) return made;
+  for (const VDndEntry& e : entries) {
+    ComPtr<IElement> source, created;
+    if (!e.object || FAILED(model->FindByKey(e.object->typeId, QString::fromLatin1(e.object->key), &source)) ||
+        !source)
+      continue;
+    if (FAILED(DropElementOn(source.Get(), target, &created)) || !created) continue;
+    made.push_back(created);
+  }
+  if (made.empty() || FAILED(set.Commit())) return {};
+  return made;
 }
 
 ComPtr<IElement> StructureContainerOf(IElement* compositionType) {

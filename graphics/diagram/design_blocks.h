@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include "core/object/dnd_text.h"
 #include "core/object/editor_settings.h"
 #include "core/object/ref_count.h"
 #include "graphics/diagram/design_object.h"
@@ -62,6 +63,10 @@ bool IsPortShown(IElement* port, const VConfigurator* conf);
 bool IsPrototypeShown(IElement* prototype, const VConfigurator* conf);
 // Whether the screen shows fewer than 512 colours (or there is none): diagrams are then grey.
 bool IsLowColourDisplay();
+// Library elements dropped on the target (a component type or one of its prototypes): each
+// made as a drop on the target in the library makes it, all in one change set; the elements
+// made (none when nothing was made or the change set was taken back).
+std::vector<ComPtr<IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries, IElement* target);
 }  // namespace mr::design
 
 class VComponentPrototype;

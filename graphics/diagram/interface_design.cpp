@@ -95,6 +95,15 @@ int VSWDInterfaceContextComponent::WriteDiagramStream(const QByteArray& bytes) {
   return SUCCEEDED(set.Commit()) ? 1 : 0;
 }
 
+bool VSWDInterfaceContextComponent::RemovePorts(const std::vector<ComPtr<IElement>>& ports) {
+  if (!IsValid() || ports.empty()) return false;
+  mr::objsrv::ChangeSetScope set(mr::design::ModelOf(type_.Get()));
+  if (!set.IsOpen()) return false;
+  for (const auto& p : ports)
+    if (!p || FAILED(p->Delete())) return false;
+  return SUCCEEDED(set.Commit());
+}
+
 void VSWDInterfaceContextComponent::CollectBlocks(std::vector<VSmartPtr<VSWDMasterComponent>>* out) const {
   out->clear();
   if (!IsValid()) return;

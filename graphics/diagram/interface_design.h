@@ -72,6 +72,8 @@ class VSWDInterfaceContextComponent : public VGenContextComponent {
   void CollectBlocks(std::vector<VSmartPtr<VSWDMasterComponent>>* out) const;
   void GetDesignBlocks(std::vector<VSmartPtr<VBlock>>* out) override;
   int IsSingleBlockOwner() const override { return 1; }
+  // Deletes the type's ports in one change set; false takes all of them back.
+  bool RemovePorts(const std::vector<mr::com::ComPtr<mr::objsrv::IElement>>& ports);
 
  private:
   mr::com::ComPtr<mr::objsrv::IElement> type_;

@@ -3,6 +3,8 @@
 #include <climits>
 #include <algorithm>
 
+#include "core/bo/element_operations.h"
+#include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
 #include "graphics/diagram/graphic_component.h"
 #include "platform/com/sinks.h"
@@ -349,6 +351,26 @@ VSmartPtr<VSoftwareDesignConnection> VComponentTypeSheet::ReplaceConnection(VSof
     return bool(made);
   });
   return done ? made : nullptr;
+}
+
+VSmartPtr<VSoftwareDesignConnection> VComponentTypeSheet::ConnectToNewPort(
+    VSignalInterface* from, VComponentPrototype* block, int direction,
+    const std::function<bool(VSignalInterface*)>& accepts) {
+  if (!data_ || !from || !from->IsValid() || !block || !block->GetModelObject()) return nullptr;
+  mr::com::ComPtr<IElement> iface;
+  if (FAILED(bo::ReadRef(from->GetModelObject(), mr::objsrv::Prop::PortInterface, &iface)) || !iface) return nullptr;
+  VSmartPtr<VSoftwareDesignConnection> made;
+  WriteInOneChange([&] {
+    mr::com::ComPtr<IElement> port;
+    if (FAILED(MakePortFromInterface(iface.Get(), block->GetModelObject(), &port)) || !port) return false;
+    if (FAILED(bo::WriteInt(port.Get(), mr::objsrv::Prop::Direction, direction))) return false;
+    VSmartPtr<VIncludedPortPrototype> end(new VIncludedPortPrototype(
+        port, mr::com::ComPtr<IElement>(block->GetModelObject()), data_->GetContextComponent()->GetConfigurator()));
+    if (accepts && !accepts(end.Get())) return false;
+    made = CreateConnection(from, end.Get());
+    return bool(made);
+  });
+  return made;
 }
 
 mr::com::ComPtr<IElement> VComponentTypeSheet::FindElement(int kind, const QString& key) const {

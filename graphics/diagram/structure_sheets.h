@@ -143,6 +143,11 @@ class VComponentTypeSheet : public VSheet {
   // (null when either failed: nothing changed then).
   VSmartPtr<VSoftwareDesignConnection> ReplaceConnection(VSoftwareDesignConnection* old, VSignalInterface* first,
                                                          VSignalInterface* second);
+  // A new port of the block, of the interface of `from` and of the direction, connected to
+  // `from`, in one change set; `accepts` may refuse the new port before the connection is made.
+  // Null when anything failed or was refused: nothing changed then.
+  VSmartPtr<VSoftwareDesignConnection> ConnectToNewPort(VSignalInterface* from, VComponentPrototype* block, int direction,
+                                                        const std::function<bool(VSignalInterface*)>& accepts);
   // The element of the kind with the key in the sheet's workspace (null for none): what the
   // views look up of the model goes through the sheet.
   mr::com::ComPtr<mr::objsrv::IElement> FindElement(int kind, const QString& key) const;
