@@ -159,6 +159,50 @@ TEST_F(Ops, DropPairs) {
   EXPECT_EQ(CheckPackageableKind(kind::kDataType, sr.Get(), other.Get()), E_NOINTERFACE);
 }
 
+// Which interface kinds make a port when dropped on an NV block component (through its
+// prototype in a composition) and on an ECU composition; a blueprint makes one on the NV block
+// component only for an NV data interface.
+TEST_F(Ops, DroppedInterfaceKindsByTarget) {
+  auto nv = t.ComponentType(pkg, "NvBlock", 272);
+  auto composition = t.ComponentType(pkg, "Comp", 77);
+  ElementOut proto;
+  ASSERT_EQ(DropElementOn(nv.Get(), composition.Get(), &proto), S_OK);
+  ASSERT_TRUE(proto);
+  auto ecu = t.Create(kind::kEcuSwComposition, pkg, "Ecu");
+  struct Row {
+    int interfaceKind;
+    bool onNvPrototype, onEcu, blueprintOnNvPrototype;
+  };
+  const Row rows[] = {
+      {1, false, true, false},  // sender/receiver
+      {2, true, true, false},   // client/server
+      {3, false, false, false},  // calibration
+      {4, true, false, false},  // mode switch
+      {5, true, false, true},   // NV data
+      {6, false, true, false},  // trigger
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.interfaceKind);
+    const QString n = QString::number(r.interfaceKind);
+    auto iface = t.Interface(pkg, "If" + n, r.interfaceKind);
+    ElementOut out;
+    EXPECT_EQ(DropElementOn(iface.Get(), proto.Get(), &out), r.onNvPrototype ? S_OK : S_FALSE);
+    EXPECT_EQ(static_cast<bool>(out), r.onNvPrototype);
+    if (out) {
+      EXPECT_TRUE(AreSameModelObjects(OpsParent(out).Get(), nv.Get()));
+    }
+    EXPECT_EQ(DropElementOn(iface.Get(), ecu.Get(), &out), r.onEcu ? S_OK : S_FALSE);
+    EXPECT_EQ(static_cast<bool>(out), r.onEcu);
+    if (out) {
+      EXPECT_TRUE(AreSameModelObjects(OpsParent(out).Get(), ecu.Get()));
+    }
+    auto bp = t.Create(kind::kPortPrototypeBlueprint, pkg, "Bp" + n);
+    t.SetRef(bp, Prop::PortInterface, iface);
+    EXPECT_EQ(DropElementOn(bp.Get(), proto.Get(), &out), r.blueprintOnNvPrototype ? S_OK : S_FALSE);
+    EXPECT_EQ(static_cast<bool>(out), r.blueprintOnNvPrototype);
+  }
+}
+
 TEST_F(Ops, CopiesAndDuplicates) {
   auto sr = t.Interface(pkg, "SR", 1);
   auto ct = t.ComponentType(pkg, "Atomic", 73);
