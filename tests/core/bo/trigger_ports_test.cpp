@@ -56,6 +56,52 @@ TEST(TriggerPorts, OneInterfaceForAllSignals) {
   EXPECT_FALSE(CreateTriggerPortsFromSignals(s, TriggerSignals(t).Get(), 0, ecu.Get(), &last));
 }
 
+// One interface with one trigger and one port per signal name, in name order; a signal name met
+// twice is used once; the signal direction decides the port's direction.
+TEST(TriggerPorts, OneInterfaceAndPortPerSignal) {
+  TestingModel t;
+  auto pkg = t.Package("If");
+  auto sigs = t.Package("Signals");
+  auto ecu = t.Create(kind::kEcuSwComposition, t.Package("Ecu"), "Ecu");
+  t.Create(kind::kSignal, sigs, "B_Sig");
+  t.Create(kind::kSignal, sigs, "A_Sig");
+  t.Create(kind::kSignal, t.Package("Signals/Other"), "A_Sig");
+  TriggerPortSettings s;
+  s.interfacePackage = pkg;
+  s.interfacePrefix = "IF_";
+  s.triggerSuffix = "_T";
+  s.portPrefix = "P_";
+  ComPtr<IElement> last;
+  ASSERT_TRUE(CreateTriggerPortsFromSignals(s, TriggerSignals(t).Get(), 1, ecu.Get(), &last));
+  auto interfaces = vmodel::Children(pkg.Get(), kind::kPortInterface);
+  ASSERT_EQ(interfaces.size(), 2u);
+  EXPECT_EQ(os::NameOf(interfaces[0].Get()), "IF_A_Sig");
+  EXPECT_EQ(os::NameOf(interfaces[1].Get()), "IF_B_Sig");
+  for (const auto& i : interfaces) {
+    auto triggers = vmodel::Children(i.Get(), kind::kTrigger);
+    ASSERT_EQ(triggers.size(), 1u);
+    EXPECT_TRUE(os::NameOf(triggers[0].Get()).endsWith("_Sig_T"));
+  }
+  auto ports = vmodel::Children(ecu.Get(), kind::kPortPrototype);
+  ASSERT_EQ(ports.size(), 2u);
+  EXPECT_EQ(os::NameOf(ports[0].Get()), "P_A_Sig");
+  EXPECT_EQ(os::NameOf(ports[1].Get()), "P_B_Sig");
+  for (int i = 0; i < 2; ++i) {
+    int direction = -1;
+    EXPECT_EQ(bo::ReadInt(ports[i].Get(), Prop::Direction, &direction), S_OK);
+    EXPECT_EQ(direction, 1);  // requiring
+    EXPECT_EQ(TriggerRefKey(ports[i], Prop::PortInterface), os::KeyOf(interfaces[i].Get()));
+  }
+  EXPECT_EQ(os::KeyOf(last.Get()), os::KeyOf(ports[1].Get()));
+  // A direction that names no port kind creates the interface but no port, and stops.
+  auto more = t.Package("More");
+  t.Create(kind::kSignal, more, "C_Sig");
+  ComPtr<os::ICollection> c;
+  ASSERT_EQ(t.Root()->GetElementsOfKind(kind::kSignal, &c), S_OK);
+  EXPECT_FALSE(CreateTriggerPortsFromSignals(s, c.Get(), 4, ecu.Get(), &last));
+  EXPECT_EQ(vmodel::Children(ecu.Get(), kind::kPortPrototype).size(), 2u);
+}
+
 TEST(TriggerPorts, InnerPortsGetDelegationConnectors) {
   TestingModel t;
   auto pkg = t.Package("Swc");
