@@ -667,6 +667,29 @@ TEST_F(DataMappingViewTest, OpenInEditorShowsTheRowsPortInTheEcusSoftwareDesign)
   EXPECT_EQ(highlights.paths, QStringList{u"/Lights/Swcs/Provider/FlashOut"_qs});
 }
 
+// "Show In..." shows the row's element or its port by the clicked column, in both modes (the
+// signal view through the first element mapped onto the signal); one row only.
+TEST_F(DataMappingViewTest, ShowInTakesTheRowsElementOrPortByColumn) {
+  const auto path = [](const VSmartPtr<VDataItem>& item) {
+    QString p;
+    if (item && item->GetObject()) item->GetObject()->GetPath(&p);
+    return p;
+  };
+  Select(RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs));
+  const struct {
+    int column;
+    const char* shown;
+  } portMode[] = {{0, "/Lights/Interfaces/Speed/Value"}, {1, "/Lights/Swcs/Requirer/SpeedIn"}, {2, ""}, {6, ""}};
+  for (const auto& c : portMode) EXPECT_EQ(path(view_->ShowInItem(c.column)), QLatin1String(c.shown)) << c.column;
+  view_->SelectAllRows();
+  EXPECT_FALSE(view_->ShowInItem(0));
+  ASSERT_TRUE(view_->OnMappingCommand(dm::kSignalViewMode));
+  Select(RowOfSignal(u"FlashSig"_qs));
+  EXPECT_EQ(path(view_->ShowInItem(5)), u"/Lights/Swcs/Provider/FlashOut"_qs);
+  EXPECT_EQ(path(view_->ShowInItem(6)), u"/Lights/Interfaces/FlashPlus/Blink"_qs);
+  EXPECT_FALSE(view_->ShowInItem(0));
+}
+
 // The record Pos of Lamp2's SpeedIn mapped onto the echo group, which the bus's protection names:
 // Yes hands the protection to the port and maps, No only maps, Cancel does neither.
 class DataMappingProtectionTest : public DataMappingNetworkTest, public ::testing::WithParamInterface<int> {};

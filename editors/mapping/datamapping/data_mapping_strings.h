@@ -49,4 +49,10 @@ inline constexpr int kPropagateAliveTimeoutText = 8123;
 inline constexpr int kPropagateAliveTimeoutQuestion = 8124;
 inline constexpr int kAliveTimeoutSignalLine = 64694;
 inline constexpr int kAliveTimeoutGroupLine = 64695;
+// The entries of the "Show In..." submenu, and the kinds this editor's two modes are to the views
+// that offer themselves there.
+inline constexpr int kShowInFirst = 57502;
+inline constexpr int kShowInLast = 57600;
+inline constexpr int kShowInFromPortElementMode = 3;
+inline constexpr int kShowInFromSignalMode = 2;
 }  // namespace data_mapping_text

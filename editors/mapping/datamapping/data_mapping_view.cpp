@@ -9,7 +9,10 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "core/gui/object/qt_clipboard.h"
 #include "core/object/change_set.h"
+#include "core/object/command_item.h"
+#include "core/object/menu.h"
 #include "core/object/data_manager.h"
 #include "core/object/model_service_access.h"
 #include "core/object/notify_message.h"
@@ -167,6 +170,13 @@ QString DmvElementInstanceText(IPortElementEntry* p) {
   if (DmvAs<IOperationEntry>(p)) return DmvNameOrDash(element.Get());
   return QStringLiteral("-");
 }
+
+// Only the "Show In..." submenu: the item builds it and sends the chosen entry.
+class VDmvShowInItem final : public VCommandItem {
+ public:
+  using VCommandItem::VCommandItem;
+  bool BuildContextMenu(VMenu*) override { return true; }
+};
 
 }  // namespace
 
@@ -1075,11 +1085,41 @@ bool VECUDataMappingView::AutomapElements() {
   return true;
 }
 
+VSmartPtr<VDataItem> VECUDataMappingView::ShowInItem(int column) const {
+  const std::vector<VECUDataMappingRowRecord> rows = SelectedRecords();
+  if (rows.size() != 1) return nullptr;
+  ComPtr<IPortElementEntry> p = rows.front().portElementEntry;
+  if (mode_ == kSignalMode) {
+    p = nullptr;
+    if (ComPtr<IObjectList> mapped = DmvMappedOf(rows.front().signalEntry.Get()); DmvCountOf(mapped.Get()) > 0)
+      p = DmvAs<IPortElementEntry>(DmvItemOf(mapped.Get(), 1).Get());
+  }
+  const int elementColumn = mode_ == kSignalMode ? 6 : 0, portColumn = mode_ == kSignalMode ? 5 : 1;
+  if (!p || (column != elementColumn && column != portColumn)) return nullptr;
+  ComPtr<IElement> shown;
+  if (column == portColumn) p->GetPort(&shown);
+  else p->GetElement(&shown);
+  return shown ? GetDataManager()->CreateTypedDataItem(shown.Get()) : nullptr;
+}
+
 void VECUDataMappingView::contextMenuEvent(QContextMenuEvent* event) {
   const QPoint at = list_->viewport()->mapFromGlobal(event->globalPos());
   if (!list_->indexAt(at).isValid()) return;
   clickedColumn_ = LogicalColumn(list_->header()->logicalIndexAt(at.x()));
   QMenu menu(this);
+  // "Show In..." first: the views that can show the row's element or port offer themselves.
+  const ComPtr<IElement> project = GetProject();
+  const VSmartPtr<VDataItem> projectItem = project ? GetDataManager()->CreateTypedDataItem(project.Get()) : nullptr;
+  VSmartPtr<VDmvShowInItem> showIn(new VDmvShowInItem(projectItem, nullptr, nullptr));
+  const VSmartPtr<VDataItem> target = ShowInItem(clickedColumn_);
+  const int viewKind = mode_ == kSignalMode ? dm::kShowInFromSignalMode : dm::kShowInFromPortElementMode;
+  {
+    VMenu entries;
+    entries.AppendCommand(cmd::kShowInPlaceholder, QString());
+    showIn->ExpandShowInMenu(&entries, target, unsigned(viewKind), nullptr);
+    FillQtMenu(entries, &menu);
+    menu.addSeparator();
+  }
   const auto add = [&](int id) {
     QAction* a = menu.addAction(LoadResourceString(id));
     a->setData(id);
@@ -1121,8 +1161,14 @@ void VECUDataMappingView::contextMenuEvent(QContextMenuEvent* event) {
   add(dm::kReportToClipboard);
   menu.addSeparator();
   add(dm::kProperties);
-  if (QAction* chosen = RunPopupMenu(&menu, event->globalPos()); chosen && chosen->data().isValid())
-    OnMappingCommand(chosen->data().toInt());
+  QAction* chosen = RunPopupMenu(&menu, event->globalPos());
+  if (!chosen || !chosen->data().isValid()) return;
+  const int id = chosen->data().toInt();
+  if (id >= dm::kShowInFirst && id <= dm::kShowInLast) {
+    if (target) showIn->ShowIn(viewKind, unsigned(id), target, nullptr);
+    return;
+  }
+  OnMappingCommand(id);
 }
 
 void RegisterDataMappingEditorViews() {

@@ -63,6 +63,10 @@ class VECUDataMappingView : public VMappingListView, public IDataMappingViewCont
   // The record of a row (an empty record outside the list).
   VECUDataMappingRowRecord GetRowRecordAt(int row) const { return RecordAt(rows_, row); }
   bool IsRowRed(int row) const override;
+  // What "Show In..." shows of the first row for a logical column: the element or its port (port
+  // element view mode columns 0 and 1, signal view mode 6 and 5; in signal view mode of the first
+  // port element mapped onto the row's signal); null for other columns, no row or several rows.
+  VSmartPtr<VDataItem> ShowInItem(int column) const;
   // The logical column (counted with the Transformed column) of the last context menu; -1 none.
   int GetClickedColumn() const { return clickedColumn_; }
   // The logical column of a shown column (the Transformed column counted while it is hidden).
