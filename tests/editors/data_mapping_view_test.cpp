@@ -176,7 +176,8 @@ TEST_F(DataMappingViewTest, AutomationSwitchesTheViewAndItsRowsAreTheEntriesOfTh
   KeepPicture(app_.MainWindow(), u"data_mapping_port_view"_qs);
   EXPECT_FALSE(view_->IsRowRed(RowOf(u"SetLevel"_qs, u"Server.DimOut"_qs)));
 
-  // Automation switches to the signal view: one row per mapped signal or group, members below.
+  // Automation switches to the signal view: one row per signal or group (the mapped first),
+  // members below.
   ASSERT_TRUE(rc_->SwitchView(et_ECUP_DataMapping, bt_ECUProject, kProject, et_ECUP_DataMapping_Signal));
   EXPECT_EQ(view_->GetViewMode(), IDataMappingViewControl::kSignalMode);
   EXPECT_TRUE(view_->ModeButton(dm::kSignalViewMode)->isChecked());
