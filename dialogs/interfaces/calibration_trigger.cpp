@@ -301,24 +301,9 @@ bool VTriggerPortInterfaceDlgData::Store(bool complete) {
 // ---- pages
 
 VCalibrationElementPrototype4PropPage::VCalibrationElementPrototype4PropPage(VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kCalibrationElementControls, owner) {
-  for (int id : {interface_ctl::kNameEdit, sr_ctl::kCalibrationAccessCombo}) WatchControl(id);
+    : VTypedNestedPage(kTemplateId, tr("Properties"), kCalibrationElementControls, owner, interface_ctl::kNameEdit) {
   SeparateCreationCategories(qobject_cast<QAbstractButton*>(Control(sr_ctl::kDataTypeCreate)));
   NarrowSelectButtons(this, {sr_ctl::kDataTypeSelect, sr_ctl::kConstraintSelect, calibration_ctl::kAddressingMethodSelect});
-}
-
-bool VCalibrationElementPrototype4PropPage::DataToControls(bool) {
-  if (!GetDlgData()) return true;
-  Edit(interface_ctl::kNameEdit)->setText(GetDlgData()->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VCalibrationElementPrototype4PropPage::ControlsToData(bool) {
-  if (!GetDlgData()) return true;
-  if (!ControlsToFields()) return false;
-  GetDlgData()->SetName(Edit(interface_ctl::kNameEdit)->text());
-  return true;
 }
 
 bool VCalibrationElementPrototype4PropPage::SelectReference(int editId) {

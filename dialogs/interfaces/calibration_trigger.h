@@ -122,13 +122,11 @@ class VTriggerPortInterfaceDlgData : public VDialogData {
 };
 
 // "Properties" (16751) of a calibration element prototype.
-class VCalibrationElementPrototype4PropPage : public VMerovanDataNestedPropPage {
+class VCalibrationElementPrototype4PropPage : public VTypedNestedPage<VDialogData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16751;
   explicit VCalibrationElementPrototype4PropPage(VNotifyParent* owner);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   // The data type is chosen without a "<None>" entry; confirming no choice keeps it.
   bool SelectReference(int editId) override;
 };

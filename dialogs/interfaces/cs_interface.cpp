@@ -940,22 +940,7 @@ VOperationPrototypePropSheet::VOperationPrototypePropSheet(const VSmartPtr<VDial
 }
 
 VApplicationErrorPropPage::VApplicationErrorPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kApplicationErrorControls) {
-  for (int id : {interface_ctl::kNameEdit, cs_ctl::kCodeEdit}) WatchControl(id);
-}
-
-bool VApplicationErrorPropPage::DataToControls(bool) {
-  if (!GetDlgData()) return false;
-  Edit(interface_ctl::kNameEdit)->setText(GetDlgData()->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VApplicationErrorPropPage::ControlsToData(bool) {
-  if (!GetDlgData() || !ControlsToFields()) return false;
-  GetDlgData()->SetName(Edit(interface_ctl::kNameEdit)->text());
-  return true;
-}
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kApplicationErrorControls, interface_ctl::kNameEdit) {}
 
 VApplicationErrorPropSheet::VApplicationErrorPropSheet(const VSmartPtr<VDialogData>& error, QWidget* parent)
     : VMerovanDataPropSheet(error, parent) {

@@ -246,13 +246,11 @@ class VOperationPrototypePropSheet : public VMerovanDataPropSheet {
 };
 
 // "Properties" (14317) of an application error.
-class VApplicationErrorPropPage : public VMerovanDataPropPage {
+class VApplicationErrorPropPage : public VTypedPage<VDialogData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14317;
   explicit VApplicationErrorPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 class VApplicationErrorPropSheet : public VMerovanDataPropSheet {

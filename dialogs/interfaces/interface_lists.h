@@ -13,6 +13,7 @@
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/nested_sheet_page.h"
+#include "dialogs/typed_page.h"
 #include "platform/gui/report_list.h"
 
 namespace interface_ctl {

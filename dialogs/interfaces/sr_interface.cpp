@@ -466,23 +466,7 @@ bool VSRPortInterfaceDlgData::IsControlReadOnly(int page, int id) const {
 // ---- pages
 
 VPortInterfacePropPage::VPortInterfacePropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kSRInterfaceControls) {
-  for (int id : {interface_ctl::kNameEdit, interface_ctl::kServiceCheck}) WatchControl(id);
-}
-
-bool VPortInterfacePropPage::DataToControls(bool) {
-  if (!GetDlgData()) return false;
-  Edit(interface_ctl::kNameEdit)->setText(GetDlgData()->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VPortInterfacePropPage::ControlsToData(bool) {
-  if (!GetDlgData()) return false;
-  if (!ControlsToFields()) return false;
-  GetDlgData()->SetName(Edit(interface_ctl::kNameEdit)->text());
-  return true;
-}
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSRInterfaceControls, interface_ctl::kNameEdit) {}
 
 VDataElementPrototypePropPage_AR4::VDataElementPrototypePropPage_AR4(VNotifyParent* owner)
     : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kDataElementControls, owner) {

@@ -172,13 +172,11 @@ class VSRPortInterfaceDlgData : public VDialogData {
 };
 
 // "Properties" of an interface (14232): name and "Is service interface".
-class VPortInterfacePropPage : public VMerovanDataPropPage {
+class VPortInterfacePropPage : public VTypedPage<VDialogData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14232;
   explicit VPortInterfacePropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 // "Properties" (16750) of a data element prototype in its nested sheet.
