@@ -236,9 +236,10 @@ bool VArrayImplDlgData::StoreKind(IElement*) {
   return true;
 }
 
-int VArrayImplDlgData::ValidateKind() {
+int VArrayImplDlgData::Validate() {
+  // The element's name is checked before anything else of the array.
   if (const int r = CheckShortName(elementName, kElementNameEdit); r != -1) return r;
-  return -1;
+  return VImplTypeDlgData::Validate();
 }
 
 int VArrayImplDlgData::ValidateAfterName() {

@@ -103,8 +103,9 @@ class VArrayImplDlgData : public VImplTypeDlgData {
   VEnumField indexMode{kIndexModeCombo, mr::objsrv::Prop::IndexMode, kIndexModeValues, 0};
   VTextField displayFormat{kDisplayFormatEdit, mr::objsrv::Prop::DisplayFormat};
 
+  int Validate() override;
+
  protected:
-  int ValidateKind() override;
   int ValidateAfterName() override;
   std::vector<VBoundField*> DetailFields() override;
   bool LoadKind(mr::objsrv::IElement* detail) override;

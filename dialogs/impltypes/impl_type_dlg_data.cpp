@@ -245,6 +245,13 @@ int VImplTypeDlgData::Validate() {
     if (const int r = CheckSiblingNames(kind::kDataType, VDataTypeDlgData::GetName(), NameControl()); r != -1)
       return r;
   }
+  // The display format comes before the kind's own checks of its element and size.
+  if (DisplayFormatControl() >= 0)
+    if (auto* format = dynamic_cast<VTextField*>(FieldOf(DisplayFormatControl()));
+        format && !format->Get().isEmpty() && !IsValidDisplayFormat(format->Get())) {
+      ShowErrorMessage(dlg_text::kDisplayFormatRule);
+      return DisplayFormatControl();
+    }
   if (const int r = ValidateAfterName(); r != -1) return r;
   // The invalid value is checked last.
   std::vector<VBoundField*> fields = BoundFields();
@@ -253,12 +260,6 @@ int VImplTypeDlgData::Validate() {
     if (!e.message.isEmpty()) ShowErrorText(e.message);
     return e.controlId;
   }
-  if (DisplayFormatControl() >= 0)
-    if (auto* format = dynamic_cast<VTextField*>(FieldOf(DisplayFormatControl()));
-        format && !format->Get().isEmpty() && !IsValidDisplayFormat(format->Get())) {
-      ShowErrorMessage(dlg_text::kDisplayFormatRule);
-      return DisplayFormatControl();
-    }
   if (HasInvalidValue()) return invalidValue_.Validate().controlId;
   return -1;
 }

@@ -287,6 +287,21 @@ TEST_F(ImplTypeSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
        VArrayImplDlgData::kSizeEdit, "Cannot save the Implementation Array.\n\nThe size exceeds permitted range."},
       {"/ImplTypes/Wheels", [](QDialog* d, auto*) { Retype(d, VArrayImplDlgData::kSizeEdit, "2147483648"); },
        VArrayImplDlgData::kSizeEdit, "Please enter an integer between"},
+      // Two faults of an array: the element's name is said before the symbol, the display
+      // format before the size.
+      {"/ImplTypes/Wheels",
+       [](QDialog* d, auto*) {
+         Retype(d, VArrayImplDlgData::kElementNameEdit, "_Corner");
+         Retype(d, VArrayImplDlgData::kShortNameEdit, "Wheels4");
+       },
+       VArrayImplDlgData::kElementNameEdit,
+       "Cannot save the Implementation Array.\n\nPlease check following rules :\n- do not use the underscore"},
+      {"/ImplTypes/Wheels",
+       [](QDialog* d, auto*) {
+         Retype(d, VArrayImplDlgData::kSizeEdit, "-1");
+         Type(d, VArrayImplDlgData::kDisplayFormatEdit, "%8.10f");
+       },
+       VArrayImplDlgData::kDisplayFormatEdit, "Invalid display format."},
       {"/ImplTypes/SpeedPtr", [](QDialog* d, auto*) { Click(d, DR::kVoidRadio); }, DR::kTypeTargetEdit,
        "Cannot save the Data Reference.\n\nThe type reference is missing."},
       // Two elements of one name; an element whose type leads back to its structure.
