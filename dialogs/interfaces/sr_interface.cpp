@@ -525,23 +525,8 @@ void VDataElementPrototypePropPage_AR4::OnQueuedToggled() {
 }
 
 VModeDeclarationGroupPrototypePropPage::VModeDeclarationGroupPrototypePropPage(VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kModeGroupPrototypeControls, owner) {
-  WatchControl(interface_ctl::kNameEdit);
+    : VTypedNestedPage(kTemplateId, tr("Properties"), kModeGroupPrototypeControls, owner, interface_ctl::kNameEdit) {
   NarrowSelectButtons(this, {sr_ctl::kModeGroupSelect});
-}
-
-bool VModeDeclarationGroupPrototypePropPage::DataToControls(bool) {
-  if (!GetDlgData()) return true;
-  Edit(interface_ctl::kNameEdit)->setText(GetDlgData()->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VModeDeclarationGroupPrototypePropPage::ControlsToData(bool) {
-  if (!GetDlgData()) return true;
-  if (!ControlsToFields()) return false;
-  GetDlgData()->SetName(Edit(interface_ctl::kNameEdit)->text());
-  return true;
 }
 
 VDEPrototypeNestedPropSheet::VDEPrototypeNestedPropSheet(VNotifyParent* owner)

@@ -199,13 +199,11 @@ class VDataElementPrototypePropPage_AR4 : public VMerovanDataNestedPropPage {
 };
 
 // "Properties" (14422) of a mode declaration group prototype.
-class VModeDeclarationGroupPrototypePropPage : public VMerovanDataNestedPropPage {
+class VModeDeclarationGroupPrototypePropPage : public VTypedNestedPage<VDialogData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14422;
   explicit VModeDeclarationGroupPrototypePropPage(VNotifyParent* owner);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 class VDEPrototypeNestedPropSheet : public VChildNestedPropSheet {
