@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "app/application.h"
+#include "app/project_assistant.h"
 #include "app/remote_control.h"
 #include "core/object/model_service_access.h"
 #include "editors/mapping/datamapping/ecu_mapping_dialogs.h"
@@ -628,6 +629,59 @@ TEST_F(DataMappingVariantTest, ThePredefinedVariantsColumnNamesTheVariantsAMappi
   EXPECT_EQ(cell("SetLevel", "Server.DimOut"), u"-"_qs);  // no variation point
   EXPECT_EQ(cell("Value", "Lamp2.SpeedIn"), QString());  // unmapped: no mapping to vary
   KeepPicture(app_.MainWindow(), u"data_mapping_variants"_qs);
+}
+
+// The signal choice's "Predefined Variants" column names the variants of the evaluated variant set
+// the project file gives (its ARPath), for signals and groups alike; "-" without such a set.
+TEST_F(DataMappingVariantTest, TheSignalChoiceNamesTheVariantsOfTheProjectsEvaluatedVariantSet) {
+  ComPtr<IObjectList> ports, signalEntries;
+  Entries(&ports, &signalEntries);
+  ComPtr<IPortElementEntry> value = view_->GetRowRecordAt(RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs)).portElementEntry, whole;
+  ASSERT_TRUE(value);
+  int n = 0;
+  ports->GetCount(&n);
+  for (int i = 1; i <= n && !whole; ++i) {
+    ComPtr<IUnknown> item;
+    ports->GetItem(i, &item);
+    ComPtr<IPortElementEntry> p = item ? item.As<IPortElementEntry>() : ComPtr<IPortElementEntry>();
+    VARIANT_BOOL composite = VARIANT_FALSE;
+    if (p && SUCCEEDED(p->GetComposite(&composite)) && composite == VARIANT_TRUE) whole = p;
+  }
+  ASSERT_TRUE(whole);
+  // The distinct texts of the column in the choice for the entry.
+  const auto column = [&](const ComPtr<IPortElementEntry>& entry) {
+    VSelectECUSignalDlg dialog(view_->GetProject(), entry, view_);
+    QStringList texts;
+    SetModalDialogRunner([&](QDialog* d) {
+      const int c = dialog.GetMode() == VSelectECUSignalDlg::kSignals ? 3 : 1;
+      for (int r = 0; r < dialog.List()->GetItemCount(); ++r)
+        if (!texts.contains(dialog.List()->GetItemText(r, c))) texts << dialog.List()->GetItemText(r, c);
+      if (c == 3 && texts.contains(u"Sport,Base"_qs)) KeepPicture(d, u"signal_choice_variants"_qs);
+      d->reject();
+      return d->result();
+    });
+    dialog.DoModal();
+    SetModalDialogRunner({});
+    return texts.join(u'|');
+  };
+  const struct {
+    const char* variance;
+    const char* shown;
+  } cases[] = {
+      {"<Variance><EvaluatedVariantSet ARPath=\"/LightsVariants/Vehicle\" File=\"variants.arxml\" /></Variance>", "Sport,Base"},
+      {"<Variance>\r\n\t\t<EvaluatedVariantSet ARPath=\"/LightsVariants/Sport\" File=\"variants.arxml\"/>\r\n\t</Variance>", "-"},
+      {"<Variance><EvaluatedVariantSet ARPath=\"/LightsVariants/Gone\" File=\"variants.arxml\" /></Variance>", "-"},
+      {"<!-- no variance -->", "-"},
+  };
+  for (const auto& c : cases) {
+    demo_.Write(u"Lights.mpa"_qs, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ProjectAssistant>\r\n"
+                                            "\t<General><Name>Lights</Name></General>\r\n"
+                                            "\t<References><MRWorkspace>Demo.mcf</MRWorkspace></References>\r\n\t") +
+                                     c.variance + "\r\n</ProjectAssistant>\r\n");
+    GetProjectAssistant().SetProjectFile(demo_.Path(u"Lights.mpa"_qs));
+    EXPECT_EQ(column(value), QString::fromLatin1(c.shown)) << c.variance;
+    EXPECT_EQ(column(whole), QString::fromLatin1(c.shown)) << c.variance;
+  }
 }
 
 // Records the messages of one type and the keys of their items.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "app/project_assistant.h"
 #include "core/object/model_service_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/list_columns.h"
@@ -85,6 +86,28 @@ std::vector<ComPtr<IElement>> EmdElementsOf(IElement* anchor, int kind) {
     if (SUCCEEDED(c->GetItem(i, &e)) && e) out.push_back(e);
   }
   return out;
+}
+// The predefined variants the project's evaluated variant set (named by the open project file)
+// lists, in its order and joined by ","; "-" without such a set in the model. The model knows no
+// signal that differs between variants, so every candidate holds for this whole set.
+QString EmdEvaluatedVariantsText(IElement* anchor) {
+  const VApplProjectAssistantFileReader& project = GetProjectAssistant().Project();
+  if (!anchor || project.variantSetName.isEmpty()) return QStringLiteral("-");
+  VWspReadAccess read;
+  ComPtr<IModelService> service;
+  if (FAILED(anchor->GetOwnerModel(&service)) || !service) return QStringLiteral("-");
+  ComPtr<IModel> model = service.As<IModel>();
+  ComPtr<IElement> set;
+  if (!model || FAILED(model->FindByPath(project.variantSetPackage + u'/' + project.variantSetName, &set)) ||
+      EmdKindOf(set.Get()) != kind::kEvaluatedVariantSet)
+    return QStringLiteral("-");
+  QList<ReferenceEntry> refs;
+  if (FAILED(service->GetReferenceList(set.Get(), QStringLiteral("EVALUATED-VARIANT-REFS/EVALUATED-VARIANT-REF"), &refs)))
+    return QStringLiteral("-");
+  QStringList names;
+  for (const ReferenceEntry& r : refs)
+    if (EmdKindOf(r.target.Get()) == kind::kPredefinedVariant) names << EmdNameOf(r.target.Get());
+  return names.join(u',');
 }
 std::vector<ComPtr<IElement>> EmdMembersOf(IElement* group) {
   std::vector<ComPtr<IElement>> out;
@@ -352,6 +375,7 @@ void VSelectECUSignalDlg::Fill() {
   const QString selected = SelectedName();
   list->DeleteAllItems();
   shown_ = Candidates();
+  const QString variants = mode_ == kGroupMembers ? QString() : EmdEvaluatedVariantsText(project_.Get());
   for (std::size_t i = 0; i < shown_.size(); ++i) {
     IElement* s = shown_[i].Get();
     const int row = list->InsertOrSetItem(list->GetItemCount(), 0, EmdNameOf(s), false,
@@ -362,9 +386,9 @@ void VSelectECUSignalDlg::Fill() {
       QVariant dynamic;
       const bool isDynamic = SUCCEEDED(s->GetProperty(Prop::EcuSignalFlag, &dynamic)) && dynamic.toBool();
       list->InsertOrSetItem(row, 2, isDynamic ? QStringLiteral("yes") : QStringLiteral("no"));
-      list->InsertOrSetItem(row, 3, QStringLiteral("-"));
+      list->InsertOrSetItem(row, 3, variants);
     } else if (mode_ == kGroups) {
-      list->InsertOrSetItem(row, 1, QStringLiteral("-"));
+      list->InsertOrSetItem(row, 1, variants);
     } else {
       list->InsertOrSetItem(row, 1, EmdNameOf(group_.Get()));
     }
