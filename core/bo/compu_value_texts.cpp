@@ -1,12 +1,12 @@
 #include "core/bo/compu_value_texts.h"
 
 #include <cmath>
-#include <regex>
 #include <string>
 
 #include "core/bo/bo_numbers.h"
 #include "core/bo/data_type_categories.h"
 #include "core/bo/model_access.h"
+#include "core/constants/patterns.h"
 
 using namespace bo;
 namespace os = mr::objsrv;
@@ -14,12 +14,6 @@ namespace os = mr::objsrv;
 namespace {
 
 bool Same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseSensitive) == 0; }
-
-bool IsCIdentifier(const QString& t) {
-  static const std::regex re("^[a-zA-Z_][a-zA-Z0-9_]*$");
-  const QByteArray n = t.toUtf8();
-  return std::regex_match(n.constData(), n.constData() + n.size(), re);
-}
 
 HRESULT ScalesOf(IElement* content, ComPtr<ICollection>* scales, int* n) {
   *n = 0;
@@ -80,7 +74,7 @@ HRESULT GetCompuScaleIdentifier(IElement* scale, QString* identifier) {
   QString constant;
   hr = ReadText(scale, Prop::ConstantText, &constant);
   if (FAILED(hr)) return hr;
-  if (!constant.isEmpty() && IsCIdentifier(constant)) {
+  if (!constant.isEmpty() && CheckNamePattern(constant, kNamePatternCodeSymbol)) {
     *identifier = constant;
     return S_OK;
   }

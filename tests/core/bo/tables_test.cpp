@@ -95,10 +95,13 @@ TEST(DefinitionChecks, NumericValueText) {
     EXPECT_EQ(IsNumericValueText(ok, &b), S_OK);
     EXPECT_EQ(b, VARIANT_TRUE) << ok;
   }
-  for (const char* bad : {"1.", "--1", "0x", "08", "", "1,5", "abc"}) {
+  // The last one is a value text as long as a damaged or hostile file may hold: refused, not a crash.
+  const QByteArray huge = "1" + QByteArray(100000, '5');
+  for (const QByteArray& bad : {QByteArray("1."), QByteArray("--1"), QByteArray("0x"), QByteArray("08"), QByteArray(""),
+                                QByteArray("1,5"), QByteArray("abc"), huge}) {
     VARIANT_BOOL b = VARIANT_TRUE;
     IsNumericValueText(bad, &b);
-    EXPECT_EQ(b, VARIANT_FALSE) << bad;
+    EXPECT_EQ(b, VARIANT_FALSE) << bad.left(20).constData();
   }
 }
 

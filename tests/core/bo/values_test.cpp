@@ -278,7 +278,14 @@ TEST_F(Values, ScaleIdentifiersAndBooleans) {
   El one = Scale(content, "1", "1");
   Set(one, Prop::ConstantText, "not an id");
   Set(one, Prop::Label, "OneLabel");
+  // A symbol text far longer than any name, as a damaged file may hold, is no identifier: the
+  // label stands in, and the test of it does not exhaust the stack.
+  El longText = Scale(content, "3", "3");
+  Set(longText, Prop::ConstantText, QString(60000, u'A'));
+  Set(longText, Prop::Label, "ThreeLabel");
   QString id;
+  EXPECT_EQ(FindScaleIdentifierByValue(content.Get(), 3, &id), S_OK);
+  EXPECT_EQ(id, "ThreeLabel");
   EXPECT_EQ(FindScaleIdentifierByValue(content.Get(), 2, &id), S_FALSE);
   EXPECT_EQ(FindScaleIdentifierByValue(content.Get(), 7, &id), S_OK);
   EXPECT_EQ(id, "SEVEN");
