@@ -146,7 +146,8 @@ class VMerovanDataNestedPropSheetPropPage : public Page, public VINestedSheetHos
     VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet();
     if (!s || !s->GetDlgData() || s->CommitAndValidate()) return true;
     if constexpr (requires { this->GetSheet(); }) {
-      if (auto *sheet = this->GetSheet()) sheet->ActivateControl(ControlId(s->focusWidget()));
+      // This page, not another one that holds a control of the same id.
+      if (auto *sheet = this->GetSheet()) sheet->ActivatePage(this, s->focusWidget());
     } else if (auto *sheet = this->GetNestedSheet()) {
       sheet->ActivateControl(ControlId(s->focusWidget()));
     }

@@ -594,8 +594,8 @@ bool VMerovanDataPropPage::TakeFieldFromControl(VBoundField* field) {
   QWidget* control = field->ControlId() == -1 ? nullptr : Control(field->ControlId());
   if (!control || !IsOwnControl(control, this)) return true;
   // The page keeps the user until the control holds a value.
-  return vfields::TakeFromControl(field, control, [this](int id) {
-    if (sheet_) sheet_->ActivateControl(id);
+  return vfields::TakeFromControl(field, control, [this, control](int) {
+    if (sheet_) sheet_->ActivatePage(this, control);
   });
 }
 
@@ -865,20 +865,39 @@ void VMerovanDataPropSheet::Refresh(bool reload) {
 }
 
 bool VMerovanDataPropSheet::ActivateControl(int controlId) {
-  for (int i = GetPageCount() - 1; i >= 0; --i) {
-    VMerovanDataPropPage* page = DataPage(i);
-    if (!page) continue;
-    QWidget* control = page->Control(controlId);
-    if (!control) continue;
-    // The page in front is left without its leave check: the user must see the failing control.
+  // An id that several pages hold belongs to the first page that holds it itself; a control of a
+  // sheet nested in a page is taken only when no page holds the id itself.
+  for (const bool own : {true, false})
+    for (int i = 0; i < GetPageCount(); ++i) {
+      VMerovanDataPropPage* page = DataPage(i);
+      QWidget* control = page ? page->Control(controlId) : nullptr;
+      if (control && own) {
+        control = nullptr;
+        for (QWidget* c : page->findChildren<QWidget*>(QString::number(controlId)))
+          if (IsOwnControl(c, page)) {
+            control = c;
+            break;
+          }
+      }
+      if (control) return ActivatePage(page, control);
+    }
+  return false;
+}
+
+bool VMerovanDataPropSheet::ActivatePage(VMerovanDataPropPage* page, QWidget* control) {
+  const int index = GetPageIndex(page);
+  if (index < 0) return false;
+  // The page in front is left without its leave check: the user must see the failing control.
+  {
     const QSignalBlocker block(TabControl());
-    TabControl()->setCurrentIndex(i);
-    SetActivePage(i);
+    TabControl()->setCurrentIndex(index);
+  }
+  SetActivePage(index);
+  if (control) {
     control->setFocus(Qt::OtherFocusReason);
     if (auto* e = qobject_cast<QLineEdit*>(control)) e->selectAll();
-    return true;
   }
-  return false;
+  return true;
 }
 
 bool VMerovanDataPropSheet::PullPages() {

@@ -288,8 +288,11 @@ class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {
   bool OpenEmbedded(QWidget* host);
   // True once the sheet lives embedded in a host (its changes are stored at once).
   bool IsEmbedded() const { return embedded_; }
-  // Brings the page with the control to the front and focuses the control.
+  // Brings the first page that holds the control to the front and focuses the control.
   bool ActivateControl(int controlId);
+  // Brings the page to the front and focuses the control (one of the page's, also of a sheet
+  // nested in it); false when the page is not in this sheet.
+  bool ActivatePage(VMerovanDataPropPage* page, QWidget* control);
   void Refresh(bool reload);
 
   virtual void ApplyChanges(bool apply);

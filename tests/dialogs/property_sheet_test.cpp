@@ -103,6 +103,34 @@ TEST_F(SheetTest, ValidationShowsTheOwningPageFocusesTheControlAndKeepsTheSheet)
   EXPECT_FALSE(Find("/Types/Units/VOLT"));
 }
 
+// A sheet whose last page repeats the controls of its first.
+class TwinPageUnitSheet : public VUnitPropSheet {
+ public:
+  explicit TwinPageUnitSheet(const VSmartPtr<VDialogConfig>& config) : VUnitPropSheet(config) {
+    AddDataPage(new VUnitPropPage(GetDlgData()));
+  }
+};
+
+TEST_F(SheetTest, AFailingControlThatSeveralPagesHoldIsShownOnTheFirst) {
+  int page = -1;
+  bool onFirstPage = false;
+  TwinPageUnitSheet sheet(UnitConfig(nullptr, Item("/Types/Units")));
+  Script([&](QDialog* d) {
+    TabsOf(d)->setCurrentIndex(2);
+    Click(d, kIdOk);
+    page = TabsOf(d)->currentIndex();
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    onFirstPage = focus && focus->objectName() == QString::number(kNamePropertySheet) &&
+                  sheet.DataPage(0)->isAncestorOf(focus);
+    Click(d, kIdCancel);
+  });
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(boxes.texts, QStringList({"Cannot save Unit.\n\nThe object name is missing."}));
+  EXPECT_EQ(page, 0);
+  EXPECT_TRUE(onFirstPage);
+}
+
 TEST_F(SheetTest, NewUnitNeedsAPackageAndIsCreatedWithItsDefaults) {
   QStringList shown;
   Script([&](QDialog* d) {

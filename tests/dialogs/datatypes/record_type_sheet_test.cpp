@@ -1,11 +1,13 @@
 // The application record sheet on the real object server: the element list (new, delete, move,
 // define order) beside the nested sheet of the selected element, the checks of an element, and
 // how OK reconciles the model's record elements with the list.
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 #include "aggregate_fixture.h"
 #include "dialogs/datatypes/record_type.h"
 #include "dialogs/define_order_dialog.h"
+#include "dialogs/description_page.h"
 
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
@@ -62,6 +64,31 @@ TEST_F(RecordTypeSheetTest, ListsTheElementsInTheirOrderAndShowsTheFirst) {
   EXPECT_EQ(shownName, "X");
   EXPECT_EQ(shownType, "Speed");
   EXPECT_EQ(shownFormat, "%d");
+}
+
+// The shown element's nested description page holds the same control id as the record's own
+// description page: a refusal of the record's text goes to the record's page.
+TEST_F(RecordTypeSheetTest, ARefusedDescriptionOfTheRecordShowsTheRecordsOwnPage) {
+  VRecordAppPropSheet sheet(TypeConfig("/Types/Records/Point"));
+  int page = -1;
+  bool focusOnRecordPage = false;
+  Play({[&](QDialog* d) {
+    ShowElements(d);
+    TabsOf(d)->setCurrentIndex(3);
+    auto* text = sheet.DataPage(3)->findChild<QPlainTextEdit*>(QString::number(description_page::kDescriptionEdit));
+    ASSERT_TRUE(text);
+    text->setPlainText(QStringLiteral("Bell \u0007"));
+    TabsOf(d)->setCurrentIndex(0);
+    Click(d, kIdOk);
+    page = TabsOf(d)->currentIndex();
+    QApplication::processEvents();
+    focusOnRecordPage = QApplication::focusWidget() == text;
+    Click(d, kIdCancel);
+  }});
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  EXPECT_EQ(page, 3);
+  EXPECT_TRUE(focusOnRecordPage);
+  EXPECT_EQ(boxes.texts.size(), 1);
 }
 
 TEST_F(RecordTypeSheetTest, NewAddsUniqueNamesOnlyWhileTheShownElementIsValid) {
