@@ -17,6 +17,7 @@
 #include "dialogs/select_dialog.h"
 #include "dialogs/number_edits.h"
 #include "util/gui/double_exchange.h"
+#include "dialogs/dialog_strings.h"
 #include "util/string_resources.h"
 #include "util/time_units.h"
 #include "platform/gui/resizing_windows.h"
@@ -138,7 +139,7 @@ bool VPropField<int>::FromControl(QWidget* control, VFieldError* error) {
   bool ok = false;
   const int v = text.toInt(&ok);
   if (!ok) {
-    if (error) *error = {controlId_, QStringLiteral("Please enter an integer.")};
+    if (error) *error = {controlId_, LoadResourceString(dlg_text::kEnterInteger)};
     return false;
   }
   Set(v);
@@ -225,7 +226,7 @@ VFieldError VIntField::Validate() const {
 
 QString VIntField::RangeMessage() const {
   if (rangeMessageId_) return LoadResourceString(rangeMessageId_);
-  return QStringLiteral("Please enter an integer between %1 and %2.").arg(minimum_).arg(maximum_);
+  return LoadResourceString(dlg_text::kEnterIntegerBetween).arg(minimum_).arg(maximum_);
 }
 
 // --- number -----------------------------------------------------------------------------------

@@ -260,7 +260,7 @@ using VBoolField = VPropField<bool>;
 inline constexpr mr::objsrv::Prop kSettingField = mr::objsrv::Prop::Count_;
 
 // An integer in a line edit, within its range; a text that is no integer of the range is
-// refused with "Please enter an integer between MIN and MAX.". In a combo box the integer is the
+// refused with "Enter an integer between MIN and MAX.". In a combo box the integer is the
 // index of the selected item.
 class VIntField : public VPropField<int> {
  public:
@@ -288,7 +288,7 @@ class VIntField : public VPropField<int> {
 
 // A physical number in a line edit, through the number exchange: the infinity texts and
 // fractions ("1/3") are read, the edit then shows the shortest exact text; an infinity becomes
-// the largest double of its sign; NaN and other texts are refused with "Please enter a number.".
+// the largest double of its sign; NaN and other texts are refused with "Enter a number.".
 // Values that differ by no more than the tolerance are no change.
 class VNumberField : public VPropField<double> {
  public:

@@ -38,5 +38,8 @@ inline constexpr int kNumberRule = 61871;
 inline constexpr int kConstantValueRule = 61872;
 // What a short-name edit takes, shown when it refuses a character.
 inline constexpr int kShortNameHint = 61873;
+// What an integer edit refuses: a text that is no integer, a value outside its range ("%1", "%2").
+inline constexpr int kEnterInteger = 61712;
+inline constexpr int kEnterIntegerBetween = 61714;
 }  // namespace dlg_text
 

@@ -315,7 +315,7 @@ bool VAxisAppPropPage::DataToControls(bool) {
 bool VAxisAppPropPage::ControlsToData(bool) {
   VAxisAppDlgData* axis = Axis();
   if (!axis) return false;
-  // A count that is no integer keeps the user on its edit ("Please enter an integer.").
+  // A count that is no integer keeps the user on its edit ("Enter an integer.").
   if (!ControlsToFields()) return false;
   if (!axis->IsConfiguredEmbedded()) axis->SetName(Edit(kNameEdit)->text());
   return true;

@@ -148,9 +148,9 @@ TEST_F(FieldsTest, ControlsThatHoldNoValueAnswerTheirControlAndAMessageInWords) 
     QString message;
   } cases[] = {
       {[] { return std::make_unique<VIntField>(17, Prop::BaseTypeSize, 8, 1, 4096); }, "0",
-       "Please enter an integer between 1 and 4096."},
+       "Enter an integer between 1 and 4096."},
       {[] { return std::make_unique<VIntField>(17, Prop::BaseTypeSize, 8, 1, 4096); }, "8 bits",
-       "Please enter an integer between 1 and 4096."},
+       "Enter an integer between 1 and 4096."},
       {[] { return std::make_unique<VNumberField>(17, Prop::Factor, 1.0); }, "e5", kEnterNumberMessage},
       {[] { return std::make_unique<VNumberField>(17, Prop::Factor, 1.0); }, "NaN", kEnterNumberMessage},
   };

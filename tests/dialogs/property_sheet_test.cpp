@@ -297,7 +297,7 @@ TEST_F(SheetTest, ANumberFieldWithoutANumberKeepsTheUser) {
   });
   VUnitPropSheet sheet(UnitConfig(Item("/Types/Units/Volt")));
   EXPECT_EQ(sheet.DoModal(), kModalCancel);
-  EXPECT_EQ(boxes.texts, QStringList({"Please enter a number."}));
+  EXPECT_EQ(boxes.texts, QStringList({"Enter a number."}));
   EXPECT_EQ(events->batches, 0);
 }
 

@@ -6,7 +6,7 @@
 class QLineEdit;
 
 // The message a dialog shows when the field holds no number.
-inline const QString kEnterNumberMessage = QStringLiteral("Please enter a number.");
+inline const QString kEnterNumberMessage = QStringLiteral("Enter a number.");
 
 // Saving: reads the field into the value and replaces the field's text by the normalised text
 // (only when it differs); false when the text is no number (the value and the text stay), so

@@ -286,7 +286,7 @@ TEST_F(ImplTypeSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
       {"/ImplTypes/Wheels", [](QDialog* d, auto*) { Retype(d, VArrayImplDlgData::kSizeEdit, "-1"); },
        VArrayImplDlgData::kSizeEdit, "Cannot save the Implementation Array.\n\nThe size exceeds permitted range."},
       {"/ImplTypes/Wheels", [](QDialog* d, auto*) { Retype(d, VArrayImplDlgData::kSizeEdit, "2147483648"); },
-       VArrayImplDlgData::kSizeEdit, "Please enter an integer between"},
+       VArrayImplDlgData::kSizeEdit, "Enter an integer between"},
       // Two faults of an array: the element's name is said before the symbol, the display
       // format before the size.
       {"/ImplTypes/Wheels",

@@ -794,7 +794,7 @@ TEST_F(InterfaceSheetsTest, ApplicationErrorCodesOutsideTheirRangeAreRefused) {
     QString message;  // the start of the message shown; empty: none
   };
   const Case cases[] = {
-      {"E_BUSY", "64", "2", "Please enter an integer between 0 and 63."},
+      {"E_BUSY", "64", "2", "Enter an integer between 0 and 63."},
       {"E_BUSY", "63", "63", ""},
       // Only E_OK may have the code 0.
       {"E_BUSY", "0", "63", "\nThe value of ApplicationError.errorCode shall not exceed the closed interval 1 .. 63."},

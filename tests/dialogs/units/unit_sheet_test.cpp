@@ -91,7 +91,7 @@ TEST_F(UnitTest, TextsThatAreNoNumberKeepTheSheetOpenAndChangeNothing) {
                   }),
               kModalCancel)
         << typed.toStdString();
-    EXPECT_EQ(boxes.texts, QStringList({"Please enter a number."})) << typed.toStdString();
+    EXPECT_EQ(boxes.texts, QStringList({"Enter a number."})) << typed.toStdString();
     EXPECT_EQ(focus, QString::number(PUnitSheet::kOffsetEdit));
     EXPECT_EQ(TextOf(Find("/Types/Units/Volt").Get(), Prop::DisplayName), "V");
     EXPECT_EQ(events->batches, 0);
