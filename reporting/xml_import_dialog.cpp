@@ -660,6 +660,8 @@ bool VXMLImport::Import(bool interactive) {
   server.SetOverwriteUuids(SharedOptions().keepUuids == 0);
   if (VWorkspace* w = VWorkspace::Current()) w->Options().HandDefaultPackages(model, server);
   server.SetUseDefaultPackages(v[kIoPackageImport] == 0);
+  // The re-import of a project's files lists files of the workspace that did not change.
+  server.SetSkipUnchangedWorkspaceFiles(request_);
   server.SetSubstituteMissingElements(v[kIoSubstitute] != 0);
   server.SetMergeElementsOfOtherPackages(v[kIoMerge] != 0);
   server.SetCommunicationOnly(selective_ == 1 && mode_ != 3);
@@ -891,6 +893,7 @@ VXmlImportOutcome VXMLImport::RunRequest(const VXmlImportRequest& request) {
     VXMLImport dialog(request.parent, request.fixedTarget, request.target);
     // Admission messages go where the run's own go.
     dialog.silent_ = request.silent;
+    dialog.request_ = true;
     for (const QString& f : request.files) dialog.AddFile(f);
     VImportOptionSet saved;
     dialog.GetOptions(&saved);

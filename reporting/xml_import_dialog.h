@@ -138,6 +138,7 @@ class VXMLImport : public VTableDialog {
   mr::com::ComPtr<mr::objsrv::IElement> target_;
   int mode_ = 0;
   bool silent_ = false;
+  bool request_ = false;  // run for a caller below the dialog (RunRequest)
   bool reportErrors_ = true;
   int selective_ = 0;
   QStringList paths_;

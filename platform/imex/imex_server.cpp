@@ -10,6 +10,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -467,6 +469,31 @@ HRESULT ImExServer::Import(const QStringList& paths) {
     }
     notConverted = c.notConverted;
   }
+  // Files the workspace holds as documents are read again: a changed one replaces its
+  // document's content, an unchanged one brings nothing. A document with edits not saved yet
+  // is not read over.
+  std::map<std::size_t, int> rereadDocs;  // imported document -> the workspace's document
+  std::set<std::size_t> unchangedDocs;
+  {
+    QHash<QString, int> docOf;
+    for (int w = 0; w < model_->DocumentCount(); ++w) docOf.insert(mr::xml::CanonicalPath(model_->DocumentPath(w)), w);
+    for (std::size_t i = 0; i < docs.size() && i < std::size_t(abs.size()); ++i) {
+      const auto it = docOf.constFind(mr::xml::CanonicalPath(docs[i].path));
+      if (it == docOf.constEnd()) continue;
+      const DocTree& held = model_->Document(it.value());
+      if (held.Modified())
+        return Fail(E_INVALIDARG, QStringLiteral("%1 is a file of the workspace with changes not saved yet: save them "
+                                                 "before it is imported again.").arg(docs[i].path));
+      if (held.Source().hash == docs[i].tree->Source().hash && held.Source().size == docs[i].tree->Source().size) {
+        if (!skipUnchanged_) return Fail(E_INVALIDARG, QStringLiteral("%1 is already part of the workspace.").arg(docs[i].path));
+        unchangedDocs.insert(i);
+      }
+      else
+        rereadDocs.emplace(i, it.value());
+    }
+  }
+  std::set<int> rereadWorkspaceDocs;
+  for (const auto& [i, w] : rereadDocs) rereadWorkspaceDocs.insert(w);
   // The model's elements by path, with their UUIDs (the first document's element wins).
   static const NameId uuid = Names::Intern("UUID");
   QHash<QString, QString> existing;
@@ -481,6 +508,8 @@ HRESULT ImExServer::Import(const QStringList& paths) {
     return QString::fromUtf8(t.TagName(e.node)) + u' ' + e.path.section(u'/', -1);
   };
   for (int d = 0; d < model_->DocumentCount(); ++d) {
+    files.insert(mr::xml::CanonicalPath(model_->DocumentPath(d)));
+    if (rereadWorkspaceDocs.count(d)) continue;  // what it holds goes with its old content
     const DocTree& t = model_->Document(d);
     for (const ElementNode& e : Elements(t)) {
       if (existing.contains(e.path)) continue;
@@ -489,7 +518,6 @@ HRESULT ImExServer::Import(const QStringList& paths) {
       existing.insert(e.path, id);
       if (matchUuids_ && !id.isEmpty() && !byUuid.contains(id.toUpper())) byUuid.insert(id.toUpper(), e.path);
     }
-    files.insert(mr::xml::CanonicalPath(model_->DocumentPath(d)));
   }
   if (!copyInto_.isEmpty()) {
     QSet<QString> taken;
@@ -577,7 +605,12 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   std::vector<std::size_t> emptied;  // documents that keep nothing
   for (std::size_t di = 0; di < docs.size(); ++di) {
     LoadedDocument& d = docs[di];
-    if (files.contains(mr::xml::CanonicalPath(d.path)))
+    if (unchangedDocs.count(di)) {
+      emptied.push_back(di);
+      continue;
+    }
+    const bool reread = rereadDocs.count(di) != 0;
+    if (files.contains(mr::xml::CanonicalPath(d.path)) && !reread)
       return Fail(E_INVALIDARG, QStringLiteral("%1 is already part of the workspace.").arg(d.path));
     bool changed = false;
     int kept = 0;
@@ -593,7 +626,7 @@ HRESULT ImExServer::Import(const QStringList& paths) {
         const QString id = QString::fromUtf8(d.tree->Attribute(e.node, uuid)).toUpper();
         if (!id.isEmpty()) same = byUuid.take(id);
       }
-      if (same.isEmpty() && mergeOtherPackages_ && !ReadOnlyInput(di)) {
+      if (same.isEmpty() && mergeOtherPackages_ && !ReadOnlyInput(di) && !reread) {
         const QStringList theirs = namesakes.value(NamesakeKey(*d.tree, e));
         if (theirs.size() == 1) {
           mergedInto.insert(e.path, theirs.front());
@@ -609,6 +642,9 @@ HRESULT ImExServer::Import(const QStringList& paths) {
                       same == e.path
                           ? QStringLiteral("%1: %2 is already in the workspace.").arg(d.path, e.path)
                           : QStringLiteral("%1: %2 is already in the workspace as %3.").arg(d.path, e.path, same));
+        if (reread)
+          return Fail(MR_E_NAME_EXISTS, QStringLiteral("%1 is read again as it stands, but %2 is also in another file of "
+                                                       "the workspace.").arg(d.path, same));
         if (existing_ == kKeepExisting) {
           leftOut.push_back({d.tree.get(), e.node});
           changed = true;
@@ -646,7 +682,8 @@ HRESULT ImExServer::Import(const QStringList& paths) {
     static const NameId dest = Names::Intern("DEST");
     for (std::size_t di = 0; di < docs.size(); ++di) {
       LoadedDocument& d = docs[di];
-      if (ReadOnlyInput(di) || std::find(emptied.begin(), emptied.end(), di) != emptied.end()) continue;
+      if (ReadOnlyInput(di) || rereadDocs.count(di) || std::find(emptied.begin(), emptied.end(), di) != emptied.end())
+        continue;
       DocTree& t = *d.tree;
       bool rewritten = false;
       std::function<void(NodeId)> walk = [&](NodeId n) {
@@ -707,10 +744,16 @@ HRESULT ImExServer::Import(const QStringList& paths) {
   // workspace from now on.
   for (const Left& l : leftOut) l.tree->Unlink(l.node);
   // The files stay as they are; the next save lists them in the workspace file.
+  // A file of the workspace read again takes the place of its document's content.
+  for (auto& [i, w] : rereadDocs)
+    if (HRESULT hr = model_->ReplaceDocument(w, std::move(docs[i].tree)); FAILED(hr)) {
+      imported_.clear();
+      return hr;
+    }
   std::vector<mr::objsrv::DocumentInput> inputs;
   inputs.reserve(docs.size());
   for (std::size_t i = 0; i < docs.size(); ++i)
-    if (std::find(emptied.begin(), emptied.end(), i) == emptied.end())
+    if (std::find(emptied.begin(), emptied.end(), i) == emptied.end() && !rereadDocs.count(i))
       inputs.push_back({docs[i].path, std::move(docs[i].tree), ReadOnlyInput(i)});
   mr::objsrv::AddDocuments(*model_, std::move(inputs));
   // The model holds the same trees now; it takes them as read, these are not (the new files are
@@ -746,7 +789,11 @@ HRESULT ImExServer::Import(const QStringList& paths) {
     for (const QString& p : older) output_(QStringLiteral("%1 imported in its AUTOSAR 4 form.").arg(p), 0);
     for (const QString& line : notConverted) output_(line, 0);
     for (std::size_t i = 0; i < docs.size(); ++i)
-      if (std::find(emptied.begin(), emptied.end(), i) == emptied.end())
+      if (rereadDocs.count(i))
+        output_(QStringLiteral("%1 read again: the workspace holds its new content.").arg(docs[i].path), 0);
+      else if (unchangedDocs.count(i))
+        output_(QStringLiteral("%1 is unchanged.").arg(docs[i].path), 0);
+      else if (std::find(emptied.begin(), emptied.end(), i) == emptied.end())
         output_(QStringLiteral("%1 imported.").arg(docs[i].path), 0);
     for (const QString& p : replaced) output_(QStringLiteral("%1 replaced by the imported element.").arg(p), 0);
     for (auto it = mergedInto.cbegin(); it != mergedInto.cend(); ++it)

@@ -111,6 +111,10 @@ class ImExServer {
   // name the workspace's element. A file either changes comes in as "<name>_Imported.arxml";
   // read-only files (service components, the configurator's) are taken as they stand. Both
   // off by default.
+  // A file the workspace holds as a document that changed since it was read is read again in
+  // place (docs/xml-exchange.md); one unchanged is refused as part of the workspace, or, with
+  // this set (the re-import of a project's files), brings nothing.
+  void SetSkipUnchangedWorkspaceFiles(bool skip) { skipUnchanged_ = skip; }
   void SetSubstituteMissingElements(bool substitute) { substituteMissing_ = substitute; }
   void SetMergeElementsOfOtherPackages(bool merge) { mergeOtherPackages_ = merge; }
 
@@ -161,6 +165,7 @@ class ImExServer {
   bool matchUuids_ = false;
   bool useDefaultPackages_ = false;
   bool substituteMissing_ = false;
+  bool skipUnchanged_ = false;
   bool mergeOtherPackages_ = false;
   bool communicationOnly_ = false;
   QString ecuInstance_;

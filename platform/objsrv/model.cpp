@@ -161,6 +161,91 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   return added;
 }
 
+HRESULT Model::ReplaceDocument(int doc, std::unique_ptr<xml::DocTree> tree) {
+  Impl& m = *impl_;
+  if (!m.InChangeSet()) return Fail(E_UNEXPECTED, QStringLiteral("A document is replaced inside a change set only."));
+  if (doc < 0 || static_cast<std::size_t>(doc) >= m.s.docs.size() || !tree || tree->Root() == xml::kNoNode)
+    return Fail(E_INVALIDARG, QStringLiteral("No document to replace."));
+  const auto d = static_cast<std::uint32_t>(doc);
+  const auto partIn = [&m](std::uint32_t e, std::uint32_t where) {
+    auto it = m.s.fragments.find(e);
+    if (it == m.s.fragments.end()) return false;
+    for (const auto& part : it->second)
+      if (part.first == where) return true;
+    return false;
+  };
+  // The document's records: its packages (alone or shared with other files) and the top-most
+  // elements of its packages; an element split with another file cannot go alone.
+  std::vector<std::uint32_t> tops, packages;
+  for (std::uint32_t e = 1; e < m.s.elems.size(); ++e) {
+    if (!m.Alive(e) || (m.E(e).flags & kFacet)) continue;
+    const bool here = m.E(e).doc == d;
+    if (m.E(e).kind == kind::kPackage) {
+      if (here || partIn(e, d)) packages.push_back(e);
+      continue;
+    }
+    if ((here && m.s.fragments.count(e)) || (!here && partIn(e, d)))
+      return Fail(MR_E_WRONG_KIND, QStringLiteral("%1 is split over %2 and another file: the file cannot be read again alone.")
+                                       .arg(m.Path(e), m.s.docs[d].path));
+    if (!here) continue;
+    const std::uint32_t parent = m.E(e).nsParent;
+    if (parent == 0 || parent == kNoElem || m.E(parent).kind == kind::kPackage) tops.push_back(e);
+  }
+  struct Replacing {
+    Impl& m;
+    ~Replacing() { m.replacingDoc = kNoElem; }
+  } replacing{m};
+  m.replacingDoc = d;
+  (void)m.MutableTree(d);  // the set journals the document from here
+  for (std::uint32_t e : tops)
+    if (m.Alive(e))
+      if (HRESULT hr = m.Delete(e); FAILED(hr)) return hr;
+  // The packages, inner ones first: one that another file shares keeps that file's part (its
+  // record moves there when it stood in this file); one of this file alone is empty now and goes.
+  const auto depth = [&m](std::uint32_t e) {
+    int n = 0;
+    for (std::uint32_t p = e; p != 0 && p != kNoElem; p = m.E(p).nsParent) ++n;
+    return n;
+  };
+  std::stable_sort(packages.begin(), packages.end(), [&](std::uint32_t a, std::uint32_t b) { return depth(a) > depth(b); });
+  const xml::NameId shortName = xml::Names::Intern("SHORT-NAME");
+  for (std::uint32_t p : packages) {
+    if (!m.Alive(p)) continue;
+    auto it = m.s.fragments.find(p);
+    std::vector<std::pair<std::uint32_t, xml::NodeId>> others;
+    if (it != m.s.fragments.end())
+      for (const auto& part : it->second)
+        if (part.first != d) others.push_back(part);
+    if (m.E(p).doc == d && others.empty()) {
+      if (HRESULT hr = m.Delete(p); FAILED(hr)) return hr;
+      continue;
+    }
+    m.SaveElem(p);
+    m.SaveFragments(p);
+    if (m.E(p).doc == d) {
+      Elem& x = m.s.elems[p];
+      x.doc = others.front().first;
+      x.node = others.front().second;
+      x.nameNode = m.Tree(x.doc).FirstChildElement(x.node, shortName);
+      others.erase(others.begin());
+    }
+    if (others.empty()) m.s.fragments.erase(p);
+    else m.s.fragments[p] = std::move(others);
+  }
+  // The new tree stands in for the old one, which the set keeps for a revert.
+  std::shared_ptr<xml::DocTree> old = m.s.docs[d].tree;
+  m.Log().swapped.push_back(old);
+  m.Log().tree.push_back({TreeUndo::Swap, d, xml::kNoNode});
+  tree->SetModified(false);  // as read
+  tree->PinTexts();          // as the set's journal does for the trees it edits
+  m.s.docs[d].tree = std::shared_ptr<xml::DocTree>(std::move(tree));
+  m.replacingDoc = kNoElem;
+  m.BeforeWrite();
+  const xml::DocTree& t = *m.s.docs[d].tree;
+  m.IndexLoadedDocument(d, PlanIndex(t, t.Root()));
+  return S_OK;
+}
+
 int Model::NewDocument(const QString& filePath) {
   auto tree = std::make_unique<xml::DocTree>();
   xml::NodeId root = tree->CreateElement(N("AUTOSAR"));

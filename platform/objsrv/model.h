@@ -49,6 +49,13 @@ class Model final : public com::ComObject<IModel, IModelService> {
   // A new empty AUTOSAR document (<AUTOSAR><AR-PACKAGES/></AUTOSAR>); it becomes the default
   // document (where new top-level packages go) when there is none.
   int NewDocument(const QString& filePath);
+  // Inside a change set: the document's content becomes the tree's (its file read again). Its
+  // elements go, whatever their read-only or lock state, and the tree's come in under the same
+  // path, read-only as the document is; packages shared with other files keep their other
+  // parts, and what other files hold (implementations, references) stays and finds the new
+  // elements. Refused for an element split over this and another file. A revert of the set
+  // puts the document back as it was.
+  HRESULT ReplaceDocument(int doc, std::unique_ptr<xml::DocTree> tree);
   int DocumentCount() const;
   const xml::DocTree& Document(int doc) const;
   QString DocumentPath(int doc) const;

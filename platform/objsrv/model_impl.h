@@ -187,6 +187,7 @@ struct Model::Impl {
     bool wrote = false;             // anything written in the set
     std::vector<TreeUndo> tree;                           // edits of the trees, oldest first
     std::unordered_map<std::uint32_t, bool> docModified;  // modified flags before the first edit
+    std::vector<std::shared_ptr<xml::DocTree>> swapped;   // trees exchanged in the set, oldest first
   };
   std::vector<ChangeLog> logs;  // open change sets, innermost last
   ChangeLog& Log() { return logs.back(); }
@@ -221,6 +222,9 @@ struct Model::Impl {
   void SaveFragments(std::uint32_t e);
   void SaveKindList(int kind, bool whole);
   int changeSetDepth = 0;  // logs.size()
+  // The document whose content is being replaced (Model::ReplaceDocument): its elements go
+  // whatever their read-only and lock state, and take nothing of other documents with them.
+  std::uint32_t replacingDoc = kNoElem;
   bool loading = false;    // indexing a document: no element events
   std::vector<PendingEvent> pending;
   ChildOrderHook orderHook;

@@ -156,6 +156,7 @@ void Model::Impl::CommitLog() {
   for (auto& [k, v] : in.unresolved) out.unresolved.try_emplace(k, v);
   for (auto& [k, v] : in.refByNode) out.refByNode.try_emplace(k, v);
   for (auto& [k, v] : in.fragments) out.fragments.try_emplace(k, std::move(v));
+  for (auto& t : in.swapped) out.swapped.push_back(std::move(t));
   for (auto& [k, v] : in.kinds) {
     auto [it, fresh] = out.kinds.try_emplace(k, v);
     if (!fresh && !it->second.full && v.full) {
@@ -179,7 +180,11 @@ void Model::Impl::RevertLog() {
   {
     std::vector<xml::DocTree*> trees;
     for (std::size_t i = 0; i < l.docCount; ++i) trees.push_back(s.docs[i].tree.get());
-    UndoTreeEdits(trees, l.tree);
+    UndoTreeEdits(trees, l.tree, [this, &l](std::uint32_t doc) {
+      s.docs[doc].tree = l.swapped.back();
+      l.swapped.pop_back();
+      return s.docs[doc].tree.get();
+    });
     for (auto& [doc, modified] : l.docModified)
       if (doc < l.docCount) s.docs[doc].tree->SetModified(modified);
     UnpinTexts(l);

@@ -322,6 +322,7 @@ HRESULT Model::Impl::ReadOnlyRefusal(std::uint32_t e) const {
 HRESULT Model::Impl::CheckWritable(std::uint32_t e) const {
   if (e == 0) return S_OK;
   if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  if (E(e).doc == replacingDoc) return S_OK;
   if ((E(e).flags & kReadOnly) || s.docs[E(e).doc].readOnly)
     return ReadOnlyRefusal(e);
   std::uint32_t top = TopLevelOwner(E(e).flags & kFacet ? E(e).nsParent : e);
@@ -629,11 +630,11 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
   std::vector<std::uint32_t> sub;
   Subtree(e, &sub);
   for (std::uint32_t x : sub)
-    if ((E(x).flags & kReadOnly))
+    if ((E(x).flags & kReadOnly) && E(x).doc != replacingDoc)
       return ReadOnlyRefusal(x);
   if (auto it = s.fragments.find(e); it != s.fragments.end())
     for (auto& [doc, node] : it->second)
-      if (s.docs[doc].readOnly) return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in its file %2.").arg(Path(e), s.docs[doc].path));
+      if (s.docs[doc].readOnly && doc != replacingDoc) return Fail(MR_E_READ_ONLY, QStringLiteral("Package %1 is read-only in its file %2.").arg(Path(e), s.docs[doc].path));
   // Packages merged from other files hold children from those files: include them (they are
   // in the subtree already, through the element links).
   if (!InChangeSet()) {
@@ -647,6 +648,7 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
   if (E(e).kind == kind::kDataElement) DropInvalidationPolicy(e);
   for (std::uint32_t term : TerminatorsOf(sub)) {
     if ((E(term).flags & kReadOnly) || s.docs[E(term).doc].readOnly) continue;  // kept, unresolved
+    if (replacingDoc != kNoElem) continue;  // the replaced content names them again
     if (HRESULT hr = Delete(term); FAILED(hr)) return hr;
   }
   // An axis takes its tool values (kept in its data type) along.
@@ -669,6 +671,7 @@ HRESULT Model::Impl::Delete(std::uint32_t e) {
   // An implementation implements nothing without the behaviour it names: it goes with it.
   for (std::uint32_t impl : ImplementationsOf(sub)) {
     if ((E(impl).flags & kReadOnly) || s.docs[E(impl).doc].readOnly) continue;  // kept, unresolved
+    if (replacingDoc != kNoElem) continue;  // the replaced content names them again
     if (HRESULT hr = Delete(impl); FAILED(hr)) return hr;
   }
   std::unordered_set<std::uint32_t> dying(sub.begin(), sub.end());

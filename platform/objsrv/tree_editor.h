@@ -15,7 +15,9 @@
 namespace mr::objsrv {
 
 struct TreeUndo {
-  enum Kind : std::uint8_t { Unlink, Reinsert, Attributes, Text } kind;
+  // Swap: the document's tree was exchanged for another (the one before is kept by the change
+  // set and handed back to the undo in order).
+  enum Kind : std::uint8_t { Unlink, Reinsert, Attributes, Text, Swap } kind;
   std::uint32_t doc;
   xml::NodeId node;
   xml::NodeId parent = xml::kNoNode, next = xml::kNoNode;  // Reinsert: where it was
@@ -134,7 +136,9 @@ class TreeEditor {
   std::vector<std::pair<std::uint32_t, xml::NodeId>>* uuids_;
 };
 
-// Takes the recorded edits back, newest first.
-void UndoTreeEdits(std::vector<xml::DocTree*> trees, const std::vector<TreeUndo>& log);
+// Takes the recorded edits back, newest first. At a Swap, swapBack(doc) answers the tree the
+// document had before it; the edits older than the swap go to that tree.
+void UndoTreeEdits(std::vector<xml::DocTree*> trees, const std::vector<TreeUndo>& log,
+                   const std::function<xml::DocTree*(std::uint32_t doc)>& swapBack = {});
 
 }  // namespace mr::objsrv

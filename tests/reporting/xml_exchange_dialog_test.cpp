@@ -485,4 +485,33 @@ TEST_F(XmlExchangeDialogTest, SubstitutionAndMergeOfTheDialogChangeWhatTheImport
   }
 }
 
+// A file of the workspace that changed on disk is imported again through the dialog: the
+// workspace takes its new content instead of refusing it as one of its files.
+TEST_F(XmlExchangeDialogTest, AChangedFileOfTheWorkspaceIsReadAgainThroughTheDialog) {
+  VXMLImport::ClearLastImportList();
+  ReportWorkspace w;
+  ASSERT_TRUE(w.Open({"interfaces.arxml", "datatypes.arxml"}));
+  Use(w);
+  const QString path = w.dir.filePath(QStringLiteral("interfaces.arxml"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray text = f.readAll();
+  f.close();
+  text.replace("<SHORT-NAME>DiagIf</SHORT-NAME>", "<SHORT-NAME>DiagnosisIf</SHORT-NAME>");
+  text.replace("/Interfaces/DiagIf/", "/Interfaces/DiagnosisIf/");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text);
+  f.close();
+  VXMLImport dialog(nullptr);
+  RunModalWith(&dialog, [&] {
+    dialog.AddPath(path, false);
+    dialog.OnOK();
+  });
+  EXPECT_TRUE(dialog.Run(true, 0, false)) << boxes.Firsts().toStdString();
+  EXPECT_TRUE(w.Find(QStringLiteral("/Interfaces/DiagnosisIf")));
+  EXPECT_FALSE(w.Find(QStringLiteral("/Interfaces/DiagIf")));
+  EXPECT_TRUE(w.Find(QStringLiteral("/Interfaces/SpeedIf")));
+  GetDataManager()->ClearModel();
+}
+
 }  // namespace

@@ -499,6 +499,141 @@ TEST_F(ImExServerTest, ReadOnlyImportedFilesStayExternalFilesOfTheWorkspace) {
   }
 }
 
+// A service component file as the configurator writes it, in two states: the second drops the
+// unit, gives the status interface an error element and brings a new unit; its interface
+// package is shared with the workspace's own interfaces file.
+QByteArray ServiceFileState(int state) {
+  QByteArray text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">\r\n"
+      "\t<AR-PACKAGES>\r\n"
+      "\t\t<AR-PACKAGE UUID=\"5B1E0A52-7C1D-4E0B-9F3A-1D2C3B4A5F60\">\r\n"
+      "\t\t\t<SHORT-NAME>Services</SHORT-NAME>\r\n"
+      "\t\t\t<!-- generated for the ECU project -->\r\n"
+      "\t\t\t<ELEMENTS>\r\n";
+  text += state == 1 ? "\t\t\t\t<UNIT UUID=\"5B1E0A52-7C1D-4E0B-9F3A-1D2C3B4A5F61\"><SHORT-NAME>ServiceUnit</SHORT-NAME></UNIT>\r\n"
+                     : "\t\t\t\t<UNIT UUID=\"5B1E0A52-7C1D-4E0B-9F3A-1D2C3B4A5F62\"><SHORT-NAME>NewUnit</SHORT-NAME></UNIT>\r\n";
+  text +=
+      "\t\t\t\t<SENDER-RECEIVER-INTERFACE UUID=\"5B1E0A52-7C1D-4E0B-9F3A-1D2C3B4A5F63\">\r\n"
+      "\t\t\t\t\t<SHORT-NAME>NvmStatusIf</SHORT-NAME>\r\n"
+      "\t\t\t\t\t<DATA-ELEMENTS>\r\n"
+      "\t\t\t\t\t\t<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Status</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/DataTypes/UInt8</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>\r\n";
+  if (state != 1)
+    text += "\t\t\t\t\t\t<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>Error</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/DataTypes/UInt8</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>\r\n";
+  text +=
+      "\t\t\t\t\t</DATA-ELEMENTS>\r\n"
+      "\t\t\t\t</SENDER-RECEIVER-INTERFACE>\r\n"
+      "\t\t\t</ELEMENTS>\r\n"
+      "\t\t</AR-PACKAGE>\r\n"
+      "\t\t<AR-PACKAGE>\r\n"
+      "\t\t\t<SHORT-NAME>Interfaces</SHORT-NAME>\r\n"
+      "\t\t\t<ELEMENTS>\r\n"
+      "\t\t\t\t<SENDER-RECEIVER-INTERFACE><SHORT-NAME>ServiceIf</SHORT-NAME></SENDER-RECEIVER-INTERFACE>\r\n";
+  if (state == 3) text += "\t\t\t\t<SENDER-RECEIVER-INTERFACE><SHORT-NAME>SpeedIf</SHORT-NAME></SENDER-RECEIVER-INTERFACE>\r\n";
+  text +=
+      "\t\t\t</ELEMENTS>\r\n"
+      "\t\t</AR-PACKAGE>\r\n"
+      "\t</AR-PACKAGES>\r\n"
+      "</AUTOSAR>\r\n";
+  return text;
+}
+
+// A read-only service file the workspace holds is imported again after it changed: its document
+// takes the new content in one change set; the workspace's own file that uses it finds the new
+// elements; a refused or failing import leaves the old content; an unchanged file brings nothing.
+TEST_F(ImExServerTest, AChangedFileOfTheWorkspaceIsReadAgainInPlace) {
+  const QString file = dir.filePath(u"Service.arxml"_qs), user = dir.filePath(u"User.arxml"_qs);
+  auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+  };
+  ASSERT_TRUE(write(file, ServiceFileState(1)));
+  ASSERT_TRUE(write(user,
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+                    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                    "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\">\n"
+                    "  <AR-PACKAGES><AR-PACKAGE><SHORT-NAME>Users</SHORT-NAME><ELEMENTS>\n"
+                    "    <APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Monitor</SHORT-NAME><PORTS>\n"
+                    "      <R-PORT-PROTOTYPE><SHORT-NAME>StatusIn</SHORT-NAME>"
+                    "<REQUIRED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/Services/NvmStatusIf</REQUIRED-INTERFACE-TREF>"
+                    "</R-PORT-PROTOTYPE>\n"
+                    "    </PORTS></APPLICATION-SW-COMPONENT-TYPE>\n"
+                    "  </ELEMENTS></AR-PACKAGE></AR-PACKAGES>\n</AUTOSAR>\n"));
+  server.SetReadOnlyDocuments(true);
+  ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  server.SetReadOnlyDocuments(false);
+  ASSERT_EQ(server.Import({user}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  const int documents = model->DocumentCount();
+  QStringList lines;
+  server.SetOutputLine([&lines](const QString& text, int) { lines << text; });
+  server.SetReadOnlyDocuments(true);
+  server.SetExistingElements(ImExServer::kOverwriteExisting);
+  auto statusInterface = [this]() {
+    ComPtr<mr::objsrv::IElement> port, target;
+    model->FindByPath(u"/Users/Monitor/StatusIn"_qs, &port);
+    if (port) port->GetReference(mr::objsrv::Prop::PortInterface, &target);
+    mr::com::ClearErrorInfo();
+    QString path;
+    if (target) target->GetPath(&path);
+    return path;
+  };
+  auto holds = [this](const char* path) { return bool(Find(path)); };
+  ASSERT_EQ(statusInterface(), u"/Services/NvmStatusIf"_qs);
+
+  // Changed: the document holds the new content, read-only as before, beside the shared package.
+  ASSERT_TRUE(write(file, ServiceFileState(2)));
+  ASSERT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(model->DocumentCount(), documents);
+  EXPECT_FALSE(holds("/Services/ServiceUnit"));
+  EXPECT_TRUE(holds("/Services/NewUnit") && holds("/Services/NvmStatusIf/Error") && holds("/Interfaces/ServiceIf"));
+  EXPECT_TRUE(holds("/Interfaces/SpeedIf") && holds("/Interfaces/DiagIf")) << "the shared package keeps its other file's part";
+  EXPECT_EQ(statusInterface(), u"/Services/NvmStatusIf"_qs);
+  VARIANT_BOOL readOnly = VARIANT_FALSE;
+  Find("/Services/NewUnit")->GetReadOnly(&readOnly);
+  EXPECT_EQ(readOnly, VARIANT_TRUE);
+  EXPECT_EQ(lines.filter(u"read again"_qs).size(), 1) << lines.join(u'|').toStdString();
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(ReadAllImexServer(file), ServiceFileState(2));
+
+  // Refused (an element another file of the workspace holds) and failing after the content was
+  // exchanged (a read-only element cannot be locked): the document keeps what it held.
+  for (bool lock : {false, true}) {
+    SCOPED_TRACE(lock ? "fails inside the change set" : "refused");
+    ASSERT_TRUE(write(file, lock ? ServiceFileState(1) : ServiceFileState(3)));
+    server.SetLockImportedElements(lock);
+    EXPECT_NE(server.Import({file}), S_OK);
+    EXPECT_TRUE(mr::com::TakeErrorInfo().description.contains(lock ? u"read-only"_qs : u"also in another file"_qs));
+    server.SetLockImportedElements(false);
+    EXPECT_EQ(model->DocumentCount(), documents);
+    EXPECT_TRUE(holds("/Services/NewUnit") && holds("/Services/NvmStatusIf/Error"));
+    EXPECT_FALSE(holds("/Services/ServiceUnit"));
+    EXPECT_TRUE(holds("/Interfaces/SpeedIf") && holds("/Interfaces/ServiceIf"));
+    EXPECT_EQ(statusInterface(), u"/Services/NvmStatusIf"_qs);
+  }
+
+  // Unchanged since it was read: refused as a file of the workspace, or, for a re-import of a
+  // project's files, nothing happens.
+  ASSERT_TRUE(write(file, ServiceFileState(2)));
+  EXPECT_EQ(server.Import({file}), E_INVALIDARG);
+  EXPECT_TRUE(mr::com::TakeErrorInfo().description.endsWith(u"is already part of the workspace."_qs));
+  lines.clear();
+  server.SetSkipUnchangedWorkspaceFiles(true);
+  EXPECT_EQ(server.Import({file}), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(lines.filter(u"is unchanged"_qs).size(), 1) << lines.join(u'|').toStdString();
+  EXPECT_TRUE(holds("/Services/NewUnit"));
+
+  // Saved and opened again: each element once, the service file as it is on disk.
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_EQ(ReadAllImexServer(file), ServiceFileState(2));
+  ComPtr<mr::objsrv::Model> reopened = mr::objsrv::Model::Create();
+  ASSERT_EQ(reopened->Open(mcf, QString(), 0), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ComPtr<mr::objsrv::IElement> unit;
+  EXPECT_EQ(reopened->FindByPath(u"/Services/NewUnit"_qs, &unit), S_OK);
+  mr::com::ClearErrorInfo();
+}
+
 // A supplier's extract: its own package tree, one data type of a free name, one whose name the
 // workspace's default package holds already, and an element of a kind without a default package.
 constexpr char kSupplierExtract[] =
