@@ -265,7 +265,7 @@ struct UnavailableFrameCommand {
   const char* reason;
 };
 constexpr UnavailableFrameCommand kUnavailableFrameCommands[] = {
-    {42014, "The administrative data sheet is not part of this program yet."},
+    {0, ""},  // none today
 };
 
 }  // namespace
@@ -508,7 +508,7 @@ int LayerCommandOfFrameCommand(int frameCommand) {
 
 QString UnavailableFrameCommandReason(int frameCommand) {
   for (const UnavailableFrameCommand& u : kUnavailableFrameCommands)
-    if (u.frameCommand == frameCommand) return QString::fromLatin1(u.reason);
+    if (u.frameCommand != 0 && u.frameCommand == frameCommand) return QString::fromLatin1(u.reason);
   if (frameCommand == int(cmd::kShowInPlaceholder)) return LoadResourceString(57501);
   return {};
 }

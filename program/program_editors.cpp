@@ -1,5 +1,7 @@
 #include "program/program_editors.h"
 
+#include "dialogs/admin/admin_data_dialog.h"
+
 #include <array>
 
 #include "app/ui_commands.h"
@@ -170,7 +172,7 @@ void VProgramEditors::AnswerOpenRequest(int editorKind, const ComPtr<IElement>& 
   if (!app_->Workspace().IsOpen()) return;
   try {
     if (editorKind == 14) {
-      AppMessageBox(UnavailableFrameCommandReason(int(cmd::kAdminData)), MB_OK | MB_ICONINFORMATION);
+      EditAdminDataOf(element, app_->MainWindow());
       return;
     }
     EditProperties(element, 0);

@@ -111,13 +111,13 @@ TEST_F(LibraryMenuTest, EachRowShowsTheMenuItsCommandItemBuilds) {
        "New Base Type... | - | Find Unused Base Types... | - | &Paste\tCtrl+V (off) | Select All | - | Packages..."},
       {"base type", Row(kBaseTypesLibraryMenu, "uint8"),
        "Check Selection\tF11 | XML Export... | Object Usage... | [Object Locking]{Lock Object | Unlock Object "
-       "(off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | Admin Data... "
-       "(off) | Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
+       "(off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | Admin Data... | "
+       "Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
       {"component type", Row(kComponentTypesLibraryMenu, "LightControl"),
        "&Open... | - | Generate Contract Phase Headers... | Generate Component Implementation Templates... | - | "
        "Generate Report... | - | Check Selection\tF11 | XML Export... | Object Usage... | [Object Locking]{Lock Object | "
        "Unlock Object (off)} | - | Show In... (off) | - | &Copy\tCtrl+C | Paste\tCtrl+V (off) | &Delete\tDel | - | "
-       "Admin Data... (off) | Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
+       "Admin Data... | Properties...\tAlt+Enter | - | Packages... | External Files... (off)"},
       {"check results", lib_->CategoryIndex(kCheckInformationLibraryMenu),
        "&Clear all | Save Output... | Select All | - | Message Filter... | Packages..."},
   };
@@ -125,12 +125,16 @@ TEST_F(LibraryMenuTest, EachRowShowsTheMenuItsCommandItemBuilds) {
     ASSERT_TRUE(c.index.isValid()) << c.row;
     EXPECT_EQ(MenuPicture(c.index), c.picture) << c.row;
   }
-  // A disabled entry says why.
+  // A disabled entry says why; "Admin Data..." of one element is enabled.
   QMenu menu;
   window_->FillLibraryMenu(&menu, Row(kBaseTypesLibraryMenu, "uint8"));
   QAction* admin = Find(&menu, "42014");
   ASSERT_TRUE(admin);
-  EXPECT_FALSE(admin->statusTip().isEmpty());
+  EXPECT_TRUE(admin->isEnabled());
+  QAction* paste = Find(&menu, "57637");
+  ASSERT_TRUE(paste);
+  EXPECT_FALSE(paste->isEnabled());
+  EXPECT_FALSE(paste->statusTip().isEmpty());
   if (ScreenshotsWanted()) {
     const QModelIndex rows[] = {Row(kComponentTypesLibraryMenu, "LightControl"), lib_->CategoryIndex(kBaseTypesLibraryMenu),
                                 Row(kBaseTypesLibraryMenu, "uint8").parent()};

@@ -618,7 +618,7 @@ TEST_F(ComponentTablesTest, AdminDataAndPropertiesAskForTheSelectedElements) {
 }
 
 // The program answers "Properties..." of a table with the element's own sheet (a runnable: its
-// row in the runnable list) and "Admin Data..." with why it cannot open it.
+// row in the runnable list) and "Admin Data..." with the element's administrative data.
 TEST_F(ComponentTablesTest, PropertiesAndAdminDataOfARowAreAnswered) {
   for (const TablePage& p : kPages) {
     SCOPED_TRACE(p.viewClass);
@@ -647,9 +647,16 @@ TEST_F(ComponentTablesTest, PropertiesAndAdminDataOfARowAreAnswered) {
       EXPECT_TRUE(sheets.front().endsWith(u' ' + kType + u"::"_qs + name)) << sheets.front().toStdString();
     }
     EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
+    sheets.clear();
+    SetModalDialogRunner([&](QDialog* d) {
+      sheets << d->windowTitle();
+      return int(IDCANCEL);
+    });
     EXPECT_TRUE(view->RunCommand(cte_table::kAdminData));
     Settle();
-    EXPECT_EQ(runner_.Firsts(), u"The administrative data sheet is not part of this program yet."_qs);
+    SetModalDialogRunner({});
+    EXPECT_EQ(sheets, QStringList{u"Admin Data - "_qs + name});
+    EXPECT_TRUE(runner_.texts.isEmpty()) << runner_.Firsts().toStdString();
   }
 }
 
