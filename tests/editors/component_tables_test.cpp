@@ -603,6 +603,8 @@ class OpenRequests : public VIListenerImpl {
 
 // "Admin Data..." asks for the one selected element, "Properties..." for all selected ones.
 TEST_F(ComponentTablesTest, AdminDataAndPropertiesAskForTheSelectedElements) {
+  // The program answers the requests with its dialogs: they are cancelled here.
+  SetModalDialogRunner([](QDialog*) { return int(IDCANCEL); });
   for (const TablePage& p : kPages) {
     SCOPED_TRACE(p.viewClass);
     VCTETableView* view = Open(p.view);
@@ -614,7 +616,9 @@ TEST_F(ComponentTablesTest, AdminDataAndPropertiesAskForTheSelectedElements) {
     if (rows.size() > 1) SelectRows(view, rows.mid(0, 2));
     EXPECT_TRUE(view->RunCommand(cte_table::kProperties));
     EXPECT_EQ(requests.seen, (QStringList{u"14:1"_qs, QStringLiteral("16:%1").arg(std::min<int>(2, rows.size()))}));
+    Settle();
   }
+  SetModalDialogRunner({});
 }
 
 // The program answers "Properties..." of a table with the element's own sheet (a runnable: its
