@@ -115,8 +115,7 @@ const std::vector<QRect>& CanvasModel::RouteObstacleRects() const {
   if (!rectsListed_ || !obstaclesListed_) {
     const std::vector<const Component*>& symbols = RouteObstacleSymbols();
     obstacleRects_.clear();
-    for (const Component* c : symbols)
-      if (const QRect r = c->RouteObstacle(); !r.isEmpty()) obstacleRects_.push_back(r);
+    for (const Component* c : symbols) c->AppendRouteObstacles(&obstacleRects_);
     rectsListed_ = true;
   }
   return obstacleRects_;

@@ -154,6 +154,11 @@ class Component : public QGraphicsItem, public ArchiveObject {
   // Whether the symbol can be one of them at all: a change of any other symbol leaves the
   // rectangles its model keeps for routing as they are.
   virtual bool CanBeRouteObstacle() const { return false; }
+  // Every rectangle connectors go round because of this symbol: its obstacle, and what it draws
+  // beside it that a line should not cross (a block's port labels outside its edges).
+  virtual void AppendRouteObstacles(std::vector<QRect>* out) const {
+    if (const QRect r = RouteObstacle(); !r.isEmpty()) out->push_back(r);
+  }
   virtual void Translate(int dx, int dy);
   virtual void ScaleAbout(double sx, double sy, QPointF anchor);
   // Moves the component so that its bounds' top-left lands on the point.

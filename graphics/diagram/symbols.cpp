@@ -229,7 +229,19 @@ void VOrthogonalLinkShape::SetRoute(const QPolygon& a) {
 void VOrthogonalLinkShape::ApplyOrthogonalRoute(QPoint ds, QPoint de) {
   static const std::vector<QRect> kNoBlocks;
   const mr::canvas::CanvasModel* model = link ? link->Model() : nullptr;
-  const std::vector<QRect>& blocks = model ? model->RouteObstacleRects() : kNoBlocks;
+  const std::vector<QRect>& all = model ? model->RouteObstacleRects() : kNoBlocks;
+  // The labels of the connector's own ends stand where it leaves them: they are no obstacle to it.
+  std::vector<QRect> ownLabels;
+  for (PortShape* end : {link ? link->Source() : nullptr, link ? link->Target() : nullptr})
+    if (auto* port = end ? dynamic_cast<VInterfaceComponent*>(end->OwnerSymbol()) : nullptr)
+      if (const TextShape* label = port->Label(); label && !label->text.isEmpty()) ownLabels.push_back(DrawnBounds(*label));
+  std::vector<QRect> others;
+  if (!ownLabels.empty()) {
+    others.reserve(all.size());
+    for (const QRect& r : all)
+      if (std::find(ownLabels.begin(), ownLabels.end(), r) == ownLabels.end()) others.push_back(r);
+  }
+  const std::vector<QRect>& blocks = ownLabels.empty() ? all : others;
   const QPolygon routed = OrthogonalRouteAround(vertices.first(), ds, vertices.last(), de, kRouteMargin, blocks);
   QPolygon a = routed;
   const int p = previous.size(), n = a.size();
@@ -763,6 +775,8 @@ void VBlockComponent::AddPort(VInterfaceComponent* port) {
   if (port->owningBlock_ && port->owningBlock_ != this) port->owningBlock_->RemovePort(port);
   ports_.push_back(port);
   port->owningBlock_ = this;
+  // Its label outside the block is one of the rectangles connectors go round.
+  if (CanvasModel* m = Model()) m->ForgetRouteObstacleRects();
 }
 
 void VInterfaceComponent::SetOwningBlock(VBlockComponent* block) {
@@ -775,6 +789,7 @@ void VBlockComponent::RemovePort(VInterfaceComponent* port) {
   auto it = std::find(ports_.begin(), ports_.end(), port);
   if (it == ports_.end()) return;
   ports_.erase(it);
+  if (CanvasModel* m = Model()) m->ForgetRouteObstacleRects();
   port->owningBlock_ = nullptr;
 }
 
@@ -784,6 +799,13 @@ QRect VBlockComponent::RouteObstacle() const {
   const QRect b = body_ ? body_->Bounds() : QRect();
   const QRect h = HeaderRect();
   return b.isNull() ? h : h.isNull() ? b : b.united(h);
+}
+
+void VBlockComponent::AppendRouteObstacles(std::vector<QRect>* out) const {
+  if (const QRect r = RouteObstacle(); !r.isEmpty()) out->push_back(r);
+  for (const VInterfaceComponent* p : ports_)
+    if (const TextShape* label = p->Label(); label && !label->text.isEmpty() && !p->HasInsideLabel())
+      out->push_back(DrawnBounds(*label));
 }
 
 QRect VBlockComponent::BodyRect() const {

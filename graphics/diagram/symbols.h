@@ -111,6 +111,9 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   int type() const override { return kInterfaceSymbolType; }
   const mr::canvas::ClassInfo& GetClassInfo() const override;
   void Serialize(mr::canvas::Archive& ar) override;
+  // A port's label outside its block is one of the rectangles connectors go round: a change of
+  // the port lists them anew.
+  bool CanBeRouteObstacle() const override { return owningBlock_ != nullptr; }
 
   // Drops the sub-shapes, builds the template's and binds them; false for an unknown template.
   bool CreateFromTemplate(int templateId);
@@ -274,6 +277,8 @@ class VBlockComponent : public mr::canvas::SymbolComponent {
   // Connectors go round the whole block, header and body.
   QRect RouteObstacle() const override;
   bool CanBeRouteObstacle() const override { return true; }
+  // Also the labels its ports draw outside it: a connector passing them would run through text.
+  void AppendRouteObstacles(std::vector<QRect>* out) const override;
   mr::canvas::TextShape* Header() const { return header_; }
   mr::canvas::RectShape* Body() const { return body_; }
   // Ports follow the block when it moves.

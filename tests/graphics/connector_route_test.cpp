@@ -126,6 +126,34 @@ TEST(ConnectorRoutes, FollowAMovedBlockRoundTheOthers) {
   EXPECT_GT(c->Vertices().size(), 2);
 }
 
+// A route keeps clear of the labels other ports draw outside their blocks, as of the blocks; it
+// leaves and enters through the labels of its own ends.
+TEST(ConnectorRoutes, GoRoundTheLabelsOfOtherPorts) {
+  RouteScene s;
+  auto* c = s.Build({{0, 0}, {640, 400}, {200, 150}}, {0, 1, 40}, {1, 0, 40});
+  ASSERT_TRUE(c);
+  const QPolygon plain = c->Vertices();
+  // A port on the right of the third block whose label stands where the plain route turns down.
+  VInterfaceComponent* other = AddPort(s.m, s.blocks[2], u"SignalOfTheThirdBlockWithALongName"_qs, 1, 60);
+  const mr::canvas::TextShape* label = other->Label();
+  ASSERT_TRUE(label);
+  ASSERT_FALSE(other->HasInsideLabel());
+  const QRect text = mr::canvas::DrawnBounds(*label);
+  const auto crosses = [&](const QPolygon& v) {
+    for (int i = 1; i < v.size(); ++i)
+      if (QRect(v[i - 1], v[i]).normalized().intersects(text)) return true;
+    return false;
+  };
+  ASSERT_TRUE(crosses(plain)) << "the scene does not put the label in the route's way";
+  c->Reroute();
+  EXPECT_FALSE(crosses(c->Vertices()));
+  ExpectClearRoute(c, s.blocks, QPoint(1, 0), "round the label");
+  // Laid out again, it stays.
+  const QPolygon round = c->Vertices();
+  c->Reroute();
+  EXPECT_EQ(c->Vertices(), round);
+}
+
 TEST(ConnectorRoutes, AUsersMiddleSegmentStays) {
   RouteScene s;
   auto* c = s.Build({{0, 0}, {500, 100}}, {0, 1, 20}, {1, 0, 60});
