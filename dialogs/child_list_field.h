@@ -119,7 +119,7 @@ template <class Child>
 void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPtr<Child>>& copies,
                const std::function<void(Child*, mr::objsrv::IElement*)>& write,
                const std::function<bool(Child*)>& mayCreate = nullptr, VDeleteNotifyMessage* collect = nullptr) {
-  Reconcile<Child>(owner, kind, copies, write, ReconcileRules<Child>{mayCreate, collect});
+  Reconcile<Child>(owner, kind, copies, write, ReconcileRules<Child>{mayCreate, collect, {}, nullptr});
 }
 
 // Puts the elements of the copies in the copies' order among the children of their kind (a copy

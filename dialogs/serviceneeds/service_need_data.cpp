@@ -12,6 +12,7 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
+#include "dialogs/dialog_strings.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
@@ -137,7 +138,7 @@ constexpr A kObdRatioAttributes[] = {
 
 // The refusal of a number outside an attribute's range, as the other integer fields say it.
 QString RangeText(const VNeedAttributeSpec& spec) {
-  return QStringLiteral("Please enter an integer between %1 and %2.").arg(spec.minimum).arg(spec.maximum);
+  return LoadResourceString(dlg_text::kEnterIntegerBetween).arg(spec.minimum).arg(spec.maximum);
 }
 
 constexpr const char* kNvCategories[] = {"SERVICE", "NV_BLOCK_COMPONENT"};

@@ -925,3 +925,5 @@ TEST_F(ModelServiceWorkspace, MappingAnEntryWritesOneMappingAndUnmappingRestores
 }
 
 }  // namespace
+
+#undef IFS
