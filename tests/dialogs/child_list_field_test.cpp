@@ -146,9 +146,10 @@ TEST_P(ChildListOrderTest, TheStoreBringsTheModelInLineAndKeepsWhatItCouldNotRea
     EXPECT_NE(after, before);
     // The file keeps its own form, and what the dialog could not read.
     EXPECT_FALSE(after.contains("\n\t") && !after.contains("\r\n\t"));
-    if (QString::fromLatin1(c.owner).endsWith(QStringLiteral("Pose")))
+    if (QString::fromLatin1(c.owner).endsWith(QStringLiteral("Pose"))) {
       EXPECT_TRUE(after.contains("<APPLICATION-RECORD-ELEMENT UUID=\"b2d4f6a8-1c3e-4f70-9bac-2d3e4f5a6b04\">\r\n"
                                  "\t\t\t\t\t\t\t<SHORT-NAME>HiddenTrim</SHORT-NAME>"));
+    }
   }
 }
 

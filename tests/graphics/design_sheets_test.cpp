@@ -823,7 +823,9 @@ TEST_F(DesignSheets, HeaderImagesFollowTheKindAndTheRealizationFlags) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     auto type = t.ComponentType(pkg, QString::fromLatin1(r.name), r.kindObject);
-    if (r.flag != Prop::LongName) ASSERT_EQ(type->SetProperty(r.flag, true), S_OK);
+    if (r.flag != Prop::LongName) {
+      ASSERT_EQ(type->SetProperty(r.flag, true), S_OK);
+    }
     auto prototype = t.Prototype(top, QString::fromLatin1(r.name) + "_1", type);
     VSmartPtr<VComponentPrototype> block(new VComponentPrototype(prototype, VSmartPtr<VConfigurator>(new VConfigurator)));
     VSmartPtr<VDropComponentType> dropped(new VDropComponentType(type, nullptr));

@@ -38,7 +38,9 @@ TEST_P(AdminDataTest, WritesWhatDiffersAndKeepsTheRestOfTheFile) {
   EXPECT_TRUE(read == c.data);
   ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
   const QByteArray after = FileBytes(u"units.arxml"_qs);
-  if (c.from) EXPECT_EQ(after.toStdString(), QByteArray(before).replace(c.from, c.to).toStdString());
+  if (c.from) {
+    EXPECT_EQ(after.toStdString(), QByteArray(before).replace(c.from, c.to).toStdString());
+  }
   EXPECT_TRUE(after.contains("<SD GID=\"Origin\">catalogue</SD>\r\n")) << "the special data stay";
   EXPECT_TRUE(SchemaIssues(u"units.arxml"_qs).isEmpty()) << SchemaIssues(u"units.arxml"_qs).join(u'|').toStdString();
   TestingModel again;

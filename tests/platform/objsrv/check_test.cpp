@@ -366,7 +366,9 @@ TEST(ObjsrvCheck, TheUuidIndexOfThousandsOfElements) {
   } cases[] = {{"/A/t7", 1, 1},    {"/A/again1", 1, 1}, {"/A/t2999", 1, 1}, {"/A/t0", 0, 1},
                {"/A/t1500", 0, 0}, {"/A/t2998", 0, 0},  {"/B/t3000", -2, 0}, {"/B/again3", -2, 1}};
   for (const auto& c : cases)
-    if (c.before >= 0) EXPECT_EQ(count(c.path), c.before) << c.path;
+    if (c.before >= 0) {
+      EXPECT_EQ(count(c.path), c.before) << c.path;
+    }
   t.model().AddDocument("b.arxml", TreeFromPackages(package("B", 3000, 9000, {{3, 0}}).toUtf8()));
   for (const auto& c : cases) EXPECT_EQ(count(c.path), c.after) << c.path;
 }
