@@ -20,15 +20,8 @@ struct AdminTarget {
 };
 
 HRESULT ResolveAdminTarget(IElement* element, AdminTarget* out) {
-  if (!element) return E_POINTER;
-  ComPtr<IModelService> service;
-  if (FAILED(element->GetOwnerModel(&service)) || !service)
-    return Fail(E_INVALIDARG, QStringLiteral("The element belongs to no model."));
-  out->model = static_cast<Model*>(service.Get());
-  out->elem = out->model->ElemOf(element);
-  if (out->elem == kNoElem) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  if (HRESULT hr = Model::ResolveOwner(element, &out->model, &out->elem); FAILED(hr)) return hr;
   const Model::Impl& m = out->model->impl();
-  if (m.E(out->elem).flags & kFacet) out->elem = m.E(out->elem).nsParent;
   if (m.E(out->elem).node == xml::kNoNode) return Fail(MR_E_WRONG_KIND, QStringLiteral("The element has no administrative data."));
   return S_OK;
 }

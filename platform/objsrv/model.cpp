@@ -309,6 +309,19 @@ std::uint32_t Model::ElemOf(IElement* element) const {
   return (e != kNoElem && impl_->Alive(e)) ? e : kNoElem;
 }
 
+HRESULT Model::ResolveOwner(IElement* element, Model** model, std::uint32_t* elem) {
+  if (!element) return E_POINTER;
+  ComPtr<IModelService> service;
+  if (FAILED(element->GetOwnerModel(&service)) || !service)
+    return Fail(E_INVALIDARG, QStringLiteral("The element belongs to no model."));
+  *model = static_cast<Model*>(service.Get());
+  *elem = (*model)->ElemOf(element);
+  if (*elem == kNoElem) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  const Model::Impl& m = (*model)->impl();
+  if (m.E(*elem).flags & kFacet) *elem = m.E(*elem).nsParent;
+  return S_OK;
+}
+
 std::size_t Model::MemoryBytes() const {
   const ModelState& s = impl_->s;
   std::size_t n = s.elems.capacity() * sizeof(Elem) + s.refs.capacity() * sizeof(RefRec);

@@ -86,6 +86,9 @@ class Model final : public com::ComObject<IModel, IModelService> {
   std::size_t ElementCount() const;  // live elements
   ComPtr<IElement> ElementAt(std::uint32_t elem);
   std::uint32_t ElemOf(IElement* element) const;  // kNoElem for foreign or stale handles
+  // The model and element behind a handle of any model, a detail object standing for the element that owns it;
+  // fails with the error info set for a null, foreign or deleted handle.
+  static HRESULT ResolveOwner(IElement* element, Model** model, std::uint32_t* elem);
   std::size_t MemoryBytes() const;
 
   // ---- IModel

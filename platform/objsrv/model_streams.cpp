@@ -27,17 +27,7 @@ struct Target {
   std::uint32_t elem = kNoElem;
   Model::Impl& m() const { return model->impl(); }
 };
-HRESULT Resolve(IElement* element, Target* out) {
-  if (!element) return E_POINTER;
-  ComPtr<IModelService> service;
-  if (FAILED(element->GetOwnerModel(&service)) || !service)
-    return Fail(E_INVALIDARG, QStringLiteral("The element belongs to no model."));
-  out->model = static_cast<Model*>(service.Get());
-  out->elem = out->model->ElemOf(element);
-  if (out->elem == kNoElem) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
-  if (out->m().E(out->elem).flags & kFacet) out->elem = out->m().E(out->elem).nsParent;
-  return S_OK;
-}
+HRESULT Resolve(IElement* element, Target* out) { return Model::ResolveOwner(element, &out->model, &out->elem); }
 
 xml::NodeId ChildWithGid(const xml::DocTree& t, xml::NodeId parent, std::string_view tag, std::string_view gid) {
   if (parent == xml::kNoNode) return xml::kNoNode;
