@@ -178,6 +178,10 @@ QString VArrayElementConstant4DlgData::BuildContextText() const {
   return config->GetContextText().isEmpty() ? label : config->GetContextText() + QLatin1Char('.') + label;
 }
 
+QString VArrayElementConstant4DlgData::GetKindCaption() const {
+  return LoadResourceString(const_text::kArrayElementCaption);
+}
+
 bool VArrayElementConstant4DlgData::Load(bool) {
   if (!HasElement()) {
     SetValueKind(ConstantKind::kNumeric);

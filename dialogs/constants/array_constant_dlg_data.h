@@ -117,6 +117,7 @@ class VArrayElementConstant4DlgData : public VCompositeElementDlgData {
   // An array or record element takes the value (its own kind's dialog data).
   void SetCompositeValue(const VSmartPtr<VDialogData>& value);
   QString BuildContextText() const override;
+  QString GetKindCaption() const override;
   // The value from the model entry the element is bound to.
   bool Load(bool complete = true) override;
   // The array stores its elements.

@@ -7,6 +7,7 @@ inline constexpr int kTextualCaption = 6831;      // "Textual Constant"
 inline constexpr int kNumericCaption = 6832;      // "Numeric Constant"
 inline constexpr int kReferenceCaption = 6833;    // "Reference Constant"
 inline constexpr int kArrayCaption = 6834;        // "Array Constant"
+inline constexpr int kArrayElementCaption = 6835; // "Array Constant Element"
 inline constexpr int kRecordCaption = 6836;       // "Record Constant"
 inline constexpr int kRecordElementCaption = 6837;
 inline constexpr int kChildCaption = 6838;        // an embedded record: "Child Constant"

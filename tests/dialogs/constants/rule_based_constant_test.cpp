@@ -98,7 +98,10 @@ TEST_F(RuleBasedConstantTest, RulesLoadFromTheFileWithTheirFillValue) {
     EXPECT_EQ(array.GetMaxSize(), c.maxSize);
     EXPECT_EQ(array.GetValueText(200), c.text);
     QStringList labels;
-    for (VArrayElementConstant4DlgData* element : array.Elements()) labels << element->BuildContextText();
+    for (VArrayElementConstant4DlgData* element : array.Elements()) {
+      labels << element->BuildContextText();
+      EXPECT_EQ(element->GetKindCaption(), QStringLiteral("Array Constant Element"));
+    }
     EXPECT_EQ(labels.join(","), c.labels);
   }
   // Texts are taken by a rule, references are not.
