@@ -74,6 +74,31 @@ class CheckerFixture : public ArxmlWorkspace {
     EXPECT_EQ(checker->CheckElement(Find(path).Get(), &passed), S_OK);
     return passed == VARIANT_TRUE;
   }
+  // A rule switched on alone: its findings in one element, none while it is off, none in a clean element.
+  struct SwitchCase {
+    CheckSwitch rule;
+    int number;
+    const char* checked;
+    QStringList texts;
+    const char* clean;  // an element the rule finds nothing in
+  };
+  void SwitchOnly(CheckSwitch on) {
+    for (int s = 0; s < static_cast<int>(CheckSwitch::kCount); ++s)
+      options->SetSwitch(static_cast<CheckSwitch>(s), ::ToVariantBool(static_cast<CheckSwitch>(s) == on));
+  }
+  template <std::size_t N>
+  void ExpectEachSwitchAlone(const SwitchCase (&cases)[N]) {
+    for (const SwitchCase& c : cases) {
+      SwitchOnly(CheckSwitch::kCount);
+      Check(c.checked);
+      EXPECT_EQ(Joined(TextsOf(c.number)), "") << c.number << " while off";
+      SwitchOnly(c.rule);
+      Check(c.checked);
+      EXPECT_EQ(Joined(TextsOf(c.number)), Joined(c.texts)) << c.number << ": " << Joined(LastRun());
+      Check(c.clean);
+      EXPECT_EQ(Joined(TextsOf(c.number)), "") << c.number << " in " << c.clean;
+    }
+  }
   ComPtr<IModelServiceAPI> api;
   ComPtr<IChecker> checker;
   ComPtr<ICheckOptions> options;
@@ -95,14 +120,7 @@ class RuleSwitchWorkspace : public CheckerFixture {
 };
 
 TEST_F(RuleSwitchWorkspace, EachSwitchReportsWhatItsRuleFindsAndNothingWhenOff) {
-  struct Case {
-    CheckSwitch rule;
-    int number;
-    const char* checked;
-    QStringList texts;
-    const char* clean;  // an element the rule finds nothing in
-  };
-  const Case cases[] = {
+  const SwitchCase cases[] = {
       {CheckSwitch::kPortBlueprintWithoutInterface, kCheckBlueprintWithoutInterface, "/Wiper/Interfaces",
        {"/Wiper/Interfaces/DraftBlueprint: the port prototype blueprint DraftBlueprint has no port interface."},
        "/Wiper/Interfaces/RainBlueprint"},
@@ -132,20 +150,7 @@ TEST_F(RuleSwitchWorkspace, EachSwitchReportsWhatItsRuleFindsAndNothingWhenOff) 
         "the data type mapping sets of its behaviour."},
        "/Wiper/Swcs/WiperCtrl"},
   };
-  auto only = [this](CheckSwitch on) {
-    for (int s = 0; s < static_cast<int>(CheckSwitch::kCount); ++s)
-      options->SetSwitch(static_cast<CheckSwitch>(s), ::ToVariantBool(static_cast<CheckSwitch>(s) == on));
-  };
-  for (const Case& c : cases) {
-    only(CheckSwitch::kCount);
-    Check(c.checked);
-    EXPECT_EQ(Joined(TextsOf(c.number)), "") << c.number << " while off";
-    only(c.rule);
-    Check(c.checked);
-    EXPECT_EQ(Joined(TextsOf(c.number)), Joined(c.texts)) << c.number << ": " << Joined(LastRun());
-    Check(c.clean);
-    EXPECT_EQ(Joined(TextsOf(c.number)), "") << c.number << " in " << c.clean;
-  }
+  ExpectEachSwitchAlone(cases);
   // Informations never fail a check; the two warnings do not either.
   for (CheckSwitch s : {CheckSwitch::kPortBlueprintWithoutInterface, CheckSwitch::kUnconnectedReceiversNeedInitValues,
                         CheckSwitch::kUnusedDataElements, CheckSwitch::kUnusedTriggerElements,
@@ -163,14 +168,7 @@ class ConsistencySwitchWorkspace : public CheckerFixture {
 };
 
 TEST_F(ConsistencySwitchWorkspace, EachConsistencySwitchReportsWhatItsRuleFindsAndNothingWhenOff) {
-  struct Case {
-    CheckSwitch rule;
-    int number;
-    const char* checked;
-    QStringList texts;
-    const char* clean;  // an element the rule finds nothing in
-  };
-  const Case cases[] = {
+  const SwitchCase cases[] = {
       // Dimmed's invalid value 0xFA is the upper limit itself, which the closed range holds.
       {CheckSwitch::kInvalidValueWithinRange, kCheckInvalidValueOutOfRange, "/Lamp/Types",
        {"/Lamp/Types/Level: the invalid value 255 lies outside the range of its data constraint.",
@@ -217,22 +215,9 @@ TEST_F(ConsistencySwitchWorkspace, EachConsistencySwitchReportsWhatItsRuleFindsA
         "interface."},
        "/Lamp/Blueprints/LevelBp"},
   };
-  auto only = [this](CheckSwitch on) {
-    for (int s = 0; s < static_cast<int>(CheckSwitch::kCount); ++s)
-      options->SetSwitch(static_cast<CheckSwitch>(s), ::ToVariantBool(static_cast<CheckSwitch>(s) == on));
-  };
-  for (const Case& c : cases) {
-    only(CheckSwitch::kCount);
-    Check(c.checked);
-    EXPECT_EQ(Joined(TextsOf(c.number)), "") << c.number << " while off";
-    only(c.rule);
-    Check(c.checked);
-    EXPECT_EQ(Joined(TextsOf(c.number)), Joined(c.texts)) << c.number << ": " << Joined(LastRun());
-    Check(c.clean);
-    EXPECT_EQ(Joined(TextsOf(c.number)), "") << c.number << " in " << c.clean;
-  }
+  ExpectEachSwitchAlone(cases);
   // Every finding is a warning: the whole workspace passes with all of them on.
-  for (const Case& c : cases) options->SetSwitch(c.rule, VARIANT_TRUE);
+  for (const SwitchCase& c : cases) options->SetSwitch(c.rule, VARIANT_TRUE);
   EXPECT_TRUE(Check("/Lamp")) << Joined(LastRun());
 }
 
