@@ -127,6 +127,20 @@ class DataMappingViewTest : public ::testing::Test {
     list->selectionModel()->select(list->model()->index(row, 0),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
+  // The next "Select Signal of ECU" dialog takes the named signal with OK; any other dialog is cancelled.
+  void ChooseSignalInNextDialog(const QString& name) {
+    SetModalDialogRunner([name](QDialog* d) {
+      auto* dialog = qobject_cast<VSelectECUSignalDlg*>(d);
+      if (!dialog) return int(IDCANCEL);
+      VAdvancedListCtrl* list = dialog->List();
+      for (int r = 0; r < list->GetItemCount(); ++r)
+        if (list->GetItemText(r, 0) == name)
+          list->selectionModel()->select(list->model()->index(r, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      d->findChild<QPushButton*>(QString::number(IDOK))->click();
+      return d->result();
+    });
+  }
   // The signal view's row whose signal entry stands for the named signal or group.
   int RowOfSignal(const QString& name) const {
     for (int r = 0; r < view_->List()->GetItemCount(); ++r) {
@@ -756,16 +770,7 @@ TEST_P(DataMappingProtectionTest, MappingARecordOntoAProtectedGroupAsksWhetherTh
   ASSERT_GE(row, 0) << view_->RowTexts().join(u'\n').toStdString();
   Select(row);
   runner_.answers.push_back(answer);
-  SetModalDialogRunner([&](QDialog* d) {
-    auto* dialog = qobject_cast<VSelectECUSignalDlg*>(d);
-    if (!dialog) return int(IDCANCEL);
-    VAdvancedListCtrl* list = dialog->List();
-    for (int r = 0; r < list->GetItemCount(); ++r)
-      if (list->GetItemText(r, 0) == u"SpeedEchoPos"_qs)
-        list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    d->findChild<QPushButton*>(QString::number(IDOK))->click();
-    return d->result();
-  });
+  ChooseSignalInNextDialog(u"SpeedEchoPos"_qs);
   EXPECT_TRUE(view_->OnMappingCommand(dm::kCreateMapping));
   SetModalDialogRunner({});
   ASSERT_EQ(runner_.texts.size(), 1);
@@ -795,16 +800,7 @@ TEST_P(DataMappingAliveTimeoutTest, TheShortestRxTimeoutBecomesTheAliveTimeoutOf
   const int answer = GetParam();
   const QByteArray requirer = demo_.Read(u"requirer.arxml"_qs);
   Select(RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs));
-  SetModalDialogRunner([&](QDialog* d) {
-    auto* dialog = qobject_cast<VSelectECUSignalDlg*>(d);
-    if (!dialog) return int(IDCANCEL);
-    VAdvancedListCtrl* list = dialog->List();
-    for (int r = 0; r < list->GetItemCount(); ++r)
-      if (list->GetItemText(r, 0) == u"SpeedBack"_qs)
-        list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    d->findChild<QPushButton*>(QString::number(IDOK))->click();
-    return d->result();
-  });
+  ChooseSignalInNextDialog(u"SpeedBack"_qs);
   ASSERT_TRUE(view_->OnMappingCommand(dm::kCreateMapping));
   SetModalDialogRunner({});
   Settle();
@@ -857,16 +853,7 @@ TEST_P(DataMappingTimeoutHierarchyTest, TheAliveTimeoutGoesDownTheDelegations) {
   const int row = RowOf(u"Value"_qs, u"OuterP.SpeedIn"_qs);
   ASSERT_GE(row, 0) << view_->RowTexts().join(u'\n').toStdString();
   Select(row);
-  SetModalDialogRunner([&](QDialog* d) {
-    auto* dialog = qobject_cast<VSelectECUSignalDlg*>(d);
-    if (!dialog) return int(IDCANCEL);
-    VAdvancedListCtrl* list = dialog->List();
-    for (int r = 0; r < list->GetItemCount(); ++r)
-      if (list->GetItemText(r, 0) == u"SpeedBack"_qs)
-        list->selectionModel()->select(list->model()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    d->findChild<QPushButton*>(QString::number(IDOK))->click();
-    return d->result();
-  });
+  ChooseSignalInNextDialog(u"SpeedBack"_qs);
   ASSERT_TRUE(view_->OnMappingCommand(dm::kCreateMapping));
   SetModalDialogRunner({});
   Settle();
