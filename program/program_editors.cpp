@@ -236,7 +236,9 @@ bool VProgramEditors::RunLibraryDialog(int command, const ComPtr<IElement>& elem
 VProgramEditors::~VProgramEditors() {
   GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(&openRequests_));
   app_->SetEditorHost(nullptr);
-  // Closes what is still open without asking: the program is ending.
+  // Closes what is still open without asking: the program is ending. The editor area's tab
+  // changes no longer reach this object while its frames go.
+  if (area_) QObject::disconnect(area_.data(), nullptr, this, nullptr);
   DestroyEditorTemplates();
 }
 
@@ -392,6 +394,7 @@ void VProgramEditors::CloseRequested(const QString& key) {
 bool VProgramEditors::CloseAllEditors() {
   for (VEditorTemplateId id : kOpenedTemplates) {
     VTabEditorDocTemplate* t = GetEditorTemplate(id);
+    if (!t) continue;
     const QList<VEditorDoc*> docs = t->Documents();
     for (VEditorDoc* d : docs)
       if (!t->CloseDocument(d)) return false;
@@ -401,7 +404,8 @@ bool VProgramEditors::CloseAllEditors() {
 
 void VProgramEditors::LockEditors(bool locked) {
   for (VEditorTemplateId id : kOpenedTemplates)
-    for (VEditorDoc* d : GetEditorTemplate(id)->Documents()) d->SetLocked(locked);
+    if (VTabEditorDocTemplate* t = GetEditorTemplate(id))
+      for (VEditorDoc* d : t->Documents()) d->SetLocked(locked);
 }
 
 bool VProgramEditors::CloseEditor(IElement* element) {

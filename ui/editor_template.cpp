@@ -97,6 +97,15 @@ VTemplates& Templates() {
   return templates;
 }
 
+// Whether the templates exist is its own flag, not "the first one is set": a template's
+// closing documents ask for the templates again while they are torn down, and must not make
+// a fresh set (which left a half set behind for the next workspace).
+enum class VTemplatesState { kNone, kMade, kDestroying };
+VTemplatesState& TemplatesState() {
+  static VTemplatesState state = VTemplatesState::kNone;
+  return state;
+}
+
 const VViewClass* V(const char* name) { return GetViewClassForLayout(QString::fromLatin1(name)); }
 
 void MakeTemplates(VTemplates& t) {
@@ -136,7 +145,8 @@ void MakeTemplates(VTemplates& t) {
 
 VTabEditorDocTemplate* GetEditorTemplate(VEditorTemplateId id) {
   VTemplates& t = Templates();
-  if (!t[0]) {
+  if (TemplatesState() == VTemplatesState::kNone) {
+    TemplatesState() = VTemplatesState::kMade;
     MakeTemplates(t);
     // The workspace asks the open editors whether they hold edits its save must write.
     SetUnsavedEditorEditsQuery([] {
@@ -151,8 +161,11 @@ VTabEditorDocTemplate* GetEditorTemplate(VEditorTemplateId id) {
 }
 
 void DestroyEditorTemplates() {
+  if (TemplatesState() != VTemplatesState::kMade) return;
+  TemplatesState() = VTemplatesState::kDestroying;
   SetUnsavedEditorEditsQuery({});
   for (auto& t : Templates()) t.reset();
+  TemplatesState() = VTemplatesState::kNone;
 }
 
 int CountOpenEditors() {

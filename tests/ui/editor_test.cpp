@@ -441,3 +441,17 @@ TEST_F(EditorTest, AnalysisLayoutNestsItsSplitters) {
 }
 
 }  // namespace
+
+// An editor closing while the templates are torn down asks for them again (the editor area's
+// tab change does); the next workspace must still find every template.
+TEST_F(EditorTest, TemplatesAskedForWhileTornDownComeBackWhole) {
+  bool askedDuringTeardown = false;
+  QObject::connect(Ct(), &QObject::destroyed, [&] {
+    askedDuringTeardown = true;
+    GetEditorTemplate(VEditorTemplateId::kDataExchangeAnalysis);
+  });
+  DestroyEditorTemplates();
+  ASSERT_TRUE(askedDuringTeardown);
+  for (int i = 0; i <= static_cast<int>(VEditorTemplateId::kDataExchangeAnalysis); ++i)
+    EXPECT_NE(GetEditorTemplate(static_cast<VEditorTemplateId>(i)), nullptr) << i;
+}
