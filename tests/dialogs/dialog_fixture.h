@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 #include "core/object/data_manager.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/resizing_windows.h"
+#include "platform/imex/arxml_check.h"
+#include "platform/imex/arxml_reader.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/imex/persistence.h"
 #include "platform/imex/schemas.h"
@@ -224,6 +227,30 @@ inline void Click(QWidget* d, int id) {
   ASSERT_TRUE(b) << id;
   ASSERT_TRUE(b->isEnabled()) << id;
   b->click();
+}
+// What the content model of release schemaCode finds wrong in each of the files of folder (a
+// file it cannot read says so), one entry a file with issues.
+inline QMap<QString, QStringList> ContentModelIssues(const QDir& folder, const QStringList& files, int schemaCode = 32) {
+  QMap<QString, QStringList> issues;
+  for (const QString& f : files) {
+    mr::xml::DocTree tree;
+    const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(folder.filePath(f), tree);
+    if (!r.ok) {
+      issues[f] << QStringLiteral("unreadable: ") + r.error.Text();
+      continue;
+    }
+    for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(schemaCode)->Mask()))
+      issues[f] << i.text;
+  }
+  return issues;
+}
+// The issues of now that before did not have, each "file: issue".
+inline QStringList NewContentModelIssues(const QMap<QString, QStringList>& before, const QMap<QString, QStringList>& now) {
+  QStringList added;
+  for (auto it = now.begin(); it != now.end(); ++it)
+    for (const QString& issue : it.value())
+      if (!before.value(it.key()).contains(issue)) added << it.key() + QStringLiteral(": ") + issue;
+  return added;
 }
 inline QTabWidget* TabsOf(QWidget* d) { return d->findChild<QTabWidget*>(QString::number(kIdSheetTabs)); }
 inline double NumberOf(mr::objsrv::IElement* e, mr::objsrv::Prop p) {

@@ -29,6 +29,14 @@ class EveryListPageTest : public DialogTest {
     DialogTest::SetUp();
     InitPropertySheets();
     for (const QString& f : fixtureFiles) originals[f] = FileBytes(f);
+    schemaBefore = ContentModelIssues(QDir(dir.path()), fixtureFiles);
+  }
+
+  // Saves the workspace: what the sheets stored is still what the content model accepts.
+  void ExpectSavedFilesAccepted() {
+    ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    const QStringList added = NewContentModelIssues(schemaBefore, ContentModelIssues(QDir(dir.path()), fixtureFiles));
+    EXPECT_TRUE(added.isEmpty()) << added.join("\n").toStdString();
   }
 
   QByteArray FileBytes(const QString& file) const {
@@ -55,6 +63,7 @@ class EveryListPageTest : public DialogTest {
   }
 
   QMap<QString, QByteArray> originals;
+  QMap<QString, QStringList> schemaBefore;
 };
 
 // The list pages of the sheet, in the order of its tabs.
@@ -215,6 +224,7 @@ TEST_F(EveryListPageTest, NewWithOkMakesTheOneChildInOneChangeSet) {
       EXPECT_EQ(events->batches, 1);
       EXPECT_TRUE(events->lines.join("\n").contains("created " + mr::objsrv::PathOf(element.Get()) + "/" + name))
           << events->lines.join("\n").toStdString();
+      ExpectSavedFilesAccepted();
     }
   }
   EXPECT_GE(made, 4);
@@ -283,6 +293,7 @@ TEST_F(EveryListPageTest, RemoveWithOkDeletesTheOneElementInOneChangeSet) {
       EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
       EXPECT_EQ(ChildCount(element.Get(), kind), before - 1);
       EXPECT_EQ(events->batches, 1);
+      ExpectSavedFilesAccepted();
     }
   }
   EXPECT_GE(deleted, 1);

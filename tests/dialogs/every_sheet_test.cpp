@@ -2,7 +2,11 @@
 // tools write them (tabs, no optional elements, empty elements in their short form): it opens at
 // a size where every control has room, OK without a change writes nothing, and Cancel after an
 // edit leaves the model and the files as they were.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QRadioButton>
 #include <QWidget>
 
 #include "dialog_fixture.h"
@@ -151,6 +155,59 @@ TEST_F(EverySheetTest, EachCancelledAfterAnEditLeavesTheModelAndTheFilesAsTheyWe
   }
   ASSERT_EQ(t.Root()->Save(), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+// Every switch, choice and option of every page changed as a user might, then OK: what the
+// sheet stores must be a file the content model accepts, whatever the sheet's kind.
+TEST_F(EverySheetTest, EachOkAfterChangingEveryChoiceSavesFilesTheContentModelAccepts) {
+  const QDir folder(dir.path());
+  const QMap<QString, QStringList> before = ContentModelIssues(folder, fixtureFiles);
+  QStringList broken, refused;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    SCOPED_TRACE(Describe(r).toStdString());
+    // An earlier sheet's edit may have changed the only element of a sub-kind.
+    const ComPtr<IElement> element = ElementFor(r);
+    if (!element) continue;
+    bool opened = false;
+    Script([&](QDialog* d) {
+      if (opened) return;  // what a change opens answers Cancel
+      opened = true;
+      QTabWidget* tabs = TabsOf(d);
+      for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+        if (tabs) tabs->setCurrentIndex(page);
+        QApplication::processEvents();
+        for (QWidget* w : d->findChildren<QWidget*>()) {
+          if (!w->isEnabled() || !w->isVisible()) continue;
+          if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            c->click();
+          } else if (auto* b = qobject_cast<QRadioButton*>(w); b && !b->isChecked()) {
+            b->click();
+          } else if (auto* box = qobject_cast<QComboBox*>(w); box && box->count() > 1 && !box->isEditable()) {
+            const int next = (box->currentIndex() + 1) % box->count();
+            box->setCurrentIndex(next);
+            emit box->activated(next);
+          }
+        }
+      }
+      Click(d, kIdOk);
+    });
+    if (RunPropertySheet(element.Get(), -1, nullptr) != kModalOk) {
+      refused << r.name;  // a choice the sheet's checks refuse; nothing was stored
+      continue;
+    }
+    ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+    for (const QString& issue : NewContentModelIssues(before, ContentModelIssues(folder, fixtureFiles)))
+      broken << Describe(r) + ": " + issue;
+    if (!broken.isEmpty()) break;  // the first sheet that writes a wrong file is the one to look at
+  }
+  EXPECT_FALSE(ChangedFiles().isEmpty());
+  // What was saved opens again.
+  mr::objsrv::TestingModel again;
+  EXPECT_EQ(again.Root()->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  EXPECT_TRUE(broken.isEmpty()) << broken.join("\n").toStdString();
+  // Most sheets take the changes; a sheet refusing is its checks at work, not a failure.
+  EXPECT_LT(refused.size(), static_cast<int>(RegisteredSheets().size()) / 2) << refused.join(", ").toStdString();
 }
 
 }  // namespace
