@@ -517,6 +517,7 @@ bool VSenderReceiverCommSpecDlgData::IsControlReadOnly(int pageIndex, int contro
     case kInitValueCreate:
     case kAliveTimeoutEdit:
     case kFilterCombo:
+    case kUsesEndToEndCheck:
     case kHandleNeverReceivedCheck:
     case kEnableUpdateCheck:
       return queued;

@@ -206,13 +206,13 @@ constexpr VComSpecPageForm kComSpecForms[] = {
     {comspec_page::kNvReceiver, QT_TR_NOOP("NV Receiver ComSpec"), kNvReceiverComSpecControls, kind::kDataElement, true,
      VComSpecPageForm::kRequired},
     // Only a server has a com spec page of its own.
-    {comspec_page::kServer, QT_TR_NOOP("Server ComSpec"), kServerComSpecControls, kind::kOperation, false,
+    {comspec_page::kServer, QT_TR_NOOP("Communication Spec"), kServerComSpecControls, kind::kOperation, false,
      VComSpecPageForm::kProvideOnly},
-    {comspec_page::kModeSender, QT_TR_NOOP("Mode Switch Sender ComSpec"), kModeSenderComSpecControls,
+    {comspec_page::kModeSender, QT_TR_NOOP("Sender ComSpec"), kModeSenderComSpecControls,
      kind::kModeDeclarationGroupPrototype, false, VComSpecPageForm::kProvided},
-    {comspec_page::kModeReceiver, QT_TR_NOOP("Mode Switch Receiver ComSpec"), kModeReceiverComSpecControls,
+    {comspec_page::kModeReceiver, QT_TR_NOOP("Receiver ComSpec"), kModeReceiverComSpecControls,
      kind::kModeDeclarationGroupPrototype, false, VComSpecPageForm::kRequired},
-    {comspec_page::kCalibration, QT_TR_NOOP("Calibration ComSpec"), kCalibrationComSpecControls,
+    {comspec_page::kCalibration, QT_TR_NOOP("Communication Spec"), kCalibrationComSpecControls,
      kind::kParameterDataPrototype, false, VComSpecPageForm::kAlways},
 };
 
@@ -244,6 +244,12 @@ VComSpecNestedPropPage::VComSpecNestedPropPage(int templateId, const QString& ca
         if (!GetDlgData() || fillingControls_) return;
         ControlsToData(false);
         UpdateControlStates();
+      });
+  // A receiver that checks the data it gets end to end is told of each update.
+  if (auto* endToEnd = qobject_cast<QAbstractButton*>(Control(cc::kUsesEndToEndCheck)))
+    if (auto* update = qobject_cast<QAbstractButton*>(Control(cc::kEnableUpdateCheck)))
+      connect(endToEnd, &QAbstractButton::clicked, this, [this, update](bool checked) {
+        if (checked && !fillingControls_ && update->isEnabled()) update->setChecked(true);
       });
   ConnectInitValueButtons();
   ConnectTransformationGroup();

@@ -34,13 +34,13 @@ inline constexpr int kReceiver = 16749;
 // RAM block's, each of any value kind) and on the required side.
 inline constexpr int kNvSender = 16758;
 inline constexpr int kNvReceiver = 16759;
-// "Server ComSpec": the queue length of the server's calls and the transformation.
-inline constexpr int kServer = 16398;
-// "Mode Switch Sender ComSpec" and "Mode Switch Receiver ComSpec".
-inline constexpr int kModeSender = 16362;
-inline constexpr int kModeReceiver = 16367;
-// "Calibration ComSpec": the init value of a calibration element.
-inline constexpr int kCalibration = 16690;
+// "Communication Spec" (8274) of a server: the queue length of its calls and the transformation.
+inline constexpr int kServer = 8274;
+// "Sender ComSpec" (14424) and "Receiver ComSpec" (14451) of a mode declaration group.
+inline constexpr int kModeSender = 14424;
+inline constexpr int kModeReceiver = 14451;
+// "Communication Spec" (16753) of a calibration element: its init value.
+inline constexpr int kCalibration = 16753;
 // The forms, in the order the element sheets show them.
 std::span<const VComSpecPageForm> Forms();
 }  // namespace comspec_page

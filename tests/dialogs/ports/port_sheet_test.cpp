@@ -634,6 +634,44 @@ TEST_F(PortTest, QueueLengthOfANonQueuedElementIsDisabledWithATip) {
   EXPECT_EQ(Named(port->DataElements(), "Blinks")->GetToolTipText(0, comspec_ctl::kQueueLengthEdit), "");
 }
 
+// On the receiver page, checking "Uses End-to-End Protection" also checks "Enable Update"
+// (unchecking it leaves that alone); a queued element's com spec takes no end-to-end protection.
+TEST_F(PortTest, EndToEndProtectionOfAReceiverEnablesUpdatesAndIsClosedToQueuedElements) {
+  const auto shown = [](QDialog* d, int id) -> QAbstractButton* {
+    for (auto* b : d->findChildren<QAbstractButton*>(QString::number(id)))
+      if (b->isVisible()) return b;
+    return nullptr;
+  };
+  QStringList seen;  // per row: end to end open, then Enable Update after each click
+  EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
+                     [&](QDialog* d) {
+                       ShowTab(d, QStringLiteral("Communication Spec"));
+                       VPortComSpecListPropPage* list = ListPage(d);
+                       ASSERT_TRUE(list);
+                       for (int row : {1, 0}) {
+                         list->SelectRow(row);
+                         QApplication::processEvents();
+                         QAbstractButton* endToEnd = shown(d, comspec_ctl::kUsesEndToEndCheck);
+                         QAbstractButton* update = shown(d, comspec_ctl::kEnableUpdateCheck);
+                         ASSERT_TRUE(endToEnd && update);
+                         QString line = endToEnd->isEnabled() ? QStringLiteral("open") : QStringLiteral("closed");
+                         if (endToEnd->isEnabled())
+                           for (int click = 0; click < 3; ++click) {
+                             endToEnd->click();
+                             line += update->isChecked() ? QStringLiteral(" update") : QStringLiteral(" -");
+                           }
+                         seen << line;
+                       }
+                       Click(d, kIdOk);
+                     }),
+            kModalOk);
+  EXPECT_EQ(seen.join(u'|'), "closed|open update update update");
+  const QString xml = PortXml(Saved(), QStringLiteral("LevelIn"));
+  EXPECT_TRUE(xml.contains(QStringLiteral("<USES-END-TO-END-PROTECTION>true</USES-END-TO-END-PROTECTION>"))) << xml.toStdString();
+  EXPECT_TRUE(xml.contains(QStringLiteral("<ENABLE-UPDATE>true</ENABLE-UPDATE>")));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+}
+
 // The element page shows the data element as its interface holds it: constraint, calibration
 // access (a queued element's is "NotAccessible"), its handling of invalid values, none of them
 // editable; only the data type's "Properties" opens, and a cancelled type sheet changes nothing.
@@ -794,7 +832,7 @@ TEST_F(PortTest, ThePagesFollowTheDirectionClickedAndOnlyOkWritesIt) {
       {"SwitchSrv",
        {port_ctl::kRequireRadio, port_ctl::kProvideRadio},
        {"Properties|Port API Options|Description", "Properties|Port API Options|Communication Spec|Description"},
-       {"", "Server ComSpec|Interface Properties|Description"},
+       {"", "Communication Spec|Interface Properties|Description"},
        nullptr},
       {"SwitchSrv",
        {port_ctl::kRequireRadio},
@@ -845,7 +883,7 @@ TEST_F(PortTest, ThePagesFollowTheDirectionClickedAndOnlyOkWritesIt) {
       {"ModeIn",
        {port_ctl::kProvideRadio},
        {"Properties|Port API Options|Mode Switch Communication Spec|Description"},
-       {"Mode Switch Sender ComSpec|Interface Properties|Description"},
+       {"Sender ComSpec|Interface Properties|Description"},
        "P:MODE-SWITCH-SENDER-COM-SPEC/mode",
        "Mode Switch Communication Spec"},
   };
