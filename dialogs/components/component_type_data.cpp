@@ -691,7 +691,13 @@ void VComponentTypeDlgData::StoreServiceNeeds() {
 }
 
 void VComponentTypeDlgData::AddServiceNeed(VServiceNeedsDlgData* need) {
-  if (!need || HasServiceNeed(need)) return;
+  if (!need) return;
+  // A need taken out and put back is no longer one to delete.
+  if (need->HasElement())
+    std::erase_if(removedServiceNeeds_, [&](const VSmartPtr<VDataItem>& item) {
+      return item && item->GetObject() && SameTypeObject(item->GetObject().Get(), need->GetElement().Get());
+    });
+  if (HasServiceNeed(need)) return;
   serviceNeeds_.push_back(VSmartPtr<VServiceNeedsDlgData>(need));
 }
 

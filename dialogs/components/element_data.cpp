@@ -50,7 +50,9 @@ VSmartPtr<VConstantDlgConfig> EmbeddedValueConfig() {
   return config;
 }
 
-// Ids of the tool tips: "Properties", "Create New", "Select Existing".
+// Ids of the tool tips: "Select Existing", "Create New", "Properties".
+constexpr int kToolTipSelectExisting = 61500;
+constexpr int kToolTipCreateNew = 61501;
 constexpr int kToolTipProperties = 61502;
 
 // "ReadOnly", "NotAccessible", "ReadWrite": the three values an element's access takes.
@@ -295,6 +297,10 @@ QString VCalibrationParameterDlgData::GetToolTipText(int, int controlId) const {
     case 8541:
     case 36558:
     case 16693: return LoadResourceString(kToolTipProperties);
+    case 8542:
+    case 36560: return LoadResourceString(kToolTipCreateNew);
+    case 8568:
+    case 36561: return LoadResourceString(kToolTipSelectExisting);
     case 8567: return ReferenceToolTip(component_text::kDataTypeToolTip, dataType_);
     case 36559: return ReferenceToolTip(component_text::kAddressingMethodToolTip, addressingMethod_);
     case 8569: return QStringLiteral("Constant : ") + GetInitValueText(500);
@@ -426,6 +432,10 @@ QString VPerInstanceMemoryDlgData::GetToolTipText(int, int controlId) const {
     case 8573:
     case 8580:
     case 16693: return LoadResourceString(kToolTipProperties);
+    case 8574:
+    case 8579: return LoadResourceString(kToolTipCreateNew);
+    case 8575:
+    case 8578: return LoadResourceString(kToolTipSelectExisting);
     default: return {};
   }
 }

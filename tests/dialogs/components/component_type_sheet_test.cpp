@@ -1658,6 +1658,37 @@ TEST_F(ComponentSheetTest, ThePrototypePageFollowsARenameInTheTypeSheet) {
 
 // A parameter outside a component type's dialog data keeps its init value kind; one of a type
 // takes a fresh value of the kind asked for.
+// The reference buttons of the parameter and memory pages name their action in their tips, and a
+// parameter without a data type says so with an empty package line.
+TEST_F(ComponentSheetTest, TheReferenceButtonsOfParametersAndMemoriesNameTheirAction) {
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Swcs/RainSensor")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  VSmartPtr<VCalibrationParameterDlgData> parameter(new VCalibrationParameterDlgData(type.Get(), nullptr));
+  VSmartPtr<VPerInstanceMemoryDlgData> memory(new VPerInstanceMemoryDlgData(type.Get(), nullptr));
+  struct Case {
+    VDialogData* data;
+    int control;
+    const char* tip;
+  };
+  const Case cases[] = {
+      {parameter.Get(), calparam_ctl::kSelectDataType, "Select Existing"},
+      {parameter.Get(), calparam_ctl::kCreateDataType, "Create New"},
+      {parameter.Get(), calparam_ctl::kDataTypeProperties, "Properties"},
+      {parameter.Get(), calparam_ctl::kSelectAddressingMethod, "Select Existing"},
+      {parameter.Get(), calparam_ctl::kCreateAddressingMethod, "Create New"},
+      {parameter.Get(), calparam_ctl::kAddressingMethodProperties, "Properties"},
+      {parameter.Get(), calparam_ctl::kDataTypeEdit, "Data Type : <None>\r\nPackage    : "},
+      {memory.Get(), memory_ctl::kSelectDataType, "Select Existing"},
+      {memory.Get(), memory_ctl::kCreateDataType, "Create New"},
+      {memory.Get(), memory_ctl::kDataTypeProperties, "Properties"},
+      {memory.Get(), 8578, "Select Existing"},
+      {memory.Get(), 8579, "Create New"},
+      {memory.Get(), 8580, "Properties"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.data->GetToolTipText(0, c.control), QString::fromLatin1(c.tip)) << c.control;
+}
+
 TEST_F(ComponentSheetTest, OnlyAParameterOfATypeTakesAnotherInitValueKind) {
   VSmartPtr<VCalibrationParameterDlgData> alone(new VCalibrationParameterDlgData(nullptr, nullptr));
   alone->SetInitValueKind(init_value_kind::kNumeric);

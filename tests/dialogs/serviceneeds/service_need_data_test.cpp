@@ -376,6 +376,21 @@ TEST_F(ServiceNeedDataTest, FidChangesAreWrittenOnlyAsDifferences) {
   EXPECT_EQ(SchemaIssues(QStringLiteral("diag_needs.arxml")), QStringList());
 }
 
+// A need taken out and put back before the store is kept; one taken out is deleted.
+TEST_F(ServiceNeedDataTest, ANeedTakenOutAndPutBackIsKept) {
+  for (const bool putBack : {true, false}) {
+    SCOPED_TRACE(putBack ? "put back" : "taken out");
+    type = LoadType(SEAT);
+    VSmartPtr<VServiceNeedsDlgData> overheat(Need("Overheat"));
+    ASSERT_TRUE(overheat);
+    type->RemoveServiceNeed(overheat.Get());
+    if (putBack) type->AddServiceNeed(overheat.Get());
+    EXPECT_EQ(Names(type->GetServiceNeeds()).contains(QStringLiteral("Overheat")), putBack);
+    ASSERT_TRUE(StoreInChangeSet(type.Get()));
+    EXPECT_EQ(SavedCompact().contains(QStringLiteral("<SHORT-NAME>Overheat</SHORT-NAME>")), putBack);
+  }
+}
+
 TEST_F(ServiceNeedDataTest, NumbersRefuseLettersAndValuesOutOfRange) {
   VNeedAttributeField* uds = Need("Overheat")->Attribute(Prop::UdsDtcNumber);
   QLineEdit edit;
