@@ -66,6 +66,17 @@ constexpr int kCheckBlueprintNotFollowed = 40044;         // a derived element t
 constexpr int kCheckBlueprintDefinitions = 40045;         // blueprints of one name that define different interfaces
 constexpr int kCheckDelegationComSpecs = 40046;           // delegated ports whose com specs differ
 constexpr int kCheckStringWithoutNullByte = 40047;        // a string's implementation without room for its null byte
+// Rules of an evaluated variant set (no switch: they run on every set a check reaches). 40392 to
+// 40399 are kept for more of them; the data mapping editor asks for the whole range.
+constexpr int kCheckVariantSetFirst = 40385;
+constexpr int kCheckVariantSetLast = 40399;
+constexpr int kCheckVariantSetEmpty = 40385;              // the set names no predefined variant
+constexpr int kCheckVariantSetRepeated = 40386;           // the set names a predefined variant twice
+constexpr int kCheckVariantIncludesItself = 40387;        // included variants that form a cycle
+constexpr int kCheckVariantCriterionTwoValues = 40388;    // one criterion, two values within one variant
+constexpr int kCheckVariantCriterionUnvalued = 40389;     // a criterion other variants of the set give a value
+constexpr int kCheckVariantCriterionUndefinedValue = 40390;  // a value the criterion does not take
+constexpr int kCheckVariantsAlike = 40391;                // two variants of the set that no value tells apart
 // Numbers whose meaning callers rely on.
 constexpr int kCheckNotExportable = 40065;        // the element cannot be exported
 constexpr int kCheckNonBlockingError168 = 40168;  // error that does not block generation

@@ -699,6 +699,7 @@ struct CheckerRun {
       case kind::kOperationSignalMapping:
       case kind::kTriggerToSignalMapping:
       case kind::kEndToEndConnection:
+      case kind::kEvaluatedVariantSet:
       case kind::kEcuProject: return true;
       default: return false;
     }
@@ -808,6 +809,9 @@ struct CheckerRun {
               default: break;
             }
             break;
+          case kind::kEvaluatedVariantSet:
+            for (const VariantSetFinding& f : VariantSetFindings(model, x)) Report(f.number, x, f.detail, f.more);
+            break;
           case kind::kEcuProject:
             if (st.Switch(CheckSwitch::kReportIncompleteDataMapping)) UnmappedEntries(x);
             if (st.Switch(CheckSwitch::kEcuProjectNameConsistency)) DuplicateNamesOfProject(x);
@@ -869,10 +873,14 @@ class ServiceChecker final : public com::ComObject<IChecker> {
   }
 
  private:
-  // In consistency mode a component type or an ECU project is checked with what it uses.
+  // In consistency mode a component type or an ECU project is checked with what it uses, an
+  // evaluated variant set with what it evaluates (not the elements it is evaluated for: those
+  // reach the whole system).
   void Element(CheckerRun& run, std::uint32_t e) {
     const int k = model_->impl().E(e).kind;
     run.Catalogue(e, run.st.consistencyMode && (k == kind::kComponentType || k == kind::kEcuProject));
+    if (run.st.consistencyMode && k == kind::kEvaluatedVariantSet)
+      for (std::uint32_t part : VariantSetParts(model_.Get(), e)) run.Catalogue(part, false);
   }
   template <class Each>
   HRESULT Targets(IUnknown* target, VARIANT_BOOL* passed, Each each) {

@@ -203,6 +203,16 @@ HRESULT CheckCompositionConnectors(Model* model, IElement* composition);
 HRESULT CreateServerRunnablesIn(Model* model, ICollection* ports, ICollection* behaviours, const QString& prefix,
                                 const QString& postfix, ICollection* created);
 
+// The rules of an evaluated variant set (model_service_variants.cpp): what they find, in the
+// order reported (detail: the message's %2, more: what follows its text), and what the set
+// evaluates (its variants, the variants they include, their value sets and criteria).
+struct VariantSetFinding {
+  int number;
+  QString detail, more;
+};
+std::vector<VariantSetFinding> VariantSetFindings(Model* model, std::uint32_t set);
+std::vector<std::uint32_t> VariantSetParts(Model* model, std::uint32_t set);
+
 // The children of a kind (-1: all) of an element, in document order (empty when unreadable).
 std::vector<ComPtr<IElement>> EntryChildren(IElement* e, int kind);
 

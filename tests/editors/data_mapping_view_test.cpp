@@ -41,6 +41,7 @@
 #include "program/program_editors.h"
 #include "tests/app/app_fixture.h"
 #include "tests/util/scripted_runner.h"
+#include "util/string_resources.h"
 #include "ui/editor_frame.h"
 
 namespace data_mapping_view_test {
@@ -73,6 +74,8 @@ class DataMappingViewTest : public ::testing::Test {
   virtual std::vector<const char*> Files() const { return {std::begin(kFiles), std::end(kFiles)}; }
   // A file's text as the workspace has it.
   virtual QByteArray Prepare(const char*, QByteArray text) const { return text; }
+  // Runs after the program started, before the editor opens.
+  virtual void BeforeOpen() {}
   void SetUp() override {
     EnsureAppTestApp();
     QByteArray refs;
@@ -90,6 +93,7 @@ class DataMappingViewTest : public ::testing::Test {
     ASSERT_TRUE(app_.InitInstance({demo_.Mcf()}));
     app_.MainWindow()->resize(1400, 800);
     app_.MainWindow()->show();
+    BeforeOpen();
     rc_ = std::make_unique<VAppRemoteControl>(app_, nullptr);
     ASSERT_TRUE(rc_->OpenEditor(et_ECUP_DataMapping, bt_ECUProject, kProject));
     Settle();
@@ -695,6 +699,73 @@ TEST_F(DataMappingVariantTest, TheSignalChoiceNamesTheVariantsOfTheProjectsEvalu
     GetProjectAssistant().SetProjectFile(demo_.Path(u"Lights.mpa"_qs));
     EXPECT_EQ(column(value), QString::fromLatin1(c.shown)) << c.variance;
     EXPECT_EQ(column(whole), QString::fromLatin1(c.shown)) << c.variance;
+  }
+}
+
+// Two more evaluated variant sets: Mixed names a variant whose lighting value is no integer (an
+// error of the variant-set rules), Lost names a variant that is not there (the catalogue's error).
+class DataMappingVariantSetCheckTest : public DataMappingVariantTest {
+ protected:
+  QByteArray Prepare(const char* file, QByteArray text) const override {
+    if (QByteArray(file) != "variants.arxml") return DataMappingVariantTest::Prepare(file, text);
+    const qsizetype at = text.lastIndexOf("\t\t\t</ELEMENTS>");
+    return text.insert(at, "\t\t\t\t<POST-BUILD-VARIANT-CRITERION-VALUE-SET UUID=\"2c4e6a8b-0d1f-4a30-8b5d-7f9a1c3e5b70\">\r\n"
+                           "\t\t\t\t\t<SHORT-NAME>OddValues</SHORT-NAME>\r\n"
+                           "\t\t\t\t\t<POST-BUILD-VARIANT-CRITERION-VALUES>\r\n"
+                           "\t\t\t\t\t\t<POST-BUILD-VARIANT-CRITERION-VALUE>\r\n"
+                           "\t\t\t\t\t\t\t<VARIANT-CRITERION-REF DEST=\"POST-BUILD-VARIANT-CRITERION\">/LightsVariants/Lighting</VARIANT-CRITERION-REF>\r\n"
+                           "\t\t\t\t\t\t\t<VALUE>on</VALUE>\r\n"
+                           "\t\t\t\t\t\t</POST-BUILD-VARIANT-CRITERION-VALUE>\r\n"
+                           "\t\t\t\t\t\t<POST-BUILD-VARIANT-CRITERION-VALUE>\r\n"
+                           "\t\t\t\t\t\t\t<VARIANT-CRITERION-REF DEST=\"POST-BUILD-VARIANT-CRITERION\">/LightsVariants/Trim</VARIANT-CRITERION-REF>\r\n"
+                           "\t\t\t\t\t\t\t<VALUE>1</VALUE>\r\n"
+                           "\t\t\t\t\t\t</POST-BUILD-VARIANT-CRITERION-VALUE>\r\n"
+                           "\t\t\t\t\t</POST-BUILD-VARIANT-CRITERION-VALUES>\r\n"
+                           "\t\t\t\t</POST-BUILD-VARIANT-CRITERION-VALUE-SET>\r\n"
+                           "\t\t\t\t<PREDEFINED-VARIANT><SHORT-NAME>Odd</SHORT-NAME>\r\n"
+                           "\t\t\t\t\t<POST-BUILD-VARIANT-CRITERION-VALUE-SET-REFS><POST-BUILD-VARIANT-CRITERION-VALUE-SET-REF DEST=\"POST-BUILD-VARIANT-CRITERION-VALUE-SET\">/LightsVariants/OddValues</POST-BUILD-VARIANT-CRITERION-VALUE-SET-REF></POST-BUILD-VARIANT-CRITERION-VALUE-SET-REFS>\r\n"
+                           "\t\t\t\t</PREDEFINED-VARIANT>\r\n"
+                           "\t\t\t\t<EVALUATED-VARIANT-SET UUID=\"4e6a8c0d-2f3b-4c50-9d7f-1b3d5f7a9c92\"><SHORT-NAME>Mixed</SHORT-NAME>\r\n"
+                           "\t\t\t\t\t<EVALUATED-VARIANT-REFS><EVALUATED-VARIANT-REF DEST=\"PREDEFINED-VARIANT\">/LightsVariants/Sport</EVALUATED-VARIANT-REF>"
+                           "<EVALUATED-VARIANT-REF DEST=\"PREDEFINED-VARIANT\">/LightsVariants/Odd</EVALUATED-VARIANT-REF></EVALUATED-VARIANT-REFS>\r\n"
+                           "\t\t\t\t</EVALUATED-VARIANT-SET>\r\n"
+                           "\t\t\t\t<EVALUATED-VARIANT-SET><SHORT-NAME>Lost</SHORT-NAME><EVALUATED-VARIANT-REFS>"
+                           "<EVALUATED-VARIANT-REF DEST=\"PREDEFINED-VARIANT\">/LightsVariants/Sport</EVALUATED-VARIANT-REF>"
+                           "<EVALUATED-VARIANT-REF DEST=\"PREDEFINED-VARIANT\">/LightsVariants/Gone</EVALUATED-VARIANT-REF>"
+                           "</EVALUATED-VARIANT-REFS></EVALUATED-VARIANT-SET>\r\n");
+  }
+  // The project file naming the set (none: no Variance), made the program's project.
+  void NameSet(const char* set) {
+    QByteArray variance = "<!-- no variance -->";
+    if (set) variance = QByteArray("<Variance><EvaluatedVariantSet ARPath=\"/LightsVariants/") + set + "\" File=\"variants.arxml\" /></Variance>";
+    demo_.Write(u"Lights.mpa"_qs, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ProjectAssistant>\r\n"
+                                            "\t<General><Name>Lights</Name></General>\r\n"
+                                            "\t<References><MRWorkspace>Demo.mcf</MRWorkspace></References>\r\n\t") +
+                                     variance + "\r\n</ProjectAssistant>\r\n");
+    GetProjectAssistant().SetProjectFile(demo_.Path(u"Lights.mpa"_qs));
+  }
+  void BeforeOpen() override { NameSet("Mixed"); }
+};
+
+TEST_F(DataMappingVariantSetCheckTest, AnInconsistentVariantSetOpensTheEditorReadOnly) {
+  const QString said = LoadResourceString(dm::kInconsistentVariantSet);
+  ASSERT_TRUE(said.startsWith(u"Inconsistent Evaluated Variant Set definition was detected."_qs));
+  EXPECT_EQ(runner_.texts, QStringList{said});
+  EXPECT_TRUE(view_->IsEditorReadOnly());
+  Select(RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs));
+  EXPECT_FALSE(view_->IsCommandEnabled(dm::kCreateMapping));
+  EXPECT_FALSE(view_->IsCommandEnabled(dm::kAutomap));
+  EXPECT_TRUE(view_->IsCommandEnabled(dm::kReportToClipboard));
+  // What the check answers for the other sets the project file may name; only Mixed says so.
+  const struct {
+    const char* set;
+    bool writable;
+  } cases[] = {{"Mixed", false}, {"Lost", true}, {"Vehicle", true}, {"Gone", true}, {nullptr, true}};
+  for (const auto& c : cases) {
+    NameSet(c.set);
+    runner_.texts.clear();
+    EXPECT_EQ(view_->CheckEvaluatedVariantSet(), c.writable) << (c.set ? c.set : "no set");
+    EXPECT_EQ(runner_.texts.size(), c.writable ? 0 : 1) << (c.set ? c.set : "no set");
   }
 }
 

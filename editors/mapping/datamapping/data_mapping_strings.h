@@ -49,6 +49,8 @@ inline constexpr int kPropagateAliveTimeoutText = 8123;
 inline constexpr int kPropagateAliveTimeoutQuestion = 8124;
 inline constexpr int kAliveTimeoutSignalLine = 64694;
 inline constexpr int kAliveTimeoutGroupLine = 64695;
+// The editor opens read-only: the evaluated variant set's check failed with variant-set findings.
+inline constexpr int kInconsistentVariantSet = 8831;
 // The entries of the "Show In..." submenu, and the kinds this editor's two modes are to the views
 // that offer themselves there.
 inline constexpr int kShowInFirst = 57502;

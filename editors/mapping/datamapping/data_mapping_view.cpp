@@ -29,6 +29,7 @@
 #include "platform/com/comerror.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
+#include "platform/objsrv/check.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
 #include "ui/editor_doc.h"
@@ -236,6 +237,23 @@ void VECUDataMappingView::DoInitialUpdate() {
   registered_ = true;
   mode_ = kPortElementMode;
   Refresh(nullptr, 0, nullptr);
+  if (!CheckEvaluatedVariantSet()) readOnly_ = true;
+}
+
+bool VECUDataMappingView::CheckEvaluatedVariantSet() {
+  const ComPtr<IElement> project = GetProject();
+  if (!project) return false;
+  const ComPtr<IElement> set = ProjectEvaluatedVariantSet(project.Get());
+  if (!set || RunConsistencyCheck(set.Get(), false)) return true;
+  for (int number = kCheckVariantSetFirst; number <= kCheckVariantSetLast; ++number) {
+    ComPtr<ICheckMessageList> messages;
+    int count = 0;
+    if (GetCheckInfoMessagesById(number, &messages) && messages && SUCCEEDED(messages->GetCount(&count)) && count > 0) {
+      AppMessageBox(LoadResourceString(dm::kInconsistentVariantSet), MB_OK | MB_ICONERROR);
+      return false;
+    }
+  }
+  return true;
 }
 
 void VECUDataMappingView::SetViewMode(int mode) {
@@ -249,7 +267,7 @@ bool VECUDataMappingView::CreatePortPrototypes(const QVariantMap& settings, QStr
   if (mode_ != kSignalMode) return false;
   const ComPtr<IElement> project = GetProject();
   VARIANT_BOOL readOnly = VARIANT_FALSE;
-  if (!project || (project->GetReadOnly(&readOnly), readOnly == VARIANT_TRUE)) return false;
+  if (!project || readOnly_ || (project->GetReadOnly(&readOnly), readOnly == VARIANT_TRUE)) return false;
   std::vector<ComPtr<ISignalEntry>> rows;
   for (const VECUDataMappingRowRecord& r : SelectedRecords()) {
     // A row without a signal stops the creation before anything is made.
@@ -781,7 +799,7 @@ bool VECUDataMappingView::IsCommandEnabled(int id) {
   if (!project) return id == dm::kReportToClipboard && !list_->GetSelectedRows().isEmpty();
   VARIANT_BOOL ro = VARIANT_FALSE;
   project->GetReadOnly(&ro);
-  const bool writable = ro != VARIANT_TRUE;
+  const bool writable = ro != VARIANT_TRUE && !readOnly_;
   const std::vector<VECUDataMappingRowRecord> rows = SelectedRecords();
   switch (id) {
     case dm::kPortElementViewMode:

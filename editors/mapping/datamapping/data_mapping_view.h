@@ -59,6 +59,13 @@ class VECUDataMappingView : public VMappingListView, public IDataMappingViewCont
   bool IsCommandEnabled(int id);
   void SelectAllRows();
 
+  // The check of the evaluated variant set the project file names, at start-up: false when the
+  // check fails with findings of the variant-set rules (then said with message 8831) and without
+  // an ECU project; true without a set, when it passes, or when it fails by other rules only.
+  bool CheckEvaluatedVariantSet();
+  // Set at start-up when the check answered false: no command changes the model then.
+  bool IsEditorReadOnly() const { return readOnly_; }
+
   QToolButton* ModeButton(int command) const;
   // The record of a row (an empty record outside the list).
   VECUDataMappingRowRecord GetRowRecordAt(int row) const { return RecordAt(rows_, row); }
@@ -151,6 +158,7 @@ class VECUDataMappingView : public VMappingListView, public IDataMappingViewCont
   int clickedColumn_ = -1;
   std::map<int, VECUDataMappingRowRecord> rows_;
   bool filling_ = false;
+  bool readOnly_ = false;
 };
 
 // The predefined variants in which the entry's mapping (else its port) exists, by name, sorted,

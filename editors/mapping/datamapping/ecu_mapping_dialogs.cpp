@@ -87,22 +87,16 @@ std::vector<ComPtr<IElement>> EmdElementsOf(IElement* anchor, int kind) {
   }
   return out;
 }
-// The predefined variants the project's evaluated variant set (named by the open project file)
-// lists, in its order and joined by ","; "-" without such a set in the model. The model knows no
-// signal that differs between variants, so every candidate holds for this whole set.
+// The predefined variants the project's evaluated variant set lists, in its order and joined by
+// ","; "-" without such a set in the model. The model knows no signal that differs between
+// variants, so every candidate holds for this whole set.
 QString EmdEvaluatedVariantsText(IElement* anchor) {
-  const VApplProjectAssistantFileReader& project = GetProjectAssistant().Project();
-  if (!anchor || project.variantSetName.isEmpty()) return QStringLiteral("-");
   VWspReadAccess read;
+  const ComPtr<IElement> set = ProjectEvaluatedVariantSet(anchor);
   ComPtr<IModelService> service;
-  if (FAILED(anchor->GetOwnerModel(&service)) || !service) return QStringLiteral("-");
-  ComPtr<IModel> model = service.As<IModel>();
-  ComPtr<IElement> set;
-  if (!model || FAILED(model->FindByPath(project.variantSetPackage + u'/' + project.variantSetName, &set)) ||
-      EmdKindOf(set.Get()) != kind::kEvaluatedVariantSet)
-    return QStringLiteral("-");
   QList<ReferenceEntry> refs;
-  if (FAILED(service->GetReferenceList(set.Get(), QStringLiteral("EVALUATED-VARIANT-REFS/EVALUATED-VARIANT-REF"), &refs)))
+  if (!set || FAILED(set->GetOwnerModel(&service)) || !service ||
+      FAILED(service->GetReferenceList(set.Get(), QStringLiteral("EVALUATED-VARIANT-REFS/EVALUATED-VARIANT-REF"), &refs)))
     return QStringLiteral("-");
   QStringList names;
   for (const ReferenceEntry& r : refs)
@@ -179,6 +173,18 @@ void EmdCollectEntries(IObjectList* list, std::vector<ComPtr<IPortElementEntry>>
 }
 
 }  // namespace
+
+ComPtr<IElement> ProjectEvaluatedVariantSet(IElement* anchor) {
+  const VApplProjectAssistantFileReader& project = GetProjectAssistant().Project();
+  ComPtr<IModelService> service;
+  if (!anchor || project.variantSetName.isEmpty() || FAILED(anchor->GetOwnerModel(&service)) || !service) return {};
+  ComPtr<IModel> model = service.As<IModel>();
+  ComPtr<IElement> set;
+  if (!model || FAILED(model->FindByPath(project.variantSetPackage + u'/' + project.variantSetName, &set)) ||
+      EmdKindOf(set.Get()) != kind::kEvaluatedVariantSet)
+    return {};
+  return set;
+}
 
 VEcuMappingChoiceChecks& EcuMappingChoiceChecks() {
   static VEcuMappingChoiceChecks checks;

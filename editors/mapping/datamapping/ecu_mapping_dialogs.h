@@ -29,6 +29,9 @@ struct VEcuMappingChoiceChecks {
 };
 VEcuMappingChoiceChecks& EcuMappingChoiceChecks();
 
+// The evaluated variant set the open project file names (its ARPath), in the model of the anchor
+// element; null when the file names none or the model has no such set.
+mr::com::ComPtr<mr::objsrv::IElement> ProjectEvaluatedVariantSet(mr::objsrv::IElement* anchor);
 // Whether the port element entry's element fits the signal or group (the signal fit's code 0).
 bool EntryFitsSignal(mr::objsrv::IPortElementEntry* entry, mr::objsrv::IElement* signal);
 // Whether a port element entry of the project is mapped onto the signal.

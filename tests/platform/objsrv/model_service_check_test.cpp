@@ -221,6 +221,74 @@ TEST_F(ConsistencySwitchWorkspace, EachConsistencySwitchReportsWhatItsRuleFindsA
   EXPECT_TRUE(Check("/Lamp")) << Joined(LastRun());
 }
 
+// The trim variants: one clean evaluated variant set and one set per way a set can be
+// inconsistent, over criteria, value sets and variants in a file of their own.
+class VariantSetWorkspace : public CheckerFixture {
+ protected:
+  VariantSetWorkspace() : CheckerFixture("variant_sets", {"criteria.arxml", "variants.arxml"}) {}
+};
+
+TEST_F(VariantSetWorkspace, EachInconsistencyOfASetIsReportedOnTheSet) {
+  const struct {
+    const char* set;
+    QStringList found;  // "number text" of the variant-set rules and of unresolved references
+    bool passes;
+  } cases[] = {
+      {"/Trim/Sets/Clean", {}, true},  // Sport's trim is written "0x1"
+      {"/Trim/Sets/Empty", {"40385 /Trim/Sets/Empty: the evaluated variant set names no predefined variant."}, true},
+      {"/Trim/Sets/Twice",
+       {"40386 /Trim/Sets/Twice: the predefined variant /Trim/Variants/Base is named more than once."}, true},
+      {"/Trim/Sets/Cycle",
+       {"40387 /Trim/Sets/Cycle: the predefined variant /Trim/Variants/LoopA includes itself: LoopA -> LoopB -> LoopA."},
+       false},
+      // Tuned's own trim value, then the one of the Base variant it includes.
+      {"/Trim/Sets/TwoValues",
+       {"40388 /Trim/Sets/TwoValues: the predefined variant /Trim/Variants/Tuned gives a post-build variant criterion "
+        "more than one value: Trim (1, 0)."},
+       false},
+      {"/Trim/Sets/Unvalued",
+       {"40389 /Trim/Sets/Unvalued: the predefined variant /Trim/Variants/Plain gives no value to a post-build variant "
+        "criterion that other variants of the set give one: Trim."},
+       false},
+      // Lighting's text table has 0 and 1; Trim takes integers.
+      {"/Trim/Sets/Undefined",
+       {"40390 /Trim/Sets/Undefined: the predefined variant /Trim/Variants/Odd gives a post-build variant criterion a "
+        "value it does not take: Lighting 3, Trim two."},
+       false},
+      // Standard only includes Base.
+      {"/Trim/Sets/Alike",
+       {"40391 /Trim/Sets/Alike: the predefined variants /Trim/Variants/Base, /Trim/Variants/Standard give every "
+        "post-build variant criterion the same values; no post-build selection tells them apart."},
+       true},
+      // The set's check reaches the variant's broken reference; the variant is left without values.
+      {"/Trim/Sets/Lost",
+       {"40001 /Trim/Variants/Lost: the reference to /Trim/Values/Gone cannot be resolved.",
+        "40389 /Trim/Sets/Lost: the predefined variant /Trim/Variants/Lost gives no value to a post-build variant "
+        "criterion that other variants of the set give one: Lighting, Trim."},
+       false},
+      // A variant the set names that is not there: the catalogue's alone.
+      {"/Trim/Sets/Dangling", {"40001 /Trim/Sets/Dangling: the reference to /Trim/Variants/Gone cannot be resolved."},
+       false},
+  };
+  options->SetConsistencyMode(VARIANT_TRUE);
+  for (const auto& c : cases) {
+    VARIANT_BOOL passed = 7;
+    ASSERT_EQ(checker->CheckConsistency(Find(c.set).Get(), &passed), S_OK) << c.set;
+    QStringList found;
+    for (int number = kCheckVariantSetFirst - 1; number <= kCheckVariantSetLast; ++number) {
+      const int asked = number < kCheckVariantSetFirst ? kCheckUnresolvedReference : number;
+      for (const QString& text : TextsOf(asked)) found << QString::number(asked) + u' ' + text;
+    }
+    EXPECT_EQ(Joined(found), Joined(c.found)) << c.set;
+    EXPECT_EQ(passed == VARIANT_TRUE, c.passes) << c.set << ": " << Joined(LastRun());
+  }
+  // The rules have no switch: every switch on changes nothing of what they find.
+  for (int s = 0; s < static_cast<int>(CheckSwitch::kCount); ++s) options->SetSwitch(static_cast<CheckSwitch>(s), VARIANT_TRUE);
+  VARIANT_BOOL passed = 7;
+  ASSERT_EQ(checker->CheckConsistency(Find("/Trim/Sets/Clean").Get(), &passed), S_OK);
+  EXPECT_EQ(passed, VARIANT_TRUE) << Joined(LastRun());
+}
+
 TEST_F(CheckerWorkspace, EachUnconnectedPortSwitchReportsItsKindOfPort) {
   // The inner composition delegates only SpeedOut of its sensor; the other ports lie open.
   struct Case {
