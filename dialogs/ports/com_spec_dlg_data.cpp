@@ -235,8 +235,20 @@ void VComSpecTransformation::Load(IElement* comSpec) {
     break;
   }
   loadedKind_ = kind_;
-  if (kind_ == 1)
-    for (VBoundField* f : Fields()) f->Load(props_.Get());
+  if (kind_ != 1) return;
+  for (VBoundField* f : Fields()) {
+    f->Load(props_.Get());
+    // A counter the file leaves out (or gives no count) shows empty and stays out until one
+    // is typed, 0 included.
+    auto* counter = dynamic_cast<VIntField*>(f);
+    if (!counter) continue;
+    QVariant v;
+    ThrowIfFailed(props_->GetProperty(counter->Property(), &v));
+    if (v.isNull() || counter->Get() < 0) {
+      counter->LoadValue(-1);
+      counter->SetIndeterminate(true);
+    }
+  }
 }
 
 std::vector<VBoundField*> VComSpecTransformation::Fields() {
@@ -262,8 +274,20 @@ void VComSpecTransformation::Store(IElement* comSpec) {
     }
     loadedKind_ = kind_;
   }
-  if (kind_ == 1 && props_)
-    for (VBoundField* f : Fields()) f->Store(props_.Get());
+  if (kind_ != 1 || !props_) return;
+  for (VBoundField* f : Fields()) {
+    // A count typed where the file has none is written, also a 0 (which a missing one reads as).
+    if (auto* counter = dynamic_cast<VIntField*>(f); counter && !counter->IsIndeterminate() && counter->IsDirty()) {
+      QVariant v;
+      ThrowIfFailed(props_->GetProperty(counter->Property(), &v));
+      if (v.isNull()) {
+        ThrowIfFailed(props_->SetProperty(counter->Property(), counter->Get()));
+        counter->LoadValue(counter->Get());
+        continue;
+      }
+    }
+    f->Store(props_.Get());
+  }
 }
 
 bool VComSpecTransformation::IsOwnControl(int controlId, bool* readOnly) const {

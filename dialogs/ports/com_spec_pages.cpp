@@ -277,6 +277,10 @@ bool VComSpecNestedPropPage::ToControls(VPortElementHolderDlgData&, bool) {
 
 bool VComSpecNestedPropPage::FromControls(VPortElementHolderDlgData&, bool) {
   VPortComSpecDlgData* spec = ComSpec();
+  // An emptied queue length is the least queue there is.
+  if (QLineEdit* queue = Edit(cc::kQueueLengthEdit); queue && queue->isEnabled() && !queue->isReadOnly() &&
+                                                     queue->text().trimmed().isEmpty())
+    queue->setText(QStringLiteral("1"));
   return !spec || spec->IsReadOnly() || ControlsToFields();
 }
 

@@ -426,6 +426,33 @@ TEST_F(PortTest, EndToEndTransformationPropertiesAreWrittenAsOtherToolsWriteThem
     ASSERT_TRUE(StoreInChangeSet(again.Get()));
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
     EXPECT_EQ(Saved(), before);
+    // The values the file leaves out show empty and stay out; one typed in, 0 too, is written.
+    QString shownDelta = QStringLiteral("?"), shownWindow = QStringLiteral("?");
+    EXPECT_EQ(RunSheet(path,
+                       [&](QDialog* d) {
+                         QWidget* page = ShowTab(d, QStringLiteral("Communication Spec"));
+                         ASSERT_TRUE(page);
+                         const auto shown = [&](int id) -> QLineEdit* {
+                           for (QLineEdit* e : page->findChildren<QLineEdit*>(QString::number(id)))
+                             if (e->isVisibleTo(page)) return e;
+                           return nullptr;
+                         };
+                         QLineEdit* delta = shown(comspec_ctl::kMaxDeltaCounterEdit);
+                         QLineEdit* window = shown(comspec_ctl::kWindowSizeEdit);
+                         ASSERT_TRUE(delta && window);
+                         shownDelta = delta->text();
+                         shownWindow = window->text();
+                         window->setFocus();
+                         QTest::keyClicks(window, QStringLiteral("0"));
+                         Click(d, kIdOk);
+                       }),
+              kModalOk);
+    EXPECT_EQ(shownDelta, QStringLiteral("2"));
+    EXPECT_EQ(shownWindow, QString());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    const QString written = PortXml(Saved(), QLatin1String(c.port));
+    EXPECT_TRUE(written.contains(QStringLiteral("<WINDOW-SIZE>0</WINDOW-SIZE>"))) << written.toStdString();
+    EXPECT_FALSE(written.contains(QStringLiteral("<SYNC-COUNTER-INIT>"))) << written.toStdString();
   }
 }
 
@@ -599,6 +626,34 @@ TEST_F(PortTest, BadInputIsRefusedAndNothingIsStored) {
   EXPECT_TRUE(stayed);
   EXPECT_EQ(boxes.Firsts(), "Incorrect queue length.");
   EXPECT_EQ(Saved(), before);
+}
+
+// An emptied queue length of a receiver or a server is stored as a queue of one, without a word.
+TEST_F(PortTest, AnEmptiedQueueLengthIsAQueueOfOne) {
+  struct Case {
+    const char* port;
+    int row;
+    const char* saved;
+  };
+  const Case cases[] = {{"LevelIn", 1, "<QUEUE-LENGTH>1</QUEUE-LENGTH>"}, {"SwitchSrv", 0, "<QUEUE-LENGTH>1</QUEUE-LENGTH>"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    boxes.texts.clear();
+    EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port),
+                       [&](QDialog* d) {
+                         ShowTab(d, QStringLiteral("Communication Spec"));
+                         VPortComSpecListPropPage* list = ListPage(d);
+                         ASSERT_TRUE(list);
+                         list->SelectRow(c.row);
+                         QApplication::processEvents();
+                         Retype(d, comspec_ctl::kQueueLengthEdit, QString());
+                         Click(d, kIdOk);
+                       }),
+              kModalOk);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_TRUE(PortXml(Saved(), QLatin1String(c.port)).contains(QLatin1String(c.saved)))
+        << PortXml(Saved(), QLatin1String(c.port)).toStdString();
+  }
 }
 
 // The queue length of a data element that is not queued takes no input, and its tip says why;
