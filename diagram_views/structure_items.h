@@ -38,7 +38,8 @@ inline constexpr unsigned kDrawConnector = vcmd::kDrawConnector;
 inline constexpr unsigned kZoomIn = vcmd::kZoomIn, kZoomOut = vcmd::kZoomOut;
 inline constexpr unsigned kLayoutDelegation = vcmd::kAutoLayoutDelegation;
 inline constexpr unsigned kSaveSymbolAsDefault = 36271, kReplaceSymbolWithDefault = 36272;
-inline constexpr unsigned kCompleteConnectors = 32942, kPurgeConnectors = 32945,
+inline constexpr unsigned kCompleteConnectors = component_cmd::kAutoCreateConnectors,
+                         kPurgeConnectors = component_cmd::kPurgeConnectors,
                          kCompletePrototypeConnectors = port_cmd::kCompleteConnectors;
 }  // namespace scmd
 

@@ -27,6 +27,9 @@ namespace kind = mr::objsrv::kind;
 
 namespace {
 
+// The view code under which the shell opens a component type's editor.
+constexpr int kComponentTypeEditor = 8;
+
 bool IsCompositionObject(VModelObject* type) {
   VARIANT_BOOL composition = VARIANT_FALSE;
   return type && SUCCEEDED(IsCompositionType(type, &composition)) && composition != VARIANT_FALSE;
@@ -208,10 +211,30 @@ bool VCommandItemComponentType::CanDrawConnector() {
   return first && IsWritableItem(first.Get());
 }
 
+bool VCommandItemComponentType::BuildContextMenu(VMenu* menu) {
+  if (!menu) return false;
+  menu->AppendSeparator();
+  menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(42015));
+  menu->AppendCommand(cmd::kProperties, LoadResourceString(6008));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kPaste, LoadResourceString(8361));
+  menu->InsertCommand(0, cmd::kCopy, LoadResourceString(8362));
+  menu->InsertSeparator(0);
+  // Sender first, the trigger receiver before the trigger sender; each inserted on top.
+  constexpr unsigned kMenuOrder[] = {32941, 32940, 32944, 32943, 37788, 37787, 6226, 6224, 32951, 32950, 36580, 36579};
+  for (auto at = std::rbegin(kMenuOrder); at != std::rend(kMenuOrder); ++at)
+    menu->InsertCommand(0, *at, LoadResourceString(component_cmd::FindNewPortCommand(*at)->text));
+  return true;
+}
+
 bool VCommandItemComponentType::IsEnabled(unsigned id) {
   if (component_cmd::FindNewPortCommand(id)) return CanNewPortPrototype(id);
   switch (id) {
     case component_cmd::kDrawConnector: return CanDrawConnector();
+    case component_cmd::kPurgeConnectors: return CanPurgeConnectors();
+    case component_cmd::kAutoCreateConnectors: return CanAutoCreateConnectors();
+    case cmd::kSelectionProperties: return true;
+    case cmd::kOpen:
     case cmd::kProperties: return selection_.size() == 1 && GetFirstObject();
     case cmd::kConnectorTracing: return selection_.size() == 1;
     case component_cmd::kNewComponent: return CanNewComponentPrototype();
@@ -224,6 +247,7 @@ bool VCommandItemComponentType::Execute(unsigned id, VWindowHandle parent) {
   if (component_cmd::FindNewPortCommand(id)) return NewPortPrototype(id, parent);
   switch (id) {
     case cmd::kProperties: return EditProperties(parent);
+    case cmd::kOpen: return OpenEditor();
     case cmd::kConnectorTracing: return ShowConnectorTracing(parent);
     case component_cmd::kNewComponent: return NewComponentPrototype(parent);
     case kCmdSetAsDefaultComponentType:
@@ -244,6 +268,15 @@ bool VCommandItemComponentType::CheckPendingChanges() {
 }
 
 bool VCommandItemComponentType::EditProperties(VWindowHandle parent) { return RunSheetOfSingleSelection(*this, parent); }
+
+bool VCommandItemComponentType::OpenEditor() {
+  if (selection_.size() != 1) return true;
+  VSmartPtr<VDataItem> first = GetFirstObject();
+  VWspReadAccess access;
+  // The shell opens the type's editor, or brings it to the front.
+  if (ComPtr<VModelObject> type = first ? first->GetObject() : nullptr) OpenObjectInEditor(type.Get(), nullptr, kComponentTypeEditor);
+  return true;
+}
 
 bool VCommandItemComponentType::ShowConnectorTracing(VWindowHandle parent) {
   VSmartPtr<VDataItem> first = GetFirstObject();
@@ -287,8 +320,6 @@ bool VCommandItemComponentType_SWDExplorer::IsEnabled(unsigned id) {
     case cmd::kExportXml:
     case cmd::kExportMcf: return bool(GetFirstObject());
     case cmd::kDelete: return bool(GetFirstContext());
-    // No editor of administrative data answers the request yet.
-    case cmd::kAdminData: return false;
     default: return VCommandItemComponentType::IsEnabled(id);
   }
 }
@@ -332,8 +363,6 @@ bool VCommandItemComponentPrototype::IsEnabled(unsigned id) {
     case cmd::kOpen: return selection_.size() == 1 && GetFirstObject();
     case cmd::kProperties:
     case cmd::kConnectorTracing: return selection_.size() == 1;
-    // No editor of administrative data answers the request yet.
-    case cmd::kAdminData: return false;
     default: return VCommandItem::IsEnabled(id);
   }
 }
@@ -350,6 +379,23 @@ bool VCommandItemComponentPrototype::Execute(unsigned id, VWindowHandle parent) 
     case cmd::kConnectorTracing: return ShowConnectorTracing(parent);
     default: return VCommandItem::Execute(id, parent);
   }
+}
+
+bool VCommandItemComponentPrototype::CanDelete() {
+  if (selection_.empty()) return false;
+  VWspReadAccess access;
+  ComPtr<VModelObject> composition;
+  for (const VSelectionEntry& e : selection_) {
+    ComPtr<VModelObject> prototype = e.object ? e.object->GetObject() : nullptr;
+    if (!prototype || e.object->GetTypeId() != kind::kComponentPrototype || !IsWritableItem(e.object.Get())) return false;
+    ComPtr<VModelObject> type, parent;
+    if (prototype->GetReference(mr::objsrv::Prop::ComponentType, &type) != S_OK || !type) return false;
+    parent = vmodel::Parent(prototype.Get());
+    if (!parent) return false;
+    if (!composition) composition = parent;
+    else if (vmodel::Key(composition.Get()) != vmodel::Key(parent.Get())) return false;
+  }
+  return true;
 }
 
 bool VCommandItemComponentPrototype::ShowConnectorTracing(VWindowHandle parent) {
@@ -374,7 +420,6 @@ bool VCommandItemComponentPrototype::NewComponentPrototype(VWindowHandle parent)
 
 bool VCommandItemComponentPrototype::OpenTypeEditor() {
   VWspReadAccess access;
-  constexpr int kComponentTypeEditor = 8;
   // The shell opens the type's editor, or brings it to the front.
   if (const ComPtr<VModelObject> type = PrototypeType()) OpenObjectInEditor(type.Get(), nullptr, kComponentTypeEditor);
   return true;

@@ -11,6 +11,9 @@ class VMenu;
 namespace component_cmd {
 inline constexpr unsigned kNewComponent = 32939;
 inline constexpr unsigned kDrawConnector = 42027;
+// Carried out by the structure diagram's frame; every component type item answers whether they
+// may run.
+inline constexpr unsigned kAutoCreateConnectors = 32942, kPurgeConnectors = 32945;
 inline constexpr int kNewComponentText = 16353;  // "New Component..."
 
 // A command that makes new port prototypes in a component type from port interfaces the user
@@ -73,10 +76,15 @@ class VCommandItemComponentType : public VElementCommandItem {
   bool AcceptsLink(const VSelectionEntry& entry) override {
     return entry.object && entry.object->GetTypeId() == mr::objsrv::kind::kPortPrototype;
   }
+  // The twelve new-port commands, "&Copy", "Paste", "Admin Data..." and "Properties..." (entries
+  // already in the menu end up between "Admin Data..." and the last separator).
+  bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
 
   virtual bool EditProperties(VWindowHandle parent);
+  // The one selected type in its editor.
+  virtual bool OpenEditor();
   // The connector tracing sheet of the one selected type (parent: the calling view's window).
   virtual bool ShowConnectorTracing(VWindowHandle parent);
   virtual bool NewComponentPrototype(VWindowHandle parent);
@@ -91,6 +99,9 @@ class VCommandItemComponentType : public VElementCommandItem {
   virtual bool NewPortPrototype(unsigned id, VWindowHandle parent);
   // "Draw Connector" (42027, carried out by the diagram): single and writable.
   virtual bool CanDrawConnector();
+  // "Purge Inconsistent Connectors" and "Complete Connectors": single and writable.
+  virtual bool CanPurgeConnectors() { return CanDrawConnector(); }
+  virtual bool CanAutoCreateConnectors() { return CanDrawConnector(); }
   // The first object is a component type realized as a composition.
   bool IsComposition();
   // Deleting the default component type asks first; once it is gone the option is emptied.
@@ -123,6 +134,9 @@ class VCommandItemComponentPrototype : public VCommandItem {
   unsigned GetShowInSource() override { return 14; }
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
+  // Every selected entry a writable prototype that has a component type, all in the composition
+  // of the first.
+  bool CanDelete() override;
 
   virtual bool EditProperties(VWindowHandle parent);
   // The connector tracing sheet of the one selected prototype's component type.
