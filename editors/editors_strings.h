@@ -28,6 +28,8 @@ inline constexpr int kCreateServerRunnables = int(port_cmd::kCreateServerRunnabl
 inline constexpr int kAdaptConnectedPortsRPort = int(port_cmd::kAdaptProviders);
 inline constexpr int kAdaptConnectedPortsPPort = int(port_cmd::kAdaptRequesters);
 inline constexpr int kCompletePorts = int(port_cmd::kCompletePorts);
+// Only in the ECU composition's list.
+inline constexpr int kAddEndToEndProtection = int(port_cmd::kAddEndToEndProtection);
 inline constexpr int kCompleteConnectors = int(scmd::kCompleteConnectors);
 inline constexpr int kPurgeInconsistentConnectors = int(scmd::kPurgeConnectors);
 inline constexpr int kChangeSenderPort = int(connector_cmd::kChangeSenderPort);

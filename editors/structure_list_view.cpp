@@ -27,6 +27,7 @@
 #include "ui/editor_doc.h"
 #include "ui/explorer_view.h"
 #include "ui/ui_strings.h"
+#include "util/string_resources.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -94,7 +95,7 @@ constexpr int kListCommands[] = {cmd::kDelete,           cmd::kProperties,      
                                  ec::kNewConnector,      ec::kChangeClientPort,   ec::kChangeServerPort,
                                  ec::kChangeReceiverPort, ec::kChangeSenderPort,  ec::kCompletePorts,
                                  ec::kCreateServerRunnables, ec::kReportToClipboard, ec::kAdaptConnectedPortsRPort,
-                                 ec::kAdaptConnectedPortsPPort};
+                                 ec::kAdaptConnectedPortsPPort, ec::kAddEndToEndProtection};
 
 bool IsListCommand(int id) {
   for (int c : kListCommands)
@@ -323,12 +324,22 @@ VSelection VCTEStructureListView::GetSelectionTriples(bool strict) const {
   return selection;
 }
 
+bool VCTEStructureListView::ShowsEcuComposition() const {
+  ComPtr<IElement> shown = VCTEStructureListEditorController::TypeOfView(const_cast<VCTEStructureListView*>(this));
+  return shown && vmodel::TypeId(shown.Get()) == os::kind::kEcuSwComposition;
+}
+
 VSmartPtr<VCommandItem> VCTEStructureListView::CreateCommandItem(const VSelection& selection) const {
   if (selection.empty() || !selection.front().object) return nullptr;
   const bool pPortView = portView_ == kPPortView;
+  const bool ecu = ShowsEcuComposition();
   switch (TypeIdOf(selection.front().object->GetObject().Get())) {
-    case os::kind::kPortPrototype: return new VCommandItemPortPrototype_CTEStructureListView(selection, pPortView);
-    case os::kind::kConnector: return new VCommandItemPortConnector_CTEStructureListView(selection, pPortView);
+    case os::kind::kPortPrototype:
+      if (ecu) return new VCommandItemPortPrototype_ECUStructureDesignListView(selection, pPortView);
+      return new VCommandItemPortPrototype_CTEStructureListView(selection, pPortView);
+    case os::kind::kConnector:
+      if (ecu) return new VCommandItemPortConnector_ECUStructureDesignListView(selection, pPortView);
+      return new VCommandItemPortConnector_CTEStructureListView(selection, pPortView);
     default: return nullptr;
   }
 }
@@ -362,6 +373,8 @@ void VCTEStructureListView::BuildContextMenu(VMenu& menu) {
   menu.AppendCommand(ec::kCreateServerRunnables, MenuText(ec::kCreateServerRunnables));
   menu.AppendCommand(adapt, MenuText(adapt));
   menu.AppendSeparator();
+  if (ShowsEcuComposition())
+    menu.AppendCommand(ec::kAddEndToEndProtection, LoadResourceString(port_cmd::kEndToEndText));
   menu.AppendCommand(ec::kCompletePorts, MenuText(ec::kCompletePorts));
   menu.AppendCommand(ec::kCompleteConnectors, MenuText(ec::kCompleteConnectors));
   menu.AppendCommand(ec::kPurgeInconsistentConnectors, MenuText(ec::kPurgeInconsistentConnectors));

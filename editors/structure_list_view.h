@@ -54,7 +54,10 @@ class VCTEStructureListView : public VEditorView {
   // The command selection of the selected rows: the leading run of rows of one kind; strict: a
   // row of another kind gives an empty selection.
   VSelection GetSelectionTriples(bool strict) const;
+  // The rows' items: those of the ECU structure design editor while the list shows an ECU
+  // composition.
   VSmartPtr<VCommandItem> CreateCommandItem(const VSelection& selection) const;
+  bool ShowsEcuComposition() const;
   // The component type's own commands (complete and purge connectors) go to the item of the
   // structure diagram's frame over the shown type.
   VSmartPtr<VCommandItem> StructureCommandItem() const;

@@ -1,11 +1,15 @@
 #include "dialogs/ports/connector_items.h"
 
+#include "core/bo/model_access.h"
 #include "core/bo/port_queries.h"
+#include "core/object/data_item_kinds.h"
+#include "core/object/data_manager.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/ports/connector_commands.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/ports/port_row_commands.h"
+#include "dialogs/signals/e2e_protection_commands.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;
@@ -76,4 +80,75 @@ bool VCommandItemPortConnector_CTEStructureListView::Execute(unsigned id, VWindo
     }
     default: return VCommandItem::Execute(id, parent);
   }
+}
+
+// ---- the ECU structure list's connector rows
+
+bool VCommandItemPortConnector_ECUStructureDesignListView::IsEnabled(unsigned id) {
+  const bool one = GetSelection().size() == 1;
+  if (connector_commands::EndOfChangeCommand(id, false)) {
+    VSmartPtr<VDataItem> first = GetFirstObject();
+    return one && first && first->GetTypeId() == kind::kConnector;
+  }
+  switch (id) {
+    case port_cmd::kNewConnector: return connector_commands::CanNewConnectorAtConnectorRow(GetSelection());
+    case port_cmd::kAddEndToEndProtection: return one && !IsTargetReadOnly();
+    case port_cmd::kAdaptProviders:
+    case port_cmd::kAdaptRequesters: return !IsTargetReadOnly();
+    case cmd::kProperties: return CanShowConnectorProperties(*this);
+    case cmd::kDelete:
+      // Connectors only (an empty selection passes).
+      for (const VSelectionEntry& e : GetSelection())
+        if (!e.object || e.object->GetTypeId() != kind::kConnector) return false;
+      return true;
+    default: return VCommandItem::IsEnabled(id);
+  }
+}
+
+bool VCommandItemPortConnector_ECUStructureDesignListView::Execute(unsigned id, VWindowHandle parent) {
+  if (const int end = connector_commands::EndOfChangeCommand(id, false)) {
+    if (IsEnabled(id)) connector_commands::ChangeConnectorEnd(GetSelection(), end == 1, {});
+    return true;
+  }
+  switch (id) {
+    case port_cmd::kNewConnector:
+      if (connector_commands::CanNewConnectorAtConnectorRow(GetSelection()))
+        connector_commands::NewConnectorAtConnectorRow(GetSelection(), providerRow_);
+      return true;
+    case port_cmd::kAddEndToEndProtection: return AddEndToEndProtection(parent);
+    case port_cmd::kAdaptProviders:
+    case port_cmd::kAdaptRequesters:
+      port_row_commands::AdaptConnectedPorts(GetSelection(), id == port_cmd::kAdaptProviders);
+      return true;
+    case cmd::kProperties: {
+      VSmartPtr<VDataItem> first = GetFirstObject();
+      if (ComPtr<IElement> connector = first && first->GetTypeId() == kind::kConnector ? first->GetObject() : nullptr)
+        RunElementSheet(connector.Get(), parent, true);
+      return true;
+    }
+    default: return VCommandItem::Execute(id, parent);
+  }
+}
+
+bool VCommandItemPortConnector_ECUStructureDesignListView::AddEndToEndProtection(VWindowHandle parent) {
+  VSelection port;
+  {
+    VWspReadAccess read;
+    VSmartPtr<VDataItem> first = GetFirstObject();
+    ComPtr<IElement> connector = first ? first->GetObject() : nullptr;
+    if (ConnectorTypeOf(connector.Get()) != kind::kConnector) return true;
+    ComPtr<IElement> composition = vmodel::Parent(connector.Get());
+    if (ConnectorTypeOf(composition.Get()) != kind::kEcuSwComposition) return true;
+    // The composition's own port is the end that no component prototype carries.
+    for (int end : {1, 2}) {
+      ComPtr<IElement> endPort, prototype;
+      GetConnectorEnd(connector.Get(), end, &endPort, &prototype);
+      if (prototype || ConnectorTypeOf(endPort.Get()) != kind::kPortPrototype) continue;
+      port.emplace_back(VSmartPtr<VDataItem>(new VPortPrototypeDataItem(endPort.Get())), nullptr,
+                        GetDataManager()->CreateTypedDataItem(composition.Get()));
+      break;
+    }
+  }
+  if (port.empty() || !e2e_commands::CanAddEndToEndProtectionInList(port)) return true;
+  return e2e_commands::AddEndToEndProtectionInList(port, parent);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The command item of a connector row of the component type editor's structure list (also the
-// library tree's connector nodes). The provider-row flag says which end is the row's own port:
+// The command items of a connector row of the structure lists: the component type editor's (also
+// the library tree's connector nodes) and the ECU structure design editor's. The provider-row flag says which end is the row's own port:
 // set in the P-port view (the provider end), clear in the R-port view. The list builds its menu
 // itself; the item answers the enable states and carries out the row commands.
 #include "core/object/command_item.h"
@@ -22,6 +22,25 @@ class VCommandItemPortConnector_CTEStructureListView : public VCommandItem {
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
   bool IsProviderRow() const { return providerRow_; }
+
+ private:
+  bool providerRow_;
+};
+
+// A connector row of an ECU composition's structure list: the change commands need no writable
+// composition, Delete takes connectors only, and "Add End-to-End Protection..." protects the
+// composition's own port at one end of the connector.
+class VCommandItemPortConnector_ECUStructureDesignListView : public VCommandItem {
+ public:
+  VCommandItemPortConnector_ECUStructureDesignListView(const VSelection& selection, bool providerRow)
+      : VCommandItem(selection), providerRow_(providerRow) {}
+  bool BuildContextMenu(VMenu* menu) override { return true; }
+  bool IsEnabled(unsigned id) override;
+  bool Execute(unsigned id, VWindowHandle parent) override;
+  bool IsProviderRow() const { return providerRow_; }
+  // The one selected connector's end at a port of the ECU composition itself; nothing for a
+  // connector between two component prototypes.
+  bool AddEndToEndProtection(VWindowHandle parent);
 
  private:
   bool providerRow_;

@@ -84,6 +84,8 @@ bool AdaptConnectedPorts(const VSelection& selection, bool providerSide) {
     ComPtr<IElement> first = selection.empty() ? nullptr : ObjectOf(selection.front().object);
     if (RowKindOf(first.Get()) != kind::kConnector) return false;
     type = HoldingComponentType(first.Get());
+    // Or the ECU composition that holds the connector itself.
+    if (!type && RowKindOf(ParentOf(first.Get()).Get()) == kind::kEcuSwComposition) type = ParentOf(first.Get());
     if (!type) return false;
     for (const VSelectionEntry& entry : selection)
       if (ComPtr<IElement> object = ObjectOf(entry.object)) connectors.push_back(object);
@@ -92,7 +94,9 @@ bool AdaptConnectedPorts(const VSelection& selection, bool providerSide) {
   if (dialog.DoModal() != kModalOk) return false;
   VWspReadAccess access;
   VSmartPtr<VNotifyMessage> message(new VRefreshNotifyMessage);
-  message->AddItem(VSmartPtr<VDataItem>(new VComponentTypeDataItem(type.Get())), true);
+  message->AddItem(RowKindOf(type.Get()) == kind::kComponentType ? VSmartPtr<VDataItem>(new VComponentTypeDataItem(type.Get()))
+                                                                 : VDataManager::WrapObject(type.Get()),
+                   true);
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
   return true;
 }

@@ -8,7 +8,8 @@
 namespace port_row_commands {
 
 // "Adapt Connected Port Prototypes...": the provider ends (true) or the requester ends (false)
-// of the selected connectors of a composition. After OK the composition's type is refreshed.
+// of the selected connectors of a composition or an ECU composition. After OK the composition's
+// type (or the ECU composition) is refreshed.
 // False when the dialog did not end with OK or nothing could be adapted.
 bool AdaptConnectedPorts(const VSelection& selection, bool providerSide);
 

@@ -654,6 +654,58 @@ TEST_F(PortItemsEcuTest, ConnectorTracingOfAnEcuCompositionsPortIsTitledWithTheE
     EXPECT_EQ(vmodel::Key(e.Get()), vmodel::Key(composition.Get()));
 }
 
+
+// A connector row of the ECU composition's list: the enable table over one connector, a connector
+// with a port and no row; "Add End-to-End Protection..." on the delegation connector protects the
+// composition's own port at its outer end.
+TEST_F(PortItemsEcuTest, AnEcuConnectorRowProtectsTheCompositionsOwnPortAndDeletesConnectorsOnly) {
+  const auto typed = [&](const char* path) { return GetDataManager()->CreateTypedDataItem(Find(QLatin1String(path)).Get()); };
+  const VSmartPtr<VDataItem> composition = typed("/Body/Ecu/BodyEcu");
+  // The delegation connector and the port it delegates to share the name "SeatOut".
+  const auto child = [&](int childKind) { return vmodel::Children(Find(QStringLiteral("/Body/Ecu/BodyEcu")).Get(), childKind).at(0); };
+  const VSelectionEntry connector(GetDataManager()->CreateTypedDataItem(child(kind::kConnector).Get()), nullptr, composition);
+  const VSelectionEntry ownPort(VSmartPtr<VDataItem>(new VPortPrototypeDataItem(child(kind::kPortPrototype).Get())), nullptr,
+                                composition);
+  struct Row {
+    const char* what;
+    VSelection selection;
+    std::vector<unsigned> enabled;
+  };
+  // Change the provider and the requester end, new connector (a delegation connector offers
+  // none), end-to-end protection, adapt both sides, properties, delete.
+  const unsigned ids[] = {16729, 16731, 37770, 37785, 37908, 37909, 42002, 42004};
+  const Row rows[] = {
+      {"the connector", {connector}, {16729, 16731, 37785, 37908, 37909, 42002, 42004}},
+      {"the connector and a port", {connector, ownPort}, {37908, 37909}},
+      {"nothing", {}, {37908, 37909, 42004}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    VSmartPtr<VCommandItem> item(new VCommandItemPortConnector_ECUStructureDesignListView(r.selection, true));
+    std::vector<unsigned> on;
+    for (unsigned id : ids)
+      if (item->IsEnabled(id)) on.push_back(id);
+    EXPECT_EQ(on, r.enabled);
+  }
+  // The protection's element selection is that of the composition's own port (Cancel: nothing).
+  const auto offeredBy = [&](VCommandItem* item) {
+    QStringList offered;
+    Script([&](QDialog* d) {
+      if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d))
+        for (int row = 0; row < select->Model().rowCount(); ++row) offered << select->Model().Rows()[std::size_t(row)].name;
+      Click(d, kIdCancel);
+    });
+    EXPECT_TRUE(item->Execute(port_cmd::kAddEndToEndProtection, nullptr));
+    SetModalDialogRunner({});
+    return offered;
+  };
+  VSmartPtr<VCommandItem> row(new VCommandItemPortConnector_ECUStructureDesignListView({connector}, true));
+  VSmartPtr<VCommandItem> listedPort(new VCommandItemPortPrototype_ECUStructureDesignListView({ownPort}, true));
+  const QStringList offered = offeredBy(row.Get());
+  EXPECT_FALSE(offered.isEmpty());
+  EXPECT_EQ(offered, offeredBy(listedPort.Get()));
+}
+
 }  // namespace
 
 #undef CAR

@@ -25,6 +25,8 @@
 #include "diagram_views/main_window_messages.h"
 #include "diagram_views/sheet_tab_window.h"
 #include "diagram_views/structure_items.h"
+#include "dialogs/ports/connector_items.h"
+#include "dialogs/ports/port_items.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/portgroups/port_group_data.h"
 #include "editors/component_tables/port_group_views.h"
@@ -369,6 +371,41 @@ TEST_F(EcuStructureEditorTest, TheListPagesShowTheConnectorsAndThePortsOfTheComp
   EXPECT_TRUE(rc_->CloseWorkspace(dir_.filePath("Dash.mcf"), false));
   Settle();
   EXPECT_EQ(VCTEStructureListEditorController::Instance()->EntryCount(), 0);
+}
+
+// The ECU composition's list makes the ECU editor's items of its rows and offers "Add End-to-End
+// Protection..." between "Adapt Connected Port Prototypes..." and "Complete Ports...".
+TEST_F(EcuStructureEditorTest, TheListsRowsCarryTheEcuEditorsItemsAndTheEndToEndProtection) {
+  ASSERT_TRUE(rc_->OpenEditor(et_ECUP_SWDesign, bt_ECUProject, kProject));
+  Settle();
+  // The R-port view lists the cluster's unconnected ports beside the connectors.
+  ASSERT_TRUE(rc_->SwitchView(et_ECUP_SWDesign, bt_ECUProject, kProject, kViewConnectorsRPort));
+  Settle();
+  auto* list = Find<VECUStructureDesignListView>();
+  ASSERT_TRUE(list);
+  int connectorRow = -1, portRow = -1;
+  for (int r = 0; r < list->List()->GetItemCount(); ++r) {
+    if (list->GetRowData(r)->connector && connectorRow < 0) connectorRow = r;
+    if (list->GetRowData(r)->end && portRow < 0) portRow = r;
+  }
+  ASSERT_GE(connectorRow, 0);
+  ASSERT_GE(portRow, 0);
+  list->List()->setCurrentIndex(list->List()->Model()->index(connectorRow, 0));
+  VSmartPtr<VCommandItem> connector = list->CreateCommandItem(list->GetSelectionTriples(true));
+  auto* row = dynamic_cast<VCommandItemPortConnector_ECUStructureDesignListView*>(connector.Get());
+  ASSERT_TRUE(row);
+  EXPECT_FALSE(row->IsProviderRow());
+  VMenu menu;
+  list->BuildContextMenu(menu);
+  const int at = menu.PositionOf(unsigned(editors_cmd::kAddEndToEndProtection));
+  ASSERT_GT(at, 0);
+  EXPECT_EQ(menu.Entries()[std::size_t(at)].text, u"Add End-to-End Protection..."_qs);
+  EXPECT_TRUE(menu.Entries()[std::size_t(at) - 1].separator);
+  EXPECT_EQ(menu.Entries()[std::size_t(at) + 1].id, unsigned(editors_cmd::kCompletePorts));
+  list->List()->clearSelection();
+  list->List()->setCurrentIndex(list->List()->Model()->index(portRow, 0));
+  VSmartPtr<VCommandItem> port = list->CreateCommandItem(list->GetSelectionTriples(true));
+  EXPECT_TRUE(dynamic_cast<VCommandItemPortPrototype_ECUStructureDesignListView*>(port.Get()));
 }
 
 // The port group page of the design view: the ECU composition's list, set up when its page is
