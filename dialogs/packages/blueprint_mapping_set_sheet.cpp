@@ -61,21 +61,7 @@ bool VBlueprintMappingSetDlgData::Store(bool complete) {
 }
 
 VBlueprintMappingSetPropPage::VBlueprintMappingSetPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Blueprint Mapping Set"), kSetControls) {
-  WatchControl(kNameEdit);
-}
-
-bool VBlueprintMappingSetPropPage::DataToControls(bool complete) {
-  if (complete && GetDlgData()) Edit(kNameEdit)->setText(GetDlgData()->GetName());
-  return true;
-}
-
-bool VBlueprintMappingSetPropPage::ControlsToData(bool) {
-  auto* data = dynamic_cast<VBlueprintMappingSetDlgData*>(GetDlgData().Get());
-  if (!data) return false;
-  data->SetName(Edit(kNameEdit)->text());
-  return true;
-}
+    : VTypedPage(std::move(data), kTemplateId, tr("Blueprint Mapping Set"), kSetControls, kNameEdit) {}
 
 VBlueprintMappingSetPropSheet::VBlueprintMappingSetPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VBlueprintMappingSetDlgData(config)), parent) {

@@ -2,6 +2,7 @@
 // The blueprint mapping set sheet: creates a set, renames it, moves it to another package and
 // edits its description. The mappings inside a set are edited elsewhere.
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class VBlueprintMappingSetDlgData : public VDialogData {
  public:
@@ -16,14 +17,12 @@ class VBlueprintMappingSetDlgData : public VDialogData {
 };
 
 // "Blueprint Mapping Set" (14459): the set's name (16214).
-class VBlueprintMappingSetPropPage : public VMerovanDataPropPage {
+class VBlueprintMappingSetPropPage : public VTypedPage<VBlueprintMappingSetDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14459;
   static constexpr int kNameEdit = 16214;
   explicit VBlueprintMappingSetPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 class VBlueprintMappingSetPropSheet : public VMerovanDataPropSheet {

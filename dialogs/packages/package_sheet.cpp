@@ -134,21 +134,8 @@ bool VPackageDlgData::Store(bool complete) {
 }
 
 VPackagePropPage::VPackagePropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kPackageControls) {
-  WatchControl(kNameEdit);
-}
-
-bool VPackagePropPage::DataToControls(bool complete) {
-  if (complete && GetDlgData()) Edit(kNameEdit)->setText(GetDlgData()->GetName());
-  return true;
-}
-
-bool VPackagePropPage::ControlsToData(bool complete) {
-  if (!complete) return true;
-  auto* data = dynamic_cast<VPackageDlgData*>(GetDlgData().Get());
-  if (!data) return false;
-  data->SetName(Edit(kNameEdit)->text());
-  return true;
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kPackageControls, kNameEdit) {
+  ExchangeOnlyWhenComplete();
 }
 
 VPackagePropSheet::VPackagePropSheet(const VSmartPtr<VDataItem>& item, const VSmartPtr<VDataItem>& parent,

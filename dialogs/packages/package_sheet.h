@@ -1,6 +1,7 @@
 #pragma once
 // The package sheet: creates a package, renames it and edits its description.
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class VPackageDlgData : public VDialogData {
  public:
@@ -18,15 +19,14 @@ class VPackageDlgData : public VDialogData {
   VSmartPtr<VDataItem> parentPackage_;
 };
 
-// "Properties" (14447): the package name (16214).
-class VPackagePropPage : public VMerovanDataPropPage {
+// "Properties" (14447): the package name (16214), moved only on the first display and on OK or
+// Apply.
+class VPackagePropPage : public VTypedPage<VPackageDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14447;
   static constexpr int kNameEdit = 16214;
   explicit VPackagePropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 class VPackagePropSheet : public VMerovanDataPropSheet {
