@@ -59,20 +59,8 @@ bool VSwAddrMethodDlgData::Store(bool complete) {
 }
 
 VSwAddrMethodPropPage::VSwAddrMethodPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kAddrMethodControls) {
-  WatchControl(kNameEdit);
-}
-
-bool VSwAddrMethodPropPage::DataToControls(bool complete) {
-  if (!GetDlgData()) return false;
-  if (complete) Edit(kNameEdit)->setText(GetDlgData()->GetName());
-  return true;
-}
-
-bool VSwAddrMethodPropPage::ControlsToData(bool complete) {
-  if (!GetDlgData()) return false;
-  if (complete) GetDlgData()->SetName(Edit(kNameEdit)->text());
-  return true;
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kAddrMethodControls, kNameEdit) {
+  ExchangeOnlyWhenComplete();
 }
 
 VSwAddrMethodPropSheet::VSwAddrMethodPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)

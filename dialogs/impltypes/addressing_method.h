@@ -3,6 +3,7 @@
 // parameters, per-instance memories and NV block descriptors refer to; its sheet edits the name,
 // the package and the description.
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class VSwAddrMethodDlgData : public VDialogData {
  public:
@@ -17,15 +18,13 @@ class VSwAddrMethodDlgData : public VDialogData {
   bool CreateModelAddrMethod();
 };
 
-// "Properties" (36556): the name.
-class VSwAddrMethodPropPage : public VMerovanDataPropPage {
+// "Properties" (36556): the name, moved only on the first display and on OK or Apply.
+class VSwAddrMethodPropPage : public VTypedPage<VSwAddrMethodDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 36556;
   static constexpr int kNameEdit = VSwAddrMethodDlgData::kNameEdit;
   explicit VSwAddrMethodPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 class VSwAddrMethodPropSheet : public VMerovanDataPropSheet {

@@ -266,13 +266,10 @@ QString VArrayImplDlgData::ElementTypeText() const {
 }
 
 VArrayImplPropPage::VArrayImplPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kArrayControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kArrayControls, AR::kNameEdit) {
   if (VMaskedControlImpl* format = MaskedEdit(AR::kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   if (VMaskedControlImpl* sizeEdit = MaskedEdit(AR::kSizeEdit)) sizeEdit->SetAllowedChars(QStringLiteral("-1234567890"));
-  for (int id : {AR::kNameEdit, AR::kElementNameEdit, AR::kSizeEdit, AR::kShortNameEdit, AR::kCodeSymbolEdit,
-                 AR::kCalibrationCombo, AR::kNativeQualifierEdit, AR::kTypeEmitterEdit, AR::kDisplayFormatEdit,
-                 AR::kIndexModeCombo})
-    WatchControl(id);
+  MarksChangesItself({AR::kElementTypeCombo, AR::kSizeSemanticsCombo, AR::kSizeHandlingCombo});
   if (auto* combo = qobject_cast<QComboBox*>(Control(AR::kElementTypeCombo)))
     connect(combo, &QComboBox::activated, this, [this] { OnElementTypeChanged(); });
   for (int id : {AR::kSizeSemanticsCombo, AR::kSizeHandlingCombo})
@@ -288,27 +285,21 @@ VArrayImplPropPage::VArrayImplPropPage(VSmartPtr<VDialogData> data)
   }
 }
 
-bool VArrayImplPropPage::DataToControls(bool) {
-  VArrayImplDlgData* data = Data();
-  if (!data) return false;
-  Edit(AR::kNameEdit)->setText(data->GetName());
+bool VArrayImplPropPage::ToControls(VArrayImplDlgData&, bool) {
   FieldsToControls();
   UpdateElementTypeText();
   UpdateControlStates();
   return true;
 }
 
-bool VArrayImplPropPage::ControlsToData(bool) {
-  VArrayImplDlgData* data = Data();
-  if (!data) return false;
-  data->SetName(Edit(AR::kNameEdit)->text());
+bool VArrayImplPropPage::FromControls(VArrayImplDlgData& data, bool) {
   const bool taken = ControlsToFields();
-  data->TakeElementKind();
+  data.TakeElementKind();
   return taken;
 }
 
 void VArrayImplPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+  VTypedPage::UpdateControlStates();
   if (QWidget* button = Control(AR::kElementPropertiesButton)) button->setEnabled(bool(Data()->GetElementData()));
 }
 

@@ -7,6 +7,7 @@
 #include "dialogs/impltypes/impl_type_dlg_data.h"
 #include "dialogs/impltypes/impl_value_type.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 // The kinds an element type may have, by position: their category codes.
 inline constexpr int kElementKindCategories[] = {DataTypeCategory::kImplementationValue, DataTypeCategory::kTypeReference, DataTypeCategory::kImplementationArray, DataTypeCategory::kStructure, DataTypeCategory::kUnion, DataTypeCategory::kDataReference};
@@ -120,19 +121,20 @@ class VArrayImplDlgData : public VImplTypeDlgData {
   VSmartPtr<VDialogData> element_;
 };
 
-class VArrayImplPropPage : public VMerovanDataPropPage {
+class VArrayImplPropPage : public VTypedPage<VArrayImplDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6318;
   explicit VArrayImplPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   void OnElementTypeChanged();
   void OnElementTypeProperties();
 
+ protected:
+  bool ToControls(VArrayImplDlgData& data, bool complete) override;
+  bool FromControls(VArrayImplDlgData& data, bool complete) override;
+
  private:
-  VArrayImplDlgData* Data() const { return static_cast<VArrayImplDlgData*>(GetDlgData().Get()); }
   void UpdateElementTypeText();
 };
 

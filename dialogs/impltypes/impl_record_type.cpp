@@ -312,24 +312,7 @@ int VUnionDlgData::MemberModelKind() const { return kind::kUnionElement; }
 
 VCompositeImplPropPage::VCompositeImplPropPage(VSmartPtr<VDialogData> data, int templateId,
                                                std::span<const VControlSpec> controls)
-    : VMerovanDataPropPage(std::move(data), templateId, tr("Properties"), controls) {
-  for (int id : {CO::kNameEdit, CO::kShortNameEdit, CO::kCodeSymbolEdit, CO::kCalibrationCombo, RC::kSizeProfileCombo,
-                 CO::kNativeQualifierEdit, CO::kTypeEmitterEdit})
-    if (Control(id)) WatchControl(id);
-}
-
-bool VCompositeImplPropPage::DataToControls(bool) {
-  if (!Data()) return false;
-  Edit(CO::kNameEdit)->setText(Data()->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VCompositeImplPropPage::ControlsToData(bool) {
-  if (!Data()) return false;
-  Data()->SetName(Edit(CO::kNameEdit)->text());
-  return ControlsToFields();
-}
+    : VTypedPage(std::move(data), templateId, tr("Properties"), controls, CO::kNameEdit) {}
 
 VRecordImplPropPage::VRecordImplPropPage(VSmartPtr<VDialogData> data)
     : VCompositeImplPropPage(std::move(data), kTemplateId, kRecordControls) {}
@@ -341,7 +324,9 @@ VUnionPropPage::VUnionPropPage(VSmartPtr<VDialogData> data)
 
 VCompositeElementImplPropPage::VCompositeElementImplPropPage(int templateId, std::span<const VControlSpec> controls,
                                                              int kindControl, VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(templateId, tr("Properties"), controls, owner), kindControl_(kindControl) {
+    : VTypedNestedPage(templateId, tr("Properties"), controls, owner, E::kNameEdit), kindControl_(kindControl) {
+  ExchangeOnlyWhenComplete();
+  MarksChangesItself({kindControl_});
   if (auto* combo = qobject_cast<QComboBox*>(Control(kindControl_)))
     connect(combo, &QComboBox::activated, this, [this] { OnKindChanged(); });
   if (QAbstractButton* b = ImplRecordButton(this, E::kProperties)) {
@@ -349,32 +334,23 @@ VCompositeElementImplPropPage::VCompositeElementImplPropPage(int templateId, std
     connect(b, &QAbstractButton::clicked, this, [this] { OnProperties(); });
   }
   SetFormatAndResolutionMasks(this, E::kDisplayFormatEdit, 0);
-  for (int id : {E::kNameEdit, E::kDisplayFormatEdit}) WatchControl(id);
 }
 
-bool VCompositeElementImplPropPage::DataToControls(bool complete) {
-  E* element = Element();
-  if (!element || !complete) return true;
-  Edit(E::kNameEdit)->setText(element->GetName());
-  element->OfferKinds();
+bool VCompositeElementImplPropPage::ToControls(E& element, bool) {
+  element.OfferKinds();
   FieldsToControls();
   UpdateControlStates();
   return true;
 }
 
-bool VCompositeElementImplPropPage::ControlsToData(bool complete) {
-  E* element = Element();
-  if (!GetDlgData()) return true;
-  if (!element) return false;
-  if (!complete) return true;
-  element->SetName(Edit(E::kNameEdit)->text());
+bool VCompositeElementImplPropPage::FromControls(E& element, bool) {
   const bool taken = ControlsToFields();
-  element->TakeKind();
+  element.TakeKind();
   return taken;
 }
 
 void VCompositeElementImplPropPage::UpdateControlStates() {
-  VMerovanDataNestedPropPage::UpdateControlStates();
+  VTypedNestedPage::UpdateControlStates();
   E* element = Element();
   SetControlEditable(E::kProperties, element && element->type);
 }
@@ -405,6 +381,8 @@ void VCompositeElementImplPropPage::OnProperties() {
 
 VRecordElementImplPropPage::VRecordElementImplPropPage(VNotifyParent* owner)
     : VCompositeElementImplPropPage(kTemplateId, kRecordElementPageControls, R::kKindCombo, owner) {
+  // Their reactions mark the page modified; the annotation's may also put the index mode back.
+  MarksChangesItself({R::kAnnotationCombo, R::kIndexModeCombo});
   if (auto* combo = qobject_cast<QComboBox*>(Control(R::kAnnotationCombo)))
     connect(combo, &QComboBox::activated, this, [this] { OnAnnotationChanged(); });
   if (auto* combo = qobject_cast<QComboBox*>(Control(R::kIndexModeCombo)))

@@ -13,6 +13,7 @@
 #include "dialogs/nested_sheet_page.h"
 #include "dialogs/ordered_list_page.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 #include "platform/gui/report_list.h"
 
 inline constexpr VEnumEntry kSizeProfileValues[] = {
@@ -224,15 +225,10 @@ class VUnionDlgData : public VCompositeImplDlgData {
 
 // "Properties" of a structure (6320) or union (14467): name, symbol, calibration access, the
 // structure's size profile, qualifier, emitter.
-class VCompositeImplPropPage : public VMerovanDataPropPage {
+class VCompositeImplPropPage : public VTypedPage<VCompositeImplDlgData> {
   Q_OBJECT
  public:
   VCompositeImplPropPage(VSmartPtr<VDialogData> data, int templateId, std::span<const VControlSpec> controls);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
-
- private:
-  VCompositeImplDlgData* Data() const { return static_cast<VCompositeImplDlgData*>(GetDlgData().Get()); }
 };
 
 class VRecordImplPropPage : public VCompositeImplPropPage {
@@ -251,22 +247,23 @@ class VUnionPropPage : public VCompositeImplPropPage {
 
 // The element's own page in the nested sheet: name, kind with the Properties button of its type
 // and display format; the structure's element page (6322) adds the record layout annotation and
-// index mode, the union's (14469) has none.
-class VCompositeElementImplPropPage : public VMerovanDataNestedPropPage {
+// index mode, the union's (14469) has none. The values move only on the first display of each
+// element and when the element is committed.
+class VCompositeElementImplPropPage : public VTypedNestedPage<VCompositeElementImplDlgData> {
   Q_OBJECT
  public:
   using E = VCompositeElementImplDlgData;
   VCompositeElementImplPropPage(int templateId, std::span<const VControlSpec> controls, int kindControl,
                                 VNotifyParent* owner);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   void OnKindChanged();
   // The type in its own sheet, on the type's dialog data (no copy).
   void OnProperties();
 
  protected:
-  E* Element() const { return dynamic_cast<E*>(GetDlgData().Get()); }
+  E* Element() const { return Data(); }
+  bool ToControls(E& element, bool complete) override;
+  bool FromControls(E& element, bool complete) override;
 
  private:
   int kindControl_;
