@@ -46,20 +46,8 @@ VECUCompositionDlgData* CompositionData(const VSmartPtr<VDialogData>& data) {
 }  // namespace
 
 VECUCompositionPropPage::VECUCompositionPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("ECU Composition"), kEcuCompositionPageControls) {
-  WatchControl(cctl::kNameEdit);
-}
-
-bool VECUCompositionPropPage::DataToControls(bool complete) {
-  if (!GetDlgData()) return false;
-  if (complete) Edit(cctl::kNameEdit)->setText(GetDlgData()->GetName());
-  return true;
-}
-
-bool VECUCompositionPropPage::ControlsToData(bool complete) {
-  if (!GetDlgData()) return false;
-  if (complete) GetDlgData()->SetName(Edit(cctl::kNameEdit)->text());
-  return true;
+    : VTypedPage(std::move(data), kTemplateId, tr("ECU Composition"), kEcuCompositionPageControls, cctl::kNameEdit) {
+  ExchangeOnlyWhenComplete();
 }
 
 VSystemPropPage::VSystemPropPage(VSmartPtr<VDialogData> data)

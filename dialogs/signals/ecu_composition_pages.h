@@ -2,6 +2,7 @@
 // The pages of the ECU composition sheet: the composition's name ("ECU Composition") and the
 // ECU project it belongs to ("System": name, package, versions, project file and description).
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 namespace ecu_composition_ctl {
 inline constexpr int kNameEdit = 16214;
@@ -14,14 +15,12 @@ inline constexpr int kProjectFile = 16589;
 inline constexpr int kSystemDescription = 16215;
 }  // namespace ecu_composition_ctl
 
-// "ECU Composition" (14320).
-class VECUCompositionPropPage : public VMerovanDataPropPage {
+// "ECU Composition" (14320): the name, moved only on the first display and on OK or Apply.
+class VECUCompositionPropPage : public VTypedPage<VDialogData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14320;
   explicit VECUCompositionPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 // "System" (16824).

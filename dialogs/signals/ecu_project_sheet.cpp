@@ -293,32 +293,24 @@ bool VECUProjectDlgData::Store(bool complete) {
 // ---- pages -------------------------------------------------------------------------------
 
 VECUProjectPropPage::VECUProjectPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kEcuProjectControls) {
-  WatchControl(pctl::kNameEdit);
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kEcuProjectControls, pctl::kNameEdit) {
+  ExchangeOnlyWhenComplete();
 }
 
-bool VECUProjectPropPage::DataToControls(bool complete) {
-  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
-  if (!data) return false;
-  if (!complete) return true;
-  Edit(pctl::kNameEdit)->setText(data->GetName());
+bool VECUProjectPropPage::ToControls(VECUProjectDlgData& data, bool) {
   FieldsToControls();
-  const QString entered = data->projectAssistantFile.Get();
-  if (!entered.isEmpty() && data->HasElement()) {
-    const QString resolved = ResolveProjectFile(data->GetECUProject().Get(), entered, data->GetName());
+  const QString entered = data.projectAssistantFile.Get();
+  if (!entered.isEmpty() && data.HasElement()) {
+    const QString resolved = ResolveProjectFile(data.GetECUProject().Get(), entered, data.GetName());
     if (resolved.isEmpty() || !FileExists(resolved))
       ShowErrorMessage(signals_text::kFileMissing, {resolved.isEmpty() ? entered : resolved});
   }
   return true;
 }
 
-bool VECUProjectPropPage::ControlsToData(bool complete) {
-  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
-  if (!data) return false;
-  if (!complete) return true;
+bool VECUProjectPropPage::FromControls(VECUProjectDlgData& data, bool) {
   if (!ControlsToFields()) return false;
-  data->SetName(Edit(pctl::kNameEdit)->text());
-  data->projectAssistantFile = Edit(pctl::kProjectFile)->text().trimmed();
+  data.projectAssistantFile = Edit(pctl::kProjectFile)->text().trimmed();
   return true;
 }
 

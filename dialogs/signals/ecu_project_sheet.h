@@ -7,6 +7,7 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/packages/external_files.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class VAdvancedListCtrl;
 
@@ -70,13 +71,16 @@ class VECUProjectDlgData : public VDialogData, public VExternalFilesFolderSource
 };
 
 // "Properties" (16234).
-class VECUProjectPropPage : public VMerovanDataPropPage {
+class VECUProjectPropPage : public VTypedPage<VECUProjectDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16234;
   explicit VECUProjectPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
+
+ protected:
+  // The project file is checked as it is shown, and kept trimmed.
+  bool ToControls(VECUProjectDlgData& data, bool complete) override;
+  bool FromControls(VECUProjectDlgData& data, bool complete) override;
 };
 
 // "External Service Components" (16748): the "*.arxml" files of the service component folder,

@@ -173,23 +173,7 @@ bool VSignalGroupDlgData::Store(bool complete) {
 // ---- pages -------------------------------------------------------------------------------
 
 VSignalGroupPropPage::VSignalGroupPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Signal Group"), kSignalGroupControls) {
-  WatchControl(gctl::kNameEdit);
-}
-
-bool VSignalGroupPropPage::DataToControls(bool) {
-  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
-  if (!data) return false;
-  Edit(gctl::kNameEdit)->setText(data->GetName());
-  return true;
-}
-
-bool VSignalGroupPropPage::ControlsToData(bool) {
-  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
-  if (!data) return false;
-  data->SetName(Edit(gctl::kNameEdit)->text());
-  return true;
-}
+    : VTypedPage(std::move(data), kTemplateId, tr("Signal Group"), kSignalGroupControls, gctl::kNameEdit) {}
 
 VSignalsPropPage::VSignalsPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Signals"), kSignalsControls) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class VAdvancedListCtrl;
 
@@ -48,13 +49,11 @@ class VSignalGroupDlgData : public VDialogData {
 };
 
 // "Signal Group" (14301).
-class VSignalGroupPropPage : public VMerovanDataPropPage {
+class VSignalGroupPropPage : public VTypedPage<VSignalGroupDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14301;
   explicit VSignalGroupPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 // "Signals" (14300).
