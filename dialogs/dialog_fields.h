@@ -387,6 +387,8 @@ class VEnumField : public VBoundField {
     if (!radios_.empty()) controlId_ = radios_.front();
     return *this;
   }
+  // The radio buttons that show the value (none: a combo box).
+  std::span<const int> Radios() const { return radios_; }
   // Leaves the entry of a code out of the combo (or offers it again); the value itself is the
   // data's to keep among what is offered.
   VEnumField& Offer(int value, bool offered);

@@ -44,7 +44,7 @@ class VFieldPageOf : public PageBase {
   // The watch starts at the first display, once the page class has set its controls up (filled
   // its combos), so that nothing but the user's edits marks the page modified. A page that shows
   // one data after another (a nested sheet's) watches the controls of each one's fields as it
-  // comes: a time field's unit combo with its count.
+  // comes: a time field's unit combo with its count, each radio of a value shown by radios.
   void WatchFields() {
     const auto watch = [this](int id) {
       if (id == -1 || !this->Control(id) || std::find(watched_.begin(), watched_.end(), id) != watched_.end()) return;
@@ -56,6 +56,9 @@ class VFieldPageOf : public PageBase {
       if (f->IsShowOnly()) continue;
       watch(f->ControlId());
       if (auto* time = dynamic_cast<VTimeField*>(f)) watch(time->UnitControlId());
+      // A value shown by radios changes with any of them (the first may stay unchecked).
+      if (auto* choice = dynamic_cast<VEnumField*>(f))
+        for (int radio : choice->Radios()) watch(radio);
     }
   }
 

@@ -315,15 +315,11 @@ VCalibrationElementPrototypeNestedPropSheet::VCalibrationElementPrototypeNestedP
     : VChildNestedPropSheet(owner, new VCalibrationElementPrototype4PropPage(owner)) {}
 
 VTriggerElementNestedPropPage::VTriggerElementNestedPropPage(VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kTriggerControls, owner) {
-  for (int id : {interface_ctl::kNameEdit, trigger_ctl::kPolicyCombo}) WatchControl(id);
-}
+    : VTypedNestedPage(kTemplateId, tr("Properties"), kTriggerControls, owner, interface_ctl::kNameEdit) {}
 
-bool VTriggerElementNestedPropPage::DataToControls(bool) {
-  auto* t = dynamic_cast<VTriggerElementDlgData*>(GetDlgData().Get());
+bool VTriggerElementNestedPropPage::DataToControls(bool complete) {
   auto* combo = qobject_cast<QComboBox*>(Control(trigger_ctl::kPolicyCombo));
   if (!combo) return true;
-  // A port's trigger shows its interface's trigger as it stands: the port cannot change it.
   if (auto* held = dynamic_cast<VPortPrototypeTriggerElementDlgData*>(GetDlgData().Get())) {
     Edit(interface_ctl::kNameEdit)->setText(held->GetName());
     const QSignalBlocker quiet(combo);
@@ -334,17 +330,7 @@ bool VTriggerElementNestedPropPage::DataToControls(bool) {
     combo->setEnabled(false);
     return true;
   }
-  if (!t) return true;
-  Edit(interface_ctl::kNameEdit)->setText(t->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VTriggerElementNestedPropPage::ControlsToData(bool) {
-  auto* t = dynamic_cast<VTriggerElementDlgData*>(GetDlgData().Get());
-  if (!t) return true;
-  t->SetName(Edit(interface_ctl::kNameEdit)->text());
-  return ControlsToFields();
+  return VTypedNestedPage::DataToControls(complete);
 }
 
 VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner)

@@ -138,13 +138,13 @@ class VCalibrationElementPrototypeNestedPropSheet : public VChildNestedPropSheet
 };
 
 // "Properties" (36574) of a trigger.
-class VTriggerElementNestedPropPage : public VMerovanDataNestedPropPage {
+class VTriggerElementNestedPropPage : public VTypedNestedPage<VTriggerElementDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 36574;
   explicit VTriggerElementNestedPropPage(VNotifyParent* owner);
+  // A port's trigger shows its interface's trigger as it stands: the port cannot change it.
   bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 class VTriggerElementNestedPropSheet : public VChildNestedPropSheet {

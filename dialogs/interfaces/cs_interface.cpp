@@ -505,8 +505,7 @@ int VCSPortInterfaceDlgData::CheckChildNameClash(const VDialogData* child, const
 // ---- interface pages
 
 VCSPortInterfacePropPage::VCSPortInterfacePropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kCSInterfaceControls) {
-  for (int id : {interface_ctl::kNameEdit, interface_ctl::kServiceCheck}) WatchControl(id);
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kCSInterfaceControls, interface_ctl::kNameEdit) {
   auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(id)); };
   connect(button(interface_ctl::kNew), &QPushButton::clicked, this, [this] { OnNew(); });
   connect(button(interface_ctl::kEdit), &QPushButton::clicked, this, [this] { OnEdit(); });
@@ -550,10 +549,7 @@ void VCSPortInterfacePropPage::UpdateButtons() {
   SetControlEditable(interface_ctl::kDelete, selected && !ro);
 }
 
-bool VCSPortInterfacePropPage::DataToControls(bool complete) {
-  VCSPortInterfaceDlgData* data = Interface();
-  if (!data) return false;
-  Edit(interface_ctl::kNameEdit)->setText(data->GetName());
+bool VCSPortInterfacePropPage::ToControls(VCSPortInterfaceDlgData&, bool complete) {
   FieldsToControls();
   if (complete && !columnsMade_) {
     columnsMade_ = true;
@@ -563,13 +559,6 @@ bool VCSPortInterfacePropPage::DataToControls(bool complete) {
     FillList(nullptr);
   }
   UpdateButtons();
-  return true;
-}
-
-bool VCSPortInterfacePropPage::ControlsToData(bool) {
-  VCSPortInterfaceDlgData* data = Interface();
-  if (!data || !ControlsToFields()) return false;
-  data->SetName(Edit(interface_ctl::kNameEdit)->text());
   return true;
 }
 
@@ -609,7 +598,7 @@ void VCSPortInterfacePropPage::OnDelete() {
 }
 
 VOperationPrototypesPropPage::VOperationPrototypesPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, QStringLiteral("Operation Prototypes"), kOperationsControls) {
+    : VTypedPage(std::move(data), kTemplateId, QStringLiteral("Operation Prototypes"), kOperationsControls) {
   auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(id)); };
   connect(button(interface_ctl::kNew), &QPushButton::clicked, this, [this] { OnNew(); });
   connect(button(interface_ctl::kEdit), &QPushButton::clicked, this, [this] { OnEdit(); });
@@ -721,8 +710,10 @@ void VCSPortInterfacePropSheet::SetOperationToSelect(const QString& name) {
 // ---- operation sheet
 
 VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kOperationControls) {
-  WatchControl(interface_ctl::kNameEdit);
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kOperationControls, interface_ctl::kNameEdit) {
+  ExchangeOnlyWhenComplete();
+  // Only the user's click marks the page modified.
+  MarksChangesItself({cs_ctl::kDiagnosticCheck});
   rows_.setHorizontalHeaderLabels({QStringLiteral("Direction"), QStringLiteral("Data Type"),
                                    QStringLiteral("Calibration Access"), QStringLiteral("ImplPolicy"),
                                    QStringLiteral("Name")});
@@ -832,22 +823,11 @@ void VOperationPrototypePropPage::UpdateButtons() {
   SetControlEditable(interface_ctl::kDelete, !ro && selected > 0);
 }
 
-bool VOperationPrototypePropPage::DataToControls(bool complete) {
-  VOperationPrototypeDlgData* o = Operation();
-  if (!o || !complete) return true;
-  Edit(interface_ctl::kNameEdit)->setText(o->GetName());
+bool VOperationPrototypePropPage::ToControls(VOperationPrototypeDlgData&, bool) {
   FieldsToControls();
   FillArgumentGrid(nullptr);
   FillErrorList();
   return true;
-}
-
-bool VOperationPrototypePropPage::ControlsToData(bool complete) {
-  VOperationPrototypeDlgData* o = Operation();
-  if (!o) return false;
-  if (!complete) return true;
-  o->SetName(Edit(interface_ctl::kNameEdit)->text());
-  return ControlsToFields();
 }
 
 bool VOperationPrototypePropPage::EndCellEdit(int row, int column, const QString& text) {

@@ -154,28 +154,29 @@ class VCSPortInterfaceDlgData : public VDialogData {
 };
 
 // "Properties" (14315): name, service flag and the application errors.
-class VCSPortInterfacePropPage : public VMerovanDataPropPage {
+class VCSPortInterfacePropPage : public VTypedPage<VCSPortInterfaceDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14315;
   explicit VCSPortInterfacePropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void RefreshApplicationErrors(const VDialogData* select);
   void OnNew();
   void OnEdit();
   void OnDelete();
   VAdvancedListCtrl* List() const;
 
+ protected:
+  bool ToControls(VCSPortInterfaceDlgData& data, bool complete) override;
+
  private:
-  VCSPortInterfaceDlgData* Interface() const { return dynamic_cast<VCSPortInterfaceDlgData*>(GetDlgData().Get()); }
+  VCSPortInterfaceDlgData* Interface() const { return Data(); }
   void FillList(const VDialogData* select);
   void UpdateButtons();
   bool columnsMade_ = false;
 };
 
 // "Operation Prototypes" (14316).
-class VOperationPrototypesPropPage : public VMerovanDataPropPage {
+class VOperationPrototypesPropPage : public VTypedPage<VCSPortInterfaceDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14316;
@@ -190,7 +191,7 @@ class VOperationPrototypesPropPage : public VMerovanDataPropPage {
   VAdvancedListCtrl* List() const;
 
  private:
-  VCSPortInterfaceDlgData* Interface() const { return dynamic_cast<VCSPortInterfaceDlgData*>(GetDlgData().Get()); }
+  VCSPortInterfaceDlgData* Interface() const { return Data(); }
   void FillList(const VDialogData* select);
   void UpdateButtons();
   QString toSelect_;
@@ -211,14 +212,13 @@ class VCSPortInterfacePropSheet : public VInterfacePropSheet {
   VOperationPrototypesPropPage* operations_;
 };
 
-// "Properties" (14318) of an operation.
-class VOperationPrototypePropPage : public VMerovanDataPropPage {
+// "Properties" (14318) of an operation: the values move only on the first display and on OK or
+// Apply.
+class VOperationPrototypePropPage : public VTypedPage<VOperationPrototypeDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14318;
   explicit VOperationPrototypePropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   QTreeView* Grid() const;
   QListWidget* ErrorList() const;
   // What an in-place edit of a cell ends with (the combo's text, the name typed); a name the
@@ -230,8 +230,11 @@ class VOperationPrototypePropPage : public VMerovanDataPropPage {
   void OnErrorTicked(int row, bool ticked);
   void FillArgumentGrid(const VDialogData* select);
 
+ protected:
+  bool ToControls(VOperationPrototypeDlgData& data, bool complete) override;
+
  private:
-  VOperationPrototypeDlgData* Operation() const { return dynamic_cast<VOperationPrototypeDlgData*>(GetDlgData().Get()); }
+  VOperationPrototypeDlgData* Operation() const { return Data(); }
   VArgumentPrototypeDlgData* ArgumentOfRow(int row) const;
   void FillErrorList();
   void UpdateButtons();

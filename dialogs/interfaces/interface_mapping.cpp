@@ -717,29 +717,13 @@ VPortInterfaceMappingSetPropPage::VPortInterfaceMappingSetPropPage(VSmartPtr<VDi
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSetControls, ctl::kNameEdit) {}
 
 VPortInterfaceMappingPropPage::VPortInterfaceMappingPropPage(VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kInterfaceMappingControls, owner) {
-  WatchControl(ctl::kNameEdit);
+    : VTypedNestedPage(kTemplateId, tr("Properties"), kInterfaceMappingControls, owner, ctl::kNameEdit) {
   if (auto* edit = qobject_cast<QPushButton*>(Control(ctl::kEditElements)))
     connect(edit, &QPushButton::clicked, this, [this] { OnEditElements(); });
 }
 
-bool VPortInterfaceMappingPropPage::DataToControls(bool) {
-  VPortInterfaceMappingDlgData* m = Data();
-  if (!m) return true;
-  Edit(ctl::kNameEdit)->setText(m->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VPortInterfaceMappingPropPage::ControlsToData(bool) {
-  VPortInterfaceMappingDlgData* m = Data();
-  if (!m) return true;
-  m->SetName(Edit(ctl::kNameEdit)->text());
-  return ControlsToFields();
-}
-
 void VPortInterfaceMappingPropPage::UpdateControlStates() {
-  VMerovanDataNestedPropPage::UpdateControlStates();
+  VTypedNestedPage::UpdateControlStates();
   if (QWidget* edit = Control(ctl::kEditElements)) edit->setEnabled(Data() && Data()->CanPairElements());
 }
 

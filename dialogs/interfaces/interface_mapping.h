@@ -241,13 +241,11 @@ class VPortInterfaceMappingSetPropPage : public VTypedPage<VPortInterfaceMapping
 };
 
 // "Properties" (16766) of one mapping.
-class VPortInterfaceMappingPropPage : public VMerovanDataNestedPropPage {
+class VPortInterfaceMappingPropPage : public VTypedNestedPage<VPortInterfaceMappingDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16766;
   explicit VPortInterfaceMappingPropPage(VNotifyParent* owner);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   // Choosing or creating another interface drops the element pairs, after asking.
   bool SelectReference(int editId) override;
@@ -255,7 +253,6 @@ class VPortInterfaceMappingPropPage : public VMerovanDataNestedPropPage {
   void OnEditElements();
 
  private:
-  VPortInterfaceMappingDlgData* Data() const { return dynamic_cast<VPortInterfaceMappingDlgData*>(GetDlgData().Get()); }
   // After the interface of the edit changed from `before`: asks whether the pairs go (No puts
   // the interface back).
   void AfterInterfaceChange(int editId, const VRefField::Ref& before);

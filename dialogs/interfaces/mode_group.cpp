@@ -241,8 +241,8 @@ bool VModeDeclarationGroupDlgData::IsControlReadOnly(int page, int id) const {
 // ---- group page
 
 VModeDeclarationGroupPropPage::VModeDeclarationGroupPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kModeGroupControls) {
-  for (int id : {mode_ctl::kNameEdit, mode_ctl::kCategoryCombo, mode_ctl::kOnTransitionEdit}) WatchControl(id);
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kModeGroupControls, mode_ctl::kNameEdit) {
+  ExchangeOnlyWhenComplete();
   DigitsOnly(MaskedEdit(mode_ctl::kOnTransitionEdit));
   rows_.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Is Initial Mode"), QStringLiteral("Value")});
   if (QTreeView* grid = Grid()) {
@@ -304,10 +304,7 @@ void VModeDeclarationGroupPropPage::FillGrid() {
   }
 }
 
-bool VModeDeclarationGroupPropPage::DataToControls(bool complete) {
-  VModeDeclarationGroupDlgData* group = Group();
-  if (!group || !complete) return true;
-  Edit(mode_ctl::kNameEdit)->setText(group->GetName());
+bool VModeDeclarationGroupPropPage::ToControls(VModeDeclarationGroupDlgData&, bool) {
   FillGrid();
   FieldsToControls();
   SetControlEditable(mode_ctl::kEditMode, false);
@@ -315,15 +312,12 @@ bool VModeDeclarationGroupPropPage::DataToControls(bool complete) {
   return true;
 }
 
-bool VModeDeclarationGroupPropPage::ControlsToData(bool complete) {
-  VModeDeclarationGroupDlgData* group = Group();
-  if (!group || !complete) return true;
-  group->SetName(Edit(mode_ctl::kNameEdit)->text());
+bool VModeDeclarationGroupPropPage::FromControls(VModeDeclarationGroupDlgData& group, bool) {
   if (initialRow_ < 0) {
-    group->SetInitialMode(nullptr);
+    group.SetInitialMode(nullptr);
     return true;
   }
-  group->SetInitialMode(VSmartPtr<VModeDeclarationDlgData>(ModeOfRow(initialRow_)));
+  group.SetInitialMode(VSmartPtr<VModeDeclarationDlgData>(ModeOfRow(initialRow_)));
   return ControlsToFields();
 }
 
@@ -408,27 +402,14 @@ void VModeDeclarationGroupPropSheet::NotifyStored() {
 // ---- mode sheet
 
 VModeDeclarationPropPage::VModeDeclarationPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kModeControls) {
-  for (int id : {mode_ctl::kNameEdit, mode_ctl::kValueEdit}) WatchControl(id);
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kModeControls, mode_ctl::kNameEdit) {
+  ExchangeOnlyWhenComplete();
   DigitsOnly(MaskedEdit(mode_ctl::kValueEdit));
 }
 
-bool VModeDeclarationPropPage::DataToControls(bool) {
-  auto* mode = dynamic_cast<VModeDeclarationDlgData*>(GetDlgData().Get());
-  if (!mode) return false;
-  Edit(mode_ctl::kNameEdit)->setText(mode->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VModeDeclarationPropPage::ControlsToData(bool complete) {
-  auto* mode = dynamic_cast<VModeDeclarationDlgData*>(GetDlgData().Get());
-  if (!mode) return false;
-  if (!complete) return true;
-  mode->value.SetSubject(Edit(mode_ctl::kNameEdit)->text());
-  if (!ControlsToFields()) return false;
-  mode->SetName(Edit(mode_ctl::kNameEdit)->text());
-  return true;
+bool VModeDeclarationPropPage::FromControls(VModeDeclarationDlgData& mode, bool) {
+  mode.value.SetSubject(Edit(mode_ctl::kNameEdit)->text());
+  return ControlsToFields();
 }
 
 VModeDeclarationPropSheet::VModeDeclarationPropSheet(const VSmartPtr<VDialogData>& mode, QWidget* parent)

@@ -7,6 +7,7 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class QTreeView;
 class VModeDeclarationGroupDlgData;
@@ -104,13 +105,11 @@ class VModeDeclarationGroupDlgData : public VDialogData {
 };
 
 // "Properties" (6343) of a group.
-class VModeDeclarationGroupPropPage : public VMerovanDataPropPage {
+class VModeDeclarationGroupPropPage : public VTypedPage<VModeDeclarationGroupDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6343;
   explicit VModeDeclarationGroupPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 
   QTreeView* Grid() const;
   // The mode of a grid row (null for none).
@@ -122,8 +121,12 @@ class VModeDeclarationGroupPropPage : public VMerovanDataPropPage {
   // A click into the grid (column 1 moves the initial mark).
   void OnGridClicked(int row, int column);
 
+ protected:
+  bool ToControls(VModeDeclarationGroupDlgData& group, bool complete) override;
+  bool FromControls(VModeDeclarationGroupDlgData& group, bool complete) override;
+
  private:
-  VModeDeclarationGroupDlgData* Group() const { return dynamic_cast<VModeDeclarationGroupDlgData*>(GetDlgData().Get()); }
+  VModeDeclarationGroupDlgData* Group() const { return Data(); }
   void FillGrid();
   void AddRow(const VSmartPtr<VModeDeclarationDlgData>& mode);
   void SetRowInitial(int row, bool initial);
@@ -140,13 +143,15 @@ class VModeDeclarationGroupPropSheet : public VMerovanDataPropSheet {
 };
 
 // "Properties" (14420) of one mode.
-class VModeDeclarationPropPage : public VMerovanDataPropPage {
+class VModeDeclarationPropPage : public VTypedPage<VModeDeclarationDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14420;
   explicit VModeDeclarationPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
+
+ protected:
+  // The value is checked against the mode's name as typed.
+  bool FromControls(VModeDeclarationDlgData& mode, bool complete) override;
 };
 
 class VModeDeclarationPropSheet : public VMerovanDataPropSheet {

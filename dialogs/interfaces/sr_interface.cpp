@@ -469,33 +469,16 @@ VPortInterfacePropPage::VPortInterfacePropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSRInterfaceControls, interface_ctl::kNameEdit) {}
 
 VDataElementPrototypePropPage_AR4::VDataElementPrototypePropPage_AR4(VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kDataElementControls, owner) {
-  for (int id : {interface_ctl::kNameEdit, sr_ctl::kCalibrationAccessCombo, sr_ctl::kHandleKeep,
-                 sr_ctl::kHandleReplace, sr_ctl::kHandleNone})
-    WatchControl(id);
+    : VTypedNestedPage(kTemplateId, tr("Properties"), kDataElementControls, owner, interface_ctl::kNameEdit) {
+  // The queued flag may be put back by its question.
+  MarksChangesItself({sr_ctl::kQueuedCheck});
   if (auto* check = qobject_cast<QCheckBox*>(Control(sr_ctl::kQueuedCheck)))
     connect(check, &QCheckBox::clicked, this, [this] { OnQueuedToggled(); });
   SeparateCreationCategories(qobject_cast<QAbstractButton*>(Control(sr_ctl::kDataTypeCreate)));
   NarrowSelectButtons(this, {sr_ctl::kDataTypeSelect, sr_ctl::kConstraintSelect});
 }
 
-bool VDataElementPrototypePropPage_AR4::DataToControls(bool) {
-  VDataElementPrototypeDlgData* e = Element();
-  if (!e) return true;
-  Edit(interface_ctl::kNameEdit)->setText(e->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VDataElementPrototypePropPage_AR4::ControlsToData(bool) {
-  VDataElementPrototypeDlgData* e = Element();
-  if (!e) return true;
-  if (!ControlsToFields()) return false;
-  e->SetName(Edit(interface_ctl::kNameEdit)->text());
-  return true;
-}
-
-void VDataElementPrototypePropPage_AR4::UpdateControlStates() { VMerovanDataNestedPropPage::UpdateControlStates(); }
+void VDataElementPrototypePropPage_AR4::UpdateControlStates() { VTypedNestedPage::UpdateControlStates(); }
 
 bool VDataElementPrototypePropPage_AR4::SelectReference(int editId) {
   if (editId != sr_ctl::kDataTypeEdit) return VMerovanDataNestedPropPage::SelectReference(editId);

@@ -180,21 +180,17 @@ class VPortInterfacePropPage : public VTypedPage<VDialogData> {
 };
 
 // "Properties" (16750) of a data element prototype in its nested sheet.
-class VDataElementPrototypePropPage_AR4 : public VMerovanDataNestedPropPage {
+class VDataElementPrototypePropPage_AR4 : public VTypedNestedPage<VDataElementPrototypeDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16750;
   explicit VDataElementPrototypePropPage_AR4(VNotifyParent* owner);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   // The data type is chosen without a "<None>" entry.
   bool SelectReference(int editId) override;
 
  private:
-  VDataElementPrototypeDlgData* Element() const {
-    return dynamic_cast<VDataElementPrototypeDlgData*>(GetDlgData().Get());
-  }
+  VDataElementPrototypeDlgData* Element() const { return Data(); }
   void OnQueuedToggled();
 };
 

@@ -1248,6 +1248,112 @@ TEST_F(InterfaceSheetsTest, ChildValuesAreWrittenOnlyWhenChanged) {
     }
 }
 
+// The page of a control: a change there marks it modified, showing it does not. Each radio of
+// the handling of invalid values counts (Replace after None leaves Keep as it was).
+TEST_F(InterfaceSheetsTest, AChangeOnAChildPageMarksItModified) {
+  struct Case {
+    const char* what;
+    const char* path;
+    const char* child;
+    int control;  // a control of the page
+    std::function<void(QDialog*)> change;
+  };
+  const Case cases[] = {
+      {"handle invalid", "/Interfaces/SpeedInfo", "VehicleSpeed", sr_ctl::kHandleNone,
+       [](QDialog* d) { ClickShown(d, sr_ctl::kHandleReplace); }},
+      {"calibration access", "/Interfaces/SpeedInfo", "VehicleSpeed", sr_ctl::kCalibrationAccessCombo,
+       [](QDialog* d) {
+         auto* combo = Shown<QComboBox>(d, sr_ctl::kCalibrationAccessCombo);
+         ASSERT_TRUE(combo);
+         combo->setCurrentIndex((combo->currentIndex() + 1) % combo->count());
+       }},
+      {"trigger policy", "/Interfaces/Ticks", "Tick", trigger_ctl::kPolicyCombo,
+       [](QDialog* d) {
+         auto* combo = Shown<QComboBox>(d, trigger_ctl::kPolicyCombo);
+         ASSERT_TRUE(combo);
+         combo->setCurrentIndex(combo->findText("Queued"));
+       }},
+      {"trigger name", "/Interfaces/Ticks", "Tick", interface_ctl::kNameEdit,
+       [](QDialog* d) { QTest::keyClicks(Shown<QLineEdit>(d, interface_ctl::kNameEdit), "X"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool before = true, after = false;
+    Play({[&](QDialog* d) {
+      ShowPage(d, 1);
+      ASSERT_TRUE(SelectChild(d, c.child));
+      QWidget* control = Shown<QWidget>(d, c.control);
+      ASSERT_TRUE(control);
+      VResizingPropertyPage* page = nullptr;
+      for (QWidget* w = control; w && !page; w = w->parentWidget()) page = dynamic_cast<VResizingPropertyPage*>(w);
+      ASSERT_TRUE(page);
+      before = page->IsModified();
+      c.change(d);
+      after = page->IsModified();
+      Click(d, kIdCancel);
+    }});
+    OpenSheet(QString::fromLatin1(c.path));
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
+  }
+}
+
+// A port's trigger shows its interface's trigger as it stands: name and policy cannot change
+// there, and the port's sheet writes nothing of it.
+TEST_F(InterfaceSheetsTest, APortShowsItsInterfacesTriggerReadOnly) {
+  const QString before = AllFiles();
+  QString name;
+  bool nameReadOnly = false, policyEnabled = true;
+  int policies = 0;
+  Play({[&](QDialog* d) {
+    QTabWidget* tabs = TabsOf(d);
+    ASSERT_TRUE(tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i) == "Trigger Elements") ShowPage(d, i);
+    auto* edit = Shown<QLineEdit>(d, interface_ctl::kNameEdit);
+    auto* combo = Shown<QComboBox>(d, trigger_ctl::kPolicyCombo);
+    ASSERT_TRUE(edit && combo);
+    name = edit->text();
+    nameReadOnly = edit->isReadOnly();
+    policyEnabled = combo->isEnabled();
+    policies = combo->count();
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/Components/Body/PpTick"), kModalOk);
+  EXPECT_EQ(name, "Tick");
+  EXPECT_TRUE(nameReadOnly);
+  EXPECT_FALSE(policyEnabled);
+  EXPECT_EQ(policies, 1);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(AllFiles(), before);
+}
+
+// What the user typed into a mode's page stays when another page is shown and back; OK writes it.
+TEST_F(InterfaceSheetsTest, AModesPageKeepsWhatWasTypedAcrossPages) {
+  QString shownAgain;
+  Play({[&](QDialog* d) {
+          auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+          ASSERT_TRUE(grid);
+          for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->model()->index(r, 0).data().toString() == "Run")
+              QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                grid->visualRect(grid->model()->index(r, 0)).center());
+          ClickShown(d, mode_ctl::kEditMode);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {
+          TypeShown(d, mode_ctl::kValueEdit, "7");
+          ShowPage(d, 1);
+          ShowPage(d, 0);
+          shownAgain = Shown<QLineEdit>(d, mode_ctl::kValueEdit)->text();
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSheet("/Interfaces/Modes/EcuMode"), kModalOk);
+  EXPECT_EQ(shownAgain, "7");
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(FileText("interfaces.arxml").contains("<VALUE>7</VALUE>"));
+}
+
 // Ticking "Use queued communication" where a port's com spec holds what a queued one cannot
 // (an init value, an alive timeout, a receive filter, ...) asks first, naming each port with what
 // it loses; No leaves the box clear and the files as they were.
