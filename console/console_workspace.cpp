@@ -125,68 +125,111 @@ bool ConsoleWorkspace::LoadFiles(const QStringList& files, QString* error) {
 
 void ConsoleWorkspace::AddTree(const QString& file, const DocTree* tree) { AddTrees({{file, tree}}); }
 
+void ConsoleWorkspace::AddTrees(const std::vector<std::pair<QString, const DocTree*>>& trees) {
+  const std::lock_guard lock(cacheLock_);
+  for (const auto& [file, tree] : trees) {
+    files_.append(file);
+    trees_.push_back(tree);
+    caches_.emplace_back();
+    fileOfTree_.insert(tree, files_.size() - 1);
+  }
+}
+
 namespace {
 
-// The referrable elements of one tree with their paths, in document order, and the path of each.
-struct TreeIndex {
-  std::vector<std::pair<QString, NodeId>> named;
-  QHash<NodeId, QString> paths;
-};
+mr::xml::NameId CwShortName() {
+  static const mr::xml::NameId id = Names::Intern("SHORT-NAME");
+  return id;
+}
 
-void IndexTree(const DocTree& t, mr::xml::NameId shortName, TreeIndex* out) {
-  // Depth-first walk; each element with a short name extends the path of its descendants.
-  struct Frame {
-    NodeId node;
-    QString prefix;
-  };
-  std::vector<Frame> stack;
-  if (t.Root() != kNoNode) stack.push_back({t.Root(), QString()});
-  while (!stack.empty()) {
-    Frame f = std::move(stack.back());
-    stack.pop_back();
-    QString prefix = f.prefix;
-    const NodeId sn = t.FirstChildElement(f.node, shortName);
-    if (sn != kNoNode) {
-      prefix = f.prefix + u'/' + t.ElementQText(sn).trimmed();
-      out->paths.insert(f.node, prefix);
-      out->named.emplace_back(prefix, f.node);
+// The named elements below `from` up to the next named ones, in document order. The first
+// SHORT-NAME of an element is its name, never an element of its own.
+void CollectNamedBelow(const DocTree& t, NodeId from, std::vector<NodeId>* out) {
+  bool nameSeen = false;
+  for (NodeId c = t.FirstChildElement(from); c != kNoNode; c = t.NextSiblingElement(c)) {
+    if (!nameSeen && t.Tag(c) == CwShortName()) {
+      nameSeen = true;
+      continue;
     }
-    std::vector<NodeId> kids = t.ChildElements(f.node);
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      if (*it != sn) stack.push_back({*it, prefix});
+    if (t.FirstChildElement(c, CwShortName()) != kNoNode) out->push_back(c);
+    else CollectNamedBelow(t, c, out);
+  }
+}
+
+// Every element below and with `n`, in document order, apart from the names.
+template <class Visit>
+void CwWalk(const DocTree& t, NodeId n, Visit& visit) {
+  visit(n);
+  bool nameSeen = false;
+  for (NodeId c = t.FirstChildElement(n); c != kNoNode; c = t.NextSiblingElement(c)) {
+    if (!nameSeen && t.Tag(c) == CwShortName()) {
+      nameSeen = true;
+      continue;
+    }
+    CwWalk(t, c, visit);
   }
 }
 
 }  // namespace
 
-void ConsoleWorkspace::AddTrees(const std::vector<std::pair<QString, const DocTree*>>& trees) {
-  // The trees are walked side by side; the paths then join the index in file order, so that the
-  // first definition of a path is the one of the earliest file.
-  std::vector<TreeIndex> walked(trees.size());
-  const mr::xml::NameId shortName = Names::Intern("SHORT-NAME");
-  mr::com::ForSlices(trees.size(), 1, [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) IndexTree(*trees[i].second, shortName, &walked[i]);
-  });
-  std::size_t count = 0;
-  for (const TreeIndex& w : walked) count += w.named.size();
-  index_.reserve(qsizetype(index_.size() + count));
-  referrables_.reserve(qsizetype(referrables_.size() + count));
-  for (std::size_t i = 0; i < trees.size(); ++i) {
-    const DocTree* t = trees[i].second;
-    files_.append(trees[i].first);
-    trees_.push_back(t);
-    fileOfTree_.insert(t, files_.size() - 1);
-    QHash<NodeId, QString>& paths = paths_[t];
-    if (paths.isEmpty()) paths = std::move(walked[i].paths);
-    else paths.insert(walked[i].paths);
-    for (auto& [path, node] : walked[i].named) {
-      const ModelNode m{t, node};
-      ModelNode& first = index_[path];  // a tree node is never null: a null one is a new entry
-      if (first.IsNull()) first = m;
-      else repeats_[path].append(m);
-      referrables_.append(m);
+NodeId ConsoleWorkspace::ShortNameOf(std::size_t tree, NodeId node) const {
+  auto& names = caches_[tree].shortNames;
+  const auto it = names.find(node);
+  if (it != names.end()) return it->second;
+  const NodeId sn = trees_[tree]->FirstChildElement(node, CwShortName());
+  names.emplace(node, sn);
+  return sn;
+}
+
+const ConsoleWorkspace::NamedBelow& ConsoleWorkspace::Below(std::size_t tree, NodeId node) const {
+  std::unique_ptr<NamedBelow>& slot = caches_[tree].below[node];
+  if (slot) return *slot;
+  slot = std::make_unique<NamedBelow>();
+  const DocTree& t = *trees_[tree];
+  std::vector<NodeId> named;
+  if (node != kNoNode) {
+    CollectNamedBelow(t, node, &named);
+  } else if (const NodeId root = t.Root(); root != kNoNode) {
+    // The top: the root element when it has a name, else the named elements below it.
+    if (t.FirstChildElement(root, CwShortName()) != kNoNode) named.push_back(root);
+    else CollectNamedBelow(t, root, &named);
+  }
+  for (NodeId n : named) (*slot)[t.ElementQText(t.FirstChildElement(n, CwShortName())).trimmed()].append(n);
+  return *slot;
+}
+
+QList<ModelNode> ConsoleWorkspace::Matches(const QString& arPath, bool firstOnly) const {
+  QList<ModelNode> out;
+  if (!arPath.startsWith(u'/')) return out;
+  const QStringList names = arPath.mid(1).split(u'/');
+  const std::lock_guard lock(cacheLock_);
+  std::vector<NodeId> at, next;
+  for (std::size_t i = 0; i < trees_.size(); ++i) {
+    at.assign(1, kNoNode);
+    for (const QString& name : names) {
+      next.clear();
+      for (NodeId n : at) {
+        const NamedBelow& below = Below(i, n);
+        const auto it = below.constFind(name);
+        if (it != below.constEnd()) next.insert(next.end(), it->begin(), it->end());
+      }
+      at.swap(next);
+      if (at.empty()) break;
+    }
+    for (NodeId n : at) {
+      out.append({trees_[i], n});
+      if (firstOnly) return out;
     }
   }
+  return out;
+}
+
+ModelNode ConsoleWorkspace::Find(const QString& arPath) const { return Matches(arPath, true).value(0); }
+
+QList<ModelNode> ConsoleWorkspace::Repeats(const QString& arPath) const {
+  QList<ModelNode> all = Matches(arPath, false);
+  if (!all.isEmpty()) all.removeFirst();
+  return all;
 }
 
 QString ConsoleWorkspace::FileOf(const ModelNode& n) const {
@@ -195,20 +238,64 @@ QString ConsoleWorkspace::FileOf(const ModelNode& n) const {
 }
 
 QString ConsoleWorkspace::PathOf(const ModelNode& n) const {
-  const auto it = paths_.constFind(n.tree);
-  return it == paths_.constEnd() ? QString() : it->value(n.node);
+  if (n.IsNull()) return {};
+  const qsizetype tree = fileOfTree_.value(n.tree, -1);
+  if (tree < 0) return {};
+  const DocTree& t = *n.tree;
+  if (t.Kind(n.node) != mr::xml::NodeKind::Element) return {};
+  const std::lock_guard lock(cacheLock_);
+  // Up to the root, through the named ancestors; an element inside a name has no path.
+  std::vector<NodeId> names;
+  const NodeId root = t.Root();
+  for (NodeId at = n.node;;) {
+    if (const NodeId sn = ShortNameOf(std::size_t(tree), at); sn != kNoNode) names.push_back(sn);
+    else if (at == n.node) return {};
+    if (at == root) break;
+    const NodeId parent = t.Parent(at);
+    if (parent == kNoNode || parent == t.DocumentNode()) return {};
+    if (t.Tag(at) == CwShortName() && ShortNameOf(std::size_t(tree), parent) == at) return {};
+    at = parent;
+  }
+  QString path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) path += u'/' + t.ElementQText(*it).trimmed();
+  return path;
+}
+
+QList<ModelNode> ConsoleWorkspace::Named(const std::function<bool(const DocTree&, NodeId)>& keep) const {
+  std::vector<std::vector<NodeId>> found(trees_.size());
+  mr::com::ForSlices(trees_.size(), 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const DocTree& t = *trees_[i];
+      auto visit = [&](NodeId n) {
+        if (keep(t, n) && t.FirstChildElement(n, CwShortName()) != kNoNode) found[i].push_back(n);
+      };
+      if (t.Root() != kNoNode) CwWalk(t, t.Root(), visit);
+    }
+  });
+  QList<ModelNode> out;
+  for (std::size_t i = 0; i < trees_.size(); ++i)
+    for (NodeId n : found[i]) out.append({trees_[i], n});
+  return out;
 }
 
 QList<ModelNode> ConsoleWorkspace::ElementsOfTag(const QString& tag) const {
-  QList<ModelNode> out;
-  for (const ModelNode& m : referrables_)
-    if (m.Tag() == tag) out.append(m);
-  return out;
+  const mr::xml::NameId id = Names::Find(tag.toUtf8().toStdString());
+  if (id == mr::xml::kNoName) return {};
+  return Named([id](const DocTree& t, NodeId n) { return t.Tag(n) == id; });
 }
 
 QList<ModelNode> ConsoleWorkspace::ComponentTypes() const {
-  QList<ModelNode> out;
-  for (const ModelNode& m : referrables_)
-    if (IsComponentTypeTag(m.Tag()) && m.tree->TagName(m.tree->Parent(m.node)) == "ELEMENTS") out.append(m);
-  return out;
+  // The tags are told apart once each, not once per element.
+  std::vector<std::pair<mr::xml::NameId, bool>> tags;
+  for (const mr::objsrv::TagRule& r : mr::objsrv::TagRules())
+    if (r.kind == mr::objsrv::kind::kComponentType && !r.container && r.tag)
+      if (const mr::xml::NameId id = Names::Find(r.tag); id != mr::xml::kNoName)
+        tags.emplace_back(id, IsComponentTypeTag(QString::fromLatin1(r.tag)));
+  const mr::xml::NameId elements = Names::Find("ELEMENTS");
+  return Named([&](const DocTree& t, NodeId n) {
+    const mr::xml::NameId tag = t.Tag(n);
+    for (const auto& [id, component] : tags)
+      if (id == tag) return component && elements != mr::xml::kNoName && t.Tag(t.Parent(n)) == elements;
+    return false;
+  });
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The generator's view of the object server's documents: the system-information file is built by
-// walking the AUTOSAR XML trees, so referrable elements are indexed by their AUTOSAR path down to
+// walking the AUTOSAR XML trees, so referrable elements are found by their AUTOSAR path down to
 // their tree nodes (the server answers elements, not nodes). Look-ups that need no node (unresolved
 // references, elements by path for checks) go to the server. The benchmark also reads a
 // configuration file into it directly.
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include "platform/xml/doctree.h"
 
@@ -50,12 +54,14 @@ class ConsoleWorkspace {
   const QString& Name() const { return name_; }
   const QStringList& Files() const { return files_; }
 
-  ModelNode Find(const QString& arPath) const { return index_.value(arPath); }
+  // The element at an AUTOSAR path: its first definition, in file order.
+  ModelNode Find(const QString& arPath) const;
   // Further elements at the same path in later files (shared packages repeated per file), in
   // file order; empty for a path defined once.
-  QList<ModelNode> Repeats(const QString& arPath) const { return repeats_.value(arPath); }
+  QList<ModelNode> Repeats(const QString& arPath) const;
   // The file a node belongs to.
   QString FileOf(const ModelNode& n) const;
+  // The AUTOSAR path of an element with a short name (empty for others).
   QString PathOf(const ModelNode& n) const;
   // Elements whose tag is `tag` (e.g. "APPLICATION-SW-COMPONENT-TYPE"), in file order.
   QList<ModelNode> ElementsOfTag(const QString& tag) const;
@@ -63,15 +69,30 @@ class ConsoleWorkspace {
   QList<ModelNode> ComponentTypes() const;
 
  private:
+  // Paths are not indexed up front (a workspace holds hundreds of thousands of named elements,
+  // a run visits a fraction of them): a path is followed name by name, and the named elements
+  // below a node (those reached without passing another named one, by name, in document order)
+  // are listed the first time a path goes through it. The look-ups may come from several
+  // threads.
+  using NamedBelow = QHash<QString, QVarLengthArray<mr::xml::NodeId, 1>>;
+  struct TreeCache {
+    std::unordered_map<mr::xml::NodeId, std::unique_ptr<NamedBelow>> below;  // kNoNode: the top
+    std::unordered_map<mr::xml::NodeId, mr::xml::NodeId> shortNames;        // node -> its SHORT-NAME
+  };
+  const NamedBelow& Below(std::size_t tree, mr::xml::NodeId node) const;
+  mr::xml::NodeId ShortNameOf(std::size_t tree, mr::xml::NodeId node) const;
+  // Every element at the path, in file and document order (the first only with firstOnly).
+  QList<ModelNode> Matches(const QString& arPath, bool firstOnly) const;
+  // The named elements whose tag `keep` accepts, in file and document order.
+  QList<ModelNode> Named(const std::function<bool(const mr::xml::DocTree&, mr::xml::NodeId)>& keep) const;
+
   QString name_;
   QStringList files_;
   std::vector<std::unique_ptr<mr::xml::DocTree>> owned_;
   std::vector<const mr::xml::DocTree*> trees_;
-  QHash<QString, ModelNode> index_;
-  QHash<QString, QList<ModelNode>> repeats_;
   QHash<const mr::xml::DocTree*, qsizetype> fileOfTree_;
-  QHash<const mr::xml::DocTree*, QHash<mr::xml::NodeId, QString>> paths_;
-  QList<ModelNode> referrables_;
+  mutable std::mutex cacheLock_;
+  mutable std::vector<TreeCache> caches_;  // by position in trees_
 };
 
 // The AUTOSAR schema code of a workspace configuration file ("431"); the file type's default

@@ -207,6 +207,81 @@ TEST(ConsoleWorkspace, SeveralFilesKeepTheirOrder) {
   EXPECT_EQ(typeFiles, files);
 }
 
+// Paths are followed name by name: through containers without a name, into a package defined
+// twice in one file (the later one a repeat, in document order), with names read as trimmed
+// text; a path that skips a level or lacks its leading slash finds nothing.
+TEST(ConsoleWorkspace, PathsAreFollowedNameByName) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(u"Body.arxml"_qs);
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+            "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+            "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\">\r\n"
+            "\t<AR-PACKAGES>\r\n"
+            "\t\t<AR-PACKAGE UUID=\"0c5b7a0e-3d55-4c1e-8f0b-2f6f1d9b6a01\"><SHORT-NAME>\tBody </SHORT-NAME><AR-PACKAGES>\r\n"
+            "\t\t\t<AR-PACKAGE UUID=\"0c5b7a0e-3d55-4c1e-8f0b-2f6f1d9b6a02\"><SHORT-NAME>Swcs</SHORT-NAME><ELEMENTS>\r\n"
+            "\t\t\t\t<!-- the lamp -->\r\n"
+            "\t\t\t\t<APPLICATION-SW-COMPONENT-TYPE UUID=\"0c5b7a0e-3d55-4c1e-8f0b-2f6f1d9b6a03\"><SHORT-NAME>Lamp</SHORT-NAME>"
+            "<PORTS><R-PORT-PROTOTYPE><SHORT-NAME>In</SHORT-NAME><REQUIRED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">"
+            "/Body/If</REQUIRED-INTERFACE-TREF></R-PORT-PROTOTYPE></PORTS><INTERNAL-BEHAVIORS />"
+            "</APPLICATION-SW-COMPONENT-TYPE>\r\n"
+            "\t\t\t</ELEMENTS></AR-PACKAGE>\r\n"
+            "\t\t\t<AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><ELEMENTS>"
+            "<SENSOR-ACTUATOR-SW-COMPONENT-TYPE><SHORT-NAME>Horn</SHORT-NAME></SENSOR-ACTUATOR-SW-COMPONENT-TYPE>"
+            "<COMPOSITION-SW-COMPONENT-TYPE><SHORT-NAME>Lamp</SHORT-NAME></COMPOSITION-SW-COMPONENT-TYPE>"
+            "</ELEMENTS></AR-PACKAGE>\r\n"
+            "\t\t</AR-PACKAGES><ELEMENTS><SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME>"
+            "</SENDER-RECEIVER-INTERFACE></ELEMENTS></AR-PACKAGE>\r\n"
+            "\t</AR-PACKAGES>\r\n"
+            "</AUTOSAR>\r\n");
+  }
+  ConsoleWorkspace ws;
+  QString error;
+  ASSERT_TRUE(ws.LoadFiles({file}, &error)) << error.toStdString();
+  const struct {
+    const char* path;
+    const char* tag;  // of the first definition; null: none
+    int repeats;
+  } rows[] = {
+      {"/Body", "AR-PACKAGE", 0},
+      {"/Body/If", "SENDER-RECEIVER-INTERFACE", 0},
+      {"/Body/Swcs", "AR-PACKAGE", 1},
+      {"/Body/Swcs/Lamp", "APPLICATION-SW-COMPONENT-TYPE", 1},
+      {"/Body/Swcs/Lamp/In", "R-PORT-PROTOTYPE", 0},
+      {"/Body/Swcs/Horn", "SENSOR-ACTUATOR-SW-COMPONENT-TYPE", 0},
+      {"Body/Swcs", nullptr, 0},
+      {"/Body/Lamp", nullptr, 0},
+      {"/Swcs", nullptr, 0},
+      {"/Body/Swcs/Lamp/PORTS", nullptr, 0},
+      {"/", nullptr, 0},
+      {"", nullptr, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.path);
+    const QString path = QString::fromLatin1(r.path);
+    const ModelNode n = ws.Find(path);
+    ASSERT_EQ(n.IsNull(), r.tag == nullptr);
+    EXPECT_EQ(ws.Repeats(path).size(), r.repeats);
+    if (!r.tag) continue;
+    EXPECT_EQ(n.Tag(), QString::fromLatin1(r.tag));
+    EXPECT_EQ(ws.PathOf(n), path);
+    for (const ModelNode& again : ws.Repeats(path)) EXPECT_EQ(ws.PathOf(again), path);
+  }
+  // The repeated component type is the composition of the later package.
+  EXPECT_EQ(ws.Repeats(u"/Body/Swcs/Lamp"_qs).value(0).Tag(), u"COMPOSITION-SW-COMPONENT-TYPE"_qs);
+  // What has no name of its own has no path.
+  EXPECT_TRUE(ws.PathOf(ws.Find(u"/Body/Swcs/Lamp"_qs).Child("PORTS")).isEmpty());
+  EXPECT_TRUE(ws.PathOf(ws.Find(u"/Body/Swcs/Lamp"_qs).Child("SHORT-NAME")).isEmpty());
+  QStringList types;
+  for (const ModelNode& c : ws.ComponentTypes()) types << c.ShortName() + u' ' + c.Tag();
+  EXPECT_EQ(types, QStringList({u"Lamp APPLICATION-SW-COMPONENT-TYPE"_qs, u"Horn SENSOR-ACTUATOR-SW-COMPONENT-TYPE"_qs,
+                                u"Lamp COMPOSITION-SW-COMPONENT-TYPE"_qs}));
+  EXPECT_EQ(ws.ElementsOfTag(u"AR-PACKAGE"_qs).size(), 3);
+  EXPECT_TRUE(ws.ElementsOfTag(u"NO-SUCH-TAG"_qs).isEmpty());
+}
+
 // The parts of a file of many component types are written in batches on several threads: the
 // file still reads as the indented form of the whole document, the component types in order.
 TEST(ConsoleWorkspace, SystemInfoOfManyComponentTypes) {
