@@ -53,6 +53,8 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   // makes the records in document order (so keys and orders are those of adding the documents
   // one by one).
   const std::size_t n = docs.size();
+  // The elements' keys are planned too (unless a test leaves them to the index step).
+  const bool keysPlanned = m.plannedKeys;
   std::vector<IndexPlan> plans(n);
   std::vector<char> ready(n, 0);
   std::vector<std::exception_ptr> failures(n);
@@ -74,7 +76,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
       std::exception_ptr failure;
       try {
         const xml::DocTree& t = *docs[j].tree;
-        if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root());
+        if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[j].path : nullptr);
       } catch (...) {
         failure = std::current_exception();
       }
@@ -140,7 +142,7 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     IndexPlan plan;
     if (workers == 0) {
       const xml::DocTree& t = *docs[i].tree;
-      if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root());
+      if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[i].path : nullptr);
     } else {
       std::unique_lock g(lock);
       changed.wait(g, [&] { return ready[i] != 0; });

@@ -101,12 +101,30 @@ struct IndexItem {
 };
 static_assert(sizeof(IndexItem) == 24, "a load holds millions of them");
 static_assert(kind::kIdLimit <= (1 << 13), "kinds fit the item's 14 bits");
+// What a load works out of an element item's key and path with its plan, on the worker thread:
+// the key as the index step would make it unless an element of the file merged into an earlier
+// one changes its occurrence, or another element holds it already.
+struct PlannedKey {
+  Uuid128 key;  // of its UUID attribute, else derived from its path with `occurrence`
+  // The element's path state (Model::Impl::PathState): what its children's paths continue.
+  std::uint64_t path = 0, key1 = 0, key2 = 0;
+  // The elements of the file before it with the same parent, tag and name, whether made or
+  // merged; the group's first item (itself when none came before).
+  std::uint32_t occurrence : 31 = 0;
+  std::uint32_t derived : 1 = 0;
+  std::uint32_t group = 0;
+};
+static_assert(sizeof(PlannedKey) == 48);
 struct IndexPlan {
   // Mapped on its own: the plans of a load are freed document by document while the model grows.
   std::vector<IndexItem, xml::ScratchArrayAllocator<IndexItem>> items;
+  // One for each element item, in item order, when the plan was made for a load and every short
+  // name of the file is one text (else empty, and the index step works the keys out itself).
+  std::vector<PlannedKey, xml::ScratchArrayAllocator<PlannedKey>> keys;
   std::size_t elements = 0, facets = 0, refs = 0;  // facets: the detail objects the elements get
 };
-IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top);  // thread-safe
+// Thread-safe. With `loadedFile` (the path of the document being loaded) the plan holds the keys.
+IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile = nullptr);
 
 using KeyIndex = KeyTable<Uuid128, Uuid128Hash>;
 
@@ -299,6 +317,15 @@ struct Model::Impl {
   KeyGuess GuessKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name);
   Uuid128 KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name,
                  const KeyGuess* guess = nullptr);
+  // What is known of a loaded element's key before the index is asked: its UUID's key, and its
+  // derived key for the occurrence given.
+  struct KnownKey {
+    bool uuid = false, derived = false;
+    Uuid128 uuidKey, derivedKey;
+  };
+  // The key of an element read, its occurrence counted (see KeyFor).
+  Uuid128 LoadKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name,
+                  std::uint32_t occurrence, const KnownKey& known);
   Uuid128 DerivedKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::uint32_t occurrence);
   // Running hashes of an element's path: of the path alone (PathHash without its mix), and of
   // "<file name>\n" and the path (the head of its children's derived keys, both hashes).
@@ -306,6 +333,7 @@ struct Model::Impl {
     std::uint64_t path = 0, key1 = 0, key2 = 0;
   };
   PathState FileState(std::uint32_t doc) const;  // of the empty path
+  static PathState FileStateOf(const QString& file);
   PathState PathStateOf(std::uint32_t doc, std::uint32_t e);
   // While a document is indexed by a load: the path states of its new elements (by element -
   // base) and of the elements of other documents that hold some of its elements.
@@ -320,8 +348,13 @@ struct Model::Impl {
   BackedMark elemsBacked, refsBacked;  // of the record arrays, while documents are indexed
   void Rekey(std::uint32_t e, const Uuid128& key);
   static bool ParseUuidText(std::string_view text, Uuid128* out);  // the attribute as written
-  // Occurrences of (path, tag) in the document being loaded.
+  // Occurrences of (path, tag) in the document being loaded, when its plan holds no keys.
   FlatMap<std::uint64_t, std::uint32_t> loadOccurrences;
+  // With the keys planned: of the occurrence groups of the document being loaded (by their
+  // first item), how many elements merged into an earlier one (those do not count).
+  FlatMap<std::uint32_t, std::uint32_t> loadMerged;
+  // Off: a load works every key out while it indexes, as for a plan without keys (tests compare).
+  bool plannedKeys = true;
   static QString KeyText(const Uuid128& k);
   static bool ParseKey(const QString& text, Uuid128* out) {
     return ParseBracedKey(reinterpret_cast<const char16_t*>(text.constData()), static_cast<std::size_t>(text.size()), out);

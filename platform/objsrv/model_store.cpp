@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <type_traits>
+#include <unordered_map>
 
 #include "platform/com/for_slices.h"
 #include "platform/objsrv/key_text.h"
@@ -366,8 +367,9 @@ Uuid128 FinishDerivedKey(const Model::Impl::PathState& parent, std::string_view 
 }
 }  // namespace
 
-Model::Impl::PathState Model::Impl::FileState(std::uint32_t doc) const {
-  const QString& file = s.docs[doc].path;
+Model::Impl::PathState Model::Impl::FileState(std::uint32_t doc) const { return FileStateOf(s.docs[doc].path); }
+
+Model::Impl::PathState Model::Impl::FileStateOf(const QString& file) {
   const qsizetype slash = std::max(file.lastIndexOf(u'/'), file.lastIndexOf(u'\\'));
   const QByteArray head = file.mid(slash + 1).toUtf8() + '\n';
   const std::string_view h(head.constData(), static_cast<std::size_t>(head.size()));
@@ -453,9 +455,24 @@ Uuid128 Model::Impl::KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t n
   std::uint32_t occurrence = 0;
   if (loading && node != xml::kNoNode)
     occurrence = loadOccurrences[guess ? guess->group : OccurrenceGroup(nsParent, t.TagName(node), name)]++;
+  KnownKey known;
+  if (node != xml::kNoNode) {
+    known.uuid = guess ? !guess->derived : UuidKey(t, node, &known.uuidKey);
+    if (guess && known.uuid) known.uuidKey = guess->key;
+  }
+  if (guess && guess->derived && guess->occurrence == occurrence) {
+    known.derived = true;
+    known.derivedKey = guess->key;
+  }
+  return LoadKey(doc, node, nsParent, name, occurrence, known);
+}
+
+Uuid128 Model::Impl::LoadKey(std::uint32_t doc, xml::NodeId node, std::uint32_t nsParent, std::string_view name,
+                             std::uint32_t occurrence, const KnownKey& known) {
+  const xml::DocTree& t = Tree(doc);
   Uuid128 k;
-  if (node != xml::kNoNode && (guess ? !guess->derived : UuidKey(t, node, &k))) {
-    if (guess) k = guess->key;
+  if (known.uuid) {
+    k = known.uuidKey;
     if (!s.sharedUuids.count(k)) {
       KeyIndex::Hit hit;
       if (!s.byKey.Find(k, &hit)) return k;
@@ -478,12 +495,11 @@ Uuid128 Model::Impl::KeyFor(std::uint32_t doc, xml::NodeId node, std::uint32_t n
   }
   if (!loading || node == xml::kNoNode) return NewKey();
   const std::string_view tag = t.TagName(node);
-  const bool guessed = guess && guess->derived && guess->occurrence == occurrence;
-  const PathState parent = guessed ? PathState{} : PathStateOf(doc, nsParent);
-  k = guessed ? guess->key : FinishDerivedKey(parent, name, tag, occurrence);
+  const PathState parent = known.derived ? PathState{} : PathStateOf(doc, nsParent);
+  k = known.derived ? known.derivedKey : FinishDerivedKey(parent, name, tag, occurrence);
   if (!s.byKey.contains(k)) return k;
-  const PathState known = guessed ? PathStateOf(doc, nsParent) : parent;
-  do k = FinishDerivedKey(known, name, tag, ++occurrence + 0x10000u);
+  const PathState before = known.derived ? PathStateOf(doc, nsParent) : parent;
+  do k = FinishDerivedKey(before, name, tag, ++occurrence + 0x10000u);
   while (s.byKey.contains(k));
   return k;
 }
@@ -814,7 +830,88 @@ void Model::Impl::AddFacet(std::uint32_t owner) {
   ++s.live;
 }
 
-IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top) {
+namespace {
+// The keys of a load's plan (see PlannedKey), its elements taken in item order as the index step
+// takes them. The index step counts occurrences by parent element, tag and name: here the parent
+// is the item that stands for the parent's element in this file, the packages of one name under
+// one parent being one element however often the file repeats them. Every element counts,
+// including those the index step merges into an earlier one; it takes those back out. The path
+// states follow the names as the index step reads them, so a short name that is more than one
+// text (a comment in it) leaves the keys to the index step.
+void PlanKeys(const xml::DocTree& t, IndexPlan* plan, const QString& file) {
+  const std::size_t n = plan->items.size();
+  std::vector<std::uint32_t> keyOf(n, kNoElem);  // element item -> its planned key
+  std::vector<std::uint32_t> self(n, kNoElem);   // element item -> the item of its element
+  plan->keys.reserve(plan->elements);
+  FlatMap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> groups;  // -> first item, count
+  groups.reserve(plan->elements);
+  std::unordered_multimap<std::uint64_t, std::uint32_t> packages;  // (parent, name) -> item
+  const Model::Impl::PathState head = Model::Impl::FileStateOf(file);
+  const std::uint64_t tagSeed = 0x6a09e667f3bcc909ull;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const IndexItem& it = plan->items[i];
+    if (it.flags & IndexItem::kRef) continue;
+    std::string_view name;
+    if (it.nameNode != xml::kNoNode) {
+      const xml::NodeId c = t.FirstChild(it.nameNode);
+      if (c != xml::kNoNode) {
+        const xml::NodeKind k = t.Kind(c);
+        if (t.NextSibling(c) != xml::kNoNode || (k != xml::NodeKind::Text && k != xml::NodeKind::CData)) {
+          plan->keys = {};
+          return;
+        }
+        name = Trim(t.NodeText(c));
+      }
+    }
+    const std::uint32_t parent = it.owner == kNoElem ? kNoElem : self[it.owner];
+    self[i] = i;
+    const std::uint64_t parentHash = Mix(static_cast<std::uint64_t>(parent) + 0x9E3779B97F4A7C15ull);
+    if (it.kind == kind::kPackage && it.nameNode != xml::kNoNode) {
+      const std::uint64_t h = Fnv(name, parentHash);
+      bool found = false;
+      for (auto [at, end] = packages.equal_range(h); at != end && !found; ++at) {
+        const IndexItem& first = plan->items[at->second];
+        const xml::NodeId c = t.FirstChild(first.nameNode);
+        if ((first.owner == kNoElem ? kNoElem : self[first.owner]) == parent &&
+            (c == xml::kNoNode ? std::string_view() : Trim(t.NodeText(c))) == name) {
+          self[i] = at->second;
+          found = true;
+        }
+      }
+      if (!found) packages.emplace(h, i);
+    }
+    const xml::NameId tag = t.Tag(it.node);
+    const std::uint64_t group = Fnv(name, Mix(parentHash ^ (static_cast<std::uint64_t>(tag) * tagSeed)));
+    auto [g, fresh] = groups.try_emplace(group, std::make_pair(i, 0u));
+    PlannedKey pk;
+    pk.occurrence = g->second.second++ & 0x7FFFFFFFu;
+    pk.group = g->second.first;
+    Model::Impl::PathState st = head;
+    if (it.owner != kNoElem) {
+      const PlannedKey& o = plan->keys[keyOf[it.owner]];
+      st = {o.path, o.key1, o.key2};
+    }
+    if (UuidKey(t, it.node, &pk.key)) {
+      pk.derived = 0;
+    } else {
+      pk.derived = 1;
+      pk.key = FinishDerivedKey(st, name, t.TagName(it.node), pk.occurrence);
+    }
+    for (std::string_view part : {std::string_view("/"), name}) {
+      st.path = Fnv(part, st.path);
+      st.key1 = Fnv(part, st.key1);
+      st.key2 = Fnv(part, st.key2);
+    }
+    pk.path = st.path;
+    pk.key1 = st.key1;
+    pk.key2 = st.key2;
+    keyOf[i] = static_cast<std::uint32_t>(plan->keys.size());
+    plan->keys.push_back(pk);
+  }
+}
+}  // namespace
+
+IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile) {
   IndexPlan plan;
   // A whole document makes at most one item of every two nodes (an element has its short name
   // and its text besides, a reference its text): room for them at once, so the items are not
@@ -880,6 +977,7 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top) {
       if (t.Kind(c) == xml::NodeKind::Element && c != sn) stack.push_back({c, owner});
     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
   }
+  if (loadedFile) PlanKeys(t, &plan, *loadedFile);
   return plan;
 }
 
@@ -894,6 +992,12 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
   std::vector<std::uint32_t> elemOf(plan.items.size(), kNoElem);  // item -> its record
   std::string scratch, guessScratch;
   const bool tracking = load.doc == doc;
+  // The keys and path states worked out with the plan (one for each element item, in order).
+  const bool keyed = tracking && !plan.keys.empty();
+  std::size_t keyAt = 0, aheadKeyAt = 0;  // the planned keys of the item indexed and of the one prefetched
+  if (keyed)
+    for (std::size_t j = 0; j < std::min(kPrefetchAhead, plan.items.size()); ++j)
+      if (!(plan.items[j].flags & IndexItem::kRef)) ++aheadKeyAt;
   // The keys of the items ahead, as far as they can be told before their turn (a ring over the
   // items, each guess with the item it is for).
   constexpr std::size_t kGuesses = 16;
@@ -912,6 +1016,12 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
     if (it.nameNode != xml::kNoNode) {
       s.byKindName.Prefetch(NamedHash(KindNameKey(it.kind), it.hash));
       if (owner != kNoElem) s.byName.Prefetch(NamedHash(owner, it.hash));
+    }
+    if (keyed) {
+      const Uuid128& key = plan.keys[aheadKeyAt++].key;
+      s.byKey.Prefetch(key);
+      if (const int dk = DetailKind(it.kind, it.subKind); dk != 0) s.byKey.Prefetch(FacetKey(key, dk));
+      return;
     }
     if (!tracking || owner == kNoElem) return;
     const std::string_view name =
@@ -932,39 +1042,69 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
       newRefs->push_back(NewRef(owner, doc, it.node, it.hash));
       continue;
     }
-    const std::string_view name = it.nameNode != xml::kNoNode ? TrimmedText(t, it.nameNode, &scratch) : std::string_view();
+    const PlannedKey* planned = keyed ? &plan.keys[keyAt++] : nullptr;
+    // The short name as the key reads it (trimmed character content), read when needed.
+    std::string_view name;
+    bool named = false;
+    auto nameNow = [&] {
+      if (!named && it.nameNode != xml::kNoNode) name = TrimmedText(t, it.nameNode, &scratch);
+      named = true;
+      return name;
+    };
+    if (!planned) nameNow();
+    std::uint32_t merged = kNoElem;
     if (it.kind == kind::kPackage && it.nameNode != xml::kNoNode) {
-      const std::uint32_t merged = FindChild(owner, name, kind::kPackage);
-      if (merged != kNoElem) {
-        SaveFragments(merged);
-        s.fragments[merged].push_back({doc, it.node});
-        elemOf[i] = merged;
-        continue;
-      }
+      merged = FindChild(owner, nameNow(), kind::kPackage);
     } else if (it.nameNode != xml::kNoNode && owner != kNoElem && owner != 0 &&
                (E(owner).doc != doc || s.fragments.count(owner))) {
       // An element another file defined already at this path is one element: this file holds
       // a part of it (see split_parts.h), and its children join the element's.
-      const std::uint32_t merged = FindChild(owner, name, it.kind);
-      if (merged != kNoElem && IsLaterPart(merged, doc, it.node, owner, name)) {
-        SaveFragments(merged);
-        s.fragments[merged].push_back({doc, it.node});
-        elemOf[i] = merged;
-        continue;
-      }
+      merged = FindChild(owner, nameNow(), it.kind);
+      if (merged != kNoElem && !IsLaterPart(merged, doc, it.node, owner, name)) merged = kNoElem;
+    }
+    if (merged != kNoElem) {
+      SaveFragments(merged);
+      s.fragments[merged].push_back({doc, it.node});
+      elemOf[i] = merged;
+      if (planned) ++loadMerged[planned->group];  // it does not count in its group
+      continue;
     }
     const Classification c{it.kind, it.subKind, (it.flags & IndexItem::kTransparent) != 0};
-    const auto& [guessed, guess] = guesses[i % kGuesses];
-    const Uuid128 key = KeyFor(doc, it.node, owner, name, guessed == i ? &guess : nullptr);
+    Uuid128 key;
+    if (planned) {
+      std::uint32_t occurrence = planned->occurrence;
+      if (occurrence > 0 && !loadMerged.empty())
+        if (auto m = loadMerged.find(planned->group); m != loadMerged.end()) occurrence -= m->second;
+      if (!planned->derived && s.sharedUuids.empty() && !s.byKey.contains(planned->key)) {
+        key = planned->key;
+      } else if (planned->derived && occurrence == planned->occurrence && !s.byKey.contains(planned->key)) {
+        key = planned->key;
+      } else {
+        KnownKey known;
+        known.uuid = !planned->derived;
+        known.uuidKey = planned->key;
+        known.derived = planned->derived && occurrence == planned->occurrence;
+        known.derivedKey = planned->key;
+        key = LoadKey(doc, it.node, owner, nameNow(), occurrence, known);
+      }
+    } else {
+      const auto& [guessed, guess] = guesses[i % kGuesses];
+      key = KeyFor(doc, it.node, owner, name, guessed == i ? &guess : nullptr);
+    }
     const std::uint32_t e = NewElemAt(doc, it.node, it.nameNode, c, owner, key, it.hash);
     if (tracking) {
-      // The path state of e continues its parent's with "/" and its name as NameView reads it.
-      PathState st = PathStateOf(doc, owner);
-      const std::string_view view = NameView(e);
-      for (std::string_view part : {std::string_view("/"), view}) {
-        st.path = Fnv(part, st.path);
-        st.key1 = Fnv(part, st.key1);
-        st.key2 = Fnv(part, st.key2);
+      PathState st;
+      if (planned) {
+        st = {planned->path, planned->key1, planned->key2};
+      } else {
+        // The path state of e continues its parent's with "/" and its name as NameView reads it.
+        st = PathStateOf(doc, owner);
+        const std::string_view view = NameView(e);
+        for (std::string_view part : {std::string_view("/"), view}) {
+          st.path = Fnv(part, st.path);
+          st.key1 = Fnv(part, st.key1);
+          st.key2 = Fnv(part, st.key2);
+        }
       }
       if (load.paths.size() <= e - load.base) load.paths.resize(e - load.base + 1);
       load.paths[e - load.base] = st;
@@ -1015,7 +1155,8 @@ void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) 
   // The scratch of the load keeps its room from document to document, so that indexing a
   // workspace does not map and fault in fresh memory for each file.
   loadOccurrences.ClearKeepingRoom();
-  loadOccurrences.reserve(plan.elements);
+  if (plan.keys.empty()) loadOccurrences.reserve(plan.elements);
+  loadMerged.ClearKeepingRoom();
   load.doc = doc;
   load.base = static_cast<std::uint32_t>(s.elems.size());
   load.file = FileState(doc);

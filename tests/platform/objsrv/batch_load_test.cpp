@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/imex/arxml_reader.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/model_impl.h"
@@ -461,6 +462,117 @@ TEST(ObjsrvBatchLoad, DerivedKeysOfRepeatedNamesAreThoseStoredBefore) {
       "/P/T 255 {30B542DE-CF50-05B2-9038-DFB6A006F223}",
   };
   EXPECT_EQ(lines, expected) << qPrintable(lines.join(QStringLiteral("\n")));
+}
+
+// Keys and path states are worked out with each file's plan, on the worker threads, and the
+// index step only corrects them: names repeated within one file (also under a package the file
+// repeats), an element that is a later part of another file's (it does not count among its
+// name's), a UUID given twice, a file of the same name in another folder (derived keys clash).
+// A short name with a comment in it leaves the file's keys to the index step. Whatever the order
+// of the files, the records are those of a load that works every key out while it indexes.
+const char kRepA[] = "<AR-PACKAGE UUID=\"7c2e0000-0000-4000-8000-000000000001\">\r\n\t<SHORT-NAME>P</SHORT-NAME>\r\n"
+    "\t<ELEMENTS>\r\n"
+    "\t\t<SENDER-RECEIVER-INTERFACE UUID=\"7c2e0000-0000-4000-8000-0000000000a1\"><SHORT-NAME>If</SHORT-NAME>"
+    "<DATA-ELEMENTS><VARIABLE-DATA-PROTOTYPE><SHORT-NAME>D1</SHORT-NAME></VARIABLE-DATA-PROTOTYPE></DATA-ELEMENTS>"
+    "</SENDER-RECEIVER-INTERFACE>\r\n"
+    "\t\t<SENDER-RECEIVER-INTERFACE><SHORT-NAME>Open</SHORT-NAME><DATA-ELEMENTS>"
+    "<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>A</SHORT-NAME></VARIABLE-DATA-PROTOTYPE></DATA-ELEMENTS>"
+    "</SENDER-RECEIVER-INTERFACE>\r\n"
+    "\t\t<!-- the same name twice -->\r\n"
+    "\t\t<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>T</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>\r\n"
+    "\t\t<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>T</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>\r\n"
+    "\t\t<IMPLEMENTATION-DATA-TYPE UUID=\"7c2e0000-0000-4000-8000-0000000000c1\"><SHORT-NAME>Twice</SHORT-NAME></IMPLEMENTATION-DATA-TYPE>\r\n"
+    "\t</ELEMENTS>\r\n</AR-PACKAGE>";
+const char kRepB[] = R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+  <SENDER-RECEIVER-INTERFACE UUID="7c2e0000-0000-4000-8000-0000000000b1"><SHORT-NAME>If</SHORT-NAME></SENDER-RECEIVER-INTERFACE>
+  <SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME><DATA-ELEMENTS>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>D2</SHORT-NAME></VARIABLE-DATA-PROTOTYPE>
+  </DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>
+  <SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME></SENDER-RECEIVER-INTERFACE>
+  <SENDER-RECEIVER-INTERFACE><SHORT-NAME>Open</SHORT-NAME><DATA-ELEMENTS>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>B</SHORT-NAME></VARIABLE-DATA-PROTOTYPE>
+    <VARIABLE-DATA-PROTOTYPE><SHORT-NAME>B</SHORT-NAME></VARIABLE-DATA-PROTOTYPE>
+  </DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>
+  <SENDER-RECEIVER-INTERFACE><SHORT-NAME>Open</SHORT-NAME></SENDER-RECEIVER-INTERFACE>
+  <IMPLEMENTATION-DATA-TYPE UUID="7c2e0000-0000-4000-8000-0000000000c1"><SHORT-NAME>Twice</SHORT-NAME></IMPLEMENTATION-DATA-TYPE>
+  <IMPLEMENTATION-DATA-TYPE><SHORT-NAME>T</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>
+</ELEMENTS></AR-PACKAGE>)";
+const char kRepC[] = "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><IMPLEMENTATION-DATA-TYPE><SHORT-NAME>T</SHORT-NAME>"
+    "</IMPLEMENTATION-DATA-TYPE></ELEMENTS><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>Q</SHORT-NAME><ELEMENTS>"
+    "<DATA-TYPE-MAPPING-SET><SHORT-NAME>M</SHORT-NAME><DATA-TYPE-MAPS><DATA-TYPE-MAP /><DATA-TYPE-MAP />"
+    "</DATA-TYPE-MAPS></DATA-TYPE-MAPPING-SET></ELEMENTS></AR-PACKAGE></AR-PACKAGES></AR-PACKAGE>"
+    "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><IMPLEMENTATION-DATA-TYPE><SHORT-NAME>T</SHORT-NAME>"
+    "</IMPLEMENTATION-DATA-TYPE><SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME></SENDER-RECEIVER-INTERFACE>"
+    "</ELEMENTS><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>Q</SHORT-NAME><ELEMENTS><DATA-TYPE-MAPPING-SET>"
+    "<SHORT-NAME>M</SHORT-NAME><DATA-TYPE-MAPS><DATA-TYPE-MAP /></DATA-TYPE-MAPS></DATA-TYPE-MAPPING-SET>"
+    "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AR-PACKAGE>";
+const char kRepOdd[] = R"(<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>
+	<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>T</SHORT-NAME></IMPLEMENTATION-DATA-TYPE>
+	<IMPLEMENTATION-DATA-TYPE><SHORT-NAME><!-- kept -->T</SHORT-NAME></IMPLEMENTATION-DATA-TYPE>
+	<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>T</SHORT-NAME></IMPLEMENTATION-DATA-TYPE>
+	<SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME></SENDER-RECEIVER-INTERFACE>
+</ELEMENTS></AR-PACKAGE>)";
+
+// As the AUTOSAR reader gives the files (comments kept).
+std::unique_ptr<mr::xml::DocTree> ReadPackages(const char* packages) {
+  const QByteArray xml = "<AUTOSAR><AR-PACKAGES>" + QByteArray(packages) + "</AR-PACKAGES></AUTOSAR>";
+  auto tree = std::make_unique<mr::xml::DocTree>();
+  mr::imex::ReadOptions options;
+  options.requireAutosar = false;
+  EXPECT_TRUE(mr::imex::ReadArxmlMemory(xml.constData(), static_cast<std::size_t>(xml.size()), QStringLiteral("fixture"),
+                                        *tree, options).ok);
+  return tree;
+}
+
+TEST(ObjsrvBatchLoad, KeysPlannedWithTheFilesAreThoseOfTheIndexStep) {
+  const File files[] = {{"/ws/a/Rep.arxml", kRepA}, {"/ws/b/Rep.arxml", kRepB}, {"/ws/c.arxml", kRepC},
+                        {"/ws/odd.arxml", kRepOdd}};
+  // The plans hold the keys, but for the file with a comment in a short name.
+  for (const File& f : files) {
+    const auto tree = ReadPackages(f.packages);
+    const QString path = QString::fromLatin1(f.path);
+    const IndexPlan plan = PlanIndex(*tree, tree->Root(), &path);
+    EXPECT_EQ(plan.keys.size(), f.packages == kRepOdd ? 0u : plan.elements) << f.path;
+    EXPECT_TRUE(PlanIndex(*tree, tree->Root()).keys.empty());
+  }
+  std::vector<int> order{0, 1, 2, 3};
+  do {
+    ComPtr<Model> worked = Model::Create(), single = Model::Create(), batch = Model::Create();
+    worked->impl().plannedKeys = false;
+    std::vector<DocumentInput> inputs;
+    for (int i : order) {
+      const QString path = QString::fromLatin1(files[i].path);
+      worked->AddDocument(path, ReadPackages(files[i].packages));
+      single->AddDocument(path, ReadPackages(files[i].packages));
+      inputs.push_back({path, ReadPackages(files[i].packages), false});
+    }
+    AddDocuments(*batch, std::move(inputs));
+    const QString which = QString::number(order[0]) + QString::number(order[1]) + QString::number(order[2]) +
+                          QString::number(order[3]);
+    const QStringList expected = Records(*worked);
+    ASSERT_EQ(Records(*single), expected) << qPrintable(which);
+    ASSERT_EQ(Records(*batch), expected) << qPrintable(which);
+    ASSERT_EQ(Snapshot(*batch), Snapshot(*worked)) << qPrintable(which);
+  } while (std::next_permutation(order.begin(), order.end()));
+
+  // In the files' order: B's second If is a part of A's If (its D2 joins A's If) and does not
+  // count among the Ifs of B, whose third If is the second there; C repeats P and Q, so their
+  // children count together (each T and M of C is one of the same group).
+  ComPtr<Model> m = Model::Create();
+  std::vector<DocumentInput> inputs;
+  for (const File& f : files) inputs.push_back({QString::fromLatin1(f.path), ReadPackages(f.packages), false});
+  AddDocuments(*m, std::move(inputs));
+  ComPtr<IElement> d2, parent;
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/P/If/D2"), &d2), S_OK);
+  ASSERT_EQ(d2->GetParent(&parent), S_OK);
+  EXPECT_EQ(KeyOf(parent.Get()), QStringLiteral("{7C2E0000-0000-4000-8000-0000000000A1}"));
+  const Model::Impl& impl = m->impl();
+  QStringList ifs;
+  for (std::uint32_t e = 1; e < impl.s.elems.size(); ++e)
+    if (impl.Path(e) == QStringLiteral("/P/If") && !(impl.s.elems[e].flags & kFacet))
+      ifs << Model::Impl::KeyText(impl.s.elems[e].key) + u' ' + QString::number(impl.s.elems[e].doc);
+  // A's, B's own (another UUID) and B's third; C's and the last file's If join A's too.
+  EXPECT_EQ(ifs.size(), 3) << qPrintable(ifs.join(u','));
 }
 
 struct KeyHash {
