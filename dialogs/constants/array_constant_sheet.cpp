@@ -186,7 +186,9 @@ bool RunCompositeValueSheet(const VSmartPtr<VDialogData>& copy, const QString& t
 // --- page -------------------------------------------------------------------------------------
 
 VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kArrayControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kArrayControls, ArrayConstData::kNameEdit) {
+  // Their reactions mark the page modified when the change stands.
+  MarksChangesItself({ArrayConstData::kElementTypeCombo, ArrayConstData::kRuleCheck, ArrayConstData::kRuleCombo});
   if (VMaskedControlImpl* count = MaskedEdit(ArrayConstData::kCountEdit)) {
     count->SetAllowedChars(QStringLiteral("-1234567890"));
     connect(count, &QLineEdit::editingFinished, this, [this] { ApplyCount(); });
@@ -209,7 +211,6 @@ VArrayConstant4PropPage::VArrayConstant4PropPage(VSmartPtr<VDialogData> data)
   if (auto* combo = qobject_cast<QComboBox*>(Control(ArrayConstData::kRuleCombo)))
     connect(combo, &QComboBox::activated, this, &VArrayConstant4PropPage::OnRuleChanged);
   if (VMaskedControlImpl* size = MaskedEdit(ArrayConstData::kMaxSizeEdit)) size->SetAllowedChars(QStringLiteral("1234567890"));
-  for (int id : {ArrayConstData::kNameEdit, ArrayConstData::kCountEdit, ArrayConstData::kMaxSizeEdit}) WatchControl(id);
 }
 
 void VArrayConstant4PropPage::ShowStructure() {
@@ -224,19 +225,14 @@ void VArrayConstant4PropPage::ShowStructure() {
   UpdateControlStates();
 }
 
-bool VArrayConstant4PropPage::DataToControls(bool complete) {
-  VArrayConstant4DlgData* data = Data();
-  if (!data) return false;
-  if (complete) Edit(ArrayConstData::kNameEdit)->setText(data->GetName());
+bool VArrayConstant4PropPage::ToControls(VArrayConstant4DlgData&, bool) {
   FieldsToControls();
   ShowStructure();
   return true;
 }
 
-bool VArrayConstant4PropPage::ControlsToData(bool complete) {
-  VArrayConstant4DlgData* data = Data();
-  if (!data || !complete) return true;
-  data->SetName(Edit(ArrayConstData::kNameEdit)->text());
+bool VArrayConstant4PropPage::FromControls(VArrayConstant4DlgData&, bool complete) {
+  if (!complete) return true;
   // A changed count reshapes the array first; the fields then take what the controls show.
   return ApplyCount() && ControlsToFields();
 }

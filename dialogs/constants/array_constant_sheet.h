@@ -39,13 +39,11 @@ class VConstantValuesGrid : public QObject {
 };
 
 // "Properties" (6339).
-class VArrayConstant4PropPage : public VMerovanDataPropPage {
+class VArrayConstant4PropPage : public VTypedPage<VArrayConstant4DlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6339;
   explicit VArrayConstant4PropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   VConstantValuesGrid* Grid() const { return grid_; }
   // The count typed into "Num. of Values:": refused with a message outside 0 to 32768.
   bool ApplyCount();
@@ -58,8 +56,12 @@ class VArrayConstant4PropPage : public VMerovanDataPropPage {
   void OnRuleBasedChanged();
   void OnRuleChanged(int index);
 
+ protected:
+  // The structure is shown at each display; the count and the fields are taken on OK or Apply.
+  bool ToControls(VArrayConstant4DlgData& data, bool complete) override;
+  bool FromControls(VArrayConstant4DlgData& data, bool complete) override;
+
  private:
-  VArrayConstant4DlgData* Data() const { return dynamic_cast<VArrayConstant4DlgData*>(GetDlgData().Get()); }
   void ShowStructure();
 
   VConstantValuesGrid* grid_ = nullptr;

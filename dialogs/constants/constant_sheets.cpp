@@ -209,7 +209,10 @@ VNumericConstantPropSheet::VNumericConstantPropSheet(const VSmartPtr<VDialogConf
 // --- textual ---------------------------------------------------------------------------------
 
 VTextualConstantPropPage::VTextualConstantPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kTextualControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kTextualControls, T::kNameEdit) {
+  ExchangeOnlyWhenComplete();
+  // The name, the value and the notation mark the page modified through their reactions.
+  MarksChangesItself({T::kNameEdit, T::kValueEdit, kStringRadio, kBinaryRadio});
   value_ = MaskedEdit(T::kValueEdit);
   if (value_) value_->SetAllowedChars(QString());
   if (QLineEdit* name = Edit(T::kNameEdit)) connect(name, &QLineEdit::textEdited, this, [this] { OnChanged(); });
@@ -313,25 +316,14 @@ void VTextualConstantPropPage::OnHexClicked() {
   if (result != text) OnControlChanged();
 }
 
-bool VTextualConstantPropPage::DataToControls(bool complete) {
-  VTextualConstantDlgData* data = Data();
-  if (!data) return false;
-  if (!complete) return true;
-  Edit(T::kNameEdit)->setText(data->GetName());
-  size_ = static_cast<int>(data->GetValueText().size());
-  data->ShowNotationOfText();
+bool VTextualConstantPropPage::ToControls(VTextualConstantDlgData& data, bool) {
+  size_ = static_cast<int>(data.GetValueText().size());
+  data.ShowNotationOfText();
   SetNotation(GetNotation());
   // The stored text is shown as it is, whatever the notation lets the user type.
   FieldsToControls();
-  if (QAbstractButton* hex = ButtonOf(this, kHexButton)) hex->setEnabled(size_ != 0 && !data->IsReadOnly());
+  if (QAbstractButton* hex = ButtonOf(this, kHexButton)) hex->setEnabled(size_ != 0 && !data.IsReadOnly());
   return true;
-}
-
-bool VTextualConstantPropPage::ControlsToData(bool complete) {
-  VTextualConstantDlgData* data = Data();
-  if (!data || !complete) return true;
-  data->SetName(Edit(T::kNameEdit)->text());
-  return ControlsToFields();
 }
 
 VTextualConstantPropSheet::VTextualConstantPropSheet(VSmartPtr<VDialogData> data, QWidget* parent)

@@ -52,7 +52,7 @@ class VNumericConstantPropSheet : public VConstantPropSheet {
 };
 
 // "Properties" (6333): the value as a string or as colon hex bytes.
-class VTextualConstantPropPage : public VMerovanDataPropPage {
+class VTextualConstantPropPage : public VTypedPage<VTextualConstantDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6333;
@@ -62,13 +62,13 @@ class VTextualConstantPropPage : public VMerovanDataPropPage {
   enum Notation { kString = 0, kBinary = 1 };
 
   explicit VTextualConstantPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   // The notation the value is shown in (the data's).
   Notation GetNotation() const;
 
+ protected:
+  bool ToControls(VTextualConstantDlgData& data, bool complete) override;
+
  private:
-  VTextualConstantDlgData* Data() const { return dynamic_cast<VTextualConstantDlgData*>(GetDlgData().Get()); }
   void SetNotation(Notation notation);
   // After a change of the name or the value: the notation's characters again, and in string
   // notation whether the value could become bytes.

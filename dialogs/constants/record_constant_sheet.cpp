@@ -69,7 +69,7 @@ bool IsComposite(int kind) { return kind == ConstantKind::kArray || kind == Cons
 // --- values page ------------------------------------------------------------------------------
 
 VRecordConstant4PropPage::VRecordConstant4PropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kRecordControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kRecordControls, RecordConstData::kNameEdit) {
   grid_ = new VConstantValuesGrid(this, RecordConstData::kValuesList);
   if (QAbstractButton* edit = RecordPageButton(this, RecordConstData::kEditValue))
     connect(edit, &QAbstractButton::clicked, this, [this] {
@@ -80,7 +80,6 @@ VRecordConstant4PropPage::VRecordConstant4PropPage(VSmartPtr<VDialogData> data)
     adapt->setToolTip(tr("Adapt structure of record type..."));
     connect(adapt, &QAbstractButton::clicked, this, &VRecordConstant4PropPage::OnAdaptToRecordType);
   }
-  WatchControl(RecordConstData::kNameEdit);
 }
 
 void VRecordConstant4PropPage::SetRecordType(mr::objsrv::IElement* type) {
@@ -128,24 +127,17 @@ void VRecordConstant4PropPage::OnAdaptToRecordType() {
   OnControlChanged();
 }
 
-bool VRecordConstant4PropPage::DataToControls(bool complete) {
-  VRecordConstant4DlgData* data = Data();
-  if (!data) return false;
-  if (complete) Edit(RecordConstData::kNameEdit)->setText(data->GetName());
-  // Back from the elements page the grid shows what changed there.
-  grid_->Fill(data);
-  return true;
-}
-
-bool VRecordConstant4PropPage::ControlsToData(bool) {
-  if (VRecordConstant4DlgData* data = Data()) data->SetName(Edit(RecordConstData::kNameEdit)->text());
+bool VRecordConstant4PropPage::ToControls(VRecordConstant4DlgData& data, bool) {
+  grid_->Fill(&data);
   return true;
 }
 
 // --- element page and its nested sheet --------------------------------------------------------
 
 VRecordElementConstant4PropPage::VRecordElementConstant4PropPage(VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kElementPageControls, owner) {
+    : VTypedNestedPage(kTemplateId, tr("Properties"), kElementPageControls, owner, E::kLabelEdit) {
+  ExchangeOnlyWhenComplete();
+  MarksChangesItself({E::kKindCombo});
   if (auto* combo = qobject_cast<QComboBox*>(Control(E::kKindCombo)))
     connect(combo, &QComboBox::activated, this, &VRecordElementConstant4PropPage::OnKindChanged);
   if (QAbstractButton* button = RecordPageButton(this, E::kValueButton)) {
@@ -153,28 +145,18 @@ VRecordElementConstant4PropPage::VRecordElementConstant4PropPage(VNotifyParent* 
     button->setToolTip(tr("Properties"));
     connect(button, &QAbstractButton::clicked, this, &VRecordElementConstant4PropPage::OnEditValue);
   }
-  WatchControl(E::kLabelEdit);
 }
 
-bool VRecordElementConstant4PropPage::DataToControls(bool complete) {
-  E* element = Element();
-  if (!element || !complete) return true;
-  Edit(E::kLabelEdit)->setText(element->GetName());
+bool VRecordElementConstant4PropPage::ToControls(E&, bool) {
   FieldsToControls();
   UpdateControlStates();
   return true;
 }
 
-bool VRecordElementConstant4PropPage::ControlsToData(bool complete) {
-  E* element = Element();
-  if (!GetDlgData()) return true;
-  if (!element) return false;
-  if (!complete) return true;
-  const QString label = Edit(E::kLabelEdit)->text();
-  if (label != element->GetName()) element->SetName(label);
+bool VRecordElementConstant4PropPage::FromControls(E& element, bool) {
   if (!ControlsToFields()) return false;
   // A kind the combo shows that the value does not have yet gives the element a value of it.
-  element->SetValueKind(element->GetValueKind(), true);
+  element.SetValueKind(element.GetValueKind(), true);
   return true;
 }
 

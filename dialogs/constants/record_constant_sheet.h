@@ -11,21 +11,23 @@ class QKeyEvent;
 class QTableWidget;
 
 // "Properties" (6340).
-class VRecordConstant4PropPage : public VMerovanDataPropPage {
+class VRecordConstant4PropPage : public VTypedPage<VRecordConstant4DlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6340;
   explicit VRecordConstant4PropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   VConstantValuesGrid* Grid() const { return grid_; }
   // The record data type the constant is adapted to ("Adapted Type: ..."; null for none).
   void SetRecordType(mr::objsrv::IElement* type);
   // Chooses a record data type and, after asking, rebuilds the elements from its structure.
   void OnAdaptToRecordType();
 
+ protected:
+  // Back from the elements page the grid shows what changed there; the page holds no field.
+  bool ToControls(VRecordConstant4DlgData& data, bool complete) override;
+  bool FromControls(VRecordConstant4DlgData&, bool) override { return true; }
+
  private:
-  VRecordConstant4DlgData* Data() const { return dynamic_cast<VRecordConstant4DlgData*>(GetDlgData().Get()); }
 
   VConstantValuesGrid* grid_ = nullptr;
   mr::com::ComPtr<mr::objsrv::IElement> recordType_;
@@ -33,23 +35,25 @@ class VRecordConstant4PropPage : public VMerovanDataPropPage {
 
 // The element's own page in the nested sheet (6342): its label, its order index (read-only) and
 // its value kind; an array or record value is edited in its own constant sheet.
-class VRecordElementConstant4PropPage : public VMerovanDataNestedPropPage {
+class VRecordElementConstant4PropPage : public VTypedNestedPage<VRecordElementConstant4DlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6342;
   using E = VRecordElementConstant4DlgData;
 
   explicit VRecordElementConstant4PropPage(VNotifyParent* owner);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   // The kind chosen in "Element Type:": a fresh value of it.
   void OnKindChanged(int kind);
   // The array or record value in its own sheet, on a copy; OK takes the copy.
   void OnEditValue();
 
+ protected:
+  bool ToControls(E& element, bool complete) override;
+  bool FromControls(E& element, bool complete) override;
+
  private:
-  E* Element() const { return dynamic_cast<E*>(GetDlgData().Get()); }
+  E* Element() const { return Data(); }
 };
 
 // The nested sheet of the selected record element: the one element page.
