@@ -46,8 +46,7 @@ bool VBooleanAppDlgData::Store(bool complete) {
 }
 
 VBooleanAppPropPage::VBooleanAppPropPage(VSmartPtr<VDialogData> data)
-    : VPrimitiveAppPropPage(std::move(data), kTemplateId, kBooleanControls, VBooleanAppDlgData::kNameEdit,
-                            kCalibrationCombo) {}
+    : VPrimitiveAppPropPage(std::move(data), kTemplateId, kBooleanControls, VBooleanAppDlgData::kNameEdit) {}
 
 VBooleanAppPropSheet::VBooleanAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VDataTypePropSheet(VSmartPtr<VDialogData>(new VBooleanAppDlgData(config)), &MakePage<VBooleanAppPropPage>,

@@ -456,7 +456,7 @@ constexpr VControlSpec kTableControls[] = {
 }  // namespace
 
 VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Characteristic Table Properties"), kTableControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Characteristic Table Properties"), kTableControls, kNameEdit) {
   if (VMaskedControlImpl* format = MaskedEdit(kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(kAxisList));
   list_->SetTarget(this);
@@ -470,7 +470,6 @@ VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDial
   connect(list_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { ShowAxisMenu(list_->viewport()->mapToGlobal(at)); });
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateAxisButtons(); });
-  for (int id : {kNameEdit, kDisplayFormatEdit, kCategoryCombo, kCalibrationCombo}) WatchControl(id);
   // "Create New": "Grouped Axis" above "Individual Axis".
   auto* menu = new QMenu(Control(kNewAxis));
   QAction* grouped = menu->addAction(LoadResourceString(agg_text::kGroupedAxis));
@@ -488,26 +487,12 @@ VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDial
     connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
 }
 
-VCharacteristicTableAppDlgData* VCharacteristicTableAppPropPage::Table() const {
-  return dynamic_cast<VCharacteristicTableAppDlgData*>(GetDlgData().Get());
-}
-
 VAxisAppDlgData* VCharacteristicTableAppPropPage::RowAxis(int row) const { return VTableAxesField::RowAxis(list_, row); }
 
-bool VCharacteristicTableAppPropPage::DataToControls(bool) {
-  VCharacteristicTableAppDlgData* table = Table();
-  if (!table) return false;
-  Edit(kNameEdit)->setText(table->GetName());
+bool VCharacteristicTableAppPropPage::ToControls(VCharacteristicTableAppDlgData&, bool) {
   FieldsToControls();
   UpdateAxisButtons();
   return true;
-}
-
-bool VCharacteristicTableAppPropPage::ControlsToData(bool) {
-  VCharacteristicTableAppDlgData* table = Table();
-  if (!table) return false;
-  table->SetName(Edit(kNameEdit)->text());
-  return ControlsToFields();
 }
 
 void VCharacteristicTableAppPropPage::FillAxisList() { FieldToControl(kAxisList); }

@@ -7,6 +7,7 @@
 
 #include "dialogs/datatypes/axis_type.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
+#include "dialogs/typed_page.h"
 #include "platform/gui/report_list.h"
 
 // The categories a table's sheet chooses (the model's codes; further codes other tools write
@@ -133,7 +134,7 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
 };
 
 // "Characteristic Table Properties" (36440).
-class VCharacteristicTableAppPropPage : public VMerovanDataPropPage,
+class VCharacteristicTableAppPropPage : public VTypedPage<VCharacteristicTableAppDlgData>,
                                         public VSelectionNotifyListCtrl::VISelectionNotify {
   Q_OBJECT
  public:
@@ -163,8 +164,6 @@ class VCharacteristicTableAppPropPage : public VMerovanDataPropPage,
   static constexpr int kMenuAxisProperties = 42067;
 
   explicit VCharacteristicTableAppPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   VSelectionNotifyListCtrl* List() const { return list_; }
 
   void FillAxisList();
@@ -183,8 +182,11 @@ class VCharacteristicTableAppPropPage : public VMerovanDataPropPage,
   void SelectionChanged() override { UpdateAxisButtons(); }
   void SelectedItemClicked() override {}
 
+ protected:
+  bool ToControls(VCharacteristicTableAppDlgData& table, bool complete) override;
+
  private:
-  VCharacteristicTableAppDlgData* Table() const;
+  VCharacteristicTableAppDlgData* Table() const { return Data(); }
   VAxisAppDlgData* RowAxis(int row) const;
   int SelectedRow() const { return list_->GetFirstSelectedRow(); }
   int FirstFreeAxisIndex() const;

@@ -72,10 +72,8 @@ int VNumericAppDlgData::ValidateOwn() {
 }
 
 VNumericAppPropPage::VNumericAppPropPage(VSmartPtr<VDialogData> data)
-    : VPrimitiveAppPropPage(std::move(data), kTemplateId, kNumericTypeControls, VNumericAppDlgData::kNameEdit,
-                            kCalibrationCombo) {
+    : VPrimitiveAppPropPage(std::move(data), kTemplateId, kNumericTypeControls, VNumericAppDlgData::kNameEdit) {
   if (VMaskedControlImpl* e = MaskedEdit(VNumericAppDlgData::kResolutionEdit)) SetResolutionMask(*e);
-  WatchControl(VNumericAppDlgData::kResolutionEdit);
 }
 
 VNumericAppPropSheet::VNumericAppPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)

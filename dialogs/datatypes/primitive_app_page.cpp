@@ -22,29 +22,16 @@ using mr::objsrv::IElement;
 namespace kind = mr::objsrv::kind;
 
 VPrimitiveAppPropPage::VPrimitiveAppPropPage(VSmartPtr<VDialogData> data, int templateId,
-                                             std::span<const VControlSpec> controls, int nameEdit,
-                                             int calibrationCombo)
-    : VMerovanDataPropPage(std::move(data), templateId, tr("Properties"), controls),
-      nameEdit_(nameEdit),
-      calibrationCombo_(calibrationCombo) {
+                                             std::span<const VControlSpec> controls, int nameEdit)
+    : VTypedPage(std::move(data), templateId, tr("Properties"), controls, nameEdit) {
   if (VMaskedControlImpl* format = MaskedEdit(kDisplayFormatEdit)) SetDisplayFormatMask(*format);
   group_.InitControls(this);
-  for (int id : {nameEdit_, calibrationCombo_, int(kDisplayFormatEdit), int(VInvalidValueCtrlGroup::kEditId)})
-    WatchControl(id);
   if (Data()) group_.Bind(&Data()->InvalidValueField());
   group_.Attach();
 }
 
-bool VPrimitiveAppPropPage::DataToControls(bool complete) {
-  VPrimitiveAppDlgData* data = Data();
-  if (QLineEdit* name = Edit(nameEdit_)) name->setText(data->GetName());
+bool VPrimitiveAppPropPage::ToControls(VPrimitiveAppDlgData& data, bool complete) {
   FieldsToControls();
-  group_.ToControls(complete, data->Category(), data->GetCompuMethod(), data->InvalidValueField());
+  group_.ToControls(complete, data.Category(), data.GetCompuMethod(), data.InvalidValueField());
   return true;
-}
-
-bool VPrimitiveAppPropPage::ControlsToData(bool) {
-  VPrimitiveAppDlgData* data = Data();
-  if (QLineEdit* name = Edit(nameEdit_)) data->SetName(name->text());
-  return ControlsToFields();
 }

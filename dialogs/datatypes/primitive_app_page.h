@@ -8,25 +8,23 @@
 #include "dialogs/datatypes/datatype_sheet.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class VMaskedControlImpl;
 
-class VPrimitiveAppPropPage : public VMerovanDataPropPage {
+class VPrimitiveAppPropPage : public VTypedPage<VPrimitiveAppDlgData> {
   Q_OBJECT
  public:
   static constexpr int kDisplayFormatEdit = VPrimitiveAppDlgData::kDisplayFormatEdit;
 
   VPrimitiveAppPropPage(VSmartPtr<VDialogData> data, int templateId, std::span<const VControlSpec> controls,
-                        int nameEdit, int calibrationCombo);
+                        int nameEdit);
 
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
-
-  VPrimitiveAppDlgData* Data() const { return static_cast<VPrimitiveAppDlgData*>(GetDlgData().Get()); }
   VInvalidValueCtrlGroup& InvalidValueGroup() { return group_; }
 
+ protected:
+  bool ToControls(VPrimitiveAppDlgData& data, bool complete) override;
+
  private:
-  int nameEdit_;
-  int calibrationCombo_;
   VInvalidValueCtrlGroup group_;
 };

@@ -244,34 +244,13 @@ constexpr VControlSpec kElementControls[] = {
 }  // namespace
 
 VRecordElementAppPropPage::VRecordElementAppPropPage(VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kElementControls, owner) {
+    : VTypedNestedPage(kTemplateId, tr("Properties"), kElementControls, owner, kNameEdit) {
+  ExchangeOnlyWhenComplete();
   SetFormatAndResolutionMasks(this, kDisplayFormatEdit, kResolutionEdit);
   // The type's edit takes the group's width; its buttons keep to the right, small.
   if (auto* group = findChild<QGroupBox*>(QString::number(6968)))
     if (auto* grid = qobject_cast<QGridLayout*>(group->layout())) grid->setColumnStretch(0, 1);
   for (int id : {kSelectType, kNewType, kTypeProperties}) Control(id)->setMaximumWidth(32);
-  for (int id : {kNameEdit, kResolutionEdit, kDisplayFormatEdit}) WatchControl(id);
-}
-
-VRecordElementAppDlgData* VRecordElementAppPropPage::Element() const {
-  return dynamic_cast<VRecordElementAppDlgData*>(GetDlgData().Get());
-}
-
-bool VRecordElementAppPropPage::DataToControls(bool complete) {
-  VRecordElementAppDlgData* e = Element();
-  if (!e || !complete) return true;
-  Edit(kNameEdit)->setText(e->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VRecordElementAppPropPage::ControlsToData(bool complete) {
-  VRecordElementAppDlgData* e = Element();
-  if (!GetDlgData()) return true;
-  if (!e) return false;
-  if (!complete) return true;
-  e->SetName(Edit(kNameEdit)->text());
-  return ControlsToFields();
 }
 
 VRecordElementAppNestedPropSheet::VRecordElementAppNestedPropSheet(VNotifyParent* owner)

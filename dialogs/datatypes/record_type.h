@@ -95,7 +95,7 @@ class VRecordAppPropPage : public VTypedPage<VRecordAppDlgData> {
 };
 
 // The element's own page in the nested sheet (6332).
-class VRecordElementAppPropPage : public VMerovanDataNestedPropPage {
+class VRecordElementAppPropPage : public VTypedNestedPage<VRecordElementAppDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6332;
@@ -107,11 +107,6 @@ class VRecordElementAppPropPage : public VMerovanDataNestedPropPage {
   static constexpr int kDisplayFormatEdit = 7164;
   static constexpr int kResolutionEdit = 6960;
   explicit VRecordElementAppPropPage(VNotifyParent* owner);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
-
- private:
-  VRecordElementAppDlgData* Element() const;
 };
 
 class VRecordElementAppNestedPropSheet : public VMerovanDataNestedPropSheet {
