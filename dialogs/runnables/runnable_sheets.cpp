@@ -252,42 +252,25 @@ template class VRunnablePointsPropPageOf<VMerovanDataNestedPropPage>;
 template <class Page>
 VRunnablePropPageOf<Page>::VRunnablePropPageOf(VSmartPtr<VDialogData> data) requires
     std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), kTemplateId, QObject::tr("Properties"), kRunnableControls) {
+    : Page(std::move(data), kTemplateId, QObject::tr("Properties"), kRunnableControls, rctl::kNameEdit) {
   Init();
 }
 
 template <class Page>
 VRunnablePropPageOf<Page>::VRunnablePropPageOf(VNotifyParent* owner) requires
     std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(kTemplateId, QObject::tr("Properties"), kRunnableControls, owner) {
+    : Page(kTemplateId, QObject::tr("Properties"), kRunnableControls, owner, rctl::kNameEdit) {
   Init();
 }
 
 template <class Page>
 void VRunnablePropPageOf<Page>::Init() {
-  for (int id : {rctl::kNameEdit, rctl::kSymbolEdit, rctl::kConcurrentCheck, rctl::kMinimumStartEdit}) this->WatchControl(id);
+  this->ExchangeOnlyWhenComplete();
   AcceptExchangedNumbers(this->Edit(rctl::kMinimumStartEdit), kNumberTextLength);
 }
 
-template <class Page>
-bool VRunnablePropPageOf<Page>::DataToControls(bool complete) {
-  VDialogData* d = this->GetDlgData().Get();
-  if (!d || !complete) return true;
-  this->Edit(rctl::kNameEdit)->setText(d->GetName());
-  this->FieldsToControls();
-  return true;
-}
-
-template <class Page>
-bool VRunnablePropPageOf<Page>::ControlsToData(bool complete) {
-  VDialogData* d = this->GetDlgData().Get();
-  if (!d || !complete) return true;
-  d->SetName(this->Edit(rctl::kNameEdit)->text());
-  return this->ControlsToFields();
-}
-
-template class VRunnablePropPageOf<VMerovanDataPropPage>;
-template class VRunnablePropPageOf<VMerovanDataNestedPropPage>;
+template class VRunnablePropPageOf<VTypedPage<VDialogData>>;
+template class VRunnablePropPageOf<VTypedNestedPage<VDialogData>>;
 
 VRunnablePropSheet::VRunnablePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)
     : VMerovanDataPropSheet(data, parent) {
@@ -336,7 +319,8 @@ template <class Page>
 VRunnableUsesPropPageOf<Page>::VRunnableUsesPropPageOf(VSmartPtr<VDialogData> data, bool variable) requires
     std::derived_from<Page, VMerovanDataPropPage>
     : Page(std::move(data), variable ? kVariableTemplate : kAreaTemplate, QObject::tr("Properties"),
-           variable ? std::span<const VControlSpec>(kVariableControls) : std::span<const VControlSpec>(kAreaControls)),
+           variable ? std::span<const VControlSpec>(kVariableControls) : std::span<const VControlSpec>(kAreaControls),
+           rctl::kNameEdit),
       variable_(variable) {
   Init();
 }
@@ -346,28 +330,23 @@ VRunnableUsesPropPageOf<Page>::VRunnableUsesPropPageOf(VNotifyParent* owner, boo
     std::derived_from<Page, VMerovanDataNestedPropPage>
     : Page(variable ? kVariableTemplate : kAreaTemplate, QObject::tr("Properties"),
            variable ? std::span<const VControlSpec>(kVariableControls) : std::span<const VControlSpec>(kAreaControls),
-           owner),
+           owner, rctl::kNameEdit),
       variable_(variable) {
   Init();
 }
 
 template <class Page>
 void VRunnableUsesPropPageOf<Page>::Init() {
-  this->WatchControl(rctl::kNameEdit);
+  this->ExchangeOnlyWhenComplete();
   if (auto* b = qobject_cast<QPushButton*>(this->Control(kChangeMode)))
     QObject::connect(b, &QPushButton::clicked, this, [this] { OnChangeMode(); });
   if (auto* table = qobject_cast<QTableWidget*>(this->Control(kUsesList)))
     QObject::connect(table, &QTableWidget::cellDoubleClicked, this, [this] { OnChangeMode(); });
-  if (variable_)
-    for (int id : {rctl::kCommunicationRadios[0], rctl::kCommunicationRadios[1], typed_element_ctl::kAccess})
-      this->WatchControl(id);
 }
 
 template <class Page>
-bool VRunnableUsesPropPageOf<Page>::DataToControls(bool complete) {
-  VDialogData* d = this->GetDlgData().Get();
-  if (!d || !complete) return true;
-  this->Edit(rctl::kNameEdit)->setText(d->GetName());
+bool VRunnableUsesPropPageOf<Page>::ToControls(VDialogData& data, bool) {
+  VDialogData* d = &data;
   this->FieldsToControls();
   VComponentTypeDlgData* type = nullptr;
   if (auto* a = dynamic_cast<VExclusiveAreaDlgData*>(d)) type = a->GetParentComponentTypeDlgData();
@@ -415,21 +394,13 @@ void VRunnableUsesPropPageOf<Page>::OnChangeMode() {
   }
   if (use == r->GetUsage(d)) return;
   r->SetUsage(d, use);
-  DataToControls(true);
+  this->DataToControls(true);
   table->selectRow(row);
   this->OnControlChanged();
 }
 
-template <class Page>
-bool VRunnableUsesPropPageOf<Page>::ControlsToData(bool complete) {
-  VDialogData* d = this->GetDlgData().Get();
-  if (!d || !complete) return true;
-  d->SetName(this->Edit(rctl::kNameEdit)->text());
-  return this->ControlsToFields();
-}
-
-template class VRunnableUsesPropPageOf<VMerovanDataPropPage>;
-template class VRunnableUsesPropPageOf<VMerovanDataNestedPropPage>;
+template class VRunnableUsesPropPageOf<VTypedPage<VDialogData>>;
+template class VRunnableUsesPropPageOf<VTypedNestedPage<VDialogData>>;
 
 VRunnableUsesNestedPropSheet::VRunnableUsesNestedPropSheet(VNotifyParent* owner, bool variable)
     : VMerovanDataNestedPropSheet(owner) {
@@ -464,23 +435,8 @@ VInterRunnableVarPropSheet::VInterRunnableVarPropSheet(const VSmartPtr<VDialogDa
 }
 
 VInternalTriggeringPointPropPage::VInternalTriggeringPointPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, QObject::tr("Properties"), kTriggeringPointControls) {
-  for (int id : {rctl::kNameEdit, rctl::kPolicyCombo}) WatchControl(id);
-}
-
-bool VInternalTriggeringPointPropPage::DataToControls(bool complete) {
-  VDialogData* d = GetDlgData().Get();
-  if (!d || !complete) return true;
-  Edit(rctl::kNameEdit)->setText(d->GetName());
-  FieldsToControls();
-  return true;
-}
-
-bool VInternalTriggeringPointPropPage::ControlsToData(bool complete) {
-  VDialogData* d = GetDlgData().Get();
-  if (!d || !complete) return true;
-  d->SetName(Edit(rctl::kNameEdit)->text());
-  return ControlsToFields();
+    : VTypedPage(std::move(data), kTemplateId, QObject::tr("Properties"), kTriggeringPointControls, rctl::kNameEdit) {
+  ExchangeOnlyWhenComplete();
 }
 
 VInternalTriggeringPointPropSheet::VInternalTriggeringPointPropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)

@@ -8,6 +8,7 @@
 #include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/runnables/runnable_data.h"
+#include "dialogs/typed_page.h"
 
 // Runnables, areas and variables as the pages' controls name them.
 namespace runnable_page {
@@ -63,14 +64,12 @@ class VRunnablePropPageOf : public Page {
   static constexpr int kTemplateId = 10070;
   explicit VRunnablePropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
   explicit VRunnablePropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 
  private:
   void Init();
 };
-using VRunnablePropPage = VRunnablePropPageOf<VMerovanDataPropPage>;
-using VRunnableNestedPropPage = VRunnablePropPageOf<VMerovanDataNestedPropPage>;
+using VRunnablePropPage = VRunnablePropPageOf<VTypedPage<VDialogData>>;
+using VRunnableNestedPropPage = VRunnablePropPageOf<VTypedNestedPage<VDialogData>>;
 
 class VRunnablePropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
@@ -90,17 +89,19 @@ class VRunnableUsesPropPageOf : public Page {
   static constexpr int kChangeMode = runnable_page::kChangeMode;
   VRunnableUsesPropPageOf(VSmartPtr<VDialogData> data, bool variable) requires std::derived_from<Page, VMerovanDataPropPage>;
   VRunnableUsesPropPageOf(VNotifyParent* owner, bool variable) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   // "Access Mode...": the selected runnable's use, chosen in "Select Access Mode".
   void OnChangeMode();
+
+ protected:
+  // The variable's data type and the runnables' uses, after the name and the fields.
+  bool ToControls(VDialogData& d, bool complete) override;
 
  private:
   void Init();
   bool variable_;
 };
-using VRunnableUsesPropPage = VRunnableUsesPropPageOf<VMerovanDataPropPage>;
-using VRunnableUsesNestedPropPage = VRunnableUsesPropPageOf<VMerovanDataNestedPropPage>;
+using VRunnableUsesPropPage = VRunnableUsesPropPageOf<VTypedPage<VDialogData>>;
+using VRunnableUsesNestedPropPage = VRunnableUsesPropPageOf<VTypedNestedPage<VDialogData>>;
 
 class VExclusiveAreaPropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
@@ -140,12 +141,10 @@ class VRunnableUsesNestedPropSheet : public VMerovanDataNestedPropSheet {
 
 // A new internal triggering point of a runnable: its name and its implementation policy. OK
 // makes the point in the runnable.
-class VInternalTriggeringPointPropPage : public VMerovanDataPropPage {
+class VInternalTriggeringPointPropPage : public VTypedPage<VDialogData> {
  public:
   static constexpr int kTemplateId = 10084;
   explicit VInternalTriggeringPointPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 class VInternalTriggeringPointPropSheet : public VMerovanDataPropSheet {
