@@ -133,16 +133,15 @@ void InitIdentifierEdit(int mode, QLineEdit* edit) {
 // ---- compu scale page
 
 VCompuScalePropPage::VCompuScalePropPage(VNotifyParent* notifyParent)
-    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kScaleControls, notifyParent) {
+    : VTypedNestedPage(kTemplateId, tr("Properties"), kScaleControls, notifyParent) {
+  // The infinity boxes mark the page modified themselves (not while the sheet rebuilds).
+  MarksChangesItself({kMinusInfCheck, kPlusInfCheck});
   InitIdentifierEdit(0, Edit(kLabelEdit));
   Edit(kSymbolEdit)->setMaxLength(256);
   InitIdentifierEdit(1, Edit(kSymbolEdit));
   for (int id : {kMinimumEdit, kMaximumEdit}) InitLimitEdit(Edit(id));
   // Factor and offset take every text the number exchange reads: exponents, fractions, "INF".
   for (int id : {kFactorEdit, kOffsetEdit}) AcceptExchangedNumbers(Edit(id), 256);
-  for (int id :
-       {kLabelEdit, kSymbolEdit, kConstantEdit, kFactorEdit, kOffsetEdit, kMinimumEdit, kMaximumEdit, kRangeCombo})
-    WatchControl(id);
   for (int id : {kMinusInfCheck, kPlusInfCheck})
     connect(qobject_cast<QAbstractButton*>(Control(id)), &QAbstractButton::clicked, this, [this] {
       UpdateLimitEdits();
@@ -159,27 +158,18 @@ void VCompuScalePropPage::UpdateLimitEdits() {
   SetControlEditable(kMaximumEdit, !upperInf && !scale->IsControlReadOnly(0, kMaximumEdit));
 }
 
-bool VCompuScalePropPage::DataToControls(bool) {
-  VCompuScaleDlgData* scale = Scale();
-  if (!scale) return true;
+bool VCompuScalePropPage::ToControls(VCompuScaleDlgData& scale, bool) {
   FieldsToControls();
   // What the category does not use shows as the scale converts: no texts, factor 1, offset 0.
-  if (!scale->UsesTexts())
+  if (!scale.UsesTexts())
     for (int id : {kSymbolEdit, kConstantEdit}) Edit(id)->clear();
-  if (!scale->UsesScaling()) {
-    double factor = scale->GetFactor(), offset = scale->GetOffset();
+  if (!scale.UsesScaling()) {
+    double factor = scale.GetFactor(), offset = scale.GetOffset();
     ExchangeDoubleText(Edit(kFactorEdit), factor, false, false);
     ExchangeDoubleText(Edit(kOffsetEdit), offset, false, false);
   }
   UpdateLimitEdits();
   return true;
-}
-
-bool VCompuScalePropPage::ControlsToData(bool) {
-  VCompuScaleDlgData* scale = Scale();
-  if (!scale) return false;
-  // Texts and numbers the category does not use are no fields of the page: the scale keeps them.
-  return ControlsToFields();
 }
 
 // ---- bitfield scale page

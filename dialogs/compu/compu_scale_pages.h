@@ -10,6 +10,7 @@
 #include "dialogs/compu/compu_method_data.h"
 #include "dialogs/description_page.h"
 #include "dialogs/nested_sheet_page.h"
+#include "dialogs/typed_page.h"
 #include "platform/gui/report_list.h"
 
 class QLineEdit;
@@ -22,7 +23,7 @@ void InitIdentifierEdit(int mode, QLineEdit* edit);
 void InitLimitEdit(QLineEdit* edit);
 
 // "Properties" (6310) of a scale of the categories 0 to 4.
-class VCompuScalePropPage : public VMerovanDataNestedPropPage {
+class VCompuScalePropPage : public VTypedNestedPage<VCompuScaleDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6310;
@@ -38,11 +39,13 @@ class VCompuScalePropPage : public VMerovanDataNestedPropPage {
   static constexpr int kOffsetEdit = 14637;
 
   explicit VCompuScalePropPage(VNotifyParent* notifyParent = nullptr);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
+
+ protected:
+  // What the category does not use shows as the scale converts it; the scale keeps it.
+  bool ToControls(VCompuScaleDlgData& scale, bool complete) override;
 
  private:
-  VCompuScaleDlgData* Scale() const { return dynamic_cast<VCompuScaleDlgData*>(GetDlgData().Get()); }
+  VCompuScaleDlgData* Scale() const { return Data(); }
   void UpdateLimitEdits();
 };
 
