@@ -1,5 +1,6 @@
 // The typed pages of every registered sheet, on the elements of tests/data/arxml/sheets: opening
-// the sheet and showing each page marks no page modified; typing into a page's name edit does.
+// the sheet and showing each page marks no page modified; typing into a page's name edit does. The
+// same for the typed pages of the child a list page shows beside its list.
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -38,7 +39,7 @@ class TypedPageTest : public DialogTest {
 };
 
 TEST_F(TypedPageTest, ShowingAPageMarksNothingModifiedAndTypingTheNameDoes) {
-  int pagesSeen = 0, typed = 0;
+  int pagesSeen = 0, typed = 0, nestedSeen = 0, nestedTyped = 0;
   for (const VSheetRegistration& r : RegisteredSheets()) {
     const ComPtr<IElement> element = ElementOf(r);
     if (!element) continue;
@@ -63,6 +64,23 @@ TEST_F(TypedPageTest, ShowingAPageMarksNothingModifiedAndTypingTheNameDoes) {
         EXPECT_TRUE(page->IsModified()) << page->metaObject()->className();
         ++typed;
       }
+      // The pages of the child shown beside a list: the same, on the list's tab.
+      for (QWidget* w : d->findChildren<QWidget*>()) {
+        auto* page = dynamic_cast<VFieldPageOf<VMerovanDataNestedPropPage>*>(w);
+        if (!page || !page->IsInitialised() || !page->GetDlgData()) continue;
+        ++nestedSeen;
+        EXPECT_FALSE(page->IsModified()) << page->metaObject()->className();
+        QLineEdit* name = page->NameEditControl();
+        if (!name || !name->isEnabled() || name->isReadOnly()) continue;
+        if (QTabWidget* tabs = TabsOf(d))
+          for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(page)) tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClicks(name, QStringLiteral("X"));
+        EXPECT_TRUE(page->IsModified()) << page->metaObject()->className();
+        ++nestedTyped;
+      }
       Click(d, kIdCancel);
     });
     RunPropertySheet(element.Get(), -1, nullptr);
@@ -71,6 +89,9 @@ TEST_F(TypedPageTest, ShowingAPageMarksNothingModifiedAndTypingTheNameDoes) {
   // data constraint, compu method, base type and array pages, among others.
   EXPECT_GE(pagesSeen, 15);
   EXPECT_GE(typed, 15);
+  // The record, structure and union elements, the data elements, the interface mappings, ...
+  EXPECT_GE(nestedSeen, 8);
+  EXPECT_GE(nestedTyped, 8);
 }
 
 }  // namespace
