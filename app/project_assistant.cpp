@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/constants/report_constants.h"
 #include "app/app_strings.h"
 #include "app/application.h"
 #include "app/output_target.h"
@@ -92,7 +93,7 @@ void VApplProjectAssistantFileReader::Load(const QString& path) {
   if (root.SelectOne(u"Tools/CFG"_qs)) {
     cfgPath = Resolve(TextOf(root, u"Tools/CFG"_qs), false);
   } else if (!sipFolder.isEmpty()) {
-    const QString candidate = sipFolder + u"MerovanConfigurator/Core/MerovanCFG"_qs;
+    const QString candidate = sipFolder + kConfiguratorBelowInstallation;
     if (QFileInfo::exists(candidate)) cfgPath = candidate;
   }
   if (root.SelectOne(u"Folders/ECUC"_qs)) {

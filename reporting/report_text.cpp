@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "util/format.h"
+#include "core/constants/report_constants.h"
 #include "platform/xml/document.h"
 
 namespace {
@@ -62,7 +64,7 @@ QString FormatHyperlink(int kind, const QString& m) {
         target = prefix + QStringLiteral("//") + text;
       }
   }
-  return QStringLiteral("<A href=\"%1\">%2</A>").arg(target, text);
+  return FormatText(kReportHyperlinkFormat, {target, text});
 }
 
 }  // namespace
@@ -112,7 +114,7 @@ QString MarkUpHyperlinks(const HyperlinkPatternSet& patterns, const QString& raw
     p = std::max(p, link.end);
   }
   if (p < text.size()) composed += text.mid(p);
-  composed.replace(u'\n', QStringLiteral("<BR/>"));
+  composed.replace(u'\n', kReportLineBreak);
   return composed;
 }
 
@@ -140,5 +142,5 @@ void AddMarkupElement(const QString& name, const QString& markup, mr::xml::Node 
 }
 
 void AppendDescriptionHeading(const QString& heading, QString* text) {
-  *text += QStringLiteral("<U>") + heading + QStringLiteral("</U><BR/>");
+  *text += kReportUnderlineStart + heading + kReportUnderlineEnd + kReportLineBreak;
 }

@@ -5,6 +5,7 @@
 
 #include <libxml/tree.h>
 
+#include "core/constants/report_constants.h"
 #include "core/bo/bit_mask_texts.h"
 #include "core/bo/constant_values.h"
 #include "core/bo/enum_texts.h"
@@ -173,7 +174,7 @@ void VReportingXmlWriter::AppendComposedDescription(const char* heading, const Q
   if (modelText.isEmpty()) return;
   AppendDescriptionHeading(QString::fromLatin1(heading), out);
   *out += MarkUpHyperlinks(patterns_, modelText);
-  if (lineBreak) *out += QStringLiteral("<BR/>");
+  if (lineBreak) *out += kReportLineBreak;
 }
 
 QString VReportingXmlWriter::PortDescription(IElement* port) const {

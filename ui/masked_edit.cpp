@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpressionValidator>
 
 #include "core/constants/patterns.h"
+#include "core/constants/text_constants.h"
 #include "ui/ui_strings.h"
 #include "util/message_box_runner.h"
 
@@ -22,8 +24,22 @@ bool ClaimInPlaceEditKeys(QEvent* e) {
   return false;
 }
 
-const QString VMaskedControlImpl::kDefaultAllowed =
-    QStringLiteral("QWERTYUIOPASDFGHJKLZXCVBNMqwertyuiopasdfghjklzxcvbnm1234567890_");
+const QString VMaskedControlImpl::kDefaultAllowed = kNameCharacters;
+
+void InitIdentifierEdit(int mode, QLineEdit* edit) {
+  if (!edit || (mode != 0 && mode != 1)) return;
+  const QString first = mode == 0 ? kLetters : kLetters + QStringLiteral("_");
+  if (auto* masked = qobject_cast<VMaskedControlImpl*>(edit)) {
+    masked->InitEmptyMask();
+    masked->SetAllowedChars(kNameCharacters);
+    masked->firstChars = first;
+    if (mode == 0) masked->maxLength = 128;
+    return;
+  }
+  if (mode == 0) edit->setMaxLength(128);
+  edit->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("[%1][%2]*").arg(first, kNameCharacters)), edit));
+}
 
 namespace {
 std::function<void()>& BeepHook() {

@@ -67,6 +67,12 @@ class VMaskedControlImpl : public QLineEdit {
   QMap<QChar, int> limits_;
 };
 
+// Prepares an edit for name input: it takes letters, digits and "_" only. Mode 0 (a short name)
+// begins with a letter and takes at most 128 characters; mode 1 (a code symbol) begins with a
+// letter or "_" and keeps its length limit. A masked edit gets these as its rules (its mask
+// cleared), another edit as a validator. Other modes change nothing.
+void InitIdentifierEdit(int mode, QLineEdit* edit);
+
 // The masked edit for values typed in decimal or hexadecimal.
 class VHexMaskedEdit : public VMaskedControlImpl {
   Q_OBJECT

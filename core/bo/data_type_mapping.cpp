@@ -196,7 +196,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
  private:
   ComPtr<IElement> PlatformPackage() {
     if (platformPackage_) return platformPackage_;
-    return FindPath(model_.Get(), QString::fromLatin1(kPlatformTypesPackagePath));
+    return FindPath(model_.Get(), kPlatformImplementationTypesPackage);
   }
 
   // Boolean: "boolean". Values: the platform type that the type's internal range (its data
@@ -453,7 +453,7 @@ HRESULT TargetSet(IModel* model, const QString& named, ComPtr<IElement>* out) {
     }
     QString package = Setting(model, kSectionDefaultPackages, kOptDefaultPackageDataTypeMappingSets);
     if (package.isEmpty() || !FindPath(model, package)) package = u'/' + QString::fromLatin1(kNewDataTypeMappingSetPackage);
-    path = package + u'/' + QString::fromLatin1(kNewDataTypeMappingSet);
+    path = package + u'/' + kDefaultDataTypeMappingSetName;
   }
   if (ComPtr<IElement> s = FindPath(model, path)) {
     if (DtmKind(s.Get()) != kind::kDataTypeMappingSet)
@@ -524,7 +524,7 @@ HRESULT RunDataTypeMappingUpdate(IModel* model, const QString& projectText, cons
   if (implPath.isEmpty()) {
     QString base = Setting(model, kSectionDefaultPackages, kOptDefaultPackageDataTypes);
     if (!FindPath(model, base)) base.clear();
-    implPath = base + u'/' + QString::fromLatin1(kNewImplementationTypesPackage);
+    implPath = base + u'/' + kDefaultImplementationTypePackage;
   }
   ComPtr<IElement> implPackage, platformPackage, target;
   if (!settings.platformPackage.isEmpty()) {

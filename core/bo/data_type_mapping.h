@@ -4,6 +4,7 @@
 // project in one run. The rules are in docs/model-service-rules.md, "Data type mapping".
 #include <QString>
 
+#include "core/constants/report_constants.h"
 #include "platform/com/comptr.h"
 #include "platform/com/hresult.h"
 
@@ -13,12 +14,10 @@ class IModel;
 class IDataTypeMappingService;
 }  // namespace mr::objsrv
 
-// The platform types' package where a workspace holds the AUTOSAR platform types.
-inline constexpr char kPlatformTypesPackagePath[] = "/AUTOSAR_Platform/ImplementationDataTypes";
-// The names of the package and the mapping set that new types and maps go to when the
-// workspace names none.
-inline constexpr char kNewImplementationTypesPackage[] = "ImplementationDataTypes_PNT";
-inline constexpr char kNewDataTypeMappingSet[] = "DataTypeMappings_PNT";
+// The platform types' package (kPlatformImplementationTypesPackage) and the names of the package
+// and the mapping set that new types and maps go to when the workspace names none
+// (kDefaultImplementationTypePackage, kDefaultDataTypeMappingSetName) are those of
+// core/constants/report_constants.h.
 // The package of that set when the workspace names no package for mapping sets.
 inline constexpr char kNewDataTypeMappingSetPackage[] = "DataTypeMappingSets";
 // The first line of the update's report file; an existing file is replaced only when it is one.

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr char kDigits[] = "0123456789ABCDEF";
+constexpr char kHexTextDigits[] = "0123456789ABCDEF";
 
 int NibbleOf(char c) {
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -37,8 +37,8 @@ QByteArray BytesToHexDigits(const std::uint8_t* bytes, std::int64_t n) {
   QByteArray out;
   out.reserve(static_cast<qsizetype>(2 * n));
   for (std::int64_t i = 0; i < n; ++i) {
-    out.append(kDigits[bytes[i] >> 4]);
-    out.append(kDigits[bytes[i] & 0x0F]);
+    out.append(kHexTextDigits[bytes[i] >> 4]);
+    out.append(kHexTextDigits[bytes[i] & 0x0F]);
   }
   return out;
 }

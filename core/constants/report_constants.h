@@ -3,9 +3,12 @@
 // HTML fragments of the report writer and the configurator program below an installation folder.
 #include <QString>
 
+#include "core/constants/text_constants.h"
+
 inline const QString kDefaultDataTypeMappingSetName = QStringLiteral("DataTypeMappings_PNT");
 inline const QString kDefaultImplementationTypePackage = QStringLiteral("ImplementationDataTypes_PNT");
-inline const QString kPlatformImplementationTypesPackage = QStringLiteral("/AUTOSAR_Platform/ImplementationDataTypes");
+// The package the data type mapping dialog offers as the platform types' when it exists.
+inline const QString& kPlatformImplementationTypesPackage = kAutosarPlatformTypesPath;
 
 // Appended to the runner's and the design's folder. Program names carry no ".exe" here.
 inline const QString kReportRunnerFile = QStringLiteral("/rg");

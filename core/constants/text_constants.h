@@ -8,6 +8,8 @@ inline const QString kLowerCaseLetters = QStringLiteral("abcdefghijklmnopqrstuvw
 inline const QString kUpperCaseLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 inline const QString kLetters = kLowerCaseLetters + kUpperCaseLetters;
 inline const QString kDigits = QStringLiteral("0123456789");
+// What a name or code symbol may hold: letters, then digits, then "_".
+inline const QString kNameCharacters = kLetters + kDigits + QStringLiteral("_");
 
 // Package names and absolute package paths (each name of a path led by "/").
 inline const QString kDataTypesPackageName = QStringLiteral("DataTypes");

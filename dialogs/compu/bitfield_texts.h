@@ -6,10 +6,12 @@
 // and the callers refuse such texts with a message before they use them.
 #include <QString>
 
+#include "core/constants/dialog_texts.h"
+
 namespace bitfield {
 
-inline const QString kOutOfRange = QStringLiteral("-out of range-");
-inline const QString kNotApplicable = QStringLiteral("-not applicable-");
+inline const QString& kOutOfRange = kBitRangeOutOfRange;
+inline const QString& kNotApplicable = kBitRangeNotApplicable;
 // What a conversion past 64 bits gives.
 inline const QString kTooLarge = QStringLiteral("out-of-range");
 inline const QString kShiftOverflow = QStringLiteral("---");

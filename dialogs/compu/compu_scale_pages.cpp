@@ -19,6 +19,7 @@
 #include "dialogs/define_order_dialog.h"
 #include "dialogs/number_edits.h"
 #include "platform/gui/natural_compare.h"
+#include "ui/masked_edit.h"
 #include "util/app_message_box.h"
 #include "util/gui/double_exchange.h"
 #include "util/message_box_runner.h"
@@ -119,16 +120,6 @@ double LimitValue(bool infinite, const QString& text, double infinity) {
 }  // namespace
 
 void InitLimitEdit(QLineEdit* edit) { SetPattern(edit, kLimitPattern, 256); }
-
-void InitIdentifierEdit(int mode, QLineEdit* edit) {
-  if (!edit || (mode != 0 && mode != 1)) return;
-  if (mode == 0) {
-    SetPattern(edit, QStringLiteral("[A-Za-z][A-Za-z0-9_]*"), 128);
-  } else {
-    const int length = edit->maxLength();
-    SetPattern(edit, QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"), length);
-  }
-}
 
 // ---- compu scale page
 
@@ -420,10 +411,10 @@ bool VCompuScaleNestedPropSheet::RemoveAllPages() {
 
 VCompuScaleListPage::VCompuScaleListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
                                          int direction, std::span<const VControlSpec> controls, int secondId,
-                                         std::vector<Column> columns)
+                                         const DialogColumnTable& columns)
     : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption, controls, nullptr),
       direction_(direction),
-      columns_(std::move(columns)) {
+      columns_(columns) {
   list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(kList));
   list_->SetTarget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -491,7 +482,7 @@ void VCompuScaleListPage::FillList(bool sort) {
     RewriteRow(row);
   }
   // Columns of a given width widen to show their longest text whole ("-INF..-10", "1e5..+INF").
-  for (int c = 1; c + 1 < int(columns_.size()) && c < list_->GetColumnCount(); ++c) {
+  for (int c = 1; c + 1 < int(columns_.columns.size()) && c < list_->GetColumnCount(); ++c) {
     const int given = list_->columnWidth(c);
     list_->resizeColumnToContents(c);
     if (list_->columnWidth(c) < given) list_->setColumnWidth(c, given);
@@ -517,11 +508,10 @@ bool VCompuScaleListPage::DataToControls(bool complete) {
   if (complete) {
     if (!columnsMade_) {
       columnsMade_ = true;
-      int fixed = 0;
-      for (const Column& c : columns_) fixed += c.width > 0 ? c.width : 0;
-      for (const Column& c : columns_)
-        list_->InsertColumn(list_->GetColumnCount(), QString::fromUtf8(c.heading),
-                            c.width > 0 ? c.width : std::max(70, list_->viewport()->width() - fixed));
+      for (const DialogColumn& c : columns_.columns)
+        list_->InsertColumn(list_->GetColumnCount(), *c.title,
+                            std::max(c.fromClientWidth ? 70 : 0,
+                                     DialogColumnWidth(c, columns_.scaled, list_->viewport()->width(), 1.0)));
       // The last column takes the room the list has left.
       list_->header()->setStretchLastSection(true);
     }
@@ -672,9 +662,10 @@ void VCompuScaleListPage::OnDefineOrder() {
     for (const auto& s : Scales())
       if (s.Get() == scale) rows.push_back(s);
   }
-  for (std::size_t i = 1; i < columns_.size(); ++i) model.headings << QString::fromUtf8(columns_[i].heading);
-  for (std::size_t i = 1; i < columns_.size(); ++i)
-    if (columns_[i].width > 0) model.widths.insert(QString::fromUtf8(columns_[i].heading), columns_[i].width);
+  for (const DefineOrderColumn& c : columns_.defineOrder) {
+    model.headings << *c.key;
+    model.widths.insert(*c.key, c.width);
+  }
   for (std::size_t i = 0; i < rows.size(); ++i) model.AppendRow(rows[i]->OrderTexts(), int(i));
   VDefineOrderDialog dialog(&model, this);
   if (dialog.DoModal() != kModalOk) return;
@@ -689,7 +680,7 @@ void VCompuScaleListPage::OnDefineOrder() {
 
 VCompuScalesPropPage::VCompuScalesPropPage(VSmartPtr<VDialogData> data, int direction)
     : VCompuScaleListPage(std::move(data), kTemplateId, CaptionOf(direction), direction, kScalesListControls,
-                          kSortByValue, {{"Index", 50}, {"Value", 50}, {"Identifier", -1}}) {}
+                          kSortByValue, CompuScalesColumns()) {}
 
 QStringList VCompuScalesPropPage::RowTexts(const VCompuScaleCommon& scale) const {
   if (auto* s = dynamic_cast<const VCompuScaleDlgData*>(&scale)) return {s->GetValueText(), s->GetIdentifier()};
@@ -743,12 +734,7 @@ void VCompuScalesPropPage::OnSortByValue() {
 
 VCompuScalesBitfieldPropPage::VCompuScalesBitfieldPropPage(VSmartPtr<VDialogData> data, int direction)
     : VCompuScaleListPage(std::move(data), kTemplateId, CaptionOf(direction), direction, kBitfieldListControls,
-                          kCopy, {{"Index", 50},
-                           {"Label", 50},
-                           {"Bit(s)", 50},
-                           {"Val. in BitRng", 85},
-                           {"Dcml Val", 71},
-                           {"Identifier", 70}}) {}
+                          kCopy, CompuScalesBitfieldColumns()) {}
 
 QStringList VCompuScalesBitfieldPropPage::RowTexts(const VCompuScaleCommon& scale) const { return scale.OrderTexts(); }
 

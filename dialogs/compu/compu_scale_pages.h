@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "core/constants/dialog_texts.h"
 #include "dialogs/compu/compu_method_data.h"
 #include "dialogs/description_page.h"
 #include "dialogs/nested_sheet_page.h"
@@ -15,9 +16,6 @@
 
 class QLineEdit;
 
-// Identifier edits: letters, digits and "_"; mode 0 begins with a letter and takes at most 128
-// characters, mode 1 begins with a letter or "_" (its length limit stays). Other modes do nothing.
-void InitIdentifierEdit(int mode, QLineEdit* edit);
 // Limit and default value edits: decimal numbers, also in the exponent form other tools write;
 // at most 256 characters.
 void InitLimitEdit(QLineEdit* edit);
@@ -152,14 +150,11 @@ class VCompuScaleListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanD
   VCompuScaleCommon* ScaleOfRow(int row) const;
 
  protected:
-  struct Column {
-    const char* heading;
-    int width;  // -1: the list's width less the others'
-  };
   // The page's table holds the list, the nested sheet's frame and the buttons, the second
-  // button (of the page's own) at secondId.
+  // button (of the page's own) at secondId; columns: the list's columns and the keys of its
+  // "Define Order..." dialog.
   VCompuScaleListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int direction,
-                      std::span<const VControlSpec> controls, int secondId, std::vector<Column> columns);
+                      std::span<const VControlSpec> controls, int secondId, const DialogColumnTable& columns);
   VCompuMethodDlgData* Method() const { return dynamic_cast<VCompuMethodDlgData*>(GetDlgData().Get()); }
   VCompuScaleList& Scales() const { return Method()->GetScaleList(direction_); }
   // The texts of columns 1 and on.
@@ -181,7 +176,7 @@ class VCompuScaleListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanD
   VCompuScaleCommon* ShownScale() const;
 
   int direction_;
-  std::vector<Column> columns_;
+  const DialogColumnTable& columns_;
   VSelectionNotifyListCtrl* list_ = nullptr;
   VCompuScaleNestedPropSheet* scaleSheet_ = nullptr;
   int scaleSheetIndex_ = 0;

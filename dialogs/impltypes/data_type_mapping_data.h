@@ -47,11 +47,6 @@ struct VDataTypeMappingEntry {
 
 class VDataTypeMappingDlgData : public VDialogData {
  public:
-  // The names the dialog sets: the package for new implementation types and the target set's
-  // name when the workspace names no default set.
-  static constexpr char kImplementationPackageName[] = "ImplementationDataTypes_PNT";
-  static constexpr char kMappingSetName[] = "DataTypeMappings_PNT";
-
   explicit VDataTypeMappingDlgData(const VSmartPtr<VDataItem>& project);
   VDataTypeMappingDlgData(const VDataTypeMappingDlgData& other);
   ~VDataTypeMappingDlgData() override;

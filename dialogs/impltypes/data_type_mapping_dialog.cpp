@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyledItemDelegate>
 
+#include "core/constants/report_constants.h"
 #include "core/bo/compatibility.h"
 #include "core/bo/data_type_categories.h"
 #include "core/bo/deviations.h"
@@ -41,7 +42,6 @@ constexpr int kMappingColumnsText = 16064;  // the list's headings and widths
 constexpr int kMappingMapText = 16067, kMappingIgnoreText = 16076, kMappingUsageText = 16358, kMappingApplicationText = 16082;
 constexpr int kMappingImplementationText = 16080;
 constexpr int kMappingResetQuestion = 16447;  // a package change resets a derived mapping
-constexpr char kMappingPlatformPackagePath[] = "/AUTOSAR_Platform/ImplementationDataTypes";
 
 constexpr VControlSpec kMappingControls[] = {
     {dtm::kPackagesGroup, VCtl::Group, "Packages", 0, 0, 6, kAnchorStretchX},
@@ -195,9 +195,9 @@ void VDataTypeMappingDlg::DataToControls() {
     if (model && FAILED(model->ReadSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, &base))) base.clear();
     if (!FindMappingPackage(base)) base.clear();
     if (auto* e = qobject_cast<QLineEdit*>(FindControl(this, dtm::kImplPackage)))
-      e->setText(base + u'/' + QString::fromLatin1(VDataTypeMappingDlgData::kImplementationPackageName));
+      e->setText(base + u'/' + kDefaultImplementationTypePackage);
     if (auto* e = qobject_cast<QLineEdit*>(FindControl(this, dtm::kPlatformPackage)))
-      e->setText(FindMappingPackage(QString::fromLatin1(kMappingPlatformPackagePath)) ? QString::fromLatin1(kMappingPlatformPackagePath)
+      e->setText(FindMappingPackage(kPlatformImplementationTypesPackage) ? kPlatformImplementationTypesPackage
                                                                          : QString());
   }
   if (auto* b = qobject_cast<QAbstractButton*>(FindControl(this, dtm::kPlatformTypes))) b->setChecked(true);
@@ -232,7 +232,7 @@ void VDataTypeMappingDlg::TransferOptions() {
   data->preferInteger = Checked(dtm::kPreferInteger);
   data->prefix = Text(dtm::kPrefix);
   data->postfix = Text(dtm::kPostfix);
-  QString setName = QString::fromLatin1(VDataTypeMappingDlgData::kMappingSetName);
+  QString setName = kDefaultDataTypeMappingSetName;
   {
     VWspReadAccess access;
     ComPtr<mr::objsrv::IModel> model = MappingWorkspaceModel();
@@ -244,7 +244,7 @@ void VDataTypeMappingDlg::TransferOptions() {
     }
   }
   data->mappingSetName = setName;
-  data->implementationPackageName = QString::fromLatin1(VDataTypeMappingDlgData::kImplementationPackageName);
+  data->implementationPackageName = kDefaultImplementationTypePackage;
   if (VDialogData::ElementPtr p = FindMappingPackage(Text(dtm::kImplPackage))) data->SetImplTypePackage(p);
   if (VDialogData::ElementPtr p = FindMappingPackage(Text(dtm::kPlatformPackage))) data->SetPlatformTypePackage(p);
 }

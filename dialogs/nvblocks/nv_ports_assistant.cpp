@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "core/constants/component_internals_texts.h"
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
@@ -29,10 +30,6 @@ namespace {
 
 using ElementPtr = ComPtr<IElement>;
 
-const QString kDataServices = QStringLiteral("DataServices_");
-const QString kRead = QStringLiteral("READ_");
-const QString kWrite = QStringLiteral("WRITE_");
-const QString kDescriptorPrefix = QStringLiteral("NvBlockDescriptor_");
 
 bool AssistSame(IElement* a, IElement* b) { return a == b || (a && b && AreSameModelObjects(a, b)); }
 
@@ -69,11 +66,7 @@ constexpr VControlSpec kAssistantControls[] = {
 }  // namespace
 
 QString StripServicePrefix(const QString& name) {
-  if (!name.contains(kDataServices)) return name;
-  qsizetype k = kDataServices.size();
-  if (name.contains(kRead)) k += kRead.size();
-  else if (name.contains(kWrite)) k += kWrite.size();
-  return name.right(std::max<qsizetype>(0, name.size() - k));
+  return MakeNvBlockDescriptorName(name).mid(kPrefixNvBlockDescriptor.size());
 }
 
 std::vector<ElementPtr> CollectNvBlockPortCandidates(IElement* componentType) {
@@ -111,14 +104,14 @@ std::vector<NvPortProposal> BuildNvPortProposals(IElement* componentType) {
     const QString n = AssistName(port.Get());
     const ElementPtr iface = AssistRef(port.Get(), Prop::PortInterface);
     const QString s = StripServicePrefix(n);
-    const QString d = kDescriptorPrefix + s;
+    const QString d = MakeNvBlockDescriptorName(n);
     auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return AssistSame(g.first.Get(), iface.Get()); });
     if (group == groups.end()) {
       groups.push_back({iface, {{d, port, nullptr}}});
       continue;
     }
     std::vector<NvPortProposal>& list = group->second;
-    if (!n.contains(kDataServices)) {
+    if (!n.contains(kPrefixDataServices)) {
       list.push_back({d, port, nullptr});
       continue;
     }
@@ -127,7 +120,7 @@ std::vector<NvPortProposal> BuildNvPortProposals(IElement* componentType) {
       if (!e.port) continue;
       const QString m = AssistName(e.port.Get());
       if (!m.contains(s)) continue;
-      if ((m.contains(kRead) && n.contains(kWrite)) || (m.contains(kWrite) && n.contains(kRead))) {
+      if ((m.contains(kPrefixRead) && n.contains(kPrefixWrite)) || (m.contains(kPrefixWrite) && n.contains(kPrefixRead))) {
         if (e.partnerPort) continue;
         e.partnerPort = port;
         placed = true;

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/constants/text_constants.h"
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
@@ -131,8 +132,8 @@ VCreatePortPrototypesDlg::VCreatePortPrototypesDlg(std::vector<ComPtr<mr::objsrv
   for (const CppText& t : kCppTexts)
     if (auto* e = ControlAs<VMaskedControlImpl>(t.id)) {
       // Names: letters, digits and "_"; a prefix starts with a letter.
-      e->SetAllowedChars(u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_"_qs);
-      if (t.prefix) e->firstChars = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"_qs;
+      e->SetAllowedChars(kNameCharacters);
+      if (t.prefix) e->firstChars = kLetters;
     }
   // The packages: the remembered ones where they still exist, else the workspace's defaults. A
   // remembered path that names no package any more is left as it is (the edit shows it empty).

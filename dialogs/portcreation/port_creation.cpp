@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "core/constants/text_constants.h"
 #include "core/bo/constant_values.h"
 #include "core/bo/model_access.h"
 #include "core/bo/neighbours/utilities.h"
@@ -435,23 +436,23 @@ ComPtr<IElement> VPortCreationRun::PlatformType(const QString& name, bool create
   if (name.isEmpty()) return {};
   ComPtr<os::IModel> model = PcModelOf(composition_.Get());
   ComPtr<IElement> found;
-  if (model->FindByPath(u"/AUTOSAR_Platform/ImplementationDataTypes/"_qs + name, &found) == S_OK &&
-      PcKind(found.Get()) == kind::kDataType)
+  if (model->FindByPath(kAutosarPlatformTypesPath + u'/' + name, &found) == S_OK && PcKind(found.Get()) == kind::kDataType)
     return found;
   mr::com::ClearErrorInfo();
   if (!createFallback) return {};
-  // The workspace's own stand-in, made once in /DataTypes/PlatformTypes.
-  if (model->FindByPath(u"/DataTypes/PlatformTypes/"_qs + name, &found) == S_OK && PcKind(found.Get()) == kind::kDataType)
+  // The workspace's own stand-in, made once in the platform types package below the data types.
+  const QString platformTypes = kDataTypesPackagePath + u'/' + kPlatformTypesPackageName;
+  if (model->FindByPath(platformTypes + u'/' + name, &found) == S_OK && PcKind(found.Get()) == kind::kDataType)
     return found;
   mr::com::ClearErrorInfo();
   ComPtr<IElement> top, sub;
-  if (model->FindByPath(u"/DataTypes"_qs, &top) != S_OK) {
+  if (model->FindByPath(kDataTypesPackagePath, &top) != S_OK) {
     ComPtr<os::IPackage> made;
-    ThrowIfFailed(model->CreateTopLevelPackage(u"DataTypes"_qs, &made));
+    ThrowIfFailed(model->CreateTopLevelPackage(kDataTypesPackageName, &made));
     top = ComPtr<IElement>(made.Get());
   }
-  if (model->FindByPath(u"/DataTypes/PlatformTypes"_qs, &sub) != S_OK)
-    ThrowIfFailed(model->CreateElement(kind::kPackage, top.Get(), u"PlatformTypes"_qs, -1, &sub));
+  if (model->FindByPath(platformTypes, &sub) != S_OK)
+    ThrowIfFailed(model->CreateElement(kind::kPackage, top.Get(), kPlatformTypesPackageName, -1, &sub));
   mr::com::ClearErrorInfo();
   ThrowIfFailed(model->CreateElement(kind::kDataType, sub.Get(), name, kPcValue, &found));
   return found;

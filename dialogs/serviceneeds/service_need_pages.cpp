@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 
+#include "core/constants/component_internals_texts.h"
 #include "core/bo/model_access.h"
 #include "core/object/data_manager.h"
 #include "core/object/notify_message.h"
@@ -300,7 +301,7 @@ void VServiceNeedPropPage<Page>::Init() {
   // cut off its port assignments.
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
   if (auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode))) {
-    mode->addItems({QStringLiteral("Automatic creation"), QStringLiteral("Specify manually")});
+    mode->addItems({kNeedNameAutomatic, kNeedNameManual});
     QObject::connect(mode, &QComboBox::activated, this, [this](int) { OnNamingMode(); });
   }
   if (auto* name = this->Edit(need_ctl::kNameEdit))

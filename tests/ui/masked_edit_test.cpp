@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
@@ -195,6 +197,47 @@ TEST(MaskedEdit, DroppedAndComposedTextIsCheckedByTheSameRules) {
     EXPECT_EQ(e.text(), QString::fromLatin1(c.after));
     EXPECT_EQ(beeps.count, QString::fromLatin1(c.after) == QString::fromLatin1(c.before) ? 1 : 0);
   }
+}
+
+// Name input, on a masked edit and on a plain one alike: ASCII letters, digits and "_"; a short
+// name (mode 0) begins with a letter and stops at 128 characters, a code symbol (mode 1) may
+// begin with "_" and keeps the edit's own limit (here 200).
+TEST(MaskedEdit, IdentifierEditsTakeNamesOnly) {
+  EnsureGuiTestApp();
+  const struct {
+    int mode;
+    QString typed, shown;
+  } cases[] = {
+      {0, u"1ab_2"_qs, u"ab_2"_qs},
+      {0, u"_a"_qs, u"a"_qs},
+      {0, u"a b-c"_qs, u"abc"_qs},
+      {0, u"\u00e4x\u00fc"_qs, u"x"_qs},  // umlauts are no letters of a name
+      {0, QString(130, u'n'), QString(128, u'n')},
+      {1, u"_a1"_qs, u"_a1"_qs},
+      {1, u"1_x"_qs, u"_x"_qs},
+      {1, QString(210, u's'), QString(200, u's')},
+      {2, u"1 _"_qs, u"1 _"_qs},  // no such mode: the edit stays as it was made
+  };
+  for (const auto& c : cases)
+    for (bool masked : {true, false}) {
+      SCOPED_TRACE(c.typed.left(12).toStdString() + (masked ? " masked" : " plain") + " mode " + std::to_string(c.mode));
+      VMaskedControlImpl m(200);
+      QLineEdit plain;
+      QLineEdit* e = masked ? &m : &plain;
+      e->setMaxLength(200);
+      if (c.mode == 2) {
+        if (masked) m.SetAllowedChars(QString());
+      }
+      InitIdentifierEdit(c.mode, e);
+      Beeps beeps;
+      for (QChar ch : c.typed) {
+        // A key of its own for the characters the test keyboard has not.
+        QKeyEvent press(QEvent::KeyPress, ch.unicode() < 128 ? QChar(ch).toUpper().unicode() : int(Qt::Key_unknown),
+                        Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(e, &press);
+      }
+      EXPECT_EQ(e->text(), c.shown);
+    }
 }
 
 TEST(MaskedEdit, ConvertHexText) {

@@ -325,13 +325,15 @@ TEST_F(CompuSheetTest, DefineOrderMovesScalesByThemselvesAlsoWhenTheirTextsAreEq
           ASSERT_TRUE(dlg);
           for (int r = 0; r < dlg->List()->GetItemCount(); ++r)
             shownRows << dlg->List()->GetItemText(r, 0) + "=" + dlg->List()->GetItemText(r, 1);
+          // The dialog's own widths of the two keys.
+          shownRows << QString::number(dlg->List()->columnWidth(0)) + "|" + QString::number(dlg->List()->columnWidth(1));
           SelectRow(dlg->List(), 2);
           dlg->OnMoveUp();
           dlg->OnMoveUp();
           Click(d, kIdOk);
         });
         Click(page, Page::kDefineOrder);
-        EXPECT_EQ(shownRows, QStringList({"0=GEAR_N", "1=FIRST", "0=GEAR_N"}));
+        EXPECT_EQ(shownRows, QStringList({"0=GEAR_N", "1=FIRST", "0=GEAR_N", "80|320"}));
         // The scale that was last is first now; the other one with equal texts moved down.
         EXPECT_EQ(last->GetPosition(), 0);
         EXPECT_EQ(v[0]->GetPosition(), 1);
