@@ -14,6 +14,7 @@
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "core/object/menu.h"
+#include "core/object/neighbours/application_shell.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
@@ -43,6 +44,9 @@ constexpr int kTemplatesText = 128;
 constexpr int kReportText = 8125;
 constexpr int kNewEcuProjectText = 16208;
 constexpr int kDataTypeMappingText = 16065;
+constexpr int kDataExchangeAnalysisText = 36279;
+// The view code under which the shell opens an ECU project's data exchange analysis.
+constexpr int kDataExchangeAnalysisView = 11;
 constexpr int kExchangeFileFailed = 16006;
 // The schema of the exchange file the generator reads (AUTOSAR 4.6.0).
 // Commands that only make sense in an editor.
@@ -204,12 +208,14 @@ bool VCommandItemECUProject::BuildContextMenu(VMenu* menu) {
   menu->InsertCommand(k++, kImplementationTemplates, LoadResourceString(kTemplatesText));
   menu->InsertSeparator(k++);
   menu->InsertCommand(k++, kGenerateReport, LoadResourceString(kReportText));
+  menu->InsertCommand(k++, kDataExchangeAnalysis, LoadResourceString(kDataExchangeAnalysisText));
   menu->InsertSeparator(k);
   return true;
 }
 
 bool VCommandItemECUProject::IsEnabled(unsigned id) {
   if (id == kContractHeaders || id == kImplementationTemplates || id == kGenerateReport) return !GetSelection().empty();
+  if (id == kDataExchangeAnalysis || id == cmd::kExportMcf) return true;
   if (id == kNewEcuProject) {
     const VLibraryCreationCommand* c = FindLibraryCreationCommand(kNewEcuProject);
     return c && IsLibraryCreationAllowed(*c) && HasNewElementSheet(c->kind, c->category);
@@ -232,6 +238,16 @@ bool VCommandItemECUProject::Execute(unsigned id, VWindowHandle parent) {
   if (id == kContractHeaders) return RunTemplateGeneration(GetSelection(), kGenerateContractHeaders, parent);
   if (id == kImplementationTemplates) return RunTemplateGeneration(GetSelection(), kGenerateTemplates, parent);
   if (id == kGenerateReport) return RunSelectionReport(GetSelection(), parent);
+  if (id == kDataExchangeAnalysis) {
+    VSmartPtr<VDataItem> first = GetFirstObject();
+    if (!first || first->GetTypeId() != kind::kEcuProject) return false;
+    ComPtr<VModelObject> project;
+    {
+      VWspReadAccess read;
+      project = first->GetObject();
+    }
+    return project && (OpenObjectInEditor(project.Get(), nullptr, kDataExchangeAnalysisView), true);
+  }
   if (id == kDataTypeMapping) {
     if (GetSelection().size() == 1 && GetSelection().front().object && GetSelection().front().object->GetObject())
       RunDataTypeMappingDialog(GetSelection().front().object,
@@ -289,6 +305,7 @@ bool VCommandItemECUComposition::IsEnabled(unsigned id) {
     case cmd::kCheckSelectionF11:
       return ForwardToProject(id, false, nullptr);
     case cmd::kExportXml:
+    case cmd::kExportEcuCompositionParents:
       return true;
     case 32826:
     case cmd::kProperties:

@@ -32,7 +32,7 @@ class VCommandItemLibraryComponentType : public VLibraryElementCommandItem {
 
 // The library's ECU project rows: a new ECU project (while the workspace has none), the data
 // type mapping of the project, the generators of the project's component types, the report, the
-// sheet and the editor.
+// data exchange analysis, the sheet and the editor.
 class VCommandItemECUProject : public VLibraryElementCommandItem {
  public:
   static constexpr unsigned kContractHeaders = VCommandItemLibraryComponentType::kContractHeaders;
@@ -40,6 +40,8 @@ class VCommandItemECUProject : public VLibraryElementCommandItem {
   static constexpr unsigned kGenerateReport = VCommandItemLibraryComponentType::kGenerateReport;
   static constexpr unsigned kNewEcuProject = 38782;
   static constexpr unsigned kDataTypeMapping = 16445;
+  // Opens the project in its data exchange analysis.
+  static constexpr unsigned kDataExchangeAnalysis = 36280;
   explicit VCommandItemECUProject(const VSelection& selection) : VLibraryElementCommandItem(selection, 0x21) {}
   bool BuildContextMenu(VMenu* menu) override;
   bool IsEnabled(unsigned id) override;

@@ -15,7 +15,9 @@
 #include "platform/intermediate/layer_host.h"
 #include "program/program_editors.h"
 #include "dialogs/signals/ecu_project_sheet.h"
+#include "reporting/report_commands.h"
 #include "reporting/report_dialog.h"
+#include "core/object/data_manager.h"
 #include "tests/app/app_fixture.h"
 #include "tests/util/scripted_runner.h"
 #include "util/generator_program.h"
@@ -166,6 +168,7 @@ TEST_F(GenerationCommandsTest, EcuProjectRowsOfferTheGeneratorsTheReportAndTheir
                                             "Generate Contract Phase Headers...",
                                             "Generate Component Implementation Templates...", "Generate Report..."}))
       << entries.join(u'|').toStdString();
+  EXPECT_EQ(entries.value(6), QStringLiteral("Data Exchange Analysis...")) << entries.join(u'|').toStdString();
   EXPECT_TRUE(entries.contains("Properties...\tAlt+Enter")) << entries.join(u'|').toStdString();
 
   QStringList opened;
@@ -191,6 +194,14 @@ TEST_F(GenerationCommandsTest, EcuProjectRowsOfferTheGeneratorsTheReportAndTheir
   EXPECT_TRUE(app_.IsCommandEnabled(1022, kNodeNone, kContextGeneral, {}, nullptr, nullptr));
   EXPECT_TRUE(app_.ExecuteCommand(1022, kNodeNone, kContextGeneral, {}));
   EXPECT_EQ(opened, QStringList({"VDataTypeMappingDlg"}));
+
+  // "Data Exchange Analysis..." opens the project's analysis editor.
+  VSelection selection;
+  selection.emplace_back(GetDataManager()->CreateTypedDataItem(project.Get()));
+  VSmartPtr<VCommandItem> item(new VCommandItemECUProject(selection));
+  EXPECT_TRUE(item->IsEnabled(VCommandItemECUProject::kDataExchangeAnalysis));
+  EXPECT_TRUE(item->Execute(VCommandItemECUProject::kDataExchangeAnalysis, nullptr));
+  EXPECT_EQ(editors_.EditorViews(project.Get(), 11, {QStringLiteral("VAFDataExchangeArea1View")}).size(), 1);
 }
 
 // Signals are library elements with a sheet of their own: Properties on a "Signals" row opens it.
