@@ -137,6 +137,12 @@ bool UsesGraphicEditors() {
   return app->Workspace().Options().Flag(kOptUseGraphicEditors);
 }
 
+bool ShowsCalibrationObjects() {
+  VMerovanPNTApp* app = VMerovanPNTApp::Instance();
+  if (!app || !app->Workspace().IsOpen()) return true;
+  return app->Workspace().Options().Flag(kOptShowCalibrationObjects);
+}
+
 int StructurePageOfCommand(int command) {
   for (const VCTEPage& p : kStructurePages)
     if (p.command == command) return p.page;
@@ -460,6 +466,8 @@ int VCTEInterfaceView::GetEffectivePage(int page) {
     case os::kind::kServiceComponentKind:
       return valid({2, 3, 4, 5, 6, 7}) ? page : 3;
     case os::kind::kParameterComponentKind:
+      // Its ports are calibration ports: its diagram shows them only while they are shown.
+      if (page == 1 && !ShowsCalibrationObjects()) return 2;
       return valid({1, 2}) ? page : 2;
     case os::kind::kNvBlockComponentKind:
       return valid({1, 2, 3, 9}) ? page : 9;

@@ -139,6 +139,8 @@ class VCTEInterfaceListView : public VDlgPropertyView, public VIShortcutHandler 
 
 // The workspace option "UseGraphicEditors" (on without an open workspace).
 bool UsesGraphicEditors();
+// The workspace shows calibration ports and elements in the diagrams (true without a workspace).
+bool ShowsCalibrationObjects();
 
 // The page a switch-view command id stands for on a strip, or 0.
 int StructurePageOfCommand(int command);

@@ -559,6 +559,26 @@ TEST_F(ComponentTypeEditorTest, WithoutGraphicEditorsTheStripsOpenOnTheirLists) 
   app_.Workspace().Options().SetFlag(kOptUseGraphicEditors, true);
 }
 
+// A calibration parameter component has only calibration ports: its port diagram is offered
+// while the workspace shows calibration objects, else the strip gives way to the port list.
+TEST_F(ComponentTypeEditorTest, ACalibrationComponentsDiagramFollowsTheCalibrationObjectsSetting) {
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown);
+    app_.Workspace().Options().SetFlag(kOptShowCalibrationObjects, shown);
+    ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"LightParameters"_qs));
+    Settle();
+    auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
+    ASSERT_TRUE(strip);
+    strip->SetPage(1);
+    strip->Refresh(nullptr, 0, nullptr);
+    EXPECT_EQ(strip->GetPage(), shown ? 1 : 2);
+    EXPECT_EQ(strip->PageButton(editors_cmd::kInterfaceGraphic)->isEnabled(), shown);
+    EXPECT_TRUE(strip->PageButton(editors_cmd::kPortPrototypeList)->isEnabled());
+    EXPECT_FALSE(strip->PageButton(editors_cmd::kRunnableList)->isEnabled());
+  }
+  app_.Workspace().Options().SetFlag(kOptShowCalibrationObjects, true);
+}
+
 // Ctrl+Alt+N on the port prototype list starts a new port prototype from a port interface.
 TEST_F(ComponentTypeEditorTest, CtrlAltNOnThePortListStartsANewPortPrototype) {
   VCTEInterfaceListView* list = OpenPortList(u"DoorSensor"_qs);
