@@ -508,7 +508,7 @@ bool CanNewConnectorAtConnectorRow(const VSelection& selection) {
   if (selection.size() != 1) return false;
   VWspReadAccess read;
   ConnEnds ends;
-  return ReadConnectorEnds(ConnObjectOf(selection.front().object).Get(), &ends) && !ends.delegation;
+  return ReadConnectorEnds(ConnObjectOf(selection.front().object).Get(), &ends);
 }
 
 bool NewConnectorAtConnectorRow(const VSelection& selection, bool providerRow) {
@@ -516,8 +516,7 @@ bool NewConnectorAtConnectorRow(const VSelection& selection, bool providerRow) {
   ConnEnds ends;
   {
     VWspReadAccess read;
-    if (selection.empty() || !ReadConnectorEnds(ConnObjectOf(selection.front().object).Get(), &ends) || ends.delegation)
-      return true;
+    if (selection.empty() || !ReadConnectorEnds(ConnObjectOf(selection.front().object).Get(), &ends)) return true;
   }
   const ConnEnd& fixed = providerRow ? ends.provider : ends.requester;
   if (ConnKindOf(fixed.port.Get()) != kind::kPortPrototype || !fixed.context) return true;

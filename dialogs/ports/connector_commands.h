@@ -68,8 +68,9 @@ bool CanNewConnectorAtListRow(const VSelection& selection);
 bool NewConnectorAtListRow(const VSelection& selection, bool pPortView);
 bool CanNewConnectorAtEcuListRow(const VSelection& selection);
 bool NewConnectorAtEcuListRow(const VSelection& selection, bool pPortView);
-// From a connector row of a component type's structure list: the row's provider port (providerRow)
-// or requester port is the fixed end; an assembly connector only.
+// From a connector row of a structure list: the row's provider port (providerRow) or requester
+// port is the fixed end, a port of a component prototype or, at a delegation connector's outer
+// end, the composition's own port.
 bool CanNewConnectorAtConnectorRow(const VSelection& selection);
 bool NewConnectorAtConnectorRow(const VSelection& selection, bool providerRow);
 

@@ -671,11 +671,11 @@ TEST_F(PortItemsEcuTest, AnEcuConnectorRowProtectsTheCompositionsOwnPortAndDelet
     VSelection selection;
     std::vector<unsigned> enabled;
   };
-  // Change the provider and the requester end, new connector (a delegation connector offers
-  // none), end-to-end protection, adapt both sides, properties, delete.
+  // Change the provider and the requester end, new connector, end-to-end protection, adapt both
+  // sides, properties, delete.
   const unsigned ids[] = {16729, 16731, 37770, 37785, 37908, 37909, 42002, 42004};
   const Row rows[] = {
-      {"the connector", {connector}, {16729, 16731, 37785, 37908, 37909, 42002, 42004}},
+      {"the connector", {connector}, {16729, 16731, 37770, 37785, 37908, 37909, 42002, 42004}},
       {"the connector and a port", {connector, ownPort}, {37908, 37909}},
       {"nothing", {}, {37908, 37909, 42004}},
   };

@@ -415,6 +415,12 @@ TEST_F(ComponentTypeEditorTest, TheStructureListShowsConnectorsAndUnconnectedPor
             u"Change Server Port Prototype...|Change Delegation Port Prototype...|-|Report to Clipboard|-|"
             u"Show In...|-|Delete Connector Prototypes|-|&Properties..."_qs);
   EXPECT_EQ(menu.Entries()[3].id, unsigned(editors_cmd::kAdaptConnectedPortsRPort));
+  // A delegation connector's row offers further connectors too, here from its outer end, the
+  // composition's own port: the dialog lists the prototypes' ports of its interface (cancelled).
+  ASSERT_TRUE(list->IsListCommandEnabled(editors_cmd::kNewConnector));
+  QStringList offered;
+  NewConnectorPicking(list, 0, QString(), &offered);
+  EXPECT_EQ(offered, QStringList{u"LightControl.PpDim"_qs});
 
   // Deleting a connector: the model loses it, the list shows its ends unconnected, the saved file
   // loses exactly its element.
