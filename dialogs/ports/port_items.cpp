@@ -351,6 +351,12 @@ bool VCommandItemPortPrototype_ECUStructureDesignListView::Execute(unsigned id, 
   }
 }
 
+bool VCommandItemPortPrototype_ECUStructureDesignListView::EditProperties() {
+  if (GetSelection().size() != 1) return true;
+  if (VSmartPtr<VDataItem> port = GetFirstObject()) RunPortSheet(port, nullptr, false);
+  return true;
+}
+
 // ---- the port list page's rows ----
 
 bool VCommandItemPortPrototype_PortPrototypeList::BuildContextMenu(VMenu* menu) {

@@ -86,6 +86,9 @@ class VCommandItemPortPrototype_ECUStructureDesignListView : public VCommandItem
       : VCommandItemPortPrototype(selection), side_(side) {}
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
+  // The sheet of the one selected port, read-only: the lists show the ports, the diagram and the
+  // composition's sheet change them.
+  bool EditProperties() override;
   bool GetSide() const { return side_; }
 
  private:

@@ -706,6 +706,30 @@ TEST_F(PortItemsEcuTest, AnEcuConnectorRowProtectsTheCompositionsOwnPortAndDelet
   EXPECT_EQ(offered, offeredBy(listedPort.Get()));
 }
 
+
+// "Properties..." on a port of the ECU structure list opens its sheet read-only; the same port in
+// the ECU structure diagram opens it for editing.
+TEST_F(PortItemsEcuTest, AnEcuListsPortOpensItsSheetReadOnlyAndTheDiagramsForEditing) {
+  QStringList opened;
+  VElementSheetHooks hooks;
+  hooks.has = [](VModelObject*) { return true; };
+  hooks.run = [&](VModelObject* element, VWindowHandle, bool editable) {
+    opened << vmodel::ShortName(element) + (editable ? QString() : QStringLiteral(" read-only"));
+    return int(kModalCancel);
+  };
+  VElementSheetHooks saved = SetElementSheetHooks(hooks);
+  const VSmartPtr<VDataItem> composition = GetDataManager()->CreateTypedDataItem(Find(QStringLiteral("/Body/Ecu/BodyEcu")).Get());
+  const VSelection port{{VSmartPtr<VDataItem>(new VPortPrototypeDataItem(
+                             vmodel::Children(Find(QStringLiteral("/Body/Ecu/BodyEcu")).Get(), kind::kPortPrototype).at(0).Get())),
+                         nullptr, composition}};
+  VSmartPtr<VCommandItem> listed(new VCommandItemPortPrototype_ECUStructureDesignListView(port, true));
+  VSmartPtr<VCommandItem> drawn(new VCommandItemContextPortPrototype_SWDStructureGraphic(port, 0, {}));
+  EXPECT_TRUE(listed->Execute(42002, nullptr));
+  EXPECT_TRUE(drawn->Execute(42002, nullptr));
+  SetElementSheetHooks(saved);
+  EXPECT_EQ(opened, (QStringList{u"SeatOut read-only"_qs, u"SeatOut"_qs}));
+}
+
 }  // namespace
 
 #undef CAR
