@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/constants/global_objects.h"
+
 namespace {
 VXmlImportRunner& InstalledRunner() {
   static VXmlImportRunner runner;
@@ -10,7 +12,11 @@ VXmlImportRunner& InstalledRunner() {
 }  // namespace
 
 const VImportOptionSet& ReimportPreset() {
-  static const VImportOptionSet preset{{1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}};
+  static const VImportOptionSet preset = [] {
+    VImportOptionSet p;
+    for (std::size_t i = 0; i < kDefaultImportOptionSet.size(); ++i) p.values[i] = kDefaultImportOptionSet[i];
+    return p;
+  }();
   return preset;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "core/constants/dialog_texts.h"
 #include "dialogs/define_order_dialog.h"
 
 VOrderedListPage::VOrderedListPage(VSmartPtr<VDialogData> data, int templateId, const QString& title,
@@ -71,9 +72,11 @@ void VOrderedListPage::SelectionChanged() {
 
 std::optional<QList<int>> VOrderedListPage::AskOrder() {
   VOrderModel order;
-  const QString heading = tr("Name");
+  // One key: the child's name ("Name", 320 pixels).
+  const DefineOrderColumn& key = RecordElementsColumns().defineOrder.front();
+  const QString heading = *key.key;
   order.headings = {heading};
-  order.widths.insert(heading, 320);
+  order.widths.insert(heading, key.width);
   for (int row = 0; row < list_->GetItemCount(); ++row) order.AppendRow({list_->GetItemText(row, 1)}, row);
   VDefineOrderDialog dialog(&order, this);
   if (dialog.DoModal() != kModalOk) return std::nullopt;

@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
+#include "core/constants/dialog_texts.h"
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
@@ -390,9 +391,10 @@ void VRecordElementConstantsPropPage::OnDefineOrder() {
   VRecordConstant4DlgData* record = Data();
   if (!record || !CommitSelected() || !list_) return;
   VOrderModel order;
-  const QString heading = tr("Label");
+  const DefineOrderColumn& key = RecordElementConstantsColumns().defineOrder.front();  // "Label", 260 pixels
+  const QString heading = *key.key;
   order.headings = {heading};
-  order.widths.insert(heading, 260);
+  order.widths.insert(heading, key.width);
   for (int row = 0; row < list_->rowCount(); ++row) order.AppendRow({list_->item(row, 1)->text()}, row);
   VDefineOrderDialog dialog(&order, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
   if (dialog.DoModal() != kModalOk) return;
