@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 #include "app/remote_control.h"
 #include "app/ui_commands.h"
 #include "app/workspace.h"
+#include "core/gui/object/qt_clipboard.h"
 #include "core/bo/model_access.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/neighbours/application_shell.h"
@@ -402,6 +404,12 @@ TEST_F(EcuStructureEditorTest, TheListsRowsCarryTheEcuEditorsItemsAndTheEndToEnd
   EXPECT_EQ(menu.Entries()[std::size_t(at)].text, u"Add End-to-End Protection..."_qs);
   EXPECT_TRUE(menu.Entries()[std::size_t(at) - 1].separator);
   EXPECT_EQ(menu.Entries()[std::size_t(at) + 1].id, unsigned(editors_cmd::kCompletePorts));
+  QMenu shown;
+  FillQtMenu(menu, &shown);
+  for (QAction* a : shown.actions())
+    if (a->data().isValid()) a->setEnabled(list->IsListCommandEnabled(a->data().toInt()));
+  shown.adjustSize();
+  KeepPicture(&shown, u"ecu_structure_list_connector_menu"_qs);
   list->List()->clearSelection();
   list->List()->setCurrentIndex(list->List()->Model()->index(portRow, 0));
   VSmartPtr<VCommandItem> port = list->CreateCommandItem(list->GetSelectionTriples(true));
