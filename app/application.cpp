@@ -283,6 +283,10 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
     }
     return false;
   }
+  // The workspace to open is read while the window is made.
+  if (!silent_ && job == VJob::None && commandLine_.passThrough.isEmpty() &&
+      commandLine_.shellCommand == VMRCommandLineInfo::FileOpen)
+    Workspace().ReadAhead(commandLine_.fileName);
   RefreshRegistrationFiles(QCoreApplication::applicationFilePath());
   if (!silent_) {
     ShowProductInfoWindow(false);

@@ -1,6 +1,8 @@
 #include "app/workspace.h"
 
 #include <QDateTime>
+#include <QFuture>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -9,6 +11,8 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "app/app_strings.h"
 #include "app/automation_sinks.h"
@@ -62,6 +66,33 @@ void Check(HRESULT hr) {
   if (FAILED(hr)) throw ErrorOf(hr);
 }
 
+// The server's lines of a workspace read ahead, kept until the open that takes the read
+// writes them (the output window may not exist yet while the read runs).
+class VReadAheadLines final : public mr::com::ComObject<mr::objsrv::IMerovanBOEvents> {
+ public:
+  HRESULT MerovanBOOutputLine(const QString& text, int operation, int category) override {
+    const std::lock_guard lock(mutex_);
+    lines_.push_back({text, operation, category});
+    return S_OK;
+  }
+  void WriteTo(mr::objsrv::IMerovanBOEvents* log) {
+    std::vector<Line> lines;
+    {
+      const std::lock_guard lock(mutex_);
+      lines.swap(lines_);
+    }
+    for (const Line& l : lines) (void)log->MerovanBOOutputLine(l.text, l.operation, l.category);
+  }
+
+ private:
+  struct Line {
+    QString text;
+    int operation, category;
+  };
+  std::mutex mutex_;
+  std::vector<Line> lines_;
+};
+
 ComPtr<IModel> NewServer() {
   ComPtr<IModel> server;
   Check(mr::com::ProgIdFactory::Create(QString::fromLatin1(mr::objsrv::kObjectServerProgId), &server));
@@ -114,7 +145,26 @@ VWorkspace::VWorkspace()
   if (!g_current) g_current = this;
 }
 
+struct VWorkspace::ReadAheadState {
+  QString path;
+  ComPtr<IModel> server;
+  ComPtr<VReadAheadLines> lines;
+  mr::com::Cookie cookie = 0;
+  std::shared_ptr<mr::com::ErrorInfo> info = std::make_shared<mr::com::ErrorInfo>();
+  QFuture<HRESULT> done;
+
+  ~ReadAheadState() {
+    // Not taken: the read ends before its server goes.
+    done.waitForFinished();
+    if (server) {
+      (void)server->Unadvise(cookie);
+      (void)server->Close(0);
+    }
+  }
+};
+
 VWorkspace::~VWorkspace() {
+  readAhead_.reset();
   if (open_) {
     const int mode = SaveOnCloseMode();
     SaveOnCloseMode() = 0;
@@ -223,9 +273,56 @@ HRESULT VWorkspace::OpenInto(const ComPtr<IModel>& server, const QString& path) 
   return hr;
 }
 
+void VWorkspace::ReadAhead(const QString& requested) {
+  const QString path = QFileInfo(requested).absoluteFilePath();
+  if (open_ || readAhead_ || QFileInfo(path).suffix().compare(u"mcf"_qs, Qt::CaseInsensitive) != 0 ||
+      !QFileInfo(path).isFile())
+    return;
+  try {
+    auto ahead = std::make_unique<ReadAheadState>();
+    ahead->path = path;
+    ahead->server = NewServer();
+    ahead->lines = mr::com::MakeComObject<VReadAheadLines>();
+    Check(ahead->server->AdviseBOEvents(ahead->lines.Get(), &ahead->cookie));
+    int needs = 0;
+    const HRESULT hr = ahead->server->NeedsConversion(path, QString(), &needs);
+    mr::com::ClearErrorInfo();
+    if (FAILED(hr) || needs != 0) return;  // the open says why, or asks
+    // The new server is the worker's alone until the open takes it.
+    ahead->done = QtConcurrent::run([server = ahead->server, path, info = ahead->info]() -> HRESULT {
+      const HRESULT opened = server->Open(path, QString(), 0);
+      if (FAILED(opened)) *info = mr::com::TakeErrorInfo();
+      return opened;
+    });
+    readAhead_ = std::move(ahead);
+  } catch (const ComError&) {
+    mr::com::ClearErrorInfo();  // the open proper meets the same error and reports it
+  }
+}
+
+HRESULT VWorkspace::TakeReadAhead(std::unique_ptr<ReadAheadState> ahead, const ComPtr<VAppOutputLog>& log,
+                                  mr::com::Cookie* cookie) {
+  VAppOutputLog::OpeningWorkspace(ahead->path);
+  const QFuture<HRESULT> done = ahead->done;
+  auto wait = [done]() -> HRESULT { return done.result(); };
+  const HRESULT hr =
+      runLong ? runLong(FormatText(LoadResourceString(kIdsOpening), {QFileInfo(ahead->path).fileName()}), wait) : wait();
+  // The lines so far go to the output, the later ones follow as they come.
+  (void)ahead->server->Unadvise(ahead->cookie);
+  ahead->cookie = 0;
+  Check(ahead->server->AdviseBOEvents(log.Get(), cookie));
+  ahead->lines->WriteTo(log.Get());
+  ahead->server.Reset();  // the caller's now
+  if (FAILED(hr) && ahead->info->present) mr::com::SetErrorInfo(ahead->info->description, ahead->info->source);
+  return hr;
+}
+
 int VWorkspace::OpenWorkspaceFile(const QString& requested) {
   lastFailure_.clear();
   const QString path = QFileInfo(requested).absoluteFilePath();
+  // What was read ahead for another file is of no use.
+  std::unique_ptr<ReadAheadState> ahead = std::move(readAhead_);
+  if (ahead && ahead->path != path) ahead.reset();
   if (QFileInfo(path).suffix().compare(u"mcf"_qs, Qt::CaseInsensitive) != 0) {
     ReportMessage(kIdsWrongWorkspaceType, {path});
     return 0;
@@ -233,15 +330,15 @@ int VWorkspace::OpenWorkspaceFile(const QString& requested) {
   // The open workspace is saved (or not) first; the user may keep it.
   if (open_ && !SaveBeforeClose(askToSave && SaveOnCloseMode() != 0, false)) return 1;
   try {
-    ComPtr<IModel> server = NewServer();
+    ComPtr<IModel> server = ahead ? ahead->server : NewServer();
     auto log = mr::com::MakeComObject<VAppOutputLog>();
     mr::com::Cookie cookie = 0;
-    Check(server->AdviseBOEvents(log.Get(), &cookie));
+    if (!ahead) Check(server->AdviseBOEvents(log.Get(), &cookie));
     mr::com::ClearErrorInfo();
     // A workspace of an older format is converted first: an interactive run asks, a quiet run
-    // converts and deletes the obsolete files without asking.
+    // converts and deletes the obsolete files without asking (one read ahead needs none).
     int needs = 0;
-    HRESULT hr = server->NeedsConversion(path, QString(), &needs);
+    HRESULT hr = ahead ? S_OK : server->NeedsConversion(path, QString(), &needs);
     QString conversion;
     bool converted = false;
     if (SUCCEEDED(hr) && needs == -1) {
@@ -257,7 +354,7 @@ int VWorkspace::OpenWorkspaceFile(const QString& requested) {
         if (!conversion.isEmpty()) WriteOutputMessage(1, conversion + u'\n');
       }
     }
-    if (SUCCEEDED(hr)) hr = OpenInto(server, path);
+    if (SUCCEEDED(hr)) hr = ahead ? TakeReadAhead(std::move(ahead), log, &cookie) : OpenInto(server, path);
     if (FAILED(hr)) {
       const mr::com::ErrorInfo info = mr::com::TakeErrorInfo();
       (void)server->Unadvise(cookie);

@@ -84,6 +84,12 @@ class VWorkspace {
 
   // 1 when open (or the user kept the open workspace), 0 when the open failed.
   int OpenWorkspaceFile(const QString& path);
+  // Starts reading the files of a workspace on a worker thread while the program makes its
+  // window: the next OpenWorkspaceFile of that file takes what was read (waiting for the rest),
+  // with the server's lines written to the output as that open would have written them. Nothing
+  // is read ahead for a workspace that needs a conversion (the open asks first) or while one is
+  // open; a read that no open takes is waited for and dropped.
+  void ReadAhead(const QString& path);
   // 1 when closed; 0 when the user cancelled or the save failed (the workspace stays open).
   int CloseWorkspace();
   // save: true saves a modified workspace without asking, false discards it.
@@ -160,6 +166,10 @@ class VWorkspace {
   // Everything after the save decision: notifications, server closed and released.
   void Disconnect();
   HRESULT OpenInto(const mr::com::ComPtr<mr::objsrv::IModel>& server, const QString& path);
+  struct ReadAheadState;
+  // The read ahead of path, waited for; its server's lines go to log from now on.
+  HRESULT TakeReadAhead(std::unique_ptr<ReadAheadState> ahead, const mr::com::ComPtr<VAppOutputLog>& log,
+                        mr::com::Cookie* cookie);
   void Install(mr::com::ComPtr<mr::objsrv::IModel> server, const QString& path);
   void ReportOpenError(HRESULT hr, const QString& description, const QString& path);
 
@@ -178,6 +188,7 @@ class VWorkspace {
   std::unique_ptr<VExternalFileWatcher> watcher_;
   QString path_;
   QString openTime_;
+  std::unique_ptr<ReadAheadState> readAhead_;
 };
 
 // Write access for saving: the object server keeps the nesting, so a guard whose workspace was

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QThread>
 
 #include <deque>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "platform/imex/predefines.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/properties.h"
+#include "tests/util/output_sink.h"
 #include "tests/util/scripted_runner.h"
 #include "platform/gui/resizing_windows.h"
 #include "util/macro_expansion.h"
@@ -69,6 +71,56 @@ TEST_F(WorkspaceTest, OpensSavesAndClosesTheDemo) {
   EXPECT_EQ(questions_, 0);
   EXPECT_FALSE(IsWorkspaceOpen());
   EXPECT_TRUE(runner_.boxes.empty());
+}
+
+// A workspace read ahead (while the program makes its window) opens as one opened at once: the
+// same lines in the output, nothing written before the open takes the read, the same failure
+// text for a file that does not read; a read that the open does not take is dropped unseen.
+TEST_F(WorkspaceTest, AReadAheadOpensAsTheOpenItself) {
+  DemoCopy broken;
+  QByteArray text = broken.Read("PortInterfaces.arxml");
+  text.replace("</AR-PACKAGES>", "</AR-PACKAGE>");
+  broken.Write("PortInterfaces.arxml", text);
+  DemoCopy other;
+  const struct {
+    const char* name;
+    QString ahead, opened;
+    int result;
+  } cases[] = {
+      {"the same file", demo_.Mcf(), demo_.Mcf(), 1},
+      {"another file", demo_.Mcf(), other.Mcf(), 1},
+      {"a file that does not read", broken.Mcf(), broken.Mcf(), 0},
+      {"not a workspace file", broken.Path("Demo.pnt"), broken.Path("Demo.pnt"), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString direct, directFailure;
+    {
+      RecordingOutputWindow output;
+      VWorkspace ws;
+      ws.quiet = true;
+      EXPECT_EQ(ws.OpenWorkspaceFile(c.opened), c.result);
+      direct = output.Text();
+      directFailure = ws.LastFailure();
+    }
+    RecordingOutputWindow output;
+    VWorkspace ws;
+    ws.quiet = true;
+    ws.ReadAhead(c.ahead);
+    QThread::msleep(20);  // the read may have written its lines by now: they wait for the open
+    EXPECT_TRUE(output.lines.empty());
+    EXPECT_EQ(ws.OpenWorkspaceFile(c.opened), c.result);
+    EXPECT_EQ(output.Text(), direct);
+    EXPECT_EQ(ws.LastFailure(), directFailure);
+    EXPECT_EQ(ws.IsOpen(), c.result == 1);
+    if (c.result == 1) {
+      EXPECT_EQ(ws.Path(), QFileInfo(c.opened).absoluteFilePath());
+      EXPECT_EQ(ws.CloseWorkspace(), 1);
+    }
+  }
+  // One never taken ends with its workspace object.
+  VWorkspace ws;
+  ws.ReadAhead(demo_.Mcf());
 }
 
 TEST_F(WorkspaceTest, SaveQuestionAnswers) {
