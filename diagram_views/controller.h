@@ -231,6 +231,10 @@ class VGraphicController {
   virtual QByteArray SelectionDragText() const { return {}; }
   // Told by a drop target when a drag of this controller landed in its own view.
   void SetDroppedOnSelf(bool on) { droppedOnSelf_ = on; }
+  // The symbols a drag out of another diagram carries as they were drawn there (the data of
+  // graphics/diagram/symbol_drag_data.h), while the drop target hands a drop over; else empty.
+  const QByteArray& DroppedSymbols() const { return droppedSymbols_; }
+  void SetDroppedSymbols(QByteArray bytes) { droppedSymbols_ = std::move(bytes); }
   // The controller whose drag is running, or null.
   static VGraphicController* Dragging();
   // Drops of the program's drag text at a logical point: whether the entries are taken, and
@@ -361,6 +365,7 @@ class VGraphicController {
   void ShowConnectorRefusal(const QString& why);
   bool offerDrag_ = false;
   bool droppedOnSelf_ = false;
+  QByteArray droppedSymbols_;
   // The connector whose end is dragged (states 49, 50) and which end.
   VConnectionComponent* reLink_ = nullptr;
   int reEnd_ = -1;

@@ -22,6 +22,7 @@
 #include "graphics/diagram/interface_design.h"
 #include "diagram_views/interface_controller.h"
 #include "graphics/diagram/graphic_model.h"
+#include "graphics/diagram/symbol_drag_data.h"
 #include "diagram_views/canvas_size_dialog.h"
 #include "diagram_views/grid_dialog.h"
 #include "diagram_views/viewport.h"
@@ -49,6 +50,50 @@ VGraphicController*& RunningDrag() {
 
 VGraphicController* VGraphicController::Dragging() { return RunningDrag(); }
 
+namespace {
+// The symbols a drag of the selection takes along as they are drawn: the selection, the ports
+// of its blocks and the connectors among them; and the symbols at the far end of their other
+// connectors (the owning block of a port, else the port).
+void CollectDraggedSymbols(const std::vector<Component*>& selection, std::vector<Component*>* moved,
+                           std::vector<Component*>* neighbours) {
+  std::set<Component*> in;
+  auto add = [&](Component* c) {
+    if (c && in.insert(c).second) moved->push_back(c);
+  };
+  std::vector<VInterfaceComponent*> ports;
+  for (Component* c : selection) {
+    if (dynamic_cast<VConnectionComponent*>(c)) continue;
+    add(c);
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) {
+      for (VInterfaceComponent* p : b->PortSet()) {
+        if (!b->PortsAreChildren()) add(p);
+        ports.push_back(p);
+      }
+    } else if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) {
+      ports.push_back(p);
+    }
+  }
+  std::set<Component*> far;
+  std::set<VConnectionComponent*> links;
+  auto carried = [&](VInterfaceComponent* p) {
+    return in.count(p) || (p->OwningBlock() && p->OwningBlock()->PortsAreChildren() && in.count(p->OwningBlock()));
+  };
+  for (VInterfaceComponent* p : ports)
+    for (VConnectionComponent* l : p->ConnectionsOfPort()) {
+      VInterfaceComponent* a = l->FirstEndPortSymbol();
+      VInterfaceComponent* b = l->SecondEndPortSymbol();
+      if (!a || !b) continue;
+      VInterfaceComponent* other = a == p ? b : a;
+      if (carried(other)) {
+        if (links.insert(l).second) moved->push_back(l);
+      } else {
+        Component* symbol = other->OwningBlock() ? static_cast<Component*>(other->OwningBlock()) : other;
+        if (!in.count(symbol) && far.insert(symbol).second) neighbours->push_back(symbol);
+      }
+    }
+}
+}  // namespace
+
 Qt::DropAction VGraphicController::StartDrag() {
   const QByteArray text = SelectionDragText();
   if (text.isEmpty() || !viewport_) return Qt::IgnoreAction;
@@ -58,6 +103,13 @@ Qt::DropAction VGraphicController::StartDrag() {
   auto* data = new QMimeData;
   data->setData(QString::fromLatin1(kDragDropMimeType), text);
   data->setData(QString::fromLatin1(kDragDropOperationMimeType), QByteArray::number(kDndDrag));
+  // The symbols as they are drawn, for a diagram that takes them so.
+  {
+    std::vector<Component*> moved, neighbours;
+    CollectDraggedSymbols(selection_, &moved, &neighbours);
+    if (const QByteArray symbols = WriteSymbolDragData(pressLogical_, neighbours, moved); !symbols.isEmpty())
+      data->setData(QString::fromLatin1(kDiagramSymbolsMimeType), symbols);
+  }
   QDrag drag(viewport_);
   drag.setMimeData(data);
   std::vector<Component*> moved = selection_;
@@ -86,6 +138,7 @@ Qt::DropAction VGraphicController::StartDrag() {
   }
   droppedOnSelf_ = false;
   state_ = previous == kStateOleDrag ? kStateIdle : previous;
+  VConnectionComponent::ClearRegistry();
   Redraw();
   return effect;
 }

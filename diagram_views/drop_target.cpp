@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include "diagram_views/controller.h"
+#include "graphics/diagram/symbol_drag_data.h"
 #include "graphics/diagram/symbols.h"
 #include "diagram_views/viewport.h"
 
@@ -126,7 +127,9 @@ void VDropTarget::Drop(VGraphicViewport* view, QDropEvent* event) {
   Qt::DropAction effect = Qt::IgnoreAction;
   if (c && ReadEntries(event->mimeData(), &entries)) {
     DropAccessScope access(c);
+    c->SetDroppedSymbols(event->mimeData()->data(QString::fromLatin1(kDiagramSymbolsMimeType)));
     effect = c->OnDrop(entries, view->ToLogical(event->position().toPoint()));
+    c->SetDroppedSymbols({});
   }
   if (effect == Qt::IgnoreAction) {
     event->ignore();

@@ -1,6 +1,7 @@
 #include "diagram_views/structure_controller.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include <QUndoCommand>
@@ -24,6 +25,7 @@
 #include "graphics/diagram/interface_design.h"
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/structure_sheets.h"
+#include "graphics/diagram/symbol_drag_data.h"
 #include "diagram_views/viewport.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
@@ -442,13 +444,32 @@ Qt::DropAction VStructureController::OnDrop(const std::vector<VDndEntry>& entrie
       moved << name;
     }
   if (!moved.isEmpty()) data->Reload();
+  // Blocks from another diagram come as they were drawn there, when the drag carries them so: the
+  // first one's corner lands on the point, the others keep their places beside it, and the
+  // connectors among them their routes.
+  VSymbolDragData drawn;
+  const bool withDrawn = !moved.isEmpty() && !DroppedSymbols().isEmpty() && drawn.Read(DroppedSymbols());
+  std::optional<QPoint> offset;
   for (const QString& name : moved) {
     const auto& blocks = sheet->GetObjectMap(0);
     auto it = blocks.find(name);
     if (it == blocks.end()) continue;
+    auto* design = dynamic_cast<VBlock*>(it->second.Get());
+    VBlockComponent* dragged = nullptr;
+    for (Component* c : withDrawn && design ? drawn.Moved() : std::vector<Component*>())
+      if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == design->GetKeyText()) dragged = b;
+    if (dragged) {
+      const QPoint corner = dragged->Bounds().topLeft();
+      if (!offset) offset = QPoint(std::max(logical.x(), 0) - corner.x(), std::max(logical.y(), 0) - corner.y());
+      if (const VSmartPtr<VIGraphicComponent> g = m->AdoptDrawnBlock(&drawn, dragged, design, *offset)) {
+        placed.push_back(g->GetSymbol());
+        continue;
+      }
+    }
     if (VBlockComponent* b = PlaceBlock(it->second.Get(), at)) placed.push_back(b);
     at += QPoint(30, 30);
   }
+  if (offset) m->AdoptDrawnConnections(&drawn, *offset);
   for (const VDndEntry& e : entries) {
     if (!IsComponentTypeKind(e.object->typeId)) continue;
     const ComPtr<IElement> type = sheet->FindElement(e.object->typeId, QString::fromLatin1(e.object->key));

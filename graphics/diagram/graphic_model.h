@@ -17,6 +17,7 @@
 #include "graphics/diagram/symbols.h"
 
 class VIGraphicModel;
+class VSymbolDragData;
 
 // Decides whether a stored diagram can be read, reads and writes the stream of a design object,
 // remembers the version of the diagram being loaded and lets the components upgrade from it.
@@ -232,6 +233,16 @@ class VGraphicModel : public mr::canvas::CanvasModel, public VIGraphicModel {
   VSmartPtr<VIGraphicComponent> AddDesignPort(VObject* design, VIGraphicComponent* block);
   // A connector only when both its ends are on the diagram.
   void AddDesignConnection(VObject* design);
+  // A block drawn on another diagram, brought here by a drag as it was drawn there: it and its
+  // port symbols are taken from the drag data, join this diagram moved by the offset and are
+  // bound to the design block and its design ports by key (a port the design block lacks stays
+  // with the data, a design port without symbol gets one). Null when the data does not hold it.
+  VSmartPtr<VIGraphicComponent> AdoptDrawnBlock(VSymbolDragData* data, VBlockComponent* block, VBlock* design,
+                                                QPoint offset);
+  // The connectors of the drag data whose two ends are on this diagram now and that a design
+  // connection of the owner joins: taken with their routes, moved by the offset and bound to it.
+  // The number taken.
+  int AdoptDrawnConnections(VSymbolDragData* data, QPoint offset);
   // The component of the key, else a connector stored under an older order of the key's parts,
   // which is turned round and registered under its key again; the key it was found under.
   VSmartPtr<VIGraphicComponent> FindGraphicComponentByKey(const QString& key, QString* foundKey);

@@ -7,6 +7,7 @@
 
 #include "graphics/diagram/graphic_model.h"
 #include "graphics/diagram/port_layout.h"
+#include "graphics/diagram/symbol_drag_data.h"
 
 using namespace mr::canvas;
 
@@ -450,6 +451,74 @@ void VGraphicModel::AddDesignConnection(VObject* design) {
   link->Reroute();
   if (!CanvasSize().isEmpty()) link->ClampRoute(QRect(QPoint(0, 0), CanvasSize() + QSize(1, 1)));
   link->InvalidateBounds();
+}
+
+VSmartPtr<VIGraphicComponent> VGraphicModel::AdoptDrawnBlock(VSymbolDragData* data, VBlockComponent* block,
+                                                             VBlock* design, QPoint offset) {
+  if (!data || !block || !design || !data->Take(block)) return nullptr;
+  std::vector<VSmartPtr<VObject>> designPorts;
+  design->CollectDesignPorts(&designPorts);
+  std::unordered_set<QString> keys;
+  for (const auto& p : designPorts) keys.insert(p->GetKeyText());
+  std::vector<VInterfaceComponent*> ports;
+  for (VInterfaceComponent* p : std::vector<VInterfaceComponent*>(block->PortSet())) {
+    // A port held as a part comes with its block; one beside it is a symbol of the data.
+    const bool taken = block->PortsAreChildren() || data->Take(p);
+    if (taken && keys.count(p->GetKey())) ports.push_back(p);
+    else if (!block->PortsAreChildren()) block->RemovePort(p);
+  }
+  // The symbols take this diagram's numbers; the block's translation moves its ports along.
+  block->SetId(0);
+  for (VInterfaceComponent* p : ports) p->SetId(0);
+  block->Translate(offset.x(), offset.y());
+  if (!block->PortsAreChildren())
+    for (VInterfaceComponent* p : ports) AppendSymbol(p);
+  AppendSymbol(block);
+  VSmartPtr<VIGraphicComponent> c = components_.Find(block->GetKey());
+  if (!c || c->GetSymbol() != block) c = CreateGraphicComponentForSymbol(block);
+  Rebind(c.Get(), design);
+  c->RefreshAppearance();
+  block->InvalidateBounds();
+  GrowCanvasFor(c.Get());
+  return c;
+}
+
+int VGraphicModel::AdoptDrawnConnections(VSymbolDragData* data, QPoint offset) {
+  if (!data || !owner_) return 0;
+  std::vector<VSmartPtr<VObject>> designs;
+  owner_->CollectDesignConnections(&designs);
+  int taken = 0;
+  for (Component* c : std::vector<Component*>(data->Moved())) {
+    auto* link = dynamic_cast<VConnectionComponent*>(c);
+    VInterfaceComponent* a = link ? link->FirstEndPortSymbol() : nullptr;
+    VInterfaceComponent* b = link ? link->SecondEndPortSymbol() : nullptr;
+    if (!a || !b || a->Model() != this || b->Model() != this) continue;
+    const std::vector<VConnectionComponent*> atA = a->ConnectionsOfPort();
+    const bool drawn = std::any_of(atA.begin(), atA.end(), [&](VConnectionComponent* l) {
+      return l != link && l->Model() == this && (l->FirstEndPortSymbol() == b || l->SecondEndPortSymbol() == b);
+    });
+    VObject* design = nullptr;
+    bool reversed = false;
+    for (const auto& d : drawn ? std::vector<VSmartPtr<VObject>>() : designs) {
+      if (d->GetSourceKey() == a->GetKey() && d->GetTargetKey() == b->GetKey()) design = d.Get();
+      else if (d->GetSourceKey() == b->GetKey() && d->GetTargetKey() == a->GetKey()) design = d.Get(), reversed = true;
+      if (design) break;
+    }
+    // Already drawn here, or joined by no design connection: the connector stays with the data.
+    if (!design || !data->Take(link)) continue;
+    link->SetId(0);
+    // A connector's own move follows its ports; here the whole route moves with them.
+    link->SetVertices(link->Vertices().translated(offset));
+    VGraphicConnection connection(link);
+    connection.BindConnection(design);
+    if (reversed) connection.ReverseConnection();
+    // The key comes first: the diagram registers the connector under it.
+    connection.UpdateSymbol(this);
+    AppendSymbol(link);
+    link->InvalidateBounds();
+    ++taken;
+  }
+  return taken;
 }
 
 void VGraphicModel::RemoveStaleComponents(const VGraphicComponentMap& stale) {

@@ -1,6 +1,8 @@
 // The sheet tab window over the composition's two sheets: the tabs and their stored layout, new,
 // rename and delete of sheets through the new-sheet dialog and the message boxes, export of every
 // sheet, and one connector drawing that every sheet's controller follows.
+#include <array>
+
 #include <QCheckBox>
 #include <QDrag>
 #include <QDropEvent>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 
 #include "graphics/diagram/sheet_model.h"
+#include "graphics/diagram/symbol_drag_data.h"
 #include "diagram_views/sheet_tab_window.h"
 #include "tests/diagram_views/view_fixture.h"
 #include "tests/util/scripted_runner.h"
@@ -265,6 +268,147 @@ TEST_F(SheetTabs, ABlockDraggedOntoAnotherSheetMovesThere) {
   SetDragRunner(std::move(previous));
   EXPECT_EQ(body->Bounds().topLeft(), QPoint(500, 400));
   EXPECT_TRUE(data->GetSheet(QStringLiteral("0"))->GetObjectMap(0).count(QStringLiteral("BodySensor")));
+}
+
+// What a diagram shows of its blocks, ports and connectors, relative to one point.
+struct DrawnForm {
+  std::map<QString, QRect> blocks;
+  std::map<QString, QRect> ports;
+  std::map<QString, QPolygon> links;  // by their end ports' keys
+  bool operator==(const DrawnForm&) const = default;
+};
+void PrintTo(const DrawnForm& f, std::ostream* os) {
+  auto rect = [](const QRect& r) { return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
+  for (const auto& [k, r] : f.blocks) *os << k.toStdString() << rect(r).toStdString() << ' ';
+  for (const auto& [k, r] : f.ports) *os << k.toStdString() << rect(r).toStdString() << ' ';
+  for (const auto& [k, v] : f.links) {
+    *os << k.toStdString() << ':';
+    for (const QPoint& p : v) *os << ' ' << p.x() << ',' << p.y();
+  }
+}
+DrawnForm FormOf(const VGraphicModel& m, QPoint origin, const QStringList& blocks) {
+  DrawnForm f;
+  for (mr::canvas::Component* c : m.Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && blocks.contains(b->GetKey())) {
+      f.blocks[b->GetKey()] = b->Bounds().translated(-origin);
+      for (VInterfaceComponent* p : b->PortSet()) {
+        f.ports[p->GetKey()] = p->Bounds().translated(-origin);
+        for (VConnectionComponent* l : p->ConnectionsOfPort())
+          if (l->Model() == &m && l->FirstEndPortSymbol() == p && l->SecondEndPortSymbol() &&
+              blocks.contains(l->SecondEndPortSymbol()->OwningBlock() ? l->SecondEndPortSymbol()->OwningBlock()->GetKey() : QString()))
+            f.links[p->GetKey() + u'>' + l->SecondEndPortSymbol()->GetKey()] = l->Vertices().translated(-origin);
+      }
+    }
+  return f;
+}
+
+// Two blocks and the connector between them, redrawn by the user (a block wider, a port lower, a
+// route with a detour), dragged together onto the other sheet: they arrive as they were drawn,
+// the first one's corner on the drop point, and the stored diagrams of both sheets say so.
+TEST_F(SheetTabs, BlocksDraggedOntoAnotherSheetKeepTheirDrawnForm) {
+  VGraphicViewport* from = tabs->GetViewAt(0);
+  VGraphicViewport* to = tabs->GetViewAt(1);
+  auto* second = dynamic_cast<VGraphicModel*>(to->GetModel());
+  ASSERT_TRUE(second);
+  VBlockComponent* chassis = nullptr;
+  VBlockComponent* body = nullptr;
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c)) (b->GetKey() == u"ChassisSensor" ? chassis : body) = b;
+  ASSERT_TRUE(chassis && body);
+  VConnectionComponent* link = nullptr;
+  for (VInterfaceComponent* p : chassis->PortSet())
+    for (VConnectionComponent* l : p->ConnectionsOfPort()) link = l;
+  ASSERT_TRUE(link);
+  // The user's drawing: the chassis block wider and taller, its first port 40 lower, the
+  // connector round a detour below both blocks.
+  const QRect r = chassis->Bounds();
+  chassis->ScaleAbout(1.5, 1.25, QPointF(r.topLeft()));
+  chassis->PortSet().front()->Translate(0, 40);
+  link->Reroute();
+  QPolygon detour = link->Vertices();
+  const int below = std::max(chassis->Bounds().bottom(), body->Bounds().bottom()) + 60;
+  detour = QPolygon({detour.first(), QPoint(detour.first().x() + 20, detour.first().y()), QPoint(detour.first().x() + 20, below),
+                     QPoint(detour.last().x() - 20, below), QPoint(detour.last().x() - 20, detour.last().y()), detour.last()});
+  link->SetVertices(detour);
+  const QStringList keys{"ChassisSensor", "BodySensor"};
+  const DrawnForm before = FormOf(*first, chassis->Bounds().topLeft(), keys);
+  ASSERT_EQ(before.links.size(), 1u);
+  ASSERT_EQ(before.links.begin()->second, detour.translated(-chassis->Bounds().topLeft()));
+
+  from->GetController()->SelectSymbols({chassis, body, link});
+  const QPoint press = from->ToDevice(chassis->BodyRect().center());
+  QByteArray carried;
+  VDragRunner previous = SetDragRunner([&](QDrag* drag) {
+    carried = drag->mimeData()->data(QString::fromLatin1(kDiagramSymbolsMimeType));
+    return DropOn(to, drag, QPoint(200, 300));
+  });
+  from->GetController()->OnLeftButtonDown({}, press);
+  ASSERT_EQ(from->GetController()->GetState(), kStateDragPending);
+  from->GetController()->OnMouseMove({}, Qt::LeftButton, press + QPoint(10, 0));
+  SetDragRunner(std::move(previous));
+
+  // The drag carried the press point, the composition's own ports at the far end of the blocks'
+  // delegation connectors as neighbours, and the two blocks, their four ports and the connector
+  // between them; cut short, the data is refused whole.
+  {
+    VSymbolDragData read;
+    ASSERT_TRUE(read.Read(carried));
+    EXPECT_EQ(read.Press(), from->ToLogical(press));
+    QStringList neighbours;
+    for (mr::canvas::Component* c : read.Neighbours())
+      if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) neighbours << p->GetKey();
+    neighbours.sort();
+    EXPECT_EQ(neighbours, (QStringList{"DiagIn", "SpeedOut"}));
+    int blocks = 0, ports = 0, links = 0;
+    for (mr::canvas::Component* c : read.Moved()) {
+      blocks += dynamic_cast<VBlockComponent*>(c) != nullptr;
+      ports += dynamic_cast<VInterfaceComponent*>(c) != nullptr;
+      links += dynamic_cast<VConnectionComponent*>(c) != nullptr;
+    }
+    EXPECT_EQ((std::array{blocks, ports, links}), (std::array{2, 4, 1}));
+    VSymbolDragData cut;
+    EXPECT_FALSE(cut.Read(carried.left(carried.size() - 3)));
+    EXPECT_TRUE(cut.Moved().empty());
+  }
+
+  // Gone from the first sheet, symbols and design alike.
+  for (mr::canvas::Component* c : first->Children()) {
+    auto* b = dynamic_cast<VBlockComponent*>(c);
+    EXPECT_FALSE(b && keys.contains(b->GetKey()));
+    EXPECT_FALSE(dynamic_cast<VConnectionComponent*>(c) && static_cast<VConnectionComponent*>(c)->GetKey().contains(u"Speed"));
+  }
+  EXPECT_TRUE(data->GetSheet(QStringLiteral("0"))->GetObjectMap(0).empty());
+  EXPECT_EQ(data->GetSheet(QStringLiteral("1"))->GetObjectMap(0).size(), 2u);
+  // On the second as drawn: the chassis block's corner on the drop point, its partner, ports and
+  // connector where they stood beside it.
+  VBlockComponent* arrived = nullptr;
+  for (mr::canvas::Component* c : second->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == u"ChassisSensor") arrived = b;
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(arrived->Bounds().topLeft(), QPoint(200, 300));
+  EXPECT_EQ(FormOf(*second, arrived->Bounds().topLeft(), keys), before);
+  // Bound to the design again: the blocks to their prototypes, the connector to its connection.
+  for (mr::canvas::Component* c : second->Children()) EXPECT_TRUE(c->GetClient()) << c->GetName().toStdString();
+  EXPECT_EQ(std::count_if(second->Children().begin(), second->Children().end(),
+                          [](mr::canvas::Component* c) { return dynamic_cast<VConnectionComponent*>(c) != nullptr; }),
+            1);
+
+  // Stored and read back, each sheet's diagram holds what it shows.
+  ASSERT_EQ(second->Save(), 1);
+  ASSERT_EQ(first->Save(), 1);
+  VGraphicModel stored;
+  stored.SetOwner(VSmartPtr<VObject>(data->GetSheet(QStringLiteral("1"))));
+  ASSERT_EQ(stored.Load(), 1);
+  VBlockComponent* read = nullptr;
+  for (mr::canvas::Component* c : stored.Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == u"ChassisSensor") read = b;
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Bounds().topLeft(), QPoint(200, 300));
+  EXPECT_EQ(FormOf(stored, read->Bounds().topLeft(), keys), before);
+  VGraphicModel left;
+  left.SetOwner(VSmartPtr<VObject>(data->GetSheet(QStringLiteral("0"))));
+  ASSERT_EQ(left.Load(), 1);
+  EXPECT_TRUE(FormOf(left, QPoint(), keys).blocks.empty());
 }
 
 TEST_F(SheetTabs, AFreeOwnPortShiftsToTheChosenSheet) {
