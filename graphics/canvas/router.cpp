@@ -252,6 +252,100 @@ bool RouteCrossesBlocks(const QPolygon& route, const std::vector<QRect>& blocks)
   return false;
 }
 
+namespace {
+// Two axis-parallel segments on one line (or closer than two units) overlapping by more than a
+// point.
+bool SegmentRunsOver(QPoint a, QPoint b, const QLine& o) {
+  constexpr int kNear = 2;
+  if (a.y() == b.y() && o.y1() == o.y2()) {
+    if (a.x() == b.x() || std::abs(a.y() - o.y1()) >= kNear) return false;
+    return std::max(std::min(a.x(), b.x()), std::min(o.x1(), o.x2())) < std::min(std::max(a.x(), b.x()), std::max(o.x1(), o.x2()));
+  }
+  if (a.x() == b.x() && o.x1() == o.x2()) {
+    if (a.y() == b.y() || std::abs(a.x() - o.x1()) >= kNear) return false;
+    return std::max(std::min(a.y(), b.y()), std::min(o.y1(), o.y2())) < std::min(std::max(a.y(), b.y()), std::max(o.y1(), o.y2()));
+  }
+  return false;
+}
+
+bool SegmentOverAny(QPoint a, QPoint b, const std::vector<QLine>& others) {
+  return std::any_of(others.begin(), others.end(), [&](const QLine& o) { return SegmentRunsOver(a, b, o); });
+}
+
+// Crossings of the route with the others (perpendicular segments meeting inside both).
+int RouteCrossings(const QPolygon& route, const std::vector<QLine>& others) {
+  int n = 0;
+  for (int i = 1; i < route.size(); ++i) {
+    const QPoint a = route[i - 1], b = route[i];
+    for (const QLine& o : others) {
+      const bool h = a.y() == b.y(), oh = o.y1() == o.y2();
+      if (h == oh) continue;
+      const QPoint p = h ? QPoint(o.x1(), a.y()) : QPoint(a.x(), o.y1());
+      const auto within = [](int v, int x, int y) { return std::min(x, y) < v && v < std::max(x, y); };
+      if (h ? within(p.x(), a.x(), b.x()) && within(p.y(), o.y1(), o.y2())
+            : within(p.y(), a.y(), b.y()) && within(p.x(), o.x1(), o.x2()))
+        ++n;
+    }
+  }
+  return n;
+}
+
+// The sign of a coordinate step (-1, 0, 1).
+int StepSign(int v) { return (v > 0) - (v < 0); }
+}  // namespace
+
+int RouteSegmentsOverOthers(const QPolygon& route, const std::vector<QLine>& others) {
+  int n = 0;
+  for (int i = 1; i < route.size(); ++i) n += SegmentOverAny(route[i - 1], route[i], others) ? 1 : 0;
+  return n;
+}
+
+QPolygon RouteAvoidingSegments(const QPolygon& route, const std::vector<QLine>& others, const std::vector<QRect>& blocks,
+                               int margin, int spacing) {
+  constexpr int kLanesEachWay = 8;
+  const int n = route.size();
+  if (n < 4 || others.empty() || spacing <= 0) return route;
+  QPolygon r = route;
+  // The end legs' directions, which a move must keep (and their length at half the margin).
+  const QPoint legStart(StepSign(r[1].x() - r[0].x()), StepSign(r[1].y() - r[0].y()));
+  const QPoint legEnd(StepSign(r[n - 1].x() - r[n - 2].x()), StepSign(r[n - 1].y() - r[n - 2].y()));
+  const auto legsHold = [&](const QPolygon& c) {
+    const auto length = [](QPoint a, QPoint b, QPoint dir) { return (b.x() - a.x()) * dir.x() + (b.y() - a.y()) * dir.y(); };
+    return length(c[0], c[1], legStart) >= margin / 2 && length(c[n - 2], c[n - 1], legEnd) >= margin / 2;
+  };
+  // Whether a neighbouring segment keeps its direction (and some length) after a move.
+  const auto keepsDirection = [](QPoint a0, QPoint b0, QPoint a1, QPoint b1) {
+    return StepSign(b1.x() - a1.x()) == StepSign(b0.x() - a0.x()) && StepSign(b1.y() - a1.y()) == StepSign(b0.y() - a0.y()) &&
+           a1 != b1;
+  };
+  for (int k = 1; k + 2 < n; ++k) {
+    const QPoint a = r[k], b = r[k + 1];
+    if (a == b || !SegmentOverAny(a, b, others)) continue;
+    const bool vertical = a.x() == b.x();
+    QPolygon best;
+    int bestCrossings = 0;
+    for (int step = 1; step <= kLanesEachWay && best.isEmpty(); ++step)
+      for (const int sign : {1, -1}) {
+        const int d = sign * step * spacing;
+        QPolygon c = r;
+        if (vertical) c[k].rx() += d, c[k + 1].rx() += d;
+        else c[k].ry() += d, c[k + 1].ry() += d;
+        if (!keepsDirection(r[k - 1], r[k], c[k - 1], c[k]) || !keepsDirection(r[k + 1], r[k + 2], c[k + 1], c[k + 2]))
+          continue;
+        if (!legsHold(c) || SegmentOverAny(c[k], c[k + 1], others) ||
+            RouteSegmentsOverOthers(c, others) >= RouteSegmentsOverOthers(r, others) || RouteCrossesBlocks(c, blocks))
+          continue;
+        const int crossings = RouteCrossings(c, others);
+        if (best.isEmpty() || crossings < bestCrossings) {
+          best = c;
+          bestCrossings = crossings;
+        }
+      }
+    if (!best.isEmpty()) r = best;
+  }
+  return r;
+}
+
 QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
                                const std::vector<QRect>& blocks) {
   const QPolygon plain = OrthogonalRoute(start, startDir, end, endDir, margin);

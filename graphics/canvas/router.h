@@ -7,6 +7,7 @@
 // (5 points).
 #include <vector>
 
+#include <QLine>
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
@@ -16,6 +17,8 @@ namespace mr::canvas {
 class PortShape;
 
 inline constexpr int kRouteMargin = 25;
+// The distance between two connectors' segments set apart on neighbouring lanes.
+inline constexpr int kRouteLaneSpacing = 10;
 
 QPolygon OrthogonalRoute(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin);
 // The same route where it runs through none of the blocks; else a route that leaves the start
@@ -27,6 +30,17 @@ QPolygon OrthogonalRoute(QPoint start, QPoint startDir, QPoint end, QPoint endDi
 // plain route is taken.
 QPolygon OrthogonalRouteAround(QPoint start, QPoint startDir, QPoint end, QPoint endDir, int margin,
                                const std::vector<QRect>& blocks);
+// The route with its inner segments moved off the segments of other connectors they would run
+// over (on the same line, or closer than two units, and overlapping): each such segment tries the
+// lanes beside it, a spacing apart, nearest first (of two at the same distance the one whose
+// route crosses fewer of the others), up to eight each way, and takes the first where it runs
+// over none and the route enters no block and no end leg gets shorter than half the margin or
+// turns back; its two neighbouring segments keep their directions. A segment without such a lane
+// stays where it is, as do the legs at the ends.
+QPolygon RouteAvoidingSegments(const QPolygon& route, const std::vector<QLine>& others, const std::vector<QRect>& blocks,
+                               int margin, int spacing);
+// The number of segments of the route that run over one of the others.
+int RouteSegmentsOverOthers(const QPolygon& route, const std::vector<QLine>& others);
 // True when a segment runs through the inside of a block (touching an edge does not count).
 bool RouteCrossesBlocks(const QPolygon& route, const std::vector<QRect>& blocks);
 // The direction a route leaves the port: its exit side, or towards the other end when it has none.

@@ -226,6 +226,32 @@ void VOrthogonalLinkShape::SetRoute(const QPolygon& a) {
   }
 }
 
+QPolygon VOrthogonalLinkShape::AvoidOtherConnectors(const QPolygon& route, const std::vector<QRect>& blocks) const {
+  const mr::canvas::CanvasModel* model = link ? link->Model() : nullptr;
+  if (!model || route.size() < 4) return route;
+  // The segments of the connectors near the route; those sharing an end with it leave that end
+  // along with it and are no others.
+  const QRect reach = route.boundingRect().adjusted(-9 * kRouteLaneSpacing, -9 * kRouteLaneSpacing, 9 * kRouteLaneSpacing,
+                                                     9 * kRouteLaneSpacing);
+  std::vector<QLine> segments;
+  for (const Component* c : model->Children()) {
+    // Blocks and ports, most of a diagram, are told apart by their type alone.
+    const int t = c->type();
+    if (c == link || t == kBlockSymbolType || t == kInterfaceSymbolType) continue;
+    const auto* other = t == kConnectionSymbolType ? static_cast<const LinkComponent*>(static_cast<const VConnectionComponent*>(c))
+                                                   : dynamic_cast<const LinkComponent*>(c);
+    if (!other || !other->Bounds().intersects(reach)) continue;
+    const PortShape* ends[] = {link->Source(), link->Target()};
+    if (std::any_of(std::begin(ends), std::end(ends),
+                    [&](const PortShape* p) { return p && (p == other->Source() || p == other->Target()); }))
+      continue;
+    const QPolygon v = other->Vertices();
+    for (int i = 1; i < v.size(); ++i)
+      if (v[i - 1] != v[i]) segments.emplace_back(v[i - 1], v[i]);
+  }
+  return RouteAvoidingSegments(route, segments, blocks, kRouteMargin, kRouteLaneSpacing);
+}
+
 void VOrthogonalLinkShape::ApplyOrthogonalRoute(QPoint ds, QPoint de) {
   static const std::vector<QRect> kNoBlocks;
   const mr::canvas::CanvasModel* model = link ? link->Model() : nullptr;
@@ -242,7 +268,8 @@ void VOrthogonalLinkShape::ApplyOrthogonalRoute(QPoint ds, QPoint de) {
       if (std::find(ownLabels.begin(), ownLabels.end(), r) == ownLabels.end()) others.push_back(r);
   }
   const std::vector<QRect>& blocks = ownLabels.empty() ? all : others;
-  const QPolygon routed = OrthogonalRouteAround(vertices.first(), ds, vertices.last(), de, kRouteMargin, blocks);
+  const QPolygon routed = AvoidOtherConnectors(
+      OrthogonalRouteAround(vertices.first(), ds, vertices.last(), de, kRouteMargin, blocks), blocks);
   QPolygon a = routed;
   const int p = previous.size(), n = a.size();
   if (p > 0 && routed != OrthogonalRoute(vertices.first(), ds, vertices.last(), de, kRouteMargin)) {

@@ -92,6 +92,9 @@ class VOrthogonalLinkShape : public mr::canvas::OrthogonalLinkShape {
   void AdjustFourPointRoute(QPolygon& a, QPoint ds, QPoint de) const;
   void AdjustSixPointRoute(QPolygon& a) const;
   void SetRoute(const QPolygon& a);
+  // The route moved off the segments of the other connectors of the link's model where a free
+  // lane lets it (graphics/canvas/router.h).
+  QPolygon AvoidOtherConnectors(const QPolygon& route, const std::vector<QRect>& blocks) const;
 };
 // True while an older diagram is upgraded (routes then keep their manual segments).
 extern bool GraphicMigrationRunning;

@@ -154,6 +154,74 @@ TEST(ConnectorRoutes, GoRoundTheLabelsOfOtherPorts) {
   EXPECT_EQ(c->Vertices(), round);
 }
 
+// The segments of two routes that lie on one line and overlap (crossing is no overlap).
+int SharedStretches(const QPolygon& a, const QPolygon& b) {
+  int n = 0;
+  for (int i = 1; i < a.size(); ++i)
+    for (int j = 1; j < b.size(); ++j) {
+      const QPoint p = a[i - 1], q = a[i], u = b[j - 1], v = b[j];
+      if (p.y() == q.y() && u.y() == v.y() && p.y() == u.y())
+        n += std::max(std::min(p.x(), q.x()), std::min(u.x(), v.x())) < std::min(std::max(p.x(), q.x()), std::max(u.x(), v.x()));
+      else if (p.x() == q.x() && u.x() == v.x() && p.x() == u.x())
+        n += std::max(std::min(p.y(), q.y()), std::min(u.y(), v.y())) < std::min(std::max(p.y(), q.y()), std::max(u.y(), v.y()));
+    }
+  return n;
+}
+
+// Two connectors whose plain routes would share a stretch (the middle lane between facing blocks,
+// or between the composition's ports and a block) run on lanes of their own, clear of the blocks; laid out
+// again they stay. Two connectors leaving one port share their first leg as before.
+TEST(ConnectorRoutes, KeepOffEachOthersSegmentsWhereALaneIsFree) {
+  const struct {
+    const char* name;
+    std::vector<QPoint> blocks;
+    RouteEnd from1, to1, from2, to2;
+  } rows[] = {
+      {"facing blocks, one middle lane", {{0, 0}, {400, 80}}, {0, 1, 20}, {1, 0, 40}, {0, 1, 40}, {1, 0, 100}},
+      {"composition ports on the frame to one block", {{0, 0}}, {-1, 1, 0, {-240, 0}}, {0, 0, 40}, {-1, 1, 0, {-240, 30}},
+       {0, 0, 90}},
+      {"ends the other way round", {{0, 0}, {400, 80}}, {0, 1, 60}, {1, 0, 20}, {0, 1, 20}, {1, 0, 100}},
+  };
+  // The blocks and all four ports first (their labels are obstacles to either route), then the
+  // connectors: both, or only the second.
+  struct Scene : RouteScene {
+    VConnectionComponent* first = nullptr;
+    VConnectionComponent* second = nullptr;
+    Scene(const std::vector<QPoint>& at, const RouteEnd (&ends)[4], bool both) {
+      for (const QPoint& p : at) blocks.push_back(AddBlock(m, u"B%1"_qs.arg(blocks.size()), p + kOrigin));
+      VInterfaceComponent* ports[4];
+      for (int i = 0; i < 4; ++i) ports[i] = Port(ends[i], u"p%1"_qs.arg(i));
+      if (both) first = AddConnector(m, ports[0], ports[1], u"c1"_qs);
+      second = AddConnector(m, ports[2], ports[3], u"c2"_qs);
+    }
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const RouteEnd ends[4] = {r.from1, r.to1, r.from2, r.to2};
+    Scene s(r.blocks, ends, true);
+    VConnectionComponent* first = s.first;
+    VConnectionComponent* second = s.second;
+    // The second alone, in a scene of its own: the stretch it shares with the first's.
+    Scene alone(r.blocks, ends, false);
+    ASSERT_GT(SharedStretches(first->Vertices(), alone.second->Vertices()), 0) << "the scene gives the routes no stretch in common";
+    EXPECT_EQ(SharedStretches(first->Vertices(), second->Vertices()), 0);
+    ExpectClearRoute(first, s.blocks, QPoint(1, 0), "first");
+    ExpectClearRoute(second, s.blocks, QPoint(1, 0), "second");
+    // Each laid out again, in either order: apart, and the same routes.
+    const QPolygon a = first->Vertices(), b = second->Vertices();
+    first->Reroute();
+    second->Reroute();
+    EXPECT_EQ(SharedStretches(first->Vertices(), second->Vertices()), 0);
+    EXPECT_EQ(first->Vertices(), a);
+    EXPECT_EQ(second->Vertices(), b);
+  }
+  // From one port: the first leg is the port's, shared.
+  RouteScene s;
+  VConnectionComponent* c = s.Build({{0, 0}, {400, 80}}, {0, 1, 40}, {1, 0, 20});
+  VConnectionComponent* d = AddConnector(s.m, c->FirstEndPortSymbol(), s.Port({1, 0, 100}, u"to2"_qs), u"c2"_qs);
+  EXPECT_EQ(d->Vertices()[1], c->Vertices()[1]);
+}
+
 TEST(ConnectorRoutes, AUsersMiddleSegmentStays) {
   RouteScene s;
   auto* c = s.Build({{0, 0}, {500, 100}}, {0, 1, 20}, {1, 0, 60});
