@@ -3,7 +3,9 @@
 // built from the model, the stored diagram read (none on the first open), the symbols brought up
 // to date, the tab window made and the first sheet drawn in a 1600 x 1000 window (goal: under
 // 500 ms). Then the same page opened again, in a new editor, on the diagram the first stored, and
-// one prototype made elsewhere while it is open (goal: under 100 ms). Prints the median
+// one prototype made elsewhere while it is open (goal: under 100 ms). On a workspace's composition
+// also the routes of its first sheet: every connector routed again (goal: under 1 s), and the
+// busiest port moved a step with its connectors routed again (goal: under 5 ms). Prints the median
 // and the worst of the runs and the machine's load average beside them.
 //   QT_QPA_PLATFORM=offscreen editor_bench [prototypes] [runs]   (default 500, 10)
 //   QT_QPA_PLATFORM=offscreen editor_bench --workspace WORKSPACE.mcf COMPOSITION-PATH [runs]
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,7 +73,7 @@ void EditorReport(const char* step, EditorTimes t, double goal) {
 // With change set, a prototype is added to the composition while the page is open and the time
 // until the page shows it is kept there.
 std::size_t OpenPage(VComponentTypeEditorDoc* doc, double* ms, bool store, const VBenchComposition* change = nullptr,
-                     double* changeMs = nullptr) {
+                     double* changeMs = nullptr, const std::function<void(VGraphicModel*)>& onSheet = {}) {
   VCreateContext context;
   context.currentDocument = doc;
   const auto a = EditorClock::now();
@@ -87,6 +90,8 @@ std::size_t OpenPage(VComponentTypeEditorDoc* doc, double* ms, bool store, const
   std::size_t symbols = 0;
   if (VGraphicViewport* v = page->TabWindow() ? page->TabWindow()->GetActiveView() : nullptr)
     symbols = v->GetModel() ? v->GetModel()->Children().size() : 0;
+  if (onSheet)
+    if (VGraphicViewport* v = page->TabWindow() ? page->TabWindow()->GetActiveView() : nullptr) onSheet(v->GetModel());
   if (change && changeMs) {
     mr::com::ComPtr<mr::objsrv::IElement> made;
     const auto b = EditorClock::now();
@@ -111,6 +116,38 @@ std::size_t OpenPage(VComponentTypeEditorDoc* doc, double* ms, bool store, const
   return symbols;
 }
 
+// The routes of the sheet: every connector laid out again, one after the other; then the port
+// with the most connectors moved a step down and back, its connectors laid out again after each
+// step (a port change lists the rectangles connectors go round anew: blocks and port labels).
+struct RouteTimes {
+  EditorTimes all, perConnector, portStep;
+  std::size_t connectors = 0;
+};
+void TimeRoutes(VGraphicModel* m, RouteTimes* out) {
+  if (!m) return;
+  std::vector<VConnectionComponent*> links;
+  VInterfaceComponent* busiest = nullptr;
+  std::size_t most = 0;
+  for (mr::canvas::Component* c : m->Children()) {
+    if (auto* l = dynamic_cast<VConnectionComponent*>(c)) links.push_back(l);
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && p->OwningBlock())
+      if (const std::size_t n = p->ConnectionsOfPort().size(); n > most) most = n, busiest = p;
+  }
+  out->connectors = links.size();
+  const auto a = EditorClock::now();
+  for (VConnectionComponent* l : links) l->Reroute();
+  const double ms = std::chrono::duration<double, std::milli>(EditorClock::now() - a).count();
+  out->all.ms.push_back(ms);
+  out->perConnector.ms.push_back(links.empty() ? 0 : ms / double(links.size()));
+  if (!busiest) return;
+  for (int i = 0; i < 20; ++i) {
+    const auto b = EditorClock::now();
+    busiest->Translate(0, i % 2 ? -10 : 10);
+    for (VConnectionComponent* l : busiest->ConnectionsOfPort()) l->Reroute();
+    out->portStep.ms.push_back(std::chrono::duration<double, std::milli>(EditorClock::now() - b).count());
+  }
+}
+
 }  // namespace
 
 // --workspace: the first sheet of the composition's page, the workspace opened anew for each run.
@@ -120,6 +157,7 @@ int OnWorkspace(const QString& mcf, const QString& path, int runs) {
   InitDiagramClasses();
   std::printf("structure editor of %s in %s, load %s\n", qPrintable(path), qPrintable(mcf), EditorLoadAverage().toLatin1().constData());
   EditorTimes first;
+  RouteTimes routes;
   std::size_t shown = 0;
   for (int i = 0; i < runs; ++i) {
     auto model = mr::objsrv::Model::Create();
@@ -135,13 +173,16 @@ int OnWorkspace(const QString& mcf, const QString& path, int runs) {
     auto* doc = new VComponentTypeEditorDoc;
     doc->SetBusinessObject(composition);
     double ms = 0;
-    shown = OpenPage(doc, &ms, false);
+    shown = OpenPage(doc, &ms, false, nullptr, nullptr, [&](VGraphicModel* m) { TimeRoutes(m, &routes); });
     first.ms.push_back(ms);
     delete doc;
     VGraphicSheetModelRegistry::Instance().ClearCache();
   }
-  std::printf("symbols on the first sheet: %zu\n", shown);
+  std::printf("symbols on the first sheet: %zu, connectors: %zu\n", shown, routes.connectors);
   EditorReport("open on the workspace: first sheet drawn", first, 500);
+  EditorReport("every connector of the sheet routed again", routes.all, 1000);
+  EditorReport("  the same per connector", routes.perConnector, 0.5);
+  EditorReport("the busiest port moved a step, its connectors routed", routes.portStep, 5);
   return 0;
 }
 
