@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "core/constants/report_constants.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "reporting/report_utils.h"
 #include "util/child_process.h"
@@ -50,8 +51,8 @@ class VReportGeneratorProcess : public VRedirect {
 bool RunReportGenerator(const QString& reportingFolder, const QString& designsFolder, const QString& dataFile,
                         const QString& outputFile, QString* message, int timeLimitMs) {
   VWaitCursor wait;
-  const QString runner = reportingFolder + u'/' + QString::fromLatin1(kReportRunnerFileName);
-  const QString design = designsFolder + u'/' + QString::fromLatin1(kReportDesignFileName);
+  const QString runner = reportingFolder + kReportRunnerFile;
+  const QString design = designsFolder + kReportDesignFile;
   const QStringList arguments{design, outputFile, dataFile};
   WriteOutputMessage(1, QStringLiteral("Processing:\n"));
   WriteOutputMessage(1, VRedirect::CommandLineText(runner, arguments) + u'\n');

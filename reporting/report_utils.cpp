@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 
+#include "core/constants/report_constants.h"
 #include "core/bo/model_access.h"
 #include "platform/objsrv/roles.h"
 #include "util/time_units.h"
@@ -259,10 +260,10 @@ QString VReportUtils::GetReportingFolder() {
 QString VReportUtils::GetDesignsFolder() { return GetReportingFolder() + QStringLiteral("/designs"); }
 void VReportUtils::SetReportingFolder(const QString& folder) { ReportingFolderOverride() = folder; }
 QString VReportUtils::ReportRunnerPath() {
-  return GetReportingFolder() + u'/' + QString::fromLatin1(kReportRunnerFileName);
+  return GetReportingFolder() + kReportRunnerFile;
 }
 QString VReportUtils::ReportDesignPath() {
-  return GetDesignsFolder() + u'/' + QString::fromLatin1(kReportDesignFileName);
+  return GetDesignsFolder() + kReportDesignFile;
 }
 
 QString VReportUtils::HtmlFolderOf(const QString& outputPath, QString* baseName) {

@@ -52,5 +52,5 @@ class VReportUtils {
 
 // The report's fixed names.
 inline constexpr char kReportDataFileName[] = "MerovanReporting.xml";
-inline constexpr char kReportRunnerFileName[] = "rg";
-inline constexpr char kReportDesignFileName[] = "01_MerovanPNT_Report_AR4.xsl";
+// The runner's and the design's names: kReportRunnerFile, kReportDesignFile
+// (core/constants/report_constants.h).

@@ -10,9 +10,10 @@ inline const QString kDefaultImplementationTypePackage = QStringLiteral("Impleme
 // The package the data type mapping dialog offers as the platform types' when it exists.
 inline const QString& kPlatformImplementationTypesPackage = kAutosarPlatformTypesPath;
 
-// Appended to the runner's and the design's folder. Program names carry no ".exe" here.
+// Appended to the runner's and the design's folder. Program names carry no ".exe" here, and the
+// design is the runner's XSL transformation.
 inline const QString kReportRunnerFile = QStringLiteral("/rg");
-inline const QString kReportDesignFile = QStringLiteral("/01_MerovanPNT_Report_AR4.rptdesign");
+inline const QString kReportDesignFile = QStringLiteral("/01_MerovanPNT_Report_AR4.xsl");
 
 inline const QString kReportLineBreak = QStringLiteral("<BR/>");
 inline const QString kReportUnderlineStart = QStringLiteral("<U>");
