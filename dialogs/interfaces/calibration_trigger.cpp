@@ -127,8 +127,7 @@ bool VCalibrationElementPrototypeDlgData::IsControlReadOnly(int, int id) const {
 // ---- calibration interface
 
 VCalibrationPortInterfaceDlgData::VCalibrationPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config) {
-  if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) service = c->GetFlag(interface_flag::kService);
+    : VPortInterfaceDlgData(config) {
   elements.ListReversed().SetOnNew([](VCalibrationPortInterfaceDlgData* i, VCalibrationElementPrototypeDlgData* c) {
     if (!i->GetDefaultDataType()) return;
     VWspReadAccess access;
@@ -159,39 +158,14 @@ bool VCalibrationPortInterfaceDlgData::Load(bool complete) {
   return true;
 }
 
-int VCalibrationPortInterfaceDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  return CheckSiblingNames(kind::kPortInterface, name_, kName);
-}
+int VCalibrationPortInterfaceDlgData::Validate() { return ValidateInterface(false); }
 
 bool VCalibrationPortInterfaceDlgData::Store(bool complete) {
   VWspReadAccess access;
-  const bool existed = HasElement();
-  if (!existed) {
-    if (name_.isEmpty()) return false;
-    VSmartPtr<VDataItem> package = GetPackageItem();
-    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
-        kind::kPortInterface, package ? package->GetObject().Get() : nullptr, name_, {3});
-    if (!created || !created->GetObject()) return false;
-    SetElement(ElementPtr(created->GetObject()));
-    ThrowIfFailed(GetElement()->GetKey(&key_));
-  }
-  if (!VDialogData::Store(complete)) return false;
-  if (IsReadOnly()) return true;
+  bool writable = false;
+  if (!StoreInterface(complete, 3, &writable)) return false;
+  if (!writable) return true;
   IElement* element = GetElement().Get();
-  VSmartPtr<VPropertyPortInterfaceNotifyMessage> serviceMessage;
-  if (existed && service.IsDirty()) {
-    serviceChanged_ = true;
-    serviceMessage = new VPropertyPortInterfaceNotifyMessage;
-    serviceMessage->AddPropertyItem(GetDataManager()->CreateTypedDataItem(element), true, false);
-  }
-  StoreFields(element);
-  if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
   elements.Store(element, [](VCalibrationElementPrototypeDlgData* c, IElement* e) { c->StoreFields(e); });
   return true;
 }
@@ -242,9 +216,8 @@ int VTriggerElementDlgData::Validate() {
   return VDialogData::Validate();
 }
 
-VTriggerPortInterfaceDlgData::VTriggerPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
-  if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) service = c->GetFlag(interface_flag::kService);
-}
+VTriggerPortInterfaceDlgData::VTriggerPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VPortInterfaceDlgData(config) {}
 
 VSmartPtr<VDialogData> VTriggerPortInterfaceDlgData::Clone() const {
   auto* copy = new VTriggerPortInterfaceDlgData(*this);
@@ -264,35 +237,14 @@ bool VTriggerPortInterfaceDlgData::Load(bool complete) {
   return true;
 }
 
-int VTriggerPortInterfaceDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (const int r = CheckShortName(name_, kName); r != -1) return r;
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  return CheckSiblingNames(kind::kPortInterface, name_, kName);
-}
+int VTriggerPortInterfaceDlgData::Validate() { return ValidateInterface(true); }
 
 bool VTriggerPortInterfaceDlgData::Store(bool complete) {
   VWspReadAccess access;
-  const bool existed = HasElement();
-  if (!existed) {
-    if (name_.isEmpty()) return false;
-    VSmartPtr<VDataItem> package = GetPackageItem();
-    VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
-        kind::kPortInterface, package ? package->GetObject().Get() : nullptr, name_, {6});
-    if (!created || !created->GetObject()) return false;
-    SetElement(ElementPtr(created->GetObject()));
-    ThrowIfFailed(GetElement()->GetKey(&key_));
-  }
-  if (!VDialogData::Store(complete)) return false;
-  if (IsReadOnly()) return true;
+  bool writable = false;
+  if (!StoreInterface(complete, 6, &writable)) return false;
+  if (!writable) return true;
   IElement* element = GetElement().Get();
-  VSmartPtr<VPropertyPortInterfaceNotifyMessage> serviceMessage;
-  if (existed && service.IsDirty()) {
-    serviceMessage = new VPropertyPortInterfaceNotifyMessage;
-    serviceMessage->AddPropertyItem(GetDataManager()->CreateTypedDataItem(element), true, false);
-  }
-  StoreFields(element);
-  if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
   triggers.Store(element, [](VTriggerElementDlgData* t, IElement* e) { t->StoreFields(e); });
   return true;
 }

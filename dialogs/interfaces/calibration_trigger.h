@@ -52,7 +52,7 @@ class VCalibrationElementPrototypeDlgData : public VDialogData {
   VCalibrationPortInterfaceDlgData* parent_;
 };
 
-class VCalibrationPortInterfaceDlgData : public VDialogData {
+class VCalibrationPortInterfaceDlgData : public VPortInterfaceDlgData {
  public:
   explicit VCalibrationPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
   VSmartPtr<VDialogData> Clone() const override;
@@ -61,19 +61,15 @@ class VCalibrationPortInterfaceDlgData : public VDialogData {
   int Validate() override;
   QString GetKindCaption() const override { return LoadResourceString(interface_text::kCalibrationInterfaceCaption); }
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
-  std::vector<VBoundField*> BoundFields() override { return {&service}; }
 
   const std::vector<VSmartPtr<VCalibrationElementPrototypeDlgData>>& Elements() const { return elements.Get(); }
   const VSmartPtr<VDataItem>& GetDefaultDataType() const { return defaultDataType_; }
-  bool ServiceFlagChanged() const { return serviceChanged_; }
 
-  VBoolField service{interface_ctl::kServiceCheck, mr::objsrv::Prop::IsService};
   // The calibration element prototypes, newest first as the model keeps them.
   VChildListField<VCalibrationElementPrototypeDlgData, VCalibrationPortInterfaceDlgData> elements{
       calibration_ctl::kElementList, mr::objsrv::kind::kParameterDataPrototype, QStringLiteral("Element")};
 
  private:
-  bool serviceChanged_ = false;
   VSmartPtr<VDataItem> defaultDataType_;
 };
 
@@ -103,7 +99,7 @@ class VTriggerElementDlgData : public VDialogData {
   VTriggerPortInterfaceDlgData* parent_;
 };
 
-class VTriggerPortInterfaceDlgData : public VDialogData {
+class VTriggerPortInterfaceDlgData : public VPortInterfaceDlgData {
  public:
   explicit VTriggerPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
   VSmartPtr<VDialogData> Clone() const override;
@@ -111,11 +107,9 @@ class VTriggerPortInterfaceDlgData : public VDialogData {
   bool Store(bool complete = true) override;
   int Validate() override;
   QString GetKindCaption() const override { return LoadResourceString(interface_text::kTriggerInterfaceCaption); }
-  std::vector<VBoundField*> BoundFields() override { return {&service}; }
 
   const std::vector<VSmartPtr<VTriggerElementDlgData>>& Triggers() const { return triggers.Get(); }
 
-  VBoolField service{interface_ctl::kServiceCheck, mr::objsrv::Prop::IsService};
   // The triggers, in the model's order.
   VChildListField<VTriggerElementDlgData, VTriggerPortInterfaceDlgData> triggers{
       trigger_ctl::kTriggerList, mr::objsrv::kind::kTrigger, QStringLiteral("Trigger")};

@@ -384,9 +384,8 @@ QString VOperationPrototypeDlgData::SignatureText() const {
 
 // ---- interface
 
-VCSPortInterfaceDlgData::VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
-  if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) service = c->GetFlag(2);
-}
+VCSPortInterfaceDlgData::VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VPortInterfaceDlgData(config) {}
 
 bool VCSPortInterfaceDlgData::Load(bool complete) {
   VWspReadAccess access;
@@ -415,43 +414,18 @@ bool VCSPortInterfaceDlgData::Load(bool complete) {
   return true;
 }
 
-int VCSPortInterfaceDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  return CheckSiblingNames(kind::kPortInterface, name_, kName);
-}
+int VCSPortInterfaceDlgData::Validate() { return ValidateInterface(false); }
 
-bool VCSPortInterfaceDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
-      kind::kPortInterface, package ? package->GetObject().Get() : nullptr, name_, {2});
-  if (!created || !created->GetObject()) return false;
-  SetElement(ElementPtr(created->GetObject()));
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
+bool VCSPortInterfaceDlgData::IsOwnKind() const {
+  return bool(GetElement().As<mr::objsrv::IClientServerInterfaceRole>());
 }
 
 bool VCSPortInterfaceDlgData::Store(bool complete) {
   VWspReadAccess access;
-  const bool existed = HasElement();
-  if (!existed && !CreateElement()) return false;
-  if (!VDialogData::Store(complete)) return false;
-  if (IsReadOnly()) return true;
+  bool writable = false;
+  if (!StoreInterface(complete, 2, &writable)) return false;
+  if (!writable) return true;
   IElement* element = GetElement().Get();
-  if (!GetElement().As<mr::objsrv::IClientServerInterfaceRole>()) return false;
-  VSmartPtr<VPropertyPortInterfaceNotifyMessage> serviceMessage;
-  if (existed && service.IsDirty()) {
-    serviceChanged_ = true;
-    serviceMessage = new VPropertyPortInterfaceNotifyMessage;
-    serviceMessage->AddPropertyItem(GetDataManager()->CreateTypedDataItem(element), true, false);
-  }
-  StoreFields(element);
-  if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
   // Errors are written before the operations that name them and deleted after the operations
   // let go of them.
   // One message tells of every operation and error deleted.

@@ -120,7 +120,7 @@ class VOperationPrototypeDlgData : public VDialogData {
   std::vector<ElementPtr> loadedErrors_;
 };
 
-class VCSPortInterfaceDlgData : public VDialogData {
+class VCSPortInterfaceDlgData : public VPortInterfaceDlgData {
  public:
   explicit VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VCSPortInterfaceDlgData(*this)); }
@@ -128,7 +128,6 @@ class VCSPortInterfaceDlgData : public VDialogData {
   bool Store(bool complete = true) override;
   int Validate() override;
   QString GetKindCaption() const override { return LoadResourceString(interface_text::kCSInterfaceCaption); }
-  std::vector<VBoundField*> BoundFields() override { return {&service}; }
 
   const std::vector<VSmartPtr<VApplicationErrorDlgData>>& ApplicationErrors() const { return errors_; }
   const std::vector<VSmartPtr<VOperationPrototypeDlgData>>& Operations() const { return operations_; }
@@ -142,13 +141,11 @@ class VCSPortInterfaceDlgData : public VDialogData {
   VSmartPtr<VApplicationErrorDlgData> FindApplicationError(mr::objsrv::IElement* element) const;
   // Operations and application errors share one name space: -1, or 16214 after message 6002.
   int CheckChildNameClash(const VDialogData* child, const QString& name) const;
-  bool ServiceFlagChanged() const { return serviceChanged_; }
-  bool CreateElement();
 
-  VBoolField service{interface_ctl::kServiceCheck, mr::objsrv::Prop::IsService};
+ protected:
+  bool IsOwnKind() const override;
 
  private:
-  bool serviceChanged_ = false;
   std::vector<VSmartPtr<VApplicationErrorDlgData>> errors_;
   std::vector<VSmartPtr<VOperationPrototypeDlgData>> operations_;
 };

@@ -13,8 +13,10 @@
 #include "core/object/library_items.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/description_page.h"
+#include "dialogs/dialog_strings.h"
 #include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/select_dialog.h"
@@ -65,6 +67,53 @@ void VChildNestedPropSheet::AddChildPage(VMerovanDataNestedPropPage* page) {
 bool VChildNestedPropSheet::RemoveAllPages() {
   VMerovanDataNestedPropSheet::RemoveAllPages();
   for (VMerovanDataNestedPropPage* page : pages_) AddNestedPage(page);
+  return true;
+}
+
+VPortInterfaceDlgData::VPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+  if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) service = c->GetFlag(VPortInterfaceDlgConfig::kServiceFlag);
+}
+
+int VPortInterfaceDlgData::ValidateInterface(bool shortNameRule) {
+  constexpr int kName = interface_ctl::kNameEdit;
+  if (shortNameRule) {
+    if (const int r = CheckShortName(name_, kName); r != -1) return r;
+  } else if (name_.isEmpty()) {
+    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
+    return kName;
+  }
+  if (const int r = VDialogData::Validate(); r != -1) return r;
+  return CheckSiblingNames(mr::objsrv::kind::kPortInterface, name_, kName);
+}
+
+bool VPortInterfaceDlgData::CreateInterface(int kindCode) {
+  if (name_.isEmpty()) return false;
+  VSmartPtr<VDataItem> package = GetPackageItem();
+  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
+      mr::objsrv::kind::kPortInterface, package ? package->GetObject().Get() : nullptr, name_, {kindCode});
+  if (!created || !created->GetObject()) return false;
+  SetElement(ElementPtr(created->GetObject()));
+  ThrowIfFailed(GetElement()->GetKey(&key_));
+  return true;
+}
+
+bool VPortInterfaceDlgData::StoreInterface(bool complete, int kindCode, bool* writable) {
+  *writable = false;
+  const bool existed = HasElement();
+  if (!existed && !CreateInterface(kindCode)) return false;
+  if (!VDialogData::Store(complete)) return false;
+  if (IsReadOnly()) return true;
+  if (!IsOwnKind()) return false;
+  mr::objsrv::IElement* element = GetElement().Get();
+  VSmartPtr<VPropertyPortInterfaceNotifyMessage> serviceMessage;
+  if (existed && service.IsDirty()) {
+    serviceChanged_ = true;
+    serviceMessage = new VPropertyPortInterfaceNotifyMessage;
+    serviceMessage->AddPropertyItem(GetDataManager()->CreateTypedDataItem(element), true, false);
+  }
+  StoreFields(element);
+  if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
+  *writable = true;
   return true;
 }
 

@@ -26,6 +26,35 @@ inline constexpr int kEdit = 16044;
 }  // namespace interface_ctl
 
 
+// What the data of every port interface kind shares: the service flag (a new interface takes it
+// from its configuration), the checks of the name, the creation of the element in the data's
+// package, and the store of the interface's own fields with the announcement of a changed
+// service flag.
+class VPortInterfaceDlgData : public VDialogData {
+ public:
+  explicit VPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
+  std::vector<VBoundField*> BoundFields() override { return {&service}; }
+  // Whether the last store changed the service flag of an existing interface.
+  bool ServiceFlagChanged() const { return serviceChanged_; }
+
+  VBoolField service{interface_ctl::kServiceCheck, mr::objsrv::Prop::IsService};
+
+ protected:
+  // The name (missing: a message naming the kind; under the short-name rule when asked), the
+  // data's own rules, then no other port interface of that name: -1, or the control to focus.
+  int ValidateInterface(bool shortNameRule);
+  // A new interface is made with the object server's interface kind code in the data's package;
+  // then what every data stores, and the interface's fields. False when nothing was stored;
+  // *writable is false for a read-only interface (its children are left as they are).
+  bool StoreInterface(bool complete, int kindCode, bool* writable);
+  // The element is of the data's kind (checked before the fields are written).
+  virtual bool IsOwnKind() const { return true; }
+
+ private:
+  bool CreateInterface(int kindCode);
+  bool serviceChanged_ = false;
+};
+
 // The short name of an element (empty when it has none).
 QString ElementName(mr::objsrv::IElement* element);
 // The category of a data type (-1 when it has none).

@@ -330,7 +330,8 @@ bool VModeDeclarationGroupPrototypeDlgData::IsControlReadOnly(int, int id) const
 
 // ---- interface
 
-VSRPortInterfaceDlgData::VSRPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VSRPortInterfaceDlgData::VSRPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VPortInterfaceDlgData(config) {
   const auto allNames = [](const VSRPortInterfaceDlgData* i) { return NamesOf(i->AllChildren()); };
   dataElements.ListReversed().SetTakenNames(allNames).SetOnNew([](VSRPortInterfaceDlgData* i, VDataElementPrototypeDlgData* c) {
     if (!i->DefaultDataType()) return;
@@ -341,7 +342,6 @@ VSRPortInterfaceDlgData::VSRPortInterfaceDlgData(const VSmartPtr<VDialogConfig>&
   if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config.Get())) {
     nvData_ = c->GetFlag(interface_flag::kNvData);
     modeSwitch_ = c->GetFlag(interface_flag::kModeSwitch);
-    service = c->GetFlag(interface_flag::kService);
   }
   // An existing interface is of the kind its element is.
   if (HasElement()) {
@@ -390,13 +390,7 @@ bool VSRPortInterfaceDlgData::Load(bool complete) {
 }
 
 int VSRPortInterfaceDlgData::Validate() {
-  constexpr int kName = interface_ctl::kNameEdit;
-  if (name_.isEmpty()) {
-    ShowErrorMessage(dlg_text::kNameMissing, {GetKindCaption()});
-    return kName;
-  }
-  if (const int r = VDialogData::Validate(); r != -1) return r;
-  if (const int r = CheckSiblingNames(kind::kPortInterface, name_, kName); r != -1) return r;
+  if (const int r = ValidateInterface(false); r != -1) return r;
   if (IsModeSwitch()) {
     if (modeGroups.empty()) {
       ShowErrorMessage(interface_text::kNoModeGroupPrototype);
@@ -411,32 +405,12 @@ int VSRPortInterfaceDlgData::Validate() {
   return -1;
 }
 
-bool VSRPortInterfaceDlgData::CreateElement() {
-  if (name_.isEmpty()) return false;
-  VSmartPtr<VDataItem> package = GetPackageItem();
-  VSmartPtr<VDataItem> created = GetDataManager()->CreateElement(
-      kind::kPortInterface, package ? package->GetObject().Get() : nullptr, name_, {InterfaceKind()});
-  if (!created || !created->GetObject()) return false;
-  SetElement(ElementPtr(created->GetObject()));
-  ThrowIfFailed(GetElement()->GetKey(&key_));
-  return true;
-}
-
 bool VSRPortInterfaceDlgData::Store(bool complete) {
   VWspReadAccess access;
-  const bool existed = HasElement();
-  if (!existed && !CreateElement()) return false;
-  if (!VDialogData::Store(complete)) return false;
-  if (IsReadOnly()) return true;
+  bool writable = false;
+  if (!StoreInterface(complete, InterfaceKind(), &writable)) return false;
+  if (!writable) return true;
   IElement* element = GetElement().Get();
-  VSmartPtr<VPropertyPortInterfaceNotifyMessage> serviceMessage;
-  if (existed && service.IsDirty()) {
-    serviceChanged_ = true;
-    serviceMessage = new VPropertyPortInterfaceNotifyMessage;
-    serviceMessage->AddPropertyItem(GetDataManager()->CreateTypedDataItem(element), true, false);
-  }
-  StoreFields(element);
-  if (serviceMessage) GetNotifyManager()->Broadcast(nullptr, serviceMessage);
   std::vector<ComPtr<IElement>> requeued;
   dataElements.Store(element, [&requeued](VDataElementPrototypeDlgData* c, IElement* e) {
     if (c->queued.WasLoaded() && c->queued.IsDirty()) requeued.emplace_back(e);

@@ -133,7 +133,7 @@ class VModeDeclarationGroupPrototypeDlgData : public VDialogData {
   VSRPortInterfaceDlgData* parent_;
 };
 
-class VSRPortInterfaceDlgData : public VDialogData {
+class VSRPortInterfaceDlgData : public VPortInterfaceDlgData {
  public:
   explicit VSRPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config);
   VSmartPtr<VDialogData> Clone() const override;
@@ -142,21 +142,17 @@ class VSRPortInterfaceDlgData : public VDialogData {
   int Validate() override;
   QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
-  std::vector<VBoundField*> BoundFields() override { return {&service}; }
 
   bool IsNvData() const { return nvData_; }
   bool IsModeSwitch() const { return modeSwitch_ && !nvData_; }
   // The object server's interface kind the data creates or edits (1, 4 or 5).
   int InterfaceKind() const { return nvData_ ? 5 : modeSwitch_ ? 4 : 1; }
-  bool ServiceFlagChanged() const { return serviceChanged_; }
   const std::vector<VSmartPtr<VDataElementPrototypeDlgData>>& DataElements() const { return dataElements.Get(); }
   const std::vector<VSmartPtr<VModeDeclarationGroupPrototypeDlgData>>& ModeGroups() const { return modeGroups.Get(); }
   // Every child (mode group prototypes first), for names that must be unique among them.
   VDialogDataList AllChildren() const;
   const VSmartPtr<VDataItem>& DefaultDataType() const { return defaultDataType_; }
-  bool CreateElement();
 
-  VBoolField service{interface_ctl::kServiceCheck, mr::objsrv::Prop::IsService};
   // The children, newest first as the model keeps them; data elements and mode group prototypes
   // share one name space.
   VChildListField<VDataElementPrototypeDlgData, VSRPortInterfaceDlgData> dataElements{
@@ -167,7 +163,6 @@ class VSRPortInterfaceDlgData : public VDialogData {
  private:
   bool nvData_ = false;
   bool modeSwitch_ = false;
-  bool serviceChanged_ = false;
   VSmartPtr<VDataItem> defaultDataType_;
 };
 

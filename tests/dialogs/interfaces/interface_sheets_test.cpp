@@ -1071,6 +1071,52 @@ TEST_F(InterfaceSheetsTest, ServiceFlagChangesAndNewInterfacesAreAnnounced) {
   EXPECT_EQ(std::count(heard->types.begin(), heard->types.end(), kInterfaceChanged), 0);
 }
 
+// Every kind of port interface checks its name the same way (missing, or another interface's)
+// and stores nothing then; a changed service flag of an existing interface is announced.
+TEST_F(InterfaceSheetsTest, EveryInterfaceKindChecksItsNameAndAnnouncesItsServiceFlag) {
+  constexpr int kInterfaceChanged = 112;
+  struct Case {
+    const char* path;
+    const char* caption;
+    bool serviceEditable;
+  };
+  const Case cases[] = {
+      {"/Interfaces/SpeedInfo", "S/R Port Interface", true},
+      {"/Interfaces/BrakeService", "C/S Port Interface", true},
+      {"/Interfaces/Tuning", "Calibration Port Interface", false},
+      {"/Interfaces/Ticks", "Trigger Port Interface", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const char* name : {"", "Odometer"}) {
+      boxes.texts.clear();
+      ResetEvents();
+      Play({[&](QDialog* d) {
+        TypeShown(d, kNameEdit, QString::fromLatin1(name));
+        Click(d, kIdOk);
+        Click(d, kIdCancel);
+      }});
+      EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalCancel);
+      ASSERT_FALSE(Refusals(boxes.texts).isEmpty());
+      const QString message = Refusals(boxes.texts).front();
+      EXPECT_TRUE(message.startsWith(QStringLiteral("Cannot save %1.").arg(QLatin1String(c.caption))))
+          << message.toStdString();
+      EXPECT_TRUE(*name ? message.contains("Odometer") : message.endsWith("The object name is missing."))
+          << message.toStdString();
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    }
+    if (!c.serviceEditable) continue;
+    Play({[&](QDialog* d) {
+      ClickShown(d, interface_ctl::kServiceCheck);
+      Click(d, kIdOk);
+    }});
+    VSmartPtr<DeleteMessages> heard(new DeleteMessages);
+    EXPECT_EQ(OpenSheet(QString::fromLatin1(c.path)), kModalOk);
+    EXPECT_EQ(std::count(heard->types.begin(), heard->types.end(), kInterfaceChanged), 1);
+    EXPECT_EQ(IntOf(Find(QString::fromLatin1(c.path)).Get(), Prop::IsService), 1);
+  }
+}
+
 // An argument renamed in the grid to a name of the operation refuses it, keeps its name and
 // opens the name's editor again.
 TEST_F(InterfaceSheetsTest, ArgumentRenameThatClashesReopensTheNameEditor) {
