@@ -490,6 +490,54 @@ TEST_F(ViewInput, ALibraryComponentTypeDroppedBecomesAPrototypeOnTheSheet) {
   delete foreign;
 }
 
+// A composition cannot hold a prototype of itself nor of a composition that holds it: the drop
+// is refused with the model service's own text, and nothing is made.
+TEST_F(ViewInput, ADroppedTypeThatWouldMakeTheCompositionContainItselfIsRefused) {
+  struct Case {
+    const char* type;
+    bool refused;
+  };
+  // A composition beside it that holds a prototype of it.
+  auto outer = t.ComponentType(t.Find(QStringLiteral("/Swcs/Body/Compositions")), QStringLiteral("Outer"), 77);
+  ASSERT_TRUE(t.Prototype(outer, QStringLiteral("Inner"), t.Find(QStringLiteral(VIEW_BODY))));
+  const Case cases[] = {
+      {"/Swcs/Body/Compositions/Outer", true},  // holds the composition
+      {VIEW_BODY, true},                        // the composition itself
+      {"/Swcs/Chassis/Sensor", false},          // unrelated
+  };
+  std::size_t blocksBefore = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto type = t.Find(QString::fromLatin1(c.type));
+    ASSERT_TRUE(type);
+    QString key;
+    type->GetKey(&key);
+    VDndEntry entry;
+    entry.object = VDndPart{mr::objsrv::kind::kComponentType, key.toLatin1()};
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText({entry}));
+    ScriptedRunner boxes;
+    const std::size_t symbols = model.Children().size();
+    QDragEnterEvent enter(At(QPoint(300, 400)), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDropEvent drop(QPointF(At(QPoint(300, 400))), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &drop);
+    std::vector<VSmartPtr<VComponentPrototype>> blocks;
+    data->GetFunction()->CollectBlocks(&blocks);
+    if (c.refused) {
+      EXPECT_EQ(blocks.size(), blocksBefore);
+      EXPECT_EQ(model.Children().size(), symbols);
+      const QString expected = QStringLiteral("%1 cannot be used in %2: the composition would contain itself.")
+                                   .arg(QString::fromLatin1(c.type), QStringLiteral(VIEW_BODY));
+      EXPECT_EQ(boxes.texts, QStringList{expected});
+    } else {
+      EXPECT_EQ(blocks.size(), ++blocksBefore);
+      EXPECT_GT(model.Children().size(), symbols);
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+    }
+  }
+}
+
 // ---- delete, reconnect, canvas size ----
 
 TEST_F(ViewInput, DeleteTakesAPrototypeWithItsConnectorsOutOfModelAndDiagramInOneStep) {
