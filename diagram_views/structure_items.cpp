@@ -395,12 +395,58 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::StepOut() {
 bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu* menu) {
   if (!BuildDiagramElementMenu(this, menu, 0x1)) return false;
   menu->InsertSeparator(0);
-  menu->InsertCommand(0, scmd::kCompletePrototypeConnectors, LoadResourceString(61771));
-  menu->InsertSeparator(0);
   menu->InsertCommand(0, scmd::kReplaceSymbolWithDefault, LoadResourceString(61956));
   menu->InsertCommand(0, scmd::kSaveSymbolAsDefault, LoadResourceString(61955));
   menu->InsertSeparator(0);
+  auto navigate = std::make_shared<VMenu>();
+  navigate->AppendCommand(scmd::kStepIn, LoadResourceString(61944));
+  navigate->AppendCommand(scmd::kStepOut, LoadResourceString(61945));
+  menu->InsertPopup(0, LoadResourceString(61946), navigate);
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, scmd::kCompletePrototypeConnectors, LoadResourceString(61771));
+  menu->InsertCommand(0, port_cmd::kCompletePorts, LoadResourceString(61770));
+  menu->InsertSeparator(0);
   InsertNewPortPopup(menu, 0);
+  return true;
+}
+
+// The ports of the selected prototypes' types, as rows (port, none, prototype), each type's
+// from its last port to its first.
+VSelection VCommandItemComponentPrototype_SWDStructureGraphic::TypePortRows() const {
+  VSelection rows;
+  for (const VSelectionEntry& e : GetSelection()) {
+    ComPtr<IElement> prototype = e.object ? e.object->GetObject() : nullptr, type;
+    if (!prototype || !prototype.As<mr::objsrv::IComponentPrototype>() ||
+        prototype->GetReference(mr::objsrv::Prop::ComponentType, &type) != S_OK || !type)
+      continue;
+    const auto ports = vmodel::Children(type.Get(), kind::kPortPrototype);
+    for (auto it = ports.rbegin(); it != ports.rend(); ++it)
+      rows.emplace_back(GetDataManager()->CreateTypedDataItem(it->Get()), nullptr, e.object);
+  }
+  return rows;
+}
+
+bool VCommandItemComponentPrototype_SWDStructureGraphic::CompletePorts() {
+  if (!GetFirstParent()) return true;
+  VSelection rows;
+  {
+    VWspReadAccess access;
+    rows = TypePortRows();
+  }
+  return rows.empty() || port_row_commands::CompletePortPrototypes(rows);
+}
+
+// Step In goes into the one selected prototype (mode 0), Step Out from the first one (mode 1);
+// the composition shown is the target of both.
+bool VCommandItemComponentPrototype_SWDStructureGraphic::Step(int mode) {
+  if (mode == 0 && GetSelection().size() != 1) return true;
+  VSmartPtr<VDataItem> first = GetFirstObject(), parent = GetFirstParent();
+  VWspReadAccess access;
+  if (!first || !parent || !first->GetObject() || !first->GetObject().As<mr::objsrv::IComponentPrototype>())
+    return true;
+  VSmartPtr<VStepInHierarchyNotifyMessage> message(new VStepInHierarchyNotifyMessage);
+  message->AddItem(first, nullptr, parent, mode);
+  Broadcast(message.Get());
   return true;
 }
 
@@ -440,6 +486,9 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) 
   }
   if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return !IsTargetReadOnly();
   if (id == scmd::kCompletePrototypeConnectors) return connector_commands::CanCompleteConnectors(GetSelection());
+  if (id == port_cmd::kCompletePorts) return IsFirstParentWritable();
+  if (id == cmd::kOpen || id == scmd::kStepIn) return GetSelection().size() == 1;
+  if (id == scmd::kStepOut || id == scmd::kDefaultAction) return true;
   if (id == cmd::kConnectorTracing) return GetSelection().size() == 1;
   return VSheetPropertiesItem::IsEnabled(id);
 }
@@ -452,6 +501,9 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::Execute(unsigned id, VW
     return !type || type->Execute(id, parent);
   }
   if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return true;
+  if (id == port_cmd::kCompletePorts) return !IsFirstParentWritable() || CompletePorts();
+  if (id == scmd::kStepIn || id == scmd::kDefaultAction) return Step(0);
+  if (id == scmd::kStepOut) return Step(1);
   if (id == scmd::kCompletePrototypeConnectors) {
     if (connector_commands::CanCompleteConnectors(GetSelection())) auto_connect_commands::CompleteConnectors(GetSelection());
     return true;

@@ -165,8 +165,12 @@ class VCommandItemComponentPrototype_SWDStructureGraphic : public VSheetProperti
   // The ports go into the prototype's component type.
   bool CanNewPortFromBlueprint(unsigned id);
   bool NewPortFromBlueprint(unsigned id, VWindowHandle parent);
+  // The completion dialog on the ports of the selected prototypes' types.
+  bool CompletePorts();
 
  private:
+  VSelection TypePortRows() const;
+  bool Step(int mode);
   VSmartPtr<VDataItem> ecuProject_;
 };
 

@@ -25,6 +25,7 @@
 #include "dialogs/generic_dialogs.h"
 #include "dialogs/components/select_component_port_dialog.h"
 #include "dialogs/ports/adapt_port_dialog.h"
+#include "dialogs/ports/complete_ports_dialog.h"
 #include "dialogs/select_dialog.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/interface_design.h"
@@ -370,9 +371,70 @@ TEST_F(StructureItems, ADoubleClickOnTheEmptyCanvasStepsOutOfTheComposition) {
   StructureMessages messages;
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(QPoint(700, 450)));
   ASSERT_EQ(messages.Count(11), 1);
-  // Ctrl with the double click lays out instead, and a block has no default action here.
+  // On a block the double click steps into its prototype, also in a read-only diagram.
+  model.SetReadOnly(true);
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, At(Block("BodySensor")->BodyRect().center()));
-  EXPECT_EQ(messages.Count(11), 1);
+  ASSERT_EQ(messages.Count(11), 2);
+  const auto& infos = static_cast<VNotifyMessage*>(messages.Last(11))->GetItems();
+  ASSERT_EQ(infos.size(), 1u);
+  auto* info = dynamic_cast<VStepInHierarchyMessageInfo*>(infos.begin()->second.Get());
+  ASSERT_TRUE(info && info->item && info->target);
+  EXPECT_EQ(info->value, 0);
+  EXPECT_EQ(info->item->GetName(false), "BodySensor");
+  EXPECT_EQ(info->target->GetTypeId(), mr::objsrv::kind::kComponentType);
+}
+
+// A block's item steps into and out of the hierarchy and completes the ports of the selected
+// prototypes' types.
+TEST_F(StructureItems, APrototypeBlockStepsThroughTheHierarchyAndCompletesItsTypesPorts) {
+  controller()->SelectSymbols({Block("BodySensor")});
+  QMenu menu;
+  structure()->FillCanvasMenu(&menu);
+  EXPECT_TRUE(MenuText(menu).startsWith("[New Port Prototype...]|-|Complete Ports...|Complete Connectors|-|[Navigate]|-|"))
+      << MenuText(menu).toStdString();
+  QMenu* navigate = menu.actions().at(5)->menu();
+  ASSERT_TRUE(navigate);
+  EXPECT_EQ(MenuText(*navigate), "Step In|Step Out");
+  struct Row {
+    unsigned id;
+    bool one, two;  // enabled with one block selected, with two
+  };
+  const Row rows[] = {
+      {cmd::kOpen, true, false},          {scmd::kStepIn, true, false},     {scmd::kStepOut, true, true},
+      {scmd::kDefaultAction, true, true}, {port_cmd::kCompletePorts, true, true},
+  };
+  VSmartPtr<VCommandItem> one = ItemOf({Block("BodySensor")});
+  VSmartPtr<VCommandItem> two = ItemOf({Block("BodySensor"), Block("ChassisSensor")});
+  ASSERT_TRUE(one && two);
+  for (const Row& r : rows) {
+    EXPECT_EQ(one->IsEnabled(r.id), r.one) << r.id;
+    EXPECT_EQ(two->IsEnabled(r.id), r.two) << r.id;
+  }
+  StructureMessages messages;
+  // Step In needs one prototype; Step Out goes from the first one.
+  EXPECT_TRUE(two->Execute(scmd::kStepIn, nullptr));
+  EXPECT_EQ(messages.Count(11), 0);
+  EXPECT_TRUE(two->Execute(scmd::kStepOut, nullptr));
+  ASSERT_EQ(messages.Count(11), 1);
+  const auto& infos = static_cast<VNotifyMessage*>(messages.Last(11))->GetItems();
+  ASSERT_EQ(infos.size(), 1u);
+  auto* info = dynamic_cast<VStepInHierarchyMessageInfo*>(infos.begin()->second.Get());
+  ASSERT_TRUE(info && info->item && info->target);
+  EXPECT_EQ(info->value, 1);
+  EXPECT_EQ(info->item->GetName(false), "BodySensor");
+  EXPECT_EQ(info->target->GetName(false), "Front");
+  // Complete Ports offers the ports of both types; Cancel makes and announces nothing.
+  const std::size_t children = model.Children().size();
+  int shown = 0;
+  SetModalDialogRunner([&](QDialog* d) {
+    shown += dynamic_cast<VCompletePortPrototypeDlg*>(d) != nullptr;
+    return int(IDCANCEL);
+  });
+  EXPECT_TRUE(two->Execute(port_cmd::kCompletePorts, nullptr));
+  SetModalDialogRunner({});
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(messages.Count(57), 0);
+  EXPECT_EQ(model.Children().size(), children);
 }
 
 TEST_F(StructureItems, GoToSheetOffersTheOtherSheetsOfAPortAndAsksTheViewsToShowTheChosenOne) {
