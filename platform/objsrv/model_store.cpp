@@ -3,6 +3,7 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 #include <type_traits>
 #include <unordered_map>
 
@@ -838,64 +839,65 @@ namespace {
 // including those the index step merges into an earlier one; it takes those back out. The path
 // states follow the names as the index step reads them, so a short name that is more than one
 // text (a comment in it) leaves the keys to the index step.
-void PlanKeys(const xml::DocTree& t, IndexPlan* plan, const QString& file) {
-  const std::size_t n = plan->items.size();
-  std::vector<std::uint32_t> keyOf(n, kNoElem);  // element item -> its planned key
-  std::vector<std::uint32_t> self(n, kNoElem);   // element item -> the item of its element
-  plan->keys.reserve(plan->elements);
-  FlatMap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> groups;  // -> first item, count
-  groups.reserve(plan->elements);
-  std::unordered_multimap<std::uint64_t, std::uint32_t> packages;  // (parent, name) -> item
-  const Model::Impl::PathState head = Model::Impl::FileStateOf(file);
-  const std::uint64_t tagSeed = 0x6a09e667f3bcc909ull;
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const IndexItem& it = plan->items[i];
-    if (it.flags & IndexItem::kRef) continue;
+class KeyPlanner {
+ public:
+  KeyPlanner(const xml::DocTree& t, IndexPlan* plan, const QString& file)
+      : t_(t), plan_(plan), head_(Model::Impl::FileStateOf(file)) {
+    plan_->keys.reserve(plan_->items.capacity());  // mapped as used
+    keyOf_.reserve(plan_->items.capacity());
+    self_.reserve(plan_->items.capacity());
+  }
+  // After the item at `i` was added (an element or a reference), while the file's nodes are at hand.
+  void Add(std::uint32_t i) {
+    keyOf_.push_back(kNoElem);
+    self_.push_back(kNoElem);
+    const IndexItem& it = plan_->items[i];
+    if (failed_ || (it.flags & IndexItem::kRef)) return;
     std::string_view name;
     if (it.nameNode != xml::kNoNode) {
-      const xml::NodeId c = t.FirstChild(it.nameNode);
+      const xml::NodeId c = t_.FirstChild(it.nameNode);
       if (c != xml::kNoNode) {
-        const xml::NodeKind k = t.Kind(c);
-        if (t.NextSibling(c) != xml::kNoNode || (k != xml::NodeKind::Text && k != xml::NodeKind::CData)) {
-          plan->keys = {};
+        const xml::NodeKind k = t_.Kind(c);
+        if (t_.NextSibling(c) != xml::kNoNode || (k != xml::NodeKind::Text && k != xml::NodeKind::CData)) {
+          failed_ = true;
           return;
         }
-        name = Trim(t.NodeText(c));
+        name = Trim(t_.NodeText(c));
       }
     }
-    const std::uint32_t parent = it.owner == kNoElem ? kNoElem : self[it.owner];
-    self[i] = i;
+    const std::uint32_t parent = it.owner == kNoElem ? kNoElem : self_[it.owner];
+    self_[i] = i;
     const std::uint64_t parentHash = Mix(static_cast<std::uint64_t>(parent) + 0x9E3779B97F4A7C15ull);
     if (it.kind == kind::kPackage && it.nameNode != xml::kNoNode) {
       const std::uint64_t h = Fnv(name, parentHash);
       bool found = false;
-      for (auto [at, end] = packages.equal_range(h); at != end && !found; ++at) {
-        const IndexItem& first = plan->items[at->second];
-        const xml::NodeId c = t.FirstChild(first.nameNode);
-        if ((first.owner == kNoElem ? kNoElem : self[first.owner]) == parent &&
-            (c == xml::kNoNode ? std::string_view() : Trim(t.NodeText(c))) == name) {
-          self[i] = at->second;
+      for (auto [at, end] = packages_.equal_range(h); at != end && !found; ++at) {
+        const IndexItem& first = plan_->items[at->second];
+        const xml::NodeId c = t_.FirstChild(first.nameNode);
+        if ((first.owner == kNoElem ? kNoElem : self_[first.owner]) == parent &&
+            (c == xml::kNoNode ? std::string_view() : Trim(t_.NodeText(c))) == name) {
+          self_[i] = at->second;
           found = true;
         }
       }
-      if (!found) packages.emplace(h, i);
+      if (!found) packages_.emplace(h, i);
     }
-    const xml::NameId tag = t.Tag(it.node);
-    const std::uint64_t group = Fnv(name, Mix(parentHash ^ (static_cast<std::uint64_t>(tag) * tagSeed)));
-    auto [g, fresh] = groups.try_emplace(group, std::make_pair(i, 0u));
+    const xml::NameId tag = t_.Tag(it.node);
+    const std::uint64_t group = Fnv(name, Mix(parentHash ^ (static_cast<std::uint64_t>(tag) * 0x6a09e667f3bcc909ull)));
+    auto [g, fresh] = groups_.try_emplace(group, std::make_pair(i, 0u));
     PlannedKey pk;
     pk.occurrence = g->second.second++ & 0x7FFFFFFFu;
     pk.group = g->second.first;
-    Model::Impl::PathState st = head;
+    Model::Impl::PathState st = head_;
     if (it.owner != kNoElem) {
-      const PlannedKey& o = plan->keys[keyOf[it.owner]];
+      const PlannedKey& o = plan_->keys[keyOf_[it.owner]];
       st = {o.path, o.key1, o.key2};
     }
-    if (UuidKey(t, it.node, &pk.key)) {
+    if (UuidKey(t_, it.node, &pk.key)) {
       pk.derived = 0;
     } else {
       pk.derived = 1;
-      pk.key = FinishDerivedKey(st, name, t.TagName(it.node), pk.occurrence);
+      pk.key = FinishDerivedKey(st, name, t_.TagName(it.node), pk.occurrence);
     }
     for (std::string_view part : {std::string_view("/"), name}) {
       st.path = Fnv(part, st.path);
@@ -905,10 +907,23 @@ void PlanKeys(const xml::DocTree& t, IndexPlan* plan, const QString& file) {
     pk.path = st.path;
     pk.key1 = st.key1;
     pk.key2 = st.key2;
-    keyOf[i] = static_cast<std::uint32_t>(plan->keys.size());
-    plan->keys.push_back(pk);
+    keyOf_[i] = static_cast<std::uint32_t>(plan_->keys.size());
+    plan_->keys.push_back(pk);
   }
-}
+  void Finish() {
+    if (failed_) plan_->keys = {};
+  }
+
+ private:
+  const xml::DocTree& t_;
+  IndexPlan* plan_;
+  const Model::Impl::PathState head_;
+  bool failed_ = false;
+  std::vector<std::uint32_t> keyOf_;  // element item -> its planned key
+  std::vector<std::uint32_t> self_;   // element item -> the item of its element
+  FlatMap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> groups_;  // -> first item, count
+  std::unordered_multimap<std::uint64_t, std::uint32_t> packages_;       // (parent, name) -> item
+};
 }  // namespace
 
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile) {
@@ -917,6 +932,8 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loade
   // and its text besides, a reference its text): room for them at once, so the items are not
   // copied while they grow. Room not used is never touched.
   if (top == t.Root()) plan.items.reserve(t.NodeCount() / 2);
+  std::optional<KeyPlanner> keys;
+  if (loadedFile) keys.emplace(t, &plan, *loadedFile);
   struct Frame {
     xml::NodeId node;
     std::uint32_t owner;
@@ -947,6 +964,7 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loade
       it.flags = IndexItem::kRef;
       it.hash = Model::Impl::PathHash(TrimmedText(t, f.node, &scratch));
       plan.items.push_back(it);
+      if (keys) keys->Add(static_cast<std::uint32_t>(plan.items.size() - 1));
       ++plan.refs;
       continue;  // references hold no elements
     }
@@ -969,6 +987,7 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loade
       }
       owner = static_cast<std::uint32_t>(plan.items.size());
       plan.items.push_back(it);
+      if (keys) keys->Add(owner);
       ++plan.elements;
       if (DetailKind(c.kind, c.subKind) != 0) ++plan.facets;
     }
@@ -977,7 +996,7 @@ IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loade
       if (t.Kind(c) == xml::NodeKind::Element && c != sn) stack.push_back({c, owner});
     std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
   }
-  if (loadedFile) PlanKeys(t, &plan, *loadedFile);
+  if (keys) keys->Finish();
   return plan;
 }
 
