@@ -21,15 +21,6 @@ using ImportOptionValues = std::array<int, 12>;
 // "LoadExternalServiceFiles" is on.
 inline constexpr ImportOptionValues kDefaultImportOptionSet{1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
 
-// The reference to the outside model service; empty until first requested, emptied when the
-// workspace disconnects.
-mr::com::ComPtr<mr::com::IUnknown>& ModelServiceReference();
-
-// Texts the port creation dialog keeps from one opening to the next.
-constexpr int kPortCreationRememberedEntryCount = 17;
-std::array<QString, kPortCreationRememberedEntryCount>& PortCreationRememberedEntries();
-void ResetPortCreationRememberedEntries();
-
 // Class-wide state of one design block kind: an ordered set of interface pointers that holds no
 // references, and one counted interface reference. Each instantiation has its own pair.
 template <class Interface>

@@ -40,7 +40,4 @@ TEST(GlobalObjects, BlockKindStateIsPerInstantiation) {
   EXPECT_EQ(BlockKindSharedState<A>::Set().size(), 1u);
   EXPECT_TRUE(BlockKindSharedState<B>::Set().empty());
   BlockKindSharedState<A>::Set().clear();
-  PortCreationRememberedEntries()[3] = "x";
-  ResetPortCreationRememberedEntries();
-  EXPECT_TRUE(PortCreationRememberedEntries()[3].isEmpty());
 }
