@@ -46,6 +46,8 @@ class VCTEStructureExplorerView : public VExplorerView {
   // Model changes wait here until the deferred timer runs them (tests look at the queue).
   int PendingChangeCount() const { return int(changed_.size() + deleted_.size()); }
   bool IsDeleteTimerRunning() const { return deleteTimer_.isActive(); }
+  int DeferredTimerId() const { return deferredTimer_.timerId(); }
+  int DeleteTimerId() const { return deleteTimer_.timerId(); }
 
  protected:
   void DoInitialUpdate() override;

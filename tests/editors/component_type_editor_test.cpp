@@ -90,6 +90,12 @@ void Settle(int ms = 60) {
   QTest::qWait(ms);
   QApplication::processEvents();
 }
+// Delivers the timer's event now, as its expiry would.
+void FireTimer(QObject* owner, int timerId) {
+  QTimerEvent event(timerId);
+  QCoreApplication::sendEvent(owner, &event);
+  QApplication::processEvents();
+}
 
 // A picture of the widget under MR_SCREENSHOT_DIR (or /tmp) to look at.
 void Keep(QWidget* w, const char* name) {
@@ -474,7 +480,9 @@ TEST_F(ComponentTypeEditorTest, DeletingTheSelectedPrototypeLocksThePaneUntilItI
   // Nothing happens inside the deletion itself.
   EXPECT_EQ(Captions(RootEntry()).size(), 4);
   EXPECT_GT(Explorer()->PendingChangeCount(), 0);
-  QTest::qWait(VCTEStructureExplorerView::kDeferredMs + 60);
+  // The timers fire here, not after a wait: on a busy machine a wait can outlast the deletion's.
+  ASSERT_NE(Explorer()->DeferredTimerId(), 0);
+  FireTimer(Explorer(), Explorer()->DeferredTimerId());
   EXPECT_EQ(Captions(RootEntry()).join(u','),
             u"DoorSensor::DoorSensor,LightControl::LightControl,LightParameters::LightParameters"_qs);
   EXPECT_TRUE(Explorer()->IsDeleteTimerRunning());
@@ -487,7 +495,7 @@ TEST_F(ComponentTypeEditorTest, DeletingTheSelectedPrototypeLocksThePaneUntilItI
   Strip()->PageButton(editors_cmd::kPortPrototypeList)->click();
   Settle(10);
   EXPECT_EQ(Strip()->GetPage(), page);
-  QTest::qWait(VCTEStructureExplorerView::kDeleteMs + 60);
+  FireTimer(Explorer(), Explorer()->DeleteTimerId());
   EXPECT_FALSE(Explorer()->IsDeleteTimerRunning());
   EXPECT_FALSE(Explorer()->IsRightPaneLocked());
   // Nothing is selected any more: the pane holds no editor.
