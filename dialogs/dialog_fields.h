@@ -529,6 +529,12 @@ class VRefField : public VBoundField {
     candidateSource_ = std::move(source);
     return *this;
   }
+  // Whether the selection dialog offers "<None>" (default: always).
+  VRefField& SetNoneOffered(std::function<bool()> when) {
+    noneOffered_ = std::move(when);
+    return *this;
+  }
+  bool OffersNone() const { return !noneOffered_ || noneOffered_(); }
   // Sets the reference to a model element (null for none); false for an element of another kind.
   bool SetElement(mr::objsrv::IElement* element);
   // The referenced element (null for none).
@@ -560,6 +566,7 @@ class VRefField : public VBoundField {
   Ref loaded_;
   VDataItemDlgDataList candidates_;
   std::function<VDataItemDlgDataList()> candidateSource_;
+  std::function<bool()> noneOffered_;
 };
 
 // A list of references: the children of a holder kind under the element, each holding one

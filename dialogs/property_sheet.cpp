@@ -220,7 +220,8 @@ bool Select(VRefField* field, QWidget* parent, bool showPackageColumn) {
   bool changed = false;
   const VSmartPtr<VDataItemDlgData> current = field->Get();
   VSmartPtr<VDataItemDlgData> chosen = SelectReferenceAmong(parent, current ? current->GetDataItem() : nullptr,
-                                                            field->CollectCandidates(), &changed, showPackageColumn);
+                                                            field->CollectCandidates(), &changed, showPackageColumn,
+                                                            field->OffersNone());
   if (changed) field->Set(chosen);
   return changed;
 }
@@ -627,7 +628,7 @@ void VMerovanDataPropPage::SetModified(bool modified, bool applyNow) {
 
 VSmartPtr<VDataItemDlgData> SelectReferenceAmong(QWidget* parent, const VSmartPtr<VDataItem>& current,
                                                  const VDataItemDlgDataList& candidates, bool* changed,
-                                                 bool showPackageColumn) {
+                                                 bool showPackageColumn, bool offersNone) {
   bool ignored = false;
   bool& isChanged = changed ? *changed : ignored;
   isChanged = false;
@@ -636,7 +637,7 @@ VSmartPtr<VDataItemDlgData> SelectReferenceAmong(QWidget* parent, const VSmartPt
     if (c && c->GetDataItem()) items.insert(c->GetDataItem());
   VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
   config->SetSingleSelection(true);
-  config->SetOffersNone(true);
+  config->SetOffersNone(offersNone);
   config->SetShowsPackageColumn(showPackageColumn);
   // A reference whose element is gone preselects nothing, but the user may still replace it.
   mr::com::ComPtr<VModelObject> currentObject;
@@ -655,7 +656,8 @@ VSmartPtr<VDataItemDlgData> SelectReferenceAmong(QWidget* parent, const VSmartPt
     if (currentObject && ModelObjectEqual(item->GetObject().Get(), currentObject.Get())) return unchanged;
     chosen = new VDataItemDlgData(item);
     chosen->Load();
-  } else if (!current) {
+  } else if (!current || !offersNone) {
+    // Nothing chosen where "<None>" is not offered changes nothing.
     return unchanged;
   }
   isChanged = true;

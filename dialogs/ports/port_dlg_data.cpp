@@ -105,7 +105,9 @@ VPortPrototypeDlgData::VPortPrototypeDlgData(VSmartPtr<VDataItem> port, int cate
     : VDialogData(port, VSmartPtr<VDataItem>(), editable),
       presetDirection_(presetDirection),
       category_(category),
-      context_(std::move(context)) {}
+      context_(std::move(context)) {
+  BindReferenceFields();
+}
 
 VPortPrototypeDlgData::VPortPrototypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
   if (auto* c = dynamic_cast<VPortPrototypeDlgConfig*>(config.Get())) {
@@ -114,10 +116,13 @@ VPortPrototypeDlgData::VPortPrototypeDlgData(const VSmartPtr<VDialogConfig>& con
     if (presetDirection_ >= 0 && presetDirection_ <= 2) direction_ = presetDirection_;
   }
   if (config) context_ = config->GetOwner();
+  BindReferenceFields();
 }
 
 VPortPrototypeDlgData::VPortPrototypeDlgData(NewPortTag, const VSmartPtr<VDataItem>& owner, int category)
-    : VDialogData(VSmartPtr<VDataItem>(), owner, true), category_(category), context_(owner) {}
+    : VDialogData(VSmartPtr<VDataItem>(), owner, true), category_(category), context_(owner) {
+  BindReferenceFields();
+}
 
 VSmartPtr<VPortPrototypeDlgData> VPortPrototypeDlgData::NewPortOf(const VSmartPtr<VDataItem>& owner, int category) {
   return VSmartPtr<VPortPrototypeDlgData>(new VPortPrototypeDlgData(NewPortTag{}, owner, category));
@@ -139,7 +144,18 @@ VPortPrototypeDlgData::VPortPrototypeDlgData(const VPortPrototypeDlgData& other)
   indirectApi = other.indirectApi;
   apiByAddress = other.apiByAddress;
   transformationErrorHandling = other.transformationErrorHandling;
+  // A copy has no blueprint map of its own: a blueprint it is given is written into a new one.
   blueprint.Set(nullptr);
+  blueprint.ForgetLoad();
+  BindReferenceFields();
+}
+
+void VPortPrototypeDlgData::BindReferenceFields() {
+  // The interface is chosen among those the port may take and never cleared by the choice; a
+  // blueprint is chosen among those of such interfaces, and "<None>" removes the one it has.
+  portInterface.SetCandidates([this] { return CollectSelectableInterfaces(); }).SetNoneOffered([] { return false; });
+  blueprint.SetCandidates([this] { return CollectSelectableBlueprints(); })
+      .SetNoneOffered([this] { return bool(blueprint.Get()); });
 }
 
 // --- what the interface is ---------------------------------------------------------------------
@@ -163,6 +179,13 @@ VDialogData::ElementPtr VPortPrototypeDlgData::OwnerObject() const {
     return parent;
   }
   return GetOwner();
+}
+
+bool VPortPrototypeDlgData::OwnerIsServiceProxy() const {
+  const ElementPtr owner = OwnerObject();
+  if (vmodel::TypeId(owner.Get()) != kind::kComponentType) return false;
+  QVariant proxy;
+  return SUCCEEDED(owner->GetProperty(Prop::ComponentCategoryFlag3, &proxy)) && proxy.toBool();
 }
 
 int VPortPrototypeDlgData::OwnerKindObject() const {
@@ -382,6 +405,7 @@ const VDataItemDlgDataList& VPortPrototypeDlgData::CollectSelectableInterfaces()
   ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
   if (!model) return selectable_;
   const int ownerKind = OwnerKindObject();
+  const bool proxy = OwnerIsServiceProxy();
   ComPtr<mr::objsrv::ICollection> all;
   ThrowIfFailed(model->GetElementsOfKind(kind::kPortInterface, &all));
   for (const ComPtr<IElement>& iface : vmodel::Items(all.Get())) {
@@ -396,6 +420,9 @@ const VDataItemDlgDataList& VPortPrototypeDlgData::CollectSelectableInterfaces()
     } else if (category_ == 0 && !service) {
       if (ownerKind == kind::kNvBlockComponentKind)
         admit = k == 5 || (senderReceiver && !vmodel::Children(iface.Get(), kind::kDataElement).empty()) || k == 2;
+      else if (proxy)
+        // A service proxy passes plain sender/receiver data on.
+        admit = k == 1;
       else
         admit = senderReceiver || k == 2 || k == 6;
     }
@@ -404,6 +431,28 @@ const VDataItemDlgDataList& VPortPrototypeDlgData::CollectSelectableInterfaces()
     if (ref->Load()) selectable_.push_back(ref);
   }
   return selectable_;
+}
+
+VDataItemDlgDataList VPortPrototypeDlgData::CollectSelectableBlueprints() {
+  VDataItemDlgDataList blueprints;
+  VWspReadAccess access;
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  if (!model) return blueprints;
+  // A blueprint sets the port's interface: those the port may not take are not offered.
+  std::vector<ComPtr<IElement>> interfaces;
+  for (const auto& reference : CollectSelectableInterfaces())
+    if (reference->GetObject()) interfaces.push_back(reference->GetObject());
+  ComPtr<mr::objsrv::ICollection> all;
+  ThrowIfFailed(model->GetElementsOfKind(kind::kPortPrototypeBlueprint, &all));
+  for (const ComPtr<IElement>& bp : vmodel::Items(all.Get())) {
+    const ComPtr<IElement> iface = ReferenceOf(bp.Get(), Prop::PortInterface);
+    if (!iface || std::none_of(interfaces.begin(), interfaces.end(),
+                               [&](const ComPtr<IElement>& i) { return ModelObjectEqual(i.Get(), iface.Get()); }))
+      continue;
+    VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(VDataManager::WrapObject(bp.Get())));
+    if (ref->Load()) blueprints.push_back(ref);
+  }
+  return blueprints;
 }
 
 // --- answers to the pages ----------------------------------------------------------------------
@@ -499,10 +548,34 @@ bool VPortPrototypeDlgData::IsControlReadOnly(int pageIndex, int controlId) cons
     case kProvideRequireRadio: {
       const int k = GetInterfaceKind();
       // Client/server and calibration interfaces type no provide/require port.
-      return readOnly || k == 2 || k == 3;
+      return readOnly || k == 2 || k == 3 || IsDirectionRefused(controlId);
     }
+    case kProvideRadio:
+    case kRequireRadio: return readOnly || IsDirectionRefused(controlId);
     default: return readOnly;
   }
+}
+
+bool VPortPrototypeDlgData::IsDirectionRefused(int controlId) const {
+  using namespace port_ctl;
+  if (!HasElement()) return false;
+  const int ownerKind = OwnerKindObject();
+  if (category_ == 2 && controlId != kProvideRequireRadio)
+    // Calibration values are provided by parameter components (and passed on by compositions).
+    return controlId == kProvideRadio && ownerKind != kind::kParameterComponentKind &&
+           ownerKind != kind::kCompositionKind;
+  if (controlId == kRequireRadio) return false;
+  const ElementPtr iface = InterfaceObject();
+  if (!iface) return false;
+  // A service proxy requires application data; it provides service interfaces only.
+  if (OwnerIsServiceProxy() && !GetServiceFlag()) return true;
+  // An NV block component only requires the data it keeps.
+  if (ownerKind == kind::kNvBlockComponentKind) {
+    const int k = GetInterfaceKind();
+    const bool data = (k == 1 || k == 4 || k == 5) && !vmodel::Children(iface.Get(), kind::kDataElement).empty();
+    if (data) return true;
+  }
+  return false;
 }
 
 bool VPortPrototypeDlgData::IsControlVisible(int pageIndex, int controlId) const {

@@ -143,6 +143,8 @@ class VPortPrototypeDlgData : public VDialogData {
 
   // The interfaces the port may take, by its category and its owner's kind, loaded.
   const VDataItemDlgDataList& CollectSelectableInterfaces();
+  // The blueprints whose interface the port may take, loaded.
+  VDataItemDlgDataList CollectSelectableBlueprints();
   void BuildElementHolders();
   void BuildTriggerHolders();
   // Copies the init values of the blueprint's com specs into the data element holders.
@@ -202,6 +204,14 @@ class VPortPrototypeDlgData : public VDialogData {
   VPortPrototypeDlgData(NewPortTag, const VSmartPtr<VDataItem>& owner, int category);
   void RecomputeFlags();
   void ClearHolders();
+  // The candidates of the interface and blueprint fields, and when their selection offers
+  // "<None>" (each constructor binds them to its own object).
+  void BindReferenceFields();
+  // The owner is a component type flagged as a service proxy.
+  bool OwnerIsServiceProxy() const;
+  // The owner's realization kind answers for the direction radio buttons: true when the
+  // button may not be chosen for this port in the model.
+  bool IsDirectionRefused(int controlId) const;
   ElementPtr InterfaceObject() const { return portInterface.Element(); }
   // The component type or ECU composition of the port (of the new port: the owner).
   ElementPtr OwnerObject() const;

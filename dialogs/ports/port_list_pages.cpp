@@ -519,9 +519,19 @@ void VPortPrototypeListPropPage_AR4::OnCopy() {
   // A copy of the shown port copies what the user typed into it.
   if (!CommitShownPort()) return;
   QString last;
+  // A copy derived from a blueprint is mapped to it in the default blueprint mapping set; without
+  // a writable one such ports are not copied (said once), the others are.
+  bool blueprintsRefused = false;
   for (int row : list_->GetSelectedRows()) {
     VPortPrototypeDlgData* source = RowPort(row);
     if (!source) continue;
+    const VSmartPtr<VDataItemDlgData> blueprint = source->blueprint.Get();
+    if (blueprint && !ecu_ && !blueprintsRefused &&
+        !VBlueprintMappingController::Instance().HasWritableDefaultMappingSet()) {
+      ShowErrorMessage(port_text::kNoDefaultBlueprintMappingSet);
+      blueprintsRefused = true;
+    }
+    if (blueprint && blueprintsRefused) continue;
     const QString name = MakeUniqueName(TakenNames(), source->GetName());
     if (name.isEmpty()) continue;
     VSmartPtr<VDialogData> copy = source->Clone();
@@ -530,6 +540,10 @@ void VPortPrototypeListPropPage_AR4::OnCopy() {
     port->SetElement(nullptr);
     port->SetName(name);
     port->SetComponentTypeDlgData(GetDlgData().Get());
+    if (blueprint) {
+      VWspReadAccess access;
+      port->SetBlueprint(blueprint);
+    }
     if (!port->Store()) continue;
     AdoptNewPort(port);
     last = name;

@@ -4,7 +4,9 @@
 
 #include "dialog_fixture.h"
 #include "core/object/dialog_config.h"
+#include "dialogs/components/component_type_sheet.h"
 #include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/ports/port_list_pages.h"
 #include "platform/objsrv/roles.h"
 
 namespace {
@@ -37,9 +39,10 @@ class PortBlueprintChangeTest : public DialogTest {
     return r;
   }
   // The blueprint the port's map names now.
-  QString MappedBlueprint() {
+  QString MappedBlueprint(const char* path = kPort) {
     ComPtr<mr::objsrv::ICollection> maps;
-    if (FAILED(Find(QLatin1String(kPort))->GetReferrersOfKind(mr::objsrv::kind::kBlueprintMapping, &maps)) || !maps)
+    if (!Find(QLatin1String(path)) ||
+        FAILED(Find(QLatin1String(path))->GetReferrersOfKind(mr::objsrv::kind::kBlueprintMapping, &maps)) || !maps)
       return {};
     for (const ComPtr<IElement>& map : vmodel::Items(maps.Get())) {
       ComPtr<IElement> blueprint;
@@ -107,6 +110,50 @@ TEST_F(PortBlueprintChangeTest, AConfirmedChangeIsWrittenIntoThePortsMap) {
   EXPECT_TRUE(after.contains(QStringLiteral(">/Blueprints/Rear/LightBp</PORT-PROTOTYPE-BLUEPRINT-REF>")));
   after.replace(QStringLiteral("/Blueprints/Rear/LightBp"), QStringLiteral("/Blueprints/Body/LightBp"));
   EXPECT_EQ(after, before);
+}
+
+// Copy in the port list: the copy of a port derived from a blueprint is mapped to that blueprint
+// in the default set; without a writable default set it is not copied, and the user is told.
+TEST_F(PortBlueprintChangeTest, ACopiedPortIsMappedToItsBlueprintOrNotCopied) {
+  struct Case {
+    const char* defaultSet;
+    const char* box;  // the start of the one box shown, or none
+    bool copied;
+  } cases[] = {
+      {"/Supplier/SupplierMaps", "Cannot create a port prototype from the blueprint.", false},
+      {"/Blueprints/Default_BlueprintMappingSet", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.defaultSet);
+    MarkDefaultBlueprintMappingSet(QLatin1String(c.defaultSet));
+    boxes.texts.clear();
+    auto* config = new VComponentTypeDlgConfig;
+    config->SetObject(Item(QStringLiteral("/Swcs/Lamp")));
+    config->SetPortsOnly(true);
+    VComponentTypePropSheet sheet{VSmartPtr<VDialogConfig>(config)};
+    Script([&](QDialog* d) {
+      if (d != &sheet) {
+        Click(d, kIdCancel);
+        return;
+      }
+      auto* page = dynamic_cast<VPortPrototypeListPropPage_AR4*>(TabsOf(d)->currentWidget());
+      ASSERT_TRUE(page);
+      page->SelectPortByName(QStringLiteral("LIGHTBP"));
+      Click(page, port_list_ctl::kCopy);
+      Click(d, kIdOk);
+    });
+    EXPECT_EQ(sheet.DoModal(), kModalOk);
+    EXPECT_EQ(bool(Find(QStringLiteral("/Swcs/Lamp/LIGHTBP_1"))), c.copied);
+    EXPECT_EQ(MappedBlueprint("/Swcs/Lamp/LIGHTBP_1"), c.copied ? "/Blueprints/Body/LightBp" : "");
+    // The port copied from keeps its map.
+    EXPECT_EQ(MappedBlueprint(), "/Blueprints/Body/LightBp");
+    if (!c.box) {
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
+    } else {
+      ASSERT_EQ(boxes.texts.size(), 1) << boxes.Firsts().toStdString();
+      EXPECT_TRUE(boxes.texts.front().startsWith(QLatin1String(c.box))) << boxes.texts.front().toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // blueprints the user picks, on the real object server: the names, the directions each kind of
 // component type gives, the blueprint maps, what is offered, and the messages that end the
 // command before anything is made.
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -181,8 +182,9 @@ TEST_F(PortCreationTest, EachKindOfComponentTypeGivesItsNewPortsTheirDirection) 
       {"Svc", "Service Ports", false, {"NvMService", "Status"}, {"NvMService:0:/Services/NvMService", "Status:1:/Services/Status"}},
       {"Params", "Calibration Ports", false, {"Tuning"}, {"Tuning:0:/Interfaces/Tuning"}},
       {"Plain", "Calibration Ports", false, {"Tuning"}, {"Tuning:1:/Interfaces/Tuning"}},
-      // A service proxy requires whatever it gets.
-      {"Proxy", "Application Ports", false, {"Dimmer", "Switch"}, {"Dimmer:1:/Interfaces/Dimmer", "Switch:1:/Interfaces/Switch"}},
+      // A service proxy requires whatever it gets, and it is offered plain sender/receiver
+      // interfaces only (the client/server Switch is not there to pick).
+      {"Proxy", "Application Ports", false, {"Dimmer", "Switch"}, {"Dimmer:1:/Interfaces/Dimmer"}},
       {"Proxy", "Application Ports", true, {"LightBp"}, {"LightBp:1:/Interfaces/Light"}},
       {"Plain", "Application Ports", true, {"LightBp", "SwitchBp"}, {"LightBp:0:/Interfaces/Light", "SwitchBp:0:/Interfaces/Switch"}},
       {"Params", "Calibration Ports", true, {"TuneBp"}, {"TuneBp:0:/Interfaces/Tuning"}},
@@ -494,6 +496,128 @@ TEST_F(ServiceNeedRowsTest, AServicePortShowsTheNeedsItIsAssignedToWithTheirModu
   EXPECT_EQ(sheet.DoModal(), kModalCancel);
   EXPECT_EQ(shown.value(QStringLiteral("NvM_Mirror")), QStringList{QStringLiteral("Block/NvM")});
   EXPECT_EQ(shown.value(QStringLiteral("Event_LampBroken")), QStringList{QStringLiteral("Event/DEM")});
+}
+
+}  // namespace
+
+namespace {
+
+// Ports of owners whose kind limits what their ports take (owner_ports.arxml), beside the kinds,
+// interfaces and blueprints the creation tests use.
+class PortOwnerRulesTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("creation.arxml"),
+                    QStringLiteral("owner_ports.arxml")};
+    DialogTest::SetUp();
+    if (HasFatalFailure()) return;
+    MarkDefaultBlueprintMappingSet(QStringLiteral("Default_BlueprintMappingSet"));
+    InitPropertySheets();
+  }
+  static QString Names(const VDataItemDlgDataList& list) {
+    QStringList names;
+    for (const auto& r : list) names << r->GetName();
+    names.sort();
+    return names.join(u',');
+  }
+};
+
+TEST_F(PortOwnerRulesTest, TheOwnersKindLimitsTheInterfacesAndBlueprintsOffered) {
+  struct Case {
+    const char* owner;
+    int category;
+    const char* interfaces;
+    const char* blueprints;  // those whose interface the port may take
+  } cases[] = {
+      // A service proxy passes plain sender/receiver data on.
+      {"/Kinds/Proxy", 0, "Dimmer,Empty,Light,Light", "LightBp"},
+      // An NV block component keeps data (no mode group, no empty interface) and serves clients.
+      {"/Kinds/NvBlock", 0, "Dimmer,Hours,Light,Light,Switch", "LightBp,SwitchBp"},
+      {"/Kinds/Plain", 0, "Dimmer,Empty,Hours,LampMode,Light,Light,Switch,Tick", "LightBp,SwitchBp"},
+      {"/Kinds/Plain", 1, "NvMService,Status", ""},
+      {"/Kinds/Plain", 2, "Tuning", "TuneBp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.owner) + " " + std::to_string(c.category));
+    VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(Item(QLatin1String(c.owner)), c.category);
+    ASSERT_TRUE(port->Load());
+    EXPECT_EQ(Names(port->CollectSelectableInterfaces()), QLatin1String(c.interfaces));
+    // Asked twice, the same list.
+    EXPECT_EQ(Names(port->CollectSelectableInterfaces()), QLatin1String(c.interfaces));
+    EXPECT_EQ(Names(port->CollectSelectableBlueprints()), QLatin1String(c.blueprints));
+  }
+}
+
+constexpr int kOwnerRuleRadios[] = {port_ctl::kProvideRadio, port_ctl::kRequireRadio, port_ctl::kProvideRequireRadio};
+
+TEST_F(PortOwnerRulesTest, TheOwnersKindLimitsTheDirectionsAPortMayTake) {
+  // Provide, require, provide/require: "+" may be chosen, "-" not.
+  struct Case {
+    const char* port;
+    const char* states;
+  } cases[] = {
+      // A service proxy requires application data and passes services on either way.
+      {"/Owners/Relay/LightIn", "-+-"},
+      {"/Owners/Relay/StatusOut", "+++"},
+      // An NV block component requires the data it keeps; a client/server port is never both.
+      {"/Owners/Keeper/HoursIn", "-+-"},
+      {"/Owners/Keeper/Control", "++-"},
+      // Calibration values are provided by parameter components.
+      {"/Owners/Reader/Tune", "-+-"},
+      {"/Owners/Values/Tune", "++-"},
+      {"/Owners/Reader/LightOut", "+++"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    VSmartPtr<VPortPrototypeDlgData> port(new VPortPrototypeDlgData(Item(QLatin1String(c.port))));
+    ASSERT_TRUE(port->Load());
+    QString states;
+    for (int id : kOwnerRuleRadios) states += port->IsControlReadOnly(0, id) ? u'-' : u'+';
+    EXPECT_EQ(states, QLatin1String(c.states));
+  }
+  // The port's own sheet shows them so.
+  QString shown;
+  Script([&](QDialog* d) {
+    QWidget* main = TabsOf(d)->widget(0);
+    for (int id : kOwnerRuleRadios) {
+      auto* b = main->findChild<QAbstractButton*>(QString::number(id));
+      shown += !b ? u'?' : b->isEnabled() ? u'+' : u'-';
+    }
+    KeepScreenshot(d, QStringLiteral("port_proxy_directions"));
+    Click(d, kIdCancel);
+  });
+  RunPropertySheet(Find(QStringLiteral("/Owners/Relay/LightIn")).Get(), -1, nullptr);
+  EXPECT_EQ(shown, QStringLiteral("-+-"));
+}
+
+TEST_F(PortOwnerRulesTest, TheMainPageOffersWhatThePortMayTakeAndNoneOnlyForABlueprint) {
+  QStringList offered;  // the rows of each selection dialog, in turn
+  Script([&](QDialog* d) {
+    if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+      QStringList rows;
+      for (int row = 0; row < select->Model().rowCount(); ++row) rows << select->Model().Rows()[std::size_t(row)].name;
+      rows.sort();
+      offered << rows.join(u',');
+      // The first blueprint dialog chooses one; the others are cancelled.
+      const bool choose = rows.contains(QStringLiteral("LightBp")) && !rows.contains(select_dlg::kNoneEntry);
+      for (int row = 0; choose && row < select->Model().rowCount(); ++row)
+        if (select->Model().Rows()[std::size_t(row)].name == QLatin1String("LightBp"))
+          select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      Click(d, choose ? kIdOk : kIdCancel);
+      return;
+    }
+    QWidget* main = TabsOf(d)->widget(0);
+    Click(main, port_ctl::kSelectInterface);
+    Click(main, port_ctl::kSelectBlueprint);
+    Click(main, port_ctl::kSelectBlueprint);
+    EXPECT_EQ(EditOf(main, port_ctl::kBlueprintEdit)->text(), QStringLiteral("LightBp"));
+    Click(d, kIdCancel);
+  });
+  RunPropertySheet(Find(QStringLiteral("/Owners/Relay/LightIn")).Get(), -1, nullptr);
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("Dimmer,Empty,Light,Light"), QStringLiteral("LightBp"),
+                                  QStringLiteral("<None>,LightBp")}));
 }
 
 }  // namespace
