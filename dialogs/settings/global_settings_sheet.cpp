@@ -96,24 +96,12 @@ bool VGlobalSettingsDlgData::Store(bool) {
 }
 
 VGlobalSettingsPropPageAR4::VGlobalSettingsPropPageAR4(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("General"), kGlobalControls) {
-  for (int id : {kConnectors, kPorts, kConnectivity, kFolderEdit}) WatchControl(id);
+    : VTypedPage(std::move(data), kTemplateId, tr("General"), kGlobalControls) {
   connect(qobject_cast<QPushButton*>(Control(kBrowse)), &QPushButton::clicked, this, [this] { Browse(); });
 }
 
 VGlobalSettingsPropPageAR4::FolderPicker VGlobalSettingsPropPageAR4::SetFolderPicker(FolderPicker picker) {
   return std::exchange(Picker(), std::move(picker));
-}
-
-bool VGlobalSettingsPropPageAR4::DataToControls(bool) {
-  if (!dynamic_cast<VGlobalSettingsDlgData*>(GetDlgData().Get())) return false;
-  FieldsToControls();
-  return true;
-}
-
-bool VGlobalSettingsPropPageAR4::ControlsToData(bool) {
-  if (!dynamic_cast<VGlobalSettingsDlgData*>(GetDlgData().Get())) return false;
-  return ControlsToFields();
 }
 
 void VGlobalSettingsPropPageAR4::Browse() {

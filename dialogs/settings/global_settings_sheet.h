@@ -7,6 +7,7 @@
 #include "core/object/notify_message.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 // The controls of the "General" page that show the settings.
 namespace global_ctl {
@@ -34,7 +35,7 @@ class VGlobalSettingsDlgData : public VDialogData {
 };
 
 // "General" (6345).
-class VGlobalSettingsPropPageAR4 : public VMerovanDataPropPage {
+class VGlobalSettingsPropPageAR4 : public VTypedPage<VGlobalSettingsDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6345;
@@ -44,8 +45,6 @@ class VGlobalSettingsPropPageAR4 : public VMerovanDataPropPage {
   static constexpr int kFolderEdit = global_ctl::kFolderEdit;
   static constexpr int kBrowse = 6525;
   explicit VGlobalSettingsPropPageAR4(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   // "...": the folder picker from the edit's folder (or the workspace's).
   void Browse();
 

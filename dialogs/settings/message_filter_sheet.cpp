@@ -39,10 +39,6 @@ constexpr VControlSpec kFilterControls[] = {
     {VFilterCheckInfoMessagesPropPage::kShowLatest, VCtl::Check, "Show results of the latest check", 2, 0, 2},
 };
 
-VCheckInfoMessageFilterDlgData* FilterData(const VSmartPtr<VDialogData>& data) {
-  return dynamic_cast<VCheckInfoMessageFilterDlgData*>(data.Get());
-}
-
 QCheckBox* Box(const VMerovanDataPropPage* page, int id) { return qobject_cast<QCheckBox*>(page->Control(id)); }
 
 }  // namespace
@@ -78,44 +74,13 @@ QString VCheckInfoMessageFilterDlgData::GetKindCaption() const {
 }
 
 VCompactCheckInfoMessagesPropPage::VCompactCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Compact Messages"), kCompactControls) {
-  WatchControl(kCompactValidity);
-  WatchControl(kCompactStructural);
-}
-
-bool VCompactCheckInfoMessagesPropPage::DataToControls(bool) {
-  VCheckInfoMessageFilterDlgData* data = FilterData(GetDlgData());
-  if (!data) return false;
-  FieldsToControls();
-  return true;
-}
-
-bool VCompactCheckInfoMessagesPropPage::ControlsToData(bool) {
-  VCheckInfoMessageFilterDlgData* data = FilterData(GetDlgData());
-  if (!data) return false;
-  return ControlsToFields();
-}
+    : VTypedPage(std::move(data), kTemplateId, tr("Compact Messages"), kCompactControls) {}
 
 VFilterCheckInfoMessagesPropPage::VFilterCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Filter Messages"), kFilterControls) {
-  WatchControl(kShowAll);
-  WatchControl(kShowLatest);
+    : VTypedPage(std::move(data), kTemplateId, tr("Filter Messages"), kFilterControls) {
   // A click on one unchecks the other.
   for (auto [clicked, other] : {std::pair{kShowAll, kShowLatest}, std::pair{kShowLatest, kShowAll}})
     connect(Box(this, clicked), &QCheckBox::clicked, this, [this, other] { Box(this, other)->setChecked(false); });
-}
-
-bool VFilterCheckInfoMessagesPropPage::DataToControls(bool) {
-  VCheckInfoMessageFilterDlgData* data = FilterData(GetDlgData());
-  if (!data) return false;
-  FieldsToControls();
-  return true;
-}
-
-bool VFilterCheckInfoMessagesPropPage::ControlsToData(bool) {
-  VCheckInfoMessageFilterDlgData* data = FilterData(GetDlgData());
-  if (!data) return false;
-  return ControlsToFields();
 }
 
 VCheckInfoMessageFilterPropSheet::VCheckInfoMessageFilterPropSheet(std::function<void()> refreshList,

@@ -5,6 +5,7 @@
 
 #include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 // The switches' boxes, on the two pages.
 namespace filter_ctl {
@@ -35,28 +36,24 @@ class VCheckInfoMessageFilterDlgData : public VDialogData {
 };
 
 // "Compact Messages" (3556).
-class VCompactCheckInfoMessagesPropPage : public VMerovanDataPropPage {
+class VCompactCheckInfoMessagesPropPage : public VTypedPage<VCheckInfoMessageFilterDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 3556;
   static constexpr int kCompactValidity = filter_ctl::kCompactValidity;
   static constexpr int kCompactStructural = filter_ctl::kCompactStructural;
   explicit VCompactCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 // "Filter Messages" (10147): "Show all" and "Show results of the latest check" exclude each
 // other; both may be off.
-class VFilterCheckInfoMessagesPropPage : public VMerovanDataPropPage {
+class VFilterCheckInfoMessagesPropPage : public VTypedPage<VCheckInfoMessageFilterDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 10147;
   static constexpr int kShowAll = filter_ctl::kShowAll;
   static constexpr int kShowLatest = filter_ctl::kShowLatest;
   explicit VFilterCheckInfoMessagesPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 };
 
 class VCheckInfoMessageFilterPropSheet : public VMerovanDataPropSheet {
