@@ -166,7 +166,9 @@ bool VCompuScalePropPage::ToControls(VCompuScaleDlgData& scale, bool) {
 // ---- bitfield scale page
 
 VCompuScaleBitfieldPropPage::VCompuScaleBitfieldPropPage(VNotifyParent* notifyParent)
-    : VMerovanDataNestedPropPage(kTemplateId, tr("Properties"), kBitfieldControls, notifyParent) {
+    : VTypedNestedPage(kTemplateId, tr("Properties"), kBitfieldControls, notifyParent) {
+  // The mask and value edits mark the page modified as they keep each other consistent.
+  MarksChangesItself({kMaskEdit, kBitListEdit, kDecimalEdit, kValueBinaryEdit, kValueInRangeEdit});
   InitIdentifierEdit(0, Edit(kLabelEdit));
   Edit(kSymbolEdit)->setMaxLength(256);
   InitIdentifierEdit(1, Edit(kSymbolEdit));
@@ -175,7 +177,6 @@ VCompuScaleBitfieldPropPage::VCompuScaleBitfieldPropPage(VNotifyParent* notifyPa
   SetPattern(Edit(kDecimalEdit), QStringLiteral("[-0-9]*"), 256);
   SetPattern(Edit(kValueBinaryEdit), QStringLiteral("[01]*"), 256);
   SetPattern(Edit(kValueInRangeEdit), QStringLiteral("[-0-9a-z ]*"), 256);
-  for (int id : {kLabelEdit, kSymbolEdit, kConstantEdit}) WatchControl(id);
   for (int id : {kMaskEdit, kBitListEdit, kDecimalEdit, kValueBinaryEdit, kValueInRangeEdit}) {
     QLineEdit* e = Edit(id);
     e->installEventFilter(this);
@@ -303,11 +304,9 @@ void VCompuScaleBitfieldPropPage::CommitValueInRange() {
   UpdateValueInRange();
 }
 
-bool VCompuScaleBitfieldPropPage::DataToControls(bool) {
-  VCompuScaleBitfieldDlgData* scale = Scale();
-  if (!scale) return true;
+bool VCompuScaleBitfieldPropPage::ToControls(VCompuScaleBitfieldDlgData& scale, bool) {
   FieldsToControls();
-  TakeGoodTexts(*scale);
+  TakeGoodTexts(scale);
   flags_ = 0;
   return true;
 }
@@ -358,12 +357,10 @@ void VCompuScaleBitfieldPropPage::PropagateLabelMaskChange() {
   }
 }
 
-bool VCompuScaleBitfieldPropPage::ControlsToData(bool) {
-  VCompuScaleBitfieldDlgData* scale = Scale();
-  if (!scale) return false;
+bool VCompuScaleBitfieldPropPage::FromControls(VCompuScaleBitfieldDlgData& scale, bool) {
   PropagateLabelMaskChange();
   if (!ControlsToFields()) return false;
-  TakeGoodTexts(*scale);
+  TakeGoodTexts(scale);
   return true;
 }
 

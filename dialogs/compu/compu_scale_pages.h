@@ -50,7 +50,7 @@ class VCompuScalePropPage : public VTypedNestedPage<VCompuScaleDlgData> {
 // "Properties" (14463) of a bitfield scale. The page keeps the mask, the bit list and the three
 // forms of the value consistent while the user edits any one of them: leaving an edit commits
 // its text into the others.
-class VCompuScaleBitfieldPropPage : public VMerovanDataNestedPropPage {
+class VCompuScaleBitfieldPropPage : public VTypedNestedPage<VCompuScaleBitfieldDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14463;
@@ -64,8 +64,6 @@ class VCompuScaleBitfieldPropPage : public VMerovanDataNestedPropPage {
   static constexpr int kValueInRangeEdit = 6797;
 
   explicit VCompuScaleBitfieldPropPage(VNotifyParent* notifyParent = nullptr);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   // Commits what is pending, marks a value out of the mask's range once, then takes the edits.
   bool CommitData() override;
 
@@ -77,10 +75,14 @@ class VCompuScaleBitfieldPropPage : public VMerovanDataNestedPropPage {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The page keeps the texts it last showed or took: what a refused edit goes back to.
+  bool ToControls(VCompuScaleBitfieldDlgData& scale, bool complete) override;
+  // A changed label or mask may go to the scales that share them, after asking.
+  bool FromControls(VCompuScaleBitfieldDlgData& scale, bool complete) override;
 
  private:
   enum Flag { kMaskFlag = 1, kBitListFlag = 2, kDecimalFlag = 4, kBinaryFlag = 8, kInRangeFlag = 16 };
-  VCompuScaleBitfieldDlgData* Scale() const { return dynamic_cast<VCompuScaleBitfieldDlgData*>(GetDlgData().Get()); }
+  VCompuScaleBitfieldDlgData* Scale() const { return Data(); }
   void Edited(int id);
   void Show(int id, const QString& text);
   void UpdateValueInRange();
