@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -40,12 +42,30 @@ QString ServiceNeedModuleText(int needKind) {
   }
 }
 
+// The creation commands of the interface's "Create New" menu, in its order.
+constexpr unsigned kNewSrInterface = 38786, kNewCsInterface = 38791, kNewCalibrationInterface = 38792,
+                   kNewModeInterface = 6217, kNewNvInterface = 38801, kNewTriggerInterface = 36568;
+constexpr unsigned kPortNewInterfaceCommands[] = {kNewSrInterface,   kNewCsInterface, kNewCalibrationInterface,
+                                                  kNewModeInterface, kNewNvInterface, kNewTriggerInterface};
+
+// The kinds of new interface a port of the category is offered: a calibration port calibration
+// and trigger interfaces, a service port no calibration or NV data interface, an application port
+// no calibration interface.
+bool OffersNewInterface(int category, unsigned command) {
+  switch (category) {
+    case 0: return command != kNewCalibrationInterface;
+    case 1: return command != kNewCalibrationInterface && command != kNewNvInterface;
+    case 2: return command == kNewCalibrationInterface || command == kNewTriggerInterface;
+    default: return false;
+  }
+}
+
 constexpr VControlSpec kPortMainControls[] = {
     {16213, VCtl::Label, "Name:", 0, 0},
     {pc::kNameEdit, VCtl::NameEdit, "", 0, 1, 3, kAnchorStretchX},
     {pc::kInterfaceGroup, VCtl::Group, "Port Interface", 1, 0, 4, kAnchorStretchX},
     {pc::kInterfaceEdit, VCtl::Reference, "", 2, 0, 1, kAnchorStretchX,
-     {pc::kSelectInterface, pc::kNewInterface, pc::kInterfaceProperties}},
+     {pc::kSelectInterface, pc::kNewInterface, pc::kInterfaceProperties}, 0, 1, kPortNewInterfaceCommands},
     {pc::kBlueprintGroup, VCtl::Group, "Blueprint", 3, 0, 4, kAnchorStretchX},
     {pc::kBlueprintEdit, VCtl::Reference, "", 4, 0, 1, kAnchorStretchX,
      {pc::kSelectBlueprint, pc::kNewBlueprint, pc::kBlueprintProperties}},
@@ -135,7 +155,17 @@ bool VPortPrototypeMainPage<Page>::DataToControls(bool) {
   this->FieldsToControls();
   ShowDirection();
   FillServiceNeedList();
+  ShowNewInterfaceMenu();
   return true;
+}
+
+template <class Page>
+void VPortPrototypeMainPage<Page>::ShowNewInterfaceMenu() {
+  VPortPrototypeDlgData* port = Port();
+  auto* button = qobject_cast<QPushButton*>(this->Control(pc::kNewInterface));
+  QMenu* menu = button ? button->menu() : nullptr;
+  if (!port || !menu) return;
+  for (QAction* action : menu->actions()) action->setVisible(OffersNewInterface(port->GetCategory(), action->data().toUInt()));
 }
 
 template <class Page>
@@ -236,11 +266,33 @@ bool VPortPrototypeMainPage<Page>::CreateReference(int editId) {
   // A new interface of the kind the port has (a calibration port's are calibration interfaces).
   int interfaceKind = port->GetInterfaceKind();
   if (interfaceKind == 0) interfaceKind = port->GetCategory() == 2 ? 3 : 1;
+  return CreateInterface(interfaceKind, port->GetCategory() == 1 && interfaceKind != 3 && interfaceKind != 6);
+}
+
+template <class Page>
+bool VPortPrototypeMainPage<Page>::CreateReferenceOf(int editId, unsigned command) {
+  if (editId != pc::kInterfaceEdit) return Page::CreateReferenceOf(editId, command);
+  VPortPrototypeDlgData* port = Port();
+  const VLibraryCreationCommand* entry = FindLibraryCreationCommand(command);
+  if (!port || port->IsReadOnly() || !entry || !OffersNewInterface(port->GetCategory(), command)) return false;
+  // What a service port is given is a service interface; a trigger interface never is one.
+  return CreateInterface(entry->category, port->GetCategory() == 1 && command != kNewTriggerInterface);
+}
+
+template <class Page>
+bool VPortPrototypeMainPage<Page>::CreateInterface(int interfaceKind, bool service) {
+  VPortPrototypeDlgData* port = Port();
+  if (!port) return false;
   ComPtr<IElement> package;
   if (const QString* option = DefaultPackageOptionOfKind(kind::kPortInterface))
     if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
   ComPtr<IElement> created;
-  if (RunNewPropertySheet(kind::kPortInterface, DialogParent(), package.Get(), interfaceKind, &created) != kModalOk ||
+  const auto prepare = [service](VDialogConfig* config) {
+    if (auto* c = dynamic_cast<VPortInterfaceDlgConfig*>(config); c && service)
+      c->SetFlag(VPortInterfaceDlgConfig::kServiceFlag, true);
+  };
+  if (RunNewPropertySheet(kind::kPortInterface, DialogParent(), package.Get(), interfaceKind, &created, prepare) !=
+          kModalOk ||
       !created)
     return false;
   VWspReadAccess access;

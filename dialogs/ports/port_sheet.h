@@ -22,6 +22,8 @@ class VPortPrototypeMainPage : public Page {
   bool ControlsToData(bool complete) override;
   bool SelectReference(int editId) override;
   bool CreateReference(int editId) override;
+  // An entry of the "Create New" menu of the interface: a new interface of that kind.
+  bool CreateReferenceOf(int editId, unsigned command) override;
   bool ShowReferenceProperties(int editId) override;
   // Beside a port list the page scrolls; it still asks for the room its controls take, so that
   // a sheet that has the room shows it whole.
@@ -36,6 +38,11 @@ class VPortPrototypeMainPage : public Page {
   void ShowDirection();
   // The service needs a service port of a component type is assigned to.
   void FillServiceNeedList();
+  // The "Create New" menu of the interface offers the kinds the port's category takes.
+  void ShowNewInterfaceMenu();
+  // Runs the sheet of a new interface of the kind (a service interface when asked) and gives it
+  // to the port.
+  bool CreateInterface(int interfaceKind, bool service);
   // After the interface or blueprint changed: the texts, states and the com spec pages.
   void InterfaceChanged();
   QWidget* DialogParent();

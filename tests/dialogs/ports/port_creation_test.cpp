@@ -4,6 +4,7 @@
 // command before anything is made.
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/ports/port_items.h"
+#include "dialogs/ports/port_sheet.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
 #include <QScrollArea>
@@ -618,6 +620,64 @@ TEST_F(PortOwnerRulesTest, TheMainPageOffersWhatThePortMayTakeAndNoneOnlyForABlu
   RunPropertySheet(Find(QStringLiteral("/Owners/Relay/LightIn")).Get(), -1, nullptr);
   EXPECT_EQ(offered, (QStringList{QStringLiteral("Dimmer,Empty,Light,Light"), QStringLiteral("LightBp"),
                                   QStringLiteral("<None>,LightBp")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PortOwnerRulesTest, TheNewInterfaceMenuOffersTheKindsOfThePortsCategory) {
+  int refused = 0;
+  ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackagePortInterfaces, "/Interfaces", &refused),
+            S_OK);
+  auto newButton = [](QDialog* d) {
+    return TabsOf(d)->widget(0)->findChild<QPushButton*>(QString::number(port_ctl::kNewInterface));
+  };
+  struct Case {
+    const char* port;
+    const char* offered;  // the commands of the menu's entries
+  } cases[] = {
+      {"/Owners/Reader/LightOut", "38786,38791,6217,38801,36568"},
+      {"/Owners/Relay/StatusOut", "38786,38791,6217,36568"},
+      {"/Owners/Reader/Tune", "38792,36568"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port);
+    QStringList offered;
+    Script([&](QDialog* d) {
+      QPushButton* button = newButton(d);
+      ASSERT_TRUE(button && button->menu());
+      for (QAction* a : button->menu()->actions())
+        if (a->isVisible()) offered << a->objectName();
+      Click(d, kIdCancel);
+    });
+    RunPropertySheet(Find(QLatin1String(c.port)).Get(), -1, nullptr);
+    EXPECT_EQ(offered.join(u','), QLatin1String(c.offered));
+  }
+  // A new sender/receiver interface made for a service port is a service interface; the port
+  // takes it.
+  QString taken, path;
+  QVariant service;
+  Script([&](QDialog* d) {
+    auto* sheet = dynamic_cast<VPortPrototypePropSheet*>(d);
+    if (!sheet) {
+      Click(d, kIdOk);
+      return;
+    }
+    for (QAction* a : newButton(d)->menu()->actions())
+      if (a->data().toUInt() == 38786) a->trigger();
+    taken = EditOf(TabsOf(d)->widget(0), port_ctl::kInterfaceEdit)->text();
+    // Cancel takes the new interface back with the port sheet's other changes: looked at before.
+    if (const ComPtr<IElement> created = sheet->GetPortDlgData()->portInterface.Element()) {
+      path = mr::objsrv::PathOf(created.Get());
+      created->GetProperty(Prop::IsService, &service);
+    }
+    Click(d, kIdCancel);
+  });
+  RunPropertySheet(Find(QStringLiteral("/Owners/Relay/StatusOut")).Get(), -1, nullptr);
+  EXPECT_EQ(path, QStringLiteral("/Interfaces/") + taken);
+  EXPECT_NE(taken, QStringLiteral("Status"));
+  EXPECT_TRUE(service.toBool());
 }
 
 }  // namespace
