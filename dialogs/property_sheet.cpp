@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGridLayout>
 #include <QTimer>
 #include <QGroupBox>
@@ -28,6 +29,7 @@
 #include <QTabWidget>
 #include <QToolTip>
 
+#include "core/gui/object/qt_clipboard.h"
 #include "core/object/workspace_access.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
@@ -36,6 +38,7 @@
 #include "dialogs/dialog_strings.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
+#include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
 #include "ui/grid_list_ctrl.h"
 #include "ui/hex_edit.h"
@@ -494,6 +497,20 @@ void WatchControlChanges(QWidget* w, QObject* context, const std::function<void(
   if (auto* c = qobject_cast<QCheckBox*>(w)) QObject::connect(c, &QCheckBox::toggled, context, changed);
   if (auto* r = qobject_cast<QRadioButton*>(w)) QObject::connect(r, &QRadioButton::toggled, context, changed);
   if (auto* c = qobject_cast<QComboBox*>(w)) QObject::connect(c, &QComboBox::currentIndexChanged, context, changed);
+}
+
+void VMerovanDataPropPage::contextMenuEvent(QContextMenuEvent* event) {
+  VMenu menu;
+  BuildPageMenu(mapFromGlobal(event->globalPos()), &menu);
+  if (menu.Count() == 0) {
+    VResizingPropertyPage::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  QMenu popup(this);
+  FillQtMenu(menu, &popup);
+  QAction* chosen = RunPopupMenu(&popup, event->globalPos());
+  if (chosen && chosen->data().isValid()) OnPageMenuCommand(chosen->data().toUInt());
 }
 
 void VMerovanDataPropPage::WatchControl(int id) {

@@ -8,6 +8,7 @@
 // gets the focus), the store inside one change set of the object server, caption and
 // notifications. A failed store is reverted, says why and leaves the sheet open with the user's
 // input; Cancel leaves the model as it was.
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "core/object/menu.h"
 #include "core/object/property_messages.h"
 #include "dialogs/dialog_data.h"
 #include "platform/gui/resizing_windows.h"
@@ -260,6 +262,11 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   bool event(QEvent* event) override;
   // Connects a control's change signal to OnControlChanged (edits, checks, combos).
   void WatchControl(int id);
+  // The page's context menu, asked for at the point (page coordinates): its entries, each
+  // enabled or not; a menu left empty shows nothing. The entry chosen goes to OnPageMenuCommand.
+  virtual void BuildPageMenu(const QPoint& at, VMenu* menu) {}
+  virtual void OnPageMenuCommand(unsigned id) {}
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   VSmartPtr<VDialogData> data_;

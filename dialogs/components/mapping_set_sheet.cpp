@@ -6,12 +6,17 @@
 
 #include "core/bo/compatibility.h"
 #include "core/bo/data_type_categories.h"
+#include "core/object/command_item.h"
+#include "core/object/neighbours/application_shell.h"
+#include "core/object/notify_manager.h"
+#include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/components/component_lists.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
+#include "platform/gui/command_filter.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 
@@ -90,6 +95,16 @@ VDataItemSet DataTypeCandidates(const std::function<bool(IElement*)>& keep) {
       if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(type.Get())) candidates.insert(item);
   return candidates;
 }
+
+// A context menu entry, its text from the string table under its command id.
+void AppendMappingSetMenuCommand(VMenu* menu, unsigned id, bool enabled) {
+  VMenu::Entry entry(id, LoadResourceString(int(id)));
+  entry.enabled = enabled;
+  menu->Append(std::move(entry));
+}
+
+// The view code of the component type editor.
+constexpr int kMappingSetTypeEditor = 8;
 
 }  // namespace
 
@@ -218,6 +233,48 @@ void VDataTypeMappingSetPropPage::OnProperties() {
   Refill();
 }
 
+void VDataTypeMappingSetPropPage::OnOpen() {
+  VDataTypeMappingSetDlgData* d = Data();
+  VAdvancedListCtrl* list = List();
+  if (!d || !list || list->GetSelectedRows().size() != 1) return;
+  const int i = list->GetItemData(list->GetFirstSelectedRow()).toInt();
+  const VDataItemList& types = d->GetAssignedComponentTypes();
+  if (i < 0 || i >= static_cast<int>(types.size())) return;
+  const VSmartPtr<VDataItem> type = types[i];
+  const ComPtr<IElement> object(type->GetObject());
+  if (!object) return;
+  if (!GetCommandFilters().IsBlocked(int(cmd::kOpen))) OpenObjectInEditor(object.Get(), nullptr, kMappingSetTypeEditor);
+  VWspReadAccess access;
+  VTabInfo tab;
+  tab.kind = 6;
+  tab.item = type;
+  tab.view = 4;
+  tab.extra = 13;
+  VSmartPtr<VSelectItemNotifyMessage> select(new VSelectItemNotifyMessage(tab));
+  select->AddItem(type, true);
+  GetNotifyManager()->Broadcast(nullptr, select);
+}
+
+void VDataTypeMappingSetPropPage::BuildPageMenu(const QPoint&, VMenu* menu) {
+  const int selected = List() ? static_cast<int>(List()->GetSelectedRows().size()) : 0;
+  const bool locked = !Data() || Data()->IsReadOnly();
+  AppendMappingSetMenuCommand(menu, kMenuAdd, !locked);
+  AppendMappingSetMenuCommand(menu, kMenuRemove, selected >= 1 && !locked);
+  menu->AppendSeparator();
+  AppendMappingSetMenuCommand(menu, kMenuProperties, selected == 1);
+  AppendMappingSetMenuCommand(menu, kMenuOpen, selected == 1);
+}
+
+void VDataTypeMappingSetPropPage::OnPageMenuCommand(unsigned id) {
+  switch (id) {
+    case kMenuAdd: OnAssign(); break;
+    case kMenuRemove: OnUnassign(); break;
+    case kMenuProperties: OnProperties(); break;
+    case kMenuOpen: OnOpen(); break;
+    default: break;
+  }
+}
+
 // ---- "Mode Request Type Maps" -----------------------------------------------------------
 
 namespace {
@@ -340,6 +397,22 @@ void VDataTypeMapPropPage::OnEdit() {
   const ComPtr<IElement> chosen((*dialog.GetResult().begin())->GetObject());
   for (VFieldRow* row : rows) static_cast<VDataTypeMapRow*>(row)->implementation.SetElement(chosen.Get());
   ShowChangedRows(rows);
+}
+
+void VDataTypeMapPropPage::BuildPageMenu(const QPoint&, VMenu* menu) {
+  const bool selected = !SelectedRows().empty();
+  AppendMappingSetMenuCommand(menu, kMenuAdd, !IsLocked());
+  AppendMappingSetMenuCommand(menu, kMenuEdit, selected && !IsLocked());
+  AppendMappingSetMenuCommand(menu, kMenuRemove, selected && !IsLocked());
+}
+
+void VDataTypeMapPropPage::OnPageMenuCommand(unsigned id) {
+  switch (id) {
+    case kMenuAdd: OnAdd(); break;
+    case kMenuEdit: OnEdit(); break;
+    case kMenuRemove: RemoveSelectedRows(); break;
+    default: break;
+  }
 }
 
 // ---- "Data Type Map" ---------------------------------------------------------------------

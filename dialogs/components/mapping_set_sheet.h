@@ -19,6 +19,8 @@ class VDataTypeMappingSetPropPage : public VMerovanDataPropPage {
   static constexpr int kAssign = 8589;
   static constexpr int kUnassign = 16093;
   static constexpr int kProperties = 16092;
+  // The commands of the page's context menu: "&Add...", "&Remove", "&Properties...", "&Open...".
+  static constexpr unsigned kMenuAdd = 42007, kMenuRemove = 42008, kMenuProperties = 42009, kMenuOpen = 42010;
   explicit VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
@@ -26,6 +28,13 @@ class VDataTypeMappingSetPropPage : public VMerovanDataPropPage {
   void OnAssign();
   void OnUnassign();
   void OnProperties();
+  // The editor of the selected component type, which is then asked to select it.
+  void OnOpen();
+
+ protected:
+  // Add and Remove as their buttons; Properties and Open for one selected component type.
+  void BuildPageMenu(const QPoint& at, VMenu* menu) override;
+  void OnPageMenuCommand(unsigned id) override;
 
  private:
   VDataTypeMappingSetDlgData* Data() const { return dynamic_cast<VDataTypeMappingSetDlgData*>(GetDlgData().Get()); }
@@ -60,6 +69,8 @@ class VDataTypeMapPropPage : public VRowListPage {
   static constexpr int kAdd = 16087;
   static constexpr int kRemove = 16089;
   static constexpr int kEdit = 10563;
+  // The commands of the page's context menu: "Add", "Edit", "Remove".
+  static constexpr unsigned kMenuAdd = 36364, kMenuEdit = 36365, kMenuRemove = 36366;
   explicit VDataTypeMapPropPage(VSmartPtr<VDialogData> data);
   void UpdateControlStates() override;
   void OnAdd();
@@ -67,6 +78,9 @@ class VDataTypeMapPropPage : public VRowListPage {
 
  protected:
   void OnRowActivated() override { OnEdit(); }
+  // Each entry as its button.
+  void BuildPageMenu(const QPoint& at, VMenu* menu) override;
+  void OnPageMenuCommand(unsigned id) override;
 
  private:
   VDataTypeMappingSetDlgData* Data() const { return dynamic_cast<VDataTypeMappingSetDlgData*>(GetDlgData().Get()); }

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QProcess>
@@ -34,6 +36,7 @@
 #include "dialogs/element_sheets.h"
 #include "dialogs/packages/package_assignment_page.h"
 #include "dialogs/select_dialog.h"
+#include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 
@@ -504,6 +507,79 @@ TEST_F(ComponentSheetTest, AMappingSetSheetAssignsTypesAndEditsItsMaps) {
   const qsizetype ref = atomic.indexOf("/Maps/BodyMaps</DATA-TYPE-MAPPING-REF>", rain);
   EXPECT_NE(ref, -1);
   EXPECT_LT(ref, atomic.indexOf("</SENSOR-ACTUATOR-SW-COMPONENT-TYPE>", rain));
+}
+
+// The context menus of the mapping set's "Properties" and "Data Type Maps" pages: their entries
+// are enabled as the buttons of their actions (Properties and Open for one row), and each chosen
+// entry does what its button does; "&Open..." opens the type's editor and asks it to select the type.
+TEST_F(ComponentSheetTest, TheMappingSetPagesHaveContextMenusOfTheirActions) {
+  MainWindow window;
+  HeardMessages heard;
+  QStringList menus;  // per menu: "id+" enabled, "id-" disabled, "|" a separator
+  std::deque<unsigned> choices;
+  const VPopupMenuRunner saved = SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+    QStringList entries;
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) {
+        entries << QStringLiteral("|");
+        continue;
+      }
+      entries << a->text() + (a->isEnabled() ? QLatin1Char('+') : QLatin1Char('-'));
+      if (!choices.empty() && a->data().toUInt() == choices.front() && a->isEnabled()) chosen = a;
+    }
+    if (!choices.empty()) choices.pop_front();
+    if (menus.size() == 1) KeepPicture(menu, QStringLiteral("mapping_set_context_menu"));
+    menus << entries.join(u' ');
+    return chosen;
+  });
+  QString opened;
+  int view = -1;
+  SetOpenObjectInEditorHandler([&](VModelObject* e, int code) {
+    opened = mr::objsrv::PathOf(e);
+    view = code;
+    return true;
+  });
+  const auto menuOn = [](QWidget* page, unsigned choice, std::deque<unsigned>& queue) {
+    queue.push_back(choice);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), page->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(page, &event);
+  };
+  const auto selectFirst = [](QWidget* page, int listId) {
+    auto* list = page->findChild<QTreeView*>(QString::number(listId));
+    ASSERT_TRUE(list);
+    list->selectionModel()->select(list->model()->index(0, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  };
+  picks.push_back({QStringLiteral("RainSensor")});
+  int typeRows = -1, mapRows = -1;
+  Play({[&](QDialog* d) {
+    menuOn(Front(d), VDataTypeMappingSetPropPage::kMenuAdd, choices);
+    auto* types = Front(d)->findChild<QTreeView*>(QString::number(VDataTypeMappingSetPropPage::kList));
+    ASSERT_TRUE(types);
+    typeRows = types->model()->rowCount();
+    selectFirst(Front(d), VDataTypeMappingSetPropPage::kList);
+    menuOn(Front(d), VDataTypeMappingSetPropPage::kMenuOpen, choices);
+    ShowTab(d, QStringLiteral("Data Type Maps"));
+    selectFirst(Front(d), VDataTypeMapPropPage::kList);
+    menuOn(Front(d), VDataTypeMapPropPage::kMenuRemove, choices);
+    mapRows = Front(d)->findChild<QTreeView*>(QString::number(VDataTypeMapPropPage::kList))->model()->rowCount();
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(Open("/Maps/BodyMaps"), kModalOk);
+  SetOpenObjectInEditorHandler(nullptr);
+  SetPopupMenuRunner(saved);
+  EXPECT_EQ(menus, QStringList({"&Add...+ &Remove- | &Properties...- &Open...-",
+                                "&Add...+ &Remove+ | &Properties...+ &Open...+", "Add+ Edit+ Remove+"}));
+  EXPECT_EQ(typeRows, 2);  // Wiper and the RainSensor added
+  EXPECT_EQ(opened, QStringLiteral("/Swcs/Wiper"));
+  EXPECT_EQ(view, 8);
+  EXPECT_EQ(heard.Count(40), 1);  // the select-items message
+  EXPECT_EQ(mapRows, 0);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Save();
+  EXPECT_EQ(Bytes(QStringLiteral("maps.arxml")).indexOf("<DATA-TYPE-MAP>"), -1);
+  EXPECT_NE(Bytes(QStringLiteral("atomic.arxml")).indexOf("/Maps/BodyMaps</DATA-TYPE-MAPPING-REF>"), -1);
 }
 
 // The mapping sets page inside a nested sheet, over an NV block descriptor: it lists the sets the
