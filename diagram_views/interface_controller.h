@@ -37,6 +37,7 @@ class VCommandItemMasterComponentType_SWDInterfGraphic : public VCommandItemComp
   bool Execute(unsigned id, VWindowHandle parent) override;
   unsigned GetShowInSource() override { return 13; }
   bool CanDelete() override { return false; }
+  bool AcceptsLink(const VSelectionEntry& entry) override { return IsPortOfOrdinaryInterface(entry); }
   // The ports go into the edited component type.
   virtual bool CanNewPortFromBlueprint(unsigned id);
   virtual bool NewPortFromBlueprint(unsigned id, VWindowHandle parent);

@@ -105,6 +105,16 @@ struct NoBlueprintMapping {};
 
 bool blueprint_ports::TakesBlueprintPorts(VDataItem* item) { return TakesWrites(item); }
 
+bool IsPortOfOrdinaryInterface(const VSelectionEntry& entry) {
+  if (!entry.object || entry.object->GetTypeId() != kind::kPortPrototype) return false;
+  VWspReadAccess access;
+  ComPtr<IElement> port = entry.object->GetObject(), iface;
+  if (!port || port->GetReference(mr::objsrv::Prop::PortInterface, &iface) != S_OK || !iface) return false;
+  QVariant service;
+  mr::com::ThrowIfFailed(iface->GetProperty(mr::objsrv::Prop::IsService, &service));
+  return !service.toBool();
+}
+
 bool blueprint_ports::TypeTakesBlueprintPort(IElement* type, unsigned id) {
   if (!IsBlueprintCommand(id) || !type) return false;
   VWspReadAccess access;

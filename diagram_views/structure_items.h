@@ -109,6 +109,10 @@ inline bool IsBlueprintCommand(unsigned id) {
 }
 }  // namespace blueprint_ports
 
+// A port prototype typed by a port interface that is no service interface: what the frame and
+// the port diagram's block take when dropped or pasted.
+bool IsPortOfOrdinaryInterface(const VSelectionEntry& entry);
+
 // The frame: the composition itself (a component type's item). Open, Step In and Delete never act
 // on it; a double click steps out.
 class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItemComponentType {
@@ -119,6 +123,7 @@ class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItem
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
   unsigned GetShowInSource() override { return 14; }
+  bool AcceptsLink(const VSelectionEntry& entry) override { return IsPortOfOrdinaryInterface(entry); }
   // The structure-editing flag: the creation and connector commands act only with it.
   int flag = 0;
   // The automatic connection of the composition's ports, and the purge of its inconsistent

@@ -384,6 +384,41 @@ TEST_F(StructureItems, ADoubleClickOnTheEmptyCanvasStepsOutOfTheComposition) {
   EXPECT_EQ(info->target->GetTypeId(), mr::objsrv::kind::kComponentType);
 }
 
+// The frame and the port diagram's block take dropped or pasted ports only when a port
+// interface that is no service interface types them.
+TEST_F(StructureItems, TheFrameAndThePortDiagramBlockRefusePortsOfServiceInterfaces) {
+  auto sensor = t.Find(QStringLiteral("/Swcs/Body/Sensor"));
+  auto speed = t.Find(QStringLiteral("/Swcs/Body/Sensor/Speed"));
+  ASSERT_TRUE(sensor && speed);
+  ComPtr<IElement> iface;
+  ASSERT_EQ(speed->GetReference(mr::objsrv::Prop::PortInterface, &iface), S_OK);
+  auto loose = t.Port(sensor, QStringLiteral("Loose"), 0, nullptr);
+  const auto entry = [&](const ComPtr<IElement>& e) {
+    return VSelectionEntry(GetDataManager()->CreateTypedDataItem(e.Get()), nullptr, nullptr);
+  };
+  VSmartPtr<VCommandItem> frame = ItemOf({});
+  ASSERT_TRUE(frame);
+  VCommandItemMasterComponentType_SWDInterfGraphic block(
+      VSelection{VSelectionEntry(GetDataManager()->CreateTypedDataItem(sensor.Get()), nullptr, nullptr)});
+  struct Case {
+    const char* what;
+    VSelectionEntry entry;
+    bool service, taken;
+  };
+  const Case cases[] = {
+      {"port of a sender-receiver interface", entry(speed), false, true},
+      {"port of a service interface", entry(speed), true, false},
+      {"port without interface", entry(loose), false, false},
+      {"the interface itself", entry(iface), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(iface->SetProperty(mr::objsrv::Prop::IsService, QVariant(c.service)), S_OK);
+    EXPECT_EQ(frame->AcceptsLink(c.entry), c.taken);
+    EXPECT_EQ(block.AcceptsLink(c.entry), c.taken);
+  }
+}
+
 // A block's item steps into and out of the hierarchy and completes the ports of the selected
 // prototypes' types.
 TEST_F(StructureItems, APrototypeBlockStepsThroughTheHierarchyAndCompletesItsTypesPorts) {
