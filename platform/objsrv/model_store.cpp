@@ -844,8 +844,7 @@ class KeyPlanner {
   KeyPlanner(const xml::DocTree& t, IndexPlan* plan, const QString& file)
       : t_(t), plan_(plan), head_(Model::Impl::FileStateOf(file)) {
     plan_->keys.reserve(plan_->items.capacity());  // mapped as used
-    keyOf_.reserve(plan_->items.capacity());
-    self_.reserve(plan_->items.capacity());
+    groupOf_.reserve(plan_->items.capacity());
   }
   // After the item at `i` was added (an element or a reference), while the file's nodes are at hand.
   void Add(std::uint32_t i) {
@@ -883,11 +882,9 @@ class KeyPlanner {
       if (!found) packages_.emplace(h, i);
     }
     const xml::NameId tag = t_.Tag(it.node);
-    const std::uint64_t group = Fnv(name, Mix(parentHash ^ (static_cast<std::uint64_t>(tag) * 0x6a09e667f3bcc909ull)));
-    auto [g, fresh] = groups_.try_emplace(group, std::make_pair(i, 0u));
+    groupOf_.push_back(Fnv(name, Mix(parentHash ^ (static_cast<std::uint64_t>(tag) * 0x6a09e667f3bcc909ull))));
     PlannedKey pk;
-    pk.occurrence = g->second.second++ & 0x7FFFFFFFu;
-    pk.group = g->second.first;
+    pk.group = i;
     Model::Impl::PathState st = head_;
     if (it.owner != kNoElem) {
       const PlannedKey& o = plan_->keys[keyOf_[it.owner]];
@@ -896,8 +893,14 @@ class KeyPlanner {
     if (UuidKey(t_, it.node, &pk.key)) {
       pk.derived = 0;
     } else {
+      // The derived key up to its occurrence, which Finish adds.
       pk.derived = 1;
-      pk.key = FinishDerivedKey(st, name, t_.TagName(it.node), pk.occurrence);
+      std::uint64_t a = st.key1, b = st.key2;
+      for (std::string_view part : {std::string_view("/"), name, std::string_view("\n"), t_.TagName(it.node), std::string_view("#")}) {
+        a = Fnv(part, a);
+        b = Fnv(part, b);
+      }
+      pk.key = {a, b};
     }
     for (std::string_view part : {std::string_view("/"), name}) {
       st.path = Fnv(part, st.path);
@@ -910,8 +913,25 @@ class KeyPlanner {
     keyOf_[i] = static_cast<std::uint32_t>(plan_->keys.size());
     plan_->keys.push_back(pk);
   }
+  // The occurrences, counted once every element is known (the count of groups sizes the table).
   void Finish() {
-    if (failed_) plan_->keys = {};
+    if (failed_) {
+      plan_->keys = {};
+      return;
+    }
+    FlatMap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> groups;  // -> first item, count
+    groups.reserve(plan_->keys.size());
+    for (std::size_t j = 0; j < plan_->keys.size(); ++j) {
+      PlannedKey& pk = plan_->keys[j];
+      auto [g, fresh] = groups.try_emplace(groupOf_[j], std::make_pair(pk.group, 0u));
+      pk.occurrence = g->second.second++ & 0x7FFFFFFFu;
+      pk.group = g->second.first;
+      if (pk.derived) {
+        char buf[16];
+        const std::string_view occurrence = Decimal(pk.occurrence, buf);
+        pk.key = {Mix(Fnv(occurrence, pk.key.hi)), Mix(Fnv(occurrence, pk.key.lo) ^ 0x9E3779B97F4A7C15ull)};
+      }
+    }
   }
 
  private:
@@ -919,9 +939,10 @@ class KeyPlanner {
   IndexPlan* plan_;
   const Model::Impl::PathState head_;
   bool failed_ = false;
-  std::vector<std::uint32_t> keyOf_;  // element item -> its planned key
-  std::vector<std::uint32_t> self_;   // element item -> the item of its element
-  FlatMap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> groups_;  // -> first item, count
+  // Element item -> its planned key, and the item of its element.
+  std::vector<std::uint32_t, xml::ScratchArrayAllocator<std::uint32_t>> keyOf_, self_;
+  // Of each element (by planned key): its occurrence group (same parent element, tag and name).
+  std::vector<std::uint64_t, xml::ScratchArrayAllocator<std::uint64_t>> groupOf_;
   std::unordered_multimap<std::uint64_t, std::uint32_t> packages_;       // (parent, name) -> item
 };
 }  // namespace
