@@ -5,7 +5,8 @@
 // 500 ms). Then the same page opened again, in a new editor, on the diagram the first stored, and
 // one prototype made elsewhere while it is open (goal: under 100 ms). On a workspace's composition
 // also the routes of its first sheet: every connector routed again (goal: under 1 s), and the
-// busiest port moved a step with its connectors routed again (goal: under 5 ms). Prints the median
+// busiest port moved a step with its connectors routed again (goal: under 5 ms), beside one bare
+// xmllint --stream pass over the workspace's files. Prints the median
 // and the worst of the runs and the machine's load average beside them.
 //   QT_QPA_PLATFORM=offscreen editor_bench [prototypes] [runs]   (default 500, 10)
 //   QT_QPA_PLATFORM=offscreen editor_bench --workspace WORKSPACE.mcf COMPOSITION-PATH [runs]
@@ -24,7 +25,10 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 #include "bench/common/bench_composition.h"
 #include "core/bo/element_operations.h"
@@ -179,6 +183,19 @@ int OnWorkspace(const QString& mcf, const QString& path, int runs) {
     VGraphicSheetModelRegistry::Instance().ClearCache();
   }
   std::printf("symbols on the first sheet: %zu, connectors: %zu\n", shown, routes.connectors);
+  // Beside them, one bare streaming pass over the workspace's files.
+  {
+    QStringList args{u"--stream"_qs, u"--noout"_qs};
+    QDirIterator files(QFileInfo(mcf).absolutePath(), {u"*.arxml"_qs}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) args << files.next();
+    QProcess xmllint;
+    xmllint.setStandardOutputFile(QProcess::nullDevice());
+    const auto a = EditorClock::now();
+    xmllint.start(u"/usr/bin/xmllint"_qs, args);
+    xmllint.waitForFinished(-1);
+    std::printf("bare streaming pass over the %lld files (xmllint --stream): %.2f ms\n", qint64(args.size() - 2),
+                std::chrono::duration<double, std::milli>(EditorClock::now() - a).count());
+  }
   EditorReport("open on the workspace: first sheet drawn", first, 500);
   EditorReport("every connector of the sheet routed again", routes.all, 1000);
   EditorReport("  the same per connector", routes.perConnector, 0.5);

@@ -104,18 +104,62 @@ void CanvasModel::AdoptLoadedChildren(std::vector<Component*> children) {
 const std::vector<const Component*>& CanvasModel::RouteObstacleSymbols() const {
   if (!obstaclesListed_) {
     obstacleSymbols_.clear();
+    obstacleIndex_.clear();
     for (const Component* c : children_)
-      if (!c->RouteObstacle().isEmpty()) obstacleSymbols_.push_back(c);
+      if (!c->RouteObstacle().isEmpty()) {
+        obstacleIndex_.emplace(c, obstacleSymbols_.size());
+        obstacleSymbols_.push_back(c);
+      }
     obstaclesListed_ = true;
+    rectsListed_ = false;
   }
   return obstacleSymbols_;
 }
 
+void CanvasModel::ForgetRouteObstacleRectsOf(const Component* symbol) {
+  if (!rectsListed_ || !obstaclesListed_) return;
+  // Many at once (a layout of whole blocks): listing all again costs less than looking them up.
+  constexpr std::size_t kMostStale = 64;
+  if (staleObstacles_.size() >= kMostStale) {
+    ForgetRouteObstacleRects();
+    return;
+  }
+  if (std::find(staleObstacles_.begin(), staleObstacles_.end(), symbol) == staleObstacles_.end())
+    staleObstacles_.push_back(symbol);
+}
+
 const std::vector<QRect>& CanvasModel::RouteObstacleRects() const {
+  if (rectsListed_ && obstaclesListed_ && !staleObstacles_.empty()) {
+    // The changed symbols measured again in place; one whose number of rectangles changed (a
+    // label shown or gone) has the whole list made again.
+    std::vector<QRect> again;
+    bool inPlace = true;
+    for (const Component* c : staleObstacles_) {
+      const auto it = obstacleIndex_.find(c);
+      if (it == obstacleIndex_.end()) continue;  // not one connectors go round
+      again.clear();
+      c->AppendRouteObstacles(&again);
+      const auto [first, count] = obstacleRanges_[it->second];
+      if (again.size() != count) {
+        inPlace = false;
+        break;
+      }
+      std::copy(again.begin(), again.end(), obstacleRects_.begin() + static_cast<std::ptrdiff_t>(first));
+    }
+    staleObstacles_.clear();
+    if (!inPlace) rectsListed_ = false;
+  }
   if (!rectsListed_ || !obstaclesListed_) {
     const std::vector<const Component*>& symbols = RouteObstacleSymbols();
     obstacleRects_.clear();
-    for (const Component* c : symbols) c->AppendRouteObstacles(&obstacleRects_);
+    obstacleRanges_.clear();
+    obstacleRanges_.reserve(symbols.size());
+    for (const Component* c : symbols) {
+      const std::size_t first = obstacleRects_.size();
+      c->AppendRouteObstacles(&obstacleRects_);
+      obstacleRanges_.emplace_back(first, obstacleRects_.size() - first);
+    }
+    staleObstacles_.clear();
     rectsListed_ = true;
   }
   return obstacleRects_;

@@ -50,7 +50,13 @@ class CanvasModel {
   // Their rectangles, kept until a symbol other than a connector changes its geometry (every
   // such change passes through the symbol's bounds) or the symbols are listed again.
   const std::vector<QRect>& RouteObstacleRects() const;
-  void ForgetRouteObstacleRects() { rectsListed_ = false; }
+  void ForgetRouteObstacleRects() {
+    rectsListed_ = false;
+    staleObstacles_.clear();
+  }
+  // Only the rectangles of one listed symbol changed (a block one of whose ports moved): the next
+  // listing measures that symbol again, not all of them.
+  void ForgetRouteObstacleRectsOf(const Component* symbol);
 
   QSize CanvasSize() const { return canvasSize_; }
   virtual void SetCanvasSize(QSize size);
@@ -90,6 +96,11 @@ class CanvasModel {
   mutable bool obstaclesListed_ = false;
   mutable std::vector<QRect> obstacleRects_;
   mutable bool rectsListed_ = false;
+  // Per listed symbol (in their order) its first rectangle and their number; the symbols' places
+  // in that list; the symbols to measure again.
+  mutable std::vector<std::pair<std::size_t, std::size_t>> obstacleRanges_;
+  mutable std::unordered_map<const Component*, std::size_t> obstacleIndex_;
+  mutable std::vector<const Component*> staleObstacles_;
   std::unordered_map<int, Component*> ids_;
   std::vector<CanvasObserver*> observers_;
   PropertyMap props_;

@@ -288,7 +288,7 @@ void Component::InvalidateBounds() {
   // A connector's route or a port beside a block changes nothing of them.
   const Component* top = this;
   while (const Component* parent = top->ParentComponent()) top = parent;
-  if (top->model_ && top->CanBeRouteObstacle()) top->model_->ForgetRouteObstacleRects();
+  if (top->model_ && top->CanBeRouteObstacle()) top->model_->ForgetRouteObstacleRectsOf(top->RouteObstacleHolder());
 }
 
 void Component::Translate(int dx, int dy) {

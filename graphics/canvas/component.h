@@ -159,6 +159,8 @@ class Component : public QGraphicsItem, public ArchiveObject {
   virtual void AppendRouteObstacles(std::vector<QRect>* out) const {
     if (const QRect r = RouteObstacle(); !r.isEmpty()) out->push_back(r);
   }
+  // The symbol whose rectangles connectors go round change with this one (a port's block).
+  virtual const Component* RouteObstacleHolder() const { return this; }
   virtual void Translate(int dx, int dy);
   virtual void ScaleAbout(double sx, double sy, QPointF anchor);
   // Moves the component so that its bounds' top-left lands on the point.

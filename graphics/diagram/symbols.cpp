@@ -803,8 +803,10 @@ void VBlockComponent::AddPort(VInterfaceComponent* port) {
   ports_.push_back(port);
   port->owningBlock_ = this;
   // Its label outside the block is one of the rectangles connectors go round.
-  if (CanvasModel* m = Model()) m->ForgetRouteObstacleRects();
+  if (CanvasModel* m = Model()) m->ForgetRouteObstacleRectsOf(this);
 }
+
+const Component* VInterfaceComponent::RouteObstacleHolder() const { return owningBlock_; }
 
 void VInterfaceComponent::SetOwningBlock(VBlockComponent* block) {
   if (block == owningBlock_) return;
@@ -816,7 +818,7 @@ void VBlockComponent::RemovePort(VInterfaceComponent* port) {
   auto it = std::find(ports_.begin(), ports_.end(), port);
   if (it == ports_.end()) return;
   ports_.erase(it);
-  if (CanvasModel* m = Model()) m->ForgetRouteObstacleRects();
+  if (CanvasModel* m = Model()) m->ForgetRouteObstacleRectsOf(this);
   port->owningBlock_ = nullptr;
 }
 

@@ -117,6 +117,7 @@ class VInterfaceComponent : public mr::canvas::SymbolComponent {
   // A port's label outside its block is one of the rectangles connectors go round: a change of
   // the port lists them anew.
   bool CanBeRouteObstacle() const override { return owningBlock_ != nullptr; }
+  const mr::canvas::Component* RouteObstacleHolder() const override;
 
   // Drops the sub-shapes, builds the template's and binds them; false for an unknown template.
   bool CreateFromTemplate(int templateId);

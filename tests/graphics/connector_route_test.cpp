@@ -1,4 +1,5 @@
 // Connector routes round the blocks of a sheet and port labels on crowded block sides.
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -220,6 +221,39 @@ TEST(ConnectorRoutes, KeepOffEachOthersSegmentsWhereALaneIsFree) {
   VConnectionComponent* c = s.Build({{0, 0}, {400, 80}}, {0, 1, 40}, {1, 0, 20});
   VConnectionComponent* d = AddConnector(s.m, c->FirstEndPortSymbol(), s.Port({1, 0, 100}, u"to2"_qs), u"c2"_qs);
   EXPECT_EQ(d->Vertices()[1], c->Vertices()[1]);
+}
+
+// The rectangles connectors go round follow a change of one block's ports (measured again for that
+// block alone): a port moved, its label renamed longer, a port added; each time they are those a
+// listing from scratch gives, and a route laid out after them keeps clear of the moved label.
+TEST(ConnectorRoutes, TheRectanglesToGoRoundFollowEachChangeOfAPort) {
+  RouteScene s;
+  auto* c = s.Build({{0, 0}, {640, 400}, {200, 150}}, {0, 1, 40}, {1, 0, 40});
+  ASSERT_TRUE(c);
+  VInterfaceComponent* other = AddPort(s.m, s.blocks[2], u"SignalOfTheThirdBlockWithALongName"_qs, 1, 100);
+  const auto fromScratch = [&] {
+    const std::vector<QRect> kept = s.m.RouteObstacleRects();
+    s.m.ForgetRouteObstacleRects();
+    const std::vector<QRect> listed = s.m.RouteObstacleRects();
+    return std::pair{kept, listed};
+  };
+  const std::function<void()> changes[] = {
+      [&] { other->Translate(0, -40); },
+      [&] { other->SetLabel(0, u"SignalOfTheThirdBlockWithAnEvenLongerName"_qs); },
+      [&] { AddPort(s.m, s.blocks[0], u"Extra"_qs, 1, 80); },
+      [&] { s.blocks[2]->Translate(10, 0); },
+  };
+  for (const auto& change : changes) {
+    s.m.RouteObstacleRects();
+    change();
+    const auto [kept, listed] = fromScratch();
+    EXPECT_EQ(kept, listed);
+  }
+  // A route laid out after the changes keeps clear of the moved label.
+  c->Reroute();
+  const QRect text = mr::canvas::DrawnBounds(*other->Label());
+  const QPolygon v = c->Vertices();
+  for (int i = 1; i < v.size(); ++i) EXPECT_FALSE(QRect(v[i - 1], v[i]).normalized().intersects(text)) << i;
 }
 
 TEST(ConnectorRoutes, AUsersMiddleSegmentStays) {
