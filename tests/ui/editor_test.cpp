@@ -440,8 +440,6 @@ TEST_F(EditorTest, AnalysisLayoutNestsItsSplitters) {
   EXPECT_EQ(t->OpenDocumentFile(QString()), doc);
 }
 
-}  // namespace
-
 // An editor closing while the templates are torn down asks for them again (the editor area's
 // tab change does); the next workspace must still find every template.
 TEST_F(EditorTest, TemplatesAskedForWhileTornDownComeBackWhole) {
@@ -455,3 +453,5 @@ TEST_F(EditorTest, TemplatesAskedForWhileTornDownComeBackWhole) {
   for (int i = 0; i <= static_cast<int>(VEditorTemplateId::kDataExchangeAnalysis); ++i)
     EXPECT_NE(GetEditorTemplate(static_cast<VEditorTemplateId>(i)), nullptr) << i;
 }
+
+}  // namespace
