@@ -66,8 +66,11 @@ void Check(HRESULT hr) {
   if (FAILED(hr)) throw ErrorOf(hr);
 }
 
+}  // namespace
+
 // The server's lines of a workspace read ahead, kept until the open that takes the read
-// writes them (the output window may not exist yet while the read runs).
+// writes them (the output window may not exist yet while the read runs). Outside the file's
+// own namespace: the workspace's read-ahead state holds it.
 class VReadAheadLines final : public mr::com::ComObject<mr::objsrv::IMerovanBOEvents> {
  public:
   HRESULT MerovanBOOutputLine(const QString& text, int operation, int category) override {
@@ -92,6 +95,8 @@ class VReadAheadLines final : public mr::com::ComObject<mr::objsrv::IMerovanBOEv
   std::mutex mutex_;
   std::vector<Line> lines_;
 };
+
+namespace {
 
 ComPtr<IModel> NewServer() {
   ComPtr<IModel> server;
