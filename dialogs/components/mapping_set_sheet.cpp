@@ -222,25 +222,26 @@ void VDataTypeMappingSetPropPage::OnUnassign() {
   SetModified(true, true);
 }
 
-void VDataTypeMappingSetPropPage::OnProperties() {
+VSmartPtr<VDataItem> VDataTypeMappingSetPropPage::SelectedComponentType() {
   VDataTypeMappingSetDlgData* d = Data();
   VAdvancedListCtrl* list = List();
-  if (!d || !list || list->GetSelectedRows().size() != 1) return;
+  if (!d || !list || list->GetSelectedRows().size() != 1) return nullptr;
   const int i = list->GetItemData(list->GetFirstSelectedRow()).toInt();
   const VDataItemList& types = d->GetAssignedComponentTypes();
-  if (i < 0 || i >= static_cast<int>(types.size())) return;
-  RunPropertySheet(ComPtr<IElement>(types[i]->GetObject()).Get(), kind::kComponentType, this);
+  if (i < 0 || i >= static_cast<int>(types.size())) return nullptr;
+  return types[i];
+}
+
+void VDataTypeMappingSetPropPage::OnProperties() {
+  const VSmartPtr<VDataItem> type = SelectedComponentType();
+  if (!type) return;
+  RunPropertySheet(ComPtr<IElement>(type->GetObject()).Get(), kind::kComponentType, this);
   Refill();
 }
 
 void VDataTypeMappingSetPropPage::OnOpen() {
-  VDataTypeMappingSetDlgData* d = Data();
-  VAdvancedListCtrl* list = List();
-  if (!d || !list || list->GetSelectedRows().size() != 1) return;
-  const int i = list->GetItemData(list->GetFirstSelectedRow()).toInt();
-  const VDataItemList& types = d->GetAssignedComponentTypes();
-  if (i < 0 || i >= static_cast<int>(types.size())) return;
-  const VSmartPtr<VDataItem> type = types[i];
+  const VSmartPtr<VDataItem> type = SelectedComponentType();
+  if (!type) return;
   const ComPtr<IElement> object(type->GetObject());
   if (!object) return;
   if (!GetCommandFilters().IsBlocked(int(cmd::kOpen))) OpenObjectInEditor(object.Get(), nullptr, kMappingSetTypeEditor);

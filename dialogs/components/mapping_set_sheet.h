@@ -27,6 +27,8 @@ class VDataTypeMappingSetPropPage : public VMerovanDataPropPage {
   void UpdateControlStates() override;
   void OnAssign();
   void OnUnassign();
+  // The one component type the list has selected (null: none or several).
+  VSmartPtr<VDataItem> SelectedComponentType();
   void OnProperties();
   // The editor of the selected component type, which is then asked to select it.
   void OnOpen();
