@@ -33,6 +33,17 @@ bool ShowableEnd(IElement* port) {
   return interfaceKind == 1 || interfaceKind == 3;
 }
 
+// New Connector and Adapt run alike from both structure lists' connector rows.
+bool ExecuteConnectorRowCommand(unsigned id, const VSelection& selection, bool providerRow) {
+  if (id == port_cmd::kNewConnector) {
+    if (connector_commands::CanNewConnectorAtConnectorRow(selection))
+      connector_commands::NewConnectorAtConnectorRow(selection, providerRow);
+    return true;
+  }
+  port_row_commands::AdaptConnectedPorts(selection, id == port_cmd::kAdaptProviders);
+  return true;
+}
+
 }  // namespace
 
 bool CanShowConnectorProperties(const VCommandItem& item) {
@@ -66,13 +77,8 @@ bool VCommandItemPortConnector_CTEStructureListView::Execute(unsigned id, VWindo
   }
   switch (id) {
     case port_cmd::kNewConnector:
-      if (connector_commands::CanNewConnectorAtConnectorRow(GetSelection()))
-        connector_commands::NewConnectorAtConnectorRow(GetSelection(), providerRow_);
-      return true;
     case port_cmd::kAdaptProviders:
-    case port_cmd::kAdaptRequesters:
-      port_row_commands::AdaptConnectedPorts(GetSelection(), id == port_cmd::kAdaptProviders);
-      return true;
+    case port_cmd::kAdaptRequesters: return ExecuteConnectorRowCommand(id, GetSelection(), providerRow_);
     case cmd::kProperties: {
       VSmartPtr<VDataItem> first = GetFirstObject();
       if (ComPtr<IElement> connector = first ? first->GetObject() : nullptr) RunElementSheet(connector.Get(), parent, true);
@@ -112,14 +118,9 @@ bool VCommandItemPortConnector_ECUStructureDesignListView::Execute(unsigned id, 
   }
   switch (id) {
     case port_cmd::kNewConnector:
-      if (connector_commands::CanNewConnectorAtConnectorRow(GetSelection()))
-        connector_commands::NewConnectorAtConnectorRow(GetSelection(), providerRow_);
-      return true;
-    case port_cmd::kAddEndToEndProtection: return AddEndToEndProtection(parent);
     case port_cmd::kAdaptProviders:
-    case port_cmd::kAdaptRequesters:
-      port_row_commands::AdaptConnectedPorts(GetSelection(), id == port_cmd::kAdaptProviders);
-      return true;
+    case port_cmd::kAdaptRequesters: return ExecuteConnectorRowCommand(id, GetSelection(), providerRow_);
+    case port_cmd::kAddEndToEndProtection: return AddEndToEndProtection(parent);
     case cmd::kProperties: {
       VSmartPtr<VDataItem> first = GetFirstObject();
       if (ComPtr<IElement> connector = first && first->GetTypeId() == kind::kConnector ? first->GetObject() : nullptr)
