@@ -292,7 +292,7 @@ bool VBlueprintPortPrototypePropPage::ShowReferenceProperties(int editId) {
 }
 
 VBlueprintPortPrototypeComSpecPropPage::VBlueprintPortPrototypeComSpecPropPage(VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(kTemplateId, tr("Communication Spec"), kComSpecControls, owner) {
+    : VTypedNestedPage(kTemplateId, tr("Communication Spec"), kComSpecControls, owner) {
   if (auto* combo = qobject_cast<QComboBox*>(Control(ctl::kInitValueKindCombo))) {
     for (const char* name : kKindNames) combo->addItem(QString::fromLatin1(name));
     connect(combo, &QComboBox::currentIndexChanged, this, [this] { OnInitValueKindChanged(); });
@@ -301,20 +301,16 @@ VBlueprintPortPrototypeComSpecPropPage::VBlueprintPortPrototypeComSpecPropPage(V
     connect(properties, &QAbstractButton::clicked, this, [this] { OnInitValueProperties(); });
 }
 
-bool VBlueprintPortPrototypeComSpecPropPage::DataToControls(bool) {
-  VBlueprintPortPrototypeComSpecDlgData* entry = Data();
-  if (!entry) return true;
+bool VBlueprintPortPrototypeComSpecPropPage::ToControls(VBlueprintPortPrototypeComSpecDlgData& entry, bool) {
   showing_ = true;
-  if (auto* combo = qobject_cast<QComboBox*>(Control(ctl::kInitValueKindCombo))) combo->setCurrentIndex(entry->Kind());
-  if (QLineEdit* edit = Edit(ctl::kInitValueEdit)) edit->setText(entry->Value().DisplayText(200));
+  if (auto* combo = qobject_cast<QComboBox*>(Control(ctl::kInitValueKindCombo))) combo->setCurrentIndex(entry.Kind());
+  if (QLineEdit* edit = Edit(ctl::kInitValueEdit)) edit->setText(entry.Value().DisplayText(200));
   showing_ = false;
   return true;
 }
 
-bool VBlueprintPortPrototypeComSpecPropPage::ControlsToData(bool) { return true; }
-
 void VBlueprintPortPrototypeComSpecPropPage::UpdateControlStates() {
-  VMerovanDataNestedPropPage::UpdateControlStates();
+  VTypedNestedPage::UpdateControlStates();
   if (VBlueprintPortPrototypeComSpecDlgData* entry = Data())
     if (QWidget* properties = Control(ctl::kInitValueProperties))
       SetControlReadOnly(properties, entry->IsControlReadOnly(0, ctl::kInitValueProperties));

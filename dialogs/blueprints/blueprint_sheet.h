@@ -98,22 +98,23 @@ class VBlueprintPortPrototypePropPage : public VTypedPage<VBlueprintPortPrototyp
 };
 
 // The init value of the selected entry (16763).
-class VBlueprintPortPrototypeComSpecPropPage : public VMerovanDataNestedPropPage {
+class VBlueprintPortPrototypeComSpecPropPage : public VTypedNestedPage<VBlueprintPortPrototypeComSpecDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16763;
   explicit VBlueprintPortPrototypeComSpecPropPage(VNotifyParent* owner);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   // A new kind asks before a value of another kind goes.
   void OnInitValueKindChanged();
   void OnInitValueProperties();
 
+ protected:
+  // The value's kind and text.
+  bool ToControls(VBlueprintPortPrototypeComSpecDlgData& entry, bool complete) override;
+  // The value changes through the kind's question and the value's own sheet.
+  bool FromControls(VBlueprintPortPrototypeComSpecDlgData&, bool) override { return true; }
+
  private:
-  VBlueprintPortPrototypeComSpecDlgData* Data() const {
-    return dynamic_cast<VBlueprintPortPrototypeComSpecDlgData*>(GetDlgData().Get());
-  }
   bool showing_ = false;
 };
 

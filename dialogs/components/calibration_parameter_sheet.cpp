@@ -47,7 +47,7 @@ constexpr VControlSpec kCalibrationParameterControls[] = {
 };
 
 
-constexpr VTypedElementPageIds kCalibrationParameterIds{cctl::kDataTypeEdit, cctl::kInitValueEdit};
+constexpr VTypedElementPageIds kCalibrationParameterIds{cctl::kNameEdit, cctl::kDataTypeEdit, cctl::kInitValueEdit};
 
 }  // namespace
 
@@ -71,18 +71,17 @@ VCalibrationParameter4PropPage<Page>::VCalibrationParameter4PropPage(VNotifyPare
 
 template <class Page>
 void VCalibrationParameter4PropPage<Page>::Init() {
-  this->WatchControl(cctl::kNameEdit);
+  // The name and the fields move on the first display and on OK or Apply; the scope, the access
+  // and the init value's kind apply through their own reactions.
+  this->ExchangeOnlyWhenComplete();
+  this->MarksChangesItself({cctl::kShared, cctl::kPerInstance, cctl::kAccess, cctl::kInitValueKind});
   for (int id : {cctl::kShared, cctl::kPerInstance})
     if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id)))
       QObject::connect(b, &QAbstractButton::clicked, this, [this] { this->OnChangeApplied(); });
 }
 
 template <class Page>
-bool VCalibrationParameter4PropPage<Page>::DataToControls(bool complete) {
-  VCalibrationParameterDlgData* d = Data();
-  if (!d) return !this->GetDlgData();
-  if (!complete) return true;
-  this->Edit(cctl::kNameEdit)->setText(d->GetName());
+bool VCalibrationParameter4PropPage<Page>::ToControls(VCalibrationParameterDlgData&, bool) {
   this->ShowTexts();
   this->FieldsToControls();
   this->UpdateControlStates();
@@ -90,19 +89,9 @@ bool VCalibrationParameter4PropPage<Page>::DataToControls(bool complete) {
 }
 
 template <class Page>
-bool VCalibrationParameter4PropPage<Page>::ControlsToData(bool complete) {
-  VCalibrationParameterDlgData* d = Data();
-  if (!d) return !this->GetDlgData();
-  if (!complete) return true;
-  d->SetName(this->Edit(cctl::kNameEdit)->text());
-  // An access the list shows no entry for stays as it is until one is chosen.
-  return this->ControlsToFields();
-}
-
-template <class Page>
 void VCalibrationParameter4PropPage<Page>::UpdateControlStates() {
   Page::UpdateControlStates();
-  VCalibrationParameterDlgData* d = Data();
+  VCalibrationParameterDlgData* d = this->Data();
   if (!d) return;
   const bool locked = d->IsReadOnly();
   this->SetControlEditable(cctl::kCreateDataType, !locked);
@@ -119,8 +108,8 @@ QString VCalibrationParameter4PropPage<Page>::ElementName() const {
   return this->Edit(cctl::kNameEdit)->text();
 }
 
-template class VCalibrationParameter4PropPage<VMerovanDataPropPage>;
-template class VCalibrationParameter4PropPage<VMerovanDataNestedPropPage>;
+template class VCalibrationParameter4PropPage<VTypedPage<VCalibrationParameterDlgData>>;
+template class VCalibrationParameter4PropPage<VTypedNestedPage<VCalibrationParameterDlgData>>;
 
 // ---- the sheets -------------------------------------------------------------------------------
 

@@ -29,8 +29,8 @@ inline constexpr int kPerInstance = typed_element_ctl::kScopeRadios[1];
 inline constexpr int kAccess = typed_element_ctl::kAccess;
 }  // namespace calparam_ctl
 
-// "Properties" (8747), over the page base of a top-level sheet (VMerovanDataPropPage) or of a
-// nested one (VMerovanDataNestedPropPage).
+// "Properties" (8747), over the typed page of a top-level sheet (VTypedPage) or of a nested one
+// (VTypedNestedPage).
 template <class Page>
 class VCalibrationParameter4PropPage : public VTypedElementPropPage<Page> {
  public:
@@ -40,20 +40,19 @@ class VCalibrationParameter4PropPage : public VTypedElementPropPage<Page> {
   // In a nested sheet, which gives the page its dialog data.
   explicit VCalibrationParameter4PropPage(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
 
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
 
  protected:
   QString ElementName() const override;
+  // The reference and init value texts beside the fields.
+  bool ToControls(VCalibrationParameterDlgData& data, bool complete) override;
 
  private:
   void Init();
-  VCalibrationParameterDlgData* Data() const { return dynamic_cast<VCalibrationParameterDlgData*>(this->GetDlgData().Get()); }
 };
 
-using VCalibrationParameterPropPage = VCalibrationParameter4PropPage<VMerovanDataPropPage>;
-using VCalibrationParameterNestedPropPage = VCalibrationParameter4PropPage<VMerovanDataNestedPropPage>;
+using VCalibrationParameterPropPage = VCalibrationParameter4PropPage<VTypedPage<VCalibrationParameterDlgData>>;
+using VCalibrationParameterNestedPropPage = VCalibrationParameter4PropPage<VTypedNestedPage<VCalibrationParameterDlgData>>;
 
 // The modal sheet of one parameter: its page and the description.
 class VCalibrationParameterPropSheet : public VMerovanDataPropSheet {

@@ -237,32 +237,21 @@ bool VComponentPrototypeDlgData::Store(bool complete) {
 }
 
 VComponentPrototypePropPage::VComponentPrototypePropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, LoadResourceString(component_text::kComponentPrototypeCaption),
-                           kPrototypeControls) {
-  WatchControl(pctl::kNameEdit);
+    : VTypedPage(std::move(data), kTemplateId, LoadResourceString(component_text::kComponentPrototypeCaption),
+                 kPrototypeControls, pctl::kNameEdit) {
+  ExchangeOnlyWhenComplete();
 }
 
-bool VComponentPrototypePropPage::DataToControls(bool complete) {
-  VComponentPrototypeDlgData* data = Data();
-  if (!data) return false;
-  if (!complete) return true;
-  Edit(pctl::kNameEdit)->setText(data->GetName());
+bool VComponentPrototypePropPage::ToControls(VComponentPrototypeDlgData&, bool) {
   FieldsToControls();
   ShowReferenceField(pctl::kTypeEdit);
-  return true;
-}
-
-bool VComponentPrototypePropPage::ControlsToData(bool complete) {
-  VComponentPrototypeDlgData* data = Data();
-  if (!data) return false;
-  if (complete) data->SetName(Edit(pctl::kNameEdit)->text());
   return true;
 }
 
 bool VComponentPrototypePropPage::CreateReference(int editId) {
   VComponentPrototypeDlgData* data = Data();
   if (editId != pctl::kTypeEdit || !data || data->IsControlReadOnly(PageIndex(), pctl::kCreateType))
-    return VMerovanDataPropPage::CreateReference(editId);
+    return VTypedPage::CreateReference(editId);
   mr::com::ComPtr<IElement> package;
   if (const QString* option = DefaultPackageOptionOfKind(kind::kComponentType))
     if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
@@ -285,7 +274,7 @@ bool VComponentPrototypePropPage::CreateReference(int editId) {
 bool VComponentPrototypePropPage::SelectReference(int editId) {
   VRefField* field = ReferenceField(editId);
   VComponentPrototypeDlgData* data = Data();
-  if (editId != pctl::kTypeEdit || !field || !data) return VMerovanDataPropPage::SelectReference(editId);
+  if (editId != pctl::kTypeEdit || !field || !data) return VTypedPage::SelectReference(editId);
   if (data->IsReadOnly() || data->IsControlReadOnly(PageIndex(), pctl::kSelectType)) return false;
   VDataItemSet candidates;
   VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
@@ -316,7 +305,7 @@ bool VComponentPrototypePropPage::SelectReference(int editId) {
 bool VComponentPrototypePropPage::ShowReferenceProperties(int editId) {
   VRefField* field = ReferenceField(editId);
   VComponentPrototypeDlgData* data = Data();
-  if (editId != pctl::kTypeEdit || !field || !data) return VMerovanDataPropPage::ShowReferenceProperties(editId);
+  if (editId != pctl::kTypeEdit || !field || !data) return VTypedPage::ShowReferenceProperties(editId);
   const QString before = Edit(editId)->text();
   QWidget* parent = GetSheet() ? static_cast<QWidget*>(GetSheet()) : this;
   if (!refgroup::ShowProperties(field, parent, !data->IsReadOnly())) return false;

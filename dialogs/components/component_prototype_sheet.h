@@ -4,6 +4,7 @@
 #include "core/object/dialog_config.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 // The controls of the "Component Prototype" page.
 namespace prototype_ctl {
@@ -50,13 +51,11 @@ class VComponentPrototypeDlgData : public VDialogData {
 };
 
 // "Component Prototype" (8061).
-class VComponentPrototypePropPage : public VMerovanDataPropPage {
+class VComponentPrototypePropPage : public VTypedPage<VComponentPrototypeDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 8061;
   explicit VComponentPrototypePropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   // "Create New": a new component type, proposed as a composition, that may not be a service
   // component; "Properties": the chosen type's sheet, after which the name is read again.
   bool CreateReference(int editId) override;
@@ -66,8 +65,10 @@ class VComponentPrototypePropPage : public VMerovanDataPropPage {
   // type, so there is no "<None>" to choose.
   bool SelectReference(int editId) override;
 
- private:
-  VComponentPrototypeDlgData* Data() const { return dynamic_cast<VComponentPrototypeDlgData*>(GetDlgData().Get()); }
+ protected:
+  bool ToControls(VComponentPrototypeDlgData& data, bool complete) override;
+  // The type changes through its buttons only.
+  bool FromControls(VComponentPrototypeDlgData&, bool) override { return true; }
 };
 
 class VComponentPrototypePropSheet : public VMerovanDataPropSheet {

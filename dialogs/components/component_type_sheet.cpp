@@ -104,7 +104,7 @@ QString ComponentElementNameText(IElement* e) {
 // ---- "Properties" ----------------------------------------------------------------------------
 
 VComponentTypePropPage::VComponentTypePropPage(VSmartPtr<VDialogData> data, VComponentTypePropSheet* sheet, int mode)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kComponentTypeControls),
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kComponentTypeControls, ctl::kNameEdit),
       sheet_(sheet),
       mode_(mode) {
   if (VMaskedControlImpl* e = MaskedEdit(ctl::kShortNameEdit)) e->firstChars = kSymbolLetters;
@@ -116,9 +116,8 @@ VComponentTypePropPage::VComponentTypePropPage(VSmartPtr<VDialogData> data, VCom
     if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) realization->addButton(b, id);
   for (int id : {ctl::kSourceCode, ctl::kObjectCode})
     if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) code->addButton(b, id);
-  for (int id : {ctl::kNameEdit, ctl::kShortNameEdit, ctl::kCodeSymbolEdit, ctl::kMultipleInstantiation,
-                 ctl::kSourceCode, ctl::kObjectCode})
-    WatchControl(id);
+  // Composition or atomic and the kind rearrange the page and the sheet before they mark it.
+  MarksChangesItself({ctl::kCompositionRadio, ctl::kAtomicRadio, ctl::kTypeCombo});
   ConnectComponentPageClick(this, ctl::kAtomicRadio, this, [this] {
     SetAtomicState(1);
     OnControlChanged();
@@ -181,14 +180,13 @@ void VComponentTypePropPage::OfferKinds(VComponentTypeDlgData* d) {
   for (const Entry& e : kEntries) d->kindCode.Offer(e.code, std::find(offered.begin(), offered.end(), e.code) != offered.end());
 }
 
-bool VComponentTypePropPage::DataToControls(bool complete) {
-  VComponentTypeDlgData* d = Data();
+bool VComponentTypePropPage::ToControls(VComponentTypeDlgData& data, bool complete) {
+  VComponentTypeDlgData* d = &data;
   QComboBox* list = KindList();
-  if (!d || !list) return false;
+  if (!list) return false;
   const QSignalBlocker block(list);
   // The kinds are chosen once per window, from the kind the type had when the page was built.
   if (complete) OfferKinds(d);
-  Edit(ctl::kNameEdit)->setText(d->GetName());
   fixedRealization_ = false;
   FieldsToControls();
   const int k = d->kindCode;
@@ -202,7 +200,7 @@ bool VComponentTypePropPage::DataToControls(bool complete) {
 }
 
 void VComponentTypePropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+  VTypedPage::UpdateControlStates();
   VComponentTypeDlgData* d = Data();
   if (!d) return;
   if (d->IsReadOnly()) return;  // the base locked everything
@@ -261,13 +259,6 @@ void VComponentTypePropPage::OnKindChanged() {
   UpdateControlStates();
   if (sheet_) sheet_->RefreshPackagePageStates();
   OnControlChanged();
-}
-
-bool VComponentTypePropPage::ControlsToData(bool) {
-  VComponentTypeDlgData* d = Data();
-  if (!d) return true;
-  d->SetName(Edit(ctl::kNameEdit)->text());
-  return ControlsToFields();
 }
 
 // ---- "Mapping Sets" --------------------------------------------------------------------------
@@ -419,7 +410,7 @@ template class VMappingSets4PropPage<VMerovanDataNestedPropPage>;
 // ---- "Included Data Type Sets" -----------------------------------------------------------
 
 VIncludedDataTypeSetsPropPage::VIncludedDataTypeSetsPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Included Data Type Sets"), kIncludedSetsControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Included Data Type Sets"), kIncludedSetsControls) {
   PrepareComponentPageList(List(), {{"Literal Pre-Fix", 180}, {"Set Index", 100}});
   ConnectComponentPageClick(this, kNew, this, [this] { OnNew(); });
   ConnectComponentPageClick(this, kDelete, this, [this] { OnDelete(); });
@@ -442,13 +433,12 @@ void VIncludedDataTypeSetsPropPage::AddSetRow(VIncludedDataTypeSetDlgData* set) 
   list->SetItemData(row, QVariant::fromValue(static_cast<void*>(set)));
 }
 
-bool VIncludedDataTypeSetsPropPage::DataToControls(bool) {
-  auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get());
-  if (!type || !List()) return true;
+bool VIncludedDataTypeSetsPropPage::ToControls(VComponentTypeDlgData& type, bool) {
+  if (!List()) return true;
   // Built once per window: the rows mirror what the page changed since.
   if (!built_) {
     List()->DeleteAllItems();
-    for (const auto& set : type->GetIncludedDataTypeSets())
+    for (const auto& set : type.GetIncludedDataTypeSets())
       if (!set->IsDeleted()) AddSetRow(set.Get());
     built_ = true;
   }
@@ -457,7 +447,7 @@ bool VIncludedDataTypeSetsPropPage::DataToControls(bool) {
 }
 
 void VIncludedDataTypeSetsPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+  VTypedPage::UpdateControlStates();
   const bool selected = List() && !List()->GetSelectedRows().isEmpty();
   const bool locked = !GetDlgData() || GetDlgData()->IsReadOnly();
   SetControlEditable(kNew, !locked);
@@ -466,7 +456,7 @@ void VIncludedDataTypeSetsPropPage::UpdateControlStates() {
 }
 
 void VIncludedDataTypeSetsPropPage::OnNew() {
-  auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get());
+  VComponentTypeDlgData* type = Data();
   if (!type) return;
   VSmartPtr<VIncludedDataTypeSetDlgData> set(new VIncludedDataTypeSetDlgData(type, nullptr));
   VIncludedDataTypeSetDlg dialog(set.Get(), this);

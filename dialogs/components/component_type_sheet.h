@@ -9,6 +9,7 @@
 #include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/table_dialog.h"
+#include "dialogs/typed_page.h"
 
 class QComboBox;
 class VAdvancedListCtrl;
@@ -19,21 +20,22 @@ void SelectListRowByName(VAdvancedListCtrl* list, const QString& name);
 class VComponentTypePropSheet;
 
 // "Properties" (14230).
-class VComponentTypePropPage : public VMerovanDataPropPage {
+class VComponentTypePropPage : public VTypedPage<VComponentTypeDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14230;
   // mode: 0 creates a service component type, 1 a type that may not be "Service", 2 any.
   VComponentTypePropPage(VSmartPtr<VDialogData> data, VComponentTypePropSheet* sheet, int mode);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   // 0 composition, 1 atomic: the states of the controls and the included data type sets page.
   void SetAtomicState(int atomic);
   void OnKindChanged();
 
+ protected:
+  // The kinds offered, the fields and the states that follow them.
+  bool ToControls(VComponentTypeDlgData& data, bool complete) override;
+
  private:
-  VComponentTypeDlgData* Data() const { return dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get()); }
   QComboBox* KindList() const;
   // The kind code of the list's selected entry (-1 for none), and whether it is one of these.
   int SelectedKind() const;
@@ -80,7 +82,7 @@ using VMappingSetsPropPage = VMappingSets4PropPage<VMerovanDataPropPage>;
 using VMappingSetsNestedPropPage = VMappingSets4PropPage<VMerovanDataNestedPropPage>;
 
 // "Included Data Type Sets" (10142).
-class VIncludedDataTypeSetsPropPage : public VMerovanDataPropPage {
+class VIncludedDataTypeSetsPropPage : public VTypedPage<VComponentTypeDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 10142;
@@ -89,13 +91,16 @@ class VIncludedDataTypeSetsPropPage : public VMerovanDataPropPage {
   static constexpr int kDelete = 16089;
   static constexpr int kEdit = 10569;
   explicit VIncludedDataTypeSetsPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool) override { return true; }
   void UpdateControlStates() override;
 
   void OnNew();
   void OnDelete();
   void OnEdit();
+
+ protected:
+  bool ToControls(VComponentTypeDlgData& type, bool complete) override;
+  // The sets change through the buttons' dialogs.
+  bool FromControls(VComponentTypeDlgData&, bool) override { return true; }
 
  private:
   VAdvancedListCtrl* List() const;

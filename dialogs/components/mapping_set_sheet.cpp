@@ -125,8 +125,7 @@ bool IsImplementationDataType(IElement* dataType) {
 // ---- "Properties" ----------------------------------------------------------------------------
 
 VDataTypeMappingSetPropPage::VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kSetControls) {
-  WatchControl(kNameEdit);
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kSetControls, kNameEdit) {
   PrepareComponentPageList(List(), {{"Component Type", 250}, {"Package", 230}});
   ConnectComponentPageClick(this, kAssign, this, [this] { OnAssign(); });
   ConnectComponentPageClick(this, kUnassign, this, [this] { OnUnassign(); });
@@ -153,22 +152,14 @@ void VDataTypeMappingSetPropPage::Refill() {
   list->Resort();
 }
 
-bool VDataTypeMappingSetPropPage::DataToControls(bool) {
-  if (!Data()) return true;
-  Edit(kNameEdit)->setText(Data()->GetName());
+bool VDataTypeMappingSetPropPage::ToControls(VDataTypeMappingSetDlgData&, bool) {
   Refill();
   UpdateControlStates();
   return true;
 }
 
-bool VDataTypeMappingSetPropPage::ControlsToData(bool) {
-  if (!Data()) return true;
-  Data()->SetName(Edit(kNameEdit)->text());
-  return true;
-}
-
 void VDataTypeMappingSetPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+  VTypedPage::UpdateControlStates();
   const int selected = List() ? static_cast<int>(List()->GetSelectedRows().size()) : 0;
   const bool locked = !Data() || Data()->IsReadOnly();
   SetControlEditable(kAssign, !locked);

@@ -6,11 +6,12 @@
 #include "dialogs/property_sheet.h"
 #include "dialogs/row_list_page.h"
 #include "dialogs/table_dialog.h"
+#include "dialogs/typed_page.h"
 
 class VAdvancedListCtrl;
 
 // "Properties" (6313).
-class VDataTypeMappingSetPropPage : public VMerovanDataPropPage {
+class VDataTypeMappingSetPropPage : public VTypedPage<VDataTypeMappingSetDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6313;
@@ -22,8 +23,6 @@ class VDataTypeMappingSetPropPage : public VMerovanDataPropPage {
   // The commands of the page's context menu: "&Add...", "&Remove", "&Properties...", "&Open...".
   static constexpr unsigned kMenuAdd = 42007, kMenuRemove = 42008, kMenuProperties = 42009, kMenuOpen = 42010;
   explicit VDataTypeMappingSetPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   void OnAssign();
   void OnUnassign();
@@ -37,9 +36,12 @@ class VDataTypeMappingSetPropPage : public VMerovanDataPropPage {
   // Add and Remove as their buttons; Properties and Open for one selected component type.
   void BuildPageMenu(const QPoint& at, VMenu* menu) override;
   void OnPageMenuCommand(unsigned id) override;
+  // The assigned component types beside the name.
+  bool ToControls(VDataTypeMappingSetDlgData& set, bool complete) override;
+  // The assignments change through the buttons.
+  bool FromControls(VDataTypeMappingSetDlgData&, bool) override { return true; }
 
  private:
-  VDataTypeMappingSetDlgData* Data() const { return dynamic_cast<VDataTypeMappingSetDlgData*>(GetDlgData().Get()); }
   VAdvancedListCtrl* List() const;
   void Refill();
 };

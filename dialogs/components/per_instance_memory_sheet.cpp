@@ -43,7 +43,7 @@ constexpr VControlSpec kPerInstanceMemoryControls[] = {
     {mctl::kNvmBlockNeedEdit, VCtl::Reference, "", 11, 0, 2, kAnchorStretchX, {8578, 8579, 8580}},
 };
 
-constexpr VTypedElementPageIds kPerInstanceMemoryIds{mctl::kDataTypeEdit, mctl::kInitValueEdit};
+constexpr VTypedElementPageIds kPerInstanceMemoryIds{mctl::kNameEdit, mctl::kDataTypeEdit, mctl::kInitValueEdit};
 
 }  // namespace
 
@@ -67,7 +67,10 @@ VPerInstanceMemoryPropPageOf<Page>::VPerInstanceMemoryPropPageOf(VNotifyParent* 
 
 template <class Page>
 void VPerInstanceMemoryPropPageOf<Page>::Init() {
-  for (int id : {mctl::kNameEdit, mctl::kTypeEdit, mctl::kTypeDefinitionEdit}) this->WatchControl(id);
+  // The name and the fields move on the first display and on OK or Apply; the typing, the access
+  // and the init value's kind apply through their own reactions.
+  this->ExchangeOnlyWhenComplete();
+  this->MarksChangesItself({mctl::kByDataType, mctl::kByTypeTexts, tctl::kAccess, tctl::kInitValueKind});
   for (int id : mctl::kTypedRadios)
     if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id)))
       QObject::connect(b, &QAbstractButton::clicked, this, [this] { OnTyping(); });
@@ -79,11 +82,7 @@ QString VPerInstanceMemoryPropPageOf<Page>::ElementName() const {
 }
 
 template <class Page>
-bool VPerInstanceMemoryPropPageOf<Page>::DataToControls(bool complete) {
-  VPerInstanceMemoryDlgData* d = Data();
-  if (!d) return !this->GetDlgData();
-  if (!complete) return true;
-  this->Edit(mctl::kNameEdit)->setText(d->GetName());
+bool VPerInstanceMemoryPropPageOf<Page>::ToControls(VPerInstanceMemoryDlgData&, bool) {
   this->ShowTexts();
   this->FieldsToControls();
   ShowNvMBlockNeed();
@@ -92,17 +91,8 @@ bool VPerInstanceMemoryPropPageOf<Page>::DataToControls(bool complete) {
 }
 
 template <class Page>
-bool VPerInstanceMemoryPropPageOf<Page>::ControlsToData(bool complete) {
-  VPerInstanceMemoryDlgData* d = Data();
-  if (!d) return !this->GetDlgData();
-  if (!complete) return true;
-  d->SetName(this->Edit(mctl::kNameEdit)->text());
-  return this->ControlsToFields();
-}
-
-template <class Page>
 void VPerInstanceMemoryPropPageOf<Page>::ShowNvMBlockNeed() {
-  VPerInstanceMemoryDlgData* d = Data();
+  VPerInstanceMemoryDlgData* d = this->Data();
   VComponentTypeDlgData* type = d ? d->GetParentComponentTypeDlgData() : nullptr;
   const VServiceNeedsDlgData* need = type ? NvMBlockNeedOf(*type, d) : nullptr;
   this->Edit(mctl::kNvmBlockNeedEdit)->setText(need ? need->GetName() : select_dlg::kNoneEntry);
@@ -111,7 +101,7 @@ void VPerInstanceMemoryPropPageOf<Page>::ShowNvMBlockNeed() {
 template <class Page>
 bool VPerInstanceMemoryPropPageOf<Page>::SelectReference(int editId) {
   if (editId != mctl::kNvmBlockNeedEdit) return VTypedElementPropPage<Page>::SelectReference(editId);
-  VPerInstanceMemoryDlgData* d = Data();
+  VPerInstanceMemoryDlgData* d = this->Data();
   VComponentTypeDlgData* type = d ? d->GetParentComponentTypeDlgData() : nullptr;
   if (!type || d->IsReadOnly()) return false;
   VServiceNeedsDlgData* current = NvMBlockNeedOf(*type, d);
@@ -136,14 +126,14 @@ bool VPerInstanceMemoryPropPageOf<Page>::SelectReference(int editId) {
 
 template <class Page>
 void VPerInstanceMemoryPropPageOf<Page>::OnTyping() {
-  if (!Data()) return;
+  if (!this->Data()) return;
   this->ControlsToData(true);
   this->UpdateControlStates();
   this->OnControlChanged();
 }
 
-template class VPerInstanceMemoryPropPageOf<VMerovanDataPropPage>;
-template class VPerInstanceMemoryPropPageOf<VMerovanDataNestedPropPage>;
+template class VPerInstanceMemoryPropPageOf<VTypedPage<VPerInstanceMemoryDlgData>>;
+template class VPerInstanceMemoryPropPageOf<VTypedNestedPage<VPerInstanceMemoryDlgData>>;
 
 // ---- the sheets -------------------------------------------------------------------------------
 

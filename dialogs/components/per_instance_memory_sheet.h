@@ -32,25 +32,24 @@ class VPerInstanceMemoryPropPageOf : public VTypedElementPropPage<Page> {
   explicit VPerInstanceMemoryPropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
   explicit VPerInstanceMemoryPropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
 
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   // The NvM block need's "...": one of the type's NvM block needs takes the memory as its RAM
   // block (the need that had it lets it go); "<None>" takes it from its need.
   bool SelectReference(int editId) override;
 
  protected:
   QString ElementName() const override;
+  // The reference, init value and NvM block need texts beside the fields.
+  bool ToControls(VPerInstanceMemoryDlgData& data, bool complete) override;
 
  private:
   void Init();
-  VPerInstanceMemoryDlgData* Data() const { return dynamic_cast<VPerInstanceMemoryDlgData*>(this->GetDlgData().Get()); }
   // The typing chosen: the controls of the other form lock, and the page applies.
   void OnTyping();
   void ShowNvMBlockNeed();
 };
 
-using VPerInstanceMemoryPropPage = VPerInstanceMemoryPropPageOf<VMerovanDataPropPage>;
-using VPerInstanceMemoryNestedPropPage = VPerInstanceMemoryPropPageOf<VMerovanDataNestedPropPage>;
+using VPerInstanceMemoryPropPage = VPerInstanceMemoryPropPageOf<VTypedPage<VPerInstanceMemoryDlgData>>;
+using VPerInstanceMemoryNestedPropPage = VPerInstanceMemoryPropPageOf<VTypedNestedPage<VPerInstanceMemoryDlgData>>;
 
 // The modal sheet of one memory: its page and the description.
 class VPerInstanceMemoryPropSheet : public VMerovanDataPropSheet {

@@ -30,7 +30,7 @@ template <class Page>
 VTypedElementPropPage<Page>::VTypedElementPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
                                                    std::span<const VControlSpec> controls, VTypedElementPageIds ids)
   requires std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), templateId, caption, controls), ids_(ids) {
+    : Page(std::move(data), templateId, caption, controls, ids.nameEdit), ids_(ids) {
   Init();
 }
 
@@ -38,7 +38,7 @@ template <class Page>
 VTypedElementPropPage<Page>::VTypedElementPropPage(VNotifyParent* owner, int templateId, const QString& caption,
                                                    std::span<const VControlSpec> controls, VTypedElementPageIds ids)
   requires std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(templateId, caption, controls, owner), ids_(ids) {
+    : Page(templateId, caption, controls, owner, ids.nameEdit), ids_(ids) {
   Init();
 }
 
@@ -168,5 +168,7 @@ void VTypedElementPropPage<Page>::OnInitValueProperties() {
   this->OnControlChanged();
 }
 
-template class VTypedElementPropPage<VMerovanDataPropPage>;
-template class VTypedElementPropPage<VMerovanDataNestedPropPage>;
+template class VTypedElementPropPage<VTypedPage<VCalibrationParameterDlgData>>;
+template class VTypedElementPropPage<VTypedNestedPage<VCalibrationParameterDlgData>>;
+template class VTypedElementPropPage<VTypedPage<VPerInstanceMemoryDlgData>>;
+template class VTypedElementPropPage<VTypedNestedPage<VPerInstanceMemoryDlgData>>;

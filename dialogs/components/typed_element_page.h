@@ -3,15 +3,18 @@
 // addressing method references, which the element keeps as model elements (no bound field), and
 // the init value, whose kind combo replaces the value by a fresh one of its class and whose
 // properties button opens the value's own sheet. One class over the page base of a top-level
-// sheet (VMerovanDataPropPage) or of a nested one (VMerovanDataNestedPropPage).
+// sheet (VTypedPage) or of a nested one (VTypedNestedPage) over the element's dialog data,
+// which give the data, move its name and fields and watch their controls.
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/components/element_data.h"
 #include "dialogs/description_page.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 // The ids of the controls that differ between the pages.
 struct VTypedElementPageIds {
+  int nameEdit;
   int dataTypeEdit;
   int initValueEdit;
 };
@@ -44,7 +47,7 @@ class VTypedElementPropPage : public Page {
   bool ShowReferenceProperties(int editId) override;
 
  protected:
-  VTypedElementDlgData* TypedData() const { return dynamic_cast<VTypedElementDlgData*>(this->GetDlgData().Get()); }
+  VTypedElementDlgData* TypedData() const { return this->Data(); }
   // The window the sheets of the references open over.
   QWidget* DialogParent();
   // The reference and init value texts.

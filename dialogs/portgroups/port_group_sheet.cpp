@@ -178,9 +178,8 @@ bool VCommandItemComponentType_PortGroupList::Execute(unsigned id, VWindowHandle
 // ---- the port group page ------------------------------------------------------------------------
 
 VPortGroupPropPage::VPortGroupPropPage(VNotifyParent* owner, int editorKind)
-    : VMerovanDataNestedPropPage(kTemplateId, QStringLiteral("Properties"), PgskPortGroupControls, owner),
+    : VTypedNestedPage(kTemplateId, QStringLiteral("Properties"), PgskPortGroupControls, owner, pctl::kNameEdit),
       editorKind_(editorKind) {
-  WatchControl(pctl::kNameEdit);
   if (auto* name = qobject_cast<QLineEdit*>(Control(pctl::kNameEdit)))
     connect(name, &QLineEdit::editingFinished, this, [this] { OnNameKillFocus(); });
   QTreeWidget* tree = Tree();
@@ -223,21 +222,11 @@ void VPortGroupPropPage::OnInitPage() {
       if (QWidget* c = Control(id)) c->setToolTip(d->GetToolTipText(PageIndex(), id));
 }
 
-bool VPortGroupPropPage::DataToControls(bool complete) {
-  VPortGroupDlgData* d = Data();
-  if (!d) return !GetDlgData();
+bool VPortGroupPropPage::ToControls(VPortGroupDlgData& group, bool complete) {
   if (!complete) return true;
-  Edit(pctl::kNameEdit)->setText(d->GetName());
-  announcedName_ = d->GetName();
+  announcedName_ = group.GetName();
   BuildTree(true);
   UpdateControlStates();
-  return true;
-}
-
-bool VPortGroupPropPage::ControlsToData(bool) {
-  VPortGroupDlgData* d = Data();
-  if (!d) return !GetDlgData();
-  d->SetName(Edit(pctl::kNameEdit)->text());
   return true;
 }
 
@@ -296,7 +285,7 @@ void VPortGroupPropPage::FillChildren(QTreeWidgetItem* item) {
 }
 
 void VPortGroupPropPage::UpdateControlStates() {
-  VMerovanDataNestedPropPage::UpdateControlStates();
+  VTypedNestedPage::UpdateControlStates();
   VPortGroupDlgData* d = Data();
   const bool editable = d && !d->IsReadOnly();
   const QList<QTreeWidgetItem*> selected = Tree() ? Tree()->selectedItems() : QList<QTreeWidgetItem*>();
@@ -476,7 +465,7 @@ void VPortGroupPropPage::OnNameKillFocus() {
 // ---- the PNC mapping page -----------------------------------------------------------------------
 
 VPncMappingPropPage::VPncMappingPropPage(VNotifyParent* owner)
-    : VMerovanDataNestedPropPage(kTemplateId, QStringLiteral("Pnc Mapping"), PgskPncMappingControls, owner) {
+    : VTypedNestedPage(kTemplateId, QStringLiteral("Pnc Mapping"), PgskPncMappingControls, owner) {
   QTableWidget* list = List();
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->horizontalHeader()->setStretchLastSection(true);
@@ -485,10 +474,9 @@ VPncMappingPropPage::VPncMappingPropPage(VNotifyParent* owner)
 
 QTableWidget* VPncMappingPropPage::List() const { return qobject_cast<QTableWidget*>(Control(pctl::kPncList)); }
 
-bool VPncMappingPropPage::DataToControls(bool complete) {
-  VPortGroupDlgData* d = Data();
-  if (!d) return !GetDlgData();
+bool VPncMappingPropPage::ToControls(VPortGroupDlgData& group, bool complete) {
   if (!complete) return true;
+  VPortGroupDlgData* d = &group;
   QTableWidget* list = List();
   filling_ = true;
   list->clearContents();
@@ -520,8 +508,6 @@ bool VPncMappingPropPage::DataToControls(bool complete) {
   filling_ = false;
   return true;
 }
-
-bool VPncMappingPropPage::ControlsToData(bool) { return Data() != nullptr || !GetDlgData(); }
 
 void VPncMappingPropPage::OnItemChanged(int row, int column) {
   VPortGroupDlgData* d = Data();

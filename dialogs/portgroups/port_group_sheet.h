@@ -12,6 +12,7 @@
 #include "dialogs/nested_sheet.h"
 #include "dialogs/portgroups/port_group_data.h"
 #include "dialogs/table_dialog.h"
+#include "dialogs/typed_page.h"
 
 class QMenu;
 class QTreeWidget;
@@ -61,7 +62,7 @@ inline constexpr int kNewReceiver = 32940, kNewSender = 32941, kNewClient = 3294
 QString MakeUniquePortName(const QStringList& taken, const QString& base);
 
 // "Properties" (8822): the name and the member tree.
-class VPortGroupPropPage : public VMerovanDataNestedPropPage {
+class VPortGroupPropPage : public VTypedNestedPage<VPortGroupDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 8822;
@@ -70,8 +71,6 @@ class VPortGroupPropPage : public VMerovanDataNestedPropPage {
   VPortGroupPropPage(VNotifyParent* owner, int editorKind);
   ~VPortGroupPropPage() override;
 
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   void OnInitPage() override;
 
@@ -93,6 +92,12 @@ class VPortGroupPropPage : public VMerovanDataNestedPropPage {
   // known at once with a property message naming the group.
   void OnNameKillFocus();
 
+ protected:
+  // The member tree beside the name, on the first display.
+  bool ToControls(VPortGroupDlgData& group, bool complete) override;
+  // The members change through the buttons.
+  bool FromControls(VPortGroupDlgData&, bool) override { return true; }
+
  private:
   struct Listener : VIListenerImpl {
     explicit Listener(VPortGroupPropPage* p) : page(p) {}
@@ -102,7 +107,6 @@ class VPortGroupPropPage : public VMerovanDataNestedPropPage {
     }
     VPortGroupPropPage* page;
   };
-  VPortGroupDlgData* Data() const { return dynamic_cast<VPortGroupDlgData*>(GetDlgData().Get()); }
   // The group's name as last shown or announced.
   QString announcedName_;
   // full: the tree anew; else the entries of members that went go, new members are added.
@@ -117,17 +121,19 @@ class VPortGroupPropPage : public VMerovanDataNestedPropPage {
 };
 
 // "Pnc Mapping" (6358): every PNC mapping of the ECU project, checked where it refers to the group.
-class VPncMappingPropPage : public VMerovanDataNestedPropPage {
+class VPncMappingPropPage : public VTypedNestedPage<VPortGroupDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6358;
   explicit VPncMappingPropPage(VNotifyParent* owner);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   QTableWidget* List() const;
 
+ protected:
+  bool ToControls(VPortGroupDlgData& group, bool complete) override;
+  // A check takes its mapping at once.
+  bool FromControls(VPortGroupDlgData&, bool) override { return true; }
+
  private:
-  VPortGroupDlgData* Data() const { return dynamic_cast<VPortGroupDlgData*>(GetDlgData().Get()); }
   void OnItemChanged(int row, int column);
   bool filling_ = false;
 };
