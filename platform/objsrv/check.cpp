@@ -396,9 +396,15 @@ struct Checker {
     const xml::arschema::TypeDef type = xml::arschema::ElementType(def);
     const std::size_t n = xml::arschema::TypeDestCount(type);
     if (n == 0) return;
-    for (std::size_t i = 0; i < n; ++i)
-      if (xml::arschema::TypeDest(type, i) == dest) return;
-    const std::string_view is = xml::arschema::TypeDest(type, 0);
+    // The message names the target's own meta-class where it is one of its DEST values (its tag),
+    // not the first of them, which is a base class such as AR-ELEMENT for most elements.
+    const std::string_view tag = tt.TagName(target.node);
+    std::string_view is = xml::arschema::TypeDest(type, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string_view value = xml::arschema::TypeDest(type, i);
+      if (value == dest) return;
+      if (value == tag) is = value;
+    }
     Report(kCheckReferenceDestMismatch, e,
            QStringLiteral("%1, but %2 is a %3")
                .arg(QString::fromUtf8(dest.data(), static_cast<qsizetype>(dest.size())), m.Path(ref.target),

@@ -44,6 +44,42 @@ struct Rule {
   QList<int> expected;
 };
 
+// The DEST message names what the target is: its own meta-class, not a base class all elements share.
+TEST(ObjsrvCheck, DestMismatchNamesTheTargetsOwnKind) {
+  struct Case {
+    const char* target;
+    const char* dest;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"<SW-BASE-TYPE><SHORT-NAME>uint8</SHORT-NAME></SW-BASE-TYPE>", "IMPLEMENTATION-DATA-TYPE",
+       "/P/If/D: the reference names the kind IMPLEMENTATION-DATA-TYPE, but /P/uint8 is a SW-BASE-TYPE."},
+      {"<IMPLEMENTATION-DATA-TYPE><SHORT-NAME>uint8</SHORT-NAME></IMPLEMENTATION-DATA-TYPE>",
+       "APPLICATION-PRIMITIVE-DATA-TYPE",
+       "/P/If/D: the reference names the kind APPLICATION-PRIMITIVE-DATA-TYPE, but /P/uint8 is a "
+       "IMPLEMENTATION-DATA-TYPE."},
+  };
+  for (const Case& c : cases) {
+    TestingModel t;
+    t.model().AddDocument("d.arxml", TreeFromPackages(QByteArray("<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>") +
+                                                      c.target +
+                                                      R"(<SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME>
+           <DATA-ELEMENTS><VARIABLE-DATA-PROTOTYPE><SHORT-NAME>D</SHORT-NAME><TYPE-TREF DEST=")" +
+                                                      c.dest + R"(">/P/uint8</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>
+           </DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE></ELEMENTS></AR-PACKAGE>)"));
+    ComPtr<ICheckMessageList> list;
+    ASSERT_EQ(t.Service()->RunCheck(nullptr, &list), S_OK);
+    int n = 0;
+    list->GetCount(&n);
+    ASSERT_EQ(n, 1) << c.dest;
+    ComPtr<ICheckMessage> m;
+    list->GetItem(1, &m);
+    QString text;
+    m->GetText(&text);
+    EXPECT_EQ(text.toStdString(), c.text);
+  }
+}
+
 TEST(ObjsrvCheck, OneModelPerRule) {
   const Rule rules[] = {
       {"clean",
