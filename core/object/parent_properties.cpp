@@ -22,9 +22,10 @@ namespace {
 // sheet on its communication specifications).
 template <class Config>
 void RunSheet(const char* sheetName, const VSmartPtr<VDataItem>& object, VWindowHandle parent = nullptr,
-              int page = -1) {
+              int page = -1, const VSmartPtr<VDataItem>& second = nullptr) {
   VSmartPtr<VDialogConfig> config(new Config);
   config->SetObject(object);
+  if (second) config->SetSecondItem(second);
   VPropSheetRequest sheet(QString::fromLatin1(sheetName), config, parent);
   if (page >= 0) sheet.SetStartPage(page);
   sheet.DoModal();
@@ -89,10 +90,14 @@ bool VCommandItem::EditParentProperties(VWindowHandle window) {
       return true;
     case os::kind::kSenderReceiverComSpec: {
       if (!o || !o.As<os::ISenderReceiverComSpec>()) return true;
-      // The communication specification sits below its port.
+      // The communication specification sits below its port; the port's sheet opens on the
+      // element it is for.
       ComPtr<VModelObject> port = vmodel::Parent(o.Get());
       VSmartPtr<VDataItem> portItem = port ? GetDataManager()->CreateTypedDataItem(port.Get()) : nullptr;
-      if (portItem) RunSheet<VPortPrototypeDlgConfig>("VPortPrototypePropSheet", portItem, nullptr, 2);
+      ComPtr<VModelObject> element;
+      ThrowIfFailed(bo::ReadRef(o.Get(), os::Prop::AccessedElement, &element));
+      const VSmartPtr<VDataItem> elementItem = element ? VDataManager::WrapObject(element.Get()) : nullptr;
+      if (portItem) RunSheet<VPortPrototypeDlgConfig>("VPortPrototypePropSheet", portItem, nullptr, 2, elementItem);
       return true;
     }
     case os::kind::kEcuProject:

@@ -9,6 +9,9 @@
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/element_icons.h"
+#include "core/object/data_manager.h"
+#include "core/object/dialog_config.h"
+#include "core/object/neighbours/property_dialogs.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/scroll_window.h"
@@ -281,8 +284,16 @@ void VNVBlockDescriptorMappingPropPageOf<Page>::OnNvDataProperties() {
   if (!Selected(&node, &mapping)) return;
   if (!mapping && !node->mappings.empty()) mapping = node->mappings.front().Get();
   if (!mapping || !mapping->port || !mapping->dataElement) return;
-  // The port's sheet, to look at: the mapping page changes nothing there.
-  RunPropertySheet(mapping->port.Get(), kind::kPortPrototype, this, nullptr, -1, false);
+  // The port's sheet on the mapped element's com spec, to look at: the mapping page changes
+  // nothing there.
+  VSmartPtr<VPortPrototypeDlgConfig> config(new VPortPrototypeDlgConfig);
+  config->SetObject(VDataManager::WrapObject(mapping->port.Get()));
+  config->SetEditable(false);
+  config->SetSecondItem(VDataManager::WrapObject(mapping->dataElement.Get()));
+  VPropSheetRequest sheet(QStringLiteral("VPortPrototypePropSheet"), VSmartPtr<VDialogConfig>(config.Get()),
+                          static_cast<QWidget*>(this));
+  sheet.SetStartPage(1);
+  sheet.DoModal();
 }
 
 template class VNVBlockDescriptorMappingPropPageOf<VMerovanDataPropPage>;

@@ -24,6 +24,7 @@
 #include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/interfaces/sr_interface.h"
 #include "dialogs/ports/port_model_reads.h"
+#include "dialogs/ports/port_sheet.h"
 #include "dialogs/scroll_window.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
@@ -675,6 +676,24 @@ void VPortComSpecListPage<Page>::RefreshList() {
 }
 
 template <class Page>
+int VPortComSpecListPage<Page>::FirstRow() const {
+  if (!list_ || list_->GetItemCount() == 0 || elementKind_ == kind::kOperation) return -1;
+  VSmartPtr<VDataItem> start;
+  if constexpr (std::is_base_of_v<VMerovanDataPropPage, Page>) {
+    if (auto* sheet = dynamic_cast<VPortPrototypePropSheet*>(this->GetSheet())) start = sheet->GetStartElement();
+  }
+  if (!start || (elementKind_ != kind::kDataElement && elementKind_ != kind::kTrigger)) return 0;
+  QString name;
+  {
+    VWspReadAccess access;
+    name = start->GetDisplayName();
+  }
+  for (int row = list_->GetItemCount() - 1; row >= 0; --row)
+    if (list_->GetItemText(row, 0) == name) return row;
+  return -1;
+}
+
+template <class Page>
 bool VPortComSpecListPage<Page>::RowsAreHolders() const {
   const std::vector<VPortElementHolderDlgData*> holders = Holders();
   return child_rows::HoldInOrder(list_, std::vector<VDialogData*>(holders.begin(), holders.end()));
@@ -684,7 +703,7 @@ template <class Page>
 bool VPortComSpecListPage<Page>::DataToControls(bool complete) {
   if (complete) {
     RefreshList();
-    SelectRow(list_ && list_->GetItemCount() > 0 ? 0 : -1);
+    SelectRow(FirstRow());
     return true;
   }
   // The page comes to the front: the main page may have changed the port since it was shown.

@@ -182,6 +182,10 @@ class VPortComSpecListPage : public VMerovanDataNestedPropSheetPropPage<Page>,
   VPortPrototypeDlgData* Port() const;
   VPortElementHolderDlgData* RowHolder(int row) const;
   void RefreshList();
+  // The row a rebuilt list selects: none on the operations (the user picks one), the start
+  // element's row on the data element and trigger lists of a sheet opened on one (none when it
+  // is not listed), else the first.
+  int FirstRow() const;
   // The rows hold the port's holders of the page's kind, in their order.
   bool RowsAreHolders() const;
   int elementKind_;

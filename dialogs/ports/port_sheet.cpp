@@ -426,6 +426,7 @@ void VPortPrototypeNestedPropSheet::PortChanged() {
 VPortPrototypePropSheet::VPortPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VPortPrototypeDlgData(config)), parent) {
   if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
+  if (dynamic_cast<VPortPrototypeDlgConfig*>(config.Get())) startElement_ = config->GetSecondItem();
 }
 
 VPortPrototypePropSheet::VPortPrototypePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent)

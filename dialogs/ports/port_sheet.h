@@ -95,6 +95,9 @@ class VPortPrototypeNestedPropSheet : public VMerovanDataNestedPropSheet {
 class VPortPrototypePropSheet : public VMerovanDataPropSheet {
   Q_OBJECT
  public:
+  // The index of the com spec list on the sheet of a port of an atomic component (after the
+  // main page and the API options).
+  static constexpr int kComSpecPage = 2;
   explicit VPortPrototypePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   // A port whose dialog data its owner holds (a port of a component type's list).
   explicit VPortPrototypePropSheet(const VSmartPtr<VDialogData>& data, QWidget* parent = nullptr);
@@ -106,11 +109,16 @@ class VPortPrototypePropSheet : public VMerovanDataPropSheet {
   // page of an application client/server port of an atomic component shows on the server side
   // only (a client sets no values of its own there); it comes back before the description.
   void DirectionChanged();
+  // The interface element whose com spec the sheet opens on (the data element or trigger row
+  // its list selects; none: the first row). A configuration's second item sets it.
+  void SetStartElement(const VSmartPtr<VDataItem>& element) { startElement_ = element; }
+  const VSmartPtr<VDataItem>& GetStartElement() const { return startElement_; }
 
  private:
   // The pages of the port's interface and owner.
   bool BuildPages();
   bool built_ = false;
+  VSmartPtr<VDataItem> startElement_;
   VMerovanDataPropPage* operations_ = nullptr;
   VMerovanDataPropPage* description_ = nullptr;
 };

@@ -627,13 +627,18 @@ void VServiceNeedPropPage<Page>::OnDataProperties() {
   VServiceNeedsDlgData* d = Need();
   const std::vector<int> rows = SelectedDataRows();
   if (!d || rows.size() != 1) return;
-  const ComPtr<mr::objsrv::IElement> port = d->GetAssignedData()[size_t(rows.front())].port;
-  // The port's own sheet, over the port the component type's data holds.
+  const VServiceNeedsDlgData::DataAssignment& assigned = d->GetAssignedData()[size_t(rows.front())];
+  const ComPtr<mr::objsrv::IElement> port = assigned.port;
+  // The port's own sheet, over the port the component type's data holds, on the assigned data
+  // element's com spec.
   VComponentTypeDlgData* type = d->GetComponentTypeDlgData();
-  if (!type || !port) return;
+  if (!type || !port || !assigned.element) return;
+  const VSmartPtr<VDataItem> element = VDataManager::WrapObject(assigned.element.Get());
   for (const auto& p : type->GetPortPrototypes(-1))
     if (p->HasElement() && ModelObjectEqual(p->GetElement().Get(), port.Get())) {
       VPortPrototypePropSheet sheet(VSmartPtr<VDialogData>(p.Get()), this);
+      sheet.SetStartElement(element);
+      sheet.SetStartPage(VPortPrototypePropSheet::kComSpecPage);
       sheet.DoModal();
       break;
     }

@@ -13,6 +13,8 @@
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
 #include "dialogs/nvblocks/nv_data_mapping_page.h"
+#include "dialogs/element_sheets.h"
+#include "dialogs/ports/port_sheet.h"
 #include "platform/gui/report_list.h"
 #include "dialogs/property_sheet.h"
 #include "platform/imex/arxml_check.h"
@@ -278,6 +280,50 @@ TEST_F(NvDataMappingTest, AMappingAddedOnThePageIsWrittenByOkAndDroppedByCancel)
     EXPECT_NE(saved.indexOf(QStringLiteral("<WRITTEN-NV-DATA>"), trips), -1);
     EXPECT_TRUE(saved.contains(QStringLiteral("/Vehicle/NvTypes/OdometerRecord/Count</TARGET-DATA-PROTOTYPE-REF>")));
   }
+}
+
+// "NV Data Properties..." on a mapped element: the port's sheet, read-only, on its com spec list
+// with the mapped data element selected.
+TEST_F(NvDataMappingTest, NvDataPropertiesOpensThePortOnTheMappedElementReadOnly) {
+  InitPropertySheets();
+  VNVBlockDescriptorDlgData* odometer = Descriptor("Odometer");
+  ASSERT_TRUE(odometer);
+  QString tab, selected;
+  bool readOnly = false, opened = false;
+  Script([&](QDialog* d) {
+    if (auto* port = dynamic_cast<VPortPrototypePropSheet*>(d)) {
+      opened = true;
+      tab = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+      readOnly = port->GetPortDlgData() && port->GetPortDlgData()->IsReadOnly();
+      for (QWidget* w : d->findChildren<QWidget*>())
+        if (auto* list = dynamic_cast<VPortComSpecListPropPage*>(w)) {
+          const QList<int> rows = list->List()->GetSelectedRows();
+          selected = rows.size() == 1 ? list->List()->GetItemText(rows.front(), 0) : QString();
+        }
+      Click(d, kIdCancel);
+      return;
+    }
+    VNVBlockDescriptorMappingPropPage* page = nullptr;
+    for (QWidget* w : d->findChildren<QWidget*>())
+      if (auto* p = dynamic_cast<VNVBlockDescriptorMappingPropPage*>(w)) page = p;
+    ASSERT_TRUE(page);
+    auto* tree = page->findChild<QTreeWidget*>(QString::number(nv_mapping_ctl::kTree));
+    ASSERT_TRUE(tree);
+    const auto found = tree->findItems(QStringLiteral("OdometerRam.OdometerRecord.Count"), Qt::MatchExactly, 0);
+    ASSERT_EQ(found.size(), 1);
+    tree->setCurrentItem(found.front());
+    EXPECT_TRUE(page->IsCommandEnabled(nv_mapping_ctl::kNvDataProperties));
+    page->OnNvDataProperties();
+    Click(d, kIdCancel);
+  });
+  VNVBlockDescriptorPropSheet sheet{VSmartPtr<VDialogData>(odometer)};
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  SetModalDialogRunner({});
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(tab, QStringLiteral("Communication Spec"));
+  EXPECT_EQ(selected, QStringLiteral("Count"));
+  EXPECT_TRUE(readOnly);
+  EXPECT_EQ(Bytes(), original);
 }
 
 }  // namespace

@@ -22,6 +22,12 @@
 #include "dialogs/select_dialog.h"
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
+#include "core/bo/identity.h"
+#include "core/bo/model_access.h"
+#include "core/object/command_item.h"
+#include "core/object/data_manager.h"
+#include "core/object/dialog_config.h"
+#include "core/object/neighbours/property_dialogs.h"
 #include "platform/intermediate/intermediate.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "platform/objsrv/roles.h"
@@ -401,6 +407,8 @@ TEST_F(PortTest, EndToEndTransformationPropertiesAreWrittenAsOtherToolsWriteThem
                        [&](QDialog* d) {
                          QWidget* page = ShowTab(d, QStringLiteral("Communication Spec"));
                          ASSERT_TRUE(page);
+                         // The element of the case (a server's list starts with none selected).
+                         ListPage(d)->SelectRow(0);
                          for (QWidget* w : page->findChildren<QWidget*>(QString::number(comspec_ctl::kTransformationCombo)))
                            if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isVisibleTo(page))
                              shownType = combo->currentText();
@@ -432,6 +440,8 @@ TEST_F(PortTest, EndToEndTransformationPropertiesAreWrittenAsOtherToolsWriteThem
                        [&](QDialog* d) {
                          QWidget* page = ShowTab(d, QStringLiteral("Communication Spec"));
                          ASSERT_TRUE(page);
+                         // The element of the case (a server's list starts with none selected).
+                         ListPage(d)->SelectRow(0);
                          const auto shown = [&](int id) -> QLineEdit* {
                            for (QLineEdit* e : page->findChildren<QLineEdit*>(QString::number(id)))
                              if (e->isVisibleTo(page)) return e;
@@ -867,6 +877,82 @@ QString TabCaptions(QWidget* d) {
   QStringList tabs;
   for (int i = 0; TabsOf(d) && i < TabsOf(d)->count(); ++i) tabs << TabsOf(d)->tabText(i);
   return tabs.join(u'|');
+}
+
+// A command item over one element whose containing element the test names.
+class ParentOfCommandItem : public VCommandItem {
+ public:
+  using VCommandItem::VCommandItem;
+  bool BuildContextMenu(VMenu*) override { return true; }
+  void SetParent(const VSmartPtr<VDataItem>& parent) { parentItem_ = parent; }
+};
+
+// The row a com spec list selects as the port's sheet opens: the element the sheet is opened
+// for (the containing element's properties of a com spec, or a configuration naming it), none
+// when the port does not list it, else the first; the operations select none, and show no
+// com spec, until the user picks one.
+TEST_F(PortTest, TheSheetOpensOnItsStartElementAndTheOperationsOnNone) {
+  struct Case {
+    const char* what;
+    const char* port;
+    const char* start;  // the start element, null for none
+    bool fromComSpec;   // opened as the containing element of the start element's com spec
+    const char* tab;       // the page in front
+    const char* selected;  // the selected row, "" for none
+    const char* shown;     // the pages of the element sheet beside the list
+  };
+  const Case cases[] = {
+      {"com spec of the second element", "LevelIn", "/Interfaces/Light/Blinks", true, "Communication Spec", "Blinks",
+       "Receiver ComSpec|Interface Properties|Description"},
+      {"named first element", "LevelIn", "/Interfaces/Light/Level", false, "Communication Spec", "Level",
+       "Receiver ComSpec|Interface Properties|Description"},
+      {"named second element", "LevelOut", "/Interfaces/Light/Blinks", false, "Communication Spec", "Blinks",
+       "Sender ComSpec|Interface Properties|Description"},
+      {"element of another interface", "LevelIn", "/Interfaces/Dimmer/Step", false, "Communication Spec", "", ""},
+      {"no start element", "LevelIn", nullptr, false, "Communication Spec", "Level",
+       "Receiver ComSpec|Interface Properties|Description"},
+      {"named trigger", "Beat", "/Interfaces/Tick/beat", false, "Trigger Elements", "beat", ""},
+      {"operations", "SwitchSrv", nullptr, false, "Communication Spec", "", ""},
+      {"named operation", "SwitchSrv", "/Interfaces/Switch/Set", false, "Communication Spec", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString tab, selected, shown;
+    Script([&](QDialog* d) {
+      tab = TabsOf(d) ? TabsOf(d)->tabText(TabsOf(d)->currentIndex()) : QString();
+      if (VPortComSpecListPropPage* list = ListPage(d)) {
+        const QList<int> rows = list->List()->GetSelectedRows();
+        selected = rows.size() == 1 ? list->List()->GetItemText(rows.front(), 0) : QString();
+      }
+      shown = ShownElementPages(d);
+      Click(d, kIdCancel);
+    });
+    const QString port = QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port);
+    const VSmartPtr<VDataItem> start = c.start ? Item(QLatin1String(c.start)) : nullptr;
+    if (c.fromComSpec) {
+      ComPtr<IElement> spec;
+      for (const ComPtr<IElement>& s : vmodel::Children(Find(port).Get(), kind::kSenderReceiverComSpec)) {
+        ComPtr<IElement> element;
+        if (s->GetReference(Prop::AccessedElement, &element) == S_OK && ModelObjectEqual(element.Get(), start->GetObject().Get()))
+          spec = s;
+      }
+      ASSERT_TRUE(spec);
+      VSmartPtr<ParentOfCommandItem> item(new ParentOfCommandItem(Item(port), nullptr, nullptr));
+      item->SetParent(GetDataManager()->CreateTypedDataItem(spec.Get()));
+      EXPECT_TRUE(item->EditParentProperties(nullptr));
+    } else {
+      VSmartPtr<VPortPrototypeDlgConfig> config(new VPortPrototypeDlgConfig);
+      config->SetObject(Item(port));
+      if (start) config->SetSecondItem(start);
+      VPropSheetRequest sheet(QStringLiteral("VPortPrototypePropSheet"), VSmartPtr<VDialogConfig>(config.Get()));
+      sheet.SetStartPage(VPortPrototypePropSheet::kComSpecPage);
+      EXPECT_EQ(sheet.DoModal(), kModalCancel);
+    }
+    SetModalDialogRunner({});
+    EXPECT_EQ(tab, QLatin1String(c.tab));
+    EXPECT_EQ(selected, QLatin1String(c.selected));
+    EXPECT_EQ(shown, QLatin1String(c.shown));
+  }
 }
 
 // The pages of the modal sheet follow the direction clicked on the main page: a server's
@@ -1707,7 +1793,7 @@ TEST_F(PortListTest, AnElementSelectionRequestTurnsThePortSheetToItsElements) {
   } cases[] = {
       {"LevelIn", "/Interfaces/Light/Blinks", "Level", "Blinks"},
       {"LevelIn", "/Interfaces/Light/Level", "Level", "Level"},
-      {"SwitchCli", "/Interfaces/Switch/Set", "Toggle", "Toggle"},
+      {"SwitchCli", "/Interfaces/Switch/Set", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.element);

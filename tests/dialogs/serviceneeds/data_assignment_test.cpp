@@ -9,6 +9,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/serviceneeds/role_dialog.h"
+#include "dialogs/ports/port_sheet.h"
 #include "dialogs/serviceneeds/service_need_pages.h"
 #include "platform/gui/report_list.h"
 
@@ -104,6 +105,40 @@ TEST_F(DataAssignmentTest, OkWritesTheNewRoleIntoTheFilesOwnAssignment) {
 TEST_F(DataAssignmentTest, CancelLeavesTheFilesAsTheyWere) {
   Edit(kIdCancel);
   Saved(QStringLiteral("components.arxml"));
+  EXPECT_EQ(Bytes(), original);
+}
+
+// "Properties" of an assigned data element: the port's sheet on its com spec list, with the
+// element selected.
+TEST_F(DataAssignmentTest, PropertiesOpenThePortOnTheAssignedElement) {
+  QString tab, selected;
+  bool opened = false;
+  Script([&](QDialog* d) {
+    if (dynamic_cast<VPortPrototypePropSheet*>(d)) {
+      opened = true;
+      tab = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+      for (QWidget* w : d->findChildren<QWidget*>())
+        if (auto* list = dynamic_cast<VPortComSpecListPropPage*>(w)) {
+          const QList<int> rows = list->List()->GetSelectedRows();
+          selected = rows.size() == 1 ? list->List()->GetItemText(rows.front(), 0) : QString();
+        }
+      Click(d, kIdCancel);
+      return;
+    }
+    auto* sheet = qobject_cast<VServiceNeedsPropSheet*>(d);
+    ASSERT_TRUE(sheet && sheet->KindPage());
+    auto* list = sheet->KindPage()->findChild<VAdvancedListCtrl*>(QString::number(need_page::kDataList));
+    ASSERT_TRUE(list);
+    SelectFirst(list);
+    Click(d, need_page::kDataProperties);
+    Click(d, kIdCancel);
+  });
+  VServiceNeedsPropSheet sheet{VSmartPtr<VDialogData>(speed)};
+  sheet.DoModal();
+  SetModalDialogRunner({});
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(tab, QStringLiteral("Communication Spec"));
+  EXPECT_EQ(selected, QStringLiteral("Data"));
   EXPECT_EQ(Bytes(), original);
 }
 
