@@ -474,11 +474,6 @@ void VPortAPIOptionsPage<Page>::Init() {
 }
 
 template <class Page>
-VPortPrototypeDlgData* VPortAPIOptionsPage<Page>::Port() const {
-  return dynamic_cast<VPortPrototypeDlgData*>(this->GetDlgData().Get());
-}
-
-template <class Page>
 bool VPortAPIOptionsPage<Page>::Checked(int id) const {
   auto* b = qobject_cast<QAbstractButton*>(this->Control(id));
   return b && b->isChecked();
@@ -494,34 +489,32 @@ void VPortAPIOptionsPage<Page>::FillArgumentValueList() {
 }
 
 template <class Page>
-bool VPortAPIOptionsPage<Page>::DataToControls(bool complete) {
-  VPortPrototypeDlgData* port = Port();
-  if (!complete || !port) return true;
+bool VPortAPIOptionsPage<Page>::ToControls(VPortPrototypeDlgData& port, bool complete) {
+  if (!complete) return true;
   FillArgumentValueList();
   const auto check = [this](int id, bool on) {
     if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id))) b->setChecked(on);
   };
-  check(ac::kIndirectApi, port->indirectApi == 1);
-  check(ac::kByAddress, port->apiByAddress == 1);
-  check(ac::kErrorHandling, port->HasTransformationErrorHandling() && port->transformationErrorHandling == 1);
+  check(ac::kIndirectApi, port.indirectApi == 1);
+  check(ac::kByAddress, port.apiByAddress == 1);
+  check(ac::kErrorHandling, port.HasTransformationErrorHandling() && port.transformationErrorHandling == 1);
   return true;
 }
 
+// Beside a port list the page may be shown before its sheet has a port: the nested page base
+// then takes nothing and answers true.
 template <class Page>
-bool VPortAPIOptionsPage<Page>::ControlsToData(bool) {
-  VPortPrototypeDlgData* port = Port();
-  // Beside a port list the page may be shown before its sheet has a port.
-  if (!port) return !std::is_base_of_v<VMerovanDataPropPage, Page>;
-  port->indirectApi = Checked(ac::kIndirectApi) ? 1 : 0;
-  port->apiByAddress = Checked(ac::kByAddress) ? 1 : 0;
-  if (port->HasTransformationErrorHandling()) port->transformationErrorHandling = Checked(ac::kErrorHandling) ? 1 : 0;
+bool VPortAPIOptionsPage<Page>::FromControls(VPortPrototypeDlgData& port, bool) {
+  port.indirectApi = Checked(ac::kIndirectApi) ? 1 : 0;
+  port.apiByAddress = Checked(ac::kByAddress) ? 1 : 0;
+  if (port.HasTransformationErrorHandling()) port.transformationErrorHandling = Checked(ac::kErrorHandling) ? 1 : 0;
   return true;
 }
 
 template <class Page>
 void VPortAPIOptionsPage<Page>::OnOptionClicked() {
   this->OnControlChanged();
-  ControlsToData(false);
+  this->ControlsToData(false);
   // The answers of the other controls follow the options (API usage by address once cleared).
   this->UpdateControlStates();
 }
@@ -642,5 +635,5 @@ void VPortAPIOptionsPage<Page>::OnDefineOrder() {
   FillArgumentValueList();
 }
 
-template class VPortAPIOptionsPage<VMerovanDataPropPage>;
-template class VPortAPIOptionsPage<VMerovanDataNestedPropPage>;
+template class VPortAPIOptionsPage<VTypedPage<VPortPrototypeDlgData>>;
+template class VPortAPIOptionsPage<VTypedNestedPage<VPortPrototypeDlgData>>;

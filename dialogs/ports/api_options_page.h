@@ -10,6 +10,7 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 #include <concepts>
 
 class VAdvancedListCtrl;
@@ -115,7 +116,7 @@ QWidget* PortPageDialogParent(Page* page) {
 }
 
 // The page; one template serves the port's own sheet and the port sheet embedded beside a port
-// list.
+// list (over the typed page of either, which gives the port's data).
 template <class Page>
 class VPortAPIOptionsPage : public Page {
  public:
@@ -123,8 +124,6 @@ class VPortAPIOptionsPage : public Page {
   explicit VPortAPIOptionsPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
   // In a nested sheet, which supplies the dialog data.
   explicit VPortAPIOptionsPage(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   // Beside a port list the page scrolls in height (see the main page of the port).
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -134,9 +133,15 @@ class VPortAPIOptionsPage : public Page {
   void OnCopyArgumentValuesTo();
   void OnDefineOrder();
 
+ protected:
+  // The switches and the argument values, on the first display.
+  bool ToControls(VPortPrototypeDlgData& port, bool complete) override;
+  // The switches.
+  bool FromControls(VPortPrototypeDlgData& port, bool complete) override;
+
  private:
   void Init();
-  VPortPrototypeDlgData* Port() const;
+  VPortPrototypeDlgData* Port() const { return this->Data(); }
   // The window the dialogs of the page open over.
   QWidget* DialogParent();
   void FillArgumentValueList();
@@ -147,7 +152,7 @@ class VPortAPIOptionsPage : public Page {
   // The selection dialog over those ports: one for "Get from...", any for "Copy to..." (copy).
   std::vector<VDialogData::ElementPtr> ChoosePorts(bool copy, VArgumentNumbering* numbering);
 };
-using VPortAPIOptionsPropPage = VPortAPIOptionsPage<VMerovanDataPropPage>;
-using VPortAPIOptionsNestedPropPage = VPortAPIOptionsPage<VMerovanDataNestedPropPage>;
-extern template class VPortAPIOptionsPage<VMerovanDataPropPage>;
-extern template class VPortAPIOptionsPage<VMerovanDataNestedPropPage>;
+using VPortAPIOptionsPropPage = VPortAPIOptionsPage<VTypedPage<VPortPrototypeDlgData>>;
+using VPortAPIOptionsNestedPropPage = VPortAPIOptionsPage<VTypedNestedPage<VPortPrototypeDlgData>>;
+extern template class VPortAPIOptionsPage<VTypedPage<VPortPrototypeDlgData>>;
+extern template class VPortAPIOptionsPage<VTypedNestedPage<VPortPrototypeDlgData>>;

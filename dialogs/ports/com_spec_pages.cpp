@@ -557,7 +557,7 @@ VPortComSpecListPage<Page>::VPortComSpecListPage(VSmartPtr<VDialogData> data, in
     std::derived_from<Page, VMerovanDataPropPage>
     : VMerovanDataNestedPropSheetPropPage<Page>(std::move(data), ComSpecListFormOf(elementKind).templateId,
                                                 QObject::tr(ComSpecListFormOf(elementKind).caption),
-                                                std::span<const VControlSpec>(kComSpecListControls), nullptr),
+                                                std::span<const VControlSpec>(kComSpecListControls)),
       elementKind_(elementKind) {
   Init();
 }
@@ -650,11 +650,6 @@ void VPortComSpecListPage<Page>::Init() {
   }
   // Beside a port list the page gets the height its host leaves.
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
-}
-
-template <class Page>
-VPortPrototypeDlgData* VPortComSpecListPage<Page>::Port() const {
-  return dynamic_cast<VPortPrototypeDlgData*>(this->GetDlgData().Get());
 }
 
 template <class Page>
@@ -753,5 +748,5 @@ void VPortComSpecListPage<Page>::SelectionChanged() {
   GrowFrameToSheet(this->GetCurrentNestedSheet());
 }
 
-template class VPortComSpecListPage<VMerovanDataPropPage>;
-template class VPortComSpecListPage<VMerovanDataNestedPropPage>;
+template class VPortComSpecListPage<VTypedPage<VPortPrototypeDlgData>>;
+template class VPortComSpecListPage<VTypedNestedPage<VPortPrototypeDlgData>>;

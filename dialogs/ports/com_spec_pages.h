@@ -152,7 +152,8 @@ class VModeSwitchComSpecPropSheet : public VPortElementNestedPropSheet {
 void GrowFrameToSheet(QWidget* sheet);
 
 // A list of the port's element holders of one kind beside the nested sheet of the selected one.
-// One template serves the port's own sheet and the port sheet embedded beside a port list.
+// One template serves the port's own sheet and the port sheet embedded beside a port list (over
+// the typed page of either, which gives the port's data).
 template <class Page>
 class VPortComSpecListPage : public VMerovanDataNestedPropSheetPropPage<Page>,
                              public VSelectionNotifyListCtrl::VISelectionNotify {
@@ -179,7 +180,7 @@ class VPortComSpecListPage : public VMerovanDataNestedPropSheetPropPage<Page>,
 
  private:
   void Init();
-  VPortPrototypeDlgData* Port() const;
+  VPortPrototypeDlgData* Port() const { return this->Data(); }
   VPortElementHolderDlgData* RowHolder(int row) const;
   void RefreshList();
   // The row a rebuilt list selects: none on the operations (the user picks one), the start
@@ -196,10 +197,10 @@ class VPortComSpecListPage : public VMerovanDataNestedPropSheetPropPage<Page>,
   int sheetIndex_ = 0;
   int nvSheetIndex_ = 0;
 };
-using VPortComSpecListPropPage = VPortComSpecListPage<VMerovanDataPropPage>;
-using VPortComSpecListNestedPropPage = VPortComSpecListPage<VMerovanDataNestedPropPage>;
-extern template class VPortComSpecListPage<VMerovanDataPropPage>;
-extern template class VPortComSpecListPage<VMerovanDataNestedPropPage>;
+using VPortComSpecListPropPage = VPortComSpecListPage<VTypedPage<VPortPrototypeDlgData>>;
+using VPortComSpecListNestedPropPage = VPortComSpecListPage<VTypedNestedPage<VPortPrototypeDlgData>>;
+extern template class VPortComSpecListPage<VTypedPage<VPortPrototypeDlgData>>;
+extern template class VPortComSpecListPage<VTypedNestedPage<VPortPrototypeDlgData>>;
 
 // The list pages of the port sheet, one per kind of interface element.
 template <class Page, int ElementKind>
@@ -208,13 +209,13 @@ class VPortElementListPage : public VPortComSpecListPage<Page> {
   template <class Arg>
   explicit VPortElementListPage(Arg arg) : VPortComSpecListPage<Page>(std::move(arg), ElementKind) {}
 };
-using VPortPrototypeDataElementPrototypesPropPage = VPortElementListPage<VMerovanDataPropPage, mr::objsrv::kind::kDataElement>;
-using VPortPrototypeOperationPrototypesPropPage = VPortElementListPage<VMerovanDataPropPage, mr::objsrv::kind::kOperation>;
-using VPortPrototypeCalibrationPrototypesPropPage = VPortElementListPage<VMerovanDataPropPage, mr::objsrv::kind::kParameterDataPrototype>;
-using VPortPrototypeModeSwitchComSpecPropPage = VPortElementListPage<VMerovanDataPropPage, mr::objsrv::kind::kModeDeclarationGroupPrototype>;
-using VPortPrototypeTriggerElementsPropPage = VPortElementListPage<VMerovanDataPropPage, mr::objsrv::kind::kTrigger>;
-using VPortPrototypeDataElementPrototypesNestedPropPage = VPortElementListPage<VMerovanDataNestedPropPage, mr::objsrv::kind::kDataElement>;
-using VPortPrototypeOperationPrototypesNestedPropPage = VPortElementListPage<VMerovanDataNestedPropPage, mr::objsrv::kind::kOperation>;
-using VPortPrototypeCalibrationPrototypesNestedPropPage = VPortElementListPage<VMerovanDataNestedPropPage, mr::objsrv::kind::kParameterDataPrototype>;
-using VPortPrototypeModeSwitchComSpecNestedPropPage = VPortElementListPage<VMerovanDataNestedPropPage, mr::objsrv::kind::kModeDeclarationGroupPrototype>;
-using VPortPrototypeTriggerElementsNestedPropPage = VPortElementListPage<VMerovanDataNestedPropPage, mr::objsrv::kind::kTrigger>;
+using VPortPrototypeDataElementPrototypesPropPage = VPortElementListPage<VTypedPage<VPortPrototypeDlgData>, mr::objsrv::kind::kDataElement>;
+using VPortPrototypeOperationPrototypesPropPage = VPortElementListPage<VTypedPage<VPortPrototypeDlgData>, mr::objsrv::kind::kOperation>;
+using VPortPrototypeCalibrationPrototypesPropPage = VPortElementListPage<VTypedPage<VPortPrototypeDlgData>, mr::objsrv::kind::kParameterDataPrototype>;
+using VPortPrototypeModeSwitchComSpecPropPage = VPortElementListPage<VTypedPage<VPortPrototypeDlgData>, mr::objsrv::kind::kModeDeclarationGroupPrototype>;
+using VPortPrototypeTriggerElementsPropPage = VPortElementListPage<VTypedPage<VPortPrototypeDlgData>, mr::objsrv::kind::kTrigger>;
+using VPortPrototypeDataElementPrototypesNestedPropPage = VPortElementListPage<VTypedNestedPage<VPortPrototypeDlgData>, mr::objsrv::kind::kDataElement>;
+using VPortPrototypeOperationPrototypesNestedPropPage = VPortElementListPage<VTypedNestedPage<VPortPrototypeDlgData>, mr::objsrv::kind::kOperation>;
+using VPortPrototypeCalibrationPrototypesNestedPropPage = VPortElementListPage<VTypedNestedPage<VPortPrototypeDlgData>, mr::objsrv::kind::kParameterDataPrototype>;
+using VPortPrototypeModeSwitchComSpecNestedPropPage = VPortElementListPage<VTypedNestedPage<VPortPrototypeDlgData>, mr::objsrv::kind::kModeDeclarationGroupPrototype>;
+using VPortPrototypeTriggerElementsNestedPropPage = VPortElementListPage<VTypedNestedPage<VPortPrototypeDlgData>, mr::objsrv::kind::kTrigger>;

@@ -86,14 +86,14 @@ constexpr int kDirectionRadios[] = {pc::kProvideRadio, pc::kRequireRadio, pc::kP
 template <class Page>
 VPortPrototypeMainPage<Page>::VPortPrototypeMainPage(VSmartPtr<VDialogData> data) requires
     std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), kTemplateId, QObject::tr("Properties"), kPortMainControls) {
+    : Page(std::move(data), kTemplateId, QObject::tr("Properties"), kPortMainControls, pc::kNameEdit) {
   Init();
 }
 
 template <class Page>
 VPortPrototypeMainPage<Page>::VPortPrototypeMainPage(VNotifyParent* owner) requires
     std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(kTemplateId, QObject::tr("Properties"), kPortMainControls, owner) {
+    : Page(kTemplateId, QObject::tr("Properties"), kPortMainControls, owner, pc::kNameEdit) {
   Init();
 }
 
@@ -102,7 +102,6 @@ void VPortPrototypeMainPage<Page>::Init() {
   // Beside a port list the page gets the height its host leaves: the page scrolls rather than
   // cut off its lower groups.
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
-  this->WatchControl(pc::kNameEdit);
   for (int d = 0; d < 3; ++d)
     if (auto* b = qobject_cast<QAbstractButton*>(this->Control(kDirectionRadios[d])))
       QObject::connect(b, &QAbstractButton::clicked, this, [this, d] { OnDirectionClicked(d); });
@@ -116,11 +115,6 @@ QSize VPortPrototypeMainPage<Page>::sizeHint() const {
 template <class Page>
 QSize VPortPrototypeMainPage<Page>::minimumSizeHint() const {
   return ScrolledPageMinimumSizeHint(this, Page::minimumSizeHint());
-}
-
-template <class Page>
-VPortPrototypeDlgData* VPortPrototypeMainPage<Page>::Port() const {
-  return dynamic_cast<VPortPrototypeDlgData*>(this->GetDlgData().Get());
 }
 
 template <class Page>
@@ -148,10 +142,7 @@ void VPortPrototypeMainPage<Page>::ShowDirection() {
 }
 
 template <class Page>
-bool VPortPrototypeMainPage<Page>::DataToControls(bool) {
-  VPortPrototypeDlgData* port = Port();
-  if (!port) return !std::is_base_of_v<VMerovanDataPropPage, Page>;
-  this->Edit(pc::kNameEdit)->setText(port->GetName());
+bool VPortPrototypeMainPage<Page>::ToControls(VPortPrototypeDlgData&, bool) {
   this->FieldsToControls();
   ShowDirection();
   FillServiceNeedList();
@@ -197,14 +188,11 @@ void VPortPrototypeMainPage<Page>::FillServiceNeedList() {
 }
 
 template <class Page>
-bool VPortPrototypeMainPage<Page>::ControlsToData(bool) {
-  VPortPrototypeDlgData* port = Port();
-  if (!port) return !std::is_base_of_v<VMerovanDataPropPage, Page>;
+bool VPortPrototypeMainPage<Page>::FromControls(VPortPrototypeDlgData& port, bool) {
   if (!this->ControlsToFields()) return false;
-  port->SetName(this->Edit(pc::kNameEdit)->text());
   for (int d = 0; d < 3; ++d)
     if (auto* b = qobject_cast<QAbstractButton*>(this->Control(kDirectionRadios[d])); b && b->isChecked())
-      port->SetDirection(d);
+      port.SetDirection(d);
   return true;
 }
 
@@ -316,8 +304,8 @@ bool VPortPrototypeMainPage<Page>::ShowReferenceProperties(int editId) {
   return true;
 }
 
-template class VPortPrototypeMainPage<VMerovanDataPropPage>;
-template class VPortPrototypeMainPage<VMerovanDataNestedPropPage>;
+template class VPortPrototypeMainPage<VTypedPage<VPortPrototypeDlgData>>;
+template class VPortPrototypeMainPage<VTypedNestedPage<VPortPrototypeDlgData>>;
 
 // --- the pages of a port ------------------------------------------------------------------------
 

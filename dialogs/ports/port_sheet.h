@@ -6,10 +6,12 @@
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 #include <concepts>
 
 // "Properties" (16764): the port's name, interface, blueprint and direction. One template serves
-// the port's own sheet and the sheet embedded beside a port list.
+// the port's own sheet and the sheet embedded beside a port list (over the typed page of either,
+// which gives the port's data, its name and the interface and blueprint fields).
 template <class Page>
 class VPortPrototypeMainPage : public Page {
  public:
@@ -18,8 +20,6 @@ class VPortPrototypeMainPage : public Page {
   explicit VPortPrototypeMainPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
   // In a nested sheet, which supplies the dialog data.
   explicit VPortPrototypeMainPage(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   bool SelectReference(int editId) override;
   bool CreateReference(int editId) override;
   // An entry of the "Create New" menu of the interface: a new interface of that kind.
@@ -31,9 +31,15 @@ class VPortPrototypeMainPage : public Page {
   // The width its controls need; in height it gives way to its scroll bar.
   QSize minimumSizeHint() const override;
 
+ protected:
+  // The direction, the service needs and the interface menu beside the fields.
+  bool ToControls(VPortPrototypeDlgData& port, bool complete) override;
+  // The fields and the direction.
+  bool FromControls(VPortPrototypeDlgData& port, bool complete) override;
+
  private:
   void Init();
-  VPortPrototypeDlgData* Port() const;
+  VPortPrototypeDlgData* Port() const { return this->Data(); }
   void OnDirectionClicked(int direction);
   void ShowDirection();
   // The service needs a service port of a component type is assigned to.
@@ -47,10 +53,10 @@ class VPortPrototypeMainPage : public Page {
   void InterfaceChanged();
   QWidget* DialogParent();
 };
-using VPortPrototypePropPage = VPortPrototypeMainPage<VMerovanDataPropPage>;
-using VPortPrototypeNestedPropPage = VPortPrototypeMainPage<VMerovanDataNestedPropPage>;
-extern template class VPortPrototypeMainPage<VMerovanDataPropPage>;
-extern template class VPortPrototypeMainPage<VMerovanDataNestedPropPage>;
+using VPortPrototypePropPage = VPortPrototypeMainPage<VTypedPage<VPortPrototypeDlgData>>;
+using VPortPrototypeNestedPropPage = VPortPrototypeMainPage<VTypedNestedPage<VPortPrototypeDlgData>>;
+extern template class VPortPrototypeMainPage<VTypedPage<VPortPrototypeDlgData>>;
+extern template class VPortPrototypeMainPage<VTypedNestedPage<VPortPrototypeDlgData>>;
 
 // The pages a port shows besides its main page and its description, by the kind of its interface
 // and of the component that owns it.
