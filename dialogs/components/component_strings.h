@@ -44,4 +44,5 @@ inline constexpr int kDataTypeToolTip = 36969;  // "Data Type : "
 inline constexpr int kManualSubElementsIncomplete = 63600;
 inline constexpr int kReadOnlyTypeNotAdded = 63601;
 inline constexpr int kAddressingMethodToolTip = 63602;  // "Addressing Method : "
+inline constexpr int kEditModeMap = 63604;  // "Edit ...", the menu's "Map ..." on a mapped group
 }  // namespace component_text

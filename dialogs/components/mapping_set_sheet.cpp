@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "core/bo/compatibility.h"
 #include "core/bo/data_type_categories.h"
@@ -97,10 +98,13 @@ VDataItemSet DataTypeCandidates(const std::function<bool(IElement*)>& keep) {
 }
 
 // A context menu entry, its text from the string table under its command id.
-void AppendMappingSetMenuCommand(VMenu* menu, unsigned id, bool enabled) {
-  VMenu::Entry entry(id, LoadResourceString(int(id)));
+void AppendMappingSetMenuCommand(VMenu* menu, unsigned id, int text, bool enabled) {
+  VMenu::Entry entry(id, LoadResourceString(text));
   entry.enabled = enabled;
   menu->Append(std::move(entry));
+}
+void AppendMappingSetMenuCommand(VMenu* menu, unsigned id, bool enabled) {
+  AppendMappingSetMenuCommand(menu, id, int(id), enabled);
 }
 
 // The view code of the component type editor.
@@ -342,6 +346,35 @@ void VModeRequestTypeMapPropPage::UnmapSelected() {
   const std::vector<VFieldRow*> rows = SelectedRows();
   for (VFieldRow* row : rows) static_cast<VModeRequestTypeMapRow*>(row)->Unmap();
   ShowChangedRows(rows);
+}
+
+void VModeRequestTypeMapPropPage::BuildPageMenu(const QPoint& at, VMenu* menu) {
+  menuRow_ = nullptr;
+  VAdvancedListCtrl* list = List();
+  if (!list) return;
+  const QPoint inView = list->viewport()->mapFrom(this, at);
+  if (!list->viewport()->rect().contains(inView)) return;
+  const QModelIndex index = list->indexAt(inView);
+  if (!index.isValid()) return;
+  menuRow_ = static_cast<VModeRequestTypeMapRow*>(list->GetItemData(index.row()).value<void*>());
+  if (!menuRow_) return;
+  const bool editable = !IsLocked();
+  if (menuRow_->implementation) {
+    AppendMappingSetMenuCommand(menu, kMenuMap, component_text::kEditModeMap, editable && !SelectedRows().empty());
+    AppendMappingSetMenuCommand(menu, kMenuUnmap, int(kMenuUnmap), editable);
+  } else {
+    AppendMappingSetMenuCommand(menu, kMenuMap, int(kMenuMap), editable && !SelectedRows().empty());
+  }
+}
+
+void VModeRequestTypeMapPropPage::OnPageMenuCommand(unsigned id) {
+  VModeRequestTypeMapRow* row = std::exchange(menuRow_, nullptr);
+  if (id == kMenuMap) {
+    MapSelected();
+  } else if (id == kMenuUnmap && row && !IsLocked()) {
+    row->Unmap();
+    ShowChangedRows({row});
+  }
 }
 
 // ---- "Data Type Maps" --------------------------------------------------------------------

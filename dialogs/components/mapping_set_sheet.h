@@ -54,6 +54,9 @@ class VModeRequestTypeMapPropPage : public VRowListPage {
   static constexpr int kList = mapping_ctl::kModeMapList;
   static constexpr int kMap = 16609;
   static constexpr int kUnmap = 16608;
+  // The commands of the page's context menu: "Map ..." (an unmapped row) or "Edit ..." (a mapped
+  // one) for the selected rows, "Unmap" for the row under the cursor.
+  static constexpr unsigned kMenuMap = kMap, kMenuUnmap = kUnmap;
   explicit VModeRequestTypeMapPropPage(VSmartPtr<VDialogData> data);
   void UpdateControlStates() override;
   // Chooses the implementation data type of the selected rows' groups.
@@ -62,6 +65,13 @@ class VModeRequestTypeMapPropPage : public VRowListPage {
 
  protected:
   void OnRowActivated() override { MapSelected(); }
+  // Only over a row of the list, which becomes the menu's row; its entries as their buttons.
+  void BuildPageMenu(const QPoint& at, VMenu* menu) override;
+  void OnPageMenuCommand(unsigned id) override;
+
+ private:
+  // The row under the cursor when the menu was built (null: none).
+  VModeRequestTypeMapRow* menuRow_ = nullptr;
 };
 
 // "Data Type Maps" (10140).

@@ -2,6 +2,9 @@
 // a file the workspace does not hold is kept as the file has it, and only what the user removed
 // or changed is written.
 #include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <deque>
 #include <QItemSelectionModel>
 #include <QTabWidget>
 #include <QTreeView>
@@ -9,6 +12,8 @@
 #include "dialog_fixture.h"
 #include "dialogs/components/mapping_set_sheet.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/select_dialog.h"
+#include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
 
 namespace {
@@ -100,6 +105,69 @@ TEST_F(MappingSetRowsTest, UnmapDeletesTheMapOfTheGroup) {
   const QByteArray saved = Bytes();
   EXPECT_EQ(saved.indexOf("MODE-REQUEST-TYPE-MAP>"), -1);
   EXPECT_NE(saved.indexOf("/Elsewhere/Torque_T</APPLICATION-DATA-TYPE-REF>"), -1);
+}
+
+// The context menu of the mode request type maps: over a row only; an unmapped group offers
+// "Map ...", a mapped one "Edit ..." and "Unmap", each as its button; Unmap takes the type of the
+// row under the cursor, and OK deletes the map.
+TEST_F(MappingSetRowsTest, TheModeMapsMenuMapsAndUnmapsTheRowUnderTheCursor) {
+  QStringList menus;  // per menu shown: "text+" enabled, "text-" disabled
+  std::deque<unsigned> choices;
+  const VPopupMenuRunner saved = SetPopupMenuRunner([&](QMenu* menu, const QPoint&) -> QAction* {
+    QStringList entries;
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      entries << a->text() + (a->isEnabled() ? QLatin1Char('+') : QLatin1Char('-'));
+      if (!choices.empty() && a->data().toUInt() == choices.front() && a->isEnabled()) chosen = a;
+    }
+    if (!choices.empty()) choices.pop_front();
+    menus << entries.join(u' ');
+    return chosen;
+  });
+  QStringList rows;  // the row's implementation columns after each menu
+  Script([&](QDialog* d) {
+    if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+      for (int row = 0; row < select->Model().rowCount(); ++row)
+        if (select->Model().Rows()[std::size_t(row)].name == QLatin1String("UInt8"))
+          select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      Click(d, kIdOk);
+      return;
+    }
+    Show(d, QStringLiteral("Mode Request Type Maps"));
+    auto* page = d->findChild<VModeRequestTypeMapPropPage*>();
+    VAdvancedListCtrl* modes = ListOf(d, VModeRequestTypeMapPropPage::kList);
+    ASSERT_TRUE(page && modes);
+    ASSERT_EQ(modes->GetItemCount(), 1);
+    modes->selectionModel()->select(modes->model()->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QRect first = modes->visualRect(modes->model()->index(0, 0));
+    const auto menuAt = [&](QPoint inView, unsigned choice) {
+      if (choice) choices.push_back(choice);
+      const QPoint at = modes->viewport()->mapTo(page, inView);
+      QContextMenuEvent event(QContextMenuEvent::Mouse, at, page->mapToGlobal(at));
+      QApplication::sendEvent(page, &event);
+      choices.clear();
+      rows << modes->GetItemText(0, 2) + u' ' + modes->GetItemText(0, 3);
+    };
+    // Below the one row: no menu.
+    menuAt(QPoint(first.center().x(), first.bottom() + 3 * first.height()), 0);
+    menuAt(first.center(), VModeRequestTypeMapPropPage::kMenuMap);
+    menuAt(first.center(), VModeRequestTypeMapPropPage::kMenuUnmap);
+    menuAt(first.center(), 0);
+    // Without a selected row "Map ..." is off, as its button.
+    modes->clearSelection();
+    menuAt(first.center(), 0);
+    Click(d, kIdOk);
+  });
+  EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Types/Maps")).Get(), -1, nullptr), kModalOk);
+  SetModalDialogRunner({});
+  SetPopupMenuRunner(saved);
+  EXPECT_EQ(menus, (QStringList{"Map ...+", "Edit ...+ Unmap+", "Map ...+", "Map ...-"}));
+  EXPECT_EQ(rows, (QStringList{" /", "UInt8 /Types", " /", " /", " /"}));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(Bytes().indexOf("MODE-REQUEST-TYPE-MAP>"), -1);
+  EXPECT_NE(Bytes().indexOf("/Elsewhere/Torque_T</APPLICATION-DATA-TYPE-REF>"), -1);
 }
 
 }  // namespace
