@@ -396,8 +396,10 @@ int VSRPortInterfaceDlgData::Validate() {
       ShowErrorMessage(interface_text::kNoModeGroupPrototype);
       return sr_ctl::kModeGroupList;
     }
+    // A prototype of the files whose group lies outside the workspace is kept as it is until the
+    // user changes the group, as a data element without its type.
     for (const auto& m : modeGroups.Get())
-      if (!m->modeGroup) {
+      if (!m->modeGroup && (!m->HasElement() || m->modeGroup.IsDirty())) {
         ShowErrorMessage(interface_text::kModeGroupMissing);
         return sr_ctl::kModeGroupList;
       }

@@ -767,6 +767,97 @@ TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
   }
 }
 
+// A supplier's interfaces beside the others: a data element typed in a file the workspace does
+// not hold, a mode group prototype whose group lies in such a file.
+class SupplierInterfacesTest : public InterfaceSheetsTest {
+ protected:
+  QStringList FixtureFiles() const override {
+    return InterfaceSheetsTest::FixtureFiles() << QStringLiteral("supplier_interfaces.arxml");
+  }
+  VSmartPtr<VSRPortInterfaceDlgData> Interface(const char* path) {
+    VSmartPtr<VDialogConfig> config = MakePortInterfaceConfig(1);
+    config->SetObject(Item(QLatin1String(path)));
+    VSmartPtr<VSRPortInterfaceDlgData> data(new VSRPortInterfaceDlgData(config));
+    EXPECT_TRUE(data->Load());
+    return data;
+  }
+  template <class Child>
+  static Child* Named(const std::vector<VSmartPtr<Child>>& children, const char* name) {
+    for (const auto& c : children)
+      if (c->GetName() == QLatin1String(name)) return c.Get();
+    return nullptr;
+  }
+};
+
+// A data element without a type is refused with 6561 (focus on its type's "..."), a mode group
+// prototype without a group with 6560 (focus on the list), once the user made them so; what the
+// files hold that way is kept as it is, and OK without a change writes nothing.
+TEST_F(SupplierInterfacesTest, AMissingTypeOrModeGroupIsRefusedOnlyWhereTheUserLeftIt) {
+  using Data = VSRPortInterfaceDlgData;
+  struct Case {
+    const char* what;
+    const char* path;
+    // Edits the interface's data and answers the dialog data to validate (the interface or a child).
+    std::function<VDialogData*(Data*)> edit;
+    int control;
+    QString message;
+  };
+  const Case cases[] = {
+      {"a file's element typed elsewhere", "/Supplier/RawInfo",
+       [](Data* i) -> VDialogData* { return Named(i->DataElements(), "Raw"); }, -1, {}},
+      {"an element whose type the user took away", "/Supplier/RawInfo",
+       [](Data* i) -> VDialogData* {
+         VDataElementPrototypeDlgData* e = Named(i->DataElements(), "Level");
+         e->dataType.SetElement(nullptr);
+         return e;
+       },
+       sr_ctl::kDataTypeSelect, "Cannot save Data Element Prototype.\n\nThe data element prototype Level is missing the data type."},
+      {"a new element without a type", "/Interfaces/SpeedInfo",
+       [](Data* i) -> VDialogData* {
+         VSmartPtr<VDataElementPrototypeDlgData> e(new VDataElementPrototypeDlgData(i, nullptr, true));
+         e->Load(false);
+         e->SetName(QStringLiteral("Spare"));
+         e->dataType.SetElement(nullptr);
+         i->dataElements.Add(VSmartPtr<VDialogData>(e.Get()));
+         return e.Get();
+       },
+       sr_ctl::kDataTypeSelect, "Cannot save Data Element Prototype.\n\nThe data element prototype Spare is missing the data type."},
+      {"a file's mode group prototype whose group lies elsewhere", "/Supplier/FarModeIf",
+       [](Data* i) -> VDialogData* { return i; }, -1, {}},
+      {"a mode group prototype whose group the user took away", "/Interfaces/EcuModeIf",
+       [](Data* i) -> VDialogData* {
+         Named(i->ModeGroups(), "Mode")->modeGroup.SetElement(nullptr);
+         return i;
+       },
+       sr_ctl::kModeGroupList, "At least one Mode Declaration Group Prototype is missing the Mode Declaration Group reference."},
+      {"a mode-switch interface with its group", "/Interfaces/EcuModeIf", [](Data* i) -> VDialogData* { return i; }, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.texts.clear();
+    VSmartPtr<Data> data = Interface(c.path);
+    VDialogData* checked = c.edit(data.Get());
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(checked->Validate(), c.control);
+    EXPECT_EQ(boxes.texts, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+  }
+  // The sheets of the supplier's interfaces confirm without a word and write nothing.
+  const QString before = Saved(QStringLiteral("supplier_interfaces.arxml"));
+  for (const char* path : {"/Supplier/RawInfo", "/Supplier/FarModeIf"}) {
+    SCOPED_TRACE(path);
+    boxes.texts.clear();
+    ResetEvents();
+    Play({[&](QDialog* d) {
+      ShowPage(d, 1);
+      Click(d, kIdOk);
+    }});
+    EXPECT_EQ(OpenSheet(QLatin1String(path)), kModalOk);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  }
+  EXPECT_EQ(Saved(QStringLiteral("supplier_interfaces.arxml")), before);
+}
+
 // A child the user left without a name cannot be left for another: the list keeps it selected.
 TEST_F(InterfaceSheetsTest, ChildWithoutANameKeepsTheSelection) {
   bool moved = true;
