@@ -460,6 +460,22 @@ TEST_F(ExternalFilesTest, ClosingTheWorkspaceDuringAQuestionEndsTheCheck) {
   EXPECT_FALSE(ws_.IsCheckingExternalFiles());
 }
 
+// A reload that reads nothing (the user cancels the import) takes the files' new state: the next
+// check does not ask again.
+TEST_F(ExternalFilesTest, ACancelledReloadIsNotOfferedAgain) {
+  AddEcuProject("EcuA", "A.arxml");
+  const VModalDialogRunner importRunner = SetModalDialogRunner([](QDialog*) { return int(QDialog::Rejected); });
+  answers_ = {IDYES};
+  ws_.CheckExternalFiles();
+  SetModalDialogRunner(importRunner);
+  EXPECT_EQ(asked_, QStringList{"EcuA"});
+  ComPtr<mr::objsrv::IElement> loaded;
+  EXPECT_FALSE(SUCCEEDED(ws_.Server()->FindByPath("/Services/uint32", &loaded)) && loaded) << "nothing was read";
+  ws_.CheckExternalFiles();
+  EXPECT_EQ(asked_, QStringList{"EcuA"}) << "asked again";
+  EXPECT_TRUE(runner_.boxes.empty());
+}
+
 TEST_F(ExternalFilesTest, LockedProjectsAreNotAskedAndStayPending) {
   AddEcuProject("EcuA", "A.arxml");
   ComPtr<mr::objsrv::IElement> ecu;
