@@ -28,6 +28,27 @@ TEST_F(DataItemTest, FactoryChoosesTheKindClass) {
   EXPECT_FALSE(GetDataManager()->CreateTypedDataItem(t.Root()));
 }
 
+// Wrapping makes an item of the class asked for, whatever the object's kind; an object that is no
+// element still gives an item, which knows no kind.
+TEST_F(DataItemTest, WrappingGivesTheAskedClassAndNothingOnlyForNothing) {
+  auto pkg = t.Package("P");
+  auto dt = t.DataType(pkg, "uint8", 12);
+  EXPECT_FALSE(VDataManager::WrapObject(nullptr));
+  const VSmartPtr<VDataItem> plain = VDataManager::WrapObject(dt.Get());
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(typeid(*plain), typeid(VDataItem));
+  EXPECT_TRUE(plain->RefersTo(dt.Get()));
+  EXPECT_EQ(plain->GetTypeId(), os::kind::kDataType);
+  EXPECT_EQ(plain->GetName(false), "uint8");
+  const VSmartPtr<VDataItem> fixed = VDataManager::Wrap<VRunnableDataItem>(dt.Get());
+  EXPECT_TRUE(dynamic_cast<VRunnableDataItem*>(fixed.Get()));
+  const VSmartPtr<VDataItem> noElement = VDataManager::WrapObject(t.Root());
+  ASSERT_TRUE(noElement);
+  EXPECT_EQ(noElement->GetTypeId(), -1);
+  EXPECT_FALSE(noElement->GetObject());
+  EXPECT_TRUE(noElement->GetKey().isEmpty());
+}
+
 TEST_F(DataItemTest, EmptyItem) {
   VSmartPtr<VDataItem> empty(new VDataItem());
   VSmartPtr<VDataItem> other(new VDataItem());
