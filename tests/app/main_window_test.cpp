@@ -110,6 +110,24 @@ TEST_F(MainWindowTest, BarsAreTheProgramsOwnAndFollowTheDisplayScale) {
 }
 
 // Port interfaces stand under the node of their side of the service flag.
+// A recent entry that does not open leaves the list only when its file is gone: one that fails
+// for another reason (a file another program is still writing) stays offered.
+TEST_F(MainWindowTest, ARecentEntryThatDoesNotOpenIsDroppedOnlyWhenItsFileIsGone) {
+  VMerovanPNTApp app;
+  ASSERT_TRUE(app.InitInstance({demo_.Mcf()}));
+  demo_.Write(QStringLiteral("Broken.mcf"), "<?xml version=\"1.0\"?>\r\n<MCF>\r\n  <FILEREF>\r\n");
+  const QString gone = demo_.Path(QStringLiteral("Gone.mcf")), broken = demo_.Path(QStringLiteral("Broken.mcf"));
+  app.AddToRecentFileList(gone);
+  app.AddToRecentFileList(broken);
+  app.AddToRecentFileList(demo_.Mcf());
+  EXPECT_FALSE(app.OpenDocumentFile(broken));
+  EXPECT_FALSE(app.OpenDocumentFile(gone));
+  EXPECT_EQ(app.RecentFiles().mid(0, 2), (QStringList{demo_.Mcf(), broken}));
+  EXPECT_FALSE(app.RecentFiles().contains(gone));
+  EXPECT_TRUE(app.Workspace().IsOpen()) << "the open workspace stays";
+  EXPECT_EQ(app.ExitInstance(), 0);
+}
+
 TEST_F(MainWindowTest, ServiceInterfacesHaveTheirOwnNode) {
   QByteArray file = demo_.Read("PortInterfaces.arxml");
   const QByteArray plain = "<SHORT-NAME>If_Dim</SHORT-NAME>\n              <IS-SERVICE>false</IS-SERVICE>";
