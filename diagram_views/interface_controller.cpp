@@ -45,6 +45,11 @@ bool VCommandItemContextComponentType_SWDInterfGraphic::Execute(unsigned id, VWi
   return VCommandItemComponentType::Execute(id, parent);
 }
 
+bool VCommandItemContextComponentType_SWDInterfGraphic::IsOwnerEntryDeletable(const VSelectionEntry& entry) {
+  if (VCommandItemComponentType::IsOwnerEntryDeletable(entry)) return true;
+  return entry.object && entry.object->IsReadOnly() && entry.parent && !entry.parent->IsReadOnly();
+}
+
 bool VCommandItemMasterComponentType_SWDInterfGraphic::BuildContextMenu(VMenu* menu) {
   if (!BuildDiagramElementMenu(this, menu, 0x10)) return false;
   // Ports are added to the edited type here.

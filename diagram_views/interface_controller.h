@@ -25,6 +25,8 @@ class VCommandItemContextComponentType_SWDInterfGraphic : public VCommandItemCom
   bool CanCopy() override { return false; }
   bool CanPaste() override { return false; }
   bool CanDelete() override { return false; }
+  // Also an entry whose element is read-only, when the element it stands in may be written.
+  bool IsOwnerEntryDeletable(const VSelectionEntry& entry) override;
 };
 
 // The edited component type's block: its double click opens the type's properties.
@@ -37,7 +39,12 @@ class VCommandItemMasterComponentType_SWDInterfGraphic : public VCommandItemComp
   bool Execute(unsigned id, VWindowHandle parent) override;
   unsigned GetShowInSource() override { return 13; }
   bool CanDelete() override { return false; }
-  bool AcceptsLink(const VSelectionEntry& entry) override { return IsPortOfOrdinaryInterface(entry); }
+  bool AcceptsChild(const VSelectionEntry& entry) override { return IsPortOfOrdinaryInterface(entry); }
+  bool AcceptsLink(const VSelectionEntry& entry) override {
+    return PortDiagramAdoptsInContext(entry, GetFirstObject().Get());
+  }
+  // What the block does not take is not copied elsewhere either.
+  bool AcceptsDuplicate(const VSelectionEntry&) override { return false; }
   // The ports go into the edited component type.
   virtual bool CanNewPortFromBlueprint(unsigned id);
   virtual bool NewPortFromBlueprint(unsigned id, VWindowHandle parent);

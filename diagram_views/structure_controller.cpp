@@ -19,7 +19,6 @@
 #include "core/object/workspace_access.h"
 #include "diagram_views/structure_items.h"
 #include "core/object/neighbours/window_foundation.h"
-#include "dialogs/components/component_type_data.h"
 #include "dialogs/generic_dialogs.h"
 #include "graphics/diagram/design_blocks.h"
 #include "graphics/diagram/graphic_component.h"
@@ -66,24 +65,6 @@ VSignalInterface* DesignPortOf(const Component* port) {
 
 // A library drop places component types as prototypes.
 bool IsComponentTypeKind(int kind) { return kind == mr::objsrv::kind::kComponentType; }
-
-// The model service's answer whether a prototype of type may stand in the composition: a refusal
-// (the composition would contain itself) is shown with the service's text, as the prototype sheet
-// shows it.
-bool RefusedAsPrototype(IElement* type, VContextComponentType* composition) {
-  IElement* target = composition ? composition->GetModelObject() : nullptr;
-  ComPtr<mr::objsrv::IRuleCheck> rules = ComponentRuleCheck(type);
-  if (!target || !rules) return false;
-  ComPtr<mr::objsrv::IRuleCheckResult> answer;
-  int code = mr::objsrv::kRuleAllowed;
-  QString text;
-  if (FAILED(rules->CanInstantiate(type, target, &answer)) || !answer || FAILED(answer->GetCode(&code)) ||
-      code != mr::objsrv::kRuleRefusesPrototype)
-    return false;
-  answer->GetText(&text);
-  ShowErrorText(text);
-  return true;
-}
 
 }  // namespace
 
@@ -434,9 +415,21 @@ QByteArray VStructureController::SelectionDragText() const {
 
 bool VStructureController::CanDrop(const std::vector<VDndEntry>& entries, QPoint) {
   if (IsReadOnly() || !GetSheet() || entries.empty()) return false;
-  for (const VDndEntry& e : entries)
-    if (!e.object || (!IsComponentTypeKind(e.object->typeId) && PrototypeOfEntry(e).isEmpty())) return false;
+  for (const VDndEntry& e : entries) {
+    if (!e.object) return false;
+    if (IsComponentTypeKind(e.object->typeId)) {
+      const ComPtr<IElement> type = GetSheet()->FindElement(e.object->typeId, QString::fromLatin1(e.object->key));
+      if (!type || !PlacesType(type.Get())) return false;
+    } else if (PrototypeOfEntry(e).isEmpty()) {
+      return false;
+    }
+  }
   return true;
+}
+
+// The frame places prototypes of the type's kind (no service component).
+bool VStructureController::PlacesType(IElement* type) const {
+  return FrameAdoptsInContext(VSelectionEntry(GetDataManager()->CreateTypedDataItem(type)));
 }
 
 Qt::DropAction VStructureController::OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
@@ -492,7 +485,8 @@ Qt::DropAction VStructureController::OnDrop(const std::vector<VDndEntry>& entrie
   for (const VDndEntry& e : entries) {
     if (!IsComponentTypeKind(e.object->typeId)) continue;
     const ComPtr<IElement> type = sheet->FindElement(e.object->typeId, QString::fromLatin1(e.object->key));
-    if (!type || RefusedAsPrototype(type.Get(), data->GetFunction())) continue;
+    if (!type || !PlacesType(type.Get()) || RefusedAsPrototype(type.Get(), data->GetFunction()->GetModelObject()))
+      continue;
     VSmartPtr<VComponentPrototype> prototype = sheet->CreateBlock(mr::design::NameOf(type.Get()), type.Get());
     if (!prototype) continue;
     if (VBlockComponent* b = PlaceBlock(prototype.Get(), at)) placed.push_back(b);

@@ -134,6 +134,7 @@ class VStructureController : public VItemController {
   VInterfaceComponent* SymbolOfPort(const VObject* port) const;
   // The name of the prototype of this composition that an entry names, or empty.
   QString PrototypeOfEntry(const VDndEntry& entry) const;
+  bool PlacesType(mr::objsrv::IElement* type) const;
   // The marked ports take their own colours again.
   void RestoreHintColours();
   std::vector<VSmartPtr<VObject>> hinted_;

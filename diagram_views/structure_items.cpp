@@ -20,6 +20,7 @@
 #include "dialogs/signals/e2e_protection_commands.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/components/component_type_data.h"
 #include "dialogs/components/select_component_port_dialog.h"
 #include "dialogs/connectors/auto_connect_commands.h"
 #include "dialogs/ports/adapt_port_dialog.h"
@@ -113,6 +114,127 @@ bool IsPortOfOrdinaryInterface(const VSelectionEntry& entry) {
   QVariant service;
   mr::com::ThrowIfFailed(iface->GetProperty(mr::objsrv::Prop::IsService, &service));
   return !service.toBool();
+}
+
+namespace {
+
+// The model type id of the type's kind object, -1 without one.
+int ComponentKindOf(IElement* type) {
+  ComPtr<IElement> kindObject;
+  if (!type || FAILED(bo::GetComponentKindObject(type, &kindObject)) || !kindObject) return -1;
+  return TypeOf(kindObject.Get());
+}
+
+// The kinds of component whose prototypes a composition's frame takes; an NV block component is
+// placed only from its type.
+bool FramePlacesKind(int componentKind, bool fromType) {
+  switch (componentKind) {
+    case kind::kApplicationComponentKind:
+    case kind::kSensorActuatorComponentKind:
+    case kind::kCompositionKind:
+    case kind::kParameterComponentKind: return true;
+    case kind::kNvBlockComponentKind: return fromType;
+    default: return false;
+  }
+}
+
+// The port interface of a pasted interface, or of a blueprint that names one; null otherwise.
+ComPtr<IElement> InterfaceOfInContextEntry(const VSelectionEntry& entry) {
+  const int type = entry.object ? entry.object->GetTypeId() : -1;
+  ComPtr<IElement> e = entry.object ? entry.object->GetObject() : nullptr, iface;
+  if (!e) return nullptr;
+  if (type == kind::kPortInterface) return bo::Answers<mr::objsrv::IPortInterface>(e.Get()) ? e : nullptr;
+  if (type != kind::kPortPrototypeBlueprint || !bo::Answers<mr::objsrv::IPortPrototypeBlueprint>(e.Get()) ||
+      e->GetReference(mr::objsrv::Prop::PortInterface, &iface) != S_OK)
+    return nullptr;
+  return iface;
+}
+
+bool IsServiceInterface(IElement* iface) {
+  QVariant service;
+  mr::com::ThrowIfFailed(iface->GetProperty(mr::objsrv::Prop::IsService, &service));
+  return service.toBool();
+}
+
+}  // namespace
+
+bool FrameAdoptsObject(const VSelectionEntry& entry) {
+  if (IsPortOfOrdinaryInterface(entry)) return true;
+  if (!entry.object || entry.object->GetTypeId() != kind::kComponentPrototype) return false;
+  VWspReadAccess access;
+  ComPtr<IElement> prototype = entry.object->GetObject(), type;
+  if (!prototype || prototype->GetReference(mr::objsrv::Prop::ComponentType, &type) != S_OK || !type) return false;
+  return FramePlacesKind(ComponentKindOf(type.Get()), false);
+}
+
+bool FrameAdoptsInContext(const VSelectionEntry& entry) {
+  if (!entry.object) return false;
+  VWspReadAccess access;
+  if (entry.object->GetTypeId() == kind::kComponentType) {
+    ComPtr<IElement> type = entry.object->GetObject();
+    return type && FramePlacesKind(ComponentKindOf(type.Get()), true);
+  }
+  ComPtr<IElement> iface = InterfaceOfInContextEntry(entry);
+  return iface && !IsServiceInterface(iface.Get());
+}
+
+bool PortDiagramAdoptsInContext(const VSelectionEntry& entry, VDataItem* target) {
+  VWspReadAccess access;
+  ComPtr<IElement> iface = InterfaceOfInContextEntry(entry);
+  if (!iface || IsServiceInterface(iface.Get())) return false;
+  auto* typeItem = dynamic_cast<VComponentTypeDataItem*>(target);
+  ComPtr<IElement> type = typeItem ? typeItem->GetObject() : nullptr;
+  if (!type || !bo::Answers<mr::objsrv::IComponentType>(type.Get())) return false;
+  QVariant interfaceKind;
+  mr::com::ThrowIfFailed(iface->GetProperty(mr::objsrv::Prop::InterfaceKind, &interfaceKind));
+  const int f = interfaceKind.toInt();
+  switch (typeItem->GetRelatedTypeId()) {
+    case kind::kParameterComponentKind: return f == 3;
+    case kind::kNvBlockComponentKind:
+      return f == 5 || f == 2 || (f == 1 && !vmodel::Children(iface.Get(), kind::kDataElement).empty());
+    default: return !IsServiceProxyType(type.Get()) || f == 1;
+  }
+}
+
+bool RefusedAsPrototype(IElement* type, IElement* composition) {
+  ComPtr<mr::objsrv::IRuleCheck> rules = ComponentRuleCheck(type);
+  if (!composition || !rules) return false;
+  ComPtr<mr::objsrv::IRuleCheckResult> answer;
+  int code = mr::objsrv::kRuleAllowed;
+  QString text;
+  if (FAILED(rules->CanInstantiate(type, composition, &answer)) || !answer || FAILED(answer->GetCode(&code)) ||
+      code != mr::objsrv::kRuleRefusesPrototype)
+    return false;
+  answer->GetText(&text);
+  ShowErrorText(text);
+  return true;
+}
+
+bool VCommandItemContextComponentType_SWDStructureGraphic::CheckPendingChanges() {
+  if (!VCommandItemComponentType::CheckPendingChanges()) return false;
+  return !WouldContainItself();
+}
+
+// A pasted prototype, or a pasted component type placed as one, whose type holds the composition
+// the frame shows (or is it): the paste is refused with the model service's text.
+bool VCommandItemContextComponentType_SWDStructureGraphic::WouldContainItself() {
+  VWspReadAccess access;
+  const auto refused = [](const ItemGroups& groups, int entryKind) {
+    for (const auto& group : groups) {
+      ComPtr<IElement> composition = group.key ? group.key->GetObject() : nullptr;
+      if (!composition) continue;
+      for (const VSmartPtr<VDataItem>& item : group.members) {
+        ComPtr<IElement> e = item && item->GetTypeId() == entryKind ? item->GetObject() : nullptr, type = e;
+        if (e && entryKind == kind::kComponentPrototype &&
+            (e->GetReference(mr::objsrv::Prop::ComponentType, &type) != S_OK || !type))
+          continue;
+        if (type && RefusedAsPrototype(type.Get(), composition.Get())) return true;
+      }
+    }
+    return false;
+  };
+  return refused(GetPendingChanges().copies, kind::kComponentPrototype) ||
+         refused(GetPendingChanges().pasteDrops, kind::kComponentType);
 }
 
 bool blueprint_ports::TypeTakesBlueprintPort(IElement* type, unsigned id) {

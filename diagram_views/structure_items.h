@@ -112,6 +112,22 @@ inline bool IsBlueprintCommand(unsigned id) {
 // A port prototype typed by a port interface that is no service interface: what the frame and
 // the port diagram's block take when dropped or pasted.
 bool IsPortOfOrdinaryInterface(const VSelectionEntry& entry);
+// What a composition's frame takes as a copied or moved object: such a port, or a prototype of an
+// application, sensor/actuator, composition or calibration parameter component.
+bool FrameAdoptsObject(const VSelectionEntry& entry);
+// What it takes in context: a port interface or a blueprint of one that is no service interface
+// (a port is made of it), a component type of those kinds or an NV block component type (a
+// prototype is made of it).
+bool FrameAdoptsInContext(const VSelectionEntry& entry);
+// What the port diagram's block of the component type (target) takes in context: a port
+// interface, or a blueprint of one, that is no service interface and that the type's kind
+// takes (a calibration parameter component calibration interfaces only; an NV block component
+// NV data and client/server interfaces and sender/receiver ones with data elements; a service
+// proxy sender/receiver interfaces only).
+bool PortDiagramAdoptsInContext(const VSelectionEntry& entry, VDataItem* target);
+// Whether the model service refuses a prototype of the type in the composition (it would contain
+// itself); the refusal is shown in its own words.
+bool RefusedAsPrototype(mr::objsrv::IElement* type, mr::objsrv::IElement* composition);
 
 // The frame: the composition itself (a component type's item). Open, Step In and Delete never act
 // on it; a double click steps out.
@@ -123,7 +139,13 @@ class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItem
   bool IsEnabled(unsigned id) override;
   bool Execute(unsigned id, VWindowHandle parent) override;
   unsigned GetShowInSource() override { return 14; }
-  bool AcceptsLink(const VSelectionEntry& entry) override { return IsPortOfOrdinaryInterface(entry); }
+  bool AcceptsChild(const VSelectionEntry& entry) override { return FrameAdoptsObject(entry); }
+  bool AcceptsLink(const VSelectionEntry& entry) override { return FrameAdoptsInContext(entry); }
+  // What the frame does not take is not copied elsewhere either, nor is the composition itself
+  // duplicated when it is pasted on its own frame (it is placed, and so refused).
+  bool AcceptsDuplicate(const VSelectionEntry&) override { return false; }
+  bool CanPasteDuplicate() override { return false; }
+  bool CheckPendingChanges() override;
   // The structure-editing flag: the creation and connector commands act only with it.
   int flag = 0;
   // The automatic connection of the composition's ports, and the purge of its inconsistent
@@ -139,6 +161,7 @@ class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItem
  private:
   bool CanEditConnectors();
   bool StepOut();
+  bool WouldContainItself();
 };
 
 // The frame of an ECU composition's diagram: the frame's menu and commands on the ECU

@@ -1099,6 +1099,7 @@ HRESULT Model::Impl::Copy(std::uint32_t e, std::uint32_t target, bool unique, bo
   if (E(e).flags & kFacet) return Fail(MR_E_WRONG_KIND, QStringLiteral("Detail objects cannot be copied."));
   if (besides) target = E(e).nsParent;
   if (target != 0 && !Alive(target)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The target element was deleted."));
+  if (target != 0 && (E(target).flags & kFacet)) target = E(target).nsParent;  // into a kind object: into its type
   int kind = E(e).kind;
   std::string container;
   std::uint32_t ns = target;

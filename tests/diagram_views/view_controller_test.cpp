@@ -538,6 +538,39 @@ TEST_F(ViewInput, ADroppedTypeThatWouldMakeTheCompositionContainItselfIsRefused)
   }
 }
 
+// The sheet places prototypes of the component kinds a composition holds: a service component
+// dragged over it is refused and makes nothing; an NV block component is placed.
+TEST_F(ViewInput, AServiceComponentTypeIsRefusedByTheSheetAndAnNvBlockComponentPlaced) {
+  struct Case {
+    const char* name;
+    int kindObject;
+    bool placed;
+  };
+  const Case cases[] = {{"Logger", 195, false}, {"Store", 272, true}};
+  std::size_t blocksBefore = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto type = t.ComponentType(t.Find(QStringLiteral("/Swcs/Body")), QString::fromLatin1(c.name), c.kindObject);
+    ASSERT_TRUE(type);
+    QString key;
+    type->GetKey(&key);
+    VDndEntry entry;
+    entry.object = VDndPart{mr::objsrv::kind::kComponentType, key.toLatin1()};
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText({entry}));
+    ScriptedRunner boxes;
+    QDragEnterEvent enter(At(QPoint(300, 400)), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter);
+    EXPECT_EQ(enter.isAccepted(), c.placed);
+    QDropEvent drop(QPointF(At(QPoint(300, 400))), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &drop);
+    std::vector<VSmartPtr<VComponentPrototype>> blocks;
+    data->GetFunction()->CollectBlocks(&blocks);
+    EXPECT_EQ(blocks.size(), c.placed ? ++blocksBefore : blocksBefore);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+  }
+}
+
 // ---- delete, reconnect, canvas size ----
 
 TEST_F(ViewInput, DeleteTakesAPrototypeWithItsConnectorsOutOfModelAndDiagramInOneStep) {

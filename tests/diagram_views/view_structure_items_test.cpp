@@ -414,8 +414,9 @@ TEST_F(StructureItems, TheFrameAndThePortDiagramBlockRefusePortsOfServiceInterfa
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(iface->SetProperty(mr::objsrv::Prop::IsService, QVariant(c.service)), S_OK);
-    EXPECT_EQ(frame->AcceptsLink(c.entry), c.taken);
-    EXPECT_EQ(block.AcceptsLink(c.entry), c.taken);
+    // Taken as copied or moved objects (an interface is taken in context, as a port made of it).
+    EXPECT_EQ(frame->AcceptsChild(c.entry), c.taken);
+    EXPECT_EQ(block.AcceptsChild(c.entry), c.taken);
   }
 }
 
