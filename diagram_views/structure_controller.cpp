@@ -677,6 +677,17 @@ VGraphicController::CommandState VStructureController::UpdateCommand(int id) con
     case vcmd::kAdaptConnected: return UpdateAdaptConnectedPorts();
     case vcmd::kGoToSheet: return UpdateGoToSheet();
     case vcmd::kShiftToSheet: break;
+    case int(scmd::kShiftBlocksToSheet): {
+      // The blocks' item says whether they may move; another sheet must be there to take them.
+      VComponentTypeSheet* sheet = GetSheet();
+      VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+      const bool blocks = std::any_of(Selection().begin(), Selection().end(),
+                                      [](Component* c) { return dynamic_cast<VBlockComponent*>(c) != nullptr; });
+      if (!data || data->Sheets().size() < 2 || !blocks || IsReadOnly()) return state;
+      VSmartPtr<VCommandItem> item = CommandItem();
+      state.enabled = item && item->IsEnabled(scmd::kShiftBlocksToSheet);
+      return state;
+    }
     case scmd::kSaveSymbolAsDefault:
     case scmd::kReplaceSymbolWithDefault: return UpdateSymbolDefault(id);
     case int(component_cmd::kNewComponent): OnUpdateOwnerCommand(id, &state); return state;
@@ -706,6 +717,7 @@ bool VStructureController::ExecuteCommand(int id) {
     case vcmd::kAdaptConnected: return AdaptConnectedPorts();
     case vcmd::kGoToSheet: return GoToSheet();
     case vcmd::kShiftToSheet: return ShiftToSheet();
+    case int(scmd::kShiftBlocksToSheet): return UpdateCommand(id).enabled && ShiftBlocksToSheet();
     case scmd::kSaveSymbolAsDefault: return SaveSymbolsAsDefault();
     case scmd::kReplaceSymbolWithDefault: return ReplaceSymbolsWithDefault();
     case int(component_cmd::kNewComponent): return OnOwnerCommand(id);
@@ -1026,6 +1038,44 @@ void VStructureController::OnComponentDoubleClicked(VIGraphicComponent* componen
     item = ItemFor({VSmartPtr<VObject>(owner)}, false);
   }
   if (item && item->IsEnabled(scmd::kDefaultAction)) item->Execute(scmd::kDefaultAction, nullptr);
+}
+
+bool VStructureController::ShiftBlocksToSheet() {
+  VComponentTypeSheet* sheet = GetSheet();
+  VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
+  VGraphicModel* m = GetGraphicModel();
+  if (!data || !m) return true;
+  QStringList names;
+  for (VComponentTypeSheet* s : data->Sheets())
+    if (s->GetSheetName() != sheet->GetSheetName()) names << s->GetSheetName();
+  if (names.isEmpty()) return true;
+  VSheetSelectionDlg dialog(names, GetViewport());
+  if (dialog.DoModal() != IDOK || dialog.GetSelectedName().isEmpty()) return true;
+  VWaitCursor wait;
+  // The blocks leave this sheet with their ports and the connectors at them.
+  std::vector<Component*> blocks;
+  for (Component* c : Selection())
+    if (dynamic_cast<VBlockComponent*>(c)) blocks.push_back(c);
+  std::vector<Component*> leaving;
+  const auto leave = [&](Component* c) {
+    if (std::find(leaving.begin(), leaving.end(), c) == leaving.end()) leaving.push_back(c);
+  };
+  for (Component* c : m->Children())
+    if (auto* port = dynamic_cast<VInterfaceComponent*>(c);
+        port && std::find(blocks.begin(), blocks.end(), port->OwningBlock()) != blocks.end())
+      for (VConnectionComponent* link : port->ConnectionsOfPort()) leave(link);
+  for (Component* c : m->Children())
+    if (auto* port = dynamic_cast<VInterfaceComponent*>(c);
+        port && std::find(blocks.begin(), blocks.end(), port->OwningBlock()) != blocks.end())
+      leave(port);
+  for (Component* c : blocks) leave(c);
+  MoveSelectedBlocksToSheet(dialog.GetSelectedName());
+  data->Reload();
+  ClearSelection();
+  for (Component* c : leaving)
+    if (const int index = m->IndexOf(c); index >= 0) m->RemoveSymbolAt(std::size_t(index));
+  m->NotifyObservers(0);
+  return true;
 }
 
 void VStructureController::MoveSelectedBlocksToSheet(const QString& sheetName) {

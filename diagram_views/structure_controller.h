@@ -120,6 +120,9 @@ class VStructureController : public VItemController {
   bool GoToSheet();
   CommandState UpdateGoToSheet() const;
   bool ShiftToSheet();
+  // "Shift to sheet..." (37769) of the selected blocks: they go, with their ports and the
+  // connectors at them, to the sheet chosen in the sheet selection dialog.
+  bool ShiftBlocksToSheet();
   // The selected blocks when every selected symbol is a prototype's block, else none.
   std::vector<VSmartPtr<VIGraphicComponent>> SelectedPrototypeBlocks() const;
   CommandState UpdateSymbolDefault(int id) const;

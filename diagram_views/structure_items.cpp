@@ -53,6 +53,26 @@ VSmartPtr<VDataItem> ItemOfType(IElement* e, int type) {
   return e && TypeOf(e) == type ? VDataManager::Wrap<T>(e) : nullptr;
 }
 
+std::shared_ptr<VMenu> PopupOf(std::initializer_list<std::pair<unsigned, int>> entries) {
+  auto popup = std::make_shared<VMenu>();
+  for (const auto& [id, text] : entries) {
+    if (id == 0) popup->AppendSeparator();
+    else popup->AppendCommand(id, LoadResourceString(text));
+  }
+  return popup;
+}
+
+// Texts of the prototype block's menu.
+constexpr int kGraphicSettingsText = 61980, kShowGridText = 61981, kGridPropertiesText = 61982;
+constexpr int kShowPageBoundsText = 61983, kOrthogonalText = 61984, kArrangePortsText = 61985;
+constexpr int kAlignTopText = 61986, kAlignBottomText = 61987;
+
+// The "&Graphic Settings" popup; the diagram's controller carries its commands out.
+std::shared_ptr<VMenu> GraphicSettingsPopup() {
+  return PopupOf({{vcmd::kShowGrid, kShowGridText}, {vcmd::kSnapToGrid, 18004}, {vcmd::kGridProperties, kGridPropertiesText},
+                  {vcmd::kPageBounds, kShowPageBoundsText}, {vcmd::kCanvasSize, 18001}, {vcmd::kOrthogonal, kOrthogonalText}});
+}
+
 void Broadcast(VNotifyMessage* message) {
   VWspReadAccess read;
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message));
@@ -525,15 +545,51 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::StepOut() {
 // ---- prototypes and ports ----
 
 bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu* menu) {
-  if (!BuildDiagramElementMenu(this, menu, 0x1)) return false;
+  if (!menu) return false;
+  // Entries already in the menu stay between "Admin Data..." and "Properties..."; the rest goes
+  // in at the top, from the last group up.
+  menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(port_cmd::kAdminDataText));
+  menu->AppendCommand(cmd::kProperties, LoadResourceString(6008));
   menu->InsertSeparator(0);
-  menu->InsertCommand(0, scmd::kReplaceSymbolWithDefault, LoadResourceString(61956));
-  menu->InsertCommand(0, scmd::kSaveSymbolAsDefault, LoadResourceString(61955));
+  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
+  menu->InsertCommand(0, cmd::kPaste, LoadResourceString(8361));
+  menu->InsertCommand(0, cmd::kCopy, LoadResourceString(8362));
   menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
+  menu->InsertSeparator(0);
+  menu->InsertPopup(0, LoadResourceString(kGraphicSettingsText), GraphicSettingsPopup());
+  menu->InsertCommand(0, scmd::kZoomOut, LoadResourceString(18075));
+  menu->InsertCommand(0, scmd::kZoomIn, LoadResourceString(18074));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, scmd::kPanMode, LoadResourceString(18008));
+  menu->InsertCommand(0, scmd::kSelectMode, LoadResourceString(18009));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kConnectorTracing, LoadResourceString(16373));
+  menu->InsertCommand(0, cmd::kObjectUsage, LoadResourceString(16358));
+  menu->InsertSeparator(0);
+  auto layout = std::make_shared<VMenu>();
+  layout->AppendCommand(vcmd::kAlignLeft, LoadResourceString(61950));
+  layout->AppendCommand(vcmd::kAlignRight, LoadResourceString(61949));
+  layout->AppendCommand(vcmd::kAlignTop, LoadResourceString(kAlignTopText));
+  layout->AppendCommand(vcmd::kAlignBottom, LoadResourceString(kAlignBottomText));
+  layout->AppendSeparator();
+  layout->InsertPopup(layout->Count(), LoadResourceString(kArrangePortsText),
+                      PopupOf({{vcmd::kAlignSpread, 61947}, {vcmd::kAlignPacked, 61948}, {0, 0},
+                               {vcmd::kSortAscending, 61952}, {vcmd::kSortDescending, 61953},
+                               {vcmd::kConnectedFirst, 18059}, {vcmd::kConnectedLast, 18060}}));
+  layout->AppendSeparator();
+  layout->AppendCommand(scmd::kShiftBlocksToSheet, LoadResourceString(18076));
+  layout->AppendCommand(vcmd::kAutoLayoutPorts, LoadResourceString(18078));
+  layout->AppendSeparator();
+  layout->AppendCommand(scmd::kSaveSymbolAsDefault, LoadResourceString(61955));
+  layout->AppendCommand(scmd::kReplaceSymbolWithDefault, LoadResourceString(61956));
+  menu->InsertPopup(0, LoadResourceString(61943), layout);
   auto navigate = std::make_shared<VMenu>();
   navigate->AppendCommand(scmd::kStepIn, LoadResourceString(61944));
   navigate->AppendCommand(scmd::kStepOut, LoadResourceString(61945));
   menu->InsertPopup(0, LoadResourceString(61946), navigate);
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kOpen, LoadResourceString(3085));
   menu->InsertSeparator(0);
   menu->InsertCommand(0, scmd::kCompletePrototypeConnectors, LoadResourceString(61771));
   menu->InsertCommand(0, port_cmd::kCompletePorts, LoadResourceString(61770));
@@ -616,7 +672,8 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) 
     VSmartPtr<VCommandItemComponentType> type = PrototypeTypeItem(*this);
     return type && type->IsEnabled(id);
   }
-  if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return !IsTargetReadOnly();
+  if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault || id == scmd::kShiftBlocksToSheet)
+    return !IsTargetReadOnly();
   if (id == scmd::kCompletePrototypeConnectors) return connector_commands::CanCompleteConnectors(GetSelection());
   if (id == port_cmd::kCompletePorts) return IsFirstParentWritable();
   if (id == cmd::kOpen || id == scmd::kStepIn) return GetSelection().size() == 1;
@@ -632,7 +689,8 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::Execute(unsigned id, VW
     VSmartPtr<VCommandItemComponentType> type = PrototypeTypeItem(*this);
     return !type || type->Execute(id, parent);
   }
-  if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault) return true;
+  if (id == scmd::kSaveSymbolAsDefault || id == scmd::kReplaceSymbolWithDefault || id == scmd::kShiftBlocksToSheet)
+    return true;
   if (id == port_cmd::kCompletePorts) return !IsFirstParentWritable() || CompletePorts();
   if (id == scmd::kStepIn || id == scmd::kDefaultAction) return Step(0);
   if (id == scmd::kStepOut) return Step(1);
@@ -652,15 +710,6 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::Execute(unsigned id, VW
 // ---- ports ----
 
 namespace {
-
-std::shared_ptr<VMenu> PopupOf(std::initializer_list<std::pair<unsigned, int>> entries) {
-  auto popup = std::make_shared<VMenu>();
-  for (const auto& [id, text] : entries) {
-    if (id == 0) popup->AppendSeparator();
-    else popup->AppendCommand(id, LoadResourceString(text));
-  }
-  return popup;
-}
 
 }  // namespace
 

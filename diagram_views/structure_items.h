@@ -38,6 +38,8 @@ inline constexpr unsigned kDrawConnector = vcmd::kDrawConnector;
 inline constexpr unsigned kZoomIn = vcmd::kZoomIn, kZoomOut = vcmd::kZoomOut;
 inline constexpr unsigned kLayoutDelegation = vcmd::kAutoLayoutDelegation;
 inline constexpr unsigned kSaveSymbolAsDefault = 36271, kReplaceSymbolWithDefault = 36272;
+// "Shift to sheet..." of prototype blocks (carried out by the controller).
+inline constexpr unsigned kShiftBlocksToSheet = 37769;
 inline constexpr unsigned kCompleteConnectors = component_cmd::kAutoCreateConnectors,
                          kPurgeConnectors = component_cmd::kPurgeConnectors,
                          kCompletePrototypeConnectors = port_cmd::kCompleteConnectors;

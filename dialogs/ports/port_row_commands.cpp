@@ -58,15 +58,18 @@ ComPtr<IElement> HoldingComponentType(IElement* element) {
   return RowKindOf(owner.Get()) == kind::kComponentType ? owner : nullptr;
 }
 
-// The component type whose composition holds the first row's parent: the type itself, or the
-// type of the composition that holds a component prototype.
+// The element whose composition holds the first row's parent: the component type or ECU
+// composition itself, or the one that holds a component prototype.
 ComPtr<IElement> CompletionOwner(const VSmartPtr<VDataItem>& firstParent) {
   ComPtr<IElement> parent = ObjectOf(firstParent);
   switch (RowKindOf(parent.Get())) {
     case kind::kComponentType:
+    case kind::kEcuSwComposition:
       return parent;
-    case kind::kComponentPrototype:
+    case kind::kComponentPrototype: {
+      if (ComPtr<IElement> ecu = ParentOf(parent.Get()); RowKindOf(ecu.Get()) == kind::kEcuSwComposition) return ecu;
       return HoldingComponentType(parent.Get());
+    }
     default:
       return nullptr;
   }
@@ -122,7 +125,9 @@ bool CompletePortPrototypes(const VSelection& selection) {
     if (selection.empty()) return true;
     ComPtr<IElement> owner = CompletionOwner(selection.front().parent);
     if (!owner) return true;
-    config->SetComponent(VSmartPtr<VDataItem>(new VComponentTypeDataItem(owner.Get())));
+    config->SetComponent(RowKindOf(owner.Get()) == kind::kComponentType
+                             ? VSmartPtr<VDataItem>(new VComponentTypeDataItem(owner.Get()))
+                             : VDataManager::WrapObject(owner.Get()));
     ForEachCompletablePort(selection, [&](IElement* port, IElement* parent) {
       config->AddPortToComplete(parent, port);
       return true;

@@ -11,7 +11,10 @@
 #include "diagram_views/interface_controller.h"
 #include "diagram_views/structure_items.h"
 #include "platform/objsrv/roles.h"
+#include "dialogs/ports/complete_ports_dialog.h"
+#include "tests/dialogs/broadcast_log.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/util/output_sink.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -262,6 +265,64 @@ TEST_F(ReadOnlyVehicleTest, TheContextComponentsEntryIsDeletableWhereItsOwnerMay
   }
   // Delete stays off on the context component all the same.
   EXPECT_FALSE(item.IsEnabled(cmd::kDelete));
+}
+
+}  // namespace
+
+namespace {
+
+// An ECU composition's diagram: its prototype's block completes the ports of the prototype's type
+// as the composition's own delegation ports.
+class EcuBlockTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("diagram_editors");
+    fixtureFiles = {QStringLiteral("types.arxml"), QStringLiteral("structure.arxml")};
+    DialogTest::SetUp();
+  }
+  VSmartPtr<VDataItem> Typed(const QString& path) {
+    ComPtr<IElement> e = Find(path);
+    EXPECT_TRUE(e) << path.toStdString();
+    return e ? GetDataManager()->CreateTypedDataItem(e.Get()) : nullptr;
+  }
+};
+
+TEST_F(EcuBlockTest, CompletePortsOnAPrototypeOfAnEcuCompositionMakesItsDelegationPorts) {
+  const QString ecu = QStringLiteral("/Ecu/BodyEcu");
+  // The prototype's type gains a provided port no connector reaches yet.
+  ASSERT_TRUE(t.Port(Find(QStringLiteral("/Swcs/Body/Compositions/Front")), QStringLiteral("LevelOut"), 0,
+                     Find(QStringLiteral("/Shared/Interfaces/Speed"))));
+  VSmartPtr<VCommandItemComponentPrototype_SWDStructureGraphic> block(new VCommandItemComponentPrototype_SWDStructureGraphic(
+      VSelection{VSelectionEntry(Typed(QStringLiteral("/Ecu/BodyEcu/Front")), nullptr, Typed(ecu))}, nullptr));
+  ASSERT_TRUE(block->IsEnabled(port_cmd::kCompletePorts));
+  const auto names = [&](int childKind) {
+    QStringList out;
+    for (const ComPtr<IElement>& c : vmodel::Children(Find(ecu).Get(), childKind)) out << vmodel::ShortName(c.Get());
+    return out;
+  };
+  BroadcastLog log;
+  RecordingOutputWindow output;
+  int shown = 0;
+  Script([&](QDialog* d) {
+    shown += dynamic_cast<VCompletePortPrototypeDlg*>(d) != nullptr;
+    Click(d, kIdOk);
+  });
+  EXPECT_TRUE(block->Execute(port_cmd::kCompletePorts, nullptr));
+  SetModalDialogRunner({});
+  EXPECT_EQ(shown, 1);
+  // The ECU composition's own port for it, delegated; the connected and the client/server ports
+  // (no ports of an ECU composition without data transformation) are left as they are.
+  const QStringList ports = names(kind::kPortPrototype), connectors = names(kind::kConnector);
+  EXPECT_EQ(ports.size(), 3) << ports.join(u' ').toStdString();
+  EXPECT_EQ(connectors.size(), 2) << connectors.join(u' ').toStdString() << output.Text().toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+  ASSERT_FALSE(log.seen.isEmpty());
+  EXPECT_TRUE(log.seen.back().startsWith(QStringLiteral("57:"))) << log.seen.join(u' ').toStdString();
+  const QString saved = Saved(QStringLiteral("structure.arxml"));
+  EXPECT_TRUE(saved.contains(QRegularExpression(QStringLiteral(
+      "<CONTEXT-COMPONENT-REF DEST=\"SW-COMPONENT-PROTOTYPE\">/Ecu/BodyEcu/Front</CONTEXT-COMPONENT-REF>\\s*"
+      "<TARGET-P-PORT-REF DEST=\"P-PORT-PROTOTYPE\">/Swcs/Body/Compositions/Front/LevelOut</TARGET-P-PORT-REF>"))))
+      << saved.toStdString();
 }
 
 }  // namespace

@@ -495,4 +495,38 @@ TEST_F(SheetTabsWithSettings, TheConnectivityDisplayLastsFromTheSourceToTheConne
   EXPECT_EQ(tabs->GetDrawingState(), 0);
 }
 
+// "Shift to sheet..." of the block menu: the selected blocks leave the sheet with their ports and
+// the connectors at them, and the chosen sheet holds them.
+TEST_F(SheetTabsWithSettings, SelectedBlocksShiftToTheChosenSheetWithTheirPortsAndConnectors) {
+  VGraphicViewport* v = tabs->GetViewAt(0);
+  VBlockComponent* body = nullptr;
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* b = dynamic_cast<VBlockComponent*>(c); b && b->GetKey() == u"BodySensor") body = b;
+  ASSERT_TRUE(body);
+  std::size_t links = 0, others = 0;
+  for (mr::canvas::Component* c : first->Children())
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c); p && p->OwningBlock() == body) links += p->ConnectionsOfPort().size();
+  ASSERT_GT(links, 0u);
+  for (mr::canvas::Component* c : first->Children()) others += dynamic_cast<VConnectionComponent*>(c) != nullptr;
+  v->GetController()->SelectSymbols({body});
+  ASSERT_TRUE(v->GetController()->UpdateCommand(int(scmd::kShiftBlocksToSheet)).enabled);
+  SetModalDialogRunner([](QDialog* d) {
+    d->findChild<QPushButton*>(QStringLiteral("1"))->click();
+    return d->result();
+  });
+  EXPECT_TRUE(v->GetController()->ExecuteCommand(int(scmd::kShiftBlocksToSheet)));
+  SetModalDialogRunner({});
+  EXPECT_TRUE(data->GetSheet(QStringLiteral("1"))->GetObjectMap(0).count(QStringLiteral("BodySensor")));
+  EXPECT_FALSE(data->GetSheet(QStringLiteral("0"))->GetObjectMap(0).count(QStringLiteral("BodySensor")));
+  std::size_t left = 0;
+  for (mr::canvas::Component* c : first->Children()) {
+    EXPECT_NE(c, static_cast<mr::canvas::Component*>(body));
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) EXPECT_NE(p->OwningBlock(), body);
+    left += dynamic_cast<VConnectionComponent*>(c) != nullptr;
+  }
+  EXPECT_EQ(left, others - links);
+  // Nothing is selected now, so there is nothing to shift.
+  EXPECT_FALSE(v->GetController()->UpdateCommand(int(scmd::kShiftBlocksToSheet)).enabled);
+}
+
 }  // namespace

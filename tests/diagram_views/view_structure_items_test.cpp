@@ -426,9 +426,27 @@ TEST_F(StructureItems, APrototypeBlockStepsThroughTheHierarchyAndCompletesItsTyp
   controller()->SelectSymbols({Block("BodySensor")});
   QMenu menu;
   structure()->FillCanvasMenu(&menu);
-  EXPECT_TRUE(MenuText(menu).startsWith("[New Port Prototype...]|-|Complete Ports...|Complete Connectors|-|[Navigate]|-|"))
-      << MenuText(menu).toStdString();
-  QMenu* navigate = menu.actions().at(5)->menu();
+  EXPECT_EQ(MenuText(menu),
+            "[New Port Prototype...]|-|Complete Ports...|Complete Connectors|-|&Open...|-|[Navigate]|[&Layout]|-|"
+            "&Object Usage...|Connector &Tracing...|-|Selection Mode|Pan Mode|-|Zoom In|Zoom Out|[&Graphic Settings]|-|"
+            "[Show In...]|-|&Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel|-|Admin Data...|Properties...\tAlt+Enter");
+  QMenu* layout = menu.actions().at(8)->menu();
+  ASSERT_TRUE(layout);
+  EXPECT_EQ(MenuText(*layout), "Align Left|Align Right|Align Top|Align Bottom|-|[Arrange &Ports]|-|Shift to sheet...|"
+                               "Auto-Layout Ports|-|Save as library default|Reset to library default");
+  QMenu* ports = layout->actions().at(5)->menu();
+  ASSERT_TRUE(ports);
+  EXPECT_EQ(MenuText(*ports), "Align &Spread|Align &Packed|-|Sort &Ascending|Sort &Descending|Sort Connected &First|"
+                              "Sort Connected &Last");
+  QMenu* graphic = menu.actions().at(18)->menu();
+  ASSERT_TRUE(graphic);
+  EXPECT_EQ(MenuText(*graphic), "Show Grid|Snap to Grid|&Grid properties...|Show page bounds|Canvas Size...|Orthogonal Connectors");
+  // The controller answers the diagram's entries: one block cannot be aligned, but may go to the
+  // other sheet.
+  EXPECT_FALSE(Entry(*layout, vcmd::kAlignLeft)->isEnabled());
+  EXPECT_TRUE(Entry(*layout, int(scmd::kShiftBlocksToSheet))->isEnabled());
+  EXPECT_TRUE(Entry(*graphic, vcmd::kShowGrid)->isEnabled());
+  QMenu* navigate = menu.actions().at(7)->menu();
   ASSERT_TRUE(navigate);
   EXPECT_EQ(MenuText(*navigate), "Step In|Step Out");
   struct Row {
@@ -730,12 +748,16 @@ TEST_F(StructureItems, TheLibraryDefaultCommandsNeedWritablePrototypeBlocks) {
     EXPECT_EQ(structure()->UpdateCommand(scmd::kSaveSymbolAsDefault).enabled, r.save);
     EXPECT_EQ(structure()->UpdateCommand(scmd::kReplaceSymbolWithDefault).enabled, r.replace);
   }
-  // The block's menu offers both.
+  // The block's menu offers both (in its "&Layout" popup).
   controller()->SelectSymbols({body});
   QMenu menu;
   structure()->FillCanvasMenu(&menu);
-  ASSERT_TRUE(Entry(menu, scmd::kSaveSymbolAsDefault) && Entry(menu, scmd::kReplaceSymbolWithDefault));
-  EXPECT_TRUE(Entry(menu, scmd::kSaveSymbolAsDefault)->isEnabled());
+  QMenu* layout = nullptr;
+  for (QAction* a : menu.actions())
+    if (a->menu() && a->text() == QLatin1String("&Layout")) layout = a->menu();
+  ASSERT_TRUE(layout);
+  ASSERT_TRUE(Entry(*layout, scmd::kSaveSymbolAsDefault) && Entry(*layout, scmd::kReplaceSymbolWithDefault));
+  EXPECT_TRUE(Entry(*layout, scmd::kSaveSymbolAsDefault)->isEnabled());
   // A locked type's symbol cannot be written: nothing is, the block keeps its look.
   auto type = t.Find(QStringLiteral("/Swcs/Body/Sensor"));
   ASSERT_EQ(type.As<mr::objsrv::IPackageableElement>()->SetLocked(VARIANT_TRUE), S_OK);
