@@ -190,6 +190,71 @@ class FlatMap : public flat_detail::Table<K, V, H> {
   }
   V& operator[](const K& k) { return try_emplace(k).first->second; }
 
+  // Adds the keys of items 0..n-1 (keyOf(i, &k) false: item i has none) on several threads:
+  // visit(i, value, fresh) is called for each, as a try_emplace of the items in order would
+  // have met them, so the items of one key are visited in their order. Each part of the slot
+  // array is filled by one thread, taking the keys whose home lies in it; a key whose probe
+  // run would pass the part's end is added after them, in its order. Lookups answer as after
+  // the try_emplace of each item in turn; only where keys of different homes sit may differ.
+  // runParts(count, fn) calls fn(p) for every p in [0, count), on any threads. visit may
+  // write anything of its item but the map. `keyed`: at least the count of items with a key.
+  template <class KeyOf, class Visit, class RunParts>
+  void FillInParts(std::size_t n, std::size_t keyed, std::size_t parts, const KeyOf& keyOf, const Visit& visit,
+                   const RunParts& runParts) {
+    parts = std::clamp<std::size_t>(parts, 1, 0xFFFE);
+    constexpr std::uint16_t kNone = 0xFFFF;
+    // Room first: the parts split the slots as they stand then.
+    this->reserve(size_ + keyed);
+    const std::size_t count = slots_.size();
+    std::vector<K> keys(n);
+    std::vector<std::uint16_t> partOf(n);
+    runParts(parts, [&](std::size_t s) {
+      for (std::size_t i = n * s / parts; i < n * (s + 1) / parts; ++i) {
+        if (!keyOf(i, &keys[i])) {
+          partOf[i] = kNone;
+          continue;
+        }
+        partOf[i] = static_cast<std::uint16_t>(((this->Home(keys[i]) + 1) * parts - 1) / count);
+      }
+    });
+    std::vector<std::vector<std::uint32_t>> passed(parts);
+    std::vector<std::size_t> added(parts, 0);
+    runParts(parts, [&](std::size_t p) {
+      const std::size_t end = count * (p + 1) / parts;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (partOf[i] != p) continue;
+        const K& k = keys[i];
+        std::size_t place = this->Home(k);
+        for (; place < end; ++place) {
+          SlotT& slot = slots_[place];
+          if (!slot.used) {
+            slot.first = k;
+            slot.second = V{};
+            slot.used = true;
+            ++added[p];
+            visit(i, slot.second, true);
+            break;
+          }
+          if (slot.first == k) {
+            visit(i, slot.second, false);
+            break;
+          }
+        }
+        // Not met before the part's end: its slots from the home on are all taken, so every
+        // later item of the key passes the end too.
+        if (place == end) passed[p].push_back(static_cast<std::uint32_t>(i));
+      }
+    });
+    for (std::size_t a : added) size_ += a;
+    std::vector<std::uint32_t> rest;
+    for (const auto& v : passed) rest.insert(rest.end(), v.begin(), v.end());
+    std::sort(rest.begin(), rest.end());
+    for (std::uint32_t i : rest) {
+      auto [it, fresh] = try_emplace(keys[i]);
+      visit(i, it->second, fresh);
+    }
+  }
+
   std::size_t erase(const K& k) {
     auto it = find(k);
     if (it == end()) return 0;

@@ -159,7 +159,10 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     m.IndexLoadedDocument(doc, plan);
     added.push_back(static_cast<int>(doc));
   }
-  if (m.deferred.on) m.ResolveLoaded();
+  if (m.deferred.on) {
+    m.FillLoadedTables();
+    m.ResolveLoaded();
+  }
   return added;
 }
 

@@ -398,9 +398,15 @@ struct Model::Impl {
     bool on = false;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> paths;  // PathHash and new element
     std::vector<std::uint32_t> elemBegin, elemEnd;                // by document: its new records
+    std::size_t named = 0;  // elements with a short name, not yet in the chains of a kind and name
   };
   DeferredResolution deferred;
   void ResolveLoaded();
+  // With the references deferred: the tables the load left to its end (before ResolveLoaded).
+  void FillLoadedTables();
+  // The parts of the slot arrays FillLoadedTables fills each on one thread (0: by the size;
+  // tests split small tables).
+  std::size_t fillParts = 0;
   void AddFacet(std::uint32_t owner);
   void NameIndexAdd(std::uint32_t e);
   void NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv);  // nameFnv: Fnv of NameView(e)

@@ -707,6 +707,11 @@ void Model::Impl::NameIndexAdd(std::uint32_t e) {
 void Model::Impl::NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) {
   if (E(e).nameNode == xml::kNoNode) return;
   const std::uint64_t nameHash = NamedHash(E(e).nsParent, nameFnv);
+  if (deferred.on) {  // the chains of a kind and name follow at the load's end (FillLoadedTables)
+    s.byName.emplace(nameHash, e);
+    ++deferred.named;
+    return;
+  }
   const std::uint64_t kindHash = NamedHash(KindNameKey(E(e).kind), nameFnv);
   SaveNameBucket(nameHash);
   SaveKindName(kindHash);
@@ -1048,13 +1053,14 @@ void Model::Impl::IndexPlanned(std::uint32_t doc, const IndexPlan& plan, std::ui
   auto prefetch = [&](std::size_t j) {
     const IndexItem& it = plan.items[j];
     if (it.flags & IndexItem::kRef) {
+      if (deferred.on) return;
       s.refByNode.Prefetch(NodeKey(doc, it.node));
       s.unresolved.Prefetch(it.hash);
       return;
     }
     const std::uint32_t owner = it.owner == kNoElem ? nsParent : elemOf[it.owner];
     if (it.nameNode != xml::kNoNode) {
-      s.byKindName.Prefetch(NamedHash(KindNameKey(it.kind), it.hash));
+      if (!deferred.on) s.byKindName.Prefetch(NamedHash(KindNameKey(it.kind), it.hash));
       if (owner != kNoElem) s.byName.Prefetch(NamedHash(owner, it.hash));
     }
     if (keyed) {
@@ -1213,8 +1219,10 @@ void Model::Impl::IndexLoadedDocument(std::uint32_t doc, const IndexPlan& plan) 
   roomFor(s.refs, plan.refs, &refsBacked);
   s.byKey.reserve(s.byKey.size() + plan.elements + plan.facets);
   s.byName.reserve(s.byName.size() + plan.elements);
-  s.byKindName.reserve(s.byKindName.size() + plan.elements);
-  s.refByNode.reserve(s.refByNode.size() + plan.refs);
+  if (!deferred.on) {
+    s.byKindName.reserve(s.byKindName.size() + plan.elements);
+    s.refByNode.reserve(s.refByNode.size() + plan.refs);
+  }
   std::vector<std::uint32_t> elems, refs;
   elems.reserve(plan.elements);
   refs.reserve(plan.refs);
@@ -1445,10 +1453,54 @@ std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::N
   x.nextOut = E(owner).firstOutRef;
   if (x.nextOut != kNoElem) R(x.nextOut).prevOut = r;
   E(owner).firstOutRef = r;
-  RefNodePut(doc, node, r);
-  if (deferred.on) x.pathHash = pathHash;  // resolved or made unresolved by ResolveLoaded
-  else RefMakeUnresolved(r, pathHash);
+  if (deferred.on) {
+    x.pathHash = pathHash;  // resolved or made unresolved by ResolveLoaded, put by node by FillLoadedTables
+  } else {
+    RefNodePut(doc, node, r);
+    RefMakeUnresolved(r, pathHash);
+  }
   return r;
+}
+
+// The tables a load into an empty model leaves to its end, filled on several threads: the
+// chains of a kind and name (in the order the elements were made, as NameIndexAdd makes them)
+// and the references by node. Nothing of the load looks them up before.
+void Model::Impl::FillLoadedTables() {
+  // A part for each thread; small loads fill on this one.
+  const std::size_t parts = fillParts ? fillParts : s.elems.size() < 16384 ? 1 : std::max(1u, com::UsableCpuCount());
+  const auto run = [](std::size_t count, const auto& fn) {
+    com::ForSlices(count, 1, [&](std::size_t from, std::size_t to) {
+      for (std::size_t p = from; p < to; ++p) fn(p);
+    });
+  };
+  s.byKindName.FillInParts(
+      s.elems.size(), deferred.named, parts,
+      [this](std::size_t e, std::uint64_t* k) {
+        const Elem& x = s.elems[e];
+        if (e == 0 || x.nameNode == xml::kNoNode) return false;
+        *k = NamedHash(KindNameKey(x.kind), Fnv(NameView(static_cast<std::uint32_t>(e))));
+        return true;
+      },
+      [this](std::size_t i, std::pair<std::uint32_t, std::uint32_t>& chain, bool fresh) {
+        const auto e = static_cast<std::uint32_t>(i);
+        if (fresh) {
+          chain = {e, e};
+          return;
+        }
+        s.elems[chain.second].knNext = e;
+        s.elems[e].knPrev = chain.second;
+        chain.second = e;
+      },
+      run);
+  s.refByNode.FillInParts(
+      s.refs.size(), s.refs.size(), parts,
+      [this](std::size_t r, std::uint64_t* k) {
+        const RefRec& x = s.refs[r];
+        if (!x.alive) return false;
+        *k = NodeKey(x.doc, x.node);
+        return true;
+      },
+      [](std::size_t r, std::uint32_t& at, bool) { at = static_cast<std::uint32_t>(r); }, run);
 }
 
 std::string Model::Impl::RefText(std::uint32_t r) const {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/for_slices.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/flat_map.h"
@@ -251,6 +252,12 @@ QStringList Records(Model& model) {
                .arg(x.detail)
                .arg(x.knPrev)
                .arg(x.knNext);
+    // The head and tail of its chain of a kind and name.
+    if (x.nameNode != mr::xml::kNoNode) {
+      const auto chain = m.s.byKindName.find(Model::Impl::NameHash(0x80000000u | static_cast<std::uint32_t>(x.kind), m.NameView(static_cast<std::uint32_t>(e))));
+      out.last() += chain == m.s.byKindName.end() ? QStringLiteral(" none")
+                                                  : QStringLiteral(" %1..%2").arg(chain->second.first).arg(chain->second.second);
+    }
   }
   for (std::size_t r = 0; r < m.s.refs.size(); ++r) {
     const RefRec& x = m.s.refs[r];
@@ -267,7 +274,9 @@ QStringList Records(Model& model) {
                .arg(x.nextOut)
                .arg(x.pathHash)
                .arg(head == m.s.unresolved.end() ? -1 : static_cast<qint64>(head->second));
+    out.last() += QStringLiteral(" at%1").arg(m.RefAt(x.doc, x.node));
   }
+  out << QStringLiteral("chains %1, references by node %2").arg(m.s.byKindName.size()).arg(m.s.refByNode.size());
   out << QStringLiteral("unresolved buckets %1").arg(m.s.unresolved.size());
   return out;
 }
@@ -536,9 +545,13 @@ TEST(ObjsrvBatchLoad, KeysPlannedWithTheFilesAreThoseOfTheIndexStep) {
     EXPECT_TRUE(PlanIndex(*tree, tree->Root()).keys.empty());
   }
   std::vector<int> order{0, 1, 2, 3};
+  std::size_t round = 0;
   do {
     ComPtr<Model> worked = Model::Create(), single = Model::Create(), batch = Model::Create();
     worked->impl().plannedKeys = false;
+    // The tables left to the load's end are filled in parts of their slots, one thread each:
+    // from one part to more parts than entries, so probe runs pass the parts' ends.
+    batch->impl().fillParts = std::size_t{1} + round++ % 12 * 7;
     std::vector<DocumentInput> inputs;
     for (int i : order) {
       const QString path = QString::fromLatin1(files[i].path);
@@ -628,6 +641,61 @@ TEST(ObjsrvFlatMap, RandomInsertsAndErasuresAnswerAsAStandardMap) {
       }
       EXPECT_EQ(iterated, ref.size());
     }
+  }
+}
+
+// FillInParts against try_emplace of each item in turn: every key's value lists the items met
+// for it (and whether each came first), so the order of a key's items is compared too.
+template <class H>
+void ExpectFillInPartsAsInTurn(std::size_t parts, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  FlatMap<std::uint32_t, std::vector<std::uint32_t>, H> inTurn, filled;
+  for (int i = 0; i < 40; ++i) {  // keys there before
+    const std::uint32_t k = rng() % 300;
+    inTurn[k].push_back(100000);
+    filled[k].push_back(100000);
+  }
+  std::vector<std::uint32_t> keys(700);
+  for (std::uint32_t& k : keys) k = rng() % 300;
+  const auto keyOf = [&](std::size_t i, std::uint32_t* k) {
+    *k = keys[i];
+    return i % 11 != 0;  // some items have none
+  };
+  const auto visit = [](std::size_t i, std::vector<std::uint32_t>& met, bool fresh) {
+    met.push_back(static_cast<std::uint32_t>(i * 2 + fresh));
+  };
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    std::uint32_t k = 0;
+    if (!keyOf(i, &k)) continue;
+    auto [it, fresh] = inTurn.try_emplace(k);
+    visit(i, it->second, fresh);
+  }
+  filled.FillInParts(keys.size(), keys.size(), parts, keyOf, visit, [](std::size_t count, const auto& fn) {
+    mr::com::ForSlices(count, 1, [&](std::size_t from, std::size_t to) {
+      for (std::size_t p = from; p < to; ++p) fn(p);
+    });
+  });
+  ASSERT_EQ(filled.size(), inTurn.size()) << parts;
+  std::size_t iterated = 0;
+  for (const auto& slot : filled) {
+    (void)slot;
+    ++iterated;
+  }
+  EXPECT_EQ(iterated, inTurn.size());
+  for (std::uint32_t k = 0; k < 300; ++k) {
+    const auto a = inTurn.find(k), b = filled.find(k);
+    ASSERT_EQ(a == inTurn.end(), b == filled.end()) << k << " in " << parts << " parts";
+    if (a != inTurn.end()) {
+      EXPECT_EQ(b->second, a->second) << k << " in " << parts << " parts";
+    }
+  }
+}
+
+// Keys crowding a few homes make probe runs that pass the parts' ends and the slots' end.
+TEST(ObjsrvFlatMap, FilledInPartsAnswersAsFilledInTurn) {
+  for (std::size_t parts : {1, 2, 3, 7, 16, 45, 1000}) {
+    ExpectFillInPartsAsInTurn<KeyHash>(parts, static_cast<std::uint32_t>(parts));
+    ExpectFillInPartsAsInTurn<std::hash<std::uint32_t>>(parts, static_cast<std::uint32_t>(parts) + 1);
   }
 }
 
