@@ -925,6 +925,10 @@ TEST_F(PortTest, TheSheetOpensOnItsStartElementAndTheOperationsOnNone) {
         selected = rows.size() == 1 ? list->List()->GetItemText(rows.front(), 0) : QString();
       }
       shown = ShownElementPages(d);
+      if (ScreenshotsWanted()) {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        KeepScreenshot(d, QStringLiteral("port_start_element_%1").arg(QLatin1String(c.port)));
+      }
       Click(d, kIdCancel);
     });
     const QString port = QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port);
