@@ -409,7 +409,7 @@ bool VCompuScaleNestedPropSheet::RemoveAllPages() {
 VCompuScaleListPage::VCompuScaleListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
                                          int direction, std::span<const VControlSpec> controls, int secondId,
                                          const DialogColumnTable& columns)
-    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption, controls, nullptr),
+    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption, controls),
       direction_(direction),
       columns_(columns) {
   list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(kList));

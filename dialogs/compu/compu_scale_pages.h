@@ -115,7 +115,7 @@ class VCompuScaleNestedPropSheet : public VMerovanDataNestedPropSheet {
 // What both list pages share: the list of the scales of one direction (row data: the scale), the
 // nested sheet of the selected scale, and the buttons New, up, down, "Define Order..." and
 // Delete around a second button of the page's own.
-class VCompuScaleListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
+class VCompuScaleListPage : public VMerovanDataNestedPropSheetPropPage<VTypedPage<VCompuMethodDlgData>>,
                             public VSelectionNotifyListCtrl::VISelectionNotify,
                             public VAdvancedListCtrl::VISortNotify {
  public:
@@ -157,7 +157,7 @@ class VCompuScaleListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanD
   // "Define Order..." dialog.
   VCompuScaleListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int direction,
                       std::span<const VControlSpec> controls, int secondId, const DialogColumnTable& columns);
-  VCompuMethodDlgData* Method() const { return dynamic_cast<VCompuMethodDlgData*>(GetDlgData().Get()); }
+  VCompuMethodDlgData* Method() const { return Data(); }
   VCompuScaleList& Scales() const { return Method()->GetScaleList(direction_); }
   // The texts of columns 1 and on.
   virtual QStringList RowTexts(const VCompuScaleCommon& scale) const = 0;

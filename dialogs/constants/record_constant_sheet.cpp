@@ -204,7 +204,7 @@ bool VRecordElementConstant4NestedPropSheet::RemoveAllPages() {
 
 VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDialogData> data)
     : VMerovanDataNestedPropSheetPropPage(std::move(data), kTemplateId, tr("Record Elements"),
-                                          std::span<const VControlSpec>(kElementsControls), nullptr) {
+                                          std::span<const VControlSpec>(kElementsControls)) {
   if ((list_ = qobject_cast<QTableWidget*>(Control(kList)))) {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -6,6 +6,7 @@
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/nested_sheet_page.h"
+#include "dialogs/typed_page.h"
 
 class QKeyEvent;
 class QTableWidget;
@@ -71,7 +72,7 @@ class VRecordElementConstant4NestedPropSheet : public VMerovanDataNestedPropShee
 
 // "Record Elements" (6341): the elements by order index and label beside the nested sheet of
 // the selected one.
-class VRecordElementConstantsPropPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage> {
+class VRecordElementConstantsPropPage : public VMerovanDataNestedPropSheetPropPage<VTypedPage<VRecordConstant4DlgData>> {
  public:
   static constexpr int kTemplateId = 6341;
   static constexpr int kList = VRecordConstant4DlgData::kElementsList;
@@ -103,7 +104,6 @@ class VRecordElementConstantsPropPage : public VMerovanDataNestedPropSheetPropPa
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  VRecordConstant4DlgData* Data() const { return dynamic_cast<VRecordConstant4DlgData*>(GetDlgData().Get()); }
   void Refill(const E* select);
   void ShowSelected();
   void UpdateButtons();

@@ -146,11 +146,6 @@ void VRunnablePointsPropPageOf<Page>::Init() {
 }
 
 template <class Page>
-VRunnableDlgData* VRunnablePointsPropPageOf<Page>::Runnable() const {
-  return dynamic_cast<VRunnableDlgData*>(this->GetDlgData().Get());
-}
-
-template <class Page>
 VBehaviourPointDlgData* VRunnablePointsPropPageOf<Page>::SelectedPoint() const {
   VRunnableDlgData* r = Runnable();
   auto* table = qobject_cast<QTableWidget*>(this->Control(kList));
@@ -236,7 +231,7 @@ void VRunnablePointsPropPageOf<Page>::OnRemove() {
 
 template <class Page>
 bool VRunnablePointsPropPageOf<Page>::DataToControls(bool complete) {
-  auto* d = dynamic_cast<VRunnableDlgData*>(this->GetDlgData().Get());
+  VRunnableDlgData* d = Runnable();
   if (!complete) return true;
   std::vector<QStringList> rows;
   if (d)
@@ -246,8 +241,8 @@ bool VRunnablePointsPropPageOf<Page>::DataToControls(bool complete) {
   return true;
 }
 
-template class VRunnablePointsPropPageOf<VMerovanDataPropPage>;
-template class VRunnablePointsPropPageOf<VMerovanDataNestedPropPage>;
+template class VRunnablePointsPropPageOf<VTypedPage<VRunnableDlgData>>;
+template class VRunnablePointsPropPageOf<VTypedNestedPage<VRunnableDlgData>>;
 
 template <class Page>
 VRunnablePropPageOf<Page>::VRunnablePropPageOf(VSmartPtr<VDialogData> data) requires

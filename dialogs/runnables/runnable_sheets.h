@@ -49,13 +49,13 @@ class VRunnablePointsPropPageOf : public Page {
 
  private:
   void Init();
-  VRunnableDlgData* Runnable() const;
+  VRunnableDlgData* Runnable() const { return this->Data(); }
   VBehaviourPointDlgData* SelectedPoint() const;
   void UpdateButtons();
   behaviour::List list_;
 };
-using VRunnablePointsPropPage = VRunnablePointsPropPageOf<VMerovanDataPropPage>;
-using VRunnablePointsNestedPropPage = VRunnablePointsPropPageOf<VMerovanDataNestedPropPage>;
+using VRunnablePointsPropPage = VRunnablePointsPropPageOf<VTypedPage<VRunnableDlgData>>;
+using VRunnablePointsNestedPropPage = VRunnablePointsPropPageOf<VTypedNestedPage<VRunnableDlgData>>;
 
 // "Properties" (10070): name, symbol, concurrency, least start interval.
 template <class Page>
