@@ -3,6 +3,7 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
+#include "dialogs/ports/port_items.h"
 #include "util/string_resources.h"
 #include "graphics/diagram/graphic_component.h"
 #include "graphics/diagram/graphic_model.h"
@@ -31,8 +32,39 @@ bool NeverOnInterfaceBlocks(unsigned id) { return id == cmd::kOpen || id == 3293
 
 // ---- items ----
 
+namespace {
+
+// The entries the port diagram's two component menus share, inserted at the top (entries already
+// in the menu follow them): usage and tracing, the modes, zoom steps and graphic settings, Show In
+// when asked, and the clipboard, each group after a separator.
+void InsertInterfaceBlockEntries(VMenu* menu, bool showIn) {
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kDelete, LoadResourceString(6007));
+  menu->InsertCommand(0, cmd::kPaste, LoadResourceString(8361));
+  menu->InsertCommand(0, cmd::kCopy, LoadResourceString(8362));
+  menu->InsertSeparator(0);
+  if (showIn) {
+    menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
+    menu->InsertSeparator(0);
+  }
+  InsertGraphicSettingsPopup(menu, 0);
+  menu->InsertCommand(0, scmd::kZoomOut, LoadResourceString(18075));
+  menu->InsertCommand(0, scmd::kZoomIn, LoadResourceString(18074));
+  menu->InsertCommand(0, scmd::kPanMode, LoadResourceString(18008));
+  menu->InsertCommand(0, scmd::kSelectMode, LoadResourceString(18009));
+  menu->InsertSeparator(0);
+  menu->InsertCommand(0, cmd::kConnectorTracing, LoadResourceString(16373));
+  menu->InsertCommand(0, cmd::kObjectUsage, LoadResourceString(16358));
+}
+
+}  // namespace
+
 bool VCommandItemContextComponentType_SWDInterfGraphic::BuildContextMenu(VMenu* menu) {
-  return BuildDiagramElementMenu(this, menu, 0);
+  if (!menu) return false;
+  menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(port_cmd::kAdminDataText));
+  menu->InsertCommand(0, cmd::kProperties, LoadResourceString(6008));
+  InsertInterfaceBlockEntries(menu, false);
+  return true;
 }
 
 bool VCommandItemContextComponentType_SWDInterfGraphic::IsEnabled(unsigned id) {
@@ -51,8 +83,16 @@ bool VCommandItemContextComponentType_SWDInterfGraphic::IsOwnerEntryDeletable(co
 }
 
 bool VCommandItemMasterComponentType_SWDInterfGraphic::BuildContextMenu(VMenu* menu) {
-  if (!BuildDiagramElementMenu(this, menu, 0x10)) return false;
-  // Ports are added to the edited type here.
+  if (!menu) return false;
+  menu->InsertCommand(0, cmd::kProperties, LoadResourceString(6008));
+  menu->InsertCommand(0, cmd::kAdminData, LoadResourceString(port_cmd::kAdminDataText));
+  InsertInterfaceBlockEntries(menu, true);
+  // The ports' arrangement around the block, and the ports added to the edited type.
+  menu->InsertSeparator(0);
+  auto arrange = std::make_shared<VMenu>();
+  for (const auto& [id, text] : {std::pair{41001, 61947}, {41002, 61948}, {41003, 61952}, {41004, 61953}})
+    arrange->AppendCommand(unsigned(id), LoadResourceString(text));
+  menu->InsertPopup(0, LoadResourceString(dmenu::kArrangePortsText), arrange);
   menu->InsertSeparator(0);
   InsertNewPortPopup(menu, 0);
   return true;

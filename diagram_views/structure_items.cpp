@@ -62,17 +62,6 @@ std::shared_ptr<VMenu> PopupOf(std::initializer_list<std::pair<unsigned, int>> e
   return popup;
 }
 
-// Texts of the prototype block's menu.
-constexpr int kGraphicSettingsText = 61980, kShowGridText = 61981, kGridPropertiesText = 61982;
-constexpr int kShowPageBoundsText = 61983, kOrthogonalText = 61984, kArrangePortsText = 61985;
-constexpr int kAlignTopText = 61986, kAlignBottomText = 61987;
-
-// The "&Graphic Settings" popup; the diagram's controller carries its commands out.
-std::shared_ptr<VMenu> GraphicSettingsPopup() {
-  return PopupOf({{vcmd::kShowGrid, kShowGridText}, {vcmd::kSnapToGrid, 18004}, {vcmd::kGridProperties, kGridPropertiesText},
-                  {vcmd::kPageBounds, kShowPageBoundsText}, {vcmd::kCanvasSize, 18001}, {vcmd::kOrthogonal, kOrthogonalText}});
-}
-
 void Broadcast(VNotifyMessage* message) {
   VWspReadAccess read;
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message));
@@ -322,8 +311,18 @@ bool blueprint_ports::NewPortsFromBlueprints(IElement* type, unsigned id, bool b
   return true;
 }
 
-void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector) {
+std::shared_ptr<VMenu> GraphicSettingsPopup() {
+  return PopupOf({{vcmd::kShowGrid, dmenu::kShowGridText}, {vcmd::kSnapToGrid, 18004}, {vcmd::kGridProperties, dmenu::kGridPropertiesText},
+                  {vcmd::kPageBounds, dmenu::kShowPageBoundsText}, {vcmd::kCanvasSize, 18001}, {vcmd::kOrthogonal, dmenu::kOrthogonalText}});
+}
+
+void InsertGraphicSettingsPopup(VMenu* menu, int at) {
+  menu->InsertPopup(at, LoadResourceString(dmenu::kGraphicSettingsText), GraphicSettingsPopup());
+}
+
+void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector, bool graphicSettings) {
   if (menu->Count() > 0) menu->InsertSeparator(0);
+  if (graphicSettings) InsertGraphicSettingsPopup(menu, 0);
   menu->InsertCommand(0, scmd::kZoomOut, LoadResourceString(18075));
   menu->InsertCommand(0, scmd::kZoomIn, LoadResourceString(18074));
   menu->InsertSeparator(0);
@@ -390,7 +389,7 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::BuildContextMenu(VMen
   menu->InsertCommand(0, cmd::kCopy, QStringLiteral("&Copy\tCtrl+C"));
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
-  InsertDiagramMenuEntries(menu, true);
+  InsertDiagramMenuEntries(menu, true, true);
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kConnectorTracing, QStringLiteral("Connector &Tracing..."));
   menu->InsertCommand(0, cmd::kObjectUsage, LoadResourceString(16358));
@@ -557,7 +556,7 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu*
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kShowInPlaceholder, LoadResourceString(57499));
   menu->InsertSeparator(0);
-  menu->InsertPopup(0, LoadResourceString(kGraphicSettingsText), GraphicSettingsPopup());
+  InsertGraphicSettingsPopup(menu, 0);
   menu->InsertCommand(0, scmd::kZoomOut, LoadResourceString(18075));
   menu->InsertCommand(0, scmd::kZoomIn, LoadResourceString(18074));
   menu->InsertSeparator(0);
@@ -570,10 +569,10 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu*
   auto layout = std::make_shared<VMenu>();
   layout->AppendCommand(vcmd::kAlignLeft, LoadResourceString(61950));
   layout->AppendCommand(vcmd::kAlignRight, LoadResourceString(61949));
-  layout->AppendCommand(vcmd::kAlignTop, LoadResourceString(kAlignTopText));
-  layout->AppendCommand(vcmd::kAlignBottom, LoadResourceString(kAlignBottomText));
+  layout->AppendCommand(vcmd::kAlignTop, LoadResourceString(dmenu::kAlignTopText));
+  layout->AppendCommand(vcmd::kAlignBottom, LoadResourceString(dmenu::kAlignBottomText));
   layout->AppendSeparator();
-  layout->InsertPopup(layout->Count(), LoadResourceString(kArrangePortsText),
+  layout->InsertPopup(layout->Count(), LoadResourceString(dmenu::kArrangePortsText),
                       PopupOf({{vcmd::kAlignSpread, 61947}, {vcmd::kAlignPacked, 61948}, {0, 0},
                                {vcmd::kSortAscending, 61952}, {vcmd::kSortDescending, 61953},
                                {vcmd::kConnectedFirst, 18059}, {vcmd::kConnectedLast, 18060}}));

@@ -45,6 +45,13 @@ inline constexpr unsigned kCompleteConnectors = component_cmd::kAutoCreateConnec
                          kCompletePrototypeConnectors = port_cmd::kCompleteConnectors;
 }  // namespace scmd
 
+// Texts of the diagram menus.
+namespace dmenu {
+inline constexpr int kGraphicSettingsText = 61980, kShowGridText = 61981, kGridPropertiesText = 61982;
+inline constexpr int kShowPageBoundsText = 61983, kOrthogonalText = 61984, kArrangePortsText = 61985;
+inline constexpr int kAlignTopText = 61986, kAlignBottomText = 61987;
+}  // namespace dmenu
+
 // An item whose "Properties" opens the property sheet of its one selected element.
 template <class Base>
 class VSheetPropertiesItem : public Base {
@@ -62,7 +69,10 @@ class VSheetPropertiesItem : public Base {
 
 // The diagram entries of the items' menus (each inserted at the top): the modes (with connector
 // drawing when asked) and the zoom steps, above a separator when the menu has entries already.
-void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector = false);
+void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector = false, bool graphicSettings = false);
+// The "&Graphic Settings" popup (grid, page bounds, canvas size, connector style) inserted at the
+// position; the diagram's controller carries its commands out.
+void InsertGraphicSettingsPopup(VMenu* menu, int at);
 // The entries the port menus of the diagrams share, inserted from position at on: usage and
 // tracing, the modes, the zoom steps (the zoom-out entry given), Show In, the clipboard and
 // delete, each group after a separator and a separator last. The position after them.

@@ -4,11 +4,13 @@
 #include <QTest>
 
 #include "core/object/editor_settings.h"
+#include "core/object/menu.h"
 #include "graphics/diagram/interface_design.h"
 #include "diagram_views/interface_controller.h"
 #include "diagram_views/structure_controller.h"
 #include "platform/gui/resizing_windows.h"
 #include "tests/diagram_views/view_fixture.h"
+#include "tests/util/screenshot.h"
 
 namespace {
 
@@ -107,6 +109,38 @@ TEST_F(InterfaceView, TheSelectionMakesTheItemOfItsKindAndAMixedOneNone) {
   ifc()->ClearSelection();
   EXPECT_TRUE(ifc()->UpdateCommand(32941).enabled);
   EXPECT_FALSE(ifc()->UpdateCommand(37788).enabled);
+}
+
+// The type's block and the context read as their groups go; entries already in the menu end up
+// below them.
+TEST_F(InterfaceView, TheBlockAndTheContextMenusReadAsTheirGroupsGo) {
+  const auto text = [](const QMenu& menu) {
+    QStringList items;
+    for (QAction* a : menu.actions())
+      items << (a->isSeparator() ? QStringLiteral("-") : a->menu() ? u'[' + a->text() + u']' : a->text());
+    return items.join(u'|');
+  };
+  ifc()->SelectSymbols({master});
+  QMenu onBlock;
+  ifc()->FillCanvasMenu(&onBlock);
+  EXPECT_EQ(text(onBlock), "[New Port Prototype...]|-|[Arrange &Ports]|-|&Object Usage...|Connector &Tracing...|-|"
+                           "Selection Mode|Pan Mode|Zoom In|Zoom Out|[&Graphic Settings]|-|[Show In...]|-|"
+                           "&Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel|-|Admin Data...|Properties...\tAlt+Enter");
+  KeepScreenshot(&onBlock, QStringLiteral("port_diagram_block_menu"));
+  QMenu* arrange = onBlock.actions().at(2)->menu();
+  ASSERT_TRUE(arrange);
+  EXPECT_EQ(text(*arrange), "Align &Spread|Align &Packed|Sort &Ascending|Sort &Descending");
+  ifc()->ClearSelection();
+  QMenu onContext;
+  ifc()->FillCanvasMenu(&onContext);
+  EXPECT_EQ(text(onContext), "&Object Usage...|Connector &Tracing...|-|Selection Mode|Pan Mode|Zoom In|Zoom Out|"
+                             "[&Graphic Settings]|-|&Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel|-|"
+                             "Properties...\tAlt+Enter|Admin Data...");
+  VMenu given;
+  given.AppendCommand(4711, QStringLiteral("Given"));
+  ASSERT_TRUE(ifc()->MenuItem()->BuildContextMenu(&given));
+  EXPECT_EQ(given.At(given.Count() - 1).text, "Given");
+  EXPECT_EQ(given.At(given.Count() - 2).id, cmd::kAdminData);
 }
 
 TEST_F(InterfaceView, TheViewSettingsAreKeptOnTheComponentType) {

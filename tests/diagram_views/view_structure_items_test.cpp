@@ -169,7 +169,7 @@ TEST_F(StructureItems, TheEmptyCanvasShowsTheMenuOfTheCompositionAndAMixedSelect
   structure()->FillCanvasMenu(&menu);
   const QString text = MenuText(menu);
   EXPECT_TRUE(text.startsWith("New Component...|[New Port Prototype...]|[Connectors]|-|[Navigate]|[&Layout]|-|&Object Usage...|Connector &Tracing...|-|Selection Mode|Pan Mode|"
-                              "Draw Connector Mode|-|Zoom In|Zoom Out|-|"))
+                              "Draw Connector Mode|-|Zoom In|Zoom Out|[&Graphic Settings]|-|"))
       << text.toStdString();
   EXPECT_TRUE(text.endsWith("-|[Show In...]|-|&Copy\tCtrl+C|Paste\tCtrl+V|Delete\tDel|-|Properties...\tAlt+Enter|Admin Data..."))
       << text.toStdString();
@@ -438,6 +438,8 @@ TEST_F(StructureItems, APrototypeBlockStepsThroughTheHierarchyAndCompletesItsTyp
   ASSERT_TRUE(ports);
   EXPECT_EQ(MenuText(*ports), "Align &Spread|Align &Packed|-|Sort &Ascending|Sort &Descending|Sort Connected &First|"
                               "Sort Connected &Last");
+  KeepScreenshot(&menu, QStringLiteral("prototype_block_menu"));
+  KeepScreenshot(layout, QStringLiteral("prototype_block_layout"));
   QMenu* graphic = menu.actions().at(18)->menu();
   ASSERT_TRUE(graphic);
   EXPECT_EQ(MenuText(*graphic), "Show Grid|Snap to Grid|&Grid properties...|Show page bounds|Canvas Size...|Orthogonal Connectors");
