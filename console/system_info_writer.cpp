@@ -1,7 +1,10 @@
 #include "console/system_info_writer.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
@@ -19,6 +22,9 @@
 #include "platform/objsrv/split_parts.h"
 
 namespace {
+
+// Component types per thread at the least when their parts are made.
+constexpr std::size_t kSystemInfoPartsPerThread = 16;
 
 QString LastSegment(const QString& path) { return path.section(u'/', -1); }
 
@@ -66,40 +72,91 @@ QJsonArray SizesJson(const QList<int>& sizes) {
   return a;
 }
 
+// What describing a component type does to the parts of the document that depend on the order
+// of the component types (the error list, the interfaces and types in the order first used, the
+// used interface elements): noted while the component's own part is made, on any thread, and
+// done in the component types' order afterwards.
+struct CollectorStep {
+  enum Kind : std::uint8_t {
+    kComponent,  // a: the component's name, node: its internal behaviour (data type mappings)
+    kPort,       // a: the port, b: its interface's path
+    kQueued,     // a: a data element that a queued communication spec names
+    kType,       // a: a prototype's type reference, b: where it is used
+    kUse,        // a: the port, b: the element of its interface used
+  };
+  Kind kind;
+  QString a, b;
+  ModelNode node;
+};
+
 class Collector {
  public:
-  Collector(const ConsoleWorkspace& ws) : ws_(ws) {}
+  // A collector with `steps` set makes component parts only: it notes the order-dependent steps
+  // there instead of doing them, and works out the names those steps answer by itself (they
+  // depend on the model alone).
+  explicit Collector(const ConsoleWorkspace& ws, std::vector<CollectorStep>* steps = nullptr) : ws_(ws), steps_(steps) {}
+
+  void NoteStepsIn(std::vector<CollectorStep>* steps) { steps_ = steps; }
+
+  // Does what a component's part noted, in its order.
+  void Replay(const std::vector<CollectorStep>& steps) {
+    for (const CollectorStep& s : steps) {
+      switch (s.kind) {
+        case CollectorStep::kComponent:
+          BeginComponent(s.a, s.node);
+          break;
+        case CollectorStep::kPort:
+          portInterfaces_.insert(s.a, s.b);
+          Interface(s.b);
+          break;
+        case CollectorStep::kQueued:
+          queued_.insert(s.a);
+          break;
+        case CollectorStep::kType:
+          Type(s.a, s.b);
+          break;
+        case CollectorStep::kUse:
+          Use(s.a, s.b);
+          break;
+      }
+    }
+  }
 
   QJsonObject Component(const ModelNode& c) {
-    componentName_ = c.ShortName();
+    const QString name = c.ShortName();
     QJsonObject o;
-    o.insert(u"name"_qs, componentName_);
+    o.insert(u"name"_qs, name);
     o.insert(u"package"_qs, ws_.PathOf(c).section(u'/', 0, -2));
     o.insert(u"kind"_qs, c.Tag());
     const ModelNode b = c.Path("INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR");
     o.insert(u"supportsMultipleInstantiation"_qs, b.ChildText("SUPPORTS-MULTIPLE-INSTANTIATION") == u"true"_qs);
-    LoadMappings(b);
-    portInterfaces_.clear();
+    Note(CollectorStep::kComponent, name, {}, b);
+    BeginComponent(name, b);
     QJsonArray ports;
     for (const ModelNode& p : c.Child("PORTS").Children()) {
       const QString tag = p.Tag();
       QString iface = p.ChildText("PROVIDED-INTERFACE-TREF");
       if (iface.isEmpty()) iface = p.ChildText("REQUIRED-INTERFACE-TREF");
       if (iface.isEmpty()) iface = p.ChildText("PROVIDED-REQUIRED-INTERFACE-TREF");
-      portInterfaces_.insert(p.ShortName(), iface);
-      ports.append(QJsonObject{{u"name"_qs, p.ShortName()},
+      const QString portName = p.ShortName();
+      Note(CollectorStep::kPort, portName, iface);
+      portInterfaces_.insert(portName, iface);
+      ports.append(QJsonObject{{u"name"_qs, portName},
                                {u"direction"_qs, IsProvidedPortTag(tag) ? u"provided"_qs : u"required"_qs},
                                {u"interface"_qs, Interface(iface)}});
       for (const char* specs : {"PROVIDED-COM-SPECS", "REQUIRED-COM-SPECS"})
         for (const ModelNode& s : p.Child(specs).Children())
-          if (s.Tag().startsWith(u"QUEUED-"_qs)) queued_.insert(s.ChildText("DATA-ELEMENT-REF"));
+          if (s.Tag().startsWith(u"QUEUED-"_qs)) Queued(s.ChildText("DATA-ELEMENT-REF"));
     }
     o.insert(u"ports"_qs, ports);
     QJsonArray areas;
     for (const ModelNode& ea : b.Child("EXCLUSIVE-AREAS").Children()) areas.append(ea.ShortName());
     o.insert(u"exclusiveAreas"_qs, areas);
     auto typed = [&](const ModelNode& v, const QString& what) {
-      return Type(v.ChildText("TYPE-TREF"), what + u" '"_qs + v.ShortName() + u"' of component type '"_qs + componentName_ + u'\'').name;
+      const QString path = v.ChildText("TYPE-TREF");
+      const QString where = what + u" '"_qs + v.ShortName() + u"' of component type '"_qs + componentName_ + u'\'';
+      Note(CollectorStep::kType, path, where);
+      return Type(path, where).name;
     };
     QJsonArray irvs;
     for (const auto& [tag, expl] : {std::pair{"EXPLICIT-INTER-RUNNABLE-VARIABLES", true},
@@ -133,7 +190,7 @@ class Collector {
       } else if (tag == u"OPERATION-INVOKED-EVENT"_qs) {
         const QString port = LastSegment(e.Path("OPERATION-IREF/CONTEXT-P-PORT-REF").Text());
         const QString op = LastSegment(e.Path("OPERATION-IREF/TARGET-PROVIDED-OPERATION-REF").Text());
-        Use(port, op);
+        UseStep(port, op);
         ev = {{u"kind"_qs, u"OperationInvokedEvent"_qs}, {u"port"_qs, port}, {u"target"_qs, op}};
       } else if (tag == u"INIT-EVENT"_qs) {
         ev = {{u"kind"_qs, u"InitEvent"_qs}};
@@ -159,7 +216,7 @@ class Collector {
           const ModelNode iref = v.Path("ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF");
           const QString port = LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"));
           const QString element = LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"));
-          Use(port, element);
+          UseStep(port, element);
           a.append(QJsonObject{{u"port"_qs, port}, {u"dataElement"_qs, element}});
         }
         return a;
@@ -174,7 +231,7 @@ class Collector {
       for (const ModelNode& sc : r.Child("SERVER-CALL-POINTS").Children()) {
         const QString port = LastSegment(sc.Path("OPERATION-IREF/CONTEXT-R-PORT-REF").Text());
         const QString op = LastSegment(sc.Path("OPERATION-IREF/TARGET-REQUIRED-OPERATION-REF").Text());
-        Use(port, op);
+        UseStep(port, op);
         calls.append(QJsonObject{{u"port"_qs, port}, {u"operation"_qs, op},
                                  {u"synchronous"_qs, sc.Tag() == u"SYNCHRONOUS-SERVER-CALL-POINT"_qs}});
       }
@@ -205,7 +262,7 @@ class Collector {
         if (iref.IsNull()) continue;  // local parameters are reached through Rte_CData
         const QString port = LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"));
         const QString parameter = LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"));
-        Use(port, parameter);
+        UseStep(port, parameter);
         params.append(QJsonObject{{u"port"_qs, port}, {u"parameter"_qs, parameter}});
       }
       o.insert(u"parameterAccess"_qs, params);
@@ -250,8 +307,30 @@ class Collector {
   }
 
   const QStringList& Errors() const { return errors_; }
+  void DropErrors() { errors_.clear(); }
 
  private:
+  void Note(CollectorStep::Kind kind, const QString& a, const QString& b = {}, const ModelNode& node = {}) {
+    if (steps_) steps_->push_back({kind, a, b, node});
+  }
+
+  void BeginComponent(const QString& name, const ModelNode& behavior) {
+    componentName_ = name;
+    LoadMappings(behavior);
+    portInterfaces_.clear();
+  }
+
+  void Queued(const QString& element) {
+    if (steps_) Note(CollectorStep::kQueued, element);
+    else queued_.insert(element);
+  }
+
+  // A used element adds nothing to the component's own part.
+  void UseStep(const QString& port, const QString& element) {
+    if (steps_) Note(CollectorStep::kUse, port, element);
+    else Use(port, element);
+  }
+
   // The element of a port interface that the component's API uses (a data element, operation or
   // parameter): its types are resolved now, with the component's data type mappings, and only
   // used elements go into the file, so an unused one never needs a type.
@@ -335,9 +414,10 @@ class Collector {
   // object server's rule (split_parts.h): one that gives a child other content is an error naming
   // both files.
   ModelNode Lookup(const QString& path) {
+    if (const auto known = looked_.constFind(path); known != looked_.constEnd()) return *known;
     const ModelNode n = ws_.Find(path);
-    if (n.IsNull() || compared_.contains(path)) return n;
-    compared_.insert(path);
+    looked_.insert(path, n);
+    if (n.IsNull() || steps_) return n;
     for (const ModelNode& r : ws_.Repeats(path)) {
       if (SameContent(*n.tree, n.node, *r.tree, r.node)) continue;
       const mr::objsrv::PartJoin j = mr::objsrv::JoinPart(*n.tree, n.node, *r.tree, r.node, mr::objsrv::ReleaseOfPart(*r.tree));
@@ -382,6 +462,7 @@ class Collector {
     }
     const QString name = n.ShortName();
     cNames_.insert(path, name);
+    if (steps_) return {name, {}};  // the definitions and their findings come with the replay
     const QString category = n.ChildText("CATEGORY");
     // The platform's own types are declared by Platform_Types.h.
     if (IsPlatformTypeName(name) && (category == u"VALUE"_qs || category == u"TYPE_REFERENCE"_qs)) return {name, {}};
@@ -592,7 +673,9 @@ class Collector {
   QHash<QString, QString> mapping_;         // application type path -> implementation type path
   QHash<QString, QHash<QString, QString>> joinedMappings_;  // set paths -> their mapping_
   QHash<QString, QJsonObject> usedElements_;
-  QSet<QString> queued_, compared_;
+  std::vector<CollectorStep>* steps_;
+  QSet<QString> queued_;
+  QHash<QString, ModelNode> looked_;  // path -> its element (null for none), each compared once
   QSet<QString> interfaces_, modeGroups_, baseTypePaths_;
   QHash<QString, QString> cNames_;       // implementation type path -> C name
   QHash<QString, QString> cNameOwners_;  // C name -> the path of the type declared with it
@@ -653,31 +736,58 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
   Collector c(workspace);
   // Each component type's part is handed on as soon as it is made, as it reads two levels down
   // in the document (the root's "componentTypes" array): the file of thousands of component
-  // types is never held as one tree. The parts are made in order, a batch at a time, and written
-  // as text on several threads.
+  // types is never held as one tree. The parts are made a batch at a time on several threads,
+  // each by a collector of its thread's own, and handed on in order; what they noted for the rest
+  // of the document is done here in the same order, so the file is the same however many threads
+  // made it.
   std::set<std::pair<const void*, mr::xml::NodeId>> described;
-  std::vector<QJsonObject> batch;
-  std::vector<QByteArray> texts;
+  std::mutex idleLock;
+  std::vector<std::unique_ptr<Collector>> idle;  // the part makers, kept from batch to batch
+  struct Made {
+    QByteArray text;
+    std::vector<CollectorStep> steps;
+  };
+  std::vector<ModelNode> batch;
+  std::vector<Made> made;
   bool first = true;
   auto write = [&]() {
-    texts.assign(batch.size(), QByteArray());
-    mr::com::ForSlices(batch.size(), 32, [&](std::size_t from, std::size_t to) {
-      for (std::size_t i = from; i < to; ++i) {
-        if (!first || i > 0) texts[i] = ",\n";
-        AppendIndented(&texts[i], QJsonDocument(batch[i]).toJson(QJsonDocument::Indented), 2);
+    made.assign(batch.size(), Made());
+    mr::com::ForSlices(batch.size(), kSystemInfoPartsPerThread, [&](std::size_t from, std::size_t to) {
+      std::unique_ptr<Collector> maker;
+      {
+        const std::lock_guard lock(idleLock);
+        if (!idle.empty()) {
+          maker = std::move(idle.back());
+          idle.pop_back();
+        }
       }
+      if (!maker) maker = std::make_unique<Collector>(workspace, &made[from].steps);
+      for (std::size_t i = from; i < to; ++i) {
+        maker->NoteStepsIn(&made[i].steps);
+        const QJsonObject o = maker->Component(batch[i]);
+        maker->DropErrors();
+        if (!first || i > 0) made[i].text = ",\n";
+        AppendIndented(&made[i].text, QJsonDocument(o).toJson(QJsonDocument::Indented), 2);
+      }
+      const std::lock_guard lock(idleLock);
+      idle.push_back(std::move(maker));
     });
-    for (const QByteArray& t : texts) part(t);
+    for (Made& m : made) {
+      c.Replay(m.steps);
+      part(m.text);
+      m = Made();
+    }
     if (!batch.empty()) first = false;
     batch.clear();
-    texts.clear();
+    made.clear();
   };
   for (const ModelNode& n : componentTypes) {
-    batch.push_back(c.Component(n));
+    batch.push_back(n);
     described.insert({n.tree, n.node});
     if (batch.size() == 512) write();
   }
   write();
+  idle.clear();
   for (const ModelNode& n : typeScope)
     if (described.insert({n.tree, n.node}).second) c.Component(n);
   // The root is written with a stand-in item where the parts go; U+0001 is no character of an

@@ -1,3 +1,7 @@
+#include <sched.h>
+
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -319,4 +323,186 @@ TEST(ConsoleWorkspace, SystemInfoOfManyComponentTypes) {
   const QJsonArray components = whole[u"componentTypes"_qs].toArray();
   ASSERT_EQ(components.size(), count);
   for (int i = 0; i < count; ++i) EXPECT_EQ(components.at(i)[u"name"_qs].toString(), u"Swc%1"_qs.arg(i));
+}
+
+namespace {
+
+// Restricts the process to the first `count` CPUs it may use now, for one scope.
+class CwAffinityScope {
+ public:
+  explicit CwAffinityScope(int count) {
+    CPU_ZERO(&old_);
+    sched_getaffinity(0, sizeof old_, &old_);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+      if (CPU_ISSET(cpu, &old_)) {
+        CPU_SET(cpu, &set);
+        ++taken;
+      }
+    ok_ = sched_setaffinity(0, sizeof set, &set) == 0;
+  }
+  ~CwAffinityScope() { sched_setaffinity(0, sizeof old_, &old_); }
+  bool ok() const { return ok_; }
+
+ private:
+  cpu_set_t old_;
+  bool ok_ = false;
+};
+
+}  // namespace
+
+// The component types' parts are made on several threads; the parts of the file that depend on
+// their order (the findings, the interfaces and types in the order first used, which elements are
+// used and whether a queued specification of an earlier component type made them queued) read
+// as when one thread makes them all.
+TEST(ConsoleWorkspace, SystemInfoIsTheSameOnOneThreadAndOnSeveral) {
+  QTemporaryDir dir;
+  const QString types = dir.filePath(u"Types.arxml"_qs), swcs = dir.filePath(u"Swcs.arxml"_qs);
+  const QByteArray head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\">\r\n\t<AR-PACKAGES>\r\n";
+  auto value = [](const char* name, const char* uuid) {
+    return QByteArray("\t\t\t<IMPLEMENTATION-DATA-TYPE UUID=\"") + uuid + "\"><SHORT-NAME>" + name +
+           "</SHORT-NAME><CATEGORY>VALUE</CATEGORY><SW-DATA-DEF-PROPS><SW-DATA-DEF-PROPS-VARIANTS>"
+           "<SW-DATA-DEF-PROPS-CONDITIONAL><BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">/Types/u8</BASE-TYPE-REF>"
+           "</SW-DATA-DEF-PROPS-CONDITIONAL></SW-DATA-DEF-PROPS-VARIANTS></SW-DATA-DEF-PROPS></IMPLEMENTATION-DATA-TYPE>\r\n";
+  };
+  auto element = [](const char* name, const char* type) {
+    return QByteArray("<VARIABLE-DATA-PROTOTYPE><SHORT-NAME>") + name + "</SHORT-NAME><TYPE-TREF DEST=\"" +
+           (QByteArray(type).contains("Speed") || QByteArray(type).contains("Unmapped") ? "APPLICATION-PRIMITIVE-DATA-TYPE"
+                                                                                          : "IMPLEMENTATION-DATA-TYPE") +
+           "\">" + type + "</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>";
+  };
+  auto sharedInterfaces = [&](const char* sharedType) {
+    return "\t\t<AR-PACKAGE><SHORT-NAME>Ifs</SHORT-NAME><ELEMENTS>\r\n"
+           "\t\t\t<SENDER-RECEIVER-INTERFACE><SHORT-NAME>IfShared</SHORT-NAME><DATA-ELEMENTS>" +
+           element("s1", sharedType) + "</DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>\r\n\t\t</ELEMENTS></AR-PACKAGE>\r\n";
+  };
+  {
+    QFile f(types);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(head);
+    f.write("\t\t<AR-PACKAGE UUID=\"6a1f0c2e-91d3-4b7a-a2c5-0d4e8f1b3c01\"><SHORT-NAME>Types</SHORT-NAME><ELEMENTS>\r\n"
+            "\t\t\t<!-- base and implementation types -->\r\n"
+            "\t\t\t<SW-BASE-TYPE><SHORT-NAME>u8</SHORT-NAME><BASE-TYPE-SIZE>8</BASE-TYPE-SIZE></SW-BASE-TYPE>\r\n");
+    for (const char* t : {"T0", "T1", "T2", "T3", "T4", "T5"}) f.write(value(t, "6a1f0c2e-91d3-4b7a-a2c5-0d4e8f1b3c02"));
+    f.write("\t\t\t<APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>Speed</SHORT-NAME><CATEGORY>VALUE</CATEGORY>"
+            "</APPLICATION-PRIMITIVE-DATA-TYPE>\r\n"
+            "\t\t\t<APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>Unmapped</SHORT-NAME><SW-DATA-DEF-PROPS /></APPLICATION-PRIMITIVE-DATA-TYPE>\r\n"
+            "\t\t\t<DATA-TYPE-MAPPING-SET><SHORT-NAME>Maps</SHORT-NAME><DATA-TYPE-MAPS><DATA-TYPE-MAP>"
+            "<APPLICATION-DATA-TYPE-REF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">/Types/Speed</APPLICATION-DATA-TYPE-REF>"
+            "<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/T0</IMPLEMENTATION-DATA-TYPE-REF>"
+            "</DATA-TYPE-MAP></DATA-TYPE-MAPS></DATA-TYPE-MAPPING-SET>\r\n"
+            "\t\t</ELEMENTS><AR-PACKAGES><AR-PACKAGE><SHORT-NAME>Sub</SHORT-NAME><ELEMENTS>\r\n");
+    f.write(value("T1", "6a1f0c2e-91d3-4b7a-a2c5-0d4e8f1b3c03"));  // a second type of the C name T1
+    f.write("\t\t</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AR-PACKAGE>\r\n");
+    f.write("\t\t<AR-PACKAGE><SHORT-NAME>Ifs</SHORT-NAME><ELEMENTS>\r\n\t\t\t<SENDER-RECEIVER-INTERFACE><SHORT-NAME>IfA"
+            "</SHORT-NAME><DATA-ELEMENTS>" + element("a1", "/Types/T1") + element("a2", "/Types/Speed") +
+            "</DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>\r\n\t\t\t<SENDER-RECEIVER-INTERFACE><SHORT-NAME>IfB"
+            "</SHORT-NAME><DATA-ELEMENTS>" + element("b1", "/Types/T2") + element("b2", "/Types/Sub/T1") +
+            "</DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>\r\n\t\t\t<SENDER-RECEIVER-INTERFACE><SHORT-NAME>IfC"
+            "</SHORT-NAME><DATA-ELEMENTS>" + element("c1", "/Types/Unmapped") + element("c2", "/Types/T5") +
+            "</DATA-ELEMENTS></SENDER-RECEIVER-INTERFACE>\r\n\t\t</ELEMENTS></AR-PACKAGE>\r\n");
+    f.write(sharedInterfaces("/Types/T3"));
+    f.write("\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n");
+  }
+  const int count = 48;  // three threads' share at the least
+  {
+    QFile f(swcs);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(head);
+    f.write(sharedInterfaces("/Types/T4"));  // repeated differently: one finding, at its first use
+    f.write("\t\t<AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><ELEMENTS>\r\n");
+    const char* ifs[] = {"IfA", "IfB", "IfC"};
+    const char* els[][2] = {{"a1", "a2"}, {"b1", "b2"}, {"c1", "c2"}};
+    for (int i = 0; i < count; ++i) {
+      const int k = i % 3;
+      const QByteArray x = QByteArray("/Ifs/") + ifs[k];
+      const QByteArray used = els[k][(i / 3) % 2];
+      QByteArray swc = "\t\t\t<APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Swc" + QByteArray::number(i) +
+                       "</SHORT-NAME><PORTS><P-PORT-PROTOTYPE><SHORT-NAME>Sh</SHORT-NAME><PROVIDED-INTERFACE-TREF "
+                       "DEST=\"SENDER-RECEIVER-INTERFACE\">/Ifs/IfShared</PROVIDED-INTERFACE-TREF></P-PORT-PROTOTYPE>"
+                       "<R-PORT-PROTOTYPE><SHORT-NAME>X</SHORT-NAME>";
+      // Queued in some component types, for an element that another one may use first.
+      if (i % 5 == 2)
+        swc += "<REQUIRED-COM-SPECS><QUEUED-RECEIVER-COM-SPEC><DATA-ELEMENT-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">" + x +
+               '/' + els[k][1] + "</DATA-ELEMENT-REF></QUEUED-RECEIVER-COM-SPEC></REQUIRED-COM-SPECS>";
+      swc += "<REQUIRED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">" + x +
+             "</REQUIRED-INTERFACE-TREF></R-PORT-PROTOTYPE></PORTS><INTERNAL-BEHAVIORS><SWC-INTERNAL-BEHAVIOR>"
+             "<SHORT-NAME>B</SHORT-NAME>";
+      if (i % 4 != 3)
+        swc += "<DATA-TYPE-MAPPING-REFS><DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Types/Maps"
+               "</DATA-TYPE-MAPPING-REF></DATA-TYPE-MAPPING-REFS>";
+      const QByteArray pimType = i == 20 ? "/Types/Nope" : i % 7 == 0 ? "/Types/Speed" : "/Types/T" + QByteArray::number(i % 6);
+      swc += "<AR-TYPED-PER-INSTANCE-MEMORYS>" + element("Pim", pimType.constData()) +
+             "</AR-TYPED-PER-INSTANCE-MEMORYS><RUNNABLES><RUNNABLE-ENTITY><SHORT-NAME>Run</SHORT-NAME>"
+             "<DATA-READ-ACCESSS><VARIABLE-ACCESS><SHORT-NAME>r</SHORT-NAME><ACCESSED-VARIABLE><AUTOSAR-VARIABLE-IREF>"
+             "<PORT-PROTOTYPE-REF DEST=\"R-PORT-PROTOTYPE\">/Swcs/Swc" + QByteArray::number(i) +
+             "/X</PORT-PROTOTYPE-REF><TARGET-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">" + x + '/' + used +
+             "</TARGET-DATA-PROTOTYPE-REF></AUTOSAR-VARIABLE-IREF></ACCESSED-VARIABLE></VARIABLE-ACCESS></DATA-READ-ACCESSS>"
+             "</RUNNABLE-ENTITY></RUNNABLES></SWC-INTERNAL-BEHAVIOR></INTERNAL-BEHAVIORS></APPLICATION-SW-COMPONENT-TYPE>\r\n";
+      f.write(swc);
+    }
+    f.write("\t\t</ELEMENTS></AR-PACKAGE>\r\n\t</AR-PACKAGES>\r\n</AUTOSAR>\r\n");
+  }
+  ConsoleWorkspace ws;
+  QString error;
+  ASSERT_TRUE(ws.LoadFiles({types, swcs}, &error)) << error.toStdString();
+  const QList<ModelNode> components = ws.ComponentTypes();
+  ASSERT_EQ(components.size(), count);
+  // Backwards too, so that a part noted by the wrong component type shows.
+  QList<ModelNode> backwards(components.rbegin(), components.rend());
+  for (const QList<ModelNode>& list : {components, backwards}) {
+    QByteArray oneText;
+    QStringList oneErrors;
+    {
+      CwAffinityScope one(1);
+      ASSERT_TRUE(one.ok());
+      oneText = BuildSystemInfo(ws, list, SystemInfoRequest{}, {}, &oneErrors);
+    }
+    QStringList errors;
+    const QByteArray text = BuildSystemInfo(ws, list, SystemInfoRequest{}, {}, &errors);
+    EXPECT_EQ(text, oneText);
+    EXPECT_EQ(errors, oneErrors);
+    const QJsonObject doc = QJsonDocument::fromJson(text).object();
+    QStringList interfaces, dataTypes;
+    for (const QJsonValue& i : doc[u"portInterfaces"_qs].toArray()) interfaces << i[u"name"_qs].toString();
+    for (const QJsonValue& t : doc[u"dataTypes"_qs].toArray()) dataTypes << t[u"path"_qs].toString();
+    if (list.first() == components.first()) {
+      EXPECT_EQ(interfaces, (QStringList{u"IfShared"_qs, u"IfA"_qs, u"IfB"_qs, u"IfC"_qs}));
+      EXPECT_EQ(errors, (QStringList{
+                            u"'/Ifs/IfShared' is defined differently in '"_qs + types + u"' and '"_qs + swcs + u"'."_qs,
+                            u"The application data type '/Types/Unmapped' of the data element 'c1' of port 'X' of "
+                            u"component type 'Swc2' is mapped to no implementation data type."_qs,
+                            u"The application data type '/Types/Speed' of the data element 'a2' of port 'X' of "
+                            u"component type 'Swc3' is mapped to no implementation data type."_qs,
+                            u"The data types '/Types/T1' and '/Types/Sub/T1' have the same C name 'T1'."_qs,
+                            u"The application data type '/Types/Speed' of the per-instance memory 'Pim' of component "
+                            u"type 'Swc7' is mapped to no implementation data type."_qs,
+                            u"The per-instance memory 'Pim' of component type 'Swc20' refers to the unknown data type "
+                            u"'/Types/Nope'."_qs,
+                            u"The application data type '/Types/Speed' of the per-instance memory 'Pim' of component "
+                            u"type 'Swc35' is mapped to no implementation data type."_qs,
+                        }))
+          << errors.join(u'\n').toStdString();
+    }
+    // The elements read (none of the shared interface), each queued when a component type before
+    // its first reader gave it a queued specification: c2 by Swc2 before Swc5 reads it; a2 and b2
+    // only after Swc3 and Swc4 read them.
+    QHash<QString, bool> queued;
+    for (const QJsonValue& i : doc[u"portInterfaces"_qs].toArray())
+      for (const QJsonValue& d : i[u"dataElements"_qs].toArray())
+        queued.insert(i[u"name"_qs].toString() + u'/' + d[u"name"_qs].toString(), d[u"queued"_qs].toBool());
+    EXPECT_EQ(queued.size(), 6);
+    if (list.first() == components.first()) {
+      for (const auto& [name, expected] : {std::pair{"IfA/a1", false}, std::pair{"IfA/a2", false}, std::pair{"IfB/b1", false},
+                                           std::pair{"IfB/b2", false}, std::pair{"IfC/c1", false}, std::pair{"IfC/c2", true}})
+        EXPECT_EQ(queued.value(QString::fromLatin1(name), !expected), expected) << name;
+      EXPECT_EQ(dataTypes, (QStringList{u"/Types/T0"_qs, u"/Types/T1"_qs, u"/Types/T2"_qs, u"/Types/T3"_qs,
+                                        u"/Types/T4"_qs, u"/Types/T5"_qs}))
+          << dataTypes.join(u' ').toStdString();
+    }
+  }
 }
