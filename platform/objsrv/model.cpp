@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/com/comerror.h"
@@ -27,6 +28,9 @@ namespace {
 std::atomic<int> gNextModelIndex{1};
 
 enum SinkKind { kModelSinks = 1, kBOSinks, kMultiDbSinks, kMsSinks };
+// Loads of this many records and more fill their last tables on a thread of their own (as do
+// those of a test that sets the parts of the fill).
+constexpr std::size_t kFillBesideFrom = 16384;
 }  // namespace
 
 Model::Model() : impl_(std::make_unique<Impl>(this)), modelIndex_(gNextModelIndex++) {}
@@ -160,8 +164,33 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     added.push_back(static_cast<int>(doc));
   }
   if (m.deferred.on) {
-    m.FillLoadedTables();
+    // The tables left to the load's end fill beside the resolution (neither reads what the other
+    // writes), on the cores its one-threaded steps leave.
+    const std::size_t named = m.deferred.named;
+    std::exception_ptr fillFailure;
+    std::thread filler;
+    if (m.s.elems.size() >= kFillBesideFrom || m.fillParts != 0) {
+      try {
+        filler = std::thread([&m, named, &fillFailure] {
+          try {
+            m.FillLoadedTables(named);
+          } catch (...) {
+            fillFailure = std::current_exception();
+          }
+        });
+      } catch (const std::system_error&) {  // no thread to be had: filled after the resolution
+      }
+    }
+    struct JoinFiller {
+      std::thread& t;
+      ~JoinFiller() {
+        if (t.joinable()) t.join();
+      }
+    } joinFiller{filler};
     m.ResolveLoaded();
+    if (filler.joinable()) filler.join();
+    else m.FillLoadedTables(named);
+    if (fillFailure) std::rethrow_exception(fillFailure);
   }
   return added;
 }

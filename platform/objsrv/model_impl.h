@@ -402,8 +402,9 @@ struct Model::Impl {
   };
   DeferredResolution deferred;
   void ResolveLoaded();
-  // With the references deferred: the tables the load left to its end (before ResolveLoaded).
-  void FillLoadedTables();
+  // With the references deferred: the tables the load left to its end (`named`: the elements
+  // with a short name it made). Reads nothing ResolveLoaded writes, and the other way round.
+  void FillLoadedTables(std::size_t named);
   // The parts of the slot arrays FillLoadedTables fills each on one thread (0: by the size;
   // tests split small tables).
   std::size_t fillParts = 0;

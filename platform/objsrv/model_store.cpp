@@ -1465,7 +1465,7 @@ std::uint32_t Model::Impl::NewRef(std::uint32_t owner, std::uint32_t doc, xml::N
 // The tables a load into an empty model leaves to its end, filled on several threads: the
 // chains of a kind and name (in the order the elements were made, as NameIndexAdd makes them)
 // and the references by node. Nothing of the load looks them up before.
-void Model::Impl::FillLoadedTables() {
+void Model::Impl::FillLoadedTables(std::size_t named) {
   // A part for each thread; small loads fill on this one.
   const std::size_t parts = fillParts ? fillParts : s.elems.size() < 16384 ? 1 : std::max(1u, com::UsableCpuCount());
   const auto run = [](std::size_t count, const auto& fn) {
@@ -1474,7 +1474,7 @@ void Model::Impl::FillLoadedTables() {
     });
   };
   s.byKindName.FillInParts(
-      s.elems.size(), deferred.named, parts,
+      s.elems.size(), named, parts,
       [this](std::size_t e, std::uint64_t* k) {
         const Elem& x = s.elems[e];
         if (e == 0 || x.nameNode == xml::kNoNode) return false;
