@@ -494,7 +494,8 @@ int VMerovanDataPropPage::PageIndex() const { return sheet_ ? sheet_->GetPageInd
 void WatchControlChanges(QWidget* w, QObject* context, const std::function<void()>& changed) {
   if (auto* e = qobject_cast<QLineEdit*>(w)) QObject::connect(e, &QLineEdit::textEdited, context, changed);
   if (auto* t = qobject_cast<QPlainTextEdit*>(w)) QObject::connect(t, &QPlainTextEdit::textChanged, context, changed);
-  if (auto* c = qobject_cast<QCheckBox*>(w)) QObject::connect(c, &QCheckBox::toggled, context, changed);
+  // A box of three states changes from partly checked to checked without toggling.
+  if (auto* c = qobject_cast<QCheckBox*>(w)) QObject::connect(c, &QCheckBox::stateChanged, context, changed);
   if (auto* r = qobject_cast<QRadioButton*>(w)) QObject::connect(r, &QRadioButton::toggled, context, changed);
   if (auto* c = qobject_cast<QComboBox*>(w)) QObject::connect(c, &QComboBox::currentIndexChanged, context, changed);
 }

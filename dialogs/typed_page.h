@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "dialogs/dialog_fields.h"
@@ -39,6 +40,21 @@ class VFieldPageOf : public PageBase {
   // question that may put the value back, a choice that rearranges the page) and mark the page
   // modified when it does: the watch leaves them to their reactions.
   void MarksChangesItself(std::initializer_list<int> ids) { watched_.insert(watched_.end(), ids.begin(), ids.end()); }
+  // Controls of values that are no field of the data, which the page moves itself (a need's name,
+  // shown or taken as its naming mode says): the watch takes them with the fields' controls.
+  void WatchesAlso(std::initializer_list<int> ids) { alsoWatched_.insert(alsoWatched_.end(), ids.begin(), ids.end()); }
+  // The name edit shows this text instead of the data's name and gives nothing back (an element
+  // without a name of its own, such as an axis embedded in its table, shows "[local]").
+  void ShowInNameEdit(const QString& text) { shownName_ = text; }
+  bool ShowsOwnName() const { return shownName_.isNull(); }
+  // What the name edit shows for a data of this name.
+  QString NameShown(const QString& own) const { return ShowsOwnName() ? own : shownName_; }
+  // The data as another of its faces (an interface that some kinds of data implement); null for a
+  // data without it.
+  template <class T>
+  T* DataAs() const {
+    return dynamic_cast<T*>(this->GetDlgData().Get());
+  }
 
  protected:
   // The watch starts at the first display, once the page class has set its controls up (filled
@@ -52,6 +68,7 @@ class VFieldPageOf : public PageBase {
       this->WatchControl(id);
     };
     watch(nameEdit_);
+    for (int id : alsoWatched_) watch(id);
     for (VBoundField* f : this->GetDlgData()->BoundFields()) {
       if (f->IsShowOnly()) continue;
       watch(f->ControlId());
@@ -65,26 +82,29 @@ class VFieldPageOf : public PageBase {
  private:
   int nameEdit_;
   bool onlyComplete_ = false;
+  QString shownName_;
   std::vector<int> watched_;
+  std::vector<int> alsoWatched_;
 };
 
 // A typed page of a sheet.
 class VFieldPage : public VFieldPageOf<VMerovanDataPropPage> {
  public:
   VFieldPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, std::span<const VControlSpec> controls,
-             int nameEdit)
-      : VFieldPageOf(nameEdit, std::move(data), templateId, caption, controls) {}
+             int nameEdit, VNotifyParent* notifyParent = nullptr)
+      : VFieldPageOf(nameEdit, std::move(data), templateId, caption, controls, notifyParent) {}
 };
 
 template <class DataT>
 class VTypedPage : public VFieldPage {
  public:
+  // notifyParent: where a page outside a sheet reports its changes (none: its sheet).
   VTypedPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, std::span<const VControlSpec> controls,
-             int nameEdit = -1)
-      : VFieldPage(std::move(data), templateId, caption, controls, nameEdit) {}
+             int nameEdit = -1, VNotifyParent* notifyParent = nullptr)
+      : VFieldPage(std::move(data), templateId, caption, controls, nameEdit, notifyParent) {}
 
   // The page's data as its own type (null for a data of another type).
-  DataT* Data() const { return dynamic_cast<DataT*>(GetDlgData().Get()); }
+  DataT* Data() const { return this->template DataAs<DataT>(); }
 
   // The name, then the fields and what ToControls shows.
   bool DataToControls(bool complete) override {
@@ -92,7 +112,7 @@ class VTypedPage : public VFieldPage {
     if (!data) return false;
     WatchFields();
     if (ExchangesOnlyWhenComplete() && !complete) return true;
-    if (QLineEdit* name = NameEditControl()) name->setText(data->GetName());
+    if (QLineEdit* name = NameEditControl()) name->setText(NameShown(data->GetName()));
     return ToControls(*data, complete);
   }
   // The name, then the fields and what FromControls takes; false keeps the user on the page.
@@ -100,7 +120,7 @@ class VTypedPage : public VFieldPage {
     DataT* data = Data();
     if (!data) return false;
     if (ExchangesOnlyWhenComplete() && !complete) return true;
-    if (QLineEdit* name = NameEditControl()) data->SetName(name->text());
+    if (QLineEdit* name = NameEditControl(); name && ShowsOwnName()) data->SetName(name->text());
     return FromControls(*data, complete);
   }
 
@@ -123,21 +143,21 @@ class VTypedNestedPage : public VFieldPageOf<VMerovanDataNestedPropPage> {
                    VNotifyParent* owner, int nameEdit = -1)
       : VFieldPageOf(nameEdit, templateId, caption, controls, owner) {}
 
-  DataT* Data() const { return dynamic_cast<DataT*>(GetDlgData().Get()); }
+  DataT* Data() const { return this->template DataAs<DataT>(); }
 
   bool DataToControls(bool complete) override {
     DataT* data = Data();
     if (!data) return true;
     WatchFields();
     if (ExchangesOnlyWhenComplete() && !complete) return true;
-    if (QLineEdit* name = NameEditControl()) name->setText(data->GetName());
+    if (QLineEdit* name = NameEditControl()) name->setText(NameShown(data->GetName()));
     return ToControls(*data, complete);
   }
   bool ControlsToData(bool complete) override {
     DataT* data = Data();
     if (!data) return true;
     if (ExchangesOnlyWhenComplete() && !complete) return true;
-    if (QLineEdit* name = NameEditControl()) data->SetName(name->text());
+    if (QLineEdit* name = NameEditControl(); name && ShowsOwnName()) data->SetName(name->text());
     return FromControls(*data, complete);
   }
 
@@ -148,3 +168,10 @@ class VTypedNestedPage : public VFieldPageOf<VMerovanDataNestedPropPage> {
   }
   virtual bool FromControls(DataT&, bool /*complete*/) { return ControlsToFields(); }
 };
+
+// The typed page over a page base: a page class written once for a sheet and for a nested sheet
+// (template <class Page> class VMyPageOf : public VTypedPageOver<Page, VMyDlgData>, with Page
+// VMerovanDataPropPage or VMerovanDataNestedPropPage).
+template <class Page, class DataT>
+using VTypedPageOver = std::conditional_t<std::is_base_of_v<VMerovanDataNestedPropPage, Page>, VTypedNestedPage<DataT>,
+                                          VTypedPage<DataT>>;

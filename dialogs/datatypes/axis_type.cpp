@@ -288,53 +288,39 @@ constexpr VControlSpec kAxisControls[] = {
 }  // namespace
 
 VAxisAppPropPage::VAxisAppPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Axis Properties"), kAxisControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Axis Properties"), kAxisControls, kNameEdit) {
+  if (Data() && Data()->IsConfiguredEmbedded()) ShowInNameEdit(LoadResourceString(agg_text::kLocalAxis));
   Control(kCategoryCombo)->setEnabled(false);
   for (int id : {kMinEdit, kMaxEdit}) {
     Edit(id)->setMaxLength(256);
     Edit(id)->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit(id)));
   }
-  for (int id : {kNameEdit, kMinEdit, kMaxEdit, kCategoryCombo, kCalibrationCombo}) WatchControl(id);
   connect(qobject_cast<QCheckBox*>(Control(kDynamicResize)), &QCheckBox::clicked, this, &VAxisAppPropPage::OnDynamicResize);
 }
 
-VAxisAppDlgData* VAxisAppPropPage::Axis() const { return dynamic_cast<VAxisAppDlgData*>(GetDlgData().Get()); }
-
-bool VAxisAppPropPage::DataToControls(bool) {
-  VAxisAppDlgData* axis = Axis();
-  if (!axis) return false;
-  Edit(kNameEdit)->setText(axis->IsConfiguredEmbedded() ? LoadResourceString(agg_text::kLocalAxis) : axis->GetName());
+bool VAxisAppPropPage::ToControls(VAxisAppDlgData& axis, bool) {
   FieldsToControls();
-  const bool dynamic = axis->minAxisPoints >= 1 && axis->minAxisPoints != axis->maxAxisPoints;
+  const bool dynamic = axis.minAxisPoints >= 1 && axis.minAxisPoints != axis.maxAxisPoints;
   auto* check = qobject_cast<QCheckBox*>(Control(kDynamicResize));
   if (dynamic) check->setChecked(true);
   OnDynamicResize();
   return true;
 }
 
-bool VAxisAppPropPage::ControlsToData(bool) {
-  VAxisAppDlgData* axis = Axis();
-  if (!axis) return false;
-  // A count that is no integer keeps the user on its edit ("Enter an integer.").
-  if (!ControlsToFields()) return false;
-  if (!axis->IsConfiguredEmbedded()) axis->SetName(Edit(kNameEdit)->text());
-  return true;
-}
-
 void VAxisAppPropPage::OnDynamicResize() {
   const bool on = qobject_cast<QCheckBox*>(Control(kDynamicResize))->isChecked();
   Control(36412)->setEnabled(on);
-  SetControlEditable(kMinEdit, on && Axis() && !Axis()->IsReadOnly());
+  SetControlEditable(kMinEdit, on && Data() && !Data()->IsReadOnly());
 }
 
 void VAxisAppPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+  VTypedPage::UpdateControlStates();
   OnDynamicResize();
 }
 
 bool VAxisAppPropPage::ShowReferenceProperties(int editId) {
-  if (editId != kInputTypeEdit) return VMerovanDataPropPage::ShowReferenceProperties(editId);
-  VAxisAppDlgData* axis = Axis();
+  if (editId != kInputTypeEdit) return VTypedPage::ShowReferenceProperties(editId);
+  VAxisAppDlgData* axis = Data();
   const ElementPtr type = axis ? axis->inputVariableType.Element() : nullptr;
   if (!type) return false;
   // The input variable type is no value of the axis: its sheet leaves the page unmodified.

@@ -7,6 +7,7 @@
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class VAxisAppDlgConfig;
 
@@ -90,7 +91,7 @@ class VAxisAppDlgData : public VDataTypeDlgData {
 };
 
 // "Axis Properties" (36400).
-class VAxisAppPropPage : public VMerovanDataPropPage {
+class VAxisAppPropPage : public VTypedPage<VAxisAppDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 36400;
@@ -105,9 +106,8 @@ class VAxisAppPropPage : public VMerovanDataPropPage {
   static constexpr int kCalibrationCombo = VAxisAppDlgData::kCalibrationCombo;
   static constexpr int kDynamicResize = 8791;
 
+  // An axis embedded in its table has no name of its own: its name edit shows "[local]".
   explicit VAxisAppPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 
   // The reference rows (input variable type, compu method, data constraint, unit) are run by
   // the page base; the input variable type creates a numeric type and opens the data type sheet.
@@ -116,8 +116,8 @@ class VAxisAppPropPage : public VMerovanDataPropPage {
   // The minimum stays as "dynamic re-size" says.
   void UpdateControlStates() override;
 
- private:
-  VAxisAppDlgData* Axis() const;
+ protected:
+  bool ToControls(VAxisAppDlgData& axis, bool complete) override;
 };
 
 class VAxisAppPropSheet : public VMerovanDataPropSheet {

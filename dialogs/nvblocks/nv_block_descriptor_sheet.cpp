@@ -132,22 +132,22 @@ QString ShortNameOf(IElement* e) {
 template <class Page>
 VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VSmartPtr<VDialogData> data) requires
     std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), kTemplateId, QStringLiteral("Properties"), kDescriptorControls) {
+    : Base(std::move(data), kTemplateId, QStringLiteral("Properties"), kDescriptorControls, ctl::kNameEdit) {
   Init();
 }
 
 template <class Page>
 VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VNotifyParent* owner) requires
     std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(kTemplateId, QStringLiteral("Properties"), kDescriptorControls, owner) {
+    : Base(kTemplateId, QStringLiteral("Properties"), kDescriptorControls, owner, ctl::kNameEdit) {
   Init();
 }
 
 template <class Page>
 void VNVBlockDescriptorPropPageOf<Page>::Init() {
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
-  for (int id : {ctl::kNameEdit, ctl::kRamNameEdit, ctl::kRomNameEdit, ctl::kRomAccessCombo, ctl::kDirtyFlag})
-    this->WatchControl(id);
+  // The values move on the first display and on OK or Apply.
+  this->ExchangeOnlyWhenComplete();
   if (auto* box = qobject_cast<QAbstractButton*>(this->Control(ctl::kRomCheck)))
     QObject::connect(box, &QAbstractButton::clicked, this, [this] { OnRomBlock(); });
   for (const VNvInitValueRow& row : kNvInitValueRows) {
@@ -169,11 +169,7 @@ void VNVBlockDescriptorPropPageOf<Page>::Init() {
 }
 
 template <class Page>
-bool VNVBlockDescriptorPropPageOf<Page>::DataToControls(bool complete) {
-  VNVBlockDescriptorDlgData* d = Data();
-  if (!d) return !this->GetDlgData();
-  if (!complete) return true;
-  this->Edit(ctl::kNameEdit)->setText(d->GetName());
+bool VNVBlockDescriptorPropPageOf<Page>::ToControls(VNVBlockDescriptorDlgData&, bool) {
   this->FieldsToControls();
   ShowInitValues();
   ShowTriggerText();
@@ -253,7 +249,7 @@ void VNVBlockDescriptorPropPageOf<Page>::DropInitValueOf(int dataTypeEdit) {
 
 template <class Page>
 bool VNVBlockDescriptorPropPageOf<Page>::CreateReferenceOf(int editId, unsigned command) {
-  if (!Page::CreateReferenceOf(editId, command)) return false;
+  if (!Base::CreateReferenceOf(editId, command)) return false;
   // A block's value was one of its former type: a new type starts it without one.
   if (editId == ctl::kRamDataTypeEdit || editId == ctl::kRomDataTypeEdit) DropInitValueOf(editId);
   return true;
@@ -264,11 +260,11 @@ bool VNVBlockDescriptorPropPageOf<Page>::SelectReference(int editId) {
   VNVBlockDescriptorDlgData* d = Data();
   if (editId == ctl::kRomDataTypeEdit) {
     // Another ROM type leaves the block without its value (the RAM block keeps its own).
-    if (!Page::SelectReference(editId)) return false;
+    if (!Base::SelectReference(editId)) return false;
     DropInitValueOf(editId);
     return true;
   }
-  if (editId != ctl::kTriggerEdit || !d) return Page::SelectReference(editId);
+  if (editId != ctl::kTriggerEdit || !d) return Base::SelectReference(editId);
   if (d->IsReadOnly() || d->periodicTrigger.IsReadOnly()) return false;
   VDataItemSet events;
   VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
@@ -298,17 +294,8 @@ bool VNVBlockDescriptorPropPageOf<Page>::SelectReference(int editId) {
 }
 
 template <class Page>
-bool VNVBlockDescriptorPropPageOf<Page>::ControlsToData(bool complete) {
-  VNVBlockDescriptorDlgData* d = Data();
-  if (!d) return !this->GetDlgData();
-  if (!complete) return true;
-  d->SetName(this->Edit(ctl::kNameEdit)->text());
-  return this->ControlsToFields();
-}
-
-template <class Page>
 void VNVBlockDescriptorPropPageOf<Page>::UpdateControlStates() {
-  Page::UpdateControlStates();
+  Base::UpdateControlStates();
   VNVBlockDescriptorDlgData* d = Data();
   if (!d) return;
   // An init value's own sheet needs one.
@@ -354,25 +341,24 @@ template class VNVBlockDescriptorPropPageOf<VMerovanDataNestedPropPage>;
 template <class Page>
 VNVBlockDescriptorNeedPropPageOf<Page>::VNVBlockDescriptorNeedPropPageOf(VSmartPtr<VDialogData> data) requires
     std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), kTemplateId, QStringLiteral("NV Block Need"), NeedControls()) {
+    : Base(std::move(data), kTemplateId, QStringLiteral("NV Block Need"), NeedControls()) {
   Init();
 }
 
 template <class Page>
 VNVBlockDescriptorNeedPropPageOf<Page>::VNVBlockDescriptorNeedPropPageOf(VNotifyParent* owner) requires
     std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(kTemplateId, QStringLiteral("NV Block Need"), NeedControls(), owner) {
+    : Base(kTemplateId, QStringLiteral("NV Block Need"), NeedControls(), owner) {
   Init();
 }
 
 template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::Init() {
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
-  this->WatchControl(ctl::kNeedNameEdit);
+  this->ExchangeOnlyWhenComplete();
   InitPortList();
   for (const VNeedAttributeSpec& a : NeedAttributesOf(kind::kNvBlockNeed)) {
     if (a.prop == Prop::CategoryText) continue;
-    if (a.valueId) this->WatchControl(a.valueId);
     if (auto* box = qobject_cast<QCheckBox*>(this->Control(a.checkId)))
       QObject::connect(box, &QCheckBox::clicked, this, [this, prop = a.prop, separate = a.valueId != 0](bool on) {
         VNeedAttributeField* f = Data() ? Data()->Attribute(prop) : nullptr;
@@ -470,12 +456,9 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::OnAssignRole() {
 }
 
 template <class Page>
-bool VNVBlockDescriptorNeedPropPageOf<Page>::DataToControls(bool complete) {
-  VNVBlockDescriptorDlgData* d = Data();
-  if (!d) return !this->GetDlgData();
-  if (!complete) return true;
+bool VNVBlockDescriptorNeedPropPageOf<Page>::ToControls(VNVBlockDescriptorDlgData& d, bool) {
   this->FieldsToControls();
-  for (const auto& a : d->Attributes())
+  for (const auto& a : d.Attributes())
     if (auto* box = qobject_cast<QCheckBox*>(this->Control(a->Spec().checkId)); box && a->Spec().valueId) {
       const QSignalBlocker block(box);
       box->setChecked(a->IsSet());
@@ -486,12 +469,9 @@ bool VNVBlockDescriptorNeedPropPageOf<Page>::DataToControls(bool complete) {
 }
 
 template <class Page>
-bool VNVBlockDescriptorNeedPropPageOf<Page>::ControlsToData(bool complete) {
-  VNVBlockDescriptorDlgData* d = Data();
-  if (!d) return !this->GetDlgData();
-  if (!complete) return true;
+bool VNVBlockDescriptorNeedPropPageOf<Page>::FromControls(VNVBlockDescriptorDlgData& d, bool) {
   // The boxes say which values are written; the values come from their controls.
-  for (const auto& a : d->Attributes())
+  for (const auto& a : d.Attributes())
     if (auto* box = qobject_cast<QCheckBox*>(this->Control(a->Spec().checkId)); box && a->Spec().valueId)
       a->SetSet(box->isChecked());
   return this->ControlsToFields();
@@ -499,7 +479,7 @@ bool VNVBlockDescriptorNeedPropPageOf<Page>::ControlsToData(bool complete) {
 
 template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::UpdateControlStates() {
-  Page::UpdateControlStates();
+  Base::UpdateControlStates();
   VNVBlockDescriptorDlgData* d = Data();
   if (!d) return;
   // The label and value of an attribute follow its box.

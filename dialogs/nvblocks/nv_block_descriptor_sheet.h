@@ -10,19 +10,20 @@
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/serviceneeds/port_assignment_list.h"
+#include "dialogs/typed_page.h"
 
 struct VNvInitValueRow;
 
 // "Properties" (8749).
 template <class Page>
-class VNVBlockDescriptorPropPageOf : public Page {
+class VNVBlockDescriptorPropPageOf : public VTypedPageOver<Page, VNVBlockDescriptorDlgData> {
+  using Base = VTypedPageOver<Page, VNVBlockDescriptorDlgData>;
+
  public:
   static constexpr int kTemplateId = 8749;
   explicit VNVBlockDescriptorPropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
   explicit VNVBlockDescriptorPropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
 
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   // The periodic trigger's "...": "Select Periodic Trigger" among the type's timing events.
   // Another ROM data type leaves the ROM block without its init value.
@@ -32,8 +33,9 @@ class VNVBlockDescriptorPropPageOf : public Page {
   bool CreateReferenceOf(int editId, unsigned command) override;
 
  private:
+  using Base::Data;
+  bool ToControls(VNVBlockDescriptorDlgData& data, bool complete) override;
   void Init();
-  VNVBlockDescriptorDlgData* Data() const { return dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get()); }
   void FillReceptionTriggers();
   // The trigger's edit: period, runnable and event ("<None>" without one).
   void ShowTriggerText();
@@ -52,14 +54,14 @@ using VNVBlockDescriptorNestedPropPage = VNVBlockDescriptorPropPageOf<VMerovanDa
 // "NV Block Need" (14462): the need's name and its attributes, each set or left out, and the ports
 // of the type assigned to it in their roles.
 template <class Page>
-class VNVBlockDescriptorNeedPropPageOf : public Page {
+class VNVBlockDescriptorNeedPropPageOf : public VTypedPageOver<Page, VNVBlockDescriptorDlgData> {
+  using Base = VTypedPageOver<Page, VNVBlockDescriptorDlgData>;
+
  public:
   static constexpr int kTemplateId = 14462;
   explicit VNVBlockDescriptorNeedPropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
   explicit VNVBlockDescriptorNeedPropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
 
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
 
   // The port assignments' rows: "port|interface|role".
@@ -76,7 +78,9 @@ class VNVBlockDescriptorNeedPropPageOf : public Page {
   void RefillPortAssignments();
   void RunPortAssignment(int mode);
   std::vector<VPortPrototypeDlgData*> SelectedPorts() const;
-  VNVBlockDescriptorDlgData* Data() const { return dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get()); }
+  using Base::Data;
+  bool ToControls(VNVBlockDescriptorDlgData& data, bool complete) override;
+  bool FromControls(VNVBlockDescriptorDlgData& data, bool complete) override;
   VPortAssignmentList ports_;
 };
 

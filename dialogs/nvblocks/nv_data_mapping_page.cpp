@@ -91,14 +91,14 @@ QString NvShortName(IElement* e) {
 template <class Page>
 VNVBlockDescriptorMappingPropPageOf<Page>::VNVBlockDescriptorMappingPropPageOf(VSmartPtr<VDialogData> data) requires
     std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), kTemplateId, QStringLiteral("NV Block Data Mapping"), kMappingControls) {
+    : Base(std::move(data), kTemplateId, QStringLiteral("NV Block Data Mapping"), kMappingControls) {
   Init();
 }
 
 template <class Page>
 VNVBlockDescriptorMappingPropPageOf<Page>::VNVBlockDescriptorMappingPropPageOf(VNotifyParent* owner) requires
     std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(kTemplateId, QStringLiteral("NV Block Data Mapping"), kMappingControls, owner) {
+    : Base(kTemplateId, QStringLiteral("NV Block Data Mapping"), kMappingControls, owner) {
   Init();
 }
 
@@ -124,15 +124,9 @@ void VNVBlockDescriptorMappingPropPageOf<Page>::Init() {
 }
 
 template <class Page>
-bool VNVBlockDescriptorMappingPropPageOf<Page>::DataToControls(bool) {
-  if (!Data()) return !this->GetDlgData();
+bool VNVBlockDescriptorMappingPropPageOf<Page>::ToControls(VNVBlockDescriptorDlgData&, bool) {
   FillTree(QString());
   return true;
-}
-
-template <class Page>
-bool VNVBlockDescriptorMappingPropPageOf<Page>::ControlsToData(bool) {
-  return Data() != nullptr || !this->GetDlgData();
 }
 
 template <class Page>

@@ -7,6 +7,7 @@
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/table_dialog.h"
+#include "dialogs/typed_page.h"
 
 class QTreeWidgetItem;
 
@@ -28,14 +29,13 @@ inline constexpr int kNonMappedOnly = 3602;
 }  // namespace nv_mapping_ctl
 
 template <class Page>
-class VNVBlockDescriptorMappingPropPageOf : public Page {
+class VNVBlockDescriptorMappingPropPageOf : public VTypedPageOver<Page, VNVBlockDescriptorDlgData> {
+  using Base = VTypedPageOver<Page, VNVBlockDescriptorDlgData>;
+
  public:
   static constexpr int kTemplateId = 6350;
   explicit VNVBlockDescriptorMappingPropPageOf(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
   explicit VNVBlockDescriptorMappingPropPageOf(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
-
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
 
   // The rows: every element below the RAM block, parents first; the row of the key selected.
   void FillTree(const QString& key);
@@ -47,8 +47,11 @@ class VNVBlockDescriptorMappingPropPageOf : public Page {
   void OnNvDataProperties();
 
  private:
+  using Base::Data;
+  // The page shows the mappings; what it changes is in the descriptor's tree already.
+  bool ToControls(VNVBlockDescriptorDlgData&, bool) override;
+  bool FromControls(VNVBlockDescriptorDlgData&, bool) override { return true; }
   void Init();
-  VNVBlockDescriptorDlgData* Data() const { return dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get()); }
   // The one selected row: its element node, and its mapping when it is a mapping's row.
   bool Selected(VNVDescriptorMappingDlgData** node, VNVDataMappingDlgData** mapping) const;
   void ShowMenu(const QPoint& at);

@@ -70,13 +70,10 @@ std::span<const VControlSpec> ControlsOf(int kind) {
 
 VPackageAssignmentPropPage::VPackageAssignmentPropPage(VSmartPtr<VDialogData> data, VNotifyParent* notifyParent,
                                                        int kind)
-    : VMerovanDataPropPage(std::move(data), TemplateOf(kind), tr("Package"), ControlsOf(kind), notifyParent),
+    : VTypedPage(std::move(data), TemplateOf(kind), tr("Package"), ControlsOf(kind), -1, notifyParent),
       kind_(IsComponentKind(kind) || IsCompositionKind(kind) ? kind : -1) {
   for (int id : {kBehaviorNameEdit, kImplementationNameEdit, kCompositionNameEdit})
-    if (QLineEdit* e = Edit(id)) {
-      e->setMaxLength(kSubElementNameLength);
-      WatchControl(id);
-    }
+    if (QLineEdit* e = Edit(id)) e->setMaxLength(kSubElementNameLength);
   auto onClick = [this](int id, auto handler) {
     if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) connect(b, &QAbstractButton::clicked, this, handler);
   };
@@ -89,7 +86,7 @@ VPackageAssignmentPropPage::VPackageAssignmentPropPage(VSmartPtr<VDialogData> da
 }
 
 VSubElementNaming* VPackageAssignmentPropPage::Naming() const {
-  return kind_ != -1 ? dynamic_cast<VSubElementNaming*>(GetDlgData().Get()) : nullptr;
+  return kind_ != -1 ? DataAs<VSubElementNaming>() : nullptr;
 }
 
 bool VPackageAssignmentPropPage::IsChecked(int id) const {
@@ -110,10 +107,8 @@ void VPackageAssignmentPropPage::Follow(std::initializer_list<int> taken, std::i
   for (int id : shown) FieldToControl(id);
 }
 
-bool VPackageAssignmentPropPage::DataToControls(bool complete) {
-  VDialogData* data = GetDlgData().Get();
-  if (!data) return true;
-  if (complete) SetText(kPathEdit, data->GetPackagePath());
+bool VPackageAssignmentPropPage::ToControls(VDialogData& data, bool complete) {
+  if (complete) SetText(kPathEdit, data.GetPackagePath());
   // The automatic names follow what the other pages changed meanwhile.
   if (VSubElementNaming* naming = Naming()) {
     naming->FollowElement();
@@ -123,7 +118,7 @@ bool VPackageAssignmentPropPage::DataToControls(bool complete) {
   return true;
 }
 
-bool VPackageAssignmentPropPage::ControlsToData(bool complete) {
+bool VPackageAssignmentPropPage::FromControls(VDialogData&, bool complete) {
   if (kind_ == -1) return true;
   if (!Naming()) return false;
   if (IsCompositionKind(kind_) && !complete) return true;
@@ -131,7 +126,7 @@ bool VPackageAssignmentPropPage::ControlsToData(bool complete) {
 }
 
 void VPackageAssignmentPropPage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+  VTypedPage::UpdateControlStates();
   ApplyHandlingStates();
 }
 

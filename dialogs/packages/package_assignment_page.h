@@ -6,6 +6,7 @@
 
 #include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 // What the package page asks of the dialog data of a component type or an ECU composition
 // besides the fields bound to its sub-element controls (the handling radio pairs, the name edits
@@ -24,7 +25,7 @@ class VSubElementNaming {
 
 // "Package" (6302 for any kind, 14448 for component types, 14450 for ECU compositions): the
 // path of the target package (6705, always read-only) and "..." (6706).
-class VPackageAssignmentPropPage : public VMerovanDataPropPage {
+class VPackageAssignmentPropPage : public VTypedPage<VDialogData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 6302;
@@ -55,10 +56,12 @@ class VPackageAssignmentPropPage : public VMerovanDataPropPage {
   // kind: -1 any packageable kind, else the component type or ECU composition kind.
   explicit VPackageAssignmentPropPage(VSmartPtr<VDialogData> data, VNotifyParent* notifyParent = nullptr,
                                       int kind = -1);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   int Kind() const { return kind_; }
+
+ protected:
+  bool ToControls(VDialogData& data, bool complete) override;
+  bool FromControls(VDialogData& data, bool complete) override;
 
  private:
   // The data's naming for a component type or ECU composition page (null otherwise).

@@ -605,6 +605,12 @@ VECUPortPrototypeListPropPage_AR4::VECUPortPrototypeListPropPage_AR4(VSmartPtr<V
 
 VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
   compositionHandling.ShowAsRadios(sub_element::kCompositionRadios);
+  namespace cctl = ecu_composition_ctl;
+  systemName.Bind(cctl::kSystemName);
+  systemDescription.Bind(cctl::kSystemDescription);
+  projectAssistantFile.Bind(cctl::kProjectFile).SetShowOnly();
+  extractVersion.Bind(cctl::kExtractVersion);
+  systemVersion.Bind(cctl::kSystemVersion);
 }
 
 QString VECUCompositionDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kEcuCompositionCaption); }
@@ -654,11 +660,8 @@ bool VECUCompositionDlgData::Load(bool complete) {
   if (vmodel::TypeId(GetElement().Get()) != kind::kEcuSwComposition) return false;
   compositionHandling.LoadValue(0);
   compositionName.LoadValue(EcuCompositionTextOf(GetElement().Get(), mr::objsrv::Prop::SubElementCompositionName));
-  systemName.clear();
-  systemDescription.clear();
-  projectAssistantFile.clear();
-  extractVersion.clear();
-  systemVersion.clear();
+  for (VTextField* text : {&systemName, &systemDescription, &projectAssistantFile, &extractVersion, &systemVersion})
+    text->LoadValue(QString());
   systemPackage = nullptr;
   selectiveImport_.clear();
   ports_.clear();
@@ -685,17 +688,19 @@ bool VECUCompositionDlgData::Load(bool complete) {
     portGroups_.Load(this, context);
   }
   if (!project) return true;
-  ThrowIfFailed(project->GetShortName(&systemName));
-  systemDescription = EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::Description);
-  projectAssistantFile = EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::ProjectAssistantFile);
-  extractVersion = EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::ExtractVersion);
-  systemVersion = EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::SystemVersion);
+  QString projectName;
+  ThrowIfFailed(project->GetShortName(&projectName));
+  systemName.LoadValue(projectName);
+  systemDescription.LoadValue(EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::Description));
+  projectAssistantFile.LoadValue(EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::ProjectAssistantFile));
+  extractVersion.LoadValue(EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::ExtractVersion));
+  systemVersion.LoadValue(EcuCompositionTextOf(project.Get(), mr::objsrv::Prop::SystemVersion));
   auto packageable = project.As<mr::objsrv::IPackageableElement>();
   if (!packageable) return false;
   mr::com::ComPtr<mr::objsrv::IPackage> package;
   ThrowIfFailed(packageable->GetPackage(&package));
   systemPackage = package;
-  if (!projectAssistantFile.isEmpty()) {
+  if (!projectAssistantFile.Get().isEmpty()) {
     try {
       VApplProjectAssistantFileReader reader;
       reader.Load(GetProjectFilePath(project.Get()));
@@ -719,7 +724,7 @@ int VECUCompositionDlgData::Validate() {
     return VPackageAssignmentPropPage::kCompositionNameEdit;
   }
   if (GetECUProject()) {
-    if (systemName.isEmpty()) {
+    if (systemName.Get().isEmpty()) {
       ShowErrorMessage(dlg_text::kNameMissing, {LoadResourceString(signals_text::kEcuProjectCaption)});
       return 3621;
     }
@@ -746,7 +751,7 @@ bool VECUCompositionDlgData::Store(bool complete) {
   if (!project) return true;
   QString current;
   ThrowIfFailed(project->GetShortName(&current));
-  if (QString::compare(current, systemName, Qt::CaseSensitive) != 0) ThrowIfFailed(project->SetShortName(systemName));
+  if (QString::compare(current, systemName.Get(), Qt::CaseSensitive) != 0) ThrowIfFailed(project->SetShortName(systemName));
   WriteEcuCompositionText(project.Get(), mr::objsrv::Prop::Description, systemDescription);
   auto packageable = project.As<mr::objsrv::IPackageableElement>();
   if (!packageable) return false;
@@ -805,7 +810,7 @@ bool VECUCompositionDlgData::ContainsPort(const VDialogData* port) const {
 bool VECUCompositionDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (pageIndex == kSystemPage) {
     if (controlId == 16589) return true;
-    const bool fromProject = !projectAssistantFile.isEmpty() && selectiveImport_ != QLatin1String("CommunicationOnly");
+    const bool fromProject = !projectAssistantFile.Get().isEmpty() && selectiveImport_ != QLatin1String("CommunicationOnly");
     for (int id : {3621, 6705, 6706, 16215, 16594, 16595})
       if (id == controlId && fromProject) return true;
   }

@@ -135,7 +135,10 @@ class VECUCompositionDlgData : public VDialogData, public VSubElementNaming {
   QString GetKindCaption() const override;
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;
-  std::vector<VBoundField*> BoundFields() override { return {&compositionHandling, &compositionName}; }
+  std::vector<VBoundField*> BoundFields() override {
+    return {&compositionHandling, &compositionName, &systemName,      &systemDescription,
+            &projectAssistantFile, &extractVersion,  &systemVersion};
+  }
   // The composition's naming is chosen when it is made; nothing follows its name here.
   void FollowElement() override {}
 
@@ -146,8 +149,10 @@ class VECUCompositionDlgData : public VDialogData, public VSubElementNaming {
   QString GetSystemPackagePath() const { return PackagePathText(systemPackage.Get()); }
   void SetSystemPackage(const VSmartPtr<VDataItem>& package);
 
-  // The System page's values, as the page shows them.
-  QString systemName, systemDescription, projectAssistantFile, extractVersion, systemVersion;
+  // The System page's values: the ECU project's, which the data reads and writes itself (the
+  // project file is only shown).
+  VTextField systemName{kSettingField}, systemDescription{kSettingField}, projectAssistantFile{kSettingField},
+      extractVersion{kSettingField}, systemVersion{kSettingField};
   PackagePtr systemPackage;
   // Code 1: the sub-element composition is named automatically.
   VEnumField compositionHandling{VPackageAssignmentPropPage::kCompositionManual, kSettingField,

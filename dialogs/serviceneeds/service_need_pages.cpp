@@ -235,20 +235,29 @@ std::span<const np::FidRole> need_page::FidRolesOf(int needKind) {
 
 // ---- the page ------------------------------------------------------------------------------
 
+namespace {
+// The kind of the need a modal sheet shows: its page's table follows it.
+int KindOfShownNeed(const VSmartPtr<VDialogData>& data) {
+  auto* need = dynamic_cast<const VServiceNeedsDlgData*>(data.Get());
+  return need ? need->GetNeedKind() : -1;
+}
+}  // namespace
+
 template <class Page>
 VServiceNeedPropPage<Page>::VServiceNeedPropPage(VSmartPtr<VDialogData> data) requires
     std::derived_from<Page, VMerovanDataPropPage>
-    : Page(data, np::TemplateOf(dynamic_cast<VServiceNeedsDlgData*>(data.Get())->GetNeedKind()),
-           QStringLiteral("Service Need"),
-           np::ControlsOf(dynamic_cast<VServiceNeedsDlgData*>(data.Get())->GetNeedKind())),
-      kind_(dynamic_cast<VServiceNeedsDlgData*>(data.Get())->GetNeedKind()) {
+    : Base(data, np::TemplateOf(KindOfShownNeed(data)), QStringLiteral("Service Need"),
+           np::ControlsOf(KindOfShownNeed(data)), need_ctl::kNameEdit),
+      kind_(KindOfShownNeed(data)) {
   Init();
 }
 
 template <class Page>
 VServiceNeedPropPage<Page>::VServiceNeedPropPage(VNotifyParent* owner, int needKind) requires
     std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(np::TemplateOf(needKind), QStringLiteral("Service Need"), np::ControlsOf(needKind), owner), kind_(needKind) {
+    : Base(np::TemplateOf(needKind), QStringLiteral("Service Need"), np::ControlsOf(needKind), owner,
+           need_ctl::kNameEdit),
+      kind_(needKind) {
   Init();
 }
 
@@ -309,11 +318,12 @@ void VServiceNeedPropPage<Page>::Init() {
       auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
       if (mode && mode->currentIndex() == kAutomatic) this->Edit(need_ctl::kNeedNameEdit)->setText(text);
     });
-  this->WatchControl(need_ctl::kNameEdit);
-  this->WatchControl(need_ctl::kNeedNameEdit);
+  // The values move on the first display and on OK or Apply; the need name is no field (its
+  // naming mode says whether it is the name).
+  this->ExchangeOnlyWhenComplete();
+  this->WatchesAlso({need_ctl::kNeedNameEdit});
   for (const VNeedAttributeSpec& a : NeedAttributesOf(kind_)) {
     if (a.onlyWith != Prop::Count_) continue;
-    if (a.valueId) this->WatchControl(a.valueId);
     if (auto* box = qobject_cast<QCheckBox*>(this->Control(a.checkId)))
       QObject::connect(box, &QCheckBox::clicked, this, [this, prop = a.prop, separate = a.valueId != 0](bool on) {
         if (VNeedAttributeField* f = Need() ? Need()->Attribute(prop) : nullptr; f && separate) f->SetSet(on);
@@ -419,11 +429,8 @@ void VServiceNeedPropPage<Page>::Changed() {
 }
 
 template <class Page>
-bool VServiceNeedPropPage<Page>::DataToControls(bool complete) {
-  VServiceNeedsDlgData* d = Need();
-  if (!d) return !this->GetDlgData();
-  if (!complete) return true;
-  this->Edit(need_ctl::kNameEdit)->setText(d->GetName());
+bool VServiceNeedPropPage<Page>::ToControls(VServiceNeedsDlgData& need, bool) {
+  VServiceNeedsDlgData* d = &need;
   this->Edit(need_ctl::kNeedNameEdit)->setText(d->autoNeedName ? d->GetName() : d->needName.Get());
   if (auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode))) {
     const QSignalBlocker block(mode);
@@ -444,11 +451,8 @@ bool VServiceNeedPropPage<Page>::DataToControls(bool complete) {
 }
 
 template <class Page>
-bool VServiceNeedPropPage<Page>::ControlsToData(bool complete) {
-  VServiceNeedsDlgData* d = Need();
-  if (!d) return !this->GetDlgData();
-  if (!complete) return true;
-  d->SetName(this->Edit(need_ctl::kNameEdit)->text());
+bool VServiceNeedPropPage<Page>::FromControls(VServiceNeedsDlgData& need, bool) {
+  VServiceNeedsDlgData* d = &need;
   auto* mode = qobject_cast<QComboBox*>(this->Control(need_ctl::kNamingMode));
   d->autoNeedName = !mode || mode->currentIndex() == kAutomatic;
   d->needName.Set(d->autoNeedName ? d->GetName() : this->Edit(need_ctl::kNeedNameEdit)->text());
@@ -481,7 +485,7 @@ void VServiceNeedPropPage<Page>::ShowNamedTexts() {
 
 template <class Page>
 void VServiceNeedPropPage<Page>::UpdateControlStates() {
-  Page::UpdateControlStates();
+  Base::UpdateControlStates();
   VServiceNeedsDlgData* d = Need();
   if (!d) return;
   const bool locked = d->IsReadOnly();
@@ -1027,12 +1031,12 @@ void VServiceNeedPropPage<Page>::OnDebounceDetails() {
 
 template <class Page>
 QSize VServiceNeedPropPage<Page>::sizeHint() const {
-  return ScrolledPageSizeHint(this, Page::sizeHint());
+  return ScrolledPageSizeHint(this, Base::sizeHint());
 }
 
 template <class Page>
 QSize VServiceNeedPropPage<Page>::minimumSizeHint() const {
-  return ScrolledPageMinimumSizeHint(this, Page::minimumSizeHint());
+  return ScrolledPageMinimumSizeHint(this, Base::minimumSizeHint());
 }
 
 template class VServiceNeedPropPage<VMerovanDataPropPage>;

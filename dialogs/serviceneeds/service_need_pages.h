@@ -14,6 +14,7 @@
 #include "dialogs/serviceneeds/service_need_data.h"
 #include "dialogs/serviceneeds/service_need_items.h"
 #include "dialogs/table_dialog.h"
+#include "dialogs/typed_page.h"
 
 class QMenu;
 
@@ -64,7 +65,9 @@ const SiblingRow* SiblingRowOf(int needKind);
 }  // namespace need_page
 
 template <class Page>
-class VServiceNeedPropPage : public Page {
+class VServiceNeedPropPage : public VTypedPageOver<Page, VServiceNeedsDlgData> {
+  using Base = VTypedPageOver<Page, VServiceNeedsDlgData>;
+
  public:
   // In a top-level sheet: the sheet's dialog data.
   explicit VServiceNeedPropPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
@@ -72,8 +75,6 @@ class VServiceNeedPropPage : public Page {
   VServiceNeedPropPage(VNotifyParent* owner, int needKind) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
 
   ~VServiceNeedPropPage() override;
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
   // A port made elsewhere (a port creation message) in the need's component type joins the
   // type's service ports, so that the page offers it; a need without changes the page has not
@@ -84,7 +85,7 @@ class VServiceNeedPropPage : public Page {
   QSize minimumSizeHint() const override;
 
   int NeedKind() const { return kind_; }
-  VServiceNeedsDlgData* Need() const { return dynamic_cast<VServiceNeedsDlgData*>(this->GetDlgData().Get()); }
+  VServiceNeedsDlgData* Need() const { return this->Data(); }
   // The rows of the port list, top to bottom, as "port|interface|role".
   QStringList PortRows() const;
   QStringList FidRows() const;
@@ -119,6 +120,11 @@ class VServiceNeedPropPage : public Page {
   void OnRemoveData();
   void OnDataProperties();
   void OnAssignDataRole();
+
+ protected:
+  // The need name as its naming mode says, the boxes of the optional attributes, the lists.
+  bool ToControls(VServiceNeedsDlgData& need, bool complete) override;
+  bool FromControls(VServiceNeedsDlgData& need, bool complete) override;
 
  private:
   void FillDataList();

@@ -262,23 +262,18 @@ std::vector<VControlSpec> ControlsOfRows(std::span<const VOptionRow> rows) {
 
 VOptionTablePage::VOptionTablePage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
                                    std::span<const VOptionRow> rows)
-    : VMerovanDataPropPage(std::move(data), templateId, caption, ControlsOfRows(rows)), rows_(rows) {
+    : VTypedPage(std::move(data), templateId, caption, ControlsOfRows(rows)), rows_(rows) {
   if (VWorkspaceSettingsDlgData* options = Options()) options->BindOptionRows(rows_);
   for (const VOptionRow& r : rows_) {
     const VCtl kind = r.control.kind;
     if (kind != VCtl::Check && kind != VCtl::Radio && kind != VCtl::Combo) continue;
     if (auto* combo = qobject_cast<QComboBox*>(Control(r.control.id)))
       combo->addItems(QString::fromUtf8(r.control.text).split(QLatin1Char('\n')));
-    WatchControl(r.control.id);
     if (auto* b = qobject_cast<QAbstractButton*>(Control(r.control.id))) {
       const int id = r.control.id;
       connect(b, &QAbstractButton::clicked, this, [this, id] { OnClicked(id); });
     }
   }
-}
-
-VWorkspaceSettingsDlgData* VOptionTablePage::Options() const {
-  return dynamic_cast<VWorkspaceSettingsDlgData*>(GetDlgData().Get());
 }
 
 bool VOptionTablePage::IsChecked(int id) const {
@@ -290,18 +285,16 @@ void VOptionTablePage::SetChecked(int id, bool on) {
   if (auto* b = qobject_cast<QAbstractButton*>(Control(id))) b->setChecked(on);
 }
 
-bool VOptionTablePage::DataToControls(bool) {
-  VWorkspaceSettingsDlgData* data = Options();
-  if (!data) return false;
+bool VOptionTablePage::ToControls(VWorkspaceSettingsDlgData& data, bool) {
   for (const VOptionRow& r : rows_)
-    if (VBoundField* field = data->FieldOfRow(r))
+    if (VBoundField* field = data.FieldOfRow(r))
       if (QWidget* control = Control(r.control.id)) field->ToControl(control);
   UpdateOwnStates();
   return true;
 }
 
 void VOptionTablePage::UpdateControlStates() {
-  VMerovanDataPropPage::UpdateControlStates();
+  VTypedPage::UpdateControlStates();
   // Default packages change only through their "..." buttons.
   for (const VOptionRow& r : rows_)
     if (r.control.kind == VCtl::ReadOnlyEdit)
@@ -309,12 +302,10 @@ void VOptionTablePage::UpdateControlStates() {
   UpdateOwnStates();
 }
 
-bool VOptionTablePage::ControlsToData(bool) {
-  VWorkspaceSettingsDlgData* data = Options();
-  if (!data) return false;
+bool VOptionTablePage::FromControls(VWorkspaceSettingsDlgData& data, bool) {
   // Flags, indexes and the shown package texts: no control of these holds a refused value.
   for (const VOptionRow& r : rows_)
-    if (VBoundField* field = data->FieldOfRow(r))
+    if (VBoundField* field = data.FieldOfRow(r))
       if (QWidget* control = Control(r.control.id)) field->FromControl(control, nullptr);
   return true;
 }

@@ -16,6 +16,7 @@
 #include "app/workspace_options.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 // How a row's control shows its option.
 enum class VOptionBind {
@@ -98,21 +99,22 @@ class VWorkspaceSettingsDlgData : public VDialogData {
 
 // A page over a table of option rows: the controls built from the rows, the values moved
 // between them and the dialog data, and every change reported to the sheet.
-class VOptionTablePage : public VMerovanDataPropPage {
+class VOptionTablePage : public VTypedPage<VWorkspaceSettingsDlgData> {
   Q_OBJECT
  public:
   VOptionTablePage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
                    std::span<const VOptionRow> rows);
 
-  VWorkspaceSettingsDlgData* Options() const;
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
+  VWorkspaceSettingsDlgData* Options() const { return Data(); }
   void UpdateControlStates() override;
   // Whether the row's check box or radio button is checked.
   bool IsChecked(int id) const;
   void SetChecked(int id, bool on);
 
  protected:
+  // The fields of the page's own rows (the pages repeat control ids).
+  bool ToControls(VWorkspaceSettingsDlgData& data, bool complete) override;
+  bool FromControls(VWorkspaceSettingsDlgData& data, bool complete) override;
   // After the values were shown: the page's own control states.
   virtual void UpdateOwnStates() {}
   // A click on a row's check box or radio button (after the change was reported).

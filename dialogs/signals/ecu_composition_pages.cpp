@@ -39,10 +39,6 @@ constexpr VControlSpec kEcuSystemPageControls[] = {
     {cctl::kSystemDescription, VCtl::RichEdit, "", 6, 0, 3, kAnchorStretchX | kAnchorStretchY},
 };
 
-VECUCompositionDlgData* CompositionData(const VSmartPtr<VDialogData>& data) {
-  return dynamic_cast<VECUCompositionDlgData*>(data.Get());
-}
-
 }  // namespace
 
 VECUCompositionPropPage::VECUCompositionPropPage(VSmartPtr<VDialogData> data)
@@ -51,28 +47,23 @@ VECUCompositionPropPage::VECUCompositionPropPage(VSmartPtr<VDialogData> data)
 }
 
 VSystemPropPage::VSystemPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("System"), kEcuSystemPageControls) {
-  for (int id : {cctl::kSystemName, cctl::kExtractVersion, cctl::kSystemVersion, cctl::kSystemDescription}) WatchControl(id);
+    : VTypedPage(std::move(data), kTemplateId, tr("System"), kEcuSystemPageControls) {
+  ExchangeOnlyWhenComplete();
   if (auto* b = qobject_cast<QAbstractButton*>(Control(cctl::kChoosePackage)))
     connect(b, &QAbstractButton::clicked, this, [this] { OnSelectPackage(); });
 }
 
-bool VSystemPropPage::DataToControls(bool complete) {
-  VECUCompositionDlgData* data = CompositionData(GetDlgData());
-  if (!data) return false;
-  if (!complete || !data->HasElement()) return true;
-  Edit(cctl::kSystemName)->setText(data->systemName);
-  Edit(cctl::kSystemPackage)->setText(data->GetSystemPackagePath());
-  Edit(cctl::kExtractVersion)->setText(data->extractVersion);
-  Edit(cctl::kSystemVersion)->setText(data->systemVersion);
-  Edit(cctl::kProjectFile)->setText(data->projectAssistantFile);
-  TextEdit(cctl::kSystemDescription)->setPlainText(data->systemDescription);
-  if (!data->projectAssistantFile.isEmpty()) {
+bool VSystemPropPage::ToControls(VECUCompositionDlgData& data, bool) {
+  if (!data.HasElement()) return true;
+  FieldsToControls();
+  Edit(cctl::kSystemPackage)->setText(data.GetSystemPackagePath());
+  const QString file = data.projectAssistantFile;
+  if (!file.isEmpty()) {
     VWspReadAccess access;
-    const auto project = data->GetECUProject();
-    VApplCommandLineExpander expander(MakeMacroModelObject(project.Get()), data->projectAssistantFile, data->systemName);
+    const auto project = data.GetECUProject();
+    VApplCommandLineExpander expander(MakeMacroModelObject(project.Get()), file, data.systemName.Get());
     QString expanded, resolved;
-    expander.Expand(data->projectAssistantFile, expanded);
+    expander.Expand(file, expanded);
     VAbsPathFromRelToWorkspaceFolder resolver(expanded);
     if (!resolver.Resolve(resolved) || !FileExists(resolved))
       ShowErrorMessage(signals_text::kFileMissing, {resolved.isEmpty() ? expanded : resolved});
@@ -80,20 +71,12 @@ bool VSystemPropPage::DataToControls(bool complete) {
   return true;
 }
 
-bool VSystemPropPage::ControlsToData(bool complete) {
-  VECUCompositionDlgData* data = CompositionData(GetDlgData());
-  if (!data) return false;
-  if (!complete || !data->HasElement()) return true;
-  data->systemName = Edit(cctl::kSystemName)->text();
-  data->projectAssistantFile = Edit(cctl::kProjectFile)->text().trimmed();
-  data->systemDescription = TextEdit(cctl::kSystemDescription)->toPlainText();
-  data->extractVersion = Edit(cctl::kExtractVersion)->text();
-  data->systemVersion = Edit(cctl::kSystemVersion)->text();
-  return true;
+bool VSystemPropPage::FromControls(VECUCompositionDlgData& data, bool) {
+  return !data.HasElement() || ControlsToFields();
 }
 
 void VSystemPropPage::OnSelectPackage() {
-  VECUCompositionDlgData* data = CompositionData(GetDlgData());
+  VECUCompositionDlgData* data = Data();
   if (!data || data->IsControlReadOnly(PageIndex(), cctl::kChoosePackage)) return;
   VSelectPackageDlg dialog(data->GetSystemPackageItem(), this);
   if (dialog.DoModal() != kModalOk || !dialog.GetSelectedPackage()) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The pages of the ECU composition sheet: the composition's name ("ECU Composition") and the
 // ECU project it belongs to ("System": name, package, versions, project file and description).
+#include "dialogs/ports/port_list_pages.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/typed_page.h"
 
@@ -24,13 +25,17 @@ class VECUCompositionPropPage : public VTypedPage<VDialogData> {
 };
 
 // "System" (16824).
-class VSystemPropPage : public VMerovanDataPropPage {
+class VSystemPropPage : public VTypedPage<VECUCompositionDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16824;
+  // The ECU project's values, moved on the first display and on OK or Apply, for a composition of
+  // an ECU project.
   explicit VSystemPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   // "...": the package of the ECU project, shown at once, stored with the sheet.
   void OnSelectPackage();
+
+ protected:
+  bool ToControls(VECUCompositionDlgData& data, bool complete) override;
+  bool FromControls(VECUCompositionDlgData& data, bool complete) override;
 };
