@@ -276,7 +276,8 @@ HRESULT Model::ReplaceDocument(int doc, std::unique_ptr<xml::DocTree> tree) {
   m.replacingDoc = kNoElem;
   m.BeforeWrite();
   const xml::DocTree& t = *m.s.docs[d].tree;
-  m.IndexLoadedDocument(d, PlanIndex(t, t.Root()));
+  // The keys planned with the tree, as for a file of a load.
+  m.IndexLoadedDocument(d, PlanIndex(t, t.Root(), m.plannedKeys ? &m.s.docs[d].path : nullptr));
   return S_OK;
 }
 

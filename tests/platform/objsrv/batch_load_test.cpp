@@ -253,7 +253,7 @@ QStringList Records(Model& model) {
                .arg(x.knPrev)
                .arg(x.knNext);
     // The head and tail of its chain of a kind and name.
-    if (x.nameNode != mr::xml::kNoNode) {
+    if ((x.flags & kAlive) && x.nameNode != mr::xml::kNoNode) {
       const auto chain = m.s.byKindName.find(Model::Impl::NameHash(0x80000000u | static_cast<std::uint32_t>(x.kind), m.NameView(static_cast<std::uint32_t>(e))));
       out.last() += chain == m.s.byKindName.end() ? QStringLiteral(" none")
                                                   : QStringLiteral(" %1..%2").arg(chain->second.first).arg(chain->second.second);
@@ -586,6 +586,35 @@ TEST(ObjsrvBatchLoad, KeysPlannedWithTheFilesAreThoseOfTheIndexStep) {
       ifs << Model::Impl::KeyText(impl.s.elems[e].key) + u' ' + QString::number(impl.s.elems[e].doc);
   // A's, B's own (another UUID) and B's third; C's and the last file's If join A's too.
   EXPECT_EQ(ifs.size(), 3) << qPrintable(ifs.join(u','));
+}
+
+// A file read again in a change set (as an import of a changed file of the workspace does)
+// plans its keys with its tree too. A file among the four above, first with a type of its own,
+// takes the content of each of them in turn: names repeat, parts join other files' elements,
+// UUIDs clash anew, a short name holds a comment. The records and the snapshot are those of
+// working every key out in the index step, after the commit and after a revert.
+TEST(ObjsrvBatchLoad, AFileReadAgainPlansItsKeysAsTheIndexStepWorksThemOut) {
+  const char* const own = "<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS><IMPLEMENTATION-DATA-TYPE "
+                          "UUID=\"7c2e0000-0000-4000-8000-0000000000e1\"><SHORT-NAME>Own</SHORT-NAME>"
+                          "</IMPLEMENTATION-DATA-TYPE></ELEMENTS></AR-PACKAGE>";
+  const File files[] = {{"/ws/a/Rep.arxml", kRepA}, {"/ws/again.arxml", own}, {"/ws/b/Rep.arxml", kRepB},
+                        {"/ws/c.arxml", kRepC}, {"/ws/odd.arxml", kRepOdd}};
+  for (const char* content : {kRepA, kRepB, kRepC, kRepOdd}) {
+    for (bool commit : {true, false}) {
+      ComPtr<Model> worked = Model::Create(), planned = Model::Create();
+      worked->impl().plannedKeys = false;
+      for (Model* m : {worked.Get(), planned.Get()}) {
+        std::vector<DocumentInput> inputs;
+        for (const File& f : files) inputs.push_back({QString::fromLatin1(f.path), ReadPackages(f.packages), false});
+        AddDocuments(*m, std::move(inputs));
+        ASSERT_EQ(m->BeginChangeSet(), S_OK);
+        ASSERT_EQ(m->ReplaceDocument(1, ReadPackages(content)), S_OK);
+        ASSERT_EQ(commit ? m->CommitChangeSet() : m->RevertChangeSet(), S_OK);
+      }
+      ASSERT_EQ(Records(*planned), Records(*worked)) << content << commit;
+      ASSERT_EQ(Snapshot(*planned), Snapshot(*worked)) << content << commit;
+    }
+  }
 }
 
 struct KeyHash {
