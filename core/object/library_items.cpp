@@ -84,10 +84,10 @@ const VLibraryCreationCommand kCreationCommands[] = {
      "New Array Constant...", "ArrayConstant"},
     {kNodeConstants, 37951, kind::kConstant, ConstantKind::kRecord, &kOptDefaultPackageConstants,
      "New Record Constant...", "RecordConstant"},
-    {kNodeConstants, 7100, kind::kConstant, ConstantKind::kApplicationValue, &kOptDefaultPackageConstants,
-     "New Application Constant...", "ApplicationConstant"},
     {kNodeConstants, 6850, kind::kConstant, ConstantKind::kReference, &kOptDefaultPackageConstants,
      "New Reference Constant...", "ReferenceConstant"},
+    {kNodeConstants, 7100, kind::kConstant, ConstantKind::kApplicationValue, &kOptDefaultPackageConstants,
+     "New Application Constant...", "ApplicationConstant"},
     {kNodeModeGroups, 6212, kind::kModeDeclarationGroup, -1, &kOptDefaultPackageModeDeclarationGroups,
      "New Mode Declaration Group...", "ModeDeclarationGroup"},
     {kNodePortInterfaces, 38786, kind::kPortInterface, 1, &kOptDefaultPackagePortInterfaces,
@@ -402,13 +402,37 @@ struct PackagePopup {
 constexpr PackagePopup kPackagePopups[] = {
     {kNodeComponentTypes, "New Component Type"}, {kNodeApplicationTypes, "Application Data Types"},
     {kNodeImplementationTypes, "Implementation Data Types"}, {kNodeConstants, "New Constant"},
-    {kNodePortInterfaces, "New Port Interface"}, {kNodeMappingSets, "New Mapping Set"},
+    {kNodePortInterfaces, "New Application Port Interface"},
+    {kNodeServicePortInterfaces, "New Service Port Interface"}, {kNodeMappingSets, "New Mapping Set"},
 };
 constexpr int kPackageMenuNodes[] = {kNodeComponentTypes, kNodeApplicationTypes, kNodeImplementationTypes,
                                      kNodeBaseTypes,      kNodeUnits,            kNodeCompuMethods,
                                      kNodeDataConstraints, kNodeConstants,        kNodeModeGroups,
-                                     kNodePortInterfaces, kNodeMappingSets,      kNodeBlueprintMappingSets,
-                                     kNodePortBlueprints, kNodeAddressingMethods};
+                                     kNodePortInterfaces, kNodeServicePortInterfaces, kNodeMappingSets,
+                                     kNodeBlueprintMappingSets, kNodePortBlueprints, kNodeAddressingMethods};
+
+// The package menu holds both port interface popups, so its service entries carry ids of their own;
+// each stands for the service node's command of the same kind.
+struct PackageServiceCommand {
+  unsigned package;
+  unsigned category;
+};
+constexpr PackageServiceCommand kPackageServiceCommands[] = {
+    {37925, 38786}, {37926, 38791}, {37927, 6217}, {36588, 36568}};
+
+unsigned PackageCommandOf(const VLibraryCreationCommand& c) {
+  if (c.node != kNodeServicePortInterfaces) return c.command;
+  for (const PackageServiceCommand& p : kPackageServiceCommands)
+    if (p.category == c.command) return p.package;
+  return c.command;
+}
+
+// The creation command behind a package menu id: a service entry's, else the first of its id.
+const VLibraryCreationCommand* PackageCreationCommand(unsigned id) {
+  for (const PackageServiceCommand& p : kPackageServiceCommands)
+    if (p.package == id) return FindLibraryCreationCommand(p.category, kNodeServicePortInterfaces);
+  return FindLibraryCreationCommand(id);
+}
 
 bool IsPackageLocked(VModelObject* o) {
   VARIANT_BOOL v = VARIANT_FALSE;
@@ -438,11 +462,11 @@ bool VCommandItemLibraryPackage::BuildContextMenu(VMenu* menu) {
     for (const PackagePopup& p : kPackagePopups)
       if (p.node == node && commands.size() > 1) popupText = p.text;
     if (!popupText) {
-      for (const auto* c : commands) menu->InsertCommand(at++, c->command, QString::fromLatin1(c->text));
+      for (const auto* c : commands) menu->InsertCommand(at++, PackageCommandOf(*c), QString::fromLatin1(c->text));
       continue;
     }
     auto popup = std::make_shared<VMenu>();
-    for (const auto* c : commands) popup->AppendCommand(c->command, QString::fromLatin1(c->text));
+    for (const auto* c : commands) popup->AppendCommand(PackageCommandOf(*c), QString::fromLatin1(c->text));
     menu->InsertPopup(at++, QString::fromLatin1(popupText), std::move(popup));
   }
   menu->InsertSeparator(at);
@@ -466,7 +490,7 @@ bool VCommandItemLibraryPackage::IsEnabled(unsigned id) {
     default:
       break;
   }
-  if (const VLibraryCreationCommand* c = FindLibraryCreationCommand(id))
+  if (const VLibraryCreationCommand* c = PackageCreationCommand(id))
     return WritablePackage() && IsLibraryCreationAllowed(*c) && HasNewElementSheet(c->kind, c->category);
   // A root package can always be added; a child package needs a package that takes it.
   if (id == kNewRootPackage) return HasNewElementSheet(kind::kPackage, -1);
@@ -475,10 +499,14 @@ bool VCommandItemLibraryPackage::IsEnabled(unsigned id) {
 }
 
 bool VCommandItemLibraryPackage::Execute(unsigned id, VWindowHandle parent) {
-  if (const VLibraryCreationCommand* c = FindLibraryCreationCommand(id)) {
+  if (const VLibraryCreationCommand* c = PackageCreationCommand(id)) {
     ComPtr<VModelObject> package = WritablePackage();
+    const bool service = c->node == kNodeServicePortInterfaces;
     if (package && HasNewElementSheet(c->kind, c->category))
-      RunNewElementSheet(c->kind, c->category, package.Get(), parent, nullptr);
+      RunNewElementSheet(c->kind, c->category, package.Get(), parent, nullptr, [service](VDialogConfig* config) {
+        if (auto* i = dynamic_cast<VPortInterfaceDlgConfig*>(config); i && service)
+          i->SetFlag(VPortInterfaceDlgConfig::kServiceFlag, true);
+      });
     return true;
   }
   if (id == kNewRootPackage || id == kNewChildPackage) {

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeView>
 
@@ -498,6 +499,99 @@ TEST_F(LibraryPackageTest, NewRootAndChildPackagesFromAPackageRow) {
     EXPECT_TRUE(made && made.As<mr::objsrv::IPackage>()) << path;
   }
   ExpectSavedWithoutDanglingReferences();
+}
+
+}  // namespace
+
+namespace {
+
+// A package's menu offers the interfaces of both sides of the service flag, each in a popup of its
+// own, and the constants in the order of the constant category; what the service popup makes is
+// written as a service interface into that package, what the application popup makes is not.
+TEST_F(LibraryPackageTest, APackageMakesApplicationAndServicePortInterfaces) {
+  constexpr int kPortInterfacesLibraryPackage = 112;
+  const QModelIndex package = PackageRow(kPortInterfacesLibraryPackage, "/Demo/PortInterfaces");
+  ASSERT_TRUE(package.isValid());
+  QMenu menu;
+  window_->FillLibraryMenu(&menu, package);
+  const auto popup = [&](const QString& text) {
+    QStringList out;
+    for (QAction* a : menu.actions())
+      if (a->menu() && a->text() == text)
+        for (QAction* inner : a->menu()->actions()) out << inner->text();
+    return out;
+  };
+  EXPECT_EQ(popup(u"New Application Port Interface"_qs),
+            QStringList({u"&New S/R Port Interface..."_qs, u"New C/S Port Interface..."_qs,
+                         u"New Calibration Port Interface..."_qs, u"New Mode Port Interface..."_qs,
+                         u"New NV Data Interface..."_qs, u"New Trigger Port Interface..."_qs}));
+  EXPECT_EQ(popup(u"New Service Port Interface"_qs),
+            QStringList({u"&New S/R Port Interface..."_qs, u"New C/S Port Interface..."_qs,
+                         u"New Mode Port Interface..."_qs, u"New Trigger Port Interface..."_qs}));
+  EXPECT_EQ(popup(u"New Constant"_qs),
+            QStringList({u"New Textual Constant..."_qs, u"New Numeric Constant..."_qs, u"New Array Constant..."_qs,
+                         u"New Record Constant..."_qs, u"New Reference Constant..."_qs,
+                         u"New Application Constant..."_qs}));
+  // The category's menu shows the constants in the same order.
+  QMenu constants;
+  window_->FillLibraryMenu(&constants, lib_->CategoryIndex(kConstantsLibraryPackage));
+  QStringList constantTexts;
+  for (QAction* a : constants.actions()) constantTexts << a->text();
+  EXPECT_EQ(constantTexts.mid(4, 2), QStringList({u"New Reference Constant..."_qs, u"New Application Constant..."_qs}));
+
+  struct Case {
+    const char* command;  // the entry's object name
+    const char* name;
+    bool service;
+  };
+  const Case cases[] = {
+      {"38786", "WiperState", false}, {"37925", "WiperRequest", true}, {"37926", "DiagService", true},
+      {"37927", "EcuModeService", true}, {"36588", "TickService", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString popupText = c.service ? u"New Service Port Interface"_qs : u"New Application Port Interface"_qs;
+    QAction* entry = nullptr;
+    for (QAction* a : menu.actions())
+      if (a->menu() && a->text() == popupText)
+        for (QAction* inner : a->menu()->actions())
+          if (inner->objectName() == QLatin1String(c.command) ||
+              (!c.service && inner->text() == u"&New S/R Port Interface..."_qs))
+            entry = inner;
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(entry->isEnabled());
+    bool shown = false;
+    SetModalDialogRunner([&](QDialog* d) {
+      d->show();
+      // Pages share control ids: the name is typed where the user sees it.
+      QLineEdit* name = nullptr;
+      for (QLineEdit* e : d->findChildren<QLineEdit*>(u"16214"_qs))
+        if (e->isVisible() && !name) name = e;
+      if (!name || shown) return kModalCancel;
+      shown = true;
+      name->selectAll();
+      QTest::keyClicks(name, QString::fromLatin1(c.name));
+      d->findChild<QPushButton*>(QString::number(kIdOk))->click();
+      return d->result() == 0 ? kModalCancel : d->result();
+    });
+    entry->trigger();
+    EXPECT_TRUE(shown);
+    ComPtr<IElement> made;
+    app_.Workspace().Server()->FindByPath(u"/Demo/PortInterfaces/"_qs + QLatin1String(c.name), &made);
+    ASSERT_TRUE(made);
+    QVariant flag;
+    ASSERT_EQ(made->GetProperty(mr::objsrv::Prop::IsService, &flag), S_OK);
+    EXPECT_EQ(flag.toBool(), c.service);
+  }
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.boxes.front().text.toStdString();
+  ASSERT_TRUE(app_.SaveWorkspace(false));
+  QString written = QString::fromUtf8(demo_.Read(u"PortInterfaces.arxml"_qs));
+  written.replace(QRegularExpression(u">\\s+<"_qs), u"><"_qs);
+  for (const Case& c : cases) {
+    const QString start = u"<SHORT-NAME>"_qs + QLatin1String(c.name) + u"</SHORT-NAME>"_qs;
+    ASSERT_TRUE(written.contains(start)) << c.name;
+    EXPECT_EQ(written.contains(start + u"<IS-SERVICE>true</IS-SERVICE>"_qs), c.service) << c.name;
+  }
 }
 
 }  // namespace
