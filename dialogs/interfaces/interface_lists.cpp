@@ -344,7 +344,7 @@ void VPrototypeListPage::AttachListCommands(bool adminData) {
     entries.push_back({});
     entries.push_back({QStringLiteral("Admin Data..."), nullptr, [this] { OnAdminData(); }});
   }
-  new VListCommands(list_, std::move(entries), buttons_[1]);
+  commands_ = new VListCommands(list_, std::move(entries), buttons_[1]);
 }
 
 bool VPrototypeListPage::OnCmdMsg(int id, int code) {

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -102,6 +104,10 @@ class VListCommands : public QObject {
   VListCommands(QAbstractItemView* view, std::vector<Entry> entries, QAbstractButton* deleteButton);
   // The menu as it opens now (the caller owns it).
   QMenu* MakeMenu(QWidget* parent) const;
+  // Another entry at the place given (clamped to the end).
+  void Insert(std::size_t at, Entry entry) {
+    entries_.insert(entries_.begin() + std::ptrdiff_t(std::min(at, entries_.size())), std::move(entry));
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -196,6 +202,8 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   // The list's context menu and Delete key; children with admin data of their own offer
   // "Admin Data..." there too.
   void AttachListCommands(bool adminData);
+  // The list's menu (null before AttachListCommands).
+  VListCommands* ListCommands() const { return commands_; }
 
   void FillList();
   void OnSelectionChanged();
@@ -203,11 +211,13 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   VDialogData* ShownChild() const;
   bool CommitShown();
 
- private:
   void SelectChild(const QString& name);
+
+ private:
   VSelectionNotifyListCtrl* list_ = nullptr;
   // The list's buttons (the child sheets have controls of the same ids).
   QAbstractButton* buttons_[3] = {};
+  VListCommands* commands_ = nullptr;
   VMerovanDataNestedPropSheet* childSheet_ = nullptr;
   int childSheetIndex_ = 0;
   VChildListAccess access_;

@@ -8,6 +8,8 @@
 
 #include "core/bo/data_type_categories.h"
 #include "core/bo/model_access.h"
+#include "core/object/data_manager.h"
+#include "core/object/dnd_text.h"
 #include "core/object/property_messages.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/com_spec_functions.h"
@@ -15,6 +17,7 @@
 #include "dialogs/child_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
+#include "util/unique_names.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -170,6 +173,14 @@ bool VDataElementPrototypeDlgData::Load(bool complete) {
   if (!GetElement().As<mr::objsrv::IDataElement>()) return false;
   LoadFields(GetElement().Get());
   return true;
+}
+
+void VDataElementPrototypeDlgData::LoadSettingsFrom(IElement* element) {
+  if (!element) return;
+  VWspReadAccess access;
+  LoadFields(element);
+  // Loaded from another element: every value is the new element's own.
+  for (VBoundField* f : BoundFields()) f->ForgetLoad();
 }
 
 bool VDataElementPrototypeDlgData::IsUnionType() const {
@@ -497,7 +508,63 @@ VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner)
 VDataElementPrototypesPropPage::VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)
     : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Data Element Prototypes"),
                          ChildListOf(&VSRPortInterfaceDlgData::dataElements), &MakeChildSheet<VDEPrototypeNestedPropSheet>,
-                         true) {}
+                         true) {
+  // Below "Copy".
+  if (VListCommands* commands = ListCommands())
+    commands->Insert(2, {QStringLiteral("Paste"), [this] { return CanPaste(); }, [this] { OnPaste(); }});
+}
+
+std::vector<ComPtr<IElement>> VDataElementPrototypesPropPage::PastedElements() const {
+  std::vector<ComPtr<IElement>> out;
+  VDataManager* dm = GetDataManager();
+  if (!dm || dm->IsClipboardForeign()) return out;
+  VWspReadAccess access;
+  int operation = 0;
+  VSelection copied;
+  if (!dm->ReadSelectionFromClipboard(operation, copied) || operation != kDndCopy) return out;
+  for (const VSelectionEntry& e : copied) {
+    if (!e.object) continue;
+    const int kind = e.object->GetTypeId();
+    if (kind != mr::objsrv::kind::kDataElement && kind != mr::objsrv::kind::kDataType) continue;
+    if (ComPtr<IElement> element = e.object->GetObject()) out.push_back(std::move(element));
+  }
+  return out;
+}
+
+bool VDataElementPrototypesPropPage::CanPaste() const {
+  return IsButtonEnabled(kNew) && dynamic_cast<VSRPortInterfaceDlgData*>(GetDlgData().Get()) &&
+         !PastedElements().empty();
+}
+
+void VDataElementPrototypesPropPage::OnPaste() {
+  auto* owner = dynamic_cast<VSRPortInterfaceDlgData*>(GetDlgData().Get());
+  if (!owner || !IsButtonEnabled(kNew) || !CommitShown()) return;
+  const std::vector<ComPtr<IElement>> pasted = PastedElements();
+  QString last;
+  for (const ComPtr<IElement>& source : pasted) {
+    VWspReadAccess access;
+    QString base;
+    if (FAILED(source->GetShortName(&base)) || base.isEmpty()) continue;
+    const QString name = MakeUniqueName(owner->dataElements.TakenNames(owner), base);
+    if (name.isEmpty()) continue;
+    VSmartPtr<VDialogData> made = owner->dataElements.MakeNew(owner);
+    auto* element = dynamic_cast<VDataElementPrototypeDlgData*>(made.Get());
+    if (!element) continue;
+    int kind = -1;
+    if (FAILED(source->GetModelTypeId(&kind))) continue;
+    if (kind == mr::objsrv::kind::kDataElement)
+      element->LoadSettingsFrom(source.Get());
+    else
+      element->dataType.SetElement(source.Get());
+    element->SetName(name);
+    if (owner->dataElements.Add(made)) last = name;
+  }
+  if (last.isEmpty()) return;
+  FillList();
+  SelectChild(last);
+  List()->setFocus();
+  OnControlChanged();
+}
 
 VModeDeclarationGroupPrototypesPropPage::VModeDeclarationGroupPrototypesPropPage(VSmartPtr<VDialogData> data)
     : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Mode Declaration Group Prototypes"),

@@ -95,6 +95,8 @@ class VDataElementPrototypeDlgData : public VDialogData {
   VSRPortInterfaceDlgData* Interface() const { return parent_; }
   // Writes the copy into the model element (the interface's store).
   void StoreInto(mr::objsrv::IElement* element);
+  // Takes the settings of another data element (of any interface); the copy stays new.
+  void LoadSettingsFrom(mr::objsrv::IElement* element);
   bool IsUnionType() const;
   // The ports whose com specs of the element hold values that would go when the element became
   // queued (a queued com spec holds no init value, alive timeout, receive filter, handling of a
@@ -214,6 +216,15 @@ class VDataElementPrototypesPropPage : public VPrototypeListPage {
  public:
   static constexpr int kTemplateId = 14233;
   explicit VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data);
+  // "Paste" of the list: copied data elements come in as new elements with their settings, copied
+  // data types as new elements of that type; each gets a name no child holds (letter case aside).
+  // They are written when the sheet stores. What was cut is not pasted here.
+  bool CanPaste() const;
+  void OnPaste();
+
+ private:
+  // The copied entries the list takes (data elements and data types), in clipboard order.
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> PastedElements() const;
 };
 
 // "Mode Declaration Group Prototypes" (14421).

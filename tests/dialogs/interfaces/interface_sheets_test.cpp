@@ -14,6 +14,8 @@
 #include "aggregate_fixture.h"
 #include "core/bo/constant_values.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/data_manager.h"
+#include "core/object/dnd_text.h"
 #include "core/object/library_items.h"
 #include "core/object/menu.h"
 #include "core/object/notify_manager.h"
@@ -970,9 +972,10 @@ TEST_F(InterfaceSheetsTest, ListMenusRunTheButtonsOnTheWorkingCopies) {
     QStringList model;  // the model's children, which Cancel keeps
   };
   const Case cases[] = {
-      {"/Interfaces/SpeedInfo", 1, 16190, "VehicleSpeed", "Copy", {"New", "Copy", "Delete", "-", "Admin Data..."},
-       {"Events", "VehicleSpeed", "VehicleSpeed_1"}, kind::kDataElement, {"VehicleSpeed", "Events"}},
-      {"/Interfaces/SpeedInfo", 1, 16190, nullptr, "New", {"New", "Copy", "Delete", "-", "Admin Data..."},
+      {"/Interfaces/SpeedInfo", 1, 16190, "VehicleSpeed", "Copy",
+       {"New", "Copy", "(Paste)", "Delete", "-", "Admin Data..."}, {"Events", "VehicleSpeed", "VehicleSpeed_1"},
+       kind::kDataElement, {"VehicleSpeed", "Events"}},
+      {"/Interfaces/SpeedInfo", 1, 16190, nullptr, "New", {"New", "Copy", "(Paste)", "Delete", "-", "Admin Data..."},
        {"Element", "Events", "VehicleSpeed"}, kind::kDataElement, {"VehicleSpeed", "Events"}},
       // One mode group prototype, and no second one.
       {"/Interfaces/EcuModeIf", 1, 16358, nullptr, "Delete", {"(New)", "(Copy)", "Delete"}, {}, kind::kModeDeclarationGroupPrototype,
@@ -1014,6 +1017,68 @@ TEST_F(InterfaceSheetsTest, ListMenusRunTheButtonsOnTheWorkingCopies) {
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(ChildNames(Find(QString::fromLatin1(c.path)).Get(), c.childKind), c.model);
   }
+}
+
+// Paste on the data element list: a copied data element comes in with its settings under a name
+// no child holds, a copied data type as a new element of that type, the last one selected; the
+// model changes on OK only, and what was cut is not offered.
+TEST_F(InterfaceSheetsTest, PasteOnTheDataElementListMakesElementsOfTheCopiedElementsAndTypes) {
+  const auto clip = [&](int operation, std::initializer_list<const char*> paths) {
+    VSelection selection;
+    for (const char* p : paths) selection.emplace_back(GetDataManager()->CreateTypedDataItem(Find(p).Get()));
+    ASSERT_TRUE(GetDataManager()->WriteDragDropText(operation, selection));
+  };
+  struct Case {
+    int operation;
+    std::initializer_list<const char*> copied;
+    bool ok;
+    QString paste;      // the menu entry as shown
+    QStringList rows;   // the list after the paste
+    QString selected;
+    QStringList model;  // the interface's elements afterwards
+  };
+  const Case cases[] = {
+      {kDndCut, {"/Interfaces/SpeedInfo/VehicleSpeed"}, true, "(Paste)", {"Events", "VehicleSpeed"}, "",
+       {"VehicleSpeed", "Events"}},
+      {kDndCopy, {"/Interfaces/BrakeService"}, true, "(Paste)", {"Events", "VehicleSpeed"}, "", {"VehicleSpeed", "Events"}},
+      {kDndCopy, {"/Interfaces/SpeedInfo/VehicleSpeed", "/Interfaces/Odometer/Distance", "/Types/uint64"}, false,
+       "Paste", {"Distance", "Events", "uint64", "VehicleSpeed", "VehicleSpeed_1"}, "uint64", {"VehicleSpeed", "Events"}},
+      {kDndCopy, {"/Interfaces/SpeedInfo/Events", "/Types/uint64", "/Types/uint64"}, true, "Paste",
+       {"Events", "Events_1", "uint64", "uint64_1", "VehicleSpeed"}, "uint64_1",
+       {"VehicleSpeed", "Events", "Events_1", "uint64", "uint64_1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paste.toStdString() + " " + *c.copied.begin());
+    clip(c.operation, c.copied);
+    boxes.texts.clear();
+    QStringList menu, rows;
+    QString selected;
+    Play({[&](QDialog* d) {
+      ShowPage(d, 1);
+      auto* list = Shown<VAdvancedListCtrl>(d, 16190);
+      ASSERT_TRUE(list);
+      menu = RunMenu(list, QStringLiteral("Paste"));
+      for (int r = 0; r < list->GetItemCount(); ++r) rows << list->GetItemText(r, 0);
+      const int row = list->GetFirstSelectedRow();
+      if (row >= 0 && c.paste == "Paste") selected = list->GetItemText(row, 0);
+      Click(d, c.ok ? kIdOk : kIdCancel);
+    }});
+    OpenSheet(QStringLiteral("/Interfaces/SpeedInfo"));
+    EXPECT_TRUE(Refusals(boxes.texts).isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(menu.value(2), c.paste);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_EQ(ChildNames(Find("/Interfaces/SpeedInfo").Get(), kind::kDataElement), c.model);
+  }
+  // What the last paste wrote: the queued element's copy is queued, the types are the copied ones.
+  EXPECT_EQ(RefOf(Find("/Interfaces/SpeedInfo/Events_1").Get(), Prop::DataType), "/Types/uint8");
+  EXPECT_EQ(IntOf(Find("/Interfaces/SpeedInfo/Events_1").Get(), Prop::Queued), 1);
+  EXPECT_EQ(RefOf(Find("/Interfaces/SpeedInfo/uint64_1").Get(), Prop::DataType), "/Types/uint64");
+  EXPECT_NE(IntOf(Find("/Interfaces/SpeedInfo/uint64").Get(), Prop::Queued), 1);
+  Reopen();
+  EXPECT_EQ(ChildNames(Find("/Interfaces/SpeedInfo").Get(), kind::kDataElement),
+            (QStringList{"VehicleSpeed", "Events", "Events_1", "uint64", "uint64_1"}));
+  EXPECT_EQ(IntOf(Find("/Interfaces/SpeedInfo/Events_1").Get(), Prop::Queued), 1);
 }
 
 TEST_F(InterfaceSheetsTest, DeleteKeyAndMenuOfModesAndArgumentsActOnOkOnly) {
