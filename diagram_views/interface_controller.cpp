@@ -3,6 +3,7 @@
 #include "core/object/data_item_kinds.h"
 #include "core/object/data_manager.h"
 #include "core/object/menu.h"
+#include "dialogs/ports/blueprint_port_follow_up.h"
 #include "dialogs/ports/port_items.h"
 #include "util/string_resources.h"
 #include "graphics/diagram/graphic_component.h"
@@ -109,6 +110,16 @@ bool VCommandItemMasterComponentType_SWDInterfGraphic::CanNewPortFromBlueprint(u
 bool VCommandItemMasterComponentType_SWDInterfGraphic::NewPortFromBlueprint(unsigned id, VWindowHandle parent) {
   VSmartPtr<VDataItem> first = GetFirstObject();
   return blueprint_ports::NewPortsFromBlueprints(first ? first->GetObject().Get() : nullptr, id, true, parent);
+}
+
+bool VCommandItemMasterComponentType_SWDInterfGraphic::CheckPendingChanges() {
+  return VCommandItemComponentType::CheckPendingChanges() && blueprint_follow_up::ApprovePending(GetPendingChanges());
+}
+
+bool VCommandItemMasterComponentType_SWDInterfGraphic::CheckAppliedChanges() {
+  return VCommandItemComponentType::CheckAppliedChanges() &&
+         blueprint_follow_up::FinishPending(GetPendingChanges(), blueprint_follow_up::Place::kEditedType,
+                                            GetCreateMessage().Get());
 }
 
 bool VCommandItemMasterComponentType_SWDInterfGraphic::IsEnabled(unsigned id) {

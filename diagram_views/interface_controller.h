@@ -45,6 +45,10 @@ class VCommandItemMasterComponentType_SWDInterfGraphic : public VCommandItemComp
   }
   // What the block does not take is not copied elsewhere either.
   bool AcceptsDuplicate(const VSelectionEntry&) override { return false; }
+  // Blueprints, and ports made from them, need a writable default blueprint mapping set.
+  bool CheckPendingChanges() override;
+  // New ports of the type take their direction and are mapped to their blueprints.
+  bool CheckAppliedChanges() override;
   // The ports go into the edited component type.
   virtual bool CanNewPortFromBlueprint(unsigned id);
   virtual bool NewPortFromBlueprint(unsigned id, VWindowHandle parent);

@@ -25,6 +25,8 @@
 #include "dialogs/connectors/auto_connect_commands.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
+#include "dialogs/ports/blueprint_port_follow_up.h"
+#include "dialogs/ports/port_strings.h"
 #include "dialogs/ports/port_row_commands.h"
 #include "dialogs/ports/connector_commands.h"
 #include "dialogs/select_dialog.h"
@@ -221,7 +223,7 @@ bool RefusedAsPrototype(IElement* type, IElement* composition) {
 
 bool VCommandItemContextComponentType_SWDStructureGraphic::CheckPendingChanges() {
   if (!VCommandItemComponentType::CheckPendingChanges()) return false;
-  return !WouldContainItself();
+  return !WouldContainItself() && blueprint_follow_up::ApprovePending(GetPendingChanges());
 }
 
 // A pasted prototype, or a pasted component type placed as one, whose type holds the composition
@@ -258,7 +260,7 @@ bool blueprint_ports::NewPortsFromBlueprints(IElement* type, unsigned id, bool b
   {
     VWspReadAccess access;
     if (!mappings.HasWritableDefaultMappingSet()) {
-      ShowErrorMessage(port_cmd::kBlueprintCopyRefused);
+      ShowErrorMessage(port_text::kNoDefaultBlueprintMappingSet);
       return true;
     }
   }
@@ -522,6 +524,12 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::NewPortFromBlueprint(
   return blueprint_ports::NewPortsFromBlueprints(first ? first->GetObject().Get() : nullptr, id, false, parent);
 }
 
+bool VCommandItemContextComponentType_SWDStructureGraphic::CheckAppliedChanges() {
+  return VCommandItemComponentType::CheckAppliedChanges() &&
+         blueprint_follow_up::FinishPending(GetPendingChanges(), blueprint_follow_up::Place::kOwnPort,
+                                            GetCreateMessage().Get());
+}
+
 bool VCommandItemContextComponentType_SWDStructureGraphic::AutoCreateConnectors() {
   auto_connect_commands::AutoCreateConnectors(GetSelection());
   return true;
@@ -663,6 +671,29 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::NewPortFromBlueprint(un
       return false;
   }
   return blueprint_ports::NewPortsFromBlueprints(type.Get(), id, true, parent);
+}
+
+bool VCommandItemComponentPrototype_SWDStructureGraphic::AcceptsLink(const VSelectionEntry& entry) {
+  const int type = entry.object ? entry.object->GetTypeId() : -1;
+  if (type != kind::kPortInterface && type != kind::kPortPrototypeBlueprint) return false;
+  VWspReadAccess access;
+  ComPtr<IElement> element = entry.object->GetObject(), iface = element;
+  if (type == kind::kPortPrototypeBlueprint &&
+      (!bo::Answers<mr::objsrv::IPortPrototypeBlueprint>(element.Get()) ||
+       element->GetReference(mr::objsrv::Prop::PortInterface, &iface) != S_OK))
+    return false;
+  QVariant service;
+  return iface && SUCCEEDED(iface->GetProperty(mr::objsrv::Prop::IsService, &service)) && !service.toBool();
+}
+
+bool VCommandItemComponentPrototype_SWDStructureGraphic::CheckPendingChanges() {
+  return VSheetPropertiesItem::CheckPendingChanges() && blueprint_follow_up::ApprovePending(GetPendingChanges());
+}
+
+bool VCommandItemComponentPrototype_SWDStructureGraphic::CheckAppliedChanges() {
+  return VSheetPropertiesItem::CheckAppliedChanges() &&
+         blueprint_follow_up::FinishPending(GetPendingChanges(), blueprint_follow_up::Place::kPrototypeType,
+                                            GetCreateMessage().Get());
 }
 
 bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) {

@@ -157,7 +157,11 @@ class VCommandItemContextComponentType_SWDStructureGraphic : public VCommandItem
   // duplicated when it is pasted on its own frame (it is placed, and so refused).
   bool AcceptsDuplicate(const VSelectionEntry&) override { return false; }
   bool CanPasteDuplicate() override { return false; }
+  // Besides the composition's own checks, blueprints and ports made from them need a writable
+  // default blueprint mapping set.
   bool CheckPendingChanges() override;
+  // New ports of the composition take their direction and are mapped to their blueprints.
+  bool CheckAppliedChanges() override;
   // The structure-editing flag: the creation and connector commands act only with it.
   int flag = 0;
   // The automatic connection of the composition's ports, and the purge of its inconsistent
@@ -202,6 +206,17 @@ class VCommandItemComponentPrototype_SWDStructureGraphic : public VSheetProperti
   bool Execute(unsigned id, VWindowHandle parent) override;
   unsigned GetShowInSource() override { return 14; }
   VSmartPtr<VDataItem> GetEcuProject() const { return ecuProject_; }
+  // A port interface, or a port prototype blueprint, that is no service interface becomes a new
+  // port of the prototype's type.
+  bool AcceptsLink(const VSelectionEntry& entry) override;
+  // Only a prototype is copied beside itself; what the block does not take stays where it is.
+  bool AcceptsDuplicate(const VSelectionEntry& entry) override {
+    return entry.object && entry.object->GetTypeId() == mr::objsrv::kind::kComponentPrototype;
+  }
+  // Blueprints need a writable default blueprint mapping set.
+  bool CheckPendingChanges() override;
+  // New ports of the type take their direction and are mapped to their blueprints.
+  bool CheckAppliedChanges() override;
   // The ports go into the prototype's component type.
   bool CanNewPortFromBlueprint(unsigned id);
   bool NewPortFromBlueprint(unsigned id, VWindowHandle parent);

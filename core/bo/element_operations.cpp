@@ -580,6 +580,8 @@ HRESULT ApplyBlueprintComSpecs(IElement* blueprint, IElement* port) {
   if (FAILED(hr = ReadInt(pi.Get(), Prop::InterfaceKind, &kind))) return hr;
   const bool calibration = kind == 3;
   if (!calibration && kind != 1 && kind != 5) return S_OK;
+  int direction = 1;
+  if (FAILED(hr = ReadInt(port, Prop::Direction, &direction))) return hr;
   // Blueprint entries by the short name of their data prototype; of equal names the later wins.
   std::map<QString, ComPtr<IElement>> entries;
   std::vector<std::pair<ComPtr<IElement>, ComPtr<IElement>>> bspecs;
@@ -609,7 +611,10 @@ HRESULT ApplyBlueprintComSpecs(IElement* blueprint, IElement* port) {
         break;
       }
     if (!spec) {
-      if (FAILED(hr = port->CreateChild(calibration ? kind::kCalibrationComSpec : kind::kSenderReceiverComSpec, QString(), -1, &spec))) return hr;
+      // On the port's own side: a provided port's specification is a sender's (a provider's).
+      if (FAILED(hr = port->CreateChild(calibration ? kind::kCalibrationComSpec : kind::kSenderReceiverComSpec, QString(),
+                                        direction == 0 ? 0 : -1, &spec)))
+        return hr;
       if (!spec) return E_FAIL;
       if (FAILED(hr = spec->SetReference(Prop::AccessedElement, proto.Get()))) return hr;
     }

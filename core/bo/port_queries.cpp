@@ -431,3 +431,30 @@ HRESULT IsQueuedSource(IElement* e, VARIANT_BOOL* answer) {
   }
   return S_OK;
 }
+
+int NewPortDirectionFor(bool ownPort, int interfaceKind, int componentKind, bool receiverOnly, bool ctrlDown) {
+  const int byKey = ctrlDown ? 0 : 1;
+  if (ownPort) return byKey;
+  if (interfaceKind == 1 && receiverOnly) return 1;
+  if (interfaceKind != 3) return byKey;
+  switch (componentKind) {
+    case os::kind::kParameterComponentKind: return 0;
+    case os::kind::kApplicationComponentKind:
+    case os::kind::kSensorActuatorComponentKind: return 1;
+    default: return byKey;
+  }
+}
+
+int NewPortDirectionOf(IElement* port, bool ownPort, bool byProxy, bool ctrlDown) {
+  mr::com::ComPtr<IElement> iface, type, kindObject;
+  if (!port || port->GetReference(os::Prop::PortInterface, &iface) != S_OK || !iface) return -1;
+  int interfaceKind = 0;
+  if (FAILED(ReadInt(iface.Get(), os::Prop::InterfaceKind, &interfaceKind))) return -1;
+  int componentKind = -1;
+  VARIANT_BOOL proxy = VARIANT_FALSE;
+  if (!ownPort && SUCCEEDED(port->GetParent(&type)) && type) {
+    if (SUCCEEDED(GetComponentKindObject(type.Get(), &kindObject)) && kindObject) kindObject->GetModelTypeId(&componentKind);
+    if (byProxy && FAILED(ReadBool(type.Get(), os::Prop::ComponentCategoryFlag3, &proxy))) proxy = VARIANT_FALSE;
+  }
+  return NewPortDirectionFor(ownPort, interfaceKind, componentKind, proxy == VARIANT_TRUE, ctrlDown);
+}

@@ -54,3 +54,15 @@ HRESULT ConnectPortInCompositionObject(IElement* composition, IElement* owner, I
 // a queued source.
 HRESULT GetDisplayLabel(IElement* element, QString* label);
 HRESULT IsQueuedSource(IElement* element, VARIANT_BOOL* answer);
+
+// The direction (0 provided, 1 required) of a port made from a dropped or pasted port interface
+// or blueprint, as the drag's placeholder shows it: required, provided while Ctrl is down. A port
+// of the composition itself (ownPort) follows the key alone; in a component type a calibration
+// port is provided on a parameter component (200) and required on application and
+// sensor-actuator components (73, 74) whatever the key, and a sender-receiver port of a type that
+// takes only receivers (a service proxy, receiverOnly) is required.
+int NewPortDirectionFor(bool ownPort, int interfaceKind, int componentKind, bool receiverOnly, bool ctrlDown);
+// The same for a port already made: its interface's kind, its component type's kind object and,
+// with byProxy, that type's service-proxy property decide. -1 when the port has no interface (it
+// keeps its direction).
+int NewPortDirectionOf(IElement* port, bool ownPort, bool byProxy, bool ctrlDown);

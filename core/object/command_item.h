@@ -201,6 +201,9 @@ class VCommandItem : public VIRefCount {
     ItemGroups linkDeletions;
     VDataItemList newCopies;
     VDataItemList newDropResults;
+    // What each new copy and each new drop result was made from, position by position.
+    VDataItemList newCopySources;
+    VDataItemList newDropSources;
     bool Empty() const;
   };
   const PendingChanges& GetPendingChanges() const { return pending_; }

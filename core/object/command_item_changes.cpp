@@ -572,12 +572,14 @@ bool VCommandItem::DropOrLink(const VSelection& dropped) {
           if (!e.object->DropOnInContext(target, e.context, created)) continue;
           if (created) {
             pending_.newDropResults.push_back(created);
+            pending_.newDropSources.push_back(e.object);
             createMessage_->AddItem(created, true);
           }
           deleteLinkMessage_->AddItemPair(e.object, e.context, true);
           createLinkMessage_->AddItemPair(e.object, target, true);
         } else if (e.object->DropOn(target, created) && created) {
           pending_.newDropResults.push_back(created);
+          pending_.newDropSources.push_back(e.object);
           createMessage_->AddItem(created, true);
         }
       }
@@ -642,6 +644,7 @@ bool VCommandItem::PasteDuplicates() {
       if (!AcceptsDuplicate(e)) continue;
       if (VSmartPtr<VDataItem> copy = e.object->Duplicate()) {
         pending_.newCopies.push_back(copy);
+        pending_.newCopySources.push_back(e.object);
         createMessage_->AddItem(copy, true);
       }
     }
@@ -701,6 +704,7 @@ bool VCommandItem::PasteIntoTarget() {
       } else if (AcceptsChild(e)) {
         if (VSmartPtr<VDataItem> copy = e.object->CopyTo(target)) {
           pending_.newCopies.push_back(copy);
+          pending_.newCopySources.push_back(e.object);
           announce(copy);
         }
       } else if (AcceptsLink(e)) {
@@ -708,6 +712,7 @@ bool VCommandItem::PasteIntoTarget() {
         if (!e.object->DropOn(target, created)) continue;
         if (created) {
           pending_.newDropResults.push_back(created);
+          pending_.newDropSources.push_back(e.object);
           announce(created);
         } else {
           createLinkMessage_->AddItemPair(e.object, target, true);
@@ -715,6 +720,7 @@ bool VCommandItem::PasteIntoTarget() {
       } else if (AcceptsDuplicate(e)) {
         if (VSmartPtr<VDataItem> copy = e.object->Duplicate()) {
           pending_.newCopies.push_back(copy);
+          pending_.newCopySources.push_back(e.object);
           announce(copy);
         }
       }

@@ -1,7 +1,5 @@
 #include "dialogs/ports/port_items.h"
 
-#include <QGuiApplication>
-
 #include "app/ui_commands.h"
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
@@ -19,6 +17,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
+#include "dialogs/ports/blueprint_port_follow_up.h"
 #include "dialogs/ports/connector_commands.h"
 #include "dialogs/ports/connector_items.h"
 #include "dialogs/ports/port_row_commands.h"
@@ -68,13 +67,6 @@ bool MayFlip(IElement* port, int direction) {
   return answer != VARIANT_FALSE;
 }
 
-// The blueprint of a mapping when it is a port prototype blueprint.
-ComPtr<IElement> PortBlueprintOf(IElement* map) {
-  ComPtr<IElement> blueprint;
-  if (map) map->GetReference(Prop::Blueprint, &blueprint);
-  return PortTypeOf(blueprint.Get()) == kind::kPortPrototypeBlueprint ? blueprint : nullptr;
-}
-
 // The copy sources of the running paste or drop, in clipboard order.
 VDataItemList CopySources(const VCommandItem::PendingChanges& pending) {
   VDataItemList sources;
@@ -82,59 +74,23 @@ VDataItemList CopySources(const VCommandItem::PendingChanges& pending) {
   return sources;
 }
 
-// A copied port derived from a blueprint needs a writable default blueprint mapping set.
-bool ValidatePortCopies(const VCommandItem::PendingChanges& pending) {
-  const VDataItemList sources = CopySources(pending);
-  bool mapped = false;
-  for (const auto& source : sources) {
-    ComPtr<IElement> port = ModelOf(source);
-    if (!IsPort(port.Get())) continue;
-    for (const ComPtr<IElement>& map : VBlueprintMappingController::Instance().GetBlueprintInfo(port.Get())) {
-      if (PortTypeOf(map.Get()) != kind::kBlueprintMapping) return false;
-      if (PortBlueprintOf(map.Get())) {
-        mapped = true;
-        break;
-      }
-    }
-    if (mapped) break;
-  }
-  if (!mapped) return true;
-  if (VBlueprintMappingController::Instance().HasWritableDefaultMappingSet()) return true;
-  ShowErrorMessage(port_cmd::kBlueprintCopyRefused);
-  return false;
-}
-
 // New ports get their direction; each copy of a mapped port gets the first port blueprint
 // mapping of its source in the default set, announced with the paste. One change set.
-bool CompletePortDropSteps(const VCommandItem::PendingChanges& pending, VCreateNotifyMessage* created);
 bool CompletePortDrop(const VCommandItem::PendingChanges& pending, VCreateNotifyMessage* created) {
-  return RunInChangeSet([&] { return CompletePortDropSteps(pending, created); });
-}
-
-bool CompletePortDropSteps(const VCommandItem::PendingChanges& pending, VCreateNotifyMessage* created) {
-  const bool ctrl = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
-  for (const auto& item : pending.newDropResults) {
-    ComPtr<IElement> port = ModelOf(item);
-    if (!IsPort(port.Get())) continue;
-    const int direction = NewPortDirection(port.Get(), ctrl);
-    if (direction >= 0) ThrowIfFailed(port->SetProperty(Prop::Direction, direction));
-  }
-  const VDataItemList sources = CopySources(pending);
-  if (sources.empty() || sources.size() != pending.newCopies.size()) return true;
-  ComPtr<IElement> set = VBlueprintMappingController::Instance().DefaultMappingSet();
-  if (!set) return true;
-  for (std::size_t i = 0; i < sources.size(); ++i) {
-    ComPtr<IElement> source = ModelOf(sources[i]), copy = ModelOf(pending.newCopies[i]);
-    if (!IsPort(source.Get()) || !IsPort(copy.Get())) continue;
-    for (const ComPtr<IElement>& map : VBlueprintMappingController::Instance().GetBlueprintInfo(source.Get())) {
-      if (PortTypeOf(map.Get()) != kind::kBlueprintMapping) return false;
-      ComPtr<IElement> blueprint = PortBlueprintOf(map.Get());
-      if (!blueprint) continue;
-      ComPtr<IElement> added = VBlueprintMappingController::Instance().CreateMapping(set.Get(), blueprint.Get(), copy.Get());
-      if (created && added) created->AddItem(VDataManager::WrapObject(added.Get()), true);
-      break;
+  const bool ctrl = blueprint_follow_up::IsCtrlDown();
+  RunInChangeSet([&] {
+    for (const auto& item : pending.newDropResults) {
+      ComPtr<IElement> port = ModelOf(item);
+      if (!IsPort(port.Get())) continue;
+      const int direction = NewPortDirection(port.Get(), ctrl);
+      if (direction >= 0) ThrowIfFailed(port->SetProperty(Prop::Direction, direction));
     }
-  }
+    for (std::size_t i = 0; i < pending.newCopies.size() && i < pending.newCopySources.size(); ++i) {
+      ComPtr<IElement> added =
+          blueprint_follow_up::MapNewPort(ModelOf(pending.newCopySources[i]).Get(), ModelOf(pending.newCopies[i]).Get());
+      if (created && added) created->AddItem(VDataManager::WrapObject(added.Get()), true);
+    }
+  });
   return true;
 }
 
@@ -163,22 +119,7 @@ bool PortInterfaceMatchesCategory(IElement* portInterface, int category) {
   }
 }
 
-int NewPortDirection(IElement* port, bool ctrlDown) {
-  ComPtr<IElement> pi = InterfaceOfPort(port);
-  if (!pi) return -1;
-  QVariant k;
-  pi->GetProperty(Prop::InterfaceKind, &k);
-  if (k.toInt() != 3) return ctrlDown ? 0 : 1;
-  ComPtr<IElement> type, inner;
-  port->GetParent(&type);
-  if (!type || FAILED(bo::GetComponentKindObject(type.Get(), &inner)) || !inner) return -1;
-  switch (PortTypeOf(inner.Get())) {
-    case kind::kParameterComponentKind: return 0;
-    case kind::kApplicationComponentKind:
-    case kind::kSensorActuatorComponentKind: return 1;
-    default: return ctrlDown ? 0 : 1;
-  }
-}
+int NewPortDirection(IElement* port, bool ctrlDown) { return NewPortDirectionOf(port, false, false, ctrlDown); }
 
 // ---- flip ----
 
@@ -269,7 +210,7 @@ bool VCommandItemPortPrototype::CanDelete() {
 }
 
 bool VCommandItemPortPrototype::CheckPendingChanges() {
-  return ValidatePortCopies(pending_) && VCommandItem::CheckPendingChanges();
+  return blueprint_follow_up::ApproveSources(CopySources(pending_)) && VCommandItem::CheckPendingChanges();
 }
 
 bool VCommandItemPortPrototype::CheckAppliedChanges() { return CompletePortDrop(pending_, createMessage_.Get()); }
@@ -393,7 +334,7 @@ bool VCommandItemPortPrototype_PortPrototypeList::Execute(unsigned id, VWindowHa
 }
 
 bool VCommandItemPortPrototype_PortPrototypeList::CheckPendingChanges() {
-  return ValidatePortCopies(pending_) && VCommandItem::CheckPendingChanges();
+  return blueprint_follow_up::ApproveSources(CopySources(pending_)) && VCommandItem::CheckPendingChanges();
 }
 
 bool VCommandItemPortPrototype_PortPrototypeList::CheckAppliedChanges() {

@@ -27,7 +27,7 @@ inline constexpr int kAddTerminatorText = 6694, kRemoveTerminatorText = 6695, kD
 inline constexpr int kMoveUpText = 6590, kMoveDownText = 6589, kConnectedPortsText = 7211;
 inline constexpr int kConnectorTracingText = 16373, kCopyText = 8362, kPasteText = 8361;
 inline constexpr int kAdminDataText = 42015, kAssignToFunctionText = 42058, kPlainDeleteText = 19030;
-inline constexpr int kMixedModePortText = 36390, kBlueprintCopyRefused = 7090;
+inline constexpr int kMixedModePortText = 36390;
 }  // namespace port_cmd
 
 // "&Flip Direction": required ports become provided ports and back (provided-required ports stay),

@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QRegularExpression>
+#include <QTest>
+#include <QWidget>
 
 #include "core/bo/model_access.h"
+#include "core/object/library_items.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/select_dialog.h"
@@ -108,6 +111,22 @@ class BlueprintPortsTest : public DialogTest {
   QString Read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+
+  // Copies the element as the library's Copy does, then pastes it on the symbol, Ctrl held or
+  // not; the ports the type has afterwards that it did not have before, as
+  // "direction:interface<-blueprint".
+  QStringList Paste(Symbol symbol, const QString& path, const QString& source, bool ctrl, const QString& type) {
+    const QStringList before = PortsOf(type);
+    VSmartPtr<VCommandItem>(new VElementCommandItem(VSelection{VSelectionEntry(Typed(source))}))->Execute(cmd::kCopy, nullptr);
+    QWidget keys;
+    if (ctrl) QTest::keyPress(&keys, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_TRUE(ItemOf(symbol, path)->Execute(cmd::kPaste, nullptr));
+    if (ctrl) QTest::keyRelease(&keys, Qt::Key_Control, Qt::NoModifier);
+    QStringList made;
+    for (const QString& port : PortsOf(type))
+      if (!before.contains(port)) made << port.section(u':', 1);
+    return made;
   }
 
   QStringList offered;
@@ -255,6 +274,99 @@ TEST_F(BlueprintPortsTest, WithoutAFittingBlueprintOrOnCancelNothingIsMade) {
   EXPECT_TRUE(log.seen.isEmpty()) << log.seen.join(u' ').toStdString();
 }
 
+
+// A pasted port interface or blueprint becomes a port of the type behind the symbol: required, or
+// provided while Ctrl is down (Ctrl+V), but a calibration port by the type's kind and a
+// sender-receiver port of a service proxy required whatever the key; a port made from a
+// blueprint is mapped to it in the default set, one made from an interface is not.
+TEST_F(BlueprintPortsTest, APastedInterfaceOrBlueprintMakesAPortOfTheDirectionTheSymbolGives) {
+  struct Row {
+    const char* what;
+    Symbol symbol;
+    const char* target;
+    const char* source;
+    bool ctrl;
+    const char* type;
+    QStringList made;
+  };
+  const Row rows[] = {
+      {"interface, context menu", Symbol::kPrototype, "/Swcs/Body/FrontLamp", "/Interfaces/Light", false, "/Swcs/Lamp",
+       {"1:/Interfaces/Light<-"}},
+      {"interface, Ctrl+V", Symbol::kPrototype, "/Swcs/Body/FrontLamp", "/Interfaces/Light", true, "/Swcs/Lamp",
+       {"0:/Interfaces/Light<-"}},
+      {"calibration interface on an application component, Ctrl+V", Symbol::kPrototype, "/Swcs/Body/FrontLamp",
+       "/Interfaces/Tuning", true, "/Swcs/Lamp", {"1:/Interfaces/Tuning<-"}},
+      {"calibration blueprint", Symbol::kPrototype, "/Swcs/Body/FrontLamp", "/Blueprints/Body/TuneBp", false, "/Swcs/Lamp",
+       {"1:/Interfaces/Tuning<-/Blueprints/Body/TuneBp"}},
+      {"blueprint, Ctrl+V", Symbol::kPrototype, "/Swcs/Body/FrontLamp", "/Blueprints/Rear/LightBp", true, "/Swcs/Lamp",
+       {"0:/Interfaces/Dimmer<-/Blueprints/Rear/LightBp"}},
+      {"service proxy, Ctrl+V", Symbol::kPrototype, "/Swcs/Body/Gateway", "/Blueprints/Body/LightBp", true, "/Swcs/Proxy",
+       {"1:/Interfaces/Light<-/Blueprints/Body/LightBp"}},
+      {"blueprint of a service interface", Symbol::kPrototype, "/Swcs/Body/FrontLamp", "/Blueprints/Body/DiagBp", false,
+       "/Swcs/Lamp", {}},
+      {"blueprint without interface", Symbol::kPrototype, "/Swcs/Body/FrontLamp", "/Blueprints/Body/DraftBp", false,
+       "/Swcs/Lamp", {}},
+      // The composition's own ports follow the key alone.
+      {"frame, blueprint, Ctrl+V", Symbol::kFrame, "/Swcs/Body", "/Blueprints/Body/HoursBp", true, "/Swcs/Body",
+       {"0:/Interfaces/Hours<-/Blueprints/Body/HoursBp"}},
+      {"frame, calibration interface", Symbol::kFrame, "/Swcs/Body", "/Interfaces/Tuning", false, "/Swcs/Body",
+       {"1:/Interfaces/Tuning<-"}},
+      {"port diagram, calibration blueprint on a parameter component", Symbol::kPortDiagram, "/Swcs/Params",
+       "/Blueprints/Body/TuneBp", false, "/Swcs/Params", {"0:/Interfaces/Tuning<-/Blueprints/Body/TuneBp"}},
+      {"port diagram, interface, Ctrl+V", Symbol::kPortDiagram, "/Swcs/Lamp", "/Interfaces/Dimmer", true, "/Swcs/Lamp",
+       {"0:/Interfaces/Dimmer<-"}},
+      // A copy of a port made from a blueprint is made from it too.
+      {"port diagram, a copied port made from a blueprint", Symbol::kPortDiagram, "/Swcs/Proxy", "/Swcs/Lamp/LIGHTBP", false,
+       "/Swcs/Proxy", {"1:/Interfaces/Light<-/Blueprints/Body/LightBp"}},
+  };
+  int mappings = MappingCount();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    BroadcastLog log;
+    const QStringList made =
+        Paste(r.symbol, QString::fromLatin1(r.target), QString::fromLatin1(r.source), r.ctrl, QString::fromLatin1(r.type));
+    EXPECT_EQ(made, r.made);
+    // A blueprint's mapping is made with its port and told with it.
+    const bool mapped = !r.made.isEmpty() && !r.made[0].endsWith(QStringLiteral("<-"));
+    EXPECT_EQ(MappingCount(), mappings += mapped ? 1 : 0);
+    if (mapped) EXPECT_TRUE(std::any_of(log.seen.begin(), log.seen.end(), [](const QString& m) { return m.startsWith(QStringLiteral("3:")) && m.count(u',') == 1; }))
+        << log.seen.join(u' ').toStdString();
+    // What the symbol does not take is neither made nor copied elsewhere: nothing is told made.
+    if (r.made.isEmpty())
+      EXPECT_TRUE(std::none_of(log.seen.begin(), log.seen.end(), [](const QString& m) { return m.startsWith(QStringLiteral("3:")); }))
+          << log.seen.join(u' ').toStdString();
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+  EXPECT_EQ(vmodel::Children(Find(QStringLiteral("/Blueprints/Body")).Get(), kind::kPortPrototypeBlueprint).size(), 5u);
+
+  // Saved, the type's file gains the new ports and the mapping set's file their mappings, and
+  // nothing else changes.
+  ASSERT_EQ(t.Root()->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QString types = Read(dir.filePath(QStringLiteral("blueprint_ports.arxml")));
+  const QRegularExpression added(QStringLiteral("\\n\\t*<[RP]-PORT-PROTOTYPE[ >](?:(?!PORT-PROTOTYPE>).)*</[RP]-PORT-PROTOTYPE>"),
+                                 QRegularExpression::DotMatchesEverythingOption);
+  EXPECT_EQ(types.count(added), 1 + 11);
+  // A provided port made from a blueprint takes the blueprint's specifications as a sender's.
+  EXPECT_TRUE(types.contains(QRegularExpression(QStringLiteral(
+      "<P-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>LightBp</SHORT-NAME>\\s*<PROVIDED-COM-SPECS>\\s*<NONQUEUED-SENDER-COM-SPEC>"))))
+      << types.toStdString();
+  // A type that had no port gains the list that holds them.
+  const QRegularExpression emptyList(QStringLiteral("\\n\\t*<PORTS>\\s*</PORTS>"));
+  types.remove(added).remove(emptyList);
+  QString original = Read(QStringLiteral(MR_TEST_DATA "/arxml/ports/blueprint_ports.arxml"));
+  original.remove(added).remove(emptyList);
+  EXPECT_EQ(types.toStdString(), original.toStdString());
+  QString maps = Read(dir.filePath(QStringLiteral("blueprint_maps.arxml")));
+  const QRegularExpression map(QStringLiteral("\\n\\t*<PORT-PROTOTYPE-BLUEPRINT-MAPPING>(?:(?!MAPPING>).)*</PORT-PROTOTYPE-BLUEPRINT-MAPPING>"),
+                               QRegularExpression::DotMatchesEverythingOption);
+  EXPECT_EQ(maps.count(map), 1 + 6);
+  EXPECT_TRUE(maps.contains(QStringLiteral(">/Swcs/Proxy/LightBp</DERIVED-PORT-PROTOTYPE-REF>"))) << maps.toStdString();
+  maps.remove(map);
+  QString mapsOriginal = Read(QStringLiteral(MR_TEST_DATA "/arxml/ports/blueprint_maps.arxml"));
+  mapsOriginal.remove(map);
+  EXPECT_EQ(maps.toStdString(), mapsOriginal.toStdString());
+}
+
 class ReadOnlyBlueprintMapsTest : public BlueprintPortsTest {
  protected:
   void SetUp() override {
@@ -287,6 +399,33 @@ TEST_F(ReadOnlyBlueprintMapsTest, EveryCommandIsRefusedWithTheMessageAndMakesNot
   EXPECT_TRUE(PortsOf(QStringLiteral("/Swcs/Body")).isEmpty());
   EXPECT_EQ(events->batches, 0);
   EXPECT_TRUE(log.seen.isEmpty()) << log.seen.join(u' ').toStdString();
+}
+
+
+// Without a writable default set a pasted blueprint is refused in words, once, and nothing
+// changes; a pasted interface still makes its port.
+TEST_F(ReadOnlyBlueprintMapsTest, APastedBlueprintIsRefusedOnceAndAnInterfaceIsNot) {
+  BroadcastLog log;
+  ResetEvents();
+  EXPECT_TRUE(Paste(Symbol::kPrototype, QStringLiteral("/Swcs/Body/FrontLamp"), QStringLiteral("/Blueprints/Body/TuneBp"),
+                    false, QStringLiteral("/Swcs/Lamp"))
+                  .isEmpty());
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+  EXPECT_TRUE(boxes.texts[0].startsWith("Cannot create a port prototype from the blueprint."));
+  EXPECT_EQ(events->batches, 0);
+  // Only the copy was told (to save what it copied).
+  EXPECT_EQ(log.seen, QStringList{"8:/Blueprints/Body/TuneBp"});
+  boxes.texts.clear();
+  EXPECT_EQ(Paste(Symbol::kPrototype, QStringLiteral("/Swcs/Body/FrontLamp"), QStringLiteral("/Interfaces/Light"), false,
+                  QStringLiteral("/Swcs/Lamp")),
+            QStringList{"1:/Interfaces/Light<-"});
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+  // A copied port made from a blueprint is refused as its blueprint is.
+  EXPECT_TRUE(Paste(Symbol::kPortDiagram, QStringLiteral("/Swcs/Proxy"), QStringLiteral("/Swcs/Lamp/LIGHTBP"), false,
+                    QStringLiteral("/Swcs/Proxy"))
+                  .isEmpty());
+  ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(u'|').toStdString();
+  EXPECT_TRUE(boxes.texts[0].startsWith("Cannot create a port prototype from the blueprint."));
 }
 
 }  // namespace

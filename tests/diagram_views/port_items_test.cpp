@@ -54,7 +54,10 @@ class PortItemsProbe : public Item {
   using Item::Item;
   void AddCopy(const VSmartPtr<VDataItem>& source, const VSmartPtr<VDataItem>& copy) {
     this->pending_.copies.push_back({nullptr, {source}});
-    if (copy) this->pending_.newCopies.push_back(copy);
+    if (copy) {
+      this->pending_.newCopies.push_back(copy);
+      this->pending_.newCopySources.push_back(source);
+    }
     this->createMessage_ = new VCreateNotifyMessage;
   }
   void AddInstantiated(const VSmartPtr<VDataItem>& port) {

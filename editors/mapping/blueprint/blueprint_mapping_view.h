@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/object/command_item.h"
+#include "dialogs/ports/port_strings.h"
 #include "platform/gui/report_list.h"
 #include "ui/editor_views.h"
 
@@ -21,7 +22,7 @@ inline constexpr unsigned kBlueprintMode = 33049, kPortMode = 33050;
 inline constexpr unsigned kNewRPort = 37964, kNewPPort = 37965, kUnmap = 37966, kMapTo = 37967;
 inline constexpr unsigned kAdminData = cmd::kAdminData, kProperties = cmd::kProperties;
 inline constexpr int kNewRPortText = 61590, kNewPPortText = 61591, kUnmapText = 8710, kMapToText = 8711;
-inline constexpr int kCreateRefused = 7090, kMapRefused = 7091;
+inline constexpr int kCreateRefused = port_text::kNoDefaultBlueprintMappingSet, kMapRefused = 7091;
 }  // namespace blueprint_map
 
 // One row: the blueprint (or port) and the map that links it, null for an unmapped row.
