@@ -4,6 +4,8 @@
 #include "editors/cte_graphic_views.h"
 
 #include "editors/cte_graphic_shared.h"
+#include "platform/com/comerror.h"
+#include "util/output_messages.h"
 
 using namespace cte_graphic;
 
@@ -20,12 +22,29 @@ VSmartPtr<VConfigurator> CreateStructureConfigurator(IElement* type, VEditorDoc*
   return conf;
 }
 
-std::vector<ComPtr<IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries, IElement* target) {
-  const std::vector<ComPtr<IElement>> made = mr::design::DropLibraryElements(entries, target);
-  // Told as the library's drop tells it.
+std::vector<ComPtr<IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries, IElement* target,
+                                                 blueprint_follow_up::Place place, bool ctrlDown) {
+  ComPtr<os::IModel> model = ModelOfElement(target);
+  std::vector<ComPtr<IElement>> sources;
+  for (const VDndEntry& e : entries)
+    if (ComPtr<IElement> source = ElementOfEntry(model.Get(), e)) sources.push_back(source);
+  if (!blueprint_follow_up::ApproveSources(sources)) return {};
+  std::vector<ComPtr<IElement>> made, maps;
+  try {
+    made = mr::design::DropLibraryElements(entries, target, [&](IElement* source, IElement* created) {
+      if (ComPtr<IElement> map = blueprint_follow_up::FollowUpDroppedPort(source, created, place, ctrlDown)) maps.push_back(map);
+    });
+  } catch (const mr::com::ComError& error) {
+    ReportComError(error);
+    return {};
+  }
+  if (made.empty()) maps.clear();
+  // Told as the library's drop tells it, the blueprint mappings with the ports.
   VSmartPtr<VCreateNotifyMessage> message(new VCreateNotifyMessage);
   for (const auto& e : made)
     if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(e.Get())) message->AddItem(item, true);
+  for (const auto& map : maps)
+    if (VSmartPtr<VDataItem> item = VDataManager::WrapObject(map.Get())) message->AddItem(item, true);
   if (!message->IsEmpty()) GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
   return made;
 }

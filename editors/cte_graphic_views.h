@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/drop_access.h"
+#include "dialogs/ports/blueprint_port_follow_up.h"
 #include "diagram_views/controller.h"
 #include "diagram_views/interface_controller.h"
 #include "diagram_views/structure_controller.h"
@@ -37,9 +38,12 @@ VSmartPtr<VConfigurator> CreateStructureConfigurator(mr::objsrv::IElement* compo
 
 // Dropped library elements, created as the library's own drop creates them (a port from a port
 // interface or blueprint, a prototype from a component type), in one change set, each announced.
-// The elements made, in the order dropped.
+// Blueprints need a writable default blueprint mapping set (else message 7090 and nothing is
+// made); a new port takes the direction of its place and the key (ctrlDown), and one made from a
+// blueprint is mapped to it. The elements made, in the order dropped.
 std::vector<mr::com::ComPtr<mr::objsrv::IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries,
-                                                                       mr::objsrv::IElement* target);
+                                                                       mr::objsrv::IElement* target,
+                                                                       blueprint_follow_up::Place place, bool ctrlDown);
 
 // The placeholders of a drag of port interfaces and blueprints: the interface and its kind behind
 // each placeholder symbol, and the shift from the mouse that the last template chosen asks for.

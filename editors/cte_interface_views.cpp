@@ -29,7 +29,9 @@ Qt::DropAction VCTEInterfaceController::OnDrop(const std::vector<VDndEntry>& ent
   const int side = block && logical.x() < block->BodyRect().center().x() ? 0 : 1;
   VICTEGraphicPage* page = GraphicPageOf(GetViewport());
   if (page) page->SetBusy(true);
-  const std::vector<ComPtr<IElement>> made = DropLibraryElements(entries, context->GetModelObject());
+  const bool ctrl = QApplication::keyboardModifiers() & Qt::ControlModifier;
+  const std::vector<ComPtr<IElement>> made =
+      DropLibraryElements(entries, context->GetModelObject(), blueprint_follow_up::Place::kEditedType, ctrl);
   std::vector<QString> keys;
   for (const auto& e : made) keys.push_back(IdentityOf(e.Get()));
   // The new ports take the side they were dropped on.

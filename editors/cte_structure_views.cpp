@@ -151,7 +151,8 @@ Qt::DropAction VCTEStructureController::OnDrop(const std::vector<VDndEntry>& ent
         target = prototype->GetModelObject();
       }
   const bool ctrl = QApplication::keyboardModifiers() & Qt::ControlModifier;
-  std::vector<ComPtr<IElement>> made = target ? DropLibraryElements(entries, target) : decltype(made){};
+  const auto place = onBlock ? blueprint_follow_up::Place::kPrototypeType : blueprint_follow_up::Place::kOwnPort;
+  std::vector<ComPtr<IElement>> made = target ? DropLibraryElements(entries, target, place, ctrl) : decltype(made){};
   if (made.empty()) {
     if (page) page->SetBusy(false);
     return Qt::IgnoreAction;

@@ -49,7 +49,8 @@ mr::objsrv::IModel* ModelOf(IElement* e) {
   return model.Get();  // the model outlives its elements
 }
 
-std::vector<ComPtr<IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries, IElement* target) {
+std::vector<ComPtr<IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries, IElement* target,
+                                                 const std::function<void(IElement*, IElement*)>& follow) {
   std::vector<ComPtr<IElement>> made;
   mr::objsrv::IModel* model = ModelOf(target);
   if (!model) return made;
@@ -61,6 +62,7 @@ std::vector<ComPtr<IElement>> DropLibraryElements(const std::vector<VDndEntry>& 
         !source)
       continue;
     if (FAILED(DropElementOn(source.Get(), target, &created)) || !created) continue;
+    if (follow) follow(source.Get(), created.Get());
     made.push_back(created);
   }
   if (made.empty() || FAILED(set.Commit())) return {};
@@ -170,14 +172,11 @@ int IncludedPortSymbol(int interfaceKind, int side, int direction, bool terminat
 int PlaceholderPortSymbol(int interfaceKind, int flags, int typeKind, bool receiverOnly, bool onSheet) {
   const bool ctrl = (static_cast<unsigned>(flags) & 0x80000000u) != 0;
   const int side = flags & 0x14 ? 0 : flags & 0x28 ? 1 : -1;
-  if (side >= 0) {
-    int direction = ctrl ? 0 : 1;
-    if (interfaceKind == 1 && receiverOnly) direction = 1;
-    if (interfaceKind == 3 && typeKind == 200) direction = 0;
-    if (interfaceKind == 3 && (typeKind == 73 || typeKind == 74)) direction = 1;
-    return IncludedPortSymbol(interfaceKind, side, direction, false);
-  }
-  if (onSheet && (flags & 0x03)) return ContextPortSymbol(interfaceKind, ctrl ? 1 : 0, ctrl ? 0 : 1, false, false);
+  // The direction the drop gives the port it makes.
+  if (side >= 0)
+    return IncludedPortSymbol(interfaceKind, side, NewPortDirectionFor(false, interfaceKind, typeKind, receiverOnly, ctrl), false);
+  if (onSheet && (flags & 0x03))
+    return ContextPortSymbol(interfaceKind, ctrl ? 1 : 0, NewPortDirectionFor(true, interfaceKind, typeKind, false, ctrl), false, false);
   return 0;
 }
 

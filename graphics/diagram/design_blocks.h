@@ -3,6 +3,7 @@
 // component prototypes, ports for the composition's own ports and the prototypes' ports, and
 // connections for the connectors. They read the model through the object server's roles and
 // write it only inside one change set per diagram change.
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -65,8 +66,12 @@ bool IsPrototypeShown(IElement* prototype, const VConfigurator* conf);
 bool IsLowColourDisplay();
 // Library elements dropped on the target (a component type or one of its prototypes): each
 // made as a drop on the target in the library makes it, all in one change set; the elements
-// made (none when nothing was made or the change set was taken back).
-std::vector<ComPtr<IElement>> DropLibraryElements(const std::vector<VDndEntry>& entries, IElement* target);
+// made (none when nothing was made or the change set was taken back). Each element made is
+// handed to follow, with what it was made from, inside the change set: what follow writes
+// belongs to the drop, and what it throws takes the whole drop back.
+std::vector<ComPtr<IElement>> DropLibraryElements(
+    const std::vector<VDndEntry>& entries, IElement* target,
+    const std::function<void(IElement* source, IElement* made)>& follow = {});
 }  // namespace mr::design
 
 class VComponentPrototype;

@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QPushButton>
 #include <QToolButton>
@@ -63,6 +64,7 @@
 #include "platform/gui/popup_menu.h"
 #include <QContextMenuEvent>
 #include <QMenu>
+#include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "platform/gui/report_list.h"
@@ -2520,6 +2522,137 @@ TEST_F(ComponentTypeDiagramTest, ViewsOpenedAndClosedWriteNothing) {
   Settle();
   for (const auto& [file, bytes] : before) EXPECT_EQ(demo_.Read(file).toStdString(), bytes.toStdString()) << file.toStdString();
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+}
+
+// The demo with a port prototype blueprint of the door state interface and an empty blueprint
+// mapping set beside the interfaces, as a supplier's file brings them.
+class BlueprintDropTest : public ComponentTypeDiagramTest {
+ protected:
+  void SetUp() override {
+    QByteArray interfaces = demo_.Read(u"PortInterfaces.arxml"_qs);
+    const int elements = interfaces.indexOf("<ELEMENTS>\n") + 11;
+    interfaces.insert(elements,
+                      "            <PORT-PROTOTYPE-BLUEPRINT UUID=\"5b8e61d2-3c1f-4f7a-9d0e-2a6c4b1e7f30\">\n"
+                      "              <SHORT-NAME>DoorStateBp</SHORT-NAME>\n"
+                      "              <INTERFACE-REF DEST=\"SENDER-RECEIVER-INTERFACE\">/Demo/PortInterfaces/If_DoorState</INTERFACE-REF>\n"
+                      "            </PORT-PROTOTYPE-BLUEPRINT>\n"
+                      "            <BLUEPRINT-MAPPING-SET UUID=\"0c2d9a47-81e5-4b36-a7f2-6e3b5d8c1a94\">\n"
+                      "              <SHORT-NAME>DemoMaps</SHORT-NAME>\n"
+                      "            </BLUEPRINT-MAPPING-SET>\n");
+    demo_.Write(u"PortInterfaces.arxml"_qs, interfaces);
+    ComponentTypeDiagramTest::SetUp();
+  }
+  // "name:direction<-blueprint" of the ports of the type not in before.
+  QStringList NewPorts(const QString& type, const QStringList& before) {
+    QStringList out;
+    for (const auto& port : vmodel::Children(Element(type).Get(), mr::objsrv::kind::kPortPrototype)) {
+      const QString name = vmodel::ShortName(port.Get());
+      if (before.contains(name)) continue;
+      QVariant direction;
+      port->GetProperty(mr::objsrv::Prop::Direction, &direction);
+      QStringList blueprints;
+      for (const auto& map : VBlueprintMappingController::Instance().GetBlueprintInfo(port.Get())) {
+        ComPtr<mr::objsrv::IElement> blueprint;
+        map->GetReference(mr::objsrv::Prop::Blueprint, &blueprint);
+        blueprints << (blueprint ? vmodel::ShortName(blueprint.Get()) : QString());
+      }
+      out << u"%1:%2<-%3"_qs.arg(name).arg(direction.toInt()).arg(blueprints.join(u','));
+    }
+    return out;
+  }
+  // Drops the entries at the point, Ctrl held or not.
+  Qt::DropAction DropWith(VGraphicController* controller, const std::vector<VDndEntry>& entries, QPoint at, bool ctrl) {
+    if (ctrl) QTest::keyPress(app_.MainWindow(), Qt::Key_Control, Qt::ControlModifier);
+    const Qt::DropAction done = controller->OnDrop(entries, at);
+    if (ctrl) QTest::keyRelease(app_.MainWindow(), Qt::Key_Control, Qt::NoModifier);
+    return done;
+  }
+};
+
+// A blueprint dropped on a diagram is refused, in words and once, while the workspace has no
+// default blueprint mapping set; with one, it makes a port of the composition (on the sheet), of
+// a prototype's type (on its block) or of the edited type (on the port diagram), required or
+// provided with Ctrl as the drag's placeholder showed, and maps it to the blueprint; the saved
+// files change by the ports and their mappings only.
+TEST_F(BlueprintDropTest, ADroppedBlueprintNeedsTheDefaultSetAndMakesAMappedPortOfTheShownDirection) {
+  ASSERT_TRUE(OpenStructureDiagram());
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  auto* controller = dynamic_cast<VCTEStructureController*>(view->GetController());
+  ASSERT_TRUE(controller);
+  const QString composition = u"/Demo/Compositions/InteriorLight"_qs, sensor = u"/Demo/ComponentTypes/DoorSensor"_qs,
+                control = u"/Demo/ComponentTypes/LightControl"_qs;
+  const QStringList ownBefore = ChildNames(composition, mr::objsrv::kind::kPortPrototype),
+                    sensorBefore = ChildNames(sensor, mr::objsrv::kind::kPortPrototype),
+                    controlBefore = ChildNames(control, mr::objsrv::kind::kPortPrototype);
+  const std::vector<VDndEntry> blueprint{EntryOf(u"/Demo/PortInterfaces/DoorStateBp"_qs)};
+  const std::vector<VDndEntry> iface{EntryOf(u"/Demo/PortInterfaces/If_DoorState"_qs)};
+  const QPoint sheet(60, 900);
+  VBlockComponent* block = BlockOf(view->GetModel(), u"DoorSensor"_qs);
+  ASSERT_TRUE(block);
+
+  // No default set: refused once, nothing made.
+  ASSERT_TRUE(controller->CanDrop(blueprint, sheet));
+  runner_.boxes.clear();
+  EXPECT_EQ(controller->OnDrop(blueprint, sheet), Qt::IgnoreAction);
+  ASSERT_EQ(runner_.boxes.size(), 1u) << runner_.Firsts().toStdString();
+  EXPECT_TRUE(runner_.Firsts().startsWith(u"Cannot create a port prototype from the blueprint."_qs)) << runner_.Firsts().toStdString();
+  EXPECT_TRUE(NewPorts(composition, ownBefore).isEmpty());
+  // An interface is no blueprint: its port is made.
+  runner_.boxes.clear();
+  EXPECT_EQ(DropWith(controller, iface, block->BodyRect().center(), true), Qt::CopyAction);
+  EXPECT_EQ(NewPorts(sensor, sensorBefore), QStringList{"If_DoorState:0<-"});
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+
+  int refused = 0;
+  ASSERT_EQ(GetDataManager()->GetModel()->WriteSetting(kSectionDefaultBlueprints, kOptDefaultBlueprintMappingSet,
+                                                       u"/Demo/PortInterfaces/DemoMaps"_qs, &refused),
+            S_OK);
+  struct Row {
+    const char* what;
+    bool onBlock, ctrl;
+    const char* type;
+    QStringList made;
+  };
+  const Row rows[] = {
+      {"on the sheet", false, false, "/Demo/Compositions/InteriorLight", {"DoorStateBp:1<-DoorStateBp"}},
+      {"on the sheet with Ctrl", false, true, "/Demo/Compositions/InteriorLight", {"DoorStateBp:1<-DoorStateBp", "DoorStateBp_1:0<-DoorStateBp"}},
+      {"on a block", true, false, "/Demo/ComponentTypes/DoorSensor", {"If_DoorState:0<-", "DoorStateBp:1<-DoorStateBp"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    VBlockComponent* target = BlockOf(view->GetModel(), u"DoorSensor"_qs);
+    ASSERT_TRUE(target);
+    EXPECT_EQ(DropWith(controller, blueprint, r.onBlock ? target->BodyRect().center() : sheet, r.ctrl), Qt::CopyAction);
+    const QString type = QString::fromLatin1(r.type);
+    EXPECT_EQ(NewPorts(type, type == composition ? ownBefore : sensorBefore), r.made);
+  }
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+
+  // The port diagram of the light control.
+  ASSERT_TRUE(OpenPortDiagram(u"LightControl"_qs));
+  VGraphicViewport* ports = DiagramView();
+  ASSERT_TRUE(ports);
+  auto* interfaceController = dynamic_cast<VCTEInterfaceController*>(ports->GetController());
+  ASSERT_TRUE(interfaceController);
+  VBlockComponent* controlBlock = BlockOf(ports->GetModel(), u"LightControl"_qs);
+  ASSERT_TRUE(controlBlock);
+  EXPECT_EQ(DropWith(interfaceController, blueprint, controlBlock->BodyRect().topLeft() + QPoint(5, 5), true), Qt::CopyAction);
+  EXPECT_EQ(NewPorts(control, controlBefore), QStringList{"DoorStateBp:0<-DoorStateBp"});
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+
+  // Saved: the mapping set holds the four mappings, and the interfaces' file changes by nothing else.
+  const QByteArray interfacesBefore = demo_.Read(u"PortInterfaces.arxml"_qs);
+  ASSERT_EQ(GetDataManager()->GetModel()->Save(), S_OK);
+  QString saved = QString::fromUtf8(demo_.Read(u"PortInterfaces.arxml"_qs));
+  EXPECT_EQ(saved.count(u"<PORT-PROTOTYPE-BLUEPRINT-MAPPING"_qs), 4);
+  EXPECT_TRUE(saved.contains(u">/Demo/ComponentTypes/LightControl/DoorStateBp</DERIVED-PORT-PROTOTYPE-REF>"_qs));
+  saved.remove(QRegularExpression(u"\\n *<BLUEPRINT-MAPS>.*</BLUEPRINT-MAPS>"_qs, QRegularExpression::DotMatchesEverythingOption));
+  EXPECT_EQ(saved.toStdString(), QString::fromUtf8(interfacesBefore).toStdString());
+  const QString types = QString::fromUtf8(demo_.Read(u"Components.arxml"_qs));
+  EXPECT_TRUE(types.contains(QRegularExpression(
+      u"<P-PORT-PROTOTYPE[^>]*>\\s*<SHORT-NAME>DoorStateBp</SHORT-NAME>\\s*<PROVIDED-COM-SPECS>\\s*<NONQUEUED-SENDER-COM-SPEC>"_qs)))
+      << types.toStdString();
 }
 
 }  // namespace
