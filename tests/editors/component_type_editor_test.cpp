@@ -2628,6 +2628,8 @@ TEST_F(BlueprintDropTest, ADroppedBlueprintNeedsTheDefaultSetAndMakesAMappedPort
     EXPECT_EQ(NewPorts(type, type == composition ? ownBefore : sensorBefore), r.made);
   }
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  Settle(150);
+  Keep(Frame(), "cte_blueprint_drop");
 
   // The port diagram of the light control.
   ASSERT_TRUE(OpenPortDiagram(u"LightControl"_qs));
@@ -2640,6 +2642,8 @@ TEST_F(BlueprintDropTest, ADroppedBlueprintNeedsTheDefaultSetAndMakesAMappedPort
   EXPECT_EQ(DropWith(interfaceController, blueprint, controlBlock->BodyRect().topLeft() + QPoint(5, 5), true), Qt::CopyAction);
   EXPECT_EQ(NewPorts(control, controlBefore), QStringList{"DoorStateBp:0<-DoorStateBp"});
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  Settle(150);
+  Keep(Frame(), "cte_blueprint_drop_ports");
 
   // Saved: the mapping set holds the four mappings, and the interfaces' file changes by nothing else.
   const QByteArray interfacesBefore = demo_.Read(u"PortInterfaces.arxml"_qs);
