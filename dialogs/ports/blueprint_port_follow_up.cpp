@@ -36,7 +36,9 @@ const VDataItemList* FirstGroupOf(const Groups& groups) {
   return groups.empty() ? nullptr : &groups.front().members;
 }
 
-// The sources the check of a diagram symbol looks at, as the Part of the items orders them.
+// The sources the check of a diagram symbol looks at: the first group of the first of the objects
+// dropped in a context, the objects pasted in a context and the objects copied under the target
+// that has any.
 VDataItemList PendingSources(const VCommandItem::PendingChanges& pending) {
   const VDataItemList* dropped = nullptr;
   if (!pending.dropLinks.empty()) dropped = FirstGroupOf(pending.dropLinks.front().members);
