@@ -196,8 +196,9 @@ class FlatMap : public flat_detail::Table<K, V, H> {
   // array is filled by one thread, taking the keys whose home lies in it; a key whose probe
   // run would pass the part's end is added after them, in its order. Lookups answer as after
   // the try_emplace of each item in turn; only where keys of different homes sit may differ.
-  // runParts(count, fn) calls fn(p) for every p in [0, count), on any threads. visit may
-  // write anything of its item but the map. `keyed`: at least the count of items with a key.
+  // runParts(count, fn) calls fn(p) for every p in [0, count), on any threads. keyOf is asked
+  // twice for an item (no key is kept meanwhile) and must answer the same; visit may write
+  // anything of its item but the map. `keyed`: at least the count of items with a key.
   template <class KeyOf, class Visit, class RunParts>
   void FillInParts(std::size_t n, std::size_t keyed, std::size_t parts, const KeyOf& keyOf, const Visit& visit,
                    const RunParts& runParts) {
@@ -206,15 +207,11 @@ class FlatMap : public flat_detail::Table<K, V, H> {
     // Room first: the parts split the slots as they stand then.
     this->reserve(size_ + keyed);
     const std::size_t count = slots_.size();
-    std::vector<K> keys(n);
     std::vector<std::uint16_t> partOf(n);
     runParts(parts, [&](std::size_t s) {
       for (std::size_t i = n * s / parts; i < n * (s + 1) / parts; ++i) {
-        if (!keyOf(i, &keys[i])) {
-          partOf[i] = kNone;
-          continue;
-        }
-        partOf[i] = static_cast<std::uint16_t>(((this->Home(keys[i]) + 1) * parts - 1) / count);
+        K k{};
+        partOf[i] = keyOf(i, &k) ? static_cast<std::uint16_t>(((this->Home(k) + 1) * parts - 1) / count) : kNone;
       }
     });
     std::vector<std::vector<std::uint32_t>> passed(parts);
@@ -223,7 +220,8 @@ class FlatMap : public flat_detail::Table<K, V, H> {
       const std::size_t end = count * (p + 1) / parts;
       for (std::size_t i = 0; i < n; ++i) {
         if (partOf[i] != p) continue;
-        const K& k = keys[i];
+        K k{};
+        keyOf(i, &k);
         std::size_t place = this->Home(k);
         for (; place < end; ++place) {
           SlotT& slot = slots_[place];
@@ -250,7 +248,9 @@ class FlatMap : public flat_detail::Table<K, V, H> {
     for (const auto& v : passed) rest.insert(rest.end(), v.begin(), v.end());
     std::sort(rest.begin(), rest.end());
     for (std::uint32_t i : rest) {
-      auto [it, fresh] = try_emplace(keys[i]);
+      K k{};
+      keyOf(i, &k);
+      auto [it, fresh] = try_emplace(k);
       visit(i, it->second, fresh);
     }
   }
