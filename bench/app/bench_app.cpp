@@ -1,7 +1,10 @@
 // Opens the big workspace of scripts/make-big-workspace in the design program (offscreen main
 // window) and reports the time until the library tree is usable, the time to expand the
 // category of all component types (and each other large category, and the entries below one
-// component type), and the peak memory; MRWspChecker runs on the same files.
+// component type), and the peak memory; MRWspChecker runs on the same files, and the open the
+// checker makes (the object server's, in a process of its own) is timed on its own beside the
+// tree's, both from the start of their process's main; a bare streaming pass over the files
+// (xmllint --stream) is the practical limit beside them.
 //   bench_app [WORKSPACE.mcf | --scale S]     (default: a new workspace at scale 1)
 #include <chrono>
 #include <cstdio>
@@ -20,6 +23,9 @@
 #include "bench/common/measured_run.h"
 
 #include "app/application.h"
+#include "console/console_servers.h"
+#include "console/object_server_check.h"
+#include "platform/com/comerror.h"
 #include "platform/imex/mcf_file.h"
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
@@ -96,10 +102,41 @@ int OpenInProcess(int argc, char** argv, const QString& mcf) {
   return result;
 }
 
+// The child run of the checker's open: the object server opens the workspace as MRWspChecker
+// opens it, nothing else.
+int CheckerOpenInProcess(int argc, char** argv, const QString& mcf) {
+  const auto start = Clock::now();
+  QCoreApplication qapp(argc, argv);
+  InitConsoleServers();
+  try {
+    KeepUntilExit(OpenWorkspaceInObjectServer(mcf, QString()));
+  } catch (const mr::com::ComError& e) {
+    std::fprintf(stderr, "bench_app: %s\n", qPrintable(e.Description()));
+    return 1;
+  }
+  std::printf("checker open after %.3f s\n", Since(start));
+  return 0;
+}
+
+// Runs this program with args, its output shown and kept in `out`; the seconds that output gives
+// after `label` (negative when it gives none).
+double TimedChild(const QStringList& args, const char* label, const QString& out, Measure* run) {
+  *run = RunMeasured(QCoreApplication::applicationFilePath(), args, false, out);
+  QFile file(out);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  const QString text = QString::fromLocal8Bit(file.readAll());
+  std::fputs(qPrintable(text), stdout);
+  const QRegularExpression after(QRegularExpression::escape(QString::fromLatin1(label)) + u" after ([0-9.]+) s"_qs);
+  const QRegularExpressionMatch m = after.match(text);
+  return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--open") return OpenInProcess(argc, argv, QString::fromLocal8Bit(argv[2]));
+  if (argc == 3 && std::string(argv[1]) == "--checker-open")
+    return CheckerOpenInProcess(argc, argv, QString::fromLocal8Bit(argv[2]));
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments().mid(1);
   QTemporaryDir dir;
@@ -108,16 +145,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_app: the workspace could not be written\n");
     return 1;
   }
-  const Measure pnt = RunMeasured(QCoreApplication::applicationFilePath(), {u"--open"_qs, mcf}, false);
-  // The checker checks one model object: the first application component type of the files the
-  // workspace lists.
-  QString component;
   McfFile listed;
   ReadError readError;
   if (!ReadMcfFile(mcf, &listed, &readError)) {
     std::fprintf(stderr, "bench_app: %s\n", qPrintable(readError.Text()));
     return 1;
   }
+  // The practical limit: one bare streaming pass over the same files.
+  QStringList xmllint{u"--stream"_qs, u"--noout"_qs};
+  for (const McfFileRef& ref : listed.fileRefs) xmllint << ResolveMcfPath(mcf, ref.arxml);
+  const Measure bare = RunMeasured(u"/usr/bin/xmllint"_qs, xmllint);
+  Measure pnt, opened;
+  const double usable = TimedChild({u"--open"_qs, mcf}, "tree usable", dir.filePath(u"pnt.txt"_qs), &pnt);
+  const double checkerOpen = TimedChild({u"--checker-open"_qs, mcf}, "checker open", dir.filePath(u"open.txt"_qs), &opened);
+  // The checker checks one model object: the first application component type of the files the
+  // workspace lists.
+  QString component;
   for (const McfFileRef& ref : listed.fileRefs) {
     QFile file(ResolveMcfPath(mcf, ref.arxml));
     if (!file.open(QIODevice::ReadOnly)) continue;
@@ -138,11 +181,15 @@ int main(int argc, char** argv) {
   }
   const Measure checker = RunMeasured(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"),
                                       {u"-d"_qs, mcf, u"-er"_qs, u"-m"_qs, component}, true);
+  std::printf("%-34s %9.3f s\n", "bare pass (xmllint --stream)", bare.seconds);
   std::printf("%-34s %9.3f s  %8ld KiB peak  exit %d\n", "MerovanPNT open (whole run)", pnt.seconds, pnt.peakKb,
               pnt.exitCode);
   std::printf("%-34s %9.3f s  %8ld KiB peak  exit %d\n", "MRWspChecker -d -er -m <one type>", checker.seconds, checker.peakKb,
               checker.exitCode);
   if (checker.seconds > 0 && checker.peakKb > 0)
     std::printf("ratio: time %.2fx, memory %.2fx\n", pnt.seconds / checker.seconds, double(pnt.peakKb) / checker.peakKb);
+  if (usable > 0 && checkerOpen > 0)
+    std::printf("tree usable %.3f s against the checker's open alone %.3f s (%lld KiB peak): %.2fx; bare pass %.3f s\n",
+                usable, checkerOpen, qint64(opened.peakKb), usable / checkerOpen, bare.seconds);
   return pnt.exitCode;
 }

@@ -26,8 +26,10 @@ struct Measure {
   int exitCode = -1;
 };
 
-// Runs program with args and waits for it; quiet sends its standard output to /dev/null.
-inline Measure RunMeasured(const QString& program, const QStringList& args, bool quiet = true) {
+// Runs program with args and waits for it; quiet sends its standard output to /dev/null, `output`
+// (when given) to that file instead.
+inline Measure RunMeasured(const QString& program, const QStringList& args, bool quiet = true,
+                           const QString& output = QString()) {
   std::vector<std::string> storage{program.toStdString()};
   for (const QString& a : args) storage.push_back(a.toStdString());
   std::vector<char*> argv;
@@ -35,7 +37,11 @@ inline Measure RunMeasured(const QString& program, const QStringList& args, bool
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (quiet) posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const std::string outputPath = output.toStdString();
+  if (!output.isEmpty())
+    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  else if (quiet)
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   Measure m;
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
