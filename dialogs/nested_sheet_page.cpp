@@ -55,4 +55,14 @@ bool HoldInOrder(const VAdvancedListCtrl *list, const std::vector<VDialogData *>
   return true;
 }
 
+bool HoldAll(const VAdvancedListCtrl *list, const std::vector<VDialogData *> &children) {
+  if (!list || list->GetItemCount() != int(children.size())) return false;
+  std::vector<VDialogData *> rows;
+  for (int row = 0; row < list->GetItemCount(); ++row) rows.push_back(ChildOf(list, row));
+  std::vector<VDialogData *> wanted = children;
+  std::sort(rows.begin(), rows.end(), std::less<>());
+  std::sort(wanted.begin(), wanted.end(), std::less<>());
+  return rows == wanted;
+}
+
 }  // namespace child_rows

@@ -78,6 +78,8 @@ VDialogData *ChildOf(const VAdvancedListCtrl *list, int row);
 int Append(VAdvancedListCtrl *list, VDialogData *child, const QString &text);
 // Whether the rows hold the children, in their order.
 bool HoldInOrder(const VAdvancedListCtrl *list, const std::vector<VDialogData *> &children);
+// Whether the rows hold the children, each once, in any order (a sorted list).
+bool HoldAll(const VAdvancedListCtrl *list, const std::vector<VDialogData *> &children);
 }  // namespace child_rows
 
 template <class Page>

@@ -622,6 +622,9 @@ void VPortComSpecListPage<Page>::Init() {
     list_->SetTarget(this);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setRootIsDecorated(false);
+    // The rows are sorted by name; a click on the header turns the order round.
+    list_->AttachSortHeader();
+    list_->sortingSwitch = 1;
     list_->InsertColumn(0, QObject::tr("Name"), 150);
     list_->header()->setStretchLastSection(true);
     list_->setMinimumWidth(160);
@@ -667,6 +670,7 @@ template <class Page>
 void VPortComSpecListPage<Page>::RefreshList() {
   if (!list_) return;
   list_->DeleteAllItems();
+  // The rows only: the holders, and so the com specs the port writes, keep their interface order.
   for (VPortElementHolderDlgData* h : Holders()) child_rows::Append(list_, h, h->GetName());
 }
 
@@ -691,13 +695,14 @@ int VPortComSpecListPage<Page>::FirstRow() const {
 template <class Page>
 bool VPortComSpecListPage<Page>::RowsAreHolders() const {
   const std::vector<VPortElementHolderDlgData*> holders = Holders();
-  return child_rows::HoldInOrder(list_, std::vector<VDialogData*>(holders.begin(), holders.end()));
+  return child_rows::HoldAll(list_, std::vector<VDialogData*>(holders.begin(), holders.end()));
 }
 
 template <class Page>
 bool VPortComSpecListPage<Page>::DataToControls(bool complete) {
   if (complete) {
     RefreshList();
+    if (list_) list_->SortByColumn(0, true);
     SelectRow(FirstRow());
     return true;
   }
@@ -707,6 +712,7 @@ bool VPortComSpecListPage<Page>::DataToControls(bool complete) {
   if (!RowsAreHolders()) {
     // Another interface: the rows of its elements, none chosen yet.
     RefreshList();
+    list_->ResortIfSortedBy(0);
     SelectRow(-1);
   } else if (shownDirection_ != port->GetDirection()) {
     // The other side: the selected element's sheet shows the pages of the new direction.

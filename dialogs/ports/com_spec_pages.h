@@ -187,7 +187,7 @@ class VPortComSpecListPage : public VMerovanDataNestedPropSheetPropPage<Page>,
   // element's row on the data element and trigger lists of a sheet opened on one (none when it
   // is not listed), else the first.
   int FirstRow() const;
-  // The rows hold the port's holders of the page's kind, in their order.
+  // The rows hold the port's holders of the page's kind (the rows in the list's order).
   bool RowsAreHolders() const;
   int elementKind_;
   // The port's direction when the shown sheet got its holder: a sheet of the other side is

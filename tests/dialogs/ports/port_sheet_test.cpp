@@ -151,6 +151,18 @@ class PortTest : public DialogTest {
       if (auto* page = dynamic_cast<VPortComSpecListPropPage*>(w)) return page;
     return nullptr;
   }
+  // Selects the element's row on the com spec list (its rows are sorted by name).
+  static void SelectElement(QDialog* d, const QString& name) {
+    VPortComSpecListPropPage* page = ListPage(d);
+    ASSERT_TRUE(page);
+    for (int row = 0; row < page->List()->GetItemCount(); ++row)
+      if (page->List()->GetItemText(row, 0) == name) {
+        page->SelectRow(row);
+        QApplication::processEvents();
+        return;
+      }
+    ADD_FAILURE() << "no row " << name.toStdString();
+  }
   // Shows the page with the caption and answers it.
   static QWidget* ShowTab(QDialog* d, const QString& caption) {
     QTabWidget* tabs = TabsOf(d);
@@ -408,7 +420,7 @@ TEST_F(PortTest, EndToEndTransformationPropertiesAreWrittenAsOtherToolsWriteThem
                          QWidget* page = ShowTab(d, QStringLiteral("Communication Spec"));
                          ASSERT_TRUE(page);
                          // The element of the case (a server's list starts with none selected).
-                         ListPage(d)->SelectRow(0);
+                         SelectElement(d, QLatin1String(c.element));
                          for (QWidget* w : page->findChildren<QWidget*>(QString::number(comspec_ctl::kTransformationCombo)))
                            if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isVisibleTo(page))
                              shownType = combo->currentText();
@@ -441,7 +453,7 @@ TEST_F(PortTest, EndToEndTransformationPropertiesAreWrittenAsOtherToolsWriteThem
                          QWidget* page = ShowTab(d, QStringLiteral("Communication Spec"));
                          ASSERT_TRUE(page);
                          // The element of the case (a server's list starts with none selected).
-                         ListPage(d)->SelectRow(0);
+                         SelectElement(d, QLatin1String(c.element));
                          const auto shown = [&](int id) -> QLineEdit* {
                            for (QLineEdit* e : page->findChildren<QLineEdit*>(QString::number(id)))
                              if (e->isVisibleTo(page)) return e;
@@ -480,6 +492,7 @@ TEST_F(PortTest, EveryReceiveFilterKeepsItsCodeAndShowsItsText) {
     EXPECT_EQ(RunSheet(path,
                        [&](QDialog* d) {
                          ShowTab(d, QStringLiteral("Communication Spec"));
+                         SelectElement(d, QStringLiteral("Level"));
                          auto* combo = d->findChild<QComboBox*>(QString::number(comspec_ctl::kFilterCombo));
                          if (combo) shown = combo->currentText();
                          Click(d, kIdCancel);
@@ -519,6 +532,7 @@ TEST_F(PortTest, TheReceiverPageStoresWhatTheUserTypes) {
   EXPECT_EQ(RunSheet(path,
                      [&](QDialog* d) {
                        ShowTab(d, QStringLiteral("Communication Spec"));
+                       SelectElement(d, QStringLiteral("Level"));
                        Retype(d, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("2.5"));
                        Click(d, comspec_ctl::kEnableUpdateCheck);
                        auto* combo = d->findChild<QComboBox*>(QString::number(comspec_ctl::kFilterCombo));
@@ -537,13 +551,16 @@ TEST_F(PortTest, TheReceiverPageStoresWhatTheUserTypes) {
 TEST_F(PortTest, TheInitValueCanBeChosenOnEveryPageThatShowsIt) {
   // The kind of the value on the sender, receiver and calibration pages; the constant on the NV
   // pages.
-  for (const char* name : {"LevelIn", "LevelOut", "HoursOut", "HoursIn", "Tune"}) {
+  const std::pair<const char*, const char*> ports[] = {
+      {"LevelIn", "Level"}, {"LevelOut", "Level"}, {"HoursOut", "Total"}, {"HoursIn", "Total"}, {"Tune", "Gain"}};
+  for (const auto& [name, element] : ports) {
     SCOPED_TRACE(name);
     bool enabled = false;
     const bool nv = QByteArray(name).startsWith("Hours");
     EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(name),
                        [&](QDialog* d) {
                          ShowTab(d, QStringLiteral("Communication Spec"));
+                         SelectElement(d, QLatin1String(element));
                          const int id = nv ? comspec_ctl::kInitValueSelect : comspec_ctl::kInitValueKindCombo;
                          for (QWidget* w : d->findChildren<QWidget*>(QString::number(id)))
                            if (w->isVisibleTo(d)) enabled = w->isEnabled();
@@ -575,6 +592,7 @@ TEST_F(PortTest, ApplyKeepsWhatCameBeforeItAndCancelDropsTheRest) {
   EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
                      [&](QDialog* d) {
                        ShowTab(d, QStringLiteral("Communication Spec"));
+                       SelectElement(d, QStringLiteral("Level"));
                        Retype(d, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("9"));
                        Click(d, kIdApplyNow);
                        Retype(d, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("12"));
@@ -624,9 +642,7 @@ TEST_F(PortTest, BadInputIsRefusedAndNothingIsStored) {
   EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
                      [&](QDialog* d) {
                        ShowTab(d, QStringLiteral("Communication Spec"));
-                       VPortComSpecListPropPage* list = ListPage(d);
-                       ASSERT_TRUE(list);
-                       list->SelectRow(1);
+                       SelectElement(d, QStringLiteral("Blinks"));
                        Retype(d, comspec_ctl::kQueueLengthEdit, QStringLiteral("0"));
                        Click(d, kIdOk);
                        stayed = d->isVisible();
@@ -642,20 +658,18 @@ TEST_F(PortTest, BadInputIsRefusedAndNothingIsStored) {
 TEST_F(PortTest, AnEmptiedQueueLengthIsAQueueOfOne) {
   struct Case {
     const char* port;
-    int row;
+    const char* element;
     const char* saved;
   };
-  const Case cases[] = {{"LevelIn", 1, "<QUEUE-LENGTH>1</QUEUE-LENGTH>"}, {"SwitchSrv", 0, "<QUEUE-LENGTH>1</QUEUE-LENGTH>"}};
+  const Case cases[] = {{"LevelIn", "Blinks", "<QUEUE-LENGTH>1</QUEUE-LENGTH>"},
+                        {"SwitchSrv", "Toggle", "<QUEUE-LENGTH>1</QUEUE-LENGTH>"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.port);
     boxes.texts.clear();
     EXPECT_EQ(RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port),
                        [&](QDialog* d) {
                          ShowTab(d, QStringLiteral("Communication Spec"));
-                         VPortComSpecListPropPage* list = ListPage(d);
-                         ASSERT_TRUE(list);
-                         list->SelectRow(c.row);
-                         QApplication::processEvents();
+                         SelectElement(d, QLatin1String(c.element));
                          Retype(d, comspec_ctl::kQueueLengthEdit, QString());
                          Click(d, kIdOk);
                        }),
@@ -673,11 +687,8 @@ TEST_F(PortTest, QueueLengthOfANonQueuedElementIsDisabledWithATip) {
   EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
                      [&](QDialog* d) {
                        ShowTab(d, QStringLiteral("Communication Spec"));
-                       VPortComSpecListPropPage* list = ListPage(d);
-                       ASSERT_TRUE(list);
-                       for (int row : {0, 1}) {
-                         list->SelectRow(row);
-                         QApplication::processEvents();
+                       for (const char* element : {"Level", "Blinks"}) {
+                         SelectElement(d, QLatin1String(element));
                          QWidget* edit = nullptr;
                          QWidget* label = nullptr;
                          for (QWidget* w : d->findChildren<QWidget*>(QString::number(comspec_ctl::kQueueLengthEdit)))
@@ -686,7 +697,7 @@ TEST_F(PortTest, QueueLengthOfANonQueuedElementIsDisabledWithATip) {
                            if (w->isVisible()) label = w;
                          ASSERT_TRUE(edit && label);
                          shown.emplace_back(edit->isEnabled(), label->isEnabled());
-                         if (row == 0) KeepScreenshot(d, QStringLiteral("port_queue_length_disabled"));
+                         if (QByteArray(element) == "Level") KeepScreenshot(d, QStringLiteral("port_queue_length_disabled"));
                        }
                        Click(d, kIdCancel);
                      }),
@@ -711,11 +722,8 @@ TEST_F(PortTest, EndToEndProtectionOfAReceiverEnablesUpdatesAndIsClosedToQueuedE
   EXPECT_EQ(RunSheet("/Swcs/Body/Lamp/LevelIn",
                      [&](QDialog* d) {
                        ShowTab(d, QStringLiteral("Communication Spec"));
-                       VPortComSpecListPropPage* list = ListPage(d);
-                       ASSERT_TRUE(list);
-                       for (int row : {1, 0}) {
-                         list->SelectRow(row);
-                         QApplication::processEvents();
+                       for (const char* element : {"Blinks", "Level"}) {
+                         SelectElement(d, QLatin1String(element));
                          QAbstractButton* endToEnd = shown(d, comspec_ctl::kUsesEndToEndCheck);
                          QAbstractButton* update = shown(d, comspec_ctl::kEnableUpdateCheck);
                          ASSERT_TRUE(endToEnd && update);
@@ -755,10 +763,8 @@ TEST_F(PortTest, TheElementPageShowsTheDataElementsValuesReadOnly) {
                          return;
                        }
                        ShowTab(d, QStringLiteral("Communication Spec"));
-                       VPortComSpecListPropPage* list = ListPage(d);
                        for (int row : {0, 1}) {
-                         list->SelectRow(row);
-                         QApplication::processEvents();
+                         SelectElement(d, row == 0 ? QStringLiteral("Level") : QStringLiteral("Blinks"));
                          for (QTabWidget* tabs : d->findChildren<QTabWidget*>())
                            for (int i = 0; i < tabs->count(); ++i)
                              if (tabs->tabText(i) == QLatin1String("Interface Properties")) tabs->setCurrentIndex(i);
@@ -909,7 +915,7 @@ TEST_F(PortTest, TheSheetOpensOnItsStartElementAndTheOperationsOnNone) {
       {"named second element", "LevelOut", "/Interfaces/Light/Blinks", false, "Communication Spec", "Blinks",
        "Sender ComSpec|Interface Properties|Description"},
       {"element of another interface", "LevelIn", "/Interfaces/Dimmer/Step", false, "Communication Spec", "", ""},
-      {"no start element", "LevelIn", nullptr, false, "Communication Spec", "Level",
+      {"no start element", "LevelIn", nullptr, false, "Communication Spec", "Blinks",
        "Receiver ComSpec|Interface Properties|Description"},
       {"named trigger", "Beat", "/Interfaces/Tick/beat", false, "Trigger Elements", "beat", ""},
       {"operations", "SwitchSrv", nullptr, false, "Communication Spec", "", ""},
@@ -957,6 +963,110 @@ TEST_F(PortTest, TheSheetOpensOnItsStartElementAndTheOperationsOnNone) {
     EXPECT_EQ(selected, QLatin1String(c.selected));
     EXPECT_EQ(shown, QLatin1String(c.shown));
   }
+}
+
+// A dashboard whose interfaces name their elements in no order and in mixed case.
+class PortSortTest : public PortTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("dash.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+  static QString Original() {
+    QFile f(QStringLiteral(MR_TEST_DATA "/arxml/ports/dash.arxml"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  // Opens the port's sheet on its com spec list, on the start element when one is named.
+  int Open(const char* port, const char* start) {
+    VSmartPtr<VPortPrototypeDlgConfig> config(new VPortPrototypeDlgConfig);
+    config->SetObject(Item(QStringLiteral("/Swcs/Cockpit/Dash/") + QLatin1String(port)));
+    if (start) config->SetSecondItem(Item(QLatin1String(start)));
+    VPropSheetRequest sheet(QStringLiteral("VPortPrototypePropSheet"), VSmartPtr<VDialogConfig>(config.Get()));
+    sheet.SetStartPage(VPortPrototypePropSheet::kComSpecPage);
+    return sheet.DoModal();
+  }
+  // The rows, the selected one in brackets, and the element the sheet beside them shows after "=".
+  static QString Rows(QDialog* d) {
+    VPortComSpecListPropPage* page = ListPage(d);
+    if (!page) return QString();
+    QStringList rows;
+    const QList<int> selected = page->List()->GetSelectedRows();
+    for (int row = 0; row < page->List()->GetItemCount(); ++row) {
+      const QString text = page->List()->GetItemText(row, 0);
+      rows << (selected.contains(row) ? u'[' + text + u']' : text);
+    }
+    VMerovanDataNestedPropSheet* shown = page->GetCurrentNestedSheet();
+    return rows.join(u'|') + u'=' + (shown && shown->GetDlgData() ? shown->GetDlgData()->GetName() : QString());
+  }
+};
+
+// The com spec lists sort their rows by name, naturally and whatever the case, and open on the
+// start element wherever it sorts; a header click turns the order round and keeps the row. The
+// file keeps its com specs in the interface's order: opening, sorting and Cancel or OK write
+// nothing, and an edit on a sorted row lands in that element's com spec and nowhere else.
+TEST_F(PortSortTest, TheListsSortByNameAndTheFileKeepsItsOrder) {
+  struct Case {
+    const char* what;
+    const char* port;
+    const char* start;
+    const char* tab;
+    const char* opened;    // the rows as the sheet opens
+    const char* reversed;  // after a click on the header
+  };
+  const Case cases[] = {
+      {"data elements, start element not first", "GaugesIn", "/Itf/Gauges/brake2", "Communication Spec",
+       "Angle|angleRaw|[brake2]|Brake10|speed=brake2", "speed|Brake10|[brake2]|angleRaw|Angle=brake2"},
+      {"data elements, no start element", "GaugesIn", nullptr, "Communication Spec",
+       "[Angle]|angleRaw|brake2|Brake10|speed=Angle", "speed|Brake10|brake2|angleRaw|[Angle]=Angle"},
+      {"start element named in another case", "GaugesIn", "/Itf/Gauges/Brake10", "Communication Spec",
+       "Angle|angleRaw|brake2|[Brake10]|speed=Brake10", "speed|[Brake10]|brake2|angleRaw|Angle=Brake10"},
+      {"operations select none", "ControlsSrv", "/Itf/Controls/Reset", "Communication Spec", "arm|Reset|stop=",
+       "stop|Reset|arm="},
+      {"triggers, start element in the middle", "AlarmsOut", "/Itf/Alarms/Tick", "Trigger Elements",
+       "alarm|[Tick]|tock=Tick", "tock|[Tick]|alarm=Tick"},
+  };
+  const QString original = Original();
+  ASSERT_FALSE(original.isEmpty());
+  for (const Case& c : cases) {
+    for (const int result : {kModalCancel, kModalOk}) {
+      SCOPED_TRACE(std::string(c.what) + (result == kModalOk ? " OK" : " Cancel"));
+      ResetEvents();
+      QString tab, opened, reversed;
+      Script([&](QDialog* d) {
+        tab = TabsOf(d)->tabText(TabsOf(d)->currentIndex());
+        opened = Rows(d);
+        if (result == kModalCancel && c.start && QByteArray(c.port) == "GaugesIn")
+          KeepScreenshot(d, QStringLiteral("port_sorted_%1").arg(QString::fromLatin1(c.start).section(u'/', -1)));
+        if (VPortComSpecListPropPage* page = ListPage(d)) page->List()->SortByClick(0);
+        reversed = Rows(d);
+        Click(d, result == kModalOk ? kIdOk : kIdCancel);
+      });
+      EXPECT_EQ(Open(c.port, c.start), result);
+      SetModalDialogRunner({});
+      EXPECT_EQ(tab, QLatin1String(c.tab));
+      EXPECT_EQ(opened, QLatin1String(c.opened));
+      EXPECT_EQ(reversed, QLatin1String(c.reversed));
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(Saved(QStringLiteral("dash.arxml")), original);
+    }
+  }
+  // An edit on the start element's row (third of the sorted rows, fourth in the file).
+  Script([&](QDialog* d) {
+    Retype(d, comspec_ctl::kAliveTimeoutEdit, QStringLiteral("7"));
+    Click(d, kIdOk);
+  });
+  EXPECT_EQ(Open("GaugesIn", "/Itf/Gauges/brake2"), kModalOk);
+  SetModalDialogRunner({});
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  QString expected = original;
+  const QString brake2 = QStringLiteral("/Itf/Gauges/brake2</DATA-ELEMENT-REF>\r\n\t\t\t\t\t\t\t\t\t\t\t<ALIVE-TIMEOUT>");
+  const qsizetype at = expected.indexOf(brake2);
+  ASSERT_GE(at, 0);
+  expected.replace(at + brake2.size(), 3, QStringLiteral("7"));
+  EXPECT_EQ(Saved(QStringLiteral("dash.arxml")), expected);
 }
 
 // The pages of the modal sheet follow the direction clicked on the main page: a server's
@@ -1795,8 +1905,8 @@ TEST_F(PortListTest, AnElementSelectionRequestTurnsThePortSheetToItsElements) {
     const char* selectedBefore;  // the row the element page shows first
     const char* selected;        // the row selected after the request
   } cases[] = {
-      {"LevelIn", "/Interfaces/Light/Blinks", "Level", "Blinks"},
-      {"LevelIn", "/Interfaces/Light/Level", "Level", "Level"},
+      {"LevelIn", "/Interfaces/Light/Blinks", "Blinks", "Blinks"},
+      {"LevelIn", "/Interfaces/Light/Level", "Blinks", "Level"},
       {"SwitchCli", "/Interfaces/Switch/Set", "", ""},
   };
   for (const auto& c : cases) {
@@ -1957,6 +2067,7 @@ TEST_F(PortTest, TheSenderPageTakesANumericInitValueFromItsSheet) {
                          return;
                        }
                        ShowTab(d, QStringLiteral("Communication Spec"));
+                       SelectElement(d, QStringLiteral("Level"));
                        QComboBox* kinds = nullptr;
                        for (auto* c : d->findChildren<QComboBox*>(QString::number(comspec_ctl::kInitValueKindCombo)))
                          if (c->isVisibleTo(d)) kinds = c;
