@@ -415,16 +415,35 @@ QByteArray VStructureController::SelectionDragText() const {
 
 bool VStructureController::CanDrop(const std::vector<VDndEntry>& entries, QPoint) {
   if (IsReadOnly() || !GetSheet() || entries.empty()) return false;
+  VSmartPtr<VCommandItem> frame;
   for (const VDndEntry& e : entries) {
     if (!e.object) return false;
     if (IsComponentTypeKind(e.object->typeId)) {
       const ComPtr<IElement> type = GetSheet()->FindElement(e.object->typeId, QString::fromLatin1(e.object->key));
       if (!type || !PlacesType(type.Get())) return false;
     } else if (PrototypeOfEntry(e).isEmpty()) {
-      return false;
+      // Ports, prototypes of other compositions, interfaces and blueprints: as the frame takes them.
+      if (!frame) frame = OwnerItem();
+      const VSelection dropped = DroppedElements({e});
+      if (!frame || dropped.empty() || !frame->TakesWhenWritable(dropped.front())) return false;
     }
   }
   return true;
+}
+
+VSmartPtr<VCommandItem> VStructureController::OwnerItem() const {
+  VContextComponentType* owner = GetOwnerFunction();
+  return owner ? ItemFor({VSmartPtr<VObject>(owner)}, true) : nullptr;
+}
+
+VSelection VStructureController::DroppedElements(const std::vector<VDndEntry>& entries) const {
+  VSelection out;
+  for (const VDndEntry& e : entries) {
+    if (!e.object || IsComponentTypeKind(e.object->typeId) || !PrototypeOfEntry(e).isEmpty()) continue;
+    if (const ComPtr<IElement> element = GetSheet()->FindElement(e.object->typeId, QString::fromLatin1(e.object->key)))
+      if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(element.Get())) out.emplace_back(item);
+  }
+  return out;
 }
 
 // The frame places prototypes of the type's kind (no service component).
@@ -492,7 +511,11 @@ Qt::DropAction VStructureController::OnDrop(const std::vector<VDndEntry>& entrie
     if (VBlockComponent* b = PlaceBlock(prototype.Get(), at)) placed.push_back(b);
     at += QPoint(30, 30);
   }
-  if (placed.empty()) return Qt::IgnoreAction;
+  // The rest is copied in as a paste onto the frame makes it (the editor draws what it makes).
+  bool pasted = false;
+  if (const VSelection others = DroppedElements(entries); !others.empty())
+    if (VSmartPtr<VCommandItem> frame = OwnerItem()) pasted = frame->PasteEntries(others, false);
+  if (placed.empty()) return pasted ? Qt::CopyAction : Qt::IgnoreAction;
   m->SetModified(true);
   m->NotifyObservers(0);
   SelectSymbols(placed);

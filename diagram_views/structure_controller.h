@@ -138,6 +138,10 @@ class VStructureController : public VItemController {
   // The name of the prototype of this composition that an entry names, or empty.
   QString PrototypeOfEntry(const VDndEntry& entry) const;
   bool PlacesType(mr::objsrv::IElement* type) const;
+  // The frame's item, and the dropped elements it is asked about (all but component types and
+  // this composition's own prototypes).
+  VSmartPtr<VCommandItem> OwnerItem() const;
+  VSelection DroppedElements(const std::vector<VDndEntry>& entries) const;
   // The marked ports take their own colours again.
   void RestoreHintColours();
   std::vector<VSmartPtr<VObject>> hinted_;

@@ -160,6 +160,9 @@ class VCommandItem : public VIRefCount {
   bool DeleteSelection();
   bool PasteDuplicates();
   bool PasteIntoTarget();
+  // The paste of the entries into the target, as a paste from the clipboard makes it (a cut
+  // moves them); true when something was made or moved.
+  bool PasteEntries(const VSelection& pasted, bool cut);
   // Shows ReadOnlyPasteRefusal when there is one; changes nothing.
   bool RefuseReadOnlyPaste();
   void RecordDuplicate(const VSmartPtr<VDataItem>& object);

@@ -664,11 +664,15 @@ bool VCommandItem::PasteIntoTarget() {
   int sourceFlag = 0;
   VSelection pasted;
   if (!GetDataManager()->ReadSelectionFromClipboard(sourceFlag, pasted)) return true;
+  PasteEntries(pasted, sourceFlag == kDndCut);
+  return true;
+}
+
+bool VCommandItem::PasteEntries(const VSelection& pasted, bool cut) {
   VSmartPtr<VDataItem> target = GetTarget();
-  if (!target) return true;
+  if (!target) return false;
   // Cut elements move into the target, keeping their identity and so every reference to them;
   // what the target does not take stays where it is.
-  const bool cut = sourceFlag == kDndCut;
   ResetPendingChanges();
   for (const auto& e : pasted) {
     if (cut) {
@@ -682,7 +686,7 @@ bool VCommandItem::PasteIntoTarget() {
   }
   if (!CheckPendingChanges() || !ConfirmPendingChanges()) {
     ResetPendingChanges();
-    return true;
+    return false;
   }
   createMessage_ = new VCreateNotifyMessage;
   createLinkMessage_ = new VCreateLinkNotifyMessage;
@@ -728,7 +732,7 @@ bool VCommandItem::PasteIntoTarget() {
   });
   if (!CheckAppliedChanges() || !ConfirmAppliedChanges()) {
     ResetPendingChanges();
-    return true;
+    return false;
   }
   ResetPendingChanges();
   if (moved) GetDataManager()->ForgetCutSelection();
@@ -736,5 +740,5 @@ bool VCommandItem::PasteIntoTarget() {
   BroadcastChange(createMessage_);
   BroadcastChange(selectItemMessage_);
   BroadcastChange(createLinkMessage_);
-  return true;
+  return !createMessage_->GetItems().empty() || !createLinkMessage_->GetItems().empty();
 }

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "core/bo/model_access.h"
+#include "core/object/data_manager.h"
 #include "graphics/canvas/router.h"
 #include "diagram_views/canvas_size_dialog.h"
 #include "diagram_views/drop_target.h"
@@ -568,6 +570,67 @@ TEST_F(ViewInput, AServiceComponentTypeIsRefusedByTheSheetAndAnNvBlockComponentP
     data->GetFunction()->CollectBlocks(&blocks);
     EXPECT_EQ(blocks.size(), c.placed ? ++blocksBefore : blocksBefore);
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+  }
+}
+
+// Other elements dragged onto the sheet are taken as the frame takes them, copied in as a paste
+// makes it: a port interface gives a port, another composition's prototype a copy; a service
+// interface is refused, and so is a prototype whose type would let the composition contain itself.
+TEST_F(ViewInput, InterfacesAndOtherCompositionsPrototypesDroppedAreTakenAsTheFrameTakesThem) {
+  // The program's data manager works on the open workspace.
+  struct Workspace {
+    explicit Workspace(mr::objsrv::TestingModel& t) { GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(t.Root())); }
+    ~Workspace() { GetDataManager()->ClearModel(); }
+  } workspace(t);
+  auto outer = t.ComponentType(t.Find(QStringLiteral("/Swcs/Body/Compositions")), QStringLiteral("Rear"), 77);
+  ASSERT_TRUE(t.Prototype(outer, QStringLiteral("RearSensor"), t.Find(QStringLiteral("/Swcs/Chassis/Sensor"))));
+  ASSERT_EQ(t.Find(QStringLiteral("/Shared/Interfaces/Diag"))->SetProperty(mr::objsrv::Prop::IsService, QVariant(true)), S_OK);
+  const auto children = [&](int childKind) {
+    ComPtr<mr::objsrv::IElement> front = t.Find(QStringLiteral(VIEW_BODY)), owner = front;
+    if (childKind == mr::objsrv::kind::kComponentPrototype) bo::GetComponentKindObject(front.Get(), &owner);
+    QStringList out;
+    for (const auto& c : vmodel::Children(owner.Get(), childKind)) out << vmodel::ShortName(c.Get());
+    out.sort();
+    return out;
+  };
+  struct Case {
+    const char* path;
+    int kind;
+    bool accepted;
+    QStringList ports, prototypes;  // afterwards
+    QString refusal;
+  };
+  const QString cycle = QStringLiteral("%1 cannot be used in %1: the composition would contain itself.").arg(VIEW_BODY);
+  const QStringList ports0{"DiagIn", "SpeedOut"}, protos0{"BodySensor", "ChassisSensor"};
+  const Case cases[] = {
+      {"/Shared/Interfaces/Speed", mr::objsrv::kind::kPortInterface, true, {"DiagIn", "Speed", "SpeedOut"}, protos0, {}},
+      {"/Shared/Interfaces/Diag", mr::objsrv::kind::kPortInterface, false, {"DiagIn", "Speed", "SpeedOut"}, protos0, {}},
+      {"/Swcs/Body/Compositions/Rear/RearSensor", mr::objsrv::kind::kComponentPrototype, true,
+       {"DiagIn", "Speed", "SpeedOut"}, {"BodySensor", "ChassisSensor", "RearSensor"}, {}},
+      {"/Ecu/BodyEcu/Front", mr::objsrv::kind::kComponentPrototype, true,
+       {"DiagIn", "Speed", "SpeedOut"}, {"BodySensor", "ChassisSensor", "RearSensor"}, cycle},
+  };
+  ASSERT_EQ(children(mr::objsrv::kind::kPortPrototype), ports0);
+  ASSERT_EQ(children(mr::objsrv::kind::kComponentPrototype), protos0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto element = t.Find(QString::fromLatin1(c.path));
+    ASSERT_TRUE(element);
+    QString key;
+    element->GetKey(&key);
+    VDndEntry entry;
+    entry.object = VDndPart{c.kind, key.toLatin1()};
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText({entry}));
+    ScriptedRunner boxes;
+    QDragEnterEvent enter(At(QPoint(300, 400)), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter);
+    EXPECT_EQ(enter.isAccepted(), c.accepted);
+    QDropEvent drop(QPointF(At(QPoint(300, 400))), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &drop);
+    EXPECT_EQ(children(mr::objsrv::kind::kPortPrototype), c.ports);
+    EXPECT_EQ(children(mr::objsrv::kind::kComponentPrototype), c.prototypes);
+    EXPECT_EQ(boxes.texts, c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
   }
 }
 
