@@ -644,6 +644,9 @@ void VServiceNeedPropPage<Page>::OnDataProperties() {
       sheet.SetStartElement(element);
       sheet.SetStartPage(VPortPrototypePropSheet::kComSpecPage);
       sheet.DoModal();
+      // The sheet edits the port the component type holds: whatever closed it, the need's
+      // sheet has something to apply.
+      if (!d->IsReadOnly()) Changed();
       break;
     }
   FillDataList();

@@ -109,10 +109,10 @@ TEST_F(DataAssignmentTest, CancelLeavesTheFilesAsTheyWere) {
 }
 
 // "Properties" of an assigned data element: the port's sheet on its com spec list, with the
-// element selected.
+// element selected; closed, even by Cancel, it marks the need's page changed.
 TEST_F(DataAssignmentTest, PropertiesOpenThePortOnTheAssignedElement) {
   QString tab, selected;
-  bool opened = false;
+  bool opened = false, modifiedBefore = true, modifiedAfter = false;
   Script([&](QDialog* d) {
     if (dynamic_cast<VPortPrototypePropSheet*>(d)) {
       opened = true;
@@ -130,7 +130,9 @@ TEST_F(DataAssignmentTest, PropertiesOpenThePortOnTheAssignedElement) {
     auto* list = sheet->KindPage()->findChild<VAdvancedListCtrl*>(QString::number(need_page::kDataList));
     ASSERT_TRUE(list);
     SelectFirst(list);
+    modifiedBefore = sheet->KindPage()->IsModified();
     Click(d, need_page::kDataProperties);
+    modifiedAfter = sheet->KindPage()->IsModified();
     Click(d, kIdCancel);
   });
   VServiceNeedsPropSheet sheet{VSmartPtr<VDialogData>(speed)};
@@ -139,6 +141,8 @@ TEST_F(DataAssignmentTest, PropertiesOpenThePortOnTheAssignedElement) {
   EXPECT_TRUE(opened);
   EXPECT_EQ(tab, QStringLiteral("Communication Spec"));
   EXPECT_EQ(selected, QStringLiteral("Data"));
+  EXPECT_FALSE(modifiedBefore);
+  EXPECT_TRUE(modifiedAfter);
   EXPECT_EQ(Bytes(), original);
 }
 
