@@ -24,7 +24,7 @@ namespace {
 // Category node values.
 constexpr int kNodeComponentTypes = 100, kNodeCompositions = 101, kNodeEcuCompositions = 102,
               kNodeApplicationTypes = 104, kNodeImplementationTypes = 105, kNodePortInterfaces = 112,
-              kNodeServicePortInterfaces = 113, kNodeMappingSets = 114,
+              kNodeServicePortInterfaces = 113, kNodeMappingSets = 114, kNodeBlueprints = 115,
               kNodeCheckInformation = 140, kNodeEcuProjects = 142, kNodeSignals = 143, kNodeSignalGroups = 144;
 
 int ModelTypeOf(IElement* e) {
@@ -120,8 +120,9 @@ const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable() {
       {kNodePortInterfaces, "Port Interfaces", kind::kPortInterface},
       {kNodeServicePortInterfaces, "Service Port Interfaces", kind::kPortInterface},
       {kNodeMappingSets, "Mapping Sets", kind::kDataTypeMappingSet},
-      {116, "Blueprint Mapping Sets", kind::kBlueprintMappingSet},
-      {117, "Port Prototype Blueprints", kind::kPortPrototypeBlueprint},
+      {kNodeBlueprints, "Blueprints", -1},
+      {117, "Port Prototype Blueprints", kind::kPortPrototypeBlueprint, kNodeBlueprints},
+      {116, "Blueprint Mapping Sets", kind::kBlueprintMappingSet, kNodeBlueprints},
       {118, "Addressing Methods", kind::kAddressingMethod},
       {kNodeSignals, "Signals", kind::kSignal},
       {kNodeSignalGroups, "Signal Groups", kind::kSignalGroup},
@@ -133,13 +134,16 @@ const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable() {
 QList<mr::intermediate::LibraryCategory> VLibraryContent::Categories() const {
   QList<mr::intermediate::LibraryCategory> out;
   Q_INIT_RESOURCE(app_icons);
-  for (const VLibraryCategoryInfo& c : LibraryCategoryTable()) {
-    if (c.modelType > 0)
-      out.append({c.nodeValue, QString::fromLatin1(c.caption), ElementIcon(GetKindImageIndex(c.modelType)), true,
-                  CreationLayerCommands(c.nodeValue)});
-    else
-      out.append({c.nodeValue, QString::fromLatin1(c.caption), QIcon(u":/app/check_information.svg"_qs), false,
-                  CreationLayerCommands(c.nodeValue)});
+  const auto& table = LibraryCategoryTable();
+  for (const VLibraryCategoryInfo& c : table) {
+    // A category that only groups others shows the icon of the first one below it.
+    int iconType = c.modelType;
+    for (auto below = table.begin(); iconType <= 0 && below != table.end(); ++below)
+      if (below->parentNode == c.nodeValue) iconType = below->modelType;
+    const QIcon icon =
+        iconType > 0 ? ElementIcon(GetKindImageIndex(iconType)) : QIcon(u":/app/check_information.svg"_qs);
+    out.append({c.nodeValue, QString::fromLatin1(c.caption), icon, c.modelType > 0, CreationLayerCommands(c.nodeValue),
+                c.parentNode});
   }
   return out;
 }

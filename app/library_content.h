@@ -7,7 +7,8 @@
 struct VLibraryCategoryInfo {
   int nodeValue;
   const char* caption;
-  int modelType;  // the kind of its elements (-1: none)
+  int modelType;       // the kind of its elements (-1: none)
+  int parentNode = 0;  // the category it is shown below (0: the tree's top level)
 };
 // The categories in tree order.
 const std::vector<VLibraryCategoryInfo>& LibraryCategoryTable();

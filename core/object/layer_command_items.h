@@ -76,9 +76,16 @@ MR_LIBRARY_CATEGORY_ITEM(VCommandItemCompuMethodCat)
 MR_LIBRARY_CATEGORY_ITEM(VCommandItemDataConstrCat)
 MR_LIBRARY_CATEGORY_ITEM(VCommandItemModeDeclarationGroupCat)
 MR_LIBRARY_CATEGORY_ITEM(VCommandItemMappingSetCat)
-MR_LIBRARY_CATEGORY_ITEM(VCommandItemLibBlueprintCat)
 MR_LIBRARY_CATEGORY_ITEM(VCommandItemSwAddrMethodCat)
 #undef MR_LIBRARY_CATEGORY_ITEM
+
+// The blueprints category groups the two categories below; it lists no kind of its own, so its
+// menu is "Select All" alone and it takes no paste (no kind is pasted on its node).
+class VCommandItemLibBlueprintCat : public VLibraryCategoryCommandItem {
+ public:
+  using VLibraryCategoryCommandItem::VLibraryCategoryCommandItem;
+  bool BuildContextMenu(VMenu* menu) override { return InsertSelectAllEntries(menu); }
+};
 
 // The blueprint mapping sets and port prototype blueprints categories: "&Open..." on top of the
 // category's menu opens the workspace's blueprint mapping editor.

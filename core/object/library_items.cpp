@@ -245,6 +245,11 @@ bool VLibraryCategoryCommandItem::BuildContextMenu(VMenu* menu) {
       menu->InsertSeparator(at++);
     }
   }
+  return InsertSelectAllEntries(menu);
+}
+
+bool VLibraryCategoryCommandItem::InsertSelectAllEntries(VMenu* menu) {
+  if (!menu) return false;
   if (menu->InsertBeforeCommand(32771, {cmd::kSelectAll, LoadResourceString(16160)})) {
     menu->InsertBeforeCommand(32771, VMenu::Entry::Separator());
   } else {

@@ -70,6 +70,10 @@ class VLibraryCategoryCommandItem : public VCommandItem {
   virtual bool SelectAll();
   int Node() const { return node_; }
 
+ protected:
+  // "Select All" and a separator, the entries every category's menu ends with.
+  static bool InsertSelectAllEntries(VMenu* menu);
+
  private:
   // Runs the sheet of a new element in its default package; true (handled) whatever the user
   // chose.

@@ -60,11 +60,28 @@ class VLibraryTreeModel::Sink : public mr::com::ComObject<mr::objsrv::IModelEven
 
 VLibraryTreeModel::VLibraryTreeModel(ILibraryContent* content, QObject* parent)
     : QAbstractItemModel(parent), content_(content) {
-  for (const LibraryCategory& c : content_->Categories()) {
-    auto node = std::make_unique<Node>();
+  for (const LibraryCategory& c : content_->Categories()) infos_.push_back(c);
+  std::vector<std::unique_ptr<Node>> made;
+  for (std::size_t i = 0; i < infos_.size(); ++i) {
+    made.push_back(std::make_unique<Node>());
+    made.back()->category = int(i);
+    categoryNodes_.push_back(made.back().get());
+  }
+  // A category with a parent category is a row below the parent's row, in the table's order; the
+  // parent's rows are fixed, so it counts as fetched.
+  for (std::size_t i = 0; i < infos_.size(); ++i) {
+    const int up = CategoryRow(infos_[i].parentNodeValue);
+    if (infos_[i].parentNodeValue == 0 || up < 0 || std::size_t(up) == i) continue;
+    Node* parentRow = categoryNodes_[std::size_t(up)];
+    parentRow->grouping = true;
+    parentRow->fetched = true;
+    made[i]->parent = parentRow;
+    made[i]->row = int(parentRow->children.size());
+    parentRow->children.push_back(std::move(made[i]));
+  }
+  for (auto& node : made) {
+    if (!node) continue;
     node->row = int(roots_.size());
-    node->category = int(infos_.size());
-    infos_.push_back(c);
     roots_.push_back(std::move(node));
   }
 }
@@ -82,7 +99,8 @@ void VLibraryTreeModel::SetModel(mr::objsrv::IModel* model) {
   beginResetModel();
   Unadvise();
   model_ = ComPtr<mr::objsrv::IModel>(model);
-  for (auto& c : roots_) {
+  for (Node* c : categoryNodes_) {
+    if (c->grouping) continue;
     c->fetched = false;
     c->children.clear();
   }
@@ -139,7 +157,7 @@ QString VLibraryTreeModel::PackageRowKey(const Node* category, const QString& pa
 QModelIndex VLibraryTreeModel::PackageIndex(int nodeValue, const QString& packageKey) const {
   const int row = CategoryRow(nodeValue);
   if (row < 0) return {};
-  return IndexOf(packageRows_.value(PackageRowKey(roots_[std::size_t(row)].get(), packageKey)));
+  return IndexOf(packageRows_.value(PackageRowKey(categoryNodes_[std::size_t(row)], packageKey)));
 }
 
 int VLibraryTreeModel::NodeValueAt(const QModelIndex& index) const {
@@ -157,7 +175,7 @@ int VLibraryTreeModel::TreeNodeValue(const QModelIndex& index) const {
 
 QModelIndex VLibraryTreeModel::CategoryIndex(int nodeValue) const {
   const int row = CategoryRow(nodeValue);
-  return row < 0 ? QModelIndex() : IndexOf(roots_[std::size_t(row)].get());
+  return row < 0 ? QModelIndex() : IndexOf(categoryNodes_[std::size_t(row)]);
 }
 
 QList<int> VLibraryTreeModel::CategoryCommands(int nodeValue) const {
@@ -169,7 +187,7 @@ QModelIndex VLibraryTreeModel::IndexOfKey(const QString& key) const { return Ind
 
 bool VLibraryTreeModel::IsFetched(int nodeValue) const {
   const int row = CategoryRow(nodeValue);
-  return row >= 0 && roots_[std::size_t(row)]->fetched;
+  return row >= 0 && categoryNodes_[std::size_t(row)]->fetched;
 }
 
 bool VLibraryTreeModel::IsFetched(const QModelIndex& index) const {
@@ -501,7 +519,7 @@ void VLibraryTreeModel::OnCreated(IElement* element) {
     if (listed) InsertChild(parent, pos, ComPtr<IElement>(element), key);
     return;
   }
-  Node* c = roots_[std::size_t(row)].get();
+  Node* c = categoryNodes_[std::size_t(row)];
   emit ElementCreated(KeyOf(element), c->element ? -1 : infos_[std::size_t(c->category)].nodeValue);
   if (!c->fetched) {
     // Fetched with everything else on expansion; an empty category becomes expandable.
@@ -532,7 +550,7 @@ void VLibraryTreeModel::OnChanged(IElement* element) {
   // A renamed or moved package: the categories that show it are listed anew.
   std::vector<Node*> relisted;
   for (Node* row : std::as_const(packageRows_)) {
-    Node* category = roots_[std::size_t(row->category)].get();
+    Node* category = categoryNodes_[std::size_t(row->category)];
     if (row->key == key && std::find(relisted.begin(), relisted.end(), category) == relisted.end())
       relisted.push_back(category);
   }

@@ -1,5 +1,6 @@
 #pragma once
-// The library tree's item model: one row per category node, below it the packages that hold
+// The library tree's item model: one row per category node (a category may stand below another
+// category, which then holds no elements of its own), below it the packages that hold
 // elements of the category nested as in the workspace (each row named by the package's short
 // name), the elements below their package, and below an
 // element the entries it holds (ports, runnables, data elements, ...). Rows are fetched when their parent is first expanded and their texts and icons
@@ -27,6 +28,7 @@ struct LibraryCategory {
   QIcon icon;
   bool holdsElements = true;  // false: a node of its own, never expandable
   QList<int> commands;        // the layer commands its context menu offers first (creation commands)
+  int parentNodeValue = 0;    // the category whose row it is shown below (0: a top-level row)
 };
 
 // What the program tells the tree about its elements: the category table, which category an
@@ -134,6 +136,7 @@ class VLibraryTreeModel : public QAbstractItemModel {
     mutable signed char mayHaveChildren = -1;  // -1: not asked yet
     bool fetched = false;
     bool package = false;  // a package row: element is the package, key its own key
+    bool grouping = false;  // a category row whose rows are other categories (fixed, never fetched)
     std::vector<std::unique_ptr<Node>> children;
   };
   class Sink;
@@ -171,7 +174,8 @@ class VLibraryTreeModel : public QAbstractItemModel {
 
   ILibraryContent* content_;
   std::vector<LibraryCategory> infos_;
-  std::vector<std::unique_ptr<Node>> roots_;
+  std::vector<std::unique_ptr<Node>> roots_;  // the top-level rows
+  std::vector<Node*> categoryNodes_;         // the row of each category, by its index in infos_
   mr::com::ComPtr<mr::objsrv::IModel> model_;
   mr::com::ComPtr<Sink> sink_;
   mr::com::Cookie cookie_ = 0;

@@ -896,7 +896,7 @@ void VIntermediateMainWindow::SelectCreatedElements() {
     if (library_->canFetchMore(category)) library_->fetchMore(category);
     const QModelIndex row = library_->IndexOfKey(key);
     if (!row.isValid()) continue;  // deleted again meanwhile, or not shown
-    libraryView_->expand(category);
+    for (QModelIndex up = category; up.isValid(); up = up.parent()) libraryView_->expand(up);
     libraryView_->expand(row.parent());
     selection.select(row, row);
     last = row;
@@ -963,7 +963,8 @@ VIntermediateMainWindow::LibraryViewState VIntermediateMainWindow::SaveLibraryVi
   std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int node) {
     for (int r = 0; r < library_->rowCount(parent); ++r) {
       const QModelIndex row = library_->index(r, 0, parent);
-      if (!libraryView_->isExpanded(row)) continue;
+      // A category below a category is recorded with the categories.
+      if (!libraryView_->isExpanded(row) || !library_->ElementAt(row)) continue;
       if (!library_->IsPackageRow(row)) {
         state.openRows.append(keyOf(row));
         continue;

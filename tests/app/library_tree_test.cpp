@@ -462,4 +462,62 @@ TEST_F(LibraryTreeTest, TheBlueprintCategoriesOpenTheBlueprintMappingEditor) {
   EXPECT_TRUE(titles_.isEmpty()) << titles_.join(u'|').toStdString();
 }
 
+// The blueprints category holds no elements: its rows are the port prototype blueprint and the
+// blueprint mapping set categories, and its menu is the plain category's. An element of each is
+// found through the library's select path below its own category, the rows above it opened.
+TEST_F(LibraryTreeTest, TheBlueprintsCategoryHoldsTheTwoBlueprintCategories) {
+  constexpr int kBlueprints = 115, kBlueprintMappingSets = 116;
+  const QModelIndex group = lib_->CategoryIndex(kBlueprints);
+  ASSERT_TRUE(group.isValid());
+  EXPECT_FALSE(group.parent().isValid());
+  EXPECT_EQ(group.data().toString(), "Blueprints");
+  EXPECT_EQ(lib_->TreeNodeValue(group), kBlueprints);
+  EXPECT_FALSE(lib_->canFetchMore(group));
+  EXPECT_EQ(Texts(group), QStringList({"Port Prototype Blueprints", "Blueprint Mapping Sets"}));
+  EXPECT_EQ(lib_->CategoryIndex(kPortBlueprints).parent(), group);
+  EXPECT_EQ(lib_->CategoryIndex(kBlueprintMappingSets).parent(), group);
+
+  QStringList texts;
+  for (const Entry& e : MenuAt(group)) texts << e.text + (e.enabled ? "" : " (off)");
+  EXPECT_EQ(texts, QStringList({"Select All", "Packages..."}));
+
+  ComPtr<IElement> demo, blueprint, set;
+  ASSERT_EQ(Server()->FindByPath(QStringLiteral("/Demo"), &demo), S_OK);
+  ASSERT_EQ(demo->CreateChild(mr::objsrv::kind::kPortPrototypeBlueprint, "SpeedBlueprint", 1, &blueprint), S_OK);
+  ASSERT_EQ(demo->CreateChild(mr::objsrv::kind::kBlueprintMappingSet, "LampBlueprints", 1, &set), S_OK);
+  struct Case {
+    IElement* element;
+    int category, kind;
+  };
+  for (const Case c : {Case{blueprint.Get(), kPortBlueprints, 135}, Case{set.Get(), kBlueprintMappingSets, 134}}) {
+    SCOPED_TRACE(c.category);
+    window_->LibraryView()->collapseAll();
+    QString key;
+    ASSERT_EQ(c.element->GetKey(&key), S_OK);
+    ASSERT_TRUE(window_->SelectLibraryElement(key));
+    const QModelIndex current = window_->LibraryView()->currentIndex();
+    QString shown;
+    ASSERT_TRUE(lib_->ElementAt(current));
+    lib_->ElementAt(current)->GetKey(&shown);
+    EXPECT_EQ(shown, key);
+    EXPECT_EQ(lib_->NodeValueAt(current), c.category);
+    EXPECT_EQ(lib_->TreeNodeValue(current), c.kind);
+    EXPECT_EQ(window_->LibraryView()->selectionModel()->selectedRows(), QModelIndexList{current});
+    QModelIndexList above;
+    for (QModelIndex up = current.parent(); up.isValid(); up = up.parent()) {
+      EXPECT_TRUE(window_->LibraryView()->isExpanded(up));
+      above.prepend(up);
+    }
+    ASSERT_EQ(above.size(), 3);  // the blueprints category, its category, the package
+    EXPECT_EQ(above[0], group);
+    EXPECT_EQ(above[1], lib_->CategoryIndex(c.category));
+    EXPECT_EQ(above[2], lib_->PackageIndex(c.category, [&] {
+      QString k;
+      demo->GetKey(&k);
+      return k;
+    }()));
+  }
+  KeepScreenshot(window_, "library_blueprints");
+}
+
 }  // namespace

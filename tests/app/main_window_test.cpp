@@ -45,9 +45,19 @@ TEST_F(MainWindowTest, OpensTheDemoWithItsCategoriesAndOutputLines) {
   VIntermediateMainWindow* w = app.MainWindow();
   ASSERT_TRUE(w);
   VLibraryTreeModel* lib = w->Library();
-  QStringList expected;
-  for (const auto& c : LibraryCategoryTable()) expected << QString::fromLatin1(c.caption);
-  EXPECT_EQ(Categories(lib), expected);
+  EXPECT_EQ(Categories(lib),
+            QStringList({"Component Types", "Compositions", "ECU Projects", "ECU Compositions",
+                         "Application Data Types", "Implementation Data Types", "Base Types", "Units",
+                         "Compu Methods", "Data Constraints", "Constants", "Mode Declaration Groups",
+                         "Port Interfaces", "Service Port Interfaces", "Mapping Sets", "Blueprints",
+                         "Addressing Methods", "Signals", "Signal Groups", "Check Information"}));
+  // Every category of the table has its row: at the top, or below the category it names.
+  for (const auto& c : LibraryCategoryTable()) {
+    const QModelIndex row = lib->CategoryIndex(c.nodeValue);
+    ASSERT_TRUE(row.isValid()) << c.nodeValue;
+    EXPECT_EQ(row.data().toString(), QString::fromLatin1(c.caption));
+    EXPECT_EQ(row.parent(), c.parentNode ? lib->CategoryIndex(c.parentNode) : QModelIndex()) << c.nodeValue;
+  }
   EXPECT_EQ(Children(lib, 100), QStringList({"DoorSensor", "LampDriver", "LightControl", "LightParameters"}));
   EXPECT_EQ(Children(lib, 101).size(), 1);
   EXPECT_EQ(Children(lib, 106), QStringList({"boolean", "sint8", "uint16", "uint8"}));
