@@ -175,3 +175,12 @@ class VTypedNestedPage : public VFieldPageOf<VMerovanDataNestedPropPage> {
 template <class Page, class DataT>
 using VTypedPageOver = std::conditional_t<std::is_base_of_v<VMerovanDataNestedPropPage, Page>, VTypedNestedPage<DataT>,
                                           VTypedPage<DataT>>;
+
+// A page over a page base of its own (a list page's, a row list's) whose data is of one type: it
+// gives the data as that type (null for a data of another type), the rest is the page base's.
+template <class PageBase, class DataT>
+class VTypedDataPage : public PageBase {
+ public:
+  using PageBase::PageBase;
+  DataT* Data() const { return dynamic_cast<DataT*>(this->GetDlgData().Get()); }
+};

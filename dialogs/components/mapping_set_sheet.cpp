@@ -380,7 +380,7 @@ void VModeRequestTypeMapPropPage::OnPageMenuCommand(unsigned id) {
 // ---- "Data Type Maps" --------------------------------------------------------------------
 
 VDataTypeMapPropPage::VDataTypeMapPropPage(VSmartPtr<VDialogData> data)
-    : VRowListPage(std::move(data), kTemplateId, tr("Data Type Maps"), kTypeMapControls, kList, kTypeMapColumns,
+    : VTypedDataPage(std::move(data), kTemplateId, tr("Data Type Maps"), kTypeMapControls, kList, kTypeMapColumns,
                    RowListOf(&VDataTypeMappingSetDlgData::dataTypeMaps)) {
   SetRemoveButton(kRemove);
   ConnectComponentPageClick(this, kAdd, this, [this] { OnAdd(); });

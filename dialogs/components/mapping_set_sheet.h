@@ -75,7 +75,7 @@ class VModeRequestTypeMapPropPage : public VRowListPage {
 };
 
 // "Data Type Maps" (10140).
-class VDataTypeMapPropPage : public VRowListPage {
+class VDataTypeMapPropPage : public VTypedDataPage<VRowListPage, VDataTypeMappingSetDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 10140;
@@ -95,9 +95,6 @@ class VDataTypeMapPropPage : public VRowListPage {
   // Each entry as its button.
   void BuildPageMenu(const QPoint& at, VMenu* menu) override;
   void OnPageMenuCommand(unsigned id) override;
-
- private:
-  VDataTypeMappingSetDlgData* Data() const { return dynamic_cast<VDataTypeMappingSetDlgData*>(GetDlgData().Get()); }
 };
 
 // "Data Type Map" (10564): the application and the implementation data type of one map.

@@ -291,7 +291,7 @@ constexpr auto kRecordTypeElementsControls = nested_page::ListBesideSheetControl
 }  // namespace
 
 VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> data)
-    : VOrderedListPage(std::move(data), kTemplateId, tr("Record Elements"),
+    : VTypedDataPage(std::move(data), kTemplateId, tr("Record Elements"),
                        std::span<const VControlSpec>(kRecordTypeElementsControls), {kList, 50, "Name", true, false, 0}) {
   for (int id : {kMoveUp, kMoveDown}) Control(id)->setMaximumWidth(32);
   if (auto* grid = qobject_cast<QGridLayout*>(this->layout())) {
@@ -307,10 +307,6 @@ VRecordElementsAppPropPage::VRecordElementsAppPropPage(VSmartPtr<VDialogData> da
       {kMoveDown, &ListPage::OnMoveDown}, {kDefineOrder, &ListPage::OnDefineOrder}};
   for (const auto& [id, slot] : buttons)
     connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, slot);
-}
-
-VRecordAppDlgData* VRecordElementsAppPropPage::Record() const {
-  return dynamic_cast<VRecordAppDlgData*>(GetDlgData().Get());
 }
 
 VRecordElementAppDlgData* VRecordElementsAppPropPage::RowElement(int row) const {

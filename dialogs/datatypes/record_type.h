@@ -124,7 +124,7 @@ class VRecordElementAppNestedPropSheet : public VMerovanDataNestedPropSheet {
 };
 
 // "Record Elements" (14453): the list of elements beside the nested sheet of the selected one.
-class VRecordElementsAppPropPage : public VOrderedListPage {
+class VRecordElementsAppPropPage : public VTypedDataPage<VOrderedListPage, VRecordAppDlgData> {
  public:
   static constexpr int kTemplateId = 14453;
   static constexpr int kList = 6912;
@@ -151,7 +151,7 @@ class VRecordElementsAppPropPage : public VOrderedListPage {
   int PositionOf(const VDialogData* child) const override;
 
  private:
-  VRecordAppDlgData* Record() const;
+  VRecordAppDlgData* Record() const { return Data(); }
   VRecordElementAppDlgData* RowElement(int row) const;
   void Move(bool up);
 
