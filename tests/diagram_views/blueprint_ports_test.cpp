@@ -329,12 +329,17 @@ TEST_F(BlueprintPortsTest, APastedInterfaceOrBlueprintMakesAPortOfTheDirectionTh
     // A blueprint's mapping is made with its port and told with it.
     const bool mapped = !r.made.isEmpty() && !r.made[0].endsWith(QStringLiteral("<-"));
     EXPECT_EQ(MappingCount(), mappings += mapped ? 1 : 0);
-    if (mapped) EXPECT_TRUE(std::any_of(log.seen.begin(), log.seen.end(), [](const QString& m) { return m.startsWith(QStringLiteral("3:")) && m.count(u',') == 1; }))
-        << log.seen.join(u' ').toStdString();
-    // What the symbol does not take is neither made nor copied elsewhere: nothing is told made.
-    if (r.made.isEmpty())
-      EXPECT_TRUE(std::none_of(log.seen.begin(), log.seen.end(), [](const QString& m) { return m.startsWith(QStringLiteral("3:")); }))
+    if (mapped) {
+      EXPECT_TRUE(std::any_of(log.seen.begin(), log.seen.end(),
+                              [](const QString& m) { return m.startsWith(QStringLiteral("3:")) && m.count(u',') == 1; }))
           << log.seen.join(u' ').toStdString();
+    }
+    // What the symbol does not take is neither made nor copied elsewhere: nothing is told made.
+    if (r.made.isEmpty()) {
+      EXPECT_TRUE(std::none_of(log.seen.begin(), log.seen.end(),
+                               [](const QString& m) { return m.startsWith(QStringLiteral("3:")); }))
+          << log.seen.join(u' ').toStdString();
+    }
   }
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
   EXPECT_EQ(vmodel::Children(Find(QStringLiteral("/Blueprints/Body")).Get(), kind::kPortPrototypeBlueprint).size(), 5u);

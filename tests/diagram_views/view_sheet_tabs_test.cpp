@@ -521,7 +521,9 @@ TEST_F(SheetTabsWithSettings, SelectedBlocksShiftToTheChosenSheetWithTheirPortsA
   std::size_t left = 0;
   for (mr::canvas::Component* c : first->Children()) {
     EXPECT_NE(c, static_cast<mr::canvas::Component*>(body));
-    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) EXPECT_NE(p->OwningBlock(), body);
+    if (auto* p = dynamic_cast<VInterfaceComponent*>(c)) {
+      EXPECT_NE(p->OwningBlock(), body);
+    }
     left += dynamic_cast<VConnectionComponent*>(c) != nullptr;
   }
   EXPECT_EQ(left, others - links);
