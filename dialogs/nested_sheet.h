@@ -150,6 +150,11 @@ class VMerovanDataNestedPropSheet : public VResizePropSheet, public VIWndBaseImp
   VMerovanDataNestedPropPage *NestedPage(int index) const;
 
   const VSmartPtr<VDialogData> &GetDlgData() const { return data_; }
+  // The data as its own type (null for a data of another type).
+  template <class T>
+  T *DataAs() const {
+    return dynamic_cast<T *>(data_.Get());
+  }
   // Gives the sheet and its pages another dialog data (null: nothing selected,
   // which also clears the sheets nested further in). The pages are not rebuilt:
   // callers follow with UpdatePages.

@@ -286,6 +286,11 @@ class VMerovanDataPropSheet : public VResizePropSheet, public VIWndBaseImpl {
   ~VMerovanDataPropSheet() override;
 
   const VSmartPtr<VDialogData>& GetDlgData() const { return data_; }
+  // The data as its own type (null for a data of another type).
+  template <class T>
+  T* DataAs() const {
+    return dynamic_cast<T*>(data_.Get());
+  }
   void AddDataPage(VMerovanDataPropPage* page);
   VMerovanDataPropPage* DataPage(int index) const;
 
@@ -366,6 +371,11 @@ class VMerovanDataDlg : public VResizingDialog {
   ~VMerovanDataDlg() override;
 
   const VSmartPtr<VDialogData>& GetDlgData() const { return data_; }
+  // The data as its own type (null for a data of another type).
+  template <class T>
+  T* DataAs() const {
+    return dynamic_cast<T*>(data_.Get());
+  }
   int DoModal() override;
   // 1 when the data was stored (or is read-only), 0 to stay open.
   int ApplyAndStore();

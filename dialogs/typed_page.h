@@ -49,6 +49,11 @@ class VFieldPageOf : public PageBase {
   bool ShowsOwnName() const { return shownName_.isNull(); }
   // What the name edit shows for a data of this name.
   QString NameShown(const QString& own) const { return ShowsOwnName() ? own : shownName_; }
+  // The name typed so far into the data (also for a reaction that opens a sheet named after it).
+  void TakeName() {
+    if (QLineEdit* name = NameEditControl(); name && ShowsOwnName() && this->GetDlgData())
+      this->GetDlgData()->SetName(name->text());
+  }
   // The data as another of its faces (an interface that some kinds of data implement); null for a
   // data without it.
   template <class T>
@@ -120,7 +125,7 @@ class VTypedPage : public VFieldPage {
     DataT* data = Data();
     if (!data) return false;
     if (ExchangesOnlyWhenComplete() && !complete) return true;
-    if (QLineEdit* name = NameEditControl(); name && ShowsOwnName()) data->SetName(name->text());
+    TakeName();
     return FromControls(*data, complete);
   }
 
@@ -157,7 +162,7 @@ class VTypedNestedPage : public VFieldPageOf<VMerovanDataNestedPropPage> {
     DataT* data = Data();
     if (!data) return true;
     if (ExchangesOnlyWhenComplete() && !complete) return true;
-    if (QLineEdit* name = NameEditControl(); name && ShowsOwnName()) data->SetName(name->text());
+    TakeName();
     return FromControls(*data, complete);
   }
 

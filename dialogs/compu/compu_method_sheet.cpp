@@ -236,7 +236,7 @@ VCompuMethodPropSheet::~VCompuMethodPropSheet() {
 }
 
 void VCompuMethodPropSheet::OnInitDialog() {
-  if (auto* method = dynamic_cast<VCompuMethodDlgData*>(GetDlgData().Get()); method && methodPage)
+  if (auto* method = DataAs<VCompuMethodDlgData>(); method && methodPage)
     ArrangePages(method->useIntToPhys, method->usePhysToInt, method->GetCategory() == compu::kBitfieldTextTable);
   VMerovanDataPropSheet::OnInitDialog();
 }

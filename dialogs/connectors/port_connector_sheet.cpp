@@ -295,7 +295,7 @@ VPortConnectorPropSheet::VPortConnectorPropSheet(const VSmartPtr<VDialogConfig>&
 }
 
 QString VPortConnectorPropSheet::GetCaption() const {
-  auto* data = dynamic_cast<VPortConnectorDlgData*>(GetDlgData().Get());
+  auto* data = DataAs<VPortConnectorDlgData>();
   if (!data) return {};
   QString text;
   if (const auto c = data->GetConnector(); !c || FAILED(FormatConnectorText(c.Get(), 0, &text))) text.clear();

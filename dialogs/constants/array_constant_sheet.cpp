@@ -292,7 +292,7 @@ void VArrayConstant4PropPage::OnElementTypeChanged(int index) {
 void VArrayConstant4PropPage::OnEditElementType() {
   VArrayConstant4DlgData* data = Data();
   if (!data) return;
-  data->SetName(Edit(ArrayConstData::kNameEdit)->text());
+  TakeName();
   const int kind = data->GetElementKind();
   if (kind != ConstantKind::kArray && kind != ConstantKind::kRecord) return;
   VSmartPtr<VDialogData> copy = data->CloneElementTemplate();

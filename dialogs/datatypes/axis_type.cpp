@@ -342,7 +342,7 @@ VAxisAppPropSheet::VAxisAppPropSheet(const VSmartPtr<VDialogData>& axis, QWidget
 }
 
 void VAxisAppPropSheet::AddPages() {
-  auto* axis = dynamic_cast<VAxisAppDlgData*>(GetDlgData().Get());
+  auto* axis = DataAs<VAxisAppDlgData>();
   AddDataPage(new VAxisAppPropPage(GetDlgData()));
   if (!axis || !axis->IsConfiguredEmbedded()) AddDataPage(new VPackageAssignmentPropPage(GetDlgData(), nullptr));
   AddDataPage(new VDescriptionPropPage(GetDlgData()));

@@ -370,7 +370,7 @@ void VCompositeElementImplPropPage::OnProperties() {
   E* element = Element();
   if (!element || !element->type) return;
   // The type's name follows the name typed so far.
-  element->SetName(Edit(E::kNameEdit)->text());
+  TakeName();
   if (auto* impl = dynamic_cast<VImplTypeDlgData*>(element->type.Get()); impl && impl->TypeConfig())
     impl->TypeConfig()->SetContextText(element->ContextText());
   QWidget* parent = GetOuterSheet() ? static_cast<QWidget*>(GetOuterSheet()) : this;
@@ -582,7 +582,7 @@ VCompositeImplPropSheet::VCompositeImplPropSheet(const VSmartPtr<VDialogData>& d
     : VMerovanDataPropSheet(data, parent) {}
 
 void VCompositeImplPropSheet::AddPages(VMerovanDataPropPage* main, VMerovanDataPropPage* elements) {
-  auto* impl = dynamic_cast<VCompositeImplDlgData*>(GetDlgData().Get());
+  auto* impl = DataAs<VCompositeImplDlgData>();
   if (!impl || !impl->TypeConfig()) {
     delete main;
     delete elements;
@@ -599,7 +599,7 @@ void VCompositeImplPropSheet::AddPages(VMerovanDataPropPage* main, VMerovanDataP
 
 void VCompositeImplPropSheet::NotifyStored() {
   VMerovanDataPropSheet::NotifyStored();
-  auto* impl = dynamic_cast<VImplTypeDlgData*>(GetDlgData().Get());
+  auto* impl = DataAs<VImplTypeDlgData>();
   if (impl && impl->IsEmbedded()) return;
   AnnounceNewElement(VDataManager::Wrap<VDataTypeDataItem>(GetDlgData()->GetElement().Get()));
 }

@@ -118,7 +118,7 @@ bool VNumericImplPropPage::ShowReferenceProperties(int editId) {
 
 VImplTypePropSheet::VImplTypePropSheet(VSmartPtr<VDialogData> data, PageFactory page, QWidget* parent)
     : VMerovanDataPropSheet(std::move(data), parent) {
-  auto* impl = dynamic_cast<VImplTypeDlgData*>(GetDlgData().Get());
+  auto* impl = DataAs<VImplTypeDlgData>();
   if (!impl || !impl->TypeConfig()) return;
   AddDataPage(page(GetDlgData()));
   if (!impl->IsEmbedded()) {
@@ -130,7 +130,7 @@ VImplTypePropSheet::VImplTypePropSheet(VSmartPtr<VDialogData> data, PageFactory 
 
 void VImplTypePropSheet::NotifyStored() {
   VMerovanDataPropSheet::NotifyStored();
-  auto* impl = dynamic_cast<VImplTypeDlgData*>(GetDlgData().Get());
+  auto* impl = DataAs<VImplTypeDlgData>();
   // An embedded type is its owner's to announce.
   if (impl && impl->IsEmbedded()) return;
   AnnounceNewElement(VDataManager::Wrap<VDataTypeDataItem>(GetDlgData()->GetElement().Get()));

@@ -272,7 +272,7 @@ VTriggerElementNestedPropPage::VTriggerElementNestedPropPage(VNotifyParent* owne
 bool VTriggerElementNestedPropPage::DataToControls(bool complete) {
   auto* combo = qobject_cast<QComboBox*>(Control(trigger_ctl::kPolicyCombo));
   if (!combo) return true;
-  if (auto* held = dynamic_cast<VPortPrototypeTriggerElementDlgData*>(GetDlgData().Get())) {
+  if (auto* held = DataAs<VPortPrototypeTriggerElementDlgData>()) {
     Edit(interface_ctl::kNameEdit)->setText(held->GetName());
     const QSignalBlocker quiet(combo);
     combo->clear();

@@ -199,7 +199,7 @@ class VCSPortInterfacePropSheet : public VInterfacePropSheet {
   Q_OBJECT
  public:
   explicit VCSPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
-  VCSPortInterfaceDlgData* GetInterfaceData() const { return dynamic_cast<VCSPortInterfaceDlgData*>(GetDlgData().Get()); }
+  VCSPortInterfaceDlgData* GetInterfaceData() const { return DataAs<VCSPortInterfaceDlgData>(); }
   void SetOperationToSelect(const QString& name);
   VCSPortInterfacePropPage* PropertiesPage() const { return properties_; }
   VOperationPrototypesPropPage* OperationsPage() const { return operations_; }

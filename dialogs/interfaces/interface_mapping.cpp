@@ -1016,7 +1016,7 @@ void VPortInterfaceMappingSetPropSheet::ProposeMapping(const QString& name, IEle
 }
 
 bool VPortInterfaceMappingSetPropSheet::PrepareAfterLoad() {
-  auto* set = dynamic_cast<VPortInterfaceMappingSetDlgData*>(GetDlgData().Get());
+  auto* set = DataAs<VPortInterfaceMappingSetDlgData>();
   if (!set || !proposal_ || set->IsReadOnly()) return true;
   VSmartPtr<VDialogData> made = set->mappings.MakeNew(set);
   auto* mapping = dynamic_cast<VPortInterfaceMappingDlgData*>(made.Get());

@@ -239,7 +239,7 @@ class VPortInterfacePropSheet : public VInterfacePropSheet {
  public:
   explicit VPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent = nullptr);
   VSRPortInterfaceDlgData* GetInterfaceData() const {
-    return dynamic_cast<VSRPortInterfaceDlgData*>(GetDlgData().Get());
+    return DataAs<VSRPortInterfaceDlgData>();
   }
   // The child shown first (the sheet opens on its page).
   void SetElementToSelect(const QString& name);

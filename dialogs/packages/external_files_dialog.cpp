@@ -67,7 +67,7 @@ VExternalFilesDlg::VExternalFilesDlg(const VSmartPtr<VDataItem>& ecuProject, QWi
 }
 
 VEcuProjectFilesDlgData* VExternalFilesDlg::Data() const {
-  return dynamic_cast<VEcuProjectFilesDlgData*>(GetDlgData().Get());
+  return DataAs<VEcuProjectFilesDlgData>();
 }
 
 void VExternalFilesDlg::DataToControls() {

@@ -1054,7 +1054,7 @@ VServiceNeedsNestedPropSheet::VServiceNeedsNestedPropSheet(VNotifyParent* owner)
 
 bool VServiceNeedsNestedPropSheet::RemoveAllPages() {
   VMerovanDataNestedPropSheet::RemoveAllPages();
-  auto* need = dynamic_cast<VServiceNeedsDlgData*>(GetDlgData().Get());
+  auto* need = DataAs<VServiceNeedsDlgData>();
   kindPage_ = nullptr;
   if (need && need_page::TemplateOf(need->GetNeedKind())) {
     // One page per kind, made when a need of the kind is first shown.

@@ -363,7 +363,7 @@ QString VWorkspaceSettingsPropSheet::GetCaption() const {
 
 void VWorkspaceSettingsPropSheet::NotifyStored() {
   VMerovanDataPropSheet::NotifyStored();
-  if (auto* data = dynamic_cast<VWorkspaceSettingsDlgData*>(GetDlgData().Get())) data->AfterCommit();
+  if (auto* data = DataAs<VWorkspaceSettingsDlgData>()) data->AfterCommit();
   for (int i = 0; i < GetPageCount(); ++i) {
     // The user confirmed the import defaults as the page shows them: the next XML import starts
     // from them, changed or not.

@@ -169,7 +169,7 @@ VE2EConfigurationDlg::VE2EConfigurationDlg(VE2EProtectionDlgConfig* config, QWid
 }
 
 VE2EConfigurationDlgData* VE2EConfigurationDlg::Data() const {
-  return dynamic_cast<VE2EConfigurationDlgData*>(GetDlgData().Get());
+  return DataAs<VE2EConfigurationDlgData>();
 }
 
 QString VE2EConfigurationDlg::Text(int id) const {

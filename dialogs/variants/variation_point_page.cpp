@@ -53,21 +53,16 @@ int CurrentRow(const QTreeView* list) {
 // ---- page
 
 VVariationPointPropPage::VVariationPointPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kPageTemplate, QString::fromLatin1(variant_text::kPageCaption),
-                           kPageControls) {
+    : VTypedPage(std::move(data), kPageTemplate, QString::fromLatin1(variant_text::kPageCaption), kPageControls) {
+  ExchangeOnlyWhenComplete();
   list_ = qobject_cast<QTreeView*>(Control(kConditionList));
   SetUpList(list_, &model_, QString::fromLatin1(variant_text::kConditionColumns));
   connect(static_cast<QPushButton*>(Control(kEdit)), &QPushButton::clicked, this, [this] { EditCondition(); });
   connect(list_, &QTreeView::doubleClicked, this, [this] { EditCondition(); });
 }
 
-VVariationPointDlgData* VVariationPointPropPage::PointData() const {
-  return dynamic_cast<VVariationPointDlgData*>(GetDlgData().Get());
-}
-
-bool VVariationPointPropPage::DataToControls(bool complete) {
-  VVariationPointDlgData* data = PointData();
-  if (!complete || !data) return true;
+bool VVariationPointPropPage::ToControls(VVariationPointDlgData& point, bool) {
+  VVariationPointDlgData* data = &point;
   conditions_.clear();
   std::vector<VResultRow> rows;
   for (const VVariationPointDlgData::Entry& e : data->Entries()) {
@@ -83,8 +78,6 @@ bool VVariationPointPropPage::DataToControls(bool complete) {
   return true;
 }
 
-bool VVariationPointPropPage::ControlsToData(bool) { return PointData() != nullptr; }
-
 void VVariationPointPropPage::FillRow(int row) {
   const VSmartPtr<VVariantConditionDlgData>& c = conditions_[std::size_t(row)];
   model_.SetText(row, 1, c->GetValueText());
@@ -92,7 +85,7 @@ void VVariationPointPropPage::FillRow(int row) {
 }
 
 void VVariationPointPropPage::EditCondition() {
-  VVariationPointDlgData* data = PointData();
+  VVariationPointDlgData* data = Data();
   const int row = CurrentRow(list_);
   if (!data || data->IsReadOnly() || row < 0 || row >= int(conditions_.size())) return;
   if (!Control(kEdit)->isEnabled()) return;

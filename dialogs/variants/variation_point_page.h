@@ -6,24 +6,27 @@
 
 #include "dialogs/property_sheet.h"
 #include "dialogs/result_list.h"
+#include "dialogs/typed_page.h"
 #include "dialogs/variants/variation_point_data.h"
 
 class QComboBox;
 class QTreeView;
 
-class VVariationPointPropPage : public VMerovanDataPropPage {
+class VVariationPointPropPage : public VTypedPage<VVariationPointDlgData> {
   Q_OBJECT
  public:
+  // The rows move on the first display; a condition edited is taken over at once.
   explicit VVariationPointPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
   // Edits the condition of the selected row (button "Edit..." and a double click).
   void EditCondition();
   VResultListModel& Rows() { return model_; }
   QTreeView* List() const { return list_; }
 
+ protected:
+  bool ToControls(VVariationPointDlgData& data, bool complete) override;
+  bool FromControls(VVariationPointDlgData&, bool) override { return true; }
+
  private:
-  VVariationPointDlgData* PointData() const;
   void FillRow(int row);
 
   QTreeView* list_;
