@@ -751,6 +751,7 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
   std::vector<Made> made;
   bool first = true;
   auto write = [&]() {
+    if (batch.empty()) return;  // the last batch may be empty: no slice to make
     made.assign(batch.size(), Made());
     mr::com::ForSlices(batch.size(), kSystemInfoPartsPerThread, [&](std::size_t from, std::size_t to) {
       std::unique_ptr<Collector> maker;
