@@ -102,6 +102,19 @@ bool VStructureController::PortsCanConnect(VSignalInterface* first, VSignalInter
 
 namespace {
 
+// The name of another of the structure's sheets, chosen by the user from `sheets` (this one left
+// out); empty when there is none or the choice is cancelled.
+QString ChooseOtherSheet(const std::vector<VComponentTypeSheet*>& sheets, const VComponentTypeSheet* current,
+                         QWidget* parent) {
+  QStringList names;
+  for (VComponentTypeSheet* s : sheets)
+    if (s->GetSheetName() != current->GetSheetName()) names << s->GetSheetName();
+  if (names.isEmpty()) return {};
+  VSheetSelectionDlg dialog(names, parent);
+  if (dialog.DoModal() != IDOK) return {};
+  return dialog.GetSelectedName();
+}
+
 // The candidates of one connector source: (port, context) entries of the model service.
 class VConnectorHintList : public VIRefCount {
  public:
@@ -832,17 +845,13 @@ bool VStructureController::GoToSheet() {
   if (!GetOwnerFunction() || !sheet || !data || objects.size() != 1) return true;
   auto* port = dynamic_cast<VContextPortPrototype*>(objects.front().Get());
   if (!port) return true;
-  QStringList names;
-  for (VComponentTypeSheet* s : data->SheetsOf(1, port->GetNameText()))
-    if (s->GetSheetName() != sheet->GetSheetName()) names << s->GetSheetName();
-  if (names.isEmpty()) return true;
-  VSheetSelectionDlg dialog(names, GetViewport());
-  if (dialog.DoModal() != IDOK || dialog.GetSelectedName().isEmpty()) return true;
+  const QString target = ChooseOtherSheet(data->SheetsOf(1, port->GetNameText()), sheet, GetViewport());
+  if (target.isEmpty()) return true;
   VWaitCursor wait;
   VSmartPtr<VDataItem> item = VDataManager::WrapObject(port->GetModelObject());
   VSmartPtr<VHilightNotifyMessage> message(new VHilightNotifyMessage(4));
   message->AddItem(item, true);
-  message->SetText(dialog.GetSelectedName());
+  message->SetText(target);
   VWspReadAccess read;
   GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(message.Get()));
   return true;
@@ -860,12 +869,8 @@ bool VStructureController::ShiftToSheet() {
   VComponentTypeSheet* sheet = GetSheet();
   VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
   if (!data) return true;
-  QStringList names;
-  for (VComponentTypeSheet* s : data->Sheets())
-    if (s->GetSheetName() != sheet->GetSheetName()) names << s->GetSheetName();
-  if (names.isEmpty()) return true;
-  VSheetSelectionDlg dialog(names, GetViewport());
-  if (dialog.DoModal() != IDOK || dialog.GetSelectedName().isEmpty()) return true;
+  const QString target = ChooseOtherSheet(data->Sheets(), sheet, GetViewport());
+  if (target.isEmpty()) return true;
   VWaitCursor wait;
   QStringList keys;
   std::vector<Component*> leaving;
@@ -875,7 +880,7 @@ bool VStructureController::ShiftToSheet() {
       leaving.push_back(port);
     }
   if (keys.isEmpty()) return true;
-  sheet->MoveInterfacesToSheet(dialog.GetSelectedName(), keys);
+  sheet->MoveInterfacesToSheet(target, keys);
   data->Reload();
   // The ports now stand on the other sheet.
   ClearSelection();
@@ -1068,12 +1073,8 @@ bool VStructureController::ShiftBlocksToSheet() {
   VSWDStructureViewAppDataInterface* data = sheet ? sheet->GetDataInterface() : nullptr;
   VGraphicModel* m = GetGraphicModel();
   if (!data || !m) return true;
-  QStringList names;
-  for (VComponentTypeSheet* s : data->Sheets())
-    if (s->GetSheetName() != sheet->GetSheetName()) names << s->GetSheetName();
-  if (names.isEmpty()) return true;
-  VSheetSelectionDlg dialog(names, GetViewport());
-  if (dialog.DoModal() != IDOK || dialog.GetSelectedName().isEmpty()) return true;
+  const QString target = ChooseOtherSheet(data->Sheets(), sheet, GetViewport());
+  if (target.isEmpty()) return true;
   VWaitCursor wait;
   // The blocks leave this sheet with their ports and the connectors at them.
   std::vector<Component*> blocks;
@@ -1092,7 +1093,7 @@ bool VStructureController::ShiftBlocksToSheet() {
         port && std::find(blocks.begin(), blocks.end(), port->OwningBlock()) != blocks.end())
       leave(port);
   for (Component* c : blocks) leave(c);
-  MoveSelectedBlocksToSheet(dialog.GetSelectedName());
+  MoveSelectedBlocksToSheet(target);
   data->Reload();
   ClearSelection();
   for (Component* c : leaving)
