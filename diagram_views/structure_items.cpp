@@ -322,6 +322,16 @@ void InsertGraphicSettingsPopup(VMenu* menu, int at) {
   menu->InsertPopup(at, LoadResourceString(dmenu::kGraphicSettingsText), GraphicSettingsPopup());
 }
 
+namespace {
+// "Navigate": into a prototype's type and out to the composition holding it, at the menu's top.
+void InsertNavigatePopup(VMenu* menu) {
+  auto navigate = std::make_shared<VMenu>();
+  navigate->AppendCommand(scmd::kStepIn, LoadResourceString(61944));
+  navigate->AppendCommand(scmd::kStepOut, LoadResourceString(61945));
+  menu->InsertPopup(0, LoadResourceString(61946), navigate);
+}
+}  // namespace
+
 void InsertDiagramMenuEntries(VMenu* menu, bool drawConnector, bool graphicSettings) {
   if (menu->Count() > 0) menu->InsertSeparator(0);
   if (graphicSettings) InsertGraphicSettingsPopup(menu, 0);
@@ -399,10 +409,7 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::BuildContextMenu(VMen
   auto layout = std::make_shared<VMenu>();
   layout->AppendCommand(scmd::kLayoutDelegation, LoadResourceString(61942));
   menu->InsertPopup(0, LoadResourceString(61943), layout);
-  auto navigate = std::make_shared<VMenu>();
-  navigate->AppendCommand(scmd::kStepIn, LoadResourceString(61944));
-  navigate->AppendCommand(scmd::kStepOut, LoadResourceString(61945));
-  menu->InsertPopup(0, LoadResourceString(61946), navigate);
+  InsertNavigatePopup(menu);
   menu->InsertSeparator(0);
   auto connectors = std::make_shared<VMenu>();
   connectors->AppendCommand(scmd::kCompleteConnectors, LoadResourceString(61771));
@@ -591,10 +598,7 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::BuildContextMenu(VMenu*
   layout->AppendCommand(scmd::kSaveSymbolAsDefault, LoadResourceString(61955));
   layout->AppendCommand(scmd::kReplaceSymbolWithDefault, LoadResourceString(61956));
   menu->InsertPopup(0, LoadResourceString(61943), layout);
-  auto navigate = std::make_shared<VMenu>();
-  navigate->AppendCommand(scmd::kStepIn, LoadResourceString(61944));
-  navigate->AppendCommand(scmd::kStepOut, LoadResourceString(61945));
-  menu->InsertPopup(0, LoadResourceString(61946), navigate);
+  InsertNavigatePopup(menu);
   menu->InsertSeparator(0);
   menu->InsertCommand(0, cmd::kOpen, LoadResourceString(3085));
   menu->InsertSeparator(0);
