@@ -38,6 +38,15 @@ QString Keys(const std::vector<Component*>& symbols) {
   return keys.join(u',');
 }
 
+// The drag text of a component type dragged from the library.
+QByteArray ComponentTypeDragText(mr::objsrv::IElement* type) {
+  QString key;
+  type->GetKey(&key);
+  VDndEntry entry;
+  entry.object = VDndPart{mr::objsrv::kind::kComponentType, key.toLatin1()};
+  return BuildDragDropText({entry});
+}
+
 class ViewInput : public ViewFixture {};
 
 TEST_F(ViewInput, TheFixtureSheetIsDrawnAsTheEditorDrawsIt) {
@@ -456,12 +465,8 @@ TEST_F(ViewInput, TheCanvasMenuReadsTopToBottom) {
 TEST_F(ViewInput, ALibraryComponentTypeDroppedBecomesAPrototypeOnTheSheet) {
   auto type = t.Find(QStringLiteral("/Swcs/Chassis/Sensor"));
   ASSERT_TRUE(type);
-  QString key;
-  type->GetKey(&key);
-  VDndEntry entry;
-  entry.object = VDndPart{mr::objsrv::kind::kComponentType, key.toLatin1()};
   auto* mime = new QMimeData;
-  mime->setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText({entry}));
+  mime->setData(QString::fromLatin1(kDragDropMimeType), ComponentTypeDragText(type.Get()));
   const std::size_t before = model.Children().size();
   QDragEnterEvent enter(At(QPoint(300, 400)), Qt::CopyAction, mime, Qt::LeftButton, {});
   QApplication::sendEvent(view->viewport(), &enter);
@@ -512,12 +517,8 @@ TEST_F(ViewInput, ADroppedTypeThatWouldMakeTheCompositionContainItselfIsRefused)
     SCOPED_TRACE(c.type);
     auto type = t.Find(QString::fromLatin1(c.type));
     ASSERT_TRUE(type);
-    QString key;
-    type->GetKey(&key);
-    VDndEntry entry;
-    entry.object = VDndPart{mr::objsrv::kind::kComponentType, key.toLatin1()};
     QMimeData mime;
-    mime.setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText({entry}));
+    mime.setData(QString::fromLatin1(kDragDropMimeType), ComponentTypeDragText(type.Get()));
     ScriptedRunner boxes;
     const std::size_t symbols = model.Children().size();
     QDragEnterEvent enter(At(QPoint(300, 400)), Qt::CopyAction, &mime, Qt::LeftButton, {});
@@ -554,12 +555,8 @@ TEST_F(ViewInput, AServiceComponentTypeIsRefusedByTheSheetAndAnNvBlockComponentP
     SCOPED_TRACE(c.name);
     auto type = t.ComponentType(t.Find(QStringLiteral("/Swcs/Body")), QString::fromLatin1(c.name), c.kindObject);
     ASSERT_TRUE(type);
-    QString key;
-    type->GetKey(&key);
-    VDndEntry entry;
-    entry.object = VDndPart{mr::objsrv::kind::kComponentType, key.toLatin1()};
     QMimeData mime;
-    mime.setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText({entry}));
+    mime.setData(QString::fromLatin1(kDragDropMimeType), ComponentTypeDragText(type.Get()));
     ScriptedRunner boxes;
     QDragEnterEvent enter(At(QPoint(300, 400)), Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(view->viewport(), &enter);
