@@ -218,6 +218,13 @@ class VDialogData : public VIRefCount {
     return IsReadOnly() || IsPageReadOnly(pageIndex);
   }
   virtual bool IsControlVisible(int pageIndex, int controlId) const { return true; }
+  // The image of the data's row in the shared element image list; -1 for none. The data that a
+  // row shows with an image (a port, a service need) answers its own.
+  virtual int GetRowImageIndex() const { return -1; }
+  // False when the data is, or holds, a reference constant whose reference is missing or does
+  // not lead to a complete value; the constants' dialog data answer it, every other data is
+  // valid.
+  virtual bool ConstantReferencesValid() const { return true; }
 
   // The bound fields of the data (dialog_fields.h), in the order they load, store and validate;
   // a data lists its field members here once.

@@ -2,11 +2,9 @@
 
 #include <QVariant>
 
-#include "core/bo/constant_values.h"
 #include "core/bo/data_type_categories.h"
 #include "core/bo/element_paths.h"
 #include "core/object/data_manager.h"
-#include "dialogs/element_dialog_data.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 #include "platform/objsrv/roles.h"
@@ -82,24 +80,6 @@ std::vector<ComPtr<IElement>> DataTypesOfCategory(IModel* root, int category) {
   return found;
 }
 
-bool ListValid(const VDialogDataList& elements) {
-  for (const auto& element : elements)
-    if (!ValidateConstantReferences(element.Get())) return false;
-  return true;
-}
-
-bool ReferenceValid(const VReferenceConstantDlgData& reference) {
-  const VSmartPtr<VDataItemDlgData>& referenced = reference.GetReferencedConstant();
-  if (!referenced || !referenced->GetDataItem()) return false;
-  ComPtr<IElement> object = referenced->GetDataItem()->GetObject();
-  ComPtr<IConstant> constant = Query<IConstant>(object.Get());
-  if (!constant) return false;
-  ComPtr<IElement> value;
-  if (FAILED(ResolveConstantReferences(constant.Get(), &value)) || !value) return false;
-  VARIANT_BOOL complete = VARIANT_TRUE;
-  return AreConstantReferencesResolved(value.Get(), &complete) == S_OK && complete == VARIANT_TRUE;
-}
-
 }  // namespace
 
 VDataItemDlgDataList CollectCompuMethodDlgData() { return CollectLoadedOfType(kind::kCompuMethod); }
@@ -139,21 +119,9 @@ VDataItemDlgDataList CollectApplicationDataTypeDlgData(int mode) {
 
 VDataItemDlgDataList CollectValueDataTypeDlgData() { return CollectApplicationDataTypeDlgData(0); }
 
-bool ValidateConstantReferences(VDialogData* data) {
-  if (auto* element = dynamic_cast<VConstantElementDlgData*>(data))
-    return element->GetValue() && ValidateConstantReferences(element->GetValue().Get());
-  if (auto* composite = dynamic_cast<VCompositeConstantDlgData*>(data)) return ListValid(composite->GetElementList());
-  if (auto* reference = dynamic_cast<VReferenceConstantDlgData*>(data)) return ReferenceValid(*reference);
-  return true;
-}
+bool ValidateConstantReferences(VDialogData* data) { return !data || data->ConstantReferencesValid(); }
 
-int GetPortPrototypeImageIndex(VDialogData* data) {
-  if (auto* port = dynamic_cast<VPortPrototypeDlgData*>(data))
-    return PortPrototypeImageIndex(port->GetInterfaceCategory(), port->GetServiceFlag(), port->GetKind1Or5Flag(),
-                                   port->GetKind4Flag(), port->GetKind6Flag(), port->GetDirectionCode() != 0);
-  if (dynamic_cast<VServiceNeedItemDlgData*>(data)) return kServiceNeedsImageIndex;
-  return -1;
-}
+int GetPortPrototypeImageIndex(VDialogData* data) { return data ? data->GetRowImageIndex() : -1; }
 
 QString ElementKindText(int modelTypeId) {
   const mr::objsrv::KindInfo* kind = mr::objsrv::FindKind(modelTypeId);

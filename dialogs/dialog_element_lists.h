@@ -39,10 +39,11 @@ QString ElementPackageText(mr::objsrv::IElement* element);
 
 // False when the constant dialog data (array, record and their elements, searched through) holds
 // a reference constant whose reference is missing or does not lead to a complete value. Other
-// dialog data is valid. Interface failures other than a missing interface raise
-// mr::com::ComError.
+// dialog data, and null, is valid. The data answers itself (VDialogData::ConstantReferencesValid).
+// Interface failures other than a missing interface raise mr::com::ComError.
 bool ValidateConstantReferences(VDialogData* data);
 
-// The image of a row of dialog data in the shared element image list: the port prototype image
-// of port prototype dialog data (as loaded), the service-needs image, else -1 (also for null).
+// The image of a row of dialog data in the shared element image list, as the data answers it
+// (VDialogData::GetRowImageIndex): the port prototype image of port prototype dialog data (as
+// loaded), the service-needs image, else -1 (also for null).
 int GetPortPrototypeImageIndex(VDialogData* data);

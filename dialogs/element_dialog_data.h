@@ -1,11 +1,11 @@
 #pragma once
 // The dialog data of the constant and service-needs dialogs, in the least form that the dialog
-// framework's own users (selection lists, reference checks, row images) need; the port
-// prototype's is dialogs/ports/port_dlg_data.h.
+// framework's own users (selection lists, reference checks, row images) need. The subsystems'
+// own dialog data (dialogs/constants, dialogs/ports, dialogs/serviceneeds) answer the rest
+// through the virtual operations of VDialogData.
 // Inline for the same reason as dialog_data.h.
-#include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/dialog_data.h"
-#include "dialogs/ports/port_dlg_data.h"
+#include "util_model/element_display_texts.h"
 
 // An array or record constant: one dialog data per element, in element order. The constants'
 // dialog data (dialogs/constants) derive from it; what only walks the elements reads them here.
@@ -14,6 +14,12 @@ class VCompositeConstantDlgData : public VDialogData {
   using VDialogData::VDialogData;
   VDialogDataList& GetElementList() { return elements_; }
   const VDialogDataList& GetElementList() const { return elements_; }
+  // Valid when every element is.
+  bool ConstantReferencesValid() const override {
+    for (const auto& element : elements_)
+      if (element && !element->ConstantReferencesValid()) return false;
+    return true;
+  }
 
  protected:
   VDialogDataList elements_;
@@ -25,6 +31,8 @@ class VConstantElementDlgData : public VDialogData {
   explicit VConstantElementDlgData(VSmartPtr<VDialogData> value = nullptr) : value_(std::move(value)) {}
   const VSmartPtr<VDialogData>& GetValue() const { return value_; }
   void SetValue(VSmartPtr<VDialogData> value) { value_ = std::move(value); }
+  // An element without value is not valid.
+  bool ConstantReferencesValid() const override { return value_ && value_->ConstantReferencesValid(); }
 
  private:
   VSmartPtr<VDialogData> value_;
@@ -35,4 +43,5 @@ class VConstantElementDlgData : public VDialogData {
 class VServiceNeedItemDlgData : public VDataItemDlgData {
  public:
   using VDataItemDlgData::VDataItemDlgData;
+  int GetRowImageIndex() const override { return kServiceNeedsImageIndex; }
 };

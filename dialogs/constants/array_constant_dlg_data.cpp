@@ -8,6 +8,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
+#include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/value_constants.h"
 #include "dialogs/dialog_strings.h"

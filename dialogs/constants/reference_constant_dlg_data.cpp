@@ -146,6 +146,23 @@ VDialogData::ElementPtr VReferenceConstantDlgData::EnclosingConstant() const {
   return OwningConstant(holder->GetElement().Get());
 }
 
+bool VReferenceConstantDlgData::ReferenceValid() const {
+  const VSmartPtr<VDataItemDlgData>& referenced = GetReferencedConstant();
+  if (!referenced || !referenced->GetDataItem()) return false;
+  ComPtr<IElement> object = referenced->GetDataItem()->GetObject();
+  if (!object) return false;
+  void* v = nullptr;
+  const HRESULT hr = object->QueryInterface(mr::objsrv::IConstant::kIid, &v);
+  if (hr == E_NOINTERFACE) return false;
+  ThrowIfFailed(hr);
+  if (!v) return false;
+  ComPtr<mr::objsrv::IConstant> constant = ComPtr<mr::objsrv::IConstant>::Attach(static_cast<mr::objsrv::IConstant*>(v));
+  ComPtr<IElement> value;
+  if (FAILED(ResolveConstantReferences(constant.Get(), &value)) || !value) return false;
+  VARIANT_BOOL complete = VARIANT_TRUE;
+  return AreConstantReferencesResolved(value.Get(), &complete) == S_OK && complete == VARIANT_TRUE;
+}
+
 int VReferenceConstantDlgData::ValidateReference() {
   using namespace const_text;
   if (!ConstantConfig()) return -1;

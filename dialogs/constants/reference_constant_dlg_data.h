@@ -4,9 +4,8 @@
 // created on its first store; embedded it is the value of something else (an invalid value, an
 // init value, an element of a composite constant) and is named after its place.
 //
-// The layers below the dialogs recognise it (reference checks of composite values), so its
-// virtual operations are inline and hand over to the members defined in the source file, which
-// only the dialogs link.
+// Its virtual operations are inline, as the dialog data base's are, and hand over to the members
+// defined in the source file.
 #include <QString>
 
 #include "dialogs/dialog_data.h"
@@ -51,6 +50,9 @@ class VReferenceConstantDlgData : public VDialogData {
   bool Store(bool complete = true) override { return StoreReference(complete); }
   // -1 when valid; else the control to focus after the message was shown.
   int Validate() override { return ValidateReference(); }
+  // Valid when the target is a constant whose value, followed through its references, is
+  // complete. Interface failures other than a missing interface raise mr::com::ComError.
+  bool ConstantReferencesValid() const override { return ReferenceValid(); }
   void SetName(const QString& name) override {
     if (!IsEmbedded()) name_ = name;
   }
@@ -87,6 +89,7 @@ class VReferenceConstantDlgData : public VDialogData {
   bool LoadReference(bool complete);
   bool StoreReference(bool complete);
   int ValidateReference();
+  bool ReferenceValid() const;
   const QString& ReferenceName() const;
   QString ReferenceKindCaption() const;
   QString ReferenceToolTip(int controlId) const;

@@ -2,6 +2,7 @@
 
 #include "dialogs/constants/array_constant_dlg_data.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
+#include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/element_dialog_data.h"
 #include "dialogs/select_dialog.h"

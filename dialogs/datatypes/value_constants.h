@@ -1,8 +1,7 @@
 #pragma once
 // A value held by another element (an invalid value, an element of an array or record constant)
-// as constant dialog data of one of six kinds: textual (0), numeric (1), array (2), record (3)
-// and application value (5) of dialogs/constants, and the least form of the reference (4) of
-// dialogs/element_dialog_data.h.
+// as constant dialog data of one of six kinds of dialogs/constants: textual (0), numeric (1),
+// array (2), record (3), reference (4) and application value (5).
 #include <QString>
 
 #include "core/bo/data_type_categories.h"

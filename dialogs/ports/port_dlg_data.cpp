@@ -12,6 +12,7 @@
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
 #include "platform/objsrv/roles.h"
+#include "util_model/element_display_texts.h"
 #include "util/message_box_codes.h"
 
 using mr::com::ComPtr;
@@ -576,6 +577,11 @@ bool VPortPrototypeDlgData::IsDirectionRefused(int controlId) const {
     if (data) return true;
   }
   return false;
+}
+
+int VPortPrototypeDlgData::GetRowImageIndex() const {
+  return PortPrototypeImageIndex(GetInterfaceCategory(), GetServiceFlag(), GetKind1Or5Flag(), GetKind4Flag(),
+                                 GetKind6Flag(), GetDirectionCode() != 0);
 }
 
 bool VPortPrototypeDlgData::IsControlVisible(int pageIndex, int controlId) const {

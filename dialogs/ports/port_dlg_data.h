@@ -105,6 +105,8 @@ class VPortPrototypeDlgData : public VDialogData {
   bool IsPageReadOnly(int) const override { return false; }
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   bool IsControlVisible(int pageIndex, int controlId) const override;
+  // The port prototype image of the port as loaded.
+  int GetRowImageIndex() const override;
   // Same port, same direction, same interface reference object.
   bool IsSameAs(const VDialogData* other) const;
 

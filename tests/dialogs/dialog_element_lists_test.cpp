@@ -4,6 +4,7 @@
 
 #include "core/object/data_manager.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
+#include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/element_dialog_data.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/testing_model.h"

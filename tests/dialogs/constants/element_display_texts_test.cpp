@@ -6,6 +6,7 @@
 #include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/dialog_element_lists.h"
 #include "dialogs/element_dialog_data.h"
+#include "dialogs/ports/port_dlg_data.h"
 #include "platform/objsrv/testing_model.h"
 
 using namespace mr::objsrv;
