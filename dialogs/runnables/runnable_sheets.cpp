@@ -271,7 +271,7 @@ VRunnablePropSheet::VRunnablePropSheet(const VSmartPtr<VDialogData>& data, QWidg
     : VMerovanDataPropSheet(data, parent) {
   AddDataPage(new VRunnablePointsPropPage(GetDlgData(), behaviour::List::kTriggers));
   // An NV block component's runnables access nothing through ports.
-  auto* r = dynamic_cast<VRunnableDlgData*>(GetDlgData().Get());
+  auto* r = DataAs<VRunnableDlgData>();
   VComponentTypeDlgData* type = r ? r->GetParentComponentTypeDlgData() : nullptr;
   if (!type || type->kindCode != component_kind::kNvBlock)
     AddDataPage(new VRunnablePointsPropPage(GetDlgData(), behaviour::List::kAccessPoints));
@@ -295,7 +295,7 @@ VRunnableNestedPropSheet::VRunnableNestedPropSheet(VNotifyParent* owner) : VMero
 }
 
 void VRunnableNestedPropSheet::AddPages() {
-  auto* r = dynamic_cast<VRunnableDlgData*>(GetDlgData().Get());
+  auto* r = DataAs<VRunnableDlgData>();
   VComponentTypeDlgData* type = r ? r->GetParentComponentTypeDlgData() : nullptr;
   const bool nv = type && type->kindCode == component_kind::kNvBlock;
   for (VMerovanDataNestedPropPage* p : pages_)
@@ -344,8 +344,8 @@ bool VRunnableUsesPropPageOf<Page>::ToControls(VDialogData& data, bool) {
   VDialogData* d = &data;
   this->FieldsToControls();
   VComponentTypeDlgData* type = nullptr;
-  if (auto* a = dynamic_cast<VExclusiveAreaDlgData*>(d)) type = a->GetParentComponentTypeDlgData();
-  if (auto* v = dynamic_cast<VInterRunnableVarDlgData*>(d)) {
+  if (auto* a = this->template DataAs<VExclusiveAreaDlgData>()) type = a->GetParentComponentTypeDlgData();
+  if (auto* v = this->template DataAs<VInterRunnableVarDlgData>()) {
     type = v->GetParentComponentTypeDlgData();
     QString typeName = select_dlg::kNoneEntry;
     if (v->GetDataType())
@@ -370,8 +370,8 @@ void VRunnableUsesPropPageOf<Page>::OnChangeMode() {
   auto* table = qobject_cast<QTableWidget*>(this->Control(kUsesList));
   if (!d || !table || d->IsReadOnly()) return;
   VComponentTypeDlgData* type = nullptr;
-  if (auto* a = dynamic_cast<VExclusiveAreaDlgData*>(d)) type = a->GetParentComponentTypeDlgData();
-  if (auto* v = dynamic_cast<VInterRunnableVarDlgData*>(d)) type = v->GetParentComponentTypeDlgData();
+  if (auto* a = this->template DataAs<VExclusiveAreaDlgData>()) type = a->GetParentComponentTypeDlgData();
+  if (auto* v = this->template DataAs<VInterRunnableVarDlgData>()) type = v->GetParentComponentTypeDlgData();
   const int row = table->currentRow();
   if (!type || row < 0 || row >= static_cast<int>(type->GetRunnables().size())) return;
   VRunnableDlgData* r = type->GetRunnables()[row].Get();
