@@ -506,9 +506,8 @@ VMDGPrototypeNestedPropSheet::VMDGPrototypeNestedPropSheet(VNotifyParent* owner)
     : VChildNestedPropSheet(owner, new VModeDeclarationGroupPrototypePropPage(owner)) {}
 
 VDataElementPrototypesPropPage::VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data)
-    : VPrototypeListPage(std::move(data), kTemplateId, QStringLiteral("Data Element Prototypes"),
-                         ChildListOf(&VSRPortInterfaceDlgData::dataElements), &MakeChildSheet<VDEPrototypeNestedPropSheet>,
-                         true) {
+    : VTypedDataPage(std::move(data), kTemplateId, QStringLiteral("Data Element Prototypes"),
+                     ChildListOf(&VSRPortInterfaceDlgData::dataElements), &MakeChildSheet<VDEPrototypeNestedPropSheet>, true) {
   // Below "Copy".
   if (VListCommands* commands = ListCommands())
     commands->Insert(2, {QStringLiteral("Paste"), [this] { return CanPaste(); }, [this] { OnPaste(); }});
@@ -532,12 +531,11 @@ std::vector<ComPtr<IElement>> VDataElementPrototypesPropPage::PastedElements() c
 }
 
 bool VDataElementPrototypesPropPage::CanPaste() const {
-  return IsButtonEnabled(kNew) && dynamic_cast<VSRPortInterfaceDlgData*>(GetDlgData().Get()) &&
-         !PastedElements().empty();
+  return IsButtonEnabled(kNew) && Data() && !PastedElements().empty();
 }
 
 void VDataElementPrototypesPropPage::OnPaste() {
-  auto* owner = dynamic_cast<VSRPortInterfaceDlgData*>(GetDlgData().Get());
+  VSRPortInterfaceDlgData* owner = Data();
   if (!owner || !IsButtonEnabled(kNew) || !CommitShown()) return;
   const std::vector<ComPtr<IElement>> pasted = PastedElements();
   QString last;

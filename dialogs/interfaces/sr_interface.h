@@ -8,6 +8,7 @@
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class VSRPortInterfaceDlgData;
 
@@ -212,7 +213,7 @@ class VMDGPrototypeNestedPropSheet : public VChildNestedPropSheet {
 };
 
 // "Data Element Prototypes" (14233).
-class VDataElementPrototypesPropPage : public VPrototypeListPage {
+class VDataElementPrototypesPropPage : public VTypedDataPage<VPrototypeListPage, VSRPortInterfaceDlgData> {
  public:
   static constexpr int kTemplateId = 14233;
   explicit VDataElementPrototypesPropPage(VSmartPtr<VDialogData> data);
