@@ -141,7 +141,7 @@ VDataTypeMappingDlg::VDataTypeMappingDlg(const VSmartPtr<VDataItem>& project, QW
 VDataTypeMappingDlg::~VDataTypeMappingDlg() = default;
 
 VSmartPtr<VDataTypeMappingDlgData> VDataTypeMappingDlg::GetDlgData() const {
-  return VSmartPtr<VDataTypeMappingDlgData>(dynamic_cast<VDataTypeMappingDlgData*>(VMerovanDataDlg::GetDlgData().Get()));
+  return VSmartPtr<VDataTypeMappingDlgData>(DataAs<VDataTypeMappingDlgData>());
 }
 
 void VDataTypeMappingDlg::Build() {

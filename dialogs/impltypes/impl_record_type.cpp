@@ -391,7 +391,7 @@ VRecordElementImplPropPage::VRecordElementImplPropPage(VNotifyParent* owner)
 
 void VRecordElementImplPropPage::UpdateControlStates() {
   VCompositeElementImplPropPage::UpdateControlStates();
-  auto* element = dynamic_cast<R*>(Element());
+  auto* element = DataAs<R>();
   const bool writable = element && !element->IsReadOnly();
   const bool functionValues = element && element->annotation.Get() == R::kFunctionValues;
   SetControlEditable(R::kIndexModeLabel, writable && functionValues);
@@ -399,7 +399,7 @@ void VRecordElementImplPropPage::UpdateControlStates() {
 }
 
 void VRecordElementImplPropPage::OnAnnotationChanged() {
-  auto* element = dynamic_cast<R*>(Element());
+  auto* element = DataAs<R>();
   if (!element) return;
   ControlToField(R::kAnnotationCombo);
   // The index mode belongs to function values only.
@@ -444,7 +444,7 @@ VUnionElementNestedPropSheet::VUnionElementNestedPropSheet(VNotifyParent* owner)
 VCompositeElementsPropPage::VCompositeElementsPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& title,
                                                        std::span<const VControlSpec> controls, const ListForm& form,
                                                        VCompositeElementNestedPropSheet* (*makeSheet)(VNotifyParent*))
-    : VOrderedListPage(std::move(data), templateId, title, controls, form.list), movesBySort_(form.movesBySort) {
+    : VTypedDataPage(std::move(data), templateId, title, controls, form.list), movesBySort_(form.movesBySort) {
   for (int id : {kMoveUp, kMoveDown})
     if (QWidget* button = Control(id)) button->setMaximumWidth(32);
   if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(320);

@@ -314,7 +314,7 @@ class VUnionElementNestedPropSheet : public VCompositeElementNestedPropSheet {
 
 // The elements page: the list of elements ("Index" and the name) beside the nested sheet of the
 // selected one, with New, up, down, Delete and, for structures, Define Order....
-class VCompositeElementsPropPage : public VOrderedListPage {
+class VCompositeElementsPropPage : public VTypedDataPage<VOrderedListPage, VCompositeImplDlgData> {
  public:
   static constexpr int kNew = 16087;
   static constexpr int kDelete = 16089;
@@ -343,7 +343,6 @@ class VCompositeElementsPropPage : public VOrderedListPage {
   VCompositeElementsPropPage(VSmartPtr<VDialogData> data, int templateId, const QString& title,
                              std::span<const VControlSpec> controls, const ListForm& form,
                              VCompositeElementNestedPropSheet* (*makeSheet)(VNotifyParent*));
-  VCompositeImplDlgData* Data() const { return static_cast<VCompositeImplDlgData*>(GetDlgData().Get()); }
   VCompositeElementImplDlgData* RowElement(int row) const;
   int PositionOf(const VDialogData* child) const override;
   // Rows in the list's order, one per element, sorted by "Index"; the row of the element is selected.

@@ -2,7 +2,9 @@
 // modified, and a change the user makes in one of those controls marks its page. One case per page
 // whose watch the base took over from the page (the axis, the NV block descriptor's "Properties",
 // "NV Block Need" and "NV Block Data Mapping", an NvM block need, the ECU composition's "System"
-// and "Package", the workspace settings), each on a fixture file as other tools write them.
+// and "Package", the workspace settings) or that takes its data from the base (the list of a
+// sender/receiver interface's data elements, of an implementation structure's elements), each on
+// a fixture file as other tools write them.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -14,6 +16,8 @@
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/datatypes/axis_type.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/impltypes/impl_record_type.h"
+#include "dialogs/interfaces/sr_interface.h"
 #include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
 #include "dialogs/nvblocks/nv_data_mapping_page.h"
 #include "dialogs/packages/package_assignment_page.h"
@@ -76,6 +80,11 @@ const PageWatchCase kPageWatchCases[] = {
     // "Check delegation connector communication specifications" on "Port Check".
     {"WorkspaceSettingsFlag", "sheets", {"plain.arxml"}, nullptr, nullptr, &WatchedPageIs<VPortCheckSettingsPropPage>, 16323},
     {"WorkspaceSettingsIndex", "sheets", {"plain.arxml"}, nullptr, nullptr, &WatchedPageIs<VGeneralSettingsPropPage>, 0},
+    // "New" of the list.
+    {"DataElementList", "sheets", {"plain_interfaces.arxml"}, "/PlainInterfaces/Signals", nullptr,
+     &WatchedPageIs<VDataElementPrototypesPropPage>, VDataElementPrototypesPropPage::kNew},
+    {"ImplStructureElementList", "sheets", {"plain_impltypes.arxml"}, "/PlainImpl/Raw8Pair", nullptr,
+     &WatchedPageIs<VRecordElementsPropPage>, VRecordElementsPropPage::kNew},
 };
 
 class PageWatchTest : public DialogTest, public ::testing::WithParamInterface<PageWatchCase> {
