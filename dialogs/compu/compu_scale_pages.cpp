@@ -396,7 +396,7 @@ VCompuScaleNestedPropSheet::VCompuScaleNestedPropSheet(VNotifyParent* owner)
 
 bool VCompuScaleNestedPropSheet::RemoveAllPages() {
   VMerovanDataNestedPropSheet::RemoveAllPages();
-  auto* scale = dynamic_cast<VCompuScaleCommon*>(GetDlgData().Get());
+  auto* scale = DataAs<VCompuScaleCommon>();
   if (!scale || !scale->GetCompuMethod()) return false;
   AddNestedPage(scale->Category() == compu::kBitfieldTextTable ? static_cast<VMerovanDataNestedPropPage*>(bitfieldPage)
                                                                : scalePage);
@@ -454,7 +454,7 @@ int VCompuScaleListPage::RowOf(const VCompuScaleCommon* scale) const {
 
 VCompuScaleCommon* VCompuScaleListPage::ShownScale() const {
   VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet();
-  return sheet ? dynamic_cast<VCompuScaleCommon*>(sheet->GetDlgData().Get()) : nullptr;
+  return sheet ? sheet->DataAs<VCompuScaleCommon>() : nullptr;
 }
 
 void VCompuScaleListPage::RewriteRow(int row) {
