@@ -532,7 +532,7 @@ void VCharacteristicTableAppPropPage::OnNewIndividualAxis() {
   VSmartPtr<VDialogConfig> counted(config);
   VAxisAppPropSheet sheet(counted, nullptr);
   if (sheet.DoModal() != kModalOk) return;
-  auto* axis = dynamic_cast<VAxisAppDlgData*>(sheet.GetDlgData().Get());
+  auto* axis = sheet.DataAs<VAxisAppDlgData>();
   if (!axis) return;
   table->SetAxis(FirstFreeAxisIndex(), AxisPtr(axis), true);
   AfterAxisChange(-1);
