@@ -133,8 +133,7 @@ VAutoCreateConnectorsDlg::VAutoCreateConnectorsDlg(const VSmartPtr<VDataItem>& c
 VAutoCreateConnectorsDlg::~VAutoCreateConnectorsDlg() = default;
 
 VSmartPtr<VAutoCreateConnectorsDlgData> VAutoCreateConnectorsDlg::GetDlgData() const {
-  return VSmartPtr<VAutoCreateConnectorsDlgData>(
-      dynamic_cast<VAutoCreateConnectorsDlgData*>(VMerovanDataDlg::GetDlgData().Get()));
+  return VSmartPtr<VAutoCreateConnectorsDlgData>(DataAs<VAutoCreateConnectorsDlgData>());
 }
 
 void VAutoCreateConnectorsDlg::Build() {
