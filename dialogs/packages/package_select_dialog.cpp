@@ -127,7 +127,7 @@ VSelectPackageDlg::VSelectPackageDlg(const VSmartPtr<VDataItem>& start, QWidget*
 }
 
 VSmartPtr<VSelectPackageDlgData> VSelectPackageDlg::GetDlgData() const {
-  return VMerovanDataDlg::GetDlgData().DynamicCast<VSelectPackageDlgData>();
+  return VSmartPtr<VSelectPackageDlgData>(DataAs<VSelectPackageDlgData>());
 }
 
 VSmartPtr<VDataItem> VSelectPackageDlg::GetSelectedPackage() const {
