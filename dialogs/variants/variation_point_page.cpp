@@ -119,7 +119,7 @@ VVariantConditionDlg::VVariantConditionDlg(VSmartPtr<VVariantConditionDlgData> d
 }
 
 VVariantConditionDlgData* VVariantConditionDlg::GetDlgData() const {
-  return static_cast<VVariantConditionDlgData*>(VMerovanDataDlg::GetDlgData().Get());
+  return DataAs<VVariantConditionDlgData>();
 }
 
 void VVariantConditionDlg::DataToControls() {
