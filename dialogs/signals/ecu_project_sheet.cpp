@@ -111,10 +111,6 @@ QString ResolveProjectFile(IElement* ecuProject, const QString& reference, const
   return absolute;
 }
 
-VECUProjectDlgData* EcuProjectDataOf(const VSmartPtr<VDialogData>& data) {
-  return dynamic_cast<VECUProjectDlgData*>(data.Get());
-}
-
 }  // namespace
 
 bool PathLiesIn(const QString& path, const QString& folder) {
@@ -315,7 +311,7 @@ bool VECUProjectPropPage::FromControls(VECUProjectDlgData& data, bool) {
 }
 
 VExternalFilesPropPage::VExternalFilesPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("External Service Components"), kExternalFilesControls) {
+    : VTypedDataPage(std::move(data), kTemplateId, tr("External Service Components"), kExternalFilesControls) {
   list_ = qobject_cast<VAdvancedListCtrl*>(Control(pctl::kFileList));
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -331,7 +327,7 @@ VExternalFilesPropPage::VExternalFilesPropPage(VSmartPtr<VDialogData> data)
 }
 
 bool VExternalFilesPropPage::DataToControls(bool) {
-  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
+  VECUProjectDlgData* data = Data();
   if (!data || !data->GetExternalFilesDlgData()) return true;
   Edit(pctl::kFolderEdit)->setText(data->serviceComponentsFolder);
   SetListColumnsFromResource(list_, signals_text::kExternalFileColumns);
@@ -340,7 +336,7 @@ bool VExternalFilesPropPage::DataToControls(bool) {
 }
 
 void VExternalFilesPropPage::Fill() {
-  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
+  VECUProjectDlgData* data = Data();
   VExternalFilesDlgData* files = data ? data->GetExternalFilesDlgData() : nullptr;
   filling_ = true;
   list_->DeleteAllItems();
@@ -366,7 +362,7 @@ void VExternalFilesPropPage::Fill() {
 }
 
 void VExternalFilesPropPage::OnItemChanged(int row) {
-  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
+  VECUProjectDlgData* data = Data();
   if (filling_ || !data || data->IsReadOnly()) return;
   VExternalFilesDlgData* files = data->GetExternalFilesDlgData();
   if (!files) return;
@@ -393,7 +389,7 @@ void VExternalFilesPropPage::OnImport() {
 }
 
 bool VExternalFilesPropPage::Import(int choice) {
-  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
+  VECUProjectDlgData* data = Data();
   VExternalFilesDlgData* files = data ? data->GetExternalFilesDlgData() : nullptr;
   if (!files || !data->GetECUProject()) return false;
   // A folder outside the workspace's and the project file's folders is never read.
@@ -458,7 +454,7 @@ bool VExternalFilesPropPage::Import(int choice) {
 
 VECUProjectPropSheet::VECUProjectPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)
     : VMerovanDataPropSheet(VSmartPtr<VDialogData>(new VECUProjectDlgData(config)), parent) {
-  VECUProjectDlgData* data = EcuProjectDataOf(GetDlgData());
+  auto* data = DataAs<VECUProjectDlgData>();
   AddDataPage(new VECUProjectPropPage(GetDlgData()));
   if (const auto project = data->GetECUProject()) {
     try {

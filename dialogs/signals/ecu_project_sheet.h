@@ -85,7 +85,7 @@ class VECUProjectPropPage : public VTypedPage<VECUProjectDlgData> {
 
 // "External Service Components" (16748): the "*.arxml" files of the service component folder,
 // ticked while observed, with their state against the last import; "Import..." takes files in.
-class VExternalFilesPropPage : public VMerovanDataPropPage {
+class VExternalFilesPropPage : public VTypedDataPage<VMerovanDataPropPage, VECUProjectDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16748;

@@ -163,10 +163,6 @@ QString SignalTypeText(const QVariant& v) {
   return v.toInt() == 1 ? QStringLiteral("Primitive") : QStringLiteral("Array");
 }
 
-VMappedSignalDlgData* MappedSignalDataOf(const VSmartPtr<VDialogData>& data) {
-  return dynamic_cast<VMappedSignalDlgData*>(data.Get());
-}
-
 void SetComboItems(QComboBox* combo, const char* items) {
   if (combo && combo->count() == 0) combo->addItems(QString::fromLatin1(items).split(QLatin1Char('|')));
 }
@@ -292,7 +288,7 @@ bool VMappedSignalDlgData::IsControlVisible(int, int controlId) const {
 // ---- page --------------------------------------------------------------------------------
 
 VMappedSignalPropPage::VMappedSignalPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Properties"), kMappedSignalControls) {
+    : VTypedDataPage(std::move(data), kTemplateId, tr("Properties"), kMappedSignalControls) {
   combo_ = qobject_cast<QComboBox*>(Control(mctl::kPlacements));
   SetComboItems(qobject_cast<QComboBox*>(Control(mctl::kInvalidKind)), kValueKinds);
   SetComboItems(qobject_cast<QComboBox*>(Control(mctl::kInitKind)), kValueKinds);
@@ -309,7 +305,7 @@ VMappedSignalPropPage::VMappedSignalPropPage(VSmartPtr<VDialogData> data)
     if (auto* button = qobject_cast<QAbstractButton*>(Control(b.button))) {
       const int id = b.button, k = b.kind;
       connect(button, &QAbstractButton::clicked, this, [this, id, k] {
-        VMappedSignalDlgData* data = MappedSignalDataOf(GetDlgData());
+        VMappedSignalDlgData* data = Data();
         if (!data) return;
         IElement* target = nullptr;
         if (id == mctl::kBaseTypeButton) {
@@ -342,7 +338,7 @@ void VMappedSignalPropPage::ClearTexts() {
 
 bool VMappedSignalPropPage::DataToControls(bool complete) {
   if (!complete) return true;
-  VMappedSignalDlgData* data = MappedSignalDataOf(GetDlgData());
+  VMappedSignalDlgData* data = Data();
   if (!data || !combo_) return false;
   VWspReadAccess access;
   combo_->clear();
@@ -377,7 +373,7 @@ bool VMappedSignalPropPage::DataToControls(bool complete) {
 
 void VMappedSignalPropPage::SelectIndex(int index) {
   if (combo_) combo_->setCurrentIndex(index);
-  if (VMappedSignalDlgData* data = MappedSignalDataOf(GetDlgData())) data->SelectEntry(index);
+  if (VMappedSignalDlgData* data = Data()) data->SelectEntry(index);
 }
 
 void VMappedSignalPropPage::OnMappedSignalSelected() {
@@ -388,7 +384,7 @@ void VMappedSignalPropPage::OnMappedSignalSelected() {
 }
 
 void VMappedSignalPropPage::ShowEntry(int index) {
-  VMappedSignalDlgData* data = MappedSignalDataOf(GetDlgData());
+  VMappedSignalDlgData* data = Data();
   if (!data || index < 0 || index >= static_cast<int>(data->Entries().size())) {
     ClearTexts();
     shown_ = -1;
@@ -414,7 +410,7 @@ void VMappedSignalPropPage::ShowEntry(int index) {
 }
 
 void VMappedSignalPropPage::SaveEntry() {
-  VMappedSignalDlgData* data = MappedSignalDataOf(GetDlgData());
+  VMappedSignalDlgData* data = Data();
   if (!data || shown_ < 0 || shown_ >= static_cast<int>(data->Entries().size())) return;
   VMappedSignalDlgData::Entry& e = data->Entries()[static_cast<std::size_t>(shown_)];
   e.length = Edit(mctl::kSize)->text().toInt();
@@ -437,7 +433,7 @@ VMappedSignalPropSheet::VMappedSignalPropSheet(const VSmartPtr<VDialogConfig>& c
     variation->SetEditable(false);
     AddDataPage(new VVariationPointPropPage(variation));
   }
-  if (auto* data = MappedSignalDataOf(GetDlgData())) data->SetDescriptionPage(GetPageCount());
+  if (auto* data = DataAs<VMappedSignalDlgData>()) data->SetDescriptionPage(GetPageCount());
   AddDataPage(new VDescriptionPropPage(GetDlgData()));
   if (GetDlgData()->HasElement() && config) PrepareProperty(config->GetObject());
 }

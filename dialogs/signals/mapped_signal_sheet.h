@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/property_sheet.h"
+#include "dialogs/typed_page.h"
 
 class QComboBox;
 
@@ -97,7 +98,7 @@ class VMappedSignalDlgData : public VDialogData {
 };
 
 // "Properties" (16442).
-class VMappedSignalPropPage : public VMerovanDataPropPage {
+class VMappedSignalPropPage : public VTypedDataPage<VMerovanDataPropPage, VMappedSignalDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16442;

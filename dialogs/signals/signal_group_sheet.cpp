@@ -57,10 +57,6 @@ QString SignalKeyOf(IElement* e) {
   return key;
 }
 
-VSignalGroupDlgData* SignalGroupDataOf(const VSmartPtr<VDialogData>& data) {
-  return dynamic_cast<VSignalGroupDlgData*>(data.Get());
-}
-
 }  // namespace
 
 VSignalGroupDlgData::VSignalGroupDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
@@ -176,7 +172,7 @@ VSignalGroupPropPage::VSignalGroupPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Signal Group"), kSignalGroupControls, gctl::kNameEdit) {}
 
 VSignalsPropPage::VSignalsPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataPropPage(std::move(data), kTemplateId, tr("Signals"), kSignalsControls) {
+    : VTypedDataPage(std::move(data), kTemplateId, tr("Signals"), kSignalsControls) {
   list_ = qobject_cast<VAdvancedListCtrl*>(Control(gctl::kSignalList));
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -197,7 +193,7 @@ bool VSignalsPropPage::DataToControls(bool complete) {
 }
 
 void VSignalsPropPage::FillList() {
-  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
+  VSignalGroupDlgData* data = Data();
   list_->DeleteAllItems();
   if (!data) return;
   for (const auto& [key, member] : data->Members()) {
@@ -211,7 +207,7 @@ void VSignalsPropPage::FillList() {
 
 void VSignalsPropPage::UpdateControlStates() {
   VMerovanDataPropPage::UpdateControlStates();
-  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
+  VSignalGroupDlgData* data = Data();
   const bool writable = data && !data->IsReadOnly();
   if (QWidget* add = Control(gctl::kAdd)) add->setEnabled(writable);
   if (QWidget* remove = Control(gctl::kRemove)) remove->setEnabled(writable && list_ && !list_->GetSelectedRows().isEmpty());
@@ -219,7 +215,7 @@ void VSignalsPropPage::UpdateControlStates() {
 
 std::vector<VDialogData::ElementPtr> VSignalsPropPage::AddCandidates() const {
   std::vector<VDialogData::ElementPtr> out;
-  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
+  VSignalGroupDlgData* data = Data();
   ComPtr<mr::objsrv::IModel> model = GetDataManager() ? GetDataManager()->GetModel() : nullptr;
   if (!data || !model) return out;
   VWspReadAccess access;
@@ -243,7 +239,7 @@ std::vector<VDialogData::ElementPtr> VSignalsPropPage::AddCandidates() const {
 }
 
 void VSignalsPropPage::OnAdd() {
-  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
+  VSignalGroupDlgData* data = Data();
   if (!data || data->IsReadOnly()) return;
   VWaitCursor wait;
   VDataItemSet candidates;
@@ -266,7 +262,7 @@ void VSignalsPropPage::OnAdd() {
 }
 
 void VSignalsPropPage::OnRemove() {
-  VSignalGroupDlgData* data = SignalGroupDataOf(GetDlgData());
+  VSignalGroupDlgData* data = Data();
   if (!data || data->IsReadOnly()) return;
   const QList<int> rows = list_->GetSelectedRows();
   if (rows.isEmpty()) return;

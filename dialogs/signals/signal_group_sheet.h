@@ -57,7 +57,7 @@ class VSignalGroupPropPage : public VTypedPage<VSignalGroupDlgData> {
 };
 
 // "Signals" (14300).
-class VSignalsPropPage : public VMerovanDataPropPage {
+class VSignalsPropPage : public VTypedDataPage<VMerovanDataPropPage, VSignalGroupDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14300;
