@@ -235,6 +235,10 @@ class VGraphicController {
   // graphics/diagram/symbol_drag_data.h), while the drop target hands a drop over; else empty.
   const QByteArray& DroppedSymbols() const { return droppedSymbols_; }
   void SetDroppedSymbols(QByteArray bytes) { droppedSymbols_ = std::move(bytes); }
+  // The keys the drop event carries (Ctrl chooses a port's side and direction), while the drop
+  // target hands a drop over; else none.
+  Qt::KeyboardModifiers DropModifiers() const { return dropModifiers_; }
+  void SetDropModifiers(Qt::KeyboardModifiers keys) { dropModifiers_ = keys; }
   // The controller whose drag is running, or null.
   static VGraphicController* Dragging();
   // Drops of the program's drag text at a logical point: whether the entries are taken, and
@@ -366,6 +370,7 @@ class VGraphicController {
   bool offerDrag_ = false;
   bool droppedOnSelf_ = false;
   QByteArray droppedSymbols_;
+  Qt::KeyboardModifiers dropModifiers_;
   // The connector whose end is dragged (states 49, 50) and which end.
   VConnectionComponent* reLink_ = nullptr;
   int reEnd_ = -1;

@@ -128,7 +128,9 @@ void VDropTarget::Drop(VGraphicViewport* view, QDropEvent* event) {
   if (c && ReadEntries(event->mimeData(), &entries)) {
     DropAccessScope access(c);
     c->SetDroppedSymbols(event->mimeData()->data(QString::fromLatin1(kDiagramSymbolsMimeType)));
+    c->SetDropModifiers(event->modifiers());
     effect = c->OnDrop(entries, view->ToLogical(event->position().toPoint()));
+    c->SetDropModifiers({});
     c->SetDroppedSymbols({});
   }
   if (effect == Qt::IgnoreAction) {

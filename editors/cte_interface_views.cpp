@@ -29,7 +29,7 @@ Qt::DropAction VCTEInterfaceController::OnDrop(const std::vector<VDndEntry>& ent
   const int side = block && logical.x() < block->BodyRect().center().x() ? 0 : 1;
   VICTEGraphicPage* page = GraphicPageOf(GetViewport());
   if (page) page->SetBusy(true);
-  const bool ctrl = QApplication::keyboardModifiers() & Qt::ControlModifier;
+  const bool ctrl = DropModifiers().testFlag(Qt::ControlModifier);
   const std::vector<ComPtr<IElement>> made =
       DropLibraryElements(entries, context->GetModelObject(), blueprint_follow_up::Place::kEditedType, ctrl);
   std::vector<QString> keys;

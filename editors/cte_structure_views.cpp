@@ -150,7 +150,7 @@ Qt::DropAction VCTEStructureController::OnDrop(const std::vector<VDndEntry>& ent
         onBlock = b;
         target = prototype->GetModelObject();
       }
-  const bool ctrl = QApplication::keyboardModifiers() & Qt::ControlModifier;
+  const bool ctrl = DropModifiers().testFlag(Qt::ControlModifier);
   const auto place = onBlock ? blueprint_follow_up::Place::kPrototypeType : blueprint_follow_up::Place::kOwnPort;
   std::vector<ComPtr<IElement>> made = target ? DropLibraryElements(entries, target, place, ctrl) : decltype(made){};
   if (made.empty()) {

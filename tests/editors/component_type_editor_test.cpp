@@ -2560,12 +2560,17 @@ class BlueprintDropTest : public ComponentTypeDiagramTest {
     }
     return out;
   }
-  // Drops the entries at the point, Ctrl held or not.
-  Qt::DropAction DropWith(VGraphicController* controller, const std::vector<VDndEntry>& entries, QPoint at, bool ctrl) {
-    if (ctrl) QTest::keyPress(app_.MainWindow(), Qt::Key_Control, Qt::ControlModifier);
-    const Qt::DropAction done = controller->OnDrop(entries, at);
-    if (ctrl) QTest::keyRelease(app_.MainWindow(), Qt::Key_Control, Qt::NoModifier);
-    return done;
+  // Drops the entries on the view at the logical point, the drop event carrying Ctrl or not (the
+  // keyboard itself is left alone: the drop's own keys decide).
+  Qt::DropAction DropWith(VGraphicViewport* view, const std::vector<VDndEntry>& entries, QPoint at, bool ctrl) {
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(kDragDropMimeType), BuildDragDropText(entries));
+    const Qt::KeyboardModifiers keys = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+    QDragEnterEvent enter(view->ToDevice(at), Qt::CopyAction, &mime, Qt::LeftButton, keys);
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDropEvent drop(QPointF(view->ToDevice(at)), Qt::CopyAction, &mime, Qt::LeftButton, keys);
+    QApplication::sendEvent(view->viewport(), &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
   }
 };
 
@@ -2600,7 +2605,7 @@ TEST_F(BlueprintDropTest, ADroppedBlueprintNeedsTheDefaultSetAndMakesAMappedPort
   EXPECT_TRUE(NewPorts(composition, ownBefore).isEmpty());
   // An interface is no blueprint: its port is made.
   runner_.boxes.clear();
-  EXPECT_EQ(DropWith(controller, iface, block->BodyRect().center(), true), Qt::CopyAction);
+  EXPECT_EQ(DropWith(view, iface, block->BodyRect().center(), true), Qt::CopyAction);
   EXPECT_EQ(NewPorts(sensor, sensorBefore), QStringList{"If_DoorState:0<-"});
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 
@@ -2623,7 +2628,7 @@ TEST_F(BlueprintDropTest, ADroppedBlueprintNeedsTheDefaultSetAndMakesAMappedPort
     SCOPED_TRACE(r.what);
     VBlockComponent* target = BlockOf(view->GetModel(), u"DoorSensor"_qs);
     ASSERT_TRUE(target);
-    EXPECT_EQ(DropWith(controller, blueprint, r.onBlock ? target->BodyRect().center() : sheet, r.ctrl), Qt::CopyAction);
+    EXPECT_EQ(DropWith(view, blueprint, r.onBlock ? target->BodyRect().center() : sheet, r.ctrl), Qt::CopyAction);
     const QString type = QString::fromLatin1(r.type);
     EXPECT_EQ(NewPorts(type, type == composition ? ownBefore : sensorBefore), r.made);
   }
@@ -2639,7 +2644,7 @@ TEST_F(BlueprintDropTest, ADroppedBlueprintNeedsTheDefaultSetAndMakesAMappedPort
   ASSERT_TRUE(interfaceController);
   VBlockComponent* controlBlock = BlockOf(ports->GetModel(), u"LightControl"_qs);
   ASSERT_TRUE(controlBlock);
-  EXPECT_EQ(DropWith(interfaceController, blueprint, controlBlock->BodyRect().topLeft() + QPoint(5, 5), true), Qt::CopyAction);
+  EXPECT_EQ(DropWith(ports, blueprint, controlBlock->BodyRect().topLeft() + QPoint(5, 5), true), Qt::CopyAction);
   EXPECT_EQ(NewPorts(control, controlBefore), QStringList{"DoorStateBp:0<-DoorStateBp"});
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
   Settle(150);
