@@ -112,9 +112,14 @@ class VStructureController : public VItemController {
   int CanReconnect(VConnectionComponent* link) override;
   bool CanReconnectTo(VConnectionComponent* link, int end, VInterfaceComponent* port) override;
   int AcceptReconnectTarget(VConnectionComponent* link, int end, VInterfaceComponent* port) override;
+  // The item of the design objects (with the sheet's data interface when asked), or null.
+  VSmartPtr<VCommandItem> ItemFor(std::vector<VSmartPtr<VObject>> objects, bool withData) const;
+  // The frame's item, and the dropped elements it is asked about (all but component types and
+  // this composition's own prototypes).
+  VSmartPtr<VCommandItem> OwnerItem() const;
+  VSelection DroppedElements(const std::vector<VDndEntry>& entries) const;
 
  private:
-  VSmartPtr<VCommandItem> ItemFor(std::vector<VSmartPtr<VObject>> objects, bool withData) const;
   bool AdaptConnectedPorts();
   CommandState UpdateAdaptConnectedPorts() const;
   bool GoToSheet();
@@ -138,10 +143,6 @@ class VStructureController : public VItemController {
   // The name of the prototype of this composition that an entry names, or empty.
   QString PrototypeOfEntry(const VDndEntry& entry) const;
   bool PlacesType(mr::objsrv::IElement* type) const;
-  // The frame's item, and the dropped elements it is asked about (all but component types and
-  // this composition's own prototypes).
-  VSmartPtr<VCommandItem> OwnerItem() const;
-  VSelection DroppedElements(const std::vector<VDndEntry>& entries) const;
   // The marked ports take their own colours again.
   void RestoreHintColours();
   std::vector<VSmartPtr<VObject>> hinted_;

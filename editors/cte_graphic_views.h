@@ -23,6 +23,7 @@
 class VGraphicTabWnd;
 class VGraphicModel;
 class VComponentTypeSheet;
+class VComponentPrototype;
 class VSWDStructureViewAppDataInterface;
 class VSWDInterfaceContextComponent;
 class VSWDInterfaceViewAppDataInterface;
@@ -89,6 +90,8 @@ class VCTEStructureController : public VStructureController {
  private:
   void AnnounceNewConnectors(const std::vector<QString>& before);
   std::vector<QString> ConnectorKeys() const;
+  // The prototype (with its model object) whose block is under the point, or null.
+  VComponentPrototype* PrototypeBlockAt(QPoint logical) const;
   VPortPlaceholderMap placeholders_;
 };
 

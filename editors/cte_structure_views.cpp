@@ -123,10 +123,22 @@ int VCTEStructureController::GetPlaceholderPortSymbolId(int flags, QPoint logica
 
 // ---- structure controller ----
 
+VComponentPrototype* VCTEStructureController::PrototypeBlockAt(QPoint logical) const {
+  auto* block = dynamic_cast<VBlockComponent*>(SymbolAt(logical));
+  auto* prototype = block ? dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(block->GetClient())) : nullptr;
+  return prototype && prototype->GetModelObject() ? prototype : nullptr;
+}
+
 bool VCTEStructureController::CanDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
   if (IsReadOnly() || !GetSheet()) return false;
-  if (AllEntries(entries, IsPortSource)) return true;
-  return VStructureController::CanDrop(entries, logical);
+  if (!AllEntries(entries, IsPortSource)) return VStructureController::CanDrop(entries, logical);
+  // Interfaces and blueprints go as the symbol under the point takes them: a prototype's block
+  // for its type, else the frame for the composition (neither takes a service interface).
+  VComponentPrototype* prototype = PrototypeBlockAt(logical);
+  const VSmartPtr<VCommandItem> item = prototype ? ItemFor({VSmartPtr<VObject>(prototype)}, true) : OwnerItem();
+  const VSelection dropped = DroppedElements(entries);
+  return item && dropped.size() == entries.size() &&
+         std::all_of(dropped.begin(), dropped.end(), [&](const VSelectionEntry& e) { return item->TakesWhenWritable(e); });
 }
 
 Qt::DropAction VCTEStructureController::OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) {
@@ -142,14 +154,8 @@ Qt::DropAction VCTEStructureController::OnDrop(const std::vector<VDndEntry>& ent
   // The drop places its own symbols; the page's refresh waits.
   if (page) page->SetBusy(true);
   IElement* target = data->GetFunction() ? data->GetFunction()->GetModelObject() : nullptr;
-  VBlockComponent* onBlock = nullptr;
-  if (ports)
-    if (auto* b = dynamic_cast<VBlockComponent*>(SymbolAt(logical)))
-      if (auto* prototype = dynamic_cast<VComponentPrototype*>(static_cast<VObject*>(b->GetClient()));
-          prototype && prototype->GetModelObject()) {
-        onBlock = b;
-        target = prototype->GetModelObject();
-      }
+  VComponentPrototype* onBlock = ports ? PrototypeBlockAt(logical) : nullptr;
+  if (onBlock) target = onBlock->GetModelObject();
   const bool ctrl = DropModifiers().testFlag(Qt::ControlModifier);
   const auto place = onBlock ? blueprint_follow_up::Place::kPrototypeType : blueprint_follow_up::Place::kOwnPort;
   std::vector<ComPtr<IElement>> made = target ? DropLibraryElements(entries, target, place, ctrl) : decltype(made){};

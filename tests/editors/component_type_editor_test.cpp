@@ -2664,4 +2664,79 @@ TEST_F(BlueprintDropTest, ADroppedBlueprintNeedsTheDefaultSetAndMakesAMappedPort
       << types.toStdString();
 }
 
+// The blueprint demo with a service interface, and a blueprint of it, as a basic software
+// supplier's file brings them.
+class ServiceDropTest : public BlueprintDropTest {
+ protected:
+  void SetUp() override {
+    QByteArray interfaces = demo_.Read(u"PortInterfaces.arxml"_qs);
+    const int elements = interfaces.indexOf("<ELEMENTS>\n") + 11;
+    interfaces.insert(elements,
+                      "            <SENDER-RECEIVER-INTERFACE UUID=\"8f3a2c71-5d4e-4b9a-b1c6-0e7d92a4f358\">\n"
+                      "              <SHORT-NAME>If_EcuMode</SHORT-NAME>\n"
+                      "              <IS-SERVICE>true</IS-SERVICE>\n"
+                      "              <DATA-ELEMENTS>\n"
+                      "                <VARIABLE-DATA-PROTOTYPE>\n"
+                      "                  <SHORT-NAME>Mode</SHORT-NAME>\n"
+                      "                  <TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Demo/DataTypes/DoorState</TYPE-TREF>\n"
+                      "                </VARIABLE-DATA-PROTOTYPE>\n"
+                      "              </DATA-ELEMENTS>\n"
+                      "            </SENDER-RECEIVER-INTERFACE>\n"
+                      "            <PORT-PROTOTYPE-BLUEPRINT UUID=\"c41e07b9-2a6d-4f13-8e5c-7b90d3a6e21f\">\n"
+                      "              <SHORT-NAME>EcuModeBp</SHORT-NAME>\n"
+                      "              <INTERFACE-REF DEST=\"SENDER-RECEIVER-INTERFACE\">/Demo/PortInterfaces/If_EcuMode</INTERFACE-REF>\n"
+                      "            </PORT-PROTOTYPE-BLUEPRINT>\n");
+    demo_.Write(u"PortInterfaces.arxml"_qs, interfaces);
+    BlueprintDropTest::SetUp();
+  }
+};
+
+// Dropped on a structure sheet, a service interface and a blueprint of one make no port: neither
+// the frame (for the composition) nor a prototype's block (for its type) takes them, so the drag
+// is refused over them and a drop makes nothing, with or without a default blueprint mapping set;
+// a drop that brings one of them among ordinary interfaces is refused whole. An ordinary
+// interface still makes its port.
+TEST_F(ServiceDropTest, TheStructureSheetRefusesServiceInterfacesAsTheFrameAndTheBlocksDo) {
+  ASSERT_TRUE(OpenStructureDiagram());
+  VGraphicViewport* view = DiagramView();
+  ASSERT_TRUE(view);
+  int refused = 0;
+  ASSERT_EQ(GetDataManager()->GetModel()->WriteSetting(kSectionDefaultBlueprints, kOptDefaultBlueprintMappingSet,
+                                                       u"/Demo/PortInterfaces/DemoMaps"_qs, &refused),
+            S_OK);
+  const QString composition = u"/Demo/Compositions/InteriorLight"_qs, sensor = u"/Demo/ComponentTypes/DoorSensor"_qs;
+  const QStringList ownBefore = ChildNames(composition, mr::objsrv::kind::kPortPrototype),
+                    sensorBefore = ChildNames(sensor, mr::objsrv::kind::kPortPrototype);
+  const VDndEntry service = EntryOf(u"/Demo/PortInterfaces/If_EcuMode"_qs),
+                  serviceBlueprint = EntryOf(u"/Demo/PortInterfaces/EcuModeBp"_qs),
+                  ordinary = EntryOf(u"/Demo/PortInterfaces/If_DoorState"_qs);
+  const QPoint sheet(60, 900);
+  VBlockComponent* block = BlockOf(view->GetModel(), u"DoorSensor"_qs);
+  ASSERT_TRUE(block);
+  const QPoint onBlock = block->BodyRect().center();
+  const struct {
+    const char* what;
+    std::vector<VDndEntry> entries;
+    QPoint at;
+  } refusals[] = {
+      {"a service interface on the sheet", {service}, sheet},
+      {"a service interface on a block", {service}, onBlock},
+      {"a service blueprint on the sheet", {serviceBlueprint}, sheet},
+      {"a service blueprint on a block", {serviceBlueprint}, onBlock},
+      {"with an ordinary interface", {ordinary, service}, sheet},
+  };
+  for (const auto& r : refusals) {
+    SCOPED_TRACE(r.what);
+    EXPECT_FALSE(view->GetController()->CanDrop(r.entries, r.at));
+    EXPECT_EQ(DropWith(view, r.entries, r.at, false), Qt::IgnoreAction);
+    EXPECT_EQ(ChildNames(composition, mr::objsrv::kind::kPortPrototype), ownBefore);
+    EXPECT_EQ(ChildNames(sensor, mr::objsrv::kind::kPortPrototype), sensorBefore);
+  }
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  EXPECT_EQ(DropWith(view, {ordinary}, sheet, false), Qt::CopyAction);
+  EXPECT_EQ(NewPorts(composition, ownBefore), QStringList{"If_DoorState:1<-"});
+  EXPECT_EQ(DropWith(view, {ordinary}, onBlock, false), Qt::CopyAction);
+  EXPECT_EQ(NewPorts(sensor, sensorBefore), QStringList{"If_DoorState:1<-"});
+}
+
 }  // namespace
