@@ -15,7 +15,20 @@ VSWDInterfaceContextComponent* VCTEInterfaceController::GetContext() const {
 bool VCTEInterfaceController::CanDrop(const std::vector<VDndEntry>& entries, QPoint) {
   VSWDInterfaceContextComponent* context = GetContext();
   if (IsReadOnly() || !context || !context->IsValid() || context->IsReadOnly()) return false;
-  return AllEntries(entries, IsPortSource);
+  if (!AllEntries(entries, IsPortSource)) return false;
+  // As the type's block takes them when they are pasted on it: no service interface, and only
+  // what the type's kind admits.
+  IElement* type = context->GetModelObject();
+  const VSmartPtr<VDataItem> typeItem = GetDataManager()->CreateTypedDataItem(type);
+  if (!typeItem) return false;
+  const VSmartPtr<VCommandItem> block(new VCommandItemMasterComponentType_SWDInterfGraphic(VSelection{VSelectionEntry(typeItem)}));
+  const ComPtr<os::IModel> model = ModelOfElement(type);
+  for (const VDndEntry& e : entries) {
+    const ComPtr<IElement> element = ElementOfEntry(model.Get(), e);
+    const VSmartPtr<VDataItem> item = element ? GetDataManager()->CreateTypedDataItem(element.Get()) : nullptr;
+    if (!item || !block->TakesWhenWritable(VSelectionEntry(item))) return false;
+  }
+  return true;
 }
 
 Qt::DropAction VCTEInterfaceController::OnDrop(const std::vector<VDndEntry>& entries, QPoint logical) {

@@ -2691,12 +2691,12 @@ class ServiceDropTest : public BlueprintDropTest {
   }
 };
 
-// Dropped on a structure sheet, a service interface and a blueprint of one make no port: neither
-// the frame (for the composition) nor a prototype's block (for its type) takes them, so the drag
-// is refused over them and a drop makes nothing, with or without a default blueprint mapping set;
-// a drop that brings one of them among ordinary interfaces is refused whole. An ordinary
-// interface still makes its port.
-TEST_F(ServiceDropTest, TheStructureSheetRefusesServiceInterfacesAsTheFrameAndTheBlocksDo) {
+// Dropped on a structure sheet or on the port diagram, a service interface and a blueprint of one
+// make no port: neither the frame (for the composition), a prototype's block (for its type) nor
+// the port diagram's block takes them, so the drag is refused over them and a drop makes nothing;
+// a drop that brings one among ordinary interfaces is refused whole. An ordinary interface still
+// makes its port.
+TEST_F(ServiceDropTest, TheDiagramsRefuseServiceInterfacesAsTheirSymbolsDo) {
   ASSERT_TRUE(OpenStructureDiagram());
   VGraphicViewport* view = DiagramView();
   ASSERT_TRUE(view);
@@ -2737,6 +2737,25 @@ TEST_F(ServiceDropTest, TheStructureSheetRefusesServiceInterfacesAsTheFrameAndTh
   EXPECT_EQ(NewPorts(composition, ownBefore), QStringList{"If_DoorState:1<-"});
   EXPECT_EQ(DropWith(view, {ordinary}, onBlock, false), Qt::CopyAction);
   EXPECT_EQ(NewPorts(sensor, sensorBefore), QStringList{"If_DoorState:1<-"});
+
+  // The port diagram takes them as the type's block does: neither of the two either.
+  const QString control = u"/Demo/ComponentTypes/LightControl"_qs;
+  const QStringList controlBefore = ChildNames(control, mr::objsrv::kind::kPortPrototype);
+  ASSERT_TRUE(OpenPortDiagram(u"LightControl"_qs));
+  VGraphicViewport* ports = DiagramView();
+  ASSERT_TRUE(ports);
+  VBlockComponent* own = BlockOf(ports->GetModel(), u"LightControl"_qs);
+  ASSERT_TRUE(own);
+  const QPoint left = own->BodyRect().topLeft() + QPoint(5, 5);
+  for (const auto& entries : {std::vector<VDndEntry>{service}, std::vector<VDndEntry>{serviceBlueprint},
+                              std::vector<VDndEntry>{ordinary, service}}) {
+    EXPECT_FALSE(ports->GetController()->CanDrop(entries, left));
+    EXPECT_EQ(DropWith(ports, entries, left, false), Qt::IgnoreAction);
+    EXPECT_EQ(ChildNames(control, mr::objsrv::kind::kPortPrototype), controlBefore);
+  }
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  EXPECT_EQ(DropWith(ports, {ordinary}, left, false), Qt::CopyAction);
+  EXPECT_EQ(NewPorts(control, controlBefore), QStringList{"If_DoorState:1<-"});
 }
 
 }  // namespace
