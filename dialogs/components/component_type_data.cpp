@@ -179,8 +179,7 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
       nvBlockDescriptors_(other.nvBlockDescriptors_),
       removedNVBlockDescriptors_(other.removedNVBlockDescriptors_),
       portGroups_(other.portGroups_),
-      mappingSets_(other.mappingSets_),
-      mappingSetRefs_(other.mappingSetRefs_) {}
+      mappingSets_(other.mappingSets_) {}
 
 VComponentTypeDlgData::~VComponentTypeDlgData() = default;
 
@@ -274,15 +273,7 @@ bool VComponentTypeDlgData::Load(bool complete) {
       set->Load(false);
       includedSets_.push_back(set);
     }
-  mappingSets_.clear();
-  mappingSetRefs_.Load(type);
-  for (const ElementPtr& s : mappingSetRefs_.Loaded()) {
-    VSmartPtr<VDialogConfig> config(new VDataTypeMappingSetDlgConfig);
-    config->SetObject(VDataManager::WrapObject(s.Get()));
-    VSmartPtr<VDataTypeMappingSetDlgData> set(new VDataTypeMappingSetDlgData(config));
-    set->Load(false);
-    mappingSets_.push_back(set);
-  }
+  mappingSets_.Load(type);
   return true;
 }
 
@@ -463,30 +454,6 @@ void VComponentTypeDlgData::RemovePerInstanceMemory(VDialogData* m) {
   RemoveListEntry(perInstanceMemories_, removedPerInstanceMemories_, m);
 }
 
-bool VComponentTypeDlgData::HasMappingSet(const VDataTypeMappingSetDlgData* set) const {
-  if (!set) return false;
-  const ElementPtr object = set->GetMappingSetObject();
-  return std::any_of(mappingSets_.begin(), mappingSets_.end(), [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) {
-    return s.Get() == set || (object && SameTypeObject(s->GetMappingSetObject().Get(), object.Get()));
-  });
-}
-
-bool VComponentTypeDlgData::AddMappingSet(VDataTypeMappingSetDlgData* set) {
-  if (!set || HasMappingSet(set)) return false;
-  mappingSets_.push_back(VSmartPtr<VDataTypeMappingSetDlgData>(set));
-  // A set taken out and put back in the same dialog keeps its one reference.
-  if (const ElementPtr object = set->GetMappingSetObject()) mappingSetRefs_.Add(object);
-  return true;
-}
-
-void VComponentTypeDlgData::RemoveMappingSet(VDataTypeMappingSetDlgData* set) {
-  auto it = std::find_if(mappingSets_.begin(), mappingSets_.end(),
-                         [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) { return s.Get() == set; });
-  if (it == mappingSets_.end()) return;
-  if (const ElementPtr object = (*it)->GetMappingSetObject()) mappingSetRefs_.Remove(object);
-  mappingSets_.erase(it);
-}
-
 void VComponentTypeDlgData::AddIncludedDataTypeSet(VIncludedDataTypeSetDlgData* set) {
   if (set) includedSets_.push_back(VSmartPtr<VIncludedDataTypeSetDlgData>(set));
 }
@@ -623,7 +590,7 @@ void VComponentTypeDlgData::StoreSubElementNames(IElement* type, bool created) {
     text->LoadValue(text->Get());
 }
 
-void VComponentTypeDlgData::StoreMappingSets(IElement* type) { mappingSetRefs_.Store(type); }
+void VComponentTypeDlgData::StoreMappingSets(IElement* type) { mappingSets_.Store(type); }
 
 void VComponentTypeDlgData::StoreElementLists() {
   if (editScope != kScopeElements && editScope != kScopeServiceNeeds) return;

@@ -99,7 +99,7 @@ class VCodeField : public VEnumField {
 // The rule check of the element's own model (null without one).
 mr::com::ComPtr<mr::objsrv::IRuleCheck> ComponentRuleCheck(mr::objsrv::IElement* element);
 
-class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
+class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, public VMappingSetOwner {
  public:
   // What Load reads and Store writes besides the type's own settings.
   enum EditScope { kScopeDefault = 0, kScopePorts = 1, kScopeElements = 2, kScopeSheet = 3, kScopeServiceNeeds = 5 };
@@ -184,10 +184,7 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
   // A port made for the type (a service need's new port); kept once.
   void AddPortPrototype(int kind, VPortPrototypeDlgData* port);
   // Mapping sets: each set once (the same model object).
-  bool AddMappingSet(VDataTypeMappingSetDlgData* set);
-  bool HasMappingSet(const VDataTypeMappingSetDlgData* set) const;
-  void RemoveMappingSet(VDataTypeMappingSetDlgData* set);
-  const std::vector<VSmartPtr<VDataTypeMappingSetDlgData>>& GetMappingSets() const { return mappingSets_; }
+  VMappingSetRefsField& MappingSets() override { return mappingSets_; }
   void AddIncludedDataTypeSet(VIncludedDataTypeSetDlgData* set);
   const std::vector<VSmartPtr<VIncludedDataTypeSetDlgData>>& GetIncludedDataTypeSets() const { return includedSets_; }
 
@@ -251,9 +248,8 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming {
   mutable std::array<std::vector<VSmartPtr<VPortPrototypeDlgData>>, 3> ports_;
   mutable bool portsRead_ = false;
   VPortGroupList portGroups_;
-  std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
-  // The type's references to its sets, under the role of its kind.
-  VRoleRefListField mappingSetRefs_{&MappingSetsRoleOf};
+  // The type's sets, referred to under the role of its kind.
+  VMappingSetRefsField mappingSets_{&MappingSetsRoleOf};
   std::vector<VSmartPtr<VIncludedDataTypeSetDlgData>> includedSets_;
 };
 

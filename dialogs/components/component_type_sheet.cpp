@@ -266,14 +266,14 @@ void VComponentTypePropPage::OnKindChanged() {
 template <class Page>
 VMappingSets4PropPage<Page>::VMappingSets4PropPage(VSmartPtr<VDialogData> data) requires
     std::derived_from<Page, VMerovanDataPropPage>
-    : Page(std::move(data), kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls) {
+    : Base(std::move(data), kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls) {
   Init();
 }
 
 template <class Page>
 VMappingSets4PropPage<Page>::VMappingSets4PropPage(VNotifyParent* owner) requires
     std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Page(kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls, owner) {
+    : Base(kTemplateId, QStringLiteral("Mapping Sets"), kMappingSetsControls, owner) {
   Init();
 }
 
@@ -293,10 +293,9 @@ template <class Page>
 VAdvancedListCtrl* VMappingSets4PropPage<Page>::List() const { return qobject_cast<VAdvancedListCtrl*>(this->Control(kList)); }
 
 template <class Page>
-std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> VMappingSets4PropPage<Page>::OwnerSets() const {
-  if (auto* type = dynamic_cast<VComponentTypeDlgData*>(this->GetDlgData().Get())) return type->GetMappingSets();
-  if (auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get())) return nv->GetMappingSets();
-  return {};
+VMappingSetRefsField* VMappingSets4PropPage<Page>::Sets() const {
+  auto* owner = this->template DataAs<VMappingSetOwner>();
+  return owner ? &owner->MappingSets() : nullptr;
 }
 
 template <class Page>
@@ -304,8 +303,10 @@ void VMappingSets4PropPage<Page>::FillRows() {
   VAdvancedListCtrl* list = List();
   if (!list) return;
   list->DeleteAllItems();
+  VMappingSetRefsField* sets = Sets();
+  if (!sets) return;
   VWspReadAccess access;
-  for (const auto& set : OwnerSets()) {
+  for (const auto& set : sets->Get()) {
     const int row = list->InsertOrSetItem(list->GetItemCount(), 0, set->GetName());
     if (row < 0) continue;
     list->InsertOrSetItem(row, 1, set->GetPackagePath());
@@ -314,7 +315,7 @@ void VMappingSets4PropPage<Page>::FillRows() {
 }
 
 template <class Page>
-bool VMappingSets4PropPage<Page>::DataToControls(bool) {
+bool VMappingSets4PropPage<Page>::ToControls(VDialogData&, bool) {
   FillRows();
   UpdateControlStates();
   return true;
@@ -322,7 +323,7 @@ bool VMappingSets4PropPage<Page>::DataToControls(bool) {
 
 template <class Page>
 void VMappingSets4PropPage<Page>::UpdateControlStates() {
-  Page::UpdateControlStates();
+  Base::UpdateControlStates();
   const bool selected = List() && !List()->GetSelectedRows().isEmpty();
   const bool locked = !this->GetDlgData() || this->GetDlgData()->IsReadOnly();
   this->SetControlEditable(kAdd, !locked);
@@ -332,9 +333,8 @@ void VMappingSets4PropPage<Page>::UpdateControlStates() {
 
 template <class Page>
 void VMappingSets4PropPage<Page>::OnAdd() {
-  auto* type = dynamic_cast<VComponentTypeDlgData*>(this->GetDlgData().Get());
-  auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get());
-  if (!type && !nv) return;
+  VMappingSetRefsField* sets = Sets();
+  if (!sets) return;
   VDataItemSet candidates;
   VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
   config->SetSingleSelection(false);
@@ -349,7 +349,7 @@ void VMappingSets4PropPage<Page>::OnAdd() {
       VSmartPtr<VDataItem> item = VDataManager::WrapObject(set.Get());
       if (!item) continue;
       candidates.insert(item);
-      for (const auto& listed : OwnerSets())
+      for (const auto& listed : sets->Get())
         if (listed->GetMappingSetObject() && ModelObjectEqual(listed->GetMappingSetObject().Get(), set.Get()))
           config->Preselection().insert(item->GetKey());
     }
@@ -364,7 +364,7 @@ void VMappingSets4PropPage<Page>::OnAdd() {
     VSmartPtr<VDataTypeMappingSetDlgData> set(new VDataTypeMappingSetDlgData(setConfig));
     set->Load(false);
     // A set the owner refers to already is neither added nor listed again.
-    if (type ? type->AddMappingSet(set.Get()) : nv->AddMappingSet(set.Get())) added = true;
+    if (sets->Add(set.Get())) added = true;
   }
   FillRows();
   if (added) this->SetModified(true, true);
@@ -374,16 +374,11 @@ void VMappingSets4PropPage<Page>::OnAdd() {
 template <class Page>
 void VMappingSets4PropPage<Page>::OnRemove() {
   VAdvancedListCtrl* list = List();
-  if (!list) return;
-  auto* type = dynamic_cast<VComponentTypeDlgData*>(this->GetDlgData().Get());
-  auto* nv = dynamic_cast<VNVBlockDescriptorDlgData*>(this->GetDlgData().Get());
+  VMappingSetRefsField* sets = Sets();
+  if (!list || !sets) return;
   const QList<int> rows = list->GetSelectedRows();
   if (rows.isEmpty()) return;
-  for (int row : rows) {
-    auto* set = static_cast<VDataTypeMappingSetDlgData*>(list->GetItemData(row).value<void*>());
-    if (type) type->RemoveMappingSet(set);
-    if (nv) nv->RemoveMappingSet(set);
-  }
+  for (int row : rows) sets->Remove(static_cast<VDataTypeMappingSetDlgData*>(list->GetItemData(row).value<void*>()));
   FillRows();
   this->SetModified(true, true);
   UpdateControlStates();
@@ -798,7 +793,7 @@ VComponentTypePropSheet::~VComponentTypePropSheet() {
 }
 
 VSmartPtr<VComponentTypeDlgData> VComponentTypePropSheet::GetComponentTypeDlgData() const {
-  return VSmartPtr<VComponentTypeDlgData>(dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get()));
+  return VSmartPtr<VComponentTypeDlgData>(DataAs<VComponentTypeDlgData>());
 }
 
 void VComponentTypePropSheet::ShowIncludedDataTypeSetsPage(bool show) {

@@ -52,9 +52,12 @@ class VComponentTypePropPage : public VTypedPage<VComponentTypeDlgData> {
 };
 
 // "Mapping Sets" (6346): the data type mapping sets the owner (a component type or an NV block
-// descriptor) refers to; over the page base of a top-level sheet or of a nested one.
+// descriptor, a VMappingSetOwner) refers to; over the page base of a top-level sheet or of a
+// nested one.
 template <class Page>
-class VMappingSets4PropPage : public Page {
+class VMappingSets4PropPage : public VTypedPageOver<Page, VDialogData> {
+  using Base = VTypedPageOver<Page, VDialogData>;
+
  public:
   static constexpr int kTemplateId = 6346;
   static constexpr int kList = 7009;
@@ -63,18 +66,22 @@ class VMappingSets4PropPage : public Page {
   static constexpr int kEdit = 16044;
   explicit VMappingSets4PropPage(VSmartPtr<VDialogData> data) requires std::derived_from<Page, VMerovanDataPropPage>;
   explicit VMappingSets4PropPage(VNotifyParent* owner) requires std::derived_from<Page, VMerovanDataNestedPropPage>;
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool) override { return true; }
   void UpdateControlStates() override;
 
   void OnAdd();
   void OnRemove();
   void OnEdit();
 
+ protected:
+  bool ToControls(VDialogData&, bool complete) override;
+  // The sets change through the buttons.
+  bool FromControls(VDialogData&, bool) override { return true; }
+
  private:
   void Init();
   VAdvancedListCtrl* List() const;
-  std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> OwnerSets() const;
+  // The owner's sets (null for a data without them).
+  VMappingSetRefsField* Sets() const;
   void FillRows();
 };
 

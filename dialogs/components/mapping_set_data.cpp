@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "platform/objsrv/roles.h"
@@ -229,6 +230,41 @@ bool RemoveMappingSetReference(IElement* componentType, IElement* set) {
       wrote = true;
     }
   return wrote;
+}
+
+void VMappingSetRefsField::Load(IElement* owner) {
+  sets_.clear();
+  refs_.Load(owner);
+  for (const ElementPtr& target : refs_.Loaded()) {
+    VSmartPtr<VDialogConfig> config(new VDataTypeMappingSetDlgConfig);
+    config->SetObject(VDataManager::WrapObject(target.Get()));
+    VSmartPtr<VDataTypeMappingSetDlgData> set(new VDataTypeMappingSetDlgData(config));
+    set->Load(false);
+    sets_.push_back(set);
+  }
+}
+
+bool VMappingSetRefsField::Has(const VDataTypeMappingSetDlgData* set) const {
+  if (!set) return false;
+  const ElementPtr object = set->GetMappingSetObject();
+  return std::any_of(sets_.begin(), sets_.end(), [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) {
+    return s.Get() == set || (object && SameMapObject(s->GetMappingSetObject().Get(), object.Get()));
+  });
+}
+
+bool VMappingSetRefsField::Add(VDataTypeMappingSetDlgData* set) {
+  if (!set || Has(set)) return false;
+  sets_.push_back(VSmartPtr<VDataTypeMappingSetDlgData>(set));
+  if (const ElementPtr object = set->GetMappingSetObject()) refs_.Add(object);
+  return true;
+}
+
+void VMappingSetRefsField::Remove(VDataTypeMappingSetDlgData* set) {
+  auto it = std::find_if(sets_.begin(), sets_.end(),
+                         [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) { return s.Get() == set; });
+  if (it == sets_.end()) return;
+  if (const ElementPtr object = (*it)->GetMappingSetObject()) refs_.Remove(object);
+  sets_.erase(it);
 }
 
 // ---- included data type sets -------------------------------------------------------------

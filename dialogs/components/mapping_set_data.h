@@ -88,6 +88,38 @@ bool AddMappingSetReference(mr::objsrv::IElement* componentType, mr::objsrv::IEl
 // Removes every reference of the type to the set (true when it wrote).
 bool RemoveMappingSetReference(mr::objsrv::IElement* componentType, mr::objsrv::IElement* set);
 
+// The data type mapping sets an element refers to (a component type, an NV block descriptor), each
+// as the set's dialog data; the references are written with the element. The owner loads and
+// stores the field in its Load and Store; the "Mapping Sets" page adds and removes sets.
+class VMappingSetRefsField {
+ public:
+  explicit VMappingSetRefsField(const char* role) : refs_(role) {}
+  explicit VMappingSetRefsField(VRoleRefListField::RoleOf roleOf) : refs_(roleOf) {}
+
+  // A load reads the sets anew, so that a reload never lists a set twice (null: no sets).
+  void Load(mr::objsrv::IElement* owner);
+  // True when it wrote.
+  bool Store(mr::objsrv::IElement* owner) { return refs_.Store(owner); }
+  const std::vector<VSmartPtr<VDataTypeMappingSetDlgData>>& Get() const { return sets_; }
+  // The set, or a set of the same element, is listed.
+  bool Has(const VDataTypeMappingSetDlgData* set) const;
+  // False (and nothing added) when the set is listed already. A set taken out and put back in the
+  // same dialog keeps its one reference.
+  bool Add(VDataTypeMappingSetDlgData* set);
+  void Remove(VDataTypeMappingSetDlgData* set);
+
+ private:
+  std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> sets_;
+  VRoleRefListField refs_;
+};
+
+// A dialog data whose element refers to mapping sets: what the "Mapping Sets" page shows.
+class VMappingSetOwner {
+ public:
+  virtual ~VMappingSetOwner() = default;
+  virtual VMappingSetRefsField& MappingSets() = 0;
+};
+
 // An included data type set of a component type's internal behaviour: a literal prefix and the
 // data types its code uses beside those its elements name.
 class VIncludedDataTypeSetDlgData : public VDialogData {

@@ -73,7 +73,6 @@ VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(const VNVBlockDescriptorDlg
       periodicTrigger(other.periodicTrigger),
       needName(other.needName),
       mappingSets_(other.mappingSets_),
-      mappingSetRefs_(other.mappingSetRefs_),
       loaded_(other.loaded_),
       mappingType_(other.mappingType_) {
   for (const auto& a : other.attributes_) attributes_.push_back(std::make_unique<VNeedAttributeField>(*a));
@@ -186,15 +185,7 @@ bool VNVBlockDescriptorDlgData::Load(bool complete) {
   VWspReadAccess access;
   VDialogData::Load(complete);
   loaded_ = true;
-  mappingSets_.clear();
-  mappingSetRefs_.Load(HasElement() ? GetElement().Get() : nullptr);
-  for (const ElementPtr& target : mappingSetRefs_.Loaded()) {
-    VSmartPtr<VDialogConfig> config(new VDataTypeMappingSetDlgConfig);
-    config->SetObject(VDataManager::WrapObject(target.Get()));
-    VSmartPtr<VDataTypeMappingSetDlgData> set(new VDataTypeMappingSetDlgData(config));
-    set->Load(false);
-    mappingSets_.push_back(set);
-  }
+  mappingSets_.Load(HasElement() ? GetElement().Get() : nullptr);
   if (!HasElement()) return true;
   IElement* descriptor = GetElement().Get();
   if (const ElementPtr ram = Block(0)) {
@@ -284,7 +275,7 @@ bool VNVBlockDescriptorDlgData::Store(bool) {
   QVariant current;
   if (descriptor->GetProperty(Prop::NeedName, &current) == S_OK && !current.toString().isEmpty())
     for (const auto& a : attributes_) a->Store(descriptor);
-  mappingSetRefs_.Store(descriptor);
+  mappingSets_.Store(descriptor);
   // A port the assignment dialog made is created with the descriptor that takes it.
   assigned_.Store(descriptor, GetParentComponentTypeDlgData(), false);
   return true;
@@ -361,29 +352,6 @@ std::vector<ElementPtr> VNVBlockDescriptorDlgData::DataReceptionTriggers() const
       triggers.push_back(e);
   }
   return triggers;
-}
-
-bool VNVBlockDescriptorDlgData::HasMappingSet(const VDataTypeMappingSetDlgData* set) const {
-  if (!set) return false;
-  const ElementPtr object = set->GetMappingSetObject();
-  return std::any_of(mappingSets_.begin(), mappingSets_.end(), [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) {
-    return s.Get() == set || (object && SameNvObject(s->GetMappingSetObject().Get(), object.Get()));
-  });
-}
-
-bool VNVBlockDescriptorDlgData::AddMappingSet(VDataTypeMappingSetDlgData* set) {
-  if (!set || HasMappingSet(set)) return false;
-  mappingSets_.push_back(VSmartPtr<VDataTypeMappingSetDlgData>(set));
-  if (const ElementPtr object = set->GetMappingSetObject()) mappingSetRefs_.Add(object);
-  return true;
-}
-
-void VNVBlockDescriptorDlgData::RemoveMappingSet(VDataTypeMappingSetDlgData* set) {
-  auto it = std::find_if(mappingSets_.begin(), mappingSets_.end(),
-                         [&](const VSmartPtr<VDataTypeMappingSetDlgData>& s) { return s.Get() == set; });
-  if (it == mappingSets_.end()) return;
-  if (const ElementPtr object = (*it)->GetMappingSetObject()) mappingSetRefs_.Remove(object);
-  mappingSets_.erase(it);
 }
 
 // ---- port assignments -------------------------------------------------------------------------

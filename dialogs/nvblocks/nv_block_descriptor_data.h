@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogs/components/component_strings.h"
+#include "dialogs/components/mapping_set_data.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/nvblocks/nv_data_mapping.h"
@@ -20,7 +21,6 @@
 #include "platform/objsrv/schema.h"
 
 class VComponentTypeDlgData;
-class VDataTypeMappingSetDlgData;
 class VNeedAttributeField;
 class VPortPrototypeDlgData;
 
@@ -62,7 +62,7 @@ inline constexpr int kRemovePorts = need_ports_ctl::kRemove;
 inline constexpr int kAssignRole = need_ports_ctl::kRole;
 }  // namespace nv_descriptor_ctl
 
-class VNVBlockDescriptorDlgData : public VDialogData {
+class VNVBlockDescriptorDlgData : public VDialogData, public VMappingSetOwner {
  public:
   // A descriptor of the model (item) or a new one (no item), a child of its type's dialog data.
   VNVBlockDescriptorDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
@@ -115,10 +115,7 @@ class VNVBlockDescriptorDlgData : public VDialogData {
   std::vector<ElementPtr> DataReceptionTriggers() const;
 
   // The mapping sets the descriptor refers to (each once).
-  const std::vector<VSmartPtr<VDataTypeMappingSetDlgData>>& GetMappingSets() const { return mappingSets_; }
-  bool AddMappingSet(VDataTypeMappingSetDlgData* set);
-  bool HasMappingSet(const VDataTypeMappingSetDlgData* set) const;
-  void RemoveMappingSet(VDataTypeMappingSetDlgData* set);
+  VMappingSetRefsField& MappingSets() override { return mappingSets_; }
 
   // The RAM block of the model (null before the first store of a new descriptor).
   ElementPtr RamBlock() const;
@@ -163,9 +160,7 @@ class VNVBlockDescriptorDlgData : public VDialogData {
   bool CreateInModel();
 
   std::vector<std::unique_ptr<VNeedAttributeField>> attributes_;
-  // The sets the page lists, and the descriptor's references to them.
-  std::vector<VSmartPtr<VDataTypeMappingSetDlgData>> mappingSets_;
-  VRoleRefListField mappingSetRefs_{mr::objsrv::kNvBlockMappingSetsRole};
+  VMappingSetRefsField mappingSets_{mr::objsrv::kNvBlockMappingSetsRole};
   bool loaded_ = false;
   VSmartPtr<VNVDescriptorMappingDlgData> mappingRoot_;
   // A copy starts without assignments.

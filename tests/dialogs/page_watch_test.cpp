@@ -2,9 +2,10 @@
 // modified, and a change the user makes in one of those controls marks its page. One case per page
 // whose watch the base took over from the page (the axis, the NV block descriptor's "Properties",
 // "NV Block Need" and "NV Block Data Mapping", an NvM block need, the ECU composition's "System"
-// and "Package", the workspace settings) or that takes its data from the base (the list of a
-// sender/receiver interface's data elements, of an implementation structure's elements), each on
-// a fixture file as other tools write them.
+// and "Package", the workspace settings, the "Mapping Sets" of a component type and of an NV
+// block descriptor) or that takes its data from the base (the list of a sender/receiver
+// interface's data elements, of an implementation structure's elements), each on a fixture file
+// as other tools write them.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -14,6 +15,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/components/component_type_data.h"
+#include "dialogs/components/component_type_sheet.h"
 #include "dialogs/datatypes/axis_type.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/impltypes/impl_record_type.h"
@@ -77,6 +79,12 @@ const PageWatchCase kPageWatchCases[] = {
      &WatchedPageIs<VSystemPropPage>, 0},
     {"CompositionSubElementName", "sheets", {"plain_ecu.arxml"}, "/PlainEcu/EcuComposition", nullptr,
      &WatchedPageIs<VPackageAssignmentPropPage>, VPackageAssignmentPropPage::kCompositionNameEdit},
+    // A component type's and an NV block descriptor's referenced mapping sets: "Remove" takes the
+    // picked set out.
+    {"ComponentTypeMappingSets", "component_sheets", {"atomic.arxml", "maps.arxml"}, "/Swcs/Wiper", nullptr,
+     &WatchedPageIs<VMappingSetsPropPage>, VMappingSetsPropPage::kRemove},
+    {"NvDescriptorMappingSets", "component_sheets", {"atomic.arxml", "maps.arxml"}, "/Swcs/WiperStore/Counters",
+     nullptr, &WatchedPageIs<VMappingSetsPropPage>, VMappingSetsPropPage::kRemove},
     // "Check delegation connector communication specifications" on "Port Check".
     {"WorkspaceSettingsFlag", "sheets", {"plain.arxml"}, nullptr, nullptr, &WatchedPageIs<VPortCheckSettingsPropPage>, 16323},
     {"WorkspaceSettingsIndex", "sheets", {"plain.arxml"}, nullptr, nullptr, &WatchedPageIs<VGeneralSettingsPropPage>, 0},
@@ -158,6 +166,8 @@ TEST_P(PageWatchTest, ShownThePageIsUnmodifiedAndTheUsersChangeMarksIt) {
     EXPECT_FALSE(PageIsModified(page)) << "shown";
     if (c.control) {
       BringForward(d, page);
+      // A page that fills its list anew when it shows has lost the rows picked before.
+      PickFirstRows(d);
       QWidget* control = page->findChild<QWidget*>(QString::number(c.control));
       ASSERT_TRUE(control) << c.control;
       ASSERT_TRUE(control->isEnabled()) << c.control;
