@@ -42,6 +42,11 @@ class VMerovanDataNestedPropPage : public VResizingPropertyPage {
   ~VMerovanDataNestedPropPage() override;
 
   const VSmartPtr<VDialogData> &GetDlgData() const { return data_; }
+  // The data as its own type, or as another of its faces; null for a data of another type.
+  template <class T>
+  T *DataAs() const {
+    return dynamic_cast<T *>(data_.Get());
+  }
   void SetDlgData(const VSmartPtr<VDialogData> &data) { data_ = data; }
   VMerovanDataNestedPropSheet *GetNestedSheet() const { return sheet_; }
   void SetNestedSheet(VMerovanDataNestedPropSheet *sheet) { sheet_ = sheet; }

@@ -184,6 +184,12 @@ class VMerovanDataPropPage : public VResizingPropertyPage {
   ~VMerovanDataPropPage() override;
 
   const VSmartPtr<VDialogData>& GetDlgData() const { return data_; }
+  // The data as its own type, or as another of its faces (an interface that some kinds of data
+  // implement); null for a data of another type.
+  template <class T>
+  T* DataAs() const {
+    return dynamic_cast<T*>(data_.Get());
+  }
   VMerovanDataPropSheet* GetSheet() const { return sheet_; }
   void SetSheet(VMerovanDataPropSheet* sheet) { sheet_ = sheet; }
   // The page's index in its sheet (0 outside a sheet).

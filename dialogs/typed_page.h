@@ -54,13 +54,6 @@ class VFieldPageOf : public PageBase {
     if (QLineEdit* name = NameEditControl(); name && ShowsOwnName() && this->GetDlgData())
       this->GetDlgData()->SetName(name->text());
   }
-  // The data as another of its faces (an interface that some kinds of data implement); null for a
-  // data without it.
-  template <class T>
-  T* DataAs() const {
-    return dynamic_cast<T*>(this->GetDlgData().Get());
-  }
-
  protected:
   // The watch starts at the first display, once the page class has set its controls up (filled
   // its combos), so that nothing but the user's edits marks the page modified. A page that shows
@@ -187,5 +180,5 @@ template <class PageBase, class DataT>
 class VTypedDataPage : public PageBase {
  public:
   using PageBase::PageBase;
-  DataT* Data() const { return dynamic_cast<DataT*>(this->GetDlgData().Get()); }
+  DataT* Data() const { return this->template DataAs<DataT>(); }
 };

@@ -9,7 +9,6 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/child_list_field.h"
-#include "dialogs/ports/com_spec_dlg_data.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
 
@@ -57,6 +56,8 @@ QString CalibrationTip(const QString& label, const VRefField& field) {
 }
 
 }  // namespace
+
+std::span<const VControlSpec> trigger_ctl::PageControls() { return kTriggerControls; }
 
 // ---- calibration element
 
@@ -267,23 +268,7 @@ VCalibrationElementPrototypeNestedPropSheet::VCalibrationElementPrototypeNestedP
     : VChildNestedPropSheet(owner, new VCalibrationElementPrototype4PropPage(owner)) {}
 
 VTriggerElementNestedPropPage::VTriggerElementNestedPropPage(VNotifyParent* owner)
-    : VTypedNestedPage(kTemplateId, tr("Properties"), kTriggerControls, owner, interface_ctl::kNameEdit) {}
-
-bool VTriggerElementNestedPropPage::DataToControls(bool complete) {
-  auto* combo = qobject_cast<QComboBox*>(Control(trigger_ctl::kPolicyCombo));
-  if (!combo) return true;
-  if (auto* held = DataAs<VPortPrototypeTriggerElementDlgData>()) {
-    Edit(interface_ctl::kNameEdit)->setText(held->GetName());
-    const QSignalBlocker quiet(combo);
-    combo->clear();
-    combo->addItem(held->PolicyText(), held->implementationPolicy);
-    combo->setCurrentIndex(0);
-    Edit(interface_ctl::kNameEdit)->setReadOnly(true);
-    combo->setEnabled(false);
-    return true;
-  }
-  return VTypedNestedPage::DataToControls(complete);
-}
+    : VTypedNestedPage(kTemplateId, tr("Properties"), trigger_ctl::PageControls(), owner, interface_ctl::kNameEdit) {}
 
 VTriggerElementNestedPropSheet::VTriggerElementNestedPropSheet(VNotifyParent* owner)
     : VChildNestedPropSheet(owner, new VTriggerElementNestedPropPage(owner)) {}

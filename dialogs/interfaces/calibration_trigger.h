@@ -23,6 +23,8 @@ inline constexpr int kAddressingMethodProperties = 36558;
 namespace trigger_ctl {
 inline constexpr int kTriggerList = 16190;
 inline constexpr int kPolicyCombo = 8799;
+// The controls of a trigger's "Properties" (36574): the name and the implementation policy.
+std::span<const VControlSpec> PageControls();
 }  // namespace trigger_ctl
 
 class VCalibrationElementPrototypeDlgData : public VDialogData {
@@ -137,8 +139,6 @@ class VTriggerElementNestedPropPage : public VTypedNestedPage<VTriggerElementDlg
  public:
   static constexpr int kTemplateId = 36574;
   explicit VTriggerElementNestedPropPage(VNotifyParent* owner);
-  // A port's trigger shows its interface's trigger as it stands: the port cannot change it.
-  bool DataToControls(bool complete) override;
 };
 
 class VTriggerElementNestedPropSheet : public VChildNestedPropSheet {

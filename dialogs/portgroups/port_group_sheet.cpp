@@ -540,7 +540,7 @@ VPortGroupNestedPropSheet::VPortGroupNestedPropSheet(VNotifyParent* owner, int e
 
 bool VPortGroupNestedPropSheet::RemoveAllPages() {
   VMerovanDataNestedPropSheet::RemoveAllPages();
-  auto* group = dynamic_cast<VPortGroupDlgData*>(GetDlgData().Get());
+  auto* group = DataAs<VPortGroupDlgData>();
   if (!group) return false;
   AddNestedPage(groupPage_);
   if (group->HasEcuProject()) AddNestedPage(pncPage_);

@@ -47,7 +47,7 @@ VAdaptPortPrototypeDlg::VAdaptPortPrototypeDlg(std::vector<mr::com::ComPtr<mr::o
 }
 
 VAdaptPortPrototypeDlgData* VAdaptPortPrototypeDlg::Data() const {
-  return dynamic_cast<VAdaptPortPrototypeDlgData*>(GetDlgData().Get());
+  return DataAs<VAdaptPortPrototypeDlgData>();
 }
 
 int VAdaptPortPrototypeDlg::DoModal() {

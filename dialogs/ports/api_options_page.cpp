@@ -273,7 +273,7 @@ VPortDefinedArgumentValuesDlg::VPortDefinedArgumentValuesDlg(VPortPrototypeDlgDa
 }
 
 VPortDefinedArgumentValuesDlgData* VPortDefinedArgumentValuesDlg::Values() const {
-  return dynamic_cast<VPortDefinedArgumentValuesDlgData*>(GetDlgData().Get());
+  return DataAs<VPortDefinedArgumentValuesDlgData>();
 }
 
 VAdvancedListCtrl* VPortDefinedArgumentValuesDlg::List() const {

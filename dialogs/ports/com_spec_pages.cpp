@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -499,8 +500,23 @@ VPortElementNestedPropSheet::VPortElementNestedPropSheet(VNotifyParent* owner, i
   AddPages();
 }
 
+VPortTriggerElementNestedPropPage::VPortTriggerElementNestedPropPage(VNotifyParent* owner)
+    : VTypedNestedPage(kTemplateId, tr("Properties"), trigger_ctl::PageControls(), owner, interface_ctl::kNameEdit) {}
+
+bool VPortTriggerElementNestedPropPage::ToControls(VPortPrototypeTriggerElementDlgData& trigger, bool) {
+  auto* combo = qobject_cast<QComboBox*>(Control(trigger_ctl::kPolicyCombo));
+  if (!combo) return true;
+  const QSignalBlocker quiet(combo);
+  combo->clear();
+  combo->addItem(trigger.PolicyText(), trigger.implementationPolicy);
+  combo->setCurrentIndex(0);
+  NameEditControl()->setReadOnly(true);
+  combo->setEnabled(false);
+  return true;
+}
+
 void VPortElementNestedPropSheet::AddPages() {
-  auto* holder = dynamic_cast<VPortElementHolderDlgData*>(GetDlgData().Get());
+  auto* holder = DataAs<VPortElementHolderDlgData>();
   const int direction = holder && holder->GetPort() ? holder->GetPort()->GetDirection() : 0;
   for (const auto& [form, page] : comSpecPages_)
     if (form->ShowsOn(direction)) AddNestedPage(page);
@@ -642,7 +658,7 @@ void VPortComSpecListPage<Page>::Init() {
     case kind::kOperation: sheetIndex_ = this->AddSheet(new VServerCommunicationPropSheet(this)); break;
     case kind::kParameterDataPrototype: sheetIndex_ = this->AddSheet(new VCalibrationCommunicationPropSheet(this)); break;
     case kind::kModeDeclarationGroupPrototype: sheetIndex_ = this->AddSheet(new VModeSwitchComSpecPropSheet(this)); break;
-    default: sheetIndex_ = this->AddSheet(new VTriggerElementNestedPropSheet(this)); break;
+    default: sheetIndex_ = this->AddSheet(new VChildNestedPropSheet(this, new VPortTriggerElementNestedPropPage(this))); break;
   }
   // The sheets lie over the frame outside its layout: the frame keeps room for the tallest.
   if (QWidget* frame = this->Control(nested_page::kSheetFrame)) {

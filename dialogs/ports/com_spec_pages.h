@@ -103,6 +103,19 @@ class VPortElementPropPage : public VComSpecNestedPropPage {
   void ExtraToControls() override;
 };
 
+// "Properties" (36574) of a port's trigger: its interface's trigger as it stands, name and
+// implementation policy, which the port cannot change.
+class VPortTriggerElementNestedPropPage : public VTypedNestedPage<VPortPrototypeTriggerElementDlgData> {
+  Q_OBJECT
+ public:
+  static constexpr int kTemplateId = 36574;
+  explicit VPortTriggerElementNestedPropPage(VNotifyParent* owner);
+
+ protected:
+  bool ToControls(VPortPrototypeTriggerElementDlgData& trigger, bool complete) override;
+  bool FromControls(VPortPrototypeTriggerElementDlgData&, bool) override { return true; }
+};
+
 // The nested sheet of one element: the com spec pages its port's direction calls for, the
 // element page and the description. Rebuilt for each element the list selects.
 class VPortElementNestedPropSheet : public VMerovanDataNestedPropSheet {

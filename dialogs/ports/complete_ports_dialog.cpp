@@ -51,8 +51,7 @@ VCompletePortPrototypeDlg::VCompletePortPrototypeDlg(const VSmartPtr<VCompletePo
 }
 
 VSmartPtr<VCompletePortPrototypeDlgData> VCompletePortPrototypeDlg::GetDlgData() const {
-  return VSmartPtr<VCompletePortPrototypeDlgData>(
-      dynamic_cast<VCompletePortPrototypeDlgData*>(VMerovanDataDlg::GetDlgData().Get()));
+  return VSmartPtr<VCompletePortPrototypeDlgData>(DataAs<VCompletePortPrototypeDlgData>());
 }
 
 bool VCompletePortPrototypeDlg::Checked(int id) const {

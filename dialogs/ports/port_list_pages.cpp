@@ -125,7 +125,7 @@ VSmartPtr<VCommandItem> VPortPrototypeListPropPage_AR4::CreateCommandItem(const 
 }
 
 VECUCompositionDlgData* VPortPrototypeListPropPage_AR4::Composition() const {
-  return ecu_ ? dynamic_cast<VECUCompositionDlgData*>(GetDlgData().Get()) : nullptr;
+  return ecu_ ? DataAs<VECUCompositionDlgData>() : nullptr;
 }
 
 VSmartPtr<VDataItem> VPortPrototypeListPropPage_AR4::OwnerItem() const {
@@ -230,7 +230,7 @@ bool VPortPrototypeListPropPage_AR4::SelectPortByName(const QString& name) {
 
 bool VPortPrototypeListPropPage_AR4::CommitShownPort() {
   VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
-  auto* port = shown ? dynamic_cast<VPortPrototypeDlgData*>(shown->GetDlgData().Get()) : nullptr;
+  auto* port = shown ? shown->DataAs<VPortPrototypeDlgData>() : nullptr;
   if (!port || committing_) return true;
   // Bringing this page to the front below asks the page in front to let go, which may ask here
   // again.
@@ -300,7 +300,7 @@ bool IsModeSwitchInterface(IElement* portInterface) {
 }
 
 int VPortPrototypeListPropPage_AR4::OwnerKindCode() const {
-  if (auto* type = dynamic_cast<VComponentTypeDlgData*>(GetDlgData().Get())) return type->kindCode;
+  if (auto* type = DataAs<VComponentTypeDlgData>()) return type->kindCode;
   return component_kind::kApplication;
 }
 

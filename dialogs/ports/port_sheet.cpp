@@ -362,7 +362,7 @@ VPortPrototypeNestedPropSheet::VPortPrototypeNestedPropSheet(VNotifyParent* owne
 }
 
 void VPortPrototypeNestedPropSheet::AddPages() {
-  shown_ = PortPagesOf(dynamic_cast<VPortPrototypeDlgData*>(GetDlgData().Get()));
+  shown_ = PortPagesOf(DataAs<VPortPrototypeDlgData>());
   AddNestedPage(main_);
   if (shown_.apiOptions) AddNestedPage(apiOptions_);
   if (shown_.dataElements) AddNestedPage(dataElements_);
@@ -386,7 +386,7 @@ bool VPortPrototypeNestedPropSheet::RemoveAllPages() {
 }
 
 void VPortPrototypeNestedPropSheet::PortChanged() {
-  auto* port = dynamic_cast<VPortPrototypeDlgData*>(GetDlgData().Get());
+  auto* port = DataAs<VPortPrototypeDlgData>();
   if (!port) return;
   if (PortPagesOf(port) != shown_) {
     // The main page stays in front: the user is working on it.
@@ -426,7 +426,7 @@ VPortPrototypePropSheet::~VPortPrototypePropSheet() {
 }
 
 VPortPrototypeDlgData* VPortPrototypePropSheet::GetPortDlgData() const {
-  return dynamic_cast<VPortPrototypeDlgData*>(GetDlgData().Get());
+  return DataAs<VPortPrototypeDlgData>();
 }
 
 bool VPortPrototypePropSheet::PrepareAfterLoad() { return BuildPages(); }

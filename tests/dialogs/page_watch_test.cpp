@@ -3,9 +3,9 @@
 // whose watch the base took over from the page (the axis, the NV block descriptor's "Properties",
 // "NV Block Need" and "NV Block Data Mapping", an NvM block need, the ECU composition's "System"
 // and "Package", the workspace settings, the "Mapping Sets" of a component type and of an NV
-// block descriptor) or that takes its data from the base (the list of a sender/receiver
-// interface's data elements, of an implementation structure's elements), each on a fixture file
-// as other tools write them.
+// block descriptor, a port's trigger) or that takes its data from the base (the list of a
+// sender/receiver interface's data elements, of an implementation structure's elements), each on a
+// fixture file as other tools write them.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -23,6 +23,7 @@
 #include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
 #include "dialogs/nvblocks/nv_data_mapping_page.h"
 #include "dialogs/packages/package_assignment_page.h"
+#include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/serviceneeds/service_need_pages.h"
 #include "dialogs/settings/workspace_settings_sheet.h"
 #include "dialogs/signals/ecu_composition_pages.h"
@@ -85,6 +86,9 @@ const PageWatchCase kPageWatchCases[] = {
      &WatchedPageIs<VMappingSetsPropPage>, VMappingSetsPropPage::kRemove},
     {"NvDescriptorMappingSets", "component_sheets", {"atomic.arxml", "maps.arxml"}, "/Swcs/WiperStore/Counters",
      nullptr, &WatchedPageIs<VMappingSetsPropPage>, VMappingSetsPropPage::kRemove},
+    // A port's trigger, which shows its interface's trigger and takes no change.
+    {"PortTrigger", "interfaces", {"types.arxml", "interfaces.arxml", "interfaces_more.arxml", "components.arxml"},
+     "/Components/Body/PpTick", nullptr, &WatchedPageIs<VPortTriggerElementNestedPropPage>, 0},
     // "Check delegation connector communication specifications" on "Port Check".
     {"WorkspaceSettingsFlag", "sheets", {"plain.arxml"}, nullptr, nullptr, &WatchedPageIs<VPortCheckSettingsPropPage>, 16323},
     {"WorkspaceSettingsIndex", "sheets", {"plain.arxml"}, nullptr, nullptr, &WatchedPageIs<VGeneralSettingsPropPage>, 0},
