@@ -237,8 +237,9 @@ VComSpecNestedPropPage::VComSpecNestedPropPage(const VComSpecPageForm& form, VNo
     : VComSpecNestedPropPage(form.templateId, tr(form.caption), form.controls, owner) {}
 
 VComSpecNestedPropPage::VComSpecNestedPropPage(int templateId, const QString& caption,
-                                               std::span<const VControlSpec> controls, VNotifyParent* owner)
-    : VTypedNestedPage(templateId, caption, controls, owner), templateId_(templateId) {
+                                               std::span<const VControlSpec> controls, VNotifyParent* owner,
+                                               int nameEdit)
+    : VTypedNestedPage(templateId, caption, controls, owner, nameEdit), templateId_(templateId) {
   // A flag that enables other controls takes effect at once.
   for (int id : {cc::kUsesTxAckCheck, cc::kUsesModeAckCheck})
     if (auto* b = qobject_cast<QAbstractButton*>(Control(id)))
@@ -423,7 +424,7 @@ void VComSpecNestedPropPage::ShowInitValueProperties(int editId) {
 // --- the element page --------------------------------------------------------------------------
 
 VPortElementPropPage::VPortElementPropPage(VNotifyParent* owner)
-    : VComSpecNestedPropPage(kTemplateId, tr("Interface Properties"), kPortElementControls, owner) {
+    : VComSpecNestedPropPage(kTemplateId, tr("Interface Properties"), kPortElementControls, owner, cc::kElementNameEdit) {
   if (auto* combo = qobject_cast<QComboBox*>(Control(cc::kElementCalibrationAccessCombo)))
     for (const VEnumEntry& e : kPrototypeAccessValues) combo->addItem(QString::fromLatin1(e.text), e.value);
   SetReferenceButtonPictures(nullptr, qobject_cast<QAbstractButton*>(Control(cc::kElementTypeProperties)));
@@ -444,7 +445,6 @@ void VPortElementPropPage::OnDataTypeProperties() {
 
 void VPortElementPropPage::ExtraToControls() {
   VPortElementHolderDlgData* h = Holder();
-  if (QLineEdit* name = Edit(cc::kElementNameEdit)) name->setText(h->GetName());
   if (QLineEdit* type = Edit(cc::kElementTypeEdit))
     type->setText(h->GetElementType() ? h->GetElementType()->GetName() : QStringLiteral("<None>"));
   if (auto* queued = qobject_cast<QAbstractButton*>(Control(cc::kElementQueuedCheck))) queued->setChecked(h->IsQueued());

@@ -51,8 +51,9 @@ class VComSpecNestedPropPage : public VTypedNestedPage<VPortElementHolderDlgData
   Q_OBJECT
  public:
   VComSpecNestedPropPage(const VComSpecPageForm& form, VNotifyParent* owner);
+  // nameEdit: the edit that shows the holder's name (-1: none).
   VComSpecNestedPropPage(int templateId, const QString& caption, std::span<const VControlSpec> controls,
-                         VNotifyParent* owner);
+                         VNotifyParent* owner, int nameEdit = -1);
   int TemplateId() const { return templateId_; }
   VPortElementHolderDlgData* Holder() const { return Data(); }
   VPortComSpecDlgData* ComSpec() const;

@@ -745,12 +745,12 @@ TEST_F(PortTest, EndToEndProtectionOfAReceiverEnablesUpdatesAndIsClosedToQueuedE
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
 }
 
-// The element page shows the data element as its interface holds it: constraint, calibration
+// The element page shows the data element as its interface holds it: name, constraint, calibration
 // access (a queued element's is "NotAccessible"), its handling of invalid values, none of them
 // editable; only the data type's "Properties" opens, and a cancelled type sheet changes nothing.
 TEST_F(PortTest, TheElementPageShowsTheDataElementsValuesReadOnly) {
   struct Shown {
-    QString constraint, access, type;
+    QString name, constraint, access, type;
     bool accessEnabled = true, noneChecked = false, propertiesEnabled = false;
   };
   std::vector<Shown> shown;
@@ -779,8 +779,9 @@ TEST_F(PortTest, TheElementPageShowsTheDataElementsValuesReadOnly) {
                          auto* none = qobject_cast<QAbstractButton*>(visible(comspec_ctl::kElementHandleNone));
                          auto* type = qobject_cast<QLineEdit*>(visible(comspec_ctl::kElementTypeEdit));
                          QWidget* properties = visible(comspec_ctl::kElementTypeProperties);
-                         ASSERT_TRUE(constraint && access && none && type && properties);
-                         shown.push_back({constraint->text(), access->currentText(), type->text(), access->isEnabled(),
+                         auto* name = qobject_cast<QLineEdit*>(visible(comspec_ctl::kElementNameEdit));
+                         ASSERT_TRUE(name && constraint && access && none && type && properties);
+                         shown.push_back({name->text(), constraint->text(), access->currentText(), type->text(), access->isEnabled(),
                                           none->isChecked(), properties->isEnabled()});
                          if (row == 0) KeepScreenshot(d, QStringLiteral("port_element_page"));
                          if (row == 1) {
@@ -792,6 +793,8 @@ TEST_F(PortTest, TheElementPageShowsTheDataElementsValuesReadOnly) {
                      }),
             kModalCancel);
   ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].name, "Level");
+  EXPECT_EQ(shown[1].name, "Blinks");
   EXPECT_EQ(shown[0].constraint, "<None>");
   EXPECT_EQ(shown[0].access, "NotAccessible");
   EXPECT_EQ(shown[0].type, "UInt8");
