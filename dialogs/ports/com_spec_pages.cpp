@@ -448,7 +448,7 @@ void VPortElementPropPage::ExtraToControls() {
   if (QLineEdit* type = Edit(cc::kElementTypeEdit))
     type->setText(h->GetElementType() ? h->GetElementType()->GetName() : QStringLiteral("<None>"));
   if (auto* queued = qobject_cast<QAbstractButton*>(Control(cc::kElementQueuedCheck))) queued->setChecked(h->IsQueued());
-  const auto* trigger = dynamic_cast<VPortPrototypeTriggerElementDlgData*>(h);
+  const auto* trigger = DataAs<VPortPrototypeTriggerElementDlgData>();
   if (QLineEdit* policy = Edit(cc::kTriggerPolicyEdit)) policy->setText(trigger ? trigger->PolicyText() : QString());
   auto show = [this](int id, bool on) {
     if (QWidget* w = Control(id)) w->setVisible(on);
@@ -457,7 +457,7 @@ void VPortElementPropPage::ExtraToControls() {
   for (int id : {16701, cc::kTriggerPolicyEdit}) show(id, bool(trigger));
   // A data element's constraint, calibration access and handling of invalid values, as its
   // interface holds them (an NV data element handles no invalid values).
-  const bool dataElement = dynamic_cast<VPortPrototypeDEPDlgData*>(h) != nullptr;
+  const bool dataElement = DataAs<VPortPrototypeDEPDlgData>() != nullptr;
   for (int id : kDataElementOnlyControls) show(id, dataElement);
   IElement* element = h->HasElement() ? h->GetElement().Get() : nullptr;
   if (!dataElement || !element) return;
