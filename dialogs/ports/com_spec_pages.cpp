@@ -440,13 +440,18 @@ void VPortElementPropPage::OnDataTypeProperties() {
   // The type's own sheet stores it at once; the page shows its name as it now is.
   if (RunPropertySheet(type.Get(), kind::kDataType, this, nullptr, -1, !h->IsReadOnly()) != kModalOk) return;
   h->GetElementType()->Load(false);
-  if (QLineEdit* edit = Edit(cc::kElementTypeEdit)) edit->setText(h->GetElementType()->GetName());
+  ShowElementType();
+}
+
+void VPortElementPropPage::ShowElementType() {
+  VPortElementHolderDlgData* h = Holder();
+  if (QLineEdit* type = Edit(cc::kElementTypeEdit); type && h)
+    type->setText(h->GetElementType() ? h->GetElementType()->GetName() : QStringLiteral("<None>"));
 }
 
 void VPortElementPropPage::ExtraToControls() {
   VPortElementHolderDlgData* h = Holder();
-  if (QLineEdit* type = Edit(cc::kElementTypeEdit))
-    type->setText(h->GetElementType() ? h->GetElementType()->GetName() : QStringLiteral("<None>"));
+  ShowElementType();
   if (auto* queued = qobject_cast<QAbstractButton*>(Control(cc::kElementQueuedCheck))) queued->setChecked(h->IsQueued());
   const auto* trigger = DataAs<VPortPrototypeTriggerElementDlgData>();
   if (QLineEdit* policy = Edit(cc::kTriggerPolicyEdit)) policy->setText(trigger ? trigger->PolicyText() : QString());

@@ -102,6 +102,10 @@ class VPortElementPropPage : public VComSpecNestedPropPage {
 
  protected:
   void ExtraToControls() override;
+
+ private:
+  // The element's type (data type or mode group) by name, "<None>" without one.
+  void ShowElementType();
 };
 
 // "Properties" (36574) of a port's trigger: its interface's trigger as it stands, name and
