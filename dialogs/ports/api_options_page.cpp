@@ -183,6 +183,18 @@ bool VPortDefinedArgumentValuesDlgData::RemoveEntry(VPortDefinedArgumentValueDlg
   return true;
 }
 
+void VPortDefinedArgumentValuesDlgData::ShowEntry(VPortDefinedArgumentValueDlgData* entry) {
+  current = entry;
+  currentName.LoadValue(entry ? entry->GetName() : QString());
+  currentValue.LoadValue(entry ? entry->value : QString());
+}
+
+void VPortDefinedArgumentValuesDlgData::TakeShownEntry() {
+  if (!current) return;
+  current->value = currentValue.Get();
+  current->SetName(currentName.Get());
+}
+
 int VPortDefinedArgumentValuesDlgData::Validate() {
   QSet<QString> names;
   for (const auto& [index, e] : entries_) {
@@ -308,15 +320,14 @@ void VPortDefinedArgumentValuesDlg::ShowEntry(int row) {
     std::advance(it, std::min<std::size_t>(std::size_t(row), values->Entries().size()));
     if (it != values->Entries().end()) entry = it->second.Get();
   }
-  values->current = entry;
+  values->ShowEntry(entry);
+  FieldsToControls();
   const auto setText = [this](int id, const QString& text) {
     if (auto* e = qobject_cast<QLineEdit*>(FindControl(this, id))) e->setText(text);
     if (auto* l = qobject_cast<QLabel*>(FindControl(this, id))) l->setText(text);
   };
   const bool editable = entry && !values->IsReadOnly();
   setText(vc::kIndexText, entry ? RowIndexText(entry->index) : QString());
-  setText(vc::kValueEdit, entry ? entry->value : QString());
-  setText(vc::kNameEdit, entry ? entry->GetName() : QString());
   setText(vc::kTypeEdit, entry ? entry->DataTypeName() : QString());
   for (int id : {vc::kValueEdit, vc::kNameEdit}) SetControlEditable(id, editable);
   SetControlEditable(vc::kSelectType, editable);
@@ -341,8 +352,8 @@ void VPortDefinedArgumentValuesDlg::OnTextChanged() {
   if (!values || !values->current || !list) return;
   const int row = list->GetFirstSelectedRow();
   if (row < 0) return;
-  if (auto* e = qobject_cast<QLineEdit*>(FindControl(this, vc::kValueEdit))) values->current->value = e->text();
-  if (auto* e = qobject_cast<QLineEdit*>(FindControl(this, vc::kNameEdit))) values->current->SetName(e->text());
+  if (!ControlsToFields()) return;
+  values->TakeShownEntry();
   list->InsertOrSetItem(row, 1, values->current->GetName());
   list->InsertOrSetItem(row, 3, values->current->value);
 }

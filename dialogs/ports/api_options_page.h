@@ -7,6 +7,7 @@
 // "Copy to...", which stores the target ports at once).
 #include <map>
 
+#include "dialogs/dialog_fields.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/property_sheet.h"
@@ -69,7 +70,15 @@ class VPortDefinedArgumentValuesDlgData : public VDialogData {
   bool MoveEntry(VPortDefinedArgumentValueDlgData* entry, int step);
   // Removes a complete entry; the others are numbered 0, 1, 2, ... again.
   bool RemoveEntry(VPortDefinedArgumentValueDlgData* entry);
+  // The entry shown under the list (null: none), its name and value as fields of the edits there.
   VPortDefinedArgumentValueDlgData* current = nullptr;
+  VShortNameField currentName{argvalue_ctl::kNameEdit, QString()};
+  VTextField currentValue{argvalue_ctl::kValueEdit, kSettingField};
+  std::vector<VBoundField*> BoundFields() override { return {&currentName, &currentValue}; }
+  // The entry becomes the shown one: its name and value go into the fields.
+  void ShowEntry(VPortDefinedArgumentValueDlgData* entry);
+  // The fields into the shown entry.
+  void TakeShownEntry();
 
  private:
   static bool IsComplete(const VPortDefinedArgumentValueDlgData* entry);

@@ -3,7 +3,9 @@
 // dialog with its refusals, "Get from..." and "Copy to..." numbering, and saves that change only
 // what the user changed.
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QRegularExpression>
+#include <QTest>
 
 #include "dialog_fixture.h"
 #include "dialogs/datatypes/aggregate_refs.h"
@@ -232,6 +234,42 @@ TEST_F(PortApiOptionsTest, TheValuesDialogAddsMovesAndRemovesAndRefusesBadEntrie
   const QString before = Saved();
   ASSERT_TRUE(StoreInChangeSet(a.Get()));
   EXPECT_EQ(Saved(), before);
+}
+
+// What the user types under the list goes into the selected entry and its row as it is typed;
+// OK gives it to the port, Cancel leaves the port as it was.
+TEST_F(PortApiOptionsTest, TypingTheNameAndValueChangesTheSelectedEntryAndItsRow) {
+  VSmartPtr<VPortPrototypeDlgData> a = Port("PpA");
+  for (const int button : {kIdCancel, kIdOk}) {
+    SCOPED_TRACE(button);
+    QStringList rows, edits;
+    Script([&](QDialog* d) {
+      auto* list = d->findChild<VAdvancedListCtrl*>(QString::number(argvalue_ctl::kList));
+      auto* name = d->findChild<QLineEdit*>(QString::number(argvalue_ctl::kNameEdit));
+      auto* value = d->findChild<QLineEdit*>(QString::number(argvalue_ctl::kValueEdit));
+      ASSERT_TRUE(list && name && value);
+      // The second entry, then the first again: the edits show the one selected.
+      agg::SelectOnly(list, 1);
+      QApplication::processEvents();
+      edits << name->text() + u'=' + value->text();
+      agg::SelectOnly(list, 0);
+      QApplication::processEvents();
+      edits << name->text() + u'=' + value->text();
+      for (QLineEdit* edit : {name, value}) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, QStringLiteral("7"));
+      }
+      rows << list->GetItemText(0, 1) + u'=' + list->GetItemText(0, 3);
+      Click(d, button);
+    });
+    VPortDefinedArgumentValuesDlg dialog(a.Get());
+    EXPECT_EQ(dialog.DoModal(), button == kIdOk ? kModalOk : kModalCancel);
+    EXPECT_EQ(edits, (QStringList{"=12", "BlockId=5"}));
+    EXPECT_EQ(rows, QStringList{"BlockId7=57"});
+    EXPECT_EQ(Values(*a), button == kIdOk ? (QStringList{"Arg_0:BlockId7:UInt8:57", "Arg_1::UInt16:12"})
+                                          : (QStringList{"Arg_0:BlockId:UInt8:5", "Arg_1::UInt16:12"}));
+  }
 }
 
 TEST_F(PortApiOptionsTest, ACopyOrATakeOverNumbersTheValuesAboveTheOtherPorts) {
