@@ -408,7 +408,8 @@ VModeDeclarationPropPage::VModeDeclarationPropPage(VSmartPtr<VDialogData> data)
 }
 
 bool VModeDeclarationPropPage::FromControls(VModeDeclarationDlgData& mode, bool) {
-  mode.value.SetSubject(Edit(mode_ctl::kNameEdit)->text());
+  // The page base has taken the name typed.
+  mode.value.SetSubject(mode.GetName());
   return ControlsToFields();
 }
 
