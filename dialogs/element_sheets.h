@@ -1,7 +1,9 @@
 #pragma once
 // The element sheets the program opens by kind, and the hook through which the layers below the
-// dialogs open them. The framework declares them here; their table, which includes every sheet,
-// is dialogs/registry/element_sheets.cpp, at the level of the sheets.
+// sheets open them. Declared here; their table, which includes every sheet, is
+// dialogs/registry/element_sheets.cpp, at the level of the sheets and in their library. The
+// framework itself calls none of them: it opens sheets through the core layer's sheet hooks
+// (core/object/neighbours/property_dialogs.h) that InitPropertySheets installs.
 #include <QString>
 #include <functional>
 #include <vector>

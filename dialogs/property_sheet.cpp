@@ -34,9 +34,9 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/library_items.h"
+#include "core/object/neighbours/property_dialogs.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/dialog_strings.h"
-#include "dialogs/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
@@ -193,7 +193,7 @@ void VReferenceGroups::Attach(QWidget* page, std::span<const VControlSpec> contr
       action->setObjectName(QString::number(command));
       action->setData(command);
       // A kind without a sheet of its own is offered disabled.
-      action->setEnabled(HasPropertySheet(entry->kind, entry->category));
+      action->setEnabled(HasNewElementSheet(entry->kind, entry->category));
       QObject::connect(action, &QAction::triggered, page, [a = actions.createOf, edit, command] { a(edit, command); });
     }
     create->setMenu(menu);
@@ -248,15 +248,13 @@ bool CreateElement(int kind, unsigned command, QWidget* parent, mr::com::ComPtr<
   mr::com::ComPtr<mr::objsrv::IElement> package;
   if (option)
     if (VSmartPtr<VDataItem> item = WorkspaceDefaultPackageItem(*option)) package = item->GetObject();
-  return RunNewPropertySheet(kind, parent, package.Get(), category, created) == kModalOk && *created;
+  return RunNewElementSheet(kind, category, package.Get(), parent, created) == kModalOk && *created;
 }
 
 bool ShowProperties(VRefField* field, QWidget* parent, bool editable) {
   const mr::com::ComPtr<mr::objsrv::IElement> object = field->Element();
   if (!object) return false;
-  int kind = field->TargetKind();
-  if (kind == -1) object->GetModelTypeId(&kind);
-  RunPropertySheet(object.Get(), kind, parent, nullptr, -1, editable);
+  RunElementSheet(object.Get(), parent, editable);
   field->Reload();
   return true;
 }

@@ -21,7 +21,7 @@ using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
-namespace ctl = nv_descriptor_ctl;
+namespace nvctl = nv_descriptor_ctl;
 
 namespace {
 
@@ -44,12 +44,12 @@ ElementPtr ReferenceOf(IElement* holder, Prop p) {
 
 VNVBlockDescriptorDlgData::VNVBlockDescriptorDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
     : VDialogData(item, parent, true),
-      ramDataType(ctl::kRamDataTypeEdit, Prop::DataType, kind::kDataType),
-      ramAddressingMethod(ctl::kRamAddressingEdit, Prop::AddressingMethod, kind::kAddressingMethod),
-      romDataType(ctl::kRomDataTypeEdit, Prop::DataType, kind::kDataType),
-      romAddressingMethod(ctl::kRomAddressingEdit, Prop::AddressingMethod, kind::kAddressingMethod),
-      romCalibrationAccess(ctl::kRomAccessCombo, Prop::CalibrationAccess, kRomAccessValues, 2),
-      periodicTrigger(ctl::kTriggerEdit, Prop::TimingEvent, kind::kTimingEvent) {
+      ramDataType(nvctl::kRamDataTypeEdit, Prop::DataType, kind::kDataType),
+      ramAddressingMethod(nvctl::kRamAddressingEdit, Prop::AddressingMethod, kind::kAddressingMethod),
+      romDataType(nvctl::kRomDataTypeEdit, Prop::DataType, kind::kDataType),
+      romAddressingMethod(nvctl::kRomAddressingEdit, Prop::AddressingMethod, kind::kAddressingMethod),
+      romCalibrationAccess(nvctl::kRomAccessCombo, Prop::CalibrationAccess, kRomAccessValues, 2),
+      periodicTrigger(nvctl::kTriggerEdit, Prop::TimingEvent, kind::kTimingEvent) {
   // The need's attributes as the NvM block need of a service dependency has them (its category
   // belongs to the dependency, which a descriptor's need has not).
   for (const VNeedAttributeSpec& spec : NeedAttributesOf(kind::kNvBlockNeed))
@@ -284,24 +284,24 @@ bool VNVBlockDescriptorDlgData::Store(bool) {
 int VNVBlockDescriptorDlgData::Validate() {
   const auto siblings = [](VComponentTypeDlgData* p) -> decltype(auto) { return p->GetNVBlockDescriptors(); };
   if (const int r = CheckComponentChildName(*this, name_, GetParentComponentTypeDlgData(), siblings,
-                                            kind::kNvBlockDescriptor, ctl::kNameEdit);
+                                            kind::kNvBlockDescriptor, nvctl::kNameEdit);
       r != -1)
     return r;
   if (!ramBlockName.Get().isEmpty())
-    if (const int r = CheckShortName(ramBlockName.Get(), ctl::kRamNameEdit); r != -1) return r;
+    if (const int r = CheckShortName(ramBlockName.Get(), nvctl::kRamNameEdit); r != -1) return r;
   if (!ramDataType) {
     ShowErrorMessage(nv_text::kRamDataTypeMissing, {GetKindCaption()});
-    return ctl::kRamDataTypeButtons[0];
+    return nvctl::kRamDataTypeButtons[0];
   }
   if (hasRomBlock.Get()) {
-    if (const int r = CheckShortName(romBlockName.Get(), ctl::kRomNameEdit); r != -1) return r;
+    if (const int r = CheckShortName(romBlockName.Get(), nvctl::kRomNameEdit); r != -1) return r;
     if (!romDataType) {
       ShowErrorMessage(nv_text::kRomDataTypeMissing, {GetKindCaption()});
-      return ctl::kRomDataTypeButtons[0];
+      return nvctl::kRomDataTypeButtons[0];
     }
   }
   if (!needName.Get().isEmpty())
-    if (const int r = CheckShortName(needName.Get(), ctl::kNeedNameEdit); r != -1) return r;
+    if (const int r = CheckShortName(needName.Get(), nvctl::kNeedNameEdit); r != -1) return r;
   if (const int r = ValidateFields(); r != -1) return r;
   return VDialogData::Validate();
 }
@@ -309,25 +309,25 @@ int VNVBlockDescriptorDlgData::Validate() {
 bool VNVBlockDescriptorDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   const bool locked = VDialogData::IsControlReadOnly(pageIndex, controlId);
   // The ROM block's controls follow its box, whatever else holds.
-  if (std::find(std::begin(ctl::kRomControls), std::end(ctl::kRomControls), controlId) != std::end(ctl::kRomControls))
+  if (std::find(std::begin(nvctl::kRomControls), std::end(nvctl::kRomControls), controlId) != std::end(nvctl::kRomControls))
     return !hasRomBlock.Get() || locked;
   switch (controlId) {
-    case ctl::kReceptionTriggers: return true;
+    case nvctl::kReceptionTriggers: return true;
     default: return locked;
   }
 }
 
 bool VNVBlockDescriptorDlgData::IsControlVisible(int, int controlId) const {
-  return controlId != ctl::kTriggerButtons[1] && controlId != ctl::kTriggerButtons[2];
+  return controlId != nvctl::kTriggerButtons[1] && controlId != nvctl::kTriggerButtons[2];
 }
 
 QString VNVBlockDescriptorDlgData::GetToolTipText(int, int controlId) const {
   switch (controlId) {
-    case ctl::kRamDataTypeButtons[0]:
-    case ctl::kRomDataTypeButtons[0]:
-    case ctl::kRamAddressingButtons[0]:
-    case ctl::kRomAddressingButtons[0]:
-    case ctl::kTriggerButtons[0]: return LoadResourceString(nv_text::kSelectExisting);
+    case nvctl::kRamDataTypeButtons[0]:
+    case nvctl::kRomDataTypeButtons[0]:
+    case nvctl::kRamAddressingButtons[0]:
+    case nvctl::kRomAddressingButtons[0]:
+    case nvctl::kTriggerButtons[0]: return LoadResourceString(nv_text::kSelectExisting);
     default: return {};
   }
 }

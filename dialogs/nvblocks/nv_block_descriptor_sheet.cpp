@@ -30,7 +30,7 @@ using mr::com::ComPtr;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
-namespace ctl = nv_descriptor_ctl;
+namespace nvctl = nv_descriptor_ctl;
 
 namespace {
 
@@ -38,45 +38,45 @@ constexpr int kBlockNameLength = 128;
 
 // (The dirty flag comes first in the table so that it sits below the groups, not in one.)
 constexpr VControlSpec kDescriptorControls[] = {
-    {ctl::kDirtyFlag, VCtl::Check, "Support Dirty Flag", 13, 0, 5},
+    {nvctl::kDirtyFlag, VCtl::Check, "Support Dirty Flag", 13, 0, 5},
     {8665, VCtl::Label, "&Name:", 0, 0},
-    {ctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX, {}, 256},
+    {nvctl::kNameEdit, VCtl::NameEdit, "", 0, 1, 4, kAnchorStretchX, {}, 256},
     {8656, VCtl::Group, " Ram Block ", 1, 0, 5, kAnchorStretchX},
     {8666, VCtl::Label, "Name:", 2, 0},
-    {ctl::kRamNameEdit, VCtl::NameEdit, "", 2, 1, 4, kAnchorStretchX, {}, kBlockNameLength},
+    {nvctl::kRamNameEdit, VCtl::NameEdit, "", 2, 1, 4, kAnchorStretchX, {}, kBlockNameLength},
     {8663, VCtl::Label, "Data Type:", 3, 0},
-    {ctl::kRamDataTypeEdit, VCtl::Reference, "", 3, 1, 1, kAnchorStretchX,
-     {ctl::kRamDataTypeButtons[0], ctl::kRamDataTypeButtons[1], ctl::kRamDataTypeButtons[2]}, 0, 1,
+    {nvctl::kRamDataTypeEdit, VCtl::Reference, "", 3, 1, 1, kAnchorStretchX,
+     {nvctl::kRamDataTypeButtons[0], nvctl::kRamDataTypeButtons[1], nvctl::kRamDataTypeButtons[2]}, 0, 1,
      typed_element_ctl::kDataTypeCreateCommands},
     {8677, VCtl::Label, "Init Value:", 4, 0},
-    {ctl::kRamInitValueEdit, VCtl::ReadOnlyEdit, "", 4, 1, 1, kAnchorStretchX},
-    {ctl::kRamInitValueKind, VCtl::Combo, "", 4, 2, 2, kAnchorMoveX},
-    {ctl::kRamInitValueProperties, VCtl::Button, "", 4, 4, 1, kAnchorMoveX},
+    {nvctl::kRamInitValueEdit, VCtl::ReadOnlyEdit, "", 4, 1, 1, kAnchorStretchX},
+    {nvctl::kRamInitValueKind, VCtl::Combo, "", 4, 2, 2, kAnchorMoveX},
+    {nvctl::kRamInitValueProperties, VCtl::Button, "", 4, 4, 1, kAnchorMoveX},
     {8674, VCtl::Label, "Addressing\nMethod:", 5, 0},
-    {ctl::kRamAddressingEdit, VCtl::Reference, "", 5, 1, 1, kAnchorStretchX,
-     {ctl::kRamAddressingButtons[0], ctl::kRamAddressingButtons[1], ctl::kRamAddressingButtons[2]}},
+    {nvctl::kRamAddressingEdit, VCtl::Reference, "", 5, 1, 1, kAnchorStretchX,
+     {nvctl::kRamAddressingButtons[0], nvctl::kRamAddressingButtons[1], nvctl::kRamAddressingButtons[2]}},
     {8657, VCtl::Group, " Rom Block ", 6, 0, 5, kAnchorStretchX},
-    {ctl::kRomCheck, VCtl::Check, "Rom Block", 7, 0, 5},
+    {nvctl::kRomCheck, VCtl::Check, "Rom Block", 7, 0, 5},
     {8689, VCtl::Label, "Name:", 8, 0},
-    {ctl::kRomNameEdit, VCtl::NameEdit, "", 8, 1, 4, kAnchorStretchX, {}, kBlockNameLength},
+    {nvctl::kRomNameEdit, VCtl::NameEdit, "", 8, 1, 4, kAnchorStretchX, {}, kBlockNameLength},
     {8690, VCtl::Label, "Data Type:", 9, 0},
-    {ctl::kRomDataTypeEdit, VCtl::Reference, "", 9, 1, 1, kAnchorStretchX,
-     {ctl::kRomDataTypeButtons[0], ctl::kRomDataTypeButtons[1], ctl::kRomDataTypeButtons[2]}, 0, 1,
+    {nvctl::kRomDataTypeEdit, VCtl::Reference, "", 9, 1, 1, kAnchorStretchX,
+     {nvctl::kRomDataTypeButtons[0], nvctl::kRomDataTypeButtons[1], nvctl::kRomDataTypeButtons[2]}, 0, 1,
      typed_element_ctl::kDataTypeCreateCommands},
     {8682, VCtl::Label, "Init Value:", 10, 0},
-    {ctl::kRomInitValueEdit, VCtl::ReadOnlyEdit, "", 10, 1, 1, kAnchorStretchX},
-    {ctl::kRomInitValueKind, VCtl::Combo, "", 10, 2, 2, kAnchorMoveX},
-    {ctl::kRomInitValueProperties, VCtl::Button, "", 10, 4, 1, kAnchorMoveX},
+    {nvctl::kRomInitValueEdit, VCtl::ReadOnlyEdit, "", 10, 1, 1, kAnchorStretchX},
+    {nvctl::kRomInitValueKind, VCtl::Combo, "", 10, 2, 2, kAnchorMoveX},
+    {nvctl::kRomInitValueProperties, VCtl::Button, "", 10, 4, 1, kAnchorMoveX},
     {36562, VCtl::Label, "Addressing\nMethod:", 11, 0},
-    {ctl::kRomAddressingEdit, VCtl::Reference, "", 11, 1, 1, kAnchorStretchX,
-     {ctl::kRomAddressingButtons[0], ctl::kRomAddressingButtons[1], ctl::kRomAddressingButtons[2]}},
+    {nvctl::kRomAddressingEdit, VCtl::Reference, "", 11, 1, 1, kAnchorStretchX,
+     {nvctl::kRomAddressingButtons[0], nvctl::kRomAddressingButtons[1], nvctl::kRomAddressingButtons[2]}},
     {8661, VCtl::Label, "Calibration\nAccess:", 12, 0},
-    {ctl::kRomAccessCombo, VCtl::Combo, "", 12, 1, 1},
+    {nvctl::kRomAccessCombo, VCtl::Combo, "", 12, 1, 1},
     {8743, VCtl::Group, " Periodic Trigger ", 14, 0, 5, kAnchorStretchX},
-    {ctl::kTriggerEdit, VCtl::Reference, "", 15, 0, 2, kAnchorStretchX,
-     {ctl::kTriggerButtons[0], ctl::kTriggerButtons[1], ctl::kTriggerButtons[2]}},
+    {nvctl::kTriggerEdit, VCtl::Reference, "", 15, 0, 2, kAnchorStretchX,
+     {nvctl::kTriggerButtons[0], nvctl::kTriggerButtons[1], nvctl::kTriggerButtons[2]}},
     {8751, VCtl::Group, " Data Reception Triggers ", 16, 0, 5, kAnchorStretchX | kAnchorStretchY},
-    {ctl::kReceptionTriggers, VCtl::ReportList, "", 17, 0, 5, kAnchorStretchX | kAnchorStretchY},
+    {nvctl::kReceptionTriggers, VCtl::ReportList, "", 17, 0, 5, kAnchorStretchX | kAnchorStretchY},
 };
 
 }  // namespace
@@ -90,9 +90,9 @@ struct VNvInitValueRow {
 
 namespace {
 constexpr VNvInitValueRow kNvInitValueRows[] = {
-    {ctl::kRamInitValueEdit, ctl::kRamInitValueKind, ctl::kRamInitValueProperties,
+    {nvctl::kRamInitValueEdit, nvctl::kRamInitValueKind, nvctl::kRamInitValueProperties,
      &VNVBlockDescriptorDlgData::ramInitValue, ".InitValue"},
-    {ctl::kRomInitValueEdit, ctl::kRomInitValueKind, ctl::kRomInitValueProperties,
+    {nvctl::kRomInitValueEdit, nvctl::kRomInitValueKind, nvctl::kRomInitValueProperties,
      &VNVBlockDescriptorDlgData::romInitValue, ".InitValue"}};
 
 // The need's name, then its attributes: a box that sets an attribute, its label and its value
@@ -101,7 +101,7 @@ std::vector<VControlSpec> BuildNeedControls() {
   std::vector<VControlSpec> c;
   int row = 0;
   c.push_back({3574, VCtl::Label, "Name:", row, 0, 2});
-  c.push_back({ctl::kNeedNameEdit, VCtl::NameEdit, "", row++, 2, 2, kAnchorStretchX, {}, kBlockNameLength});
+  c.push_back({nvctl::kNeedNameEdit, VCtl::NameEdit, "", row++, 2, 2, kAnchorStretchX, {}, kBlockNameLength});
   for (const VNeedAttributeSpec& a : NeedAttributesOf(kind::kNvBlockNeed)) {
     if (a.prop == Prop::CategoryText) continue;
     if (a.checkId) c.push_back({a.checkId, VCtl::Check, "", row, 0});
@@ -132,14 +132,14 @@ QString ShortNameOf(IElement* e) {
 template <class Page>
 VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VSmartPtr<VDialogData> data) requires
     std::derived_from<Page, VMerovanDataPropPage>
-    : Base(std::move(data), kTemplateId, QStringLiteral("Properties"), kDescriptorControls, ctl::kNameEdit) {
+    : Base(std::move(data), kTemplateId, QStringLiteral("Properties"), kDescriptorControls, nvctl::kNameEdit) {
   Init();
 }
 
 template <class Page>
 VNVBlockDescriptorPropPageOf<Page>::VNVBlockDescriptorPropPageOf(VNotifyParent* owner) requires
     std::derived_from<Page, VMerovanDataNestedPropPage>
-    : Base(kTemplateId, QStringLiteral("Properties"), kDescriptorControls, owner, ctl::kNameEdit) {
+    : Base(kTemplateId, QStringLiteral("Properties"), kDescriptorControls, owner, nvctl::kNameEdit) {
   Init();
 }
 
@@ -148,7 +148,7 @@ void VNVBlockDescriptorPropPageOf<Page>::Init() {
   if constexpr (std::is_base_of_v<VMerovanDataNestedPropPage, Page>) MovePageIntoScrollArea(this);
   // The values move on the first display and on OK or Apply.
   this->ExchangeOnlyWhenComplete();
-  if (auto* box = qobject_cast<QAbstractButton*>(this->Control(ctl::kRomCheck)))
+  if (auto* box = qobject_cast<QAbstractButton*>(this->Control(nvctl::kRomCheck)))
     QObject::connect(box, &QAbstractButton::clicked, this, [this] { OnRomBlock(); });
   for (const VNvInitValueRow& row : kNvInitValueRows) {
     if (auto* combo = qobject_cast<QComboBox*>(this->Control(row.kind))) {
@@ -162,7 +162,7 @@ void VNVBlockDescriptorPropPageOf<Page>::Init() {
       QObject::connect(b, &QAbstractButton::clicked, this, [this, &row] { OnInitValueProperties(row); });
     }
   }
-  if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kReceptionTriggers))) {
+  if (auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(nvctl::kReceptionTriggers))) {
     list->InsertColumn(0, QStringLiteral("Trigger"), 200);
     list->InsertColumn(1, QStringLiteral("Runnable"), 200);
   }
@@ -228,7 +228,7 @@ void VNVBlockDescriptorPropPageOf<Page>::OnInitValueProperties(const VNvInitValu
 template <class Page>
 void VNVBlockDescriptorPropPageOf<Page>::ShowTriggerText() {
   VNVBlockDescriptorDlgData* d = Data();
-  QLineEdit* edit = this->Edit(ctl::kTriggerEdit);
+  QLineEdit* edit = this->Edit(nvctl::kTriggerEdit);
   if (!d || !edit) return;
   VWspReadAccess access;
   const ComPtr<IElement> event = d->periodicTrigger.Element();
@@ -239,7 +239,7 @@ template <class Page>
 void VNVBlockDescriptorPropPageOf<Page>::DropInitValueOf(int dataTypeEdit) {
   VNVBlockDescriptorDlgData* d = Data();
   if (!d) return;
-  VInitValueField& field = dataTypeEdit == ctl::kRomDataTypeEdit ? d->romInitValue : d->ramInitValue;
+  VInitValueField& field = dataTypeEdit == nvctl::kRomDataTypeEdit ? d->romInitValue : d->ramInitValue;
   if (field.Kind() == VInitValueField::kNone) return;
   field.SetKind(VInitValueField::kNone);
   ShowInitValues();
@@ -251,20 +251,20 @@ template <class Page>
 bool VNVBlockDescriptorPropPageOf<Page>::CreateReferenceOf(int editId, unsigned command) {
   if (!Base::CreateReferenceOf(editId, command)) return false;
   // A block's value was one of its former type: a new type starts it without one.
-  if (editId == ctl::kRamDataTypeEdit || editId == ctl::kRomDataTypeEdit) DropInitValueOf(editId);
+  if (editId == nvctl::kRamDataTypeEdit || editId == nvctl::kRomDataTypeEdit) DropInitValueOf(editId);
   return true;
 }
 
 template <class Page>
 bool VNVBlockDescriptorPropPageOf<Page>::SelectReference(int editId) {
   VNVBlockDescriptorDlgData* d = Data();
-  if (editId == ctl::kRomDataTypeEdit) {
+  if (editId == nvctl::kRomDataTypeEdit) {
     // Another ROM type leaves the block without its value (the RAM block keeps its own).
     if (!Base::SelectReference(editId)) return false;
     DropInitValueOf(editId);
     return true;
   }
-  if (editId != ctl::kTriggerEdit || !d) return Base::SelectReference(editId);
+  if (editId != nvctl::kTriggerEdit || !d) return Base::SelectReference(editId);
   if (d->IsReadOnly() || d->periodicTrigger.IsReadOnly()) return false;
   VDataItemSet events;
   VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
@@ -303,20 +303,20 @@ void VNVBlockDescriptorPropPageOf<Page>::UpdateControlStates() {
     if ((d->*row.field).Kind() == VInitValueField::kNone) this->SetControlEditable(row.properties, false);
   // The ROM block's controls follow its box (the references' buttons too).
   if (!d->hasRomBlock.Get())
-    for (int id : ctl::kRomControls) this->SetControlEditable(id, false);
+    for (int id : nvctl::kRomControls) this->SetControlEditable(id, false);
 }
 
 template <class Page>
 void VNVBlockDescriptorPropPageOf<Page>::OnRomBlock() {
   if (!Data()) return;
-  this->ControlToField(ctl::kRomCheck);
+  this->ControlToField(nvctl::kRomCheck);
   UpdateControlStates();
   this->OnControlChanged();
 }
 
 template <class Page>
 void VNVBlockDescriptorPropPageOf<Page>::FillReceptionTriggers() {
-  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kReceptionTriggers));
+  auto* list = qobject_cast<VAdvancedListCtrl*>(this->Control(nvctl::kReceptionTriggers));
   VNVBlockDescriptorDlgData* d = Data();
   if (!list || !d) return;
   list->DeleteAllItems();
@@ -375,7 +375,7 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::Init() {
 
 template <class Page>
 void VNVBlockDescriptorNeedPropPageOf<Page>::InitPortList() {
-  ports_.Attach(qobject_cast<VAdvancedListCtrl*>(this->Control(ctl::kPortList)));
+  ports_.Attach(qobject_cast<VAdvancedListCtrl*>(this->Control(nvctl::kPortList)));
   if (VAdvancedListCtrl* list = ports_.List()) {
     QObject::connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnPortProperties(); });
     QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateControlStates(); });
@@ -384,11 +384,11 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::InitPortList() {
     if (auto* b = qobject_cast<QAbstractButton*>(this->Control(id)))
       QObject::connect(b, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
   };
-  button(ctl::kSelectPorts, &VNVBlockDescriptorNeedPropPageOf::OnAssignExistingPorts);
-  button(ctl::kNewPorts, &VNVBlockDescriptorNeedPropPageOf::OnAssignNewPorts);
-  button(ctl::kPortProperties, &VNVBlockDescriptorNeedPropPageOf::OnPortProperties);
-  button(ctl::kAssignRole, &VNVBlockDescriptorNeedPropPageOf::OnAssignRole);
-  button(ctl::kRemovePorts, &VNVBlockDescriptorNeedPropPageOf::OnRemovePorts);
+  button(nvctl::kSelectPorts, &VNVBlockDescriptorNeedPropPageOf::OnAssignExistingPorts);
+  button(nvctl::kNewPorts, &VNVBlockDescriptorNeedPropPageOf::OnAssignNewPorts);
+  button(nvctl::kPortProperties, &VNVBlockDescriptorNeedPropPageOf::OnPortProperties);
+  button(nvctl::kAssignRole, &VNVBlockDescriptorNeedPropPageOf::OnAssignRole);
+  button(nvctl::kRemovePorts, &VNVBlockDescriptorNeedPropPageOf::OnRemovePorts);
 }
 
 template <class Page>
@@ -492,9 +492,9 @@ void VNVBlockDescriptorNeedPropPageOf<Page>::UpdateControlStates() {
       if (id) this->SetControlEditable(id, !locked && on);
   }
   const bool selected = !SelectedPorts().empty();
-  for (int id : {ctl::kSelectPorts, ctl::kNewPorts}) this->SetControlEditable(id, !locked);
-  for (int id : {ctl::kAssignRole, ctl::kRemovePorts}) this->SetControlEditable(id, !locked && selected);
-  this->SetControlEditable(ctl::kPortProperties, selected);
+  for (int id : {nvctl::kSelectPorts, nvctl::kNewPorts}) this->SetControlEditable(id, !locked);
+  for (int id : {nvctl::kAssignRole, nvctl::kRemovePorts}) this->SetControlEditable(id, !locked && selected);
+  this->SetControlEditable(nvctl::kPortProperties, selected);
 }
 
 template class VNVBlockDescriptorNeedPropPageOf<VMerovanDataPropPage>;

@@ -9,6 +9,7 @@
 #include "dialogs/datatypes/array_type.h"
 #include "dialogs/datatypes/characteristic_table.h"
 #include "dialogs/datatypes/record_type.h"
+#include "dialogs/element_sheets.h"
 #include "ui/masked_edit.h"
 
 using mr::objsrv::Prop;
@@ -201,6 +202,7 @@ TEST_F(ArrayTypeSheetTest, TheSizeSemanticDecidesWhatMayBeEdited) {
 }
 
 TEST_F(ArrayTypeSheetTest, NewRecordBecomesTheElementTypeOnlyWhenItsSheetIsConfirmed) {
+  InitPropertySheets();  // the sheets a reference opens, as the program has them
   int written = 0;
   ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Types/Records", &written),
             S_OK);

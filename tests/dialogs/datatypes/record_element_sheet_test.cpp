@@ -9,6 +9,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/datatypes/record_type.h"
 #include "dialogs/description_page.h"
+#include "dialogs/element_sheets.h"
 #include "tests/util/screenshot.h"
 
 using mr::objsrv::Prop;
@@ -233,6 +234,7 @@ TEST_F(RecordElementSheetTest, ARefusedValueKeepsTheSheetOpenOnTheFailingControl
 }
 
 TEST_F(RecordElementSheetTest, NewRecordFromTheElementMenuBecomesItsTypeOnlyAfterOk) {
+  InitPropertySheets();  // the sheets a reference opens, as the program has them
   int written = 0;
   ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Supplier/Records", &written),
             S_OK);
@@ -265,6 +267,7 @@ TEST_F(RecordElementSheetTest, NewRecordFromTheElementMenuBecomesItsTypeOnlyAfte
 }
 
 TEST_F(RecordElementSheetTest, PropertiesOpenTheSheetOfTheElementTypesKind) {
+  InitPropertySheets();  // the sheets a reference opens, as the program has them
   struct Case {
     int row;
     const char* kind;
