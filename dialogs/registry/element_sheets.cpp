@@ -165,7 +165,8 @@ constexpr SheetEntry kSheets[] = {
     {"VDataConstrPropSheet", kDataConstraint, -1, &Run<VDataConstrPropSheet>, &Make<VDataConstrDlgConfig>},
     {"VStringAppPropSheet", kDataType, VStringAppDlgData::kCategory, &Run<VStringAppPropSheet>,
      &Make<VDataTypeDlgConfig>},
-    // The elements with a variation point, until their own sheets arrive.
+    // The elements with a variation point: a sheet of their variant conditions and description (a
+    // data element's and an operation's other pages are in their interface's sheet).
     {"VVariantElementPropSheet", mr::objsrv::kind::kDataElement, -1, &Run<VVariantElementPropSheet>,
      &MakeOfKind<mr::objsrv::kind::kDataElement>},
     {"VVariantElementPropSheet", mr::objsrv::kind::kOperation, -1, &Run<VVariantElementPropSheet>,
