@@ -294,6 +294,40 @@ class FlatMultiMap : public flat_detail::Table<K, V, H> {
     ForEach(k, [&](const V&) { ++n; });
     return n;
   }
+  // Calls fn(k, a, b) once for every two entries a, b of one key k (a met before b in their probe
+  // run). The entries of a key all lie in one run, so this is one pass over the slot array with no
+  // look-up per entry: a scan for keys held more than once reads the values of those alone. Part
+  // `part` of `parts` takes the runs that start in its share of the slots, so parts may run on
+  // threads of their own and together meet every pair once.
+  template <class Fn>
+  void ForEachPairOfOneKey(Fn&& fn, std::size_t part = 0, std::size_t parts = 1) const {
+    const std::size_t count = slots_.size();
+    if (size_ < 2 || parts == 0) return;
+    std::vector<std::size_t> run;
+    for (std::size_t i = count * part / parts, to = count * (part + 1) / parts; i < to; ++i) {
+      // A run starts at a used slot after a free one (a run may wrap past the slots' end).
+      if (!slots_[i].used || slots_[i == 0 ? count - 1 : i - 1].used) continue;
+      std::size_t j = i;
+      for (; slots_[j].used; j = this->Next(j)) run.push_back(j);
+      // A long run is grouped by key first, its entries of one key kept in their order.
+      const bool grouped = run.size() > 16;
+      if (grouped)
+        std::stable_sort(run.begin(), run.end(),
+                         [&](std::size_t a, std::size_t b) { return slots_[a].first < slots_[b].first; });
+      for (std::size_t a = 0; a + 1 < run.size(); ++a) {
+        for (std::size_t b = a + 1; b < run.size(); ++b) {
+          if (!(slots_[run[b]].first == slots_[run[a]].first)) {
+            if (grouped) break;
+            continue;
+          }
+          fn(slots_[run[a]].first, slots_[run[a]].second, slots_[run[b]].second);
+        }
+      }
+      run.clear();
+      if (j < i) return;  // wrapped: every slot from i to the end was taken
+      i = j;              // free: the next run starts after it
+    }
+  }
   // Removes the entry (k, v); false when there is none.
   bool EraseOne(const K& k, const V& v) {
     if (size_ == 0) return false;

@@ -9,11 +9,11 @@
 #include <thread>
 
 #include "platform/com/comerror.h"
+#include "platform/com/for_slices.h"
 #include "platform/com/usable_cpus.h"
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/element.h"
-#include "platform/com/for_slices.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/persistence.h"
@@ -848,22 +848,26 @@ HRESULT Model::CreatePortInstance(IElement* port, IElement* prototype, ComPtr<IP
 HRESULT Model::GetMixedTypeFlag(VARIANT_BOOL* out) {
   if (!out) return E_POINTER;
   const auto& m = *impl_;
-  // A look-up per element, read only: on several threads (the open of a large workspace asks).
+  // x (no package) and o of another kind in another file, at one path. Two such elements share
+  // their name index entry's key, so only the elements of keys held more than once are read.
+  const auto clash = [&m](std::uint32_t e, std::uint32_t other) {
+    const Elem& x = m.E(e);
+    if (!(x.flags & kAlive) || x.nameNode == xml::kNoNode || x.kind == kind::kPackage) return false;
+    const Elem& o = m.E(other);
+    return other != e && (o.flags & kAlive) && o.nsParent == x.nsParent && o.doc != x.doc && o.kind != x.kind &&
+           m.NameView(other) == m.NameView(e);
+  };
+  // Read only, in parts on several threads (the open of a large workspace asks).
   std::atomic<bool> found{false};
-  com::ForSlices(m.s.elems.size() - 1, 16384, [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to && !found.load(std::memory_order_relaxed); ++i) {
-      const auto e = static_cast<std::uint32_t>(i + 1);
-      const Elem& x = m.E(e);
-      if (!(x.flags & kAlive) || x.nameNode == xml::kNoNode || x.kind == kind::kPackage) continue;
-      bool clash = false;
-      m.s.byName.ForEach(Impl::NameHash(x.nsParent, m.NameView(e)), [&](std::uint32_t other) {
-        const Elem& o = m.E(other);
-        if (other != e && (o.flags & kAlive) && o.nsParent == x.nsParent && o.doc != x.doc && o.kind != x.kind &&
-            m.NameView(other) == m.NameView(e))
-          clash = true;
-      });
-      if (clash) found.store(true, std::memory_order_relaxed);
-    }
+  const std::size_t parts = m.s.byName.bucket_count() / 262144 + 1;
+  com::ForSlices(parts, 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t p = from; p < to && !found.load(std::memory_order_relaxed); ++p)
+      m.s.byName.ForEachPairOfOneKey(
+          [&](std::uint64_t, std::uint32_t a, std::uint32_t b) {
+            if (!found.load(std::memory_order_relaxed) && (clash(a, b) || clash(b, a)))
+              found.store(true, std::memory_order_relaxed);
+          },
+          p, parts);
   });
   *out = found.load() ? VARIANT_TRUE : VARIANT_FALSE;
   return S_OK;

@@ -1,8 +1,10 @@
 // Documents of a workspace indexed together (their trees planned on worker threads) give the
 // model that adding them one by one gives: the same keys, orders, references and referrers.
 // Also the index maps under random inserts and erasures, and the derived keys as stored.
+#include <algorithm>
 #include <map>
 #include <random>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -726,6 +728,51 @@ TEST(ObjsrvFlatMap, FilledInPartsAnswersAsFilledInTurn) {
     ExpectFillInPartsAsInTurn<KeyHash>(parts, static_cast<std::uint32_t>(parts));
     ExpectFillInPartsAsInTurn<std::hash<std::uint32_t>>(parts, static_cast<std::uint32_t>(parts) + 1);
   }
+}
+
+// The pairs of entries of one key, in their order of adding, after inserts and erasures: with keys
+// crowding a few homes (long runs, some wrapping past the slots' end) and with spread keys, in one
+// part or several (more parts than slots too).
+template <class H>
+void ExpectPairsOfOneKeyAsAdded(std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  FlatMultiMap<std::uint32_t, std::uint32_t, H> multi;
+  std::map<std::uint32_t, std::vector<std::uint32_t>> ref;
+  for (std::uint32_t v = 0; v < 400; ++v) {
+    const std::uint32_t k = rng() % 150;
+    multi.emplace(k, v);
+    ref[k].push_back(v);
+    if (rng() % 4 == 0) {  // an erasure moves later entries of the run back
+      const std::uint32_t gone = rng() % 150;
+      auto& list = ref[gone];
+      if (!list.empty() && multi.EraseOne(gone, list.front())) list.erase(list.begin());
+    }
+  }
+  std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> expected;
+  for (const auto& [k, list] : ref)
+    for (std::size_t a = 0; a < list.size(); ++a)
+      for (std::size_t b = a + 1; b < list.size(); ++b) expected.emplace_back(k, list[a], list[b]);
+  std::sort(expected.begin(), expected.end());
+  for (std::size_t parts : {1, 2, 5, 64, 5000}) {  // the parts together, each run in one of them
+    std::vector<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>> met;
+    for (std::size_t p = 0; p < parts; ++p)
+      multi.ForEachPairOfOneKey([&](std::uint32_t k, std::uint32_t a, std::uint32_t b) { met.emplace_back(k, a, b); },
+                                p, parts);
+    std::sort(met.begin(), met.end());
+    EXPECT_EQ(met, expected) << parts << " parts";
+  }
+}
+
+TEST(ObjsrvFlatMap, PairsOfOneKeyAreEveryTwoEntriesOfTheKey) {
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    ExpectPairsOfOneKeyAsAdded<KeyHash>(seed);
+    ExpectPairsOfOneKeyAsAdded<std::hash<std::uint32_t>>(seed);
+  }
+  FlatMultiMap<std::uint32_t, std::uint32_t> few;
+  few.emplace(4, 1);
+  int pairs = 0;
+  few.ForEachPairOfOneKey([&](std::uint32_t, std::uint32_t, std::uint32_t) { ++pairs; });
+  EXPECT_EQ(pairs, 0);
 }
 
 struct CrowdedKeyHash {

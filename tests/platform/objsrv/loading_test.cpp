@@ -1,7 +1,10 @@
 // Documents handed to the model: elements indexed, references resolved across files in any
 // order, split packages joined, duplicate UUIDs and unknown kinds kept.
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "platform/objsrv/document_load.h"
 #include "platform/objsrv/testing_model.h"
 #include "xml_fixture.h"
 
@@ -125,6 +128,71 @@ TEST(ObjsrvLoading, MixedTypesAcrossFiles) {
     <SW-BASE-TYPE><SHORT-NAME>X</SHORT-NAME></SW-BASE-TYPE></ELEMENTS></AR-PACKAGE>)"));
   m->GetMixedTypeFlag(&mixed);
   EXPECT_EQ(mixed, VARIANT_TRUE);
+}
+
+// Elements of another kind at one path in two files, however the files come in (one by one, or
+// as one batch as an open reads them); the flag goes when one of the two is deleted.
+TEST(ObjsrvLoading, MixedTypesAreTwoKindsAtOnePathInTwoFiles) {
+  struct Case {
+    const char* name;
+    const char* a;
+    const char* b;
+    bool mixed;
+  };
+  const Case cases[] = {
+      {"same kind", "<UNIT UUID=\"u-1\"><SHORT-NAME>X</SHORT-NAME></UNIT>", "<UNIT UUID=\"u-1\"><SHORT-NAME>X</SHORT-NAME></UNIT>",
+       false},
+      {"two kinds", "<UNIT><SHORT-NAME>X</SHORT-NAME></UNIT>", "\r\n\t<SW-BASE-TYPE UUID=\"7c0a4e02-5d1b-4f7e-9a51-3b6f0c2d8e11\">\r\n\t\t<SHORT-NAME>X</SHORT-NAME>\r\n\t</SW-BASE-TYPE>\r\n",
+       true},
+      {"other names", "<UNIT><SHORT-NAME>X</SHORT-NAME></UNIT>", "<SW-BASE-TYPE><SHORT-NAME>Y</SHORT-NAME></SW-BASE-TYPE>",
+       false},
+      {"after others", "<UNIT><SHORT-NAME>A</SHORT-NAME></UNIT><!-- kept --><UNIT><SHORT-NAME>X</SHORT-NAME></UNIT>",
+       "<UNIT><SHORT-NAME>A</SHORT-NAME></UNIT><SW-BASE-TYPE><SHORT-NAME>X</SHORT-NAME></SW-BASE-TYPE>", true},
+  };
+  const auto packages = [](const char* elements, const char* more) {
+    return QByteArray("<AR-PACKAGE><SHORT-NAME>P</SHORT-NAME><ELEMENTS>") + elements + "</ELEMENTS>" + more +
+           "</AR-PACKAGE>";
+  };
+  for (const Case& c : cases) {
+    for (bool batch : {false, true}) {
+      ComPtr<Model> m = Model::Create();
+      if (batch) {
+        std::vector<DocumentInput> inputs;
+        inputs.push_back({QStringLiteral("a.arxml"), TreeFromPackages(packages(c.a, "")), false});
+        inputs.push_back({QStringLiteral("b.arxml"), TreeFromPackages(packages(c.b, "")), false});
+        AddDocuments(*m, std::move(inputs));
+      } else {
+        m->AddDocument("a.arxml", TreeFromPackages(packages(c.a, "")));
+        m->AddDocument("b.arxml", TreeFromPackages(packages(c.b, "")));
+      }
+      VARIANT_BOOL mixed = VARIANT_FALSE;
+      ASSERT_EQ(m->GetMixedTypeFlag(&mixed), S_OK);
+      EXPECT_EQ(mixed != VARIANT_FALSE, c.mixed) << c.name << (batch ? " in a batch" : " one by one");
+    }
+  }
+  // Two kinds in one file are not mixed; a sub-package named as another file's element is, until
+  // that element is deleted.
+  ComPtr<Model> m = Model::Create();
+  m->AddDocument("a.arxml", TreeFromPackages(packages("<UNIT><SHORT-NAME>X</SHORT-NAME></UNIT>"
+                                                      "<SW-BASE-TYPE><SHORT-NAME>X</SHORT-NAME></SW-BASE-TYPE>",
+                                                      "")));
+  VARIANT_BOOL mixed = VARIANT_TRUE;
+  m->GetMixedTypeFlag(&mixed);
+  EXPECT_EQ(mixed, VARIANT_FALSE);
+  m->AddDocument("b.arxml", TreeFromPackages(packages(
+                                "", "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>Q</SHORT-NAME></AR-PACKAGE></AR-PACKAGES>")));
+  m->AddDocument("c.arxml", TreeFromPackages(packages(
+                                "", "<AR-PACKAGES><AR-PACKAGE><SHORT-NAME>X</SHORT-NAME></AR-PACKAGE></AR-PACKAGES>")));
+  m->GetMixedTypeFlag(&mixed);
+  EXPECT_EQ(mixed, VARIANT_TRUE);
+  // The unit goes: the base type still meets the package; then the base type goes too.
+  for (int kind : {kind::kUnit, kind::kBaseType}) {
+    ComPtr<IElement> e;
+    ASSERT_EQ(m->FindByTypeAndName(kind, QStringLiteral("X"), &e), S_OK);
+    ASSERT_EQ(e->Delete(), S_OK);
+    m->GetMixedTypeFlag(&mixed);
+    EXPECT_EQ(mixed != VARIANT_FALSE, kind == kind::kUnit);
+  }
 }
 
 TEST(ObjsrvLoading, UnknownKindsAreKeptAndAnEditTouchesOnlyItsNodes) {
