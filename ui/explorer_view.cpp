@@ -380,8 +380,6 @@ void VElementExplorerView::GetRootNodes(VTreeNodeList &nodes) {
 
 bool VExplorerElementCommandItem::IsEnabled(unsigned id) {
   if (id == cmd::kProperties) return bool(SheetElement());
-  // No editor of administrative data answers the base's request yet.
-  if (id == cmd::kAdminData) return false;
   return VElementCommandItem::IsEnabled(id);
 }
 

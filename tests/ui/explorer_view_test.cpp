@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimerEvent>
 
+#include "core/object/data_manager.h"
 #include "core/object/library_items.h"
 #include "core/object/menu.h"
 #include "core/object/notify_manager.h"
@@ -269,6 +270,56 @@ TEST_F(ExplorerTest, DropOntoANodeThatTakesNoSelectionIsRefused) {
   EXPECT_FALSE(view_.CanDrop(Entry("/Types"), &data));
   view_.SetLocked(true);
   EXPECT_FALSE(view_.CanDrag(Entry("/Types")));
+}
+
+// Records the requests to open an element in an editor (the program answers kind 14 with the
+// element's administrative data).
+class OpenRequestListener : public VIListenerImpl {
+ public:
+  OpenRequestListener() {
+    saved_ = mr::intermediate::SetIntermediateMain(&main_);
+    GetNotifyManager()->AddListener(VSmartPtr<VIListener>(this));
+  }
+  ~OpenRequestListener() override {
+    GetNotifyManager()->RemoveListener(VSmartPtr<VIListener>(this));
+    mr::intermediate::SetIntermediateMain(saved_);
+  }
+  void OnNotify(const VSmartPtr<VIListener> &, const VSmartPtr<VIMessage> &message) override {
+    if (message && message->GetTypeId() == 30)  // open in editor
+      kinds.push_back(static_cast<VOpenInEditorNotifyMessage *>(message.Get())->GetEditorKind());
+  }
+  std::vector<int> kinds;
+
+ private:
+  mr::intermediate::NullIntermediateMain main_;
+  mr::intermediate::IIntermediateMain *saved_ = nullptr;
+};
+
+// "Admin Data..." on an explorer's entry: offered for one element, and it asks for that
+// element's administrative data as the library's rows do.
+TEST(ExplorerElementItemTest, AdminDataOfOneElementAsksForItsDialog) {
+  EnsureGuiTestApp();
+  ComPtr<mr::objsrv::Model> m = mr::objsrv::Model::Create();
+  m->AddDocument("c.arxml", TreeFromPackages(R"(
+<AR-PACKAGE><SHORT-NAME>Swcs</SHORT-NAME><ELEMENTS>
+  <COMPOSITION-SW-COMPONENT-TYPE><SHORT-NAME>Top</SHORT-NAME>
+    <COMPONENTS><SW-COMPONENT-PROTOTYPE><SHORT-NAME>Inner</SHORT-NAME></SW-COMPONENT-PROTOTYPE>
+      <SW-COMPONENT-PROTOTYPE><SHORT-NAME>Other</SHORT-NAME></SW-COMPONENT-PROTOTYPE></COMPONENTS>
+  </COMPOSITION-SW-COMPONENT-TYPE>
+</ELEMENTS></AR-PACKAGE>)"));
+  ComPtr<IElement> inner, other;
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/Swcs/Top/Inner"), &inner), S_OK);
+  ASSERT_EQ(m->FindByPath(QStringLiteral("/Swcs/Top/Other"), &other), S_OK);
+  const VSelectionEntry a(VDataManager::WrapObject(inner.Get())), b(VDataManager::WrapObject(other.Get()));
+
+  VExplorerElementCommandItem one(VSelection{a});
+  EXPECT_TRUE(one.IsEnabled(cmd::kAdminData));
+  VExplorerElementCommandItem two(VSelection{a, b});
+  EXPECT_FALSE(two.IsEnabled(cmd::kAdminData));
+
+  OpenRequestListener listener;
+  EXPECT_TRUE(one.Execute(cmd::kAdminData, nullptr));
+  EXPECT_EQ(listener.kinds, std::vector<int>{14});
 }
 
 // A composition opens in its editor frame with the structure explorer (the
