@@ -64,16 +64,17 @@ bool ChooseNewPortSources(VDataItemSet& candidates, int caption, VWindowHandle p
 int RunNewComponentPrototypeSheet(const VSmartPtr<VDataItem>& owner, VWindowHandle parent,
                                   mr::com::ComPtr<VModelObject>* created = nullptr);
 
-// One component type: the port prototypes dropped on it are linked to it; "Properties" opens its
-// sheet and "New Component..." a new prototype in it when it is a writable composition. The
-// new-port commands make one port of the command's direction from each port interface of the
-// command's kind the user picks, named after the interface (with "_1", "_2", ... where a port of
-// the type has that name in any letter case), all in one change set, and tell the views.
+// One component type: the port prototypes pasted or dropped on it are copied or moved into it;
+// "Properties" opens its sheet and "New Component..." a new prototype in it when it is a writable
+// composition. The new-port commands make one port of the command's direction from each port
+// interface of the command's kind the user picks, named after the interface (with "_1", "_2", ...
+// where a port of the type has that name in any letter case), all in one change set, and tell
+// the views.
 class VCommandItemComponentType : public VElementCommandItem {
  public:
   explicit VCommandItemComponentType(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
   explicit VCommandItemComponentType(const VSelection& selection) : VElementCommandItem(selection) {}
-  bool AcceptsLink(const VSelectionEntry& entry) override {
+  bool AcceptsChild(const VSelectionEntry& entry) override {
     return entry.object && entry.object->GetTypeId() == mr::objsrv::kind::kPortPrototype;
   }
   // The twelve new-port commands, "&Copy", "Paste", "Admin Data..." and "Properties..." (entries

@@ -227,18 +227,59 @@ TEST_F(ChangeTest, DroppedInterfaceOnAComponentTypeBecomesAPort) {
   EXPECT_EQ(listener.messages[0].keys, K({Key(port)}));
 }
 
-// A component type takes port prototypes dropped on it, and only them.
-TEST_F(ChangeTest, AComponentTypeLinksOnlyThePortPrototypesDroppedOnIt) {
+// A component type takes port prototypes dropped on it, and only them, as objects of its own.
+TEST_F(ChangeTest, AComponentTypeTakesOnlyThePortPrototypesDroppedOnIt) {
   auto sr = t.Interface(a, "Sr", 1);
   auto other = t.ComponentType(a, "Other", 73);
   auto port = t.Port(other, "Pp", 0, sr);
   auto type = t.DataType(a, "T");
   VSmartPtr<VCommandItemComponentType> target(new VCommandItemComponentType(Item(ct)));
-  EXPECT_TRUE(target->AcceptsLink(VSelectionEntry{Item(port)}));
+  EXPECT_TRUE(target->AcceptsChild(VSelectionEntry{Item(port)}));
+  EXPECT_FALSE(target->AcceptsLink(VSelectionEntry{Item(port)}));
+  EXPECT_FALSE(target->AcceptsChild(VSelectionEntry{Item(type)}));
   EXPECT_FALSE(target->AcceptsLink(VSelectionEntry{Item(type)}));
   EXPECT_FALSE(target->AcceptsLink(VSelectionEntry{Item(sr)}));
   EXPECT_FALSE(target->CanLink(VSelection{{Item(type)}}));
   EXPECT_TRUE(target->CanLink(VSelection{{Item(port)}}));
+}
+
+// A port copied and pasted on a component type (the plain item and the explorer's root) is a copy
+// in it, announced as made and selected; the copied port stays in its own type.
+TEST_F(ChangeTest, APortPastedOnAComponentTypeIsCopiedIntoIt) {
+  t.model().SetWorkspacePath("/tmp/w.mcf");
+  auto sr = t.Interface(a, "Sr", 1);
+  auto other = t.ComponentType(a, "Other", 73);
+  auto port = t.Port(other, "Pp", 0, sr);
+  auto third = t.ComponentType(b, "Third", 73);
+  VSmartPtr<VCommandItem>(new VElementCommandItem(VSelection{{Item(port)}}))->Execute(cmd::kCopy, nullptr);
+  const struct {
+    const char* what;
+    ComPtr<os::IElement> type;
+    VSmartPtr<VCommandItem> item;
+  } rows[] = {
+      {"plain", ct, VSmartPtr<VCommandItem>(new VCommandItemComponentType(Item(ct)))},
+      {"explorer", third, VSmartPtr<VCommandItem>(new VCommandItemComponentType_SWDExplorer(Item(third)))},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    listener.messages.clear();
+    ASSERT_TRUE(r.item->CanPaste());
+    ASSERT_TRUE(r.item->Execute(cmd::kPaste, nullptr));
+    ComPtr<os::ICollection> ports;
+    ASSERT_EQ(r.type->GetChildrenOfKind(os::kind::kPortPrototype, &ports), S_OK);
+    int n = 0;
+    ports->GetCount(&n);
+    ASSERT_EQ(n, 1);
+    ComPtr<os::IElement> copy, iface;
+    ports->GetItem(1, &copy);
+    EXPECT_NE(Key(copy), Key(port));
+    EXPECT_EQ(NameOf(copy.Get()), "Pp");
+    ASSERT_EQ(copy->GetReference(os::Prop::PortInterface, &iface), S_OK);
+    EXPECT_EQ(Key(iface), Key(sr));
+    ASSERT_EQ(listener.TypeIds(), (std::vector<int>{3, 40}));
+    EXPECT_EQ(listener.messages[0].keys, K({Key(copy)}));
+    EXPECT_TRUE(t.Find("/A/Other/Pp"));
+  }
 }
 
 TEST_F(ChangeTest, PastingTheOwnSelectionDuplicatesAndSendsOnlyCreate) {
