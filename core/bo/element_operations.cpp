@@ -611,9 +611,12 @@ HRESULT ApplyBlueprintComSpecs(IElement* blueprint, IElement* port) {
         break;
       }
     if (!spec) {
-      // On the port's own side: a provided port's specification is a sender's (a provider's).
+      // On the port's own side: a provided port's specification is a sender's (a provider's); a
+      // port of an NV data interface has NV specifications (sub-kinds 2 provided, 3 required).
+      const bool nv = kind == 5;
+      const int side = direction == 0 ? (nv ? 2 : 0) : (nv ? 3 : -1);
       if (FAILED(hr = port->CreateChild(calibration ? kind::kCalibrationComSpec : kind::kSenderReceiverComSpec, QString(),
-                                        direction == 0 ? 0 : -1, &spec)))
+                                        side, &spec)))
         return hr;
       if (!spec) return E_FAIL;
       if (FAILED(hr = spec->SetReference(Prop::AccessedElement, proto.Get()))) return hr;

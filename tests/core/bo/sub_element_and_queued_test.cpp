@@ -1,6 +1,9 @@
 // On files as other tools write them: the display text of sub-element mappings from their element
-// paths, and blueprints that leave queued com specs without an init value.
+// paths, blueprints that leave queued com specs without an init value, and the NV com specs of
+// ports of NV data interfaces made or completed from blueprints.
 #include <gtest/gtest.h>
+
+#include <QRegularExpression>
 
 #include "core/bo/element_display_names.h"
 #include "core/bo/element_operations.h"
@@ -75,6 +78,58 @@ TEST(QueuedComSpecs, BlueprintsGiveThemNoInitValue) {
   ASSERT_EQ(queued->GetChildrenOfKind(os::kind::kInitValueSpec, &inits), S_OK);
   inits->GetCount(&n);
   EXPECT_EQ(n, 0);
+}
+
+// A port of an NV data interface made from a blueprint (provided), and one of the file completed
+// from it (required), get an NV com spec per NV data element on their own side, the blueprint's
+// init value in the value holder that side has (a provider's ROM block init value, a requirer's
+// init value); no sender or receiver com spec. The rest of the file stays as it was.
+TEST(NvComSpecs, BlueprintsGiveNvPortsNvComSpecsOnTheirOwnSide) {
+  PersistedWorkspace ws{{QStringLiteral("nv_blueprints/odometer.arxml")}};
+  ComPtr<os::Model> model = ws.Open();
+  ASSERT_TRUE(model);
+  const QByteArray before = ws.FileText(QStringLiteral("odometer.arxml"));
+  auto bp = FindSubElementAndQueued(model.Get(), "/Nv/TripsBp");
+  auto type = FindSubElementAndQueued(model.Get(), "/Swcs/Odometer");
+  ComPtr<IElement> made;
+  ASSERT_EQ(DropElementOn(bp.Get(), type.Get(), &made), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_TRUE(made);
+  ASSERT_EQ(ApplyBlueprintComSpecs(bp.Get(), FindSubElementAndQueued(model.Get(), "/Swcs/Odometer/TripsIn").Get()), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  const QString after = QString::fromUtf8(ws.FileText(QStringLiteral("odometer.arxml")));
+  const QString zero = QStringLiteral(">/Shared/Zero</CONSTANT-REF>");
+  const struct {
+    const char* port;
+    const char* tag;
+    const char* holder;
+  } rows[] = {
+      {"<P-PORT-PROTOTYPE", "NV-PROVIDE-COM-SPEC", "ROM-BLOCK-INIT-VALUE"},
+      {"<R-PORT-PROTOTYPE", "NV-REQUIRE-COM-SPEC", "INIT-VALUE"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.tag);
+    const int from = after.indexOf(QLatin1String(r.port));
+    ASSERT_GE(from, 0) << after.toStdString();
+    const QString close = QStringLiteral("</") + QString::fromLatin1(r.port + 1) + u'>';
+    const QString port = after.mid(from, after.indexOf(close, from) - from);
+    const QString tag = QString::fromLatin1(r.tag), holder = QString::fromLatin1(r.holder);
+    EXPECT_EQ(port.count(u'<' + tag + u'>'), 2) << port.toStdString();
+    EXPECT_FALSE(port.contains(QStringLiteral("SENDER-COM-SPEC")) || port.contains(QStringLiteral("RECEIVER-COM-SPEC")))
+        << port.toStdString();
+    // Count takes the blueprint's value, Total has none to take.
+    const int count = port.indexOf(QStringLiteral("/Nv/Trips/Count<"));
+    const int spec = port.lastIndexOf(u'<' + tag + u'>', count);
+    const QString countSpec = port.mid(spec, port.indexOf(QStringLiteral("</") + tag + u'>', spec) - spec);
+    EXPECT_TRUE(countSpec.contains(QRegularExpression(u'<' + holder +
+                                                      uR"(>\s*<CONSTANT-REFERENCE>\s*<CONSTANT-REF DEST="CONSTANT-SPECIFICATION")"_qs +
+                                                      zero)))
+        << countSpec.toStdString();
+    EXPECT_EQ(port.count(zero), 1) << port.toStdString();
+  }
+  // Only the ports changed: the file before the type's ports is as it was.
+  const int ports = int(before.indexOf("<PORTS>"));
+  EXPECT_EQ(after.left(ports).toStdString(), QString::fromUtf8(before.left(ports)).toStdString());
 }
 
 }  // namespace
