@@ -334,7 +334,7 @@ void VArrayConstant4PropPage::OnDefineOrder() {
 // --- sheet ------------------------------------------------------------------------------------
 
 VArrayConstant4PropSheet::VArrayConstant4PropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(dynamic_cast<ArrayConstData*>(data.Get()) ? data : nullptr, true, parent) {
+    : VConstantPropSheet(TypedConstantData<ArrayConstData>(std::move(data)), true, parent) {
   AddConstantPages(new VArrayConstant4PropPage(GetDlgData()));
 }
 

@@ -422,7 +422,7 @@ void VRecordElementConstantsPropPage::keyPressEvent(QKeyEvent* event) {
 // --- sheet ------------------------------------------------------------------------------------
 
 VRecordConstant4PropSheet::VRecordConstant4PropSheet(VSmartPtr<VDialogData> data, QWidget* parent)
-    : VConstantPropSheet(dynamic_cast<RecordConstData*>(data.Get()) ? data : nullptr, true, parent) {
+    : VConstantPropSheet(TypedConstantData<RecordConstData>(std::move(data)), true, parent) {
   AddConstantPages(new VRecordConstant4PropPage(GetDlgData()), new VRecordElementConstantsPropPage(GetDlgData()));
 }
 
