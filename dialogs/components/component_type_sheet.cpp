@@ -710,14 +710,15 @@ void VComponentTypePropSheet::OnSelectItems(VSelectItemNotifyMessage* message) {
   if (k != kind::kPortPrototype) return;
   const ComPtr<IElement> port = element;
   ComPtr<IElement> iface;
-  if (port->GetReference(Prop::PortInterface, &iface) != S_OK || !iface) return;
-  // The list of the port: service interfaces, calibration interfaces, the others.
+  if (FAILED(port->GetReference(Prop::PortInterface, &iface))) return;
+  // The list of the port: service interfaces, calibration interfaces, the others (a port without
+  // an interface among them).
   QVariant v;
-  ThrowIfFailed(iface->GetProperty(Prop::IsService, &v));
   int category = 0;
+  if (iface) ThrowIfFailed(iface->GetProperty(Prop::IsService, &v));
   if (v.toBool()) {
     category = 1;
-  } else {
+  } else if (iface) {
     ThrowIfFailed(iface->GetProperty(Prop::InterfaceKind, &v));
     if (v.toInt() == 3) category = 2;
   }

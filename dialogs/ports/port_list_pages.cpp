@@ -101,7 +101,9 @@ VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialog
 
 int VPortPrototypeListPropPage_AR4::CategoryOf(IElement* port) {
   ComPtr<IElement> pi;
-  if (!port || FAILED(port->GetReference(Prop::PortInterface, &pi)) || !pi) return -1;
+  if (!port || FAILED(port->GetReference(Prop::PortInterface, &pi))) return -1;
+  // A port without an interface is an application port: there it can be given one.
+  if (!pi) return 0;
   QVariant k, service;
   pi->GetProperty(Prop::InterfaceKind, &k);
   pi->GetProperty(Prop::IsService, &service);

@@ -72,7 +72,7 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
 
  private:
   // The category a port of the model belongs to by its interface (calibration interfaces 2,
-  // service interfaces 1, others 0; -1 without interface).
+  // service interfaces 1, others 0, and 0 without interface; -1 when it cannot be read).
   static int CategoryOf(mr::objsrv::IElement* port);
   VPortPrototypeDlgData* RowPort(int row) const;
   // The port shown beside the list: its input into its dialog data, validated and stored; the

@@ -506,6 +506,34 @@ TEST_F(ComponentTypeEditorTest, DeletingTheSelectedPrototypeLocksThePaneUntilItI
   EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
 }
 
+// "Go to" a port without a port interface (as the consistency check reports one): the editor opens
+// on its port list with the port selected among the application ports, where the user can give it
+// an interface.
+TEST_F(ComponentTypeEditorTest, APortWithoutInterfaceIsListedAndSelectedAmongTheApplicationPorts) {
+  ComPtr<mr::objsrv::IElement> port = Element(u"/Demo/ComponentTypes/LightControl/RpDoorState"_qs);
+  ASSERT_TRUE(port);
+  ASSERT_EQ(port->SetReference(mr::objsrv::Prop::PortInterface, nullptr), S_OK);
+  ASSERT_TRUE(app_.ExecuteNavigation(3109, {port}));
+  Settle();
+  auto* strip = Find<VCTEInterfaceView>("VCTEInterfaceView");
+  auto* list = strip ? qobject_cast<VCTEInterfaceListView*>(strip->GetRightPane()) : nullptr;
+  ASSERT_TRUE(list && list->GetCurrentSheet());
+  auto* page = dynamic_cast<VPortPrototypeListPropPage_AR4*>(list->GetCurrentSheet()->GetActivePage());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->GetCategory(), 0);
+  const QList<int> rows = page->List()->GetSelectedRows();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(page->List()->GetItemText(rows.front(), 0), u"RpDoorState"_qs);
+  Keep(Frame(), "cte_port_without_interface");
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  // Left for another port untouched, it stays as it was.
+  EXPECT_TRUE(page->SelectPortByName(u"PpDim"_qs));
+  Settle();
+  EXPECT_TRUE(runner_.boxes.empty()) << runner_.Firsts().toStdString();
+  ComPtr<mr::objsrv::IElement> iface;
+  EXPECT_EQ(port->GetReference(mr::objsrv::Prop::PortInterface, &iface), S_FALSE);
+}
+
 // A select request for an explorer entry (target codes 3, 4, 5) selects it; other codes do not.
 TEST_F(ComponentTypeEditorTest, ASelectRequestSelectsTheEntryOfItsItem) {
   ASSERT_TRUE(rc_->OpenEditor(et_ComponentType, bt_ComponentType, u"InteriorLight"_qs));
