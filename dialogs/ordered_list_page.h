@@ -18,6 +18,13 @@ class VOrderedListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanData
                          public VSelectionNotifyListCtrl::VISelectionNotify,
                          public VAdvancedListCtrl::VISortNotify {
  public:
+  // The buttons below the list (the page class lays them out and runs them; the base enables none).
+  static constexpr int kNew = 16087;
+  static constexpr int kDelete = 16089;
+  static constexpr int kMoveUp = 16268;
+  static constexpr int kMoveDown = 16282;
+  static constexpr int kDefineOrder = 16045;
+
   // How the lists differ: the list control, the width of "Index", the name's heading, whether a
   // header click sorts, whether a click selects the whole row, the list's least width (0: none).
   struct ListForm {

@@ -128,11 +128,6 @@ class VRecordElementsAppPropPage : public VTypedDataPage<VOrderedListPage, VReco
  public:
   static constexpr int kTemplateId = 14453;
   static constexpr int kList = 6912;
-  static constexpr int kNew = 16087;
-  static constexpr int kDelete = 16089;
-  static constexpr int kMoveUp = 16268;
-  static constexpr int kMoveDown = 16282;
-  static constexpr int kDefineOrder = 16045;
 
   explicit VRecordElementsAppPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;

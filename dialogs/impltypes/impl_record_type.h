@@ -316,11 +316,7 @@ class VUnionElementNestedPropSheet : public VCompositeElementNestedPropSheet {
 // selected one, with New, up, down, Delete and, for structures, Define Order....
 class VCompositeElementsPropPage : public VTypedDataPage<VOrderedListPage, VCompositeImplDlgData> {
  public:
-  static constexpr int kNew = 16087;
-  static constexpr int kDelete = 16089;
-  static constexpr int kMoveUp = 16268;
-  static constexpr int kMoveDown = 16282;
-  static constexpr int kDefineOrder = 16045;  // structures only
+  // The buttons are the base's; Define Order... is the structures' only.
 
   // How the two lists differ: the list's form, and whether up and down need the list sorted by
   // "Index" and a neighbour.

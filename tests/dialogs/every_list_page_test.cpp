@@ -1,16 +1,22 @@
 // Every list page of owned children in the sheets of the one sheet registry, on the elements of
 // tests/data/arxml/sheets: New, Copy and Delete change the list only, Cancel then leaves the model
-// and the files as they were, and New with OK makes the one child in one change set. Every page
-// over a field of rows likewise: Remove changes the list only, Cancel leaves everything as it
-// was, and Remove with OK deletes the one element in one change set.
+// and the files as they were, and New with OK makes the one child in one change set. Every list of
+// children in an order of their own likewise, with the moves: New, up or down and Delete change
+// the list only, Cancel leaves everything as it was, and a new child moved to the top with OK is
+// made there in one change set. Every page over a field of rows likewise: Remove changes the list
+// only, Cancel leaves everything as it was, and Remove with OK deletes the one element in one
+// change set.
 #include <QAbstractButton>
 #include <QDir>
 #include <QTabWidget>
+#include <QTest>
 
 #include "dialog_fixture.h"
 #include "dialogs/element_sheets.h"
+#include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/nested_sheet.h"
+#include "dialogs/ordered_list_page.h"
 #include "dialogs/row_list_page.h"
 #include "platform/objsrv/roles.h"
 
@@ -114,7 +120,7 @@ void ShowPage(QDialog* d, QWidget* page) {
 }
 
 // The page's own button (the child sheet beside the list has buttons of the same ids).
-QAbstractButton* ButtonOf(VPrototypeListPage* page, int id) {
+QAbstractButton* ButtonOf(QWidget* page, int id) {
   for (QAbstractButton* b : page->findChildren<QAbstractButton*>(QString::number(id))) {
     QWidget* w = b->parentWidget();
     while (w && w != page && !qobject_cast<VMerovanDataNestedPropSheet*>(w)) w = w->parentWidget();
@@ -125,6 +131,58 @@ QAbstractButton* ButtonOf(VPrototypeListPage* page, int id) {
 
 // Clicks the button when the page offers it now: the change in the list's rows, or no value.
 std::optional<int> ClickAndCount(VPrototypeListPage* page, int id) {
+  QAbstractButton* b = ButtonOf(page, id);
+  if (!b || !b->isEnabled()) return std::nullopt;
+  const int before = page->List()->GetItemCount();
+  b->click();
+  QApplication::processEvents();
+  return page->List()->GetItemCount() - before;
+}
+
+// The lists of children in an order of their own, in the order of the sheet's tabs.
+std::vector<VOrderedListPage*> OrderedPagesOf(QDialog* d) {
+  std::vector<VOrderedListPage*> pages;
+  for (QWidget* w : d->findChildren<QWidget*>())
+    if (auto* page = dynamic_cast<VOrderedListPage*>(w)) pages.push_back(page);
+  return pages;
+}
+
+// The names the list shows, row by row, and whether "Index" counts the rows from 0.
+QStringList RowNames(const VOrderedListPage* page) {
+  QStringList names;
+  for (int row = 0; row < page->List()->GetItemCount(); ++row) names << page->List()->GetItemText(row, 1);
+  return names;
+}
+bool IndexCountsRows(const VOrderedListPage* page) {
+  for (int row = 0; row < page->List()->GetItemCount(); ++row)
+    if (page->List()->GetItemText(row, 0) != QString::number(row)) return false;
+  return true;
+}
+
+// The references a new child needs before the list may move on (its data type, or that of the
+// type reference a structure's element is), each given the first element its selection offers,
+// as the user would choose it.
+void ChooseFirstTargets(VDialogData* data) {
+  if (!data) return;
+  for (VBoundField* f : data->BoundFields())
+    if (auto* ref = dynamic_cast<VRefField*>(f); ref && !ref->Get() && !ref->CollectCandidates().empty())
+      ref->Set(ref->CollectCandidates().front());
+  if (auto* element = dynamic_cast<VCompositeElementImplDlgData*>(data)) ChooseFirstTargets(element->type.Get());
+}
+void ChooseFirstTargets(const VOrderedListPage* page) {
+  ChooseFirstTargets(child_rows::ChildOf(page->List(), page->SelectedRow()));
+}
+
+// Clicks a row of the list as the user does.
+void ClickRow(const VOrderedListPage* page, int row) {
+  VSelectionNotifyListCtrl* list = page->List();
+  const QRect rect = list->visualRect(list->model()->index(row, 1));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+  QApplication::processEvents();
+}
+
+// Clicks the button when the page offers it now: the change in the list's rows, or no value.
+std::optional<int> ClickAndCount(VOrderedListPage* page, int id) {
   QAbstractButton* b = ButtonOf(page, id);
   if (!b || !b->isEnabled()) return std::nullopt;
   const int before = page->List()->GetItemCount();
@@ -228,6 +286,106 @@ TEST_F(EveryListPageTest, NewWithOkMakesTheOneChildInOneChangeSet) {
     }
   }
   EXPECT_GE(made, 4);
+}
+
+TEST_F(EveryListPageTest, NewMoveAndDeleteInAnOrderedListChangeOnlyTheListAndCancelLeavesTheModelAndTheFiles) {
+  int pagesSeen = 0, moved = 0;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    const ComPtr<IElement> element = ElementOf(r);
+    if (!element) continue;
+    SCOPED_TRACE(r.name.toStdString());
+    ResetEvents();
+    ScriptFirst([&](QDialog* d) {
+      for (VOrderedListPage* page : OrderedPagesOf(d)) {
+        ++pagesSeen;
+        ShowPage(d, page);
+        EXPECT_TRUE(IndexCountsRows(page)) << RowNames(page).join(",").toStdString();
+        EXPECT_EQ(ClickAndCount(page, VOrderedListPage::kNew), 1);
+        ChooseFirstTargets(page);
+        ASSERT_GE(page->List()->GetItemCount(), 2);
+        // The first row goes down one place: the two rows change places, "Index" follows.
+        const QStringList before = RowNames(page);
+        ClickRow(page, 0);
+        EXPECT_EQ(ClickAndCount(page, VOrderedListPage::kMoveDown), 0);
+        QStringList expected = before;
+        expected.swapItemsAt(0, 1);
+        EXPECT_EQ(RowNames(page), expected);
+        EXPECT_TRUE(IndexCountsRows(page));
+        if (RowNames(page) == expected) ++moved;
+        // And back up.
+        EXPECT_EQ(ClickAndCount(page, VOrderedListPage::kMoveUp), 0);
+        EXPECT_EQ(RowNames(page), before);
+        EXPECT_EQ(ClickAndCount(page, VOrderedListPage::kDelete), -1);
+        EXPECT_TRUE(IndexCountsRows(page));
+      }
+      Click(d, kIdCancel);
+    });
+    EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+    EXPECT_EQ(events->batches, 0);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  }
+  // The application record type's elements, the structure's and the union's.
+  EXPECT_GE(pagesSeen, 3);
+  EXPECT_EQ(moved, pagesSeen);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+TEST_F(EveryListPageTest, ANewChildMovedToTheTopWithOkIsMadeThereInOneChangeSet) {
+  int made = 0;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    const ComPtr<IElement> element = ElementOf(r);
+    if (!element) continue;
+    for (std::size_t index = 0;; ++index) {
+      SCOPED_TRACE(r.name.toStdString() + " page " + std::to_string(index));
+      bool found = false, clicked = false;
+      QString name;
+      QStringList shown;
+      ResetEvents();
+      ScriptFirst([&](QDialog* d) {
+        const std::vector<VOrderedListPage*> pages = OrderedPagesOf(d);
+        if (index >= pages.size()) {
+          Click(d, kIdCancel);
+          return;
+        }
+        found = true;
+        VOrderedListPage* page = pages[index];
+        ShowPage(d, page);
+        clicked = ClickAndCount(page, VOrderedListPage::kNew) == 1;
+        ChooseFirstTargets(page);
+        // The new child is the selected last row: up to the top.
+        for (int up = page->List()->GetItemCount() - 1; clicked && up > 0; --up)
+          clicked = ClickAndCount(page, VOrderedListPage::kMoveUp) == 0;
+        if (clicked) {
+          name = RowNames(page).front();
+          shown = RowNames(page);
+        }
+        Click(d, clicked ? kIdOk : kIdCancel);
+      });
+      const int result = RunPropertySheet(element.Get(), -1, nullptr);
+      if (!found) break;
+      ASSERT_TRUE(clicked);
+      ++made;
+      EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(events->batches, 1);
+      EXPECT_TRUE(events->lines.join("\n").contains("created " + mr::objsrv::PathOf(element.Get()) + "/" + name))
+          << events->lines.join("\n").toStdString();
+      // Opened again, the sheet lists the children as they were left: the new one first.
+      QStringList reopened;
+      ScriptFirst([&](QDialog* d) {
+        const std::vector<VOrderedListPage*> pages = OrderedPagesOf(d);
+        if (index < pages.size()) {
+          ShowPage(d, pages[index]);
+          reopened = RowNames(pages[index]);
+        }
+        Click(d, kIdCancel);
+      });
+      RunPropertySheet(element.Get(), -1, nullptr);
+      EXPECT_EQ(reopened, shown);
+      ExpectSavedFilesAccepted();
+    }
+  }
+  EXPECT_GE(made, 3);
 }
 
 TEST_F(EveryListPageTest, RemoveOnARowPageChangesOnlyTheListAndCancelLeavesTheModelAndTheFiles) {
