@@ -3,7 +3,8 @@
 // growing number of component types to show the cost per component type.
 //   bench_console [WORKSPACE.mcf | --scale S]     (default: a new workspace at scale 1)
 // The whole-program time includes the load; the per-component figure of a run is best read as
-// the difference to the one-component run divided by the extra components.
+// the difference to the one-component run divided by the extra components. From 1,000 component
+// types on, the run is repeated into the folder it filled, as it is and with every header changed.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -72,6 +74,19 @@ int main(int argc, char** argv) {
                                                          u"c"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs, out.path()});
     const std::string label = "MRSwcGen -g c -g i, " + std::to_string(n) + " component types";
     Print(label.c_str(), m, int(n));
+    if (n >= 1000) {
+      // The same run again into the folder it filled: once as it is, once with every header
+      // changed (a byte added), so that each must be replaced.
+      const QStringList again{u"-d"_qs, mcf, u"-m"_qs, names.mid(0, n).join(u';'), u"-g"_qs, u"c"_qs,
+                              u"-g"_qs, u"i"_qs, u"-o"_qs, out.path()};
+      Print("  again into the full folder", RunMeasured(bin + u"MRSwcGen"_qs, again));
+      const QDir folder(out.path());
+      for (const QString& h : folder.entryList({u"Rte_*.h"_qs}, QDir::Files)) {
+        QFile f(folder.filePath(h));
+        if (f.open(QIODevice::Append)) f.write("\n");
+      }
+      Print("  again, every header changed", RunMeasured(bin + u"MRSwcGen"_qs, again));
+    }
     if (n == 1) {
       one = m;
       if (bare.seconds > 0) std::printf("  %.2fx the bare pass\n", m.seconds / bare.seconds);

@@ -1,11 +1,14 @@
 #include "platform/xml/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -20,6 +23,7 @@
 #include <QSet>
 
 #include "platform/com/for_slices.h"
+#include "platform/com/usable_cpus.h"
 #include "platform/xml/doctree.h"
 
 namespace mr::xml {
@@ -261,15 +265,89 @@ bool StageFileImpl(const QString& path, const StageProducer& produce, bool sync,
   return true;
 }
 
-// Puts a staged file in place of its target; the folder is not synced yet.
+// Puts a staged file in place of its target; the folder is not synced yet. The file it replaces
+// is held (by a handle that opens nothing) until after the rename: the rename then only drops its
+// name, and freeing its blocks, which on a file system that discards them waits for the disk,
+// happens at the close, outside the folder's lock, where other renames there need not wait for it.
 bool RenameStaged(const StagedFile& staged, QString* error) {
   const QByteArray temporary = QFile::encodeName(staged.temporary);
-  if (::rename(temporary.constData(), QFile::encodeName(staged.target).constData()) == 0) {
+  const QByteArray target = QFile::encodeName(staged.target);
+  const int held = ::open(target.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  const bool renamed = ::rename(temporary.constData(), target.constData()) == 0;
+  const int e = errno;
+  if (held >= 0) ::close(held);
+  if (renamed) {
     ReleaseSlot(temporary);
     return true;
   }
-  const int e = errno;
   return Fail(error, QStringLiteral("%1: cannot replace the file: %2").arg(staged.target, ErrnoText(e)));
+}
+
+// True when the regular file at target holds exactly data.
+bool HoldsBytes(const QString& target, const QByteArray& data) {
+  const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == data.size();
+  char buffer[1 << 14];
+  for (qsizetype at = 0; same && at < data.size();) {
+    const ssize_t n = ::read(fd, buffer, std::size_t(std::min<qsizetype>(qsizetype(sizeof buffer), data.size() - at)));
+    if (n < 0 && errno == EINTR) continue;
+    same = n > 0 && std::memcmp(buffer, data.constData() + at, std::size_t(n)) == 0;
+    at += n;
+  }
+  // Nothing more behind it (a file that grew since fstat is not the same).
+  if (same) same = ::read(fd, buffer, 1) == 0;
+  ::close(fd);
+  return same;
+}
+
+// How many files of a batch may wait open without a name: what the open-file limit leaves after
+// the files this process has open and a reserve for what the threads open meanwhile.
+std::size_t UnnamedFileBudget(std::size_t threads) {
+  rlimit limit {};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  const std::size_t soft = limit.rlim_cur == RLIM_INFINITY ? std::size_t(1) << 20 : std::size_t(limit.rlim_cur);
+  std::size_t open = 0;
+  if (DIR* d = ::opendir("/proc/self/fd")) {
+    while (::readdir(d)) ++open;
+    ::closedir(d);
+  } else {
+    open = soft / 2;
+  }
+  const std::size_t reserve = 64 + 4 * threads;
+  return soft > open + reserve ? soft - open - reserve : 0;
+}
+
+// An unnamed file in folder holding data, or -1 (errno says why) when the file system makes
+// none or no handle is left; it vanishes when closed unless linked.
+int WriteUnnamed(const QByteArray& folder, const QByteArray& data, mode_t mode, int* writeError) {
+  const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  for (qsizetype done = 0; done < data.size();) {
+    const ssize_t w = ::write(fd, data.constData() + done, std::size_t(data.size() - done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      *writeError = w < 0 ? errno : ENOSPC;
+      ::close(fd);
+      return -1;
+    }
+    done += w;
+  }
+  return fd;
+}
+
+// Gives an unnamed file its name; fails with EEXIST when something has the name meanwhile.
+bool LinkUnnamed(int fd, const QByteArray& target) {
+  // Linking by the handle itself needs a privilege on older kernels; its entry in /proc does not.
+  static std::atomic<bool> byHandle{true};
+  if (byHandle.load()) {
+    if (::linkat(fd, "", AT_FDCWD, target.constData(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != ENOENT && errno != EPERM) return false;
+    byHandle.store(false);
+  }
+  const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+  return ::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 // Flushes the file system that holds folder to disk.
@@ -293,51 +371,110 @@ bool StageFile(const QString& path, const StageProducer& produce, StagedFile* ou
   return StageFileImpl(path, produce, true, out, error);
 }
 
-std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files) {
+std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files, SameContent same) {
+  // A file of the batch on its way: staged under a temporary name, or written without a name and
+  // held open until it is linked in place, or left as it was (it held these bytes already).
+  struct Pending {
+    StagedFile staged;
+    QString target;  // where an unnamed file goes
+    int unnamed = -1;
+  };
   std::vector<QString> errors(files.size());
-  std::vector<StagedFile> staged(files.size());
+  std::vector<Pending> pending(files.size());
   // A generator writes thousands of small files: they are staged on several threads, each file
   // by one thread, so that what one waits for in the kernel does not hold up the others.
   const mode_t newFileMode = NewFileMode();
+  const std::size_t threads = std::max<std::size_t>(1, std::min<std::size_t>(com::UsableCpuCount(), files.size()));
+  std::atomic<std::ptrdiff_t> unnamedLeft{std::ptrdiff_t(UnnamedFileBudget(threads))};
+  std::atomic<bool> unnamedWork{true};  // false once the file system makes no unnamed files
   com::ForSlices(files.size(), kFilesPerThread, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
       const QByteArray& data = files[i].data;
+      QString target;
+      if (!ResolveWriteTarget(files[i].path, &target, &errors[i])) continue;
+      const QByteArray encoded = QFile::encodeName(target);
+      struct stat st;
+      const bool exists = ::lstat(encoded.constData(), &st) == 0;
+      if (exists && same == SameContent::Keep && HoldsBytes(target, data)) continue;
+      // A new file: written without a name, so that only its link takes the folder's lock; it
+      // needs no temporary name that a crash could leave behind.
+      if (!exists && unnamedWork.load() && unnamedLeft.fetch_sub(1) > 0) {
+        const QString folder = target.left(target.lastIndexOf(QLatin1Char('/')));
+        RemoveLeftoversOnce(folder);
+        int writeError = 0;
+        const int fd = WriteUnnamed(QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder), data,
+                                    newFileMode, &writeError);
+        if (fd >= 0) {
+          pending[i].unnamed = fd;
+          pending[i].target = target;
+          continue;
+        }
+        if (writeError != 0) {
+          errors[i] = QStringLiteral("%1: cannot write: %2").arg(files[i].path, ErrnoText(writeError));
+          continue;
+        }
+        if (errno == EMFILE || errno == ENFILE) unnamedLeft.store(0);
+        else unnamedWork.store(false);  // no such files here: every later one takes a name
+      }
       StageFileImpl(files[i].path, StageBytesProducer(data.constData(), static_cast<std::size_t>(data.size())), false,
-                    &staged[i], &errors[i], &newFileMode);
+                    &pending[i].staged, &errors[i], &newFileMode);
     }
   });
   QStringList folders;
   QSet<QString> seenFolders, targets;
   bool repeated = false;  // a target named twice: the later file must win, as written in order
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (staged[i].temporary.isEmpty()) continue;
-    const QString folder = QFileInfo(staged[i].target).absolutePath();
+    const Pending& p = pending[i];
+    if (p.staged.temporary.isEmpty() && p.unnamed < 0) continue;
+    const QString& target = p.unnamed >= 0 ? p.target : p.staged.target;
+    const QString folder = QFileInfo(target).absolutePath();
     if (!seenFolders.contains(folder)) {
       seenFolders.insert(folder);
       folders << folder;
     }
-    if (targets.contains(staged[i].target)) repeated = true;
-    targets.insert(staged[i].target);
+    if (targets.contains(target)) repeated = true;
+    targets.insert(target);
   }
+  auto drop = [&](Pending& p) {
+    if (p.unnamed >= 0) ::close(p.unnamed);
+    p.unnamed = -1;
+    DiscardStaged(p.staged);
+  };
   // One flush per folder instead of one per file: the data are on disk before any rename.
   QString flushError;
   for (const QString& folder : folders) {
     if (SyncFileSystemOf(folder, &flushError)) continue;
     for (std::size_t i = 0; i < files.size(); ++i) {
-      if (staged[i].temporary.isEmpty()) continue;
-      DiscardStaged(staged[i]);
+      if (pending[i].staged.temporary.isEmpty() && pending[i].unnamed < 0) continue;
+      drop(pending[i]);
       errors[i] = flushError;
     }
     return errors;
   }
-  auto rename = [&](std::size_t from, std::size_t to) {
+  auto commit = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
-      if (staged[i].temporary.isEmpty()) continue;
-      if (!RenameStaged(staged[i], &errors[i])) DiscardStaged(staged[i]);
+      Pending& p = pending[i];
+      if (p.unnamed >= 0) {
+        const bool linked = LinkUnnamed(p.unnamed, QFile::encodeName(p.target));
+        ::close(p.unnamed);
+        p.unnamed = -1;
+        if (linked) continue;
+        // Something took the name meanwhile (or the file cannot be linked here): the bytes go
+        // through a temporary name of their own, flushed before they replace what is there.
+        const QByteArray& data = files[i].data;
+        errors[i].clear();
+        if (StageFileImpl(files[i].path, StageBytesProducer(data.constData(), static_cast<std::size_t>(data.size())),
+                          true, &p.staged, &errors[i], &newFileMode) &&
+            !RenameStaged(p.staged, &errors[i]))
+          DiscardStaged(p.staged);
+        continue;
+      }
+      if (p.staged.temporary.isEmpty()) continue;
+      if (!RenameStaged(p.staged, &errors[i])) DiscardStaged(p.staged);
     }
   };
-  if (repeated) rename(0, files.size());
-  else com::ForSlices(files.size(), kFilesPerThread, rename);
+  if (repeated) commit(0, files.size());
+  else com::ForSlices(files.size(), kFilesPerThread, commit);
   for (const QString& folder : folders) SyncFolder(folder);
   return errors;
 }

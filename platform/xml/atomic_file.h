@@ -36,13 +36,20 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QIODevice
                          QString* error = nullptr);
 
 // Several independent files at once, each atomically as above, with one flush to disk for all
-// of them instead of one per file. Answers one text per file: empty when it was written, else why
-// not (that target then stays as it was).
+// of them instead of one per file. Answers one text per file: empty when it was written (or, with
+// SameContent::Keep, already held exactly these bytes), else why not (that target then stays as
+// it was). A target that does not exist yet is written without a name and linked in place after
+// the flush, as far as the open-file limit lets the files wait open; the others go through a
+// temporary name.
 struct FileToWrite {
   QString path;
   QByteArray data;
 };
-std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files);
+// What a target that already holds the new bytes, byte for byte, gets: Rewrite replaces it like
+// any other (a new file, a new time stamp); Keep leaves it untouched, time stamp and all.
+enum class SameContent { Rewrite, Keep };
+std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files,
+                                          SameContent same = SameContent::Rewrite);
 
 // The file a write to path lands on: the absolute path, or the end of its chain of links. False
 // (with the reason) when that is not a regular file, or is a link to nothing.

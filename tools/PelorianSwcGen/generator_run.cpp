@@ -170,7 +170,9 @@ int RunGenerator(const QStringList& args, QString* sink) {
     out.Line(u"Error"_qs, u"No file was written."_qs);
     return kExitErrorsReported;
   }
-  const std::vector<QString> writeErrors = mr::xml::WriteFilesAtomically(writes);
+  // A file that already holds exactly its new content is left as it is, time stamp and all: a
+  // build that depends on the headers then rebuilds only what really changed.
+  const std::vector<QString> writeErrors = mr::xml::WriteFilesAtomically(writes, mr::xml::SameContent::Keep);
   for (std::size_t i = 0; i < writes.size(); ++i) {
     if (writeErrors[i].isEmpty()) continue;
     out.Line(u"Error"_qs, u"Could not write the file '"_qs + writes[i].path + u"': "_qs + writeErrors[i]);

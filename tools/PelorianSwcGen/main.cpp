@@ -1,4 +1,6 @@
 // PelorianSwcGen: RTE contract headers and implementation templates from a system-information file.
+#include <sys/resource.h>
+
 #include <clocale>
 #include <cstdio>
 #include <exception>
@@ -9,6 +11,13 @@
 
 int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
+  // Its new files wait open, without a name, until all of them are on disk: as many as the
+  // system lets a process have open.
+  rlimit files {};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+  }
   QCoreApplication app(argc, argv);
   try {
     QStringList args = app.arguments();

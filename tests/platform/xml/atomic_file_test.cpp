@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <map>
 
 #include <QDir>
 #include <QFile>
@@ -228,6 +231,176 @@ TEST(AtomicFile, ManyFilesAtOnceAreWrittenLikeOneByOne) {
   EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
   // 697 headers and the folder, nothing else: no temporary file stays.
   EXPECT_EQ(Entries(dir.path()).size(), 698);
+}
+
+// A batch written again over the files of an earlier one, as a generator does on its next run:
+// with SameContent::Keep a file that holds its new bytes already is left untouched (the same file
+// with its time stamp, its hard link and the link that leads to it), every other target is
+// replaced whole with its permissions, new files appear, files outside the batch stay, a file in
+// the middle whose write fails (too big for the file-size limit) is reported and stays as it was,
+// and no temporary file is left. Run with the open-file limit as it is and with one so low that
+// most new files cannot wait open and take a temporary name instead; with SameContent::Rewrite
+// every target is a new file.
+TEST(AtomicFile, ABatchWrittenAgainReplacesOnlyWhatChanged) {
+  struct Case {
+    const char* name;
+    const char* old;  // nullptr: no file there before
+    QByteArray data;
+    bool same;   // the old file holds the new bytes
+    bool fails;  // too big to be written
+  };
+  const Case cases[] = {
+      {"Rte_Same.h", "#define A 1\r\n", "#define A 1\r\n", true, false},
+      {"Rte_Empty.h", "", "", true, false},
+      {"Rte_HardLinked.h", "\t/* h */\n", "\t/* h */\n", true, false},
+      {"Rte_LinkSame.h", "l\n", "l\n", true, false},
+      {"Rte_LinkChanged.h", "m\n", "m2\n", false, false},
+      {"Rte_OneByte.h", "abcd", "abce", false, false},
+      {"Rte_Longer.h", "x", "x\n#endif\n", false, false},
+      {"Rte_Shorter.h", "xyz\n", "x", false, false},
+      {"Rte_Emptied.h", "x", "", false, false},
+      {"Rte_TooBig.h", "small old\n", QByteArray(64 * 1024, 'b'), false, true},
+      {"Rte_New.h", nullptr, "new\n", false, false},
+      {"Rte_NewTooBig.h", nullptr, QByteArray(64 * 1024, 'n'), false, true},
+  };
+  for (const SameContent mode : {SameContent::Keep, SameContent::Rewrite})
+    for (const bool lowLimit : {false, true}) {
+      SCOPED_TRACE(std::string(mode == SameContent::Keep ? "keep" : "rewrite") + (lowLimit ? ", low limit" : ""));
+      QTemporaryDir dir;
+      const QString out = dir.filePath(QStringLiteral("out"));
+      const QString real = dir.filePath(QStringLiteral("real"));
+      ASSERT_TRUE(QDir().mkpath(out));
+      ASSERT_TRUE(QDir().mkpath(real));
+      auto path = [&](const char* name) { return out + QLatin1Char('/') + QLatin1String(name); };
+      const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};  // 2001: any write since shows
+      auto stamp = [&](const QString& p) {
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(p).constData(), old, AT_SYMLINK_NOFOLLOW), 0);
+      };
+      std::vector<FileToWrite> files;
+      for (const Case& c : cases) {
+        if (c.old) {
+          const QString name = QLatin1String(c.name);
+          // Two of them are reached through a link, one has a second name elsewhere.
+          const bool linked = name.startsWith(QLatin1String("Rte_Link"));
+          const QString file = linked ? real + QLatin1Char('/') + name : path(c.name);
+          Put(file, c.old);
+          ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+          stamp(file);
+          if (linked) {
+            ASSERT_TRUE(QFile::link(file, path(c.name)));
+          }
+          if (name == QLatin1String("Rte_HardLinked.h")) {
+            ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(real + "/Hard.h").constData()), 0);
+          }
+        }
+        files.push_back({path(c.name), c.data});
+      }
+      // Enough new files that a low limit leaves most of them without a handle to wait on.
+      for (int i = 0; i < 300; ++i)
+        files.push_back({out + QStringLiteral("/Rte_C%1.h").arg(i), QByteArray("/* C") + QByteArray::number(i) + "\n"});
+      const QString outside = path("Rte_Earlier.h");  // of a component no longer generated
+      Put(outside, "earlier\n");
+      stamp(outside);
+      ASSERT_TRUE(QDir().mkdir(path("Rte_Folder.h")));
+      files.insert(files.begin() + 6, {path("Rte_Folder.h"), "in the way"});
+      std::map<QString, struct stat> before;
+      for (const FileToWrite& f : files) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(f.path).constData(), &st) == 0) before[f.path] = st;
+      }
+
+      const mode_t mask = ::umask(027);
+      rlimit fsize{}, nofile{};
+      ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &fsize), 0);
+      ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &nofile), 0);
+      struct sigaction ignore {}, previous{};
+      ignore.sa_handler = SIG_IGN;
+      ::sigaction(SIGXFSZ, &ignore, &previous);
+      rlimit small = fsize;
+      small.rlim_cur = 4096;
+      ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+      if (lowLimit) {
+        rlimit few = nofile;
+        few.rlim_cur = std::min<rlim_t>(nofile.rlim_cur, rlim_t(QDir(QStringLiteral("/proc/self/fd")).count()) + 150);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+      }
+      const std::vector<QString> errors = WriteFilesAtomically(files, mode);
+      ::setrlimit(RLIMIT_NOFILE, &nofile);
+      ::setrlimit(RLIMIT_FSIZE, &fsize);
+      ::sigaction(SIGXFSZ, &previous, nullptr);
+      EXPECT_EQ(::umask(mask), mode_t(027));
+
+      ASSERT_EQ(errors.size(), files.size());
+      for (std::size_t i = 0; i < files.size(); ++i) {
+        const FileToWrite& f = files[i];
+        const QString name = QFileInfo(f.path).fileName();
+        SCOPED_TRACE(name.toStdString());
+        const Case* c = nullptr;
+        for (const Case& k : cases)
+          if (name == QLatin1String(k.name)) c = &k;
+        if (name == QLatin1String("Rte_Folder.h")) {
+          EXPECT_TRUE(errors[i].contains(QLatin1String("not a regular file"))) << errors[i].toStdString();
+          EXPECT_TRUE(QFileInfo(f.path).isDir());
+          continue;
+        }
+        struct stat st {};
+        const bool there = ::stat(QFile::encodeName(f.path).constData(), &st) == 0;
+        // A new file whose write failed was never there.
+        EXPECT_EQ(there, !c || c->old || !c->fails);
+        if (c && c->fails) {
+          EXPECT_TRUE(errors[i].contains(f.path)) << errors[i].toStdString();
+          if (c->old) {
+            EXPECT_EQ(Read(f.path), QByteArray(c->old));
+            EXPECT_EQ(st.st_ino, before[f.path].st_ino);
+            EXPECT_EQ(st.st_mtim.tv_sec, old[1].tv_sec);
+          }
+          continue;
+        }
+        EXPECT_TRUE(errors[i].isEmpty()) << errors[i].toStdString();
+        EXPECT_EQ(Read(f.path), f.data);
+        const bool untouched = c && c->same && mode == SameContent::Keep;
+        if (c && c->old) {
+          EXPECT_EQ(st.st_ino == before[f.path].st_ino, untouched);
+          EXPECT_EQ(st.st_mtim.tv_sec == old[1].tv_sec, untouched);
+          EXPECT_EQ(st.st_mode & 0777, mode_t(0600));
+        } else {
+          EXPECT_EQ(st.st_mode & 0777, mode_t(0640));
+        }
+      }
+      EXPECT_EQ(Read(outside), QByteArray("earlier\n"));
+      for (const char* link : {"Rte_LinkSame.h", "Rte_LinkChanged.h"})
+        EXPECT_TRUE(QFileInfo(path(link)).isSymLink()) << link;
+      struct stat st {};
+      ASSERT_EQ(::stat(QFile::encodeName(real + "/Hard.h").constData(), &st), 0);
+      EXPECT_EQ(st.st_nlink, mode == SameContent::Keep ? nlink_t(2) : nlink_t(1));
+      // The cases but the one never written, the 300 new files, the earlier one, the folder.
+      EXPECT_EQ(Entries(out).size(), std::size(cases) - 1 + 300 + 2);
+      EXPECT_EQ(Entries(real).size(), 3);
+    }
+}
+
+// A target named twice in a batch of new files ends with the later content, whether the first
+// one was linked in place already or both took a temporary name.
+TEST(AtomicFile, ANewTargetNamedTwiceEndsWithTheLaterContent) {
+  for (const bool lowLimit : {false, true}) {
+    SCOPED_TRACE(lowLimit);
+    QTemporaryDir dir;
+    std::vector<FileToWrite> files;
+    for (int i = 0; i < 200; ++i) files.push_back({dir.filePath(QStringLiteral("C%1.c").arg(i % 150)), QByteArray::number(i)});
+    rlimit nofile{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &nofile), 0);
+    if (lowLimit) {
+      rlimit few = nofile;
+      few.rlim_cur = std::min<rlim_t>(nofile.rlim_cur, rlim_t(QDir(QStringLiteral("/proc/self/fd")).count()) + 100);
+      ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &few), 0);
+    }
+    const std::vector<QString> errors = WriteFilesAtomically(files, SameContent::Keep);
+    ::setrlimit(RLIMIT_NOFILE, &nofile);
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    for (int i = 0; i < 150; ++i)
+      EXPECT_EQ(Read(dir.filePath(QStringLiteral("C%1.c").arg(i))), QByteArray::number(i < 50 ? i + 150 : i)) << i;
+    EXPECT_EQ(Entries(dir.path()).size(), 150);
+  }
 }
 
 TEST(AtomicFile, CanonicalPathsNameOneFileOnce) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <map>
 
 #include <QProcess>
 #include <QJsonArray>
@@ -149,6 +154,133 @@ TEST(RteGeneratorRun, ExistingTemplateIsKept) {
   EXPECT_TRUE(out.contains(u"[Warning] RTE - The implementation template"_qs));
   EXPECT_EQ(ReadBytes(user.fileName()), QByteArray("/* my code */\n"));
   EXPECT_TRUE(QFile::exists(dir.filePath(u"contract/Rte_DoorUnit.h"_qs)));
+}
+
+// A run again over the output of an earlier one, after the model changed: the files whose
+// content changed are replaced, the others are left untouched (the same file, its time stamp
+// kept), so are the files of a component no longer generated and the templates; a file whose
+// write fails in the middle of the run is reported and stays as it was while the others are
+// written.
+TEST(RteGeneratorRun, ARunAgainReplacesOnlyWhatChanged) {
+  QTemporaryDir dir, fresh;
+  QJsonObject model = QJsonDocument::fromJson(ReadBytes(RtegenData(u"ecu_two_components.json"_qs))).object();
+  QJsonObject settings = model.value(u"settings"_qs).toObject();
+  settings.insert(u"modes"_qs, QJsonArray{u"RTE_CTRC_HEADER"_qs, u"COMP_TYPE_IMPL"_qs});
+  settings.insert(u"platformHeaders"_qs, true);
+  model.insert(u"settings"_qs, settings);
+  // Runs the generator on the model into folder (its settings' output paths moved there).
+  auto prepare = [&](QJsonObject m, const QString& folder) {
+    QJsonObject s = m.value(u"settings"_qs).toObject();
+    s.insert(u"outputPath"_qs, folder + u"/out"_qs);
+    m.insert(u"settings"_qs, s);
+    const QString json = folder + u"/system-information.json"_qs;
+    QFile f(json);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(QJsonDocument(m).toJson());
+    return json;
+  };
+  auto run = [&](const QJsonObject& m, const QString& folder, QString* out) {
+    return rtegen::RunGenerator({u"3"_qs, u"-j"_qs, prepare(m, folder)}, out);
+  };
+  QString out;
+  ASSERT_EQ(run(model, dir.path(), &out), rtegen::kExitSuccess) << out.toStdString();
+  const QString folder = dir.filePath(u"out"_qs);
+  QStringList names = QDir(folder).entryList(QDir::Files);
+  ASSERT_EQ(names.size(), 11) << names.join(u' ').toStdString();  // 5 headers, 2 templates, 4 platform headers
+  const timespec earlier[2] = {{1000000000, 0}, {1000000000, 0}};
+  struct Seen {
+    QByteArray content;
+    ino_t inode;
+  };
+  std::map<QString, Seen> before;
+  auto look = [&] {
+    before.clear();
+    for (const QString& n : QDir(folder).entryList(QDir::Files)) {
+      const QByteArray path = QFile::encodeName(folder + u'/' + n);
+      ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), earlier, 0), 0);
+      struct stat st {};
+      ASSERT_EQ(::stat(path.constData(), &st), 0);
+      before[n] = {ReadBytes(folder + u'/' + n), st.st_ino};
+    }
+  };
+  look();
+
+  // The model changes: LightControl is no longer generated, LightSensor's runnable is renamed
+  // and a data type is added.
+  QJsonArray components = model.value(u"componentTypes"_qs).toArray();
+  components.removeAt(1);
+  QJsonObject sensor = components[0].toObject();
+  QJsonArray runnables = sensor.value(u"runnables"_qs).toArray();
+  QJsonObject runnable = runnables[0].toObject();
+  runnable.insert(u"name"_qs, u"LightSensor_Measure"_qs);
+  runnables[0] = runnable;
+  sensor.insert(u"runnables"_qs, runnables);
+  components[0] = sensor;
+  model.insert(u"componentTypes"_qs, components);
+  QJsonArray types = model.value(u"dataTypes"_qs).toArray();
+  types.append(QJsonObject{{u"name"_qs, u"Level"_qs}, {u"category"_qs, u"VALUE"_qs}, {u"baseType"_qs, u"UInt8"_qs}});
+  model.insert(u"dataTypes"_qs, types);
+  // What the changed model gives in a folder of its own.
+  QString freshOut;
+  ASSERT_EQ(run(model, fresh.path(), &freshOut), rtegen::kExitSuccess) << freshOut.toStdString();
+  out.clear();
+  ASSERT_EQ(run(model, dir.path(), &out), rtegen::kExitSuccess) << out.toStdString();
+  EXPECT_TRUE(out.contains(u"The implementation template '"_qs + folder + u"/LightSensor.c' exists already"_qs))
+      << out.toStdString();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), names);  // nothing removed, no temporary left
+  const QStringList changed{u"Rte_LightSensor.h"_qs, u"Rte_Type.h"_qs};
+  for (const QString& n : names) {
+    SCOPED_TRACE(n.toStdString());
+    const QByteArray path = QFile::encodeName(folder + u'/' + n);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    const bool generated = !n.startsWith(u"Rte_LightControl"_qs) && n != u"LightControl.c"_qs && n != u"LightSensor.c"_qs;
+    EXPECT_EQ(ReadBytes(folder + u'/' + n), generated ? ReadBytes(fresh.filePath(u"out/"_qs + n)) : before[n].content);
+    EXPECT_EQ(ReadBytes(folder + u'/' + n) != before[n].content, changed.contains(n));
+    EXPECT_EQ(st.st_ino != before[n].inode, changed.contains(n));
+    EXPECT_EQ(st.st_mtim.tv_sec != earlier[1].tv_sec, changed.contains(n));
+  }
+  EXPECT_TRUE(ReadBytes(folder + u"/Rte_LightSensor.h"_qs).contains("LightSensor_Measure"));
+
+  // Again, with the runnable renamed once more and so many data types that Rte_Type.h is too
+  // big for the file-size limit: that one file fails and is reported, the contract header is
+  // written.
+  look();
+  runnable.insert(u"name"_qs, u"LightSensor_Read"_qs);
+  runnables[0] = runnable;
+  sensor.insert(u"runnables"_qs, runnables);
+  components[0] = sensor;
+  model.insert(u"componentTypes"_qs, components);
+  for (int i = 0; i < 200; ++i)
+    types.append(QJsonObject{{u"name"_qs, u"Level%1"_qs.arg(i)}, {u"category"_qs, u"VALUE"_qs}, {u"baseType"_qs, u"UInt8"_qs}});
+  model.insert(u"dataTypes"_qs, types);
+  const QString json = prepare(model, dir.path());
+  rlimit fsize{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &fsize), 0);
+  struct sigaction ignore {}, previous{};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  rlimit small = fsize;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  out.clear();
+  const int code = rtegen::RunGenerator({u"3"_qs, u"-j"_qs, json}, &out);
+  ::setrlimit(RLIMIT_FSIZE, &fsize);
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_EQ(code, rtegen::kExitErrorsReported);
+  EXPECT_TRUE(out.contains(u"[Error] RTE - Could not write the file '"_qs + folder + u"/Rte_Type.h': "_qs)) << out.toStdString();
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), names);
+  for (const QString& n : names) {
+    SCOPED_TRACE(n.toStdString());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder + u'/' + n).constData(), &st), 0);
+    const bool written = n == u"Rte_LightSensor.h"_qs;
+    EXPECT_EQ(st.st_ino != before[n].inode, written);
+    if (!written) {
+      EXPECT_EQ(ReadBytes(folder + u'/' + n), before[n].content);
+    }
+  }
+  EXPECT_TRUE(ReadBytes(folder + u"/Rte_LightSensor.h"_qs).contains("LightSensor_Read"));
 }
 
 // One file that cannot be written (a named pipe in its place) and the run writes none.
