@@ -146,13 +146,44 @@ QStringList OutputGuard::WorkspacesIn(const QDir& folder) const {
   return out;
 }
 
-bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what) const {
+const OutputGuard::Batch::Others& OutputGuard::Batch::In(const QString& folder) const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (auto it = folders_.constFind(folder); it != folders_.constEnd()) return **it;
+  auto others = std::make_shared<Others>();
+  const QDir dir(folder);
+  for (const QString& name : guard_.WorkspacesIn(dir)) {
+    const QString mcf = dir.filePath(name);
+    const QString owner = OwnerText(mcf);
+    // The first workspace in the listing that names a file is the one a refusal names.
+    for (const QString& f : FilesNamedBy(mcf)) {
+      quint64 d = 0, i = 0;
+      if (FileIdOf(f, &d, &i) && !others->ids.contains({d, i})) others->ids.insert({d, i}, owner);
+      const QString canonical = mr::xml::CanonicalPath(f);
+      if (!others->paths.contains(canonical)) others->paths.insert(canonical, owner);
+    }
+  }
+  folders_.insert(folder, others);
+  return *others;
+}
+
+bool OutputGuard::Batch::Accepts(const QString& path, QString* error) const { return guard_.AcceptsIn(path, error, this); }
+
+bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what,
+                              const Batch* batch) const {
   if (exists ? ids_.contains({dev, ino}) : paths_.contains(canonical)) {
     *what = exists ? ids_.value({dev, ino}) : paths_.value(canonical);
     return true;
   }
   // Every other workspace in the output's folder: its own files are never an output either.
   const QDir folder(QFileInfo(canonical).absolutePath());
+  if (batch) {
+    const Batch::Others& others = batch->In(folder.absolutePath());
+    const auto id = others.ids.constFind({dev, ino});
+    const auto named = others.paths.constFind(canonical);
+    if (exists ? id == others.ids.constEnd() : named == others.paths.constEnd()) return false;
+    *what = exists ? *id : *named;
+    return true;
+  }
   for (const QString& name : WorkspacesIn(folder)) {
     const QString mcf = folder.filePath(name);
     for (const QString& f : FilesNamedBy(mcf)) {
@@ -167,7 +198,9 @@ bool OutputGuard::IsProtected(const QString& canonical, bool exists, quint64 dev
   return false;
 }
 
-bool OutputGuard::Accepts(const QString& path, QString* error) const {
+bool OutputGuard::Accepts(const QString& path, QString* error) const { return AcceptsIn(path, error, nullptr); }
+
+bool OutputGuard::AcceptsIn(const QString& path, QString* error, const Batch* batch) const {
   if (path.isEmpty()) return GuardFail(error, QStringLiteral("No output file name is given."));
   QString why;
   const PathKind k = StatPath(path, &why);
@@ -187,7 +220,7 @@ bool OutputGuard::Accepts(const QString& path, QString* error) const {
   quint64 dev = 0, ino = 0;
   const bool exists = FileIdOf(target, &dev, &ino);
   QString what;
-  if (IsProtected(canonical, exists, dev, ino, &what))
+  if (IsProtected(canonical, exists, dev, ino, &what, batch))
     return GuardFail(error, QStringLiteral("%1 is not written over: %2.").arg(path, what));
   return true;
 }

@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -73,12 +74,37 @@ class OutputGuard {
   // several threads at once once the protected files are given.
   bool Accepts(const QString& path, QString* error) const;
 
+  // Accepts for the many outputs of one run (a generator's thousands of files), as at one moment:
+  // the other workspaces in each folder are looked for, and their files named, once for the whole
+  // batch instead of once per path. Safe to ask on several threads at once; the guard must
+  // outlive it.
+  class Batch {
+   public:
+    explicit Batch(const OutputGuard& guard) : guard_(guard) {}
+    bool Accepts(const QString& path, QString* error) const;
+
+   private:
+    friend class OutputGuard;
+    // The files of the other workspaces in one folder, by device and inode and by canonical path,
+    // each with the refusal's text (the first workspace in the listing that names it).
+    struct Others {
+      QHash<std::pair<quint64, quint64>, QString> ids;
+      QHash<QString, QString> paths;
+    };
+    const Others& In(const QString& folder) const;
+    const OutputGuard& guard_;
+    mutable std::mutex mutex_;
+    mutable QHash<QString, std::shared_ptr<const Others>> folders_;
+  };
+
   // Accepts, then writes the file atomically.
   bool Write(const QString& path, const QByteArray& data, QString* error) const;
   bool Write(const QString& path, const std::function<bool(QIODevice&)>& write, QString* error) const;
 
  private:
-  bool IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what) const;
+  bool AcceptsIn(const QString& path, QString* error, const Batch* batch) const;
+  bool IsProtected(const QString& canonical, bool exists, quint64 dev, quint64 ino, QString* what,
+                   const Batch* batch) const;
   // The names of the workspace files (.mcf) in folder.
   QStringList WorkspacesIn(const QDir& folder) const;
   struct FolderListing {

@@ -124,6 +124,7 @@ int RunGenerator(const QStringList& args, QString* sink) {
     QString refused;  // why the guard refuses the path
   };
   std::vector<Finding> findings(std::size_t(files.size()));
+  const mr::imex::OutputGuard::Batch checks(guard);
   GeneratedFile* generated = files.data();
   mr::com::ForSlices(std::size_t(files.size()), kFilesPerThread, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
@@ -135,7 +136,7 @@ int RunGenerator(const QStringList& args, QString* sink) {
         findings[i].templateKept = true;
         continue;
       }
-      findings[i].accepted = guard.Accepts(path, &findings[i].refused);
+      findings[i].accepted = checks.Accepts(path, &findings[i].refused);
       if (!findings[i].accepted) continue;
       if (f.kind == GeneratedFile::TypeHeader) {
         QFile earlier(path);

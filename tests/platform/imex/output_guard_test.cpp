@@ -25,7 +25,7 @@ QByteArray GuardHash(const QString& path) {
   return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-// A fresh copy of the demo beside a second workspace Other.mcf (listing Other.arxml), a settings
+// A fresh copy of the demo beside a second workspace Other.mcf (listing Other.arxml and Later.arxml, not there), a settings
 // file and a project file named by Demo.mcf, and the links and special files the cases need.
 struct GuardFolder {
   QTemporaryDir dir;
@@ -44,7 +44,8 @@ struct GuardFolder {
     Put(QStringLiteral("Demo.mpa"), "<PNTProjectAssistant/>\n");
     Put(QStringLiteral("Other.mcf"),
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<MCF ARSCHEMA=\"431\">\n\t<NAME>Other</NAME>\n"
-        "\t<FILEREF><ARXML ROOTITEM=\"PACKAGE\">Other.arxml</ARXML></FILEREF>\n</MCF>\n");
+        "\t<FILEREF><ARXML ROOTITEM=\"PACKAGE\">Other.arxml</ARXML></FILEREF>\n"
+        "\t<FILEREF><ARXML ROOTITEM=\"PACKAGE\">sub/../Later.arxml</ARXML></FILEREF>\n</MCF>\n");
     Put(QStringLiteral("Other.arxml"), "<AUTOSAR/>\n");
     Put(QStringLiteral("notes.txt"), "mine\n");
     EXPECT_EQ(::link(QFile::encodeName(P("DataTypes.arxml")).constData(), QFile::encodeName(P("Hard.arxml")).constData()), 0);
@@ -84,6 +85,7 @@ TEST(OutputGuard, RefusesEveryNameOfAWorkspaceFileAndEverySpecialFile) {
       {"Demo.mpa", "file of the workspace"},
       {"Other.mcf", "file of the workspace"},
       {"Other.arxml", "file of the workspace"},
+      {"Later.arxml", "file of the workspace"},  // named by Other.mcf, not there yet
       {"Fifo.xml", "named pipe"},
       {"Null.xml", "device"},
       {"Dangling.xml", "does not exist"},
@@ -94,6 +96,16 @@ TEST(OutputGuard, RefusesEveryNameOfAWorkspaceFileAndEverySpecialFile) {
       {"report.xml", ""},
       {"sub/report.xml", ""},
   };
+  // A batch of checks answers every case as the single check does, in the same words.
+  OutputGuard guard;
+  guard.ProtectWorkspace(g.P("Demo.mcf"));
+  const OutputGuard::Batch batch(guard);
+  for (const Case& c : cases) {
+    QString one, many;
+    EXPECT_EQ(batch.Accepts(g.P(QLatin1String(c.output)), &many), guard.Accepts(g.P(QLatin1String(c.output)), &one))
+        << c.output;
+    EXPECT_EQ(many, one) << c.output;
+  }
   const auto before = g.Hashes();
   for (const Case& c : cases) {
     QString error;
