@@ -10,13 +10,16 @@
 #include <QDir>
 #include <QTabWidget>
 #include <QTest>
+#include <typeinfo>
 
 #include "dialog_fixture.h"
+#include "dialogs/constants/record_constant_sheet.h"
 #include "dialogs/element_sheets.h"
 #include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/ordered_list_page.h"
+#include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/row_list_page.h"
 #include "platform/objsrv/roles.h"
 
@@ -386,6 +389,50 @@ TEST_F(EveryListPageTest, ANewChildMovedToTheTopWithOkIsMadeThereInOneChangeSet)
     }
   }
   EXPECT_GE(made, 3);
+}
+
+// The page that holds the nested sheet's frame (a sheet's page or a nested sheet's).
+QWidget* PageOfFrame(QWidget* frame) {
+  for (QWidget* w = frame->parentWidget(); w; w = w->parentWidget())
+    if (dynamic_cast<VMerovanDataPropPage*>(w) || dynamic_cast<VMerovanDataNestedPropPage*>(w)) return w;
+  return nullptr;
+}
+
+// Why the tests above leave a list beside a nested sheet alone (empty: they run it).
+QString WhyNotRun(QWidget* page) {
+  if (auto* list = dynamic_cast<VPrototypeListPage*>(page)) return list->Field() ? QString() : QStringLiteral("no field");
+  if (dynamic_cast<VOrderedListPage*>(page)) return {};
+  // A port's com specs follow its interface's elements: the list makes and deletes none.
+  if (dynamic_cast<VPortComSpecListPropPage*>(page) || dynamic_cast<VPortComSpecListNestedPropPage*>(page))
+    return QStringLiteral("follows the interface");
+  // A record constant's elements are a table of index and label of their own.
+  if (dynamic_cast<VRecordElementConstantsPropPage*>(page)) return QStringLiteral("a table of its own");
+  return QStringLiteral("unknown list page");
+}
+
+TEST_F(EveryListPageTest, EveryListBesideANestedSheetIsOneTheseTestsRunOrNamedWithItsReason) {
+  QStringList unknown;
+  int run = 0;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    const ComPtr<IElement> element = ElementOf(r);
+    if (!element) continue;
+    ScriptFirst([&](QDialog* d) {
+      for (QWidget* frame : d->findChildren<QWidget*>(QString::number(nested_page::kSheetFrame))) {
+        QWidget* page = PageOfFrame(frame);
+        const QString why = page ? WhyNotRun(page) : QStringLiteral("no page");
+        if (why.isEmpty())
+          ++run;
+        else if (why == QLatin1String("unknown list page") || why == QLatin1String("no field") || !page)
+          unknown << r.name + ": " + (page ? QString::fromLatin1(typeid(*page).name()) : QString()) + " (" + why + ")";
+      }
+      Click(d, kIdCancel);
+    });
+    EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+  }
+  EXPECT_TRUE(unknown.isEmpty()) << unknown.join("\n").toStdString();
+  // The interface lists, the interface mappings, the blueprint port's com specs, the record,
+  // structure and union elements.
+  EXPECT_GE(run, 10);
 }
 
 TEST_F(EveryListPageTest, RemoveOnARowPageChangesOnlyTheListAndCancelLeavesTheModelAndTheFiles) {
