@@ -187,6 +187,7 @@ VMerovanPNTApp::VMerovanPNTApp()
 }
 
 VMerovanPNTApp::~VMerovanPNTApp() {
+  StoreRecentPending();
   SetCheckResultsItemFactory({});
   SetOpenObjectInEditorHandler({});
   SetWorkspaceOptionHandler({});
@@ -334,6 +335,7 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
 
 int VMerovanPNTApp::ExitInstance() {
   try {
+    StoreRecentPending();
     // A run for automation leaves the user's window layout as it was.
     if (mainWindow_ && !commandLine_.runEmbedded) mainWindow_->SaveLayout();
     if (result_.writeResult && result_.runCode != 0) {
@@ -580,7 +582,8 @@ bool VMerovanPNTApp::OpenDocumentFile(const QString& requested, bool addToRecent
   return doc_->OpenDocumentFile(path, addToRecent);
 }
 
-QStringList VMerovanPNTApp::RecentFiles() {
+namespace {
+QStringList StoredRecentFiles() {
   auto s = UserProfile();
   s->beginGroup(QLatin1String(kRecentGroup));
   QStringList out;
@@ -591,7 +594,6 @@ QStringList VMerovanPNTApp::RecentFiles() {
   return out;
 }
 
-namespace {
 void StoreRecent(const QStringList& files) {
   auto s = UserProfile();
   s->beginGroup(QLatin1String(kRecentGroup));
@@ -603,16 +605,36 @@ void StoreRecent(const QStringList& files) {
 }
 }  // namespace
 
+QStringList VMerovanPNTApp::RecentFiles() {
+  QStringList files = StoredRecentFiles();
+  for (const QString& path : recentPending_) {
+    files.removeAll(path);
+    files.prepend(path);
+  }
+  return files.mid(0, kRecentFileCount);
+}
+
+void VMerovanPNTApp::StoreRecentPending() {
+  if (recentPending_.isEmpty()) return;
+  const QStringList files = RecentFiles();
+  recentPending_.clear();
+  StoreRecent(files);
+}
+
 void VMerovanPNTApp::AddToRecentFileList(const QString& path) {
-  QStringList files = RecentFiles();
-  files.removeAll(path);
-  files.prepend(path);
-  StoreRecent(files.mid(0, kRecentFileCount));
+  recentPending_.append(path);
+  if (mainWindow_ && mainWindow_->isVisible()) {
+    if (recentPending_.size() == 1) QTimer::singleShot(0, mainWindow_.get(), [this] { StoreRecentPending(); });
+    return;
+  }
+  StoreRecentPending();
 }
 
 void VMerovanPNTApp::RemoveFromRecentFileList(const QString& path) {
   QStringList files = RecentFiles();
-  if (files.removeAll(path)) StoreRecent(files);
+  const bool pending = !recentPending_.isEmpty();
+  recentPending_.clear();
+  if (files.removeAll(path) || pending) StoreRecent(files);
 }
 
 void VMerovanPNTApp::ValidateUserProfile() {

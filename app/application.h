@@ -131,6 +131,7 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   void CloseProductInfoWindow();
   void OnAppAbout() { ShowProductInfoWindow(true); }
 
+  // The recent file list, with the paths opened but not written yet.
   QStringList RecentFiles() override;
   void AddToRecentFileList(const QString& path);
   void RemoveFromRecentFileList(const QString& path);
@@ -189,6 +190,11 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   HRESULT RunLong(const QString& caption, const std::function<HRESULT()>& work);
 
   VMRCommandLineInfo commandLine_;
+  // Paths opened since the list was last written, in their order: an opening with the window up
+  // writes its entry on the next turn of the event loop, since a settings write waits for the
+  // disk and the user sees the workspace first. Written at the latest when the program ends.
+  QStringList recentPending_;
+  void StoreRecentPending();
   VRunResult result_;
   QString resultFile_;
   bool jobMode_ = false;

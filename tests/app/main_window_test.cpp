@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSettings>
 #include <QTest>
 #include <QTreeView>
 #include <QtConcurrent/QtConcurrentRun>
@@ -16,6 +17,7 @@
 #include "platform/gui/toolbars.h"
 #include "util/gui/shared_fonts_images.h"
 #include "tests/util/scripted_runner.h"
+#include "util/settings.h"
 
 namespace {
 
@@ -136,6 +138,38 @@ TEST_F(MainWindowTest, ARecentEntryThatDoesNotOpenIsDroppedOnlyWhenItsFileIsGone
   EXPECT_FALSE(app.RecentFiles().contains(gone));
   EXPECT_TRUE(app.Workspace().IsOpen()) << "the open workspace stays";
   EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// An opening with the window up lists its file at once and writes the list on the next turn of
+// the event loop, after the workspace shows; what is not written by then is written at the end.
+TEST_F(MainWindowTest, TheRecentFileListIsWrittenAfterTheWorkspaceShowsOrAtTheEnd) {
+  const auto stored = [] {
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ostrel"), QStringLiteral("Merovan"));
+    s.beginGroup(SettingsProfileName() + QStringLiteral("/Recent File List"));
+    QStringList files;
+    for (int i = 1; i <= 16; ++i)
+      if (const QString f = s.value(QStringLiteral("File%1").arg(i)).toString(); !f.isEmpty()) files << f;
+    return files;
+  };
+  {
+    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ostrel"), QStringLiteral("Merovan"));
+    s.remove(SettingsProfileName() + QStringLiteral("/Recent File List"));
+  }
+  const QString demo = QFileInfo(demo_.Mcf()).absoluteFilePath(), second = demo_.Path(QStringLiteral("Second.mcf"));
+  ASSERT_TRUE(QFile::copy(demo, second));
+  {
+    VMerovanPNTApp app;
+    ASSERT_TRUE(app.InitInstance({demo}));
+    EXPECT_EQ(app.RecentFiles(), QStringList{demo});
+    EXPECT_TRUE(stored().isEmpty()) << "written after the window has shown the workspace";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stored(), QStringList{demo});
+    ASSERT_TRUE(app.OpenDocumentFile(second, true));
+    EXPECT_EQ(app.RecentFiles(), (QStringList{second, demo}));
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(stored(), (QStringList{second, demo})) << "written at the end";
+  }
+  EXPECT_EQ(stored(), (QStringList{second, demo}));
 }
 
 TEST_F(MainWindowTest, ServiceInterfacesHaveTheirOwnNode) {
