@@ -9,7 +9,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/layer_command_items.h"
 #include "core/gui/bo/element_icon_list.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/impltypes/legacy_platform_types.h"
 #include "dialogs/packages/external_files_dialog.h"
 #include "dialogs/packages/package_select_dialog.h"

@@ -11,7 +11,7 @@
 
 #include "../common/measured_run.h"
 #include "core/object/data_manager.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "platform/gui/resizing_windows.h"
 #include "platform/imex/persistence.h"
 #include "platform/objsrv/init.h"

@@ -24,7 +24,7 @@
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/element_data.h"
 #include "dialogs/components/mapping_set_sheet.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/ports/port_list_pages.h"

@@ -7,7 +7,7 @@
 #include "core/object/data_manager.h"
 #include "core/object/dialog_config.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 

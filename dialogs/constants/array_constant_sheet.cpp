@@ -1,5 +1,5 @@
 #include "dialogs/constants/array_constant_sheet.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

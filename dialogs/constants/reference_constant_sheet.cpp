@@ -4,7 +4,7 @@
 
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "platform/objsrv/roles.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/display_format.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"

@@ -10,11 +10,11 @@
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
 #include "dialogs/datatypes/display_format.h"
-#include "dialogs/element_sheets.h"
 #include "dialogs/impltypes/data_reference.h"
 #include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/impltypes/type_reference.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/select_dialog.h"
 
 using mr::com::ComPtr;

@@ -7,7 +7,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/datatypes/datatype_strings.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/select_dialog.h"
 #include "dialogs/dialog_strings.h"

@@ -13,7 +13,7 @@
 #include "core/object/dialog_config.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/workspace_access.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/scroll_window.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/schema.h"

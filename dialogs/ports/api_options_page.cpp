@@ -14,7 +14,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/define_order_dialog.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/list_columns.h"
 #include "dialogs/scroll_window.h"
 #include "dialogs/select_dialog.h"

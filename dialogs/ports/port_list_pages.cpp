@@ -19,7 +19,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_sheet.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "core/object/neighbours/window_foundation.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "core/constants/workspace_option_keys.h"

@@ -14,7 +14,7 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/description_page.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/ports/api_options_page.h"
 #include "dialogs/ports/port_strings.h"
 #include "dialogs/scroll_window.h"

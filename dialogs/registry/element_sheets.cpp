@@ -1,4 +1,4 @@
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/connectors/connector_tracing_sheet.h"
 #include "dialogs/connectors/port_connector_sheet.h"
 #include "dialogs/ports/port_items.h"

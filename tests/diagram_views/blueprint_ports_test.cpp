@@ -12,7 +12,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/object/library_items.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/select_dialog.h"
 #include "diagram_views/interface_controller.h"

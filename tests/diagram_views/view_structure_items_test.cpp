@@ -21,7 +21,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "dialogs/components/component_prototype_sheet.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/generic_dialogs.h"
 #include "dialogs/components/select_component_port_dialog.h"
 #include "dialogs/ports/adapt_port_dialog.h"

@@ -14,12 +14,12 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/constants/record_constant_sheet.h"
-#include "dialogs/element_sheets.h"
 #include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/ordered_list_page.h"
 #include "dialogs/ports/com_spec_pages.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/row_list_page.h"
 #include "platform/objsrv/roles.h"
 

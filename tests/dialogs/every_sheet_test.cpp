@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "dialog_fixture.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "platform/objsrv/roles.h"
 
 using mr::com::ComPtr;

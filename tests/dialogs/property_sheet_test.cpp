@@ -15,7 +15,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/packages/common_pages.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/packages/package_sheet.h"
 #include "dialogs/units/unit_sheet.h"
 

@@ -1,7 +1,7 @@
 // Tree-grid cells that pick model objects pick them in the selection dialog once the program's
 // sheets are set up.
 #include "dialog_fixture.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "ui/tree_grid_ctrl.h"
 

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "dialog_fixture.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/typed_page.h"
 
 using mr::com::ComPtr;

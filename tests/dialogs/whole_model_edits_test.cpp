@@ -9,7 +9,7 @@
 #include "dialogs/components/component_type_sheet.h"
 #include "dialogs/description_page.h"
 #include "dialogs/dialog_data.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "platform/imex/arxml_check.h"
 #include "platform/imex/arxml_reader.h"

@@ -10,7 +10,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/basetypes/base_type_sheet.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"
 

@@ -8,7 +8,7 @@
 #include "dialogs/blueprints/blueprint_sheet.h"
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/datatypes/aggregate_refs.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 
 namespace ctl = blueprint_ctl;
 

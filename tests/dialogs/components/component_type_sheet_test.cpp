@@ -33,7 +33,7 @@
 #include "dialogs/components/mapping_set_sheet.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/components/per_instance_memory_sheet.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/packages/package_assignment_page.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/popup_menu.h"

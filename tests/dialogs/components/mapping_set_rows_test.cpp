@@ -11,7 +11,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/components/mapping_set_sheet.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"

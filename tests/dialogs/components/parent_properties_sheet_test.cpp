@@ -4,8 +4,8 @@
 
 #include "core/object/command_item.h"
 #include "dialog_fixture.h"
-#include "dialogs/element_sheets.h"
 #include "dialogs/property_sheet.h"
+#include "dialogs/registry/element_sheets.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;

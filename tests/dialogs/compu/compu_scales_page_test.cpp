@@ -11,7 +11,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/define_order_dialog.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "ui/masked_edit.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/datatypes/value_constants.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/select_dialog.h"
 
 using mr::com::ComPtr;

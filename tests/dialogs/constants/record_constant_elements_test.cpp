@@ -14,7 +14,7 @@
 #include "dialogs/constants/constant_sheets.h"
 #include "dialogs/constants/record_constant_sheet.h"
 #include "dialogs/define_order_dialog.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "platform/gui/report_list.h"
 
 using mr::com::ComPtr;

@@ -9,7 +9,7 @@
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/datatypes/value_constants.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;

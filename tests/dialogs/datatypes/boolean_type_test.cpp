@@ -4,7 +4,7 @@
 
 #include "datatype_fixture.h"
 #include "dialogs/datatypes/boolean_app_type.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;

@@ -6,7 +6,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/datatypes/invalid_value_group.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "tests/util/screenshot.h"
 
 namespace {

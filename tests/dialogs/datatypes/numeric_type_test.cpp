@@ -11,7 +11,7 @@
 #include "dialogs/datatypes/numeric_app_type.h"
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/datatypes/value_constants.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/units/unit_sheet.h"
 
 using mr::com::ComPtr;

@@ -9,7 +9,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/datatypes/record_type.h"
 #include "dialogs/description_page.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "tests/util/screenshot.h"
 
 using mr::objsrv::Prop;

@@ -13,7 +13,7 @@
 #include "dialogs/compu/compu_method_sheet.h"
 #include "dialogs/datatypes/invalid_value_group.h"
 #include "dialogs/datatypes/string_app_sheet.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 

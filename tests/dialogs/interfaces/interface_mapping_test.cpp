@@ -10,7 +10,7 @@
 
 #include "aggregate_fixture.h"
 #include "core/object/dialog_config.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/model_service_access.h"
 #include "platform/objsrv/check.h"

@@ -21,7 +21,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "dialogs/datatypes/aggregate_refs.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/interfaces/calibration_trigger.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/cs_interface.h"

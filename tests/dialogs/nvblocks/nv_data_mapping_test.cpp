@@ -13,7 +13,7 @@
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/nvblocks/nv_block_descriptor_sheet.h"
 #include "dialogs/nvblocks/nv_data_mapping_page.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/ports/port_sheet.h"
 #include "platform/gui/report_list.h"
 #include "dialogs/property_sheet.h"

@@ -1,8 +1,8 @@
 // The blueprint mapping set sheet: creating in a package (refused without one, refused beside a
 // set or blueprint of the same name), editing an existing set, Cancel, the notifications, and
 // its opening from the library's category.
-#include "dialogs/element_sheets.h"
 #include "dialogs/packages/blueprint_mapping_set_sheet.h"
+#include "dialogs/registry/element_sheets.h"
 #include "package_fixture.h"
 
 using mr::objsrv::Prop;

@@ -9,7 +9,7 @@
 #include "dialog_fixture.h"
 #include "core/bo/model_access.h"
 #include "core/object/component_items.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
 #include "tests/util/screenshot.h"

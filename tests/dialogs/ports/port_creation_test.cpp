@@ -15,7 +15,7 @@
 #include "core/object/dialog_config.h"
 #include "core/constants/workspace_option_keys.h"
 #include "dialogs/components/component_type_sheet.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "dialogs/ports/port_items.h"
 #include "dialogs/ports/port_sheet.h"

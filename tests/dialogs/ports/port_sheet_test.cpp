@@ -10,7 +10,7 @@
 #include "dialogs/constants/array_constant_dlg_data.h"
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/ports/adapt_port_dialog.h"
 #include "dialogs/ports/adapt_port_dlg_data.h"
 #include "dialogs/ports/port_list_pages.h"

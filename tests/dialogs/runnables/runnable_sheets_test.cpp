@@ -10,7 +10,7 @@
 #include <QTableWidget>
 
 #include "dialog_fixture.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/runnables/behaviour_dialogs.h"
 #include "dialogs/runnables/runnable_sheets.h"
 

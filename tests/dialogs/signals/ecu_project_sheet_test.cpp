@@ -9,7 +9,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/signals/ecu_project_sheet.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "platform/gui/report_list.h"
 #include "reporting/xml_import_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"

@@ -5,7 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/signals/mapped_signal_sheet.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/util/screenshot.h"

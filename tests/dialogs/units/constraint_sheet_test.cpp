@@ -9,7 +9,7 @@
 #include "core/constants/workspace_option_keys.h"
 #include "dialog_fixture.h"
 #include "dialogs/datatypes/numeric_app_type.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/units/data_constraint_sheet.h"
 #include "platform/objsrv/roles.h"
 

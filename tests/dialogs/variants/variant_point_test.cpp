@@ -9,7 +9,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/description_page.h"
-#include "dialogs/element_sheets.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/variants/variant_element_sheet.h"
 #include "dialogs/variants/variant_strings.h"
 #include "dialogs/variants/variation_point_page.h"

@@ -1,9 +1,10 @@
 #pragma once
 // The element sheets the program opens by kind, and the hook through which the layers below the
 // sheets open them. Declared here; their table, which includes every sheet, is
-// dialogs/registry/element_sheets.cpp, at the level of the sheets and in their library. The
-// framework itself calls none of them: it opens sheets through the core layer's sheet hooks
-// (core/object/neighbours/property_dialogs.h) that InitPropertySheets installs.
+// element_sheets.cpp beside this file, at the level of the sheets and in their library. The
+// framework cannot include this header (the level gate refuses it): it opens sheets through the
+// core layer's sheet hooks (core/object/neighbours/property_dialogs.h) that InitPropertySheets
+// installs.
 #include <QString>
 #include <functional>
 #include <vector>
