@@ -73,6 +73,21 @@ for c in "${links[@]}"; do
   fi
 done
 
+# The two libraries of dialogs/ (the real CMakeLists.txt): the framework, of the files directly in
+# the folder, may not link the sheets of its subfolders; the sheets link the framework.
+t="$work/d"; mkdir -p "$t/scripts" "$t/dialogs/registry"; cp "$src/CMakeLists.txt" "$t/"
+echo '#include "dialogs/a.h"' >"$t/dialogs/a.cpp"
+echo '#include "dialogs/registry/b.h"' >"$t/dialogs/registry/b.cpp"
+cp "$src/dialogs/CMakeLists.txt" "$t/dialogs/"
+out=$(bash "$gate" "$t" 2>&1); rc=$?
+[ "$rc" -eq 0 ] || { echo "FAIL: the sheets link the framework: exit $rc: $out"; fails=$((fails + 1)); }
+sed -i 's/^mr_library(mr_dialog_framework /&DEPS mr_dialogs /' "$t/dialogs/CMakeLists.txt"
+out=$(bash "$gate" "$t" 2>&1); rc=$?
+if [ "$rc" -ne 1 ] ||
+   ! grep -qxF "check-levels: mr_dialog_framework (dialogs) links mr_dialogs of dialogs (level 14 reaches up to 15)" <<<"$out"; then
+  echo "FAIL: the framework links the sheets: exit $rc: $out"; fails=$((fails + 1))
+fi
+
 # A tolerated upward include passes; a tolerated include that no longer occurs fails.
 t="$work/k"; mkdir -p "$t/scripts" "$t/util"; cp "$src/CMakeLists.txt" "$t/"
 echo '#include "dialogs/x.h"' >"$t/util/a.cpp"
