@@ -1,6 +1,8 @@
 #include "console/swcgen_run.h"
 
 #include <algorithm>
+#include <exception>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <set>
@@ -25,6 +27,7 @@
 #include "console/swcgen_exit_codes.h"
 #include "console/swcgen_generator.h"
 #include "core/constants/workspace_option_keys.h"
+#include "core/object/model_service_access.h"
 #include "console/system_info_writer.h"
 #include "console/generator_workspace_options.h"
 #include "console/object_server_check.h"
@@ -84,11 +87,28 @@ class Runner {
     // The generator reports an application type without an implementation type as an error of
     // its own.
     const VCheckOptionScope settings(options_.get(), {kOptDataTypeMappingMissingAppImplMap});
-    for (const ModelNode& object : objects_) {
+    // The model objects first, so that their checks can be worked out on several threads; each
+    // object's failure is reported at its turn.
+    std::vector<mr::com::ComPtr<mr::objsrv::IElement>> elements(std::size_t(objects_.size()));
+    std::vector<std::exception_ptr> failures(elements.size());
+    std::vector<mr::objsrv::IElement*> planned;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
       try {
-        mr::com::ComPtr<mr::objsrv::IElement> element;
-        mr::com::ThrowIfFailed(server_.model->FindByPath(workspace_.PathOf(object), &element));
-        TakeMessages(CheckInObjectServer(server_.service.Get(), element.Get()));
+        mr::com::ThrowIfFailed(server_.model->FindByPath(workspace_.PathOf(objects_[qsizetype(i)]), &elements[i]));
+        planned.push_back(elements[i].Get());
+      } catch (const mr::com::ComError&) {
+        failures[i] = std::current_exception();
+      }
+    }
+    try {
+      PlanElementChecksInObjectServer(server_.service.Get(), planned);
+    } catch (const mr::com::ComError&) {
+      // Each check then works its findings out itself, and reports what fails.
+    }
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      try {
+        if (failures[i]) std::rethrow_exception(failures[i]);
+        TakeMessages(CheckInObjectServer(server_.service.Get(), elements[i].Get()));
       } catch (const mr::com::ComError& e) {
         gen_.Print(QStringLiteral("\n\n>> Failure -- an unexpected error occurred -- consistency check was aborted!\n"));
         PrintComError(e);

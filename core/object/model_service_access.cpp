@@ -9,6 +9,7 @@
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/init.h"
 #include "platform/objsrv/interfaces.h"
+#include "platform/objsrv/model.h"
 #include "util/output_messages.h"
 #include "util/settings.h"
 
@@ -443,6 +444,16 @@ std::vector<VCheckMessageInfo> CheckElementInObjectServer(IModelService* service
   if (!api) ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
   for (const ComPtr<ICheckMessage>& m : CheckAndReadMessages(api.Get(), element)) out.push_back(CheckMessageInfoOf(m.Get()));
   return out;
+}
+
+void PlanElementChecksInObjectServer(IModelService* service, const std::vector<IElement*>& elements) {
+  auto* model = dynamic_cast<Model*>(service);
+  if (!model) return;
+  InitModelServiceRules();
+  ComPtr<IModelServiceAPI> api = ComPtr<IModelService>(service).As<IModelServiceAPI>();
+  if (!api) ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
+  ApplyCheckOptions(api.Get(), true);
+  model->PlanElementChecks(elements);
 }
 
 namespace {

@@ -122,6 +122,12 @@ VCheckMessageInfo CheckMessageInfoOf(mr::objsrv::ICheckMessage* message);
 // run in the order the check found them. A COM error is thrown.
 std::vector<VCheckMessageInfo> CheckElementInObjectServer(mr::objsrv::IModelService* service,
                                                           mr::objsrv::IElement* element);
+// Before CheckElementInObjectServer runs for each of the elements in turn: works out ahead on
+// several threads what those checks will find (with the check options as they will apply them),
+// so that each then takes its own; the messages and their order stay the same. Does nothing for
+// a server that cannot; a COM error is thrown.
+void PlanElementChecksInObjectServer(mr::objsrv::IModelService* service,
+                                     const std::vector<mr::objsrv::IElement*>& elements);
 
 // The check that Check Workspace and Check Selection run. The design program installs a runner
 // that shows the messages and their counts; without one the command runs RunModelServiceCheck.

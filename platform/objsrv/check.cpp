@@ -1,12 +1,14 @@
 #include "platform/objsrv/check.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <unordered_map>
 #include <vector>
 #include <unordered_set>
 
 #include "platform/com/comerror.h"
+#include "platform/com/for_slices.h"
 #include "platform/objsrv/element.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/model_service_impl.h"
@@ -163,6 +165,11 @@ struct Model::Impl::CheckCache {
     subtreeSlots[e] = static_cast<std::uint32_t>(subtrees.size());
     return {&subtrees.back(), true};
   }
+  // The checked subtree of e, null when e's subtree is not checked yet (reads only).
+  const Subtree* Find(std::uint32_t e) const {
+    const std::uint32_t slot = e < subtreeSlots.size() ? subtreeSlots[e] : 0;
+    return slot ? &subtrees[slot - 1] : nullptr;
+  }
   // The subtrees a catalogue run has queued: those marked with the run's pass number.
   std::vector<std::uint32_t> queuedIn;
   std::uint32_t pass = 0;
@@ -283,6 +290,11 @@ struct Checker {
   const Model::Impl& m;
   Model::Impl::CheckCache& cache;
   std::vector<Found>* found = nullptr;  // where Report writes
+  // Set while several checkers work at once: the UUID index is taken in before and only read;
+  // an element the index would have to learn sets *unindexed instead (the work is then redone
+  // one checker after the other, where what the index learns depends on the order).
+  const Model::Impl::UuidIndex* sharedIndex = nullptr;
+  std::atomic<bool>* unindexed = nullptr;
 
   void Report(int number, std::uint32_t e, const QString& detail = {}) {
     const CheckRule* r = FindCheckRule(number);
@@ -323,8 +335,12 @@ struct Checker {
   // The distinct live elements that carry the UUID e carries, over the whole model since a
   // duplicate may be anywhere.
   std::size_t UuidOwnerCount(std::uint32_t e, std::string_view uuid) {
-    Model::Impl::UuidIndex& index = UuidIndexOf(m);
-    index.TakeIn(const_cast<Model::Impl&>(m), uuidName);
+    Model::Impl::UuidIndex* learning = nullptr;
+    if (!sharedIndex) {
+      learning = &UuidIndexOf(m);
+      learning->TakeIn(const_cast<Model::Impl&>(m), uuidName);
+    }
+    const Model::Impl::UuidIndex& index = sharedIndex ? *sharedIndex : *learning;
     std::vector<std::uint32_t> owners;
     bool self = false;
     for (std::uint32_t o : index.Candidates(uuid)) {
@@ -337,7 +353,11 @@ struct Checker {
     }
     if (!self && m.Alive(e) && !(m.E(e).flags & kFacet)) {
       // Not where the index has it: e carries another UUID than it was made with.
-      index.tail.push_back({Model::Impl::UuidIndex::Hash(uuid), e});
+      if (!learning) {
+        unindexed->store(true, std::memory_order_relaxed);
+        return owners.size();
+      }
+      learning->tail.push_back({Model::Impl::UuidIndex::Hash(uuid), e});
       bool repeat = false;
       for (std::uint32_t k : owners)
         if (IsRepeatOf(e, k)) repeat = true;
@@ -609,6 +629,141 @@ HRESULT Model::RunCheck(ICollection* elements, ComPtr<ICheckMessageList>* out) {
   return S_OK;
 }
 
+namespace {
+
+// What the catalogue finds in the subtree of root, and the top-level elements that subtree uses.
+void CheckSubtree(Checker& c, std::uint32_t root, Model::Impl::CheckCache::Subtree* result) {
+  const Model::Impl& m = c.m;
+  c.found = &result->found;
+  std::vector<std::uint32_t> sub;
+  m.Subtree(root, &sub);
+  std::unordered_set<std::uint32_t> used;
+  for (std::uint32_t x : sub) {
+    c.CheckOne(x);
+    if (!m.Alive(x)) continue;
+    for (std::uint32_t r = m.E(x).firstOutRef; r != kNoElem; r = m.s.refs[r].nextOut) {
+      const std::uint32_t t = m.s.refs[r].target;
+      if (t == kNoElem || !m.Alive(t)) continue;
+      const std::uint32_t owner = m.TopLevelOwner(t);
+      if (owner == kNoElem || owner == 0 || !m.Alive(owner) || m.E(owner).kind == kind::kPackage) continue;
+      if (used.insert(owner).second) result->uses.push_back(owner);
+    }
+  }
+}
+
+// CheckSubtreesReached on this thread alone, each element's subtrees in the order its own check
+// would take them.
+std::vector<std::uint32_t> CheckSubtreesReachedInTurn(Model* model, const std::vector<std::uint32_t>& elems) {
+  Model::Impl::CheckCache& cache = CacheOf(model->impl());
+  const Model::Impl& m = model->impl();
+  Checker c{model, m, cache};
+  // Those an earlier element reached are left out, and so is what only they lead to (checked
+  // already, with what it uses).
+  std::vector<bool> reached(m.s.elems.size(), false);
+  std::vector<std::uint32_t> order;
+  for (std::uint32_t e : elems) {
+    if (e >= reached.size() || reached[e]) continue;
+    reached[e] = true;
+    std::size_t i = order.size();
+    order.push_back(e);
+    for (; i < order.size(); ++i) {
+      auto [taken, isNew] = cache.Take(order[i], m.s.elems.size());
+      if (isNew) CheckSubtree(c, order[i], taken);
+      for (std::uint32_t owner : taken->uses)
+        if (!reached[owner]) {
+          reached[owner] = true;
+          order.push_back(owner);
+        }
+    }
+  }
+  return order;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> CheckSubtreesReached(Model* model, const std::vector<std::uint32_t>& elems) {
+  Model::Impl::CheckCache& cache = CacheOf(model->impl());
+  const Model::Impl& m = model->impl();
+  const std::size_t n = m.s.elems.size();
+  Model::Impl::UuidIndex& index = UuidIndexOf(m);
+  index.TakeIn(const_cast<Model::Impl&>(m), xml::Names::Intern("UUID"));
+  // Breadth first, a level of subtrees at a time, the unchecked ones of a level on several
+  // threads: with the UUID index only read, what the catalogue finds in a subtree does not
+  // depend on the order. What is found waits beside the cache until every level is done.
+  std::vector<bool> reached(n, false);
+  std::vector<std::uint32_t> order, level;
+  for (std::uint32_t e : elems)
+    if (e < n && !reached[e]) {
+      reached[e] = true;
+      level.push_back(e);
+    }
+  std::deque<Model::Impl::CheckCache::Subtree> made;
+  std::vector<std::uint32_t> madeFor;  // the element of each
+  std::unordered_map<std::uint32_t, std::size_t> madeOf;
+  std::atomic<bool> unindexed{false};
+  while (!level.empty()) {
+    std::vector<std::uint32_t> todo;
+    for (std::uint32_t x : level)
+      if (!cache.Find(x)) todo.push_back(x);
+    const std::size_t first = made.size();
+    made.resize(first + todo.size());
+    com::ForSlices(todo.size(), 8, [&](std::size_t begin, std::size_t end) {
+      Checker c{model, m, cache};
+      c.sharedIndex = &index;
+      c.unindexed = &unindexed;
+      for (std::size_t i = begin; i < end && !unindexed.load(std::memory_order_relaxed); ++i)
+        CheckSubtree(c, todo[i], &made[first + i]);
+    });
+    if (unindexed.load()) return CheckSubtreesReachedInTurn(model, elems);
+    for (std::size_t i = 0; i < todo.size(); ++i) madeOf.emplace(todo[i], first + i);
+    madeFor.insert(madeFor.end(), todo.begin(), todo.end());
+    std::vector<std::uint32_t> next;
+    for (std::uint32_t x : level) {
+      order.push_back(x);
+      const Model::Impl::CheckCache::Subtree* sub = cache.Find(x);
+      if (!sub) sub = &made[madeOf.at(x)];
+      for (std::uint32_t owner : sub->uses)
+        if (!reached[owner]) {
+          reached[owner] = true;
+          next.push_back(owner);
+        }
+    }
+    level = std::move(next);
+  }
+  for (std::size_t i = 0; i < made.size(); ++i) *cache.Take(madeFor[i], n).first = std::move(made[i]);
+  return order;
+}
+
+bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWalk* walk,
+                              std::vector<Model::Impl::ServiceState::RuleFinding>* out) {
+  const Model::Impl::CheckCache* cache = m.checkCache.get();
+  if (!cache || cache->stamp != m.contentStamp || e >= m.s.elems.size()) return false;
+  std::vector<std::uint64_t>& marks = walk->marks;
+  std::vector<std::uint32_t>& todo = walk->roots;
+  if (marks.size() * 64 < m.s.elems.size()) marks.assign((m.s.elems.size() + 63) / 64, 0);
+  auto queue = [&](std::uint32_t x) {
+    std::uint64_t& word = marks[x / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (x % 64);
+    if (word & bit) return;
+    word |= bit;
+    todo.push_back(x);
+  };
+  todo.clear();
+  queue(e);
+  bool whole = true;
+  for (std::size_t i = 0; i < todo.size() && whole; ++i) {
+    const Model::Impl::CheckCache::Subtree* result = cache->Find(todo[i]);
+    if (!result) {
+      whole = false;
+      break;
+    }
+    for (const Found& f : result->found) out->push_back({f.number, f.elem, f.text});
+    for (std::uint32_t owner : result->uses) queue(owner);
+  }
+  for (std::uint32_t x : todo) marks[x / 64] &= ~(std::uint64_t{1} << (x % 64));
+  return whole;
+}
+
 void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector<ComPtr<ICheckMessage>>* out,
                        std::vector<std::uint32_t>* roots) {
   Model::Impl::CheckCache& cache = CacheOf(model->impl());
@@ -632,23 +787,7 @@ void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector
   for (std::size_t i = 0; i < todo.size(); ++i) {
     auto [taken, isNew] = cache.Take(todo[i], m.s.elems.size());
     Model::Impl::CheckCache::Subtree& result = *taken;
-    if (isNew) {
-      c.found = &result.found;
-      std::vector<std::uint32_t> sub;
-      m.Subtree(todo[i], &sub);
-      std::unordered_set<std::uint32_t> used;
-      for (std::uint32_t x : sub) {
-        c.CheckOne(x);
-        if (!m.Alive(x)) continue;
-        for (std::uint32_t r = m.E(x).firstOutRef; r != kNoElem; r = m.s.refs[r].nextOut) {
-          const std::uint32_t t = m.s.refs[r].target;
-          if (t == kNoElem || !m.Alive(t)) continue;
-          const std::uint32_t owner = m.TopLevelOwner(t);
-          if (owner == kNoElem || owner == 0 || !m.Alive(owner) || m.E(owner).kind == kind::kPackage) continue;
-          if (used.insert(owner).second) result.uses.push_back(owner);
-        }
-      }
-    }
+    if (isNew) CheckSubtree(c, todo[i], &result);
     for (const Found& f : result.found)
       out->push_back(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem)));
     if (!withUses) continue;

@@ -162,6 +162,14 @@ class Model final : public com::ComObject<IModel, IModelService> {
   HRESULT GetSignalTransmissions(IElement* signal, IElement* ecu, QList<SignalTransmission>* out) override;
   HRESULT GetNetworkText(IElement* network, QString* out) override;
 
+  // Works out ahead, on several threads, what the model service's checker will find when it then
+  // checks each of the elements in turn (IChecker::CheckElement) with the check options as they
+  // are set now: component types and ECU projects in consistency mode; other elements are
+  // checked as always. Each such check then takes what was worked out for its element, once, and
+  // lists and records the same messages as without; a change of the model or of the options
+  // drops what is left.
+  void PlanElementChecks(const std::vector<IElement*>& elements);
+
   // Sends a model-service notification set to the advised sinks.
   void FireNotify(const QList<MSNotification>& set);
   void FireResetNotify(const QList<MSResetNotification>& set);

@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include "platform/com/comerror.h"
+#include "platform/com/for_slices.h"
 #include "platform/objsrv/check.h"
 #include "platform/objsrv/interface_mappings.h"
 #include "platform/objsrv/model_service_impl.h"
@@ -717,23 +718,21 @@ struct CheckerRun {
     return r.targets;
   }
 
+  // Top-level subtrees are apart from each other, and what the rules find in one depends on the
+  // model and the options alone: a run of such subtrees only (a component type's or an ECU
+  // project's check) takes what an earlier run found in a subtree while the model stays.
+  static bool IsApartRoot(const Model::Impl& m, std::uint32_t root) {
+    return m.Alive(root) && m.E(root).kind != kind::kPackage && m.IsTopLevel(root);
+  }
+
   // The rules the options switch on, over every element of the checked subtrees.
   void SwitchedRules() {
     ServiceRules rules{model, st};
     const Model::Impl& m = M();
-    const int maxLength = st.maxShortNameLength;
-    const bool dataMapping = AnyDataMappingRule();
-    // Without a short-name limit only the elements of the kinds below are judged: those of a
-    // subtree are listed once while the model stays as it is, for the runs that check the
-    // shared elements again.
-    const bool names = maxLength < 128;
-    // Top-level subtrees are apart from each other, and what the rules find in one depends on the
-    // model and the options alone: a run of such subtrees only (a component type's or an ECU
-    // project's check) takes what an earlier run found in a subtree while the model stays.
     bool apart = true;
     for (std::uint32_t root : roots)
-      if (!m.Alive(root) || m.E(root).kind == kind::kPackage || !m.IsTopLevel(root)) apart = false;
-    if (apart) st.JudgeUnder(maxLength);
+      if (!IsApartRoot(m, root)) apart = false;
+    if (apart) st.JudgeUnder(st.maxShortNameLength);
     std::unordered_set<std::uint32_t> done;
     for (std::uint32_t root : roots) {
       Model::Impl::ServiceState::RuleRoot& kept = st.RuleRootOf(root, m.s.elems.size());
@@ -742,6 +741,22 @@ struct CheckerRun {
           Add(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem)));
         continue;
       }
+      JudgeRoot(rules, root, kept, apart, done);
+    }
+  }
+
+  // The switched rules over one checked subtree; apart: what they find is kept with the subtree
+  // for later runs. done: the elements judged in this run so far.
+  void JudgeRoot(ServiceRules& rules, std::uint32_t root, Model::Impl::ServiceState::RuleRoot& kept, bool apart,
+                 std::unordered_set<std::uint32_t>& done) {
+    const Model::Impl& m = M();
+    const int maxLength = st.maxShortNameLength;
+    const bool dataMapping = AnyDataMappingRule();
+    // Without a short-name limit only the elements of the kinds below are judged: those of a
+    // subtree are listed once while the model stays as it is, for the runs that check the
+    // shared elements again.
+    const bool names = maxLength < 128;
+    {
       recording = apart ? &kept.findings : nullptr;
       std::vector<std::uint32_t> whole;
       if (names) m.Subtree(root, &whole);
@@ -824,6 +839,22 @@ struct CheckerRun {
     }
   }
 
+  // Takes what was worked out ahead for the run of the element (Model::PlanElementChecks), when
+  // that holds for the model and the options as they are.
+  bool TakePlanned(std::uint32_t e) {
+    if (st.planned.empty()) return false;
+    if (!st.PlanHolds(M().contentStamp)) {
+      st.planned.clear();
+      return false;
+    }
+    const auto it = st.planned.find(e);
+    if (it == st.planned.end()) return false;
+    for (const auto& f : it->second)
+      Add(MakeCheckMessage(f.number, FindCheckRule(f.number)->severity, f.text, model->ElementAt(f.elem)));
+    st.planned.erase(it);
+    return true;
+  }
+
   // Keeps what the mode pair asks for, records the run and judges it.
   void Finish(VARIANT_BOOL* passed) {
     std::vector<ComPtr<ICheckMessage>> kept;
@@ -855,8 +886,10 @@ class ServiceChecker final : public com::ComObject<IChecker> {
     const std::uint32_t e = model_->ElemOf(element);
     if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model to check."));
     CheckerRun run{model_.Get(), ServiceStateOf(model_->impl())};
-    Element(run, e);
-    run.SwitchedRules();
+    if (!run.TakePlanned(e)) {
+      Element(run, e);
+      run.SwitchedRules();
+    }
     run.Finish(passed);
     return S_OK;
   }
@@ -1003,6 +1036,67 @@ class ServiceRuleCheck final : public com::ComObject<IRuleCheck> {
 };
 
 }  // namespace
+
+void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
+  Impl& m = *impl_;
+  Impl::ServiceState& st = ServiceStateOf(m);
+  st.planned.clear();
+  if (!st.consistencyMode) return;
+  std::vector<std::uint32_t> elems;
+  for (IElement* element : elements) {
+    const std::uint32_t e = element ? ElemOf(element) : kNoElem;
+    if (e == kNoElem) continue;
+    const int k = m.E(e).kind;
+    if (k == kind::kComponentType || k == kind::kEcuProject) elems.push_back(e);
+  }
+  if (elems.size() < 2) return;  // nothing to share out
+  // First on this thread, in the order the runs one after the other would: the catalogue over
+  // every subtree reached that is not checked yet, and the switched rules over every subtree
+  // reached that they have not judged (both learn what later checks read: caches, the UUID index).
+  const std::vector<std::uint32_t> reached = CheckSubtreesReached(this, elems);
+  {
+    CheckerRun judge{this, st};  // its messages are those kept with the subtrees
+    ServiceRules rules{this, st};
+    st.JudgeUnder(st.maxShortNameLength);
+    std::unordered_set<std::uint32_t> done;
+    for (std::uint32_t root : reached) {
+      if (!CheckerRun::IsApartRoot(m, root)) continue;
+      Impl::ServiceState::RuleRoot& kept = st.RuleRootOf(root, m.s.elems.size());
+      if (kept.judged) continue;
+      done.clear();
+      judge.JudgeRoot(rules, root, kept, true, done);
+    }
+  }
+  // Then each element's run from what is kept, on several threads, reading only: its catalogue
+  // findings subtree by subtree, then what the rules found in the same subtrees. A run whose
+  // subtrees are not all apart is left to the check itself.
+  using Finding = Impl::ServiceState::RuleFinding;
+  std::vector<std::optional<std::vector<Finding>>> runs(elems.size());
+  const Impl& model = m;
+  const Impl::ServiceState& state = st;
+  com::ForSlices(elems.size(), 16, [&](std::size_t begin, std::size_t end) {
+    CatalogueWalk walk;
+    for (std::size_t i = begin; i < end; ++i) {
+      std::vector<Finding> found;
+      if (!CheckedCatalogueFindings(model, elems[i], &walk, &found)) continue;
+      std::vector<const Impl::ServiceState::RuleRoot*> judged;
+      judged.reserve(walk.roots.size());
+      for (std::uint32_t root : walk.roots) {
+        const std::uint32_t slot = root < state.ruleRootSlots.size() ? state.ruleRootSlots[root] : 0;
+        if (!CheckerRun::IsApartRoot(model, root) || slot == 0 || !state.ruleRoots[slot - 1].judged) break;
+        judged.push_back(&state.ruleRoots[slot - 1]);
+      }
+      if (judged.size() != walk.roots.size()) continue;
+      for (const Impl::ServiceState::RuleRoot* r : judged) found.insert(found.end(), r->findings.begin(), r->findings.end());
+      runs[i] = std::move(found);
+    }
+  });
+  for (std::size_t i = 0; i < elems.size(); ++i)
+    if (runs[i]) st.planned.try_emplace(elems[i], std::move(*runs[i]));
+  st.plannedStamp = m.contentStamp;
+  st.plannedSwitches = st.switches;
+  st.plannedMaxLength = st.maxShortNameLength;
+}
 
 ComPtr<IChecker> MakeServiceChecker(ComPtr<Model> model) { return ComPtr<IChecker>(new ServiceChecker(std::move(model))); }
 

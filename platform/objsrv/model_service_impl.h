@@ -105,6 +105,18 @@ struct Model::Impl::ServiceState {
     }
   }
 
+  // ---- checks worked out ahead (Model::PlanElementChecks): what the checker's run of each
+  // element will find, in the order it lists it, before the mode pair; the run takes it while the
+  // content stamp and the options are those it was worked out under.
+  std::unordered_map<std::uint32_t, std::vector<RuleFinding>> planned;
+  std::uint64_t plannedStamp = ~0ull;
+  std::array<bool, static_cast<std::size_t>(CheckSwitch::kCount)> plannedSwitches{};
+  int plannedMaxLength = -1;
+  bool PlanHolds(std::uint64_t contentStamp) const {
+    return !planned.empty() && consistencyMode && plannedStamp == contentStamp && plannedSwitches == switches &&
+           plannedMaxLength == maxShortNameLength;
+  }
+
   // ---- the subtrees a check run has taken: those marked with the run's pass number
   std::vector<std::uint32_t> rootMarks;
   std::uint32_t rootPass = 0;
@@ -129,6 +141,20 @@ void RecordCheckRun(Model::Impl& m, ICheckMessageList* list);
 // roots: the elements whose subtrees were checked (check.cpp).
 void CatalogueFindings(Model* model, std::uint32_t e, bool withUses, std::vector<ComPtr<ICheckMessage>>* out,
                        std::vector<std::uint32_t>* roots);
+// Checks every subtree the elements reach (as CatalogueFindings with uses does for each in turn)
+// that the check cache lacks, on several threads, and keeps what it finds in the cache as those
+// checks would; the subtrees reached, each once, level by level (check.cpp).
+std::vector<std::uint32_t> CheckSubtreesReached(Model* model, const std::vector<std::uint32_t>& elems);
+// What the catalogue finds for the element with what it uses, as CatalogueFindings lists it, from
+// the check cache alone (false when the cache lacks a subtree reached); the subtrees reached are
+// walk->roots afterwards. Reads only: several threads may ask at once, each with a walk of its
+// own, while nothing changes the model or its check cache.
+struct CatalogueWalk {
+  std::vector<std::uint64_t> marks;  // a bit per element, clear between walks
+  std::vector<std::uint32_t> roots;
+};
+bool CheckedCatalogueFindings(const Model::Impl& m, std::uint32_t e, CatalogueWalk* walk,
+                              std::vector<Model::Impl::ServiceState::RuleFinding>* out);
 ComPtr<ICheckMessage> MakeCheckMessage(int number, int severity, QString text, ComPtr<IElement> element);
 ComPtr<ICheckMessageList> MakeCheckMessageList(std::vector<ComPtr<ICheckMessage>> items);
 

@@ -63,6 +63,7 @@ Model::Impl::ServiceState& ServiceStateOf(Model::Impl& m) {
     st.portGrades.clear();
     st.ruleRootSlots.clear();
     st.ruleRoots.clear();
+    st.planned.clear();
   }
   return st;
 }
