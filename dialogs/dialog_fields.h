@@ -28,6 +28,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/bo/identity.h"
 #include "dialogs/dialog_data.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
@@ -650,6 +651,75 @@ class VRoleRefListField {
   // The role the targets were loaded from (empty: loaded from no element).
   QString loadedRole_;
   std::vector<ElementPtr> loaded_, added_, removed_;
+};
+
+// The references an element holds under a role to elements the same sheet edits, each a dialog
+// data of the sheet that may have no element yet (an operation's possible errors: application
+// errors of its interface, new ones among them). Load keeps the targets the sheet has a data of
+// (`resolve`); Store, once the targets have their elements, removes the references to the targets
+// the user took out and appends those added, so that the others, and references the sheet has no
+// data of (one the workspace cannot resolve), stay where the file has them, and a store without
+// a change writes nothing.
+template <class Target>
+class VDataRefListField {
+ public:
+  using TargetPtr = VSmartPtr<Target>;
+  using Resolve = std::function<TargetPtr(mr::objsrv::IElement*)>;
+  explicit VDataRefListField(const char* role) : role_(role) {}
+
+  const std::vector<TargetPtr>& Get() const { return targets_; }
+  bool Contains(const Target* target) const {
+    for (const TargetPtr& t : targets_)
+      if (t.Get() == target) return true;
+    return false;
+  }
+  // Once each.
+  void Add(const TargetPtr& target) {
+    if (target && !Contains(target.Get())) targets_.push_back(target);
+  }
+  void Remove(const Target* target) {
+    for (auto it = targets_.begin(); it != targets_.end(); ++it)
+      if (it->Get() == target) {
+        targets_.erase(it);
+        return;
+      }
+  }
+
+  void Load(mr::objsrv::IElement* element, const Resolve& resolve) {
+    targets_.clear();
+    loaded_.clear();
+    VRoleRefListField refs(role_);
+    refs.Load(element);
+    for (const auto& e : refs.Loaded())
+      if (TargetPtr t = resolve(e.Get())) {
+        targets_.push_back(t);
+        loaded_.push_back(e);
+      }
+  }
+  // True when it wrote; afterwards what was loaded is what the list holds.
+  bool Store(mr::objsrv::IElement* element) {
+    VRoleRefListField refs(role_);
+    refs.Load(element);
+    for (const auto& loaded : loaded_) {
+      bool kept = false;
+      for (const TargetPtr& t : targets_) kept = kept || (t->HasElement() && SameElement(t->GetElement().Get(), loaded.Get()));
+      if (!kept) refs.Remove(loaded);
+    }
+    for (const TargetPtr& t : targets_)
+      if (t->HasElement()) refs.Add(t->GetElement());
+    const bool wrote = refs.Store(element);
+    loaded_.clear();
+    for (const TargetPtr& t : targets_)
+      if (t->HasElement()) loaded_.push_back(t->GetElement());
+    return wrote;
+  }
+
+ private:
+  static bool SameElement(mr::objsrv::IElement* a, mr::objsrv::IElement* b) { return ModelObjectEqual(a, b); }
+  const char* role_;
+  std::vector<TargetPtr> targets_;
+  // The targets' elements as the model held them at load (or the last store).
+  std::vector<VRoleRefListField::ElementPtr> loaded_;
 };
 
 // What the dialog data and the pages do over a data's fields.

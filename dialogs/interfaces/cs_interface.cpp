@@ -249,7 +249,6 @@ void VOperationPrototypeDlgData::Assign(const VDialogData& other) {
   diagnosticArgumentIntegrity = o->diagnosticArgumentIntegrity;
   arguments_ = o->arguments_;
   possibleErrors_ = o->possibleErrors_;
-  loadedErrors_ = o->loadedErrors_;
 }
 
 bool VOperationPrototypeDlgData::IsNew() const { return parent_ ? !parent_->HasOperation(this) : !HasElement(); }
@@ -269,15 +268,7 @@ bool VOperationPrototypeDlgData::Load(bool complete) {
     if (argument->Load(false)) arguments_.push_back(argument);
   }
   if (!parent_) return false;
-  possibleErrors_.clear();
-  loadedErrors_.clear();
-  VRoleRefListField refs(mr::objsrv::kPossibleErrorsRole);
-  refs.Load(element);
-  for (const ElementPtr& target : refs.Loaded())
-    if (VSmartPtr<VApplicationErrorDlgData> e = parent_->FindApplicationError(target.Get())) {
-      possibleErrors_.push_back(e);
-      loadedErrors_.push_back(target);
-    }
+  possibleErrors_.Load(element, [this](IElement* target) { return parent_->FindApplicationError(target); });
   return true;
 }
 
@@ -306,19 +297,7 @@ bool VOperationPrototypeDlgData::Store(bool complete) {
     if (a->HasElement()) ThrowIfFailed(service->MoveChildTo(a->GetElement().Get(), position++));
   // The references to the errors the user took out go, those to the errors ticked come last; the
   // others stay where the file has them (one the workspace cannot resolve among them).
-  VRoleRefListField refs(mr::objsrv::kPossibleErrorsRole);
-  refs.Load(element);
-  for (const ElementPtr& loaded : loadedErrors_)
-    if (std::none_of(possibleErrors_.begin(), possibleErrors_.end(), [&](const auto& e) {
-          return e->HasElement() && ModelObjectEqual(e->GetElement().Get(), loaded.Get());
-        }))
-      refs.Remove(loaded);
-  for (const auto& e : possibleErrors_)
-    if (e->HasElement()) refs.Add(e->GetElement());
-  refs.Store(element);
-  loadedErrors_.clear();
-  for (const auto& e : possibleErrors_)
-    if (e->HasElement()) loadedErrors_.push_back(e->GetElement());
+  possibleErrors_.Store(element);
   return true;
 }
 
@@ -360,15 +339,15 @@ void VOperationPrototypeDlgData::MoveArgument(VArgumentPrototypeDlgData* argumen
 bool VOperationPrototypeDlgData::HasArgument(const VDialogData* argument) const { return ListHolds(arguments_, argument); }
 
 bool VOperationPrototypeDlgData::HasPossibleError(const VApplicationErrorDlgData* error) const {
-  return ListHolds(possibleErrors_, error);
+  return possibleErrors_.Contains(error);
 }
 
 void VOperationPrototypeDlgData::AddPossibleError(const VSmartPtr<VApplicationErrorDlgData>& error) {
-  if (!HasPossibleError(error.Get())) possibleErrors_.push_back(error);
+  possibleErrors_.Add(error);
 }
 
 void VOperationPrototypeDlgData::RemovePossibleError(const VApplicationErrorDlgData* error) {
-  EraseFrom(possibleErrors_, error);
+  possibleErrors_.Remove(error);
 }
 
 QString VOperationPrototypeDlgData::SignatureText() const {
@@ -378,7 +357,7 @@ QString VOperationPrototypeDlgData::SignatureText() const {
     const QString direction = d == 0 ? QStringLiteral("In") : d == 1 ? QStringLiteral("InOut") : QStringLiteral("Out");
     arguments << direction + u' ' + a->DataTypeText() + u' ' + a->GetName();
   }
-  for (const auto& e : possibleErrors_) errors << e->GetName();
+  for (const auto& e : possibleErrors_.Get()) errors << e->GetName();
   return QStringLiteral("%1(%2) [%3]").arg(name_, arguments.join(QStringLiteral(", ")), errors.join(QStringLiteral(", ")));
 }
 

@@ -9,6 +9,7 @@
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/property_sheet.h"
+#include "platform/objsrv/schema.h"
 
 class QListWidget;
 class QTreeView;
@@ -100,7 +101,7 @@ class VOperationPrototypeDlgData : public VDialogData {
   void RemoveArgument(VArgumentPrototypeDlgData* argument);
   void MoveArgument(VArgumentPrototypeDlgData* argument, int step);
   bool HasArgument(const VDialogData* argument) const;
-  const std::vector<VSmartPtr<VApplicationErrorDlgData>>& PossibleErrors() const { return possibleErrors_; }
+  const std::vector<VSmartPtr<VApplicationErrorDlgData>>& PossibleErrors() const { return possibleErrors_.Get(); }
   bool HasPossibleError(const VApplicationErrorDlgData* error) const;
   void AddPossibleError(const VSmartPtr<VApplicationErrorDlgData>& error);
   void RemovePossibleError(const VApplicationErrorDlgData* error);
@@ -115,9 +116,8 @@ class VOperationPrototypeDlgData : public VDialogData {
  private:
   VCSPortInterfaceDlgData* parent_;
   std::vector<VSmartPtr<VArgumentPrototypeDlgData>> arguments_;
-  std::vector<VSmartPtr<VApplicationErrorDlgData>> possibleErrors_;
-  // The errors the operation named when it was read: only those the user took out are removed.
-  std::vector<ElementPtr> loadedErrors_;
+  // The interface's errors the operation names: only those the user took out are removed.
+  VDataRefListField<VApplicationErrorDlgData> possibleErrors_{mr::objsrv::kPossibleErrorsRole};
 };
 
 class VCSPortInterfaceDlgData : public VPortInterfaceDlgData {

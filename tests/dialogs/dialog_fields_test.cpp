@@ -480,3 +480,71 @@ TEST_F(FieldsTest, AListOfReferencesUnderARoleWritesOnlyWhatTheUserChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list of references to the datas of a sheet (an operation's possible errors: its interface's
+// errors, new ones among them): it holds the targets the sheet has a data of; a target still
+// without element is written once it has one; a removed target's reference goes, the others and
+// one the sheet has no data of stay where the file has them; unchanged, it writes nothing.
+TEST_F(FieldsTest, AListOfReferencesToTheSheetsDatasWritesATargetOnceItHasItsElement) {
+  ComPtr<IElement> meter = Find(QStringLiteral("/Fields/Meter"));
+  ASSERT_TRUE(meter);
+  ComPtr<IElement> set;
+  for (const ComPtr<IElement>& s : vmodel::Children(meter.Get(), kind::kIncludedDataTypeSet)) set = s;
+  ASSERT_TRUE(set);
+  // The sheet's datas: U8 and U16 of the file, and a new one that has no element yet.
+  const VSmartPtr<VDataItemDlgData> u8 = MakeElementReference(Find(QStringLiteral("/Fields/U8")).Get());
+  const VSmartPtr<VDataItemDlgData> u16 = MakeElementReference(Find(QStringLiteral("/Fields/U16")).Get());
+  const VSmartPtr<VDataItemDlgData> fresh = MakeElementReference(Find(QStringLiteral("/Fields/Flag")).Get());
+  ASSERT_TRUE(u8 && u16 && fresh);
+  u8->SetElement(u8->GetObject());
+  u16->SetElement(u16->GetObject());
+  ASSERT_FALSE(fresh->HasElement());
+  const auto resolve = [&](IElement* e) -> VSmartPtr<VDataItemDlgData> {
+    for (const auto& d : {u8, u16})
+      if (ModelObjectEqual(d->GetElement().Get(), e)) return d;
+    return nullptr;
+  };
+  const auto names = [](const VDataRefListField<VDataItemDlgData>& list) {
+    QStringList n;
+    for (const auto& d : list.Get()) n << (d->HasElement() ? vmodel::ShortName(d->GetElement().Get()) : QStringLiteral("new"));
+    return n.join(u',');
+  };
+  const auto store = [&](VDataRefListField<VDataItemDlgData>& list) {
+    mr::objsrv::ChangeSetScope scope(t.Root());
+    const bool wrote = list.Store(set.Get());
+    EXPECT_EQ(scope.Commit(), S_OK);
+    EXPECT_EQ(t.Root()->Save(), S_OK);
+    return wrote;
+  };
+  const auto refs = [&] {
+    return QString::fromUtf8(Bytes())
+        .section(QStringLiteral("<DATA-TYPE-REFS>"), 1)
+        .section(QStringLiteral("</DATA-TYPE-REFS>"), 0, 0);
+  };
+  VDataRefListField<VDataItemDlgData> types(mr::objsrv::kIncludedDataTypesRole);
+  types.Load(set.Get(), resolve);
+  EXPECT_EQ(names(types), QStringLiteral("U8,U16"));  // /Elsewhere/Gone: no data of the sheet
+  EXPECT_FALSE(store(types));
+  EXPECT_EQ(Bytes(), original);
+
+  types.Remove(u8.Get());
+  types.Add(fresh);
+  types.Add(u16);  // once
+  EXPECT_EQ(names(types), QStringLiteral("U16,new"));
+  EXPECT_TRUE(store(types));
+  EXPECT_FALSE(refs().contains(QStringLiteral("/Fields/U8<"))) << refs().toStdString();
+  EXPECT_FALSE(refs().contains(QStringLiteral("/Fields/Flag<"))) << refs().toStdString();
+  EXPECT_LT(refs().indexOf(QStringLiteral("/Elsewhere/Gone")), refs().indexOf(QStringLiteral("/Fields/U16")));
+
+  // The sheet made the new target's element: the next store writes it, last.
+  fresh->SetElement(Find(QStringLiteral("/Fields/Flag")));
+  EXPECT_TRUE(store(types));
+  EXPECT_LT(refs().indexOf(QStringLiteral("/Fields/U16")), refs().indexOf(QStringLiteral("/Fields/Flag"))) << refs().toStdString();
+  const QByteArray written = Bytes();
+  EXPECT_FALSE(store(types));
+  EXPECT_EQ(Bytes(), written);
+}
+
+}  // namespace

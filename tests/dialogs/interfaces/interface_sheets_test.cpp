@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <QStandardItemModel>
+#include <QListWidget>
 #include <QTreeView>
 
 #include "aggregate_fixture.h"
@@ -1186,6 +1187,45 @@ TEST_F(InterfaceSheetsTest, DeletedOperationsAndErrorsGoInOneMessage) {
   EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService").Get(), kind::kApplicationError), QStringList{"E_BUSY"});
   ASSERT_EQ(t.Root()->Save(), S_OK);
   EXPECT_FALSE(FileText("interfaces.arxml").contains("E_FAULT"));
+}
+
+// An error made in the interface's sheet and ticked as a possible error of an operation in the
+// same sheet is referenced once the error exists: the operation's reference comes after those the
+// file has, which stay as they were.
+TEST_F(InterfaceSheetsTest, ANewErrorTickedAsAPossibleErrorIsReferencedOnceItExists) {
+  bool ticked = false;
+  Play({[&](QDialog* d) {
+          ClickShown(d, kNewButton);  // the error's sheet
+          ShowPage(d, 1);
+          auto* operations = Shown<VAdvancedListCtrl>(d, cs_ctl::kOperationList);
+          ASSERT_TRUE(operations);
+          agg::SelectOnly(operations, operations->GetItemText(0, 0).startsWith("Request") ? 0 : 1);
+          ClickShown(d, 16044);  // Edit...: the operation's sheet
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {
+          TypeShown(d, kNameEdit, "E_STALL");
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {
+          auto* errors = Shown<QListWidget>(d, cs_ctl::kPossibleErrors);
+          ASSERT_TRUE(errors);
+          for (int row = 0; row < errors->count(); ++row)
+            if (errors->item(row)->text().endsWith(" E_STALL")) {
+              errors->item(row)->setCheckState(Qt::Checked);
+              ticked = true;
+            }
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalOk);
+  EXPECT_TRUE(ticked);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString refs = FileText("interfaces.arxml").section("<POSSIBLE-ERROR-REFS>", 1).section("</POSSIBLE-ERROR-REFS>", 0, 0);
+  EXPECT_LT(refs.indexOf("/Interfaces/BrakeService/E_BUSY<"), refs.indexOf("/Interfaces/BrakeService/E_FAULT<"));
+  EXPECT_LT(refs.indexOf("/Interfaces/BrakeService/E_FAULT<"), refs.indexOf("/Interfaces/BrakeService/E_STALL<"))
+      << refs.toStdString();
+  EXPECT_EQ(refs.count("POSSIBLE-ERROR-REF "), 3);
 }
 
 // A changed service flag is told as a port interface change (the flag of a calibration
