@@ -707,7 +707,7 @@ std::vector<std::uint32_t> CheckSubtreesReached(Model* model, const std::vector<
       if (!cache.Find(x)) todo.push_back(x);
     const std::size_t first = made.size();
     made.resize(first + todo.size());
-    com::ForSlices(todo.size(), 8, [&](std::size_t begin, std::size_t end) {
+    com::ForSlices(todo.size(), 2, [&](std::size_t begin, std::size_t end) {
       Checker c{model, m, cache};
       c.sharedIndex = &index;
       c.unindexed = &unindexed;

@@ -1074,7 +1074,7 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
   std::vector<std::optional<std::vector<Finding>>> runs(elems.size());
   const Impl& model = m;
   const Impl::ServiceState& state = st;
-  com::ForSlices(elems.size(), 16, [&](std::size_t begin, std::size_t end) {
+  com::ForSlices(elems.size(), 2, [&](std::size_t begin, std::size_t end) {
     CatalogueWalk walk;
     for (std::size_t i = begin; i < end; ++i) {
       std::vector<Finding> found;
