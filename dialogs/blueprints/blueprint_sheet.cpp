@@ -241,14 +241,14 @@ QString VBlueprintPortPrototypeDlgData::GetToolTipText(int pageIndex, int contro
 // buttons for it.
 bool VBlueprintPortPrototypeDlgData::IsControlVisible(int pageIndex, int controlId) const {
   if (pageIndex == kComSpecsPage &&
-      (controlId == interface_ctl::kNew || controlId == interface_ctl::kCopy || controlId == interface_ctl::kDelete))
+      (controlId == VPrototypeListPage::kNew || controlId == VPrototypeListPage::kCopy || controlId == VPrototypeListPage::kDelete))
     return false;
   return VDialogData::IsControlVisible(pageIndex, controlId);
 }
 
 bool VBlueprintPortPrototypeDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
   if (pageIndex == kComSpecsPage &&
-      (controlId == interface_ctl::kNew || controlId == interface_ctl::kCopy || controlId == interface_ctl::kDelete))
+      (controlId == VPrototypeListPage::kNew || controlId == VPrototypeListPage::kCopy || controlId == VPrototypeListPage::kDelete))
     return true;
   if (pageIndex != kComSpecsPage) {
     if (controlId == ctl::kInterfaceEdit) return true;

@@ -5,8 +5,8 @@
 // the value's own sheet), the package and the description. Nothing reaches the model before OK;
 // OK writes only the init values the user changed.
 #include "dialogs/child_list_field.h"
+#include "dialogs/child_list_page.h"
 #include "dialogs/dialog_fields.h"
-#include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/typed_page.h"

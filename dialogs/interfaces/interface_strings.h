@@ -40,5 +40,4 @@ inline constexpr int kLostHandleNeverReceived = 62599;
 inline constexpr int kLostEnableUpdate = 62600;
 inline constexpr int kVoidPolicyNeedsComplexType = 8754;
 inline constexpr int kValueOutOfRange = 36394;   // "The value of <%s> exceeds the value range. Value: <%s>"
-inline constexpr int kApplyBeforeAdminData = 40216;
 }  // namespace interface_text

@@ -18,6 +18,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/library_items.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/child_list_page.h"
 #include "dialogs/constants/reference_constant_dlg_data.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/description_page.h"

@@ -13,9 +13,9 @@
 #include <typeinfo>
 
 #include "dialog_fixture.h"
+#include "dialogs/child_list_page.h"
 #include "dialogs/constants/record_constant_sheet.h"
 #include "dialogs/impltypes/impl_record_type.h"
-#include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/ordered_list_page.h"
 #include "dialogs/ports/com_spec_pages.h"
