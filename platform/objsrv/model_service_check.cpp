@@ -94,8 +94,10 @@ struct CheckerRun {
     text = text.contains(QLatin1String("%2")) ? text.arg(M().Path(e), detail) : text.arg(M().Path(e));
     if (!more.isEmpty()) text += u' ' + more;
     if (recording) recording->push_back({number, e, text});
-    Add(MakeCheckMessage(number, r->severity, std::move(text), model->ElementAt(e)));
+    if (!keepOnly) Add(MakeCheckMessage(number, r->severity, std::move(text), model->ElementAt(e)));
   }
+  // Set where what the rules find is only kept with the subtrees, for the runs that take it.
+  bool keepOnly = false;
 
   void Catalogue(std::uint32_t e, bool withUses) {
     std::vector<ComPtr<ICheckMessage>> found;
@@ -1055,7 +1057,8 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
   // reached that they have not judged (both learn what later checks read: caches, the UUID index).
   const std::vector<std::uint32_t> reached = CheckSubtreesReached(this, elems);
   {
-    CheckerRun judge{this, st};  // its messages are those kept with the subtrees
+    CheckerRun judge{this, st};
+    judge.keepOnly = true;
     ServiceRules rules{this, st};
     st.JudgeUnder(st.maxShortNameLength);
     std::unordered_set<std::uint32_t> done;
