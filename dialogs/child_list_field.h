@@ -57,13 +57,15 @@ inline void DeleteWithMessage(mr::objsrv::IElement* element, VDeleteNotifyMessag
 // is created (null: all); `collect` gathers the deleted children into one message (null: one
 // message each); `subKind` gives the sub-kind a copy's new element is created with (null: none);
 // `keep` holds the keys of model children no copy stands for that stay as they are (children the
-// dialog could not read, and so never showed).
+// dialog could not read, and so never showed); `deletes` false leaves the children no copy stands
+// for in place (the caller deletes them later).
 template <class Child>
 struct ReconcileRules {
   std::function<bool(Child*)> mayCreate;
   VDeleteNotifyMessage* collect = nullptr;
   std::function<int(const Child*)> subKind;
   const QSet<QString>* keep = nullptr;
+  bool deletes = true;
 };
 
 // The key of a model element (empty when it has none).
@@ -93,7 +95,7 @@ void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPt
     if (!found) unpaired.push_back(copy.Get());
   }
   // Removed children go first, so that a new child may take the name of a removed one.
-  for (std::size_t i = model.size(); i-- > 0;)
+  for (std::size_t i = model.size(); rules.deletes && i-- > 0;)
     if (!taken[i] && !(rules.keep && rules.keep->contains(child_store::KeyOf(model[i].Get()))))
       DeleteWithMessage(model[i].Get(), rules.collect);
   for (auto& [copy, element] : paired) {
@@ -250,6 +252,26 @@ class VChildListField : public VChildList {
     child_store::Reconcile<Child>(element, ChildKind(), children_, write,
                                   child_store::ReconcileRules<Child>{mayCreate, collect, subKind_, &unread_});
     if (ordered_) child_store::PutInOrder<Child>(element, children_);
+  }
+  // The same in two steps, for children that other children of the owner refer to (the
+  // application errors an operation names): StoreKept writes the children the list holds and
+  // creates the new ones, deleting none; DeleteRemoved, once the referrers have let go, deletes
+  // the model children the list no longer holds, in the model's order.
+  void StoreKept(mr::objsrv::IElement* element, const std::function<void(Child*, mr::objsrv::IElement*)>& write,
+                 const std::function<bool(Child*)>& mayCreate = nullptr) const {
+    child_store::ReconcileRules<Child> rules{mayCreate, nullptr, subKind_, &unread_};
+    rules.deletes = false;
+    child_store::Reconcile<Child>(element, ChildKind(), children_, write, rules);
+    if (ordered_) child_store::PutInOrder<Child>(element, children_);
+  }
+  void DeleteRemoved(mr::objsrv::IElement* element, VDeleteNotifyMessage* collect = nullptr) const {
+    for (const auto& m : child_store::ChildrenOf(element, ChildKind())) {
+      if (unread_.contains(child_store::KeyOf(m.Get()))) continue;
+      const bool held = std::any_of(children_.begin(), children_.end(), [&m](const VSmartPtr<Child>& c) {
+        return c->HasElement() && ModelObjectEqual(c->GetElement().Get(), m.Get());
+      });
+      if (!held) child_store::DeleteWithMessage(m.Get(), collect);
+    }
   }
 
   // Where the child stands in the list (-1: not in it).

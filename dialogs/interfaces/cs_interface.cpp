@@ -159,19 +159,13 @@ bool VApplicationErrorDlgData::Load(bool complete) {
   return true;
 }
 
-bool VApplicationErrorDlgData::Store(bool complete) {
-  if (parent_ && !parent_->HasApplicationError(this))
-    parent_->AddApplicationError(VSmartPtr<VApplicationErrorDlgData>(this));
-  if (complete && parent_) return true;
-  if (!HasElement()) {
-    if (name_.isEmpty() || !parent_ || !parent_->HasElement()) return false;
-    ComPtr<IElement> created;
-    ThrowIfFailed(parent_->GetElement()->CreateChild(kind::kApplicationError, name_, -1, &created));
-    if (!created) return false;
-    SetElement(created);
-    errorCode.ForgetLoad();
+bool VApplicationErrorDlgData::Store(bool) {
+  // An error of an interface is written by the interface's Store (its field of errors).
+  if (parent_) {
+    if (!parent_->HasApplicationError(this)) parent_->AddApplicationError(VSmartPtr<VApplicationErrorDlgData>(this));
+    return true;
   }
-  if (!VDialogData::Store(false)) return false;
+  if (!HasElement() || !VDialogData::Store(false)) return false;
   StoreFields(GetElement().Get());
   return true;
 }
@@ -364,12 +358,17 @@ QString VOperationPrototypeDlgData::SignatureText() const {
 // ---- interface
 
 VCSPortInterfaceDlgData::VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
-    : VPortInterfaceDlgData(config) {}
+    : VPortInterfaceDlgData(config) {
+  errors_.SetReader([](VCSPortInterfaceDlgData* owner, IElement* e, bool) {
+    VSmartPtr<VApplicationErrorDlgData> error(new VApplicationErrorDlgData(owner, GetDataManager()->CreateTypedDataItem(e)));
+    return error->Load(false) ? error : VSmartPtr<VApplicationErrorDlgData>();
+  });
+}
 
 bool VCSPortInterfaceDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
-  errors_.clear();
+  errors_.Clear();
   operations_.clear();
   if (!HasElement()) {
     VSmartPtr<VOperationPrototypeDlgData> operation(new VOperationPrototypeDlgData(this, nullptr));
@@ -381,10 +380,7 @@ bool VCSPortInterfaceDlgData::Load(bool complete) {
   IElement* element = GetElement().Get();
   if (!GetElement().As<mr::objsrv::IClientServerInterfaceRole>()) return false;
   LoadFields(element);
-  for (const auto& e : child_store::ChildrenOf(element, kind::kApplicationError)) {
-    VSmartPtr<VApplicationErrorDlgData> error(new VApplicationErrorDlgData(this, GetDataManager()->CreateTypedDataItem(e.Get())));
-    if (error->Load(false)) errors_.push_back(error);
-  }
+  errors_.Load(this, element, editable_);
   for (const auto& o : child_store::ChildrenOf(element, kind::kOperation)) {
     VSmartPtr<VOperationPrototypeDlgData> operation(
         new VOperationPrototypeDlgData(this, GetDataManager()->CreateTypedDataItem(o.Get())));
@@ -408,32 +404,32 @@ bool VCSPortInterfaceDlgData::Store(bool complete) {
   // Errors are written before the operations that name them and deleted after the operations
   // let go of them.
   // One message tells of every operation and error deleted.
-  const auto modelErrors = child_store::ChildrenOf(element, kind::kApplicationError);
-  for (const auto& e : errors_) e->Store(false);
+  errors_.StoreKept(
+      element, [](VApplicationErrorDlgData* e, IElement* created) { e->StoreFields(created); },
+      [](VApplicationErrorDlgData* e) { return !e->GetName().isEmpty(); });
   VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
   child_store::Reconcile<VOperationPrototypeDlgData>(
       element, kind::kOperation, operations_, [](VOperationPrototypeDlgData* o, IElement*) { o->Store(false); },
       nullptr, deleted.Get());
-  for (const auto& m : modelErrors)
-    if (!FindApplicationError(m.Get())) child_store::DeleteWithMessage(m.Get(), deleted.Get());
+  errors_.DeleteRemoved(element, deleted.Get());
   GetNotifyManager()->Broadcast(nullptr, deleted);
   return true;
 }
 
 void VCSPortInterfaceDlgData::AddApplicationError(const VSmartPtr<VApplicationErrorDlgData>& error) {
-  if (!HasApplicationError(error.Get())) errors_.push_back(error);
+  if (!HasApplicationError(error.Get())) errors_.Add(VSmartPtr<VDialogData>(error.Get()));
 }
 
 void VCSPortInterfaceDlgData::AddOperation(const VSmartPtr<VOperationPrototypeDlgData>& operation) {
   if (!HasOperation(operation.Get())) operations_.push_back(operation);
 }
 
-bool VCSPortInterfaceDlgData::HasApplicationError(const VDialogData* error) const { return ListHolds(errors_, error); }
+bool VCSPortInterfaceDlgData::HasApplicationError(const VDialogData* error) const { return errors_.IndexOf(error) >= 0; }
 bool VCSPortInterfaceDlgData::HasOperation(const VDialogData* operation) const { return ListHolds(operations_, operation); }
 
 void VCSPortInterfaceDlgData::RemoveApplicationError(VApplicationErrorDlgData* error) {
   VSmartPtr<VApplicationErrorDlgData> keep(error);
-  EraseFrom(errors_, error);
+  errors_.Remove(error);
   for (const auto& o : operations_) o->RemovePossibleError(error);
 }
 
@@ -441,7 +437,7 @@ void VCSPortInterfaceDlgData::RemoveOperation(VOperationPrototypeDlgData* operat
 
 VSmartPtr<VApplicationErrorDlgData> VCSPortInterfaceDlgData::FindApplicationError(IElement* element) const {
   if (!element) return nullptr;
-  for (const auto& e : errors_)
+  for (const auto& e : errors_.Get())
     if (e->HasElement() && ModelObjectEqual(e->GetElement().Get(), element)) return e;
   return nullptr;
 }
@@ -449,7 +445,7 @@ VSmartPtr<VApplicationErrorDlgData> VCSPortInterfaceDlgData::FindApplicationErro
 int VCSPortInterfaceDlgData::CheckChildNameClash(const VDialogData* child, const QString& name) const {
   VDialogDataList all;
   for (const auto& o : operations_) all.emplace_back(o.Get());
-  for (const auto& e : errors_) all.emplace_back(e.Get());
+  for (const auto& e : errors_.Get()) all.emplace_back(e.Get());
   if (!FindNameClash(all, child, name)) return -1;
   ShowChildNameTaken(*child, *this, name, true);
   return interface_ctl::kNameEdit;

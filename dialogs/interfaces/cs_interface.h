@@ -49,7 +49,8 @@ class VApplicationErrorDlgData : public VDialogData {
   void Assign(const VDialogData& other) override;
   bool IsNew() const override;
   bool Load(bool complete = true) override;
-  // complete (its own sheet): registers the error with the interface; else writes it.
+  // Its own sheet registers the error with the interface, whose Store writes it; an error of no
+  // interface writes its element.
   bool Store(bool complete = true) override;
   int Validate() override;
   QString GetKindCaption() const override { return LoadResourceString(interface_text::kApplicationErrorCaption); }
@@ -129,7 +130,7 @@ class VCSPortInterfaceDlgData : public VPortInterfaceDlgData {
   int Validate() override;
   QString GetKindCaption() const override { return LoadResourceString(interface_text::kCSInterfaceCaption); }
 
-  const std::vector<VSmartPtr<VApplicationErrorDlgData>>& ApplicationErrors() const { return errors_; }
+  const std::vector<VSmartPtr<VApplicationErrorDlgData>>& ApplicationErrors() const { return errors_.Get(); }
   const std::vector<VSmartPtr<VOperationPrototypeDlgData>>& Operations() const { return operations_; }
   void AddApplicationError(const VSmartPtr<VApplicationErrorDlgData>& error);
   void AddOperation(const VSmartPtr<VOperationPrototypeDlgData>& operation);
@@ -146,7 +147,10 @@ class VCSPortInterfaceDlgData : public VPortInterfaceDlgData {
   bool IsOwnKind() const override;
 
  private:
-  std::vector<VSmartPtr<VApplicationErrorDlgData>> errors_;
+  // Edited in sheets of their own from the Properties page; an error the load could not read
+  // stays as the file has it.
+  VChildListField<VApplicationErrorDlgData, VCSPortInterfaceDlgData> errors_{
+      cs_ctl::kErrorList, mr::objsrv::kind::kApplicationError, QStringLiteral("Error")};
   std::vector<VSmartPtr<VOperationPrototypeDlgData>> operations_;
 };
 
