@@ -1,7 +1,8 @@
 // The field of owned children on the real object server, over children that keep an order of
 // their own: what the list does to the model's children when it stores (moved, reordered, new
 // children created with their sub-kind), and that a child the dialog cannot read stays in the
-// file whatever the list does. A list stored as it was loaded changes no byte of the file.
+// file whatever the list does. A list stored as it was loaded changes no byte of the file. A list
+// stored in two steps deletes only in the second.
 #include <QFile>
 
 #include "dialog_fixture.h"
@@ -151,6 +152,28 @@ TEST_P(ChildListOrderTest, TheStoreBringsTheModelInLineAndKeepsWhatItCouldNotRea
                                  "\t\t\t\t\t\t\t<SHORT-NAME>HiddenTrim</SHORT-NAME>"));
     }
   }
+}
+
+// Stored in two steps (children others refer to): the first writes and creates, deleting none;
+// the second deletes what the list took out and keeps what the dialog could not read.
+using ChildListTwoStepTest = ChildListOrderTest;
+
+TEST_F(ChildListTwoStepTest, RemovedChildrenGoOnlyInTheSecondStep) {
+  ComPtr<IElement> element = Find(QStringLiteral("/Lists/Pose"));
+  ASSERT_TRUE(element);
+  OrderTestOwner owner(kind::kApplicationRecordElement);
+  EXPECT_FALSE(owner.children.Load(&owner, element.Get(), true));
+  owner.children.Remove(owner.children.Get().front().Get());
+  ASSERT_TRUE(AddChild(owner.children, &owner, "Extra"));
+  mr::objsrv::ChangeSetScope set(t.Root());
+  ASSERT_TRUE(set.IsOpen());
+  owner.children.StoreKept(element.Get(), [](OrderTestChild*, IElement*) {});
+  EXPECT_EQ(ModelNames(element.Get(), kind::kApplicationRecordElement),
+            (QStringList{"Yaw", "HiddenTrim", "Pitch", "Roll", "Extra"}));
+  owner.children.DeleteRemoved(element.Get());
+  EXPECT_EQ(ModelNames(element.Get(), kind::kApplicationRecordElement),
+            (QStringList{"HiddenTrim", "Pitch", "Roll", "Extra"}));
+  ASSERT_EQ(set.Commit(), S_OK);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChildListOrderTest, ::testing::ValuesIn(kOrderCases),
