@@ -140,11 +140,15 @@ VProgramEditors::VProgramEditors(VMerovanPNTApp* app) : app_(app) {
   };
 }
 
-bool VProgramEditors::CanEditProperties(IElement* element, int) { return HasElementPropertySheet(element); }
+bool VProgramEditors::CanEditProperties(IElement* element, int) {
+  return HasElementPropertySheet(element) || IsInterfaceSheetPart(element);
+}
 
 bool VProgramEditors::EditProperties(const ComPtr<IElement>& element, int) {
-  // A runnable is edited in its component type's runnable list.
+  // A runnable is edited in its component type's runnable list, a data element, operation or
+  // mode group prototype in its interface's sheet.
   if (OpenRunnableInList(element.Get())) return true;
+  if (OpenInterfaceSheetOnPart(element.Get())) return true;
   if (!HasElementPropertySheet(element.Get())) return false;
   RunPropertySheet(element.Get(), ModelTypeOf(element.Get()), app_->MainWindow());
   return true;

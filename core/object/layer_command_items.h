@@ -6,9 +6,20 @@
 #include "core/object/component_items.h"
 #include "core/object/library_items.h"
 
+// Properties of an operation, a mode group prototype or a data element opens the sheet of the
+// interface that holds it, on the page that lists it with it selected there, so that the part is
+// edited with its interface. Only an interface of the kind that lists such parts opens: client/
+// server for an operation, mode switch for a mode group prototype, sender/receiver for a data
+// element; any other opens nothing.
+// Whether the part is one whose properties its interface's sheet edits (of the interface kind
+// that lists it), and opening that sheet on it; false (nothing opens) for any other element.
+bool IsInterfaceSheetPart(VModelObject* part);
+bool OpenInterfaceSheetOnPart(VModelObject* part);
+
 class VCommandItemOperationPrototype : public VElementCommandItem {
  public:
   explicit VCommandItemOperationPrototype(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
+  bool Execute(unsigned id, VWindowHandle parent) override;
 };
 
 // Properties of a runnable opens its component type's editor on the runnable entity list with
@@ -29,12 +40,14 @@ class VCommandItemModeDeclarationGroupPrototype : public VElementCommandItem {
  public:
   explicit VCommandItemModeDeclarationGroupPrototype(const VSmartPtr<VDataItem>& item)
       : VElementCommandItem(item, nullptr, nullptr) {}
+  bool Execute(unsigned id, VWindowHandle parent) override;
 };
 
 class VCommandItemDataElementPrototype : public VElementCommandItem {
  public:
   explicit VCommandItemDataElementPrototype(const VSmartPtr<VDataItem>& item)
       : VElementCommandItem(item, nullptr, nullptr) {}
+  bool Execute(unsigned id, VWindowHandle parent) override;
 };
 
 class VCommandItemInterRunnableVariable : public VElementCommandItem {

@@ -286,6 +286,8 @@ class VCommandItemPortInterface : public VElementCommandItem {
   explicit VCommandItemPortInterface(const VSmartPtr<VDataItem>& item) : VElementCommandItem(item, nullptr, nullptr) {}
   VCommandItemPortInterface(const VSmartPtr<VDataItem>& item, std::nullptr_t, std::nullptr_t)
       : VCommandItemPortInterface(item) {}
+  // Properties opens the sheet of the interface's kind.
+  bool Execute(unsigned id, VWindowHandle parent) override;
 };
 
 class VCommandItemLibraryPortInterface : public VLibraryElementItem<VCommandItemPortInterface> {

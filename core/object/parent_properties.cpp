@@ -8,6 +8,7 @@
 #include "core/object/neighbours/application_shell.h"
 #include "core/object/neighbours/property_dialogs.h"
 #include "core/object/notify_manager.h"
+#include "core/object/workspace_access.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/roles.h"
 #include "util/output_messages.h"
@@ -67,6 +68,104 @@ bool VCommandItemRunnable::Execute(unsigned id, VWindowHandle parent) {
   if (id != cmd::kProperties) return VElementCommandItem::Execute(id, parent);
   if (selection_.size() == 1 && selection_.front().object)
     if (ComPtr<VModelObject> o = selection_.front().object->GetObject()) OpenRunnableInList(o.Get());
+  return true;
+}
+
+namespace {
+
+// The parts whose properties are edited in their interface's sheet: the part's kind, the kind of
+// interface that lists it, the sheet of that interface.
+struct InterfaceSheetPart {
+  int partKind;
+  int interfaceKind;
+  const char* sheet;
+};
+constexpr InterfaceSheetPart kInterfaceSheetParts[] = {
+    {os::kind::kDataElement, 1, "VPortInterfacePropSheet"},
+    {os::kind::kOperation, 2, "VCSPortInterfacePropSheet"},
+    {os::kind::kModeDeclarationGroupPrototype, 4, "VPortInterfacePropSheet"},
+};
+
+// The sheet entry of the part and its interface's item; null when its interface is none or of
+// another kind. Under a read access.
+const InterfaceSheetPart* InterfaceSheetPartOf(VModelObject* part, VSmartPtr<VDataItem>* interfaceItem,
+                                               QString* name) {
+  if (!part) return nullptr;
+  const int kind = vmodel::TypeId(part);
+  const InterfaceSheetPart* entry = nullptr;
+  for (const InterfaceSheetPart& p : kInterfaceSheetParts)
+    if (p.partKind == kind) entry = &p;
+  if (!entry) return nullptr;
+  VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(part);
+  VSmartPtr<VDataItem> owner = item ? item->GetParentItem() : nullptr;
+  if (!dynamic_cast<VPortInterfaceDataItem*>(owner.Get())) return nullptr;
+  ComPtr<VModelObject> iface = owner->GetObject();
+  if (!iface || !iface.As<os::IPortInterface>()) return nullptr;
+  QVariant interfaceKind;
+  ThrowIfFailed(iface->GetProperty(os::Prop::InterfaceKind, &interfaceKind));
+  if (interfaceKind.isNull() || interfaceKind.toInt() != entry->interfaceKind) return nullptr;
+  if (interfaceItem) *interfaceItem = owner;
+  if (name) *name = vmodel::ShortName(part);
+  return entry;
+}
+
+// Properties of the single selected part of the item.
+void OpenSelectedPartInInterfaceSheet(const VSelection& selection) {
+  if (selection.size() != 1 || !selection.front().object) return;
+  if (ComPtr<VModelObject> part = selection.front().object->GetObject()) OpenInterfaceSheetOnPart(part.Get());
+}
+
+}  // namespace
+
+bool IsInterfaceSheetPart(VModelObject* part) {
+  VWspReadAccess read;
+  return InterfaceSheetPartOf(part, nullptr, nullptr) != nullptr;
+}
+
+bool OpenInterfaceSheetOnPart(VModelObject* part) {
+  VSmartPtr<VDataItem> interfaceItem;
+  QString name;
+  const InterfaceSheetPart* entry = nullptr;
+  {
+    VWspReadAccess read;
+    entry = InterfaceSheetPartOf(part, &interfaceItem, &name);
+  }
+  if (!entry) return false;
+  VSmartPtr<VPortInterfaceDlgConfig> config(new VPortInterfaceDlgConfig);
+  config->SetFlag(VPortInterfaceDlgConfig::kModeSwitchFlag, entry->interfaceKind == 4);
+  config->SetObject(interfaceItem);
+  VPropSheetRequest sheet(QString::fromLatin1(entry->sheet), config);
+  sheet.AddDetail(QStringLiteral("select=") + name);
+  sheet.DoModal();
+  return true;
+}
+
+bool VCommandItemPortInterface::Execute(unsigned id, VWindowHandle parent) {
+  if (id != cmd::kProperties) return VElementCommandItem::Execute(id, parent);
+  ComPtr<VModelObject> element;
+  {
+    VWspReadAccess read;
+    element = SingleSheetElement(*this);
+  }
+  if (element) RunElementSheet(element.Get(), nullptr, IsEditable());
+  return true;
+}
+
+bool VCommandItemOperationPrototype::Execute(unsigned id, VWindowHandle parent) {
+  if (id != cmd::kProperties) return VElementCommandItem::Execute(id, parent);
+  OpenSelectedPartInInterfaceSheet(selection_);
+  return true;
+}
+
+bool VCommandItemModeDeclarationGroupPrototype::Execute(unsigned id, VWindowHandle parent) {
+  if (id != cmd::kProperties) return VElementCommandItem::Execute(id, parent);
+  OpenSelectedPartInInterfaceSheet(selection_);
+  return true;
+}
+
+bool VCommandItemDataElementPrototype::Execute(unsigned id, VWindowHandle parent) {
+  if (id != cmd::kProperties) return VElementCommandItem::Execute(id, parent);
+  OpenSelectedPartInInterfaceSheet(selection_);
   return true;
 }
 

@@ -265,6 +265,31 @@ constexpr SheetEntry kSheets[] = {
     {"VMappedSignalPropSheet", mr::objsrv::kind::kSignal, -1, &Run<VMappedSignalPropSheet>, &Make<VSignalDlgConfig>},
 };
 
+// The interface sheets opened on one of their children ("select=<name>"): the data element, mode
+// group prototype or operation page comes first with that child selected.
+std::optional<int> RunInterfaceSheetOnChild(const VPropSheetOpenRequest& r) {
+  QString select;
+  for (const QString& d : r.details)
+    if (d.startsWith(QLatin1String("select="))) select = d.mid(7);
+  if (select.isEmpty() || !r.config) return std::nullopt;
+  auto* parent = static_cast<QWidget*>(r.parent);
+  if (r.sheet == QLatin1String("VCSPortInterfacePropSheet")) {
+    VCSPortInterfacePropSheet sheet(r.config, parent);
+    sheet.SetOperationToSelect(select);
+    return sheet.DoModal();
+  }
+  if (r.sheet == QLatin1String("VPortInterfacePropSheet")) {
+    const auto* config = dynamic_cast<const VPortInterfaceDlgConfig*>(r.config.Get());
+    VPortInterfacePropSheet sheet(r.config, parent);
+    if (config && config->GetFlag(VPortInterfaceDlgConfig::kModeSwitchFlag))
+      sheet.SetModeGroupToSelect(select);
+    else
+      sheet.SetElementToSelect(select);
+    return sheet.DoModal();
+  }
+  return std::nullopt;
+}
+
 const SheetEntry* Find(int kind, int subKind) {
   for (const SheetEntry& e : kSheets)
     if (e.kind == kind && (e.subKind < 0 || e.subKind == subKind)) return &e;
@@ -308,6 +333,7 @@ void InitPropertySheets() {
     return RunDataPropertySheet(constant, parent);
   });
   SetPropSheetHook([](const VPropSheetOpenRequest& r) -> std::optional<int> {
+    if (std::optional<int> result = RunInterfaceSheetOnChild(r)) return result;
     for (const SheetEntry& e : kSheets)
       if (r.sheet == QLatin1String(e.name) && r.config)
         return e.run(r.config, static_cast<QWidget*>(r.parent), r.startPage);

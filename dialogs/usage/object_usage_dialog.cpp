@@ -437,6 +437,17 @@ bool PageObjectUsageDialog::RunCommand(int command) {
         RunObjectUsageDialog(object.Get(), this);
         return true;
       case usage_ctl::kPropertiesCommand:
+        // The entry's element's own item where its kind has one (a data element's or an
+        // operation's is its interface's): the sheet it opens is that of the element the entry
+        // stands for. Entries of other kinds open the sheet of their own kind.
+        if (const std::unique_ptr<VCommandItemObjectUsage> usage = CurrentUsageItem()) {
+          VSmartPtr<VCommandItem> entryItem;
+          {
+            VWspReadAccess access;
+            entryItem = usage->ElementItem();
+          }
+          if (entryItem) return entryItem->Execute(cmd::kProperties, this);
+        }
         return RunPropertySheet(object.Get(), UsageKindOf(object.Get()), this) >= 0;
       default:
         return false;

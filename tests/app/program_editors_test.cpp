@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
@@ -405,6 +406,54 @@ TEST_F(ProgramEditorsTest, APortBelowAComponentTypeOpensItsSheet) {
   ASSERT_EQ(seen.size(), 1);
   EXPECT_TRUE(seen[0].contains("PpLamp")) << seen[0].toStdString();
   EXPECT_FALSE(app_.Workspace().IsModified());
+}
+
+// "Properties" on a data element or an operation below its interface in the library tree opens
+// the interface's sheet with that part selected on its page; Cancel leaves the workspace as it was.
+TEST_F(ProgramEditorsTest, APartBelowAnInterfaceOpensTheInterfacesSheetOnIt) {
+  using mr::intermediate::kCmdEditProperties;
+  constexpr int kPortInterfaces = 112;
+  const int ctx = mr::intermediate::kContextLibraryWindow;
+  const struct {
+    const char* interfaceName;
+    const char* part;
+    int node;
+    const char* sheet;
+    const char* row;
+  } cases[] = {
+      {"If_DoorState", "State", 305, "VPortInterfacePropSheet", "State"},
+      {"If_Lamp", "SetLevel", 302, "VCSPortInterfacePropSheet", "SetLevel(In Brightness level, Out Brightness applied) [E_LAMP_DEFECT]"},
+  };
+  VLibraryTreeModel* lib = window_->Library();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    const QModelIndex owner = Row(kPortInterfaces, QString::fromLatin1(c.interfaceName));
+    ASSERT_TRUE(owner.isValid());
+    if (lib->canFetchMore(owner)) lib->fetchMore(owner);
+    QModelIndex part;
+    for (int i = 0; i < lib->rowCount(owner); ++i)
+      if (lib->index(i, 0, owner).data().toString() == QLatin1String(c.part)) part = lib->index(i, 0, owner);
+    ASSERT_TRUE(part.isValid());
+    const mr::intermediate::ElementList parts{lib->ElementAt(part)};
+    EXPECT_EQ(lib->TreeNodeValue(part), c.node);
+    QString text;
+    EXPECT_TRUE(app_.IsCommandEnabled(kCmdEditProperties, c.node, ctx, parts, nullptr, &text));
+    QStringList seen, selected;
+    SetModalDialogRunner([&](QDialog* d) {
+      d->show();
+      QApplication::processEvents();
+      seen << QString::fromLatin1(d->metaObject()->className());
+      for (VAdvancedListCtrl* list : d->findChildren<VAdvancedListCtrl*>())
+        if (list->isVisible())
+          for (int r : list->GetSelectedRows()) selected << list->GetItemText(r, 0);
+      return kModalCancel;
+    });
+    EXPECT_TRUE(app_.ExecuteCommand(kCmdEditProperties, c.node, ctx, parts));
+    SetModalDialogRunner({});
+    EXPECT_EQ(seen, QStringList{QString::fromLatin1(c.sheet)});
+    EXPECT_EQ(selected, QStringList{QString::fromLatin1(c.row)});
+    EXPECT_FALSE(app_.Workspace().IsModified());
+  }
 }
 
 // "Packages..." on any library row opens the package tree to manage; "External Files..." is

@@ -128,7 +128,7 @@ int RunNewElementSheet(int kind, int category, VModelObject* package, VWindowHan
 
 int VPropSheetRequest::DoModal() {
   if (SheetHook()) {
-    if (std::optional<int> result = SheetHook()({name_, config_, parent_, startPage_})) return *result;
+    if (std::optional<int> result = SheetHook()({name_, config_, parent_, startPage_, details_})) return *result;
   }
   QStringList details = details_;
   details.prepend(QStringLiteral("page=%1").arg(startPage_));

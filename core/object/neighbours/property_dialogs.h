@@ -17,6 +17,7 @@ struct VPropSheetOpenRequest {
   VSmartPtr<VDialogConfig> config;
   VWindowHandle parent = nullptr;
   int startPage = -1;             // -1: the configuration's or the sheet's own
+  QStringList details;            // what else it is opened for, "name=value" (select=<child>)
 };
 // Answers the sheet's modal result, or nothing when it has no sheet of that name.
 using VPropSheetHook = std::function<std::optional<int>(const VPropSheetOpenRequest&)>;

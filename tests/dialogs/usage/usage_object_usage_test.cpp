@@ -15,6 +15,8 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "platform/gui/popup_menu.h"
+#include "dialogs/property_sheet.h"
+#include "dialogs/registry/element_sheets.h"
 #include "dialogs/usage/object_usage_dialog.h"
 #include "dialogs/usage/usage_strings.h"
 #include "usage_fixture.h"
@@ -322,6 +324,40 @@ TEST_F(ObjectUsageTest, AnEntryOffersItsElementsCommandsThatOnlyRead) {
       EXPECT_FALSE(offered.contains(int(refused))) << refused;
     // Object usage of the entry's element: a data element's is its interface's.
     EXPECT_EQ(nested, QStringList{QString::fromLatin1(c.root).section(u'/', -1)});
+  }
+}
+
+// Properties of an entry runs the entry's element's own item: a data element's is its
+// interface's, whose sheet opens; an entry of a kind without an item opens the sheet of its kind.
+TEST_F(ObjectUsageTest, PropertiesOfAnEntryOpenTheSheetOfTheElementItStandsFor) {
+  InitPropertySheets();
+  const struct {
+    const char* entry;
+    const char* sheet;
+    const char* shows;
+  } cases[] = {
+      {"SpeedIf::Speed", "VPortInterfacePropSheet", "SpeedIf"},
+      {"Mappings", "VDataTypeMappingSetPropSheet", "Mappings"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    QStringList opened;
+    Run("/Types/Speed", [&](VObjectUsageDialog* d) {
+      ScopedDialogScript script([&](QDialog* inner) {
+        QString shows;
+        if (auto* sheet = dynamic_cast<VMerovanDataPropSheet*>(inner); sheet && sheet->GetDlgData())
+          shows = sheet->GetDlgData()->GetName();
+        opened << QString::fromLatin1(inner->metaObject()->className()) + " " + shows;
+        Click(inner, kIdCancel);
+      });
+      PageUsageObjectUsage* page = d->Sheet()->UsagePage(kReferencing);
+      QTreeWidgetItem* item = Child(Expand(page->Tree()->topLevelItem(0)), QString::fromLatin1(c.entry));
+      ASSERT_TRUE(item);
+      page->Tree()->setCurrentItem(item);
+      page->RunCommand(ctl::kPropertiesCommand);
+    });
+    EXPECT_EQ(opened, QStringList{QString::fromLatin1(c.sheet) + " " + c.shows});
+    EXPECT_EQ(events->batches, 0);
   }
 }
 

@@ -1,0 +1,82 @@
+// Properties of an interface's part in the library tree (a data element, an operation, a mode
+// group prototype) opens the sheet of the interface that holds it, on the part's page with the
+// part selected; an interface of another kind opens nothing, and Cancel writes nothing.
+#include <QApplication>
+
+#include "core/object/data_manager.h"
+#include "core/object/layer_command_items.h"
+#include "dialog_fixture.h"
+#include "dialogs/property_sheet.h"
+#include "dialogs/registry/element_sheets.h"
+#include "platform/gui/report_list.h"
+
+namespace {
+
+class InterfacePartPropertiesTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("interface_parts");
+    fixtureFiles = {QStringLiteral("body_interfaces.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+  // The first column of the selected rows of the lists the user sees.
+  static QStringList SelectedRows(QDialog* d) {
+    QStringList rows;
+    for (VAdvancedListCtrl* list : d->findChildren<VAdvancedListCtrl*>())
+      if (list->isVisible())
+        for (int r : list->GetSelectedRows()) rows << list->GetItemText(r, 0);
+    return rows;
+  }
+};
+
+TEST_F(InterfacePartPropertiesTest, PropertiesOpenTheInterfacesSheetOnThePart) {
+  enum Part { kData, kOperation, kModeGroup };
+  const struct {
+    const char* path;
+    Part part;
+    const char* sheet;  // null: nothing opens
+    const char* page;
+    const char* row;  // the part's row on the page, the only one selected
+  } cases[] = {
+      {"/Body/Interfaces/DoorInfo/WindowLevel", kData, "VPortInterfacePropSheet", "Data Element Prototypes",
+       "WindowLevel"},
+      {"/Body/Interfaces/LightService/Toggle", kOperation, "VCSPortInterfacePropSheet", "Operation Prototypes",
+       "Toggle() []"},
+      {"/Body/Interfaces/PowerIf/Power", kModeGroup, "VPortInterfacePropSheet", "Mode Declaration Group Prototypes",
+       "Power"},
+      // A data element of an NV data interface: its sheet lists no data elements.
+      {"/Body/Interfaces/OdometerIf/Distance", kData, nullptr, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    QStringList opened, selected;
+    QString page, shows;
+    Script([&](QDialog* d) {
+      QApplication::processEvents();
+      opened << QString::fromLatin1(d->metaObject()->className());
+      if (auto* sheet = dynamic_cast<VMerovanDataPropSheet*>(d); sheet && sheet->GetDlgData())
+        shows = sheet->GetDlgData()->GetName();
+      if (QTabWidget* tabs = TabsOf(d)) page = tabs->tabText(tabs->currentIndex());
+      selected = SelectedRows(d);
+      Click(d, kIdCancel);
+    });
+    const VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(Find(QString::fromLatin1(c.path)).Get());
+    ASSERT_TRUE(item);
+    VSmartPtr<VCommandItem> command;
+    if (c.part == kData) command = new VCommandItemDataElementPrototype(item);
+    if (c.part == kOperation) command = new VCommandItemOperationPrototype(item);
+    if (c.part == kModeGroup) command = new VCommandItemModeDeclarationGroupPrototype(item);
+    EXPECT_TRUE(command->Execute(cmd::kProperties, nullptr));
+    EXPECT_EQ(opened, c.sheet ? QStringList{QString::fromLatin1(c.sheet)} : QStringList());
+    if (c.sheet) {
+      EXPECT_EQ(shows, QString::fromLatin1(c.path).section(u'/', -2, -2));
+      EXPECT_EQ(page, QString::fromLatin1(c.page));
+      EXPECT_EQ(selected, QStringList{QString::fromLatin1(c.row)});
+    }
+    EXPECT_EQ(events->batches, 0);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join(u'|').toStdString();
+  }
+}
+
+}  // namespace
