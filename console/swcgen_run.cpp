@@ -541,16 +541,34 @@ class Runner {
   // The messages are printed after the generator's own output, in the order they were found. A
   // run over thousands of component types finds hundreds of thousands: each is kept as the text it
   // prints, a fraction of the record it is read from, and the records go as soon as they are read.
+  // The texts wait in a file of their own while the run goes on (in memory where none can be had).
   void TakeMessages(const QList<GeneratorMessage>& list) {
     const QString line = LoadResourceString(1013), help = LoadResourceString(1015);
     for (const GeneratorMessage& m : list) {
       if (Excluded(m.id)) continue;
       if (m.level == 0) ++errorCount_;
       else if (m.level == 1) ++warningCount_;
-      report_ += FormatText(line, {LevelName(m.level), QString::number(m.id), m.description}).toUtf8();
+      KeepReport(FormatText(line, {LevelName(m.level), QString::number(m.id), m.description}).toUtf8());
       // A finding without help text prints no empty "Help:" block.
-      if (job_.verbose && !m.help.isEmpty()) report_ += FormatText(help, {m.help}).toUtf8();
+      if (job_.verbose && !m.help.isEmpty()) KeepReport(FormatText(help, {m.help}).toUtf8());
     }
+  }
+
+  void KeepReport(const QByteArray& text) {
+    if (reportSpool_.isOpen() || (!reportInMemory_ && reportSpool_.open())) {
+      if (reportSpool_.write(text) == text.size()) {
+        reportSpooled_ += text.size();
+        return;
+      }
+      // The spool cannot take more: what it holds comes back to memory, and the rest stays there.
+      reportSpool_.flush();
+      reportSpool_.seek(0);
+      report_ = reportSpool_.read(reportSpooled_);
+      reportSpool_.close();
+      reportSpooled_ = 0;
+    }
+    reportInMemory_ = true;
+    report_ += text;
   }
 
   static QString LevelName(int level) {
@@ -563,13 +581,27 @@ class Runner {
   }
 
   void ReportMessages() {
-    if (!report_.isEmpty()) {
+    if (reportSpooled_ > 0 || !report_.isEmpty()) {
       gen_.PrintBanner();
+      if (reportSpooled_ > 0 && reportSpool_.flush() && reportSpool_.seek(0)) {
+        // A megabyte at a time.
+        for (qint64 left = reportSpooled_; left > 0;) {
+          const QByteArray chunk = reportSpool_.read(std::min(left, qint64(1) << 20));
+          if (chunk.isEmpty()) break;
+          ConsoleWriteBytes(chunk);
+          left -= chunk.size();
+        }
+      }
       ConsoleWriteBytes(report_);
     }
     gen_.PrintTimeStamp(true);
     gen_.PrintResource(1012, {errorCount_, warningCount_});
     report_.clear();
+    if (reportSpool_.isOpen()) {
+      reportSpool_.resize(0);
+      reportSpool_.seek(0);
+    }
+    reportSpooled_ = 0;
   }
 
   VGenerator& gen_;
@@ -587,7 +619,12 @@ class Runner {
   bool componentTypesKnown_ = false;
   QList<ModelNode> componentTypes_;
   QHash<QString, QList<ModelNode>> byName_;
-  QByteArray report_;  // the messages to print, as printed
+  // The messages to print, as printed: the first reportSpooled_ bytes in the spool file, the
+  // rest in report_.
+  QTemporaryFile reportSpool_;
+  qint64 reportSpooled_ = 0;
+  bool reportInMemory_ = false;  // once the spool failed, for the rest of the run
+  QByteArray report_;
   int errorCount_ = 0, warningCount_ = 0;
 };
 
