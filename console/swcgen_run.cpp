@@ -109,6 +109,8 @@ class Runner {
       try {
         if (failures[i]) std::rethrow_exception(failures[i]);
         TakeMessages(CheckInObjectServer(server_.service.Get(), elements[i].Get()));
+        // Printed from what was taken: the store need not keep every run's messages.
+        ClearMessagesInObjectServer(server_.service.Get());
       } catch (const mr::com::ComError& e) {
         gen_.Print(QStringLiteral("\n\n>> Failure -- an unexpected error occurred -- consistency check was aborted!\n"));
         PrintComError(e);

@@ -446,6 +446,18 @@ std::vector<VCheckMessageInfo> CheckElementInObjectServer(IModelService* service
   return out;
 }
 
+void ClearMessagesInObjectServer(IModelService* service) {
+  if (!service) return;
+  ComPtr<IModelServiceAPI> api = ComPtr<IModelService>(service).As<IModelServiceAPI>();
+  if (!api) ThrowComError(E_NOINTERFACE, QStringLiteral("The object server has no model service."));
+  ComPtr<IMessageStore> store = StoreOf(api.Get());
+  if (!store) ThrowComError(E_NOINTERFACE, QStringLiteral("The model service has no message store."));
+  ThrowIfFailed(api->BeginMessageAccess());
+  const HRESULT hr = store->Clear();
+  api->EndMessageAccess();
+  ThrowIfFailed(hr);
+}
+
 void PlanElementChecksInObjectServer(IModelService* service, const std::vector<IElement*>& elements) {
   auto* model = dynamic_cast<Model*>(service);
   if (!model) return;

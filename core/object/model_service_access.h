@@ -122,6 +122,9 @@ VCheckMessageInfo CheckMessageInfoOf(mr::objsrv::ICheckMessage* message);
 // run in the order the check found them. A COM error is thrown.
 std::vector<VCheckMessageInfo> CheckElementInObjectServer(mr::objsrv::IModelService* service,
                                                           mr::objsrv::IElement* element);
+// Empties the message store of the object server once its messages were read (a run over
+// thousands of elements need not keep them all); a COM error is thrown.
+void ClearMessagesInObjectServer(mr::objsrv::IModelService* service);
 // Before CheckElementInObjectServer runs for each of the elements in turn: works out ahead on
 // several threads what those checks will find (with the check options as they will apply them),
 // so that each then takes its own; the messages and their order stay the same. Does nothing for
