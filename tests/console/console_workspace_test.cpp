@@ -14,6 +14,7 @@
 #include "console/console_workspace.h"
 #include "console/system_info_writer.h"
 #include "platform/objsrv/roles.h"
+#include "tests/util/cpu_affinity_scope.h"
 
 TEST(ConsoleWorkspace, ReadsAConfigurationFileAndIndexesPaths) {
   ConsoleWorkspace ws;
@@ -325,33 +326,6 @@ TEST(ConsoleWorkspace, SystemInfoOfManyComponentTypes) {
   for (int i = 0; i < count; ++i) EXPECT_EQ(components.at(i)[u"name"_qs].toString(), u"Swc%1"_qs.arg(i));
 }
 
-namespace {
-
-// Restricts the process to the first `count` CPUs it may use now, for one scope.
-class CwAffinityScope {
- public:
-  explicit CwAffinityScope(int count) {
-    CPU_ZERO(&old_);
-    sched_getaffinity(0, sizeof old_, &old_);
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
-      if (CPU_ISSET(cpu, &old_)) {
-        CPU_SET(cpu, &set);
-        ++taken;
-      }
-    ok_ = sched_setaffinity(0, sizeof set, &set) == 0;
-  }
-  ~CwAffinityScope() { sched_setaffinity(0, sizeof old_, &old_); }
-  bool ok() const { return ok_; }
-
- private:
-  cpu_set_t old_;
-  bool ok_ = false;
-};
-
-}  // namespace
-
 // The component types' parts are made on several threads; the parts of the file that depend on
 // their order (the findings, the interfaces and types in the order first used, which elements are
 // used and whether a queued specification of an earlier component type made them queued) read
@@ -458,7 +432,7 @@ TEST(ConsoleWorkspace, SystemInfoIsTheSameOnOneThreadAndOnSeveral) {
     QByteArray oneText;
     QStringList oneErrors;
     {
-      CwAffinityScope one(1);
+      CpuAffinityScope one(1);
       ASSERT_TRUE(one.ok());
       oneText = BuildSystemInfo(ws, list, SystemInfoRequest{}, {}, &oneErrors);
     }

@@ -14,34 +14,12 @@
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/model_service_impl.h"
+#include "tests/util/cpu_affinity_scope.h"
 
 using namespace mr::objsrv;
 using mr::com::ComPtr;
 
 namespace {
-
-// Restricts the process to the first `count` CPUs it may use now, for one scope.
-class PlannedChecksAffinity {
- public:
-  explicit PlannedChecksAffinity(int count) {
-    CPU_ZERO(&old_);
-    sched_getaffinity(0, sizeof old_, &old_);
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
-      if (CPU_ISSET(cpu, &old_)) {
-        CPU_SET(cpu, &set);
-        ++taken;
-      }
-    ok_ = sched_setaffinity(0, sizeof set, &set) == 0;
-  }
-  ~PlannedChecksAffinity() { sched_setaffinity(0, sizeof old_, &old_); }
-  bool ok() const { return ok_; }
-
- private:
-  cpu_set_t old_;
-  bool ok_ = false;
-};
 
 // Three files as different tools write them: the shared types with UUIDs, CRLF, tabs and
 // comments; a team's component types repeating the shared package; a compact file repeating it
@@ -86,7 +64,7 @@ class PlannedChecks : public ArxmlWorkspace {
     }
     const Model::Impl::ServiceState& state = ServiceStateOf(model.model().impl());
     if (way.plan) {
-      PlannedChecksAffinity cpus(way.cpus > 0 ? way.cpus : CPU_SETSIZE);
+      CpuAffinityScope cpus(way.cpus > 0 ? way.cpus : CPU_SETSIZE);
       EXPECT_TRUE(cpus.ok());
       model.model().PlanElementChecks(raw);
       // Every component type of the list is worked out ahead, nothing else.
