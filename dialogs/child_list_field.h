@@ -58,7 +58,8 @@ inline void DeleteWithMessage(mr::objsrv::IElement* element, VDeleteNotifyMessag
 // message each); `subKind` gives the sub-kind a copy's new element is created with (null: none);
 // `keep` holds the keys of model children no copy stands for that stay as they are (children the
 // dialog could not read, and so never showed); `deletes` false leaves the children no copy stands
-// for in place (the caller deletes them later).
+// for in place (the caller deletes them later); `quiet` deletes without a delete message
+// (children no other view shows on their own, such as the scales of a compu method).
 template <class Child>
 struct ReconcileRules {
   std::function<bool(Child*)> mayCreate;
@@ -66,6 +67,7 @@ struct ReconcileRules {
   std::function<int(const Child*)> subKind;
   const QSet<QString>* keep = nullptr;
   bool deletes = true;
+  bool quiet = false;
 };
 
 // The key of a model element (empty when it has none).
@@ -96,8 +98,12 @@ void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPt
   }
   // Removed children go first, so that a new child may take the name of a removed one.
   for (std::size_t i = model.size(); rules.deletes && i-- > 0;)
-    if (!taken[i] && !(rules.keep && rules.keep->contains(child_store::KeyOf(model[i].Get()))))
-      DeleteWithMessage(model[i].Get(), rules.collect);
+    if (!taken[i] && !(rules.keep && rules.keep->contains(child_store::KeyOf(model[i].Get())))) {
+      if (rules.quiet)
+        mr::com::ThrowIfFailed(model[i]->Delete());
+      else
+        DeleteWithMessage(model[i].Get(), rules.collect);
+    }
   for (auto& [copy, element] : paired) {
     copy->VDialogData::Store(false);
     write(copy, element);
@@ -230,6 +236,17 @@ class VChildListField : public VChildList {
     subKind_ = std::move(subKind);
     return *this;
   }
+  // The children have no names of their own (the scales of a compu method): Add takes every
+  // child, and Store deletes the removed ones without a delete message.
+  VChildListField& Unnamed(bool on = true) {
+    unnamed_ = on;
+    return *this;
+  }
+  // The keys of the model children the last load could not read.
+  const QSet<QString>& Unread() const { return unread_; }
+  // Model children the store leaves in place beside the unread ones (those another field over
+  // the same element could not read), until the next load.
+  void KeepAlso(const QSet<QString>& keys) { unread_ += keys; }
 
   // Reads the children of the element, each into a child data of the owner. A child that cannot
   // be read is left out of the list and stays in the model as it is; false when there was one.
@@ -249,8 +266,9 @@ class VChildListField : public VChildList {
   // the list's order where the children keep one.
   void Store(mr::objsrv::IElement* element, const std::function<void(Child*, mr::objsrv::IElement*)>& write,
              const std::function<bool(Child*)>& mayCreate = nullptr, VDeleteNotifyMessage* collect = nullptr) const {
-    child_store::Reconcile<Child>(element, ChildKind(), children_, write,
-                                  child_store::ReconcileRules<Child>{mayCreate, collect, subKind_, &unread_});
+    child_store::ReconcileRules<Child> rules{mayCreate, collect, subKind_, &unread_};
+    rules.quiet = unnamed_;
+    child_store::Reconcile<Child>(element, ChildKind(), children_, write, rules);
     if (ordered_) child_store::PutInOrder<Child>(element, children_);
   }
   // The same in two steps, for children that other children of the owner refer to (the
@@ -261,6 +279,7 @@ class VChildListField : public VChildList {
                  const std::function<bool(Child*)>& mayCreate = nullptr) const {
     child_store::ReconcileRules<Child> rules{mayCreate, nullptr, subKind_, &unread_};
     rules.deletes = false;
+    rules.quiet = unnamed_;
     child_store::Reconcile<Child>(element, ChildKind(), children_, write, rules);
     if (ordered_) child_store::PutInOrder<Child>(element, children_);
   }
@@ -330,7 +349,7 @@ class VChildListField : public VChildList {
     auto* c = dynamic_cast<Child*>(child.Get());
     if (!c) return false;
     for (const auto& existing : children_)
-      if (QString::compare(existing->GetName(), c->GetName(), Qt::CaseSensitive) == 0) return false;
+      if (!unnamed_ && QString::compare(existing->GetName(), c->GetName(), Qt::CaseSensitive) == 0) return false;
     children_.push_back(VSmartPtr<Child>(c));
     return true;
   }
@@ -359,6 +378,7 @@ class VChildListField : public VChildList {
   QSet<QString> unread_;
   bool reversed_ = false;
   bool ordered_ = false;
+  bool unnamed_ = false;
   std::function<void(Owner*, Child*)> onNew_;
   std::function<QStringList(const Owner*)> taken_;
   Reader read_;

@@ -437,38 +437,51 @@ VCompuMethodDlgData::VCompuMethodDlgData(const VCompuMethodDlgData& other)
       defaultPhysToInt(other.defaultPhysToInt),
       unit(other.unit) {}
 
-VCompuScaleList& VCompuMethodDlgData::GetScaleList(int direction) {
-  if (GetCategory() == compu::kBitfieldTextTable) return bitfield_;
-  return direction != 0 ? intToPhys_ : physToInt_;
+VCompuMethodDlgData::VScaleField VCompuMethodDlgData::ScaleField(int direction, bool bitfield) {
+  VScaleField field(kScaleList, kind::kCompuScale, QString());
+  field.ListReversed().Unnamed().SetReader(
+      [direction, bitfield](VCompuMethodDlgData* method, IElement* entry, bool editable) -> VSmartPtr<VCompuScaleCommon> {
+        VSmartPtr<VDataItem> item = entry ? VDataManager::WrapObject(entry) : nullptr;
+        if (!entry || !ComPtr<IElement>(entry).As<ICompuScale>() || !item) return nullptr;
+        VSmartPtr<VCompuScaleCommon> scale;
+        if (bitfield)
+          scale = new VCompuScaleBitfieldDlgData(method, item, editable, direction);
+        else
+          scale = new VCompuScaleDlgData(method, item, editable, direction);
+        return scale->Load(true) ? scale : nullptr;
+      });
+  return field;
 }
 
 const VCompuScaleList& VCompuMethodDlgData::GetScaleList(int direction) const {
-  return const_cast<VCompuMethodDlgData*>(this)->GetScaleList(direction);
+  if (GetCategory() == compu::kBitfieldTextTable) return bitfield_.Get();
+  return (direction != 0 ? intToPhys_ : physToInt_).Get();
 }
 
-void VCompuMethodDlgData::AddTo(VCompuScaleList& list, const VSmartPtr<VCompuScaleCommon>& scale) {
+void VCompuMethodDlgData::AddTo(VScaleField& list, const VSmartPtr<VCompuScaleCommon>& scale) {
   if (!scale) return;
-  for (const auto& s : list)
+  for (const auto& s : list.Get())
     if (s->GetPosition() == scale->GetPosition()) return;
-  list.push_back(scale);
+  list.Add(VSmartPtr<VDialogData>(scale.Get()));
 }
 
-void VCompuMethodDlgData::RemoveFrom(VCompuScaleList& list, const VCompuScaleCommon* scale) {
+void VCompuMethodDlgData::RemoveFrom(VScaleField& list, const VCompuScaleCommon* scale) {
   if (!scale) return;
   const int removed = scale->GetPosition();
-  auto it = std::find_if(list.begin(), list.end(), [&](const auto& s) { return s->GetPosition() == removed; });
-  if (it == list.end()) return;
-  list.erase(it);
-  for (const auto& s : list)
+  auto it = std::find_if(list.Get().begin(), list.Get().end(),
+                         [&](const auto& s) { return s->GetPosition() == removed; });
+  if (it == list.Get().end()) return;
+  list.Remove(it->Get());
+  for (const auto& s : list.Get())
     if (s->GetPosition() > removed) s->SetPosition(s->GetPosition() - 1);
 }
 
-void VCompuMethodDlgData::MoveIn(VCompuScaleList& list, VCompuScaleCommon* scale, int step) {
+void VCompuMethodDlgData::MoveIn(const VScaleField& list, VCompuScaleCommon* scale, int step) {
   if (!scale) return;
   const int p = scale->GetPosition();
   const int target = p + step;
-  if (target < 0 || target >= int(list.size())) return;
-  for (const auto& s : list)
+  if (target < 0 || target >= int(list.Get().size())) return;
+  for (const auto& s : list.Get())
     if (s.Get() != scale && s->GetPosition() == target) s->SetPosition(p);
   scale->SetPosition(target);
 }
@@ -495,16 +508,14 @@ void VCompuMethodDlgData::CollectPointScales(VCompuScaleList& intToPhys, VCompuS
       if (auto* scale = dynamic_cast<VCompuScaleDlgData*>(s.Get()))
         if (scale->lowerText.Get() == scale->upperText.Get()) to.push_back(s);
   };
-  collect(physToInt_, physToInt);
-  collect(intToPhys_, intToPhys);
+  collect(physToInt_.Get(), physToInt);
+  collect(intToPhys_.Get(), intToPhys);
 }
 
 void VCompuMethodDlgData::RemoveScales(int direction, const VCompuScaleList& scales) {
   if (direction != 0 && direction != 1) return;
-  VCompuScaleList& list = direction == 1 ? intToPhys_ : physToInt_;
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](const auto& s) { return std::find(scales.begin(), scales.end(), s) != scales.end(); }),
-             list.end());
+  VScaleField& list = direction == 1 ? intToPhys_ : physToInt_;
+  for (const auto& s : scales) list.Remove(s.Get());
 }
 
 void VCompuMethodDlgData::CountScalesDroppedBy(int category, int* dropped, int* textsDropped) const {
@@ -512,16 +523,16 @@ void VCompuMethodDlgData::CountScalesDroppedBy(int category, int* dropped, int* 
   if (category == GetCategory()) return;
   const bool toBitfield = category == compu::kBitfieldTextTable;
   if (GetCategory() == compu::kBitfieldTextTable) {
-    *dropped = int(bitfield_.size());
+    *dropped = int(bitfield_.Get().size());
     return;
   }
   if (toBitfield) {
-    *dropped = int(intToPhys_.size() + physToInt_.size());
+    *dropped = int(intToPhys_.Get().size() + physToInt_.Get().size());
     return;
   }
   if (category == compu::kTextTable || category == compu::kScaleLinearAndTextTable) return;
-  for (const VCompuScaleList* list : {&intToPhys_, &physToInt_})
-    for (const auto& s : *list)
+  for (const VScaleField* list : {&intToPhys_, &physToInt_})
+    for (const auto& s : list->Get())
       if (!s->GetSymbolText().isEmpty() || !s->GetTextValue().isEmpty()) ++*textsDropped;
 }
 
@@ -554,9 +565,9 @@ bool VCompuMethodDlgData::IsControlReadOnly(int pageIndex, int controlId) const 
   const bool ro = IsReadOnly();
   const VCompuScaleList* list = nullptr;
   if (useIntToPhys && pageIndex == 1)
-    list = &intToPhys_;
+    list = &intToPhys_.Get();
   else if (usePhysToInt)
-    list = &physToInt_;
+    list = &physToInt_.Get();
   switch (controlId) {
     case kUnitEdit:
       return true;
@@ -596,47 +607,13 @@ VDialogData::ElementPtr VCompuMethodDlgData::Content(int direction, bool create)
   return created;
 }
 
-bool VCompuMethodDlgData::LoadScales(const ElementPtr& content, int direction) {
-  ComPtr<ICollection> scales;
-  ThrowIfFailed(content->GetChildrenOfKind(kind::kCompuScale, &scales));
-  if (!scales) return false;
-  int count = 0;
-  ThrowIfFailed(scales->GetCount(&count));
-  for (int i = count; i >= 1; --i) {
-    ElementPtr entry;
-    ThrowIfFailed(scales->GetItem(i, &entry));
-    QString key;
-    if (entry) entry->GetKey(&key);
-    VSmartPtr<VDataItem> item = entry ? VDataManager::WrapObject(entry.Get()) : nullptr;
-    if (!entry || !entry.As<ICompuScale>() || !item) {
-      unloadedScales_.insert(key);
-      continue;
-    }
-    VSmartPtr<VCompuScaleCommon> scale;
-    if (GetCategory() == compu::kBitfieldTextTable)
-      scale = new VCompuScaleBitfieldDlgData(this, item, editable_, direction);
-    else
-      scale = new VCompuScaleDlgData(this, item, editable_, direction);
-    if (!scale->Load(true)) {
-      // Left out of the list, and so also out of reach of the next store.
-      unloadedScales_.insert(key);
-      continue;
-    }
-    (GetCategory() == compu::kBitfieldTextTable ? bitfield_ : direction == 1 ? intToPhys_ : physToInt_).push_back(scale);
-  }
-  return true;
-}
-
 bool VCompuMethodDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
   if (!HasElement()) return true;
   ElementPtr method = GetModelObjectAsCompuMethod();
   if (!method) return false;
-  intToPhys_.clear();
-  physToInt_.clear();
-  bitfield_.clear();
-  unloadedScales_.clear();
+  for (VScaleField* list : {&intToPhys_, &physToInt_, &bitfield_}) list->Clear();
   unit = VRefField(unit.ControlId(), Prop::Unit, kind::kUnit).SetCandidates(&CollectUnitDlgData);
   displayFormat.Load(method.Get());
   // A category the combo does not know (or none) is shown as Scale-Linear and kept in the model
@@ -661,15 +638,19 @@ bool VCompuMethodDlgData::Load(bool complete) {
   if (ElementPtr content = intToPhysContent) {
     defaultIntToPhys = QString();
     defaultIntToPhys.Load(content.Get());
-    if (!LoadScales(content, compu::kIntToPhys)) return false;
+    (GetCategory() == compu::kBitfieldTextTable ? bitfield_ : intToPhys_).Load(this, content.Get(), editable_);
   }
-  if (GetCategory() == compu::kBitfieldTextTable) return true;
-  if (ElementPtr content = Content(compu::kPhysToInt, false)) {
-    usePhysToInt.LoadValue(true);
-    defaultPhysToInt = QString();
-    defaultPhysToInt.Load(content.Get());
-    if (!LoadScales(content, compu::kPhysToInt)) return false;
-  }
+  if (GetCategory() != compu::kBitfieldTextTable)
+    if (ElementPtr content = Content(compu::kPhysToInt, false)) {
+      usePhysToInt.LoadValue(true);
+      defaultPhysToInt = QString();
+      defaultPhysToInt.Load(content.Get());
+      physToInt_.Load(this, content.Get(), editable_);
+    }
+  // A scale no list could read stays in the model whichever list stores its content.
+  QSet<QString> unread;
+  for (VScaleField* list : {&intToPhys_, &physToInt_, &bitfield_}) unread += list->Unread();
+  for (VScaleField* list : {&intToPhys_, &physToInt_, &bitfield_}) list->KeepAlso(unread);
   return true;
 }
 
@@ -724,7 +705,7 @@ int VCompuMethodDlgData::Validate() {
     ShowErrorMessage(compu_text::kIdenticalScaleCount, {caption});
     return kCategoryCombo;
   }
-  if (c == compu::kLinear && ((useIntToPhys && intToPhys_.size() != 1) || (usePhysToInt && physToInt_.size() != 1))) {
+  if (c == compu::kLinear && ((useIntToPhys && intToPhys_.Get().size() != 1) || (usePhysToInt && physToInt_.Get().size() != 1))) {
     ShowErrorMessage(compu_text::kLinearScaleCount, {caption});
     return kCategoryCombo;
   }
@@ -735,8 +716,8 @@ int VCompuMethodDlgData::Validate() {
       if (infinite) return false;
       return text.isEmpty() ? needed : !IsScaleLimitText(text);
     };
-    for (const VCompuScaleList* list : {&intToPhys_, &physToInt_}) {
-      const bool needed = list == &intToPhys_;
+    for (const VCompuScaleList* list : {&intToPhys_.Get(), &physToInt_.Get()}) {
+      const bool needed = list == &intToPhys_.Get();
       for (VCompuScaleCommon* s : SortedByPosition(*list)) {
         auto* scale = dynamic_cast<VCompuScaleDlgData*>(s);
         if (scale && (wrongLimit(scale->lowerText, scale->lowerInfinite, needed) ||
@@ -749,10 +730,10 @@ int VCompuMethodDlgData::Validate() {
     }
   }
   if (c == compu::kBitfieldTextTable) {
-    if (const int r = CheckIdentifiers(bitfield_); r != -1) return r;
+    if (const int r = CheckIdentifiers(bitfield_.Get()); r != -1) return r;
   } else if (c == compu::kTextTable || c == compu::kScaleLinearAndTextTable) {
-    if (const int r = CheckIdentifiers(intToPhys_); r != -1) return r;
-    if (const int r = CheckIdentifiers(physToInt_); r != -1) return r;
+    if (const int r = CheckIdentifiers(intToPhys_.Get()); r != -1) return r;
+    if (const int r = CheckIdentifiers(physToInt_.Get()); r != -1) return r;
   }
   // Letter case counts, as for the display formats of the data types: "%D" is no conversion.
   if (!IsValidDisplayFormat(displayFormat.Get())) {
@@ -829,42 +810,10 @@ bool VCompuMethodDlgData::StoreBitfieldScales() {
   return ReconcileScales(content, bitfield_);
 }
 
-bool VCompuMethodDlgData::ReconcileScales(const ElementPtr& content, VCompuScaleList& list) {
-  VCompuScaleList pending = list;
-  ComPtr<ICollection> scales;
-  ThrowIfFailed(content->GetChildrenOfKind(kind::kCompuScale, &scales));
-  if (!scales) return false;
-  int count = 0;
-  ThrowIfFailed(scales->GetCount(&count));
-  for (int i = count; i >= 1; --i) {
-    ElementPtr entry;
-    ThrowIfFailed(scales->GetItem(i, &entry));
-    if (!entry || !entry.As<ICompuScale>()) return false;
-    auto match = std::find_if(pending.begin(), pending.end(), [&](const auto& s) {
-      return s->HasElement() && ModelObjectEqual(s->GetElement().Get(), entry.Get());
-    });
-    if (match == pending.end()) {
-      QString key;
-      entry->GetKey(&key);
-      // A scale the dialog could not read is no scale the user removed.
-      if (!unloadedScales_.contains(key)) ThrowIfFailed(entry->Delete());
-      continue;
-    }
-    VCompuScaleCommon& data = **match;
-    if (!data.VDialogData::Store(true)) return false;
-    WriteScale(entry.Get(), data);
-    pending.erase(match);
-  }
-  for (const auto& s : pending) {
-    ElementPtr created;
-    ThrowIfFailed(content->CreateChild(kind::kCompuScale, s->GetName(), -1, &created));
-    if (!created) return false;
-    s->SetElement(created);
-    if (!s->VDialogData::Store(true)) return false;
-    WriteScale(created.Get(), *s);
-  }
+bool VCompuMethodDlgData::ReconcileScales(const ElementPtr& content, const VScaleField& list) {
+  list.Store(content.Get(), [this](VCompuScaleCommon* scale, IElement* element) { WriteScale(element, *scale); });
   // The model keeps the scales in the order of their positions.
-  VCompuScaleList ordered = list;
+  VCompuScaleList ordered = list.Get();
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a->GetPosition() < b->GetPosition(); });
   ComPtr<IModelService> service;

@@ -4,12 +4,14 @@
 // scales, and for the category "BitfieldTextTable" the bitfield scales. Nothing of a scale
 // reaches the model before the compu method's Store reconciles its lists with the model's scales:
 // matched scales are updated, new ones created, unmatched ones deleted (except those that could
-// not be loaded, which stay as they are), and the model's scales are put in the lists' order.
+// not be loaded, which stay as they are), and the model's scales are put in the order of the
+// scales' positions.
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
+#include "dialogs/child_list_field.h"
 #include "dialogs/compu/compu_strings.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
@@ -246,7 +248,6 @@ class VCompuMethodDlgData : public VDialogData {
   }
 
   // The bitfield list for category 5, else the list of the direction.
-  VCompuScaleList& GetScaleList(int direction);
   const VCompuScaleList& GetScaleList(int direction) const;
   // Appends unless a scale of the same position is there already.
   void AddScale(int direction, const VSmartPtr<VCompuScaleCommon>& scale);
@@ -272,26 +273,27 @@ class VCompuMethodDlgData : public VDialogData {
   void CountScalesDroppedBy(int category, int* dropped, int* textsDropped) const;
 
  private:
-  static void AddTo(VCompuScaleList& list, const VSmartPtr<VCompuScaleCommon>& scale);
-  static void RemoveFrom(VCompuScaleList& list, const VCompuScaleCommon* scale);
-  static void MoveIn(VCompuScaleList& list, VCompuScaleCommon* scale, int step);
+  // The scales of one compu content: listed newest first as the model gives them, without names
+  // of their own; a scale the dialog cannot read stays in the model as it is, whichever list
+  // the next store writes the content from.
+  using VScaleField = VChildListField<VCompuScaleCommon, VCompuMethodDlgData>;
+  static VScaleField ScaleField(int direction, bool bitfield);
+  static void AddTo(VScaleField& list, const VSmartPtr<VCompuScaleCommon>& scale);
+  static void RemoveFrom(VScaleField& list, const VCompuScaleCommon* scale);
+  static void MoveIn(const VScaleField& list, VCompuScaleCommon* scale, int step);
   bool CreateInPackage();
   ElementPtr Content(int direction, bool create) const;
-  bool LoadScales(const ElementPtr& content, int direction);
   bool StoreScales(int direction);
   bool StoreBitfieldScales();
-  // Matches the model scales of the content with the list: updates matched, deletes unmatched
-  // (but not those that were never loaded), creates new ones and puts all in the list's order.
-  bool ReconcileScales(const ElementPtr& content, VCompuScaleList& list);
+  // Brings the scales of the content in line with the list (updates matched, deletes unmatched
+  // but not those that were never loaded, creates new ones) and puts them in the order of their
+  // positions.
+  bool ReconcileScales(const ElementPtr& content, const VScaleField& list);
   void WriteScale(mr::objsrv::IElement* scale, VCompuScaleCommon& data);
   int CheckIdentifiers(const VCompuScaleList& list);
 
-  VCompuScaleList intToPhys_;
-  VCompuScaleList physToInt_;
-  VCompuScaleList bitfield_;
+  VScaleField intToPhys_ = ScaleField(compu::kIntToPhys, false);
+  VScaleField physToInt_ = ScaleField(compu::kPhysToInt, false);
+  VScaleField bitfield_ = ScaleField(compu::kIntToPhys, true);
   VDataItemDlgDataList unitCandidates_;
-  // The default values as the model gave them (a file may hold a text there): they are kept
-  // unchecked, while a typed default value must be a number.
-  // Keys of model scales that could not be loaded: a store leaves them in place.
-  QSet<QString> unloadedScales_;
 };

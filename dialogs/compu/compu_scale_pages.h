@@ -158,7 +158,7 @@ class VCompuScaleListPage : public VMerovanDataNestedPropSheetPropPage<VTypedPag
   VCompuScaleListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, int direction,
                       std::span<const VControlSpec> controls, int secondId, const DialogColumnTable& columns);
   VCompuMethodDlgData* Method() const { return Data(); }
-  VCompuScaleList& Scales() const { return Method()->GetScaleList(direction_); }
+  const VCompuScaleList& Scales() const { return Method()->GetScaleList(direction_); }
   // The texts of columns 1 and on.
   virtual QStringList RowTexts(const VCompuScaleCommon& scale) const = 0;
   // A new scale for the page's direction, loaded and named, or null.

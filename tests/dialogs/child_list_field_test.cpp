@@ -2,9 +2,11 @@
 // their own: what the list does to the model's children when it stores (moved, reordered, new
 // children created with their sub-kind), and that a child the dialog cannot read stays in the
 // file whatever the list does. A list stored as it was loaded changes no byte of the file. A list
-// stored in two steps deletes only in the second.
+// stored in two steps deletes only in the second. Children without names of their own go
+// without a delete message.
 #include <QFile>
 
+#include "broadcast_log.h"
 #include "dialog_fixture.h"
 #include "core/bo/data_type_categories.h"
 #include "dialogs/child_list_field.h"
@@ -174,6 +176,44 @@ TEST_F(ChildListTwoStepTest, RemovedChildrenGoOnlyInTheSecondStep) {
   EXPECT_EQ(ModelNames(element.Get(), kind::kApplicationRecordElement),
             (QStringList{"HiddenTrim", "Pitch", "Roll", "Extra"}));
   ASSERT_EQ(set.Commit(), S_OK);
+}
+
+// Children without names of their own (the scales of a compu method): the list takes children
+// of equal names, the store deletes what the list took out without a delete message, and a
+// child another field over the same element could not read stays as the file has it.
+using ChildListUnnamedTest = ChildListOrderTest;
+
+TEST_F(ChildListUnnamedTest, EqualNamesAreTakenRemovedChildrenGoQuietlyAndKeptOnesStay) {
+  const QByteArray before = FileBytes();
+  ComPtr<IElement> element = Find(QStringLiteral("/Lists/Pose"));
+  ASSERT_TRUE(element);
+  for (const bool unnamed : {false, true}) {
+    OrderTestOwner owner(kind::kApplicationRecordElement);
+    owner.children.Unnamed(unnamed);
+    owner.children.Load(&owner, element.Get(), true);
+    EXPECT_EQ(AddChild(owner.children, &owner, "Yaw"), unnamed);
+  }
+  OrderTestOwner owner(kind::kApplicationRecordElement);
+  owner.children.Unnamed();
+  owner.children.Load(&owner, element.Get(), true);
+  EXPECT_EQ(owner.children.Unread().size(), 1);
+  // "Roll" stands for a child another list could not read.
+  QSet<QString> kept;
+  for (const auto& c : owner.children.Get())
+    if (c->GetName() == QStringLiteral("Roll")) kept.insert(child_store::KeyOf(c->GetElement().Get()));
+  owner.children.KeepAlso(kept);
+  while (!owner.children.empty()) owner.children.Remove(owner.children.Get().front().Get());
+  BroadcastLog log;
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(set.IsOpen());
+    owner.children.Store(element.Get(), [](OrderTestChild*, IElement*) {});
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_EQ(ModelNames(element.Get(), kind::kApplicationRecordElement), (QStringList{"HiddenTrim", "Roll"}));
+  EXPECT_TRUE(log.seen.isEmpty()) << log.seen.join("\n").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_NE(FileBytes(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChildListOrderTest, ::testing::ValuesIn(kOrderCases),
