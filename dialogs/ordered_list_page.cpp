@@ -1,6 +1,7 @@
 #include "dialogs/ordered_list_page.h"
 
 #include <QHeaderView>
+#include <algorithm>
 
 #include "core/constants/dialog_texts.h"
 #include "dialogs/define_order_dialog.h"
@@ -8,6 +9,21 @@
 VOrderedListPage::VOrderedListPage(VSmartPtr<VDialogData> data, int templateId, const QString& title,
                                    std::span<const VControlSpec> controls, const ListForm& form)
     : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, title, controls, nullptr) {
+  SetUpList(form);
+  list_->InsertColumn(0, tr("Index"), form.indexWidth);
+  list_->InsertColumn(1, tr(form.nameHeading), 150);
+  // The name takes the list's width beside "Index".
+  list_->header()->setStretchLastSection(true);
+}
+
+VOrderedListPage::VOrderedListPage(VSmartPtr<VDialogData> data, int templateId, const QString& title,
+                                   std::span<const VControlSpec> controls, const ListForm& form,
+                                   const DialogColumnTable& columns)
+    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, title, controls, nullptr), columns_(&columns) {
+  SetUpList(form);
+}
+
+void VOrderedListPage::SetUpList(const ListForm& form) {
   list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(form.listId));
   list_->SetTarget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -16,11 +32,28 @@ VOrderedListPage::VOrderedListPage(VSmartPtr<VDialogData> data, int templateId, 
   list_->AttachSortHeader();
   list_->sortNotify = this;
   list_->sortingSwitch = form.sortsOnClick ? 1 : 0;
-  list_->InsertColumn(0, tr("Index"), form.indexWidth);
-  list_->InsertColumn(1, tr(form.nameHeading), 150);
-  // The name takes the list's width beside "Index".
-  list_->header()->setStretchLastSection(true);
   if (form.minimumWidth > 0) list_->setMinimumWidth(form.minimumWidth);
+}
+
+void VOrderedListPage::MakeColumns() {
+  if (!columns_ || columnsMade_) return;
+  columnsMade_ = true;
+  for (const DialogColumn& c : columns_->columns)
+    list_->InsertColumn(list_->GetColumnCount(), *c.title,
+                        std::max(c.fromClientWidth ? 70 : 0,
+                                 DialogColumnWidth(c, columns_->scaled, list_->viewport()->width(), 1.0)));
+  // The last column takes the room the list has left.
+  list_->header()->setStretchLastSection(true);
+}
+
+void VOrderedListPage::FitColumnsToTexts() {
+  if (!columns_) return;
+  // Columns of a given width widen to show their longest text whole ("-INF..-10", "1e5..+INF").
+  for (int c = 1; c + 1 < int(columns_->columns.size()) && c < list_->GetColumnCount(); ++c) {
+    const int given = list_->columnWidth(c);
+    list_->resizeColumnToContents(c);
+    if (list_->columnWidth(c) < given) list_->setColumnWidth(c, given);
+  }
 }
 
 void VOrderedListPage::SetChildSheet(VMerovanDataNestedPropSheet* sheet) {
@@ -28,11 +61,29 @@ void VOrderedListPage::SetChildSheet(VMerovanDataNestedPropSheet* sheet) {
   childSheetIndex_ = AddSheet(sheet);
 }
 
-VDialogData* VOrderedListPage::RowChild(int row) const { return child_rows::ChildOf(list_, row); }
+VDialogData* VOrderedListPage::RowChild(int row) const {
+  VDialogData* child = child_rows::ChildOf(list_, row);
+  return child && HoldsChild(child) ? child : nullptr;
+}
 
 void VOrderedListPage::AddRow(VDialogData* child) {
   const int row = child_rows::Append(list_, child, QString::number(PositionOf(child)));
-  list_->InsertOrSetItem(row, 1, child->GetName());
+  const QStringList texts = ColumnTexts(*child);
+  for (int c = 0; c < texts.size(); ++c) list_->InsertOrSetItem(row, c + 1, texts[c]);
+}
+
+int VOrderedListPage::RowOf(const VDialogData* child) const {
+  for (int row = 0; row < list_->GetItemCount(); ++row)
+    if (RowChild(row) == child) return row;
+  return -1;
+}
+
+void VOrderedListPage::RewriteRow(int row) {
+  VDialogData* child = RowChild(row);
+  if (!child) return;
+  const QStringList texts = ColumnTexts(*child);
+  for (int c = 0; c < texts.size(); ++c)
+    if (list_->GetItemText(row, c + 1) != texts[c]) list_->InsertOrSetItem(row, c + 1, texts[c]);
 }
 
 void VOrderedListPage::SelectOnlyRow(int row) {
@@ -56,8 +107,7 @@ bool VOrderedListPage::CommitShown() {
   if (!child) return true;
   if (!CommitCurrentSheet()) return false;
   for (int row = 0; row < list_->GetItemCount(); ++row)
-    if (RowChild(row) == child && list_->GetItemText(row, 1) != child->GetName())
-      list_->InsertOrSetItem(row, 1, child->GetName());
+    if (RowChild(row) == child) RewriteRow(row);
   return true;
 }
 
@@ -70,17 +120,25 @@ void VOrderedListPage::SelectionChanged() {
   UpdateMoveButtons();
 }
 
-std::optional<QList<int>> VOrderedListPage::AskOrder() {
+std::optional<QList<int>> VOrderedListPage::AskOrderOfRows() {
   VOrderModel order;
-  // One key: the child's name ("Name", 320 pixels).
-  const DefineOrderColumn& key = RecordElementsColumns().defineOrder.front();
-  const QString heading = *key.key;
-  order.headings = {heading};
-  order.widths.insert(heading, key.width);
-  for (int row = 0; row < list_->GetItemCount(); ++row) order.AppendRow({list_->GetItemText(row, 1)}, row);
+  // The table's keys; without a table one key, the child's name ("Name", 320 pixels).
+  const std::span<const DefineOrderColumn> keys =
+      columns_ ? columns_->defineOrder : RecordElementsColumns().defineOrder.first(1);
+  for (const DefineOrderColumn& key : keys) {
+    order.headings << *key.key;
+    order.widths.insert(*key.key, key.width);
+  }
+  for (int row = 0; row < list_->GetItemCount(); ++row) order.AppendRow(OrderTexts(row), row);
   VDefineOrderDialog dialog(&order, this);
   if (dialog.DoModal() != kModalOk) return std::nullopt;
+  return order.Origins();
+}
+
+std::optional<QList<int>> VOrderedListPage::AskOrder() {
+  const std::optional<QList<int>> rows = AskOrderOfRows();
+  if (!rows) return std::nullopt;
   QList<int> positions;
-  for (int origin : order.Origins()) positions << PositionOf(RowChild(origin));
+  for (int origin : *rows) positions << PositionOf(RowChild(origin));
   return positions;
 }

@@ -27,12 +27,6 @@
 
 namespace {
 
-// Makes the row the only selected one.
-void SelectOnly(QAbstractItemView* list, int row) {
-  DeselectAllListItems(list);
-  SelectAndShowListItem(list, row);
-}
-
 // Limits: decimal numbers, also in exponent form as other tools write them.
 const QString kLimitPattern = QStringLiteral("[-+]?[0-9]*\\.?[0-9]*([eE][-+]?[0-9]*)?");
 
@@ -409,17 +403,8 @@ bool VCompuScaleNestedPropSheet::RemoveAllPages() {
 VCompuScaleListPage::VCompuScaleListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
                                          int direction, std::span<const VControlSpec> controls, int secondId,
                                          const DialogColumnTable& columns)
-    : VMerovanDataNestedPropSheetPropPage(std::move(data), templateId, caption, controls),
-      direction_(direction),
-      columns_(columns) {
-  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(kList));
-  list_->SetTarget(this);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setRootIsDecorated(false);
-  list_->AttachSortHeader();
-  list_->sortingSwitch = 1;
-  list_->sortNotify = this;
+    : VTypedDataPage(std::move(data), templateId, caption, controls, ListForm{kList, 0, "", true, true, 0}, columns),
+      direction_(direction) {
   qobject_cast<QPushButton*>(Control(kMoveUp))->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
   qobject_cast<QPushButton*>(Control(kMoveDown))->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
@@ -433,23 +418,35 @@ VCompuScaleListPage::VCompuScaleListPage(VSmartPtr<VDialogData> data, int templa
       {kDefineOrder, [this] { OnDefineOrder(); }}, {kDelete, [this] { OnDelete(); }}};
   for (const auto& [id, handler] : buttons)
     connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
-  scaleSheetIndex_ = AddSheet(scaleSheet_ = new VCompuScaleNestedPropSheet(this));
+  SetChildSheet(scaleSheet_ = new VCompuScaleNestedPropSheet(this));
 }
-
 
 VCompuScaleCommon* VCompuScaleListPage::ScaleOfRow(int row) const {
-  if (row < 0 || row >= list_->GetItemCount() || !Method()) return nullptr;
-  auto* wanted = reinterpret_cast<VCompuScaleCommon*>(list_->GetItemData(row).value<quintptr>());
-  // Rows only ever point at scales the list holds.
-  for (const auto& s : Scales())
-    if (s.Get() == wanted) return wanted;
-  return nullptr;
+  return static_cast<VCompuScaleCommon*>(RowChild(row));
 }
 
-int VCompuScaleListPage::RowOf(const VCompuScaleCommon* scale) const {
-  for (int r = 0; r < list_->GetItemCount(); ++r)
-    if (list_->GetItemData(r).value<quintptr>() == reinterpret_cast<quintptr>(scale)) return r;
-  return -1;
+bool VCompuScaleListPage::HoldsChild(const VDialogData* child) const {
+  // A category change may drop scales from the lists while a page out of the sheet still shows
+  // them.
+  if (!Method()) return false;
+  for (const auto& s : Scales())
+    if (s.Get() == child) return true;
+  return false;
+}
+
+int VCompuScaleListPage::PositionOf(const VDialogData* child) const {
+  const auto* scale = dynamic_cast<const VCompuScaleCommon*>(child);
+  return scale ? scale->GetPosition() : -1;
+}
+
+QStringList VCompuScaleListPage::ColumnTexts(const VDialogData& child) const {
+  const auto* scale = dynamic_cast<const VCompuScaleCommon*>(&child);
+  return scale ? RowTexts(*scale) : QStringList();
+}
+
+QStringList VCompuScaleListPage::OrderTexts(int row) const {
+  const VCompuScaleCommon* scale = ScaleOfRow(row);
+  return scale ? scale->OrderTexts() : QStringList();
 }
 
 VCompuScaleCommon* VCompuScaleListPage::ShownScale() const {
@@ -457,65 +454,35 @@ VCompuScaleCommon* VCompuScaleListPage::ShownScale() const {
   return sheet ? sheet->DataAs<VCompuScaleCommon>() : nullptr;
 }
 
-void VCompuScaleListPage::RewriteRow(int row) {
-  VCompuScaleCommon* scale = ScaleOfRow(row);
-  if (!scale) return;
-  const QStringList texts = RowTexts(*scale);
-  for (int c = 0; c < texts.size(); ++c) list_->SetItemTextAndImage(row, c + 1, texts[c]);
-}
-
-void VCompuScaleListPage::RewriteIndexTexts() {
-  for (int r = 0; r < list_->GetItemCount(); ++r)
-    if (VCompuScaleCommon* scale = ScaleOfRow(r))
-      list_->SetItemTextAndImage(r, 0, QString::number(scale->GetPosition()));
-}
-
 void VCompuScaleListPage::FillList(bool sort) {
-  list_->DeleteAllItems();
+  List()->DeleteAllItems();
   if (!Method()) return;
-  for (const auto& s : Scales()) {
-    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, QString::number(s->GetPosition()));
-    list_->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(s.Get())));
-    RewriteRow(row);
-  }
-  // Columns of a given width widen to show their longest text whole ("-INF..-10", "1e5..+INF").
-  for (int c = 1; c + 1 < int(columns_.columns.size()) && c < list_->GetColumnCount(); ++c) {
-    const int given = list_->columnWidth(c);
-    list_->resizeColumnToContents(c);
-    if (list_->columnWidth(c) < given) list_->setColumnWidth(c, given);
-  }
-  if (sort) list_->SortByColumn(0, true);
+  for (const auto& s : Scales()) AddRow(s.Get());
+  FitColumnsToTexts();
+  if (sort) List()->SortByColumn(0, true);
 }
 
 void VCompuScaleListPage::SelectPosition(int position) {
-  for (int r = 0; r < list_->GetItemCount(); ++r)
+  for (int r = 0; r < List()->GetItemCount(); ++r)
     if (VCompuScaleCommon* s = ScaleOfRow(r); s && s->GetPosition() == position) {
-      SelectOnly(list_, r);
+      SelectOnlyRow(r);
       return;
     }
 }
 
 bool VCompuScaleListPage::IsSortedByIndex() const {
   // The header knows the sorted column already while the list tells its listener of the sort.
-  return list_->SortHeader() && list_->SortHeader()->GetSortState(0) >= 0;
+  return List()->SortHeader() && List()->SortHeader()->GetSortState(0) >= 0;
 }
 
 bool VCompuScaleListPage::DataToControls(bool complete) {
   if (!Method()) return true;
   if (complete) {
-    if (!columnsMade_) {
-      columnsMade_ = true;
-      for (const DialogColumn& c : columns_.columns)
-        list_->InsertColumn(list_->GetColumnCount(), *c.title,
-                            std::max(c.fromClientWidth ? 70 : 0,
-                                     DialogColumnWidth(c, columns_.scaled, list_->viewport()->width(), 1.0)));
-      // The last column takes the room the list has left.
-      list_->header()->setStretchLastSection(true);
-    }
+    MakeColumns();
     FillList(false);
-    list_->SortByColumn(0, true);
-    if (list_->GetItemCount() > 0) {
-      SelectOnly(list_, 0);
+    List()->SortByColumn(0, true);
+    if (List()->GetItemCount() > 0) {
+      SelectOnlyRow(0);
       OnSelectionChanged();
     }
   } else if (VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet()) {
@@ -531,13 +498,11 @@ bool VCompuScaleListPage::ControlsToData(bool complete) {
       if (auto* page = dynamic_cast<VMerovanDataNestedPropPage*>(sheet->GetActivePage())) page->ControlsToData(false);
     return true;
   }
-  if (!CommitCurrentSheet()) return false;
-  if (VCompuScaleCommon* shown = ShownScale()) RewriteRow(RowOf(shown));
-  return true;
+  return CommitShown();
 }
 
 void VCompuScaleListPage::UpdateControlStates() {
-  VMerovanDataNestedPropSheetPropPage::UpdateControlStates();
+  VOrderedListPage::UpdateControlStates();
   UpdateScaleButtons();
 }
 
@@ -553,12 +518,12 @@ void VCompuScaleListPage::UpdateScaleButtons() {
     canNew = canNew && count == 0;
     canDelete = canDelete && count > 1;
   }
-  VCompuScaleCommon* selected = ScaleOfRow(list_->GetFirstSelectedRow());
+  VCompuScaleCommon* selected = ScaleOfRow(SelectedRow());
   const int d = selected ? selected->GetPosition() : -1;
   if (!IsSortedByIndex()) {
     canUp = canDown = false;
   } else {
-    canDown = canDown && d >= 0 && d < list_->GetItemCount() - 1;
+    canDown = canDown && d >= 0 && d < List()->GetItemCount() - 1;
     canUp = canUp && d > 0;
   }
   canDelete = canDelete && selected;
@@ -573,48 +538,19 @@ void VCompuScaleListPage::UpdateScaleButtons() {
                        canSecond && selected && (category != compu::kLinear || count == 0));
 }
 
-bool VCompuScaleListPage::CanChangeSelection(int, int) {
-  VCompuScaleCommon* shown = ShownScale();
-  if (!shown) return true;
-  if (!CommitCurrentSheet()) return false;
-  // The row of the scale shown so far shows what was taken over.
-  RewriteRow(RowOf(shown));
-  return true;
-}
-
-void VCompuScaleListPage::OnSelectionChanged() {
-  VCompuScaleCommon* selected = ScaleOfRow(list_->GetFirstSelectedRow());
-  if (selected) {
-    VSmartPtr<VCompuScaleCommon> keep;
-    for (const auto& s : Scales())
-      if (s.Get() == selected) keep = s;
-    if (GetCurrentSheetIndex() == scaleSheetIndex_ && ShownScale() == selected) {
-      if (CommitCurrentSheet()) RewriteRow(RowOf(selected));
-    } else {
-      scaleSheet_->setUpdatesEnabled(false);
-      SelectSheet(scaleSheetIndex_, VSmartPtr<VDialogData>(keep.Get()));
-      scaleSheet_->setUpdatesEnabled(true);
-      scaleSheet_->update();
-    }
-  } else if (GetCurrentSheetIndex() != 0) {
-    SelectSheet(0, nullptr);
-  }
-  UpdateScaleButtons();
-}
-
 void VCompuScaleListPage::AppendScale(const VSmartPtr<VCompuScaleCommon>& scale) {
-  scale->SetPosition(list_->GetItemCount());
+  scale->SetPosition(List()->GetItemCount());
   AddToList(scale);
   FillList(true);
   SelectPosition(scale->GetPosition());
-  list_->setFocus();
+  List()->setFocus();
   OnSelectionChanged();
   OnControlChanged();
 }
 
 void VCompuScaleListPage::OnNew() {
   if (!Method()) return;
-  if (list_->GetFirstSelectedRow() >= 0 && !CanChangeSelection(list_->GetFirstSelectedRow(), -1)) return;
+  if (SelectedRow() >= 0 && !CanChangeSelection(SelectedRow(), -1)) return;
   if (VSmartPtr<VCompuScaleCommon> scale = MakeNewScale())
     AppendScale(scale);
   else
@@ -622,25 +558,25 @@ void VCompuScaleListPage::OnNew() {
 }
 
 void VCompuScaleListPage::OnDelete() {
-  const int row = list_->GetFirstSelectedRow();
+  const int row = SelectedRow();
   VCompuScaleCommon* scale = ScaleOfRow(row);
   if (!scale) return;
   // The row goes first: the list must not point at the scale once the list drops it.
-  list_->DeleteItem(row);
+  List()->DeleteItem(row);
   RemoveFromList(scale);
-  RewriteIndexTexts();
-  if (list_->GetItemCount() > 0) SelectOnly(list_, std::min(row, list_->GetItemCount() - 1));
+  RenumberRows();
+  if (List()->GetItemCount() > 0) SelectOnlyRow(std::min(row, List()->GetItemCount() - 1));
   OnSelectionChanged();
   OnControlChanged();
 }
 
 void VCompuScaleListPage::Move(int step) {
-  if (ShownScale() && !CommitCurrentSheet()) return;
-  VCompuScaleCommon* scale = ScaleOfRow(list_->GetFirstSelectedRow());
+  if (!CommitShown()) return;
+  VCompuScaleCommon* scale = ScaleOfRow(SelectedRow());
   if (!scale) return;
   MoveInList(scale, step);
-  RewriteIndexTexts();
-  list_->SortByColumn(0, true);
+  RenumberRows();
+  List()->SortByColumn(0, true);
   UpdateScaleButtons();
   OnSelectionChanged();
   OnControlChanged();
@@ -648,27 +584,17 @@ void VCompuScaleListPage::Move(int step) {
 
 void VCompuScaleListPage::OnDefineOrder() {
   if (!Method()) return;
-  if (ShownScale() && !CommitCurrentSheet()) return;
-  VOrderModel model;
-  // The rows of the list as it shows them; each row remembers its scale, so scales with equal
-  // texts keep their own places.
-  std::vector<VSmartPtr<VCompuScaleCommon>> rows;
-  for (int r = 0; r < list_->GetItemCount(); ++r) {
-    VCompuScaleCommon* scale = ScaleOfRow(r);
-    if (!scale) continue;
-    for (const auto& s : Scales())
-      if (s.Get() == scale) rows.push_back(s);
-  }
-  for (const DefineOrderColumn& c : columns_.defineOrder) {
-    model.headings << *c.key;
-    model.widths.insert(*c.key, c.width);
-  }
-  for (std::size_t i = 0; i < rows.size(); ++i) model.AppendRow(rows[i]->OrderTexts(), int(i));
-  VDefineOrderDialog dialog(&model, this);
-  if (dialog.DoModal() != kModalOk) return;
+  if (!CommitShown()) return;
+  // The rows as the list shows them; each row stands for its scale, so scales with equal texts
+  // keep their own places.
+  std::vector<VCompuScaleCommon*> rows;
+  for (int r = 0; r < List()->GetItemCount(); ++r) rows.push_back(ScaleOfRow(r));
+  const std::optional<QList<int>> order = AskOrderOfRows();
+  if (!order) return;
   int position = 0;
-  for (int origin : model.Origins())
-    if (origin >= 0 && origin < int(rows.size())) rows[std::size_t(origin)]->SetPosition(position++);
+  for (int origin : *order)
+    if (origin >= 0 && origin < int(rows.size()) && rows[std::size_t(origin)])
+      rows[std::size_t(origin)]->SetPosition(position++);
   FillList(true);
   OnSelectionChanged();
 }
@@ -699,7 +625,7 @@ VSmartPtr<VCompuScaleCommon> VCompuScalesPropPage::MakeNewScale() {
 
 void VCompuScalesPropPage::OnSortByValue() {
   if (!Method()) return;
-  if (ShownScale() && !CommitCurrentSheet()) return;
+  if (!CommitShown()) return;
   std::vector<VCompuScaleDlgData*> scales;
   for (const auto& s : Scales())
     if (auto* scale = dynamic_cast<VCompuScaleDlgData*>(s.Get())) scales.push_back(scale);
@@ -721,9 +647,9 @@ void VCompuScalesPropPage::OnSortByValue() {
     return less(xu, yu, x->upperText, y->upperText);
   });
   for (std::size_t i = 0; i < scales.size(); ++i) scales[i]->SetPosition(int(i));
-  VCompuScaleCommon* selected = ScaleOfRow(list_->GetFirstSelectedRow());
+  VCompuScaleCommon* selected = ScaleOfRow(SelectedRow());
   FillList(true);
-  if (selected) SelectOnly(list_, RowOf(selected));
+  if (selected) SelectOnlyRow(RowOf(selected));
   UpdateScaleButtons();
 }
 
@@ -758,7 +684,7 @@ VSmartPtr<VCompuScaleCommon> VCompuScalesBitfieldPropPage::MakeNewScale() {
 }
 
 void VCompuScalesBitfieldPropPage::OnCopy() {
-  const QList<int> rows = list_->GetSelectedRows();
+  const QList<int> rows = List()->GetSelectedRows();
   if (rows.size() != 1 || !CommitCurrentSheet()) return;
   VCompuScaleCommon* source = ScaleOfRow(rows.front());
   if (!source) return;

@@ -11,6 +11,7 @@
 #include "dialogs/compu/compu_method_data.h"
 #include "dialogs/description_page.h"
 #include "dialogs/nested_sheet_page.h"
+#include "dialogs/ordered_list_page.h"
 #include "dialogs/typed_page.h"
 #include "platform/gui/report_list.h"
 
@@ -112,40 +113,29 @@ class VCompuScaleNestedPropSheet : public VMerovanDataNestedPropSheet {
   VCompuScaleBitfieldPropPage* bitfieldPage;
 };
 
-// What both list pages share: the list of the scales of one direction (row data: the scale), the
-// nested sheet of the selected scale, and the buttons New, up, down, "Define Order..." and
-// Delete around a second button of the page's own.
-class VCompuScaleListPage : public VMerovanDataNestedPropSheetPropPage<VTypedPage<VCompuMethodDlgData>>,
-                            public VSelectionNotifyListCtrl::VISelectionNotify,
-                            public VAdvancedListCtrl::VISortNotify {
+// What both list pages share: the list of the scales of one direction in the framework's ordered
+// list (row data: the scale; the columns and the keys of "Define Order..." from the page's column
+// table), the nested sheet of the selected scale, and the buttons New, up, down,
+// "Define Order..." and Delete around a second button of the page's own. The order is the
+// scales' positions, which the page changes; the compu method keeps the scales.
+class VCompuScaleListPage : public VTypedDataPage<VOrderedListPage, VCompuMethodDlgData> {
  public:
   static constexpr int kList = 16190;
-  static constexpr int kNew = 16087;
-  static constexpr int kMoveUp = 16268;
-  static constexpr int kMoveDown = 16282;
-  static constexpr int kDefineOrder = 16045;
-  static constexpr int kDelete = 16089;
 
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
   void UpdateControlStates() override;
-
-  bool CanChangeSelection(int currentRow, int newRow) override;
-  void SelectionChanged() override { OnSelectionChanged(); }
-  void SelectedItemClicked() override {}
-  void OnBeforeSort() override {}
-  void OnAfterSort() override { UpdateScaleButtons(); }
+  void UpdateMoveButtons() override { UpdateScaleButtons(); }
 
   void FillList(bool sort);
   void UpdateScaleButtons();
-  void OnSelectionChanged();
+  void OnSelectionChanged() { SelectionChanged(); }
   void OnNew();
   void OnDelete();
   void OnMoveUp() { Move(-1); }
   void OnMoveDown() { Move(+1); }
   void OnDefineOrder();
 
-  VSelectionNotifyListCtrl* List() const { return list_; }
   VCompuScaleNestedPropSheet* ScaleSheet() const { return scaleSheet_; }
   int GetDirection() const { return direction_; }
   // The scale of a row, or null.
@@ -159,6 +149,10 @@ class VCompuScaleListPage : public VMerovanDataNestedPropSheetPropPage<VTypedPag
                       std::span<const VControlSpec> controls, int secondId, const DialogColumnTable& columns);
   VCompuMethodDlgData* Method() const { return Data(); }
   const VCompuScaleList& Scales() const { return Method()->GetScaleList(direction_); }
+  int PositionOf(const VDialogData* child) const override;
+  bool HoldsChild(const VDialogData* child) const override;
+  QStringList ColumnTexts(const VDialogData& child) const override;
+  QStringList OrderTexts(int row) const override;
   // The texts of columns 1 and on.
   virtual QStringList RowTexts(const VCompuScaleCommon& scale) const = 0;
   // A new scale for the page's direction, loaded and named, or null.
@@ -169,20 +163,13 @@ class VCompuScaleListPage : public VMerovanDataNestedPropSheetPropPage<VTypedPag
   virtual void MoveInList(VCompuScaleCommon* scale, int step) = 0;
   // Adds the scale at the end, shows it selected and reports the page modified.
   void AppendScale(const VSmartPtr<VCompuScaleCommon>& scale);
-  void RewriteRow(int row);
-  void RewriteIndexTexts();
-  int RowOf(const VCompuScaleCommon* scale) const;
   void SelectPosition(int position);
   bool IsSortedByIndex() const;
   // The scale the nested sheet shows, or null.
   VCompuScaleCommon* ShownScale() const;
 
   int direction_;
-  const DialogColumnTable& columns_;
-  VSelectionNotifyListCtrl* list_ = nullptr;
   VCompuScaleNestedPropSheet* scaleSheet_ = nullptr;
-  int scaleSheetIndex_ = 0;
-  bool columnsMade_ = false;
 
  private:
   void Move(int step);
