@@ -134,7 +134,11 @@ ComPtr<mr::objsrv::IModelService> ServiceOf(IElement* e) {
 // ---- application error
 
 VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, parent ? !parent->IsReadOnly() : true), parent_(parent) {
+    : VApplicationErrorDlgData(parent, item, parent ? !parent->IsReadOnly() : true) {}
+
+VApplicationErrorDlgData::VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
+                                                   bool editable)
+    : VDialogData(item, parent, editable), parent_(parent) {
   int code = 1;
   if (parent)
     for (const auto& e : parent->ApplicationErrors())
@@ -234,7 +238,11 @@ int VArgumentPrototypeDlgData::Validate() {
 // ---- operation
 
 VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, parent ? !parent->IsReadOnly() : true), parent_(parent) {}
+    : VOperationPrototypeDlgData(parent, item, parent ? !parent->IsReadOnly() : true) {}
+
+VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
+                                                       bool editable)
+    : VDialogData(item, parent, editable), parent_(parent) {}
 
 void VOperationPrototypeDlgData::Assign(const VDialogData& other) {
   auto* o = dynamic_cast<const VOperationPrototypeDlgData*>(&other);
@@ -359,33 +367,43 @@ QString VOperationPrototypeDlgData::SignatureText() const {
 
 VCSPortInterfaceDlgData::VCSPortInterfaceDlgData(const VSmartPtr<VDialogConfig>& config)
     : VPortInterfaceDlgData(config) {
-  errors_.SetReader([](VCSPortInterfaceDlgData* owner, IElement* e, bool) {
+  applicationErrors.SetReader([](VCSPortInterfaceDlgData* owner, IElement* e, bool) {
     VSmartPtr<VApplicationErrorDlgData> error(new VApplicationErrorDlgData(owner, GetDataManager()->CreateTypedDataItem(e)));
     return error->Load(false) ? error : VSmartPtr<VApplicationErrorDlgData>();
   });
+  operations.SetReader([](VCSPortInterfaceDlgData* owner, IElement* e, bool) {
+    VSmartPtr<VOperationPrototypeDlgData> operation(
+        new VOperationPrototypeDlgData(owner, GetDataManager()->CreateTypedDataItem(e)));
+    return operation->Load(false) ? operation : VSmartPtr<VOperationPrototypeDlgData>();
+  });
+  applicationErrors.SetTakenNames([](const VCSPortInterfaceDlgData* owner) { return owner->ChildNames(); });
+  operations.SetTakenNames([](const VCSPortInterfaceDlgData* owner) { return owner->ChildNames(); });
+}
+
+QStringList VCSPortInterfaceDlgData::ChildNames() const {
+  QStringList names;
+  for (const auto& o : operations.Get()) names << o->GetName();
+  for (const auto& e : applicationErrors.Get()) names << e->GetName();
+  return names;
 }
 
 bool VCSPortInterfaceDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
-  errors_.Clear();
-  operations_.clear();
+  applicationErrors.Clear();
+  operations.Clear();
   if (!HasElement()) {
     VSmartPtr<VOperationPrototypeDlgData> operation(new VOperationPrototypeDlgData(this, nullptr));
     operation->Load(false);
     operation->SetName(QStringLiteral("Operation"));
-    operations_.push_back(operation);
+    operations.Add(VSmartPtr<VDialogData>(operation.Get()));
     return true;
   }
   IElement* element = GetElement().Get();
   if (!GetElement().As<mr::objsrv::IClientServerInterfaceRole>()) return false;
   LoadFields(element);
-  errors_.Load(this, element, editable_);
-  for (const auto& o : child_store::ChildrenOf(element, kind::kOperation)) {
-    VSmartPtr<VOperationPrototypeDlgData> operation(
-        new VOperationPrototypeDlgData(this, GetDataManager()->CreateTypedDataItem(o.Get())));
-    if (operation->Load(false)) operations_.push_back(operation);
-  }
+  applicationErrors.Load(this, element, editable_);
+  operations.Load(this, element, editable_);
   return true;
 }
 
@@ -404,48 +422,49 @@ bool VCSPortInterfaceDlgData::Store(bool complete) {
   // Errors are written before the operations that name them and deleted after the operations
   // let go of them.
   // One message tells of every operation and error deleted.
-  errors_.StoreKept(
+  applicationErrors.StoreKept(
       element, [](VApplicationErrorDlgData* e, IElement* created) { e->StoreFields(created); },
       [](VApplicationErrorDlgData* e) { return !e->GetName().isEmpty(); });
   VSmartPtr<VDeleteNotifyMessage> deleted(new VDeleteNotifyMessage);
-  child_store::Reconcile<VOperationPrototypeDlgData>(
-      element, kind::kOperation, operations_, [](VOperationPrototypeDlgData* o, IElement*) { o->Store(false); },
-      nullptr, deleted.Get());
-  errors_.DeleteRemoved(element, deleted.Get());
+  operations.Store(
+      element, [](VOperationPrototypeDlgData* o, IElement*) { o->Store(false); }, nullptr, deleted.Get());
+  applicationErrors.DeleteRemoved(element, deleted.Get());
   GetNotifyManager()->Broadcast(nullptr, deleted);
   return true;
 }
 
 void VCSPortInterfaceDlgData::AddApplicationError(const VSmartPtr<VApplicationErrorDlgData>& error) {
-  if (!HasApplicationError(error.Get())) errors_.Add(VSmartPtr<VDialogData>(error.Get()));
+  if (!HasApplicationError(error.Get())) applicationErrors.Add(VSmartPtr<VDialogData>(error.Get()));
 }
 
 void VCSPortInterfaceDlgData::AddOperation(const VSmartPtr<VOperationPrototypeDlgData>& operation) {
-  if (!HasOperation(operation.Get())) operations_.push_back(operation);
+  if (!HasOperation(operation.Get())) operations.Add(VSmartPtr<VDialogData>(operation.Get()));
 }
 
-bool VCSPortInterfaceDlgData::HasApplicationError(const VDialogData* error) const { return errors_.IndexOf(error) >= 0; }
-bool VCSPortInterfaceDlgData::HasOperation(const VDialogData* operation) const { return ListHolds(operations_, operation); }
+bool VCSPortInterfaceDlgData::HasApplicationError(const VDialogData* error) const {
+  return applicationErrors.IndexOf(error) >= 0;
+}
+bool VCSPortInterfaceDlgData::HasOperation(const VDialogData* operation) const { return operations.IndexOf(operation) >= 0; }
 
 void VCSPortInterfaceDlgData::RemoveApplicationError(VApplicationErrorDlgData* error) {
   VSmartPtr<VApplicationErrorDlgData> keep(error);
-  errors_.Remove(error);
-  for (const auto& o : operations_) o->RemovePossibleError(error);
+  applicationErrors.Remove(error);
+  for (const auto& o : operations.Get()) o->RemovePossibleError(error);
 }
 
-void VCSPortInterfaceDlgData::RemoveOperation(VOperationPrototypeDlgData* operation) { EraseFrom(operations_, operation); }
+void VCSPortInterfaceDlgData::RemoveOperation(VOperationPrototypeDlgData* operation) { operations.Remove(operation); }
 
 VSmartPtr<VApplicationErrorDlgData> VCSPortInterfaceDlgData::FindApplicationError(IElement* element) const {
   if (!element) return nullptr;
-  for (const auto& e : errors_.Get())
+  for (const auto& e : applicationErrors.Get())
     if (e->HasElement() && ModelObjectEqual(e->GetElement().Get(), element)) return e;
   return nullptr;
 }
 
 int VCSPortInterfaceDlgData::CheckChildNameClash(const VDialogData* child, const QString& name) const {
   VDialogDataList all;
-  for (const auto& o : operations_) all.emplace_back(o.Get());
-  for (const auto& e : errors_.Get()) all.emplace_back(e.Get());
+  for (const auto& o : operations.Get()) all.emplace_back(o.Get());
+  for (const auto& e : applicationErrors.Get()) all.emplace_back(e.Get());
   if (!FindNameClash(all, child, name)) return -1;
   ShowChildNameTaken(*child, *this, name, true);
   return interface_ctl::kNameEdit;
@@ -453,195 +472,65 @@ int VCSPortInterfaceDlgData::CheckChildNameClash(const VDialogData* child, const
 
 // ---- interface pages
 
+namespace {
+
+QString ErrorCodeText(const VDialogData& error) {
+  return QString::number(static_cast<const VApplicationErrorDlgData&>(error).errorCode.Get());
+}
+QString NameText(const VDialogData& child) { return child.GetName(); }
+QString SignatureText(const VDialogData& operation) {
+  return static_cast<const VOperationPrototypeDlgData&>(operation).SignatureText();
+}
+
+constexpr VChildColumn kErrorColumns[] = {{"Code", 80, &ErrorCodeText}, {"Error", 180, &NameText}};
+constexpr VChildColumn kOperationColumns[] = {{"", 460, &SignatureText}};
+
+bool RunErrorSheet(const VSmartPtr<VDialogData>& error, QWidget* parent) {
+  VApplicationErrorPropSheet sheet(error, parent);
+  return sheet.DoModal() == kModalOk;
+}
+bool RunOperationSheet(const VSmartPtr<VDialogData>& operation, QWidget* parent) {
+  VOperationPrototypePropSheet sheet(operation, parent);
+  return sheet.DoModal() == kModalOk;
+}
+
+}  // namespace
+
 VCSPortInterfacePropPage::VCSPortInterfacePropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kCSInterfaceControls, interface_ctl::kNameEdit) {
-  auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(id)); };
-  connect(button(interface_ctl::kNew), &QPushButton::clicked, this, [this] { OnNew(); });
-  connect(button(interface_ctl::kEdit), &QPushButton::clicked, this, [this] { OnEdit(); });
-  connect(button(interface_ctl::kDelete), &QPushButton::clicked, this, [this] { OnDelete(); });
-  if (VAdvancedListCtrl* list = List()) {
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
-    AttachNewEditDeleteCommands(list, button(interface_ctl::kNew), button(interface_ctl::kEdit),
-                                button(interface_ctl::kDelete));
-  }
-}
-
-VAdvancedListCtrl* VCSPortInterfacePropPage::List() const { return qobject_cast<VAdvancedListCtrl*>(Control(cs_ctl::kErrorList)); }
-
-void VCSPortInterfacePropPage::FillList(const VDialogData* select) {
-  VAdvancedListCtrl* list = List();
-  VCSPortInterfaceDlgData* data = Interface();
-  if (!list || !data) return;
-  list->DeleteAllItems();
-  for (const auto& e : data->ApplicationErrors()) {
-    const int row = child_rows::Append(list, e.Get(), QString::number(e->errorCode.Get()));
-    list->SetItemTextAndImage(row, 1, e->GetName());
-  }
-  list->SortByColumn(0, true);
-  for (int r = 0; r < list->GetItemCount(); ++r)
-    if (child_rows::ChildOf(list, r) == select) SelectAndShowListItem(list, r);
-  UpdateButtons();
-}
-
-void VCSPortInterfacePropPage::RefreshApplicationErrors(const VDialogData* select) {
-  FillList(select);
-  OnControlChanged();
-}
-
-void VCSPortInterfacePropPage::UpdateButtons() {
-  VAdvancedListCtrl* list = List();
-  const bool selected = list && list->GetFirstSelectedRow() >= 0;
-  const bool ro = !Interface() || Interface()->IsReadOnly();
-  SetControlEditable(interface_ctl::kNew, !ro);
-  SetControlEditable(interface_ctl::kEdit, selected);
-  SetControlEditable(interface_ctl::kDelete, selected && !ro);
-}
-
-bool VCSPortInterfacePropPage::ToControls(VCSPortInterfaceDlgData&, bool complete) {
-  FieldsToControls();
-  if (complete && !columnsMade_) {
-    columnsMade_ = true;
-    // The sort header comes first: it would give the columns its own widths.
-    List()->AttachSortHeader();
-    SetListColumns(List(), QStringLiteral("Code,80,Error,180"));
-    FillList(nullptr);
-  }
-  UpdateButtons();
-  return true;
-}
-
-void VCSPortInterfacePropPage::OnNew() {
-  VCSPortInterfaceDlgData* data = Interface();
-  if (!data || data->IsReadOnly()) return;
-  VSmartPtr<VApplicationErrorDlgData> error(new VApplicationErrorDlgData(data, nullptr));
-  VApplicationErrorPropSheet sheet(VSmartPtr<VDialogData>(error.Get()), GetSheet());
-  if (sheet.DoModal() == kModalOk) RefreshApplicationErrors(error.Get());
-}
-
-void VCSPortInterfacePropPage::OnEdit() {
-  VAdvancedListCtrl* list = List();
-  const int row = list ? list->GetFirstSelectedRow() : -1;
-  if (row < 0 || !Interface()) return;
-  auto* wanted = static_cast<VApplicationErrorDlgData*>(child_rows::ChildOf(list, row));
-  if (!Interface()->HasApplicationError(wanted)) return;
-  VApplicationErrorPropSheet sheet(VSmartPtr<VDialogData>(wanted), GetSheet());
-  if (sheet.DoModal() == kModalOk) RefreshApplicationErrors(wanted);
-}
-
-void VCSPortInterfacePropPage::OnDelete() {
-  VAdvancedListCtrl* list = List();
-  VCSPortInterfaceDlgData* data = Interface();
-  if (!list || !data || data->IsReadOnly()) return;
-  for (int row : list->GetSelectedRows()) {
-    auto* e = static_cast<VApplicationErrorDlgData*>(child_rows::ChildOf(list, row));
-    if (!data->HasApplicationError(e)) continue;
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kCSInterfaceControls, interface_ctl::kNameEdit),
+      errors_(new VPopupChildList(this, ChildListOf(&VCSPortInterfaceDlgData::applicationErrors), kErrorColumns,
+                                  &RunErrorSheet)) {
+  errors_->SetRemoval([this](VDialogData* child) {
+    VCSPortInterfaceDlgData* data = Data();
+    auto* e = static_cast<VApplicationErrorDlgData*>(child);
     // The operations of this interface drop it from their possible errors; uses elsewhere (error
     // mappings) go with it when the user agrees, and a read-only or packaged referrer keeps it.
     if (e->HasElement() && !VDialogData::ClearReferrersForDelete(e->GetElement().Get(),
                                                                  data->HasElement() ? data->GetElement().Get() : nullptr))
-      continue;
+      return false;
     data->RemoveApplicationError(e);
-  }
-  RefreshApplicationErrors(nullptr);
+    return true;
+  });
 }
 
-VOperationPrototypesPropPage::VOperationPrototypesPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, QStringLiteral("Operation Prototypes"), kOperationsControls) {
-  auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(id)); };
-  connect(button(interface_ctl::kNew), &QPushButton::clicked, this, [this] { OnNew(); });
-  connect(button(interface_ctl::kEdit), &QPushButton::clicked, this, [this] { OnEdit(); });
-  connect(button(interface_ctl::kDelete), &QPushButton::clicked, this, [this] { OnDelete(); });
-  if (VAdvancedListCtrl* list = List()) {
-    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
-    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
-    AttachNewEditDeleteCommands(list, button(interface_ctl::kNew), button(interface_ctl::kEdit),
-                                button(interface_ctl::kDelete));
-  }
-}
-
-VAdvancedListCtrl* VOperationPrototypesPropPage::List() const {
-  return qobject_cast<VAdvancedListCtrl*>(Control(cs_ctl::kOperationList));
-}
-
-void VOperationPrototypesPropPage::FillList(const VDialogData* select) {
-  VAdvancedListCtrl* list = List();
-  VCSPortInterfaceDlgData* data = Interface();
-  if (!list || !data) return;
-  list->DeleteAllItems();
-  for (const auto& o : data->Operations()) {
-    child_rows::Append(list, o.Get(), o->SignatureText());
-  }
-  list->SortByColumn(0, true);
-  for (int r = 0; r < list->GetItemCount(); ++r) {
-    auto* o = static_cast<VOperationPrototypeDlgData*>(child_rows::ChildOf(list, r));
-    if (o == select || (!select && !toSelect_.isEmpty() && QString::compare(o->GetName(), toSelect_, Qt::CaseInsensitive) == 0))
-      SelectAndShowListItem(list, r);
-  }
-  UpdateButtons();
-}
-
-void VOperationPrototypesPropPage::RefreshOperations(const VDialogData* select) {
-  FillList(select);
-  OnControlChanged();
-}
-
-void VOperationPrototypesPropPage::UpdateButtons() {
-  VAdvancedListCtrl* list = List();
-  const int selected = list ? int(list->GetSelectedRows().size()) : 0;
-  const bool ro = !Interface() || Interface()->IsReadOnly();
-  SetControlEditable(interface_ctl::kNew, !ro);
-  SetControlEditable(interface_ctl::kEdit, selected > 0);
-  // One operation always stays.
-  SetControlEditable(interface_ctl::kDelete, selected > 0 && selected < list->GetItemCount() && !ro);
-}
-
-bool VOperationPrototypesPropPage::DataToControls(bool complete) {
-  if (!Interface()) return false;
-  if (complete && !columnsMade_) {
-    columnsMade_ = true;
-    List()->AttachSortHeader();
-    SetListColumns(List(), QStringLiteral(",460"));
-    List()->header()->setStretchLastSection(true);
-    FillList(nullptr);
-  }
-  UpdateButtons();
+bool VCSPortInterfacePropPage::ToControls(VCSPortInterfaceDlgData&, bool complete) {
+  FieldsToControls();
+  errors_->Show(complete);
   return true;
 }
 
-void VOperationPrototypesPropPage::OnNew() {
-  VCSPortInterfaceDlgData* data = Interface();
-  if (!data || data->IsReadOnly()) return;
-  VSmartPtr<VOperationPrototypeDlgData> operation(new VOperationPrototypeDlgData(data, nullptr));
-  VOperationPrototypePropSheet sheet(VSmartPtr<VDialogData>(operation.Get()), GetSheet());
-  if (sheet.DoModal() == kModalOk) RefreshOperations(operation.Get());
+VOperationPrototypesPropPage::VOperationPrototypesPropPage(VSmartPtr<VDialogData> data)
+    : VTypedPage(std::move(data), kTemplateId, QStringLiteral("Operation Prototypes"), kOperationsControls),
+      operations_(new VPopupChildList(this, ChildListOf(&VCSPortInterfaceDlgData::operations), kOperationColumns,
+                                      &RunOperationSheet)) {
+  // One operation always stays.
+  operations_->SelectsSeveral().KeepsAtLeast(1).StretchesLastColumn();
 }
 
-void VOperationPrototypesPropPage::OnEdit() {
-  VAdvancedListCtrl* list = List();
-  const int row = list ? list->GetFirstSelectedRow() : -1;
-  if (row < 0 || !Interface()) return;
-  auto* wanted = static_cast<VOperationPrototypeDlgData*>(child_rows::ChildOf(list, row));
-  if (!Interface()->HasOperation(wanted)) return;
-  VOperationPrototypePropSheet sheet(VSmartPtr<VDialogData>(wanted), GetSheet());
-  if (sheet.DoModal() == kModalOk) RefreshOperations(wanted);
-}
-
-void VOperationPrototypesPropPage::OnDelete() {
-  VAdvancedListCtrl* list = List();
-  VCSPortInterfaceDlgData* data = Interface();
-  if (!list || !data || data->IsReadOnly()) return;
-  const QList<int> rows = list->GetSelectedRows();
-  if (rows.size() >= list->GetItemCount()) return;
-  for (int row : rows) {
-    auto* o = static_cast<VOperationPrototypeDlgData*>(child_rows::ChildOf(list, row));
-    // The uses of the operation (call points, events, com specs) go with it when the user agrees.
-    if (!data->HasOperation(o)) continue;
-    if (o->HasElement() && !VDialogData::ClearReferrersForDelete(o->GetElement().Get())) continue;
-    data->RemoveOperation(o);
-  }
-  RefreshOperations(nullptr);
+bool VOperationPrototypesPropPage::DataToControls(bool complete) {
+  if (!Data()) return false;
+  operations_->Show(complete);
+  return true;
 }
 
 VCSPortInterfacePropSheet::VCSPortInterfacePropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)

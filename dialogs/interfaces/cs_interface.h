@@ -8,6 +8,7 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/interface_strings.h"
+#include "dialogs/popup_child_list.h"
 #include "dialogs/property_sheet.h"
 #include "platform/objsrv/schema.h"
 
@@ -15,7 +16,6 @@ class QListWidget;
 class QTreeView;
 class VCSPortInterfaceDlgData;
 class VOperationPrototypeDlgData;
-class VAdvancedListCtrl;
 
 namespace cs_ctl {
 inline constexpr int kErrorList = 16261;
@@ -45,6 +45,8 @@ class VApplicationErrorDlgData : public VDialogData {
  public:
   // A new error gets the code after the highest of the interface (at least 1).
   VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
+  // A new error of the interface's list (editable as the interface is).
+  VApplicationErrorDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VApplicationErrorDlgData(*this)); }
   void Assign(const VDialogData& other) override;
   bool IsNew() const override;
@@ -87,6 +89,8 @@ class VArgumentPrototypeDlgData : public VDialogData {
 class VOperationPrototypeDlgData : public VDialogData {
  public:
   VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
+  // A new operation of the interface's list (editable as the interface is).
+  VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VOperationPrototypeDlgData(*this)); }
   void Assign(const VDialogData& other) override;
   bool IsNew() const override;
@@ -130,8 +134,8 @@ class VCSPortInterfaceDlgData : public VPortInterfaceDlgData {
   int Validate() override;
   QString GetKindCaption() const override { return LoadResourceString(interface_text::kCSInterfaceCaption); }
 
-  const std::vector<VSmartPtr<VApplicationErrorDlgData>>& ApplicationErrors() const { return errors_.Get(); }
-  const std::vector<VSmartPtr<VOperationPrototypeDlgData>>& Operations() const { return operations_; }
+  const std::vector<VSmartPtr<VApplicationErrorDlgData>>& ApplicationErrors() const { return applicationErrors.Get(); }
+  const std::vector<VSmartPtr<VOperationPrototypeDlgData>>& Operations() const { return operations.Get(); }
   void AddApplicationError(const VSmartPtr<VApplicationErrorDlgData>& error);
   void AddOperation(const VSmartPtr<VOperationPrototypeDlgData>& operation);
   bool HasApplicationError(const VDialogData* error) const;
@@ -143,40 +147,39 @@ class VCSPortInterfaceDlgData : public VPortInterfaceDlgData {
   // Operations and application errors share one name space: -1, or 16214 after message 6002.
   int CheckChildNameClash(const VDialogData* child, const QString& name) const;
 
+ // Edited in sheets of their own, the errors from the Properties page, the operations from
+  // theirs; a child the load could not read stays as the file has it. The two share one name
+  // space. The errors are stored in two steps around the operations that name them.
+  VChildListField<VApplicationErrorDlgData, VCSPortInterfaceDlgData> applicationErrors{
+      cs_ctl::kErrorList, mr::objsrv::kind::kApplicationError, QStringLiteral("Error")};
+  VChildListField<VOperationPrototypeDlgData, VCSPortInterfaceDlgData> operations{
+      cs_ctl::kOperationList, mr::objsrv::kind::kOperation, QStringLiteral("Operation")};
+
  protected:
   bool IsOwnKind() const override;
 
  private:
-  // Edited in sheets of their own from the Properties page; an error the load could not read
-  // stays as the file has it.
-  VChildListField<VApplicationErrorDlgData, VCSPortInterfaceDlgData> errors_{
-      cs_ctl::kErrorList, mr::objsrv::kind::kApplicationError, QStringLiteral("Error")};
-  std::vector<VSmartPtr<VOperationPrototypeDlgData>> operations_;
+  // The names of the operations and the errors.
+  QStringList ChildNames() const;
 };
 
-// "Properties" (14315): name, service flag and the application errors.
+// "Properties" (14315): name, service flag and the application errors, each edited in a sheet
+// of its own.
 class VCSPortInterfacePropPage : public VTypedPage<VCSPortInterfaceDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 14315;
   explicit VCSPortInterfacePropPage(VSmartPtr<VDialogData> data);
-  void RefreshApplicationErrors(const VDialogData* select);
-  void OnNew();
-  void OnEdit();
-  void OnDelete();
-  VAdvancedListCtrl* List() const;
+  VPopupChildList* ApplicationErrors() const { return errors_; }
 
  protected:
   bool ToControls(VCSPortInterfaceDlgData& data, bool complete) override;
 
  private:
-  VCSPortInterfaceDlgData* Interface() const { return Data(); }
-  void FillList(const VDialogData* select);
-  void UpdateButtons();
-  bool columnsMade_ = false;
+  VPopupChildList* errors_;
 };
 
-// "Operation Prototypes" (14316).
+// "Operation Prototypes" (14316): the operations, each edited in a sheet of its own.
 class VOperationPrototypesPropPage : public VTypedPage<VCSPortInterfaceDlgData> {
   Q_OBJECT
  public:
@@ -184,19 +187,11 @@ class VOperationPrototypesPropPage : public VTypedPage<VCSPortInterfaceDlgData> 
   explicit VOperationPrototypesPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool) override { return true; }
-  void RefreshOperations(const VDialogData* select);
-  void SetOperationToSelect(const QString& name) { toSelect_ = name; }
-  void OnNew();
-  void OnEdit();
-  void OnDelete();
-  VAdvancedListCtrl* List() const;
+  void SetOperationToSelect(const QString& name) { operations_->SetNameToSelect(name); }
+  VPopupChildList* Operations() const { return operations_; }
 
  private:
-  VCSPortInterfaceDlgData* Interface() const { return Data(); }
-  void FillList(const VDialogData* select);
-  void UpdateButtons();
-  QString toSelect_;
-  bool columnsMade_ = false;
+  VPopupChildList* operations_;
 };
 
 class VCSPortInterfacePropSheet : public VInterfacePropSheet {

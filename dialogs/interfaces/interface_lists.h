@@ -16,6 +16,7 @@
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/nested_sheet_page.h"
+#include "dialogs/popup_child_list.h"
 #include "dialogs/typed_page.h"
 #include "platform/gui/report_list.h"
 
@@ -25,7 +26,7 @@ inline constexpr int kServiceCheck = 16302;
 inline constexpr int kNew = VPrototypeListPage::kNew;
 inline constexpr int kDelete = VPrototypeListPage::kDelete;
 inline constexpr int kCopy = VPrototypeListPage::kCopy;
-inline constexpr int kEdit = 16044;
+inline constexpr int kEdit = VPopupChildList::kEdit;
 }  // namespace interface_ctl
 
 

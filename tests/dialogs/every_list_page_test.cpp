@@ -5,19 +5,25 @@
 // the list only, Cancel leaves everything as it was, and a new child moved to the top with OK is
 // made there in one change set. Every page over a field of rows likewise: Remove changes the list
 // only, Cancel leaves everything as it was, and Remove with OK deletes the one element in one
-// change set.
+// change set. Every list of children edited in pop-up sheets likewise: New (the pop-up ended with
+// OK), Edit (ended with Cancel) and Delete change the list only, Cancel leaves everything as it
+// was, New with OK makes the one child in one change set, and Edit ended with OK without a change
+// writes nothing.
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QDir>
 #include <QTabWidget>
 #include <QTest>
 #include <typeinfo>
 
+#include "core/bo/short_names.h"
 #include "dialog_fixture.h"
 #include "dialogs/child_list_page.h"
 #include "dialogs/constants/record_constant_sheet.h"
 #include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/ordered_list_page.h"
+#include "dialogs/popup_child_list.h"
 #include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/row_list_page.h"
@@ -205,6 +211,36 @@ int ChildCount(IElement* owner, int kind) {
   int count = 0;
   if (SUCCEEDED(owner->GetChildrenOfKind(kind, &children)) && children) children->GetCount(&count);
   return count;
+}
+
+// The lists of children edited in pop-up sheets, in the order of the sheet's tabs.
+std::vector<VPopupChildList*> PopupListsOf(QDialog* d) {
+  std::vector<VPopupChildList*> lists;
+  for (VPopupChildList* list : d->findChildren<VPopupChildList*>())
+    if (list->Field() && list->List()) lists.push_back(list);
+  return lists;
+}
+
+// Clicks the list's button when it is offered now: the change in the list's rows, or no value.
+std::optional<int> ClickAndCount(VPopupChildList* list, int id) {
+  QWidget* page = list->List()->parentWidget();
+  while (page && !dynamic_cast<VMerovanDataPropPage*>(page)) page = page->parentWidget();
+  auto* b = page ? page->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
+  if (!b || !b->isEnabled()) return std::nullopt;
+  const int before = list->List()->GetItemCount();
+  b->click();
+  QApplication::processEvents();
+  return list->List()->GetItemCount() - before;
+}
+
+// A pop-up sheet of a new child: its short name typed into the name edit, then OK.
+void NameAndOk(QDialog* popup, const QString& name) {
+  for (QLineEdit* e : popup->findChildren<QLineEdit*>())
+    if (e->isVisible() && e->isEnabled() && e->maxLength() == kMaxShortNameLength) {
+      e->setText(name);
+      break;
+    }
+  Click(popup, kIdOk);
 }
 
 TEST_F(EveryListPageTest, NewCopyAndDeleteChangeOnlyTheListAndCancelLeavesTheModelAndTheFiles) {
@@ -502,6 +538,149 @@ TEST_F(EveryListPageTest, RemoveWithOkDeletesTheOneElementInOneChangeSet) {
     }
   }
   EXPECT_GE(deleted, 1);
+}
+
+// The sheet runs `outer`; a sheet it opens (a child's pop-up) runs the current `popup`.
+struct NestedScript {
+  std::function<void(QDialog*)> outer;
+  std::function<void(QDialog*)> popup;
+  int depth = 0;
+  void operator()(QDialog* d) {
+    ++depth;
+    if (depth == 1) {
+      if (outer) outer(d);
+    } else if (popup) {
+      popup(d);
+    }
+    --depth;
+  }
+};
+
+TEST_F(EveryListPageTest, NewEditAndDeleteInAPopUpListChangeOnlyTheListAndCancelLeavesTheModelAndTheFiles) {
+  int listsSeen = 0, fullRounds = 0;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    const ComPtr<IElement> element = ElementOf(r);
+    if (!element) continue;
+    SCOPED_TRACE(r.name.toStdString());
+    ResetEvents();
+    auto script = std::make_shared<NestedScript>();
+    script->outer = [&](QDialog* d) {
+      for (VPopupChildList* list : PopupListsOf(d)) {
+        ++listsSeen;
+        SCOPED_TRACE(r.name.toStdString() + " list " + std::to_string(list->Field()->ListId()));
+        ShowPage(d, list->List());
+        const std::size_t children = list->Field()->Children().size();
+        script->popup = [](QDialog* p) { NameAndOk(p, QStringLiteral("MadeInPopup")); };
+        const std::optional<int> made = ClickAndCount(list, VPopupChildList::kNew);
+        if (made) {
+          EXPECT_EQ(*made, 1);
+          EXPECT_EQ(list->Field()->Children().size(), children + 1);
+        }
+        // The new child is selected: its pop-up ended with Cancel changes nothing.
+        script->popup = [](QDialog* p) { Click(p, kIdCancel); };
+        const std::optional<int> edited = ClickAndCount(list, VPopupChildList::kEdit);
+        if (edited) {
+          EXPECT_EQ(*edited, 0);
+        }
+        script->popup = nullptr;
+        const std::optional<int> deleted = ClickAndCount(list, VPopupChildList::kDelete);
+        if (deleted) {
+          EXPECT_EQ(*deleted, -1);
+        }
+        if (made && edited && deleted) ++fullRounds;
+        EXPECT_EQ(static_cast<int>(list->Field()->Children().size()), list->List()->GetItemCount());
+      }
+      Click(d, kIdCancel);
+    };
+    Script([script](QDialog* d) { (*script)(d); });
+    EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+    EXPECT_EQ(events->batches, 0);
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  }
+  // The client/server interface's application errors and operations.
+  EXPECT_GE(listsSeen, 2);
+  EXPECT_GE(fullRounds, 2);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+TEST_F(EveryListPageTest, NewInAPopUpListWithOkMakesTheOneChildInOneChangeSet) {
+  int made = 0;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    const ComPtr<IElement> element = ElementOf(r);
+    if (!element) continue;
+    for (std::size_t index = 0;; ++index) {
+      SCOPED_TRACE(r.name.toStdString() + " list " + std::to_string(index));
+      bool found = false, clicked = false;
+      int kind = -1, before = 0;
+      ResetEvents();
+      // Each run's child stays: the next one takes another name.
+      const QString name = QStringLiteral("MadeInPopup%1").arg(index);
+      auto script = std::make_shared<NestedScript>();
+      script->popup = [name](QDialog* p) { NameAndOk(p, name); };
+      script->outer = [&](QDialog* d) {
+        const std::vector<VPopupChildList*> lists = PopupListsOf(d);
+        if (index >= lists.size()) {
+          Click(d, kIdCancel);
+          return;
+        }
+        found = true;
+        VPopupChildList* list = lists[index];
+        kind = list->Field()->ChildKind();
+        before = ChildCount(element.Get(), kind);
+        ShowPage(d, list->List());
+        clicked = ClickAndCount(list, VPopupChildList::kNew) == 1;
+        Click(d, clicked ? kIdOk : kIdCancel);
+      };
+      Script([script](QDialog* d) { (*script)(d); });
+      const int result = RunPropertySheet(element.Get(), -1, nullptr);
+      if (!found) break;
+      if (!clicked) continue;
+      ++made;
+      EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
+      EXPECT_EQ(ChildCount(element.Get(), kind), before + 1);
+      EXPECT_EQ(events->batches, 1);
+      EXPECT_TRUE(events->lines.join("\n").contains("created " + mr::objsrv::PathOf(element.Get()) + "/" + name))
+          << events->lines.join("\n").toStdString();
+      ExpectSavedFilesAccepted();
+    }
+  }
+  EXPECT_GE(made, 2);
+}
+
+TEST_F(EveryListPageTest, EditInAPopUpListEndedWithOkWithoutAChangeWritesNothing) {
+  int edited = 0;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    const ComPtr<IElement> element = ElementOf(r);
+    if (!element) continue;
+    SCOPED_TRACE(r.name.toStdString());
+    ResetEvents();
+    auto script = std::make_shared<NestedScript>();
+    script->popup = [](QDialog* p) { Click(p, kIdOk); };
+    bool any = false;
+    script->outer = [&](QDialog* d) {
+      for (VPopupChildList* list : PopupListsOf(d)) {
+        if (list->List()->GetItemCount() == 0) continue;
+        any = true;
+        ShowPage(d, list->List());
+        list->List()->selectionModel()->select(list->List()->model()->index(0, 0),
+                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QApplication::processEvents();
+        if (ClickAndCount(list, VPopupChildList::kEdit) == 0) ++edited;
+      }
+      Click(d, any ? kIdOk : kIdCancel);
+    };
+    Script([script](QDialog* d) { (*script)(d); });
+    const int result = RunPropertySheet(element.Get(), -1, nullptr);
+    if (!any) continue;
+    EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  }
+  // The client/server interface's operation.
+  EXPECT_GE(edited, 1);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
 
 }  // namespace
