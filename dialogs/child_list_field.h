@@ -215,6 +215,19 @@ class VChildListField : public VChildList {
     ordered_ = on;
     return *this;
   }
+  // The list is kept in this order (stable: children the order ties keep their places), after
+  // Load and each Add (the ports of an ECU composition, by name).
+  VChildListField& SortedBy(std::function<bool(const Child&, const Child&)> less) {
+    less_ = std::move(less);
+    Sort();
+    return *this;
+  }
+  // Children the list no longer holds are deleted without a delete message: the model's own
+  // events are all that the views hear of them.
+  VChildListField& DeletesQuietly(bool on = true) {
+    quiet_ = on;
+    return *this;
+  }
   // What a new child is given beside its name (the default data type of data elements).
   VChildListField& SetOnNew(std::function<void(Owner*, Child*)> onNew) {
     onNew_ = std::move(onNew);
@@ -260,6 +273,7 @@ class VChildListField : public VChildList {
       else
         unread_.insert(child_store::KeyOf(e.Get()));
     }
+    Sort();
     return unread_.isEmpty();
   }
   // Brings the element's children in line with the list (see child_store::Reconcile), and in
@@ -267,7 +281,7 @@ class VChildListField : public VChildList {
   void Store(mr::objsrv::IElement* element, const std::function<void(Child*, mr::objsrv::IElement*)>& write,
              const std::function<bool(Child*)>& mayCreate = nullptr, VDeleteNotifyMessage* collect = nullptr) const {
     child_store::ReconcileRules<Child> rules{mayCreate, collect, subKind_, &unread_};
-    rules.quiet = unnamed_;
+    rules.quiet = unnamed_ || quiet_;
     child_store::Reconcile<Child>(element, ChildKind(), children_, write, rules);
     if (ordered_) child_store::PutInOrder<Child>(element, children_);
   }
@@ -289,9 +303,17 @@ class VChildListField : public VChildList {
       const bool held = std::any_of(children_.begin(), children_.end(), [&m](const VSmartPtr<Child>& c) {
         return c->HasElement() && ModelObjectEqual(c->GetElement().Get(), m.Get());
       });
-      if (!held) child_store::DeleteWithMessage(m.Get(), collect);
+      if (held) continue;
+      if (quiet_)
+        mr::com::ThrowIfFailed(m->Delete());
+      else
+        child_store::DeleteWithMessage(m.Get(), collect);
     }
   }
+
+  // One model child read as Load reads it, outside the list (null: it cannot be read): a child
+  // the page wrote into the model itself, to be Added.
+  VSmartPtr<Child> ReadChild(Owner* owner, mr::objsrv::IElement* e, bool editable) const { return Read(owner, e, editable); }
 
   // Where the child stands in the list (-1: not in it).
   int IndexOf(const VDialogData* child) const {
@@ -351,6 +373,7 @@ class VChildListField : public VChildList {
     for (const auto& existing : children_)
       if (!unnamed_ && QString::compare(existing->GetName(), c->GetName(), Qt::CaseSensitive) == 0) return false;
     children_.push_back(VSmartPtr<Child>(c));
+    Sort();
     return true;
   }
   void Remove(const VDialogData* child) override {
@@ -373,6 +396,12 @@ class VChildListField : public VChildList {
     return nullptr;
   }
 
+  void Sort() {
+    if (less_)
+      std::stable_sort(children_.begin(), children_.end(),
+                       [this](const VSmartPtr<Child>& a, const VSmartPtr<Child>& b) { return less_(*a, *b); });
+  }
+
   List children_;
   // The keys of the model children the load could not read.
   QSet<QString> unread_;
@@ -383,6 +412,8 @@ class VChildListField : public VChildList {
   std::function<QStringList(const Owner*)> taken_;
   Reader read_;
   std::function<int(const Child*)> subKind_;
+  std::function<bool(const Child&, const Child&)> less_;
+  bool quiet_ = false;
 };
 
 // How a list page finds the field of owned children in its data: ChildListOf(&Owner::member).

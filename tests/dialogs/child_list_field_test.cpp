@@ -3,7 +3,8 @@
 // children created with their sub-kind), and that a child the dialog cannot read stays in the
 // file whatever the list does. A list stored as it was loaded changes no byte of the file. A list
 // stored in two steps deletes only in the second. Children without names of their own go
-// without a delete message.
+// without a delete message. A sorted list keeps its order through Load and Add; a quiet list
+// deletes without a delete message.
 #include <QFile>
 
 #include "broadcast_log.h"
@@ -214,6 +215,57 @@ TEST_F(ChildListUnnamedTest, EqualNamesAreTakenRemovedChildrenGoQuietlyAndKeptOn
   EXPECT_TRUE(log.seen.isEmpty()) << log.seen.join("\n").toStdString();
   ASSERT_EQ(t.Root()->Save(), S_OK);
   EXPECT_NE(FileBytes(), before);
+}
+
+QStringList ListNames(const OrderTestField& f) {
+  QStringList names;
+  for (const auto& c : f.Get()) names << c->GetName();
+  return names;
+}
+
+// Sorted by name, once in one step and once in two; quiet or with a delete message for each child
+// it deletes.
+using ChildListSortedTest = ChildListOrderTest;
+
+TEST_F(ChildListSortedTest, TheListKeepsItsOrderAndDeletesWithOrWithoutAMessage) {
+  const struct {
+    const char* name;
+    bool quiet;
+    bool twoSteps;
+  } cases[] = {{"WithMessages", false, false}, {"Quiet", true, false}, {"QuietInTwoSteps", true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComPtr<IElement> element = Find(QStringLiteral("/Lists/Pose"));
+    ASSERT_TRUE(element);
+    OrderTestOwner owner(kind::kApplicationRecordElement);
+    owner.children.SortedBy([](const OrderTestChild& a, const OrderTestChild& b) {
+      return QString::compare(a.GetName(), b.GetName(), Qt::CaseSensitive) < 0;
+    });
+    owner.children.DeletesQuietly(c.quiet);
+    owner.children.Load(&owner, element.Get(), true);
+    EXPECT_EQ(ListNames(owner.children), (QStringList{"Pitch", "Roll", "Yaw"}));
+    ASSERT_TRUE(AddChild(owner.children, &owner, "Extra"));
+    EXPECT_EQ(ListNames(owner.children), (QStringList{"Extra", "Pitch", "Roll", "Yaw"}));
+    owner.children.Remove(owner.children.Get()[1].Get());
+    BroadcastLog heard;
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(set.IsOpen());
+    if (c.twoSteps) {
+      owner.children.StoreKept(element.Get(), [](OrderTestChild*, IElement*) {});
+      owner.children.DeleteRemoved(element.Get());
+    } else {
+      owner.children.Store(element.Get(), [](OrderTestChild*, IElement*) {});
+    }
+    EXPECT_EQ(ModelNames(element.Get(), kind::kApplicationRecordElement),
+              (QStringList{"Yaw", "HiddenTrim", "Roll", "Extra"}));
+    // The delete messages (their element is gone when they are heard).
+    const QString deleted =
+        QString::number(VSmartPtr<VDeleteNotifyMessage>(new VDeleteNotifyMessage)->GetTypeId()) + QLatin1Char(':');
+    const auto isDelete = [&](const QString& m) { return m.startsWith(deleted); };
+    EXPECT_EQ(std::count_if(heard.seen.begin(), heard.seen.end(), isDelete), c.quiet ? 0 : 1)
+        << heard.seen.join(u' ').toStdString();
+    set.Revert();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChildListOrderTest, ::testing::ValuesIn(kOrderCases),
