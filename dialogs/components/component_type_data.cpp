@@ -144,6 +144,7 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& con
   implementationHandling.ShowAsRadios(sub_element::kImplementationRadios);
   implementationPackagePath.SetShowOnly();
   if (auto* c = dynamic_cast<VComponentTypeDlgConfig*>(config.Get())) offerServiceKind = c->OffersServiceKind();
+  SetUpPortLists();
 }
 
 // The copy shares the element dialog data of the lists; included sets start empty.
@@ -179,7 +180,19 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
       nvBlockDescriptors_(other.nvBlockDescriptors_),
       removedNVBlockDescriptors_(other.removedNVBlockDescriptors_),
       portGroups_(other.portGroups_),
-      mappingSets_(other.mappingSets_) {}
+      mappingSets_(other.mappingSets_) {
+  SetUpPortLists();
+}
+
+void VComponentTypeDlgData::SetUpPortLists() {
+  for (int category : {0, 1, 2})
+    PortList(category).SetReader(
+        PortListReader(category, [category](IElement* port) { return PortCategoryOf(port) == category; }));
+}
+
+VPortList& VComponentTypeDlgData::PortList(int category) {
+  return category == 1 ? servicePorts_ : category == 2 ? calibrationPorts_ : applicationPorts_;
+}
 
 VComponentTypeDlgData::~VComponentTypeDlgData() = default;
 

@@ -11,6 +11,7 @@
 #include "dialogs/dialog_fields.h"
 #include "dialogs/packages/package_assignment_page.h"
 #include "dialogs/portgroups/port_group_data.h"
+#include "dialogs/ports/port_dlg_data.h"
 #include "platform/objsrv/model_service.h"
 
 class VCalibrationParameterDlgData;
@@ -20,7 +21,6 @@ class VRunnableDlgData;
 class VExclusiveAreaDlgData;
 class VInterRunnableVarDlgData;
 class VServiceNeedsDlgData;
-class VPortPrototypeDlgData;
 
 // The controls of the main page that the dialog data answers for.
 namespace component_ctl {
@@ -183,6 +183,11 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   std::vector<VSmartPtr<VPortPrototypeDlgData>> GetPortPrototypes(int kind) const;
   // A port made for the type (a service need's new port); kept once.
   void AddPortPrototype(int kind, VPortPrototypeDlgData* port);
+  // The rows of the port list page of a category (0 application, 1 service, 2 calibration;
+  // others: application). The page reads them from the model each time it fills its list and
+  // writes each change at once, inside the sheet's change set; the type's Load and Store leave
+  // them alone.
+  VPortList& PortList(int category);
   // Mapping sets: each set once (the same model object).
   VMappingSetRefsField& MappingSets() override { return mappingSets_; }
   void AddIncludedDataTypeSet(VIncludedDataTypeSetDlgData* set);
@@ -247,6 +252,11 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   VDataItemList removedNVBlockDescriptors_;
   mutable std::array<std::vector<VSmartPtr<VPortPrototypeDlgData>>, 3> ports_;
   mutable bool portsRead_ = false;
+  // A copy of the type starts with empty port lists (its pages read them).
+  void SetUpPortLists();
+  VPortList applicationPorts_{port_list_ctl::kList, mr::objsrv::kind::kPortPrototype, QString()};
+  VPortList servicePorts_{port_list_ctl::kList, mr::objsrv::kind::kPortPrototype, QString()};
+  VPortList calibrationPorts_{port_list_ctl::kList, mr::objsrv::kind::kPortPrototype, QString()};
   VPortGroupList portGroups_;
   // The type's sets, referred to under the role of its kind.
   VMappingSetRefsField mappingSets_{&MappingSetsRoleOf};

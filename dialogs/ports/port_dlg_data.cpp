@@ -990,3 +990,27 @@ void VPortPrototypeDlgData::StoreArgumentValues(IElement* option) {
     v.index = int(n);
   }
 }
+
+// --- the owners' port lists --------------------------------------------------------------------
+
+VPortList::Reader PortListReader(int category, std::function<bool(IElement*)> listed) {
+  return [category, listed = std::move(listed)](VDialogData* owner, IElement* port,
+                                                bool editable) -> VSmartPtr<VPortPrototypeDlgData> {
+    if (!listed(port) || !owner || !owner->HasElement()) return nullptr;
+    VSmartPtr<VPortPrototypeDlgData> data(
+        new VPortPrototypeDlgData(GetDataManager()->CreateTypedDataItem(port), category, -1,
+                                  GetDataManager()->CreateTypedDataItem(owner->GetElement().Get()), editable));
+    data->SetComponentTypeDlgData(owner);
+    return data->Load(true) ? data : nullptr;
+  };
+}
+
+int PortCategoryOf(IElement* port) {
+  ComPtr<IElement> pi;
+  if (!port || FAILED(port->GetReference(Prop::PortInterface, &pi))) return -1;
+  if (!pi) return 0;
+  QVariant k, service;
+  pi->GetProperty(Prop::InterfaceKind, &k);
+  pi->GetProperty(Prop::IsService, &service);
+  return k.toInt() == 3 ? 2 : service.toBool() ? 1 : 0;
+}

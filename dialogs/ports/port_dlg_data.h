@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "dialogs/child_list_field.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/ports/com_spec_dlg_data.h"
 
@@ -36,6 +37,18 @@ inline constexpr int kProvideRequireRadio = 16155;
 inline constexpr int kServiceNeedGroup = 6024;
 inline constexpr int kServiceNeedList = 16207;
 }  // namespace port_ctl
+
+// The controls of an owner's port list page.
+namespace port_list_ctl {
+inline constexpr int kTemplate = 6252;
+inline constexpr int kList = 6517;
+inline constexpr int kNew = 16087;
+inline constexpr int kDelete = 16089;
+inline constexpr int kCopy = 16090;
+// The entries of the New menu.
+inline constexpr int kNewFromInterface = 37968;
+inline constexpr int kNewFromBlueprint = 37969;
+}  // namespace port_list_ctl
 
 // The controls of the "Port API Options" page.
 namespace api_ctl {
@@ -246,3 +259,14 @@ class VPortPrototypeDlgData : public VDialogData {
   VDialogData* componentType_ = nullptr;
   VArgumentValueList argumentValues_;
 };
+
+// The ports of an owner's port list (a component type's ports of one category, an ECU
+// composition's), each read into a port dialog data of the list's category within its owner.
+using VPortList = VChildListField<VPortPrototypeDlgData, VDialogData>;
+// The reader of such a list: the owner's ports that `listed` admits, each loaded whole (a port
+// that does not load is left out of the list and stays in the model as it is).
+VPortList::Reader PortListReader(int category, std::function<bool(mr::objsrv::IElement*)> listed);
+// The port list a port of the model belongs to by its interface: calibration interfaces 2,
+// service interfaces 1, others 0, and 0 without interface (there it can be given one); -1 when
+// it cannot be read.
+int PortCategoryOf(mr::objsrv::IElement* port);

@@ -99,15 +99,16 @@ VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialog
   connect(qobject_cast<QPushButton*>(Control(plc::kCopy)), &QPushButton::clicked, this, [this] { OnCopy(); });
 }
 
-int VPortPrototypeListPropPage_AR4::CategoryOf(IElement* port) {
-  ComPtr<IElement> pi;
-  if (!port || FAILED(port->GetReference(Prop::PortInterface, &pi))) return -1;
-  // A port without an interface is an application port: there it can be given one.
-  if (!pi) return 0;
-  QVariant k, service;
-  pi->GetProperty(Prop::InterfaceKind, &k);
-  pi->GetProperty(Prop::IsService, &service);
-  return k.toInt() == 3 ? 2 : service.toBool() ? 1 : 0;
+VPortList* VPortPrototypeListPropPage_AR4::PortField() const {
+  if (VECUCompositionDlgData* composition = Composition()) return &composition->ports;
+  if (auto* type = ecu_ ? nullptr : DataAs<VComponentTypeDlgData>()) return &type->PortList(category_);
+  return nullptr;
+}
+
+const VPortList::List& VPortPrototypeListPropPage_AR4::Ports() const {
+  static const VPortList::List none;
+  const VPortList* field = PortField();
+  return field ? field->Get() : none;
 }
 
 VSmartPtr<VCommandItem> VPortPrototypeListPropPage_AR4::CreateCommandItem() const {
@@ -136,28 +137,17 @@ VSmartPtr<VDataItem> VPortPrototypeListPropPage_AR4::OwnerItem() const {
 }
 
 void VPortPrototypeListPropPage_AR4::LoadPorts() {
-  ports_.clear();
-  if (!GetDlgData() || !GetDlgData()->HasElement()) return;
   // An ECU composition's page shows its dialog data's ports: one deleted here stays out until
   // the sheet stores.
-  if (VECUCompositionDlgData* composition = Composition()) {
-    ports_ = composition->GetPorts();
+  VPortList* field = Composition() ? nullptr : PortField();
+  if (!field) return;
+  if (!GetDlgData()->HasElement()) {
+    field->Clear();
     return;
   }
+  // A component type's ports are written at once: the list is the model's.
   VWspReadAccess access;
-  for (const ComPtr<IElement>& port : vmodel::Children(GetDlgData()->GetElement().Get(), kind::kPortPrototype)) {
-    // An ECU composition lists all its ports on its one page.
-    if (CategoryOf(port.Get()) != category_) continue;
-    if (VSmartPtr<VPortPrototypeDlgData> data = LoadRowPort(port.Get())) ports_.push_back(data);
-  }
-}
-
-VSmartPtr<VPortPrototypeDlgData> VPortPrototypeListPropPage_AR4::LoadRowPort(IElement* port) const {
-  VSmartPtr<VPortPrototypeDlgData> data(new VPortPrototypeDlgData(GetDataManager()->CreateTypedDataItem(port),
-                                                                  category_, -1, OwnerItem(),
-                                                                  !GetDlgData()->IsReadOnly()));
-  data->SetComponentTypeDlgData(GetDlgData().Get());
-  return data->Load(true) ? data : nullptr;
+  field->Load(GetDlgData().Get(), GetDlgData()->GetElement().Get(), !GetDlgData()->IsReadOnly());
 }
 
 void VPortPrototypeListPropPage_AR4::AdoptNewPort(VPortPrototypeDlgData* stored) {
@@ -165,16 +155,18 @@ void VPortPrototypeListPropPage_AR4::AdoptNewPort(VPortPrototypeDlgData* stored)
   if (!composition || !stored || !stored->HasElement()) return;
   // The composition keeps the port as the model now holds it.
   VWspReadAccess access;
-  if (VSmartPtr<VPortPrototypeDlgData> data = LoadRowPort(stored->GetElement().Get())) composition->AddPort(data.Get());
+  if (VSmartPtr<VPortPrototypeDlgData> data =
+          composition->ports.ReadChild(composition, stored->GetElement().Get(), !GetDlgData()->IsReadOnly()))
+    composition->ports.Add(VSmartPtr<VDialogData>(data.Get()));
 }
 
 void VPortPrototypeListPropPage_AR4::FillList() {
   if (!list_) return;
   DeselectAllListItems(list_);
   list_->DeleteAllItems();
-  for (int i = 0; i < static_cast<int>(ports_.size()); ++i) {
-    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, ports_[i]->GetName());
-    list_->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(ports_[i].Get())));
+  for (const VSmartPtr<VPortPrototypeDlgData>& port : Ports()) {
+    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, port->GetName());
+    list_->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(port.Get())));
   }
   list_->SortByColumn(0, true);
 }
@@ -182,7 +174,7 @@ void VPortPrototypeListPropPage_AR4::FillList() {
 VPortPrototypeDlgData* VPortPrototypeListPropPage_AR4::RowPort(int row) const {
   if (!list_ || row < 0 || row >= list_->GetItemCount()) return nullptr;
   auto* wanted = reinterpret_cast<VPortPrototypeDlgData*>(list_->GetItemData(row).value<quintptr>());
-  for (const auto& p : ports_)
+  for (const auto& p : Ports())
     if (p.Get() == wanted) return wanted;
   return nullptr;
 }
@@ -502,12 +494,9 @@ void VPortPrototypeListPropPage_AR4::OnDelete() {
         [this, &deleted](int row) {
           VPortPrototypeDlgData* p = RowPort(row);
           if (!p) return;
-          if (VECUCompositionDlgData* composition = Composition())
-            composition->RemovePort(p);
-          else if (p->HasElement())
-            ThrowIfFailed(p->GetElement()->Delete());
-          ports_.erase(std::remove_if(ports_.begin(), ports_.end(), [p](const auto& q) { return q.Get() == p; }),
-                       ports_.end());
+          // A component type's port goes at once; an ECU composition's when the sheet stores.
+          if (!Composition() && p->HasElement()) ThrowIfFailed(p->GetElement()->Delete());
+          if (VPortList* field = PortField()) field->Remove(p);
           deleted = true;
         });
   }
@@ -613,6 +602,13 @@ VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& c
   projectAssistantFile.Bind(cctl::kProjectFile).SetShowOnly();
   extractVersion.Bind(cctl::kExtractVersion);
   systemVersion.Bind(cctl::kSystemVersion);
+  // From the last to the first; the sort keeps ports of the same name in that order.
+  ports.ListReversed()
+      .SortedBy([](const VPortPrototypeDlgData& a, const VPortPrototypeDlgData& b) {
+        return QString::compare(a.GetName(), b.GetName(), Qt::CaseSensitive) < 0;
+      })
+      .DeletesQuietly()
+      .SetReader(PortListReader(0, &ListsPort));
 }
 
 QString VECUCompositionDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kEcuCompositionCaption); }
@@ -666,21 +662,7 @@ bool VECUCompositionDlgData::Load(bool complete) {
     text->LoadValue(QString());
   systemPackage = nullptr;
   selectiveImport_.clear();
-  ports_.clear();
-  removedPorts_.clear();
-  {
-    // From the last to the first; the sort keeps ports of the same name in that order.
-    const std::vector<ComPtr<IElement>> all = vmodel::Children(GetElement().Get(), kind::kPortPrototype);
-    const VSmartPtr<VDataItem> owner = GetDataManager()->CreateTypedDataItem(GetElement().Get());
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-      if (!ListsPort(it->Get())) continue;
-      VSmartPtr<VPortPrototypeDlgData> port(new VPortPrototypeDlgData(GetDataManager()->CreateTypedDataItem(it->Get()),
-                                                                      0, -1, owner, !config_ || config_->IsEditable()));
-      port->SetComponentTypeDlgData(this);
-      if (port->Load(true)) ports_.push_back(port);
-    }
-    SortPorts();
-  }
+  ports.Load(this, GetElement().Get(), !config_ || config_->IsEditable());
   const ElementPtr project = GetECUProject();
   {
     // The groups see the PNC mappings of the composition's ECU project.
@@ -743,11 +725,9 @@ bool VECUCompositionDlgData::Store(bool complete) {
   if (compositionHandling.Get() == 0 && compositionName.IsDirty())
     WriteEcuCompositionText(GetElement().Get(), mr::objsrv::Prop::SubElementCompositionName, compositionName.Get());
   compositionName.LoadValue(compositionName.Get());
-  for (const auto& item : removedPorts_)
-    if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
-  removedPorts_.clear();
-  for (const auto& port : std::vector(ports_))
+  ports.Store(GetElement().Get(), [](VPortPrototypeDlgData* port, IElement*) {
     if (!port->Store(false)) ThrowIfFailed(E_FAIL);
+  });
   portGroups_.Store();
   const ElementPtr project = GetECUProject();
   if (!project) return true;
@@ -778,35 +758,6 @@ bool VECUCompositionDlgData::ListsPort(IElement* port) {
   if (port_model::BoolOf(pi.Get(), Prop::IsService)) return false;
   const int k = port_model::IntOf(pi.Get(), Prop::InterfaceKind);
   return k == 1 || k == 2 || k == 6;
-}
-
-void VECUCompositionDlgData::SortPorts() {
-  std::stable_sort(ports_.begin(), ports_.end(), [](const auto& a, const auto& b) {
-    return QString::compare(a->GetName(), b->GetName(), Qt::CaseSensitive) < 0;
-  });
-}
-
-void VECUCompositionDlgData::AddPort(VPortPrototypeDlgData* port) {
-  if (!port || ContainsPort(port)) return;
-  ports_.push_back(VSmartPtr<VPortPrototypeDlgData>(port));
-  SortPorts();
-}
-
-void VECUCompositionDlgData::RemovePort(VDialogData* port) {
-  const auto it = std::find_if(ports_.begin(), ports_.end(), [&](const auto& p) { return p.Get() == port; });
-  if (it == ports_.end()) return;
-  if ((*it)->HasElement()) {
-    VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem((*it)->GetElement().Get());
-    // A port the model cannot name stays listed.
-    if (!item) return;
-    removedPorts_.push_back(item);
-  }
-  ports_.erase(it);
-  SortPorts();
-}
-
-bool VECUCompositionDlgData::ContainsPort(const VDialogData* port) const {
-  return std::any_of(ports_.begin(), ports_.end(), [&](const auto& p) { return p.Get() == port; });
 }
 
 bool VECUCompositionDlgData::IsControlReadOnly(int pageIndex, int controlId) const {

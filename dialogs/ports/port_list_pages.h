@@ -18,17 +18,6 @@ class VCommandItem;
 class VComponentTypePropSheet;
 class VECUCompositionDlgData;
 
-namespace port_list_ctl {
-inline constexpr int kTemplate = 6252;
-inline constexpr int kList = 6517;
-inline constexpr int kNew = 16087;
-inline constexpr int kDelete = 16089;
-inline constexpr int kCopy = 16090;
-// The entries of the New menu.
-inline constexpr int kNewFromInterface = 37968;
-inline constexpr int kNewFromBlueprint = 37969;
-}  // namespace port_list_ctl
-
 class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
                                        public VSelectionNotifyListCtrl::VISelectionNotify {
  public:
@@ -39,7 +28,9 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   bool ControlsToData(bool complete) override;
 
   int GetCategory() const { return category_; }
-  const std::vector<VSmartPtr<VPortPrototypeDlgData>>& Ports() const { return ports_; }
+  // The ports the page lists: its owner's field of them (the ECU composition's, or the component
+  // type's list of the page's category); empty while the page has no owner of either kind.
+  const VPortList::List& Ports() const;
   VSelectionNotifyListCtrl* List() const { return list_; }
   QMenu* NewMenu() const { return newMenu_; }
   // The command item of the selected rows, of the page's list category (on an ECU composition's
@@ -71,9 +62,8 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   void SelectedItemClicked() override {}
 
  private:
-  // The category a port of the model belongs to by its interface (calibration interfaces 2,
-  // service interfaces 1, others 0, and 0 without interface; -1 when it cannot be read).
-  static int CategoryOf(mr::objsrv::IElement* port);
+  // The owner's field of the page's ports (null: an owner of neither kind).
+  VPortList* PortField() const;
   VPortPrototypeDlgData* RowPort(int row) const;
   // The port shown beside the list: its input into its dialog data, validated and stored; the
   // row follows a new name.
@@ -81,8 +71,6 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   // The sheet of the single selected port, or the empty one.
   void ShowSelectedPort();
   void LoadPorts();
-  // The row data of a port of the owner, read from the model (null when it cannot be read).
-  VSmartPtr<VPortPrototypeDlgData> LoadRowPort(mr::objsrv::IElement* port) const;
   // A port the page made and stored: on an ECU composition, read again into its dialog data.
   void AdoptNewPort(VPortPrototypeDlgData* stored);
   void FillList();
@@ -109,7 +97,6 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   bool committing_ = false;
   VSelectionNotifyListCtrl* list_ = nullptr;
   QMenu* newMenu_ = nullptr;
-  std::vector<VSmartPtr<VPortPrototypeDlgData>> ports_;
 };
 
 // The port list of an ECU composition: the ports its dialog data lists (sender/receiver,
@@ -173,18 +160,14 @@ class VECUCompositionDlgData : public VDialogData, public VSubElementNaming {
   // Whether a port of the composition is one it lists: a port with a port interface that is no
   // service interface, of sender/receiver, client/server or trigger kind.
   static bool ListsPort(mr::objsrv::IElement* port);
-  // The composition's listed ports, sorted by name. A port added here is kept (its own Store
-  // makes it); a removed one that has a model port is deleted by Store, the others are stored.
-  const std::vector<VSmartPtr<VPortPrototypeDlgData>>& GetPorts() const { return ports_; }
-  void AddPort(VPortPrototypeDlgData* port);
-  void RemovePort(VDialogData* port);
-  bool ContainsPort(const VDialogData* port) const;
+  // The composition's listed ports, sorted by name (the model's last first among ports of one
+  // name). A port the page adds is in the model already (the page stores it at once); one it
+  // removes is deleted by Store, without a delete message; the others are stored. The ports the
+  // composition does not list stay as the file has them.
+  VPortList ports{port_list_ctl::kList, mr::objsrv::kind::kPortPrototype, QString()};
 
  private:
-  void SortPorts();
   VPortGroupList portGroups_;
-  std::vector<VSmartPtr<VPortPrototypeDlgData>> ports_;
-  VDataItemList removedPorts_;
 };
 
 // The ECU composition sheet: in its full form the composition, the System page, the package

@@ -434,6 +434,62 @@ TEST_F(EcuPortListTest, ListsItsApplicationPortsAndDeletesOnOkOnly) {
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
 }
 
+// A port made on the list is in the model at once; one made and deleted again before OK, or made
+// and dropped by Cancel, leaves the file as it was.
+TEST_F(EcuPortListTest, APortMadeAndDeletedAgainBeforeOkLeavesTheFileAsItWas) {
+  const QString file = QStringLiteral("ecu_ports.arxml");
+  const QString original = Saved(file);
+  const struct {
+    const char* what;
+    bool deleteAgain;
+    int end;
+    QStringList rows;  // the list's rows when the sheet ends
+    bool kept;
+  } cases[] = {
+      {"made and deleted, OK", true, kIdOk, {"Beat", "Light", "Switch"}, false},
+      {"made, Cancel", false, kIdCancel, {"Beat", "Light", "Switch", "Tick"}, false},
+      {"made, OK", false, kIdOk, {"Beat", "Light", "Switch", "Tick"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetEvents();
+    auto* config = new VECUCompositionDlgConfig;
+    config->SetObject(Item(QStringLiteral("/DoorEcu/Door")));
+    config->SetFlag(true);
+    VECUCompositionPropSheet sheet{VSmartPtr<VDialogConfig>(config)};
+    QStringList rows;
+    bool madeAtOnce = false;
+    Script([&](QDialog* d) {
+      if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+        for (int row = 0; row < select->Model().rowCount(); ++row)
+          if (select->Model().Rows()[std::size_t(row)].name == QLatin1String("Tick"))
+            select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Click(d, kIdOk);
+        return;
+      }
+      if (d != &sheet) return;
+      auto* page = d->findChild<VPortPrototypeListPropPage_AR4*>();
+      ASSERT_TRUE(page);
+      for (QAction* a : page->NewMenu()->actions())
+        if (a->data().toInt() == port_list_ctl::kNewFromInterface) a->trigger();
+      madeAtOnce = bool(Find(QStringLiteral("/DoorEcu/Door/Tick")));
+      if (c.deleteAgain) Click(page, port_list_ctl::kDelete);
+      for (int r = 0; r < page->List()->GetItemCount(); ++r) rows << page->List()->GetItemText(r, 0);
+      Click(d, c.end);
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(madeAtOnce);
+    rows.sort();
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(bool(Find(QStringLiteral("/DoorEcu/Door/Tick"))), c.kept);
+    if (!c.kept) {
+      EXPECT_EQ(Saved(file), original);
+    }
+  }
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+}
+
 TEST_F(PortCreationTest, OnlyNoneChosenMakesNothing) {
   const QString before = Saved(QStringLiteral("creation.arxml"));
   selected.clear();
