@@ -140,6 +140,15 @@ VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int template
 }
 
 VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
+                                       VChildListAccess children, std::span<const VControlSpec> controls)
+    : VMerovanDataNestedPropSheetPropPage(data, templateId, caption, controls, nullptr),
+      access_(std::move(children)),
+      listId_(ChildListIdOf(access_, data.Get())) {
+  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(listId_));
+  if (list_) list_->SetTarget(this);
+}
+
+VPrototypeListPage::VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption,
                                        VChildListAccess children,
                                        VMerovanDataNestedPropSheet* (*makeSheet)(VNotifyParent*), bool adminData)
     : VPrototypeListPage(std::move(data), templateId, caption, std::move(children)) {

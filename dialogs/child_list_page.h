@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "dialogs/child_list_field.h"
@@ -112,9 +113,9 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   void SelectionChanged() override { OnSelectionChanged(); }
   void SelectedItemClicked() override {}
 
-  void OnNew();
-  void OnCopy();
-  void OnDelete();
+  virtual void OnNew();
+  virtual void OnCopy();
+  virtual void OnDelete();
   // Opens the selected child's admin data in its editor; a child not stored yet has none.
   void OnAdminData();
   VSelectionNotifyListCtrl* List() const { return list_; }
@@ -125,6 +126,13 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   int RowOf(const QString& name) const;
 
  protected:
+  // A page that lays out its list (at the field's id), its buttons and the nested sheet's frame
+  // from its own control table, and sets up the list's selection, columns and buttons itself (the
+  // port lists: several rows at once, a New menu, each change written at once): the base finds the
+  // list and takes its selection notices, and leaves the rest to the page's overrides.
+  VPrototypeListPage(VSmartPtr<VDialogData> data, int templateId, const QString& caption, VChildListAccess children,
+                     std::span<const VControlSpec> controls);
+
   // The children the page lists, in the list's order.
   VDialogDataList Children() const;
   // Whether the button may be used now (the interface's control rules).
@@ -137,7 +145,7 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
 
   void FillList();
   void OnSelectionChanged();
-  void UpdateButtons();
+  virtual void UpdateButtons();
   VDialogData* ShownChild() const;
   bool CommitShown();
 

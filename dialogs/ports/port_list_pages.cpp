@@ -47,28 +47,39 @@ constexpr VControlSpec kPortListPageControls[] = {
     {nested_page::kSheetFrame, VCtl::Frame, "", 0, 1, 1, kAnchorStretchX | kAnchorStretchY, {}, 0, 2},
 };
 
+// The owner's field of the ports a page lists: an ECU composition's, or a component type's of
+// the category.
+VChildListAccess PortListOf(int category, bool ecu) {
+  return [category, ecu](VDialogData* data) -> VChildList* {
+    if (ecu) {
+      auto* composition = dynamic_cast<VECUCompositionDlgData*>(data);
+      return composition ? &composition->ports : nullptr;
+    }
+    auto* type = dynamic_cast<VComponentTypeDlgData*>(data);
+    return type ? &type->PortList(category) : nullptr;
+  };
+}
+
 }  // namespace
 
 VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category, bool ecu)
-    : VMerovanDataNestedPropSheetPropPage(std::move(owner), plc::kTemplate,
-                           LoadResourceString(category == 1   ? component_text::kServicePorts
-                                              : category == 2 ? component_text::kCalibrationPorts
-                                                              : component_text::kApplicationPorts),
-                           std::span<const VControlSpec>(kPortListPageControls), nullptr),
+    : VPrototypeListPage(std::move(owner), plc::kTemplate,
+                         LoadResourceString(category == 1   ? component_text::kServicePorts
+                                            : category == 2 ? component_text::kCalibrationPorts
+                                                            : component_text::kApplicationPorts),
+                         PortListOf(ecu ? 0 : category, ecu), std::span<const VControlSpec>(kPortListPageControls)),
       category_(ecu ? 0 : category),
       ecu_(ecu) {
-  list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(plc::kList));
-  if (list_) {
-    list_->SetTarget(this);
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setRootIsDecorated(false);
-    list_->InsertColumn(0, tr("Name"), 200);
-    list_->setMinimumWidth(200);
+  if (VSelectionNotifyListCtrl* list = List()) {
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setRootIsDecorated(false);
+    list->InsertColumn(0, tr("Name"), 200);
+    list->setMinimumWidth(200);
     // The sort header replaces the list's own: the name column fills the list after it.
-    list_->AttachSortHeader();
-    list_->header()->setStretchLastSection(true);
-    connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnProperties(); });
+    list->AttachSortHeader();
+    list->header()->setStretchLastSection(true);
+    connect(list, &QAbstractItemView::doubleClicked, this, [this] { OnProperties(); });
   }
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(12);
@@ -99,11 +110,7 @@ VPortPrototypeListPropPage_AR4::VPortPrototypeListPropPage_AR4(VSmartPtr<VDialog
   connect(qobject_cast<QPushButton*>(Control(plc::kCopy)), &QPushButton::clicked, this, [this] { OnCopy(); });
 }
 
-VPortList* VPortPrototypeListPropPage_AR4::PortField() const {
-  if (VECUCompositionDlgData* composition = Composition()) return &composition->ports;
-  if (auto* type = ecu_ ? nullptr : DataAs<VComponentTypeDlgData>()) return &type->PortList(category_);
-  return nullptr;
-}
+VPortList* VPortPrototypeListPropPage_AR4::PortField() const { return dynamic_cast<VPortList*>(Field()); }
 
 const VPortList::List& VPortPrototypeListPropPage_AR4::Ports() const {
   static const VPortList::List none;
@@ -112,9 +119,9 @@ const VPortList::List& VPortPrototypeListPropPage_AR4::Ports() const {
 }
 
 VSmartPtr<VCommandItem> VPortPrototypeListPropPage_AR4::CreateCommandItem() const {
-  if (!list_) return nullptr;
+  if (!List()) return nullptr;
   VSelection rows;
-  for (int r : list_->GetSelectedRows())
+  for (int r : List()->GetSelectedRows())
     if (VPortPrototypeDlgData* port = RowPort(r); port && port->HasElement())
       rows.emplace_back(GetDataManager()->CreateTypedDataItem(port->GetElement().Get()), nullptr, OwnerItem());
   if (rows.empty()) return nullptr;
@@ -161,22 +168,15 @@ void VPortPrototypeListPropPage_AR4::AdoptNewPort(VPortPrototypeDlgData* stored)
 }
 
 void VPortPrototypeListPropPage_AR4::FillList() {
-  if (!list_) return;
-  DeselectAllListItems(list_);
-  list_->DeleteAllItems();
-  for (const VSmartPtr<VPortPrototypeDlgData>& port : Ports()) {
-    const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, port->GetName());
-    list_->SetItemData(row, QVariant::fromValue(reinterpret_cast<quintptr>(port.Get())));
-  }
-  list_->SortByColumn(0, true);
+  if (!List()) return;
+  DeselectAllListItems(List());
+  List()->DeleteAllItems();
+  for (const VSmartPtr<VPortPrototypeDlgData>& port : Ports()) child_rows::Append(List(), port.Get(), port->GetName());
+  List()->SortByColumn(0, true);
 }
 
 VPortPrototypeDlgData* VPortPrototypeListPropPage_AR4::RowPort(int row) const {
-  if (!list_ || row < 0 || row >= list_->GetItemCount()) return nullptr;
-  auto* wanted = reinterpret_cast<VPortPrototypeDlgData*>(list_->GetItemData(row).value<quintptr>());
-  for (const auto& p : Ports())
-    if (p.Get() == wanted) return wanted;
-  return nullptr;
+  return List() ? dynamic_cast<VPortPrototypeDlgData*>(ChildOfRow(row)) : nullptr;
 }
 
 QStringList VPortPrototypeListPropPage_AR4::TakenNames() const {
@@ -193,12 +193,12 @@ QStringList VPortPrototypeListPropPage_AR4::TakenNames() const {
 
 bool VPortPrototypeListPropPage_AR4::DataToControls(bool complete) {
   if (!complete || !GetDlgData()) return true;
-  const int keep = list_ ? list_->GetFirstSelectedRow() : -1;
+  const int keep = List() ? List()->GetFirstSelectedRow() : -1;
   // The shown port is read again with the others.
   SelectSheet(0, nullptr);
   LoadPorts();
   FillList();
-  if (list_ && list_->GetItemCount() > 0) SelectAndShowListItem(list_, std::clamp(keep, 0, list_->GetItemCount() - 1));
+  if (List() && List()->GetItemCount() > 0) SelectAndShowListItem(List(), std::clamp(keep, 0, List()->GetItemCount() - 1));
   UpdateButtons();
   ShowSelectedPort();
   return true;
@@ -208,14 +208,14 @@ bool VPortPrototypeListPropPage_AR4::DataToControls(bool complete) {
 bool VPortPrototypeListPropPage_AR4::ControlsToData(bool) { return CommitShownPort(); }
 
 bool VPortPrototypeListPropPage_AR4::SelectPortByName(const QString& name) {
-  if (!list_) return false;
+  if (!List()) return false;
   // As when the user clicks another row: the port shown takes the input made on it first, and
   // input it refuses keeps it shown.
   if (!CommitShownPort()) return false;
-  DeselectAllListItems(list_);
-  for (int r = 0; r < list_->GetItemCount(); ++r)
-    if (QString::compare(list_->GetItemText(r, 0), name, Qt::CaseSensitive) == 0) {
-      SelectAndShowListItem(list_, r);
+  DeselectAllListItems(List());
+  for (int r = 0; r < List()->GetItemCount(); ++r)
+    if (QString::compare(List()->GetItemText(r, 0), name, Qt::CaseSensitive) == 0) {
+      SelectAndShowListItem(List(), r);
       break;
     }
   UpdateButtons();
@@ -247,13 +247,13 @@ bool VPortPrototypeListPropPage_AR4::CommitShownPort() {
   }();
   // Written at once, inside the change set of the sheet around the list.
   if (!port->Store()) return false;
-  if (before != port->GetName() && list_) {
-    for (int r = 0; r < list_->GetItemCount(); ++r)
+  if (before != port->GetName() && List()) {
+    for (int r = 0; r < List()->GetItemCount(); ++r)
       if (RowPort(r) == port) {
-        list_->SetItemTextAndImage(r, 0, port->GetName());
+        List()->SetItemTextAndImage(r, 0, port->GetName());
         break;
       }
-    list_->ResortIfSortedBy(0);
+    List()->ResortIfSortedBy(0);
   }
   return true;
 }
@@ -261,7 +261,7 @@ bool VPortPrototypeListPropPage_AR4::CommitShownPort() {
 bool VPortPrototypeListPropPage_AR4::CanChangeSelection(int, int) { return CommitShownPort(); }
 
 void VPortPrototypeListPropPage_AR4::ShowSelectedPort() {
-  const QList<int> rows = list_ ? list_->GetSelectedRows() : QList<int>();
+  const QList<int> rows = List() ? List()->GetSelectedRows() : QList<int>();
   VPortPrototypeDlgData* port = rows.size() == 1 ? RowPort(rows.front()) : nullptr;
   VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
   if (port && shown && shown->GetDlgData().Get() == port) return;
@@ -277,7 +277,7 @@ void VPortPrototypeListPropPage_AR4::SelectionChanged() {
 void VPortPrototypeListPropPage_AR4::UpdateButtons() {
   const bool ownerReadOnly = !GetDlgData() || GetDlgData()->IsReadOnly() ||
                              GetDlgData()->IsControlReadOnly(0, plc::kDelete);
-  const QList<int> rows = list_ ? list_->GetSelectedRows() : QList<int>();
+  const QList<int> rows = List() ? List()->GetSelectedRows() : QList<int>();
   bool anyWritable = false;
   for (int r : rows)
     if (VPortPrototypeDlgData* p = RowPort(r); p && !p->IsReadOnly()) anyWritable = true;
@@ -348,12 +348,12 @@ void VPortPrototypeListPropPage_AR4::ShowNewPorts(const QString& last) {
   if (!last.isEmpty()) SelectPortByName(last);
   ShowSelectedPort();
   OnControlChanged();
-  if (list_) list_->setFocus();
+  if (List()) List()->setFocus();
 }
 
 void VPortPrototypeListPropPage_AR4::OnNewFromPortInterface() {
   if (!GetDlgData() || GetDlgData()->IsReadOnly()) return;
-  if (list_ && list_->GetFirstSelectedRow() >= 0 && !CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return;
+  if (List() && List()->GetFirstSelectedRow() >= 0 && !CanChangeSelection(List()->GetFirstSelectedRow(), 0)) return;
   const VSmartPtr<VDataItem> owner = OwnerItem();
   if (!owner || (!ecu_ && OwnerRealization() < 0)) return;
   VSmartPtr<VPortPrototypeDlgData> scratch = VPortPrototypeDlgData::NewPortOf(owner, category_);
@@ -423,7 +423,7 @@ void VPortPrototypeListPropPage_AR4::OnNewFromBlueprint() {
     return;
   }
   if (!GetDlgData() || GetDlgData()->IsReadOnly()) return;
-  if (list_ && list_->GetFirstSelectedRow() >= 0 && !CanChangeSelection(list_->GetFirstSelectedRow(), 0)) return;
+  if (List() && List()->GetFirstSelectedRow() >= 0 && !CanChangeSelection(List()->GetFirstSelectedRow(), 0)) return;
   const VSmartPtr<VDataItem> owner = OwnerItem();
   if (!owner) return;
   ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
@@ -478,13 +478,13 @@ void VPortPrototypeListPropPage_AR4::OnNewFromBlueprint() {
 }
 
 void VPortPrototypeListPropPage_AR4::OnDelete() {
-  if (!list_ || !GetDlgData() || GetDlgData()->IsReadOnly()) return;
+  if (!List() || !GetDlgData() || GetDlgData()->IsReadOnly()) return;
   // A port that goes takes its unsaved input with it.
   SelectSheet(0, nullptr);
   bool deleted = false;
   {
     VWspReadAccess access;
-    list_->DeleteSelectedItems(
+    List()->DeleteSelectedItems(
         [this](int row) {
           VPortPrototypeDlgData* p = RowPort(row);
           // The port's uses (connectors, accesses) go with it when the user agrees.
@@ -502,18 +502,18 @@ void VPortPrototypeListPropPage_AR4::OnDelete() {
   }
   UpdateButtons();
   if (deleted) OnControlChanged();
-  list_->setFocus();
+  List()->setFocus();
 }
 
 void VPortPrototypeListPropPage_AR4::OnCopy() {
-  if (!list_ || !GetDlgData() || GetDlgData()->IsReadOnly()) return;
+  if (!List() || !GetDlgData() || GetDlgData()->IsReadOnly()) return;
   // A copy of the shown port copies what the user typed into it.
   if (!CommitShownPort()) return;
   QString last;
   // A copy derived from a blueprint is mapped to it in the default blueprint mapping set; without
   // a writable one such ports are not copied (said once), the others are.
   bool blueprintsRefused = false;
-  for (int row : list_->GetSelectedRows()) {
+  for (int row : List()->GetSelectedRows()) {
     VPortPrototypeDlgData* source = RowPort(row);
     if (!source) continue;
     const VSmartPtr<VDataItemDlgData> blueprint = source->blueprint.Get();
@@ -544,8 +544,8 @@ void VPortPrototypeListPropPage_AR4::OnCopy() {
 }
 
 void VPortPrototypeListPropPage_AR4::OnProperties() {
-  if (!list_ || list_->GetSelectedRows().size() != 1) return;
-  VPortPrototypeDlgData* port = RowPort(list_->GetFirstSelectedRow());
+  if (!List() || List()->GetSelectedRows().size() != 1) return;
+  VPortPrototypeDlgData* port = RowPort(List()->GetFirstSelectedRow());
   if (!port) return;
   if (!port->HasElement()) return;
   // The port's own sheet reads what the embedded one holds.

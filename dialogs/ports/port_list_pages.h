@@ -2,11 +2,13 @@
 // The port lists of a component type, one page per port category (application, service and
 // calibration ports): the ports by name, New, Delete, Copy, and the port sheet of the selected
 // port. What the page does is written into the model at once, inside the change set of the sheet
-// that hosts it: OK of that sheet keeps it, Cancel drops it.
+// that hosts it: OK of that sheet keeps it, Cancel drops it. The ports are the owner's field of
+// them (VPortList); the page is a list page of the framework that lays out and runs its own rows.
 #include "dialogs/packages/package_assignment_page.h"
 #include <functional>
 #include <vector>
 
+#include "dialogs/child_list_page.h"
 #include "dialogs/portgroups/port_group_data.h"
 #include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/nested_sheet_page.h"
@@ -18,20 +20,20 @@ class VCommandItem;
 class VComponentTypePropSheet;
 class VECUCompositionDlgData;
 
-class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPage<VMerovanDataPropPage>,
-                                       public VSelectionNotifyListCtrl::VISelectionNotify {
+class VPortPrototypeListPropPage_AR4 : public VPrototypeListPage {
  public:
   // owner: the component type's dialog data; category 0 application, 1 service, 2 calibration
   // (ecu: the page of an ECU composition, which lists all its ports).
   VPortPrototypeListPropPage_AR4(VSmartPtr<VDialogData> owner, int category, bool ecu = false);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
+  // The page's own buttons keep their states: the list page's rules for them do not apply.
+  void UpdateControlStates() override { VMerovanDataNestedPropSheetPropPage::UpdateControlStates(); }
 
   int GetCategory() const { return category_; }
   // The ports the page lists: its owner's field of them (the ECU composition's, or the component
   // type's list of the page's category); empty while the page has no owner of either kind.
   const VPortList::List& Ports() const;
-  VSelectionNotifyListCtrl* List() const { return list_; }
   QMenu* NewMenu() const { return newMenu_; }
   // The command item of the selected rows, of the page's list category (on an ECU composition's
   // page the ECU list item, for providing rows): each row as (port, none, owner). Null without
@@ -49,10 +51,12 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   // and the category give it; the last one is selected.
   void OnNewFromPortInterface();
   void OnNewFromBlueprint();
+  // New is the button's menu of the two above: nothing is made from the button alone.
+  void OnNew() override {}
   // The selected ports (read-only ones stay).
-  void OnDelete();
+  void OnDelete() override;
   // A copy of each selected port under a free name.
-  void OnCopy();
+  void OnCopy() override;
   // The port sheet of the selected port.
   void OnProperties();
 
@@ -74,7 +78,7 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   // A port the page made and stored: on an ECU composition, read again into its dialog data.
   void AdoptNewPort(VPortPrototypeDlgData* stored);
   void FillList();
-  void UpdateButtons();
+  void UpdateButtons() override;
   QStringList TakenNames() const;
   // The direction a new port of the page's category takes on its owner (fromBlueprint: made
   // from a blueprint; modeSwitch: its interface holds mode groups).
@@ -95,7 +99,6 @@ class VPortPrototypeListPropPage_AR4 : public VMerovanDataNestedPropSheetPropPag
   bool ecu_;
   int portSheet_ = 0;
   bool committing_ = false;
-  VSelectionNotifyListCtrl* list_ = nullptr;
   QMenu* newMenu_ = nullptr;
 };
 

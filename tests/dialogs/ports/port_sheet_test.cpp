@@ -1717,6 +1717,50 @@ TEST_F(PortListTest, DeleteAndCopyAreKeptByOkAndDroppedByCancel) {
   }
 }
 
+// Each page's rows are its owner's field of ports of the page's category, also after several rows
+// are copied and deleted at once; the model follows at once, and Cancel drops it all.
+TEST_F(PortListTest, TheRowsAreTheOwnersPortsOfTheCategoryThroughCopiesAndDeletesOfSeveralRows) {
+  const QString before = Saved();
+  const auto holdsField = [](VPortPrototypeListPropPage_AR4* page) {
+    std::vector<VDialogData*> children;
+    for (const auto& c : page->Field()->Children()) children.push_back(c.Get());
+    return child_rows::HoldAll(page->List(), children);
+  };
+  const auto select = [](VPortPrototypeListPropPage_AR4* page, const QStringList& names) {
+    VSelectionNotifyListCtrl* list = page->List();
+    list->clearSelection();
+    for (int r = 0; r < list->GetItemCount(); ++r)
+      if (names.contains(list->GetItemText(r, 0)))
+        list->selectionModel()->select(list->Model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QApplication::processEvents();
+  };
+  const QString lamp = QStringLiteral("/Swcs/Body/Lamp/");
+  EXPECT_EQ(RunLists([&](QDialog* d) {
+              for (const char* caption : {"Application Ports", "Service Ports", "Calibration Ports"}) {
+                SCOPED_TRACE(caption);
+                VPortPrototypeListPropPage_AR4* page = Page(d, QLatin1String(caption));
+                ASSERT_TRUE(page && page->Field());
+                EXPECT_TRUE(holdsField(page)) << Rows(page).join(u',').toStdString();
+              }
+              VPortPrototypeListPropPage_AR4* page = Page(d, QStringLiteral("Application Ports"));
+              const int rows = page->List()->GetItemCount();
+              select(page, {"Dim", "LevelOut"});
+              Click(page, port_list_ctl::kCopy);
+              EXPECT_EQ(page->List()->GetItemCount(), rows + 2);
+              EXPECT_TRUE(holdsField(page)) << Rows(page).join(u',').toStdString();
+              EXPECT_TRUE(Find(lamp + "Dim_1") && Find(lamp + "LevelOut_1"));
+              select(page, {"Dim_1", "LevelOut_1"});
+              Click(page, port_list_ctl::kDelete);
+              EXPECT_EQ(page->List()->GetItemCount(), rows);
+              EXPECT_TRUE(holdsField(page)) << Rows(page).join(u',').toStdString();
+              EXPECT_FALSE(Find(lamp + "Dim_1") || Find(lamp + "LevelOut_1"));
+              Click(d, kIdCancel);
+            }),
+            kModalCancel);
+  EXPECT_EQ(Saved(), before);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+}
+
 TEST_F(PortListTest, TheSheetBesideTheListShowsTheSelectedPortAndKeepsItWhileItsInputIsBad) {
   const QString before = Saved();
   QStringList rows;
