@@ -1,10 +1,15 @@
 // Times MRWspChecker and `MRSwcGen -g c -g i` on the big workspace that
 // scripts/make-big-workspace writes, with the peak memory of each run; MRSwcGen runs for a
 // growing number of component types to show the cost per component type.
-//   bench_console [WORKSPACE.mcf | --scale S]     (default: a new workspace at scale 1)
-// The whole-program time includes the load; the per-component figure of a run is best read as
-// the difference to the one-component run divided by the extra components. From 1,000 component
-// types on, the run is repeated into the folder it filled, as it is and with every header changed.
+//   bench_console [WORKSPACE.mcf | --scale S] [--rounds N]   (default: a new workspace at scale 1, 5 rounds)
+// The whole-program time includes the load; the per-component figure of a run is the difference
+// to the one-component run divided by the extra components. The one-component run takes seconds
+// and varies more from run to run than a thousand component types add, so every size runs once a
+// round, the sizes of a round one after the other: each round's growth is taken against the
+// one-component run of the same round, and the summary gives the median of the rounds with their
+// spread. From 1,000 component types on, the first round also runs again into the folder it
+// filled, as it is and with every header changed.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -31,11 +36,37 @@ void Print(const char* what, const Measure& m, int count = 0) {
   std::printf("\n");
 }
 
+// The median, the least and the greatest of the values (the median of an even count is the mean
+// of the middle two).
+struct Spread {
+  double median = 0, least = 0, greatest = 0;
+};
+Spread SpreadOf(std::vector<double> v) {
+  Spread s;
+  if (v.empty()) return s;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  s.least = v.front();
+  s.greatest = v.back();
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments().mid(1);
+  QStringList args = app.arguments().mid(1);
+  int rounds = 5;
+  if (const qsizetype at = args.indexOf(u"--rounds"_qs); at >= 0) {
+    bool ok = false;
+    rounds = at + 1 < args.size() ? args[at + 1].toInt(&ok) : 0;
+    if (!ok || rounds < 1) {
+      std::fprintf(stderr, "bench_console: --rounds takes a whole number above 0\n");
+      return 1;
+    }
+    args.remove(at, 2);
+  }
   QTemporaryDir dir;
   const QString mcf = bench::BenchWorkspace(args, dir);
   if (mcf.isEmpty()) {
@@ -51,51 +82,85 @@ int main(int argc, char** argv) {
   QStringList names;
   for (const ModelNode& c : ws.ComponentTypes())
     if (IsGeneratableComponentTypeTag(c.Tag())) names << c.ShortName();
-  std::printf("workspace %s: %lld files, %lld component types to generate for\n\n", qPrintable(mcf),
-              qint64(ws.Files().size()), qint64(names.size()));
+  std::printf("workspace %s: %lld files, %lld component types to generate for; %d rounds\n\n", qPrintable(mcf),
+              qint64(ws.Files().size()), qint64(names.size()), rounds);
   if (names.isEmpty()) return 1;
   const QString bin = QStringLiteral(MR_BINARY_DIR "/bin/");
-  // The practical limit: one bare streaming pass over the same files.
+  // The practical limit: one bare streaming pass over the same files, once a round.
   QStringList xmllint{u"--stream"_qs, u"--noout"_qs};
   for (const QString& f : ws.Files()) xmllint << f;
-  const Measure bare = RunMeasured(u"/usr/bin/xmllint"_qs, xmllint);
-  Print("bare streaming pass (xmllint --stream)", bare);
-  const Measure checker = RunMeasured(bin + u"MRWspChecker"_qs, {u"-d"_qs, mcf, u"-er"_qs, u"-m"_qs, names.first()});
-  Print("MRWspChecker -er -m <one component type>", checker);
-  if (bare.seconds > 0) std::printf("  %.2fx the bare pass\n", checker.seconds / bare.seconds);
-  Measure one;
   // 1, 100, 1,000 and 10,000 component types, as far as the workspace has them, and all of them.
   QList<qsizetype> counts;
   for (qsizetype n : {qsizetype(1), qsizetype(100), qsizetype(1000), qsizetype(10000), names.size()})
     if (n <= names.size() && !counts.contains(n)) counts.append(n);
-  for (qsizetype n : counts) {
-    QTemporaryDir out;
-    const Measure m = RunMeasured(bin + u"MRSwcGen"_qs, {u"-d"_qs, mcf, u"-m"_qs, names.mid(0, n).join(u';'), u"-g"_qs,
-                                                         u"c"_qs, u"-g"_qs, u"i"_qs, u"-o"_qs, out.path()});
-    const std::string label = "MRSwcGen -g c -g i, " + std::to_string(n) + " component types";
-    Print(label.c_str(), m, int(n));
-    if (n >= 1000) {
-      // The same run again into the folder it filled: once as it is, once with every header
-      // changed (a byte added), so that each must be replaced.
-      const QStringList again{u"-d"_qs, mcf, u"-m"_qs, names.mid(0, n).join(u';'), u"-g"_qs, u"c"_qs,
-                              u"-g"_qs, u"i"_qs, u"-o"_qs, out.path()};
-      Print("  again into the full folder", RunMeasured(bin + u"MRSwcGen"_qs, again));
-      const QDir folder(out.path());
-      for (const QString& h : folder.entryList({u"Rte_*.h"_qs}, QDir::Files)) {
-        QFile f(folder.filePath(h));
-        if (f.open(QIODevice::Append)) f.write("\n");
+  std::vector<double> bareTimes, checkerTimes;
+  // By count: each round's time, growth per further component type (ms) and peak ratio.
+  std::vector<std::vector<double>> times(std::size_t(counts.size())), growth(times.size()), peaks(times.size());
+  for (int round = 1; round <= rounds; ++round) {
+    std::printf("round %d\n", round);
+    const Measure bare = RunMeasured(u"/usr/bin/xmllint"_qs, xmllint);
+    Print("bare streaming pass (xmllint --stream)", bare);
+    bareTimes.push_back(bare.seconds);
+    const Measure checker =
+        RunMeasured(bin + u"MRWspChecker"_qs, {u"-d"_qs, mcf, u"-er"_qs, u"-m"_qs, names.first()});
+    Print("MRWspChecker -er -m <one component type>", checker);
+    if (bare.seconds > 0) std::printf("  %.2fx the bare pass\n", checker.seconds / bare.seconds);
+    checkerTimes.push_back(checker.seconds);
+    Measure one;
+    for (qsizetype c = 0; c < counts.size(); ++c) {
+      const qsizetype n = counts[c];
+      QTemporaryDir out;
+      const QStringList run{u"-d"_qs, mcf, u"-m"_qs, names.mid(0, n).join(u';'), u"-g"_qs, u"c"_qs,
+                            u"-g"_qs, u"i"_qs, u"-o"_qs, out.path()};
+      const Measure m = RunMeasured(bin + u"MRSwcGen"_qs, run);
+      const std::string label = "MRSwcGen -g c -g i, " + std::to_string(n) + " component types";
+      Print(label.c_str(), m, int(n));
+      times[std::size_t(c)].push_back(m.seconds);
+      if (n >= 1000 && round == 1) {
+        // The same run again into the folder it filled: once as it is, once with every header
+        // changed (a byte added), so that each must be replaced.
+        Print("  again into the full folder", RunMeasured(bin + u"MRSwcGen"_qs, run));
+        const QDir folder(out.path());
+        for (const QString& h : folder.entryList({u"Rte_*.h"_qs}, QDir::Files)) {
+          QFile f(folder.filePath(h));
+          if (f.open(QIODevice::Append)) f.write("\n");
+        }
+        Print("  again, every header changed", RunMeasured(bin + u"MRSwcGen"_qs, run));
       }
-      Print("  again, every header changed", RunMeasured(bin + u"MRSwcGen"_qs, again));
+      if (n == 1) {
+        one = m;
+        if (bare.seconds > 0) std::printf("  %.2fx the bare pass\n", m.seconds / bare.seconds);
+      } else if (one.seconds > 0 && one.peakKb > 0) {
+        // The growth: what each component type beyond the first adds against this round's
+        // one-component run, and the peak beside that run's.
+        const double perComponent = 1000.0 * (m.seconds - one.seconds) / double(n - 1);
+        const double peak = double(m.peakKb) / double(one.peakKb);
+        std::printf("  %.3f ms per component type beyond the first; peak %.2fx the one-component run's\n", perComponent,
+                    peak);
+        growth[std::size_t(c)].push_back(perComponent);
+        peaks[std::size_t(c)].push_back(peak);
+      }
     }
-    if (n == 1) {
-      one = m;
-      if (bare.seconds > 0) std::printf("  %.2fx the bare pass\n", m.seconds / bare.seconds);
-    } else if (one.seconds > 0 && one.peakKb > 0) {
-      // The growth: what each component type beyond the first adds, and the peak beside the
-      // one-component run's.
-      std::printf("  %.3f ms per component type beyond the first; peak %.2fx the one-component run's\n",
-                  1000.0 * (m.seconds - one.seconds) / double(n - 1), double(m.peakKb) / double(one.peakKb));
-    }
+    std::printf("\n");
+  }
+  const Spread bare = SpreadOf(bareTimes), checker = SpreadOf(checkerTimes);
+  std::printf("summary over %d rounds: median (least - greatest)\n", rounds);
+  std::printf("%-44s %9.3f s  (%.3f - %.3f)\n", "bare streaming pass (xmllint --stream)", bare.median, bare.least,
+              bare.greatest);
+  std::printf("%-44s %9.3f s  (%.3f - %.3f)\n", "MRWspChecker -er -m <one component type>", checker.median,
+              checker.least, checker.greatest);
+  for (qsizetype c = 0; c < counts.size(); ++c) {
+    const Spread t = SpreadOf(times[std::size_t(c)]);
+    const std::string label = "MRSwcGen, " + std::to_string(counts[c]) + " component types";
+    std::printf("%-44s %9.3f s  (%.3f - %.3f)\n", label.c_str(), t.median, t.least, t.greatest);
+    if (growth[std::size_t(c)].empty()) continue;
+    const Spread g = SpreadOf(growth[std::size_t(c)]), p = SpreadOf(peaks[std::size_t(c)]);
+    std::printf("  %.3f ms per component type beyond the first (%.3f - %.3f); peak %.2fx (%.2f - %.2f)\n", g.median,
+                g.least, g.greatest, p.median, p.least, p.greatest);
+    // The least times are those the load disturbed least.
+    const Spread base = SpreadOf(times[0]);
+    std::printf("  %.3f ms per component type beyond the first from the least times of both\n",
+                1000.0 * (t.least - base.least) / double(counts[c] - 1));
   }
   return 0;
 }
