@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QSet>
 
 #include "console/system_info_format.h"
+#include "platform/com/for_slices.h"
 
 namespace rtegen {
 
@@ -55,6 +57,9 @@ QList<TypedName> Typed(const QJsonObject& o, const char* key) {
   return out;
 }
 
+// Items a thread reads at the least.
+constexpr std::size_t kItemsPerThread = 64;
+
 bool ParseCategory(const QString& text, DataType::Category* c) {
   if (text == u"VALUE"_qs) *c = DataType::Value;
   else if (text == u"TYPE_REFERENCE"_qs) *c = DataType::TypeReference;
@@ -73,6 +78,135 @@ bool ParseInterfaceKind(const QString& text, PortInterface::Kind* k) {
   else if (text == u"Parameter"_qs) *k = PortInterface::Parameter;
   else if (text == u"Trigger"_qs) *k = PortInterface::Trigger;
   else return false;
+  return true;
+}
+
+bool ReadDataType(const QJsonObject& o, DataType* t, QString* problem) {
+  t->name = Str(o, "name");
+  t->path = Str(o, "path");
+  if (!ParseCategory(Str(o, "category"), &t->category)) {
+    *problem = u"Data type '"_qs + t->name + u"' has the unknown category '"_qs + Str(o, "category") + u"'."_qs;
+    return false;
+  }
+  t->baseType = Str(o, "baseType");
+  t->typeReference = Str(o, "typeReference");
+  for (const QJsonValue& e : Arr(o, "elements"))
+    t->elements.append({Str(e.toObject(), "name"), Str(e.toObject(), "type"), Sizes(e.toObject(), "arraySizes")});
+  t->elementType = Str(o, "elementType");
+  t->arraySize = o.value(u"arraySize"_qs).toInt();
+  t->elementArraySizes = Sizes(o, "elementArraySizes");
+  t->targetType = Str(o, "targetType");
+  t->targetConst = Bool(o, "targetConst");
+  for (const QJsonValue& e : Arr(o, "enumeration"))
+    t->enumeration.append({Str(e.toObject(), "name"), e.toObject().value(u"value"_qs).toInteger()});
+  return true;
+}
+
+bool ReadInterface(const QJsonObject& o, PortInterface* pi, QString* problem) {
+  pi->name = Str(o, "name");
+  if (!ParseInterfaceKind(Str(o, "kind"), &pi->kind)) {
+    *problem = u"Port interface '"_qs + pi->name + u"' has the unknown kind '"_qs + Str(o, "kind") + u"'."_qs;
+    return false;
+  }
+  pi->isService = Bool(o, "isService");
+  for (const QJsonValue& e : Arr(o, "dataElements"))
+    pi->dataElements.append({Str(e.toObject(), "name"), Str(e.toObject(), "type"), Bool(e.toObject(), "queued")});
+  for (const QJsonValue& e : Arr(o, "possibleErrors"))
+    pi->possibleErrors.append({Str(e.toObject(), "name"), e.toObject().value(u"code"_qs).toInt()});
+  for (const QJsonValue& e : Arr(o, "operations")) {
+    const QJsonObject op = e.toObject();
+    Operation operation;
+    operation.name = Str(op, "name");
+    for (const QJsonValue& a : Arr(op, "arguments")) {
+      const QJsonObject ao = a.toObject();
+      Argument arg;
+      arg.name = Str(ao, "name");
+      arg.type = Str(ao, "type");
+      const QString dir = Str(ao, "direction");
+      if (dir == u"IN"_qs) arg.direction = Argument::In;
+      else if (dir == u"OUT"_qs) arg.direction = Argument::Out;
+      else if (dir == u"INOUT"_qs) arg.direction = Argument::InOut;
+      else {
+        *problem = u"Argument '"_qs + arg.name + u"' of operation '"_qs + operation.name +
+                   u"' has the unknown direction '"_qs + dir + u"'."_qs;
+        return false;
+      }
+      operation.arguments.append(arg);
+    }
+    operation.possibleErrors = Strings(op, "possibleErrors");
+    pi->operations.append(operation);
+  }
+  const QJsonObject mg = o.value(u"modeGroup"_qs).toObject();
+  pi->modeGroupName = Str(mg, "name");
+  pi->modeGroupType = Str(mg, "type");
+  for (const QJsonValue& e : Arr(o, "parameters")) pi->parameters.append({Str(e.toObject(), "name"), Str(e.toObject(), "type"), {}});
+  for (const QJsonValue& e : Arr(o, "triggers")) pi->triggers.append(Str(e.toObject(), "name"));
+  return true;
+}
+
+bool ReadComponentType(const QJsonObject& o, ComponentType* c, QString*) {
+  c->name = Str(o, "name");
+  c->package = Str(o, "package");
+  c->kind = Str(o, "kind");
+  c->multipleInstantiation = Bool(o, "supportsMultipleInstantiation");
+  for (const QJsonValue& p : Arr(o, "ports")) {
+    const QJsonObject po = p.toObject();
+    c->ports.append({Str(po, "name"), Str(po, "direction") == u"provided"_qs, Str(po, "interface")});
+  }
+  c->exclusiveAreas = Strings(o, "exclusiveAreas");
+  c->interRunnableVariables = Typed(o, "interRunnableVariables");
+  c->perInstanceMemories = Typed(o, "perInstanceMemories");
+  c->calibrationParameters = Typed(o, "calibrationParameters");
+  for (const QJsonValue& r : Arr(o, "runnables")) {
+    const QJsonObject ro = r.toObject();
+    Runnable run;
+    run.name = Str(ro, "name");
+    run.symbol = Str(ro, "symbol");
+    if (run.symbol.isEmpty()) run.symbol = run.name;
+    run.canBeInvokedConcurrently = Bool(ro, "canBeInvokedConcurrently");
+    for (const QJsonValue& e : Arr(ro, "events")) {
+      const QJsonObject eo = e.toObject();
+      run.events.append({Str(eo, "kind"), eo.value(u"period"_qs).toDouble(), Str(eo, "port"), Str(eo, "target")});
+    }
+    run.dataReadAccess = Refs(ro, "dataReadAccess", "dataElement");
+    run.dataWriteAccess = Refs(ro, "dataWriteAccess", "dataElement");
+    run.dataReceivePoints = Refs(ro, "dataReceivePoints", "dataElement");
+    run.dataSendPoints = Refs(ro, "dataSendPoints", "dataElement");
+    run.serverCallPoints = Refs(ro, "serverCallPoints", "operation");
+    run.modeAccessPoints = Refs(ro, "modeAccessPoints", nullptr);
+    run.modeSwitchPoints = Refs(ro, "modeSwitchPoints", nullptr);
+    run.externalTriggerPoints = Refs(ro, "externalTriggerPoints", "trigger");
+    run.parameterAccess = Refs(ro, "parameterAccess", "parameter");
+    run.irvReadAccess = Strings(ro, "irvReadAccess");
+    run.irvWriteAccess = Strings(ro, "irvWriteAccess");
+    run.exclusiveAreas = Strings(ro, "exclusiveAreas");
+    c->runnables.append(run);
+  }
+  return true;
+}
+
+// Reads every object of the array into out with read(object, item, problem), on several threads:
+// a system of thousands of component types, data types and interfaces. The problem reported is
+// the first in the array's order, where a reading one after the other would have stopped.
+template <class T, class Read>
+bool ConvertEach(const QJsonArray& array, QList<T>* out, QString* problem, const Read& read) {
+  const std::size_t n = std::size_t(array.size());
+  out->resize(qsizetype(n));
+  T* items = out->data();
+  std::vector<QString> problems(n);
+  std::vector<char> failed(n, 0);
+  mr::com::ForSlices(n, kItemsPerThread, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      if (!read(array.at(qsizetype(i)).toObject(), &items[i], &problems[i])) {
+        failed[i] = 1;
+        return;
+      }
+  });
+  for (std::size_t i = 0; i < n; ++i)
+    if (failed[i]) {
+      *problem = problems[i];
+      return false;
+    }
   return true;
 }
 
@@ -218,117 +352,13 @@ LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* pr
     const QJsonObject o = v.toObject();
     s.baseTypes.append({Str(o, "name"), o.value(u"size"_qs).toInt(), Str(o, "encoding"), Str(o, "nativeDeclaration")});
   }
-  for (const QJsonValue& v : Arr(root, "dataTypes")) {
-    const QJsonObject o = v.toObject();
-    DataType t;
-    t.name = Str(o, "name");
-    t.path = Str(o, "path");
-    if (!ParseCategory(Str(o, "category"), &t.category)) {
-      *problem = u"Data type '"_qs + t.name + u"' has the unknown category '"_qs + Str(o, "category") + u"'."_qs;
-      return LoadResult::WrongFormat;
-    }
-    t.baseType = Str(o, "baseType");
-    t.typeReference = Str(o, "typeReference");
-    for (const QJsonValue& e : Arr(o, "elements"))
-      t.elements.append({Str(e.toObject(), "name"), Str(e.toObject(), "type"), Sizes(e.toObject(), "arraySizes")});
-    t.elementType = Str(o, "elementType");
-    t.arraySize = o.value(u"arraySize"_qs).toInt();
-    t.elementArraySizes = Sizes(o, "elementArraySizes");
-    t.targetType = Str(o, "targetType");
-    t.targetConst = Bool(o, "targetConst");
-    for (const QJsonValue& e : Arr(o, "enumeration"))
-      t.enumeration.append({Str(e.toObject(), "name"), e.toObject().value(u"value"_qs).toInteger()});
-    s.dataTypes.append(t);
-  }
+  if (!ConvertEach(Arr(root, "dataTypes"), &s.dataTypes, problem, ReadDataType)) return LoadResult::WrongFormat;
   for (const QJsonValue& v : Arr(root, "modeDeclarationGroups")) {
     const QJsonObject o = v.toObject();
     s.modeGroups.append({Str(o, "name"), Strings(o, "modes"), Str(o, "initialMode")});
   }
-  for (const QJsonValue& v : Arr(root, "portInterfaces")) {
-    const QJsonObject o = v.toObject();
-    PortInterface pi;
-    pi.name = Str(o, "name");
-    if (!ParseInterfaceKind(Str(o, "kind"), &pi.kind)) {
-      *problem = u"Port interface '"_qs + pi.name + u"' has the unknown kind '"_qs + Str(o, "kind") + u"'."_qs;
-      return LoadResult::WrongFormat;
-    }
-    pi.isService = Bool(o, "isService");
-    for (const QJsonValue& e : Arr(o, "dataElements"))
-      pi.dataElements.append({Str(e.toObject(), "name"), Str(e.toObject(), "type"), Bool(e.toObject(), "queued")});
-    for (const QJsonValue& e : Arr(o, "possibleErrors"))
-      pi.possibleErrors.append({Str(e.toObject(), "name"), e.toObject().value(u"code"_qs).toInt()});
-    for (const QJsonValue& e : Arr(o, "operations")) {
-      const QJsonObject op = e.toObject();
-      Operation operation;
-      operation.name = Str(op, "name");
-      for (const QJsonValue& a : Arr(op, "arguments")) {
-        const QJsonObject ao = a.toObject();
-        Argument arg;
-        arg.name = Str(ao, "name");
-        arg.type = Str(ao, "type");
-        const QString dir = Str(ao, "direction");
-        if (dir == u"IN"_qs) arg.direction = Argument::In;
-        else if (dir == u"OUT"_qs) arg.direction = Argument::Out;
-        else if (dir == u"INOUT"_qs) arg.direction = Argument::InOut;
-        else {
-          *problem = u"Argument '"_qs + arg.name + u"' of operation '"_qs + operation.name +
-                     u"' has the unknown direction '"_qs + dir + u"'."_qs;
-          return LoadResult::WrongFormat;
-        }
-        operation.arguments.append(arg);
-      }
-      operation.possibleErrors = Strings(op, "possibleErrors");
-      pi.operations.append(operation);
-    }
-    const QJsonObject mg = o.value(u"modeGroup"_qs).toObject();
-    pi.modeGroupName = Str(mg, "name");
-    pi.modeGroupType = Str(mg, "type");
-    for (const QJsonValue& e : Arr(o, "parameters")) pi.parameters.append({Str(e.toObject(), "name"), Str(e.toObject(), "type"), {}});
-    for (const QJsonValue& e : Arr(o, "triggers")) pi.triggers.append(Str(e.toObject(), "name"));
-    s.portInterfaces.append(pi);
-  }
-  for (const QJsonValue& v : Arr(root, "componentTypes")) {
-    const QJsonObject o = v.toObject();
-    ComponentType c;
-    c.name = Str(o, "name");
-    c.package = Str(o, "package");
-    c.kind = Str(o, "kind");
-    c.multipleInstantiation = Bool(o, "supportsMultipleInstantiation");
-    for (const QJsonValue& p : Arr(o, "ports")) {
-      const QJsonObject po = p.toObject();
-      c.ports.append({Str(po, "name"), Str(po, "direction") == u"provided"_qs, Str(po, "interface")});
-    }
-    c.exclusiveAreas = Strings(o, "exclusiveAreas");
-    c.interRunnableVariables = Typed(o, "interRunnableVariables");
-    c.perInstanceMemories = Typed(o, "perInstanceMemories");
-    c.calibrationParameters = Typed(o, "calibrationParameters");
-    for (const QJsonValue& r : Arr(o, "runnables")) {
-      const QJsonObject ro = r.toObject();
-      Runnable run;
-      run.name = Str(ro, "name");
-      run.symbol = Str(ro, "symbol");
-      if (run.symbol.isEmpty()) run.symbol = run.name;
-      run.canBeInvokedConcurrently = Bool(ro, "canBeInvokedConcurrently");
-      for (const QJsonValue& e : Arr(ro, "events")) {
-        const QJsonObject eo = e.toObject();
-        run.events.append({Str(eo, "kind"), eo.value(u"period"_qs).toDouble(), Str(eo, "port"), Str(eo, "target")});
-      }
-      run.dataReadAccess = Refs(ro, "dataReadAccess", "dataElement");
-      run.dataWriteAccess = Refs(ro, "dataWriteAccess", "dataElement");
-      run.dataReceivePoints = Refs(ro, "dataReceivePoints", "dataElement");
-      run.dataSendPoints = Refs(ro, "dataSendPoints", "dataElement");
-      run.serverCallPoints = Refs(ro, "serverCallPoints", "operation");
-      run.modeAccessPoints = Refs(ro, "modeAccessPoints", nullptr);
-      run.modeSwitchPoints = Refs(ro, "modeSwitchPoints", nullptr);
-      run.externalTriggerPoints = Refs(ro, "externalTriggerPoints", "trigger");
-      run.parameterAccess = Refs(ro, "parameterAccess", "parameter");
-      run.irvReadAccess = Strings(ro, "irvReadAccess");
-      run.irvWriteAccess = Strings(ro, "irvWriteAccess");
-      run.exclusiveAreas = Strings(ro, "exclusiveAreas");
-      c.runnables.append(run);
-    }
-    s.componentTypes.append(c);
-  }
+  if (!ConvertEach(Arr(root, "portInterfaces"), &s.portInterfaces, problem, ReadInterface)) return LoadResult::WrongFormat;
+  ConvertEach(Arr(root, "componentTypes"), &s.componentTypes, problem, ReadComponentType);
   s.BuildIndexes();
   *info = std::move(s);
   return LoadResult::Ok;

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <map>
 
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include "tools/PelorianSwcGen/generator_run.h"
 #include "tools/PelorianSwcGen/rte_writer.h"
 #include "tools/PelorianSwcGen/system_info.h"
+#include "tests/util/cpu_affinity_scope.h"
 
 namespace {
 
@@ -335,5 +337,117 @@ TEST(RteGeneratorProgram, ExitCodes) {
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), c.code) << p.readAllStandardOutput().toStdString();
+  }
+}
+
+namespace {
+
+// The demo system with `copies` more of each data type, interface and component type (each
+// copy under a name of its own), as a system-information file's bytes; `edit` may change the
+// root before it is written.
+QByteArray BigSystem(int copies, const std::function<void(QJsonObject&)>& edit = {}) {
+  QJsonObject root = QJsonDocument::fromJson(ReadBytes(RtegenData(u"door_unit.json"_qs))).object();
+  for (const char* list : {"dataTypes", "portInterfaces", "componentTypes"}) {
+    const QJsonArray own = root.value(QLatin1String(list)).toArray();
+    QJsonArray all = own;
+    for (int k = 1; k <= copies; ++k)
+      for (const QJsonValue& v : own) {
+        QJsonObject o = v.toObject();
+        o.insert(u"name"_qs, o.value(u"name"_qs).toString() + u'_' + QString::number(k));
+        all.append(o);
+      }
+    root.insert(QLatin1String(list), all);
+  }
+  if (edit) edit(root);
+  return QJsonDocument(root).toJson();
+}
+
+// Every list's names in order, and every generated file.
+struct ReadSystem {
+  rtegen::LoadResult result = rtegen::LoadResult::Unreadable;
+  QString problem;
+  QStringList names;
+  QList<rtegen::GeneratedFile> files;
+  QStringList errors;
+};
+
+ReadSystem Read(const QByteArray& json) {
+  ReadSystem r;
+  rtegen::SystemInfo info;
+  r.result = rtegen::ParseSystemInfo(json, &info, &r.problem);
+  if (r.result != rtegen::LoadResult::Ok) return r;
+  for (const auto& t : info.dataTypes) r.names << t.name + u' ' + t.path;
+  for (const auto& i : info.portInterfaces) r.names << i.name;
+  for (const auto& c : info.componentTypes) r.names << c.name;
+  r.errors = rtegen::ValidateSystemInfo(info);
+  r.files = rtegen::GenerateFiles(info);
+  return r;
+}
+
+}  // namespace
+
+TEST(RteGeneratorRun, ABigSystemReadsTheSameOnOneThreadAndOnSeveral) {
+  const QByteArray json = BigSystem(300);
+  ReadSystem one;
+  {
+    CpuAffinityScope scope(1);
+    ASSERT_TRUE(scope.ok());
+    one = Read(json);
+  }
+  const ReadSystem several = Read(json);
+  ASSERT_EQ(one.result, rtegen::LoadResult::Ok) << one.problem.toStdString();
+  ASSERT_EQ(several.result, rtegen::LoadResult::Ok) << several.problem.toStdString();
+  EXPECT_TRUE(one.errors.isEmpty()) << one.errors.join(u'\n').toStdString();
+  EXPECT_EQ(several.errors, one.errors);
+  EXPECT_EQ(several.names, one.names);
+  ASSERT_EQ(several.files.size(), one.files.size());
+  EXPECT_GT(one.files.size(), 300);
+  for (qsizetype i = 0; i < one.files.size(); ++i) {
+    SCOPED_TRACE(one.files[i].name.toStdString());
+    EXPECT_EQ(several.files[i].name, one.files[i].name);
+    EXPECT_EQ(several.files[i].kind, one.files[i].kind);
+    EXPECT_EQ(several.files[i].content.toStdString(), one.files[i].content.toStdString());
+  }
+}
+
+TEST(RteGeneratorRun, TheFirstUnreadableItemOfABigSystemIsTheOneReported) {
+  // Two unreadable items far apart, which several threads meet in either order.
+  auto spoil = [](const char* list, int first, int second, const std::function<void(QJsonObject&)>& bad) {
+    return [=](QJsonObject& root) {
+      QJsonArray items = root.value(QLatin1String(list)).toArray();
+      for (int at : {first, second}) {
+        QJsonObject o = items.at(at).toObject();
+        bad(o);
+        items.replace(at, o);
+      }
+      root.insert(QLatin1String(list), items);
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void(QJsonObject&)> edit;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"data type category",
+       spoil("dataTypes", 36, 2500, [](QJsonObject& o) { o.insert(u"category"_qs, u"ODD"_qs); }),
+       "Data type 'Percent_4' has the unknown category 'ODD'."},
+      {"interface kind",
+       spoil("portInterfaces", 2600, 37, [](QJsonObject& o) { o.insert(u"kind"_qs, u"Odd"_qs); }),
+       "Port interface 'If_Light_4' has the unknown kind 'Odd'."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray json = BigSystem(300, c.edit);
+    ReadSystem one;
+    {
+      CpuAffinityScope scope(1);
+      one = Read(json);
+    }
+    const ReadSystem several = Read(json);
+    EXPECT_EQ(one.result, rtegen::LoadResult::WrongFormat);
+    EXPECT_EQ(several.result, rtegen::LoadResult::WrongFormat);
+    EXPECT_EQ(one.problem.toStdString(), c.problem);
+    EXPECT_EQ(several.problem.toStdString(), c.problem);
   }
 }
