@@ -410,15 +410,31 @@ class Validator {
       if (g.modes.isEmpty()) errors_ << u"Mode declaration group '"_qs + g.name + u"' has no modes."_qs;
       for (const QString& m : g.modes) Identifier(m, u"Mode"_qs);
     }
-    for (const PortInterface& pi : s_.portInterfaces) CheckInterface(pi);
-    for (const ComponentType& c : s_.componentTypes) CheckComponent(c);
+    CheckEach(s_.portInterfaces, [](Validator& v, const PortInterface& pi) { v.CheckInterface(pi); });
+    CheckEach(s_.componentTypes, [](Validator& v, const ComponentType& c) { v.CheckComponent(c); });
     CheckTypeCycles();
     return errors_;
   }
 
  private:
+  // Checks each item on its own (on several threads: what one item's check finds depends on the
+  // system alone); the findings follow each other in the items' order.
+  template <class List, class Check>
+  void CheckEach(const List& list, const Check& check) {
+    std::vector<QStringList> found(std::size_t(list.size()));
+    mr::com::ForSlices(found.size(), kItemsPerThread, [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        Validator one(s_);
+        check(one, list[qsizetype(i)]);
+        found[i] = std::move(one.errors_);
+      }
+    });
+    for (const QStringList& f : found) errors_ += f;
+  }
+
   void Identifier(const QString& name, const QString& what) {
-    static const QRegularExpression re(u"^[A-Za-z_][A-Za-z0-9_]*$"_qs);
+    // One expression per thread: the checks run on several.
+    static thread_local const QRegularExpression re(u"^[A-Za-z_][A-Za-z0-9_]*$"_qs);
     if (!re.match(name).hasMatch()) errors_ << what + u" name '"_qs + name + u"' is no C identifier."_qs;
   }
   void Type(const QString& name, const QString& where) {

@@ -342,11 +342,12 @@ TEST(RteGeneratorProgram, ExitCodes) {
 
 namespace {
 
-// The demo system with `copies` more of each data type, interface and component type (each
+// The fixture's system with `copies` more of each data type, interface and component type (each
 // copy under a name of its own), as a system-information file's bytes; `edit` may change the
 // root before it is written.
-QByteArray BigSystem(int copies, const std::function<void(QJsonObject&)>& edit = {}) {
-  QJsonObject root = QJsonDocument::fromJson(ReadBytes(RtegenData(u"door_unit.json"_qs))).object();
+QByteArray BigSystem(int copies, const std::function<void(QJsonObject&)>& edit = {},
+                     const QString& fixture = u"door_unit.json"_qs) {
+  QJsonObject root = QJsonDocument::fromJson(ReadBytes(RtegenData(fixture))).object();
   for (const char* list : {"dataTypes", "portInterfaces", "componentTypes"}) {
     const QJsonArray own = root.value(QLatin1String(list)).toArray();
     QJsonArray all = own;
@@ -380,7 +381,8 @@ ReadSystem Read(const QByteArray& json) {
   for (const auto& i : info.portInterfaces) r.names << i.name;
   for (const auto& c : info.componentTypes) r.names << c.name;
   r.errors = rtegen::ValidateSystemInfo(info);
-  r.files = rtegen::GenerateFiles(info);
+  // As the generator does: nothing is generated from a model with errors.
+  if (r.errors.isEmpty()) r.files = rtegen::GenerateFiles(info);
   return r;
 }
 
@@ -450,4 +452,20 @@ TEST(RteGeneratorRun, TheFirstUnreadableItemOfABigSystemIsTheOneReported) {
     EXPECT_EQ(one.problem.toStdString(), c.problem);
     EXPECT_EQ(several.problem.toStdString(), c.problem);
   }
+}
+
+TEST(RteGeneratorErrors, ABigSystemsModelErrorsAreTheSameOnOneThreadAndOnSeveral) {
+  const QByteArray json = BigSystem(300, {}, u"broken_references.json"_qs);
+  ReadSystem one;
+  {
+    CpuAffinityScope scope(1);
+    ASSERT_TRUE(scope.ok());
+    one = Read(json);
+  }
+  const ReadSystem several = Read(json);
+  ASSERT_EQ(one.result, rtegen::LoadResult::Ok) << one.problem.toStdString();
+  // Each copy of the broken component type is reported with its own findings, in the file's order.
+  EXPECT_GT(one.errors.size(), 300 * 6);
+  EXPECT_EQ(several.errors, one.errors);
+  EXPECT_TRUE(one.errors.contains(u"Runnable 'Broken_300.Broken_Run' uses the unknown inter-runnable variable 'NoSuchIrv'."_qs));
 }
