@@ -246,8 +246,8 @@ bool VPrototypeListPage::DataToControls(bool complete) {
       SelectAndShowListItem(list_, 0);
       OnSelectionChanged();
     }
-  } else if (VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet()) {
-    if (auto* page = dynamic_cast<VMerovanDataNestedPropPage*>(sheet->GetActivePage())) page->DataToControls(false);
+  } else if (VMerovanDataNestedPropPage* page = ShownNestedPage()) {
+    page->DataToControls(false);
   }
   UpdateButtons();
   return true;
@@ -269,8 +269,7 @@ bool VPrototypeListPage::CommitShown() {
 
 bool VPrototypeListPage::ControlsToData(bool complete) {
   if (!complete) {
-    if (VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet())
-      if (auto* page = dynamic_cast<VMerovanDataNestedPropPage*>(sheet->GetActivePage())) page->ControlsToData(false);
+    if (VMerovanDataNestedPropPage* page = ShownNestedPage()) page->ControlsToData(false);
     return true;
   }
   return CommitShown();

@@ -112,6 +112,12 @@ class VMerovanDataNestedPropSheetPropPage : public Page, public VINestedSheetHos
   int GetCurrentSheetIndex() const { return current_; }
   void SetCurrentSheetIndex(int index) { current_ = Sheet(index) ? index : 0; }
   VMerovanDataNestedPropSheet *GetCurrentNestedSheet() const override { return Sheet(current_); }
+  // The page the current nested sheet shows (null for none): where a list page passes the
+  // exchanges that do not complete.
+  VMerovanDataNestedPropPage *ShownNestedPage() const {
+    VMerovanDataNestedPropSheet *s = GetCurrentNestedSheet();
+    return s ? dynamic_cast<VMerovanDataNestedPropPage *>(s->GetActivePage()) : nullptr;
+  }
 
   // Shows the sub-element's dialog data in the sheet of its kind (null data:
   // nothing selected).

@@ -453,9 +453,13 @@ VCompuMethodDlgData::VScaleField VCompuMethodDlgData::ScaleField(int direction, 
   return field;
 }
 
+VCompuMethodDlgData::VScaleField& VCompuMethodDlgData::ListOf(int direction) {
+  if (GetCategory() == compu::kBitfieldTextTable) return bitfield_;
+  return direction != 0 ? intToPhys_ : physToInt_;
+}
+
 const VCompuScaleList& VCompuMethodDlgData::GetScaleList(int direction) const {
-  if (GetCategory() == compu::kBitfieldTextTable) return bitfield_.Get();
-  return (direction != 0 ? intToPhys_ : physToInt_).Get();
+  return const_cast<VCompuMethodDlgData*>(this)->ListOf(direction).Get();
 }
 
 void VCompuMethodDlgData::AddTo(VScaleField& list, const VSmartPtr<VCompuScaleCommon>& scale) {

@@ -249,16 +249,17 @@ class VCompuMethodDlgData : public VDialogData {
 
   // The bitfield list for category 5, else the list of the direction.
   const VCompuScaleList& GetScaleList(int direction) const;
+  // The same on the list GetScaleList gives: appends, removes (the positions above move down by
+  // one) and moves by a step.
+  void AddListedScale(int direction, const VSmartPtr<VCompuScaleCommon>& scale) { AddTo(ListOf(direction), scale); }
+  void RemoveListedScale(int direction, const VCompuScaleCommon* scale) { RemoveFrom(ListOf(direction), scale); }
+  void MoveListedScale(int direction, VCompuScaleCommon* scale, int step) { MoveIn(ListOf(direction), scale, step); }
   // Appends unless a scale of the same position is there already.
   void AddScale(int direction, const VSmartPtr<VCompuScaleCommon>& scale);
   // Removes the first scale of that position; the positions above move down by one.
   void RemoveScale(int direction, const VCompuScaleCommon* scale);
   void MoveScaleUp(int direction, VCompuScaleCommon* scale);
   void MoveScaleDown(int direction, VCompuScaleCommon* scale);
-  void AddBitfieldScale(const VSmartPtr<VCompuScaleCommon>& scale) { AddTo(bitfield_, scale); }
-  void RemoveBitfieldScale(const VCompuScaleCommon* scale) { RemoveFrom(bitfield_, scale); }
-  void MoveBitfieldScaleUp(VCompuScaleCommon* scale) { MoveIn(bitfield_, scale, -1); }
-  void MoveBitfieldScaleDown(VCompuScaleCommon* scale) { MoveIn(bitfield_, scale, +1); }
   // Appends the scales whose lower and upper limit texts are equal (internal to physical to the
   // first list, physical to internal to the second).
   void CollectPointScales(VCompuScaleList& intToPhys, VCompuScaleList& physToInt) const;
@@ -278,6 +279,7 @@ class VCompuMethodDlgData : public VDialogData {
   // the next store writes the content from.
   using VScaleField = VChildListField<VCompuScaleCommon, VCompuMethodDlgData>;
   static VScaleField ScaleField(int direction, bool bitfield);
+  VScaleField& ListOf(int direction);
   static void AddTo(VScaleField& list, const VSmartPtr<VCompuScaleCommon>& scale);
   static void RemoveFrom(VScaleField& list, const VCompuScaleCommon* scale);
   static void MoveIn(const VScaleField& list, VCompuScaleCommon* scale, int step);

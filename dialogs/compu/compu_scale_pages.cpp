@@ -485,8 +485,8 @@ bool VCompuScaleListPage::DataToControls(bool complete) {
       SelectOnlyRow(0);
       OnSelectionChanged();
     }
-  } else if (VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet()) {
-    if (auto* page = dynamic_cast<VMerovanDataNestedPropPage*>(sheet->GetActivePage())) page->DataToControls(false);
+  } else if (VMerovanDataNestedPropPage* page = ShownNestedPage()) {
+    page->DataToControls(false);
   }
   UpdateScaleButtons();
   return true;
@@ -494,8 +494,7 @@ bool VCompuScaleListPage::DataToControls(bool complete) {
 
 bool VCompuScaleListPage::ControlsToData(bool complete) {
   if (!complete) {
-    if (VMerovanDataNestedPropSheet* sheet = GetCurrentNestedSheet())
-      if (auto* page = dynamic_cast<VMerovanDataNestedPropPage*>(sheet->GetActivePage())) page->ControlsToData(false);
+    if (VMerovanDataNestedPropPage* page = ShownNestedPage()) page->ControlsToData(false);
     return true;
   }
   return CommitShown();
@@ -540,7 +539,7 @@ void VCompuScaleListPage::UpdateScaleButtons() {
 
 void VCompuScaleListPage::AppendScale(const VSmartPtr<VCompuScaleCommon>& scale) {
   scale->SetPosition(List()->GetItemCount());
-  AddToList(scale);
+  Method()->AddListedScale(direction_, scale);
   FillList(true);
   SelectPosition(scale->GetPosition());
   List()->setFocus();
@@ -563,7 +562,7 @@ void VCompuScaleListPage::OnDelete() {
   if (!scale) return;
   // The row goes first: the list must not point at the scale once the list drops it.
   List()->DeleteItem(row);
-  RemoveFromList(scale);
+  Method()->RemoveListedScale(direction_, scale);
   RenumberRows();
   if (List()->GetItemCount() > 0) SelectOnlyRow(std::min(row, List()->GetItemCount() - 1));
   OnSelectionChanged();
@@ -574,7 +573,7 @@ void VCompuScaleListPage::Move(int step) {
   if (!CommitShown()) return;
   VCompuScaleCommon* scale = ScaleOfRow(SelectedRow());
   if (!scale) return;
-  MoveInList(scale, step);
+  Method()->MoveListedScale(direction_, scale, step);
   RenumberRows();
   List()->SortByColumn(0, true);
   UpdateScaleButtons();

@@ -158,9 +158,6 @@ class VCompuScaleListPage : public VTypedDataPage<VOrderedListPage, VCompuMethod
   // A new scale for the page's direction, loaded and named, or null.
   virtual VSmartPtr<VCompuScaleCommon> MakeNewScale() = 0;
   virtual void OnSecondButton() = 0;
-  virtual void AddToList(const VSmartPtr<VCompuScaleCommon>& scale) = 0;
-  virtual void RemoveFromList(VCompuScaleCommon* scale) = 0;
-  virtual void MoveInList(VCompuScaleCommon* scale, int step) = 0;
   // Adds the scale at the end, shows it selected and reports the page modified.
   void AppendScale(const VSmartPtr<VCompuScaleCommon>& scale);
   void SelectPosition(int position);
@@ -189,11 +186,6 @@ class VCompuScalesPropPage : public VCompuScaleListPage {
   QStringList RowTexts(const VCompuScaleCommon& scale) const override;
   VSmartPtr<VCompuScaleCommon> MakeNewScale() override;
   void OnSecondButton() override { OnSortByValue(); }
-  void AddToList(const VSmartPtr<VCompuScaleCommon>& scale) override { Method()->AddScale(direction_, scale); }
-  void RemoveFromList(VCompuScaleCommon* scale) override { Method()->RemoveScale(direction_, scale); }
-  void MoveInList(VCompuScaleCommon* scale, int step) override {
-    step < 0 ? Method()->MoveScaleUp(direction_, scale) : Method()->MoveScaleDown(direction_, scale);
-  }
 };
 
 // The bitfield scales (14464) of a compu method of the category "BitfieldTextTable".
@@ -209,9 +201,4 @@ class VCompuScalesBitfieldPropPage : public VCompuScaleListPage {
   QStringList RowTexts(const VCompuScaleCommon& scale) const override;
   VSmartPtr<VCompuScaleCommon> MakeNewScale() override;
   void OnSecondButton() override { OnCopy(); }
-  void AddToList(const VSmartPtr<VCompuScaleCommon>& scale) override { Method()->AddBitfieldScale(scale); }
-  void RemoveFromList(VCompuScaleCommon* scale) override { Method()->RemoveBitfieldScale(scale); }
-  void MoveInList(VCompuScaleCommon* scale, int step) override {
-    step < 0 ? Method()->MoveBitfieldScaleUp(scale) : Method()->MoveBitfieldScaleDown(scale);
-  }
 };

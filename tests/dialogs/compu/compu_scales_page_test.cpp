@@ -444,6 +444,41 @@ TEST_F(CompuSheetTest, SwitchingOffADirectionWithScalesAsksFirst) {
   EXPECT_TRUE(answering.texts.isEmpty()) << answering.Firsts().toStdString();
 }
 
+// A category change that drops scales while their page is out of the sheet: back in the sheet,
+// the page lists the scales the method keeps, and no row shows a dropped scale in the nested
+// sheet.
+TEST_F(CompuSheetTest, APageBackInTheSheetNeverShowsAScaleTheCategoryDropped) {
+  answering.answers = {IDYES, IDYES, IDYES};
+  QStringList shown;
+  Run(
+      "/Types/Compu/Level_Mixed",
+      [&](VCompuMethodPropSheet& sheet) {
+        Page* page = sheet.intToPhysPage;
+        sheet.SetActivePage(1);
+        ASSERT_EQ(page->List()->GetItemCount(), 3);
+        sheet.SetActivePage(0);
+        Click(sheet.methodPage, VCompuMethodPropPage::kUseIntToPhys);
+        ASSERT_FALSE(Captions(sheet).contains(u"Int To Phys"_qs));
+        // The point scale goes with the category's first question.
+        ChooseCategory(sheet, compu::kScaleLinear);
+        ASSERT_EQ(Data(sheet)->GetScaleList(1).size(), 2u);
+        Click(sheet.methodPage, VCompuMethodPropPage::kUseIntToPhys);
+        sheet.SetActivePage(1);
+        EXPECT_EQ(Column(page, 1), "-INF..-10,1e5..+INF");
+        for (int r = 0; r < page->List()->GetItemCount(); ++r) {
+          Select(page, r);
+          QApplication::processEvents();
+          VMerovanDataNestedPropSheet* nested = page->GetCurrentNestedSheet();
+          auto* scale = nested ? nested->DataAs<VCompuScaleCommon>() : nullptr;
+          const auto& held = Data(sheet)->GetScaleList(1);
+          const bool isHeld = std::any_of(held.begin(), held.end(), [&](const auto& s) { return s.Get() == scale; });
+          shown << (scale ? (isHeld ? u"held"_qs : u"dropped"_qs) : u"none"_qs);
+        }
+      },
+      false);
+  EXPECT_EQ(shown, QStringList({"held", "held"}));
+}
+
 // "Edit properties" and "New..." of the library tree's Compu Methods category open this sheet.
 TEST_F(CompuSheetTest, TheProgramOpensTheSheetForCompuMethods) {
   EXPECT_TRUE(HasPropertySheet(mr::objsrv::kind::kCompuMethod));
