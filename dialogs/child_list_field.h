@@ -250,7 +250,7 @@ class VChildListField : public VChildList {
     return *this;
   }
   // The children have no names of their own (the scales of a compu method): Add takes every
-  // child, and Store deletes the removed ones without a delete message.
+  // child.
   VChildListField& Unnamed(bool on = true) {
     unnamed_ = on;
     return *this;
@@ -281,7 +281,7 @@ class VChildListField : public VChildList {
   void Store(mr::objsrv::IElement* element, const std::function<void(Child*, mr::objsrv::IElement*)>& write,
              const std::function<bool(Child*)>& mayCreate = nullptr, VDeleteNotifyMessage* collect = nullptr) const {
     child_store::ReconcileRules<Child> rules{mayCreate, collect, subKind_, &unread_};
-    rules.quiet = unnamed_ || quiet_;
+    rules.quiet = quiet_;
     child_store::Reconcile<Child>(element, ChildKind(), children_, write, rules);
     if (ordered_) child_store::PutInOrder<Child>(element, children_);
   }
@@ -293,7 +293,7 @@ class VChildListField : public VChildList {
                  const std::function<bool(Child*)>& mayCreate = nullptr) const {
     child_store::ReconcileRules<Child> rules{mayCreate, nullptr, subKind_, &unread_};
     rules.deletes = false;
-    rules.quiet = unnamed_;
+    rules.quiet = quiet_;
     child_store::Reconcile<Child>(element, ChildKind(), children_, write, rules);
     if (ordered_) child_store::PutInOrder<Child>(element, children_);
   }

@@ -439,7 +439,7 @@ VCompuMethodDlgData::VCompuMethodDlgData(const VCompuMethodDlgData& other)
 
 VCompuMethodDlgData::VScaleField VCompuMethodDlgData::ScaleField(int direction, bool bitfield) {
   VScaleField field(kScaleList, kind::kCompuScale, QString());
-  field.ListReversed().Unnamed().SetReader(
+  field.ListReversed().Unnamed().DeletesQuietly().SetReader(
       [direction, bitfield](VCompuMethodDlgData* method, IElement* entry, bool editable) -> VSmartPtr<VCompuScaleCommon> {
         VSmartPtr<VDataItem> item = entry ? VDataManager::WrapObject(entry) : nullptr;
         if (!entry || !ComPtr<IElement>(entry).As<ICompuScale>() || !item) return nullptr;

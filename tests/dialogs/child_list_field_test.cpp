@@ -180,7 +180,7 @@ TEST_F(ChildListTwoStepTest, RemovedChildrenGoOnlyInTheSecondStep) {
 }
 
 // Children without names of their own (the scales of a compu method): the list takes children
-// of equal names, the store deletes what the list took out without a delete message, and a
+// of equal names; stored quietly, what the list took out goes without a delete message, and a
 // child another field over the same element could not read stays as the file has it.
 using ChildListUnnamedTest = ChildListOrderTest;
 
@@ -195,7 +195,7 @@ TEST_F(ChildListUnnamedTest, EqualNamesAreTakenRemovedChildrenGoQuietlyAndKeptOn
     EXPECT_EQ(AddChild(owner.children, &owner, "Yaw"), unnamed);
   }
   OrderTestOwner owner(kind::kApplicationRecordElement);
-  owner.children.Unnamed();
+  owner.children.Unnamed().DeletesQuietly();
   owner.children.Load(&owner, element.Get(), true);
   EXPECT_EQ(owner.children.Unread().size(), 1);
   // "Roll" stands for a child another list could not read.
