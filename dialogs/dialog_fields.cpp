@@ -590,12 +590,6 @@ void VRefField::ToControl(QWidget* control) const { SetFieldEditText(control, Di
 
 // --- time ------------------------------------------------------------------------------------
 
-const VEnumEntry kTimeUnitValues[3] = {
-    {kTimeUnitMicroseconds, "", "usec"},
-    {kTimeUnitMilliseconds, "", "msec"},
-    {kTimeUnitSeconds, "", "sec"},
-};
-
 namespace {
 
 // The unit combo of a time: the nearest one of the id around the count's edit.
@@ -613,13 +607,17 @@ bool VTimeField::IsDirty() const { return !wasLoaded_ || Seconds() != loaded_; }
 
 void VTimeField::Revert() { SplitSecondsToTimeUnit(loaded_, &count, &unit); }
 
-void VTimeField::Load(IElement* element) {
-  QVariant v;
-  ThrowIfFailed(element->GetProperty(prop_, &v));
-  loaded_ = v.isNull() ? 0.0 : v.toDouble();
+void VTimeField::LoadValue(double seconds) {
+  loaded_ = seconds;
   SplitSecondsToTimeUnit(loaded_, &count, &unit);
   wasLoaded_ = true;
   indeterminate_ = false;
+}
+
+void VTimeField::Load(IElement* element) {
+  QVariant v;
+  ThrowIfFailed(element->GetProperty(prop_, &v));
+  LoadValue(v.isNull() ? 0.0 : v.toDouble());
 }
 
 bool VTimeField::Store(IElement* element) {
@@ -639,18 +637,22 @@ bool VTimeField::Store(IElement* element) {
 void VTimeField::ToControl(QWidget* countEdit) const {
   if (auto* edit = qobject_cast<QLineEdit*>(countEdit)) edit->setText(QString::number(count));
   if (QComboBox* combo = TimeUnitCombo(countEdit, unitId_)) {
-    if (combo->count() != int(std::size(kTimeUnitValues))) {
+    if (combo->count() != int(unitTexts_.size())) {
       combo->clear();
-      for (const VEnumEntry& e : kTimeUnitValues) combo->addItem(QString::fromLatin1(e.text), e.value);
+      for (int u = 0; u < int(unitTexts_.size()); ++u) combo->addItem(LoadResourceString(unitTexts_[u]), u);
     }
     combo->setCurrentIndex(unit);
   }
 }
 
-bool VTimeField::FromControl(QWidget* countEdit, VFieldError*) {
+bool VTimeField::FromControl(QWidget* countEdit, VFieldError* error) {
   if (auto* edit = qobject_cast<QLineEdit*>(countEdit)) {
     bool ok = false;
     const int typed = edit->text().trimmed().toInt(&ok);
+    if (ruleTextId_ && (!ok || typed < minimumCount_)) {
+      if (error) *error = {controlId_, LoadResourceString(ruleTextId_)};
+      return false;
+    }
     if (ok && typed >= 0) count = typed;
     if (edit->text().trimmed().isEmpty()) count = 0;
   }

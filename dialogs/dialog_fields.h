@@ -30,6 +30,7 @@
 
 #include "core/bo/identity.h"
 #include "dialogs/dialog_data.h"
+#include "dialogs/dialog_strings.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/interfaces.h"
 
@@ -429,19 +430,20 @@ class VEnumField : public VBoundField {
   bool writeLeftOut_ = false;
 };
 
-// The units of a time, by unit code (util/time_units.h): "usec", "msec", "sec".
-extern const VEnumEntry kTimeUnitValues[3];
-
 // A time in seconds, shown as a whole count of a unit: the count in a line edit (the field's
 // control) and the unit in the combo beside it (found among the edit's surroundings by its id),
-// which the field fills with kTimeUnitValues. The time reads as the largest unit that holds it
-// whole (SplitSecondsToTimeUnit); a value the element leaves out reads as 0. A count the edit
-// does not hold as a whole number of 0 or more leaves the count as it was; an emptied edit is 0.
-// Stored when it differs from the element's time (a field never loaded: not for a time of 0 the
-// element leaves out).
+// which the field fills with the texts of its units (string ids by unit code, util/time_units.h;
+// by default "usec", "msec", "sec": dlg_text::kTimeUnitTexts). The time reads as the largest unit
+// that holds it whole (SplitSecondsToTimeUnit); a value the element leaves out reads as 0. A count
+// the edit does not hold as a whole number of 0 or more leaves the count as it was; an emptied
+// edit is 0 (unless the field refuses counts below a minimum: RefuseCountsBelow). Stored when it
+// differs from the element's time (a field never loaded: not for a time of 0 the element leaves
+// out).
 class VTimeField : public VBoundField {
  public:
-  VTimeField(int countEdit, int unitCombo, mr::objsrv::Prop prop) : VBoundField(countEdit, prop), unitId_(unitCombo) {}
+  using UnitTexts = std::span<const int, 3>;
+  VTimeField(int countEdit, int unitCombo, mr::objsrv::Prop prop, UnitTexts unitTexts = dlg_text::kTimeUnitTexts)
+      : VBoundField(countEdit, prop), unitId_(unitCombo), unitTexts_(unitTexts) {}
   explicit VTimeField(mr::objsrv::Prop prop) : VTimeField(-1, -1, prop) {}
 
   int UnitControlId() const { return unitId_; }
@@ -449,6 +451,15 @@ class VTimeField : public VBoundField {
   int count = 0;
   int unit = 1;  // milliseconds until loaded
   double Seconds() const;
+  // A text the edit holds that is no whole number of at least the minimum (an emptied edit among
+  // them) is refused with the text of the string id, the count left as it was.
+  VTimeField& RefuseCountsBelow(int minimum, int ruleTextId) {
+    minimumCount_ = minimum;
+    ruleTextId_ = ruleTextId;
+    return *this;
+  }
+  // Takes a time in seconds as what was loaded (a time the data or dialog holds itself).
+  void LoadValue(double seconds);
 
   bool IsDirty() const override;
   void Revert() override;
@@ -460,6 +471,9 @@ class VTimeField : public VBoundField {
 
  private:
   int unitId_;
+  UnitTexts unitTexts_;
+  int minimumCount_ = 0;
+  int ruleTextId_ = 0;
   double loaded_ = 0;
 };
 

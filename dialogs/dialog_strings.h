@@ -43,5 +43,7 @@ inline constexpr int kApplyBeforeAdminData = 40216;
 // What an integer edit refuses: a text that is no integer, a value outside its range ("%1", "%2").
 inline constexpr int kEnterInteger = 61712;
 inline constexpr int kEnterIntegerBetween = 61714;
+// The units of a time by unit code (util/time_units.h): "usec", "msec", "sec".
+inline constexpr int kTimeUnitTexts[] = {61895, 61896, 61897};
 }  // namespace dlg_text
 

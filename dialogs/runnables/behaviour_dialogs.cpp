@@ -1,6 +1,5 @@
 #include "dialogs/runnables/behaviour_dialogs.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,7 +9,6 @@
 
 #include "dialogs/runnables/runnable_strings.h"
 #include "core/object/workspace_access.h"
-#include "util/time_units.h"
 
 namespace {
 
@@ -21,7 +19,6 @@ constexpr VControlSpec kTimeControls[] = {
     {VTimeValueDlg::kCountEdit, VCtl::Edit, "", 0, 1, 1, kAnchorStretchX},
     {VTimeValueDlg::kUnitCombo, VCtl::Combo, "", 0, 2},
 };
-const char* const kUnitTexts[] = {"µs", "ms", "s"};
 
 constexpr VControlSpec kCandidateControls[] = {
     {VBehaviourCandidateDlg::kKindLabel, VCtl::Label, "", 0, 0, 2},
@@ -71,29 +68,22 @@ QString DefaultPointName(const behaviour::Kind& kind, const VBehaviourCandidate&
 // ---- times -----------------------------------------------------------------------------------
 
 VTimeValueDlg::VTimeValueDlg(const QString& title, const QString& label, double seconds, bool positive, QWidget* parent)
-    : VTableDialog(kTemplateId, title, kTimeControls, VDlgButtons::OkCancel, parent), seconds_(seconds), positive_(positive) {
+    : VTableDialog(kTemplateId, title, kTimeControls, VDlgButtons::OkCancel, parent),
+      seconds_(seconds),
+      time_(kCountEdit, kUnitCombo, kSettingField, runnable_text::kTimeUnitTexts) {
   if (auto* l = ControlAs<QLabel>(12011)) l->setText(label);
+  time_.RefuseCountsBelow(positive ? 1 : 0, positive ? runnable_text::kPeriodRule : runnable_text::kTimeoutRule);
 }
 
 void VTimeValueDlg::OnInitDialog() {
-  int count = 0, unit = kTimeUnitSeconds;
-  SplitSecondsToTimeUnit(seconds_, &count, &unit);
-  if (auto* combo = ControlAs<QComboBox>(kUnitCombo)) {
-    for (const char* t : kUnitTexts) combo->addItem(QString::fromUtf8(t));
-    combo->setCurrentIndex(unit);
-  }
-  if (auto* edit = ControlAs<QLineEdit>(kCountEdit)) edit->setText(QString::number(count));
+  time_.LoadValue(seconds_);
+  time_.ToControl(ControlAs<QWidget>(kCountEdit));
 }
 
 void VTimeValueDlg::OnOK() {
-  bool ok = false;
-  const int count = ControlAs<QLineEdit>(kCountEdit)->text().trimmed().toInt(&ok);
-  if (!ok || count < 0 || (positive_ && count == 0)) {
-    ShowErrorMessage(positive_ ? runnable_text::kPeriodRule : runnable_text::kTimeoutRule, {});
-    ControlAs<QLineEdit>(kCountEdit)->setFocus();
-    return;
-  }
-  seconds_ = TimeUnitToSeconds(count, ControlAs<QComboBox>(kUnitCombo)->currentIndex());
+  const auto keepUserOn = [this](int id) { ControlAs<QWidget>(id)->setFocus(); };
+  if (!vfields::TakeFromControl(&time_, ControlAs<QWidget>(kCountEdit), keepUserOn)) return;
+  seconds_ = time_.Seconds();
   VTableDialog::OnOK();
 }
 

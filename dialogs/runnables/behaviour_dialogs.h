@@ -4,6 +4,7 @@
 // may name, ticked; a timing event's period), the time dialog of a timing event's period or a
 // server call's timeout (a count of microseconds, milliseconds or seconds), and the two access
 // mode choices of the area and variable sheets.
+#include "dialogs/dialog_fields.h"
 #include "dialogs/runnables/runnable_data.h"
 #include "dialogs/table_dialog.h"
 
@@ -11,8 +12,8 @@
 
 class QListWidget;
 
-// A time in seconds as a count and a unit; refuses a count that is no positive integer (zero
-// too when the time must be greater than 0).
+// A time in seconds as a count and a unit ("µs", "ms", "s"); refuses a count that is no whole
+// number of 0 or more (zero too when the time must be greater than 0).
 class VTimeValueDlg : public VTableDialog {
   Q_OBJECT
  public:
@@ -27,7 +28,7 @@ class VTimeValueDlg : public VTableDialog {
 
  private:
   double seconds_;
-  bool positive_;
+  VTimeField time_;
 };
 
 // Which of a kind's candidates a command offers (all when empty).

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "dialog_fixture.h"
+#include "tests/util/test_strings.h"
 #include "core/bo/model_access.h"
 #include "dialogs/dialog_fields.h"
 #include "platform/objsrv/schema.h"
@@ -431,6 +432,47 @@ TEST_F(FieldsTest, ATimeShowsAndTakesACountOfAUnitInItsEditAndTheComboBesideIt) 
   // Shown again, the combo keeps its three units.
   time.ToControl(edit);
   EXPECT_EQ(combo->count(), 3);
+}
+
+// A time field with unit texts of its own shows them; one that refuses counts below a minimum
+// answers its control and its rule for every text that is no whole number of at least the
+// minimum, the count and unit as they were, and takes the others.
+TEST_F(FieldsTest, ATimeShowsItsOwnUnitTextsAndRefusesCountsBelowItsMinimum) {
+  ScopedTestStrings texts{{9101, "u"}, {9102, "m"}, {9103, "s"}, {9104, "At least one."}};
+  static constexpr int kUnits[] = {9101, 9102, 9103};
+  QWidget page;
+  auto* edit = new QLineEdit(&page);
+  edit->setObjectName(QStringLiteral("16289"));
+  auto* combo = new QComboBox(&page);
+  combo->setObjectName(QStringLiteral("16290"));
+  VTimeField time{16289, 16290, kSettingField, kUnits};
+  time.RefuseCountsBelow(1, 9104);
+  time.LoadValue(0.02);
+  EXPECT_FALSE(time.IsDirty());
+  time.ToControl(edit);
+  ASSERT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->itemText(0), QStringLiteral("u"));
+  EXPECT_EQ(combo->itemText(2), QStringLiteral("s"));
+  EXPECT_EQ(edit->text(), QStringLiteral("20"));
+  EXPECT_EQ(combo->currentIndex(), kTimeUnitMilliseconds);
+
+  const struct {
+    const char* typed;
+    bool taken;
+    int count;
+  } cases[] = {{"0", false, 20}, {"", false, 20}, {"-4", false, 20}, {"x", false, 20}, {" 3 ", true, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    time.LoadValue(0.02);
+    edit->setText(QString::fromLatin1(c.typed));
+    combo->setCurrentIndex(kTimeUnitSeconds);
+    VFieldError error;
+    EXPECT_EQ(time.FromControl(edit, &error), c.taken);
+    EXPECT_EQ(time.count, c.count);
+    EXPECT_EQ(time.unit, c.taken ? kTimeUnitSeconds : kTimeUnitMilliseconds);
+    EXPECT_EQ(error.controlId, c.taken ? -1 : 16289);
+    EXPECT_EQ(error.message, c.taken ? QString() : QStringLiteral("At least one."));
+  }
 }
 
 // A list of references under a role (an included data type set's data types) writes only what

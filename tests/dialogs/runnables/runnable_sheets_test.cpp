@@ -13,6 +13,7 @@
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/runnables/behaviour_dialogs.h"
 #include "dialogs/runnables/runnable_sheets.h"
+#include "dialogs/runnables/runnable_strings.h"
 
 using mr::com::ComPtr;
 
@@ -224,6 +225,60 @@ TEST_F(RunnableSheetsTest, DisabledModesChosenForATriggerAreSaved) {
   const QString text = Saved(QStringLiteral("wiper.arxml"));
   EXPECT_TRUE(text.contains(QStringLiteral("WiperModes/FAST</TARGET-MODE-DECLARATION-REF>")));
   EXPECT_EQ(text.count(QStringLiteral("<DISABLED-MODE-IREF>")), 2);
+}
+
+// The time dialog shows a time as a count of its units ("µs", "ms", "s") and gives back what the
+// user chose; a count that is no whole number of 0 or more is refused with the dialog's rule
+// (zero too for a period) and the dialog stays open.
+TEST_F(RunnableSheetsTest, TheTimeDialogShowsItsUnitsAndTakesOrRefusesACount) {
+  const struct {
+    bool period;
+    double seconds;
+    const char* shown;
+    int shownUnit;
+    const char* typed;
+    int unit;
+    bool taken;
+    double result;
+  } cases[] = {
+      {true, 0.25, "250", 1, "250", 0, true, 0.00025}, {true, 0.0015, "1500", 0, " 3 ", 2, true, 3.0},
+      {true, 1.0, "1", 2, "0", 2, false, 1.0},         {true, 1.0, "1", 2, "", 1, false, 1.0},
+      {false, 0.02, "20", 1, "0", 1, true, 0.0},       {false, 0.02, "20", 1, "-1", 1, false, 0.02},
+      {false, 0.02, "20", 1, "2.5", 1, false, 0.02},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.period ? "period " : "timeout ") + c.typed);
+    boxes.texts.clear();
+    bool refused = false;
+    Script([&](QDialog* d) {
+      auto* edit = EditOf(d, VTimeValueDlg::kCountEdit);
+      auto* units = d->findChild<QComboBox*>(QString::number(VTimeValueDlg::kUnitCombo));
+      ASSERT_TRUE(edit && units);
+      ASSERT_EQ(units->count(), 3);
+      EXPECT_EQ(units->itemText(0), QStringLiteral("µs"));
+      EXPECT_EQ(units->itemText(1), QStringLiteral("ms"));
+      EXPECT_EQ(units->itemText(2), QStringLiteral("s"));
+      EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+      EXPECT_EQ(units->currentIndex(), c.shownUnit);
+      Retype(d, VTimeValueDlg::kCountEdit, QString::fromLatin1(c.typed));
+      units->setCurrentIndex(c.unit);
+      Click(d, kIdOk);
+      refused = d->isVisible() && d->result() == 0;
+      if (refused) Click(d, kIdCancel);
+    });
+    VTimeValueDlg dialog(QStringLiteral("Timing Event"), QStringLiteral("Period:"), c.seconds, c.period);
+    EXPECT_EQ(dialog.DoModal() == IDOK, c.taken);
+    EXPECT_EQ(refused, !c.taken);
+    EXPECT_DOUBLE_EQ(dialog.Seconds(), c.result);
+    if (c.taken) {
+      EXPECT_TRUE(boxes.texts.isEmpty());
+    } else {
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_EQ(boxes.texts[0], LoadResourceString(c.period ? runnable_text::kPeriodRule : runnable_text::kTimeoutRule));
+    }
+  }
+  Saved(QStringLiteral("wiper.arxml"));
+  EXPECT_EQ(Bytes(), original);
 }
 
 TEST_F(RunnableSheetsTest, APeriodOfZeroIsRefusedInTheTimer) {
