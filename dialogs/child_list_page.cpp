@@ -185,7 +185,7 @@ void VPrototypeListPage::OnAdminData() {
     item = GetDataManager()->CreateTypedDataItem(child->GetElement().Get());
   }
   if (!item) {
-    ShowInfoMessage(dlg_text::kApplyBeforeAdminData);
+    ShowInfoMessage(cmd_text::kApplyBeforeAdminData);
     return;
   }
   VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(14, 0));

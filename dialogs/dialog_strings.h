@@ -38,8 +38,6 @@ inline constexpr int kNumberRule = 61871;
 inline constexpr int kConstantValueRule = 61872;
 // What a short-name edit takes, shown when it refuses a character.
 inline constexpr int kShortNameHint = 61873;
-// Admin data is edited on a child the model has (a list page's child not stored yet has none).
-inline constexpr int kApplyBeforeAdminData = 40216;
 // What an integer edit refuses: a text that is no integer, a value outside its range ("%1", "%2").
 inline constexpr int kEnterInteger = 61712;
 inline constexpr int kEnterIntegerBetween = 61714;

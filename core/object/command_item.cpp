@@ -513,7 +513,7 @@ bool VCommandItem::ShowObjectUsage(VWindowHandle parent) {
 bool VCommandItem::EditAdminData() {
   if (selection_.size() != 1) return true;
   if (!selection_.front().object) {
-    ShowInfoMessage(40216);
+    ShowInfoMessage(cmd_text::kApplyBeforeAdminData);
     return true;
   }
   VSmartPtr<VOpenInEditorNotifyMessage> message(new VOpenInEditorNotifyMessage(14, 0));

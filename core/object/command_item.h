@@ -35,6 +35,12 @@ struct VCommandUI {
   bool isMenuOrControl = true;  // the entry is enabled or disabled with the answer
 };
 
+// The texts of the generic commands by string id.
+namespace cmd_text {
+// Admin data is edited on an element the model has (a child not stored yet has none).
+inline constexpr int kApplyBeforeAdminData = 40216;  // "Please apply the changes before editing the Admin Data."
+}  // namespace cmd_text
+
 // Command ids of the generic commands.
 namespace cmd {
 inline constexpr unsigned kExportXmlDebug = 3127;
