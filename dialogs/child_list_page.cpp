@@ -319,17 +319,8 @@ void VPrototypeListPage::OnSelectionChanged() {
 void VPrototypeListPage::OnNew() {
   if (!IsButtonEnabled(kNew)) return;
   if (!CommitShown()) return;
-  VChildList* field = Field();
-  if (!field) return;
-  const QString name = MakeUniqueName(field->TakenNames(GetDlgData().Get()), field->BaseName());
-  if (!name.isEmpty())
-    if (VSmartPtr<VDialogData> child = field->MakeNew(GetDlgData().Get())) {
-      child->SetName(name);
-      field->Add(child);
-      FillList();
-      SelectChild(name);
-      list_->setFocus();
-    }
+  if (VChildList* field = Field())
+    AddNamedChild(field->BaseName(), [this, field] { return field->MakeNew(GetDlgData().Get()); });
   OnControlChanged();
 }
 
@@ -337,18 +328,22 @@ void VPrototypeListPage::OnCopy() {
   if (!IsButtonEnabled(kCopy) || !CommitShown()) return;
   VDialogData* source = ChildOfRow(list_->GetFirstSelectedRow());
   if (!source) return;
+  AddNamedChild(source->GetName(), [source] { return source->Clone(); });
+  OnControlChanged();
+}
+
+void VPrototypeListPage::AddNamedChild(const QString& base, const std::function<VSmartPtr<VDialogData>()>& make) {
   VChildList* field = Field();
   if (!field) return;
-  const QString name = MakeUniqueName(NamesOf(Children()), source->GetName());
-  if (!name.isEmpty())
-    if (VSmartPtr<VDialogData> copy = source->Clone()) {
-      copy->SetName(name);
-      field->Add(copy);
-      FillList();
-      SelectChild(name);
-      list_->setFocus();
-    }
-  OnControlChanged();
+  const QString name = MakeUniqueName(field->TakenNames(GetDlgData().Get()), base);
+  if (name.isEmpty()) return;
+  VSmartPtr<VDialogData> child = make();
+  if (!child) return;
+  child->SetName(name);
+  field->Add(child);
+  FillList();
+  SelectChild(name);
+  list_->setFocus();
 }
 
 void VPrototypeListPage::OnDelete() {

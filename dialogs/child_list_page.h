@@ -150,6 +150,10 @@ class VPrototypeListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanDa
   bool CommitShown();
 
   void SelectChild(const QString& name);
+  // New and Copy: the child `make` gives, under the first name made from `base` that the field's
+  // name space does not hold (TakenNames: the children's, or those of every list sharing their
+  // names), added, listed, selected and the list focused; nothing when every name is taken.
+  void AddNamedChild(const QString& base, const std::function<VSmartPtr<VDialogData>()>& make);
 
  private:
   VSelectionNotifyListCtrl* list_ = nullptr;

@@ -499,6 +499,32 @@ TEST_F(InterfaceSheetsTest, ListCommandsReachTheModelOnOkOnly) {
   }
 }
 
+// New and Copy make a name no child of the name space holds: the data elements and the mode
+// group prototypes of an interface share theirs, so a copy takes no name of the other list either.
+TEST_F(InterfaceSheetsTest, NewAndCopyTakeNoNameTheInterfacesOtherListHolds) {
+  QStringList rows;
+  Play({[&](QDialog* d) {
+    ShowPage(d, 1);
+    auto* page = dynamic_cast<VDataElementPrototypesPropPage*>(ShownList(d));
+    ASSERT_TRUE(page && page->Data());
+    VSRPortInterfaceDlgData* data = page->Data();
+    for (const char* name : {"VehicleSpeed_1", "Element"}) {
+      VSmartPtr<VDialogData> group = data->modeGroups.MakeNew(data);
+      ASSERT_TRUE(group);
+      group->SetName(QString::fromLatin1(name));
+      ASSERT_TRUE(data->modeGroups.Add(group));
+    }
+    ASSERT_TRUE(SelectChild(d, "VehicleSpeed"));
+    ClickList(d, 16090);
+    ClickList(d, kNewButton);
+    rows = Rows(ShownList(d));
+    Click(d, kIdCancel);
+  }});
+  OpenSheet("/Interfaces/SpeedInfo");
+  EXPECT_EQ(rows, (QStringList{"Element_1", "Events", "VehicleSpeed", "VehicleSpeed_2"}));
+  EXPECT_EQ(ChildNames(Find("/Interfaces/SpeedInfo").Get(), kind::kDataElement), (QStringList{"VehicleSpeed", "Events"}));
+}
+
 TEST_F(InterfaceSheetsTest, CreateNewOfTheDataTypeOffersTheKindsOfTypesAndTakesTheNewOne) {
   int refused = 0;
   ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypes, "/Types", &refused), S_OK);
