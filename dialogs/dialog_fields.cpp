@@ -100,7 +100,7 @@ bool VPropField<QString>::FromControl(QWidget* control, VFieldError*) {
   bool found = false;
   const QString text = FieldEditText(control, &found);
   // An indeterminate field stays so until the user types into its edit.
-  if (found && !(indeterminate_ && text.isEmpty())) Set(text);
+  if (found && !(indeterminate_ && text.isEmpty())) Set(trimmed_ ? text.trimmed() : text);
   return true;
 }
 

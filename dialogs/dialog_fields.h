@@ -150,6 +150,11 @@ class VPropField : public VBoundField {
     leaveOutEmpty_ = on;
     return *this;
   }
+  // A text is taken from its edit without the blanks around it (a file reference, a symbol).
+  VPropField& TakeTrimmed(bool on = true) {
+    trimmed_ = on;
+    return *this;
+  }
 
   const T& Get() const { return value_; }
   const T& Loaded() const { return loaded_; }
@@ -233,6 +238,7 @@ class VPropField : public VBoundField {
   double tolerance_;
   Check check_;
   bool leaveOutEmpty_ = false;
+  bool trimmed_ = false;
 };
 
 template <>

@@ -143,7 +143,7 @@ VProjectFolders ReadProjectFolders(IElement* ecuProject) {
 VECUProjectDlgData::VECUProjectDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
   extractVersion.SetShowOnly();
   systemVersion.SetShowOnly();
-  projectAssistantFile.LeaveOutWhenEmpty();
+  projectAssistantFile.LeaveOutWhenEmpty().TakeTrimmed();
 }
 
 QString VECUProjectDlgData::GetKindCaption() const { return LoadResourceString(signals_text::kEcuProjectCaption); }
@@ -301,12 +301,6 @@ bool VECUProjectPropPage::ToControls(VECUProjectDlgData& data, bool) {
     if (resolved.isEmpty() || !FileExists(resolved))
       ShowErrorMessage(signals_text::kFileMissing, {resolved.isEmpty() ? entered : resolved});
   }
-  return true;
-}
-
-bool VECUProjectPropPage::FromControls(VECUProjectDlgData& data, bool) {
-  if (!ControlsToFields()) return false;
-  data.projectAssistantFile = Edit(pctl::kProjectFile)->text().trimmed();
   return true;
 }
 

@@ -78,9 +78,8 @@ class VECUProjectPropPage : public VTypedPage<VECUProjectDlgData> {
   explicit VECUProjectPropPage(VSmartPtr<VDialogData> data);
 
  protected:
-  // The project file is checked as it is shown, and kept trimmed.
+  // The project file is checked as it is shown (its field takes it trimmed).
   bool ToControls(VECUProjectDlgData& data, bool complete) override;
-  bool FromControls(VECUProjectDlgData& data, bool complete) override;
 };
 
 // "External Service Components" (16748): the "*.arxml" files of the service component folder,

@@ -162,6 +162,30 @@ TEST_F(EcuProjectSheetTest, TheFilesPageListsTheFolderAndATickedFileIsObservedAf
   EXPECT_EQ(Observed(), QStringList({"Seat.arxml"}));
 }
 
+// The project file is taken without the blanks around it: the same reference typed with blanks
+// is no change, and a new one is written as it reads without them.
+TEST_F(EcuProjectSheetTest, TheProjectFileIsTakenWithoutTheBlanksAroundIt) {
+  const struct {
+    const char* before;
+    const char* typed;
+    int batches;
+  } cases[] = {{"Project.mpa", "  Project.mpa  ", 0}, {"Old.mpa", " Project.mpa ", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    LinkProjectFile("services", QString::fromLatin1(c.before));
+    ScriptFirst([&](QDialog* d) {
+      Type(d, ecu_project_ctl::kProjectFile, QString::fromLatin1(c.typed));
+      Click(d, IDOK);
+    });
+    VECUProjectPropSheet sheet(Config());
+    EXPECT_EQ(sheet.DoModal(), kModalOk) << boxes.Firsts().toStdString();
+    QVariant stored;
+    ASSERT_EQ(Find(kProject)->GetProperty(Prop::ProjectAssistantFile, &stored), S_OK);
+    EXPECT_EQ(stored.toString(), QStringLiteral("Project.mpa"));
+    EXPECT_EQ(events->batches, c.batches);
+  }
+}
+
 TEST_F(EcuProjectSheetTest, ImportShowsTheFilesFirstAndTakesThemInThroughTheImportRun) {
   const VXmlImportRunner before = SetXmlImportRunner(VXMLImport::RunRequest);
   const struct {
