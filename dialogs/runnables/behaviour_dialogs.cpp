@@ -1,7 +1,6 @@
 #include "dialogs/runnables/behaviour_dialogs.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -100,30 +99,34 @@ constexpr VControlSpec kReasonControls[] = {
 
 VActivationReasonDlg::VActivationReasonDlg(const QString& symbol, int bit, QWidget* parent)
     : VTableDialog(kTemplateId, QStringLiteral("Activation Reason"), kReasonControls, VDlgButtons::OkCancel, parent),
-      symbol_(symbol),
-      bit_(bit) {}
+      symbol_(runnable_ctl::kReasonSymbolEdit, kSettingField),
+      bit_(runnable_ctl::kBitPositionEdit, kSettingField, 0, 0) {
+  symbol_.TakeTrimmed();
+  bit_.SetRangeMessage(runnable_text::kBitRule);
+  symbol_.LoadValue(symbol);
+  bit_.LoadValue(bit);
+}
 
 void VActivationReasonDlg::OnInitDialog() {
-  ControlAs<QLineEdit>(runnable_ctl::kReasonSymbolEdit)->setText(symbol_);
-  ControlAs<QLineEdit>(runnable_ctl::kBitPositionEdit)->setText(QString::number(bit_));
+  symbol_.ToControl(ControlAs<QWidget>(symbol_.ControlId()));
+  bit_.ToControl(ControlAs<QWidget>(bit_.ControlId()));
 }
 
 void VActivationReasonDlg::OnOK() {
-  const QString symbol = ControlAs<QLineEdit>(runnable_ctl::kReasonSymbolEdit)->text().trimmed();
-  if (!symbol.isEmpty() && !IsCIdentifier(symbol)) {
+  const auto keepUserOn = [this](int id) { ControlAs<QWidget>(id)->setFocus(); };
+  // A refused OK gives back nothing of what was typed.
+  const auto refuse = [this] {
+    symbol_.Revert();
+    bit_.Revert();
+  };
+  vfields::TakeFromControl(&symbol_, ControlAs<QWidget>(symbol_.ControlId()), keepUserOn);
+  if (const QString symbol = symbol_.Get(); !symbol.isEmpty() && !IsCIdentifier(symbol)) {
+    refuse();
     ShowErrorMessage(runnable_text::kSymbolRule, {symbol});
-    ControlAs<QLineEdit>(runnable_ctl::kReasonSymbolEdit)->setFocus();
+    keepUserOn(symbol_.ControlId());
     return;
   }
-  bool ok = false;
-  const int bit = ControlAs<QLineEdit>(runnable_ctl::kBitPositionEdit)->text().trimmed().toInt(&ok);
-  if (!ok || bit < 0) {
-    ShowErrorMessage(runnable_text::kBitRule, {});
-    ControlAs<QLineEdit>(runnable_ctl::kBitPositionEdit)->setFocus();
-    return;
-  }
-  symbol_ = symbol;
-  bit_ = bit;
+  if (!vfields::TakeFromControl(&bit_, ControlAs<QWidget>(bit_.ControlId()), keepUserOn)) return refuse();
   VTableDialog::OnOK();
 }
 

@@ -41,16 +41,17 @@ class VActivationReasonDlg : public VTableDialog {
  public:
   static constexpr int kTemplateId = 12015;
   VActivationReasonDlg(const QString& symbol, int bit, QWidget* parent = nullptr);
-  QString Symbol() const { return symbol_; }
-  int Bit() const { return bit_; }
+  QString Symbol() const { return symbol_.Get(); }
+  int Bit() const { return bit_.Get(); }
 
  protected:
   void OnInitDialog() override;
   void OnOK() override;
 
  private:
-  QString symbol_;
-  int bit_;
+  // What the dialog was given until OK takes what the user typed.
+  VTextField symbol_;
+  VIntField bit_;
 };
 
 class VBehaviourCandidateDlg : public VTableDialog {

@@ -281,6 +281,47 @@ TEST_F(RunnableSheetsTest, TheTimeDialogShowsItsUnitsAndTakesOrRefusesACount) {
   EXPECT_EQ(Bytes(), original);
 }
 
+// The activation reason dialog shows the symbol and bit it is given and gives back what the user
+// typed, without the blanks around it; a symbol that is no C identifier and a bit that is no
+// integer of 0 or more are refused with their rule, and a refused OK gives back nothing typed.
+TEST_F(RunnableSheetsTest, TheActivationReasonDialogTakesOrRefusesASymbolAndABit) {
+  const struct {
+    const char* symbol;
+    const char* bit;
+    bool taken;
+    const char* rule;  // the start of the refusal
+  } cases[] = {
+      {"  Wash_1 ", " 3 ", true, ""},       {"", "0", true, ""},
+      {"2bad", "1", false, "The symbol '2bad'"}, {"Ok", "-1", false, "The bit position"},
+      {"Ok", "x", false, "The bit position"}, {"Ok", "2147483648", false, "The bit position"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.symbol) + "/" + c.bit);
+    boxes.texts.clear();
+    QString shownSymbol, shownBit;
+    Script([&](QDialog* d) {
+      shownSymbol = EditOf(d, runnable_ctl::kReasonSymbolEdit)->text();
+      shownBit = EditOf(d, runnable_ctl::kBitPositionEdit)->text();
+      Retype(d, runnable_ctl::kReasonSymbolEdit, QString::fromLatin1(c.symbol));
+      Retype(d, runnable_ctl::kBitPositionEdit, QString::fromLatin1(c.bit));
+      Click(d, kIdOk);
+      if (d->isVisible()) Click(d, kIdCancel);
+    });
+    VActivationReasonDlg dialog(QStringLiteral("AR_Given"), 7);
+    EXPECT_EQ(dialog.DoModal() == IDOK, c.taken);
+    EXPECT_EQ(shownSymbol, QStringLiteral("AR_Given"));
+    EXPECT_EQ(shownBit, QStringLiteral("7"));
+    EXPECT_EQ(dialog.Symbol(), c.taken ? QString::fromLatin1(c.symbol).trimmed() : QStringLiteral("AR_Given"));
+    EXPECT_EQ(dialog.Bit(), c.taken ? QString::fromLatin1(c.bit).trimmed().toInt() : 7);
+    if (c.taken) {
+      EXPECT_TRUE(boxes.texts.isEmpty());
+    } else {
+      ASSERT_EQ(boxes.texts.size(), 1);
+      EXPECT_TRUE(boxes.texts[0].startsWith(QLatin1String(c.rule))) << boxes.texts[0].toStdString();
+    }
+  }
+}
+
 TEST_F(RunnableSheetsTest, APeriodOfZeroIsRefusedInTheTimer) {
   bool refused = false;
   Script([&](QDialog* d) {
