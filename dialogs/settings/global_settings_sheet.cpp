@@ -105,7 +105,9 @@ VGlobalSettingsPropPageAR4::FolderPicker VGlobalSettingsPropPageAR4::SetFolderPi
 }
 
 void VGlobalSettingsPropPageAR4::Browse() {
-  QString start = NormaliseFolderText(Edit(kFolderEdit)->text());
+  VGlobalSettingsDlgData* data = Data();
+  if (!data || !ControlToField(kFolderEdit)) return;
+  QString start = NormaliseFolderText(data->workingFolder);
   if (start.isEmpty())
     if (VWorkspace* w = OpenWorkspace()) start = w->Path();
   // The folder itself, or the folder of a file.
@@ -113,7 +115,8 @@ void VGlobalSettingsPropPageAR4::Browse() {
   const QString chosen = Picker() ? Picker()(this, LoadResourceString(settings_text::kSelectTargetFolder), start)
                                   : QString();
   if (chosen.isEmpty()) return;
-  Edit(kFolderEdit)->setText(NormaliseFolderText(chosen));
+  data->workingFolder = NormaliseFolderText(chosen);
+  FieldToControl(kFolderEdit);
   OnControlChanged();
 }
 

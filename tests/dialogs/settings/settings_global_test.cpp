@@ -83,6 +83,25 @@ TEST_F(GlobalSettingsTest, TheWorkingFolderGoesIntoTheWorkspaceForThisComputer) 
   workspace.CloseWorkspace(false);
 }
 
+// "..." starts in the folder the edit holds (what the user typed, as a folder), and a cancelled
+// choice leaves the edit as it was.
+TEST_F(GlobalSettingsTest, BrowseStartsInTheTypedFolderAndACancelledChoiceKeepsIt) {
+  QString started, shown;
+  Run([&](VGlobalSettingsPropSheet* s) {
+    Type(s, G::kFolderEdit, dir.path());
+    auto previous = G::SetFolderPicker([&](QWidget*, const QString&, const QString& start) {
+      started = start;
+      return QString();
+    });
+    Click(s, G::kBrowse);
+    G::SetFolderPicker(previous);
+    shown = EditOf(s, G::kFolderEdit)->text();
+    Click(s, kIdCancel);
+  });
+  EXPECT_EQ(started, dir.path() + "/");
+  EXPECT_EQ(shown, dir.path());
+}
+
 TEST_F(GlobalSettingsTest, ApplyAnnouncesOnlyChangedSwitches) {
   MessageLog log;
   std::vector<int> counts;
