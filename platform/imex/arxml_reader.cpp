@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/xml/arschema.h"
+#include "platform/xml/big_array.h"
 #include "platform/xml/doctree.h"
 #include "platform/xml/file_read.h"
 
@@ -479,7 +480,7 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
   s.tree = &out;
   out.ShareTexts(true);
   mr::xml::SourceImage image;
-  image.spans.reserve(std::max<std::size_t>(expectedNodes, 1024));
+  mr::xml::ReserveBacked(image.spans, std::max<std::size_t>(expectedNodes, 1024));
   s.spans = &image.spans;
   mr::xml::ContentHash hash;
   std::uint64_t total = 0;

@@ -31,6 +31,9 @@ enum SinkKind { kModelSinks = 1, kBOSinks, kMultiDbSinks, kMsSinks };
 // Loads of this many records and more fill their last tables on a thread of their own (as do
 // those of a test that sets the parts of the fill).
 constexpr std::size_t kFillBesideFrom = 16384;
+// A load of one document of this many elements and more resolves its references at its end
+// too (as a batch does), on several threads.
+constexpr std::size_t kDeferLoneFrom = 16384;
 }  // namespace
 
 Model::Model() : impl_(std::make_unique<Impl>(this)), modelIndex_(gNextModelIndex++) {}
@@ -129,10 +132,18 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
     m.s.byName.reserve(m.s.byName.size() + elements);
     m.s.refByNode.reserve(m.s.refByNode.size() + refs);
   }
+  // A lone document is planned before the choice below, which asks its size.
+  const bool lone = workers == 0 && n == 1;
+  if (lone) {
+    const xml::DocTree& t = *docs[0].tree;
+    if (t.Root() != xml::kNoNode) plans[0] = PlanIndex(t, t.Root(), keysPlanned ? &docs[0].path : nullptr);
+  }
   // Into an empty model, the references are resolved once all documents are indexed, on
-  // several threads (as resolving after each document would resolve them).
+  // several threads (as resolving after each document would resolve them); so is a lone large
+  // document (a workspace of one file), or any lone one of a test that sets the parts of the fill.
   m.deferred = {};
-  m.deferred.on = workers > 0 && m.s.elems.size() == 1 && m.s.refs.empty() && !m.InChangeSet();
+  const bool batch = workers > 0 || (lone && (plans[0].elements >= kDeferLoneFrom || m.fillParts != 0));
+  m.deferred.on = batch && m.s.elems.size() == 1 && m.s.refs.empty() && !m.InChangeSet();
   struct DeferredOff {
     Model::Impl& m;
     ~DeferredOff() { m.deferred = {}; }
@@ -144,7 +155,9 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   }
   for (std::size_t i = 0; i < n; ++i) {
     IndexPlan plan;
-    if (workers == 0) {
+    if (lone) {
+      plan = std::move(plans[0]);
+    } else if (workers == 0) {
       const xml::DocTree& t = *docs[i].tree;
       if (t.Root() != xml::kNoNode) plan = PlanIndex(t, t.Root(), keysPlanned ? &docs[i].path : nullptr);
     } else {

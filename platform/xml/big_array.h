@@ -126,6 +126,15 @@ void BackAhead(V& v, std::size_t needed, BackedMark* mark) {
   mark->upTo = std::max(from, to);
 }
 
+// Room for n elements in v, its memory backed at once on several threads (see Populate): for an
+// array whose final size is known, so that filling it does not wait page by page for the kernel.
+template <class V>
+void ReserveBacked(V& v, std::size_t n) {
+  v.reserve(n);
+  if (v.capacity() > v.size())
+    big_array_detail::Populate(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(typename V::value_type));
+}
+
 // Makes v n copies of x, in memory backed at once.
 template <class V>
 void AssignBacked(V& v, std::size_t n, const typename V::value_type& x) {

@@ -102,6 +102,14 @@ std::uint32_t DocTree::AddText(std::string_view s) {
 
 void DocTree::ShareTexts(bool on) {
   sharing_ = on;
+  if (on && shared_.empty()) {
+    // Sized at once for a text of every node the tree has room for: grown by doubling while a
+    // large file is read, the table would be copied (and its memory backed afresh) again and again.
+    std::size_t room = 4096;
+    while (room < nodes_.capacity()) room *= 2;
+    SharedSlots fresh(room);
+    shared_.swap(fresh);
+  }
   if (!on) {
     SharedSlots().swap(shared_);
     sharedCount_ = 0;
@@ -606,7 +614,8 @@ NodeId DocTree::AppendTextFast(NodeId parent, NodeKind kind, std::string_view te
 }
 
 void DocTree::Reserve(std::size_t nodes, std::size_t textBytes) {
-  nodes_.reserve(nodes);
+  // The node count is the reader's exact count: backed at once (the text room is an upper bound).
+  ReserveBacked(nodes_, nodes);
   arena_.reserve(textBytes);
 }
 

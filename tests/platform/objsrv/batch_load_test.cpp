@@ -590,6 +590,37 @@ TEST(ObjsrvBatchLoad, KeysPlannedWithTheFilesAreThoseOfTheIndexStep) {
   EXPECT_EQ(ifs.size(), 3) << qPrintable(ifs.join(u','));
 }
 
+// A workspace of one file resolves its references at the end of the load, on several threads,
+// as a batch of files does: the records and what readers see are those of resolving them while
+// the file is indexed. Each fixture alone (CRLF and tabs, comments, compact lines, UUIDs, names
+// repeated), and several in one file, so that the same packages stand in it more than once and
+// references go backwards, forwards and to nothing within it.
+TEST(ObjsrvBatchLoad, ALoneFileResolvedAtTheEndIsTheFileResolvedWhileIndexed) {
+  const QByteArray all = QByteArray(kTypes) + kInterfaces + kLater;
+  const QByteArray dups = QByteArray(kDupA) + kDupB + kDupC + kDupD;
+  const QByteArray reps = QByteArray(kRepA) + kRepB + kRepC + kRepOdd;
+  const QByteArray cases[] = {kTypes, kInterfaces, kLater, kDupA, kDupB, kDupC, kDupD, kRepA, kRepB, kRepC, kRepOdd,
+                              all, dups, reps, dups + reps + all};
+  std::size_t round = 0;
+  for (const QByteArray& content : cases) {
+    for (bool plannedKeys : {true, false}) {
+      ComPtr<Model> indexed = Model::Create(), lone = Model::Create();
+      indexed->impl().plannedKeys = lone->impl().plannedKeys = plannedKeys;
+      // A small file resolves while it is indexed, unless the fill is split in parts.
+      lone->impl().fillParts = std::size_t{1} + round++ % 13 * 5;
+      const QString path = QStringLiteral("/ws/one.arxml");
+      indexed->AddDocument(path, ReadPackages(content.constData()));
+      std::vector<DocumentInput> inputs;
+      inputs.push_back({path, ReadPackages(content.constData()), false});
+      EXPECT_EQ(AddDocuments(*lone, std::move(inputs)), std::vector<int>{0});
+      const QStringList expected = Records(*indexed);
+      ASSERT_GT(expected.size(), 3);
+      ASSERT_EQ(Records(*lone), expected) << content.left(60).constData() << plannedKeys;
+      ASSERT_EQ(Snapshot(*lone), Snapshot(*indexed)) << content.left(60).constData() << plannedKeys;
+    }
+  }
+}
+
 // A file read again in a change set (as an import of a changed file of the workspace does)
 // plans its keys with its tree too. A file among the four above, first with a type of its own,
 // takes the content of each of them in turn: names repeat, parts join other files' elements,
