@@ -103,10 +103,11 @@ std::uint32_t DocTree::AddText(std::string_view s) {
 void DocTree::ShareTexts(bool on) {
   sharing_ = on;
   if (on && shared_.empty()) {
-    // Sized at once for a text of every node the tree has room for: grown by doubling while a
-    // large file is read, the table would be copied (and its memory backed afresh) again and again.
+    // Sized at once for the texts of a tree of the node count it has room for (of every six
+    // nodes about one holds a text worth sharing): grown by doubling while a large file is read,
+    // the table would be copied (and its memory backed afresh) again and again.
     std::size_t room = 4096;
-    while (room < nodes_.capacity()) room *= 2;
+    while (room < nodes_.capacity() / 2) room *= 2;
     SharedSlots fresh(room);
     shared_.swap(fresh);
   }
@@ -116,9 +117,17 @@ void DocTree::ShareTexts(bool on) {
   }
 }
 
+namespace {
+// Whether a text has the form of a UUID ("6f1d0000-0000-4000-8000-00000000000a"): such a text
+// names one element, so a file holds it once and sharing it would only fill the table.
+bool LooksLikeUuid(std::string_view s) {
+  return s.size() == 36 && s[8] == '-' && s[13] == '-' && s[18] == '-' && s[23] == '-';
+}
+}  // namespace
+
 std::uint32_t DocTree::AddSharedText(std::string_view s) {
   // Texts of a few bytes cost less than their table entry.
-  if (!sharing_ || s.size() < 4) return AddText(s);
+  if (!sharing_ || s.size() < 4 || LooksLikeUuid(s)) return AddText(s);
   const std::uint64_t h = (std::hash<std::string_view>{}(s) ^ (s.size() * 0x9E3779B97F4A7C15ull)) | 1u;
   if ((sharedCount_ + 1) * 2 > shared_.size()) {
     SharedSlots grown(std::max<std::size_t>(4096, shared_.size() * 2));
