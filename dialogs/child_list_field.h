@@ -122,14 +122,6 @@ void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPt
   }
 }
 
-// The old form: no sub-kind, nothing kept.
-template <class Child>
-void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPtr<Child>>& copies,
-               const std::function<void(Child*, mr::objsrv::IElement*)>& write,
-               const std::function<bool(Child*)>& mayCreate = nullptr, VDeleteNotifyMessage* collect = nullptr) {
-  Reconcile<Child>(owner, kind, copies, write, ReconcileRules<Child>{mayCreate, collect, {}, nullptr});
-}
-
 // Puts the elements of the copies in the copies' order among the children of their kind (a copy
 // without element has no place). Children already in that order are not moved, so that children
 // no copy stands for keep their places; otherwise the copies' elements take the first places.

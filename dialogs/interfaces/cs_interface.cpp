@@ -112,23 +112,6 @@ class ArgumentCellDelegate : public QStyledItemDelegate {
   VOperationPrototypePropPage* page_;
 };
 
-template <class T>
-bool ListHolds(const std::vector<VSmartPtr<T>>& list, const VDialogData* d) {
-  return std::any_of(list.begin(), list.end(), [d](const VSmartPtr<T>& x) { return x.Get() == d; });
-}
-
-template <class T>
-void EraseFrom(std::vector<VSmartPtr<T>>& list, const VDialogData* d) {
-  list.erase(std::remove_if(list.begin(), list.end(), [d](const VSmartPtr<T>& x) { return x.Get() == d; }), list.end());
-}
-
-ComPtr<mr::objsrv::IModelService> ServiceOf(IElement* e) {
-  ComPtr<mr::objsrv::IModelService> service;
-  ThrowIfFailed(e->GetOwnerModel(&service));
-  if (!service) ThrowIfFailed(mr::com::Fail(E_POINTER, QStringLiteral("The element belongs to no workspace.")));
-  return service;
-}
-
 }  // namespace
 
 // ---- application error
@@ -242,7 +225,13 @@ VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* 
 
 VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                        bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {}
+    : VDialogData(item, parent, editable), parent_(parent) {
+  arguments_.KeepsOrder().SetReader([](VOperationPrototypeDlgData* owner, IElement* e, bool) {
+    VSmartPtr<VArgumentPrototypeDlgData> argument(
+        new VArgumentPrototypeDlgData(owner, GetDataManager()->CreateTypedDataItem(e)));
+    return argument->Load(false) ? argument : VSmartPtr<VArgumentPrototypeDlgData>();
+  });
+}
 
 void VOperationPrototypeDlgData::Assign(const VDialogData& other) {
   auto* o = dynamic_cast<const VOperationPrototypeDlgData*>(&other);
@@ -263,12 +252,7 @@ bool VOperationPrototypeDlgData::Load(bool complete) {
   IElement* element = GetElement().Get();
   if (!GetElement().As<mr::objsrv::IOperation>()) return false;
   diagnosticArgumentIntegrity.Load(element);
-  arguments_.clear();
-  for (const auto& a : child_store::ChildrenOf(element, kind::kArgument)) {
-    VSmartPtr<VArgumentPrototypeDlgData> argument(
-        new VArgumentPrototypeDlgData(this, GetDataManager()->CreateTypedDataItem(a.Get())));
-    if (argument->Load(false)) arguments_.push_back(argument);
-  }
+  arguments_.Load(this, element, editable_);
   if (!parent_) return false;
   possibleErrors_.Load(element, [this](IElement* target) { return parent_->FindApplicationError(target); });
   return true;
@@ -287,16 +271,10 @@ bool VOperationPrototypeDlgData::Store(bool complete) {
   if (!VDialogData::Store(false)) return false;
   IElement* element = GetElement().Get();
   diagnosticArgumentIntegrity.Store(element);
-  // Arguments without a data type are not made.
-  child_store::Reconcile<VArgumentPrototypeDlgData>(
-      element, kind::kArgument, arguments_,
-      [](VArgumentPrototypeDlgData* a, IElement* e) { a->StoreFields(e); },
+  // Arguments without a data type are not made; the others stand in the model in the grid's order.
+  arguments_.Store(
+      element, [](VArgumentPrototypeDlgData* a, IElement* e) { a->StoreFields(e); },
       [](VArgumentPrototypeDlgData* a) { return bool(a->dataType); });
-  // The arguments stand in the model in the list's order.
-  const ComPtr<mr::objsrv::IModelService> service = ServiceOf(element);
-  int position = 0;
-  for (const auto& a : arguments_)
-    if (a->HasElement()) ThrowIfFailed(service->MoveChildTo(a->GetElement().Get(), position++));
   // The references to the errors the user took out go, those to the errors ticked come last; the
   // others stay where the file has them (one the workspace cannot resolve among them).
   possibleErrors_.Store(element);
@@ -311,7 +289,7 @@ int VOperationPrototypeDlgData::Validate() {
   if (renamed && parent_)
     if (const int r = parent_->CheckChildNameClash(this, name_); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
-  for (const auto& a : arguments_) {
+  for (const auto& a : arguments_.Get()) {
     if (const int r = a->Validate(); r != -1) return cs_ctl::kArgumentGrid;
     // A new argument without a data type could not be written; one of the files that lacks its
     // type stays as it is.
@@ -324,21 +302,16 @@ int VOperationPrototypeDlgData::Validate() {
 }
 
 void VOperationPrototypeDlgData::AddArgument(const VSmartPtr<VArgumentPrototypeDlgData>& argument) {
-  if (!HasArgument(argument.Get())) arguments_.push_back(argument);
+  if (!HasArgument(argument.Get())) arguments_.Add(VSmartPtr<VDialogData>(argument.Get()));
 }
 
-void VOperationPrototypeDlgData::RemoveArgument(VArgumentPrototypeDlgData* argument) { EraseFrom(arguments_, argument); }
+void VOperationPrototypeDlgData::RemoveArgument(VArgumentPrototypeDlgData* argument) { arguments_.Remove(argument); }
 
 void VOperationPrototypeDlgData::MoveArgument(VArgumentPrototypeDlgData* argument, int step) {
-  for (std::size_t i = 0; i < arguments_.size(); ++i)
-    if (arguments_[i].Get() == argument) {
-      const std::ptrdiff_t j = std::ptrdiff_t(i) + step;
-      if (j >= 0 && j < std::ptrdiff_t(arguments_.size())) std::swap(arguments_[i], arguments_[std::size_t(j)]);
-      return;
-    }
+  arguments_.Move(arguments_.IndexOf(argument), step);
 }
 
-bool VOperationPrototypeDlgData::HasArgument(const VDialogData* argument) const { return ListHolds(arguments_, argument); }
+bool VOperationPrototypeDlgData::HasArgument(const VDialogData* argument) const { return arguments_.IndexOf(argument) >= 0; }
 
 bool VOperationPrototypeDlgData::HasPossibleError(const VApplicationErrorDlgData* error) const {
   return possibleErrors_.Contains(error);
@@ -354,7 +327,7 @@ void VOperationPrototypeDlgData::RemovePossibleError(const VApplicationErrorDlgD
 
 QString VOperationPrototypeDlgData::SignatureText() const {
   QStringList arguments, errors;
-  for (const auto& a : arguments_) {
+  for (const auto& a : arguments_.Get()) {
     const int d = a->direction.Get();
     const QString direction = d == 0 ? QStringLiteral("In") : d == 1 ? QStringLiteral("InOut") : QStringLiteral("Out");
     arguments << direction + u' ' + a->DataTypeText() + u' ' + a->GetName();

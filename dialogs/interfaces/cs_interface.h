@@ -101,7 +101,7 @@ class VOperationPrototypeDlgData : public VDialogData {
   QString GetKindCaption() const override { return LoadResourceString(interface_text::kOperationCaption); }
   VCSPortInterfaceDlgData* Interface() const { return parent_; }
 
-  const std::vector<VSmartPtr<VArgumentPrototypeDlgData>>& Arguments() const { return arguments_; }
+  const std::vector<VSmartPtr<VArgumentPrototypeDlgData>>& Arguments() const { return arguments_.Get(); }
   void AddArgument(const VSmartPtr<VArgumentPrototypeDlgData>& argument);
   void RemoveArgument(VArgumentPrototypeDlgData* argument);
   void MoveArgument(VArgumentPrototypeDlgData* argument, int step);
@@ -120,7 +120,9 @@ class VOperationPrototypeDlgData : public VDialogData {
 
  private:
   VCSPortInterfaceDlgData* parent_;
-  std::vector<VSmartPtr<VArgumentPrototypeDlgData>> arguments_;
+  // In the grid's order, which the model keeps; an argument without a data type is not made.
+  VChildListField<VArgumentPrototypeDlgData, VOperationPrototypeDlgData> arguments_{
+      cs_ctl::kArgumentGrid, mr::objsrv::kind::kArgument, QStringLiteral("arg")};
   // The interface's errors the operation names: only those the user took out are removed.
   VDataRefListField<VApplicationErrorDlgData> possibleErrors_{mr::objsrv::kPossibleErrorsRole};
 };

@@ -1339,6 +1339,78 @@ TEST_F(InterfaceSheetsTest, EveryInterfaceKindChecksItsNameAndAnnouncesItsServic
   }
 }
 
+// The arguments stand in the file in the grid's order: moved, a new one (given its type) moved
+// to the top, or left as they were, which writes nothing (the cases run one after the other).
+TEST_F(InterfaceSheetsTest, ArgumentsAreStoredInTheGridsOrder) {
+  const auto selectRow = [](QTreeView* grid, int row) {
+    grid->selectionModel()->select(grid->model()->index(row, 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid->setCurrentIndex(grid->model()->index(row, 0));
+    QApplication::processEvents();
+  };
+  struct Case {
+    const char* what;
+    std::function<void(QDialog*, QTreeView*)> edit;
+    QStringList order;
+  };
+  const Case cases[] = {
+      {"moved up",
+       [&](QDialog* d, QTreeView* grid) {
+         selectRow(grid, 1);
+         ClickShown(d, cs_ctl::kMoveUp);
+       },
+       {"Status", "Force"}},
+      {"a new one moved to the top",
+       [&](QDialog* d, QTreeView* grid) {
+         ClickShown(d, interface_ctl::kNew);
+         auto* page = d->findChild<VOperationPrototypePropPage*>();
+         ASSERT_TRUE(page);
+         ASSERT_EQ(grid->model()->rowCount(), 3);
+         EXPECT_TRUE(page->EndCellEdit(2, cs_ctl::kTypeColumn, "/Types/uint8"));
+         for (int row = 2; row > 0; --row) {
+           selectRow(grid, row);
+           ClickShown(d, cs_ctl::kMoveUp);
+         }
+       },
+       {"arg", "Status", "Force"}},
+      {"left as they were", [](QDialog*, QTreeView*) {}, {"arg", "Status", "Force"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString before = AllFiles();
+    QStringList shown;
+    Play({[&](QDialog* d) {
+            ShowPage(d, 1);
+            auto* list = Shown<VAdvancedListCtrl>(d, cs_ctl::kOperationList);
+            ASSERT_TRUE(list);
+            agg::SelectOnly(list, list->GetItemText(0, 0).startsWith("Request") ? 0 : 1);
+            ClickShown(d, interface_ctl::kEdit);
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the operation's sheet
+            auto* grid = Shown<QTreeView>(d, cs_ctl::kArgumentGrid);
+            ASSERT_TRUE(grid);
+            c.edit(d, grid);
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+              shown << grid->model()->index(r, cs_ctl::kArgumentNameColumn).data().toString();
+            Click(d, kIdOk);
+          }});
+    EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalOk);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(shown, c.order);
+    EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService/Request").Get(), kind::kArgument), c.order);
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    if (QLatin1String(c.what) == QLatin1String("left as they were")) {
+      EXPECT_EQ(AllFiles(), before);
+      continue;
+    }
+    const QString arguments = FileText("interfaces.arxml").section("<ARGUMENTS>", 1).section("</ARGUMENTS>", 0, 0);
+    QStringList inFile;
+    for (const QString& part : arguments.split("<SHORT-NAME>").mid(1)) inFile << part.section("</SHORT-NAME>", 0, 0);
+    EXPECT_EQ(inFile, c.order);
+  }
+}
+
 // An argument renamed in the grid to a name of the operation refuses it, keeps its name and
 // opens the name's editor again.
 TEST_F(InterfaceSheetsTest, ArgumentRenameThatClashesReopensTheNameEditor) {
