@@ -194,6 +194,7 @@ class VChildListField : public VChildList {
   void Clear() {
     children_.clear();
     unread_.clear();
+    removed_.clear();
   }
 
   // The model lists these children newest first: the list shows them in the opposite order.
@@ -246,6 +247,21 @@ class VChildListField : public VChildList {
   VChildListField& Unnamed(bool on = true) {
     unnamed_ = on;
     return *this;
+  }
+  // Children that store themselves (each writes and, when new, creates its own element): the field
+  // remembers the elements of the children Remove takes out, for DeleteRemembered, and Add takes a
+  // child of any name once (the sheet's own checks refuse equal names). The owner stores the
+  // children itself, in the list's order; Store and its two steps are not for such a list.
+  VChildListField& RemembersRemoved(bool on = true) {
+    remembers_ = on;
+    return *this;
+  }
+  // Deletes the elements of the children Remove took out since Load, in that order, without a
+  // delete message, and forgets them.
+  void DeleteRemembered() {
+    for (const auto& e : removed_)
+      if (e) mr::com::ThrowIfFailed(e->Delete());
+    removed_.clear();
   }
   // The keys of the model children the last load could not read.
   const QSet<QString>& Unread() const { return unread_; }
@@ -363,7 +379,9 @@ class VChildListField : public VChildList {
     auto* c = dynamic_cast<Child*>(child.Get());
     if (!c) return false;
     for (const auto& existing : children_)
-      if (!unnamed_ && QString::compare(existing->GetName(), c->GetName(), Qt::CaseSensitive) == 0) return false;
+      if (existing.Get() == c ||
+          (!unnamed_ && !remembers_ && QString::compare(existing->GetName(), c->GetName(), Qt::CaseSensitive) == 0))
+        return false;
     children_.push_back(VSmartPtr<Child>(c));
     Sort();
     return true;
@@ -371,6 +389,7 @@ class VChildListField : public VChildList {
   void Remove(const VDialogData* child) override {
     for (auto it = children_.begin(); it != children_.end(); ++it)
       if (it->Get() == child) {
+        if (remembers_ && (*it)->HasElement()) removed_.push_back((*it)->GetElement());
         children_.erase(it);
         return;
       }
@@ -406,6 +425,9 @@ class VChildListField : public VChildList {
   std::function<int(const Child*)> subKind_;
   std::function<bool(const Child&, const Child&)> less_;
   bool quiet_ = false;
+  bool remembers_ = false;
+  // The elements of the children taken out, with RemembersRemoved.
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> removed_;
 };
 
 // How a list page finds the field of owned children in its data: ChildListOf(&Owner::member).

@@ -137,14 +137,20 @@ void VComponentTypeDlgData::StoreName() {
   VDialogData::StoreName();
 }
 
-VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDialogData(config),
+      calibrationParameters_(-1, kind::kCalibrationParameter, QString()),
+      perInstanceMemories_(-1, kind::kPerInstanceMemory, QString()),
+      exclusiveAreas_(-1, kind::kExclusiveArea, QString()),
+      interRunnableVariables_(-1, kind::kInterRunnableVariable, QString()),
+      nvBlockDescriptors_(-1, kind::kNvBlockDescriptor, QString()) {
   atomic.ShowAsRadios(component_kind::kRealizationRadios);
   objectCode.ShowAsRadios(component_kind::kCodeTypeRadios);
   behaviorHandling.ShowAsRadios(sub_element::kBehaviorRadios);
   implementationHandling.ShowAsRadios(sub_element::kImplementationRadios);
   implementationPackagePath.SetShowOnly();
   if (auto* c = dynamic_cast<VComponentTypeDlgConfig*>(config.Get())) offerServiceKind = c->OffersServiceKind();
-  SetUpPortLists();
+  SetUpLists();
 }
 
 // The copy shares the element dialog data of the lists; included sets start empty.
@@ -166,28 +172,43 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
       symbolShortName(other.symbolShortName),
       codeSymbol(other.codeSymbol),
       calibrationParameters_(other.calibrationParameters_),
-      removedCalibrationParameters_(other.removedCalibrationParameters_),
       perInstanceMemories_(other.perInstanceMemories_),
-      removedPerInstanceMemories_(other.removedPerInstanceMemories_),
       runnables_(other.runnables_),
       removedRunnables_(other.removedRunnables_),
       exclusiveAreas_(other.exclusiveAreas_),
-      removedExclusiveAreas_(other.removedExclusiveAreas_),
       interRunnableVariables_(other.interRunnableVariables_),
-      removedInterRunnableVariables_(other.removedInterRunnableVariables_),
       serviceNeeds_(other.serviceNeeds_),
       removedServiceNeeds_(other.removedServiceNeeds_),
       nvBlockDescriptors_(other.nvBlockDescriptors_),
-      removedNVBlockDescriptors_(other.removedNVBlockDescriptors_),
       portGroups_(other.portGroups_),
       mappingSets_(other.mappingSets_) {
-  SetUpPortLists();
+  SetUpLists();
 }
 
-void VComponentTypeDlgData::SetUpPortLists() {
+namespace {
+
+// Reads an element of the type into its dialog data; listed also when its load fails, as the
+// tables show it.
+template <class T>
+typename VChildListField<T, VComponentTypeDlgData>::Reader ElementReader() {
+  return [](VComponentTypeDlgData* owner, IElement* e, bool) {
+    VSmartPtr<T> child(new T(owner, VDataManager::WrapObject(e)));
+    child->Load(false);
+    return child;
+  };
+}
+
+}  // namespace
+
+void VComponentTypeDlgData::SetUpLists() {
   for (int category : {0, 1, 2})
     PortList(category).SetReader(
         PortListReader(category, [category](IElement* port) { return PortCategoryOf(port) == category; }));
+  calibrationParameters_.RemembersRemoved().SetReader(ElementReader<VCalibrationParameterDlgData>());
+  perInstanceMemories_.RemembersRemoved().SetReader(ElementReader<VPerInstanceMemoryDlgData>());
+  exclusiveAreas_.RemembersRemoved().SetReader(ElementReader<VExclusiveAreaDlgData>());
+  interRunnableVariables_.RemembersRemoved().SetReader(ElementReader<VInterRunnableVarDlgData>());
+  nvBlockDescriptors_.RemembersRemoved().SetReader(ElementReader<VNVBlockDescriptorDlgData>());
 }
 
 VPortList& VComponentTypeDlgData::PortList(int category) {
@@ -250,31 +271,12 @@ bool VComponentTypeDlgData::Load(bool complete) {
     internalBehaviorName.LoadValue(behaviorAuto ? name_ + QLatin1String(kBehaviorSuffix) : behavior.toString());
   }
   if (atomic && (editScope == kScopeElements || editScope == kScopeServiceNeeds)) {
-    calibrationParameters_.clear();
-    removedCalibrationParameters_.clear();
-    for (const ComPtr<IElement>& p : vmodel::Children(type, kind::kCalibrationParameter)) {
-      VSmartPtr<VCalibrationParameterDlgData> child(
-          new VCalibrationParameterDlgData(this, VDataManager::WrapObject(p.Get())));
-      child->Load(false);
-      calibrationParameters_.push_back(child);
-    }
-    perInstanceMemories_.clear();
-    removedPerInstanceMemories_.clear();
-    for (const ComPtr<IElement>& m : vmodel::Children(type, kind::kPerInstanceMemory)) {
-      VSmartPtr<VPerInstanceMemoryDlgData> child(new VPerInstanceMemoryDlgData(this, VDataManager::WrapObject(m.Get())));
-      child->Load(false);
-      perInstanceMemories_.push_back(child);
-    }
+    calibrationParameters_.Load(this, type, !IsReadOnly());
+    perInstanceMemories_.Load(this, type, !IsReadOnly());
     LoadBehaviourLists(type);
     LoadServiceNeeds(type);
     // After the runnables: a descriptor's periodic trigger is one of their timing events.
-    nvBlockDescriptors_.clear();
-    removedNVBlockDescriptors_.clear();
-    for (const ComPtr<IElement>& d : vmodel::Children(type, kind::kNvBlockDescriptor)) {
-      VSmartPtr<VNVBlockDescriptorDlgData> child(new VNVBlockDescriptorDlgData(this, VDataManager::WrapObject(d.Get())));
-      child->Load(false);
-      nvBlockDescriptors_.push_back(child);
-    }
+    nvBlockDescriptors_.Load(this, type, !IsReadOnly());
   }
   if (editScope == kScopePorts || editScope == kScopeElements || editScope == kScopeServiceNeeds)
     portGroups_.Load(this, GetConfig());
@@ -391,37 +393,23 @@ void VComponentTypeDlgData::RemoveRunnable(VDialogData* r) {
   RemoveListEntry(runnables_, removedRunnables_, r);
 }
 void VComponentTypeDlgData::AddExclusiveArea(VExclusiveAreaDlgData* a) {
-  if (a && !HasExclusiveArea(a)) exclusiveAreas_.push_back(VSmartPtr<VExclusiveAreaDlgData>(a));
+  if (a) exclusiveAreas_.Add(VSmartPtr<VDialogData>(a));
 }
-bool VComponentTypeDlgData::HasExclusiveArea(const VDialogData* a) const { return ListHolds(exclusiveAreas_, a); }
-void VComponentTypeDlgData::RemoveExclusiveArea(VDialogData* a) { RemoveListEntry(exclusiveAreas_, removedExclusiveAreas_, a); }
+bool VComponentTypeDlgData::HasExclusiveArea(const VDialogData* a) const { return exclusiveAreas_.IndexOf(a) >= 0; }
+void VComponentTypeDlgData::RemoveExclusiveArea(VDialogData* a) { exclusiveAreas_.Remove(a); }
 void VComponentTypeDlgData::AddInterRunnableVariable(VInterRunnableVarDlgData* v) {
-  if (v && !HasInterRunnableVariable(v)) interRunnableVariables_.push_back(VSmartPtr<VInterRunnableVarDlgData>(v));
+  if (v) interRunnableVariables_.Add(VSmartPtr<VDialogData>(v));
 }
 bool VComponentTypeDlgData::HasInterRunnableVariable(const VDialogData* v) const {
-  return ListHolds(interRunnableVariables_, v);
+  return interRunnableVariables_.IndexOf(v) >= 0;
 }
-void VComponentTypeDlgData::RemoveInterRunnableVariable(VDialogData* v) {
-  RemoveListEntry(interRunnableVariables_, removedInterRunnableVariables_, v);
-}
+void VComponentTypeDlgData::RemoveInterRunnableVariable(VDialogData* v) { interRunnableVariables_.Remove(v); }
 
 void VComponentTypeDlgData::LoadBehaviourLists(IElement* type) {
   runnables_.clear();
   removedRunnables_.clear();
-  exclusiveAreas_.clear();
-  removedExclusiveAreas_.clear();
-  interRunnableVariables_.clear();
-  removedInterRunnableVariables_.clear();
-  for (const ComPtr<IElement>& a : vmodel::Children(type, kind::kExclusiveArea)) {
-    VSmartPtr<VExclusiveAreaDlgData> child(new VExclusiveAreaDlgData(this, VDataManager::WrapObject(a.Get())));
-    child->Load(false);
-    exclusiveAreas_.push_back(child);
-  }
-  for (const ComPtr<IElement>& v : vmodel::Children(type, kind::kInterRunnableVariable)) {
-    VSmartPtr<VInterRunnableVarDlgData> child(new VInterRunnableVarDlgData(this, VDataManager::WrapObject(v.Get())));
-    child->Load(false);
-    interRunnableVariables_.push_back(child);
-  }
+  exclusiveAreas_.Load(this, type, !IsReadOnly());
+  interRunnableVariables_.Load(this, type, !IsReadOnly());
   for (const ComPtr<IElement>& r : vmodel::Children(type, kind::kRunnable)) {
     VSmartPtr<VRunnableDlgData> child(new VRunnableDlgData(this, VDataManager::WrapObject(r.Get())));
     child->Load(false);
@@ -433,39 +421,35 @@ void VComponentTypeDlgData::LoadBehaviourLists(IElement* type) {
 void VComponentTypeDlgData::StoreBehaviourLists() {
   // Runnables first go (with their triggers), then areas and variables; the areas and variables
   // are stored before the runnables, whose uses name them.
-  for (VDataItemList* removed : {&removedRunnables_, &removedExclusiveAreas_, &removedInterRunnableVariables_}) {
-    for (const auto& item : *removed)
-      if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
-    removed->clear();
-  }
-  for (const auto& a : std::vector(exclusiveAreas_)) a->Store(false);
-  for (const auto& v : std::vector(interRunnableVariables_)) v->Store(false);
+  for (const auto& item : removedRunnables_)
+    if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
+  removedRunnables_.clear();
+  exclusiveAreas_.DeleteRemembered();
+  interRunnableVariables_.DeleteRemembered();
+  for (const auto& a : std::vector(exclusiveAreas_.Get())) a->Store(false);
+  for (const auto& v : std::vector(interRunnableVariables_.Get())) v->Store(false);
   for (const auto& r : std::vector(runnables_)) r->Store(false);
 }
 
 void VComponentTypeDlgData::AddCalibrationParameter(VCalibrationParameterDlgData* p) {
-  if (p && !HasCalibrationParameter(p)) calibrationParameters_.push_back(VSmartPtr<VCalibrationParameterDlgData>(p));
+  if (p) calibrationParameters_.Add(VSmartPtr<VDialogData>(p));
 }
-bool VComponentTypeDlgData::HasCalibrationParameter(const VDialogData* p) const { return ListHolds(calibrationParameters_, p); }
-void VComponentTypeDlgData::RemoveCalibrationParameter(VDialogData* p) {
-  RemoveListEntry(calibrationParameters_, removedCalibrationParameters_, p);
+bool VComponentTypeDlgData::HasCalibrationParameter(const VDialogData* p) const {
+  return calibrationParameters_.IndexOf(p) >= 0;
 }
+void VComponentTypeDlgData::RemoveCalibrationParameter(VDialogData* p) { calibrationParameters_.Remove(p); }
 
 void VComponentTypeDlgData::AddNVBlockDescriptor(VNVBlockDescriptorDlgData* d) {
-  if (d && !HasNVBlockDescriptor(d)) nvBlockDescriptors_.push_back(VSmartPtr<VNVBlockDescriptorDlgData>(d));
+  if (d) nvBlockDescriptors_.Add(VSmartPtr<VDialogData>(d));
 }
-bool VComponentTypeDlgData::HasNVBlockDescriptor(const VDialogData* d) const { return ListHolds(nvBlockDescriptors_, d); }
-void VComponentTypeDlgData::RemoveNVBlockDescriptor(VDialogData* d) {
-  RemoveListEntry(nvBlockDescriptors_, removedNVBlockDescriptors_, d);
-}
+bool VComponentTypeDlgData::HasNVBlockDescriptor(const VDialogData* d) const { return nvBlockDescriptors_.IndexOf(d) >= 0; }
+void VComponentTypeDlgData::RemoveNVBlockDescriptor(VDialogData* d) { nvBlockDescriptors_.Remove(d); }
 
 void VComponentTypeDlgData::AddPerInstanceMemory(VPerInstanceMemoryDlgData* m) {
-  if (m && !HasPerInstanceMemory(m)) perInstanceMemories_.push_back(VSmartPtr<VPerInstanceMemoryDlgData>(m));
+  if (m) perInstanceMemories_.Add(VSmartPtr<VDialogData>(m));
 }
-bool VComponentTypeDlgData::HasPerInstanceMemory(const VDialogData* m) const { return ListHolds(perInstanceMemories_, m); }
-void VComponentTypeDlgData::RemovePerInstanceMemory(VDialogData* m) {
-  RemoveListEntry(perInstanceMemories_, removedPerInstanceMemories_, m);
-}
+bool VComponentTypeDlgData::HasPerInstanceMemory(const VDialogData* m) const { return perInstanceMemories_.IndexOf(m) >= 0; }
+void VComponentTypeDlgData::RemovePerInstanceMemory(VDialogData* m) { perInstanceMemories_.Remove(m); }
 
 void VComponentTypeDlgData::AddIncludedDataTypeSet(VIncludedDataTypeSetDlgData* set) {
   if (set) includedSets_.push_back(VSmartPtr<VIncludedDataTypeSetDlgData>(set));
@@ -608,34 +592,23 @@ void VComponentTypeDlgData::StoreMappingSets(IElement* type) { mappingSets_.Stor
 void VComponentTypeDlgData::StoreElementLists() {
   if (editScope != kScopeElements && editScope != kScopeServiceNeeds) return;
   if (!atomic) {
-    calibrationParameters_.clear();
-    removedCalibrationParameters_.clear();
-    perInstanceMemories_.clear();
-    removedPerInstanceMemories_.clear();
+    calibrationParameters_.Clear();
+    perInstanceMemories_.Clear();
     runnables_.clear();
     removedRunnables_.clear();
-    exclusiveAreas_.clear();
-    removedExclusiveAreas_.clear();
-    interRunnableVariables_.clear();
-    removedInterRunnableVariables_.clear();
-    nvBlockDescriptors_.clear();
-    removedNVBlockDescriptors_.clear();
+    exclusiveAreas_.Clear();
+    interRunnableVariables_.Clear();
+    nvBlockDescriptors_.Clear();
     return;
   }
-  for (const auto& item : removedCalibrationParameters_)
-    if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
-  removedCalibrationParameters_.clear();
-  for (const auto& p : std::vector(calibrationParameters_)) p->Store(false);
-  for (const auto& item : removedPerInstanceMemories_)
-    if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
-  removedPerInstanceMemories_.clear();
-  for (const auto& m : std::vector(perInstanceMemories_)) m->Store(false);
+  calibrationParameters_.DeleteRemembered();
+  for (const auto& p : std::vector(calibrationParameters_.Get())) p->Store(false);
+  perInstanceMemories_.DeleteRemembered();
+  for (const auto& m : std::vector(perInstanceMemories_.Get())) m->Store(false);
   StoreBehaviourLists();
   StoreServiceNeeds();
-  for (const auto& item : removedNVBlockDescriptors_)
-    if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
-  removedNVBlockDescriptors_.clear();
-  for (const auto& d : std::vector(nvBlockDescriptors_))
+  nvBlockDescriptors_.DeleteRemembered();
+  for (const auto& d : std::vector(nvBlockDescriptors_.Get()))
     if (!d->Store(false)) ThrowIfFailed(E_FAIL);
 }
 

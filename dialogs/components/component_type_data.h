@@ -139,11 +139,15 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   void AddCalibrationParameter(VCalibrationParameterDlgData* p);
   bool HasCalibrationParameter(const VDialogData* p) const;
   void RemoveCalibrationParameter(VDialogData* p);
-  const std::vector<VSmartPtr<VCalibrationParameterDlgData>>& GetCalibrationParameters() const { return calibrationParameters_; }
+  const std::vector<VSmartPtr<VCalibrationParameterDlgData>>& GetCalibrationParameters() const {
+    return calibrationParameters_.Get();
+  }
   void AddPerInstanceMemory(VPerInstanceMemoryDlgData* m);
   bool HasPerInstanceMemory(const VDialogData* m) const;
   void RemovePerInstanceMemory(VDialogData* m);
-  const std::vector<VSmartPtr<VPerInstanceMemoryDlgData>>& GetPerInstanceMemories() const { return perInstanceMemories_; }
+  const std::vector<VSmartPtr<VPerInstanceMemoryDlgData>>& GetPerInstanceMemories() const {
+    return perInstanceMemories_.Get();
+  }
   // The behaviour: runnables, exclusive areas, inter-runnable variables (loaded after the
   // parameters and memories, the runnables last with their uses of the areas and variables;
   // stored areas and variables first, so that the runnables' uses find them).
@@ -155,16 +159,20 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   void AddExclusiveArea(VExclusiveAreaDlgData* a);
   bool HasExclusiveArea(const VDialogData* a) const;
   void RemoveExclusiveArea(VDialogData* a);
-  const std::vector<VSmartPtr<VExclusiveAreaDlgData>>& GetExclusiveAreas() const { return exclusiveAreas_; }
+  const std::vector<VSmartPtr<VExclusiveAreaDlgData>>& GetExclusiveAreas() const { return exclusiveAreas_.Get(); }
   void AddInterRunnableVariable(VInterRunnableVarDlgData* v);
   bool HasInterRunnableVariable(const VDialogData* v) const;
   void RemoveInterRunnableVariable(VDialogData* v);
-  const std::vector<VSmartPtr<VInterRunnableVarDlgData>>& GetInterRunnableVariables() const { return interRunnableVariables_; }
+  const std::vector<VSmartPtr<VInterRunnableVarDlgData>>& GetInterRunnableVariables() const {
+    return interRunnableVariables_.Get();
+  }
   // The NV block descriptors of an NV block component (loaded and stored with the elements).
   void AddNVBlockDescriptor(VNVBlockDescriptorDlgData* d);
   bool HasNVBlockDescriptor(const VDialogData* d) const;
   void RemoveNVBlockDescriptor(VDialogData* d);
-  const std::vector<VSmartPtr<VNVBlockDescriptorDlgData>>& GetNVBlockDescriptors() const { return nvBlockDescriptors_; }
+  const std::vector<VSmartPtr<VNVBlockDescriptorDlgData>>& GetNVBlockDescriptors() const {
+    return nvBlockDescriptors_.Get();
+  }
   // The basic-software service needs (loaded with the other elements, stored after them: first
   // every need, then their references to each other).
   void AddServiceNeed(VServiceNeedsDlgData* need);
@@ -236,24 +244,25 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   void LoadServiceNeeds(mr::objsrv::IElement* type);
   void StoreServiceNeeds();
 
-  std::vector<VSmartPtr<VCalibrationParameterDlgData>> calibrationParameters_;
-  VDataItemList removedCalibrationParameters_;
-  std::vector<VSmartPtr<VPerInstanceMemoryDlgData>> perInstanceMemories_;
-  VDataItemList removedPerInstanceMemories_;
+  // The lists of the type's elements that store themselves: each child writes (and, when new,
+  // creates) its own element; the field remembers what the user took out (RemembersRemoved). Made
+  // by the constructors, where the element classes are known.
+  template <class T>
+  using ElementList = VChildListField<T, VComponentTypeDlgData>;
+  ElementList<VCalibrationParameterDlgData> calibrationParameters_;
+  ElementList<VPerInstanceMemoryDlgData> perInstanceMemories_;
   std::vector<VSmartPtr<VRunnableDlgData>> runnables_;
   VDataItemList removedRunnables_;
-  std::vector<VSmartPtr<VExclusiveAreaDlgData>> exclusiveAreas_;
-  VDataItemList removedExclusiveAreas_;
-  std::vector<VSmartPtr<VInterRunnableVarDlgData>> interRunnableVariables_;
-  VDataItemList removedInterRunnableVariables_;
+  ElementList<VExclusiveAreaDlgData> exclusiveAreas_;
+  ElementList<VInterRunnableVarDlgData> interRunnableVariables_;
   std::vector<VSmartPtr<VServiceNeedsDlgData>> serviceNeeds_;
   VDataItemList removedServiceNeeds_;
-  std::vector<VSmartPtr<VNVBlockDescriptorDlgData>> nvBlockDescriptors_;
-  VDataItemList removedNVBlockDescriptors_;
+  ElementList<VNVBlockDescriptorDlgData> nvBlockDescriptors_;
   mutable std::array<std::vector<VSmartPtr<VPortPrototypeDlgData>>, 3> ports_;
   mutable bool portsRead_ = false;
-  // A copy of the type starts with empty port lists (its pages read them).
-  void SetUpPortLists();
+  // The readers and modes of the lists below (a copy of the type starts with empty port lists:
+  // its pages read them).
+  void SetUpLists();
   VPortList applicationPorts_{port_list_ctl::kList, mr::objsrv::kind::kPortPrototype, QString()};
   VPortList servicePorts_{port_list_ctl::kList, mr::objsrv::kind::kPortPrototype, QString()};
   VPortList calibrationPorts_{port_list_ctl::kList, mr::objsrv::kind::kPortPrototype, QString()};

@@ -4,7 +4,8 @@
 // file whatever the list does. A list stored as it was loaded changes no byte of the file. A list
 // stored in two steps deletes only in the second. Children without names of their own go
 // without a delete message. A sorted list keeps its order through Load and Add; a quiet list
-// deletes without a delete message.
+// deletes without a delete message; a list of children that store themselves deletes only what
+// was taken out.
 #include <QFile>
 
 #include "broadcast_log.h"
@@ -264,6 +265,36 @@ TEST_F(ChildListSortedTest, TheListKeepsItsOrderAndDeletesWithOrWithoutAMessage)
     const auto isDelete = [&](const QString& m) { return m.startsWith(deleted); };
     EXPECT_EQ(std::count_if(heard.seen.begin(), heard.seen.end(), isDelete), c.quiet ? 0 : 1)
         << heard.seen.join(u' ').toStdString();
+    set.Revert();
+  }
+}
+
+// Children that store themselves: the field remembers what Remove took out and deletes just that,
+// quietly; it takes a child of a name the list holds, but not the same child twice; Clear forgets.
+using ChildListRememberedTest = ChildListOrderTest;
+
+TEST_F(ChildListRememberedTest, OnlyTheChildrenTakenOutAreDeletedAndEqualNamesAreTaken) {
+  ComPtr<IElement> element = Find(QStringLiteral("/Lists/Pose"));
+  ASSERT_TRUE(element);
+  for (const bool cleared : {true, false}) {
+    SCOPED_TRACE(cleared ? "cleared" : "kept");
+    OrderTestOwner owner(kind::kApplicationRecordElement);
+    owner.children.RemembersRemoved();
+    owner.children.Load(&owner, element.Get(), true);
+    ASSERT_EQ(ListNames(owner.children), (QStringList{"Yaw", "Pitch", "Roll"}));
+    const VSmartPtr<VDialogData> pitch(owner.children.Get()[1].Get());
+    EXPECT_FALSE(owner.children.Add(pitch));
+    EXPECT_TRUE(AddChild(owner.children, &owner, "Yaw"));
+    owner.children.Remove(pitch.Get());
+    owner.children.Remove(owner.children.Get().back().Get());  // the new one: nothing to delete
+    if (cleared) owner.children.Load(&owner, element.Get(), true);
+    BroadcastLog heard;
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(set.IsOpen());
+    owner.children.DeleteRemembered();
+    const QStringList left = cleared ? kPose : QStringList({"Yaw", "HiddenTrim", "Roll"});
+    EXPECT_EQ(ModelNames(element.Get(), kind::kApplicationRecordElement), left);
+    EXPECT_TRUE(heard.seen.isEmpty()) << heard.seen.join(u' ').toStdString();
     set.Revert();
   }
 }
