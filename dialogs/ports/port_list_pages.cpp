@@ -607,7 +607,7 @@ VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& c
       .SortedBy([](const VPortPrototypeDlgData& a, const VPortPrototypeDlgData& b) {
         return QString::compare(a.GetName(), b.GetName(), Qt::CaseSensitive) < 0;
       })
-      .DeletesQuietly()
+      .RemembersRemoved()
       .SetReader(PortListReader(0, &ListsPort));
 }
 
@@ -725,9 +725,10 @@ bool VECUCompositionDlgData::Store(bool complete) {
   if (compositionHandling.Get() == 0 && compositionName.IsDirty())
     WriteEcuCompositionText(GetElement().Get(), mr::objsrv::Prop::SubElementCompositionName, compositionName.Get());
   compositionName.LoadValue(compositionName.Get());
-  ports.Store(GetElement().Get(), [](VPortPrototypeDlgData* port, IElement*) {
+  // The ports the user removed go first, then every listed port stores itself.
+  ports.DeleteRemembered();
+  for (const auto& port : std::vector(ports.Get()))
     if (!port->Store(false)) ThrowIfFailed(E_FAIL);
-  });
   portGroups_.Store();
   const ElementPtr project = GetECUProject();
   if (!project) return true;

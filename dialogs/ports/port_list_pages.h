@@ -165,8 +165,8 @@ class VECUCompositionDlgData : public VDialogData, public VSubElementNaming {
   static bool ListsPort(mr::objsrv::IElement* port);
   // The composition's listed ports, sorted by name (the model's last first among ports of one
   // name). A port the page adds is in the model already (the page stores it at once); one it
-  // removes is deleted by Store, without a delete message; the others are stored. The ports the
-  // composition does not list stay as the file has them.
+  // removes is deleted by Store, without a delete message, and only such ones; the others are
+  // stored. The ports the composition does not list stay as the file has them.
   VPortList ports{port_list_ctl::kList, mr::objsrv::kind::kPortPrototype, QString()};
 
  private:
