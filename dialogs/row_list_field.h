@@ -89,6 +89,12 @@ class VRowListField : public VRowList {
  public:
   using VRowList::VRowList;
   using ElementPtr = VFieldRow::ElementPtr;
+  // A copy holds copies of the rows (bound to the same elements, with their edits): the working
+  // copy of a dialog data's Clone.
+  VRowListField(const VRowListField& other) : VRowList(other), loaded_(other.loaded_) {
+    rows_.reserve(other.rows_.size());
+    for (const auto& r : other.rows_) rows_.push_back(std::make_unique<Row>(*r));
+  }
 
   // The field holds rows once loaded (or begun by the data's own load): only then does it store.
   bool IsLoaded() const { return loaded_; }

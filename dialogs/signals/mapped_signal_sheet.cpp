@@ -185,7 +185,7 @@ bool VMappedSignalDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
   properties_ = {};
-  entries_.clear();
+  entries_.BeginLoad();
   currentIndex_ = 0;
   transformationHolder_ = nullptr;
   if (!HasElement()) return true;
@@ -230,37 +230,51 @@ void VMappedSignalDlgData::ReadMappedSignal(const ElementPtr& networkSignal, IEl
   // The placements from the last to the first, as the model lists them.
   const std::vector<ComPtr<IElement>> placements = ReferrersOf(networkSignal.Get(), kind::kSignalPlacement);
   for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
-    Entry e;
+    // The row's cells read the I-signal's size; the COM signal name is none of its values.
+    Entry& e = *entries_.AddLoaded(networkSignal);
+    e.comSignalName.LoadValue(QString());
     e.placement = *it;
-    e.signal = networkSignal;
     const ComPtr<IElement> frame = FrameOfPlacement(it->Get());
     e.location = QStringLiteral("Cluster: %1 Frame: %2")
                      .arg(clusterText, frame ? NameOf(frame.Get()) : QStringLiteral("No frame available"));
     // The I-signal is what the frame transports of the signal.
     e.hasFrameSignal = true;
-    e.length = PropOf(networkSignal.Get(), Prop::SignalLength).toInt();
     e.signalType = SignalTypeText(PropOf(networkSignal.Get(), Prop::SignalType));
     e.baseType = RefOf(networkSignal.Get(), Prop::BaseType);
     e.initValue = ValueOf(networkSignal.Get(), kind::kInitValueSpec, Prop::InitValue);
     e.invalidValue = ValueOf(networkSignal.Get(), kind::kInvalidValueSpec, Prop::InvalidValue);
-    entries_.push_back(std::move(e));
   }
 }
 
 bool VMappedSignalDlgData::Store(bool complete) {
-  // Only the signal's description is the user's to change here.
+  // Only the signal's description is the user's to change here; the placements' cells write
+  // what the user changed of them (the page changes none).
   VWspReadAccess access;
-  return VDialogData::Store(complete);
+  if (!VDialogData::Store(complete)) return false;
+  entries_.Store(GetElement().Get());
+  return true;
 }
 
 void VMappedSignalDlgData::SelectEntry(int index) {
-  if (index == currentIndex_ || index < 0 || index >= static_cast<int>(entries_.size())) return;
+  if (index == currentIndex_ || index < 0 || index >= static_cast<int>(Entries().size())) return;
   currentIndex_ = index;
 }
 
+VMappedSignalDlgData::Entry* VMappedSignalDlgData::CurrentEntry() const {
+  const auto& entries = Entries();
+  return currentIndex_ >= 0 && currentIndex_ < static_cast<int>(entries.size())
+             ? entries[static_cast<std::size_t>(currentIndex_)].get()
+             : nullptr;
+}
+
+std::vector<VBoundField*> VMappedSignalDlgData::BoundFields() {
+  Entry* entry = CurrentEntry();
+  return entry ? entry->Cells() : std::vector<VBoundField*>{};
+}
+
 bool VMappedSignalDlgData::HasBaseType() const {
-  return currentIndex_ >= 0 && currentIndex_ < static_cast<int>(entries_.size()) &&
-         entries_[static_cast<std::size_t>(currentIndex_)].baseType;
+  const Entry* entry = CurrentEntry();
+  return entry && entry->baseType;
 }
 
 bool VMappedSignalDlgData::IsControlReadOnly(int pageIndex, int controlId) const {
@@ -274,7 +288,7 @@ bool VMappedSignalDlgData::IsControlReadOnly(int pageIndex, int controlId) const
     case mctl::kDataConstraintButton: return !properties_.dataConstraint;
     case mctl::kCompuMethodButton: return !properties_.compuMethod;
     case mctl::kUnitButton: return !properties_.unit;
-    case mctl::kPlacements: return entries_.empty();
+    case mctl::kPlacements: return Entries().empty();
     case mctl::kEnableTransformation: return true;
     default: return IsReadOnly() || IsPageReadOnly(pageIndex);
   }
@@ -288,7 +302,7 @@ bool VMappedSignalDlgData::IsControlVisible(int, int controlId) const {
 // ---- page --------------------------------------------------------------------------------
 
 VMappedSignalPropPage::VMappedSignalPropPage(VSmartPtr<VDialogData> data)
-    : VTypedDataPage(std::move(data), kTemplateId, tr("Properties"), kMappedSignalControls) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kMappedSignalControls) {
   combo_ = qobject_cast<QComboBox*>(Control(mctl::kPlacements));
   SetComboItems(qobject_cast<QComboBox*>(Control(mctl::kInvalidKind)), kValueKinds);
   SetComboItems(qobject_cast<QComboBox*>(Control(mctl::kInitKind)), kValueKinds);
@@ -309,7 +323,7 @@ VMappedSignalPropPage::VMappedSignalPropPage(VSmartPtr<VDialogData> data)
         if (!data) return;
         IElement* target = nullptr;
         if (id == mctl::kBaseTypeButton) {
-          if (data->HasBaseType()) target = data->Entries()[static_cast<std::size_t>(data->CurrentIndex())].baseType.Get();
+          if (data->HasBaseType()) target = data->CurrentEntry()->baseType.Get();
         } else if (id == mctl::kDataConstraintButton) {
           target = data->GetProperties().dataConstraint.Get();
         } else if (id == mctl::kCompuMethodButton) {
@@ -336,10 +350,11 @@ void VMappedSignalPropPage::ClearTexts() {
   Edit(mctl::kSize)->setText(QStringLiteral("0"));
 }
 
-bool VMappedSignalPropPage::DataToControls(bool complete) {
+bool VMappedSignalPropPage::ToControls(VMappedSignalDlgData& dataRef, bool complete) {
+  // Back on the page it keeps what it shows.
   if (!complete) return true;
-  VMappedSignalDlgData* data = Data();
-  if (!data || !combo_) return false;
+  VMappedSignalDlgData* data = &dataRef;
+  if (!combo_) return false;
   VWspReadAccess access;
   combo_->clear();
   ClearTexts();
@@ -353,7 +368,7 @@ bool VMappedSignalPropPage::DataToControls(bool complete) {
   Edit(mctl::kDataConstraint)->setText(nameOr(p.dataConstraint));
   Edit(mctl::kCompuMethod)->setText(nameOr(p.compuMethod));
   Edit(mctl::kUnit)->setText(nameOr(p.unit));
-  for (const auto& e : data->Entries()) combo_->addItem(e.location);
+  for (const auto& e : data->Entries()) combo_->addItem(e->location);
   if (!data->Entries().empty()) {
     SelectIndex(data->CurrentIndex());
     ShowEntry(data->CurrentIndex());
@@ -377,7 +392,8 @@ void VMappedSignalPropPage::SelectIndex(int index) {
 }
 
 void VMappedSignalPropPage::OnMappedSignalSelected() {
-  SaveEntry();
+  // The entry shown so far takes its cells back before another is shown.
+  if (shown_ >= 0) ControlsToFields();
   if (!combo_ || combo_->currentIndex() < 0) return;
   ShowEntry(combo_->currentIndex());
   UpdateControlStates();
@@ -392,34 +408,21 @@ void VMappedSignalPropPage::ShowEntry(int index) {
   }
   VWspReadAccess access;
   data->SelectEntry(index);
-  const VMappedSignalDlgData::Entry& e = data->Entries()[static_cast<std::size_t>(index)];
+  const VMappedSignalDlgData::Entry& e = *data->Entries()[static_cast<std::size_t>(index)];
+  // The entry's cells: its size and COM signal name.
+  FieldsToControls();
   if (e.hasFrameSignal) {
-    Edit(mctl::kSize)->setText(QString::number(e.length));
     Edit(mctl::kBaseType)->setText(e.baseType ? NameOf(e.baseType.Get()) : NoneText());
     Edit(mctl::kSignalType)->setText(e.signalType.isEmpty() ? NoneText() : e.signalType);
   } else {
     for (int id : {mctl::kSignalType, mctl::kUnit, mctl::kCompuMethod, mctl::kDataConstraint, mctl::kBaseType})
       Edit(id)->setText(NoneText());
   }
-  Edit(mctl::kComSignalName)->setText(e.comSignalName);
   Edit(mctl::kInitValue)->setText(e.initValue.text);
   Edit(mctl::kInvalidValue)->setText(e.invalidValue.text);
   qobject_cast<QComboBox*>(Control(mctl::kInitKind))->setCurrentIndex(e.initValue.kind);
   qobject_cast<QComboBox*>(Control(mctl::kInvalidKind))->setCurrentIndex(e.invalidValue.kind);
   shown_ = index;
-}
-
-void VMappedSignalPropPage::SaveEntry() {
-  VMappedSignalDlgData* data = Data();
-  if (!data || shown_ < 0 || shown_ >= static_cast<int>(data->Entries().size())) return;
-  VMappedSignalDlgData::Entry& e = data->Entries()[static_cast<std::size_t>(shown_)];
-  e.length = Edit(mctl::kSize)->text().toInt();
-  e.comSignalName = Edit(mctl::kComSignalName)->text();
-}
-
-bool VMappedSignalPropPage::ControlsToData(bool) {
-  SaveEntry();
-  return true;
 }
 
 // ---- sheet -------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialogs/property_sheet.h"
+#include "dialogs/row_list_field.h"
 #include "dialogs/typed_page.h"
 
 class QComboBox;
@@ -48,17 +49,20 @@ class VMappedSignalDlgData : public VDialogData {
     int kind = 6;
     QString text;
   };
-  // One placement of the signal in a PDU.
-  struct Entry {
+  // One placement of the signal in a PDU, a row of the placements: the row's element is the
+  // I-signal it places; its size and COM signal name are the row's cells, the rest is what the
+  // page shows beside them.
+  struct Entry : VFieldRow {
     ElementPtr placement;  // the I-signal-to-I-PDU mapping
-    ElementPtr signal;     // the I-signal it places
     QString location;      // "Cluster: %s Frame: %s"
-    int length = 0;
     QString signalType;    // "", "Primitive" or "Array"
     ElementPtr baseType;
-    QString comSignalName;
     bool hasFrameSignal = false;
     Value initValue, invalidValue;
+    VIntField size{mapped_signal_ctl::kSize, mr::objsrv::Prop::SignalLength, 0};
+    // No property of the I-signal: the page shows it empty.
+    VTextField comSignalName{mapped_signal_ctl::kComSignalName, kSettingField};
+    std::vector<VBoundField*> Cells() override { return {&size, &comSignalName}; }
   };
   struct Properties {
     QString name;
@@ -76,9 +80,13 @@ class VMappedSignalDlgData : public VDialogData {
   bool IsControlVisible(int pageIndex, int controlId) const override;
 
   const Properties& GetProperties() const { return properties_; }
-  const std::vector<Entry>& Entries() const { return entries_; }
-  std::vector<Entry>& Entries() { return entries_; }
+  // The placements, in the order the combo lists them.
+  const std::vector<std::unique_ptr<Entry>>& Entries() const { return entries_.Get(); }
   int CurrentIndex() const { return currentIndex_; }
+  // The shown placement (null without placements).
+  Entry* CurrentEntry() const;
+  // The shown placement's cells: the page moves them through the field exchange.
+  std::vector<VBoundField*> BoundFields() override;
   // Chooses the shown entry; an index outside the list, or the current one, changes nothing.
   void SelectEntry(int index);
   bool HasBaseType() const;
@@ -91,27 +99,28 @@ class VMappedSignalDlgData : public VDialogData {
   void ReadMappedSignal(const ElementPtr& networkSignal, mr::objsrv::IElement* cluster);
 
   Properties properties_;
-  std::vector<Entry> entries_;
+  VRowListField<Entry> entries_{mr::objsrv::kind::kMappedSignal};
   int currentIndex_ = 0;
   ElementPtr transformationHolder_;
   int descriptionPage_ = -1;
 };
 
-// "Properties" (16442).
-class VMappedSignalPropPage : public VTypedDataPage<VMerovanDataPropPage, VMappedSignalDlgData> {
+// "Properties" (16442): the signal's values and the shown placement's; the placement's cells go
+// through the field exchange, the rest the page shows itself.
+class VMappedSignalPropPage : public VTypedPage<VMappedSignalDlgData> {
   Q_OBJECT
  public:
   static constexpr int kTemplateId = 16442;
   explicit VMappedSignalPropPage(VSmartPtr<VDialogData> data);
-  bool DataToControls(bool complete) override;
-  bool ControlsToData(bool complete) override;
-  // Shows the entry of the combo's item (saving the one shown before).
+  // Shows the entry of the combo's item (taking the one shown before).
   void OnMappedSignalSelected();
   void SelectIndex(int index);
 
+ protected:
+  bool ToControls(VMappedSignalDlgData& data, bool complete) override;
+
  private:
   void ShowEntry(int index);
-  void SaveEntry();
   void ClearTexts();
   void OpenReference(mr::objsrv::IElement* element, int modelTypeId);
   QComboBox* combo_ = nullptr;

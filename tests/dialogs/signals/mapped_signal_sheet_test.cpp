@@ -4,6 +4,8 @@
 // buttons opening the referenced element's sheet; OK writing nothing.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QTabWidget>
 
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/signals/mapped_signal_sheet.h"
@@ -116,6 +118,50 @@ TEST_F(MappedSignalSheetTest, TheBaseTypeButtonOpensTheBaseTypesSheet) {
   EXPECT_TRUE(captions[0].contains("Speed")) << captions[0].toStdString();
   EXPECT_TRUE(captions[1].contains("uint8")) << captions[1].toStdString();
   EXPECT_EQ(events->batches, 0);
+}
+
+// A signal that two I-signals carry: each placement shows its own I-signal's size.
+class MappedSignalTwoPlacementsTest : public MappedSignalSheetTest {
+ protected:
+  QStringList FixtureFiles() const override { return {QStringLiteral("two_placements.arxml")}; }
+  QByteArray FileBytes() const {
+    QFile f(dir.filePath(QStringLiteral("two_placements.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+};
+
+TEST_F(MappedSignalTwoPlacementsTest, EachPlacementShowsItsOwnSizeAndOkWritesNothing) {
+  const QByteArray before = FileBytes();
+  // Each placement's location and size, as the combo shows them one after another (and the first
+  // again, after the others), then after a visit of the description page.
+  QStringList seen;
+  Script([&](QDialog* d) {
+    QComboBox* combo = Combo(d, mctl::kPlacements);
+    const auto show = [&](int index) {
+      combo->setCurrentIndex(index);
+      emit combo->activated(index);
+      seen << combo->currentText() + " = " + EditOf(d, mctl::kSize)->text() + " " + EditOf(d, mctl::kSignalType)->text();
+    };
+    for (int i = 0; i < combo->count(); ++i) show(i);
+    show(0);
+    TabsOf(d)->setCurrentIndex(1);
+    TabsOf(d)->setCurrentIndex(0);
+    QApplication::processEvents();
+    seen << combo->currentText() + " = " + EditOf(d, mctl::kSize)->text();
+    Click(d, IDOK);
+  });
+  EXPECT_EQ(RunPropertySheet(Find("/Tank/Level").Get(), mr::objsrv::kind::kSignal), kModalOk);
+  ASSERT_EQ(seen.size(), 4) << seen.join("|").toStdString();
+  QStringList placements = seen.mid(0, 2);
+  placements.sort();
+  EXPECT_EQ(placements, QStringList({"Cluster:  Frame: FastFrame = 8 Primitive",
+                                     "Cluster:  Frame: No frame available = 12 <None>"}))
+      << seen.join("|").toStdString();
+  EXPECT_EQ(seen[2], seen[0]);
+  EXPECT_EQ(seen[3], seen[0].section(' ', 0, -2));
+  EXPECT_EQ(events->batches, 0);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes(), before);
 }
 
 // A signal whose I-signal has a data transformation shows it on a page of its own.
