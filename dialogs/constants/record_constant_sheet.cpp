@@ -5,12 +5,9 @@
 #include <functional>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
-#include <QSignalBlocker>
-#include <QTableWidget>
 
 #include "core/constants/dialog_texts.h"
 #include "core/bo/identity.h"
@@ -42,7 +39,7 @@ constexpr VControlSpec kRecordControls[] = {
 // The list with its buttons in one row under it; the nested sheet of the selected element takes
 // the rest of the page.
 constexpr auto kElementsControls = nested_page::ListBesideSheetControls(
-    Page::kList, VCtl::Table, "Index|Label",
+    Page::kList, VCtl::NotifyList, "",
     {{Page::kNew, "New"},
      {Page::kMoveUp, "\u2191"},
      {Page::kMoveDown, "\u2193"},
@@ -203,39 +200,15 @@ bool VRecordElementConstant4NestedPropSheet::RemoveAllPages() {
 // --- elements page ----------------------------------------------------------------------------
 
 VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDialogData> data)
-    : VMerovanDataNestedPropSheetPropPage(std::move(data), kTemplateId, tr("Record Elements"),
-                                          std::span<const VControlSpec>(kElementsControls)) {
-  if ((list_ = qobject_cast<QTableWidget*>(Control(kList)))) {
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->horizontalHeader()->setStretchLastSection(true);
-    list_->setColumnWidth(0, 45);
-    // A header click sorts by that column; up and down move elements only in the order of "Index".
-    list_->horizontalHeader()->setSectionsClickable(true);
-    list_->horizontalHeader()->setSortIndicatorShown(true);
-    list_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
-    connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-      sortColumn_ = column;
-      list_->sortItems(column, list_->horizontalHeader()->sortIndicatorOrder());
-      UpdateButtons();
-    });
-    list_->setMinimumSize(200, 140);
-    connect(list_, &QTableWidget::itemSelectionChanged, this, [this] {
-      if (Selected() == shown_) return;
-      // The element being left must be valid; otherwise it stays selected.
-      if (!CommitSelected()) {
-        Refill(shown_);
-        return;
-      }
-      ShowSelected();
-    });
-  }
+    : VTypedDataPage(std::move(data), kTemplateId, tr("Record Elements"), std::span<const VControlSpec>(kElementsControls),
+                     {kList, 45, "Label", true, true, 200}) {
+  List()->setMinimumHeight(140);
   for (int id : {kMoveUp, kMoveDown})
     if (QWidget* button = Control(id)) button->setMaximumWidth(32);
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) grid->setColumnStretch(5, 1);
   // The element's page needs room for its labels and its kind.
   if (QWidget* frame = Control(nested_page::kSheetFrame)) frame->setMinimumWidth(300);
-  elementSheetIndex_ = AddSheet(elementSheet_ = new VRecordElementConstant4NestedPropSheet(this));
+  SetChildSheet(elementSheet_ = new VRecordElementConstant4NestedPropSheet(this));
   const std::pair<int, std::function<void()>> buttons[] = {{kNew, [this] { OnNew(); }},
                                                           {kDelete, [this] { OnDelete(); }},
                                                           {kMoveUp, [this] { OnMove(-1); }},
@@ -245,103 +218,80 @@ VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDial
     if (QAbstractButton* b = RecordPageButton(this, id)) connect(b, &QAbstractButton::clicked, this, slot);
 }
 
-E* VRecordElementConstantsPropPage::RowElement(int row) const {
-  QTableWidgetItem* item = list_ && row >= 0 && row < list_->rowCount() ? list_->item(row, 0) : nullptr;
-  return item ? static_cast<E*>(item->data(Qt::UserRole).value<void*>()) : nullptr;
+int VRecordElementConstantsPropPage::PositionOf(const VDialogData* child) const {
+  const auto* element = dynamic_cast<const E*>(child);
+  return element ? element->GetOrderIndex() : -1;
 }
 
-E* VRecordElementConstantsPropPage::Selected() const {
-  if (!list_) return nullptr;
-  const QModelIndexList rows = list_->selectionModel()->selectedRows();
-  return rows.isEmpty() ? nullptr : RowElement(rows.first().row());
-}
+E* VRecordElementConstantsPropPage::Selected() const { return dynamic_cast<E*>(RowChild(SelectedRow())); }
 
 void VRecordElementConstantsPropPage::Refill(const E* select) {
   VRecordConstant4DlgData* record = Data();
-  if (!list_) return;
-  const QSignalBlocker block(list_);
-  list_->setRowCount(0);
-  if (!record) return;
-  record->SortElements();
-  int selectRow = -1;
-  for (E* element : record->Elements()) {
-    const int row = list_->rowCount();
-    list_->insertRow(row);
-    auto* index = new QTableWidgetItem;
-    // A number, so that "Index" sorts by value.
-    index->setData(Qt::DisplayRole, element->GetOrderIndex());
-    index->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(element)));
-    list_->setItem(row, 0, index);
-    list_->setItem(row, 1, new QTableWidgetItem(element->GetName()));
-    if (element == select) selectRow = row;
+  List()->DeleteAllItems();
+  if (record) {
+    record->SortElements();
+    for (E* element : record->Elements()) AddRow(element);
   }
-  if (selectRow >= 0) list_->selectRow(selectRow);
-  sortColumn_ = 0;
-  list_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
-}
-
-void VRecordElementConstantsPropPage::ShowSelected() {
-  E* selected = Selected();
-  if (selected && selected == shown_ && GetCurrentNestedSheet() == elementSheet_) {
+  List()->SortByColumn(0, true);
+  if (select)
+    SelectRowOf(select);
+  else
+    SelectOnlyRow(-1);
+  // The element shown already shows what it holds now; another is shown in its place.
+  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
+  if (select && Selected() == select && shown == elementSheet_ && shown->GetDlgData().Get() == select) {
     elementSheet_->UpdatePages();
-  } else if (selected) {
-    // The sheet is rebuilt for the element in one paint.
-    elementSheet_->setUpdatesEnabled(false);
-    SelectSheet(elementSheetIndex_, VSmartPtr<VDialogData>(selected));
-    elementSheet_->setUpdatesEnabled(true);
-    elementSheet_->update();
+    UpdateMoveButtons();
   } else {
-    SelectSheet(0, nullptr);
+    SelectionChanged();
   }
-  shown_ = selected;
-  UpdateButtons();
 }
 
-void VRecordElementConstantsPropPage::UpdateButtons() {
+void VRecordElementConstantsPropPage::UpdateMoveButtons() {
   VRecordConstant4DlgData* record = Data();
   const bool writable = record && !record->IsReadOnly();
-  const int count = list_ ? list_->rowCount() : 0;
-  const int order = shown_ ? shown_->GetOrderIndex() : -1;
+  const int count = List()->GetItemCount();
+  const E* selected = Selected();
+  const int order = selected ? selected->GetOrderIndex() : -1;
   SetControlEditable(kNew, writable);
-  SetControlEditable(kDelete, writable && shown_);
-  const bool byIndex = sortColumn_ == 0;
+  SetControlEditable(kDelete, writable && selected);
+  const bool byIndex = List()->GetSortColumn() == 0;
   SetControlEditable(kMoveUp, writable && byIndex && order > 0);
   SetControlEditable(kMoveDown, writable && byIndex && order >= 0 && order < count - 1);
   SetControlEditable(kDefineOrder, writable && count > 1);
 }
 
 void VRecordElementConstantsPropPage::UpdateControlStates() {
-  VMerovanDataNestedPropSheetPropPage::UpdateControlStates();
-  UpdateButtons();
+  VTypedDataPage::UpdateControlStates();
+  UpdateMoveButtons();
 }
 
 bool VRecordElementConstantsPropPage::CommitSelected() {
-  if (!shown_ || GetCurrentNestedSheet() != elementSheet_ || !elementSheet_->GetDlgData()) return true;
-  const QString before = shown_->GetName();
-  if (!CommitCurrentSheet()) return false;
-  if (shown_->GetName() != before)
+  VMerovanDataNestedPropSheet* shown = GetCurrentNestedSheet();
+  E* element = shown == elementSheet_ ? dynamic_cast<E*>(shown->GetDlgData().Get()) : nullptr;
+  if (!element) return true;
+  const QString before = element->GetName();
+  if (!CommitShown()) return false;
+  if (element->GetName() != before)
     if (VRecordConstant4DlgData* record = Data()) record->UpdateContextTexts();
-  // The row's label follows the element.
-  for (int row = 0; list_ && row < list_->rowCount(); ++row)
-    if (RowElement(row) == shown_ && list_->item(row, 1)->text() != shown_->GetName())
-      list_->item(row, 1)->setText(shown_->GetName());
   return true;
 }
 
 bool VRecordElementConstantsPropPage::DataToControls(bool complete) {
-  if (!Data()) return false;
-  const auto elements = Data()->Elements();
-  const bool keep = !complete && shown_ && std::find(elements.begin(), elements.end(), shown_) != elements.end();
-  if (!keep) shown_ = nullptr;
-  Refill(keep ? shown_ : elements.empty() ? nullptr : elements.front());
-  ShowSelected();
+  VRecordConstant4DlgData* record = Data();
+  if (!record) return false;
+  // Back from the values page the element shown stays shown while the record still holds it.
+  const auto elements = record->Elements();
+  E* selected = complete ? nullptr : Selected();
+  const bool keep = selected && std::find(elements.begin(), elements.end(), selected) != elements.end();
+  Refill(keep ? selected : elements.empty() ? nullptr : elements.front());
   return true;
 }
 
 bool VRecordElementConstantsPropPage::ControlsToData(bool) {
   // A label that is no short name keeps the user on the page.
   if (!CommitSelected()) return false;
-  Refill(shown_);
+  Refill(Selected());
   return true;
 }
 
@@ -355,56 +305,50 @@ void VRecordElementConstantsPropPage::OnNew() {
     VSmartPtr<E> element(new E(record, static_cast<int>(record->Elements().size())));
     element->Load(false);
     element->SetName(name);
-    if (record->AddElement(element)) {
-      Refill(element.Get());
-      ShowSelected();
-    }
+    if (record->AddElement(element)) Refill(element.Get());
   }
   OnControlChanged();
 }
 
 void VRecordElementConstantsPropPage::OnDelete() {
   VRecordConstant4DlgData* record = Data();
-  E* element = shown_;
+  E* element = Selected();
   if (!record || !element || !CommitSelected()) return;
   const int order = element->GetOrderIndex();
   SelectSheet(0, nullptr);
-  shown_ = nullptr;
   record->RemoveElement(element);
   const auto elements = record->Elements();
-  E* next = elements.empty() ? nullptr : elements[std::min<std::size_t>(order, elements.size() - 1)];
-  Refill(next);
-  ShowSelected();
+  Refill(elements.empty() ? nullptr : elements[std::min<std::size_t>(order, elements.size() - 1)]);
   OnControlChanged();
 }
 
 void VRecordElementConstantsPropPage::OnMove(int step) {
   VRecordConstant4DlgData* record = Data();
-  if (!record || !shown_ || !CommitSelected()) return;
-  if (!record->MoveElement(shown_, step)) return;
-  Refill(shown_);
-  ShowSelected();
+  E* element = Selected();
+  if (!record || !element || !CommitSelected()) return;
+  if (!record->MoveElement(element, step)) return;
+  Refill(element);
   OnControlChanged();
 }
 
 void VRecordElementConstantsPropPage::OnDefineOrder() {
   VRecordConstant4DlgData* record = Data();
-  if (!record || !CommitSelected() || !list_) return;
+  if (!record || !CommitSelected()) return;
   VOrderModel order;
   const DefineOrderColumn& key = RecordElementConstantsColumns().defineOrder.front();  // "Label", 260 pixels
   const QString heading = *key.key;
   order.headings = {heading};
   order.widths.insert(heading, key.width);
-  for (int row = 0; row < list_->rowCount(); ++row) order.AppendRow({list_->item(row, 1)->text()}, row);
+  for (int row = 0; row < List()->GetItemCount(); ++row) order.AppendRow({List()->GetItemText(row, 1)}, row);
   VDefineOrderDialog dialog(&order, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
   if (dialog.DoModal() != kModalOk) return;
   // The rows come back by where they came from, not by their labels: elements with equal (or
   // empty) labels keep apart.
   std::vector<E*> reordered;
-  for (int origin : order.Origins()) reordered.push_back(RowElement(origin));
+  for (int origin : order.Origins()) reordered.push_back(dynamic_cast<E*>(RowChild(origin)));
+  E* selected = Selected();
   if (!record->ReorderElements(reordered)) return;
-  Refill(shown_);
-  ShowSelected();
+  Refill(selected);
   OnControlChanged();
 }
 
@@ -416,7 +360,7 @@ void VRecordElementConstantsPropPage::keyPressEvent(QKeyEvent* event) {
       OnDelete();
       return;
     }
-  VMerovanDataNestedPropSheetPropPage::keyPressEvent(event);
+  VTypedDataPage::keyPressEvent(event);
 }
 
 // --- sheet ------------------------------------------------------------------------------------

@@ -6,10 +6,10 @@
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/record_constant_dlg_data.h"
 #include "dialogs/nested_sheet_page.h"
+#include "dialogs/ordered_list_page.h"
 #include "dialogs/typed_page.h"
 
 class QKeyEvent;
-class QTableWidget;
 
 // "Properties" (6340).
 class VRecordConstant4PropPage : public VTypedPage<VRecordConstant4DlgData> {
@@ -71,29 +71,25 @@ class VRecordElementConstant4NestedPropSheet : public VMerovanDataNestedPropShee
 };
 
 // "Record Elements" (6341): the elements by order index and label beside the nested sheet of
-// the selected one.
-class VRecordElementConstantsPropPage : public VMerovanDataNestedPropSheetPropPage<VTypedPage<VRecordConstant4DlgData>> {
+// the selected one; a header click sorts, the elements move only in the order of "Index".
+class VRecordElementConstantsPropPage : public VTypedDataPage<VOrderedListPage, VRecordConstant4DlgData> {
  public:
   static constexpr int kTemplateId = 6341;
   static constexpr int kList = VRecordConstant4DlgData::kElementsList;
-  static constexpr int kNew = 16087;
-  static constexpr int kMoveUp = 16268;
-  static constexpr int kMoveDown = 16282;
-  static constexpr int kDefineOrder = 16045;
-  static constexpr int kDelete = 16089;
   using E = VRecordElementConstant4DlgData;
 
   explicit VRecordElementConstantsPropPage(VSmartPtr<VDialogData> data);
   bool DataToControls(bool complete) override;
   bool ControlsToData(bool complete) override;
-  // The buttons follow the selection.
-  void UpdateControlStates() override;
-  QTableWidget* List() const { return list_; }
   VRecordElementConstant4NestedPropSheet* ElementSheet() const { return elementSheet_; }
   E* Selected() const;
   // The shown element takes what its page holds and is checked; false (after the message) keeps
-  // it selected.
+  // it selected. The labels of the values below follow a changed label.
   bool CommitSelected();
+  bool CanChangeSelection(int, int) override { return CommitSelected(); }
+  // The buttons follow the selection, the sort and the count.
+  void UpdateMoveButtons() override;
+  void UpdateControlStates() override;
   void OnNew();
   void OnDelete();
   void OnMove(int step);
@@ -101,20 +97,14 @@ class VRecordElementConstantsPropPage : public VMerovanDataNestedPropSheetPropPa
   void OnDefineOrder();
 
  protected:
+  int PositionOf(const VDialogData* child) const override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The rows again, sorted by "Index", the element selected and shown.
   void Refill(const E* select);
-  void ShowSelected();
-  void UpdateButtons();
-  E* RowElement(int row) const;
 
-  QTableWidget* list_ = nullptr;
   VRecordElementConstant4NestedPropSheet* elementSheet_ = nullptr;
-  int elementSheetIndex_ = 0;
-  E* shown_ = nullptr;
-  // The column the list is sorted by (0: "Index", as it is filled).
-  int sortColumn_ = 0;
 };
 
 class VRecordConstant4PropSheet : public VConstantPropSheet {

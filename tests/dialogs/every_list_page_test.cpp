@@ -19,7 +19,6 @@
 #include "core/bo/short_names.h"
 #include "dialog_fixture.h"
 #include "dialogs/child_list_page.h"
-#include "dialogs/constants/record_constant_sheet.h"
 #include "dialogs/impltypes/impl_record_type.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/ordered_list_page.h"
@@ -198,6 +197,22 @@ std::optional<int> ClickAndCount(VOrderedListPage* page, int id) {
   b->click();
   QApplication::processEvents();
   return page->List()->GetItemCount() - before;
+}
+
+// Whether the change set made the new child of that name first among the owner's children: a
+// child of its own name, or (the fields of a record value, which have no names and are told apart
+// by their places) a field made below the owner while the first field took the label.
+bool MadeFirst(IElement* owner, const QString& name, const QStringList& lines) {
+  const QString path = mr::objsrv::PathOf(owner);
+  if (lines.join("\n").contains("created " + path + "/" + name)) return true;
+  ComPtr<ICollection> fields;
+  if (!lines.contains("created " + path + "/") ||
+      FAILED(owner->GetChildrenOfKind(mr::objsrv::kind::kRecordElementValue, &fields)) || !fields)
+    return false;
+  ComPtr<IElement> first;
+  QVariant label;
+  return SUCCEEDED(fields->GetItem(1, &first)) && first && SUCCEEDED(first->GetProperty(mr::objsrv::Prop::Label, &label)) &&
+         label.toString() == name;
 }
 
 // A new child of these kinds cannot be left before the user chose what it needs (the two
@@ -407,8 +422,7 @@ TEST_F(EveryListPageTest, ANewChildMovedToTheTopWithOkIsMadeThereInOneChangeSet)
       ++made;
       EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
       EXPECT_EQ(events->batches, 1);
-      EXPECT_TRUE(events->lines.join("\n").contains("created " + mr::objsrv::PathOf(element.Get()) + "/" + name))
-          << events->lines.join("\n").toStdString();
+      EXPECT_TRUE(MadeFirst(element.Get(), name, events->lines)) << events->lines.join("\n").toStdString();
       // Opened again, the sheet lists the children as they were left: the new one first.
       QStringList reopened;
       ScriptFirst([&](QDialog* d) {
@@ -441,8 +455,6 @@ QString WhyNotRun(QWidget* page) {
   // A port's com specs follow its interface's elements: the list makes and deletes none.
   if (dynamic_cast<VPortComSpecListPropPage*>(page) || dynamic_cast<VPortComSpecListNestedPropPage*>(page))
     return QStringLiteral("follows the interface");
-  // A record constant's elements are a table of index and label of their own.
-  if (dynamic_cast<VRecordElementConstantsPropPage*>(page)) return QStringLiteral("a table of its own");
   return QStringLiteral("unknown list page");
 }
 

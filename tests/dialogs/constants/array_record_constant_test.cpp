@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTableWidget>
+#include <QTest>
 
 #include "constant_fixture.h"
 #include "dialog_fixture.h"
@@ -27,14 +28,27 @@ using Elem = VRecordElementConstant4DlgData;
 
 namespace {
 
-// The values grid of the array or record constant ("values") or the record's elements list
-// ("elements"), by control id.
-QTableWidget* GridOf(QWidget* d, const char* name = "values") {
-  const bool elements = QByteArray(name) == "elements";
-  const std::vector<int> ids = elements ? std::vector<int>{Rec::kElementsList} : std::vector<int>{Arr::kValuesList, Rec::kValuesList};
-  for (int id : ids)
+// The values grid of the array or record constant, by control id.
+QTableWidget* GridOf(QWidget* d) {
+  for (int id : {Arr::kValuesList, Rec::kValuesList})
     if (auto* grid = d->findChild<QTableWidget*>(QString::number(id))) return grid;
   return nullptr;
+}
+
+// The record's elements list.
+VSelectionNotifyListCtrl* ElementsListOfComposite(QWidget* d) {
+  return d->findChild<VSelectionNotifyListCtrl*>(QString::number(Rec::kElementsList));
+}
+
+// The "Index" and "Label" columns of the record's elements list: "0,1 A,B".
+QString ElementsRowsOfComposite(QWidget* d) {
+  VSelectionNotifyListCtrl* list = ElementsListOfComposite(d);
+  QStringList index, label;
+  for (int row = 0; list && row < list->GetItemCount(); ++row) {
+    index << list->GetItemText(row, 0);
+    label << list->GetItemText(row, 1);
+  }
+  return index.join(",") + " " + label.join(",");
 }
 
 QStringList Column(QTableWidget* grid, int column) {
@@ -315,16 +329,13 @@ TEST_F(CompositeConstantTest, ValidationRefusesBrokenReferencesAndLabels) {
 TEST_F(CompositeConstantTest, TheElementsPageMakesMovesAndDeletesElements) {
   ResetEvents();
   QStringList seen;
-  auto rows = [&](QWidget* d) {
-    QTableWidget* list = GridOf(d, "elements");
-    return Column(list, 0).join(",") + " " + Column(list, 1).join(",");
-  };
+  auto rows = [&](QWidget* d) { return ElementsRowsOfComposite(d); };
   auto enabled = [](QWidget* d, int id) {
     QWidget* w = d->findChild<QWidget*>(QString::number(id));
     return QString(w && w->isEnabled() ? "enabled" : "disabled");
   };
   Script([&](QDialog* d) {
-    if (!GridOf(d, "elements")) {
+    if (!ElementsListOfComposite(d)) {
       // The nested array of an element shows its structure only.
       seen << "nested " + EditOf(d, Arr::kCountEdit)->text() + (GridOf(d)->isVisibleTo(d) ? " grid" : " no grid");
       Retype(d, Arr::kCountEdit, "2");
@@ -351,7 +362,12 @@ TEST_F(CompositeConstantTest, TheElementsPageMakesMovesAndDeletesElements) {
     Click(d, VRecordElementConstantsPropPage::kDelete);
     seen << rows(d) + " " + QString::number(boxes.texts.size());
     Retype(d, Elem::kLabelEdit, "Samples");
-    GridOf(d, "elements")->selectRow(0);
+    {
+      // The first row, clicked as the user does.
+      VSelectionNotifyListCtrl* list = ElementsListOfComposite(d);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 1)).center());
+      QApplication::processEvents();
+    }
     Click(d, VRecordElementConstantsPropPage::kDelete);
     seen << rows(d);
     SaveGrab(d, "record_constant_elements");

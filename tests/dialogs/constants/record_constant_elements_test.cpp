@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QTest>
 
 #include "constant_fixture.h"
 #include "dialog_fixture.h"
@@ -39,10 +39,18 @@ QStringList FieldsOfConstantElements(IElement* value) {
 
 // The "Index" and "Label" cells of the elements list: "0 Speed,1 Samples,2 ".
 QString RowsOfConstantElements(QWidget* d) {
-  auto* list = d->findChild<QTableWidget*>(QString::number(VRecordConstant4DlgData::kElementsList));
+  auto* list = d->findChild<VAdvancedListCtrl*>(QString::number(VRecordConstant4DlgData::kElementsList));
   QStringList rows;
-  for (int r = 0; list && r < list->rowCount(); ++r) rows << list->item(r, 0)->text() + " " + list->item(r, 1)->text();
+  for (int r = 0; list && r < list->GetItemCount(); ++r) rows << list->GetItemText(r, 0) + " " + list->GetItemText(r, 1);
   return rows.join(",");
+}
+
+// Clicks a row of the elements list as the user does.
+void ClickRowOfConstantElements(const ElementsPage* page, int row) {
+  VSelectionNotifyListCtrl* list = page->List();
+  const QRect rect = list->visualRect(list->model()->index(row, 1));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+  QApplication::processEvents();
 }
 
 bool EnabledInConstantElements(QWidget* d, int id) {
@@ -98,13 +106,13 @@ TEST_F(RecordConstantElementsTest, TheSelectedElementIsEditedInTheNestedSheet) {
                           EditOf(d, RecElem::kOrderEdit)->text();
               // The order index is never typed.
               EXPECT_TRUE(EditOf(d, RecElem::kOrderEdit)->isReadOnly() || !EditOf(d, RecElem::kOrderEdit)->isEnabled());
-              page->List()->selectRow(1);
+              ClickRowOfConstantElements(page, 1);
               seen << EditOf(d, RecElem::kLabelEdit)->text() + " " + EditOf(d, RecElem::kOrderEdit)->text() + " " +
                           qobject_cast<QComboBox*>(d->findChild<QWidget*>(QString::number(RecElem::kKindCombo)))->currentText();
               SaveGrabOfConstantElements(d, "record_constant_element_sheet");
               // A label typed in the nested sheet reaches the list when the selection moves on.
               Retype(d, RecElem::kLabelEdit, "History");
-              page->List()->selectRow(2);
+              ClickRowOfConstantElements(page, 2);
               seen << RowsOfConstantElements(d);
               Click(d, kIdOk);
             }),
@@ -122,8 +130,8 @@ TEST_F(RecordConstantElementsTest, NewDeleteAndMoveKeepTheOrderIndexesAndTheButt
     bool up, down;
   };
   const Step steps[] = {
-      {"first row", [](QDialog*, ElementsPage* p) { p->List()->selectRow(0); }, "0 Speed,1 Samples,2 ", false, true},
-      {"last row", [](QDialog*, ElementsPage* p) { p->List()->selectRow(2); }, "0 Speed,1 Samples,2 ", true, false},
+      {"first row", [](QDialog*, ElementsPage* p) { ClickRowOfConstantElements(p, 0); }, "0 Speed,1 Samples,2 ", false, true},
+      {"last row", [](QDialog*, ElementsPage* p) { ClickRowOfConstantElements(p, 2); }, "0 Speed,1 Samples,2 ", true, false},
       {"new", [](QDialog* d, ElementsPage*) { Click(d, ElementsPage::kNew); },
        "0 Speed,1 Samples,2 ,3 ElementConstant", true, false},
       {"second new", [](QDialog* d, ElementsPage*) { Click(d, ElementsPage::kNew); },
@@ -132,14 +140,14 @@ TEST_F(RecordConstantElementsTest, NewDeleteAndMoveKeepTheOrderIndexesAndTheButt
        "0 Speed,1 Samples,2 ,3 ElementConstant_1,4 ElementConstant", true, true},
       // The middle row goes; the row that takes its place is selected.
       {"delete middle", [](QDialog* d, ElementsPage* p) {
-         p->List()->selectRow(2);
+         ClickRowOfConstantElements(p, 2);
          Click(d, ElementsPage::kDelete);
        },
        "0 Speed,1 Samples,2 ElementConstant_1,3 ElementConstant", true, true},
       // Sorted by "Label", the elements do not move; sorted by "Index" again, they do.
-      {"sort by label", [](QDialog*, ElementsPage* p) { emit p->List()->horizontalHeader()->sectionClicked(1); },
+      {"sort by label", [](QDialog*, ElementsPage* p) { emit p->List()->header()->sectionClicked(1); },
        "3 ElementConstant,2 ElementConstant_1,1 Samples,0 Speed", false, false},
-      {"sort by index", [](QDialog*, ElementsPage* p) { emit p->List()->horizontalHeader()->sectionClicked(0); },
+      {"sort by index", [](QDialog*, ElementsPage* p) { emit p->List()->header()->sectionClicked(0); },
        "0 Speed,1 Samples,2 ElementConstant_1,3 ElementConstant", true, true},
   };
   QStringList seen;
