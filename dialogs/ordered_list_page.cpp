@@ -120,7 +120,7 @@ void VOrderedListPage::SelectionChanged() {
   UpdateMoveButtons();
 }
 
-std::optional<QList<int>> VOrderedListPage::AskOrderOfRows() {
+std::optional<QList<int>> VOrderedListPage::AskOrderOfRows(QWidget* parent) {
   VOrderModel order;
   // The table's keys; without a table one key, the child's name ("Name", 320 pixels).
   const std::span<const DefineOrderColumn> keys =
@@ -130,7 +130,7 @@ std::optional<QList<int>> VOrderedListPage::AskOrderOfRows() {
     order.widths.insert(*key.key, key.width);
   }
   for (int row = 0; row < list_->GetItemCount(); ++row) order.AppendRow(OrderTexts(row), row);
-  VDefineOrderDialog dialog(&order, this);
+  VDefineOrderDialog dialog(&order, parent ? parent : this);
   if (dialog.DoModal() != kModalOk) return std::nullopt;
   return order.Origins();
 }

@@ -98,8 +98,9 @@ class VOrderedListPage : public VMerovanDataNestedPropSheetPropPage<VMerovanData
   // their new order, by the rows they came from, so that children of equal names keep apart
   // (none when the user cancelled).
   std::optional<QList<int>> AskOrder();
-  // The same as the rows the children came from, in their new order.
-  std::optional<QList<int>> AskOrderOfRows();
+  // The same as the rows the children came from, in their new order. The dialog opens over the
+  // parent given (null: the page).
+  std::optional<QList<int>> AskOrderOfRows(QWidget* parent = nullptr);
 
  private:
   void SetUpList(const ListForm& form);

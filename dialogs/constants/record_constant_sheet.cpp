@@ -15,7 +15,6 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/constants/constant_strings.h"
 #include "dialogs/datatypes/invalid_value_group.h"
-#include "dialogs/define_order_dialog.h"
 #include "dialogs/select_dialog.h"
 #include "util/message_box_runner.h"
 #include "util/unique_names.h"
@@ -201,7 +200,7 @@ bool VRecordElementConstant4NestedPropSheet::RemoveAllPages() {
 
 VRecordElementConstantsPropPage::VRecordElementConstantsPropPage(VSmartPtr<VDialogData> data)
     : VTypedDataPage(std::move(data), kTemplateId, tr("Record Elements"), std::span<const VControlSpec>(kElementsControls),
-                     {kList, 45, "Label", true, true, 200}) {
+                     {kList, 45, "Label", true, true, 200}, RecordElementConstantsColumns()) {
   List()->setMinimumHeight(140);
   for (int id : {kMoveUp, kMoveDown})
     if (QWidget* button = Control(id)) button->setMaximumWidth(32);
@@ -227,6 +226,7 @@ E* VRecordElementConstantsPropPage::Selected() const { return dynamic_cast<E*>(R
 
 void VRecordElementConstantsPropPage::Refill(const E* select) {
   VRecordConstant4DlgData* record = Data();
+  MakeColumns();
   List()->DeleteAllItems();
   if (record) {
     record->SortElements();
@@ -334,18 +334,12 @@ void VRecordElementConstantsPropPage::OnMove(int step) {
 void VRecordElementConstantsPropPage::OnDefineOrder() {
   VRecordConstant4DlgData* record = Data();
   if (!record || !CommitSelected()) return;
-  VOrderModel order;
-  const DefineOrderColumn& key = RecordElementConstantsColumns().defineOrder.front();  // "Label", 260 pixels
-  const QString heading = *key.key;
-  order.headings = {heading};
-  order.widths.insert(heading, key.width);
-  for (int row = 0; row < List()->GetItemCount(); ++row) order.AppendRow({List()->GetItemText(row, 1)}, row);
-  VDefineOrderDialog dialog(&order, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
-  if (dialog.DoModal() != kModalOk) return;
-  // The rows come back by where they came from, not by their labels: elements with equal (or
-  // empty) labels keep apart.
+  // The labels as the rows show them, under the table's key ("Label"). The rows come back by
+  // where they came from, not by their labels: elements with equal (or empty) labels keep apart.
+  const std::optional<QList<int>> rows = AskOrderOfRows(GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
+  if (!rows) return;
   std::vector<E*> reordered;
-  for (int origin : order.Origins()) reordered.push_back(dynamic_cast<E*>(RowChild(origin)));
+  for (int origin : *rows) reordered.push_back(dynamic_cast<E*>(RowChild(origin)));
   E* selected = Selected();
   if (!record->ReorderElements(reordered)) return;
   Refill(selected);
