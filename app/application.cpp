@@ -247,7 +247,7 @@ HRESULT VMerovanPNTApp::RunLong(const QString& caption, const std::function<HRES
   QFutureWatcher<HRESULT> watcher;
   QEventLoop loop;
   QObject::connect(&watcher, &QFutureWatcher<HRESULT>::finished, &loop, &QEventLoop::quit);
-  watcher.setFuture(QtConcurrent::run(work));
+  watcher.setFuture(QtConcurrent::run(LongWorkPool(), work));
   if (!watcher.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
   const HRESULT hr = watcher.result();
   mainWindow_->SetBusy(IsUILocked());
@@ -268,6 +268,10 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
   }
   const VJob job = SelectJob(commandLine_);
   silent_ = IsSilentRun(commandLine_);
+  // The workspace to open is read while the program sets up and makes its window.
+  if (!silent_ && job == VJob::None && commandLine_.passThrough.isEmpty() &&
+      commandLine_.shellCommand == VMRCommandLineInfo::FileOpen)
+    Workspace().ReadAhead(commandLine_.fileName);
   result_.writeResult = WantsResult(commandLine_);
   if (result_.writeResult) resultFile_ = commandLine_.lValue;
   sink_->console = silent_ || ReadRegistryValueMachineThenUser(QStringLiteral("Settings"), QStringLiteral("Console Output"), 0) != 0;
@@ -284,10 +288,6 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
     }
     return false;
   }
-  // The workspace to open is read while the window is made.
-  if (!silent_ && job == VJob::None && commandLine_.passThrough.isEmpty() &&
-      commandLine_.shellCommand == VMRCommandLineInfo::FileOpen)
-    Workspace().ReadAhead(commandLine_.fileName);
   RefreshRegistrationFiles(QCoreApplication::applicationFilePath());
   if (!silent_) {
     ShowProductInfoWindow(false);

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <iterator>
@@ -120,6 +121,11 @@ constexpr SchemaName kSchemaNames[] = {
 };
 
 }  // namespace
+
+QThreadPool* LongWorkPool() {
+  static QThreadPool pool;
+  return &pool;
+}
 
 int SchemaCodeOfName(const QString& schemaName) {
   for (const SchemaName& s : kSchemaNames)
@@ -294,7 +300,7 @@ void VWorkspace::ReadAhead(const QString& requested) {
     mr::com::ClearErrorInfo();
     if (FAILED(hr) || needs != 0) return;  // the open says why, or asks
     // The new server is the worker's alone until the open takes it.
-    ahead->done = QtConcurrent::run([server = ahead->server, path, info = ahead->info]() -> HRESULT {
+    ahead->done = QtConcurrent::run(LongWorkPool(), [server = ahead->server, path, info = ahead->info]() -> HRESULT {
       const HRESULT opened = server->Open(path, QString(), 0);
       if (FAILED(opened)) *info = mr::com::TakeErrorInfo();
       return opened;

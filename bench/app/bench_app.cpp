@@ -4,7 +4,8 @@
 // component type), and the peak memory; MRWspChecker runs on the same files, and the open the
 // checker makes (the object server's, in a process of its own) is timed on its own beside the
 // tree's, both from the start of their process's main; a bare streaming pass over the files
-// (xmllint --stream) is the practical limit beside them.
+// (xmllint --stream) is the practical limit beside them. The time until the main window starts
+// its first paint shows whether the window comes up while the files are read.
 //   bench_app [WORKSPACE.mcf | --scale S]     (default: a new workspace at scale 1)
 #include <chrono>
 #include <cstdio>
@@ -13,12 +14,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QWidget>
 
 #include "bench/common/measured_run.h"
 
@@ -55,11 +58,32 @@ class NoRunner : public VIMessageBoxRunner {
   std::optional<QStringList> FileDialog(const VFileDialogRequest&) override { return std::nullopt; }
 };
 
+// When the main window starts its first paint, from the start of the process's main: a window
+// that cannot paint while the files are read shows here.
+class FirstPaint : public QObject {
+ public:
+  explicit FirstPaint(Clock::time_point start) : start_(start) {}
+  double mainWindow = -1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (mainWindow < 0 && event->type() == QEvent::Paint && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window()->objectName() == u"MainWindow"_qs)
+      mainWindow = Since(start_);
+    return false;
+  }
+
+ private:
+  Clock::time_point start_;
+};
+
 // The child run: open, expand, report.
 int OpenInProcess(int argc, char** argv, const QString& mcf) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   const auto start = Clock::now();
   QApplication qapp(argc, argv);
+  FirstPaint paint(start);
+  qapp.installEventFilter(&paint);
   NoRunner runner;
   SetMessageBoxRunner(&runner);
   int result = 0;
@@ -78,6 +102,7 @@ int OpenInProcess(int argc, char** argv, const QString& mcf) {
       const double expand = Since(expandStart);
       std::printf("tree usable after %.3f s; expanding %d component types took %.1f ms\n", usable,
                   lib->rowCount(category), 1000.0 * expand);
+      std::printf("main window painted after %.3f s\n", paint.mainWindow);
       // Every other category, and the entries of the first component type.
       for (int row = 0; row < lib->rowCount(); ++row) {
         const QModelIndex other = lib->index(row, 0);
@@ -118,17 +143,21 @@ int CheckerOpenInProcess(int argc, char** argv, const QString& mcf) {
   return 0;
 }
 
-// Runs this program with args, its output shown and kept in `out`; the seconds that output gives
-// after `label` (negative when it gives none).
-double TimedChild(const QStringList& args, const char* label, const QString& out, Measure* run) {
-  *run = RunMeasured(QCoreApplication::applicationFilePath(), args, false, out);
-  QFile file(out);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QString text = QString::fromLocal8Bit(file.readAll());
-  std::fputs(qPrintable(text), stdout);
+// The seconds that a child's output gives after `label` (negative when it gives none).
+double SecondsAfter(const QString& text, const char* label) {
   const QRegularExpression after(QRegularExpression::escape(QString::fromLatin1(label)) + u" after ([0-9.]+) s"_qs);
   const QRegularExpressionMatch m = after.match(text);
   return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
+// Runs this program with args, its output shown and kept in `out`; returns that output.
+QString TimedChild(const QStringList& args, const QString& out, Measure* run) {
+  *run = RunMeasured(QCoreApplication::applicationFilePath(), args, false, out);
+  QFile file(out);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QString text = QString::fromLocal8Bit(file.readAll());
+  std::fputs(qPrintable(text), stdout);
+  return text;
 }
 
 }  // namespace
@@ -156,8 +185,11 @@ int main(int argc, char** argv) {
   for (const McfFileRef& ref : listed.fileRefs) xmllint << ResolveMcfPath(mcf, ref.arxml);
   const Measure bare = RunMeasured(u"/usr/bin/xmllint"_qs, xmllint);
   Measure pnt, opened;
-  const double usable = TimedChild({u"--open"_qs, mcf}, "tree usable", dir.filePath(u"pnt.txt"_qs), &pnt);
-  const double checkerOpen = TimedChild({u"--checker-open"_qs, mcf}, "checker open", dir.filePath(u"open.txt"_qs), &opened);
+  const QString pntOut = TimedChild({u"--open"_qs, mcf}, dir.filePath(u"pnt.txt"_qs), &pnt);
+  const double usable = SecondsAfter(pntOut, "tree usable");
+  const double painted = SecondsAfter(pntOut, "main window painted");
+  const double checkerOpen =
+      SecondsAfter(TimedChild({u"--checker-open"_qs, mcf}, dir.filePath(u"open.txt"_qs), &opened), "checker open");
   // The checker checks one model object: the first application component type of the files the
   // workspace lists.
   QString component;
@@ -191,5 +223,7 @@ int main(int argc, char** argv) {
   if (usable > 0 && checkerOpen > 0)
     std::printf("tree usable %.3f s against the checker's open alone %.3f s (%lld KiB peak): %.2fx; bare pass %.3f s\n",
                 usable, checkerOpen, qint64(opened.peakKb), usable / checkerOpen, bare.seconds);
+  if (painted > 0 && checkerOpen > 0)
+    std::printf("main window painted %.3f s: %.2fx the checker's open\n", painted, painted / checkerOpen);
   return pnt.exitCode;
 }

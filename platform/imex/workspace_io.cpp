@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThreadPool>
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -37,6 +38,18 @@ using mr::xml::DocTree;
 using mr::xml::Names;
 using mr::xml::NodeId;
 
+namespace {
+
+// The parse's own workers. The global pool stays free: the GUI thread hands the fills of large
+// paints to it and waits for them, so a window shown while files are read would not paint
+// before the last file is parsed.
+QThreadPool& ParsePool() {
+  static QThreadPool pool;
+  return pool;
+}
+
+}  // namespace
+
 bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error) {
   struct Job {
     QString path;
@@ -51,7 +64,7 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
     // The parser library sets up its global state once, before threads use it.
     static std::once_flag init;
     std::call_once(init, [] { xmlInitParser(); });
-    QtConcurrent::blockingMap(jobs, parse);
+    QtConcurrent::blockingMap(&ParsePool(), jobs, parse);
 #if defined(__GLIBC__)
     // The parsers' scratch memory, freed on the workers, goes back before the model is indexed.
     malloc_trim(0);
