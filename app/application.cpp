@@ -229,6 +229,9 @@ bool VMerovanPNTApp::CreateMainWindow() {
   Workspace().runLong = [this](const QString& caption, const std::function<HRESULT()>& work) {
     return RunLong(caption, work);
   };
+  Workspace().waitLong = [this](const QString& caption, const QFuture<HRESULT>& running) {
+    return WaitLong(caption, running);
+  };
   return true;
 }
 
@@ -242,12 +245,17 @@ HRESULT VMerovanPNTApp::RunLong(const QString& caption, const std::function<HRES
   if (!mainWindow_ || !mainWindow_->isVisible()) return work();
   // The files are read on a worker thread while the window paints and shows progress; the
   // new server is the worker's alone until the read ends.
+  return WaitLong(caption, QtConcurrent::run(LongWorkPool(), work));
+}
+
+HRESULT VMerovanPNTApp::WaitLong(const QString& caption, const QFuture<HRESULT>& running) {
+  if (!mainWindow_ || !mainWindow_->isVisible()) return running.result();
   mainWindow_->BeginProgress(caption);
   mainWindow_->SetBusy(true);
   QFutureWatcher<HRESULT> watcher;
   QEventLoop loop;
   QObject::connect(&watcher, &QFutureWatcher<HRESULT>::finished, &loop, &QEventLoop::quit);
-  watcher.setFuture(QtConcurrent::run(LongWorkPool(), work));
+  watcher.setFuture(running);
   if (!watcher.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
   const HRESULT hr = watcher.result();
   mainWindow_->SetBusy(IsUILocked());

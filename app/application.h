@@ -188,6 +188,8 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   bool CheckInstallation(const QString& path, int mode);
   void WorkspaceChanged();
   HRESULT RunLong(const QString& caption, const std::function<HRESULT()>& work);
+  // The same wait for work that runs already; the window paints and shows progress meanwhile.
+  HRESULT WaitLong(const QString& caption, const QFuture<HRESULT>& running);
 
   VMRCommandLineInfo commandLine_;
   // Paths opened since the list was last written, in their order: an opening with the window up

@@ -314,10 +314,9 @@ void VWorkspace::ReadAhead(const QString& requested) {
 HRESULT VWorkspace::TakeReadAhead(std::unique_ptr<ReadAheadState> ahead, const ComPtr<VAppOutputLog>& log,
                                   mr::com::Cookie* cookie) {
   VAppOutputLog::OpeningWorkspace(ahead->path);
-  const QFuture<HRESULT> done = ahead->done;
-  auto wait = [done]() -> HRESULT { return done.result(); };
-  const HRESULT hr =
-      runLong ? runLong(FormatText(LoadResourceString(kIdsOpening), {QFileInfo(ahead->path).fileName()}), wait) : wait();
+  // Waited for where it runs: the window wakes when the read ends, not through another thread.
+  const HRESULT hr = waitLong ? waitLong(FormatText(LoadResourceString(kIdsOpening), {QFileInfo(ahead->path).fileName()}), ahead->done)
+                              : ahead->done.result();
   // The lines so far go to the output, the later ones follow as they come.
   (void)ahead->server->Unadvise(ahead->cookie);
   ahead->cookie = 0;

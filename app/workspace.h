@@ -7,6 +7,7 @@
 // Opening loads the new workspace into a server of its own first; only when that succeeded is
 // the previous workspace closed, so a failed open keeps what was open and says why (file, line
 // and column for a file that does not read).
+#include <QFuture>
 #include <QString>
 
 #include <functional>
@@ -73,6 +74,8 @@ class VWorkspace {
   std::function<bool()> closeEditors;
   // Runs a long step (reading the files of a workspace), showing progress; unset runs it here.
   std::function<HRESULT(const QString& caption, const std::function<HRESULT()>& work)> runLong;
+  // Waits for work already running elsewhere (the read ahead) as runLong waits for its own.
+  std::function<HRESULT(const QString& caption, const QFuture<HRESULT>& running)> waitLong;
   // The busy state for the main window.
   std::function<void(bool)> onBusy;
   // The question for an ECU project whose external files changed: IDYES reloads them, IDNO
