@@ -6,12 +6,15 @@
 
 #include <QFile>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/com/for_slices.h"
 #include "platform/xml/arschema.h"
 #include "platform/xml/big_array.h"
 #include "platform/xml/doctree.h"
@@ -419,6 +422,13 @@ class TreeSizeCount {
   }
   std::size_t Nodes() const { return nodes_ + 1; }  // and the document node
   std::size_t TextBytes() const { return text_; }
+  // Adds what another count of a later part of the same bytes found.
+  void Join(const TreeSizeCount& later) {
+    nodes_ += later.nodes_;
+    text_ += later.text_;
+  }
+  // A few nodes more than counted (see CountFile).
+  void AddSlack(std::size_t n) { nodes_ += n; }
 
  private:
   std::size_t nodes_ = 0, text_ = 0, textBytes_ = 0, tagBytes_ = 0;
@@ -466,10 +476,69 @@ std::vector<mr::xml::SourceMark> MarksOf(const DocTree& t, const mr::xml::SpanAr
   return marks;
 }
 
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_HUGE;
 // Input is handed to the parser in pieces that stay in the cache; the parser's own buffer then
 // stays as small and is reused from file to file instead of being mapped afresh for each.
 constexpr std::size_t kChunk = 64u << 10;
+
+// Files of this many bytes a slice and more are counted in slices on several threads.
+constexpr qint64 kCountSlice = qint64{4} << 20;
+constexpr std::size_t kMostCountSlices = 8;
+
+// Counts the first `size` bytes of f (read with `buf`). A large file is counted in slices, each
+// on a thread of its own from the first "<" at or after its share of the bytes, and up to the
+// next slice's; the count of each slice begins as between two elements there, so that it
+// counts as the whole pass does, but for the text that ends a slice and for a "<" inside a
+// comment: the counts together are those of the whole pass within a node or two a slice, and
+// that many nodes are added, so that the room made for the tree is rather a few nodes too large
+// than one too small.
+TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf) {
+  TreeSizeCount count;
+  const auto slices = static_cast<std::size_t>(std::min<qint64>(kMostCountSlices, size / kCountSlice));
+  const int fd = f.handle();
+  if (slices < 2 || fd < 0) {
+    for (qint64 at = 0; at < size;) {
+      const qint64 got = f.read(buf.data(), std::min<qint64>(static_cast<qint64>(buf.size()), size - at));
+      if (got <= 0) break;
+      count.Add(buf.data(), static_cast<std::size_t>(got));
+      at += got;
+    }
+    return count;
+  }
+  // Where each slice begins: the first "<" at or after its share (the end when there is none).
+  std::vector<qint64> begin(slices + 1, size);
+  begin[0] = 0;
+  for (std::size_t i = 1; i < slices; ++i) {
+    for (qint64 at = std::max(begin[i - 1], size * static_cast<qint64>(i) / static_cast<qint64>(slices)); at < size;) {
+      const ssize_t got = ::pread(fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), size - at)), at);
+      if (got <= 0) break;
+      if (const void* lt = std::memchr(buf.data(), '<', static_cast<std::size_t>(got))) {
+        begin[i] = at + (static_cast<const char*>(lt) - buf.data());
+        break;
+      }
+      at += got;
+    }
+  }
+  std::vector<TreeSizeCount> counts(slices);
+  mr::com::ForSlices(slices, 1, [&](std::size_t from, std::size_t to) {
+    std::vector<char> own(kChunk);
+    for (std::size_t i = from; i < to; ++i) {
+      // Through the next slice's first "<": the text before it is counted here.
+      const qint64 end = std::min(size, begin[i + 1] + 1);
+      for (qint64 at = begin[i]; at < end;) {
+        const ssize_t got = ::pread(fd, own.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(own.size()), end - at)), at);
+        if (got <= 0) break;
+        counts[i].Add(own.data(), static_cast<std::size_t>(got));
+        at += got;
+      }
+    }
+  });
+  count = counts[0];
+  for (std::size_t i = 1; i < slices; ++i) count.Join(counts[i]);
+  count.AddSlack(2 * slices);
+  return count;
+}
+
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_HUGE;
 
 // Runs the push parser over the input given chunk by chunk by `next`.
 template <typename NextChunk>
@@ -607,13 +676,7 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
   // The counting pass reads the file once before the parse reads it again (from the page
   // cache by then); a file that cannot be counted is parsed without the hint, and any read
   // error is then the parse's to report.
-  TreeSizeCount count;
-  for (qint64 at = 0; at < total && at < mr::xml::kMaxArxmlFileSize;) {
-    const qint64 got = f.read(buf.data(), static_cast<qint64>(buf.size()));
-    if (got <= 0) break;
-    count.Add(buf.data(), static_cast<std::size_t>(got));
-    at += got;
-  }
+  const TreeSizeCount count = CountFile(f, std::min(total, mr::xml::kMaxArxmlFileSize), buf);
   if (!f.seek(0)) {
     ReadResult r;
     r.error = ReadError{path, 0, 0, QStringLiteral("the file cannot be read")};

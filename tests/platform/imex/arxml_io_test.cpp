@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -215,6 +217,90 @@ TEST(ArxmlIo, LargeFilesReadAcrossPiecesAndErrorsKeepTheirLine) {
   EXPECT_EQ(r.error.line, 4004) << r.error.Text().toStdString();
   EXPECT_GT(r.error.column, 0);
   EXPECT_TRUE(r.error.Text().startsWith(path + QLatin1Char(':'))) << r.error.Text().toStdString();
+}
+
+// A file of several megabytes is counted in slices on several threads before it is parsed: it reads
+// as the same bytes read in one pass do (the tree, its form, the marks a save copies by, the
+// error of a broken file and its line), in the forms other tools write: one compact line with a
+// UUID on every element, and CRLF lines indented with tabs, with comments (one holding "<" and
+// ">") and empty elements written "<X />".
+TEST(ArxmlIo, AFileCountedInSlicesReadsAsTheSameBytesInOnePass) {
+  const QByteArray head =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" "
+      "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\"><AR-PACKAGES>";
+  auto uuid = [](int i, int k) { return QByteArray::number(0x6f1d0000 + k, 16) + "-0000-4000-8000-" + QByteArray::number(i, 16).rightJustified(12, '0'); };
+  auto make = [&](bool compact, int units) {
+    const QByteArray nl = compact ? "" : "\r\n";
+    auto ind = [&](int depth) { return compact ? QByteArray() : nl + QByteArray(depth, '\t'); };
+    QByteArray b = head;
+    for (int i = 0; i < units; ++i) {
+      const QByteArray n = QByteArray::number(i);
+      b += ind(1) + "<AR-PACKAGE UUID=\"" + uuid(i, 1) + "\">" + ind(2) + "<SHORT-NAME>P" + n + "</SHORT-NAME>" + ind(2) + "<ELEMENTS>";
+      if (!compact) b += ind(3) + "<!-- types of " + n + " <and> their maps -->";
+      b += ind(3) + "<IMPLEMENTATION-DATA-TYPE UUID=\"" + uuid(i, 2) + "\">" + ind(4) + "<SHORT-NAME>T" + n + "</SHORT-NAME>" + ind(4) +
+           "<CATEGORY>VALUE</CATEGORY>" + ind(4) + "<SW-DATA-DEF-PROPS>" + ind(5) + "<SW-DATA-DEF-PROPS-VARIANTS>" + ind(6) +
+           "<SW-DATA-DEF-PROPS-CONDITIONAL>" + ind(7) + "<BASE-TYPE-REF DEST=\"SW-BASE-TYPE\">/P" + n + "/B</BASE-TYPE-REF>" + ind(6) +
+           "</SW-DATA-DEF-PROPS-CONDITIONAL>" + ind(5) + "</SW-DATA-DEF-PROPS-VARIANTS>" + ind(4) + "</SW-DATA-DEF-PROPS>" + ind(3) +
+           "</IMPLEMENTATION-DATA-TYPE>";
+      b += ind(3) + "<SW-BASE-TYPE UUID=\"" + uuid(i, 3) + "\">" + ind(4) + "<SHORT-NAME>B</SHORT-NAME>" + ind(4) + "<DESC />" + ind(3) + "</SW-BASE-TYPE>";
+      b += ind(3) + "<SENDER-RECEIVER-INTERFACE UUID=\"" + uuid(i, 4) + "\">" + ind(4) + "<SHORT-NAME>If" + n + "</SHORT-NAME>" + ind(4) +
+           "<DATA-ELEMENTS>" + ind(5) + "<VARIABLE-DATA-PROTOTYPE UUID=\"" + uuid(i, 5) + "\">" + ind(6) + "<SHORT-NAME>D</SHORT-NAME>" + ind(6) +
+           "<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/P" + n + "/T" + n + "</TYPE-TREF>" + ind(5) + "</VARIABLE-DATA-PROTOTYPE>" + ind(4) +
+           "</DATA-ELEMENTS>" + ind(3) + "</SENDER-RECEIVER-INTERFACE>" + ind(2) + "</ELEMENTS>" + ind(1) + "</AR-PACKAGE>";
+    }
+    return b + nl + "</AR-PACKAGES>" + nl + "</AUTOSAR>" + nl;
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("large.arxml"));
+  auto write = [&](const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  };
+  auto marks = [](const DocTree& t) {
+    std::vector<std::tuple<NodeId, std::uint32_t, std::uint32_t, std::uint32_t>> out;
+    for (const SourceMark& m : t.Source().marks) out.emplace_back(m.node, m.begin, m.end, m.nodes);
+    return out;
+  };
+  for (bool compact : {true, false}) {
+    // At least two slices of 4 MB.
+    const QByteArray good = make(compact, compact ? 9000 : 7300);
+    ASSERT_GE(good.size(), 8 << 20);
+    write(good);
+    DocTree sliced, whole;
+    const ReadResult a = ReadArxmlFile(path, sliced);
+    const ReadResult b = ReadArxmlMemory(good.constData(), static_cast<std::size_t>(good.size()), path, whole);
+    ASSERT_TRUE(a.ok) << a.error.Text().toStdString();
+    ASSERT_TRUE(b.ok) << b.error.Text().toStdString();
+    EXPECT_EQ(sliced.NodeCount(), whole.NodeCount()) << compact;
+    EXPECT_EQ(WriteArxml(sliced), WriteArxml(whole)) << compact;
+    EXPECT_EQ(sliced.Source().size, whole.Source().size);
+    EXPECT_EQ(sliced.Source().hash, whole.Source().hash);
+    EXPECT_EQ(marks(sliced), marks(whole)) << compact;
+    EXPECT_GT(sliced.Source().marks.size(), 1000u);
+    const FileForm& fa = sliced.Form();
+    const FileForm& fb = whole.Form();
+    EXPECT_EQ(std::tie(fa.newline, fa.indent, fa.compact, fa.emptyClose, fa.quote),
+              std::tie(fb.newline, fb.indent, fb.compact, fb.emptyClose, fb.quote));
+    EXPECT_EQ(fa.compact, compact);
+    EXPECT_EQ(fa.newline, "\r\n");
+    // Unchanged, it is written as the file stands.
+    EXPECT_EQ(QByteArray::fromStdString(WriteArxmlInItsForm(sliced, path)), good) << compact;
+
+    // A tag closed wrongly near the end: the same error at the same place.
+    QByteArray broken = good;
+    const qsizetype at = broken.lastIndexOf("</SHORT-NAME>");
+    broken.replace(at, 13, "</SHORT-NAMX>");
+    write(broken);
+    DocTree t1, t2;
+    const ReadResult c = ReadArxmlFile(path, t1);
+    const ReadResult d = ReadArxmlMemory(broken.constData(), static_cast<std::size_t>(broken.size()), path, t2);
+    ASSERT_FALSE(c.ok);
+    ASSERT_FALSE(d.ok);
+    EXPECT_EQ(c.error.Text(), d.error.Text()) << compact;
+    EXPECT_EQ(c.error.line, compact ? 2 : broken.left(at).count('\n') + 1) << c.error.Text().toStdString();
+  }
 }
 
 TEST(ArxmlIo, AtomicWriteReplacesOrLeavesTheFile) {
