@@ -26,7 +26,6 @@ class VModelExternalFileSource;
 class VWorkspace;
 class VWorkspaceSinks;
 
-// Schema codes of new workspaces and save-as: 25 (4.0.3) to 36 (4.6.0); 0 keeps the schema.
 class QThreadPool;
 
 // The threads of workspace reads and other long work the program waits for with its window up.
@@ -34,6 +33,7 @@ class QThreadPool;
 // for them, so work queued there would hold up the window's paints.
 QThreadPool* LongWorkPool();
 
+// Schema codes of new workspaces and save-as: 25 (4.0.3) to 36 (4.6.0); 0 keeps the schema.
 int SchemaCodeOfName(const QString& schemaName);  // 0 for an unknown or refused name
 bool IsRefusedSchemaName(const QString& schemaName);
 // Why a save as under the schema name cannot run (a release no longer supported, or a name of no
