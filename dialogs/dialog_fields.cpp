@@ -360,8 +360,9 @@ void VEnumField::Load(IElement* element) {
 }
 
 void VEnumField::LoadValue(int value) {
-  value_ = loaded_ = EntryOf(value) ? value : initial_;
-  unknown_ = false;
+  const bool keepUnknown = noneChosen_ && !EntryOf(value);
+  value_ = loaded_ = EntryOf(value) || keepUnknown ? value : initial_;
+  unknown_ = keepUnknown;
   unknownLiteral_.clear();
   wasLoaded_ = true;
   indeterminate_ = false;
@@ -451,12 +452,13 @@ VEnumField& VEnumField::Offer(int value, bool offered) {
 
 bool VEnumField::FromControl(QWidget* control, VFieldError*) {
   if (!radios_.empty()) {
-    // No radio checked: the value stays as it is.
+    // No radio checked: the value stays as it is, unless the field takes a code for that.
     for (std::size_t i = 0; i < radios_.size() && i < entries_.size(); ++i)
       if (QAbstractButton* b = EnumRadio(control, radios_[i]); b && b->isChecked()) {
         if (unknown_ || indeterminate_ || entries_[i].value != value_) Set(entries_[i].value);
-        break;
+        return true;
       }
+    if (noneChosen_) Set(*noneChosen_);
     return true;
   }
   auto* combo = qobject_cast<QComboBox*>(control);
@@ -471,7 +473,12 @@ bool VEnumField::FromControl(QWidget* control, VFieldError*) {
     }
     return true;
   }
-  // No entry chosen: the value stays as loaded (unknown or indeterminate).
+  // No entry chosen: the value stays as loaded (unknown or indeterminate), unless the field
+  // takes a code for that.
+  if (index < 0 && noneChosen_) {
+    Set(*noneChosen_);
+    return true;
+  }
   if (index < 0 || index >= int(offered.size())) return true;
   const int chosen = offered[static_cast<std::size_t>(index)]->value;
   if (unknown_ || indeterminate_ || chosen != value_) Set(chosen);

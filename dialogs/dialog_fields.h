@@ -24,6 +24,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -397,6 +398,13 @@ class VEnumField : public VBoundField {
   }
   // The radio buttons that show the value (none: a combo box).
   std::span<const int> Radios() const { return radios_; }
+  // A value given with LoadValue that the table does not know is kept as it stands (no radio
+  // checked, no entry selected) rather than read as the initial code; taking the control while
+  // the user chose no entry then gives this code of the table.
+  VEnumField& TakeWhenNoneChosen(int value) {
+    noneChosen_ = value;
+    return *this;
+  }
   // Leaves the entry of a code out of the combo (or offers it again); the value itself is the
   // data's to keep among what is offered.
   VEnumField& Offer(int value, bool offered);
@@ -434,6 +442,7 @@ class VEnumField : public VBoundField {
   bool unknown_ = false;
   bool showUnknown_ = false;
   bool writeLeftOut_ = false;
+  std::optional<int> noneChosen_;
 };
 
 // A time in seconds, shown as a whole count of a unit: the count in a line edit (the field's

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QRadioButton>
 
 #include <algorithm>
 
@@ -37,17 +36,18 @@ constexpr VControlSpec kVariableModeControls[] = {
     {VSelectIRVAccessModeDlg::kRadios[3], VCtl::Radio, "Read / Write", 3, 0},
 };
 
-template <class Dialog>
-void CheckRadio(const Dialog* d, std::span<const int> radios, int index) {
-  for (int i = 0; i < static_cast<int>(radios.size()); ++i)
-    if (auto* b = d->template ControlAs<QRadioButton>(radios[i])) b->setChecked(i == index);
-}
+// The modes by code, in the order of the dialogs' radios (which carry the texts).
+constexpr VEnumEntry kAreaModes[] = {{0, nullptr, nullptr}, {1, nullptr, nullptr}, {2, nullptr, nullptr}};
+constexpr VEnumEntry kVariableModes[] = {{0, nullptr, nullptr}, {1, nullptr, nullptr}, {2, nullptr, nullptr}, {3, nullptr, nullptr}};
 
-template <class Dialog>
-int CheckedRadio(const Dialog* d, std::span<const int> radios) {
-  for (int i = 0; i < static_cast<int>(radios.size()); ++i)
-    if (auto* b = d->template ControlAs<QRadioButton>(radios[i]); b && b->isChecked()) return i;
-  return 0;
+// The mode as the dialog's radios show it, and the mode the user chose (unknown until OK).
+void ShowMode(VEnumField* field, int mode, QWidget* first) {
+  field->LoadValue(mode);
+  field->ToControl(first);
+}
+int ChosenMode(VEnumField* field, QWidget* first) {
+  field->FromControl(first, nullptr);
+  return field->Get();
 }
 
 bool KindOfElementIs(mr::objsrv::IElement* element, const behaviour::Kind& kind) {
@@ -269,22 +269,28 @@ void VModeDisablingDependencyDlg::OnOK() {
 // ---- access modes ----------------------------------------------------------------------------
 
 VSelectEAAccessModeDlg::VSelectEAAccessModeDlg(QWidget* parent)
-    : VTableDialog(kTemplateId, QStringLiteral("Select Access Mode"), kAreaModeControls, VDlgButtons::OkCancel, parent) {}
+    : VTableDialog(kTemplateId, QStringLiteral("Select Access Mode"), kAreaModeControls, VDlgButtons::OkCancel, parent),
+      mode_(kRadios[0], kSettingField, kAreaModes) {
+  mode_.ShowAsRadios(kRadios).TakeWhenNoneChosen(0);
+}
 
 int VSelectEAAccessModeDlg::ModeOfUsage(int usage) { return usage == 2 ? 1 : usage == 1 ? 2 : 0; }
 int VSelectEAAccessModeDlg::UsageOfMode(int m) { return m == 1 ? 2 : m == 2 ? 1 : 0; }
 
-void VSelectEAAccessModeDlg::OnInitDialog() { CheckRadio(this, kRadios, mode); }
+void VSelectEAAccessModeDlg::OnInitDialog() { ShowMode(&mode_, mode, ControlAs<QWidget>(kRadios[0])); }
 void VSelectEAAccessModeDlg::OnOK() {
-  mode = CheckedRadio(this, kRadios);
+  mode = ChosenMode(&mode_, ControlAs<QWidget>(kRadios[0]));
   VTableDialog::OnOK();
 }
 
 VSelectIRVAccessModeDlg::VSelectIRVAccessModeDlg(QWidget* parent)
-    : VTableDialog(kTemplateId, QStringLiteral("Select Access Mode"), kVariableModeControls, VDlgButtons::OkCancel, parent) {}
+    : VTableDialog(kTemplateId, QStringLiteral("Select Access Mode"), kVariableModeControls, VDlgButtons::OkCancel, parent),
+      mode_(kRadios[0], kSettingField, kVariableModes) {
+  mode_.ShowAsRadios(kRadios).TakeWhenNoneChosen(0);
+}
 
-void VSelectIRVAccessModeDlg::OnInitDialog() { CheckRadio(this, kRadios, mode); }
+void VSelectIRVAccessModeDlg::OnInitDialog() { ShowMode(&mode_, mode, ControlAs<QWidget>(kRadios[0])); }
 void VSelectIRVAccessModeDlg::OnOK() {
-  mode = CheckedRadio(this, kRadios);
+  mode = ChosenMode(&mode_, ControlAs<QWidget>(kRadios[0]));
   VTableDialog::OnOK();
 }

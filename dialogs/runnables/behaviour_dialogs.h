@@ -123,6 +123,10 @@ class VSelectEAAccessModeDlg : public VTableDialog {
  protected:
   void OnInitDialog() override;
   void OnOK() override;
+
+ private:
+  // An unknown mode checks no radio; OK without a choice gives "No Access".
+  VEnumField mode_;
 };
 
 // "Select Access Mode" of an inter-runnable variable (12004): 0 "No Access", 1 "Read",
@@ -138,4 +142,8 @@ class VSelectIRVAccessModeDlg : public VTableDialog {
  protected:
   void OnInitDialog() override;
   void OnOK() override;
+
+ private:
+  // An unknown mode checks no radio; OK without a choice gives "No Access".
+  VEnumField mode_;
 };

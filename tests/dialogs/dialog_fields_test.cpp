@@ -276,6 +276,45 @@ TEST_F(FieldsTest, AnEnumerationOfRadiosAndAFieldOfNoPropertyLeaveTheElementAlon
   EXPECT_EQ(Bytes(), original);
 }
 
+// A field that takes a code when none is chosen keeps an unknown value given to it, shows no
+// choice for it, and takes that code for no choice, shown by radios or by a combo box.
+TEST_F(FieldsTest, AnEnumerationThatTakesACodeForNoChoiceShowsNoneForAnUnknownValue) {
+  static constexpr int kRadios[] = {11, 12, 13};
+  const struct {
+    bool radios;
+    int given;
+    int chosen;  // the entry the user picks (-1: none)
+    int taken;
+  } cases[] = {{true, 7, -1, 0}, {true, 7, 2, 2}, {true, 1, -1, 1}, {false, 7, -1, 0}, {false, 7, 1, 1}, {false, 2, -1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.radios) + "/" + std::to_string(c.given) + "/" + std::to_string(c.chosen));
+    QWidget page;
+    QRadioButton* radios[3];
+    for (int i = 0; i < 3; ++i) {
+      radios[i] = new QRadioButton(&page);
+      radios[i]->setObjectName(QString::number(kRadios[i]));
+    }
+    auto* combo = new QComboBox(&page);
+    VEnumField encoding(1, kSettingField, kFieldTestEncodings, 0);
+    if (c.radios) encoding.ShowAsRadios(kRadios);
+    encoding.TakeWhenNoneChosen(0);
+    encoding.LoadValue(c.given);
+    EXPECT_EQ(encoding.Get(), c.given);
+    QWidget* control = c.radios ? static_cast<QWidget*>(radios[0]) : combo;
+    encoding.ToControl(control);
+    const bool known = c.given >= 0 && c.given < 3;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(radios[i]->isChecked(), c.radios && known && i == c.given);
+    if (!c.radios) {
+      EXPECT_EQ(combo->currentIndex(), known ? c.given : -1);
+    }
+    if (c.chosen >= 0 && c.radios) radios[c.chosen]->setChecked(true);
+    if (c.chosen >= 0 && !c.radios) combo->setCurrentIndex(c.chosen);
+    VFieldError error;
+    EXPECT_TRUE(encoding.FromControl(control, &error));
+    EXPECT_EQ(encoding.Get(), c.taken);
+  }
+}
+
 // Fields take values as the plain members they replace, also in a chain: each keeps its own
 // property and control.
 TEST_F(FieldsTest, AChainedAssignmentGivesTheValueNotTheOtherFieldsBinding) {

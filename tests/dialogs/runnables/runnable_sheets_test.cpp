@@ -386,6 +386,50 @@ TEST_F(RunnableSheetsTest, AccessModesChosenInTheAreaAndVariableSheetsAreTheRunn
   EXPECT_EQ(use, 3);
 }
 
+// "Select Access Mode" of an area and of a variable: the mode given checks its radio, an
+// unknown one checks none and OK without a choice gives "No Access"; Cancel gives nothing back.
+TEST_F(RunnableSheetsTest, TheAccessModeDialogsShowAndTakeAModeAndAnUnknownOneReadsAsNoAccess) {
+  const struct {
+    bool variable;
+    int given;
+    int shown;   // the radio checked on show (-1: none)
+    int chosen;  // the radio the user checks (-1: none)
+    bool ok;
+    int taken;
+  } cases[] = {
+      {false, 7, -1, -1, true, 0},  {false, -1, -1, -1, true, 0}, {false, 7, -1, 2, true, 2},
+      {false, 1, 1, 0, true, 0},    {false, 0, 0, 2, true, 2},    {false, 2, 2, 1, false, 2},
+      {true, 9, -1, -1, true, 0},   {true, 3, 3, 1, true, 1},     {true, 0, 0, 3, true, 3},
+      {true, 9, -1, 2, true, 2},    {true, 2, 2, 2, true, 2},     {true, 9, -1, 1, false, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.variable) + "/" + std::to_string(c.given) + "/" + std::to_string(c.chosen));
+    const std::span<const int> radios =
+        c.variable ? std::span<const int>(VSelectIRVAccessModeDlg::kRadios) : std::span<const int>(VSelectEAAccessModeDlg::kRadios);
+    std::vector<int> shown;
+    Script([&](QDialog* d) {
+      for (int i = 0; i < int(radios.size()); ++i)
+        if (d->findChild<QRadioButton*>(QString::number(radios[i]))->isChecked()) shown.push_back(i);
+      if (c.chosen >= 0) d->findChild<QRadioButton*>(QString::number(radios[c.chosen]))->setChecked(true);
+      Click(d, c.ok ? kIdOk : kIdCancel);
+    });
+    int taken = -2;
+    if (c.variable) {
+      VSelectIRVAccessModeDlg dialog;
+      dialog.mode = c.given;
+      EXPECT_EQ(dialog.DoModal() == IDOK, c.ok);
+      taken = dialog.mode;
+    } else {
+      VSelectEAAccessModeDlg dialog;
+      dialog.mode = c.given;
+      EXPECT_EQ(dialog.DoModal() == IDOK, c.ok);
+      taken = dialog.mode;
+    }
+    EXPECT_EQ(shown, c.shown < 0 ? std::vector<int>{} : std::vector<int>{c.shown});
+    EXPECT_EQ(taken, c.taken);
+  }
+}
+
 #undef SHEETS_BEH
 
 }  // namespace
