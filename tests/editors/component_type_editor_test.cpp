@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGraphicsView>
 #include <QLabel>
@@ -758,7 +759,11 @@ TEST_F(ComponentTypeEditorTest, StepAndNavigateMoveTheSelectionThroughTheHierarc
   }
   EXPECT_EQ(selected(), u"LightControl::LightControl"_qs);
   EXPECT_EQ(highlights.count, 0);
+  // The highlight's timer fires once the event loop runs past its delay; a busy machine can hold
+  // the loop back longer than the delay, so wait for it instead of for a fixed time.
   QTest::qWait(VCTEStructureExplorerView::kHighlightMs + 60);
+  QDeadlineTimer deadline(10000);
+  while (highlights.count == 0 && !deadline.hasExpired()) QTest::qWait(20);
   EXPECT_EQ(highlights.count, 1);
 }
 
