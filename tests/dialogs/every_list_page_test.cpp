@@ -1,9 +1,10 @@
 // Every list page of owned children in the sheets of the one sheet registry, on the elements of
 // tests/data/arxml/sheets: New, Copy and Delete change the list only, Cancel then leaves the model
 // and the files as they were, and New with OK makes the one child in one change set. Every list of
-// children in an order of their own likewise, with the moves: New, up or down and Delete change
-// the list only, Cancel leaves everything as it was, and a new child moved to the top with OK is
-// made there in one change set. Every page over a field of rows likewise: Remove changes the list
+// children in an order of their own likewise, with the moves: New, Copy where offered, up or down
+// and Delete change the list only, Cancel leaves everything as it was, and a new child moved to
+// the top with OK is made there in one change set (children without names of their own, the
+// scales of a compu method, among them). Every page over a field of rows likewise: Remove changes the list
 // only, Cancel leaves everything as it was, and Remove with OK deletes the one element in one
 // change set. Every list of children edited in pop-up sheets likewise: New (the pop-up ended with
 // OK), Edit (ended with Cancel) and Delete change the list only, Cancel leaves everything as it
@@ -11,6 +12,7 @@
 // writes nothing.
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QDir>
 #include <QTabWidget>
 #include <QTest>
@@ -64,16 +66,21 @@ class EveryListPageTest : public DialogTest {
     return changed;
   }
 
-  ComPtr<IElement> ElementOf(const VSheetRegistration& r) {
+  // The elements of the registration's kind the tests run: the first one (every_sheet_test requires
+  // it), then those of the package "Lists", whose lists of children are of another form (children
+  // without names of their own).
+  std::vector<ComPtr<IElement>> ElementsOf(const VSheetRegistration& r) {
+    std::vector<ComPtr<IElement>> elements;
     ComPtr<ICollection> all;
-    if (FAILED(t.Root()->GetElementsOfKind(r.kind, &all)) || !all) return nullptr;
+    if (FAILED(t.Root()->GetElementsOfKind(r.kind, &all)) || !all) return elements;
     int count = 0;
     all->GetCount(&count);
     for (int i = 1; i <= count; ++i) {
       ComPtr<IElement> e;
-      if (SUCCEEDED(all->GetItem(i, &e)) && e && (r.subKind < 0 || SheetSubKindOf(e.Get()) == r.subKind)) return e;
+      if (FAILED(all->GetItem(i, &e)) || !e || (r.subKind >= 0 && SheetSubKindOf(e.Get()) != r.subKind)) continue;
+      if (elements.empty() || mr::objsrv::PathOf(e.Get()).startsWith(QLatin1String("/Lists/"))) elements.push_back(e);
     }
-    return nullptr;
+    return elements;
   }
 
   QMap<QString, QByteArray> originals;
@@ -147,11 +154,21 @@ std::optional<int> ClickAndCount(VPrototypeListPage* page, int id) {
   return page->List()->GetItemCount() - before;
 }
 
-// The lists of children in an order of their own, in the order of the sheet's tabs.
+// Whether the page is on one of the sheet's tabs (a sheet keeps pages it does not show now: the
+// scales of the directions or the category a compu method does not use).
+bool OnATab(QDialog* d, QWidget* page) {
+  QTabWidget* tabs = TabsOf(d);
+  if (!tabs) return true;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i) == page || tabs->widget(i)->isAncestorOf(page)) return true;
+  return false;
+}
+
+// The lists of children in an order of their own on the sheet's tabs, in the order of the tabs.
 std::vector<VOrderedListPage*> OrderedPagesOf(QDialog* d) {
   std::vector<VOrderedListPage*> pages;
   for (QWidget* w : d->findChildren<QWidget*>())
-    if (auto* page = dynamic_cast<VOrderedListPage*>(w)) pages.push_back(page);
+    if (auto* page = dynamic_cast<VOrderedListPage*>(w); page && OnATab(d, page)) pages.push_back(page);
   return pages;
 }
 
@@ -165,6 +182,17 @@ bool IndexCountsRows(const VOrderedListPage* page) {
   for (int row = 0; row < page->List()->GetItemCount(); ++row)
     if (page->List()->GetItemText(row, 0) != QString::number(row)) return false;
   return true;
+}
+
+// The copy button of a list of children in an order of their own that offers one (the bitfield
+// scales), of the id of the list pages' copy.
+constexpr int kCopyOfOrderedList = VPrototypeListPage::kCopy;
+
+// Whether the list's children have no names of their own (the scales of a compu method): the
+// name column then shows another of their texts.
+bool IsUnnamedList(const VOrderedListPage* page) {
+  const VDialogData* child = child_rows::ChildOf(page->List(), 0);
+  return child && child->GetName().isEmpty();
 }
 
 // The references a new child needs before the list may move on (its data type, or that of the
@@ -261,36 +289,36 @@ void NameAndOk(QDialog* popup, const QString& name) {
 TEST_F(EveryListPageTest, NewCopyAndDeleteChangeOnlyTheListAndCancelLeavesTheModelAndTheFiles) {
   int pagesSeen = 0, fullRounds = 0;
   for (const VSheetRegistration& r : RegisteredSheets()) {
-    const ComPtr<IElement> element = ElementOf(r);
-    if (!element) continue;  // every_sheet_test requires the element
-    SCOPED_TRACE(r.name.toStdString());
-    ResetEvents();
-    ScriptFirst([&](QDialog* d) {
-      for (VPrototypeListPage* page : ListPagesOf(d)) {
-        ++pagesSeen;
-        SCOPED_TRACE(r.name.toStdString() + " list " + std::to_string(page->Field()->ListId()));
-        ShowPage(d, page);
-        const std::optional<int> made = ClickAndCount(page, VPrototypeListPage::kNew);
-        if (made) {
-          EXPECT_EQ(*made, 1);
+    for (const ComPtr<IElement>& element : ElementsOf(r)) {
+      SCOPED_TRACE(r.name.toStdString());
+      ResetEvents();
+      ScriptFirst([&](QDialog* d) {
+        for (VPrototypeListPage* page : ListPagesOf(d)) {
+          ++pagesSeen;
+          SCOPED_TRACE(r.name.toStdString() + " list " + std::to_string(page->Field()->ListId()));
+          ShowPage(d, page);
+          const std::optional<int> made = ClickAndCount(page, VPrototypeListPage::kNew);
+          if (made) {
+            EXPECT_EQ(*made, 1);
+          }
+          if (NeedsChoicesFirst(page)) continue;
+          const std::optional<int> copied = ClickAndCount(page, VPrototypeListPage::kCopy);
+          if (copied) {
+            EXPECT_EQ(*copied, 1);
+          }
+          const std::optional<int> deleted = ClickAndCount(page, VPrototypeListPage::kDelete);
+          if (deleted) {
+            EXPECT_EQ(*deleted, -1);
+          }
+          if (made && copied && deleted) ++fullRounds;
+          EXPECT_EQ(static_cast<int>(page->Field()->Children().size()), page->List()->GetItemCount());
         }
-        if (NeedsChoicesFirst(page)) continue;
-        const std::optional<int> copied = ClickAndCount(page, VPrototypeListPage::kCopy);
-        if (copied) {
-          EXPECT_EQ(*copied, 1);
-        }
-        const std::optional<int> deleted = ClickAndCount(page, VPrototypeListPage::kDelete);
-        if (deleted) {
-          EXPECT_EQ(*deleted, -1);
-        }
-        if (made && copied && deleted) ++fullRounds;
-        EXPECT_EQ(static_cast<int>(page->Field()->Children().size()), page->List()->GetItemCount());
-      }
-      Click(d, kIdCancel);
-    });
-    EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
-    EXPECT_EQ(events->batches, 0);
-    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+        Click(d, kIdCancel);
+      });
+      EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+      EXPECT_EQ(events->batches, 0);
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    }
   }
   // The sender-receiver (data elements, mode groups), NV data, mode switch, calibration and
   // trigger interfaces.
@@ -303,84 +331,93 @@ TEST_F(EveryListPageTest, NewCopyAndDeleteChangeOnlyTheListAndCancelLeavesTheMod
 TEST_F(EveryListPageTest, NewWithOkMakesTheOneChildInOneChangeSet) {
   int made = 0;
   for (const VSheetRegistration& r : RegisteredSheets()) {
-    const ComPtr<IElement> element = ElementOf(r);
-    if (!element) continue;
-    // One run of the sheet per list page: the page at `index` makes a child.
-    for (std::size_t index = 0;; ++index) {
-      SCOPED_TRACE(r.name.toStdString() + " page " + std::to_string(index));
-      bool found = false, clicked = false;
-      int kind = -1, before = 0;
-      QString name;
-      ResetEvents();
-      ScriptFirst([&](QDialog* d) {
-        const std::vector<VPrototypeListPage*> pages = ListPagesOf(d);
-        if (index >= pages.size()) {
-          Click(d, kIdCancel);
-          return;
-        }
-        found = true;
-        VPrototypeListPage* page = pages[index];
-        kind = page->Field()->ChildKind();
-        before = ChildCount(element.Get(), kind);
-        ShowPage(d, page);
-        clicked = !NeedsChoicesFirst(page) && ClickAndCount(page, VPrototypeListPage::kNew) == 1;
-        if (clicked) name = page->Field()->Children().back()->GetName();
-        Click(d, clicked ? kIdOk : kIdCancel);
-      });
-      const int result = RunPropertySheet(element.Get(), -1, nullptr);
-      if (!found) break;
-      if (!clicked) continue;
-      ++made;
-      EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
-      EXPECT_EQ(ChildCount(element.Get(), kind), before + 1);
-      EXPECT_EQ(events->batches, 1);
-      EXPECT_TRUE(events->lines.join("\n").contains("created " + mr::objsrv::PathOf(element.Get()) + "/" + name))
-          << events->lines.join("\n").toStdString();
-      ExpectSavedFilesAccepted();
+    for (const ComPtr<IElement>& element : ElementsOf(r)) {
+      // One run of the sheet per list page: the page at `index` makes a child.
+      for (std::size_t index = 0;; ++index) {
+        SCOPED_TRACE(r.name.toStdString() + " page " + std::to_string(index));
+        bool found = false, clicked = false;
+        int kind = -1, before = 0;
+        QString name;
+        ResetEvents();
+        ScriptFirst([&](QDialog* d) {
+          const std::vector<VPrototypeListPage*> pages = ListPagesOf(d);
+          if (index >= pages.size()) {
+            Click(d, kIdCancel);
+            return;
+          }
+          found = true;
+          VPrototypeListPage* page = pages[index];
+          kind = page->Field()->ChildKind();
+          before = ChildCount(element.Get(), kind);
+          ShowPage(d, page);
+          clicked = !NeedsChoicesFirst(page) && ClickAndCount(page, VPrototypeListPage::kNew) == 1;
+          if (clicked) name = page->Field()->Children().back()->GetName();
+          Click(d, clicked ? kIdOk : kIdCancel);
+        });
+        const int result = RunPropertySheet(element.Get(), -1, nullptr);
+        if (!found) break;
+        if (!clicked) continue;
+        ++made;
+        EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
+        EXPECT_EQ(ChildCount(element.Get(), kind), before + 1);
+        EXPECT_EQ(events->batches, 1);
+        EXPECT_TRUE(events->lines.join("\n").contains("created " + mr::objsrv::PathOf(element.Get()) + "/" + name))
+            << events->lines.join("\n").toStdString();
+        ExpectSavedFilesAccepted();
+      }
     }
   }
   EXPECT_GE(made, 4);
 }
 
 TEST_F(EveryListPageTest, NewMoveAndDeleteInAnOrderedListChangeOnlyTheListAndCancelLeavesTheModelAndTheFiles) {
-  int pagesSeen = 0, moved = 0;
+  int pagesSeen = 0, moved = 0, unnamed = 0, copies = 0;
   for (const VSheetRegistration& r : RegisteredSheets()) {
-    const ComPtr<IElement> element = ElementOf(r);
-    if (!element) continue;
-    SCOPED_TRACE(r.name.toStdString());
-    ResetEvents();
-    ScriptFirst([&](QDialog* d) {
-      for (VOrderedListPage* page : OrderedPagesOf(d)) {
-        ++pagesSeen;
-        ShowPage(d, page);
-        EXPECT_TRUE(IndexCountsRows(page)) << RowNames(page).join(",").toStdString();
-        EXPECT_EQ(ClickAndCount(page, VOrderedListPage::kNew), 1);
-        ChooseFirstTargets(page);
-        ASSERT_GE(page->List()->GetItemCount(), 2);
-        // The first row goes down one place: the two rows change places, "Index" follows.
-        const QStringList before = RowNames(page);
-        ClickRow(page, 0);
-        EXPECT_EQ(ClickAndCount(page, VOrderedListPage::kMoveDown), 0);
-        QStringList expected = before;
-        expected.swapItemsAt(0, 1);
-        EXPECT_EQ(RowNames(page), expected);
-        EXPECT_TRUE(IndexCountsRows(page));
-        if (RowNames(page) == expected) ++moved;
-        // And back up.
-        EXPECT_EQ(ClickAndCount(page, VOrderedListPage::kMoveUp), 0);
-        EXPECT_EQ(RowNames(page), before);
-        EXPECT_EQ(ClickAndCount(page, VOrderedListPage::kDelete), -1);
-        EXPECT_TRUE(IndexCountsRows(page));
-      }
-      Click(d, kIdCancel);
-    });
-    EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
-    EXPECT_EQ(events->batches, 0);
-    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    for (const ComPtr<IElement>& element : ElementsOf(r)) {
+      SCOPED_TRACE(mr::objsrv::PathOf(element.Get()).toStdString());
+      ResetEvents();
+      ScriptFirst([&](QDialog* d) {
+        for (VOrderedListPage* page : OrderedPagesOf(d)) {
+          ++pagesSeen;
+          ShowPage(d, page);
+          EXPECT_TRUE(IndexCountsRows(page)) << RowNames(page).join(",").toStdString();
+          EXPECT_EQ(ClickAndCount(page, VOrderedListPage::kNew), 1);
+          ChooseFirstTargets(page);
+          if (const std::optional<int> copied = ClickAndCount(page, kCopyOfOrderedList)) {
+            EXPECT_EQ(*copied, 1);
+            ++copies;
+          }
+          unnamed += IsUnnamedList(page) ? 1 : 0;
+          ASSERT_GE(page->List()->GetItemCount(), 2);
+          // The first row goes down one place: the two rows change places, "Index" follows.
+          const QStringList before = RowNames(page);
+          ClickRow(page, 0);
+          EXPECT_EQ(ClickAndCount(page, VOrderedListPage::kMoveDown), 0);
+          QStringList expected = before;
+          expected.swapItemsAt(0, 1);
+          EXPECT_EQ(RowNames(page), expected);
+          EXPECT_TRUE(IndexCountsRows(page));
+          if (RowNames(page) == expected) ++moved;
+          // And back up.
+          EXPECT_EQ(ClickAndCount(page, VOrderedListPage::kMoveUp), 0);
+          EXPECT_EQ(RowNames(page), before);
+          EXPECT_EQ(ClickAndCount(page, VOrderedListPage::kDelete), -1);
+          EXPECT_TRUE(IndexCountsRows(page));
+        }
+        Click(d, kIdCancel);
+      });
+      EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+      EXPECT_EQ(events->batches, 0);
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    }
   }
-  // The application record type's elements, the structure's and the union's.
-  EXPECT_GE(pagesSeen, 3);
+  // The application record type's elements, the structure's and the union's; the compu method's
+  // scales of each direction and its bitfield scales, which have no names and of which the
+  // bitfield scales are copied.
+  EXPECT_GE(pagesSeen, 6);
   EXPECT_EQ(moved, pagesSeen);
+  EXPECT_GE(unnamed, 3);
+  EXPECT_GE(copies, 1);
   ASSERT_EQ(t.Root()->Save(), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
@@ -388,54 +425,61 @@ TEST_F(EveryListPageTest, NewMoveAndDeleteInAnOrderedListChangeOnlyTheListAndCan
 TEST_F(EveryListPageTest, ANewChildMovedToTheTopWithOkIsMadeThereInOneChangeSet) {
   int made = 0;
   for (const VSheetRegistration& r : RegisteredSheets()) {
-    const ComPtr<IElement> element = ElementOf(r);
-    if (!element) continue;
-    for (std::size_t index = 0;; ++index) {
-      SCOPED_TRACE(r.name.toStdString() + " page " + std::to_string(index));
-      bool found = false, clicked = false;
-      QString name;
-      QStringList shown;
-      ResetEvents();
-      ScriptFirst([&](QDialog* d) {
-        const std::vector<VOrderedListPage*> pages = OrderedPagesOf(d);
-        if (index >= pages.size()) {
+    for (const ComPtr<IElement>& element : ElementsOf(r)) {
+      for (std::size_t index = 0;; ++index) {
+        SCOPED_TRACE(mr::objsrv::PathOf(element.Get()).toStdString() + " page " + std::to_string(index));
+        bool found = false, clicked = false;
+        QString name;
+        QStringList shown;
+        ResetEvents();
+        ScriptFirst([&](QDialog* d) {
+          const std::vector<VOrderedListPage*> pages = OrderedPagesOf(d);
+          if (index >= pages.size()) {
+            Click(d, kIdCancel);
+            return;
+          }
+          found = true;
+          VOrderedListPage* page = pages[index];
+          ShowPage(d, page);
+          clicked = ClickAndCount(page, VOrderedListPage::kNew) == 1;
+          ChooseFirstTargets(page);
+          // The new child is the selected last row: up to the top.
+          for (int up = page->List()->GetItemCount() - 1; clicked && up > 0; --up)
+            clicked = ClickAndCount(page, VOrderedListPage::kMoveUp) == 0;
+          if (clicked) {
+            name = IsUnnamedList(page) ? QString() : RowNames(page).front();
+            shown = RowNames(page);
+          }
+          Click(d, clicked ? kIdOk : kIdCancel);
+        });
+        const int result = RunPropertySheet(element.Get(), -1, nullptr);
+        if (!found) break;
+        ASSERT_TRUE(clicked);
+        ++made;
+        EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
+        EXPECT_EQ(events->batches, 1);
+        // A child without a name of its own is the one element made, below the element.
+        if (name.isEmpty()) {
+          EXPECT_EQ(events->lines.filter(QRegularExpression(QStringLiteral("^created "))).size(), 1)
+              << events->lines.join("\n").toStdString();
+        }
+        EXPECT_TRUE(name.isEmpty() ? events->lines.join("\n").contains("created " + mr::objsrv::PathOf(element.Get()) + "/")
+                                   : MadeFirst(element.Get(), name, events->lines))
+            << events->lines.join("\n").toStdString();
+        // Opened again, the sheet lists the children as they were left: the new one first.
+        QStringList reopened;
+        ScriptFirst([&](QDialog* d) {
+          const std::vector<VOrderedListPage*> pages = OrderedPagesOf(d);
+          if (index < pages.size()) {
+            ShowPage(d, pages[index]);
+            reopened = RowNames(pages[index]);
+          }
           Click(d, kIdCancel);
-          return;
-        }
-        found = true;
-        VOrderedListPage* page = pages[index];
-        ShowPage(d, page);
-        clicked = ClickAndCount(page, VOrderedListPage::kNew) == 1;
-        ChooseFirstTargets(page);
-        // The new child is the selected last row: up to the top.
-        for (int up = page->List()->GetItemCount() - 1; clicked && up > 0; --up)
-          clicked = ClickAndCount(page, VOrderedListPage::kMoveUp) == 0;
-        if (clicked) {
-          name = RowNames(page).front();
-          shown = RowNames(page);
-        }
-        Click(d, clicked ? kIdOk : kIdCancel);
-      });
-      const int result = RunPropertySheet(element.Get(), -1, nullptr);
-      if (!found) break;
-      ASSERT_TRUE(clicked);
-      ++made;
-      EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
-      EXPECT_EQ(events->batches, 1);
-      EXPECT_TRUE(MadeFirst(element.Get(), name, events->lines)) << events->lines.join("\n").toStdString();
-      // Opened again, the sheet lists the children as they were left: the new one first.
-      QStringList reopened;
-      ScriptFirst([&](QDialog* d) {
-        const std::vector<VOrderedListPage*> pages = OrderedPagesOf(d);
-        if (index < pages.size()) {
-          ShowPage(d, pages[index]);
-          reopened = RowNames(pages[index]);
-        }
-        Click(d, kIdCancel);
-      });
-      RunPropertySheet(element.Get(), -1, nullptr);
-      EXPECT_EQ(reopened, shown);
-      ExpectSavedFilesAccepted();
+        });
+        RunPropertySheet(element.Get(), -1, nullptr);
+        EXPECT_EQ(reopened, shown);
+        ExpectSavedFilesAccepted();
+      }
     }
   }
   EXPECT_GE(made, 3);
@@ -462,20 +506,20 @@ TEST_F(EveryListPageTest, EveryListBesideANestedSheetIsOneTheseTestsRunOrNamedWi
   QStringList unknown;
   int run = 0;
   for (const VSheetRegistration& r : RegisteredSheets()) {
-    const ComPtr<IElement> element = ElementOf(r);
-    if (!element) continue;
-    ScriptFirst([&](QDialog* d) {
-      for (QWidget* frame : d->findChildren<QWidget*>(QString::number(nested_page::kSheetFrame))) {
-        QWidget* page = PageOfFrame(frame);
-        const QString why = page ? WhyNotRun(page) : QStringLiteral("no page");
-        if (why.isEmpty())
-          ++run;
-        else if (why == QLatin1String("unknown list page") || why == QLatin1String("no field") || !page)
-          unknown << r.name + ": " + (page ? QString::fromLatin1(typeid(*page).name()) : QString()) + " (" + why + ")";
-      }
-      Click(d, kIdCancel);
-    });
-    EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+    for (const ComPtr<IElement>& element : ElementsOf(r)) {
+      ScriptFirst([&](QDialog* d) {
+        for (QWidget* frame : d->findChildren<QWidget*>(QString::number(nested_page::kSheetFrame))) {
+          QWidget* page = PageOfFrame(frame);
+          const QString why = page ? WhyNotRun(page) : QStringLiteral("no page");
+          if (why.isEmpty())
+            ++run;
+          else if (why == QLatin1String("unknown list page") || why == QLatin1String("no field") || !page)
+            unknown << r.name + ": " + (page ? QString::fromLatin1(typeid(*page).name()) : QString()) + " (" + why + ")";
+        }
+        Click(d, kIdCancel);
+      });
+      EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+    }
   }
   EXPECT_TRUE(unknown.isEmpty()) << unknown.join("\n").toStdString();
   // The interface lists, the interface mappings, the blueprint port's com specs, the record,
@@ -486,27 +530,27 @@ TEST_F(EveryListPageTest, EveryListBesideANestedSheetIsOneTheseTestsRunOrNamedWi
 TEST_F(EveryListPageTest, RemoveOnARowPageChangesOnlyTheListAndCancelLeavesTheModelAndTheFiles) {
   int pagesSeen = 0, removed = 0;
   for (const VSheetRegistration& r : RegisteredSheets()) {
-    const ComPtr<IElement> element = ElementOf(r);
-    if (!element) continue;
-    SCOPED_TRACE(r.name.toStdString());
-    ResetEvents();
-    ScriptFirst([&](QDialog* d) {
-      for (VRowListPage* page : RowPagesOf(d)) {
-        ++pagesSeen;
-        SCOPED_TRACE(r.name.toStdString() + " rows " + std::to_string(page->ListId()));
-        ShowPage(d, page);
-        EXPECT_EQ(page->ShownRowCount(), ShownRowsOf(page));
-        if (const std::optional<int> change = RemoveFirstRow(page)) {
-          EXPECT_EQ(*change, -1);
-          ++removed;
+    for (const ComPtr<IElement>& element : ElementsOf(r)) {
+      SCOPED_TRACE(r.name.toStdString());
+      ResetEvents();
+      ScriptFirst([&](QDialog* d) {
+        for (VRowListPage* page : RowPagesOf(d)) {
+          ++pagesSeen;
+          SCOPED_TRACE(r.name.toStdString() + " rows " + std::to_string(page->ListId()));
+          ShowPage(d, page);
+          EXPECT_EQ(page->ShownRowCount(), ShownRowsOf(page));
+          if (const std::optional<int> change = RemoveFirstRow(page)) {
+            EXPECT_EQ(*change, -1);
+            ++removed;
+          }
+          EXPECT_EQ(page->ShownRowCount(), ShownRowsOf(page));
         }
-        EXPECT_EQ(page->ShownRowCount(), ShownRowsOf(page));
-      }
-      Click(d, kIdCancel);
-    });
-    EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
-    EXPECT_EQ(events->batches, 0);
-    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+        Click(d, kIdCancel);
+      });
+      EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+      EXPECT_EQ(events->batches, 0);
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    }
   }
   // The mapping set's mode request type maps and data type maps.
   EXPECT_GE(pagesSeen, 2);
@@ -518,35 +562,35 @@ TEST_F(EveryListPageTest, RemoveOnARowPageChangesOnlyTheListAndCancelLeavesTheMo
 TEST_F(EveryListPageTest, RemoveWithOkDeletesTheOneElementInOneChangeSet) {
   int deleted = 0;
   for (const VSheetRegistration& r : RegisteredSheets()) {
-    const ComPtr<IElement> element = ElementOf(r);
-    if (!element) continue;
-    for (std::size_t index = 0;; ++index) {
-      SCOPED_TRACE(r.name.toStdString() + " page " + std::to_string(index));
-      bool found = false, clicked = false;
-      int kind = -1, before = 0;
-      ResetEvents();
-      ScriptFirst([&](QDialog* d) {
-        const std::vector<VRowListPage*> pages = RowPagesOf(d);
-        if (index >= pages.size()) {
-          Click(d, kIdCancel);
-          return;
-        }
-        found = true;
-        VRowListPage* page = pages[index];
-        ShowPage(d, page);
-        kind = page->Field() ? page->Field()->RowKind() : -1;
-        before = ChildCount(element.Get(), kind);
-        clicked = RemoveFirstRow(page) == -1;
-        Click(d, clicked ? kIdOk : kIdCancel);
-      });
-      const int result = RunPropertySheet(element.Get(), -1, nullptr);
-      if (!found) break;
-      if (!clicked) continue;
-      ++deleted;
-      EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
-      EXPECT_EQ(ChildCount(element.Get(), kind), before - 1);
-      EXPECT_EQ(events->batches, 1);
-      ExpectSavedFilesAccepted();
+    for (const ComPtr<IElement>& element : ElementsOf(r)) {
+      for (std::size_t index = 0;; ++index) {
+        SCOPED_TRACE(r.name.toStdString() + " page " + std::to_string(index));
+        bool found = false, clicked = false;
+        int kind = -1, before = 0;
+        ResetEvents();
+        ScriptFirst([&](QDialog* d) {
+          const std::vector<VRowListPage*> pages = RowPagesOf(d);
+          if (index >= pages.size()) {
+            Click(d, kIdCancel);
+            return;
+          }
+          found = true;
+          VRowListPage* page = pages[index];
+          ShowPage(d, page);
+          kind = page->Field() ? page->Field()->RowKind() : -1;
+          before = ChildCount(element.Get(), kind);
+          clicked = RemoveFirstRow(page) == -1;
+          Click(d, clicked ? kIdOk : kIdCancel);
+        });
+        const int result = RunPropertySheet(element.Get(), -1, nullptr);
+        if (!found) break;
+        if (!clicked) continue;
+        ++deleted;
+        EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
+        EXPECT_EQ(ChildCount(element.Get(), kind), before - 1);
+        EXPECT_EQ(events->batches, 1);
+        ExpectSavedFilesAccepted();
+      }
     }
   }
   EXPECT_GE(deleted, 1);
@@ -571,44 +615,44 @@ struct NestedScript {
 TEST_F(EveryListPageTest, NewEditAndDeleteInAPopUpListChangeOnlyTheListAndCancelLeavesTheModelAndTheFiles) {
   int listsSeen = 0, fullRounds = 0;
   for (const VSheetRegistration& r : RegisteredSheets()) {
-    const ComPtr<IElement> element = ElementOf(r);
-    if (!element) continue;
-    SCOPED_TRACE(r.name.toStdString());
-    ResetEvents();
-    auto script = std::make_shared<NestedScript>();
-    script->outer = [&](QDialog* d) {
-      for (VPopupChildList* list : PopupListsOf(d)) {
-        ++listsSeen;
-        SCOPED_TRACE(r.name.toStdString() + " list " + std::to_string(list->Field()->ListId()));
-        ShowPage(d, list->List());
-        const std::size_t children = list->Field()->Children().size();
-        script->popup = [](QDialog* p) { NameAndOk(p, QStringLiteral("MadeInPopup")); };
-        const std::optional<int> made = ClickAndCount(list, VPopupChildList::kNew);
-        if (made) {
-          EXPECT_EQ(*made, 1);
-          EXPECT_EQ(list->Field()->Children().size(), children + 1);
+    for (const ComPtr<IElement>& element : ElementsOf(r)) {
+      SCOPED_TRACE(r.name.toStdString());
+      ResetEvents();
+      auto script = std::make_shared<NestedScript>();
+      script->outer = [&](QDialog* d) {
+        for (VPopupChildList* list : PopupListsOf(d)) {
+          ++listsSeen;
+          SCOPED_TRACE(r.name.toStdString() + " list " + std::to_string(list->Field()->ListId()));
+          ShowPage(d, list->List());
+          const std::size_t children = list->Field()->Children().size();
+          script->popup = [](QDialog* p) { NameAndOk(p, QStringLiteral("MadeInPopup")); };
+          const std::optional<int> made = ClickAndCount(list, VPopupChildList::kNew);
+          if (made) {
+            EXPECT_EQ(*made, 1);
+            EXPECT_EQ(list->Field()->Children().size(), children + 1);
+          }
+          // The new child is selected: its pop-up ended with Cancel changes nothing.
+          script->popup = [](QDialog* p) { Click(p, kIdCancel); };
+          const std::optional<int> edited = ClickAndCount(list, VPopupChildList::kEdit);
+          if (edited) {
+            EXPECT_EQ(*edited, 0);
+          }
+          script->popup = nullptr;
+          const std::optional<int> deleted = ClickAndCount(list, VPopupChildList::kDelete);
+          if (deleted) {
+            EXPECT_EQ(*deleted, -1);
+          }
+          if (made && edited && deleted) ++fullRounds;
+          EXPECT_EQ(static_cast<int>(list->Field()->Children().size()), list->List()->GetItemCount());
         }
-        // The new child is selected: its pop-up ended with Cancel changes nothing.
-        script->popup = [](QDialog* p) { Click(p, kIdCancel); };
-        const std::optional<int> edited = ClickAndCount(list, VPopupChildList::kEdit);
-        if (edited) {
-          EXPECT_EQ(*edited, 0);
-        }
-        script->popup = nullptr;
-        const std::optional<int> deleted = ClickAndCount(list, VPopupChildList::kDelete);
-        if (deleted) {
-          EXPECT_EQ(*deleted, -1);
-        }
-        if (made && edited && deleted) ++fullRounds;
-        EXPECT_EQ(static_cast<int>(list->Field()->Children().size()), list->List()->GetItemCount());
-      }
-      Click(d, kIdCancel);
-    };
-    Script([script](QDialog* d) { (*script)(d); });
-    EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
-    EXPECT_EQ(events->batches, 0);
-    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+        Click(d, kIdCancel);
+      };
+      Script([script](QDialog* d) { (*script)(d); });
+      EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+      EXPECT_EQ(events->batches, 0);
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    }
   }
   // The client/server interface's application errors and operations.
   EXPECT_GE(listsSeen, 2);
@@ -620,42 +664,42 @@ TEST_F(EveryListPageTest, NewEditAndDeleteInAPopUpListChangeOnlyTheListAndCancel
 TEST_F(EveryListPageTest, NewInAPopUpListWithOkMakesTheOneChildInOneChangeSet) {
   int made = 0;
   for (const VSheetRegistration& r : RegisteredSheets()) {
-    const ComPtr<IElement> element = ElementOf(r);
-    if (!element) continue;
-    for (std::size_t index = 0;; ++index) {
-      SCOPED_TRACE(r.name.toStdString() + " list " + std::to_string(index));
-      bool found = false, clicked = false;
-      int kind = -1, before = 0;
-      ResetEvents();
-      // Each run's child stays: the next one takes another name.
-      const QString name = QStringLiteral("MadeInPopup%1").arg(index);
-      auto script = std::make_shared<NestedScript>();
-      script->popup = [name](QDialog* p) { NameAndOk(p, name); };
-      script->outer = [&](QDialog* d) {
-        const std::vector<VPopupChildList*> lists = PopupListsOf(d);
-        if (index >= lists.size()) {
-          Click(d, kIdCancel);
-          return;
-        }
-        found = true;
-        VPopupChildList* list = lists[index];
-        kind = list->Field()->ChildKind();
-        before = ChildCount(element.Get(), kind);
-        ShowPage(d, list->List());
-        clicked = ClickAndCount(list, VPopupChildList::kNew) == 1;
-        Click(d, clicked ? kIdOk : kIdCancel);
-      };
-      Script([script](QDialog* d) { (*script)(d); });
-      const int result = RunPropertySheet(element.Get(), -1, nullptr);
-      if (!found) break;
-      if (!clicked) continue;
-      ++made;
-      EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
-      EXPECT_EQ(ChildCount(element.Get(), kind), before + 1);
-      EXPECT_EQ(events->batches, 1);
-      EXPECT_TRUE(events->lines.join("\n").contains("created " + mr::objsrv::PathOf(element.Get()) + "/" + name))
-          << events->lines.join("\n").toStdString();
-      ExpectSavedFilesAccepted();
+    for (const ComPtr<IElement>& element : ElementsOf(r)) {
+      for (std::size_t index = 0;; ++index) {
+        SCOPED_TRACE(r.name.toStdString() + " list " + std::to_string(index));
+        bool found = false, clicked = false;
+        int kind = -1, before = 0;
+        ResetEvents();
+        // Each run's child stays: the next one takes another name.
+        const QString name = QStringLiteral("MadeInPopup%1").arg(index);
+        auto script = std::make_shared<NestedScript>();
+        script->popup = [name](QDialog* p) { NameAndOk(p, name); };
+        script->outer = [&](QDialog* d) {
+          const std::vector<VPopupChildList*> lists = PopupListsOf(d);
+          if (index >= lists.size()) {
+            Click(d, kIdCancel);
+            return;
+          }
+          found = true;
+          VPopupChildList* list = lists[index];
+          kind = list->Field()->ChildKind();
+          before = ChildCount(element.Get(), kind);
+          ShowPage(d, list->List());
+          clicked = ClickAndCount(list, VPopupChildList::kNew) == 1;
+          Click(d, clicked ? kIdOk : kIdCancel);
+        };
+        Script([script](QDialog* d) { (*script)(d); });
+        const int result = RunPropertySheet(element.Get(), -1, nullptr);
+        if (!found) break;
+        if (!clicked) continue;
+        ++made;
+        EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
+        EXPECT_EQ(ChildCount(element.Get(), kind), before + 1);
+        EXPECT_EQ(events->batches, 1);
+        EXPECT_TRUE(events->lines.join("\n").contains("created " + mr::objsrv::PathOf(element.Get()) + "/" + name))
+            << events->lines.join("\n").toStdString();
+        ExpectSavedFilesAccepted();
+      }
     }
   }
   EXPECT_GE(made, 2);
@@ -664,30 +708,30 @@ TEST_F(EveryListPageTest, NewInAPopUpListWithOkMakesTheOneChildInOneChangeSet) {
 TEST_F(EveryListPageTest, EditInAPopUpListEndedWithOkWithoutAChangeWritesNothing) {
   int edited = 0;
   for (const VSheetRegistration& r : RegisteredSheets()) {
-    const ComPtr<IElement> element = ElementOf(r);
-    if (!element) continue;
-    SCOPED_TRACE(r.name.toStdString());
-    ResetEvents();
-    auto script = std::make_shared<NestedScript>();
-    script->popup = [](QDialog* p) { Click(p, kIdOk); };
-    bool any = false;
-    script->outer = [&](QDialog* d) {
-      for (VPopupChildList* list : PopupListsOf(d)) {
-        if (list->List()->GetItemCount() == 0) continue;
-        any = true;
-        ShowPage(d, list->List());
-        list->List()->selectionModel()->select(list->List()->model()->index(0, 0),
-                                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        QApplication::processEvents();
-        if (ClickAndCount(list, VPopupChildList::kEdit) == 0) ++edited;
-      }
-      Click(d, any ? kIdOk : kIdCancel);
-    };
-    Script([script](QDialog* d) { (*script)(d); });
-    const int result = RunPropertySheet(element.Get(), -1, nullptr);
-    if (!any) continue;
-    EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
-    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    for (const ComPtr<IElement>& element : ElementsOf(r)) {
+      SCOPED_TRACE(r.name.toStdString());
+      ResetEvents();
+      auto script = std::make_shared<NestedScript>();
+      script->popup = [](QDialog* p) { Click(p, kIdOk); };
+      bool any = false;
+      script->outer = [&](QDialog* d) {
+        for (VPopupChildList* list : PopupListsOf(d)) {
+          if (list->List()->GetItemCount() == 0) continue;
+          any = true;
+          ShowPage(d, list->List());
+          list->List()->selectionModel()->select(list->List()->model()->index(0, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+          QApplication::processEvents();
+          if (ClickAndCount(list, VPopupChildList::kEdit) == 0) ++edited;
+        }
+        Click(d, any ? kIdOk : kIdCancel);
+      };
+      Script([script](QDialog* d) { (*script)(d); });
+      const int result = RunPropertySheet(element.Get(), -1, nullptr);
+      if (!any) continue;
+      EXPECT_EQ(result, kModalOk) << boxes.texts.join("|").toStdString();
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    }
   }
   // The client/server interface's operation.
   EXPECT_GE(edited, 1);
