@@ -689,6 +689,21 @@ mr::com::ComPtr<mr::objsrv::IModelService> RoleServiceOf(mr::objsrv::IElement* e
 
 }  // namespace
 
+QList<mr::objsrv::ReferenceEntry> RoleReferencesOf(mr::objsrv::IElement* element, const QString& role, bool* refused) {
+  QList<mr::objsrv::ReferenceEntry> entries;
+  if (refused) *refused = false;
+  if (!element) return entries;
+  mr::com::ComPtr<mr::objsrv::IModelService> service;
+  HRESULT hr = element->GetOwnerModel(&service);
+  if (SUCCEEDED(hr) && !service) return entries;  // an element of no model holds no references
+  if (SUCCEEDED(hr)) hr = service->GetReferenceList(element, role, &entries);
+  if (SUCCEEDED(hr)) return entries;
+  entries.clear();
+  if (!refused) mr::com::ThrowIfFailed(hr);
+  *refused = true;
+  return entries;
+}
+
 QString VRoleRefListField::RoleOfElement(mr::objsrv::IElement* element) const {
   return roleOf_ ? roleOf_(element) : QString::fromLatin1(role_);
 }

@@ -682,6 +682,14 @@ class VRoleRefListField {
   std::vector<ElementPtr> loaded_, added_, removed_;
 };
 
+// The references an element holds under a role of the model service, as the file lists them,
+// for a page or a data that only reads them (a list the sheet changes is a VRoleRefListField):
+// each with its target, or without one and with its text where the workspace cannot resolve it,
+// duplicates and order as they stand. None for no element. A role the model refuses throws; with
+// `refused` given it answers no entries and sets *refused instead.
+QList<mr::objsrv::ReferenceEntry> RoleReferencesOf(mr::objsrv::IElement* element, const QString& role,
+                                                   bool* refused = nullptr);
+
 // The references an element holds under a role to elements the same sheet edits, each a dialog
 // data of the sheet that may have no element yet (an operation's possible errors: application
 // errors of its interface, new ones among them). Load keeps the targets the sheet has a data of

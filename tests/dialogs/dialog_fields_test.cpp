@@ -560,6 +560,31 @@ TEST_F(FieldsTest, AListOfReferencesUnderARoleWritesOnlyWhatTheUserChanged) {
   EXPECT_EQ(names(types.Loaded()), QStringLiteral("U16,Flag"));
 }
 
+// Read as the file lists them: an unresolved reference keeps its place and its text; a role the
+// model cannot read throws, or is answered as refused; reading writes nothing.
+TEST_F(FieldsTest, TheReferencesUnderARoleReadAsTheFileListsThem) {
+  ComPtr<IElement> meter = Find(QStringLiteral("/Fields/Meter"));
+  ASSERT_TRUE(meter);
+  ComPtr<IElement> set;
+  for (const ComPtr<IElement>& s : vmodel::Children(meter.Get(), kind::kIncludedDataTypeSet)) set = s;
+  ASSERT_TRUE(set);
+  const QString role = QString::fromLatin1(mr::objsrv::kIncludedDataTypesRole);
+  QStringList read;
+  for (const mr::objsrv::ReferenceEntry& e : RoleReferencesOf(set.Get(), role))
+    read << (e.target ? vmodel::ShortName(e.target.Get()) : QStringLiteral("?") + e.path);
+  EXPECT_EQ(read, QStringList({"U8", "?/Elsewhere/Gone", "U16"}));
+  EXPECT_TRUE(RoleReferencesOf(nullptr, role).isEmpty());
+  const QString unreadable = QStringLiteral("");
+  bool refused = false;
+  EXPECT_TRUE(RoleReferencesOf(set.Get(), unreadable, &refused).isEmpty());
+  EXPECT_TRUE(refused);
+  EXPECT_THROW(RoleReferencesOf(set.Get(), unreadable), mr::com::ComError);
+  RoleReferencesOf(set.Get(), role, &refused);
+  EXPECT_FALSE(refused);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(Bytes(), original);
+}
+
 }  // namespace
 
 namespace {
