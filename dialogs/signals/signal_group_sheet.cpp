@@ -1,5 +1,7 @@
 #include "dialogs/signals/signal_group_sheet.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -39,18 +41,6 @@ constexpr VControlSpec kSignalsControls[] = {
     {gctl::kRemove, VCtl::Button, "&Remove", 1, 2, 1, kAnchorMoveX},
 };
 
-const QString& SignalsRole() {
-  static const QString role = QString::fromLatin1(mr::objsrv::kSignalGroupSignalsRole);
-  return role;
-}
-
-ComPtr<mr::objsrv::IModelService> SignalGroupServiceOf(IElement* e) {
-  ComPtr<mr::objsrv::IModelService> service;
-  if (e) ThrowIfFailed(e->GetOwnerModel(&service));
-  if (!service) ThrowIfFailed(E_POINTER);
-  return service;
-}
-
 QString SignalKeyOf(IElement* e) {
   QString key;
   if (e) ThrowIfFailed(e->GetKey(&key));
@@ -59,14 +49,15 @@ QString SignalKeyOf(IElement* e) {
 
 }  // namespace
 
-VSignalGroupDlgData::VSignalGroupDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
+VSignalGroupDlgData::VSignalGroupDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDialogData(config), signals_(mr::objsrv::kSignalGroupSignalsRole) {
   SetVariationPointData(VSmartPtr<VDialogData>(new VVariationPointDlgData(config)));
 }
 
 VSmartPtr<VDialogData> VSignalGroupDlgData::Clone() const {
   auto* copy = new VSignalGroupDlgData(*this);
   copy->members_.clear();
-  copy->loadedOrder_.clear();
+  copy->signals_.Load(nullptr);
   return VSmartPtr<VDialogData>(copy);
 }
 
@@ -81,30 +72,34 @@ bool VSignalGroupDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
   members_.clear();
-  loadedOrder_.clear();
+  signals_.Load(nullptr);
   if (!HasElement()) return true;
   const ElementPtr group = GetSignalGroup();
   if (!group) return false;
-  QList<mr::objsrv::ReferenceEntry> entries;
-  ThrowIfFailed(SignalGroupServiceOf(group.Get())->GetReferenceList(group.Get(), SignalsRole(), &entries));
-  for (const auto& entry : entries) {
-    if (!entry.target || !entry.target.As<mr::objsrv::ISignal>()) continue;
-    const QString key = SignalKeyOf(entry.target.Get());
-    if (members_.count(key)) continue;
-    AddSignal(entry.target);
-    loadedOrder_.push_back(key);
-  }
+  signals_.Load(group.Get());
+  for (const ElementPtr& target : signals_.Loaded())
+    if (target.As<mr::objsrv::ISignal>()) AddMember(target);
   return true;
 }
 
-void VSignalGroupDlgData::AddSignal(const ElementPtr& signal) {
-  if (!signal) return;
+void VSignalGroupDlgData::AddMember(const ElementPtr& signal) {
   QString name;
   ThrowIfFailed(signal->GetShortName(&name));
   members_.emplace(SignalKeyOf(signal.Get()), Member{signal, name});
 }
 
-void VSignalGroupDlgData::RemoveSignal(const QString& key) { members_.erase(key); }
+void VSignalGroupDlgData::AddSignal(const ElementPtr& signal) {
+  if (!signal || ContainsSignal(signal.Get())) return;
+  signals_.Add(signal);
+  AddMember(signal);
+}
+
+void VSignalGroupDlgData::RemoveSignal(const QString& key) {
+  const auto it = members_.find(key);
+  if (it == members_.end()) return;
+  signals_.Remove(it->second.signal);
+  members_.erase(it);
+}
 
 bool VSignalGroupDlgData::ContainsSignal(IElement* signal) const { return signal && members_.count(SignalKeyOf(signal)); }
 
@@ -139,30 +134,13 @@ bool VSignalGroupDlgData::Store(bool complete) {
   if (IsReadOnly()) return true;
   const ElementPtr group = GetSignalGroup();
   if (!group) return false;
-  // The members: those kept stay where they were, new ones follow; nothing is written when the
-  // list is as loaded.
-  std::vector<QString> order;
-  for (const QString& key : loadedOrder_)
-    if (members_.count(key)) order.push_back(key);
-  for (const auto& [key, member] : members_)
-    if (std::find(order.begin(), order.end(), key) == order.end()) order.push_back(key);
-  if (order == loadedOrder_) return true;
-  QList<mr::objsrv::ReferenceEntry> entries;
-  for (const QString& key : order) {
-    mr::objsrv::ReferenceEntry e;
-    e.target = members_.at(key).signal;
-    entries << e;
-  }
-  ComPtr<mr::objsrv::IModelService> service = SignalGroupServiceOf(group.Get());
-  if (entries.isEmpty()) {
-    QList<mr::objsrv::ReferenceEntry> current;
-    ThrowIfFailed(service->GetReferenceList(group.Get(), SignalsRole(), &current));
-    for (int i = static_cast<int>(current.size()) - 1; i >= 0; --i)
-      ThrowIfFailed(service->RemoveReference(group.Get(), SignalsRole(), i));
-  } else {
-    ThrowIfFailed(service->SetReferenceList(group.Get(), SignalsRole(), entries));
-  }
-  loadedOrder_ = order;
+  // Those kept stay where they were; new ones follow in the order of their keys.
+  std::vector<ElementPtr> added = signals_.Added();
+  std::sort(added.begin(), added.end(),
+            [](const ElementPtr& a, const ElementPtr& b) { return SignalKeyOf(a.Get()) < SignalKeyOf(b.Get()); });
+  for (const ElementPtr& signal : added) signals_.Remove(signal);
+  for (const ElementPtr& signal : added) signals_.Add(signal);
+  signals_.Store(group.Get());
   return true;
 }
 

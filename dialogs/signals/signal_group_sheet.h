@@ -4,6 +4,7 @@
 // point and description. The members the sheet adds and removes reach the model on OK.
 #include <map>
 
+#include "dialogs/dialog_fields.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/typed_page.h"
 
@@ -43,9 +44,12 @@ class VSignalGroupDlgData : public VDialogData {
   bool CreateSignalGroup(const QString& name);
 
  private:
+  void AddMember(const ElementPtr& signal);
+  // The group's references; only what the user adds and removes is written, so references the
+  // sheet does not show (to nothing, to no signal) stay as the file has them.
+  VRoleRefListField signals_;
+  // The signals among them, as the page lists them.
   MemberMap members_;
-  // The members as loaded, in the model's order (what Store compares with).
-  std::vector<QString> loadedOrder_;
 };
 
 // "Signal Group" (14301).

@@ -1,7 +1,9 @@
 // The signal group sheet on the real object server: members added and removed in the sheet are in
-// the saved file, a new group needs a name, and the group's data transformation with its
-// transformer chain, transformer properties and technologies is shown.
+// the saved file, references the sheet does not show (to nothing, to no signal) stay as the file
+// has them, a new group needs a name, and the group's data transformation with its transformer
+// chain, transformer properties and technologies is shown.
 #include <QComboBox>
+#include <QFile>
 #include <QItemSelectionModel>
 
 #include "dialogs/select_dialog.h"
@@ -205,5 +207,98 @@ TEST_F(SignalGroupSheetTest, ATechnologyShowsTheScalingOfItsBuffer) {
   }
   EXPECT_EQ(events->batches, 0);
 }
+
+
+// A file as another tool writes it (tabs, CRLF, UUIDs, comments): the group "Seat" names SeatPos,
+// a signal no listed file holds, the group "Lone" (no signal) and SeatTilt; "Lone" names the
+// missing signal and SeatHeat. What each case does to the file.
+enum class CabinEdit { Add, RemoveFirst, Nothing };
+struct SignalGroupCase {
+  const char* name;
+  const char* group;
+  const char* add;  // the signal "Add..." takes (RemoveFirst: the first row is removed)
+  bool ok;
+  CabinEdit edit;  // what the file holds afterwards, against the fixture
+};
+constexpr SignalGroupCase kSignalGroupCases[] = {
+    {"AddedSignalFollowsAndTheOthersStay", "/Cabin/Seat", "SeatHeat", true, CabinEdit::Add},
+    {"RemovedSignalGoesAlone", "/Cabin/Seat", nullptr, true, CabinEdit::RemoveFirst},
+    {"LastShownSignalGoesTheLostOneStays", "/Cabin/Lone", nullptr, true, CabinEdit::RemoveFirst},
+    {"CancelAfterAddWritesNothing", "/Cabin/Seat", "SeatHeat", false, CabinEdit::Nothing},
+    {"CancelAfterRemoveWritesNothing", "/Cabin/Seat", nullptr, false, CabinEdit::Nothing},
+};
+
+class SignalGroupReferencesTest : public DialogTest, public ::testing::WithParamInterface<SignalGroupCase> {
+ protected:
+  QString FixtureFolder() const override { return QStringLiteral("signal_groups"); }
+  QStringList FixtureFiles() const override { return {QStringLiteral("cabin.arxml")}; }
+  QByteArray Bytes() const {
+    QFile f(dir.filePath(QStringLiteral("cabin.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static QStringList RowTexts(VAdvancedListCtrl* list) {
+    QStringList out;
+    for (int r = 0; r < list->GetItemCount(); ++r) out << list->GetItemText(r, 0);
+    return out;
+  }
+  static QByteArray Ref(const char* path) {
+    return QByteArray("\t\t\t\t\t\t<SYSTEM-SIGNAL-REF DEST=\"SYSTEM-SIGNAL\">") + path + "</SYSTEM-SIGNAL-REF>\r\n";
+  }
+};
+
+TEST_P(SignalGroupReferencesTest, ReferencesTheSheetDoesNotShowStayAsTheFileHasThem) {
+  const SignalGroupCase& c = GetParam();
+  const bool seat = QLatin1String(c.group) == QLatin1String("/Cabin/Seat");
+  const QByteArray original = Bytes();
+  QByteArray expected = original;
+  const int group = original.indexOf(seat ? "<SHORT-NAME>Seat</SHORT-NAME>" : "<SHORT-NAME>Lone</SHORT-NAME>");
+  ASSERT_GT(group, 0);
+  if (c.edit == CabinEdit::Add) {
+    const QByteArray last = Ref("/Cabin/SeatTilt");
+    expected.insert(original.indexOf(last, group) + last.size(), Ref("/Cabin/SeatHeat"));
+  } else if (c.edit == CabinEdit::RemoveFirst) {
+    const QByteArray first = Ref(seat ? "/Cabin/SeatPos" : "/Cabin/SeatHeat");
+    ASSERT_GT(original.indexOf(first, group), group);
+    expected.remove(original.indexOf(first, group), first.size());
+  }
+  QStringList shown, after;
+  Script([&](QDialog* d) {
+    if (auto* select = qobject_cast<VDataSelectDlgBase*>(d)) {
+      QItemSelectionModel* s = select->List()->selectionModel();
+      for (int row = 0; row < select->Model().rowCount(); ++row)
+        if (select->Model().Rows()[static_cast<std::size_t>(row)].name == QLatin1String(c.add))
+          s->select(select->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      Click(d, IDOK);
+      return;
+    }
+    TabsOf(d)->setCurrentIndex(1);
+    auto* page = d->findChild<VSignalsPropPage*>();
+    ASSERT_TRUE(page);
+    shown = RowTexts(page->List());
+    if (c.add) {
+      Click(d, signal_group_ctl::kAdd);
+    } else {
+      page->List()->clearSelection();
+      SelectAndShowListItem(page->List(), 0);
+      Click(d, signal_group_ctl::kRemove);
+    }
+    after = RowTexts(page->List());
+    if (seat && c.add && c.ok) KeepScreenshot(d, "signal_group_kept_references");
+    Click(d, c.ok ? IDOK : IDCANCEL);
+  });
+  VSmartPtr<VDialogConfig> config(new VSignalGroupDlgConfig);
+  config->SetObject(Item(c.group));
+  VSignalGroupPropSheet sheet(config);
+  EXPECT_EQ(sheet.DoModal(), c.ok ? kModalOk : kModalCancel) << boxes.Firsts().toStdString();
+  // Neither the reference to nothing nor the one to the group "Lone" is shown.
+  EXPECT_EQ(shown, seat ? QStringList({"SeatPos", "SeatTilt"}) : QStringList({"SeatHeat"}));
+  EXPECT_EQ(after, c.add ? QStringList({"SeatHeat", "SeatPos", "SeatTilt"}) : shown.mid(1));
+  EXPECT_EQ(events->batches, c.ok ? 1 : 0);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(QString::fromUtf8(Bytes()), QString::fromUtf8(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, SignalGroupReferencesTest, ::testing::ValuesIn(kSignalGroupCases),
+                         [](const ::testing::TestParamInfo<SignalGroupCase>& info) { return info.param.name; });
 
 }  // namespace
