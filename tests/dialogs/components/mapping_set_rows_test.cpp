@@ -170,4 +170,87 @@ TEST_F(MappingSetRowsTest, TheModeMapsMenuMapsAndUnmapsTheRowUnderTheCursor) {
   EXPECT_NE(Bytes().indexOf("/Elsewhere/Torque_T</APPLICATION-DATA-TYPE-REF>"), -1);
 }
 
+
+// Component types that name the set: the set's sheet assigns and unassigns them, writing only
+// the one reference to the set under each type's own role (a composition's differs from an
+// atomic type's); references to sets no file holds stay as the file has them; Cancel writes nothing.
+class MappingSetAssignmentTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("mapping_sets");
+    fixtureFiles = {QStringLiteral("assigned_types.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+  QByteArray Bytes() const {
+    QFile f(dir.filePath(QStringLiteral("assigned_types.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // Unassigns Door, assigns Lamp and Cabin, and ends the sheet with OK or Cancel.
+  QStringList Run(int end) {
+    QStringList shown;
+    Script([&](QDialog* d) {
+      if (auto* select = qobject_cast<VDataSelectDlgBase*>(d)) {
+        QItemSelectionModel* s = select->List()->selectionModel();
+        for (int row = 0; row < select->Model().rowCount(); ++row) {
+          const QString name = select->Model().Rows()[static_cast<std::size_t>(row)].name;
+          if (name == QLatin1String("Lamp") || name == QLatin1String("Cabin"))
+            s->select(select->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+        Click(d, kIdOk);
+        return;
+      }
+      auto* page = d->findChild<VDataTypeMappingSetPropPage*>();
+      ASSERT_TRUE(page);
+      VAdvancedListCtrl* list = ListOf(d, VDataTypeMappingSetPropPage::kList);
+      ASSERT_TRUE(list);
+      for (int row = 0; row < list->GetItemCount(); ++row) shown << list->GetItemText(row, 0);
+      const int door = FindListItemByText(list, QStringLiteral("Door"));
+      ASSERT_GE(door, 0);
+      list->clearSelection();
+      SelectAndShowListItem(list, door);
+      Click(d, VDataTypeMappingSetPropPage::kUnassign);
+      Click(d, VDataTypeMappingSetPropPage::kAssign);
+      shown << QStringLiteral("|");
+      for (int row = 0; row < list->GetItemCount(); ++row) shown << list->GetItemText(row, 0);
+      Click(d, end);
+    });
+    ResetEvents();
+    EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Types/Maps")).Get(), -1, nullptr), end == kIdOk ? kModalOk : kModalCancel);
+    EXPECT_EQ(events->batches, end == kIdOk ? 1 : 0) << events->lines.join("\n").toStdString();
+    EXPECT_EQ(t.Root()->Save(), S_OK);
+    return shown;
+  }
+  static VAdvancedListCtrl* ListOf(QDialog* d, int id) { return d->findChild<VAdvancedListCtrl*>(QString::number(id)); }
+  static QByteArray Section(const QByteArray& file, const char* name) {
+    const int at = file.indexOf(QByteArray("<SHORT-NAME>") + name + "</SHORT-NAME>");
+    return at < 0 ? QByteArray() : file.mid(at, file.indexOf("-COMPONENT-TYPE>", at) - at);
+  }
+};
+
+TEST_F(MappingSetAssignmentTest, OkWritesOnlyTheReferenceToTheSetAndCancelNothing) {
+  const QByteArray original = Bytes();
+  EXPECT_EQ(Run(kIdCancel), QStringList({"Door", "|", "Cabin", "Lamp"}));
+  EXPECT_EQ(Bytes(), original);
+
+  EXPECT_EQ(Run(kIdOk), QStringList({"Door", "|", "Cabin", "Lamp"}));
+  const QByteArray saved = Bytes();
+  const QByteArray toSet = "\t\t\t\t\t\t\t\t<DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Types/Maps</DATA-TYPE-MAPPING-REF>\r\n";
+  const QByteArray toBody = "\t\t\t\t\t\t\t\t<DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Elsewhere/BodyMaps</DATA-TYPE-MAPPING-REF>\r\n";
+  QByteArray door = Section(original, "Door"), lamp = Section(original, "Lamp");
+  door.remove(door.indexOf(toSet), toSet.size());
+  lamp.insert(lamp.indexOf(toBody) + toBody.size(), toSet);
+  EXPECT_EQ(Section(saved, "Door").toStdString(), door.toStdString());
+  EXPECT_EQ(Section(saved, "Lamp").toStdString(), lamp.toStdString());
+  // The composition's empty list, written as <X />, takes the reference in the file's form.
+  QByteArray cabin = Section(original, "Cabin");
+  cabin.replace("<DATA-TYPE-MAPPING-REFS />",
+                "<DATA-TYPE-MAPPING-REFS>\r\n\t\t\t\t\t\t<DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Types/Maps"
+                "</DATA-TYPE-MAPPING-REF>\r\n\t\t\t\t\t</DATA-TYPE-MAPPING-REFS>");
+  EXPECT_EQ(Section(saved, "Cabin").toStdString(), cabin.toStdString());
+  // Nothing else moved: one line went from Door and one came to Lamp; the rest is Cabin's.
+  EXPECT_EQ(saved.size() - original.size(), cabin.size() - Section(original, "Cabin").size());
+  EXPECT_EQ(saved.left(saved.indexOf("<SHORT-NAME>Door<")), original.left(original.indexOf("<SHORT-NAME>Door<")));
+}
+
 }  // namespace
