@@ -13,7 +13,6 @@
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
 using mr::objsrv::IElement;
-using mr::objsrv::IModelService;
 using mr::objsrv::Prop;
 namespace kind = mr::objsrv::kind;
 
@@ -30,10 +29,6 @@ ElementPtr MapReference(IElement* holder, Prop p) {
 }
 
 bool SameMapObject(IElement* a, IElement* b) { return a == b || (a && b && ModelObjectEqual(a, b)); }
-
-bool HoldsObject(const std::vector<ElementPtr>& list, const ElementPtr& e) {
-  return std::any_of(list.begin(), list.end(), [&](const ElementPtr& x) { return SameMapObject(x.Get(), e.Get()); });
-}
 
 }  // namespace
 
@@ -191,45 +186,26 @@ QString MappingSetsRoleOf(IElement* componentType) {
   return QString::fromLatin1(mr::objsrv::kComponentMappingSetsRole);
 }
 
-namespace {
-ComPtr<IModelService> MapServiceOf(IElement* e) {
-  ComPtr<IModelService> service;
-  if (e) ThrowIfFailed(e->GetOwnerModel(&service));
-  if (!service) ThrowIfFailed(E_POINTER);
-  return service;
-}
-}  // namespace
 
 std::vector<VDialogData::ElementPtr> ReferencedMappingSets(IElement* componentType) {
-  std::vector<ElementPtr> sets;
-  if (!componentType) return sets;
-  QList<mr::objsrv::ReferenceEntry> entries;
-  ThrowIfFailed(MapServiceOf(componentType)->GetReferenceList(componentType, MappingSetsRoleOf(componentType), &entries));
-  for (const auto& entry : entries)
-    if (entry.target && !HoldsObject(sets, entry.target)) sets.push_back(entry.target);
-  return sets;
+  VRoleRefListField sets(&MappingSetsRoleOf);
+  sets.Load(componentType);
+  return sets.Loaded();
 }
 
 bool AddMappingSetReference(IElement* componentType, IElement* set) {
   if (!componentType || !set) return false;
-  if (HoldsObject(ReferencedMappingSets(componentType), ElementPtr(set))) return false;
-  ThrowIfFailed(MapServiceOf(componentType)->InsertReference(componentType, MappingSetsRoleOf(componentType), -1, set));
-  return true;
+  VRoleRefListField sets(&MappingSetsRoleOf);
+  sets.Load(componentType);
+  return sets.Add(ElementPtr(set)) && sets.Store(componentType);
 }
 
 bool RemoveMappingSetReference(IElement* componentType, IElement* set) {
   if (!componentType || !set) return false;
-  ComPtr<IModelService> service = MapServiceOf(componentType);
-  const QString role = MappingSetsRoleOf(componentType);
-  QList<mr::objsrv::ReferenceEntry> entries;
-  ThrowIfFailed(service->GetReferenceList(componentType, role, &entries));
-  bool wrote = false;
-  for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i)
-    if (entries[i].target && SameMapObject(entries[i].target.Get(), set)) {
-      ThrowIfFailed(service->RemoveReference(componentType, role, i));
-      wrote = true;
-    }
-  return wrote;
+  VRoleRefListField sets(&MappingSetsRoleOf);
+  sets.Load(componentType);
+  sets.Remove(ElementPtr(set));
+  return sets.Store(componentType);
 }
 
 void VMappingSetRefsField::Load(IElement* owner) {

@@ -11,6 +11,7 @@
 #include "core/object/notify_manager.h"
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/dialog_fields.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
@@ -231,12 +232,10 @@ bool VDataTypeMappingDlgData::IsRowEditable(const VDataTypeMappingKey& key) {
   if (!key.componentType || !MappingReadOnly(key.componentType.Get())) return !(key.mappingSet && MappingReadOnly(key.mappingSet.Get()));
   const ElementPtr target = GetTargetMappingSet(false);
   if (!target) return false;
-  ComPtr<os::IModelService> service = MappingServiceOf(key.componentType.Get());
-  QList<os::ReferenceEntry> sets;
-  if (!service ||
-      service->GetReferenceList(key.componentType.Get(), QString::fromLatin1(os::kComponentMappingSetsRole), &sets) != S_OK)
-    return false;
-  return std::any_of(sets.begin(), sets.end(), [&](const os::ReferenceEntry& r) { return SameMappingObject(r.target.Get(), target.Get()); });
+  bool refused = false;
+  const QList<os::ReferenceEntry> sets =
+      RoleReferencesOf(key.componentType.Get(), QString::fromLatin1(os::kComponentMappingSetsRole), &refused);
+  return !refused && std::any_of(sets.begin(), sets.end(), [&](const os::ReferenceEntry& r) { return SameMappingObject(r.target.Get(), target.Get()); });
 }
 
 ComPtr<os::IDataTypeMappingService> VDataTypeMappingDlgData::GetMappingService() {
@@ -474,14 +473,10 @@ void VDataTypeMappingDlgData::StoreRow(const VDataTypeMappingKey& key, const VDa
 
 // The component type names the set once: a second row of the same type finds it named.
 void VDataTypeMappingDlgData::AddMappingSetToComponentType(IElement* componentType, IElement* set) {
-  ComPtr<os::IModelService> service = MappingServiceOf(componentType);
-  if (!service) return;
-  const QString role = QString::fromLatin1(os::kComponentMappingSetsRole);
-  QList<os::ReferenceEntry> sets;
-  if (service->GetReferenceList(componentType, role, &sets) != S_OK) sets.clear();
-  if (std::any_of(sets.begin(), sets.end(), [&](const os::ReferenceEntry& r) { return SameMappingObject(r.target.Get(), set); }))
-    return;
-  ThrowIfFailed(service->InsertReference(componentType, role, -1, set));
+  if (!componentType || !set) return;
+  VRoleRefListField sets(os::kComponentMappingSetsRole);
+  sets.Load(componentType);
+  if (sets.Add(ElementPtr(set))) sets.Store(componentType);
 }
 
 void VDataTypeMappingDlgData::RememberCreated(const ElementPtr& e) {

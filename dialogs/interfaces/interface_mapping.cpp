@@ -14,6 +14,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/description_page.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/packages/common_pages.h"
 #include "platform/objsrv/interface_mappings.h"
 #include "platform/objsrv/roles.h"
@@ -174,13 +175,8 @@ const char* ContextRole(bool firstSide) {
 
 std::vector<ComPtr<IElement>> ReadContext(IElement* mapping, bool firstSide) {
   std::vector<ComPtr<IElement>> out;
-  ComPtr<mr::objsrv::IModelService> service;
-  if (!mapping) return out;
-  ThrowIfFailed(mapping->GetOwnerModel(&service));
-  if (!service) return out;
-  QList<mr::objsrv::ReferenceEntry> list;
-  ThrowIfFailed(service->GetReferenceList(mapping, QString::fromLatin1(ContextRole(firstSide)), &list));
-  for (const mr::objsrv::ReferenceEntry& e : list) out.push_back(e.target);
+  for (const mr::objsrv::ReferenceEntry& e : RoleReferencesOf(mapping, QString::fromLatin1(ContextRole(firstSide))))
+    out.push_back(e.target);
   return out;
 }
 

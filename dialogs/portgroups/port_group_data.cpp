@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/object/workspace_access.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/ports/port_list_pages.h"
 #include "platform/objsrv/roles.h"
@@ -33,10 +34,9 @@ bool PgSame(IElement* a, IElement* b) { return (!a && !b) || (a && b && ModelObj
 // The names of a list of references: the targets' short names, or the last step of a reference
 // the workspace cannot resolve; "-" for an empty list, empty for none.
 QString PgNamesOfList(IElement* e, const char* role) {
-  ComPtr<mr::objsrv::IModelService> service = vmodel::ServiceOf(e);
-  if (!service) return {};
-  QList<mr::objsrv::ReferenceEntry> refs;
-  if (FAILED(service->GetReferenceList(e, QString::fromLatin1(role), &refs))) return {};
+  bool refused = false;
+  const QList<mr::objsrv::ReferenceEntry> refs = RoleReferencesOf(e, QString::fromLatin1(role), &refused);
+  if (refused) return {};
   if (refs.isEmpty()) return QStringLiteral("-");
   // From the last to the first, as the lists of the port group dialogs show the model's order.
   QStringList names;

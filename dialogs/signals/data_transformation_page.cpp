@@ -7,6 +7,7 @@
 
 #include "core/object/data_manager.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/list_columns.h"
 #include "platform/com/comerror.h"
 #include "platform/gui/report_list.h"
@@ -393,12 +394,7 @@ bool VDataTransformationPropPage::DataToControls(bool complete) {
   Edit(tctl::kName)->setText(TransformationNameOf(transformation.Get()));
   SetTransformationCheck(this, tctl::kExecuteDespite, TransformationPropOf(transformation.Get(), Prop::ExecuteDespiteDataUnavailability).toBool());
   // The chain in its order.
-  ComPtr<mr::objsrv::IModelService> service;
-  ThrowIfFailed(transformation->GetOwnerModel(&service));
-  QList<mr::objsrv::ReferenceEntry> chain;
-  if (service)
-    ThrowIfFailed(service->GetReferenceList(transformation.Get(), QString::fromLatin1(mr::objsrv::kTransformerChainRole), &chain));
-  for (const auto& entry : chain) {
+  for (const auto& entry : RoleReferencesOf(transformation.Get(), QString::fromLatin1(mr::objsrv::kTransformerChainRole))) {
     if (!entry.target) continue;
     IElement* t = entry.target.Get();
     const int row = list_->InsertOrSetItem(list_->GetItemCount(), 0, TransformationNameOf(t));

@@ -7,6 +7,7 @@
 
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/variants/variant_strings.h"
 #include "platform/objsrv/roles.h"
 
@@ -197,11 +198,8 @@ const std::map<QString, VSmartPtr<VDataItem>>& VVariantConditionDlgData::GetActi
   if (!criterion) return activeVariants_;
   VWspReadAccess access;
   const QList<ComPtr<IElement>> variants = ElementsOfKind(criterion.Get(), kind::kPredefinedVariant);
-  ComPtr<mr::objsrv::IModelService> service;
-  ThrowIfFailed(criterion->GetOwnerModel(&service));
   for (auto v = variants.crbegin(); v != variants.crend(); ++v) {
-    QList<mr::objsrv::ReferenceEntry> sets;
-    ThrowIfFailed(service->GetReferenceList(v->Get(), kValueSetRefs, &sets));
+    const QList<mr::objsrv::ReferenceEntry> sets = RoleReferencesOf(v->Get(), kValueSetRefs);
     bool active = false;
     for (auto s = sets.crbegin(); s != sets.crend() && !active; ++s) {
       if (!s->target) continue;
@@ -225,10 +223,7 @@ QString VVariantConditionDlgData::GetCriterionValuesText(const VSmartPtr<VDataIt
   ComPtr<IElement> v = variant ? variant->GetObject() : nullptr;
   if (!v) return {};
   VWspReadAccess access;
-  ComPtr<mr::objsrv::IModelService> service;
-  ThrowIfFailed(v->GetOwnerModel(&service));
-  QList<mr::objsrv::ReferenceEntry> sets;
-  ThrowIfFailed(service->GetReferenceList(v.Get(), kValueSetRefs, &sets));
+  const QList<mr::objsrv::ReferenceEntry> sets = RoleReferencesOf(v.Get(), kValueSetRefs);
   QStringList parts;
   for (auto s = sets.crbegin(); s != sets.crend(); ++s) {
     if (!s->target) continue;
