@@ -169,6 +169,39 @@ TEST_F(ExternalFilesTest, StoreWritesWhatIsTickedAndDropsWhatIsNotThere) {
   EXPECT_EQ(events->batches, 1);
 }
 
+// Files ticked together are written in the order of their names, whatever the order of the
+// ticks; a file the project names twice keeps its first reference, which takes the stamp of the
+// last; a second store writes nothing.
+TEST_F(ExternalFilesTest, NewFilesFollowInTheOrderOfTheirNamesAndAFileNamedTwiceKeepsOneReference) {
+  WriteFile(services + "/Zeta.arxml");
+  WriteFile(services + "/alpha.arxml");
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ComPtr<IElement> again;
+    ASSERT_EQ(Find(kEcu)->CreateChild(mr::objsrv::kind::kObservedFile, QString(), -1, &again), S_OK);
+    ASSERT_EQ(again->SetProperty(Prop::FileName, QStringLiteral("SEAT.arxml")), S_OK);
+    ASSERT_EQ(again->SetProperty(Prop::TimeStamp, QStringLiteral("2026-02-01_00:00:00")), S_OK);
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  FolderData project(services);
+  VExternalFilesDlgData files(Item(kEcu), &project);
+  ASSERT_TRUE(files.Load(false));
+  EXPECT_EQ(Loaded(files), QStringList({"SEAT.ARXML:SEAT.arxml=2026-02-01_00:00:00",
+                                        "SUB/MIRROR.ARXML:sub\\Mirror.ARXML=2026-01-06_08:00:00"}));
+  files.AddFile("Zeta.arxml");
+  files.AddFile("Other.arxml");
+  files.AddFile("alpha.arxml");
+  ResetEvents();
+  for (int round = 0; round < 2; ++round) {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(files.Store(false));
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_EQ(References(), QStringList({"Seat.arxml=2026-02-01_00:00:00", "sub\\Mirror.ARXML=2026-01-06_08:00:00",
+                                       "alpha.arxml=", "Other.arxml=", "Zeta.arxml="}));
+  EXPECT_EQ(events->batches, 1);
+}
+
 TEST_F(ExternalFilesTest, WithoutAFolderNothingIsDropped) {
   FolderData project{QString()};
   VExternalFilesDlgData files(Item(kEcu), &project);
