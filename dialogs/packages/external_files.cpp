@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <set>
 
 #include "app/application.h"
 #include "app/workspace.h"
@@ -16,7 +17,6 @@
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
-using mr::objsrv::ICollection;
 using mr::objsrv::IEcuProject;
 using mr::objsrv::IElement;
 using mr::objsrv::Prop;
@@ -24,37 +24,12 @@ using mr::objsrv::kind::kObservedFile;
 
 namespace {
 
-// The ECU project's stored references, in model order.
-std::vector<ComPtr<IElement>> References(IElement* ecuProject) {
-  std::vector<ComPtr<IElement>> out;
-  ComPtr<ICollection> files;
-  ThrowIfFailed(ecuProject->GetChildrenOfKind(kObservedFile, &files));
-  int n = 0;
-  if (files) ThrowIfFailed(files->GetCount(&n));
-  for (int i = 1; i <= n; ++i) {
-    ComPtr<IElement> e;
-    ThrowIfFailed(files->GetItem(i, &e));
-    if (e) out.push_back(e);
-  }
-  return out;
-}
-
-QString TextOf(IElement* e, Prop p) {
-  QVariant v;
-  ThrowIfFailed(e->GetProperty(p, &v));
-  return v.toString();
-}
-
-void WriteText(IElement* e, Prop p, const QString& text) {
-  if (QString::compare(TextOf(e, p), text, Qt::CaseSensitive) != 0) ThrowIfFailed(e->SetProperty(p, text));
-}
-
 bool StaysInFolder(const QString& storedName) { return !RelativeFileName(storedName).isEmpty(); }
 
 }  // namespace
 
 VExternalFilesDlgData::VExternalFilesDlgData(const VSmartPtr<VDataItem>& ecuProject, VDialogData* ecuProjectData)
-    : VDialogData(ecuProject, ecuProjectData, true) {
+    : VDialogData(ecuProject, ecuProjectData, true), references_(kObservedFile) {
   if (VMerovanPNTApp* app = VMerovanPNTApp::Instance(); app && app->Workspace().IsOpen())
     openTime_ = app->Workspace().OpenTime();
 }
@@ -99,8 +74,9 @@ bool VExternalFilesDlgData::Load(bool complete) {
   }
   QString project;
   ecu->GetShortName(&project);
-  for (const ComPtr<IElement>& reference : References(ecu)) {
-    const QString name = TextOf(reference.Get(), Prop::FileName);
+  references_.Load(ecu);
+  for (const auto& reference : references_.Get()) {
+    const QString name = reference->fileName.Get();
     const QString path = ResolveFileInFolder(folder, name);
     if (path.isEmpty()) {
       // Not kept: the next store drops the reference, as for a missing file. A name that leaves
@@ -109,7 +85,7 @@ bool VExternalFilesDlgData::Load(bool complete) {
         WriteOutputMessage(1, FormatText(LoadResourceString(pkg_text::kExternalOutsideFolder), {name, project}));
       continue;
     }
-    QString stamp = TextOf(reference.Get(), Prop::TimeStamp);
+    QString stamp = reference->timeStamp.Get();
     if (stampFromOpening) {
       if (QString::compare(openTime_, stamp, Qt::CaseSensitive) > 0) stamp = openTime_;
       const QString modified = GetFileTimeText(path);
@@ -126,26 +102,24 @@ bool VExternalFilesDlgData::Store(bool complete) {
   IElement* ecu = GetElement().Get();
   if (!GetElement().As<IEcuProject>()) return false;
   if (!folderKnown_) return true;
-  std::map<QString, ComPtr<IElement>> kept;
-  std::vector<ComPtr<IElement>> dropped;
-  for (const ComPtr<IElement>& reference : References(ecu)) {
-    const QString key = KeyOf(TextOf(reference.Get(), Prop::FileName));
-    if (files_.count(key) && !kept.count(key))
-      kept.emplace(key, reference);
+  // A ticked file keeps its first reference, with the stamp of the page; the other references
+  // go (files not ticked, not there, named again); files without one follow in key order.
+  std::set<QString> referenced;
+  for (const auto& reference : references_.Get()) {
+    if (reference->IsRemoved()) continue;
+    const QString key = KeyOf(reference->fileName.Get());
+    const auto file = files_.find(key);
+    if (file != files_.end() && referenced.insert(key).second)
+      reference->timeStamp = file->second.timeStamp;
     else
-      dropped.push_back(reference);
+      reference->Remove();
   }
-  for (const ComPtr<IElement>& reference : dropped) ThrowIfFailed(reference->Delete());
-  for (const auto& [key, entry] : files_) {
-    ComPtr<IElement> reference;
-    if (auto it = kept.find(key); it != kept.end()) {
-      reference = it->second;
-    } else {
-      ThrowIfFailed(ecu->CreateChild(kObservedFile, QString(), -1, &reference));
-      if (!reference) return false;
-      ThrowIfFailed(reference->SetProperty(Prop::FileName, entry.fileName));
+  for (const auto& [key, entry] : files_)
+    if (referenced.insert(key).second) {
+      ObservedFileRow* reference = references_.AddNew();
+      reference->fileName = entry.fileName;
+      reference->timeStamp = entry.timeStamp;
     }
-    WriteText(reference.Get(), Prop::TimeStamp, entry.timeStamp);
-  }
+  references_.Store(ecu);
   return true;
 }

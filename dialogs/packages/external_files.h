@@ -6,6 +6,7 @@
 #include <map>
 
 #include "dialogs/dialog_data.h"
+#include "dialogs/row_list_field.h"
 
 // What the ECU project's dialog data tells its external files: the folder they lie in.
 class VExternalFilesFolderSource {
@@ -21,6 +22,12 @@ class VExternalFilesDlgData : public VDialogData {
     QString fileName;  // as stored in the model, or as the page added it
   };
   using FileMap = std::map<QString, Entry>;
+  // A stored reference: the file's name and its stamp.
+  struct ObservedFileRow : VFieldRow {
+    VTextField fileName{-1, mr::objsrv::Prop::FileName};
+    VTextField timeStamp{-1, mr::objsrv::Prop::TimeStamp};
+    std::vector<VBoundField*> Cells() override { return {&fileName, &timeStamp}; }
+  };
 
   // ecuProjectData (may be null) supplies the folder when it answers VExternalFilesFolderSource.
   VExternalFilesDlgData(const VSmartPtr<VDataItem>& ecuProject, VDialogData* ecuProjectData);
@@ -42,7 +49,9 @@ class VExternalFilesDlgData : public VDialogData {
   static QString KeyOf(const QString& fileName);
 
  private:
+  // The files as the page ticks them, by key; the stored references, which Store brings in line.
   FileMap files_;
+  VRowListField<ObservedFileRow> references_;
   QString openTime_;
   bool loadedFlag_ = false;
   bool folderKnown_ = false;
