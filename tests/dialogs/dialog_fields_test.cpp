@@ -55,6 +55,13 @@ class FieldsTest : public DialogTest {
     EXPECT_EQ(t.Root()->Save(), S_OK);
     return wrote;
   }
+  // The included data type set of the component type Meter.
+  ComPtr<IElement> MeterDataTypeSet() {
+    ComPtr<IElement> set;
+    if (ComPtr<IElement> meter = Find(QStringLiteral("/Fields/Meter")))
+      for (const ComPtr<IElement>& s : vmodel::Children(meter.Get(), kind::kIncludedDataTypeSet)) set = s;
+    return set;
+  }
   QString RefPath(IElement* e, Prop p) {
     QString path;
     e->GetReferencePath(p, &path);
@@ -518,10 +525,7 @@ TEST_F(FieldsTest, ATimeShowsItsOwnUnitTextsAndRefusesCountsBelowItsMinimum) {
 // the user changed: a removed type's reference goes, an added one comes last, the others, one the
 // workspace cannot resolve among them, stay where the file has them; unchanged, it writes nothing.
 TEST_F(FieldsTest, AListOfReferencesUnderARoleWritesOnlyWhatTheUserChanged) {
-  ComPtr<IElement> meter = Find(QStringLiteral("/Fields/Meter"));
-  ASSERT_TRUE(meter);
-  ComPtr<IElement> set;
-  for (const ComPtr<IElement>& s : vmodel::Children(meter.Get(), kind::kIncludedDataTypeSet)) set = s;
+  const ComPtr<IElement> set = MeterDataTypeSet();
   ASSERT_TRUE(set);
   const auto names = [](const std::vector<VRoleRefListField::ElementPtr>& list) {
     QStringList n;
@@ -563,10 +567,7 @@ TEST_F(FieldsTest, AListOfReferencesUnderARoleWritesOnlyWhatTheUserChanged) {
 // Read as the file lists them: an unresolved reference keeps its place and its text; a role the
 // model cannot read throws, or is answered as refused; reading writes nothing.
 TEST_F(FieldsTest, TheReferencesUnderARoleReadAsTheFileListsThem) {
-  ComPtr<IElement> meter = Find(QStringLiteral("/Fields/Meter"));
-  ASSERT_TRUE(meter);
-  ComPtr<IElement> set;
-  for (const ComPtr<IElement>& s : vmodel::Children(meter.Get(), kind::kIncludedDataTypeSet)) set = s;
+  const ComPtr<IElement> set = MeterDataTypeSet();
   ASSERT_TRUE(set);
   const QString role = QString::fromLatin1(mr::objsrv::kIncludedDataTypesRole);
   QStringList read;
@@ -594,10 +595,7 @@ namespace {
 // without element is written once it has one; a removed target's reference goes, the others and
 // one the sheet has no data of stay where the file has them; unchanged, it writes nothing.
 TEST_F(FieldsTest, AListOfReferencesToTheSheetsDatasWritesATargetOnceItHasItsElement) {
-  ComPtr<IElement> meter = Find(QStringLiteral("/Fields/Meter"));
-  ASSERT_TRUE(meter);
-  ComPtr<IElement> set;
-  for (const ComPtr<IElement>& s : vmodel::Children(meter.Get(), kind::kIncludedDataTypeSet)) set = s;
+  const ComPtr<IElement> set = MeterDataTypeSet();
   ASSERT_TRUE(set);
   // The sheet's datas: U8 and U16 of the file, and a new one that has no element yet.
   const VSmartPtr<VDataItemDlgData> u8 = MakeElementReference(Find(QStringLiteral("/Fields/U8")).Get());

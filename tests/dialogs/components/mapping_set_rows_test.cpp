@@ -15,6 +15,7 @@
 #include "dialogs/select_dialog.h"
 #include "platform/gui/popup_menu.h"
 #include "platform/gui/report_list.h"
+#include "tests/util/screenshot.h"
 
 namespace {
 
@@ -213,6 +214,7 @@ class MappingSetAssignmentTest : public DialogTest {
       Click(d, VDataTypeMappingSetPropPage::kAssign);
       shown << QStringLiteral("|");
       for (int row = 0; row < list->GetItemCount(); ++row) shown << list->GetItemText(row, 0);
+      if (end == kIdOk) KeepScreenshot(d, "mapping_set_assigned_types");
       Click(d, end);
     });
     ResetEvents();

@@ -21,6 +21,16 @@ namespace {
 
 constexpr const char* kGroup = "/Body/Signals/Position";
 
+// Selects the rows the test picks in a selection dialog and ends it with OK.
+template <class Pick>
+void ChooseAndOk(QDialog* d, VDataSelectDlgBase* select, Pick pick) {
+  QItemSelectionModel* s = select->List()->selectionModel();
+  for (int row = 0; row < select->Model().rowCount(); ++row)
+    if (pick(select->Model().Rows()[static_cast<std::size_t>(row)]))
+      s->select(select->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  Click(d, IDOK);
+}
+
 class SignalGroupSheetTest : public DialogTest {
  protected:
   QString FixtureFolder() const override { return QStringLiteral("ecu_editors"); }
@@ -52,12 +62,7 @@ TEST_F(SignalGroupSheetTest, MembersAddedAndRemovedInTheSheetAreInTheSavedFile) 
   Script([&](QDialog* d) {
     if (auto* select = qobject_cast<VDataSelectDlgBase*>(d)) {
       for (const auto& row : select->Model().Rows()) offered << row.name;
-      QItemSelectionModel* s = select->List()->selectionModel();
-      for (int row = 0; row < select->Model().rowCount(); ++row)
-        if (select->Model().Rows()[static_cast<std::size_t>(row)].name == "Speed" &&
-            select->Model().Rows()[static_cast<std::size_t>(row)].package.endsWith("Body/Signals"))
-          s->select(select->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-      Click(d, IDOK);
+      ChooseAndOk(d, select, [](const auto& row) { return row.name == "Speed" && row.package.endsWith("Body/Signals"); });
       return;
     }
     TabsOf(d)->setCurrentIndex(1);
@@ -264,11 +269,7 @@ TEST_P(SignalGroupReferencesTest, ReferencesTheSheetDoesNotShowStayAsTheFileHasT
   QStringList shown, after;
   Script([&](QDialog* d) {
     if (auto* select = qobject_cast<VDataSelectDlgBase*>(d)) {
-      QItemSelectionModel* s = select->List()->selectionModel();
-      for (int row = 0; row < select->Model().rowCount(); ++row)
-        if (select->Model().Rows()[static_cast<std::size_t>(row)].name == QLatin1String(c.add))
-          s->select(select->Model().index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-      Click(d, IDOK);
+      ChooseAndOk(d, select, [&](const auto& row) { return row.name == QLatin1String(c.add); });
       return;
     }
     TabsOf(d)->setCurrentIndex(1);
