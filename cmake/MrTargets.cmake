@@ -205,7 +205,12 @@ function(mr_test name)
   else()
     _mr_shared_pch(${name} test_core)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+  # The cases are registered when ctest starts (see MrGTestCases.cmake: one test per case, or per
+  # suite for scripts/test).
+  set(include ${CMAKE_CURRENT_BINARY_DIR}/${name}_ctest.cmake)
+  file(GENERATE OUTPUT ${include} CONTENT
+       "set(MR_TEST_NAME [==[${name}]==])\nset(MR_TEST_EXE [==[$<TARGET_FILE:${name}>]==])\nset(MR_TEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])\ninclude([==[${CMAKE_SOURCE_DIR}/cmake/MrGTestCases.cmake]==])\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
 endfunction()
 
 # mr_program(<name> SOURCES <files> DEPS <targets>)

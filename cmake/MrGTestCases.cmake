@@ -1,0 +1,44 @@
+# Read by ctest when it starts (a test include file of the folder): registers the tests of one
+# GoogleTest program, MR_TEST_EXE, run in MR_TEST_DIR.
+# By default every test case is a test of its own ("Suite.Case"), so that `ctest -R` picks single
+# cases. With MR_TEST_BY_SUITE set in the environment to a folder (scripts/test sets it), every
+# suite is one test ("program:Suite"), run in one process: a third less time than a program start
+# and a window system per case. Each suite then writes its cases' results as XML into that folder,
+# from which scripts/test counts the cases that passed and failed.
+if(NOT EXISTS "${MR_TEST_EXE}")
+  add_test(${MR_TEST_NAME}_NOT_BUILT ${MR_TEST_NAME}_NOT_BUILT)
+  return()
+endif()
+set(cases "${MR_TEST_DIR}/${MR_TEST_NAME}_cases.txt")
+if(NOT EXISTS "${cases}" OR NOT "${cases}" IS_NEWER_THAN "${MR_TEST_EXE}")
+  execute_process(COMMAND "${MR_TEST_EXE}" --gtest_list_tests WORKING_DIRECTORY "${MR_TEST_DIR}"
+                  OUTPUT_VARIABLE listed RESULT_VARIABLE rc TIMEOUT 60)
+  if(NOT rc EQUAL 0)
+    # A program that cannot list its cases fails as one test.
+    add_test(${MR_TEST_NAME}_NOT_LISTED "${MR_TEST_EXE}" --gtest_list_tests)
+    return()
+  endif()
+  file(WRITE "${cases}" "${listed}")
+endif()
+file(STRINGS "${cases}" lines)
+set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+set(results "$ENV{MR_TEST_BY_SUITE}")
+set(suite "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ #][^ ]*)\\.( |$)")
+    set(suite "${CMAKE_MATCH_1}")
+    if(results)
+      set(name "${MR_TEST_NAME}:${suite}")
+      # A suite of parameters is named "Values/Suite": its file name takes "_" for "/".
+      string(REPLACE "/" "_" file "${MR_TEST_NAME}.${suite}")
+      add_test("${name}" "${MR_TEST_EXE}" "--gtest_filter=${suite}.*"
+               "--gtest_output=xml:${results}/${file}.xml")
+      set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${MR_TEST_DIR}" ENVIRONMENT "${env}")
+    endif()
+  elseif(NOT results AND suite AND line MATCHES "^  ([^ ]+)")
+    set(name "${suite}.${CMAKE_MATCH_1}")
+    add_test("${name}" "${MR_TEST_EXE}" "--gtest_filter=${name}" --gtest_also_run_disabled_tests)
+    set_tests_properties("${name}" PROPERTIES WORKING_DIRECTORY "${MR_TEST_DIR}" ENVIRONMENT "${env}"
+                         SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  endif()
+endforeach()
