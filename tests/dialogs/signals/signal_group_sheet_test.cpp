@@ -98,9 +98,15 @@ TEST_F(SignalGroupSheetTest, MembersAddedAndRemovedInTheSheetAreInTheSavedFile) 
 TEST_F(SignalGroupSheetTest, ANewGroupNeedsANameAndIsMadeInItsPackage) {
   int step = 0;
   Script([&](QDialog* d) {
+    if (auto* select = qobject_cast<VDataSelectDlgBase*>(d)) {
+      ChooseAndOk(d, select, [](const auto& row) { return row.name == "Speed" && row.package.endsWith("Body/Signals"); });
+      return;
+    }
     Click(d, IDOK);  // no name: refused, the sheet stays open
     ++step;
     Type(d, signal_group_ctl::kNameEdit, "Wipers");
+    TabsOf(d)->setCurrentIndex(1);
+    Click(d, signal_group_ctl::kAdd);
     Click(d, IDOK);
   });
   VSignalGroupPropSheet sheet(Config(nullptr, "/Body/Signals"));
@@ -108,6 +114,13 @@ TEST_F(SignalGroupSheetTest, ANewGroupNeedsANameAndIsMadeInItsPackage) {
   ASSERT_EQ(boxes.texts.size(), 1);
   EXPECT_EQ(boxes.texts[0], "Cannot save Signal Group.\n\nThe object name is missing.");
   EXPECT_TRUE(Find("/Body/Signals/Wipers"));
+  // The new group names the signal added before its first OK.
+  const QString saved = Saved("system.arxml");
+  const int at = saved.indexOf("<SHORT-NAME>Wipers</SHORT-NAME>");
+  ASSERT_GE(at, 0);
+  const QString group = saved.mid(at, saved.indexOf("</SYSTEM-SIGNAL-GROUP>", at) - at);
+  EXPECT_EQ(group.count("<SYSTEM-SIGNAL-REF "), 1) << group.toStdString();
+  EXPECT_TRUE(group.contains(">/Body/Signals/Speed</SYSTEM-SIGNAL-REF>")) << group.toStdString();
 }
 
 TEST_F(SignalGroupSheetTest, TheTransformationPageShowsTheChainAndTheTransformerProperties) {
