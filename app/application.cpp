@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <utility>
 
 #include "app/app_strings.h"
 #include "app/automation_server.h"
@@ -66,6 +67,25 @@ using namespace mr::intermediate;
 namespace {
 
 VMerovanPNTApp* g_app = nullptr;
+
+// Set by a read started before the application object: the servers it reads with stay, since
+// registering them again would replace what the running read uses.
+bool g_serversRegistered = false;
+
+// The object server and what it reads and writes workspaces with.
+void RegisterServers() {
+  mr::objsrv::InitObjectServer();
+  InitModelServiceRules();
+  RegisterPathOptions();
+  mr::imex::InitImex();
+}
+
+// A run that opens the workspace of its command line in the window, whose files can be read
+// while the program sets up.
+bool OpensWorkspaceInWindow(const VMRCommandLineInfo& line) {
+  return !line.help && !IsSilentRun(line) && SelectJob(line) == VJob::None && line.passThrough.isEmpty() &&
+         line.shellCommand == VMRCommandLineInfo::FileOpen;
+}
 constexpr int kRecentFileCount = 16;
 const char kRecentGroup[] = "Recent File List";
 
@@ -144,10 +164,7 @@ VMerovanPNTApp::VMerovanPNTApp()
       sink_(std::make_unique<VAppOutputSink>()) {
   g_app = this;
   InstallObjectLayerServices();
-  mr::objsrv::InitObjectServer();
-  InitModelServiceRules();
-  RegisterPathOptions();
-  mr::imex::InitImex();
+  if (!std::exchange(g_serversRegistered, false)) RegisterServers();
   SetOutputWindowSink(sink_.get());
   Workspace().askSave = [this](const QString& path) { return AskSaveQuestion(path); };
   Workspace().onSaved = [this](const QString& path, bool inPlace) { result_.OnWorkspaceSaved(path, inPlace); };
@@ -263,6 +280,15 @@ HRESULT VMerovanPNTApp::WaitLong(const QString& caption, const QFuture<HRESULT>&
   return hr;
 }
 
+void VMerovanPNTApp::ReadAheadBeforeStart(const QStringList& args) {
+  VMRCommandLineInfo line;
+  line.Parse(args);
+  if (g_app || !OpensWorkspaceInWindow(line)) return;
+  RegisterServers();
+  g_serversRegistered = true;
+  VWorkspace::ReadAheadBeforeStart(line.fileName);
+}
+
 bool VMerovanPNTApp::InitInstance(const QStringList& args) {
   result_ = VRunResult();
   commandLine_ = VMRCommandLineInfo();
@@ -277,9 +303,7 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
   const VJob job = SelectJob(commandLine_);
   silent_ = IsSilentRun(commandLine_);
   // The workspace to open is read while the program sets up and makes its window.
-  if (!silent_ && job == VJob::None && commandLine_.passThrough.isEmpty() &&
-      commandLine_.shellCommand == VMRCommandLineInfo::FileOpen)
-    Workspace().ReadAhead(commandLine_.fileName);
+  if (OpensWorkspaceInWindow(commandLine_)) Workspace().ReadAhead(commandLine_.fileName);
   result_.writeResult = WantsResult(commandLine_);
   if (result_.writeResult) resultFile_ = commandLine_.lValue;
   sink_->console = silent_ || ReadRegistryValueMachineThenUser(QStringLiteral("Settings"), QStringLiteral("Console Output"), 0) != 0;

@@ -101,6 +101,11 @@ class VMerovanPNTApp : public mr::intermediate::IPntAppNative {
   // Shows the consistency messages as the profile's message filter switches say.
   static void ApplyCheckMessageFilter(mr::intermediate::VOutputWindow* output);
 
+  // The program's first step, before its Qt application object: when the arguments open a
+  // workspace in the window, the servers a read needs are registered and its files are read
+  // while the application object, this object and the window are made (InitInstance takes the
+  // read; the application made next registers nothing again).
+  static void ReadAheadBeforeStart(const QStringList& args);
   // Start-up: true when the program goes on with its main window and event loop.
   bool InitInstance(const QStringList& args);
   // Exit processing: writes the result file when due; the process exit code.

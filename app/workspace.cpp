@@ -176,6 +176,7 @@ struct VWorkspace::ReadAheadState {
 
 VWorkspace::~VWorkspace() {
   readAhead_.reset();
+  if (g_current == this) ReadBeforeStart().reset();
   if (open_) {
     const int mode = SaveOnCloseMode();
     SaveOnCloseMode() = 0;
@@ -284,11 +285,13 @@ HRESULT VWorkspace::OpenInto(const ComPtr<IModel>& server, const QString& path) 
   return hr;
 }
 
-void VWorkspace::ReadAhead(const QString& requested) {
-  const QString path = QFileInfo(requested).absoluteFilePath();
-  if (open_ || readAhead_ || QFileInfo(path).suffix().compare(u"mcf"_qs, Qt::CaseInsensitive) != 0 ||
-      !QFileInfo(path).isFile())
-    return;
+std::unique_ptr<VWorkspace::ReadAheadState>& VWorkspace::ReadBeforeStart() {
+  static std::unique_ptr<ReadAheadState> ahead;
+  return ahead;
+}
+
+std::unique_ptr<VWorkspace::ReadAheadState> VWorkspace::StartReadAhead(const QString& path) {
+  if (QFileInfo(path).suffix().compare(u"mcf"_qs, Qt::CaseInsensitive) != 0 || !QFileInfo(path).isFile()) return nullptr;
   try {
     auto ahead = std::make_unique<ReadAheadState>();
     ahead->path = path;
@@ -298,17 +301,36 @@ void VWorkspace::ReadAhead(const QString& requested) {
     int needs = 0;
     const HRESULT hr = ahead->server->NeedsConversion(path, QString(), &needs);
     mr::com::ClearErrorInfo();
-    if (FAILED(hr) || needs != 0) return;  // the open says why, or asks
+    if (FAILED(hr) || needs != 0) return nullptr;  // the open says why, or asks
     // The new server is the worker's alone until the open takes it.
     ahead->done = QtConcurrent::run(LongWorkPool(), [server = ahead->server, path, info = ahead->info]() -> HRESULT {
       const HRESULT opened = server->Open(path, QString(), 0);
       if (FAILED(opened)) *info = mr::com::TakeErrorInfo();
       return opened;
     });
-    readAhead_ = std::move(ahead);
+    return ahead;
   } catch (const ComError&) {
     mr::com::ClearErrorInfo();  // the open proper meets the same error and reports it
+    return nullptr;
   }
+}
+
+void VWorkspace::ReadAheadBeforeStart(const QString& requested) {
+  std::unique_ptr<ReadAheadState>& early = ReadBeforeStart();
+  if (!early) early = StartReadAhead(QFileInfo(requested).absoluteFilePath());
+}
+
+void VWorkspace::ReadAhead(const QString& requested) {
+  const QString path = QFileInfo(requested).absoluteFilePath();
+  // A read started before this workspace existed is taken when it is of this file.
+  std::unique_ptr<ReadAheadState> early = std::move(ReadBeforeStart());
+  if (open_ || readAhead_) return;
+  if (early && early->path == path) {
+    readAhead_ = std::move(early);
+    return;
+  }
+  early.reset();
+  readAhead_ = StartReadAhead(path);
 }
 
 HRESULT VWorkspace::TakeReadAhead(std::unique_ptr<ReadAheadState> ahead, const ComPtr<VAppOutputLog>& log,

@@ -100,6 +100,10 @@ class VWorkspace {
   // is read ahead for a workspace that needs a conversion (the open asks first) or while one is
   // open; a read that no open takes is waited for and dropped.
   void ReadAhead(const QString& path);
+  // The same read started before any workspace object exists (the program's first step, before
+  // its application object, whose making then overlaps the read): the next ReadAhead of that
+  // file takes it, a ReadAhead of another file or the first workspace's end drops it.
+  static void ReadAheadBeforeStart(const QString& path);
   // 1 when closed; 0 when the user cancelled or the save failed (the workspace stays open).
   int CloseWorkspace();
   // save: true saves a modified workspace without asking, false discards it.
@@ -177,6 +181,10 @@ class VWorkspace {
   void Disconnect();
   HRESULT OpenInto(const mr::com::ComPtr<mr::objsrv::IModel>& server, const QString& path);
   struct ReadAheadState;
+  // The read of path on a worker thread; null when nothing is read ahead for it.
+  static std::unique_ptr<ReadAheadState> StartReadAhead(const QString& path);
+  // The read started before the first workspace object, until a workspace takes or drops it.
+  static std::unique_ptr<ReadAheadState>& ReadBeforeStart();
   // The read ahead of path, waited for; its server's lines go to log from now on.
   HRESULT TakeReadAhead(std::unique_ptr<ReadAheadState> ahead, const mr::com::ComPtr<VAppOutputLog>& log,
                         mr::com::Cookie* cookie);

@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
     // A run for automation has its (hidden) window and editors. The usage goes in a box only where
     // someone can see and close it; otherwise (no display, or an offscreen one) it is printed.
     const bool windowed = (!IsSilentRun(probe) || probe.runEmbedded) && display && !(probe.help && !VisibleDisplay());
+    // The workspace to open is read while the Qt application object and the window are made.
+    if (windowed) VMerovanPNTApp::ReadAheadBeforeStart(args);
     std::unique_ptr<QCoreApplication> qapp;
     if (windowed) qapp = std::make_unique<QApplication>(argc, argv);
     else qapp = std::make_unique<QCoreApplication>(argc, argv);

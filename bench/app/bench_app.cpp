@@ -81,6 +81,8 @@ class FirstPaint : public QObject {
 int OpenInProcess(int argc, char** argv, const QString& mcf) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   const auto start = Clock::now();
+  // As the program starts: the read begins before the Qt application object.
+  VMerovanPNTApp::ReadAheadBeforeStart({mcf});
   QApplication qapp(argc, argv);
   FirstPaint paint(start);
   qapp.installEventFilter(&paint);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
+#include <QFile>
+#include <QDir>
 #include <QMenu>
 #include <QSettings>
 #include <QTest>
@@ -14,6 +17,7 @@
 #include "platform/intermediate/library_tree_model.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/intermediate/output_window.h"
+#include "platform/objsrv/interfaces.h"
 #include "platform/gui/toolbars.h"
 #include "util/gui/shared_fonts_images.h"
 #include "tests/util/scripted_runner.h"
@@ -85,6 +89,84 @@ TEST_F(MainWindowTest, OpensTheDemoWithItsCategoriesAndOutputLines) {
   EXPECT_TRUE(Children(lib, 100).isEmpty());
   EXPECT_TRUE(runner_.boxes.empty());
   EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The program starts reading its workspace before its Qt application object and this object
+// exist: the open that takes the read says, shows and saves what the program's own open does, a
+// read of another file than the one opened is dropped, and a job's command line reads nothing.
+TEST_F(MainWindowTest, AReadStartedBeforeTheApplicationOpensAsTheProgramsOwnOpen) {
+  enum Ahead { kSameFile, kOtherFile, kJob };
+  const struct {
+    const char* name;
+    Ahead ahead;
+    bool broken;
+  } cases[] = {
+      {"the same file", kSameFile, false},
+      {"another file", kOtherFile, false},
+      {"a file that does not read", kSameFile, true},
+      {"a job's command line", kJob, false},
+  };
+  const QString target = QDir(QDir::tempPath()).filePath(u"MainWindowTest-read-ahead-copy.mcf"_qs);
+  struct Seen {
+    QString output, title;
+    QStringList boxes, components, files;
+    bool open = false;
+  };
+  // The program on a new copy of the demo, its read started first or not; an open workspace is
+  // changed and saved in place. Texts name the copy's folder "<ws>".
+  const auto run = [&](Ahead ahead, bool broken, bool early) {
+    DemoCopy ws, other;
+    if (broken) {
+      QByteArray text = ws.Read("PortInterfaces.arxml");
+      text.replace("</AR-PACKAGES>", "</AR-PACKAGE>");
+      ws.Write("PortInterfaces.arxml", text);
+    }
+    const QString folder = QFileInfo(ws.Mcf()).absolutePath();
+    const auto named = [&](QString text) { return text.replace(folder, u"<ws>"_qs); };
+    if (early)
+      VMerovanPNTApp::ReadAheadBeforeStart(ahead == kSameFile    ? QStringList{ws.Mcf()}
+                                           : ahead == kOtherFile ? QStringList{other.Mcf()}
+                                                                 : QStringList{u"-a"_qs, u"job"_qs, target, ws.Mcf(),
+                                                                               u"MCF_AUTOSAR_460"_qs});
+    runner_.boxes.clear();
+    runner_.texts.clear();
+    Seen seen;
+    VMerovanPNTApp app;
+    EXPECT_TRUE(app.InitInstance({ws.Mcf()}));
+    if (VIntermediateMainWindow* w = app.MainWindow()) {
+      seen.output = named(w->Output()->ViewText(0));
+      seen.title = w->windowTitle();
+      seen.components = Children(w->Library(), 100);
+    }
+    for (const auto& box : runner_.boxes) seen.boxes << named(box.text);
+    seen.open = app.Workspace().IsOpen();
+    if (seen.open) {
+      mr::com::ComPtr<mr::objsrv::IElement> e;
+      EXPECT_TRUE(SUCCEEDED(app.Workspace().Server()->FindByPath(u"/Demo/DataTypes/Percent"_qs, &e)) && e);
+      if (e) {
+        EXPECT_TRUE(SUCCEEDED(e->SetShortName(u"PercentRenamed"_qs)));
+      }
+      EXPECT_EQ(app.Workspace().SaveWorkspace(), 1);
+    }
+    EXPECT_EQ(app.ExitInstance(), 0);
+    for (const QString& f : QDir(folder).entryList(QDir::Files, QDir::Name))
+      seen.files << f + u'\n' + QString::fromUtf8(ws.Read(f));
+    return seen;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Seen direct = run(c.ahead, c.broken, false);
+    const Seen early = run(c.ahead, c.broken, true);
+    EXPECT_EQ(direct.open, !c.broken);
+    EXPECT_EQ(early.open, direct.open);
+    EXPECT_EQ(early.output, direct.output);
+    EXPECT_EQ(early.title, direct.title);
+    EXPECT_EQ(early.boxes, direct.boxes);
+    EXPECT_EQ(early.components, direct.components);
+    EXPECT_EQ(early.files, direct.files);
+    EXPECT_TRUE(c.broken || direct.files.join(u'\n').contains(u"<SHORT-NAME>PercentRenamed</SHORT-NAME>"_qs));
+  }
+  EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 // The window's menu bar and tool bars are the program's own: images sized by the display scale,
