@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSet>
 
 #include "console/system_info_format.h"
@@ -432,10 +431,17 @@ class Validator {
     for (const QStringList& f : found) errors_ += f;
   }
 
+  // Every character is tested, the last one too: a name ending in a line break is no identifier.
+  static bool IsCIdentifier(const QString& name) {
+    if (name.isEmpty() || name.front().isDigit()) return false;
+    for (const QChar c : name) {
+      const char16_t u = c.unicode();
+      if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_')) return false;
+    }
+    return true;
+  }
   void Identifier(const QString& name, const QString& what) {
-    // One expression per thread: the checks run on several.
-    static thread_local const QRegularExpression re(u"^[A-Za-z_][A-Za-z0-9_]*$"_qs);
-    if (!re.match(name).hasMatch()) errors_ << what + u" name '"_qs + name + u"' is no C identifier."_qs;
+    if (!IsCIdentifier(name)) errors_ << what + u" name '"_qs + name + u"' is no C identifier."_qs;
   }
   void Type(const QString& name, const QString& where) {
     if (!IsPlatformTypeName(name) && !s_.FindDataType(name))

@@ -469,3 +469,43 @@ TEST(RteGeneratorErrors, ABigSystemsModelErrorsAreTheSameOnOneThreadAndOnSeveral
   EXPECT_EQ(several.errors, one.errors);
   EXPECT_TRUE(one.errors.contains(u"Runnable 'Broken_300.Broken_Run' uses the unknown inter-runnable variable 'NoSuchIrv'."_qs));
 }
+
+TEST(RteGeneratorErrors, ANameIsACIdentifierOnlyIfEveryCharacterIs) {
+  // The first runnable's symbol takes each name; the fixture is otherwise free of errors.
+  auto withSymbol = [](const QString& symbol) {
+    QJsonObject root = QJsonDocument::fromJson(ReadBytes(RtegenData(u"door_unit.json"_qs))).object();
+    QJsonArray types = root.value(u"componentTypes"_qs).toArray();
+    QJsonObject type = types.at(0).toObject();
+    QJsonArray runnables = type.value(u"runnables"_qs).toArray();
+    QJsonObject runnable = runnables.at(0).toObject();
+    runnable.insert(u"symbol"_qs, symbol);
+    runnables.replace(0, runnable);
+    type.insert(u"runnables"_qs, runnables);
+    types.replace(0, type);
+    root.insert(u"componentTypes"_qs, types);
+    return QJsonDocument(root).toJson();
+  };
+  struct Case {
+    QString name;
+    bool identifier;
+  };
+  const Case cases[] = {
+      {u"Abc"_qs, true},          {u"_abc_9"_qs, true},       {u"Z"_qs, true},
+      {u"Abc\n"_qs, false},       {u"Abc\r\n"_qs, false},     {u"Abc\r"_qs, false},
+      {u"\nAbc"_qs, false},       {u"Ab\nc"_qs, false},       {u"Abc "_qs, false},
+      {u"9abc"_qs, false},        {u"Ab-c"_qs, false},        {u"Ab\u00e9"_qs, false},
+      {u"\u0661bc"_qs, false},    {u"Abc"_qs + QChar(u'\0'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QJsonDocument(QJsonArray{c.name}).toJson(QJsonDocument::Compact).toStdString());
+    const ReadSystem read = Read(withSymbol(c.name));
+    ASSERT_EQ(read.result, rtegen::LoadResult::Ok) << read.problem.toStdString();
+    const QString refusal = u"Runnable symbol name '"_qs + c.name + u"' is no C identifier."_qs;
+    if (c.identifier) {
+      EXPECT_TRUE(read.errors.isEmpty()) << read.errors.join(u'\n').toStdString();
+    } else {
+      EXPECT_EQ(read.errors.join(u'\n').toStdString(), refusal.toStdString());
+      EXPECT_TRUE(read.files.isEmpty());
+    }
+  }
+}
