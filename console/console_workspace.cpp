@@ -126,11 +126,10 @@ bool ConsoleWorkspace::LoadFiles(const QStringList& files, QString* error) {
 void ConsoleWorkspace::AddTree(const QString& file, const DocTree* tree) { AddTrees({{file, tree}}); }
 
 void ConsoleWorkspace::AddTrees(const std::vector<std::pair<QString, const DocTree*>>& trees) {
-  const std::lock_guard lock(cacheLock_);
+  const std::lock_guard lock(addLock_);
   for (const auto& [file, tree] : trees) {
     files_.append(file);
     trees_.push_back(tree);
-    caches_.emplace_back();
     fileOfTree_.insert(tree, files_.size() - 1);
   }
 }
@@ -172,19 +171,33 @@ void CwWalk(const DocTree& t, NodeId n, Visit& visit) {
 
 }  // namespace
 
+ConsoleWorkspace::CacheShard& ConsoleWorkspace::ShardOf(std::uint64_t key) const {
+  return shards_[std::hash<std::uint64_t>()(key * 0x9E3779B97F4A7C15ull >> 32) % kCacheShards];
+}
+
 NodeId ConsoleWorkspace::ShortNameOf(std::size_t tree, NodeId node) const {
-  auto& names = caches_[tree].shortNames;
-  const auto it = names.find(node);
-  if (it != names.end()) return it->second;
+  const std::uint64_t key = CacheKey(tree, node);
+  CacheShard& shard = ShardOf(key);
+  {
+    const std::lock_guard lock(shard.lock);
+    const auto it = shard.shortNames.find(key);
+    if (it != shard.shortNames.end()) return it->second;
+  }
   const NodeId sn = trees_[tree]->FirstChildElement(node, CwShortName());
-  names.emplace(node, sn);
+  const std::lock_guard lock(shard.lock);
+  shard.shortNames.emplace(key, sn);
   return sn;
 }
 
 const ConsoleWorkspace::NamedBelow& ConsoleWorkspace::Below(std::size_t tree, NodeId node) const {
-  std::unique_ptr<NamedBelow>& slot = caches_[tree].below[node];
-  if (slot) return *slot;
-  slot = std::make_unique<NamedBelow>();
+  const std::uint64_t key = CacheKey(tree, node);
+  CacheShard& shard = ShardOf(key);
+  {
+    const std::lock_guard lock(shard.lock);
+    const auto it = shard.below.find(key);
+    if (it != shard.below.end()) return *it->second;
+  }
+  auto made = std::make_unique<NamedBelow>();
   const DocTree& t = *trees_[tree];
   std::vector<NodeId> named;
   if (node != kNoNode) {
@@ -194,15 +207,16 @@ const ConsoleWorkspace::NamedBelow& ConsoleWorkspace::Below(std::size_t tree, No
     if (t.FirstChildElement(root, CwShortName()) != kNoNode) named.push_back(root);
     else CollectNamedBelow(t, root, &named);
   }
-  for (NodeId n : named) (*slot)[t.ElementQText(t.FirstChildElement(n, CwShortName())).trimmed()].append(n);
-  return *slot;
+  for (NodeId n : named) (*made)[t.ElementQText(t.FirstChildElement(n, CwShortName())).trimmed()].append(n);
+  // Kept once: a list another thread kept meanwhile is the same, and stays the one answered.
+  const std::lock_guard lock(shard.lock);
+  return *shard.below.try_emplace(key, std::move(made)).first->second;
 }
 
 QList<ModelNode> ConsoleWorkspace::Matches(const QString& arPath, bool firstOnly) const {
   QList<ModelNode> out;
   if (!arPath.startsWith(u'/')) return out;
   const QStringList names = arPath.mid(1).split(u'/');
-  const std::lock_guard lock(cacheLock_);
   std::vector<NodeId> at, next;
   for (std::size_t i = 0; i < trees_.size(); ++i) {
     at.assign(1, kNoNode);
@@ -243,7 +257,6 @@ QString ConsoleWorkspace::PathOf(const ModelNode& n) const {
   if (tree < 0) return {};
   const DocTree& t = *n.tree;
   if (t.Kind(n.node) != mr::xml::NodeKind::Element) return {};
-  const std::lock_guard lock(cacheLock_);
   // Up to the root, through the named ancestors; an element inside a name has no path.
   std::vector<NodeId> names;
   const NodeId root = t.Root();

@@ -4,6 +4,7 @@
 // their tree nodes (the server answers elements, not nodes). Look-ups that need no node (unresolved
 // references, elements by path for checks) go to the server. The benchmark also reads a
 // configuration file into it directly.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -73,12 +74,17 @@ class ConsoleWorkspace {
   // a run visits a fraction of them): a path is followed name by name, and the named elements
   // below a node (those reached without passing another named one, by name, in document order)
   // are listed the first time a path goes through it. The look-ups may come from several
-  // threads.
+  // threads: what is listed is kept in shards by node, each under a lock of its own, and a list
+  // is made outside any lock (two threads may both make one; the first kept wins).
   using NamedBelow = QHash<QString, QVarLengthArray<mr::xml::NodeId, 1>>;
-  struct TreeCache {
-    std::unordered_map<mr::xml::NodeId, std::unique_ptr<NamedBelow>> below;  // kNoNode: the top
-    std::unordered_map<mr::xml::NodeId, mr::xml::NodeId> shortNames;        // node -> its SHORT-NAME
+  struct CacheShard {
+    std::mutex lock;
+    std::unordered_map<std::uint64_t, std::unique_ptr<NamedBelow>> below;  // node kNoNode: the top
+    std::unordered_map<std::uint64_t, mr::xml::NodeId> shortNames;        // node -> its SHORT-NAME
   };
+  static constexpr std::size_t kCacheShards = 64;
+  static std::uint64_t CacheKey(std::size_t tree, mr::xml::NodeId node) { return (std::uint64_t(tree) << 32) | node; }
+  CacheShard& ShardOf(std::uint64_t key) const;
   const NamedBelow& Below(std::size_t tree, mr::xml::NodeId node) const;
   mr::xml::NodeId ShortNameOf(std::size_t tree, mr::xml::NodeId node) const;
   // Every element at the path, in file and document order (the first only with firstOnly).
@@ -91,8 +97,9 @@ class ConsoleWorkspace {
   std::vector<std::unique_ptr<mr::xml::DocTree>> owned_;
   std::vector<const mr::xml::DocTree*> trees_;
   QHash<const mr::xml::DocTree*, qsizetype> fileOfTree_;
-  mutable std::mutex cacheLock_;
-  mutable std::vector<TreeCache> caches_;  // by position in trees_
+  // Trees are added before any look-up runs.
+  std::mutex addLock_;
+  mutable std::unique_ptr<CacheShard[]> shards_{new CacheShard[kCacheShards]};
 };
 
 // The AUTOSAR schema code of a workspace configuration file ("431"); the file type's default

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -749,6 +752,32 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
   };
   std::vector<ModelNode> batch;
   std::vector<Made> made;
+  // A batch's parts are handed on by a thread of their own while the next batch is made: what
+  // they noted is done there in their order, and nothing else touches `c` or calls `part` then.
+  std::vector<Made> handing;
+  std::exception_ptr handFailure;
+  auto handOn = [&]() {
+    try {
+      for (Made& m : handing) {
+        c.Replay(m.steps);
+        part(m.text);
+        m = Made();
+      }
+    } catch (...) {
+      handFailure = std::current_exception();
+    }
+  };
+  struct Joined {
+    std::thread thread;
+    ~Joined() {
+      if (thread.joinable()) thread.join();
+    }
+  } hander;
+  auto handedOn = [&]() {
+    if (hander.thread.joinable()) hander.thread.join();
+    handing.clear();
+    if (handFailure) std::rethrow_exception(std::exchange(handFailure, nullptr));
+  };
   bool first = true;
   auto write = [&]() {
     if (batch.empty()) return;  // the last batch may be empty: no slice to make
@@ -773,10 +802,12 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
       const std::lock_guard lock(idleLock);
       idle.push_back(std::move(maker));
     });
-    for (Made& m : made) {
-      c.Replay(m.steps);
-      part(m.text);
-      m = Made();
+    handedOn();
+    handing.swap(made);
+    try {
+      hander.thread = std::thread(handOn);
+    } catch (const std::system_error&) {  // no thread to be had: handed on here
+      handOn();
     }
     if (!batch.empty()) first = false;
     batch.clear();
@@ -788,6 +819,7 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
     if (batch.size() == 512) write();
   }
   write();
+  handedOn();
   idle.clear();
   for (const ModelNode& n : typeScope)
     if (described.insert({n.tree, n.node}).second) c.Component(n);

@@ -297,13 +297,16 @@ TEST(ConsoleWorkspace, SystemInfoOfManyComponentTypes) {
       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
       "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_4-3-0.xsd\"><AR-PACKAGES><AR-PACKAGE>"
       "<SHORT-NAME>P</SHORT-NAME><ELEMENTS>";
-  text += "<SENDER-RECEIVER-INTERFACE><SHORT-NAME>If</SHORT-NAME></SENDER-RECEIVER-INTERFACE>";
+  // Interfaces listed backwards, each first used in a later batch than the one before.
+  for (const char* name : {"If2", "If1", "If0"})
+    text += QByteArray("<SENDER-RECEIVER-INTERFACE><SHORT-NAME>") + name + "</SHORT-NAME></SENDER-RECEIVER-INTERFACE>";
   const int count = 1100;
   for (int i = 0; i < count; ++i)
     text += QStringLiteral("<APPLICATION-SW-COMPONENT-TYPE><SHORT-NAME>Swc%1</SHORT-NAME><PORTS><R-PORT-PROTOTYPE>"
-                           "<SHORT-NAME>In</SHORT-NAME><REQUIRED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/P/If"
+                           "<SHORT-NAME>In</SHORT-NAME><REQUIRED-INTERFACE-TREF DEST=\"SENDER-RECEIVER-INTERFACE\">/P/If%2"
                            "</REQUIRED-INTERFACE-TREF></R-PORT-PROTOTYPE></PORTS></APPLICATION-SW-COMPONENT-TYPE>")
                 .arg(i)
+                .arg(i * 3 / count)
                 .toUtf8();
   text += "</ELEMENTS></AR-PACKAGE></AR-PACKAGES></AUTOSAR>\n";
   {
@@ -324,6 +327,12 @@ TEST(ConsoleWorkspace, SystemInfoOfManyComponentTypes) {
   const QJsonArray components = whole[u"componentTypes"_qs].toArray();
   ASSERT_EQ(components.size(), count);
   for (int i = 0; i < count; ++i) EXPECT_EQ(components.at(i)[u"name"_qs].toString(), u"Swc%1"_qs.arg(i));
+  QStringList interfaces;
+  for (const QJsonValue& i : whole[u"portInterfaces"_qs].toArray()) interfaces << i[u"name"_qs].toString();
+  EXPECT_EQ(interfaces, (QStringList{u"If0"_qs, u"If1"_qs, u"If2"_qs}));
+  CpuAffinityScope one(1);
+  ASSERT_TRUE(one.ok());
+  EXPECT_EQ(BuildSystemInfo(ws, types, SystemInfoRequest{}), info);
 }
 
 // The component types' parts are made on several threads; the parts of the file that depend on
