@@ -256,8 +256,23 @@ class VChildListField : public VChildList {
     remembers_ = on;
     return *this;
   }
+  // With RemembersRemoved: what a child that Remove takes out takes along (the events that start a
+  // runnable) or changes in the others (the needs that name a service need), called once the child
+  // has left the list. The elements it answers are remembered before the child's own (for a child
+  // with an element), so DeleteRemembered deletes them first, in that order.
+  using OnRemove = std::function<std::vector<mr::com::ComPtr<mr::objsrv::IElement>>(Child*)>;
+  VChildListField& SetOnRemove(OnRemove onRemove) {
+    onRemove_ = std::move(onRemove);
+    return *this;
+  }
+  // The children are of several model kinds (a component type's service needs): Load reads the
+  // children of each kind in turn, in this order.
+  VChildListField& ReadsKinds(std::vector<int> kinds) {
+    kinds_ = std::move(kinds);
+    return *this;
+  }
   // Deletes the elements of the children Remove took out since Load, in that order, without a
-  // delete message, and forgets them.
+  // delete message, and forgets them. A child put back (Add) before is no longer deleted.
   void DeleteRemembered() {
     for (const auto& e : removed_)
       if (e) mr::com::ThrowIfFailed(e->Delete());
@@ -273,7 +288,11 @@ class VChildListField : public VChildList {
   // be read is left out of the list and stays in the model as it is; false when there was one.
   bool Load(Owner* owner, mr::objsrv::IElement* element, bool editable) {
     Clear();
-    auto elements = child_store::ChildrenOf(element, ChildKind());
+    std::vector<mr::com::ComPtr<mr::objsrv::IElement>> elements;
+    for (int k : kinds_.empty() ? std::vector<int>{ChildKind()} : kinds_) {
+      auto ofKind = child_store::ChildrenOf(element, k);
+      elements.insert(elements.end(), ofKind.begin(), ofKind.end());
+    }
     if (reversed_) std::reverse(elements.begin(), elements.end());
     for (const auto& e : elements) {
       if (VSmartPtr<Child> child = Read(owner, e.Get(), editable))
@@ -382,6 +401,10 @@ class VChildListField : public VChildList {
       if (existing.Get() == c ||
           (!unnamed_ && !remembers_ && QString::compare(existing->GetName(), c->GetName(), Qt::CaseSensitive) == 0))
         return false;
+    if (remembers_ && c->HasElement())
+      std::erase_if(removed_, [c](const mr::com::ComPtr<mr::objsrv::IElement>& e) {
+        return ModelObjectEqual(e.Get(), c->GetElement().Get());
+      });
     children_.push_back(VSmartPtr<Child>(c));
     Sort();
     return true;
@@ -389,8 +412,14 @@ class VChildListField : public VChildList {
   void Remove(const VDialogData* child) override {
     for (auto it = children_.begin(); it != children_.end(); ++it)
       if (it->Get() == child) {
-        if (remembers_ && (*it)->HasElement()) removed_.push_back((*it)->GetElement());
+        const VSmartPtr<Child> taken = *it;  // held until the hook is done with it
         children_.erase(it);
+        if (!remembers_) return;
+        std::vector<mr::com::ComPtr<mr::objsrv::IElement>> along;
+        if (onRemove_) along = onRemove_(taken.Get());
+        if (!taken->HasElement()) return;
+        removed_.insert(removed_.end(), along.begin(), along.end());
+        removed_.push_back(taken->GetElement());
         return;
       }
   }
@@ -428,6 +457,8 @@ class VChildListField : public VChildList {
   bool remembers_ = false;
   // The elements of the children taken out, with RemembersRemoved.
   std::vector<mr::com::ComPtr<mr::objsrv::IElement>> removed_;
+  OnRemove onRemove_;
+  std::vector<int> kinds_;
 };
 
 // How a list page finds the field of owned children in its data: ChildListOf(&Owner::member).

@@ -103,6 +103,9 @@ class VTypedPage : public VFieldPage {
 
   // The page's data as its own type (null for a data of another type).
   DataT* Data() const { return this->template DataAs<DataT>(); }
+  // The same of a sheet's data before the page is made, for what its constructor takes from the
+  // data (the control table of a service need's kind).
+  static DataT* DataOf(const VSmartPtr<VDialogData>& data) { return dynamic_cast<DataT*>(data.Get()); }
 
   // The name, then the fields and what ToControls shows.
   bool DataToControls(bool complete) override {

@@ -5,7 +5,7 @@
 // stored in two steps deletes only in the second. Children without names of their own go
 // without a delete message. A sorted list keeps its order through Load and Add; a quiet list
 // deletes without a delete message; a list of children that store themselves deletes only what
-// was taken out.
+// was taken out, after what each took along, and keeps what was put back.
 #include <QFile>
 
 #include "broadcast_log.h"
@@ -297,6 +297,43 @@ TEST_F(ChildListRememberedTest, OnlyTheChildrenTakenOutAreDeletedAndEqualNamesAr
     EXPECT_TRUE(heard.seen.isEmpty()) << heard.seen.join(u' ').toStdString();
     set.Revert();
   }
+}
+
+// What a child takes along when it is taken out goes before it, in the order the hook gives; a
+// child put back is not deleted; the hook hears every child taken out, new ones too. Children of
+// several kinds are read kind by kind.
+TEST_F(ChildListRememberedTest, WhatARemovedChildTakesAlongGoesFirstAndAChildPutBackStays) {
+  ComPtr<IElement> element = Find(QStringLiteral("/Lists/Pose"));
+  ASSERT_TRUE(element);
+  OrderTestOwner owner(kind::kApplicationRecordElement);
+  QStringList heardRemoved;
+  owner.children.RemembersRemoved().SetOnRemove([&](OrderTestChild* child) {
+    heardRemoved << child->GetName();
+    std::vector<ComPtr<IElement>> along;
+    // Pitch takes Roll along, as a runnable takes the events that start it.
+    if (child->GetName() == QLatin1String("Pitch"))
+      for (const auto& e : child_store::ChildrenOf(element.Get(), kind::kApplicationRecordElement))
+        if (mr::objsrv::NameOf(e.Get()) == QLatin1String("Roll")) along.push_back(e);
+    return along;
+  });
+  owner.children.ReadsKinds({kind::kImplementationRecordElement, kind::kApplicationRecordElement});
+  EXPECT_FALSE(owner.children.Load(&owner, element.Get(), true));  // HiddenTrim cannot be read
+  ASSERT_EQ(ListNames(owner.children), (QStringList{"Yaw", "Pitch", "Roll"}));
+  const VSmartPtr<VDialogData> yaw(owner.children.Get()[0].Get());
+  owner.children.Remove(owner.children.Get()[1].Get());
+  owner.children.Remove(yaw.Get());
+  EXPECT_TRUE(owner.children.Add(yaw));  // put back
+  ASSERT_TRUE(AddChild(owner.children, &owner, "Extra"));
+  owner.children.Remove(owner.children.Get().back().Get());
+  EXPECT_EQ(heardRemoved, (QStringList{"Pitch", "Yaw", "Extra"}));
+  EXPECT_EQ(ListNames(owner.children), (QStringList{"Roll", "Yaw"}));
+  mr::objsrv::ChangeSetScope set(t.Root());
+  ASSERT_TRUE(set.IsOpen());
+  ResetEvents();
+  owner.children.DeleteRemembered();
+  EXPECT_EQ(ModelNames(element.Get(), kind::kApplicationRecordElement), (QStringList{"Yaw", "HiddenTrim"}));
+  ASSERT_EQ(set.Commit(), S_OK);
+  EXPECT_EQ(events->lines, (QStringList{"deleted /Lists/Pose/Roll", "deleted /Lists/Pose/Pitch"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChildListOrderTest, ::testing::ValuesIn(kOrderCases),
