@@ -238,7 +238,7 @@ std::span<const np::FidRole> need_page::FidRolesOf(int needKind) {
 namespace {
 // The kind of the need a modal sheet shows: its page's table follows it.
 int KindOfShownNeed(const VSmartPtr<VDialogData>& data) {
-  auto* need = dynamic_cast<const VServiceNeedsDlgData*>(data.Get());
+  const VServiceNeedsDlgData* need = VTypedPage<VServiceNeedsDlgData>::DataOf(data);
   return need ? need->GetNeedKind() : -1;
 }
 }  // namespace
