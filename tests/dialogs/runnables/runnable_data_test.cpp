@@ -4,6 +4,7 @@
 // timing event, an explicit read, an area it can enter and a variable it reads saves, and the
 // refusals of bad input.
 #include <QFile>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -288,6 +289,49 @@ TEST_F(RunnableDataTest, RemovingARunnableRemovesItsTriggers) {
        {"/MSE_EntrySlow", "/MSE_ExitFast", "/MSE_SlowToFast", "/ETOE_Tick", "/WiperControl_Cyclic/ReadSpeedValue"})
     EXPECT_FALSE(Find(QStringLiteral(RUNNABLES_BEH) + QLatin1String(gone))) << gone;
   EXPECT_TRUE(Find(QStringLiteral(RUNNABLES_BEH "/WiperControl_Cyclic/ReadSpeed")));
+}
+
+// Removing runnables deletes, in one change set, what each took along before it (the events
+// that start it, a point taken out of it earlier) and then the runnable with its other points;
+// a runnable that was never stored deletes nothing. Cancel of the change set leaves the file byte for byte.
+TEST_F(RunnableDataTest, ARemovedRunnableDeletesWhatItTookAlongFirstInOneChangeSet) {
+  VRunnableDlgData* mode = Named(type->GetRunnables(), "WiperControl_Mode");
+  mode->RemoveBehaviourPoint(Named(mode->GetAccessPoints(), "WriteIrvSpeed"));
+  type->RemoveRunnable(mode);
+  VSmartPtr<VRunnableDlgData> fresh(new VRunnableDlgData(type.Get(), nullptr));
+  fresh->Load(false);
+  fresh->SetName(QStringLiteral("WiperControl_New"));
+  type->AddRunnable(fresh.Get());
+  type->RemoveRunnable(fresh.Get());
+  EXPECT_EQ(type->GetRunnables().size(), 5u);
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "stored");
+    ResetEvents();
+    {
+      mr::objsrv::ChangeSetScope set(t.Root());
+      ASSERT_TRUE(set.IsOpen());
+      ASSERT_TRUE(type->Store());
+      ASSERT_EQ(cancel ? set.Revert() : set.Commit(), S_OK);
+    }
+    if (!cancel) {
+      QStringList deleted = events->lines.filter(QRegularExpression(QStringLiteral("^deleted ")));
+      deleted.replaceInStrings(QStringLiteral(RUNNABLES_BEH "/"), QString());
+      EXPECT_EQ(deleted, (QStringList{"deleted MSE_EntrySlow", "deleted MSE_ExitFast", "deleted MSE_SlowToFast",
+                                      "deleted ETOE_Tick", "deleted WiperControl_Mode/WriteIrvSpeed",
+                                      "deleted WiperControl_Mode/ReadIrvWipeCount", "deleted WiperControl_Mode"}));
+      EXPECT_EQ(events->lines.filter(QStringLiteral("WiperControl_New")), QStringList());
+    } else {
+      EXPECT_TRUE(Find(QStringLiteral(RUNNABLES_BEH "/WiperControl_Mode")));
+      EXPECT_EQ(Saved(QStringLiteral("wiper.arxml")).toUtf8(), original);
+      type = LoadType();
+      mode = Named(type->GetRunnables(), "WiperControl_Mode");
+      mode->RemoveBehaviourPoint(Named(mode->GetAccessPoints(), "WriteIrvSpeed"));
+      type->RemoveRunnable(mode);
+    }
+  }
+  EXPECT_EQ(events->batches, 1);
+  EXPECT_FALSE(Find(QStringLiteral(RUNNABLES_BEH "/WiperControl_Mode")));
+  EXPECT_TRUE(Find(QStringLiteral(RUNNABLES_BEH "/MSAE_Mode")));
 }
 
 // A mode switch event on a transition names the mode left and the mode entered: two mode
