@@ -141,6 +141,7 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& con
     : VDialogData(config),
       calibrationParameters_(-1, kind::kCalibrationParameter, QString()),
       perInstanceMemories_(-1, kind::kPerInstanceMemory, QString()),
+      runnables_(-1, kind::kRunnable, QString()),
       exclusiveAreas_(-1, kind::kExclusiveArea, QString()),
       interRunnableVariables_(-1, kind::kInterRunnableVariable, QString()),
       nvBlockDescriptors_(-1, kind::kNvBlockDescriptor, QString()) {
@@ -174,7 +175,6 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
       calibrationParameters_(other.calibrationParameters_),
       perInstanceMemories_(other.perInstanceMemories_),
       runnables_(other.runnables_),
-      removedRunnables_(other.removedRunnables_),
       exclusiveAreas_(other.exclusiveAreas_),
       interRunnableVariables_(other.interRunnableVariables_),
       serviceNeeds_(other.serviceNeeds_),
@@ -206,6 +206,15 @@ void VComponentTypeDlgData::SetUpLists() {
         PortListReader(category, [category](IElement* port) { return PortCategoryOf(port) == category; }));
   calibrationParameters_.RemembersRemoved().SetReader(ElementReader<VCalibrationParameterDlgData>());
   perInstanceMemories_.RemembersRemoved().SetReader(ElementReader<VPerInstanceMemoryDlgData>());
+  runnables_.RemembersRemoved().SetReader(ElementReader<VRunnableDlgData>()).SetOnRemove([](VRunnableDlgData* r) {
+    for (const auto& t : std::vector(r->GetTriggers())) r->RemoveBehaviourPoint(t.Get());
+    // With the points taken out of it before; those already gone (an event the delete command
+    // cleared as a referrer) are left out.
+    std::vector<ElementPtr> along;
+    for (const ElementPtr& e : r->RemovedElements())
+      if (GetDataManager()->CreateTypedDataItem(e.Get())) along.push_back(e);
+    return along;
+  });
   exclusiveAreas_.RemembersRemoved().SetReader(ElementReader<VExclusiveAreaDlgData>());
   interRunnableVariables_.RemembersRemoved().SetReader(ElementReader<VInterRunnableVarDlgData>());
   nvBlockDescriptors_.RemembersRemoved().SetReader(ElementReader<VNVBlockDescriptorDlgData>());
@@ -357,41 +366,11 @@ bool VComponentTypeDlgData::IsControlVisible(int pageIndex, int controlId) const
 
 // ---- lists ---------------------------------------------------------------------------------
 
-namespace {
-
-template <class T>
-bool ListHolds(const std::vector<VSmartPtr<T>>& list, const VDialogData* d) {
-  return std::any_of(list.begin(), list.end(), [&](const VSmartPtr<T>& e) { return e.Get() == d; });
-}
-
-// Takes the entry out of the list; one that exists in the model is remembered for deletion.
-template <class T>
-void RemoveListEntry(std::vector<VSmartPtr<T>>& list, VDataItemList& removed, const VDialogData* d) {
-  auto it = std::find_if(list.begin(), list.end(), [&](const VSmartPtr<T>& e) { return e.Get() == d; });
-  if (it == list.end()) return;
-  if ((*it)->HasElement()) {
-    VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem((*it)->GetElement().Get());
-    if (!item) return;
-    removed.push_back(item);
-  }
-  list.erase(it);
-}
-
-}  // namespace
-
 void VComponentTypeDlgData::AddRunnable(VRunnableDlgData* r) {
-  if (r && !HasRunnable(r)) runnables_.push_back(VSmartPtr<VRunnableDlgData>(r));
+  if (r) runnables_.Add(VSmartPtr<VDialogData>(r));
 }
-bool VComponentTypeDlgData::HasRunnable(const VDialogData* r) const { return ListHolds(runnables_, r); }
-void VComponentTypeDlgData::RemoveRunnable(VDialogData* r) {
-  // The events that start it go with it.
-  if (auto* runnable = dynamic_cast<VRunnableDlgData*>(r); runnable && HasRunnable(r))
-    for (const auto& t : std::vector(runnable->GetTriggers())) runnable->RemoveBehaviourPoint(t.Get());
-  if (auto* runnable = dynamic_cast<VRunnableDlgData*>(r); runnable && runnable->HasElement())
-    for (const ElementPtr& e : runnable->RemovedElements())
-      if (VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(e.Get())) removedRunnables_.push_back(item);
-  RemoveListEntry(runnables_, removedRunnables_, r);
-}
+bool VComponentTypeDlgData::HasRunnable(const VDialogData* r) const { return runnables_.IndexOf(r) >= 0; }
+void VComponentTypeDlgData::RemoveRunnable(VDialogData* r) { runnables_.Remove(r); }
 void VComponentTypeDlgData::AddExclusiveArea(VExclusiveAreaDlgData* a) {
   if (a) exclusiveAreas_.Add(VSmartPtr<VDialogData>(a));
 }
@@ -406,29 +385,21 @@ bool VComponentTypeDlgData::HasInterRunnableVariable(const VDialogData* v) const
 void VComponentTypeDlgData::RemoveInterRunnableVariable(VDialogData* v) { interRunnableVariables_.Remove(v); }
 
 void VComponentTypeDlgData::LoadBehaviourLists(IElement* type) {
-  runnables_.clear();
-  removedRunnables_.clear();
   exclusiveAreas_.Load(this, type, !IsReadOnly());
   interRunnableVariables_.Load(this, type, !IsReadOnly());
-  for (const ComPtr<IElement>& r : vmodel::Children(type, kind::kRunnable)) {
-    VSmartPtr<VRunnableDlgData> child(new VRunnableDlgData(this, VDataManager::WrapObject(r.Get())));
-    child->Load(false);
-    runnables_.push_back(child);
-  }
-  for (const auto& r : runnables_) r->LoadUsages();
+  runnables_.Load(this, type, !IsReadOnly());
+  for (const auto& r : runnables_.Get()) r->LoadUsages();
 }
 
 void VComponentTypeDlgData::StoreBehaviourLists() {
   // Runnables first go (with their triggers), then areas and variables; the areas and variables
   // are stored before the runnables, whose uses name them.
-  for (const auto& item : removedRunnables_)
-    if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
-  removedRunnables_.clear();
+  runnables_.DeleteRemembered();
   exclusiveAreas_.DeleteRemembered();
   interRunnableVariables_.DeleteRemembered();
   for (const auto& a : std::vector(exclusiveAreas_.Get())) a->Store(false);
   for (const auto& v : std::vector(interRunnableVariables_.Get())) v->Store(false);
-  for (const auto& r : std::vector(runnables_)) r->Store(false);
+  for (const auto& r : std::vector(runnables_.Get())) r->Store(false);
 }
 
 void VComponentTypeDlgData::AddCalibrationParameter(VCalibrationParameterDlgData* p) {
@@ -594,8 +565,7 @@ void VComponentTypeDlgData::StoreElementLists() {
   if (!atomic) {
     calibrationParameters_.Clear();
     perInstanceMemories_.Clear();
-    runnables_.clear();
-    removedRunnables_.clear();
+    runnables_.Clear();
     exclusiveAreas_.Clear();
     interRunnableVariables_.Clear();
     nvBlockDescriptors_.Clear();

@@ -155,7 +155,7 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   bool HasRunnable(const VDialogData* r) const;
   // A stored runnable goes with the triggers that start it.
   void RemoveRunnable(VDialogData* r);
-  const std::vector<VSmartPtr<VRunnableDlgData>>& GetRunnables() const { return runnables_; }
+  const std::vector<VSmartPtr<VRunnableDlgData>>& GetRunnables() const { return runnables_.Get(); }
   void AddExclusiveArea(VExclusiveAreaDlgData* a);
   bool HasExclusiveArea(const VDialogData* a) const;
   void RemoveExclusiveArea(VDialogData* a);
@@ -251,8 +251,8 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   using ElementList = VChildListField<T, VComponentTypeDlgData>;
   ElementList<VCalibrationParameterDlgData> calibrationParameters_;
   ElementList<VPerInstanceMemoryDlgData> perInstanceMemories_;
-  std::vector<VSmartPtr<VRunnableDlgData>> runnables_;
-  VDataItemList removedRunnables_;
+  // A runnable taken out takes the events that start it along.
+  ElementList<VRunnableDlgData> runnables_;
   ElementList<VExclusiveAreaDlgData> exclusiveAreas_;
   ElementList<VInterRunnableVarDlgData> interRunnableVariables_;
   std::vector<VSmartPtr<VServiceNeedsDlgData>> serviceNeeds_;
