@@ -144,6 +144,7 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VSmartPtr<VDialogConfig>& con
       runnables_(-1, kind::kRunnable, QString()),
       exclusiveAreas_(-1, kind::kExclusiveArea, QString()),
       interRunnableVariables_(-1, kind::kInterRunnableVariable, QString()),
+      serviceNeeds_(-1, -1, QString()),
       nvBlockDescriptors_(-1, kind::kNvBlockDescriptor, QString()) {
   atomic.ShowAsRadios(component_kind::kRealizationRadios);
   objectCode.ShowAsRadios(component_kind::kCodeTypeRadios);
@@ -178,7 +179,6 @@ VComponentTypeDlgData::VComponentTypeDlgData(const VComponentTypeDlgData& other)
       exclusiveAreas_(other.exclusiveAreas_),
       interRunnableVariables_(other.interRunnableVariables_),
       serviceNeeds_(other.serviceNeeds_),
-      removedServiceNeeds_(other.removedServiceNeeds_),
       nvBlockDescriptors_(other.nvBlockDescriptors_),
       portGroups_(other.portGroups_),
       mappingSets_(other.mappingSets_) {
@@ -218,6 +218,20 @@ void VComponentTypeDlgData::SetUpLists() {
   exclusiveAreas_.RemembersRemoved().SetReader(ElementReader<VExclusiveAreaDlgData>());
   interRunnableVariables_.RemembersRemoved().SetReader(ElementReader<VInterRunnableVarDlgData>());
   nvBlockDescriptors_.RemembersRemoved().SetReader(ElementReader<VNVBlockDescriptorDlgData>());
+  serviceNeeds_.RemembersRemoved()
+      .ReadsKinds(VServiceInterfaceTemplates::NeedKinds())
+      .SetReader([](VComponentTypeDlgData* owner, IElement* e, bool) {
+        // Listed as far as it was read.
+        VSmartPtr<VServiceNeedsDlgData> need = MakeServiceNeedDlgData(owner, VDataManager::WrapObject(e));
+        if (!need->Load(false)) ShowErrorMessage(kNeedNotRead, {need->GetKindCaption(), need->GetName(), need->LoadError()});
+        return need;
+      })
+      .SetOnRemove([this](VServiceNeedsDlgData* removed) {
+        // The others forget it as their FID or monitored event.
+        for (const auto& n : serviceNeeds_.Get())
+          for (auto& ref : n->NeedRefs()) n->RemoveNeedRef(ref, removed);
+        return std::vector<ElementPtr>();
+      });
 }
 
 VPortList& VComponentTypeDlgData::PortList(int category) {
@@ -585,60 +599,38 @@ void VComponentTypeDlgData::StoreElementLists() {
 // ---- service needs and ports -----------------------------------------------------------------
 
 void VComponentTypeDlgData::LoadServiceNeeds(IElement* type) {
-  serviceNeeds_.clear();
-  removedServiceNeeds_.clear();
   portsRead_ = false;
   for (auto& list : ports_) list.clear();
-  for (int needKind : VServiceInterfaceTemplates::NeedKinds())
-    for (const ComPtr<IElement>& n : vmodel::Children(type, needKind)) {
-      VSmartPtr<VServiceNeedsDlgData> need = MakeServiceNeedDlgData(this, VDataManager::WrapObject(n.Get()));
-      if (!need->Load(false)) ShowErrorMessage(kNeedNotRead, {need->GetKindCaption(), need->GetName(), need->LoadError()});
-      serviceNeeds_.push_back(need);
-    }
-  std::stable_sort(serviceNeeds_.begin(), serviceNeeds_.end(), [](const auto& a, const auto& b) {
-    return QString::compare(a->GetName(), b->GetName(), Qt::CaseSensitive) < 0;
+  serviceNeeds_.Load(this, type, !IsReadOnly());
+  // By name; needs of one name keep the order of their kinds.
+  QList<int> byName;
+  for (int i = 0; i < int(serviceNeeds_.Get().size()); ++i) byName << i;
+  std::stable_sort(byName.begin(), byName.end(), [this](int a, int b) {
+    return QString::compare(serviceNeeds_.Get()[size_t(a)]->GetName(), serviceNeeds_.Get()[size_t(b)]->GetName(),
+                            Qt::CaseSensitive) < 0;
   });
-  for (const auto& need : serviceNeeds_) need->ResolveNeedRefs();
+  serviceNeeds_.Reorder(byName);
+  for (const auto& need : serviceNeeds_.Get()) need->ResolveNeedRefs();
 }
 
 void VComponentTypeDlgData::StoreServiceNeeds() {
-  const std::vector<VSmartPtr<VServiceNeedsDlgData>> needs = serviceNeeds_;
+  const std::vector<VSmartPtr<VServiceNeedsDlgData>> needs = serviceNeeds_.Get();
   for (const auto& n : needs)
     if (!n->Store(false)) ThrowIfFailed(E_FAIL);
   // The references name needs that all exist now; those that named a removed need let go of it
   // before it goes.
   for (const auto& n : needs) n->StoreReferences();
-  for (const auto& item : removedServiceNeeds_)
-    if (const ElementPtr e = item ? ElementPtr(item->GetObject()) : nullptr) ThrowIfFailed(e->Delete());
-  removedServiceNeeds_.clear();
+  serviceNeeds_.DeleteRemembered();
 }
 
 void VComponentTypeDlgData::AddServiceNeed(VServiceNeedsDlgData* need) {
-  if (!need) return;
   // A need taken out and put back is no longer one to delete.
-  if (need->HasElement())
-    std::erase_if(removedServiceNeeds_, [&](const VSmartPtr<VDataItem>& item) {
-      return item && item->GetObject() && SameTypeObject(item->GetObject().Get(), need->GetElement().Get());
-    });
-  if (HasServiceNeed(need)) return;
-  serviceNeeds_.push_back(VSmartPtr<VServiceNeedsDlgData>(need));
+  if (need) serviceNeeds_.Add(VSmartPtr<VDialogData>(need));
 }
 
-bool VComponentTypeDlgData::HasServiceNeed(const VDialogData* need) const {
-  return std::any_of(serviceNeeds_.begin(), serviceNeeds_.end(), [&](const auto& n) { return n.Get() == need; });
-}
+bool VComponentTypeDlgData::HasServiceNeed(const VDialogData* need) const { return serviceNeeds_.IndexOf(need) >= 0; }
 
-void VComponentTypeDlgData::RemoveServiceNeed(VDialogData* need) {
-  const auto it = std::find_if(serviceNeeds_.begin(), serviceNeeds_.end(), [&](const auto& n) { return n.Get() == need; });
-  if (it == serviceNeeds_.end()) return;
-  if ((*it)->HasElement()) removedServiceNeeds_.push_back(VDataManager::WrapObject((*it)->GetElement().Get()));
-  // Held until the others have forgotten it: their references may be the last ones.
-  const VSmartPtr<VServiceNeedsDlgData> removed = *it;
-  serviceNeeds_.erase(it);
-  // The others forget it as their FID or monitored event.
-  for (const auto& n : serviceNeeds_)
-    for (auto& ref : n->NeedRefs()) n->RemoveNeedRef(ref, removed.Get());
-}
+void VComponentTypeDlgData::RemoveServiceNeed(VDialogData* need) { serviceNeeds_.Remove(need); }
 
 std::vector<VSmartPtr<VPortPrototypeDlgData>> VComponentTypeDlgData::GetPortPrototypes(int kind) const {
   if (!portsRead_ && HasElement()) {

@@ -178,7 +178,7 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   void AddServiceNeed(VServiceNeedsDlgData* need);
   bool HasServiceNeed(const VDialogData* need) const;
   void RemoveServiceNeed(VDialogData* need);
-  const std::vector<VSmartPtr<VServiceNeedsDlgData>>& GetServiceNeeds() const { return serviceNeeds_; }
+  const std::vector<VSmartPtr<VServiceNeedsDlgData>>& GetServiceNeeds() const { return serviceNeeds_.Get(); }
   // Port groups (loaded in the port, element and service need scopes, stored in the port scope),
   // sorted by name.
   void AddPortGroup(VPortGroupDlgData* group) { portGroups_.Add(group); }
@@ -255,8 +255,9 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   ElementList<VRunnableDlgData> runnables_;
   ElementList<VExclusiveAreaDlgData> exclusiveAreas_;
   ElementList<VInterRunnableVarDlgData> interRunnableVariables_;
-  std::vector<VSmartPtr<VServiceNeedsDlgData>> serviceNeeds_;
-  VDataItemList removedServiceNeeds_;
+  // Of every need kind, sorted by name at load; the others forget a need taken out (it may be
+  // put back).
+  ElementList<VServiceNeedsDlgData> serviceNeeds_;
   ElementList<VNVBlockDescriptorDlgData> nvBlockDescriptors_;
   mutable std::array<std::vector<VSmartPtr<VPortPrototypeDlgData>>, 3> ports_;
   mutable bool portsRead_ = false;

@@ -391,6 +391,37 @@ TEST_F(ServiceNeedDataTest, ANeedTakenOutAndPutBackIsKept) {
   }
 }
 
+// Needs taken out go in the sheet's one change set after every need is stored and the needs
+// that named them have let go, in the order they were taken out; Cancel leaves the file byte for
+// byte.
+TEST_F(ServiceNeedDataTest, RemovedNeedsGoLastInOneChangeSetAfterTheirReferrersLetGo) {
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "cancelled" : "stored");
+    type = LoadType(SEAT);
+    type->RemoveServiceNeed(Need("SensorFid"));
+    type->RemoveServiceNeed(Need("HeaterFid"));
+    Need("CoilOpen")->Attribute(Prop::SecurityAccessLevel)->SetSet(true);
+    ResetEvents();
+    {
+      mr::objsrv::ChangeSetScope set(t.Root());
+      ASSERT_TRUE(set.IsOpen());
+      ASSERT_TRUE(type->Store());
+      ASSERT_EQ(cancel ? set.Revert() : set.Commit(), S_OK);
+    }
+    if (cancel) {
+      EXPECT_EQ(Saved(QStringLiteral("diag_needs.arxml")).toUtf8(), original);
+      continue;
+    }
+    EXPECT_EQ(events->batches, 1);
+    QStringList lines = events->lines;
+    lines.replaceInStrings(QStringLiteral(SEAT_BEH), QString());
+    EXPECT_EQ(lines, (QStringList{"changed CoilOpen SecurityAccessLevel", "changed HeaterRatio UsedFid",
+                                  "changed Overheat InhibitingFid", "changed Overheat ?", "changed SensorStuck InhibitingFid",
+                                  "deleted SensorFid/SensorFid", "deleted SensorFid", "deleted HeaterFid/HeaterFid",
+                                  "deleted HeaterFid/", "deleted HeaterFid"}));
+  }
+}
+
 TEST_F(ServiceNeedDataTest, NumbersRefuseLettersAndValuesOutOfRange) {
   VNeedAttributeField* uds = Need("Overheat")->Attribute(Prop::UdsDtcNumber);
   QLineEdit edit;
@@ -467,3 +498,4 @@ TEST_F(ServiceNeedDataTest, NamesAreCheckedAgainstTheOtherNeedsInAnyCase) {
 
 #undef SEAT
 #undef SEAT_BEH
+
