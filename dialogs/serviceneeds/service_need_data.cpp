@@ -472,6 +472,8 @@ void VServiceNeedsDlgData::InitKind() {
   } else if (needKind_ == 330) {
     needRefs_.push_back({Prop::CurrentValue, nullptr, {}, {}});
   }
+  for (NeedRef& ref : needRefs_)
+    if (ref.listRole) ref.list.emplace(ref.listRole);
 }
 
 VSmartPtr<VDialogData> VServiceNeedsDlgData::Clone() const {
@@ -598,27 +600,28 @@ void VServiceNeedsDlgData::LoadNeedRefs(IElement* need) {
   for (NeedRef& ref : needRefs_) {
     ref.current.clear();
     ref.loaded.clear();
-    if (ref.prop != Prop::Count_) {
+    // A list is read when the siblings are known (ResolveNeedRefs).
+    if (!ref.list) {
       ComPtr<IElement> target;
       if (need->GetReference(ref.prop, &target) == S_OK && target) ref.loaded.push_back(target);
       mr::com::ClearErrorInfo();
-    } else {
-      ComPtr<mr::objsrv::IModelService> service;
-      ThrowIfFailed(need->GetOwnerModel(&service));
-      QList<mr::objsrv::ReferenceEntry> entries;
-      ThrowIfFailed(service->GetReferenceList(need, QString::fromLatin1(ref.listRole), &entries));
-      for (const auto& e : entries)
-        if (e.target) ref.loaded.push_back(e.target);
     }
     ref.loadedOnce = true;
   }
 }
 
 void VServiceNeedsDlgData::ResolveNeedRefs() {
+  const auto sibling = [this](IElement* target) { return SiblingOf(target); };
   for (NeedRef& ref : needRefs_) {
     ref.current.clear();
+    if (ref.list) {
+      if (!ref.loadedOnce || !HasElement()) continue;
+      ref.list->Load(GetElement().Get(), sibling);
+      for (const auto& n : ref.list->Get()) AddNeedRef(ref, n);
+      continue;
+    }
     for (const ElementPtr& target : ref.loaded)
-      if (VSmartPtr<VServiceNeedsDlgData> sibling = SiblingOf(target.Get())) AddNeedRef(ref, sibling);
+      if (VSmartPtr<VServiceNeedsDlgData> s = SiblingOf(target.Get())) AddNeedRef(ref, s);
   }
 }
 
@@ -777,32 +780,18 @@ bool VServiceNeedsDlgData::StoreReferences() {
     std::vector<ElementPtr> wanted;
     for (const auto& n : ref.current)
       if (n && n->HasElement()) wanted.push_back(n->GetElement());
-    if (ref.prop != Prop::Count_) {
-      IElement* target = wanted.empty() ? nullptr : wanted.front().Get();
-      IElement* held = ref.loaded.empty() ? nullptr : ref.loaded.front().Get();
-      if (!ModelObjectEqual(target, held)) ThrowIfFailed(need->SetReference(ref.prop, target));
-    } else {
-      ComPtr<mr::objsrv::IModelService> service;
-      ThrowIfFailed(need->GetOwnerModel(&service));
-      const QString role = QString::fromLatin1(ref.listRole);
-      QList<mr::objsrv::ReferenceEntry> entries;
-      ThrowIfFailed(service->GetReferenceList(need, role, &entries));
-      // Removed ones from the end, so that the positions hold; then the new ones.
-      for (int i = int(entries.size()) - 1; i >= 0; --i) {
-        const bool keep = entries[i].target && std::any_of(wanted.begin(), wanted.end(), [&](const ElementPtr& w) {
-                            return ModelObjectEqual(w.Get(), entries[i].target.Get());
-                          });
-        // Only what this data loaded goes: a reference it never showed stays.
-        const bool ours = entries[i].target && std::any_of(ref.loaded.begin(), ref.loaded.end(), [&](const ElementPtr& l) {
-                            return ModelObjectEqual(l.Get(), entries[i].target.Get());
-                          });
-        if (!keep && ours) ThrowIfFailed(service->RemoveReference(need, role, i));
-      }
-      for (const ElementPtr& w : wanted)
-        if (std::none_of(entries.begin(), entries.end(),
-                         [&](const auto& e) { return e.target && ModelObjectEqual(e.target.Get(), w.Get()); }))
-          ThrowIfFailed(service->InsertReference(need, role, -1, w.Get()));
+    if (ref.list) {
+      // The list takes what the user changed, and writes only that.
+      for (const auto& held : std::vector(ref.list->Get()))
+        if (std::none_of(ref.current.begin(), ref.current.end(), [&](const auto& n) { return n.Get() == held.Get(); }))
+          ref.list->Remove(held.Get());
+      for (const auto& n : ref.current) ref.list->Add(n);
+      ref.list->Store(need);
+      continue;
     }
+    IElement* target = wanted.empty() ? nullptr : wanted.front().Get();
+    IElement* held = ref.loaded.empty() ? nullptr : ref.loaded.front().Get();
+    if (!ModelObjectEqual(target, held)) ThrowIfFailed(need->SetReference(ref.prop, target));
     ref.loaded = wanted;
   }
   return true;

@@ -9,6 +9,7 @@
 // the need until the type's Store writes it, in the sheet's one change set, so that Cancel leaves
 // the model and the files as they were.
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -213,8 +214,11 @@ class VServiceNeedsDlgData : public VDialogData {
     mr::objsrv::Prop prop;  // a single reference, or Count_ for a list
     const char* listRole;   // the reference list's role (null for a single one)
     std::vector<VSmartPtr<VServiceNeedsDlgData>> current;
-    std::vector<ElementPtr> loaded;
+    std::vector<ElementPtr> loaded;  // of a single reference
     bool loadedOnce = false;
+    // A list's references as the model holds them: the store writes only what the user changed
+    // in `current`, so references to needs that are no siblings stay as the file has them.
+    std::optional<VDataRefListField<VServiceNeedsDlgData>> list{};
   };
   std::vector<NeedRef>& NeedRefs() { return needRefs_; }
   NeedRef* NeedRefOf(mr::objsrv::Prop prop, const char* listRole = nullptr);

@@ -499,3 +499,52 @@ TEST_F(ServiceNeedDataTest, NamesAreCheckedAgainstTheOtherNeedsInAnyCase) {
 #undef SEAT
 #undef SEAT_BEH
 
+namespace {
+
+// A lamp whose fault event is deferred by its own FID, by a FID of another component and by one
+// no file of the workspace holds.
+class ForeignFidTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("service_needs");
+    fixtureFiles = {kShipped, QStringLiteral("foreign_fids.arxml")};
+    DialogTest::SetUp();
+    QFile f(dir.filePath(QStringLiteral("foreign_fids.arxml")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    original = f.readAll();
+    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QStringLiteral("/Doors/DoorLamp")));
+    type = VSmartPtr<VComponentTypeDlgData>(new VComponentTypeDlgData(config));
+    type->editScope = VComponentTypeDlgData::kScopeElements;
+    ASSERT_TRUE(type->Load());
+    for (const auto& n : type->GetServiceNeeds())
+      (n->GetName() == QLatin1String("LampFid") ? lampFid : fault) = n.Get();
+    ASSERT_TRUE(lampFid && fault);
+  }
+  QByteArray original;
+  VSmartPtr<VComponentTypeDlgData> type;
+  VServiceNeedsDlgData* lampFid = nullptr;
+  VServiceNeedsDlgData* fault = nullptr;
+};
+
+// The references the type has no need of stay where the file has them: a store without a change
+// writes nothing, and taking the type's own FID out removes only its reference.
+TEST_F(ForeignFidTest, FidsOfOtherComponentsAndUnresolvedOnesStayAsTheFileHasThem) {
+  auto* deferring = fault->NeedRefOf(Prop::Count_, mr::objsrv::kDeferringFidsRole);
+  ASSERT_TRUE(deferring);
+  ASSERT_EQ(deferring->current.size(), 1u);
+  EXPECT_EQ(deferring->current.front().Get(), lampFid);
+  EXPECT_TRUE(fault->NeedRefOf(Prop::Count_, mr::objsrv::kInhibitingSecondaryFidsRole)->current.empty());
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  EXPECT_EQ(Saved(QStringLiteral("foreign_fids.arxml")).toUtf8(), original);
+  fault->RemoveNeedRef(*deferring, lampFid);
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  QByteArray expected = original;
+  const QByteArray own = "\t\t\t\t\t\t\t\t\t\t\t\t<DEFERRING-FID-REF DEST=\"FUNCTION-INHIBITION-NEEDS\">"
+                         "/Doors/DoorLamp/DoorLampBehavior/LampFid/LampFid</DEFERRING-FID-REF>\r\n";
+  ASSERT_TRUE(expected.contains(own));
+  expected.replace(own, QByteArray());
+  EXPECT_EQ(Saved(QStringLiteral("foreign_fids.arxml")).toUtf8(), expected);
+}
+
+}  // namespace
