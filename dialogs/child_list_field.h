@@ -278,6 +278,15 @@ class VChildListField : public VChildList {
       if (e) mr::com::ThrowIfFailed(e->Delete());
     removed_.clear();
   }
+  // Makes each child a working copy of its own (its Clone), in the same order: edits of these
+  // children then leave the list this one was copied from as it was. A data whose children are
+  // edited in place calls it when it is cloned and assigned, so that its sheet's Cancel puts the
+  // children back too. A child without a copy of its own class stays shared.
+  void CloneChildren() {
+    for (auto& c : children_)
+      if (VSmartPtr<VDialogData> copy = c->Clone())
+        if (auto* child = dynamic_cast<Child*>(copy.Get())) c = VSmartPtr<Child>(child);
+  }
   // The keys of the model children the last load could not read.
   const QSet<QString>& Unread() const { return unread_; }
   // Model children the store leaves in place beside the unread ones (those another field over

@@ -31,6 +31,7 @@ class OrderTestChild : public VDialogData {
   bool Load(bool complete = true) override {
     return VDialogData::Load(complete) && !GetName().startsWith(QStringLiteral("Hidden"));
   }
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new OrderTestChild(*this)); }
 };
 
 using OrderTestField = VChildListField<OrderTestChild, OrderTestOwner>;
@@ -334,6 +335,42 @@ TEST_F(ChildListRememberedTest, WhatARemovedChildTakesAlongGoesFirstAndAChildPut
   EXPECT_EQ(ModelNames(element.Get(), kind::kApplicationRecordElement), (QStringList{"Yaw", "HiddenTrim"}));
   ASSERT_EQ(set.Commit(), S_OK);
   EXPECT_EQ(events->lines, (QStringList{"deleted /Lists/Pose/Roll", "deleted /Lists/Pose/Pitch"}));
+}
+
+// A list copied shares its children until CloneChildren: then each is a copy of its own, the
+// order kept, and a rename or removal in the copy leaves the first list as it was; what the copy
+// stores is the first list's children, by their elements.
+using ChildListClonedTest = ChildListOrderTest;
+
+TEST_F(ChildListClonedTest, ClonedChildrenAreEditedApartAndStillStandForTheirElements) {
+  const QByteArray before = FileBytes();
+  ComPtr<IElement> element = Find(QStringLiteral("/Lists/Pose"));
+  ASSERT_TRUE(element);
+  OrderTestOwner owner(kind::kApplicationRecordElement);
+  owner.children.Load(&owner, element.Get(), true);
+  OrderTestField shared = owner.children;
+  EXPECT_EQ(shared.Get().front().Get(), owner.children.Get().front().Get());
+  OrderTestField copy = owner.children;
+  copy.CloneChildren();
+  ASSERT_EQ(ListNames(copy), ListNames(owner.children));
+  for (std::size_t i = 0; i < copy.Get().size(); ++i) {
+    EXPECT_NE(copy.Get()[i].Get(), owner.children.Get()[i].Get());
+    EXPECT_TRUE(ModelObjectEqual(copy.Get()[i]->GetElement().Get(), owner.children.Get()[i]->GetElement().Get()));
+  }
+  copy.Get().front()->SetName(QStringLiteral("Heading"));
+  copy.Remove(copy.Get().back().Get());
+  EXPECT_EQ(ListNames(owner.children), (QStringList{"Yaw", "Pitch", "Roll"}));
+  EXPECT_EQ(ListNames(copy), (QStringList{"Heading", "Pitch"}));
+  // The first list stored as it was loaded: its children, untouched, change no byte.
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(set.IsOpen());
+    owner.children.Store(element.Get(), [](OrderTestChild*, IElement*) {});
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_EQ(ModelNames(element.Get(), kind::kApplicationRecordElement), kPose);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChildListOrderTest, ::testing::ValuesIn(kOrderCases),
