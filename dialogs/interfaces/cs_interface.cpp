@@ -233,12 +233,19 @@ VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* 
   });
 }
 
+VSmartPtr<VDialogData> VOperationPrototypeDlgData::Clone() const {
+  VSmartPtr<VOperationPrototypeDlgData> copy(new VOperationPrototypeDlgData(*this));
+  copy->arguments_.CloneChildren();
+  return VSmartPtr<VDialogData>(copy.Get());
+}
+
 void VOperationPrototypeDlgData::Assign(const VDialogData& other) {
   auto* o = dynamic_cast<const VOperationPrototypeDlgData*>(&other);
   if (!o) return;
   VDialogData::Assign(other);
   diagnosticArgumentIntegrity = o->diagnosticArgumentIntegrity;
   arguments_ = o->arguments_;
+  arguments_.CloneChildren();
   possibleErrors_ = o->possibleErrors_;
 }
 

@@ -91,7 +91,9 @@ class VOperationPrototypeDlgData : public VDialogData {
   VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item);
   // A new operation of the interface's list (editable as the interface is).
   VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
-  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VOperationPrototypeDlgData(*this)); }
+  // The copy's arguments are copies of their own: the operation's sheet edits its arguments in
+  // place, and its Cancel puts back the copy it took.
+  VSmartPtr<VDialogData> Clone() const override;
   void Assign(const VDialogData& other) override;
   bool IsNew() const override;
   bool Load(bool complete = true) override;

@@ -1441,6 +1441,73 @@ TEST_F(InterfaceSheetsTest, ArgumentRenameThatClashesReopensTheNameEditor) {
   EXPECT_TRUE(editing);
 }
 
+// Cancel in an operation's sheet leaves its arguments as they were: the edits of the grid's cells
+// go with it, and the interface's OK then writes nothing.
+TEST_F(InterfaceSheetsTest, CancelInAnOperationsSheetUndoesTheEditsOfItsArgumentsGrid) {
+  struct Case {
+    const char* what;
+    int column;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"renamed", cs_ctl::kArgumentNameColumn, "Push"},
+      {"direction", cs_ctl::kDirectionColumn, "Out"},
+      {"data type", cs_ctl::kTypeColumn, "/Types/uint64"},
+      {"calibration access", cs_ctl::kAccessColumn, "ReadWrite"},
+      {"policy", cs_ctl::kPolicyColumn, "useArrayBaseType"},
+  };
+  const auto gridRow = [](QTreeView* grid, int row) {
+    QStringList cells;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) cells << grid->model()->index(row, c).data().toString();
+    return cells.join(u'|');
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString before = AllFiles();
+    QString signatureBefore, signatureAfter, editedRow, firstShown, shownAgain;
+    const auto editOperation = [](QDialog* d) {
+      auto* list = Shown<VAdvancedListCtrl>(d, cs_ctl::kOperationList);
+      ASSERT_TRUE(list);
+      agg::SelectOnly(list, list->GetItemText(0, 0).startsWith("Request") ? 0 : 1);
+      ClickShown(d, interface_ctl::kEdit);
+    };
+    Play({[&](QDialog* d) {
+            ShowPage(d, 1);
+            auto* list = Shown<VAdvancedListCtrl>(d, cs_ctl::kOperationList);
+            ASSERT_TRUE(list);
+            const int row = list->GetItemText(0, 0).startsWith("Request") ? 0 : 1;
+            signatureBefore = list->GetItemText(row, 1);
+            editOperation(d);
+            signatureAfter = list->GetItemText(list->GetItemText(0, 0).startsWith("Request") ? 0 : 1, 1);
+            editOperation(d);
+            Click(d, kIdOk);
+          },
+          [&](QDialog* d) {  // the operation's sheet: the first argument's cell edited, then Cancel
+            auto* page = d->findChild<VOperationPrototypePropPage*>();
+            ASSERT_TRUE(page);
+            firstShown = gridRow(page->Grid(), 0);
+            EXPECT_TRUE(page->EndCellEdit(0, c.column, QString::fromLatin1(c.text)));
+            editedRow = gridRow(page->Grid(), 0);
+            Click(d, kIdCancel);
+          },
+          [&](QDialog* d) {  // opened again: the argument as the file has it
+            auto* page = d->findChild<VOperationPrototypePropPage*>();
+            ASSERT_TRUE(page);
+            shownAgain = gridRow(page->Grid(), 0);
+            Click(d, kIdCancel);
+          }});
+    EXPECT_EQ(OpenSheet("/Interfaces/BrakeService"), kModalOk);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_NE(editedRow, firstShown);
+    EXPECT_EQ(shownAgain, firstShown);
+    EXPECT_EQ(signatureAfter, signatureBefore);
+    EXPECT_EQ(ChildNames(Find("/Interfaces/BrakeService/Request").Get(), kind::kArgument),
+              (QStringList{"Force", "Status"}));
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    EXPECT_EQ(AllFiles(), before);
+  }
+}
+
 TEST_F(InterfaceSheetsTest, AdminDataOfAChildNotStoredAsksForApplyFirst) {
   Play({[&](QDialog* d) {
     ShowPage(d, 1);
