@@ -38,10 +38,19 @@ void VOrderedListPage::SetUpList(const ListForm& form) {
 void VOrderedListPage::MakeColumns() {
   if (!columns_ || columnsMade_) return;
   columnsMade_ = true;
-  for (const DialogColumn& c : columns_->columns)
-    list_->InsertColumn(list_->GetColumnCount(), *c.title,
-                        std::max(c.fromClientWidth ? 70 : 0,
-                                 DialogColumnWidth(c, columns_->scaled, list_->viewport()->width(), 1.0)));
+  // A column of a given width still shows its heading whole, beside the sort arrow the list
+  // shows once it is sorted.
+  QHeaderView* header = list_->header();
+  const bool arrowShown = header->isSortIndicatorShown();
+  header->setSortIndicatorShown(true);
+  for (const DialogColumn& c : columns_->columns) {
+    const int column = list_->InsertColumn(list_->GetColumnCount(), *c.title,
+                                           std::max(c.fromClientWidth ? 70 : 0,
+                                                    DialogColumnWidth(c, columns_->scaled, list_->viewport()->width(), 1.0)));
+    if (column >= 0 && !c.fromClientWidth)
+      list_->setColumnWidth(column, std::max(list_->columnWidth(column), header->sectionSizeHint(column)));
+  }
+  header->setSortIndicatorShown(arrowShown);
   // The last column takes the room the list has left.
   list_->header()->setStretchLastSection(true);
 }

@@ -110,6 +110,10 @@ TEST_F(RecordConstantElementsTest, TheSelectedElementIsEditedInTheNestedSheet) {
               seen << EditOf(d, RecElem::kLabelEdit)->text() + " " + EditOf(d, RecElem::kOrderEdit)->text() + " " +
                           qobject_cast<QComboBox*>(d->findChild<QWidget*>(QString::number(RecElem::kKindCombo)))->currentText();
               SaveGrabOfConstantElements(d, "record_constant_element_sheet");
+              // "Index" shows whole beside its sort arrow.
+              EXPECT_GE(page->List()->columnWidth(0), page->List()->header()->sectionSizeHint(0));
+              EXPECT_GT(page->List()->header()->sectionSizeHint(0),
+                        page->List()->header()->fontMetrics().horizontalAdvance(QStringLiteral("Index")));
               // A label typed in the nested sheet reaches the list when the selection moves on.
               Retype(d, RecElem::kLabelEdit, "History");
               ClickRowOfConstantElements(page, 2);
