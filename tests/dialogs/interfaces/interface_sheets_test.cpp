@@ -752,6 +752,121 @@ TEST_F(InterfaceSheetsTest, AlphabeticGroupListsItsModesSortedAndTheInitialOne) 
   EXPECT_EQ(rows, (QStringList{"Fast 0", "Off 2", "Slow 0"}));
 }
 
+// Mode groups as another tool writes them (CRLF, tabs, UUIDs, a comment among the modes, values
+// and descriptions left out, one-line modes, an initial mode that refers to nothing): the group's
+// sheet shows its modes, OK without a change and Cancel after edits leave the file byte for byte,
+// and OK after edits writes only those, in the file's own form.
+class ModeGroupFilesTest : public InterfaceSheetsTest {
+ protected:
+  QStringList FixtureFiles() const override { return InterfaceSheetsTest::FixtureFiles() << QStringLiteral("mode_groups.arxml"); }
+  static int RowOfMode(QTreeView* grid, const char* mode) {
+    for (int r = 0; grid && r < grid->model()->rowCount(); ++r)
+      if (grid->model()->index(r, mode_ctl::kNameColumn).data().toString() == QLatin1String(mode)) return r;
+    return -1;
+  }
+  static void ClickMode(QDialog* d, const char* mode, int column) {
+    auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+    ASSERT_TRUE(grid);
+    const int row = RowOfMode(grid, mode);
+    ASSERT_GE(row, 0) << mode;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
+  }
+  static QStringList ModeRows(QDialog* d) {
+    auto* grid = Shown<QTreeView>(d, mode_ctl::kModesGrid);
+    QStringList rows;
+    for (int r = 0; grid && r < grid->model()->rowCount(); ++r)
+      rows << grid->model()->index(r, mode_ctl::kNameColumn).data().toString() + " " +
+                  grid->model()->index(r, mode_ctl::kInitialColumn).data(Qt::CheckStateRole).toString() + " " +
+                  grid->model()->index(r, mode_ctl::kValueColumn).data().toString();
+    return rows;
+  }
+};
+
+TEST_F(ModeGroupFilesTest, TheModesAreShownAndOnlyWhatTheUserChangedIsWrittenInTheFilesForm) {
+  const auto deleteOnAddSleepAndStartInBoost = [](QDialog* d) {
+    ClickMode(d, "On", mode_ctl::kNameColumn);
+    ClickShown(d, mode_ctl::kDeleteMode);
+    ClickMode(d, "Boost", mode_ctl::kInitialColumn);
+    ClickShown(d, mode_ctl::kNewMode);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(QDialog*)> edit;
+    bool ok;
+    QStringList modes;  // the group's modes in the model's order afterwards
+    const char* initial;
+  };
+  const Case cases[] = {
+      {"unchanged, OK", [](QDialog*) {}, true, {"Off", "On", "Boost"}, "/ModeFiles/Power/Off"},
+      {"edited, Cancel", deleteOnAddSleepAndStartInBoost, false, {"Off", "On", "Boost"}, "/ModeFiles/Power/Off"},
+      {"edited, OK", deleteOnAddSleepAndStartInBoost, true, {"Off", "Boost", "Sleep"}, "/ModeFiles/Power/Boost"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray before = FileText("mode_groups.arxml").toUtf8();
+    QStringList shown;
+    boxes.texts.clear();
+    Play({[&](QDialog* d) {
+            shown = ModeRows(d);
+            c.edit(d);
+            Click(d, c.ok ? kIdOk : kIdCancel);
+          },
+          [&](QDialog* d) {  // a new mode's sheet
+            TypeShown(d, mode_ctl::kNameEdit, "Sleep");
+            TypeShown(d, mode_ctl::kValueEdit, "5");
+            Click(d, kIdOk);
+          }});
+    EXPECT_EQ(OpenSheet("/ModeFiles/Power"), c.ok ? kModalOk : kModalCancel);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(shown, (QStringList{"Boost 0 ", "Off 2 0", "On 0 1"}));
+    ComPtr<IElement> group = Find("/ModeFiles/Power");
+    EXPECT_EQ(ChildNames(group.Get(), kind::kModeDeclaration), c.modes);
+    EXPECT_EQ(RefOf(group.Get(), Prop::InitialMode), c.initial);
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    const QByteArray after = FileText("mode_groups.arxml").toUtf8();
+    if (c.modes == QStringList{"Off", "On", "Boost"}) {
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    EXPECT_EQ(ValueOf("/ModeFiles/Power/Sleep"), "5");
+    // The file's own form: CRLF, tabs, the kept modes with their UUIDs and what they leave out.
+    EXPECT_EQ(after.count("\n"), after.count("\r\n"));
+    EXPECT_TRUE(after.contains("\t\t\t\t\t\t<MODE-DECLARATION UUID=\"4c1d2e3f-0a1b-4c2d-8e3f-5a6b7c8d9e05\">\r\n"
+                               "\t\t\t\t\t\t\t<SHORT-NAME>Boost</SHORT-NAME>\r\n"
+                               "\t\t\t\t\t\t</MODE-DECLARATION>\r\n"));
+    EXPECT_TRUE(after.contains("<MODE-DECLARATION UUID=\"4c1d2e3f-0a1b-4c2d-8e3f-5a6b7c8d9e03\">\r\n"
+                               "\t\t\t\t\t\t\t<SHORT-NAME>Off</SHORT-NAME>\r\n"
+                               "\t\t\t\t\t\t\t<VALUE>0</VALUE>\r\n"));
+    EXPECT_FALSE(after.contains("Supply switched on"));
+    // The other group is as it was.
+    const auto lost = [](const QByteArray& text) { return text.mid(text.indexOf("<SHORT-NAME>Lost")); };
+    EXPECT_EQ(lost(after), lost(before));
+  }
+}
+
+// An initial mode that refers to nothing marks no mode: OK asks for one, and once the user has
+// chosen it only the reference changes.
+TEST_F(ModeGroupFilesTest, AnInitialModeThatRefersToNothingIsAskedForOnOk) {
+  const QByteArray before = FileText("mode_groups.arxml").toUtf8();
+  QStringList shown, refused;
+  Play({[&](QDialog* d) {
+    shown = ModeRows(d);
+    Click(d, kIdOk);
+    refused = boxes.texts;
+    boxes.texts.clear();
+    ClickMode(d, "Busy", mode_ctl::kInitialColumn);
+    Click(d, kIdOk);
+  }});
+  EXPECT_EQ(OpenSheet("/ModeFiles/Lost"), kModalOk);
+  EXPECT_EQ(shown, (QStringList{"Busy 0 7", "Idle 0 "}));
+  EXPECT_EQ(refused.size(), 1) << refused.join("|").toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(RefOf(Find("/ModeFiles/Lost").Get(), Prop::InitialMode), "/ModeFiles/Lost/Busy");
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  QByteArray after = FileText("mode_groups.arxml").toUtf8();
+  EXPECT_EQ(after.replace("/ModeFiles/Lost/Busy", "/Elsewhere/Gone/Idle"), before);
+}
+
 // ---- bad input
 
 TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
