@@ -42,8 +42,8 @@ constexpr VControlSpec kModeControls[] = {
     {mode_ctl::kValueEdit, VCtl::MaskedEdit, "", 1, 1, 1, kAnchorStretchX, {}, 10},
 };
 
-bool ModeNameLess(const VSmartPtr<VModeDeclarationDlgData>& a, const VSmartPtr<VModeDeclarationDlgData>& b) {
-  return QString::compare(a->GetName(), b->GetName(), Qt::CaseSensitive) < 0;
+bool ModeNameLess(const VModeDeclarationDlgData& a, const VModeDeclarationDlgData& b) {
+  return QString::compare(a.GetName(), b.GetName(), Qt::CaseSensitive) < 0;
 }
 
 void DigitsOnly(VMaskedControlImpl* edit) {
@@ -120,51 +120,71 @@ int VModeDeclarationDlgData::Validate() {
 
 // ---- group
 
+VModeDeclarationGroupDlgData::VModeDeclarationGroupDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDialogData(config) {
+  // The model's newest mode comes first, so that of two modes of one name the later is read.
+  modes.ListReversed().SortedBy(ModeNameLess).DeletesQuietly();
+  modes.SetReader([](VModeDeclarationGroupDlgData* group, IElement* e, bool editable) {
+    VSmartPtr<VModeDeclarationDlgData> mode;
+    if (!ComPtr<IElement>(e).As<mr::objsrv::IModeDeclaration>()) return mode;
+    mode = new VModeDeclarationDlgData(GetDataManager()->CreateTypedDataItem(e), group, editable);
+    mode->SetName(ElementName(e));
+    mode->Load(false);
+    return mode;
+  });
+}
+
 std::vector<VSmartPtr<VModeDeclarationDlgData>> VModeDeclarationGroupDlgData::GetModes() const {
-  std::vector<VSmartPtr<VModeDeclarationDlgData>> sorted = modes_;
-  std::stable_sort(sorted.begin(), sorted.end(), ModeNameLess);
+  std::vector<VSmartPtr<VModeDeclarationDlgData>> sorted = modes.Get();
+  if (initial_ && modes.IndexOf(initial_.Get()) < 0) sorted.push_back(initial_);
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const auto& a, const auto& b) { return ModeNameLess(*a, *b); });
   return sorted;
 }
 
 bool VModeDeclarationGroupDlgData::AddMode(const VSmartPtr<VModeDeclarationDlgData>& mode) {
-  for (const auto& m : modes_)
+  for (const auto& m : GetModes())
     if (m.Get() == mode.Get() || QString::compare(m->GetName(), mode->GetName(), Qt::CaseSensitive) == 0) return false;
-  modes_.push_back(mode);
-  return true;
+  return modes.Add(VSmartPtr<VDialogData>(mode.Get()));
 }
 
 void VModeDeclarationGroupDlgData::RemoveMode(VModeDeclarationDlgData* mode) {
-  for (auto it = modes_.begin(); it != modes_.end(); ++it)
-    if (it->Get() == mode) {
-      removed_.push_back(*it);
-      if (initial_.Get() == mode) initial_ = nullptr;
-      modes_.erase(it);
-      return;
-    }
+  if (initial_.Get() == mode) initial_ = nullptr;
+  modes.Remove(mode);
 }
 
 bool VModeDeclarationGroupDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
-  modes_.clear();
-  removed_.clear();
+  modes.Clear();
   initial_ = nullptr;
   if (!HasElement()) return true;
   IElement* group = GetElement().Get();
   if (!GetElement().As<mr::objsrv::IModeDeclarationGroup>()) return false;
   ComPtr<IElement> initial;
-  if (SUCCEEDED(group->GetReference(Prop::InitialMode, &initial)) && initial) {
+  if (FAILED(group->GetReference(Prop::InitialMode, &initial))) initial = nullptr;
+  modes.Load(this, group, editable_);
+  // One mode of each name: the initial one, else the first read. The others stay in the file.
+  QSet<QString> names;
+  if (initial) names.insert(ElementName(initial.Get()));
+  QSet<QString> twice;
+  for (const auto& m : std::vector(modes.Get())) {
+    if (initial && ModelObjectEqual(m->GetElement().Get(), initial.Get())) {
+      initial_ = m;
+      continue;
+    }
+    if (!names.contains(m->GetName())) {
+      names.insert(m->GetName());
+      continue;
+    }
+    twice.insert(child_store::KeyOf(m->GetElement().Get()));
+    modes.Remove(m.Get());
+  }
+  modes.KeepAlso(twice);
+  // An initial mode the group does not hold is shown among its modes and left where it is.
+  if (initial && !initial_) {
     initial_ = new VModeDeclarationDlgData(GetDataManager()->CreateTypedDataItem(initial.Get()), this, editable_);
     initial_->Load(false);
-    AddMode(initial_);
-  }
-  const auto modes = child_store::ChildrenOf(group, kind::kModeDeclaration);
-  for (auto it = modes.rbegin(); it != modes.rend(); ++it) {
-    if (!ComPtr<IElement>(*it).As<mr::objsrv::IModeDeclaration>()) continue;
-    VSmartPtr<VModeDeclarationDlgData> mode(
-        new VModeDeclarationDlgData(GetDataManager()->CreateTypedDataItem(it->Get()), this, editable_));
-    mode->SetName(ElementName(it->Get()));
-    if (AddMode(mode)) mode->Load(false);
   }
   LoadFields(group);
   return true;
@@ -186,24 +206,13 @@ bool VModeDeclarationGroupDlgData::Store(bool complete) {
   if (!HasElement() && !CreateElement()) return false;
   if (!VDialogData::Store(complete)) return false;
   if (IsReadOnly()) return true;
-  for (const auto& m : removed_)
-    if (m->HasElement()) {
-      ThrowIfFailed(m->GetElement()->Delete());
-      m->SetElement(nullptr);
-    }
-  removed_.clear();
   IElement* group = GetElement().Get();
-  for (const auto& m : GetModes()) {
-    if (m->HasElement()) {
-      m->Store(false);
-    } else {
-      ComPtr<IElement> created;
-      ThrowIfFailed(group->CreateChild(kind::kModeDeclaration, m->GetName(), -1, &created));
-      if (!created) return false;
-      if (!m->GetDescription().isEmpty()) ThrowIfFailed(created->SetProperty(Prop::Description, m->GetDescription()));
-      m->SetElement(created);
-    }
-    m->StoreValue();
+  // Names may have changed in the modes' sheets: new modes are made in the order of their names.
+  modes.SortedBy(ModeNameLess);
+  modes.Store(group, [](VModeDeclarationDlgData* m, IElement*) { m->StoreValue(); });
+  if (initial_ && modes.IndexOf(initial_.Get()) < 0) {
+    initial_->Store(false);
+    initial_->StoreValue();
   }
   if (!initial_ || !initial_->HasElement()) return false;
   ComPtr<IElement> current;
@@ -222,7 +231,7 @@ int VModeDeclarationGroupDlgData::Validate() {
   }
   if (const int r = VDialogData::Validate(); r != -1) return r;
   if (const int r = CheckSiblingNames(kind::kModeDeclarationGroup, name_, kName); r != -1) return r;
-  if (modes_.empty()) {
+  if (GetModes().empty()) {
     ShowErrorMessage(interface_text::kNoModes);
     return mode_ctl::kModesGrid;
   }
@@ -234,7 +243,7 @@ int VModeDeclarationGroupDlgData::Validate() {
 }
 
 bool VModeDeclarationGroupDlgData::IsControlReadOnly(int page, int id) const {
-  if (id == mode_ctl::kDeleteMode) return modes_.size() < 2;
+  if (id == mode_ctl::kDeleteMode) return GetModes().size() < 2;
   return VDialogData::IsControlReadOnly(page, id);
 }
 

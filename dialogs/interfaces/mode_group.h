@@ -4,6 +4,7 @@
 // are working copies that reach the model only when the group's sheet stores.
 #include <QStandardItemModel>
 
+#include "dialogs/child_list_field.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/property_sheet.h"
@@ -74,7 +75,7 @@ class VModeDeclarationDlgData : public VDialogData {
 
 class VModeDeclarationGroupDlgData : public VDialogData {
  public:
-  explicit VModeDeclarationGroupDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+  explicit VModeDeclarationGroupDlgData(const VSmartPtr<VDialogConfig>& config);
   VSmartPtr<VDialogData> Clone() const override {
     return VSmartPtr<VDialogData>(new VModeDeclarationGroupDlgData(*this));
   }
@@ -85,7 +86,8 @@ class VModeDeclarationGroupDlgData : public VDialogData {
   bool IsControlReadOnly(int pageIndex, int controlId) const override;
   std::vector<VBoundField*> BoundFields() override { return {&category, &onTransitionValue}; }
 
-  // The modes, ordered by name (case-sensitive, code unit by code unit).
+  // The modes, ordered by name (case-sensitive, code unit by code unit); an initial mode the
+  // group does not hold itself is among them.
   std::vector<VSmartPtr<VModeDeclarationDlgData>> GetModes() const;
   // Taken in unless a mode of that name is listed.
   bool AddMode(const VSmartPtr<VModeDeclarationDlgData>& mode);
@@ -97,10 +99,13 @@ class VModeDeclarationGroupDlgData : public VDialogData {
   VEnumField category{mode_ctl::kCategoryCombo, mr::objsrv::Prop::ExtInteger, kModeGroupCategoryValues, 0};
   VUnsigned32TextField onTransitionValue{mode_ctl::kOnTransitionEdit, mr::objsrv::Prop::ExtText,
                                          QStringLiteral("TransitionValue")};
+  // The group's own modes, by name. Of two modes of one name the list holds one (the initial
+  // mode, else the later in the file); the other stays as the file has it. Modes the user
+  // deletes go without a delete message.
+  VChildListField<VModeDeclarationDlgData, VModeDeclarationGroupDlgData> modes{
+      mode_ctl::kModesGrid, mr::objsrv::kind::kModeDeclaration, QStringLiteral("Mode")};
 
  private:
-  std::vector<VSmartPtr<VModeDeclarationDlgData>> modes_;
-  std::vector<VSmartPtr<VModeDeclarationDlgData>> removed_;
   VSmartPtr<VModeDeclarationDlgData> initial_;
 };
 
