@@ -28,6 +28,7 @@
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/ports/com_spec_pages.h"
 #include "dialogs/ports/port_list_pages.h"
+#include "dialogs/ports/port_dlg_data.h"
 #include "dialogs/ports/server_runnables.h"
 #include "dialogs/runnables/behaviour_kinds.h"
 #include "dialogs/select_dialog.h"
@@ -709,19 +710,9 @@ void VComponentTypePropSheet::OnSelectItems(VSelectItemNotifyMessage* message) {
   }
   if (k != kind::kPortPrototype) return;
   const ComPtr<IElement> port = element;
-  ComPtr<IElement> iface;
-  if (FAILED(port->GetReference(Prop::PortInterface, &iface))) return;
-  // The list of the port: service interfaces, calibration interfaces, the others (a port without
-  // an interface among them).
-  QVariant v;
-  int category = 0;
-  if (iface) ThrowIfFailed(iface->GetProperty(Prop::IsService, &v));
-  if (v.toBool()) {
-    category = 1;
-  } else if (iface) {
-    ThrowIfFailed(iface->GetProperty(Prop::InterfaceKind, &v));
-    if (v.toInt() == 3) category = 2;
-  }
+  // The list that shows the port.
+  const int category = PortCategoryOf(port.Get());
+  if (category < 0) return;
   QString name;
   ThrowIfFailed(port->GetShortName(&name));
   for (VMerovanDataPropPage* page : owned_)

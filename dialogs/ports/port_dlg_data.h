@@ -266,7 +266,8 @@ using VPortList = VChildListField<VPortPrototypeDlgData, VDialogData>;
 // The reader of such a list: the owner's ports that `listed` admits, each loaded whole (a port
 // that does not load is left out of the list and stays in the model as it is).
 VPortList::Reader PortListReader(int category, std::function<bool(mr::objsrv::IElement*)> listed);
-// The port list a port of the model belongs to by its interface: calibration interfaces 2,
-// service interfaces 1, others 0, and 0 without interface (there it can be given one); -1 when
-// it cannot be read.
+// The port list a port of the model belongs to by its interface: calibration interfaces 2 (also
+// one flagged as a service), service interfaces 1, others 0, and 0 without interface (there it
+// can be given one); -1 when it cannot be read. The lists show their ports by it, and a request
+// to bring a port into view turns to the list it names.
 int PortCategoryOf(mr::objsrv::IElement* port);

@@ -1988,6 +1988,79 @@ TEST_F(PortListTest, AnElementSelectionRequestTurnsThePortSheetToItsElements) {
   mr::intermediate::SetIntermediateMain(nullptr);
 }
 
+// The list a port is shown in and the list a request to bring the port into view turns to are
+// the same, for a port of each kind of interface, a parameter interface flagged as a service
+// among them. A port whose interface is in no file is in no list, and the request leaves the
+// sheet as it is.
+class PortListOfInterfaceTest : public PortTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("port_lists.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+};
+
+TEST_F(PortListOfInterfaceTest, APortIsBroughtToTheListThatShowsIt) {
+  mr::intermediate::RecordingIntermediateMain main;
+  mr::intermediate::SetIntermediateMain(&main);
+  QFile original(dir.filePath(QStringLiteral("port_lists.arxml")));
+  ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+  const QByteArray file = original.readAll();
+  const struct {
+    const char* port;
+    const char* list;
+  } cases[] = {
+      {"PlainIn", "Application Ports"},
+      {"ServedIn", "Service Ports"},
+      {"TuningIn", "Calibration Ports"},
+      {"ServedTuningIn", "Calibration Ports"},
+      {"LostIn", ""},
+  };
+  auto* config = new VComponentTypeDlgConfig;
+  config->SetObject(Item(QStringLiteral("/Swcs/Panel")));
+  config->SetPortsOnly(true);
+  VComponentTypePropSheet sheet{VSmartPtr<VDialogConfig>(config)};
+  QMap<QString, QString> listed, brought, shownBefore;
+  Script([&](QDialog* d) {
+    QTabWidget* tabs = TabsOf(d);
+    ASSERT_TRUE(tabs);
+    for (int i = 0; i < tabs->count(); ++i)
+      if (auto* page = dynamic_cast<VPortPrototypeListPropPage_AR4*>(tabs->widget(i)))
+        for (int r = 0; r < page->List()->GetItemCount(); ++r) listed[page->List()->GetItemText(r, 0)] += tabs->tabText(i);
+    for (const auto& c : cases) {
+      // From another list each time.
+      ShowTab(d, QLatin1String(c.list) == u"Service Ports" ? QStringLiteral("Application Ports") : QStringLiteral("Service Ports"));
+      const auto shown = [&] {
+        auto* front = dynamic_cast<VPortPrototypeListPropPage_AR4*>(tabs->currentWidget());
+        const QList<int> rows = front ? front->List()->GetSelectedRows() : QList<int>();
+        return tabs->tabText(tabs->currentIndex()) + u'/' +
+               (rows.size() == 1 ? front->List()->GetItemText(rows.front(), 0) : QString());
+      };
+      shownBefore[QLatin1String(c.port)] = shown();
+      VTabInfo tab;
+      tab.view = 4;
+      tab.extra = 17;
+      VSmartPtr<VSelectItemNotifyMessage> select(new VSelectItemNotifyMessage(tab));
+      select->AddItem(Item(QStringLiteral("/Swcs/Panel/") + QLatin1String(c.port)), true);
+      GetNotifyManager()->Broadcast(nullptr, VSmartPtr<VIMessage>(select.Get()));
+      QApplication::processEvents();
+      brought[QLatin1String(c.port)] = shown();
+    }
+    Click(d, kIdCancel);
+  });
+  EXPECT_EQ(sheet.DoModal(), kModalCancel);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    EXPECT_EQ(listed.value(QLatin1String(c.port)), QLatin1String(c.list));
+    EXPECT_EQ(brought.value(QLatin1String(c.port)),
+              *c.list ? QLatin1String(c.list) + u'/' + QLatin1String(c.port) : shownBefore.value(QLatin1String(c.port)));
+  }
+  EXPECT_EQ(DialogTest::Saved(QStringLiteral("port_lists.arxml")).toUtf8(), file);
+  mr::intermediate::SetIntermediateMain(nullptr);
+}
+
 // The connector rows' "Adapt Connected Port Prototypes...": the dialog on the rows' connectors
 // with the row's side; OK refreshes the composition's type, Cancel leaves everything.
 TEST_F(AdaptPortTest, TheListCommandAdaptsTheRowsConnectorsAndRefreshesTheType) {
