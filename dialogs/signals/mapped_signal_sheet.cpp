@@ -237,8 +237,6 @@ void VMappedSignalDlgData::ReadMappedSignal(const ElementPtr& networkSignal, IEl
     const ComPtr<IElement> frame = FrameOfPlacement(it->Get());
     e.location = QStringLiteral("Cluster: %1 Frame: %2")
                      .arg(clusterText, frame ? NameOf(frame.Get()) : QStringLiteral("No frame available"));
-    // The I-signal is what the frame transports of the signal.
-    e.hasFrameSignal = true;
     e.signalType = SignalTypeText(PropOf(networkSignal.Get(), Prop::SignalType));
     e.baseType = RefOf(networkSignal.Get(), Prop::BaseType);
     e.initValue = ValueOf(networkSignal.Get(), kind::kInitValueSpec, Prop::InitValue);
@@ -411,13 +409,9 @@ void VMappedSignalPropPage::ShowEntry(int index) {
   const VMappedSignalDlgData::Entry& e = *data->Entries()[static_cast<std::size_t>(index)];
   // The entry's cells: its size and COM signal name.
   FieldsToControls();
-  if (e.hasFrameSignal) {
-    Edit(mctl::kBaseType)->setText(e.baseType ? NameOf(e.baseType.Get()) : NoneText());
-    Edit(mctl::kSignalType)->setText(e.signalType.isEmpty() ? NoneText() : e.signalType);
-  } else {
-    for (int id : {mctl::kSignalType, mctl::kUnit, mctl::kCompuMethod, mctl::kDataConstraint, mctl::kBaseType})
-      Edit(id)->setText(NoneText());
-  }
+  // The I-signal is what the frame transports of the signal, also where no frame carries its PDU.
+  Edit(mctl::kBaseType)->setText(e.baseType ? NameOf(e.baseType.Get()) : NoneText());
+  Edit(mctl::kSignalType)->setText(e.signalType.isEmpty() ? NoneText() : e.signalType);
   Edit(mctl::kInitValue)->setText(e.initValue.text);
   Edit(mctl::kInvalidValue)->setText(e.invalidValue.text);
   qobject_cast<QComboBox*>(Control(mctl::kInitKind))->setCurrentIndex(e.initValue.kind);

@@ -57,7 +57,6 @@ class VMappedSignalDlgData : public VDialogData {
     QString location;      // "Cluster: %s Frame: %s"
     QString signalType;    // "", "Primitive" or "Array"
     ElementPtr baseType;
-    bool hasFrameSignal = false;
     Value initValue, invalidValue;
     VIntField size{mapped_signal_ctl::kSize, mr::objsrv::Prop::SignalLength, 0};
     // No property of the I-signal: the page shows it empty.
