@@ -20,6 +20,7 @@
 #include "platform/gui/resizing_windows.h"
 #include "platform/objsrv/testing_model.h"
 #include "ui/editor_doc.h"
+#include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -104,7 +105,7 @@ TEST_F(GraphicView, TheFirstInitialUpdateBindsTheSheetsDiagram) {
   EXPECT_TRUE(view->HasComponents());
   EXPECT_TRUE(view->GetGraphicModel()->FindSymbol("A"));
   EXPECT_TRUE(view->GetGraphicModel()->FindSymbol("Out_A_In_B_Top"));
-  view->grab().toImage().save(QStringLiteral("/tmp/dsn40_graphic_view.png"));
+  view->grab().toImage().save(ScreenshotFile(QStringLiteral("dsn40_graphic_view")));
 
   // Activated again: the zoom shown for the magnification, and the selection told again.
   zooms.clear();

@@ -23,6 +23,7 @@
 #include "platform/objsrv/roles.h"
 #include "tests/util/scripted_runner.h"
 #include "tests/diagram_views/view_fixture.h"
+#include "tests/util/screenshot.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_F(ViewInput, TheFixtureSheetIsDrawnAsTheEditorDrawsIt) {
   EXPECT_EQ(DiagramConnectors(), 3u);
   EXPECT_EQ(ModelConnectors(), 3u);
   const QImage shot = view->grab().toImage();
-  shot.save(QStringLiteral("/tmp/ctl41_view.png"));
+  shot.save(ScreenshotFile(QStringLiteral("ctl41_view")));
   // The body sensor's frame is drawn where the block stands: ink on its left edge, none inside.
   const QRect b = Block("BodySensor")->BodyRect();
   int ink = 0;
@@ -69,7 +70,7 @@ TEST_F(ViewInput, TheFixtureSheetIsDrawnAsTheEditorDrawsIt) {
   // Below the detail magnification the symbols are drawn as outlines, at the same places.
   view->SetMagnification(30, 30);
   const QImage small = view->grab().toImage();
-  small.save(QStringLiteral("/tmp/ctl41_outline.png"));
+  small.save(ScreenshotFile(QStringLiteral("ctl41_outline")));
   const QRect frame(At(b.topLeft()), At(b.bottomRight()));
   int edge = 0;
   for (int dx = -1; dx <= 1; ++dx) edge += small.pixelColor(frame.left() + dx, frame.center().y()).lightness() < 128;
@@ -263,7 +264,7 @@ TEST_F(ViewInput, AConnectorBetweenCompatiblePortsIsMadeOnceInTheModel) {
   EXPECT_TRUE(controller()->ConnectorTargetAcceptable());
   EXPECT_EQ(controller()->GetCursorId(), vcursor::kConnectOk);
   const QImage green = view->grab().toImage();
-  green.save(QStringLiteral("/tmp/ctl41_connect_green.png"));
+  green.save(ScreenshotFile(QStringLiteral("ctl41_connect_green")));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(to->AttachPoint()));
   EXPECT_EQ(ModelConnectors(), 4u);
   EXPECT_EQ(DiagramConnectors(), 4u);
@@ -305,7 +306,7 @@ TEST_F(ViewInput, NoConnectorBetweenIncompatiblePortsAndEscapeStepsBack) {
   QTest::mouseMove(view->viewport(), At(to->AttachPoint()));
   EXPECT_FALSE(controller()->ConnectorTargetAcceptable());
   EXPECT_EQ(controller()->GetCursorId(), vcursor::kConnectNone);
-  view->grab().toImage().save(QStringLiteral("/tmp/ctl41_connect_red.png"));
+  view->grab().toImage().save(ScreenshotFile(QStringLiteral("ctl41_connect_red")));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, At(to->AttachPoint()));
   EXPECT_EQ(ModelConnectors(), 3u);
   EXPECT_EQ(DiagramConnectors(), 3u);
@@ -1004,7 +1005,7 @@ TEST_F(ViewInput, APortDraggedAcrossItsBlockTakesTheOtherSideAndUndoTurnsItBack)
   EXPECT_EQ(port->ConnectionsOfPort().size(), links);
   const int edge = side == 0 ? b.left() + b.width() : b.left();
   EXPECT_LE(std::abs(port->AttachPoint().x() - edge), 20) << port->AttachPoint().x() << " " << edge;
-  view->grab().save(QStringLiteral("/tmp/ctl41_port_turned.png"));
+  view->grab().save(ScreenshotFile(QStringLiteral("ctl41_port_turned")));
   ASSERT_TRUE(controller()->History()->canUndo());
   controller()->ExecuteCommand(vcmd::kUndo);
   EXPECT_EQ(VGraphicInterface(port).GetPortSide(), side);
@@ -1132,7 +1133,7 @@ TEST_F(ViewInput, ABlockPutDownOnAnotherConnectorsRouteIsGoneRoundAndUndoGivesTh
     EXPECT_NE(drop.link->Vertices(), before[drop.link]);
     EXPECT_EQ(drop.link->Vertices().front(), before[drop.link].front());
     EXPECT_EQ(drop.link->Vertices().back(), before[drop.link].back());
-    view->grab().save(QStringLiteral("/tmp/route41b_%1.png").arg(static_cast<int>(k.by)));
+    view->grab().save(ScreenshotFile(QStringLiteral("route41b_%1").arg(static_cast<int>(k.by))));
     // One step of the history, which takes the rerouted connectors back with the block.
     EXPECT_EQ(controller()->History()->index(), steps + (k.by == DropBy::kNudge ? 2 : 1));
     controller()->ExecuteCommand(vcmd::kUndo);

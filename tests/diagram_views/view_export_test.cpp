@@ -10,6 +10,7 @@
 #include "platform/gui/resizing_windows.h"
 #include "tests/diagram_views/view_fixture.h"
 #include "tests/util/scripted_runner.h"
+#include "tests/util/screenshot.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(ViewExport, PicturesCoverTheSymbolsWithTheirMargin) {
     EXPECT_GE(image.width() - 1 - ink.right(), 13);
     EXPECT_LE(image.width() - 1 - ink.right(), 40);
     EXPECT_NEAR(image.height() - 1 - ink.bottom(), 15, 3);
-    if (QString::fromLatin1(ext) == u"png") image.save(QStringLiteral("/tmp/ctl41_export.png"));
+    if (QString::fromLatin1(ext) == u"png") image.save(ScreenshotFile(QStringLiteral("ctl41_export")));
     // The body sensor's frame is there, the inside of its body is white.
     const QRect body = Block("BodySensor")->BodyRect().translated(-area.topLeft());
     EXPECT_LT(QColor(image.pixel(body.left(), body.center().y())).lightness(), 200);

@@ -813,7 +813,7 @@ TEST_F(StructureItems, APortsMenuEnablesWhatItsKindDoesAndFlipsThroughTheControl
     EXPECT_EQ(a->isEnabled(), r.enabled) << r.port << " " << r.id;
     if (r.id == 37916 && r.enabled) {
       menu.adjustSize();
-      menu.grab().save(QDir::temp().filePath(QStringLiteral("structure_port_menu.png")));
+      menu.grab().save(ScreenshotFile(QStringLiteral("structure_port_menu")));
     }
   }
   // "&Flip Direction" on the composition's own provided port reaches the model through the

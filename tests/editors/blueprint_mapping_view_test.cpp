@@ -12,6 +12,7 @@
 #include "platform/gui/dialog_toolbar.h"
 #include "platform/intermediate/intermediate.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/util/screenshot.h"
 
 namespace blueprint_mapping_view_test {
 
@@ -121,9 +122,7 @@ TEST_F(BlueprintMappingViewTest, RowsAreTheBlueprintMapsByBlueprintAndByPortUnde
   SwitchTo(bm::kBlueprintMode);
   view_->Filter()->setCurrentIndex(0);
   view_->OnFilterChanged(0);
-  QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  view_->grab().save(QDir(folder).filePath(u"blueprint_mappings.png"_qs));
+  view_->grab().save(ScreenshotFile(u"blueprint_mappings"_qs));
   view_->Filter()->setCurrentIndex(1);
   view_->OnFilterChanged(1);
   SwitchTo(bm::kPortMode);

@@ -39,6 +39,7 @@
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include "ui/editor_frame.h"
+#include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -59,10 +60,7 @@ void Settle(int ms = 60) {
 }
 
 void Keep(QWidget* w, const QString& name) {
-  if (!w) return;
-  QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  w->grab().save(QDir(folder).filePath(name + u".png"_qs));
+  if (w) w->grab().save(ScreenshotFile(name));
 }
 
 // The elements of the tag in a file (a new one carries its UUID).

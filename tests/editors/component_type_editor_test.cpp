@@ -78,6 +78,7 @@
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
 #include "ui/tree_list_ctrl.h"
+#include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;
 
@@ -100,12 +101,9 @@ void FireTimer(QObject* owner, int timerId) {
   QApplication::processEvents();
 }
 
-// A picture of the widget under MR_SCREENSHOT_DIR (or /tmp) to look at.
+// A picture of the widget to look at (see ScreenshotFile).
 void Keep(QWidget* w, const char* name) {
-  if (!w) return;
-  QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  w->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + u".png"_qs));
+  if (w) w->grab().save(ScreenshotFile(QString::fromLatin1(name)));
 }
 
 class ComponentTypeEditorTest : public ::testing::Test {

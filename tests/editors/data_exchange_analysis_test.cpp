@@ -20,6 +20,7 @@
 #include "tests/dialogs/dialog_fixture.h"
 #include "ui/editor_doc.h"
 #include "ui/editor_template.h"
+#include "tests/util/screenshot.h"
 
 namespace data_exchange_analysis_test {
 
@@ -72,12 +73,8 @@ class DataExchangeAnalysisTest : public DialogTest {
       if (tree->topLevelItem(i)->text(0) == left) tree->setCurrentItem(tree->topLevelItem(i));
   }
   QStringList Area(int a) const { return a == 0 ? area1_->RowTexts() : details_[size_t(a - 1)]->RowTexts(); }
-  // A picture for a look at it, in MR_SCREENSHOT_DIR (the temporary folder without).
-  void Keep(const QString& name) {
-    QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    frame_->grab().save(QDir(folder).filePath(name + u".png"_qs));
-  }
+  // A picture for a look at it (see ScreenshotFile).
+  void Keep(const QString& name) { frame_->grab().save(ScreenshotFile(name)); }
   void Focus() {
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(area1_->Tree(), &in);

@@ -43,6 +43,7 @@
 #include "tests/util/scripted_runner.h"
 #include "util/string_resources.h"
 #include "ui/editor_frame.h"
+#include "tests/util/screenshot.h"
 
 namespace data_mapping_view_test {
 
@@ -56,12 +57,8 @@ const QString kProject = u"LightsProject"_qs;
 const char* const kFiles[] = {"types.arxml", "interfaces.arxml", "provider.arxml", "requirer.arxml", "compositions.arxml",
                               "system.arxml"};
 
-// A picture of the widget for a look at it, in MR_SCREENSHOT_DIR (the temporary folder without).
-void KeepPicture(QWidget* w, const QString& name) {
-  QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  w->grab().save(QDir(folder).filePath(name + u".png"_qs));
-}
+// A picture of the widget for a look at it (see ScreenshotFile).
+void KeepPicture(QWidget* w, const QString& name) { w->grab().save(ScreenshotFile(name)); }
 
 void Settle() {
   QTest::qWait(30);

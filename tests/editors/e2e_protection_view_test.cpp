@@ -26,6 +26,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
+#include "tests/util/screenshot.h"
 
 namespace e2e_protection_view_test {
 
@@ -122,7 +123,7 @@ TEST_F(E2EProtectionViewTest, TheRowsAreTheProtectionEntriesOfTheProject) {
   ComPtr<IElement> other;
   EXPECT_FALSE(VECUE2EProtectionEditorController::Instance().GetProtectionEntries(other.Get(), &entries));
   QWidget* w = app_.MainWindow();
-  w->grab().save(QDir(QDir::tempPath()).filePath(u"e2e_protection_view.png"_qs));
+  w->grab().save(ScreenshotFile(u"e2e_protection_view"_qs));
   // Opening, looking and closing wrote nothing.
   ExpectFilesAsTheyWere();
 }

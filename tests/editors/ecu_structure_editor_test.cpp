@@ -47,6 +47,7 @@
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
 #include "ui/tree_list_ctrl.h"
+#include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;
 
@@ -63,11 +64,7 @@ void Settle(int ms = 60) {
   QApplication::processEvents();
 }
 
-void KeepPicture(QWidget* w, const QString& name) {
-  QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  w->grab().save(QDir(folder).filePath(name + u".png"_qs));
-}
+void KeepPicture(QWidget* w, const QString& name) { w->grab().save(ScreenshotFile(name)); }
 
 class EcuStructureEditorTest : public ::testing::Test {
  protected:

@@ -41,12 +41,8 @@ void Settle(int ms = 60) {
   QApplication::processEvents();
 }
 
-// A picture of the widget for a look at it, in MR_SCREENSHOT_DIR (the temporary folder without).
-void KeepPicture(QWidget* w, const QString& name) {
-  QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  w->grab().save(QDir(folder).filePath(name + u".png"_qs));
-}
+// A picture of the widget for a look at it (see ScreenshotFile).
+void KeepPicture(QWidget* w, const QString& name) { w->grab().save(ScreenshotFile(name)); }
 
 class PortGroupViewTest : public ::testing::Test {
  protected:
@@ -276,6 +272,7 @@ TEST_F(PortGroupViewTest, ANewNameIsAnnouncedWhenTheFieldIsLeft) {
 // its system's PNC mappings, in files as other tools write them).
 #include "dialogs/ports/port_list_pages.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/util/screenshot.h"
 
 namespace ecu_port_group_list_test {
 

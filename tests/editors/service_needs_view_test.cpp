@@ -25,6 +25,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/util/scripted_runner.h"
 #include "ui/editor_frame.h"
+#include "tests/util/screenshot.h"
 
 namespace service_needs_view_test {
 
@@ -63,9 +64,7 @@ class ServiceNeedsViewTest : public ::testing::Test {
     return strip ? qobject_cast<VCTEServiceNeedsView*>(strip->GetRightPane()) : nullptr;
   }
   void Keep(QWidget* w, const QString& name) {
-    QString folder = QString::fromLocal8Bit(qgetenv("MR_SCREENSHOT_DIR"));
-    if (folder.isEmpty()) folder = QDir::tempPath();
-    if (w) w->grab().save(QDir(folder).filePath(name + u".png"_qs));
+    if (w) w->grab().save(ScreenshotFile(name));
   }
 
   DemoCopy demo_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -139,7 +140,9 @@ TEST(ButtonBitmapTest, ScaleAndTransparentColour) {
 TEST(ButtonTest, BitmapButtonWithoutFocusOptionNeverTakesFocus) {
   EnsureGuiTestApp();
   QWidget parent;
-  const QString file = QDir::temp().filePath("mr_button_bitmap.png");
+  const QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString file = QDir(folder.path()).filePath("mr_button_bitmap.png");
   ASSERT_TRUE(Bitmap(16, 0xFF336699, 0xFF00FF00).save(file));
   VBitmapButton *b = VBitmapButton::CreateBitmapButton("Add", kNoCaption, file, &parent, 4711, false);
   ASSERT_NE(b, nullptr);
