@@ -119,7 +119,7 @@ bool VCommandItemMasterComponentType_SWDInterfGraphic::CheckPendingChanges() {
 bool VCommandItemMasterComponentType_SWDInterfGraphic::CheckAppliedChanges() {
   return VCommandItemComponentType::CheckAppliedChanges() &&
          blueprint_follow_up::FinishPending(GetPendingChanges(), blueprint_follow_up::Place::kEditedType,
-                                            GetCreateMessage().Get());
+                                            GetCreateMessage().Get(), blueprint_follow_up::CtrlOf(*this));
 }
 
 bool VCommandItemMasterComponentType_SWDInterfGraphic::IsEnabled(unsigned id) {

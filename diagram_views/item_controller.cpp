@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QGuiApplication>
 #include <QTimer>
 
 #include "core/gui/object/qt_clipboard.h"
@@ -88,6 +89,8 @@ bool VItemController::RunItem(const VSmartPtr<VCommandItem>& item, int id, bool 
   }
   // The tracing sheet opens over the calling view.
   QWidget* view = id == int(cmd::kConnectorTracing) ? static_cast<QWidget*>(GetViewport()) : nullptr;
+  // The keys of the input that runs the command, taken now: a paste's follow-up reads them.
+  if (!item->InputKeys()) item->SetInputKeys(QGuiApplication::keyboardModifiers());
   const bool done = item->Execute(unsigned(id), view);
   if (fromSelection && id == cmd::kPaste) SelectComponents(taken);
   return done;

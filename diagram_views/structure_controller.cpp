@@ -527,7 +527,10 @@ Qt::DropAction VStructureController::OnDrop(const std::vector<VDndEntry>& entrie
   // The rest is copied in as a paste onto the frame makes it (the editor draws what it makes).
   bool pasted = false;
   if (const VSelection others = DroppedElements(entries); !others.empty())
-    if (VSmartPtr<VCommandItem> frame = OwnerItem()) pasted = frame->PasteEntries(others, false);
+    if (VSmartPtr<VCommandItem> frame = OwnerItem()) {
+      frame->SetInputKeys(DropModifiers());
+      pasted = frame->PasteEntries(others, false);
+    }
   if (placed.empty()) return pasted ? Qt::CopyAction : Qt::IgnoreAction;
   m->SetModified(true);
   m->NotifyObservers(0);

@@ -534,7 +534,7 @@ bool VCommandItemContextComponentType_SWDStructureGraphic::NewPortFromBlueprint(
 bool VCommandItemContextComponentType_SWDStructureGraphic::CheckAppliedChanges() {
   return VCommandItemComponentType::CheckAppliedChanges() &&
          blueprint_follow_up::FinishPending(GetPendingChanges(), blueprint_follow_up::Place::kOwnPort,
-                                            GetCreateMessage().Get());
+                                            GetCreateMessage().Get(), blueprint_follow_up::CtrlOf(*this));
 }
 
 bool VCommandItemContextComponentType_SWDStructureGraphic::AutoCreateConnectors() {
@@ -697,7 +697,7 @@ bool VCommandItemComponentPrototype_SWDStructureGraphic::CheckPendingChanges() {
 bool VCommandItemComponentPrototype_SWDStructureGraphic::CheckAppliedChanges() {
   return VSheetPropertiesItem::CheckAppliedChanges() &&
          blueprint_follow_up::FinishPending(GetPendingChanges(), blueprint_follow_up::Place::kPrototypeType,
-                                            GetCreateMessage().Get());
+                                            GetCreateMessage().Get(), blueprint_follow_up::CtrlOf(*this));
 }
 
 bool VCommandItemComponentPrototype_SWDStructureGraphic::IsEnabled(unsigned id) {

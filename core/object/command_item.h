@@ -3,6 +3,7 @@
 // question the view asks about it (context menu, enable states, commands, drag, drop, paste,
 // delete). Element kinds derive from it and pass the ids they do not handle to the base.
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "core/object/data_item.h"
@@ -141,6 +142,11 @@ class VCommandItem : public VIRefCount {
   const VSelection& GetSelection() const { return selection_; }
   bool IsEditable() const { return editable_; }
   void SetEditable(bool editable) { editable_ = editable; }
+  // The keys held with the input that runs a paste or drop, given by its caller (the event of a
+  // drop or a key, a script): what follows a paste and depends on them (Ctrl: new ports are
+  // provided) takes these, not the keyboard as it is when the follow-up runs.
+  void SetInputKeys(Qt::KeyboardModifiers keys) { inputKeys_ = keys; }
+  const std::optional<Qt::KeyboardModifiers>& InputKeys() const { return inputKeys_; }
 
   // Generic commands.
   bool CopySelection();
@@ -231,6 +237,7 @@ class VCommandItem : public VIRefCount {
 
   VSelection selection_;
   bool editable_ = true;
+  std::optional<Qt::KeyboardModifiers> inputKeys_;
   PendingChanges pending_;
   VSmartPtr<VCreateNotifyMessage> createMessage_;
   VSmartPtr<VCreateLinkNotifyMessage> createLinkMessage_;

@@ -111,8 +111,8 @@ ComPtr<IElement> FollowUpDroppedPort(IElement* source, IElement* port, Place pla
   return MapNewPort(source, port);
 }
 
-bool FinishPending(const VCommandItem::PendingChanges& pending, Place place, VCreateNotifyMessage* created) {
-  const bool ctrl = IsCtrlDown();
+bool FinishPending(const VCommandItem::PendingChanges& pending, Place place, VCreateNotifyMessage* created,
+                   bool ctrl) {
   const auto announce = [created](const ComPtr<IElement>& map) {
     if (created && map) created->AddItem(VDataManager::WrapObject(map.Get()), true);
   };
@@ -129,6 +129,8 @@ bool FinishPending(const VCommandItem::PendingChanges& pending, Place place, VCr
   return true;
 }
 
-bool IsCtrlDown() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier); }
+bool CtrlOf(const VCommandItem& item) {
+  return item.InputKeys().value_or(QGuiApplication::keyboardModifiers()).testFlag(Qt::ControlModifier);
+}
 
 }  // namespace blueprint_follow_up

@@ -48,10 +48,11 @@ enum class Place {
 bool ApprovePending(const VCommandItem::PendingChanges& pending);
 
 // The follow-up of a paste or drop onto a diagram symbol, in one change set: each port made in a
-// context gets the direction of the place (Ctrl as held now), and each new port made from a
-// blueprint, or copied from a port made from one, its mapping in the default set, added to the
-// operation's create message. True.
-bool FinishPending(const VCommandItem::PendingChanges& pending, Place place, VCreateNotifyMessage* created);
+// context gets the direction of the place (and of Ctrl, as the paste or drop holds it), and each
+// new port made from a blueprint, or copied from a port made from one, its mapping in the
+// default set, added to the operation's create message. True.
+bool FinishPending(const VCommandItem::PendingChanges& pending, Place place, VCreateNotifyMessage* created,
+                   bool ctrlDown);
 
 // The same for one port made from a dropped source (an interface or a blueprint) at the place:
 // its direction by the place and the key, and its mapping. Runs inside the caller's change set;
@@ -59,7 +60,9 @@ bool FinishPending(const VCommandItem::PendingChanges& pending, Place place, VCr
 mr::com::ComPtr<mr::objsrv::IElement> FollowUpDroppedPort(mr::objsrv::IElement* source, mr::objsrv::IElement* port,
                                                          Place place, bool ctrlDown);
 
-// Whether Ctrl is held at this moment (a paste by Ctrl+V, a drop with Ctrl).
-bool IsCtrlDown();
+// Whether the paste or drop the item runs holds Ctrl (a paste by Ctrl+V, a drop with Ctrl): by the
+// keys given with it, else by the input being handled (the last input event's keys, not the
+// keyboard's at this moment).
+bool CtrlOf(const VCommandItem& item);
 
 }  // namespace blueprint_follow_up

@@ -76,8 +76,7 @@ VDataItemList CopySources(const VCommandItem::PendingChanges& pending) {
 
 // New ports get their direction; each copy of a mapped port gets the first port blueprint
 // mapping of its source in the default set, announced with the paste. One change set.
-bool CompletePortDrop(const VCommandItem::PendingChanges& pending, VCreateNotifyMessage* created) {
-  const bool ctrl = blueprint_follow_up::IsCtrlDown();
+bool CompletePortDrop(const VCommandItem::PendingChanges& pending, VCreateNotifyMessage* created, bool ctrl) {
   RunInChangeSet([&] {
     for (const auto& item : pending.newDropResults) {
       ComPtr<IElement> port = ModelOf(item);
@@ -213,7 +212,9 @@ bool VCommandItemPortPrototype::CheckPendingChanges() {
   return blueprint_follow_up::ApproveSources(CopySources(pending_)) && VCommandItem::CheckPendingChanges();
 }
 
-bool VCommandItemPortPrototype::CheckAppliedChanges() { return CompletePortDrop(pending_, createMessage_.Get()); }
+bool VCommandItemPortPrototype::CheckAppliedChanges() {
+  return CompletePortDrop(pending_, createMessage_.Get(), blueprint_follow_up::CtrlOf(*this));
+}
 
 bool VCommandItemPortPrototype::ShowConnectorTracing(VWindowHandle parent) {
   if (GetSelection().size() != 1) return true;
@@ -338,7 +339,7 @@ bool VCommandItemPortPrototype_PortPrototypeList::CheckPendingChanges() {
 }
 
 bool VCommandItemPortPrototype_PortPrototypeList::CheckAppliedChanges() {
-  return CompletePortDrop(pending_, createMessage_.Get());
+  return CompletePortDrop(pending_, createMessage_.Get(), blueprint_follow_up::CtrlOf(*this));
 }
 
 bool VCommandItemPortPrototype_PortPrototypeList::CanAddEntry(const VSelectionEntry& entry) const {

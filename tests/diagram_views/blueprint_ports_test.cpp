@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/bo/model_access.h"
@@ -116,13 +117,26 @@ class BlueprintPortsTest : public DialogTest {
   // Copies the element as the library's Copy does, then pastes it on the symbol, Ctrl held or
   // not; the ports the type has afterwards that it did not have before, as
   // "direction:interface<-blueprint".
-  QStringList Paste(Symbol symbol, const QString& path, const QString& source, bool ctrl, const QString& type) {
+  // With keys given, the paste is given them with its command, and runs from the event loop after
+  // Ctrl, when held, was let go again.
+  QStringList Paste(Symbol symbol, const QString& path, const QString& source, bool ctrl, const QString& type,
+                    std::optional<Qt::KeyboardModifiers> given = std::nullopt) {
     const QStringList before = PortsOf(type);
     VSmartPtr<VCommandItem>(new VElementCommandItem(VSelection{VSelectionEntry(Typed(source))}))->Execute(cmd::kCopy, nullptr);
     QWidget keys;
     if (ctrl) QTest::keyPress(&keys, Qt::Key_Control, Qt::ControlModifier);
-    EXPECT_TRUE(ItemOf(symbol, path)->Execute(cmd::kPaste, nullptr));
-    if (ctrl) QTest::keyRelease(&keys, Qt::Key_Control, Qt::NoModifier);
+    if (given) {
+      VSmartPtr<VCommandItem> item = ItemOf(symbol, path);
+      item->SetInputKeys(*given);
+      bool pasted = false;
+      QTimer::singleShot(0, [&] { pasted = item->Execute(cmd::kPaste, nullptr); });
+      if (ctrl) QTest::keyRelease(&keys, Qt::Key_Control, Qt::NoModifier);
+      QTest::qWait(1);
+      EXPECT_TRUE(pasted);
+    } else {
+      EXPECT_TRUE(ItemOf(symbol, path)->Execute(cmd::kPaste, nullptr));
+      if (ctrl) QTest::keyRelease(&keys, Qt::Key_Control, Qt::NoModifier);
+    }
     QStringList made;
     for (const QString& port : PortsOf(type))
       if (!before.contains(port)) made << port.section(u':', 1);
@@ -370,6 +384,31 @@ TEST_F(BlueprintPortsTest, APastedInterfaceOrBlueprintMakesAPortOfTheDirectionTh
   QString mapsOriginal = Read(QStringLiteral(MR_TEST_DATA "/arxml/ports/blueprint_maps.arxml"));
   mapsOriginal.remove(map);
   EXPECT_EQ(maps.toStdString(), mapsOriginal.toStdString());
+}
+
+// The keys a paste holds are those of its own command, also when it runs later: given Ctrl, its
+// port is provided with no key held; given none, required while Ctrl is held. A paste given no
+// keys takes those of the input being handled.
+TEST_F(BlueprintPortsTest, APasteTakesTheKeysOfItsOwnCommand) {
+  const struct {
+    const char* what;
+    bool held;
+    std::optional<Qt::KeyboardModifiers> given;
+    const char* made;
+  } rows[] = {
+      {"given Ctrl, none held", false, Qt::ControlModifier, "0:/Interfaces/Light<-"},
+      {"given Ctrl, held and let go", true, Qt::ControlModifier, "0:/Interfaces/Light<-"},
+      {"given no key, Ctrl held", true, Qt::NoModifier, "1:/Interfaces/Light<-"},
+      {"given Shift, none held", false, Qt::ShiftModifier, "1:/Interfaces/Light<-"},
+      {"none given, Ctrl held", true, std::nullopt, "0:/Interfaces/Light<-"},
+      {"none given, none held", false, std::nullopt, "1:/Interfaces/Light<-"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(Paste(Symbol::kPrototype, QStringLiteral("/Swcs/Body/FrontLamp"), QStringLiteral("/Interfaces/Light"), r.held,
+                    QStringLiteral("/Swcs/Lamp"), r.given),
+              QStringList{QLatin1String(r.made)});
+  }
 }
 
 class ReadOnlyBlueprintMapsTest : public BlueprintPortsTest {
