@@ -175,6 +175,13 @@ class VChildList {
   virtual bool Add(const VSmartPtr<VDialogData>& child) = 0;
   virtual void Remove(const VDialogData* child) = 0;
 
+  // Gives a new child (or a copy) the first name made from `base` that TakenNames does not hold;
+  // the name, or empty when every name is taken (the child keeps its name then).
+  QString NameNew(const VDialogData* owner, VDialogData* child, const QString& base) const;
+  // Names the child so, then adds it: the name, or empty when no name is free or the child is not
+  // added.
+  QString AddNamed(const VDialogData* owner, const VSmartPtr<VDialogData>& child, const QString& base);
+
  private:
   int listId_;
   int kind_;

@@ -332,14 +332,24 @@ void VPrototypeListPage::OnCopy() {
   OnControlChanged();
 }
 
+QString VChildList::NameNew(const VDialogData* owner, VDialogData* child, const QString& base) const {
+  if (!child) return {};
+  const QString name = MakeUniqueName(TakenNames(owner), base);
+  if (!name.isEmpty()) child->SetName(name);
+  return name;
+}
+
+QString VChildList::AddNamed(const VDialogData* owner, const VSmartPtr<VDialogData>& child, const QString& base) {
+  const QString name = NameNew(owner, child.Get(), base);
+  return !name.isEmpty() && Add(child) ? name : QString();
+}
+
 void VPrototypeListPage::AddNamedChild(const QString& base, const std::function<VSmartPtr<VDialogData>()>& make) {
   VChildList* field = Field();
   if (!field) return;
-  const QString name = MakeUniqueName(field->TakenNames(GetDlgData().Get()), base);
-  if (name.isEmpty()) return;
   VSmartPtr<VDialogData> child = make();
-  if (!child) return;
-  child->SetName(name);
+  const QString name = field->NameNew(GetDlgData().Get(), child.Get(), base);
+  if (name.isEmpty()) return;
   field->Add(child);
   FillList();
   SelectChild(name);

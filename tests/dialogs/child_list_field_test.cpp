@@ -5,7 +5,8 @@
 // stored in two steps deletes only in the second. Children without names of their own go
 // without a delete message. A sorted list keeps its order through Load and Add; a quiet list
 // deletes without a delete message; a list of children that store themselves deletes only what
-// was taken out, after what each took along, and keeps what was put back.
+// was taken out, after what each took along, and keeps what was put back. A new child takes the
+// first free name of the list's name space.
 #include <QFile>
 
 #include "broadcast_log.h"
@@ -223,6 +224,50 @@ QStringList ListNames(const OrderTestField& f) {
   QStringList names;
   for (const auto& c : f.Get()) names << c->GetName();
   return names;
+}
+
+// A new child is named by the field: the first free name made from the base, over the names the
+// field's name space holds (its children's, or those SetTakenNames gives), letter case aside.
+using ChildListNamingTest = ChildListOrderTest;
+
+TEST_F(ChildListNamingTest, ANewChildTakesTheFirstFreeNameOfTheNameSpace) {
+  QStringList all{"Extra"};
+  for (int i = 1; i < 1000; ++i) all << QStringLiteral("Extra_%1").arg(i);
+  const struct {
+    const char* name;
+    std::function<QStringList(const OrderTestOwner*)> taken;  // none: the children's names
+    QStringList bases;
+    QStringList named;  // what AddNamed answers for each base, in turn
+    QStringList list;   // the list afterwards
+  } cases[] = {
+      {"free and numbered", nullptr, {"Extra", "Extra", "yaw", "Roll"}, {"Extra", "Extra_1", "yaw_1", "Roll_1"},
+       {"Yaw", "Pitch", "Roll", "Extra", "Extra_1", "yaw_1", "Roll_1"}},
+      {"names of another list", [](const OrderTestOwner*) { return QStringList{"Extra", "EXTRA_1"}; }, {"Extra"},
+       {"Extra_2"}, {"Yaw", "Pitch", "Roll", "Extra_2"}},
+      {"every name taken", [&all](const OrderTestOwner*) { return all; }, {"Extra"}, {""}, {"Yaw", "Pitch", "Roll"}},
+      // A name the other list leaves free but a child holds: not added.
+      {"held by a child", [](const OrderTestOwner*) { return QStringList(); }, {"Yaw"}, {""}, {"Yaw", "Pitch", "Roll"}},
+  };
+  ComPtr<IElement> element = Find(QStringLiteral("/Lists/Pose"));
+  ASSERT_TRUE(element);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OrderTestOwner owner(kind::kApplicationRecordElement);
+    if (c.taken) owner.children.SetTakenNames(c.taken);
+    owner.children.Load(&owner, element.Get(), true);
+    QStringList named;
+    for (const QString& base : c.bases) {
+      VSmartPtr<VDialogData> child = owner.children.MakeNew(&owner);
+      child->SetName(QStringLiteral("Unnamed"));
+      named << owner.children.AddNamed(&owner, child, base);
+      // A child no name is free for keeps its own.
+      if (named.back().isEmpty() && c.taken && c.taken(&owner).size() > 2) {
+        EXPECT_EQ(child->GetName(), "Unnamed");
+      }
+    }
+    EXPECT_EQ(named, c.named);
+    EXPECT_EQ(ListNames(owner.children), c.list);
+  }
 }
 
 // Sorted by name, once in one step and once in two; quiet or with a delete message for each child
