@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,9 +74,21 @@ struct Sax {
   bool indentLearned = false, emptyLearned = false, quoteLearned = false;
   std::uint64_t childStarts = 0, childStartsOnNewLine = 0, flatGaps = 0;
 
-  // Byte offset of the parser's position in the input, and the input before it.
+  // A stretch of a file read on its own (see ReadInPieces): the parser is first given the start
+  // tags of the elements open where the stretch begins, and after it the end tags of those open
+  // where it ends. Those tags make nodes that stand for elements of other stretches, and no span
+  // or form is learned from them.
+  std::size_t givenOpens = 0;      // start tags given in front, still to come
+  std::int64_t shift = 0;          // the file's offset of a byte of the input, less its own
+  std::uint64_t ownEnd = ~std::uint64_t{0};  // where in the file the stretch ends
+  bool reachedEnd = false;
+  bool endPlain = true;            // no element open at the end holds text or is of mixed content
+  std::vector<NodeId> openAtEnd;
+
+  // Byte offset in the file of the parser's position in the input, and the input before it.
   std::uint64_t Offset() const {
-    return static_cast<std::uint64_t>(ctxt->input->consumed) + static_cast<std::uint64_t>(ctxt->input->cur - ctxt->input->base);
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(ctxt->input->consumed) +
+                                      static_cast<std::int64_t>(ctxt->input->cur - ctxt->input->base) + shift);
   }
   void SetSpan(NodeId n, std::uint64_t begin, std::uint64_t end) {
     if (!spansOk) return;
@@ -174,7 +187,9 @@ void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
                     const xmlChar** attributes) {
   Sax* s = Of(ctx);
   if (s->failed) return;
-  if (!s->stack.empty()) ++s->childStarts;
+  const bool given = s->givenOpens > 0;
+  if (given) --s->givenOpens;
+  if (!given && !s->stack.empty()) ++s->childStarts;
   s->Flush(true);
   const bool isRoot = s->stack.empty();
   if (isRoot && s->sawRoot) return;  // cannot happen in a well-formed document
@@ -185,9 +200,13 @@ void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
   const NameId tag = s->Name(prefix, localname);
   const NodeId parent = s->Current();
   const NodeId n = s->tree->AppendElementFast(parent, tag);
-  if (std::uint64_t begin = 0; s->spansOk && s->StartBefore("<", &begin)) s->SetSpan(n, begin, begin);
-  else s->spansOk = false;
-  if (!s->quoteLearned && nbAttributes + nbNamespaces > 0) {
+  if (given) {
+  } else if (std::uint64_t begin = 0; s->spansOk && s->StartBefore("<", &begin)) {
+    s->SetSpan(n, begin, begin);
+  } else {
+    s->spansOk = false;
+  }
+  if (!given && !s->quoteLearned && nbAttributes + nbNamespaces > 0) {
     const char* base = reinterpret_cast<const char*>(s->ctxt->input->base);
     const char* p = reinterpret_cast<const char*>(s->ctxt->input->cur);
     while (p > base && IsXmlSpace(p[-1])) --p;
@@ -261,6 +280,20 @@ void OnStartElement(void* ctx, const xmlChar* localname, const xmlChar* prefix, 
 void OnEndElement(void* ctx, const xmlChar*, const xmlChar*, const xmlChar*) {
   Sax* s = Of(ctx);
   if (s->failed || s->stack.empty()) return;
+  if (s->Offset() > s->ownEnd) {
+    // An end tag given after the stretch: its element goes on in the next one, which begins
+    // with a start tag, so what stands before it is taken as before a child.
+    if (!s->reachedEnd) {
+      s->reachedEnd = true;
+      s->Flush(true);
+      for (const Frame& f : s->stack) {
+        s->openAtEnd.push_back(f.node);
+        if (f.hasText || f.mixed) s->endPlain = false;
+      }
+    }
+    s->stack.pop_back();
+    return;
+  }
   s->Flush(false);
   const NodeId n = s->stack.back().node;
   if (s->spansOk) {
@@ -437,9 +470,162 @@ class TreeSizeCount {
   char lastTagByte_ = 0;
 };
 
+// The tags of a stretch of a file, looked at quickly: the elements it closes that it did not
+// open (in the order closed) and those it leaves open (outermost first), so that the elements
+// open where each stretch begins follow from the stretches before it. Comments, CDATA and
+// processing instructions are passed over; anything else it cannot follow (a document type
+// declaration, too deep a nesting, a stretch ending inside markup) makes it unusable. Only a
+// guess where a stretch begins inside markup or a tag holds a ">" in a value: the parse of the
+// stretches checks it (see ReadInPieces).
+class TagPathScan {
+ public:
+  void Add(const char* p, std::size_t n, std::uint64_t at) {
+    const char* const begin = p;
+    const char* const end = p + n;
+    while (p < end && !bad_) {
+      switch (state_) {
+        case State::Text: {
+          const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+          if (!lt) return;
+          tagBegin_ = at + static_cast<std::uint64_t>(lt - begin);
+          state_ = State::AfterLt;
+          p = lt + 1;
+          break;
+        }
+        case State::AfterLt:
+          name_.clear();
+          if (*p == '/') {
+            state_ = State::EndName;
+          } else if (*p == '?') {
+            state_ = State::Pi;
+            mark_ = 0;
+          } else if (*p == '!') {
+            state_ = State::Bang;
+            bang_.clear();
+          } else {
+            state_ = State::Name;
+            name_ += *p;
+          }
+          ++p;
+          break;
+        case State::Name:
+        case State::EndName: {
+          const char* q = p;
+          while (q < end && !IsXmlSpace(*q) && *q != '>' && *q != '/') ++q;
+          name_.append(p, static_cast<std::size_t>(q - p));
+          p = q;
+          if (p == end) return;
+          const char c = *p;
+          const bool closing = state_ == State::EndName;
+          state_ = closing ? State::EndTag : State::Tag;
+          last_ = 0;
+          if (!closing && c == '/') last_ = '/';
+          if (c != '>') ++p;  // a ">" is the tag's state's to handle
+          break;
+        }
+        case State::Tag:
+        case State::EndTag: {
+          const char* gt = static_cast<const char*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
+          const char* stop = gt ? gt : end;
+          for (const char* q = stop; q > p; --q)
+            if (!IsXmlSpace(q[-1])) {
+              last_ = q[-1];
+              break;
+            }
+          if (!gt) return;
+          p = gt + 1;
+          if (state_ == State::EndTag) {
+            if (depth_ > 0) {
+              if (open_[depth_ - 1] != name_) bad_ = true;
+              --depth_;
+            } else {
+              closed_.push_back(name_);
+            }
+          } else {
+            if (!sawStart_) {
+              sawStart_ = true;
+              firstStart_ = {tagBegin_, at + static_cast<std::uint64_t>(gt - begin) + 1};
+              firstName_ = name_;
+            }
+            if (last_ != '/') {
+              // The strings of the stack are kept and written over: no allocation a tag.
+              if (depth_ == open_.size()) open_.emplace_back();
+              open_[depth_++].assign(name_);
+            }
+          }
+          if (depth_ > static_cast<std::size_t>(mr::xml::kMaxElementDepth) ||
+              closed_.size() > static_cast<std::size_t>(mr::xml::kMaxElementDepth))
+            bad_ = true;
+          state_ = State::Text;
+          break;
+        }
+        case State::Bang:
+          bang_ += *p++;
+          if (bang_ == "--") {
+            state_ = State::Comment;
+            mark_ = 0;
+          } else if (bang_ == "[CDATA[") {
+            state_ = State::CData;
+            mark_ = 0;
+          } else if (std::string_view("[CDATA[").substr(0, bang_.size()) != bang_ && bang_ != "-") {
+            bad_ = true;  // a declaration
+          }
+          break;
+        case State::Comment:
+        case State::CData: {
+          // Ends at "-->" or "]]>": mark_ counts the dashes or brackets just before.
+          const char dash = state_ == State::Comment ? '-' : ']';
+          const char c = *p++;
+          if (c == '>' && mark_ >= 2) state_ = State::Text;
+          else mark_ = c == dash ? mark_ + 1 : 0;
+          break;
+        }
+        case State::Pi: {
+          const char c = *p++;
+          if (c == '>' && mark_ == 1) state_ = State::Text;
+          else mark_ = c == '?' ? 1 : 0;
+          break;
+        }
+      }
+    }
+  }
+  // Between two pieces of markup, where a stretch must end.
+  bool Usable() const { return !bad_ && state_ == State::Text; }
+  const std::vector<std::string>& Closed() const { return closed_; }
+  std::vector<std::string> Open() const { return {open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(depth_)}; }
+  // The first start tag (of a file's first stretch: its document element), [begin, end) in the file.
+  bool FirstStart(std::uint64_t* begin, std::uint64_t* end, std::string* name) const {
+    if (!sawStart_) return false;
+    *begin = firstStart_.first;
+    *end = firstStart_.second;
+    *name = firstName_;
+    return true;
+  }
+
+ private:
+  enum class State { Text, AfterLt, Name, Tag, EndName, EndTag, Bang, Comment, CData, Pi };
+  State state_ = State::Text;
+  bool bad_ = false, sawStart_ = false;
+  char last_ = 0;
+  int mark_ = 0;
+  std::string name_, bang_, firstName_;
+  std::uint64_t tagBegin_ = 0;
+  std::pair<std::uint64_t, std::uint64_t> firstStart_;
+  std::vector<std::string> closed_, open_;
+  std::size_t depth_ = 0;  // of open_
+};
+
 // The marks a tree as read keeps (see SourceImage): its document element and every child of an
 // element of kMarkedElementBytes or more, each with the number of ids its subtree took.
-std::vector<mr::xml::SourceMark> MarksOf(const DocTree& t, const mr::xml::SpanArray& spans) {
+// `spanOf` gives the span of each node (by id) below `known`.
+template <class SpanOf>
+std::vector<mr::xml::SourceMark> MarksOf(const DocTree& t, std::size_t known, const SpanOf& spanOf) {
+  struct Spans {
+    std::size_t known;
+    const SpanOf& of;
+    std::size_t size() const { return known; }
+    mr::xml::SourceSpan operator[](NodeId n) const { return of(n); }
+  } spans{known, spanOf};
   std::vector<mr::xml::SourceMark> marks;
   const NodeId root = t.Root();
   if (root == mr::xml::kNoNode || root >= spans.size() || !spans[root].Known()) return marks;
@@ -484,14 +670,35 @@ constexpr std::size_t kChunk = 64u << 10;
 constexpr qint64 kCountSlice = qint64{4} << 20;
 constexpr std::size_t kMostCountSlices = 8;
 
+// Whether the start tag at `lt` follows an element that ended there (its end tag or "/>", then
+// blanks at most), as far as the bytes from `from` show: a slice begins at such a tag, which
+// stands between two children of one element, not in text.
+bool AfterAnElement(const char* from, const char* lt) {
+  const char* q = lt;
+  while (q > from && IsXmlSpace(q[-1])) --q;
+  if (q - from < 2 || q[-1] != '>') return false;
+  if (q[-2] == '/') return true;
+  for (const char* t = q - 2; t > from; --t)
+    if (t[-1] == '<') return *t == '/';
+  return false;
+}
+
+// A large file's slices as counted: where each begins (and the end), each one's count and
+// the look at its tags.
+struct FileSlices {
+  std::vector<qint64> begin;
+  std::vector<TreeSizeCount> counts;
+  std::vector<TagPathScan> tags;
+};
+
 // Counts the first `size` bytes of f (read with `buf`). A large file is counted in slices, each
-// on a thread of its own from the first "<" at or after its share of the bytes, and up to the
-// next slice's; the count of each slice begins as between two elements there, so that it
-// counts as the whole pass does, but for the text that ends a slice and for a "<" inside a
-// comment: the counts together are those of the whole pass within a node or two a slice, and
-// that many nodes are added, so that the room made for the tree is rather a few nodes too large
-// than one too small.
-TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf) {
+// on a thread of its own from the first start tag ("<" and a name) at or after its share of the
+// bytes, and up to the next slice's; the count of each slice begins as between two elements
+// there, so that it counts as the whole pass does, but for the text that ends a slice and for a
+// "<" inside a comment: the counts together are those of the whole pass within a node or two a
+// slice, and that many nodes are added, so that the room made for the tree is rather a few
+// nodes too large than one too small. The slices are kept in `sliced`.
+TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf, FileSlices* sliced) {
   TreeSizeCount count;
   const auto slices = static_cast<std::size_t>(std::min<qint64>(kMostCountSlices, size / kCountSlice));
   const int fd = f.handle();
@@ -504,21 +711,30 @@ TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf) {
     }
     return count;
   }
-  // Where each slice begins: the first "<" at or after its share (the end when there is none).
+  // Where each slice begins: the first start tag at or after its share (the end when there is none).
   std::vector<qint64> begin(slices + 1, size);
   begin[0] = 0;
   for (std::size_t i = 1; i < slices; ++i) {
     for (qint64 at = std::max(begin[i - 1], size * static_cast<qint64>(i) / static_cast<qint64>(slices)); at < size;) {
       const ssize_t got = ::pread(fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), size - at)), at);
-      if (got <= 0) break;
-      if (const void* lt = std::memchr(buf.data(), '<', static_cast<std::size_t>(got))) {
-        begin[i] = at + (static_cast<const char*>(lt) - buf.data());
-        break;
+      if (got <= 1) break;
+      const char* p = buf.data();
+      const char* const end = p + got - 1;  // a "<" needs the byte after it here
+      while (p < end) {
+        const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+        if (!lt) break;
+        if (lt[1] != '/' && lt[1] != '!' && lt[1] != '?' && AfterAnElement(buf.data(), lt)) {
+          begin[i] = at + (lt - buf.data());
+          break;
+        }
+        p = lt + 1;
       }
-      at += got;
+      if (begin[i] != size) break;
+      at += got - 1;
     }
   }
   std::vector<TreeSizeCount> counts(slices);
+  std::vector<TagPathScan> tags(slices);
   mr::com::ForSlices(slices, 1, [&](std::size_t from, std::size_t to) {
     std::vector<char> own(kChunk);
     for (std::size_t i = from; i < to; ++i) {
@@ -528,6 +744,8 @@ TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf) {
         const ssize_t got = ::pread(fd, own.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(own.size()), end - at)), at);
         if (got <= 0) break;
         counts[i].Add(own.data(), static_cast<std::size_t>(got));
+        const qint64 tagged = std::min<qint64>(got, begin[i + 1] - at);
+        if (tagged > 0) tags[i].Add(own.data(), static_cast<std::size_t>(tagged), static_cast<std::uint64_t>(at));
         at += got;
       }
     }
@@ -535,10 +753,46 @@ TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf) {
   count = counts[0];
   for (std::size_t i = 1; i < slices; ++i) count.Join(counts[i]);
   count.AddSlack(2 * slices);
+  if (sliced) *sliced = FileSlices{std::move(begin), std::move(counts), std::move(tags)};
   return count;
 }
 
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_HUGE;
+
+// The form the file is written in, as learned by a read of all of it.
+void SetFormOf(Sax& s, int lineEnd, DocTree& out) {
+  if (lineEnd == 2) s.form.newline = "\r\n";
+  if (!s.indentLearned && s.flatGaps > 0) s.form.indent.clear();
+  s.form.compact = s.childStarts > 0 && s.childStartsOnNewLine == 0;
+  out.SetForm(s.form);
+  out.SetHasForm(true);
+}
+
+// How the lines end (0 not seen, 1 LF, 2 CRLF), learned from the first line break in bytes given
+// piece by piece.
+struct LineEndSeen {
+  int lineEnd = 0;
+  char lastByte = 0;
+  void Add(const char* data, std::size_t size) {
+    if (lineEnd != 0 || size == 0) return;
+    if (const void* lf = std::memchr(data, '\n', size)) {
+      const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+      lineEnd = (at > 0 ? data[at - 1] : lastByte) == '\r' ? 2 : 1;
+    }
+    lastByte = data[size - 1];
+  }
+};
+
+// A push parser that hands its events to s.
+xmlParserCtxtPtr NewParser(xmlSAXHandler& h, Sax& s, const QByteArray& fname) {
+  InitHandler(h);
+  xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&h, nullptr, nullptr, 0, fname.constData());
+  if (!ctxt) return nullptr;
+  ctxt->_private = &s;
+  xmlCtxtUseOptions(ctxt, kParseOptions);
+  s.ctxt = ctxt;
+  return ctxt;
+}
 
 // Runs the push parser over the input given chunk by chunk by `next`.
 template <typename NextChunk>
@@ -553,8 +807,7 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
   s.spans = &image.spans;
   mr::xml::ContentHash hash;
   std::uint64_t total = 0;
-  int lineEnd = 0;  // 0 not seen, 1 LF, 2 CRLF
-  char lastByte = 0;
+  LineEndSeen lines;
   s.options = options;
   s.file = name;
   if (!options.fragmentPath.empty()) {
@@ -571,16 +824,12 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
   }
   s.stack.reserve(64);
   xmlSAXHandler h;
-  InitHandler(h);
   const QByteArray fname = name.toUtf8();
-  xmlParserCtxtPtr ctxt = xmlCreatePushParserCtxt(&h, nullptr, nullptr, 0, fname.constData());
+  xmlParserCtxtPtr ctxt = NewParser(h, s, fname);
   if (!ctxt) {
     r.error = ReadError{name, 0, 0, QStringLiteral("out of memory")};
     return r;
   }
-  ctxt->_private = &s;
-  xmlCtxtUseOptions(ctxt, kParseOptions);
-  s.ctxt = ctxt;
 
   bool ioError = false;
   const char* data = nullptr;
@@ -593,14 +842,7 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
     }
     hash.Add(data, size);
     total += size;
-    if (lineEnd == 0 && size > 0) {
-      const void* lf = std::memchr(data, '\n', size);
-      if (lf) {
-        const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-        lineEnd = (at > 0 ? data[at - 1] : lastByte) == '\r' ? 2 : 1;
-      }
-      lastByte = data[size - 1];
-    }
+    lines.Add(data, size);
     // Chunks stay below 1 GB so the int size of the parser interface holds.
     const int rc = xmlParseChunk(ctxt, data, static_cast<int>(size), more == 0 ? 1 : 0);
     if (s.failed || rc != 0 || ctxt->disableSAX || more == 0) break;
@@ -623,21 +865,236 @@ ReadResult Run(const QString& name, DocTree& out, const ReadOptions& options, st
       // Only a few spans are kept: a save that needs others reads a piece of the bytes again
       // (see SourceImage).
       image.spans.resize(out.NodeCount());
-      image.marks = MarksOf(out, image.spans);
+      image.marks = MarksOf(out, image.spans.size(), [&](NodeId n) { return image.spans[n]; });
       if (!options.keepSpans) image.spans = mr::xml::SpanArray();
       image.size = total;
       image.hash = hash.Value();
       out.MutableSource() = std::move(image);
     }
-    if (lineEnd == 2) s.form.newline = "\r\n";
-    if (!s.indentLearned && s.flatGaps > 0) s.form.indent.clear();
-    s.form.compact = s.childStarts > 0 && s.childStartsOnNewLine == 0;
-    out.SetForm(s.form);
-    out.SetHasForm(true);
+    SetFormOf(s, lines.lineEnd, out);
   }
   xmlFreeParserCtxt(ctxt);
   out.ShareTexts(false);
   if (!r.ok) out = DocTree();
+  return r;
+}
+
+// Whether the bytes of a file's head leave every later stretch of it UTF-8, as a parser given
+// a stretch without the file's declaration reads it.
+bool ReadsAsUtf8(std::string_view head) {
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+  if (head.empty() || head[0] != '<') return false;  // another encoding's bytes, or a mark of one
+  if (head.substr(0, 5) != "<?xml") return true;
+  const std::size_t close = head.find("?>");
+  if (close == std::string_view::npos) return false;
+  const std::string_view decl = head.substr(0, close);
+  const std::size_t e = decl.find("encoding");
+  if (e == std::string_view::npos) return true;
+  const std::size_t q = decl.find_first_of("\"'", e);
+  if (q == std::string_view::npos) return false;
+  const std::size_t qe = decl.find(decl[q], q + 1);
+  if (qe == std::string_view::npos) return false;
+  const QString name = QString::fromLatin1(decl.data() + q + 1, static_cast<qsizetype>(qe - q - 1));
+  return name.compare(QStringLiteral("UTF-8"), Qt::CaseInsensitive) == 0;
+}
+
+// A large file read in the stretches it was counted in, each on a thread of its own, and the
+// trees joined into the tree one read of the whole file makes (the same nodes, numbered and
+// linked alike, the same texts, marks and form). Each stretch after the first is parsed behind
+// the start tags of the elements open where it begins (the document element's as written, so
+// that its schema is found as in the file) and each but the last before the end tags of those
+// open where it ends; the parser checks those against the stretch, so an element path guessed
+// wrong fails there. Nothing when a stretch fails, holds text where it ends, or the file's head
+// is not plain UTF-8: the caller then reads the file on one thread, so that every error reads as
+// it always has.
+std::optional<ReadResult> ReadInPieces(const QString& path, int fd, qint64 size, const FileSlices& sliced, DocTree& out,
+                                       const ReadOptions& options) {
+  const std::size_t k = sliced.counts.size();
+  if (k < 2 || fd < 0 || !options.fragmentPath.empty()) return std::nullopt;
+  {
+    char head[512];
+    const ssize_t got = ::pread(fd, head, std::min<std::size_t>(sizeof head, static_cast<std::size_t>(size)), 0);
+    if (got <= 0 || !ReadsAsUtf8(std::string_view(head, static_cast<std::size_t>(got)))) return std::nullopt;
+  }
+  // The elements open where each stretch begins.
+  std::vector<std::vector<std::string>> open(k);
+  std::vector<std::string> stack;
+  for (std::size_t i = 0; i + 1 < k; ++i) {
+    const TagPathScan& t = sliced.tags[i];
+    if (!t.Usable()) return std::nullopt;
+    for (const std::string& name : t.Closed()) {
+      if (stack.empty() || stack.back() != name) return std::nullopt;
+      stack.pop_back();
+    }
+    const std::vector<std::string> opened = t.Open();
+    stack.insert(stack.end(), opened.begin(), opened.end());
+    if (stack.empty()) return std::nullopt;
+    open[i + 1] = stack;
+  }
+  std::uint64_t rootBegin = 0, rootEnd = 0;
+  std::string rootName;
+  if (!sliced.tags[0].FirstStart(&rootBegin, &rootEnd, &rootName) || rootEnd > static_cast<std::uint64_t>(sliced.begin[1]))
+    return std::nullopt;
+  std::string rootTag(rootEnd - rootBegin, '\0');
+  if (::pread(fd, rootTag.data(), rootTag.size(), static_cast<off_t>(rootBegin)) != static_cast<ssize_t>(rootTag.size()))
+    return std::nullopt;
+  for (std::size_t i = 1; i < k; ++i)
+    if (open[i].front() != rootName) return std::nullopt;
+
+  struct Piece {
+    DocTree own;
+    DocTree* tree = nullptr;
+    mr::xml::SpanArray spans;
+    Sax sax;
+    LineEndSeen lines;
+    bool ok = false;
+  };
+  std::vector<Piece> pieces(k);
+  mr::xml::RefuseExternalEntities();
+  const QByteArray fname = path.toUtf8();
+  mr::xml::ContentHash hash;
+  // One more task than stretches: the hash of all the bytes.
+  mr::com::ForSlices(k + 1, 1, [&](std::size_t from, std::size_t to) {
+    std::vector<char> buf(kChunk);
+    for (std::size_t i = from; i < to; ++i) {
+      if (i == k) {
+        for (qint64 at = 0; at < size;) {
+          const ssize_t got = ::pread(fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), size - at)), at);
+          if (got <= 0) break;
+          hash.Add(buf.data(), static_cast<std::size_t>(got));
+          at += got;
+        }
+        continue;
+      }
+      Piece& p = pieces[i];
+      Sax& s = p.sax;
+      p.tree = i == 0 ? &out : &p.own;
+      // Each thread backs the memory it fills (backing it at once would have the threads wait
+      // on each other in the kernel).
+      const std::size_t room = sliced.counts[i].Nodes() + open[i].size() + 2;
+      p.tree->Reserve(room, sliced.counts[i].TextBytes() + rootTag.size(), false);
+      p.tree->ShareTexts(true);
+      p.spans.reserve(room);
+      p.spans.resize(room);
+      s.tree = p.tree;
+      s.spans = &p.spans;
+      s.options = options;
+      s.file = path;
+      s.stack.reserve(64);
+      std::string given, after;
+      if (i > 0) {
+        given = rootTag;
+        for (std::size_t d = 1; d < open[i].size(); ++d) given += "<" + open[i][d] + ">";
+        s.givenOpens = open[i].size();
+      }
+      if (i + 1 < k) {
+        for (auto it = open[i + 1].rbegin(); it != open[i + 1].rend(); ++it) after += "</" + *it + ">";
+        s.ownEnd = static_cast<std::uint64_t>(sliced.begin[i + 1]);
+      }
+      s.shift = static_cast<std::int64_t>(sliced.begin[i]) - static_cast<std::int64_t>(given.size());
+      xmlSAXHandler h;
+      xmlParserCtxtPtr ctxt = NewParser(h, s, fname);
+      if (!ctxt) continue;
+      bool fine = given.empty() || xmlParseChunk(ctxt, given.data(), static_cast<int>(given.size()), 0) == 0;
+      const qint64 end = sliced.begin[i + 1];
+      for (qint64 at = sliced.begin[i]; fine && at < end && !s.failed;) {
+        const ssize_t got = ::pread(fd, buf.data(), static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(buf.size()), end - at)), at);
+        if (got <= 0) {
+          fine = false;
+          break;
+        }
+        p.lines.Add(buf.data(), static_cast<std::size_t>(got));
+        fine = xmlParseChunk(ctxt, buf.data(), static_cast<int>(got), 0) == 0 && !ctxt->disableSAX;
+        at += got;
+      }
+      if (fine && !s.failed) fine = xmlParseChunk(ctxt, after.data(), static_cast<int>(after.size()), 1) == 0;
+      p.ok = fine && !s.failed && ctxt->wellFormed && ctxt->errNo == 0 && s.sawRoot && s.spansOk &&
+             !(ctxt->input && ctxt->input->buf && ctxt->input->buf->encoder) &&
+             (i + 1 == k || (s.reachedEnd && s.endPlain && s.openAtEnd.size() == open[i + 1].size()));
+      xmlFreeParserCtxt(ctxt);
+      p.tree->ShareTexts(false);
+    }
+  });
+  for (const Piece& p : pieces)
+    if (!p.ok) return std::nullopt;
+
+  // The nodes of each later piece that stand for elements open where it begins.
+  std::vector<DocTree::LaterPiece> later(k - 1);
+  NodeId base = static_cast<NodeId>(out.NodeCount());
+  std::vector<NodeId> openIds = pieces[0].sax.openAtEnd;
+  for (std::size_t i = 1; i < k; ++i) {
+    later[i - 1] = DocTree::LaterPiece{pieces[i].tree, openIds};
+    const auto d = static_cast<NodeId>(openIds.size());
+    std::vector<NodeId> next;
+    if (i + 1 < k) {
+      for (const NodeId l : pieces[i].sax.openAtEnd) next.push_back(l <= d ? (l == 0 ? 0 : openIds[l - 1]) : base + (l - d - 1));
+    }
+    base += static_cast<NodeId>(pieces[i].tree->NodeCount() - 1 - d);
+    openIds = std::move(next);
+  }
+  const std::vector<NodeId> bases = out.JoinPieces(later);
+  // Where each node's span is: the piece (0: the first) and its index there.
+  auto home = [&](NodeId n) -> std::pair<std::size_t, std::size_t> {
+    const std::size_t i = static_cast<std::size_t>(std::upper_bound(bases.begin(), bases.end(), n) - bases.begin());
+    if (i == 0) return {0, n};
+    return {i, n - bases[i - 1] + later[i - 1].open.size() + 1};
+  };
+  // An element that ends in a later piece than it begins in takes its end from there.
+  for (std::size_t i = 0; i + 1 < k; ++i)
+    for (std::size_t l = 1; l <= later[i].open.size(); ++l)
+      if (const auto e = pieces[i + 1].spans[l].end; e != mr::xml::kNoOffset) {
+        const auto [h, at] = home(later[i].open[l - 1]);
+        pieces[h].spans[at].end = e;
+      }
+  auto spanOf = [&](NodeId n) {
+    const auto [h, at] = home(n);
+    return pieces[h].spans[at];
+  };
+
+  // The form as one read learns it: what the first piece to learn it learned; counts summed.
+  Sax& whole = pieces[0].sax;
+  int lineEnd = pieces[0].lines.lineEnd;
+  for (std::size_t i = 1; i < k; ++i) {
+    const Sax& s = pieces[i].sax;
+    if (!whole.indentLearned && s.indentLearned) {
+      whole.form.indent = s.form.indent;
+      whole.indentLearned = true;
+    }
+    if (!whole.emptyLearned && s.emptyLearned) {
+      whole.form.emptyClose = s.form.emptyClose;
+      whole.emptyLearned = true;
+    }
+    if (!whole.quoteLearned && s.quoteLearned) {
+      whole.form.quote = s.form.quote;
+      whole.quoteLearned = true;
+    }
+    whole.childStarts += s.childStarts;
+    whole.childStartsOnNewLine += s.childStartsOnNewLine;
+    whole.flatGaps += s.flatGaps;
+    if (lineEnd == 0) lineEnd = pieces[i].lines.lineEnd;
+  }
+  mr::xml::SourceImage image;
+  image.marks = MarksOf(out, out.NodeCount(), spanOf);
+  if (options.keepSpans) {
+    mr::xml::SpanArray& spans = pieces[0].spans;
+    spans.resize(out.NodeCount());
+    mr::com::ForSlices(k - 1, 1, [&](std::size_t from, std::size_t to) {
+      for (std::size_t i = from; i < to; ++i) {
+        const mr::xml::SpanArray& own = pieces[i + 1].spans;
+        const std::size_t d = later[i].open.size(), n = pieces[i + 1].tree->NodeCount();
+        if (n > d + 1) std::copy(own.begin() + static_cast<std::ptrdiff_t>(d + 1), own.begin() + static_cast<std::ptrdiff_t>(n), spans.begin() + bases[i]);
+      }
+    });
+    image.spans = std::move(spans);
+  }
+  image.size = static_cast<std::uint64_t>(size);
+  image.hash = hash.Value();
+  out.MutableSource() = std::move(image);
+  SetFormOf(whole, lineEnd, out);
+  ReadResult r;
+  r.ok = true;
+  r.version = whole.version;
+  r.stretches = k;
   return r;
 }
 
@@ -676,7 +1133,13 @@ ReadResult ReadArxmlFile(const QString& path, DocTree& out, const ReadOptions& o
   // The counting pass reads the file once before the parse reads it again (from the page
   // cache by then); a file that cannot be counted is parsed without the hint, and any read
   // error is then the parse's to report.
-  const TreeSizeCount count = CountFile(f, std::min(total, mr::xml::kMaxArxmlFileSize), buf);
+  FileSlices sliced;
+  const qint64 counted = std::min(total, mr::xml::kMaxArxmlFileSize);
+  const TreeSizeCount count = CountFile(f, counted, buf, &sliced);
+  if (counted == total) {
+    if (std::optional<ReadResult> r = ReadInPieces(path, f.handle(), total, sliced, out, options)) return *r;
+    out = DocTree();
+  }
   if (!f.seek(0)) {
     ReadResult r;
     r.error = ReadError{path, 0, 0, QStringLiteral("the file cannot be read")};

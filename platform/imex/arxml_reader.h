@@ -48,6 +48,9 @@ struct ReadResult {
   bool ok = false;
   ReadError error;
   const mr::xml::arschema::Version* version = nullptr;  // from the root's xsi:schemaLocation
+  // How many stretches of the file were parsed apart, each on a thread of its own (a large
+  // file; 1: the whole file in one pass).
+  std::size_t stretches = 1;
 };
 
 // Fills `out` (which must be empty) from the file. On failure `out` is left empty.

@@ -1,5 +1,7 @@
 #include "platform/xml/doctree.h"
 
+#include "platform/com/for_slices.h"
+
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -622,10 +624,106 @@ NodeId DocTree::AppendTextFast(NodeId parent, NodeKind kind, std::string_view te
   return n;
 }
 
-void DocTree::Reserve(std::size_t nodes, std::size_t textBytes) {
+void DocTree::Reserve(std::size_t nodes, std::size_t textBytes, bool backAtOnce) {
   // The node count is the reader's exact count: backed at once (the text room is an upper bound).
-  ReserveBacked(nodes_, nodes);
+  if (backAtOnce) ReserveBacked(nodes_, nodes);
+  else nodes_.reserve(nodes);
   arena_.reserve(textBytes);
+}
+
+std::vector<NodeId> DocTree::JoinPieces(const std::vector<LaterPiece>& pieces) {
+  const std::size_t count = pieces.size();
+  std::vector<NodeId> base(count);
+  std::vector<std::size_t> attrBase(count), attrSkip(count), textBase(count);
+  std::size_t nodes = nodes_.size(), attrs = attrs_.size(), text = arena_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const DocTree& t = *pieces[i].tree;
+    const std::size_t open = pieces[i].open.size();
+    if (t.nodes_.size() < open + 1) throw std::logic_error("a piece lacks the elements open where it begins");
+    base[i] = static_cast<NodeId>(nodes);
+    nodes += t.nodes_.size() - 1 - open;
+    // The open elements were made first, their attributes with them.
+    std::size_t skip = 0;
+    for (std::size_t l = 1; l <= open; ++l) skip += t.nodes_[l].u1;
+    attrSkip[i] = skip;
+    attrBase[i] = attrs;
+    attrs += t.attrs_.size() - skip;
+    textBase[i] = text;
+    text += t.arena_.size();
+  }
+  if (nodes >= kInlineTextBit) throw std::length_error("The document holds more nodes than a tree can address.");
+  CheckTextRoom(text - arena_.size());
+  // Backed at once on several threads: the copies below then fill it on as many.
+  ReserveBacked(nodes_, nodes);
+  nodes_.resize(nodes);
+  ReserveBacked(attrs_, attrs);
+  attrs_.resize(attrs);
+  ReserveBacked(arena_, text);
+  arena_.resize(text);
+  auto mapper = [&](std::size_t i) {
+    const std::vector<NodeId>& open = pieces[i].open;
+    const auto d = static_cast<NodeId>(open.size());
+    const NodeId b = base[i];
+    return [&open, d, b](NodeId l) -> NodeId {
+      if (l == kNoNode) return kNoNode;
+      if (l <= d) return l == 0 ? 0 : open[l - 1];
+      return b + (l - d - 1);
+    };
+  };
+  mr::com::ForSlices(count, 1, [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const DocTree& t = *pieces[i].tree;
+      const auto map = mapper(i);
+      const std::size_t d = pieces[i].open.size();
+      const auto shift = static_cast<std::uint32_t>(textBase[i]);
+      const auto attrShift = static_cast<std::uint32_t>(attrBase[i] - attrSkip[i]);
+      for (std::size_t l = d + 1; l < t.nodes_.size(); ++l) {
+        Node x = t.nodes_[l];
+        x.parent = map(x.parent);
+        x.prev = map(x.prev);
+        x.next = map(x.next);
+        if (x.Kind() == NodeKind::Element) {
+          if (x.nameKind & Node::kInlineText) {
+            x.firstChild += shift;
+          } else {
+            x.firstChild = map(x.firstChild);
+            x.lastChild = map(x.lastChild);
+          }
+          if (x.u1 > 0) x.u0 += attrShift;
+        } else {
+          x.u0 += shift;
+        }
+        nodes_[base[i] + (l - d - 1)] = x;
+      }
+      for (std::size_t a = attrSkip[i]; a < t.attrs_.size(); ++a) {
+        Attr x = t.attrs_[a];
+        x.valBegin += shift;
+        attrs_[attrBase[i] + (a - attrSkip[i])] = x;
+      }
+      if (!t.arena_.empty()) std::memcpy(arena_.data() + textBase[i], t.arena_.data(), t.arena_.size());
+    }
+  });
+  // The open elements take what each piece added under them and after them, piece by piece.
+  for (std::size_t i = 0; i < count; ++i) {
+    const DocTree& t = *pieces[i].tree;
+    const auto map = mapper(i);
+    const auto d = static_cast<NodeId>(pieces[i].open.size());
+    for (NodeId l = 0; l <= d; ++l) {
+      const NodeId w = l == 0 ? 0 : pieces[i].open[l - 1];
+      const Node& x = t.nodes_[l];
+      if (x.firstChild != kNoNode && x.firstChild > d) {
+        const NodeId c = map(x.firstChild);
+        const NodeId last = nodes_[w].lastChild;
+        nodes_[c].prev = last;
+        if (last == kNoNode) nodes_[w].firstChild = c;
+        else nodes_[last].next = c;
+      }
+      if (x.lastChild != kNoNode && x.lastChild > d) nodes_[w].lastChild = map(x.lastChild);
+      if (l > 0 && x.next != kNoNode) nodes_[w].next = map(x.next);
+    }
+    for (const auto& [key, node] : t.materialized_) materialized_[map(key & ~kInlineTextBit) | kInlineTextBit] = map(node);
+  }
+  return base;
 }
 
 }  // namespace mr::xml

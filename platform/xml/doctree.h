@@ -261,10 +261,22 @@ class DocTree {
   NodeId AppendElementFast(NodeId parent, NameId tag);
   void AddAttributeFast(NodeId element, NameId name, std::string_view value);
   NodeId AppendTextFast(NodeId parent, NodeKind kind, std::string_view text, NameId name = kNoName);
-  void Reserve(std::size_t nodes, std::size_t textBytes);
+  // Room for a tree of about this size; its memory backed at once unless `backAtOnce` is off
+  // (a tree filled on one of several threads, each of which backs what it fills).
+  void Reserve(std::size_t nodes, std::size_t textBytes, bool backAtOnce = true);
   // While on, the builders above keep an equal text once (a file repeats most of its texts:
   // reference paths, DEST values, names of shared elements); off drops what that took.
   void ShareTexts(bool on);
+  // A tree read from a later stretch of the same bytes as this one: its nodes 1..open.size() are
+  // the elements open where its bytes begin (outermost first), which stand for the nodes `open`
+  // names in this tree; every node after them is new, numbered in the order of the bytes.
+  struct LaterPiece {
+    const DocTree* tree = nullptr;
+    std::vector<NodeId> open;
+  };
+  // Appends the new nodes of each piece (in the order given) as a read of all the bytes at once
+  // would have numbered and linked them; returns the id here of each piece's first new node.
+  std::vector<NodeId> JoinPieces(const std::vector<LaterPiece>& pieces);
 
  private:
   // 32 bytes: the kind shares a word with the name; elements use (u0, u1) for their attribute

@@ -273,6 +273,7 @@ TEST(ArxmlIo, AFileCountedInSlicesReadsAsTheSameBytesInOnePass) {
     const ReadResult b = ReadArxmlMemory(good.constData(), static_cast<std::size_t>(good.size()), path, whole);
     ASSERT_TRUE(a.ok) << a.error.Text().toStdString();
     ASSERT_TRUE(b.ok) << b.error.Text().toStdString();
+    EXPECT_GT(a.stretches, 1u) << compact;  // read in stretches on several threads
     EXPECT_EQ(sliced.NodeCount(), whole.NodeCount()) << compact;
     EXPECT_EQ(WriteArxml(sliced), WriteArxml(whole)) << compact;
     EXPECT_EQ(sliced.Source().size, whole.Source().size);
@@ -300,6 +301,171 @@ TEST(ArxmlIo, AFileCountedInSlicesReadsAsTheSameBytesInOnePass) {
     ASSERT_FALSE(d.ok);
     EXPECT_EQ(c.error.Text(), d.error.Text()) << compact;
     EXPECT_EQ(c.error.line, compact ? 2 : broken.left(at).count('\n') + 1) << c.error.Text().toStdString();
+  }
+}
+
+namespace {
+
+// Every node of a tree as a line: its kind, name, links, attributes, text and span.
+std::vector<std::string> NodeLines(const DocTree& t) {
+  std::vector<std::string> out;
+  out.reserve(t.NodeCount());
+  auto id = [](NodeId n) { return n == kNoNode ? std::string("-") : std::to_string(n); };
+  for (NodeId n = 0; n < t.NodeCount(); ++n) {
+    std::string l = std::to_string(static_cast<int>(t.Kind(n))) + " " + std::string(t.TagName(n)) + " p" + id(t.Parent(n)) +
+                    " f" + id(t.FirstChild(n)) + " l" + id(t.LastChild(n)) + " n" + id(t.NextSibling(n)) + " v" + id(t.PrevSibling(n));
+    if (t.Kind(n) == NodeKind::Element) {
+      for (std::size_t a = 0; a < t.AttributeCount(n); ++a)
+        l += " @" + std::string(Names::Text(t.AttributeName(n, a))) + "=" + std::string(t.AttributeValue(n, a));
+      const NodeId c = t.FirstChild(n);
+      if (c != kNoNode && t.Kind(c) == NodeKind::Text && c >= t.NodeCount()) l += " inline:" + std::string(t.NodeText(c));
+    } else {
+      l += " text:" + std::string(t.NodeText(n));
+    }
+    const SourceSpan sp = t.Span(n);
+    l += " [" + std::to_string(sp.begin) + "," + std::to_string(sp.end) + ")";
+    out.push_back(std::move(l));
+  }
+  return out;
+}
+
+}  // namespace
+
+// A large file is parsed in stretches on several threads and the trees joined: node by node (ids,
+// links, attributes, texts, spans), by the marks a save copies by and by the form, it is the tree
+// one pass over the same bytes makes, in the forms other tools write. A stretch that begins
+// inside a comment, or where a tag is not as the quick look at the tags took it, and a broken
+// file are read on one thread: the same tree, and the same error at the same line and column.
+TEST(ArxmlIo, AFileReadInStretchesIsTheFileReadInOnePassNodeByNode) {
+  const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const QByteArray root =
+      "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">";
+  auto uuid = [](int i, int k) { return QByteArray::number(0x6f1d0000 + k, 16) + "-0000-4000-8000-" + QByteArray::number(i, 16).rightJustified(12, '0'); };
+  struct Shape {
+    const char* name;
+    QByteArray nl;
+    QByteArray indent;  // empty: one compact line
+    bool extras;        // comments holding "<" and ">", "<X />", CDATA, entities, mixed text, a PI
+    int packages, perPackage;
+    QByteArray middle;  // put in after half the packages
+    bool apart;         // read in stretches (else on one thread)
+  };
+  // A comment of 9 MB holding tags: a stretch would begin inside it.
+  QByteArray bigComment = "<!-- ";
+  while (bigComment.size() < (9 << 20)) bigComment += "<AR-PACKAGE><SHORT-NAME>a > b</SHORT-NAME></AR-PACKAGE>\n  ";
+  bigComment += "-->";
+  // A tag whose value holds a ">": the quick look at the tags takes it for a start tag.
+  const QByteArray valueWithGt =
+      "<AR-PACKAGE><SHORT-NAME>V</SHORT-NAME><ELEMENTS><APPLICATION-PRIMITIVE-DATA-TYPE><SHORT-NAME>W</SHORT-NAME>"
+      "<DESC T=\"x>y\"/></APPLICATION-PRIMITIVE-DATA-TYPE></ELEMENTS></AR-PACKAGE>";
+  const std::vector<Shape> shapes = {
+      {"compact with UUIDs", "", "", false, 150, 120, {}, true},
+      {"CRLF, tabs, comments, empty tags, CDATA, entities", "\r\n", "\t", true, 27, 700, {}, true},
+      {"LF, two spaces, one deep package", "\n", "  ", true, 1, 14000, {}, true},
+      {"a large comment holding tags", "\n", "  ", false, 2, 1000, bigComment, false},
+      {"a value holding >", "", "", false, 3, 6000, valueWithGt, false},
+  };
+  auto make = [&](const Shape& sh) {
+    const bool compact = sh.indent.isEmpty();
+    auto ind = [&](int depth) {
+      QByteArray r = sh.nl;
+      for (int i = 0; i < depth; ++i) r += sh.indent;
+      return r;
+    };
+    QByteArray b = decl + (compact ? QByteArray() : sh.nl) + root + ind(1) + "<AR-PACKAGES>";
+    int e = 0;
+    for (int p = 0; p < sh.packages; ++p) {
+      if (p == sh.packages / 2) b += ind(2) + sh.middle;
+      b += ind(2) + "<AR-PACKAGE UUID=\"" + uuid(p, 1) + "\">" + ind(3) + "<SHORT-NAME>P" + QByteArray::number(p) + "</SHORT-NAME>" + ind(3) + "<ELEMENTS>";
+      for (int i = 0; i < sh.perPackage; ++i, ++e) {
+        const QByteArray n = QByteArray::number(e);
+        if (sh.extras && i % 7 == 0) b += ind(4) + "<!-- <" + n + "> a -> b -->";
+        b += ind(4) + "<APPLICATION-PRIMITIVE-DATA-TYPE UUID=\"" + uuid(e, 2) + "\">" + ind(5) + "<SHORT-NAME>T" + n + "</SHORT-NAME>";
+        if (sh.extras) {
+          b += ind(5) + "<DESC>" + ind(6) + "<L-2 L=\"EN\">Speed &amp; load <TT>" + n + "</TT> &lt;fast&gt;</L-2>" + ind(5) + "</DESC>";
+          if (i % 5 == 0) b += ind(5) + "<INTRODUCTION>" + ind(6) + "<P>" + ind(7) + "<L-1 L=\"EN\"><![CDATA[a < b && c > d]]></L-1>" + ind(6) + "</P>" + ind(5) + "</INTRODUCTION>";
+          if (i % 11 == 0) b += ind(5) + "<?note " + n + "?>";
+        }
+        b += ind(5) + "<CATEGORY>VALUE</CATEGORY>" + ind(5) + "<SW-DATA-DEF-PROPS>" + ind(6) + "<SW-DATA-DEF-PROPS-VARIANTS>" + ind(7) +
+             "<SW-DATA-DEF-PROPS-CONDITIONAL UUID=\"" + uuid(e, 3) + "\">" + ind(8) + "<COMPU-METHOD-REF DEST=\"COMPU-METHOD\">/P/C&amp;" + n + "</COMPU-METHOD-REF>" + ind(8) +
+             (sh.extras && i % 3 == 0 ? QByteArray("<INVALID-VALUE />") : QByteArray("<UNIT-REF DEST=\"UNIT\">/P/U</UNIT-REF>")) + ind(7) +
+             "</SW-DATA-DEF-PROPS-CONDITIONAL>" + ind(6) + "</SW-DATA-DEF-PROPS-VARIANTS>" + ind(5) + "</SW-DATA-DEF-PROPS>" + ind(4) +
+             "</APPLICATION-PRIMITIVE-DATA-TYPE>";
+      }
+      b += ind(3) + "</ELEMENTS>" + ind(2) + "</AR-PACKAGE>";
+    }
+    b += ind(1) + "</AR-PACKAGES>" + (compact ? QByteArray() : sh.nl) + "</AUTOSAR>";
+    if (sh.extras) b += sh.nl + "<!-- written by a tool -->";
+    return b + sh.nl;
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("large.arxml"));
+  auto write = [&](const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  };
+  auto marks = [](const DocTree& t) {
+    std::vector<std::tuple<NodeId, std::uint32_t, std::uint32_t, std::uint32_t>> out;
+    for (const SourceMark& m : t.Source().marks) out.emplace_back(m.node, m.begin, m.end, m.nodes);
+    return out;
+  };
+  ReadOptions spans;
+  spans.keepSpans = true;
+  for (const Shape& sh : shapes) {
+    SCOPED_TRACE(sh.name);
+    const QByteArray good = make(sh);
+    ASSERT_GE(good.size(), 8 << 20);
+    write(good);
+    for (const ReadOptions& options : {ReadOptions{}, spans}) {
+      DocTree apart, whole;
+      const ReadResult a = ReadArxmlFile(path, apart, options);
+      const ReadResult b = ReadArxmlMemory(good.constData(), static_cast<std::size_t>(good.size()), path, whole, options);
+      ASSERT_TRUE(a.ok) << a.error.Text().toStdString();
+      ASSERT_TRUE(b.ok) << b.error.Text().toStdString();
+      EXPECT_EQ(a.stretches > 1, sh.apart) << a.stretches;
+      EXPECT_EQ(a.version, b.version);
+      EXPECT_EQ(apart.NodeCount(), whole.NodeCount());
+      if (options.keepSpans) {
+        const std::vector<std::string> la = NodeLines(apart), lb = NodeLines(whole);
+        ASSERT_EQ(la.size(), lb.size());
+        for (std::size_t i = 0; i < la.size(); ++i) ASSERT_EQ(la[i], lb[i]) << "node " << i;
+      }
+      EXPECT_EQ(marks(apart), marks(whole));
+      EXPECT_EQ(apart.Source().size, whole.Source().size);
+      EXPECT_EQ(apart.Source().hash, whole.Source().hash);
+      const FileForm& fa = apart.Form();
+      const FileForm& fb = whole.Form();
+      EXPECT_EQ(std::tie(fa.newline, fa.indent, fa.compact, fa.emptyClose, fa.quote),
+                std::tie(fb.newline, fb.indent, fb.compact, fb.emptyClose, fb.quote));
+      EXPECT_EQ(fa.compact, sh.indent.isEmpty());
+      EXPECT_EQ(QByteArray::fromStdString(WriteArxmlInItsForm(apart, path)), good);
+    }
+    // Broken near the start, in the middle and near the end (each in another stretch), and an
+    // entity that is not allowed: the error of the one-pass read, at its line and column.
+    if (!sh.apart) continue;  // read on one thread in any case
+    const qsizetype mid = good.indexOf("<CATEGORY>", good.size() / 2);
+    std::vector<std::tuple<qsizetype, qsizetype, QByteArray>> faults = {{mid, 10, "<CATEGORY>&unknown;"}};
+    if (sh.extras && sh.packages > 1) {
+      faults.emplace_back(good.indexOf("</SHORT-NAME>", 4096), 13, "</SHORT-NAMX>");
+      faults.emplace_back(good.lastIndexOf("</CATEGORY>"), 11, "</CATEGORX>");
+      faults.emplace_back(good.indexOf("<ELEMENTS>", good.size() / 3), 10, "<ELEMENTS><AR-PACKAGE>");
+    }
+    for (const auto& [at, length, text] : faults) {
+      ASSERT_GT(at, 0);
+      QByteArray broken = good;
+      broken.replace(at, length, text);
+      write(broken);
+      DocTree t1, t2;
+      const ReadResult c = ReadArxmlFile(path, t1);
+      const ReadResult d = ReadArxmlMemory(broken.constData(), static_cast<std::size_t>(broken.size()), path, t2);
+      ASSERT_FALSE(c.ok) << text.toStdString();
+      ASSERT_FALSE(d.ok);
+      EXPECT_EQ(c.error.Text(), d.error.Text()) << text.toStdString();
+      EXPECT_EQ(std::tie(c.error.line, c.error.column), std::tie(d.error.line, d.error.column));
+      EXPECT_EQ(t1.NodeCount(), 1u);
+    }
   }
 }
 
