@@ -867,6 +867,34 @@ TEST_F(ModeGroupFilesTest, AnInitialModeThatRefersToNothingIsAskedForOnOk) {
   EXPECT_EQ(after.replace("/ModeFiles/Lost/Busy", "/Elsewhere/Gone/Idle"), before);
 }
 
+// Two modes of one name (a file another tool let through): the sheet shows the later one, and
+// a new mode added beside them leaves both in the file as they were.
+TEST_F(ModeGroupFilesTest, OfTwoModesOfOneNameTheLaterIsShownAndBothStay) {
+  const QByteArray before = FileText("mode_groups.arxml").toUtf8();
+  QStringList shown;
+  Play({[&](QDialog* d) {
+          shown = ModeRows(d);
+          ClickShown(d, mode_ctl::kNewMode);
+          Click(d, kIdOk);
+        },
+        [&](QDialog* d) {
+          TypeShown(d, mode_ctl::kNameEdit, "Medium");
+          Click(d, kIdOk);
+        }});
+  EXPECT_EQ(OpenSheet("/ModeFiles/Twice"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(shown, (QStringList{"Fast 2 ", "Slow 0 9"}));
+  EXPECT_EQ(ChildNames(Find("/ModeFiles/Twice").Get(), kind::kModeDeclaration),
+            (QStringList{"Slow", "Fast", "Slow", "Medium"}));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QByteArray after = FileText("mode_groups.arxml").toUtf8();
+  for (const char* kept :
+       {"<MODE-DECLARATION UUID=\"4c1d2e3f-0a1b-4c2d-8e3f-5a6b7c8d9e0a\"><SHORT-NAME>Slow</SHORT-NAME><VALUE>1</VALUE></MODE-DECLARATION>\r\n",
+        "<MODE-DECLARATION UUID=\"4c1d2e3f-0a1b-4c2d-8e3f-5a6b7c8d9e0c\"><SHORT-NAME>Slow</SHORT-NAME><VALUE>9</VALUE></MODE-DECLARATION>\r\n"})
+    EXPECT_TRUE(after.contains(kept)) << kept;
+  EXPECT_EQ(after.left(after.indexOf("<SHORT-NAME>Twice")), before.left(before.indexOf("<SHORT-NAME>Twice")));
+}
+
 // ---- bad input
 
 TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
