@@ -24,6 +24,19 @@ QByteArray ReadAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// The marks a save copies by, comparable.
+std::vector<std::tuple<NodeId, std::uint32_t, std::uint32_t, std::uint32_t>> MarksOf(const DocTree& t) {
+  std::vector<std::tuple<NodeId, std::uint32_t, std::uint32_t, std::uint32_t>> out;
+  for (const SourceMark& m : t.Source().marks) out.emplace_back(m.node, m.begin, m.end, m.nodes);
+  return out;
+}
+
 std::string Canonical(const char* data, std::size_t size) {
   DocTree t;
   ReadResult r = ReadArxmlMemory(data, size, QStringLiteral("mem"), t);
@@ -253,16 +266,7 @@ TEST(ArxmlIo, AFileCountedInSlicesReadsAsTheSameBytesInOnePass) {
   };
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("large.arxml"));
-  auto write = [&](const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-  };
-  auto marks = [](const DocTree& t) {
-    std::vector<std::tuple<NodeId, std::uint32_t, std::uint32_t, std::uint32_t>> out;
-    for (const SourceMark& m : t.Source().marks) out.emplace_back(m.node, m.begin, m.end, m.nodes);
-    return out;
-  };
+  auto write = [&](const QByteArray& bytes) { WriteBytes(path, bytes); };
   for (bool compact : {true, false}) {
     // At least two slices of 4 MB.
     const QByteArray good = make(compact, compact ? 9000 : 7300);
@@ -278,7 +282,7 @@ TEST(ArxmlIo, AFileCountedInSlicesReadsAsTheSameBytesInOnePass) {
     EXPECT_EQ(WriteArxml(sliced), WriteArxml(whole)) << compact;
     EXPECT_EQ(sliced.Source().size, whole.Source().size);
     EXPECT_EQ(sliced.Source().hash, whole.Source().hash);
-    EXPECT_EQ(marks(sliced), marks(whole)) << compact;
+    EXPECT_EQ(MarksOf(sliced), MarksOf(whole)) << compact;
     EXPECT_GT(sliced.Source().marks.size(), 1000u);
     const FileForm& fa = sliced.Form();
     const FileForm& fb = whole.Form();
@@ -401,16 +405,7 @@ TEST(ArxmlIo, AFileReadInStretchesIsTheFileReadInOnePassNodeByNode) {
   };
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("large.arxml"));
-  auto write = [&](const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-  };
-  auto marks = [](const DocTree& t) {
-    std::vector<std::tuple<NodeId, std::uint32_t, std::uint32_t, std::uint32_t>> out;
-    for (const SourceMark& m : t.Source().marks) out.emplace_back(m.node, m.begin, m.end, m.nodes);
-    return out;
-  };
+  auto write = [&](const QByteArray& bytes) { WriteBytes(path, bytes); };
   ReadOptions spans;
   spans.keepSpans = true;
   for (const Shape& sh : shapes) {
@@ -432,7 +427,7 @@ TEST(ArxmlIo, AFileReadInStretchesIsTheFileReadInOnePassNodeByNode) {
         ASSERT_EQ(la.size(), lb.size());
         for (std::size_t i = 0; i < la.size(); ++i) ASSERT_EQ(la[i], lb[i]) << "node " << i;
       }
-      EXPECT_EQ(marks(apart), marks(whole));
+      EXPECT_EQ(MarksOf(apart), MarksOf(whole));
       EXPECT_EQ(apart.Source().size, whole.Source().size);
       EXPECT_EQ(apart.Source().hash, whole.Source().hash);
       const FileForm& fa = apart.Form();
