@@ -1,7 +1,11 @@
 #include "tools/PelorianSwcGen/system_info.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
+#include <map>
+#include <string_view>
 #include <vector>
 
 #include <QFile>
@@ -184,19 +188,44 @@ bool ReadComponentType(const QJsonObject& o, ComponentType* c, QString*) {
   return true;
 }
 
+// An array of the file read in pieces: the items of all pieces, in order.
+struct Pieces {
+  std::vector<QJsonArray> pieces;
+  std::vector<std::size_t> starts;  // the index of each piece's first item
+  std::size_t size = 0;
+
+  explicit Pieces(std::vector<QJsonArray> parts) : pieces(std::move(parts)) {
+    for (const QJsonArray& a : pieces) {
+      starts.push_back(size);
+      size += std::size_t(a.size());
+    }
+  }
+  // The item i of a slice that starts with the item `from`: the piece is found once per slice.
+  struct Cursor {
+    const Pieces& all;
+    std::size_t piece = 0;
+    QJsonObject At(std::size_t i) {
+      while (piece + 1 < all.starts.size() && all.starts[piece + 1] <= i) ++piece;
+      while (piece > 0 && all.starts[piece] > i) --piece;
+      return all.pieces[piece].at(qsizetype(i - all.starts[piece])).toObject();
+    }
+  };
+};
+
 // Reads every object of the array into out with read(object, item, problem), on several threads:
 // a system of thousands of component types, data types and interfaces. The problem reported is
 // the first in the array's order, where a reading one after the other would have stopped.
 template <class T, class Read>
-bool ConvertEach(const QJsonArray& array, QList<T>* out, QString* problem, const Read& read) {
-  const std::size_t n = std::size_t(array.size());
+bool ConvertEach(const Pieces& array, QList<T>* out, QString* problem, const Read& read) {
+  const std::size_t n = array.size;
   out->resize(qsizetype(n));
   T* items = out->data();
   std::vector<QString> problems(n);
   std::vector<char> failed(n, 0);
   mr::com::ForSlices(n, kItemsPerThread, [&](std::size_t from, std::size_t to) {
+    Pieces::Cursor at{array};
     for (std::size_t i = from; i < to; ++i)
-      if (!read(array.at(qsizetype(i)).toObject(), &items[i], &problems[i])) {
+      if (!read(at.At(i), &items[i], &problems[i])) {
         failed[i] = 1;
         return;
       }
@@ -206,6 +235,184 @@ bool ConvertEach(const QJsonArray& array, QList<T>* out, QString* problem, const
       *problem = problems[i];
       return false;
     }
+  return true;
+}
+
+// The large arrays of the file (thousands of items each), read in pieces on several threads.
+constexpr std::array<std::string_view, 3> kPieceArrays{"componentTypes", "dataTypes", "portInterfaces"};
+// Smaller files are read in one: their reading takes a few milliseconds.
+constexpr qsizetype kPiecesFrom = qsizetype(1) << 20;
+
+// A scanner of JSON text that only finds where values end; whether they are valid is left to
+// the parser that reads them.
+class JsonSpans {
+ public:
+  explicit JsonSpans(const QByteArray& text) : d_(text.constData()), n_(text.size()) {}
+  qsizetype SkipSpace(qsizetype i) const {
+    while (i < n_ && (d_[i] == ' ' || d_[i] == '\n' || d_[i] == '\r' || d_[i] == '\t')) ++i;
+    return i;
+  }
+  // The end of the string that starts at i (after its closing quote), or -1.
+  qsizetype StringEnd(qsizetype i) const {
+    for (qsizetype at = i + 1; at < n_;) {
+      const void* quote = std::memchr(d_ + at, '"', std::size_t(n_ - at));
+      if (!quote) return -1;
+      const qsizetype q = static_cast<const char*>(quote) - d_;
+      // Escaped where an odd number of backslashes stands before it.
+      qsizetype b = q;
+      while (b > i + 1 && d_[b - 1] == '\\') --b;
+      if ((q - b) % 2 == 0) return q + 1;
+      at = q + 1;
+    }
+    return -1;
+  }
+  // The end of the value that starts at i, or -1.
+  qsizetype ValueEnd(qsizetype i) const {
+    if (i >= n_) return -1;
+    if (d_[i] == '"') return StringEnd(i);
+    if (d_[i] != '{' && d_[i] != '[') {
+      while (i < n_ && d_[i] != ',' && d_[i] != '}' && d_[i] != ']' && d_[i] != ' ' && d_[i] != '\n' &&
+             d_[i] != '\r' && d_[i] != '\t')
+        ++i;
+      return i;
+    }
+    int depth = 0;
+    for (; i < n_; ++i) {
+      const char c = d_[i];
+      if (c == '"') {
+        i = StringEnd(i);
+        if (i < 0) return -1;
+        --i;
+      } else if (c == '{' || c == '[') {
+        ++depth;
+      } else if (c == '}' || c == ']') {
+        if (--depth == 0) return i + 1;
+      }
+    }
+    return -1;
+  }
+  const char* Data() const { return d_; }
+
+ private:
+  const char* d_;
+  qsizetype n_;
+};
+
+// The root object with the large arrays left empty, and each large array's items in pieces, as
+// the whole text would read; false where the text is not plainly an object whose large arrays
+// are named once each (it is then read in one, which also tells what is wrong with it).
+bool ReadInPieces(const QByteArray& json, QJsonObject* root, std::map<std::string_view, std::vector<QJsonArray>>* arrays) {
+  const JsonSpans scan(json);
+  // Each large array is cut at item boundaries into pieces, a few per thread.
+  const qsizetype share = std::max<qsizetype>(1, json.size() / qsizetype(4 * std::max(1u, mr::com::UsableCpuCount())));
+  struct Span {
+    std::string_view key;
+    qsizetype begin, end;       // the array's brackets, [begin, end)
+    std::vector<qsizetype> cuts;  // where each piece's first item starts, then the closing bracket
+  };
+  std::vector<Span> spans;
+  // The end of the array that starts at i, its cuts noted on the way; -1 where its items are not
+  // separated by commas alone.
+  auto arrayEnd = [&](qsizetype i, std::vector<qsizetype>* cuts) -> qsizetype {
+    cuts->push_back(i + 1);
+    qsizetype at = scan.SkipSpace(i + 1), next = i + 1 + share;
+    if (at < json.size() && json[at] == ']') {
+      cuts->push_back(at);
+      return at + 1;
+    }
+    while (at < json.size()) {
+      const qsizetype end = scan.ValueEnd(at);
+      if (end < 0) return -1;
+      at = scan.SkipSpace(end);
+      if (at < json.size() && json[at] == ']') {
+        cuts->push_back(at);
+        return at + 1;
+      }
+      if (at >= json.size() || json[at] != ',') return -1;
+      at = scan.SkipSpace(at + 1);
+      if (at >= next) {
+        cuts->push_back(at);
+        next = at + share;
+      }
+    }
+    return -1;
+  };
+  qsizetype i = scan.SkipSpace(0);
+  if (i >= json.size() || json[i] != '{') return false;
+  i = scan.SkipSpace(i + 1);
+  while (i < json.size() && json[i] == '"') {
+    const qsizetype keyEnd = scan.StringEnd(i);
+    if (keyEnd < 0) return false;
+    const std::string_view key(json.constData() + i + 1, std::size_t(keyEnd - i - 2));
+    if (key.find('\\') != std::string_view::npos) return false;
+    i = scan.SkipSpace(keyEnd);
+    if (i >= json.size() || json[i] != ':') return false;
+    i = scan.SkipSpace(i + 1);
+    const auto big = std::find(kPieceArrays.begin(), kPieceArrays.end(), key);
+    qsizetype valueEnd;
+    if (big == kPieceArrays.end()) {
+      valueEnd = scan.ValueEnd(i);
+    } else {
+      for (const Span& s : spans)
+        if (s.key == *big) return false;
+      if (i >= json.size() || json[i] != '[') return false;
+      Span s{*big, i, 0, {}};
+      valueEnd = s.end = arrayEnd(i, &s.cuts);
+      spans.push_back(std::move(s));
+    }
+    if (valueEnd < 0) return false;
+    i = scan.SkipSpace(valueEnd);
+    if (i < json.size() && json[i] == ',') i = scan.SkipSpace(i + 1);
+  }
+  // The rest of the text, each large array an empty one.
+  QByteArray rest;
+  qsizetype from = 0;
+  for (const Span& s : spans) {
+    rest.append(json.constData() + from, s.begin - from);
+    rest += "[]";
+    from = s.end;
+  }
+  rest.append(json.constData() + from, json.size() - from);
+  QJsonParseError err;
+  const QJsonDocument doc = QJsonDocument::fromJson(rest, &err);
+  if (doc.isNull() || !doc.isObject()) return false;
+  *root = doc.object();
+  // Every piece of every array read on several threads; a piece that does not read as an array
+  // of whole items sends the file to the reading in one.
+  struct Piece {
+    std::size_t span;
+    qsizetype begin, end;  // its items, without the comma after the last
+  };
+  std::vector<Piece> pieces;
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const std::vector<qsizetype>& cuts = spans[k].cuts;
+    for (std::size_t p = 0; p + 1 < cuts.size(); ++p) {
+      qsizetype end = cuts[p + 1];
+      if (p + 2 < cuts.size()) {
+        while (end > cuts[p] && json[end - 1] != ',') --end;
+        --end;
+      }
+      pieces.push_back({k, cuts[p], end});
+    }
+  }
+  std::vector<QJsonArray> read(pieces.size());
+  std::vector<char> bad(pieces.size(), 0);
+  mr::com::ForSlices(pieces.size(), 1, [&](std::size_t a, std::size_t b) {
+    for (std::size_t p = a; p < b; ++p) {
+      QByteArray text;
+      text.reserve(pieces[p].end - pieces[p].begin + 2);
+      text += '[';
+      text.append(json.constData() + pieces[p].begin, pieces[p].end - pieces[p].begin);
+      text += ']';
+      QJsonParseError e;
+      const QJsonDocument d = QJsonDocument::fromJson(text, &e);
+      if (d.isNull() || !d.isArray()) bad[p] = 1;
+      else read[p] = d.array();
+    }
+  });
+  for (char b : bad)
+    if (b) return false;
+  for (std::size_t p = 0; p < pieces.size(); ++p) (*arrays)[spans[pieces[p].span].key].push_back(std::move(read[p]));
   return true;
 }
 
@@ -311,15 +518,29 @@ LoadResult LoadSystemInfo(const QString& path, SystemInfo* info, QString* proble
   return ParseSystemInfo(data, info, problem);
 }
 
-LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* problem) {
-  QJsonParseError err;
-  const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
-  if (doc.isNull() || !doc.isObject()) {
-    *problem = u"The system information file is not a JSON document: "_qs + err.errorString() + u" at offset "_qs +
-               QString::number(err.offset) + u'.';
-    return LoadResult::WrongFormat;
+LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* problem, JsonReading reading,
+                           bool* readInPieces) {
+  QJsonObject root;
+  std::map<std::string_view, std::vector<QJsonArray>> arrays;
+  const bool inPieces = reading == JsonReading::InPieces || (reading == JsonReading::AsFits && json.size() >= kPiecesFrom);
+  const bool pieces = inPieces && ReadInPieces(json, &root, &arrays);
+  if (readInPieces) *readInPieces = pieces;
+  if (!pieces) {
+    arrays.clear();
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    if (doc.isNull() || !doc.isObject()) {
+      *problem = u"The system information file is not a JSON document: "_qs + err.errorString() + u" at offset "_qs +
+                 QString::number(err.offset) + u'.';
+      return LoadResult::WrongFormat;
+    }
+    root = doc.object();
   }
-  const QJsonObject root = doc.object();
+  // A large array as read: in pieces, or from the root.
+  auto large = [&](const char* key) {
+    const auto it = arrays.find(key);
+    return Pieces(it != arrays.end() ? std::move(it->second) : std::vector<QJsonArray>{Arr(root, key)});
+  };
   if (Str(root, "format") != QLatin1String(kSystemInfoFormat)) {
     *problem = u"The file is not a system information file."_qs;
     return LoadResult::WrongFormat;
@@ -351,13 +572,13 @@ LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* pr
     const QJsonObject o = v.toObject();
     s.baseTypes.append({Str(o, "name"), o.value(u"size"_qs).toInt(), Str(o, "encoding"), Str(o, "nativeDeclaration")});
   }
-  if (!ConvertEach(Arr(root, "dataTypes"), &s.dataTypes, problem, ReadDataType)) return LoadResult::WrongFormat;
+  if (!ConvertEach(large("dataTypes"), &s.dataTypes, problem, ReadDataType)) return LoadResult::WrongFormat;
   for (const QJsonValue& v : Arr(root, "modeDeclarationGroups")) {
     const QJsonObject o = v.toObject();
     s.modeGroups.append({Str(o, "name"), Strings(o, "modes"), Str(o, "initialMode")});
   }
-  if (!ConvertEach(Arr(root, "portInterfaces"), &s.portInterfaces, problem, ReadInterface)) return LoadResult::WrongFormat;
-  ConvertEach(Arr(root, "componentTypes"), &s.componentTypes, problem, ReadComponentType);
+  if (!ConvertEach(large("portInterfaces"), &s.portInterfaces, problem, ReadInterface)) return LoadResult::WrongFormat;
+  ConvertEach(large("componentTypes"), &s.componentTypes, problem, ReadComponentType);
   s.BuildIndexes();
   *info = std::move(s);
   return LoadResult::Ok;

@@ -182,8 +182,13 @@ inline constexpr qint64 kMaxSystemInfoBytes = qint64(512) * 1024 * 1024;
 
 // Reads the file; `problem` tells why it could not be read.
 LoadResult LoadSystemInfo(const QString& path, SystemInfo* info, QString* problem);
-// The same from the file's bytes.
-LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* problem);
+// How the file's JSON text is read: a large file's large arrays in pieces on several threads
+// (AsFits), or the whole text in one; both read the same, and a text that cannot be read in
+// pieces is read in one, which tells what is wrong with it.
+enum class JsonReading { AsFits, InOne, InPieces };
+// The same from the file's bytes; readInPieces, where given, tells whether it was.
+LoadResult ParseSystemInfo(const QByteArray& json, SystemInfo* info, QString* problem,
+                           JsonReading reading = JsonReading::AsFits, bool* readInPieces = nullptr);
 
 // The model errors that keep the generator from writing anything (unknown references,
 // names that are no C identifiers, doubles); each text is one message.

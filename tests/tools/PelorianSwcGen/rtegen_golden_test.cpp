@@ -509,3 +509,112 @@ TEST(RteGeneratorErrors, ANameIsACIdentifierOnlyIfEveryCharacterIs) {
     }
   }
 }
+
+TEST(RteGeneratorRun, ASystemReadInPiecesReadsAsInOne) {
+  const QByteArray json = BigSystem(300);
+  struct Way {
+    rtegen::LoadResult result;
+    QString problem;
+    QStringList names, errors;
+    QStringList componentTypes;  // each with its ports and runnables
+    bool inPieces = false;
+  };
+  auto read = [](const QByteArray& text, rtegen::JsonReading reading) {
+    Way w;
+    rtegen::SystemInfo info;
+    w.result = rtegen::ParseSystemInfo(text, &info, &w.problem, reading, &w.inPieces);
+    if (w.result != rtegen::LoadResult::Ok) return w;
+    for (const auto& t : info.dataTypes) w.names << t.name + u' ' + t.path;
+    for (const auto& i : info.portInterfaces) w.names << i.name;
+    for (const auto& c : info.componentTypes) {
+      QString text = c.name + u' ' + c.package;
+      for (const auto& p : c.ports) text += u' ' + p.name + u'/' + p.interfaceName;
+      for (const auto& r : c.runnables) text += u' ' + r.name + u'/' + r.symbol;
+      w.componentTypes << text;
+    }
+    w.errors = rtegen::ValidateSystemInfo(info);
+    return w;
+  };
+  auto same = [](const Way& a, const Way& b) {
+    EXPECT_EQ(a.result, b.result);
+    EXPECT_EQ(a.problem.toStdString(), b.problem.toStdString());
+    EXPECT_EQ(a.names, b.names);
+    EXPECT_EQ(a.componentTypes, b.componentTypes);
+    EXPECT_EQ(a.errors, b.errors);
+  };
+  const Way one = read(json, rtegen::JsonReading::InOne);
+  ASSERT_EQ(one.result, rtegen::LoadResult::Ok) << one.problem.toStdString();
+  ASSERT_GT(one.componentTypes.size(), 300);
+  EXPECT_FALSE(one.inPieces);
+  const Way pieces = read(json, rtegen::JsonReading::InPieces);
+  EXPECT_TRUE(pieces.inPieces);
+  same(pieces, one);
+  // The large file is read in pieces as it fits, the same again.
+  ASSERT_GT(json.size(), 1 << 20);
+  const Way fits = read(json, rtegen::JsonReading::AsFits);
+  EXPECT_TRUE(fits.inPieces);
+  same(fits, one);
+  // Other texts as other writers may give them, and broken ones: each reads (or fails, with
+  // the same problem at the same offset) as the text read in one does.
+  const qsizetype types = json.indexOf("\"componentTypes\"");
+  ASSERT_GT(types, 0);
+  const qsizetype firstItem = json.indexOf('{', types);
+  const qsizetype secondItem = json.indexOf("\n        {", firstItem) + 1;
+  ASSERT_GT(secondItem, firstItem);
+  QByteArray compact = QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact);
+  QByteArray crlf = json;
+  crlf.replace("\n", "\r\n");
+  QByteArray tabs = json;
+  tabs.replace("    ", "\t");
+  QByteArray twice = json;  // the component types named twice: the parser decides which holds
+  twice.insert(json.indexOf('{') + 1, "\"componentTypes\": [],");
+  QByteArray escapedKey = json;
+  escapedKey.replace("\"componentTypes\"", "\"component\\u0054ypes\"");
+  QByteArray missingComma = json;
+  missingComma.remove(secondItem - 2, 1);
+  QByteArray trailingComma = json;
+  trailingComma.insert(json.indexOf(']', json.lastIndexOf("\"componentTypes\"")), ",");
+  QByteArray brokenItem = json;
+  brokenItem.insert(secondItem + 1, "\"x\" 1,");
+  QByteArray quoteInName = json;  // a name with escaped quotes and backslashes
+  quoteInName.replace("\"DoorUnit_1\"", "\"Door\\\\\\\"Unit\\\\\"");
+  QByteArray blanks = json;  // blanks after the opening brackets of the large arrays
+  for (const char* key : {"\"componentTypes\"", "\"dataTypes\"", "\"portInterfaces\""})
+    blanks.insert(blanks.indexOf('[', blanks.indexOf(key)) + 1, " \t\r\n ");
+  QByteArray noTypes = json;  // an empty array
+  {
+    QJsonObject root = QJsonDocument::fromJson(json).object();
+    root.insert(u"dataTypes"_qs, QJsonArray());
+    noTypes = QJsonDocument(root).toJson();
+  }
+  const QByteArray cut = json.left(json.size() / 2);
+  struct Text {
+    const char* name;
+    QByteArray text;
+    bool inPieces;  // whether it can be read in pieces
+  };
+  const Text texts[] = {
+      {"compact", compact, true},
+      {"line breaks CRLF", crlf, true},
+      {"tabs", tabs, true},
+      {"quote in a name", quoteInName, true},
+      {"blanks in arrays", blanks, true},
+      {"no data types", noTypes, true},
+      {"named twice", twice, false},
+      {"escaped key", escapedKey, false},
+      {"missing comma", missingComma, false},
+      {"trailing comma", trailingComma, false},
+      {"broken item", brokenItem, false},
+      {"cut in half", cut, false},
+  };
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.name);
+    const Way whole = read(t.text, rtegen::JsonReading::InOne);
+    const Way cut = read(t.text, rtegen::JsonReading::InPieces);
+    EXPECT_EQ(cut.inPieces, t.inPieces);
+    same(cut, whole);
+    if (t.inPieces) EXPECT_EQ(whole.result, rtegen::LoadResult::Ok) << whole.problem.toStdString();
+  }
+  // The one with the quotes reads its name as written.
+  EXPECT_TRUE(read(quoteInName, rtegen::JsonReading::InPieces).componentTypes.join(u'\n').contains(u"Door\\\"Unit\\ "_qs));
+}
