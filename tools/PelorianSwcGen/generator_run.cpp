@@ -1,6 +1,8 @@
 #include "tools/PelorianSwcGen/generator_run.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include <QDir>
 #include <QSet>
@@ -37,6 +39,31 @@ class Output {
   QString* sink_;
 };
 
+// What a run holds: hundreds of megabytes for thousands of component types. The program's own
+// run ends the process right after, and leaves them to the end of the process instead of
+// freeing them piece by piece.
+struct RunTables {
+  SystemInfo info;
+  QList<GeneratedFile> files;
+  std::vector<mr::xml::FileToWrite> writes;
+};
+class TablesOfRun {
+ public:
+  explicit TablesOfRun(bool untilExit) : untilExit_(untilExit) {}
+  TablesOfRun(const TablesOfRun&) = delete;
+  TablesOfRun& operator=(const TablesOfRun&) = delete;
+  ~TablesOfRun() {
+    if (!untilExit_) return;
+    static auto* kept = new std::vector<std::unique_ptr<RunTables>>();
+    kept->push_back(std::move(tables_));
+  }
+  RunTables* operator->() const { return tables_.get(); }
+
+ private:
+  std::unique_ptr<RunTables> tables_ = std::make_unique<RunTables>();
+  bool untilExit_;
+};
+
 QString Folder(const QString& specific, const QString& general) {
   QString f = specific.isEmpty() ? general : specific;
   f.replace(u'\\', u'/');
@@ -55,7 +82,8 @@ int RunGenerator(const QStringList& args, QString* sink) {
     out.Line(u"Error"_qs, u"Invalid command line. Usage: PelorianSwcGen <instance id> -j <system information file>"_qs);
     return kExitInternalFailure;
   }
-  SystemInfo info;
+  const TablesOfRun run(sink == nullptr);
+  SystemInfo& info = run->info;
   QString problem;
   if (LoadSystemInfo(args[2], &info, &problem) != LoadResult::Ok) {
     out.Line(u"Error"_qs, problem);
@@ -90,7 +118,8 @@ int RunGenerator(const QStringList& args, QString* sink) {
   guard.ProtectWorkspace(info.settings.workspacePath);
   guard.ProtectFile(args[2]);
   int failures = 0;
-  QList<GeneratedFile> files = GenerateFiles(info);
+  QList<GeneratedFile>& files = run->files;
+  files = GenerateFiles(info);
   // Each file's folder, made once however many files go there; a folder that cannot be made is
   // reported at its first file, and its other files are left out.
   enum class Folder { Made, NotMade, LeftOut };
@@ -145,7 +174,7 @@ int RunGenerator(const QStringList& args, QString* sink) {
       }
     }
   });
-  std::vector<mr::xml::FileToWrite> writes;
+  std::vector<mr::xml::FileToWrite>& writes = run->writes;
   for (qsizetype i = 0; i < files.size(); ++i) {
     const std::size_t at = std::size_t(i);
     const QString& path = paths[at];
