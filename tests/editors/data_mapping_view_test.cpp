@@ -766,6 +766,31 @@ TEST_F(DataMappingVariantSetCheckTest, AnInconsistentVariantSetOpensTheEditorRea
   }
 }
 
+// A set that names a variant the workspace does not hold (Lost names Gone) lists the variants that
+// are there, in the set's order; the reference to nothing is left out of the text, not shown as "-".
+TEST_F(DataMappingVariantSetCheckTest, TheSignalChoiceLeavesOutAVariantTheSetNamesButTheWorkspaceLacks) {
+  const ComPtr<IPortElementEntry> value = view_->GetRowRecordAt(RowOf(u"Value"_qs, u"Lamp2.SpeedIn"_qs)).portElementEntry;
+  ASSERT_TRUE(value);
+  const struct {
+    const char* set;
+    const char* shown;
+  } cases[] = {{"Lost", "Sport"}, {"Mixed", "Sport,Odd"}};
+  for (const auto& c : cases) {
+    NameSet(c.set);
+    VSelectECUSignalDlg dialog(view_->GetProject(), value, view_);
+    QStringList texts;
+    SetModalDialogRunner([&](QDialog* d) {
+      for (int r = 0; r < dialog.List()->GetItemCount(); ++r)
+        if (!texts.contains(dialog.List()->GetItemText(r, 3))) texts << dialog.List()->GetItemText(r, 3);
+      d->reject();
+      return d->result();
+    });
+    dialog.DoModal();
+    SetModalDialogRunner({});
+    EXPECT_EQ(texts.join(u'|'), QString::fromLatin1(c.shown)) << c.set;
+  }
+}
+
 // Records the messages of one type and the keys of their items.
 class DmvMessageRecorder : public VIListenerImpl {
  public:

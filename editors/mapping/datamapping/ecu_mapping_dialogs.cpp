@@ -9,6 +9,7 @@
 #include "app/project_assistant.h"
 #include "core/object/model_service_access.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/list_columns.h"
 #include "platform/gui/report_list.h"
 #include "platform/objsrv/model_service.h"
@@ -93,11 +94,11 @@ std::vector<ComPtr<IElement>> EmdElementsOf(IElement* anchor, int kind) {
 QString EmdEvaluatedVariantsText(IElement* anchor) {
   VWspReadAccess read;
   const ComPtr<IElement> set = ProjectEvaluatedVariantSet(anchor);
-  ComPtr<IModelService> service;
-  QList<ReferenceEntry> refs;
-  if (!set || FAILED(set->GetOwnerModel(&service)) || !service ||
-      FAILED(service->GetReferenceList(set.Get(), QStringLiteral("EVALUATED-VARIANT-REFS/EVALUATED-VARIANT-REF"), &refs)))
-    return QStringLiteral("-");
+  bool refused = false;
+  const QList<ReferenceEntry> refs =
+      set ? RoleReferencesOf(set.Get(), QStringLiteral("EVALUATED-VARIANT-REFS/EVALUATED-VARIANT-REF"), &refused)
+          : QList<ReferenceEntry>();
+  if (!set || refused) return QStringLiteral("-");
   QStringList names;
   for (const ReferenceEntry& r : refs)
     if (EmdKindOf(r.target.Get()) == kind::kPredefinedVariant) names << EmdNameOf(r.target.Get());
