@@ -218,6 +218,12 @@ void VComponentTypeDlgData::SetUpLists() {
   exclusiveAreas_.RemembersRemoved().SetReader(ElementReader<VExclusiveAreaDlgData>());
   interRunnableVariables_.RemembersRemoved().SetReader(ElementReader<VInterRunnableVarDlgData>());
   nvBlockDescriptors_.RemembersRemoved().SetReader(ElementReader<VNVBlockDescriptorDlgData>());
+  // A set the page deletes stays in the list, marked, and deletes its element when it stores.
+  includedSets_.RemembersRemoved().SetReader([](VComponentTypeDlgData* owner, IElement* e, bool) {
+    VSmartPtr<VIncludedDataTypeSetDlgData> set(new VIncludedDataTypeSetDlgData(owner, ElementPtr(e)));
+    set->Load(false);
+    return set;
+  });
   serviceNeeds_.RemembersRemoved()
       .ReadsKinds(VServiceInterfaceTemplates::NeedKinds())
       .SetReader([](VComponentTypeDlgData* owner, IElement* e, bool) {
@@ -304,13 +310,8 @@ bool VComponentTypeDlgData::Load(bool complete) {
   if (editScope == kScopePorts || editScope == kScopeElements || editScope == kScopeServiceNeeds)
     portGroups_.Load(this, GetConfig());
   // A load reads the sets anew, so that a reload never lists a set twice.
-  includedSets_.clear();
-  if (HasBehavior())
-    for (const ComPtr<IElement>& s : vmodel::Children(type, kind::kIncludedDataTypeSet)) {
-      VSmartPtr<VIncludedDataTypeSetDlgData> set(new VIncludedDataTypeSetDlgData(this, s));
-      set->Load(false);
-      includedSets_.push_back(set);
-    }
+  includedSets_.Clear();
+  if (HasBehavior()) includedSets_.Load(this, type, !IsReadOnly());
   mappingSets_.Load(type);
   return true;
 }
@@ -437,7 +438,7 @@ bool VComponentTypeDlgData::HasPerInstanceMemory(const VDialogData* m) const { r
 void VComponentTypeDlgData::RemovePerInstanceMemory(VDialogData* m) { perInstanceMemories_.Remove(m); }
 
 void VComponentTypeDlgData::AddIncludedDataTypeSet(VIncludedDataTypeSetDlgData* set) {
-  if (set) includedSets_.push_back(VSmartPtr<VIncludedDataTypeSetDlgData>(set));
+  if (set) includedSets_.Add(VSmartPtr<VDialogData>(set));
 }
 
 // ---- validation ----------------------------------------------------------------------------
@@ -672,7 +673,7 @@ bool VComponentTypeDlgData::Store(bool complete) {
   if (HasBehavior()) {
     objectCode.Store(type.Get());
     StoreSubElementNames(type.Get(), created);
-    for (const auto& set : includedSets_) set->Store(false);
+    for (const auto& set : includedSets_.Get()) set->Store(false);
   }
   StoreElementLists();
   if (editScope == kScopePorts) portGroups_.Store();

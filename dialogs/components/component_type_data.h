@@ -199,7 +199,7 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   // Mapping sets: each set once (the same model object).
   VMappingSetRefsField& MappingSets() override { return mappingSets_; }
   void AddIncludedDataTypeSet(VIncludedDataTypeSetDlgData* set);
-  const std::vector<VSmartPtr<VIncludedDataTypeSetDlgData>>& GetIncludedDataTypeSets() const { return includedSets_; }
+  const std::vector<VSmartPtr<VIncludedDataTypeSetDlgData>>& GetIncludedDataTypeSets() const { return includedSets_.Get(); }
 
   const QString& GetSymbolShortName() const { return symbolShortName.Get(); }
   void SetSymbolShortName(const QString& text) { symbolShortName = text; }
@@ -270,7 +270,8 @@ class VComponentTypeDlgData : public VDialogData, public VSubElementNaming, publ
   VPortGroupList portGroups_;
   // The type's sets, referred to under the role of its kind.
   VMappingSetRefsField mappingSets_{&MappingSetsRoleOf};
-  std::vector<VSmartPtr<VIncludedDataTypeSetDlgData>> includedSets_;
+  // Not copied: a copy of the type reads its sets anew.
+  ElementList<VIncludedDataTypeSetDlgData> includedSets_{-1, mr::objsrv::kind::kIncludedDataTypeSet, QString()};
 };
 
 // The dialog data of the component type that holds the configuration's element (a stored

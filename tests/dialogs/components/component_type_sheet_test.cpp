@@ -694,6 +694,53 @@ TEST_F(ComponentSheetTest, AnIncludedDataTypeSetIsMadeOnItsPage) {
   EXPECT_EQ(Bytes(QStringLiteral("atomic.arxml")), atomic);
 }
 
+// The fixture's files with a lamp whose behaviour includes two sets, as another tool wrote them.
+class IncludedSetsSheetTest : public ComponentSheetTest {
+ protected:
+  QStringList FixtureFiles() const override { return fixtureFiles + QStringList{QStringLiteral("lamps.arxml")}; }
+  void SetUp() override {
+    ComponentSheetTest::SetUp();
+    originals[QStringLiteral("lamps.arxml")] = Bytes(QStringLiteral("lamps.arxml"));
+  }
+  // The rows of the page, then the set of the given prefix deleted there, then the button.
+  QStringList DeleteOnThePage(const QString& prefix, int button) {
+    QStringList rows;
+    Play({[&](QDialog* d) {
+      ShowTab(d, QStringLiteral("Included Data Type Sets"));
+      auto* list = Front(d)->findChild<QTreeView*>(QString::number(VIncludedDataTypeSetsPropPage::kList));
+      if (!list) return Click(d, kIdCancel);
+      for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+      list->selectionModel()->select(list->model()->index(int(rows.indexOf(prefix)), 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      Click(Front(d), VIncludedDataTypeSetsPropPage::kDelete);
+      Click(d, button);
+    }});
+    Open("/Lamps/Lamp");
+    return rows;
+  }
+};
+
+// The sets the file has are listed; a set deleted on the page and then cancelled leaves every file
+// byte for byte; deleted and OK, only that set leaves the file, the other (with its reference to
+// nothing and its comment) stays as it stands.
+TEST_F(IncludedSetsSheetTest, ASetDeletedOnThePageIsTheOnlyChangeOkWrites) {
+  const QByteArray before = originals.value(QStringLiteral("lamps.arxml"));
+  EXPECT_EQ(DeleteOnThePage(QStringLiteral("DIM_"), kIdCancel).join(u','), u"LAMP_,DIM_"_qs);
+  Save();
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(u',').toStdString();
+  EXPECT_EQ(DeleteOnThePage(QStringLiteral("DIM_"), kIdOk).join(u','), u"LAMP_,DIM_"_qs);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+  Save();
+  QByteArray expected = before;
+  const QByteArray dim =
+      "\t\t\t\t\t\t\t\t<INCLUDED-DATA-TYPE-SET><DATA-TYPE-REFS><DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/UInt16"
+      "</DATA-TYPE-REF></DATA-TYPE-REFS><LITERAL-PREFIX>DIM_</LITERAL-PREFIX></INCLUDED-DATA-TYPE-SET>\r\n";
+  ASSERT_TRUE(expected.contains(dim));
+  expected.replace(dim, "");
+  EXPECT_EQ(Bytes(QStringLiteral("lamps.arxml")), expected);
+  EXPECT_EQ(ChangedFiles(), QStringList{QStringLiteral("lamps.arxml")});
+}
+
 // "Runnables": the type's runnables with their symbols and triggers. "Create Server Runnables"
 // offers the provided server ports with an operation no event serves (Pump's Stop; Level's only
 // operation is served, Valve is required) and makes the runnable in the sheet's change set: the
