@@ -202,8 +202,9 @@ typename VChildListField<T, VComponentTypeDlgData>::Reader ElementReader() {
 
 void VComponentTypeDlgData::SetUpLists() {
   for (int category : {0, 1, 2})
-    PortList(category).SetReader(
-        PortListReader(category, [category](IElement* port) { return PortCategoryOf(port) == category; }));
+    PortList(category)
+        .SetTakenNames(&OwnerPortNames)
+        .SetReader(PortListReader(category, [category](IElement* port) { return PortCategoryOf(port) == category; }));
   calibrationParameters_.RemembersRemoved().SetReader(ElementReader<VCalibrationParameterDlgData>());
   perInstanceMemories_.RemembersRemoved().SetReader(ElementReader<VPerInstanceMemoryDlgData>());
   runnables_.RemembersRemoved().SetReader(ElementReader<VRunnableDlgData>()).SetOnRemove([](VRunnableDlgData* r) {

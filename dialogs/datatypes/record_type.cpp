@@ -18,7 +18,6 @@
 #include "dialogs/description_page.h"
 #include "dialogs/select_dialog.h"
 #include "platform/objsrv/roles.h"
-#include "util/unique_names.h"
 #include "dialogs/dialog_strings.h"
 
 using mr::com::ComPtr;
@@ -349,14 +348,11 @@ void VRecordElementsAppPropPage::OnNew() {
   VRecordAppDlgData* record = Record();
   if (!record) return;
   if (SelectedRow() >= 0 && !CommitShown()) return;
-  QStringList names;
-  for (const auto& e : record->Elements()) names << e->GetName();
-  const QString name = MakeUniqueName(names, LoadResourceString(agg_text::kRecordElementName));
-  if (!name.isEmpty()) {
-    VSmartPtr<VRecordElementAppDlgData> element(new VRecordElementAppDlgData(record));
-    element->Load();
-    element->SetName(name);
-    record->elements.Add(VSmartPtr<VDialogData>(element.Get()));
+  VSmartPtr<VRecordElementAppDlgData> element(new VRecordElementAppDlgData(record));
+  element->Load();
+  if (!record->elements.AddNamed(record, VSmartPtr<VDialogData>(element.Get()),
+                                 LoadResourceString(agg_text::kRecordElementName))
+           .isEmpty()) {
     RefreshList(true);
     SelectRowOf(element.Get());
     SelectionChanged();

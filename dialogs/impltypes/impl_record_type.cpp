@@ -16,7 +16,6 @@
 #include "dialogs/description_page.h"
 #include "core/constants/patterns.h"
 #include "dialogs/dialog_strings.h"
-#include "util/unique_names.h"
 #include "dialogs/impltypes/impltype_strings.h"
 #include "dialogs/impltypes/type_reference.h"
 
@@ -245,14 +244,9 @@ bool VCompositeImplDlgData::LoadKind(IElement*) {
 }
 
 int VCompositeImplDlgData::AddMember() {
-  QStringList names;
-  for (const Member& m : Members()) names << m->GetName();
-  const QString name = MakeUniqueName(names, MemberBaseName());
-  if (name.isEmpty()) return -1;
   Member m(NewMember());
-  m->SetName(name);
   m->SetKind(VCompositeElementImplDlgData::kTypeReferenceKindPosition);
-  if (!members.Add(VSmartPtr<VDialogData>(m.Get()))) return -1;
+  if (members.AddNamed(this, VSmartPtr<VDialogData>(m.Get()), MemberBaseName()).isEmpty()) return -1;
   return IndexOf(m.Get());
 }
 

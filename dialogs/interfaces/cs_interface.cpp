@@ -20,7 +20,6 @@
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 #include "util/message_box_runner.h"
-#include "util/unique_names.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -312,6 +311,12 @@ void VOperationPrototypeDlgData::AddArgument(const VSmartPtr<VArgumentPrototypeD
   if (!HasArgument(argument.Get())) arguments_.Add(VSmartPtr<VDialogData>(argument.Get()));
 }
 
+VSmartPtr<VArgumentPrototypeDlgData> VOperationPrototypeDlgData::AddNewArgument() {
+  VSmartPtr<VArgumentPrototypeDlgData> argument(new VArgumentPrototypeDlgData(this, nullptr));
+  if (arguments_.AddNamed(this, VSmartPtr<VDialogData>(argument.Get()), arguments_.BaseName()).isEmpty()) return nullptr;
+  return argument;
+}
+
 void VOperationPrototypeDlgData::RemoveArgument(VArgumentPrototypeDlgData* argument) { arguments_.Remove(argument); }
 
 void VOperationPrototypeDlgData::MoveArgument(VArgumentPrototypeDlgData* argument, int step) {
@@ -375,8 +380,7 @@ bool VCSPortInterfaceDlgData::Load(bool complete) {
   if (!HasElement()) {
     VSmartPtr<VOperationPrototypeDlgData> operation(new VOperationPrototypeDlgData(this, nullptr));
     operation->Load(false);
-    operation->SetName(QStringLiteral("Operation"));
-    operations.Add(VSmartPtr<VDialogData>(operation.Get()));
+    operations.AddNamed(this, VSmartPtr<VDialogData>(operation.Get()), operations.BaseName());
     return true;
   }
   IElement* element = GetElement().Get();
@@ -688,13 +692,8 @@ bool VOperationPrototypePropPage::EndCellEdit(int row, int column, const QString
 void VOperationPrototypePropPage::OnNewArgument() {
   VOperationPrototypeDlgData* o = Operation();
   if (!o || o->IsReadOnly()) return;
-  QStringList taken;
-  for (const auto& a : o->Arguments()) taken << a->GetName();
-  const QString name = MakeUniqueName(taken, QStringLiteral("arg"));
-  if (name.isEmpty()) return;
-  VSmartPtr<VArgumentPrototypeDlgData> argument(new VArgumentPrototypeDlgData(o, nullptr));
-  argument->SetName(name);
-  o->AddArgument(argument);
+  const VSmartPtr<VArgumentPrototypeDlgData> argument = o->AddNewArgument();
+  if (!argument) return;
   FillArgumentGrid(argument.Get());
   OnControlChanged();
 }

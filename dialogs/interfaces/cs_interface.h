@@ -105,6 +105,9 @@ class VOperationPrototypeDlgData : public VDialogData {
 
   const std::vector<VSmartPtr<VArgumentPrototypeDlgData>>& Arguments() const { return arguments_.Get(); }
   void AddArgument(const VSmartPtr<VArgumentPrototypeDlgData>& argument);
+  // A new argument at the end, under the first free name ("arg", "arg_1", ...); null when every
+  // name is taken.
+  VSmartPtr<VArgumentPrototypeDlgData> AddNewArgument();
   void RemoveArgument(VArgumentPrototypeDlgData* argument);
   void MoveArgument(VArgumentPrototypeDlgData* argument, int step);
   bool HasArgument(const VDialogData* argument) const;

@@ -17,7 +17,6 @@
 #include "dialogs/child_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "util/message_box_runner.h"
-#include "util/unique_names.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -393,8 +392,7 @@ bool VSRPortInterfaceDlgData::Load(bool complete) {
   } else if (IsModeSwitch()) {
     VSmartPtr<VModeDeclarationGroupPrototypeDlgData> child(new VModeDeclarationGroupPrototypeDlgData(this, nullptr, editable_));
     child->Load(false);
-    child->SetName(QStringLiteral("Mode"));
-    modeGroups.Add(VSmartPtr<VDialogData>(child.Get()));
+    modeGroups.AddNamed(this, VSmartPtr<VDialogData>(child.Get()), modeGroups.BaseName());
   }
   defaultDataType_ = DefaultElementDataType();
   return true;
@@ -543,8 +541,6 @@ void VDataElementPrototypesPropPage::OnPaste() {
     VWspReadAccess access;
     QString base;
     if (FAILED(source->GetShortName(&base)) || base.isEmpty()) continue;
-    const QString name = MakeUniqueName(owner->dataElements.TakenNames(owner), base);
-    if (name.isEmpty()) continue;
     VSmartPtr<VDialogData> made = owner->dataElements.MakeNew(owner);
     auto* element = dynamic_cast<VDataElementPrototypeDlgData*>(made.Get());
     if (!element) continue;
@@ -554,8 +550,7 @@ void VDataElementPrototypesPropPage::OnPaste() {
       element->LoadSettingsFrom(source.Get());
     else
       element->dataType.SetElement(source.Get());
-    element->SetName(name);
-    if (owner->dataElements.Add(made)) last = name;
+    if (const QString name = owner->dataElements.AddNamed(owner, made, base); !name.isEmpty()) last = name;
   }
   if (last.isEmpty()) return;
   FillList();

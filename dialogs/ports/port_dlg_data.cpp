@@ -1005,6 +1005,17 @@ VPortList::Reader PortListReader(int category, std::function<bool(IElement*)> li
   };
 }
 
+QStringList OwnerPortNames(const VDialogData* owner) {
+  QStringList names;
+  if (!owner || !owner->HasElement()) return names;
+  VWspReadAccess access;
+  for (const ComPtr<IElement>& port : vmodel::Children(owner->GetElement().Get(), kind::kPortPrototype)) {
+    QString name;
+    if (SUCCEEDED(port->GetShortName(&name))) names << name;
+  }
+  return names;
+}
+
 int PortCategoryOf(IElement* port) {
   ComPtr<IElement> pi;
   if (!port || FAILED(port->GetReference(Prop::PortInterface, &pi))) return -1;

@@ -271,3 +271,6 @@ VPortList::Reader PortListReader(int category, std::function<bool(mr::objsrv::IE
 // can be given one); -1 when it cannot be read. The lists show their ports by it, and a request
 // to bring a port into view turns to the list it names.
 int PortCategoryOf(mr::objsrv::IElement* port);
+// The name space of a new port of the owner: the names of every port of the owner's element as
+// the model holds them, whatever their list (the port lists write each new port at once).
+QStringList OwnerPortNames(const VDialogData* owner);

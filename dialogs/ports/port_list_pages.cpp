@@ -30,7 +30,6 @@
 #include "dialogs/select_dialog.h"
 #include "util/message_box_runner.h"
 #include "platform/objsrv/roles.h"
-#include "util/unique_names.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -179,18 +178,6 @@ VPortPrototypeDlgData* VPortPrototypeListPropPage_AR4::RowPort(int row) const {
   return List() ? dynamic_cast<VPortPrototypeDlgData*>(ChildOfRow(row)) : nullptr;
 }
 
-QStringList VPortPrototypeListPropPage_AR4::TakenNames() const {
-  // Names are unique over every port of the owner, whatever its category.
-  QStringList names;
-  if (!GetDlgData() || !GetDlgData()->HasElement()) return names;
-  VWspReadAccess access;
-  for (const ComPtr<IElement>& port : vmodel::Children(GetDlgData()->GetElement().Get(), kind::kPortPrototype)) {
-    QString name;
-    if (SUCCEEDED(port->GetShortName(&name))) names << name;
-  }
-  return names;
-}
-
 bool VPortPrototypeListPropPage_AR4::DataToControls(bool complete) {
   if (!complete || !GetDlgData()) return true;
   const int keep = List() ? List()->GetFirstSelectedRow() : -1;
@@ -332,11 +319,12 @@ int VPortPrototypeListPropPage_AR4::NewPortDirection(const VPortPrototypeDlgData
 
 QString VPortPrototypeListPropPage_AR4::AddNewPort(const QString& base,
                                                    const std::function<void(VPortPrototypeDlgData*)>& setUp) {
-  const QString name = MakeUniqueName(TakenNames(), base);
-  if (name.isEmpty()) return {};
+  VChildList* field = Field();
+  if (!field) return {};
   VSmartPtr<VPortPrototypeDlgData> port = VPortPrototypeDlgData::NewPortOf(OwnerItem(), category_);
+  const QString name = field->NameNew(GetDlgData().Get(), port.Get(), base);
+  if (name.isEmpty()) return {};
   port->SetComponentTypeDlgData(GetDlgData().Get());
-  port->SetName(name);
   setUp(port.Get());
   // Stored at once; a port the model refuses is left out of the list.
   if (port->Store()) AdoptNewPort(port.Get());
@@ -523,13 +511,12 @@ void VPortPrototypeListPropPage_AR4::OnCopy() {
       blueprintsRefused = true;
     }
     if (blueprint && blueprintsRefused) continue;
-    const QString name = MakeUniqueName(TakenNames(), source->GetName());
-    if (name.isEmpty()) continue;
     VSmartPtr<VDialogData> copy = source->Clone();
     auto* port = dynamic_cast<VPortPrototypeDlgData*>(copy.Get());
-    if (!port) continue;
+    if (!port || !Field()) continue;
     port->SetElement(nullptr);
-    port->SetName(name);
+    const QString name = Field()->NameNew(GetDlgData().Get(), port, source->GetName());
+    if (name.isEmpty()) continue;
     port->SetComponentTypeDlgData(GetDlgData().Get());
     if (blueprint) {
       VWspReadAccess access;
@@ -608,6 +595,7 @@ VECUCompositionDlgData::VECUCompositionDlgData(const VSmartPtr<VDialogConfig>& c
         return QString::compare(a.GetName(), b.GetName(), Qt::CaseSensitive) < 0;
       })
       .RemembersRemoved()
+      .SetTakenNames(&OwnerPortNames)
       .SetReader(PortListReader(0, &ListsPort));
 }
 

@@ -79,7 +79,6 @@ class VPortPrototypeListPropPage_AR4 : public VPrototypeListPage {
   void AdoptNewPort(VPortPrototypeDlgData* stored);
   void FillList();
   void UpdateButtons() override;
-  QStringList TakenNames() const;
   // The direction a new port of the page's category takes on its owner (fromBlueprint: made
   // from a blueprint; modeSwitch: its interface holds mode groups).
   int NewPortDirection(const VPortPrototypeDlgData& port, bool fromBlueprint, bool modeSwitch) const;

@@ -84,6 +84,30 @@ void SelectCombo(QWidget* d, int id, int index) {
   c->setCurrentIndex(index);
 }
 
+// New below the elements names each new element after the base, numbered past the names the
+// record's elements hold; Cancel leaves the files as they were.
+TEST_F(ImplTypeSheetsTest, NewElementsTakeTheFirstFreeNames) {
+  using RC = VRecordImplDlgData;
+  QStringList names;
+  EXPECT_EQ(RunOn("/ImplTypes/Wheel",
+                  [&](QDialog* d) {
+                    TabsOf(d)->setCurrentIndex(1);
+                    Click(d, VRecordElementsPropPage::kNew);
+                    // The new element is given a type before the list lets go of it.
+                    auto* type = dynamic_cast<VTypeReferenceDlgData*>(DataOf<RC>(d)->Members().back()->type.Get());
+                    ASSERT_TRUE(type);
+                    type->dataType.SetElement(Find("/ImplTypes/UInt8").Get());
+                    Click(d, VRecordElementsPropPage::kNew);
+                    for (const auto& m : DataOf<RC>(d)->Members()) names << m->GetName();
+                    Click(d, kIdCancel);
+                  }),
+            kModalCancel);
+  EXPECT_EQ(names, (QStringList{"Speed", "Pressure", "RecordElement", "RecordElement_1"}));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'|').toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(u',').toStdString();
+}
+
 // One edit per category: the file changes by exactly what the edit adds or replaces, in the
 // file's form; OK without a change writes nothing, and Cancel after an edit leaves all as it is.
 TEST_F(ImplTypeSheetsTest, OneEditPerCategoryChangesTheFileByWhatTheUserChanged) {

@@ -1483,7 +1483,8 @@ TEST_F(InterfaceSheetsTest, EveryInterfaceKindChecksItsNameAndAnnouncesItsServic
 }
 
 // The arguments stand in the file in the grid's order: moved, a new one (given its type) moved
-// to the top, or left as they were, which writes nothing (the cases run one after the other).
+// to the top, or left as they were, which writes nothing, and two new ones at the end (the cases
+// run one after the other).
 TEST_F(InterfaceSheetsTest, ArgumentsAreStoredInTheGridsOrder) {
   const auto selectRow = [](QTreeView* grid, int row) {
     grid->selectionModel()->select(grid->model()->index(row, 0),
@@ -1517,6 +1518,18 @@ TEST_F(InterfaceSheetsTest, ArgumentsAreStoredInTheGridsOrder) {
        },
        {"arg", "Status", "Force"}},
       {"left as they were", [](QDialog*, QTreeView*) {}, {"arg", "Status", "Force"}},
+      // New ones take the first free names after the base.
+      {"two new ones",
+       [&](QDialog* d, QTreeView* grid) {
+         auto* page = d->findChild<VOperationPrototypePropPage*>();
+         ASSERT_TRUE(page);
+         for (int row : {3, 4}) {
+           ClickShown(d, interface_ctl::kNew);
+           ASSERT_EQ(grid->model()->rowCount(), row + 1);
+           EXPECT_TRUE(page->EndCellEdit(row, cs_ctl::kTypeColumn, "/Types/uint8"));
+         }
+       },
+       {"arg", "Status", "Force", "arg_1", "arg_2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
