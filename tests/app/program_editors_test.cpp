@@ -658,12 +658,13 @@ TEST_F(ProgramEditorsTest, TheExplorerOfAnEditorFollowsTheModel) {
   VTreeEntry* root = tree->Model()->Root()->children.front().get();
   const int prototypes = static_cast<int>(root->children.size());
   QSignalSpy reset(tree->Model(), &QAbstractItemModel::modelReset);
-  // The explorer takes the model's changes once their broadcast is over.
-  const auto settle = [] { QTest::qWait(300); };
+  // The explorer takes the model's changes once their broadcast is over: wait for them (up to
+  // 10 s on a busy machine), then check.
+  const auto settle = [](const auto& done) { QTest::qWaitFor(done, 10000); };
 
   mr::com::ComPtr<mr::objsrv::IElement> swc = frame->GetDocument()->GetBusinessObject();
   ASSERT_EQ(swc->SetShortName("InteriorLightRenamed"), S_OK);
-  settle();
+  settle([&] { return root->text == "InteriorLightRenamed"; });
   EXPECT_EQ(root->text, "InteriorLightRenamed");
   mr::com::ComPtr<mr::objsrv::IElement> composition = CompositionOfType(swc.Get());
   ASSERT_TRUE(composition);
@@ -673,13 +674,13 @@ TEST_F(ProgramEditorsTest, TheExplorerOfAnEditorFollowsTheModel) {
   mr::com::ComPtr<mr::objsrv::IElement> prototype;
   ASSERT_EQ(composition->CreateChild(mr::objsrv::kind::kComponentPrototype, "PNew", -1, &prototype), S_OK);
   ASSERT_EQ(prototype->SetReference(mr::objsrv::Prop::ComponentType, type.Get()), S_OK);
-  settle();
+  settle([&] { return static_cast<int>(root->children.size()) == prototypes + 1; });
   ASSERT_EQ(static_cast<int>(root->children.size()), prototypes + 1);
   QString key;
   prototype->GetKey(&key);
   ASSERT_TRUE(tree->FindEntriesByKey(key));
   ASSERT_EQ(prototype->Delete(), S_OK);
-  settle();
+  settle([&] { return static_cast<int>(root->children.size()) == prototypes; });
   EXPECT_EQ(static_cast<int>(root->children.size()), prototypes);
   EXPECT_FALSE(tree->FindEntriesByKey(key));
   EXPECT_EQ(reset.count(), 0);
