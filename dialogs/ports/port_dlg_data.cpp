@@ -966,18 +966,21 @@ void VPortPrototypeDlgData::StoreArgumentValues(IElement* option) {
     for (const auto& v : ordered) held = held || (v->HasElement() && ModelObjectEqual(v->GetElement().Get(), it->Get()));
     if (!held) ThrowIfFailed((*it)->Delete());
   }
-  // The entries that keep their place are updated where they differ; from the first entry out
-  // of place on, the values are written anew in order.
-  std::vector<ComPtr<IElement>> kept = ArgumentValuesOf(option);
-  std::size_t i = 0;
-  for (; i < ordered.size() && i < kept.size(); ++i)
-    if (!ordered[i]->HasElement() || !ModelObjectEqual(ordered[i]->GetElement().Get(), kept[i].Get())) break;
-  for (std::size_t j = i; j < kept.size(); ++j) ThrowIfFailed(kept[j]->Delete());
+  // Each value the model holds moves to its entry's place, as it is (its form, its type reference
+  // resolved or not); new entries are made at theirs. Only what differs is written.
+  ComPtr<mr::objsrv::IModelService> service;
+  ThrowIfFailed(option->GetOwnerModel(&service));
+  std::vector<IElement*> placed;
   for (std::size_t n = 0; n < ordered.size(); ++n) {
     VPortDefinedArgumentValueDlgData& v = *ordered[n];
-    ComPtr<IElement> e = n < i ? kept[n] : nullptr;
+    ComPtr<IElement> e = v.HasElement() ? v.GetElement() : nullptr;
+    for (IElement* p : placed) e = e && ModelObjectEqual(p, e.Get()) ? nullptr : e;
     const bool created = !e;
-    if (created) ThrowIfFailed(option->CreateChild(kind::kPortDefinedArgumentValue, QString(), -1, &e));
+    if (created)
+      ThrowIfFailed(service->CreateChildAt(option, kind::kPortDefinedArgumentValue, QString(), -1, int(n), &e));
+    else if (ArgumentValueIndex(e.Get()) != int(n))
+      ThrowIfFailed(service->MoveChildTo(e.Get(), int(n)));
+    placed.push_back(e.Get());
     const ComPtr<IElement> type = v.dataType ? ComPtr<IElement>(v.dataType->GetObject()) : nullptr;
     if (type && (created || !ModelObjectEqual(ReferenceOf(e.Get(), Prop::DataType).Get(), type.Get())))
       ThrowIfFailed(e->SetReference(Prop::DataType, type.Get()));

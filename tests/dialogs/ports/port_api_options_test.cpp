@@ -349,3 +349,105 @@ TEST_F(PortApiOptionsTest, GetFromOffersThePortsOfTheServiceAndNumbersAboveThem)
 }
 
 }  // namespace
+
+namespace {
+
+// A port whose values another tool left with type references that name no data type: one names a
+// port interface (shown by its name, as the file has it), one a type in no file of the workspace.
+// The values stay as the file has them.
+class PortApiOddTypesTest : public PortApiOptionsTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("ports");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("api_values.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+  QString SavedValues() {
+    EXPECT_EQ(t.Root()->Save(), S_OK);
+    QFile f(dir.filePath(QStringLiteral("api_values.arxml")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+};
+
+TEST_F(PortApiOddTypesTest, ValuesWhoseTypeIsNoDataTypeAreShownAndKeptByTheSave) {
+  const QString before = SavedValues();
+  ASSERT_TRUE(before.contains(QLatin1String("/Vals/Nvm</VALUE-TYPE-TREF>\r\n")));
+  VSmartPtr<VPortPrototypeDlgData> data(new VPortPrototypeDlgData(Item(QStringLiteral("/Vals/Keeper/PpK"))));
+  ASSERT_TRUE(data->Load());
+  EXPECT_EQ(Values(*data), (QStringList{"Arg_0:BlockId:UInt8:7", "Arg_1:Wrong:Nvm:3", "Arg_2:Lost::9"}));
+  // Each case: what the user does on the sheet's API options page, the button, and the one
+  // change the file gets ("" for none).
+  struct Case {
+    const char* what;
+    int button;
+    const char* added;
+  };
+  const Case cases[] = {
+      {"OK without a change", kIdOk, ""},
+      {"a switch, then Cancel", kIdCancel, ""},
+      {"a switch, then OK", kIdOk, "\\s*<ENABLE-TAKE-ADDRESS>true</ENABLE-TAKE-ADDRESS>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList rows;
+    Script([&](QDialog* d) {
+      QTabWidget* tabs = TabsOf(d);
+      ASSERT_TRUE(tabs);
+      tabs->setCurrentIndex(1);
+      QApplication::processEvents();
+      auto* list = d->findChild<VAdvancedListCtrl*>(QString::number(api_ctl::kArgumentList));
+      ASSERT_TRUE(list);
+      for (int r = 0; r < list->GetItemCount(); ++r)
+        rows << list->GetItemText(r, 0) + u'|' + list->GetItemText(r, 1) + u'|' + list->GetItemText(r, 2) + u'|' +
+                    list->GetItemText(r, 3);
+      if (*c.added || c.button == kIdCancel) Click(d, api_ctl::kByAddress);
+      Click(d, c.button);
+    });
+    EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Vals/Keeper/PpK")).Get(), -1, nullptr),
+              c.button == kIdOk ? kModalOk : kModalCancel);
+    EXPECT_EQ(rows, (QStringList{"Arg_0|BlockId|UInt8|7", "Arg_1|Wrong|Nvm|3", "Arg_2|Lost|<-missing->|9"}));
+    const QString after = SavedValues();
+    EXPECT_EQ(QString(after).remove(QRegularExpression(QLatin1String(c.added))), before);
+    if (*c.added) {
+      EXPECT_NE(after, before);
+    }
+  }
+}
+
+// A new order moves the values; each keeps its type reference, resolved or not, and its form.
+TEST_F(PortApiOddTypesTest, ANewOrderKeepsEachValuesTypeReference) {
+  const QString before = SavedValues();
+  VSmartPtr<VPortPrototypeDlgData> data(new VPortPrototypeDlgData(Item(QStringLiteral("/Vals/Keeper/PpK"))));
+  ASSERT_TRUE(data->Load());
+  VPortAPIOptionsPropPage page(VSmartPtr<VDialogData>(data.Get()));
+  Script([&](QDialog* d) {
+    auto* order = dynamic_cast<VDefineOrderDialog*>(d);
+    ASSERT_TRUE(order);
+    agg::SelectOnly(order->List(), 0);
+    order->OnMoveDown();
+    Click(d, kIdOk);
+  });
+  page.OnDefineOrder();
+  EXPECT_EQ(Values(*data), (QStringList{"Arg_0:Wrong:Nvm:3", "Arg_1:BlockId:UInt8:7", "Arg_2:Lost::9"}));
+  ASSERT_TRUE(StoreInChangeSet(data.Get()));
+  VSmartPtr<VPortPrototypeDlgData> again(new VPortPrototypeDlgData(Item(QStringLiteral("/Vals/Keeper/PpK"))));
+  ASSERT_TRUE(again->Load());
+  EXPECT_EQ(Values(*again), (QStringList{"Arg_0:Wrong:Nvm:3", "Arg_1:BlockId:UInt8:7", "Arg_2:Lost::9"}));
+  const QString after = SavedValues();
+  // The file holds the same values, each as it was, the first two swapped.
+  const QRegularExpression valueRe(QStringLiteral("\\t*<PORT-DEFINED-ARGUMENT-VALUE>.*?</PORT-DEFINED-ARGUMENT-VALUE>\r\n"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+  const auto valuesOf = [&](const QString& xml) {
+    QStringList out;
+    for (auto it = valueRe.globalMatch(xml); it.hasNext();) out << it.next().captured(0);
+    return out;
+  };
+  const QStringList was = valuesOf(before), now = valuesOf(after);
+  ASSERT_EQ(was.size(), 3);
+  EXPECT_EQ(now, (QStringList{was[1], was[0], was[2]}));
+  EXPECT_TRUE(after.contains(QLatin1String("/Gone/UInt32</VALUE-TYPE-TREF>"))) << after.toStdString();
+  EXPECT_FALSE(QString(after).remove(QLatin1String("\r\n")).contains(u'\n'));
+}
+
+}  // namespace
