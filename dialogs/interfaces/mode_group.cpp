@@ -371,6 +371,12 @@ void VModeDeclarationGroupPropPage::OnDeleteMode() {
   const int row = grid && grid->currentIndex().isValid() ? grid->currentIndex().row() : -1;
   VModeDeclarationDlgData* mode = ModeOfRow(row);
   if (!group || !mode || group->IsReadOnly()) return;
+  // Uses of the mode elsewhere (mode switch events, mode accesses) go with it when the user
+  // agrees; the group's own reference to its initial mode is the grid's to change.
+  if (mode->HasElement() &&
+      !VDialogData::ClearReferrersForDelete(mode->GetElement().Get(),
+                                            group->HasElement() ? group->GetElement().Get() : nullptr))
+    return;
   if (row == initialRow_) initialRow_ = -1;
   if (initialRow_ > row) --initialRow_;
   VSmartPtr<VModeDeclarationDlgData> keep(mode);

@@ -895,6 +895,63 @@ TEST_F(ModeGroupFilesTest, OfTwoModesOfOneNameTheLaterIsShownAndBothStay) {
   EXPECT_EQ(after.left(after.indexOf("<SHORT-NAME>Twice")), before.left(before.indexOf("<SHORT-NAME>Twice")));
 }
 
+// A mode a component's event uses: its delete in the grid asks whether the uses go with it, as the
+// other deletes of these sheets do. No keeps the mode; Yes drops it and its use once OK is pressed,
+// and the sheet's Cancel leaves both files as they were.
+class ModeUsesTest : public ModeGroupFilesTest {
+ protected:
+  QStringList FixtureFiles() const override { return ModeGroupFilesTest::FixtureFiles() << QStringLiteral("mode_uses.arxml"); }
+};
+
+TEST_F(ModeUsesTest, DeletingAUsedModeAsksAboutItsUses) {
+  struct Case {
+    const char* what;
+    int answer;
+    bool ok;
+    QStringList shownAfter;  // the grid after the delete
+    bool dropped;            // the mode and its use are gone from the files
+  };
+  const Case cases[] = {
+      {"No, OK", IDNO, true, {"Boost 0 ", "Off 2 0", "On 0 1"}, false},
+      {"Yes, Cancel", IDYES, false, {"Boost 0 ", "Off 2 0"}, false},
+      {"Yes, OK", IDYES, true, {"Boost 0 ", "Off 2 0"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray groups = FileText("mode_groups.arxml").toUtf8(), uses = FileText("mode_uses.arxml").toUtf8();
+    ASSERT_TRUE(uses.contains("<SHORT-NAME>OnEntry</SHORT-NAME>"));
+    boxes.texts.clear();
+    boxes.answers = {c.answer};
+    QStringList shown;
+    Play({[&](QDialog* d) {
+      ClickMode(d, "On", mode_ctl::kNameColumn);
+      ClickShown(d, mode_ctl::kDeleteMode);
+      shown = ModeRows(d);
+      Click(d, c.ok ? kIdOk : kIdCancel);
+    }});
+    EXPECT_EQ(OpenSheet("/ModeFiles/Power"), c.ok ? kModalOk : kModalCancel);
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+    EXPECT_TRUE(boxes.texts.front().startsWith(QLatin1String("/ModeFiles/Power/On "))) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(boxes.texts.front().contains(QLatin1String("/ModeUses/Unit/Ib/OnEntry"))) << boxes.texts.front().toStdString();
+    EXPECT_TRUE(boxes.texts.front().endsWith(QLatin1String("Delete these uses with it?")));
+    EXPECT_EQ(shown, c.shownAfter);
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    const QByteArray groupsAfter = FileText("mode_groups.arxml").toUtf8(), usesAfter = FileText("mode_uses.arxml").toUtf8();
+    if (!c.dropped) {
+      EXPECT_EQ(groupsAfter, groups);
+      EXPECT_EQ(usesAfter, uses);
+      continue;
+    }
+    EXPECT_EQ(ChildNames(Find("/ModeFiles/Power").Get(), kind::kModeDeclaration), (QStringList{"Off", "Boost"}));
+    EXPECT_FALSE(groupsAfter.contains("<SHORT-NAME>On</SHORT-NAME>"));
+    EXPECT_FALSE(usesAfter.contains("OnEntry"));
+    EXPECT_FALSE(usesAfter.contains("/ModeFiles/Power/On<"));
+    // The rest of the component stays in the file's form.
+    EXPECT_EQ(usesAfter.count("\n"), usesAfter.count("\r\n"));
+    EXPECT_TRUE(usesAfter.contains("\t\t\t\t\t\t\t\t<RUNNABLE-ENTITY UUID=\"8a2e4c61-1d3f-4b7a-9c0e-2f5a7b9d1e08\">\r\n"));
+  }
+}
+
 // ---- bad input
 
 TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
