@@ -112,6 +112,16 @@ VGraphicViewport::~VGraphicViewport() {
   controller_.reset();
 }
 
+void VGraphicViewport::OnModelGone(mr::canvas::CanvasModel* model) {
+  if (!model_ || static_cast<mr::canvas::CanvasModel*>(model_) != model) return;
+  if (controller_) {
+    controller_->ClearSelection();
+    controller_->ForgetHistory();
+  }
+  model_ = nullptr;
+  setScene(nullptr);
+}
+
 void VGraphicViewport::SetModel(VGraphicModel* model) {
   // The selection and the history belong to the model shown so far.
   if (controller_) {

@@ -121,6 +121,9 @@ class VGraphicViewport : public QGraphicsView, public mr::canvas::CanvasObserver
 
   // CanvasObserver
   void OnModelUpdate(mr::canvas::CanvasModel* model, int kind) override;
+  // A model deleted while it is shown: the view shows nothing and forgets the selection and the
+  // history of it (a view released later must not reach the deleted model).
+  void OnModelGone(mr::canvas::CanvasModel* model) override;
 
   // The diagram view that had the focus last (the zoom field of the main window acts on it).
   static VGraphicViewport* Current();

@@ -22,6 +22,7 @@ void CanvasModel::FinishSceneEntries() {
 }
 
 CanvasModel::~CanvasModel() {
+  LetObserversGo();
   FinishSceneEntries();
   ids_.clear();
   // Last first: the scene then takes each out at the end of its list (the other way round costs
@@ -29,6 +30,12 @@ CanvasModel::~CanvasModel() {
   auto kids = std::move(children_);
   children_.clear();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) delete *it;
+}
+
+void CanvasModel::LetObserversGo() {
+  const std::vector<CanvasObserver*> going = std::move(observers_);
+  observers_.clear();
+  for (CanvasObserver* o : going) o->OnModelGone(this);
 }
 
 int CanvasModel::IndexOf(const Component* c) const {

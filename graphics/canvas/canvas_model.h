@@ -19,6 +19,8 @@ class CanvasObserver {
  public:
   virtual ~CanvasObserver() = default;
   virtual void OnModelUpdate(CanvasModel* model, int kind) = 0;
+  // The model is going away: let go of it (its parts are still there while this is heard).
+  virtual void OnModelGone(CanvasModel* model) {}
 };
 
 class CanvasModel {
@@ -78,6 +80,10 @@ class CanvasModel {
   void NotifyObservers(int kind);
 
  protected:
+  // Tells every observer that the model goes (each once) and forgets them: called first by the
+  // destructor of the most derived model that observers may reach, so that a view still showing
+  // it lets go while its parts are whole.
+  void LetObserversGo();
   virtual void OnSymbolAdded(Component* c) {}
   virtual void OnSymbolRemoved(Component* c) {}
   // Puts already-read children in place without announcing them one by one to the scene

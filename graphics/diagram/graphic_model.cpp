@@ -201,6 +201,7 @@ VGraphicModel::VGraphicModel() {
 }
 
 VGraphicModel::~VGraphicModel() {
+  LetObserversGo();
   components_.Clear();
   pendingRemovals_.clear();
 }

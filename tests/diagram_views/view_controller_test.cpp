@@ -944,6 +944,29 @@ TEST_F(ViewInput, ATipShowsTheLabelOfABlockOrPortAndNoneElsewhere) {
   EXPECT_FALSE(plain.HitTestToolTip(plain.ToDevice(body->BodyRect().center()), &text, &area));
 }
 
+// A model deleted while a view still shows it (an editor's diagram freed before its view, whose
+// delete is still queued): the view shows nothing and has forgotten the selection of it, so that
+// taking another model or being released later does not reach the deleted one.
+TEST_F(ViewInput, AModelDeletedWhileShownLeavesTheViewEmptyWithNothingOfItSelected) {
+  auto gone = std::make_unique<VGraphicModel>();
+  BuildSheetDiagram(*gone, sheet);
+  VGraphicViewport plain;
+  plain.SetController(std::make_unique<VGraphicController>(&plain));
+  plain.SetModel(gone.get());
+  const std::vector<mr::canvas::Component*> symbols(gone->Children().begin(), gone->Children().end());
+  ASSERT_FALSE(symbols.empty());
+  plain.GetController()->SelectSymbols(symbols);
+  ASSERT_FALSE(plain.GetController()->Selection().empty());
+  gone.reset();
+  EXPECT_EQ(plain.GetModel(), nullptr);
+  EXPECT_EQ(plain.scene(), nullptr);
+  EXPECT_TRUE(plain.GetController()->Selection().empty());
+  plain.SetModel(&model);
+  EXPECT_EQ(plain.GetModel(), &model);
+  EXPECT_EQ(plain.scene(), model.Scene());
+  plain.SetModel(nullptr);
+}
+
 TEST_F(ViewInput, AConnectorVertexMovesWithTheMouseAndUndoAndEscapePutTheRouteBack) {
   VConnectionComponent* link = nullptr;
   for (mr::canvas::Component* c : model.Children())
