@@ -660,7 +660,7 @@ TEST_F(ProgramEditorsTest, TheExplorerOfAnEditorFollowsTheModel) {
   QSignalSpy reset(tree->Model(), &QAbstractItemModel::modelReset);
   // The explorer takes the model's changes once their broadcast is over: wait for them (up to
   // 10 s on a busy machine), then check.
-  const auto settle = [](const auto& done) { QTest::qWaitFor(done, 10000); };
+  const auto settle = [](const auto& done) { (void)QTest::qWaitFor(done, 10000); };
 
   mr::com::ComPtr<mr::objsrv::IElement> swc = frame->GetDocument()->GetBusinessObject();
   ASSERT_EQ(swc->SetShortName("InteriorLightRenamed"), S_OK);

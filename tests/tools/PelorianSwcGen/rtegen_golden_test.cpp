@@ -613,7 +613,9 @@ TEST(RteGeneratorRun, ASystemReadInPiecesReadsAsInOne) {
     const Way cut = read(t.text, rtegen::JsonReading::InPieces);
     EXPECT_EQ(cut.inPieces, t.inPieces);
     same(cut, whole);
-    if (t.inPieces) EXPECT_EQ(whole.result, rtegen::LoadResult::Ok) << whole.problem.toStdString();
+    if (t.inPieces) {
+      EXPECT_EQ(whole.result, rtegen::LoadResult::Ok) << whole.problem.toStdString();
+    }
   }
   // The one with the quotes reads its name as written.
   EXPECT_TRUE(read(quoteInName, rtegen::JsonReading::InPieces).componentTypes.join(u'\n').contains(u"Door\\\"Unit\\ "_qs));
