@@ -113,13 +113,8 @@ VGraphicViewport::~VGraphicViewport() {
 }
 
 void VGraphicViewport::OnModelGone(mr::canvas::CanvasModel* model) {
-  if (!model_ || static_cast<mr::canvas::CanvasModel*>(model_) != model) return;
-  if (controller_) {
-    controller_->ClearSelection();
-    controller_->ForgetHistory();
-  }
-  model_ = nullptr;
-  setScene(nullptr);
+  // The model has already forgotten its observers, and is whole while this is heard.
+  if (model_ && static_cast<mr::canvas::CanvasModel*>(model_) == model) SetModel(nullptr);
 }
 
 void VGraphicViewport::SetModel(VGraphicModel* model) {
