@@ -5,7 +5,9 @@
 // Nothing reaches the model before the sheet stores; then the field brings the model in line
 // with its rows inside the sheet's change set: a row the model is to keep but has no element of
 // is created (every cell written), a row removed (or no longer kept) deletes its element, and the
-// other rows store their dirty cells.
+// other rows store their dirty cells. A field of rows that keep an order of their own (`Ordered()`,
+// rows placed with `MoveRow`) also puts each kept row's element at its row's place, moved as it
+// is, and makes a new row's element there.
 //
 //   struct VMapRow : VFieldRow {
 //     VRefField application{-1, Prop::MappedApplicationType, kind::kDataType};
@@ -65,6 +67,16 @@ class VFieldRow {
   bool removed_ = false;
 };
 
+namespace row_store {
+// The place of the child among the owner's children of its kind (-1: none of them).
+int PlaceOf(mr::objsrv::IElement* owner, int kind, mr::objsrv::IElement* child);
+// Moves the child to the place among the owner's children of its kind when it is elsewhere; true
+// when it moved.
+bool PutAt(mr::objsrv::IElement* owner, int kind, mr::objsrv::IElement* child, int place);
+// A new child of the kind at the place among the owner's children of that kind.
+VFieldRow::ElementPtr CreateAt(mr::objsrv::IElement* owner, int kind, int place);
+}  // namespace row_store
+
 // What a row list page needs of a field of rows, whatever the type of its rows.
 class VRowList {
  public:
@@ -91,9 +103,32 @@ class VRowListField : public VRowList {
   using ElementPtr = VFieldRow::ElementPtr;
   // A copy holds copies of the rows (bound to the same elements, with their edits): the working
   // copy of a dialog data's Clone.
-  VRowListField(const VRowListField& other) : VRowList(other), loaded_(other.loaded_) {
+  VRowListField(const VRowListField& other) : VRowList(other), loaded_(other.loaded_), ordered_(other.ordered_) {
     rows_.reserve(other.rows_.size());
     for (const auto& r : other.rows_) rows_.push_back(std::make_unique<Row>(*r));
+  }
+
+  // The rows keep an order of their own: the store puts the elements of the kept rows in the
+  // rows' order among the owner's children of the row kind (children no row stands for come
+  // after them), each moved as it is, and makes a new row's element at its place. Without it the
+  // model keeps its order and a new element goes last.
+  VRowListField& Ordered(bool on = true) {
+    ordered_ = on;
+    return *this;
+  }
+  bool IsOrdered() const { return ordered_; }
+  // Moves the row to the place among the rows (an index into Get()); false when the row is not
+  // the field's or the place is past the end.
+  bool MoveRow(const VFieldRow* row, std::size_t place) {
+    if (place >= rows_.size()) return false;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      if (rows_[i].get() != row) continue;
+      std::unique_ptr<Row> moved = std::move(rows_[i]);
+      rows_.erase(rows_.begin() + std::ptrdiff_t(i));
+      rows_.insert(rows_.begin() + std::ptrdiff_t(place), std::move(moved));
+      return true;
+    }
+    return false;
   }
 
   // The field holds rows once loaded (or begun by the data's own load): only then does it store.
@@ -142,6 +177,8 @@ class VRowListField : public VRowList {
   bool Store(mr::objsrv::IElement* owner) {
     if (!loaded_) return false;
     bool wrote = false;
+    // The places 0 .. place-1 hold the kept rows stored so far (an ordered field).
+    int place = 0;
     for (const auto& row : rows_) {
       if (row->element_ && !row->Kept()) {
         mr::com::ThrowIfFailed(row->element_->Delete());
@@ -152,11 +189,17 @@ class VRowListField : public VRowList {
       if (!row->Kept()) continue;
       if (!row->element_) {
         if (!owner) mr::com::ThrowIfFailed(E_POINTER);
-        mr::com::ThrowIfFailed(owner->CreateChild(RowKind(), QString(), -1, &row->element_));
+        if (ordered_)
+          row->element_ = row_store::CreateAt(owner, RowKind(), place);
+        else
+          mr::com::ThrowIfFailed(owner->CreateChild(RowKind(), QString(), -1, &row->element_));
         // Every value of the row goes into the new element.
         for (VBoundField* c : row->Cells()) c->ForgetLoad();
+      } else if (ordered_ && owner) {
+        wrote = row_store::PutAt(owner, RowKind(), row->element_.Get(), place) || wrote;
       }
       for (VBoundField* c : row->Cells()) wrote = c->Store(row->element_.Get()) || wrote;
+      ++place;
     }
     return wrote;
   }
@@ -164,6 +207,7 @@ class VRowListField : public VRowList {
  private:
   std::vector<std::unique_ptr<Row>> rows_;
   bool loaded_ = false;
+  bool ordered_ = false;
 };
 
 // How a row list page finds the field of rows in its data: RowListOf(&Owner::member), or a
