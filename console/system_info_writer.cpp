@@ -1,5 +1,6 @@
 #include "console/system_info_writer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -14,7 +15,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 
 #include "console/console_workspace.h"
@@ -69,10 +69,147 @@ struct CType {
   QList<int> arraySizes;
 };
 
-QJsonArray SizesJson(const QList<int>& sizes) {
-  QJsonArray a;
-  for (int n : sizes) a.append(n);
-  return a;
+// The file's JSON text, written as it is made: four spaces of indentation a level, an object's
+// members in the order of their keys, strings in UTF-8 with the escapes JSON needs, an empty list
+// or object on two lines. Readers have always had the file in this form (Qt's indented JSON).
+void AppendIndent(QByteArray* out, int depth) { out->append(4 * depth, ' '); }
+
+char HexDigit(unsigned v) { return char(v < 10 ? '0' + v : 'a' + v - 10); }
+
+void AppendEscapedUnit(QByteArray* out, char16_t u) {
+  *out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) *out += HexDigit((u >> shift) & 0xf);
+}
+
+void AppendString(QByteArray* out, QStringView s) {
+  *out += '"';
+  const char16_t* p = s.utf16();
+  const char16_t* const end = p + s.size();
+  while (p != end) {
+    const char16_t u = *p++;
+    if (u < 0x80) {
+      if (u >= 0x20 && u != '"' && u != '\\') {
+        *out += char(u);
+        continue;
+      }
+      *out += '\\';
+      switch (u) {
+        case '"': *out += '"'; break;
+        case '\\': *out += '\\'; break;
+        case '\b': *out += 'b'; break;
+        case '\f': *out += 'f'; break;
+        case '\n': *out += 'n'; break;
+        case '\r': *out += 'r'; break;
+        case '\t': *out += 't'; break;
+        default:
+          *out += "u00";
+          *out += HexDigit(u >> 4);
+          *out += HexDigit(u & 0xf);
+      }
+    } else if (u < 0x800) {
+      *out += char(0xc0 | (u >> 6));
+      *out += char(0x80 | (u & 0x3f));
+    } else if (QChar::isHighSurrogate(u) && p != end && QChar::isLowSurrogate(*p)) {
+      const char32_t c = QChar::surrogateToUcs4(u, *p++);
+      *out += char(0xf0 | (c >> 18));
+      *out += char(0x80 | ((c >> 12) & 0x3f));
+      *out += char(0x80 | ((c >> 6) & 0x3f));
+      *out += char(0x80 | (c & 0x3f));
+    } else if (QChar::isSurrogate(u)) {
+      AppendEscapedUnit(out, u);  // a surrogate without its pair has no UTF-8 form
+    } else {
+      *out += char(0xe0 | (u >> 12));
+      *out += char(0x80 | ((u >> 6) & 0x3f));
+      *out += char(0x80 | (u & 0x3f));
+    }
+  }
+  *out += '"';
+}
+
+QByteArray StringText(QStringView s) {
+  QByteArray out;
+  AppendString(&out, s);
+  return out;
+}
+
+QByteArray BoolText(bool b) { return b ? QByteArrayLiteral("true") : QByteArrayLiteral("false"); }
+
+// A number read from a text: whole numbers within 64 bits without a fraction, others in the
+// shortest form that reads back the same.
+QByteArray DoubleText(double d) {
+  const QByteArray t = QJsonDocument(QJsonArray{d}).toJson(QJsonDocument::Compact);
+  return t.mid(1, t.size() - 2);
+}
+
+// A list whose items are written one after the other; depth: the level of the list itself.
+class Items {
+ public:
+  explicit Items(int depth = 0) : depth_(depth) {}
+  // The text to write the next item to, indented.
+  QByteArray& Next() {
+    if (!body_.isEmpty()) body_ += ",\n";
+    AppendIndent(&body_, depth_ + 1);
+    return body_;
+  }
+  bool IsEmpty() const { return body_.isEmpty(); }
+  void Str(QStringView s) { AppendString(&Next(), s); }
+  void Int(qint64 n) { Next() += QByteArray::number(n); }
+  QByteArray Text() const {
+    QByteArray out = "[\n";
+    if (!body_.isEmpty()) {
+      out += body_;
+      out += '\n';
+    }
+    AppendIndent(&out, depth_);
+    out += ']';
+    return out;
+  }
+
+ private:
+  int depth_;
+  QByteArray body_;
+};
+
+// An object's members, written in the order of their keys whatever order they are made in.
+// depth: the level of the object itself; keys are plain ASCII.
+class Members {
+ public:
+  explicit Members(int depth) : depth_(depth) {}
+  void Raw(const char* key, QByteArray text) { members_.push_back({key, std::move(text)}); }
+  void Str(const char* key, QStringView s) { Raw(key, StringText(s)); }
+  void Bool(const char* key, bool b) { Raw(key, BoolText(b)); }
+  void Int(const char* key, qint64 n) { Raw(key, QByteArray::number(n)); }
+  void AppendTo(QByteArray* out) {
+    std::sort(members_.begin(), members_.end(),
+              [](const Member& a, const Member& b) { return std::strcmp(a.first, b.first) < 0; });
+    *out += "{\n";
+    for (std::size_t i = 0; i < members_.size(); ++i) {
+      AppendIndent(out, depth_ + 1);
+      *out += '"';
+      *out += members_[i].first;
+      *out += "\": ";
+      *out += members_[i].second;
+      *out += i + 1 < members_.size() ? ",\n" : "\n";
+    }
+    AppendIndent(out, depth_);
+    *out += '}';
+  }
+  QByteArray Text() {
+    QByteArray out;
+    AppendTo(&out);
+    return out;
+  }
+
+ private:
+  using Member = std::pair<const char*, QByteArray>;
+  int depth_;
+  std::vector<Member> members_;
+};
+
+QByteArray SizesText(const QList<int>& sizes, int depth) {
+  Items a(depth);
+  for (int n : sizes) a.Int(n);
+  return a.Text();
 }
 
 // What describing a component type does to the parts of the document that depend on the order
@@ -125,17 +262,18 @@ class Collector {
     }
   }
 
-  QJsonObject Component(const ModelNode& c) {
+  // The component type's object as it reads two levels down in the document.
+  QByteArray Component(const ModelNode& c) {
     const QString name = c.ShortName();
-    QJsonObject o;
-    o.insert(u"name"_qs, name);
-    o.insert(u"package"_qs, ws_.PathOf(c).section(u'/', 0, -2));
-    o.insert(u"kind"_qs, c.Tag());
+    Members o(2);
+    o.Str("name", name);
+    o.Str("package", ws_.PathOf(c).section(u'/', 0, -2));
+    o.Str("kind", c.Tag());
     const ModelNode b = c.Path("INTERNAL-BEHAVIORS/SWC-INTERNAL-BEHAVIOR");
-    o.insert(u"supportsMultipleInstantiation"_qs, b.ChildText("SUPPORTS-MULTIPLE-INSTANTIATION") == u"true"_qs);
+    o.Bool("supportsMultipleInstantiation", b.ChildText("SUPPORTS-MULTIPLE-INSTANTIATION") == u"true"_qs);
     Note(CollectorStep::kComponent, name, {}, b);
     BeginComponent(name, b);
-    QJsonArray ports;
+    Items ports(3);
     for (const ModelNode& p : c.Child("PORTS").Children()) {
       const QString tag = p.Tag();
       QString iface = p.ChildText("PROVIDED-INTERFACE-TREF");
@@ -144,145 +282,179 @@ class Collector {
       const QString portName = p.ShortName();
       Note(CollectorStep::kPort, portName, iface);
       portInterfaces_.insert(portName, iface);
-      ports.append(QJsonObject{{u"name"_qs, portName},
-                               {u"direction"_qs, IsProvidedPortTag(tag) ? u"provided"_qs : u"required"_qs},
-                               {u"interface"_qs, Interface(iface)}});
+      Members port(4);
+      port.Str("name", portName);
+      port.Str("direction", IsProvidedPortTag(tag) ? u"provided"_qs : u"required"_qs);
+      port.Str("interface", Interface(iface));
+      port.AppendTo(&ports.Next());
       for (const char* specs : {"PROVIDED-COM-SPECS", "REQUIRED-COM-SPECS"})
         for (const ModelNode& s : p.Child(specs).Children())
           if (s.Tag().startsWith(u"QUEUED-"_qs)) Queued(s.ChildText("DATA-ELEMENT-REF"));
     }
-    o.insert(u"ports"_qs, ports);
-    QJsonArray areas;
-    for (const ModelNode& ea : b.Child("EXCLUSIVE-AREAS").Children()) areas.append(ea.ShortName());
-    o.insert(u"exclusiveAreas"_qs, areas);
+    o.Raw("ports", ports.Text());
+    Items areas(3);
+    for (const ModelNode& ea : b.Child("EXCLUSIVE-AREAS").Children()) areas.Str(ea.ShortName());
+    o.Raw("exclusiveAreas", areas.Text());
     auto typed = [&](const ModelNode& v, const QString& what) {
       const QString path = v.ChildText("TYPE-TREF");
       const QString where = what + u" '"_qs + v.ShortName() + u"' of component type '"_qs + componentName_ + u'\'';
       Note(CollectorStep::kType, path, where);
       return Type(path, where).name;
     };
-    QJsonArray irvs;
+    auto variable = [&](const ModelNode& v, const QString& what) {
+      Members m(4);
+      m.Str("name", v.ShortName());
+      m.Str("type", typed(v, what));
+      return m;
+    };
+    Items irvs(3);
     for (const auto& [tag, expl] : {std::pair{"EXPLICIT-INTER-RUNNABLE-VARIABLES", true},
                                     std::pair{"IMPLICIT-INTER-RUNNABLE-VARIABLES", false}})
-      for (const ModelNode& v : b.Child(tag).Children())
-        irvs.append(QJsonObject{{u"name"_qs, v.ShortName()}, {u"type"_qs, typed(v, u"inter-runnable variable"_qs)}, {u"explicit"_qs, expl}});
-    o.insert(u"interRunnableVariables"_qs, irvs);
-    QJsonArray pims;
+      for (const ModelNode& v : b.Child(tag).Children()) {
+        Members m = variable(v, u"inter-runnable variable"_qs);
+        m.Bool("explicit", expl);
+        m.AppendTo(&irvs.Next());
+      }
+    o.Raw("interRunnableVariables", irvs.Text());
+    Items pims(3);
     for (const ModelNode& v : b.Child("AR-TYPED-PER-INSTANCE-MEMORYS").Children())
-      pims.append(QJsonObject{{u"name"_qs, v.ShortName()}, {u"type"_qs, typed(v, u"per-instance memory"_qs)}});
-    o.insert(u"perInstanceMemories"_qs, pims);
-    QJsonArray cals;
+      variable(v, u"per-instance memory"_qs).AppendTo(&pims.Next());
+    o.Raw("perInstanceMemories", pims.Text());
+    Items cals(3);
     for (const char* tag : {"PER-INSTANCE-PARAMETERS", "SHARED-PARAMETERS"})
-      for (const ModelNode& v : b.Child(tag).Children())
-        cals.append(QJsonObject{{u"name"_qs, v.ShortName()}, {u"type"_qs, typed(v, u"calibration parameter"_qs)}});
-    o.insert(u"calibrationParameters"_qs, cals);
-    o.insert(u"runnables"_qs, Runnables(b));
-    return o;
+      for (const ModelNode& v : b.Child(tag).Children()) variable(v, u"calibration parameter"_qs).AppendTo(&cals.Next());
+    o.Raw("calibrationParameters", cals.Text());
+    o.Raw("runnables", Runnables(b));
+    return o.Text();
   }
 
-  QJsonArray Runnables(const ModelNode& b) {
-    QHash<QString, QJsonArray> events;  // runnable path -> events
+  // The runnables' list as it reads three levels down in the document.
+  QByteArray Runnables(const ModelNode& b) {
+    QHash<QString, Items> events;  // runnable path -> its events
     for (const ModelNode& e : b.Child("EVENTS").Children()) {
       const QString tag = e.Tag();
-      QJsonObject ev;
+      Members ev(6);
       if (tag == u"TIMING-EVENT"_qs) {
-        ev = {{u"kind"_qs, u"TimingEvent"_qs}, {u"period"_qs, e.ChildText("PERIOD").toDouble()}};
+        ev.Str("kind", u"TimingEvent"_qs);
+        ev.Raw("period", DoubleText(e.ChildText("PERIOD").toDouble()));
       } else if (tag == u"DATA-RECEIVED-EVENT"_qs) {
-        ev = {{u"kind"_qs, u"DataReceivedEvent"_qs}, {u"port"_qs, LastSegment(e.Path("DATA-IREF/CONTEXT-R-PORT-REF").Text())},
-              {u"target"_qs, LastSegment(e.Path("DATA-IREF/TARGET-DATA-ELEMENT-REF").Text())}};
+        ev.Str("kind", u"DataReceivedEvent"_qs);
+        ev.Str("port", LastSegment(e.Path("DATA-IREF/CONTEXT-R-PORT-REF").Text()));
+        ev.Str("target", LastSegment(e.Path("DATA-IREF/TARGET-DATA-ELEMENT-REF").Text()));
       } else if (tag == u"OPERATION-INVOKED-EVENT"_qs) {
         const QString port = LastSegment(e.Path("OPERATION-IREF/CONTEXT-P-PORT-REF").Text());
         const QString op = LastSegment(e.Path("OPERATION-IREF/TARGET-PROVIDED-OPERATION-REF").Text());
         UseStep(port, op);
-        ev = {{u"kind"_qs, u"OperationInvokedEvent"_qs}, {u"port"_qs, port}, {u"target"_qs, op}};
+        ev.Str("kind", u"OperationInvokedEvent"_qs);
+        ev.Str("port", port);
+        ev.Str("target", op);
       } else if (tag == u"INIT-EVENT"_qs) {
-        ev = {{u"kind"_qs, u"InitEvent"_qs}};
+        ev.Str("kind", u"InitEvent"_qs);
       } else if (tag == u"SWC-MODE-SWITCH-EVENT"_qs) {
-        ev = {{u"kind"_qs, u"ModeSwitchEvent"_qs}};
+        ev.Str("kind", u"ModeSwitchEvent"_qs);
       } else if (tag == u"BACKGROUND-EVENT"_qs) {
-        ev = {{u"kind"_qs, u"BackgroundEvent"_qs}};
+        ev.Str("kind", u"BackgroundEvent"_qs);
       } else {
         continue;
       }
-      events[e.ChildText("START-ON-EVENT-REF")].append(ev);
+      const QString runnable = e.ChildText("START-ON-EVENT-REF");
+      auto it = events.find(runnable);
+      if (it == events.end()) it = events.insert(runnable, Items(5));
+      ev.AppendTo(&it->Next());
     }
-    QJsonArray out;
+    Items out(3);
     for (const ModelNode& r : b.Child("RUNNABLES").Children("RUNNABLE-ENTITY")) {
-      QJsonObject o;
-      o.insert(u"name"_qs, r.ShortName());
-      o.insert(u"symbol"_qs, r.ChildText("SYMBOL").isEmpty() ? r.ShortName() : r.ChildText("SYMBOL"));
-      o.insert(u"canBeInvokedConcurrently"_qs, r.ChildText("CAN-BE-INVOKED-CONCURRENTLY") == u"true"_qs);
-      o.insert(u"events"_qs, events.value(ws_.PathOf(r)));
-      auto variableAccess = [&](const char* tag) {
-        QJsonArray a;
+      Members o(4);
+      o.Str("name", r.ShortName());
+      o.Str("symbol", r.ChildText("SYMBOL").isEmpty() ? r.ShortName() : r.ChildText("SYMBOL"));
+      o.Bool("canBeInvokedConcurrently", r.ChildText("CAN-BE-INVOKED-CONCURRENTLY") == u"true"_qs);
+      o.Raw("events", events.value(ws_.PathOf(r), Items(5)).Text());
+      auto variableAccess = [&](Items* a, const char* tag) {
         for (const ModelNode& v : r.Child(tag).Children()) {
           const ModelNode iref = v.Path("ACCESSED-VARIABLE/AUTOSAR-VARIABLE-IREF");
           const QString port = LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"));
           const QString element = LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"));
           UseStep(port, element);
-          a.append(QJsonObject{{u"port"_qs, port}, {u"dataElement"_qs, element}});
+          Members m(6);
+          m.Str("port", port);
+          m.Str("dataElement", element);
+          m.AppendTo(&a->Next());
         }
-        return a;
       };
-      o.insert(u"dataReadAccess"_qs, variableAccess("DATA-READ-ACCESSS"));
-      o.insert(u"dataWriteAccess"_qs, variableAccess("DATA-WRITE-ACCESSS"));
-      QJsonArray receive = variableAccess("DATA-RECEIVE-POINT-BY-ARGUMENTS");
-      for (const QJsonValue& v : variableAccess("DATA-RECEIVE-POINT-BY-VALUES")) receive.append(v);
-      o.insert(u"dataReceivePoints"_qs, receive);
-      o.insert(u"dataSendPoints"_qs, variableAccess("DATA-SEND-POINTS"));
-      QJsonArray calls;
+      auto accessList = [&](const char* key, std::initializer_list<const char*> tags) {
+        Items a(5);
+        for (const char* tag : tags) variableAccess(&a, tag);
+        o.Raw(key, a.Text());
+      };
+      accessList("dataReadAccess", {"DATA-READ-ACCESSS"});
+      accessList("dataWriteAccess", {"DATA-WRITE-ACCESSS"});
+      accessList("dataReceivePoints", {"DATA-RECEIVE-POINT-BY-ARGUMENTS", "DATA-RECEIVE-POINT-BY-VALUES"});
+      accessList("dataSendPoints", {"DATA-SEND-POINTS"});
+      Items calls(5);
       for (const ModelNode& sc : r.Child("SERVER-CALL-POINTS").Children()) {
         const QString port = LastSegment(sc.Path("OPERATION-IREF/CONTEXT-R-PORT-REF").Text());
         const QString op = LastSegment(sc.Path("OPERATION-IREF/TARGET-REQUIRED-OPERATION-REF").Text());
         UseStep(port, op);
-        calls.append(QJsonObject{{u"port"_qs, port}, {u"operation"_qs, op},
-                                 {u"synchronous"_qs, sc.Tag() == u"SYNCHRONOUS-SERVER-CALL-POINT"_qs}});
+        Members m(6);
+        m.Str("port", port);
+        m.Str("operation", op);
+        m.Bool("synchronous", sc.Tag() == u"SYNCHRONOUS-SERVER-CALL-POINT"_qs);
+        m.AppendTo(&calls.Next());
       }
-      o.insert(u"serverCallPoints"_qs, calls);
-      QJsonArray modeAccess;
+      o.Raw("serverCallPoints", calls.Text());
+      auto portOnly = [](Items* a, const QString& port) {
+        Members m(6);
+        m.Str("port", port);
+        m.AppendTo(&a->Next());
+      };
+      Items modeAccess(5);
       for (const ModelNode& m : r.Child("MODE-ACCESS-POINTS").Children()) {
         ModelNode ref = m.Path("MODE-GROUP-IREF/R-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF");
         if (ref.IsNull()) ref = m.Path("MODE-GROUP-IREF/P-MODE-GROUP-IN-ATOMIC-SWC-INSTANCE-REF");
         QString port = ref.ChildText("CONTEXT-R-PORT-REF");
         if (port.isEmpty()) port = ref.ChildText("CONTEXT-P-PORT-REF");
-        modeAccess.append(QJsonObject{{u"port"_qs, LastSegment(port)}});
+        portOnly(&modeAccess, LastSegment(port));
       }
-      o.insert(u"modeAccessPoints"_qs, modeAccess);
-      QJsonArray modeSwitch;
+      o.Raw("modeAccessPoints", modeAccess.Text());
+      Items modeSwitch(5);
       for (const ModelNode& m : r.Child("MODE-SWITCH-POINTS").Children())
-        modeSwitch.append(QJsonObject{{u"port"_qs, LastSegment(m.Path("MODE-GROUP-IREF/CONTEXT-P-PORT-REF").Text())}});
-      o.insert(u"modeSwitchPoints"_qs, modeSwitch);
-      QJsonArray triggers;
+        portOnly(&modeSwitch, LastSegment(m.Path("MODE-GROUP-IREF/CONTEXT-P-PORT-REF").Text()));
+      o.Raw("modeSwitchPoints", modeSwitch.Text());
+      Items triggers(5);
       for (const ModelNode& t : r.Child("EXTERNAL-TRIGGERING-POINTS").Children()) {
         const ModelNode iref = t.Child("TRIGGER-IREF").Children().value(0);
-        triggers.append(QJsonObject{{u"port"_qs, LastSegment(iref.ChildText("CONTEXT-P-PORT-REF"))},
-                                    {u"trigger"_qs, LastSegment(iref.ChildText("TARGET-TRIGGER-REF"))}});
+        Members m(6);
+        m.Str("port", LastSegment(iref.ChildText("CONTEXT-P-PORT-REF")));
+        m.Str("trigger", LastSegment(iref.ChildText("TARGET-TRIGGER-REF")));
+        m.AppendTo(&triggers.Next());
       }
-      o.insert(u"externalTriggerPoints"_qs, triggers);
-      QJsonArray params;
+      o.Raw("externalTriggerPoints", triggers.Text());
+      Items params(5);
       for (const ModelNode& p : r.Child("PARAMETER-ACCESSS").Children()) {
         const ModelNode iref = p.Path("ACCESSED-PARAMETER/AUTOSAR-PARAMETER-IREF");
         if (iref.IsNull()) continue;  // local parameters are reached through Rte_CData
         const QString port = LastSegment(iref.ChildText("PORT-PROTOTYPE-REF"));
         const QString parameter = LastSegment(iref.ChildText("TARGET-DATA-PROTOTYPE-REF"));
         UseStep(port, parameter);
-        params.append(QJsonObject{{u"port"_qs, port}, {u"parameter"_qs, parameter}});
+        Members m(6);
+        m.Str("port", port);
+        m.Str("parameter", parameter);
+        m.AppendTo(&params.Next());
       }
-      o.insert(u"parameterAccess"_qs, params);
-      auto locals = [&](const char* tag) {
-        QJsonArray a;
-        for (const ModelNode& v : r.Child(tag).Children())
-          a.append(LastSegment(v.Path("ACCESSED-VARIABLE/LOCAL-VARIABLE-REF").Text()));
-        return a;
+      o.Raw("parameterAccess", params.Text());
+      auto locals = [&](const char* key, const char* tag) {
+        Items a(5);
+        for (const ModelNode& v : r.Child(tag).Children()) a.Str(LastSegment(v.Path("ACCESSED-VARIABLE/LOCAL-VARIABLE-REF").Text()));
+        o.Raw(key, a.Text());
       };
-      o.insert(u"irvReadAccess"_qs, locals("READ-LOCAL-VARIABLES"));
-      o.insert(u"irvWriteAccess"_qs, locals("WRITTEN-LOCAL-VARIABLES"));
-      QJsonArray areas;
-      for (const ModelNode& ea : r.Child("CAN-ENTER-EXCLUSIVE-AREA-REFS").Children()) areas.append(LastSegment(ea.Text()));
-      o.insert(u"exclusiveAreas"_qs, areas);
-      out.append(o);
+      locals("irvReadAccess", "READ-LOCAL-VARIABLES");
+      locals("irvWriteAccess", "WRITTEN-LOCAL-VARIABLES");
+      Items areas(5);
+      for (const ModelNode& ea : r.Child("CAN-ENTER-EXCLUSIVE-AREA-REFS").Children()) areas.Str(LastSegment(ea.Text()));
+      o.Raw("exclusiveAreas", areas.Text());
+      o.AppendTo(&out.Next());
     }
-    return out;
+    return out.Text();
   }
 
   // Records an interface by path; answers its name.
@@ -297,16 +469,16 @@ class Collector {
     return n.ShortName();
   }
 
-  QJsonObject Finish(QJsonObject root) {
-    QJsonArray interfaces;
-    for (int i = 0; i < interfaceOrder_.size(); ++i) interfaces.append(InterfaceObject(interfaceOrder_[i]));
-    QJsonArray types;
-    for (const QString& p : typeOrder_) types.append(typeObjects_.value(p));
-    root.insert(u"portInterfaces"_qs, interfaces);
-    root.insert(u"dataTypes"_qs, types);
-    root.insert(u"baseTypes"_qs, baseTypes_);
-    root.insert(u"modeDeclarationGroups"_qs, modeGroupObjects_);
-    return root;
+  // Adds the lists that the component types filled to the document's root.
+  void Finish(Members* root) {
+    Items interfaces(1);
+    for (int i = 0; i < interfaceOrder_.size(); ++i) InterfaceObject(interfaceOrder_[i]).AppendTo(&interfaces.Next());
+    Items types(1);
+    for (const QString& p : typeOrder_) types.Next() += typeObjects_.value(p);
+    root->Raw("portInterfaces", interfaces.Text());
+    root->Raw("dataTypes", types.Text());
+    root->Raw("baseTypes", baseTypes_.Text());
+    root->Raw("modeDeclarationGroups", modeGroupObjects_.Text());
   }
 
   const QStringList& Errors() const { return errors_; }
@@ -344,28 +516,34 @@ class Collector {
     const ModelNode element = ws_.Find(key);
     if (element.IsNull()) return;  // the generator names the unknown element
     const QString where = u" of port '"_qs + port + u"' of component type '"_qs + componentName_ + u'\'';
-    QJsonObject o{{u"name"_qs, elementName}};
+    // As it reads in its interface's list, four levels down in the document.
+    Members o(4);
+    o.Str("name", elementName);
     const QString tag = element.Tag();
     if (tag == u"CLIENT-SERVER-OPERATION"_qs) {
-      QJsonArray args;
-      for (const ModelNode& a : element.Child("ARGUMENTS").Children())
-        args.append(QJsonObject{{u"name"_qs, a.ShortName()}, {u"direction"_qs, a.ChildText("DIRECTION")},
-                                {u"type"_qs, Type(a.ChildText("TYPE-TREF"), u"argument '"_qs + elementName + u'.' + a.ShortName() + u'\'' + where).name}});
-      QJsonArray perr;
-      for (const ModelNode& e : element.Child("POSSIBLE-ERROR-REFS").Children()) perr.append(LastSegment(e.Text()));
-      o.insert(u"arguments"_qs, args);
-      o.insert(u"possibleErrors"_qs, perr);
+      Items args(5);
+      for (const ModelNode& a : element.Child("ARGUMENTS").Children()) {
+        Members m(6);
+        m.Str("name", a.ShortName());
+        m.Str("direction", a.ChildText("DIRECTION"));
+        m.Str("type", Type(a.ChildText("TYPE-TREF"), u"argument '"_qs + elementName + u'.' + a.ShortName() + u'\'' + where).name);
+        m.AppendTo(&args.Next());
+      }
+      Items perr(5);
+      for (const ModelNode& e : element.Child("POSSIBLE-ERROR-REFS").Children()) perr.Str(LastSegment(e.Text()));
+      o.Raw("arguments", args.Text());
+      o.Raw("possibleErrors", perr.Text());
     } else {
-      o.insert(u"type"_qs, Type(element.ChildText("TYPE-TREF"), u"data element '"_qs + elementName + u'\'' + where).name);
-      o.insert(u"queued"_qs, queued_.contains(key));
+      o.Str("type", Type(element.ChildText("TYPE-TREF"), u"data element '"_qs + elementName + u'\'' + where).name);
+      o.Bool("queued", queued_.contains(key));
     }
-    usedElements_.insert(key, o);
+    usedElements_.insert(key, o.Text());
   }
 
   // The used elements of an interface's list, over every part of an interface split over
   // files, in file order.
-  QJsonArray UsedElements(const QString& ifacePath, std::string_view list) {
-    QJsonArray out;
+  QByteArray UsedElements(const QString& ifacePath, std::string_view list) {
+    Items out(3);
     QSet<QString> seen;
     QList<ModelNode> parts{ws_.Find(ifacePath)};
     parts += ws_.Repeats(ifacePath);
@@ -375,9 +553,9 @@ class Collector {
         if (seen.contains(name)) continue;
         seen.insert(name);
         const auto it = usedElements_.constFind(ifacePath + u'/' + name);
-        if (it != usedElements_.constEnd()) out.append(*it);
+        if (it != usedElements_.constEnd()) out.Next() += *it;
       }
-    return out;
+    return out.Text();
   }
 
   // The data type mappings that the internal behaviour names: application type path to
@@ -496,9 +674,12 @@ class Collector {
     }
     if (!baseTypePaths_.contains(path)) {
       baseTypePaths_.insert(path);
-      baseTypes_.append(QJsonObject{{u"name"_qs, b.ShortName()}, {u"size"_qs, b.ChildText("BASE-TYPE-SIZE").toInt()},
-                                    {u"encoding"_qs, b.ChildText("BASE-TYPE-ENCODING")},
-                                    {u"nativeDeclaration"_qs, b.ChildText("NATIVE-DECLARATION")}});
+      Members o(2);
+      o.Str("name", b.ShortName());
+      o.Int("size", b.ChildText("BASE-TYPE-SIZE").toInt());
+      o.Str("encoding", b.ChildText("BASE-TYPE-ENCODING"));
+      o.Str("nativeDeclaration", b.ChildText("NATIVE-DECLARATION"));
+      o.AppendTo(&baseTypes_.Next());
     }
     return b.ShortName();
   }
@@ -565,39 +746,44 @@ class Collector {
     return size;
   }
 
+  // The type's object as it reads in the document's list of data types, two levels down.
   void TypeDefinition(const QString& path, const ModelNode& n, const QString& category) {
-    QJsonObject o{{u"name"_qs, n.ShortName()}, {u"path"_qs, path}};
+    Members o(2);
+    o.Str("name", n.ShortName());
+    o.Str("path", path);
     const ModelNode props = Props(n);
     const QString what = u"data type '"_qs + path + u'\'';
     if (category == u"VALUE"_qs) {
-      o.insert(u"category"_qs, u"VALUE"_qs);
+      o.Str("category", u"VALUE"_qs);
       const QString base = props.ChildText("BASE-TYPE-REF");
       if (base.isEmpty()) errors_ << u"The "_qs + what + u" has no base type."_qs;
-      else o.insert(u"baseType"_qs, BaseTypeName(base, path));
+      else o.Str("baseType", BaseTypeName(base, path));
     } else if (category == u"TYPE_REFERENCE"_qs) {
-      o.insert(u"category"_qs, u"TYPE_REFERENCE"_qs);
+      o.Str("category", u"TYPE_REFERENCE"_qs);
       const QString ref = props.ChildText("IMPLEMENTATION-DATA-TYPE-REF");
       if (ref.isEmpty()) errors_ << u"The "_qs + what + u" refers to no data type."_qs;
-      else o.insert(u"typeReference"_qs, ImplementationType(ref, what).name);
+      else o.Str("typeReference", ImplementationType(ref, what).name);
     } else if (category == u"STRUCTURE"_qs || category == u"UNION"_qs) {
-      o.insert(u"category"_qs, category);
-      QJsonArray elements;
+      o.Str("category", category);
+      Items elements(3);
       for (const ModelNode& e : n.Child("SUB-ELEMENTS").Children()) {
         const CType t = ElementType(e, path);
-        QJsonObject eo{{u"name"_qs, e.ShortName()}, {u"type"_qs, t.name}};
-        if (!t.arraySizes.isEmpty()) eo.insert(u"arraySizes"_qs, SizesJson(t.arraySizes));
-        elements.append(eo);
+        Members eo(4);
+        eo.Str("name", e.ShortName());
+        eo.Str("type", t.name);
+        if (!t.arraySizes.isEmpty()) eo.Raw("arraySizes", SizesText(t.arraySizes, 5));
+        eo.AppendTo(&elements.Next());
       }
-      if (elements.isEmpty()) errors_ << u"The "_qs + what + u" has no elements."_qs;
-      o.insert(u"elements"_qs, elements);
+      if (elements.IsEmpty()) errors_ << u"The "_qs + what + u" has no elements."_qs;
+      o.Raw("elements", elements.Text());
     } else if (category == u"ARRAY"_qs) {
-      o.insert(u"category"_qs, u"ARRAY"_qs);
+      o.Str("category", u"ARRAY"_qs);
       const CType t = ArrayOf(n, path, what);
-      o.insert(u"elementType"_qs, t.name);
-      o.insert(u"arraySize"_qs, t.arraySizes.value(0));
-      if (t.arraySizes.size() > 1) o.insert(u"elementArraySizes"_qs, SizesJson(t.arraySizes.mid(1)));
+      o.Str("elementType", t.name);
+      o.Int("arraySize", t.arraySizes.value(0));
+      if (t.arraySizes.size() > 1) o.Raw("elementArraySizes", SizesText(t.arraySizes.mid(1), 3));
     } else if (category == u"DATA_REFERENCE"_qs) {
-      o.insert(u"category"_qs, u"DATA_REFERENCE"_qs);
+      o.Str("category", u"DATA_REFERENCE"_qs);
       const ModelNode target = props.Child("SW-POINTER-TARGET-PROPS");
       const ModelNode targetProps = Props(target);
       const QString ref = targetProps.ChildText("IMPLEMENTATION-DATA-TYPE-REF");
@@ -607,52 +793,70 @@ class Collector {
       else if (!base.isEmpty()) targetType = PlatformOf(base, path);
       else if (target.ChildText("TARGET-CATEGORY") == u"VOID"_qs || target.IsNull()) targetType = u"void"_qs;
       else errors_ << u"The reference "_qs + what + u" has no target type."_qs;
-      o.insert(u"targetType"_qs, targetType);
-      o.insert(u"targetConst"_qs, targetProps.ChildText("SW-IMPL-POLICY") == u"CONST"_qs);
+      o.Str("targetType", targetType);
+      o.Bool("targetConst", targetProps.ChildText("SW-IMPL-POLICY") == u"CONST"_qs);
     } else {
       errors_ << u"The "_qs + what + u" has the category '"_qs + category + u"', which has no C form in the RTE API."_qs;
-      o.insert(u"category"_qs, category);
+      o.Str("category", category);
     }
     const ModelNode compu = Lookup(props.ChildText("COMPU-METHOD-REF"));
     if (compu.ChildText("CATEGORY") == u"TEXTTABLE"_qs) {
-      QJsonArray values;
+      Items values(3);
       for (const ModelNode& s : compu.Path("COMPU-INTERNAL-TO-PHYS/COMPU-SCALES").Children()) {
         const QString vt = s.Path("COMPU-CONST/VT").Text();
-        if (!vt.isEmpty()) values.append(QJsonObject{{u"name"_qs, vt}, {u"value"_qs, s.ChildText("LOWER-LIMIT").toLongLong()}});
+        if (vt.isEmpty()) continue;
+        Members v(4);
+        v.Str("name", vt);
+        v.Int("value", s.ChildText("LOWER-LIMIT").toLongLong());
+        v.AppendTo(&values.Next());
       }
-      o.insert(u"enumeration"_qs, values);
+      o.Raw("enumeration", values.Text());
     }
-    typeObjects_.insert(path, o);
+    typeObjects_.insert(path, o.Text());
   }
 
-  QJsonObject InterfaceObject(const QString& path) {
+  // The interface's object as it reads in the document's list of interfaces, two levels down.
+  Members InterfaceObject(const QString& path) {
     const ModelNode n = ws_.Find(path);
-    QJsonObject o{{u"name"_qs, n.ShortName()}, {u"isService"_qs, n.ChildText("IS-SERVICE") == u"true"_qs}};
+    Members o(2);
+    o.Str("name", n.ShortName());
+    o.Bool("isService", n.ChildText("IS-SERVICE") == u"true"_qs);
     const QString tag = n.Tag();
     if (tag == u"SENDER-RECEIVER-INTERFACE"_qs) {
-      o.insert(u"kind"_qs, u"SenderReceiver"_qs);
-      o.insert(u"dataElements"_qs, UsedElements(path, "DATA-ELEMENTS"));
+      o.Str("kind", u"SenderReceiver"_qs);
+      o.Raw("dataElements", UsedElements(path, "DATA-ELEMENTS"));
     } else if (tag == u"CLIENT-SERVER-INTERFACE"_qs) {
-      o.insert(u"kind"_qs, u"ClientServer"_qs);
-      QJsonArray errors;
-      for (const ModelNode& e : n.Child("POSSIBLE-ERRORS").Children())
-        errors.append(QJsonObject{{u"name"_qs, e.ShortName()}, {u"code"_qs, e.ChildText("ERROR-CODE").toInt()}});
-      o.insert(u"possibleErrors"_qs, errors);
-      o.insert(u"operations"_qs, UsedElements(path, "OPERATIONS"));
+      o.Str("kind", u"ClientServer"_qs);
+      Items errors(3);
+      for (const ModelNode& e : n.Child("POSSIBLE-ERRORS").Children()) {
+        Members m(4);
+        m.Str("name", e.ShortName());
+        m.Int("code", e.ChildText("ERROR-CODE").toInt());
+        m.AppendTo(&errors.Next());
+      }
+      o.Raw("possibleErrors", errors.Text());
+      o.Raw("operations", UsedElements(path, "OPERATIONS"));
     } else if (tag == u"MODE-SWITCH-INTERFACE"_qs) {
-      o.insert(u"kind"_qs, u"ModeSwitch"_qs);
+      o.Str("kind", u"ModeSwitch"_qs);
       const ModelNode g = n.Child("MODE-GROUP");
-      o.insert(u"modeGroup"_qs, QJsonObject{{u"name"_qs, g.ShortName()}, {u"type"_qs, ModeGroup(g.ChildText("TYPE-TREF"))}});
+      Members group(3);
+      group.Str("name", g.ShortName());
+      group.Str("type", ModeGroup(g.ChildText("TYPE-TREF")));
+      o.Raw("modeGroup", group.Text());
     } else if (tag == u"PARAMETER-INTERFACE"_qs) {
-      o.insert(u"kind"_qs, u"Parameter"_qs);
-      o.insert(u"parameters"_qs, UsedElements(path, "PARAMETERS"));
+      o.Str("kind", u"Parameter"_qs);
+      o.Raw("parameters", UsedElements(path, "PARAMETERS"));
     } else if (tag == u"TRIGGER-INTERFACE"_qs) {
-      o.insert(u"kind"_qs, u"Trigger"_qs);
-      QJsonArray triggers;
-      for (const ModelNode& t : n.Child("TRIGGERS").Children()) triggers.append(QJsonObject{{u"name"_qs, t.ShortName()}});
-      o.insert(u"triggers"_qs, triggers);
+      o.Str("kind", u"Trigger"_qs);
+      Items triggers(3);
+      for (const ModelNode& t : n.Child("TRIGGERS").Children()) {
+        Members m(4);
+        m.Str("name", t.ShortName());
+        m.AppendTo(&triggers.Next());
+      }
+      o.Raw("triggers", triggers.Text());
     } else {
-      o.insert(u"kind"_qs, tag);  // a kind the generator does not know: it refuses the file
+      o.Str("kind", tag);  // a kind the generator does not know: it refuses the file
     }
     return o;
   }
@@ -662,10 +866,13 @@ class Collector {
     if (g.IsNull()) return LastSegment(path);
     if (!modeGroups_.contains(path)) {
       modeGroups_.insert(path);
-      QJsonArray modes;
-      for (const ModelNode& m : g.Child("MODE-DECLARATIONS").Children()) modes.append(m.ShortName());
-      modeGroupObjects_.append(QJsonObject{{u"name"_qs, g.ShortName()}, {u"modes"_qs, modes},
-                                           {u"initialMode"_qs, LastSegment(g.ChildText("INITIAL-MODE-REF"))}});
+      Members o(2);
+      o.Str("name", g.ShortName());
+      Items modes(3);
+      for (const ModelNode& m : g.Child("MODE-DECLARATIONS").Children()) modes.Str(m.ShortName());
+      o.Raw("modes", modes.Text());
+      o.Str("initialMode", LastSegment(g.ChildText("INITIAL-MODE-REF")));
+      o.AppendTo(&modeGroupObjects_.Next());
     }
     return g.ShortName();
   }
@@ -675,7 +882,7 @@ class Collector {
   QHash<QString, QString> portInterfaces_;  // port name -> interface path, of the current component
   QHash<QString, QString> mapping_;         // application type path -> implementation type path
   QHash<QString, QHash<QString, QString>> joinedMappings_;  // set paths -> their mapping_
-  QHash<QString, QJsonObject> usedElements_;
+  QHash<QString, QByteArray> usedElements_;  // interface path/element -> the element's object
   std::vector<CollectorStep>* steps_;
   QSet<QString> queued_;
   QHash<QString, ModelNode> looked_;  // path -> its element (null for none), each compared once
@@ -683,8 +890,8 @@ class Collector {
   QHash<QString, QString> cNames_;       // implementation type path -> C name
   QHash<QString, QString> cNameOwners_;  // C name -> the path of the type declared with it
   QStringList interfaceOrder_, typeOrder_;
-  QHash<QString, QJsonObject> typeObjects_;
-  QJsonArray baseTypes_, modeGroupObjects_;
+  QHash<QString, QByteArray> typeObjects_;
+  Items baseTypes_{1}, modeGroupObjects_{1};
   QStringList errors_;
 };
 
@@ -692,43 +899,34 @@ class Collector {
 
 namespace {
 
-QJsonObject Root(const SystemInfoRequest& r, const QJsonArray& components) {
-  return QJsonObject{
-      {u"format"_qs, QLatin1String(kSystemInfoFormat)},
-      {u"version"_qs, kSystemInfoVersion},
-      {u"tool"_qs, QJsonObject{{u"programFolder"_qs, r.programFolder}, {u"version"_qs, r.version}, {u"verbose"_qs, r.verbose}}},
-      {u"settings"_qs, QJsonObject{{u"modes"_qs, QJsonArray::fromStringList(r.modes)},
-                                   {u"outputPath"_qs, r.outputPath},
-                                   {u"contractHeaderOutputPath"_qs, r.contractHeaderOutputPath},
-                                   {u"templateOutputPath"_qs, r.templateOutputPath},
-                                   {u"templateFileName"_qs, r.templateFileName},
-                                   {u"shortNameLimit"_qs, r.shortNameLimit},
-                                   {u"workspacePath"_qs, r.workspacePath},
-                                   {u"platformHeaders"_qs, r.platformHeaders},
-                                   {u"typeHeader"_qs, r.typeHeader}}},
-      {u"context"_qs, QJsonObject{{u"kind"_qs, r.contextKind}, {u"name"_qs, r.contextName}, {u"componentTypeName"_qs, r.contextName}}},
-      {u"componentTypes"_qs, components},
-  };
-}
-
-}  // namespace
-
-namespace {
-
-// An indented JSON text as it reads `depth` levels down in a document: every line four spaces
-// further in per level (a string holds no line break of its own), without the closing one.
-void AppendIndented(QByteArray* out, const QByteArray& text, int depth) {
-  const QByteArray indent(4 * depth, ' ');
-  qsizetype at = 0;
-  const qsizetype end = text.endsWith('\n') ? text.size() - 1 : text.size();
-  while (at < end) {
-    qsizetype next = text.indexOf('\n', at);
-    if (next < 0 || next > end) next = end;
-    *out += indent;
-    out->append(text.constData() + at, next - at);
-    if (next < end) *out += '\n';
-    at = next + 1;
-  }
+// The root's members apart from the lists the component types fill.
+void AddRoot(Members* root, const SystemInfoRequest& r, QByteArray components) {
+  root->Str("format", QString::fromLatin1(kSystemInfoFormat));
+  root->Int("version", kSystemInfoVersion);
+  Members tool(1);
+  tool.Str("programFolder", r.programFolder);
+  tool.Str("version", r.version);
+  tool.Int("verbose", r.verbose);
+  root->Raw("tool", tool.Text());
+  Members settings(1);
+  Items modes(2);
+  for (const QString& m : r.modes) modes.Str(m);
+  settings.Raw("modes", modes.Text());
+  settings.Str("outputPath", r.outputPath);
+  settings.Str("contractHeaderOutputPath", r.contractHeaderOutputPath);
+  settings.Str("templateOutputPath", r.templateOutputPath);
+  settings.Str("templateFileName", r.templateFileName);
+  settings.Bool("shortNameLimit", r.shortNameLimit);
+  settings.Str("workspacePath", r.workspacePath);
+  settings.Bool("platformHeaders", r.platformHeaders);
+  settings.Bool("typeHeader", r.typeHeader);
+  root->Raw("settings", settings.Text());
+  Members context(1);
+  context.Int("kind", r.contextKind);
+  context.Str("name", r.contextName);
+  context.Str("componentTypeName", r.contextName);
+  root->Raw("context", context.Text());
+  root->Raw("componentTypes", std::move(components));
 }
 
 }  // namespace
@@ -794,10 +992,11 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
       if (!maker) maker = std::make_unique<Collector>(workspace, &made[from].steps);
       for (std::size_t i = from; i < to; ++i) {
         maker->NoteStepsIn(&made[i].steps);
-        const QJsonObject o = maker->Component(batch[i]);
+        const QByteArray o = maker->Component(batch[i]);
         maker->DropErrors();
         if (!first || i > 0) made[i].text = ",\n";
-        AppendIndented(&made[i].text, QJsonDocument(o).toJson(QJsonDocument::Indented), 2);
+        AppendIndent(&made[i].text, 2);
+        made[i].text += o;
       }
       const std::lock_guard lock(idleLock);
       idle.push_back(std::move(maker));
@@ -823,20 +1022,19 @@ SystemInfoFrame BuildSystemInfoParts(const ConsoleWorkspace& workspace, const QL
   idle.clear();
   for (const ModelNode& n : typeScope)
     if (described.insert({n.tree, n.node}).second) c.Component(n);
-  // The root is written with a stand-in item where the parts go; U+0001 is no character of an
-  // XML file, so no name of the model reads like it.
-  const QString standIn = u"\u0001componentTypes\u0001"_qs;
-  QJsonArray standIns;
-  if (!componentTypes.isEmpty()) standIns.append(standIn);
-  const QJsonObject root = c.Finish(Root(r, standIns));
+  // The root is written with a stand-in byte where the parts go: a string writes U+0001 as an
+  // escape, so the byte is found nowhere else in the text.
+  const char standIn = '\x01';
+  Members root(0);
+  AddRoot(&root, r, componentTypes.isEmpty() ? QByteArray("[\n    ]") : QByteArray("[\n") + standIn + "\n    ]");
+  c.Finish(&root);
   if (errors) *errors = c.Errors();
   SystemInfoFrame frame;
-  frame.head = QJsonDocument(root).toJson(QJsonDocument::Indented);
+  root.AppendTo(&frame.head);
+  frame.head += '\n';
   if (componentTypes.isEmpty()) return frame;
-  QByteArray item = QJsonDocument(QJsonArray{standIn}).toJson(QJsonDocument::Compact);
-  item = QByteArray(8, ' ') + item.mid(1, item.size() - 2);
-  const qsizetype at = frame.head.indexOf(item);
-  frame.tail = frame.head.mid(at + item.size());
+  const qsizetype at = frame.head.indexOf(standIn);
+  frame.tail = frame.head.mid(at + 1);
   frame.head.truncate(at);
   return frame;
 }
