@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 
 #include "dialog_fixture.h"
@@ -428,6 +429,128 @@ TEST_F(RunnableSheetsTest, TheAccessModeDialogsShowAndTakeAModeAndAnUnknownOneRe
     EXPECT_EQ(shown, c.shown < 0 ? std::vector<int>{} : std::vector<int>{c.shown});
     EXPECT_EQ(taken, c.taken);
   }
+}
+
+// Selects the row of the visible list whose name column holds the name.
+void SelectNamed(QWidget* d, const char* name) {
+  for (QTableWidget* table : d->findChildren<QTableWidget*>(QString::number(VRunnablePointsPropPage::kList)))
+    if (table->isVisible())
+      for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 1) && table->item(row, 1)->text() == QLatin1String(name)) {
+          table->setCurrentCell(row, 0);
+          table->selectRow(row);
+          QApplication::processEvents();
+          return;
+        }
+  ADD_FAILURE() << "no visible row " << name;
+}
+
+// The lines of the text without the element whose short name is given: from the line that opens
+// it (the short name's own line, or the line above it one step out) to the line that closes it;
+// a wrapper it leaves empty is written on one line, as the writer leaves it.
+QStringList WithoutElement(QStringList lines, const QString& name) {
+  const QString tag = QStringLiteral("<SHORT-NAME>") + name + QStringLiteral("</SHORT-NAME>");
+  const auto indent = [](const QString& l) { return int(l.size() - QString(l).remove(QRegularExpression(QStringLiteral("^\\s+"))).size()); };
+  for (int i = 0; i < lines.size(); ++i) {
+    if (!lines[i].contains(tag)) continue;
+    int open = i;
+    if (!lines[i].trimmed().startsWith(QLatin1Char('<')) || lines[i].trimmed().startsWith(QStringLiteral("<SHORT-NAME>"))) {
+      open = i - 1;
+      while (open > 0 && indent(lines[open]) >= indent(lines[i])) --open;
+    }
+    const QString opened = lines[open].trimmed();
+    const QString element = opened.mid(1, opened.indexOf(QRegularExpression(QStringLiteral("[ >]"))) - 1);
+    int close = open;
+    while (close < lines.size() && !lines[close].contains(QStringLiteral("</") + element + QLatin1Char('>'))) ++close;
+    if (close == lines.size()) break;
+    lines.erase(lines.begin() + open, lines.begin() + close + 1);
+    // A list left empty keeps its wrapper, written on one line.
+    if (open > 0 && open < lines.size() && lines[open].trimmed().startsWith(QStringLiteral("</")) &&
+        lines[open - 1].trimmed() == lines[open].trimmed().remove(1, 1)) {
+      lines[open - 1] += lines[open].trimmed();
+      lines.removeAt(open);
+    }
+    return lines;
+  }
+  ADD_FAILURE() << "no element " << name.toStdString();
+  return lines;
+}
+
+// Triggers and points of several kinds taken out and new ones added on the pages of one sheet:
+// Cancel leaves the model and the file byte for byte; OK deletes the ones taken out in the order
+// they were taken out, makes the new ones and changes nothing else of the file.
+TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCancelLeaves) {
+  QStringList added;
+  const auto edit = [&added](QDialog* d, bool ok) {
+    if (auto* time = qobject_cast<VTimeValueDlg*>(d)) {
+      Retype(time, VTimeValueDlg::kCountEdit, QStringLiteral("250"));
+      time->ControlAs<QComboBox>(VTimeValueDlg::kUnitCombo)->setCurrentIndex(1);  // ms
+      return Click(time, kIdOk);
+    }
+    if (auto* candidates = qobject_cast<VBehaviourCandidateDlg*>(d)) {
+      auto* list = candidates->ControlAs<QListWidget>(VBehaviourCandidateDlg::kCandidateList);
+      EXPECT_GE(list->count(), 1);
+      if (list->count() > 0) list->item(0)->setCheckState(Qt::Checked);
+      return Click(candidates, kIdOk);
+    }
+    ShowPage(d, QStringLiteral("Triggers"));
+    SelectNamed(d, "TE_Cyclic_20ms");
+    ClickVisible(d, VRunnablePointsPropPage::kRemove);
+    ChooseKind(d, "Timing");
+    ClickVisible(d, VRunnablePointsPropPage::kAdd);
+    ShowPage(d, QStringLiteral("Access Points"));
+    SelectNamed(d, "ReadSpeedValue");
+    ClickVisible(d, VRunnablePointsPropPage::kRemove);
+    SelectNamed(d, "CallRun");
+    ClickVisible(d, VRunnablePointsPropPage::kRemove);
+    ChooseKind(d, "Server Call (synchronous)");
+    ClickVisible(d, VRunnablePointsPropPage::kAdd);
+    ShowPage(d, QStringLiteral("Wait Points"));
+    SelectNamed(d, "WaitSpeed");
+    ClickVisible(d, VRunnablePointsPropPage::kRemove);
+    ShowPage(d, QStringLiteral("Activation Reasons"));
+    SelectNamed(d, "Periodic");
+    ClickVisible(d, VRunnablePointsPropPage::kRemove);
+    // What the pages list now, the new ones among them.
+    added.clear();
+    for (QTableWidget* table : d->findChildren<QTableWidget*>(QString::number(VRunnablePointsPropPage::kList)))
+      for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 1)) added << table->item(row, 1)->text();
+    Click(d, ok ? kIdOk : kIdCancel);
+  };
+  ResetEvents();
+  Script([&](QDialog* d) { edit(d, false); });
+  EXPECT_NE(Open(SHEETS_BEH "/WiperControl_Cyclic"), kModalOk);
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  Saved(QStringLiteral("wiper.arxml"));
+  EXPECT_EQ(Bytes(), original);
+  for (const char* kept : {"/TE_Cyclic_20ms", "/WiperControl_Cyclic/ReadSpeedValue", "/WiperControl_Cyclic/CallRun",
+                           "/WiperControl_Cyclic/WaitSpeed", "/WiperControl_Cyclic/Periodic"})
+    EXPECT_TRUE(Find(QStringLiteral(SHEETS_BEH) + QLatin1String(kept))) << kept;
+
+  ResetEvents();
+  Script([&](QDialog* d) { edit(d, true); });
+  EXPECT_EQ(Open(SHEETS_BEH "/WiperControl_Cyclic"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  QStringList deleted = events->lines.filter(QRegularExpression(QStringLiteral("^deleted ")));
+  deleted.replaceInStrings(QStringLiteral(SHEETS_BEH "/"), QString());
+  // The timing event's disabled mode (a child without a name) goes with it.
+  EXPECT_EQ(deleted, (QStringList{"deleted TE_Cyclic_20ms/", "deleted TE_Cyclic_20ms", "deleted WiperControl_Cyclic/ReadSpeedValue",
+                                  "deleted WiperControl_Cyclic/CallRun", "deleted WiperControl_Cyclic/WaitSpeed",
+                                  "deleted WiperControl_Cyclic/Periodic"}));
+  for (const char* made : {"/TE_WiperControl_Cyclic", "/WiperControl_Cyclic/SyncCall_RpMotor_Park"})
+    EXPECT_TRUE(Find(QStringLiteral(SHEETS_BEH) + QLatin1String(made))) << made;
+  EXPECT_TRUE(added.contains(QStringLiteral("TE_WiperControl_Cyclic"))) << added.join(",").toStdString();
+  EXPECT_TRUE(added.contains(QStringLiteral("SyncCall_RpMotor_Park"))) << added.join(",").toStdString();
+  // Only what the sheet changed: the file without the new elements is the original without the
+  // ones taken out.
+  QStringList saved = Saved(QStringLiteral("wiper.arxml")).split(QStringLiteral("\r\n"));
+  for (const char* name : {"TE_WiperControl_Cyclic", "SyncCall_RpMotor_Park"}) saved = WithoutElement(saved, QLatin1String(name));
+  QStringList was = QString::fromUtf8(original).split(QStringLiteral("\r\n"));
+  for (const char* name : {"TE_Cyclic_20ms", "ReadSpeedValue", "CallRun", "WaitSpeed", "Periodic"})
+    was = WithoutElement(was, QLatin1String(name));
+  EXPECT_EQ(saved.join(QStringLiteral("\r\n")).toStdString(), was.join(QStringLiteral("\r\n")).toStdString());
 }
 
 #undef SHEETS_BEH
