@@ -1,7 +1,5 @@
 #include "dialogs/runnables/runnable_data.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 #include "core/object/data_manager.h"
@@ -96,9 +94,15 @@ void GetRunnableBehaviorLookups(IElement* runnable, ComPtr<mr::objsrv::IAccessPo
   if (found) *events = foundEvents;
 }
 
+// Every character is tested, the last one too: a pattern's end anchor would take a trailing line
+// break.
 bool IsCIdentifier(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  return re.match(text).hasMatch();
+  if (text.isEmpty() || (text.front() >= u'0' && text.front() <= u'9')) return false;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (!((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_')) return false;
+  }
+  return true;
 }
 
 QString VBehaviourCandidate::Text() const {

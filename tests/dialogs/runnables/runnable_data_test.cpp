@@ -394,6 +394,29 @@ TEST_F(RunnableDataTest, TheBehaviourLookupsKnowTheCallsOfTheModel) {
   EXPECT_FALSE(offered().contains(QStringLiteral("RpMotor.Run")));
 }
 
+// A C identifier is tested character by character, the last one too: a symbol ending in a line
+// break (pasted with it) is refused as the generator refuses it, and nothing is stored.
+TEST_F(RunnableDataTest, ASymbolIsACIdentifierOnlyIfEveryCharacterIs) {
+  const struct {
+    const char* text;
+    bool identifier;
+  } cases[] = {
+      {"WiperControl_Cyclic", true}, {"_x9", true},     {"A", true},       {"", false},
+      {"9Lives", false},             {"Abc\n", false}, {"Abc\r\n", false}, {"\nAbc", false},
+      {"Ab c", false},               {"Abc ", false},   {"Ab-c", false},   {"Ab\tc", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsCIdentifier(QString::fromLatin1(c.text)), c.identifier) << c.text;
+  EXPECT_FALSE(IsCIdentifier(QStringLiteral("Gr\u00fc\u00dfe")));
+  VRunnableDlgData* cyclic = Named(type->GetRunnables(), "WiperControl_Cyclic");
+  cyclic->symbol = QStringLiteral("Abc\n");
+  boxes.texts.clear();
+  EXPECT_EQ(cyclic->Validate(), runnable_ctl::kSymbolEdit);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_TRUE(boxes.texts[0].contains(QStringLiteral("is no C identifier"))) << boxes.texts[0].toStdString();
+  Saved(QStringLiteral("wiper.arxml"));
+  EXPECT_EQ(Bytes(), original);
+}
+
 // Bad input is refused with its message, on the control that holds it, and nothing is stored.
 TEST_F(RunnableDataTest, BadInputIsRefusedAndNothingIsStored) {
   struct Case {
