@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <functional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -41,6 +42,26 @@ inline std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ChildrenOf(mr::objsrv:
   mr::com::ThrowIfFailed(owner->GetChildrenOfKind(kind, &children));
   std::vector<mr::com::ComPtr<mr::objsrv::IElement>> list;
   for (const auto& e : vmodel::Items(children.Get())) list.push_back(e);
+  return list;
+}
+
+// The children of the kinds below the container (kind by kind, each in the model's order) whose
+// reference names the target: the events that start a runnable are the behaviour's, found by
+// their reference to it. A reference left out or that the workspace cannot resolve names nothing.
+inline std::vector<mr::com::ComPtr<mr::objsrv::IElement>> ChildrenNaming(mr::objsrv::IElement* container,
+                                                                          std::span<const int> kinds,
+                                                                          mr::objsrv::Prop reference,
+                                                                          mr::objsrv::IElement* target) {
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> list;
+  if (!container || !target) return list;
+  for (int k : kinds)
+    for (const auto& e : ChildrenOf(container, k)) {
+      mr::com::ComPtr<mr::objsrv::IElement> named;
+      const HRESULT hr = e->GetReference(reference, &named);
+      if (hr == MR_E_NOT_FOUND || hr == S_FALSE) continue;
+      mr::com::ThrowIfFailed(hr);
+      if (named && (named.Get() == target || ModelObjectEqual(named.Get(), target))) list.push_back(e);
+    }
   return list;
 }
 
@@ -148,6 +169,10 @@ void PutInOrder(mr::objsrv::IElement* owner, const std::vector<VSmartPtr<Child>>
 
 }  // namespace child_store
 
+// The elements that the fields of owned children of one owner took out, in the order they were
+// taken out (see RemembersRemovedIn).
+using VRemovedElements = std::vector<mr::com::ComPtr<mr::objsrv::IElement>>;
+
 // What a list page needs of a field of owned children, whatever their type.
 class VChildList {
  public:
@@ -201,7 +226,7 @@ class VChildListField : public VChildList {
   void Clear() {
     children_.clear();
     unread_.clear();
-    removed_.clear();
+    Removed().clear();
   }
 
   // The model lists these children newest first: the list shows them in the opposite order.
@@ -278,12 +303,29 @@ class VChildListField : public VChildList {
     kinds_ = std::move(kinds);
     return *this;
   }
+  // RemembersRemoved, into a list the owner keeps and that several fields share (a runnable's
+  // triggers and its access points go in the one order the user took them out). Load clears it.
+  // The field holds the address: an owner that is copied points its copy's fields at the copy's
+  // own list.
+  VChildListField& RemembersRemovedIn(VRemovedElements* shared) {
+    remembers_ = true;
+    shared_ = shared;
+    return *this;
+  }
+  // Where the children do not hang below the element (the events that start a runnable are the
+  // behaviour's, found by their reference to it): Load reads the elements the source gives, in
+  // its order, in place of the children of the field's kinds.
+  using Source = std::function<std::vector<mr::com::ComPtr<mr::objsrv::IElement>>(Owner*, mr::objsrv::IElement*)>;
+  VChildListField& ReadsFrom(Source source) {
+    source_ = std::move(source);
+    return *this;
+  }
   // Deletes the elements of the children Remove took out since Load, in that order, without a
   // delete message, and forgets them. A child put back (Add) before is no longer deleted.
   void DeleteRemembered() {
-    for (const auto& e : removed_)
+    for (const auto& e : Removed())
       if (e) mr::com::ThrowIfFailed(e->Delete());
-    removed_.clear();
+    Removed().clear();
   }
   // Makes each child a working copy of its own (its Clone), in the same order: edits of these
   // children then leave the list this one was copied from as it was. A data whose children are
@@ -305,10 +347,13 @@ class VChildListField : public VChildList {
   bool Load(Owner* owner, mr::objsrv::IElement* element, bool editable) {
     Clear();
     std::vector<mr::com::ComPtr<mr::objsrv::IElement>> elements;
-    for (int k : kinds_.empty() ? std::vector<int>{ChildKind()} : kinds_) {
-      auto ofKind = child_store::ChildrenOf(element, k);
-      elements.insert(elements.end(), ofKind.begin(), ofKind.end());
-    }
+    if (source_)
+      elements = source_(owner, element);
+    else
+      for (int k : kinds_.empty() ? std::vector<int>{ChildKind()} : kinds_) {
+        auto ofKind = child_store::ChildrenOf(element, k);
+        elements.insert(elements.end(), ofKind.begin(), ofKind.end());
+      }
     if (reversed_) std::reverse(elements.begin(), elements.end());
     for (const auto& e : elements) {
       if (VSmartPtr<Child> child = Read(owner, e.Get(), editable))
@@ -418,7 +463,7 @@ class VChildListField : public VChildList {
           (!unnamed_ && !remembers_ && QString::compare(existing->GetName(), c->GetName(), Qt::CaseSensitive) == 0))
         return false;
     if (remembers_ && c->HasElement())
-      std::erase_if(removed_, [c](const mr::com::ComPtr<mr::objsrv::IElement>& e) {
+      std::erase_if(Removed(), [c](const mr::com::ComPtr<mr::objsrv::IElement>& e) {
         return ModelObjectEqual(e.Get(), c->GetElement().Get());
       });
     children_.push_back(VSmartPtr<Child>(c));
@@ -434,13 +479,15 @@ class VChildListField : public VChildList {
         std::vector<mr::com::ComPtr<mr::objsrv::IElement>> along;
         if (onRemove_) along = onRemove_(taken.Get());
         if (!taken->HasElement()) return;
-        removed_.insert(removed_.end(), along.begin(), along.end());
-        removed_.push_back(taken->GetElement());
+        Removed().insert(Removed().end(), along.begin(), along.end());
+        Removed().push_back(taken->GetElement());
         return;
       }
   }
 
  private:
+  VRemovedElements& Removed() { return shared_ ? *shared_ : removed_; }
+
   VSmartPtr<Child> Read(Owner* owner, mr::objsrv::IElement* e, bool editable) const {
     if (read_) return read_(owner, e, editable);
     if constexpr (std::is_constructible_v<Child, Owner*, const VSmartPtr<VDataItem>&, bool>) {
@@ -471,8 +518,11 @@ class VChildListField : public VChildList {
   std::function<bool(const Child&, const Child&)> less_;
   bool quiet_ = false;
   bool remembers_ = false;
-  // The elements of the children taken out, with RemembersRemoved.
-  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> removed_;
+  // The elements of the children taken out, with RemembersRemoved (in the owner's list with
+  // RemembersRemovedIn).
+  VRemovedElements removed_;
+  VRemovedElements* shared_ = nullptr;
+  Source source_;
   OnRemove onRemove_;
   std::vector<int> kinds_;
 };

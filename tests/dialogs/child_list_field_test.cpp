@@ -6,7 +6,8 @@
 // without a delete message. A sorted list keeps its order through Load and Add; a quiet list
 // deletes without a delete message; a list of children that store themselves deletes only what
 // was taken out, after what each took along, and keeps what was put back. A new child takes the
-// first free name of the list's name space.
+// first free name of the list's name space. Children found by a reference share with the
+// children below the element one order of removal.
 #include <QFile>
 
 #include "broadcast_log.h"
@@ -414,6 +415,114 @@ TEST_F(ChildListClonedTest, ClonedChildrenAreEditedApartAndStillStandForTheirEle
     ASSERT_EQ(set.Commit(), S_OK);
   }
   EXPECT_EQ(ModelNames(element.Get(), kind::kApplicationRecordElement), kPose);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes(), before);
+}
+
+// Two fields of one owner: the events that start a runnable, found below its behaviour by their
+// reference to it, and the runnable's own points below it; both remember what is taken out in
+// the one order the owner keeps, a child put back leaves it, and either field's DeleteRemembered
+// deletes all of it. A copy of the owner pointed at its own order, with copies of the children,
+// is edited apart.
+class SharedOrderOwner : public VDialogData {
+ public:
+  using Field = VChildListField<OrderTestChild, SharedOrderOwner>;
+  SharedOrderOwner() : triggers(-1, kind::kTimingEvent, QStringLiteral("Event")), points(-1, kind::kDataAccessPoint, QStringLiteral("Point")) {
+    Bind();
+  }
+  SharedOrderOwner(const SharedOrderOwner& other)
+      : VDialogData(other), triggers(other.triggers), points(other.points), removed(other.removed) {
+    Bind();
+    triggers.CloneChildren();
+    points.CloneChildren();
+  }
+  Field triggers, points;
+  VRemovedElements removed;
+
+ private:
+  void Bind() {
+    const Field::Reader read = [](SharedOrderOwner*, IElement* e, bool editable) {
+      VSmartPtr<OrderTestChild> child(new OrderTestChild(nullptr, GetDataManager()->CreateTypedDataItem(e), editable));
+      return child->Load(false) ? child : VSmartPtr<OrderTestChild>();
+    };
+    triggers.RemembersRemovedIn(&removed).SetReader(read);
+    points.RemembersRemovedIn(&removed).SetReader(read);
+  }
+};
+
+class ChildListSharedOrderTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("runnables");
+    fixtureFiles = {QStringLiteral("wiper.arxml")};
+    DialogTest::SetUp();
+  }
+  QByteArray FileBytes() const {
+    QFile f(dir.filePath(QStringLiteral("wiper.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static QStringList Names(const SharedOrderOwner::Field& field) {
+    QStringList names;
+    for (const auto& c : field.Get()) names << c->GetName();
+    return names;
+  }
+  static QStringList Names(const VRemovedElements& elements) {
+    QStringList names;
+    for (const auto& e : elements) names << mr::objsrv::NameOf(e.Get());
+    return names;
+  }
+};
+
+TEST_F(ChildListSharedOrderTest, ChildrenFoundByAReferenceAndTheirsShareOneOrderOfRemoval) {
+  const QByteArray before = FileBytes();
+  ComPtr<IElement> behaviour = Find(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl/WiperControl_Behavior"));
+  ComPtr<IElement> cyclic = Find(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl/WiperControl_Behavior/WiperControl_Cyclic"));
+  ASSERT_TRUE(behaviour && cyclic);
+  static constexpr int kEvents[] = {kind::kTimingEvent, kind::kDataReceivedEvent};
+  SharedOrderOwner owner;
+  owner.triggers.ReadsFrom([behaviour](SharedOrderOwner*, IElement* runnable) {
+    return child_store::ChildrenNaming(behaviour.Get(), kEvents, Prop::Runnable, runnable);
+  });
+  owner.points.ReadsKinds({kind::kServerCallPoint, kind::kDataAccessPoint});
+  owner.removed.push_back(cyclic);  // Load starts the order afresh
+  EXPECT_TRUE(owner.triggers.Load(&owner, cyclic.Get(), true));
+  EXPECT_TRUE(owner.points.Load(&owner, cyclic.Get(), true));
+  EXPECT_TRUE(owner.removed.empty());
+  // Only the events that start this runnable (the data receive error event on the same data
+  // starts another), kind by kind.
+  EXPECT_EQ(Names(owner.triggers), (QStringList{"TE_Cyclic_20ms", "DRE_Speed"}));
+  const QStringList points = Names(owner.points);
+  ASSERT_GE(points.size(), 3);
+  EXPECT_EQ(points.front(), QStringLiteral("CallRun"));
+  EXPECT_TRUE(points.contains(QStringLiteral("ReadSpeedValue")));
+  // Nothing names a runnable that is no element of the model.
+  EXPECT_TRUE(child_store::ChildrenNaming(behaviour.Get(), kEvents, Prop::Runnable, nullptr).empty());
+
+  SharedOrderOwner copy(owner);
+  ASSERT_EQ(Names(copy.points), points);
+  EXPECT_NE(copy.points.Get().front().Get(), owner.points.Get().front().Get());
+  copy.points.Remove(copy.points.Get().front().Get());
+  EXPECT_EQ(Names(copy.removed), (QStringList{"CallRun"}));
+  EXPECT_TRUE(owner.removed.empty());
+  EXPECT_EQ(Names(owner.points), points);
+
+  const VSmartPtr<VDialogData> timing(owner.triggers.Get()[0].Get());
+  owner.triggers.Remove(owner.triggers.Get()[1].Get());  // DRE_Speed
+  owner.points.Remove(owner.points.Get().front().Get());  // CallRun
+  owner.triggers.Remove(timing.Get());
+  EXPECT_EQ(Names(owner.removed), (QStringList{"DRE_Speed", "CallRun", "TE_Cyclic_20ms"}));
+  EXPECT_TRUE(owner.triggers.Add(timing));  // put back
+  EXPECT_EQ(Names(owner.removed), (QStringList{"DRE_Speed", "CallRun"}));
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(set.IsOpen());
+    owner.points.DeleteRemembered();
+    EXPECT_TRUE(owner.removed.empty());
+    EXPECT_FALSE(Find(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl/WiperControl_Behavior/DRE_Speed")));
+    EXPECT_FALSE(Find(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl/WiperControl_Behavior/WiperControl_Cyclic/CallRun")));
+    EXPECT_TRUE(Find(QStringLiteral("/Body/Wiper/SwComponentTypes/WiperControl/WiperControl_Behavior/TE_Cyclic_20ms")));
+    ASSERT_EQ(set.Revert(), S_OK);
+  }
   ASSERT_EQ(t.Root()->Save(), S_OK);
   EXPECT_EQ(FileBytes(), before);
 }
