@@ -374,21 +374,40 @@ int VBehaviourPointDlgData::Validate() {
 // ---- runnables -----------------------------------------------------------------------------
 
 VRunnableDlgData::VRunnableDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, true) {}
+    : VDialogData(item, parent, true) {
+  SetUpLists();
+}
 
-// The copy has copies of the points, which belong to it.
+// The copy has copies of the points, which belong to it, and an order of removal of its own.
 VRunnableDlgData::VRunnableDlgData(const VRunnableDlgData& other)
     : VDialogData(other),
       symbol(other.symbol),
       concurrent(other.concurrent),
       minimumStartInterval(other.minimumStartInterval),
+      triggers_(other.triggers_),
+      points_(other.points_),
       removed_(other.removed_),
       usages_(other.usages_) {
-  for (const auto* list : {&other.triggers_, &other.points_})
-    for (const auto& p : *list) {
-      VSmartPtr<VBehaviourPointDlgData> copy(new VBehaviourPointDlgData(*p));
-      (list == &other.triggers_ ? triggers_ : points_).push_back(copy);
-    }
+  SetUpLists();
+  triggers_.CloneChildren();
+  points_.CloneChildren();
+}
+
+void VRunnableDlgData::SetUpLists() {
+  // A trigger or point of a kind the behaviour kinds do not know is not listed.
+  const PointList::Reader read = [](VRunnableDlgData* owner, IElement* e, bool) -> VSmartPtr<VBehaviourPointDlgData> {
+    const bk::Kind* k = bk::KindOfElement(e);
+    if (!k) return nullptr;
+    VSmartPtr<VBehaviourPointDlgData> p(new VBehaviourPointDlgData(owner, *k, VDataManager::WrapObject(e)));
+    p->Load(false);
+    return p;
+  };
+  triggers_.RemembersRemovedIn(&removed_).SetReader(read).ReadsFrom([](VRunnableDlgData* owner, IElement* runnable) {
+    return child_store::ChildrenNaming(owner->owner_.Get(), bk::EventKinds(), Prop::Runnable, runnable);
+  });
+  std::vector<int> pointKinds;
+  for (const bk::PointKind& pk : bk::PointKinds()) pointKinds.push_back(pk.modelKind);
+  points_.RemembersRemovedIn(&removed_).SetReader(read).ReadsKinds(std::move(pointKinds));
 }
 
 VSmartPtr<VDialogData> VRunnableDlgData::Clone() const { return VSmartPtr<VDialogData>(new VRunnableDlgData(*this)); }
@@ -408,9 +427,8 @@ bool VRunnableDlgData::Load(bool complete) {
   if (GetParent() && complete) return true;
   VWspReadAccess access;
   VDialogData::Load(complete);
-  triggers_.clear();
-  points_.clear();
-  removed_.clear();
+  triggers_.Clear();
+  points_.Clear();
   if (!HasElement()) {
     // A new runnable: no symbol of its own yet (it takes its name), runs once at a time, no
     // least start interval.
@@ -421,25 +439,8 @@ bool VRunnableDlgData::Load(bool complete) {
   }
   IElement* r = GetElement().Get();
   LoadFields(r);
-  if (owner_)
-    for (int eventKind : bk::EventKinds())
-      for (const ComPtr<IElement>& ev : vmodel::Children(owner_.Get(), eventKind)) {
-        const ElementPtr starts = RefOf(ev.Get(), Prop::Runnable);
-        if (!starts || !SameObject(starts.Get(), r)) continue;
-        const bk::Kind* k = bk::KindOfElement(ev.Get());
-        if (!k) continue;
-        VSmartPtr<VBehaviourPointDlgData> t(new VBehaviourPointDlgData(this, *k, VDataManager::WrapObject(ev.Get())));
-        t->Load(false);
-        triggers_.push_back(t);
-      }
-  for (const bk::PointKind& pk : bk::PointKinds())
-    for (const ComPtr<IElement>& p : vmodel::Children(r, pk.modelKind)) {
-      const bk::Kind* k = bk::KindOfElement(p.Get());
-      if (!k) continue;
-      VSmartPtr<VBehaviourPointDlgData> a(new VBehaviourPointDlgData(this, *k, VDataManager::WrapObject(p.Get())));
-      a->Load(false);
-      points_.push_back(a);
-    }
+  triggers_.Load(this, r, !IsReadOnly());
+  points_.Load(this, r, !IsReadOnly());
   return true;
 }
 
@@ -501,25 +502,25 @@ QStringList VRunnableDlgData::TakenNames(bool trigger) const {
     if (VComponentTypeDlgData* parent = GetParentComponentTypeDlgData())
       for (const auto& r : parent->GetRunnables())
         for (const auto& t : r->GetTriggers()) names << t->GetName();
-    for (const auto& t : triggers_) names << t->GetName();
+    for (const auto& t : triggers_.Get()) names << t->GetName();
   } else {
     if (HasElement())
       for (const bk::PointKind& pk : bk::PointKinds())
         for (const ComPtr<IElement>& p : vmodel::Children(GetElement().Get(), pk.modelKind)) names << ShortNameOf(p.Get());
-    for (const auto& p : points_) names << p->GetName();
+    for (const auto& p : points_.Get()) names << p->GetName();
   }
   return names;
 }
 
 std::vector<VBehaviourPointDlgData*> VRunnableDlgData::GetPoints(bk::List list) const {
   std::vector<VBehaviourPointDlgData*> out;
-  for (const auto& p : list == bk::List::kTriggers ? triggers_ : points_)
+  for (const auto& p : (list == bk::List::kTriggers ? triggers_ : points_).Get())
     if (bk::ListOf(p->GetBehaviourKind()) == list) out.push_back(p.Get());
   return out;
 }
 
 bool VRunnableDlgData::HasBehaviourPoint(const bk::Kind& k, const VBehaviourCandidate& c) const {
-  for (const auto& p : k.trigger ? triggers_ : points_) {
+  for (const auto& p : (k.trigger ? triggers_ : points_).Get()) {
     const VBehaviourCandidate& t = p->GetTarget();
     if (p->GetBehaviourKind().code == k.code && SameObject(t.port.Get(), c.port.Get()) &&
         SameObject(t.element.Get(), c.element.Get()) && SameObject(t.source.Get(), c.source.Get()) &&
@@ -557,17 +558,15 @@ VBehaviourPointDlgData* VRunnableDlgData::AddBehaviourPoint(const bk::Kind& k, c
   if (bk::IsNamed(k)) p->SetName(UniqueName(base, TakenNames(k.trigger)));
   p->SetTarget(target);
   p->SetModified(true);
-  (k.trigger ? triggers_ : points_).push_back(p);
+  (k.trigger ? triggers_ : points_).Add(VSmartPtr<VDialogData>(p.Get()));
   SetModified(true);
   return p.Get();
 }
 
 void VRunnableDlgData::RemoveBehaviourPoint(VBehaviourPointDlgData* point) {
-  for (auto* list : {&triggers_, &points_}) {
-    auto it = std::find_if(list->begin(), list->end(), [&](const auto& p) { return p.Get() == point; });
-    if (it == list->end()) continue;
-    if ((*it)->HasElement()) removed_.push_back((*it)->GetElement());
-    list->erase(it);
+  for (PointList* list : {&triggers_, &points_}) {
+    if (list->IndexOf(point) < 0) continue;
+    list->Remove(point);
     SetModified(true);
     return;
   }
@@ -592,11 +591,11 @@ bool VRunnableDlgData::Store(bool) {
   if (IsReadOnly()) return true;
   IElement* r = GetElement().Get();
   StoreFields(r);
-  for (const ElementPtr& e : removed_) ThrowIfFailed(e->Delete());
-  removed_.clear();
+  // What both lists took out, in the order it was taken out.
+  triggers_.DeleteRemembered();
   // The points first: the events on a point name it.
-  for (const auto& p : std::vector(points_)) p->Store(false);
-  for (const auto& t : std::vector(triggers_)) t->Store(false);
+  for (const auto& p : std::vector(points_.Get())) p->Store(false);
+  for (const auto& t : std::vector(triggers_.Get())) t->Store(false);
   StoreUsages();
   return true;
 }
@@ -613,8 +612,8 @@ int VRunnableDlgData::Validate() {
     ShowErrorMessage(runnable_text::kStartIntervalRule, {});
     return runnable_ctl::kMinimumStartEdit;
   }
-  for (const auto* list : {&points_, &triggers_})
-    for (const auto& p : *list)
+  for (const PointList* list : {&points_, &triggers_})
+    for (const auto& p : list->Get())
       if (const int r = p->Validate(); r != -1) return r;
   if (const int r = ValidateFields(); r != -1) return r;
   return VDialogData::Validate();

@@ -6,6 +6,7 @@
 // its Store; the triggers and access points are children of their runnable's data.
 #include <vector>
 
+#include "dialogs/child_list_field.h"
 #include "dialogs/components/element_data.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
@@ -139,8 +140,9 @@ class VRunnableDlgData : public VDialogData {
 
   // Triggers (the events that start the runnable) and access points, in the order they were
   // read or added.
-  const std::vector<VSmartPtr<VBehaviourPointDlgData>>& GetTriggers() const { return triggers_; }
-  const std::vector<VSmartPtr<VBehaviourPointDlgData>>& GetAccessPoints() const { return points_; }
+  using PointList = VChildListField<VBehaviourPointDlgData, VRunnableDlgData>;
+  const PointList::List& GetTriggers() const { return triggers_.Get(); }
+  const PointList::List& GetAccessPoints() const { return points_.Get(); }
   // The triggers or points of one page of the sheet, in that order.
   std::vector<VBehaviourPointDlgData*> GetPoints(behaviour::List list) const;
   // A new trigger or point of the kind naming the target; the name follows the kind and the
@@ -150,8 +152,9 @@ class VRunnableDlgData : public VDialogData {
   // Whether it has a trigger or point of the kind naming the target already.
   bool HasBehaviourPoint(const behaviour::Kind& kind, const VBehaviourCandidate& target) const;
   void RemoveBehaviourPoint(VBehaviourPointDlgData* point);
-  // The stored triggers and points removed since the last store (deleted by the next).
-  const std::vector<ElementPtr>& RemovedElements() const { return removed_; }
+  // The stored triggers and points removed since the last store, in the order they were removed
+  // (deleted by the next).
+  const VRemovedElements& RemovedElements() const { return removed_; }
 
   // Uses of the owner's areas and variables.
   void LoadUsages();
@@ -173,8 +176,13 @@ class VRunnableDlgData : public VDialogData {
   QStringList TakenNames(bool trigger) const;
 
  private:
-  std::vector<VSmartPtr<VBehaviourPointDlgData>> triggers_, points_;
-  std::vector<ElementPtr> removed_;
+  // How both lists read and where they remember what is taken out (this data's own order).
+  void SetUpLists();
+
+  // The triggers are the behaviour's events that name the runnable; the points its children of
+  // the point kinds. Both remember what is taken out in one order.
+  PointList triggers_{-1, -1, QStringLiteral("Trigger")}, points_{-1, -1, QStringLiteral("Point")};
+  VRemovedElements removed_;
   std::vector<VRunnableUsage> usages_;
 };
 

@@ -15,6 +15,7 @@
 #include "dialogs/runnables/behaviour_dialogs.h"
 #include "dialogs/runnables/runnable_sheets.h"
 #include "dialogs/runnables/runnable_strings.h"
+#include "tests/util/screenshot.h"
 
 using mr::com::ComPtr;
 
@@ -516,6 +517,8 @@ TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCan
     for (QTableWidget* table : d->findChildren<QTableWidget*>(QString::number(VRunnablePointsPropPage::kList)))
       for (int row = 0; row < table->rowCount(); ++row)
         if (table->item(row, 1)) added << table->item(row, 1)->text();
+    ShowPage(d, QStringLiteral("Access Points"));
+    KeepScreenshot(d, QStringLiteral("runnable_points_taken_out_and_added"));
     Click(d, ok ? kIdOk : kIdCancel);
   };
   ResetEvents();
