@@ -221,7 +221,8 @@ int main(int argc, char** argv) {
   std::printf("%-34s %9.3f s  %8ld KiB peak  exit %d\n", "MRWspChecker -d -er -m <one type>", checker.seconds, checker.peakKb,
               checker.exitCode);
   if (checker.seconds > 0 && checker.peakKb > 0)
-    std::printf("ratio: time %.2fx, memory %.2fx\n", pnt.seconds / checker.seconds, double(pnt.peakKb) / checker.peakKb);
+    std::printf("whole run against the checker's open and check: time %.2fx, memory %.2fx\n", pnt.seconds / checker.seconds,
+                double(pnt.peakKb) / checker.peakKb);
   if (usable > 0 && checkerOpen > 0)
     std::printf("tree usable %.3f s against the checker's open alone %.3f s (%lld KiB peak): %.2fx; bare pass %.3f s\n",
                 usable, checkerOpen, qint64(opened.peakKb), usable / checkerOpen, bare.seconds);

@@ -282,6 +282,19 @@ class FlatMultiMap : public flat_detail::Table<K, V, H> {
     slots_[i].used = true;
     ++size_;
   }
+  // As emplace; true when k held an entry already. Every entry of a key lies in the probe run
+  // from its home to the free slot taken, so the probe meets them all on its way.
+  bool EmplaceMeeting(const K& k, const V& v) {
+    this->Grow();
+    bool met = false;
+    std::size_t i = this->Home(k);
+    for (; slots_[i].used; i = this->Next(i)) met |= slots_[i].first == k;
+    slots_[i].first = k;
+    slots_[i].second = v;
+    slots_[i].used = true;
+    ++size_;
+    return met;
+  }
   // Calls fn(value) for each entry of k, in the order they were added.
   template <class Fn>
   void ForEach(const K& k, Fn&& fn) const {

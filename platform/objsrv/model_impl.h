@@ -137,6 +137,12 @@ struct ModelState {
   std::vector<std::vector<std::uint32_t>> byKind;  // in creation order; may hold deleted ones
   std::vector<std::uint32_t> kindDead;               // deleted entries per kind list
   FlatMultiMap<std::uint64_t, std::uint32_t> byName;  // (nsParent, name) hash
+  // Whether elements of two kinds (one not a package) share a path in two files, as far as the
+  // name index tells it without a scan: kNo stands for every entry but those of the keys in
+  // mixedKeys, which an entry met when it was added and which the next question reads.
+  enum class Mixed : std::uint8_t { kUnknown, kNo, kYes };
+  Mixed mixed = Mixed::kNo;
+  std::vector<std::uint64_t> mixedKeys;
   // (kind, name) hash -> first and last element of the chain, in creation order
   FlatMap<std::uint64_t, std::pair<std::uint32_t, std::uint32_t>> byKindName;
   FlatMap<std::uint64_t, std::uint32_t> unresolved;  // path hash -> first ref
@@ -412,6 +418,16 @@ struct Model::Impl {
   void NameIndexAdd(std::uint32_t e);
   void NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv);  // nameFnv: Fnv of NameView(e)
   void NameIndexRemove(std::uint32_t e);
+  void NameEntryAdd(std::uint64_t nameHash, std::uint32_t e);
+  // Two elements of one path in two files, of two kinds, the first not a package.
+  bool MixedPair(std::uint32_t e, std::uint32_t other) const;
+  bool MixedTypesByScan() const;  // over the whole name index
+  bool MixedTypes();              // from what the index noted since the last answer
+  // After a change the index does not note (elements moved to another file, a revert).
+  void ForgetMixedTypes() {
+    s.mixed = ModelState::Mixed::kUnknown;
+    s.mixedKeys.clear();
+  }
   void KindIndexAdd(std::uint32_t e);
   void KindIndexRemove(std::uint32_t e);  // call after the element is marked dead
   const std::vector<std::uint32_t>& KindList(int kind);  // compacted when many are dead

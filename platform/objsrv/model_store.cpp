@@ -205,6 +205,7 @@ void Model::Impl::RevertLog() {
     if (v) s.byKey.Put(k, *v, s.elems[*v].kind);
     else s.byKey.erase(k);
   }
+  ForgetMixedTypes();  // records put back without the index noting them
   for (auto& [h, list] : l.byName) {
     s.byName.EraseAll(h);
     for (std::uint32_t e : list) s.byName.emplace(h, e);
@@ -708,14 +709,14 @@ void Model::Impl::NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) {
   if (E(e).nameNode == xml::kNoNode) return;
   const std::uint64_t nameHash = NamedHash(E(e).nsParent, nameFnv);
   if (deferred.on) {  // the chains of a kind and name follow at the load's end (FillLoadedTables)
-    s.byName.emplace(nameHash, e);
+    NameEntryAdd(nameHash, e);
     ++deferred.named;
     return;
   }
   const std::uint64_t kindHash = NamedHash(KindNameKey(E(e).kind), nameFnv);
   SaveNameBucket(nameHash);
   SaveKindName(kindHash);
-  s.byName.emplace(nameHash, e);
+  NameEntryAdd(nameHash, e);
   auto [it, fresh] = s.byKindName.try_emplace(kindHash, std::make_pair(e, e));
   Elem& x = E(e);
   x.knNext = kNoElem;
@@ -728,8 +729,15 @@ void Model::Impl::NameIndexAdd(std::uint32_t e, std::uint64_t nameFnv) {
   }
 }
 
+void Model::Impl::NameEntryAdd(std::uint64_t nameHash, std::uint32_t e) {
+  // A key met before is read at the next question; one held once alone mixes nothing.
+  if (s.byName.EmplaceMeeting(nameHash, e) && s.mixed == ModelState::Mixed::kNo) s.mixedKeys.push_back(nameHash);
+}
+
 void Model::Impl::NameIndexRemove(std::uint32_t e) {
   if (E(e).nameNode == xml::kNoNode) return;
+  // A removal mixes nothing, but may end the mix found.
+  if (s.mixed == ModelState::Mixed::kYes) ForgetMixedTypes();
   std::string_view name = NameView(e);
   const std::uint64_t nameHash = NameHash(E(e).nsParent, name);
   const std::uint64_t kindHash = NameHash(0x80000000u | static_cast<std::uint32_t>(E(e).kind), name);

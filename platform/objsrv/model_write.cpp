@@ -1033,6 +1033,7 @@ HRESULT Model::Impl::Move(std::uint32_t e, std::uint32_t target, const QString* 
     InsertChildNode(doc, cont, E(e).node);
   } else {
     // Into another document: copy the subtree there and move the records over.
+    ForgetMixedTypes();  // the elements below change their file, not their index entries
     TreeEditor dst = MutableTree(doc);
     const xml::DocTree& src = Tree(oldDoc);
     xml::NodeId oldNode = E(e).node;
