@@ -124,6 +124,8 @@ class VRunnableDlgData : public VDialogData {
  public:
   VRunnableDlgData(VDialogData* parent, const VSmartPtr<VDataItem>& item);
   VRunnableDlgData(const VRunnableDlgData& other);
+  // Not assigned: the lists hold the address of this data's own order of removal (copy it).
+  VRunnableDlgData& operator=(const VRunnableDlgData&) = delete;
   VSmartPtr<VDialogData> Clone() const override;
   bool IsNew() const override;
   // Load(false) reads the element (or gives a new runnable its defaults): the fields, the
