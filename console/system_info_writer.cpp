@@ -222,7 +222,7 @@ struct CollectorStep {
     kPort,       // a: the port, b: its interface's path
     kQueued,     // a: a data element that a queued communication spec names
     kType,       // a: a prototype's type reference, b: where it is used
-    kUse,        // a: the port, b: the element of its interface used
+    kUse,        // a: the port, b: the element of its interface used, node: that element (null for none)
   };
   Kind kind;
   QString a, b;
@@ -256,7 +256,7 @@ class Collector {
           Type(s.a, s.b);
           break;
         case CollectorStep::kUse:
-          Use(s.a, s.b);
+          Use(s.a, s.b, &s.node);
           break;
       }
     }
@@ -502,18 +502,34 @@ class Collector {
 
   // A used element adds nothing to the component's own part.
   void UseStep(const QString& port, const QString& element) {
-    if (steps_) Note(CollectorStep::kUse, port, element);
-    else Use(port, element);
+    if (!steps_) {
+      Use(port, element);
+      return;
+    }
+    // The element and the types it names are looked up here, on the part maker's thread, so that
+    // the replay in the component types' order finds them at hand.
+    const QString ifacePath = portInterfaces_.value(port);
+    Note(CollectorStep::kUse, port, element, ifacePath.isEmpty() ? ModelNode() : Prepared(ifacePath + u'/' + element));
+  }
+
+  // The element at the path, with the types it and its arguments name looked up once.
+  ModelNode Prepared(const QString& path) {
+    if (const auto known = looked_.constFind(path); known != looked_.constEnd()) return *known;
+    const ModelNode n = Lookup(path);
+    Lookup(n.ChildText("TYPE-TREF"));
+    for (const ModelNode& a : n.Child("ARGUMENTS").Children()) Lookup(a.ChildText("TYPE-TREF"));
+    return n;
   }
 
   // The element of a port interface that the component's API uses (a data element, operation or
   // parameter): its types are resolved now, with the component's data type mappings, and only
   // used elements go into the file, so an unused one never needs a type.
-  void Use(const QString& port, const QString& elementName) {
+  // found: the element when a part maker looked it up already.
+  void Use(const QString& port, const QString& elementName, const ModelNode* found = nullptr) {
     const QString ifacePath = portInterfaces_.value(port);
     const QString key = ifacePath + u'/' + elementName;
     if (ifacePath.isEmpty() || usedElements_.contains(key)) return;
-    const ModelNode element = ws_.Find(key);
+    const ModelNode element = found ? *found : ws_.Find(key);
     if (element.IsNull()) return;  // the generator names the unknown element
     const QString where = u" of port '"_qs + port + u"' of component type '"_qs + componentName_ + u'\'';
     // As it reads in its interface's list, four levels down in the document.
