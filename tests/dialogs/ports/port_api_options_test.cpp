@@ -10,7 +10,9 @@
 #include "dialog_fixture.h"
 #include "dialogs/datatypes/aggregate_refs.h"
 #include "dialogs/define_order_dialog.h"
+#include "dialogs/components/component_type_sheet.h"
 #include "dialogs/ports/api_options_page.h"
+#include "dialogs/ports/port_list_pages.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/select_dialog.h"
 #include "platform/gui/report_list.h"
@@ -449,5 +451,256 @@ TEST_F(PortApiOddTypesTest, ANewOrderKeepsEachValuesTypeReference) {
   EXPECT_TRUE(after.contains(QLatin1String("/Gone/UInt32</VALUE-TYPE-TREF>"))) << after.toStdString();
   EXPECT_FALSE(QString(after).remove(QLatin1String("\r\n")).contains(u'\n'));
 }
+
+}  // namespace
+
+namespace {
+
+// The port lists of the component type's sheet write each new, copied or deleted port into the
+// model at once, inside the sheet's change set: Cancel of the sheet takes it all back (the model
+// and the file byte for byte), OK keeps it. A port with an API option and argument values as
+// another tool writes them (CRLF, tabs, UUIDs, a comment, types that resolve to no data type).
+struct PortListCase {
+  const char* what;
+  std::function<void(VPortPrototypeListPropPage_AR4*)> act;
+  bool keeper;  // PpK stays
+  int added;    // ports more than before
+};
+
+void PrintTo(const PortListCase& c, std::ostream* os) { *os << c.what; }
+
+const PortListCase kPortListCases[] = {
+    {"NewFromAnInterface", [](VPortPrototypeListPropPage_AR4* page) { page->OnNewFromPortInterface(); }, true, 1},
+    {"Copy",
+     [](VPortPrototypeListPropPage_AR4* page) {
+       ASSERT_TRUE(page->SelectPortByName(QStringLiteral("PpK")));
+       Click(page, port_list_ctl::kCopy);
+     },
+     true, 1},
+    {"Delete",
+     [](VPortPrototypeListPropPage_AR4* page) {
+       ASSERT_TRUE(page->SelectPortByName(QStringLiteral("PpK")));
+       Click(page, port_list_ctl::kDelete);
+     },
+     false, -1},
+    {"NewThenDeletedAgain",
+     [](VPortPrototypeListPropPage_AR4* page) {
+       const int rows = page->List()->GetItemCount();
+       page->OnNewFromPortInterface();
+       ASSERT_EQ(page->List()->GetItemCount(), rows + 1);
+       Click(page, port_list_ctl::kDelete);
+     },
+     true, 0},
+};
+
+class PortListCancelTest : public PortApiOddTypesTest, public ::testing::WithParamInterface<PortListCase> {
+ protected:
+  QStringList PortNames() {
+    QStringList names;
+    for (const auto& p : vmodel::Children(Find(QStringLiteral("/Vals/Keeper")).Get(), mr::objsrv::kind::kPortPrototype))
+      names << vmodel::ShortName(p.Get());
+    return names;
+  }
+};
+
+TEST_P(PortListCancelTest, WhatThePortListsDoIsKeptByOkAndTakenBackByCancel) {
+  const PortListCase& c = GetParam();
+  const QString before = SavedValues();
+  const QStringList ports = PortNames();
+  ASSERT_EQ(ports, (QStringList{QStringLiteral("PpK"), QStringLiteral("PpL")}));
+  for (const int result : {kModalCancel, kModalOk}) {
+    SCOPED_TRACE(result == kModalOk ? "OK" : "Cancel");
+    boxes.questionDefault = IDYES;
+    auto* config = new VComponentTypeDlgConfig;
+    config->SetObject(Item(QStringLiteral("/Vals/Keeper")));
+    config->SetPortsOnly(true);
+    VComponentTypePropSheet sheet{VSmartPtr<VDialogConfig>(config)};
+    int rowsBefore = -1, rowsAfter = -1;
+    QStringList modelDuring;
+    Script([&](QDialog* d) {
+      if (d != &sheet) {
+        // The interface to make a port of.
+        auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
+        ASSERT_TRUE(select) << d->metaObject()->className();
+        for (int row = 0; row < select->Model().rowCount(); ++row)
+          if (select->Model().Rows()[std::size_t(row)].name.contains(QLatin1String("Nvm")))
+            select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Click(d, kIdOk);
+        return;
+      }
+      QTabWidget* tabs = TabsOf(d);
+      ASSERT_TRUE(tabs);
+      VPortPrototypeListPropPage_AR4* page = nullptr;
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QLatin1String("Service Ports")) {
+          tabs->setCurrentIndex(i);
+          QApplication::processEvents();
+          page = dynamic_cast<VPortPrototypeListPropPage_AR4*>(tabs->widget(i));
+        }
+      ASSERT_TRUE(page);
+      rowsBefore = page->List()->GetItemCount();
+      c.act(page);
+      rowsAfter = page->List()->GetItemCount();
+      // The lists write at once: the model holds the change while the sheet is open.
+      modelDuring = PortNames();
+      Click(d, result == kModalOk ? kIdOk : kIdCancel);
+    });
+    EXPECT_EQ(sheet.DoModal(), result);
+    EXPECT_EQ(rowsBefore, 2);
+    EXPECT_EQ(rowsAfter, 2 + c.added);
+    EXPECT_EQ(modelDuring.size(), 2 + c.added);
+    if (result == kModalCancel) {
+      EXPECT_EQ(PortNames(), ports);
+      EXPECT_EQ(SavedValues(), before);
+      continue;
+    }
+    EXPECT_EQ(PortNames(), modelDuring);
+    EXPECT_EQ(bool(Find(QStringLiteral("/Vals/Keeper/PpK"))), c.keeper);
+    const QString after = SavedValues();
+    EXPECT_EQ(after == before, c.added == 0 && c.keeper);
+    EXPECT_FALSE(QString(after).remove(QLatin1String("\r\n")).contains(u'\n'));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PortListCancelTest, ::testing::ValuesIn(kPortListCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+
+namespace {
+
+// The values dialog and the page's buttons over values that another tool left with a type
+// reference to no data type and one to nothing: what the user does in the dialog, OK or Cancel of
+// the dialog and of the port's sheet, and what the file then holds, value by value.
+struct ValueEditCase {
+  const char* what;
+  // The values dialog (rows Arg_0 BlockId, Arg_1 Wrong, Arg_2 Lost).
+  std::function<void(QDialog*)> dialog;
+  int sheetButton;
+  // The file's values after the save by their place before, with one text of each replaced
+  // (none: the file is unchanged).
+  std::vector<std::pair<int, std::pair<const char*, const char*>>> values;
+  int refusals;  // messages shown
+};
+
+void PrintTo(const ValueEditCase& c, std::ostream* os) { *os << c.what; }
+
+VAdvancedListCtrl* ValueList(QDialog* d) { return d->findChild<VAdvancedListCtrl*>(QString::number(argvalue_ctl::kList)); }
+
+// The lost value takes UInt8, moves up, and the value typed by the interface goes.
+void RetypeMoveAndRemove(QDialog* d) {
+  agg::SelectOnly(ValueList(d), 2);
+  Click(d, argvalue_ctl::kSelectType);
+  Click(d, argvalue_ctl::kUp);
+  agg::SelectOnly(ValueList(d), 2);
+  Click(d, argvalue_ctl::kRemove);
+}
+
+const ValueEditCase kValueEditCases[] = {
+    {"DialogCancelledAfterEdits",
+     [](QDialog* d) {
+       RetypeMoveAndRemove(d);
+       Click(d, kIdCancel);
+     },
+     kIdOk, {}, 0},
+    {"RetypedMovedRemovedThenOk",
+     [](QDialog* d) {
+       RetypeMoveAndRemove(d);
+       Click(d, kIdOk);
+     },
+     kIdOk, {{0, {"", ""}}, {2, {"/Gone/UInt32", "/Shared/UInt8"}}}, 0},
+    {"RetypedMovedRemovedThenSheetCancel",
+     [](QDialog* d) {
+       RetypeMoveAndRemove(d);
+       Click(d, kIdOk);
+     },
+     kIdCancel, {}, 0},
+    {"DownThenOkRefusedForTheTypes",
+     [](QDialog* d) {
+       agg::SelectOnly(ValueList(d), 0);
+       Click(d, argvalue_ctl::kDown);
+       Click(d, kIdOk);
+       EXPECT_TRUE(d->isVisible());
+       Click(d, kIdCancel);
+     },
+     kIdOk, {}, 1},
+    {"ValueTypedThenOk",
+     [](QDialog* d) {
+       agg::SelectOnly(ValueList(d), 2);
+       Click(d, argvalue_ctl::kSelectType);
+       agg::SelectOnly(ValueList(d), 1);
+       Click(d, argvalue_ctl::kRemove);
+       agg::SelectOnly(ValueList(d), 0);
+       Retype(d, argvalue_ctl::kValueEdit, QStringLiteral("12"));
+       Click(d, kIdOk);
+     },
+     kIdOk, {{0, {"<VALUE>7</VALUE>", "<VALUE>12</VALUE>"}}, {2, {"/Gone/UInt32", "/Shared/UInt8"}}}, 0},
+};
+
+class PortValueEditTest : public PortApiOddTypesTest, public ::testing::WithParamInterface<ValueEditCase> {};
+
+TEST_P(PortValueEditTest, TheFileHoldsEachValueAsItWasBesideWhatTheUserChanged) {
+  const ValueEditCase& c = GetParam();
+  const QString before = SavedValues();
+  boxes.texts.clear();
+  Script([&](QDialog* d) {
+    if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+      for (int row = 0; row < select->Model().rowCount(); ++row)
+        if (select->Model().Rows()[std::size_t(row)].name == QLatin1String("UInt8"))
+          select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      Click(d, kIdOk);
+      return;
+    }
+    if (dynamic_cast<VPortDefinedArgumentValuesDlg*>(d)) {
+      c.dialog(d);
+      return;
+    }
+    QTabWidget* tabs = TabsOf(d);
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    Click(d, api_ctl::kEdit);
+    Click(d, c.sheetButton);
+  });
+  EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Vals/Keeper/PpK")).Get(), -1, nullptr),
+            c.sheetButton == kIdOk ? kModalOk : kModalCancel);
+  EXPECT_EQ(boxes.texts.size(), std::size_t(c.refusals)) << boxes.texts.join(u'|').toStdString();
+  const QString after = SavedValues();
+  if (c.values.empty()) {
+    EXPECT_EQ(after, before);
+    return;
+  }
+  const QRegularExpression valueRe(QStringLiteral("\\t*<PORT-DEFINED-ARGUMENT-VALUE>.*?</PORT-DEFINED-ARGUMENT-VALUE>\r\n"),
+                                   QRegularExpression::DotMatchesEverythingOption);
+  const auto valuesOf = [&](const QString& xml) {
+    QStringList out;
+    for (auto it = valueRe.globalMatch(xml); it.hasNext();) out << it.next().captured(0);
+    return out;
+  };
+  const QStringList was = valuesOf(before);
+  ASSERT_EQ(was.size(), 3);
+  // A value the user changed may be laid out anew inside (the line of a changed one-line value
+  // is broken after the change); the others are byte for byte as they were.
+  const auto compact = [](QString xml) { return xml.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><")); };
+  QStringList expected, got = valuesOf(after);
+  for (const auto& [place, change] : c.values)
+    expected << (*change.first ? compact(QString(was[place]).replace(QLatin1String(change.first), QLatin1String(change.second)))
+                               : was[place]);
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < c.values.size(); ++i)
+    if (*c.values[i].second.first) got[qsizetype(i)] = compact(got[qsizetype(i)]);
+  EXPECT_EQ(got, expected);
+  // Beside the values the file is as it was, all CRLF.
+  QString rest = after, restBefore = before;
+  for (const QString& v : valuesOf(after)) rest.remove(v);
+  for (const QString& v : was) restBefore.remove(v);
+  EXPECT_EQ(rest, restBefore);
+  EXPECT_FALSE(QString(after).remove(QLatin1String("\r\n")).contains(u'\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PortValueEditTest, ::testing::ValuesIn(kValueEditCases),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
