@@ -881,8 +881,13 @@ std::vector<VDialogData::ElementPtr> VPortPrototypeDlgData::SameServicePorts() c
 
 VSmartPtr<VPortDefinedArgumentValueDlgData> VPortPrototypeDlgData::ArgumentValueFrom(
     IElement* source, const VArgumentNumbering& numbering) {
+  // A value typed by something that is no data type (a reference another tool left pointing at a
+  // port interface) is not taken, as one typed by nothing: the copy would write that reference
+  // into the other port.
   const ComPtr<IElement> type = ReferenceOf(source, Prop::DataType);
-  VSmartPtr<VDataItem> typeItem = type ? VDataManager::Wrap<VDataTypeDataItem>(type.Get()) : VSmartPtr<VDataItem>();
+  VSmartPtr<VDataItem> typeItem = type && vmodel::TypeId(type.Get()) == kind::kDataType
+                                      ? VDataManager::Wrap<VDataTypeDataItem>(type.Get())
+                                      : VSmartPtr<VDataItem>();
   if (!typeItem) return nullptr;
   VSmartPtr<VPortDefinedArgumentValueDlgData> v(new VPortDefinedArgumentValueDlgData(this));
   v->index = ArgumentValueIndex(source);

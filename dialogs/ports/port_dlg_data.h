@@ -207,11 +207,12 @@ class VPortPrototypeDlgData : public VDialogData {
   ElementPtr ApiOption() const;
   // The ports of the owning component with the same service interface (this port left out).
   std::vector<ElementPtr> SameServicePorts() const;
-  // "Get from...": the values become those of the other port in the model, each numbered one
-  // above the highest number of its index (this port keeps its own).
+  // "Get from...": the values become those of the other port in the model that are typed by a
+  // data type, each numbered one above the highest number of its index (this port keeps its own).
   void TakeArgumentValuesFrom(mr::objsrv::IElement* source, VArgumentNumbering& numbering);
-  // "Copy to...": each target port gets this port's stored values, numbered as above, and is
-  // stored at once; the next target gets the next numbers.
+  // "Copy to...": each target port gets this port's stored values typed by a data type, numbered
+  // as above, and is stored at once (inside the change set of the sheet when one is open); the
+  // next target gets the next numbers.
   void CopyArgumentValuesTo(const std::vector<ElementPtr>& targets, VArgumentNumbering& numbering);
 
  private:
@@ -235,8 +236,8 @@ class VPortPrototypeDlgData : public VDialogData {
   void LoadApiOptions();
   void StoreApiOptions();
   void StoreArgumentValues(mr::objsrv::IElement* option);
-  // Builds a new value of this port from a value of another port in the model (null when it has
-  // no data type).
+  // Builds a new value of this port from a value of another port in the model (null when its
+  // type is no data type or none).
   VSmartPtr<VPortDefinedArgumentValueDlgData> ArgumentValueFrom(mr::objsrv::IElement* source,
                                                                const VArgumentNumbering& numbering);
 

@@ -704,3 +704,81 @@ INSTANTIATE_TEST_SUITE_P(Cases, PortValueEditTest, ::testing::ValuesIn(kValueEdi
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
+
+namespace {
+
+// "Copy to..." and "Get from..." between the two ports of the interface: the values typed by a
+// data type are taken, each numbered above what the ports give its index; one typed by a port
+// interface or by nothing is not (a copy would write a type reference to no data type into
+// another port). The source port's values stay byte for byte as they were. Copy to writes the
+// target inside the sheet's change set, so the sheet's Cancel takes it back with the rest.
+TEST_F(PortApiOddTypesTest, CopyToAndGetFromTakeOnlyTheValuesTypedByADataType) {
+  const QString before = SavedValues();
+  const QRegularExpression optionRe(QStringLiteral("\\t*<PORT-API-OPTION>(?:(?!</PORT-API-OPTION>).)*?/Vals/Keeper/PpL<.*?</PORT-API-OPTION>\r\n"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+  const auto pick = [](QDialog* d, const char* port) {
+    auto* select = dynamic_cast<VDataSelectDlgBase*>(d);
+    if (!select) return false;
+    for (int row = 0; row < select->Model().rowCount(); ++row)
+      if (select->Model().Rows()[std::size_t(row)].name.endsWith(QLatin1String(port)))
+        select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Click(d, kIdOk);
+    return true;
+  };
+  struct Case {
+    const char* what;
+    const char* port;  // the sheet's port
+    int button;        // the page's
+    const char* other;
+    int sheetButton;
+  };
+  const Case cases[] = {
+      {"copy to, then Cancel", "PpK", api_ctl::kCopyTo, ".PpL", kIdCancel},
+      {"get from, then Cancel", "PpL", api_ctl::kGetFrom, ".PpK", kIdCancel},
+      {"copy to, then OK", "PpK", api_ctl::kCopyTo, ".PpL", kIdOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QStringList rows;
+    Script([&](QDialog* d) {
+      if (pick(d, c.other)) return;
+      QTabWidget* tabs = TabsOf(d);
+      ASSERT_TRUE(tabs);
+      tabs->setCurrentIndex(1);
+      QApplication::processEvents();
+      Click(d, c.button);
+      auto* list = d->findChild<VAdvancedListCtrl*>(QString::number(api_ctl::kArgumentList));
+      for (int r = 0; list && r < list->GetItemCount(); ++r)
+        rows << list->GetItemText(r, 0) + u'|' + list->GetItemText(r, 1) + u'|' + list->GetItemText(r, 2) + u'|' +
+                    list->GetItemText(r, 3);
+      Click(d, c.sheetButton);
+    });
+    EXPECT_EQ(RunPropertySheet(Find(QStringLiteral("/Vals/Keeper/") + QLatin1String(c.port)).Get(), -1, nullptr),
+              c.sheetButton == kIdOk ? kModalOk : kModalCancel);
+    // What the page shows after the button: the source keeps its values; the target has taken the
+    // one whose type is a data type, numbered one above the source's number.
+    EXPECT_EQ(rows, QByteArray(c.port) == "PpK" ? (QStringList{"Arg_0|BlockId|UInt8|7", "Arg_1|Wrong|Nvm|3", "Arg_2|Lost|<-missing->|9"})
+                                                : (QStringList{"Arg_0|BlockId|UInt8|8"}));
+    const QString after = SavedValues();
+    if (c.sheetButton == kIdCancel) {
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    // The target's new option is the one change of the file.
+    const QString option = optionRe.match(after).captured(0);
+    EXPECT_EQ(QString(after).remove(option), before);
+    EXPECT_TRUE(option.contains(QRegularExpression(QStringLiteral(
+        "<SHORT-LABEL>BlockId</SHORT-LABEL>\r\n\t+<VALUE>8</VALUE>\r\n(.|\r\n)*<VALUE-TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Shared/UInt8<"))))
+        << option.toStdString();
+    EXPECT_EQ(option.count(QLatin1String("<PORT-DEFINED-ARGUMENT-VALUE>")), 1) << option.toStdString();
+    EXPECT_FALSE(option.contains(QLatin1String("CLIENT-SERVER-INTERFACE"))) << option.toStdString();
+    EXPECT_FALSE(QString(after).remove(QLatin1String("\r\n")).contains(u'\n'));
+  }
+  VSmartPtr<VPortPrototypeDlgData> l(new VPortPrototypeDlgData(Item(QStringLiteral("/Vals/Keeper/PpL"))));
+  ASSERT_TRUE(l->Load());
+  EXPECT_EQ(Values(*l), (QStringList{"Arg_0:BlockId:UInt8:8"}));
+}
+
+}  // namespace
+
