@@ -11,6 +11,7 @@
 #include "dialogs/ports/blueprint_mapping_controller.h"
 #include "dialogs/ports/port_model_reads.h"
 #include "dialogs/ports/port_strings.h"
+#include "dialogs/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "util_model/element_display_texts.h"
 #include "util/message_box_codes.h"
@@ -960,42 +961,52 @@ void VPortPrototypeDlgData::StoreApiOptions() {
   StoreArgumentValues(option.Get());
 }
 
+namespace {
+
+// An argument value of the model as a row: its data type reference (whatever it resolves to, or
+// nothing), its value text and its label. The values have no names: they are known by their place.
+struct VArgumentValueRow : VFieldRow {
+  VRefField type{-1, Prop::DataType, -1};
+  VTextField value{Prop::ValueText};
+  VTextField label{Prop::Label};
+  std::vector<VBoundField*> Cells() override { return {&type, &value, &label}; }
+};
+
+}  // namespace
+
 void VPortPrototypeDlgData::StoreArgumentValues(IElement* option) {
-  // The values in index order; the model holds them by position.
+  // The model's values as rows in their order; each entry, in index order, takes the row of its
+  // element (a new row for a new entry), rows no entry holds go. The field then moves each value
+  // the model holds to its entry's place, as it is (its form, its type reference resolved or
+  // not), makes new values at theirs and writes only the cells that differ.
+  VRowListField<VArgumentValueRow> rows{kind::kPortDefinedArgumentValue};
+  rows.Ordered();
+  rows.Load(option);
   VArgumentValueList ordered = argumentValues_;
   std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a->index < b->index; });
-  const auto values = ArgumentValuesOf(option);
-  // Values that no entry holds go.
-  for (auto it = values.rbegin(); it != values.rend(); ++it) {
-    bool held = false;
-    for (const auto& v : ordered) held = held || (v->HasElement() && ModelObjectEqual(v->GetElement().Get(), it->Get()));
-    if (!held) ThrowIfFailed((*it)->Delete());
-  }
-  // Each value the model holds moves to its entry's place, as it is (its form, its type reference
-  // resolved or not); new entries are made at theirs. Only what differs is written.
-  ComPtr<mr::objsrv::IModelService> service;
-  ThrowIfFailed(option->GetOwnerModel(&service));
-  std::vector<IElement*> placed;
+  std::vector<VArgumentValueRow*> placed;
   for (std::size_t n = 0; n < ordered.size(); ++n) {
-    VPortDefinedArgumentValueDlgData& v = *ordered[n];
-    ComPtr<IElement> e = v.HasElement() ? v.GetElement() : nullptr;
-    for (IElement* p : placed) e = e && ModelObjectEqual(p, e.Get()) ? nullptr : e;
-    const bool created = !e;
-    if (created)
-      ThrowIfFailed(service->CreateChildAt(option, kind::kPortDefinedArgumentValue, QString(), -1, int(n), &e));
-    else if (ArgumentValueIndex(e.Get()) != int(n))
-      ThrowIfFailed(service->MoveChildTo(e.Get(), int(n)));
-    placed.push_back(e.Get());
-    const ComPtr<IElement> type = v.dataType ? ComPtr<IElement>(v.dataType->GetObject()) : nullptr;
-    if (type && (created || !ModelObjectEqual(ReferenceOf(e.Get(), Prop::DataType).Get(), type.Get())))
-      ThrowIfFailed(e->SetReference(Prop::DataType, type.Get()));
-    if (created || QString::compare(TextOf(e.Get(), Prop::ValueText), v.value, Qt::CaseSensitive) != 0)
-      ThrowIfFailed(e->SetProperty(Prop::ValueText, v.value));
-    const QString label = TextOf(e.Get(), Prop::Label);
-    if (!v.GetName().isEmpty() && QString::compare(label, v.GetName(), Qt::CaseSensitive) != 0)
-      ThrowIfFailed(e->SetProperty(Prop::Label, v.GetName()));
-    v.SetElement(e);
-    v.index = int(n);
+    const VPortDefinedArgumentValueDlgData& v = *ordered[n];
+    VArgumentValueRow* row = nullptr;
+    if (v.HasElement())
+      row = rows.Find([&](const VArgumentValueRow& r) {
+        return r.Element() && ModelObjectEqual(r.Element().Get(), v.GetElement().Get()) &&
+               std::find(placed.begin(), placed.end(), &r) == placed.end();
+      });
+    if (!row) row = rows.AddNew();
+    if (v.dataType) row->type.SetElement(ComPtr<IElement>(v.dataType->GetObject()).Get());
+    row->value = v.value;
+    // A name left empty keeps the label the model has.
+    if (!v.GetName().isEmpty()) row->label = v.GetName();
+    rows.MoveRow(row, n);
+    placed.push_back(row);
+  }
+  for (const auto& row : rows.Get())
+    if (std::find(placed.begin(), placed.end(), row.get()) == placed.end()) row->Remove();
+  rows.Store(option);
+  for (std::size_t n = 0; n < ordered.size(); ++n) {
+    ordered[n]->SetElement(placed[n]->Element());
+    ordered[n]->index = int(n);
   }
 }
 
