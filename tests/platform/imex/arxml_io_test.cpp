@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 #include <QDir>
@@ -310,27 +313,48 @@ TEST(ArxmlIo, AFileCountedInSlicesReadsAsTheSameBytesInOnePass) {
 
 namespace {
 
-// Every node of a tree as a line: its kind, name, links, attributes, text and span.
-std::vector<std::string> NodeLines(const DocTree& t) {
-  std::vector<std::string> out;
-  out.reserve(t.NodeCount());
-  auto id = [](NodeId n) { return n == kNoNode ? std::string("-") : std::to_string(n); };
-  for (NodeId n = 0; n < t.NodeCount(); ++n) {
-    std::string l = std::to_string(static_cast<int>(t.Kind(n))) + " " + std::string(t.TagName(n)) + " p" + id(t.Parent(n)) +
-                    " f" + id(t.FirstChild(n)) + " l" + id(t.LastChild(n)) + " n" + id(t.NextSibling(n)) + " v" + id(t.PrevSibling(n));
-    if (t.Kind(n) == NodeKind::Element) {
-      for (std::size_t a = 0; a < t.AttributeCount(n); ++a)
-        l += " @" + std::string(Names::Text(t.AttributeName(n, a))) + "=" + std::string(t.AttributeValue(n, a));
-      const NodeId c = t.FirstChild(n);
-      if (c != kNoNode && t.Kind(c) == NodeKind::Text && c >= t.NodeCount()) l += " inline:" + std::string(t.NodeText(c));
-    } else {
-      l += " text:" + std::string(t.NodeText(n));
-    }
-    const SourceSpan sp = t.Span(n);
-    l += " [" + std::to_string(sp.begin) + "," + std::to_string(sp.end) + ")";
-    out.push_back(std::move(l));
+// The inline text of an element: that of its first child when the child is not a node of its own
+// (none when it is, or when there is no such child).
+std::optional<std::string_view> InlineText(const DocTree& t, NodeId n) {
+  const NodeId c = t.FirstChild(n);
+  if (c != kNoNode && t.Kind(c) == NodeKind::Text && c >= t.NodeCount()) return t.NodeText(c);
+  return std::nullopt;
+}
+
+// Node n of a tree as a line, to show where two trees differ.
+std::string NodeLine(const DocTree& t, NodeId n) {
+  auto id = [](NodeId m) { return m == kNoNode ? std::string("-") : std::to_string(m); };
+  std::string l = std::to_string(static_cast<int>(t.Kind(n))) + " " + std::string(t.TagName(n)) + " p" + id(t.Parent(n)) +
+                  " f" + id(t.FirstChild(n)) + " l" + id(t.LastChild(n)) + " n" + id(t.NextSibling(n)) + " v" + id(t.PrevSibling(n));
+  if (t.Kind(n) == NodeKind::Element) {
+    for (std::size_t a = 0; a < t.AttributeCount(n); ++a)
+      l += " @" + std::string(Names::Text(t.AttributeName(n, a))) + "=" + std::string(t.AttributeValue(n, a));
+    if (const std::optional<std::string_view> inl = InlineText(t, n)) l += " inline:" + std::string(*inl);
+  } else {
+    l += " text:" + std::string(t.NodeText(n));
   }
-  return out;
+  const SourceSpan sp = t.Span(n);
+  l += " [" + std::to_string(sp.begin) + "," + std::to_string(sp.end) + ")";
+  return l;
+}
+
+// Whether node n holds the same in both trees (all that NodeLine shows), compared field by field.
+bool SameNode(const DocTree& a, const DocTree& b, NodeId n) {
+  if (a.Kind(n) != b.Kind(n) || a.TagName(n) != b.TagName(n) || a.Parent(n) != b.Parent(n) ||
+      a.FirstChild(n) != b.FirstChild(n) || a.LastChild(n) != b.LastChild(n) || a.NextSibling(n) != b.NextSibling(n) ||
+      a.PrevSibling(n) != b.PrevSibling(n))
+    return false;
+  if (a.Kind(n) == NodeKind::Element) {
+    if (a.AttributeCount(n) != b.AttributeCount(n)) return false;
+    for (std::size_t i = 0; i < a.AttributeCount(n); ++i)
+      if (Names::Text(a.AttributeName(n, i)) != Names::Text(b.AttributeName(n, i)) || a.AttributeValue(n, i) != b.AttributeValue(n, i))
+        return false;
+    if (InlineText(a, n) != InlineText(b, n)) return false;
+  } else if (a.NodeText(n) != b.NodeText(n)) {
+    return false;
+  }
+  const SourceSpan sa = a.Span(n), sb = b.Span(n);
+  return sa.begin == sb.begin && sa.end == sb.end;
 }
 
 }  // namespace
@@ -423,9 +447,9 @@ TEST(ArxmlIo, AFileReadInStretchesIsTheFileReadInOnePassNodeByNode) {
       EXPECT_EQ(a.version, b.version);
       EXPECT_EQ(apart.NodeCount(), whole.NodeCount());
       if (options.keepSpans) {
-        const std::vector<std::string> la = NodeLines(apart), lb = NodeLines(whole);
-        ASSERT_EQ(la.size(), lb.size());
-        for (std::size_t i = 0; i < la.size(); ++i) ASSERT_EQ(la[i], lb[i]) << "node " << i;
+        ASSERT_EQ(apart.NodeCount(), whole.NodeCount());
+        for (NodeId i = 0; i < apart.NodeCount(); ++i)
+          if (!SameNode(apart, whole, i)) FAIL() << "node " << i << "\n" << NodeLine(apart, i) << "\n" << NodeLine(whole, i);
       }
       EXPECT_EQ(MarksOf(apart), MarksOf(whole));
       EXPECT_EQ(apart.Source().size, whole.Source().size);
