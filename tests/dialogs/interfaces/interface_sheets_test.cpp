@@ -952,6 +952,213 @@ TEST_F(ModeUsesTest, DeletingAUsedModeAsksAboutItsUses) {
   }
 }
 
+// Lamp modes as another tool writes them (CRLF, tabs, UUIDs, a comment among the modes, empty
+// elements written short, a group whose initial mode is another group's): a rename, a new mode, a
+// delete and a new initial mode reach the file in its own form and nothing else changes; Cancel
+// leaves it byte for byte; a rename leaves the row where it stood until the sheet opens again,
+// sorted by name.
+class ModeGroupEditsTest : public ModeGroupFilesTest {
+ protected:
+  QStringList FixtureFiles() const override { return ModeGroupFilesTest::FixtureFiles() << QStringLiteral("lamp_modes.arxml"); }
+  // Edits the mode's name and value in its sheet (null: left as it is), ending it with OK.
+  static std::function<void(QDialog*)> EditInItsSheet(const char* name, const char* value) {
+    return [name, value](QDialog* d) {
+      if (name) TypeShown(d, mode_ctl::kNameEdit, QString::fromLatin1(name));
+      if (value) TypeShown(d, mode_ctl::kValueEdit, QString::fromLatin1(value));
+      Click(d, kIdOk);
+    };
+  }
+};
+
+TEST_F(ModeGroupEditsTest, EachEditReachesTheFileInItsOwnFormAndCancelLeavesItAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void(QDialog*)> edit;  // on the group's sheet
+    std::vector<std::function<void(QDialog*)>> sheets;  // the modes' sheets the edit opens
+    bool ok;
+    QStringList shownAfter;  // the grid once edited
+    QStringList modes;       // the group's modes in the model's order afterwards
+    const char* initial;
+    QStringList reopened;    // the grid when the sheet opens again
+    // The file afterwards: the original with these texts replaced (from, to, ...).
+    QStringList replaced;
+    // Puts the model back as the fixture has it (an OK case).
+    std::function<void()> undo;
+  };
+  const auto renameBack = [this](const char* from, const char* to, qlonglong value) {
+    return [this, from, to, value] {
+      ASSERT_EQ(Find(QStringLiteral("/LampModes/Lamp/") + QLatin1String(from))->SetShortName(QLatin1String(to)), S_OK);
+      ASSERT_EQ(Find(QStringLiteral("/LampModes/Lamp/") + QLatin1String(to))->SetProperty(Prop::Value, QVariant(value)), S_OK);
+    };
+  };
+  const QStringList original{"Bright 0 2", "Dim 2 1", "Flash 0 3"};
+  const auto renameDim = [](QDialog* d) {
+    ClickMode(d, "Dim", mode_ctl::kNameColumn);
+    ClickShown(d, mode_ctl::kEditMode);
+  };
+  const auto renameFlash = [](QDialog* d) {
+    ClickMode(d, "Flash", mode_ctl::kNameColumn);
+    ClickShown(d, mode_ctl::kEditMode);
+  };
+  const auto renameBright = [](QDialog* d) {
+    ClickMode(d, "Bright", mode_ctl::kNameColumn);
+    ClickShown(d, mode_ctl::kEditMode);
+  };
+  const auto newDeleteAndInitial = [](QDialog* d) {
+    ClickMode(d, "Flash", mode_ctl::kInitialColumn);
+    ClickMode(d, "Bright", mode_ctl::kNameColumn);
+    ClickShown(d, mode_ctl::kDeleteMode);
+    ClickShown(d, mode_ctl::kNewMode);
+  };
+  const Case cases[] = {
+      {"rename the initial mode, OK", renameDim, {EditInItsSheet("Low", nullptr)}, true,
+       {"Bright 0 2", "Low 2 1", "Flash 0 3"}, {"Low", "Bright", "Flash"}, "/LampModes/Lamp/Low",
+       {"Bright 0 2", "Flash 0 3", "Low 2 1"},
+       {"<SHORT-NAME>Dim</SHORT-NAME>", "<SHORT-NAME>Low</SHORT-NAME>", "/LampModes/Lamp/Dim<", "/LampModes/Lamp/Low<"},
+       renameBack("Low", "Dim", 1)},
+      {"rename and revalue, Cancel", renameFlash, {EditInItsSheet("Auto", "9")}, false,
+       {"Bright 0 2", "Dim 2 1", "Auto 0 9"}, {"Dim", "Bright", "Flash"}, "/LampModes/Lamp/Dim", original, {}, {}},
+      {"rename to the end and revalue, OK", renameBright, {EditInItsSheet("Zenith", "9")}, true,
+       {"Zenith 0 9", "Dim 2 1", "Flash 0 3"}, {"Dim", "Zenith", "Flash"}, "/LampModes/Lamp/Dim",
+       {"Dim 2 1", "Flash 0 3", "Zenith 0 9"},
+       {"<SHORT-NAME>Bright</SHORT-NAME>", "<SHORT-NAME>Zenith</SHORT-NAME>", "<VALUE>2</VALUE>", "<VALUE>9</VALUE>"},
+       renameBack("Zenith", "Bright", 2)},
+      {"new, delete and initial, Cancel", newDeleteAndInitial, {EditInItsSheet("Glow", "4")}, false,
+       {"Dim 0 1", "Flash 2 3", "Glow 0 4"}, {"Dim", "Bright", "Flash"}, "/LampModes/Lamp/Dim", original, {}, {}},
+      {"unchanged, OK", [](QDialog*) {}, {}, true, original, {"Dim", "Bright", "Flash"}, "/LampModes/Lamp/Dim", original,
+       {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QByteArray before = FileText("lamp_modes.arxml").toUtf8();
+    boxes.texts.clear();
+    QStringList shown, shownAfter, reopened;
+    std::deque<std::function<void(QDialog*)>> scripts{[&](QDialog* d) {
+      shown = ModeRows(d);
+      c.edit(d);
+      shownAfter = ModeRows(d);
+      Click(d, c.ok ? kIdOk : kIdCancel);
+    }};
+    scripts.insert(scripts.end(), c.sheets.begin(), c.sheets.end());
+    Play(scripts);
+    EXPECT_EQ(OpenSheet("/LampModes/Lamp"), c.ok ? kModalOk : kModalCancel);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    EXPECT_EQ(shown, original);
+    EXPECT_EQ(shownAfter, c.shownAfter);
+    ComPtr<IElement> group = Find("/LampModes/Lamp");
+    EXPECT_EQ(ChildNames(group.Get(), kind::kModeDeclaration), c.modes);
+    EXPECT_EQ(RefOf(group.Get(), Prop::InitialMode), c.initial);
+    Play({[&](QDialog* d) {
+      reopened = ModeRows(d);
+      Click(d, kIdCancel);
+    }});
+    OpenSheet("/LampModes/Lamp");
+    EXPECT_EQ(reopened, c.reopened);
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    QByteArray expected = before;
+    for (int i = 0; i + 1 < c.replaced.size(); i += 2) expected.replace(c.replaced[i].toUtf8(), c.replaced[i + 1].toUtf8());
+    EXPECT_EQ(FileText("lamp_modes.arxml").toUtf8(), expected);
+    // The next case starts from the file as it was.
+    if (c.undo) {
+      c.undo();
+      ASSERT_EQ(t.Root()->Save(), S_OK);
+      ASSERT_EQ(FileText("lamp_modes.arxml").toUtf8(), before);
+    }
+  }
+}
+
+// New, delete and a new initial mode, then OK: the deleted mode goes with its empty element, the
+// new one is written in the file's form after the others, and the reference names the new initial.
+TEST_F(ModeGroupEditsTest, ANewModeADeleteAndANewInitialModeWriteOnlyThose) {
+  const QByteArray before = FileText("lamp_modes.arxml").toUtf8();
+  Play({[&](QDialog* d) {
+          ClickMode(d, "Flash", mode_ctl::kInitialColumn);
+          ClickMode(d, "Bright", mode_ctl::kNameColumn);
+          ClickShown(d, mode_ctl::kDeleteMode);
+          ClickShown(d, mode_ctl::kNewMode);
+          Click(d, kIdOk);
+        },
+        EditInItsSheet("Glow", "4")});
+  EXPECT_EQ(OpenSheet("/LampModes/Lamp"), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ComPtr<IElement> group = Find("/LampModes/Lamp");
+  EXPECT_EQ(ChildNames(group.Get(), kind::kModeDeclaration), (QStringList{"Dim", "Flash", "Glow"}));
+  EXPECT_EQ(RefOf(group.Get(), Prop::InitialMode), "/LampModes/Lamp/Flash");
+  EXPECT_EQ(ValueOf("/LampModes/Lamp/Glow"), "4");
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QByteArray after = FileText("lamp_modes.arxml").toUtf8();
+  EXPECT_EQ(after.count("\n"), after.count("\r\n"));
+  EXPECT_FALSE(after.contains("Bright"));
+  EXPECT_FALSE(after.contains("<ANNOTATIONS />"));
+  EXPECT_TRUE(after.contains("\t\t\t\t\t\t\t<SHORT-NAME>Dim</SHORT-NAME>\r\n\t\t\t\t\t\t\t<ADMIN-DATA />\r\n"));
+  EXPECT_TRUE(after.contains("<MODE-DECLARATION UUID=\"7e2a9c41-5b3d-4f60-8a17-2c9e4b6d0f05\"><SHORT-NAME>Flash</SHORT-NAME>"
+                             "<VALUE>3</VALUE></MODE-DECLARATION>\r\n"));
+  const qsizetype glow = after.indexOf("<SHORT-NAME>Glow</SHORT-NAME>");
+  EXPECT_GT(glow, after.indexOf("<SHORT-NAME>Flash</SHORT-NAME>"));
+  EXPECT_LT(glow, after.indexOf("</MODE-DECLARATIONS>"));
+  // Everything after the group's modes is as it was.
+  const auto tail = [](const QByteArray& text) { return text.mid(text.indexOf("</MODE-DECLARATIONS>")); };
+  EXPECT_EQ(tail(after), tail(before));
+  EXPECT_EQ(after.left(after.indexOf("<INITIAL-MODE-REF")), before.left(before.indexOf("<INITIAL-MODE-REF")));
+}
+
+// A group whose initial mode is another group's mode shows it among its own, ticked, and leaves
+// it where it is: OK without a change writes nothing; another initial mode changes only the
+// reference. The borrowed mode is not taken out of the list while another element (here its own
+// group) refers to it: the delete is refused with the names of the referrers.
+TEST_F(ModeGroupEditsTest, AnInitialModeOfAnotherGroupIsShownAndLeftWhereItIs) {
+  const QByteArray before = FileText("lamp_modes.arxml").toUtf8();
+  struct Case {
+    const char* what;
+    std::function<void(QDialog*)> edit;
+    QStringList shownAfter;
+    const char* initial;
+    QStringList messages;
+  };
+  const Case cases[] = {
+      {"unchanged", [](QDialog*) {}, {"Dim 2 1", "Steady 0 "}, "/LampModes/Lamp/Dim", {}},
+      {"Steady ticked", [](QDialog* d) { ClickMode(d, "Steady", mode_ctl::kInitialColumn); }, {"Dim 0 1", "Steady 2 "},
+       "/LampModes/Borrowed/Steady", {}},
+      {"the borrowed mode's delete refused, Steady ticked",
+       [](QDialog* d) {
+         ClickMode(d, "Dim", mode_ctl::kNameColumn);
+         ClickShown(d, mode_ctl::kDeleteMode);
+         ClickMode(d, "Steady", mode_ctl::kInitialColumn);
+       },
+       {"Dim 0 1", "Steady 2 "}, "/LampModes/Borrowed/Steady",
+       {"/LampModes/Lamp/Dim cannot be deleted: these elements refer to it:\n\n- /LampModes/Lamp\n\nRemove or change these "
+        "references first."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.texts.clear();
+    QStringList shown, shownAfter;
+    Play({[&](QDialog* d) {
+      shown = ModeRows(d);
+      c.edit(d);
+      shownAfter = ModeRows(d);
+      Click(d, kIdOk);
+    }});
+    EXPECT_EQ(OpenSheet("/LampModes/Borrowed"), kModalOk);
+    EXPECT_EQ(boxes.texts, c.messages);
+    EXPECT_EQ(shown, (QStringList{"Dim 2 1", "Steady 0 "}));
+    EXPECT_EQ(shownAfter, c.shownAfter);
+    EXPECT_EQ(RefOf(Find("/LampModes/Borrowed").Get(), Prop::InitialMode), c.initial);
+    EXPECT_EQ(ChildNames(Find("/LampModes/Borrowed").Get(), kind::kModeDeclaration), QStringList{"Steady"});
+    EXPECT_EQ(ChildNames(Find("/LampModes/Lamp").Get(), kind::kModeDeclaration), (QStringList{"Dim", "Bright", "Flash"}));
+    EXPECT_EQ(RefOf(Find("/LampModes/Lamp").Get(), Prop::InitialMode), "/LampModes/Lamp/Dim");
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    const QByteArray after = FileText("lamp_modes.arxml").toUtf8();
+    const qsizetype at = before.indexOf("<SHORT-NAME>Borrowed");
+    EXPECT_EQ(after.left(at), before.left(at));
+    QByteArray expected = before.mid(at);
+    expected.replace("/LampModes/Lamp/Dim<", QByteArray(c.initial) + "<");
+    EXPECT_EQ(after.mid(at), expected);
+    // The next case starts from the file as it was.
+    ASSERT_EQ(Find("/LampModes/Borrowed")->SetReference(Prop::InitialMode, Find("/LampModes/Lamp/Dim").Get()), S_OK);
+  }
+}
+
 // ---- bad input
 
 TEST_F(InterfaceSheetsTest, BadInputIsRefusedWithItsMessageAndNothingIsStored) {
