@@ -21,6 +21,7 @@ VPopupChildList::VPopupChildList(VMerovanDataPropPage* page, VChildListAccess ac
   if (QAbstractButton* b = Button(kDelete)) connect(b, &QAbstractButton::clicked, this, [this] { OnDelete(); });
   if (list_) {
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
+    connect(list_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { OnClicked(i.row(), i.column()); });
     connect(list_, &QAbstractItemView::doubleClicked, this, [this] { OnEdit(); });
     AttachNewEditDeleteCommands(list_, Button(kNew), Button(kEdit), Button(kDelete));
   }
@@ -45,6 +46,12 @@ bool VPopupChildList::Holds(const VDialogData* child) const {
   return false;
 }
 
+int VPopupChildList::TickColumn() const {
+  for (std::size_t c = 0; c < columns_.size(); ++c)
+    if (columns_[c].ticked) return int(c);
+  return -1;
+}
+
 void VPopupChildList::Show(bool complete) {
   if (!list_ || !Field()) return;
   if (complete && !built_) {
@@ -55,22 +62,46 @@ void VPopupChildList::Show(bool complete) {
     for (const VChildColumn& c : columns_) spec << QString::fromLatin1(c.heading) << QString::number(c.width);
     SetListColumns(list_, spec.join(u','));
     if (stretchLast_) list_->header()->setStretchLastSection(true);
+  }
+  if (complete) {
+    if (const int tick = TickColumn(); tick >= 0) list_->SetTickColumn(tick, Owner() && !Owner()->IsReadOnly());
     Fill(nullptr);
   }
   UpdateButtons();
+}
+
+void VPopupChildList::ShowTicks() {
+  const int tick = TickColumn();
+  const VDialogData* owner = Owner();
+  if (!list_ || tick < 0 || !owner) return;
+  for (int r = 0; r < list_->GetItemCount(); ++r)
+    if (const VDialogData* c = child_rows::ChildOf(list_, r)) list_->SetCheck(r, columns_[std::size_t(tick)].ticked(*owner, *c));
+}
+
+void VPopupChildList::OnClicked(int row, int column) {
+  VDialogData* owner = Owner();
+  if (!list_ || !tick_ || column < 0 || column != TickColumn() || !owner || owner->IsReadOnly()) return;
+  VDialogData* child = child_rows::ChildOf(list_, row);
+  if (!Holds(child) || !tick_(child)) return;
+  ShowTicks();
+  page_->OnControlChanged();
 }
 
 void VPopupChildList::Fill(const VDialogData* select) {
   const VChildList* field = Field();
   if (!list_ || !field) return;
   list_->DeleteAllItems();
+  const auto textOf = [](const VChildColumn& column, const VDialogData& child) {
+    return column.text ? column.text(child) : QString();
+  };
   for (const auto& c : field->Children()) {
     if (columns_.empty()) break;
-    const int row = child_rows::Append(list_, c.Get(), columns_[0].text(*c));
+    const int row = child_rows::Append(list_, c.Get(), textOf(columns_[0], *c));
     for (std::size_t column = 1; column < columns_.size(); ++column)
-      list_->SetItemTextAndImage(row, int(column), columns_[column].text(*c));
+      list_->SetItemTextAndImage(row, int(column), textOf(columns_[column], *c));
   }
-  list_->SortByColumn(0, true);
+  if (!fieldOrder_) list_->SortByColumn(0, true);
+  ShowTicks();
   for (int r = 0; r < list_->GetItemCount(); ++r) {
     const VDialogData* c = child_rows::ChildOf(list_, r);
     if (c == select ||

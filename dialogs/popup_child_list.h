@@ -31,11 +31,14 @@ class QWidget;
 class VAdvancedListCtrl;
 class VMerovanDataPropPage;
 
-// One column of the list: heading, width and the child's text in it.
+// One column of the list: heading, width and the child's text in it. A column with `ticked` shows
+// a tick instead of a text (text may be null): whether the owner ticks the child; a click into
+// its cell goes to the list's SetOnTick. One such column per list.
 struct VChildColumn {
   const char* heading;
   int width;
   QString (*text)(const VDialogData& child);
+  bool (*ticked)(const VDialogData& owner, const VDialogData& child) = nullptr;
 };
 
 class VPopupChildList : public QObject {
@@ -50,6 +53,9 @@ class VPopupChildList : public QObject {
   using PopupSheet = std::function<bool(const VSmartPtr<VDialogData>& child, QWidget* parent)>;
   // Takes a child out of the owner; false when it stays (the user kept its uses).
   using Removal = std::function<bool(VDialogData* child)>;
+  // A click into the tick column's cell of a child of an owner that is not read-only: true when
+  // it changed what the owner ticks (the ticks are shown again and the page is modified).
+  using Tick = std::function<bool(VDialogData* child)>;
 
   // The list is the control of the field's list id on the page, the buttons those of kNew, kEdit
   // and kDelete; the list belongs to the page.
@@ -74,11 +80,23 @@ class VPopupChildList : public QObject {
     removal_ = std::move(removal);
     return *this;
   }
+  // What a click into the tick column does.
+  VPopupChildList& SetOnTick(Tick tick) {
+    tick_ = std::move(tick);
+    return *this;
+  }
+  // The rows stand in the field's order, not sorted by the first column's texts (a field sorted by
+  // a rule of its own).
+  VPopupChildList& KeepsFieldOrder(bool on = true) {
+    fieldOrder_ = on;
+    return *this;
+  }
   // The child to select whenever the list fills and no other is asked for (compared ignoring
   // case).
   void SetNameToSelect(const QString& name) { nameToSelect_ = name; }
 
-  // The columns and the rows on the first complete display, the buttons' states every time.
+  // The columns on the first complete display, the rows on every complete display (a sheet
+  // refreshed from the model shows the children loaded again), the buttons' states every time.
   void Show(bool complete);
   // The rows again, the child selected; the page is modified.
   void Refill(const VDialogData* select);
@@ -96,6 +114,9 @@ class VPopupChildList : public QObject {
   bool Holds(const VDialogData* child) const;
   void Fill(const VDialogData* select);
   void UpdateButtons();
+  void ShowTicks();
+  void OnClicked(int row, int column);
+  int TickColumn() const;
   QAbstractButton* Button(int id) const;
 
   VMerovanDataPropPage* page_;
@@ -103,9 +124,11 @@ class VPopupChildList : public QObject {
   std::vector<VChildColumn> columns_;
   PopupSheet popup_;
   Removal removal_;
+  Tick tick_;
   VAdvancedListCtrl* list_ = nullptr;
   QString nameToSelect_;
   int keepAtLeast_ = 0;
   bool stretchLast_ = false;
+  bool fieldOrder_ = false;
   bool built_ = false;
 };

@@ -106,7 +106,8 @@ QVariant VReportListModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       return Text(index.row(), index.column());
     case Qt::CheckStateRole:
-      if (index.column() == 0 && list_->HasCheckBoxes()) return rows_[size_t(index.row())].check;
+      if ((index.column() == 0 && list_->HasCheckBoxes()) || index.column() == list_->TickColumn())
+        return rows_[size_t(index.row())].check;
       return {};
     case Qt::TextAlignmentRole:
       if (index.column() < alignments_.size() && alignments_[index.column()]) return alignments_[index.column()];
@@ -146,6 +147,7 @@ Qt::ItemFlags VReportListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
   if (index.column() == 0 && list_->HasCheckBoxes() && !list_->IsReadOnly()) f |= Qt::ItemIsUserCheckable;
+  if (index.column() == list_->TickColumn() && !list_->TicksEnabled()) f &= ~Qt::ItemIsEnabled;
   return f;
 }
 
@@ -532,7 +534,15 @@ void VAdvancedListCtrl::SetCheck(int row, bool checked) {
   if (VListRow* r = model_->Row(row)) {
     r->check = checked ? Qt::Checked : Qt::Unchecked;
     emit model_->dataChanged(model_->index(row, 0), model_->index(row, 0), {Qt::CheckStateRole});
+    if (tickColumn_ > 0)
+      emit model_->dataChanged(model_->index(row, tickColumn_), model_->index(row, tickColumn_), {Qt::CheckStateRole});
   }
+}
+
+void VAdvancedListCtrl::SetTickColumn(int column, bool enabled) {
+  tickColumn_ = column;
+  ticksEnabled_ = enabled;
+  viewport()->update();
 }
 
 void VAdvancedListCtrl::keyPressEvent(QKeyEvent* event) {

@@ -182,6 +182,12 @@ class VAdvancedListCtrl : public QTreeView {
   const QList<QIcon>& GetImageList() const { return images_; }
   bool GetCheck(int row) const;
   void SetCheck(int row, bool checked);
+  // A column whose cells show each row's check as a tick that neither clicks nor keys toggle: its
+  // owner answers the clicks (one row chosen among the others). -1: none. The ticks
+  // show greyed, and their cells take no clicks, while `enabled` is false.
+  void SetTickColumn(int column, bool enabled = true);
+  int TickColumn() const { return tickColumn_; }
+  bool TicksEnabled() const { return ticksEnabled_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -193,6 +199,8 @@ class VAdvancedListCtrl : public QTreeView {
   VSortHeaderCtrl* sortHeader_ = nullptr;
   bool readOnly_ = false;
   bool checkBoxes_ = false;
+  int tickColumn_ = -1;
+  bool ticksEnabled_ = true;
   QList<QIcon> images_;
   int sortColumn_ = -1;
   bool sortAscending_ = true;

@@ -207,6 +207,32 @@ TEST_F(ReportListTest, CtrlASpaceAndReadOnly) {
   EXPECT_FALSE(list.IsRowGreyed(0));
 }
 
+// A tick column shows each row's check in its cells; neither a click nor the space key toggles it,
+// and its cells take no click while the ticks are disabled.
+TEST_F(ReportListTest, ATickColumnShowsChecksThatOnlyTheOwnerSets) {
+  VAdvancedListCtrl list;
+  Fill(list, {"a|x|1", "b|y|2"}, 3);
+  list.SetTickColumn(1);
+  list.SetCheck(1, true);
+  list.show();
+  const auto state = [&](int row, int column) { return list.model()->index(row, column).data(Qt::CheckStateRole); };
+  EXPECT_EQ(state(0, 1), QVariant(Qt::Unchecked));
+  EXPECT_EQ(state(1, 1), QVariant(Qt::Checked));
+  EXPECT_FALSE(state(1, 0).isValid());
+  EXPECT_FALSE(state(1, 2).isValid());
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellCentre(list, 0, 1));
+  QTest::keyClick(&list, Qt::Key_Space);
+  EXPECT_FALSE(list.GetCheck(0));
+  EXPECT_TRUE(list.GetCheck(1));
+  EXPECT_FALSE(list.Model()->flags(list.Model()->index(0, 1)) & Qt::ItemIsUserCheckable);
+  EXPECT_TRUE(list.Model()->flags(list.Model()->index(0, 1)) & Qt::ItemIsEnabled);
+  list.SetTickColumn(1, false);
+  EXPECT_FALSE(list.Model()->flags(list.Model()->index(0, 1)) & Qt::ItemIsEnabled);
+  EXPECT_TRUE(list.Model()->flags(list.Model()->index(0, 0)) & Qt::ItemIsEnabled);
+  list.SetTickColumn(-1);
+  EXPECT_FALSE(state(1, 1).isValid());
+}
+
 TEST_F(ReportListTest, LazyTextsFromTheSource) {
   VAdvancedListCtrl list;
   list.InsertColumn(0, "Name");
