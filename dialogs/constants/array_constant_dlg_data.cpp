@@ -58,6 +58,48 @@ std::vector<ComPtr<IElement>> CompositeEntries(IElement* value, int entryKind) {
   return vmodel::Items(entries.Get());
 }
 
+namespace {
+
+// The entry takes the kind of the value, the label (a null text writes none) and the value.
+void StoreEntry(IElement* entry, VDialogData* v, const QString& text) {
+  const int kind = ConstantKindOfClass(v);
+  if (kind < 0) throw mr::com::ComError(E_FAIL);
+  if (ValueKindOf(entry) != kind) ThrowIfFailed(entry->SetProperty(Prop::ConstantKind, kind));
+  QVariant stored;
+  ThrowIfFailed(entry->GetProperty(Prop::Label, &stored));
+  if (!text.isNull() && stored.toString() != text) ThrowIfFailed(entry->SetProperty(Prop::Label, text));
+  StoreConstantValue(entry, v);
+}
+
+ComPtr<IElement> NewEntry(IElement* value, int entryKind) {
+  ComPtr<IElement> entry;
+  ThrowIfFailed(value->CreateChild(entryKind, QString(), -1, &entry));
+  if (!entry) throw mr::com::ComError(E_FAIL);
+  return entry;
+}
+
+// Puts the entries in this order among the value's entries (each entry of the value once);
+// entries already in their places are not moved.
+void PutEntriesInOrder(IElement* value, int entryKind, const std::vector<ComPtr<IElement>>& order) {
+  std::vector<ComPtr<IElement>> now = CompositeEntries(value, entryKind);
+  if (now.size() != order.size()) throw mr::com::ComError(E_FAIL);
+  ComPtr<mr::objsrv::IModelService> service;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (ModelObjectEqual(now[i].Get(), order[i].Get())) continue;
+    std::size_t k = i + 1;
+    while (k < now.size() && !ModelObjectEqual(now[k].Get(), order[i].Get())) ++k;
+    if (k == now.size()) throw mr::com::ComError(E_FAIL);
+    if (!service) ThrowIfFailed(value->GetOwnerModel(&service));
+    if (!service) throw mr::com::ComError(E_FAIL);
+    ThrowIfFailed(service->MoveChildTo(order[i].Get(), static_cast<int>(i)));
+    ComPtr<IElement> moved = now[k];
+    now.erase(now.begin() + static_cast<std::ptrdiff_t>(k));
+    now.insert(now.begin() + static_cast<std::ptrdiff_t>(i), moved);
+  }
+}
+
+}  // namespace
+
 void StoreCompositeEntries(IElement* value, int entryKind, const std::vector<VDialogData*>& values,
                            const std::function<QString(int)>& label) {
   std::vector<ComPtr<IElement>> entries = CompositeEntries(value, entryKind);
@@ -65,23 +107,36 @@ void StoreCompositeEntries(IElement* value, int entryKind, const std::vector<VDi
   for (std::size_t i = entries.size(); i > values.size(); --i) ThrowIfFailed(entries[i - 1]->Delete());
   entries.resize(std::min(entries.size(), values.size()));
   for (std::size_t i = 0; i < values.size(); ++i) {
-    VDialogData* v = values[i];
-    const int kind = ConstantKindOfClass(v);
-    if (kind < 0) throw mr::com::ComError(E_FAIL);
-    ComPtr<IElement> entry;
-    if (i < entries.size()) {
-      entry = entries[i];
-    } else {
-      ThrowIfFailed(value->CreateChild(entryKind, QString(), -1, &entry));
-      if (!entry) throw mr::com::ComError(E_FAIL);
-    }
-    if (ValueKindOf(entry.Get()) != kind) ThrowIfFailed(entry->SetProperty(Prop::ConstantKind, kind));
-    const QString text = label(static_cast<int>(i));
-    QVariant stored;
-    ThrowIfFailed(entry->GetProperty(Prop::Label, &stored));
-    if (!text.isNull() && stored.toString() != text) ThrowIfFailed(entry->SetProperty(Prop::Label, text));
-    StoreConstantValue(entry.Get(), v);
+    const ComPtr<IElement> entry = i < entries.size() ? entries[i] : NewEntry(value, entryKind);
+    StoreEntry(entry.Get(), values[i], label(static_cast<int>(i)));
   }
+}
+
+void StoreCompositeMembers(IElement* value, int entryKind, const std::vector<VCompositeElementDlgData*>& elements,
+                           const std::function<QString(int)>& label) {
+  const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, entryKind);
+  std::vector<bool> held(entries.size(), false);
+  std::vector<ComPtr<IElement>> own(elements.size());
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (!elements[i]->GetValue()) throw mr::com::ComError(E_FAIL);
+    const VDialogData::ElementPtr& bound = elements[i]->GetElement();
+    for (std::size_t j = 0; bound && j < entries.size() && !own[i]; ++j)
+      if (!held[j] && ModelObjectEqual(entries[j].Get(), bound.Get())) {
+        held[j] = true;
+        own[i] = entries[j];
+      }
+  }
+  // The entries that go, from the end; then the new ones, made last and moved to their places.
+  for (std::size_t j = entries.size(); j-- > 0;)
+    if (!held[j]) ThrowIfFailed(entries[j]->Delete());
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    if (!own[i]) {
+      own[i] = NewEntry(value, entryKind);
+      elements[i]->SetElement(own[i]);
+    }
+    StoreEntry(own[i].Get(), elements[i]->GetValue().Get(), label(static_cast<int>(i)));
+  }
+  PutEntriesInOrder(value, entryKind, own);
 }
 
 // --- element ----------------------------------------------------------------------------------
@@ -538,21 +593,24 @@ bool VArrayConstant4DlgData::LoadElements(IElement* value) {
 void VArrayConstant4DlgData::StoreElements(IElement* value) {
   const bool ruleBased = ruleBased_ && ElementType() == kConstant;
   std::vector<VDialogData*> values;
+  std::vector<VCompositeElementDlgData*> members;
   QStringList labels;
   for (VArrayElementConstant4DlgData* element : Elements()) {
     if (!element->GetValue()) throw mr::com::ComError(E_FAIL);
     // The values after the fill value are the rule's.
     if (ruleBased && element->GetIndex() > lastExplicit_) break;
     values.push_back(element->GetValue().Get());
+    members.push_back(element);
     // The numbers of a rule have no labels.
     labels << (ruleBased ? QString() : element->GetLoadedLabel());
   }
+  bool formChanged = false;
   if (ElementType() == kConstant) {
     QVariant flag;
     ThrowIfFailed(value->GetProperty(Prop::ValueFlag, &flag));
     // The model keeps numbers in one form of a rule and arrays, records and application values in
     // another: a rule of the other form than the values' is made anew.
-    bool formChanged = flag.toBool() != ruleBased;
+    formChanged = flag.toBool() != ruleBased;
     if (ruleBased && !formChanged) {
       const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, kArrayElementValue);
       const bool wantComposite = mr::objsrv::IsCompositeRuleKind(elementKind_.Get());
@@ -580,8 +638,16 @@ void VArrayConstant4DlgData::StoreElements(IElement* value) {
       }
     }
   }
-  // A reordered value takes its label along; a new one leaves the entry's label alone.
+  // A value keeps its entry and so its label; a new one leaves the label out.
+  if (!formChanged) {
+    StoreCompositeMembers(value, kArrayElementValue, members, [&](int i) { return labels[i]; });
+    return;
+  }
+  // The model made the entries of the new form anew: the values are written into them by place,
+  // and each element holds its entry from now on.
   StoreCompositeEntries(value, kArrayElementValue, values, [&](int i) { return labels[i]; });
+  const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, kArrayElementValue);
+  for (std::size_t i = 0; i < members.size() && i < entries.size(); ++i) members[i]->SetElement(entries[i]);
 }
 
 int VArrayConstant4DlgData::Validate() {

@@ -283,24 +283,18 @@ bool VRecordConstant4DlgData::LoadElements(IElement* value) {
 void VRecordConstant4DlgData::StoreElements(IElement* value) {
   SortElements();
   const auto elements = Elements();
-  std::vector<VDialogData*> values;
+  const std::vector<VCompositeElementDlgData*> members(elements.begin(), elements.end());
+  StoreCompositeMembers(value, kRecordElementValue, members, [&](int i) {
+    const QString& name = elements[static_cast<std::size_t>(i)]->GetName();
+    return name.isEmpty() ? QString() : name;
+  });
+  // An element whose label the user cleared leaves its field without label.
   for (VRecordElementConstant4DlgData* element : elements) {
-    if (!element->GetValue()) throw mr::com::ComError(E_FAIL);
-    values.push_back(element->GetValue().Get());
-  }
-  StoreCompositeEntries(value, kRecordElementValue, values,
-                        [&](int i) {
-                          const QString& name = elements[static_cast<std::size_t>(i)]->GetName();
-                          return name.isEmpty() ? QString() : name;
-                        });
-  // An element without label that took the place of one with a label (moved there, or the
-  // label cleared) leaves the field without label: the label was the other element's.
-  const std::vector<ComPtr<IElement>> fields = CompositeEntries(value, kRecordElementValue);
-  for (std::size_t i = 0; i < fields.size() && i < elements.size(); ++i) {
-    if (!elements[i]->GetName().isEmpty()) continue;
+    if (!element->GetName().isEmpty() || !element->HasElement()) continue;
     QVariant stored;
-    ThrowIfFailed(fields[i]->GetProperty(Prop::Label, &stored));
-    if (!stored.isNull() && !stored.toString().isEmpty()) ThrowIfFailed(fields[i]->SetProperty(Prop::Label, QVariant()));
+    ThrowIfFailed(element->GetElement()->GetProperty(Prop::Label, &stored));
+    if (!stored.isNull() && !stored.toString().isEmpty())
+      ThrowIfFailed(element->GetElement()->SetProperty(Prop::Label, QVariant()));
   }
 }
 

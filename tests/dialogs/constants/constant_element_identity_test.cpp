@@ -207,4 +207,79 @@ TEST_F(ConstantElementIdentityTest, AnElementAddedOrTakenAtTheEndWritesOnlyThat)
   EXPECT_TRUE(saved.endsWith(EntriesOf(original, "Table").after));
 }
 
+// A new order moves the entries themselves: each keeps its label, its value, its comments and its
+// form; a reference to a constant no file holds stays as the file has it.
+TEST_F(ConstantElementIdentityTest, ANewOrderMovesTheEntriesAsTheyAre) {
+  Rec frame(ConfigOf("/Bench/Frame"));
+  ASSERT_TRUE(frame.Load());
+  const auto fields = frame.Elements();
+  ASSERT_TRUE(frame.ReorderElements({fields[6], fields[1], fields[2], fields[3], fields[4], fields[5], fields[0]}));
+  ASSERT_TRUE(StoreInSet(&frame));
+  Arr table(ConfigOf("/Bench/Table"));
+  ASSERT_TRUE(table.Load());
+  const auto values = table.Elements();
+  ASSERT_TRUE(table.ReorderElements({values[2], values[0], values[3], values[1]}));
+  ASSERT_TRUE(StoreInSet(&table));
+  Arr targets(ConfigOf("/Bench/Targets"));
+  ASSERT_TRUE(targets.Load());
+  ASSERT_TRUE(targets.ReorderElements({targets.Elements()[1], targets.Elements()[0]}));
+  ASSERT_TRUE(StoreInSet(&targets));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  original = WithEntries("Frame", {6, 1, 2, 3, 4, 5, 0});
+  original = WithEntries("Table", {2, 0, 3, 1});
+  original = WithEntries("Targets", {1, 0});
+  EXPECT_EQ(SavedText(), original);
+}
+
+// Taking an element out of the middle of a record deletes its entry and leaves the others as
+// they are; a new element put first is made there.
+TEST_F(ConstantElementIdentityTest, ADeleteInTheMiddleAndANewFirstElementWriteOnlyThat) {
+  Rec frame(ConfigOf("/Bench/Frame"));
+  ASSERT_TRUE(frame.Load());
+  frame.RemoveElement(frame.Elements()[1]);
+  ASSERT_TRUE(StoreInSet(&frame));
+  EXPECT_EQ(SavedText(), WithEntries("Frame", {0, 2, 3, 4, 5, 6}));
+
+  Rec again(ConfigOf("/Bench/Frame"));
+  ASSERT_TRUE(again.Load());
+  VSmartPtr<RecElem> added(new RecElem(&again, 6));
+  ASSERT_TRUE(added->Load(false));
+  added->SetName("Gear");
+  ASSERT_TRUE(again.AddElement(added));
+  auto elements = again.Elements();
+  ASSERT_TRUE(again.ReorderElements({elements[6], elements[0], elements[1], elements[2], elements[3], elements[4], elements[5]}));
+  ASSERT_TRUE(StoreInSet(&again));
+  const QString saved = SavedText();
+  const EntriesInFile now = EntriesOf(saved, "Frame");
+  ASSERT_EQ(now.entries.size(), 7);
+  EXPECT_TRUE(now.entries[0].contains("<SHORT-LABEL>Gear</SHORT-LABEL>")) << now.entries[0].toStdString();
+  EXPECT_EQ(now.entries.mid(1), EntriesOf(WithEntries("Frame", {0, 2, 3, 4, 5, 6}), "Frame").entries);
+  EXPECT_EQ(saved.count("\r\n"), saved.count('\n'));
+}
+
+// The user's way to a new order: "Define Order..." on the record's elements page, then OK.
+TEST_F(ConstantElementIdentityTest, DefineOrderOnTheElementsPageThenOkMovesTheEntries) {
+  bool first = true;
+  Script([&](QDialog* d) {
+    if (!first) return;
+    first = false;
+    TabsOf(d)->setCurrentIndex(1);
+    QApplication::processEvents();
+    ScopedDialogScript order([&](QDialog* o) {
+      auto* dlg = dynamic_cast<VDefineOrderDialog*>(o);
+      ASSERT_TRUE(dlg);
+      // The unlabelled number goes first.
+      SelectAndShowListItem(dlg->List(), 6);
+      for (int i = 0; i < 6; ++i) Click(o, VDefineOrderDialog::kMoveUp);
+      Click(o, kIdOk);
+    });
+    Click(d, VRecordElementConstantsPropPage::kDefineOrder);
+    Click(d, kIdOk);
+  });
+  VRecordConstant4PropSheet sheet(ConfigOf("/Bench/Frame"));
+  EXPECT_EQ(sheet.DoModal(), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(SavedText(), WithEntries("Frame", {6, 0, 1, 2, 3, 4, 5}));
+}
+
 }  // namespace
