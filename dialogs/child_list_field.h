@@ -89,6 +89,9 @@ struct ReconcileRules {
   const QSet<QString>* keep = nullptr;
   bool deletes = true;
   bool quiet = false;
+  // The children's elements have no name or description of their own (the fields of a record
+  // value): `write` alone stores a copy, and a new element is created without a name.
+  bool nameless = false;
 };
 
 // The key of a model element (empty when it has none).
@@ -126,19 +129,19 @@ void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPt
         DeleteWithMessage(model[i].Get(), rules.collect);
     }
   for (auto& [copy, element] : paired) {
-    copy->VDialogData::Store(false);
+    if (!rules.nameless) copy->VDialogData::Store(false);
     write(copy, element);
   }
   for (Child* copy : unpaired) {
     if (rules.mayCreate && !rules.mayCreate(copy)) continue;
     mr::com::ComPtr<mr::objsrv::IElement> created;
     const int subKind = rules.subKind ? rules.subKind(copy) : -1;
-    mr::com::ThrowIfFailed(owner->CreateChild(kind, copy->GetName(), subKind, &created));
+    mr::com::ThrowIfFailed(owner->CreateChild(kind, rules.nameless ? QString() : copy->GetName(), subKind, &created));
     if (!created) continue;
     copy->SetElement(created);
     // Every value of the copy goes into the new element.
     for (VBoundField* f : copy->BoundFields()) f->ForgetLoad();
-    copy->VDialogData::Store(false);
+    if (!rules.nameless) copy->VDialogData::Store(false);
     write(copy, created.Get());
   }
 }
@@ -165,6 +168,33 @@ void PutInOrder(mr::objsrv::IElement* owner, const std::vector<VSmartPtr<Child>>
   if (!service) return;
   for (std::size_t i = 0; i < elements.size(); ++i)
     if (positionOf(elements[i]) != int(i)) mr::com::ThrowIfFailed(service->MoveChildTo(elements[i], int(i)));
+}
+
+// Puts the elements of the copies in the copies' order among the children of `kind` (for
+// children that hold no position of their own, such as the fields of a record value), each
+// copy's element once. Children already in their places are not moved; children no copy
+// stands for end up behind the copies'.
+template <class Child>
+void PutInOrderAmong(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPtr<Child>>& copies) {
+  std::vector<mr::com::ComPtr<mr::objsrv::IElement>> now = ChildrenOf(owner, kind);
+  mr::com::ComPtr<mr::objsrv::IModelService> service;
+  std::size_t place = 0;
+  for (const auto& copy : copies) {
+    mr::objsrv::IElement* e = copy->GetElement().Get();
+    if (!e) continue;
+    std::size_t k = place;
+    while (k < now.size() && !ModelObjectEqual(now[k].Get(), e)) ++k;
+    if (k == now.size()) continue;  // not a child of the kind below the owner
+    if (k != place) {
+      if (!service) mr::com::ThrowIfFailed(owner->GetOwnerModel(&service));
+      if (!service) return;
+      mr::com::ThrowIfFailed(service->MoveChildTo(e, int(place)));
+      auto moved = now[k];
+      now.erase(now.begin() + std::ptrdiff_t(k));
+      now.insert(now.begin() + std::ptrdiff_t(place), moved);
+    }
+    ++place;
+  }
 }
 
 }  // namespace child_store
@@ -280,6 +310,14 @@ class VChildListField : public VChildList {
     unnamed_ = on;
     return *this;
   }
+  // The children's elements have no names, descriptions or positions of their own (the fields of
+  // a record value): Add takes every child, Store writes each through `write` alone and makes new
+  // elements without a name, and with KeepsOrder puts them in the list's order by their places
+  // among the children of their kind.
+  VChildListField& Nameless(bool on = true) {
+    nameless_ = on;
+    return *this;
+  }
   // Children that store themselves (each writes and, when new, creates its own element): the field
   // remembers the elements of the children Remove takes out, for DeleteRemembered, and Add takes a
   // child of any name once (the sheet's own checks refuse equal names). The owner stores the
@@ -370,8 +408,9 @@ class VChildListField : public VChildList {
              const std::function<bool(Child*)>& mayCreate = nullptr, VDeleteNotifyMessage* collect = nullptr) const {
     child_store::ReconcileRules<Child> rules{mayCreate, collect, subKind_, &unread_};
     rules.quiet = quiet_;
+    rules.nameless = nameless_;
     child_store::Reconcile<Child>(element, ChildKind(), children_, write, rules);
-    if (ordered_) child_store::PutInOrder<Child>(element, children_);
+    if (ordered_) PutInOrder(element);
   }
   // The same in two steps, for children that other children of the owner refer to (the
   // application errors an operation names): StoreKept writes the children the list holds and
@@ -382,8 +421,9 @@ class VChildListField : public VChildList {
     child_store::ReconcileRules<Child> rules{mayCreate, nullptr, subKind_, &unread_};
     rules.deletes = false;
     rules.quiet = quiet_;
+    rules.nameless = nameless_;
     child_store::Reconcile<Child>(element, ChildKind(), children_, write, rules);
-    if (ordered_) child_store::PutInOrder<Child>(element, children_);
+    if (ordered_) PutInOrder(element);
   }
   void DeleteRemoved(mr::objsrv::IElement* element, VDeleteNotifyMessage* collect = nullptr) const {
     for (const auto& m : child_store::ChildrenOf(element, ChildKind())) {
@@ -460,7 +500,7 @@ class VChildListField : public VChildList {
     if (!c) return false;
     for (const auto& existing : children_)
       if (existing.Get() == c ||
-          (!unnamed_ && !remembers_ && QString::compare(existing->GetName(), c->GetName(), Qt::CaseSensitive) == 0))
+          (!unnamed_ && !nameless_ && !remembers_ && QString::compare(existing->GetName(), c->GetName(), Qt::CaseSensitive) == 0))
         return false;
     if (remembers_ && c->HasElement())
       std::erase_if(Removed(), [c](const mr::com::ComPtr<mr::objsrv::IElement>& e) {
@@ -488,6 +528,12 @@ class VChildListField : public VChildList {
  private:
   VRemovedElements& Removed() { return shared_ ? *shared_ : removed_; }
 
+  void PutInOrder(mr::objsrv::IElement* element) const {
+    if (nameless_)
+      child_store::PutInOrderAmong<Child>(element, ChildKind(), children_);
+    else
+      child_store::PutInOrder<Child>(element, children_);
+  }
   VSmartPtr<Child> Read(Owner* owner, mr::objsrv::IElement* e, bool editable) const {
     if (read_) return read_(owner, e, editable);
     if constexpr (std::is_constructible_v<Child, Owner*, const VSmartPtr<VDataItem>&, bool>) {
@@ -511,6 +557,7 @@ class VChildListField : public VChildList {
   bool reversed_ = false;
   bool ordered_ = false;
   bool unnamed_ = false;
+  bool nameless_ = false;
   std::function<void(Owner*, Child*)> onNew_;
   std::function<QStringList(const Owner*)> taken_;
   Reader read_;

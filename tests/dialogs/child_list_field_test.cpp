@@ -527,6 +527,95 @@ TEST_F(ChildListSharedOrderTest, ChildrenFoundByAReferenceAndTheirsShareOneOrder
   EXPECT_EQ(FileBytes(), before);
 }
 
+// Children whose elements have no names of their own: the fields of a record value, told apart
+// by their elements alone.
+class NamelessTestOwner;
+class NamelessTestChild : public VDialogData {
+ public:
+  VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new NamelessTestChild(*this)); }
+  QString value;
+};
+class NamelessTestOwner : public VDialogData {
+ public:
+  NamelessTestOwner() : fields(-1, kind::kRecordElementValue, QString()) {
+    fields.KeepsOrder().Nameless().DeletesQuietly().SetReader([](NamelessTestOwner*, IElement* e, bool) {
+      VSmartPtr<NamelessTestChild> child(new NamelessTestChild);
+      child->SetElement(ComPtr<IElement>(e));
+      child->value = TextOf(e, Prop::ValueText);
+      return child;
+    });
+  }
+  VChildListField<NamelessTestChild, NamelessTestOwner> fields;
+};
+
+class ChildListNamelessTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("constants");
+    fixtureFiles = {QStringLiteral("element_identity.arxml")};
+    DialogTest::SetUp();
+  }
+  QByteArray FileBytes() const {
+    QFile f(dir.filePath(QStringLiteral("element_identity.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static QStringList Values(IElement* owner) {
+    QStringList texts;
+    for (const auto& e : child_store::ChildrenOf(owner, kind::kRecordElementValue))
+      texts << TextOf(e.Get(), Prop::ValueText);
+    return texts;
+  }
+  void Store(NamelessTestOwner& owner, IElement* element) {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(set.IsOpen());
+    owner.fields.Store(element, [](NamelessTestChild* c, IElement* e) {
+      if (TextOf(e, Prop::ConstantKind).isEmpty()) mr::com::ThrowIfFailed(e->SetProperty(Prop::ConstantKind, 1));
+      if (TextOf(e, Prop::ValueText) != c->value) mr::com::ThrowIfFailed(e->SetProperty(Prop::ValueText, c->value));
+    });
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+};
+
+TEST_F(ChildListNamelessTest, EqualFieldsAreTakenMovedAsTheyAreAndNewOnesMadeWithoutAName) {
+  const QByteArray before = FileBytes();
+  const ComPtr<IElement> frame = Find(QStringLiteral("/Bench/Frame"));
+  ASSERT_TRUE(frame);
+  NamelessTestOwner owner;
+  ASSERT_TRUE(owner.fields.Load(&owner, frame.Get(), true));
+  ASSERT_EQ(owner.fields.Get().size(), 7u);
+  // Stored as loaded: no byte changes.
+  Store(owner, frame.Get());
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+
+  // Two fields of one value and no name are both taken; the last goes first, one goes, a new one
+  // is made second.
+  VSmartPtr<VDialogData> extra(new NamelessTestChild);
+  static_cast<NamelessTestChild*>(extra.Get())->value = QStringLiteral("7");
+  ASSERT_TRUE(owner.fields.Add(extra));
+  ASSERT_TRUE(owner.fields.Reorder({6, 7, 0, 1, 2, 3, 4, 5}));
+  owner.fields.Remove(owner.fields.Get()[3].Get());  // the field "Side"
+  ResetEvents();
+  Store(owner, frame.Get());
+  EXPECT_EQ(Values(frame.Get()), (QStringList{"7", "7", "4", "", "", "", ""}));
+  // One field made, below the record, and none of the others written again.
+  EXPECT_EQ(events->lines.filter("created").size(), 1) << events->lines.join("\n").toStdString();
+  EXPECT_TRUE(events->lines.filter("renamed").isEmpty()) << events->lines.join("\n").toStdString();
+  const auto fields = child_store::ChildrenOf(frame.Get(), kind::kRecordElementValue);
+  EXPECT_TRUE(mr::objsrv::NameOf(fields[1].Get()).isEmpty());
+  EXPECT_TRUE(ModelObjectEqual(fields[0].Get(), owner.fields.Get()[0]->GetElement().Get()));
+  EXPECT_TRUE(ModelObjectEqual(fields[1].Get(), owner.fields.Get()[1]->GetElement().Get()));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QByteArray after = FileBytes();
+  EXPECT_FALSE(after.contains("<SHORT-LABEL>Side</SHORT-LABEL>"));
+  EXPECT_TRUE(after.contains("<!-- measured -->"));
+  // The moved field is the file's own, and the first field now.
+  EXPECT_LT(after.indexOf("\t<NUMERICAL-VALUE-SPECIFICATION>\r\n\t\t\t\t\t\t\t\t\t<VALUE>7</VALUE>"),
+            after.indexOf("<SHORT-LABEL>Speed</SHORT-LABEL>"));
+  EXPECT_EQ(after.count("\r\n"), after.count('\n'));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ChildListOrderTest, ::testing::ValuesIn(kOrderCases),
                          [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
