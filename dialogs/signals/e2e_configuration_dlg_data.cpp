@@ -1,5 +1,6 @@
 #include "dialogs/signals/e2e_configuration_dlg_data.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/bo/model_access.h"
@@ -168,7 +169,8 @@ VE2EConfigurationDlgData::VE2EConfigurationDlgData(const VE2EConfigurationDlgDat
       dataIdNibbleOffset(other.dataIdNibbleOffset), profileName(other.profileName), offset(other.offset),
       minDataLength(other.minDataLength), maxDataLength(other.maxDataLength), extensionTexts(other.extensionTexts),
       extensionFlag1(other.extensionFlag1), extensionFlag2(other.extensionFlag2), offsetFromStart(other.offsetFromStart),
-      directionText(other.directionText), direction(other.direction) {}
+      directionText(other.directionText), direction(other.direction), loadedFrom_(other.loadedFrom_),
+      loadedCategory_(other.loadedCategory_), loadedIds_(other.loadedIds_), loadedIdCount_(other.loadedIdCount_) {}
 
 VE2EConfigurationDlgData::ElementPtr VE2EConfigurationDlgData::GetConfiguration() const {
   const ElementPtr& e = GetElement();
@@ -228,6 +230,7 @@ bool VE2EConfigurationDlgData::LoadFrom(IElement* p) {
   dataIdMode = E2EInt(p, Prop::DataIdMode);
   dataIdNibbleOffset = E2EInt(p, Prop::DataIdNibbleOffset);
   const std::vector<ComPtr<IElement>> ids = E2EDataIds(p);
+  loadedIdCount_ = ids.size();
   const int profile = E2EInt(p, Prop::E2EProfile);
   category = e2e_config::CategoryOfProfile(profile);
   dataIdList.fill(0);
@@ -248,6 +251,9 @@ bool VE2EConfigurationDlgData::LoadFrom(IElement* p) {
   if (category == 0 && ids.empty() && !E2EGiven(p, Prop::DataLength) && !E2EGiven(p, Prop::CounterOffset) &&
       !E2EGiven(p, Prop::CrcOffset))
     category = e2e_config::kNotConfigured;
+  loadedFrom_ = p;
+  loadedCategory_ = category;
+  loadedIds_ = WantedDataIds();
   if (profile == 10 || profile == 11 || profile == 12) offset = E2EText(p, Prop::E2EOffset, QStringLiteral("0"));
   if (profile == 10) offsetFromStart = E2EText(p, Prop::E2EOffsetFromStart, QStringLiteral("true")).compare(u"true", Qt::CaseInsensitive) == 0;
   if (profile == 10 || profile == 12) {
@@ -309,31 +315,48 @@ bool VE2EConfigurationDlgData::Store(bool complete) {
   return true;
 }
 
-void VE2EConfigurationDlgData::StoreInto(IElement* p) {
-  // The data IDs the category carries; the list is written again only when it changed.
-  std::vector<int> wanted;
+std::vector<int> VE2EConfigurationDlgData::WantedDataIds() const {
   switch (category) {
     case 1:
     case 3:
-    case 4: wanted = {dataId}; break;
-    case 2: wanted.assign(dataIdList.begin(), dataIdList.end()); break;
+    case 4: return {dataId};
+    case 2: return {dataIdList.begin(), dataIdList.end()};
     case 6:
     case 7:
-    case 8: wanted = {profileName.trimmed().toInt()}; break;
-    default: break;
+    case 8: return {profileName.trimmed().toInt()};
+    default: return {};
   }
-  E2ESetInt(p, Prop::E2EProfile, e2e_config::ProfileOfCategory(category));
+}
+
+void VE2EConfigurationDlgData::StoreDataIds(IElement* p) {
+  std::vector<int> wanted = WantedDataIds();
+  const bool loadedHere = loadedFrom_ && ModelObjectEqual(loadedFrom_.Get(), p);
+  // The user changed no data ID: the protection's IDs stay as the file lists them (a profile
+  // that carries one ID leaves a second the file lists; a short list is not filled up).
+  if (loadedHere && wanted == loadedIds_) return;
+  if (loadedHere && category == 2 && loadedCategory_ == 2 && loadedIds_.size() == wanted.size()) {
+    // The list keeps its length up to the last ID the user changed.
+    std::size_t length = loadedIdCount_;
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+      if (wanted[i] != loadedIds_[i]) length = std::max(length, i + 1);
+    wanted.resize(std::min(length, wanted.size()));
+  }
+  // Each ID stands at its place: one of the same value is left as the file writes it, one of
+  // another value takes the new value, the surplus goes from the end, the missing are made.
   std::vector<ComPtr<IElement>> ids = E2EDataIds(p);
-  bool same = ids.size() == wanted.size();
-  for (std::size_t i = 0; same && i < ids.size(); ++i) same = E2EInt(ids[i].Get(), Prop::Value) == wanted[i];
-  if (!same) {
-    for (const ComPtr<IElement>& id : ids) ThrowIfFailed(id->Delete());
-    for (int value : wanted) {
-      ComPtr<IElement> id;
-      ThrowIfFailed(p->CreateChild(kind::kEndToEndDataId, QString(), -1, &id));
-      ThrowIfFailed(id->SetProperty(Prop::Value, value));
-    }
+  for (std::size_t i = 0; i < ids.size() && i < wanted.size(); ++i)
+    if (E2EInt(ids[i].Get(), Prop::Value) != wanted[i]) ThrowIfFailed(ids[i]->SetProperty(Prop::Value, wanted[i]));
+  for (std::size_t i = ids.size(); i > wanted.size(); --i) ThrowIfFailed(ids[i - 1]->Delete());
+  for (std::size_t i = ids.size(); i < wanted.size(); ++i) {
+    ComPtr<IElement> id;
+    ThrowIfFailed(p->CreateChild(kind::kEndToEndDataId, QString(), -1, &id));
+    ThrowIfFailed(id->SetProperty(Prop::Value, wanted[i]));
   }
+}
+
+void VE2EConfigurationDlgData::StoreInto(IElement* p) {
+  E2ESetInt(p, Prop::E2EProfile, e2e_config::ProfileOfCategory(category));
+  StoreDataIds(p);
   E2ESetInt(p, Prop::CounterOffset, counterOffset);
   E2ESetInt(p, Prop::CrcOffset, crcOffset);
   E2ESetInt(p, Prop::MaxDeltaCounterInit, maxDeltaCounterInit);

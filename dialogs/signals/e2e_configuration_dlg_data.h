@@ -5,6 +5,7 @@
 // puts a so far unassigned protection of the set in its place.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include <QString>
 
@@ -76,5 +77,15 @@ class VE2EConfigurationDlgData : public VDialogData {
  private:
   bool LoadFrom(mr::objsrv::IElement* p);
   void StoreInto(mr::objsrv::IElement* p);
+  // The data IDs the category carries, in their order.
+  std::vector<int> WantedDataIds() const;
+  void StoreDataIds(mr::objsrv::IElement* p);
   ElementPtr assignedProtection_;
+  // What the last load read: the protection, its category, the data IDs the dialog made of its
+  // list and how many IDs it listed. A store into that protection writes only the IDs the user
+  // changed and leaves the others as the file has them.
+  ElementPtr loadedFrom_;
+  int loadedCategory_ = -1;
+  std::vector<int> loadedIds_;
+  std::size_t loadedIdCount_ = 0;
 };

@@ -251,4 +251,50 @@ TEST_F(E2EProtectionViewTest, ARefreshThatFailsHalfwayIsNotShownAsCurrent) {
   EXPECT_EQ(view_->List()->GetItemCount(), 5);
 }
 
+// The configuration dialog over protections of another tool's file: a profile 1 protection that
+// lists two data IDs and a profile 2 one whose list is shorter than the profile's sixteen and
+// writes its first ID in hexadecimal. OK without a change writes nothing; a changed ID is the
+// only change of the file.
+TEST_F(E2EProtectionViewTest, OkWritesOnlyTheDataIdTheUserChangedInTheFilesForm) {
+  struct Case {
+    const char* row;
+    int box;  // the byte box changed (-1: none)
+    const char* value;
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"DoorState", -1, "", "", ""},
+      {"WindowLift", -1, "", "", ""},
+      {"WindowLift", 1, "19", "<DATA-ID>17</DATA-ID>", "<DATA-ID>19</DATA-ID>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + " " + std::to_string(c.box));
+    Select({QString::fromLatin1(c.row)});
+    int shown = 0;
+    SetModalDialogRunner([&](QDialog* d) {
+      auto* dialog = qobject_cast<VE2EConfigurationDlg*>(d);
+      if (!dialog) return int(IDCANCEL);
+      ++shown;
+      if (c.box >= 0)
+        d->findChild<QLineEdit*>(QString::number(VE2EConfigurationDlg::kFirstByte + c.box))->setText(QString::fromLatin1(c.value));
+      d->findChild<QPushButton*>(QString::number(IDOK))->click();
+      return d->result();
+    });
+    EXPECT_TRUE(view_->OnViewCommand(ev::kEditProtection));
+    SetModalDialogRunner({});
+    EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(app_.SaveWorkspace(false));
+    QByteArray expected = originals_["protections.arxml"];
+    if (c.box >= 0) {
+      ASSERT_EQ(expected.count(c.from), 1);
+      expected.replace(c.from, c.to);
+      originals_["protections.arxml"] = expected;
+    }
+    EXPECT_EQ(demo_.Read(u"protections.arxml"_qs).toStdString(), expected.toStdString());
+    EXPECT_EQ(demo_.Read(u"door.arxml"_qs), originals_["door.arxml"]);
+    EXPECT_EQ(demo_.Read(u"ecu.arxml"_qs), originals_["ecu.arxml"]);
+  }
+}
+
 }  // namespace e2e_protection_view_test
