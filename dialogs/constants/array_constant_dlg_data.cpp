@@ -14,6 +14,7 @@
 #include "dialogs/dialog_strings.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
+#include "dialogs/child_list_field.h"
 #include "dialogs/dialog_element_lists.h"
 
 using mr::com::ComPtr;
@@ -78,26 +79,6 @@ ComPtr<IElement> NewEntry(IElement* value, int entryKind) {
   return entry;
 }
 
-// Puts the entries in this order among the value's entries (each entry of the value once);
-// entries already in their places are not moved.
-void PutEntriesInOrder(IElement* value, int entryKind, const std::vector<ComPtr<IElement>>& order) {
-  std::vector<ComPtr<IElement>> now = CompositeEntries(value, entryKind);
-  if (now.size() != order.size()) throw mr::com::ComError(E_FAIL);
-  ComPtr<mr::objsrv::IModelService> service;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (ModelObjectEqual(now[i].Get(), order[i].Get())) continue;
-    std::size_t k = i + 1;
-    while (k < now.size() && !ModelObjectEqual(now[k].Get(), order[i].Get())) ++k;
-    if (k == now.size()) throw mr::com::ComError(E_FAIL);
-    if (!service) ThrowIfFailed(value->GetOwnerModel(&service));
-    if (!service) throw mr::com::ComError(E_FAIL);
-    ThrowIfFailed(service->MoveChildTo(order[i].Get(), static_cast<int>(i)));
-    ComPtr<IElement> moved = now[k];
-    now.erase(now.begin() + static_cast<std::ptrdiff_t>(k));
-    now.insert(now.begin() + static_cast<std::ptrdiff_t>(i), moved);
-  }
-}
-
 }  // namespace
 
 void StoreCompositeEntries(IElement* value, int entryKind, const std::vector<VDialogData*>& values,
@@ -114,29 +95,25 @@ void StoreCompositeEntries(IElement* value, int entryKind, const std::vector<VDi
 
 void StoreCompositeMembers(IElement* value, int entryKind, const std::vector<VCompositeElementDlgData*>& elements,
                            const std::function<QString(int)>& label) {
-  const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, entryKind);
-  std::vector<bool> held(entries.size(), false);
-  std::vector<ComPtr<IElement>> own(elements.size());
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    if (!elements[i]->GetValue()) throw mr::com::ComError(E_FAIL);
-    const VDialogData::ElementPtr& bound = elements[i]->GetElement();
-    for (std::size_t j = 0; bound && j < entries.size() && !own[i]; ++j)
-      if (!held[j] && ModelObjectEqual(entries[j].Get(), bound.Get())) {
-        held[j] = true;
-        own[i] = entries[j];
-      }
+  std::vector<VSmartPtr<VCompositeElementDlgData>> list;
+  for (VCompositeElementDlgData* element : elements) {
+    if (!element->GetValue()) throw mr::com::ComError(E_FAIL);
+    list.emplace_back(element);
   }
-  // The entries that go, from the end; then the new ones, made last and moved to their places.
-  for (std::size_t j = entries.size(); j-- > 0;)
-    if (!held[j]) ThrowIfFailed(entries[j]->Delete());
-  for (std::size_t i = 0; i < elements.size(); ++i) {
-    if (!own[i]) {
-      own[i] = NewEntry(value, entryKind);
-      elements[i]->SetElement(own[i]);
-    }
-    StoreEntry(own[i].Get(), elements[i]->GetValue().Get(), label(static_cast<int>(i)));
-  }
-  PutEntriesInOrder(value, entryKind, own);
+  auto placeOf = [&](const VCompositeElementDlgData* element) {
+    return static_cast<int>(std::find(elements.begin(), elements.end(), element) - elements.begin());
+  };
+  child_store::ReconcileRules<VCompositeElementDlgData> rules;
+  // The entries are no elements that other views list on their own: they go without a message.
+  rules.quiet = true;
+  rules.nameless = true;
+  child_store::Reconcile<VCompositeElementDlgData>(
+      value, entryKind, list,
+      [&](VCompositeElementDlgData* element, IElement* entry) {
+        StoreEntry(entry, element->GetValue().Get(), label(placeOf(element)));
+      },
+      rules);
+  child_store::PutInOrderAmong<VCompositeElementDlgData>(value, entryKind, list);
 }
 
 // --- element ----------------------------------------------------------------------------------
