@@ -492,7 +492,7 @@ void VPortElementPropPage::ExtraToControls() {
 // --- the nested sheets -------------------------------------------------------------------------
 
 VPortElementNestedPropSheet::VPortElementNestedPropSheet(VNotifyParent* owner, int elementKind, bool nv)
-    : VMerovanDataNestedPropSheet(owner) {
+    : VMerovanDataNestedPropSheet(owner), elementKind_(elementKind), nv_(nv) {
   for (const VComSpecPageForm& form : comspec_page::Forms())
     if (form.elementKind == elementKind && form.nv == nv)
       comSpecPages_.emplace_back(&form, new VComSpecNestedPropPage(form, owner));
@@ -543,17 +543,6 @@ bool VPortElementNestedPropSheet::RemoveAllPages() {
   AddPages();
   return true;
 }
-
-VSenderReceiverCommunicationPropSheet::VSenderReceiverCommunicationPropSheet(VNotifyParent* owner)
-    : VPortElementNestedPropSheet(owner, kind::kDataElement) {}
-VNonVolatileComSpecAR4PropSheet::VNonVolatileComSpecAR4PropSheet(VNotifyParent* owner)
-    : VPortElementNestedPropSheet(owner, kind::kDataElement, true) {}
-VServerCommunicationPropSheet::VServerCommunicationPropSheet(VNotifyParent* owner)
-    : VPortElementNestedPropSheet(owner, kind::kOperation) {}
-VCalibrationCommunicationPropSheet::VCalibrationCommunicationPropSheet(VNotifyParent* owner)
-    : VPortElementNestedPropSheet(owner, kind::kParameterDataPrototype) {}
-VModeSwitchComSpecPropSheet::VModeSwitchComSpecPropSheet(VNotifyParent* owner)
-    : VPortElementNestedPropSheet(owner, kind::kModeDeclarationGroupPrototype) {}
 
 // --- the list pages ----------------------------------------------------------------------------
 
@@ -658,12 +647,14 @@ void VPortComSpecListPage<Page>::Init() {
   if (QWidget* frame = this->Control(nested_page::kSheetFrame)) frame->setMinimumWidth(360);
   switch (elementKind_) {
     case kind::kDataElement:
-      sheetIndex_ = this->AddSheet(new VSenderReceiverCommunicationPropSheet(this));
-      nvSheetIndex_ = this->AddSheet(new VNonVolatileComSpecAR4PropSheet(this));
+      sheetIndex_ = this->AddSheet(new VPortElementNestedPropSheet(this, elementKind_));
+      nvSheetIndex_ = this->AddSheet(new VPortElementNestedPropSheet(this, elementKind_, true));
       break;
-    case kind::kOperation: sheetIndex_ = this->AddSheet(new VServerCommunicationPropSheet(this)); break;
-    case kind::kParameterDataPrototype: sheetIndex_ = this->AddSheet(new VCalibrationCommunicationPropSheet(this)); break;
-    case kind::kModeDeclarationGroupPrototype: sheetIndex_ = this->AddSheet(new VModeSwitchComSpecPropSheet(this)); break;
+    case kind::kOperation:
+    case kind::kParameterDataPrototype:
+    case kind::kModeDeclarationGroupPrototype:
+      sheetIndex_ = this->AddSheet(new VPortElementNestedPropSheet(this, elementKind_));
+      break;
     default: sheetIndex_ = this->AddSheet(new VChildNestedPropSheet(this, new VPortTriggerElementNestedPropPage(this))); break;
   }
   // The sheets lie over the frame outside its layout: the frame keeps room for the tallest.

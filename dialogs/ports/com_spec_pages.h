@@ -128,41 +128,22 @@ class VPortElementNestedPropSheet : public VMerovanDataNestedPropSheet {
  public:
   // elementKind: the holders it shows (data element 71, operation 161, calibration element,
   // mode group 211, trigger 345); nv: the NV data form of data elements.
+  // The NV dialogs complete the NV form with the RAM block's init value.
   VPortElementNestedPropSheet(VNotifyParent* owner, int elementKind, bool nv = false);
+  int ElementKind() const { return elementKind_; }
+  bool NvForm() const { return nv_; }
   bool RemoveAllPages() override;
   // Wide enough for the tabs of the pages it shows now, so that they need not scroll.
   void UpdatePages() override;
 
  private:
   void AddPages();
+  int elementKind_;
+  bool nv_;
   // The com spec pages of the sheet's holders, by their forms.
   std::vector<std::pair<const VComSpecPageForm*, VComSpecNestedPropPage*>> comSpecPages_;
   VPortElementPropPage* element_ = nullptr;
   VMerovanDataNestedPropPage* description_ = nullptr;
-};
-
-// The nested sheets of the list pages by element kind, under the names the other dialogs know.
-class VSenderReceiverCommunicationPropSheet : public VPortElementNestedPropSheet {
- public:
-  explicit VSenderReceiverCommunicationPropSheet(VNotifyParent* owner);
-};
-// The com spec of a data element of an NV data interface (its init value); the NV dialogs
-// complete it with the RAM block's.
-class VNonVolatileComSpecAR4PropSheet : public VPortElementNestedPropSheet {
- public:
-  explicit VNonVolatileComSpecAR4PropSheet(VNotifyParent* owner);
-};
-class VServerCommunicationPropSheet : public VPortElementNestedPropSheet {
- public:
-  explicit VServerCommunicationPropSheet(VNotifyParent* owner);
-};
-class VCalibrationCommunicationPropSheet : public VPortElementNestedPropSheet {
- public:
-  explicit VCalibrationCommunicationPropSheet(VNotifyParent* owner);
-};
-class VModeSwitchComSpecPropSheet : public VPortElementNestedPropSheet {
- public:
-  explicit VModeSwitchComSpecPropSheet(VNotifyParent* owner);
 };
 
 // A sheet over its host's frame asks for more room once it shows the pages of its data: the frame

@@ -864,12 +864,54 @@ TEST_F(PortTest, AProvideRequirePortShowsTheSenderPageFirstThenTheReceiverPage) 
   QStringList nested;
   RunSheet("/Swcs/Body/Lamp/Dim", [&](QDialog* d) {
     ShowTab(d, QStringLiteral("Communication Spec"));
-    for (auto* s : d->findChildren<VSenderReceiverCommunicationPropSheet*>())
-      if (s->GetDlgData())
+    for (auto* s : d->findChildren<VPortElementNestedPropSheet*>())
+      if (s->ElementKind() == mr::objsrv::kind::kDataElement && !s->NvForm() && s->GetDlgData())
         for (int i = 0; i < s->GetPageCount(); ++i) nested << s->NestedPage(i)->Caption();
     Click(d, kIdCancel);
   });
   EXPECT_EQ(nested.join(u'|'), "Sender ComSpec|Receiver ComSpec|Interface Properties|Description");
+}
+
+// The element sheet beside each com spec list is the one of the list's element kind, in the NV
+// form on an NV data interface's port; the sheets opened and closed write nothing.
+TEST_F(PortTest, TheElementSheetBesideAComSpecListIsTheOneOfItsElementKind) {
+  namespace kind = mr::objsrv::kind;
+  const struct {
+    const char* port;
+    const char* tab;
+    int elementKind;
+    bool nv;
+    const char* firstPage;
+  } cases[] = {
+      {"Dim", "Communication Spec", kind::kDataElement, false, "Sender ComSpec"},
+      {"LevelIn", "Communication Spec", kind::kDataElement, false, "Receiver ComSpec"},
+      {"HoursIn", "Communication Spec", kind::kDataElement, true, "NV Receiver ComSpec"},
+      {"SwitchSrv", "Communication Spec", kind::kOperation, false, "Communication Spec"},
+      {"SwitchCli", "Communication Spec", kind::kOperation, false, "Interface Properties"},
+      {"Tune", "Communication Spec", kind::kParameterDataPrototype, false, "Communication Spec"},
+      {"Mode", "Mode Switch Communication Spec", kind::kModeDeclarationGroupPrototype, false, "Sender ComSpec"},
+  };
+  const QString before = Saved();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    int shown = 0;
+    RunSheet(QStringLiteral("/Swcs/Body/Lamp/") + QLatin1String(c.port), [&](QDialog* d) {
+      ShowTab(d, QLatin1String(c.tab));
+      // The operations' list selects none: the first row shows its sheet.
+      if (ListPage(d)->List()->GetSelectedRows().isEmpty()) ListPage(d)->SelectRow(0);
+      for (auto* s : d->findChildren<VPortElementNestedPropSheet*>())
+        if (s->GetDlgData()) {
+          ++shown;
+          EXPECT_EQ(s->ElementKind(), c.elementKind);
+          EXPECT_EQ(s->NvForm(), c.nv);
+          ASSERT_GT(s->GetPageCount(), 0);
+          EXPECT_EQ(s->NestedPage(0)->Caption(), QLatin1String(c.firstPage));
+        }
+      Click(d, kIdCancel);
+    });
+    EXPECT_EQ(shown, 1);
+  }
+  EXPECT_EQ(Saved(), before);
 }
 
 // The captions of the pages of the element sheet shown beside a com spec list.
