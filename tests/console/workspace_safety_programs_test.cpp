@@ -21,7 +21,7 @@
 namespace {
 
 const QString kBinWorkspaceSafetyPrograms = QStringLiteral(MR_BINARY_DIR "/bin/");
-const QString kSamples = QStringLiteral(MR_SOURCE_DIR "/samples/");
+const QString kSamplesDir = QStringLiteral(MR_SOURCE_DIR "/samples/");
 const QString kUnused = QStringLiteral(MR_TEST_DATA "/console/unused/");
 
 struct Outcome {
@@ -57,7 +57,7 @@ struct Folder {
 };
 
 TEST(WorkspaceSafetyPrograms, OutputsOverTheWorkspacesOwnFilesAreRefused) {
-  Folder ws(kSamples);
+  Folder ws(kSamplesDir);
   ASSERT_TRUE(QFile::link(ws.Path(QStringLiteral("DataTypes.arxml")), ws.Path(QStringLiteral("Alias.arxml"))));
   const QString mcf = ws.Path(QStringLiteral("Demo.mcf"));
   const QString files = ws.Path(QStringLiteral("DataTypes.arxml")) + u',' + ws.Path(QStringLiteral("Components.arxml"));
@@ -179,7 +179,7 @@ struct DemoTree {
   DemoTree() {
     folder = top.filePath(QStringLiteral("a/b"));
     EXPECT_TRUE(QDir().mkpath(folder));
-    for (const QString& f : QDir(kSamples).entryList(QDir::Files)) EXPECT_TRUE(QFile::copy(kSamples + f, Path(f)));
+    for (const QString& f : QDir(kSamplesDir).entryList(QDir::Files)) EXPECT_TRUE(QFile::copy(kSamplesDir + f, Path(f)));
   }
   QString Path(const QString& name) const { return folder + u'/' + name; }
   // Every entry below the private folder, by relative path, with the hash of its content.

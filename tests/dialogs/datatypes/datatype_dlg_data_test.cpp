@@ -131,7 +131,8 @@ TEST(DataTypeCategories, GroupsOfTheCategoryCodes) {
     const bool app = c == 9 || c == 10 || c == 11 || c == 13 || c == 15 || c == 20 || c == 21;
     EXPECT_EQ(IsValidDataTypeCategory(c), valid) << c;
     EXPECT_EQ(IsApplicationCategory(c), app) << c;
-    EXPECT_EQ(IsImplementationCategory(c), valid && !app) << c;
+    // The sheets' function, not the object server's of the same name.
+    EXPECT_EQ(::IsImplementationCategory(c), valid && !app) << c;
   }
 }
 
