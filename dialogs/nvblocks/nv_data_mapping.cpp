@@ -33,6 +33,15 @@ ElementPtr NvRef(IElement* holder, Prop p) {
   return target;
 }
 
+// The reference's path text, resolved or not (empty when none is set).
+QString NvPath(IElement* holder, Prop p) {
+  QString path;
+  const HRESULT hr = holder->GetReferencePath(p, &path);
+  if (hr == E_INVALIDARG) return QString();
+  ThrowIfFailed(hr);
+  return path;
+}
+
 QString NvName(IElement* e) {
   QString name;
   if (e) ThrowIfFailed(e->GetShortName(&name));
@@ -164,8 +173,15 @@ void VNVDescriptorMappingDlgData::AddEntries(const Target& t) {
   for (const ElementPtr& m : CollectModelMappings(t)) {
     const ElementPtr rp = NvRef(m.Get(), Prop::ReadPort), re = NvRef(m.Get(), Prop::ReadElement);
     const ElementPtr wp = NvRef(m.Get(), Prop::WrittenPort), we = NvRef(m.Get(), Prop::WrittenElement);
-    const bool read = rp || re, written = wp || we;
-    if (read && written && NvSame(rp.Get(), wp.Get()) && NvSame(re.Get(), we.Get())) {
+    // A side whose port and data are in no file of the workspace is still the mapping's: it is
+    // shown without them and kept as it stands.
+    const QString rpPath = NvPath(m.Get(), Prop::ReadPort), rePath = NvPath(m.Get(), Prop::ReadElement);
+    const QString wpPath = NvPath(m.Get(), Prop::WrittenPort), wePath = NvPath(m.Get(), Prop::WrittenElement);
+    const bool read = rp || re || !rpPath.isEmpty() || !rePath.isEmpty();
+    const bool written = wp || we || !wpPath.isEmpty() || !wePath.isEmpty();
+    const bool resolved = rp && re && wp && we;
+    if (read && written && NvSame(rp.Get(), wp.Get()) && NvSame(re.Get(), we.Get()) &&
+        (resolved || (rpPath == wpPath && rePath == wePath))) {
       AddMapping(VSmartPtr<VNVDataMappingDlgData>(new VNVDataMappingDlgData(this, m.Get(), VNVDataMappingDlgData::kReadWritten)));
       continue;
     }

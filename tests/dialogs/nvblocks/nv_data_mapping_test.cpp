@@ -326,6 +326,101 @@ TEST_F(NvDataMappingTest, NvDataPropertiesOpensThePortOnTheMappedElementReadOnly
   EXPECT_EQ(Bytes(), original);
 }
 
+// A mapping another tool wrote whose port and NV data are in no file of the workspace (a
+// reference to nothing): the tree shows it on its element without them, and OK keeps it as it
+// stands, beside a mapping added on the page and the one the file had.
+TEST_F(NvDataMappingTest, OkKeepsAMappingWhosePortAndDataAreInNoFileOfTheWorkspace) {
+  const QString tabs = QString(10, u'\t');
+  QStringList lines{
+      "<NV-BLOCK-DATA-MAPPING>",
+      "\t<NV-RAM-BLOCK-ELEMENT>",
+      "\t\t<AUTOSAR-VARIABLE-IN-IMPL-DATATYPE>",
+      "\t\t\t<TARGET-DATA-PROTOTYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE-ELEMENT\">/Vehicle/NvTypes/OdometerRecord/Trips</TARGET-DATA-PROTOTYPE-REF>",
+      "\t\t</AUTOSAR-VARIABLE-IN-IMPL-DATATYPE>",
+      "\t</NV-RAM-BLOCK-ELEMENT>",
+      "\t<READ-NV-DATA>",
+      "\t\t<AUTOSAR-VARIABLE-IREF>",
+      "\t\t\t<PORT-PROTOTYPE-REF DEST=\"R-PORT-PROTOTYPE\">/Elsewhere/Storage/TripStore/NvTrips</PORT-PROTOTYPE-REF>",
+      "\t\t\t<TARGET-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Elsewhere/NvTypes/TripData/Trips</TARGET-DATA-PROTOTYPE-REF>",
+      "\t\t</AUTOSAR-VARIABLE-IREF>",
+      "\t</READ-NV-DATA>",
+      "</NV-BLOCK-DATA-MAPPING>"};
+  QString added;
+  for (const QString& l : lines) added += tabs + l + QStringLiteral("\r\n");
+  QString text = QString::fromUtf8(original);
+  const QString end = QStringLiteral("</NV-BLOCK-DATA-MAPPING>\r\n");
+  const qsizetype at = text.indexOf(end);
+  ASSERT_NE(at, -1);
+  text.insert(at + end.size(), added);
+  ASSERT_EQ(t.Root()->Close(0), S_OK);
+  {
+    QFile f(dir.filePath(QStringLiteral("store.arxml")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+  }
+  ASSERT_EQ(t.Root()->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(t.Root()));
+  original = text.toUtf8();
+  for (const bool add : {false, true}) {
+    Reload();
+    VNVBlockDescriptorDlgData* odometer = Descriptor("Odometer");
+    ASSERT_TRUE(odometer);
+    EXPECT_EQ(Mappings(Node(odometer, "OdometerRam.OdometerRecord.Trips")), QStringLiteral("0 -/-"));
+    Script([&](QDialog* d) {
+      if (dynamic_cast<VSelectNVDataElementDlg*>(d)) {
+        Type(d, nv_mapping_ctl::kFilterEdit, QStringLiteral("Out"));
+        Click(d, nv_mapping_ctl::kFilter);
+        auto* list = d->findChild<VAdvancedListCtrl*>(QString::number(nv_mapping_ctl::kList));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->GetItemCount(), 1);
+        list->selectionModel()->select(list->model()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Click(d, kIdOk);
+        return;
+      }
+      VNVBlockDescriptorMappingPropPage* page = nullptr;
+      for (QWidget* w : d->findChildren<QWidget*>())
+        if (auto* p = dynamic_cast<VNVBlockDescriptorMappingPropPage*>(w)) page = p;
+      ASSERT_TRUE(page);
+      TabsOf(d)->setCurrentWidget(page->parentWidget() && TabsOf(d)->indexOf(page) < 0 ? page->parentWidget() : page);
+      QApplication::processEvents();
+      auto* tree = page->findChild<QTreeWidget*>(QString::number(nv_mapping_ctl::kTree));
+      ASSERT_TRUE(tree);
+      QStringList rows;
+      for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        rows << tree->topLevelItem(i)->text(0) + u' ' + tree->topLevelItem(i)->text(2) + u' ' + tree->topLevelItem(i)->text(3);
+      EXPECT_EQ(rows, (QStringList{"OdometerRam.OdometerRecord - -", "OdometerRam.OdometerRecord.Count NvIn Count",
+                                   "OdometerRam.OdometerRecord.Trips - -"}));
+      if (add) {
+        const auto found = tree->findItems(QStringLiteral("OdometerRam.OdometerRecord"), Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1);
+        tree->setCurrentItem(found.front());
+        page->OnAddMapping();
+      }
+      Click(d, kIdOk);
+    });
+    VNVBlockDescriptorPropSheet sheet{VSmartPtr<VDialogData>(odometer)};
+    EXPECT_EQ(sheet.DoModal(), kModalOk);
+    SetModalDialogRunner({});
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    const QString saved = Saved(QStringLiteral("store.arxml"));
+    if (!add) {
+      EXPECT_EQ(saved.toStdString(), text.toStdString());
+      continue;
+    }
+    // The new mapping goes after the two the file had, which stay as they were.
+    const qsizetype close = text.indexOf(QStringLiteral("</NV-BLOCK-DATA-MAPPINGS>"));
+    const qsizetype last = text.lastIndexOf(QStringLiteral("\n"), close) + 1;
+    EXPECT_EQ(saved.left(last).toStdString(), text.left(last).toStdString());
+    const QString tail = saved.mid(last, saved.indexOf(QStringLiteral("</NV-BLOCK-DATA-MAPPINGS>"), last) - last);
+    EXPECT_TRUE(tail.contains(QStringLiteral("<WRITTEN-NV-DATA>"))) << tail.toStdString();
+    EXPECT_TRUE(tail.contains(QStringLiteral(NV_MAP_STORE "/NvOut</PORT-PROTOTYPE-REF>"))) << tail.toStdString();
+    EXPECT_EQ(saved.mid(saved.indexOf(QStringLiteral("</NV-BLOCK-DATA-MAPPINGS>"))).toStdString(),
+              text.mid(close).toStdString());
+  }
+}
+
 }  // namespace
 
 #undef NV_MAP_STORE
