@@ -239,13 +239,12 @@ bool VPortGroupDlgData::Store(bool complete) {
   if (!VDialogData::Store(complete)) return false;
   IElement* group = GetElement().Get();
   if (!bo::Answers<mr::objsrv::IPortGroup>(group)) return false;
-  // What the model holds and the dialog keeps stays; what the dialog dropped goes; what it added
-  // is made.
+  // What the model holds and the dialog keeps stays (a member another tool listed twice keeps
+  // both entries); what the dialog dropped goes; what it added is made.
   VPortGroupMembers wanted = members_;
-  const auto take = [&](const VPortGroupMember& m) {
-    const auto it = std::find(wanted.begin(), wanted.end(), m);
-    if (it == wanted.end()) return false;
-    wanted.erase(it);
+  const auto keep = [&](const VPortGroupMember& m) {
+    if (!HasMember(m)) return false;
+    if (const auto it = std::find(wanted.begin(), wanted.end(), m); it != wanted.end()) wanted.erase(it);
     return true;
   };
   for (const ComPtr<IElement>& entry : vmodel::Children(group, kind::kPortGroupOuterPort)) {
@@ -254,13 +253,13 @@ bool VPortGroupDlgData::Store(bool complete) {
     const ComPtr<IElement> owner = vmodel::Owner(port.Get());
     if (!owner) continue;
     if (!PgIsGroupOwnerKind(PgKindOfElement(owner.Get()))) return false;
-    if (!take({port, owner})) ThrowIfFailed(entry->Delete());
+    if (!keep({port, owner})) ThrowIfFailed(entry->Delete());
   }
   for (const ComPtr<IElement>& entry : vmodel::Children(group, kind::kPortGroupInnerGroup)) {
     const ComPtr<IElement> target = PgRefOf(entry.Get(), Prop::TargetPortGroup);
     const ComPtr<IElement> context = PgRefOf(entry.Get(), Prop::ContextComponent);
     if (!target || PgKindOfElement(context.Get()) != kind::kComponentPrototype) continue;
-    if (!take({target, context})) ThrowIfFailed(entry->Delete());
+    if (!keep({target, context})) ThrowIfFailed(entry->Delete());
   }
   for (const VPortGroupMember& m : wanted) {
     ElementPtr entry;

@@ -248,6 +248,49 @@ TEST_F(PortGroupDataTest, ARevertedStoreLeavesTheFilesAndAnUnchangedStoreWritesN
   EXPECT_EQ(Bytes("system.arxml"), systemFile);
 }
 
+// A group another tool wrote that lists one port twice and a port that is in no file of the
+// workspace: the member shows once, a store that changed nothing leaves the file byte for byte,
+// and removing the member drops both of its entries and keeps the reference to nothing.
+TEST_F(PortGroupDataTest, AMemberListedTwiceAndAPortInNoFileAreKeptByAStoreThatChangedNothing) {
+  const QString in = QString(8, u'\t');
+  const QString entry = QStringLiteral("<PORT-PROTOTYPE-REF-CONDITIONAL>\r\n") + in +
+                        QStringLiteral("\t<PORT-PROTOTYPE-REF DEST=\"R-PORT-PROTOTYPE\">%1</PORT-PROTOTYPE-REF>\r\n") + in +
+                        QStringLiteral("</PORT-PROTOTYPE-REF-CONDITIONAL>\r\n");
+  QString text = QString::fromUtf8(Bytes("lamp.arxml"));
+  const QString end = QStringLiteral("</OUTER-PORTS>");
+  const qsizetype at = text.indexOf(end);
+  ASSERT_NE(at, -1);
+  // At the start of the closing tag's line, before its seven tabs.
+  ASSERT_EQ(text.mid(at - 8, 8), QStringLiteral("\n") + QString(7, u'\t'));
+  text.insert(at - 7, in + entry.arg(QStringLiteral("/Swcs/Lamp/LevelIn")) + in +
+                          entry.arg(QStringLiteral("/Swcs/Elsewhere/GoneIn")));
+  ASSERT_EQ(t.Root()->Close(0), S_OK);
+  {
+    QFile f(dir.filePath(QStringLiteral("lamp.arxml")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+  }
+  ASSERT_EQ(t.Root()->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK)
+      << mr::com::TakeErrorInfo().description.toStdString();
+  GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(t.Root()));
+  {
+    auto lamp = Lamp();
+    ASSERT_TRUE(Group(lamp, "Lights"));
+    EXPECT_EQ(MemberNames(Group(lamp, "Lights")), QStringList{"LevelIn"});
+    ASSERT_TRUE(StoreInOneSet(lamp.Get()));
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    EXPECT_EQ(QString::fromUtf8(Bytes("lamp.arxml")).toStdString(), text.toStdString());
+  }
+  auto lamp = Lamp();
+  ASSERT_TRUE(Group(lamp, "Lights")->RemoveMember(Port("/Swcs/Lamp/LevelIn")));
+  ASSERT_TRUE(StoreInOneSet(lamp.Get()));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString saved = QString::fromUtf8(Bytes("lamp.arxml"));
+  EXPECT_FALSE(saved.contains(QStringLiteral("/Swcs/Lamp/LevelIn</PORT-PROTOTYPE-REF>"))) << saved.toStdString();
+  EXPECT_TRUE(saved.contains(QStringLiteral("/Swcs/Elsewhere/GoneIn</PORT-PROTOTYPE-REF>"))) << saved.toStdString();
+  EXPECT_TRUE(Group(Lamp(), "Lights")->GetMembers().empty());
+}
+
 TEST_F(PortGroupDataTest, ANameAnotherGroupOfTheOwnerHasInAnyCaseIsRefused) {
   struct Case {
     const char* name;
