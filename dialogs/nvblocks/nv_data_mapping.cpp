@@ -79,17 +79,15 @@ VNVDataMappingDlgData::VNVDataMappingDlgData(VNVDescriptorMappingDlgData* node, 
   if (!node || k < kRead || k > kReadWritten || !mapping) return;
   kind = k;
   mappingObject = ElementPtr(mapping);
-  if (k == kRead) {
-    port = NvRef(mapping, Prop::ReadPort);
-    dataElement = NvRef(mapping, Prop::ReadElement);
-    return;
+  Prop portProp = Prop::WrittenPort, elementProp = Prop::WrittenElement;
+  if (k == kRead || (k == kReadWritten && (!NvRef(mapping, portProp) || !NvRef(mapping, elementProp)))) {
+    portProp = Prop::ReadPort;
+    elementProp = Prop::ReadElement;
   }
-  port = NvRef(mapping, Prop::WrittenPort);
-  dataElement = NvRef(mapping, Prop::WrittenElement);
-  if (k == kReadWritten && (!port || !dataElement)) {
-    port = NvRef(mapping, Prop::ReadPort);
-    dataElement = NvRef(mapping, Prop::ReadElement);
-  }
+  port = NvRef(mapping, portProp);
+  dataElement = NvRef(mapping, elementProp);
+  if (!port) portPath = NvPath(mapping, portProp);
+  if (!dataElement) dataElementPath = NvPath(mapping, elementProp);
 }
 
 VNVDataMappingDlgData::VNVDataMappingDlgData(VNVDescriptorMappingDlgData* node, int k, const ElementPtr& p,
@@ -102,13 +100,20 @@ VNVDataMappingDlgData::VNVDataMappingDlgData(VNVDescriptorMappingDlgData* node, 
 }
 
 VNVDataMappingDlgData::VNVDataMappingDlgData(const VNVDataMappingDlgData& other)
-    : VDialogData(other), kind(other.kind), port(other.port), dataElement(other.dataElement) {}
+    : VDialogData(other),
+      kind(other.kind),
+      port(other.port),
+      dataElement(other.dataElement),
+      portPath(other.portPath),
+      dataElementPath(other.dataElementPath) {}
 
 VSmartPtr<VDialogData> VNVDataMappingDlgData::Clone() const { return VSmartPtr<VDialogData>(new VNVDataMappingDlgData(*this)); }
 
 QString VNVDataMappingDlgData::GetColumnText(int column) const {
   IElement* e = column == 0 ? port.Get() : column == 1 ? dataElement.Get() : nullptr;
-  return e ? NvName(e) : QStringLiteral("-");
+  if (e) return NvName(e);
+  const QString& path = column == 0 ? portPath : column == 1 ? dataElementPath : QString();
+  return path.isEmpty() ? QStringLiteral("-") : path.section(u'/', -1);
 }
 
 // ---- the element tree -------------------------------------------------------------------------

@@ -24,7 +24,8 @@ class VNVDataMappingDlgData : public VDialogData {
   // The copy has no mapping of the model: storing it makes one.
   VNVDataMappingDlgData(const VNVDataMappingDlgData& other);
   VSmartPtr<VDialogData> Clone() const override;
-  // Column 0 the port's name, 1 the data element's ("-" for none).
+  // Column 0 the port's name, 1 the data element's: the last step of a reference the workspace
+  // cannot resolve, "-" for none.
   QString GetColumnText(int column) const;
 
   VNVDescriptorMappingDlgData* owner = nullptr;
@@ -32,6 +33,10 @@ class VNVDataMappingDlgData : public VDialogData {
   ElementPtr port;
   ElementPtr dataElement;
   ElementPtr mappingObject;
+  // The reference paths of a mapping of the model whose port or data element the workspace
+  // cannot resolve (empty otherwise).
+  QString portPath;
+  QString dataElementPath;
 };
 
 class VNVDescriptorMappingDlgData : public VDialogData {

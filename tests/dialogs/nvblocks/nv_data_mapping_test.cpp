@@ -327,8 +327,8 @@ TEST_F(NvDataMappingTest, NvDataPropertiesOpensThePortOnTheMappedElementReadOnly
 }
 
 // A mapping another tool wrote whose port and NV data are in no file of the workspace (a
-// reference to nothing): the tree shows it on its element without them, and OK keeps it as it
-// stands, beside a mapping added on the page and the one the file had.
+// reference to nothing): the tree shows it on its element by the last steps of its references, and OK
+// keeps it as it stands, beside a mapping added on the page and the one the file had.
 TEST_F(NvDataMappingTest, OkKeepsAMappingWhosePortAndDataAreInNoFileOfTheWorkspace) {
   const QString tabs = QString(10, u'\t');
   QStringList lines{
@@ -366,7 +366,7 @@ TEST_F(NvDataMappingTest, OkKeepsAMappingWhosePortAndDataAreInNoFileOfTheWorkspa
     Reload();
     VNVBlockDescriptorDlgData* odometer = Descriptor("Odometer");
     ASSERT_TRUE(odometer);
-    EXPECT_EQ(Mappings(Node(odometer, "OdometerRam.OdometerRecord.Trips")), QStringLiteral("0 -/-"));
+    EXPECT_EQ(Mappings(Node(odometer, "OdometerRam.OdometerRecord.Trips")), QStringLiteral("0 NvTrips/Trips"));
     Script([&](QDialog* d) {
       if (dynamic_cast<VSelectNVDataElementDlg*>(d)) {
         Type(d, nv_mapping_ctl::kFilterEdit, QStringLiteral("Out"));
@@ -391,7 +391,7 @@ TEST_F(NvDataMappingTest, OkKeepsAMappingWhosePortAndDataAreInNoFileOfTheWorkspa
       for (int i = 0; i < tree->topLevelItemCount(); ++i)
         rows << tree->topLevelItem(i)->text(0) + u' ' + tree->topLevelItem(i)->text(2) + u' ' + tree->topLevelItem(i)->text(3);
       EXPECT_EQ(rows, (QStringList{"OdometerRam.OdometerRecord - -", "OdometerRam.OdometerRecord.Count NvIn Count",
-                                   "OdometerRam.OdometerRecord.Trips - -"}));
+                                   "OdometerRam.OdometerRecord.Trips NvTrips Trips"}));
       if (add) {
         const auto found = tree->findItems(QStringLiteral("OdometerRam.OdometerRecord"), Qt::MatchExactly, 0);
         ASSERT_EQ(found.size(), 1);
