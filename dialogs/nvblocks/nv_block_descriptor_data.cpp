@@ -356,6 +356,10 @@ std::vector<ElementPtr> VNVBlockDescriptorDlgData::DataReceptionTriggers() const
 
 // ---- port assignments -------------------------------------------------------------------------
 
+std::vector<VNVBlockDescriptorDlgData::PortAssignment> VNVBlockDescriptorDlgData::GetPortAssignments() const {
+  return assigned_.Entries();
+}
+
 bool VNVBlockDescriptorDlgData::IsPortAssigned(const VPortPrototypeDlgData* port) const { return assigned_.Contains(port); }
 
 bool VNVBlockDescriptorDlgData::AssignPort(VPortPrototypeDlgData* port) {

@@ -123,7 +123,7 @@ class VNVBlockDescriptorDlgData : public VDialogData, public VMappingSetOwner {
   // The ports of the type that serve the need, each in a role; written by the store (a new port
   // the assignment dialog made is stored first).
   using PortAssignment = VRoleBasedPortAssignments::Entry;
-  const std::vector<PortAssignment>& GetPortAssignments() const { return assigned_.Entries(); }
+  std::vector<PortAssignment> GetPortAssignments() const;
   // In the role of its interface's short name; a port assigned already keeps its role. False for
   // a port without interface.
   bool AssignPort(VPortPrototypeDlgData* port);

@@ -29,99 +29,108 @@ bool TypeKnowsPort(const VComponentTypeDlgData* type, IElement* port) {
 
 }  // namespace
 
-VRoleBasedPortAssignments::VRoleBasedPortAssignments() = default;
+// A list never loaded (a new need's) stores what it is given.
+VRoleBasedPortAssignments::VRoleBasedPortAssignments() { rows_.BeginLoad(); }
 VRoleBasedPortAssignments::VRoleBasedPortAssignments(const VRoleBasedPortAssignments&) = default;
-VRoleBasedPortAssignments& VRoleBasedPortAssignments::operator=(const VRoleBasedPortAssignments&) = default;
 VRoleBasedPortAssignments::~VRoleBasedPortAssignments() = default;
 
-void VRoleBasedPortAssignments::ReadLoaded(IElement* owner) {
-  loaded_.clear();
-  for (const ComPtr<IElement>& a : vmodel::Children(owner, kind::kRoleBasedPortAssignment)) {
-    ComPtr<IElement> port;
-    if (a->GetReference(Prop::AccessedPort, &port) != S_OK) port = nullptr;
-    mr::com::ClearErrorInfo();
-    QVariant role;
-    ThrowIfFailed(a->GetProperty(Prop::Role, &role));
-    loaded_.push_back({a, port, role.toString()});
-  }
-}
+VRoleBasedPortAssignments::Row::Row() = default;
+VRoleBasedPortAssignments::Row::Row(const Row&) = default;
+VRoleBasedPortAssignments::Row::~Row() = default;
+
+bool VRoleBasedPortAssignments::Row::Kept() const { return !dropped && (Element() || (port && port->HasElement())); }
 
 void VRoleBasedPortAssignments::Load(IElement* owner, const VComponentTypeDlgData* type) {
-  entries_.clear();
-  ReadLoaded(owner);
+  rows_.Load(owner);
   if (!type) return;
   const auto ports = type->GetPortPrototypes(-1);
-  for (const Loaded& l : loaded_) {
-    if (!l.port) continue;
+  for (const auto& row : rows_.Get()) {
+    const ComPtr<IElement> port = row->portRef.Element();
+    if (!port) continue;
     for (const VSmartPtr<VPortPrototypeDlgData>& p : ports)
-      if (p->HasElement() && SameAssignedPort(p->GetElement().Get(), l.port.Get())) {
-        // The store changes the first assignment of a port: the first one's role is the port's.
-        Add(p.Get(), l.role);
+      if (p->HasElement() && SameAssignedPort(p->GetElement().Get(), port.Get())) {
+        // The first assignment of a port is the one shown and written; a second one goes with
+        // the port when the user takes it out.
+        row->port = p;
+        row->listed = !ListedRow(p.Get());
         break;
       }
   }
 }
 
 void VRoleBasedPortAssignments::Store(IElement* owner, const VComponentTypeDlgData* type, bool storeNewPortsComplete) {
-  const auto listed = [&](IElement* port) {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-      return e.port && e.port->HasElement() && SameAssignedPort(e.port->GetElement().Get(), port);
-    });
-  };
-  // Assignments of ports this list does not know (another component's, unresolved ones) stay.
-  for (const Loaded& l : loaded_)
-    if (TypeKnowsPort(type, l.port.Get()) && !listed(l.port.Get())) ThrowIfFailed(l.assignment->Delete());
-  for (const Entry& e : entries_) {
-    if (!e.port) continue;
-    if (!e.port->HasElement()) e.port->Store(storeNewPortsComplete);
-    if (!e.port->HasElement()) continue;
-    IElement* port = e.port->GetElement().Get();
-    const auto loaded = std::find_if(loaded_.begin(), loaded_.end(),
-                                     [&](const Loaded& l) { return SameAssignedPort(l.port.Get(), port); });
-    if (loaded != loaded_.end()) {
-      if (loaded->role != e.role) ThrowIfFailed(loaded->assignment->SetProperty(Prop::Role, e.role));
-      continue;
+  for (const auto& row : rows_.Get()) {
+    if (row->dropped && row->Element() && !TypeKnowsPort(type, row->portRef.Element().Get())) {
+      // Taken out of the list, but of a port the type no longer has: it stays as the model has
+      // it, as an assignment of a port the list does not know.
+      row->dropped = row->listed = false;
+      row->port = nullptr;
     }
-    ComPtr<IElement> made;
-    ThrowIfFailed(owner->CreateChild(kind::kRoleBasedPortAssignment, QString(), -1, &made));
-    if (!made) continue;
-    ThrowIfFailed(made->SetReference(Prop::AccessedPort, port));
-    ThrowIfFailed(made->SetProperty(Prop::Role, e.role));
+    if (row->dropped || row->Element() || !row->port) continue;
+    if (!row->port->HasElement()) row->port->Store(storeNewPortsComplete);
+    if (row->port->HasElement()) row->portRef.SetElement(row->port->GetElement().Get());
   }
-  // What the model now holds is what the next store compares with.
-  ReadLoaded(owner);
+  rows_.Store(owner);
+}
+
+void VRoleBasedPortAssignments::ForgetLoaded() {
+  const std::vector<Entry> entries = Entries();
+  rows_.BeginLoad();
+  for (const Entry& e : entries) Add(e.port.Get(), e.role);
+}
+
+std::vector<VRoleBasedPortAssignments::Entry> VRoleBasedPortAssignments::Entries() const {
+  std::vector<Entry> out;
+  for (const auto& row : rows_.Get())
+    if (row->Shown()) out.push_back({row->port, row->role.Get()});
+  return out;
+}
+
+VRoleBasedPortAssignments::Row* VRoleBasedPortAssignments::ListedRow(const VPortPrototypeDlgData* port) const {
+  return rows_.Find([&](const Row& r) { return r.Shown() && r.port.Get() == port; });
 }
 
 bool VRoleBasedPortAssignments::Contains(const VPortPrototypeDlgData* port) const {
   if (!port) return false;
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    if (e.port.Get() == port) return true;
-    return e.port && e.port->HasElement() && port->HasElement() &&
-           SameAssignedPort(e.port->GetElement().Get(), port->GetElement().Get());
+  return rows_.Find([&](const Row& r) {
+    if (!r.Shown()) return false;
+    if (r.port.Get() == port) return true;
+    return r.port && r.port->HasElement() && port->HasElement() &&
+           SameAssignedPort(r.port->GetElement().Get(), port->GetElement().Get());
   });
 }
 
 void VRoleBasedPortAssignments::Add(VPortPrototypeDlgData* port, const QString& role) {
   if (!port || Contains(port)) return;
-  entries_.push_back({VSmartPtr<VPortPrototypeDlgData>(port), role});
+  // A port taken out and put back keeps its assignments (the second one too); it goes last in
+  // the list, as a new one does.
+  Row* back = nullptr;
+  for (const auto& row : rows_.Get())
+    if (row->dropped && row->port.Get() == port) {
+      row->dropped = false;
+      if (row->listed) back = row.get();
+    }
+  if (!back) {
+    back = rows_.AddNew();
+    back->port = port;
+    back->listed = true;
+  }
+  back->role = role;
+  rows_.MoveRow(back, rows_.Get().size() - 1);
 }
 
 void VRoleBasedPortAssignments::Remove(const VPortPrototypeDlgData* port) {
-  std::erase_if(entries_, [&](const Entry& e) { return e.port.Get() == port; });
+  for (const auto& row : rows_.Get())
+    if (row->port.Get() == port) row->dropped = true;
 }
 
 bool VRoleBasedPortAssignments::SetRole(const VPortPrototypeDlgData* port, const QString& role) {
-  bool found = false;
-  for (Entry& e : entries_)
-    if (e.port.Get() == port) {
-      e.role = role;
-      found = true;
-    }
-  return found;
+  Row* row = ListedRow(port);
+  if (row) row->role = role;
+  return row;
 }
 
 QString VRoleBasedPortAssignments::RoleOf(const VPortPrototypeDlgData* port) const {
-  for (const Entry& e : entries_)
-    if (e.port.Get() == port) return e.role;
-  return {};
+  const Row* row = ListedRow(port);
+  return row ? row->role.Get() : QString();
 }

@@ -8,6 +8,7 @@
 
 #include "core/object/ref_count.h"
 #include "dialogs/dialog_data.h"
+#include "dialogs/row_list_field.h"
 
 class VComponentTypeDlgData;
 class VPortPrototypeDlgData;
@@ -33,7 +34,6 @@ class VRoleBasedPortAssignments {
 
   VRoleBasedPortAssignments();
   VRoleBasedPortAssignments(const VRoleBasedPortAssignments&);
-  VRoleBasedPortAssignments& operator=(const VRoleBasedPortAssignments&);
   ~VRoleBasedPortAssignments();
 
   // Reads the owner's assignments and lists those of the type's ports, in their order. A port
@@ -45,9 +45,10 @@ class VRoleBasedPortAssignments {
   // stored first, complete or not as the caller's store is.
   void Store(mr::objsrv::IElement* owner, const VComponentTypeDlgData* type, bool storeNewPortsComplete);
   // Forgets what the model held: the next store writes every entry into a new owner.
-  void ForgetLoaded() { loaded_.clear(); }
+  void ForgetLoaded();
 
-  const std::vector<Entry>& Entries() const { return entries_; }
+  // The listed ports with their roles, in the list's order.
+  std::vector<Entry> Entries() const;
   // The port is listed (the same dialog data, or the data of the same port of the model).
   bool Contains(const VPortPrototypeDlgData* port) const;
   // Lists the port in the role unless it is listed already (it keeps its role then).
@@ -57,12 +58,24 @@ class VRoleBasedPortAssignments {
   QString RoleOf(const VPortPrototypeDlgData* port) const;
 
  private:
-  struct Loaded {
-    VDialogData::ElementPtr assignment;
-    VDialogData::ElementPtr port;
-    QString role;
+  // One assignment element (or one to make). `port` is the type's port it names (none: a port
+  // the type does not know, whose assignment the list leaves alone); `listed` marks the first
+  // assignment of a port, the one the list shows; `dropped` one the user took out.
+  struct Row : VFieldRow {
+    // Out of line: the port's data is only declared here.
+    Row();
+    Row(const Row&);
+    ~Row() override;
+    VRefField portRef{-1, mr::objsrv::Prop::AccessedPort, -1};
+    VTextField role{mr::objsrv::Prop::Role};
+    VSmartPtr<VPortPrototypeDlgData> port;
+    bool listed = false;
+    bool dropped = false;
+    std::vector<VBoundField*> Cells() override { return {&portRef, &role}; }
+    // Kept unless taken out; a new one once its port has an element.
+    bool Kept() const override;
+    bool Shown() const override { return listed && !dropped; }
   };
-  void ReadLoaded(mr::objsrv::IElement* owner);
-  std::vector<Entry> entries_;
-  std::vector<Loaded> loaded_;
+  Row* ListedRow(const VPortPrototypeDlgData* port) const;
+  VRowListField<Row> rows_{mr::objsrv::kind::kRoleBasedPortAssignment};
 };

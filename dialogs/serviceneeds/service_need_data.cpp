@@ -819,6 +819,8 @@ int VServiceNeedsDlgData::Validate() {
 
 // ---- ports ---------------------------------------------------------------------------------
 
+VServiceNeedsDlgData::PortAssignments VServiceNeedsDlgData::GetAssignedPorts() const { return assigned_.Entries(); }
+
 bool VServiceNeedsDlgData::AddPortAssignment(VPortPrototypeDlgData* port) {
   if (!port) return false;
   if (assigned_.Contains(port)) return true;

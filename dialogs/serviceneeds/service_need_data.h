@@ -158,7 +158,7 @@ class VServiceNeedsDlgData : public VDialogData {
   bool HasRepresentedPortGroup() const { return needKind_ == 231 || needKind_ == 288; }
 
   // Port assignments, in the order they were made.
-  const PortAssignments& GetAssignedPorts() const { return assigned_.Entries(); }
+  PortAssignments GetAssignedPorts() const;
   // Assigns a port in the role of its interface (the interface's short name when no standard
   // role fits); a port assigned already keeps its role. A port without interface is refused.
   bool AddPortAssignment(VPortPrototypeDlgData* port);
