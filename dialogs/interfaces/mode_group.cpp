@@ -1,17 +1,17 @@
 #include "dialogs/interfaces/mode_group.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTreeView>
 #include <algorithm>
+#include <numeric>
 
 #include "core/object/workspace_access.h"
 #include "dialogs/packages/common_pages.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/child_list_field.h"
+#include "platform/gui/report_list.h"
 #include "platform/objsrv/roles.h"
 #include "ui/masked_edit.h"
-#include "util/message_box_runner.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -29,7 +29,7 @@ constexpr VControlSpec kModeGroupControls[] = {
     {6999, VCtl::Label, "On Transition Value:", 2, 0},
     {mode_ctl::kOnTransitionEdit, VCtl::MaskedEdit, "", 2, 1, 3, kAnchorStretchX, {}, 10},
     {mode_ctl::kModesGroup, VCtl::Group, "Mode Declarations", 3, 0, 4, kAnchorStretchX | kAnchorStretchY},
-    {mode_ctl::kModesGrid, VCtl::ItemView, "", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
+    {mode_ctl::kModesGrid, VCtl::ReportList, "", 4, 0, 4, kAnchorStretchX | kAnchorStretchY},
     {mode_ctl::kNewMode, VCtl::Button, "New...", 5, 1, 1, kAnchorMoveX},
     {mode_ctl::kEditMode, VCtl::Button, "Edit...", 5, 2, 1, kAnchorMoveX},
     {mode_ctl::kDeleteMode, VCtl::Button, "Delete", 5, 3, 1, kAnchorMoveX},
@@ -45,6 +45,18 @@ constexpr VControlSpec kModeControls[] = {
 bool ModeNameLess(const VModeDeclarationDlgData& a, const VModeDeclarationDlgData& b) {
   return QString::compare(a.GetName(), b.GetName(), Qt::CaseSensitive) < 0;
 }
+
+QString ModeNameText(const VDialogData& mode) { return mode.GetName(); }
+QString ModeValueCell(const VDialogData& mode) { return static_cast<const VModeDeclarationDlgData&>(mode).value.Get(); }
+bool IsInitialMode(const VDialogData& group, const VDialogData& mode) {
+  return static_cast<const VModeDeclarationGroupDlgData&>(group).GetInitialMode().Get() == &mode;
+}
+
+constexpr VChildColumn kModeColumns[] = {
+    {"Name", 200, &ModeNameText},
+    {"Is Initial Mode", 110, nullptr, &IsInitialMode},
+    {"Value", 60, &ModeValueCell},
+};
 
 void DigitsOnly(VMaskedControlImpl* edit) {
   if (!edit) return;
@@ -123,7 +135,7 @@ int VModeDeclarationDlgData::Validate() {
 VModeDeclarationGroupDlgData::VModeDeclarationGroupDlgData(const VSmartPtr<VDialogConfig>& config)
     : VDialogData(config) {
   // The model's newest mode comes first, so that of two modes of one name the later is read.
-  modes.ListReversed().SortedBy(ModeNameLess).DeletesQuietly();
+  modes.ListReversed().DeletesQuietly();
   modes.SetReader([](VModeDeclarationGroupDlgData* group, IElement* e, bool editable) {
     VSmartPtr<VModeDeclarationDlgData> mode;
     if (!ComPtr<IElement>(e).As<mr::objsrv::IModeDeclaration>()) return mode;
@@ -134,9 +146,17 @@ VModeDeclarationGroupDlgData::VModeDeclarationGroupDlgData(const VSmartPtr<VDial
   });
 }
 
+void VModeDeclarationGroupDlgData::SortModesByName() {
+  const auto& list = modes.Get();
+  QList<int> order(qsizetype(list.size()));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&list](int a, int b) { return ModeNameLess(*list[std::size_t(a)], *list[std::size_t(b)]); });
+  modes.Reorder(order);
+}
+
 std::vector<VSmartPtr<VModeDeclarationDlgData>> VModeDeclarationGroupDlgData::GetModes() const {
   std::vector<VSmartPtr<VModeDeclarationDlgData>> sorted = modes.Get();
-  if (initial_ && modes.IndexOf(initial_.Get()) < 0) sorted.push_back(initial_);
   std::stable_sort(sorted.begin(), sorted.end(),
                    [](const auto& a, const auto& b) { return ModeNameLess(*a, *b); });
   return sorted;
@@ -150,6 +170,7 @@ bool VModeDeclarationGroupDlgData::AddMode(const VSmartPtr<VModeDeclarationDlgDa
 
 void VModeDeclarationGroupDlgData::RemoveMode(VModeDeclarationDlgData* mode) {
   if (initial_.Get() == mode) initial_ = nullptr;
+  if (borrowed_.Get() == mode) borrowed_ = nullptr;
   modes.Remove(mode);
 }
 
@@ -158,6 +179,7 @@ bool VModeDeclarationGroupDlgData::Load(bool complete) {
   if (!VDialogData::Load(complete)) return false;
   modes.Clear();
   initial_ = nullptr;
+  borrowed_ = nullptr;
   if (!HasElement()) return true;
   IElement* group = GetElement().Get();
   if (!GetElement().As<mr::objsrv::IModeDeclarationGroup>()) return false;
@@ -185,7 +207,10 @@ bool VModeDeclarationGroupDlgData::Load(bool complete) {
   if (initial && !initial_) {
     initial_ = new VModeDeclarationDlgData(GetDataManager()->CreateTypedDataItem(initial.Get()), this, editable_);
     initial_->Load(false);
+    borrowed_ = initial_;
+    modes.Add(VSmartPtr<VDialogData>(initial_.Get()));
   }
+  SortModesByName();
   LoadFields(group);
   return true;
 }
@@ -208,11 +233,13 @@ bool VModeDeclarationGroupDlgData::Store(bool complete) {
   if (IsReadOnly()) return true;
   IElement* group = GetElement().Get();
   // Names may have changed in the modes' sheets: new modes are made in the order of their names.
-  modes.SortedBy(ModeNameLess);
-  modes.Store(group, [](VModeDeclarationDlgData* m, IElement*) { m->StoreValue(); });
-  if (initial_ && modes.IndexOf(initial_.Get()) < 0) {
-    initial_->Store(false);
-    initial_->StoreValue();
+  SortModesByName();
+  // A borrowed initial mode stays below its own group: it is written there, never made here.
+  modes.Store(group, [](VModeDeclarationDlgData* m, IElement*) { m->StoreValue(); },
+              [this](VModeDeclarationDlgData* m) { return !IsBorrowed(m); });
+  if (borrowed_) {
+    borrowed_->Store(false);
+    borrowed_->StoreValue();
   }
   if (!initial_ || !initial_->HasElement()) return false;
   ComPtr<IElement> current;
@@ -250,155 +277,64 @@ bool VModeDeclarationGroupDlgData::IsControlReadOnly(int page, int id) const {
 // ---- group page
 
 VModeDeclarationGroupPropPage::VModeDeclarationGroupPropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kModeGroupControls, mode_ctl::kNameEdit) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kModeGroupControls, mode_ctl::kNameEdit),
+      modes_(new VPopupChildList(this, ChildListOf(&VModeDeclarationGroupDlgData::modes), kModeColumns,
+                                 [this](const VSmartPtr<VDialogData>& mode, QWidget* parent) {
+                                   return EditMode(mode, parent);
+                                 })) {
   ExchangeOnlyWhenComplete();
   DigitsOnly(MaskedEdit(mode_ctl::kOnTransitionEdit));
-  rows_.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Is Initial Mode"), QStringLiteral("Value")});
-  if (QTreeView* grid = Grid()) {
-    grid->setModel(&rows_);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setColumnWidth(0, 200);
-    grid->setColumnWidth(1, 110);
-    grid->setColumnWidth(2, 60);
-    connect(grid, &QTreeView::clicked, this, [this](const QModelIndex& i) { OnGridClicked(i.row(), i.column()); });
-    connect(grid, &QTreeView::doubleClicked, this, [this](const QModelIndex& i) {
-      OnGridClicked(i.row(), -1);
-      OnEditMode();
-    });
+  modes_->SelectsSeveral(false).KeepsAtLeast(1).StretchesLastColumn().KeepsFieldOrder();
+  modes_->SetOnTick([this](VDialogData* mode) {
+    VModeDeclarationGroupDlgData* group = Data();
+    if (!group || group->GetInitialMode().Get() == mode) return false;
+    group->SetInitialMode(VSmartPtr<VModeDeclarationDlgData>(static_cast<VModeDeclarationDlgData*>(mode)));
+    return true;
+  });
+  modes_->SetRemoval([this](VDialogData* child) {
+    VModeDeclarationGroupDlgData* group = Data();
+    auto* mode = static_cast<VModeDeclarationDlgData*>(child);
+    // Uses of the mode elsewhere (mode switch events, mode accesses) go with it when the user
+    // agrees; the group's own reference to its initial mode is the list's to change.
+    if (mode->HasElement() &&
+        !VDialogData::ClearReferrersForDelete(mode->GetElement().Get(),
+                                              group->HasElement() ? group->GetElement().Get() : nullptr))
+      return false;
+    group->RemoveMode(mode);
+    return true;
+  });
+}
+
+bool VModeDeclarationGroupPropPage::EditMode(const VSmartPtr<VDialogData>& child, QWidget* parent) {
+  VModeDeclarationGroupDlgData* group = Data();
+  auto* mode = static_cast<VModeDeclarationDlgData*>(child.Get());
+  if (!group || !mode) return false;
+  const bool isNew = group->modes.IndexOf(mode) < 0;
+  const QString name = mode->GetName(), value = mode->value.Get();
+  VModeDeclarationPropSheet sheet(child, parent);
+  const bool ok = sheet.DoModal() == kModalOk;
+  if (isNew) {
+    if (!ok || !group->AddMode(VSmartPtr<VModeDeclarationDlgData>(mode))) return false;
+    if (!group->GetInitialMode()) group->SetInitialMode(VSmartPtr<VModeDeclarationDlgData>(mode));
+    return true;
   }
-  auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(id)); };
-  connect(button(mode_ctl::kNewMode), &QPushButton::clicked, this, [this] { OnNewMode(); });
-  connect(button(mode_ctl::kEditMode), &QPushButton::clicked, this, [this] { OnEditMode(); });
-  connect(button(mode_ctl::kDeleteMode), &QPushButton::clicked, this, [this] { OnDeleteMode(); });
-  if (QTreeView* grid = Grid())
-    AttachNewEditDeleteCommands(grid, button(mode_ctl::kNewMode), button(mode_ctl::kEditMode),
-                                button(mode_ctl::kDeleteMode));
+  // The page is modified only when what its row shows has changed.
+  return QString::compare(name, mode->GetName(), Qt::CaseSensitive) != 0 ||
+         QString::compare(value, mode->value.Get(), Qt::CaseSensitive) != 0;
 }
 
-QTreeView* VModeDeclarationGroupPropPage::Grid() const { return qobject_cast<QTreeView*>(Control(mode_ctl::kModesGrid)); }
-
-VModeDeclarationDlgData* VModeDeclarationGroupPropPage::ModeOfRow(int row) const {
-  return row >= 0 && row < int(rowModes_.size()) ? rowModes_[std::size_t(row)].Get() : nullptr;
-}
-
-void VModeDeclarationGroupPropPage::AddRow(const VSmartPtr<VModeDeclarationDlgData>& mode) {
-  auto* name = new QStandardItem(mode->GetName());
-  auto* initial = new QStandardItem;
-  initial->setData(Qt::Unchecked, Qt::CheckStateRole);
-  const VModeDeclarationGroupDlgData* group = Group();
-  initial->setEnabled(group && !group->IsReadOnly());
-  auto* value = new QStandardItem(mode->value.Get());
-  rows_.appendRow({name, initial, value});
-  rowModes_.push_back(mode);
-}
-
-void VModeDeclarationGroupPropPage::SetRowInitial(int row, bool initial) {
-  if (QStandardItem* item = rows_.item(row, mode_ctl::kInitialColumn))
-    item->setData(initial ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-}
-
-void VModeDeclarationGroupPropPage::FillGrid() {
-  rows_.removeRows(0, rows_.rowCount());
-  rowModes_.clear();
-  initialRow_ = -1;
-  VModeDeclarationGroupDlgData* group = Group();
-  if (!group) return;
-  for (const auto& m : group->GetModes()) {
-    AddRow(m);
-    if (m.Get() == group->GetInitialMode().Get()) {
-      initialRow_ = int(rowModes_.size()) - 1;
-      SetRowInitial(initialRow_, true);
-    }
-  }
-}
-
-bool VModeDeclarationGroupPropPage::ToControls(VModeDeclarationGroupDlgData&, bool) {
-  FillGrid();
+bool VModeDeclarationGroupPropPage::ToControls(VModeDeclarationGroupDlgData&, bool complete) {
+  modes_->Show(complete);
+  // The headings stand at the left of their columns, as this page has always shown them.
+  if (VAdvancedListCtrl* list = modes_->List()) list->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   FieldsToControls();
-  SetControlEditable(mode_ctl::kEditMode, false);
-  SetControlEditable(mode_ctl::kDeleteMode, false);
   return true;
 }
 
 bool VModeDeclarationGroupPropPage::FromControls(VModeDeclarationGroupDlgData& group, bool) {
-  if (initialRow_ < 0) {
-    group.SetInitialMode(nullptr);
-    return true;
-  }
-  group.SetInitialMode(VSmartPtr<VModeDeclarationDlgData>(ModeOfRow(initialRow_)));
+  // Without an initial mode the sheet refuses OK for that first.
+  if (!group.GetInitialMode()) return true;
   return ControlsToFields();
-}
-
-void VModeDeclarationGroupPropPage::OnNewMode() {
-  VModeDeclarationGroupDlgData* group = Group();
-  if (!group || group->IsReadOnly()) return;
-  VSmartPtr<VModeDeclarationDlgData> mode(new VModeDeclarationDlgData(nullptr, group, !group->IsReadOnly()));
-  VModeDeclarationPropSheet sheet(VSmartPtr<VDialogData>(mode.Get()), this);
-  if (sheet.DoModal() != kModalOk) return;
-  if (!group->AddMode(mode)) return;
-  AddRow(mode);
-  if (initialRow_ < 0) {
-    initialRow_ = int(rowModes_.size()) - 1;
-    SetRowInitial(initialRow_, true);
-    group->SetInitialMode(mode);
-  }
-  OnControlChanged();
-}
-
-void VModeDeclarationGroupPropPage::OnEditMode() {
-  QTreeView* grid = Grid();
-  const int row = grid && grid->currentIndex().isValid() ? grid->currentIndex().row() : -1;
-  VModeDeclarationDlgData* mode = ModeOfRow(row);
-  if (!mode) return;
-  VModeDeclarationPropSheet sheet(VSmartPtr<VDialogData>(mode), this);
-  sheet.DoModal();
-  bool changed = false;
-  if (QString::compare(rows_.item(row, 0)->text(), mode->GetName(), Qt::CaseSensitive) != 0) {
-    rows_.item(row, 0)->setText(mode->GetName());
-    changed = true;
-  }
-  if (QString::compare(rows_.item(row, 2)->text(), mode->value.Get(), Qt::CaseSensitive) != 0) {
-    rows_.item(row, 2)->setText(mode->value.Get());
-    changed = true;
-  }
-  if (changed) OnControlChanged();
-}
-
-void VModeDeclarationGroupPropPage::OnDeleteMode() {
-  VModeDeclarationGroupDlgData* group = Group();
-  QTreeView* grid = Grid();
-  const int row = grid && grid->currentIndex().isValid() ? grid->currentIndex().row() : -1;
-  VModeDeclarationDlgData* mode = ModeOfRow(row);
-  if (!group || !mode || group->IsReadOnly()) return;
-  // Uses of the mode elsewhere (mode switch events, mode accesses) go with it when the user
-  // agrees; the group's own reference to its initial mode is the grid's to change.
-  if (mode->HasElement() &&
-      !VDialogData::ClearReferrersForDelete(mode->GetElement().Get(),
-                                            group->HasElement() ? group->GetElement().Get() : nullptr))
-    return;
-  if (row == initialRow_) initialRow_ = -1;
-  if (initialRow_ > row) --initialRow_;
-  VSmartPtr<VModeDeclarationDlgData> keep(mode);
-  group->RemoveMode(mode);
-  rowModes_.erase(rowModes_.begin() + row);
-  rows_.removeRow(row);
-  OnControlChanged();
-  SetControlEditable(mode_ctl::kDeleteMode, false);
-  SetControlEditable(mode_ctl::kEditMode, false);
-}
-
-void VModeDeclarationGroupPropPage::OnGridClicked(int row, int column) {
-  VModeDeclarationGroupDlgData* group = Group();
-  if (!group || !ModeOfRow(row)) return;
-  if (QTreeView* grid = Grid()) grid->setCurrentIndex(rows_.index(row, 0));
-  SetControlEditable(mode_ctl::kDeleteMode, !group->IsReadOnly());
-  SetControlEditable(mode_ctl::kEditMode, true);
-  if (column != mode_ctl::kInitialColumn || group->IsReadOnly() || row == initialRow_) return;
-  if (initialRow_ >= 0) SetRowInitial(initialRow_, false);
-  initialRow_ = row;
-  SetRowInitial(row, true);
-  OnControlChanged();
 }
 
 VModeDeclarationGroupPropSheet::VModeDeclarationGroupPropSheet(const VSmartPtr<VDialogConfig>& config, QWidget* parent)

@@ -2,15 +2,13 @@
 // The sheet of a mode declaration group: its name, ordering category, on-transition value and
 // modes, one of them the initial mode; and the small sheet of one mode (name, value). The modes
 // are working copies that reach the model only when the group's sheet stores.
-#include <QStandardItemModel>
-
 #include "dialogs/child_list_field.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/interfaces/interface_strings.h"
+#include "dialogs/popup_child_list.h"
 #include "dialogs/property_sheet.h"
 #include "dialogs/typed_page.h"
 
-class QTreeView;
 class VModeDeclarationGroupDlgData;
 
 namespace mode_ctl {
@@ -19,9 +17,10 @@ inline constexpr int kCategoryCombo = 6997;
 inline constexpr int kOnTransitionEdit = 7029;
 inline constexpr int kModesGroup = 16585;
 inline constexpr int kModesGrid = 16596;
-inline constexpr int kNewMode = 16355;
-inline constexpr int kEditMode = 16356;
-inline constexpr int kDeleteMode = 16357;
+// The buttons of the modes' pop-up list.
+inline constexpr int kNewMode = VPopupChildList::kNew;
+inline constexpr int kEditMode = VPopupChildList::kEdit;
+inline constexpr int kDeleteMode = VPopupChildList::kDelete;
 inline constexpr int kValueEdit = 6998;
 // The grid's columns.
 inline constexpr int kNameColumn = 0;
@@ -53,6 +52,9 @@ class VUnsigned32TextField : public VTextField {
 class VModeDeclarationDlgData : public VDialogData {
  public:
   VModeDeclarationDlgData(const VSmartPtr<VDataItem>& item, VModeDeclarationGroupDlgData* group, bool editable);
+  // As the field of owned children makes a new mode (item null).
+  VModeDeclarationDlgData(VModeDeclarationGroupDlgData* group, const VSmartPtr<VDataItem>& item, bool editable)
+      : VModeDeclarationDlgData(item, group, editable) {}
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VModeDeclarationDlgData(*this)); }
   void Assign(const VDialogData& other) override;
   // complete (the mode's own sheet): nothing is read or written.
@@ -94,19 +96,25 @@ class VModeDeclarationGroupDlgData : public VDialogData {
   void RemoveMode(VModeDeclarationDlgData* mode);
   const VSmartPtr<VModeDeclarationDlgData>& GetInitialMode() const { return initial_; }
   void SetInitialMode(const VSmartPtr<VModeDeclarationDlgData>& mode) { initial_ = mode; }
+  // Whether the mode is the initial mode of another group that this group names (listed among
+  // its modes, never made or deleted below this group).
+  bool IsBorrowed(const VModeDeclarationDlgData* mode) const { return mode && mode == borrowed_.Get(); }
   bool CreateElement();
 
   VEnumField category{mode_ctl::kCategoryCombo, mr::objsrv::Prop::ExtInteger, kModeGroupCategoryValues, 0};
   VUnsigned32TextField onTransitionValue{mode_ctl::kOnTransitionEdit, mr::objsrv::Prop::ExtText,
                                          QStringLiteral("TransitionValue")};
-  // The group's own modes, by name. Of two modes of one name the list holds one (the initial
-  // mode, else the later in the file); the other stays as the file has it. Modes the user
-  // deletes go without a delete message.
+  // The group's modes, by name as loaded (a new mode comes last, a renamed one keeps its place
+  // until the next load), and an initial mode of another group. Of two modes of one name the list
+  // holds one (the initial mode, else the later in the file); the other stays as the file has
+  // it. Modes the user deletes go without a delete message.
   VChildListField<VModeDeclarationDlgData, VModeDeclarationGroupDlgData> modes{
       mode_ctl::kModesGrid, mr::objsrv::kind::kModeDeclaration, QStringLiteral("Mode")};
 
  private:
+  void SortModesByName();
   VSmartPtr<VModeDeclarationDlgData> initial_;
+  VSmartPtr<VModeDeclarationDlgData> borrowed_;
 };
 
 // "Properties" (6343) of a group.
@@ -116,28 +124,18 @@ class VModeDeclarationGroupPropPage : public VTypedPage<VModeDeclarationGroupDlg
   static constexpr int kTemplateId = 6343;
   explicit VModeDeclarationGroupPropPage(VSmartPtr<VDialogData> data);
 
-  QTreeView* Grid() const;
-  // The mode of a grid row (null for none).
-  VModeDeclarationDlgData* ModeOfRow(int row) const;
-  int InitialRow() const { return initialRow_; }
-  void OnNewMode();
-  void OnEditMode();
-  void OnDeleteMode();
-  // A click into the grid (column 1 moves the initial mark).
-  void OnGridClicked(int row, int column);
+  // The modes: Name, Is Initial Mode (a click into it makes the mode the initial one), Value.
+  VPopupChildList* Modes() const { return modes_; }
 
  protected:
   bool ToControls(VModeDeclarationGroupDlgData& group, bool complete) override;
   bool FromControls(VModeDeclarationGroupDlgData& group, bool complete) override;
 
  private:
-  VModeDeclarationGroupDlgData* Group() const { return Data(); }
-  void FillGrid();
-  void AddRow(const VSmartPtr<VModeDeclarationDlgData>& mode);
-  void SetRowInitial(int row, bool initial);
-  QStandardItemModel rows_;
-  std::vector<VSmartPtr<VModeDeclarationDlgData>> rowModes_;
-  int initialRow_ = -1;
+  // Runs a mode's sheet: a new mode joins the group on OK (the initial one when there is none);
+  // true when the list must show the mode anew.
+  bool EditMode(const VSmartPtr<VDialogData>& child, QWidget* parent);
+  VPopupChildList* modes_;
 };
 
 class VModeDeclarationGroupPropSheet : public VMerovanDataPropSheet {
