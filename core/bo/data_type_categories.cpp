@@ -5,6 +5,7 @@
 #include "core/bo/identity.h"
 #include "core/bo/model_access.h"
 #include "core/bo/neighbours/utilities.h"
+#include "platform/objsrv/schema.h"
 
 using namespace bo;
 namespace os = mr::objsrv;
@@ -21,7 +22,7 @@ int CategoryOrThrow(IElement* t) {
 }
 
 bool IsKnown(int c) { return c >= 9 && c <= 21; }
-bool IsImplementation(int c) { return c == 12 || c == 14 || c == 16 || c == 17 || c == 18 || c == 19; }
+bool IsImplementation(int c) { return mr::objsrv::IsImplementationCategory(c); }
 bool IsComposite(int c) { return c == 13 || c == 14 || c == 15 || c == 16 || c == 19; }
 
 // Reads the category of t and answers pick(category) for a known one.

@@ -72,8 +72,6 @@ bool DtmSame(IElement* a, IElement* b) { return a && b && (a == b || DtmKey(a) =
 
 bool IsDataTypeElement(IElement* e) { return e && DtmKind(e) == kind::kDataType; }
 
-bool IsImplementationCategory(int c) { return c == 12 || c == 14 || c == 16 || c == 17 || c == 18 || c == 19; }
-
 bool IsPlatformType(IElement* t) {
   VARIANT_BOOL platform = VARIANT_FALSE;
   int group = 0, id = 0;
@@ -228,7 +226,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
     ComPtr<IPackage> p = package ? package.As<IPackage>() : ComPtr<IPackage>();
     ComPtr<IElement> t;
     if (!p || p->GetElement(kind::kDataType, name, &t) != S_OK || !t) return nullptr;
-    return IsImplementationCategory(DtmInt(t.Get(), Prop::Category)) ? t : nullptr;
+    return os::IsImplementationCategory(DtmInt(t.Get(), Prop::Category)) ? t : nullptr;
   }
 
   // A type that a map of the considered sets maps the application type to already (a map of
@@ -255,7 +253,7 @@ class MappingService final : public mr::com::ComObject<IDataTypeMappingService> 
     ComPtr<IElement> anywhere;
     if (model_->FindByTypeAndName(kind::kDataType, name, &anywhere) == S_OK && anywhere) candidates.push_back(anywhere);
     for (const auto& t : candidates) {
-      if (!IsImplementationCategory(DtmInt(t.Get(), Prop::Category)) || !acceptable(t.Get())) continue;
+      if (!os::IsImplementationCategory(DtmInt(t.Get(), Prop::Category)) || !acceptable(t.Get())) continue;
       if (os::GradeAllowsConnection(os::DataTypePairGrade(app, t.Get()))) return t;
     }
     return nullptr;

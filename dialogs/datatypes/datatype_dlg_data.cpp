@@ -20,16 +20,6 @@ bool IsValidDataTypeCategory(int category) {
   return category >= DataTypeCategory::kBoolean && category <= DataTypeCategory::kCharacteristicTable;
 }
 
-bool IsApplicationCategory(int category) {
-  VARIANT_BOOL answer = VARIANT_FALSE;
-  return IsValidDataTypeCategory(category) && SUCCEEDED(IsApplicationDataTypeCategory(category, &answer)) &&
-         answer != VARIANT_FALSE;
-}
-
-bool IsImplementationCategory(int category) {
-  return IsValidDataTypeCategory(category) && !IsApplicationCategory(category);
-}
-
 HRESULT CollectReferencedElements(IElement* dataType, ModelObjectSet& set) {
   return CheckDataTypeRecursion(dataType, set);
 }

@@ -11,12 +11,9 @@
 #include "dialogs/dialog_data.h"
 #include "platform/objsrv/roles.h"
 
-// The data type categories (9 to 21) and their groups.
+// The data type categories (9 to 21); their groups are the object server's
+// (mr::objsrv::IsApplicationCategory, IsImplementationCategory).
 bool IsValidDataTypeCategory(int category);
-// 9, 10, 11, 13, 15, 20, 21.
-bool IsApplicationCategory(int category);
-// 12, 14, 16, 17, 18, 19.
-bool IsImplementationCategory(int category);
 
 // Every data type reachable from the type through array elements, record, structure and union
 // members, type references and data references goes into the set. E_CYCLIC_DEFINITION when a

@@ -46,14 +46,6 @@ QString UsageName(IElement* e) {
   return name;
 }
 
-// The application categories: boolean, string, value, array, record and the two tables.
-bool IsApplicationCategory(int category) {
-  switch (category) {
-    case 9: case 10: case 11: case 13: case 15: case 20: case 21: return true;
-    default: return false;
-  }
-}
-
 bool IsApplicationDataType(IElement* t) {
   return t && UsageKind(t) == kind::kDataType && IsApplicationCategory(UsageInt(t, Prop::Category));
 }

@@ -1970,6 +1970,12 @@ bool IsImplementationCategory(int category) {
   return false;
 }
 
+bool IsApplicationCategory(int category) {
+  for (const auto& f : kCategoryForms)
+    if (f.category == category) return std::string_view(f.tag).starts_with("APPLICATION-");
+  return false;
+}
+
 const PropertySpec* FindProperty(int kind, std::string_view tag, Prop prop) {
   const PropertySpec* generic = nullptr;
   const PropertySpec* asType = nullptr;

@@ -260,8 +260,11 @@ namespace mr::objsrv {
 bool IsUnnamedKindTag(std::string_view tag);
 // The CATEGORY text of a data type category (nullptr for an unknown one).
 const char* CategoryText(int category);
-// Whether a data type category is one of implementation data types (and of their elements).
+// Whether a data type category is one of implementation data types (and of their elements):
+// 12, 14, 16, 17, 18, 19.
 bool IsImplementationCategory(int category);
+// Whether a data type category is one of application data types: 9, 10, 11, 13, 15, 20, 21.
+bool IsApplicationCategory(int category);
 // The kind of the members (SUB-ELEMENTS) of an implementation data type of a category, or of an
 // element of one (nested): array elements, union members or structure members.
 int MemberKind(int category, bool nested);

@@ -1,6 +1,7 @@
 // The data type dialog data base on the real object server: default packages of new compu
 // methods and units, the rename with its referring elements, and the walk over nested types.
 #include "datatype_fixture.h"
+#include "platform/objsrv/schema.h"
 
 using mr::com::ComPtr;
 using mr::objsrv::IElement;
@@ -130,9 +131,14 @@ TEST(DataTypeCategories, GroupsOfTheCategoryCodes) {
     const bool valid = c >= 9 && c <= 21;
     const bool app = c == 9 || c == 10 || c == 11 || c == 13 || c == 15 || c == 20 || c == 21;
     EXPECT_EQ(IsValidDataTypeCategory(c), valid) << c;
-    EXPECT_EQ(IsApplicationCategory(c), app) << c;
-    // The sheets' function, not the object server's of the same name.
-    EXPECT_EQ(::IsImplementationCategory(c), valid && !app) << c;
+    // One table answers for the object server, the business objects and the sheets.
+    EXPECT_EQ(mr::objsrv::IsApplicationCategory(c), app) << c;
+    EXPECT_EQ(mr::objsrv::IsImplementationCategory(c), valid && !app) << c;
+    VARIANT_BOOL application = VARIANT_FALSE;
+    EXPECT_EQ(SUCCEEDED(IsApplicationDataTypeCategory(c, &application)), valid) << c;
+    if (valid) {
+      EXPECT_EQ(application != VARIANT_FALSE, app) << c;
+    }
   }
 }
 
