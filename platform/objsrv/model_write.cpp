@@ -1211,6 +1211,21 @@ struct Located {
 };
 }  // namespace
 
+// Whether the file holds a number as a text that reads as no number (an empty element, a word):
+// it reads as 0, yet writing 0 over it must still write the number.
+static bool HoldsUnreadNumber(const xml::DocTree& t, xml::NodeId node, const PropertySpec& spec, PropType type) {
+  const bool number = (type == PropType::Int && !spec.enumTexts) || type == PropType::Int64 || type == PropType::Double;
+  const std::string_view path = spec.path;
+  if (!number || spec.attr || path.substr(0, 1) == "#") return false;
+  const xml::NodeId n = WalkAlternatives(t, node, path);
+  if (n == xml::kNoNode) return false;
+  const QString text = t.ElementQText(n).trimmed();
+  bool ok = false;
+  if (type == PropType::Double) text.toDouble(&ok);
+  else text.toLongLong(&ok, 0);
+  return !ok;
+}
+
 static Located Locate(const Model::Impl& m, std::uint32_t e, Prop p) {
   const Elem& x = m.E(e);
   std::uint32_t holder = (x.flags & kFacet) ? x.nsParent : e;
@@ -1420,7 +1435,7 @@ HRESULT Model::Impl::SetProp(std::uint32_t e, Prop p, const QVariant& given) {
   // A write of the value the element has already changes nothing: no event, no modified file.
   QVariant old;
   GetProp(e, p, &old);
-  if (SameValue(old, v)) return S_OK;
+  if (SameValue(old, v) && !HoldsUnreadNumber(Tree(E(loc.elem).doc), E(loc.elem).node, *loc.spec, type)) return S_OK;
   if (path == "#none")
     return Fail(MR_E_WRONG_KIND, QStringLiteral("A %1 of this form has no place for property %2.")
                                      .arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));

@@ -96,4 +96,59 @@ TEST_F(E2EConnectionTest, ChangedProfileSurvivesSaveAndReopen) {
   EXPECT_EQ(Name(QStringLiteral("WindowLift")), "Data Length : 64, Profile : None, ID Elements : [16,17,18]");
 }
 
+// A number written over an element that holds none (a new data ID is an empty element) is
+// written, 0 too, though such an element reads as 0.
+TEST_F(E2EConnectionTest, ZeroIsWrittenOverAnEmptyElement) {
+  auto mirror = Find(QStringLiteral("Mirror"));
+  ASSERT_TRUE(mirror);
+  for (const int value : {0, 5, 0}) {
+    ComPtr<os::IElement> id;
+    ASSERT_EQ(mirror->CreateChild(os::kind::kEndToEndDataId, QString(), -1, &id), S_OK);
+    ASSERT_EQ(id->SetProperty(os::Prop::Value, value), S_OK);
+  }
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  const QByteArray text = ws.FileText(QStringLiteral("protections.arxml"));
+  const qsizetype at = text.indexOf("<SHORT-NAME>Mirror</SHORT-NAME>");
+  ASSERT_GE(at, 0);
+  const QByteArray mirrorText = text.mid(at, text.indexOf("</END-TO-END-PROTECTION>", at) - at);
+  EXPECT_EQ(mirrorText.count("<DATA-ID>0</DATA-ID>"), 2) << mirrorText.toStdString();
+  EXPECT_EQ(mirrorText.count("<DATA-ID>5</DATA-ID>"), 1) << mirrorText.toStdString();
+  EXPECT_FALSE(mirrorText.contains("<DATA-ID/>")) << mirrorText.toStdString();
+  EXPECT_FALSE(mirrorText.contains("<DATA-ID></DATA-ID>")) << mirrorText.toStdString();
+  EXPECT_EQ(Name(QStringLiteral("Mirror")), "Data Length : 16, Profile : Generic, ID Elements : [0,5,0]");
+}
+
+// An element that holds no number (left empty, or a word) reads as 0, and takes a 0 written
+// over it; a 0 over a 0 writes nothing.
+TEST_F(E2EConnectionTest, ZeroIsWrittenOverAnElementThatHoldsNoNumber) {
+  GetDataManager()->ClearModel();
+  model->Close(0);
+  const QString file = ws.dir.filePath(QStringLiteral("protections.arxml"));
+  QByteArray text = ws.FileText(QStringLiteral("protections.arxml"));
+  const QByteArray mirror = "<CATEGORY>SUPPLIER_CRC8</CATEGORY>";
+  ASSERT_TRUE(text.contains(mirror));
+  text.replace(mirror, mirror + "\n                        <COUNTER-OFFSET>none</COUNTER-OFFSET>"
+                                "\n                        <CRC-OFFSET></CRC-OFFSET>");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  }
+  Use(ws.Open());
+  auto mirrorProtection = Find(QStringLiteral("Mirror"));
+  ASSERT_TRUE(mirrorProtection);
+  for (const os::Prop p : {os::Prop::CounterOffset, os::Prop::CrcOffset}) {
+    QVariant v;
+    ASSERT_EQ(mirrorProtection->GetProperty(p, &v), S_OK);
+    EXPECT_EQ(v.toInt(), 0);
+    ASSERT_EQ(mirrorProtection->SetProperty(p, 0), S_OK);
+  }
+  ASSERT_EQ(Find(QStringLiteral("DoorState"))->SetProperty(os::Prop::CrcOffset, 0), S_OK);
+  ASSERT_EQ(model->Save(), S_OK) << mr::com::TakeErrorInfo().description.toStdString();
+  QByteArray expected = text;
+  expected.replace("<COUNTER-OFFSET>none</COUNTER-OFFSET>", "<COUNTER-OFFSET>0</COUNTER-OFFSET>");
+  expected.replace("<CRC-OFFSET></CRC-OFFSET>", "<CRC-OFFSET>0</CRC-OFFSET>");
+  EXPECT_EQ(ws.FileText(QStringLiteral("protections.arxml")), expected);
+}
+
 }  // namespace
