@@ -20,6 +20,7 @@
 #include <optional>
 #include <utility>
 
+#include "checker_findings.h"
 #include "core/constants/workspace_option_keys.h"
 #include "core/object/data_manager.h"
 #include "platform/com/comerror.h"
@@ -183,6 +184,11 @@ class DialogTest : public ::testing::Test {
     int refused = 0;
     ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultBlueprints, kOptDefaultBlueprintMappingSet, path, &refused), S_OK);
     ASSERT_EQ(refused, 0);
+  }
+  // What the workspace checker finds on a model object of the workspace as last saved (see
+  // checker_findings.h); before and after an edit, NewCheckerFindings tells what the edit added.
+  WorkspaceCheck CheckSaved(const QString& modelObject) {
+    return CheckWorkspace(dir.filePath(QStringLiteral("W.mcf")), modelObject);
   }
   VSmartPtr<VDataItem> Item(const QString& path) { return VDataManager::WrapObject(Find(path).Get()); }
   void ResetEvents() {

@@ -981,12 +981,6 @@ QString RunTool(const QString& program, const QStringList& args, int* code) {
   return QString::fromUtf8(p.readAll());
 }
 
-// The number before " Errors" and " Warnings" in a report.
-std::pair<int, int> Faults(const QString& report) {
-  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) Errors\\n(\\d+) Warnings")).match(report);
-  return m.hasMatch() ? std::pair{m.captured(1).toInt(), m.captured(2).toInt()} : std::pair{-1, -1};
-}
-
 TEST_F(ComponentSheetTest, EditedTypesCheckAsBeforeAndTheirGeneratedCodeCompiles) {
   const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
   // One type of each kind, the compositions among them.
@@ -995,12 +989,11 @@ TEST_F(ComponentSheetTest, EditedTypesCheckAsBeforeAndTheirGeneratedCodeCompiles
                              QStringLiteral("WiperStore"), QStringLiteral("Body"),      QStringLiteral("Vehicle")};
   const QMap<QString, QString> packages = {{QStringLiteral("Body"), QStringLiteral("/Swcs/")},
                                            {QStringLiteral("Vehicle"), QStringLiteral("/Systems/")}};
-  QMap<QString, std::pair<int, int>> before;
+  QMap<QString, WorkspaceCheck> before;
   int code = -1;
   for (const QString& type : types) {
-    const QString report = RunTool(QStringLiteral("MRWspChecker"), {QStringLiteral("-d"), mcf, QStringLiteral("-m"), type}, &code);
-    before[type] = Faults(report);
-    ASSERT_NE(before[type].first, -1) << report.toStdString();
+    before[type] = CheckSaved(type);
+    ASSERT_TRUE(before[type].exitCode == 0 || before[type].exitCode == 1 || before[type].exitCode == 4) << before[type].Text();
   }
   for (const QString& type : types) {
     SCOPED_TRACE(type.toStdString());
@@ -1020,10 +1013,8 @@ TEST_F(ComponentSheetTest, EditedTypesCheckAsBeforeAndTheirGeneratedCodeCompiles
   Save();
   for (const QString& type : types) {
     SCOPED_TRACE(type.toStdString());
-    const QString report = RunTool(QStringLiteral("MRWspChecker"), {QStringLiteral("-d"), mcf, QStringLiteral("-m"), type}, &code);
-    const std::pair<int, int> after = Faults(report);
-    EXPECT_LE(after.first, before[type].first) << report.toStdString();
-    EXPECT_LE(after.second, before[type].second) << report.toStdString();
+    const WorkspaceCheck after = CheckSaved(type);
+    EXPECT_TRUE(NewCheckerFindings(before[type], after).isEmpty()) << after.Text();
   }
   QTemporaryDir out;
   const QString generated = RunTool(QStringLiteral("MRSwcGen"),

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QTreeView>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "dialog_fixture.h"
@@ -79,15 +78,6 @@ class NvBlockDescriptorTest : public DialogTest {
     for (const mr::imex::SchemaIssue& i : mr::imex::CheckAgainstSchema(tree, mr::imex::SchemaByCode(32)->Mask()))
       issues << i.text;
     return issues;
-  }
-  // The errors and warnings MRWspChecker finds on the component type.
-  QString CheckerReport() {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"),
-            {QStringLiteral("-d"), dir.filePath(QStringLiteral("W.mcf")), QStringLiteral("-m"), QStringLiteral("OdometerStore")});
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return QString::fromUtf8(p.readAll());
   }
   QByteArray original;
   VSmartPtr<VComponentTypeDlgData> type;
@@ -200,8 +190,8 @@ TEST_F(NvBlockDescriptorTest, EditsAreWrittenInTheFilesFormAndCheckClean) {
   EXPECT_NE(saved.indexOf(QStringLiteral("<N-DATA-SETS>0</N-DATA-SETS>"), spareAt), -1);
   EXPECT_TRUE(SchemaIssues(QStringLiteral("store.arxml")).isEmpty())
       << SchemaIssues(QStringLiteral("store.arxml")).join("\n").toStdString();
-  const QString report = CheckerReport();
-  EXPECT_TRUE(report.contains(QRegularExpression(QStringLiteral("(^|\\D)0 Errors")))) << report.toStdString();
+  const WorkspaceCheck check = CheckSaved(QStringLiteral("OdometerStore"));
+  EXPECT_TRUE(check.Errors().isEmpty()) << check.Text();
   // Read again, the descriptors are what was stored.
   type = LoadType(NV_STORE);
   ASSERT_TRUE(type);

@@ -4,7 +4,6 @@
 // added and removed mappings, and the NV data a mapping may take.
 #include <QFile>
 #include <QItemSelectionModel>
-#include <QProcess>
 #include <QTreeWidget>
 #include <QRegularExpression>
 
@@ -69,14 +68,6 @@ class NvDataMappingTest : public DialogTest {
     QStringList out;
     for (const auto& m : n->mappings) out << QStringLiteral("%1 %2/%3").arg(m->kind).arg(m->GetColumnText(0), m->GetColumnText(1));
     return out.join(u',');
-  }
-  QString CheckerReport() {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"),
-            {QStringLiteral("-d"), dir.filePath(QStringLiteral("W.mcf")), QStringLiteral("-m"), QStringLiteral("OdometerStore")});
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return QString::fromUtf8(p.readAll());
   }
   QByteArray original;
   VSmartPtr<VComponentTypeDlgData> type;
@@ -162,8 +153,8 @@ TEST_F(NvDataMappingTest, AStoreWritesTheAddedMappingsAndDropsTheRemovedOnes) {
     return out;
   }();
   EXPECT_TRUE(issues.isEmpty()) << issues.join("\n").toStdString();
-  const QString report = CheckerReport();
-  EXPECT_TRUE(report.contains(QRegularExpression(QStringLiteral("(^|\\D)0 Errors")))) << report.toStdString();
+  const WorkspaceCheck check = CheckSaved(QStringLiteral("OdometerStore"));
+  EXPECT_TRUE(check.Errors().isEmpty()) << check.Text();
   Reload();
   odometer = Descriptor("Odometer");
   EXPECT_EQ(Mappings(Node(odometer, "OdometerRam.OdometerRecord.Trips")), QStringLiteral("1 NvOut/Count"));

@@ -1291,24 +1291,17 @@ void ExpectMeterPortsGenerateAndCheck(const QString& folder, const std::function
     EXPECT_TRUE(p.waitForFinished(120000));
     return std::make_pair(p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll()));
   };
-  // What the workspace check finds before and after.
-  auto findings = [&] {
-    const auto [checkCode, report] = run(checker, {QStringLiteral("-d"), dir.filePath(QStringLiteral("Ports.mcf")),
-                                                   QStringLiteral("-m"), QStringLiteral("Meter")});
-    QStringList lines;
-    for (const QString& line : report.split(u'\n'))
-      if (line.startsWith(QLatin1String("[error]")) || line.startsWith(QLatin1String("[warning]"))) lines << line;
-    if (checkCode != 0 && lines.isEmpty()) lines << report;
-    return lines;
-  };
-  // Before, the runnable's calls name ports that are not there yet.
-  const QStringList before = findings();
-  EXPECT_EQ(before.size(), 4) << before.join(u'\n').toStdString();
+  // Before, the runnable's calls name ports that are not there yet: four errors and warnings of
+  // the check (and each reference to nothing besides).
+  const WorkspaceCheck before = CheckWorkspace(dir.filePath(QStringLiteral("Ports.mcf")), QStringLiteral("Meter"));
+  QStringList checked = before.findings;
+  checked.removeIf([](const QString& f) { return f.startsWith(QLatin1String("unresolved ")); });
+  EXPECT_EQ(checked.size(), 4) << before.Text();
   makePorts();
   if (::testing::Test::HasFatalFailure()) return;
   // After, nothing is left to report.
-  const QStringList after = findings();
-  EXPECT_TRUE(after.isEmpty()) << after.join(u'\n').toStdString();
+  const WorkspaceCheck after = CheckWorkspace(dir.filePath(QStringLiteral("Ports.mcf")), QStringLiteral("Meter"));
+  EXPECT_TRUE(after.findings.isEmpty()) << after.Text();
   const QString out = dir.filePath(QStringLiteral("out"));
   const auto [code, text] = run(generator, {QStringLiteral("-d"), dir.filePath(QStringLiteral("Ports.mcf")),
                                             QStringLiteral("-m"), QStringLiteral("Meter"), QStringLiteral("-g"),

@@ -35,11 +35,6 @@ class DemoRunnableTest : public DialogTest {
     *code = p.exitCode();
     return QString::fromUtf8(p.readAll());
   }
-  // The error and warning counts of a checker report.
-  static QString Counts(const QString& report) {
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) Errors\\n(\\d+) Warnings")).match(report);
-    return m.hasMatch() ? m.captured(0) : QString();
-  }
 };
 
 template <class T>
@@ -52,8 +47,8 @@ T* NamedIn(const std::vector<VSmartPtr<T>>& list, const char* name) {
 TEST_F(DemoRunnableTest, ANewRunnableOfLightControlIsSavedGeneratedAndChecked) {
   const QString mcf = dir.filePath(QStringLiteral("W.mcf"));
   int code = -1;
-  const QString before = Counts(Run(QStringLiteral("MRWspChecker"), {QStringLiteral("-d"), mcf, QStringLiteral("-m"), QStringLiteral("LightControl")}, &code));
-  ASSERT_FALSE(before.isEmpty());
+  const WorkspaceCheck before = CheckSaved(QStringLiteral("LightControl"));
+  ASSERT_TRUE(before.exitCode == 0 || before.exitCode == 1) << before.Text();
 
   VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
   config->SetObject(Item(QStringLiteral("/Demo/ComponentTypes/LightControl")));
@@ -112,8 +107,8 @@ TEST_F(DemoRunnableTest, ANewRunnableOfLightControlIsSavedGeneratedAndChecked) {
   ASSERT_TRUE(gcc.waitForFinished(60000));
   EXPECT_EQ(gcc.exitCode(), 0) << gcc.readAllStandardError().toStdString();
 
-  const QString report = Run(QStringLiteral("MRWspChecker"), {QStringLiteral("-d"), mcf, QStringLiteral("-m"), QStringLiteral("LightControl")}, &code);
-  EXPECT_EQ(Counts(report), before) << report.toStdString();
+  const WorkspaceCheck after = CheckSaved(QStringLiteral("LightControl"));
+  EXPECT_EQ(after.findings, before.findings) << after.Text();
 }
 
 }  // namespace

@@ -140,8 +140,8 @@ TEST_F(ServiceNeedSheetTest, OkWritesWhatThePageChanged) {
     return QString::fromUtf8(p.readAll());
   };
   int code = -1;
-  const QString report = run(QStringLiteral("MRWspChecker"), {QStringLiteral("-d"), mcf, QStringLiteral("-m"), QStringLiteral("SeatHeater")}, &code);
-  EXPECT_TRUE(report.contains(QStringLiteral("0 Errors"))) << report.toStdString();
+  const WorkspaceCheck check = CheckSaved(QStringLiteral("SeatHeater"));
+  EXPECT_TRUE(check.Errors().isEmpty()) << check.Text();
   QTemporaryDir out;
   const QString generated = run(QStringLiteral("MRSwcGen"),
                                 {QStringLiteral("-d"), mcf, QStringLiteral("-m"), QStringLiteral("SeatHeater"), QStringLiteral("-g"),
