@@ -190,6 +190,17 @@ class DialogTest : public ::testing::Test {
   WorkspaceCheck CheckSaved(const QString& modelObject) {
     return CheckWorkspace(dir.filePath(QStringLiteral("W.mcf")), modelObject);
   }
+  // What the content model finds in the workspace's files and, given a model object (a component
+  // type), what the workspace checker finds on it, as the files stand on disk now.
+  struct FaultsOnDisk {
+    QMap<QString, QStringList> contentModel;
+    QString checked;
+    WorkspaceCheck check;
+  };
+  FaultsOnDisk Faults(const QString& checkedObject = {});
+  // What the files as last saved add to the faults of before, each "content model: <file>: <issue>"
+  // or "checker: <finding>": the faults a fixture holds on purpose do not count.
+  QStringList NewFaultsSince(const FaultsOnDisk& before);
   VSmartPtr<VDataItem> Item(const QString& path) { return VDataManager::WrapObject(Find(path).Get()); }
   void ResetEvents() {
     events->batches = 0;
@@ -256,6 +267,23 @@ inline QStringList NewContentModelIssues(const QMap<QString, QStringList>& befor
   for (auto it = now.begin(); it != now.end(); ++it)
     for (const QString& issue : it.value())
       if (!before.value(it.key()).contains(issue)) added << it.key() + QStringLiteral(": ") + issue;
+  return added;
+}
+inline DialogTest::FaultsOnDisk DialogTest::Faults(const QString& checkedObject) {
+  FaultsOnDisk faults{ContentModelIssues(QDir(dir.path()), FixtureFiles()), checkedObject, {}};
+  if (checkedObject.isEmpty()) return faults;
+  faults.check = CheckSaved(checkedObject);
+  // A check that did not run would find the same nothing before and after.
+  const bool ran = faults.check.exitCode == 0 || faults.check.exitCode == 1 || faults.check.exitCode == 4;
+  if (!ran || !faults.check.findings.filter(QStringLiteral("command line parameter")).isEmpty())
+    ADD_FAILURE() << "the checker did not check " << checkedObject.toStdString() << ": " << faults.check.Text();
+  return faults;
+}
+inline QStringList DialogTest::NewFaultsSince(const FaultsOnDisk& before) {
+  const FaultsOnDisk now = Faults(before.checked);
+  QStringList added;
+  for (const QString& issue : NewContentModelIssues(before.contentModel, now.contentModel)) added << QStringLiteral("content model: ") + issue;
+  for (const QString& finding : NewCheckerFindings(before.check, now.check)) added << QStringLiteral("checker: ") + finding;
   return added;
 }
 inline QTabWidget* TabsOf(QWidget* d) { return d->findChild<QTabWidget*>(QString::number(kIdSheetTabs)); }

@@ -161,6 +161,7 @@ TEST_F(ConstantElementIdentityTest, OkUnchangedAndCancelWriteNothing) {
 }
 
 TEST_F(ConstantElementIdentityTest, AValueEditWritesThatValueOnly) {
+  const FaultsOnDisk faults = Faults();
   Rec frame(ConfigOf("/Bench/Frame"));
   ASSERT_TRUE(frame.Load());
   TextValue(frame.Elements()[0])->SetValueText("5");
@@ -183,9 +184,11 @@ TEST_F(ConstantElementIdentityTest, AValueEditWritesThatValueOnly) {
   EntriesInFile inFile = EntriesOf(saved, "Frame");
   inFile.entries[0] = EntriesOf(original, "Frame").entries[0];
   EXPECT_EQ(inFile.Joined(), expected);
+  EXPECT_EQ(NewFaultsSince(faults), QStringList());
 }
 
 TEST_F(ConstantElementIdentityTest, AnElementAddedOrTakenAtTheEndWritesOnlyThat) {
+  const FaultsOnDisk faults = Faults();
   Rec frame(ConfigOf("/Bench/Frame"));
   ASSERT_TRUE(frame.Load());
   frame.RemoveElement(frame.Elements()[6]);
@@ -205,6 +208,7 @@ TEST_F(ConstantElementIdentityTest, AnElementAddedOrTakenAtTheEndWritesOnlyThat)
   EXPECT_EQ(saved.count("\r\n"), saved.count('\n'));
   EXPECT_TRUE(saved.startsWith(EntriesOf(original, "Frame").before));
   EXPECT_TRUE(saved.endsWith(EntriesOf(original, "Table").after));
+  EXPECT_EQ(NewFaultsSince(faults), QStringList());
 }
 
 // A new order moves the entries themselves: each keeps its label, its value, its comments and its
@@ -234,6 +238,7 @@ TEST_F(ConstantElementIdentityTest, ANewOrderMovesTheEntriesAsTheyAre) {
 // Taking an element out of the middle of a record deletes its entry and leaves the others as
 // they are; a new element put first is made there.
 TEST_F(ConstantElementIdentityTest, ADeleteInTheMiddleAndANewFirstElementWriteOnlyThat) {
+  const FaultsOnDisk faults = Faults();
   Rec frame(ConfigOf("/Bench/Frame"));
   ASSERT_TRUE(frame.Load());
   frame.RemoveElement(frame.Elements()[1]);
@@ -255,6 +260,7 @@ TEST_F(ConstantElementIdentityTest, ADeleteInTheMiddleAndANewFirstElementWriteOn
   EXPECT_TRUE(now.entries[0].contains("<SHORT-LABEL>Gear</SHORT-LABEL>")) << now.entries[0].toStdString();
   EXPECT_EQ(now.entries.mid(1), EntriesOf(WithEntries("Frame", {0, 2, 3, 4, 5, 6}), "Frame").entries);
   EXPECT_EQ(saved.count("\r\n"), saved.count('\n'));
+  EXPECT_EQ(NewFaultsSince(faults), QStringList());
 }
 
 // The user's way to a new order: "Define Order..." on the record's elements page, then OK.

@@ -93,6 +93,7 @@ class RecordConstantElementsTest : public ConstantConfigs<DialogTest> {
 };
 
 TEST_F(RecordConstantElementsTest, TheSelectedElementIsEditedInTheNestedSheet) {
+  const FaultsOnDisk faults = Faults();
   QStringList seen;
   EXPECT_EQ(RunFrameSheet([&](QDialog* d) {
               auto* page = dynamic_cast<ElementsPage*>(TabsOf(d)->currentWidget());
@@ -124,9 +125,11 @@ TEST_F(RecordConstantElementsTest, TheSelectedElementIsEditedInTheNestedSheet) {
   EXPECT_EQ(seen.join("|"), "0 Speed,1 Samples,2  Speed 0|Samples 1 Array|0 Speed,1 History,2 ");
   ASSERT_EQ(t.Root()->Save(), S_OK);
   EXPECT_EQ(FieldsOfConstantElements(Find("/Plain/Values/Frame").Get()).join("|"), "1:Speed=4|2:History=|0:on");
+  EXPECT_EQ(NewFaultsSince(faults), QStringList());
 }
 
 TEST_F(RecordConstantElementsTest, NewDeleteAndMoveKeepTheOrderIndexesAndTheButtonStates) {
+  const FaultsOnDisk faults = Faults();
   struct Step {
     const char* what;
     std::function<void(QDialog*, ElementsPage*)> act;
@@ -176,6 +179,8 @@ TEST_F(RecordConstantElementsTest, NewDeleteAndMoveKeepTheOrderIndexesAndTheButt
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(FieldsOfConstantElements(Find("/Plain/Values/Frame").Get()).join("|"),
             "1:Speed=4|2:Samples=|1:ElementConstant_1=0|1:ElementConstant=0");
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(NewFaultsSince(faults), QStringList());
 }
 
 TEST_F(RecordConstantElementsTest, NewTakesTheFirstFreeNameIgnoringCase) {

@@ -1028,6 +1028,7 @@ TEST_F(ModeGroupEditsTest, EachEditReachesTheFileInItsOwnFormAndCancelLeavesItAs
       {"unchanged, OK", [](QDialog*) {}, {}, true, original, {"Dim", "Bright", "Flash"}, "/LampModes/Lamp/Dim", original,
        {}, {}},
   };
+  const FaultsOnDisk faults = Faults();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const QByteArray before = FileText("lamp_modes.arxml").toUtf8();
@@ -1058,6 +1059,7 @@ TEST_F(ModeGroupEditsTest, EachEditReachesTheFileInItsOwnFormAndCancelLeavesItAs
     QByteArray expected = before;
     for (int i = 0; i + 1 < c.replaced.size(); i += 2) expected.replace(c.replaced[i].toUtf8(), c.replaced[i + 1].toUtf8());
     EXPECT_EQ(FileText("lamp_modes.arxml").toUtf8(), expected);
+    EXPECT_EQ(NewFaultsSince(faults), QStringList());
     // The next case starts from the file as it was.
     if (c.undo) {
       c.undo();
@@ -1070,6 +1072,7 @@ TEST_F(ModeGroupEditsTest, EachEditReachesTheFileInItsOwnFormAndCancelLeavesItAs
 // New, delete and a new initial mode, then OK: the deleted mode goes with its empty element, the
 // new one is written in the file's form after the others, and the reference names the new initial.
 TEST_F(ModeGroupEditsTest, ANewModeADeleteAndANewInitialModeWriteOnlyThose) {
+  const FaultsOnDisk faults = Faults();
   const QByteArray before = FileText("lamp_modes.arxml").toUtf8();
   Play({[&](QDialog* d) {
           ClickMode(d, "Flash", mode_ctl::kInitialColumn);
@@ -1100,6 +1103,7 @@ TEST_F(ModeGroupEditsTest, ANewModeADeleteAndANewInitialModeWriteOnlyThose) {
   const auto tail = [](const QByteArray& text) { return text.mid(text.indexOf("</MODE-DECLARATIONS>")); };
   EXPECT_EQ(tail(after), tail(before));
   EXPECT_EQ(after.left(after.indexOf("<INITIAL-MODE-REF")), before.left(before.indexOf("<INITIAL-MODE-REF")));
+  EXPECT_EQ(NewFaultsSince(faults), QStringList());
 }
 
 // A group whose initial mode is another group's mode shows it among its own, ticked, and leaves

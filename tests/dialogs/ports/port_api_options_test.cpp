@@ -505,6 +505,7 @@ class PortListCancelTest : public PortApiOddTypesTest, public ::testing::WithPar
 
 TEST_P(PortListCancelTest, WhatThePortListsDoIsKeptByOkAndTakenBackByCancel) {
   const PortListCase& c = GetParam();
+  const FaultsOnDisk faults = Faults(QStringLiteral("Keeper"));
   const QString before = SavedValues();
   const QStringList ports = PortNames();
   ASSERT_EQ(ports, (QStringList{QStringLiteral("PpK"), QStringLiteral("PpL")}));
@@ -553,11 +554,13 @@ TEST_P(PortListCancelTest, WhatThePortListsDoIsKeptByOkAndTakenBackByCancel) {
     if (result == kModalCancel) {
       EXPECT_EQ(PortNames(), ports);
       EXPECT_EQ(SavedValues(), before);
+      EXPECT_EQ(NewFaultsSince(faults), QStringList());
       continue;
     }
     EXPECT_EQ(PortNames(), modelDuring);
     EXPECT_EQ(bool(Find(QStringLiteral("/Vals/Keeper/PpK"))), c.keeper);
     const QString after = SavedValues();
+    EXPECT_EQ(NewFaultsSince(faults), QStringList());
     EXPECT_EQ(after == before, c.added == 0 && c.keeper);
     EXPECT_FALSE(QString(after).remove(QLatin1String("\r\n")).contains(u'\n'));
   }
@@ -642,6 +645,7 @@ class PortValueEditTest : public PortApiOddTypesTest, public ::testing::WithPara
 
 TEST_P(PortValueEditTest, TheFileHoldsEachValueAsItWasBesideWhatTheUserChanged) {
   const ValueEditCase& c = GetParam();
+  const FaultsOnDisk faults = Faults(QStringLiteral("Keeper"));
   const QString before = SavedValues();
   boxes.texts.clear();
   Script([&](QDialog* d) {
@@ -668,6 +672,7 @@ TEST_P(PortValueEditTest, TheFileHoldsEachValueAsItWasBesideWhatTheUserChanged) 
             c.sheetButton == kIdOk ? kModalOk : kModalCancel);
   EXPECT_EQ(boxes.texts.size(), std::size_t(c.refusals)) << boxes.texts.join(u'|').toStdString();
   const QString after = SavedValues();
+  EXPECT_EQ(NewFaultsSince(faults), QStringList());
   if (c.values.empty()) {
     EXPECT_EQ(after, before);
     return;

@@ -295,6 +295,7 @@ TEST_F(PortTest, ANewProvideRequirePortIsWrittenInTheFormOfTheFile) {
 }
 
 TEST_F(PortTest, EachComSpecValueIsSavedAndReadBack) {
+  const FaultsOnDisk faults = Faults(QStringLiteral("Lamp"));
   using SR = VSenderReceiverCommSpecDlgData;
   struct Case {
     const char* port;
@@ -383,6 +384,7 @@ TEST_F(PortTest, EachComSpecValueIsSavedAndReadBack) {
     VSmartPtr<VPortPrototypeDlgData> again = Port(path);
     EXPECT_EQ(c.read(spec(again.Get())), QLatin1String(c.expected));
   }
+  EXPECT_EQ(NewFaultsSince(faults), QStringList());
 }
 
 // The receiver's and the server's pages show the transformation group over one class.
@@ -1878,6 +1880,7 @@ TEST_F(PortListTest, TheSheetBesideTheListShowsThePagesOfThePortsOwnSheet) {
 // looks at another element or another port and comes back; OK writes it, Cancel drops it. A
 // direction clicked there turns the element sheet to the pages of the new side.
 TEST_F(PortListTest, TheSheetBesideTheListKeepsComSpecEditsUntilOkOrCancel) {
+  const FaultsOnDisk faults = Faults(QStringLiteral("Lamp"));
   const QString before = Saved();
   // The com spec list of the port shown beside the list, on its element row.
   const auto elementRow = [](VPortPrototypeListPropPage_AR4* page, const QString& row) {
@@ -1964,6 +1967,7 @@ TEST_F(PortListTest, TheSheetBesideTheListKeepsComSpecEditsUntilOkOrCancel) {
   EXPECT_EQ(typeAndComeBack(page, QStringLiteral("8")), (QStringList{"8", "8"}));
   EXPECT_TRUE(PortXml(Saved(), QStringLiteral("LevelIn")).contains(QStringLiteral("<ALIVE-TIMEOUT>8</ALIVE-TIMEOUT>")));
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(NewFaultsSince(faults), QStringList());
 }
 
 // A request to bring an element of a port into view turns the sheet beside the application

@@ -532,6 +532,7 @@ TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCan
                            "/WiperControl_Cyclic/WaitSpeed", "/WiperControl_Cyclic/Periodic"})
     EXPECT_TRUE(Find(QStringLiteral(SHEETS_BEH) + QLatin1String(kept))) << kept;
 
+  const FaultsOnDisk before = Faults(QStringLiteral("WiperControl"));
   ResetEvents();
   Script([&](QDialog* d) { edit(d, true); });
   EXPECT_EQ(Open(SHEETS_BEH "/WiperControl_Cyclic"), kModalOk);
@@ -554,6 +555,8 @@ TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCan
   for (const char* name : {"TE_Cyclic_20ms", "ReadSpeedValue", "CallRun", "WaitSpeed", "Periodic"})
     was = WithoutElement(was, QLatin1String(name));
   EXPECT_EQ(saved.join(QStringLiteral("\r\n")).toStdString(), was.join(QStringLiteral("\r\n")).toStdString());
+  // The saved file adds no fault for the content model or the checker.
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
 }
 
 #undef SHEETS_BEH

@@ -73,6 +73,7 @@ TEST_F(PortAssignmentsTest, TheNeedListsEachPortOfItsTypeOnceInTheFilesOrder) {
 }
 
 TEST_F(PortAssignmentsTest, OkWritesOnlyTheAssignmentsTheUserChanged) {
+  const FaultsOnDisk before = Faults(QStringLiteral("Lamp"));
   ASSERT_TRUE(need->SetPortRole(Port("Fim_Spare"), QStringLiteral("FunctionInhibition")));
   need->RemovePortAssignment(Port("Event_Lamp"));
   ASSERT_TRUE(need->AddPortAssignment(Port("Fim_Added")));
@@ -99,6 +100,7 @@ TEST_F(PortAssignmentsTest, OkWritesOnlyTheAssignmentsTheUserChanged) {
   const QString once = Saved(kAssignedFile);
   ASSERT_TRUE(StoreInChangeSet(type.Get()));
   EXPECT_EQ(Saved(kAssignedFile), once);
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
 }
 
 TEST_F(PortAssignmentsTest, APortTakenOutAndPutBackKeepsItsAssignments) {
@@ -123,6 +125,7 @@ TEST_F(PortAssignmentsTest, CancelLeavesTheFileAsItWas) {
 }
 
 TEST_F(PortAssignmentsTest, APortTakenOutLosesBothItsAssignments) {
+  const FaultsOnDisk before = Faults(QStringLiteral("Lamp"));
   need->RemovePortAssignment(Port("Fim_Lamp"));
   ASSERT_TRUE(need->SetPortRole(Port("Event_Lamp"), QStringLiteral("Monitor")));
   ASSERT_TRUE(StoreInChangeSet(type.Get()));
@@ -132,6 +135,7 @@ TEST_F(PortAssignmentsTest, APortTakenOutLosesBothItsAssignments) {
   expected.replace(QStringLiteral("<ROLE>DiagnosticMonitor</ROLE>"), QStringLiteral("<ROLE>Monitor</ROLE>"));
   ASSERT_NE(expected, original);
   EXPECT_EQ(Saved(kAssignedFile), expected);
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
 }
 
 }  // namespace
