@@ -243,16 +243,12 @@ VModeDisablingDependencyDlg::VModeDisablingDependencyDlg(std::vector<VBehaviourP
 }
 
 void VModeDisablingDependencyDlg::OnInitDialog() {
-  auto same = [](IElementPtr a, IElementPtr b) { return a == b || (a && b && ModelObjectEqual(a, b)); };
   for (const VBehaviourCandidate& c : candidates_) {
     auto* item = new QListWidgetItem(c.Text(), list_);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     const bool on = !triggers_.empty() && std::all_of(triggers_.begin(), triggers_.end(), [&](VBehaviourPointDlgData* t) {
-      const auto& have = t->GetDisabledModes();
-      return std::any_of(have.begin(), have.end(), [&](const VBehaviourCandidate& m) {
-        return same(m.port.Get(), c.port.Get()) && same(m.group.Get(), c.group.Get()) &&
-               same(m.element.Get(), c.element.Get());
-      });
+      const std::vector<VBehaviourCandidate> have = t->GetDisabledModes();
+      return std::any_of(have.begin(), have.end(), [&](const VBehaviourCandidate& m) { return SameDisabledMode(m, c); });
     });
     item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
   }
@@ -262,7 +258,14 @@ void VModeDisablingDependencyDlg::OnOK() {
   std::vector<VBehaviourCandidate> chosen;
   for (int i = 0; i < list_->count() && i < CandidateCount(); ++i)
     if (list_->item(i)->checkState() == Qt::Checked) chosen.push_back(candidates_[i]);
-  for (VBehaviourPointDlgData* t : triggers_) t->SetDisabledModes(chosen);
+  for (VBehaviourPointDlgData* t : triggers_) {
+    // A dependency on a mode the dialog does not offer (of a port that is gone) stays.
+    std::vector<VBehaviourCandidate> modes = chosen;
+    for (const VBehaviourCandidate& m : t->GetDisabledModes())
+      if (std::none_of(candidates_.begin(), candidates_.end(), [&](const VBehaviourCandidate& c) { return SameDisabledMode(c, m); }))
+        modes.push_back(m);
+    t->SetDisabledModes(modes);
+  }
   VTableDialog::OnOK();
 }
 

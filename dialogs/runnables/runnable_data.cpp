@@ -209,45 +209,68 @@ QString VBehaviourPointDlgData::TargetText() const {
 
 namespace {
 
-// The same (port, group, mode) triples, in any order.
-bool SameModes(const std::vector<VBehaviourCandidate>& a, const std::vector<VBehaviourCandidate>& b) {
-  auto in = [](const VBehaviourCandidate& c, const std::vector<VBehaviourCandidate>& list) {
-    return std::any_of(list.begin(), list.end(), [&](const VBehaviourCandidate& o) {
-      return SameObject(o.port.Get(), c.port.Get()) && SameObject(o.group.Get(), c.group.Get()) &&
-             SameObject(o.element.Get(), c.element.Get());
-    });
-  };
-  return a.size() == b.size() && std::all_of(a.begin(), a.end(), [&](const VBehaviourCandidate& c) { return in(c, b); });
+// Whether the dependency names the mode.
+bool NamesMode(const VDisabledModeRow& row, const VBehaviourCandidate& m) {
+  VBehaviourCandidate named;
+  named.port = row.port.Element();
+  named.group = row.group.Element();
+  named.element = row.mode.Element();
+  return SameDisabledMode(named, m);
 }
 
 }  // namespace
 
+bool SameDisabledMode(const VBehaviourCandidate& a, const VBehaviourCandidate& b) {
+  return SameObject(a.port.Get(), b.port.Get()) && SameObject(a.group.Get(), b.group.Get()) &&
+         SameObject(a.element.Get(), b.element.Get());
+}
+
+std::vector<VBehaviourCandidate> VBehaviourPointDlgData::GetDisabledModes() const {
+  std::vector<VBehaviourCandidate> modes;
+  for (const auto& row : disabledModes_.Get()) {
+    if (!row->Shown()) continue;
+    VBehaviourCandidate m;
+    m.port = row->port.Element();
+    m.group = row->group.Element();
+    m.element = row->mode.Element();
+    m.portName = ShortNameOf(m.port.Get());
+    m.elementName = ShortNameOf(m.group.Get()) + QLatin1Char('.') + ShortNameOf(m.element.Get());
+    modes.push_back(m);
+  }
+  return modes;
+}
+
 void VBehaviourPointDlgData::SetDisabledModes(const std::vector<VBehaviourCandidate>& modes) {
-  if (!kind_->trigger || SameModes(modes, disabledModes_)) return;
-  disabledModes_ = modes;
-  disabledModesChanged_ = true;
-  SetModified(true);
+  if (!kind_->trigger) return;
+  bool changed = false;
+  for (const auto& row : disabledModes_.Get()) {
+    if (row->IsRemoved()) continue;
+    const bool named = std::any_of(modes.begin(), modes.end(), [&](const VBehaviourCandidate& m) { return NamesMode(*row, m); });
+    if (row->takenOut == !named) continue;
+    // A dependency taken out and named again is put back as it was.
+    row->takenOut = !named;
+    changed = true;
+  }
+  for (const VBehaviourCandidate& m : modes) {
+    if (disabledModes_.Find([&](const VDisabledModeRow& r) { return r.Shown() && NamesMode(r, m); })) continue;
+    VDisabledModeRow* row = disabledModes_.AddNew();
+    row->port.SetElement(m.port.Get());
+    row->group.SetElement(m.group.Get());
+    row->mode.SetElement(m.element.Get());
+    changed = true;
+  }
+  if (changed) SetModified(true);
 }
 
 bool VBehaviourPointDlgData::Load(bool complete) {
   VWspReadAccess access;
   VDialogData::Load(complete);
   targetChanged_ = false;
-  disabledModesChanged_ = false;
-  disabledModes_.clear();
+  disabledModes_.BeginLoad();
   if (!HasElement()) return true;
   IElement* e = GetElement().Get();
   LoadFields(e);
-  if (kind_->trigger)
-    for (const ComPtr<IElement>& d : vmodel::Children(e, kind::kModeDisablingDependency)) {
-      VBehaviourCandidate m;
-      m.port = RefOf(d.Get(), Prop::AccessedPort);
-      m.group = RefOf(d.Get(), Prop::ModeGroup);
-      m.element = RefOf(d.Get(), Prop::AccessedElement);
-      m.portName = ShortNameOf(m.port.Get());
-      m.elementName = ShortNameOf(m.group.Get()) + QLatin1Char('.') + ShortNameOf(m.element.Get());
-      disabledModes_.push_back(m);
-    }
+  if (kind_->trigger) disabledModes_.Load(e);
   target_ = {};
   switch (kind_->target) {
     case bk::Target::kNone: break;
@@ -316,19 +339,8 @@ bool VBehaviourPointDlgData::Store(bool) {
     }
     targetChanged_ = false;
   }
-  if (disabledModesChanged_) {
-    // The dependencies are no elements of their own: the new set replaces the old one.
-    for (const ComPtr<IElement>& d : vmodel::Children(e, kind::kModeDisablingDependency)) ThrowIfFailed(d->Delete());
-    for (const VBehaviourCandidate& m : disabledModes_) {
-      ElementPtr d;
-      ThrowIfFailed(e->CreateChild(kind::kModeDisablingDependency, QString(), -1, &d));
-      if (!d) continue;
-      if (m.port) SetRef(d.Get(), Prop::AccessedPort, m.port.Get());
-      if (m.group) SetRef(d.Get(), Prop::ModeGroup, m.group.Get());
-      if (m.element) SetRef(d.Get(), Prop::AccessedElement, m.element.Get());
-    }
-    disabledModesChanged_ = false;
-  }
+  // Only the dependencies taken out or added change.
+  if (kind_->trigger) disabledModes_.Store(e);
   VDialogData::Store(false);
   StoreFields(e);
   return true;

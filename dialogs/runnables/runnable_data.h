@@ -10,6 +10,7 @@
 #include "dialogs/components/element_data.h"
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
+#include "dialogs/row_list_field.h"
 #include "dialogs/runnables/behaviour_kinds.h"
 #include "platform/objsrv/model_service.h"
 
@@ -48,6 +49,9 @@ struct VBehaviourCandidate {
   QString Text() const;
 };
 
+// Whether the two name the same mode of the same port (port, group and mode each the same).
+bool SameDisabledMode(const VBehaviourCandidate& a, const VBehaviourCandidate& b);
+
 // Whether the text is a C identifier: what the generated code names a runnable's entry point or
 // an activation reason by.
 bool IsCIdentifier(const QString& text);
@@ -62,6 +66,19 @@ void GetRunnableBehaviorLookups(mr::objsrv::IElement* runnable, mr::com::ComPtr<
 // The candidates of a kind over the ports of a component type (its stored ports; the element
 // lists of their interfaces) or over the points of its runnables (events on a point).
 std::vector<VBehaviourCandidate> CollectBehaviourCandidates(const behaviour::Kind& kind, mr::objsrv::IElement* componentType);
+
+// One of a trigger's disabled modes: a dependency below the event that names the port, the mode
+// group prototype of the port's interface and the mode. A dependency taken out is deleted by the
+// store unless it is put back before.
+struct VDisabledModeRow : VFieldRow {
+  VRefField port{-1, mr::objsrv::Prop::AccessedPort, -1};
+  VRefField group{-1, mr::objsrv::Prop::ModeGroup, -1};
+  VRefField mode{-1, mr::objsrv::Prop::AccessedElement, -1};
+  bool takenOut = false;
+  std::vector<VBoundField*> Cells() override { return {&port, &group, &mode}; }
+  bool Kept() const override { return !takenOut && VFieldRow::Kept(); }
+  bool Shown() const override { return !takenOut && VFieldRow::Shown(); }
+};
 
 // One trigger or access point of a runnable: its kind, what it names and, for a timing event,
 // its period (for a server call point, its timeout).
@@ -91,8 +108,11 @@ class VBehaviourPointDlgData : public VDialogData {
   // The text of what it names ("RpSpeed.Speed", "0.02 s", ...).
   QString TargetText() const;
   // A trigger's disabled modes: the (port, mode) pairs in which its event starts no runnable
-  // (port, group and mode of each; none for an access point).
-  const std::vector<VBehaviourCandidate>& GetDisabledModes() const { return disabledModes_; }
+  // (port, group and mode of each, in the order of its dependencies; none for an access point).
+  std::vector<VBehaviourCandidate> GetDisabledModes() const;
+  // Makes the modes the trigger's disabled modes: a dependency on a mode the list names stays as
+  // it is (each of them, when the file names a mode twice), one on a mode it does not name is taken
+  // out, and a mode no dependency names gets a new one, after the others.
   void SetDisabledModes(const std::vector<VBehaviourCandidate>& modes);
 
   // A timing event's period and a server call point's timeout, in seconds.
@@ -107,8 +127,7 @@ class VBehaviourPointDlgData : public VDialogData {
   const behaviour::Kind* kind_;
   VBehaviourCandidate target_;
   bool targetChanged_ = false;
-  std::vector<VBehaviourCandidate> disabledModes_;
-  bool disabledModesChanged_ = false;
+  VRowListField<VDisabledModeRow> disabledModes_{mr::objsrv::kind::kModeDisablingDependency};
 };
 
 // How a runnable uses an exclusive area (0 none, 1 can enter, 2 runs inside) or an
