@@ -11,6 +11,8 @@
 #include <QTableWidget>
 
 #include "dialog_fixture.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/property_sheet.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/runnables/behaviour_dialogs.h"
 #include "dialogs/runnables/runnable_sheets.h"
@@ -557,6 +559,156 @@ TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCan
   EXPECT_EQ(saved.join(QStringLiteral("\r\n")).toStdString(), was.join(QStringLiteral("\r\n")).toStdString());
   // The saved file adds no fault for the content model or the checker.
   EXPECT_EQ(NewFaultsSince(before), QStringList());
+}
+
+// A trigger's disabled modes on a file as other tools write them (CRLF, tabs, UUIDs, `<X />`, a
+// comment among them, one written on one line, one mode twice, one of a port that is gone): the
+// dialog ticks the modes the trigger has; OK writes only the dependencies the user ticked or took
+// out, each other one left where and as it is and a new one last in the file's own form; Cancel
+// leaves the file as it was.
+class TriggerModesTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("runnables");
+    fixtureFiles = {QStringLiteral("trigger_modes.arxml")};
+    DialogTest::SetUp();
+    InitPropertySheets();
+    original = Text();
+  }
+  QString Text() const {
+    QFile f(dir.filePath(QStringLiteral("trigger_modes.arxml")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+  }
+  // The runnable's sheet: the trigger's "Disabled Modes..." dialog ticks and unticks the modes
+  // named by their texts and ends with OK, then the sheet ends with the button. Answers the
+  // dialog's rows as the dialog showed them, each "text=1" when ticked.
+  QStringList EditModes(const QStringList& tick, const QStringList& untick, int button) {
+    QStringList shown;
+    Script([&](QDialog* d) {
+      if (auto* modes = qobject_cast<VModeDisablingDependencyDlg*>(d)) {
+        auto* list = modes->ControlAs<QListWidget>(VModeDisablingDependencyDlg::kModeList);
+        for (int i = 0; i < list->count(); ++i) {
+          QListWidgetItem* item = list->item(i);
+          shown << item->text() + (item->checkState() == Qt::Checked ? QStringLiteral("=1") : QStringLiteral("=0"));
+          if (tick.contains(item->text())) item->setCheckState(Qt::Checked);
+          if (untick.contains(item->text())) item->setCheckState(Qt::Unchecked);
+        }
+        KeepScreenshot(modes, QStringLiteral("trigger_disabled_modes"));
+        return Click(modes, kIdOk);
+      }
+      ShowPage(d, QStringLiteral("Triggers"));
+      for (QTableWidget* w : d->findChildren<QTableWidget*>(QString::number(VRunnablePointsPropPage::kList)))
+        if (w->isVisible())
+          for (int row = 0; row < w->rowCount(); ++row)
+            if (w->item(row, 1) && w->item(row, 1)->text() == u"TE_Lamp_10ms") w->setCurrentCell(row, 0);
+      ClickVisible(d, VRunnablePointsPropPage::kDisabledModes);
+      Click(d, button);
+    });
+    RunPropertySheet(Find(QStringLiteral("/Lamps/LampControl/LampControl_Behavior/LampControl_Main")).Get(), -1, nullptr);
+    return shown;
+  }
+  QString original;
+};
+
+// One dependency on a mode of the lamp's mode port as the file writes it (tabs, CRLF).
+QString ModeDependency(const char* port, const char* mode) {
+  const QString in(10, u'\t');
+  return in + QStringLiteral("<DISABLED-MODE-IREF>\r\n") + in +
+         QStringLiteral("\t<CONTEXT-PORT-REF DEST=\"R-PORT-PROTOTYPE\">/Lamps/LampControl/%1</CONTEXT-PORT-REF>\r\n").arg(QLatin1String(port)) +
+         in + QStringLiteral("\t<CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE-REF DEST=\"MODE-DECLARATION-GROUP-PROTOTYPE\">/Lamps/If_LampMode/lampMode</CONTEXT-MODE-DECLARATION-GROUP-PROTOTYPE-REF>\r\n") +
+         in + QStringLiteral("\t<TARGET-MODE-DECLARATION-REF DEST=\"MODE-DECLARATION\">/Lamps/LampModes/%1</TARGET-MODE-DECLARATION-REF>\r\n").arg(QLatin1String(mode)) +
+         in + QStringLiteral("</DISABLED-MODE-IREF>\r\n");
+}
+// The same, written on one line.
+QString ModeDependencyOnOneLine(const char* mode) {
+  QString line = ModeDependency("RpLampMode", mode);
+  line.remove(QRegularExpression(QStringLiteral("\r\n\t+(?=<)")));
+  return line;
+}
+
+// What the user does in the dialog, the button the sheet ends with and the file afterwards: the
+// original with these texts replaced (from, to, ...).
+struct TriggerModesCase {
+  const char* what;
+  QStringList tick, untick;
+  int button;
+  QStringList replaced;
+};
+
+void PrintTo(const TriggerModesCase& c, std::ostream* os) { *os << c.what; }
+
+QString EndOfModeDependencies() { return QString(9, u'\t') + QStringLiteral("</DISABLED-MODE-IREFS>"); }
+
+std::vector<TriggerModesCase> TriggerModesCases() {
+  return {
+      {"OkWithoutAChange", {}, {}, kIdOk, {}},
+      {"AModeTicked", {"RpLampMode.lampMode.ON"}, {}, kIdOk,
+       {EndOfModeDependencies(), ModeDependency("RpLampMode", "ON") + EndOfModeDependencies()}},
+      {"AModeTakenOut", {}, {"RpLampMode.lampMode.OFF"}, kIdOk, {ModeDependency("RpLampMode", "OFF"), {}}},
+      // Both entries of the mode the file has twice go.
+      {"TheModeListedTwiceTakenOut", {}, {"RpLampMode.lampMode.BLINK"}, kIdOk,
+       {ModeDependencyOnOneLine("BLINK"), {}, ModeDependency("RpLampMode", "BLINK"), {}}},
+      {"TickedAndTakenOutThenCancel", {"RpLampMode.lampMode.ON"}, {"RpLampMode.lampMode.OFF"}, kIdCancel, {}},
+  };
+}
+
+class TriggerModesEditTest : public TriggerModesTest, public ::testing::WithParamInterface<TriggerModesCase> {};
+
+TEST_P(TriggerModesEditTest, OnlyTheModesTickedOrTakenOutAreWritten) {
+  const TriggerModesCase& c = GetParam();
+  ASSERT_TRUE(original.contains(ModeDependency("RpLampMode", "OFF")));
+  ASSERT_TRUE(original.contains(ModeDependencyOnOneLine("BLINK")));
+  ASSERT_EQ(original.count(ModeDependency("RpLampMode", "BLINK")), 1);
+  ASSERT_TRUE(original.contains(ModeDependency("RpGoneMode", "ON")));
+  ASSERT_TRUE(original.contains(EndOfModeDependencies()));
+  const FaultsOnDisk faults = Faults(QStringLiteral("LampControl"));
+  ResetEvents();
+  // The port that is gone is offered nothing; the modes the trigger has are ticked.
+  EXPECT_EQ(EditModes(c.tick, c.untick, c.button),
+            (QStringList{"RpLampMode.lampMode.OFF=1", "RpLampMode.lampMode.ON=0", "RpLampMode.lampMode.BLINK=1"}));
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  if (c.replaced.isEmpty()) {
+    EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  QString expected = original;
+  for (int i = 0; i + 1 < c.replaced.size(); i += 2) expected.replace(c.replaced[i], c.replaced[i + 1]);
+  ASSERT_TRUE(c.replaced.isEmpty() || expected != original);
+  EXPECT_EQ(Text().toStdString(), expected.toStdString());
+  EXPECT_EQ(NewFaultsSince(faults), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerModesEditTest, ::testing::ValuesIn(TriggerModesCases()),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A mode taken out and named again before the store is the dependency the file had: nothing is
+// written. The modes a trigger lists are its dependencies in the file's order, the one of the port
+// that is gone among them.
+TEST_F(TriggerModesTest, AModeTakenOutAndNamedAgainWritesNothing) {
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Lamps/LampControl")));
+  VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+  type->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(type->Load());
+  ASSERT_EQ(type->GetRunnables().size(), 1u);
+  ASSERT_EQ(type->GetRunnables()[0]->GetTriggers().size(), 1u);
+  VBehaviourPointDlgData* trigger = type->GetRunnables()[0]->GetTriggers()[0].Get();
+  const auto names = [&] {
+    QStringList out;
+    for (const VBehaviourCandidate& m : trigger->GetDisabledModes()) out << m.portName + u'.' + m.elementName;
+    return out;
+  };
+  EXPECT_EQ(names(), (QStringList{"RpLampMode.lampMode.OFF", "RpLampMode.lampMode.BLINK", "RpLampMode.lampMode.BLINK", ".lampMode.ON"}));
+  const std::vector<VBehaviourCandidate> modes = trigger->GetDisabledModes();
+  trigger->SetDisabledModes({modes[1], modes[3]});
+  EXPECT_EQ(names(), (QStringList{"RpLampMode.lampMode.BLINK", "RpLampMode.lampMode.BLINK", ".lampMode.ON"}));
+  trigger->SetDisabledModes(modes);
+  EXPECT_EQ(names(), (QStringList{"RpLampMode.lampMode.OFF", "RpLampMode.lampMode.BLINK", "RpLampMode.lampMode.BLINK", ".lampMode.ON"}));
+  ResetEvents();
+  ASSERT_TRUE(StoreInChangeSet(type.Get()));
+  EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(Text(), original);
 }
 
 #undef SHEETS_BEH
