@@ -449,7 +449,6 @@ VServiceNeedsDlgData::VServiceNeedsDlgData(const VServiceNeedsDlgData& other)
       needKind_(other.needKind_),
       assigned_(other.assigned_),
       data_(other.data_),
-      loadedData_(other.loadedData_),
       loadedGroup_(other.loadedGroup_),
       loadedAuto_(other.loadedAuto_),
       needRefs_(other.needRefs_) {
@@ -459,6 +458,8 @@ VServiceNeedsDlgData::VServiceNeedsDlgData(const VServiceNeedsDlgData& other)
 VServiceNeedsDlgData::~VServiceNeedsDlgData() = default;
 
 void VServiceNeedsDlgData::InitKind() {
+  // A list never loaded (a new need's) stores what it is given.
+  data_.BeginLoad();
   for (const VNeedAttributeSpec& spec : NeedAttributesOf(needKind_))
     attributes_.push_back(std::make_unique<VNeedAttributeField>(spec));
   if (needKind_ == 233) {
@@ -484,7 +485,10 @@ void VServiceNeedsDlgData::DetachElement() {
   SetElement(nullptr);
   key_.clear();
   assigned_.ForgetLoaded();
-  loadedData_.clear();
+  // The listed data assignments go into the new need, each made anew.
+  const std::vector<DataAssignment> data = GetAssignedData();
+  data_.BeginLoad();
+  for (const DataAssignment& d : data) AddDataRow(d.port.Get(), d.element.Get(), d.role);
   loadedGroup_ = nullptr;
   for (auto& a : attributes_) a->ForgetLoadedValue();
   needName.ForgetLoad();
@@ -571,13 +575,7 @@ bool VServiceNeedsDlgData::Load(bool complete) {
     for (const auto& a : attributes_) a->Load(need);
     assigned_.Load(need, GetComponentTypeDlgData());
     if (needKind_ == kind::kNvBlockNeed) LoadNvMBlocks(need);
-    data_.clear();
-    ReadLoadedData(need);
-    for (const LoadedData& l : loadedData_)
-      if (std::none_of(data_.begin(), data_.end(), [&](const DataAssignment& d) {
-            return ModelObjectEqual(d.port.Get(), l.data.port.Get()) && ModelObjectEqual(d.element.Get(), l.data.element.Get());
-          }))
-        data_.push_back(l.data);
+    if (HasDataAssignments()) LoadDataAssignments(need);
     LoadNeedRefs(need);
     ResolveNeedRefs();
     return true;
@@ -670,7 +668,7 @@ bool VServiceNeedsDlgData::Store(bool complete) {
     if (a->Spec().onlyWith != Prop::Count_) a->Store(need);
   assigned_.Store(need, GetComponentTypeDlgData(), true);
   if (needKind_ == kind::kNvBlockNeed) StoreNvMBlocks(need);
-  if (HasDataAssignments()) StoreDataAssignments(need);
+  if (HasDataAssignments()) data_.Store(need);
   // The references to siblings that exist already (the owner's store writes the others once
   // they do).
   StoreReferences();
@@ -679,53 +677,68 @@ bool VServiceNeedsDlgData::Store(bool complete) {
 
 // ---- data assignments ------------------------------------------------------------------------
 
-namespace {
-bool SameDataPair(const VServiceNeedsDlgData::DataAssignment& d, IElement* port, IElement* element) {
-  return d.port && d.element && port && element && ModelObjectEqual(d.port.Get(), port) &&
-         ModelObjectEqual(d.element.Get(), element);
+bool VServiceNeedsDlgData::DataRow::Assigns(IElement* p, IElement* e) const {
+  const ComPtr<IElement> heldPort = port.Element(), heldElement = element.Element();
+  return heldPort && heldElement && p && e && ModelObjectEqual(heldPort.Get(), p) && ModelObjectEqual(heldElement.Get(), e);
 }
-}  // namespace
 
-// The need's data assignments of port data elements as the model holds them.
-void VServiceNeedsDlgData::ReadLoadedData(IElement* need) {
-  loadedData_.clear();
-  if (!HasDataAssignments()) return;
-  for (const ComPtr<IElement>& a : vmodel::Children(need, kind::kRoleBasedDataAssignment)) {
-    ComPtr<IElement> port, element;
-    if (a->GetReference(Prop::AccessedPort, &port) != S_OK) port = nullptr;
-    if (a->GetReference(Prop::AccessedElement, &element) != S_OK) element = nullptr;
-    mr::com::ClearErrorInfo();
-    // A local variable's or an unresolved assignment is no row and stays as it is.
-    if (!port || !element) continue;
-    QVariant role;
-    ThrowIfFailed(a->GetProperty(Prop::Role, &role));
-    loadedData_.push_back({a, {port, element, role.toString()}});
+// One row per assignment element of the need, in the file's order.
+void VServiceNeedsDlgData::LoadDataAssignments(IElement* need) {
+  data_.Load(need);
+  for (const auto& row : data_.Get()) {
+    const ComPtr<IElement> port = row->port.Element(), element = row->element.Element();
+    row->listed = port && element && !ListedData(port.Get(), element.Get());
   }
+}
+
+VServiceNeedsDlgData::DataRow* VServiceNeedsDlgData::ListedData(IElement* port, IElement* element) const {
+  return data_.Find([&](const DataRow& r) { return r.Shown() && r.Assigns(port, element); });
+}
+
+std::vector<VServiceNeedsDlgData::DataAssignment> VServiceNeedsDlgData::GetAssignedData() const {
+  std::vector<DataAssignment> out;
+  for (const auto& row : data_.Get())
+    if (row->Shown()) out.push_back({row->port.Element(), row->element.Element(), row->role.Get()});
+  return out;
+}
+
+void VServiceNeedsDlgData::AddDataRow(IElement* port, IElement* element, const QString& role) {
+  DataRow* back = nullptr;
+  for (const auto& row : data_.Get())
+    if (row->dropped && row->Assigns(port, element)) {
+      row->dropped = false;
+      if (row->listed) back = row.get();
+    }
+  if (!back) {
+    back = data_.AddNew();
+    back->port.SetElement(port);
+    back->element.SetElement(element);
+    back->listed = true;
+  }
+  back->role = role;
+  data_.MoveRow(back, data_.Get().size() - 1);
 }
 
 bool VServiceNeedsDlgData::AddDataAssignment(IElement* port, IElement* element) {
   if (!HasDataAssignments() || !port || !element) return false;
-  for (const DataAssignment& d : data_)
-    if (SameDataPair(d, port, element)) return true;
+  if (ListedData(port, element)) return true;
   // A new assignment takes the role the kind's template offers ("signalBasedDiagnostics").
   std::set<QString> roles;
   GetServiceInterfaceTemplates().GetAssignableRoles(needKind_, roles);
-  data_.push_back({ElementPtr(port), ElementPtr(element), roles.empty() ? QString() : *roles.begin()});
+  AddDataRow(port, element, roles.empty() ? QString() : *roles.begin());
   return true;
 }
 
 void VServiceNeedsDlgData::RemoveDataAssignment(IElement* port, IElement* element) {
-  data_.erase(std::remove_if(data_.begin(), data_.end(), [&](const DataAssignment& d) { return SameDataPair(d, port, element); }),
-              data_.end());
+  // The pair's second assignment goes with it.
+  for (const auto& row : data_.Get())
+    if (row->Assigns(port, element)) row->dropped = true;
 }
 
 bool VServiceNeedsDlgData::SetDataRole(IElement* port, IElement* element, const QString& role) {
-  for (DataAssignment& d : data_)
-    if (SameDataPair(d, port, element)) {
-      d.role = role;
-      return true;
-    }
-  return false;
+  DataRow* row = ListedData(port, element);
+  if (row) row->role = role;
+  return row;
 }
 
 std::vector<std::pair<VDialogData::ElementPtr, VDialogData::ElementPtr>> VServiceNeedsDlgData::CollectCandidateData() const {
@@ -747,30 +760,6 @@ std::vector<std::pair<VDialogData::ElementPtr, VDialogData::ElementPtr>> VServic
   add(type->GetPortPrototypes(1), true);
   add(type->GetPortPrototypes(0), false);
   return out;
-}
-
-void VServiceNeedsDlgData::StoreDataAssignments(IElement* need) {
-  for (const LoadedData& l : loadedData_)
-    if (std::none_of(data_.begin(), data_.end(),
-                     [&](const DataAssignment& d) { return SameDataPair(d, l.data.port.Get(), l.data.element.Get()); }))
-      ThrowIfFailed(l.assignment->Delete());
-  for (const DataAssignment& d : data_) {
-    if (!d.port || !d.element) continue;
-    const auto loaded = std::find_if(loadedData_.begin(), loadedData_.end(), [&](const LoadedData& l) {
-      return SameDataPair(l.data, d.port.Get(), d.element.Get());
-    });
-    if (loaded != loadedData_.end()) {
-      if (loaded->data.role != d.role) ThrowIfFailed(loaded->assignment->SetProperty(Prop::Role, d.role));
-      continue;
-    }
-    ComPtr<IElement> made;
-    ThrowIfFailed(need->CreateChild(kind::kRoleBasedDataAssignment, QString(), -1, &made));
-    if (!made) continue;
-    ThrowIfFailed(made->SetProperty(Prop::Role, d.role));
-    ThrowIfFailed(made->SetReference(Prop::AccessedPort, d.port.Get()));
-    ThrowIfFailed(made->SetReference(Prop::AccessedElement, d.element.Get()));
-  }
-  ReadLoadedData(need);
 }
 
 bool VServiceNeedsDlgData::StoreReferences() {

@@ -169,15 +169,17 @@ class VServiceNeedsDlgData : public VDialogData {
   std::vector<ElementPtr> CollectMissingServiceInterfaces() const;
 
   // The data assignments of the DCM diagnostic value and OBD PID needs: a data element of one of
-  // the type's data ports, in a role. Written by the need's store, as differences to the model
-  // (assignments of elements this data does not list, a local variable's, stay).
+  // the type's data ports, in a role. Written by the need's store, each assignment element only
+  // where the user changed it (assignments of elements this data does not list, a local
+  // variable's, stay).
   struct DataAssignment {
     ElementPtr port;
     ElementPtr element;
     QString role;
   };
   bool HasDataAssignments() const { return needKind_ == 328 || needKind_ == 292; }
-  const std::vector<DataAssignment>& GetAssignedData() const { return data_; }
+  // The listed assignments, in the list's order: of two assignments of one pair the first.
+  std::vector<DataAssignment> GetAssignedData() const;
   // In the role "signalBasedDiagnostics"; a pair assigned already keeps its role. False for a
   // kind without data assignments or a pair that is not both given.
   bool AddDataAssignment(mr::objsrv::IElement* port, mr::objsrv::IElement* element);
@@ -230,8 +232,7 @@ class VServiceNeedsDlgData : public VDialogData {
   void InitKind();
   void LoadNvMBlocks(mr::objsrv::IElement* need);
   void StoreNvMBlocks(mr::objsrv::IElement* need);
-  void ReadLoadedData(mr::objsrv::IElement* need);
-  void StoreDataAssignments(mr::objsrv::IElement* need);
+  void LoadDataAssignments(mr::objsrv::IElement* need);
   void LoadNeedRefs(mr::objsrv::IElement* need);
   VSmartPtr<VServiceNeedsDlgData> SiblingOf(mr::objsrv::IElement* element) const;
   bool CreateInModel();
@@ -239,12 +240,25 @@ class VServiceNeedsDlgData : public VDialogData {
   int needKind_ = -1;
   QString loadError_;
   VRoleBasedPortAssignments assigned_;
-  std::vector<DataAssignment> data_;
-  struct LoadedData {
-    ElementPtr assignment;
-    DataAssignment data;
+  // One data assignment element (or one to make), its role written first. `listed` marks the
+  // first assignment of a pair, the one the list shows; `dropped` one the user took out. An
+  // assignment whose port or element does not resolve (a local variable's, one of a port that is
+  // gone) is a row that is kept but not shown, and the store never touches it.
+  struct DataRow : VFieldRow {
+    VTextField role{mr::objsrv::Prop::Role};
+    VRefField port{-1, mr::objsrv::Prop::AccessedPort, -1};
+    VRefField element{-1, mr::objsrv::Prop::AccessedElement, -1};
+    bool listed = false;
+    bool dropped = false;
+    std::vector<VBoundField*> Cells() override { return {&role, &port, &element}; }
+    bool Kept() const override { return !dropped; }
+    bool Shown() const override { return listed && !dropped; }
+    bool Assigns(mr::objsrv::IElement* port, mr::objsrv::IElement* element) const;
   };
-  std::vector<LoadedData> loadedData_;
+  DataRow* ListedData(mr::objsrv::IElement* port, mr::objsrv::IElement* element) const;
+  // Lists the pair in the role: a pair taken out gets its assignments back, and goes last.
+  void AddDataRow(mr::objsrv::IElement* port, mr::objsrv::IElement* element, const QString& role);
+  VRowListField<DataRow> data_{mr::objsrv::kind::kRoleBasedDataAssignment};
   ElementPtr loadedGroup_;
   bool loadedAuto_ = true;
   std::vector<std::unique_ptr<VNeedAttributeField>> attributes_;

@@ -631,7 +631,7 @@ void VServiceNeedPropPage<Page>::OnDataProperties() {
   VServiceNeedsDlgData* d = Need();
   const std::vector<int> rows = SelectedDataRows();
   if (!d || rows.size() != 1) return;
-  const VServiceNeedsDlgData::DataAssignment& assigned = d->GetAssignedData()[size_t(rows.front())];
+  const VServiceNeedsDlgData::DataAssignment assigned = d->GetAssignedData()[size_t(rows.front())];
   const ComPtr<mr::objsrv::IElement> port = assigned.port;
   // The port's own sheet, over the port the component type's data holds, on the assigned data
   // element's com spec.
