@@ -7,8 +7,10 @@
 #include "core/bo/model_access.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_type_data.h"
+#include "dialogs/dialog_fields.h"
 #include "dialogs/nvblocks/nv_block_descriptor_data.h"
 #include "dialogs/ports/port_dlg_data.h"
+#include "dialogs/row_list_field.h"
 #include "platform/gui/wildcard_filter.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
@@ -70,6 +72,48 @@ std::vector<ElementPtr> NvChildrenOf(IElement* type, std::initializer_list<int> 
     for (const ComPtr<IElement>& c : vmodel::Children(type, k)) out.push_back(c);
   return out;
 }
+
+// The element of the RAM block a new mapping targets: written into the element the store makes
+// (the index first: it goes on the reference to the element that follows it), never into one
+// the model has.
+class VNvTargetCell : public VBoundField {
+ public:
+  VNvTargetCell() : VBoundField(-1, Prop::NvMappingIndex) {}
+  int index = -1;
+  IElement* element = nullptr;
+  IElement* member = nullptr;
+  IElement* root = nullptr;
+  void Load(IElement*) override { wasLoaded_ = true; }
+  bool Store(IElement* m) override {
+    if (wasLoaded_) return false;
+    if (index >= 0) ThrowIfFailed(m->SetProperty(Prop::NvMappingIndex, index));
+    if (element) ThrowIfFailed(m->SetReference(Prop::NvBlockElement, element));
+    if (member) ThrowIfFailed(m->SetReference(Prop::NvUnionMember, member));
+    if (root) ThrowIfFailed(m->SetReference(Prop::NvRootElement, root));
+    wasLoaded_ = true;
+    return true;
+  }
+  bool IsDirty() const override { return false; }
+  void Revert() override {}
+  void ToControl(QWidget*) const override {}
+  bool FromControl(QWidget*, VFieldError*) override { return true; }
+};
+
+// One mapping element of the model (or one to make): its target, then the port and data element
+// it reads and those it writes. A side the workspace cannot resolve loads as none and is never
+// written unless the user gives it.
+struct VNvMappingRow : VFieldRow {
+  VNvTargetCell target;
+  VRefField readPort{-1, Prop::ReadPort, -1};
+  VRefField readElement{-1, Prop::ReadElement, -1};
+  VRefField writtenPort{-1, Prop::WrittenPort, -1};
+  VRefField writtenElement{-1, Prop::WrittenElement, -1};
+  std::vector<VBoundField*> Cells() override { return {&target, &readPort, &readElement, &writtenPort, &writtenElement}; }
+  void SetSide(bool read, IElement* port, IElement* element) {
+    (read ? readPort : writtenPort).SetElement(port);
+    (read ? readElement : writtenElement).SetElement(element);
+  }
+};
 
 }  // namespace
 
@@ -292,53 +336,47 @@ bool VNVDescriptorMappingDlgData::StoreMappings() {
   int k = -1;
   if (!descriptor || FAILED(descriptor->GetModelTypeId(&k)) || k != kind::kNvBlockDescriptor) return false;
   const Target t = OwnTarget();
-  for (const ElementPtr& m : CollectModelMappings(t))
-    if (std::none_of(mappings.begin(), mappings.end(),
-                     [&](const auto& e) { return e->mappingObject && NvSame(e->mappingObject.Get(), m.Get()); }))
-      ThrowIfFailed(m->Delete());
-  const auto put = [](IElement* m, Prop p, IElement* value) {
-    if (!NvSame(NvRef(m, p).Get(), value)) ThrowIfFailed(m->SetReference(p, value));
-  };
-  const auto clear = [](IElement* m, Prop p) {
-    if (NvRef(m, p)) ThrowIfFailed(m->SetReference(p, nullptr));
-  };
-  for (const auto& e : mappings) {
-    if (IElement* m = e->mappingObject.Get()) {
-      if (e->kind == VNVDataMappingDlgData::kRead) {
-        put(m, Prop::ReadPort, e->port.Get());
-        put(m, Prop::ReadElement, e->dataElement.Get());
-        if (!HasMappingOfKind(m, VNVDataMappingDlgData::kWritten)) {
-          clear(m, Prop::WrittenPort);
-          clear(m, Prop::WrittenElement);
-        }
-      } else if (e->kind == VNVDataMappingDlgData::kWritten) {
-        put(m, Prop::WrittenPort, e->port.Get());
-        put(m, Prop::WrittenElement, e->dataElement.Get());
-        if (!HasMappingOfKind(m, VNVDataMappingDlgData::kRead)) {
-          clear(m, Prop::ReadPort);
-          clear(m, Prop::ReadElement);
-        }
-      }
+  // One row per mapping of the element as the model holds it now, brought in line with the
+  // entries: a mapping no entry holds goes, an entry's side takes its port and data (the other
+  // side goes when no entry holds it), and an entry without a mapping gets a new one.
+  VRowListField<VNvMappingRow> rows{kind::kNvDataMapping};
+  rows.BeginLoad();
+  for (const ElementPtr& m : CollectModelMappings(t)) {
+    VNvMappingRow* row = rows.AddLoaded(m);
+    // Whether an entry of the kind (-1: any) holds the mapping.
+    const auto held = [&](int side) {
+      return std::any_of(mappings.begin(), mappings.end(), [&](const auto& e) {
+        return (side < 0 || e->kind == side) && e->mappingObject && NvSame(e->mappingObject.Get(), m.Get());
+      });
+    };
+    if (!held(-1)) {
+      row->Remove();
       continue;
     }
-    ElementPtr made;
-    ThrowIfFailed(descriptor->CreateChild(kind::kNvDataMapping, QString(), -1, &made));
-    if (!made) return false;
-    // The index first: it goes on the reference to the element that follows it.
-    if (t.index >= 0) ThrowIfFailed(made->SetProperty(Prop::NvMappingIndex, t.index));
-    if (t.element) ThrowIfFailed(made->SetReference(Prop::NvBlockElement, t.element));
-    if (t.member) ThrowIfFailed(made->SetReference(Prop::NvUnionMember, t.member));
-    if (t.root) ThrowIfFailed(made->SetReference(Prop::NvRootElement, t.root));
-    if (e->kind == VNVDataMappingDlgData::kRead || e->kind == VNVDataMappingDlgData::kReadWritten) {
-      ThrowIfFailed(made->SetReference(Prop::ReadPort, e->port.Get()));
-      ThrowIfFailed(made->SetReference(Prop::ReadElement, e->dataElement.Get()));
+    for (const auto& e : mappings) {
+      if (!e->mappingObject || !NvSame(e->mappingObject.Get(), m.Get())) continue;
+      const bool read = e->kind == VNVDataMappingDlgData::kRead;
+      if (!read && e->kind != VNVDataMappingDlgData::kWritten) continue;
+      row->SetSide(read, e->port.Get(), e->dataElement.Get());
+      if (!held(read ? VNVDataMappingDlgData::kWritten : VNVDataMappingDlgData::kRead)) row->SetSide(!read, nullptr, nullptr);
     }
-    if (e->kind == VNVDataMappingDlgData::kWritten || e->kind == VNVDataMappingDlgData::kReadWritten) {
-      ThrowIfFailed(made->SetReference(Prop::WrittenPort, e->port.Get()));
-      ThrowIfFailed(made->SetReference(Prop::WrittenElement, e->dataElement.Get()));
-    }
-    e->mappingObject = made;
   }
+  std::vector<std::pair<VNVDataMappingDlgData*, VNvMappingRow*>> made;
+  for (const auto& e : mappings) {
+    if (e->mappingObject) continue;
+    VNvMappingRow* row = rows.AddNew();
+    row->target.index = t.index;
+    row->target.element = t.element;
+    row->target.member = t.member;
+    row->target.root = t.root;
+    if (e->kind == VNVDataMappingDlgData::kRead || e->kind == VNVDataMappingDlgData::kReadWritten)
+      row->SetSide(true, e->port.Get(), e->dataElement.Get());
+    if (e->kind == VNVDataMappingDlgData::kWritten || e->kind == VNVDataMappingDlgData::kReadWritten)
+      row->SetSide(false, e->port.Get(), e->dataElement.Get());
+    made.emplace_back(e.Get(), row);
+  }
+  rows.Store(descriptor.Get());
+  for (const auto& [e, row] : made) e->mappingObject = row->Element();
   for (const auto& c : children) {
     if (!c->dataPrototype) c->dataPrototype = dataPrototype;
     if (!c->StoreMappings()) return false;
