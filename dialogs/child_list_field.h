@@ -251,10 +251,10 @@ class VChildListField : public VChildList {
   using Reader = std::function<VSmartPtr<Child>(Owner*, mr::objsrv::IElement*, bool editable)>;
   using VChildList::VChildList;
 
-  const List& Get() const { return children_; }
-  bool empty() const { return children_.empty(); }
+  const List& Get() const { return Items(); }
+  bool empty() const { return Items().empty(); }
   void Clear() {
-    children_.clear();
+    Items().clear();
     unread_.clear();
     Removed().clear();
   }
@@ -358,6 +358,14 @@ class VChildListField : public VChildList {
     source_ = std::move(source);
     return *this;
   }
+  // The children are held in a list the owner keeps and answers to others as its own (the
+  // elements of an array or record value, which the reference checks walk): the field reads into
+  // it, and what is put into it is the field's. The field holds the address: an owner that is
+  // copied points its copy's field at the copy's own list.
+  VChildListField& HoldsIn(List* list) {
+    held_ = list;
+    return *this;
+  }
   // Deletes the elements of the children Remove took out since Load, in that order, without a
   // delete message, and forgets them. A child put back (Add) before is no longer deleted.
   void DeleteRemembered() {
@@ -370,7 +378,7 @@ class VChildListField : public VChildList {
   // edited in place calls it when it is cloned and assigned, so that its sheet's Cancel puts the
   // children back too. A child without a copy of its own class stays shared.
   void CloneChildren() {
-    for (auto& c : children_)
+    for (auto& c : Items())
       if (VSmartPtr<VDialogData> copy = c->Clone())
         if (auto* child = dynamic_cast<Child*>(copy.Get())) c = VSmartPtr<Child>(child);
   }
@@ -395,7 +403,7 @@ class VChildListField : public VChildList {
     if (reversed_) std::reverse(elements.begin(), elements.end());
     for (const auto& e : elements) {
       if (VSmartPtr<Child> child = Read(owner, e.Get(), editable))
-        children_.push_back(child);
+        Items().push_back(child);
       else
         unread_.insert(child_store::KeyOf(e.Get()));
     }
@@ -409,7 +417,7 @@ class VChildListField : public VChildList {
     child_store::ReconcileRules<Child> rules{mayCreate, collect, subKind_, &unread_};
     rules.quiet = quiet_;
     rules.nameless = nameless_;
-    child_store::Reconcile<Child>(element, ChildKind(), children_, write, rules);
+    child_store::Reconcile<Child>(element, ChildKind(), Items(), write, rules);
     if (ordered_) PutInOrder(element);
   }
   // The same in two steps, for children that other children of the owner refer to (the
@@ -422,13 +430,13 @@ class VChildListField : public VChildList {
     rules.deletes = false;
     rules.quiet = quiet_;
     rules.nameless = nameless_;
-    child_store::Reconcile<Child>(element, ChildKind(), children_, write, rules);
+    child_store::Reconcile<Child>(element, ChildKind(), Items(), write, rules);
     if (ordered_) PutInOrder(element);
   }
   void DeleteRemoved(mr::objsrv::IElement* element, VDeleteNotifyMessage* collect = nullptr) const {
     for (const auto& m : child_store::ChildrenOf(element, ChildKind())) {
       if (unread_.contains(child_store::KeyOf(m.Get()))) continue;
-      const bool held = std::any_of(children_.begin(), children_.end(), [&m](const VSmartPtr<Child>& c) {
+      const bool held = std::any_of(Items().begin(), Items().end(), [&m](const VSmartPtr<Child>& c) {
         return c->HasElement() && ModelObjectEqual(c->GetElement().Get(), m.Get());
       });
       if (held) continue;
@@ -445,42 +453,42 @@ class VChildListField : public VChildList {
 
   // Where the child stands in the list (-1: not in it).
   int IndexOf(const VDialogData* child) const {
-    for (std::size_t i = 0; i < children_.size(); ++i)
-      if (children_[i].Get() == child) return int(i);
+    for (std::size_t i = 0; i < Items().size(); ++i)
+      if (Items()[i].Get() == child) return int(i);
     return -1;
   }
   // Moves the child at `index` by `by` places; false when either place is outside the list.
   bool Move(int index, int by) {
     const int to = index + by;
-    if (index < 0 || to < 0 || index >= int(children_.size()) || to >= int(children_.size())) return false;
-    std::swap(children_[std::size_t(index)], children_[std::size_t(to)]);
+    if (index < 0 || to < 0 || index >= int(Items().size()) || to >= int(Items().size())) return false;
+    std::swap(Items()[std::size_t(index)], Items()[std::size_t(to)]);
     return true;
   }
   // Puts the children in the order of `origins` (the list's places, each once); false, and no
   // change, when it is no such order.
   bool Reorder(const QList<int>& origins) {
-    if (origins.size() != int(children_.size())) return false;
+    if (origins.size() != int(Items().size())) return false;
     List reordered;
-    std::vector<bool> used(children_.size(), false);
+    std::vector<bool> used(Items().size(), false);
     for (int origin : origins) {
-      if (origin < 0 || origin >= int(children_.size()) || used[std::size_t(origin)]) return false;
+      if (origin < 0 || origin >= int(Items().size()) || used[std::size_t(origin)]) return false;
       used[std::size_t(origin)] = true;
-      reordered.push_back(children_[std::size_t(origin)]);
+      reordered.push_back(Items()[std::size_t(origin)]);
     }
-    children_ = std::move(reordered);
+    Items() = std::move(reordered);
     return true;
   }
 
   VDialogDataList Children() const override {
     VDialogDataList list;
-    for (const auto& c : children_) list.emplace_back(c.Get());
+    for (const auto& c : Items()) list.emplace_back(c.Get());
     return list;
   }
   QStringList TakenNames(const VDialogData* owner) const override {
     if (taken_)
       if (const auto* o = dynamic_cast<const Owner*>(owner)) return taken_(o);
     QStringList names;
-    for (const auto& c : children_) names << c->GetName();
+    for (const auto& c : Items()) names << c->GetName();
     return names;
   }
   VSmartPtr<VDialogData> MakeNew(VDialogData* owner) const override {
@@ -498,7 +506,7 @@ class VChildListField : public VChildList {
   bool Add(const VSmartPtr<VDialogData>& child) override {
     auto* c = dynamic_cast<Child*>(child.Get());
     if (!c) return false;
-    for (const auto& existing : children_)
+    for (const auto& existing : Items())
       if (existing.Get() == c ||
           (!unnamed_ && !nameless_ && !remembers_ && QString::compare(existing->GetName(), c->GetName(), Qt::CaseSensitive) == 0))
         return false;
@@ -506,15 +514,15 @@ class VChildListField : public VChildList {
       std::erase_if(Removed(), [c](const mr::com::ComPtr<mr::objsrv::IElement>& e) {
         return ModelObjectEqual(e.Get(), c->GetElement().Get());
       });
-    children_.push_back(VSmartPtr<Child>(c));
+    Items().push_back(VSmartPtr<Child>(c));
     Sort();
     return true;
   }
   void Remove(const VDialogData* child) override {
-    for (auto it = children_.begin(); it != children_.end(); ++it)
+    for (auto it = Items().begin(); it != Items().end(); ++it)
       if (it->Get() == child) {
         const VSmartPtr<Child> taken = *it;  // held until the hook is done with it
-        children_.erase(it);
+        Items().erase(it);
         if (!remembers_) return;
         std::vector<mr::com::ComPtr<mr::objsrv::IElement>> along;
         if (onRemove_) along = onRemove_(taken.Get());
@@ -527,12 +535,14 @@ class VChildListField : public VChildList {
 
  private:
   VRemovedElements& Removed() { return shared_ ? *shared_ : removed_; }
+  List& Items() { return held_ ? *held_ : own_; }
+  const List& Items() const { return held_ ? *held_ : own_; }
 
   void PutInOrder(mr::objsrv::IElement* element) const {
     if (nameless_)
-      child_store::PutInOrderAmong<Child>(element, ChildKind(), children_);
+      child_store::PutInOrderAmong<Child>(element, ChildKind(), Items());
     else
-      child_store::PutInOrder<Child>(element, children_);
+      child_store::PutInOrder<Child>(element, Items());
   }
   VSmartPtr<Child> Read(Owner* owner, mr::objsrv::IElement* e, bool editable) const {
     if (read_) return read_(owner, e, editable);
@@ -547,11 +557,13 @@ class VChildListField : public VChildList {
 
   void Sort() {
     if (less_)
-      std::stable_sort(children_.begin(), children_.end(),
+      std::stable_sort(Items().begin(), Items().end(),
                        [this](const VSmartPtr<Child>& a, const VSmartPtr<Child>& b) { return less_(*a, *b); });
   }
 
-  List children_;
+  // The children (in the owner's list with HoldsIn).
+  List own_;
+  List* held_ = nullptr;
   // The keys of the model children the load could not read.
   QSet<QString> unread_;
   bool reversed_ = false;

@@ -7,7 +7,8 @@
 // deletes without a delete message; a list of children that store themselves deletes only what
 // was taken out, after what each took along, and keeps what was put back. A new child takes the
 // first free name of the list's name space. Children found by a reference share with the
-// children below the element one order of removal.
+// children below the element one order of removal. A field over a list its owner keeps is that
+// list.
 #include <QFile>
 
 #include "broadcast_log.h"
@@ -565,7 +566,8 @@ class ChildListNamelessTest : public DialogTest {
       texts << TextOf(e.Get(), Prop::ValueText);
     return texts;
   }
-  void Store(NamelessTestOwner& owner, IElement* element) {
+  template <class Owner>
+  void Store(Owner& owner, IElement* element) {
     mr::objsrv::ChangeSetScope set(t.Root());
     ASSERT_TRUE(set.IsOpen());
     owner.fields.Store(element, [](NamelessTestChild* c, IElement* e) {
@@ -614,6 +616,80 @@ TEST_F(ChildListNamelessTest, EqualFieldsAreTakenMovedAsTheyAreAndNewOnesMadeWit
   EXPECT_LT(after.indexOf("\t<NUMERICAL-VALUE-SPECIFICATION>\r\n\t\t\t\t\t\t\t\t\t<VALUE>7</VALUE>"),
             after.indexOf("<SHORT-LABEL>Speed</SHORT-LABEL>"));
   EXPECT_EQ(after.count("\r\n"), after.count('\n'));
+}
+
+// A field over a list its owner keeps and answers to others as its own: the field reads into
+// that list, a child others put there is the field's, the field's edits are the list's, and a
+// copy of the owner pointed at its own list is edited apart.
+class HeldListTestOwner : public VDialogData {
+ public:
+  using Field = VChildListField<NamelessTestChild, HeldListTestOwner>;
+  HeldListTestOwner() : fields(-1, kind::kRecordElementValue, QString()) {
+    fields.KeepsOrder().Nameless().DeletesQuietly().SetReader([](HeldListTestOwner*, IElement* e, bool) {
+      VSmartPtr<NamelessTestChild> child(new NamelessTestChild);
+      child->SetElement(ComPtr<IElement>(e));
+      child->value = TextOf(e, Prop::ValueText);
+      return child;
+    });
+    fields.HoldsIn(&list);
+  }
+  HeldListTestOwner(const HeldListTestOwner& other) : VDialogData(other), list(other.list), fields(other.fields) {
+    fields.HoldsIn(&list);
+    fields.CloneChildren();
+  }
+  Field::List list;
+  Field fields;
+};
+
+using ChildListHeldTest = ChildListNamelessTest;
+
+TEST_F(ChildListHeldTest, TheFieldIsTheListItsOwnerKeeps) {
+  const QByteArray before = FileBytes();
+  const ComPtr<IElement> frame = Find(QStringLiteral("/Bench/Frame"));
+  ASSERT_TRUE(frame);
+  HeldListTestOwner owner;
+  owner.list.push_back(VSmartPtr<NamelessTestChild>(new NamelessTestChild));  // Load starts afresh
+  ASSERT_TRUE(owner.fields.Load(&owner, frame.Get(), true));
+  ASSERT_EQ(owner.list.size(), 7u);
+  EXPECT_EQ(&owner.fields.Get(), &owner.list);
+  EXPECT_TRUE(ModelObjectEqual(owner.list.front()->GetElement().Get(),
+                               child_store::ChildrenOf(frame.Get(), kind::kRecordElementValue).front().Get()));
+
+  // A copy of the owner holds copies of the children in a list of its own.
+  HeldListTestOwner copy(owner);
+  ASSERT_EQ(copy.list.size(), 7u);
+  EXPECT_EQ(&copy.fields.Get(), &copy.list);
+  EXPECT_NE(copy.list.front().Get(), owner.list.front().Get());
+  copy.fields.Remove(copy.list.front().Get());
+  copy.list.front()->value = QStringLiteral("9");
+  EXPECT_EQ(copy.list.size(), 6u);
+  EXPECT_EQ(owner.list.size(), 7u);
+  EXPECT_EQ(owner.list[1]->value, QStringLiteral("Front"));
+
+  // Stored as loaded: no byte changes.
+  Store(owner, frame.Get());
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes(), before);
+
+  // A child put into the owner's list is the field's: the store makes it; the field's new order
+  // is the list's.
+  VSmartPtr<NamelessTestChild> extra(new NamelessTestChild);
+  extra->value = QStringLiteral("8");
+  owner.list.push_back(extra);
+  EXPECT_EQ(owner.fields.IndexOf(extra.Get()), 7);
+  ASSERT_TRUE(owner.fields.Reorder({7, 0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(owner.list.front().Get(), extra.Get());
+  owner.fields.Remove(owner.list.back().Get());
+  EXPECT_EQ(owner.list.size(), 7u);
+  ResetEvents();
+  Store(owner, frame.Get());
+  EXPECT_EQ(Values(frame.Get()).front(), QStringLiteral("8"));
+  EXPECT_EQ(Values(frame.Get()).size(), 7);
+  EXPECT_EQ(events->lines.filter("created").size(), 1) << events->lines.join("\n").toStdString();
+  EXPECT_TRUE(ModelObjectEqual(extra->GetElement().Get(),
+                               child_store::ChildrenOf(frame.Get(), kind::kRecordElementValue).front().Get()));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes().count("\r\n"), FileBytes().count('\n'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ChildListOrderTest, ::testing::ValuesIn(kOrderCases),
