@@ -11,6 +11,7 @@
 #include "dialogs/constants/array_constant_sheet.h"
 #include "dialogs/constants/record_constant_sheet.h"
 #include "dialogs/define_order_dialog.h"
+#include "dialogs/dialog_element_lists.h"
 #include "dialogs/registry/element_sheets.h"
 #include "platform/gui/report_list.h"
 
@@ -286,6 +287,92 @@ TEST_F(ConstantElementIdentityTest, DefineOrderOnTheElementsPageThenOkMovesTheEn
   EXPECT_EQ(sheet.DoModal(), kModalOk);
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(SavedText(), WithEntries("Frame", {6, 0, 1, 2, 3, 4, 5}));
+}
+
+// The list the reference checks walk (GetElementList) is the list of elements the sheet edits,
+// in its order, through a load, the sheet's working copy and its Assign back, an element added,
+// one taken out and a new order; what is stored from it is what the file's content model takes.
+template <class Data>
+bool ListIsElements(const Data& data) {
+  const auto& list = data.GetElementList();
+  const auto elements = data.Elements();
+  if (list.size() != elements.size()) return false;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].Get() != elements[i]) return false;
+  return true;
+}
+
+TEST_F(ConstantElementIdentityTest, TheReferenceChecksWalkTheElementsTheSheetEdits) {
+  const auto issuesBefore = ContentModelIssues(QDir(dir.path()), {QString::fromLatin1(kFile)});
+  Arr targets(ConfigOf("/Bench/Targets"));
+  ASSERT_TRUE(targets.Load());
+  ASSERT_EQ(targets.GetElementList().size(), 2u);
+  EXPECT_TRUE(ListIsElements(targets));
+  EXPECT_TRUE(targets.Elements()[0]->ConstantReferencesValid());
+  // The second refers to a constant no file holds.
+  EXPECT_FALSE(targets.Elements()[1]->ConstantReferencesValid());
+  EXPECT_FALSE(ValidateConstantReferences(&targets));
+  // The sheet's working copy holds elements of its own, of the copy.
+  const VSmartPtr<VDialogData> copyData = targets.Clone();
+  auto* copy = dynamic_cast<Arr*>(copyData.Get());
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(ListIsElements(*copy));
+  EXPECT_NE(copy->GetElementList()[0].Get(), targets.GetElementList()[0].Get());
+  EXPECT_EQ(copy->Elements()[0]->GetArray(), copy);
+  ASSERT_TRUE(copy->ReorderElements({copy->Elements()[1], copy->Elements()[0]}));
+  EXPECT_TRUE(ListIsElements(*copy));
+  copy->SetNumberOfValues("1");  // the reference to nothing is left
+  EXPECT_TRUE(ListIsElements(*copy));
+  EXPECT_FALSE(ValidateConstantReferences(copy));
+  ASSERT_EQ(targets.Elements().size(), 2u);
+  targets.SetNumberOfValues("1");
+  EXPECT_TRUE(ListIsElements(targets));
+  EXPECT_TRUE(ValidateConstantReferences(&targets));
+  targets.Assign(*copy);
+  EXPECT_TRUE(ListIsElements(targets));
+  ASSERT_EQ(targets.Elements().size(), 1u);
+  EXPECT_NE(targets.GetElementList()[0].Get(), copy->GetElementList()[0].Get());
+  EXPECT_EQ(targets.Elements()[0]->GetArray(), &targets);
+  EXPECT_FALSE(ValidateConstantReferences(&targets));
+  ASSERT_TRUE(StoreInSet(&targets));
+
+  Rec frame(ConfigOf("/Bench/Frame"));
+  ASSERT_TRUE(frame.Load());
+  ASSERT_EQ(frame.GetElementList().size(), 7u);
+  EXPECT_TRUE(ListIsElements(frame));
+  EXPECT_TRUE(ValidateConstantReferences(&frame));
+  // A new element that refers to nothing, then a new order; then the element taken out again.
+  VSmartPtr<RecElem> added(new RecElem(&frame, 7));
+  ASSERT_TRUE(added->Load(false));
+  added->SetName("Gear");
+  added->SetValueKind(ConstantKind::kReference, true);
+  ASSERT_TRUE(frame.AddElement(added));
+  EXPECT_TRUE(ListIsElements(frame));
+  EXPECT_FALSE(ValidateConstantReferences(&frame));
+  auto elements = frame.Elements();
+  ASSERT_TRUE(frame.ReorderElements({elements[6], elements[7], elements[0], elements[1], elements[2], elements[3],
+                                     elements[4], elements[5]}));
+  EXPECT_TRUE(ListIsElements(frame));
+  EXPECT_EQ(frame.GetElementList()[1].Get(), added.Get());
+  const VSmartPtr<VDialogData> frameCopy = frame.Clone();
+  auto* workingCopy = dynamic_cast<Rec*>(frameCopy.Get());
+  ASSERT_TRUE(workingCopy);
+  EXPECT_TRUE(ListIsElements(*workingCopy));
+  EXPECT_FALSE(ValidateConstantReferences(workingCopy));
+  workingCopy->RemoveElement(workingCopy->Elements()[1]);
+  EXPECT_TRUE(ListIsElements(*workingCopy));
+  EXPECT_TRUE(ValidateConstantReferences(workingCopy));
+  EXPECT_FALSE(ValidateConstantReferences(&frame));
+  frame.Assign(*workingCopy);
+  EXPECT_TRUE(ListIsElements(frame));
+  EXPECT_TRUE(ValidateConstantReferences(&frame));
+  for (RecElem* e : frame.Elements()) EXPECT_EQ(e->GetRecord(), &frame);
+  ASSERT_TRUE(StoreInSet(&frame));
+
+  original = WithEntries("Frame", {6, 0, 1, 2, 3, 4, 5});
+  original = WithEntries("Targets", {1});
+  EXPECT_EQ(SavedText(), original);
+  EXPECT_TRUE(NewContentModelIssues(issuesBefore, ContentModelIssues(QDir(dir.path()), {QString::fromLatin1(kFile)})).isEmpty());
 }
 
 }  // namespace
