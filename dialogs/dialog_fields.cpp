@@ -564,13 +564,16 @@ void VRefField::Reload() {
   if (value_) value_->Load();
 }
 
-bool VRefField::IsDirty() const { return !SameFieldRef(value_, loaded_); }
+bool VRefField::IsDirty() const { return cleared_ || !SameFieldRef(value_, loaded_); }
 
 void VRefField::Load(IElement* element) {
   value_ = LoadFieldReference(element, prop_);
   loaded_ = value_;
   wasLoaded_ = true;
   indeterminate_ = false;
+  cleared_ = false;
+  QString path;
+  pathToNothing_ = !value_ && SUCCEEDED(element->GetReferencePath(prop_, &path)) && !path.isEmpty();
 }
 
 bool VRefField::Store(IElement* element) {
@@ -590,6 +593,7 @@ bool VRefField::Store(IElement* element) {
     ThrowIfFailed(element->SetReference(prop_, wanted.Get()));
   }
   loaded_ = value_;
+  pathToNothing_ = cleared_ = false;
   return true;
 }
 

@@ -546,7 +546,16 @@ class VRefField : public VBoundField {
   void Set(const Ref& value) {
     value_ = value;
     indeterminate_ = false;
+    cleared_ = false;
   }
+  // Sets none as the user's choice: a reference loaded as a path that resolves to nothing (read
+  // as none) is then written empty too, where a Set(nullptr) sees no change and keeps it.
+  void Clear() {
+    Set(nullptr);
+    cleared_ = pathToNothing_;
+  }
+  // The element named a path that the workspace cannot resolve.
+  bool LoadedPathToNothing() const { return pathToNothing_; }
   VRefField& operator=(const Ref& value) {
     Set(value);
     return *this;
@@ -577,7 +586,10 @@ class VRefField : public VBoundField {
   void Reload();
 
   bool IsDirty() const override;
-  void Revert() override { value_ = loaded_; }
+  void Revert() override {
+    value_ = loaded_;
+    cleared_ = false;
+  }
   void Load(mr::objsrv::IElement* element) override;
   // Takes the element as what was loaded: a reference the data derives where the element names
   // none, so that only a change by the user is written.
@@ -585,6 +597,7 @@ class VRefField : public VBoundField {
     SetElement(element);
     loaded_ = value_;
     wasLoaded_ = true;
+    pathToNothing_ = false;
   }
   bool Store(mr::objsrv::IElement* element) override;
   void ToControl(QWidget* control) const override;
@@ -594,6 +607,8 @@ class VRefField : public VBoundField {
   int kind_;
   Ref value_;
   Ref loaded_;
+  bool pathToNothing_ = false;
+  bool cleared_ = false;
   VDataItemDlgDataList candidates_;
   std::function<VDataItemDlgDataList()> candidateSource_;
   std::function<bool()> noneOffered_;

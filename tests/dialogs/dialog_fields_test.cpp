@@ -404,6 +404,47 @@ TEST_F(FieldsTest, ReferencesChangeOnlyWhenChosenAndKeepWhatTheWorkspaceCannotRe
   EXPECT_EQ(RefPath(scaled.Get(), Prop::Unit), "/Fields/Bare");
 }
 
+// Clear is none chosen by the user: a reference to nothing loads as none, and only a Clear makes
+// the field write it away; an element that names no unit or names one the workspace holds
+// behaves as with Set(nullptr).
+TEST_F(FieldsTest, ClearWritesAwayAReferenceToNothingThatSetNoneKeeps) {
+  struct {
+    const char* element;
+    bool pathToNothing, dirty;
+    const char* removedLine;  // what the store takes out of the file ("" for nothing)
+  } const cases[] = {
+      {"/Fields/Lost", true, true, "\t\t\t\t\t<UNIT-REF DEST=\"UNIT\">/Elsewhere/Ampere</UNIT-REF>\n"},
+      {"/Fields/Raw", false, false, ""},
+      {"/Fields/Scaled", false, true, "\t\t\t\t\t<UNIT-REF DEST=\"UNIT\">/Fields/Volt</UNIT-REF>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    const QByteArray before = Bytes();
+    const ComPtr<IElement> e = Find(QString::fromLatin1(c.element));
+    VRefField unit(1, Prop::Unit, kind::kUnit);
+    unit.Load(e.Get());
+    EXPECT_EQ(unit.LoadedPathToNothing(), c.pathToNothing);
+    unit.Clear();
+    EXPECT_EQ(unit.IsDirty(), c.dirty);
+    unit.Revert();
+    EXPECT_FALSE(unit.IsDirty());
+    unit.Clear();
+    if (c.pathToNothing) {
+      unit.Set(nullptr);
+      EXPECT_FALSE(unit.IsDirty()) << "none set again is no choice of the user's";
+      unit.Clear();
+    }
+    VBoundField* fields[] = {&unit};
+    EXPECT_EQ(StoreAndSave(fields, e.Get()), c.dirty);
+    EXPECT_TRUE(RefPath(e.Get(), Prop::Unit).isEmpty());
+    EXPECT_FALSE(unit.IsDirty());
+    EXPECT_FALSE(unit.LoadedPathToNothing());
+    QByteArray expected = before;
+    expected.replace(QByteArray(c.removedLine), QByteArray());
+    EXPECT_EQ(Bytes().toStdString(), expected.toStdString());
+  }
+}
+
 TEST_F(FieldsTest, ListsOfReferencesReuseTheirHoldersInPlace) {
   const ComPtr<IElement> group = Find("/Fields/Lamp/Lights");
   VRefListField ports(1, kind::kPortGroupOuterPort, Prop::MemberPort, kind::kPortPrototype);
