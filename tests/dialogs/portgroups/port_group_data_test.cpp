@@ -322,4 +322,160 @@ TEST_F(PortGroupDataTest, ANameAnotherGroupOfTheOwnerHasInAnyCaseIsRefused) {
   EXPECT_TRUE(boxes.texts.back().contains("The ecu composition already contains"));
 }
 
+// The door ECU's group as another tool wrote it (door.arxml: tabs, CRLF, UUIDs, comments among
+// the members, a port and an inner group listed twice, a port, a prototype and a group that no
+// file holds): what the group shows, and what a store writes after each edit a user can make of
+// its members. Only the group's members change, the entries listed twice go with their member and
+// come back with it, the ones that resolve to nothing stay (they are not shown), and Cancel (the
+// change set taken back) leaves the file byte for byte.
+struct MemberEditCase {
+  const char* name;
+  // "-" takes a member out, "+" puts one in: "DoorOut" is an outer port, "LampD::Lights" an inner
+  // group.
+  std::vector<const char*> edits;
+  bool cancel;
+  // The group's members as saved, with the blanks between tags left out (comments kept); empty:
+  // the file as it was.
+  const char* members;
+};
+
+void PrintTo(const MemberEditCase& c, std::ostream* os) { *os << c.name; }
+
+#define PG_IG(ctx, tgt)                                                                           \
+  "<INNER-GROUP-IREF><CONTEXT-REF DEST=\"SW-COMPONENT-PROTOTYPE\">/Door/DoorEcu/" ctx "</CONTEXT-REF>" \
+  "<TARGET-REF DEST=\"PORT-GROUP\">/Swcs/Lamp/" tgt "</TARGET-REF></INNER-GROUP-IREF>"
+#define PG_OP(dest, port)                                                                                      \
+  "<PORT-PROTOTYPE-REF-CONDITIONAL><PORT-PROTOTYPE-REF DEST=\"" dest "\">/Door/DoorEcu/" port "</PORT-PROTOTYPE-REF>" \
+  "</PORT-PROTOTYPE-REF-CONDITIONAL>"
+#define PG_LAMP_NOTE "<!-- a lamp the ECU had before -->"
+#define PG_PORT_NOTE "<!-- the port of a door switch that is gone -->"
+
+const MemberEditCase kMemberEditCases[] = {
+    {"Unchanged", {}, false, ""},
+    {"APortListedTwiceTakenOut",
+     {"-DoorOut"},
+     false,
+     "<INNER-GROUP-IREFS>" PG_IG("LampD", "Lights") PG_LAMP_NOTE PG_IG("GoneLamp", "Lights") PG_IG("LampD", "Gone")
+         PG_IG("LampD", "Lights") "</INNER-GROUP-IREFS><OUTER-PORTS>" PG_PORT_NOTE PG_OP("R-PORT-PROTOTYPE", "GoneIn")
+             "</OUTER-PORTS>"},
+    {"AnInnerGroupListedTwiceTakenOut",
+     {"-LampD::Lights"},
+     false,
+     "<INNER-GROUP-IREFS>" PG_LAMP_NOTE PG_IG("GoneLamp", "Lights") PG_IG("LampD", "Gone")
+         "</INNER-GROUP-IREFS><OUTER-PORTS>" PG_OP("P-PORT-PROTOTYPE", "DoorOut") PG_PORT_NOTE
+             PG_OP("R-PORT-PROTOTYPE", "GoneIn") PG_OP("P-PORT-PROTOTYPE", "DoorOut") "</OUTER-PORTS>"},
+    {"TakenOutAndPutBack", {"-DoorOut", "-LampD::Lights", "+LampD::Lights", "+DoorOut"}, false, ""},
+    {"TwoPortsAndAnInnerGroupPutIn",
+     {"+DoorIn", "+LampD::Empty", "+Spare", "+DoorOut"},
+     false,
+     "<INNER-GROUP-IREFS>" PG_IG("LampD", "Lights") PG_LAMP_NOTE PG_IG("GoneLamp", "Lights") PG_IG("LampD", "Gone")
+         PG_IG("LampD", "Lights") PG_IG("LampD", "Empty") "</INNER-GROUP-IREFS><OUTER-PORTS>"
+             PG_OP("P-PORT-PROTOTYPE", "DoorOut") PG_PORT_NOTE PG_OP("R-PORT-PROTOTYPE", "GoneIn")
+                 PG_OP("P-PORT-PROTOTYPE", "DoorOut") PG_OP("R-PORT-PROTOTYPE", "DoorIn")
+                     PG_OP("P-PORT-PROTOTYPE", "Spare") "</OUTER-PORTS>"},
+    {"EveryShownMemberTakenOutAndOnePutIn",
+     {"-DoorOut", "-LampD::Lights", "+Spare"},
+     false,
+     "<INNER-GROUP-IREFS>" PG_LAMP_NOTE PG_IG("GoneLamp", "Lights") PG_IG("LampD", "Gone")
+         "</INNER-GROUP-IREFS><OUTER-PORTS>" PG_PORT_NOTE PG_OP("R-PORT-PROTOTYPE", "GoneIn")
+             PG_OP("P-PORT-PROTOTYPE", "Spare") "</OUTER-PORTS>"},
+    {"CancelledEdits", {"-DoorOut", "-LampD::Lights", "+Spare", "+LampD::Empty"}, true, ""},
+};
+
+#undef PG_IG
+#undef PG_OP
+#undef PG_LAMP_NOTE
+#undef PG_PORT_NOTE
+
+class PortGroupMemberEditTest : public DialogTest, public ::testing::WithParamInterface<MemberEditCase> {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("port_groups");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("door.arxml")};
+    DialogTest::SetUp();
+  }
+  QByteArray Bytes(const char* file) const {
+    QFile f(dir.filePath(QString::fromLatin1(file)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  VSmartPtr<VECUCompositionDlgData> Door() {
+    VSmartPtr<VDialogConfig> config(new VECUCompositionDlgConfig);
+    config->SetObject(Item(QStringLiteral("/Door/DoorEcu")));
+    VSmartPtr<VECUCompositionDlgData> data(new VECUCompositionDlgData(config));
+    EXPECT_TRUE(data->Load());
+    return data;
+  }
+  static VPortGroupDlgData* Access(const VSmartPtr<VECUCompositionDlgData>& door) {
+    for (const auto& g : door->GetPortGroups())
+      if (g->GetName() == QLatin1String("Access")) return g.Get();
+    return nullptr;
+  }
+  // "DoorOut" (an outer port of the door) or "LampD::Lights" (a group of the lamp through LampD).
+  VPortGroupMember Member(const QString& name) {
+    const QStringList parts = name.split(QStringLiteral("::"));
+    if (parts.size() == 2)
+      return {Find(QStringLiteral("/Swcs/Lamp/") + parts[1]), Find(QStringLiteral("/Door/DoorEcu/") + parts[0])};
+    return {Find(QStringLiteral("/Door/DoorEcu/") + name), Find(QStringLiteral("/Door/DoorEcu"))};
+  }
+  static QStringList Names(const VPortGroupDlgData* group) {
+    QStringList names;
+    for (const VPortGroupMember& m : group->GetMembers())
+      names << (m.IsInnerGroup() ? vmodel::ShortName(m.context.Get()) + "::" + vmodel::ShortName(m.element.Get())
+                                 : vmodel::ShortName(m.element.Get()));
+    return names;
+  }
+};
+
+TEST_P(PortGroupMemberEditTest, OnlyTheMembersTheUserChangedAreWrittenAndWhatResolvesToNothingStays) {
+  const MemberEditCase& c = GetParam();
+  const QByteArray file = Bytes("door.arxml");
+  const QString text = QString::fromUtf8(file);
+  const FaultsOnDisk before = Faults(c.members[0] ? QStringLiteral("DoorProject") : QString());
+
+  auto door = Door();
+  VPortGroupDlgData* access = Access(door);
+  ASSERT_TRUE(access);
+  // Each member once; the entries that resolve to nothing are not shown.
+  EXPECT_EQ(Names(access), (QStringList{"DoorOut", "LampD::Lights"}));
+  for (const char* edit : c.edits) {
+    const VPortGroupMember m = Member(QString::fromLatin1(edit + 1));
+    ASSERT_TRUE(m.element && m.context) << edit;
+    if (edit[0] == '-')
+      EXPECT_TRUE(access->RemoveMember(m)) << edit;
+    else
+      access->AddMember(m);
+  }
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(door->Store(false));
+    if (c.cancel)
+      set.Revert();
+    else
+      ASSERT_EQ(set.Commit(), S_OK);
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QString saved = QString::fromUtf8(Bytes("door.arxml"));
+  if (!c.members[0]) {
+    EXPECT_EQ(saved.toStdString(), text.toStdString());
+    return;
+  }
+  // Outside the group's members the file is as it was; the group is written in the file's form.
+  const QString head = QStringLiteral("<SHORT-NAME>Access</SHORT-NAME>");
+  const QString tail = QStringLiteral("</OUTER-PORTS>");
+  const qsizetype from = text.indexOf(head) + head.size(), to = text.indexOf(tail) + tail.size();
+  const qsizetype savedFrom = saved.indexOf(head) + head.size(), savedTo = saved.indexOf(tail) + tail.size();
+  ASSERT_GT(savedFrom, head.size());
+  ASSERT_GT(savedTo, savedFrom);
+  EXPECT_EQ(saved.left(savedFrom).toStdString(), text.left(from).toStdString());
+  EXPECT_EQ(saved.mid(savedTo).toStdString(), text.mid(to).toStdString());
+  QString members = saved.mid(savedFrom, savedTo - savedFrom);
+  EXPECT_FALSE(members.contains(QRegularExpression(QStringLiteral("[^\\r]\\n|\\n +<")))) << members.toStdString();
+  members.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+  EXPECT_EQ(members.trimmed().toStdString(), std::string(c.members));
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, PortGroupMemberEditTest, ::testing::ValuesIn(kMemberEditCases),
+                         [](const ::testing::TestParamInfo<MemberEditCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
