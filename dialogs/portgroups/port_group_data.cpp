@@ -1,11 +1,13 @@
 #include "dialogs/portgroups/port_group_data.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/object/workspace_access.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/ports/port_list_pages.h"
+#include "dialogs/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
@@ -63,10 +65,157 @@ bool VPortGroupMember::IsInnerGroup() const {
          PgKindOfElement(context.Get()) == kind::kComponentPrototype;
 }
 
+// ---- the member entries ----------------------------------------------------------------------
+
+// One field of rows per entry kind, one row per entry element (or one to make), its references
+// the row's cells. Another tool may list a member twice: the first entry is the one listed (shown),
+// a second one goes with the member when it is taken out and comes back when it is put back. An
+// entry whose references resolve to no member is never listed and stays as it is.
+struct VPortGroupDlgData::MemberRows {
+  struct Row : VFieldRow {
+    bool listed = false;
+    bool dropped = false;
+    // The member's place among the group's members, for the order they are shown in.
+    int place = 0;
+    bool Kept() const override { return !dropped; }
+    bool Shown() const override { return listed && !dropped; }
+  };
+  struct OuterPort : Row {
+    VRefField port{-1, Prop::MemberPort, -1};
+    std::vector<VBoundField*> Cells() override { return {&port}; }
+    VPortGroupMember Member() const {
+      const ComPtr<IElement> p = port.Element();
+      return {p, p ? vmodel::Owner(p.Get()) : nullptr};
+    }
+    void Set(const VPortGroupMember& m) { port.SetElement(m.element.Get()); }
+  };
+  struct InnerGroup : Row {
+    VRefField target{-1, Prop::TargetPortGroup, -1};
+    VRefField context{-1, Prop::ContextComponent, -1};
+    std::vector<VBoundField*> Cells() override { return {&target, &context}; }
+    VPortGroupMember Member() const { return {target.Element(), context.Element()}; }
+    void Set(const VPortGroupMember& m) {
+      target.SetElement(m.element.Get());
+      context.SetElement(m.context.Get());
+    }
+  };
+
+  VRowListField<OuterPort> outer{kind::kPortGroupOuterPort};
+  VRowListField<InnerGroup> inner{kind::kPortGroupInnerGroup};
+  int nextPlace = 0;
+  // The group whose entries the rows stand for (null: none yet).
+  ComPtr<IElement> group;
+
+  // A group never loaded (a new one) stores what it is given.
+  MemberRows() { Clear(); }
+  void Clear() {
+    outer.BeginLoad();
+    inner.BeginLoad();
+    nextPlace = 0;
+  }
+
+  template <class F>
+  void ForEachRow(F&& f) const {
+    for (const auto& r : outer.Get()) f(*r, r->Member());
+    for (const auto& r : inner.Get()) f(*r, r->Member());
+  }
+
+  bool Listed(const VPortGroupMember& m) const {
+    bool found = false;
+    ForEachRow([&](const Row& r, const VPortGroupMember& member) { found = found || (r.Shown() && member == m); });
+    return found;
+  }
+
+  VPortGroupMembers Shown() const {
+    std::vector<std::pair<int, VPortGroupMember>> shown;
+    ForEachRow([&](const Row& r, const VPortGroupMember& member) {
+      if (r.Shown()) shown.emplace_back(r.place, member);
+    });
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    VPortGroupMembers out;
+    out.reserve(shown.size());
+    for (auto& s : shown) out.push_back(std::move(s.second));
+    return out;
+  }
+
+  template <class R>
+  void List(R* row, const VPortGroupMember& m) {
+    if (Listed(m)) return;
+    row->listed = true;
+    row->place = nextPlace++;
+  }
+
+  // False for a port of an owner of another kind than a group's.
+  bool Load(IElement* from) {
+    Clear();
+    group = from;
+    for (const ComPtr<IElement>& entry : vmodel::Children(from, kind::kPortGroupOuterPort)) {
+      OuterPort* row = outer.AddLoaded(entry);
+      const VPortGroupMember m = row->Member();
+      if (PgKindOfElement(m.element.Get()) != kind::kPortPrototype || !m.context) continue;
+      if (!PgIsGroupOwnerKind(PgKindOfElement(m.context.Get()))) return false;
+      List(row, m);
+    }
+    for (const ComPtr<IElement>& entry : vmodel::Children(from, kind::kPortGroupInnerGroup)) {
+      InnerGroup* row = inner.AddLoaded(entry);
+      if (const VPortGroupMember m = row->Member(); m.IsInnerGroup()) List(row, m);
+    }
+    return true;
+  }
+
+  template <class Field>
+  static void Put(Field& field, const VPortGroupMember& m, MemberRows& rows) {
+    bool back = false;
+    for (const auto& r : field.Get())
+      if (r->dropped && r->Member() == m) {
+        r->dropped = false;
+        if (r->listed) {
+          // Put back, it goes last, as a new member does.
+          r->place = rows.nextPlace++;
+          back = true;
+        }
+      }
+    if (back) return;
+    auto* row = field.AddNew();
+    row->Set(m);
+    rows.List(row, m);
+  }
+  void Put(const VPortGroupMember& m) {
+    if (Listed(m)) return;
+    if (m.IsOuterPort())
+      Put(outer, m, *this);
+    else if (m.IsInnerGroup())
+      Put(inner, m, *this);
+  }
+
+  void Drop(const VPortGroupMember& m) {
+    for (const auto& r : outer.Get())
+      if (r->Member() == m) r->dropped = true;
+    for (const auto& r : inner.Get())
+      if (r->Member() == m) r->dropped = true;
+  }
+
+  // The rows of another group's entries (a copy stored as a new group) give way to rows of
+  // entries to make: the members shown, each once.
+  void Renew(IElement* to) {
+    if (!group || PgSame(group.Get(), to)) return;
+    const VPortGroupMembers members = Shown();
+    Clear();
+    for (const VPortGroupMember& m : members) Put(m);
+  }
+
+  void Store(IElement* to) {
+    Renew(to);
+    group = to;
+    outer.Store(to);
+    inner.Store(to);
+  }
+};
+
 // ---- the dialog data --------------------------------------------------------------------------
 
 VPortGroupDlgData::VPortGroupDlgData(VDialogData* parent, const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config) {
+    : VDialogData(config), members_(std::make_unique<MemberRows>()) {
   parent_ = parent;
   // The group's owner is the parent's element; the configuration's owner item is the context of
   // the PNC references, not the owner.
@@ -77,10 +226,12 @@ VPortGroupDlgData::VPortGroupDlgData(VDialogData* parent, const VSmartPtr<VDialo
 VPortGroupDlgData::VPortGroupDlgData(const VPortGroupDlgData& other)
     : VDialogData(other),
       hasPredefinedVariants(other.hasPredefinedVariants),
-      members_(other.members_),
+      members_(std::make_unique<MemberRows>(*other.members_)),
       pncMappings_(other.pncMappings_) {
   for (PncMapping& m : pncMappings_) m.reference = nullptr;
 }
+
+VPortGroupDlgData::~VPortGroupDlgData() = default;
 
 VSmartPtr<VDialogData> VPortGroupDlgData::Clone() const { return VSmartPtr<VDialogData>(new VPortGroupDlgData(*this)); }
 
@@ -101,14 +252,11 @@ VDialogData::ElementPtr VPortGroupDlgData::GetGroupOwner() const {
   return owner_;
 }
 
-bool VPortGroupDlgData::HasMember(const VPortGroupMember& member) const {
-  return std::find(members_.begin(), members_.end(), member) != members_.end();
-}
+VPortGroupMembers VPortGroupDlgData::GetMembers() const { return members_->Shown(); }
 
-void VPortGroupDlgData::AddMember(const VPortGroupMember& member) {
-  if (!member.IsOuterPort() && !member.IsInnerGroup()) return;
-  if (!HasMember(member)) members_.push_back(member);
-}
+bool VPortGroupDlgData::HasMember(const VPortGroupMember& member) const { return members_->Listed(member); }
+
+void VPortGroupDlgData::AddMember(const VPortGroupMember& member) { members_->Put(member); }
 
 bool VPortGroupDlgData::RemoveMember(const VPortGroupMember& member) {
   if (!member.element) return false;
@@ -121,7 +269,7 @@ bool VPortGroupDlgData::RemoveMember(const VPortGroupMember& member) {
   } else {
     return true;
   }
-  members_.erase(std::remove(members_.begin(), members_.end(), member), members_.end());
+  members_->Drop(member);
   return true;
 }
 
@@ -142,26 +290,12 @@ bool VPortGroupDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
   // A reload reads what the model holds: nothing of an earlier load stays.
-  if (HasElement()) members_.clear();
   pncMappings_.clear();
   hasPredefinedVariants = false;
   if (HasElement()) {
     IElement* group = GetElement().Get();
     if (!bo::Answers<mr::objsrv::IPortGroup>(group)) return false;
-    for (const ComPtr<IElement>& entry : vmodel::Children(group, kind::kPortGroupOuterPort)) {
-      const ComPtr<IElement> port = PgRefOf(entry.Get(), Prop::MemberPort);
-      if (PgKindOfElement(port.Get()) != kind::kPortPrototype) continue;
-      const ComPtr<IElement> owner = vmodel::Owner(port.Get());
-      if (!owner) continue;
-      if (!PgIsGroupOwnerKind(PgKindOfElement(owner.Get()))) return false;
-      AddMember({port, owner});
-    }
-    for (const ComPtr<IElement>& entry : vmodel::Children(group, kind::kPortGroupInnerGroup)) {
-      const ComPtr<IElement> target = PgRefOf(entry.Get(), Prop::TargetPortGroup);
-      const ComPtr<IElement> context = PgRefOf(entry.Get(), Prop::ContextComponent);
-      if (PgKindOfElement(target.Get()) == kind::kPortGroup && PgKindOfElement(context.Get()) == kind::kComponentPrototype)
-        AddMember({target, context});
-    }
+    if (!members_->Load(group)) return false;
   }
   // A new group lists the mappings too (none refers to it yet).
   return !HasEcuProject() || LoadPncMappings();
@@ -239,41 +373,7 @@ bool VPortGroupDlgData::Store(bool complete) {
   if (!VDialogData::Store(complete)) return false;
   IElement* group = GetElement().Get();
   if (!bo::Answers<mr::objsrv::IPortGroup>(group)) return false;
-  // What the model holds and the dialog keeps stays (a member another tool listed twice keeps
-  // both entries); what the dialog dropped goes; what it added is made.
-  VPortGroupMembers wanted = members_;
-  const auto keep = [&](const VPortGroupMember& m) {
-    if (!HasMember(m)) return false;
-    if (const auto it = std::find(wanted.begin(), wanted.end(), m); it != wanted.end()) wanted.erase(it);
-    return true;
-  };
-  for (const ComPtr<IElement>& entry : vmodel::Children(group, kind::kPortGroupOuterPort)) {
-    const ComPtr<IElement> port = PgRefOf(entry.Get(), Prop::MemberPort);
-    if (PgKindOfElement(port.Get()) != kind::kPortPrototype) continue;
-    const ComPtr<IElement> owner = vmodel::Owner(port.Get());
-    if (!owner) continue;
-    if (!PgIsGroupOwnerKind(PgKindOfElement(owner.Get()))) return false;
-    if (!keep({port, owner})) ThrowIfFailed(entry->Delete());
-  }
-  for (const ComPtr<IElement>& entry : vmodel::Children(group, kind::kPortGroupInnerGroup)) {
-    const ComPtr<IElement> target = PgRefOf(entry.Get(), Prop::TargetPortGroup);
-    const ComPtr<IElement> context = PgRefOf(entry.Get(), Prop::ContextComponent);
-    if (!target || PgKindOfElement(context.Get()) != kind::kComponentPrototype) continue;
-    if (!keep({target, context})) ThrowIfFailed(entry->Delete());
-  }
-  for (const VPortGroupMember& m : wanted) {
-    ElementPtr entry;
-    if (m.IsOuterPort()) {
-      ThrowIfFailed(group->CreateChild(kind::kPortGroupOuterPort, QString(), -1, &entry));
-      if (entry) ThrowIfFailed(entry->SetReference(Prop::MemberPort, m.element.Get()));
-    } else if (m.IsInnerGroup()) {
-      ThrowIfFailed(group->CreateChild(kind::kPortGroupInnerGroup, QString(), -1, &entry));
-      if (entry) {
-        ThrowIfFailed(entry->SetReference(Prop::TargetPortGroup, m.element.Get()));
-        ThrowIfFailed(entry->SetReference(Prop::ContextComponent, m.context.Get()));
-      }
-    }
-  }
+  members_->Store(group);
   return !HasEcuProject() || StorePncMappings();
 }
 

@@ -6,6 +6,7 @@
 //
 // A port group is a child of its owner's dialog data: what the pages change stays here until the
 // owner's Store writes it, in the sheet's or the view's one change set.
+#include <memory>
 #include <vector>
 
 #include "dialogs/dialog_data.h"
@@ -66,23 +67,29 @@ class VPortGroupDlgData : public VDialogData {
   // The copy keeps which PNC mappings are checked but none of their references: storing it makes
   // references of its own.
   VPortGroupDlgData(const VPortGroupDlgData& other);
+  ~VPortGroupDlgData() override;
   VSmartPtr<VDialogData> Clone() const override;
 
   // Reads the members and PNC mappings anew (nothing of an earlier load stays).
   bool Load(bool complete = true) override;
-  // Creates the group when it has none, then writes the name, the members as differences to the
-  // model and the PNC references.
+  // Creates the group when it has none, then writes the name, the members (an entry element made
+  // for each member put in, the entries of each member taken out deleted, the others left as they
+  // are) and the PNC references.
   bool Store(bool complete = true) override;
   int Validate() override;
   QString GetKindCaption() const override;
   QString GetToolTipText(int pageIndex, int controlId) const override;
   bool IsPageReadOnly(int) const override { return false; }
 
-  const VPortGroupMembers& GetMembers() const { return members_; }
+  // The members shown: those loaded in the model's order (outer ports, then inner groups), then
+  // those put in, each once. An entry whose references resolve to no member is not among them; it
+  // stays in the model as it is.
+  VPortGroupMembers GetMembers() const;
   // An outer port (a port owned by a component type or ECU composition) or an inner group (with a
-  // component prototype as context); anything else is not added. A member held already stays once.
+  // component prototype as context); anything else is not added. A member held already stays once;
+  // one taken out and put back gets its entries back (a second entry another tool wrote too).
   void AddMember(const VPortGroupMember& member);
-  // True when the pair is of a valid form (it is then no member any more).
+  // True when the pair is of a valid form (it is then no member any more: every entry of it goes).
   bool RemoveMember(const VPortGroupMember& member);
   bool HasMember(const VPortGroupMember& member) const;
 
@@ -110,7 +117,9 @@ class VPortGroupDlgData : public VDialogData {
   bool StorePncMappings();
   PncMapping* PncOf(VDataItem* item);
 
-  VPortGroupMembers members_;
+  // The entry elements of the members, a field of rows for each of the two kinds.
+  struct MemberRows;
+  std::unique_ptr<MemberRows> members_;
   std::vector<PncMapping> pncMappings_;
 };
 
