@@ -229,6 +229,9 @@ class VChildList {
   // Adds a child (a new one or a copy); a child whose name a child holds already is not added.
   virtual bool Add(const VSmartPtr<VDialogData>& child) = 0;
   virtual void Remove(const VDialogData* child) = 0;
+  // Moves the child by step places in the field's order; false when it would leave the field
+  // (default: the field keeps no order of its own).
+  virtual bool MoveChild(const VDialogData* child, int step) { return false; }
 
   // Gives a new child (or a copy) the first name made from `base` that TakenNames does not hold;
   // the name, or empty when every name is taken (the child keeps its name then).
@@ -458,6 +461,7 @@ class VChildListField : public VChildList {
     return -1;
   }
   // Moves the child at `index` by `by` places; false when either place is outside the list.
+  bool MoveChild(const VDialogData* child, int step) override { return Move(IndexOf(child), step); }
   bool Move(int index, int by) {
     const int to = index + by;
     if (index < 0 || to < 0 || index >= int(Items().size()) || to >= int(Items().size())) return false;
