@@ -79,37 +79,60 @@ int EnumCodeOf(std::span<const VEnumEntry> entries, const QString& text, int oth
   return other;
 }
 
-// The combo boxes of the argument grid's cells; the page takes what they end with.
-class ArgumentCellDelegate : public QStyledItemDelegate {
- public:
-  explicit ArgumentCellDelegate(VOperationPrototypePropPage* page) : QStyledItemDelegate(page), page_(page) {}
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    std::span<const VEnumEntry> entries;
-    if (index.column() == cs_ctl::kDirectionColumn) entries = kArgumentDirectionValues;
-    if (index.column() == cs_ctl::kAccessColumn) entries = std::span<const VEnumEntry>(kArgumentAccessValues, 3);
-    if (index.column() == cs_ctl::kPolicyColumn) entries = kArgumentPolicyValues;
-    if (entries.empty()) return QStyledItemDelegate::createEditor(parent, option, index);
-    auto* combo = new QComboBox(parent);
-    for (const VEnumEntry& e : entries) combo->addItem(QString::fromLatin1(e.text));
-    return combo;
-  }
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-      combo->setCurrentText(index.data().toString());
-      return;
-    }
-    QStyledItemDelegate::setEditorData(editor, index);
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
-    QString text;
-    if (auto* combo = qobject_cast<QComboBox*>(editor)) text = combo->currentText();
-    if (auto* edit = qobject_cast<QLineEdit*>(editor)) text = edit->text();
-    page_->EndCellEdit(index.row(), index.column(), text);
-  }
+// The argument grid's columns: the texts of an argument and what it takes from an edit.
+VArgumentPrototypeDlgData& ArgumentOf(VDialogData& child) { return static_cast<VArgumentPrototypeDlgData&>(child); }
+const VArgumentPrototypeDlgData& ArgumentOf(const VDialogData& child) {
+  return static_cast<const VArgumentPrototypeDlgData&>(child);
+}
+// The calibration access offers its first three entries (the fourth is the text of none).
+constexpr std::span<const VEnumEntry> kAccessChoices(kArgumentAccessValues, 3);
 
- private:
-  VOperationPrototypePropPage* page_;
+QString DirectionText(const VDialogData& a) { return EnumTextOf(ArgumentOf(a).direction); }
+QString TypeText(const VDialogData& a) { return ArgumentOf(a).DataTypeText(); }
+QString AccessText(const VDialogData& a) { return EnumTextOf(ArgumentOf(a).calibrationAccess); }
+QString PolicyText(const VDialogData& a) { return EnumTextOf(ArgumentOf(a).policy); }
+QString ArgumentNameText(const VDialogData& a) { return a.GetName(); }
+
+bool TakeDirection(VDialogData& a, const QString& text) {
+  ArgumentOf(a).direction.Set(EnumCodeOf(kArgumentDirectionValues, text, 2));
+  return true;
+}
+bool TakeAccess(VDialogData& a, const QString& text) {
+  ArgumentOf(a).calibrationAccess.Set(EnumCodeOf(kAccessChoices, text, 1));
+  return true;
+}
+bool TakePolicy(VDialogData& a, const QString& text) {
+  ArgumentOf(a).policy.Set(EnumCodeOf(kArgumentPolicyValues, text, 0));
+  return true;
+}
+// The text is the data type's path.
+bool TakeType(VDialogData& a, const QString& path) {
+  VWspReadAccess access;
+  ComPtr<IElement> type;
+  ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
+  return model && SUCCEEDED(model->FindByPath(path, &type)) && type && ArgumentOf(a).dataType.SetElement(type.Get());
+}
+// A name the argument refuses (its message shown) is put back.
+bool TakeArgumentName(VDialogData& a, const QString& name) {
+  const QString old = a.GetName();
+  a.SetName(name);
+  if (a.Validate() == -1) return true;
+  a.SetName(old);
+  return false;
+}
+
+constexpr VGridColumn kArgumentColumns[] = {
+    {"Direction", 60, &DirectionText, VGridColumn::kChoice, &TakeDirection, kArgumentDirectionValues},
+    {"Data Type", 100, &TypeText, VGridColumn::kChosen, &TakeType},
+    {"Calibration Access", 115, &AccessText, VGridColumn::kChoice, &TakeAccess, kAccessChoices},
+    {"ImplPolicy", 130, &PolicyText, VGridColumn::kChoice, &TakePolicy, kArgumentPolicyValues},
+    {"Name", 100, &ArgumentNameText, VGridColumn::kText, &TakeArgumentName},
 };
+static_assert(kArgumentColumns[cs_ctl::kDirectionColumn].take == &TakeDirection &&
+              kArgumentColumns[cs_ctl::kTypeColumn].take == &TakeType &&
+              kArgumentColumns[cs_ctl::kAccessColumn].take == &TakeAccess &&
+              kArgumentColumns[cs_ctl::kPolicyColumn].take == &TakePolicy &&
+              kArgumentColumns[cs_ctl::kArgumentNameColumn].take == &TakeArgumentName);
 
 }  // namespace
 
@@ -175,7 +198,11 @@ int VApplicationErrorDlgData::Validate() {
 // ---- argument
 
 VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item)
-    : VDialogData(item, parent, parent ? !parent->IsReadOnly() : true), parent_(parent) {}
+    : VArgumentPrototypeDlgData(parent, item, parent ? !parent->IsReadOnly() : true) {}
+
+VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item,
+                                                     bool editable)
+    : VDialogData(item, parent, editable), parent_(parent) {}
 
 bool VArgumentPrototypeDlgData::Load(bool) {
   VWspReadAccess access;
@@ -225,7 +252,7 @@ VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* 
 VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                        bool editable)
     : VDialogData(item, parent, editable), parent_(parent) {
-  arguments_.KeepsOrder().SetReader([](VOperationPrototypeDlgData* owner, IElement* e, bool) {
+  arguments.KeepsOrder().SetReader([](VOperationPrototypeDlgData* owner, IElement* e, bool) {
     VSmartPtr<VArgumentPrototypeDlgData> argument(
         new VArgumentPrototypeDlgData(owner, GetDataManager()->CreateTypedDataItem(e)));
     return argument->Load(false) ? argument : VSmartPtr<VArgumentPrototypeDlgData>();
@@ -234,7 +261,7 @@ VOperationPrototypeDlgData::VOperationPrototypeDlgData(VCSPortInterfaceDlgData* 
 
 VSmartPtr<VDialogData> VOperationPrototypeDlgData::Clone() const {
   VSmartPtr<VOperationPrototypeDlgData> copy(new VOperationPrototypeDlgData(*this));
-  copy->arguments_.CloneChildren();
+  copy->arguments.CloneChildren();
   return VSmartPtr<VDialogData>(copy.Get());
 }
 
@@ -243,8 +270,8 @@ void VOperationPrototypeDlgData::Assign(const VDialogData& other) {
   if (!o) return;
   VDialogData::Assign(other);
   diagnosticArgumentIntegrity = o->diagnosticArgumentIntegrity;
-  arguments_ = o->arguments_;
-  arguments_.CloneChildren();
+  arguments = o->arguments;
+  arguments.CloneChildren();
   possibleErrors_ = o->possibleErrors_;
 }
 
@@ -258,7 +285,7 @@ bool VOperationPrototypeDlgData::Load(bool complete) {
   IElement* element = GetElement().Get();
   if (!GetElement().As<mr::objsrv::IOperation>()) return false;
   diagnosticArgumentIntegrity.Load(element);
-  arguments_.Load(this, element, editable_);
+  arguments.Load(this, element, editable_);
   if (!parent_) return false;
   possibleErrors_.Load(element, [this](IElement* target) { return parent_->FindApplicationError(target); });
   return true;
@@ -278,7 +305,7 @@ bool VOperationPrototypeDlgData::Store(bool complete) {
   IElement* element = GetElement().Get();
   diagnosticArgumentIntegrity.Store(element);
   // Arguments without a data type are not made; the others stand in the model in the grid's order.
-  arguments_.Store(
+  arguments.Store(
       element, [](VArgumentPrototypeDlgData* a, IElement* e) { a->StoreFields(e); },
       [](VArgumentPrototypeDlgData* a) { return bool(a->dataType); });
   // The references to the errors the user took out go, those to the errors ticked come last; the
@@ -295,7 +322,7 @@ int VOperationPrototypeDlgData::Validate() {
   if (renamed && parent_)
     if (const int r = parent_->CheckChildNameClash(this, name_); r != -1) return r;
   if (const int r = VDialogData::Validate(); r != -1) return r;
-  for (const auto& a : arguments_.Get()) {
+  for (const auto& a : arguments.Get()) {
     if (const int r = a->Validate(); r != -1) return cs_ctl::kArgumentGrid;
     // A new argument without a data type could not be written; one of the files that lacks its
     // type stays as it is.
@@ -308,22 +335,10 @@ int VOperationPrototypeDlgData::Validate() {
 }
 
 void VOperationPrototypeDlgData::AddArgument(const VSmartPtr<VArgumentPrototypeDlgData>& argument) {
-  if (!HasArgument(argument.Get())) arguments_.Add(VSmartPtr<VDialogData>(argument.Get()));
+  if (!HasArgument(argument.Get())) arguments.Add(VSmartPtr<VDialogData>(argument.Get()));
 }
 
-VSmartPtr<VArgumentPrototypeDlgData> VOperationPrototypeDlgData::AddNewArgument() {
-  VSmartPtr<VArgumentPrototypeDlgData> argument(new VArgumentPrototypeDlgData(this, nullptr));
-  if (arguments_.AddNamed(this, VSmartPtr<VDialogData>(argument.Get()), arguments_.BaseName()).isEmpty()) return nullptr;
-  return argument;
-}
-
-void VOperationPrototypeDlgData::RemoveArgument(VArgumentPrototypeDlgData* argument) { arguments_.Remove(argument); }
-
-void VOperationPrototypeDlgData::MoveArgument(VArgumentPrototypeDlgData* argument, int step) {
-  arguments_.Move(arguments_.IndexOf(argument), step);
-}
-
-bool VOperationPrototypeDlgData::HasArgument(const VDialogData* argument) const { return arguments_.IndexOf(argument) >= 0; }
+bool VOperationPrototypeDlgData::HasArgument(const VDialogData* argument) const { return arguments.IndexOf(argument) >= 0; }
 
 bool VOperationPrototypeDlgData::HasPossibleError(const VApplicationErrorDlgData* error) const {
   return possibleErrors_.Contains(error);
@@ -338,14 +353,14 @@ void VOperationPrototypeDlgData::RemovePossibleError(const VApplicationErrorDlgD
 }
 
 QString VOperationPrototypeDlgData::SignatureText() const {
-  QStringList arguments, errors;
-  for (const auto& a : arguments_.Get()) {
+  QStringList shown, errors;
+  for (const auto& a : arguments.Get()) {
     const int d = a->direction.Get();
     const QString direction = d == 0 ? QStringLiteral("In") : d == 1 ? QStringLiteral("InOut") : QStringLiteral("Out");
-    arguments << direction + u' ' + a->DataTypeText() + u' ' + a->GetName();
+    shown << direction + u' ' + a->DataTypeText() + u' ' + a->GetName();
   }
   for (const auto& e : possibleErrors_.Get()) errors << e->GetName();
-  return QStringLiteral("%1(%2) [%3]").arg(name_, arguments.join(QStringLiteral(", ")), errors.join(QStringLiteral(", ")));
+  return QStringLiteral("%1(%2) [%3]").arg(name_, shown.join(QStringLiteral(", ")), errors.join(QStringLiteral(", ")));
 }
 
 // ---- interface
@@ -532,93 +547,36 @@ void VCSPortInterfacePropSheet::SetOperationToSelect(const QString& name) {
 // ---- operation sheet
 
 VOperationPrototypePropPage::VOperationPrototypePropPage(VSmartPtr<VDialogData> data)
-    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kOperationControls, interface_ctl::kNameEdit) {
+    : VTypedPage(std::move(data), kTemplateId, tr("Properties"), kOperationControls, interface_ctl::kNameEdit),
+      arguments_(new VInPlaceChildGrid(this, ChildListOf(&VOperationPrototypeDlgData::arguments), kArgumentColumns)) {
   ExchangeOnlyWhenComplete();
   // Only the user's click marks the page modified.
   MarksChangesItself({cs_ctl::kDiagnosticCheck});
-  rows_.setHorizontalHeaderLabels({QStringLiteral("Direction"), QStringLiteral("Data Type"),
-                                   QStringLiteral("Calibration Access"), QStringLiteral("ImplPolicy"),
-                                   QStringLiteral("Name")});
-  if (QTreeView* grid = Grid()) {
-    grid->setModel(&rows_);
-    grid->setItemDelegate(new ArgumentCellDelegate(this));
-    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
-    grid->header()->setSectionsClickable(false);
-    const int widths[] = {60, 100, 115, 130, 100};
-    for (int c = 0; c < 5; ++c) grid->setColumnWidth(c, widths[c]);
-    // Room for every column without scrolling.
-    grid->setMinimumWidth(500);
-    connect(grid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateButtons(); });
-    // The data type is chosen in the selection dialog.
-    connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-      VArgumentPrototypeDlgData* a = ArgumentOfRow(i.row());
-      if (i.column() != cs_ctl::kTypeColumn || !a || a->IsReadOnly()) return;
-      VDataItemSet items;
-      for (const auto& c : DataTypesWithout({DataTypeCategory::kAxis, DataTypeCategory::kCharacteristicTable}))
-        if (c->GetDataItem()) items.insert(c->GetDataItem());
-      VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
-      config->SetSingleSelection(true);
-      VDataItemSelectDlg dialog(this, &items, config);
-      if (dialog.DoModal() != IDOK || dialog.GetResult().empty()) return;
-      QString path;
-      ComPtr<IElement>((*dialog.GetResult().begin())->GetObject())->GetPath(&path);
-      EndCellEdit(i.row(), cs_ctl::kTypeColumn, path);
-    });
-  }
+  // Room for every column without scrolling.
+  if (QTreeView* grid = Grid()) grid->setMinimumWidth(500);
+  // The data type is chosen in the selection dialog: the text is its path.
+  arguments_->SetChooser([this](VDialogData&) {
+    VDataItemSet items;
+    for (const auto& c : DataTypesWithout({DataTypeCategory::kAxis, DataTypeCategory::kCharacteristicTable}))
+      if (c->GetDataItem()) items.insert(c->GetDataItem());
+    VSmartPtr<VDataSelectDlgConfig> config(new VDataSelectDlgConfig);
+    config->SetSingleSelection(true);
+    VDataItemSelectDlg dialog(this, &items, config);
+    if (dialog.DoModal() != IDOK || dialog.GetResult().empty()) return QString();
+    QString path;
+    ComPtr<IElement>((*dialog.GetResult().begin())->GetObject())->GetPath(&path);
+    return path;
+  });
   if (QListWidget* errors = ErrorList())
     connect(errors, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
       if (!filling_) OnErrorTicked(ErrorList()->row(item), item->checkState() == Qt::Checked);
     });
   if (auto* check = qobject_cast<QCheckBox*>(Control(cs_ctl::kDiagnosticCheck)))
     connect(check, &QCheckBox::clicked, this, [this] { OnControlChanged(); });
-  auto button = [this](int id) { return qobject_cast<QPushButton*>(Control(id)); };
-  connect(button(interface_ctl::kNew), &QPushButton::clicked, this, [this] { OnNewArgument(); });
-  connect(button(cs_ctl::kMoveUp), &QPushButton::clicked, this, [this] { OnMove(-1); });
-  connect(button(cs_ctl::kMoveDown), &QPushButton::clicked, this, [this] { OnMove(+1); });
-  connect(button(interface_ctl::kDelete), &QPushButton::clicked, this, [this] { OnDeleteArgument(); });
-  // The buttons keep their size below the grid, whose first columns share the spare width.
-  for (int id : {interface_ctl::kNew, cs_ctl::kMoveUp, cs_ctl::kMoveDown, interface_ctl::kDelete})
-    if (QPushButton* b = button(id)) b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  if (QTreeView* grid = Grid())
-    new VListCommands(grid,
-                      {VListCommands::ButtonEntry(button(interface_ctl::kNew), QStringLiteral("New")),
-                       VListCommands::ButtonEntry(button(cs_ctl::kMoveUp), QStringLiteral("Move Up")),
-                       VListCommands::ButtonEntry(button(cs_ctl::kMoveDown), QStringLiteral("Move Down")),
-                       VListCommands::ButtonEntry(button(interface_ctl::kDelete), QStringLiteral("Delete"))},
-                      button(interface_ctl::kDelete));
 }
 
-QTreeView* VOperationPrototypePropPage::Grid() const { return qobject_cast<QTreeView*>(Control(cs_ctl::kArgumentGrid)); }
 QListWidget* VOperationPrototypePropPage::ErrorList() const {
   return qobject_cast<QListWidget*>(Control(cs_ctl::kPossibleErrors));
-}
-
-VArgumentPrototypeDlgData* VOperationPrototypePropPage::ArgumentOfRow(int row) const {
-  VOperationPrototypeDlgData* o = Operation();
-  if (!o || row < 0 || row >= int(o->Arguments().size())) return nullptr;
-  return o->Arguments()[std::size_t(row)].Get();
-}
-
-void VOperationPrototypePropPage::FillArgumentGrid(const VDialogData* select) {
-  VOperationPrototypeDlgData* o = Operation();
-  rows_.removeRows(0, rows_.rowCount());
-  if (!o) return;
-  int selectRow = -1;
-  for (const auto& a : o->Arguments()) {
-    QList<QStandardItem*> cells;
-    for (const QString& text : {EnumTextOf(a->direction), a->DataTypeText(), EnumTextOf(a->calibrationAccess),
-                                EnumTextOf(a->policy), a->GetName()}) {
-      auto* cell = new QStandardItem(text);
-      cell->setEditable(!a->IsReadOnly());
-      cells << cell;
-    }
-    cells[cs_ctl::kTypeColumn]->setEditable(false);
-    rows_.appendRow(cells);
-    if (a.Get() == select) selectRow = rows_.rowCount() - 1;
-  }
-  if (selectRow >= 0 && Grid()) Grid()->setCurrentIndex(rows_.index(selectRow, 0));
-  UpdateButtons();
 }
 
 void VOperationPrototypePropPage::FillErrorList() {
@@ -635,90 +593,11 @@ void VOperationPrototypePropPage::FillErrorList() {
   filling_ = false;
 }
 
-void VOperationPrototypePropPage::UpdateButtons() {
-  VOperationPrototypeDlgData* o = Operation();
-  const bool ro = !o || o->IsReadOnly();
-  const int selected = Grid() ? int(Grid()->selectionModel()->selectedRows().size()) : 0;
-  SetControlEditable(interface_ctl::kNew, !ro);
-  SetControlEditable(cs_ctl::kMoveUp, !ro && selected == 1);
-  SetControlEditable(cs_ctl::kMoveDown, !ro && selected == 1);
-  SetControlEditable(interface_ctl::kDelete, !ro && selected > 0);
-}
-
 bool VOperationPrototypePropPage::ToControls(VOperationPrototypeDlgData&, bool) {
   FieldsToControls();
-  FillArgumentGrid(nullptr);
+  arguments_->Fill(nullptr);
   FillErrorList();
   return true;
-}
-
-bool VOperationPrototypePropPage::EndCellEdit(int row, int column, const QString& text) {
-  VArgumentPrototypeDlgData* a = ArgumentOfRow(row);
-  if (!a || a->IsReadOnly()) return false;
-  switch (column) {
-    case cs_ctl::kDirectionColumn: a->direction.Set(EnumCodeOf(kArgumentDirectionValues, text, 2)); break;
-    case cs_ctl::kAccessColumn: a->calibrationAccess.Set(EnumCodeOf(std::span(kArgumentAccessValues, 3), text, 1)); break;
-    case cs_ctl::kPolicyColumn: a->policy.Set(EnumCodeOf(kArgumentPolicyValues, text, 0)); break;
-    case cs_ctl::kTypeColumn: {
-      VWspReadAccess access;
-      ComPtr<IElement> type;
-      ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-      if (!model || FAILED(model->FindByPath(text, &type)) || !type || !a->dataType.SetElement(type.Get())) return false;
-      break;
-    }
-    case cs_ctl::kArgumentNameColumn: {
-      if (QString::compare(text, a->GetName(), Qt::CaseSensitive) == 0) return true;
-      const QString old = a->GetName();
-      a->SetName(text);
-      if (a->Validate() != -1) {
-        a->SetName(old);
-        FillArgumentGrid(a);
-        // The name's editor opens again, once this edit has closed.
-        if (QTreeView* grid = Grid())
-          QMetaObject::invokeMethod(
-              grid, [grid, row] { grid->edit(grid->model()->index(row, cs_ctl::kArgumentNameColumn)); },
-              Qt::QueuedConnection);
-        return false;
-      }
-      break;
-    }
-    default: return false;
-  }
-  FillArgumentGrid(a);
-  OnControlChanged();
-  return true;
-}
-
-void VOperationPrototypePropPage::OnNewArgument() {
-  VOperationPrototypeDlgData* o = Operation();
-  if (!o || o->IsReadOnly()) return;
-  const VSmartPtr<VArgumentPrototypeDlgData> argument = o->AddNewArgument();
-  if (!argument) return;
-  FillArgumentGrid(argument.Get());
-  OnControlChanged();
-}
-
-void VOperationPrototypePropPage::OnMove(int step) {
-  VOperationPrototypeDlgData* o = Operation();
-  QTreeView* grid = Grid();
-  if (!o || !grid || o->IsReadOnly()) return;
-  VArgumentPrototypeDlgData* a = ArgumentOfRow(grid->currentIndex().row());
-  if (!a) return;
-  o->MoveArgument(a, step);
-  FillArgumentGrid(a);
-  OnControlChanged();
-}
-
-void VOperationPrototypePropPage::OnDeleteArgument() {
-  VOperationPrototypeDlgData* o = Operation();
-  QTreeView* grid = Grid();
-  if (!o || !grid || o->IsReadOnly()) return;
-  std::vector<VSmartPtr<VArgumentPrototypeDlgData>> gone;
-  for (const QModelIndex& i : grid->selectionModel()->selectedRows())
-    if (VArgumentPrototypeDlgData* a = ArgumentOfRow(i.row())) gone.emplace_back(a);
-  for (const auto& a : gone) o->RemoveArgument(a.Get());
-  FillArgumentGrid(nullptr);
-  OnControlChanged();
 }
 
 void VOperationPrototypePropPage::OnErrorTicked(int row, bool ticked) {

@@ -3,9 +3,8 @@
 // the sheets of one operation (its arguments in a grid edited in place, its possible errors as
 // a check list) and of one application error. The child sheets change only the working copies;
 // the interface's OK writes them.
-#include <QStandardItemModel>
-
 #include "dialogs/dialog_fields.h"
+#include "dialogs/in_place_child_grid.h"
 #include "dialogs/interfaces/interface_lists.h"
 #include "dialogs/interfaces/interface_strings.h"
 #include "dialogs/popup_child_list.h"
@@ -68,6 +67,8 @@ class VApplicationErrorDlgData : public VDialogData {
 class VArgumentPrototypeDlgData : public VDialogData {
  public:
   VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item);
+  // A new argument of the operation's grid (editable as the operation is).
+  VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item, bool editable);
   VSmartPtr<VDialogData> Clone() const override { return VSmartPtr<VDialogData>(new VArgumentPrototypeDlgData(*this)); }
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;
@@ -103,13 +104,8 @@ class VOperationPrototypeDlgData : public VDialogData {
   QString GetKindCaption() const override { return LoadResourceString(interface_text::kOperationCaption); }
   VCSPortInterfaceDlgData* Interface() const { return parent_; }
 
-  const std::vector<VSmartPtr<VArgumentPrototypeDlgData>>& Arguments() const { return arguments_.Get(); }
+  const std::vector<VSmartPtr<VArgumentPrototypeDlgData>>& Arguments() const { return arguments.Get(); }
   void AddArgument(const VSmartPtr<VArgumentPrototypeDlgData>& argument);
-  // A new argument at the end, under the first free name ("arg", "arg_1", ...); null when every
-  // name is taken.
-  VSmartPtr<VArgumentPrototypeDlgData> AddNewArgument();
-  void RemoveArgument(VArgumentPrototypeDlgData* argument);
-  void MoveArgument(VArgumentPrototypeDlgData* argument, int step);
   bool HasArgument(const VDialogData* argument) const;
   const std::vector<VSmartPtr<VApplicationErrorDlgData>>& PossibleErrors() const { return possibleErrors_.Get(); }
   bool HasPossibleError(const VApplicationErrorDlgData* error) const;
@@ -122,12 +118,13 @@ class VOperationPrototypeDlgData : public VDialogData {
 
   // Left out until the user sets it.
   VOptionalBoolField diagnosticArgumentIntegrity{cs_ctl::kDiagnosticCheck, mr::objsrv::Prop::DiagArgIntegrity};
+  // In the grid's order, which the model keeps; an argument without a data type is not made. A
+  // new one takes the first free name ("arg", "arg_1", ...).
+  VChildListField<VArgumentPrototypeDlgData, VOperationPrototypeDlgData> arguments{
+      cs_ctl::kArgumentGrid, mr::objsrv::kind::kArgument, QStringLiteral("arg")};
 
  private:
   VCSPortInterfaceDlgData* parent_;
-  // In the grid's order, which the model keeps; an argument without a data type is not made.
-  VChildListField<VArgumentPrototypeDlgData, VOperationPrototypeDlgData> arguments_{
-      cs_ctl::kArgumentGrid, mr::objsrv::kind::kArgument, QStringLiteral("arg")};
   // The interface's errors the operation names: only those the user took out are removed.
   VDataRefListField<VApplicationErrorDlgData> possibleErrors_{mr::objsrv::kPossibleErrorsRole};
 };
@@ -222,26 +219,25 @@ class VOperationPrototypePropPage : public VTypedPage<VOperationPrototypeDlgData
  public:
   static constexpr int kTemplateId = 14318;
   explicit VOperationPrototypePropPage(VSmartPtr<VDialogData> data);
-  QTreeView* Grid() const;
+  QTreeView* Grid() const { return arguments_->Grid(); }
   QListWidget* ErrorList() const;
+  VInPlaceChildGrid* Arguments() const { return arguments_; }
   // What an in-place edit of a cell ends with (the combo's text, the name typed); a name the
   // argument refuses is put back. For the type column the text is the data type's path.
-  bool EndCellEdit(int row, int column, const QString& text);
-  void OnNewArgument();
-  void OnMove(int step);
-  void OnDeleteArgument();
+  bool EndCellEdit(int row, int column, const QString& text) { return arguments_->EndCellEdit(row, column, text); }
+  void OnNewArgument() { arguments_->OnNew(); }
+  void OnMove(int step) { arguments_->OnMove(step); }
+  void OnDeleteArgument() { arguments_->OnDelete(); }
   void OnErrorTicked(int row, bool ticked);
-  void FillArgumentGrid(const VDialogData* select);
+  void FillArgumentGrid(const VDialogData* select) { arguments_->Fill(select); }
 
  protected:
   bool ToControls(VOperationPrototypeDlgData& data, bool complete) override;
 
  private:
   VOperationPrototypeDlgData* Operation() const { return Data(); }
-  VArgumentPrototypeDlgData* ArgumentOfRow(int row) const;
   void FillErrorList();
-  void UpdateButtons();
-  QStandardItemModel rows_;
+  VInPlaceChildGrid* arguments_;
   bool filling_ = false;
 };
 

@@ -280,6 +280,11 @@ TEST_P(OperationArgumentsTest, EachEditReachesTheFileInItsOwnFormAndCancelLeaves
           shown = Rows(d);
           c.edit(d);
           shownAfter = Rows(d);
+          // MR_SCREENSHOT_DIR keeps a picture of the sheet, to look at.
+          if (const QByteArray folder = qgetenv("MR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            QApplication::processEvents();
+            d->grab().save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("operation_arguments_%1.png").arg(GetParam())));
+          }
           Click(d, c.operationOk ? kIdOk : kIdCancel);
         }});
   EXPECT_EQ(OpenSheet("/WiperCalls/WiperControl"), c.interfaceOk ? kModalOk : kModalCancel);
