@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTreeView>
 #include <set>
 
@@ -388,6 +389,159 @@ TEST_F(VariantTest, DataMappingsOpenASheetOfTheirConditionsAlone) {
   VDataElementPropSheet wrong{VSmartPtr<VDialogConfig>(config)};
   EXPECT_NE(wrong.DoModal(), kModalOk);
   EXPECT_FALSE(opened);
+}
+
+}  // namespace
+
+namespace {
+
+// Conditions on several data elements in a file as another tool writes it (tabs, CRLF, comments,
+// UUIDs on every element, a condition on a criterion no file of the workspace holds, a criterion
+// given twice, a value left out, an empty variation point): what the page shows, and that OK
+// writes only what the user changed, in the file's own form.
+class VariantConditionsFileTest : public VariantTest {
+ protected:
+  VariantConditionsFileTest() { fixtureFiles = {kFile}; }
+  void SetUp() override {
+    VariantTest::SetUp();
+    QFile f(dir.filePath(kFile));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    original = QString::fromUtf8(f.readAll());
+    issuesBefore = ContentModelIssues(QDir(dir.path()), {kFile});
+  }
+  static QStringList Paths(std::initializer_list<const char*> names) {
+    QStringList out;
+    for (const char* n : names) out << kLamp + QLatin1String(n);
+    return out;
+  }
+  // Gives the row the identifier through the condition dialog, as a user does.
+  void SetRow(VVariationPointPropPage* page, int row, const QString& identifier) {
+    ScopedDialogScript condition([&](QDialog* d) {
+      if (auto* c = dynamic_cast<VVariantConditionDlg*>(d)) {
+        Choose(c, identifier);
+        Click(c, kIdOk);
+      }
+    });
+    SelectRow(page->List(), row);
+    page->EditCondition();
+  }
+  // Sets the rows (criterion row -> identifier) on a sheet over the elements and ends it.
+  int Edit(const QStringList& paths, const std::map<int, QString>& rows, int button) {
+    return RunSheet(paths, [&](VMerovanDataPropSheet* sheet, VVariationPointPropPage* page) {
+      for (const auto& [row, identifier] : rows) SetRow(page, row, identifier);
+      Click(sheet, button);
+    });
+  }
+  // The saved file has no content model issue the fixture did not have.
+  void ExpectNoNewIssues() {
+    EXPECT_EQ(NewContentModelIssues(issuesBefore, ContentModelIssues(QDir(dir.path()), {kFile})), QStringList{});
+  }
+  // A condition as the fixture writes it below an element's conditions.
+  static QString Condition(const char* uuid, const char* criterion, const char* value) {
+    QString b = QStringLiteral(
+                    "\t\t\t\t\t\t\t\t\t<POST-BUILD-VARIANT-CONDITION UUID=\"%1\">\r\n"
+                    "\t\t\t\t\t\t\t\t\t\t<MATCHING-CRITERION-REF DEST=\"POST-BUILD-VARIANT-CRITERION\">%2</MATCHING-CRITERION-REF>\r\n")
+                    .arg(QLatin1String(uuid), QLatin1String(criterion));
+    if (value) b += QStringLiteral("\t\t\t\t\t\t\t\t\t\t<VALUE>%1</VALUE>\r\n").arg(QLatin1String(value));
+    return b + QStringLiteral("\t\t\t\t\t\t\t\t\t</POST-BUILD-VARIANT-CONDITION>\r\n");
+  }
+  // A new condition as the file's form makes it (its UUID the model's own).
+  static QString NewCondition(const char* criterion, const char* value) {
+    return QStringLiteral(
+               "\t\t\t\t\t\t\t\t\t<POST-BUILD-VARIANT-CONDITION(?: UUID=\"[^\"]+\")?>\r\n"
+               "\t\t\t\t\t\t\t\t\t\t<MATCHING-CRITERION-REF DEST=\"POST-BUILD-VARIANT-CRITERION\">%1</MATCHING-CRITERION-REF>\r\n"
+               "\t\t\t\t\t\t\t\t\t\t<VALUE>%2</VALUE>\r\n"
+               "\t\t\t\t\t\t\t\t\t</POST-BUILD-VARIANT-CONDITION>\r\n")
+        .arg(QRegularExpression::escape(QLatin1String(criterion)), QLatin1String(value));
+  }
+
+  static inline const QString kFile = QStringLiteral("conditions.arxml");
+  static inline const QString kLamp = QStringLiteral("/Interfaces/LampIf/");
+  QString original;
+  QMap<QString, QStringList> issuesBefore;
+};
+
+TEST_F(VariantConditionsFileTest, ThePageShowsOneRowPerCriterionOfTheWorkspace) {
+  struct Case {
+    std::initializer_list<const char*> elements;
+    QStringList values;
+  } cases[] = {
+      // The condition on the criterion that is gone has no row.
+      {{"Europe"}, {"EU", "<None>"}},
+      // Of the two conditions on Market the first is shown.
+      {{"Twice"}, {"NA", "CN"}},
+      {{"Unvalued"}, {"<None>", "<None>"}},
+      {{"Hollow"}, {"<None>", "<None>"}},
+      {{"Bare"}, {"<None>", "<None>"}},
+      // Several elements: every criterion starts at "<None>".
+      {{"Europe", "Twice"}, {"<None>", "<None>"}},
+  };
+  for (const Case& c : cases)
+    RunSheet(Paths(c.elements), [&](VMerovanDataPropSheet*, VVariationPointPropPage* page) {
+      EXPECT_EQ(Column(page->Rows(), 0), (QStringList{"Market", "Trim"}));
+      EXPECT_EQ(Column(page->Rows(), 1), c.values) << *c.elements.begin();
+    });
+  EXPECT_EQ(Saved(kFile), original);
+}
+
+TEST_F(VariantConditionsFileTest, OkWritesOnlyTheConditionsTheUserChangedInTheFilesForm) {
+  // Europe: Market from EU to NA, and a new condition on Trim; the one on the criterion that is
+  // gone stays as it is.
+  ASSERT_EQ(Edit(Paths({"Europe"}), {{0, "NA"}, {1, "CN"}}, kIdOk), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  QString saved = Saved(kFile);
+  const QRegularExpression added(NewCondition("/Criteria/Trim", "2") +
+                                 QStringLiteral("(?=\t{8}</POST-BUILD-VARIANT-CONDITIONS>\r\n\t{7}</VARIATION-POINT>\r\n"
+                                                "\t{6}</VARIABLE-DATA-PROTOTYPE>\r\n\t{6}<VARIABLE-DATA-PROTOTYPE UUID=\"d58b000b)"));
+  ASSERT_TRUE(saved.contains(added)) << saved.toStdString();
+  saved.remove(added);
+  QString expected = original;
+  expected.replace(Condition("d58b000a-7a1c-4e2f-8b3d-00000000000a", "/Criteria/Market", "0"),
+                   Condition("d58b000a-7a1c-4e2f-8b3d-00000000000a", "/Criteria/Market", "1"));
+  ASSERT_NE(expected, original);
+  EXPECT_EQ(saved, expected);
+  ExpectNoNewIssues();
+}
+
+TEST_F(VariantConditionsFileTest, OkWithoutAChangeWritesNothing) {
+  for (const QStringList& paths : {Paths({"Europe"}), Paths({"Hollow"}), Paths({"Bare"})}) {
+    SCOPED_TRACE(paths.join(u' ').toStdString());
+    ASSERT_EQ(Edit(paths, {}, kIdOk), kModalOk);
+    EXPECT_EQ(Saved(kFile), original);
+  }
+}
+
+TEST_F(VariantConditionsFileTest, AValueForSeveralElementsReachesEachInItsOwnForm) {
+  // Europe's condition changes in place, the empty variation point and the element without one
+  // get a condition; the condition on the criterion that is gone stays.
+  ASSERT_EQ(Edit(Paths({"Europe", "Hollow", "Bare"}), {{0, "CN"}}, kIdOk), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  // (A criterion that is gone shows without a name.)
+  EXPECT_EQ(Conditions(kLamp + "Europe"), (std::set<QString>{"=3", "Market=2"}));
+  for (const char* name : {"Hollow", "Bare"}) EXPECT_EQ(Conditions(kLamp + name), std::set<QString>{"Market=2"}) << name;
+  const QString saved = Saved(kFile);
+  EXPECT_TRUE(saved.contains(Condition("d58b0009-7a1c-4e2f-8b3d-000000000009", "/Elsewhere/Engine", "3")));
+  EXPECT_TRUE(saved.contains(Condition("d58b000a-7a1c-4e2f-8b3d-00000000000a", "/Criteria/Market", "2")));
+  for (const char* name : {"Hollow", "Bare"})
+    EXPECT_TRUE(saved.contains(QRegularExpression(
+        QStringLiteral("\t{7}<SHORT-NAME>%1</SHORT-NAME>\r\n\t{7}<VARIATION-POINT>\r\n\t{8}<POST-BUILD-VARIANT-CONDITIONS>\r\n")
+            .arg(QLatin1String(name)) +
+        NewCondition("/Criteria/Market", "2") +
+        QStringLiteral("\t{8}</POST-BUILD-VARIANT-CONDITIONS>\r\n\t{7}</VARIATION-POINT>\r\n\t{6}</VARIABLE-DATA-PROTOTYPE>\r\n"))))
+        << name << saved.toStdString();
+  // The other elements are as the file had them.
+  EXPECT_TRUE(saved.contains(Condition("d58b000e-7a1c-4e2f-8b3d-00000000000e", "/Criteria/Market", "2")));
+  EXPECT_TRUE(saved.contains(Condition("d58b0010-7a1c-4e2f-8b3d-000000000010", "/Criteria/Trim", nullptr)));
+  ExpectNoNewIssues();
+}
+
+TEST_F(VariantConditionsFileTest, CancelLeavesTheModelAndTheFile) {
+  for (const QStringList& paths : {Paths({"Europe"}), Paths({"Twice", "Hollow", "Bare"})}) {
+    SCOPED_TRACE(paths.join(u' ').toStdString());
+    EXPECT_EQ(Edit(paths, {{0, "<None>"}, {1, "NA"}}, kIdCancel), kModalCancel);
+    EXPECT_EQ(Conditions(kLamp + "Europe"), (std::set<QString>{"=3", "Market=0"}));
+    EXPECT_EQ(Saved(kFile), original);
+  }
 }
 
 }  // namespace
