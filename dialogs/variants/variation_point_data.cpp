@@ -235,51 +235,111 @@ QString VVariantConditionDlgData::GetCriterionValuesText(const VSmartPtr<VDataIt
   return parts.join(u',');
 }
 
+// ---- the rows
+
+VVariantConditionRow::VVariantConditionRow()
+    : criterion(-1, Prop::VariantCriterion, kind::kPostBuildVariantCriterion), value(variant_ctl::kValue, Prop::Value, -1) {}
+
+bool VConditionValueField::Store(IElement* element) {
+  if (IsIndeterminate() || IsReadOnly()) return false;
+  if (WasLoaded() && !IsDirty()) return false;
+  QVariant held;
+  ThrowIfFailed(element->GetProperty(Property(), &held));
+  if (!held.isNull() && held.toInt() == Get()) return false;
+  ThrowIfFailed(element->SetProperty(Property(), Get()));
+  LoadValue(Get());
+  return true;
+}
+
+bool VVariantConditionRow::Kept() const {
+  if (IsRemoved()) return false;
+  return Element() ? !cleared : value.Get() != -1;
+}
+
+namespace {
+
+QString CriterionKeyOf(const VVariantConditionRow& row) {
+  const ComPtr<IElement> criterion = row.criterion.Element();
+  return criterion ? KeyOf(criterion.Get()) : QString();
+}
+
+// The first row on the criterion, null for none.
+VVariantConditionRow* RowOn(const VRowListField<VVariantConditionRow>& rows, const QString& key) {
+  return rows.Find([&](const VVariantConditionRow& r) { return r.Element() && CriterionKeyOf(r) == key; });
+}
+
+// A row for a condition still to be made on the criterion.
+VVariantConditionRow* AddCriterionRow(VRowListField<VVariantConditionRow>& rows, IElement* criterion) {
+  VVariantConditionRow* row = rows.AddNew();
+  row->criterion.SetElement(criterion);
+  return row;
+}
+
+}  // namespace
+
 // ---- the variation point
 
-VVariationPointDlgData::VVariationPointDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {
-}
+VVariationPointDlgData::VVariationPointDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDialogData(config), conditions_(kind::kPostBuildVariantCondition) {}
+
+VVariationPointDlgData::VVariationPointDlgData(const VVariationPointDlgData& other)
+    : VDialogData(other), conditions_(kind::kPostBuildVariantCondition) {}
 
 bool VVariationPointDlgData::Load(bool) {
   VWspReadAccess access;
-  conditions_.clear();
+  conditions_.BeginLoad();
   if (!GetElement()) return true;
   if (!GetConfig()) return false;
   const ElementPtr& element = GetElement();
   int k = -1;
   ThrowIfFailed(element->GetModelTypeId(&k));
   if (!HasVariationPointRole(k)) return true;
+  std::set<QString> taken;
   if (GetConfig()->IsSingleObject()) {
-    const QList<ComPtr<IElement>> conditions =
-        VariantChildrenOf(GetVariationPoint(element.Get(), false).Get(), kind::kPostBuildVariantCondition);
-    for (auto it = conditions.crbegin(); it != conditions.crend(); ++it) {
-      ComPtr<IElement> criterion = VariantRefOf(it->Get(), Prop::VariantCriterion);
-      if (!criterion) continue;
-      VSmartPtr<VVariantConditionDlgData> condition(new VVariantConditionDlgData(*it));
-      if (!condition->Load(true)) continue;
-      conditions_[KeyOf(criterion.Get())] = {ItemOf(criterion.Get()), condition};
+    const ComPtr<IElement> point = GetVariationPoint(element.Get(), false);
+    for (const ComPtr<IElement>& c : VariantChildrenOf(point.Get(), kind::kPostBuildVariantCondition)) {
+      VVariantConditionRow* row = conditions_.AddLoaded(c);
+      // A condition on a criterion that is gone, or a second one on a criterion, stays as it is.
+      const QString key = CriterionKeyOf(*row);
+      row->condition = new VVariantConditionDlgData(c);
+      row->shown = !key.isEmpty() && !taken.count(key) && row->condition->Load(true);
+      if (row->shown) taken.insert(key);
     }
   }
   const VSmartPtr<VDataItem> elementItem = ItemOf(element.Get());
-  const QList<ComPtr<IElement>> criteria = ElementsOfKind(element.Get(), kind::kPostBuildVariantCriterion);
-  for (auto it = criteria.crbegin(); it != criteria.crend(); ++it) {
-    const QString key = KeyOf(it->Get());
-    if (conditions_.count(key)) continue;
-    VSmartPtr<VDataItem> criterionItem = ItemOf(it->Get());
-    VSmartPtr<VVariantConditionDlgData> condition(new VVariantConditionDlgData(elementItem, criterionItem));
-    condition->Load(true);
-    conditions_[key] = {criterionItem, condition};
+  std::map<QString, ComPtr<IElement>> others;
+  for (const ComPtr<IElement>& c : ElementsOfKind(element.Get(), kind::kPostBuildVariantCriterion))
+    if (const QString key = KeyOf(c.Get()); !taken.count(key)) others.emplace(key, c);
+  for (const auto& [key, criterion] : others) {
+    VVariantConditionRow* row = AddCriterionRow(conditions_, criterion.Get());
+    row->condition = new VVariantConditionDlgData(elementItem, ItemOf(criterion.Get()));
+    row->condition->Load(true);
   }
   return true;
 }
 
 std::vector<VVariationPointDlgData::Entry> VVariationPointDlgData::Entries() const {
-  std::vector<std::pair<QString, const Entry*>> order;
-  for (const auto& [key, entry] : conditions_) order.push_back({entry.condition->GetCriterionName() + u'\x1f' + key, &entry});
+  std::vector<std::pair<QString, Entry>> order;
+  for (const auto& row : conditions_.Get()) {
+    if (!row->Shown() || !row->condition) continue;
+    order.push_back({row->condition->GetCriterionName() + u'\x1f' + CriterionKeyOf(*row),
+                     {row->condition->GetCriterionItem(), row->condition, row.get()}});
+  }
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<Entry> out;
-  for (const auto& [sortKey, entry] : order) out.push_back(*entry);
+  for (const auto& [sortKey, entry] : order) out.push_back(entry);
   return out;
+}
+
+void VVariationPointDlgData::SetConditionValue(const Entry& entry, int value) {
+  if (!entry.row || !entry.condition) return;
+  entry.condition->SetValue(value);
+  VVariantConditionRow& row = *entry.row;
+  row.set = true;
+  // "<None>" over a condition without a value is no change.
+  if (value == -1 && row.value.Get() == -1 && !row.cleared) return;
+  row.cleared = value == -1 && row.Element();
+  row.value.Set(value);
 }
 
 int VVariationPointDlgData::Validate() {
@@ -293,6 +353,28 @@ int VVariationPointDlgData::Validate() {
   if (lines.isEmpty()) return -1;
   ShowErrorMessage(variant_text::kVariationInvalid, {lines});
   return variant_ctl::kConditionList;
+}
+
+void VVariationPointDlgData::ApplySetRows(VRowListField<VVariantConditionRow>& rows) const {
+  for (const auto& set : conditions_.Get()) {
+    if (!set->set || !set->Shown()) continue;
+    const ComPtr<IElement> criterion = set->criterion.Element();
+    if (!criterion) continue;
+    const int value = set->value.Get();
+    if (VVariantConditionRow* row = RowOn(rows, KeyOf(criterion.Get()))) {
+      row->cleared = value == -1;
+      if (value != -1) row->value.Set(value);
+    } else if (value != -1) {
+      AddCriterionRow(rows, criterion.Get())->value.Set(value);
+    }
+  }
+}
+
+bool VVariationPointDlgData::StoreInto(IElement* element, VRowListField<VVariantConditionRow>& rows) {
+  ComPtr<IElement> point = GetVariationPoint(element, false);
+  const bool makes = rows.Find([](const VVariantConditionRow& r) { return !r.Element() && r.Kept(); }) != nullptr;
+  if (!point && makes) point = GetVariationPoint(element, true);
+  return rows.Store(point.Get());
 }
 
 bool VVariationPointDlgData::Store(bool) {
@@ -309,35 +391,24 @@ bool VVariationPointDlgData::Store(bool) {
     int k = -1;
     ThrowIfFailed(element->GetModelTypeId(&k));
     if (!HasVariationPointRole(k)) return false;
-    std::map<QString, Entry> left = conditions_;
-    ComPtr<IElement> point = GetVariationPoint(element.Get(), false);
-    const QList<ComPtr<IElement>> existing = VariantChildrenOf(point.Get(), kind::kPostBuildVariantCondition);
-    for (auto it = existing.crbegin(); it != existing.crend(); ++it) {
-      ComPtr<IElement> criterion = VariantRefOf(it->Get(), Prop::VariantCriterion);
-      if (!criterion) continue;
-      const auto entry = left.find(KeyOf(criterion.Get()));
-      if (entry == left.end()) continue;
-      const int value = entry->second.condition->GetValue();
-      if (value == -1) {
-        ThrowIfFailed((*it)->Delete());
-        entry->second.condition->SetElement(ElementPtr());
-      } else if (value != IntOf(it->Get(), Prop::Value, -1)) {
-        ThrowIfFailed((*it)->SetProperty(Prop::Value, value));
-      }
-      left.erase(entry);
-    }
-    for (const auto& [key, entry] : left) {
-      const int value = entry.condition->GetValue();
-      ComPtr<IElement> criterion = entry.criterion ? entry.criterion->GetObject() : nullptr;
-      if (value == -1 || !criterion) continue;
-      if (!point) point = GetVariationPoint(element.Get(), true);
-      ComPtr<IElement> condition;
-      ThrowIfFailed(point->CreateChild(kind::kPostBuildVariantCondition, QString(), -1, &condition));
-      ThrowIfFailed(condition->SetReference(Prop::VariantCriterion, criterion.Get()));
-      ThrowIfFailed(condition->SetProperty(Prop::Value, value));
-      entry.condition->SetElement(condition);
-    }
   }
+  if (!GetConfig()->IsSingleObject()) {
+    for (const ComPtr<IElement>& element : elements) {
+      VRowListField<VVariantConditionRow> rows(kind::kPostBuildVariantCondition);
+      if (const ComPtr<IElement> point = GetVariationPoint(element.Get(), false))
+        rows.Load(point.Get());
+      else
+        rows.BeginLoad();
+      ApplySetRows(rows);
+      StoreInto(element.Get(), rows);
+    }
+    return true;
+  }
+  // One element: its conditions are the rows.
+  if (elements.empty()) return true;
+  StoreInto(elements.front().Get(), conditions_);
+  for (const auto& row : conditions_.Get())
+    if (row->condition) row->condition->SetElement(row->Element());
   return true;
 }
 

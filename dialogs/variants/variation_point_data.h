@@ -3,8 +3,11 @@
 // element's dialog holds one condition per post-build variant criterion of the workspace (the
 // element's own conditions and, for the other criteria, "<None>"), lets the user give one value
 // per criterion, checks the values against the values each criterion's compu method defines, and
-// writes the conditions to every element the dialog edits: a value creates or updates the
-// element's condition of that criterion, "<None>" deletes it.
+// writes the conditions the user set to every element the dialog edits: a value creates or
+// updates the element's condition of that criterion, "<None>" deletes it. The conditions below a
+// variation point are a field of rows (the criterion a reference cell, the value a cell), so a
+// store writes only what changed and leaves the conditions no row shows (on a criterion the
+// workspace does not hold, or a second one on a criterion) as the file has them.
 #include <QHash>
 #include <QString>
 #include <map>
@@ -12,6 +15,7 @@
 
 #include "dialogs/dialog_data.h"
 #include "dialogs/dialog_fields.h"
+#include "dialogs/row_list_field.h"
 
 // The kinds whose elements carry a variation point.
 bool HasVariationPointRole(int modelTypeId);
@@ -61,15 +65,45 @@ class VVariantConditionDlgData : public VDialogData {
   std::map<QString, VSmartPtr<VDataItem>> activeVariants_;
 };
 
+// The value of a condition. A condition whose element holds no value (a new one, or one another
+// tool wrote without it) reads as 0 there, so a value is written whenever the element holds none:
+// the first identifier of a criterion is 0.
+class VConditionValueField : public VIntField {
+ public:
+  using VIntField::VIntField;
+  bool Store(mr::objsrv::IElement* element) override;
+};
+
+// One condition below a variation point: its criterion and value, and what the page and the
+// condition dialog show of it.
+struct VVariantConditionRow : VFieldRow {
+  VVariantConditionRow();
+  VRefField criterion;
+  VConditionValueField value;
+  VSmartPtr<VVariantConditionDlgData> condition;
+  // The user chose "<None>" for a condition the model holds: the store deletes it.
+  bool cleared = false;
+  // The user gave the row a value (with several elements, only such rows reach them).
+  bool set = false;
+  // The row stands for the criterion on the page (not a condition on a criterion that is gone,
+  // nor a second condition on one).
+  bool shown = true;
+  std::vector<VBoundField*> Cells() override { return {&criterion, &value}; }
+  bool Kept() const override;
+  bool Shown() const override { return shown && VFieldRow::Shown(); }
+};
+
 class VVariationPointDlgData : public VDialogData {
  public:
   struct Entry {
     VSmartPtr<VDataItem> criterion;
     VSmartPtr<VVariantConditionDlgData> condition;
+    VVariantConditionRow* row = nullptr;
   };
 
   explicit VVariationPointDlgData(const VSmartPtr<VDialogConfig>& config);
-  VVariationPointDlgData(const VVariationPointDlgData& other) : VDialogData(other) {}
+  // A copy starts without conditions (a load reads them).
+  VVariationPointDlgData(const VVariationPointDlgData& other);
 
   VSmartPtr<VDialogData> Clone() const override { return new VVariationPointDlgData(*this); }
   bool Load(bool complete = true) override;
@@ -81,8 +115,15 @@ class VVariationPointDlgData : public VDialogData {
   // The entries in a stable order: by criterion name, then identity.
   std::vector<Entry> Entries() const;
   QString GetEnabledVariantsText();
+  // The user gave the entry's condition the value (-1: "<None>").
+  void SetConditionValue(const Entry& entry, int value);
 
  private:
-  // Criterion identity key -> entry.
-  std::map<QString, Entry> conditions_;
+  bool StoreInto(mr::objsrv::IElement* element, VRowListField<VVariantConditionRow>& rows);
+  // Gives the element's conditions the values the user set on the page's rows.
+  void ApplySetRows(VRowListField<VVariantConditionRow>& rows) const;
+
+  // The rows of the page: for one element its conditions (each one bound to its condition) and a
+  // row for every other criterion; for several elements a row per criterion.
+  VRowListField<VVariantConditionRow> conditions_;
 };

@@ -63,10 +63,9 @@ VVariationPointPropPage::VVariationPointPropPage(VSmartPtr<VDialogData> data)
 
 bool VVariationPointPropPage::ToControls(VVariationPointDlgData& point, bool) {
   VVariationPointDlgData* data = &point;
-  conditions_.clear();
+  entries_ = data->Entries();
   std::vector<VResultRow> rows;
-  for (const VVariationPointDlgData::Entry& e : data->Entries()) {
-    conditions_.push_back(e.condition);
+  for (const VVariationPointDlgData::Entry& e : entries_) {
     rows.push_back({{e.condition->GetCriterionName(), e.condition->GetValueText(), e.condition->GetActiveVariantsText()},
                     {},
                     {}});
@@ -79,7 +78,7 @@ bool VVariationPointPropPage::ToControls(VVariationPointDlgData& point, bool) {
 }
 
 void VVariationPointPropPage::FillRow(int row) {
-  const VSmartPtr<VVariantConditionDlgData>& c = conditions_[std::size_t(row)];
+  const VSmartPtr<VVariantConditionDlgData>& c = entries_[std::size_t(row)].condition;
   model_.SetText(row, 1, c->GetValueText());
   model_.SetText(row, 2, c->GetActiveVariantsText());
 }
@@ -87,13 +86,14 @@ void VVariationPointPropPage::FillRow(int row) {
 void VVariationPointPropPage::EditCondition() {
   VVariationPointDlgData* data = Data();
   const int row = CurrentRow(list_);
-  if (!data || data->IsReadOnly() || row < 0 || row >= int(conditions_.size())) return;
+  if (!data || data->IsReadOnly() || row < 0 || row >= int(entries_.size())) return;
   if (!Control(kEdit)->isEnabled()) return;
   VSmartPtr<VVariantConditionDlgData> copy(
-      static_cast<VVariantConditionDlgData*>(conditions_[std::size_t(row)]->Clone().Get()));
+      static_cast<VVariantConditionDlgData*>(entries_[std::size_t(row)].condition->Clone().Get()));
   VVariantConditionDlg dialog(copy, GetSheet() ? static_cast<QWidget*>(GetSheet()) : this);
   if (dialog.DoModal() != kModalOk) return;
-  conditions_[std::size_t(row)]->Assign(*copy);
+  entries_[std::size_t(row)].condition->Assign(*copy);
+  data->SetConditionValue(entries_[std::size_t(row)], copy->GetValue());
   FillRow(row);
   OnControlChanged();
   Edit(kEnabledIn)->setText(data->GetEnabledVariantsText());

@@ -31,7 +31,7 @@ class VVariationPointPropPage : public VTypedPage<VVariationPointDlgData> {
 
   QTreeView* list_;
   VResultListModel model_;
-  std::vector<VSmartPtr<VVariantConditionDlgData>> conditions_;  // by row
+  std::vector<VVariationPointDlgData::Entry> entries_;  // by row
 };
 
 class VVariantConditionDlg : public VMerovanDataDlg {

@@ -222,7 +222,8 @@ TEST_F(VariantTest, AValueForSeveralElementsReachesEachOfThem) {
   });
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(Conditions(kInterface + "Plain"), std::set<QString>{"Market=0"});
-  EXPECT_EQ(Conditions(kInterface + "Conditioned"), std::set<QString>{"Market=0"});
+  // The criterion the user did not set keeps its condition.
+  EXPECT_EQ(Conditions(kInterface + "Conditioned"), (std::set<QString>{"Market=0", "Trim=7"}));
 }
 
 TEST_F(VariantTest, AReadOnlySheetOpensNoDialog) {
@@ -504,11 +505,61 @@ TEST_F(VariantConditionsFileTest, OkWritesOnlyTheConditionsTheUserChangedInTheFi
 }
 
 TEST_F(VariantConditionsFileTest, OkWithoutAChangeWritesNothing) {
-  for (const QStringList& paths : {Paths({"Europe"}), Paths({"Hollow"}), Paths({"Bare"})}) {
+  for (const QStringList& paths : {Paths({"Europe"}), Paths({"Hollow"}), Paths({"Bare"}),
+                                  // A condition without a value, a criterion given twice, several elements.
+                                  Paths({"Unvalued"}), Paths({"Twice"}), Paths({"Europe", "Twice", "Unvalued"})}) {
     SCOPED_TRACE(paths.join(u' ').toStdString());
     ASSERT_EQ(Edit(paths, {}, kIdOk), kModalOk);
     EXPECT_EQ(Saved(kFile), original);
   }
+}
+
+TEST_F(VariantConditionsFileTest, ATwiceGivenCriterionChangesOnlyTheConditionShown) {
+  struct Case {
+    std::map<int, QString> rows;
+    const char* uuid;
+    const char* criterion;
+    const char* from;
+    const char* to;
+  } cases[] = {
+      // Another row: both conditions on Market stay as they are.
+      {{{1, "EU"}}, "d58b000d-7a1c-4e2f-8b3d-00000000000d", "/Criteria/Trim", "2", "0"},
+      // Market itself: the first condition, the one the page shows, takes the value.
+      {{{0, "EU"}}, "d58b000c-7a1c-4e2f-8b3d-00000000000c", "/Criteria/Market", "1", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.criterion);
+    ASSERT_EQ(Edit(Paths({"Twice"}), c.rows, kIdOk), kModalOk);
+    QString expected = original;
+    expected.replace(Condition(c.uuid, c.criterion, c.from), Condition(c.uuid, c.criterion, c.to));
+    ASSERT_NE(expected, original);
+    EXPECT_EQ(Saved(kFile), expected);
+    ExpectNoNewIssues();
+    // Back as the file had it for the next case.
+    ASSERT_EQ(Edit(Paths({"Twice"}), {{c.rows.begin()->first, c.criterion == QLatin1String("/Criteria/Trim") ? "CN" : "NA"}}, kIdOk),
+              kModalOk);
+    ASSERT_EQ(Saved(kFile), original);
+  }
+}
+
+TEST_F(VariantConditionsFileTest, SeveralElementsGetOnlyTheCriteriaTheUserSet) {
+  // Trim set to CN, Market chosen "<None>" as a user does to take it off every element.
+  ASSERT_EQ(Edit(Paths({"Europe", "Twice", "Unvalued", "Bare"}), {{0, "<None>"}, {1, "CN"}}, kIdOk), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(Conditions(kLamp + "Europe"), (std::set<QString>{"=3", "Trim=2"}));
+  // Of the two conditions on Market the one shown goes; the other stays as the file has it.
+  EXPECT_EQ(Conditions(kLamp + "Twice"), (std::set<QString>{"Market=2", "Trim=2"}));
+  EXPECT_EQ(Conditions(kLamp + "Unvalued"), std::set<QString>{"Trim=2"});
+  EXPECT_EQ(Conditions(kLamp + "Bare"), std::set<QString>{"Trim=2"});
+  const QString saved = Saved(kFile);
+  EXPECT_FALSE(saved.contains(QStringLiteral("d58b000a-")));
+  EXPECT_FALSE(saved.contains(QStringLiteral("d58b000c-")));
+  EXPECT_TRUE(saved.contains(Condition("d58b000e-7a1c-4e2f-8b3d-00000000000e", "/Criteria/Market", "2")));
+  EXPECT_TRUE(saved.contains(Condition("d58b000d-7a1c-4e2f-8b3d-00000000000d", "/Criteria/Trim", "2")));
+  // The condition without a value gains the one the user set, in place.
+  EXPECT_TRUE(saved.contains(Condition("d58b0010-7a1c-4e2f-8b3d-000000000010", "/Criteria/Trim", "2"))) << saved.toStdString();
+  EXPECT_TRUE(saved.contains(Condition("d58b0009-7a1c-4e2f-8b3d-000000000009", "/Elsewhere/Engine", "3")));
+  ExpectNoNewIssues();
 }
 
 TEST_F(VariantConditionsFileTest, AValueForSeveralElementsReachesEachInItsOwnForm) {
@@ -532,6 +583,40 @@ TEST_F(VariantConditionsFileTest, AValueForSeveralElementsReachesEachInItsOwnFor
   // The other elements are as the file had them.
   EXPECT_TRUE(saved.contains(Condition("d58b000e-7a1c-4e2f-8b3d-00000000000e", "/Criteria/Market", "2")));
   EXPECT_TRUE(saved.contains(Condition("d58b0010-7a1c-4e2f-8b3d-000000000010", "/Criteria/Trim", nullptr)));
+  ExpectNoNewIssues();
+}
+
+TEST_F(VariantConditionsFileTest, ApplyNowThenOkWritesEachChangeOnce) {
+  ASSERT_EQ(RunSheet(Paths({"Europe"}),
+                     [&](VMerovanDataPropSheet* sheet, VVariationPointPropPage* page) {
+                       SetRow(page, 0, "<None>");
+                       SetRow(page, 1, "NA");
+                       Click(sheet, kIdApplyNow);
+                       EXPECT_EQ(Conditions(kLamp + "Europe"), (std::set<QString>{"=3", "Trim=1"}));
+                       SetRow(page, 1, "<None>");
+                       Click(sheet, kIdOk);
+                     }),
+            kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  EXPECT_EQ(Conditions(kLamp + "Europe"), std::set<QString>{"=3"});
+  ExpectNoNewIssues();
+}
+
+TEST_F(VariantConditionsFileTest, TheFirstIdentifierIsWrittenAsItsNumberZero) {
+  // EU is 0: a new condition and the one without a value both get it written out.
+  ASSERT_EQ(Edit(Paths({"Bare"}), {{0, "EU"}}, kIdOk), kModalOk);
+  ASSERT_EQ(Edit(Paths({"Unvalued"}), {{1, "EU"}}, kIdOk), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  const QString saved = Saved(kFile);
+  EXPECT_TRUE(saved.contains(QRegularExpression(QStringLiteral("<SHORT-NAME>Bare</SHORT-NAME>\r\n\t{7}<VARIATION-POINT>\r\n"
+                                                               "\t{8}<POST-BUILD-VARIANT-CONDITIONS>\r\n") +
+                                                NewCondition("/Criteria/Market", "0"))))
+      << saved.toStdString();
+  EXPECT_TRUE(saved.contains(Condition("d58b0010-7a1c-4e2f-8b3d-000000000010", "/Criteria/Trim", "0"))) << saved.toStdString();
+  // Read again, the rows show it.
+  RunSheet(Paths({"Unvalued"}), [&](VMerovanDataPropSheet*, VVariationPointPropPage* page) {
+    EXPECT_EQ(Column(page->Rows(), 1), (QStringList{"<None>", "EU"}));
+  });
   ExpectNoNewIssues();
 }
 
