@@ -284,6 +284,7 @@ TEST_F(VariantTest, ConnectorsAndDataElementsOpenTheirConditionsAndDescription) 
   }
 
   const QString link = QStringLiteral("/Compositions/Body/SpeedLink");
+  const FaultsOnDisk faults = Faults(QStringLiteral("Body"));
   Script([&](QDialog* d) {
     auto* sheet = dynamic_cast<VMerovanDataPropSheet*>(d);
     ASSERT_TRUE(sheet);
@@ -308,6 +309,9 @@ TEST_F(VariantTest, ConnectorsAndDataElementsOpenTheirConditionsAndDescription) 
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   EXPECT_EQ(Conditions(link), std::set<QString>{"Market=0"});
   EXPECT_EQ(TextOf(Find(link).Get(), mr::objsrv::Prop::Description), "Speed to the cluster");
+  // The composition's file as saved: no fault for the content model nor for the checker.
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(NewFaultsSince(faults), QStringList());
   // Kinds without a variation point have no such sheet (a composition opens its own); a new
   // element opens none.
   bool variantSheet = true;
