@@ -12,6 +12,7 @@
 #include "core/object/notify_message.h"
 #include "core/object/workspace_access.h"
 #include "dialogs/dialog_fields.h"
+#include "dialogs/row_list_field.h"
 #include "platform/com/comerror.h"
 #include "platform/objsrv/model_service.h"
 #include "platform/objsrv/roles.h"
@@ -431,12 +432,60 @@ ElementPtr VDataTypeMappingDlgData::CreateImplType(const VDataTypeMappingKey& ke
   return made;
 }
 
+// The maps a store writes, one row each: a map the rows found (two component types that use one
+// set share its maps: the last row's type holds) or a map to be made in the target set, which
+// the row's component type then names.
+class VDataTypeMapStore {
+ public:
+  // A map: its application and implementation types.
+  struct VDataTypeMapRow : VFieldRow {
+    VRefField application{-1, Prop::MappedApplicationType, -1};
+    VRefField implementation{-1, Prop::MappedImplementationType, -1};
+    std::vector<VBoundField*> Cells() override { return {&application, &implementation}; }
+  };
+
+  VDataTypeMapStore() : maps_(kind::kDataTypeMap) { maps_.BeginLoad(); }
+
+  // The row of a map a row of the dialog found, bound to the map on first use.
+  VDataTypeMapRow* Existing(const ElementPtr& map) {
+    if (VDataTypeMapRow* row = maps_.Find([&](const VDataTypeMapRow& r) { return SameMappingObject(r.Element().Get(), map.Get()); }))
+      return row;
+    return maps_.AddLoaded(map);
+  }
+  // New maps of a set other than this one wait to be written.
+  bool WaitsOnOtherSet(IElement* set) const { return set_ && !SameMappingObject(set_.Get(), set); }
+  // A new map of the application type in the set, for the component type.
+  void Add(IElement* set, IElement* componentType, IElement* applicationType, IElement* implementationType) {
+    set_ = ElementPtr(set);
+    VDataTypeMapRow* row = maps_.AddNew();
+    if (!row->application.SetElement(applicationType) || !row->implementation.SetElement(implementationType))
+      ThrowIfFailed(E_FAIL);
+    made_.push_back({row, ElementPtr(componentType)});
+  }
+  // Writes the maps inside the change set; answers (component type, set) for each map made.
+  std::vector<std::pair<ElementPtr, ElementPtr>> Write() {
+    maps_.Store(set_.Get());
+    std::vector<std::pair<ElementPtr, ElementPtr>> named;
+    for (const auto& [row, componentType] : made_)
+      if (row->Element()) named.emplace_back(componentType, set_);
+    made_.clear();
+    return named;
+  }
+
+ private:
+  VRowListField<VDataTypeMapRow> maps_;
+  ElementPtr set_;
+  std::vector<std::pair<VDataTypeMapRow*, ElementPtr>> made_;
+};
+
 bool VDataTypeMappingDlgData::Store(bool) {
   if (!HasElement() || IsReadOnly()) return true;
   created_.clear();
   ApplyOptionsToService();
+  VDataTypeMapStore maps;
   for (const auto& [key, row] : rows_)
-    if (row.editable) StoreRow(key, row);
+    if (row.editable) StoreRow(key, row, maps);
+  WriteMaps(maps);
   lastCreated_ = static_cast<int>(created_.size());
   if (!created_.empty()) {
     ReportCreatedObjects();
@@ -446,29 +495,34 @@ bool VDataTypeMappingDlgData::Store(bool) {
   return true;
 }
 
-void VDataTypeMappingDlgData::StoreRow(const VDataTypeMappingKey& key, const VDataTypeMappingEntry& row) {
+void VDataTypeMappingDlgData::StoreRow(const VDataTypeMappingKey& key, const VDataTypeMappingEntry& row, VDataTypeMapStore& maps) {
   ElementPtr type;
-  if (row.state == kMappingStateNew || row.state == kMappingStateUserDefined) type = row.implementationType;
-  else if (row.state == kMappingStateCreate) type = CreateImplType(key, row, GetImplTypePackage(true));
-  if (!type) {
-    // The user unmapped the row: its map loses its implementation type, the map stays.
-    if (row.state == kMappingStateUserDefined && row.map)
-      ThrowIfFailed(row.map->SetReference(Prop::MappedImplementationType, nullptr));
-    return;
+  if (row.state == kMappingStateNew || row.state == kMappingStateUserDefined) {
+    type = row.implementationType;
+  } else if (row.state == kMappingStateCreate) {
+    // A type is made from the maps the model holds: those of the rows before it are written first.
+    WriteMaps(maps);
+    type = CreateImplType(key, row, GetImplTypePackage(true));
   }
   if (row.map) {
-    if (!SameMappingObject(MappingReference(row.map.Get(), Prop::MappedImplementationType).Get(), type.Get()))
-      ThrowIfFailed(row.map->SetReference(Prop::MappedImplementationType, type.Get()));
+    if (type) {
+      if (!maps.Existing(row.map)->implementation.SetElement(type.Get())) ThrowIfFailed(E_FAIL);
+    } else if (row.state == kMappingStateUserDefined) {
+      // The user unmapped the row: its map loses its implementation type (one the workspace
+      // cannot resolve too), the map stays.
+      maps.Existing(row.map)->implementation.Clear();
+    }
     return;
   }
+  if (!type) return;
   const ElementPtr set = GetTargetMappingSet(true);
   if (!set || MappingKindOf(key.applicationType.Get()) != kind::kDataType) return;
-  ElementPtr map;
-  ThrowIfFailed(set->CreateChild(kind::kDataTypeMap, QString(), -1, &map));
-  if (!map) return;
-  ThrowIfFailed(map->SetReference(Prop::MappedApplicationType, key.applicationType.Get()));
-  ThrowIfFailed(map->SetReference(Prop::MappedImplementationType, type.Get()));
-  AddMappingSetToComponentType(key.componentType.Get(), set.Get());
+  if (maps.WaitsOnOtherSet(set.Get())) WriteMaps(maps);
+  maps.Add(set.Get(), key.componentType.Get(), key.applicationType.Get(), type.Get());
+}
+
+void VDataTypeMappingDlgData::WriteMaps(VDataTypeMapStore& maps) {
+  for (const auto& [componentType, set] : maps.Write()) AddMappingSetToComponentType(componentType.Get(), set.Get());
 }
 
 // The component type names the set once: a second row of the same type finds it named.

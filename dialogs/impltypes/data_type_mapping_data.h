@@ -45,6 +45,8 @@ struct VDataTypeMappingEntry {
   VDialogData::ElementPtr baseType;  // a platform type a type to be made is based on
 };
 
+class VDataTypeMapStore;
+
 class VDataTypeMappingDlgData : public VDialogData {
  public:
   explicit VDataTypeMappingDlgData(const VSmartPtr<VDataItem>& project);
@@ -100,7 +102,9 @@ class VDataTypeMappingDlgData : public VDialogData {
   ElementPtr GetMappingSetPackage();
   ElementPtr GetImplTypePackage(bool create);
   ElementPtr CreateImplType(const VDataTypeMappingKey& key, const VDataTypeMappingEntry& entry, const ElementPtr& package);
-  void StoreRow(const VDataTypeMappingKey& key, const VDataTypeMappingEntry& entry);
+  void StoreRow(const VDataTypeMappingKey& key, const VDataTypeMappingEntry& entry, VDataTypeMapStore& maps);
+  // Writes the maps the rows stored so far; each component type that got a new map names its set.
+  void WriteMaps(VDataTypeMapStore& maps);
   void AddMappingSetToComponentType(IElement* componentType, IElement* set);
   void ReportCreatedObjects();
   void NotifyCreatedObjects();
