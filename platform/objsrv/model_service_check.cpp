@@ -89,12 +89,18 @@ struct CheckerRun {
   // What the switched rules find in the subtree being judged is also kept here, when it is kept.
   std::vector<Model::Impl::ServiceState::RuleFinding>* recording = nullptr;
   void Report(int number, std::uint32_t e, const QString& detail, const QString& more = {}) {
-    const CheckRule* r = FindCheckRule(number);
-    QString text = QString::fromLatin1(r->text);
-    text = text.contains(QLatin1String("%2")) ? text.arg(M().Path(e), detail) : text.arg(M().Path(e));
+    ReportText(number, e, FindingText(M(), number, e, detail, more));
+  }
+  static QString FindingText(const Model::Impl& m, int number, std::uint32_t e, const QString& detail,
+                             const QString& more = {}) {
+    QString text = QString::fromLatin1(FindCheckRule(number)->text);
+    text = text.contains(QLatin1String("%2")) ? text.arg(m.Path(e), detail) : text.arg(m.Path(e));
     if (!more.isEmpty()) text += u' ' + more;
+    return text;
+  }
+  void ReportText(int number, std::uint32_t e, QString text) {
     if (recording) recording->push_back({number, e, text});
-    if (!keepOnly) Add(MakeCheckMessage(number, r->severity, std::move(text), model->ElementAt(e)));
+    if (!keepOnly) Add(MakeCheckMessage(number, FindCheckRule(number)->severity, std::move(text), model->ElementAt(e)));
   }
   // Set where what the rules find is only kept with the subtrees, for the runs that take it.
   bool keepOnly = false;
@@ -196,11 +202,44 @@ struct CheckerRun {
   // Data elements and triggers of an atomic component type's ports that no runnable or event of
   // its behaviour accesses: "port/element" of each, in the order of the ports.
   void UnusedPortElements(ServiceRules& rules, std::uint32_t type) {
-    const Model::Impl& m = M();
+    if (unusedAhead)
+      if (const auto it = unusedAhead->find(type); it != unusedAhead->end()) {
+        for (const auto& [number, text] : it->second) ReportText(number, type, text);
+        return;
+      }
+    if (!HasRunnables(M(), type)) return;  // no behaviour (or a composition): nothing is accessed here
+    for (const auto& [number, text] : UnusedElementsOf(M(), rules, type, PortInterfaces(rules, type), UnusedSwitches()))
+      ReportText(number, type, text);
+  }
+  // What UnusedPortElements reports, worked out ahead on several threads (see PlanElementChecks):
+  // component type -> its findings in their order.
+  using Findings = std::vector<std::pair<int, QString>>;
+  const std::unordered_map<std::uint32_t, Findings>* unusedAhead = nullptr;
+
+  static bool HasRunnables(const Model::Impl& m, std::uint32_t type) {
     std::vector<std::uint32_t> runnables;
     m.ModelChildren(type, kind::kRunnable, &runnables);
-    if (runnables.empty()) return;  // no behaviour (or a composition): nothing is accessed here
-    const bool data = st.Switch(CheckSwitch::kUnusedDataElements), triggers = st.Switch(CheckSwitch::kUnusedTriggerElements);
+    return !runnables.empty();
+  }
+  std::pair<bool, bool> UnusedSwitches() const {
+    return {st.Switch(CheckSwitch::kUnusedDataElements), st.Switch(CheckSwitch::kUnusedTriggerElements)};
+  }
+  // Each port of the type with its interface (kNoElem for none); fills the rules' port table.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> PortInterfaces(ServiceRules& rules, std::uint32_t type) const {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> out;
+    for (std::uint32_t port : ChildrenOf(type, kind::kPortPrototype)) {
+      const auto info = rules.Port(port);
+      out.emplace_back(port, info.iface < 0 ? kNoElem : rules.st.slotElems[static_cast<std::size_t>(info.iface)]);
+    }
+    return out;
+  }
+  // The data elements and triggers of the type's ports that no access point or event of its
+  // behaviour names, as the findings' texts. Reads the model only: safe on several threads.
+  static Findings UnusedElementsOf(const Model::Impl& m, const ServiceRules& rules, std::uint32_t type,
+                                   const std::vector<std::pair<std::uint32_t, std::uint32_t>>& ports,
+                                   std::pair<bool, bool> switches) {
+    const auto [data, triggers] = switches;
+    Findings out;
     std::unordered_set<std::uint64_t> used;
     std::vector<std::uint32_t> sub;
     m.Subtree(type, &sub);
@@ -219,10 +258,8 @@ struct CheckerRun {
         default: break;
       }
     }
-    for (std::uint32_t port : ChildrenOf(type, kind::kPortPrototype)) {
-      const auto info = rules.Port(port);
-      if (info.iface < 0) continue;
-      const std::uint32_t iface = rules.st.slotElems[static_cast<std::size_t>(info.iface)];
+    for (const auto& [port, iface] : ports) {
+      if (iface == kNoElem) continue;
       const int ifaceKind = m.E(iface).subKind;
       int number = 0, elementKind = 0;
       if (data && (ifaceKind == 1 || ifaceKind == 5)) {
@@ -237,8 +274,10 @@ struct CheckerRun {
       std::vector<std::uint32_t> elements;
       m.ModelChildren(iface, elementKind, &elements);
       for (std::uint32_t element : elements)
-        if (!used.contains((std::uint64_t{port} << 32) | element)) Report(number, type, m.Name(port) + u'/' + m.Name(element));
+        if (!used.contains((std::uint64_t{port} << 32) | element))
+          out.emplace_back(number, FindingText(m, number, type, m.Name(port) + u'/' + m.Name(element)));
     }
+    return out;
   }
 
   // The generator names what an ECU project uses by short name alone: two elements of one kind
@@ -1061,6 +1100,31 @@ void Model::PlanElementChecks(const std::vector<IElement*>& elements) {
     judge.keepOnly = true;
     ServiceRules rules{this, st};
     st.JudgeUnder(st.maxShortNameLength);
+    // The rule on unused port elements reads each component type's whole behaviour: it is worked
+    // out ahead for the component types to be judged, on several threads, from the ports looked
+    // at here first; the judging below reports what it found in its own order.
+    std::unordered_map<std::uint32_t, CheckerRun::Findings> unused;
+    if (const auto switches = judge.UnusedSwitches(); switches.first || switches.second) {
+      std::vector<std::uint32_t> types;
+      std::vector<std::vector<std::pair<std::uint32_t, std::uint32_t>>> ports;
+      for (std::uint32_t root : reached) {
+        if (!CheckerRun::IsApartRoot(m, root) || m.E(root).kind != kind::kComponentType || (m.E(root).flags & kFacet))
+          continue;
+        const std::uint32_t slot = root < st.ruleRootSlots.size() ? st.ruleRootSlots[root] : 0;
+        if ((slot != 0 && st.ruleRoots[slot - 1].judged) || !CheckerRun::HasRunnables(m, root)) continue;
+        types.push_back(root);
+        ports.push_back(judge.PortInterfaces(rules, root));
+      }
+      std::vector<CheckerRun::Findings> found(types.size());
+      const Impl& model = m;
+      const ServiceRules& reading = rules;
+      com::ForSlices(types.size(), 2, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+          found[i] = CheckerRun::UnusedElementsOf(model, reading, types[i], ports[i], switches);
+      });
+      for (std::size_t i = 0; i < types.size(); ++i) unused.try_emplace(types[i], std::move(found[i]));
+      judge.unusedAhead = &unused;
+    }
     std::unordered_set<std::uint32_t> done;
     for (std::uint32_t root : reached) {
       if (!CheckerRun::IsApartRoot(m, root)) continue;

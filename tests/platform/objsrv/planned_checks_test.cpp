@@ -143,7 +143,7 @@ TEST_F(PlannedChecks, ChecksWorkedOutAheadListWhatEachCheckFindsItself) {
   // the catalogue and of the switched rules.
   for (int n : {kCheckUnresolvedReference, kCheckInvalidShortName, kCheckDuplicateUuid, kCheckPortWithoutInterface,
                 kCheckDataPrototypeWithoutType, kCheckDataTypeRefersToItself, kCheckSymbolNotCIdentifier,
-                kCheckUnconnectedPort, kCheckUnusedDataElement, kCheckMissingTypeMapping})
+                kCheckUnconnectedPort, kCheckUnusedDataElement, kCheckUnusedTrigger, kCheckMissingTypeMapping})
     EXPECT_TRUE(numbers.count(n)) << n;
 }
 
