@@ -6,8 +6,10 @@
 #include "core/object/workspace_access.h"
 #include "dialogs/components/component_strings.h"
 #include "dialogs/components/component_type_data.h"
+#include "dialogs/dialog_strings.h"
 #include "dialogs/runnables/runnable_strings.h"
 #include "platform/objsrv/model_service.h"
+#include "util/message_box_runner.h"
 #include "core/object/model_service_access.h"
 
 using mr::com::ComPtr;
@@ -582,6 +584,45 @@ void VRunnableDlgData::RemoveBehaviourPoint(VBehaviourPointDlgData* point) {
     SetModified(true);
     return;
   }
+}
+
+bool VRunnableDlgData::TakeOutBehaviourPoint(VBehaviourPointDlgData* point) {
+  if (!point) return false;
+  std::vector<VBehaviourPointDlgData*> listed;
+  std::vector<ElementPtr> others, named;
+  if (point->HasElement()) {
+    const auto same = [](const ElementPtr& a, const ElementPtr& b) { return SameObject(a.Get(), b.Get()); };
+    for (const ElementPtr& r : OutsideReferrers(point->GetElement().Get())) {
+      if (std::any_of(removed_.begin(), removed_.end(), [&](const ElementPtr& gone) { return same(gone, r); })) continue;
+      VBehaviourPointDlgData* own = nullptr;
+      for (const PointList* list : {&triggers_, &points_})
+        for (const auto& p : list->Get())
+          if (p.Get() != point && p->HasElement() && same(p->GetElement(), r)) own = p.Get();
+      if (own)
+        listed.push_back(own);
+      else
+        others.push_back(r);
+      named.push_back(r);
+    }
+  }
+  if (!named.empty()) {
+    QString path;
+    point->GetElement()->GetPath(&path);
+    const bool onlyUses = std::all_of(others.begin(), others.end(), [](const ElementPtr& r) {
+      VARIANT_BOOL top = VARIANT_TRUE, ro = VARIANT_TRUE;
+      return r && SUCCEEDED(r->GetIsTopLevel(&top)) && top == VARIANT_FALSE && SUCCEEDED(r->GetReadOnly(&ro)) &&
+             ro == VARIANT_FALSE;
+    });
+    if (!onlyUses) {
+      ShowErrorMessage(dlg_text::kDeleteReferenced, {path, ElementPathLines(named)});
+      return false;
+    }
+    if (AskYesNo(dlg_text::kDeleteWithUses, {path, ElementPathLines(named)}) != IDYES) return false;
+    for (VBehaviourPointDlgData* p : listed) RemoveBehaviourPoint(p);
+    for (const ElementPtr& r : others) ThrowIfFailed(r->Delete());
+  }
+  RemoveBehaviourPoint(point);
+  return true;
 }
 
 bool VRunnableDlgData::Store(bool) {

@@ -173,6 +173,12 @@ class VRunnableDlgData : public VDialogData {
   // Whether it has a trigger or point of the kind naming the target already.
   bool HasBehaviourPoint(const behaviour::Kind& kind, const VBehaviourCandidate& target) const;
   void RemoveBehaviourPoint(VBehaviourPointDlgData* point);
+  // Takes the point out as the user does on the sheet. What still refers to it from outside it
+  // is named in a question first: the runnable's own triggers and points among them are taken
+  // out with it on Yes, any other use is deleted with it at once (in the sheet's change set); what
+  // is already taken out is not named. A referrer that is no use (a package's element, a
+  // read-only one) keeps the point with a message. False when the point stays.
+  bool TakeOutBehaviourPoint(VBehaviourPointDlgData* point);
   // The stored triggers and points removed since the last store, in the order they were removed
   // (deleted by the next).
   const VRemovedElements& RemovedElements() const { return removed_; }

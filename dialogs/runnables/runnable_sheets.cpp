@@ -223,8 +223,7 @@ template <class Page>
 void VRunnablePointsPropPageOf<Page>::OnRemove() {
   VRunnableDlgData* r = Runnable();
   VBehaviourPointDlgData* p = SelectedPoint();
-  if (!r || !p) return;
-  r->RemoveBehaviourPoint(p);
+  if (!r || !p || !r->TakeOutBehaviourPoint(p)) return;
   DataToControls(true);
   this->OnControlChanged();
 }

@@ -561,6 +561,56 @@ TEST_F(RunnableSheetsTest, PointsTakenOutAndAddedOnThePagesAreWhatOkWritesAndCan
   EXPECT_EQ(NewFaultsSince(before), QStringList());
 }
 
+// A trigger or point taken out while another element still names it: the user is asked, the
+// question naming what refers to it; Yes takes those out with it (the file keeps no reference
+// to nothing), No leaves both where they are.
+struct TakeOutCase {
+  const char* what;
+  const char* page;
+  const char* name;
+  int answer;
+  QStringList referrers;  // below the behaviour, named by the question
+  QStringList gone;       // below the behaviour, after OK
+};
+
+void PrintTo(const TakeOutCase& c, std::ostream* os) { *os << c.what; }
+
+const TakeOutCase kTakeOutCases[] = {
+    {"AReasonAnEventRepresentsYes", "Activation Reasons", "Periodic", IDYES, {"/TE_Cyclic_20ms"},
+     {"/WiperControl_Cyclic/Periodic", "/TE_Cyclic_20ms"}},
+    {"AReasonAnEventRepresentsNo", "Activation Reasons", "Periodic", IDNO, {"/TE_Cyclic_20ms"}, {}},
+    {"AnEventAWaitPointWaitsForYes", "Triggers", "DRE_Speed", IDYES, {"/WiperControl_Cyclic/WaitSpeed"},
+     {"/DRE_Speed", "/WiperControl_Cyclic/WaitSpeed"}},
+};
+
+class RunnableTakeOutTest : public RunnableSheetsTest, public ::testing::WithParamInterface<TakeOutCase> {};
+
+TEST_P(RunnableTakeOutTest, WhatStillNamesIt) {
+  const TakeOutCase& c = GetParam();
+  const FaultsOnDisk before = Faults(QStringLiteral("WiperControl"));
+  boxes.answers = {c.answer};
+  Script([&](QDialog* d) {
+    ShowPage(d, QLatin1String(c.page));
+    SelectNamed(d, c.name);
+    ClickVisible(d, VRunnablePointsPropPage::kRemove);
+    Click(d, kIdOk);
+  });
+  EXPECT_EQ(Open(SHEETS_BEH "/WiperControl_Cyclic"), kModalOk);
+  EXPECT_EQ(boxes.texts.size(), 1u) << boxes.texts.join("|").toStdString();
+  for (const QString& r : c.referrers)
+    EXPECT_TRUE(boxes.texts.value(0).contains(QStringLiteral(SHEETS_BEH) + r)) << boxes.texts.join("|").toStdString();
+  for (const char* path : {"/WiperControl_Cyclic/Periodic", "/TE_Cyclic_20ms", "/DRE_Speed", "/WiperControl_Cyclic/WaitSpeed"})
+    EXPECT_EQ(bool(Find(QStringLiteral(SHEETS_BEH) + QLatin1String(path))), !c.gone.contains(QLatin1String(path))) << path;
+  const QString saved = Saved(QStringLiteral("wiper.arxml"));
+  if (c.gone.isEmpty()) {
+    EXPECT_EQ(saved.toUtf8(), original);
+  }
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunnableTakeOutTest, ::testing::ValuesIn(kTakeOutCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 // A trigger's disabled modes on a file as other tools write them (CRLF, tabs, UUIDs, `<X />`, a
 // comment among them, one written on one line, one mode twice, one of a port that is gone): the
 // dialog ticks the modes the trigger has; OK writes only the dependencies the user ticked or took
