@@ -352,4 +352,41 @@ TEST_F(EcuPortGroupListTest, ListsTheCompositionsGroupsAndANewOneTakesAPncMappin
   EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
 }
 
+// Copy names each copy after its group, as New names from "PortGroup", and the copy holds the
+// group's members and PNC mappings in entries and references of its own; the files get only the
+// new groups and their references.
+TEST_F(EcuPortGroupListTest, CopiesAreNamedAfterTheirGroupAndHoldItsMembersAndMappingsOfTheirOwn) {
+  const FaultsOnDisk before = Faults(u"BodyProject"_qs);
+  ASSERT_TRUE(view_->SelectRow(u"Comfort"_qs));
+  view_->OnCopy();
+  ASSERT_TRUE(view_->SelectRow(u"Comfort"_qs));
+  view_->OnCopy();
+  ASSERT_TRUE(view_->SelectRow(u"Comfort_1"_qs));
+  view_->OnCopy();
+  view_->OnNew();
+  EXPECT_EQ(view_->RowNames(), (QStringList{"Comfort", "Comfort_1", "Comfort_1_1", "Comfort_2", "PortGroup"}));
+  QString system = Saved(u"system.arxml"_qs);
+  system.replace(QRegularExpression(u">\\s+<"_qs), u"><"_qs);
+  system.remove(QRegularExpression(u" UUID=\"[^\"]*\""_qs));
+  system.remove(QRegularExpression(u"<!--[^>]*-->"_qs));
+  for (const char* copy : {"Comfort_1", "Comfort_2", "Comfort_1_1"}) {
+    EXPECT_TRUE(system.contains(
+        u"<PORT-GROUP><SHORT-NAME>"_qs + QLatin1String(copy) +
+        u"</SHORT-NAME><INNER-GROUP-IREFS><INNER-GROUP-IREF><CONTEXT-REF DEST=\"SW-COMPONENT-PROTOTYPE\">/Ecu/BodyEcu/LampE"
+        "</CONTEXT-REF><TARGET-REF DEST=\"PORT-GROUP\">/Swcs/Lamp/Lights</TARGET-REF></INNER-GROUP-IREF></INNER-GROUP-IREFS>"
+        "<OUTER-PORTS><PORT-PROTOTYPE-REF-CONDITIONAL><PORT-PROTOTYPE-REF DEST=\"P-PORT-PROTOTYPE\">/Ecu/BodyEcu/EcuOut"
+        "</PORT-PROTOTYPE-REF></PORT-PROTOTYPE-REF-CONDITIONAL></OUTER-PORTS></PORT-GROUP>"_qs))
+        << copy << "\n" << system.toStdString();
+  }
+  // The mapping that names the group names each copy too, in the order they were made.
+  const QString ref = u"<VFC-IREF><CONTEXT-COMPOSITION-REF DEST=\"ROOT-SW-COMPOSITION-PROTOTYPE\">/Ecu/BodyProject/Root"
+                      "</CONTEXT-COMPOSITION-REF><TARGET-REF DEST=\"PORT-GROUP\">/Ecu/BodyEcu/%1</TARGET-REF></VFC-IREF>"_qs;
+  EXPECT_TRUE(system.contains(u"<PNC-IDENTIFIER>13</PNC-IDENTIFIER><VFC-IREFS>"_qs + ref.arg(u"Comfort"_qs) +
+                              ref.arg(u"Comfort_1"_qs) + ref.arg(u"Comfort_2"_qs) + ref.arg(u"Comfort_1_1"_qs) +
+                              u"</VFC-IREFS></PNC-MAPPING>"_qs))
+      << system.toStdString();
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.Firsts().toStdString();
+}
+
 }  // namespace ecu_port_group_list_test
