@@ -10,6 +10,7 @@
 #include "dialogs/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
+#include "util/unique_names.h"
 
 using mr::com::ComPtr;
 using mr::com::ThrowIfFailed;
@@ -473,6 +474,17 @@ void VPortGroupList::Add(VPortGroupDlgData* group) {
   std::stable_sort(groups_.begin(), groups_.end(), [](const auto& a, const auto& b) {
     return QString::compare(a->GetName(), b->GetName(), Qt::CaseSensitive) < 0;
   });
+}
+
+QString VPortGroupList::AddNamed(VPortGroupDlgData* group, const QString& base) {
+  if (!group || Has(group)) return {};
+  QStringList taken;
+  for (const auto& g : groups_) taken << g->GetName();
+  const QString name = MakeUniqueName(taken, base);
+  if (name.isEmpty()) return {};
+  group->SetName(name);
+  Add(group);
+  return name;
 }
 
 bool VPortGroupList::Has(const VDialogData* group) const {

@@ -132,6 +132,9 @@ class VPortGroupList {
   void Load(VDialogData* owner, const VSmartPtr<VDialogConfig>& config);
   void Store();
   void Add(VPortGroupDlgData* group);
+  // Names the group with the first of "base", "base_1", ... that no group of the list has (in
+  // any case) and adds it; the name, empty (nothing added) when every such name is taken.
+  QString AddNamed(VPortGroupDlgData* group, const QString& base);
   bool Has(const VDialogData* group) const;
   void Remove(VDialogData* group);
   const std::vector<VSmartPtr<VPortGroupDlgData>>& Get() const { return groups_; }

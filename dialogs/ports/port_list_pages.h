@@ -155,6 +155,8 @@ class VECUCompositionDlgData : public VDialogData, public VSubElementNaming {
  public:
   // The composition's port groups (in the ECU project's context), sorted by name; stored with it.
   void AddPortGroup(VPortGroupDlgData* group) { portGroups_.Add(group); }
+  // Named from base as the list names (VPortGroupList::AddNamed); the name, empty when not added.
+  QString AddNamedPortGroup(VPortGroupDlgData* group, const QString& base) { return portGroups_.AddNamed(group, base); }
   void RemovePortGroup(VDialogData* group) { portGroups_.Remove(group); }
   bool ContainsPortGroup(const VDialogData* group) const { return portGroups_.Has(group); }
   const std::vector<VSmartPtr<VPortGroupDlgData>>& GetPortGroups() const { return portGroups_.Get(); }

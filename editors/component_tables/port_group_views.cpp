@@ -21,7 +21,6 @@
 #include "dialogs/ports/port_list_pages.h"
 #include "platform/objsrv/change_set_scope.h"
 #include "util/message_box_runner.h"
-#include "util/unique_names.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/portgroups/port_group_sheet.h"
 #include "editors/cte_views.h"
@@ -358,12 +357,8 @@ void VECUPortGroupListView::OnNew() {
   config->SetEditable(true);
   VSmartPtr<VPortGroupDlgData> group(new VPortGroupDlgData(c, config));
   group->Load(false);
-  QStringList taken;
-  for (const auto& g : c->GetPortGroups()) taken << g->GetName();
-  const QString name = MakeUniqueName(taken, QStringLiteral("PortGroup"));
+  const QString name = c->AddNamedPortGroup(group.Get(), QStringLiteral("PortGroup"));
   if (name.isEmpty()) return;
-  group->SetName(name);
-  c->AddPortGroup(group.Get());
   if (!InOneChangeSet([&] { return c->Store(true); })) return;
   FillList();
   SelectRow(name);
@@ -417,15 +412,12 @@ void VECUPortGroupListView::OnCopy() {
   QString last;
   const bool done = InOneChangeSet([&] {
     for (VPortGroupDlgData* source : sources) {
-      QStringList taken;
-      for (const auto& g : c->GetPortGroups()) taken << g->GetName();
-      const QString name = MakeUniqueName(taken, source->GetName());
       VSmartPtr<VDialogData> copy = source->Clone();
       auto* group = dynamic_cast<VPortGroupDlgData*>(copy.Get());
-      if (name.isEmpty() || !group) continue;
+      if (!group) continue;
       group->SetElement(nullptr);
-      group->SetName(name);
-      c->AddPortGroup(group);
+      const QString name = c->AddNamedPortGroup(group, source->GetName());
+      if (name.isEmpty()) continue;
       copies.push_back(copy);
       last = name;
     }
