@@ -7,24 +7,6 @@
 #include "dialogs/dialog_data.h"
 #include "util_model/element_display_texts.h"
 
-// An array or record constant: one dialog data per element, in element order. The constants'
-// dialog data (dialogs/constants) derive from it; what only walks the elements reads them here.
-class VCompositeConstantDlgData : public VDialogData {
- public:
-  using VDialogData::VDialogData;
-  VDialogDataList& GetElementList() { return elements_; }
-  const VDialogDataList& GetElementList() const { return elements_; }
-  // Valid when every element is.
-  bool ConstantReferencesValid() const override {
-    for (const auto& element : elements_)
-      if (element && !element->ConstantReferencesValid()) return false;
-    return true;
-  }
-
- protected:
-  VDialogDataList elements_;
-};
-
 // One element of an array or record constant; its value is the nested dialog data.
 class VConstantElementDlgData : public VDialogData {
  public:
@@ -36,6 +18,26 @@ class VConstantElementDlgData : public VDialogData {
 
  private:
   VSmartPtr<VDialogData> value_;
+};
+
+// An array or record constant: one dialog data per element, in element order. The constants'
+// dialog data (dialogs/constants) derive from it and edit the list through their field of owned
+// children, which holds its children here; what only walks the elements reads them here.
+class VCompositeConstantDlgData : public VDialogData {
+ public:
+  using ElementList = std::vector<VSmartPtr<VConstantElementDlgData>>;
+  using VDialogData::VDialogData;
+  ElementList& GetElementList() { return elements_; }
+  const ElementList& GetElementList() const { return elements_; }
+  // Valid when every element is.
+  bool ConstantReferencesValid() const override {
+    for (const auto& element : elements_)
+      if (element && !element->ConstantReferencesValid()) return false;
+    return true;
+  }
+
+ protected:
+  ElementList elements_;
 };
 
 // A service need as a row names it (a port's list of the needs it serves); the need's own

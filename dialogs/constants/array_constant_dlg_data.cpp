@@ -54,9 +54,7 @@ QString ConstantValueText(const VDialogData* value, int limit) {
 }
 
 std::vector<ComPtr<IElement>> CompositeEntries(IElement* value, int entryKind) {
-  ComPtr<ICollection> entries;
-  ThrowIfFailed(value->GetChildrenOfKind(entryKind, &entries));
-  return vmodel::Items(entries.Get());
+  return child_store::ChildrenOf(value, entryKind);
 }
 
 namespace {
@@ -248,14 +246,24 @@ bool VArrayElementConstant4DlgData::IsEqual(const VArrayElementConstant4DlgData*
 // --- shared by array and record -----------------------------------------------------------------
 
 VStructuredConstantDlgData::VStructuredConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind,
-                                                       int nameEdit)
-    : VCompositeConstantDlgData(config), nameEdit_(nameEdit), kind_(constantKind) {
+                                                       int nameEdit, int entryKind, int listId)
+    : VCompositeConstantDlgData(config), nameEdit_(nameEdit), members_(listId, entryKind, QString()), kind_(constantKind) {
+  // The elements have no names of their own (a record's labels may repeat in the file) and keep
+  // the value's order.
+  members_.KeepsOrder().Nameless().HoldsIn(&elements_).SetReader(
+      [](VStructuredConstantDlgData* owner, IElement* entry, bool) { return owner->ReadMember(entry); });
 }
 
 VStructuredConstantDlgData::VStructuredConstantDlgData(const VStructuredConstantDlgData& other)
-    : VCompositeConstantDlgData(other), nameEdit_(other.nameEdit_), kind_(other.kind_) {
-  // The elements are copied by the derived class: they must point to their new owner.
-  elements_.clear();
+    : VCompositeConstantDlgData(other), nameEdit_(other.nameEdit_), members_(other.members_), kind_(other.kind_) {
+  members_.HoldsIn(&elements_);
+}
+
+void VStructuredConstantDlgData::AdoptMembers(const ElementList& others) {
+  // A copy of the list first: the list given may be this one's.
+  const ElementList copy = others;
+  elements_ = copy;
+  members_.CloneChildren();
 }
 
 bool VStructuredConstantDlgData::IsEmbedded() const {
@@ -358,7 +366,7 @@ int VStructuredConstantDlgData::ValidateConstant(int referenceMessage) {
 
 std::vector<VCompositeElementDlgData*> VStructuredConstantDlgData::Members() const {
   std::vector<VCompositeElementDlgData*> list;
-  for (const auto& e : elements_)
+  for (const auto& e : members_.Get())
     if (auto* element = dynamic_cast<VCompositeElementDlgData*>(e.Get())) list.push_back(element);
   return list;
 }
@@ -407,7 +415,7 @@ QString VStructuredConstantDlgData::GetValueText(int limit) const {
 // --- array --------------------------------------------------------------------------------------
 
 VArrayConstant4DlgData::VArrayConstant4DlgData(const VSmartPtr<VDialogConfig>& config)
-    : VStructuredConstantDlgData(config, ConstantKind::kArray, kNameEdit) {
+    : VStructuredConstantDlgData(config, ConstantKind::kArray, kNameEdit, kArrayElementValue, kValuesList) {
   maxSize_.SetRangeMessage(const_text::kArraySizeRange);
 }
 
@@ -423,13 +431,9 @@ VArrayConstant4DlgData::VArrayConstant4DlgData(const VArrayConstant4DlgData& oth
   AdoptElements(other.elements_);
 }
 
-void VArrayConstant4DlgData::AdoptElements(const VDialogDataList& others) {
-  elements_.clear();
-  for (const auto& e : others) {
-    VSmartPtr<VDialogData> copy = e->Clone();
-    if (auto* element = dynamic_cast<VArrayElementConstant4DlgData*>(copy.Get())) element->SetArray(this);
-    elements_.push_back(copy);
-  }
+void VArrayConstant4DlgData::AdoptElements(const ElementList& others) {
+  AdoptMembers(others);
+  for (VArrayElementConstant4DlgData* element : Elements()) element->SetArray(this);
   UpdateContextTexts();
   BuildLeafList();
 }
@@ -452,21 +456,15 @@ void VArrayConstant4DlgData::Assign(const VDialogData& other) {
 
 std::vector<VArrayElementConstant4DlgData*> VArrayConstant4DlgData::Elements() const {
   std::vector<VArrayElementConstant4DlgData*> list;
-  for (const auto& e : elements_)
+  for (const auto& e : members_.Get())
     if (auto* element = dynamic_cast<VArrayElementConstant4DlgData*>(e.Get())) list.push_back(element);
   return list;
 }
 
 bool VArrayConstant4DlgData::ReorderElements(const std::vector<VArrayElementConstant4DlgData*>& order) {
-  if (order.size() != elements_.size()) return false;
-  VDialogDataList reordered;
-  for (VArrayElementConstant4DlgData* element : order) {
-    auto held = std::find_if(elements_.begin(), elements_.end(), [&](const auto& e) { return e.Get() == element; });
-    auto taken = std::find_if(reordered.begin(), reordered.end(), [&](const auto& e) { return e.Get() == element; });
-    if (!element || held == elements_.end() || taken != reordered.end()) return false;
-    reordered.push_back(*held);
-  }
-  elements_ = std::move(reordered);
+  QList<int> origins;
+  for (VArrayElementConstant4DlgData* element : order) origins << members_.IndexOf(element);
+  if (!members_.Reorder(origins)) return false;
   int index = 0;
   for (VArrayElementConstant4DlgData* element : Elements()) element->SetIndex(index++);
   UpdateContextTexts();
@@ -531,7 +529,7 @@ QString VArrayConstant4DlgData::ComputeRuleCount() {
 }
 
 bool VArrayConstant4DlgData::LoadElements(IElement* value) {
-  elements_.clear();
+  members_.Clear();
   elementKind_.LoadValue(-1);
   template_ = nullptr;
   ruleBased_ = false;
@@ -546,25 +544,27 @@ bool VArrayConstant4DlgData::LoadElements(IElement* value) {
       maxSize_.Load(value);
     }
   }
-  const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, kArrayElementValue);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    VSmartPtr<VArrayElementConstant4DlgData> element(new VArrayElementConstant4DlgData(this, static_cast<int>(i)));
-    element->SetEditable(!IsReadOnly());
-    element->SetElement(entries[i]);
-    // An entry the dialog cannot read would be lost by the next store: the array does not open.
-    if (!element->Load(false)) return false;
-    if (elementKind_.Get() == -1) {
-      elementKind_.LoadValue(element->GetValueKind());
-      template_ = element->GetValue()->Clone();
-      template_->SetElement(ElementPtr());
-    }
-    element->SetIndex(static_cast<int>(elements_.size()));
-    elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
+  // An entry the dialog cannot read would be lost by the next store: the array does not open.
+  if (!members_.Load(this, value, !IsReadOnly())) return false;
+  const std::vector<VArrayElementConstant4DlgData*> elements = Elements();
+  if (!elements.empty()) {
+    elementKind_.LoadValue(elements.front()->GetValueKind());
+    template_ = elements.front()->GetValue()->Clone();
+    template_->SetElement(ElementPtr());
   }
-  count_.LoadValue(QString::number(elements_.size()));
+  count_.LoadValue(QString::number(elements.size()));
   if (ruleBased_) ComputeRuleCount();
   UpdateContextTexts();
   return true;
+}
+
+VSmartPtr<VConstantElementDlgData> VArrayConstant4DlgData::ReadMember(IElement* entry) {
+  VSmartPtr<VArrayElementConstant4DlgData> element(
+      new VArrayElementConstant4DlgData(this, static_cast<int>(members_.Get().size())));
+  element->SetEditable(!IsReadOnly());
+  element->SetElement(ComPtr<IElement>(entry));
+  if (!element->Load(false)) return nullptr;
+  return VSmartPtr<VConstantElementDlgData>(element.Get());
 }
 
 void VArrayConstant4DlgData::StoreElements(IElement* value) {
@@ -677,16 +677,16 @@ bool VArrayConstant4DlgData::IsControlVisible(int, int controlId) const {
 }
 
 void VArrayConstant4DlgData::SetNumberOfValues(const QString& text) {
-  const int old = static_cast<int>(elements_.size());
+  const int old = static_cast<int>(members_.Get().size());
   count_ = text;
   const int wanted = std::clamp(ParseCount(text), 0, kMaxCount);
-  if (wanted < old) elements_.resize(static_cast<std::size_t>(wanted));
+  for (int i = old; i > wanted; --i) members_.Remove(members_.Get().back().Get());
   if (wanted > old) {
     if (elementKind_.Get() == -1) SetElementKind(ConstantKind::kNumeric);
     for (int i = old; i < wanted; ++i) {
       VSmartPtr<VArrayElementConstant4DlgData> element(new VArrayElementConstant4DlgData(this, i));
       element->SetValueKind(elementKind_.Get());
-      elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
+      members_.Add(VSmartPtr<VDialogData>(element.Get()));
     }
   }
   UpdateContextTexts();

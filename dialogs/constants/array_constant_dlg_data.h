@@ -4,13 +4,14 @@
 // dialog data of its kind (textual, numeric, array, record, reference or application value)
 // embedded in the array and named after the element's label. The leaf list flattens nested
 // arrays and records into the rows that the values grids show. Nothing reaches the model before
-// the array's Store, which makes the model's elements match the dialog's: entries are reused in
-// order, missing ones created, surplus ones deleted.
+// the array's Store, which makes the model's entries match the dialog's elements, each element
+// on the entry it was read from (StoreCompositeMembers).
 #include <QString>
 #include <functional>
 #include <vector>
 
 #include "core/bo/data_type_categories.h"
+#include "dialogs/child_list_field.h"
 #include "dialogs/constants/constant_dlg_data.h"
 #include "dialogs/element_dialog_data.h"
 
@@ -68,8 +69,17 @@ class VStructuredConstantDlgData : public VCompositeConstantDlgData {
   bool CreateModelConstant();
 
  protected:
-  VStructuredConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind, int nameEdit);
+  // entryKind: the model kind of the value's entries; listId: the list that shows the elements.
+  VStructuredConstantDlgData(const VSmartPtr<VDialogConfig>& config, int constantKind, int nameEdit, int entryKind,
+                             int listId);
+  // The elements stay shared until the derived class copies them (AdoptMembers).
   VStructuredConstantDlgData(const VStructuredConstantDlgData& other);
+  // The elements become copies of those given, in their order (the derived class then makes
+  // itself their owner).
+  void AdoptMembers(const ElementList& others);
+  // One model entry read into a new element of this constant, at the end of the list (null: it
+  // cannot be read).
+  virtual VSmartPtr<VConstantElementDlgData> ReadMember(mr::objsrv::IElement* entry) = 0;
   // The word of the element type text ("Array", "Record").
   virtual QString TypeWord() const = 0;
   // What follows the last value in the value text ("..End" after the fill value of a rule).
@@ -89,6 +99,11 @@ class VStructuredConstantDlgData : public VCompositeConstantDlgData {
 
   VDialogDataList leaves_;
   int nameEdit_;
+  // The elements: the field holds them in the list the reference checks walk (GetElementList),
+  // reads them from the value's entries (ReadMember), and adds, takes out, reorders and copies
+  // them.
+  using MemberField = VChildListField<VConstantElementDlgData, VStructuredConstantDlgData>;
+  MemberField members_;
 
  private:
   int kind_;
@@ -216,9 +231,10 @@ class VArrayConstant4DlgData : public VStructuredConstantDlgData {
   void MakeDefault() override;
   bool LoadElements(mr::objsrv::IElement* value) override;
   void StoreElements(mr::objsrv::IElement* value) override;
+  VSmartPtr<VConstantElementDlgData> ReadMember(mr::objsrv::IElement* entry) override;
 
  private:
-  void AdoptElements(const VDialogDataList& others);
+  void AdoptElements(const ElementList& others);
 
   // What the array holds, no property of it: the page shows them through their fields.
   VTextField count_{kCountEdit, kSettingField, QStringLiteral("0")};

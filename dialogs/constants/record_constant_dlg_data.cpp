@@ -225,20 +225,16 @@ bool VRecordElementConstant4DlgData::IsEqual(const VRecordElementConstant4DlgDat
 // --- record -------------------------------------------------------------------------------------
 
 VRecordConstant4DlgData::VRecordConstant4DlgData(const VSmartPtr<VDialogConfig>& config)
-    : VStructuredConstantDlgData(config, ConstantKind::kRecord, kNameEdit) {}
+    : VStructuredConstantDlgData(config, ConstantKind::kRecord, kNameEdit, kRecordElementValue, kElementsList) {}
 
 VRecordConstant4DlgData::VRecordConstant4DlgData(const VRecordConstant4DlgData& other)
     : VStructuredConstantDlgData(other) {
   AdoptElements(other.elements_);
 }
 
-void VRecordConstant4DlgData::AdoptElements(const VDialogDataList& others) {
-  elements_.clear();
-  for (const auto& e : others) {
-    VSmartPtr<VDialogData> copy = e->Clone();
-    if (auto* element = dynamic_cast<VRecordElementConstant4DlgData*>(copy.Get())) element->SetRecord(this);
-    elements_.push_back(copy);
-  }
+void VRecordConstant4DlgData::AdoptElements(const ElementList& others) {
+  AdoptMembers(others);
+  for (VRecordElementConstant4DlgData* element : Elements()) element->SetRecord(this);
   UpdateContextTexts();
   BuildLeafList();
 }
@@ -254,30 +250,31 @@ void VRecordConstant4DlgData::Assign(const VDialogData& other) {
 
 std::vector<VRecordElementConstant4DlgData*> VRecordConstant4DlgData::Elements() const {
   std::vector<VRecordElementConstant4DlgData*> list;
-  for (const auto& e : elements_)
+  for (const auto& e : members_.Get())
     if (auto* element = dynamic_cast<VRecordElementConstant4DlgData*>(e.Get())) list.push_back(element);
   return list;
 }
 
 void VRecordConstant4DlgData::MakeDefault() {
   VSmartPtr<VRecordElementConstant4DlgData> element(new VRecordElementConstant4DlgData(this, 0));
-  if (element->Load(false)) elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
+  if (element->Load(false)) members_.Add(VSmartPtr<VDialogData>(element.Get()));
   BuildLeafList();
 }
 
 bool VRecordConstant4DlgData::LoadElements(IElement* value) {
-  elements_.clear();
-  const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, kRecordElementValue);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    VSmartPtr<VRecordElementConstant4DlgData> element(new VRecordElementConstant4DlgData(this, static_cast<int>(i)));
-    element->SetEditable(!IsReadOnly());
-    element->SetElement(entries[i]);
-    // A field the dialog cannot read would be lost by the next store: the record does not open.
-    if (!element->Load(false)) return false;
-    elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
-  }
+  // A field the dialog cannot read would be lost by the next store: the record does not open.
+  if (!members_.Load(this, value, !IsReadOnly())) return false;
   UpdateContextTexts();
   return true;
+}
+
+VSmartPtr<VConstantElementDlgData> VRecordConstant4DlgData::ReadMember(IElement* entry) {
+  VSmartPtr<VRecordElementConstant4DlgData> element(
+      new VRecordElementConstant4DlgData(this, static_cast<int>(members_.Get().size())));
+  element->SetEditable(!IsReadOnly());
+  element->SetElement(ComPtr<IElement>(entry));
+  if (!element->Load(false)) return nullptr;
+  return VSmartPtr<VConstantElementDlgData>(element.Get());
 }
 
 void VRecordConstant4DlgData::StoreElements(IElement* value) {
@@ -331,17 +328,16 @@ bool VRecordConstant4DlgData::AddElement(const VSmartPtr<VRecordElementConstant4
   for (VRecordElementConstant4DlgData* e : Elements())
     if (QString::compare(e->GetName(), element->GetName(), Qt::CaseSensitive) == 0) return false;
   element->SetRecord(this);
-  elements_.push_back(VSmartPtr<VDialogData>(element.Get()));
+  if (!members_.Add(VSmartPtr<VDialogData>(element.Get()))) return false;
   element->UpdateValueContext();
   BuildLeafList();
   return true;
 }
 
 void VRecordConstant4DlgData::RemoveElement(const VRecordElementConstant4DlgData* element) {
-  const auto it = std::find_if(elements_.begin(), elements_.end(), [&](const auto& e) { return e.Get() == element; });
-  if (it == elements_.end()) return;
+  if (members_.IndexOf(element) < 0) return;
   const int order = element->GetOrderIndex();
-  elements_.erase(it);
+  members_.Remove(element);
   for (VRecordElementConstant4DlgData* e : Elements())
     if (e->GetOrderIndex() > order) e->SetOrderIndex(e->GetOrderIndex() - 1);
   UpdateContextTexts();
@@ -364,11 +360,15 @@ bool VRecordConstant4DlgData::MoveElement(const VRecordElementConstant4DlgData* 
 }
 
 void VRecordConstant4DlgData::SortElements() {
-  std::stable_sort(elements_.begin(), elements_.end(), [](const auto& a, const auto& b) {
-    auto* x = dynamic_cast<VRecordElementConstant4DlgData*>(a.Get());
-    auto* y = dynamic_cast<VRecordElementConstant4DlgData*>(b.Get());
+  const auto& held = members_.Get();
+  std::vector<int> places(held.size());
+  for (std::size_t i = 0; i < places.size(); ++i) places[i] = static_cast<int>(i);
+  std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
+    auto* x = dynamic_cast<VRecordElementConstant4DlgData*>(held[static_cast<std::size_t>(a)].Get());
+    auto* y = dynamic_cast<VRecordElementConstant4DlgData*>(held[static_cast<std::size_t>(b)].Get());
     return x && y && x->GetOrderIndex() < y->GetOrderIndex();
   });
+  members_.Reorder(QList<int>(places.begin(), places.end()));
 }
 
 bool VRecordConstant4DlgData::ReorderElements(const std::vector<VRecordElementConstant4DlgData*>& order) {

@@ -102,7 +102,8 @@ class VRecordConstant4DlgData : public VStructuredConstantDlgData {
   void MakeDefault() override;
   bool LoadElements(mr::objsrv::IElement* value) override;
   void StoreElements(mr::objsrv::IElement* value) override;
+  VSmartPtr<VConstantElementDlgData> ReadMember(mr::objsrv::IElement* entry) override;
 
  private:
-  void AdoptElements(const VDialogDataList& others);
+  void AdoptElements(const ElementList& others);
 };
