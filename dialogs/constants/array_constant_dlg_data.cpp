@@ -70,26 +70,7 @@ void StoreEntry(IElement* entry, VDialogData* v, const QString& text) {
   StoreConstantValue(entry, v);
 }
 
-ComPtr<IElement> NewEntry(IElement* value, int entryKind) {
-  ComPtr<IElement> entry;
-  ThrowIfFailed(value->CreateChild(entryKind, QString(), -1, &entry));
-  if (!entry) throw mr::com::ComError(E_FAIL);
-  return entry;
-}
-
 }  // namespace
-
-void StoreCompositeEntries(IElement* value, int entryKind, const std::vector<VDialogData*>& values,
-                           const std::function<QString(int)>& label) {
-  std::vector<ComPtr<IElement>> entries = CompositeEntries(value, entryKind);
-  // Surplus entries go first, from the end, so that the ones kept keep their places.
-  for (std::size_t i = entries.size(); i > values.size(); --i) ThrowIfFailed(entries[i - 1]->Delete());
-  entries.resize(std::min(entries.size(), values.size()));
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    const ComPtr<IElement> entry = i < entries.size() ? entries[i] : NewEntry(value, entryKind);
-    StoreEntry(entry.Get(), values[i], label(static_cast<int>(i)));
-  }
-}
 
 void StoreCompositeMembers(IElement* value, int entryKind, const std::vector<VCompositeElementDlgData*>& elements,
                            const std::function<QString(int)>& label) {
@@ -567,16 +548,41 @@ VSmartPtr<VConstantElementDlgData> VArrayConstant4DlgData::ReadMember(IElement* 
   return VSmartPtr<VConstantElementDlgData>(element.Get());
 }
 
+namespace {
+
+// Turns the constant's array value into a rule or back (the value flag). The model moves arrays,
+// records and application values into the other form as they are, and makes numbers and texts
+// anew from their texts, in their order: an element whose entry was made anew holds the new one
+// at its place.
+void SetFormKeepingEntries(IElement* value, bool ruleBased, const std::vector<VCompositeElementDlgData*>& members) {
+  const std::vector<ComPtr<IElement>> before = CompositeEntries(value, kArrayElementValue);
+  std::vector<int> places;
+  for (VCompositeElementDlgData* member : members) {
+    int place = -1;
+    for (std::size_t i = 0; member->HasElement() && place < 0 && i < before.size(); ++i)
+      if (ModelObjectEqual(before[i].Get(), member->GetElement().Get())) place = static_cast<int>(i);
+    places.push_back(place);
+  }
+  ThrowIfFailed(value->SetProperty(Prop::ValueFlag, ruleBased));
+  const std::vector<ComPtr<IElement>> after = CompositeEntries(value, kArrayElementValue);
+  for (std::size_t m = 0; m < members.size(); ++m) {
+    const int place = places[m];
+    if (place < 0 || place >= static_cast<int>(after.size())) continue;
+    if (!ModelObjectEqual(after[static_cast<std::size_t>(place)].Get(), before[static_cast<std::size_t>(place)].Get()))
+      members[m]->SetElement(after[static_cast<std::size_t>(place)]);
+  }
+}
+
+}  // namespace
+
 void VArrayConstant4DlgData::StoreElements(IElement* value) {
   const bool ruleBased = ruleBased_ && ElementType() == kConstant;
-  std::vector<VDialogData*> values;
   std::vector<VCompositeElementDlgData*> members;
   QStringList labels;
   for (VArrayElementConstant4DlgData* element : Elements()) {
     if (!element->GetValue()) throw mr::com::ComError(E_FAIL);
     // The values after the fill value are the rule's.
     if (ruleBased && element->GetIndex() > lastExplicit_) break;
-    values.push_back(element->GetValue().Get());
     members.push_back(element);
     // The numbers of a rule have no labels.
     labels << (ruleBased ? QString() : element->GetLoadedLabel());
@@ -594,16 +600,12 @@ void VArrayConstant4DlgData::StoreElements(IElement* value) {
       const bool haveComposite = !entries.empty() && mr::objsrv::IsCompositeRuleKind(ValueKindOf(entries.front().Get()));
       formChanged = entries.empty() ? wantComposite : wantComposite != haveComposite;
     }
-    if (formChanged && ruleBased) {
-      // The values are written as an array first, which the model then turns into the rule's
-      // form with the values in it.
-      if (flag.toBool()) ThrowIfFailed(value->SetProperty(Prop::ValueFlag, false));
-      StoreCompositeEntries(value, kArrayElementValue, values, [](int) { return QString(); });
-      ThrowIfFailed(value->SetProperty(Prop::ValueFlag, true));
-    } else if (formChanged) {
-      // The entries of the other form go first: they are written again in the new one.
-      StoreCompositeEntries(value, kArrayElementValue, {}, [](int) { return QString(); });
-      ThrowIfFailed(value->SetProperty(Prop::ValueFlag, ruleBased));
+    if (formChanged) {
+      // The model turns the values from one form into the other: from the file's form into an
+      // array first, where the values are written (each on its own entry), then into the rule.
+      if (flag.toBool()) SetFormKeepingEntries(value, false, members);
+      StoreCompositeMembers(value, kArrayElementValue, members, [&](int i) { return labels[i]; });
+      if (ruleBased) SetFormKeepingEntries(value, true, members);
     }
     if (ruleBased) {
       // A rule that is new here, or changed, says its maximum size whatever was read.
@@ -616,15 +618,7 @@ void VArrayConstant4DlgData::StoreElements(IElement* value) {
     }
   }
   // A value keeps its entry and so its label; a new one leaves the label out.
-  if (!formChanged) {
-    StoreCompositeMembers(value, kArrayElementValue, members, [&](int i) { return labels[i]; });
-    return;
-  }
-  // The model made the entries of the new form anew: the values are written into them by place,
-  // and each element holds its entry from now on.
-  StoreCompositeEntries(value, kArrayElementValue, values, [&](int i) { return labels[i]; });
-  const std::vector<ComPtr<IElement>> entries = CompositeEntries(value, kArrayElementValue);
-  for (std::size_t i = 0; i < members.size() && i < entries.size(); ++i) members[i]->SetElement(entries[i]);
+  if (!formChanged) StoreCompositeMembers(value, kArrayElementValue, members, [&](int i) { return labels[i]; });
 }
 
 int VArrayConstant4DlgData::Validate() {

@@ -258,17 +258,12 @@ QString ConstantValueText(const VDialogData* value, int limit);
 // The model's elements of a composite value of the kind (array elements or record fields), in
 // their order.
 std::vector<mr::com::ComPtr<mr::objsrv::IElement>> CompositeEntries(mr::objsrv::IElement* value, int entryKind);
-// Makes the model's entries of a composite value match the values by place: each entry takes
-// the kind of its value and the value; missing entries are created, surplus ones deleted (for
-// entries the model made anew, which no element stands for yet).
-// label(i) is the label to write for entry i (a null text writes none, an empty one clears it).
-void StoreCompositeEntries(mr::objsrv::IElement* value, int entryKind, const std::vector<VDialogData*>& values,
-                           const std::function<QString(int)>& label);
 // Makes the model's entries of a composite value match the elements, each element kept on the
 // entry it was read from or last stored into: entries no element holds are deleted, an element
 // without one (or whose entry an element before it holds too, a copy) gets a new entry, the
-// entries are put in the elements' order, and each takes its element's kind, label (as above)
-// and value. A new order, a new element or a deleted one thus writes only that.
+// entries are put in the elements' order, and each takes its element's kind, label and value
+// (label(i) is the label to write for element i: a null text writes none, an empty one clears
+// it). A new order, a new element or a deleted one thus writes only that.
 void StoreCompositeMembers(mr::objsrv::IElement* value, int entryKind,
                            const std::vector<VCompositeElementDlgData*>& elements,
                            const std::function<QString(int)>& label);
