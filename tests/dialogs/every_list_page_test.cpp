@@ -16,12 +16,14 @@
 #include <QDir>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <typeinfo>
 
 #include "core/bo/short_names.h"
 #include "dialog_fixture.h"
 #include "dialogs/child_list_page.h"
 #include "dialogs/impltypes/impl_record_type.h"
+#include "dialogs/in_place_child_grid.h"
 #include "dialogs/nested_sheet.h"
 #include "dialogs/ordered_list_page.h"
 #include "dialogs/popup_child_list.h"
@@ -657,6 +659,75 @@ TEST_F(EveryListPageTest, NewEditAndDeleteInAPopUpListChangeOnlyTheListAndCancel
   // The client/server interface's application errors and operations.
   EXPECT_GE(listsSeen, 2);
   EXPECT_GE(fullRounds, 2);
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
+}
+
+// Clicks the grid's button when it is offered now: the change in the grid's rows, or no value.
+std::optional<int> ClickAndCount(VInPlaceChildGrid* grid, int id) {
+  QWidget* page = grid->Grid()->parentWidget();
+  while (page && !dynamic_cast<VMerovanDataPropPage*>(page)) page = page->parentWidget();
+  auto* b = page ? page->findChild<QAbstractButton*>(QString::number(id)) : nullptr;
+  if (!b || !b->isEnabled()) return std::nullopt;
+  const int before = grid->Grid()->model()->rowCount();
+  b->click();
+  QApplication::processEvents();
+  return grid->Grid()->model()->rowCount() - before;
+}
+
+// The grids of children edited in place sit in the pop-up sheets of children: in each, New, a
+// move up of the new row and Delete change the grid and its field only; Cancel of the pop-up and
+// of the sheet leaves the model and the files as they were.
+TEST_F(EveryListPageTest, NewMoveAndDeleteInAGridEditedInPlaceChangeOnlyTheGridAndCancelLeavesEverything) {
+  int gridsSeen = 0, fullRounds = 0;
+  for (const VSheetRegistration& r : RegisteredSheets()) {
+    for (const ComPtr<IElement>& element : ElementsOf(r)) {
+      SCOPED_TRACE(r.name.toStdString());
+      ResetEvents();
+      auto script = std::make_shared<NestedScript>();
+      script->popup = [&](QDialog* p) {
+        for (VInPlaceChildGrid* grid : p->findChildren<VInPlaceChildGrid*>()) {
+          if (!grid->Field() || !grid->Grid()) continue;
+          ++gridsSeen;
+          ShowPage(p, grid->Grid());
+          const std::size_t children = grid->Field()->Children().size();
+          const std::optional<int> made = ClickAndCount(grid, VInPlaceChildGrid::kNew);
+          if (made) {
+            EXPECT_EQ(*made, 1);
+            EXPECT_EQ(grid->Field()->Children().size(), children + 1);
+          }
+          // The new row is the current one: up by one, it stays among the rows.
+          const std::optional<int> moved = ClickAndCount(grid, VInPlaceChildGrid::kMoveUp);
+          if (moved) EXPECT_EQ(*moved, 0);
+          const std::optional<int> deleted = ClickAndCount(grid, VInPlaceChildGrid::kDelete);
+          if (deleted) EXPECT_EQ(*deleted, -1);
+          if (made && moved && deleted) ++fullRounds;
+          EXPECT_EQ(static_cast<int>(grid->Field()->Children().size()), grid->Grid()->model()->rowCount());
+        }
+        Click(p, kIdCancel);
+      };
+      script->outer = [&](QDialog* d) {
+        for (VPopupChildList* list : PopupListsOf(d)) {
+          if (list->List()->GetItemCount() == 0) continue;
+          ShowPage(d, list->List());
+          for (int row = 0; row < list->List()->GetItemCount(); ++row) {
+            list->List()->selectionModel()->select(list->List()->model()->index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            ClickAndCount(list, VPopupChildList::kEdit);
+          }
+        }
+        Click(d, kIdCancel);
+      };
+      Script([script](QDialog* d) { (*script)(d); });
+      EXPECT_EQ(RunPropertySheet(element.Get(), -1, nullptr), kModalCancel);
+      EXPECT_EQ(events->batches, 0);
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    }
+  }
+  // The arguments of the client/server interface's operations.
+  EXPECT_GE(gridsSeen, 1);
+  EXPECT_GE(fullRounds, 1);
   ASSERT_EQ(t.Root()->Save(), S_OK);
   EXPECT_TRUE(ChangedFiles().isEmpty()) << ChangedFiles().join(", ").toStdString();
 }
