@@ -479,6 +479,8 @@ class FormWriter {
       Range endTag;             // spliced: the source's end tag
       std::uint64_t begin;      // output offset of its start tag
       NodeId next;
+      // Where the child written last ends in the source (kNoEnd: a child of no known place).
+      std::uint64_t lastEnd = kNoEnd;
     };
     std::vector<Open> stack;
     auto begin = [&](NodeId n, std::size_t d, std::string ind, bool in) {
@@ -575,6 +577,7 @@ class FormWriter {
           const Known ck = top.spliced ? Lookup(c) : Known{};
           if (ck.ok && ck.span.begin <= src_->Size()) PutSource(BlankBefore(ck.span.begin));
           else Put(NewGap(top.childIndent));
+          top.lastEnd = ck.ok ? ck.span.end : kNoEnd;
         }
         const std::size_t d = top.depth + 1;
         const bool in = top.childInline;
@@ -585,8 +588,10 @@ class FormWriter {
       Open done = std::move(top);
       stack.pop_back();
       if (!done.childInline) {
+        // The source's end tag right after its last child (a value on one line) stays there.
+        const bool tight = !done.endTag.Empty() && done.lastEnd == done.endTag.begin;
         if (!done.closeGap.Empty() || (done.spliced && !done.endTag.Empty() && form_.compact)) PutSource(done.closeGap);
-        else Put(NewGap(done.indent));
+        else if (!tight) Put(NewGap(done.indent));
       }
       if (!done.endTag.Empty() && !done.childInline) {
         PutSource(done.endTag);

@@ -176,12 +176,14 @@ TEST_F(ConstantElementIdentityTest, AValueEditWritesThatValueOnly) {
   ASSERT_TRUE(StoreInSet(&table));
   QString expected = original;
   expected.replace("<VALUE>9</VALUE>", "<VALUE>8</VALUE>").replace("<VALUE>20</VALUE>", "<VALUE>25</VALUE>");
-  // The value written in one line is written again by the save (its end tag on a line of its own).
+  // The value written on one line stays on its line.
   const QString saved = SavedText();
   const EntriesInFile frameNow = EntriesOf(saved, "Frame");
   ASSERT_EQ(frameNow.entries.size(), 7);
   EXPECT_TRUE(frameNow.entries[0].startsWith("<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>Speed</SHORT-LABEL><VALUE>5</VALUE>"))
       << frameNow.entries[0].toStdString();
+  EXPECT_EQ(frameNow.entries[0],
+            "<NUMERICAL-VALUE-SPECIFICATION><SHORT-LABEL>Speed</SHORT-LABEL><VALUE>5</VALUE></NUMERICAL-VALUE-SPECIFICATION>");
   EntriesInFile inFile = EntriesOf(saved, "Frame");
   inFile.entries[0] = EntriesOf(original, "Frame").entries[0];
   EXPECT_EQ(inFile.Joined(), expected);
