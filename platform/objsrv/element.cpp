@@ -251,6 +251,15 @@ class HandleCore {
     m().Flush();
     return hr;
   }
+  HRESULT SetReferenceAs(Prop prop, IElement* source, Prop sourceProp) {
+    MR_ALIVE();
+    if (!source) return E_POINTER;
+    const std::uint32_t from = HandleElem(model_.Get(), source);
+    if (from == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("The source belongs to another model."));
+    HRESULT hr = m().SetRefAs(elem_, prop, from, sourceProp);
+    m().Flush();
+    return hr;
+  }
   HRESULT CreateChild(int kind, const QString& name, int subKind, ComPtr<IElement>* out) {
     if (!out) return E_POINTER;
     *out = nullptr;
@@ -509,6 +518,7 @@ class ElementObject final : public IPackage, public Role, public ILabel, public 
   HRESULT GetReference(Prop prop, ComPtr<IElement>* out) override { return c_.GetReference(prop, out); }
   HRESULT GetReferencePath(Prop prop, QString* out) override { return c_.GetReferencePath(prop, out); }
   HRESULT SetReference(Prop prop, IElement* target) override { return c_.SetReference(prop, target); }
+  HRESULT SetReferenceAs(Prop prop, IElement* source, Prop sourceProp) override { return c_.SetReferenceAs(prop, source, sourceProp); }
   HRESULT CreateChild(int kind, const QString& name, int subKind, ComPtr<IElement>* out) override { return c_.CreateChild(kind, name, subKind, out); }
   HRESULT GetToolValue(const QString& key, QString* out) override { return c_.GetToolValue(key, out); }
   HRESULT SetToolValue(const QString& key, const QString& value) override { return c_.SetToolValue(key, value); }

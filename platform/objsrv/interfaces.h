@@ -94,6 +94,10 @@ class IElement : public com::IUnknown {
   virtual HRESULT GetReferencePath(Prop prop, QString* out) = 0;
   // Sets the reference to target (null clears it).
   virtual HRESULT SetReference(Prop prop, IElement* target) = 0;
+  // Sets the reference to what reference sourceProp of source names, as that names it: the same
+  // path and DEST, whether the workspace resolves it or not (none there clears it). One that
+  // resolves to nothing is kept as written and resolves once a file brings its target.
+  virtual HRESULT SetReferenceAs(Prop prop, IElement* source, Prop sourceProp) = 0;
   // Creates a child of a kind under the element (the schema names where it goes); subKind
   // chooses the variant for kinds that have several (port direction, interface kind, category
   // ...; -1 for the default).

@@ -482,6 +482,8 @@ struct Model::Impl {
   HRESULT SetProp(std::uint32_t e, Prop p, const QVariant& v);
   HRESULT GetRefTarget(std::uint32_t e, Prop p, std::uint32_t* target, QString* path) const;
   HRESULT SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target);
+  // Reference p of e as reference sp of from names it (path and DEST), resolved or not.
+  HRESULT SetRefAs(std::uint32_t e, Prop p, std::uint32_t from, Prop sp);
   QString ToolValue(std::uint32_t e, const QString& key) const;
   HRESULT SetToolValue(std::uint32_t e, const QString& key, const QString& value);
   // The element whose ADMIN-DATA holds tool value key of e, and the key there (kNoElem: none).

@@ -1968,6 +1968,81 @@ HRESULT Model::Impl::SetRefTarget(std::uint32_t e, Prop p, std::uint32_t target)
   return S_OK;
 }
 
+// A reference as another element's names it. A resolved one is set to its target (all that a
+// write to the target does follows); one that resolves to nothing is written with the same path
+// and DEST into the form a write of such a target takes, and waits in the index of references
+// to nothing for a file that brings its target.
+HRESULT Model::Impl::SetRefAs(std::uint32_t e, Prop p, std::uint32_t from, Prop sp) {
+  if (!Alive(e)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The element was deleted."));
+  if (!Alive(from)) return Fail(MR_E_NOT_FOUND, QStringLiteral("The source element was deleted."));
+  std::uint32_t target;
+  QString text;
+  HRESULT hr = GetRefTarget(from, sp, &target, &text);
+  if (FAILED(hr)) return hr;
+  if (hr == S_FALSE || target != kNoElem) return SetRefTarget(e, p, hr == S_FALSE ? kNoElem : target);
+  Located loc = Locate(*this, e, p);
+  if (!loc.spec || PropertyType(p) != PropType::Ref)
+    return Fail(E_INVALIDARG, QStringLiteral("A %1 has no reference %2.").arg(KindName(E(e).kind), QString::fromLatin1(PropertyName(p))));
+  // References whose write does more than name the target need the target itself.
+  const bool needsTarget = loc.spec->path[0] == '#' || p == Prop::ComponentType || p == Prop::ContextComposition ||
+                           p == Prop::InitValue || p == Prop::RamBlockInitValue || p == Prop::InvalidValue ||
+                           p == Prop::ReferencedConstant ||
+                           (E(loc.elem).kind == kind::kNvDataMapping && (p == Prop::NvUnionMember || p == Prop::NvBlockElement));
+  if (needsTarget)
+    return Fail(E_INVALIDARG, QStringLiteral("Reference %1 of a %2 cannot name %3, which is in no file of the workspace.")
+                                  .arg(QString::fromLatin1(PropertyName(p)), KindName(E(e).kind), text));
+  if (HRESULT w = CheckWritable(e); FAILED(w)) return w;
+  QVariant old;
+  {
+    std::uint32_t current;
+    QString currentPath;
+    if (GetRefTarget(e, p, &current, &currentPath) == S_OK) {
+      if (current == kNoElem && currentPath == text) return S_OK;
+      old = currentPath;
+    }
+  }
+  // The DEST the source writes beside the path.
+  std::string dest;
+  {
+    Located at = Locate(*this, from, sp);
+    const xml::DocTree& st = Tree(E(at.elem).doc);
+    const xml::NodeId sn = at.spec ? WalkAlternatives(st, E(at.elem).node, at.spec->path) : xml::kNoNode;
+    if (sn != xml::kNoNode) dest = std::string(st.Attribute(sn, N("DEST")));
+  }
+  const std::uint32_t doc = E(loc.elem).doc;
+  const std::string_view all = loc.spec->path;
+  std::string_view first = AlternativeToCreate(Tree(doc), E(loc.elem).node, all, dest);
+  if (all.find('|') != std::string_view::npos && !dest.empty())
+    if (std::string_view chosen = AlternativeForDest(Tree(doc), E(loc.elem).node, all, dest); !chosen.empty()) first = chosen;
+  BeforeWrite();
+  auto write = [&](std::uint32_t owner, std::uint32_t d, xml::NodeId n) {
+    TreeEditor t = MutableTree(d);
+    t.SetElementText(n, text);
+    if (!dest.empty()) t.SetAttribute(n, N("DEST"), dest);
+    std::uint32_t r = RefAt(d, n);
+    if (r == kNoElem) r = NewRef(owner, d, n);
+    RefDetach(r);
+    RefMakeUnresolved(r);
+  };
+  // The other parts of an element split over files that hold the reference name the same path.
+  if (auto it = s.fragments.find(loc.elem); it != s.fragments.end() && E(loc.elem).kind != kind::kPackage)
+    for (const auto& [partDoc, partNode] : it->second) {
+      if (s.docs[partDoc].readOnly) continue;
+      const xml::NodeId pn = WalkAlternatives(Tree(partDoc), partNode, first);
+      if (pn == xml::kNoNode) continue;
+      const std::uint32_t r = RefAt(partDoc, pn);
+      write(r != kNoElem ? R(r).owner : loc.elem, partDoc, pn);
+    }
+  xml::NodeId n = WalkAlternatives(Tree(doc), E(loc.elem).node, all);
+  if (n == xml::kNoNode) {
+    std::vector<std::uint32_t> made;
+    n = EnsurePath(doc, E(loc.elem).node, first, loc.elem, &made);
+  }
+  write(loc.elem, doc, n);
+  Queue({PendingEvent::Changed, e, p, {}, {}, 0, old});
+  return S_OK;
+}
+
 // ---- changes of tag: port direction, value kind
 
 xml::NodeId Model::Impl::Retag(std::uint32_t doc, xml::NodeId node, std::string_view tag) {

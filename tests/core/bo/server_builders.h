@@ -112,6 +112,7 @@ class FailingElement final : public IElement {
   MR_FORWARD(GetReference, (Prop p, El* o), (p, o))
   MR_FORWARD(GetReferencePath, (Prop p, QString* o), (p, o))
   MR_FORWARD(SetReference, (Prop p, IElement* t), (p, t))
+  MR_FORWARD(SetReferenceAs, (Prop p, IElement* s, Prop sp), (p, s, sp))
   MR_FORWARD(CreateChild, (int k, const QString& n, int s, El* o), (k, n, s, o))
   MR_FORWARD(GetToolValue, (const QString& k, QString* o), (k, o))
   MR_FORWARD(SetToolValue, (const QString& k, const QString& v), (k, v))
