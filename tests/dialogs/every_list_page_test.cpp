@@ -698,9 +698,13 @@ TEST_F(EveryListPageTest, NewMoveAndDeleteInAGridEditedInPlaceChangeOnlyTheGridA
           }
           // The new row is the current one: up by one, it stays among the rows.
           const std::optional<int> moved = ClickAndCount(grid, VInPlaceChildGrid::kMoveUp);
-          if (moved) EXPECT_EQ(*moved, 0);
+          if (moved) {
+            EXPECT_EQ(*moved, 0);
+          }
           const std::optional<int> deleted = ClickAndCount(grid, VInPlaceChildGrid::kDelete);
-          if (deleted) EXPECT_EQ(*deleted, -1);
+          if (deleted) {
+            EXPECT_EQ(*deleted, -1);
+          }
           if (made && moved && deleted) ++fullRounds;
           EXPECT_EQ(static_cast<int>(grid->Field()->Children().size()), grid->Grid()->model()->rowCount());
         }
