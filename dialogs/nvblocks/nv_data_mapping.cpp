@@ -115,6 +115,24 @@ struct VNvMappingRow : VFieldRow {
   }
 };
 
+// A copied entry's port or data that the workspace cannot resolve is written into the new
+// mapping as the mapping it was copied from names it, on each side the entry gives.
+void KeepSidesToNothing(const VNVDataMappingDlgData& e) {
+  IElement* from = e.pathsFrom.Get();
+  IElement* made = e.mappingObject.Get();
+  if (!from || !made || (e.portPath.isEmpty() && e.dataElementPath.isEmpty())) return;
+  const Prop fromPort = e.pathsOfRead ? Prop::ReadPort : Prop::WrittenPort;
+  const Prop fromElement = e.pathsOfRead ? Prop::ReadElement : Prop::WrittenElement;
+  for (const bool read : {true, false}) {
+    if (e.kind != VNVDataMappingDlgData::kReadWritten && (e.kind == VNVDataMappingDlgData::kRead) != read) continue;
+    // Only while the source still names what the entry shows.
+    if (!e.port && !e.portPath.isEmpty() && NvPath(from, fromPort) == e.portPath)
+      ThrowIfFailed(made->SetReferenceAs(read ? Prop::ReadPort : Prop::WrittenPort, from, fromPort));
+    if (!e.dataElement && !e.dataElementPath.isEmpty() && NvPath(from, fromElement) == e.dataElementPath)
+      ThrowIfFailed(made->SetReferenceAs(read ? Prop::ReadElement : Prop::WrittenElement, from, fromElement));
+  }
+}
+
 }  // namespace
 
 // ---- one mapping ------------------------------------------------------------------------------
@@ -128,6 +146,7 @@ VNVDataMappingDlgData::VNVDataMappingDlgData(VNVDescriptorMappingDlgData* node, 
     portProp = Prop::ReadPort;
     elementProp = Prop::ReadElement;
   }
+  pathsOfRead = portProp == Prop::ReadPort;
   port = NvRef(mapping, portProp);
   dataElement = NvRef(mapping, elementProp);
   if (!port) portPath = NvPath(mapping, portProp);
@@ -149,7 +168,9 @@ VNVDataMappingDlgData::VNVDataMappingDlgData(const VNVDataMappingDlgData& other)
       port(other.port),
       dataElement(other.dataElement),
       portPath(other.portPath),
-      dataElementPath(other.dataElementPath) {}
+      dataElementPath(other.dataElementPath),
+      pathsFrom(other.mappingObject ? other.mappingObject : other.pathsFrom),
+      pathsOfRead(other.pathsOfRead) {}
 
 VSmartPtr<VDialogData> VNVDataMappingDlgData::Clone() const { return VSmartPtr<VDialogData>(new VNVDataMappingDlgData(*this)); }
 
@@ -376,7 +397,10 @@ bool VNVDescriptorMappingDlgData::StoreMappings() {
     made.emplace_back(e.Get(), row);
   }
   rows.Store(descriptor.Get());
-  for (const auto& [e, row] : made) e->mappingObject = row->Element();
+  for (const auto& [e, row] : made) {
+    e->mappingObject = row->Element();
+    KeepSidesToNothing(*e);
+  }
   for (const auto& c : children) {
     if (!c->dataPrototype) c->dataPrototype = dataPrototype;
     if (!c->StoreMappings()) return false;

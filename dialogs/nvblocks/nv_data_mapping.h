@@ -37,6 +37,10 @@ class VNVDataMappingDlgData : public VDialogData {
   // cannot resolve (empty otherwise).
   QString portPath;
   QString dataElementPath;
+  // Of a copy: the mapping of the model it was copied from, and whether the paths above are its
+  // read side (else its written side). A store writes such a side as that mapping names it.
+  ElementPtr pathsFrom;
+  bool pathsOfRead = false;
 };
 
 class VNVDescriptorMappingDlgData : public VDialogData {

@@ -146,4 +146,57 @@ TEST_F(NvMappingRowsTest, CancelLeavesTheFileAsItWas) {
   EXPECT_EQ(Saved(kMappedFile), original);
 }
 
+TEST_F(NvMappingRowsTest, ACopyKeepsTheSideTheWorkspaceCannotResolve) {
+  // Copy in the NV block table: a clone without an element of its own, a new name, a store.
+  VSmartPtr<VDialogData> clone = odometer->Clone();
+  auto* copy = dynamic_cast<VNVBlockDescriptorDlgData*>(clone.Get());
+  ASSERT_TRUE(copy);
+  copy->SetElement(nullptr);
+  copy->SetName(QStringLiteral("OdometerCopy"));
+  type->AddNVBlockDescriptor(copy);
+  ASSERT_TRUE(StoreInChangeSet(copy));
+  const QString saved = Saved(kMappedFile);
+  // The original is as it was; the copy's trips are written to the port and data no file of the
+  // workspace holds, with the paths and DESTs the original names.
+  EXPECT_TRUE(saved.contains(LinesOf(original, QStringLiteral("<NV-BLOCK-DESCRIPTOR"), QStringLiteral("</NV-BLOCK-DESCRIPTOR>"))));
+  const QString copied = LinesOf(saved, QStringLiteral("<SHORT-NAME>OdometerCopy</SHORT-NAME>"), QStringLiteral("</NV-BLOCK-DESCRIPTOR>"));
+  ASSERT_FALSE(copied.isEmpty()) << saved.toStdString();
+  const QString written = LinesOf(TripsMapping(), QStringLiteral("<WRITTEN-NV-DATA>"), QStringLiteral("</WRITTEN-NV-DATA>"));
+  ASSERT_FALSE(written.isEmpty());
+  EXPECT_TRUE(copied.contains(written)) << copied.toStdString();
+  EXPECT_EQ(copied.count(QRegularExpression(QStringLiteral("<NV-BLOCK-DATA-MAPPING[ >]"))), 4) << copied.toStdString();
+  // The checker finds the copy's references to nothing as it finds the original's, and nothing
+  // else is new.
+  const QStringList added = NewFaultsSince(before);
+  EXPECT_FALSE(added.isEmpty());
+  for (const QString& fault : added) {
+    QString asOriginal = fault.mid(QStringLiteral("checker: ").size());
+    asOriginal.replace(QStringLiteral("/OdometerCopy/"), QStringLiteral("/Odometer/"));
+    EXPECT_TRUE(fault.startsWith(QStringLiteral("checker: ")) && fault.contains(QStringLiteral("/Elsewhere/")) &&
+                before.check.findings.contains(asOriginal))
+        << fault.toStdString();
+  }
+  // Read again, the copy lists what the original lists (a mapping with two entries is copied as
+  // one mapping per entry, so the entries of an element are compared in any order).
+  const auto sorted = [](const VNVDescriptorMappingDlgData* n) {
+    QStringList entries = Listed(n).split(u',');
+    entries.sort();
+    return entries.join(u',');
+  };
+  VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Vehicle/Storage/OdometerStore")));
+  VSmartPtr<VComponentTypeDlgData> again(new VComponentTypeDlgData(config));
+  again->editScope = VComponentTypeDlgData::kScopeElements;
+  ASSERT_TRUE(again->Load());
+  VNVBlockDescriptorDlgData* reread = nullptr;
+  for (const auto& d : again->GetNVBlockDescriptors())
+    if (d->GetName() == QLatin1String("OdometerCopy")) reread = d.Get();
+  ASSERT_TRUE(reread && reread->MappingRoot());
+  QStringList listed;
+  for (VNVDescriptorMappingDlgData* n : reread->MappingRoot()->Descendants()) listed << sorted(n);
+  QStringList expected;
+  for (VNVDescriptorMappingDlgData* n : odometer->MappingRoot()->Descendants()) expected << sorted(n);
+  EXPECT_EQ(listed, expected);
+}
+
 }  // namespace
