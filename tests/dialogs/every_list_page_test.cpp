@@ -9,7 +9,8 @@
 // change set. Every list of children edited in pop-up sheets likewise: New (the pop-up ended with
 // OK), Edit (ended with Cancel) and Delete change the list only, Cancel leaves everything as it
 // was, New with OK makes the one child in one change set, and Edit ended with OK without a change
-// writes nothing.
+// writes nothing. Every grid of children edited in place in those pop-up sheets likewise: New, a
+// move and Delete change the grid and its field only, Cancel leaves everything as it was.
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QRegularExpression>
