@@ -221,10 +221,17 @@ namespace refgroup {
 
 bool Select(VRefField* field, QWidget* parent, bool showPackageColumn) {
   bool changed = false;
+  bool noneChosen = false;
   const VSmartPtr<VDataItemDlgData> current = field->Get();
   VSmartPtr<VDataItemDlgData> chosen = SelectReferenceAmong(parent, current ? current->GetDataItem() : nullptr,
                                                             field->CollectCandidates(), &changed, showPackageColumn,
-                                                            field->OffersNone());
+                                                            field->OffersNone(), &noneChosen);
+  // A reference the workspace cannot resolve reads as none: "<None>" chosen on it is still the
+  // user's choice, and the store must write it away. A field that loaded none stays untouched.
+  if (noneChosen && field->LoadedPathToNothing()) {
+    field->Clear();
+    return true;
+  }
   if (changed) field->Set(chosen);
   return changed;
 }
@@ -644,10 +651,11 @@ void VMerovanDataPropPage::SetModified(bool modified, bool applyNow) {
 
 VSmartPtr<VDataItemDlgData> SelectReferenceAmong(QWidget* parent, const VSmartPtr<VDataItem>& current,
                                                  const VDataItemDlgDataList& candidates, bool* changed,
-                                                 bool showPackageColumn, bool offersNone) {
+                                                 bool showPackageColumn, bool offersNone, bool* noneChosen) {
   bool ignored = false;
   bool& isChanged = changed ? *changed : ignored;
   isChanged = false;
+  if (noneChosen) *noneChosen = false;
   VDataItemSet items;
   for (const VSmartPtr<VDataItemDlgData>& c : candidates)
     if (c && c->GetDataItem()) items.insert(c->GetDataItem());
@@ -672,9 +680,12 @@ VSmartPtr<VDataItemDlgData> SelectReferenceAmong(QWidget* parent, const VSmartPt
     if (currentObject && ModelObjectEqual(item->GetObject().Get(), currentObject.Get())) return unchanged;
     chosen = new VDataItemDlgData(item);
     chosen->Load();
-  } else if (!current || !offersNone) {
+  } else if (!offersNone) {
     // Nothing chosen where "<None>" is not offered changes nothing.
     return unchanged;
+  } else {
+    if (noneChosen) *noneChosen = true;
+    if (!current) return unchanged;
   }
   isChanged = true;
   return chosen;

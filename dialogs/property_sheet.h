@@ -148,10 +148,12 @@ bool ShowProperties(VRefField* field, QWidget* parent, bool editable);
 // The selection dialog of a reference over the candidates' elements: single selection with
 // "<None>" (unless offersNone is false), the current reference preselected. Answers the choice
 // (null for "<None>") and sets *changed when it differs from the current reference; otherwise
-// the current one unchanged.
+// the current one unchanged. *noneChosen, when given, tells whether the user chose "<None>" (OK
+// with nothing selected), also where the current reference is none already.
 VSmartPtr<VDataItemDlgData> SelectReferenceAmong(QWidget* parent, const VSmartPtr<VDataItem>& current,
                                                  const VDataItemDlgDataList& candidates, bool* changed,
-                                                 bool showPackageColumn = true, bool offersNone = true);
+                                                 bool showPackageColumn = true, bool offersNone = true,
+                                                 bool* noneChosen = nullptr);
 
 // Stores the data in one change set. On failure the set is reverted, an element the store made
 // is forgotten (the data is new again) and the user is told why; false then.

@@ -154,10 +154,11 @@ bool VTypeReferencePropPage::ToControls(VTypeReferenceDlgData& data, bool comple
 }
 
 bool VTypeReferencePropPage::SelectReference(int editId) {
-  // The referenced type is chosen, never cleared: the type would be no type reference then.
+  // The referenced type is chosen, never cleared: the type would be no type reference then. That
+  // holds for a type the workspace cannot resolve too (it reads as none and stays as it was).
   const VSmartPtr<VDataItemDlgData> before = Data()->dataType.Get();
   const bool changed = VMerovanDataPropPage::SelectReference(editId);
-  if (editId == TR::kDataTypeEdit && changed && !Data()->dataType.Get() && before) {
+  if (editId == TR::kDataTypeEdit && changed && !Data()->dataType.Get()) {
     Data()->dataType.Set(before);
     ShowReferenceField(editId);
     UpdateControlStates();

@@ -1,0 +1,107 @@
+// "<None>" chosen in the selection dialog of a sheet's reference, worked through the scripted
+// modal runner on the sheet of a numeric application type, over units and application types as another tool writes
+// them: a unit reference the workspace cannot resolve reads as none, and "<None>" chosen on it
+// writes it away on OK (the rest of the file byte for byte) and nothing on Cancel; a type that
+// names no unit writes nothing.
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+
+#include "dialog_fixture.h"
+#include "dialogs/datatypes/numeric_app_type.h"
+#include "dialogs/registry/element_sheets.h"
+#include "dialogs/select_dialog.h"
+
+namespace {
+
+const QByteArray kLostUnitLine = "\t\t\t\t\t\t\t\t<UNIT-REF DEST=\"UNIT\">/Elsewhere/Ampere</UNIT-REF>\r\n";
+const QByteArray kVoltLine = "\t\t\t\t\t\t\t\t<UNIT-REF DEST=\"UNIT\">/Scaling/Volt</UNIT-REF>\r\n";
+
+class ReferenceToNothingTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("reference_to_nothing");
+    fixtureFiles = {QStringLiteral("scaling.arxml")};
+    DialogTest::SetUp();
+  }
+  QByteArray Bytes() const {
+    QFile f(dir.filePath(QStringLiteral("scaling.arxml")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  struct Case {
+    const char* type;
+    QStringList picks;  // the rows chosen, one selection dialog each
+    bool ok;
+    QByteArray removed;  // the line OK takes out of the file (empty: no byte written)
+    const char* shownBefore;
+  };
+  // Opens the type's sheet, chooses the picks through the unit's "Select Existing", then OK or
+  // Cancel: the file is then what it was less the removed line, with no new content issue.
+  void Run(const Case& c) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.type, c.picks.join(u','), c.ok ? "OK" : "Cancel").toStdString());
+    const QDir folder(dir.path());
+    const QMap<QString, QStringList> issuesBefore = ContentModelIssues(folder, fixtureFiles);
+    const QByteArray before = Bytes();
+    ResetEvents();
+    QString shownBefore, shownAfter;
+    qsizetype opened = 0;
+    Script([&](QDialog* d) {
+      if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+        const QString pick = c.picks.value(opened++);
+        for (int row = 0; row < select->Model().rowCount(); ++row) {
+          if (select->Model().Rows()[std::size_t(row)].name != pick) continue;
+          select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+          return Click(d, kIdOk);
+        }
+        ADD_FAILURE() << "no row " << pick.toStdString();
+        return Click(d, kIdCancel);
+      }
+      QLineEdit* edit = EditOf(d, VNumericAppDlgData::kUnitEdit);
+      ASSERT_TRUE(edit);
+      shownBefore = edit->text();
+      for (qsizetype i = 0; i < c.picks.size(); ++i) Click(d, VNumericAppDlgData::kUnitEdit + 1);
+      shownAfter = edit->text();
+      if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
+        d->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR"))
+                           .filePath(QStringLiteral("reference_to_nothing_%1.png").arg(QString(c.type).section(u'/', -1))));
+      Click(d, c.ok ? kIdOk : kIdCancel);
+    });
+    EXPECT_EQ(RunPropertySheet(Find(QString::fromLatin1(c.type)).Get(), -1, nullptr), c.ok ? kModalOk : kModalCancel);
+    SetModalDialogRunner({});
+    EXPECT_EQ(opened, c.picks.size());
+    EXPECT_EQ(shownBefore, QString::fromLatin1(c.shownBefore));
+    EXPECT_EQ(shownAfter, QStringLiteral("<None>"));
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    QByteArray expected = before;
+    if (!c.removed.isEmpty()) {
+      ASSERT_TRUE(expected.contains(c.removed));
+      expected.replace(c.removed, QByteArray());
+    } else {
+      EXPECT_EQ(events->batches, 0);
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    }
+    EXPECT_EQ(Bytes().toStdString(), expected.toStdString());
+    EXPECT_TRUE(NewContentModelIssues(issuesBefore, ContentModelIssues(folder, fixtureFiles)).isEmpty());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  }
+};
+
+TEST_F(ReferenceToNothingTest, NoneChosenOnAReferenceToNothingWritesItAwayOnOkOnly) {
+  const Case cases[] = {
+      {"/Scaling/Current", {"<None>"}, false, {}, "<None>"},
+      // A type that names no unit: none again is no change.
+      {"/Scaling/Plain", {"<None>"}, true, {}, "<None>"},
+      {"/Scaling/Voltage", {"<None>"}, true, kVoltLine, "Volt"},
+      {"/Scaling/Current", {"<None>"}, true, kLostUnitLine, "<None>"},
+  };
+  for (const Case& c : cases) Run(c);
+}
+
+// A unit chosen and then "<None>" again in one sheet: none is still the user's choice.
+TEST_F(ReferenceToNothingTest, NoneChosenAfterAUnitOnAReferenceToNothingWritesItAway) {
+  Run({"/Scaling/Current", {"Volt", "<None>"}, true, kLostUnitLine, "<None>"});
+}
+
+}  // namespace
