@@ -10,6 +10,7 @@
 
 #include "dialog_fixture.h"
 #include "dialogs/datatypes/numeric_app_type.h"
+#include "dialogs/impltypes/type_reference.h"
 #include "dialogs/registry/element_sheets.h"
 #include "dialogs/select_dialog.h"
 
@@ -35,6 +36,8 @@ class ReferenceToNothingTest : public DialogTest {
     bool ok;
     QByteArray removed;  // the line OK takes out of the file (empty: no byte written)
     const char* shownBefore;
+    int edit = VNumericAppDlgData::kUnitEdit;  // the reference's edit (its "..." button follows it)
+    const char* refused = nullptr;             // the message of an OK the sheet refuses
   };
   // Opens the type's sheet, chooses the picks through the unit's "Select Existing", then OK or
   // Cancel: the file is then what it was less the removed line, with no new content issue.
@@ -58,17 +61,17 @@ class ReferenceToNothingTest : public DialogTest {
         ADD_FAILURE() << "no row " << pick.toStdString();
         return Click(d, kIdCancel);
       }
-      QLineEdit* edit = EditOf(d, VNumericAppDlgData::kUnitEdit);
+      QLineEdit* edit = EditOf(d, c.edit);
       ASSERT_TRUE(edit);
       shownBefore = edit->text();
-      for (qsizetype i = 0; i < c.picks.size(); ++i) Click(d, VNumericAppDlgData::kUnitEdit + 1);
+      for (qsizetype i = 0; i < c.picks.size(); ++i) Click(d, c.edit + 1);
       shownAfter = edit->text();
       if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
         d->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR"))
                            .filePath(QStringLiteral("reference_to_nothing_%1.png").arg(QString(c.type).section(u'/', -1))));
       Click(d, c.ok ? kIdOk : kIdCancel);
     });
-    EXPECT_EQ(RunPropertySheet(Find(QString::fromLatin1(c.type)).Get(), -1, nullptr), c.ok ? kModalOk : kModalCancel);
+    EXPECT_EQ(RunPropertySheet(Find(QString::fromLatin1(c.type)).Get(), -1, nullptr), c.ok && !c.refused ? kModalOk : kModalCancel);
     SetModalDialogRunner({});
     EXPECT_EQ(opened, c.picks.size());
     EXPECT_EQ(shownBefore, QString::fromLatin1(c.shownBefore));
@@ -84,7 +87,10 @@ class ReferenceToNothingTest : public DialogTest {
     }
     EXPECT_EQ(Bytes().toStdString(), expected.toStdString());
     EXPECT_TRUE(NewContentModelIssues(issuesBefore, ContentModelIssues(folder, fixtureFiles)).isEmpty());
-    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+    if (c.refused)
+      EXPECT_TRUE(boxes.texts.join(u'|').contains(QLatin1String(c.refused))) << boxes.texts.join("|").toStdString();
+    else
+      EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
   }
 };
 
@@ -97,6 +103,14 @@ TEST_F(ReferenceToNothingTest, NoneChosenOnAReferenceToNothingWritesItAwayOnOkOn
       {"/Scaling/Current", {"<None>"}, true, kLostUnitLine, "<None>"},
   };
   for (const Case& c : cases) Run(c);
+}
+
+// A type reference keeps the type it references, also one the workspace cannot resolve: "<None>"
+// chosen on it changes nothing, and its OK is refused as for any type reference without its type;
+// nothing is written.
+TEST_F(ReferenceToNothingTest, ATypeReferenceKeepsItsReferenceToNothingOnNone) {
+  Run({"/Scaling/Alias", {"<None>"}, true, {}, "<None>", VTypeReferenceDlgData::kDataTypeEdit,
+       "The data type reference is missing."});
 }
 
 // A unit chosen and then "<None>" again in one sheet: none is still the user's choice.
