@@ -245,12 +245,19 @@ bool VDialogData::ClearReferrersForDelete(IElement* element, IElement* within) {
     });
   }
   if (referrers.empty()) return true;
+  if (!ConfirmDeleteOfReferenced(element, referrers, referrers)) return false;
+  for (const ElementPtr& r : referrers) ThrowIfFailed(r->Delete());
+  return true;
+}
+
+bool VDialogData::ConfirmDeleteOfReferenced(IElement* element, const std::vector<ElementPtr>& referrers,
+                                            const std::vector<ElementPtr>& deleted) {
   QString path;
   element->GetPath(&path);
   // A use inside another element (a connector, a com spec, an access, a call point, an event)
   // goes with what it uses; an element of a package or a read-only one keeps the delete from
   // happening.
-  const bool onlyUses = std::all_of(referrers.begin(), referrers.end(), [](const ElementPtr& r) {
+  const bool onlyUses = std::all_of(deleted.begin(), deleted.end(), [](const ElementPtr& r) {
     VARIANT_BOOL top = VARIANT_TRUE, ro = VARIANT_TRUE;
     return r && SUCCEEDED(r->GetIsTopLevel(&top)) && top == VARIANT_FALSE && SUCCEEDED(r->GetReadOnly(&ro)) &&
            ro == VARIANT_FALSE;
@@ -259,9 +266,7 @@ bool VDialogData::ClearReferrersForDelete(IElement* element, IElement* within) {
     ShowErrorMessage(dlg_text::kDeleteReferenced, {path, ElementPathLines(referrers)});
     return false;
   }
-  if (AskYesNo(dlg_text::kDeleteWithUses, {path, ElementPathLines(referrers)}) != IDYES) return false;
-  for (const ElementPtr& r : referrers) ThrowIfFailed(r->Delete());
-  return true;
+  return AskYesNo(dlg_text::kDeleteWithUses, {path, ElementPathLines(referrers)}) == IDYES;
 }
 
 int VDialogData::CheckReadOnlyReferences(const QString& name, int controlId) {

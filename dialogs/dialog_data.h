@@ -309,6 +309,11 @@ class VDialogData : public VIRefCount {
   // package's element or a read-only one refuses the delete with a message naming every referrer.
   // Referrers inside `within` are left to the caller (a sheet that carries the delete to them).
   static bool ClearReferrersForDelete(mr::objsrv::IElement* element, mr::objsrv::IElement* within = nullptr);
+  // The question before an element that others name goes: true when the user agrees. The
+  // referrers are named; one of `deleted` that is no use inside another element (a package's
+  // element, a read-only one) refuses the delete with a message instead.
+  static bool ConfirmDeleteOfReferenced(mr::objsrv::IElement* element, const std::vector<ElementPtr>& referrers,
+                                        const std::vector<ElementPtr>& deleted);
   // "- /path" lines of the elements, for a message.
   static QString ElementPathLines(const std::vector<ElementPtr>& elements);
 

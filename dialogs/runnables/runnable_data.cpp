@@ -606,18 +606,7 @@ bool VRunnableDlgData::TakeOutBehaviourPoint(VBehaviourPointDlgData* point) {
     }
   }
   if (!named.empty()) {
-    QString path;
-    point->GetElement()->GetPath(&path);
-    const bool onlyUses = std::all_of(others.begin(), others.end(), [](const ElementPtr& r) {
-      VARIANT_BOOL top = VARIANT_TRUE, ro = VARIANT_TRUE;
-      return r && SUCCEEDED(r->GetIsTopLevel(&top)) && top == VARIANT_FALSE && SUCCEEDED(r->GetReadOnly(&ro)) &&
-             ro == VARIANT_FALSE;
-    });
-    if (!onlyUses) {
-      ShowErrorMessage(dlg_text::kDeleteReferenced, {path, ElementPathLines(named)});
-      return false;
-    }
-    if (AskYesNo(dlg_text::kDeleteWithUses, {path, ElementPathLines(named)}) != IDYES) return false;
+    if (!ConfirmDeleteOfReferenced(point->GetElement().Get(), named, others)) return false;
     for (VBehaviourPointDlgData* p : listed) RemoveBehaviourPoint(p);
     for (const ElementPtr& r : others) ThrowIfFailed(r->Delete());
   }
