@@ -478,4 +478,205 @@ TEST_P(PortGroupMemberEditTest, OnlyTheMembersTheUserChangedAreWrittenAndWhatRes
 INSTANTIATE_TEST_SUITE_P(Edits, PortGroupMemberEditTest, ::testing::ValuesIn(kMemberEditCases),
                          [](const ::testing::TestParamInfo<MemberEditCase>& info) { return std::string(info.param.name); });
 
+// The door project's partial-network mappings as another tool wrote them (door.arxml: tabs, CRLF,
+// a comment among the references; mapping 20 refers to Access twice, to the lamp's Lights through
+// LampD and to a group no file holds, 21 has an empty list written as "<VFC-IREFS />", 22 refers
+// to Quiet), and the same file written compact (no blanks between tags): what a store writes
+// after the ticks a user can change on the groups' PNC mapping page. Only the references of the
+// groups the user ticked or unticked change, each where the mapping lists it; the other
+// references, their order and the comment stay; OK without a change and Cancel (the change set
+// taken back) leave the file byte for byte.
+struct PncEditCase {
+  const char* name;
+  // "+Quiet@22" ticks the mapping of PNC 22 for the door's group Quiet, "-LampD::Lights@20"
+  // unticks PNC 20 for the lamp's group Lights seen through the prototype LampD.
+  std::vector<const char*> edits;
+  bool cancel;
+  // The mappings as saved, with the blanks between tags left out (comments kept); empty: the
+  // file as it was.
+  const char* mappings;
+};
+
+void PrintTo(const PncEditCase& c, std::ostream* os) { *os << c.name; }
+
+#define PG_REF(target) \
+  "<VFC-IREF><CONTEXT-COMPOSITION-REF DEST=\"ROOT-SW-COMPOSITION-PROTOTYPE\">/Door/DoorProject/Root</CONTEXT-COMPOSITION-REF>" \
+  "<TARGET-REF DEST=\"PORT-GROUP\">/Door/DoorEcu/" target "</TARGET-REF></VFC-IREF>"
+#define PG_LIGHTS                                                                                                          \
+  "<VFC-IREF><CONTEXT-COMPOSITION-REF DEST=\"ROOT-SW-COMPOSITION-PROTOTYPE\">/Door/DoorProject/Root</CONTEXT-COMPOSITION-REF>" \
+  "<CONTEXT-COMPONENT-REF DEST=\"SW-COMPONENT-PROTOTYPE\">/Door/DoorEcu/LampD</CONTEXT-COMPONENT-REF>"                       \
+  "<TARGET-REF DEST=\"PORT-GROUP\">/Swcs/Lamp/Lights</TARGET-REF></VFC-IREF>"
+#define PG_NOTE "<!-- the lamp's lights, through the prototype -->"
+#define PG_PNC(id, refs) "<PNC-MAPPING><PNC-IDENTIFIER>" id "</PNC-IDENTIFIER>" refs "</PNC-MAPPING>"
+
+const PncEditCase kPncEditCases[] = {
+    {"Unchanged", {}, false, ""},
+    {"UntickedAndTickedAgain", {"-Quiet@22", "+Quiet@22", "-LampD::Lights@20", "+LampD::Lights@20"}, false, ""},
+    {"AGroupTicked",
+     {"+Quiet@20"},
+     false,
+     "<PNC-MAPPINGS>" PG_PNC("20", "<VFC-IREFS>" PG_REF("Access") PG_NOTE PG_LIGHTS PG_REF("Gone") PG_REF("Access")
+                                       PG_REF("Quiet") "</VFC-IREFS>")
+         PG_PNC("21", "<VFC-IREFS />") PG_PNC("22", "<VFC-IREFS>" PG_REF("Quiet") "</VFC-IREFS>") "</PNC-MAPPINGS>"},
+    {"AGroupTickedWhereTheListIsEmpty",
+     {"+Access@21"},
+     false,
+     "<PNC-MAPPINGS>" PG_PNC("20", "<VFC-IREFS>" PG_REF("Access") PG_NOTE PG_LIGHTS PG_REF("Gone") PG_REF("Access")
+                                       "</VFC-IREFS>")
+         PG_PNC("21", "<VFC-IREFS>" PG_REF("Access") "</VFC-IREFS>")
+             PG_PNC("22", "<VFC-IREFS>" PG_REF("Quiet") "</VFC-IREFS>") "</PNC-MAPPINGS>"},
+    {"AGroupOfAPrototypeTicked",
+     {"+LampD::Lights@22"},
+     false,
+     "<PNC-MAPPINGS>" PG_PNC("20", "<VFC-IREFS>" PG_REF("Access") PG_NOTE PG_LIGHTS PG_REF("Gone") PG_REF("Access")
+                                       "</VFC-IREFS>")
+         PG_PNC("21", "<VFC-IREFS />") PG_PNC("22", "<VFC-IREFS>" PG_REF("Quiet") PG_LIGHTS "</VFC-IREFS>") "</PNC-MAPPINGS>"},
+    {"AGroupOfAPrototypeUnticked",
+     {"-LampD::Lights@20"},
+     false,
+     "<PNC-MAPPINGS>" PG_PNC("20", "<VFC-IREFS>" PG_REF("Access") PG_NOTE PG_REF("Gone") PG_REF("Access") "</VFC-IREFS>")
+         PG_PNC("21", "<VFC-IREFS />") PG_PNC("22", "<VFC-IREFS>" PG_REF("Quiet") "</VFC-IREFS>") "</PNC-MAPPINGS>"},
+    {"TheOnlyReferenceUnticked",
+     {"-Quiet@22"},
+     false,
+     "<PNC-MAPPINGS>" PG_PNC("20", "<VFC-IREFS>" PG_REF("Access") PG_NOTE PG_LIGHTS PG_REF("Gone") PG_REF("Access")
+                                       "</VFC-IREFS>")
+         PG_PNC("21", "<VFC-IREFS />") PG_PNC("22", "<VFC-IREFS></VFC-IREFS>") "</PNC-MAPPINGS>"},
+    {"CancelledEdits", {"+Quiet@20", "-LampD::Lights@20", "+Access@21", "-Quiet@22"}, true, ""},
+};
+
+#undef PG_REF
+#undef PG_LIGHTS
+#undef PG_NOTE
+#undef PG_PNC
+
+class PortGroupPncEditTest : public DialogTest, public ::testing::WithParamInterface<std::tuple<PncEditCase, bool>> {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("port_groups");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("door.arxml")};
+    DialogTest::SetUp();
+    if (!std::get<1>(GetParam())) return;
+    // The same file as a tool writes it that leaves the blanks between tags out.
+    QFile f(dir.filePath(QStringLiteral("door.arxml")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(f.readAll());
+    f.close();
+    text.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+    ASSERT_EQ(t.Root()->Close(0), S_OK);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.toUtf8());
+    f.close();
+    ASSERT_EQ(t.Root()->Open(dir.filePath(QStringLiteral("W.mcf")), QString(), 0), S_OK)
+        << mr::com::TakeErrorInfo().description.toStdString();
+    GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(t.Root()));
+  }
+  QByteArray Bytes(const char* file) const {
+    QFile f(dir.filePath(QString::fromLatin1(file)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // The door's data as its port group list opens it, and the lamp's in the context of the door
+  // project through LampD.
+  void Open() {
+    VSmartPtr<VDialogConfig> config(new VECUCompositionDlgConfig);
+    config->SetObject(Item(QStringLiteral("/Door/DoorEcu")));
+    door = new VECUCompositionDlgData(config);
+    ASSERT_TRUE(door->Load());
+    VSmartPtr<VDialogConfig> lampConfig(new VComponentTypeDlgConfig);
+    lampConfig->SetObject(Item(QStringLiteral("/Swcs/Lamp")));
+    lampConfig->SetOwner(Item(QStringLiteral("/Door/DoorEcu/LampD")));
+    lampConfig->SetSecondItem(Item(QStringLiteral("/Door/DoorProject")));
+    lamp = new VComponentTypeDlgData(lampConfig);
+    lamp->editScope = VComponentTypeDlgData::kScopePorts;
+    ASSERT_TRUE(lamp->Load());
+  }
+  // "Quiet" (a group of the door) or "LampD::Lights" (the lamp's group through LampD).
+  VPortGroupDlgData* Group(const QString& name) const {
+    const bool ofLamp = name.startsWith(QStringLiteral("LampD::"));
+    const QString own = ofLamp ? name.mid(7) : name;
+    for (const auto& g : ofLamp ? lamp->GetPortGroups() : door->GetPortGroups())
+      if (g->GetName() == own) return g.Get();
+    return nullptr;
+  }
+  // The ticks of the group's page, "20+ 21- 22-".
+  static QString Ticks(const VPortGroupDlgData* group) {
+    QStringList ticks;
+    for (const auto& m : group->GetPncMappings()) {
+      QVariant id;
+      m.mapping->GetProperty(mr::objsrv::Prop::PncIdentifier, &id);
+      ticks << id.toString() + (m.mapped ? "+" : "-");
+    }
+    return ticks.join(u' ');
+  }
+  VSmartPtr<VECUCompositionDlgData> door;
+  VSmartPtr<VComponentTypeDlgData> lamp;
+};
+
+TEST_P(PortGroupPncEditTest, OnlyTheReferencesOfTheTicksTheUserChangedAreWritten) {
+  const PncEditCase& c = std::get<0>(GetParam());
+  const QByteArray file = Bytes("door.arxml"), lampFile = Bytes("lamp.arxml");
+  const QString text = QString::fromUtf8(file);
+  const FaultsOnDisk before = Faults(c.mappings[0] ? QStringLiteral("DoorProject") : QString());
+
+  Open();
+  ASSERT_TRUE(Group("Access") && Group("Quiet") && Group("LampD::Lights"));
+  EXPECT_EQ(Ticks(Group("Access")), QStringLiteral("20+ 21- 22-"));
+  EXPECT_EQ(Ticks(Group("Quiet")), QStringLiteral("20- 21- 22+"));
+  EXPECT_EQ(Ticks(Group("LampD::Lights")), QStringLiteral("20+ 21- 22-"));
+  EXPECT_EQ(Ticks(Group("LampD::Empty")), QStringLiteral("20- 21- 22-"));
+  for (const char* edit : c.edits) {
+    const QStringList parts = QString::fromLatin1(edit + 1).split(u'@');
+    VPortGroupDlgData* group = Group(parts[0]);
+    ASSERT_TRUE(group) << edit;
+    bool found = false;
+    for (const auto& m : group->GetPncMappings()) {
+      QVariant id;
+      m.mapping->GetProperty(mr::objsrv::Prop::PncIdentifier, &id);
+      if (id.toString() != parts[1]) continue;
+      group->SetPncMappingChecked(m.item.Get(), edit[0] == '+');
+      found = true;
+    }
+    ASSERT_TRUE(found) << edit;
+  }
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(door->Store(false));
+    ASSERT_TRUE(lamp->Store(false));
+    if (c.cancel)
+      set.Revert();
+    else
+      ASSERT_EQ(set.Commit(), S_OK);
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(Bytes("lamp.arxml"), lampFile);
+  const QString saved = QString::fromUtf8(Bytes("door.arxml"));
+  if (!c.mappings[0]) {
+    EXPECT_EQ(saved.toStdString(), text.toStdString());
+    return;
+  }
+  // Outside the mappings the file is as it was; the mappings are written in the file's form.
+  const QString head = QStringLiteral("<PNC-MAPPINGS>"), tail = QStringLiteral("</PNC-MAPPINGS>");
+  const qsizetype from = text.indexOf(head), to = text.indexOf(tail) + tail.size();
+  const qsizetype savedFrom = saved.indexOf(head), savedTo = saved.indexOf(tail) + tail.size();
+  ASSERT_GT(savedFrom, 0);
+  ASSERT_GT(savedTo, savedFrom);
+  EXPECT_EQ(saved.left(savedFrom).toStdString(), text.left(from).toStdString());
+  EXPECT_EQ(saved.mid(savedTo).toStdString(), text.mid(to).toStdString());
+  QString mappings = saved.mid(savedFrom, savedTo - savedFrom);
+  if (std::get<1>(GetParam()))
+    EXPECT_FALSE(mappings.contains(QRegularExpression(QStringLiteral(">\\s+<")))) << mappings.toStdString();
+  else
+    EXPECT_FALSE(mappings.contains(QRegularExpression(QStringLiteral("[^\\r]\\n|\\n +<")))) << mappings.toStdString();
+  mappings.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+  EXPECT_EQ(mappings.toStdString(), std::string(c.mappings));
+  EXPECT_EQ(NewFaultsSince(before), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, PortGroupPncEditTest,
+                         ::testing::Combine(::testing::ValuesIn(kPncEditCases), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<PncEditCase, bool>>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "_Compact" : "_TabsAndCrlf");
+                         });
+
 }  // namespace
