@@ -15,7 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/com/for_slices.h"
+#include "platform/com/for_pieces.h"
 #include "platform/xml/arschema.h"
 #include "platform/xml/big_array.h"
 #include "platform/xml/doctree.h"
@@ -735,7 +735,7 @@ TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf, FileSlice
   }
   std::vector<TreeSizeCount> counts(slices);
   std::vector<TagPathScan> tags(slices);
-  mr::com::ForSlices(slices, 1, [&](std::size_t from, std::size_t to) {
+  mr::com::ForPieces(slices, 1, [&](std::size_t from, std::size_t to) {
     std::vector<char> own(kChunk);
     for (std::size_t i = from; i < to; ++i) {
       // Through the next slice's first "<": the text before it is counted here.
@@ -954,7 +954,7 @@ std::optional<ReadResult> ReadInPieces(const QString& path, int fd, qint64 size,
   const QByteArray fname = path.toUtf8();
   mr::xml::ContentHash hash;
   // One more task than stretches: the hash of all the bytes.
-  mr::com::ForSlices(k + 1, 1, [&](std::size_t from, std::size_t to) {
+  mr::com::ForPieces(k + 1, 1, [&](std::size_t from, std::size_t to) {
     std::vector<char> buf(kChunk);
     for (std::size_t i = from; i < to; ++i) {
       if (i == k) {
@@ -1078,7 +1078,7 @@ std::optional<ReadResult> ReadInPieces(const QString& path, int fd, qint64 size,
   if (options.keepSpans) {
     mr::xml::SpanArray& spans = pieces[0].spans;
     spans.resize(out.NodeCount());
-    mr::com::ForSlices(k - 1, 1, [&](std::size_t from, std::size_t to) {
+    mr::com::ForPieces(k - 1, 1, [&](std::size_t from, std::size_t to) {
       for (std::size_t i = from; i < to; ++i) {
         const mr::xml::SpanArray& own = pieces[i + 1].spans;
         const std::size_t d = later[i].open.size(), n = pieces[i + 1].tree->NodeCount();

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/com/comerror.h"
-#include "platform/com/for_slices.h"
+#include "platform/com/for_pieces.h"
 #include "platform/com/usable_cpus.h"
 #include "platform/objsrv/collection.h"
 #include "platform/objsrv/document_load.h"
@@ -872,7 +872,7 @@ bool Model::Impl::MixedTypesByScan() const {
   // more than once are read; in parts on several threads (the open of a large workspace asks).
   std::atomic<bool> found{false};
   const std::size_t parts = s.byName.bucket_count() / 262144 + 1;
-  com::ForSlices(parts, 1, [&](std::size_t from, std::size_t to) {
+  com::ForPieces(parts, 1, [&](std::size_t from, std::size_t to) {
     for (std::size_t p = from; p < to && !found.load(std::memory_order_relaxed); ++p)
       s.byName.ForEachPairOfOneKey(
           [&](std::uint64_t, std::uint32_t a, std::uint32_t b) {

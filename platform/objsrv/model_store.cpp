@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "platform/com/for_slices.h"
+#include "platform/com/for_pieces.h"
 #include "platform/objsrv/key_text.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/roles.h"
@@ -1349,7 +1349,7 @@ void Model::Impl::ResolveLoaded() {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> spread(paths.size());
     std::vector<std::size_t> at(start.begin(), start.end() - 1);
     for (const auto& p : paths) spread[at[p.first >> (64 - kBits)]++] = p;
-    com::ForSlices(std::size_t{1} << kBits, 16, [&](std::size_t from, std::size_t to) {
+    com::ForPieces(std::size_t{1} << kBits, 2, [&](std::size_t from, std::size_t to) {
       for (std::size_t b = from; b < to; ++b)
         std::sort(spread.begin() + static_cast<std::ptrdiff_t>(start[b]), spread.begin() + static_cast<std::ptrdiff_t>(start[b + 1]));
     });
@@ -1359,7 +1359,7 @@ void Model::Impl::ResolveLoaded() {
   std::vector<std::uint32_t> target(n, kNoElem);
   std::vector<char> byPath(n, 0);  // resolved by the path of its target (else by the look-up)
   const auto findChild = [this](std::uint32_t parent, std::string_view name) { return FindChild(parent, name); };
-  com::ForSlices(n, 4096, [&](std::size_t from, std::size_t to) {
+  com::ForPieces(n, 4096, [&](std::size_t from, std::size_t to) {
     std::string scratch;
     PrefixPathWalk walk;
     for (std::size_t r = from; r < to; ++r) {
@@ -1477,7 +1477,7 @@ void Model::Impl::FillLoadedTables(std::size_t named) {
   // A part for each thread; small loads fill on this one.
   const std::size_t parts = fillParts ? fillParts : s.elems.size() < 16384 ? 1 : std::max(1u, com::UsableCpuCount());
   const auto run = [](std::size_t count, const auto& fn) {
-    com::ForSlices(count, 1, [&](std::size_t from, std::size_t to) {
+    com::ForPieces(count, 1, [&](std::size_t from, std::size_t to) {
       for (std::size_t p = from; p < to; ++p) fn(p);
     });
   };

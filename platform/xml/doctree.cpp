@@ -1,6 +1,6 @@
 #include "platform/xml/doctree.h"
 
-#include "platform/com/for_slices.h"
+#include "platform/com/for_pieces.h"
 
 #include <algorithm>
 #include <atomic>
@@ -670,7 +670,7 @@ std::vector<NodeId> DocTree::JoinPieces(const std::vector<LaterPiece>& pieces) {
       return b + (l - d - 1);
     };
   };
-  mr::com::ForSlices(count, 1, [&](std::size_t from, std::size_t to) {
+  mr::com::ForPieces(count, 1, [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
       const DocTree& t = *pieces[i].tree;
       const auto map = mapper(i);

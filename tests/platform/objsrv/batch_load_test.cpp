@@ -10,12 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "platform/com/for_slices.h"
 #include "platform/imex/arxml_reader.h"
+#include "platform/imex/arxml_writer.h"
+#include "platform/imex/workspace_io.h"
 #include "platform/objsrv/document_load.h"
 #include "platform/objsrv/flat_map.h"
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/testing_model.h"
+#include "tests/util/cpu_affinity_scope.h"
 #include "xml_fixture.h"
 
 using namespace mr::objsrv;
@@ -647,6 +655,140 @@ TEST(ObjsrvBatchLoad, AFileReadAgainPlansItsKeysAsTheIndexStepWorksThemOut) {
       ASSERT_EQ(Records(*planned), Records(*worked)) << content << commit;
       ASSERT_EQ(Snapshot(*planned), Snapshot(*worked)) << content << commit;
     }
+  }
+}
+
+// A workspace as tools write it, large enough that its reads, plans, sorts, look-ups and fills
+// are split over threads: one compact file of 9 MB with a UUID on every element (read in
+// stretches), one with CRLF, tabs, comments and "<ELEMENTS />", one in two-space lines without
+// UUIDs, and one that the others refer forward to; each repeats the shared packages. References
+// go backwards, forwards, to names given twice and to nothing.
+std::vector<std::pair<QString, QByteArray>> WorkspaceOfManyReferences() {
+  const QByteArray decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const QByteArray root =
+      "<AUTOSAR xmlns=\"http://autosar.org/schema/r4.0\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+      "xsi:schemaLocation=\"http://autosar.org/schema/r4.0 AUTOSAR_00046.xsd\">";
+  struct Shape {
+    const char* name;
+    QByteArray nl, indent;  // indent empty: one compact line
+    bool uuids, extras;
+    int interfaces;
+  };
+  const Shape shapes[] = {{"Compact.arxml", "", "", true, false, 4600},
+                          {"Crlf.arxml", "\r\n", "\t", true, true, 900},
+                          {"Plain.arxml", "\n", "  ", false, false, 900},
+                          {"Later.arxml", "\n", "  ", true, false, 60}};
+  std::vector<std::pair<QString, QByteArray>> files;
+  int id = 0;
+  for (std::size_t f = 0; f < std::size(shapes); ++f) {
+    const Shape& sh = shapes[f];
+    auto at = [&](int depth) {
+      QByteArray r = sh.nl;
+      for (int i = 0; i < depth; ++i) r += sh.indent;
+      return r;
+    };
+    auto uuid = [&](bool shared, int n) {
+      if (!sh.uuids) return QByteArray();
+      return " UUID=\"" + QByteArray::number(shared ? 0x5a000000 : 0x5b000000 + int(f), 16) + "-0000-4000-8000-" +
+             QByteArray::number(n, 16).rightJustified(12, '0') + "\"";
+    };
+    auto type = [&](int depth, int n, bool shared) {
+      return at(depth) + "<IMPLEMENTATION-DATA-TYPE" + uuid(shared, n) + "><SHORT-NAME>T" + QByteArray::number(n) +
+             "</SHORT-NAME><CATEGORY>VALUE</CATEGORY></IMPLEMENTATION-DATA-TYPE>";
+    };
+    QByteArray b = decl + (sh.indent.isEmpty() ? QByteArray() : sh.nl) + root + at(1) + "<AR-PACKAGES>";
+    // The shared types, repeated in every file (the later file brings its own ones too).
+    b += at(2) + "<AR-PACKAGE" + uuid(true, 0) + "><SHORT-NAME>Shared</SHORT-NAME>" + at(3) + "<AR-PACKAGES>" + at(4) +
+         "<AR-PACKAGE" + uuid(true, 1) + "><SHORT-NAME>Types</SHORT-NAME>" + at(5) + "<ELEMENTS>";
+    for (int t = 0; t < 40; ++t) b += type(6, t, true);
+    b += at(5) + "</ELEMENTS>" + at(4) + "</AR-PACKAGE>";
+    if (sh.extras) b += at(4) + "<!-- filled later -->" + at(4) + "<AR-PACKAGE><SHORT-NAME>Empty</SHORT-NAME><ELEMENTS />" + "</AR-PACKAGE>";
+    if (f + 1 == std::size(shapes)) {
+      b += at(4) + "<AR-PACKAGE" + uuid(false, 2) + "><SHORT-NAME>Later</SHORT-NAME>" + at(5) + "<ELEMENTS>";
+      for (int t = 0; t < 30; ++t) b += type(6, t, false);
+      b += type(6, 7, false);  // a name given twice
+      b += at(5) + "</ELEMENTS>" + at(4) + "</AR-PACKAGE>";
+    }
+    b += at(3) + "</AR-PACKAGES>" + at(2) + "</AR-PACKAGE>";
+    b += at(2) + "<AR-PACKAGE" + uuid(false, 3) + "><SHORT-NAME>Own" + QByteArray::number(int(f)) + "</SHORT-NAME>" + at(3) +
+         "<ELEMENTS>";
+    for (int i = 0; i < sh.interfaces; ++i) {
+      if (sh.extras && i % 100 == 0) b += at(4) + "<!-- <interfaces> " + QByteArray::number(i) + " -->";
+      b += at(4) + "<SENDER-RECEIVER-INTERFACE" + uuid(false, ++id) + "><SHORT-NAME>If" + QByteArray::number(i % 500) +
+           (i >= 500 ? "_" + QByteArray::number(i / 500) : QByteArray()) + "</SHORT-NAME>" + at(5) + "<DATA-ELEMENTS>";
+      for (int d = 0; d < 10; ++d) {
+        const int n = (i * 10 + d) % 97;
+        QByteArray target = n < 40 ? "/Shared/Types/T" + QByteArray::number(n)
+                            : n < 70 ? "/Shared/Later/T" + QByteArray::number(n - 40)
+                            : n < 80 ? " /Shared/Types/T" + QByteArray::number(n - 70) + " "
+                            : n < 90 ? "/Shared/Types/Missing" + QByteArray::number(n)
+                                     : "/Own" + QByteArray::number(int(f)) + "/If" + QByteArray::number(n);
+        b += at(6) + "<VARIABLE-DATA-PROTOTYPE" + uuid(false, ++id) + "><SHORT-NAME>D" + QByteArray::number(d) +
+             "</SHORT-NAME><TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">" + target + "</TYPE-TREF></VARIABLE-DATA-PROTOTYPE>";
+      }
+      b += at(5) + "</DATA-ELEMENTS>" + at(4) + "</SENDER-RECEIVER-INTERFACE>";
+    }
+    b += at(3) + "</ELEMENTS>" + at(2) + "</AR-PACKAGE>" + at(1) + "</AR-PACKAGES>" + sh.nl + "</AUTOSAR>" + sh.nl;
+    files.emplace_back(QString::fromLatin1(sh.name), b);
+  }
+  return files;
+}
+
+// Read and indexed on one CPU, on two and on all the process may use, the workspace above makes
+// the same records, the same view of the model, and writes every file back as it stands: the work
+// split into pieces taken as threads free up ends as the work of one thread.
+TEST(ObjsrvBatchLoad, AWorkspaceReadOnOneTwoOrAllCpusIsTheSame) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto files = WorkspaceOfManyReferences();
+  QStringList paths;
+  for (const auto& [name, bytes] : files) {
+    QFile out(dir.filePath(name));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(bytes), bytes.size());
+    paths << out.fileName();
+  }
+  ASSERT_GT(files[0].second.size(), 9 << 20);
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const int available = CPU_COUNT(&all);
+  QStringList firstRecords, firstSnapshot;
+  for (int cpus : {1, 2, available}) {
+    if (cpus > available || (cpus == available && cpus == 2)) continue;
+    SCOPED_TRACE(cpus);
+    CpuAffinityScope scope(cpus);
+    ASSERT_TRUE(scope.ok());
+    {
+      mr::xml::DocTree alone;
+      const mr::imex::ReadResult r = mr::imex::ReadArxmlFile(paths[0], alone);
+      ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+      EXPECT_GT(r.stretches, 1u);
+    }
+    std::vector<mr::imex::LoadedDocument> docs;
+    mr::imex::ReadError error;
+    ASSERT_TRUE(mr::imex::LoadArxmlFiles(paths, &docs, &error)) << error.Text().toStdString();
+    std::vector<DocumentInput> inputs;
+    for (mr::imex::LoadedDocument& d : docs) inputs.push_back({d.path, std::move(d.tree), false});
+    ComPtr<Model> m = Model::Create();
+    AddDocuments(*m, std::move(inputs));
+    ASSERT_GT(m->impl().s.elems.size(), std::size_t{65536});
+    ASSERT_GT(m->impl().s.refs.size(), std::size_t{60000});
+    for (int d = 0; d < m->DocumentCount(); ++d)
+      ASSERT_EQ(QByteArray::fromStdString(mr::imex::WriteArxmlInItsForm(m->Document(d), paths[d])), files[std::size_t(d)].second)
+          << qPrintable(paths[d]);
+    const QStringList records = Records(*m), snapshot = Snapshot(*m);
+    if (firstRecords.isEmpty()) {
+      firstRecords = records;
+      firstSnapshot = snapshot;
+      // Every kind of target was met.
+      EXPECT_TRUE(snapshot.filter(u" -> /Shared/Later/T7"_qs).size() > 0);
+      EXPECT_TRUE(snapshot.filter(u" ?? /Shared/Types/Missing"_qs).size() > 0);
+      continue;
+    }
+    ASSERT_EQ(records.size(), firstRecords.size());
+    for (qsizetype i = 0; i < records.size(); ++i) ASSERT_EQ(records[i].toStdString(), firstRecords[i].toStdString()) << i;
+    ASSERT_EQ(snapshot, firstSnapshot);
   }
 }
 
