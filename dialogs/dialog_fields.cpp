@@ -369,6 +369,7 @@ void VEnumField::LoadValue(int value) {
 }
 
 bool VEnumField::Store(IElement* element) {
+  const bool intoNew = std::exchange(intoNew_, false);
   if (indeterminate_ || readOnly_ || unknown_ || prop_ == Prop::Count_) return false;
   if (wasLoaded_ && !IsDirty()) return false;
   const VEnumEntry* entry = EntryOf(value_);
@@ -379,7 +380,7 @@ bool VEnumField::Store(IElement* element) {
   ThrowIfFailed(element->GetProperty(prop_, &v));
   if (!v.isNull() && v == wanted) return false;
   // A new element that leaves the value out reads as the initial value already.
-  if (v.isNull() && !wasLoaded_ && value_ == initial_ && !writeLeftOut_) return false;
+  if (v.isNull() && !wasLoaded_ && value_ == initial_ && !writeLeftOut_ && !intoNew) return false;
   ThrowIfFailed(element->SetProperty(prop_, wanted));
   loaded_ = value_;
   unknownLiteral_.clear();
@@ -632,13 +633,14 @@ void VTimeField::Load(IElement* element) {
 }
 
 bool VTimeField::Store(IElement* element) {
+  const bool intoNew = std::exchange(intoNew_, false);
   if (indeterminate_ || readOnly_) return false;
   if (wasLoaded_ && !IsDirty()) return false;
   QVariant v;
   ThrowIfFailed(element->GetProperty(prop_, &v));
   const double wanted = Seconds();
   if (!v.isNull() && v.toDouble() == wanted) return false;
-  if (v.isNull() && wanted == 0 && !wasLoaded_) return false;
+  if (v.isNull() && wanted == 0 && !wasLoaded_ && !intoNew) return false;
   ThrowIfFailed(element->SetProperty(prop_, wanted));
   loaded_ = wanted;
   wasLoaded_ = true;

@@ -27,6 +27,7 @@
 #include <optional>
 #include <span>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/bo/identity.h"
@@ -60,8 +61,9 @@ class VBoundField {
   virtual void Load(mr::objsrv::IElement* element) = 0;
   // Writes the value when the user changed it (against what was loaded), so that a value the
   // element leaves out stays left out when the user did not touch it; a field never loaded (a
-  // new element) writes what differs from the element's value. Nothing while indeterminate or
-  // read-only. True when it wrote; model failures raise.
+  // copy stored into a new element) writes what differs from the element's value, a field whose
+  // load was forgotten for a new element (ForgetLoadIntoNew) every value it holds. Nothing while
+  // indeterminate or read-only. True when it wrote; model failures raise.
   virtual bool Store(mr::objsrv::IElement* element) = 0;
   // The value differs from what the model held at load.
   virtual bool IsDirty() const = 0;
@@ -88,6 +90,14 @@ class VBoundField {
   // Treats the value as never loaded: the next store writes what differs from the element (a
   // copy of an element's data stored into a new element).
   void ForgetLoad() { wasLoaded_ = false; }
+  // Treats the value as going into an element the sheet has just made (a new row): the model's
+  // value is unknown, so the next store writes every value the field holds, 0 and false too (what
+  // the user saw), and leaves out only no value at all (an empty text, a reference to none, an
+  // optional value left out).
+  void ForgetLoadIntoNew() {
+    wasLoaded_ = false;
+    intoNew_ = true;
+  }
 
  protected:
   int controlId_;
@@ -96,6 +106,8 @@ class VBoundField {
   bool indeterminate_ = false;
   bool wasLoaded_ = false;
   bool showOnly_ = false;
+  // Set by ForgetLoadIntoNew until the next store.
+  bool intoNew_ = false;
 };
 
 template <class T>
@@ -196,13 +208,23 @@ class VPropField : public VBoundField {
     indeterminate_ = false;
   }
   bool Store(mr::objsrv::IElement* element) override {
+    const bool intoNew = std::exchange(intoNew_, false);
     if (indeterminate_ || readOnly_ || prop_ == mr::objsrv::Prop::Count_) return false;
     if (wasLoaded_ && !IsDirty()) return false;
-    QVariant v;
-    mr::com::ThrowIfFailed(element->GetProperty(prop_, &v));
-    if (VFieldTraits<T>::Same(VFieldTraits<T>::From(v), value_, tolerance_)) return false;
+    // An empty text is no value: a new element leaves it out.
+    bool held = true;
+    if constexpr (std::is_same_v<T, QString>) held = !value_.isEmpty();
+    if (!intoNew || !held) {
+      QVariant v;
+      mr::com::ThrowIfFailed(element->GetProperty(prop_, &v));
+      // A value the user set over one the element leaves out is written, also where the left-out
+      // value reads as it.
+      const bool setOverLeftOut = wasLoaded_ && held && v.isNull();
+      if (!setOverLeftOut && VFieldTraits<T>::Same(VFieldTraits<T>::From(v), value_, tolerance_)) return false;
+    }
     mr::com::ThrowIfFailed(element->SetProperty(prop_, ToVariant(value_)));
     loaded_ = value_;
+    if (intoNew) wasLoaded_ = true;
     return true;
   }
   // Takes a value read from elsewhere than an element (a setting) as what was loaded: the field

@@ -193,8 +193,9 @@ class VRowListField : public VRowList {
           row->element_ = row_store::CreateAt(owner, RowKind(), place);
         else
           mr::com::ThrowIfFailed(owner->CreateChild(RowKind(), QString(), -1, &row->element_));
-        // Every value of the row goes into the new element.
-        for (VBoundField* c : row->Cells()) c->ForgetLoad();
+        // Every value of the row goes into the new element, 0 and false too.
+        for (VBoundField* c : row->Cells()) c->ForgetLoadIntoNew();
+        wrote = true;
       } else if (ordered_ && owner) {
         wrote = row_store::PutAt(owner, RowKind(), row->element_.Get(), place) || wrote;
       }

@@ -3,7 +3,10 @@
 // comment among them, one in one line, type references that name no data type or nothing): a
 // new order moves each element as it is, a new row is made at its place, a removed row goes, and
 // a field stored as it was loaded changes no byte of the file. A field without an order leaves
-// the model's order alone.
+// the model's order alone. A new row writes every value it holds, 0 and false too, into its new
+// element; a row of the model writes only what the user changed (text-table mappings and their
+// value pairs as another tool writes them: tabs, CRLF, a comment among the pairs, values left
+// out, `<VALUE-PAIRS />`, references that resolve to nothing).
 #include <QFile>
 #include <QRegularExpression>
 
@@ -179,6 +182,157 @@ TEST_F(RowListOrderTest, ACopyIsOrderedAsTheOriginal) {
   ASSERT_EQ(copy.Get().size(), 3u);
   EXPECT_EQ(copy.Get().front()->label.Get(), QStringLiteral("Lost"));
   EXPECT_TRUE(ModelObjectEqual(copy.Get().front()->Element().Get(), rows.Get().front()->Element().Get()));
+}
+
+// A text-table mapping and its value pairs, with cells of every kind a new row can hold nothing
+// or a value of 0 (false) in.
+struct PairRow : VFieldRow {
+  VIntField first{Prop::FirstValue};
+  VIntField second{Prop::SecondValue};
+  std::vector<VBoundField*> Cells() override { return {&first, &second}; }
+};
+struct TableRow : VFieldRow {
+  VBoolField identical{Prop::IdenticalMapping};
+  VIntField direction{Prop::MappingDirection};
+  VTextField firstMask{Prop::FirstMask};
+  VTextField secondMask{Prop::SecondMask};
+  TableRow() { secondMask.LeaveOutWhenEmpty(); }
+  std::vector<VBoundField*> Cells() override { return {&identical, &direction, &firstMask, &secondMask}; }
+};
+
+class RowListValuesTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("interface_mappings");
+    fixtureFiles = {QStringLiteral("value_pairs.arxml")};
+    DialogTest::SetUp();
+  }
+  ComPtr<IElement> DataMapping() {
+    ComPtr<IElement> set = Find(QStringLiteral("/Pairs/GearMaps"));
+    if (!set) return nullptr;
+    for (const auto& m : vmodel::Children(set.Get(), kind::kPortInterfaceMapping))
+      for (const auto& d : vmodel::Children(m.Get(), kind::kDataPrototypeMapping)) return d;
+    return nullptr;
+  }
+  void Stored(const std::function<void()>& store) {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(set.IsOpen());
+    store();
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  QStringList NewIssues(const QMap<QString, QStringList>& before) {
+    return NewContentModelIssues(before, ContentModelIssues(QDir(dir.path()), fixtureFiles));
+  }
+};
+
+// The user saw false, 0 and 0 in the new rows: the new elements say so (an element that leaves
+// them out would only read as them); the empty masks hold no value and stay out.
+TEST_F(RowListValuesTest, ANewRowWritesEveryValueItHoldsZeroAndFalseToo) {
+  const QString before = Saved(QStringLiteral("value_pairs.arxml"));
+  const auto issuesBefore = ContentModelIssues(QDir(dir.path()), fixtureFiles);
+  ComPtr<IElement> mapping = DataMapping();
+  ASSERT_TRUE(mapping);
+  VRowListField<TableRow> tables{kind::kTextTableMapping};
+  tables.Load(mapping.Get());
+  ASSERT_EQ(tables.Get().size(), 2u);
+  TableRow* table = tables.AddNew();
+  VRowListField<PairRow> pairs{kind::kTextTableValuePair};
+  pairs.BeginLoad();
+  PairRow* pair = pairs.AddNew();
+  pair->second.Set(5);
+  pairs.AddNew();
+  Stored([&] {
+    EXPECT_TRUE(tables.Store(mapping.Get()));
+    ASSERT_TRUE(table->Element());
+    EXPECT_TRUE(pairs.Store(table->Element().Get()));
+  });
+  const QString after = Saved(QStringLiteral("value_pairs.arxml"));
+  const QString t6 = QStringLiteral("\t\t\t\t\t\t\t\t\t\t");
+  const QString added = t6 + QStringLiteral("<TEXT-TABLE-MAPPING>\r\n") +
+                        t6 + QStringLiteral("\t<IDENTICAL-MAPPING>false</IDENTICAL-MAPPING>\r\n") +
+                        t6 + QStringLiteral("\t<MAPPING-DIRECTION>FIRST-TO-SECOND</MAPPING-DIRECTION>\r\n") +
+                        t6 + QStringLiteral("\t<VALUE-PAIRS>\r\n") +
+                        t6 + QStringLiteral("\t\t<TEXT-TABLE-VALUE-PAIR>\r\n") +
+                        t6 + QStringLiteral("\t\t\t<FIRST-VALUE>0</FIRST-VALUE>\r\n") +
+                        t6 + QStringLiteral("\t\t\t<SECOND-VALUE>5</SECOND-VALUE>\r\n") +
+                        t6 + QStringLiteral("\t\t</TEXT-TABLE-VALUE-PAIR>\r\n") +
+                        t6 + QStringLiteral("\t\t<TEXT-TABLE-VALUE-PAIR>\r\n") +
+                        t6 + QStringLiteral("\t\t\t<FIRST-VALUE>0</FIRST-VALUE>\r\n") +
+                        t6 + QStringLiteral("\t\t\t<SECOND-VALUE>0</SECOND-VALUE>\r\n") +
+                        t6 + QStringLiteral("\t\t</TEXT-TABLE-VALUE-PAIR>\r\n") +
+                        t6 + QStringLiteral("\t</VALUE-PAIRS>\r\n") +
+                        t6 + QStringLiteral("</TEXT-TABLE-MAPPING>\r\n");
+  const QString end = QStringLiteral("\t\t\t\t\t\t\t\t\t</TEXT-TABLE-MAPPINGS>");
+  QString expected = before;
+  expected.insert(expected.indexOf(end), added);
+  EXPECT_EQ(after, expected);
+  EXPECT_EQ(NewIssues(issuesBefore), QStringList());
+  // Stored once more (as after "Apply now"), the rows write nothing.
+  Stored([&] {
+    EXPECT_FALSE(tables.Store(mapping.Get()));
+    EXPECT_FALSE(pairs.Store(table->Element().Get()));
+  });
+  EXPECT_EQ(Saved(QStringLiteral("value_pairs.arxml")), after);
+}
+
+// A row of the model that reads a left-out value as 0 (false) writes it only when the user
+// changed it: the same value over a left-out one writes nothing, a change writes only itself.
+TEST_F(RowListValuesTest, ARowOfTheModelWritesOnlyWhatTheUserChanged) {
+  const QString before = Saved(QStringLiteral("value_pairs.arxml"));
+  ComPtr<IElement> mapping = DataMapping();
+  ASSERT_TRUE(mapping);
+  VRowListField<TableRow> tables{kind::kTextTableMapping};
+  tables.Load(mapping.Get());
+  ASSERT_EQ(tables.Get().size(), 2u);
+  TableRow* bare = tables.Get()[1].get();
+  bare->identical = false;
+  bare->direction.Set(0);
+  VRowListField<PairRow> pairs{kind::kTextTableValuePair};
+  pairs.Load(tables.Get()[0]->Element().Get());
+  ASSERT_EQ(pairs.Get().size(), 3u);
+  pairs.Get()[1]->second.Set(0);
+  Stored([&] {
+    EXPECT_FALSE(tables.Store(mapping.Get()));
+    EXPECT_FALSE(pairs.Store(tables.Get()[0]->Element().Get()));
+  });
+  EXPECT_EQ(Saved(QStringLiteral("value_pairs.arxml")), before);
+  bare->direction.Set(1);
+  Stored([&] { EXPECT_TRUE(tables.Store(mapping.Get())); });
+  QString expected = before;
+  expected.replace(QStringLiteral("<BITFIELD-TEXT-TABLE-MASK-SECOND>3</BITFIELD-TEXT-TABLE-MASK-SECOND>\r\n"),
+                   QStringLiteral("<BITFIELD-TEXT-TABLE-MASK-SECOND>3</BITFIELD-TEXT-TABLE-MASK-SECOND>\r\n") +
+                       QStringLiteral("\t\t\t\t\t\t\t\t\t\t\t<MAPPING-DIRECTION>SECOND-TO-FIRST</MAPPING-DIRECTION>\r\n"));
+  EXPECT_EQ(Saved(QStringLiteral("value_pairs.arxml")), expected);
+}
+
+// A cell whose left-out value shows as something else (-1, "no value") writes the 0 the user set
+// over it, though the model reads the left-out value as 0.
+struct UnsetPairRow : VFieldRow {
+  VIntField first{Prop::FirstValue, -1};
+  VIntField second{Prop::SecondValue, -1};
+  std::vector<VBoundField*> Cells() override { return {&first, &second}; }
+};
+
+TEST_F(RowListValuesTest, AZeroTheUserSetOverALeftOutValueIsWritten) {
+  const QString before = Saved(QStringLiteral("value_pairs.arxml"));
+  const auto issuesBefore = ContentModelIssues(QDir(dir.path()), fixtureFiles);
+  ComPtr<IElement> mapping = DataMapping();
+  ASSERT_TRUE(mapping);
+  const auto tables = vmodel::Children(mapping.Get(), kind::kTextTableMapping);
+  ASSERT_EQ(tables.size(), 2u);
+  VRowListField<UnsetPairRow> pairs{kind::kTextTableValuePair};
+  pairs.Load(tables.front().Get());
+  ASSERT_EQ(pairs.Get().size(), 3u);
+  ASSERT_EQ(pairs.Get()[1]->second.Get(), -1);
+  pairs.Get()[1]->second.Set(0);
+  Stored([&] { EXPECT_TRUE(pairs.Store(tables.front().Get())); });
+  QString expected = before;
+  const QString lone = QStringLiteral("<FIRST-VALUE>1</FIRST-VALUE>\r\n\t\t\t\t\t\t\t\t\t\t\t\t</TEXT-TABLE-VALUE-PAIR>");
+  ASSERT_TRUE(expected.contains(lone));
+  expected.replace(lone, QStringLiteral("<FIRST-VALUE>1</FIRST-VALUE>\r\n\t\t\t\t\t\t\t\t\t\t\t\t\t<SECOND-VALUE>0</SECOND-VALUE>\r\n"
+                                        "\t\t\t\t\t\t\t\t\t\t\t\t</TEXT-TABLE-VALUE-PAIR>"));
+  EXPECT_EQ(Saved(QStringLiteral("value_pairs.arxml")), expected);
+  EXPECT_EQ(NewIssues(issuesBefore), QStringList());
 }
 
 }  // namespace
