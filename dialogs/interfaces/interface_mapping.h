@@ -38,30 +38,10 @@ inline constexpr int kNewTexttable = 37994, kRemoveTexttable = 37995, kTexttable
 inline constexpr int kSelectTransformation = 38001;
 }  // namespace interface_mapping_ctl
 
-// A value of a text-table mapping that a new element always carries, also where it equals
-// what the model answers for a left-out value (a value pair of (0, 5) writes its 0).
-template <class T>
-class VWrittenField : public VPropField<T> {
- public:
-  using VPropField<T>::VPropField;
-  bool Store(mr::objsrv::IElement* element) override {
-    if (!this->wasLoaded_ && !this->readOnly_) {
-      QVariant v;
-      mr::com::ThrowIfFailed(element->GetProperty(this->prop_, &v));
-      if (v.isNull()) {
-        mr::com::ThrowIfFailed(element->SetProperty(this->prop_, QVariant::fromValue(this->Get())));
-        this->LoadValue(this->Get());
-        return true;
-      }
-    }
-    return VPropField<T>::Store(element);
-  }
-};
-
 // One value pair of a text-table mapping: a value of the first side and the one of the second.
 struct VTexttableValuePairRow : VFieldRow {
-  VWrittenField<int> first{mr::objsrv::Prop::FirstValue};
-  VWrittenField<int> second{mr::objsrv::Prop::SecondValue};
+  VPropField<int> first{mr::objsrv::Prop::FirstValue};
+  VPropField<int> second{mr::objsrv::Prop::SecondValue};
   std::vector<VBoundField*> Cells() override { return {&first, &second}; }
 };
 
@@ -69,8 +49,8 @@ struct VTexttableValuePairRow : VFieldRow {
 // (direction 0 first to second, 1 second to first, 2 both ways), whether it is the identity,
 // the bit masks of each side (the model's decimal texts, empty for none) and the value pairs.
 struct VTexttableMappingRow : VFieldRow {
-  VWrittenField<bool> identical{mr::objsrv::Prop::IdenticalMapping};
-  VWrittenField<int> direction{mr::objsrv::Prop::MappingDirection};
+  VBoolField identical{mr::objsrv::Prop::IdenticalMapping};
+  VPropField<int> direction{mr::objsrv::Prop::MappingDirection};
   VTextField firstMask{mr::objsrv::Prop::FirstMask};
   VTextField secondMask{mr::objsrv::Prop::SecondMask};
   VRowListField<VTexttableValuePairRow> valuePairs{mr::objsrv::kind::kTextTableValuePair};

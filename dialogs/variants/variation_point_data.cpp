@@ -240,17 +240,6 @@ QString VVariantConditionDlgData::GetCriterionValuesText(const VSmartPtr<VDataIt
 VVariantConditionRow::VVariantConditionRow()
     : criterion(-1, Prop::VariantCriterion, kind::kPostBuildVariantCriterion), value(variant_ctl::kValue, Prop::Value, -1) {}
 
-bool VConditionValueField::Store(IElement* element) {
-  if (IsIndeterminate() || IsReadOnly()) return false;
-  if (WasLoaded() && !IsDirty()) return false;
-  QVariant held;
-  ThrowIfFailed(element->GetProperty(Property(), &held));
-  if (!held.isNull() && held.toInt() == Get()) return false;
-  ThrowIfFailed(element->SetProperty(Property(), Get()));
-  LoadValue(Get());
-  return true;
-}
-
 bool VVariantConditionRow::Kept() const {
   if (IsRemoved()) return false;
   return Element() ? !cleared : value.Get() != -1;

@@ -65,21 +65,12 @@ class VVariantConditionDlgData : public VDialogData {
   std::map<QString, VSmartPtr<VDataItem>> activeVariants_;
 };
 
-// The value of a condition. A condition whose element holds no value (a new one, or one another
-// tool wrote without it) reads as 0 there, so a value is written whenever the element holds none:
-// the first identifier of a criterion is 0.
-class VConditionValueField : public VIntField {
- public:
-  using VIntField::VIntField;
-  bool Store(mr::objsrv::IElement* element) override;
-};
-
 // One condition below a variation point: its criterion and value, and what the page and the
 // condition dialog show of it.
 struct VVariantConditionRow : VFieldRow {
   VVariantConditionRow();
   VRefField criterion;
-  VConditionValueField value;
+  VIntField value;
   VSmartPtr<VVariantConditionDlgData> condition;
   // The user chose "<None>" for a condition the model holds: the store deletes it.
   bool cleared = false;
