@@ -6,6 +6,7 @@
 #include "core/bo/model_access.h"
 #include "core/object/dialog_config.h"
 #include "core/object/workspace_access.h"
+#include "dialogs/row_list_field.h"
 #include "platform/objsrv/roles.h"
 #include "platform/objsrv/schema.h"
 
@@ -142,6 +143,12 @@ constexpr Prop kE2EExtensionTexts[] = {Prop::E2EExtensionText1, Prop::E2EExtensi
 
 // The data IDs in their order.
 std::vector<ComPtr<IElement>> E2EDataIds(IElement* p) { return vmodel::Children(p, kind::kEndToEndDataId); }
+
+// One data ID: a number known by its place in the protection's list.
+struct VDataIdRow : VFieldRow {
+  VIntField value{Prop::Value};
+  std::vector<VBoundField*> Cells() override { return {&value}; }
+};
 
 VE2EProtectionDlgConfig* E2EConfigOf(const VSmartPtr<VDialogConfig>& config) {
   return dynamic_cast<VE2EProtectionDlgConfig*>(config.Get());
@@ -342,16 +349,20 @@ void VE2EConfigurationDlgData::StoreDataIds(IElement* p) {
     wanted.resize(std::min(length, wanted.size()));
   }
   // Each ID stands at its place: one of the same value is left as the file writes it, one of
-  // another value takes the new value, the surplus goes from the end, the missing are made.
-  std::vector<ComPtr<IElement>> ids = E2EDataIds(p);
-  for (std::size_t i = 0; i < ids.size() && i < wanted.size(); ++i)
-    if (E2EInt(ids[i].Get(), Prop::Value) != wanted[i]) ThrowIfFailed(ids[i]->SetProperty(Prop::Value, wanted[i]));
-  for (std::size_t i = ids.size(); i > wanted.size(); --i) ThrowIfFailed(ids[i - 1]->Delete());
-  for (std::size_t i = ids.size(); i < wanted.size(); ++i) {
-    ComPtr<IElement> id;
-    ThrowIfFailed(p->CreateChild(kind::kEndToEndDataId, QString(), -1, &id));
-    ThrowIfFailed(id->SetProperty(Prop::Value, wanted[i]));
+  // another value takes the new value, the surplus goes from the end, the missing are made (an ID
+  // of 0 written as well).
+  VRowListField<VDataIdRow> ids{kind::kEndToEndDataId};
+  ids.Ordered().Load(p);
+  const std::size_t held = ids.Get().size();
+  for (std::size_t i = 0; i < held; ++i) {
+    VDataIdRow& id = *ids.Get()[i];
+    if (i < wanted.size())
+      id.value.Set(wanted[i]);
+    else
+      id.Remove();
   }
+  for (std::size_t i = held; i < wanted.size(); ++i) ids.AddNew()->value.Set(wanted[i]);
+  ids.Store(p);
 }
 
 void VE2EConfigurationDlgData::StoreInto(IElement* p) {
