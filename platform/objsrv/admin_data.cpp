@@ -65,11 +65,30 @@ HRESULT ReadAdminData(IElement* element, AdminData* out) {
 }
 
 HRESULT WriteAdminData(IElement* element, const AdminData& data) {
+  AdminData now;
+  if (HRESULT hr = ReadAdminData(element, &now); FAILED(hr)) return hr;
+  std::vector<int> read(data.revisions.size(), -1);
+  for (std::size_t i = 0; i < read.size() && i < now.revisions.size(); ++i) read[i] = static_cast<int>(i);
+  return WriteAdminData(element, data, read);
+}
+
+HRESULT WriteAdminData(IElement* element, const AdminData& data, const std::vector<int>& read) {
   AdminTarget x;
   if (HRESULT hr = ResolveAdminTarget(element, &x); FAILED(hr)) return hr;
   AdminData now;
   if (HRESULT hr = ReadAdminData(element, &now); FAILED(hr)) return hr;
-  if (now == data) return S_OK;
+  if (read.size() != data.revisions.size())
+    return Fail(E_INVALIDARG, QStringLiteral("The administrative data name %1 places for %2 revisions.").arg(read.size()).arg(data.revisions.size()));
+  std::vector<bool> kept(now.revisions.size(), false);
+  bool same = data.language == now.language && read.size() == now.revisions.size();
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    const int p = read[i];
+    if (p < -1 || p >= static_cast<int>(now.revisions.size()) || (p >= 0 && kept[p]))
+      return Fail(E_INVALIDARG, QStringLiteral("The administrative data name no revision or one twice at %1.").arg(i + 1));
+    if (p >= 0) kept[p] = true;
+    same = same && p == static_cast<int>(i) && data.revisions[i] == now.revisions[i];
+  }
+  if (same) return S_OK;
   Model::Impl& m = x.model->impl();
   if (HRESULT hr = m.CheckWritable(x.elem); FAILED(hr)) return hr;
   ChangeSetScope changes(x.model);
@@ -96,27 +115,32 @@ HRESULT WriteAdminData(IElement* element, const AdminData& data) {
   xml::NodeId admin = tree().FirstChildElement(node, N("ADMIN-DATA"));
   if (admin == xml::kNoNode) admin = m.EnsurePath(doc, node, "ADMIN-DATA", e, &made);
   if (data.language != now.language) setChild(admin, "LANGUAGE", data.language);
-  std::vector<xml::NodeId> revs = RevisionNodes(tree(), admin);
+  const std::vector<xml::NodeId> revs = RevisionNodes(tree(), admin);
+  // The revisions no place names go first, each with its own node only.
+  for (std::size_t j = 0; j < revs.size(); ++j)
+    if (!kept[j]) m.MutableTree(doc).Unlink(revs[j]);
+  const xml::NameId revTag = N("DOC-REVISION");
+  xml::NodeId list = tree().FirstChildElement(admin, N("DOC-REVISIONS"));
+  xml::NodeId previous = xml::kNoNode;  // the revision the next one follows
   for (std::size_t i = 0; i < data.revisions.size(); ++i) {
-    DocRevision want = data.revisions[i];
-    if (i < revs.size()) {
-      DocRevision had = now.revisions[i];
-      for (int f = 0; f < 4; ++f)
-        if (Field(want, f) != Field(had, f)) setChild(revs[i], kRevisionFields[f], Field(want, f));
-      continue;
-    }
-    xml::NodeId list = tree().FirstChildElement(admin, N("DOC-REVISIONS"));
+    const int p = read[i];
     if (list == xml::kNoNode) list = m.EnsurePath(doc, admin, "DOC-REVISIONS", e, &made);
-    TreeEditor t = m.MutableTree(doc);
-    const xml::NodeId rev = t.CreateElement(N("DOC-REVISION"));
-    t.Append(list, rev);
-    for (int f = 0; f < 4; ++f) setChild(rev, kRevisionFields[f], Field(want, f));
+    const xml::NodeId rev = p >= 0 ? revs[p] : m.MutableTree(doc).CreateElement(revTag);
+    // In its place among the others: moved only when it is not there already.
+    const xml::NodeId there =
+        previous == xml::kNoNode ? tree().FirstChildElement(list, revTag) : tree().NextSiblingElement(previous, revTag);
+    if (there != rev) {
+      TreeEditor t = m.MutableTree(doc);
+      if (p >= 0) t.Unlink(rev);
+      t.InsertBefore(list, rev, previous == xml::kNoNode ? tree().FirstChildElement(list, revTag) : tree().NextSibling(previous));
+    }
+    previous = rev;
+    DocRevision w = data.revisions[i], had = p >= 0 ? now.revisions[p] : DocRevision{};
+    for (int f = 0; f < 4; ++f)
+      if (Field(w, f) != Field(had, f)) setChild(rev, kRevisionFields[f], Field(w, f));
   }
-  for (std::size_t i = data.revisions.size(); i < revs.size(); ++i) m.MutableTree(doc).Unlink(revs[i]);
   // What is left empty goes.
-  if (const xml::NodeId list = tree().FirstChildElement(admin, N("DOC-REVISIONS"));
-      list != xml::kNoNode && tree().FirstChildElement(list) == xml::kNoNode)
-    m.MutableTree(doc).Unlink(list);
+  if (list != xml::kNoNode && tree().FirstChildElement(list) == xml::kNoNode) m.MutableTree(doc).Unlink(list);
   if (tree().FirstChildElement(admin) == xml::kNoNode) m.MutableTree(doc).Unlink(admin);
   return changes.Commit();
 }
