@@ -23,6 +23,9 @@ constexpr VControlSpec kAdminDataControls[] = {
     {AdminDlg::kRemove, VCtl::Button, "Remove", 2, 2, 1, kAnchorMoveX},
 };
 
+// The first cell of a row read from the file holds the revision's place as read.
+constexpr int kReadAt = Qt::UserRole + 1;
+
 const char* const kRevisionColumns[] = {"Revision", "State", "Issued by", "Date"};
 
 QString& AdminField(mr::objsrv::DocRevision& r, int column) {
@@ -85,6 +88,7 @@ void VAdminDataDialog::OnInitDialog() {
     const int row = table_->rowCount();
     table_->insertRow(row);
     for (int c = 0; c < 4; ++c) table_->setItem(row, c, new QTableWidgetItem(AdminField(rev, c)));
+    table_->item(row, 0)->setData(kReadAt, row);  // the revision this row was read as
   }
   if (readOnly_) {
     ControlAs<QLineEdit>(kLanguage)->setReadOnly(true);
@@ -94,7 +98,7 @@ void VAdminDataDialog::OnInitDialog() {
   }
 }
 
-mr::objsrv::AdminData VAdminDataDialog::Collected() const {
+mr::objsrv::AdminData VAdminDataDialog::Collected(std::vector<int>* readAt) const {
   mr::objsrv::AdminData data;
   data.language = ControlAs<QLineEdit>(kLanguage)->text().trimmed();
   for (int row = 0; row < table_->rowCount(); ++row) {
@@ -105,17 +109,23 @@ mr::objsrv::AdminData VAdminDataDialog::Collected() const {
       AdminField(rev, c) = item ? item->text().trimmed() : QString();
       any = any || !AdminField(rev, c).isEmpty();
     }
-    if (any) data.revisions.push_back(rev);  // an empty row is none
+    // A row read from the file stays until it is removed (its revision may hold what the table
+    // does not show); an empty new row is none.
+    const QVariant at = table_->item(row, 0) ? table_->item(row, 0)->data(kReadAt) : QVariant();
+    if (!any && !at.isValid()) continue;
+    data.revisions.push_back(rev);
+    readAt->push_back(at.isValid() ? at.toInt() : -1);
   }
   return data;
 }
 
 void VAdminDataDialog::OnOK() {
   if (readOnly_) return done(IDOK);
-  const mr::objsrv::AdminData data = Collected();
+  std::vector<int> readAt;
+  const mr::objsrv::AdminData data = Collected(&readAt);
   try {
     VWspReadAccess access;
-    mr::com::ThrowIfFailed(mr::objsrv::WriteAdminData(element_.Get(), data));
+    mr::com::ThrowIfFailed(mr::objsrv::WriteAdminData(element_.Get(), data, readAt));
   } catch (const mr::com::ComError& e) {
     // The dialog stays open with what the user typed.
     AppMessageBox(e.Description(), MB_OK | MB_ICONEXCLAMATION);

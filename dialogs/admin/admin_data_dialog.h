@@ -1,8 +1,11 @@
 #pragma once
 // "Admin Data...": the administrative data of one element, its language and its document
 // revisions (label, state, issued by, date), edited as a table; OK writes what changed into the
-// element's ADMIN-DATA in one change set, Cancel nothing. A read-only or locked element is shown
+// element's ADMIN-DATA in one change set (each row into the revision it was read from, a removed
+// one taken out with its own node), Cancel nothing. A read-only or locked element is shown
 // without edits.
+#include <vector>
+
 #include "dialogs/table_dialog.h"
 #include "platform/com/comptr.h"
 #include "platform/objsrv/admin_data.h"
@@ -29,7 +32,8 @@ class VAdminDataDialog : public VTableDialog {
   void OnOK() override;
 
  private:
-  mr::objsrv::AdminData Collected() const;
+  // What the table holds, and for each revision the place it was read from (-1: added).
+  mr::objsrv::AdminData Collected(std::vector<int>* readAt) const;
   mr::com::ComPtr<mr::objsrv::IElement> element_;
   QTableWidget* table_ = nullptr;
   bool readOnly_ = false;
