@@ -481,9 +481,12 @@ class FormWriter {
       NodeId next;
       // Where the child written last ends in the source (kNoEnd: a child of no known place).
       std::uint64_t lastEnd = kNoEnd;
+      // The source writes it, children and all, on one line, so what is written anew among its
+      // children stands on that line too.
+      bool oneLine = false;
     };
     std::vector<Open> stack;
-    auto begin = [&](NodeId n, std::size_t d, std::string ind, bool in) {
+    auto begin = [&](NodeId n, std::size_t d, std::string ind, bool in, bool line) {
       if (standIns_)
         if (const auto it = standIns_->find(n); it != standIns_->end() && it->second.tree) {
           // Written from the tree it stands in for, in this writer's form and place.
@@ -542,15 +545,18 @@ class FormWriter {
         Put('>');
       }
       Open o{n, d, std::move(ind), std::string(), in, in || HasTextChild(n), spliced, {}, {}, at, t_.FirstChild(n)};
+      o.oneLine = line && !spliced;
       if (!o.childInline) {
         o.childIndent = Deeper(o.indent, d);
         if (spliced) {
           // Children are indented as the source indents them.
+          bool knownChild = false;
           for (NodeId c = t_.FirstChild(n); c != kNoNode; c = t_.NextSibling(c)) {
             const Known ck = Lookup(c);
             if (!ck.ok || ck.span.begin <= s.begin || ck.span.end > s.end) continue;
             const Range ws = BlankBefore(ck.span.begin);
             if (HasNewline(ws)) o.childIndent = AfterLastNewline(ws);
+            knownChild = true;
             break;
           }
           if (!selfClosing) {
@@ -562,11 +568,13 @@ class FormWriter {
               if (o.closeGap.begin <= tagEnd) o.closeGap = {};  // a leaf before: no layout to keep
             }
           }
+          // The whole element on one line (a compact file lays out so anyway).
+          o.oneLine = knownChild && !form_.compact && !HasNewline(Range{s.begin, s.end});
         }
       }
       stack.push_back(std::move(o));
     };
-    begin(start, depth, std::move(indent), inline_);
+    begin(start, depth, std::move(indent), inline_, false);
     while (!stack.empty()) {
       Open& top = stack.back();
       if (top.next != kNoNode) {
@@ -576,13 +584,13 @@ class FormWriter {
           if (t_.Kind(c) == NodeKind::Text || t_.Kind(c) == NodeKind::CData) continue;
           const Known ck = top.spliced ? Lookup(c) : Known{};
           if (ck.ok && ck.span.begin <= src_->Size()) PutSource(BlankBefore(ck.span.begin));
-          else Put(NewGap(top.childIndent));
+          else if (!top.oneLine) Put(NewGap(top.childIndent));
           top.lastEnd = ck.ok ? ck.span.end : kNoEnd;
         }
         const std::size_t d = top.depth + 1;
-        const bool in = top.childInline;
+        const bool in = top.childInline, line = top.oneLine;
         std::string ind = top.childIndent;
-        begin(c, d, std::move(ind), in);  // may grow the stack: `top` is not used after
+        begin(c, d, std::move(ind), in, line);  // may grow the stack: `top` is not used after
         continue;
       }
       Open done = std::move(top);
@@ -591,7 +599,7 @@ class FormWriter {
         // The source's end tag right after its last child (a value on one line) stays there.
         const bool tight = !done.endTag.Empty() && done.lastEnd == done.endTag.begin;
         if (!done.closeGap.Empty() || (done.spliced && !done.endTag.Empty() && form_.compact)) PutSource(done.closeGap);
-        else if (!tight) Put(NewGap(done.indent));
+        else if (!tight && !done.oneLine) Put(NewGap(done.indent));
       }
       if (!done.endTag.Empty() && !done.childInline) {
         PutSource(done.endTag);
