@@ -83,6 +83,7 @@ void VAdminDataDialog::OnInitDialog() {
   if (element_) element_->GetReadOnly(&readOnly);
   if (auto pe = element_ ? element_.As<mr::objsrv::IPackageableElement>() : nullptr) pe->GetLocked(&locked);
   readOnly_ = readOnly == VARIANT_TRUE || locked == VARIANT_TRUE;
+  read_ = data;
   ControlAs<QLineEdit>(kLanguage)->setText(data.language);
   for (auto& rev : data.revisions) {
     const int row = table_->rowCount();
@@ -109,10 +110,10 @@ mr::objsrv::AdminData VAdminDataDialog::Collected(std::vector<int>* readAt) cons
       AdminField(rev, c) = item ? item->text().trimmed() : QString();
       any = any || !AdminField(rev, c).isEmpty();
     }
-    // A row read from the file stays until it is removed (its revision may hold what the table
-    // does not show); an empty new row is none.
+    // An empty row is none, unless it is a revision read so (one of parts the table does not
+    // show) that the user left as it was.
     const QVariant at = table_->item(row, 0) ? table_->item(row, 0)->data(kReadAt) : QVariant();
-    if (!any && !at.isValid()) continue;
+    if (!any && !(at.isValid() && read_.revisions[at.toInt()] == mr::objsrv::DocRevision{})) continue;
     data.revisions.push_back(rev);
     readAt->push_back(at.isValid() ? at.toInt() : -1);
   }

@@ -35,6 +35,7 @@ class VAdminDataDialog : public VTableDialog {
   // What the table holds, and for each revision the place it was read from (-1: added).
   mr::objsrv::AdminData Collected(std::vector<int>* readAt) const;
   mr::com::ComPtr<mr::objsrv::IElement> element_;
+  mr::objsrv::AdminData read_;  // as the dialog opened
   QTableWidget* table_ = nullptr;
   bool readOnly_ = false;
 };

@@ -179,6 +179,19 @@ INSTANTIATE_TEST_SUITE_P(
         RevisionEdit{"LastRemoved", "Wiper", [](VAdminDataDialog* d) { RemoveRow(d, 2); }, {{"@c63d", ""}}},
         RevisionEdit{"MiddleRemoved", "Wiper", [](VAdminDataDialog* d) { RemoveRow(d, 1); }, {{"@b52e", ""}}},
         RevisionEdit{"FirstRemoved", "Wiper", [](VAdminDataDialog* d) { RemoveRow(d, 0); }, {{"@a41f", ""}}},
+        RevisionEdit{"LastEmptiedIsNone",
+                     "Wiper",
+                     [](VAdminDataDialog* d) {
+                       SetCell(d, 2, 0, QString());
+                       SetCell(d, 2, 1, u" "_qs);
+                     },
+                     {{"@c63d", ""}}},
+        RevisionEdit{"MiddleEmptiedIsNone",
+                     "Wiper",
+                     [](VAdminDataDialog* d) {
+                       for (int c = 0; c < 3; ++c) SetCell(d, 1, c, QString());
+                     },
+                     {{"@b52e", ""}}},
         RevisionEdit{"MiddleRemovedAndOneAdded",
                      "Wiper",
                      [](VAdminDataDialog* d) {
