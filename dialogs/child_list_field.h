@@ -92,6 +92,11 @@ struct ReconcileRules {
   // The children's elements have no name or description of their own (the fields of a record
   // value): `write` alone stores a copy, and a new element is created without a name.
   bool nameless = false;
+  // True when a copy's element has a form other than the one the copy now takes (a sub-kind
+  // that cannot change in place): the element goes, quietly, and the copy is created anew, after
+  // `forget` let it drop what it stored below the old element.
+  std::function<bool(Child*, mr::objsrv::IElement*)> otherForm = nullptr;
+  std::function<void(Child*)> forget = nullptr;
 };
 
 // The key of a model element (empty when it has none).
@@ -110,15 +115,35 @@ void Reconcile(mr::objsrv::IElement* owner, int kind, const std::vector<VSmartPt
   std::vector<bool> taken(model.size(), false);
   std::vector<Child*> unpaired;
   std::vector<std::pair<Child*, mr::objsrv::IElement*>> paired;
+  std::vector<Child*> reformed;
   for (const auto& copy : copies) {
     bool found = false;
     if (copy->HasElement())
       for (std::size_t i = 0; i < model.size() && !found; ++i)
         if (!taken[i] && ModelObjectEqual(model[i].Get(), copy->GetElement().Get())) {
           taken[i] = found = true;
-          paired.emplace_back(copy.Get(), model[i].Get());
+          if (rules.otherForm && rules.otherForm(copy.Get(), model[i].Get()))
+            reformed.push_back(copy.Get());
+          else
+            paired.emplace_back(copy.Get(), model[i].Get());
         }
     if (!found) unpaired.push_back(copy.Get());
+  }
+  // A child of another form goes before any child is made, so that it can be made again under
+  // its name; the copy then stands where the new children stand.
+  if (!reformed.empty()) {
+    std::vector<Child*> fresh;
+    fresh.swap(unpaired);
+    for (const auto& copy : copies) {
+      if (std::find(reformed.begin(), reformed.end(), copy.Get()) != reformed.end()) {
+        mr::com::ThrowIfFailed(copy->GetElement()->Delete());
+        copy->SetElement(nullptr);
+        if (rules.forget) rules.forget(copy.Get());
+      } else if (std::find(fresh.begin(), fresh.end(), copy.Get()) == fresh.end()) {
+        continue;
+      }
+      unpaired.push_back(copy.Get());
+    }
   }
   // Removed children go first, so that a new child may take the name of a removed one.
   for (std::size_t i = model.size(); rules.deletes && i-- > 0;)
@@ -307,6 +332,15 @@ class VChildListField : public VChildList {
     subKind_ = std::move(subKind);
     return *this;
   }
+  // A child whose element has another form than the child now takes (`otherForm`: a sub-kind
+  // the model cannot change in place) is made again at Store: its element goes, `forget` lets
+  // the child drop what it stored below it, and the child is created anew with its sub-kind.
+  VChildListField& RemakesOtherForms(std::function<bool(Child*, mr::objsrv::IElement*)> otherForm,
+                                     std::function<void(Child*)> forget = nullptr) {
+    otherForm_ = std::move(otherForm);
+    forgetForm_ = std::move(forget);
+    return *this;
+  }
   // The children have no names of their own (the scales of a compu method): Add takes every
   // child.
   VChildListField& Unnamed(bool on = true) {
@@ -420,6 +454,8 @@ class VChildListField : public VChildList {
     child_store::ReconcileRules<Child> rules{mayCreate, collect, subKind_, &unread_};
     rules.quiet = quiet_;
     rules.nameless = nameless_;
+    rules.otherForm = otherForm_;
+    rules.forget = forgetForm_;
     child_store::Reconcile<Child>(element, ChildKind(), Items(), write, rules);
     if (ordered_) PutInOrder(element);
   }
@@ -433,6 +469,8 @@ class VChildListField : public VChildList {
     rules.deletes = false;
     rules.quiet = quiet_;
     rules.nameless = nameless_;
+    rules.otherForm = otherForm_;
+    rules.forget = forgetForm_;
     child_store::Reconcile<Child>(element, ChildKind(), Items(), write, rules);
     if (ordered_) PutInOrder(element);
   }
@@ -578,6 +616,8 @@ class VChildListField : public VChildList {
   std::function<QStringList(const Owner*)> taken_;
   Reader read_;
   std::function<int(const Child*)> subKind_;
+  std::function<bool(Child*, mr::objsrv::IElement*)> otherForm_;
+  std::function<void(Child*)> forgetForm_;
   std::function<bool(const Child&, const Child&)> less_;
   bool quiet_ = false;
   bool remembers_ = false;

@@ -637,6 +637,22 @@ void VPortInterfaceMappingDlgData::StoreInto(IElement* mapping) {
 
 // ---- the set --------------------------------------------------------------------------------
 
+VPortInterfaceMappingSetDlgData::VPortInterfaceMappingSetDlgData(const VSmartPtr<VDialogConfig>& config)
+    : VDialogData(config) {
+  // A mapping takes the form of its interfaces' kind (variable and parameter mappings are made
+  // without one); a mapping of another form goes as a whole and is made again, with its pairs,
+  // in the new form.
+  mappings.SetSubKindOnCreate([](const VPortInterfaceMappingDlgData* m) { return m->Form() == 1 ? -1 : m->Form(); })
+      .RemakesOtherForms(
+          [](VPortInterfaceMappingDlgData* m, IElement* element) {
+            if (!m->first || !m->second) return false;
+            QVariant stored;
+            ThrowIfFailed(element->GetProperty(Prop::InterfaceKind, &stored));
+            return stored.toInt() != m->Form();
+          },
+          [](VPortInterfaceMappingDlgData* m) { m->DropStoredPairs(); });
+}
+
 VSmartPtr<VDialogData> VPortInterfaceMappingSetDlgData::Clone() const {
   auto* copy = new VPortInterfaceMappingSetDlgData(*this);
   copy->mappings.Clear();
@@ -681,25 +697,6 @@ bool VPortInterfaceMappingSetDlgData::Store(bool complete) {
   if (!VDialogData::Store(complete)) return false;
   if (IsReadOnly()) return true;
   if (!GetElement().As<mr::objsrv::IPortInterfaceMappingSet>()) return false;
-  // A mapping takes the form of its interfaces' kind: one of another form goes as a whole and
-  // is made again, with its pairs, in the new form.
-  for (const auto& m : mappings.Get()) {
-    if (!m->first || !m->second) continue;
-    const int form = m->Form();
-    if (m->HasElement()) {
-      QVariant stored;
-      ThrowIfFailed(m->GetElement()->GetProperty(Prop::InterfaceKind, &stored));
-      if (stored.toInt() == form) continue;
-      ThrowIfFailed(m->GetElement()->Delete());
-      m->DropStoredPairs();
-    } else if (form == 1) {
-      continue;  // the set makes variable and parameter mappings itself
-    }
-    ComPtr<IElement> created;
-    ThrowIfFailed(GetElement()->CreateChild(kind::kPortInterfaceMapping, m->GetName(), form == 1 ? -1 : form, &created));
-    m->SetElement(created);
-    for (VBoundField* f : m->BoundFields()) f->ForgetLoad();
-  }
   // A mapping without both interfaces is no mapping (validation keeps the user on it).
   mappings.Store(
       GetElement().Get(), [](VPortInterfaceMappingDlgData* m, IElement* e) { m->StoreInto(e); },

@@ -199,7 +199,7 @@ class VPortInterfaceMappingDlgData : public VDialogData {
 
 class VPortInterfaceMappingSetDlgData : public VDialogData {
  public:
-  explicit VPortInterfaceMappingSetDlgData(const VSmartPtr<VDialogConfig>& config) : VDialogData(config) {}
+  explicit VPortInterfaceMappingSetDlgData(const VSmartPtr<VDialogConfig>& config);
   VSmartPtr<VDialogData> Clone() const override;
   bool Load(bool complete = true) override;
   bool Store(bool complete = true) override;

@@ -692,6 +692,66 @@ TEST_F(ChildListHeldTest, TheFieldIsTheListItsOwnerKeeps) {
   EXPECT_EQ(FileBytes().count("\r\n"), FileBytes().count('\n'));
 }
 
+// A child whose element has another form than the child now takes is made again in its form,
+// after it dropped what it stored below the old element; the others stay as the file has them,
+// and a child put among them keeps its place.
+using ChildListRemadeTest = ChildListOrderTest;
+
+TEST_F(ChildListRemadeTest, AChildOfAnotherFormIsMadeAgainInItsPlace) {
+  const ComPtr<IElement> frame = Find(QStringLiteral("/Lists/Frame"));
+  ASSERT_TRUE(frame);
+  OrderTestOwner owner(kind::kImplementationRecordElement);
+  const auto formOf = [](const OrderTestChild* c) {
+    return c->GetName() == QStringLiteral("Payload") ? int(DataTypeCategory::kStructure) : int(DataTypeCategory::kTypeReference);
+  };
+  QStringList forgotten;
+  owner.children.KeepsOrder()
+      .SetSubKindOnCreate(formOf)
+      .RemakesOtherForms(
+          [&](OrderTestChild* c, IElement* e) {
+            QVariant category;
+            mr::com::ThrowIfFailed(e->GetProperty(Prop::Category, &category));
+            return category.toInt() != formOf(c);
+          },
+          [&](OrderTestChild* c) { forgotten << c->GetName(); });
+  ASSERT_TRUE(owner.children.Load(&owner, frame.Get(), true));
+  ASSERT_TRUE(AddChild(owner.children, &owner, "Extra"));
+  ASSERT_TRUE(owner.children.Move(2, -1));  // Id, Extra, Payload
+  const QString idKey = child_store::KeyOf(child_store::ChildrenOf(frame.Get(), kind::kImplementationRecordElement)[0].Get());
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(set.IsOpen());
+    owner.children.Store(frame.Get(), [](OrderTestChild*, IElement*) {});
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_EQ(forgotten, QStringList{"Payload"});
+  EXPECT_EQ(ModelNames(frame.Get(), kind::kImplementationRecordElement), (QStringList{"Id", "Extra", "Payload"}));
+  const auto children = child_store::ChildrenOf(frame.Get(), kind::kImplementationRecordElement);
+  EXPECT_EQ(child_store::KeyOf(children[0].Get()), idKey);
+  QVariant category;
+  children[2]->GetProperty(Prop::Category, &category);
+  EXPECT_EQ(category.toInt(), int(DataTypeCategory::kStructure));
+  EXPECT_TRUE(ModelObjectEqual(owner.children.Get()[2]->GetElement().Get(), children[2].Get()));
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  const QByteArray after = FileBytes();
+  EXPECT_FALSE(after.contains("07c9ebfd-6183-44c5-e0f1-7c8d9eafb009")) << after.toStdString();
+  EXPECT_FALSE(after.contains("<ARRAY-SIZE>8</ARRAY-SIZE>"));
+  EXPECT_TRUE(after.contains("<IMPLEMENTATION-DATA-TYPE-ELEMENT UUID=\"f6b8daec-5072-43b4-dfe0-6b7c8d9eaf08\">\r\n"
+                             "\t\t\t\t\t\t\t<SHORT-NAME>Id</SHORT-NAME>"));
+  EXPECT_EQ(after.count("\r\n"), after.count('\n'));
+
+  // Stored again as it stands: nothing is made again.
+  forgotten.clear();
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    owner.children.Store(frame.Get(), [](OrderTestChild*, IElement*) {});
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  EXPECT_TRUE(forgotten.isEmpty());
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes(), after);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ChildListOrderTest, ::testing::ValuesIn(kOrderCases),
                          [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
