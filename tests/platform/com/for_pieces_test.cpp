@@ -68,7 +68,9 @@ TEST(ForPieces, CoverEveryIndexOnceOnAnyNumberOfCpus) {
         for (const Call& k : calls) EXPECT_GE(k.end - k.begin, c.minPiece);
       }
       // One CPU, or too little work for two pieces: one call over the whole range on this thread.
-      if (cpus == 1 || c.n < 2 * c.minPiece) EXPECT_EQ(calls.size(), 1u);
+      if (cpus == 1 || c.n < 2 * c.minPiece) {
+        EXPECT_EQ(calls.size(), 1u);
+      }
     }
   }
 }
