@@ -335,4 +335,32 @@ TEST_F(RowListValuesTest, AZeroTheUserSetOverALeftOutValueIsWritten) {
   EXPECT_EQ(NewIssues(issuesBefore), QStringList());
 }
 
+// An enumeration cell of a new row writes its code too, the initial one included.
+const VEnumEntry kDirections[] = {{0, "FIRST-TO-SECOND", "1st to 2nd"}, {1, "SECOND-TO-FIRST", "2nd to 1st"},
+                                  {2, "BIDIRECTIONAL", "both"}};
+struct TableEnumRow : VFieldRow {
+  VEnumField direction{-1, Prop::MappingDirection, kDirections, 0};
+  std::vector<VBoundField*> Cells() override { return {&direction}; }
+};
+
+TEST_F(RowListValuesTest, ANewRowWritesTheInitialCodeOfAnEnumeration) {
+  const QString before = Saved(QStringLiteral("value_pairs.arxml"));
+  ComPtr<IElement> mapping = DataMapping();
+  ASSERT_TRUE(mapping);
+  VRowListField<TableEnumRow> tables{kind::kTextTableMapping};
+  tables.Load(mapping.Get());
+  ASSERT_EQ(tables.Get().size(), 2u);
+  // The mapping that leaves its direction out reads as the initial code and stays so.
+  EXPECT_EQ(tables.Get()[1]->direction.Get(), 0);
+  tables.AddNew();
+  Stored([&] { EXPECT_TRUE(tables.Store(mapping.Get())); });
+  const QString t6 = QStringLiteral("\t\t\t\t\t\t\t\t\t\t");
+  QString expected = before;
+  const QString end = QStringLiteral("\t\t\t\t\t\t\t\t\t</TEXT-TABLE-MAPPINGS>");
+  expected.insert(expected.indexOf(end), t6 + QStringLiteral("<TEXT-TABLE-MAPPING>\r\n") + t6 +
+                                             QStringLiteral("\t<MAPPING-DIRECTION>FIRST-TO-SECOND</MAPPING-DIRECTION>\r\n") +
+                                             t6 + QStringLiteral("</TEXT-TABLE-MAPPING>\r\n"));
+  EXPECT_EQ(Saved(QStringLiteral("value_pairs.arxml")), expected);
+}
+
 }  // namespace

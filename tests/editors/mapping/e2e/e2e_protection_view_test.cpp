@@ -278,6 +278,8 @@ TEST_F(E2EProtectionViewTest, OkWritesOnlyTheDataIdTheUserChangedInTheFilesForm)
       ++shown;
       if (c.box >= 0)
         d->findChild<QLineEdit*>(QString::number(VE2EConfigurationDlg::kFirstByte + c.box))->setText(QString::fromLatin1(c.value));
+      // MR_SCREENSHOT_DIR keeps a picture of the dialog with the IDs it shows, to look at.
+      KeepScreenshot(d, QStringLiteral("e2e_configuration_%1_%2").arg(QLatin1String(c.row)).arg(c.box + 1));
       d->findChild<QPushButton*>(QString::number(IDOK))->click();
       return d->result();
     });
