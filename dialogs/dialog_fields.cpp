@@ -565,7 +565,16 @@ void VRefField::Reload() {
   if (value_) value_->Load();
 }
 
-bool VRefField::IsDirty() const { return cleared_ || !SameFieldRef(value_, loaded_); }
+bool VRefField::IsDirty() const { return cleared_ || asSource_ || !SameFieldRef(value_, loaded_); }
+
+void VRefField::SetAs(IElement* source, Prop sourceProp) {
+  Set(source ? LoadFieldReference(source, sourceProp) : nullptr);
+  QString path;
+  if (source && !value_ && SUCCEEDED(source->GetReferencePath(sourceProp, &path)) && !path.isEmpty()) {
+    asSource_ = source;
+    asProp_ = sourceProp;
+  }
+}
 
 void VRefField::Load(IElement* element) {
   value_ = LoadFieldReference(element, prop_);
@@ -584,6 +593,21 @@ bool VRefField::Store(IElement* element) {
   const HRESULT hr = element->GetReference(prop_, &current);
   if (FAILED(hr) && hr != MR_E_NOT_FOUND) ThrowIfFailed(hr);
   const ComPtr<IElement> wanted = FieldRefObject(value_);
+  if (asSource_) {
+    // The source's reference to nothing, written as it names it.
+    QString path, sourcePath;
+    ThrowIfFailed(element->GetReferencePath(prop_, &path));
+    ThrowIfFailed(asSource_->GetReferencePath(asProp_, &sourcePath));
+    const bool same = !current && path == sourcePath;
+    if (!same) ThrowIfFailed(element->SetReferenceAs(prop_, asSource_.Get(), asProp_));
+    // The element now names what the field holds: as loaded from it.
+    loaded_ = value_;
+    wasLoaded_ = true;
+    cleared_ = false;
+    asSource_ = nullptr;
+    pathToNothing_ = !sourcePath.isEmpty();
+    return !same;
+  }
   if (!wanted) {
     QString path;
     ThrowIfFailed(element->GetReferencePath(prop_, &path));

@@ -569,6 +569,7 @@ class VRefField : public VBoundField {
     value_ = value;
     indeterminate_ = false;
     cleared_ = false;
+    asSource_ = nullptr;
   }
   // Sets none as the user's choice: a reference loaded as a path that resolves to nothing (read
   // as none) is then written empty too, where a Set(nullptr) sees no change and keeps it.
@@ -578,6 +579,12 @@ class VRefField : public VBoundField {
   }
   // The element named a path that the workspace cannot resolve.
   bool LoadedPathToNothing() const { return pathToNothing_; }
+  // Takes the reference as reference sourceProp of source names it (a copy of that element's
+  // reference): one that resolves reads as its target like any value; one that names a path the
+  // workspace cannot resolve reads as none and the next store writes it with the same path and
+  // DEST, where a Set(nullptr) would drop it. A later Set or Clear is the user's choice instead.
+  void SetAs(mr::objsrv::IElement* source, mr::objsrv::Prop sourceProp);
+  void SetAs(mr::objsrv::IElement* source) { SetAs(source, prop_); }
   VRefField& operator=(const Ref& value) {
     Set(value);
     return *this;
@@ -611,6 +618,7 @@ class VRefField : public VBoundField {
   void Revert() override {
     value_ = loaded_;
     cleared_ = false;
+    asSource_ = nullptr;
   }
   void Load(mr::objsrv::IElement* element) override;
   // Takes the element as what was loaded: a reference the data derives where the element names
@@ -620,6 +628,7 @@ class VRefField : public VBoundField {
     loaded_ = value_;
     wasLoaded_ = true;
     pathToNothing_ = false;
+    asSource_ = nullptr;
   }
   bool Store(mr::objsrv::IElement* element) override;
   void ToControl(QWidget* control) const override;
@@ -631,6 +640,9 @@ class VRefField : public VBoundField {
   Ref loaded_;
   bool pathToNothing_ = false;
   bool cleared_ = false;
+  // The element whose reference to nothing the next store writes as it names it (SetAs).
+  mr::com::ComPtr<mr::objsrv::IElement> asSource_;
+  mr::objsrv::Prop asProp_{};
   VDataItemDlgDataList candidates_;
   std::function<VDataItemDlgDataList()> candidateSource_;
   std::function<bool()> noneOffered_;
