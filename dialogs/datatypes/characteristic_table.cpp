@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <algorithm>
+#include <set>
 
 #include "core/bo/model_access.h"
 #include "core/constants/patterns.h"
@@ -29,6 +30,7 @@ namespace kind = mr::objsrv::kind;
 using agg::ElementPtr;
 using TablePage = VCharacteristicTableAppPropPage;
 using AxisPtr = VCharacteristicTableAppDlgData::AxisPtr;
+using TableData = VCharacteristicTableAppDlgData;
 
 namespace {
 
@@ -79,30 +81,38 @@ bool IsAxisCategoryType(IElement* t) {
 
 // --- axes ---------------------------------------------------------------------------------------
 
-VAxisAppDlgData* VTableAxesField::RowAxis(const VAdvancedListCtrl* list, int row) {
-  if (!list || row < 0 || row >= list->GetItemCount()) return nullptr;
-  return static_cast<VAxisAppDlgData*>(list->GetItemData(row).value<void*>());
-}
+namespace {
 
-void VTableAxesField::ToControl(QWidget* control) const {
-  auto* list = qobject_cast<VAdvancedListCtrl*>(control);
-  if (!list) return;
+// The axis list: the three fixed rows "#1 (X)" to "#3 (Z)" whether they hold an axis or not, a
+// numbered row for each axis above them, and each axis's kind and reference.
+void FillAxisRows(VAdvancedListCtrl* list, const std::map<int, VTableAxisRow*>& axes) {
   list->DeleteAllItems();
   for (const char* fixed : {"#1 (X)", "#2 (Y)", "#3 (Z)"}) list->InsertOrSetItem(list->GetItemCount(), 0, fixed);
-  for (const auto& [index, axis] : axes_) {
+  for (const auto& [index, axis] : axes) {
     const int row = index - 1;
     if (row < 0) continue;
-    const bool individual = axis->IsEmbeddedAxis();
+    const bool individual = axis->IsIndividual();
     const QString type = LoadResourceString(individual ? agg_text::kIndividual : agg_text::kGrouped);
-    const QString reference = individual                  ? LoadResourceString(agg_text::kLocalAxis)
-                              : axis->GetName().isEmpty() ? LoadResourceString(agg_text::kNoAxisName)
-                                                          : axis->GetName();
+    const QString reference = individual                ? LoadResourceString(agg_text::kLocalAxis)
+                              : axis->typeName.isEmpty() ? LoadResourceString(agg_text::kNoAxisName)
+                                                         : axis->typeName;
     if (index > 3) list->InsertOrSetItem(row, 0, FormatText(LoadResourceString(agg_text::kAxisRowNumber), {index}));
     list->InsertOrSetItem(row, 1, type);
     list->InsertOrSetItem(row, 2, reference);
-    list->SetItemData(row, QVariant::fromValue(static_cast<void*>(axis.Get())));
+    list->SetItemData(row, QVariant::fromValue(static_cast<void*>(axis)));
   }
 }
+
+// The axis data of an individual axis: over its entry (null: a new axis).
+VSmartPtr<VAxisAppDlgData> AxisValues(const VSmartPtr<VDataItem>& entry, bool editable) {
+  auto* config = new VAxisAppDlgConfig;
+  if (entry) config->SetObject(entry);
+  config->SetNameOptional(true);
+  config->SetEditable(editable);
+  return VSmartPtr<VAxisAppDlgData>(new VAxisAppDlgData(VSmartPtr<VDialogConfig>(config)));
+}
+
+}  // namespace
 
 // --- dialog data -------------------------------------------------------------------------------
 
@@ -144,6 +154,8 @@ static VRefField* ReferenceMember(VCharacteristicTableAppDlgData* table, int edi
 bool VCharacteristicTableAppDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
+  // A new table starts without axes.
+  axes_.BeginLoad();
   if (!HasElement()) return true;
   IElement* table = GetElement().Get();
   ElementPtr detail = TableDetail(table);
@@ -155,33 +167,31 @@ bool VCharacteristicTableAppDlgData::Load(bool complete) {
 }
 
 void VCharacteristicTableAppDlgData::LoadAxes() {
-  VTableAxesField::Axes axes;
-  removed_.clear();
-  individualToWrite_.clear();
-  groupedToWrite_.clear();
-  ComPtr<ICollection> entries;
-  ThrowIfFailed(GetElement()->GetChildrenOfKind(kind::kAxis, &entries));
-  int n = 0;
-  if (entries) ThrowIfFailed(entries->GetCount(&n));
-  for (int i = 1; i <= n; ++i) {
-    ElementPtr entry;
-    ThrowIfFailed(entries->GetItem(i, &entry));
+  axes_.BeginLoad();
+  std::set<int> taken;
+  for (const ElementPtr& entry : vmodel::Children(GetElement().Get(), kind::kAxis)) {
     if (!entry || !bo::Answers<mr::objsrv::IAxis>(entry.Get())) continue;
-    QVariant individual;
-    ThrowIfFailed(entry->GetProperty(Prop::IndividualAxis, &individual));
     VSmartPtr<VDataItem> item = GetDataManager()->CreateTypedDataItem(entry.Get());
     if (!item) continue;
-    auto* config = new VAxisAppDlgConfig;
-    config->SetObject(item);
-    config->SetNameOptional(individual.toBool());
-    config->SetEditable(!IsReadOnly());
-    AxisPtr axis(new VAxisAppDlgData(VSmartPtr<VDialogConfig>(config)));
-    axis->Load(false);
-    axis->axisIndex = agg::ReadInt(entry.Get(), Prop::AxisIndex, 0);
-    axis->SetName(AxisOwnerName(entry.Get()));
-    axes.emplace(axis->axisIndex, axis);
+    QVariant individual;
+    ThrowIfFailed(entry->GetProperty(Prop::IndividualAxis, &individual));
+    auto row = std::make_unique<VTableAxisRow>();
+    if (individual.toBool()) {
+      row->own = AxisValues(item, !IsReadOnly());
+      row->own->Load(false);
+    }
+    row->Bind(entry);
+    row->typeName = AxisOwnerName(entry.Get());
+    row->shadowed = !taken.insert(row->index.Get()).second;
+    axes_.Add(std::move(row));
   }
-  axes_.LoadValue(std::move(axes));
+}
+
+std::map<int, VTableAxisRow*> VCharacteristicTableAppDlgData::Axes() const {
+  std::map<int, VTableAxisRow*> axes;
+  for (const auto& row : axes_.Get())
+    if (row->Shown()) axes.emplace(row->index.Get(), row.get());
+  return axes;
 }
 
 int VCharacteristicTableAppDlgData::Validate() {
@@ -231,159 +241,111 @@ bool VCharacteristicTableAppDlgData::Store(bool complete) {
 }
 
 bool VCharacteristicTableAppDlgData::StoreAxes() {
-  if (!ApplyRemovedAxes() || !ApplyNewAxes() || !StoreEmbeddedAxes()) return false;
-  StoreAxisIndexes();
+  // A new grouped axis shares the axis of an axis type, or none is made.
+  for (const auto& row : axes_.Get())
+    if (row->Kept() && !row->Element() && !row->IsIndividual()) {
+      ElementPtr type = row->sharedType.Element();
+      if (!type || !IsAxisCategoryType(type.Get())) return false;
+    }
+  PutNewAxesInCreationOrder();
+  std::vector<VTableAxisRow*> created;
+  for (const auto& row : axes_.Get())
+    if (row->Kept() && !row->Element()) created.push_back(row.get());
+  axes_.Store(GetElement().Get());
+  // An individual axis writes its own values into its entry (all of them into a new entry).
+  for (const auto& row : axes_.Get()) {
+    if (!row->Kept() || !row->IsIndividual() || !row->Element()) continue;
+    VAxisAppDlgData* own = row->own.Get();
+    if (std::find(created.begin(), created.end(), row.get()) != created.end()) {
+      own->SetElement(row->Element());
+      own->ForgetFieldLoads();
+      if (!own->WriteAxisFields(row->Element().Get())) return false;
+    } else if (!own->Store(false)) {
+      return false;
+    }
+  }
   return true;
 }
 
-bool VCharacteristicTableAppDlgData::ApplyRemovedAxes() {
-  for (const AxisPtr& axis : removed_) {
-    IElement* e = axis->GetElement().Get();
-    if (!e || !bo::Answers<mr::objsrv::IAxis>(e)) continue;
-    // Only entries of this table: a grouped axis just chosen still names its axis type.
-    ComPtr<IElement> parent;
-    e->GetParent(&parent);
-    if (parent && ModelObjectEqual(parent.Get(), GetElement().Get())) ThrowIfFailed(e->Delete());
-  }
-  removed_.clear();
-  return true;
+void VCharacteristicTableAppDlgData::PutNewAxesInCreationOrder() {
+  std::vector<VTableAxisRow*> fresh;
+  for (const auto& row : axes_.Get())
+    if (!row->Element()) fresh.push_back(row.get());
+  std::stable_sort(fresh.begin(), fresh.end(), [](const VTableAxisRow* a, const VTableAxisRow* b) {
+    if (a->IsIndividual() != b->IsIndividual()) return a->IsIndividual();
+    return a->index.Get() < b->index.Get();
+  });
+  const std::size_t first = axes_.Get().size() - fresh.size();
+  for (std::size_t i = 0; i < fresh.size(); ++i) axes_.MoveRow(fresh[i], first + i);
 }
 
-bool VCharacteristicTableAppDlgData::ApplyNewAxes() {
-  IElement* table = GetElement().Get();
-  std::sort(individualToWrite_.begin(), individualToWrite_.end(),
-            [](const AxisPtr& a, const AxisPtr& b) { return a->axisIndex < b->axisIndex; });
-  for (const AxisPtr& axis : individualToWrite_) {
-    if (axis->HasElement()) continue;
-    ElementPtr entry;
-    ThrowIfFailed(table->CreateChild(kind::kAxis, QString(), -1, &entry));
-    if (!entry) return false;
-    ThrowIfFailed(entry->SetProperty(Prop::AxisIndex, axis->axisIndex));
-    ThrowIfFailed(entry->SetProperty(Prop::IndividualAxis, true));
-    axis->SetElement(entry);
-    axis->ForgetFieldLoads();
-    if (!axis->WriteAxisFields(entry.Get())) return false;
-  }
-  individualToWrite_.clear();
-  std::sort(groupedToWrite_.begin(), groupedToWrite_.end(),
-            [](const AxisPtr& a, const AxisPtr& b) { return a->axisIndex < b->axisIndex; });
-  for (const AxisPtr& axis : groupedToWrite_) {
-    ElementPtr type = axis->GetElement();
-    if (!type || !IsAxisCategoryType(type.Get())) return false;
-    ElementPtr entry;
-    ThrowIfFailed(table->CreateChild(kind::kAxis, QString(), -1, &entry));
-    if (!entry) return false;
-    ThrowIfFailed(entry->SetProperty(Prop::AxisIndex, axis->axisIndex));
-    ThrowIfFailed(entry->SetReference(Prop::SharedAxis, type.Get()));
-    // From now on the axis is the table's entry that shares the type's axis.
-    axis->SetElement(entry);
-  }
-  groupedToWrite_.clear();
-  return true;
+std::unique_ptr<VTableAxisRow> VCharacteristicTableAppDlgData::IndividualAxis(const VSmartPtr<VAxisAppDlgData>& values) {
+  if (!values) return nullptr;
+  auto row = std::make_unique<VTableAxisRow>();
+  row->own = values;
+  row->individual.Set(true);
+  return row;
 }
 
-bool VCharacteristicTableAppDlgData::StoreEmbeddedAxes() {
-  for (const auto& [index, axis] : axes_.Get())
-    if (axis->IsEmbeddedAxis() && !axis->Store(false)) return false;
-  return true;
+std::unique_ptr<VTableAxisRow> VCharacteristicTableAppDlgData::GroupedAxis(IElement* axisType) {
+  if (!axisType) return nullptr;
+  auto row = std::make_unique<VTableAxisRow>();
+  if (!row->sharedType.SetElement(axisType)) return nullptr;
+  row->typeName = vmodel::ShortName(axisType);
+  return row;
 }
 
-void VCharacteristicTableAppDlgData::StoreAxisIndexes() {
-  for (const auto& [index, axis] : axes_.Get()) {
-    IElement* e = axis->GetElement().Get();
-    if (!e || !bo::Answers<mr::objsrv::IAxis>(e)) continue;
-    if (agg::ReadInt(e, Prop::AxisIndex, -1) != index) ThrowIfFailed(e->SetProperty(Prop::AxisIndex, index));
-  }
-}
-
-void VCharacteristicTableAppDlgData::Withdraw(VAxisAppDlgData* axis) {
-  for (auto* list : {&individualToWrite_, &groupedToWrite_})
-    list->erase(std::remove_if(list->begin(), list->end(), [&](const AxisPtr& a) { return a.Get() == axis; }),
-                list->end());
-}
-
-bool VCharacteristicTableAppDlgData::SetAxis(int index, const AxisPtr& axis, bool individual) {
-  VTableAxesField::Axes& axes = axes_.Edit();
+bool VCharacteristicTableAppDlgData::SetAxis(int index, std::unique_ptr<VTableAxisRow> axis) {
   if (index == -1 || !axis) return false;
-  axis->axisIndex = index;
+  const std::map<int, VTableAxisRow*> axes = Axes();
   if (auto it = axes.find(index); it != axes.end()) {
-    removed_.push_back(it->second);
-    Withdraw(it->second.Get());
-    it->second = axis;
-  } else {
-    axes.emplace(index, axis);
+    it->second->Remove();
   }
-  (individual ? individualToWrite_ : groupedToWrite_).push_back(axis);
+  axis->index.Set(index);
+  axes_.Add(std::move(axis));
   return true;
 }
 
-bool VCharacteristicTableAppDlgData::RemoveAxis(VAxisAppDlgData* axis) {
-  VTableAxesField::Axes& axes = axes_.Edit();
-  if (!axis) return false;
-  auto it = axes.find(axis->axisIndex);
-  if (it == axes.end() || it->second.Get() != axis) return false;
-  removed_.push_back(it->second);
-  Withdraw(axis);
-  if (axis->axisIndex <= 3)
-    axes.erase(it);
-  else
-    RemoveAxisAndShift(axis->axisIndex);
+bool VCharacteristicTableAppDlgData::RemoveAxis(VTableAxisRow* axis) {
+  if (!axis || !axis->Shown()) return false;
+  const int key = axis->index.Get();
+  if (key > 3) CloseGapAt(key);
+  axis->Remove();
   return true;
 }
 
-void VCharacteristicTableAppDlgData::RemoveAxisAndShift(int key) {
-  VTableAxesField::Axes& axes = axes_.Edit();
+void VCharacteristicTableAppDlgData::CloseGapAt(int key) {
+  const std::map<int, VTableAxisRow*> axes = Axes();
   auto it = axes.find(key);
   if (it == axes.end()) return;
   int previous = key;
   for (auto next = std::next(it); next != axes.end(); ++next) {
-    axes[previous] = next->second;
-    next->second->axisIndex = previous;
+    next->second->index.Set(previous);
     previous = next->first;
   }
-  axes.erase(previous);
 }
 
-bool VCharacteristicTableAppDlgData::MoveAxisDown(VAxisAppDlgData* axis, VAxisAppDlgData* neighbour) {
-  VTableAxesField::Axes& axes = axes_.Edit();
-  if (!axis) return false;
-  const int a = axis->axisIndex;
-  const int b = neighbour ? neighbour->axisIndex : a + 1;
-  auto at = axes.find(a);
-  if (at == axes.end()) return false;
-  AxisPtr moving = at->second;
-  axis->axisIndex = b;
-  if (neighbour) neighbour->axisIndex = a;
-  auto to = axes.find(b);
-  if (to == axes.end()) {
-    axes.erase(at);
-    axes.emplace(b, moving);
-  } else {
-    std::swap(at->second, to->second);
-  }
+bool VCharacteristicTableAppDlgData::MoveAxisDown(VTableAxisRow* axis, VTableAxisRow* neighbour) {
+  if (!axis || !axis->Shown()) return false;
+  const int a = axis->index.Get();
+  const int b = neighbour ? neighbour->index.Get() : a + 1;
+  axis->index.Set(b);
+  if (neighbour) neighbour->index.Set(a);
   return true;
 }
 
-bool VCharacteristicTableAppDlgData::MoveAxisUp(VAxisAppDlgData* axis, VAxisAppDlgData* neighbour) {
-  VTableAxesField::Axes& axes = axes_.Edit();
-  if (!axis) return false;
-  const int a = axis->axisIndex;
-  const int b = neighbour ? neighbour->axisIndex : (a > 1 ? a - 1 : 1);
-  auto at = axes.find(a);
-  if (at == axes.end()) return false;
-  AxisPtr moving = at->second;
-  axis->axisIndex = b;
-  if (neighbour) neighbour->axisIndex = a;
-  auto to = axes.find(b);
-  if (to == axes.end()) {
-    axes.emplace(b, moving);
-    if (a > 3)
-      RemoveAxisAndShift(a);
-    else
-      axes.erase(a);
-  } else {
-    std::swap(at->second, to->second);
+bool VCharacteristicTableAppDlgData::MoveAxisUp(VTableAxisRow* axis, VTableAxisRow* neighbour) {
+  if (!axis || !axis->Shown()) return false;
+  const int a = axis->index.Get();
+  const int b = neighbour ? neighbour->index.Get() : (a > 1 ? a - 1 : 1);
+  if (neighbour) {
+    axis->index.Set(b);
+    neighbour->index.Set(a);
+    return true;
   }
+  // Into an empty row: a numbered position above the fixed three closes behind it.
+  if (a > 3) CloseGapAt(a);
+  axis->index.Set(b);
   return true;
 }
 
@@ -458,6 +420,7 @@ constexpr VControlSpec kTableControls[] = {
 VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDialogData> data)
     : VTypedPage(std::move(data), kTemplateId, tr("Characteristic Table Properties"), kTableControls, kNameEdit) {
   if (VMaskedControlImpl* format = MaskedEdit(kDisplayFormatEdit)) SetDisplayFormatMask(*format);
+  WatchesAlso({kAxisList});
   list_ = qobject_cast<VSelectionNotifyListCtrl*>(Control(kAxisList));
   list_->SetTarget(this);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -487,15 +450,21 @@ VCharacteristicTableAppPropPage::VCharacteristicTableAppPropPage(VSmartPtr<VDial
     connect(qobject_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this, handler);
 }
 
-VAxisAppDlgData* VCharacteristicTableAppPropPage::RowAxis(int row) const { return VTableAxesField::RowAxis(list_, row); }
+VTableAxisRow* VCharacteristicTableAppPropPage::RowAxis(int row) const {
+  if (row < 0 || row >= list_->GetItemCount()) return nullptr;
+  return static_cast<VTableAxisRow*>(list_->GetItemData(row).value<void*>());
+}
 
 bool VCharacteristicTableAppPropPage::ToControls(VCharacteristicTableAppDlgData&, bool) {
   FieldsToControls();
+  FillAxisList();
   UpdateAxisButtons();
   return true;
 }
 
-void VCharacteristicTableAppPropPage::FillAxisList() { FieldToControl(kAxisList); }
+void VCharacteristicTableAppPropPage::FillAxisList() {
+  if (Table()) FillAxisRows(list_, Table()->Axes());
+}
 
 int VCharacteristicTableAppPropPage::FirstFreeAxisIndex() const {
   for (int row = 0; row < 3; ++row)
@@ -534,7 +503,7 @@ void VCharacteristicTableAppPropPage::OnNewIndividualAxis() {
   if (sheet.DoModal() != kModalOk) return;
   auto* axis = sheet.DataAs<VAxisAppDlgData>();
   if (!axis) return;
-  table->SetAxis(FirstFreeAxisIndex(), AxisPtr(axis), true);
+  table->SetAxis(FirstFreeAxisIndex(), TableData::IndividualAxis(AxisPtr(axis)));
   AfterAxisChange(-1);
 }
 
@@ -547,11 +516,9 @@ void VCharacteristicTableAppPropPage::OnNewGroupedAxis() {
   VAxisAppPropSheet sheet(counted, GetSheet());
   if (sheet.DoModal() != kModalOk || !sheet.GetDlgData()->HasElement()) return;
   // The new axis type's axis, shared by the table.
-  auto* typeConfig = new VAxisAppDlgConfig;
-  typeConfig->SetObject(VDataManager::Wrap<VDataTypeDataItem>(sheet.GetDlgData()->GetElement().Get()));
-  AxisPtr axis(new VAxisAppDlgData(VSmartPtr<VDialogConfig>(typeConfig)));
-  axis->SetName(sheet.GetDlgData()->GetName());
-  table->SetAxis(FirstFreeAxisIndex(), axis, false);
+  std::unique_ptr<VTableAxisRow> axis = TableData::GroupedAxis(sheet.GetDlgData()->GetElement().Get());
+  if (axis) axis->typeName = sheet.GetDlgData()->GetName();
+  table->SetAxis(FirstFreeAxisIndex(), std::move(axis));
   AfterAxisChange(-1);
 }
 
@@ -561,11 +528,9 @@ void VCharacteristicTableAppPropPage::OnSelectAxis() {
   if (!table || r < 0) return;
   // A grouped axis stands for its axis type in the selection.
   VSmartPtr<VDataItem> current;
-  if (VAxisAppDlgData* axis = RowAxis(r); axis && axis->HasElement()) {
+  if (VTableAxisRow* axis = RowAxis(r); axis && !axis->IsIndividual()) {
     VWspReadAccess access;
-    ElementPtr e = axis->GetElement();
-    if (bo::Answers<mr::objsrv::IAxis>(e.Get())) e = agg::ReadRef(e.Get(), Prop::SharedAxis);
-    if (e) current = VDataManager::Wrap<VDataTypeDataItem>(e.Get());
+    if (ElementPtr e = axis->sharedType.Element()) current = VDataManager::Wrap<VDataTypeDataItem>(e.Get());
   }
   VDataItemDlgDataList candidates;
   agg::CollectElementsOfKind(kind::kDataType, &candidates, IsAxisCategoryType);
@@ -573,11 +538,11 @@ void VCharacteristicTableAppPropPage::OnSelectAxis() {
   VSmartPtr<VDataItemDlgData> chosen = SelectExistingReference(current, candidates, -1, &changed);
   if (changed && !chosen) return;
   if (changed) {
-    auto* config = new VAxisAppDlgConfig;
-    config->SetObject(chosen->GetDataItem());
-    AxisPtr axis(new VAxisAppDlgData(VSmartPtr<VDialogConfig>(config)));
-    axis->SetName(chosen->GetName());
-    table->SetAxis(r + 1, axis, false);
+    VWspReadAccess access;
+    const ElementPtr type = chosen->GetDataItem() ? ElementPtr(chosen->GetDataItem()->GetObject()) : nullptr;
+    std::unique_ptr<VTableAxisRow> axis = TableData::GroupedAxis(type.Get());
+    if (axis) axis->typeName = chosen->GetName();
+    table->SetAxis(r + 1, std::move(axis));
   }
   AfterAxisChange(r);
 }
@@ -585,10 +550,10 @@ void VCharacteristicTableAppPropPage::OnSelectAxis() {
 void VCharacteristicTableAppPropPage::OnAxisProperties() {
   VCharacteristicTableAppDlgData* table = Table();
   const int r = SelectedRow();
-  VAxisAppDlgData* axis = RowAxis(r);
+  VTableAxisRow* axis = RowAxis(r);
   if (!table || !axis) return;
-  if (axis->IsEmbeddedAxis()) {
-    VAxisAppPropSheet sheet(VSmartPtr<VDialogData>(axis), GetSheet());
+  if (axis->IsIndividual()) {
+    VAxisAppPropSheet sheet(VSmartPtr<VDialogData>(axis->own.Get()), GetSheet());
     if (sheet.DoModal() == kModalOk) {
       FillAxisList();
       OnControlChanged();
@@ -598,8 +563,7 @@ void VCharacteristicTableAppPropPage::OnAxisProperties() {
     ElementPtr type;
     {
       VWspReadAccess access;
-      type = axis->GetElement();
-      if (type && bo::Answers<mr::objsrv::IAxis>(type.Get())) type = agg::ReadRef(type.Get(), Prop::SharedAxis);
+      type = axis->sharedType.Element();
     }
     if (type && IsAxisCategoryType(type.Get())) {
       auto* config = new VAxisAppDlgConfig;
@@ -609,7 +573,7 @@ void VCharacteristicTableAppPropPage::OnAxisProperties() {
       if (sheet.DoModal() == kModalOk) {
         const QString name = vmodel::ShortName(type.Get());
         if (name.size() >= 2) {
-          axis->SetName(name);
+          axis->typeName = name;
           list_->InsertOrSetItem(r, 2, name);
         }
         OnControlChanged();
@@ -662,8 +626,8 @@ void VCharacteristicTableAppPropPage::OnMoveAxis(bool up) {
   VCharacteristicTableAppDlgData* table = Table();
   const int r = SelectedRow();
   if (!table || r < 0) return;
-  VAxisAppDlgData* axis = RowAxis(r);
-  VAxisAppDlgData* neighbour = RowAxis(up ? r - 1 : r + 1);
+  VTableAxisRow* axis = RowAxis(r);
+  VTableAxisRow* neighbour = RowAxis(up ? r - 1 : r + 1);
   const bool moved = up ? table->MoveAxisUp(axis, neighbour) : table->MoveAxisDown(axis, neighbour);
   if (!moved) return;
   AfterAxisChange(up ? r - 1 : r + 1);

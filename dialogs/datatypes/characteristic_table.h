@@ -3,10 +3,12 @@
 // input axes (each an axis of its own or the shared axis of an axis type), with its output
 // references, calibration access and display format.
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "dialogs/datatypes/axis_type.h"
 #include "dialogs/datatypes/primitive_app_dlg_data.h"
+#include "dialogs/row_list_field.h"
 #include "dialogs/typed_page.h"
 #include "platform/gui/report_list.h"
 
@@ -15,37 +17,24 @@
 inline constexpr VEnumEntry kTableCategoryValues[] = {
     {0, "CURVE", "Curve"}, {1, "MAP", "Map"}, {2, "CUBOID", "Cuboid"}};
 
-// The input axes of a table by position (from 1), shown in the axis list: one row for each of
-// the three fixed positions "#1 (X)", "#2 (Y)", "#3 (Z)" whether it holds an axis or not, a
-// numbered row for each axis above them, and each axis's type and reference. The table's data
-// reads the axes and writes them (entries created, moved and removed on OK); the list holds no
-// value of its own, the axis buttons change the axes.
-class VTableAxesField : public VBoundField {
- public:
-  using AxisPtr = VSmartPtr<VAxisAppDlgData>;
-  using Axes = std::map<int, AxisPtr>;
-  explicit VTableAxesField(int listId) : VBoundField(listId, kSettingField) {}
+// An input axis of a table, one entry below it: its position (from 1: "#1 (X)", "#2 (Y)",
+// "#3 (Z)", then numbered rows) and either values of its own (individual, edited in the axis
+// sheet) or the shared axis of an axis type (grouped). The cells are written only where the user
+// changed them; an individual axis's own values are written by its axis data.
+struct VTableAxisRow : VFieldRow {
+  VPropField<int> index{-1, mr::objsrv::Prop::AxisIndex};
+  VPropField<bool> individual{-1, mr::objsrv::Prop::IndividualAxis};
+  VRefField sharedType{-1, mr::objsrv::Prop::SharedAxis, mr::objsrv::kind::kDataType};
+  // The values of an individual axis (null for a grouped one).
+  VSmartPtr<VAxisAppDlgData> own;
+  // The name the list shows of a grouped axis: its axis type's (the last part of a path to nothing).
+  QString typeName;
+  // An entry whose position an earlier entry holds: neither shown nor changed, kept as it is.
+  bool shadowed = false;
 
-  const Axes& Get() const { return axes_; }
-  Axes& Edit() { return axes_; }
-  // Takes the axes read from the table as what was loaded.
-  void LoadValue(Axes axes) {
-    axes_ = loaded_ = std::move(axes);
-    wasLoaded_ = true;
-  }
-
-  void Load(mr::objsrv::IElement*) override {}
-  bool Store(mr::objsrv::IElement*) override { return false; }
-  bool IsDirty() const override { return axes_ != loaded_; }
-  void Revert() override { axes_ = loaded_; }
-  // The axis of a row of the list (null for a row without one).
-  static VAxisAppDlgData* RowAxis(const VAdvancedListCtrl* list, int row);
-  void ToControl(QWidget* control) const override;
-  bool FromControl(QWidget*, VFieldError*) override { return true; }
-
- private:
-  Axes axes_;
-  Axes loaded_;
+  std::vector<VBoundField*> Cells() override { return {&index, &individual, &sharedType}; }
+  bool Shown() const override { return VFieldRow::Shown() && !shadowed; }
+  bool IsIndividual() const { return bool(own); }
 };
 
 class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
@@ -70,19 +59,24 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
   void LoadAxes();
   bool StoreAxes();
 
-  // Puts the axis at the index (replacing the one there); false for index -1.
-  bool SetAxis(int index, const AxisPtr& axis, bool individual);
+  // Puts the axis at the index (1 and up), in place of the axis there; false for index -1.
+  bool SetAxis(int index, std::unique_ptr<VTableAxisRow> axis);
+  // A new individual axis over its values, and a new grouped axis over an axis type.
+  static std::unique_ptr<VTableAxisRow> IndividualAxis(const VSmartPtr<VAxisAppDlgData>& values);
+  static std::unique_ptr<VTableAxisRow> GroupedAxis(mr::objsrv::IElement* axisType);
   // Takes the axis out; positions 1 to 3 stay empty, the positions above close the gap.
-  bool RemoveAxis(VAxisAppDlgData* axis);
+  bool RemoveAxis(VTableAxisRow* axis);
   // To the next lower or higher position; neighbour: the axis of that row (null: none).
-  bool MoveAxisUp(VAxisAppDlgData* axis, VAxisAppDlgData* neighbour);
-  bool MoveAxisDown(VAxisAppDlgData* axis, VAxisAppDlgData* neighbour);
+  bool MoveAxisUp(VTableAxisRow* axis, VTableAxisRow* neighbour);
+  bool MoveAxisDown(VTableAxisRow* axis, VTableAxisRow* neighbour);
 
   int GetCategory() const { return category_.Get(); }
   void SetCategory(int v) { category_.Set(v); }
   int GetCalibrationAccess() const { return calibrationAccess_.Get(); }
   void SetCalibrationAccess(int v) { calibrationAccess_.Set(v); }
-  const std::map<int, AxisPtr>& Axes() const { return axes_.Get(); }
+  // The axes the table holds, by position (an entry whose position an earlier one holds is not
+  // among them).
+  std::map<int, VTableAxisRow*> Axes() const;
 
   // The edits of the reference rows (their buttons follow at the next three ids).
   static constexpr int kValueTypeEdit = 36455;
@@ -98,7 +92,7 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
 
   std::vector<VBoundField*> BoundFields() override {
     std::vector<VBoundField*> fields = TableFields();
-    fields.insert(fields.begin(), {&category_, &axes_});
+    fields.insert(fields.begin(), &category_);
     return fields;
   }
   // The fields of properties of the table itself (the category is its detail's).
@@ -115,20 +109,14 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
 
  private:
   void OfferNumericValueTypes();
-  void RemoveAxisAndShift(int key);
-  void Withdraw(VAxisAppDlgData* axis);
-  bool ApplyRemovedAxes();
-  bool ApplyNewAxes();
-  bool StoreEmbeddedAxes();
-  // The model indexes of the axes that exist already follow their positions.
-  void StoreAxisIndexes();
+  // Takes the axis at the key out of the positions: each axis above it takes the position below.
+  void CloseGapAt(int key);
+  // New entries are made individual ones first, each kind in the order of its positions.
+  void PutNewAxesInCreationOrder();
 
   // A new table is a curve; the category is a property of the table's detail.
   VEnumField category_{kCategoryCombo, mr::objsrv::Prop::TableCategory, kTableCategoryValues, 0};
-  VTableAxesField axes_{kAxisList};
-  std::vector<AxisPtr> removed_;
-  std::vector<AxisPtr> individualToWrite_;
-  std::vector<AxisPtr> groupedToWrite_;
+  VRowListField<VTableAxisRow> axes_{mr::objsrv::kind::kAxis};
   // A value the table leaves out reads as "NotSpecified"; a new table starts as "ReadOnly".
   VEnumField calibrationAccess_{kCalibrationCombo, mr::objsrv::Prop::CalibrationAccess, kCalibrationAccessValues, 3};
 };
@@ -187,7 +175,7 @@ class VCharacteristicTableAppPropPage : public VTypedPage<VCharacteristicTableAp
 
  private:
   VCharacteristicTableAppDlgData* Table() const { return Data(); }
-  VAxisAppDlgData* RowAxis(int row) const;
+  VTableAxisRow* RowAxis(int row) const;
   int SelectedRow() const { return list_->GetFirstSelectedRow(); }
   int FirstFreeAxisIndex() const;
   void AfterAxisChange(int select);

@@ -3,6 +3,7 @@
 // its category out, a grouped axis whose type no file holds, an empty axis set written `<X />`):
 // what the axis list shows, and that OK writes only the axis the user changed, in the file's own
 // form, while Cancel leaves the model and the file as they were.
+#include <QDir>
 #include <QFile>
 
 #include "aggregate_fixture.h"
@@ -219,6 +220,9 @@ TEST_P(CharacteristicTableAxesCases, OkWritesOnlyTheAxisChanged) {
   std::deque<std::function<void(QDialog*)>> steps{[&](QDialog* d) {
     c.work(this, d);
     rows = Rows(d);
+    // Set MR_SCREENSHOT_DIR to keep a picture of the sheet as the case leaves it.
+    if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
+      d->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR")).filePath(QString::fromLatin1(c.name) + u".png"_qs));
     Click(d, c.result == kModalOk ? kIdOk : kIdCancel);
   }};
   // The axis sheet opens inside the table's step: it is the next dialog the script meets.
