@@ -299,7 +299,14 @@ bool VCharacteristicTableAppDlgData::SetAxis(int index, std::unique_ptr<VTableAx
   if (index == -1 || !axis) return false;
   const std::map<int, VTableAxisRow*> axes = Axes();
   if (auto it = axes.find(index); it != axes.end()) {
-    it->second->Remove();
+    VTableAxisRow* there = it->second;
+    if (!there->IsIndividual() && !axis->IsIndividual()) {
+      // The entry stays, with all it holds beside the reference: only the type it shares changes.
+      there->sharedType.Set(axis->sharedType.Get());
+      there->typeName = axis->typeName;
+      return true;
+    }
+    there->Remove();
   }
   axis->index.Set(index);
   axes_.Add(std::move(axis));

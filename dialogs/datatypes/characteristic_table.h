@@ -59,7 +59,8 @@ class VCharacteristicTableAppDlgData : public VDataTypeDlgData {
   void LoadAxes();
   bool StoreAxes();
 
-  // Puts the axis at the index (1 and up), in place of the axis there; false for index -1.
+  // Puts the axis at the index (1 and up): a grouped axis over a grouped one gives that one its
+  // type, any other takes the place of the axis there; false for index -1.
   bool SetAxis(int index, std::unique_ptr<VTableAxisRow> axis);
   // A new individual axis over its values, and a new grouped axis over an axis type.
   static std::unique_ptr<VTableAxisRow> IndividualAxis(const VSmartPtr<VAxisAppDlgData>& values);

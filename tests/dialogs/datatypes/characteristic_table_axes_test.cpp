@@ -157,7 +157,8 @@ const Case kCases[] = {
      },
      {}, {"#1 (X) grouped RpmAxis", "#2 (Y)", "#3 (Z) grouped LambdaAxis"}, {"1 /Axes/RpmAxis", "3 /Axes/LambdaAxis"},
      {{kIndividualY, u""_qs}}},
-    // Another type for the shared axis X: its entry is made again behind the others.
+    // Another type for the shared axis X: only its reference changes; the entry keeps its place and
+    // its calibration access.
     {"AnotherTypeForAGroupedAxis", "/Tables/Ignition",
      [](CharacteristicTableAxesTest* t, QDialog* d) {
        t->SelectRow(d, 0);
@@ -165,9 +166,18 @@ const Case kCases[] = {
        Click(d, TablePage::kSelectAxis);
      },
      {}, {"#1 (X) grouped TempAxis", "#2 (Y) individual [local]", "#3 (Z) grouped LambdaAxis"},
-     {"2 individual", "3 /Axes/LambdaAxis", "1 /Axes/TempAxis"},
-     {{kLoadComment + GroupedX(), kLoadComment},
-      {kSetEnd, GroupedEntry(1, u"/Axes/TempAxis"_qs) + kSetEnd}}},
+     {"2 individual", "1 /Axes/TempAxis", "3 /Axes/LambdaAxis"},
+     {{GroupedX(), GroupedEntry(1, u"/Axes/TempAxis"_qs, kReadOnly)}}},
+    // The axis Z, whose type no file holds, shares a type of the workspace: its reference alone changes.
+    {"ATypeForAGroupedAxisOfNothing", "/Tables/Ignition",
+     [](CharacteristicTableAxesTest* t, QDialog* d) {
+       t->SelectRow(d, 2);
+       t->picks = {"TempAxis"};
+       Click(d, TablePage::kSelectAxis);
+     },
+     {}, {"#1 (X) grouped RpmAxis", "#2 (Y) individual [local]", "#3 (Z) grouped TempAxis"},
+     {"2 individual", "1 /Axes/RpmAxis", "3 /Axes/TempAxis"},
+     {{GroupedEntry(3, u"/Axes/LambdaAxis"_qs), GroupedEntry(3, u"/Axes/TempAxis"_qs)}}},
     // X and Y swap: only their indexes change.
     {"SwapTwoAxes", "/Tables/Ignition",
      [](CharacteristicTableAxesTest* t, QDialog* d) {
