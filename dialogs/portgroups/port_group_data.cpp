@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/object/workspace_access.h"
+#include "dialogs/child_flag_field.h"
 #include "dialogs/dialog_fields.h"
 #include "dialogs/components/component_type_data.h"
 #include "dialogs/ports/port_list_pages.h"
@@ -213,10 +214,41 @@ struct VPortGroupDlgData::MemberRows {
   }
 };
 
+// ---- the PNC mappings ---------------------------------------------------------------------------
+
+// One row per PNC mapping of the ECU project. Its one cell is the flag for the mapping's reference
+// to the group: the reference's context composition is the project (written, not compared), its
+// context component the prototype of a component type's group (none for a group of the ECU
+// composition), its target the group.
+struct VPortGroupDlgData::PncRows {
+  struct Row : VFieldRow {
+    VChildFlagField mapped{kind::kPncPortGroupRef};
+    VSmartPtr<VDataItem> item;
+    std::vector<VBoundField*> Cells() override { return {&mapped}; }
+  };
+  VRowListField<Row> rows{kind::kPncMapping};
+
+  // The key of the group's references (none while the group has no element).
+  static std::vector<VChildFlagField::KeyRef> Key(IElement* project, IElement* prototype, IElement* group) {
+    if (!group) return {};
+    return {{Prop::ContextComposition, project, false},
+            {Prop::ContextComponent, prototype},
+            {Prop::TargetPortGroup, group}};
+  }
+  void SetKey(const std::vector<VChildFlagField::KeyRef>& key) {
+    for (const auto& r : rows.Get()) r->mapped.SetKey(key);
+  }
+  Row* Of(VDataItem* item) const {
+    const ComPtr<IElement> mapping = item ? ComPtr<IElement>(item->GetObject()) : nullptr;
+    if (!mapping) return nullptr;
+    return rows.Find([&](const Row& r) { return PgSame(r.Element().Get(), mapping.Get()); });
+  }
+};
+
 // ---- the dialog data --------------------------------------------------------------------------
 
 VPortGroupDlgData::VPortGroupDlgData(VDialogData* parent, const VSmartPtr<VDialogConfig>& config)
-    : VDialogData(config), members_(std::make_unique<MemberRows>()) {
+    : VDialogData(config), members_(std::make_unique<MemberRows>()), pnc_(std::make_unique<PncRows>()) {
   parent_ = parent;
   // The group's owner is the parent's element; the configuration's owner item is the context of
   // the PNC references, not the owner.
@@ -228,8 +260,12 @@ VPortGroupDlgData::VPortGroupDlgData(const VPortGroupDlgData& other)
     : VDialogData(other),
       hasPredefinedVariants(other.hasPredefinedVariants),
       members_(std::make_unique<MemberRows>(*other.members_)),
-      pncMappings_(other.pncMappings_) {
-  for (PncMapping& m : pncMappings_) m.reference = nullptr;
+      pnc_(std::make_unique<PncRows>(*other.pnc_)) {
+  // The copy's flags stand for references of its own, made when it is stored.
+  for (const auto& r : pnc_->rows.Get()) {
+    r->mapped.SetKey({});
+    r->mapped.ForgetLoad();
+  }
 }
 
 VPortGroupDlgData::~VPortGroupDlgData() = default;
@@ -291,7 +327,7 @@ bool VPortGroupDlgData::Load(bool complete) {
   VWspReadAccess access;
   if (!VDialogData::Load(complete)) return false;
   // A reload reads what the model holds: nothing of an earlier load stays.
-  pncMappings_.clear();
+  pnc_->rows.BeginLoad();
   hasPredefinedVariants = false;
   if (HasElement()) {
     IElement* group = GetElement().Get();
@@ -306,43 +342,38 @@ bool VPortGroupDlgData::LoadPncMappings() {
   const ElementPtr project = GetEcuProject();
   const ElementPtr prototype = GetPrototypeContext();
   if (prototype && PgKindOfElement(prototype.Get()) != kind::kComponentPrototype) return false;
+  const auto key = PncRows::Key(project.Get(), prototype.Get(), HasElement() ? GetElement().Get() : nullptr);
   for (const ComPtr<IElement>& mapping : vmodel::Children(project.Get(), kind::kPncMapping)) {
     if (PgNamesOfList(mapping.Get(), mr::objsrv::kPncPredefinedVariantsRole) != QLatin1String("-"))
       hasPredefinedVariants = true;
-    PncMapping state;
-    state.mapping = mapping;
-    state.item = VDataManager::WrapObject(mapping.Get());
-    if (!state.item) return false;
-    if (HasElement())
-      for (const ComPtr<IElement>& ref : vmodel::Children(mapping.Get(), kind::kPncPortGroupRef)) {
-        if (!PgSame(PgRefOf(ref.Get(), Prop::TargetPortGroup).Get(), GetElement().Get())) continue;
-        // The group of a prototype is referred to through that prototype; a group of the ECU
-        // composition names no prototype.
-        if (!PgSame(PgRefOf(ref.Get(), Prop::ContextComponent).Get(), prototype.Get())) continue;
-        state.mapped = true;
-        state.reference = ref;
-        break;
-      }
-    pncMappings_.push_back(state);
+    PncRows::Row* row = pnc_->rows.AddNew();
+    row->item = VDataManager::WrapObject(mapping.Get());
+    if (!row->item) return false;
+    row->mapped.SetKey(key);
+    row->Bind(mapping);
   }
   return true;
 }
 
-VPortGroupDlgData::PncMapping* VPortGroupDlgData::PncOf(VDataItem* item) {
-  const ElementPtr mapping = item ? ElementPtr(item->GetObject()) : nullptr;
-  if (!mapping) return nullptr;
-  for (PncMapping& m : pncMappings_)
-    if (PgSame(m.mapping.Get(), mapping.Get())) return &m;
-  return nullptr;
+std::vector<VPortGroupDlgData::PncMapping> VPortGroupDlgData::GetPncMappings() const {
+  VWspReadAccess access;
+  std::vector<PncMapping> mappings;
+  mappings.reserve(pnc_->rows.Get().size());
+  for (const auto& r : pnc_->rows.Get()) {
+    PncMapping m{r->Element(), r->item, r->mapped.Get(), nullptr};
+    if (const auto refs = r->mapped.Matching(r->Element().Get()); !refs.empty()) m.reference = refs.front();
+    mappings.push_back(std::move(m));
+  }
+  return mappings;
 }
 
 void VPortGroupDlgData::SetPncMappingChecked(VDataItem* item, bool checked) {
-  if (PncMapping* m = PncOf(item)) m->mapped = checked;
+  if (PncRows::Row* r = pnc_->Of(item)) r->mapped.Set(checked);
 }
 
 bool VPortGroupDlgData::IsPncMappingChecked(VDataItem* item) const {
-  const PncMapping* m = const_cast<VPortGroupDlgData*>(this)->PncOf(item);
-  return m && m->mapped;
+  const PncRows::Row* r = pnc_->Of(item);
+  return r && r->mapped.Get();
 }
 
 QString VPortGroupDlgData::GetPduGroupsText(IElement* mapping) {
@@ -382,22 +413,9 @@ bool VPortGroupDlgData::StorePncMappings() {
   const ElementPtr project = GetEcuProject();
   const ElementPtr prototype = GetPrototypeContext();
   if (prototype && PgKindOfElement(prototype.Get()) != kind::kComponentPrototype) return false;
-  for (PncMapping& m : pncMappings_) {
-    if (!m.mapped && m.reference) {
-      ThrowIfFailed(m.reference->Delete());
-      m.reference = nullptr;
-    } else if (m.mapped && !m.reference) {
-      ElementPtr ref;
-      ThrowIfFailed(m.mapping->CreateChild(kind::kPncPortGroupRef, QString(), -1, &ref));
-      if (!ref) return false;
-      // The instance reference starts at the system's root composition, through the prototype
-      // of a component type's group.
-      ThrowIfFailed(ref->SetReference(Prop::ContextComposition, project.Get()));
-      if (prototype) ThrowIfFailed(ref->SetReference(Prop::ContextComponent, prototype.Get()));
-      ThrowIfFailed(ref->SetReference(Prop::TargetPortGroup, GetElement().Get()));
-      m.reference = ref;
-    }
-  }
+  // The group may have been made by this store.
+  pnc_->SetKey(PncRows::Key(project.Get(), prototype.Get(), GetElement().Get()));
+  pnc_->rows.Store(project.Get());
   return true;
 }
 

@@ -52,7 +52,8 @@ using VPortGroupMembers = std::vector<VPortGroupMember>;
 class VPortGroupDlgData : public VDialogData {
  public:
   // The state of one PNC mapping of the ECU project: whether the group shall be mapped, and the
-  // mapping's reference to the group as the model holds it (null: none).
+  // mapping's (first) reference to the group as the model holds it (null: none; a copy names none
+  // until it is stored).
   struct PncMapping {
     ElementPtr mapping;
     VSmartPtr<VDataItem> item;
@@ -99,8 +100,12 @@ class VPortGroupDlgData : public VDialogData {
   // The component prototype in whose context the PNC mappings refer to the group (null: the
   // group is one of the ECU composition's).
   ElementPtr GetPrototypeContext() const;
-  const std::vector<PncMapping>& GetPncMappings() const { return pncMappings_; }
+  // One per PNC mapping of the project, in the model's order.
+  std::vector<PncMapping> GetPncMappings() const;
   bool hasPredefinedVariants = false;
+  // Checked: the mapping is to refer to the group (a reference made on store where it has none);
+  // unchecked: it is to refer to it no more (every reference of it to the group in this context
+  // deleted on store). The mapping's other references stay as they are.
   void SetPncMappingChecked(VDataItem* item, bool checked);
   bool IsPncMappingChecked(VDataItem* item) const;
   // The names of the mapping's PDU groups, joined by ", "; "-" for an empty list.
@@ -115,12 +120,14 @@ class VPortGroupDlgData : public VDialogData {
   bool CreateElement();
   bool LoadPncMappings();
   bool StorePncMappings();
-  PncMapping* PncOf(VDataItem* item);
 
   // The entry elements of the members, a field of rows for each of the two kinds.
   struct MemberRows;
   std::unique_ptr<MemberRows> members_;
-  std::vector<PncMapping> pncMappings_;
+  // The project's PNC mappings, a row each whose one cell is the flag for the mapping's reference
+  // to the group.
+  struct PncRows;
+  std::unique_ptr<PncRows> pnc_;
 };
 
 // The port groups of an owner (a component type or an ECU composition) as its dialog data holds

@@ -513,8 +513,9 @@ void VPncMappingPropPage::OnItemChanged(int row, int column) {
   VPortGroupDlgData* d = Data();
   if (filling_ || column != 0 || !d) return;
   QTableWidgetItem* check = List()->item(row, 0);
-  if (!check || row < 0 || row >= int(d->GetPncMappings().size())) return;
-  const auto& mapping = d->GetPncMappings()[size_t(row)];
+  const std::vector<VPortGroupDlgData::PncMapping> mappings = d->GetPncMappings();
+  if (!check || row < 0 || row >= int(mappings.size())) return;
+  const auto& mapping = mappings[size_t(row)];
   const bool on = check->checkState() == Qt::Checked;
   // A read-only group keeps its mappings as they are.
   if (d->IsReadOnly()) {

@@ -536,6 +536,12 @@ const PncEditCase kPncEditCases[] = {
      false,
      "<PNC-MAPPINGS>" PG_PNC("20", "<VFC-IREFS>" PG_REF("Access") PG_NOTE PG_REF("Gone") PG_REF("Access") "</VFC-IREFS>")
          PG_PNC("21", "<VFC-IREFS />") PG_PNC("22", "<VFC-IREFS>" PG_REF("Quiet") "</VFC-IREFS>") "</PNC-MAPPINGS>"},
+    // Every reference of the group in the mapping goes: the mapping refers to it no more.
+    {"AGroupReferredToTwiceUnticked",
+     {"-Access@20"},
+     false,
+     "<PNC-MAPPINGS>" PG_PNC("20", "<VFC-IREFS>" PG_NOTE PG_LIGHTS PG_REF("Gone") "</VFC-IREFS>")
+         PG_PNC("21", "<VFC-IREFS />") PG_PNC("22", "<VFC-IREFS>" PG_REF("Quiet") "</VFC-IREFS>") "</PNC-MAPPINGS>"},
     {"TheOnlyReferenceUnticked",
      {"-Quiet@22"},
      false,
