@@ -79,6 +79,9 @@ struct VPortGroupDlgData::MemberRows {
     bool dropped = false;
     // The member's place among the group's members, for the order they are shown in.
     int place = 0;
+    // The entry of another group whose references a new row's entry takes as that entry writes
+    // them (an entry a copy takes over that resolves to no member).
+    ComPtr<IElement> writtenAs;
     bool Kept() const override { return !dropped; }
     bool Shown() const override { return listed && !dropped; }
   };
@@ -197,13 +200,41 @@ struct VPortGroupDlgData::MemberRows {
       if (r->Member() == m) r->dropped = true;
   }
 
+  // An entry element that stands for no member shown: its references resolve to none (a second
+  // entry of a member shown is not one of them).
+  template <class R>
+  bool StandsForNothingShown(const R& r) const {
+    return r.Element() && !r.listed && !r.dropped && !Listed(r.Member());
+  }
+
   // The rows of another group's entries (a copy stored as a new group) give way to rows of
-  // entries to make: the members shown, each once.
+  // entries to make: the members shown, each once, then the entries that resolve to no member,
+  // written as the other group's entries name them.
   void Renew(IElement* to) {
     if (!group || PgSame(group.Get(), to)) return;
     const VPortGroupMembers members = Shown();
+    std::vector<ComPtr<IElement>> outerAs, innerAs;
+    for (const auto& r : outer.Get())
+      if (StandsForNothingShown(*r)) outerAs.push_back(r->Element());
+    for (const auto& r : inner.Get())
+      if (StandsForNothingShown(*r)) innerAs.push_back(r->Element());
     Clear();
     for (const VPortGroupMember& m : members) Put(m);
+    for (const ComPtr<IElement>& e : outerAs) outer.AddNew()->writtenAs = e;
+    for (const ComPtr<IElement>& e : innerAs) inner.AddNew()->writtenAs = e;
+  }
+
+  // Each reference of a new entry that takes another's as written: the same path and DEST, which
+  // the workspace resolves or not.
+  template <class Field>
+  static void WriteAsTheyStand(Field& field) {
+    for (const auto& r : field.Get()) {
+      if (!r->writtenAs || !r->Element()) continue;
+      for (VBoundField* cell : r->Cells())
+        ThrowIfFailed(r->Element()->SetReferenceAs(cell->Property(), r->writtenAs.Get(), cell->Property()));
+      r->writtenAs = nullptr;
+      r->Bind(r->Element());
+    }
   }
 
   void Store(IElement* to) {
@@ -211,6 +242,8 @@ struct VPortGroupDlgData::MemberRows {
     group = to;
     outer.Store(to);
     inner.Store(to);
+    WriteAsTheyStand(outer);
+    WriteAsTheyStand(inner);
   }
 };
 

@@ -685,4 +685,99 @@ INSTANTIATE_TEST_SUITE_P(Edits, PortGroupPncEditTest,
                                   (std::get<1>(info.param) ? "_Compact" : "_TabsAndCrlf");
                          });
 
+// A copy of the door's group Access (Copy in the ECU project's port group list): the copy holds the
+// members shown, each once, and the entries that resolve to nothing as the group names them (path
+// and DEST), a reference of its own in the PNC mapping that refers to Access, and nothing else of
+// the file changes.
+class PortGroupCopyTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("port_groups");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("door.arxml")};
+    DialogTest::SetUp();
+  }
+  QByteArray Bytes(const char* file) const {
+    QFile f(dir.filePath(QString::fromLatin1(file)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // The lines of the element that holds the text at (from the start of the line of its opening
+  // tag to the end of the line of its closing tag); empty when the text is not there.
+  static QString Cut(QString* text, const QString& at, const QString& tag) {
+    const qsizetype i = text->indexOf(at);
+    if (i < 0) return {};
+    const qsizetype open = text->lastIndexOf(QStringLiteral("<") + tag, i);
+    const qsizetype from = text->lastIndexOf(u'\n', open) + 1;
+    const QString close = QStringLiteral("</") + tag + QStringLiteral(">\r\n");
+    const qsizetype end = text->indexOf(close, i);
+    if (open < 0 || end < 0) return {};
+    const QString cut = text->mid(from, end + close.size() - from);
+    text->remove(from, end + close.size() - from);
+    return cut;
+  }
+};
+
+TEST_F(PortGroupCopyTest, ACopyNamesTheEntriesThatResolveToNothingAsTheGroupNamesThem) {
+  const QString text = QString::fromUtf8(Bytes("door.arxml"));
+  const FaultsOnDisk before = Faults(QStringLiteral("DoorProject"));
+  VSmartPtr<VDialogConfig> config(new VECUCompositionDlgConfig);
+  config->SetObject(Item(QStringLiteral("/Door/DoorEcu")));
+  VSmartPtr<VECUCompositionDlgData> door(new VECUCompositionDlgData(config));
+  ASSERT_TRUE(door->Load());
+  VPortGroupDlgData* access = nullptr;
+  for (const auto& g : door->GetPortGroups())
+    if (g->GetName() == QLatin1String("Access")) access = g.Get();
+  ASSERT_TRUE(access);
+  VSmartPtr<VDialogData> copy = access->Clone();
+  auto* group = dynamic_cast<VPortGroupDlgData*>(copy.Get());
+  ASSERT_TRUE(group);
+  group->SetElement(nullptr);
+  ASSERT_EQ(door->AddNamedPortGroup(group, QStringLiteral("Access")), QStringLiteral("Access_1"));
+  {
+    mr::objsrv::ChangeSetScope set(t.Root());
+    ASSERT_TRUE(door->Store(true));
+    ASSERT_EQ(set.Commit(), S_OK);
+  }
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  QString saved = QString::fromUtf8(Bytes("door.arxml"));
+  QString made = Cut(&saved, QStringLiteral("<SHORT-NAME>Access_1</SHORT-NAME>"), QStringLiteral("PORT-GROUP"));
+  const QString ref = Cut(&saved, QStringLiteral("/Door/DoorEcu/Access_1</TARGET-REF>"), QStringLiteral("VFC-IREF"));
+  // Besides the copy and its reference the file is as it was.
+  EXPECT_EQ(saved.toStdString(), text.toStdString());
+  EXPECT_FALSE(made.contains(QRegularExpression(QStringLiteral("[^\\r]\\n|\\n +<")))) << made.toStdString();
+  made.replace(QRegularExpression(QStringLiteral(">\\s+<")), QStringLiteral("><"));
+  made.remove(QRegularExpression(QStringLiteral(" UUID=\"[^\"]*\"")));
+#define PG_IG(ctx, tgt)                                                                           \
+  "<INNER-GROUP-IREF><CONTEXT-REF DEST=\"SW-COMPONENT-PROTOTYPE\">/Door/DoorEcu/" ctx "</CONTEXT-REF>" \
+  "<TARGET-REF DEST=\"PORT-GROUP\">/Swcs/Lamp/" tgt "</TARGET-REF></INNER-GROUP-IREF>"
+#define PG_OP(dest, port)                                                                                      \
+  "<PORT-PROTOTYPE-REF-CONDITIONAL><PORT-PROTOTYPE-REF DEST=\"" dest "\">/Door/DoorEcu/" port "</PORT-PROTOTYPE-REF>" \
+  "</PORT-PROTOTYPE-REF-CONDITIONAL>"
+  EXPECT_EQ(made.trimmed().toStdString(),
+            std::string("<PORT-GROUP><SHORT-NAME>Access_1</SHORT-NAME><INNER-GROUP-IREFS>" PG_IG("LampD", "Lights")
+                            PG_IG("GoneLamp", "Lights") PG_IG("LampD", "Gone") "</INNER-GROUP-IREFS><OUTER-PORTS>"
+                                PG_OP("P-PORT-PROTOTYPE", "DoorOut") PG_OP("R-PORT-PROTOTYPE", "GoneIn")
+                                    "</OUTER-PORTS></PORT-GROUP>"));
+#undef PG_IG
+#undef PG_OP
+  EXPECT_TRUE(ref.contains(QStringLiteral("<TARGET-REF DEST=\"PORT-GROUP\">/Door/DoorEcu/Access_1</TARGET-REF>"))) << ref.toStdString();
+  // The copy shows what the group shows.
+  VSmartPtr<VECUCompositionDlgData> again(new VECUCompositionDlgData(config));
+  ASSERT_TRUE(again->Load());
+  QStringList shown;
+  for (const auto& g : again->GetPortGroups())
+    if (g->GetName() == QLatin1String("Access_1"))
+      for (const VPortGroupMember& m : g->GetMembers()) shown << vmodel::ShortName(m.element.Get());
+  EXPECT_EQ(shown, (QStringList{"DoorOut", "Lights"}));
+  // The content model finds nothing new; the checker finds on the copy what it finds on the group
+  // (its references to nothing), and nothing else.
+  const QStringList added = NewFaultsSince(before);
+  EXPECT_FALSE(added.isEmpty());
+  for (const QString& fault : added) {
+    ASSERT_TRUE(fault.startsWith(QStringLiteral("checker: "))) << fault.toStdString();
+    QString onGroup = fault.mid(9);
+    onGroup.replace(QStringLiteral("/Door/DoorEcu/Access_1"), QStringLiteral("/Door/DoorEcu/Access"));
+    EXPECT_TRUE(before.check.findings.contains(onGroup)) << fault.toStdString();
+  }
+}
+
 }  // namespace
