@@ -322,6 +322,32 @@ TEST_F(PortGroupDataTest, ANameAnotherGroupOfTheOwnerHasInAnyCaseIsRefused) {
   EXPECT_TRUE(boxes.texts.back().contains("The ecu composition already contains"));
 }
 
+// The door ECU and its project in door.arxml, beside the lamp and the interfaces.
+class DoorTest : public DialogTest {
+ protected:
+  DoorTest() {
+    fixtureFolder = QStringLiteral("port_groups");
+    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("door.arxml")};
+  }
+  QByteArray Bytes(const char* file) const {
+    QFile f(dir.filePath(QString::fromLatin1(file)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // The door's data as its port group list opens it, and its group Access.
+  VSmartPtr<VECUCompositionDlgData> Door() {
+    VSmartPtr<VDialogConfig> config(new VECUCompositionDlgConfig);
+    config->SetObject(Item(QStringLiteral("/Door/DoorEcu")));
+    VSmartPtr<VECUCompositionDlgData> data(new VECUCompositionDlgData(config));
+    EXPECT_TRUE(data->Load());
+    return data;
+  }
+  static VPortGroupDlgData* Access(const VSmartPtr<VECUCompositionDlgData>& door) {
+    for (const auto& g : door->GetPortGroups())
+      if (g->GetName() == QLatin1String("Access")) return g.Get();
+    return nullptr;
+  }
+};
+
 // The door ECU's group as another tool wrote it (door.arxml: tabs, CRLF, UUIDs, comments among
 // the members, a port and an inner group listed twice, a port, a prototype and a group that no
 // file holds): what the group shows, and what a store writes after each edit a user can make of
@@ -387,29 +413,8 @@ const MemberEditCase kMemberEditCases[] = {
 #undef PG_LAMP_NOTE
 #undef PG_PORT_NOTE
 
-class PortGroupMemberEditTest : public DialogTest, public ::testing::WithParamInterface<MemberEditCase> {
+class PortGroupMemberEditTest : public DoorTest, public ::testing::WithParamInterface<MemberEditCase> {
  protected:
-  void SetUp() override {
-    fixtureFolder = QStringLiteral("port_groups");
-    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("door.arxml")};
-    DialogTest::SetUp();
-  }
-  QByteArray Bytes(const char* file) const {
-    QFile f(dir.filePath(QString::fromLatin1(file)));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  VSmartPtr<VECUCompositionDlgData> Door() {
-    VSmartPtr<VDialogConfig> config(new VECUCompositionDlgConfig);
-    config->SetObject(Item(QStringLiteral("/Door/DoorEcu")));
-    VSmartPtr<VECUCompositionDlgData> data(new VECUCompositionDlgData(config));
-    EXPECT_TRUE(data->Load());
-    return data;
-  }
-  static VPortGroupDlgData* Access(const VSmartPtr<VECUCompositionDlgData>& door) {
-    for (const auto& g : door->GetPortGroups())
-      if (g->GetName() == QLatin1String("Access")) return g.Get();
-    return nullptr;
-  }
   // "DoorOut" (an outer port of the door) or "LampD::Lights" (a group of the lamp through LampD).
   VPortGroupMember Member(const QString& name) {
     const QStringList parts = name.split(QStringLiteral("::"));
@@ -556,12 +561,10 @@ const PncEditCase kPncEditCases[] = {
 #undef PG_NOTE
 #undef PG_PNC
 
-class PortGroupPncEditTest : public DialogTest, public ::testing::WithParamInterface<std::tuple<PncEditCase, bool>> {
+class PortGroupPncEditTest : public DoorTest, public ::testing::WithParamInterface<std::tuple<PncEditCase, bool>> {
  protected:
   void SetUp() override {
-    fixtureFolder = QStringLiteral("port_groups");
-    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("door.arxml")};
-    DialogTest::SetUp();
+    DoorTest::SetUp();
     if (!std::get<1>(GetParam())) return;
     // The same file as a tool writes it that leaves the blanks between tags out.
     QFile f(dir.filePath(QStringLiteral("door.arxml")));
@@ -577,17 +580,10 @@ class PortGroupPncEditTest : public DialogTest, public ::testing::WithParamInter
         << mr::com::TakeErrorInfo().description.toStdString();
     GetDataManager()->SetModel(ComPtr<mr::objsrv::IModel>(t.Root()));
   }
-  QByteArray Bytes(const char* file) const {
-    QFile f(dir.filePath(QString::fromLatin1(file)));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
   // The door's data as its port group list opens it, and the lamp's in the context of the door
   // project through LampD.
   void Open() {
-    VSmartPtr<VDialogConfig> config(new VECUCompositionDlgConfig);
-    config->SetObject(Item(QStringLiteral("/Door/DoorEcu")));
-    door = new VECUCompositionDlgData(config);
-    ASSERT_TRUE(door->Load());
+    door = Door();
     VSmartPtr<VDialogConfig> lampConfig(new VComponentTypeDlgConfig);
     lampConfig->SetObject(Item(QStringLiteral("/Swcs/Lamp")));
     lampConfig->SetOwner(Item(QStringLiteral("/Door/DoorEcu/LampD")));
@@ -689,17 +685,8 @@ INSTANTIATE_TEST_SUITE_P(Edits, PortGroupPncEditTest,
 // members shown, each once, and the entries that resolve to nothing as the group names them (path
 // and DEST), a reference of its own in the PNC mapping that refers to Access, and nothing else of
 // the file changes.
-class PortGroupCopyTest : public DialogTest {
+class PortGroupCopyTest : public DoorTest {
  protected:
-  void SetUp() override {
-    fixtureFolder = QStringLiteral("port_groups");
-    fixtureFiles = {QStringLiteral("interfaces.arxml"), QStringLiteral("lamp.arxml"), QStringLiteral("door.arxml")};
-    DialogTest::SetUp();
-  }
-  QByteArray Bytes(const char* file) const {
-    QFile f(dir.filePath(QString::fromLatin1(file)));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
   // The lines of the element that holds the text at (from the start of the line of its opening
   // tag to the end of the line of its closing tag); empty when the text is not there.
   static QString Cut(QString* text, const QString& at, const QString& tag) {
@@ -719,13 +706,8 @@ class PortGroupCopyTest : public DialogTest {
 TEST_F(PortGroupCopyTest, ACopyNamesTheEntriesThatResolveToNothingAsTheGroupNamesThem) {
   const QString text = QString::fromUtf8(Bytes("door.arxml"));
   const FaultsOnDisk before = Faults(QStringLiteral("DoorProject"));
-  VSmartPtr<VDialogConfig> config(new VECUCompositionDlgConfig);
-  config->SetObject(Item(QStringLiteral("/Door/DoorEcu")));
-  VSmartPtr<VECUCompositionDlgData> door(new VECUCompositionDlgData(config));
-  ASSERT_TRUE(door->Load());
-  VPortGroupDlgData* access = nullptr;
-  for (const auto& g : door->GetPortGroups())
-    if (g->GetName() == QLatin1String("Access")) access = g.Get();
+  auto door = Door();
+  VPortGroupDlgData* access = Access(door);
   ASSERT_TRUE(access);
   VSmartPtr<VDialogData> copy = access->Clone();
   auto* group = dynamic_cast<VPortGroupDlgData*>(copy.Get());
@@ -761,8 +743,7 @@ TEST_F(PortGroupCopyTest, ACopyNamesTheEntriesThatResolveToNothingAsTheGroupName
 #undef PG_OP
   EXPECT_TRUE(ref.contains(QStringLiteral("<TARGET-REF DEST=\"PORT-GROUP\">/Door/DoorEcu/Access_1</TARGET-REF>"))) << ref.toStdString();
   // The copy shows what the group shows.
-  VSmartPtr<VECUCompositionDlgData> again(new VECUCompositionDlgData(config));
-  ASSERT_TRUE(again->Load());
+  auto again = Door();
   QStringList shown;
   for (const auto& g : again->GetPortGroups())
     if (g->GetName() == QLatin1String("Access_1"))
