@@ -27,12 +27,6 @@ int PgKindOfElement(IElement* e) { return e ? vmodel::TypeId(e) : -1; }
 
 bool PgIsGroupOwnerKind(int k) { return k == kind::kComponentType || k == kind::kEcuSwComposition; }
 
-ComPtr<IElement> PgRefOf(IElement* e, Prop p) {
-  ComPtr<IElement> target;
-  if (!e || e->GetReference(p, &target) != S_OK) return nullptr;
-  return target;
-}
-
 bool PgSame(IElement* a, IElement* b) { return (!a && !b) || (a && b && ModelObjectEqual(a, b)); }
 
 // The names of a list of references: the targets' short names, or the last step of a reference
