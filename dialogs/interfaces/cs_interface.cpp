@@ -201,7 +201,10 @@ VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData*
 
 VArgumentPrototypeDlgData::VArgumentPrototypeDlgData(VOperationPrototypeDlgData* parent, const VSmartPtr<VDataItem>& item,
                                                      bool editable)
-    : VDialogData(item, parent, editable), parent_(parent) {}
+    : VDialogData(item, parent, editable), parent_(parent) {
+  // The grid shows a new argument "In": its file says so too, as tools that read it expect.
+  direction.WriteWhenLeftOut();
+}
 
 bool VArgumentPrototypeDlgData::Load(bool) {
   VWspReadAccess access;

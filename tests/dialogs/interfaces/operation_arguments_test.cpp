@@ -241,12 +241,13 @@ const ArgumentCase kArgumentCases[] = {
      true,
      {kShownFirst[0], kShownFirst[1], kShownFirst[2], "In|uint8|NotAccessible|useArgumentType|arg"},
      {"Level", "Mode", "Ack", "arg"},
-     // Written as a new argument always was: its calibration access, no direction.
+     // Written with its calibration access and the direction the grid shows.
      {kAck + "\t\t\t\t\t\t\t</ARGUMENTS>",
       kAck + "\t\t\t\t\t\t\t\t<ARGUMENT-DATA-PROTOTYPE UUID=\"*\">\r\n"
              "\t\t\t\t\t\t\t\t\t<SHORT-NAME>arg</SHORT-NAME>\r\n" +
           AccessProps("NOT-ACCESSIBLE") +
           "\t\t\t\t\t\t\t\t\t<TYPE-TREF DEST=\"IMPLEMENTATION-DATA-TYPE\">/Types/uint8</TYPE-TREF>\r\n"
+          "\t\t\t\t\t\t\t\t\t<DIRECTION>IN</DIRECTION>\r\n"
           "\t\t\t\t\t\t\t\t</ARGUMENT-DATA-PROTOTYPE>\r\n\t\t\t\t\t\t\t</ARGUMENTS>"}},
     {"the argument whose type resolves to nothing deleted, OK",
      [](QDialog* d) {
