@@ -300,6 +300,12 @@ class IModel : public com::IUnknown {
   virtual HRESULT GetUnresolvedReferences(QList<UnresolvedReference>* out) = 0;
   // Elements whose AUTOSAR UUID is shared with another element.
   virtual HRESULT GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) = 0;
+  // The copies of an element in the other files of its parent, where the parent is split over
+  // files and each part holds its own copy of a child without a short name (a map of a mapping
+  // set that every component file repeats): the children of the other parts that join with this
+  // one (by the rule of split_parts.h), in the order of the parts. S_FALSE and an empty list
+  // where it has none.
+  virtual HRESULT GetPartCopies(IElement* element, ComPtr<ICollection>* out) = 0;
 
   // Change sets: writes between Begin and Commit are applied together; one batch of events
   // follows the commit. Revert (or a failed commit) restores the model and sends nothing.

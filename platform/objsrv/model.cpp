@@ -18,6 +18,7 @@
 #include "platform/objsrv/model_impl.h"
 #include "platform/objsrv/persistence.h"
 #include "platform/objsrv/roles.h"
+#include "platform/objsrv/split_parts.h"
 #include "platform/xml/xml_chars.h"
 
 namespace mr::objsrv {
@@ -776,6 +777,72 @@ HRESULT Model::ProposeElementName(int kind, const QString& name, IElement* conta
     }
   }
   return S_FALSE;
+}
+
+namespace {
+
+// The copies of e (a child without a short name) in the other parts of its split parent: the
+// first part's child that e joins (e itself where e is in the first part), then the children of
+// the later parts that join that one.
+std::vector<std::uint32_t> PartCopiesOf(const Model::Impl& m, std::uint32_t e) {
+  const Elem& x = m.E(e);
+  if (!(x.flags & kAlive) || (x.flags & kFacet) || x.node == xml::kNoNode || x.nameNode != xml::kNoNode) return {};
+  const std::uint32_t owner = x.nsParent;
+  if (owner == 0 || owner == kNoElem || m.E(owner).kind == kind::kPackage || m.E(owner).node == xml::kNoNode) return {};
+  const auto it = m.s.fragments.find(owner);
+  if (it == m.s.fragments.end()) return {};
+  std::vector<std::pair<std::uint32_t, xml::NodeId>> parts{{m.E(owner).doc, m.E(owner).node}};
+  parts.insert(parts.end(), it->second.begin(), it->second.end());
+  std::size_t own = parts.size();
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (parts[i].first == x.doc) own = i;
+  if (own == parts.size()) return {};
+  // The containers from the part down to the child (DATA-TYPE-MAPS), found again in each part.
+  const xml::DocTree& t = m.Tree(x.doc);
+  std::vector<xml::NameId> steps;
+  for (xml::NodeId n = t.Parent(x.node); n != parts[own].second; n = t.Parent(n)) {
+    if (n == xml::kNoNode) return {};
+    steps.insert(steps.begin(), t.Tag(n));
+  }
+  const auto container = [&](std::size_t i) {
+    xml::NodeId n = parts[i].second;
+    for (xml::NameId step : steps)
+      if (n != xml::kNoNode) n = m.Tree(parts[i].first).FirstChildElement(n, step);
+    return n;
+  };
+  const xml::DocTree& ft = m.Tree(parts[0].first);
+  const xml::NodeId firstContainer = container(0);
+  if (firstContainer == xml::kNoNode) return {};
+  const xml::NodeId first = own == 0 ? x.node : JoinedRepeatedChild(ft, firstContainer, t, x.node);
+  if (first == xml::kNoNode) return {};
+  std::vector<std::uint32_t> out;
+  const auto add = [&](std::uint32_t doc, xml::NodeId node) {
+    for (std::uint32_t c = m.E(owner).firstChild; c != kNoElem; c = m.E(c).next)
+      if (m.E(c).doc == doc && m.E(c).node == node && (m.E(c).flags & kAlive) && c != e) out.push_back(c);
+  };
+  if (own != 0) add(parts[0].first, first);
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    if (i == own) continue;
+    const xml::NodeId c = container(i);
+    if (c == xml::kNoNode) continue;
+    const xml::DocTree& pt = m.Tree(parts[i].first);
+    for (xml::NodeId cb = pt.FirstChildElement(c, t.Tag(x.node)); cb != xml::kNoNode; cb = pt.NextSiblingElement(cb, t.Tag(x.node)))
+      if (JoinedRepeatedChild(ft, firstContainer, pt, cb) == first) add(parts[i].first, cb);
+  }
+  return out;
+}
+
+}  // namespace
+
+HRESULT Model::GetPartCopies(IElement* element, ComPtr<ICollection>* out) {
+  if (!out) return E_POINTER;
+  *out = nullptr;
+  const std::uint32_t e = ElemOf(element);
+  if (e == kNoElem) return Fail(E_INVALIDARG, QStringLiteral("No element of this model given."));
+  std::vector<std::uint32_t> copies = PartCopiesOf(*impl_, e);
+  const bool any = !copies.empty();
+  *out = MakeCollection(this, std::move(copies));
+  return any ? S_OK : S_FALSE;
 }
 
 HRESULT Model::GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) {

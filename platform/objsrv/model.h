@@ -123,6 +123,7 @@ class Model final : public com::ComObject<IModel, IModelService> {
   HRESULT ProposeElementName(int kind, const QString& name, IElement* container, int maxLength,
                              QString* out) override;
   HRESULT GetElementsWithDuplicateUuids(ComPtr<ICollection>* out) override;
+  HRESULT GetPartCopies(IElement* element, ComPtr<ICollection>* out) override;
   HRESULT GetUnresolvedReferences(QList<UnresolvedReference>* out) override;
   HRESULT CreatePortInstance(IElement* port, IElement* prototype, ComPtr<IPortInstance>* out) override;
   HRESULT GetMixedTypeFlag(VARIANT_BOOL* out) override;

@@ -77,17 +77,9 @@ class PartJoiner {
         const bool repeated = cdef == ars::kNoElement || ars::TypeMode(type) != ars::Mode::Sequence ||
                               ars::ElementMultiplicity(cdef) == ars::Multiplicity::Any;
         if (repeated) {
-          // A repeated child without a name is the same child only where it says the same.
-          for (xml::NodeId c = ta_.FirstChildElement(a, tag); c != xml::kNoNode && ca == xml::kNoNode;
-               c = ta_.NextSiblingElement(c, tag))
-            if (SamePartContent(ta_, c, tb_, cb)) ca = c;
-          if (ca != xml::kNoNode) continue;
-          // Else the one that begins alike (a map of the same application type, a variant of
-          // the same compu method) is the same child saying something else.
-          const std::string key = LeadOf(tb_, cb);
-          for (xml::NodeId c = ta_.FirstChildElement(a, tag); c != xml::kNoNode && ca == xml::kNoNode && !key.empty();
-               c = ta_.NextSiblingElement(c, tag))
-            if (LeadOf(ta_, c) == key) ca = c;
+          bool same = false;
+          ca = JoinedRepeatedChild(ta_, a, tb_, cb, &same);
+          if (same) continue;
         } else {
           ca = ta_.FirstChildElement(a, tag);
         }
@@ -184,6 +176,24 @@ ars::VersionMask ReleaseOfPart(const xml::DocTree& t) {
   if (root == xml::kNoNode) return ars::AllVersions();
   const ars::Version* v = ars::VersionFromSchemaLocation(t.Attribute(root, xml::Names::Intern("xsi:schemaLocation")));
   return v ? v->bit : ars::AllVersions();
+}
+
+xml::NodeId JoinedRepeatedChild(const xml::DocTree& ta, xml::NodeId a, const xml::DocTree& tb, xml::NodeId cb, bool* same) {
+  if (same) *same = false;
+  const xml::NameId tag = tb.Tag(cb);
+  // A repeated child without a name is the same child only where it says the same.
+  for (xml::NodeId c = ta.FirstChildElement(a, tag); c != xml::kNoNode; c = ta.NextSiblingElement(c, tag))
+    if (SamePartContent(ta, c, tb, cb)) {
+      if (same) *same = true;
+      return c;
+    }
+  // Else the one that begins alike (a map of the same application type, a variant of the same
+  // compu method) is the same child saying something else.
+  const std::string key = LeadOf(tb, cb);
+  if (key.empty()) return xml::kNoNode;
+  for (xml::NodeId c = ta.FirstChildElement(a, tag); c != xml::kNoNode; c = ta.NextSiblingElement(c, tag))
+    if (LeadOf(ta, c) == key) return c;
+  return xml::kNoNode;
 }
 
 PartJoin JoinPart(const xml::DocTree& ta, xml::NodeId a, const xml::DocTree& tb, xml::NodeId b, ars::VersionMask release) {

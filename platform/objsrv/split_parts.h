@@ -28,6 +28,12 @@ struct PartJoin {
 // a repeated copy of one element (a shared package that every file repeats) says the same.
 bool SamePartContent(const xml::DocTree& ta, xml::NodeId a, const xml::DocTree& tb, xml::NodeId b);
 
+// The child of `a` that the repeated child `cb` (without a short name) of a later part joins: the
+// first of its tag with the same content (`*same` set), else the first that begins alike (its
+// first child element's tag and text: a map of the same application type); kNoNode when none.
+xml::NodeId JoinedRepeatedChild(const xml::DocTree& ta, xml::NodeId a, const xml::DocTree& tb, xml::NodeId cb,
+                                bool* same = nullptr);
+
 // The release a part's file declares (every release when it names none we know).
 xml::arschema::VersionMask ReleaseOfPart(const xml::DocTree& t);
 

@@ -155,4 +155,64 @@ TEST_F(SplitElements, AReferenceSetOnASplitElementIsWrittenInEveryPartThatHoldsI
   for (const char* f : {"SpeedSender.arxml", "Consumer.arxml"}) EXPECT_EQ(speedType(f), QByteArray()) << f;
 }
 
+TEST_F(SplitElements, AChildWithoutANameHasItsCopiesInTheOtherParts) {
+  auto set = Find("/Shared/DataTypeMappingSets/VehicleMapping");
+  ASSERT_TRUE(set);
+  auto raw8 = t.DataType(Find("/Shared/ImplementationTypes"), QStringLiteral("Raw8_T"), 12);
+  // "file|application type" of each map, in the set's order.
+  auto describe = [](IElement* map) {
+    QString file, app;
+    map->GetFileName(&file);
+    map->GetReferencePath(Prop::MappedApplicationType, &app);
+    return file.mid(file.lastIndexOf(u'/') + 1) + u'|' + app.mid(app.lastIndexOf(u'/') + 1);
+  };
+  ComPtr<ICollection> maps;
+  ASSERT_EQ(set->GetChildrenOfKind(kind::kDataTypeMap, &maps), S_OK);
+  std::map<QString, ComPtr<IElement>> byName;
+  int n = 0;
+  maps->GetCount(&n);
+  for (int i = 1; i <= n; ++i) {
+    ComPtr<IElement> m;
+    maps->GetItem(i, &m);
+    byName[describe(m.Get())] = m;
+  }
+  ASSERT_EQ(byName.size(), 4u);
+  auto copies = [&](IElement* e, HRESULT expected) {
+    ComPtr<ICollection> c;
+    EXPECT_EQ(t.Root()->GetPartCopies(e, &c), expected);
+    QStringList out;
+    int k = 0;
+    if (c) c->GetCount(&k);
+    for (int i = 1; i <= k; ++i) {
+      ComPtr<IElement> m;
+      c->GetItem(i, &m);
+      out << describe(m.Get());
+    }
+    return out;
+  };
+  // The Speed map stands in the first part and, the same, in the consumer's; Yaw and Roll each
+  // in one file only; named elements are one element over every part.
+  const struct {
+    const char* map;
+    QStringList copies;
+  } table[] = {{"SpeedSender.arxml|tSpeed", {"Consumer.arxml|tSpeed"}},
+               {"Consumer.arxml|tSpeed", {"SpeedSender.arxml|tSpeed"}},
+               {"YawSender.arxml|tYaw", {}},
+               {"Consumer.arxml|tRoll", {}}};
+  for (const auto& row : table)
+    EXPECT_EQ(copies(byName[QString::fromLatin1(row.map)].Get(), row.copies.isEmpty() ? S_FALSE : S_OK), row.copies) << row.map;
+  EXPECT_EQ(copies(set.Get(), S_FALSE), QStringList{});
+  EXPECT_EQ(copies(Find("/Shared/PortInterfaces/iVehicleData/Speed").Get(), S_FALSE), QStringList{});
+
+  // Once one copy says something else, it is still the same map (it begins alike): the copies
+  // found then, given the same type, leave the parts agreeing.
+  IElement* first = byName[u"SpeedSender.arxml|tSpeed"_qs].Get();
+  ASSERT_EQ(first->SetReference(Prop::MappedImplementationType, raw8.Get()), S_OK);
+  EXPECT_TRUE(Check(set.Get()).contains(kCheckSplitConflict));
+  EXPECT_EQ(copies(first, S_OK), QStringList{u"Consumer.arxml|tSpeed"_qs});
+  EXPECT_EQ(copies(byName[u"Consumer.arxml|tSpeed"_qs].Get(), S_OK), QStringList{u"SpeedSender.arxml|tSpeed"_qs});
+  ASSERT_EQ(byName[u"Consumer.arxml|tSpeed"_qs]->SetReference(Prop::MappedImplementationType, raw8.Get()), S_OK);
+  EXPECT_FALSE(Check(set.Get()).contains(kCheckSplitConflict));
+}
+
 }  // namespace
