@@ -446,11 +446,15 @@ class VDataTypeMapStore {
 
   VDataTypeMapStore() : maps_(kind::kDataTypeMap) { maps_.BeginLoad(); }
 
-  // The row of a map a row of the dialog found, bound to the map on first use.
-  VDataTypeMapRow* Existing(const ElementPtr& map) {
-    if (VDataTypeMapRow* row = maps_.Find([&](const VDataTypeMapRow& r) { return SameMappingObject(r.Element().Get(), map.Get()); }))
-      return row;
-    return maps_.AddLoaded(map);
+  // A map a row of the dialog found gets the type (none: Clear), and so do its copies in the
+  // other files of a set split over files (each component file repeating the set), so that the
+  // files keep saying the same of it.
+  void SetImplementation(const ElementPtr& map, IElement* type) {
+    for (VDataTypeMapRow* row : WithCopies(map))
+      if (!row->implementation.SetElement(type)) ThrowIfFailed(E_FAIL);
+  }
+  void ClearImplementation(const ElementPtr& map) {
+    for (VDataTypeMapRow* row : WithCopies(map)) row->implementation.Clear();
   }
   // New maps of a set other than this one wait to be written.
   bool WaitsOnOtherSet(IElement* set) const { return set_ && !SameMappingObject(set_.Get(), set); }
@@ -473,6 +477,28 @@ class VDataTypeMapStore {
   }
 
  private:
+  // The row of a map, bound to the map on first use.
+  VDataTypeMapRow* Existing(const ElementPtr& map) {
+    if (VDataTypeMapRow* row = maps_.Find([&](const VDataTypeMapRow& r) { return SameMappingObject(r.Element().Get(), map.Get()); }))
+      return row;
+    return maps_.AddLoaded(map);
+  }
+  std::vector<VDataTypeMapRow*> WithCopies(const ElementPtr& map) {
+    std::vector<VDataTypeMapRow*> rows{Existing(map)};
+    ComPtr<ICollection> copies;
+    if (ComPtr<os::IModel> model = MappingModelOf(map.Get()); model && model->GetPartCopies(map.Get(), &copies) == S_OK) {
+      int n = 0;
+      copies->GetCount(&n);
+      for (int i = 1; i <= n; ++i) {
+        ElementPtr copy;
+        ThrowIfFailed(copies->GetItem(i, &copy));
+        // A file open read-only keeps its copy, as it keeps its part of any split element.
+        if (copy && !MappingReadOnly(copy.Get())) rows.push_back(Existing(copy));
+      }
+    }
+    return rows;
+  }
+
   VRowListField<VDataTypeMapRow> maps_;
   ElementPtr set_;
   std::vector<std::pair<VDataTypeMapRow*, ElementPtr>> made_;
@@ -506,11 +532,11 @@ void VDataTypeMappingDlgData::StoreRow(const VDataTypeMappingKey& key, const VDa
   }
   if (row.map) {
     if (type) {
-      if (!maps.Existing(row.map)->implementation.SetElement(type.Get())) ThrowIfFailed(E_FAIL);
+      maps.SetImplementation(row.map, type.Get());
     } else if (row.state == kMappingStateUserDefined) {
       // The user unmapped the row: its map loses its implementation type (one the workspace
       // cannot resolve too), the map stays.
-      maps.Existing(row.map)->implementation.Clear();
+      maps.ClearImplementation(row.map);
     }
     return;
   }

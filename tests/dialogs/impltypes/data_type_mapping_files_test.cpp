@@ -1,7 +1,8 @@
 // The "Data Type Mapping" dialog on component files as other tools write them: one file per
 // component type, each repeating the part of a shared mapping set it needs (CRLF and tabs in one,
 // one-line maps and `<X />` in the other), a map whose implementation type is in no file, a map
-// without an implementation type and an application type mapped more than once.
+// without an implementation type and an application type mapped more than once; and a shared
+// mapping set that two component files repeat whole, each copy in its own form.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -23,10 +24,14 @@ class DataTypeMappingFilesTest : public DialogTest {
  protected:
   QString FixtureFolder() const override { return u"data_type_mapping_files"_qs; }
   QStringList FixtureFiles() const override {
-    return {QStringLiteral(MR_TEST_DATA "/arxml/data_type_mapping/platform.arxml"),
-            QStringLiteral(MR_TEST_DATA "/arxml/data_type_mapping/types.arxml"), u"seat.arxml"_qs, u"mirror.arxml"_qs,
-            u"ecu.arxml"_qs};
+    return QStringList{QStringLiteral(MR_TEST_DATA "/arxml/data_type_mapping/platform.arxml"),
+                       QStringLiteral(MR_TEST_DATA "/arxml/data_type_mapping/types.arxml")} +
+           Files();
   }
+  // The fixture's own files, which the cases compare byte for byte.
+  virtual QStringList Files() const { return {u"seat.arxml"_qs, u"mirror.arxml"_qs, u"ecu.arxml"_qs}; }
+  // The set new maps go into (empty: the dialog's own, made in /Mappings).
+  virtual QString DefaultSet() const { return {}; }
   void SetUp() override {
     DialogTest::SetUp();
     InitModelServiceRules();
@@ -34,6 +39,8 @@ class DataTypeMappingFilesTest : public DialogTest {
     ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypeMappingSets, u"/Mappings"_qs,
                                      &refused),
               S_OK);
+    if (!DefaultSet().isEmpty())
+      ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultMappingSets, kOptDefaultDataTypeMappingSet, DefaultSet(), &refused), S_OK);
     ASSERT_EQ(t.Root()->Save(), S_OK);
     for (const QString& f : Files()) before[f] = Bytes(f);
     ResetEvents();
@@ -43,7 +50,6 @@ class DataTypeMappingFilesTest : public DialogTest {
     mr::objsrv::SetDataTypeJudge(nullptr);
     DialogTest::TearDown();
   }
-  static QStringList Files() { return {u"seat.arxml"_qs, u"mirror.arxml"_qs, u"ecu.arxml"_qs}; }
   QByteArray Bytes(const QString& file) {
     QFile f(dir.filePath(file));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -107,9 +113,10 @@ const QString kSeatSetRef =
     u"\t\t\t\t\t\t\t\t<DATA-TYPE-MAPPING-REF DEST=\"DATA-TYPE-MAPPING-SET\">/Mappings/SharedMaps</DATA-TYPE-MAPPING-REF>\r\n"_qs;
 const QString kSeatSetEnd = u"\t\t\t\t\t</DATA-TYPE-MAPS>\r\n\t\t\t\t</DATA-TYPE-MAPPING-SET>\r\n"_qs;
 
-const QString kSharedMapsDiffer =
-    u"checker: [error]   40007: /Mappings/SharedMaps: the element is defined differently in 'seat.arxml' and 'mirror.arxml' "
-    u"(DATA-TYPE-MAPS/DATA-TYPE-MAP/IMPLEMENTATION-DATA-TYPE-REF; the first holds)."_qs;
+const QString kMirrorSpeed =
+    u"/Types/App/Speed</APPLICATION-DATA-TYPE-REF><IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">"
+    u"/AUTOSAR_Platform/ImplementationDataTypes/uint16<"_qs;
+QString MirrorSpeedAs(const QString& type) { return QString(kMirrorSpeed).replace(u"uint16"_qs, type); }
 
 const Case kCases[] = {
     {"OkUnchanged", {}, {}},
@@ -120,19 +127,15 @@ const Case kCases[] = {
     // A map that names no implementation type: mapped and unmapped again, it stays as it is.
     {"MapAndUnmapAMapWithoutAType", {{"Mirror", "Label", dtm::kMap, "uint8"}, {"Mirror", "Label", dtm::kUnmap, ""}}, {}},
     // Both component types use the first map of Speed (the set holds three): it changes in the
-    // seat's file, the other two stay.
-    // The mirror's file keeps its own map of Speed, which now differs from the seat's.
+    // seat's file, and so does the mirror's copy of it (the same map, in the set's other part),
+    // so that the files do not define the set differently; the seat's second map of Speed stays.
     {"MapTheSharedMap",
      {{"Mirror", "Speed", dtm::kMap, "sint32"}},
-     {{"seat.arxml", kSeatSpeed, SeatSpeedAs(u"sint32"_qs)}},
-     kModalOk,
-     {kSharedMapsDiffer}},
+     {{"seat.arxml", kSeatSpeed, SeatSpeedAs(u"sint32"_qs)}, {"mirror.arxml", kMirrorSpeed, MirrorSpeedAs(u"sint32"_qs)}}},
     // The last row's type holds.
     {"MapTheSharedMapFromBothRows",
      {{"Seat", "Speed", dtm::kMap, "sint16"}, {"Mirror", "Speed", dtm::kMap, "sint32"}},
-     {{"seat.arxml", kSeatSpeed, SeatSpeedAs(u"sint32"_qs)}},
-     kModalOk,
-     {kSharedMapsDiffer}},
+     {{"seat.arxml", kSeatSpeed, SeatSpeedAs(u"sint32"_qs)}, {"mirror.arxml", kMirrorSpeed, MirrorSpeedAs(u"sint32"_qs)}}},
     // The proposals: the dangling reference gets its platform type; the unmapped Ratio a map in
     // a new set, which the seat names after the set it named.
     {"FindMapping",
@@ -157,10 +160,12 @@ const Case kCases[] = {
      kModalCancel},
 };
 
-class DataTypeMappingFileCases : public DataTypeMappingFilesTest, public ::testing::WithParamInterface<Case> {};
+class DataTypeMappingFileCases : public DataTypeMappingFilesTest, public ::testing::WithParamInterface<Case> {
+ protected:
+  void Run(const Case& c);
+};
 
-TEST_P(DataTypeMappingFileCases, WritesOnlyTheMapsEditedInTheirFilesForm) {
-  const Case& c = GetParam();
+void DataTypeMappingFileCases::Run(const Case& c) {
   const FaultsOnDisk faultsBefore = Faults(u"DemoEcu"_qs);
   VDataTypeMappingDlg dialog(Item(u"/Ecu/DemoEcu"_qs));
   QString pick;
@@ -209,7 +214,93 @@ TEST_P(DataTypeMappingFileCases, WritesOnlyTheMapsEditedInTheirFilesForm) {
   EXPECT_EQ(NewFaultsSince(faultsBefore), c.faultsAdded);
 }
 
+TEST_P(DataTypeMappingFileCases, WritesOnlyTheMapsEditedInTheirFilesForm) { Run(GetParam()); }
+
 INSTANTIATE_TEST_SUITE_P(Edits, DataTypeMappingFileCases, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// Two component files that repeat the shared set whole (the same maps; CRLF and tabs in the
+// door's, the window's written compact on one line): the set is one element of two parts, each
+// map one child per file. The new maps go into the shared set.
+class DataTypeMappingSplitSetCases : public DataTypeMappingFileCases {
+ protected:
+  QString FixtureFolder() const override { return u"data_type_mapping_split"_qs; }
+  QStringList Files() const override { return {u"door.arxml"_qs, u"window.arxml"_qs, u"ecu.arxml"_qs}; }
+  QString DefaultSet() const override { return u"/Mappings/SharedMaps"_qs; }
+};
+
+const QString kDoorSpeed =
+    u"/Types/App/Speed</APPLICATION-DATA-TYPE-REF>\r\n"
+    u"\t\t\t\t\t\t\t<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/AUTOSAR_Platform/ImplementationDataTypes/uint16<"_qs;
+const QString kDoorTemperature =
+    u"\t\t\t\t\t\t\t<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/AUTOSAR_Platform/ImplementationDataTypes/sint16</IMPLEMENTATION-DATA-TYPE-REF>\r\n"_qs;
+const QString kWindowTemperature =
+    u"<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/AUTOSAR_Platform/ImplementationDataTypes/sint16</IMPLEMENTATION-DATA-TYPE-REF>"_qs;
+const QString kDoorMapsEnd = u"\t\t\t\t\t</DATA-TYPE-MAPS>\r\n"_qs;
+const QString kDoorLabelMap =
+    u"\t\t\t\t\t\t<DATA-TYPE-MAP>\r\n"
+    u"\t\t\t\t\t\t\t<APPLICATION-DATA-TYPE-REF DEST=\"APPLICATION-PRIMITIVE-DATA-TYPE\">/Types/App/Label</APPLICATION-DATA-TYPE-REF>\r\n"
+    u"\t\t\t\t\t\t\t<IMPLEMENTATION-DATA-TYPE-REF DEST=\"IMPLEMENTATION-DATA-TYPE\">/AUTOSAR_Platform/ImplementationDataTypes/uint8</IMPLEMENTATION-DATA-TYPE-REF>\r\n"
+    u"\t\t\t\t\t\t</DATA-TYPE-MAP>\r\n"_qs;
+
+const Case kSplitSetCases[] = {
+    {"OkUnchanged", {}, {}},
+    // A map changed or unmapped from either component's row changes in both files, each in its
+    // own form: the parts keep agreeing.
+    {"MapFromTheSecondFilesRow",
+     {{"Window", "Speed", dtm::kMap, "sint32"}},
+     {{"door.arxml", kDoorSpeed, QString(kDoorSpeed).replace(u"uint16"_qs, u"sint32"_qs)},
+      {"window.arxml", kMirrorSpeed, MirrorSpeedAs(u"sint32"_qs)}}},
+    {"UnmapFromTheFirstFilesRow",
+     {{"Door", "Temperature", dtm::kUnmap, ""}},
+     {{"door.arxml", kDoorTemperature, ""}, {"window.arxml", kWindowTemperature, ""}}},
+    // A new map goes where the object server puts a new child of a split element: into the
+    // first file's part (the other part lacks it, which the parts allow).
+    {"MapANewPairChangeOneUnmapOne",
+     {{"Door", "Label", dtm::kMap, "uint8"},
+      {"Window", "Speed", dtm::kMap, "sint32"},
+      {"Window", "Temperature", dtm::kUnmap, ""}},
+     {{"door.arxml", kDoorSpeed, QString(kDoorSpeed).replace(u"uint16"_qs, u"sint32"_qs)},
+      {"door.arxml", kDoorTemperature, ""},
+      {"door.arxml", kDoorMapsEnd, kDoorLabelMap + kDoorMapsEnd},
+      {"window.arxml", kMirrorSpeed, MirrorSpeedAs(u"sint32"_qs)},
+      {"window.arxml", kWindowTemperature, ""}}},
+    {"CancelAfterEveryKindOfEdit",
+     {{"Door", "Label", dtm::kMap, "uint8"},
+      {"Window", "Speed", dtm::kMap, "sint32"},
+      {"Door", "Temperature", dtm::kUnmap, ""}},
+     {},
+     kModalCancel},
+};
+
+TEST_P(DataTypeMappingSplitSetCases, WritesEachCopyOfAMapInItsFilesForm) { Run(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Edits, DataTypeMappingSplitSetCases, ::testing::ValuesIn(kSplitSetCases),
+                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+
+// The window's file open read-only: its copies stay as they are, and the rest is written as the
+// user asked; the checker then finds the two parts disagreeing, which only a writable file could
+// mend.
+class DataTypeMappingReadOnlyCopyCases : public DataTypeMappingSplitSetCases {
+ protected:
+  DataTypeMappingReadOnlyCopyCases() { readOnlyFiles << u"window.arxml"_qs; }
+};
+
+const QString kSplitMapsDiffer =
+    u"checker: [error]   40007: /Mappings/SharedMaps: the element is defined differently in 'door.arxml' and 'window.arxml' "
+    u"(DATA-TYPE-MAPS/DATA-TYPE-MAP/IMPLEMENTATION-DATA-TYPE-REF; the first holds)."_qs;
+
+const Case kReadOnlyCopyCases[] = {
+    {"MapFromTheReadOnlyFilesRow",
+     {{"Window", "Speed", dtm::kMap, "sint32"}},
+     {{"door.arxml", kDoorSpeed, QString(kDoorSpeed).replace(u"uint16"_qs, u"sint32"_qs)}},
+     kModalOk,
+     {kSplitMapsDiffer}},
+};
+
+TEST_P(DataTypeMappingReadOnlyCopyCases, WritesTheCopiesInWritableFilesOnly) { Run(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Edits, DataTypeMappingReadOnlyCopyCases, ::testing::ValuesIn(kReadOnlyCopyCases),
                          [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace
