@@ -38,7 +38,9 @@ VRoleBasedPortAssignments::Row::Row() = default;
 VRoleBasedPortAssignments::Row::Row(const Row&) = default;
 VRoleBasedPortAssignments::Row::~Row() = default;
 
-bool VRoleBasedPortAssignments::Row::Kept() const { return !dropped && (Element() || (port && port->HasElement())); }
+bool VRoleBasedPortAssignments::Row::Kept() const {
+  return !dropped && (Element() || copied || (port && port->HasElement()));
+}
 
 void VRoleBasedPortAssignments::Load(IElement* owner, const VComponentTypeDlgData* type) {
   rows_.Load(owner);
@@ -74,9 +76,22 @@ void VRoleBasedPortAssignments::Store(IElement* owner, const VComponentTypeDlgDa
 }
 
 void VRoleBasedPortAssignments::ForgetLoaded() {
-  const std::vector<Entry> entries = Entries();
+  std::vector<Row> kept;
+  for (const auto& row : rows_.Get())
+    if (!row->dropped) kept.push_back(*row);
   rows_.BeginLoad();
-  for (const Entry& e : entries) Add(e.port.Get(), e.role);
+  for (const Row& from : kept) {
+    Row* row = rows_.AddNew();
+    row->port = from.port;
+    row->listed = from.listed;
+    row->role = from.role.Get();
+    if (from.Element()) {
+      row->portRef.SetAs(from.Element().Get());
+      row->copied = true;
+    } else {
+      row->portRef = from.portRef.Get();
+    }
+  }
 }
 
 std::vector<VRoleBasedPortAssignments::Entry> VRoleBasedPortAssignments::Entries() const {

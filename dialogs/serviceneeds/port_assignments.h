@@ -44,7 +44,9 @@ class VRoleBasedPortAssignments {
   // that differ and adds the new ones. A port not stored yet (one the assignment dialog made) is
   // stored first, complete or not as the caller's store is.
   void Store(mr::objsrv::IElement* owner, const VComponentTypeDlgData* type, bool storeNewPortsComplete);
-  // Forgets what the model held: the next store writes every entry into a new owner.
+  // Forgets what the model held: the next store writes every assignment into a new owner, in
+  // its order, those the list does not show too (a port's second one, one of a port the type
+  // does not know), each naming its port as the assignment it copies does.
   void ForgetLoaded();
 
   // The listed ports with their roles, in the list's order.
@@ -71,6 +73,9 @@ class VRoleBasedPortAssignments {
     VSmartPtr<VPortPrototypeDlgData> port;
     bool listed = false;
     bool dropped = false;
+    // Made for a copy from an assignment of the original: kept without the port's data too
+    // (its port reference names what the original's names).
+    bool copied = false;
     std::vector<VBoundField*> Cells() override { return {&portRef, &role}; }
     // Kept unless taken out; a new one once its port has an element.
     bool Kept() const override;

@@ -485,10 +485,26 @@ void VServiceNeedsDlgData::DetachElement() {
   SetElement(nullptr);
   key_.clear();
   assigned_.ForgetLoaded();
-  // The listed data assignments go into the new need, each made anew.
-  const std::vector<DataAssignment> data = GetAssignedData();
+  // Every data assignment goes into the new need, each made anew in the list's order: those the
+  // list shows, a pair's second one, a local variable's and one of a port that is gone.
+  std::vector<DataRow> kept;
+  for (const auto& row : data_.Get())
+    if (row->Kept()) kept.push_back(*row);
   data_.BeginLoad();
-  for (const DataAssignment& d : data) AddDataRow(d.port.Get(), d.element.Get(), d.role);
+  for (const DataRow& from : kept) {
+    DataRow* row = data_.AddNew();
+    row->role = from.role.Get();
+    row->listed = from.listed;
+    if (const ElementPtr& source = from.Element()) {
+      row->port.SetAs(source.Get());
+      row->element.SetAs(source.Get());
+      row->variable.SetAs(source.Get());
+    } else {
+      row->port = from.port.Get();
+      row->element = from.element.Get();
+      row->variable = from.variable.Get();
+    }
+  }
   loadedGroup_ = nullptr;
   for (auto& a : attributes_) a->ForgetLoadedValue();
   needName.ForgetLoad();

@@ -146,7 +146,8 @@ class VServiceNeedsDlgData : public VDialogData {
   // Why the last Load failed (empty after one that succeeded).
   const QString& LoadError() const { return loadError_; }
   VComponentTypeDlgData* GetComponentTypeDlgData() const;
-  // Forgets the element: the next store makes a new need (a copy).
+  // Forgets the element: the next store makes a new need (a copy) with the assignments of this
+  // one, each naming what this one's names (ports or data the workspace cannot resolve too).
   void DetachElement();
 
   // The need name and whether it follows the name.
@@ -248,9 +249,11 @@ class VServiceNeedsDlgData : public VDialogData {
     VTextField role{mr::objsrv::Prop::Role};
     VRefField port{-1, mr::objsrv::Prop::AccessedPort, -1};
     VRefField element{-1, mr::objsrv::Prop::AccessedElement, -1};
+    // A local variable's assignment names the variable instead (read only to be copied).
+    VRefField variable{-1, mr::objsrv::Prop::UsedVariable, -1};
     bool listed = false;
     bool dropped = false;
-    std::vector<VBoundField*> Cells() override { return {&role, &port, &element}; }
+    std::vector<VBoundField*> Cells() override { return {&role, &port, &element, &variable}; }
     bool Kept() const override { return !dropped; }
     bool Shown() const override { return listed && !dropped; }
     bool Assigns(mr::objsrv::IElement* port, mr::objsrv::IElement* element) const;

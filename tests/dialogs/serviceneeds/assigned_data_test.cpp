@@ -178,7 +178,9 @@ TEST_F(AssignedDataTest, CancelLeavesTheFileAsItWas) {
 }
 
 // A copy of the need (the service needs table's Copy) gets the listed assignments, in their
-// roles; the need it was copied from keeps all of its own.
+// roles, and the others too (the gone port's, the second one of the speed data, the local
+// variable's), each naming what the original's names, in the original's order; the need it was
+// copied from keeps all of its own.
 TEST_F(AssignedDataTest, ACopyOfTheNeedGetsTheListedAssignments) {
   VSmartPtr<VDialogData> copy = need->Clone();
   auto* copied = dynamic_cast<VServiceNeedsDlgData*>(copy.Get());
@@ -191,20 +193,34 @@ TEST_F(AssignedDataTest, ACopyOfTheNeedGetsTheListedAssignments) {
   ASSERT_TRUE(copied->HasElement());
   QStringList made;
   for (const auto& a : vmodel::Children(copied->GetElement().Get(), mr::objsrv::kind::kRoleBasedDataAssignment)) {
-    mr::com::ComPtr<mr::objsrv::IElement> port, element;
+    QString port, element, variable;
     QVariant role;
-    ASSERT_EQ(a->GetReference(mr::objsrv::Prop::AccessedPort, &port), S_OK);
-    ASSERT_EQ(a->GetReference(mr::objsrv::Prop::AccessedElement, &element), S_OK);
+    a->GetReferencePath(mr::objsrv::Prop::AccessedPort, &port);
+    a->GetReferencePath(mr::objsrv::Prop::AccessedElement, &element);
+    a->GetReferencePath(mr::objsrv::Prop::UsedVariable, &variable);
     a->GetProperty(mr::objsrv::Prop::Role, &role);
-    made << vmodel::ShortName(port.Get()) + u'/' + vmodel::ShortName(element.Get()) + u'=' + role.toString();
+    const QString used = variable.isEmpty() ? port.section(u'/', -1) + u'/' + element.section(u'/', -1) : variable.section(u'/', -1);
+    made << used + u'=' + role.toString();
   }
-  EXPECT_EQ(made, (QStringList{QStringLiteral("DataServices_Speed/Data=DataServices"), QStringLiteral("Odometer/Distance=")}));
+  EXPECT_EQ(made, (QStringList{QStringLiteral("DataServices_Speed/Data=DataServices"), QStringLiteral("DataServices_Gone/Data=DataServices"),
+                               QStringLiteral("Odometer/Distance="), QStringLiteral("DataServices_Speed/Data=Backup"),
+                               QStringLiteral("SpeedMirror=mirror")}));
+  // The copy lists what the original lists.
+  QStringList listed;
+  for (const auto& a : copied->GetAssignedData())
+    listed << vmodel::ShortName(a.port.Get()) + u'/' + vmodel::ShortName(a.element.Get()) + u'=' + a.role;
+  EXPECT_EQ(listed, Listed());
   const QString saved = Saved(kDataFile);
   const qsizetype from = original.indexOf(QStringLiteral("\t\t\t\t\t\t\t\t\t<ASSIGNED-DATAS>"));
   const qsizetype to = original.indexOf(QStringLiteral("</ASSIGNED-DATAS>"));
   ASSERT_GT(to, from);
   EXPECT_TRUE(saved.contains(original.mid(from, to - from))) << saved.toStdString();
-  ExpectSavedSound();
+  // Nothing new but the checker's findings of the copy's assignment of the gone port, as it
+  // finds the original's.
+  for (const QString& fault : NewFaultsSince(before))
+    EXPECT_TRUE(fault.startsWith(QStringLiteral("checker: ")) && fault.contains(QStringLiteral("/Gauges/Gauge/DataServices_Gone")) &&
+                fault.contains(QStringLiteral("SpeedDidCopy")))
+        << fault.toStdString();
 }
 
 }  // namespace
