@@ -78,7 +78,9 @@ VTypedElementDlgData::VTypedElementDlgData(const VTypedElementDlgData& other)
       calibrationAccess_(other.calibrationAccess_),
       initValueKind_(other.initValueKind_),
       loadedDataType_(other.loadedDataType_),
-      loadedAddressingMethod_(other.loadedAddressingMethod_) {}
+      loadedAddressingMethod_(other.loadedAddressingMethod_),
+      dataTypeCleared_(other.dataTypeCleared_),
+      addressingMethodCleared_(other.addressingMethodCleared_) {}
 
 VComponentTypeDlgData* VTypedElementDlgData::GetParentComponentTypeDlgData() const {
   return dynamic_cast<VComponentTypeDlgData*>(GetParent());
@@ -111,11 +113,24 @@ QString VTypedElementDlgData::GetInitValueText(int maxLength) const {
 void VTypedElementDlgData::SetDataType(const ElementPtr& type) {
   if (!SameElementObject(type.Get(), dataType_.Get())) SetModified(true);
   dataType_ = type;
+  if (type) dataTypeCleared_ = false;
 }
 
 void VTypedElementDlgData::SetAddressingMethod(const ElementPtr& method) {
   if (!SameElementObject(method.Get(), addressingMethod_.Get())) SetModified(true);
   addressingMethod_ = method;
+  if (method) addressingMethodCleared_ = false;
+}
+
+bool VTypedElementDlgData::ChooseNone(Prop prop) {
+  bool& cleared = prop == Prop::DataType ? dataTypeCleared_ : addressingMethodCleared_;
+  QString path;
+  const bool toNothing = HasElement() && !TypedElementReference(GetElement().Get(), prop) &&
+                         SUCCEEDED(GetElement()->GetReferencePath(prop, &path)) && !path.isEmpty();
+  if (!toNothing || cleared) return false;
+  cleared = true;
+  SetModified(true);
+  return true;
 }
 
 void VTypedElementDlgData::SetCalibrationAccess(int access) {
@@ -126,6 +141,7 @@ void VTypedElementDlgData::SetCalibrationAccess(int access) {
 bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool typed) {
   dataType_ = loadedDataType_ = TypedElementReference(element, Prop::DataType);
   addressingMethod_ = loadedAddressingMethod_ = TypedElementReference(element, Prop::AddressingMethod);
+  dataTypeCleared_ = addressingMethodCleared_ = false;
   // An element that leaves its access out reads as the model's default.
   calibrationAccess_.Load(element);
   initValue_ = nullptr;
@@ -140,7 +156,13 @@ bool VTypedElementDlgData::LoadTypedValues(IElement* element, bool typed) {
 }
 
 void VTypedElementDlgData::StoreTypedValues(IElement* element, bool typed) {
-  if (typed && !SameElementObject(TypedElementReference(element, Prop::DataType).Get(), dataType_.Get()))
+  // A reference to nothing reads as none: written away only where the user chose "<None>".
+  const auto differs = [element](Prop prop, const ElementPtr& wanted, bool cleared) {
+    if (!SameElementObject(TypedElementReference(element, prop).Get(), wanted.Get())) return true;
+    QString path;
+    return !wanted && cleared && SUCCEEDED(element->GetReferencePath(prop, &path)) && !path.isEmpty();
+  };
+  if (typed && differs(Prop::DataType, dataType_, dataTypeCleared_))
     ThrowIfFailed(element->SetReference(Prop::DataType, dataType_.Get()));
   calibrationAccess_.Store(element);
   if (typed) {
@@ -152,10 +174,11 @@ void VTypedElementDlgData::StoreTypedValues(IElement* element, bool typed) {
       StoreInitValue(element, value, initValueKind, initValue_.Get());
     }
   }
-  if (!SameElementObject(TypedElementReference(element, Prop::AddressingMethod).Get(), addressingMethod_.Get()))
+  if (differs(Prop::AddressingMethod, addressingMethod_, addressingMethodCleared_))
     ThrowIfFailed(element->SetReference(Prop::AddressingMethod, addressingMethod_.Get()));
   loadedDataType_ = dataType_;
   loadedAddressingMethod_ = addressingMethod_;
+  dataTypeCleared_ = addressingMethodCleared_ = false;
   initValueKind_.LoadValue(initValueKind_.Get());
 }
 
@@ -221,6 +244,8 @@ void VCalibrationParameterDlgData::Assign(const VDialogData& other) {
   perInstance_.Set(p->perInstance_.Get());
   calibrationAccess_.Set(p->calibrationAccess_.Get());
   addressingMethod_ = p->addressingMethod_;
+  dataTypeCleared_ = p->dataTypeCleared_;
+  addressingMethodCleared_ = p->addressingMethodCleared_;
 }
 
 bool VCalibrationParameterDlgData::IsNew() const {
@@ -343,6 +368,8 @@ void VPerInstanceMemoryDlgData::Assign(const VDialogData& other) {
   typeDefinition_ = m->typeDefinition_.Get();
   calibrationAccess_.Set(m->calibrationAccess_.Get());
   addressingMethod_ = m->addressingMethod_;
+  dataTypeCleared_ = m->dataTypeCleared_;
+  addressingMethodCleared_ = m->addressingMethodCleared_;
   initValueKind_.Set(m->initValueKind_.Get());
 }
 

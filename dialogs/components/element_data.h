@@ -71,6 +71,10 @@ class VTypedElementDlgData : public VDialogData {
   void SetDataType(const ElementPtr& type);
   const ElementPtr& GetAddressingMethod() const { return addressingMethod_; }
   void SetAddressingMethod(const ElementPtr& method);
+  // "<None>" chosen for the data type or addressing method (prop): a reference the element names
+  // and the workspace cannot resolve (read as none) is then written away too, where setting none
+  // keeps it. True when that changes what a store writes.
+  bool ChooseNone(mr::objsrv::Prop prop);
   int GetCalibrationAccess() const { return calibrationAccess_.Get(); }
   void SetCalibrationAccess(int access);
 
@@ -93,6 +97,8 @@ class VTypedElementDlgData : public VDialogData {
   VSmartPtr<VDialogData> initValue_;
   // As loaded: a store writes only what differs.
   ElementPtr loadedDataType_, loadedAddressingMethod_;
+  // "<None>" chosen on a reference to nothing (ChooseNone): the store writes it away.
+  bool dataTypeCleared_ = false, addressingMethodCleared_ = false;
 };
 
 class VCalibrationParameterDlgData : public VTypedElementDlgData {

@@ -103,10 +103,13 @@ bool VTypedElementPropPage<Page>::SelectReference(int editId) {
   if (!d || d->IsReadOnly()) return false;
   const bool dataType = editId == ids_.dataTypeEdit;
   const VDialogData::ElementPtr current = dataType ? d->GetDataType() : d->GetAddressingMethod();
-  bool changed = false;
+  bool changed = false, noneChosen = false;
   const VSmartPtr<VDataItemDlgData> chosen =
       SelectReferenceAmong(DialogParent(), current ? VDataManager::WrapObject(current.Get()) : nullptr,
-                           (dataType ? CollectDataTypeReferences() : CollectAddressingMethodReferences()), &changed);
+                           (dataType ? CollectDataTypeReferences() : CollectAddressingMethodReferences()), &changed,
+                           true, true, &noneChosen);
+  // "<None>" on a reference the workspace cannot resolve (read as none) is a choice too.
+  if (noneChosen && d->ChooseNone(dataType ? mr::objsrv::Prop::DataType : mr::objsrv::Prop::AddressingMethod)) changed = true;
   if (!changed) return false;
   TakeReference(editId, chosen && chosen->GetDataItem() ? VDialogData::ElementPtr(chosen->GetDataItem()->GetObject()) : nullptr);
   return true;

@@ -9,6 +9,9 @@
 #include <QLineEdit>
 
 #include "dialog_fixture.h"
+#include "dialogs/components/calibration_parameter_sheet.h"
+#include "dialogs/components/component_type_data.h"
+#include "dialogs/components/element_data.h"
 #include "dialogs/datatypes/numeric_app_type.h"
 #include "dialogs/impltypes/type_reference.h"
 #include "dialogs/registry/element_sheets.h"
@@ -116,6 +119,117 @@ TEST_F(ReferenceToNothingTest, ATypeReferenceKeepsItsReferenceToNothingOnNone) {
 // A unit chosen and then "<None>" again in one sheet: none is still the user's choice.
 TEST_F(ReferenceToNothingTest, NoneChosenAfterAUnitOnAReferenceToNothingWritesItAway) {
   Run({"/Scaling/Current", {"Volt", "<None>"}, true, kLostUnitLine, "<None>"});
+}
+
+
+// "<None>" chosen in the selection dialog of a calibration parameter's addressing method, worked
+// through the scripted modal runner on parameters as another tool writes them (CRLF, tabs, UUIDs,
+// a comment beside the reference, optional elements left out): a method reference the workspace
+// cannot resolve reads as none, and "<None>" chosen on it writes it away on OK (the rest of the
+// file byte for byte) and nothing on Cancel; a parameter that names no method writes nothing.
+const QString kParametersFile = QStringLiteral("parameters.arxml");
+const QByteArray kLostAddressingMethodLine =
+    "\t\t\t\t\t\t\t\t\t\t\t\t<SW-ADDR-METHOD-REF DEST=\"SW-ADDR-METHOD\">/Elsewhere/FastRam</SW-ADDR-METHOD-REF>\r\n";
+const QByteArray kCalibRamMethodLine =
+    "\t\t\t\t\t\t\t\t\t\t\t\t<SW-ADDR-METHOD-REF DEST=\"SW-ADDR-METHOD\">/Types/CalibRam</SW-ADDR-METHOD-REF>\r\n";
+
+class AddressingMethodNoneTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    fixtureFolder = QStringLiteral("reference_to_nothing");
+    fixtureFiles = {kParametersFile};
+    DialogTest::SetUp();
+    InitPropertySheets();
+  }
+  QByteArray Bytes() const {
+    QFile f(dir.filePath(kParametersFile));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  struct Case {
+    const char* parameter;
+    QStringList picks;  // the rows chosen, one selection dialog each
+    bool ok;
+    QByteArray removed;  // the line OK takes out of the file (empty: no byte written)
+    const char* shownBefore;
+  };
+  // Opens the parameter's sheet from its type's data, chooses the picks through the method's
+  // "Select Existing", then OK or Cancel: the file is then what it was less the removed line.
+  void Run(const Case& c) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.parameter, c.picks.join(u','), c.ok ? "OK" : "Cancel").toStdString());
+    const FaultsOnDisk before = Faults(QStringLiteral("Sensor"));
+    const QByteArray original = Bytes();
+    VSmartPtr<VDialogConfig> config(new VComponentTypeDlgConfig);
+    config->SetObject(Item(QStringLiteral("/Swcs/Sensor")));
+    VSmartPtr<VComponentTypeDlgData> type(new VComponentTypeDlgData(config));
+    type->editScope = VComponentTypeDlgData::kScopeElements;
+    ASSERT_TRUE(type->Load());
+    VSmartPtr<VDialogData> parameter;
+    for (const auto& p : type->GetCalibrationParameters())
+      if (p->GetName() == QLatin1String(c.parameter)) parameter = VSmartPtr<VDialogData>(p.Get());
+    ASSERT_TRUE(parameter);
+    ResetEvents();
+    QString shownBefore, shownAfter;
+    qsizetype opened = 0;
+    Script([&](QDialog* d) {
+      if (auto* select = dynamic_cast<VDataSelectDlgBase*>(d)) {
+        const QString pick = c.picks.value(opened++);
+        for (int row = 0; row < select->Model().rowCount(); ++row) {
+          if (select->Model().Rows()[std::size_t(row)].name != pick) continue;
+          select->List()->selectionModel()->select(select->Model().index(row, 0),
+                                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+          return Click(d, kIdOk);
+        }
+        ADD_FAILURE() << "no row " << pick.toStdString();
+        return Click(d, kIdCancel);
+      }
+      QLineEdit* edit = EditOf(d, calparam_ctl::kAddressingMethodEdit);
+      ASSERT_TRUE(edit);
+      shownBefore = edit->text();
+      for (qsizetype i = 0; i < c.picks.size(); ++i) Click(d, calparam_ctl::kSelectAddressingMethod);
+      shownAfter = edit->text();
+      if (qEnvironmentVariableIsSet("MR_SCREENSHOT_DIR"))
+        d->grab().save(QDir(qEnvironmentVariable("MR_SCREENSHOT_DIR"))
+                           .filePath(QStringLiteral("addressing_method_none_%1.png").arg(QLatin1String(c.parameter))));
+      Click(d, c.ok ? kIdOk : kIdCancel);
+    });
+    {
+      VCalibrationParameterPropSheet sheet(parameter);
+      EXPECT_EQ(sheet.DoModal(), c.ok ? kModalOk : kModalCancel);
+    }
+    SetModalDialogRunner({});
+    EXPECT_EQ(opened, c.picks.size());
+    EXPECT_EQ(shownBefore, QString::fromLatin1(c.shownBefore));
+    EXPECT_EQ(shownAfter, QStringLiteral("<None>"));
+    ASSERT_EQ(t.Root()->Save(), S_OK);
+    QByteArray expected = original;
+    if (!c.removed.isEmpty()) {
+      ASSERT_TRUE(expected.contains(c.removed));
+      expected.replace(c.removed, QByteArray());
+    } else {
+      EXPECT_EQ(events->batches, 0);
+      EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("\n").toStdString();
+    }
+    EXPECT_EQ(Bytes().toStdString(), expected.toStdString());
+    // The method written away leaves no finding behind that was not there.
+    EXPECT_EQ(NewFaultsSince(before), QStringList());
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  }
+};
+
+TEST_F(AddressingMethodNoneTest, NoneChosenOnAMethodToNothingWritesItAwayOnOkOnly) {
+  const Case cases[] = {
+      {"Gain", {"<None>"}, false, {}, "<None>"},
+      // A parameter that names no method: none again is no change.
+      {"Offset", {"<None>"}, true, {}, "<None>"},
+      {"Limit", {"<None>"}, true, kCalibRamMethodLine, "CalibRam"},
+      {"Gain", {"<None>"}, true, kLostAddressingMethodLine, "<None>"},
+  };
+  for (const Case& c : cases) Run(c);
+}
+
+// A method chosen and then "<None>" again in one sheet: none is still the user's choice.
+TEST_F(AddressingMethodNoneTest, NoneChosenAfterAMethodOnAMethodToNothingWritesItAway) {
+  Run({"Gain", {"CalibRam", "<None>"}, true, kLostAddressingMethodLine, "<None>"});
 }
 
 }  // namespace

@@ -14,13 +14,13 @@
 
 namespace {
 
-const QString kShipped = QStringLiteral(MR_SOURCE_DIR "/resources/predefines/ServicePortInterfaces_4.3.1.arxml");
+const QString kNeedCopyShipped = QStringLiteral(MR_SOURCE_DIR "/resources/predefines/ServicePortInterfaces_4.3.1.arxml");
 
 class NeedCopyTest : public DialogTest {
  protected:
   void Open(const QString& file, const char* typePath, const char* needName) {
     fixtureFolder = QStringLiteral("service_needs");
-    fixtureFiles = {kShipped, file};
+    fixtureFiles = {kNeedCopyShipped, file};
     DialogTest::SetUp();
     file_ = file;
     original = Text();
