@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 
 #include "core/bo/element_icons.h"
 #include "core/gui/bo/element_icon_list.h"
@@ -87,6 +89,22 @@ TEST(ElementIcons, EveryIndexHasADrawing) {
   EXPECT_TRUE(ElementIcon(151).isNull());
   // The application stays: once it is gone, Qt's global thread pool is too, and later tests load
   // files in parallel through it.
+  (void)app;
+}
+
+// An icon asked for alone is read when first asked for: it is the drawing of its own index,
+// whether the whole list was made before or not.
+TEST(ElementIcons, AnIconAskedForAloneIsTheDrawingOfItsIndex) {
+  int argc = 0;
+  QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, nullptr);
+  for (int i : {150, 1, 77, 3, 118, 43, 35}) {
+    const QImage drawn = QIcon(QStringLiteral(":/bo_icons/icon_%1.svg").arg(i, 3, 10, QLatin1Char('0'))).pixmap(16, 16).toImage();
+    ASSERT_FALSE(drawn.isNull()) << i;
+    EXPECT_EQ(ElementIcon(i).pixmap(16, 16).toImage(), drawn) << i;
+    EXPECT_EQ(ElementIconList()[std::size_t(i)].pixmap(16, 16).toImage(), drawn) << i;
+  }
+  EXPECT_TRUE(ElementIcon(0).isNull());
+  EXPECT_TRUE(ElementIcon(-1).isNull());
   (void)app;
 }
 
