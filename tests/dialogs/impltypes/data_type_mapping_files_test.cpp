@@ -39,8 +39,9 @@ class DataTypeMappingFilesTest : public DialogTest {
     ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultPackages, kOptDefaultPackageDataTypeMappingSets, u"/Mappings"_qs,
                                      &refused),
               S_OK);
-    if (!DefaultSet().isEmpty())
+    if (!DefaultSet().isEmpty()) {
       ASSERT_EQ(t.Root()->WriteSetting(kSectionDefaultMappingSets, kOptDefaultDataTypeMappingSet, DefaultSet(), &refused), S_OK);
+    }
     ASSERT_EQ(t.Root()->Save(), S_OK);
     for (const QString& f : Files()) before[f] = Bytes(f);
     ResetEvents();
