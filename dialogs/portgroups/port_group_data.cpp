@@ -73,9 +73,6 @@ struct VPortGroupDlgData::MemberRows {
     bool dropped = false;
     // The member's place among the group's members, for the order they are shown in.
     int place = 0;
-    // The entry of another group whose references a new row's entry takes as that entry writes
-    // them (an entry a copy takes over that resolves to no member).
-    ComPtr<IElement> writtenAs;
     bool Kept() const override { return !dropped; }
     bool Shown() const override { return listed && !dropped; }
   };
@@ -87,6 +84,8 @@ struct VPortGroupDlgData::MemberRows {
       return {p, p ? vmodel::Owner(p.Get()) : nullptr};
     }
     void Set(const VPortGroupMember& m) { port.SetElement(m.element.Get()); }
+    // The references as another group's entry names them, those to nothing with their path and DEST.
+    void SetAs(IElement* entry) { port.SetAs(entry); }
   };
   struct InnerGroup : Row {
     VRefField target{-1, Prop::TargetPortGroup, -1};
@@ -96,6 +95,10 @@ struct VPortGroupDlgData::MemberRows {
     void Set(const VPortGroupMember& m) {
       target.SetElement(m.element.Get());
       context.SetElement(m.context.Get());
+    }
+    void SetAs(IElement* entry) {
+      target.SetAs(entry);
+      context.SetAs(entry);
     }
   };
 
@@ -214,21 +217,8 @@ struct VPortGroupDlgData::MemberRows {
       if (StandsForNothingShown(*r)) innerAs.push_back(r->Element());
     Clear();
     for (const VPortGroupMember& m : members) Put(m);
-    for (const ComPtr<IElement>& e : outerAs) outer.AddNew()->writtenAs = e;
-    for (const ComPtr<IElement>& e : innerAs) inner.AddNew()->writtenAs = e;
-  }
-
-  // Each reference of a new entry that takes another's as written: the same path and DEST, which
-  // the workspace resolves or not.
-  template <class Field>
-  static void WriteAsTheyStand(Field& field) {
-    for (const auto& r : field.Get()) {
-      if (!r->writtenAs || !r->Element()) continue;
-      for (VBoundField* cell : r->Cells())
-        ThrowIfFailed(r->Element()->SetReferenceAs(cell->Property(), r->writtenAs.Get(), cell->Property()));
-      r->writtenAs = nullptr;
-      r->Bind(r->Element());
-    }
+    for (const ComPtr<IElement>& e : outerAs) outer.AddNew()->SetAs(e.Get());
+    for (const ComPtr<IElement>& e : innerAs) inner.AddNew()->SetAs(e.Get());
   }
 
   void Store(IElement* to) {
@@ -236,8 +226,6 @@ struct VPortGroupDlgData::MemberRows {
     group = to;
     outer.Store(to);
     inner.Store(to);
-    WriteAsTheyStand(outer);
-    WriteAsTheyStand(inner);
   }
 };
 
