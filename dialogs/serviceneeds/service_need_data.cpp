@@ -451,6 +451,8 @@ VServiceNeedsDlgData::VServiceNeedsDlgData(const VServiceNeedsDlgData& other)
       data_(other.data_),
       loadedGroup_(other.loadedGroup_),
       loadedAuto_(other.loadedAuto_),
+      copiedFrom_(other.copiedFrom_),
+      groupAsCopied_(other.groupAsCopied_),
       needRefs_(other.needRefs_) {
   for (const auto& a : other.attributes_) attributes_.push_back(std::make_unique<VNeedAttributeField>(*a));
 }
@@ -482,6 +484,17 @@ VSmartPtr<VDialogData> VServiceNeedsDlgData::Clone() const {
 }
 
 void VServiceNeedsDlgData::DetachElement() {
+  // What the original names and this data has no value of (a reference the workspace cannot
+  // resolve) is written as the original names it.
+  if (HasElement()) {
+    copiedFrom_ = GetElement();
+    const auto namesPath = [this](Prop prop) {
+      QString path;
+      return SUCCEEDED(copiedFrom_->GetReferencePath(prop, &path)) && !path.isEmpty();
+    };
+    groupAsCopied_ = HasRepresentedPortGroup() && !representedPortGroup && namesPath(Prop::RepresentedPortGroup);
+    for (NeedRef& ref : needRefs_) ref.asCopied = !ref.list && ref.current.empty() && namesPath(ref.prop);
+  }
   SetElement(nullptr);
   key_.clear();
   assigned_.ForgetLoaded();
@@ -588,6 +601,7 @@ bool VServiceNeedsDlgData::Load(bool complete) {
       mr::com::ClearErrorInfo();
     }
     loadedGroup_ = representedPortGroup;
+    groupAsCopied_ = false;
     for (const auto& a : attributes_) a->Load(need);
     assigned_.Load(need, GetComponentTypeDlgData());
     if (needKind_ == kind::kNvBlockNeed) LoadNvMBlocks(need);
@@ -614,6 +628,7 @@ void VServiceNeedsDlgData::LoadNeedRefs(IElement* need) {
   for (NeedRef& ref : needRefs_) {
     ref.current.clear();
     ref.loaded.clear();
+    ref.asCopied = false;
     // A list is read when the siblings are known (ResolveNeedRefs).
     if (!ref.list) {
       ComPtr<IElement> target;
@@ -673,10 +688,12 @@ bool VServiceNeedsDlgData::Store(bool complete) {
     ThrowIfFailed(need->SetProperty(Prop::AutoNeedName, autoNeedName));
     loadedAuto_ = autoNeedName;
   }
-  if (HasRepresentedPortGroup() && !ModelObjectEqual(representedPortGroup.Get(), loadedGroup_.Get())) {
+  if (HasRepresentedPortGroup() && groupAsCopied_ && !representedPortGroup && copiedFrom_)
+    ThrowIfFailed(need->SetReferenceAs(Prop::RepresentedPortGroup, copiedFrom_.Get(), Prop::RepresentedPortGroup));
+  else if (HasRepresentedPortGroup() && !ModelObjectEqual(representedPortGroup.Get(), loadedGroup_.Get()))
     ThrowIfFailed(need->SetReference(Prop::RepresentedPortGroup, representedPortGroup.Get()));
-    loadedGroup_ = representedPortGroup;
-  }
+  loadedGroup_ = representedPortGroup;
+  groupAsCopied_ = false;
   // The algorithm first: its parameters are written only with it.
   for (const auto& a : attributes_)
     if (a->Spec().onlyWith == Prop::Count_) a->Store(need);
@@ -796,7 +813,11 @@ bool VServiceNeedsDlgData::StoreReferences() {
     }
     IElement* target = wanted.empty() ? nullptr : wanted.front().Get();
     IElement* held = ref.loaded.empty() ? nullptr : ref.loaded.front().Get();
-    if (!ModelObjectEqual(target, held)) ThrowIfFailed(need->SetReference(ref.prop, target));
+    if (!target && ref.asCopied && copiedFrom_)
+      ThrowIfFailed(need->SetReferenceAs(ref.prop, copiedFrom_.Get(), ref.prop));
+    else if (!ModelObjectEqual(target, held))
+      ThrowIfFailed(need->SetReference(ref.prop, target));
+    ref.asCopied = false;
     ref.loaded = wanted;
   }
   return true;

@@ -219,6 +219,9 @@ class VServiceNeedsDlgData : public VDialogData {
     std::vector<VSmartPtr<VServiceNeedsDlgData>> current;
     std::vector<ElementPtr> loaded;  // of a single reference
     bool loadedOnce = false;
+    // A copy's single reference that names what the original's names and no sibling stands for
+    // (a need the workspace cannot resolve, one of another type): written as the original's.
+    bool asCopied = false;
     // A list's references as the model holds them: the store writes only what the user changed
     // in `current`, so references to needs that are no siblings stay as the file has them.
     std::optional<VDataRefListField<VServiceNeedsDlgData>> list{};
@@ -264,6 +267,10 @@ class VServiceNeedsDlgData : public VDialogData {
   VRowListField<DataRow> data_{mr::objsrv::kind::kRoleBasedDataAssignment};
   ElementPtr loadedGroup_;
   bool loadedAuto_ = true;
+  // The need a copy was made of (DetachElement), and whether its represented port group is
+  // written as that need's names it (one the workspace cannot resolve).
+  ElementPtr copiedFrom_;
+  bool groupAsCopied_ = false;
   std::vector<std::unique_ptr<VNeedAttributeField>> attributes_;
   std::vector<NeedRef> needRefs_;
   ElementPtr loadedRamBlock_, loadedDefaultValue_;

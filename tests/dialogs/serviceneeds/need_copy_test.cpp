@@ -1,8 +1,8 @@
 // A copy of a service need (the service needs table's Copy) on files as another tool writes them
 // (tabs, CRLF, UUIDs on every element, a comment among the assignments, an assignment of a port
 // that is gone, a port or data element assigned twice, a role left out, a local variable's
-// assignment): the copy's assignments are the original's, each as the original names it, in its
-// order; the original stays byte for byte, and the saved files hold nothing new for the content
+// assignment, a FID and a port group no file holds): the copy's assignments are the original's,
+// each as the original names it, in its order, and so are its FID and represented port group; the original stays byte for byte, and the saved files hold nothing new for the content
 // model, nor for the checker but the copy's own findings of the original's references to nothing.
 #include <QFile>
 #include <QRegularExpression>
@@ -56,7 +56,8 @@ class NeedCopyTest : public DialogTest {
   static QString ListOf(const QString& text, const QString& name, const char* tag) {
     const qsizetype at = text.indexOf(QStringLiteral("<SHORT-NAME>%1</SHORT-NAME>").arg(name));
     if (at < 0) return {};
-    const QString open = QStringLiteral("<%1>").arg(QLatin1String(tag)), close = QStringLiteral("</%1>").arg(QLatin1String(tag));
+    const QString close = QStringLiteral("</%1>").arg(QLatin1String(tag));
+    const QRegularExpression open(QStringLiteral("<%1[ >]").arg(QLatin1String(tag)));
     const qsizetype from = text.indexOf(open, at), to = text.indexOf(close, at);
     if (from < 0 || to < from) return {};
     QString list = text.mid(from, to + close.size() - from);
@@ -105,7 +106,7 @@ TEST_P(NeedCopyCases, TheCopyAssignsWhatTheOriginalAssignsAsItNamesIt) {
   EXPECT_FALSE(added.join(u'\n').contains(QStringLiteral("content model"))) << added.join(u'\n').toStdString();
   for (const QString& fault : added) {
     QString own = fault.mid(fault.indexOf(u':') + 2);
-    own.replace(need + QStringLiteral("Copy/"), need + u'/');
+    own.replace(need + QStringLiteral("Copy"), need);
     EXPECT_TRUE(before.check.findings.contains(own)) << fault.toStdString();
   }
   EXPECT_LE(added.size(), before.check.findings.size());
@@ -113,7 +114,9 @@ TEST_P(NeedCopyCases, TheCopyAssignsWhatTheOriginalAssignsAsItNamesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Needs, NeedCopyCases,
                          ::testing::Values(CopyCase{"assigned_ports.arxml", "/Lamps/Lamp", "LampFid", "ASSIGNED-PORTS"},
-                                           CopyCase{"assigned_data.arxml", "/Gauges/Gauge", "SpeedDid", "ASSIGNED-DATAS"}),
+                                           CopyCase{"assigned_data.arxml", "/Gauges/Gauge", "SpeedDid", "ASSIGNED-DATAS"},
+                                           CopyCase{"need_refs.arxml", "/Lamps/Lamp", "LampEvent", "INHIBITING-FID-REF"},
+                                           CopyCase{"need_refs.arxml", "/Lamps/Lamp", "LampComm", "REPRESENTED-PORT-GROUP-REF"}),
                          [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.need); });
 
 }  // namespace
