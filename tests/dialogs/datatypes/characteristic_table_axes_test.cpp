@@ -67,6 +67,12 @@ class CharacteristicTableAxesTest : public AggregateTest {
 
 const QStringList kIgnitionRows = {"#1 (X) grouped RpmAxis", "#2 (Y) individual [local]", "#3 (Z) grouped LambdaAxis"};
 const QStringList kIgnitionEntries = {"2 individual", "1 /Axes/RpmAxis", "3 /Axes/LambdaAxis"};
+// The entries of a table of the fixture as the file holds them.
+QStringList EntriesAsLoaded(const QString& table) {
+  if (table == u"/Tables/Ignition"_qs) return kIgnitionEntries;
+  if (table == u"/Tables/Wide"_qs) return {"1 /Axes/RpmAxis", "2 /Axes/TempAxis", "3 /Axes/RpmAxis", "4 individual", "5 /Axes/TempAxis"};
+  return {};
+}
 
 // The lines of the fixture's entries (CRLF, tabs at the depth of the axis set).
 QString Line(int depth, const QString& text) { return QString(depth, u'\t') + text + u"\r\n"_qs; }
@@ -86,6 +92,10 @@ const QString kIndividualY = Line(9, u"<SW-CALPRM-AXIS>"_qs) + Line(10, u"<SW-AX
                              Line(11, u"<UNIT-REF DEST=\"UNIT\">/Base/Rpm</UNIT-REF>"_qs) +
                              Line(11, u"<SW-MAX-AXIS-POINTS>12</SW-MAX-AXIS-POINTS>"_qs) + Line(10, u"</SW-AXIS-INDIVIDUAL>"_qs) +
                              Line(9, u"</SW-CALPRM-AXIS>"_qs);
+const QString kWideFourth = Line(9, u"<SW-CALPRM-AXIS>"_qs) + Line(10, u"<SW-AXIS-INDEX>4</SW-AXIS-INDEX>"_qs) +
+                            Line(10, u"<CATEGORY>FIX_AXIS</CATEGORY>"_qs) + Line(10, u"<SW-AXIS-INDIVIDUAL>"_qs) +
+                            Line(11, u"<SW-MAX-AXIS-POINTS>3</SW-MAX-AXIS-POINTS>"_qs) + Line(10, u"</SW-AXIS-INDIVIDUAL>"_qs) +
+                            Line(9, u"</SW-CALPRM-AXIS>"_qs);
 const QString kLoadComment = Line(9, u"<!-- the load axis comes from the shared type -->"_qs);
 const QString kSetEnd = Line(8, u"</SW-CALPRM-AXIS-SET>"_qs);
 
@@ -199,6 +209,15 @@ const Case kCases[] = {
      },
      kIgnitionRows, kIgnitionEntries,
      {{u"<SW-MAX-AXIS-POINTS>12<"_qs, u"<SW-MAX-AXIS-POINTS>20<"_qs}}},
+    // A numbered axis above Z goes: the one above it takes its number.
+    {"RemoveANumberedAxis", "/Tables/Wide",
+     [](CharacteristicTableAxesTest* t, QDialog* d) {
+       t->SelectRow(d, 3);
+       Click(d, TablePage::kRemoveAxis);
+     },
+     {}, {"#1 (X) grouped RpmAxis", "#2 (Y) grouped TempAxis", "#3 (Z) grouped RpmAxis", "-4- grouped TempAxis"},
+     {"1 /Axes/RpmAxis", "2 /Axes/TempAxis", "3 /Axes/RpmAxis", "4 /Axes/TempAxis"},
+     {{kWideFourth, u""_qs}, {u"<SW-AXIS-INDEX>5<"_qs, u"<SW-AXIS-INDEX>4<"_qs}}},
     // A curve without axes gets the shared axis of a type.
     {"AddAGroupedAxis", "/Tables/Knock",
      [](CharacteristicTableAxesTest* t, QDialog* d) {
@@ -242,7 +261,7 @@ TEST_P(CharacteristicTableAxesCases, OkWritesOnlyTheAxisChanged) {
   EXPECT_EQ(sheet.DoModal(), c.result) << boxes.texts.join('|').toStdString();
   EXPECT_EQ(rows, c.rows);
   const bool written = c.result == kModalOk && !c.edits.empty();
-  EXPECT_EQ(Entries(c.table), written ? c.entries : (c.table == QString("/Tables/Ignition") ? kIgnitionEntries : QStringList{}));
+  EXPECT_EQ(Entries(c.table), written ? c.entries : EntriesAsLoaded(c.table));
   if (!written) {
     EXPECT_EQ(events->batches, 0);
     EXPECT_TRUE(events->lines.isEmpty()) << events->lines.join("|").toStdString();
@@ -264,7 +283,7 @@ TEST_P(CharacteristicTableAxesCases, OkWritesOnlyTheAxisChanged) {
   EXPECT_TRUE(NewFaultsSince(before).isEmpty()) << NewFaultsSince(before).join('\n').toStdString();
   // Opened again from its files, the table holds what OK wrote.
   Reopen();
-  EXPECT_EQ(Entries(c.table), written ? c.entries : (c.table == QString("/Tables/Ignition") ? kIgnitionEntries : QStringList{}));
+  EXPECT_EQ(Entries(c.table), written ? c.entries : EntriesAsLoaded(c.table));
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, CharacteristicTableAxesCases, ::testing::ValuesIn(kCases),
