@@ -295,6 +295,11 @@ bool VPortInterfaceMappingDlgData::Load(bool complete) {
     LoadTextTables(row->textTables, row->Element().Get());
     if (FAILED(bo::ReadRef(row->Element().Get(), Prop::DataTransformation, &row->transformation))) row->transformation = nullptr;
     row->loadedTransformation = row->transformation;
+    QString path;
+    row->transformationToNothing = !row->transformation &&
+                                   SUCCEEDED(row->Element()->GetReferencePath(Prop::DataTransformation, &path)) &&
+                                   !path.isEmpty();
+    row->clearTransformation = false;
   }
   triggerPairs.Load(GetElement().Get());
   modeGroupPairs.Load(GetElement().Get());
@@ -623,9 +628,11 @@ void VPortInterfaceMappingDlgData::StoreInto(IElement* mapping) {
         }
     }
     StoreTextTables(row->textTables, row->Element().Get());
-    if (!SameObject(row->transformation.Get(), row->loadedTransformation.Get())) {
+    if (!SameObject(row->transformation.Get(), row->loadedTransformation.Get()) ||
+        (row->clearTransformation && !row->transformation)) {
       ThrowIfFailed(row->Element()->SetReference(Prop::DataTransformation, row->transformation.Get()));
       row->loadedTransformation = row->transformation;
+      row->transformationToNothing = row->clearTransformation = false;
     }
   }
   triggerPairs.Store(mapping);
@@ -874,12 +881,15 @@ void VElementMappingDlg::OnSelectDataTransformation() {
       candidates.push_back(ref);
     }
   }
-  bool changed = false;
+  bool changed = false, noneChosen = false;
   const VSmartPtr<VDataItemDlgData> chosen =
       SelectReferenceAmong(this, row->transformation ? VDataManager::WrapObject(row->transformation.Get()) : nullptr,
-                           candidates, &changed);
-  if (!changed) return;
+                           candidates, &changed, true, true, &noneChosen);
+  // "<None>" over a transformation no file holds is the user's choice too: the reference goes.
+  const bool clears = noneChosen && !row->transformation && row->transformationToNothing;
+  if (!changed && !clears) return;
   row->transformation = chosen ? chosen->GetObject() : nullptr;
+  row->clearTransformation = clears;
   Refill();
 }
 

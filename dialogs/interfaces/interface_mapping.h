@@ -98,6 +98,9 @@ struct VDataPrototypeMapRow : VFieldRow {
   // The data transformation of a data prototype mapping, and what the model held of it (only
   // the data prototype mappings read and write it).
   ElementPtr transformation, loadedTransformation;
+  // The file names a transformation no file holds (it reads as none), and whether the user chose
+  // "<None>" for it: the store then writes the reference away.
+  bool transformationToNothing = false, clearTransformation = false;
   std::vector<VBoundField*> Cells() override { return {&first, &second}; }
   bool Kept() const override { return !IsRemoved() && (Element() || (first && second)); }
 };

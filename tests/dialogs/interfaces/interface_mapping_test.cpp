@@ -839,4 +839,48 @@ TEST_F(NestedRecordMappingTest, APairTakesADataTransformation) {
   EXPECT_EQ(FileBytes("nested.arxml"), before);
 }
 
+// A pair whose transformation names one no file holds shows none; "<None>" chosen for it writes
+// the reference away, and the file is as it was without it. Cancel leaves it.
+TEST_F(NestedRecordMappingTest, NoneChosenForATransformationNoFileHoldsWritesItAway) {
+  const QByteArray original = FileBytes("nested.arxml");
+  const QByteArray pairRef =
+      "<FIRST-DATA-PROTOTYPE-REF DEST=\"VARIABLE-DATA-PROTOTYPE\">/Axle/WheelPairIf/Pair</FIRST-DATA-PROTOTYPE-REF>\n";
+  const QByteArray gone = "\t\t\t\t\t\t\t\t\t<FIRST-TO-SECOND-DATA-TRANSFORMATION-REF DEST=\"DATA-TRANSFORMATION\">"
+                          "/Axle/AxleTransformations/Gone</FIRST-TO-SECOND-DATA-TRANSFORMATION-REF>\n";
+  ASSERT_EQ(original.count(pairRef), 1);
+  QByteArray withGone = original;
+  withGone.replace(pairRef, pairRef + gone);
+  {
+    QFile f(dir.filePath("nested.arxml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(withGone);
+  }
+  Reopen();
+  const auto chooseNone = [&](bool ok) {
+    picks = {"<None>"};
+    Play({[&](QDialog* d) {
+            ShowPage(d, 1);
+            ASSERT_TRUE(SelectChild(d, "PairToVehicle"));
+            ClickShown(d, ctl::kEditElements);
+            Click(d, ok ? kIdOk : kIdCancel);
+          },
+          [&](QDialog* d) {
+            auto* dialog = dynamic_cast<VElementMappingDlg*>(d);
+            ASSERT_TRUE(dialog);
+            d->findChild<QTableWidget*>(QString::number(ctl::kFirstTree))->selectRow(0);
+            dialog->OnSelectDataTransformation();
+            Click(d, kIdOk);
+          }});
+    return RunPropertySheet(Find(QStringLiteral("/Axle/AxleMaps")).Get(), -1, nullptr);
+  };
+  EXPECT_EQ(chooseNone(false), kModalCancel);
+  EXPECT_TRUE(preselected.isEmpty()) << preselected.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes("nested.arxml"), withGone);
+  EXPECT_EQ(chooseNone(true), kModalOk);
+  EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+  ASSERT_EQ(t.Root()->Save(), S_OK);
+  EXPECT_EQ(FileBytes("nested.arxml"), original);
+}
+
 }  // namespace
