@@ -6,7 +6,11 @@
 // tree's, both from the start of their process's main; a bare streaming pass over the files
 // (xmllint --stream) is the practical limit beside them. The time until the main window starts
 // its first paint shows whether the window comes up while the files are read.
+// The CPU time until the tree is usable (the main thread's and the process's) stands beside the
+// CPU time of the checker's open: the work the program adds, which load changes little.
 //   bench_app [WORKSPACE.mcf | --scale S]     (default: a new workspace at scale 1)
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -47,6 +51,14 @@ using mr::imex::ResolveMcfPath;
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// The CPU time a clock (this thread's or the whole process's) has counted, in seconds: the work
+// done, which a loaded machine changes far less than the time it takes.
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 // Never shows a box: the bench answers "no" to every question.
 class NoRunner : public VIMessageBoxRunner {
@@ -96,6 +108,7 @@ int OpenInProcess(int argc, char** argv, const QString& mcf) {
       result = 1;
     } else {
       const double usable = Since(start);
+      const double mainCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID), processCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
       auto* lib = app.MainWindow()->Library();
       const QModelIndex category = lib->CategoryIndex(100);
       const auto expandStart = Clock::now();
@@ -105,6 +118,7 @@ int OpenInProcess(int argc, char** argv, const QString& mcf) {
       std::printf("tree usable after %.3f s; expanding %d component types took %.1f ms\n", usable,
                   lib->rowCount(category), 1000.0 * expand);
       std::printf("main window painted after %.3f s\n", paint.mainWindow);
+      std::printf("CPU until the tree is usable: main thread %.3f s, process %.3f s\n", mainCpu, processCpu);
       // Every other category, and the entries of the first component type.
       for (int row = 0; row < lib->rowCount(); ++row) {
         const QModelIndex other = lib->index(row, 0);
@@ -142,6 +156,7 @@ int CheckerOpenInProcess(int argc, char** argv, const QString& mcf) {
     return 1;
   }
   std::printf("checker open after %.3f s\n", Since(start));
+  std::printf("CPU until the checker's open ended: process %.3f s\n", CpuSeconds(CLOCK_PROCESS_CPUTIME_ID));
   return 0;
 }
 
@@ -190,8 +205,8 @@ int main(int argc, char** argv) {
   const QString pntOut = TimedChild({u"--open"_qs, mcf}, dir.filePath(u"pnt.txt"_qs), &pnt);
   const double usable = SecondsAfter(pntOut, "tree usable");
   const double painted = SecondsAfter(pntOut, "main window painted");
-  const double checkerOpen =
-      SecondsAfter(TimedChild({u"--checker-open"_qs, mcf}, dir.filePath(u"open.txt"_qs), &opened), "checker open");
+  const QString openOut = TimedChild({u"--checker-open"_qs, mcf}, dir.filePath(u"open.txt"_qs), &opened);
+  const double checkerOpen = SecondsAfter(openOut, "checker open");
   // The checker checks one model object: the first application component type of the files the
   // workspace lists.
   QString component;
@@ -226,6 +241,15 @@ int main(int argc, char** argv) {
   if (usable > 0 && checkerOpen > 0)
     std::printf("tree usable %.3f s against the checker's open alone %.3f s (%lld KiB peak): %.2fx; bare pass %.3f s\n",
                 usable, checkerOpen, qint64(opened.peakKb), usable / checkerOpen, bare.seconds);
+  // The work beside the time: what the program's own start-up adds to the read shows here even
+  // where other work on the machine makes the times spread.
+  static const QRegularExpression appCpu(u"main thread ([0-9.]+) s, process ([0-9.]+) s"_qs);
+  static const QRegularExpression openCpu(u"checker's open ended: process ([0-9.]+) s"_qs);
+  const QRegularExpressionMatch a = appCpu.match(pntOut), o = openCpu.match(openOut);
+  if (a.hasMatch() && o.hasMatch() && o.captured(1).toDouble() > 0)
+    std::printf("CPU until the tree is usable %.3f s (main thread %.3f s) against the checker's open %.3f s: %.2fx\n",
+                a.captured(2).toDouble(), a.captured(1).toDouble(), o.captured(1).toDouble(),
+                a.captured(2).toDouble() / o.captured(1).toDouble());
   if (painted > 0 && checkerOpen > 0)
     std::printf("main window painted %.3f s: %.2fx the checker's open\n", painted, painted / checkerOpen);
   return pnt.exitCode;
