@@ -668,7 +668,10 @@ constexpr std::size_t kChunk = 64u << 10;
 
 // Files of this many bytes a slice and more are counted in slices on several threads.
 constexpr qint64 kCountSlice = qint64{4} << 20;
+// At most this many slices a file, or two for each usable CPU where that is more: a workspace of
+// one large file is then parsed on every core, and a slowed thread holds up only a small slice.
 constexpr std::size_t kMostCountSlices = 8;
+std::size_t MostCountSlices() { return std::max<std::size_t>(kMostCountSlices, 2 * std::size_t{mr::com::UsableCpuCount()}); }
 
 // Whether the start tag at `lt` follows an element that ended there (its end tag or "/>", then
 // blanks at most), as far as the bytes from `from` show: a slice begins at such a tag, which
@@ -700,7 +703,7 @@ struct FileSlices {
 // nodes too large than one too small. The slices are kept in `sliced`.
 TreeSizeCount CountFile(QFile& f, qint64 size, std::vector<char>& buf, FileSlices* sliced) {
   TreeSizeCount count;
-  const auto slices = static_cast<std::size_t>(std::min<qint64>(kMostCountSlices, size / kCountSlice));
+  const auto slices = static_cast<std::size_t>(std::min<qint64>(static_cast<qint64>(MostCountSlices()), size / kCountSlice));
   const int fd = f.handle();
   if (slices < 2 || fd < 0) {
     for (qint64 at = 0; at < size;) {
