@@ -35,6 +35,9 @@ constexpr std::size_t kFillBesideFrom = 16384;
 // A load of one document of this many elements and more resolves its references at its end
 // too (as a batch does), on several threads.
 constexpr std::size_t kDeferLoneFrom = 16384;
+// A lone document of this many nodes and more has its plan's items walked in parts on several
+// threads (the plans of several documents are made beside each other instead).
+constexpr std::size_t kPlanInPartsFrom = std::size_t{1} << 18;
 }  // namespace
 
 Model::Model() : impl_(std::make_unique<Impl>(this)), modelIndex_(gNextModelIndex++) {}
@@ -137,7 +140,8 @@ std::vector<int> AddDocuments(Model& model, std::vector<DocumentInput> docs) {
   const bool lone = workers == 0 && n == 1;
   if (lone) {
     const xml::DocTree& t = *docs[0].tree;
-    if (t.Root() != xml::kNoNode) plans[0] = PlanIndex(t, t.Root(), keysPlanned ? &docs[0].path : nullptr);
+    if (t.Root() != xml::kNoNode)
+      plans[0] = PlanIndex(t, t.Root(), keysPlanned ? &docs[0].path : nullptr, t.NodeCount() >= kPlanInPartsFrom);
   }
   // Into an empty model, the references are resolved once all documents are indexed, on
   // several threads (as resolving after each document would resolve them); so is a lone large

@@ -125,6 +125,9 @@ struct IndexPlan {
 };
 // Thread-safe. With `loadedFile` (the path of the document being loaded) the plan holds the keys.
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile = nullptr);
+// The same plan, with `inParts` the items of a whole document walked in parts on several threads
+// (for a lone large document, whose plan no other work can run beside).
+IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile, bool inParts);
 
 using KeyIndex = KeyTable<Uuid128, Uuid128Hash>;
 

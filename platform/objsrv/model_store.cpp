@@ -960,77 +960,169 @@ class KeyPlanner {
 };
 }  // namespace
 
+namespace {
+// The items of a subtree in the order the index step takes them (depth first, in document order),
+// without their keys. A subtree that `cut` picks is left out: its place among the items is noted
+// in `cuts`, to be walked on its own.
+struct PlanCut {
+  std::size_t at;  // the number of items before it
+  xml::NodeId node;
+  std::uint32_t owner;  // the item of its enclosing element (of the walk that cut it)
+};
+class ItemWalk {
+ public:
+  explicit ItemWalk(const xml::DocTree& t) : t_(t) {}
+  // The subtree's own items take `topOwner` as their owner; kNoElem for a walk of a cut, whose
+  // owner the join gives.
+  template <class Cut>
+  void Walk(xml::NodeId top, std::uint32_t topOwner, IndexPlan& plan, const Cut& cut, std::vector<PlanCut>* cuts) {
+    struct Frame {
+      xml::NodeId node;
+      std::uint32_t owner;
+      bool cut;
+    };
+    std::vector<Frame> stack{{top, topOwner, false}};
+    while (!stack.empty()) {
+      Frame f = stack.back();
+      stack.pop_back();
+      if (f.cut) {
+        cuts->push_back({plan.items.size(), f.node, f.owner});
+        continue;
+      }
+      if (t_.Kind(f.node) != xml::NodeKind::Element) continue;
+      std::uint32_t owner = f.owner;
+      bool found = false;
+      t_.Attribute(f.node, AttrDest(), &found);
+      if (found) {
+        IndexItem it;
+        it.node = f.node;
+        it.owner = owner;
+        it.flags = IndexItem::kRef;
+        it.hash = Model::Impl::PathHash(TrimmedText(t_, f.node, &scratch_));
+        plan.items.push_back(it);
+        ++plan.refs;
+        continue;  // references hold no elements
+      }
+      xml::NodeId sn = t_.FirstChildElement(f.node, TagShortName());
+      Classification unnamed;
+      unnamed.kind = -1;
+      if (sn == xml::kNoNode && IsUnnamedTag(t_.Tag(f.node))) unnamed = ClassifyUnnamed(t_, f.node);
+      if (sn != xml::kNoNode || unnamed.kind >= 0) {
+        const Classification c = sn != xml::kNoNode ? Classify(t_, f.node) : unnamed;
+        IndexItem it;
+        it.node = f.node;
+        it.nameNode = sn;
+        it.owner = owner;
+        it.kind = static_cast<std::int16_t>(c.kind);
+        it.subKind = static_cast<std::int16_t>(c.subKind);
+        it.flags = c.transparent ? IndexItem::kTransparent : 0;
+        if (sn != xml::kNoNode) {
+          const xml::NodeId c0 = t_.FirstChild(sn);  // as NameView reads the name
+          it.hash = Fnv(c0 == xml::kNoNode ? std::string_view() : Trim(t_.NodeText(c0)));
+        }
+        owner = static_cast<std::uint32_t>(plan.items.size());
+        plan.items.push_back(it);
+        ++plan.elements;
+        if (DetailKind(c.kind, c.subKind) != 0) ++plan.facets;
+      }
+      std::size_t mark = stack.size();
+      for (xml::NodeId c = t_.FirstChild(f.node); c != xml::kNoNode; c = t_.NextSibling(c))
+        if (t_.Kind(c) == xml::NodeKind::Element && c != sn) stack.push_back({c, owner, cut(c)});
+      std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+    }
+  }
+
+ private:
+  // Whether a tag is one of an unnamed kind, asked of the schema once per tag of the tree (by
+  // name id: 0 not asked yet, 1 yes, 2 no): most elements of a file have no short name.
+  bool IsUnnamedTag(xml::NameId tag) {
+    if (tag == xml::kNoName) return false;
+    if (tag >= unnamedTags_.size()) unnamedTags_.resize(tag + 1, 0);
+    std::uint8_t& known = unnamedTags_[tag];
+    if (known == 0) known = IsUnnamedKindTag(xml::Names::Text(tag)) ? 1 : 2;
+    return known == 1;
+  }
+
+  const xml::DocTree& t_;
+  std::vector<std::uint8_t> unnamedTags_;
+  std::string scratch_;
+};
+
+}  // namespace
+
 IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile) {
+  return PlanIndex(t, top, loadedFile, false);
+}
+
+IndexPlan PlanIndex(const xml::DocTree& t, xml::NodeId top, const QString* loadedFile, bool inParts) {
   IndexPlan plan;
   // A whole document makes at most one item of every two nodes (an element has its short name
   // and its text besides, a reference its text): room for them at once, so the items are not
   // copied while they grow. Room not used is never touched.
   if (top == t.Root()) plan.items.reserve(t.NodeCount() / 2);
-  std::optional<KeyPlanner> keys;
-  if (loadedFile) keys.emplace(t, &plan, *loadedFile);
-  struct Frame {
-    xml::NodeId node;
-    std::uint32_t owner;
-  };
-  std::vector<Frame> stack{{top, kNoElem}};
-  std::string scratch;
-  // Whether a tag is one of an unnamed kind, asked of the schema once per tag of the tree (by
-  // name id: 0 not asked yet, 1 yes, 2 no): most elements of a file have no short name.
-  std::vector<std::uint8_t> unnamedTags;
-  auto isUnnamedTag = [&](xml::NameId tag) {
-    if (tag == xml::kNoName) return false;
-    if (tag >= unnamedTags.size()) unnamedTags.resize(tag + 1, 0);
-    std::uint8_t& known = unnamedTags[tag];
-    if (known == 0) known = IsUnnamedKindTag(xml::Names::Text(tag)) ? 1 : 2;
-    return known == 1;
-  };
-  while (!stack.empty()) {
-    Frame f = stack.back();
-    stack.pop_back();
-    if (t.Kind(f.node) != xml::NodeKind::Element) continue;
-    std::uint32_t owner = f.owner;
-    bool found = false;
-    t.Attribute(f.node, AttrDest(), &found);
-    if (found) {
-      IndexItem it;
-      it.node = f.node;
-      it.owner = owner;
-      it.flags = IndexItem::kRef;
-      it.hash = Model::Impl::PathHash(TrimmedText(t, f.node, &scratch));
-      plan.items.push_back(it);
-      if (keys) keys->Add(static_cast<std::uint32_t>(plan.items.size() - 1));
-      ++plan.refs;
-      continue;  // references hold no elements
-    }
-    xml::NodeId sn = t.FirstChildElement(f.node, TagShortName());
-    Classification unnamed;
-    unnamed.kind = -1;
-    if (sn == xml::kNoNode && isUnnamedTag(t.Tag(f.node))) unnamed = ClassifyUnnamed(t, f.node);
-    if (sn != xml::kNoNode || unnamed.kind >= 0) {
-      const Classification c = sn != xml::kNoNode ? Classify(t, f.node) : unnamed;
-      IndexItem it;
-      it.node = f.node;
-      it.nameNode = sn;
-      it.owner = owner;
-      it.kind = static_cast<std::int16_t>(c.kind);
-      it.subKind = static_cast<std::int16_t>(c.subKind);
-      it.flags = c.transparent ? IndexItem::kTransparent : 0;
-      if (sn != xml::kNoNode) {
-        const xml::NodeId c0 = t.FirstChild(sn);  // as NameView reads the name
-        it.hash = Fnv(c0 == xml::kNoNode ? std::string_view() : Trim(t.NodeText(c0)));
+  const auto never = [](xml::NodeId) { return false; };
+  if (!inParts) {
+    ItemWalk(t).Walk(top, kNoElem, plan, never, nullptr);
+  } else {
+    // The walk from the top leaves out the subtrees of fewer than `small` nodes (node ids follow
+    // the document, so a subtree's are those up to the next node after it); they are walked on
+    // several threads, each into items of its own, and put in at their places.
+    const std::size_t small = std::max<std::size_t>(1024, t.NodeCount() / (std::max(1u, com::UsableCpuCount()) * com::kPiecesPerThread));
+    const auto count = static_cast<xml::NodeId>(t.NodeCount());
+    const auto subtreeNodes = [&](xml::NodeId n) -> std::size_t {
+      xml::NodeId x = n;
+      while (x != t.DocumentNode() && t.NextSibling(x) == xml::kNoNode) x = t.Parent(x);
+      const xml::NodeId after = x == t.DocumentNode() ? count : t.NextSibling(x);
+      return after - n;
+    };
+    const auto cut = [&](xml::NodeId n) { return subtreeNodes(n) < small; };
+    IndexPlan head;
+    std::vector<PlanCut> cuts;
+    ItemWalk(t).Walk(top, kNoElem, head, cut, &cuts);
+    std::vector<IndexPlan> parts(cuts.size());
+    com::ForPieces(cuts.size(), 1, [&](std::size_t from, std::size_t to) {
+      ItemWalk walk(t);
+      for (std::size_t i = from; i < to; ++i) {
+        // Room for them at once as for a whole document: mapped on its own, it goes back to the
+        // system when the part is freed, not to the heap of the thread that walked it.
+        parts[i].items.reserve(subtreeNodes(cuts[i].node) / 2 + 1);
+        walk.Walk(cuts[i].node, kNoElem, parts[i], never, nullptr);
       }
-      owner = static_cast<std::uint32_t>(plan.items.size());
+    });
+    // The items of the head and of the parts in the walk's order; owners moved with them.
+    std::vector<std::uint32_t> placed(head.items.size());
+    std::size_t c = 0;
+    // Each part is freed once put in: the items are held about once, as by one walk.
+    auto putPart = [&](const PlanCut& at, IndexPlan& part) {
+      const auto base = static_cast<std::uint32_t>(plan.items.size());
+      const std::uint32_t owner = at.owner == kNoElem ? kNoElem : placed[at.owner];
+      for (IndexItem it : part.items) {
+        it.owner = it.owner == kNoElem ? owner : base + it.owner;
+        plan.items.push_back(it);
+      }
+      plan.elements += part.elements;
+      plan.facets += part.facets;
+      plan.refs += part.refs;
+      part = IndexPlan();
+    };
+    for (std::size_t i = 0; i < head.items.size(); ++i) {
+      for (; c < cuts.size() && cuts[c].at == i; ++c) putPart(cuts[c], parts[c]);
+      IndexItem it = head.items[i];
+      if (it.owner != kNoElem) it.owner = placed[it.owner];
+      placed[i] = static_cast<std::uint32_t>(plan.items.size());
       plan.items.push_back(it);
-      if (keys) keys->Add(owner);
-      ++plan.elements;
-      if (DetailKind(c.kind, c.subKind) != 0) ++plan.facets;
     }
-    std::size_t mark = stack.size();
-    for (xml::NodeId c = t.FirstChild(f.node); c != xml::kNoNode; c = t.NextSibling(c))
-      if (t.Kind(c) == xml::NodeKind::Element && c != sn) stack.push_back({c, owner});
-    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+    for (; c < cuts.size(); ++c) putPart(cuts[c], parts[c]);
+    plan.elements += head.elements;
+    plan.facets += head.facets;
+    plan.refs += head.refs;
   }
-  if (keys) keys->Finish();
+  if (loadedFile) {
+    // The keys follow the items in their order.
+    KeyPlanner keys(t, &plan, *loadedFile);
+    for (std::size_t i = 0; i < plan.items.size(); ++i) keys.Add(static_cast<std::uint32_t>(i));
+    keys.Finish();
+  }
   return plan;
 }
 

@@ -792,6 +792,59 @@ TEST(ObjsrvBatchLoad, AWorkspaceReadOnOneTwoOrAllCpusIsTheSame) {
   }
 }
 
+// A large document's items are walked in parts on several threads and put together: the plan is
+// the one a walk on one thread makes, item by item and key by key, on one CPU, two and all. The
+// files are those above, and all of them as one file that repeats the shared packages (as a tool
+// writes one file of a whole workspace).
+TEST(ObjsrvBatchLoad, AFileWalkedInPartsPlansAsOneWalk) {
+  auto files = WorkspaceOfManyReferences();
+  QByteArray one;
+  for (const auto& [name, bytes] : files) {
+    const qsizetype from = bytes.indexOf("<AR-PACKAGES>") + 13, to = bytes.lastIndexOf("</AR-PACKAGES>");
+    if (one.isEmpty()) one = bytes.left(from);
+    one += bytes.mid(from, to - from);
+  }
+  const QByteArray& first = files[0].second;
+  one += first.mid(first.lastIndexOf("</AR-PACKAGES>"));
+  files.emplace_back(QStringLiteral("Whole.arxml"), one);
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const int available = CPU_COUNT(&all);
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name.toStdString());
+    mr::xml::DocTree t;
+    const mr::imex::ReadResult r = mr::imex::ReadArxmlMemory(bytes.constData(), std::size_t(bytes.size()), name, t);
+    ASSERT_TRUE(r.ok) << r.error.Text().toStdString();
+    for (const QString* file : {&name, static_cast<const QString*>(nullptr)}) {
+      const IndexPlan whole = PlanIndex(t, t.Root(), file, false);
+      ASSERT_GT(whole.items.size(), 100u);
+      for (int cpus : {1, 2, available}) {
+        if (cpus > available) continue;
+        SCOPED_TRACE(cpus);
+        CpuAffinityScope scope(cpus);
+        ASSERT_TRUE(scope.ok());
+        const IndexPlan parts = PlanIndex(t, t.Root(), file, true);
+        EXPECT_EQ(std::tie(parts.elements, parts.facets, parts.refs), std::tie(whole.elements, whole.facets, whole.refs));
+        ASSERT_EQ(parts.items.size(), whole.items.size());
+        for (std::size_t i = 0; i < whole.items.size(); ++i) {
+          const IndexItem &a = parts.items[i], &b = whole.items[i];
+          ASSERT_EQ(std::make_tuple(a.node, a.nameNode, a.owner, int(a.kind), int(a.flags), a.subKind, a.hash),
+                    std::make_tuple(b.node, b.nameNode, b.owner, int(b.kind), int(b.flags), b.subKind, b.hash))
+              << "item " << i;
+        }
+        ASSERT_EQ(parts.keys.size(), whole.keys.size());
+        for (std::size_t i = 0; i < whole.keys.size(); ++i) {
+          const PlannedKey &a = parts.keys[i], &b = whole.keys[i];
+          ASSERT_EQ(std::make_tuple(a.key.hi, a.key.lo, a.path, a.key1, a.key2, std::uint32_t(a.occurrence), std::uint32_t(a.derived), a.group),
+                    std::make_tuple(b.key.hi, b.key.lo, b.path, b.key1, b.key2, std::uint32_t(b.occurrence), std::uint32_t(b.derived), b.group))
+              << "key " << i;
+        }
+      }
+    }
+  }
+}
+
 struct KeyHash {
   std::size_t operator()(std::uint32_t k) const { return k % 7; }  // crowds the probe runs
 };
