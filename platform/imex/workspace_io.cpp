@@ -65,13 +65,14 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
     static std::once_flag init;
     std::call_once(init, [] { xmlInitParser(); });
     QtConcurrent::blockingMap(&ParsePool(), jobs, parse);
-#if defined(__GLIBC__)
-    // The parsers' scratch memory, freed on the workers, goes back before the model is indexed.
-    malloc_trim(0);
-#endif
   } else {
     for (Job& j : jobs) parse(j);
   }
+#if defined(__GLIBC__)
+  // The parsers' scratch memory, freed on the workers (of several files, or of the stretches of
+  // one large file), goes back before the model is indexed.
+  if (jobs.size() > 1 || (!jobs.isEmpty() && jobs.front().result.stretches > 1)) malloc_trim(0);
+#endif
   for (const Job& j : jobs) {
     if (!j.result.ok) {
       if (error) *error = j.result.error;
