@@ -111,7 +111,7 @@ void StoreTextTables(VTexttableMappings& list, IElement* owner) {
 void CopyPair(const VDataPrototypeMapRow& from, VDataPrototypeMapRow& to) {
   to.first.Set(from.first.Get());
   to.second.Set(from.second.Get());
-  to.transformation = from.transformation;
+  to.transformation.Set(from.transformation.Get());
   CopyTextTables(from.textTables, to.textTables);
   to.subs.BeginLoad();
   if (!from.subs.IsLoaded()) return;
@@ -293,13 +293,7 @@ bool VPortInterfaceMappingDlgData::Load(bool complete) {
       LoadTextTables(sub->textTables, sub->Element().Get());
     }
     LoadTextTables(row->textTables, row->Element().Get());
-    if (FAILED(bo::ReadRef(row->Element().Get(), Prop::DataTransformation, &row->transformation))) row->transformation = nullptr;
-    row->loadedTransformation = row->transformation;
-    QString path;
-    row->transformationToNothing = !row->transformation &&
-                                   SUCCEEDED(row->Element()->GetReferencePath(Prop::DataTransformation, &path)) &&
-                                   !path.isEmpty();
-    row->clearTransformation = false;
+    row->transformation.Load(row->Element().Get());
   }
   triggerPairs.Load(GetElement().Get());
   modeGroupPairs.Load(GetElement().Get());
@@ -628,12 +622,7 @@ void VPortInterfaceMappingDlgData::StoreInto(IElement* mapping) {
         }
     }
     StoreTextTables(row->textTables, row->Element().Get());
-    if (!SameObject(row->transformation.Get(), row->loadedTransformation.Get()) ||
-        (row->clearTransformation && !row->transformation)) {
-      ThrowIfFailed(row->Element()->SetReference(Prop::DataTransformation, row->transformation.Get()));
-      row->loadedTransformation = row->transformation;
-      row->transformationToNothing = row->clearTransformation = false;
-    }
+    row->transformation.Store(row->Element().Get());
   }
   triggerPairs.Store(mapping);
   modeGroupPairs.Store(mapping);
@@ -867,30 +856,8 @@ void VElementMappingDlg::OnTexttableMappingProperties() {
 void VElementMappingDlg::OnSelectDataTransformation() {
   if (!IsTexttableCommandEnabled(ctl::kSelectTransformation)) return;
   const VPairedItem f = Selected(ControlAs<QTableWidget>(ctl::kFirstTree), firstElements_);
-  VDataPrototypeMapRow* row = mapping_->DataPairOf(f, true);
-  VDataItemDlgDataList candidates;
-  {
-    ComPtr<mr::objsrv::IModel> model = GetDataManager()->GetModel();
-    if (!model) return;
-    VWspReadAccess access;
-    ComPtr<mr::objsrv::ICollection> all;
-    ThrowIfFailed(model->GetElementsOfKind(kind::kDataTransformation, &all));
-    for (const ComPtr<IElement>& e : vmodel::Items(all.Get())) {
-      VSmartPtr<VDataItemDlgData> ref(new VDataItemDlgData(VDataManager::WrapObject(e.Get())));
-      if (!ref->Load()) return;
-      candidates.push_back(ref);
-    }
-  }
-  bool changed = false, noneChosen = false;
-  const VSmartPtr<VDataItemDlgData> chosen =
-      SelectReferenceAmong(this, row->transformation ? VDataManager::WrapObject(row->transformation.Get()) : nullptr,
-                           candidates, &changed, true, true, &noneChosen);
-  // "<None>" over a transformation no file holds is the user's choice too: the reference goes.
-  const bool clears = noneChosen && !row->transformation && row->transformationToNothing;
-  if (!changed && !clears) return;
-  row->transformation = chosen ? chosen->GetObject() : nullptr;
-  row->clearTransformation = clears;
-  Refill();
+  // Among the workspace's transformations; "<None>" over one no file holds writes it away too.
+  if (refgroup::Select(&mapping_->DataPairOf(f, true)->transformation, this)) Refill();
 }
 
 void VElementMappingDlg::ShowTexttableMenu(const QPoint& at) {

@@ -95,12 +95,9 @@ struct VDataPrototypeMapRow : VFieldRow {
   // The sub-element mappings of a data prototype mapping.
   VRowListField<VSubElementMapRow> subs{mr::objsrv::kind::kSubElementMapping};
   VTexttableMappings textTables{mr::objsrv::kind::kTextTableMapping};
-  // The data transformation of a data prototype mapping, and what the model held of it (only
-  // the data prototype mappings read and write it).
-  ElementPtr transformation, loadedTransformation;
-  // The file names a transformation no file holds (it reads as none), and whether the user chose
-  // "<None>" for it: the store then writes the reference away.
-  bool transformationToNothing = false, clearTransformation = false;
+  // The data transformation of a data prototype mapping (only the data prototype mappings read
+  // and write it, so it is no cell of the row).
+  VRefField transformation{-1, mr::objsrv::Prop::DataTransformation, mr::objsrv::kind::kDataTransformation};
   std::vector<VBoundField*> Cells() override { return {&first, &second}; }
   bool Kept() const override { return !IsRemoved() && (Element() || (first && second)); }
 };
