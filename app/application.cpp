@@ -48,6 +48,7 @@
 #include "core/gui/bo/element_icon_list.h"
 #include "platform/imex/output_guard.h"
 #include "platform/imex/persistence.h"
+#include "platform/imex/workspace_io.h"
 #include "platform/intermediate/main_window.h"
 #include "platform/intermediate/output_window.h"
 #include "platform/objsrv/init.h"
@@ -86,6 +87,10 @@ bool OpensWorkspaceInWindow(const VMRCommandLineInfo& line) {
   return !line.help && !IsSilentRun(line) && SelectJob(line) == VJob::None && line.passThrough.isEmpty() &&
          line.shellCommand == VMRCommandLineInfo::FileOpen;
 }
+// The window starts (and later paints its progress) while files are read: a file parsed on the
+// window's CPU would end the read late, so the parse leaves that CPU to it.
+void LeaveACpuToTheWindow() { mr::imex::LeaveCpusToOtherWork(1); }
+
 constexpr int kRecentFileCount = 16;
 const char kRecentGroup[] = "Recent File List";
 
@@ -286,6 +291,7 @@ void VMerovanPNTApp::ReadAheadBeforeStart(const QStringList& args) {
   if (g_app || !OpensWorkspaceInWindow(line)) return;
   RegisterServers();
   g_serversRegistered = true;
+  LeaveACpuToTheWindow();
   VWorkspace::ReadAheadBeforeStart(line.fileName);
 }
 
@@ -302,6 +308,7 @@ bool VMerovanPNTApp::InitInstance(const QStringList& args) {
   }
   const VJob job = SelectJob(commandLine_);
   silent_ = IsSilentRun(commandLine_);
+  if (!silent_) LeaveACpuToTheWindow();
   // The workspace to open is read while the program sets up and makes its window.
   if (OpensWorkspaceInWindow(commandLine_)) Workspace().ReadAhead(commandLine_.fileName);
   result_.writeResult = WantsResult(commandLine_);

@@ -8,9 +8,11 @@
 // its first paint shows whether the window comes up while the files are read.
 // The CPU time until the tree is usable (the main thread's and the process's) stands beside the
 // CPU time of the checker's open: the work the program adds, which load changes little.
-//   bench_app [WORKSPACE.mcf | --scale S]     (default: a new workspace at scale 1)
+// Several rounds alternate which of the two runs first; the figures are then the medians.
+//   bench_app [WORKSPACE.mcf | --scale S] [--rounds N]   (default: a new workspace at scale 1, one round)
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -167,14 +169,28 @@ double SecondsAfter(const QString& text, const char* label) {
   return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
-// Runs this program with args, its output shown and kept in `out`; returns that output.
-QString TimedChild(const QStringList& args, const QString& out, Measure* run) {
+// Runs this program with args, its output kept in `out` (and shown when `show`); returns that output.
+QString TimedChild(const QStringList& args, const QString& out, Measure* run, bool show) {
   *run = RunMeasured(QCoreApplication::applicationFilePath(), args, false, out);
   QFile file(out);
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QString text = QString::fromLocal8Bit(file.readAll());
-  std::fputs(qPrintable(text), stdout);
+  if (show) std::fputs(qPrintable(text), stdout);
   return text;
+}
+
+// One round of the comparison: the tree's child run and the checker's open's, with a bare pass.
+struct Round {
+  Measure bare, pnt, opened;
+  QString pntOut, openOut;
+  double usable = -1, checkerOpen = -1, appCpu = -1, appMainCpu = -1, openCpu = -1;
+};
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 }  // namespace
@@ -184,7 +200,14 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--checker-open")
     return CheckerOpenInProcess(argc, argv, QString::fromLocal8Bit(argv[2]));
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments().mid(1);
+  QStringList args = app.arguments().mid(1);
+  // Rounds alternate which child runs first: the second run of a pair often meets a warmer
+  // machine, and a fixed order would hand that to one side.
+  int rounds = 1;
+  if (const qsizetype at = args.indexOf(u"--rounds"_qs); at >= 0 && at + 1 < args.size()) {
+    rounds = std::max(1, args[at + 1].toInt());
+    args.remove(at, 2);
+  }
   QTemporaryDir dir;
   const QString mcf = bench::BenchWorkspace(args, dir);
   if (mcf.isEmpty()) {
@@ -200,13 +223,50 @@ int main(int argc, char** argv) {
   // The practical limit: one bare streaming pass over the same files.
   QStringList xmllint{u"--stream"_qs, u"--noout"_qs};
   for (const McfFileRef& ref : listed.fileRefs) xmllint << ResolveMcfPath(mcf, ref.arxml);
-  const Measure bare = RunMeasured(u"/usr/bin/xmllint"_qs, xmllint);
-  Measure pnt, opened;
-  const QString pntOut = TimedChild({u"--open"_qs, mcf}, dir.filePath(u"pnt.txt"_qs), &pnt);
-  const double usable = SecondsAfter(pntOut, "tree usable");
-  const double painted = SecondsAfter(pntOut, "main window painted");
-  const QString openOut = TimedChild({u"--checker-open"_qs, mcf}, dir.filePath(u"open.txt"_qs), &opened);
-  const double checkerOpen = SecondsAfter(openOut, "checker open");
+  static const QRegularExpression appCpu(u"main thread ([0-9.]+) s, process ([0-9.]+) s"_qs);
+  static const QRegularExpression openCpu(u"checker's open ended: process ([0-9.]+) s"_qs);
+  std::vector<Round> done;
+  for (int r = 0; r < rounds; ++r) {
+    Round x;
+    x.bare = RunMeasured(u"/usr/bin/xmllint"_qs, xmllint);
+    const auto tree = [&] {
+      x.pntOut = TimedChild({u"--open"_qs, mcf}, dir.filePath(u"pnt.txt"_qs), &x.pnt, r == 0);
+    };
+    const auto open = [&] {
+      x.openOut = TimedChild({u"--checker-open"_qs, mcf}, dir.filePath(u"open.txt"_qs), &x.opened, r == 0);
+    };
+    if (r % 2 == 0) {
+      tree();
+      open();
+    } else {
+      open();
+      tree();
+    }
+    x.usable = SecondsAfter(x.pntOut, "tree usable");
+    x.checkerOpen = SecondsAfter(x.openOut, "checker open");
+    if (const QRegularExpressionMatch m = appCpu.match(x.pntOut); m.hasMatch()) {
+      x.appMainCpu = m.captured(1).toDouble();
+      x.appCpu = m.captured(2).toDouble();
+    }
+    if (const QRegularExpressionMatch m = openCpu.match(x.openOut); m.hasMatch()) x.openCpu = m.captured(1).toDouble();
+    if (rounds > 1)
+      std::printf("round %d (%s first): bare pass %.3f s, tree usable %.3f s, checker's open %.3f s: %.2fx\n", r + 1,
+                  r % 2 == 0 ? "tree" : "checker", x.bare.seconds, x.usable, x.checkerOpen,
+                  x.checkerOpen > 0 ? x.usable / x.checkerOpen : 0.0);
+    done.push_back(std::move(x));
+  }
+  const Round& first = done.front();
+  const double painted = SecondsAfter(first.pntOut, "main window painted");
+  const auto median = [&](auto field) {
+    std::vector<double> v;
+    for (const Round& x : done)
+      if (const double value = field(x); value > 0) v.push_back(value);
+    return Median(std::move(v));
+  };
+  const double bare = median([](const Round& x) { return x.bare.seconds; });
+  const double usable = median([](const Round& x) { return x.usable; });
+  const double checkerOpen = median([](const Round& x) { return x.checkerOpen; });
+  const double paired = median([](const Round& x) { return x.usable > 0 && x.checkerOpen > 0 ? x.usable / x.checkerOpen : -1; });
   // The checker checks one model object: the first application component type of the files the
   // workspace lists.
   QString component;
@@ -217,8 +277,8 @@ int main(int argc, char** argv) {
     const QByteArray bytes = file.readAll();
     const qsizetype at = bytes.indexOf("<APPLICATION-SW-COMPONENT-TYPE");
     if (at < 0) continue;
-    static const QRegularExpression first(u"^<APPLICATION-SW-COMPONENT-TYPE[^>]*>\\s*<SHORT-NAME>([^<]+)<"_qs);
-    const QRegularExpressionMatch m = first.match(QString::fromUtf8(bytes.mid(at, 4096)));
+    static const QRegularExpression firstType(u"^<APPLICATION-SW-COMPONENT-TYPE[^>]*>\\s*<SHORT-NAME>([^<]+)<"_qs);
+    const QRegularExpressionMatch m = firstType.match(QString::fromUtf8(bytes.mid(at, 4096)));
     if (m.hasMatch()) {
       component = m.captured(1);
       break;
@@ -230,7 +290,8 @@ int main(int argc, char** argv) {
   }
   const Measure checker = RunMeasured(QStringLiteral(MR_BINARY_DIR "/bin/MRWspChecker"),
                                       {u"-d"_qs, mcf, u"-er"_qs, u"-m"_qs, component}, true);
-  std::printf("%-34s %9.3f s\n", "bare pass (xmllint --stream)", bare.seconds);
+  const Measure& pnt = first.pnt;
+  std::printf("%-34s %9.3f s\n", "bare pass (xmllint --stream)", first.bare.seconds);
   std::printf("%-34s %9.3f s  %8ld KiB peak  exit %d\n", "MerovanPNT open (whole run)", pnt.seconds, pnt.peakKb,
               pnt.exitCode);
   std::printf("%-34s %9.3f s  %8ld KiB peak  exit %d\n", "MRWspChecker -d -er -m <one type>", checker.seconds, checker.peakKb,
@@ -238,18 +299,20 @@ int main(int argc, char** argv) {
   if (checker.seconds > 0 && checker.peakKb > 0)
     std::printf("whole run against the checker's open and check: time %.2fx, memory %.2fx\n", pnt.seconds / checker.seconds,
                 double(pnt.peakKb) / checker.peakKb);
+  // Over several rounds: the medians, and the median of each round's own ratio.
   if (usable > 0 && checkerOpen > 0)
     std::printf("tree usable %.3f s against the checker's open alone %.3f s (%lld KiB peak): %.2fx; bare pass %.3f s\n",
-                usable, checkerOpen, qint64(opened.peakKb), usable / checkerOpen, bare.seconds);
+                usable, checkerOpen, qint64(first.opened.peakKb), rounds > 1 ? paired : usable / checkerOpen, bare);
+  if (rounds > 1)
+    std::printf("%d rounds in alternating order: the median of the rounds' ratios %.3fx\n", rounds, paired);
   // The work beside the time: what the program's own start-up adds to the read shows here even
   // where other work on the machine makes the times spread.
-  static const QRegularExpression appCpu(u"main thread ([0-9.]+) s, process ([0-9.]+) s"_qs);
-  static const QRegularExpression openCpu(u"checker's open ended: process ([0-9.]+) s"_qs);
-  const QRegularExpressionMatch a = appCpu.match(pntOut), o = openCpu.match(openOut);
-  if (a.hasMatch() && o.hasMatch() && o.captured(1).toDouble() > 0)
+  const double appProcess = median([](const Round& x) { return x.appCpu; });
+  const double appMain = median([](const Round& x) { return x.appMainCpu; });
+  const double openProcess = median([](const Round& x) { return x.openCpu; });
+  if (appProcess > 0 && openProcess > 0)
     std::printf("CPU until the tree is usable %.3f s (main thread %.3f s) against the checker's open %.3f s: %.2fx\n",
-                a.captured(2).toDouble(), a.captured(1).toDouble(), o.captured(1).toDouble(),
-                a.captured(2).toDouble() / o.captured(1).toDouble());
+                appProcess, appMain, openProcess, appProcess / openProcess);
   if (painted > 0 && checkerOpen > 0)
     std::printf("main window painted %.3f s: %.2fx the checker's open\n", painted, painted / checkerOpen);
   return pnt.exitCode;

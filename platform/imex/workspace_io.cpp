@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -27,6 +28,7 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/com/usable_cpus.h"
 #include "platform/imex/arxml_reader.h"
 #include "platform/imex/arxml_writer.h"
 #include "platform/imex/output_guard.h"
@@ -48,7 +50,16 @@ QThreadPool& ParsePool() {
   return pool;
 }
 
+std::atomic<unsigned> gCpusLeft{0};
+
 }  // namespace
+
+void LeaveCpusToOtherWork(unsigned cpus) { gCpusLeft = cpus; }
+
+unsigned ParseThreadCount() {
+  const unsigned cpus = mr::com::UsableCpuCount(), left = gCpusLeft;
+  return cpus > left ? cpus - left : 1;
+}
 
 bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error) {
   struct Job {
@@ -64,6 +75,7 @@ bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, 
     // The parser library sets up its global state once, before threads use it.
     static std::once_flag init;
     std::call_once(init, [] { xmlInitParser(); });
+    ParsePool().setMaxThreadCount(int(ParseThreadCount()));
     QtConcurrent::blockingMap(&ParsePool(), jobs, parse);
   } else {
     for (Job& j : jobs) parse(j);

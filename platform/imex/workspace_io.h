@@ -116,7 +116,14 @@ bool RecoverInterruptedSave(const QString& mcfPath, QString* note, ReadError* er
 
 // Reads several AUTOSAR XML files at once (on worker threads); results in input order.
 // False at the first failure in input order.
+// The files are parsed on one thread per usable CPU, less those left free (see below).
 bool LoadArxmlFiles(const QStringList& paths, std::vector<LoadedDocument>* out, ReadError* error);
+// CPUs the parse of several files leaves to the rest of the process (none at first; at least
+// one thread parses). A program whose window starts while files are read leaves it one, so no
+// file's parse shares a CPU with the window and holds up the end of the read.
+void LeaveCpusToOtherWork(unsigned cpus);
+// The threads LoadArxmlFiles parses several files on: the usable CPUs less those left free.
+unsigned ParseThreadCount();
 
 // The workspace file of a new workspace: NAME from the file name, the schema's ARSCHEMA value,
 // PROFILESETTINGS "<name>.settings.ini".

@@ -792,6 +792,49 @@ TEST(ObjsrvBatchLoad, AWorkspaceReadOnOneTwoOrAllCpusIsTheSame) {
   }
 }
 
+// A program whose window starts while files are read leaves it a CPU: the files parse on one
+// thread fewer (never none), and read as on all threads.
+TEST(ObjsrvBatchLoad, FilesParsedWithACpuLeftToTheWindowReadTheSame) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const auto files = WorkspaceOfManyReferences();
+  QStringList paths;
+  for (const auto& [name, bytes] : files) {
+    QFile out(dir.filePath(name));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(bytes), bytes.size());
+    paths << out.fileName();
+  }
+  cpu_set_t all;
+  CPU_ZERO(&all);
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  const unsigned available = unsigned(CPU_COUNT(&all));
+  struct LeftAlone {
+    ~LeftAlone() { mr::imex::LeaveCpusToOtherWork(0); }
+  } reset;
+  for (unsigned cpus : {1u, 2u, available}) {
+    if (cpus > available) continue;
+    CpuAffinityScope scope{int(cpus)};
+    ASSERT_TRUE(scope.ok());
+    const struct {
+      unsigned left, threads;
+    } cases[] = {{0, cpus}, {1, cpus > 1 ? cpus - 1 : 1}, {cpus + 3, 1}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << cpus << " CPUs, " << c.left << " left");
+      mr::imex::LeaveCpusToOtherWork(c.left);
+      EXPECT_EQ(mr::imex::ParseThreadCount(), c.threads);
+      if (c.left != 1) continue;
+      std::vector<mr::imex::LoadedDocument> docs;
+      mr::imex::ReadError error;
+      ASSERT_TRUE(mr::imex::LoadArxmlFiles(paths, &docs, &error)) << error.Text().toStdString();
+      ASSERT_EQ(docs.size(), files.size());
+      for (std::size_t d = 0; d < docs.size(); ++d)
+        EXPECT_EQ(QByteArray::fromStdString(mr::imex::WriteArxmlInItsForm(*docs[d].tree, paths[int(d)])), files[d].second)
+            << qPrintable(paths[int(d)]);
+    }
+  }
+}
+
 // A large document's items are walked in parts on several threads and put together: the plan is
 // the one a walk on one thread makes, item by item and key by key, on one CPU, two and all. The
 // files are those above, and all of them as one file that repeats the shared packages (as a tool
