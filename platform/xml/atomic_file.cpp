@@ -421,17 +421,22 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files,
     }
   });
   QStringList folders;
-  QSet<QString> seenFolders, targets;
+  QHash<QString, qsizetype> folderAt;
+  QSet<QString> targets;
+  std::vector<std::vector<std::size_t>> filesOfFolder;  // in the files' order
   bool repeated = false;  // a target named twice: the later file must win, as written in order
   for (std::size_t i = 0; i < files.size(); ++i) {
     const Pending& p = pending[i];
     if (p.staged.temporary.isEmpty() && p.unnamed < 0) continue;
     const QString& target = p.unnamed >= 0 ? p.target : p.staged.target;
     const QString folder = QFileInfo(target).absolutePath();
-    if (!seenFolders.contains(folder)) {
-      seenFolders.insert(folder);
+    auto at = folderAt.constFind(folder);
+    if (at == folderAt.constEnd()) {
+      at = folderAt.insert(folder, folders.size());
       folders << folder;
+      filesOfFolder.emplace_back();
     }
+    filesOfFolder[std::size_t(*at)].push_back(i);
     if (targets.contains(target)) repeated = true;
     targets.insert(target);
   }
@@ -451,30 +456,37 @@ std::vector<QString> WriteFilesAtomically(const std::vector<FileToWrite>& files,
     }
     return errors;
   }
-  auto commit = [&](std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i) {
-      Pending& p = pending[i];
-      if (p.unnamed >= 0) {
-        const bool linked = LinkUnnamed(p.unnamed, QFile::encodeName(p.target));
-        ::close(p.unnamed);
-        p.unnamed = -1;
-        if (linked) continue;
-        // Something took the name meanwhile (or the file cannot be linked here): the bytes go
-        // through a temporary name of their own, flushed before they replace what is there.
-        const QByteArray& data = files[i].data;
-        errors[i].clear();
-        if (StageFileImpl(files[i].path, StageBytesProducer(data.constData(), static_cast<std::size_t>(data.size())),
-                          true, &p.staged, &errors[i], &newFileMode) &&
-            !RenameStaged(p.staged, &errors[i]))
-          DiscardStaged(p.staged);
-        continue;
-      }
-      if (p.staged.temporary.isEmpty()) continue;
-      if (!RenameStaged(p.staged, &errors[i])) DiscardStaged(p.staged);
+  auto commitOne = [&](std::size_t i) {
+    Pending& p = pending[i];
+    if (p.unnamed >= 0) {
+      const bool linked = LinkUnnamed(p.unnamed, QFile::encodeName(p.target));
+      ::close(p.unnamed);
+      p.unnamed = -1;
+      if (linked) return;
+      // Something took the name meanwhile (or the file cannot be linked here): the bytes go
+      // through a temporary name of their own, flushed before they replace what is there.
+      const QByteArray& data = files[i].data;
+      errors[i].clear();
+      if (StageFileImpl(files[i].path, StageBytesProducer(data.constData(), static_cast<std::size_t>(data.size())),
+                        true, &p.staged, &errors[i], &newFileMode) &&
+          !RenameStaged(p.staged, &errors[i]))
+        DiscardStaged(p.staged);
+      return;
     }
+    if (p.staged.temporary.isEmpty()) return;
+    if (!RenameStaged(p.staged, &errors[i])) DiscardStaged(p.staged);
   };
-  if (repeated) commit(0, files.size());
-  else com::ForSlices(files.size(), kFilesPerThread, commit);
+  // A name is given under its folder's lock, one at a time: threads linking into one folder
+  // would only spin on each other there. So each folder's files are linked by one thread, in
+  // their order, and folders side by side.
+  if (repeated) {
+    for (std::size_t i = 0; i < files.size(); ++i) commitOne(i);
+  } else {
+    com::ForSlices(filesOfFolder.size(), 1, [&](std::size_t from, std::size_t to) {
+      for (std::size_t f = from; f < to; ++f)
+        for (std::size_t i : filesOfFolder[f]) commitOne(i);
+    });
+  }
   for (const QString& folder : folders) SyncFolder(folder);
   return errors;
 }

@@ -233,6 +233,31 @@ TEST(AtomicFile, ManyFilesAtOnceAreWrittenLikeOneByOne) {
   EXPECT_EQ(Entries(dir.path()).size(), 698);
 }
 
+// A generator's headers and templates go to folders of their own, their files in turn: each
+// folder's files are linked in place by one thread, folders side by side, and every file gets
+// its content whichever folder it is in, over an old one or new.
+TEST(AtomicFile, FilesOfSeveralFoldersInTurnAreAllWritten) {
+  QTemporaryDir dir;
+  const QStringList folders{dir.filePath(QStringLiteral("include")), dir.filePath(QStringLiteral("src")),
+                            dir.filePath(QStringLiteral("src/more"))};
+  for (const QString& f : folders) ASSERT_TRUE(QDir().mkpath(f));
+  Put(folders[0] + QStringLiteral("/Rte_C6.h"), "old header");
+  Put(folders[1] + QStringLiteral("/Rte_C7.h"), "old template");
+  std::vector<FileToWrite> files;
+  for (int i = 0; i < 900; ++i)
+    files.push_back({folders[i % 3] + QStringLiteral("/Rte_C%1.h").arg(i), QByteArray("content ") + QByteArray::number(i)});
+  const std::vector<QString> errors = WriteFilesAtomically(files);
+  ASSERT_EQ(errors.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_TRUE(errors[i].isEmpty()) << i << " " << errors[i].toStdString();
+    EXPECT_EQ(Read(files[i].path), files[i].data) << i;
+  }
+  // Nothing else is left in the folders: no temporary file, no second copy.
+  EXPECT_EQ(Entries(folders[0]).size(), 300);
+  EXPECT_EQ(Entries(folders[1]).size(), 301);  // and the folder below
+  EXPECT_EQ(Entries(folders[2]).size(), 300);
+}
+
 // A batch written again over the files of an earlier one, as a generator does on its next run:
 // with SameContent::Keep a file that holds its new bytes already is left untouched (the same file
 // with its time stamp, its hard link and the link that leads to it), every other target is
