@@ -734,6 +734,17 @@ std::vector<std::pair<QString, QByteArray>> WorkspaceOfManyReferences() {
   return files;
 }
 
+// The files written into dir, their paths in order (fewer when one could not be written).
+QStringList WriteFiles(const QTemporaryDir& dir, const std::vector<std::pair<QString, QByteArray>>& files) {
+  QStringList paths;
+  for (const auto& [name, bytes] : files) {
+    QFile out(dir.filePath(name));
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) break;
+    paths << out.fileName();
+  }
+  return paths;
+}
+
 // Read and indexed on one CPU, on two and on all the process may use, the workspace above makes
 // the same records, the same view of the model, and writes every file back as it stands: the work
 // split into pieces taken as threads free up ends as the work of one thread.
@@ -741,13 +752,8 @@ TEST(ObjsrvBatchLoad, AWorkspaceReadOnOneTwoOrAllCpusIsTheSame) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const auto files = WorkspaceOfManyReferences();
-  QStringList paths;
-  for (const auto& [name, bytes] : files) {
-    QFile out(dir.filePath(name));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    ASSERT_EQ(out.write(bytes), bytes.size());
-    paths << out.fileName();
-  }
+  const QStringList paths = WriteFiles(dir, files);
+  ASSERT_EQ(paths.size(), qsizetype(files.size()));
   ASSERT_GT(files[0].second.size(), 9 << 20);
   cpu_set_t all;
   CPU_ZERO(&all);
@@ -798,13 +804,8 @@ TEST(ObjsrvBatchLoad, FilesParsedWithACpuLeftToTheWindowReadTheSame) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const auto files = WorkspaceOfManyReferences();
-  QStringList paths;
-  for (const auto& [name, bytes] : files) {
-    QFile out(dir.filePath(name));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    ASSERT_EQ(out.write(bytes), bytes.size());
-    paths << out.fileName();
-  }
+  const QStringList paths = WriteFiles(dir, files);
+  ASSERT_EQ(paths.size(), qsizetype(files.size()));
   cpu_set_t all;
   CPU_ZERO(&all);
   ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
