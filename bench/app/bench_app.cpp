@@ -44,6 +44,7 @@ namespace {
 
 using bench::Measure;
 using bench::RunMeasured;
+using bench::SpreadOf;
 using mr::imex::McfFile;
 using mr::imex::McfFileRef;
 using mr::imex::ReadError;
@@ -186,13 +187,6 @@ struct Round {
   double usable = -1, checkerOpen = -1, appCpu = -1, appMainCpu = -1, openCpu = -1;
 };
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,7 +255,7 @@ int main(int argc, char** argv) {
     std::vector<double> v;
     for (const Round& x : done)
       if (const double value = field(x); value > 0) v.push_back(value);
-    return Median(std::move(v));
+    return SpreadOf(std::move(v)).median;
   };
   const double bare = median([](const Round& x) { return x.bare.seconds; });
   const double usable = median([](const Round& x) { return x.usable; });

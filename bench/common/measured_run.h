@@ -1,11 +1,12 @@
 #pragma once
 // What the whole-program benchmarks share: running a program with its time and peak memory,
-// and the big workspace they run on (given, or written by scripts/make-big-workspace).
+// the spread of a benchmark's rounds, and the big workspace they run on (given, or written by scripts/make-big-workspace).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -57,6 +58,22 @@ inline Measure RunMeasured(const QString& program, const QStringList& args, bool
   m.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   posix_spawn_file_actions_destroy(&actions);
   return m;
+}
+
+// The median, the least and the greatest of the values (the median of an even count is the mean
+// of the middle two; all 0 for none).
+struct Spread {
+  double median = 0, least = 0, greatest = 0;
+};
+inline Spread SpreadOf(std::vector<double> v) {
+  Spread s;
+  if (v.empty()) return s;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  s.least = v.front();
+  s.greatest = v.back();
+  return s;
 }
 
 // The workspace a benchmark runs on, from its arguments: "WORKSPACE.mcf", or "--scale S" (or

@@ -29,27 +29,13 @@ namespace {
 
 using bench::Measure;
 using bench::RunMeasured;
+using bench::Spread;
+using bench::SpreadOf;
 
 void Print(const char* what, const Measure& m, int count = 0) {
   std::printf("%-44s %9.3f s  %8ld KiB peak  exit %d", what, m.seconds, m.peakKb, m.exitCode);
   if (count > 0) std::printf("  %7.2f ms per component type", 1000.0 * m.seconds / count);
   std::printf("\n");
-}
-
-// The median, the least and the greatest of the values (the median of an even count is the mean
-// of the middle two).
-struct Spread {
-  double median = 0, least = 0, greatest = 0;
-};
-Spread SpreadOf(std::vector<double> v) {
-  Spread s;
-  if (v.empty()) return s;
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  s.least = v.front();
-  s.greatest = v.back();
-  return s;
 }
 
 }  // namespace
